@@ -2,11 +2,11 @@
 
 #include "features/camera/cloud/presenter/JVCloudTimePieceSource.h"
 #include "features/camera/cloud/views/JVCloudDayViews.h"
+#include "features/camera/panel/JVCameraCloudPurchase.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/NSDate.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -288,8 +288,7 @@ void JVSingleHalfFisheyeCloudViewController::showExpiredBanner()
 
 void JVSingleHalfFisheyeCloudViewController::gotoBuyCloud()
 {
-    JarvoSmartCameraService::sharedService().putLogWithEvent("ipc_buy_now",
-        Value::dict({ { "ipc_cloud_buy", "goto cloudstorage mall: " + std::to_string(std::int64_t(NSDate::now().timeIntervalSince1970())) } }));
+    jv_camera_logCloudPurchase();
     auto delegate = JVCameraPanelSDK::sharedInstance()->delegate();
     if (auto device = smartDevice(); delegate && device)
         delegate->deviceGotoCloudServicePanel(device->deviceModel());

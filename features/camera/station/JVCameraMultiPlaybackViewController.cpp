@@ -59,8 +59,10 @@ void JVCameraMultiPlaybackViewController::reloadCamera()
     m_cameraList = std::move(cameras);
     m_playViewList = std::move(views);
     m_nameLabels = std::move(names);
-    if (m_grid)
-        m_grid->reloadData();
+    if (m_players) {
+        m_players->setPlayViewArray(m_playViewList);
+        placeNames();
+    }
 }
 
 std::shared_ptr<JarvoSmartCamera> JVCameraMultiPlaybackViewController::cameraAtIndex(long index) const

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "features/camera/grid/JVCameraFlowLayout.h"
+#include "features/camera/grid/JVCameraMultiPlayerView.h"
 #include "features/camera/grid/JVCameraPlayView.h"
 #include "features/camera/station/JVMultiPlaybackRules.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
@@ -47,8 +47,7 @@ class NSTimer;
 class JVCameraMultiPlaybackViewController : public JXBaseViewController,
                                             public JarvoSmartCameraObserver,
                                             public JVCameraNewStatusViewDelegate,
-                                            public UICollectionViewDataSource,
-                                            public UICollectionViewDelegate,
+                                            public JVCameraMultiPlayerViewDelegate,
                                             public JVCameraMultiTimeLineDataSource,
                                             public JVCameraMultiTimeLineDelegate,
                                             public JVCameraCalendarViewDataSource,
@@ -113,7 +112,8 @@ public:
     bool isPaused() const { return m_paused; }
     // The stored list of a channel's day; nil when none is stored.
     Value timeslicesOf(const std::string& devId) const;
-    const std::shared_ptr<UICollectionView>& gridView() const { return m_grid; }
+    const std::shared_ptr<JVCameraMultiPlayerView>& playerView() const { return m_players; }
+    std::shared_ptr<UICollectionView> gridView() const { return m_players ? m_players->collectionView() : nullptr; }
     const std::shared_ptr<UIButton>& dateButton() const { return m_dateButton; }
     const std::shared_ptr<JVCameraMultiTimeLineView>& timeLineView() const { return m_timeLine; }
     const std::shared_ptr<JVCameraBlackCalendarView>& calendarView() const { return m_calendar; }
@@ -128,13 +128,12 @@ public:
     void cameraDidDisconnected(JarvoSmartCamera& camera) override;
     // Status overlay: the retry of a failed channel.
     void statusView_didTouchButtonInStatus(JVCameraNewStatusView& view, std::uint64_t status) override;
-    // The players.
-    long collectionView_numberOfItemsInSection(UICollectionView& view, long section) override;
-    std::shared_ptr<UICollectionViewCell> collectionView_cellForItemAtIndexPath(UICollectionView& view,
-        const NSIndexPath& indexPath) override;
-    void collectionView_didSelectItemAtIndexPath(UICollectionView& view, const NSIndexPath& indexPath) override;
-    void scrollViewDidEndDragging_willDecelerate(UIScrollView& scrollView, bool decelerate) override;
-    void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
+    // The players: a tap selects, a double tap swaps four and one to a
+    // page, a swipe to another page plays that page.
+    bool respondsTo(JVCameraMultiPlayerViewDelegate::Operation) const override { return true; }
+    void multiPlayerView_didDoubleClickItemAtIndexPath(JVCameraMultiPlayerView& view, const NSIndexPath& indexPath) override;
+    void multiPlayerView_didSelectItemAtIndexPath(JVCameraMultiPlayerView& view, const NSIndexPath& indexPath) override;
+    void multiPlayerView_didScrollToPage_fromPage(JVCameraMultiPlayerView& view, std::size_t page, std::size_t from) override;
     // The time bars.
     std::optional<long> numOfTimeLineForCameraMultiTimeLineView(JVCameraMultiTimeLineView& view) override;
     std::optional<JVCameraTimeLineSources> cameraMultiTimeLineView_dataForTimeLineAtIndex(JVCameraMultiTimeLineView& view,
@@ -157,6 +156,10 @@ private:
     void suspendClock();
     void resumeClock();
     void didScrollToPage(std::size_t page, std::size_t from);
+    // Each channel's name in its player's top right corner, at the players' size.
+    void placeNames();
+    // The controls follow the selected channel.
+    void selectionChanged();
     void updatePausedState();
     void updateRecordState();
     void setSlot(long slot, const char* image, void (JVCameraMultiPlaybackViewController::*action)(), const char* identifier);
@@ -182,8 +185,7 @@ private:
     std::size_t m_currentPage { 0 };
     std::size_t m_selectedIndex { 0 };
 
-    std::shared_ptr<JVCameraFlowLayout> m_layout;
-    std::shared_ptr<UICollectionView> m_grid;
+    std::shared_ptr<JVCameraMultiPlayerView> m_players;
     std::shared_ptr<UIButton> m_dateButton;
     std::shared_ptr<JVCameraMultiTimeLineView> m_timeLine;
     std::shared_ptr<JVCameraBlackCalendarView> m_calendar;

@@ -3,7 +3,6 @@
 
 #include "features/camera/station/JVCameraMultiPlaybackViewController.h"
 
-#include "features/camera/grid/JVCameraPlayViewCollectionViewCell.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItemMaker.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -13,10 +12,6 @@
 #include "uikit/camera/overlay/JVPermissionUtil.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
-
-namespace {
-unsigned edgeOf(std::size_t i) { return i % 2 ? UICollectionViewScrollPositionRight : UICollectionViewScrollPositionLeft; }
-} // namespace
 
 void JVCameraMultiPlaybackViewController::viewDidLoad()
 {
@@ -29,7 +24,8 @@ void JVCameraMultiPlaybackViewController::viewDidLoad()
     // The day opens at 00:00:00 under the cursor.
     m_timeLine->setCurrentTime(0);
     m_controlBar->enableAllButton(false);
-    m_grid->reloadData();
+    m_players->setPlayViewArray(m_playViewList);
+    placeNames();
     selectItemAtIndex(0);
     loadDataAtRange(visibleRange());
 }
@@ -56,16 +52,12 @@ void JVCameraMultiPlaybackViewController::setUpViews()
     double top = JV_StatusBarHeight() + 44;
     double gridH = w * 9 / 16;
     setAutomaticallyAdjustsScrollViewInsets(false);
-    m_layout = std::make_shared<JVCameraFlowLayout>();
-    m_layout->setItemSize({ w / 2, gridH / 2 });
-    m_grid = std::make_shared<UICollectionView>(CGRect { 0, top, w, gridH }, m_layout);
-    m_grid->setBackgroundColor(UIColor::blackColor());
-    m_grid->setPagingEnabled(true);
-    m_grid->setAccessibilityIdentifier("jarvo_ipc_multi_playback_grid");
-    m_grid->registerClass<JVCameraPlayViewCollectionViewCell>(JVCameraPlayViewCollectionViewCell::kReuseIdentifier);
-    m_grid->setDataSource(self);
-    m_grid->setDelegate(self);
-    view()->addSubview(m_grid);
+    m_players = std::make_shared<JVCameraMultiPlayerView>(CGRect { 0, top, w, gridH });
+    m_players->setBackgroundColor(UIColor::blackColor());
+    m_players->setNumOfPerPage(m_pageSize);
+    m_players->collectionView()->setAccessibilityIdentifier("jarvo_ipc_multi_playback_grid");
+    m_players->setDelegate(std::weak_ptr<JVCameraMultiPlayerViewDelegate>(self));
+    view()->addSubview(m_players);
 
     m_dateButton = std::make_shared<UIButton>(CGRect { 0, top + gridH, w, kDateHeight });
     m_dateButton->titleLabel()->setFont(UIFont::systemFontOfSize(17));
@@ -124,25 +116,14 @@ void JVCameraMultiPlaybackViewController::setSlot(long slot, const char* image,
 
 // --- Players -----------------------------------------------------------------
 
-long JVCameraMultiPlaybackViewController::collectionView_numberOfItemsInSection(UICollectionView&, long)
+void JVCameraMultiPlaybackViewController::placeNames()
 {
-    return long(m_playViewList.size());
-}
-
-std::shared_ptr<UICollectionViewCell> JVCameraMultiPlaybackViewController::collectionView_cellForItemAtIndexPath(UICollectionView& view,
-    const NSIndexPath& indexPath)
-{
-    std::size_t item = std::size_t(indexPath.item());
-    auto placeName = [&] {
-        if (auto name = nameLabelAtIndex(long(item))) {
-            double width = m_layout->itemSize().width;
-            name->setFrame({ 6, 4, std::max(0.0, width - 12), 16 });
-            if (auto superview = name->superview())
-                superview->bringSubviewToFront(name.get());
-        }
-    };
-    return JVCameraPlayViewCollectionViewCell::tileAt(view, indexPath, [&] { return playViewAtIndex(long(item)); },
-        placeName, m_pageSize, weakly([item](JVCameraMultiPlaybackViewController& self) { self.pickCameraAtIndex(item); }));
+    double width = m_players ? m_players->itemSize().width : 0;
+    for (const auto& name : m_nameLabels) {
+        name->setFrame({ 6, 4, std::max(0.0, width - 12), 16 });
+        if (auto superview = name->superview())
+            superview->bringSubviewToFront(name.get());
+    }
 }
 
 void JVCameraMultiPlaybackViewController::selectItemAtIndex(std::size_t index)
@@ -150,29 +131,39 @@ void JVCameraMultiPlaybackViewController::selectItemAtIndex(std::size_t index)
     if (index >= m_playViewList.size())
         return;
     m_selectedIndex = index;
-    if (m_grid) {
-        m_grid->layoutIfNeeded();
-        m_grid->selectItemAtIndexPath_animated_scrollPosition(NSIndexPath::indexPathForItem_inSection(long(index), 0), false, edgeOf(index));
-        m_grid->setContentOffset({ double(m_currentPage) * m_grid->bounds().size.width, 0 });
-    }
-    auto camera = cameraAtIndex(long(index));
+    // The players show the tile's page and tell the selection back.
+    if (m_players)
+        m_players->selectItemAtIndex(index);
+    else
+        selectionChanged();
+}
+
+void JVCameraMultiPlaybackViewController::multiPlayerView_didSelectItemAtIndexPath(JVCameraMultiPlayerView&, const NSIndexPath& indexPath)
+{
+    m_selectedIndex = std::size_t(indexPath.item());
+    selectionChanged();
+}
+
+void JVCameraMultiPlaybackViewController::selectionChanged()
+{
+    auto camera = cameraAtIndex(long(m_selectedIndex));
     if (camera && m_controlBar)
         m_controlBar->enableAllButton(camera->isPlaybacking());
     updateRecordState();
 }
 
-void JVCameraMultiPlaybackViewController::collectionView_didSelectItemAtIndexPath(UICollectionView&, const NSIndexPath& indexPath)
+void JVCameraMultiPlaybackViewController::multiPlayerView_didDoubleClickItemAtIndexPath(JVCameraMultiPlayerView&,
+    const NSIndexPath& indexPath)
 {
-    selectItemAtIndex(std::size_t(indexPath.item()));
+    pickCameraAtIndex(std::size_t(indexPath.item()));
 }
 
 void JVCameraMultiPlaybackViewController::pickCameraAtIndex(std::size_t index)
 {
     m_pageSize = m_pageSize == 1 ? 4 : 1;
     m_currentPage = index / m_pageSize;
-    double w = m_grid->bounds().size.width, h = m_grid->bounds().size.height;
-    m_layout->setItemSize(m_pageSize == 1 ? CGSize { w, h } : CGSize { w / 2, h / 2 });
-    m_grid->reloadData();
+    m_players->setNumOfPerPage(m_pageSize);
+    placeNames();
     selectItemAtIndex(index);
     if (m_timeLine)
         m_timeLine->reload();
@@ -184,8 +175,6 @@ void JVCameraMultiPlaybackViewController::scrollToPage(std::size_t page)
         return;
     std::size_t from = m_currentPage;
     m_currentPage = page;
-    if (m_grid)
-        m_grid->setContentOffset({ double(page) * m_grid->bounds().size.width, 0 });
     didScrollToPage(page, from);
 }
 
@@ -196,23 +185,16 @@ void JVCameraMultiPlaybackViewController::didScrollToPage(std::size_t page, std:
     loadDataAtRange(visibleRange());
 }
 
-void JVCameraMultiPlaybackViewController::scrollViewDidEndDragging_willDecelerate(UIScrollView& scrollView, bool decelerate)
+void JVCameraMultiPlaybackViewController::multiPlayerView_didScrollToPage_fromPage(JVCameraMultiPlayerView&, std::size_t page,
+    std::size_t from)
 {
-    if (!decelerate)
-        scrollViewDidEndDecelerating(scrollView);
-}
-
-void JVCameraMultiPlaybackViewController::scrollViewDidEndDecelerating(UIScrollView& scrollView)
-{
-    if (&scrollView != m_grid.get())
-        return;
-    double width = scrollView.bounds().size.width;
-    std::size_t page = width > 0 ? std::size_t(std::max(0.0, scrollView.contentOffset().x / width + 0.5)) : 0;
+    // The players' page before is the page's own.
+    (void)from;
     if (page == m_currentPage)
         return;
-    std::size_t from = m_currentPage;
+    std::size_t before = m_currentPage;
     m_currentPage = page;
-    didScrollToPage(page, from);
+    didScrollToPage(page, before);
 }
 
 // --- Calendar ----------------------------------------------------------------
@@ -339,8 +321,8 @@ void JVCameraMultiPlaybackViewController::updateRecordState()
         setSlot(kRecord, "recordon", &JVCameraMultiPlaybackViewController::recordAction, "jarvo_ipc_playback_record_off");
     else
         setSlot(kRecord, "recordoff", &JVCameraMultiPlaybackViewController::recordAction, "jarvo_ipc_playback_record_on");
-    if (m_grid)
-        m_grid->setUserInteractionEnabled(!recording);
+    if (m_players)
+        m_players->setUserInteractionEnabled(!recording);
     if (m_timeLine)
         m_timeLine->setUserInteractionEnabled(!recording);
 }

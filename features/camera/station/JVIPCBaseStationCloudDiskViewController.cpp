@@ -3,8 +3,11 @@
 #include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 #include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
 #include "features/camera/station/JVCloudDiskRules.h"
+#include "features/camera/station/JVCloudDiskValueAddedServiceViewController.h"
 #include "foundation/helpers/NSObjectJVConvert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -68,7 +71,7 @@ void JVIPCBaseStationCloudDiskStateView::setServiceState(long state)
     };
     static const Look looks[] = {
         { "ipc_cloud_disk_service_unactivated", "ipc_cloud_disk_service_unactivated_hint",
-            "JVCameraSettingModule.bundle/ipc_setting_basestation_clouddisk_unactivated", "ipc_clouddisk_subscribe_now" },
+            "JVCameraSettingModule.bundle/ipc_setting_basestation_clouddisk_unactivated", "ipc_cloud_subscribe_now" },
         { "ipc_cloud_disk_service_expired", "ipc_cloud_disk_service_expired_hint",
             "JVCameraSettingModule.bundle/ipc_setting_basestation_clouddisk_expired", "ipc_cstorage_button_renew" },
     };
@@ -110,8 +113,33 @@ JVCloudDiskStorageTableViewCell::JVCloudDiskStorageTableViewCell()
     m_used->setBackgroundColor(JV_HexColor(kUsedColour));
     m_free = std::make_shared<UIView>();
     m_free->setBackgroundColor(JV_HexColor(kFreeColour));
-    for (const auto& v : std::initializer_list<std::shared_ptr<UIView>> { m_name, m_usage, m_free, m_used })
+    auto dot = [](std::uint32_t colour) {
+        auto v = std::make_shared<UIView>();
+        v->setBackgroundColor(JV_HexColor(colour));
+        v->layer()->setCornerRadius(3.5);
+        return v;
+    };
+    m_usedDot = dot(kUsedColour);
+    m_freeDot = dot(kFreeColour);
+    m_usedLegend = label(9, true, config->textColor());
+    m_usedLegend->setText(jv_localized("ipc_cloud_disk_used"));
+    m_freeLegend = label(9, true, config->textColor());
+    m_freeLegend->setText(jv_localized("ipc_cloud_disk_unused"));
+    for (const auto& v : std::initializer_list<std::shared_ptr<UIView>> { m_name, m_usage, m_free, m_used, m_usedDot, m_usedLegend,
+             m_freeDot, m_freeLegend })
         contentView()->addSubview(v);
+    // The bar's two outer ends are round, once the cell has settled.
+    std::weak_ptr<UIView> used = m_used, free = m_free;
+    DispatchQueue::main()->after(0.1, [used, free] {
+        if (auto bar = used.lock()) {
+            bar->layer()->setCornerRadius(5);
+            bar->layer()->setMaskedCorners(kCALayerMinXMinYCorner | kCALayerMinXMaxYCorner);
+        }
+        if (auto bar = free.lock()) {
+            bar->layer()->setCornerRadius(5);
+            bar->layer()->setMaskedCorners(kCALayerMaxXMinYCorner | kCALayerMaxXMaxYCorner);
+        }
+    });
 }
 
 void JVCloudDiskStorageTableViewCell::setServiceDic(const Value& capacity)
@@ -133,6 +161,13 @@ void JVCloudDiskStorageTableViewCell::layoutSubviews()
     double bar = w - 32, used = m_share * bar;
     m_used->setFrame({ 16, 31, used, 22 });
     m_free->setFrame({ 16 + used, 31, bar - used, 22 });
+    double legendY = 31 + 22 + 11.5, x = 16;
+    for (const auto& [square, text] : { std::pair { m_usedDot, m_usedLegend }, std::pair { m_freeDot, m_freeLegend } }) {
+        CGSize size = text->sizeThatFits({ w, 20 });
+        square->setFrame({ x, legendY, 7, 7 });
+        text->setFrame({ x + 7 + 4, legendY + 3.5 - size.height / 2, size.width, size.height });
+        x += 7 + 4 + size.width + 13;
+    }
 }
 
 // --- Page --------------------------------------------------------------------
@@ -269,6 +304,8 @@ void JVIPCBaseStationCloudDiskViewController::handlerHeadViewWithResult(const Va
     usage->setRowHeight(80);
     auto service = JarvoSmartCameraSettingRowModel::arrowModel(jv_localized("ipc_cloud_disk_service_manage"),
         JVCloudDiskRules::dateOf(capacity["expireData"]));
+    service->setAction(JarvoSmartCameraSettingRowModel::weakAction(sharedFromThis<JVIPCBaseStationCloudDiskViewController>(),
+        &JVIPCBaseStationCloudDiskViewController::pushCloudDiskValueAddedServiceVC));
     m_modelArr.push_back(JarvoSmartCameraSettingSectionModel::make(jv_localized("ipc_cloud_disk_storage"), { usage, service }));
 }
 
@@ -348,6 +385,15 @@ void JVIPCBaseStationCloudDiskViewController::gotoBuyCloud()
 {
     auto delegate = JarvoSmartCameraSettingManager::sharedManager()->delegate();
     auto record = device() ? device()->deviceModel() : nullptr;
-    if (delegate && record)
+    if (delegate && record && delegate->respondsTo(JarvoSmartCameraSettingOperation::ValueAddedService))
         delegate->deviceGotoValueAddedServicePanel(record);
+}
+
+void JVIPCBaseStationCloudDiskViewController::pushCloudDiskValueAddedServiceVC()
+{
+    auto page = std::make_shared<JVCloudDiskValueAddedServiceViewController>();
+    page->setDevId(devId());
+    page->setDpManager(dpManager());
+    if (auto nav = navigationController())
+        nav->pushViewController(page, true);
 }

@@ -36,7 +36,8 @@ private:
     std::shared_ptr<UIButton> m_button;
 };
 
-// The capacity row: the plan's name, used over total, and a two-part bar.
+// The capacity row: the plan's name, used over total, a two-part bar with
+// rounded ends and its legend.
 class JVCloudDiskStorageTableViewCell : public UITableViewCell {
     JV_CLASS(JVCloudDiskStorageTableViewCell, UITableViewCell)
 public:
@@ -45,11 +46,12 @@ public:
     const std::shared_ptr<UILabel>& nameLabel() const { return m_name; }
     const std::shared_ptr<UILabel>& usageLabel() const { return m_usage; }
     const std::shared_ptr<UIView>& usedBar() const { return m_used; }
+    const std::shared_ptr<UIView>& freeBar() const { return m_free; }
     void layoutSubviews() override;
 
 private:
-    std::shared_ptr<UILabel> m_name, m_usage;
-    std::shared_ptr<UIView> m_used, m_free;
+    std::shared_ptr<UILabel> m_name, m_usage, m_usedLegend, m_freeLegend;
+    std::shared_ptr<UIView> m_used, m_free, m_usedDot, m_freeDot;
     double m_share { 0 };
 };
 
@@ -67,6 +69,8 @@ public:
     void requestCloudDiskProperty();
     void nodeModelSwitchAction(JarvoSmartCameraSettingRowModel& row);
     void gotoBuyCloud();
+    // The plan as a service: its state, orders and renewal.
+    void pushCloudDiskValueAddedServiceVC();
 
     const std::shared_ptr<JVIPCBaseStationCloudDiskStateView>& stateView();
     const Value& serviceDic() const { return m_serviceDic; }

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "sdk/camera/framework/JVLinkClient.h"
 #include "sdk/camera/framework/link/JVLinkPacket.h"
 
 namespace {
@@ -196,4 +197,9 @@ void JVCameraSdk::log(int level, const std::string& message)
     }
     if (native)
         native(level, "JVCameraSdk", "JVCamera.cpp", "link", 0, message);
+}
+
+void JVCameraSdk::resetSockets()
+{
+    JVLinkClient::resetAll();
 }

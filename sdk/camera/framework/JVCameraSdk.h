@@ -52,6 +52,8 @@ public:
     static bool offer(const std::string& devId, const std::string& sessionHex,
         std::function<void(int code, const Value& candidates)> answer);
     static void withdrawOffer(const std::string& sessionHex);
+    // Ends every live camera session and drops its sockets (JVLinkClient::resetAll).
+    static void resetSockets();
     static void log(int level, const std::string& message);
     // One event to the APM sender of the log module (once set): its name
     // and a JSON object, no secrets in it.

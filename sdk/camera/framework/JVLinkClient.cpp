@@ -1,15 +1,61 @@
 #include "sdk/camera/framework/JVLinkClient.h"
 
+#include <mutex>
+
 #include "sdk/base/core/JVCoreCrypto.h"
 #include "sdk/camera/framework/link/JVLinkBytes.h"
 
 namespace {
 double now() { return Clock::current().monotonicNow(); }
+
+// Every session made, for a reset of them all.
+struct Sessions {
+    std::mutex lock;
+    std::vector<std::weak_ptr<JVLinkClient>> all;
+};
+Sessions& sessions()
+{
+    static auto& s = *new Sessions();
+    return s;
+}
 } // namespace
 
 std::shared_ptr<JVLinkClient> JVLinkClient::create(std::shared_ptr<DispatchQueue> queue, Handlers handlers)
 {
-    return std::shared_ptr<JVLinkClient>(new JVLinkClient(std::move(queue), std::move(handlers)));
+    auto client = std::shared_ptr<JVLinkClient>(new JVLinkClient(std::move(queue), std::move(handlers)));
+    auto& s = sessions();
+    std::lock_guard guard(s.lock);
+    std::erase_if(s.all, [](const auto& weak) { return weak.expired(); });
+    s.all.push_back(client);
+    return client;
+}
+
+void JVLinkClient::resetAll()
+{
+    std::vector<std::shared_ptr<JVLinkClient>> live;
+    {
+        auto& s = sessions();
+        std::lock_guard guard(s.lock);
+        for (const auto& weak : s.all)
+            if (auto client = weak.lock())
+                live.push_back(std::move(client));
+    }
+    for (const auto& client : live) {
+        std::weak_ptr<JVLinkClient> weak = client;
+        client->m_queue->async([weak] {
+            if (auto self = weak.lock())
+                self->reset();
+        });
+    }
+}
+
+void JVLinkClient::reset()
+{
+    if (m_state != State::Up)
+        return;
+    // The bye may still reach the camera and free its session at once.
+    sendSealed(JVLinkPacket::Type::Bye, {});
+    endSession(JVLinkCode::kReset, true);
 }
 
 JVLinkClient::JVLinkClient(std::shared_ptr<DispatchQueue> queue, Handlers handlers)

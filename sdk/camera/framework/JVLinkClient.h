@@ -68,6 +68,13 @@ public:
     void sendTalk(std::uint64_t timeMs, const Bytes& opus);
     // Ends the session (a bye to the camera); pending calls answer kClosed.
     void close();
+    // Ends every session that is up, each on its own queue, as lost with
+    // kReset, and closes its sockets: after a long stay in the background
+    // their addresses may no longer reach the camera, and the next connect
+    // takes fresh ones. Connects still running keep going. Any thread.
+    static void resetAll();
+    // One session's part of resetAll(), on `queue`.
+    void reset();
     bool isUp() const { return m_state == State::Up; }
     std::uint32_t session() const { return m_session; }
     bool usesTcp() const { return m_tcp != nullptr; }

@@ -202,7 +202,11 @@ void JVCameraCloudViewController::showExpiredBanner()
     if (m_expiredView)
         return;
     double w = JV_ScreenWidth();
-    m_expiredView = std::make_shared<UIView>(CGRect { 0, JV_NaviBarHeight(), w, 64 });
+    // The whole banner takes the tap, its words inside it.
+    auto banner = std::make_shared<UIButton>(CGRect { 0, JV_NaviBarHeight(), w, 64 });
+    banner->setAccessibilityIdentifier("jarvo_ipc_cloud_expired");
+    banner->addTarget(weakly([](JVCameraCloudViewController& self, UIControl&) { self.gotoBuyCloud(); }), UIControlEventTouchUpInside);
+    m_expiredView = banner;
     m_expiredView->setBackgroundColor(UIColor::colorWithHex(0x202020, 0.95));
     auto icon = std::make_shared<UIImageView>(jv_ipc_panel_imageNamed("jv_camera_cstorage_expiredIcon"));
     icon->setFrame({ 10, 22, 20, 20 });
@@ -214,20 +218,21 @@ void JVCameraCloudViewController::showExpiredBanner()
     label->setFrame({ 40, 0, w - 40 - 11, 64 });
     m_expiredView->addSubview(icon);
     m_expiredView->addSubview(label);
-    auto tap = std::make_shared<UIButton>(m_expiredView->bounds());
-    tap->setAccessibilityIdentifier("jarvo_ipc_cloud_expired");
-    tap->addTarget(weakly([](JVCameraCloudViewController& self, UIControl&) { self.gotoBuyCloud(); }),
-        UIControlEventTouchUpInside);
-    m_expiredView->addSubview(tap);
     view()->addSubview(m_expiredView);
-    // The banner is shown once per page; it goes after a while.
-    std::weak_ptr<UIView> banner = m_expiredView;
-    DispatchQueue::main()->after(kExpiredBannerSeconds, [banner] {
-        if (auto view = banner.lock()) {
-            view->setAlpha(0);
-            view->setHidden(true);
-        }
-    });
+    // The banner fades after a while and is dropped, so the next expired
+    // answer (a return from the shop) shows a new one.
+    std::weak_ptr<UIView> shownBanner = m_expiredView;
+    DispatchQueue::main()->after(kExpiredBannerSeconds, weakly([shownBanner](JVCameraCloudViewController& self) {
+        auto shown = shownBanner.lock();
+        if (!shown || shown != self.m_expiredView)
+            return;
+        UIView::animateWithDuration_animations_completion(0.3, [shown] { shown->setAlpha(0); },
+            self.weakly([shown](JVCameraCloudViewController& page, bool) {
+                shown->removeFromSuperview();
+                if (page.m_expiredView == shown)
+                    page.m_expiredView.reset();
+            }));
+    }));
 }
 
 void JVCameraCloudViewController::gotoBuyCloud()

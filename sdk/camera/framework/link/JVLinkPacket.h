@@ -81,4 +81,6 @@ inline constexpr int kRefused = -7;
 inline constexpr int kClosed = -8;
 inline constexpr int kBadData = -9;
 inline constexpr int kNotConnected = -10;
+// The app reset the link's sockets (a long stay in the background).
+inline constexpr int kReset = -11;
 }

@@ -42,6 +42,11 @@ void initLogModuleOnce()
 
 } // namespace
 
+void JarvoSmartCameraPpcsImpl::Maker::resetSocket()
+{
+    JVCameraSdk::resetSockets();
+}
+
 bool JarvoSmartCameraPpcsImpl::Maker::handleP2PType(const std::optional<std::int64_t>& type) const
 {
     // Read as unsigned: every value but 0 and 1 (type 1 is another maker's).

@@ -35,7 +35,8 @@ public:
 
     class Maker : public JarvoSmartCameraMaker {
     public:
-        void resetSocket() override { }
+        // Every camera session of the link ends and drops its sockets.
+        void resetSocket() override;
         bool handleP2PType(const std::optional<std::int64_t>& type) const override;
         std::shared_ptr<JarvoSmartCameraType> createCameraWithConfig(const JarvoSmartCameraConfig& config,
             std::weak_ptr<JarvoSmartCameraDelegate> delegate) override;

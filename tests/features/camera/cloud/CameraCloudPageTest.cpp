@@ -2,7 +2,8 @@
 // cloud's seeded plans: a running plan plays the newest day with its days,
 // bar and events (the reference picture of the page), a tapped
 // event plays from its start and a tapped day from its first piece; an
-// expired plan plays under a banner that goes after 6 s; no plan shows the
+// expired plan plays under a banner that goes after 6 s and comes again on
+// the return from the shop, a tap on it opening the shop; no plan shows the
 // cover with its subscribe button; the background stops the stream and
 // the return plays on; full screen puts the video under the landscape
 // controls; a cellular connection shows its tip once.
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "features/camera/cloud/page/JVCameraCloudViewController.h"
+#include "foundation/date/NSDateJVHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -20,7 +22,9 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "tests/features/camera/cloud/CloudPresenterFrames.h"
+#include "tests/features/camera/live/CameraPanelDelegateRecorder.h"
 #include "tests/sdk/camera/kit/CloudCameraFixture.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
@@ -196,8 +200,33 @@ TEST_F(CameraCloudPageTest, AnExpiredPlanPlaysWhatItHoldsUnderABannerThatGoesAft
     EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_live_page_cstorage_expired_txt")));
     EXPECT_FALSE(page->cloudStateView());
     presenter->pausePlay(nullptr);
+    std::weak_ptr<UIView> first = page->expiredView();
     testsupport::advanceSettled(*clock, 7.0, 0.1);
-    EXPECT_TRUE(page->expiredView()->isHidden()) << "the banner goes after 6 s";
+    EXPECT_FALSE(page->expiredView()) << "the banner goes after 6 s";
+    EXPECT_TRUE(first.expired() || !first.lock()->superview()) << "and leaves the page";
+
+    // Back from the shop, the plan is still expired: a new banner, and a tap
+    // on it opens the shop for the camera, logged.
+    std::vector<std::string> logged;
+    JarvoSmartCameraService::sharedService().setLogCallback(
+        [&](const std::string& event, const Value& info) { logged.push_back(event + " " + info["ipc_cloud_buy"].stringValue()); });
+    struct Restore {
+        ~Restore() { JarvoSmartCameraService::sharedService().setLogCallback(nullptr); }
+    } restore;
+    cameralive::ScopedEntryRecorder shop;
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    nav->popViewControllerAnimated(false);
+    restartFrames();
+    ASSERT_TRUE(playing());
+    ASSERT_TRUE(page->expiredView()) << "each expired answer shows the banner";
+    EXPECT_FALSE(page->expiredView()->isHidden());
+    presenter->pausePlay(nullptr);
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_live_page_cstorage_expired_txt")));
+    EXPECT_EQ(shop->asked, (std::vector<std::string> { "purchase camsim-garage-01" }));
+    EXPECT_EQ(logged, (std::vector<std::string> { "ipc_buy_now goto cloudstorage mall: " + jv_stringWithFormatter(NSDate::now()) }))
+        << "logged with the day and time of the tap";
 }
 
 TEST_F(CameraCloudPageTest, TheBackgroundStopsTheStreamAndTheReturnPlaysOn)

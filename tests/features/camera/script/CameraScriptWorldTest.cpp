@@ -5,8 +5,8 @@
 // a swipe on it turns camsim's motor against the swipe until the finger
 // lifts, as the bundle's own PTZ calls do until it stops them; the cloud's
 // camera bundle plays in the container; the SD card's days, slices and
-// playback through the bundle; a recording into the album. Real time:
-// camsim is another
+// playback through the bundle (start, pause, resume, seek, stop and what
+// each answers); a recording into the album. Real time: camsim is another
 // process.
 
 #include "features/camera/script/bridge/JVRCTCameraManager.h"
@@ -282,8 +282,21 @@ TEST_F(CameraScriptWorldTest, TheBundleListsTheCardsDaysAndSlicesAndPlaysOne)
     Value played = play(start, end, start + 5);
     ASSERT_EQ(played[0].stringValue(), "ok") << played.toJSON();
     EXPECT_EQ(played[1], Value::array({ std::to_string(start + 5) })) << "the play time as the bundle gave it";
+    script.post("call('isPlaybackStarting', []);");
+    EXPECT_EQ(answered("isPlaybackStarting"), Value::array({ "ok", Value::array({ true }) }));
     script.post("call('playbackPause', []);");
     EXPECT_EQ(answered("playbackPause"), Value::array({ "ok", Value::array() }));
+    script.post("call('playbackResume', []);");
+    EXPECT_EQ(answered("playbackResume"), Value::array({ "ok", Value::array() }));
+    // A seek without its play time is refused (every call is answered once);
+    // a whole one plays there.
+    script.post("call('playbackSeek', ['" + std::to_string(start) + "', '" + std::to_string(end) + "', '']);");
+    Value refused = answered("playbackSeek");
+    ASSERT_EQ(refused[0].stringValue(), "err") << refused.toJSON();
+    EXPECT_EQ(refused[1][0]["code"].intValue(), JVRCTCameraManager::kCommonError);
+    script.post("calls = {}; call('playbackSeek', ['" + std::to_string(start) + "', '" + std::to_string(end) + "', '"
+        + std::to_string(start + 10) + "']);");
+    EXPECT_EQ(answered("playbackSeek"), Value::array({ "ok", Value::array({ std::to_string(start + 10) }) }));
     script.post("call('playbackStop', []);");
     EXPECT_EQ(answered("playbackStop"), Value::array({ "ok", Value::array() }));
 

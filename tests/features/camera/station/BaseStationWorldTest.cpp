@@ -10,6 +10,8 @@
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 #include "features/camera/station/JVIPCBaseStationSubDeviceTableViewCell.h"
+#include "features/camera/station/JVCloudDiskRules.h"
+#include "features/camera/station/JVCloudDiskValueAddedServiceViewController.h"
 #include "features/camera/station/JVIPCBaseStationCloudDiskViewController.h"
 #include "features/camera/station/JVIPCBaseStationSettingViewController.h"
 #include "features/camera/station/JVIPCBaseStationViewController.h"
@@ -142,7 +144,7 @@ TEST_F(BaseStationWorldTest, TheCloudDiskFollowsThePlanAndItsChannelLimit)
     // Never bought, then expired: the full-page state with its button.
     EXPECT_FALSE(page->stateView()->isHidden());
     EXPECT_EQ(page->stateView()->serviceState(), 0);
-    EXPECT_EQ(page->stateView()->button()->currentTitle(), jv_localized("ipc_clouddisk_subscribe_now"));
+    EXPECT_EQ(page->stateView()->button()->currentTitle(), jv_localized("ipc_cloud_subscribe_now"));
     constexpr std::int64_t kGB = 1024LL * 1024 * 1024;
     auto plan = [&](const char* status, Value open) {
         ASSERT_TRUE(CloudCloudDiskCalls::putPlan(cloud.store(), kStation,
@@ -192,6 +194,117 @@ TEST_F(BaseStationWorldTest, TheCloudDiskFollowsThePlanAndItsChannelLimit)
     auto stored = cloud.store().document(CloudCloudDiskCalls::kPlans, kStation);
     ASSERT_TRUE(stored);
     EXPECT_EQ((*stored)["open"], Value::array({ "2" }));
+}
+
+namespace {
+
+// The shop's two ways in, with the device each was asked for.
+struct CloudDiskShopDelegate : JarvoSmartCameraSettingDelegate {
+    std::vector<std::string> calls;
+    bool respondsTo(JarvoSmartCameraSettingOperation op) const override
+    {
+        return op == JarvoSmartCameraSettingOperation::ValueAddedService || op == JarvoSmartCameraSettingOperation::ValueAddedOrderService;
+    }
+    void deviceGotoValueAddedServicePanel(const SettingDevice& d) override { calls.push_back("buy " + d->devId()); }
+    void deviceGotoValueAddedOrderServicePanel(const SettingDevice& d) override { calls.push_back("orders " + d->devId()); }
+};
+
+} // namespace
+
+TEST_F(BaseStationWorldTest, TheCloudDiskServicePageShowsThePlanAndLeadsToTheShop)
+{
+    auto shop = std::make_shared<CloudDiskShopDelegate>();
+    JarvoSmartCameraSettingManager::sharedManager()->setDelegate(shop);
+    struct Restore {
+        ~Restore() { JarvoSmartCameraSettingManager::sharedManager()->setDelegate(nullptr); }
+    } restore;
+    constexpr std::int64_t kGB = 1024LL * 1024 * 1024, kEnd = 1830000000000;
+    auto plan = [&](const char* status) {
+        return CloudCloudDiskCalls::putPlan(cloud.store(), kStation,
+            Value::dict({ { "status", status }, { "name", "Cloud disk 100 GB" }, { "capacity", 100 * kGB }, { "usedCapacity", 5 * kGB },
+                { "expire", kEnd }, { "deviceCount", 1 }, { "open", Value::array() } }));
+    };
+    ASSERT_TRUE(plan("activated"));
+    auto disk = std::make_shared<JVIPCBaseStationCloudDiskViewController>();
+    disk->setDevId(kStation);
+    nav->pushViewController(disk, false);
+    ASSERT_TRUE(until([&] {
+        window->layoutIfNeeded();
+        return !disk->isLoading() && disk->datas().size() == 2;
+    }));
+    settle();
+    std::string end = JVCloudDiskRules::dateOf(Value(kEnd));
+    ASSERT_FALSE(end.empty());
+    // The capacity row's legend and the bar's outer ends, rounded once the row settled.
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_cloud_disk_unused")));
+    auto used = UITestDriver::findViewWithText(jv_localized("ipc_cloud_disk_used"));
+    ASSERT_TRUE(used);
+    auto cell = std::dynamic_pointer_cast<JVCloudDiskStorageTableViewCell>(used->superview() ? used->superview()->superview() : nullptr);
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(until([&] { return cell->usedBar()->layer()->cornerRadius() == 5; }, 5)) << "the bars round their ends";
+    EXPECT_EQ(cell->usedBar()->layer()->maskedCorners(), unsigned(kCALayerMinXMinYCorner | kCALayerMinXMaxYCorner));
+    EXPECT_EQ(cell->freeBar()->layer()->maskedCorners(), unsigned(kCALayerMaxXMinYCorner | kCALayerMaxXMaxYCorner));
+
+    // The service row, with the plan's end, opens the service page.
+    ASSERT_TRUE(UITestDriver::tapViewWithText(end));
+    ASSERT_TRUE(until([&] { return nav->topViewController() != disk && !nav->isTransitioning(); }, 10));
+    auto service = std::dynamic_pointer_cast<JVCloudDiskValueAddedServiceViewController>(nav->topViewController());
+    ASSERT_TRUE(service);
+    auto rows = [&] {
+        std::vector<std::vector<std::string>> out;
+        for (const auto& section : service->datas()) {
+            out.emplace_back();
+            for (const auto& row : section->rowModels)
+                if (auto center = std::dynamic_pointer_cast<JarvoSmartCameraCenterTitleRowModel>(row))
+                    out.back().push_back(center->centerTitle);
+                else
+                    out.back().push_back(row->leftText().value_or("") + "=" + row->rightText().value_or(""));
+        }
+        return out;
+    };
+    auto loaded = [&] {
+        return until([&] {
+            window->layoutIfNeeded();
+            return !service->isLoading() && !service->datas().empty();
+        });
+    };
+    auto L = [](const char* key) { return jv_localized(key); };
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(rows(), (std::vector<std::vector<std::string>> {
+                          { L("ipc_ai_fr_service_name") + "=Cloud disk 100 GB", L("ipc_ai_fr_service_status") + "=" + L("ipc_ai_fr_service_activated"),
+                              L("ipc_ai_fr_expried_date") + "=" + end },
+                          { L("ipc_cloud_disk_order_check"), L("ipc_ai_fr_renewal") } }));
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText("Cloud disk 100 GB"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText(L("ipc_cloud_disk_order_check")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText(L("ipc_ai_fr_renewal")));
+    EXPECT_EQ(shop->calls, (std::vector<std::string> { std::string("orders ") + kStation, std::string("buy ") + kStation }));
+
+    // Each appearance asks again: expired, then never bought.
+    struct Case {
+        const char* status;
+        std::vector<std::vector<std::string>> rows;
+    } cases[] = {
+        { "nonactivated",
+            { { L("ipc_ai_fr_service_name") + "=Cloud disk 100 GB", L("ipc_ai_fr_service_status") + "=" + L("ipc_ai_fr_service_expried"),
+                  L("ipc_ai_fr_expried_date") + "=" + end },
+                { L("ipc_cloud_disk_order_check"), L("ipc_ai_fr_renewal") } } },
+        { nullptr, { { L("ipc_ai_fr_service_status") + "=" + L("ipc_ai_fr_service_inactive") }, { L("ipc_ai_fr_subscribe_now") } } },
+    };
+    for (const auto& c : cases) {
+        if (c.status)
+            ASSERT_TRUE(plan(c.status));
+        else
+            ASSERT_TRUE(cloud.store().removeDocument(CloudCloudDiskCalls::kPlans, kStation));
+        service->setDatas({});
+        service->viewWillAppear(false);
+        ASSERT_TRUE(loaded()) << (c.status ? c.status : "no plan");
+        EXPECT_EQ(rows(), c.rows) << (c.status ? c.status : "no plan");
+    }
+    settle();
+    shop->calls.clear();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(L("ipc_ai_fr_subscribe_now")));
+    EXPECT_EQ(shop->calls, (std::vector<std::string> { std::string("buy ") + kStation }));
 }
 
 namespace {

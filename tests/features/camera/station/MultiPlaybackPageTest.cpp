@@ -134,7 +134,7 @@ TEST_F(MultiPlaybackPage, FiveChannelsTakeTwoPagesAndADoubleTapSwapsFourAndOne)
 
     // A double tap on channel 4: one to a page, on its own page.
     auto cell = std::dynamic_pointer_cast<JVCameraPlayViewCollectionViewCell>(
-        page->collectionView_cellForItemAtIndexPath(*page->gridView(), NSIndexPath::indexPathForItem_inSection(4, 0)));
+        page->playerView()->collectionView_cellForItemAtIndexPath(*page->gridView(), NSIndexPath::indexPathForItem_inSection(4, 0)));
     ASSERT_TRUE(cell);
     cell->doubleTapAction();
     settle();
@@ -146,6 +146,16 @@ TEST_F(MultiPlaybackPage, FiveChannelsTakeTwoPagesAndADoubleTapSwapsFourAndOne)
     EXPECT_EQ(page->pageSize(), 4u);
     EXPECT_EQ(page->currentPage(), 1u);
     EXPECT_EQ(page->selectedIndex(), 4u);
+
+    // A swipe back to the first page: the page plays it from its first channel.
+    auto grid = page->gridView();
+    ASSERT_TRUE(grid);
+    grid->setContentOffset({ 0, 0 });
+    page->playerView()->scrollViewDidEndDecelerating(*grid);
+    settle();
+    EXPECT_EQ(page->currentPage(), 0u);
+    EXPECT_EQ(page->selectedIndex(), 0u);
+    EXPECT_EQ(page->visibleRange(), (JVMultiPlaybackRules::Range { 0, 4 }));
 }
 
 TEST_F(MultiPlaybackPage, TheClockWaitsForATimeAndADragWithoutRecordingsSetsItGoing)

@@ -1,7 +1,7 @@
 // The camera object against camsim: the configuration road, connect,
 // preview to the first frame, talk, snapshot and a recording through the
-// object; a base station's channel; and the request rules as the camera
-// answers them.
+// object; a base station's channel; the request rules as the camera
+// answers them; and a socket reset ending the live session.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
 #include "sdk/camera/kit/camera/JarvoSmartCameraTrace.h"
+#include "sdk/camera/kit/factory/JarvoSmartCameraFactory.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "foundation/sdk/JVSDKLogUtils.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -393,6 +394,35 @@ TEST_F(CameraObjectTest, ALostLinkAnswersEveryPendingRequestAndTellsObservers)
     ASSERT_TRUE(until([&] { return talk.ok.has_value(); }));
     EXPECT_EQ(talk.code, JarvoSmartCameraPending::kDisconnected);
     s_camsim->control("kit_std", Value::dict({ { "reconnect", true } }));
+}
+
+// After a long stay in the background the camera module resets the link's
+// sockets: a session that is up ends at once (the camera hears its bye),
+// the observers hear the camera go, and the next connect plays on fresh
+// sockets.
+TEST_F(CameraObjectTest, ASocketResetEndsTheLiveSessionAndTheNextConnectPlaysAgain)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    auto observer = std::make_shared<Observer>();
+    ASSERT_TRUE(connectAndPreview(*camera, observer));
+    auto sessions = [] { return s_camsim->control("kit_std", Value::dict())["sessions"].intValue(); };
+    ASSERT_EQ(sessions(), 1);
+    JarvoSmartCameraFactory::resetSocket();
+    ASSERT_TRUE(until([&] { return observer->disconnects == 1; })) << "the camera is heard to go";
+    EXPECT_FALSE(camera->isConnected());
+    EXPECT_FALSE(camera->isPreviewing());
+    ASSERT_TRUE(until([&] { return sessions() == 0; })) << "the camera let the session go on its bye";
+    // Nothing is up: another reset ends nothing.
+    JarvoSmartCameraFactory::resetSocket();
+    observer->firstFrames = 0;
+    ASSERT_TRUE(connect(*camera));
+    Outcome preview;
+    camera->startPreview(preview.success(), preview.failure());
+    ASSERT_TRUE(until([&] { return observer->firstFrames == 1 && preview.ok.has_value(); }));
+    EXPECT_TRUE(*preview.ok);
+    EXPECT_EQ(sessions(), 1);
+    EXPECT_EQ(observer->disconnects, 1);
+    camera->disConnect();
 }
 
 TEST_F(CameraObjectTest, SnapshotsAndRecordingsLandInTheAlbumAsRealFiles)

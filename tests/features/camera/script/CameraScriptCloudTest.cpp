@@ -1,0 +1,204 @@
+// Cloud playback of a script panel through its camera module, on the local
+// cloud's seeded porch plan: the bundle hands the player the day's objects
+// (configCloudDataV2) and passes the read authority and the secret the
+// cloud gave; the start answers with its play time and pause,
+// resume and stop answer empty; a recording of the playback into the
+// local album holds the clip with its length and answers with its
+// thumbnail; a recording whose save into the photo library fails (the
+// player's -10) answers the module's 1501 and no longer counts as running.
+
+#include <filesystem>
+
+#include "features/camera/script/bridge/JVRCTCameraManager.h"
+#include "features/camera/script/panel/JVRCTCameraPanelContext.h"
+#include "platform/foundation/PHPhotoLibrary.h"
+#include "sdk/camera/kit/cloud/JarvoSmartCloudManager.h"
+#include "sdk/camera/kit/cloud/JarvoSmartCloudService.h"
+#include "sdk/camera/kit/util/JVCameraUtil.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "tests/sdk/device/DeviceKitTestSupport.h"
+#include "tests/features/camera/script/CameraPanelBridgeFixture.h"
+#include "tests/support/ClockWaits.h"
+
+namespace {
+
+class CameraScriptCloudTest : public CameraPanelBridgeFixture {
+protected:
+    void SetUp() override
+    {
+        JVRCTCameraPanelContext::sharedInstance().reset();
+        PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+        openPanel("", "");
+        // The porch camera as the home's device list holds it.
+        devicekit::resetKit();
+        Value json = devicekit::deviceJSON("camsim-porch-01");
+        json.set("productId", "camsim.any");
+        json.set("uuid", "camsim-porch-01");
+        auto cache = JVHomeCacheService::sharedInstance();
+        cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 1 }, { "name", "Home" } })) });
+        cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(json) }, 1);
+        cache->drain();
+        run("var calls = {};\n"
+            "function rec(name, kind) { return function () { (calls[name] = calls[name] || []).push([kind, Array.prototype.slice.call(arguments)]); }; }\n"
+            "function call(name, args) { var m = NativeModules.JVRCTCameraManager; m[name].apply(m, args.concat([rec(name, 'ok'), rec(name, 'err')])); }\n");
+    }
+    void TearDown() override
+    {
+        run("call('destoryDevice', []);");
+        PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+        JVRCTCameraPanelContext::sharedInstance().reset();
+        devicekit::resetKit();
+        CameraPanelBridgeFixture::TearDown();
+    }
+    // The one answer of `name` once it came: [kind, values].
+    Value answered(const std::string& name)
+    {
+        until("(calls['" + name + "'] || []).length > 0", 30);
+        Value got = probe("calls['" + name + "'] || []");
+        EXPECT_EQ(got.count(), 1u) << name << ": " << got.toJSON();
+        return got.count() ? got[0] : Value();
+    }
+    // The bundle's road to a play, as it asks the cloud: the plan's secret,
+    // the newest day's time line and its objects, handed to the player
+    // through configCloudDataV2, whose buckets the read authority is asked
+    // for. The manager must exist (createDevice).
+    struct Grant {
+        std::int64_t start { 0 }, end { 0 };
+        std::string authority, secret;
+    };
+    Grant grant()
+    {
+        Grant out;
+        auto reader = JarvoSmartCloudManager::initWithDeviceId("camsim-porch-01");
+        bool loaded = false;
+        reader->loadCloudData([&](JarvoSmartCameraCloudState) { loaded = true; });
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return loaded; }, 30));
+        if (!reader->cloudDays() || reader->cloudDays()->empty())
+            return out;
+        out.secret = reader->encryptKey();
+        const auto& day = reader->cloudDays()->back();
+        auto service = std::make_shared<JarvoSmartCloudService>();
+        auto ask = [&](auto request) {
+            std::optional<Value> reply;
+            request([&](const Value& v) { reply = v; }, [&](const NSError& e) {
+                ADD_FAILURE() << e.description();
+                reply = Value();
+            });
+            EXPECT_TRUE(NSRunLoop::runUntil([&] { return reply.has_value(); }, 30));
+            return reply.value_or(Value());
+        };
+        Value timeline = ask([&](auto ok, auto fail) {
+            service->requestCloudStorageTimelineWithParams(
+                Value::dict({ { "devId", "camsim-porch-01" }, { "timeGT", day.startTime }, { "timeLT", day.endTime } }), ok, fail);
+        });
+        Value prefixes = Value::array();
+        for (const auto& piece : timeline.arrayValue())
+            prefixes.append(piece["prefix"]);
+        if (!timeline.count())
+            return out;
+        out.start = timeline[0]["startTime"].intValue();
+        out.end = timeline[0]["endTime"].intValue();
+        Value objects = ask([&](auto ok, auto fail) {
+            service->requestCloudStoragePrefixsWithParams(Value::dict({ { "devId", "camsim-porch-01" }, { "prefixs", prefixes } }), ok,
+                fail);
+        });
+        run("calls = {}; call('configCloudDataV2', [" + Value(objects.toJSON()).toJSON() + "]);");
+        Value configured = answered("configCloudDataV2");
+        EXPECT_EQ(configured[0].stringValue(), "ok") << configured.toJSON();
+        Value buckets = Value::fromJSON(configured[1][0].stringValue()).value_or(Value::array());
+        EXPECT_GT(buckets.count(), 0u) << "the objects name their buckets: " << configured.toJSON();
+        Value authority = ask([&](auto ok, auto fail) {
+            service->requestCloudStorageAuthorityWithDeviceId_bukets("camsim-porch-01", buckets, ok, fail);
+        });
+        out.authority = authority.toJSON();
+        return out;
+    }
+    // Starts the playback at `at` through the bundle; its answer.
+    Value play(const Grant& g, std::int64_t at)
+    {
+        run("calls = {}; call('cloudPlaybackStart', ['" + std::to_string(at) + "', '" + std::to_string(g.end) + "', false, "
+            + Value(g.authority).toJSON() + ", " + Value(g.secret).toJSON() + "]);");
+        return answered("cloudPlaybackStart");
+    }
+    // Lets the playback run on the platform clock until `done`.
+    bool playUntil(const std::function<bool()>& done) { return testsupport::advanceUntil(*clock, done, 0.1, 200); }
+    static bool hasFilledVideo(const std::string& folder)
+    {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
+            if (entry.path().extension() == ".mp4" && entry.file_size(error) > 0)
+                return true;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(CameraScriptCloudTest, ThePlaybackAnswersEachControlAndRecordsIntoTheAlbum)
+{
+    run("call('createDevice', ['camsim-porch-01', '']);");
+    Grant g = grant();
+    ASSERT_FALSE(g.authority.empty()) << "the cloud grants a read authority";
+    ASSERT_GT(g.end, g.start);
+    auto manager = JVRCTCameraPanelContext::sharedInstance().cloudCamera();
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(play(g, g.start + 2), Value::array({ "ok", Value::array({ std::to_string(g.start + 2) }) }))
+        << "the play time as the bundle gave it";
+    for (const char* control : { "cloudPlaybackPause", "cloudPlaybackResume" }) {
+        run(std::string("call('") + control + "', []);");
+        EXPECT_EQ(answered(control), Value::array({ "ok", Value::array() })) << control;
+    }
+
+    // A recording of what plays, into the album.
+    run("call('cloudStorageStartRecordToAlbum', []);");
+    EXPECT_EQ(answered("cloudStorageStartRecordToAlbum"), Value::array({ "ok", Value::array() }));
+    run("call('jarvoIsRecording', []);");
+    EXPECT_EQ(answered("jarvoIsRecording"), Value::array({ "ok", Value::array({ true }) }));
+    ASSERT_TRUE(playUntil([&] { return hasFilledVideo(album); })) << "the recording fills its file";
+    // A few seconds more, so the clip has a length.
+    testsupport::advanceSettled(*clock, 3.0, 0.1);
+    run("call('cloudStorageStopRecordToAlbum', []);");
+    Value stopped = answered("cloudStorageStopRecordToAlbum");
+    ASSERT_EQ(stopped[0].stringValue(), "ok") << stopped.toJSON();
+    ASSERT_EQ(stopped[1].count(), 1u) << "the new item's thumbnail";
+    EXPECT_FALSE(stopped[1][0].stringValue().empty());
+    std::vector<JarvoCameraPhotoItem> videos;
+    for (const auto& day : JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string("camsim-porch-01")))
+        for (const auto& item : day.dataItems)
+            if (item.isVideo)
+                videos.push_back(item);
+    ASSERT_EQ(videos.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(JarvoCameraPhotoStorage::sharedStorage().absolutePath(videos[0].filePath)));
+    EXPECT_FALSE(videos[0].durationTime.empty()) << "saved with its length";
+    EXPECT_NE(videos[0].durationTime, "00:00");
+    run("calls = {}; call('jarvoIsRecording', []);");
+    EXPECT_EQ(answered("jarvoIsRecording"), Value::array({ "ok", Value::array({ false }) }));
+
+    run("call('cloudPlaybackStop', []);");
+    EXPECT_EQ(answered("cloudPlaybackStop"), Value::array({ "ok", Value::array() }));
+}
+
+TEST_F(CameraScriptCloudTest, ARecordingWhoseSaveFailsAnswersTheModulesCodeAndEnds)
+{
+    JVCameraUtil::removeAllRecordCacheFiles();
+    run("call('createDevice', ['camsim-porch-01', '']);");
+    Grant g = grant();
+    ASSERT_FALSE(g.authority.empty());
+    ASSERT_EQ(play(g, g.start)[0].stringValue(), "ok");
+    run("call('jarvoStartRecord', []);");
+    EXPECT_EQ(answered("jarvoStartRecord"), Value::array({ "ok", Value::array() }));
+    ASSERT_TRUE(playUntil([&] { return hasFilledVideo(JVCameraUtil::recordCacheDirectory()); }));
+    // The album cannot take the file: its folder would lie under a plain file.
+    auto blocker = dir.path() / "not-a-folder";
+    testsupport::writeFile(blocker, "x");
+    JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory((blocker / "documents").string());
+    run("call('jarvoStopRecord', []);");
+    Value stopped = answered("jarvoStopRecord");
+    ASSERT_EQ(stopped[0].stringValue(), "err") << stopped.toJSON();
+    EXPECT_EQ(stopped[1][0]["code"].intValue(), JVRCTCameraManager::kCommonError) << "the player's -10 is not passed on";
+    run("call('jarvoIsRecording', []);");
+    EXPECT_EQ(answered("jarvoIsRecording"), Value::array({ "ok", Value::array({ false }) }));
+    JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory(dir.path().string());
+    EXPECT_FALSE(hasFilledVideo(JVCameraUtil::recordCacheDirectory())) << "the unsaved clip is let go";
+    EXPECT_TRUE(JarvoCameraPhotoStorage::sharedStorage().fetchAllResources().empty()) << "and the album holds nothing";
+}
