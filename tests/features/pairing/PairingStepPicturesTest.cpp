@@ -1,7 +1,9 @@
 // What the Wi-Fi and hotspot steps draw besides their fields: the new
 // Wi-Fi step's switch button and the tip box for a name the phone cannot
 // read, its picture that shrinks while the keyboard is up, and the router
-// help link in its own colour.
+// help link in its own colour; the hotspot step's picture of the Wi-Fi
+// list, chosen by the brand's number of hotspot prefixes and the app's
+// language, with one "<prefix>-XXXX" line on each of its rows.
 #include "tests/features/pairing/PairingScreenFixture.h"
 
 #include <algorithm>
@@ -183,4 +185,48 @@ TEST_F(PairingStepPicturesTest, TheNewWiFiStepsRouterHelpIsTheDescriptionsBlueSe
     EXPECT_EQ(colourAt(linkStart), 0xFF0079FFu);
     EXPECT_EQ(colourAt(text.length() - 1), 0xFF0079FFu);
     view->removeFromSuperview();
+}
+
+// The brand's prefixes name the picture and are written on its rows: the
+// first on its middle, each next one 29 points of its 220-point-wide list
+// lower.
+TEST_F(PairingStepPicturesTest, TheHotspotStepsPictureCarriesTheBrandsPrefixes)
+{
+    struct Case {
+        const char* apSsid;
+        const char* language;
+        std::vector<std::string> lines;
+        const char* picture;
+    } cases[] = {
+        { "Kalvor", "en", { "Kalvor-XXXX" }, "Activator.bundle/jv_adddevice_device_wifi1_en" },
+        { "Kalvor|Nuvalo", "en", { "Kalvor-XXXX", "Nuvalo-XXXX" }, "Activator.bundle/jv_adddevice_device_wifi2_en" },
+        { "Kalvor|Nuvalo", "zh-Hans", { "Kalvor-XXXX", "Nuvalo-XXXX" }, "Activator.bundle/jv_adddevice_device_wifi2_cn" },
+        { "P|Q|R", "en", { "P-XXXX", "Q-XXXX", "R-XXXX" }, "Activator.bundle/jv_adddevice_device_wifi3_en" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.apSsid) + " in " + c.language);
+        NSLocale::setPreferredLanguages(std::vector<std::string> { c.language });
+        setBrand(c.apSsid, false);
+        EXPECT_EQ(JVAActivatorDeviceWiFiView::pictureName(c.lines.size(), std::string(c.language).starts_with("zh")), c.picture);
+        std::vector<std::string> loaded;
+        UIImage::setLoadHook([&loaded](UIImage&, const std::string& name) { loaded.push_back(name); });
+        auto view = show(JVAActivatorDeviceWiFiView::make());
+        UIImage::setLoadHook(nullptr);
+        auto picture = view->picture();
+        ASSERT_TRUE(picture->image()) << "the bundle has the picture";
+        EXPECT_NE(std::find(loaded.begin(), loaded.end(), c.picture), loaded.end());
+        const auto& lines = view->prefixLines();
+        ASSERT_EQ(lines.size(), c.lines.size());
+        CGRect list = onScreen(*picture);
+        EXPECT_NEAR(list.height() / list.width(), 332.0 / 440, 0.01) << "the list keeps its proportions";
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i]->text(), c.lines[i]);
+            EXPECT_TRUE(shows(c.lines[i]));
+            CGRect line = onScreen(*lines[i]);
+            EXPECT_NEAR(line.midY(), list.midY() + 0.5 + list.width() * 29 / 220 * double(i), 0.5);
+            EXPECT_GT(line.minX(), list.minX());
+        }
+        view->removeFromSuperview();
+        settle();
+    }
 }
