@@ -327,6 +327,10 @@ Status CloudDemo::publishScenes(LocalCloud& cloud)
             return makeError("CloudDemo", 1, refusal.errorMessage);
         JV_TRY_STATUS(cloud.store().putDocument(CloudSceneRules::kRuleKind, id, *rule));
         cloud.scenes().ruleSaved(*rule);
+        // An hour ago the plug was offline: the log has a failed run of the
+        // scene whose pop-up says which action failed and why.
+        if (expr["name"].stringValue() == "Good night")
+            cloud.scenes().addPastRun(*rule, cloud.now() - 3600, 2, "GW_OFFLINE", "the device is offline");
     }
     return {};
 }
