@@ -335,6 +335,17 @@ Status CloudDemo::publishScenes(LocalCloud& cloud)
     return {};
 }
 
+Status CloudDemo::moveDemoToRegion(LocalCloud& cloud, const std::string& region)
+{
+    if (region != "AY" && region != "AZ" && region != "EU" && region != "IN")
+        return makeError("CloudDemo", 1, "no such region: " + region);
+    auto account = cloud.store().accountByName(kCountryCode, kEmail);
+    if (!account)
+        return makeError("CloudDemo", 1, "the demo account is not seeded");
+    account->regionCode = region;
+    return cloud.store().updateAccount(*account);
+}
+
 static Status seedHolidayFlat(CloudStore& store, const std::string& uid)
 {
     for (const auto& home : CloudHomeStore(store).homesOf(uid))
