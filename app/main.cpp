@@ -74,7 +74,8 @@ const char* kUsage =
     "                        on this data root the link goes to it and this launch ends (status 0);\n"
     "                        any other link is refused (status 2). Only one app runs on one data root.\n"
     "  --help                this text\n"
-    "JV_LOCATION=LAT,LON sets where the machine stands (it has no receiver).\n"
+    "JV_LOCATION=LAT,LON sets where the machine stands (it has no receiver), and\n"
+    "JV_LOCATION_PERMISSION=always|when-in-use|denied what the user allowed it (else not asked yet).\n"
     "Pushes arrive in the data root's PushService/spool (JV_PUSH_SPOOL: another folder), each handled by\n"
     "the notification extension (JV_NOTIFICATION_EXTENSION, else alertext from the bundle or the build).\n"
     "JV_WIFI=SSID plays the phone on that 2.4 GHz Wi-Fi network at 127.0.0.1, and\n"
@@ -156,6 +157,18 @@ int main(int argc, char** argv)
         if (std::sscanf(here, "%lf,%lf", &latitude, &longitude) != 2
             || !CLLocationSource::loadFromSettings(Value::dict({ { "latitude", latitude }, { "longitude", longitude } })))
             std::fprintf(stderr, "kalvorsmart: JV_LOCATION must be LAT,LON\n");
+    }
+    // Nor has it a settings page where the user allows location: the owner says.
+    if (const char* allowed = std::getenv("JV_LOCATION_PERMISSION"); allowed && *allowed) {
+        const std::string answer = allowed;
+        if (answer == "always")
+            CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedAlways);
+        else if (answer == "when-in-use")
+            CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedWhenInUse);
+        else if (answer == "denied")
+            CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::Denied);
+        else
+            std::fprintf(stderr, "kalvorsmart: JV_LOCATION_PERMISSION must be always, when-in-use or denied\n");
     }
     // A desktop's network is no phone's Wi-Fi: pairing against simulated devices plays one.
     if (const char* wifi = std::getenv("JV_WIFI"); wifi && *wifi) {

@@ -2,13 +2,14 @@
 """Draws the nearby pages' device placeholders (shown until a found
 device's picture from the cloud arrives, or when it has none) as PNG files
 into app/bundle/Activator.bundle, with the shapes of make_kit_pictures.py:
-a Bluetooth device, a gateway and any other device. Run again after
-changing a shape."""
+a Bluetooth device, a gateway and any other device; and the add page's
+mark of a found device not added yet (jv_zero_device_add@3x.png, a blue
+plus in a ring, 24 points). Run again after changing a shape."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from make_kit_pictures import Canvas, circle, polyline, rgba, rrect  # noqa: E402
+from make_kit_pictures import Canvas, circle, polyline, rgba, ring, rrect  # noqa: E402
 
 GREY = rgba("#B4B8C5")
 BACK = rgba("#EEF0F4")
@@ -36,12 +37,22 @@ def device(c):
     c.shade(circle(48, 48, 7), BACK)
 
 
+def add_mark(c):
+    blue = rgba("#1E6FFF")
+    c.shade(ring(36, 36, 32, 5), blue)
+    c.shade(polyline([(36, 20), (36, 52)], 6), blue)
+    c.shade(polyline([(20, 36), (52, 36)], 6), blue)
+
+
 def main(folder):
     os.makedirs(folder, exist_ok=True)
     for name, draw in (("jv_search_ble_icon", bluetooth), ("jv_gateway_icon", gateway), ("jv_activator_default", device)):
         c = Canvas(96, 96)
         draw(c)
         c.save(f"{folder}/{name}.png")
+    c = Canvas(72, 72)
+    add_mark(c)
+    c.save(f"{folder}/jv_zero_device_add@3x.png")
 
 
 if __name__ == "__main__":

@@ -6,8 +6,10 @@ three-quarter arc on it, 96 x 96, so a turn shows as the arc running
 round), and jv_act_wifi_tips.png, the Wi-Fi step's tip bubble (a pale
 orange rounded box with a pointer below its left side, 60 x 48; the step
 stretches its middle), and jv_activator_wifiChannel_tips.png, the classic
-Wi-Fi step's picture (a router sending its Wi-Fi, 168 x 112). Run again
-after changing any."""
+Wi-Fi step's picture (a router sending its Wi-Fi, 168 x 112), and
+jv_activator_wifiChannel_newTips.png, the new Wi-Fi step's picture (the
+router's Wi-Fi reaching the phone beside it, 224 x 128). Run again after
+changing any."""
 import os
 import sys
 
@@ -44,11 +46,31 @@ def router(c):
         c.shade(circle(x, 87, 3), rgba("#7CFFB2"))
 
 
+def router_to_phone(c):
+    blue, pale, grey = rgba("#1E6FFF"), rgba("#EEF3FF"), rgba("#22242C")
+    c.shade(rrect(4, 8, 220, 124, 18), pale)
+    # The router on the left, its two antennas and lights.
+    c.shade(polyline([(40, 82), (34, 58)], 4), blue)
+    c.shade(polyline([(92, 82), (98, 58)], 4), blue)
+    c.shade(rrect(26, 80, 106, 104, 6), blue)
+    for x in (42, 54, 66):
+        c.shade(circle(x, 92, 3), rgba("#7CFFB2"))
+    # Its Wi-Fi travelling right, to the phone.
+    for r in (12, 22, 32):
+        c.shade(polyline(arc(116, 70, r, -45, 45, 16), 4), blue)
+    # The phone: a dark frame, a pale screen with the joined tick.
+    c.shade(rrect(160, 28, 200, 108, 8), grey)
+    c.shade(rrect(164, 36, 196, 96, 3), rgba("#FFFFFF"))
+    c.shade(polyline([(172, 66), (178, 73), (189, 58)], 4), blue)
+    c.shade(circle(180, 102, 2), rgba("#FFFFFF"))
+
+
 def main(folder):
     os.makedirs(folder, exist_ok=True)
     for name, (w, h), draw in (("jv_activator_search_animate", (96, 96), spinner_ring),
                                ("jv_act_wifi_tips", (60, 48), tip_bubble),
-                               ("jv_activator_wifiChannel_tips", (168, 112), router)):
+                               ("jv_activator_wifiChannel_tips", (168, 112), router),
+                               ("jv_activator_wifiChannel_newTips", (224, 128), router_to_phone)):
         c = Canvas(w, h)
         draw(c)
         c.save(f"{folder}/{name}.png")

@@ -327,8 +327,23 @@ Status CloudDemo::publishScenes(LocalCloud& cloud)
             return makeError("CloudDemo", 1, refusal.errorMessage);
         JV_TRY_STATUS(cloud.store().putDocument(CloudSceneRules::kRuleKind, id, *rule));
         cloud.scenes().ruleSaved(*rule);
+        // An hour ago the plug was offline: the log has a failed run of the
+        // scene whose pop-up says which action failed and why.
+        if (expr["name"].stringValue() == "Good night")
+            cloud.scenes().addPastRun(*rule, cloud.now() - 3600, 2, "GW_OFFLINE", "the device is offline");
     }
     return {};
+}
+
+Status CloudDemo::moveDemoToRegion(LocalCloud& cloud, const std::string& region)
+{
+    if (region != "AY" && region != "AZ" && region != "EU" && region != "IN")
+        return makeError("CloudDemo", 1, "no such region: " + region);
+    auto account = cloud.store().accountByName(kCountryCode, kEmail);
+    if (!account)
+        return makeError("CloudDemo", 1, "the demo account is not seeded");
+    account->regionCode = region;
+    return cloud.store().updateAccount(*account);
 }
 
 static Status seedHolidayFlat(CloudStore& store, const std::string& uid)

@@ -84,6 +84,10 @@ public:
     // and an automation, off, that switches the plug on with the lamp.
     // Once; after seed().
     static Status publishScenes(LocalCloud& cloud);
+    // Puts the demo account on a region's server ("AY" China, "AZ",
+    // "EU", "IN"), as switching the region does; another code is refused.
+    // After seed().
+    static Status moveDemoToRegion(LocalCloud& cloud, const std::string& region);
     // Two more people in the demo home: an administrator (kAdminEmail,
     // "Alex") and a custom member (kCustomEmail, "Casey", granted the
     // "Good night" scene), both joined, signing in with kPassword. Once;

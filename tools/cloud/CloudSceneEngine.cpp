@@ -357,6 +357,32 @@ std::string CloudSceneEngine::run(const Value& rule, const std::string& trigger,
     return eventId;
 }
 
+std::string CloudSceneEngine::addPastRun(const Value& rule, double at, std::size_t failedAction, const std::string& code,
+    const std::string& message)
+{
+    std::int64_t homeId = rule["homeId"].intValue();
+    std::string eventId = CloudSceneRules::newId(logPrefix(homeId).c_str());
+    Value details = Value::array();
+    const auto& actions = rule["actions"].arrayValue();
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        Value detail = detailOf(actions[i], at);
+        if (auto device = m_cloud.store().device(actions[i]["entityId"].stringValue()))
+            detail.set("actionEntityName", device->name);
+        bool failed = i == failedAction;
+        details.append(withOutcome(detail, failed ? outcome(Failed, code, message) : outcome(Done)));
+    }
+    bool failed = failedAction < actions.size();
+    Value log = Value::dict({ { "eventId", eventId }, { "ruleId", rule["id"] }, { "ruleName", rule["name"] },
+        { "homeId", homeId }, { "uid", "" }, { "trigger", "manual" },
+        { "sceneType", CloudSceneRules::isTapToRun(rule) ? 1 : 2 }, { "execTime", std::int64_t(at * 1000) },
+        { "execResult", std::int64_t(failed ? SomeFailed : Succeeded) },
+        { "execResultMsg", failed ? "some actions failed" : "done" }, { "failureCode", failed ? 1 : 0 },
+        { "failureCause", failed ? message : std::string() }, { "details", details } });
+    keepLog(homeId, eventId);
+    writeLog(log);
+    return eventId;
+}
+
 Value CloudSceneEngine::detailOf(const Value& action, double now)
 {
     return Value::dict({ { "actionId", action["id"] }, { "actionExecutor", action["actionExecutor"].stringValue() },

@@ -73,6 +73,11 @@ public:
     // Queues a run; the event id of its log entry, empty after stop() or
     // when kQueueLimit runs wait already.
     std::string run(const Value& rule, const std::string& trigger, const std::string& uid, int depth = 0);
+    // Keeps the log of a run that ended before now (the demo's history):
+    // each action done, but the one at `failedAction` failed with the code
+    // and message; its event id.
+    std::string addPastRun(const Value& rule, double at, std::size_t failedAction, const std::string& code,
+        const std::string& message);
     // A device's reported points (already stored); fires automations.
     void onReport(const std::string& devId, const Value& dps);
     // The device left its home: its conditions and actions leave every

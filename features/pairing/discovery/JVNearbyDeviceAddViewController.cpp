@@ -1,5 +1,8 @@
 #include "features/pairing/discovery/JVNearbyDeviceAddViewController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/pairing/result/JVAResultFeedback.h"
 #include "features/panel/JVPanelProtocol.h"
@@ -160,7 +163,104 @@ void JVNearbyDeviceAddViewController::rebuild()
         }
         y += m_rooms.empty() ? 8 : 50;
     }
+    y = addNotAddedSection(y);
     m_list->setContentSize(CGSize { width, y + 20 });
+}
+
+void JVNearbyDeviceAddViewController::setSelectDeviceArray(JVActivatorDeviceModels entries)
+{
+    m_selected = std::move(entries);
+    if (m_list)
+        rebuild();
+}
+
+void JVNearbyDeviceAddViewController::setUnselectDeviceArray(JVActivatorDeviceModels entries)
+{
+    m_unselected = std::move(entries);
+    if (m_list)
+        rebuild();
+}
+
+void JVNearbyDeviceAddViewController::addUnselectedDevice(std::size_t index)
+{
+    if (index >= m_unselected.size())
+        return;
+    m_selected.push_back(m_unselected[index]);
+    m_unselected.erase(m_unselected.begin() + std::ptrdiff_t(index));
+    if (m_list)
+        rebuild();
+}
+
+// The devices found and not added, under their heading: each row shows the
+// device and the add mark, and the whole row adds it.
+double JVNearbyDeviceAddViewController::addNotAddedSection(double y)
+{
+    if (m_unselected.empty())
+        return y;
+    const double screen = view()->bounds().size.width;
+    const double width = m_list->bounds().size.width;
+    const double headingHeight = screen * 24 / 375, rowHeight = screen * 50 / 375;
+    const double iconSide = screen * 48 / 375, markSide = 24;
+    const double textLeft = 16 + iconSide + 12;
+    auto grey = JV_HexColor(0xA2A3AA);
+    auto heading = std::make_shared<UILabel>();
+    heading->setText(jv_localized("config_device_part_add"));
+    heading->setFont(UIFont::systemFontOfSize(12));
+    heading->setTextColor(grey);
+    heading->setTextAlignment(NSTextAlignment::Center);
+    CGSize fit = heading->sizeThatFits({ width, headingHeight });
+    double textWidth = std::ceil(fit.width);
+    double textLeftEdge = (width - textWidth) / 2;
+    heading->setFrame(CGRect::make(textLeftEdge, y, textWidth, headingHeight));
+    m_list->addSubview(heading);
+    // A line each side, from the margin to the margin before the text.
+    double margin = screen * 28 / 375;
+    double lineLength = std::max(0.0, textLeftEdge - 2 * margin);
+    for (double x : { margin, textLeftEdge + textWidth + margin }) {
+        auto line = std::make_shared<UIView>(CGRect::make(x, y + headingHeight / 2, lineLength, 1));
+        line->setBackgroundColor(grey->colorWithAlphaComponent(0.5));
+        m_list->addSubview(line);
+    }
+    y += headingHeight + 8;
+    auto weak = weakFromThis<JVNearbyDeviceAddViewController>();
+    for (std::size_t i = 0; i < m_unselected.size(); ++i) {
+        const auto& entry = m_unselected[i];
+        std::string devId = entry->devId();
+        std::string iconUrl = !entry->iconUrl.empty() ? entry->iconUrl : (entry->deviceModel ? entry->deviceModel->iconUrl() : std::string());
+        std::string shownName = entry->deviceModel && !entry->deviceModel->name().empty() ? entry->deviceModel->name() : entry->name;
+        // The whole row is the button; the picture, name and mark lie on it.
+        auto row = UIButton::buttonWithType(UIButtonType::Custom);
+        row->setFrame(CGRect::make(0, y, width, std::max(rowHeight, iconSide)));
+        row->setAccessibilityIdentifier("nearby_add_unadded_" + std::to_string(i));
+        row->setAccessibilityLabel(shownName);
+        row->addTarget([weak, entry](UIControl&) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            auto it = std::find(self->m_unselected.begin(), self->m_unselected.end(), entry);
+            if (it != self->m_unselected.end())
+                self->addUnselectedDevice(std::size_t(it - self->m_unselected.begin()));
+        }, UIControlEventTouchUpInside);
+        m_list->addSubview(row);
+        auto icon = std::make_shared<UIImageView>(CGRect::make(16, 0, iconSide, iconSide));
+        icon->layer()->setCornerRadius(8);
+        icon->setClipsToBounds(true);
+        jv_setImageWithURL(icon, iconUrl, UIImage::imageNamed("Activator.bundle/jv_add_device_placeholder"));
+        icon->setUserInteractionEnabled(false);
+        row->addSubview(icon);
+        auto name = std::make_shared<UILabel>(CGRect::make(textLeft, (iconSide - 22) / 2, width - textLeft - markSide - 32, 22));
+        name->setText(shownName);
+        name->setFont(UIFont::boldSystemFontOfSize(16));
+        name->setTextColor(JV_HexColor(0x495054));
+        name->setUserInteractionEnabled(false);
+        row->addSubview(name);
+        auto mark = std::make_shared<UIImageView>(UIImage::imageNamed("Activator.bundle/jv_zero_device_add"));
+        mark->setFrame(CGRect::make(width - screen * 25 / 375 - markSide, (iconSide - markSide) / 2, markSide, markSide));
+        mark->setUserInteractionEnabled(false);
+        row->addSubview(mark);
+        y += std::max(rowHeight, iconSide) + 12;
+    }
+    return y;
 }
 
 // Why the cloud refused the device; one bound elsewhere also offers to

@@ -5,7 +5,10 @@
 // done sends every rename and room move at once; when the last answer is
 // in it leaves: back to the found list when more wait there, back to the
 // gateway's panel its sub-device search was opened from, to the panel of
-// a single added device, or out of the flow.
+// a single added device, or out of the flow. Devices found and not added
+// (none of today's openers hands any) follow under their own heading.
+//
+// Mended: a not-added row shows neither the added tick nor "Added".
 //
 // Mended: a rename or room move that fails is shown, and the success HUD
 // shows only when every call succeeded and no device was refused.
@@ -34,7 +37,13 @@ class JVNearbyDeviceAddViewController : public JXBaseViewController, public JVNa
     JV_CLASS(JVNearbyDeviceAddViewController, JXBaseViewController)
 public:
     void viewDidLoad() override;
-    void setSelectDeviceArray(JVActivatorDeviceModels entries) { m_selected = std::move(entries); }
+    void setSelectDeviceArray(JVActivatorDeviceModels entries);
+    // Found and not added: listed under their own heading, each with the
+    // add mark; a tap on one moves it to the end of the added devices.
+    void setUnselectDeviceArray(JVActivatorDeviceModels entries);
+    const JVActivatorDeviceModels& selectDeviceArray() const { return m_selected; }
+    const JVActivatorDeviceModels& unselectDeviceArray() const { return m_unselected; }
+    void addUnselectedDevice(std::size_t index);
     void setRoomArray(std::vector<std::shared_ptr<JarvoSmartRoomModel>> rooms) { m_rooms = std::move(rooms); }
     void setBackSearchListVC(bool value) { m_backSearchList = value; }
     void setFromSearchList(bool value) { m_fromSearchList = value; }
@@ -60,8 +69,10 @@ private:
     void callEnded(const std::optional<NSError>& error);
     void addDeviceFinish();
     void addRefusal(const JVActivatorDeviceModel& entry, CGRect frame);
+    double addNotAddedSection(double y);
 
     JVActivatorDeviceModels m_selected;
+    JVActivatorDeviceModels m_unselected;
     std::vector<std::shared_ptr<JarvoSmartRoomModel>> m_rooms;
     bool m_backSearchList { false };
     bool m_fromSearchList { false };

@@ -20,8 +20,11 @@
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/view/UIKeyboard.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "sdk/activator/search/JVSearchActivatorProtocols.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIColorJVHex.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/video/JVVideoPlayerView.h"
@@ -90,9 +93,16 @@ void JVAActivatorNewWiFiPdView::build()
     m_title = jv_pairingStepLabel(jv_localized("config_wifi_ez_fragment_title"), 18, 0x22242C, true);
     m_title->setTextAlignment(NSTextAlignment::Center);
     // The second half is the link to the router help page.
-    m_description = jv_pairingStepLabel(
-        jv_localized("config_wifi_ap_fragment_desc") + " " + jv_localized("config_wifi_set_router_help"), 14, 0x81828B);
+    std::string lead = jv_localized("config_wifi_ap_fragment_desc") + " ";
+    std::string link = jv_localized("config_wifi_set_router_help");
+    m_description = jv_pairingStepLabel(lead + link, 14, 0x81828B);
     m_description->setTextAlignment(NSTextAlignment::Center);
+    NSAttributedString described(lead + link, { .font = UIFont::systemFontOfSize(14),
+        .foregroundColor = jv_colorWithHexString("#81828B") });
+    std::size_t linkStart = NSAttributedString(lead).length();
+    described.addAttributes({ .foregroundColor = jv_colorWithHexString("#0079FF") },
+        { linkStart, described.length() - linkStart });
+    m_description->setAttributedText(described);
     m_description->setAccessibilityIdentifier("activator_wifi_router_help");
     std::weak_ptr<JVAActivatorNewWiFiPdView> weak = weakFromThis<JVAActivatorNewWiFiPdView>();
     onTap(m_description, [weak] {
@@ -117,6 +127,24 @@ void JVAActivatorNewWiFiPdView::build()
     // Shown in clear at first: the user checks what they type.
     m_password = field("wifi_ssid_hint_password", "input_wifi_password", 2);
     updateFieldIcons();
+    m_tipsBox = std::make_shared<UIView>();
+    m_tipsIcon = std::make_shared<UIImageView>(UIImage::imageNamed("Activator.bundle/jv_activator_wifiChannel_newTips"));
+    m_tipsIcon->setContentMode(UIViewContentMode::Center);
+    m_tipsBox->addSubview(m_tipsIcon);
+    // The phone's own Wi-Fi settings, to join another network.
+    m_switchWifi = UIButton::buttonWithType(UIButtonType::Custom);
+    m_switchWifi->setImage(UIImage::imageNamed("Activator.bundle/jv_activator_wifi_changeIcon"), UIControlStateNormal);
+    m_switchWifi->setAccessibilityIdentifier("activator_wifi_switch");
+    m_switchWifi->setAccessibilityLabel(jv_localized("jv_activator_wifi_change"));
+    m_switchWifi->setHidden(true);
+    m_switchWifi->addTarget([](UIControl&) { JVWifiStepChecks::openWifiSettings(); }, UIControlEventTouchUpInside);
+    m_tipView = std::make_shared<UIView>();
+    m_tipView->setBackgroundColor(JV_HexColor(0xFDFCEC));
+    m_tipView->setHidden(true);
+    m_tipLabel = jv_pairingStepLabel(jv_localized("config_no_wifi_tips"), u(13), 0xF86E21);
+    m_tipLabel->setNumberOfLines(0);
+    m_tipView->addSubview(m_tipLabel);
+    m_bottomView = std::make_shared<UIView>();
     m_eye = jv_wifiStepPasswordEye(m_password, "activator_wifi_eye");
     m_middleLine = std::make_shared<UIView>();
     m_middleLine->setBackgroundColor(JV_HexColor(0xE5E5E5));
@@ -131,17 +159,56 @@ void JVAActivatorNewWiFiPdView::build()
         if (auto self = weak.lock(); self && !self->m_busy)
             self->nextButtonAction();
     }, UIControlEventTouchUpInside);
-    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_description, m_wifiName, m_middleLine,
-             m_password, m_eye, m_bottomLine, m_pwWrongTip, m_next })
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_description, m_tipsBox, m_wifiName,
+             m_password, m_middleLine, m_switchWifi, m_eye, m_bottomLine, m_pwWrongTip, m_next, m_tipView, m_bottomView })
         m_card->addSubview(v);
     m_networkAlert.watch(sharedFromThis<NSObject>());
+    NSNotificationCenter::defaultCenter().addObserver(sharedFromThis<NSObject>(), UIKeyboardWillChangeFrameNotification,
+        [weak](const NSNotification& note) {
+            if (auto self = weak.lock())
+                self->keyBoardChange(note);
+        });
+}
+
+void JVAActivatorNewWiFiPdView::keyBoardChange(const NSNotification& note)
+{
+    CGRect end = UIKeyboard::frameFromUserInfo(note.userInfo, UIKeyboardFrameEndUserInfoKey);
+    bool up = end.maxY() <= JV_ScreenHeight();
+    double duration = note.userInfo[UIKeyboardAnimationDurationUserInfoKey].doubleValue();
+    layoutIfNeeded();
+    std::weak_ptr<JVAActivatorNewWiFiPdView> weak = weakFromThis<JVAActivatorNewWiFiPdView>();
+    UIView::animateWithDuration_animations(duration + 0.5, [weak, up, height = end.size.height] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        double scale = up ? 0.5 : 1.0;
+        self->m_tipsIcon->setTransform(CGAffineTransform::makeScale(scale, scale));
+        self->m_keyboardHeight = up ? height : 0;
+        self->m_tipsBox->setAlpha(up ? 0 : 1);
+        self->m_description->setAlpha(up ? 0 : 1);
+        self->setNeedsLayout();
+        self->layoutIfNeeded();
+    });
 }
 
 void JVAActivatorNewWiFiPdView::setSsid(const std::string& ssid)
 {
     m_phoneKnowsSsid = !ssid.empty();
     m_wifiName->setText(ssid);
+    // Only an enterprise build, which asks for no location, lets the user
+    // type a name the phone on Wi-Fi cannot read.
+    auto isOnWifi = JVSearchActivatorEnvironment::current().isOnWifi;
+    auto config = JVCustomConfig::sharedInstance();
+    bool unreadable = ssid.empty() && isOnWifi && isOnWifi() && config && config->isEnterpriseApp();
+    updateConstraint(!unreadable);
     textChanged();
+}
+
+void JVAActivatorNewWiFiPdView::updateConstraint(bool nameReadable)
+{
+    m_tipView->setHidden(nameReadable);
+    m_switchWifi->setHidden(!nameReadable);
+    setNeedsLayout();
 }
 
 void JVAActivatorNewWiFiPdView::setPassword(const std::string& password)
@@ -259,18 +326,44 @@ void JVAActivatorNewWiFiPdView::layoutSubviews()
     auto card = cardFrame(bounds());
     m_card->setFrame(card);
     double w = card.size.width, h = card.size.height;
-    m_title->setFrame(CGRect::make(26, u(33), w - 52, 50));
-    m_description->setFrame(CGRect::make(26, u(33) + 50 + u(20), w - 52, 40));
-    double nextTop = h - u(32) - u(48);
+    double inner = std::max(0.0, w - 52);
+    double titleHeight = std::ceil(m_title->sizeThatFits({ inner, 1e6 }).height);
+    m_title->setFrame(CGRect::make(26, u(33), inner, titleHeight));
+    double descriptionTop = u(33) + titleHeight + u(20);
+    double descriptionHeight = std::ceil(m_description->sizeThatFits({ inner, 1e6 }).height);
+    m_description->setFrame(CGRect::make(26, descriptionTop, inner, descriptionHeight));
+    double bottomHeight = u(32) + m_keyboardHeight;
+    m_bottomView->setFrame(CGRect::make(0, h - bottomHeight, w, bottomHeight));
+    double nextTop = h - bottomHeight - u(48);
     m_next->setFrame(CGRect::make(73, nextTop, std::max(0.0, w - 146), u(48)));
     double wrongTop = nextTop - u(36) - 36;
     m_pwWrongTip->setFrame(CGRect::make(28, wrongTop, w - 56, 36));
-    m_bottomLine->setFrame(CGRect::make(26, wrongTop - 10 - 1, w - 52, 1));
+    m_bottomLine->setFrame(CGRect::make(26, wrongTop - 10 - 1, inner, 1));
     double passwordTop = m_isPasswordWrong ? wrongTop - 11 - 13 - 24 : nextTop - (JV_ScreenWidth() < 375 ? 53 : 83);
-    m_password->setFrame(CGRect::make(28, passwordTop, w - 28 - 26 - 24, 24));
+    m_password->setFrame(CGRect::make(28, passwordTop, std::max(0.0, w - 28 - 26 - 24), 24));
     m_eye->setFrame(CGRect::make(w - 26 - 24, passwordTop, 24, 24));
-    m_middleLine->setFrame(CGRect::make(26, passwordTop - 13 - 1, w - 52, 1));
-    m_wifiName->setFrame(CGRect::make(28, passwordTop - 14 - 13 - 24, w - 28 - 26, 24));
+    double lineBelow = passwordTop;
+    if (!m_tipView->isHidden()) {
+        double labelHeight = std::ceil(m_tipLabel->sizeThatFits({ std::max(0.0, w - 32 - 20), 1e6 }).height);
+        double tipTop = passwordTop - 19 - labelHeight - 20;
+        m_tipView->setFrame(CGRect::make(16, tipTop, std::max(0.0, w - 32), labelHeight + 20));
+        m_tipLabel->setFrame(CGRect::make(10, 10, std::max(0.0, w - 52), labelHeight));
+        lineBelow = tipTop;
+    }
+    double lineTop = lineBelow - 13 - 1;
+    m_middleLine->setFrame(CGRect::make(26, lineTop, inner, 1));
+    double nameTop = lineTop - 13 - 24;
+    double switchWidth = m_switchWifi->isHidden() ? 0 : 24;
+    m_switchWifi->setFrame(CGRect::make(w - 26 - switchWidth, nameTop, switchWidth, 24));
+    m_wifiName->setFrame(CGRect::make(28, nameTop, std::max(0.0, w - 26 - switchWidth - 28), 24));
+    double boxTop = descriptionTop + descriptionHeight;
+    m_tipsBox->setFrame(CGRect::make(0, boxTop, w, std::max(0.0, nameTop - boxTop)));
+    // Centre and bounds, not the frame: the icon may be scaled.
+    CGSize icon = m_tipsIcon->intrinsicContentSize();
+    if (icon.width < 0 || icon.height < 0)
+        icon = { 0, 0 };
+    m_tipsIcon->setBounds(CGRect::make(0, 0, icon.width, icon.height));
+    m_tipsIcon->setCenter(CGPoint { w / 2, m_tipsBox->bounds().size.height / 2 });
 }
 
 // ---- New search progress step (14) ----

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "features/pairing/flow/JVWifiStepChecks.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Reachability.h"
-#include "features/pairing/flow/JVWifiStepChecks.h"
 #include "features/pairing/flow/JVActivityIndicatorButton.h"
 #include "features/pairing/model/JVPairingModels.h"
 #include "platform/foundation/Dispatch.h"
@@ -26,6 +26,7 @@
 #include "features/pairing/flow/JVActivatorCycleView.h"
 #include "platform/uikit/controls/AnimatedImageView.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "features/pairing/flow/JVActivatorTextField.h"
 #include "platform/uikit/controls/UITextField.h"
@@ -68,6 +69,14 @@ public:
     void endActivityIndicating();
     bool isIndicating() const { return m_busy; }
     bool nextEnabled() const { return m_next->isEnabled(); }
+    // On Wi-Fi whose name an enterprise build cannot read, the tip box asks
+    // for it and the switch button steps aside.
+    bool switchWifiShown() const { return !m_switchWifi->isHidden(); }
+    bool noNameTipShown() const { return !m_tipView->isHidden(); }
+    // While the keyboard is up the picture shrinks to half and fades with
+    // the description, and the spacer under Next grows by its height.
+    bool keyboardUp() const { return m_keyboardHeight > 0; }
+    const std::shared_ptr<UIImageView>& tipsIconView() const { return m_tipsIcon; }
 
     // A name that reads as a 5 GHz network's: it ends in "5g" or "5ghz".
     static bool looksFiveGHz(const std::string& ssid);
@@ -84,6 +93,8 @@ public:
 private:
     void build();
     void textChanged();
+    void updateConstraint(bool nameReadable);
+    void keyBoardChange(const NSNotification& note);
     void nextButtonAction();
     void continue5G();
     void handOver();
@@ -92,13 +103,20 @@ private:
     std::shared_ptr<UIView> m_card;
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UILabel> m_description;
+    std::shared_ptr<UIView> m_tipsBox;
+    std::shared_ptr<UIImageView> m_tipsIcon;
     std::shared_ptr<JVActivatorTextField> m_wifiName;
+    std::shared_ptr<UIButton> m_switchWifi;
+    std::shared_ptr<UIView> m_tipView;
+    std::shared_ptr<UILabel> m_tipLabel;
     std::shared_ptr<JVActivatorTextField> m_password;
     std::shared_ptr<UIButton> m_eye;
     std::shared_ptr<UIView> m_middleLine;
     std::shared_ptr<UIView> m_bottomLine;
     std::shared_ptr<UILabel> m_pwWrongTip;
     std::shared_ptr<JVActivityIndicatorButton> m_next;
+    std::shared_ptr<UIView> m_bottomView;
+    double m_keyboardHeight { 0 };
     std::string m_acceptedPassword;
     bool m_phoneKnowsSsid { false };
     bool m_isSupport5G { false };

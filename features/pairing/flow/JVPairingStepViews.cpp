@@ -15,7 +15,9 @@
 #include <cmath>
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "foundation/localization/NSLocaleJVLanguage.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/theme/JVTheme.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "features/pairing/flow/JVActivatorTextField.h"
 #include "features/pairing/flow/JVWifiFieldWidgets.h"
@@ -310,14 +312,42 @@ std::shared_ptr<JVAActivatorDeviceWiFiView> JVAActivatorDeviceWiFiView::make()
     return view;
 }
 
+std::string JVAActivatorDeviceWiFiView::pictureName(std::size_t prefixCount, bool chinese)
+{
+    return "Activator.bundle/jv_adddevice_device_wifi" + std::to_string(prefixCount) + (chinese ? "_cn" : "_en");
+}
+
 void JVAActivatorDeviceWiFiView::build()
 {
-    setBackgroundColor(UIColor::whiteColor());
-    m_title = jv_pairingStepLabel(jv_localized("jv_activator_hotspot_title"), 20, 0x22242C, true);
-    m_hint = jv_pairingStepLabel(jv_localized("jv_activator_hotspot_hint"), 14, 0x5F6066);
+    setBackgroundColor(UIColor::clearColor());
+    m_card = std::make_shared<UIView>();
+    m_card->setBackgroundColor(UIColor::whiteColor());
+    m_card->layer()->setCornerRadius(8);
+    m_card->setClipsToBounds(true);
+    addSubview(m_card);
+    m_title = jv_pairingStepLabel(jv_localized("jv_wifi_remind_title"), JV_ScreenWidth() == 320 ? 24 : 30, 0x22242C, true);
+    m_scroll = std::make_shared<UIScrollView>();
+    m_step1 = jv_pairingStepLabel(jv_localized("jv_wifi_remind_step1"), scaled(14), 0x666666);
+    auto config = JVCustomConfig::sharedInstance();
+    std::vector<std::string> prefixes = config ? config->apSsidPrefixs() : std::vector<std::string> {};
+    m_picture = std::make_shared<UIImageView>(UIImage::imageNamed(pictureName(prefixes.size(), JV_IsChineseLanguage())));
+    m_picture->setAccessibilityIdentifier("ap_mode_wifi_list");
+    m_step2 = jv_pairingStepLabel(jv_localized("jv_wifi_remind_step2"), scaled(14), 0x4A4A4A);
+    m_scroll->addSubview(m_step1);
+    m_scroll->addSubview(m_picture);
+    for (const auto& prefix : prefixes) {
+        auto line = jv_pairingStepLabel(prefix + "-XXXX", scaled(13), 0x666666);
+        line->setNumberOfLines(1);
+        m_scroll->addSubview(line);
+        m_prefixLines.push_back(line);
+    }
+    m_scroll->addSubview(m_step2);
     // The phone's own Wi-Fi settings, where the hotspot is joined; closing
     // them is the user's coming back to the app, which checks the network.
-    m_settings = jv_pairingStepButton(jv_localized("jv_activator_hotspot_settings"), "ap_mode_connect");
+    m_settings = jv_pairingStepButton(jv_localized("jv_ap_connect_go"), "ap_mode_connect", scaled(23));
+    m_settings->titleLabel()->setFont(UIFont::systemFontOfSize(scaled(17)));
+    if (auto theme = JVTheme::theme())
+        m_settings->setBackgroundColor(theme->primary_button_bg_color());
     std::weak_ptr<JVAActivatorDeviceWiFiView> back = weakFromThis<JVAActivatorDeviceWiFiView>();
     m_settings->addTarget([back](UIControl&) {
         auto top = JV_TopViewController();
@@ -344,8 +374,8 @@ void JVAActivatorDeviceWiFiView::build()
         if (auto self = weak.lock())
             self->tipTapped();
     }));
-    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_hint, m_settings, m_tip })
-        addSubview(v);
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_scroll, m_settings, m_tip })
+        m_card->addSubview(v);
 }
 
 JVAActivatorDeviceWiFiView::~JVAActivatorDeviceWiFiView()
@@ -445,12 +475,35 @@ void JVAActivatorDeviceWiFiView::tipTapped()
 void JVAActivatorDeviceWiFiView::layoutSubviews()
 {
     UIView::layoutSubviews();
-    double w = bounds().size.width;
-    m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
-    m_hint->setFrame(CGRect::make(24, 70, w - 48, 80));
-    m_settings->setFrame(CGRect::make(24, 180, w - 48, 44));
-    CGSize fit = m_tip->sizeThatFits({ w - 48, 100 });
-    m_tip->setFrame(CGRect::make((w - fit.width) / 2, m_settings->frame().maxY() + 13, fit.width, fit.height));
+    double cardHeight = std::min(bounds().size.height - 4, JV_ScreenHeight() - JV_NaviBarHeight() - 40);
+    m_card->setFrame(CGRect::make(15, 4, std::max(0.0, bounds().size.width - 30), std::max(0.0, cardHeight)));
+    double cw = m_card->bounds().size.width, ch = m_card->bounds().size.height;
+    double W = JV_ScreenWidth();
+    auto fit = [](const std::shared_ptr<UILabel>& label, double x, double y, double maxWidth) {
+        CGSize size = label->sizeThatFits({ std::max(0.0, maxWidth), 1e6 });
+        label->setFrame(CGRect::make(x, y, std::ceil(std::min(size.width, maxWidth)), std::ceil(size.height)));
+    };
+    fit(m_title, 26, scaled(40), W - 82);
+    double titleBottom = m_title->frame().maxY();
+    m_settings->setFrame(CGRect::make(26, ch - scaled(100), std::max(0.0, cw - 52), scaled(46)));
+    double buttonTop = m_settings->frame().minY();
+    m_scroll->setFrame(CGRect::make(0, titleBottom + 10, cw, std::max(0.0, buttonTop - titleBottom - 30)));
+    fit(m_step1, 30, 0, W - 90);
+    // The picture keeps its 440 x 332 design's proportions; its rows stand
+    // 29 design units apart from its middle down.
+    double pictureTop = m_step1->frame().maxY() + scaled(10);
+    double pictureHeight = (cw - 40) / 440 * 332 * W / 375;
+    m_picture->setFrame(CGRect::make(20, pictureTop, std::max(0.0, cw - scaled(40)), pictureHeight));
+    for (std::size_t i = 0; i < m_prefixLines.size(); ++i) {
+        double y = pictureTop + pictureHeight / 2 + (cw - 40) * 29 * double(i) / 440 * 332 / 166 - 9.5;
+        m_prefixLines[i]->setFrame(CGRect::make(cw * 60 / 300, y, scaled(150), scaled(20)));
+    }
+    fit(m_step2, 30, m_picture->frame().maxY() + scaled(15), W - 90);
+    m_scroll->setContentSize({ cw - 30, m_step2->frame().maxY() });
+    CGSize tip = m_tip->sizeThatFits({ cw, 1e6 });
+    tip.width = std::min(tip.width, cw);
+    m_tip->setFrame(CGRect::make(m_settings->frame().midX() - tip.width / 2, m_settings->frame().maxY() + scaled(13),
+        tip.width, tip.height));
 }
 
 std::shared_ptr<JVAActivatorAddDeviceResultView> JVAActivatorAddDeviceResultView::make()

@@ -25,6 +25,8 @@
 #include "features/pairing/result/JVAddDeviceResultHeaderSectionView.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UIProgressView.h"
 #include "platform/uikit/controls/UITextField.h"
@@ -133,6 +135,12 @@ public:
     bool isReconnecting() const { return m_tip && !m_tip->isHidden(); }
     bool hasHandedOver() const { return m_handedOver; }
     const std::optional<std::string>& ssid() const { return m_ssid; }
+    // The picture of the phone's Wi-Fi list, named by the brand's number of
+    // hotspot prefixes and the app's language, and one "<prefix>-XXXX" line
+    // per prefix written over its rows.
+    static std::string pictureName(std::size_t prefixCount, bool chinese);
+    const std::shared_ptr<UIImageView>& picture() const { return m_picture; }
+    const std::vector<std::shared_ptr<UILabel>>& prefixLines() const { return m_prefixLines; }
     void layoutSubviews() override;
     // Taken off the screen, it reacts no more.
     void willMoveToSuperview(UIView* newSuperview) override;
@@ -144,8 +152,13 @@ private:
     void goNextView();
     void tipTapped();
 
+    std::shared_ptr<UIView> m_card;
     std::shared_ptr<UILabel> m_title;
-    std::shared_ptr<UILabel> m_hint;
+    std::shared_ptr<UIScrollView> m_scroll;
+    std::shared_ptr<UILabel> m_step1;
+    std::shared_ptr<UIImageView> m_picture;
+    std::vector<std::shared_ptr<UILabel>> m_prefixLines;
+    std::shared_ptr<UILabel> m_step2;
     std::shared_ptr<UIButton> m_settings;
     std::shared_ptr<UILabel> m_tip;
     std::shared_ptr<NSObject> m_observer;

@@ -74,8 +74,9 @@ JVSceneLogDetailView::Icon JVSceneLogDetailView::iconOf(const JarvoSmartSceneLog
         { "mobileVoiceSend", "JVSmartSceneModule.bundle/images/jv_scene_notify_call" },
         { "smsSend", "JVSmartSceneModule.bundle/images/jv_scene_notify_sms" },
     };
+    // A pause, a home mode and the rest share the plain action picture.
     auto it = kinds.find(e);
-    return { "", it == kinds.end() ? "" : it->second };
+    return { "", it == kinds.end() ? "JVSmartSceneModule.bundle/scene/jv_scene_action_view_default" : it->second };
 }
 
 double JVSceneLogDetailView::cardHeight(std::size_t actions)

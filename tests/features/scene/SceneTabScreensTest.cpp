@@ -475,7 +475,8 @@ TEST(JVSceneLogDetailIcons, EachActionKindHasItsPicture)
         { "dpIssue", "", "", JVSceneLogDetailView::kDeviceEmpty },
         { "deviceGroupDpIssue", "", "", JVSceneLogDetailView::kDeviceEmpty },
         { "dpIssue", "https://pictures.test/lamp.png", "https://pictures.test/lamp.png", "" },
-        { "delay", "", "", "" },
+        { "delay", "", "", "JVSmartSceneModule.bundle/scene/jv_scene_action_view_default" },
+        { "securityModeSet", "", "", "JVSmartSceneModule.bundle/scene/jv_scene_action_view_default" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.executor) + " " + c.url);

@@ -155,3 +155,25 @@ TEST_F(CloudDemoHome, AGroupsFunctionsAreNamedByItsProductsPack)
         EXPECT_EQ(first["dataPoints"][0]["valueRangeJson"][0][1].stringValue(), c.on) << first.toJSON();
     }
 }
+
+// A world may put the demo account on another region's server: the login
+// then names that region; a code of no server is refused and moves nothing.
+TEST_F(CloudDemoHome, TheDemoAccountMovesToAKnownRegionOnly)
+{
+    auto demo = CloudDemo::seed(cloud);
+    ASSERT_TRUE(demo);
+    EXPECT_EQ(demo->regionCode, "AZ");
+    ASSERT_TRUE(CloudDemo::moveDemoToRegion(cloud, "AY"));
+    auto moved = cloud.store().account(demo->uid);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->regionCode, "AY");
+    auto session = cloud.store().createSession(moved->uid, "appkey", 0);
+    ASSERT_TRUE(session);
+    EXPECT_EQ(cloud.loginResult(*moved, *session)["domain"]["regionCode"].stringValue(), "AY");
+
+    for (const char* wrong : { "", "XX", "ay" }) {
+        SCOPED_TRACE(wrong);
+        EXPECT_FALSE(CloudDemo::moveDemoToRegion(cloud, wrong));
+        EXPECT_EQ(cloud.store().account(demo->uid)->regionCode, "AY");
+    }
+}

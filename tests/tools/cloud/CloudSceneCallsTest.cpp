@@ -160,6 +160,36 @@ TEST_F(CloudSceneCalls, AFailedActionIsLoggedAndTheRunGoesOn)
     EXPECT_EQ(logs[0]["details"][1]["execStatus"].intValue(), CloudSceneEngine::Done);
 }
 
+// The demo's log begins with a run of "Good night" an hour back whose plug
+// was offline, listed and detailed as a real run is; seeding again adds none.
+TEST_F(CloudSceneCalls, TheDemosLogHoldsAnEarlierRunWhosePlugWasOffline)
+{
+    ASSERT_TRUE(CloudDemo::publishScenes(cloud));
+    ASSERT_TRUE(CloudDemo::publishScenes(cloud));
+    Value page = st::call(*client, "jarvo.m.linkage.log.info.query", "1.0",
+        Value::dict({ { "startTime", 0 }, { "endTime", 0 }, { "size", 10 } }), homeId);
+    ASSERT_TRUE(page["success"].boolValue()) << page.toJSON();
+    ASSERT_EQ(page["result"]["datas"].arrayValue().size(), 1u) << page.toJSON();
+    Value run = page["result"]["datas"][0];
+    EXPECT_EQ(run["ruleName"].stringValue(), "Good night");
+    EXPECT_EQ(run["execResult"].intValue(), CloudSceneEngine::SomeFailed);
+    EXPECT_EQ(run["execResultMsg"].stringValue(), "some actions failed");
+    EXPECT_NEAR(double(run["execTime"].intValue()) / 1000, cloud.now() - 3600, 1);
+    Value detail = st::call(*client, "jarvo.m.linkage.log.detail.query", "1.0",
+        Value::dict({ { "eventId", run["eventId"] } }), homeId);
+    ASSERT_TRUE(detail["success"].boolValue()) << detail.toJSON();
+    const auto& actions = detail["result"].arrayValue();
+    ASSERT_EQ(actions.size(), 3u);
+    EXPECT_EQ(actions[0]["execStatus"].intValue(), CloudSceneEngine::Done);
+    EXPECT_EQ(actions[1]["actionExecutor"].stringValue(), "delay");
+    EXPECT_EQ(actions[1]["execStatus"].intValue(), CloudSceneEngine::Done);
+    EXPECT_EQ(actions[2]["actionEntityId"].stringValue(), "demo-plug-0001");
+    EXPECT_EQ(actions[2]["actionEntityName"].stringValue(), cloud.store().device("demo-plug-0001")->name);
+    EXPECT_EQ(actions[2]["execStatus"].intValue(), CloudSceneEngine::Failed);
+    EXPECT_EQ(actions[2]["errorCode"].stringValue(), "GW_OFFLINE");
+    EXPECT_EQ(actions[2]["errorMsg"].stringValue(), "the device is offline");
+}
+
 TEST_F(CloudSceneCalls, SavesAreRefusedBySymbol)
 {
     std::string other = saved(st::tapToRun("Other", Value::array({ st::switchAction(st::kLamp, true) })));

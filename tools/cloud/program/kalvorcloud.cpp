@@ -36,7 +36,8 @@
 // Bluetooth module upgrade (docs/protocols.md 41.9).
 // JV_CLOUD_DEMO_ALARM=SECONDS raises one alarm of the demo's kitchen plug
 // that long after the demo phone registers for pushes (docs/protocols.md
-// 25.5); by default there is none.
+// 25.5); by default there is none. JV_CLOUD_DEMO_REGION=AY puts the demo
+// account on China's server (its scenes pick cities from a list).
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -259,6 +260,13 @@ int main(int argc, char** argv)
     if (const char* groups = std::getenv("JV_CLOUD_GROUP_DEMO"); groups && *groups && std::string(groups) != "0")
         if (auto seeded = CloudGroupDemo::seed(cloud); !seeded) {
             std::cerr << "kalvorcloud: " << seeded.error().description() << "\n";
+            return 1;
+        }
+    // Knob: the demo account's region ("AY" for a Chinese account); as
+    // seeded ("AZ") by default.
+    if (const char* region = std::getenv("JV_CLOUD_DEMO_REGION"); region && *region)
+        if (auto moved = CloudDemo::moveDemoToRegion(cloud, region); !moved) {
+            std::cerr << "kalvorcloud: " << moved.error().description() << "\n";
             return 1;
         }
     // Knob: where camsim's rendezvous listens (scripts/run hands camsim the same).

@@ -688,6 +688,63 @@ TEST_F(NearbyScreens, TheAddPageSendsEverythingTogetherAndSaysWhatFailed)
     EXPECT_FALSE(shows(jv_localized("jv_ez_status_success"))) << "no success over a failure";
 }
 
+// Found devices not added stand under their own heading with the add
+// mark, without rename or rooms; a tap on one moves it to the end of the
+// added devices, where it can be renamed and given a room; the heading
+// goes with the last of them.
+TEST_F(NearbyScreens, TheAddPagesNotAddedDevicesJoinTheAddedOnesByATap)
+{
+    auto room = JarvoSmartRoomModel::fromJSON(Value::dict({ { "id", 71 }, { "roomId", 71 }, { "name", "Porch" } }));
+    ASSERT_TRUE(room);
+    auto entryFor = [](const std::string& devId, const std::string& name) {
+        auto entry = std::make_shared<JVActivatorDeviceModel>();
+        entry->deviceModel = std::make_shared<JarvoSmartDeviceModel>();
+        entry->deviceModel->setDevId(devId);
+        entry->deviceModel->setName(name);
+        entry->name = name;
+        return entry;
+    };
+    auto page = std::make_shared<JVNearbyDeviceAddViewController>();
+    page->setSelectDeviceArray({ entryFor("jvaddbulb1", "Bulb") });
+    page->setUnselectDeviceArray({ entryFor("jvaddplug1", "Plug"), entryFor("jvaddsens1", "Sensor") });
+    page->setRoomArray({ room });
+    nav->pushViewController(page, false);
+    settle();
+    const std::string heading = jv_localized("config_device_part_add");
+    EXPECT_NE(heading, "config_device_part_add") << "the user reads a heading";
+    EXPECT_TRUE(shows(heading));
+    auto below = [&](const std::string& upper, const std::string& lower) {
+        auto a = UITestDriver::findViewWithText(upper), b = UITestDriver::findViewWithText(lower);
+        return a && b && a->convertRect_toView(a->bounds(), nullptr).maxY() <= b->convertRect_toView(b->bounds(), nullptr).minY();
+    };
+    EXPECT_TRUE(below("Bulb", heading));
+    EXPECT_TRUE(below(heading, "Plug"));
+    EXPECT_TRUE(below("Plug", "Sensor"));
+    EXPECT_TRUE(showsId("nearby_add_rename_jvaddbulb1"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "add_page_not_added"));
+    for (const char* devId : { "jvaddplug1", "jvaddsens1" }) {
+        SCOPED_TRACE(devId);
+        EXPECT_FALSE(showsId(std::string("nearby_add_rename_") + devId)) << "not added: no rename";
+        EXPECT_FALSE(showsId(std::string("nearby_add_room_") + devId + "_Porch")) << "not added: no room";
+    }
+
+    ASSERT_TRUE(tap("Plug"));
+    ASSERT_EQ(page->selectDeviceArray().size(), 2u);
+    EXPECT_EQ(page->selectDeviceArray().back()->devId(), "jvaddplug1") << "it joins at the end";
+    ASSERT_EQ(page->unselectDeviceArray().size(), 1u);
+    EXPECT_TRUE(showsId("nearby_add_rename_jvaddplug1"));
+    EXPECT_TRUE(below("Plug", heading)) << "now above the heading";
+    EXPECT_TRUE(below(heading, "Sensor"));
+    ASSERT_TRUE(tapId("nearby_add_room_jvaddplug1_Porch"));
+    EXPECT_EQ(page->selectedRoom("jvaddplug1"), 71);
+
+    ASSERT_TRUE(tap("Sensor"));
+    EXPECT_TRUE(page->unselectDeviceArray().empty());
+    EXPECT_EQ(page->selectDeviceArray().size(), 3u);
+    EXPECT_FALSE(shows(heading)) << "nothing left unadded, no heading";
+    EXPECT_TRUE(showsId("nearby_add_room_jvaddsens1_Porch"));
+}
+
 TEST_F(NearbyScreens, TheSubDeviceRadarSearchesOneGatewayFor600Seconds)
 {
     phone(false, false);
