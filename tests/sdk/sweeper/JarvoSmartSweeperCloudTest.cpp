@@ -6,6 +6,11 @@ namespace {
 
 // A sweeper not held by a shared pointer would throw from its first call.
 static_assert(!std::is_default_constructible_v<JarvoSmartSweeper>, "only create() makes a sweeper");
+// Nor would a copy or a moved-to sweeper made from one that is.
+static_assert(!std::is_copy_constructible_v<JarvoSmartSweeper> && !std::is_copy_assignable_v<JarvoSmartSweeper>,
+    "a sweeper is never copied");
+static_assert(!std::is_move_constructible_v<JarvoSmartSweeper> && !std::is_move_assignable_v<JarvoSmartSweeper>,
+    "a sweeper is never moved");
 
 class JarvoSmartSweeperCloud : public SweeperCloudFixture { };
 
