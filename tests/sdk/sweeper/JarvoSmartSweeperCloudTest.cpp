@@ -64,6 +64,20 @@ TEST_F(JarvoSmartSweeperCloud, DownloadsFromBothStoreKinds)
     }
 }
 
+TEST_F(JarvoSmartSweeperCloud, AStoredFileOverTheCapIsRefusedNotHeld)
+{
+    auto sweeper = JarvoSmartSweeper::create();
+    ASSERT_TRUE(loadConfig(*sweeper));
+    std::string path = std::string("/") + kRobot + "/layout/lay.bin";
+    ASSERT_TRUE(cloud->store().putObject(std::string("robot") + path,
+        Bytes(JVSweeperDeviceService::kMaxDownloadBytes + 1, 0x5A), "application/octet-stream", clock->wallNow()));
+    auto answer = download(*sweeper, path);
+    EXPECT_EQ(answer.calls, 1);
+    ASSERT_TRUE(answer.error);
+    EXPECT_EQ(answer.error->message(), "the stored file is too large");
+    EXPECT_TRUE(answer.data.empty());
+}
+
 TEST_F(JarvoSmartSweeperCloud, EveryRefusalIsAnErrorWithItsStatusAndNoData)
 {
     struct Case {
