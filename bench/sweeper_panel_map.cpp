@@ -1,8 +1,8 @@
 // From a robot's 601 notice to the cells decoded in its panel, for a
 // 1,000 x 1,000 map: the laser module hands the notice to the panel's
 // script (both roads), which reads the lay.bin header, re-encodes its LZ4
-// block, has laserDecompressLZ4 turn it into hex and counts the known
-// cells, as the demo robot's panel does. The file is already in the
+// block and has laserDecompressLZ4Bytes turn it into its cells and their
+// counts, from which it takes the known ones. The file is already in the
 // script (the store's leg is the network's, not the panel's). The median
 // should stay under 30 ms.
 
@@ -61,10 +61,9 @@ void BM_SweeperNoticeToDecodedCells(benchmark::State& state)
           var bytes = fromBase64(mapFile), at = 20;
           for (var r = 0; r < bytes[5]; r++) at += 3 + bytes[at + 2];
           var cells = u32(bytes, at), packed = u32(bytes, at + 4);
-          NativeModules.JVRCTLaserManager.laserDecompressLZ4(toBase64(bytes.slice(at + 8, at + 8 + packed)), cells, function (hex) {
-            var k = 0;
-            for (var i = 0; i < hex.length; i += 2) if (hex.charCodeAt(i) !== 48 || hex.charCodeAt(i + 1) !== 48) k++;
-            known = k;
+          NativeModules.JVRCTLaserManager.laserDecompressLZ4Bytes(toBase64(bytes.slice(at + 8, at + 8 + packed)), cells, function (map, counts) {
+            // The right edge is unknown, the rest floor or wall.
+            known = map[999] === 0 && map[1000] === 0x11 ? map.length - counts[0] : -3;
           }, function () { known = -2; });
         }
         AppRegistry.registerComponent('JVRCTApp', function () { return function (p, root) { root.render(h('View', null)); }; });

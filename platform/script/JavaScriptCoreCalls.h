@@ -31,6 +31,8 @@
 #define jsc_value_is_function (javaScriptCore().jsc_value_is_function)
 #define jsc_value_new_function_variadic (javaScriptCore().jsc_value_new_function_variadic)
 #define jsc_value_new_string_from_bytes (javaScriptCore().jsc_value_new_string_from_bytes)
+#define jsc_value_new_typed_array (javaScriptCore().jsc_value_new_typed_array)
 #define jsc_value_new_undefined (javaScriptCore().jsc_value_new_undefined)
 #define jsc_value_to_string (javaScriptCore().jsc_value_to_string)
+#define jsc_value_typed_array_get_data (javaScriptCore().jsc_value_typed_array_get_data)
 #define jscContextGetJSContext (javaScriptCore().jscContextGetJSContext)

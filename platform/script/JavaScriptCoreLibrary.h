@@ -36,8 +36,8 @@ JSGlobalContextRef jscContextGetJSContext(JSCContext* context);
     X(jsc_context_throw) X(jsc_exception_get_backtrace_string) X(jsc_exception_get_line_number) \
     X(jsc_exception_get_message) X(jsc_exception_get_name) X(jsc_exception_get_source_uri) \
     X(jsc_options_set_boolean) X(jsc_value_function_callv) X(jsc_value_get_type) X(jsc_value_is_function) \
-    X(jsc_value_new_function_variadic) X(jsc_value_new_string_from_bytes) X(jsc_value_new_undefined) \
-    X(jsc_value_to_string)
+    X(jsc_value_new_function_variadic) X(jsc_value_new_string_from_bytes) X(jsc_value_new_typed_array) \
+    X(jsc_value_new_undefined) X(jsc_value_to_string) X(jsc_value_typed_array_get_data)
 
 struct JavaScriptCoreLibrary {
     JV_JAVASCRIPTCORE_FUNCTIONS(JV_LAZY_MEMBER)

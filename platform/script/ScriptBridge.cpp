@@ -528,6 +528,22 @@ void ScriptBridge::invokeCallback(std::int64_t id, const Value::Array& args, con
     });
 }
 
+void ScriptBridge::invokeCallbackWithBytes(std::int64_t id, Bytes bytes, const Value::Array& more,
+    const std::vector<std::int64_t>& release)
+{
+    Value releaseList = Value::array();
+    for (auto r : release)
+        releaseList.append(Value(r));
+    std::weak_ptr<ScriptBridge> weak = std::static_pointer_cast<ScriptBridge>(shared_from_this());
+    enqueue([weak, id, bytes = std::move(bytes), more = Value(more).toJSON(), release = releaseList.toJSON()](
+                ScriptEngine& e) {
+        if (auto failure = e.callGlobalWithBytes("__jvInvokeBytesCallback", { std::to_string(id), more, release },
+                bytes))
+            if (auto bridge = weak.lock())
+                bridge->failed(*failure, false);
+    });
+}
+
 void ScriptBridge::releaseCallbacks(const std::vector<std::int64_t>& release)
 {
     Value releaseList = Value::array();

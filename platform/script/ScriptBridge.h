@@ -118,6 +118,8 @@ public:
 
     // Called by callbacks (ScriptCallback).
     void invokeCallback(std::int64_t id, const Value::Array& args, const std::vector<std::int64_t>& release);
+    void invokeCallbackWithBytes(std::int64_t id, Bytes bytes, const Value::Array& more,
+        const std::vector<std::int64_t>& release);
     void releaseCallbacks(const std::vector<std::int64_t>& release);
 
     // Runs `task` on the bridge's queue once the base bundle ran, with the

@@ -1,6 +1,7 @@
 #include "platform/script/ScriptEngine.h"
 
 #include <atomic>
+#include <cstring>
 #include <list>
 #include <mutex>
 #include <set>
@@ -156,6 +157,15 @@ JSCValue* stringValue(JSCContext* context, const std::string& text)
     return value;
 }
 
+JSCValue* byteArrayValue(JSCContext* context, const Bytes& bytes)
+{
+    JSCValue* value = jsc_value_new_typed_array(context, JSC_TYPED_ARRAY_UINT8, bytes.size());
+    gsize length = 0;
+    if (void* data = jsc_value_typed_array_get_data(value, &length); data && length == bytes.size() && length > 0)
+        std::memcpy(data, bytes.data(), length);
+    return value;
+}
+
 std::string textOf(JSCValue* value)
 {
     char* text = jsc_value_to_string(value);
@@ -247,6 +257,18 @@ void ScriptEngine::defineFunction(const std::string& name, HostFunction function
 std::optional<ScriptException> ScriptEngine::callGlobal(const std::string& name, const std::vector<std::string>& args,
     std::string* result)
 {
+    return call(name, args, nullptr, result);
+}
+
+std::optional<ScriptException> ScriptEngine::callGlobalWithBytes(const std::string& name,
+    const std::vector<std::string>& args, const Bytes& bytes)
+{
+    return call(name, args, &bytes, nullptr);
+}
+
+std::optional<ScriptException> ScriptEngine::call(const std::string& name, const std::vector<std::string>& args,
+    const Bytes* bytes, std::string* result)
+{
     if (auto refused = m_impl->enter())
         return refused;
     jsc_context_clear_exception(m_impl->context);
@@ -261,6 +283,8 @@ std::optional<ScriptException> ScriptEngine::callGlobal(const std::string& name,
     params.reserve(args.size());
     for (const auto& arg : args)
         params.push_back(stringValue(m_impl->context, arg));
+    if (bytes)
+        params.push_back(byteArrayValue(m_impl->context, *bytes));
     JSCValue* returned = jsc_value_function_callv(function, guint(params.size()), params.data());
     m_impl->leave();
     for (JSCValue* param : params)

@@ -5,7 +5,8 @@
 //
 // Values cross as text (JSON or plain strings) so that no engine type leaks
 // out of this file pair; the runtime's prelude parses and stringifies on the
-// script side.
+// script side. Large binary data may cross the other way as bytes, which
+// the script sees as a Uint8Array.
 //
 //   ScriptEngine engine;
 //   engine.defineFunction("hostAdd", [](const std::vector<std::string>& a) {
@@ -27,6 +28,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/foundation/Bytes.h"
 
 struct ScriptException {
     // Why the call ended early, when the script did not throw.
@@ -63,6 +66,10 @@ public:
     // missing or throws; `result` receives String(return value).
     std::optional<ScriptException> callGlobal(const std::string& name, const std::vector<std::string>& args,
         std::string* result = nullptr);
+    // The same with `bytes` after the texts, as one Uint8Array (copied): large
+    // binary data reaches the script without a text form to parse or walk.
+    std::optional<ScriptException> callGlobalWithBytes(const std::string& name, const std::vector<std::string>& args,
+        const Bytes& bytes);
     // Makes the host function now running throw `message` once it returns.
     void throwError(const std::string& message);
 
@@ -75,5 +82,8 @@ public:
     struct Impl;
 
 private:
+    std::optional<ScriptException> call(const std::string& name, const std::vector<std::string>& args,
+        const Bytes* bytes, std::string* result);
+
     std::unique_ptr<Impl> m_impl;
 };

@@ -29,6 +29,15 @@ bool ScriptCallback::operator()(Value::Array args) const
     return true;
 }
 
+bool ScriptCallback::callWithBytes(Bytes bytes, Value::Array more) const
+{
+    if (!m_state || m_state->settled.exchange(true))
+        return false;
+    if (auto b = m_state->bridge.lock())
+        b->invokeCallbackWithBytes(m_id, std::move(bytes), more, m_state->ids);
+    return true;
+}
+
 bool ScriptCallback::operator()(const NSError& error) const
 {
     return (*this)(Value::Array { Value::dict({ { "code", Value(error.code()) }, { "message", error.message() },

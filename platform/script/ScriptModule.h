@@ -46,6 +46,8 @@ public:
     bool operator()(Value::Array args = {}) const;
     // The error convention: one object {"code", "message", "domain"}.
     bool operator()(const NSError& error) const;
+    // Calls the function with a Uint8Array of `bytes`, then `more`.
+    bool callWithBytes(Bytes bytes, Value::Array more = {}) const;
 
 private:
     std::shared_ptr<ScriptCallState> m_state;

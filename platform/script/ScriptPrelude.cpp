@@ -34,6 +34,12 @@ std::string_view scriptPreludeSource()
     for (var i = 0; i < release.length; i++) delete callbacks[release[i]];
     if (fn) fn.apply(null, JSON.parse(argsJSON));
   };
+  global.__jvInvokeBytesCallback = function (id, moreJSON, releaseJSON, bytes) {
+    var fn = callbacks[id];
+    var release = JSON.parse(releaseJSON);
+    for (var i = 0; i < release.length; i++) delete callbacks[release[i]];
+    if (fn) fn.apply(null, [bytes].concat(JSON.parse(moreJSON)));
+  };
   global.__jvReleaseCallbacks = function (releaseJSON) {
     var release = JSON.parse(releaseJSON);
     for (var i = 0; i < release.length; i++) delete callbacks[release[i]];

@@ -61,6 +61,10 @@ public:
     static std::shared_ptr<JarvoSmartSweeper> create();
     static std::shared_ptr<JarvoSmartSweeper> createWithDevId(const std::string& devId);
     ~JarvoSmartSweeper() override;
+    // A copy would be owned by no shared pointer, and so would a moved-to
+    // object: either's methods would throw.
+    JarvoSmartSweeper(const JarvoSmartSweeper&) = delete;
+    JarvoSmartSweeper& operator=(const JarvoSmartSweeper&) = delete;
 
     const std::string& devId() const { return m_devId; }
     const std::optional<JarvoSmartSweeperConfigModel>& configModel() const { return m_config; }

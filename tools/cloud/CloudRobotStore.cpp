@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr const char* kCredentialKind = "robot.credential";
 constexpr const char* kFileKind = "robot.file";
 constexpr const char* kProviderKind = "robot.provider";
 

@@ -41,6 +41,8 @@ public:
     static constexpr const char* kEndpointHost = "store.kalvor.test";
     static constexpr const char* kRegion = "kv-local-1";
     static constexpr double kCredentialLifetime = 900;
+    // The store's documents of issued credentials, by access key.
+    static constexpr const char* kCredentialKind = "robot.credential";
     static constexpr double kDeviceTimeTolerance = 300;
     static constexpr std::size_t kMaxUpload = 16u << 20;
     // The store's own host name, which the cloud's certificate covers.

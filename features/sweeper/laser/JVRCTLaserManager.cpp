@@ -1,5 +1,7 @@
 #include "features/sweeper/laser/JVRCTLaserManager.h"
 
+#include <array>
+
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Hex.h"
@@ -34,7 +36,7 @@ NSError laserError(const std::string& message = {}) { return JVRCTBridgeModule::
 JVRCTLaserManager::JVRCTLaserManager()
     : JVRCTBridgeModule({ "updateCloudConfig", "getCloudFileUrl", "getSweeperCurrentPath",
           "startConnectSweeperDataChannel", "stopConnectSweeperDataChannel", "setLaserMapState", "refreshStateView",
-          "addLaserMapRectWithType", "getLaserMapPoints", "laserDecompressLZ4" })
+          "addLaserMapRectWithType", "getLaserMapPoints", "laserDecompressLZ4", "laserDecompressLZ4Bytes" })
     , m_sweeper(JarvoSmartSweeper::create())
 {
     implement("updateCloudConfig", [this](const ScriptCall& call) {
@@ -96,9 +98,32 @@ JVRCTLaserManager::JVRCTLaserManager()
             return (void)failure(laserError());
         success({ *hex });
     });
+    // The same bytes as a Uint8Array, with how many there are of each
+    // value: panels run in the interpreter, where one pass over a large
+    // map's million cells (let alone its hex text) takes far longer than
+    // the frame they wait for.
+    implement("laserDecompressLZ4Bytes", [](const ScriptCall& call) {
+        auto success = call.callback(2), failure = call.callback(3);
+        auto bytes = decompress(call[0].stringValue(), call[1].intValue());
+        if (!bytes)
+            return (void)failure(laserError());
+        Value counts = valueCounts(*bytes);
+        success.callWithBytes(std::move(*bytes), { counts });
+    });
 }
 
-std::optional<std::string> JVRCTLaserManager::decompressToHex(const std::string& base64, std::int64_t length)
+Value JVRCTLaserManager::valueCounts(const Bytes& bytes)
+{
+    std::array<std::int64_t, 256> counts {};
+    for (std::uint8_t b : bytes)
+        ++counts[b];
+    Value list = Value::array();
+    for (auto n : counts)
+        list.append(Value(n));
+    return list;
+}
+
+std::optional<Bytes> JVRCTLaserManager::decompress(const std::string& base64, std::int64_t length)
 {
     if (length <= 0)
         return std::nullopt;
@@ -106,6 +131,14 @@ std::optional<std::string> JVRCTLaserManager::decompressToHex(const std::string&
     if (!bytes || bytes->empty())
         return std::nullopt;
     auto out = jv_decompressLZ4WithLength(*bytes, std::uint64_t(length));
+    if (!out)
+        return std::nullopt;
+    return std::move(*out);
+}
+
+std::optional<std::string> JVRCTLaserManager::decompressToHex(const std::string& base64, std::int64_t length)
+{
+    auto out = decompress(base64, length);
     if (!out)
         return std::nullopt;
     return hexEncode(*out, false);

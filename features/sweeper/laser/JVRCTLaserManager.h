@@ -5,8 +5,8 @@
 // twice: as an app event of the panel, then on the module's own channel),
 // loads the robot's storage credentials and signs download addresses, names
 // the current map and route files, turns Base64 LZ4 blocks into hex text
-// for the script, and forwards map-editing commands to the map-state
-// registry.
+// or a Uint8Array for the script, and forwards map-editing commands to the
+// map-state registry.
 //
 // Only the panel's own device is served: credentials for another device
 // are refused with 1501, and notices of another device are dropped.
@@ -32,6 +32,10 @@ public:
     // laserDecompressLZ4's work: lower-case hex of the block's bytes, or
     // nullopt for text that is no Base64, a damaged block or a length below 1.
     static std::optional<std::string> decompressToHex(const std::string& base64, std::int64_t length);
+    // laserDecompressLZ4Bytes's work: the same, as the bytes themselves,
+    // and how many bytes hold each value (256 counts).
+    static std::optional<Bytes> decompress(const std::string& base64, std::int64_t length);
+    static Value valueCounts(const Bytes& bytes);
 
     std::shared_ptr<JarvoSmartSweeper> sweeper() const { return m_sweeper; }
 

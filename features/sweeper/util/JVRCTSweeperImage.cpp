@@ -1,5 +1,7 @@
 #include "features/sweeper/util/JVRCTSweeperImage.h"
 
+#include "features/sweeper/util/JVSweeperMiniOpenCV.h"
+
 #include "platform/foundation/NSURLError.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
@@ -38,6 +40,12 @@ void jvrct_setSweeperImageWithURL(const std::shared_ptr<UIImageView>& view, cons
                 return;
             auto shown = image ? image : placeholder;
             CGSize size = image ? JVRCTSweeperImageSize(image, url) : (placeholder ? placeholder->size() : CGSize {});
+            // A panel may name a camera's photo as a marker: shown at icon
+            // size, it need not hold megabytes of bitmap. Its size stays.
+            if (image && (image->pixelWidth() > JVSweeperMiniOpenCV::kMaxSide
+                    || image->pixelHeight() > JVSweeperMiniOpenCV::kMaxSide))
+                if (auto smaller = JVSweeperMiniOpenCV::scaleAndRotateImageBackCamera(image, UIImageOrientation::Up))
+                    shown = *smaller;
             if (view)
                 view->setImage(shown);
             if (completed)

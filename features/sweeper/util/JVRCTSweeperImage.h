@@ -8,8 +8,9 @@
 // The completion gets the picture shown and its size in points: the
 // placeholder's when the load fails; the picture's point size when the URL
 // names "@2x" or "@3x"; else its pixels over the screen's scale. Without a
-// completion the view takes that size. It runs once, on the main queue,
-// unless a newer load on the same view replaced this one.
+// completion the view takes that size. A picture over 640 pixels on a side
+// is shown shrunk to that (its size stays as said). It runs once, on the
+// main queue, unless a newer load on the same view replaced this one.
 //
 // Thread-safety: main thread only.
 

@@ -67,6 +67,40 @@ TEST_F(LaserManagerModule, AnswersWithoutAMapOrCredentials)
     EXPECT_EQ(JVRCTSweeperMapStateManager::sharedManager().mapState(), 0u) << "no map: the state is not stored";
 }
 
+TEST_F(LaserManagerModule, BytesFormGivesTheScriptAUint8ArrayOfTheSameCells)
+{
+    open("lamp1");
+    // 300 bytes, one literal run: 0 to 255 once each, then 44 zeros.
+    Bytes cells(300);
+    for (std::size_t i = 0; i < 256; ++i)
+        cells[i] = std::uint8_t(i);
+    Bytes block = { 0xF0, 0xFF, 30 };
+    block.insert(block.end(), cells.begin(), cells.end());
+    std::string base64 = base64Encode(block);
+    run(R"JS(
+        var L = NativeModules.JVRCTLaserManager;
+        function bytesOf(tag) {
+          return function (b, counts) {
+            log.push([tag, b instanceof Uint8Array, b.length, Array.prototype.slice.call(b), counts[0], counts[1], counts[255]]);
+          };
+        }
+        L.laserDecompressLZ4Bytes(')JS" + base64 + R"JS(', 300, bytesOf('cells'), rec('cellsError'));
+        L.laserDecompressLZ4Bytes(')JS" + base64 + R"JS(', 299, bytesOf('short'), rec('shortError'));
+        L.laserDecompressLZ4Bytes('!!!!', 8, bytesOf('junk'), rec('junkError'));
+        L.laserDecompressLZ4Bytes(')JS" + base64 + R"JS(', 0, bytesOf('none'), rec('noneError'));
+    )JS");
+    Value all = Value::array({});
+    for (auto b : cells)
+        all.append(Value(std::int64_t(b)));
+    Value log = takeLog();
+    EXPECT_EQ(log, Value::array({
+        row({ "cells", true, 300, all, 45, 1, 1 }),
+        row({ "shortError", err(1501, "") }),
+        row({ "junkError", err(1501, "") }),
+        row({ "noneError", err(1501, "") }),
+    })) << log.toJSON();
+}
+
 TEST_F(LaserManagerModule, OnlyThePanelDevicesNoticesReachThePanelOnBothRoads)
 {
     open("lamp1");

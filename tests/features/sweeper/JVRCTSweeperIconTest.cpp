@@ -191,6 +191,23 @@ TEST_F(SweeperIconFixture, TheRobotAndChargerShowThePanelsPicturesAtTheirSize)
     EXPECT_EQ(robot.center(), content->mapPointScaleWithPoint({ 12, 5 }));
 }
 
+TEST_F(SweeperIconFixture, ACameraPhotoAsTheMarkerIsHeldShrunkAtItsOwnSize)
+{
+    auto image = UIImage::imageWithColor(UIColor::colorWithHex(0xFF0000), { 1500, 900 });
+    auto bytes = image->pngData();
+    m_server->route("/photo.png",
+        HttpTestResponse::text(200, std::string(bytes->begin(), bytes->end()), { { "Content-Type", "image/png" } }));
+    auto map = laserMap();
+    map->setMarkerIcon(Value(m_server->url("/photo.png")));
+    map->setPathData(R"([{"x":0,"y":0},{"x":10,"y":5}])");
+    auto& robot = *map->contentView()->markerImage();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return shows(robot, kRed); }, kWaitSeconds));
+    EXPECT_EQ(robot.bounds().size, (CGSize { 500, 300 })) << "1,500 pixels on a screen of scale 3";
+    auto shown = robot.imageView()->image();
+    EXPECT_EQ(shown->pixelWidth(), 640);
+    EXPECT_EQ(shown->pixelHeight(), 384);
+}
+
 TEST_F(SweeperIconFixture, IconsAreFetchedAheadAndShowAtOnceWhenTheMarkIsPlaced)
 {
     auto map = laserMap();

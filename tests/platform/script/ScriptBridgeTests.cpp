@@ -20,6 +20,10 @@ public:
             c.callback(0)({ Value(2) });
             c.callback(1)({ Value(3) });
         });
+        exportMethod("bytes", [](const ScriptCall& c) {
+            c.callback(0).callWithBytes(Bytes { 0, 7, 255 }, { Value("then"), Value(2) });
+            c.callback(0)({ Value("again") });
+        });
         exportMethod("drop", [](const ScriptCall&) {});
         exportMethod("hold", [this](const ScriptCall& c) { held.push_back(c); });
         exportMethod("whereAmI", [](const ScriptCall& c) { c.callback(0)({ Value(DispatchQueue::isMainThread()) }); });
@@ -71,6 +75,10 @@ TEST_F(ScriptBridgeTest, NativeCallsSettleOnceWithValueOrError)
         { "only the first answer of a call arrives", "NativeModules.TestProbeModule.answerTwice(rec('a'), rec('b'))",
             R"([["a", 1]])" },
         { "an omitted callback is never called", "NativeModules.TestProbeModule.echo(5)", "[]" },
+        { "bytes arrive as a Uint8Array before the other values, once",
+            "NativeModules.TestProbeModule.bytes(function (b, x, n) {"
+            " log.push([b instanceof Uint8Array, Array.prototype.slice.call(b), x, n]); })",
+            R"([[true, [0, 7, 255], "then", 2]])" },
         { "a main-queue module runs on the main thread", "NativeModules.TestProbeModule.whereAmI(rec('main'))",
             R"([["main", true]])" },
         { "a queue-less module runs on the bridge's queue", "NativeModules.TestInlineModule.whereAmI(rec('inline'))",

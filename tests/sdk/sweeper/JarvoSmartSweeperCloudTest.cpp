@@ -6,6 +6,11 @@ namespace {
 
 // A sweeper not held by a shared pointer would throw from its first call.
 static_assert(!std::is_default_constructible_v<JarvoSmartSweeper>, "only create() makes a sweeper");
+// Nor would a copy or a moved-to sweeper made from one that is.
+static_assert(!std::is_copy_constructible_v<JarvoSmartSweeper> && !std::is_copy_assignable_v<JarvoSmartSweeper>,
+    "a sweeper is never copied");
+static_assert(!std::is_move_constructible_v<JarvoSmartSweeper> && !std::is_move_assignable_v<JarvoSmartSweeper>,
+    "a sweeper is never moved");
 
 class JarvoSmartSweeperCloud : public SweeperCloudFixture { };
 
@@ -57,6 +62,20 @@ TEST_F(JarvoSmartSweeperCloud, DownloadsFromBothStoreKinds)
         ASSERT_FALSE(answer.error) << provider << ": " << answer.error->description();
         EXPECT_EQ(std::string(answer.data.begin(), answer.data.end()), std::string("map of ") + provider);
     }
+}
+
+TEST_F(JarvoSmartSweeperCloud, AStoredFileOverTheCapIsRefusedNotHeld)
+{
+    auto sweeper = JarvoSmartSweeper::create();
+    ASSERT_TRUE(loadConfig(*sweeper));
+    std::string path = std::string("/") + kRobot + "/layout/lay.bin";
+    ASSERT_TRUE(cloud->store().putObject(std::string("robot") + path,
+        Bytes(JVSweeperDeviceService::kMaxDownloadBytes + 1, 0x5A), "application/octet-stream", clock->wallNow()));
+    auto answer = download(*sweeper, path);
+    EXPECT_EQ(answer.calls, 1);
+    ASSERT_TRUE(answer.error);
+    EXPECT_EQ(answer.error->message(), "the stored file is too large");
+    EXPECT_TRUE(answer.data.empty());
 }
 
 TEST_F(JarvoSmartSweeperCloud, EveryRefusalIsAnErrorWithItsStatusAndNoData)

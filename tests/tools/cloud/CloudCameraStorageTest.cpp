@@ -823,8 +823,11 @@ TEST_F(CloudCameraStorageTest, WhatOnlyGrewIsPrunedByAgeAndByCount)
     Value credential = cloud.robotStore().issueCredentials("camsim-porch-01", demoUid, "oss", 443, clock->wallNow());
     clock->setWallTime(clock->wallNow() + double(CloudCameraStorage::kAuthoritySeconds + CloudRobotStore::kCredentialLifetime));
     ok("jarvo.m.ipc.storage.read.authority.get", "1.0", Value::dict({ { "devId", "camsim-porch-01" } }));
-    cloud.robotStore().issueCredentials("camsim-porch-01", demoUid, "oss", 443, clock->wallNow());
+    Value fresh = cloud.robotStore().issueCredentials("camsim-porch-01", demoUid, "oss", 443, clock->wallNow());
     EXPECT_EQ(store.documents(CloudCameraStorage::kAuthorities).size(), 1u);
+    auto credentials = store.documents(CloudRobotStore::kCredentialKind);
+    ASSERT_EQ(credentials.size(), 1u) << "only the fresh robot credential is kept";
+    EXPECT_EQ(credentials.begin()->second["token"], fresh["token"]);
     EXPECT_FALSE(store.document(CloudCameraStorage::kAuthorities, token));
     EXPECT_EQ(cloud.robotStore().handle(robotRead(credential, "/camsim-porch-01/x", std::int64_t(clock->wallNow()) + 60), clock->wallNow()).status, 403);
 }
