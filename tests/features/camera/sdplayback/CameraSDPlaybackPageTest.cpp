@@ -13,7 +13,9 @@
 #include "features/camera/album/JVPhotoPickerController.h"
 #include "features/camera/album/preview/JVCameraVideoViewCell.h"
 #include "features/camera/album/preview/JVImagePreviewController.h"
+#include "features/camera/live/page/JVCameraViewController.h"
 #include "features/camera/sdplayback/JVCameraNewPlaybackViewController.h"
+#include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -166,6 +168,50 @@ TEST_F(CameraSDPlaybackPageTest, TheDaysSlicesPlayAndAReleaseOnTheBarPlaysFromTh
     // A release in a gap seeks nothing.
     page->timeLineView_didEndScrollingAtTime_inSource(*page->timeLineView(), second.startTimeIntervalSinceCurrentDay() - 1, nullptr);
     EXPECT_EQ(page->count(), 0);
+}
+
+TEST_F(CameraSDPlaybackPageTest, TheLivePagesEntryPlaysTheCardOverTheLivePagesOwnLink)
+{
+    // The first-use guide would cover the entries.
+    JVSLKVOperator::setNumberValue(Value(true), "jv_camera_show_guide");
+    auto live = std::make_shared<JVCameraViewController>();
+    live->setDevId(kCamera);
+    nav->pushViewController(live, false);
+    ASSERT_TRUE(until([&] {
+        window->layoutIfNeeded();
+        return live->statusView()->isHidden() && live->soundButton()->isEnabled();
+    })) << "the live picture first";
+    auto sessions = [&] {
+        std::size_t up = 0;
+        for (const auto& r : camsim->reports("session"))
+            up += r["state"].stringValue() == "up";
+        return up;
+    };
+    std::size_t before = sessions();
+    ASSERT_GE(before, 1u);
+    auto tapped = UITestDriver::tapViewWithText(jv_localized("ipc_panel_entry_playback"));
+    ASSERT_TRUE(tapped) << tapped.error().localizedDescription() << UITestDriver::viewDump();
+    settle();
+    page = std::dynamic_pointer_cast<JVCameraNewPlaybackViewController>(nav->topViewController());
+    ASSERT_TRUE(page) << "the card's page is on top";
+    EXPECT_EQ(page->presenter(), live->presenter()) << "handed over, not made anew";
+    ASSERT_TRUE(until([&] {
+        auto state = page->presenter()->playbackState();
+        return state == JVCameraPlaybackStatePlaying || state == JVCameraPlaybackStateNoData;
+    })) << page->statusView()->status();
+    settle();
+    EXPECT_EQ(sessions(), before) << "the card plays over the live link; no second one opens";
+
+    // Back on the live page the same link shows the live picture again.
+    page->jv_naviBackItemAction(nullptr);
+    ASSERT_TRUE(until([&] { return nav->topViewController() == live; }));
+    ASSERT_TRUE(until([&] {
+        window->layoutIfNeeded();
+        return live->statusView()->isHidden() && live->presenter()->playMode() == 1;
+    }));
+    EXPECT_EQ(sessions(), before);
+    live->presenter()->setCameraPresenterDelegate(nullptr);
+    JVSLKVOperator::removeValueForKey("jv_camera_show_guide");
 }
 
 TEST_F(CameraSDPlaybackPageTest, AnAbsentCardShowsItsCoverAndPlaysNothing)
