@@ -1,7 +1,7 @@
 // The SD-card playback page against camsim's card: today's slices play
 // with the picture's time code at the slice's start, a release on the bar
 // plays from that second, an absent card shows its cover and plays
-// nothing, an abnormal card asks twice before it is formatted and shows
+// nothing (its reference picture), an abnormal card asks twice before it is formatted and shows
 // the card's progress, full screen plays under the landscape controls, and a recording of the card
 // lands in the album, where it plays and goes.
 
@@ -18,6 +18,7 @@
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
@@ -25,6 +26,7 @@
 #include "tests/features/camera/live/CameraLiveWorldFixture.h"
 #include "tests/sdk/camera/PictureTimeCode.h"
 #include "tests/sdk/camera/TimeCodeBand.h"
+#include "tests/support/ReferenceImage.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ClockWaits.h"
@@ -223,6 +225,13 @@ TEST_F(CameraSDPlaybackPageTest, AnAbsentCardShowsItsCoverAndPlaysNothing)
     settle();
     EXPECT_NE(page->presenter()->playbackState(), JVCameraPlaybackStatePlaying);
     EXPECT_FALSE(reader->band());
+    // Connected, the overlay says why nothing plays; the cover hides the
+    // day and its bar (what today is does not show).
+    ASSERT_TRUE(until([&] { return page->statusView()->status() == JVCameraStatusViewStatusError; }))
+        << page->statusView()->status();
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/sdplayback/reference",
+        "sd_playback_no_card"));
 }
 
 TEST_F(CameraSDPlaybackPageTest, AnAbnormalCardAsksTwiceBeforeItIsFormatted)
