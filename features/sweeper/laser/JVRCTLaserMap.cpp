@@ -46,8 +46,16 @@ const std::shared_ptr<JVRCTLaserMapContentView>& JVRCTLaserMap::contentView()
         };
         m_content->didLongPressInAreaView = [weak](const std::string& areaId) {
             auto self = weak.lock();
-            if (self && self->onLongPressInAreaView)
-                self->onLongPressInAreaView(Value::dict({ { "id", areaId.empty() ? Value::null() : Value(areaId) } }));
+            if (!self || !self->onLongPressInAreaView)
+                return;
+            Value body = Value::dict({ { "id", areaId.empty() ? Value::null() : Value(areaId) } });
+            // Its kind too, so a panel can turn to editing it.
+            auto view = self->m_content->areaViewWithId(areaId);
+            if (auto* zone = dynamic_cast<JVRCTSweeperCropView*>(view.get()))
+                body.set("type", zone->type());
+            else if (dynamic_cast<JVRCTSweeperVWallView*>(view.get()))
+                body.set("type", std::uint64_t(JVRCTSweeperAreaInfo::VirtualWall));
+            self->onLongPressInAreaView(body);
         };
         m_content->didAddVAreaView = report;
         m_content->didAddVWallView = report;

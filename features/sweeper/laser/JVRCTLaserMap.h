@@ -43,7 +43,8 @@ public:
     void setAppointIcon(const Value& url);
     // JSON text of the panel's area records; text that is not JSON is ignored.
     void setAreaInfoList(const Value& json);
-    // {"id": the held zone's id, or null}.
+    // {"id": the held zone's or wall's id, or null, and "type", its kind, when it
+    // has an id}.
     std::function<void(const Value& body)> onLongPressInAreaView;
     // {"type": map state, "data": the reported list}, for the panel.
     std::function<void(const Value& body)> onLaserMapPoints;
