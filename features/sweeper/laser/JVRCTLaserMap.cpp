@@ -1,5 +1,7 @@
 #include "features/sweeper/laser/JVRCTLaserMap.h"
 
+#include <algorithm>
+
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
 #include "features/sweeper/util/JVRCTSweeperImage.h"
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
@@ -11,7 +13,11 @@ JV_REGISTER_CLASS(JVRCTLaserMap);
 JVRCTLaserMap::JVRCTLaserMap() : m_delegate(std::make_shared<JVRCTSweeperMapScroll>())
 {
     m_delegate->zoomingView = [this] { return contentView(); };
-    m_delegate->didZoom = [this](double zoom) { contentView()->refresh(zoom); };
+    m_delegate->didZoom = [this](double zoom) {
+        contentView()->refresh(zoom);
+        keepMapInView();
+    };
+    m_delegate->didScroll = [this] { keepMapInView(); };
     JVRCTSweeperMapScroll::setUp(*this, 1.0, m_delegate);
 }
 
@@ -87,6 +93,27 @@ void JVRCTLaserMap::layoutSubviews()
     content->renderingLaserMap();
     if (onMapId)
         onMapId(content->mapId());
+}
+
+void JVRCTLaserMap::keepMapInView()
+{
+    if (!m_content || !m_content->canRendering())
+        return;
+    // The bitmap where it stands in this view's content, the zoom included.
+    CGRect map = m_content->convertRect_toView(m_content->mapLayer()->frame(), this);
+    double wq = 0.2 * map.size.width, hq = 0.2 * map.size.height;
+    if (!(wq > 0) || !(hq > 0))
+        return;
+    CGSize view = frame().size;
+    // The view's right edge no further left than a fifth into the map, its
+    // left edge no further right than a fifth before the map's end; the
+    // same up and down. Where the two cross, the first wins.
+    auto limit = [](double at, double lo, double hi) { return at < lo ? lo : std::min(at, hi); };
+    CGPoint offset = contentOffset();
+    CGPoint kept { limit(offset.x, map.origin.x + wq - view.width, map.origin.x + map.size.width - wq),
+        limit(offset.y, map.origin.y + hq - view.height, map.origin.y + map.size.height - hq) };
+    if (kept.x != offset.x || kept.y != offset.y)
+        setContentOffset(kept);
 }
 
 void JVRCTLaserMap::setHasTypeMap(bool on)
