@@ -99,8 +99,9 @@ void JVRCTLaserMap::keepMapInView()
 {
     if (!m_content || !m_content->canRendering())
         return;
-    // The bitmap where it stands in this view's content, the zoom included.
-    CGRect map = m_content->convertRect_toView(m_content->mapLayer()->frame(), this);
+    // The bitmap where the content's present size puts it (its layer is
+    // placed only by the next rendering), in this view's content with the zoom.
+    CGRect map = m_content->convertRect_toView({ m_content->mapLayerOrigin(), m_content->mapLayer()->mapSize() }, this);
     double wq = 0.2 * map.size.width, hq = 0.2 * map.size.height;
     if (!(wq > 0) || !(hq > 0))
         return;

@@ -234,6 +234,27 @@ TEST_F(LaserMapViewFixture, AFifthOfTheMapStaysInViewInEveryDirection)
     }
 }
 
+// A panel may send the map before the view has its size: the view still
+// opens on the map's middle.
+TEST_F(LaserMapViewFixture, AMapSentBeforeTheFirstLayoutOpensInView)
+{
+    for (bool main : { true, false }) {
+        auto early = std::make_shared<JVRCTLaserMap>();
+        early->setWidthProperty(300);
+        early->contentView()->setMainMap(main);
+        early->setMapData(mapDictionary());
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return early->contentView()->mapLayer()->rendered(); }));
+        early->setFrame({ 0, 0, 300, 180 });
+        window->addSubview(early);
+        early->layoutIfNeeded();
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(early->contentOffset(), (CGPoint { 300, 180 })) << (main ? "main" : "other");
+        CGRect bitmap = early->contentView()->convertRect_toView(early->contentView()->mapLayer()->frame(), early.get());
+        EXPECT_NEAR(bitmap.origin.x + bitmap.size.width / 2, 300 + 150, 1) << "the map's middle in the view's";
+        early->removeFromSuperview();
+    }
+}
+
 TEST_F(LaserMapViewFixture, TheMapIdIsToldAfterEveryChangeOfSize)
 {
     std::vector<std::string> told;
