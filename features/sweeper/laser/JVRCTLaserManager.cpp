@@ -34,7 +34,8 @@ NSError laserError(const std::string& message = {}) { return JVRCTBridgeModule::
 JVRCTLaserManager::JVRCTLaserManager()
     : JVRCTBridgeModule({ "updateCloudConfig", "getCloudFileUrl", "getSweeperCurrentPath",
           "startConnectSweeperDataChannel", "stopConnectSweeperDataChannel", "setLaserMapState", "refreshStateView",
-          "addLaserMapRectWithType", "getLaserMapPoints", "laserDecompressLZ4" })
+          "addLaserMapRectWithType", "getLaserMapPoints", "laserDecompressLZ4", "getSweeperHistoryData",
+          "getSweeperHistoryDataWithTime" })
     , m_sweeper(JarvoSmartSweeper::create())
 {
     implement("updateCloudConfig", [this](const ScriptCall& call) {
@@ -89,6 +90,14 @@ JVRCTLaserManager::JVRCTLaserManager()
         auto view = JVRCTSweeperMapStateManager::getContentView();
         done({ view ? view->userInfo() : Value::dict({ { "type", 0 }, { "data", Value::array({}) } }) });
     });
+    // The robot's cleaning runs, newest first: all of them, or those
+    // stored between two times (seconds since 1970).
+    implement("getSweeperHistoryData", [this](const ScriptCall& call) {
+        historyCall(call, call.callback(3), call.callback(4), std::nullopt);
+    });
+    implement("getSweeperHistoryDataWithTime", [this](const ScriptCall& call) {
+        historyCall(call, call.callback(5), call.callback(6), std::pair { call[3].intValue(), call[4].intValue() });
+    });
     implement("laserDecompressLZ4", [](const ScriptCall& call) {
         auto success = call.callback(2), failure = call.callback(3);
         auto hex = decompressToHex(call[0].stringValue(), call[1].intValue());
@@ -96,6 +105,32 @@ JVRCTLaserManager::JVRCTLaserManager()
             return (void)failure(laserError());
         success({ *hex });
     });
+}
+
+void JVRCTLaserManager::historyCall(const ScriptCall& call, const ScriptCallback& success, const ScriptCallback& failure,
+    std::optional<std::pair<std::int64_t, std::int64_t>> range)
+{
+    std::string devId = call[0].stringValue();
+    std::int64_t limit = call[1].intValue(), offset = call[2].intValue();
+    if (devId.empty() || devId != panelDevId())
+        return (void)failure(laserError("device not of this panel"));
+    if (limit <= 0 || offset < 0)
+        return (void)failure(laserError("limit is 1 or more, offset 0 or more"));
+    auto done = [success, failure](std::vector<JarvoSmartSweeperHistoryModel> list, std::uint64_t total,
+                    std::optional<NSError> error) {
+        if (error)
+            return (void)failure(*error);
+        Value datas = Value::array({});
+        for (const auto& run : list)
+            datas.append(Value::dict({ { "id", run.fileId }, { "time", run.time }, { "extend", run.extend },
+                { "bucket", run.bucket }, { "file", run.file } }));
+        success({ Value::dict({ { "datas", datas }, { "totalCount", total } }) });
+    };
+    if (range)
+        m_sweeper->getSweeperHistoryDataWithDevId(devId, std::uint64_t(limit), std::uint64_t(offset), range->first,
+            range->second, done);
+    else
+        m_sweeper->getSweeperHistoryDataWithDevId(devId, std::uint64_t(limit), std::uint64_t(offset), done);
 }
 
 std::optional<std::string> JVRCTLaserManager::decompressToHex(const std::string& base64, std::int64_t length)

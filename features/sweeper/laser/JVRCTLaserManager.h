@@ -5,8 +5,8 @@
 // twice: as an app event of the panel, then on the module's own channel),
 // loads the robot's storage credentials and signs download addresses, names
 // the current map and route files, turns Base64 LZ4 blocks into hex text
-// for the script, and forwards map-editing commands to the map-state
-// registry.
+// for the script, lists the robot's cleaning runs (its history), and
+// forwards map-editing commands to the map-state registry.
 //
 // Only the panel's own device is served: credentials for another device
 // are refused with 1501, and notices of another device are dropped.
@@ -14,6 +14,8 @@
 // Thread rule: methods on the main queue; the kit answers there too.
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 
 #include "features/panel/bridges/JVRCTBridgeModule.h"
@@ -39,6 +41,9 @@ private:
     std::string panelDevId() const;
     void allowStoreFetches();
     void listen();
+    // getSweeperHistoryData and its form with a time range.
+    void historyCall(const ScriptCall& call, const ScriptCallback& success, const ScriptCallback& failure,
+        std::optional<std::pair<std::int64_t, std::int64_t>> range);
 
     std::shared_ptr<JarvoSmartSweeper> m_sweeper;
     std::shared_ptr<JarvoSmartSweeperDelegate> m_listener;

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 #include "features/panel/script/JVRCTBridge.h"
 #include "features/panel/script/JVRCTPanelDeviceKitImpl.h"
@@ -269,6 +270,71 @@ TEST_F(RobotLiveMapWorld, ThePanelDrawsTheRobotsMapRouteAndCharger)
 } // namespace
 
 namespace {
+
+TEST_F(RobotLiveMapWorld, TheHistoryListsTheRunsAndShowsARunsMapInPlaceOfTheLiveOne)
+{
+    ASSERT_NO_FATAL_FAILURE(startCleaningUntilTheMapHasARoute());
+    // Docking ends the run: the robot stores its record.
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "3", true } })));
+    auto text = [&](const char* id) {
+        auto label = std::dynamic_pointer_cast<UILabel>(root->viewWithAccessibilityIdentifier(id));
+        return label ? label->text() : std::string();
+    };
+    // The texts a row shows, one after another.
+    auto rowText = [&](const char* id) {
+        std::string out;
+        std::function<void(const UIView&)> collect = [&](const UIView& view) {
+            if (auto* label = dynamic_cast<const UILabel*>(&view))
+                out += label->text() + "|";
+            for (const auto& child : view.subviews())
+                collect(*child);
+        };
+        if (auto row = root->viewWithAccessibilityIdentifier(id))
+            collect(*row);
+        return out;
+    };
+    ASSERT_TRUE(waitFor([&] { return root->viewWithAccessibilityIdentifier("robot_history") != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(press("robot_history"));
+    ASSERT_TRUE(waitFor([&] { return text("robot_history_state") == "1 run in all"; }))
+        << text("robot_history_state") << " " << text("robot_history_problem");
+    // The form with a time range: the run lies in the last hour, not before it.
+    long long now = static_cast<long long>(clock->wallNow());
+    run("var ranges = []; [[" + std::to_string(now - 3600) + ", " + std::to_string(now + 60) + "], [1, "
+        + std::to_string(now - 3600) + "]].forEach(function (r) {"
+          " NativeModules.JVRCTLaserManager.getSweeperHistoryDataWithTime('" + std::string(kRobot) + "', 10, 0, r[0], r[1],"
+          " function (got) { ranges.push([r[0], got.totalCount, got.datas.length]); },"
+          " function (e) { ranges.push([r[0], 'error', e.message]); }); });");
+    ASSERT_TRUE(waitFor([&] { return probe("ranges").count() == 2; }));
+    Value ranges = probe("ranges");
+    for (const Value& answer : ranges.arrayValue()) {
+        bool lastHour = answer[0].intValue() != 1;
+        EXPECT_EQ(answer[1].intValue(), lastHour ? 1 : 0) << ranges.toJSON();
+        EXPECT_EQ(answer[2].intValue(), lastHour ? 1 : 0) << ranges.toJSON();
+    }
+    EXPECT_FALSE(laserMap()) << "the live map gives way";
+    EXPECT_NE(rowText("robot_run_0").find("Run 1"), std::string::npos) << rowText("robot_run_0");
+    EXPECT_NE(rowText("robot_run_0").find(" m² in "), std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(press("robot_run_0"));
+    std::shared_ptr<JVRCTLaserMap> runMap;
+    ASSERT_TRUE(waitFor([&] {
+        runMap = std::dynamic_pointer_cast<JVRCTLaserMap>(root->viewWithAccessibilityIdentifier("robot_history_map"));
+        return runMap && runMap->contentView()->mapLayer()->rendered();
+    })) << text("robot_history_problem");
+    EXPECT_EQ(runMap->contentView()->mapLayer()->mapModel()->mapSize, (CGSize { 288, 192 }));
+    EXPECT_NE(text("robot_history_rooms").find("Run 1: Hallway "), std::string::npos) << text("robot_history_rooms");
+    runMap.reset();
+    // Back to the live map, made anew: it is the map that edits again.
+    ASSERT_NO_FATAL_FAILURE(press("robot_history_close"));
+    // The panel makes the live map on its next timer turn.
+    settle();
+    clock->advance(0.05);
+    ASSERT_TRUE(waitFor([&] {
+        auto map = laserMap();
+        return map && map->contentView()->mapLayer()->rendered();
+    }));
+    EXPECT_FALSE(root->viewWithAccessibilityIdentifier("robot_history_map"));
+    EXPECT_TRUE(laserMap()->contentView()->mainMap());
+}
 
 TEST_F(RobotLiveMapWorld, ANoGoZoneSavedOnTheMapKeepsTheNextRunOut)
 {
