@@ -668,7 +668,7 @@ TEST_F(LaserMapWallFixture, ItsEndHandleTurnsItAQuarterTurnAboutItsStart)
 
 TEST_F(LaserMapWallFixture, ItsCloseHandleRemovesItAndReportsOnce)
 {
-    ASSERT_TRUE(UITestDriver::tapAtPoint(onScreen(wall->startPoint())));
+    ASSERT_TRUE(UITestDriver::tapAtPoint(onScreen(wall->convertPoint_toView(wall->closeHandle()->center(), content().get()))));
     clock->advance(0.5);
     EXPECT_TRUE(content()->walls().empty());
     EXPECT_FALSE(wall->superview());
