@@ -12,6 +12,7 @@
 #include "features/sweeper/point/JVRCTPointMap.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
 #include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "tests/support/TestSupport.h"
@@ -334,6 +335,38 @@ TEST_F(RobotLiveMapWorld, TheHistoryListsTheRunsAndShowsARunsMapInPlaceOfTheLive
     }));
     EXPECT_FALSE(root->viewWithAccessibilityIdentifier("robot_history_map"));
     EXPECT_TRUE(laserMap()->contentView()->mainMap());
+}
+
+// Room names: a typed map whose records are the robot's rooms; the room
+// chosen by name is marked on it through the type-map module.
+TEST_F(RobotLiveMapWorld, RoomNamesLieOnTheirRoomsAndTheChosenOneIsMarked)
+{
+    ASSERT_NO_FATAL_FAILURE(startCleaningUntilTheMapHasARoute());
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "3", true } })));
+    ASSERT_NO_FATAL_FAILURE(press("robot_names"));
+    auto content = laserMap()->contentView();
+    auto room = [&](const char* id) { return std::dynamic_pointer_cast<JVRCTSweeperCropView>(content->areaViewWithId(id)); };
+    ASSERT_TRUE(waitFor([&] { return room("room-1") && room("room-2") && room("room-3"); }));
+    EXPECT_TRUE(JVRCTSweeperMapStateManager::sharedManager().hasTypeMap());
+    struct Name {
+        const char* id;
+        const char* name;
+    };
+    for (Name n : { Name { "room-1", "Hallway" }, Name { "room-2", "Kitchen" }, Name { "room-3", "Living room" } }) {
+        ASSERT_TRUE(room(n.id)->contentLabel()) << n.id;
+        EXPECT_EQ(room(n.id)->contentLabel()->text(), n.name);
+        EXPECT_FALSE(room(n.id)->activeBadge()) << n.id;
+    }
+    // The hallway's zone covers the robot's charger, which lies in it.
+    CGRect hallway = room("room-1")->frame();
+    EXPECT_TRUE(hallway.contains(content->pileImage()->center())) << "the room's zone lies over its cells";
+    ASSERT_NO_FATAL_FAILURE(press("robot_room_1"));
+    ASSERT_TRUE(waitFor([&] { return room("room-2") && room("room-2")->activeBadge(); }));
+    EXPECT_FALSE(room("room-1")->activeBadge());
+    EXPECT_EQ(room("room-2")->contentLabel()->text(), "Kitchen") << "marking keeps the name";
+    ASSERT_NO_FATAL_FAILURE(press("robot_names"));
+    ASSERT_TRUE(waitFor([&] { return !room("room-1") && !room("room-2") && !room("room-3"); }));
+    EXPECT_FALSE(JVRCTSweeperMapStateManager::sharedManager().hasTypeMap());
 }
 
 TEST_F(RobotLiveMapWorld, ANoGoZoneSavedOnTheMapKeepsTheNextRunOut)
