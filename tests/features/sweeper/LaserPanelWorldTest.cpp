@@ -369,6 +369,41 @@ TEST_F(RobotLiveMapWorld, RoomNamesLieOnTheirRoomsAndTheChosenOneIsMarked)
     EXPECT_FALSE(JVRCTSweeperMapStateManager::sharedManager().hasTypeMap());
 }
 
+// A voice pack ordered from the panel: the robot loads it from its store
+// and the panel follows its reports, to the end or to the failure.
+TEST_F(RobotLiveMapWorld, AVoicePackLoadsOnTheRobotAsThePanelFollows)
+{
+    struct Case {
+        std::vector<std::string> faults;
+        const char* last;
+    };
+    for (const Case& c : { Case { {}, "Calm voice is loaded on the robot" },
+             Case { { "voice-fail" }, "Calm voice could not be loaded" } }) {
+        robot.reset();
+        ASSERT_NO_FATAL_FAILURE(startRobot(c.faults));
+        auto text = [&](const char* id) {
+            auto label = std::dynamic_pointer_cast<UILabel>(root->viewWithAccessibilityIdentifier(id));
+            return label ? label->text() : std::string();
+        };
+        ASSERT_NO_FATAL_FAILURE(press("robot_voice"));
+        ASSERT_TRUE(waitFor([&] { return root->viewWithAccessibilityIdentifier("robot_voice_load_1") != nullptr; }))
+            << text("robot_voice_problem");
+        ASSERT_NO_FATAL_FAILURE(press("robot_voice_load_0"));
+        std::vector<std::string> seen;
+        ASSERT_TRUE(waitFor([&] {
+            std::string now = text("robot_voice_state");
+            if (seen.empty() || seen.back() != now)
+                seen.push_back(now);
+            return now == c.last;
+        })) << text("robot_voice_state") << " " << text("robot_voice_problem");
+        EXPECT_NE(std::find(seen.begin(), seen.end(), "Loading Calm voice: 25 %"), seen.end())
+            << "the share loaded shows on the way";
+        ASSERT_NO_FATAL_FAILURE(press("robot_voice_close"));
+        settle();
+        EXPECT_FALSE(root->viewWithAccessibilityIdentifier("robot_voice_load_0"));
+    }
+}
+
 TEST_F(RobotLiveMapWorld, ANoGoZoneSavedOnTheMapKeepsTheNextRunOut)
 {
     ASSERT_NO_FATAL_FAILURE(startRobot());
