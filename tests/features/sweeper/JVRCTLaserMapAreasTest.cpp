@@ -209,6 +209,12 @@ TEST_F(LaserAreasFixture, TheTurnHandleTurnsANoGoZoneByTouch)
     ASSERT_TRUE(UITestDriver::drag(from, to, 12, 0.3));
     EXPECT_NEAR(zone->angle(), std::numbers::pi / 2, 0.02);
     EXPECT_NEAR(zone->bounds().size.width, 80, 1e-6) << "a turn keeps the size";
+    // The close mark stays upright on screen (turned, its cross would read as a plus).
+    auto close = zone->closeHandle();
+    CGPoint left = close->convertPoint_toView({ 0, 0 }, nullptr);
+    CGPoint right = close->convertPoint_toView({ close->bounds().size.width, 0 }, nullptr);
+    EXPECT_NEAR(right.y - left.y, 0, 1e-6);
+    EXPECT_NEAR(right.x - left.x, 28, 1e-6);
     ASSERT_FALSE(reports.empty());
     Value corners = reports.back()["data"][0];
     // Turned a quarter: the first corner is now at the lower left of the centre.
