@@ -10,6 +10,9 @@
 #include "features/sweeper/laser/JVRCTLaserManager.h"
 #include "features/sweeper/laser/JVRCTLaserMap.h"
 #include "features/sweeper/point/JVRCTPointMap.h"
+#include "features/sweeper/vision/JVRCTVisionMap.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include "platform/foundation/PHPhotoLibrary.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
@@ -402,6 +405,42 @@ TEST_F(RobotLiveMapWorld, AVoicePackLoadsOnTheRobotAsThePanelFollows)
         settle();
         EXPECT_FALSE(root->viewWithAccessibilityIdentifier("robot_voice_load_0"));
     }
+}
+
+// The vision style's "Save picture": the map's walls and cleaned floor
+// drawn from the layers' cells into one picture in the photo library.
+TEST_F(RobotLiveMapWorld, TheVisionMapsPictureIsSavedToPhotos)
+{
+    testsupport::TempDir pictures;
+    PHPhotoLibrary::setPicturesDirectory(pictures.path());
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    ASSERT_NO_FATAL_FAILURE(startCleaningUntilTheMapHasARoute());
+    ASSERT_NO_FATAL_FAILURE(press("robot_style_vision"));
+    std::shared_ptr<JVRCTVisionMap> vision;
+    ASSERT_TRUE(waitFor([&] {
+        vision = std::dynamic_pointer_cast<JVRCTVisionMap>(root->viewWithAccessibilityIdentifier("robot_vision_map"));
+        return vision && vision->contentView()->globalLayer()->didRendered();
+    }));
+    ASSERT_NO_FATAL_FAILURE(press("robot_vision_picture"));
+    auto notice = [&] {
+        auto label = std::dynamic_pointer_cast<UILabel>(root->viewWithAccessibilityIdentifier("robot_notice"));
+        return label ? label->text() : std::string();
+    };
+    ASSERT_TRUE(waitFor([&] { return notice() == "Map picture saved to Photos"; })) << problemText();
+    auto files = PHPhotoLibrary::pictureFiles();
+    ASSERT_EQ(files.size(), 1u);
+    auto picture = UIImage::imageWithContentsOfFile(files[0].string());
+    ASSERT_TRUE(picture);
+    CGSize layer = vision->contentView()->globalLayer()->bounds().size;
+    EXPECT_GT(picture->size().width, 0);
+    EXPECT_NEAR(picture->size().width / picture->size().height, layer.width / layer.height, 0.05);
+    // Without access to the photos nothing is written, and the panel says so.
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Denied);
+    ASSERT_NO_FATAL_FAILURE(press("robot_vision_picture"));
+    ASSERT_TRUE(waitFor([&] { return problemText() == "no access to the photos"; })) << problemText();
+    EXPECT_EQ(PHPhotoLibrary::pictureFiles().size(), 1u);
+    PHPhotoLibrary::setPicturesDirectory({});
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
 }
 
 TEST_F(RobotLiveMapWorld, ANoGoZoneSavedOnTheMapKeepsTheNextRunOut)
