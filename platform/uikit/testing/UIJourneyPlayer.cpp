@@ -14,6 +14,7 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/testing/UIJourneyInput.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/testing/UITouchTaker.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 
@@ -51,11 +52,27 @@ bool showsText(const UIView& view, const std::string& text)
     return !text.empty() && (view.visibleText() == text || view.accessibilityLabel() == text);
 }
 
-std::shared_ptr<UIView> findShown(const std::string& text)
+// The front-most view showing the text.
+std::shared_ptr<UIView> findFrontShown(const std::string& text)
 {
     if (auto view = UITestDriver::findViewWithText(text))
         return view;
     return UITestDriver::findViewWithAccessibilityLabel(text);
+}
+
+// Of the views showing the text, the front-most one a tap does something
+// on and reaches (no alert or page covers it): a page's title or a card's
+// header often repeats the text of the row or button a person means. With
+// none such, the front-most showing it.
+std::shared_ptr<UIView> findShown(const std::string& text)
+{
+    auto shown = UITestDriver::findViewsWithText(text);
+    auto labelled = UITestDriver::findViewsWithAccessibilityLabel(text);
+    shown.insert(shown.end(), labelled.begin(), labelled.end());
+    for (const auto& view : shown)
+        if (jv_viewTakesTouches(*view) && UITestDriver::tapPointOfView(*view))
+            return view;
+    return shown.empty() ? nullptr : shown.front();
 }
 
 std::shared_ptr<UIView> findTarget(const std::string& text)
@@ -110,7 +127,8 @@ bool visibleOnScreen(const UIView& view)
 // tells them apart, as a person reads the card the switch sits on.
 std::shared_ptr<UIView> findTargetWithin(const std::string& text, const std::string& within)
 {
-    auto anchor = findShown(within);
+    // The neighbour is read, not touched: the front-most showing it.
+    auto anchor = findFrontShown(within);
     if (!anchor)
         return nullptr;
     std::function<std::shared_ptr<UIView>(const UIView&)> search = [&](const UIView& parent) -> std::shared_ptr<UIView> {

@@ -46,6 +46,28 @@ void layOutWindows()
         w->layoutIfNeeded();
 }
 
+void findAllIn(UIView& v, const std::function<bool(const UIView&)>& match, std::vector<std::shared_ptr<UIView>>& found)
+{
+    if (v.isHidden())
+        return;
+    // A view stands in front of what it holds: its own match comes first,
+    // then its subviews front-most first, as findIn takes them.
+    if (match(v))
+        found.push_back(v.sharedFromThis<UIView>());
+    for (auto it = v.subviews().rbegin(); it != v.subviews().rend(); ++it)
+        findAllIn(**it, match, found);
+}
+
+std::vector<std::shared_ptr<UIView>> findAll(const std::function<bool(const UIView&)>& match)
+{
+    layOutWindows();
+    std::vector<std::shared_ptr<UIView>> found;
+    auto windows = UIWindow::windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        findAllIn(**it, match, found);
+    return found;
+}
+
 std::shared_ptr<UIView> find(const std::function<bool(const UIView&)>& match)
 {
     layOutWindows();
@@ -173,6 +195,16 @@ std::shared_ptr<UIView> UITestDriver::findViewWithAccessibilityLabel(std::string
 std::shared_ptr<UIView> UITestDriver::findViewWithText(std::string_view text)
 {
     return find([text](const UIView& v) { return !text.empty() && v.visibleText() == text; });
+}
+
+std::vector<std::shared_ptr<UIView>> UITestDriver::findViewsWithText(std::string_view text)
+{
+    return findAll([text](const UIView& v) { return !text.empty() && v.visibleText() == text; });
+}
+
+std::vector<std::shared_ptr<UIView>> UITestDriver::findViewsWithAccessibilityLabel(std::string_view label)
+{
+    return findAll([label](const UIView& v) { return !label.empty() && v.accessibilityLabel() == label; });
 }
 
 Status UITestDriver::drag(CGPoint from, CGPoint to, int steps, double seconds)

@@ -62,6 +62,9 @@ public:
     static std::shared_ptr<UIView> findViewWithText(std::string_view text);
     // The view a screen reader names so: an icon-only control's label.
     static std::shared_ptr<UIView> findViewWithAccessibilityLabel(std::string_view label);
+    // Every visible view showing the text (or so named), front-most first.
+    static std::vector<std::shared_ptr<UIView>> findViewsWithText(std::string_view text);
+    static std::vector<std::shared_ptr<UIView>> findViewsWithAccessibilityLabel(std::string_view label);
 
     // A touch held down, moved and lifted step by step, stamped now or at
     // the given time (CACurrentMediaTime's scale): a finger's course

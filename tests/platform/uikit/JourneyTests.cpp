@@ -16,6 +16,7 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/lists/UITableView.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/testing/UIJourneyInput.h"
@@ -531,6 +532,62 @@ TEST_F(JourneyTests, AnIconIsTappedByItsLabelAndATapByIdentifierSaysWhatToNameIn
                      }));
     EXPECT_EQ(taps["save_first"], 1);
     EXPECT_EQ(taps["save_second"], 1);
+    page->setHidden(true);
+}
+
+TEST_F(JourneyTests, ATapTakesTheViewThatDoesSomethingOverATitleShowingTheSameText)
+{
+    // A page whose title repeats its row's and its card's texts, the
+    // titles in front; a third text shows only on views taking no touches.
+    auto page = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
+    page->setBackgroundColor(UIColor::whiteColor());
+    page->makeKeyAndVisible();
+    std::map<std::string, int> taps;
+    auto row = std::make_shared<UIButton>(CGRect::make(20, 300, 280, 44));
+    row->setTitle("Weather", UIControlStateNormal);
+    row->setAccessibilityIdentifier("weather_row");
+    row->addTarget([&taps](UIControl&) { ++taps["row"]; }, UIControlEventTouchUpInside);
+    page->addSubview(row);
+    auto card = std::make_shared<UIView>(CGRect::make(20, 400, 280, 80));
+    card->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([&taps](UIGestureRecognizer&) { ++taps["card"]; }));
+    auto cardName = std::make_shared<UILabel>(CGRect::make(10, 10, 200, 30));
+    cardName->setText("All on");
+    card->addSubview(cardName);
+    page->addSubview(card);
+    // A button under a sheet that covers it, and one in a container that
+    // takes no touches, are not where a tap lands.
+    auto covered = std::make_shared<UIButton>(CGRect::make(20, 580, 200, 44));
+    covered->setTitle("Sun", UIControlStateNormal);
+    covered->addTarget([&taps](UIControl&) { ++taps["covered"]; }, UIControlEventTouchUpInside);
+    page->addSubview(covered);
+    auto sheet = std::make_shared<UIView>(CGRect::make(0, 570, 375, 80));
+    sheet->setBackgroundColor(UIColor::whiteColor());
+    page->addSubview(sheet);
+    auto shut = std::make_shared<UIView>(CGRect::make(20, 500, 280, 60));
+    shut->setUserInteractionEnabled(false);
+    auto shutButton = std::make_shared<UIButton>(CGRect::make(0, 0, 200, 44));
+    shutButton->setTitle("Sun", UIControlStateNormal);
+    shutButton->addTarget([&taps](UIControl&) { ++taps["shut"]; }, UIControlEventTouchUpInside);
+    shut->addSubview(shutButton);
+    page->addSubview(shut);
+    double y = 80;
+    for (const char* text : { "Weather", "All on", "Sun" }) {
+        auto title = std::make_shared<UILabel>(CGRect::make(20, y, 280, 40));
+        title->setText(text);
+        page->addSubview(title);
+        y += 50;
+    }
+    std::vector<std::string> lines;
+    auto outcome = play(R"({"steps": [{"tap": "Weather"}, {"tap": "All on"}, {"tap": "weather_row"}, {"tap": "Sun"}]})", {},
+        [&lines](const std::string& line) { lines.push_back(line); });
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    EXPECT_EQ(taps["row"], 2);
+    EXPECT_EQ(taps["card"], 1);
+    // Neither "Sun" takes a touch: the front-most, the title, is tapped.
+    EXPECT_EQ(taps["shut"], 0);
+    EXPECT_EQ(taps["covered"], 0);
+    // The title does not make the row's text ambiguous.
+    EXPECT_EQ(lines, (std::vector<std::string> { "journey: step 3 (tap \"weather_row\") names an identifier; the control shows \"Weather\"" }));
     page->setHidden(true);
 }
 
