@@ -14,7 +14,7 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/testing/UIJourneyInput.h"
 #include "platform/uikit/testing/UITestDriver.h"
-#include "platform/uikit/testing/UITouchTaker.h"
+#include "platform/uikit/testing/UIJourneyTargets.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 
@@ -46,34 +46,9 @@ std::optional<SwipeLine> swipeLine(const std::string& direction)
     return std::nullopt;
 }
 
-// What a person reads on a view: its text, else what a screen reader says.
-bool showsText(const UIView& view, const std::string& text)
-{
-    return !text.empty() && (view.visibleText() == text || view.accessibilityLabel() == text);
-}
+using UIJourneyTargets::showsText;
 
-// The front-most view showing the text.
-std::shared_ptr<UIView> findFrontShown(const std::string& text)
-{
-    if (auto view = UITestDriver::findViewWithText(text))
-        return view;
-    return UITestDriver::findViewWithAccessibilityLabel(text);
-}
-
-// Of the views showing the text, the front-most one a tap does something
-// on and reaches (no alert or page covers it): a page's title or a card's
-// header often repeats the text of the row or button a person means. With
-// none such, the front-most showing it.
-std::shared_ptr<UIView> findShown(const std::string& text)
-{
-    auto shown = UITestDriver::findViewsWithText(text);
-    auto labelled = UITestDriver::findViewsWithAccessibilityLabel(text);
-    shown.insert(shown.end(), labelled.begin(), labelled.end());
-    for (const auto& view : shown)
-        if (jv_viewTakesTouches(*view) && UITestDriver::tapPointOfView(*view))
-            return view;
-    return shown.empty() ? nullptr : shown.front();
-}
+std::shared_ptr<UIView> findShown(const std::string& text) { return UIJourneyTargets::shown(text); }
 
 std::shared_ptr<UIView> findTarget(const std::string& text)
 {
@@ -128,7 +103,7 @@ bool visibleOnScreen(const UIView& view)
 std::shared_ptr<UIView> findTargetWithin(const std::string& text, const std::string& within)
 {
     // The neighbour is read, not touched: the front-most showing it.
-    auto anchor = findFrontShown(within);
+    auto anchor = UIJourneyTargets::frontShown(within);
     if (!anchor)
         return nullptr;
     std::function<std::shared_ptr<UIView>(const UIView&)> search = [&](const UIView& parent) -> std::shared_ptr<UIView> {
@@ -313,11 +288,11 @@ bool waitsForStillness(const UIView& view, double elapsed)
 
 // A person waits for a card still sliding in before the tap lands; a tap
 // the driver refuses for that reason is tried again until the find limit.
-std::optional<Status> tapOnceItTakesTouches(const UIView& view, double elapsed)
+std::optional<Status> tapOnceItTakesTouches(const UIView& view, double elapsed, std::optional<CGPoint> aim = std::nullopt)
 {
     if (waitsForStillness(view, elapsed))
         return std::nullopt;
-    auto tapped = UITestDriver::tapView(view);
+    auto tapped = aim ? UITestDriver::tapView(view, *aim) : UITestDriver::tapView(view);
     if (!tapped && tapped.error().code() == UITestDriver::kTouchesTakenElsewhere && elapsed < UIJourneyPlayer::kFindTimeout)
         return std::nullopt;
     return tapped;
@@ -474,7 +449,9 @@ std::optional<Status> UIJourneyPlayer::runInputStep(const Step& step, double ela
                                           : std::optional<Result<CGPoint>>(std::unexpected(journeyError(4, what)));
         if (waitsForStillness(*view, elapsed))
             return std::nullopt;
-        auto point = UITestDriver::tapPointOfView(*view);
+        // A tap naming a link inside a text lands on the link.
+        auto aim = step.kind == Kind::Tap ? UIJourneyTargets::aimAt(*view, step.text) : std::nullopt;
+        auto point = aim ? UITestDriver::tapPointOfView(*view, *aim) : UITestDriver::tapPointOfView(*view);
         if (!point && point.error().code() == UITestDriver::kTouchesTakenElsewhere && elapsed < kFindTimeout)
             return std::nullopt;
         if (point) {
@@ -577,7 +554,7 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
                                           : std::optional<Status>(std::unexpected(journeyError(4, "nothing on screen shows " + inQuotes(step.text)
                                                 + (step.within.empty() ? "" : " with " + inQuotes(step.within)))));
         noteIdentifierTouch(step, *view);
-        return tapOnceItTakesTouches(*view, elapsed);
+        return tapOnceItTakesTouches(*view, elapsed, UIJourneyTargets::aimAt(*view, step.text));
     }
     case Kind::Type:
         // A person waits for the field an alert or page brings in to take the keys.

@@ -141,7 +141,19 @@ Status UITestDriver::tapView(const UIView& view)
     return tapAtPoint(screen);
 }
 
+Status UITestDriver::tapView(const UIView& view, CGPoint local)
+{
+    JV_TRY(CGPoint screen, tapPointOfView(view, local));
+    return tapAtPoint(screen);
+}
+
 Result<CGPoint> UITestDriver::tapPointOfView(const UIView& view)
+{
+    layOutWindows();
+    return tapPointOfView(view, view.bounds().center());
+}
+
+Result<CGPoint> UITestDriver::tapPointOfView(const UIView& view, CGPoint local)
 {
     layOutWindows();
     UIWindow* window = view.window();
@@ -150,7 +162,7 @@ Result<CGPoint> UITestDriver::tapPointOfView(const UIView& view)
     for (const UIView* v = &view; v; v = v->superviewPointer())
         if (v->isHidden())
             return makeError(kDriverDomain, 3, "the view is hidden: " + view.description());
-    CGPoint inWin = view.convertPoint_toView(view.bounds().center(), window);
+    CGPoint inWin = view.convertPoint_toView(local, window);
     CGPoint screen { inWin.x + window->frame().origin.x, inWin.y + window->frame().origin.y };
     auto front = UIWindow::windowAtPoint(screen);
     auto hit = front ? front->hitTest(inWindow(*front, screen), nullptr) : nullptr;
@@ -195,6 +207,11 @@ std::shared_ptr<UIView> UITestDriver::findViewWithAccessibilityLabel(std::string
 std::shared_ptr<UIView> UITestDriver::findViewWithText(std::string_view text)
 {
     return find([text](const UIView& v) { return !text.empty() && v.visibleText() == text; });
+}
+
+std::vector<std::shared_ptr<UIView>> UITestDriver::findViewsMatching(const std::function<bool(const UIView&)>& match)
+{
+    return findAll(match);
 }
 
 std::vector<std::shared_ptr<UIView>> UITestDriver::findViewsWithText(std::string_view text)

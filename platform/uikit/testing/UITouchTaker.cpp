@@ -12,7 +12,9 @@ bool handlesTaps(const UIView& view)
 {
     if (auto control = dynamic_cast<const UIControl*>(&view))
         return control->isEnabled();
-    if (dynamic_cast<const UITableViewCell*>(&view) || dynamic_cast<const UICollectionViewCell*>(&view))
+    // A cell is selected by a tap; a text one types into takes the keys.
+    if (dynamic_cast<const UITableViewCell*>(&view) || dynamic_cast<const UICollectionViewCell*>(&view)
+        || view.canBecomeFirstResponder())
         return true;
     for (const auto& recognizer : view.gestureRecognizers())
         if (recognizer && recognizer->isEnabled()
@@ -36,8 +38,9 @@ bool touchesReach(const UIView& view)
 bool jv_viewTakesTouches(const UIView& view)
 {
     // A label inside a button takes no touches of its own; the button does.
+    // A field that takes none itself leaves them to the bar it sits in.
     for (const UIView* v = &view; v; v = v->superviewPointer())
-        if (handlesTaps(*v))
-            return touchesReach(*v);
+        if (handlesTaps(*v) && touchesReach(*v))
+            return true;
     return false;
 }

@@ -15,6 +15,7 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/controls/UITextView.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/lists/UITableView.h"
@@ -588,6 +589,38 @@ TEST_F(JourneyTests, ATapTakesTheViewThatDoesSomethingOverATitleShowingTheSameTe
     EXPECT_EQ(taps["covered"], 0);
     // The title does not make the row's text ambiguous.
     EXPECT_EQ(lines, (std::vector<std::string> { "journey: step 3 (tap \"weather_row\") names an identifier; the control shows \"Weather\"" }));
+    page->setHidden(true);
+}
+
+TEST_F(JourneyTests, ATapNamingALinkInATextLandsOnTheLink)
+{
+    // A message whose text ends in a link, as a message centre shows it;
+    // the text view reads which character a tap landed on.
+    auto page = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
+    page->setBackgroundColor(UIColor::whiteColor());
+    page->makeKeyAndVisible();
+    auto text = std::make_shared<UITextView>(CGRect::make(20, 200, 300, 120));
+    text->setEditable(false);
+    NSAttributedString shown("Front door bell: Someone rang the door bell, and nobody answered it in time. Details",
+        { .font = UIFont::systemFontOfSize(14) });
+    std::size_t length = utf16Length("Details");
+    shown.addAttributes({ .link = std::string("app://message") }, { shown.length() - length, length });
+    text->setAttributedText(shown);
+    std::vector<std::optional<std::string>> links;
+    auto weakText = std::weak_ptr<UITextView>(text);
+    text->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([&links, weakText](UIGestureRecognizer& r) {
+        auto view = weakText.lock();
+        auto index = view ? view->characterIndexAtPoint(r.locationInView(view.get())) : std::nullopt;
+        links.push_back(index ? view->attributedText().attributesAtIndex(*index).link : std::nullopt);
+    }));
+    page->addSubview(text);
+
+    auto outcome = play(R"({"steps": [{"waitFor": "Details"}, {"tap": "Details"}]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    EXPECT_EQ(links, (std::vector<std::optional<std::string>> { std::string("app://message") }));
+    // A word of the text that is no link is no target of its own.
+    outcome = play(R"({"steps": [{"tap": "nobody"}]})");
+    EXPECT_FALSE(outcome.passed);
     page->setHidden(true);
 }
 
