@@ -68,12 +68,14 @@ Value JVRCTLaserMapContentView::userInfo() const
         bool typed = JVRCTSweeperMapStateManager::sharedManager().hasTypeMap();
         data.append(typed ? Value::dict({ { "id", m_appointId }, { "points", p } }) : p);
     }
-    if (m_mapState == kVirtualArea)
-        for (const auto& zone : m_zones)
+    if (m_mapState == kVirtualArea) {
+        for (const auto& zone : m_zones) {
             if (zone->type() != kVirtualArea)
                 continue;
-            else if (Value p = zonePoints(*zone); !p.isNil())
+            if (Value p = zonePoints(*zone); !p.isNil())
                 data.append(zoneElement(*zone, p));
+        }
+    }
     if (m_mapState == kSweepRegion)
         for (const auto& zone : m_zones)
             if (zone->type() == kSweepRegion)
