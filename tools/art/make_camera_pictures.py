@@ -169,6 +169,8 @@ def recordings(root):
     draw(f"{p}/jv_camera_message_video_sign", 52, 52, [("disc", ("#000000", 110), 26, 26, 26), ("ring", "#FFFFFF", 26, 26, 24, 2)] + triangle(27, 26, 10))
     draw(f"{p}/music", 60, 60, [("disc", "#FFFFFF", 21, 44, 7), ("disc", "#FFFFFF", 41, 40, 7), ("box", "#FFFFFF", 25, 14, 28, 44, 1),
                                 ("box", "#FFFFFF", 45, 10, 48, 40, 1), ("poly", "#FFFFFF", [(25, 14), (48, 8), (48, 15), (25, 21)])])
+    # The alarm row's sound strip: the arrow at its right end.
+    draw(f"{p}/right_arrow", 8, 16, [("line", ("#FFFFFF", 180), [(1.5, 2), (6.5, 8), (1.5, 14)], 1.6)])
     draw(f"{p}/MMVideoPreviewPlay", 72, 72, [("disc", ("#000000", 90), 36, 36, 36), ("ring", "#FFFFFF", 36, 36, 33, 3)] + triangle(38, 36, 14))
     draw(f"{p}/MMVideoPreviewPlayHL", 72, 72, [("disc", ("#000000", 150), 36, 36, 36), ("ring", ("#FFFFFF", 180), 36, 36, 33, 3)] + triangle(38, 36, 14))
     draw(f"{p}/jv_camera_preview_back", 44, 44, [("line", "#FFFFFF", [(26, 12), (16, 22), (26, 32)], 2.4)])

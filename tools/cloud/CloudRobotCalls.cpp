@@ -1,5 +1,7 @@
 #include "tools/cloud/CloudRobotCalls.h"
 
+#include "foundation/crypto/MessageDigest.h"
+#include "platform/foundation/Hex.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudPublisher.h"
 #include "tools/cloud/CloudRobotStore.h"
@@ -28,18 +30,30 @@ bool deletesFiles(CloudCallContext& call, const CloudDevice& device)
 
 CloudReply notManager() { return CloudReply::error("PERMISSION_DENIED", "only the home's owner and admins delete its files"); }
 
-// The voice packs offered for every robot of the demo products.
-Value voicePacks(const std::string& productId)
+// The voice packs offered for every robot of the demo products; the robot
+// loads a pack from its store, on the cloud's port.
+Value voicePacks(const std::string& productId, std::uint16_t port)
 {
+    std::string store = "https://" + CloudRobotStore::host() + ":" + std::to_string(port) + "/voice/";
     auto pack = [&](const char* id, const char* name, const char* desc) {
         return Value::dict({ { "id", id }, { "productId", productId }, { "name", name }, { "desc", desc },
             { "auditionUrl", std::string("https://api.kalvor.test/voice/") + id + ".wav" },
-            { "officialUrl", std::string("https://api.kalvor.test/voice/") + id + ".pack" },
+            { "officialUrl", store + id + ".pack" },
             { "imgUrl", std::string("https://api.kalvor.test/voice/") + id + ".png" },
             { "region", Value::array({ "EU", "US" }) } });
     };
     return Value::array({ pack("voice-calm", "Calm voice", "A soft voice for quiet homes"),
         pack("voice-bright", "Bright voice", "A clear voice that carries through the house") });
+}
+
+// The order a robot loads a pack by: where, how long, and the check its
+// bytes must pass before the robot takes them.
+Value voiceOrder(const std::string& id, const std::string& url)
+{
+    std::string pack = CloudRobotStore::voicePack(id);
+    Bytes bytes(pack.begin(), pack.end());
+    return Value::dict({ { "id", id }, { "type", "voice" }, { "url", url }, { "size", std::int64_t(pack.size()) },
+        { "sha256", hexEncode(MessageDigest::digest(MessageDigest::Algorithm::SHA256, bytes)) } });
 }
 
 void registerRobotApi(LocalCloud& cloud, const char* name,
@@ -110,14 +124,16 @@ void CloudRobotCalls::registerInto(LocalCloud& cloud)
     });
     registerRobotApi(
         cloud, "jarvo.m.product.voice.list",
-        [](CloudCallContext&, const CloudDevice& device) { return CloudReply::ok(voicePacks(device.productId)); },
+        [](CloudCallContext& call, const CloudDevice& device) {
+            return CloudReply::ok(voicePacks(device.productId, call.cloud.port()));
+        },
         "deviceId");
     registerRobotApi(
         cloud, "jarvo.m.product.voice.download",
         [](CloudCallContext& call, const CloudDevice& device) {
             std::string fileId = call.params["id"].stringValue();
             Value chosen;
-            Value packs = voicePacks(device.productId);
+            Value packs = voicePacks(device.productId, call.cloud.port());
             for (const auto& pack : packs.arrayValue())
                 if (pack["id"].stringValue() == fileId)
                     chosen = pack;
@@ -128,7 +144,7 @@ void CloudRobotCalls::registerInto(LocalCloud& cloud)
             auto* publisher = call.cloud.publisher();
             if (!publisher
                 || !publisher->publishToDevice(device, CloudRobotCalls::kVoiceOrderProtocol,
-                    Value::dict({ { "id", fileId }, { "type", "voice" }, { "url", chosen["officialUrl"] } }), "2.2"))
+                    voiceOrder(fileId, chosen["officialUrl"].stringValue()), "2.2"))
                 return CloudReply::error("DEVICE_OFFLINE", "the device cannot be reached");
             return CloudReply::ok(true);
         },

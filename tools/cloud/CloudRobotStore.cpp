@@ -268,9 +268,60 @@ std::optional<std::string> CloudRobotStore::checkS3(const CloudHttpRequest& requ
     return std::nullopt;
 }
 
+std::string CloudRobotStore::voicePack(const std::string& id)
+{
+    if (id != "voice-calm" && id != "voice-bright")
+        return {};
+    // 48 KiB of the same bytes every time, so the pack's check holds.
+    std::string pack = "KVVP" + id;
+    std::uint32_t seed = 2166136261u;
+    for (char c : id)
+        seed = (seed ^ std::uint8_t(c)) * 16777619u;
+    while (pack.size() < 48u * 1024) {
+        seed = seed * 1664525u + 1013904223u;
+        pack.push_back(char(seed >> 24));
+    }
+    return pack;
+}
+
+namespace {
+
+// A voice pack, whole or the part "?offset=a&length=n" asks for (a part
+// running past the end is cut there).
+CloudHttpReply voicePackReply(const CloudHttpRequest& request)
+{
+    const std::string& key = request.path;
+    std::string id = key.substr(7, key.size() - 7 - 5);
+    std::string pack = CloudRobotStore::voicePack(id);
+    if (pack.empty())
+        return CloudHttpReply::text(404, "no such voice pack");
+    CloudHttpReply reply;
+    reply.contentType = "application/octet-stream";
+    auto offset = request.query.find("offset"), length = request.query.find("length");
+    if (offset == request.query.end() && length == request.query.end()) {
+        reply.body = pack;
+        return reply;
+    }
+    auto number = [](const auto& found) {
+        unsigned long long n = 0;
+        char end = 0;
+        return std::sscanf(found->second.c_str(), "%llu%c", &n, &end) == 1 ? std::optional(n) : std::nullopt;
+    };
+    auto from = offset == request.query.end() ? std::nullopt : number(offset);
+    auto count = length == request.query.end() ? std::nullopt : number(length);
+    if (!from || !count || *count == 0 || *from >= pack.size())
+        return CloudHttpReply::text(416, "the part lies outside the pack");
+    reply.body = pack.substr(*from, *count);
+    return reply;
+}
+
+} // namespace
+
 CloudHttpReply CloudRobotStore::get(const CloudHttpRequest& request, double now)
 {
     const std::string& key = request.path;
+    if (key.starts_with("/voice/") && key.ends_with(".pack") && key.size() > 12 && key.find('/', 7) == std::string::npos)
+        return voicePackReply(request);
     Value credential;
     bool s3 = request.target.find("X-Amz-Algorithm=") != std::string::npos;
     auto refusal = s3 ? checkS3(request, now, credential) : checkOss(request, key, now, credential);

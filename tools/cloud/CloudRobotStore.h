@@ -16,7 +16,9 @@
 // signed with the scheme the credentials' provider does not name; a missing object 404
 // text. Devices upload their own files with PUT, signed with their local
 // key (docs/protocols.md, 64.4). Files uploaded with a file type are the
-// device's history ("jarvo.m.dev.common.file.list").
+// device's history ("jarvo.m.dev.common.file.list"). The voice packs the
+// robots load lie at "/voice/<id>.pack", open to every reader, whole or a
+// part at a time ("?offset=a&length=n").
 //
 // The code here is written from docs/protocols.md alone and shares nothing
 // with the app's kit, so a signing fault cannot hide on both sides.
@@ -47,6 +49,9 @@ public:
     static constexpr std::size_t kMaxUpload = 16u << 20;
     // The store's own host name, which the cloud's certificate covers.
     static std::string host() { return std::string(kBucket) + "." + kEndpointHost; }
+    // A voice pack's bytes ("KVVP", its id, then its sound data); empty for
+    // an id the store holds no pack of.
+    static std::string voicePack(const std::string& id);
 
     explicit CloudRobotStore(CloudStore& store);
 

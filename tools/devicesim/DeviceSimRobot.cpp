@@ -390,8 +390,25 @@ void DeviceSimRobot::hearVoiceOrders()
         if (command.protocol != kVoiceOrderProtocol || !command.body.isDictionary())
             continue;
         m_voiceId = command.body["id"].stringValue();
+        m_voiceUrl = command.body["url"].stringValue();
+        m_voiceSize = std::size_t(std::max<std::int64_t>(0, command.body["size"].intValue()));
+        m_voiceSha = command.body["sha256"].stringValue();
+        m_voiceBytes.clear();
+        m_voiceFetching = false;
+        m_voiceReported = -1;
         m_voiceRate = 0;
+        // Packs come from the robot's own store and nowhere else.
+        std::string storeRoot = m_options.storeUrl + "/voice/";
+        m_voiceFailed = m_voiceSize == 0 || m_voiceSha.empty() || !m_voiceUrl.starts_with(storeRoot)
+            || m_voiceUrl.find("/", storeRoot.size()) != std::string::npos;
     }
+}
+
+void DeviceSimRobot::endVoice()
+{
+    m_voiceRate = -1;
+    m_voiceBytes.clear();
+    m_voiceFetching = false;
 }
 
 void DeviceSimRobot::playVoice()
@@ -404,16 +421,59 @@ void DeviceSimRobot::playVoice()
             robotEnvelope(profile, kVoiceStateProtocol, Value::dict({ { "type", "voice" }, { "data", data } })),
             profile.localKey);
     };
+    if (m_voiceFailed) {
+        send(Value::dict({ { "status", -1 } }));
+        return endVoice();
+    }
+    if (m_voiceFetching)
+        return;
+    if (m_voiceBytes.size() >= m_voiceSize) {
+        // Whole: the pack is taken only when its bytes pass the order's check.
+        bool good = m_voiceBytes.size() == m_voiceSize
+            && hexEncode(MessageDigest::digest(MessageDigest::Algorithm::SHA256, m_voiceBytes)) == m_voiceSha;
+        if (good)
+            m_voicePack = m_voiceId;
+        send(Value::dict({ { "status", good ? 2 : -1 } }));
+        return endVoice();
+    }
+    m_voiceRate = int(m_voiceBytes.size() * 100 / m_voiceSize);
     if (m_options.faults.contains("voice-fail") && m_voiceRate >= 50) {
         send(Value::dict({ { "status", -1 } }));
-        m_voiceRate = -1;
-        return;
+        return endVoice();
     }
-    if (m_voiceRate >= 100) {
-        send(Value::dict({ { "status", 2 } }));
-        m_voiceRate = -1;
-        return;
+    if (m_voiceRate != m_voiceReported) {
+        send(Value::dict({ { "status", 1 }, { "rate", m_voiceRate } }));
+        m_voiceReported = m_voiceRate;
     }
-    send(Value::dict({ { "status", 1 }, { "rate", m_voiceRate } }));
-    m_voiceRate += 25;
+    fetchVoicePart();
+}
+
+void DeviceSimRobot::fetchVoicePart()
+{
+    std::size_t from = m_voiceBytes.size(), part = (m_voiceSize + 3) / 4;
+    std::size_t to = std::min(m_voiceSize, from + part) - 1;
+    auto request = NSMutableURLRequest::requestWithURL(
+        m_voiceUrl + "?offset=" + std::to_string(from) + "&length=" + std::to_string(to - from + 1));
+    auto config = NSURLSessionConfiguration::defaultSessionConfiguration();
+    config.setAdditionalTrustedCertificatesPEM(m_options.caPem);
+    config.setHostAddressOverrides({ { hostOfUrl(m_options.storeUrl), m_options.storeAddress } });
+    m_voiceFetching = true;
+    std::string id = m_voiceId;
+    NSURLSession::sessionWithConfiguration(config)
+        ->dataTaskWithRequest_completionHandler(request,
+            [this, id, expected = to - from + 1, alive = std::weak_ptr<bool>(m_alive)](const Bytes& body,
+                const std::shared_ptr<NSURLResponse>& response, const std::optional<NSError>& error) {
+                auto http = std::dynamic_pointer_cast<NSHTTPURLResponse>(response);
+                bool got = !error && http && http->statusCode() == 200 && body.size() == expected;
+                DispatchQueue::main()->async([this, id, got, body, alive] {
+                    if (!alive.lock() || id != m_voiceId || !m_voiceFetching)
+                        return;
+                    m_voiceFetching = false;
+                    if (got)
+                        m_voiceBytes.insert(m_voiceBytes.end(), body.begin(), body.end());
+                    else
+                        m_voiceFailed = true;
+                });
+            })
+        ->resume();
 }

@@ -4,8 +4,8 @@
 // told to, reports its data points, uploads its map and route files to
 // the cloud's store while it cleans and announces each by protocol 601,
 // sends its pose on its data channel "m/m/i/<devId>", uploads a history
-// record at the end of each run and plays voice-pack downloads (orders by
-// protocol 60, states by 61).
+// record at the end of each run and loads voice packs from the store
+// (orders by protocol 60, states by 61).
 //
 //   DeviceSimRobot robot(mqtt, { .storeUrl = "https://kalvor-robot.store.kalvor.test:8443",
 //                                .storeAddress = "127.0.0.1", .caPem = pem });
@@ -125,6 +125,23 @@ private:
     std::size_t m_announced { 0 };
     std::size_t m_runs { 0 };
     std::size_t m_seenCommands { 0 };
+    // The voice pack being loaded from the store, a quarter a tick.
     std::string m_voiceId;
     int m_voiceRate { -1 };
+    std::string m_voiceUrl;
+    std::size_t m_voiceSize { 0 };
+    std::string m_voiceSha;
+    Bytes m_voiceBytes;
+    bool m_voiceFetching { false };
+    bool m_voiceFailed { false };
+    int m_voiceReported { -1 };
+    std::string m_voicePack;
+
+public:
+    // The pack the robot speaks with, once one loaded whole and checked.
+    const std::string& voicePack() const { return m_voicePack; }
+
+private:
+    void fetchVoicePart();
+    void endVoice();
 };

@@ -13,6 +13,11 @@ namespace {
 struct NotchState {
     std::mutex lock;
     std::optional<bool> notch;
+    // The screen the answer was read on: a screen that changes (the desktop
+    // window turned, a test's own screen) is asked again, or a bar placed
+    // for the old one sits a status bar too high or too low.
+    CGRect bounds;
+    UIEdgeInsets safeArea;
     // The window made for the test when the app had none; kept so the key
     // window stays alive whether or not the delegate keeps it.
     std::shared_ptr<UIWindow> madeWindow;
@@ -47,8 +52,16 @@ bool jv_isNotchScreen()
         return false;
     auto& s = state();
     std::lock_guard guard(s.lock);
-    if (!s.notch)
+    auto screen = UIScreen::mainScreen();
+    CGRect bounds = screen->bounds();
+    UIEdgeInsets safeArea = screen->safeAreaInsets();
+    bool sameScreen = bounds == s.bounds && safeArea.top == s.safeArea.top && safeArea.left == s.safeArea.left
+        && safeArea.bottom == s.safeArea.bottom && safeArea.right == s.safeArea.right;
+    if (!s.notch || !sameScreen) {
         s.notch = computeNotch(s);
+        s.bounds = bounds;
+        s.safeArea = safeArea;
+    }
     return *s.notch;
 }
 

@@ -482,7 +482,7 @@ std::shared_ptr<UITableViewCell> JVCameraDetectViewController::tableView_cellFor
     std::size_t row = std::size_t(ip.row());
     if (row < m_list->rows().size())
         cell->setRow(m_list->rows()[row]);
-    cell->setPictureTapped(weakly([row](JVCameraDetectViewController& self) { self.openMedia(row); }));
+    cell->setDelegate(weakFromThis<JVCameraDetectViewController>());
     return cell;
 }
 
@@ -506,18 +506,24 @@ void JVCameraDetectViewController::tableView_didSelectRowAtIndexPath(UITableView
 
 void JVCameraDetectViewController::openMedia(std::size_t row)
 {
+    if (row < m_list->rows().size())
+        openMedia(row, JVDetectMediaCell::kindOf(m_list->rows()[row].message));
+}
+
+void JVCameraDetectViewController::openMedia(std::size_t row, JVDetectMediaCell::Kind kind)
+{
     if (m_list->editing() || row >= m_list->rows().size())
         return;
     const auto& m = m_list->rows()[row].message;
     long type;
     std::string data;
-    if (m.attachVideos.count() > 0) {
+    if (kind == JVDetectMediaCell::Kind::Video && m.attachVideos.count() > 0) {
         type = 0;
         data = m.attachVideos.arrayValue().front().stringValue();
-    } else if (m.attachAudios.count() > 0) {
+    } else if (kind == JVDetectMediaCell::Kind::Audio && m.attachAudios.count() > 0) {
         type = 1;
         data = m.attachAudios.arrayValue().front().stringValue();
-    } else if (!m.attachPic.empty()) {
+    } else if (kind == JVDetectMediaCell::Kind::Picture && !m.attachPic.empty()) {
         type = 2;
         data = m.attachPic;
     } else {
@@ -530,6 +536,35 @@ void JVCameraDetectViewController::openMedia(std::size_t row)
     viewer->setDelegate(weakFromThis<JVCameraDetectViewController>());
     if (auto nav = navigationController())
         nav->pushViewController(viewer, true);
+}
+
+// The cell's row is found again by its message: rows move while a tap waits.
+namespace {
+std::optional<std::size_t> rowOfMessage(const JVCameraDetectList& list, const std::string& msgId)
+{
+    for (std::size_t i = 0; i < list.rows().size(); ++i)
+        if (list.rows()[i].message.msgId == msgId)
+            return i;
+    return std::nullopt;
+}
+} // namespace
+
+void JVCameraDetectViewController::mediaCellDidSelectedVideo(JVDetectMediaCell& cell)
+{
+    if (auto row = rowOfMessage(*m_list, cell.row().message.msgId))
+        openMedia(*row, JVDetectMediaCell::Kind::Video);
+}
+
+void JVCameraDetectViewController::mediaCellDidSelectedImage(JVDetectMediaCell& cell)
+{
+    if (auto row = rowOfMessage(*m_list, cell.row().message.msgId))
+        openMedia(*row, JVDetectMediaCell::Kind::Picture);
+}
+
+void JVCameraDetectViewController::mediaCellDidSelectedAudio(JVDetectMediaCell& cell)
+{
+    if (auto row = rowOfMessage(*m_list, cell.row().message.msgId))
+        openMedia(*row, JVDetectMediaCell::Kind::Audio);
 }
 
 void JVCameraDetectViewController::mediaPlayer_tapDeleteMedia(JVMessageMediaPlayerViewController&, const std::string& msgId)

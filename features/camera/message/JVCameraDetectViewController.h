@@ -5,7 +5,8 @@
 // the day's messages in pages of 20 (more load at the list's end), and an
 // edit mode with select all and a delete button counting the chosen
 // messages. A day without messages shows a cover. A tap on a message's
-// picture opens its clip or picture in the message media viewer.
+// picture opens its clip or picture, on its sound strip its sound, in the
+// message media viewer.
 //
 // The camera module's route opens it by class name with the device id.
 //
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "features/camera/message/JVCameraDetectList.h"
+#include "features/camera/message/JVDetectMediaCell.h"
 #include "features/panel/screens/JVPanelScreenSetters.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
@@ -29,7 +31,8 @@ class JVCameraDetectViewController : public JXBaseTableViewController,
                                      public JVCameraCalendarViewDataSource,
                                      public JVCameraCalendarViewDelegate,
                                      public JVNavigationBarScreenProtocol,
-                                     public JVMessageMediaPlayerDelegate {
+                                     public JVMessageMediaPlayerDelegate,
+                                     public JVDetectMediaCellDelegate {
     JV_CLASS(JVCameraDetectViewController, JXBaseTableViewController)
 public:
     // The date button's text of a day: "yyyy-MM-dd".
@@ -55,7 +58,13 @@ public:
     void typeButtonAction();
     void chooseType(std::size_t index);
     void deleteAction();
+    // The row's media in the viewer: its clip, its picture or its sound
+    // (as its cell offers them; nothing in edit mode or without one).
     void openMedia(std::size_t row);
+    void openMedia(std::size_t row, JVDetectMediaCell::Kind kind);
+    void mediaCellDidSelectedVideo(JVDetectMediaCell& cell) override;
+    void mediaCellDidSelectedImage(JVDetectMediaCell& cell) override;
+    void mediaCellDidSelectedAudio(JVDetectMediaCell& cell) override;
     // The viewer's confirmed deletion: the cloud removes the message, then the list.
     void mediaPlayer_tapDeleteMedia(JVMessageMediaPlayerViewController& viewer, const std::string& msgId) override;
 

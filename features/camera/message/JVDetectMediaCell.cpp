@@ -25,6 +25,9 @@ std::shared_ptr<UILabel> label(double size, double alpha, int lines)
 
 bool hasVideo(const JarvoSmartCameraMessageModel& m) { return m.attachVideos.count() > 0; }
 
+// The sound strip's height to its width.
+constexpr double kAudioAspect = 0.227;
+
 } // namespace
 
 JVDetectMediaCell::JVDetectMediaCell(UITableViewCellStyle style, std::string reuseIdentifier)
@@ -45,16 +48,54 @@ JVDetectMediaCell::JVDetectMediaCell(UITableViewCellStyle style, std::string reu
     m_picture->setUserInteractionEnabled(true);
     m_picture->setAccessibilityIdentifier("jarvo_ipc_msg_picture");
     auto tap = std::make_shared<UITapGestureRecognizer>();
-    // The recogniser lives in this cell's picture.
+    // The recognisers live in this cell's views.
     tap->addTarget([this](UIGestureRecognizer&) {
-        if (m_tapped)
-            m_tapped();
+        auto delegate = m_delegate.lock();
+        if (!delegate)
+            return;
+        if (hasVideo(m_row.message))
+            delegate->mediaCellDidSelectedVideo(*this);
+        else
+            delegate->mediaCellDidSelectedImage(*this);
     });
     m_picture->addGestureRecognizer(tap);
     m_videoSign = std::make_shared<UIImageView>(jv_ipc_panel_imageNamed("jv_camera_message_video_sign"));
-    for (const auto& part : std::initializer_list<std::shared_ptr<UIView>> { m_icon, m_time, m_action, m_desc, m_picture })
+
+    m_audioArea = std::make_shared<UIView>();
+    m_audioArea->setBackgroundColor(JV_HexColor(0x1E1E1E));
+    m_audioArea->layer()->setCornerRadius(4);
+    m_audioArea->setClipsToBounds(true);
+    m_audioArea->setAccessibilityIdentifier("jarvo_ipc_msg_audio");
+    auto audioTap = std::make_shared<UITapGestureRecognizer>();
+    audioTap->addTarget([this](UIGestureRecognizer&) {
+        if (auto delegate = m_delegate.lock())
+            delegate->mediaCellDidSelectedAudio(*this);
+    });
+    m_audioArea->addGestureRecognizer(audioTap);
+    m_audioStack = std::make_shared<UIView>();
+    m_audioStack->setUserInteractionEnabled(false);
+    m_music = std::make_shared<UIImageView>(jv_ipc_panel_imageNamed("music"));
+    m_music->setContentMode(UIViewContentMode::ScaleAspectFit);
+    m_audioDuration = label(15, 0.7, 1);
+    m_audioArrow = std::make_shared<UIImageView>(jv_ipc_panel_imageNamed("right_arrow"));
+    m_audioArrow->setContentMode(UIViewContentMode::ScaleAspectFit);
+    for (const auto& part : std::initializer_list<std::shared_ptr<UIView>> { m_music, m_audioDuration, m_audioArrow })
+        m_audioStack->addSubview(part);
+    m_audioArea->addSubview(m_audioStack);
+    for (const auto& part : std::initializer_list<std::shared_ptr<UIView>> { m_icon, m_time, m_action, m_desc, m_picture, m_audioArea })
         contentView()->addSubview(part);
     m_picture->addSubview(m_videoSign);
+}
+
+JVDetectMediaCell::Kind JVDetectMediaCell::kindOf(const JarvoSmartCameraMessageModel& m)
+{
+    if (m.attachAudios.count() > 0)
+        return Kind::Audio;
+    if (hasVideo(m))
+        return Kind::Video;
+    if (!m.attachPic.empty())
+        return Kind::Picture;
+    return Kind::Text;
 }
 
 std::optional<std::pair<std::string, std::string>> JVDetectMediaCell::sealedPicture(const std::string& reference)
@@ -67,20 +108,33 @@ std::optional<std::pair<std::string, std::string>> JVDetectMediaCell::sealedPict
 
 double JVDetectMediaCell::heightForRow(const JVCameraDetectRow& row, double width)
 {
-    bool picture = !row.message.attachPic.empty() || hasVideo(row.message);
-    return kTextRowHeight + (picture ? 15 + (width - kLeft - kRight) * 0.56 : 0);
+    double below = std::max(0.0, width - kLeft - kRight);
+    switch (kindOf(row.message)) {
+    case Kind::Audio: return kTextRowHeight + 15 + below * kAudioAspect;
+    case Kind::Video:
+    case Kind::Picture: return kTextRowHeight + 15 + below * 0.56;
+    case Kind::Text: break;
+    }
+    return kTextRowHeight;
 }
 
 void JVDetectMediaCell::setRow(const JVCameraDetectRow& row)
 {
+    m_row = row;
     const auto& m = row.message;
+    m_kind = kindOf(m);
     m_time->setText(jv_stringWithFormat(NSDate::dateWithTimeIntervalSince1970(double(m.time)), "HH:mm:ss"));
     m_action->setText(m.msgTypeContent);
     m_desc->setText(m.msgContent);
-    m_hasPicture = !m.attachPic.empty() || hasVideo(m);
-    m_picture->setHidden(!m_hasPicture);
-    m_videoSign->setHidden(!hasVideo(m));
-    if (auto sealed = sealedPicture(m.attachPic))
+    bool picture = m_kind == Kind::Video || m_kind == Kind::Picture;
+    m_picture->setHidden(!picture);
+    m_videoSign->setHidden(m_kind != Kind::Video);
+    m_audioArea->setHidden(m_kind != Kind::Audio);
+    // The clip's length is not in the message; the strip leaves it blank.
+    m_audioDuration->setText("");
+    if (!picture)
+        m_picture->setImage(nullptr);
+    else if (auto sealed = sealedPicture(m.attachPic))
         jv_setAESImageWithPath_encryptKey(m_picture, sealed->first, sealed->second);
     else if (!m.attachPic.empty())
         jv_setImageWithURL(m_picture, m.attachPic);
@@ -113,4 +167,13 @@ void JVDetectMediaCell::layoutSubviews()
     double pictureW = textW, pictureH = pictureW * 0.56;
     m_picture->setFrame({ kLeft, 67 + 15, pictureW, pictureH });
     m_videoSign->setFrame({ (pictureW - 52) / 2, (pictureH - 52) / 2, 52, 52 });
+    double audioH = textW * kAudioAspect;
+    m_audioArea->setFrame({ kLeft, 67 + 15, textW, audioH });
+    // As a stack would: 16 in from each side, 20 between, centred across.
+    m_audioStack->setFrame({ 16, 0, std::max(0.0, textW - 32), audioH });
+    double stackW = m_audioStack->bounds().size.width;
+    m_music->setFrame({ 0, (audioH - 29) / 2, 25, 29 });
+    m_audioArrow->setFrame({ std::max(0.0, stackW - 8), (audioH - 16) / 2, 8, 16 });
+    double durationX = 25 + 20;
+    m_audioDuration->setFrame({ durationX, 0, std::max(0.0, stackW - 8 - 20 - durationX), audioH });
 }

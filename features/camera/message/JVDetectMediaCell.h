@@ -1,10 +1,13 @@
 #pragma once
 // JVDetectMediaCell: one alarm message in the list: its type icon (or the
-// selection mark in edit mode), time, headline and description, and its
-// picture with a play sign when the message has a clip. A picture
-// reference "address@key" (exactly one "@") opens sealed under the key;
-// anything else loads as a plain address.
+// selection mark in edit mode), time, headline and description, and below
+// them one of: the sound strip (a note, the clip's length, an arrow) when
+// the message has a sound, else its picture (with a play sign when it has
+// a clip), else nothing. A picture reference "address@key" (exactly one
+// "@") opens sealed under the key; anything else loads as a plain address.
+// Taps on the picture and the strip go to the delegate.
 //
+//   cell->setDelegate(page);
 //   cell->setRow(list->rows()[i]);
 //
 // Thread-safety: main thread only.
@@ -16,6 +19,7 @@
 #include <utility>
 
 #include "features/camera/message/JVCameraDetectList.h"
+#include "features/camera/message/JVDetectMediaCellDelegate.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/lists/UITableViewCell.h"
@@ -24,11 +28,15 @@ class JVDetectMediaCell : public UITableViewCell {
     JV_CLASS(JVDetectMediaCell, UITableViewCell)
 public:
     static constexpr double kTextRowHeight = 80;
+    // What shows under the texts.
+    enum class Kind { Video = 0, Audio = 1, Picture = 2, Text = 3 };
     explicit JVDetectMediaCell(UITableViewCellStyle style = UITableViewCellStyle::Default, std::string reuseIdentifier = {});
 
     void setRow(const JVCameraDetectRow& row);
-    // A tap on the picture (outside edit mode the page opens the media).
-    void setPictureTapped(std::function<void()> tapped) { m_tapped = std::move(tapped); }
+    const JVCameraDetectRow& row() const { return m_row; }
+    Kind kind() const { return m_kind; }
+    static Kind kindOf(const JarvoSmartCameraMessageModel& message);
+    void setDelegate(std::weak_ptr<JVDetectMediaCellDelegate> delegate) { m_delegate = std::move(delegate); }
     // Address and key of a sealed picture; nullopt for a plain address.
     static std::optional<std::pair<std::string, std::string>> sealedPicture(const std::string& reference);
     // The row's height at a width: the texts, and the 0.56 picture when there is one.
@@ -40,6 +48,9 @@ public:
     std::shared_ptr<UILabel> messageDescLabel() const { return m_desc; }
     std::shared_ptr<UIImageView> detectImage() const { return m_picture; }
     std::shared_ptr<UIImageView> videoSignImage() const { return m_videoSign; }
+    std::shared_ptr<UIView> audioAreaView() const { return m_audioArea; }
+    std::shared_ptr<UIView> audioAreaStack() const { return m_audioStack; }
+    std::shared_ptr<UILabel> audioDurationTimeLabel() const { return m_audioDuration; }
 
     void layoutSubviews() override;
 
@@ -50,6 +61,12 @@ private:
     std::shared_ptr<UILabel> m_desc;
     std::shared_ptr<UIImageView> m_picture;
     std::shared_ptr<UIImageView> m_videoSign;
-    std::function<void()> m_tapped;
-    bool m_hasPicture { false };
+    std::shared_ptr<UIView> m_audioArea;
+    std::shared_ptr<UIView> m_audioStack;
+    std::shared_ptr<UIImageView> m_music;
+    std::shared_ptr<UILabel> m_audioDuration;
+    std::shared_ptr<UIImageView> m_audioArrow;
+    std::weak_ptr<JVDetectMediaCellDelegate> m_delegate;
+    JVCameraDetectRow m_row;
+    Kind m_kind { Kind::Text };
 };

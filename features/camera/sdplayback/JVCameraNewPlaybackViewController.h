@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "features/camera/live/presenter/JVCameraPresenter.h"
+#include "features/camera/live/presenter/JVCameraPresenterHolder.h"
 #include "features/camera/panel/JVBaseCameraViewController.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
@@ -39,7 +40,8 @@ class JVCameraNewPlaybackViewController : public JVBaseCameraViewController,
                                           public JVCameraNewStatusViewDelegate,
                                           public JVCameraTimeLineScrollViewDelegate,
                                           public JVNavigationBarScreenProtocol,
-                                          public JVCameraControlViewDelegate {
+                                          public JVCameraControlViewDelegate,
+                                          public JVCameraPresenterHolder {
     JV_CLASS(JVCameraNewPlaybackViewController, JVBaseCameraViewController)
 public:
     static constexpr std::int64_t kHold = std::numeric_limits<std::int64_t>::max();
@@ -49,7 +51,7 @@ public:
     JVCameraNewPlaybackViewController() = default;
     ~JVCameraNewPlaybackViewController() override;
 
-    void setPresenter(std::shared_ptr<JVCameraPresenter> presenter) { m_presenter = std::move(presenter); }
+    void setPresenter(std::shared_ptr<JVCameraPresenter> presenter) override { m_presenter = std::move(presenter); }
     const std::shared_ptr<JVCameraPresenter>& presenter();
     std::shared_ptr<JarvoSmartCamera> currentCamera() const override;
 

@@ -1,5 +1,7 @@
 #include "features/camera/settings/JarvoSmartCameraBaseSettingViewController.h"
 
+#include <algorithm>
+
 #include "features/camera/settings/JarvoSmartCameraSettingImages.h"
 
 #include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
@@ -9,8 +11,10 @@
 #include "platform/uikit/controls/UISwitch.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
-#include "uikit/camera/cells/JVCameraSettingCell.h"
+#include "features/camera/settings/JarvoSmartCameraBadgeTableViewCell.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JarvoSmartCameraBaseSettingViewController);
 JV_REGISTER_CLASS(JarvoSmartCameraCenterTitleCellTableViewCell);
@@ -66,8 +70,8 @@ void JarvoSmartCameraBaseSettingViewController::viewDidLoad()
         UITableViewStyle::Grouped);
     m_tableView->setBackgroundColor(config->themeColor());
     m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
-    m_tableView->registerClass<JVCameraSettingCell>(JarvoSmartCameraSettingRowModel::kBaseCell);
-    m_tableView->registerClass<JVCameraSettingCell>("badgeCell");
+    m_tableView->registerClass<JarvoSmartCameraTableViewCell>(JarvoSmartCameraSettingRowModel::kBaseCell);
+    m_tableView->registerClass<JarvoSmartCameraBadgeTableViewCell>("badgeCell");
     m_tableView->registerClass<JarvoSmartCameraCenterTitleCellTableViewCell>(JarvoSmartCameraCenterTitleRowModel::kOperationCell);
     m_tableView->setDataSource(weakFromThis<JarvoSmartCameraBaseSettingViewController>());
     m_tableView->setDelegate(weakFromThis<JarvoSmartCameraBaseSettingViewController>());
@@ -92,6 +96,16 @@ std::shared_ptr<UITableViewCell> JarvoSmartCameraBaseSettingViewController::tabl
         cell = tableView.dequeueReusableCellWithIdentifier_forIndexPath(JarvoSmartCameraSettingRowModel::kBaseCell, indexPath);
     if (cell)
         configCell(*cell, row);
+    // A chosen option's mark is the table's selection of its row, kept
+    // from the model so a reload cannot lose it.
+    if (row->accessoryType() == JarvoSmartCameraAccessoryType::Selection) {
+        auto chosen = tableView.indexPathsForSelectedRows();
+        bool selected = std::find(chosen.begin(), chosen.end(), indexPath) != chosen.end();
+        if (row->isSelected() && !selected)
+            tableView.selectRowAtIndexPath_animated_scrollPosition(indexPath, false, UITableViewScrollPosition::None);
+        else if (!row->isSelected() && selected)
+            tableView.deselectRowAtIndexPath_animated(indexPath, false);
+    }
     return cell;
 }
 
@@ -106,36 +120,47 @@ void JarvoSmartCameraBaseSettingViewController::configCell(UITableViewCell& cell
         center->centerTitleLabel()->setTextColor(config->textColor());
         return;
     }
-    // A chosen selection row carries the check mark; any other row none.
-    if (row->accessoryType() == JarvoSmartCameraAccessoryType::Selection && row->isSelected())
-        cell.setAccessoryView(std::make_shared<UIImageView>(ipc_setting_imageNamed("ipc_cell_selected")));
-    else
-        cell.setAccessoryView(nullptr);
-    auto standard = dynamic_cast<JVCameraSettingCell*>(&cell);
-    if (!standard)
+    auto standard = dynamic_cast<JarvoSmartCameraTableViewCell*>(&cell);
+    if (!standard || !row)
         return;
-    bool arrow = row->accessoryType() == JarvoSmartCameraAccessoryType::Arrow;
-    standard->setTitle_subTitle_showArrow(row->leftText().value_or(""), row->rightText().value_or(""), arrow);
-    standard->setTitleColor(config->textColor());
-    standard->setSubTitleColor(config->subTextColor());
-    standard->setTitleFont(config->leftTextFont());
-    standard->setSubTitleFont(config->rightTextFont());
+    // Only what this row has goes in: reuse took the last row's labels out.
+    if (auto text = row->leftText(); text && !text->empty())
+        standard->leftTextLabel()->setText(*text);
+    if (auto text = row->rightText(); text && !text->empty())
+        standard->rightTextLabel()->setText(*text);
+    if (auto text = row->bottomText(); text && !text->empty())
+        standard->bottomTextLabel()->setText(*text);
+    standard->setJv_accessoryType(row->accessoryType());
     if (auto toggle = std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(row);
         toggle && row->accessoryType() == JarvoSmartCameraAccessoryType::Switch) {
         std::weak_ptr<JarvoSmartCameraSwitchRowModel> weakRow = toggle;
-        std::weak_ptr<JVCameraSettingCell> weakCell = std::dynamic_pointer_cast<JVCameraSettingCell>(cell.shared_from_this());
-        standard->setSwitchChanged(
-            [weakRow, weakCell](UISwitch&) {
-                auto r = weakRow.lock();
-                auto c = weakCell.lock();
-                if (r && c)
-                    r->switchValuedChanged(c->switchButton());
-            },
-            toggle->switchOn);
-    } else {
-        standard->setSwitchChanged(nullptr, false);
+        standard->setSwitchOn(toggle->switchOn, [weakRow](UISwitch& control) {
+            if (auto r = weakRow.lock())
+                r->switchValuedChanged(std::static_pointer_cast<UIControl>(control.shared_from_this()));
+        });
     }
-    standard->setRedPoint(0);
+}
+
+void JarvoSmartCameraBaseSettingViewController::jv_showProgressView()
+{
+    JVProgressHUD::showHUDAddedTo(view());
+}
+
+void JarvoSmartCameraBaseSettingViewController::jv_hideProgressView()
+{
+    JVProgressHUD::hideAllHUDFor(view());
+}
+
+void JarvoSmartCameraBaseSettingViewController::jv_showToast(const std::string& text)
+{
+    jv_hideProgressView();
+    JXProgressUtils::show(text, "", nullptr, 2, nullptr);
+}
+
+void JarvoSmartCameraBaseSettingViewController::jv_showWarning(const std::string& text)
+{
+    jv_hideProgressView();
+    JXProgressUtils::show(text, std::string(kCameraSettingBundle) + "/ipc_toast_warning", nullptr, 2, nullptr);
 }
 
 std::optional<double> JarvoSmartCameraBaseSettingViewController::tableView_heightForRowAtIndexPath(UITableView&,

@@ -51,6 +51,13 @@ public:
     void viewDidLoad() override;
     // Fills a cell from its row (the standard cells); pages add their own kinds.
     virtual void configCell(UITableViewCell& cell, const RowPtr& row);
+    // A loading indicator on the page; hiding takes every one of the page's.
+    void jv_showProgressView();
+    void jv_hideProgressView();
+    // The indicators go, then the text shows for 2 s on the key window
+    // (the warning with its picture).
+    void jv_showToast(const std::string& text);
+    void jv_showWarning(const std::string& text);
 
     long numberOfSectionsInTableView(UITableView&) override { return long(m_datas.size()); }
     long tableView_numberOfRowsInSection(UITableView&, long section) override;

@@ -25,6 +25,10 @@ JVSHDefaultWeatherDashItem::JVSHDefaultWeatherDashItem(const CGRect& frame)
     m_nameLabel->setFont(UIFont::systemFontOfSize(9));
     m_nameLabel->setTextColor(grey);
     m_nameLabel->setTextAlignment(NSTextAlignment::Left);
+    // A room's name and the reading's ("Living room Temperature") outgrow
+    // the slot's width in one line: the second line keeps both whole.
+    m_nameLabel->setNumberOfLines(kNameLines);
+    m_nameLabel->setLineBreakMode(NSLineBreakMode::ByTruncatingTail);
     addSubview(m_valueLabel);
     addSubview(m_unitLabel);
     addSubview(m_nameLabel);
@@ -39,7 +43,8 @@ std::shared_ptr<JVSHDefaultWeatherDashItem> JVSHDefaultWeatherDashItem::create(c
 
 void JVSHDefaultWeatherDashItem::buildContent()
 {
-    double widest = std::ceil((JV_ScreenWidth() - 68) * 0.32);
+    double widest = widestSlot();
+    m_nameLabel->setPreferredMaxLayoutWidth(widest);
     mas_makeConstraints([&](ConstraintMaker& make) { make.width().lessThanOrEqualTo(widest); });
     m_valueLabel->mas_makeConstraints([&](ConstraintMaker& make) { make.top().left().equalTo(0); });
     m_unitLabel->mas_makeConstraints([&](ConstraintMaker& make) {
@@ -49,8 +54,16 @@ void JVSHDefaultWeatherDashItem::buildContent()
     });
     m_nameLabel->mas_makeConstraints([&](ConstraintMaker& make) {
         make.top().equalTo(m_valueLabel->mas_bottom());
-        make.left().right().bottom().equalTo(0);
+        make.left().right().equalTo(0);
+        // Beside a two-line name the slot is taller than its one line: the
+        // name stays under its value rather than spread over the room.
+        make.bottom().lessThanOrEqualTo(0);
     });
+}
+
+CGFloat JVSHDefaultWeatherDashItem::widestSlot()
+{
+    return std::ceil((JV_ScreenWidth() - 68) * 0.32);
 }
 
 std::string JVSHDefaultWeatherDashItem::nameLine(const JVHIWeatherDashEntity& item)

@@ -1,7 +1,8 @@
 #pragma once
 // One sensor reading under the weather header: the value and its unit on
 // one line, the room and the reading's name below in small type ("Kitchen
-// Temp", or the name alone without a room).
+// Temp", or the name alone without a room), wrapped to a second line when
+// it is wider than the slot.
 //
 // Thread-safety: main thread.
 
@@ -22,6 +23,10 @@ public:
     // nullopt empties the labels.
     void setDashItem(std::optional<JVHIWeatherDashEntity> item);
     const std::optional<JVHIWeatherDashEntity>& dashItem() const { return m_dashItem; }
+    // Lines the name may take before its end is cut.
+    static constexpr int kNameLines = 2;
+    // The slot's widest, for every screen the same share of its width.
+    static CGFloat widestSlot();
     // The name line for a reading.
     static std::string nameLine(const JVHIWeatherDashEntity& item);
 

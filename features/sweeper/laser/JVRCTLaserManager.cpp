@@ -29,6 +29,30 @@ private:
     std::weak_ptr<JVRCTLaserManager> m_module;
 };
 
+// The robot's reports of a voice pack's load, as the panel's event.
+class VoicePackListener : public JarvoSmartFileDownloadDelegate {
+public:
+    explicit VoicePackListener(std::weak_ptr<JVRCTLaserManager> module) : m_module(std::move(module)) { }
+    bool respondsTo_fileDownloadUpgrade_type_status() const override { return true; }
+    void fileDownloadUpgrade_type_status(JarvoSmartFileDownload&, const std::string&, std::int64_t status) override
+    {
+        // A state of 1 comes with its progress, told below.
+        if (status == 1)
+            return;
+        if (auto module = m_module.lock())
+            module->sendEvent_(JVRCTLaserManager::kVoiceEvent, Value::dict({ { "status", status } }));
+    }
+    bool respondsTo_fileDownloadUpgrade_type_progress() const override { return true; }
+    void fileDownloadUpgrade_type_progress(JarvoSmartFileDownload&, const std::string&, std::int64_t progress) override
+    {
+        if (auto module = m_module.lock())
+            module->sendEvent_(JVRCTLaserManager::kVoiceEvent, Value::dict({ { "status", 1 }, { "progress", progress } }));
+    }
+
+private:
+    std::weak_ptr<JVRCTLaserManager> m_module;
+};
+
 NSError laserError(const std::string& message = {}) { return JVRCTBridgeModule::error(message); }
 
 } // namespace
@@ -36,7 +60,8 @@ NSError laserError(const std::string& message = {}) { return JVRCTBridgeModule::
 JVRCTLaserManager::JVRCTLaserManager()
     : JVRCTBridgeModule({ "updateCloudConfig", "getCloudFileUrl", "getSweeperCurrentPath",
           "startConnectSweeperDataChannel", "stopConnectSweeperDataChannel", "setLaserMapState", "refreshStateView",
-          "addLaserMapRectWithType", "getLaserMapPoints", "laserDecompressLZ4", "laserDecompressLZ4Bytes" })
+          "addLaserMapRectWithType", "getLaserMapPoints", "laserDecompressLZ4", "laserDecompressLZ4Bytes",
+          "getSweeperHistoryData", "getSweeperHistoryDataWithTime", "getVoicePacks", "downloadVoicePack" })
     , m_sweeper(JarvoSmartSweeper::create())
 {
     implement("updateCloudConfig", [this](const ScriptCall& call) {
@@ -91,6 +116,37 @@ JVRCTLaserManager::JVRCTLaserManager()
         auto view = JVRCTSweeperMapStateManager::getContentView();
         done({ view ? view->userInfo() : Value::dict({ { "type", 0 }, { "data", Value::array({}) } }) });
     });
+    // The robot's cleaning runs, newest first: all of them, or those
+    // stored between two times (seconds since 1970).
+    implement("getSweeperHistoryData", [this](const ScriptCall& call) {
+        historyCall(call, call.callback(3), call.callback(4), std::nullopt);
+    });
+    implement("getSweeperHistoryDataWithTime", [this](const ScriptCall& call) {
+        historyCall(call, call.callback(5), call.callback(6), std::pair { call[3].intValue(), call[4].intValue() });
+    });
+    // The voice packs offered for the robot, and the order to load one.
+    implement("getVoicePacks", [this](const ScriptCall& call) {
+        auto success = call.callback(1), failure = call.callback(2);
+        auto packs = voicePacks(call[0].stringValue());
+        if (!packs)
+            return (void)failure(laserError("device not of this panel"));
+        packs->getFileDownloadInfoWithSuccess(
+            [success](std::vector<JarvoSmartFileDownloadModel> list) {
+                Value out = Value::array({});
+                for (const auto& pack : list)
+                    out.append(Value::dict({ { "id", pack.fileId }, { "name", pack.name }, { "desc", pack.desc } }));
+                success({ out });
+            },
+            [failure](const NSError& error) { failure(error); });
+    });
+    implement("downloadVoicePack", [this](const ScriptCall& call) {
+        auto success = call.callback(2), failure = call.callback(3);
+        auto packs = voicePacks(call[0].stringValue());
+        if (!packs)
+            return (void)failure(laserError("device not of this panel"));
+        packs->downloadFileWithFileId(call[1].stringValue(), [success](const Value&) { success({ true }); },
+            [failure](const NSError& error) { failure(error); });
+    });
     implement("laserDecompressLZ4", [](const ScriptCall& call) {
         auto success = call.callback(2), failure = call.callback(3);
         auto hex = decompressToHex(call[0].stringValue(), call[1].intValue());
@@ -121,6 +177,45 @@ Value JVRCTLaserManager::valueCounts(const Bytes& bytes)
     for (auto n : counts)
         list.append(Value(n));
     return list;
+}
+
+std::shared_ptr<JarvoSmartFileDownload> JVRCTLaserManager::voicePacks(const std::string& devId)
+{
+    if (devId.empty() || devId != panelDevId())
+        return nullptr;
+    if (!m_packs || m_packs->devId() != devId) {
+        m_packs = JarvoSmartFileDownload::fileDownloadWithDeviceId(devId);
+        m_packListener = std::make_shared<VoicePackListener>(
+            std::dynamic_pointer_cast<JVRCTLaserManager>(shared_from_this()));
+        m_packs->setDelegate(m_packListener);
+    }
+    return m_packs;
+}
+
+void JVRCTLaserManager::historyCall(const ScriptCall& call, const ScriptCallback& success, const ScriptCallback& failure,
+    std::optional<std::pair<std::int64_t, std::int64_t>> range)
+{
+    std::string devId = call[0].stringValue();
+    std::int64_t limit = call[1].intValue(), offset = call[2].intValue();
+    if (devId.empty() || devId != panelDevId())
+        return (void)failure(laserError("device not of this panel"));
+    if (limit <= 0 || offset < 0)
+        return (void)failure(laserError("limit is 1 or more, offset 0 or more"));
+    auto done = [success, failure](std::vector<JarvoSmartSweeperHistoryModel> list, std::uint64_t total,
+                    std::optional<NSError> error) {
+        if (error)
+            return (void)failure(*error);
+        Value datas = Value::array({});
+        for (const auto& run : list)
+            datas.append(Value::dict({ { "id", run.fileId }, { "time", run.time }, { "extend", run.extend },
+                { "bucket", run.bucket }, { "file", run.file } }));
+        success({ Value::dict({ { "datas", datas }, { "totalCount", total } }) });
+    };
+    if (range)
+        m_sweeper->getSweeperHistoryDataWithDevId(devId, std::uint64_t(limit), std::uint64_t(offset), range->first,
+            range->second, done);
+    else
+        m_sweeper->getSweeperHistoryDataWithDevId(devId, std::uint64_t(limit), std::uint64_t(offset), done);
 }
 
 std::optional<Bytes> JVRCTLaserManager::decompress(const std::string& base64, std::int64_t length)

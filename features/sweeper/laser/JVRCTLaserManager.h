@@ -5,8 +5,9 @@
 // twice: as an app event of the panel, then on the module's own channel),
 // loads the robot's storage credentials and signs download addresses, names
 // the current map and route files, turns Base64 LZ4 blocks into hex text
-// or a Uint8Array for the script, and forwards map-editing commands to the
-// map-state registry.
+// or a Uint8Array for the script, lists the robot's cleaning runs (its history), offers
+// and orders its voice packs ("voicePackState" tells the load), and
+// forwards map-editing commands to the map-state registry.
 //
 // Only the panel's own device is served: credentials for another device
 // are refused with 1501, and notices of another device are dropped.
@@ -14,18 +15,24 @@
 // Thread rule: methods on the main queue; the kit answers there too.
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 
 #include "features/panel/bridges/JVRCTBridgeModule.h"
+#include "sdk/sweeper/JarvoSmartFileDownload.h"
 #include "sdk/sweeper/JarvoSmartSweeper.h"
 
 class JVRCTLaserManager : public JVRCTBridgeModule {
     JV_CLASS(JVRCTLaserManager, JVRCTBridgeModule)
 public:
     static constexpr const char* kEvent = "laserMqttEventData";
+    // A voice pack's load on the robot: {"status": 1, "progress"} while
+    // loading, {"status": 2} loaded, {"status": 3} failed.
+    static constexpr const char* kVoiceEvent = "voicePackState";
 
     JVRCTLaserManager();
-    std::vector<std::string> supportedEvents() const override { return { kEvent }; }
+    std::vector<std::string> supportedEvents() const override { return { kEvent, kVoiceEvent }; }
 
     // The notice of a 601 message (the facade's delegate).
     void noticeReceived(const std::string& devId, const Value& message);
@@ -43,7 +50,14 @@ private:
     std::string panelDevId() const;
     void allowStoreFetches();
     void listen();
+    // The panel device's voice packs, made on first use.
+    std::shared_ptr<JarvoSmartFileDownload> voicePacks(const std::string& devId);
+    // getSweeperHistoryData and its form with a time range.
+    void historyCall(const ScriptCall& call, const ScriptCallback& success, const ScriptCallback& failure,
+        std::optional<std::pair<std::int64_t, std::int64_t>> range);
 
     std::shared_ptr<JarvoSmartSweeper> m_sweeper;
     std::shared_ptr<JarvoSmartSweeperDelegate> m_listener;
+    std::shared_ptr<JarvoSmartFileDownload> m_packs;
+    std::shared_ptr<JarvoSmartFileDownloadDelegate> m_packListener;
 };

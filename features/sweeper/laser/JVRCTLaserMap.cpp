@@ -1,5 +1,7 @@
 #include "features/sweeper/laser/JVRCTLaserMap.h"
 
+#include <algorithm>
+
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
 #include "features/sweeper/util/JVRCTSweeperImage.h"
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
@@ -11,7 +13,11 @@ JV_REGISTER_CLASS(JVRCTLaserMap);
 JVRCTLaserMap::JVRCTLaserMap() : m_delegate(std::make_shared<JVRCTSweeperMapScroll>())
 {
     m_delegate->zoomingView = [this] { return contentView(); };
-    m_delegate->didZoom = [this](double zoom) { contentView()->refresh(zoom); };
+    m_delegate->didZoom = [this](double zoom) {
+        contentView()->refresh(zoom);
+        keepMapInView();
+    };
+    m_delegate->didScroll = [this] { keepMapInView(); };
     JVRCTSweeperMapScroll::setUp(*this, 1.0, m_delegate);
 }
 
@@ -46,8 +52,16 @@ const std::shared_ptr<JVRCTLaserMapContentView>& JVRCTLaserMap::contentView()
         };
         m_content->didLongPressInAreaView = [weak](const std::string& areaId) {
             auto self = weak.lock();
-            if (self && self->onLongPressInAreaView)
-                self->onLongPressInAreaView(Value::dict({ { "id", areaId.empty() ? Value::null() : Value(areaId) } }));
+            if (!self || !self->onLongPressInAreaView)
+                return;
+            Value body = Value::dict({ { "id", areaId.empty() ? Value::null() : Value(areaId) } });
+            // Its kind too, so a panel can turn to editing it.
+            auto view = self->m_content->areaViewWithId(areaId);
+            if (auto* zone = dynamic_cast<JVRCTSweeperCropView*>(view.get()))
+                body.set("type", zone->type());
+            else if (dynamic_cast<JVRCTSweeperVWallView*>(view.get()))
+                body.set("type", std::uint64_t(JVRCTSweeperAreaInfo::VirtualWall));
+            self->onLongPressInAreaView(body);
         };
         m_content->didAddVAreaView = report;
         m_content->didAddVWallView = report;
@@ -79,6 +93,28 @@ void JVRCTLaserMap::layoutSubviews()
     content->renderingLaserMap();
     if (onMapId)
         onMapId(content->mapId());
+}
+
+void JVRCTLaserMap::keepMapInView()
+{
+    if (!m_content || !m_content->canRendering())
+        return;
+    // The bitmap where the content's present size puts it (its layer is
+    // placed only by the next rendering), in this view's content with the zoom.
+    CGRect map = m_content->convertRect_toView({ m_content->mapLayerOrigin(), m_content->mapLayer()->mapSize() }, this);
+    double wq = 0.2 * map.size.width, hq = 0.2 * map.size.height;
+    if (!(wq > 0) || !(hq > 0))
+        return;
+    CGSize view = frame().size;
+    // The view's right edge no further left than a fifth into the map, its
+    // left edge no further right than a fifth before the map's end; the
+    // same up and down. Where the two cross, the first wins.
+    auto limit = [](double at, double lo, double hi) { return at < lo ? lo : std::min(at, hi); };
+    CGPoint offset = contentOffset();
+    CGPoint kept { limit(offset.x, map.origin.x + wq - view.width, map.origin.x + map.size.width - wq),
+        limit(offset.y, map.origin.y + hq - view.height, map.origin.y + map.size.height - hq) };
+    if (kept.x != offset.x || kept.y != offset.y)
+        setContentOffset(kept);
 }
 
 void JVRCTLaserMap::setHasTypeMap(bool on)

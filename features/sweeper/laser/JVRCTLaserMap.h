@@ -2,7 +2,8 @@
 // JVRCTLaserMap: the laser map a robot panel places in its layout: a
 // scroll view zooming its content view (1 to 4 unless the panel says
 // otherwise), three times its own size, opened on its middle third. The
-// map does not glide after the finger lifts. Each finished bitmap redraws
+// map does not glide after the finger lifts, and a fifth of the bitmap
+// stays in view however far it is dragged. Each finished bitmap redraws
 // both paths and both marks and applies a waiting initial zoom.
 //
 // The robot's position is the last point of the cleaned path.
@@ -43,7 +44,8 @@ public:
     void setAppointIcon(const Value& url);
     // JSON text of the panel's area records; text that is not JSON is ignored.
     void setAreaInfoList(const Value& json);
-    // {"id": the held zone's id, or null}.
+    // {"id": the held zone's or wall's id, or null, and "type", its kind, when it
+    // has an id}.
     std::function<void(const Value& body)> onLongPressInAreaView;
     // {"type": map state, "data": the reported list}, for the panel.
     std::function<void(const Value& body)> onLaserMapPoints;
@@ -61,6 +63,9 @@ public:
 
 private:
     Value currentPos() const;
+    // At least a fifth of the map's width and of its height stays on
+    // screen, whatever the finger or a zoom does.
+    void keepMapInView();
 
     std::shared_ptr<JVRCTLaserMapContentView> m_content;
     std::shared_ptr<class JVRCTSweeperMapScroll> m_delegate;

@@ -2,6 +2,7 @@
 
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
 #include "features/sweeper/util/JVRCTSweeperImage.h"
+#include "platform/uikit/gestures/UILongPressGestureRecognizer.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/scroll/UIScrollView.h"
@@ -35,8 +36,18 @@ JVRCTLaserMapContentView::JVRCTLaserMapContentView(const CGRect& frame)
             self->handleDoubleTap();
     });
     addGestureRecognizer(doubleTap);
+    auto hold = std::make_shared<UILongPressGestureRecognizer>();
+    hold->setMinimumPressDuration(1.0);
+    hold->addTarget([](UIGestureRecognizer& g) {
+        auto* self = dynamic_cast<JVRCTLaserMapContentView*>(g.view());
+        if (self && g.state() == UIGestureRecognizerState::Began)
+            self->handleHold(g.locationInView(self));
+    });
+    addGestureRecognizer(hold);
     auto tap = std::make_shared<UITapGestureRecognizer>();
     tap->requireGestureRecognizerToFail(doubleTap);
+    // A hold is no tap: the shape it picked keeps its handles.
+    tap->requireGestureRecognizerToFail(hold);
     tap->addTarget([](UIGestureRecognizer& g) {
         if (auto* self = dynamic_cast<JVRCTLaserMapContentView*>(g.view()))
             self->handleSingleTap(g.locationInView(self));

@@ -130,6 +130,11 @@ public:
     // states 2 and 3 the zone being edited hides its handles, in state 4
     // the wall being edited.
     void handleSingleTap(CGPoint at);
+    // A finger held a second on a saved zone or wall while the panel
+    // allows editing, whatever kind is edited now: the panel hears its id,
+    // and the shape shows its handles once the map state turns to its kind
+    // (at once when it already is).
+    void handleHold(CGPoint at);
     // Cleaning zones under the path at rest (above the robot while any
     // state is edited), then no-go zones and walls, then the pin on top.
     void sortSubViewsOrder();
@@ -145,6 +150,8 @@ private:
     void handleSplitStroke(UIPanGestureRecognizer& pan);
     void refreshSplitting();
     void putAppointPin(CGPoint at);
+    // The held shape, once the map state is its kind: it is the one edited.
+    void selectPicked();
     // `zone` (or none) shows its handles; the other zones of its type hide theirs.
     void setEditingZone(JVRCTSweeperCropView* zone, std::uint64_t type);
     // One kind's shapes drawn again from the panel's records or lists (0: all).
@@ -191,6 +198,10 @@ private:
     bool m_isInitDraw { true };
     bool m_rebuilding { false };
     CGPoint m_splitFrom;
+    // The shape held last, by id (a rebuild makes its view anew) or, for
+    // one the user drew, by its view.
+    std::string m_pickedId;
+    std::weak_ptr<UIView> m_picked;
     std::map<std::string, JVRCTSweeperAreaInfo> m_areaInfoMapping;
     std::map<std::string, std::weak_ptr<UIView>> m_areaViewMapping;
     std::string m_mapId;

@@ -27,7 +27,16 @@ constexpr double kNewZoneSide = 120;
 constexpr double kStagger = 8;
 constexpr const char* kSweepRegionFill = "#3DFFFFFF";
 
+constexpr double kWallReach = 12;
+
 bool finite(CGPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+double distanceToSegment(CGPoint p, CGPoint a, CGPoint b)
+{
+    double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+    double t = length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0;
+    return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
 
 } // namespace
 
@@ -59,12 +68,14 @@ Value JVRCTLaserMapContentView::userInfo() const
         bool typed = JVRCTSweeperMapStateManager::sharedManager().hasTypeMap();
         data.append(typed ? Value::dict({ { "id", m_appointId }, { "points", p } }) : p);
     }
-    if (m_mapState == kVirtualArea)
-        for (const auto& zone : m_zones)
+    if (m_mapState == kVirtualArea) {
+        for (const auto& zone : m_zones) {
             if (zone->type() != kVirtualArea)
                 continue;
-            else if (Value p = zonePoints(*zone); !p.isNil())
+            if (Value p = zonePoints(*zone); !p.isNil())
                 data.append(zoneElement(*zone, p));
+        }
+    }
     if (m_mapState == kSweepRegion)
         for (const auto& zone : m_zones)
             if (zone->type() == kSweepRegion)
@@ -128,6 +139,59 @@ void JVRCTLaserMapContentView::setSweeperViewEnabled()
     }
     for (const auto& wall : m_walls)
         wall->setViewUserEnabled(editing && m_mapState == kVirtualWall);
+    selectPicked();
+}
+
+void JVRCTLaserMapContentView::handleHold(CGPoint at)
+{
+    if (!m_mainMap || !m_editMap)
+        return;
+    // A finger's width around a wall's line, at any zoom.
+    double zoom = mapZoomScale() > 0 ? mapZoomScale() : 1;
+    double reach = kWallReach / zoom;
+    auto views = subviews();
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        const auto& view = *it;
+        if (view->isHidden())
+            continue;
+        std::string areaId;
+        if (auto* zone = dynamic_cast<JVRCTSweeperCropView*>(view.get())) {
+            if (!zone->pointInside(zone->convertPoint_fromView(at, this), nullptr))
+                continue;
+            // A zone of the kind being edited hears the hold itself.
+            if (zone->isUserInteractionEnabled())
+                return;
+            areaId = zone->areaId();
+        } else if (auto* wall = dynamic_cast<JVRCTSweeperVWallView*>(view.get())) {
+            if (distanceToSegment(at, wall->startPoint(), wall->endPoint()) > reach)
+                continue;
+            areaId = wall->areaId();
+        } else {
+            continue;
+        }
+        m_pickedId = areaId;
+        m_picked = view;
+        if (didLongPressInAreaView)
+            didLongPressInAreaView(areaId);
+        selectPicked();
+        return;
+    }
+}
+
+void JVRCTLaserMapContentView::selectPicked()
+{
+    auto view = m_pickedId.empty() ? m_picked.lock() : areaViewWithId(m_pickedId);
+    if (!view || view->superviewPointer() != this || !m_editMap || !m_mainMap)
+        return;
+    if (auto* zone = dynamic_cast<JVRCTSweeperCropView*>(view.get()); zone && zone->type() == m_mapState) {
+        setEditingZone(zone, m_mapState);
+    } else if (auto* wall = dynamic_cast<JVRCTSweeperVWallView*>(view.get()); wall && m_mapState == kVirtualWall) {
+        setEditingWall(wall);
+    } else {
+        return;
+    }
+    m_pickedId.clear();
+    m_picked.reset();
 }
 
 void JVRCTLaserMapContentView::setContentViewRectType(std::uint64_t type)
@@ -213,7 +277,11 @@ void JVRCTLaserMapContentView::watchZone(JVRCTSweeperCropView& zone)
     };
     zone.didLongPress = [weak](JVRCTSweeperCropView& held) {
         auto self = weak.lock();
-        if (self && self->didLongPressInAreaView)
+        if (!self)
+            return;
+        // Held, it is the zone edited now.
+        self->setEditingZone(&held, held.type());
+        if (self->didLongPressInAreaView)
             self->didLongPressInAreaView(held.areaId());
     };
 }

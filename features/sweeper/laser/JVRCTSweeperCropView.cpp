@@ -296,7 +296,9 @@ void JVRCTSweeperCropView::layoutSubviews()
     m_outline->setLineWidth(1.5 / m_zoom);
     m_outline->setLineDashPattern({ 5 / m_zoom, 2 / m_zoom });
     m_outline->setPath(UIBezierPath::bezierPathWithRect({ 0, 0, size.width, size.height }));
-    m_close->setTransform(counter);
+    // The close mark stands upright however the zone turns: turned, its
+    // cross would read as a plus.
+    m_close->setTransform(CGAffineTransform::makeRotation(-angle()).concat(counter));
     m_close->setCenter({ size.width, 0 });
     m_rotate->setTransform(counter);
     m_rotate->setCenter({ 0, 0 });

@@ -231,27 +231,43 @@ void JVRCTSweeperVWallView::setHandlesEnabled(bool on)
     }
 }
 
-void JVRCTSweeperVWallView::refresh()
+double JVRCTSweeperVWallView::screenScale() const
 {
     // The superview is the zooming content: its scale is the map's zoom.
-    double s = m_zoom;
     if (auto parent = superview()) {
         CGSize k = jvrct_CGAffineTransformGetScale(parent->transform());
         if (k.width > 0 && std::isfinite(k.width))
-            s = k.width;
+            return k.width;
     }
-    CGAffineTransform counter = CGAffineTransform::makeScale(1 / s, 1 / s);
+    return m_zoom;
+}
+
+void JVRCTSweeperVWallView::refresh()
+{
+    // Upright and at their screen size whatever the wall's turn and the
+    // zoom: a turned close mark would read as a plus.
+    double s = screenScale();
+    CGAffineTransform counter = CGAffineTransform::makeRotation(-m_angle).concat(CGAffineTransform::makeScale(1 / s, 1 / s));
     m_close->setTransform(counter);
     m_rotate->setTransform(counter);
     if (m_factorLabel)
         m_factorLabel->setTransform(counter);
+    placeHandles();
+}
+
+void JVRCTSweeperVWallView::placeHandles()
+{
+    // Just past the wall's ends, so however short the wall its whole line
+    // shows between them.
+    double h = bounds().size.height, past = kScopeSize / 2 / screenScale();
+    m_close->setCenter({ -past, h / 2 });
+    m_rotate->setCenter({ bounds().size.width + past, h / 2 });
 }
 
 void JVRCTSweeperVWallView::refreshHandleView()
 {
     double w = bounds().size.width, h = bounds().size.height;
-    m_close->setCenter({ 0, h / 2 });
-    m_rotate->setCenter({ w, h / 2 });
+    placeHandles();
     auto path = UIBezierPath::bezierPath();
     path->moveToPoint({ 0, h / 2 });
     path->addLineToPoint({ w, h / 2 });

@@ -3,8 +3,9 @@
 // 14 points high along the wall, anchored at the middle of its left edge,
 // so `center` is the wall's start and the transform's turn is its
 // direction. The dashed line runs along the band's middle; a close handle
-// sits on the start and a resize-and-turn handle on the end, and with a
-// factor a read-out above the middle gives the length in metres.
+// sits just before the start and a resize-and-turn handle just past the
+// end (so a short wall is not hidden between them), both upright, and with
+// a factor a read-out above the middle gives the length in metres.
 //
 //   auto wall = std::make_shared<JVRCTSweeperVWallView>(start);
 //   wall->setEndPoint(end);                 // length and turn from start to end
@@ -95,6 +96,8 @@ public:
     std::shared_ptr<UIView> hitTest(CGPoint point, const UIEvent* event) override;
 
 private:
+    double screenScale() const;
+    void placeHandles();
     void didPanView(UIPanGestureRecognizer& pan);
     void rotatePanHandle(UIPanGestureRecognizer& pan);
     void closeTapHandle();

@@ -38,8 +38,17 @@ void UISwitch::drawRect(const CGRect&)
     double r = b.size.height / 2;
     ctx->beginPath();
     ctx->addRoundedRect(b, r, r, r, r);
-    ctx->setFillColor(m_on ? m_onTint : UIColor::colorWithWhite(0.9));
-    ctx->fillPath();
+    auto back = backgroundColor();
+    if (m_on || !back || back->alpha() == 0) {
+        ctx->setFillColor(m_on ? m_onTint : UIColor::colorWithWhite(0.9));
+        ctx->fillPath();
+    } else {
+        // Off with a background of its own: that colour is the track
+        // (a dark page's switch), edged in the tint colour.
+        ctx->setStrokeColor(tintColor());
+        ctx->setLineWidth(1.5);
+        ctx->strokePath();
+    }
     double knob = b.size.height - 4;
     double x = m_on ? b.maxX() - knob - 2 : b.minX() + 2;
     ctx->setFillColor(isEnabled() ? m_thumbTint : UIColor::colorWithWhite(0.95));

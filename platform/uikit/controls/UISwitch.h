@@ -1,6 +1,7 @@
 #pragma once
 // UISwitch: an on/off toggle, 51 × 31 points. A tap flips it and sends
-// ValueChanged; setOn does not send anything.
+// ValueChanged; setOn does not send anything. Off, a switch with a
+// background colour shows that colour as its track, edged in its tint.
 
 #include "platform/uikit/controls/UIControl.h"
 

@@ -184,6 +184,27 @@ std::optional<std::size_t> UITextView::characterIndexAtPoint(CGPoint point) cons
     return layout.characterIndexAtPoint({ point.x - r.origin.x, point.y - r.origin.y });
 }
 
+std::vector<UITextLinkSpan> UITextView::linkSpans() const
+{
+    std::vector<UITextLinkSpan> spans;
+    NSAttributedString text = attributedText();
+    CGRect r = textRect();
+    std::optional<TextLayout> layout;
+    for (const auto& run : text.runs()) {
+        if (!run.attributes.link || run.range.length == 0)
+            continue;
+        if (!layout)
+            layout.emplace(text, TextLayout::Options { .maxWidth = r.size.width, .alignment = m_alignment, .font = m_font, .color = m_textColor });
+        auto boxes = layout->boxesOfRange(run.range);
+        if (boxes.empty())
+            continue;
+        std::size_t from = text.byteOffset(run.range.location), to = text.byteOffset(run.range.end());
+        spans.push_back({ text.string().substr(from, to - from), *run.attributes.link,
+            boxes.front().offsetBy(r.origin.x, r.origin.y) });
+    }
+    return spans;
+}
+
 void UITextView::drawRect(const CGRect&)
 {
     auto* ctx = UIGraphicsGetCurrentContext();

@@ -35,6 +35,14 @@ struct NSTextContainer {
     double lineFragmentPadding { 5 };
 };
 
+// A link in a text view's text: the text it shows, where it leads, and the
+// box of its first line (the view's own coordinates).
+struct UITextLinkSpan {
+    std::string text;
+    std::string link;
+    CGRect box;
+};
+
 class UITextView : public UIView {
     JV_CLASS(UITextView, UIView)
 public:
@@ -77,6 +85,8 @@ public:
 
     // The UTF-16 index of the character drawn under a point of the view.
     std::optional<std::size_t> characterIndexAtPoint(CGPoint point) const;
+    // The links of the text as laid out, in text order.
+    std::vector<UITextLinkSpan> linkSpans() const;
 
     CGSize sizeThatFits(CGSize size) const override;
     void drawRect(const CGRect& rect) override;

@@ -14,6 +14,7 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/testing/UIJourneyInput.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/testing/UIJourneyTargets.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 
@@ -45,18 +46,9 @@ std::optional<SwipeLine> swipeLine(const std::string& direction)
     return std::nullopt;
 }
 
-// What a person reads on a view: its text, else what a screen reader says.
-bool showsText(const UIView& view, const std::string& text)
-{
-    return !text.empty() && (view.visibleText() == text || view.accessibilityLabel() == text);
-}
+using UIJourneyTargets::showsText;
 
-std::shared_ptr<UIView> findShown(const std::string& text)
-{
-    if (auto view = UITestDriver::findViewWithText(text))
-        return view;
-    return UITestDriver::findViewWithAccessibilityLabel(text);
-}
+std::shared_ptr<UIView> findShown(const std::string& text) { return UIJourneyTargets::shown(text); }
 
 std::shared_ptr<UIView> findTarget(const std::string& text)
 {
@@ -110,7 +102,8 @@ bool visibleOnScreen(const UIView& view)
 // tells them apart, as a person reads the card the switch sits on.
 std::shared_ptr<UIView> findTargetWithin(const std::string& text, const std::string& within)
 {
-    auto anchor = findShown(within);
+    // The neighbour is read, not touched: the front-most showing it.
+    auto anchor = UIJourneyTargets::frontShown(within);
     if (!anchor)
         return nullptr;
     std::function<std::shared_ptr<UIView>(const UIView&)> search = [&](const UIView& parent) -> std::shared_ptr<UIView> {
@@ -295,11 +288,11 @@ bool waitsForStillness(const UIView& view, double elapsed)
 
 // A person waits for a card still sliding in before the tap lands; a tap
 // the driver refuses for that reason is tried again until the find limit.
-std::optional<Status> tapOnceItTakesTouches(const UIView& view, double elapsed)
+std::optional<Status> tapOnceItTakesTouches(const UIView& view, double elapsed, std::optional<CGPoint> aim = std::nullopt)
 {
     if (waitsForStillness(view, elapsed))
         return std::nullopt;
-    auto tapped = UITestDriver::tapView(view);
+    auto tapped = aim ? UITestDriver::tapView(view, *aim) : UITestDriver::tapView(view);
     if (!tapped && tapped.error().code() == UITestDriver::kTouchesTakenElsewhere && elapsed < UIJourneyPlayer::kFindTimeout)
         return std::nullopt;
     return tapped;
@@ -456,7 +449,9 @@ std::optional<Status> UIJourneyPlayer::runInputStep(const Step& step, double ela
                                           : std::optional<Result<CGPoint>>(std::unexpected(journeyError(4, what)));
         if (waitsForStillness(*view, elapsed))
             return std::nullopt;
-        auto point = UITestDriver::tapPointOfView(*view);
+        // A tap naming a link inside a text lands on the link.
+        auto aim = step.kind == Kind::Tap ? UIJourneyTargets::aimAt(*view, step.text) : std::nullopt;
+        auto point = aim ? UITestDriver::tapPointOfView(*view, *aim) : UITestDriver::tapPointOfView(*view);
         if (!point && point.error().code() == UITestDriver::kTouchesTakenElsewhere && elapsed < kFindTimeout)
             return std::nullopt;
         if (point) {
@@ -559,7 +554,7 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
                                           : std::optional<Status>(std::unexpected(journeyError(4, "nothing on screen shows " + inQuotes(step.text)
                                                 + (step.within.empty() ? "" : " with " + inQuotes(step.within)))));
         noteIdentifierTouch(step, *view);
-        return tapOnceItTakesTouches(*view, elapsed);
+        return tapOnceItTakesTouches(*view, elapsed, UIJourneyTargets::aimAt(*view, step.text));
     }
     case Kind::Type:
         // A person waits for the field an alert or page brings in to take the keys.

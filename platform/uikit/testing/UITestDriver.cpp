@@ -46,6 +46,28 @@ void layOutWindows()
         w->layoutIfNeeded();
 }
 
+void findAllIn(UIView& v, const std::function<bool(const UIView&)>& match, std::vector<std::shared_ptr<UIView>>& found)
+{
+    if (v.isHidden())
+        return;
+    // A view stands in front of what it holds: its own match comes first,
+    // then its subviews front-most first, as findIn takes them.
+    if (match(v))
+        found.push_back(v.sharedFromThis<UIView>());
+    for (auto it = v.subviews().rbegin(); it != v.subviews().rend(); ++it)
+        findAllIn(**it, match, found);
+}
+
+std::vector<std::shared_ptr<UIView>> findAll(const std::function<bool(const UIView&)>& match)
+{
+    layOutWindows();
+    std::vector<std::shared_ptr<UIView>> found;
+    auto windows = UIWindow::windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        findAllIn(**it, match, found);
+    return found;
+}
+
 std::shared_ptr<UIView> find(const std::function<bool(const UIView&)>& match)
 {
     layOutWindows();
@@ -119,7 +141,19 @@ Status UITestDriver::tapView(const UIView& view)
     return tapAtPoint(screen);
 }
 
+Status UITestDriver::tapView(const UIView& view, CGPoint local)
+{
+    JV_TRY(CGPoint screen, tapPointOfView(view, local));
+    return tapAtPoint(screen);
+}
+
 Result<CGPoint> UITestDriver::tapPointOfView(const UIView& view)
+{
+    layOutWindows();
+    return tapPointOfView(view, view.bounds().center());
+}
+
+Result<CGPoint> UITestDriver::tapPointOfView(const UIView& view, CGPoint local)
 {
     layOutWindows();
     UIWindow* window = view.window();
@@ -128,7 +162,7 @@ Result<CGPoint> UITestDriver::tapPointOfView(const UIView& view)
     for (const UIView* v = &view; v; v = v->superviewPointer())
         if (v->isHidden())
             return makeError(kDriverDomain, 3, "the view is hidden: " + view.description());
-    CGPoint inWin = view.convertPoint_toView(view.bounds().center(), window);
+    CGPoint inWin = view.convertPoint_toView(local, window);
     CGPoint screen { inWin.x + window->frame().origin.x, inWin.y + window->frame().origin.y };
     auto front = UIWindow::windowAtPoint(screen);
     auto hit = front ? front->hitTest(inWindow(*front, screen), nullptr) : nullptr;
@@ -173,6 +207,21 @@ std::shared_ptr<UIView> UITestDriver::findViewWithAccessibilityLabel(std::string
 std::shared_ptr<UIView> UITestDriver::findViewWithText(std::string_view text)
 {
     return find([text](const UIView& v) { return !text.empty() && v.visibleText() == text; });
+}
+
+std::vector<std::shared_ptr<UIView>> UITestDriver::findViewsMatching(const std::function<bool(const UIView&)>& match)
+{
+    return findAll(match);
+}
+
+std::vector<std::shared_ptr<UIView>> UITestDriver::findViewsWithText(std::string_view text)
+{
+    return findAll([text](const UIView& v) { return !text.empty() && v.visibleText() == text; });
+}
+
+std::vector<std::shared_ptr<UIView>> UITestDriver::findViewsWithAccessibilityLabel(std::string_view label)
+{
+    return findAll([label](const UIView& v) { return !label.empty() && v.accessibilityLabel() == label; });
 }
 
 Status UITestDriver::drag(CGPoint from, CGPoint to, int steps, double seconds)

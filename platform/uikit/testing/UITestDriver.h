@@ -27,6 +27,7 @@
 // Thread-safety: main thread only.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,10 @@ public:
     // Where tapView would touch the view (screen coordinates), or why it
     // would not.
     static Result<CGPoint> tapPointOfView(const UIView& view);
+    // The same for a point of the view (its own coordinates), such as a
+    // link inside a text.
+    static Result<CGPoint> tapPointOfView(const UIView& view, CGPoint local);
+    static Status tapView(const UIView& view, CGPoint local);
     static Status tapViewWithAccessibilityIdentifier(std::string_view identifier);
     static Status tapViewWithText(std::string_view text);
 
@@ -62,6 +67,11 @@ public:
     static std::shared_ptr<UIView> findViewWithText(std::string_view text);
     // The view a screen reader names so: an icon-only control's label.
     static std::shared_ptr<UIView> findViewWithAccessibilityLabel(std::string_view label);
+    // Every visible view that matches, front-most first.
+    static std::vector<std::shared_ptr<UIView>> findViewsMatching(const std::function<bool(const UIView&)>& match);
+    // Every visible view showing the text (or so named), front-most first.
+    static std::vector<std::shared_ptr<UIView>> findViewsWithText(std::string_view text);
+    static std::vector<std::shared_ptr<UIView>> findViewsWithAccessibilityLabel(std::string_view label);
 
     // A touch held down, moved and lifted step by step, stamped now or at
     // the given time (CACurrentMediaTime's scale): a finger's course

@@ -270,6 +270,32 @@ void TextLayout::draw(CGContext& context, const CGRect& rect) const
     configure(m_options.maxWidth);
 }
 
+std::vector<CGRect> TextLayout::boxesOfRange(NSRange range) const
+{
+    std::vector<CGRect> boxes;
+    int start = int(m_text.byteOffset(range.location)), end = int(m_text.byteOffset(range.end()));
+    FontWorkUnwatched unwatched;
+    PangoLayoutIter* it = pango_layout_get_iter(m_layout);
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+        // A line outside the range would answer a box at its end.
+        if (line->start_index >= end || line->start_index + line->length <= start)
+            continue;
+        int top = 0, bottom = 0;
+        pango_layout_iter_get_line_yrange(it, &top, &bottom);
+        int* ranges = nullptr;
+        int count = 0;
+        pango_layout_line_get_x_ranges(line, start, end, &ranges, &count);
+        for (int i = 0; i < count; ++i) {
+            double x0 = double(ranges[2 * i]) / PANGO_SCALE, x1 = double(ranges[2 * i + 1]) / PANGO_SCALE;
+            boxes.push_back(CGRect::make(x0, double(top) / PANGO_SCALE, x1 - x0, double(bottom - top) / PANGO_SCALE));
+        }
+        g_free(ranges);
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    return boxes;
+}
+
 std::vector<CGRect> TextLayout::rangeBoxes(std::size_t start, std::size_t end, CGPoint origin, double margin) const
 {
     std::vector<CGRect> boxes;

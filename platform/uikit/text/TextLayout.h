@@ -50,6 +50,9 @@ public:
     std::optional<std::size_t> characterIndexAtPoint(CGPoint point) const;
     // Draws with the first line's top at rect's top; aligned within rect's width.
     void draw(CGContext& context, const CGRect& rect) const;
+    // The boxes the characters of a UTF-16 range take, line by line, from
+    // the text's top-left corner.
+    std::vector<CGRect> boxesOfRange(NSRange range) const;
 
 private:
     void configure(double width) const;

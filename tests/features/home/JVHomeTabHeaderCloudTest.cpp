@@ -6,6 +6,7 @@
 // reference picture.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "features/home/JVSmartHouseHomeBiz.h"
@@ -400,6 +401,12 @@ TEST_F(HomeHeaderCloud, TheBarsFollowTheScrollAndTheShadowShowsPastTheHeader)
             && home->headerView()->frame().size.height > 0;
     }));
     double h = home->headerView()->frame().size.height;
+    // The offset whose share of the header reads 98 % exactly: 0.98 × h
+    // rounds above it for some heights (135 points: the readings' names in
+    // two lines).
+    double at98 = 0.98 * h;
+    while (at98 / h > 0.98)
+        at98 = std::nextafter(at98, 0.0);
     struct Case {
         double offset;
         bool shadow;
@@ -407,7 +414,7 @@ TEST_F(HomeHeaderCloud, TheBarsFollowTheScrollAndTheShadowShowsPastTheHeader)
         bool line;
     };
     // The strip's hairline goes as the shadow comes.
-    for (const Case c : { Case { h, true, 1, false }, Case { 0.98 * h, false, 0.98, true }, Case { -20, false, 0, true },
+    for (const Case c : { Case { h, true, 1, false }, Case { at98, false, 0.98, true }, Case { -20, false, 0, true },
              Case { 0.99 * h, true, 0.99, false }, Case { 0, false, 0, true } }) {
         SCOPED_TRACE(c.offset);
         home->fitColorWithOffset(c.offset);

@@ -55,6 +55,10 @@ TEST_F(LaserManagerModule, AnswersWithoutAMapOrCredentials)
         L.updateCloudConfig('lamp2', rec('config'), rec('configError'));
         L.laserDecompressLZ4(')JS" + base64Encode(Bytes { 0x20, 0x01, 0xAB }) + R"JS(', 2, rec('hex'), rec('hexError'));
         L.startConnectSweeperDataChannel();
+        L.getSweeperHistoryData('lamp2', 10, 0, rec('runs'), rec('runsError'));
+        L.getSweeperHistoryDataWithTime('lamp1', 0, 0, 1, 2, rec('dayRuns'), rec('dayRunsError'));
+        L.getVoicePacks('lamp2', rec('packs'), rec('packsError'));
+        L.downloadVoicePack('', 'voice-calm', rec('load'), rec('loadError'));
     )JS");
     Value log = takeLog();
     EXPECT_EQ(log, Value::array({
@@ -63,6 +67,10 @@ TEST_F(LaserManagerModule, AnswersWithoutAMapOrCredentials)
         row({ "urlError", err(1501, "") }),
         row({ "configError", err(1501, "device not of this panel") }),
         row({ "hex", "01ab" }),
+        row({ "runsError", err(1501, "device not of this panel") }),
+        row({ "dayRunsError", err(1501, "limit is 1 or more, offset 0 or more") }),
+        row({ "packsError", err(1501, "device not of this panel") }),
+        row({ "loadError", err(1501, "device not of this panel") }),
     })) << log.toJSON();
     EXPECT_EQ(JVRCTSweeperMapStateManager::sharedManager().mapState(), 0u) << "no map: the state is not stored";
 }

@@ -209,6 +209,12 @@ TEST_F(LaserAreasFixture, TheTurnHandleTurnsANoGoZoneByTouch)
     ASSERT_TRUE(UITestDriver::drag(from, to, 12, 0.3));
     EXPECT_NEAR(zone->angle(), std::numbers::pi / 2, 0.02);
     EXPECT_NEAR(zone->bounds().size.width, 80, 1e-6) << "a turn keeps the size";
+    // The close mark stays upright on screen (turned, its cross would read as a plus).
+    auto close = zone->closeHandle();
+    CGPoint left = close->convertPoint_toView({ 0, 0 }, nullptr);
+    CGPoint right = close->convertPoint_toView({ close->bounds().size.width, 0 }, nullptr);
+    EXPECT_NEAR(right.y - left.y, 0, 1e-6);
+    EXPECT_NEAR(right.x - left.x, 28, 1e-6);
     ASSERT_FALSE(reports.empty());
     Value corners = reports.back()["data"][0];
     // Turned a quarter: the first corner is now at the lower left of the centre.
@@ -712,3 +718,95 @@ TEST(LaserZoneAccessibility, AZoneIsNamedByItsKind)
         EXPECT_EQ(zone->accessibilityLabel(), c.label) << c.type;
     }
 }
+
+namespace laserareas {
+
+// A saved shape is edited in place: held, it is the one the panel's
+// editing state picks, and no new shape is laid over it.
+TEST_F(LaserAreasFixture, AHeldSavedShapeIsTheOneEditedAndKeepsItsEdit)
+{
+    content()->setAreaList(3, json(R"([[{"x":-60,"y":-30},{"x":-20,"y":-30},{"x":-20,"y":0},{"x":-60,"y":0}]])"));
+    content()->setAreaList(4, json(R"([[{"x":40,"y":-50},{"x":40,"y":50}]])"));
+    std::vector<Value> held;
+    map->onLongPressInAreaView = [&](const Value& body) { held.push_back(body); };
+    map->setEdit(true);
+    content()->setMapState(0);
+    content()->updateMapStateAndEditInfo();
+    auto onScreen = [&](CGPoint p) { return content()->convertPoint_toView(p, nullptr); };
+    auto hold = [&](CGPoint at, double seconds) {
+        auto touch = UITestDriver::touchDown(at);
+        ASSERT_TRUE(touch);
+        clock->advance(seconds);
+        NSRunLoop::runUntilIdle();
+        UITestDriver::touchUp(*touch);
+        NSRunLoop::runUntilIdle();
+    };
+    auto zoneOfKind = [&](std::uint64_t type) {
+        std::vector<std::shared_ptr<JVRCTSweeperCropView>> out;
+        for (const auto& zone : content()->zones())
+            if (zone->type() == type)
+                out.push_back(zone);
+        return out;
+    };
+
+    ASSERT_EQ(zoneOfKind(3).size(), 1u);
+    hold(onScreen(zoneOfKind(3)[0]->center()), 0.5);
+    EXPECT_TRUE(held.empty()) << "half a second is no hold";
+    hold(onScreen(zoneOfKind(3)[0]->center()), 1.1);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0]["type"].intValue(), 3);
+    std::string id = held[0]["id"].stringValue();
+    ASSERT_FALSE(id.empty());
+    EXPECT_FALSE(zoneOfKind(3)[0]->handlesShown()) << "viewing: nothing is edited yet";
+
+    // The panel turns to no-go zones: the held zone, drawn again, is the one edited.
+    content()->setMapState(3);
+    content()->updateMapStateAndEditInfo();
+    ASSERT_EQ(zoneOfKind(3).size(), 1u) << "no zone laid over it";
+    auto zone = zoneOfKind(3)[0];
+    EXPECT_TRUE(zone->handlesShown());
+    EXPECT_TRUE(zone->isUserInteractionEnabled());
+    CGPoint middle = onScreen(zone->center());
+    ASSERT_TRUE(UITestDriver::drag(middle, { middle.x + 30, middle.y + 20 }, 10, 0.3));
+    clock->advance(0.5);
+    CGPoint movedTo = zone->center();
+    ASSERT_GT(std::hypot(movedTo.x - content()->convertPoint_fromView(middle, nullptr).x,
+                  movedTo.y - content()->convertPoint_fromView(middle, nullptr).y),
+        10);
+    Value read = content()->userInfo();
+    ASSERT_EQ(read["data"].count(), 1u);
+
+    ASSERT_TRUE(content()->updateAreaInfoWithJSON(json(R"({"id":")" + id + R"(","content":{"text":"Rug"}})")));
+    auto renamed = std::dynamic_pointer_cast<JVRCTSweeperCropView>(content()->areaViewWithId(id));
+    ASSERT_TRUE(renamed);
+    EXPECT_NEAR(renamed->center().x, movedTo.x, 1e-3) << "a rename keeps it where the user put it";
+    EXPECT_NEAR(renamed->center().y, movedTo.y, 1e-3);
+    content()->updateMapStateAndEditInfo();
+    ASSERT_EQ(zoneOfKind(3).size(), 1u);
+    EXPECT_NEAR(zoneOfKind(3)[0]->center().x, movedTo.x, 1e-3) << "and so does a rebuild";
+    EXPECT_NEAR(zoneOfKind(3)[0]->center().y, movedTo.y, 1e-3);
+
+    // A wall is held by its line while zones are edited, and edited once walls are.
+    ASSERT_EQ(content()->walls().size(), 1u);
+    auto wall = content()->walls()[0];
+    CGPoint a = wall->startPoint(), b = wall->endPoint();
+    held.clear();
+    hold(onScreen({ (a.x + b.x) / 2 + 4, (a.y + b.y) / 2 }), 1.1);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0]["type"].intValue(), 4);
+    content()->setMapState(4);
+    content()->updateMapStateAndEditInfo();
+    ASSERT_EQ(content()->walls().size(), 1u);
+    EXPECT_TRUE(content()->walls()[0]->handlesShown());
+    EXPECT_FALSE(zoneOfKind(3)[0]->handlesShown());
+
+    // Without the panel's leave to edit, a hold picks nothing.
+    map->setEdit(false);
+    content()->setMapState(0);
+    content()->updateMapStateAndEditInfo();
+    held.clear();
+    hold(onScreen(zoneOfKind(3)[0]->center()), 1.1);
+    EXPECT_TRUE(held.empty());
+}
+
+} // namespace laserareas

@@ -186,6 +186,75 @@ TEST_F(LaserMapViewFixture, PinchZoomsAndADoubleTapReturnsToTheMiddle)
     EXPECT_EQ(map->contentOffset(), lifted);
 }
 
+// However far the finger drags, at any zoom, a fifth of the map's width
+// and height stays in view.
+TEST_F(LaserMapViewFixture, AFifthOfTheMapStaysInViewInEveryDirection)
+{
+    showMap();
+    auto content = map->contentView();
+    // The part of the bitmap the map view shows, in screen points.
+    auto shown = [&] {
+        CGRect bitmap = content->convertRect_toView(content->mapLayer()->frame(), nullptr);
+        CGRect view = map->convertRect_toView(map->bounds(), nullptr);
+        double w = std::min(bitmap.origin.x + bitmap.size.width, view.origin.x + view.size.width)
+            - std::max(bitmap.origin.x, view.origin.x);
+        double h = std::min(bitmap.origin.y + bitmap.size.height, view.origin.y + view.size.height)
+            - std::max(bitmap.origin.y, view.origin.y);
+        return std::pair { w / bitmap.size.width, h / bitmap.size.height };
+    };
+    struct Case {
+        const char* name;
+        CGPoint from, to;
+        bool acrossX;
+    };
+    const Case cases[] = {
+        { "left", { 290, 150 }, { 10, 150 }, true },
+        { "right", { 10, 150 }, { 290, 150 }, true },
+        { "up", { 150, 290 }, { 150, 10 }, false },
+        { "down", { 150, 10 }, { 150, 290 }, false },
+    };
+    for (double zoom : { 1.0, 3.0 }) {
+        if (zoom > 1) {
+            ASSERT_TRUE(UITestDriver::pinch({ 150, 150 }, 40, 120));
+            ASSERT_NEAR(map->zoomScale(), zoom, 0.05);
+            auto [w, h] = shown();
+            EXPECT_GE(w, 0.2 - 1e-6) << "a zoom keeps the map in view";
+            EXPECT_GE(h, 0.2 - 1e-6);
+        }
+        for (const Case& c : cases) {
+            // Far beyond where the map ends, in several strokes.
+            for (int stroke = 0; stroke < 8; ++stroke)
+                ASSERT_TRUE(UITestDriver::drag(c.from, c.to, 10, 0.2));
+            clock->advance(0.5);
+            auto [w, h] = shown();
+            double across = c.acrossX ? w : h, along = c.acrossX ? h : w;
+            EXPECT_NEAR(across, 0.2, 0.01) << c.name << " at zoom " << zoom << ": stopped with a fifth in view";
+            EXPECT_GE(along, 0.2 - 1e-6) << c.name << " at zoom " << zoom;
+        }
+    }
+}
+
+// A panel may send the map before the view has its size: the view still
+// opens on the map's middle.
+TEST_F(LaserMapViewFixture, AMapSentBeforeTheFirstLayoutOpensInView)
+{
+    for (bool main : { true, false }) {
+        auto early = std::make_shared<JVRCTLaserMap>();
+        early->setWidthProperty(300);
+        early->contentView()->setMainMap(main);
+        early->setMapData(mapDictionary());
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return early->contentView()->mapLayer()->rendered(); }));
+        early->setFrame({ 0, 0, 300, 180 });
+        window->addSubview(early);
+        early->layoutIfNeeded();
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(early->contentOffset(), (CGPoint { 300, 180 })) << (main ? "main" : "other");
+        CGRect bitmap = early->contentView()->convertRect_toView(early->contentView()->mapLayer()->frame(), early.get());
+        EXPECT_NEAR(bitmap.origin.x + bitmap.size.width / 2, 300 + 150, 1) << "the map's middle in the view's";
+        early->removeFromSuperview();
+    }
+}
+
 TEST_F(LaserMapViewFixture, TheMapIdIsToldAfterEveryChangeOfSize)
 {
     std::vector<std::string> told;
@@ -599,7 +668,7 @@ TEST_F(LaserMapWallFixture, ItsEndHandleTurnsItAQuarterTurnAboutItsStart)
 
 TEST_F(LaserMapWallFixture, ItsCloseHandleRemovesItAndReportsOnce)
 {
-    ASSERT_TRUE(UITestDriver::tapAtPoint(onScreen(wall->startPoint())));
+    ASSERT_TRUE(UITestDriver::tapAtPoint(onScreen(wall->convertPoint_toView(wall->closeHandle()->center(), content().get()))));
     clock->advance(0.5);
     EXPECT_TRUE(content()->walls().empty());
     EXPECT_FALSE(wall->superview());

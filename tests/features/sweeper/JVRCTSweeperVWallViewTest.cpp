@@ -30,8 +30,9 @@ TEST_F(WallFixture, ARecordGivesABandAlongTheWallWithAHandleOnEachEnd)
     EXPECT_EQ(wall->bounds(), (CGRect { 0, 0, 100, 14 }));
     EXPECT_EQ(wall->startPoint(), (CGPoint { 50, 80 }));
     EXPECT_EQ(wall->endPoint(), (CGPoint { 150, 80 }));
-    EXPECT_EQ(wall->closeHandle()->center(), (CGPoint { 0, 7 }));
-    EXPECT_EQ(wall->rotateHandle()->center(), (CGPoint { 100, 7 }));
+    // Each handle just past its end, half a handle out.
+    EXPECT_EQ(wall->closeHandle()->center(), (CGPoint { -14, 7 }));
+    EXPECT_EQ(wall->rotateHandle()->center(), (CGPoint { 114, 7 }));
     EXPECT_EQ(wall->closeHandle()->bounds().size, (CGSize { 28, 28 }));
     CGRect line = wall->line()->path()->bounds();
     EXPECT_EQ(line, (CGRect { 0, 7, 100, 0 })) << "one segment from (0, 7) to (100, 7)";
@@ -109,7 +110,7 @@ TEST_F(WallFixture, HandlesOutsideTheBandStayTouchableWhileShown)
 {
     wall->setAreaInfo(wallRecord(100, 0, 2));
     // 12 points below the line: outside the 14-point band, inside the end handle.
-    CGPoint below = wall->convertPoint_fromView({ 148, 92 }, parent.get());
+    CGPoint below = wall->convertPoint_fromView({ 162, 92 }, parent.get());
     EXPECT_EQ(wall->hitTest(below, nullptr), wall->rotateHandle());
     EXPECT_EQ(wall->hitTest(wall->convertPoint_fromView({ 45, 70 }, parent.get()), nullptr), wall->closeHandle());
     EXPECT_EQ(wall->hitTest({ 50, 7 }, nullptr), wall) << "the band itself";
@@ -131,6 +132,37 @@ TEST_F(WallFixture, ARecordWithoutColourOrWidthKeepsTheLinesLook)
     EXPECT_EQ(wall->line()->strokeColor(), before);
     EXPECT_DOUBLE_EQ(wall->line()->lineWidth(), 3);
     EXPECT_DOUBLE_EQ(wall->length(), 60);
+}
+
+} // namespace
+
+namespace {
+
+// However short and turned a wall is, its whole line shows between its
+// handles, and the handles stand upright (the close mark stays a cross).
+TEST_F(WallFixture, AShortTurnedWallShowsBetweenItsUprightHandles)
+{
+    for (double zoom : { 1.0, 2.0 }) {
+        parent->setTransform(CGAffineTransform::makeScale(zoom, zoom));
+        wall->setAreaInfo(wallRecord(10, std::numbers::pi / 4, 2));
+        wall->showEditingHandles();
+        // On screen (the parent's parent is the screen here): the line's ends and each handle's box.
+        auto onScreen = [&](const UIView& view, CGPoint p) {
+            CGPoint inParent = view.convertPoint_toView(p, parent.get());
+            return CGPoint { inParent.x * zoom, inParent.y * zoom };
+        };
+        CGPoint a = onScreen(*wall, { 0, 7 }), b = onScreen(*wall, { 10, 7 });
+        for (const auto& handle : { wall->closeHandle(), wall->rotateHandle() }) {
+            CGSize side = handle->bounds().size;
+            CGPoint left = onScreen(*handle, { 0, 0 }), right = onScreen(*handle, { side.width, 0 });
+            EXPECT_NEAR(right.y - left.y, 0, 1e-9) << "upright at zoom " << zoom;
+            EXPECT_NEAR(right.x - left.x, 28, 1e-9) << "28 screen points at zoom " << zoom;
+            // The handle's disc (11 of its 14 points' half) keeps clear of both ends of the line.
+            CGPoint middle = onScreen(*handle, { side.width / 2, side.height / 2 });
+            for (CGPoint end : { a, b })
+                EXPECT_GE(std::hypot(end.x - middle.x, end.y - middle.y), 14 - 1e-9) << "at zoom " << zoom;
+        }
+    }
 }
 
 } // namespace

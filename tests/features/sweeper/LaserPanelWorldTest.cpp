@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 #include "features/panel/script/JVRCTBridge.h"
 #include "features/panel/script/JVRCTPanelDeviceKitImpl.h"
@@ -9,8 +10,12 @@
 #include "features/sweeper/laser/JVRCTLaserManager.h"
 #include "features/sweeper/laser/JVRCTLaserMap.h"
 #include "features/sweeper/point/JVRCTPointMap.h"
+#include "features/sweeper/vision/JVRCTVisionMap.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include "platform/foundation/PHPhotoLibrary.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
 #include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "tests/support/TestSupport.h"
@@ -269,6 +274,174 @@ TEST_F(RobotLiveMapWorld, ThePanelDrawsTheRobotsMapRouteAndCharger)
 } // namespace
 
 namespace {
+
+TEST_F(RobotLiveMapWorld, TheHistoryListsTheRunsAndShowsARunsMapInPlaceOfTheLiveOne)
+{
+    ASSERT_NO_FATAL_FAILURE(startCleaningUntilTheMapHasARoute());
+    // Docking ends the run: the robot stores its record.
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "3", true } })));
+    auto text = [&](const char* id) {
+        auto label = std::dynamic_pointer_cast<UILabel>(root->viewWithAccessibilityIdentifier(id));
+        return label ? label->text() : std::string();
+    };
+    // The texts a row shows, one after another.
+    auto rowText = [&](const char* id) {
+        std::string out;
+        std::function<void(const UIView&)> collect = [&](const UIView& view) {
+            if (auto* label = dynamic_cast<const UILabel*>(&view))
+                out += label->text() + "|";
+            for (const auto& child : view.subviews())
+                collect(*child);
+        };
+        if (auto row = root->viewWithAccessibilityIdentifier(id))
+            collect(*row);
+        return out;
+    };
+    ASSERT_TRUE(waitFor([&] { return root->viewWithAccessibilityIdentifier("robot_history") != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(press("robot_history"));
+    ASSERT_TRUE(waitFor([&] { return text("robot_history_state") == "1 run in all"; }))
+        << text("robot_history_state") << " " << text("robot_history_problem");
+    // The form with a time range: the run lies in the last hour, not before it.
+    long long now = static_cast<long long>(clock->wallNow());
+    run("var ranges = []; [[" + std::to_string(now - 3600) + ", " + std::to_string(now + 60) + "], [1, "
+        + std::to_string(now - 3600) + "]].forEach(function (r) {"
+          " NativeModules.JVRCTLaserManager.getSweeperHistoryDataWithTime('" + std::string(kRobot) + "', 10, 0, r[0], r[1],"
+          " function (got) { ranges.push([r[0], got.totalCount, got.datas.length]); },"
+          " function (e) { ranges.push([r[0], 'error', e.message]); }); });");
+    ASSERT_TRUE(waitFor([&] { return probe("ranges").count() == 2; }));
+    Value ranges = probe("ranges");
+    for (const Value& answer : ranges.arrayValue()) {
+        bool lastHour = answer[0].intValue() != 1;
+        EXPECT_EQ(answer[1].intValue(), lastHour ? 1 : 0) << ranges.toJSON();
+        EXPECT_EQ(answer[2].intValue(), lastHour ? 1 : 0) << ranges.toJSON();
+    }
+    EXPECT_FALSE(laserMap()) << "the live map gives way";
+    EXPECT_NE(rowText("robot_run_0").find("Run 1"), std::string::npos) << rowText("robot_run_0");
+    EXPECT_NE(rowText("robot_run_0").find(" m² in "), std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(press("robot_run_0"));
+    std::shared_ptr<JVRCTLaserMap> runMap;
+    ASSERT_TRUE(waitFor([&] {
+        runMap = std::dynamic_pointer_cast<JVRCTLaserMap>(root->viewWithAccessibilityIdentifier("robot_history_map"));
+        return runMap && runMap->contentView()->mapLayer()->rendered();
+    })) << text("robot_history_problem");
+    EXPECT_EQ(runMap->contentView()->mapLayer()->mapModel()->mapSize, (CGSize { 288, 192 }));
+    EXPECT_NE(text("robot_history_rooms").find("Run 1: Hallway "), std::string::npos) << text("robot_history_rooms");
+    runMap.reset();
+    // Back to the live map, made anew: it is the map that edits again.
+    ASSERT_NO_FATAL_FAILURE(press("robot_history_close"));
+    // The panel makes the live map on its next timer turn.
+    settle();
+    clock->advance(0.05);
+    ASSERT_TRUE(waitFor([&] {
+        auto map = laserMap();
+        return map && map->contentView()->mapLayer()->rendered();
+    }));
+    EXPECT_FALSE(root->viewWithAccessibilityIdentifier("robot_history_map"));
+    EXPECT_TRUE(laserMap()->contentView()->mainMap());
+}
+
+// Room names: a typed map whose records are the robot's rooms; the room
+// chosen by name is marked on it through the type-map module.
+TEST_F(RobotLiveMapWorld, RoomNamesLieOnTheirRoomsAndTheChosenOneIsMarked)
+{
+    ASSERT_NO_FATAL_FAILURE(startCleaningUntilTheMapHasARoute());
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "3", true } })));
+    ASSERT_NO_FATAL_FAILURE(press("robot_names"));
+    auto content = laserMap()->contentView();
+    auto room = [&](const char* id) { return std::dynamic_pointer_cast<JVRCTSweeperCropView>(content->areaViewWithId(id)); };
+    ASSERT_TRUE(waitFor([&] { return room("room-1") && room("room-2") && room("room-3"); }));
+    EXPECT_TRUE(JVRCTSweeperMapStateManager::sharedManager().hasTypeMap());
+    struct Name {
+        const char* id;
+        const char* name;
+    };
+    for (Name n : { Name { "room-1", "Hallway" }, Name { "room-2", "Kitchen" }, Name { "room-3", "Living room" } }) {
+        ASSERT_TRUE(room(n.id)->contentLabel()) << n.id;
+        EXPECT_EQ(room(n.id)->contentLabel()->text(), n.name);
+        EXPECT_FALSE(room(n.id)->activeBadge()) << n.id;
+    }
+    // The hallway's zone covers the robot's charger, which lies in it.
+    CGRect hallway = room("room-1")->frame();
+    EXPECT_TRUE(hallway.contains(content->pileImage()->center())) << "the room's zone lies over its cells";
+    ASSERT_NO_FATAL_FAILURE(press("robot_room_1"));
+    ASSERT_TRUE(waitFor([&] { return room("room-2") && room("room-2")->activeBadge(); }));
+    EXPECT_FALSE(room("room-1")->activeBadge());
+    EXPECT_EQ(room("room-2")->contentLabel()->text(), "Kitchen") << "marking keeps the name";
+    ASSERT_NO_FATAL_FAILURE(press("robot_names"));
+    ASSERT_TRUE(waitFor([&] { return !room("room-1") && !room("room-2") && !room("room-3"); }));
+    EXPECT_FALSE(JVRCTSweeperMapStateManager::sharedManager().hasTypeMap());
+}
+
+// A voice pack ordered from the panel: the robot loads it from its store
+// and the panel follows its reports, to the end or to the failure.
+TEST_F(RobotLiveMapWorld, AVoicePackLoadsOnTheRobotAsThePanelFollows)
+{
+    struct Case {
+        std::vector<std::string> faults;
+        const char* last;
+    };
+    for (const Case& c : { Case { {}, "Calm voice is loaded on the robot" },
+             Case { { "voice-fail" }, "Calm voice could not be loaded" } }) {
+        robot.reset();
+        ASSERT_NO_FATAL_FAILURE(startRobot(c.faults));
+        auto text = [&](const char* id) {
+            auto label = std::dynamic_pointer_cast<UILabel>(root->viewWithAccessibilityIdentifier(id));
+            return label ? label->text() : std::string();
+        };
+        ASSERT_NO_FATAL_FAILURE(press("robot_voice"));
+        ASSERT_TRUE(waitFor([&] { return root->viewWithAccessibilityIdentifier("robot_voice_load_1") != nullptr; }))
+            << text("robot_voice_problem");
+        ASSERT_NO_FATAL_FAILURE(press("robot_voice_load_0"));
+        std::vector<std::string> seen;
+        ASSERT_TRUE(waitFor([&] {
+            std::string now = text("robot_voice_state");
+            if (seen.empty() || seen.back() != now)
+                seen.push_back(now);
+            return now == c.last;
+        })) << text("robot_voice_state") << " " << text("robot_voice_problem");
+        EXPECT_NE(std::find(seen.begin(), seen.end(), "Loading Calm voice: 25 %"), seen.end())
+            << "the share loaded shows on the way";
+        ASSERT_NO_FATAL_FAILURE(press("robot_voice_close"));
+        settle();
+        EXPECT_FALSE(root->viewWithAccessibilityIdentifier("robot_voice_load_0"));
+    }
+}
+
+// The vision style's "Save picture": the map's walls and cleaned floor
+// drawn from the layers' cells into one picture in the photo library.
+TEST_F(RobotLiveMapWorld, TheVisionMapsPictureIsSavedToPhotos)
+{
+    testsupport::TempDir pictures;
+    PHPhotoLibrary::setPicturesDirectory(pictures.path());
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    ASSERT_NO_FATAL_FAILURE(startCleaningUntilTheMapHasARoute());
+    ASSERT_NO_FATAL_FAILURE(press("robot_style_vision"));
+    std::shared_ptr<JVRCTVisionMap> vision;
+    ASSERT_TRUE(waitFor([&] {
+        vision = std::dynamic_pointer_cast<JVRCTVisionMap>(root->viewWithAccessibilityIdentifier("robot_vision_map"));
+        return vision && vision->contentView()->globalLayer()->didRendered();
+    }));
+    ASSERT_NO_FATAL_FAILURE(press("robot_vision_picture"));
+    auto notice = [&] {
+        auto label = std::dynamic_pointer_cast<UILabel>(root->viewWithAccessibilityIdentifier("robot_notice"));
+        return label ? label->text() : std::string();
+    };
+    ASSERT_TRUE(waitFor([&] { return notice() == "Map picture saved to Photos"; })) << problemText();
+    auto files = PHPhotoLibrary::pictureFiles();
+    ASSERT_EQ(files.size(), 1u);
+    auto picture = UIImage::imageWithContentsOfFile(files[0].string());
+    ASSERT_TRUE(picture);
+    CGSize layer = vision->contentView()->globalLayer()->bounds().size;
+    EXPECT_GT(picture->size().width, 0);
+    EXPECT_NEAR(picture->size().width / picture->size().height, layer.width / layer.height, 0.05);
+    // Without access to the photos nothing is written, and the panel says so.
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Denied);
+    ASSERT_NO_FATAL_FAILURE(press("robot_vision_picture"));
+    ASSERT_TRUE(waitFor([&] { return problemText() == "no access to the photos"; })) << problemText();
+    EXPECT_EQ(PHPhotoLibrary::pictureFiles().size(), 1u);
+    PHPhotoLibrary::setPicturesDirectory({});
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+}
 
 TEST_F(RobotLiveMapWorld, ANoGoZoneSavedOnTheMapKeepsTheNextRunOut)
 {

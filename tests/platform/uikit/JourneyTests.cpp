@@ -15,7 +15,9 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/controls/UITextView.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/lists/UITableView.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/testing/UIJourneyInput.h"
@@ -531,6 +533,94 @@ TEST_F(JourneyTests, AnIconIsTappedByItsLabelAndATapByIdentifierSaysWhatToNameIn
                      }));
     EXPECT_EQ(taps["save_first"], 1);
     EXPECT_EQ(taps["save_second"], 1);
+    page->setHidden(true);
+}
+
+TEST_F(JourneyTests, ATapTakesTheViewThatDoesSomethingOverATitleShowingTheSameText)
+{
+    // A page whose title repeats its row's and its card's texts, the
+    // titles in front; a third text shows only on views taking no touches.
+    auto page = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
+    page->setBackgroundColor(UIColor::whiteColor());
+    page->makeKeyAndVisible();
+    std::map<std::string, int> taps;
+    auto row = std::make_shared<UIButton>(CGRect::make(20, 300, 280, 44));
+    row->setTitle("Weather", UIControlStateNormal);
+    row->setAccessibilityIdentifier("weather_row");
+    row->addTarget([&taps](UIControl&) { ++taps["row"]; }, UIControlEventTouchUpInside);
+    page->addSubview(row);
+    auto card = std::make_shared<UIView>(CGRect::make(20, 400, 280, 80));
+    card->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([&taps](UIGestureRecognizer&) { ++taps["card"]; }));
+    auto cardName = std::make_shared<UILabel>(CGRect::make(10, 10, 200, 30));
+    cardName->setText("All on");
+    card->addSubview(cardName);
+    page->addSubview(card);
+    // A button under a sheet that covers it, and one in a container that
+    // takes no touches, are not where a tap lands.
+    auto covered = std::make_shared<UIButton>(CGRect::make(20, 580, 200, 44));
+    covered->setTitle("Sun", UIControlStateNormal);
+    covered->addTarget([&taps](UIControl&) { ++taps["covered"]; }, UIControlEventTouchUpInside);
+    page->addSubview(covered);
+    auto sheet = std::make_shared<UIView>(CGRect::make(0, 570, 375, 80));
+    sheet->setBackgroundColor(UIColor::whiteColor());
+    page->addSubview(sheet);
+    auto shut = std::make_shared<UIView>(CGRect::make(20, 500, 280, 60));
+    shut->setUserInteractionEnabled(false);
+    auto shutButton = std::make_shared<UIButton>(CGRect::make(0, 0, 200, 44));
+    shutButton->setTitle("Sun", UIControlStateNormal);
+    shutButton->addTarget([&taps](UIControl&) { ++taps["shut"]; }, UIControlEventTouchUpInside);
+    shut->addSubview(shutButton);
+    page->addSubview(shut);
+    double y = 80;
+    for (const char* text : { "Weather", "All on", "Sun" }) {
+        auto title = std::make_shared<UILabel>(CGRect::make(20, y, 280, 40));
+        title->setText(text);
+        page->addSubview(title);
+        y += 50;
+    }
+    std::vector<std::string> lines;
+    auto outcome = play(R"({"steps": [{"tap": "Weather"}, {"tap": "All on"}, {"tap": "weather_row"}, {"tap": "Sun"}]})", {},
+        [&lines](const std::string& line) { lines.push_back(line); });
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    EXPECT_EQ(taps["row"], 2);
+    EXPECT_EQ(taps["card"], 1);
+    // Neither "Sun" takes a touch: the front-most, the title, is tapped.
+    EXPECT_EQ(taps["shut"], 0);
+    EXPECT_EQ(taps["covered"], 0);
+    // The title does not make the row's text ambiguous.
+    EXPECT_EQ(lines, (std::vector<std::string> { "journey: step 3 (tap \"weather_row\") names an identifier; the control shows \"Weather\"" }));
+    page->setHidden(true);
+}
+
+TEST_F(JourneyTests, ATapNamingALinkInATextLandsOnTheLink)
+{
+    // A message whose text ends in a link, as a message centre shows it;
+    // the text view reads which character a tap landed on.
+    auto page = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
+    page->setBackgroundColor(UIColor::whiteColor());
+    page->makeKeyAndVisible();
+    auto text = std::make_shared<UITextView>(CGRect::make(20, 200, 300, 120));
+    text->setEditable(false);
+    NSAttributedString shown("Front door bell: Someone rang the door bell, and nobody answered it in time. Details",
+        { .font = UIFont::systemFontOfSize(14) });
+    std::size_t length = utf16Length("Details");
+    shown.addAttributes({ .link = std::string("app://message") }, { shown.length() - length, length });
+    text->setAttributedText(shown);
+    std::vector<std::optional<std::string>> links;
+    auto weakText = std::weak_ptr<UITextView>(text);
+    text->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([&links, weakText](UIGestureRecognizer& r) {
+        auto view = weakText.lock();
+        auto index = view ? view->characterIndexAtPoint(r.locationInView(view.get())) : std::nullopt;
+        links.push_back(index ? view->attributedText().attributesAtIndex(*index).link : std::nullopt);
+    }));
+    page->addSubview(text);
+
+    auto outcome = play(R"({"steps": [{"waitFor": "Details"}, {"tap": "Details"}]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    EXPECT_EQ(links, (std::vector<std::optional<std::string>> { std::string("app://message") }));
+    // A word of the text that is no link is no target of its own.
+    outcome = play(R"({"steps": [{"tap": "nobody"}]})");
+    EXPECT_FALSE(outcome.passed);
     page->setHidden(true);
 }
 

@@ -118,3 +118,56 @@ TEST_F(CloudRobotStoreUpload, AFileTypeMakesAHistoryRecordTheKitLists)
 }
 
 } // namespace
+
+namespace {
+
+class CloudRobotStoreVoice : public SweeperCloudFixture {
+protected:
+    struct Got {
+        int status { 0 };
+        std::string body;
+    };
+    Got get(const std::string& target)
+    {
+        auto request = NSMutableURLRequest::requestWithURL(cloud->url(target, CloudRobotStore::host()));
+        auto got = std::make_shared<std::optional<Got>>();
+        auto session = NSURLSession::sessionWithConfiguration(JVApiEnvironment::current()->sessionConfiguration());
+        session->dataTaskWithRequest_completionHandler(request,
+            [got](const Bytes& data, const std::shared_ptr<NSURLResponse>& response, const std::optional<NSError>&) {
+                auto http = std::dynamic_pointer_cast<NSHTTPURLResponse>(response);
+                *got = Got { http ? http->statusCode() : 0, std::string(data.begin(), data.end()) };
+            })->resume();
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return got->has_value(); }, 20.0));
+        return got->value_or(Got {});
+    }
+};
+
+// A robot loads a voice pack from its store whole or a part at a time,
+// without credentials: the parts put together are the pack.
+TEST_F(CloudRobotStoreVoice, APackIsServedWholeOrByParts)
+{
+    std::string pack = CloudRobotStore::voicePack("voice-calm");
+    ASSERT_EQ(pack.size(), 48u * 1024);
+    EXPECT_EQ(pack.substr(0, 14), "KVVPvoice-calm");
+    EXPECT_NE(CloudRobotStore::voicePack("voice-bright"), pack);
+    Got whole = get("/voice/voice-calm.pack");
+    EXPECT_EQ(whole.status, 200);
+    EXPECT_EQ(whole.body, pack);
+    std::string joined;
+    for (std::size_t from = 0; from < pack.size(); from += 12288) {
+        Got part = get("/voice/voice-calm.pack?offset=" + std::to_string(from) + "&length=12288");
+        EXPECT_EQ(part.status, 200) << from;
+        joined += part.body;
+    }
+    EXPECT_EQ(joined, pack);
+    struct Case {
+        const char* target;
+        int status;
+    };
+    for (Case c : { Case { "/voice/voice-loud.pack", 404 }, Case { "/voice/voice-calm.pack?offset=49152&length=10", 416 },
+             Case { "/voice/voice-calm.pack?offset=0&length=0", 416 }, Case { "/voice/voice-calm.pack?offset=x&length=5", 416 },
+             Case { "/voice/../kalvor-robot/voice-calm.pack", 403 } })
+        EXPECT_EQ(get(c.target).status, c.status) << c.target;
+}
+
+} // namespace

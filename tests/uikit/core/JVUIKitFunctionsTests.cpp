@@ -224,15 +224,24 @@ TEST_F(JVBarTests, SafeAreasAreZeroWithoutAKeyWindow)
     EXPECT_EQ(JV_TabBarHeight(), 49);
 }
 
-TEST_F(JVBarTests, TheNotchIsWorkedOutOnce)
+TEST_F(JVBarTests, TheNotchIsWorkedOutOncePerScreen)
 {
     auto window = keyWindow();
     EXPECT_TRUE(jv_isNotchScreen());
+    // The same screen keeps its answer, even with a key window that no
+    // longer reaches the bottom.
+    window->setFrame(CGRect::make(0, 0, UIScreen::mainScreen()->bounds().width(), 400));
+    EXPECT_TRUE(jv_isNotchScreen()) << "cached for the screen";
+    window->setFrame(UIScreen::mainScreen()->bounds());
+    // A screen that changes (the desktop window turned, another device) is
+    // asked again: a bar placed by the old answer sat a status bar off.
     UIScreen::mainScreen()->setSafeAreaInsets({ 20, 0, 0, 0 });
-    EXPECT_TRUE(jv_isNotchScreen()) << "cached for the process";
+    EXPECT_FALSE(jv_isNotchScreen()) << "asked again for the new screen";
     EXPECT_EQ(JV_StatusBarHeight(), 20) << "the status bar height reads the window's inset now";
+    UIScreen::mainScreen()->setSafeAreaInsets({ 44, 0, 34, 0 });
+    EXPECT_TRUE(jv_isNotchScreen());
     jv_forgetNotchScreen();
-    EXPECT_FALSE(jv_isNotchScreen());
+    EXPECT_TRUE(jv_isNotchScreen()) << "forgotten, it is worked out the same";
 }
 
 // A loading or alert window takes the key for a while; when it goes, none

@@ -5,9 +5,9 @@
 // sensor of its own product (Sensors in the catalogue) and a BLE+Wi-Fi
 // bulb, all unbound. Their
 // factory records carry "fresh": true, so the run can play them apart
-// from the bound demo devices (scripts/run starts them only when asked,
-// JV_BLE_FRESH_NODES=1: a journey that looks for other devices nearby
-// would see them too). docs/protocols.md 53.
+// from the bound demo devices (scripts/run starts them unless
+// JV_BLE_FRESH_NODES=0; a journey only when its world asks, since one that
+// looks for other devices nearby would see them too). docs/protocols.md 53.
 //
 // Thread-safety: as the cloud's store.
 

@@ -2,6 +2,7 @@
 
 #include "features/camera/live/cruise/JVCameraCruiseSheets.h"
 #include "features/camera/live/cruise/JVCameraCruiseWindow.h"
+#include "features/camera/live/dark/JVBlackBaseCameraCellFactory.h"
 #include "features/camera/live/presenter/JVCameraPresenter.h"
 #include "features/camera/live/ptz/JVCameraFocusPointCommand.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -60,10 +61,9 @@ std::shared_ptr<JVCameraSettingCell> JVCameraCruiseSettingViewController::makeSw
     void (JVCameraCruiseSettingViewController::*action)())
 {
     auto row = std::make_shared<JVCameraSettingCell>();
-    row->setBackgroundColor(UIColor::colorWithWhite(1, 0.03));
+    JVBlackBaseCameraCellFactory::styleBlackSettingCell(*row);
     row->setTitle_subTitle_showArrow(jv_localized(title), "", false);
     row->setTitleColor(UIColor::colorWithWhite(1, 0.8));
-    row->setTitleFont(UIFont::systemFontOfSize(16));
     auto tap = std::make_shared<UITapGestureRecognizer>();
     tap->addTarget(weakly([action](JVCameraCruiseSettingViewController& self, UIGestureRecognizer&) { (self.*action)(); }));
     auto filter = std::make_shared<RowTapOutsideSwitch>(row->switchButton());

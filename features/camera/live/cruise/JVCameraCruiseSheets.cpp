@@ -1,6 +1,8 @@
 #include "features/camera/live/cruise/JVCameraCruiseSheets.h"
 
 #include "features/camera/live/cruise/JVCameraCruiseWindow.h"
+#include "features/camera/live/dark/JVBlackBaseCameraCellFactory.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "features/camera/live/cruise/JVCameraCruiseWriter.h"
 #include "features/camera/live/presenter/JVCameraPresenter.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -42,7 +44,7 @@ private:
 
 void JVCameraCruiseSheet::present(UIViewController& from, const std::shared_ptr<JVCameraCruiseSheet>& sheet)
 {
-    sheet->setModalPresentationStyle(UIModalPresentationStyle::OverCurrentContext);
+    sheet->setJXModalPresentationStyle(UIModalPresentationStyle::OverCurrentContext);
     sheet->setModalTransitionStyle(UIModalTransitionStyle::CrossDissolve);
     from.presentViewController(sheet, true);
 }
@@ -62,12 +64,15 @@ double JVCameraCruiseSheet::tableTop() const
 
 void JVCameraCruiseSheet::viewDidLoad()
 {
-    UIViewController::viewDidLoad();
+    JVBlackBaseCameraSettingController::viewDidLoad();
+    // The live page shows through above the rows; the sheet has no bar.
+    setJv_topBarHidden(*this, true);
     view()->setBackgroundColor(UIColor::colorWithWhite(0, 0.6));
     double w = JV_ScreenWidth(), h = JV_ScreenHeight();
-    m_table = std::make_shared<UIView>(CGRect { 0, tableTop(), w, h - tableTop() });
-    m_table->setBackgroundColor(JV_HexColor(0x0F0F0F));
-    view()->addSubview(m_table);
+    auto table = tableView();
+    table->setTableHeaderView(nullptr);
+    table->setTableFooterView(nullptr);
+    table->setFrame({ 0, tableTop(), w, h - tableTop() });
     m_outside = std::make_shared<OutsideTable>(*this);
     std::weak_ptr<JVCameraCruiseSheet> weak = sharedFromThis<JVCameraCruiseSheet>();
     auto tap = std::make_shared<UITapGestureRecognizer>();
@@ -105,27 +110,30 @@ void JVCameraCruiseSheet::viewDidLoad()
     reloadDataSource();
 }
 
-void JVCameraCruiseSheet::showRows(const std::vector<std::tuple<std::string, std::string, bool>>& rows,
-    std::function<void(std::size_t)> tapped)
+void JVCameraCruiseSheet::showRows(std::vector<Row> rows, std::function<void(std::size_t)> tapped)
 {
-    for (const auto& row : m_rows)
-        row->removeFromSuperview();
-    m_rows.clear();
-    double w = m_table->bounds().size.width;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        auto cell = std::make_shared<JVCameraSettingSelectCell>();
-        cell->setBackgroundColor(UIColor::colorWithWhite(1, 0.03));
-        cell->setTitleColor(UIColor::whiteColor());
-        cell->setTitleFont(UIFont::systemFontOfSize(16));
-        cell->setTitle_subTitle_isSelect(std::get<0>(rows[i]), std::get<1>(rows[i]), std::get<2>(rows[i]));
-        cell->setFrame({ 0, double(i) * kRowHeight, w, kRowHeight });
-        // The rows are the sheet's own, so their taps never outlive it.
-        auto tap = std::make_shared<UITapGestureRecognizer>();
-        tap->addTarget([tapped, i](UIGestureRecognizer&) { tapped(i); });
-        cell->addGestureRecognizer(tap);
-        m_table->addSubview(cell);
-        m_rows.push_back(cell);
+    m_rows = std::move(rows);
+    m_tapped = std::move(tapped);
+    tableView()->reloadData();
+}
+
+std::shared_ptr<UITableViewCell> JVCameraCruiseSheet::tableView_cellForRowAtIndexPath(UITableView& table, const NSIndexPath& ip)
+{
+    auto cell = JVBlackBaseCameraCellFactory::createBlackSelectCell(table);
+    std::size_t i = std::size_t(ip.row());
+    if (cell && i < m_rows.size()) {
+        cell->setTitle_subTitle_isSelect(m_rows[i].title, m_rows[i].subTitle, m_rows[i].selected);
+        cell->checkImageView()->setImage(jv_ipc_panel_imageNamed("jv_camera_selected_blue"));
     }
+    return cell;
+}
+
+void JVCameraCruiseSheet::tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& ip)
+{
+    table.deselectRowAtIndexPath_animated(ip, false);
+    // The rows are the sheet's own, so their taps never outlive it.
+    if (m_tapped && std::size_t(ip.row()) < m_rows.size())
+        m_tapped(std::size_t(ip.row()));
 }
 
 void JVCameraCruiseSheet::dismissVC()
@@ -216,14 +224,50 @@ void JVCameraCruiseModeSettingViewController::comfirmBtnClicked()
 
 // --- Cruise time ------------------------------------------------------------------------
 
+double JVCameraCruiseTimeModeSettingViewController::pickerHeight() const
+{
+    return JV_ScreenHeight() - tableTop() - 2 * kRowHeight - footerHeight();
+}
+
 const std::shared_ptr<JVCameraTimePeriodPicker>& JVCameraCruiseTimeModeSettingViewController::timePicker()
 {
     if (!m_picker) {
-        double height = JV_ScreenHeight() - tableTop() - 2 * kRowHeight - footerHeight();
-        m_picker = std::make_shared<JVCameraTimePeriodPicker>(CGRect { 0, 2 * kRowHeight, JV_ScreenWidth(), height });
+        m_picker = std::make_shared<JVCameraTimePeriodPicker>(CGRect { 0, 0, JV_ScreenWidth(), pickerHeight() });
         m_picker->setBackgroundColor(UIColor::clearColor());
     }
     return m_picker;
+}
+
+long JVCameraCruiseTimeModeSettingViewController::tableView_numberOfRowsInSection(UITableView& table, long section)
+{
+    return JVCameraCruiseSheet::tableView_numberOfRowsInSection(table, section) + (m_selectedMode == 1 ? 1 : 0);
+}
+
+std::shared_ptr<UITableViewCell> JVCameraCruiseTimeModeSettingViewController::tableView_cellForRowAtIndexPath(UITableView& table,
+    const NSIndexPath& ip)
+{
+    if (std::size_t(ip.row()) < rows().size())
+        return JVCameraCruiseSheet::tableView_cellForRowAtIndexPath(table, ip);
+    auto cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Value1, "timePicker");
+    cell->setBackgroundColor(UIColor::colorWithWhite(1, 0.03));
+    cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+    cell->contentView()->addSubview(timePicker());
+    return cell;
+}
+
+std::optional<double> JVCameraCruiseTimeModeSettingViewController::tableView_heightForRowAtIndexPath(UITableView& table,
+    const NSIndexPath& ip)
+{
+    if (std::size_t(ip.row()) < rows().size())
+        return JVCameraCruiseSheet::tableView_heightForRowAtIndexPath(table, ip);
+    return pickerHeight();
+}
+
+void JVCameraCruiseTimeModeSettingViewController::tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& ip)
+{
+    // The wheels' row takes no taps.
+    if (std::size_t(ip.row()) < rows().size())
+        JVCameraCruiseSheet::tableView_didSelectRowAtIndexPath(table, ip);
 }
 
 void JVCameraCruiseTimeModeSettingViewController::reloadDataSource()
@@ -248,12 +292,8 @@ void JVCameraCruiseTimeModeSettingViewController::showSelection()
                 self->showSelection();
             }
         });
-    if (m_selectedMode == 1) {
-        if (timePicker()->superview().get() != m_table.get())
-            m_table->addSubview(timePicker());
-    } else {
+    if (m_selectedMode != 1)
         timePicker()->removeFromSuperview();
-    }
 }
 
 void JVCameraCruiseTimeModeSettingViewController::comfirmBtnClicked()

@@ -1,7 +1,8 @@
 #pragma once
-// The cruise tab's two half-sheets over the live page, one shell: a dimmed
-// cover above (a tap there cancels), the rows from the top of the function
-// bar down, and a footer with cancel and confirm.
+// The cruise tab's two half-sheets over the live page, one shell on the
+// dark setting table: a dimmed cover above (a tap there cancels), the rows
+// (the dark select cells) from the top of the function bar down, and a
+// footer with cancel and confirm.
 //
 // JVCameraCruiseModeSettingViewController: panoramic or memory-point
 // cruise (175); memory points need two at least.
@@ -18,14 +19,14 @@
 #include <vector>
 
 #include "features/camera/live/cruise/JVCameraTimePeriodPicker.h"
+#include "features/camera/live/dark/JVBlackBaseCameraSettingController.h"
 #include "features/camera/live/ptz/JVCameraPTZService.h"
-#include "platform/uikit/controllers/UIViewController.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "uikit/camera/cells/JVCameraSettingCell.h"
 
-class JVCameraCruiseSheet : public UIViewController {
-    JV_CLASS(JVCameraCruiseSheet, UIViewController)
+class JVCameraCruiseSheet : public JVBlackBaseCameraSettingController {
+    JV_CLASS(JVCameraCruiseSheet, JVBlackBaseCameraSettingController)
 public:
     static constexpr double kRowHeight = 64;
     // Over the current context, cross-dissolving.
@@ -40,23 +41,31 @@ public:
     virtual void reloadDataSource() { }
     virtual void comfirmBtnClicked() { }
     void dismissVC();
-    const std::shared_ptr<UIView>& table() const { return m_table; }
     const std::shared_ptr<UIButton>& confirmButton() const { return m_confirm; }
     const std::shared_ptr<UIButton>& cancelButton() const { return m_cancel; }
-    const std::vector<std::shared_ptr<JVCameraSettingSelectCell>>& rows() const { return m_rows; }
+    struct Row {
+        std::string title, subTitle;
+        bool selected { false };
+    };
+    const std::vector<Row>& rows() const { return m_rows; }
+
+    long tableView_numberOfRowsInSection(UITableView&, long) override { return long(m_rows.size()); }
+    std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& table, const NSIndexPath& ip) override;
+    std::optional<double> tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath&) override { return kRowHeight; }
+    void tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& ip) override;
 
 protected:
-    // Rows of (title, subtitle, selected); a tap on row i runs `tapped`.
-    void showRows(const std::vector<std::tuple<std::string, std::string, bool>>& rows, std::function<void(std::size_t)> tapped);
+    // The select rows; a tap on row i runs `tapped`.
+    void showRows(std::vector<Row> rows, std::function<void(std::size_t)> tapped);
     double tableTop() const;
-    std::shared_ptr<UIView> m_table;
     std::shared_ptr<JarvoSmartCameraDPManager> m_dp;
 
 private:
     class OutsideTable;
     std::shared_ptr<OutsideTable> m_outside;
     std::shared_ptr<UIButton> m_cancel, m_confirm;
-    std::vector<std::shared_ptr<JVCameraSettingSelectCell>> m_rows;
+    std::vector<Row> m_rows;
+    std::function<void(std::size_t)> m_tapped;
     bool m_closing { false };
 };
 
@@ -85,8 +94,14 @@ public:
     void comfirmBtnClicked() override;
     std::int64_t selectedMode() const { return m_selectedMode; }
     const std::shared_ptr<JVCameraTimePeriodPicker>& timePicker();
+    // The schedule's wheels ride in a third row under the two choices.
+    long tableView_numberOfRowsInSection(UITableView& table, long section) override;
+    std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& table, const NSIndexPath& ip) override;
+    std::optional<double> tableView_heightForRowAtIndexPath(UITableView& table, const NSIndexPath& ip) override;
+    void tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& ip) override;
 
 private:
+    double pickerHeight() const;
     void showSelection();
     std::int64_t m_cruiseTimeMode { 0 };
     std::int64_t m_selectedMode { 0 };

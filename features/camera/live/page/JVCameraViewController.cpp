@@ -100,6 +100,17 @@ void JVCameraViewController::setupUI()
     m_statusView->setHidden(true);
     m_statusView->setDelegate(sharedFromThis<JVCameraViewController>());
     view()->addSubview(m_statusView);
+    auto shade = [&](double from, double to) {
+        auto layer = CAGradientLayer::layer();
+        layer->setColors({ UIColor::colorWithWhite(0, from), UIColor::colorWithWhite(0, to) });
+        layer->setLocations({ 0, 1 });
+        layer->setStartPoint({ 0, 0 });
+        layer->setEndPoint({ 0, 1 });
+        view()->layer()->addSublayer(layer);
+        return layer;
+    };
+    m_gradientBar = shade(0, 0.6);
+    m_gradientBarForNavBar = shade(0.6, 0);
 
     m_hdButton = std::make_shared<JVCameraFuncLoadingButton>();
     m_hdButton->titleLabel()->setFont(UIFont::boldSystemFontOfSize(12));
@@ -262,6 +273,10 @@ void JVCameraViewController::layoutViews()
         m_fsControlView->setHidden(true);
         m_hdButton->setHidden(false);
         m_statusView->setFrame({ 0, top, w, host.height });
+        m_gradientBarForNavBar->setColors({ UIColor::colorWithWhite(0, 0.6), UIColor::colorWithWhite(0, 0) });
+        m_gradientBarForNavBar->setFrame({ 0, top, w, 44 });
+        m_gradientBar->setFrame({ 0, top + host.height - 46, w, 46 });
+        m_gradientBar->setHidden(false);
         m_hdButton->setFrame({ 12, top + host.height - 34, 36, 24 });
         m_wifiSignalLabel->setHidden(false);
         // As wide as its text, so the entries beside it get the rest and a gap.
@@ -310,6 +325,9 @@ void JVCameraViewController::layoutViews()
         m_videoArea->setFrame(screen);
         m_videoGestureView->setFrame(videoFrameIn(screen.size, m_landscapeScaled, screen.size));
         m_statusView->setFrame(screen);
+        m_gradientBarForNavBar->setColors({ UIColor::colorWithWhite(0, 0.2), UIColor::colorWithWhite(0, 0) });
+        m_gradientBarForNavBar->setFrame({ 0, 0, screen.size.width, JV_StatusBarHeight() + 44 });
+        m_gradientBar->setHidden(true);
         m_hdButton->setHidden(true);
         m_wifiSignalLabel->setHidden(true);
         m_fsControlView->setFrame(screen);

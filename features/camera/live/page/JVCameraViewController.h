@@ -34,6 +34,7 @@
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/layer/CAGradientLayer.h"
 #include "sdk/device/Objects/JarvoSmartDeviceDelegate.h"
 #include "uikit/camera/overlay/JVCameraRecordingView.h"
 #include "uikit/camera/overlay/JVCameraVideoGestureView.h"
@@ -150,6 +151,11 @@ public:
     void showRecordingAlert(std::function<void(bool leave)> decided);
     void stopRecord(std::function<void()> closed = nullptr);
 
+    // Shades that keep white texts readable over a bright picture: under
+    // the bar (darkest at the top) and along the video's bottom (darkest
+    // at the bottom, portrait only; landscape lightens the bar's).
+    const std::shared_ptr<CAGradientLayer>& gradientBar() const { return m_gradientBar; }
+    const std::shared_ptr<CAGradientLayer>& gradientBarForNavBar() const { return m_gradientBarForNavBar; }
     // Views (made by viewDidLoad).
     const std::shared_ptr<JVCameraNewStatusView>& statusView() const { return m_statusView; }
     const std::shared_ptr<UIView>& videoArea() const { return m_videoArea; }
@@ -167,10 +173,13 @@ public:
     // once when the camera comes back online.
     bool hasPendingRetry() const { return m_autoRetry && m_autoRetry->isArmed(); }
     // The row at the bottom that opens the camera's recordings, alarms and
-    // album through the panel's delegate.
+    // album; each asks first while a recording runs, and the row is
+    // disabled while one does.
     const std::shared_ptr<UIView>& entryBar() const { return m_entryBar; }
     enum class Entry { Cloud, Playback, Messages, Album };
     void openEntry(Entry entry);
+    // The SD card's page, on this page's presenter (no second camera link).
+    void pushPlaybackPage();
     // The bar's more item: a drop-down of playback, messages, privacy (with
     // data point 105), album and settings; a tap anywhere closes it. Every
     // entry passes the recording guard first; settings goes to the panel's
@@ -297,6 +306,8 @@ private:
     std::shared_ptr<UIView> m_videoArea;
     std::shared_ptr<JVCameraVideoGestureView> m_videoGestureView;
     std::shared_ptr<JVCameraNewStatusView> m_statusView;
+    std::shared_ptr<CAGradientLayer> m_gradientBar;
+    std::shared_ptr<CAGradientLayer> m_gradientBarForNavBar;
     std::shared_ptr<JVCameraFuncLoadingButton> m_hdButton;
     std::shared_ptr<UIView> m_funcBar;
     std::shared_ptr<JVCameraFuncLoadingButton> m_soundBtn, m_snapBtn, m_micBtn, m_recordBtn;

@@ -1,6 +1,9 @@
 // The live page's way to the camera's recordings, alarms and album: the
-// panel's delegate (the camera module's responder) opens each page.
+// SD card's page runs on the live page's own presenter (one camera link);
+// the panel's delegate (the camera module's responder) opens the others.
 #include "features/camera/live/page/JVCameraViewController.h"
+#include "features/camera/live/presenter/JVCameraPresenterHolder.h"
+#include "platform/uikit/controllers/UINavigationController.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
@@ -31,13 +34,15 @@ void JVCameraViewController::addEntryBar()
         auto button = std::make_shared<UIButton>();
         button->setTitle(jv_localized(item.title), UIControlStateNormal);
         button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+        button->setTitleColor(UIColor::colorWithWhite(1, 0.4), UIControlStateDisabled);
         // Four entries share the room between the definition and the signal.
         button->titleLabel()->setFont(UIFont::systemFontOfSize(12));
         button->setAccessibilityIdentifier(item.identifier);
         std::weak_ptr<JVCameraViewController> weak = sharedFromThis<JVCameraViewController>();
+        // The cloud page asks about a running recording itself.
         button->addTarget([weak, entry = item.entry](UIControl&) {
             if (auto self = weak.lock())
-                self->openEntry(entry);
+                entry == Entry::Cloud ? self->cloudAction() : self->openEntryAfterRecording(entry);
         }, UIControlEventTouchUpInside);
         m_entryBar->addSubview(button);
     }
@@ -50,6 +55,10 @@ void JVCameraViewController::openEntry(Entry entry)
         cloudAction();
         return;
     }
+    if (entry == Entry::Playback) {
+        pushPlaybackPage();
+        return;
+    }
     auto delegate = JVCameraPanelSDK::sharedInstance()->delegate();
     auto device = smartDevice();
     if (!delegate || !device)
@@ -57,10 +66,24 @@ void JVCameraViewController::openEntry(Entry entry)
     auto model = device->deviceModel();
     switch (entry) {
     case Entry::Cloud: break;
-    case Entry::Playback: delegate->deviceGotoCameraNewPlayBackPanel(model); break;
+    case Entry::Playback: break;
     case Entry::Messages: delegate->deviceGotoCameraMessageCenterPanel(model); break;
     case Entry::Album: delegate->deviceGotoPhotoLibrary(model); break;
     }
+}
+
+void JVCameraViewController::pushPlaybackPage()
+{
+    auto nav = navigationController();
+    auto page = ClassRegistry::shared().createAs<UIViewController>("JVCameraNewPlaybackViewController");
+    auto camera = std::dynamic_pointer_cast<JVBaseCameraViewController>(page);
+    auto holder = std::dynamic_pointer_cast<JVCameraPresenterHolder>(page);
+    if (!nav || !camera || !holder)
+        return;
+    camera->setDevId(devId());
+    // The card plays over the link the live picture already holds.
+    holder->setPresenter(presenter());
+    nav->pushViewController(page, true);
 }
 
 // --- More menu ------------------------------------------------------------------------

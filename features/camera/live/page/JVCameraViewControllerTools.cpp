@@ -61,6 +61,11 @@ void JVCameraViewController::updateRecordState()
     for (const std::shared_ptr<UIButton>& b : { std::shared_ptr<UIButton>(m_micBtn), std::shared_ptr<UIButton>(m_snapBtn),
              std::shared_ptr<UIButton>(m_soundBtn), std::shared_ptr<UIButton>(m_hdButton), m_fullScreenBtn })
         b->setEnabled(others);
+    // The ways out ask before a recording ends; until then they rest.
+    if (m_entryBar)
+        for (const auto& entry : m_entryBar->subviews())
+            if (auto button = std::dynamic_pointer_cast<UIButton>(entry))
+                button->setEnabled(!recording);
     if (recording)
         m_recordingView->showInView_postion(view(), { JV_ScreenWidth() * 0.5, JV_NaviBarHeight() + 23 });
     else

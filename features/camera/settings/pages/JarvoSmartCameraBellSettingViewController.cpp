@@ -18,7 +18,7 @@
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPVocabulary.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
-#include "uikit/camera/cells/JVCameraSettingCell.h"
+#include "features/camera/settings/JarvoSmartCameraTableViewCell.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JarvoSmartCameraBellSettingViewController);
@@ -199,10 +199,10 @@ void BellPage::configCell(UITableViewCell& cell, const RowPtr& row)
     JarvoSmartCameraBaseSettingViewController::configCell(cell, row);
     auto dpRow = std::dynamic_pointer_cast<JarvoSmartCameraDPRowModel>(row);
     if (dpRow && dpRow->dpName == kBellTime)
-        if (auto standard = dynamic_cast<JVCameraSettingCell*>(&cell)) {
+        if (auto standard = dynamic_cast<JarvoSmartCameraTableViewCell*>(&cell)) {
             m_bellTime = clampedBellTime();
-            standard->setTitle_subTitle_showArrow(row->leftText().value_or(""),
-                std::to_string(m_bellTime) + " " + jv_localized("scene_time_unit_second"), true);
+            standard->rightTextLabel()->setText(std::to_string(m_bellTime) + " " + jv_localized("scene_time_unit_second"));
+            standard->setJv_accessoryType(JarvoSmartCameraAccessoryType::Arrow);
         }
 }
 

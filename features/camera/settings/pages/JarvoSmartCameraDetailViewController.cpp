@@ -7,7 +7,7 @@
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartHomeDeviceShare.h"
-#include "uikit/camera/cells/JVCameraSettingCell.h"
+#include "features/camera/settings/JarvoSmartCameraTableViewCell.h"
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JarvoSmartCameraDetailViewController);
@@ -161,9 +161,7 @@ std::shared_ptr<UITableViewCell> JarvoSmartCameraDetailViewController::tableView
 {
     auto cell = JarvoSmartCameraBaseSettingViewController::tableView_cellForRowAtIndexPath(tableView, indexPath);
     // Every value may be copied.
-    if (auto standard = std::dynamic_pointer_cast<JVCameraSettingCell>(cell))
-        for (const auto& label : { standard->titleLabel(), standard->subTitleLabel(), standard->subTitleLabel2() })
-            if (label)
-                JarvoSmartCopiableLabel::makeCopiable(*label);
+    if (auto standard = std::dynamic_pointer_cast<JarvoSmartCameraTableViewCell>(cell))
+        standard->setCopiable(true);
     return cell;
 }

@@ -14,7 +14,7 @@
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartHomeDeviceShare.h"
-#include "uikit/camera/cells/JVCameraSettingCell.h"
+#include "features/camera/settings/JarvoSmartCameraBadgeTableViewCell.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 
@@ -171,7 +171,7 @@ bool JarvoSmartCameraDeviceActions::configHeadCell(Page& page, UITableViewCell& 
     head->nameLabel()->setText(row->leftText().value_or(""));
     head->nameLabel()->setTextColor(config->textColor());
     head->positionLabel()->setText(row->rightText().value_or(""));
-    head->positionLabel()->setTextColor(config->subTextColor());
+    head->positionLabel()->setTextColor(config->textColor());
     auto object = page.device();
     auto record = object ? object->deviceModel() : nullptr;
     if (record && !record->iconUrl().empty())
@@ -190,8 +190,8 @@ void JarvoSmartCameraDeviceActions::configCell(Page& page, UITableViewCell& cell
     }
     page.Page::configCell(cell, row);
     if (row->reuseIdentifier() == badgeCell && m_hasNewFirmware)
-        if (auto badge = dynamic_cast<JVCameraSettingCell*>(&cell))
-            badge->setRedPoint(1);
+        if (auto badge = dynamic_cast<JarvoSmartCameraBadgeTableViewCell*>(&cell))
+            badge->setBadgeNumber(1);
 }
 
 void JarvoSmartCameraDeviceActions::refreshHeadRow(Page& page, const std::string& headCell)

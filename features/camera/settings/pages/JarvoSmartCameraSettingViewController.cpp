@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/camera/settings/JarvoSmartCameraSettingImages.h"
 #include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
 #include "features/camera/settings/JarvoSmartCameraLocalizable.h"
 #include "features/camera/settings/pages/JarvoSmartAdjustViewController.h"
@@ -492,26 +493,40 @@ void JarvoSmartCameraSettingViewController::configCell(UITableViewCell& cell, co
 
 JarvoSmartCameraHeadCell::JarvoSmartCameraHeadCell()
 {
+    auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
     m_icon = std::make_shared<UIImageView>();
     m_name = std::make_shared<UILabel>();
     m_name->setFont(UIFont::boldSystemFontOfSize(20));
+    m_name->setTextColor(config->textColor());
     m_name->setNumberOfLines(0);
     m_position = std::make_shared<UILabel>();
     m_position->setFont(UIFont::systemFontOfSize(16));
+    m_position->setTextColor(config->textColor());
     m_position->setNumberOfLines(0);
-    for (const auto& v : std::initializer_list<std::shared_ptr<UIView>> { m_icon, m_name, m_position })
+    m_edit = std::make_shared<UIImageView>(ipc_setting_imageNamed("ipc_cell_edit_tag"));
+    m_edit->setHidden(true);
+    m_arrow = std::make_shared<UIImageView>(ipc_setting_imageNamed("ipc_cell_arrow"));
+    for (const auto& v : std::initializer_list<std::shared_ptr<UIView>> { m_icon, m_name, m_position, m_edit, m_arrow })
         contentView()->addSubview(v);
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    setBackgroundColor(config->contentColor());
 }
 
 void JarvoSmartCameraHeadCell::layoutSubviews()
 {
     UITableViewCell::layoutSubviews();
     CGRect b = contentView()->bounds();
-    m_icon->setFrame(CGRect { 16, (b.size.height - 56) / 2, 56, 56 });
-    double width = b.size.width - 140;
+    m_icon->setFrame(CGRect { 16, 16, 48, 48 });
+    // 16 + 48 + 12 at the left and 64 at the right: the page's height rule counts on it.
+    double x = 16 + 48 + 12;
+    double width = std::max(0.0, b.size.width - x - 64);
     double nameHeight = jv_boundingHeightWithFont(m_name->text(), m_name->font(), width);
     double positionHeight = jv_boundingHeightWithFont(m_position->text(), m_position->font(), width);
-    double top = (b.size.height - nameHeight - 4 - positionHeight) / 2;
-    m_name->setFrame(CGRect { 88, top, width, nameHeight });
-    m_position->setFrame(CGRect { 88, top + nameHeight + 4, width, positionHeight });
+    m_name->setFrame(CGRect { x, 14, width, nameHeight });
+    m_position->setFrame(CGRect { x, 14 + nameHeight + 4, width, positionHeight });
+    CGSize edit = m_edit->sizeThatFits(b.size);
+    m_edit->setFrame(CGRect { b.size.width - 33 - edit.width, 33, edit.width, edit.height });
+    CGSize arrow = m_arrow->sizeThatFits(b.size);
+    double middle = 33 + edit.height / 2;
+    m_arrow->setFrame(CGRect { b.size.width - 16 - arrow.width, middle - arrow.height / 2, arrow.width, arrow.height });
 }

@@ -95,9 +95,13 @@ public:
     std::shared_ptr<UILabel> nameLabel() const { return m_name; }
     std::shared_ptr<UILabel> positionLabel() const { return m_position; }
     std::shared_ptr<UIImageView> iconView() const { return m_icon; }
+    // The edit mark never shows; the arrow keeps its height (33 points
+    // down plus half the mark), not the cell's middle.
+    std::shared_ptr<UIImageView> editImageView() const { return m_edit; }
+    std::shared_ptr<UIImageView> arrowView() const { return m_arrow; }
     void layoutSubviews() override;
 
 private:
     std::shared_ptr<UILabel> m_name, m_position;
-    std::shared_ptr<UIImageView> m_icon;
+    std::shared_ptr<UIImageView> m_icon, m_edit, m_arrow;
 };

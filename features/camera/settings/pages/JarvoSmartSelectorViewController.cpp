@@ -34,16 +34,14 @@ void JarvoSmartSelectorViewController::viewDidLoad()
 
 void JarvoSmartSelectorViewController::configCell(UITableViewCell& cell, const RowPtr& row)
 {
-    JarvoSmartCameraBaseSettingViewController::configCell(cell, row);
-    auto standard = dynamic_cast<JVCameraSettingCell*>(&cell);
-    if (!standard)
-        return;
     bool current = false;
     for (std::size_t i = 0; i < m_options.size(); ++i)
-        if (row->leftText() == m_options[i])
+        if (row && row->leftText() == m_options[i])
             current = m_selected == i;
-    // The current option carries the check mark.
-    standard->setTitle_subTitle_showArrow(row->leftText().value_or(""), current ? "\xE2\x9C\x93" : "", false);
+    // The current option carries the check mark (the settings' picture).
+    if (row)
+        row->setIsSelected(current);
+    JarvoSmartCameraBaseSettingViewController::configCell(cell, row);
 }
 
 void JarvoSmartSelectorViewController::choose(std::size_t index)

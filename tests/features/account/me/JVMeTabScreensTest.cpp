@@ -597,7 +597,11 @@ TEST_F(MeTabScreens, AWatchStartedWithTheLockOffStillLocksOnceTheUserSwitchesItO
     lock->gesturePasswdIsEnable(true);
 
     NSNotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
-    settle(300);
+    // Five minutes away in one jump: the tab's cloud loads land first, or
+    // their own time-outs on this clock would end them.
+    testsupport::advanceAfterLoads(*clock, 300);
+    window->layoutIfNeeded();
+    NSRunLoop::runUntilIdle();
     NSNotificationCenter::defaultCenter().post(UIApplicationWillEnterForegroundNotification);
     settle();
     auto shown = std::dynamic_pointer_cast<JVGesturePasswordViewController>(nav->presentedViewController());

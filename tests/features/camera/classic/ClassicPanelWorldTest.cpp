@@ -13,6 +13,7 @@
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "sdk/camera/framework/JarvoSmartEAGLView.h"
+#include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/features/camera/classic/ClassicWorldFixture.h"
 #include "tools/camsim/CamSimWake.h"
@@ -124,6 +125,8 @@ TEST_F(ClassicPanelWorld, ChimeChoiceIsWrittenAndAnUnansweredWriteFailsOnce)
     // The chime type comes back from the camera (its own report), the time never.
     ASSERT_TRUE(until([&] { return writer->currentValue("165").stringValue() == "2" && manager->pendingCount() == 1; }));
     EXPECT_EQ(ok + ko, 0) << "no answer while one write is open";
+    // The broker's answer to the write waits on the held clock too.
+    ASSERT_TRUE(until([&] { return jvDeviceKitChannel()->unansweredPublishCount() == 0; }));
     clock->advance(JarvoSmartCameraDPManager::timeOutFor("166") + 0.5);
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(ok, 0);

@@ -77,6 +77,7 @@ TEST_F(ClassicDetectionPages, ASoundWriteThatTimesOutShowsTheErrorAndTheCamerasS
     ignore({ "139" });
     auto clock = ManualClock::install();
     tap(*page, 0, 0);
+    ASSERT_TRUE(publishesAnswered());
     clock->advance(JarvoSmartCameraDPManager::timeOutFor("139") + 1);
     NSRunLoop::runUntilIdle();
     EXPECT_TRUE(errorShown(L("ipc_dp_save_fail")));
@@ -151,6 +152,7 @@ TEST_F(ClassicDetectionPages, ASchedulePointThatTimesOutPutsTheScheduleSwitchBac
     schedule->saveAction();
     // The switch's report comes from camsim: wait for it with the clock held.
     ASSERT_TRUE(arrives([&] { return alarm->enableMotionTimer(); }));
+    ASSERT_TRUE(publishesAnswered());
     clock->advance(JarvoSmartCameraDPManager::timeOutFor("114") + 1);
     NSRunLoop::runUntilIdle();
     EXPECT_TRUE(errorShown(L("ipc_dp_save_fail")));

@@ -102,6 +102,7 @@ TEST_F(ClassicDevicePages, ASwitchTheCameraIgnoresTimesOutAndSpringsBack)
     ignore({ "101" });
     auto clock = ManualClock::install();
     tap(*page, 0, 2);
+    ASSERT_TRUE(publishesAnswered());
     clock->advance(JarvoSmartCameraDPManager::timeOutFor("101") + 1);
     NSRunLoop::runUntilIdle();
     clock->advance(1);
@@ -248,6 +249,7 @@ TEST_F(ClassicDevicePages, AFailedVolumeWriteIsShownAndTheSliderReturns)
     auto clock = ManualClock::install();
     page->slider()->setValue(90);
     page->didChangeCameraRingVolume(90);
+    ASSERT_TRUE(publishesAnswered());
     clock->advance(JarvoSmartCameraDPManager::timeOutFor("157") + 1);
     NSRunLoop::runUntilIdle();
     clock->advance(1);
@@ -285,6 +287,7 @@ TEST_F(ClassicDevicePages, AThresholdTheCameraDoesNotTakeShowsTheErrorAndTheCame
     page->pickerView_didSelectRow_inComponent(*picker, 30, 0);
     EXPECT_EQ(page->lowPower(), "40%");
     page->confirmButtonTap();
+    ASSERT_TRUE(publishesAnswered());
     clock->advance(JarvoSmartCameraDPManager::timeOutFor("147") + 1);
     NSRunLoop::runUntilIdle();
     clock->advance(1);
@@ -303,6 +306,7 @@ TEST_F(ClassicDevicePages, AChimeSaveTheCameraDoesNotTakeSaysSoAndKeepsThePage)
     ignore({ "165" });
     auto clock = ManualClock::install();
     page->backItemClicked();
+    ASSERT_TRUE(publishesAnswered());
     clock->advance(JarvoSmartCameraDPManager::timeOutFor("165") + 1);
     NSRunLoop::runUntilIdle();
     EXPECT_TRUE(UITestDriver::findViewWithText(L("fail"))) << "the warning says it failed";

@@ -126,6 +126,7 @@ TEST_F(ClassicSettingsList, ACameraThatNeverAnswersTimesOutWithTheErrorAndTheLis
         NSRunLoop::runUntilIdle();
         return bool(UITestDriver::tapViewWithText(L("ipc_settings_status_off")));
     }));
+    ASSERT_TRUE(publishesAnswered());
     clock->advance(JarvoSmartCameraDPManager::timeOutFor("152") + 1);
     NSRunLoop::runUntilIdle();
     clock->advance(1);

@@ -188,6 +188,9 @@ TEST_F(CameraCloudPageTest, NoPlanShowsTheCoverWithItsSubscribeButton)
         jv_localized("ipc_cloud_subscribe_now"));
     EXPECT_FALSE(page->controlsEnabled()) << "nothing plays";
     EXPECT_TRUE(frames->all().empty());
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/cloud/reference",
+        "cloud_page_no_plan"));
 }
 
 TEST_F(CameraCloudPageTest, AnExpiredPlanPlaysWhatItHoldsUnderABannerThatGoesAfterSixSeconds)

@@ -7,6 +7,7 @@
 
 #include "features/camera/cloud/page/JVCameraCloudPage.h"
 #include "features/camera/live/page/JVCameraViewController.h"
+#include "features/camera/live/presenter/JVCameraPresenterHolder.h"
 #include "platform/audio/JVAudioSource.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
@@ -325,9 +326,21 @@ TEST_F(CameraLivePage, TheEntriesOpenTheCamerasRecordingsAlarmsAndAlbum)
     auto before = JVCameraPanelSDK::sharedInstance()->delegate();
     JVCameraPanelSDK::sharedInstance()->setDelegate(recorder);
     ASSERT_NO_FATAL_FAILURE(open());
-    for (const char* key : { "ipc_panel_entry_playback", "ipc_panel_entry_messages", "ipc_panel_entry_album" })
+    for (const char* key : { "ipc_panel_entry_messages", "ipc_panel_entry_album" })
         EXPECT_TRUE(UITestDriver::tapViewWithText(jv_localized(key))) << key;
-    EXPECT_EQ(recorder->asked, (std::vector<std::string> { "playback live-cam", "messages live-cam", "album live-cam" }));
+    EXPECT_EQ(recorder->asked, (std::vector<std::string> { "messages live-cam", "album live-cam" }));
+    // The card's page is pushed by the live page itself, on its presenter
+    // (the SD playback program plays it), never through the delegate.
+    EXPECT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_entry_playback")));
+    settle();
+    auto card = nav->topViewController();
+    ASSERT_NE(card, page);
+    EXPECT_STREQ(card->className(), "JVCameraNewPlaybackViewController");
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVCameraPresenterHolder>(card));
+    EXPECT_EQ(recorder->asked.size(), 2u);
+    nav->popViewControllerAnimated(false);
+    settle();
+    ASSERT_EQ(nav->topViewController(), page);
     // The cloud page comes on the live page's own cloud presenter, so a
     // chosen event plays there.
     EXPECT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_entry_cloud")));
@@ -335,7 +348,7 @@ TEST_F(CameraLivePage, TheEntriesOpenTheCamerasRecordingsAlarmsAndAlbum)
     auto cloud = jv_cloud_presenterOfPage(nav->topViewController());
     ASSERT_TRUE(cloud) << "the cloud page is on top";
     EXPECT_EQ(cloud, page->cloudPresenter());
-    EXPECT_EQ(recorder->asked.size(), 3u) << "not through the delegate";
+    EXPECT_EQ(recorder->asked.size(), 2u) << "not through the delegate";
     JVCameraPanelSDK::sharedInstance()->setDelegate(before);
 }
 
@@ -444,6 +457,22 @@ TEST_F(CameraLivePage, FullScreenShowsTheLandscapeControlsWhoseBackReturns)
 {
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(page->fsControlView()->isHidden());
+    // The shades: under the bar darkest at the top, along the video's foot darkest at the bottom.
+    auto alphas = [](const CAGradientLayer& layer) {
+        std::vector<double> a;
+        for (const auto& c : layer.colors())
+            a.push_back(c->alpha());
+        return a;
+    };
+    double top = JV_StatusBarHeight(), videoH = JVCameraViewController::defaultVideoSize(375).height;
+    ASSERT_TRUE(page->gradientBar() && page->gradientBarForNavBar());
+    EXPECT_EQ(page->gradientBarForNavBar()->frame(), CGRect::make(0, top, 375, 44));
+    EXPECT_EQ(alphas(*page->gradientBarForNavBar()), (std::vector<double> { 0.6, 0 }));
+    EXPECT_EQ(page->gradientBar()->frame(), CGRect::make(0, top + videoH - 46, 375, 46));
+    EXPECT_EQ(alphas(*page->gradientBar()), (std::vector<double> { 0, 0.6 }));
+    EXPECT_EQ(page->gradientBar()->startPoint().y, 0);
+    EXPECT_EQ(page->gradientBar()->endPoint().y, 1);
+    EXPECT_FALSE(page->gradientBar()->isHidden());
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_more")));
     settle();
     page->fullscreenAction();
@@ -451,6 +480,9 @@ TEST_F(CameraLivePage, FullScreenShowsTheLandscapeControlsWhoseBackReturns)
     ASSERT_FALSE(page->isPortrait());
     EXPECT_FALSE(page->fsControlView()->isHidden());
     EXPECT_TRUE(page->pageView()->isHidden());
+    EXPECT_TRUE(page->gradientBar()->isHidden());
+    EXPECT_EQ(alphas(*page->gradientBarForNavBar()), (std::vector<double> { 0.2, 0 })) << "lighter over the full picture";
+    EXPECT_EQ(page->gradientBarForNavBar()->frame(), CGRect::make(0, 0, page->fsControlView()->frame().size.width, top + 44));
     EXPECT_TRUE(page->moreMenu()->isHidden()) << "the menu does not follow into landscape";
     EXPECT_FALSE(page->fsControlView()->controlView()->isHidden()) << "a PTZ camera's round pad";
     // No picture yet: the tools wait, the back button does not.
@@ -462,6 +494,8 @@ TEST_F(CameraLivePage, FullScreenShowsTheLandscapeControlsWhoseBackReturns)
     EXPECT_TRUE(page->fsControlView()->isHidden());
     EXPECT_FALSE(page->pageView()->isHidden());
     EXPECT_TRUE(page->moreMenu()->isHidden());
+    EXPECT_FALSE(page->gradientBar()->isHidden());
+    EXPECT_EQ(alphas(*page->gradientBarForNavBar()), (std::vector<double> { 0.6, 0 }));
 }
 
 TEST_F(CameraLivePage, TabsMenuAndFirmwareCheckFollowWhoseCameraItIsAndWhetherItIsOnline)

@@ -197,6 +197,12 @@ TEST_F(CameraLivePageWorldTest, SoundTurnsOnAndTheBackItemWaitsForTheRecording)
     ASSERT_TRUE(until([&] { return page->presenter()->isRecording(); }));
     settle();
     EXPECT_FALSE(page->snapButton()->isEnabled()) << "a recording holds the other tools";
+    ASSERT_FALSE(page->entryBar()->subviews().empty());
+    for (const auto& entry : page->entryBar()->subviews())
+        EXPECT_FALSE(std::dynamic_pointer_cast<UIButton>(entry)->isEnabled()) << "and the ways out";
+    (void)UITestDriver::tapViewWithText(jv_localized("ipc_panel_entry_messages"));
+    settle();
+    EXPECT_EQ(nav->topViewController(), page) << "a tap on a resting entry leaves nothing";
     EXPECT_TRUE(page->recordingView()->isShowing()) << "the badge says a recording runs";
     EXPECT_EQ(page->recordingView()->superview(), page->view());
     EXPECT_TRUE(UITestDriver::findViewWithText(JVCameraRecordingView::timeText(0)));

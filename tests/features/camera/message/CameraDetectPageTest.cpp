@@ -285,6 +285,38 @@ TEST_F(CameraDetectPageTest, TheListShowsTheMessagesWithTheirPictures)
         "alarm_list_porch"));
 }
 
+TEST(CameraDetectCell, ASoundWinsOverAClipAndAClipOverAPictureInTheRowsLayout)
+{
+    using Kind = JVDetectMediaCell::Kind;
+    struct Case {
+        bool audio, video, picture;
+        Kind kind;
+        double below; // under the texts, at 375 points wide
+    } cases[] = {
+        { true, true, true, Kind::Audio, 15 + (375 - 48 - 48) * 0.227 },
+        { true, false, false, Kind::Audio, 15 + (375 - 48 - 48) * 0.227 },
+        { false, true, false, Kind::Video, 15 + (375 - 48 - 48) * 0.56 },
+        { false, false, true, Kind::Picture, 15 + (375 - 48 - 48) * 0.56 },
+        { false, false, false, Kind::Text, 0 },
+    };
+    for (const auto& c : cases) {
+        JVCameraDetectRow row;
+        if (c.audio)
+            row.message.attachAudios = Value::array({ "https://cloud/a.aac@k" });
+        if (c.video)
+            row.message.attachVideos = Value::array({ "https://cloud/v.mp4@k" });
+        if (c.picture)
+            row.message.attachPic = "https://cloud/p.jpg@k";
+        EXPECT_EQ(JVDetectMediaCell::kindOf(row.message), c.kind) << c.audio << c.video << c.picture;
+        EXPECT_NEAR(JVDetectMediaCell::heightForRow(row, 375), JVDetectMediaCell::kTextRowHeight + c.below, 1e-9);
+        JVDetectMediaCell cell;
+        cell.setRow(row);
+        EXPECT_EQ(cell.audioAreaView()->isHidden(), c.kind != Kind::Audio);
+        EXPECT_EQ(cell.detectImage()->isHidden(), c.kind != Kind::Video && c.kind != Kind::Picture);
+        EXPECT_EQ(cell.videoSignImage()->isHidden(), c.kind != Kind::Video);
+    }
+}
+
 TEST(CameraDetectCell, APictureReferenceWithOneAtIsSealedAndAnyOtherIsPlain)
 {
     struct Case {
@@ -321,7 +353,29 @@ TEST_F(CameraDetectPageTest, ARingOfSoundAloneOpensInTheViewersSoundPlayer)
     const auto& ring = page->list()->rows()[0].message;
     ASSERT_EQ(ring.attachAudios.count(), 1u) << "the newest row is the ring";
     EXPECT_EQ(ring.attachVideos.count(), 0u);
-    page->openMedia(0);
+    EXPECT_FALSE(ring.attachPic.empty()) << "the ring has a picture, yet its row shows the sound";
+    auto cell = std::dynamic_pointer_cast<JVDetectMediaCell>(
+        page->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->kind(), JVDetectMediaCell::Kind::Audio);
+    EXPECT_TRUE(cell->detectImage()->isHidden());
+    ASSERT_FALSE(cell->audioAreaView()->isHidden());
+    EXPECT_EQ(cell->audioDurationTimeLabel()->text(), "");
+    CGRect area = cell->audioAreaView()->frame();
+    EXPECT_NEAR(area.size.height, area.size.width * 0.227, 1e-9);
+    EXPECT_EQ(area.origin.x, 15 + 18 + 15) << "after the icon";
+    auto stack = cell->audioAreaStack();
+    ASSERT_EQ(stack->subviews().size(), 3u);
+    auto music = std::dynamic_pointer_cast<UIImageView>(stack->subviews()[0]);
+    auto arrow = std::dynamic_pointer_cast<UIImageView>(stack->subviews()[2]);
+    ASSERT_TRUE(music && arrow);
+    EXPECT_TRUE(music->image()) << "the note is drawn";
+    EXPECT_TRUE(arrow->image()) << "and the arrow";
+    EXPECT_EQ(music->frame().size, (CGSize { 25, 29 }));
+    EXPECT_EQ(arrow->frame().size, (CGSize { 8, 16 }));
+    EXPECT_EQ(arrow->frame().maxX() + 16 + 16, area.size.width) << "16 in from the strip's right edge";
+    // The strip's tap asks for the sound.
+    ASSERT_TRUE(UITestDriver::tapView(*cell->audioAreaView()));
     settle();
     auto viewer = std::dynamic_pointer_cast<JVMessageMediaPlayerViewController>(nav->topViewController());
     ASSERT_TRUE(viewer);

@@ -1,7 +1,7 @@
 // The SD-card playback page against camsim's card: today's slices play
 // with the picture's time code at the slice's start, a release on the bar
 // plays from that second, an absent card shows its cover and plays
-// nothing, an abnormal card asks twice before it is formatted and shows
+// nothing (its reference picture), an abnormal card asks twice before it is formatted and shows
 // the card's progress, full screen plays under the landscape controls, and a recording of the card
 // lands in the album, where it plays and goes.
 
@@ -13,9 +13,12 @@
 #include "features/camera/album/JVPhotoPickerController.h"
 #include "features/camera/album/preview/JVCameraVideoViewCell.h"
 #include "features/camera/album/preview/JVImagePreviewController.h"
+#include "features/camera/live/page/JVCameraViewController.h"
 #include "features/camera/sdplayback/JVCameraNewPlaybackViewController.h"
+#include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
@@ -23,6 +26,7 @@
 #include "tests/features/camera/live/CameraLiveWorldFixture.h"
 #include "tests/sdk/camera/PictureTimeCode.h"
 #include "tests/sdk/camera/TimeCodeBand.h"
+#include "tests/support/ReferenceImage.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ClockWaits.h"
@@ -168,6 +172,50 @@ TEST_F(CameraSDPlaybackPageTest, TheDaysSlicesPlayAndAReleaseOnTheBarPlaysFromTh
     EXPECT_EQ(page->count(), 0);
 }
 
+TEST_F(CameraSDPlaybackPageTest, TheLivePagesEntryPlaysTheCardOverTheLivePagesOwnLink)
+{
+    // The first-use guide would cover the entries.
+    JVSLKVOperator::setNumberValue(Value(true), "jv_camera_show_guide");
+    auto live = std::make_shared<JVCameraViewController>();
+    live->setDevId(kCamera);
+    nav->pushViewController(live, false);
+    ASSERT_TRUE(until([&] {
+        window->layoutIfNeeded();
+        return live->statusView()->isHidden() && live->soundButton()->isEnabled();
+    })) << "the live picture first";
+    auto sessions = [&] {
+        std::size_t up = 0;
+        for (const auto& r : camsim->reports("session"))
+            up += r["state"].stringValue() == "up";
+        return up;
+    };
+    std::size_t before = sessions();
+    ASSERT_GE(before, 1u);
+    auto tapped = UITestDriver::tapViewWithText(jv_localized("ipc_panel_entry_playback"));
+    ASSERT_TRUE(tapped) << tapped.error().localizedDescription() << UITestDriver::viewDump();
+    settle();
+    page = std::dynamic_pointer_cast<JVCameraNewPlaybackViewController>(nav->topViewController());
+    ASSERT_TRUE(page) << "the card's page is on top";
+    EXPECT_EQ(page->presenter(), live->presenter()) << "handed over, not made anew";
+    ASSERT_TRUE(until([&] {
+        auto state = page->presenter()->playbackState();
+        return state == JVCameraPlaybackStatePlaying || state == JVCameraPlaybackStateNoData;
+    })) << page->statusView()->status();
+    settle();
+    EXPECT_EQ(sessions(), before) << "the card plays over the live link; no second one opens";
+
+    // Back on the live page the same link shows the live picture again.
+    page->jv_naviBackItemAction(nullptr);
+    ASSERT_TRUE(until([&] { return nav->topViewController() == live; }));
+    ASSERT_TRUE(until([&] {
+        window->layoutIfNeeded();
+        return live->statusView()->isHidden() && live->presenter()->playMode() == 1;
+    }));
+    EXPECT_EQ(sessions(), before);
+    live->presenter()->setCameraPresenterDelegate(nullptr);
+    JVSLKVOperator::removeValueForKey("jv_camera_show_guide");
+}
+
 TEST_F(CameraSDPlaybackPageTest, AnAbsentCardShowsItsCoverAndPlaysNothing)
 {
     ASSERT_NO_FATAL_FAILURE(cardState(5));
@@ -177,6 +225,13 @@ TEST_F(CameraSDPlaybackPageTest, AnAbsentCardShowsItsCoverAndPlaysNothing)
     settle();
     EXPECT_NE(page->presenter()->playbackState(), JVCameraPlaybackStatePlaying);
     EXPECT_FALSE(reader->band());
+    // Connected, the overlay says why nothing plays; the cover hides the
+    // day and its bar (what today is does not show).
+    ASSERT_TRUE(until([&] { return page->statusView()->status() == JVCameraStatusViewStatusError; }))
+        << page->statusView()->status();
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/sdplayback/reference",
+        "sd_playback_no_card"));
 }
 
 TEST_F(CameraSDPlaybackPageTest, AnAbnormalCardAsksTwiceBeforeItIsFormatted)

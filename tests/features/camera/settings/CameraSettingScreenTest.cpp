@@ -13,7 +13,7 @@
 #include "features/camera/settings/pages/JarvoSmartCameraDetailViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraInfoViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraRoomSelectViewController.h"
-#include "uikit/camera/cells/JVCameraSettingCell.h"
+#include "features/camera/settings/JarvoSmartCameraTableViewCell.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "features/camera/settings/pages/JarvoSmartCameraThirdPartyCell.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
@@ -608,8 +608,10 @@ TEST_F(CameraSettingScreen, AnAdministratorRenamesTheCameraWithinFiftyUnitsAndMo
         rooms->tableView()->reloadData();
         settle();
         for (const auto& cell : rooms->tableView()->visibleCells())
-            if (auto row = std::dynamic_pointer_cast<JVCameraSettingCell>(cell); row && cell->accessoryView())
-                names.push_back(row->titleLabel()->text());
+            if (auto row = std::dynamic_pointer_cast<JarvoSmartCameraTableViewCell>(cell);
+                row && row->jv_accessoryType() == JarvoSmartCameraAccessoryType::Selection && row->jv_accessoryView()
+                && !row->jv_accessoryView()->isHidden())
+                names.push_back(row->leftTextLabel()->text());
         return names;
     };
     EXPECT_EQ(marked(), std::vector<std::string> { "Hall" }) << "the camera's room is marked, also after a reload";

@@ -130,6 +130,13 @@ protected:
     }
     // Waits (real time, bounded) for camsim's answer.
     bool arrives(const std::function<bool()>& done) { return NSRunLoop::runUntil(done, 20); }
+    // The broker has answered every publish: its answer waits on the held
+    // clock too, so a jump past the publish limit before it came would read
+    // as a request never sent rather than a camera that never answers.
+    bool publishesAnswered()
+    {
+        return arrives([] { return jvDeviceKitChannel()->unansweredPublishCount() == 0; });
+    }
     JarvoSmartCameraWifiConnectResultModel connect(const std::string& ssid, const std::string& password)
     {
         std::size_t before = answers->results.size();
@@ -354,6 +361,7 @@ TEST_F(CameraWifiSwitchBroker, ACameraThatNeverTellsItsNetworkIsReportedAfterAMi
 {
     auto clock = ManualClock::install(1798376709.0);
     WifiPageWindow screen("cam_mute", clock);
+    ASSERT_TRUE(publishesAnswered());
     clock->advance(59);
     NSRunLoop::runUntilIdle();
     EXPECT_FALSE(UITestDriver::findViewWithText("The camera does not answer. Check that it is online and try again."));
@@ -414,6 +422,7 @@ TEST_F(CameraWifiSwitchBroker, ATimeOutOffersTheAddDevicePageOrSaysItIsNotAvaila
     connection->start(helper, "Office");
     screen.nav->pushViewController(connection, false);
     NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(publishesAnswered());
     clock->advance(121);
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(connection->attempt()->state(), JarvoSmartCameraSwitchWifiConnectAttempt::State::TimedOut);

@@ -5,6 +5,7 @@
 
 #include "features/home/skin/JVSHDefaultWeatherView.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/text/TextLayout.h"
 #include "tests/features/home/skin/SkinViewFixture.h"
 
 namespace {
@@ -97,6 +98,46 @@ TEST_F(WeatherViewTest, WithAPositionTheIconComesFromItsAddressAndAtMostThreeRea
     show(weatherHeader(true, 1));
     EXPECT_EQ(slotsShown(), (std::vector<bool> { true, false, false }));
     EXPECT_EQ(view->dashItemsView()->items()[1]->nameLabel()->text(), "") << "a hidden slot is emptied";
+}
+
+// What a reading's slot shows is read whole: the value and unit on their
+// line, the room and name within the slot's lines, inside the header.
+TEST_F(WeatherViewTest, EveryReadingShowsWholeItsValueUnitAndName)
+{
+    struct Case {
+        const char* what;
+        std::vector<JVHIWeatherDashEntity> readings;
+        std::vector<int> nameLines;
+    };
+    const JVHIWeatherDashEntity temperature { Value(1), "Living room", "Temperature", "\xC2\xB0" "C", "21.5", "" };
+    const JVHIWeatherDashEntity humidity { Value(2), "Living room", "Humidity", "%", "45", "" };
+    const JVHIWeatherDashEntity dust { Value(3), "Outdoor", "PM2.5", "\xC2\xB5g/m\xC2\xB3", "12", "" };
+    const JVHIWeatherDashEntity bare { Value(4), "", "Temp", "\xC2\xB0" "C", "19", "" };
+    for (const Case& c : { Case { "a room and a long name take two lines", { temperature, humidity, dust }, { 2, 1, 1 } },
+             Case { "short names keep one line", { humidity, dust, bare }, { 1, 1, 1 } } }) {
+        SCOPED_TRACE(c.what);
+        auto header = weatherHeader(true, 0);
+        header->weather->dashItems = c.readings;
+        show(header);
+        for (std::size_t i = 0; i < c.readings.size(); ++i) {
+            SCOPED_TRACE(c.readings[i].name);
+            auto slot = view->dashItemsView()->items()[i];
+            for (const auto& label : { slot->valueLabel(), slot->unitLabel() })
+                EXPECT_GE(label->frame().size.width, label->intrinsicContentSize().width) << label->text();
+            const UILabel& name = *slot->nameLabel();
+            TextLayout whole(name.attributedText(), { .maxWidth = name.frame().size.width, .font = name.font() });
+            EXPECT_EQ(whole.lineCount(), c.nameLines[i]) << name.text();
+            EXPECT_LE(whole.size().height, name.frame().size.height + 0.5) << "no line of " << name.text() << " is cut";
+            CGRect shown = name.convertRect_toView(name.bounds(), view.get());
+            EXPECT_LE(shown.maxY(), view->frame().size.height) << "the header is tall enough for the name";
+            EXPECT_LE(shown.maxX(), view->frame().size.width);
+            // Beside a taller neighbour the lines keep their places.
+            auto first = view->dashItemsView()->items()[0];
+            EXPECT_EQ(slot->valueLabel()->frame(), CGRectMake(0, 0, slot->valueLabel()->frame().size.width,
+                first->valueLabel()->frame().size.height));
+            EXPECT_EQ(name.frame().origin.y, first->nameLabel()->frame().origin.y);
+        }
+    }
 }
 
 TEST_F(WeatherViewTest, WithoutAPositionTheIconIsTheAppsPictureAndTheSubtitleShows)

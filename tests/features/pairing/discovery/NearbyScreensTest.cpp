@@ -1102,6 +1102,46 @@ TEST_F(NearbyScreens, TheLastAddResetsTheWifiDevicesLeftUnticked)
     EXPECT_EQ(cloud->receivedCount("jarvo.m.device.reset"), resets + 1);
 }
 
+// Two fresh bulbs found by EZ: the one left unticked was activated with a
+// token of this search, so the cloud forgets it as soon as the other one
+// is added rather than when its activation times out.
+TEST_F(NearbyScreens, TheLastAddHandsTheSimulatedBulbLeftUntickedBackAtOnce)
+{
+    startDevice(deviceOptions("nearlft1"));
+    startDevice(deviceOptions("nearlft2"));
+    ASSERT_TRUE(JVSavedWifiPasswords::saveAfterRun(kHomeSsid, kHomePassword));
+    phone(true, false);
+    openRadar();
+    ASSERT_TRUE(tapId("search_start"));
+    ASSERT_TRUE(until([&] { return radar->badgeCount() == 2; }, 60));
+    settle();
+    std::string porchId = CloudPairingCalls::deviceIdFor("nearlft1");
+    std::string hallId = CloudPairingCalls::deviceIdFor("nearlft2");
+    ASSERT_TRUE(cloud->store().device(hallId)) << "found means activated with the search's token";
+    ASSERT_TRUE(tapId("nearby_next"));
+    settle();
+    auto list = std::dynamic_pointer_cast<JVNearbySearchDeviceListVC>(nav->topViewController());
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->deviceArray().size(), 1u);
+    ASSERT_EQ(list->deviceArray()[0].deviceModels.size(), 2u);
+    auto unticked = [&](const std::string& uuid) {
+        for (const auto& entry : list->deviceArray()[0].deviceModels)
+            if (entry->deviceModel && entry->deviceModel->uuid() == uuid)
+                return !entry->selected;
+        return false;
+    };
+    if (!unticked("nearlft2")) {
+        ASSERT_TRUE(tapId("nearby_list_row_nearlft2"));
+    }
+    settle(0.1);
+    ASSERT_TRUE(unticked("nearlft2") && !unticked("nearlft1"));
+    ASSERT_TRUE(tap(jv_localized("jv_nearby_add")));
+    ASSERT_TRUE(until([&] { return addPage() != nullptr; }, 30));
+    ASSERT_TRUE(until([&] { return !cloud->store().device(hallId); }, 30))
+        << "the hall bulb was found and not added: the cloud forgets it at once";
+    EXPECT_EQ(cloud->store().device(porchId)->homeId, homeId);
+}
+
 TEST_F(NearbyScreens, BackFromTheFoundListStopsItsSearchesAndTheRadarSearchesAgain)
 {
     ASSERT_TRUE(JVSavedWifiPasswords::saveAfterRun(kHomeSsid, kHomePassword));

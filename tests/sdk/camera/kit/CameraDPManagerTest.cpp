@@ -176,6 +176,9 @@ TEST_F(CameraDPManagerTest, RequestsTimeOutEachOnItsOwnClock)
     clock->advance(5);
     dp->setValue_forDP(Value(false), "101", second.success(), second.failure());
     ASSERT_TRUE(eventually([&] { return commands.payloads().size() == 4; })) << commands.payloads().size();
+    // The broker's own answers wait on the held clock too: past their 10 s
+    // unanswered, the writes would read as never sent.
+    ASSERT_TRUE(eventually([&] { return channel->unansweredPublishCount() == 0; }));
     // The camera comes back and reports the point once: the first write has its answer.
     auto& camera = startCamera();
     ASSERT_TRUE(camera.publishReport(Value::dict({ { "101", true } })));

@@ -242,6 +242,7 @@ TEST_F(CameraDetectPagesBroker, TheOutlinePreferenceKeepsANewStateOnlyWhenTheCam
     camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array({ "198" }) } }));
     auto clock = ManualClock::install();
     outline->switchValuedChanged(nullptr);
+    ASSERT_TRUE(publishesAnswered());
     clock->advance(JarvoSmartCameraDPManager::timeOutFor("198") + 1);
     NSRunLoop::runUntilIdle();
     EXPECT_TRUE(outline->switchOn);

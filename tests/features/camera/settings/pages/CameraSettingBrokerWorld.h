@@ -180,6 +180,14 @@ protected:
     virtual Value extraPoints() { return Value::dict(); }
     // Waits (real time, bounded) for camsim's report to land.
     bool arrives(const std::function<bool()>& done) { return NSRunLoop::runUntil(done, 20); }
+    // The broker has answered every publish of the app's channel. Its
+    // answer waits on the held clock too: a test that jumps past the
+    // publish limit first reads the write as never sent, not as unanswered
+    // by the camera.
+    bool publishesAnswered()
+    {
+        return arrives([] { return jvDeviceKitChannel()->unansweredPublishCount() == 0; });
+    }
     // A write the camera reported.
     bool written(const char* point, const Value& value)
     {

@@ -11,7 +11,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/camera/settings/world/SettingsWorldFixture.h"
-#include "uikit/camera/cells/JVCameraSettingCell.h"
+#include "features/camera/settings/JarvoSmartCameraTableViewCell.h"
 
 namespace {
 
@@ -35,11 +35,11 @@ protected:
         JarvoSmartCameraSettingManager::sharedManager()->setDelegate(nullptr);
     }
     // The cell of the row titled `title` on the settings page, once shown.
-    std::shared_ptr<JVCameraSettingCell> cellTitled(const std::string& title)
+    std::shared_ptr<JarvoSmartCameraTableViewCell> cellTitled(const std::string& title)
     {
         auto label = UITestDriver::findViewWithText(title);
         for (auto view = label; view; view = view->superview())
-            if (auto cell = std::dynamic_pointer_cast<JVCameraSettingCell>(view))
+            if (auto cell = std::dynamic_pointer_cast<JarvoSmartCameraTableViewCell>(view))
                 return cell;
         return nullptr;
     }

@@ -1,0 +1,76 @@
+#include "platform/uikit/testing/UIJourneyTargets.h"
+
+#include <vector>
+
+#include "platform/uikit/controls/UITextView.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/testing/UITouchTaker.h"
+
+namespace {
+
+std::optional<UITextLinkSpan> linkShowing(const UIView& view, const std::string& text)
+{
+    auto textView = dynamic_cast<const UITextView*>(&view);
+    if (!textView || text.empty() || textView->visibleText().find(text) == std::string::npos)
+        return std::nullopt;
+    for (auto& span : textView->linkSpans())
+        if (span.text == text)
+            return span;
+    return std::nullopt;
+}
+
+bool takesTapAt(const UIView& view, const std::string& text)
+{
+    if (!jv_viewTakesTouches(view))
+        return false;
+    auto aim = UIJourneyTargets::aimAt(view, text);
+    return aim ? bool(UITestDriver::tapPointOfView(view, *aim)) : bool(UITestDriver::tapPointOfView(view));
+}
+
+} // namespace
+
+bool UIJourneyTargets::showsText(const UIView& view, const std::string& text)
+{
+    return !text.empty() && (view.visibleText() == text || view.accessibilityLabel() == text);
+}
+
+std::shared_ptr<UIView> UIJourneyTargets::frontShown(const std::string& text)
+{
+    if (auto view = UITestDriver::findViewWithText(text))
+        return view;
+    return UITestDriver::findViewWithAccessibilityLabel(text);
+}
+
+std::shared_ptr<UIView> UIJourneyTargets::shown(const std::string& text)
+{
+    auto shown = UITestDriver::findViewsWithText(text);
+    auto labelled = UITestDriver::findViewsWithAccessibilityLabel(text);
+    shown.insert(shown.end(), labelled.begin(), labelled.end());
+    if (shown.empty()) {
+        // A link inside a text ("Details" at the end of a message) is read
+        // where it stands, as a person finds it.
+        auto linked = UITestDriver::findViewsMatching([&text](const UIView& v) { return linkShowing(v, text).has_value(); });
+        for (const auto& view : linked)
+            if (takesTapAt(*view, text))
+                return view;
+        return linked.empty() ? nullptr : linked.front();
+    }
+    // The front-most, unless it takes no touches and another showing the
+    // text, in reach, does.
+    if (shown.size() == 1 || jv_viewTakesTouches(*shown.front()))
+        return shown.front();
+    for (const auto& view : shown)
+        if (takesTapAt(*view, text))
+            return view;
+    return shown.front();
+}
+
+std::optional<CGPoint> UIJourneyTargets::aimAt(const UIView& view, const std::string& text)
+{
+    if (showsText(view, text))
+        return std::nullopt;
+    auto span = linkShowing(view, text);
+    if (!span)
+        return std::nullopt;
+    return span->box.center();
+}
