@@ -8,6 +8,9 @@
 #include <algorithm>
 
 #include "features/scene/edit/JVSceneEditManager.h"
+#include "modulekit/JVCustomConfig.h"
+#include "modulekit/JVTabItemAttribute.h"
+#include "platform/foundation/NSBundle.h"
 #include "features/scene/list/JVSceneHomeNavigation.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "features/scene/log/JVSceneLogDetailView.h"
@@ -146,6 +149,22 @@ protected:
 };
 
 } // namespace
+
+TEST_F(SceneTabScreens, TheTabShowsItsTitleAndBothPictures)
+{
+    // The brand's bundle turns the tab on; its pictures come from there too.
+    auto previous = NSBundle::mainBundle();
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string()));
+    JVCustomConfig::resetSharedInstance();
+    auto items = tabModule->registModuleTabItems();
+    NSBundle::setMainBundle(previous);
+    JVCustomConfig::resetSharedInstance();
+    ASSERT_TRUE(items && items->size() == 1);
+    const auto& item = items->front();
+    EXPECT_EQ(item->itemTitle(), "Smart");
+    EXPECT_TRUE(item->normalImage()) << "a tab with only a title stands apart from its neighbours";
+    EXPECT_TRUE(item->selectedImage());
+}
 
 TEST_F(SceneTabScreens, EmptyPagesShowTheirTips)
 {

@@ -23,6 +23,9 @@
 // With --test-calls it serves /test/clock (its clock moved) and /test/codes
 // (the verification codes it sent), for tests that run it as a program
 // (docs/protocols.md 6).
+// --time-code-band off draws the pictures it seeds (camera storage's
+// stills and clips) without camsim's time-code band, as camsim's own
+// --time-code-band off does for a world a person looks at.
 // With --push-spool each push goes, as a payload file, into its token's
 // inbox under DIR (docs/protocols.md 25.5), where the app takes it in.
 // The environment's JV_CLOUD_APP_UPGRADE and JV_CLOUD_USER_NOTICE (JSON
@@ -53,6 +56,7 @@
 
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/Value.h"
+#include "tools/camsim/CamSimScene.h"
 #include "tools/cloud/ble/CloudBleCalls.h"
 #include "tools/cloud/ble/CloudBleFreshDevices.h"
 #include "tools/cloud/CloudDemo.h"
@@ -131,6 +135,12 @@ Arguments parse(int argc, char** argv)
             args.panelBundles = next();
         else if (flag == "--push-spool")
             args.pushSpool = next();
+        else if (flag == "--time-code-band") {
+            std::string value = next();
+            if (value != "on" && value != "off")
+                usage("--time-code-band needs on or off");
+            CamSimScene::setTimeCodeBand(value == "on");
+        }
         else if (flag == "--port")
             args.options.port = std::uint16_t(std::stoi(next()));
         else if (flag == "--bind")

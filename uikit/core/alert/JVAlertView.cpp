@@ -365,7 +365,14 @@ double JVAlertView::suggestWidthWithStyle(JVAlertViewStyle style)
 
 std::shared_ptr<UIWindow> JVAlertView::appWindow()
 {
-    auto windows = UIApplication::sharedApplication()->windows();
+    auto app = UIApplication::sharedApplication();
+    // The delegate's window, when it shows: an older window beside it (a
+    // page's own) would otherwise count as the app's, be given the keys
+    // back, and take the next dialog out of sight.
+    if (auto delegate = app->delegate())
+        if (auto window = delegate->window(); window && !window->isHidden())
+            return window;
+    auto windows = app->windows();
     return windows.empty() ? nullptr : windows.front();
 }
 

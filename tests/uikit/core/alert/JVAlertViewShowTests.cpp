@@ -305,3 +305,25 @@ TEST_F(AlertTest, ReferenceScreenshotsOfAlertsAndASheet)
     shoot("alert_text_field");
     fields->dismiss();
 }
+
+TEST_F(AlertTest, TheWindowUnderTheAlertTakesTheKeysBack)
+{
+    // An older window beside the app's (a page's own, a host of web views)
+    // comes first among the windows; the keys go back to where they were.
+    auto delegate = std::make_shared<uikit_core_test::WindowDelegate>();
+    delegate->setWindow(window);
+    UIApplication::sharedApplication()->setDelegate(delegate);
+    auto older = std::make_shared<UIWindow>();
+    older->makeKeyAndVisible();
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(window->isKeyWindow());
+    auto alert = JVAlertView::initWithTitle("Nearby", "", JVAlertViewStyle::Alert, {}, "OK", nullptr);
+    alert->show();
+    settle();
+    ASSERT_TRUE(alert->alertWindow()->isKeyWindow());
+    alert->dismiss();
+    settle();
+    EXPECT_FALSE(window->isHidden()) << "the app's window stays under the alert";
+    EXPECT_TRUE(window->isKeyWindow()) << "a dialog shown next must land on the window the user sees";
+    older->setHidden(true);
+}
