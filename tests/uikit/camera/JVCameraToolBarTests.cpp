@@ -222,10 +222,18 @@ TEST_F(ToolBarTest, LoadingButtonsSaveTheirPicturesOrClearAndDisable)
     function->stopLoadingWithEnabled(false);
     EXPECT_FALSE(function->isEnabled());
     EXPECT_TRUE(function->indecator()->isHidden());
+    EXPECT_EQ(function->imageForState(UIControlStateNormal), normal) << "the picture comes back with the end of loading";
     function->stopLoading();
     EXPECT_TRUE(function->isEnabled());
     function->layoutIfNeeded();
     EXPECT_EQ(function->indecator()->frame(), function->bounds());
+    // A picture the page sets while loading (a record button turned to
+    // stop) is the one that stays.
+    auto other = square();
+    function->startLoading();
+    function->setImage(other, UIControlStateNormal);
+    function->stopLoading();
+    EXPECT_EQ(function->imageForState(UIControlStateNormal), other);
 }
 
 TEST_F(ToolBarTest, ATopImageButtonStacksItsPictureOverItsTitle)

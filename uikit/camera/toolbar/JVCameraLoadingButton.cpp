@@ -56,6 +56,8 @@ void JVCameraFuncLoadingButton::setActivityIndicatorViewStyle(UIActivityIndicato
 
 void JVCameraFuncLoadingButton::startLoading()
 {
+    if (auto shown = imageForState(UIControlStateNormal))
+        m_imageBeforeLoading = shown;
     setImage(nullptr, UIControlStateNormal);
     m_indicator->setHidden(false);
     m_indicator->startAnimating();
@@ -66,6 +68,9 @@ void JVCameraFuncLoadingButton::stopLoadingWithEnabled(bool enabled)
 {
     m_indicator->stopAnimating();
     m_indicator->setHidden(true);
+    if (!imageForState(UIControlStateNormal) && m_imageBeforeLoading)
+        setImage(m_imageBeforeLoading, UIControlStateNormal);
+    m_imageBeforeLoading.reset();
     setEnabled(enabled);
 }
 

@@ -49,6 +49,9 @@ private:
 
     UIActivityIndicatorViewStyle m_style { UIActivityIndicatorViewStyle::White };
     std::shared_ptr<UIActivityIndicatorView> m_indicator;
+    // The picture the spinner stood in for: back when loading ends, unless
+    // the page gave the button a new one meanwhile.
+    UIImagePtr m_imageBeforeLoading;
 };
 
 // A button with its picture above its title, the pair centred: the

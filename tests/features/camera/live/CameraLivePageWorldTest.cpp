@@ -240,6 +240,7 @@ TEST_F(CameraLivePageWorldTest, ASnapshotFlashesTheVideoAndItsEntranceOpensTheAl
     EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("jarvo_ipc_snapshot_flash")) << "the video flashes white";
     EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_panel_v3_screenshot_saved")));
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_snapshot_saved"))) << "the entrance, not a toast";
+    EXPECT_TRUE(page->snapButton()->imageForState(UIControlStateNormal)) << "the button keeps its picture after the snapshot";
     auto entrance = std::dynamic_pointer_cast<JVCameraAlbumEntranceView>(page->flashViewQueue().front());
     ASSERT_TRUE(entrance);
     ASSERT_TRUE(entrance->imageView()->image()) << "with the snapshot's thumbnail";
