@@ -315,6 +315,9 @@ std::shared_ptr<UITableViewCell> FeedbackTypeViewController::tableView_cellForRo
     if (indexPath.row() == 0) {
         auto cell = tableView.dequeueReusableCellWithIdentifier_forIndexPath("FeedbackTypeViewTitle", indexPath);
         cell->setBackgroundColor(JVSettingsStyle::themeColor(&JVTheme::app_bg_color, 0xF5F5F5));
+        // A section's title, not a choice: a tap on it goes nowhere, so it
+        // takes none (the "App" title reads as the "App" row below it).
+        cell->setUserInteractionEnabled(false);
         auto label = std::dynamic_pointer_cast<UILabel>(cell->contentView()->viewWithTag(1000));
         if (!label) {
             label = std::make_shared<UILabel>();

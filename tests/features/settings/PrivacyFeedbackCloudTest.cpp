@@ -18,6 +18,7 @@
 #include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudFeedbackCalls.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/testing/UIJourneyTargets.h"
 #include "uikit/controls/JVTextView.h"
 #include "uikit/core/JXProgressUtils.h"
 
@@ -212,6 +213,14 @@ TEST_F(FeedbackScreens, NewThreadFromTheTypeListEndsInItsTalkList)
     ASSERT_TRUE(until([&] { return !types->dataSource().empty(); }));
     settle();
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "feedback_types"));
+    // The "App" section's title reads as its one row: a tap naming "App"
+    // lands on the row, the title taking no touches.
+    auto named = UIJourneyTargets::shown("App");
+    ASSERT_TRUE(named);
+    bool inRow = false;
+    for (const UIView* v = named.get(); v && !inRow; v = v->superviewPointer())
+        inRow = v->accessibilityIdentifier() == "feedback_type_app:1";
+    EXPECT_TRUE(inRow) << "the title took the tap";
     ASSERT_TRUE(tapId("feedback_type_app:1"));
     auto compose = top<FeedbackViewController>();
     ASSERT_TRUE(compose);
