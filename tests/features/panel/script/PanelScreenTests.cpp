@@ -175,6 +175,7 @@ TEST_F(PanelScreenTest, AThrowingPanelBringsTheCrashAlert)
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(errors, 1);
     EXPECT_TRUE(ScriptRuntime::fatalErrorHandler());
+    EXPECT_NE(jv_localized("jv_device_crash_tips"), "jv_device_crash_tips") << "a sentence, not its key";
     EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_device_crash_tips")));
     ScriptRuntime::setFatalErrorHandler(nullptr);
     UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm"));
