@@ -182,6 +182,12 @@ bool JVCameraSdk::offer(const std::string& devId, const std::string& sessionHex,
     return true;
 }
 
+bool JVCameraSdk::isOfferPending(const std::string& sessionHex)
+{
+    std::lock_guard lock(modules().lock);
+    return modules().offers.contains(sessionHex);
+}
+
 void JVCameraSdk::withdrawOffer(const std::string& sessionHex)
 {
     std::lock_guard lock(modules().lock);

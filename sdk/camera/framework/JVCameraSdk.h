@@ -44,6 +44,8 @@ public:
     // For the connections.
     static bool isP2pModuleV1Up();
     static bool isP2pModuleV2Up();
+    // Whether the offer of `sessionHex` still waits for its answer.
+    static bool isOfferPending(const std::string& sessionHex);
     static bool isMediaUp();
     static std::optional<JVLinkServer> moduleServer();
     // Sends an offer for `sessionHex` to `devId` through the send block; the

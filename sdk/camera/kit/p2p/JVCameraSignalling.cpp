@@ -34,6 +34,33 @@ void publishThroughDevice(const std::string& devId, const Value& data,
     });
 }
 
+using Done = std::function<void(const std::optional<NSError>&)>;
+
+// An offer made while the app's MQTT connection is down (still coming up
+// after the start, or coming back) fails to publish at once; the camera
+// would then wait out its whole connect deadline for an answer that cannot
+// come. It is published again each second while its session still waits.
+void publishUntilTaken(const std::string& devId, const Value& data, JVCameraSignalling::Publisher publisher, Done done)
+{
+    auto attempt = [devId, data, publisher, done](const Done& result) {
+        if (publisher)
+            publisher(devId, data, result);
+        else
+            publishThroughDevice(devId, data, result);
+    };
+    std::string sid = data["t"].stringValue() == "offer" ? data["sid"].stringValue() : std::string();
+    attempt([devId, data, publisher, done, sid](const std::optional<NSError>& error) {
+        if (!error || sid.empty() || !JVCameraSdk::isOfferPending(sid)) {
+            done(error);
+            return;
+        }
+        DispatchQueue::main()->after(JVCameraSignalling::kOfferResendSeconds, [devId, data, publisher, done, sid] {
+            if (JVCameraSdk::isOfferPending(sid))
+                publishUntilTaken(devId, data, publisher, done);
+        });
+    });
+}
+
 } // namespace
 
 Value JVCameraSignalling::logSummary(const std::string& text, const Value& parsed)
@@ -75,10 +102,7 @@ void JVCameraSignalling::send(const std::string& devId, const std::string& text)
         }
         JVCameraSDKManager::sharedInstance().putLogWithEvent(kLogEvent, info);
     };
-    if (publisher)
-        publisher(devId, parsed, done);
-    else
-        publishThroughDevice(devId, parsed, done);
+    publishUntilTaken(devId, parsed, std::move(publisher), done);
 }
 
 bool JVCameraSignalling::receive(const Value& data)

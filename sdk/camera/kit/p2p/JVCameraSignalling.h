@@ -22,11 +22,16 @@ class JVCameraSignalling {
 public:
     static constexpr std::int64_t kProtocol = 302;
     static constexpr const char* kLogEvent = "6373a341d61c14a618387a409549afa6";
+    // An offer whose publish failed goes out again after this, while the
+    // framework still waits for its answer.
+    static constexpr double kOfferResendSeconds = 1.0;
 
     // What is logged of a signalling text: {"t", "length"} (no content).
     static Value logSummary(const std::string& text, const Value& parsed);
     // The framework's send block: a dictionary text goes to `devId` as 302;
-    // empty texts and anything else are dropped (logged as illegal).
+    // empty texts and anything else are dropped (logged as illegal). An
+    // offer that cannot be published is tried again each second until its
+    // session is answered or withdrawn; one result is logged per text.
     static void send(const std::string& devId, const std::string& text);
     // A 302 message's data; only a dictionary reaches the framework.
     // Returns whether it was fed.
