@@ -837,16 +837,20 @@ Status CloudDemo::seedSwitches(LocalCloud& cloud)
         return makeError("JVLocalCloudErrorDomain", 23, "the demo home is missing");
 
     // Two keys and the all-keys point (which is no key of its own), and a
-    // backlight a sync may pair.
-    auto boolPoint = [](int id, const char* code) { return dataPoint(id, code, property("bool")); };
-    Value twoKeys = Value::array({ boolPoint(1, "switch_1"), boolPoint(2, "switch_2"), boolPoint(7, "switch_all"),
-        boolPoint(16, "backlight_switch") });
-    Value oneKey = Value::array({ boolPoint(1, "switch_1"), boolPoint(16, "backlight_switch") });
+    // backlight a sync may pair. The key lists, the group pages and the
+    // sync pairs show each point by its name, never by its code.
+    auto boolPoint = [](int id, const char* code, const char* name) { return namedPoint(id, code, name, property("bool")); };
+    Value twoKeys = Value::array({ boolPoint(1, "switch_1", "Key 1"), boolPoint(2, "switch_2", "Key 2"),
+        boolPoint(7, "switch_all", "All keys"), boolPoint(16, "backlight_switch", "Backlight") });
+    Value oneKey = Value::array({ boolPoint(1, "switch_1", "Key 1"), boolPoint(16, "backlight_switch", "Backlight") });
+    Value switchTexts = Value::dict({ { "en", Value::dict({ { "dp_switch_1", "Key 1" }, { "dp_switch_2", "Key 2" },
+                                                  { "dp_switch_all", "All keys" }, { "dp_backlight_switch", "Backlight" } }) } });
     for (const auto& [id, name, schema] : { std::tuple { "demo.switch2", "Demo two-key switch", twoKeys },
              std::tuple { "demo.switch1", "Demo one-key switch", oneKey } })
         JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", id }, { "name", name },
             { "iconUrl", CloudPictures::url(cloud, "device_plug.png") }, { "category", "kg" }, { "categoryCode", "kg" },
-            { "schemaInfo", Value::dict({ { "schema", schema.toJSON() } }) }, { "shortcut", Value::dict({ { "switchDp", "1" } }) } })));
+            { "schemaInfo", Value::dict({ { "schema", schema.toJSON() } }) }, { "shortcut", Value::dict({ { "switchDp", "1" } }) },
+            { "i18n", switchTexts } })));
     // They show the plug's web panel, which drives the first key.
     for (const char* productId : { "demo.switch2", "demo.switch1" }) {
         CloudPanelProduct panel;

@@ -82,7 +82,7 @@ TEST_F(CloudLinkageCallsTest, ASavedGroupIsListedForEachOfItsKeysAndKeepsMemberI
     EXPECT_TRUE(saved["enabled"].boolValue());
     ASSERT_EQ(saved["groupDetail"].count(), 2u);
     EXPECT_EQ(saved["groupDetail"][1]["dpId"].stringValue(), "2");
-    EXPECT_EQ(saved["groupDetail"][1]["dpName"].stringValue(), "switch_2");
+    EXPECT_EQ(saved["groupDetail"][1]["dpName"].stringValue(), "Key 2");
 
     for (auto [devId, dp] : { std::pair { lt::kHall, 1 }, std::pair { lt::kStairs, 2 } }) {
         Value listed = call("jarvo.m.linkage.multi.control.list", "1.0", Value::dict({ { "devId", devId }, { "dpId", std::to_string(dp) } }));
@@ -234,7 +234,7 @@ TEST_F(CloudLinkageCallsTest, TheKeyListNamesTheDeviceOfEachUsedKeyAndTheAutomat
 
     Value answer = call("jarvo.m.linkage.device.multi.datapoint", "1.0", Value::dict({ { "devId", lt::kStairs } }))["result"];
     ASSERT_EQ(answer["datapoints"].count(), 4u) << answer.toJSON();
-    EXPECT_EQ(answer["datapoints"][1], Value::dict({ { "dpId", "2" }, { "code", "switch_2" }, { "name", "switch_2" } }));
+    EXPECT_EQ(answer["datapoints"][1], Value::dict({ { "dpId", "2" }, { "code", "switch_2" }, { "name", "Key 2" } }));
     ASSERT_EQ(answer["mcGroups"].count(), 1u);
     // The group's keys carry their devices: the hall's key 1 is not the stairs' key 1.
     const Value& detail = answer["mcGroups"][0]["groupDetail"];

@@ -163,7 +163,7 @@ TEST_F(DeviceBindPagesTest, AKeyBoundThroughThePagesFollowsTheOtherSwitchUntilTh
     ASSERT_NO_FATAL_FAILURE(startBrokerAndSims({ kHall, kStairs }));
     auto group = openGroupPage(kHall);
     ASSERT_TRUE(group);
-    ASSERT_EQ(group->headerView()->items().size(), 2u) << "switch_1 and switch_2; switch_all is no key";
+    ASSERT_EQ(group->headerView()->items().size(), 2u) << "keys 1 and 2; the all-keys point is no key";
     EXPECT_EQ(group->currentDpId(), "1");
     EXPECT_EQ(rowsOf(*group), (std::vector<std::string> { std::string(kHall) + "/1*" })) << "no group yet: the main key alone";
 
@@ -187,6 +187,9 @@ TEST_F(DeviceBindPagesTest, AKeyBoundThroughThePagesFollowsTheOtherSwitchUntilTh
     ASSERT_TRUE(until([&] { return keys->loadsDone() > 0; }));
     settle();
     EXPECT_EQ(keys->devId(), kStairs);
+    // Keys read as the product names them, not by their codes.
+    EXPECT_TRUE(UITestDriver::findViewWithText("Key 2")) << UITestDriver::viewDump();
+    EXPECT_FALSE(UITestDriver::findViewWithText("switch_2"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReference, "device_bind_key_list"));
 
     // The stairs switch's second key: back on the group page, saved at once.

@@ -195,12 +195,12 @@ TEST_F(DeviceSyncListTest, ALinkedRowOpensItsPairsAndASavedPairIsWhatTheCloudCar
     EXPECT_FALSE(menu->isOpen());
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("sync_button_0"));
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText("switch_2"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Key 2"));
     settle();
     EXPECT_FALSE(menu->isOpen());
     EXPECT_EQ(detail->viewModel()->dpIdMapping(), (JVDeviceSyncDetailRows::Pairs { { "16", "2" } }));
     // The card names its partner, shows the link sign and lights the partner on the hall's strip.
-    EXPECT_TRUE(UITestDriver::findViewWithText("switch_2"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Key 2"));
     auto card = std::dynamic_pointer_cast<JVDeviceSyncDetailCell>(UITestDriver::findViewWithAccessibilityIdentifier("sync_pair_0"));
     ASSERT_TRUE(card);
     EXPECT_FALSE(card->wifiImageView()->isHidden());
