@@ -342,14 +342,7 @@ void JVAActivatorNewWiFiPdView::layoutSubviews()
     double passwordTop = m_isPasswordWrong ? wrongTop - 11 - 13 - 24 : nextTop - (JV_ScreenWidth() < 375 ? 53 : 83);
     m_password->setFrame(CGRect::make(28, passwordTop, std::max(0.0, w - 28 - 26 - 24), 24));
     m_eye->setFrame(CGRect::make(w - 26 - 24, passwordTop, 24, 24));
-    double lineBelow = passwordTop;
-    if (!m_tipView->isHidden()) {
-        double labelHeight = std::ceil(m_tipLabel->sizeThatFits({ std::max(0.0, w - 32 - 20), 1e6 }).height);
-        double tipTop = passwordTop - 19 - labelHeight - 20;
-        m_tipView->setFrame(CGRect::make(16, tipTop, std::max(0.0, w - 32), labelHeight + 20));
-        m_tipLabel->setFrame(CGRect::make(10, 10, std::max(0.0, w - 52), labelHeight));
-        lineBelow = tipTop;
-    }
+    double lineBelow = jv_wifiNameTipLayout(*m_tipView, *m_tipLabel, w, passwordTop);
     double lineTop = lineBelow - 13 - 1;
     m_middleLine->setFrame(CGRect::make(26, lineTop, inner, 1));
     double nameTop = lineTop - 13 - 24;

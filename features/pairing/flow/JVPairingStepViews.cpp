@@ -261,14 +261,7 @@ void JVAActivatorWiFiPasswordView::layoutSubviews()
     double passwordTop = nextTop - (JV_ScreenWidth() < 375 ? 53 : 83);
     m_eye->setFrame(CGRect::make(w - 26 - 24, passwordTop, 24, 24));
     m_field->setFrame(CGRect::make(28, passwordTop, std::max(0.0, w - 50 - 28), 24));
-    double lineBelow = passwordTop;
-    if (!m_nameTip->isHidden()) {
-        double labelHeight = std::ceil(m_nameTipLabel->sizeThatFits({ std::max(0.0, w - 32 - 20), 1e6 }).height);
-        double tipTop = passwordTop - 19 - labelHeight - 20;
-        m_nameTip->setFrame(CGRect::make(16, tipTop, std::max(0.0, w - 32), labelHeight + 20));
-        m_nameTipLabel->setFrame(CGRect::make(10, 10, std::max(0.0, w - 52), labelHeight));
-        lineBelow = tipTop;
-    }
+    double lineBelow = jv_wifiNameTipLayout(*m_nameTip, *m_nameTipLabel, w, passwordTop);
     double lineTop = lineBelow - 13 - 1;
     m_middleLine->setFrame(CGRect::make(26, lineTop, inner, 1));
     double switchWidth = m_switchWifi->isHidden() ? 0 : 24;

@@ -1,5 +1,8 @@
 #include "features/pairing/flow/JVWifiFieldWidgets.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVUsageEvent.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -57,4 +60,15 @@ void jv_wifiFieldIcons(JVActivatorTextField& ssid, JVActivatorTextField& passwor
     ssid.setLeftIcon(ssid.text().empty() ? "Activator.bundle/jv_wifi_normal" : "Activator.bundle/jv_wifi_selected");
     password.setLeftIcon(password.text().empty() ? "Activator.bundle/jv_password_normal"
                                                  : "Activator.bundle/jv_password_selected");
+}
+
+double jv_wifiNameTipLayout(UIView& box, UILabel& label, double width, double passwordTop)
+{
+    if (box.isHidden())
+        return passwordTop;
+    double labelHeight = std::ceil(label.sizeThatFits({ std::max(0.0, width - 32 - 20), 1e6 }).height);
+    double tipTop = passwordTop - 19 - labelHeight - 20;
+    box.setFrame(CGRect::make(16, tipTop, std::max(0.0, width - 32), labelHeight + 20));
+    label.setFrame(CGRect::make(10, 10, std::max(0.0, width - 52), labelHeight));
+    return tipTop;
 }

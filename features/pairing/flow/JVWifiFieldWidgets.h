@@ -10,6 +10,7 @@
 
 #include "features/pairing/flow/JVActivatorTextField.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UILabel.h"
 
 // Toggles the field's hiding and its own picture; holds the field weakly.
 std::shared_ptr<UIButton> jv_wifiPasswordEye(const std::shared_ptr<UITextField>& password, const std::string& identifier);
@@ -19,3 +20,9 @@ std::shared_ptr<UIButton> jv_wifiPasswordEye(const std::shared_ptr<UITextField>&
 inline constexpr const char* kJVWifiPasswordShownEvent = "fed5a4333d870a2f47474b10b369ae16";
 std::shared_ptr<UIButton> jv_wifiStepPasswordEye(const std::shared_ptr<UITextField>& password, const std::string& identifier);
 void jv_wifiFieldIcons(JVActivatorTextField& ssid, JVActivatorTextField& password);
+
+// The tip box over the password (a network whose name the phone cannot
+// read): placed 19 points above `passwordTop`, as tall as its text wraps
+// in a row `width` wide. Returns the top of what stands above the password
+// now: the box's top when it shows, else `passwordTop`.
+double jv_wifiNameTipLayout(UIView& box, UILabel& label, double width, double passwordTop);
