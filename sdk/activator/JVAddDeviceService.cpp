@@ -62,6 +62,8 @@ std::optional<JVDeviceConfigInfo> JVAddDeviceService::getConfig(const std::strin
         }
         wait->changed.notify_all();
     };
+    // The limit counts from the call, before the request can be on its way.
+    const double deadline = Clock::current().monotonicNow() + timeLimit;
     // A service of its own: this one may be gone before the main queue runs it.
     DispatchQueue::main()->async([request = m_request, uuid, productKey, mac, finish] {
         JVAddDeviceService lookup;
@@ -69,7 +71,6 @@ std::optional<JVDeviceConfigInfo> JVAddDeviceService::getConfig(const std::strin
         lookup.getProductInfoWithProductId(productKey, uuid, mac, finish,
             [finish](const NSError&) { finish(std::nullopt); });
     });
-    const double deadline = Clock::current().monotonicNow() + timeLimit;
     WorkerActivity::Waiting waiting;
     std::unique_lock guard(wait->lock);
     // The limit runs on the platform clock; the real waits are only slices.
