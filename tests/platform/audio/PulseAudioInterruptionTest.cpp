@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -22,8 +23,27 @@ namespace {
 
 constexpr const char* kServer = "/usr/bin/pulseaudio";
 constexpr const char* kPlayer = "/usr/bin/pacat";
+constexpr const char* kControl = "/usr/bin/pactl";
 
 bool waitFor(const std::function<bool()>& done) { return NSRunLoop::runUntil(done, 30); }
+
+// Whether the server holds the camera's stream paused: the notice comes
+// from the client's side, its pause request reaches the server a moment
+// later, and a call that ended in between would find nothing to resume.
+bool serverHoldsTheStreamPaused()
+{
+    std::string listing;
+    if (FILE* out = ::popen((std::string(kControl) + " list sink-inputs 2>/dev/null").c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, out))
+            listing += buffer;
+        ::pclose(out);
+    }
+    auto at = listing.find("camera sound");
+    auto block = listing.rfind("Sink Input #", at == std::string::npos ? 0 : at);
+    return at != std::string::npos && block != std::string::npos
+        && listing.substr(block, at - block).find("Corked: yes") != std::string::npos;
+}
 
 } // namespace
 
@@ -69,6 +89,7 @@ TEST(PulseAudioInterruption, ACallPausesThePlaybackAndItsEndLetsItPlayOn)
         testsupport::ChildProgram call({ kPlayer, "--playback", "--raw", "--property=media.role=phone", "/dev/zero" });
         ASSERT_TRUE(waitFor([&] { return !types.empty(); })) << "the call pauses the camera's sound";
         EXPECT_EQ(types, (std::vector<std::int64_t> { kJVAudioSessionInterruptionTypeBegan }));
+        ASSERT_TRUE(waitFor(serverHoldsTheStreamPaused)) << "the server holds the stream paused";
         EXPECT_TRUE(out->play(piece.data(), piece.size())) << "the stream stays open while paused";
     }
     ASSERT_TRUE(waitFor([&] { return types.size() >= 2; })) << "the call's end lets it play on";
