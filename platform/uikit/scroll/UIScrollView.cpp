@@ -368,7 +368,9 @@ void UIScrollView::touchUp()
     m_tracking = false;
     if (m_dragging || m_motion != Motion::None)
         return;
-    CGPoint o = contentOffset(), c = clampedOffset(o);
+    // Content a finger stopped mid-glide settles: back inside its edges,
+    // and, when it pages, onto the nearest page rather than between two.
+    CGPoint o = contentOffset(), c = m_pagingEnabled ? releaseTarget({}) : clampedOffset(o);
     if (o != c) {
         m_decelerating = true;
         startMotion(Motion::Decelerating, c, kSnapDuration);

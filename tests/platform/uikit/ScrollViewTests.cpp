@@ -199,6 +199,27 @@ TEST_F(ScrollFixture, ATouchStopsTheGlideWhereItIs)
     EXPECT_FALSE(scroll->isTracking());
 }
 
+// A tap on a pager while it glides to a page (a tab chosen, then a tile
+// tapped at once) stops it between two pages; the lift lets it settle on
+// the nearer one, as a pager must never rest between pages.
+TEST_F(ScrollFixture, ATapOnAGlidingPagerLetsItSettleOnAWholePage)
+{
+    auto scroll = makeScroll({ 900, 400 });
+    scroll->setPagingEnabled(true);
+    scroll->setContentOffset_animated(CGPointMake(300, 0), true);
+    clock->advance(0.1);
+    double at = scroll->contentOffset().x;
+    ASSERT_GT(at, 0);
+    ASSERT_LT(at, 300);
+    auto touch = UITestDriver::touchDown({ 150, 300 });
+    ASSERT_TRUE(touch);
+    clock->advance(1);
+    EXPECT_EQ(scroll->contentOffset().x, at) << "held where the finger stopped it";
+    UITestDriver::touchUp(*touch);
+    clock->advance(1);
+    EXPECT_EQ(scroll->contentOffset(), CGPointMake(at < 150 ? 0 : 300, 0));
+}
+
 TEST_F(ScrollFixture, ProgrammaticScrollAnimatedAndNot)
 {
     auto scroll = makeScroll({ 300, 5000 });
