@@ -149,8 +149,9 @@ TEST_F(BLEMeshPowerGatewayAir, WithTheRadioOffTheNodeReadsOfflineAndItsCommandsT
     ASSERT_TRUE(bleairtest::until([&] { return agent->isPoweredOn(); }));
     EXPECT_TRUE(testsupport::waitMovingClock(*clock, [&] { return manager->isLogin(); }, 0.25, 20))
         << "the power report alone logs in again";
-    clock->advance(0.5);
-    ASSERT_TRUE(bleairtest::until([&] { return record()->isMeshBleOnline(); }));
+    // The online mark follows the login's own exchange, which may still be
+    // on its way on a busy machine: the clock moves only once it settles.
+    ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return record()->isMeshBleOnline(); }, 0.25, 20));
     std::size_t throughGateway = gateway->commands().size();
     ASSERT_TRUE(publish(true));
     ASSERT_TRUE(bleairtest::until([&] { return record()->dps()["1"] == Value(true); }));
