@@ -6,8 +6,10 @@ for tasks device, scene, notice, delay), 36 x 36 like the tap-to-run one
 beside them. Run again after changing a shape."""
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tools", "art"))
+from make_kit_pictures import Canvas  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "app", "bundle", "JVSmartSceneModule.bundle", "images")
 SIZE = 36
@@ -15,21 +17,9 @@ SAMPLES = 4
 
 
 def png(path, w, h, pixel):
-    raw = bytearray()
-    for y in range(h):
-        raw.append(0)
-        for x in range(w):
-            raw.extend(pixel(x, y))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(bytes(raw), 9)))
-        f.write(chunk(b"IEND", b""))
+    canvas = Canvas(w, h)
+    canvas.px = [[tuple(pixel(x, y)) for x in range(w)] for y in range(h)]
+    canvas.save(path)
 
 
 def disc(cx, cy, r):
