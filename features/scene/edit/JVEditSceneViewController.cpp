@@ -533,6 +533,8 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         add->setTitleColor(JV_HexColor(0x1C8BFF), UIControlStateNormal);
         add->setAccessibilityIdentifier(row.identifier + "_button");
         bool condition = row.kind == Kind::ConditionHead;
+        // "+" alone tells a screen reader neither list it adds to.
+        add->setAccessibilityLabel(jv_localized(condition ? "jv_accessibility_add_condition" : "jv_accessibility_add_action"));
         bool refused = row.addRefused;
         add->setAlpha(refused ? 0.4 : 1.0);
         add->addTarget(

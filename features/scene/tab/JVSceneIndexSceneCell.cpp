@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "features/scene/list/JVSceneLists.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -35,6 +36,7 @@ void JVSceneIndexSceneCell::setSceneModel(const std::shared_ptr<JarvoSmartSceneM
 {
     m_scene = scene;
     m_face.show(scene.get(), scene ? JVSceneLists::sceneDeviceCount(*scene) : 0, isRecommend());
+    m_face.corner()->setAccessibilityLabel(cornerLabel());
     std::string cover = scene ? scene->coverIcon : std::string();
     if (cover.empty()) {
         jv_cancelCurrentImageLoad(m_sign);
@@ -49,6 +51,16 @@ void JVSceneIndexSceneCell::setSceneModel(const std::shared_ptr<JarvoSmartSceneM
     }
     setNeedsLayout();
     layoutIfNeeded();
+}
+
+// Two cards of one name (an own "All on" beside the suggested one) differ
+// only by this button, so a screen reader says what it does to which.
+std::string JVSceneIndexSceneCell::cornerLabel() const
+{
+    std::string text = jv_localized(isRecommend() ? "jv_accessibility_scene_add" : "jv_accessibility_scene_edit");
+    if (auto at = text.find("%@"); at != std::string::npos)
+        text.replace(at, 2, m_scene ? m_scene->name : std::string());
+    return text;
 }
 
 void JVSceneIndexSceneCell::layoutSubviews()

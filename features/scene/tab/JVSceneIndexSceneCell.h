@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "features/scene/tab/JVSceneCardFace.h"
 #include "platform/uikit/controls/UIControl.h"
@@ -39,6 +40,8 @@ public:
     bool isRecommend() const { return m_style == Style::Template; }
     void setCornerTapped(std::function<void()> tapped) { m_cornerTapped = std::move(tapped); }
     void topRightButtonClick();
+    // What a screen reader says of the corner button: its action and the scene.
+    std::string cornerLabel() const;
 
     const std::shared_ptr<UIImageView>& backgroundImageView() const { return m_face.background(); }
     const std::shared_ptr<UIImageView>& signImageView() const { return m_sign; }

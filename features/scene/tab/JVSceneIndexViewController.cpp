@@ -425,7 +425,9 @@ std::function<void()> JVSceneIndexViewController::wireCard(UIControl& card, UIVi
     std::string place = own ? std::to_string(row) : std::to_string(section) + "_" + std::to_string(row);
     card.setAccessibilityIdentifier(kind + "_card_" + place);
     corner.setAccessibilityIdentifier(kind + (own ? "_edit_" : "_add_") + place);
-    corner.setAccessibilityLabel(jv_localized(own ? "edit" : "add"));
+    // A tap-to-run card names its scene in its corner's label itself.
+    if (!scenePage)
+        corner.setAccessibilityLabel(jv_localized(own ? "edit" : "add"));
     std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
     // The corner edits an own rule and adds a template.
     auto tapCorner = [weak, own, section, row] {

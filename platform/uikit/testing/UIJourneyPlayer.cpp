@@ -13,6 +13,8 @@
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationBar.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/lists/UICollectionViewCell.h"
+#include "platform/uikit/lists/UITableViewCell.h"
 #include "platform/uikit/testing/UIJourneyInput.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/testing/UIJourneyTargets.h"
@@ -32,10 +34,13 @@ struct SwipeLine {
 
 // Where a finger crosses the screen for a swipe that way: through its middle,
 // two fifths of the screen long, so it starts and ends clear of the bars.
-std::optional<SwipeLine> swipeLine(const std::string& direction)
+// Across a row instead (a swipe "in" a text), three fifths of its width
+// or height, so a row's swipe actions come out.
+std::optional<SwipeLine> swipeLine(const std::string& direction, std::optional<CGRect> across = std::nullopt)
 {
-    CGRect b = UIScreen::mainScreen()->bounds();
-    double x = b.midX(), y = b.midY(), dx = b.width() / 5, dy = b.height() / 5;
+    CGRect b = across.value_or(UIScreen::mainScreen()->bounds());
+    double share = across ? 0.3 : 0.2;
+    double x = b.midX(), y = b.midY(), dx = b.width() * share, dy = b.height() * share;
     if (direction == "up")
         return SwipeLine { { x, y + dy }, { x, y - dy } };
     if (direction == "down")
@@ -130,6 +135,23 @@ std::shared_ptr<UIView> findTargetWithin(const std::string& text, const std::str
     return nullptr;
 }
 
+// The row a swipe "in" a text crosses: the nearest list cell holding the
+// text, else the nearest holder with an identifier of its own (a tile).
+const UIView* rowShowing(const std::string& text)
+{
+    auto anchor = UIJourneyTargets::frontShown(text);
+    if (!anchor)
+        return nullptr;
+    const UIView* tile = nullptr;
+    for (const UIView* v = anchor.get(); v; v = v->superviewPointer()) {
+        if (dynamic_cast<const UITableViewCell*>(v) || dynamic_cast<const UICollectionViewCell*>(v))
+            return v;
+        if (!tile && v != anchor.get() && !v->accessibilityIdentifier().empty())
+            tile = v;
+    }
+    return tile ? tile : anchor.get();
+}
+
 // The centre of a view in screen points, where a finger lands on it.
 std::optional<CGPoint> screenCentre(const UIView& view)
 {
@@ -138,6 +160,15 @@ std::optional<CGPoint> screenCentre(const UIView& view)
         return std::nullopt;
     CGPoint inWindow = view.convertPoint_toView(view.bounds().center(), window);
     return CGPoint { inWindow.x + window->frame().origin.x, inWindow.y + window->frame().origin.y };
+}
+
+std::optional<CGRect> screenFrame(const UIView& view)
+{
+    auto centre = screenCentre(view);
+    if (!centre)
+        return std::nullopt;
+    CGSize size = view.bounds().size;
+    return CGRect::make(centre->x - size.width / 2, centre->y - size.height / 2, size.width, size.height);
 }
 
 CGPoint along(CGPoint from, CGPoint to, double t)
@@ -240,8 +271,9 @@ Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
         }
         if (entry.contains("in")) {
             const Value& within = entry["in"];
-            if ((known.kind != Kind::Tap && known.kind != Kind::Drag) || !within.isString() || within.stringValue().empty())
-                return std::unexpected(journeyError(2, where + ": \"in\" names a text a tap's or drag's target sits with"));
+            if ((known.kind != Kind::Tap && known.kind != Kind::Drag && known.kind != Kind::Swipe) || !within.isString()
+                || within.stringValue().empty())
+                return std::unexpected(journeyError(2, where + ": \"in\" names a text a tap's, drag's or swipe's target sits with"));
             s.within = within.stringValue();
             s.name = where + " (" + known.key + " " + inQuotes(s.text) + " in " + inQuotes(s.within) + ")";
         }
@@ -290,6 +322,23 @@ bool standsStill(const UIView& view)
 bool waitsForStillness(const UIView& view, double elapsed)
 {
     return !standsStill(view) && elapsed < UIJourneyPlayer::kFindTimeout;
+}
+
+// A swipe's course: across the screen, or across the row showing its
+// "in" once that row stands still; nullopt while it is awaited.
+std::optional<Result<SwipeLine>> swipeCourse(const UIJourneyPlayer::Step& step, double elapsed)
+{
+    if (step.within.empty())
+        return *swipeLine(step.text);
+    const UIView* row = rowShowing(step.within);
+    auto frame = row ? screenFrame(*row) : std::nullopt;
+    if (!frame)
+        return elapsed < UIJourneyPlayer::kFindTimeout
+            ? std::nullopt
+            : std::optional<Result<SwipeLine>>(std::unexpected(journeyError(4, "nothing on screen shows " + inQuotes(step.within))));
+    if (waitsForStillness(*row, elapsed))
+        return std::nullopt;
+    return *swipeLine(step.text, frame);
 }
 
 // A person waits for a card still sliding in before the tap lands; a tap
@@ -527,8 +576,12 @@ std::optional<Status> UIJourneyPlayer::runInputStep(const Step& step, double ela
     }
     case Kind::Swipe: {
         // The whole course at once: the input paces it, not this busy loop.
-        auto line = *swipeLine(step.text);
-        return send(sendCourse(planCourse(line.from, line.to, now, kSwipeSeconds)));
+        auto line = swipeCourse(step, elapsed);
+        if (!line)
+            return std::nullopt;
+        if (!*line)
+            return std::unexpected(line->error());
+        return send(sendCourse(planCourse((*line)->from, (*line)->to, now, kSwipeSeconds)));
     }
     case Kind::Drag: {
         auto from = step.within.empty() ? findTarget(step.text) : findTargetWithin(step.text, step.within);
@@ -692,13 +745,17 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
     }
     case Kind::Swipe: {
         if (!m_course) {
-            auto line = *swipeLine(step.text);
+            auto line = swipeCourse(step, elapsed);
+            if (!line)
+                return std::nullopt;
+            if (!*line)
+                return std::unexpected(line->error());
             double start = Clock::current().monotonicNow();
-            auto touch = UITestDriver::touchDown(line.from, start);
+            auto touch = UITestDriver::touchDown((*line)->from, start);
             if (!touch)
                 return std::unexpected(touch.error());
             m_courseTouch = *touch;
-            m_course = planCourse(line.from, line.to, start, kSwipeSeconds);
+            m_course = planCourse((*line)->from, (*line)->to, start, kSwipeSeconds);
             return std::nullopt;
         }
         return moveAlongCourse();

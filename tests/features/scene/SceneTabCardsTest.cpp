@@ -222,6 +222,47 @@ TEST_F(SceneTabCards, ATemplatesAddButtonOpensTheEditorWithTheTemplate)
     EXPECT_FALSE(JVSceneActionView::current()) << "a template is never run";
 }
 
+// An own "All on" and the suggested "All on" look alike but for the
+// corner, so a screen reader names both the action and the scene.
+TEST_F(SceneTabCards, ACardsCornerSaysWhatItDoesToWhichSceneAndFollowsAReusedCard)
+{
+    auto named = [](const char* name) {
+        auto scene = std::make_shared<JarvoSmartSceneModel>();
+        scene->name = name;
+        return scene;
+    };
+    struct Case {
+        JVSceneIndexSceneCell::Style style;
+        const char* first;
+        const char* reused;
+    } cases[] = { { JVSceneIndexSceneCell::Style::Own, "Edit All on", "Edit Good night" },
+        { JVSceneIndexSceneCell::Style::Template, "Add All on", "Add Good night" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        auto cell = std::make_shared<JVSceneIndexSceneCell>(c.style);
+        cell->setSceneModel(named("All on"));
+        EXPECT_EQ(cell->topRightButton()->accessibilityLabel(), c.first);
+        cell->setSceneModel(named("Good night"));
+        EXPECT_EQ(cell->topRightButton()->accessibilityLabel(), c.reused);
+        EXPECT_EQ(cell->nameLabel()->text(), "Good night");
+    }
+}
+
+TEST_F(SceneTabCards, TheTabKeepsTheCornersNamesAndATapOnTheNameRunsTheScene)
+{
+    scene("All on");
+    showTab();
+    auto own = card<JVSceneIndexSceneCell>("scene_card_0");
+    auto suggested = card<JVSceneIndexSceneCell>("template_card_1_0");
+    ASSERT_TRUE(own && suggested);
+    EXPECT_EQ(own->topRightButton()->accessibilityLabel(), "Edit All on");
+    EXPECT_EQ(suggested->topRightButton()->accessibilityLabel(), "Add " + suggested->sceneModel()->name);
+    // The name is no control of its own: the card under it takes the tap.
+    ASSERT_TRUE(UITestDriver::tapView(*own->nameLabel()));
+    ASSERT_TRUE(until([&] { return JVSceneActionView::current() != nullptr; }));
+    EXPECT_FALSE(nav->presentedViewController()) << "a tap on the name runs the scene, it does not open the editor";
+}
+
 TEST_F(SceneTabCards, AnAutomationTemplateWhosePlugIsNotChosenCannotBeAddedFromItsCard)
 {
     auto tab = showTab();

@@ -19,6 +19,7 @@
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/lists/UITableView.h"
+#include "platform/uikit/lists/UITableViewCell.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/testing/UIJourneyInput.h"
 #include "platform/uikit/testing/UIJourneyPlayer.h"
@@ -644,8 +645,9 @@ TEST(JourneyFiles, ABadFileIsRefusedNamingTheStep)
         { R"({"steps": [{"hold": "", "seconds": 1}]})", "step 1: \"hold\" needs a text" },
         { R"({"steps": [{"background": 0}]})", "step 1: \"background\" needs seconds" },
         { R"({"steps": [{"background": true}]})", "step 1: \"background\" needs seconds" },
-        { R"({"steps": [{"expect": "A", "in": "B"}]})", "step 1: \"in\" names a text a tap's or drag's target sits with" },
-        { R"({"steps": [{"tap": "A", "in": ""}]})", "step 1: \"in\" names a text a tap's or drag's target sits with" },
+        { R"({"steps": [{"expect": "A", "in": "B"}]})", "step 1: \"in\" names a text a tap's, drag's or swipe's target sits with" },
+        { R"({"steps": [{"tap": "A", "in": ""}]})", "step 1: \"in\" names a text a tap's, drag's or swipe's target sits with" },
+        { R"({"steps": [{"swipe": "left", "in": ""}]})", "step 1: \"in\" names a text a tap's, drag's or swipe's target sits with" },
         { R"({"steps": [{"drag": "A"}]})", "step 1: \"drag\" needs \"to\", the text or identifier it ends on" },
         { R"({"steps": [{"drag": "A", "to": 3}]})", "step 1: \"drag\" needs \"to\", the text or identifier it ends on" },
         { R"({"steps": [{"drag": "", "to": "B"}]})", "step 1: \"drag\" needs a text" },
@@ -762,6 +764,57 @@ TEST_F(JourneyTests, ATapInATileTakesThatTilesControlOrNone)
     EXPECT_NE(plug.failure.find("nothing on screen shows"), std::string::npos) << plug.failure;
     EXPECT_EQ(lampTaps, 1) << "the neighbour's switch was not tapped";
     row->removeFromSuperview();
+}
+
+namespace {
+
+// Members in a list whose rows a swipe to the left offers to delete.
+struct DeletableMembers : UITableViewDataSource, UITableViewDelegate {
+    std::vector<std::string> names;
+    long numberOfSectionsInTableView(UITableView&) override { return 1; }
+    long tableView_numberOfRowsInSection(UITableView&, long) override { return long(names.size()); }
+    std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& t, const NSIndexPath& ip) override
+    {
+        auto cell = t.dequeueReusableCellWithIdentifier_forIndexPath("member", ip);
+        cell->textLabel()->setText(names[std::size_t(ip.row())]);
+        return cell;
+    }
+    bool respondsToCommitEditingStyle() const override { return true; }
+    void tableView_commitEditingStyle_forRowAtIndexPath(UITableView& t, UITableViewCellEditingStyle, const NSIndexPath& ip) override
+    {
+        names.erase(names.begin() + ip.row());
+        t.deleteRowsAtIndexPaths_withRowAnimation({ ip }, UITableViewRowAnimation::None);
+    }
+};
+
+} // namespace
+
+// A swipe "in" a text crosses that text's row, not the screen's middle:
+// the row's Delete comes out and no other row moves.
+TEST_F(JourneyTests, ASwipeInATextCrossesTheRowShowingIt)
+{
+    auto window = UIWindow::keyWindow();
+    ASSERT_TRUE(window);
+    auto members = std::make_shared<DeletableMembers>();
+    members->names = { "Owner", "Guest", "Neighbour" };
+    auto table = std::make_shared<UITableView>(CGRect { 0, 80, 375, 300 }, UITableViewStyle::Plain);
+    table->setBackgroundColor(UIColor::whiteColor());
+    table->registerClass<UITableViewCell>("member");
+    table->setDataSource(members);
+    table->setDelegate(members);
+    window->addSubview(table);
+    window->layoutIfNeeded();
+
+    auto outcome = play(R"({"steps": [{"swipe": "left", "in": "Guest"}, {"tap": "Delete"}, {"waitForGone": "Guest", "timeout": 2}]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    EXPECT_EQ(members->names, (std::vector<std::string> { "Owner", "Neighbour" }));
+    EXPECT_FALSE(table->swipedRow()) << "no other row was swiped open";
+
+    auto missing = play(R"({"steps": [{"swipe": "left", "in": "Visitor"}]})");
+    EXPECT_FALSE(missing.passed);
+    EXPECT_NE(missing.failure.find("nothing on screen shows \"Visitor\""), std::string::npos) << missing.failure;
+    EXPECT_EQ(members->names.size(), 2u);
+    table->removeFromSuperview();
 }
 
 TEST_F(JourneyTests, ATapWaitsUntilWhatHoldsItsTargetStandsStill)

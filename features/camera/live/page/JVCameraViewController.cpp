@@ -21,6 +21,7 @@
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIImageJVHelpers.h"
 
 JV_REGISTER_CLASS(JVCameraViewController);
 
@@ -186,8 +187,18 @@ void JVCameraViewController::setUpNav()
     });
     setJv_topBarCenterItem(*this, center);
     if (presenter()->dpManager()->isSupportDP(JVCameraLiveDP::kSiren)) {
+        // Icons, so the bar's centre keeps room for the camera's name. Each
+        // state's picture is drawn as it is: the white bell, the red one
+        // sounding, and a light grey one when disabled that stays readable
+        // on the black page (a faded white one was lost there).
+        auto white = jv_ipc_panel_imageNamed("jv_ipc_preview_siren_off");
+        if (white)
+            white = jv_imageApplyingTintColor(*white, UIColor::whiteColor());
         m_sirenItem = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
-            make.normalTitle(jv_localized("ipc_siren_title")).normalTintColor(UIColor::whiteColor());
+            make.normalImage(white)
+                .selectImage(jv_ipc_panel_imageNamed("jv_ipc_preview_siren_on"))
+                .disableImage(jv_ipc_panel_imageNamed("jv_ipc_preview_siren_disable"))
+                .renderingMode(UIImageRenderingMode::AlwaysOriginal);
         });
         m_sirenItem->setAccessibilityIdentifier("jarvo_ipc_siren");
         m_sirenItem->setTarget(sharedFromThis<JVCameraViewController>());
@@ -197,7 +208,8 @@ void JVCameraViewController::setUpNav()
         updateSirenItem(presenter()->dpManager()->valueForDP(JVCameraLiveDP::kSiren).boolValue(), false);
     }
     m_moreItem = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
-        make.normalTitle(jv_localized("ipc_panel_more")).normalTintColor(UIColor::whiteColor());
+        make.normalImage(jv_ipc_panel_imageNamed("jvsmart_more")).normalTintColor(UIColor::whiteColor())
+            .accessibilityLabel(jv_localized("ipc_panel_more"));
     });
     m_moreItem->setAccessibilityIdentifier("jarvo_ipc_more");
     m_moreItem->setTarget(sharedFromThis<JVCameraViewController>());

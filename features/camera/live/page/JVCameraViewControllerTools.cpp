@@ -84,13 +84,10 @@ void JVCameraViewController::updateSirenItem(std::optional<bool> on, bool enable
     for (const auto& shown : jv_topBarRightItems(*this))
         if (shown && shown.get() == m_sirenItem.get())
             item = shown;
-    if (!enabled) {
-        item->setStatus(2);
-        return;
-    }
+    // An icon: the label says what a screen reader reads of it.
     bool sounding = on.value_or(presenter()->dpManager()->valueForDP(JVCameraLiveDP::kSiren).boolValue());
-    item->setStatus(sounding ? 4 : 0);
-    item->setNormalTitle(jv_localized(sounding ? "ipc_siren_on" : "ipc_siren_title"));
+    item->setAccessibilityLabel(jv_localized(sounding ? "ipc_siren_on" : "ipc_siren_title"));
+    item->setStatus(!enabled ? 2 : sounding ? 4 : 0);
 }
 
 void JVCameraViewController::soundAction()

@@ -56,10 +56,10 @@ struct CameraHeadlessFixture : alert_test::AlertTest {
         devicekit::resetKit();
         AlertTest::TearDown();
     }
-    void putCamera(bool online, bool asleep)
+    void putCamera(bool online, bool asleep, const std::string& name = "Porch camera")
     {
         Value json = devicekit::deviceJSON("live-cam");
-        json.set("name", "Porch camera");
+        json.set("name", name);
         json.set("isOnline", online);
         json.set("schema", cameralive::ptzSchema().toJSON());
         Value dps = cameralive::ptzPoints();

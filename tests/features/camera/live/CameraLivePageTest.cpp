@@ -22,6 +22,8 @@
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "sdk/device/Service/JVDeviceCacheService.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/render/ViewRenderer.h"
 #include "tests/features/camera/live/CameraLiveSchema.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/features/camera/live/CameraHeadlessFixture.h"
@@ -317,6 +319,50 @@ TEST_F(CameraLivePage, TheSirenAsksFirstAndIsDisabledWithTheControls)
     EXPECT_EQ(page->sirenItem()->status(), 4u);
 }
 
+// The camera's name sits centred on the bar beside the back item and the
+// siren's and more's icons, whole; the siren disabled while there is no
+// picture still reads on the black page.
+TEST_F(CameraLivePage, TheNameSitsCentredOnTheBarAndADisabledSirenStaysReadable)
+{
+    putCamera(true, false, "Front porch camera");
+    ASSERT_NO_FATAL_FAILURE(open());
+    auto bar = nav->navigationBar();
+    ASSERT_TRUE(bar);
+    auto title = std::dynamic_pointer_cast<UIButton>(bar->viewWithAccessibilityIdentifier("jv_center"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->visibleText(), "Front porch camera");
+    CGRect titleFrame = title->convertRect_toView(title->bounds(), bar.get());
+    EXPECT_NEAR(titleFrame.midX(), bar->bounds().width() / 2, 0.5) << "centred on the bar, not in the room the items leave";
+    EXPECT_GE(titleFrame.width() + 0.5, title->sizeThatFits({ 1000, 44 }).width) << "the whole name shows";
+
+    auto siren = std::dynamic_pointer_cast<UIButton>(bar->viewWithAccessibilityIdentifier("jarvo_ipc_siren"));
+    auto more = bar->viewWithAccessibilityIdentifier("jarvo_ipc_more");
+    ASSERT_TRUE(siren && more);
+    EXPECT_EQ(siren->accessibilityLabel(), "Siren");
+    EXPECT_EQ(more->accessibilityLabel(), "More");
+    ASSERT_FALSE(siren->isEnabled()) << "no picture yet";
+    auto shot = ViewRenderer::snapshot(*window, 1);
+    ASSERT_TRUE(shot);
+    CGRect at = siren->convertRect_toView(siren->bounds(), window.get());
+    int brightest = 0;
+    for (int y = int(at.minY()); y < int(at.maxY()); ++y)
+        for (int x = int(at.minX()); x < int(at.maxX()); ++x) {
+            std::uint32_t argb = shot->pixelAt(x, y);
+            int level = std::max({ int(argb >> 16 & 0xFF), int(argb >> 8 & 0xFF), int(argb & 0xFF) });
+            brightest = std::max(brightest, level);
+        }
+    EXPECT_GE(brightest, 150) << "the disabled siren is dimmed, not lost on black";
+    EXPECT_LE(brightest, 220) << "and still reads as disabled beside the white icons";
+
+    // Sounding, the label says so.
+    page->enableAllControl(true);
+    page->cameraDPDidUpdate(*page->presenter()->dpManager(), Value::dict({ { "159", true } }));
+    settle();
+    siren = std::dynamic_pointer_cast<UIButton>(bar->viewWithAccessibilityIdentifier("jarvo_ipc_siren"));
+    ASSERT_TRUE(siren);
+    EXPECT_EQ(siren->accessibilityLabel(), "Siren on");
+}
+
 using cameralive::EntryRecorder;
 using cameralive::ScopedEntryRecorder;
 
@@ -408,7 +454,10 @@ TEST_F(CameraLivePage, TheMoreMenuListsItsWaysOutAndATapAnywhereClosesIt)
     JVCameraPanelSDK::sharedInstance()->setDelegate(recorder);
     ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_TRUE(page->moreMenu()->isHidden());
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_more")));
+    // The bar's more icon, by what a screen reader says of it.
+    auto more = UITestDriver::findViewWithAccessibilityLabel(jv_localized("ipc_panel_more"));
+    ASSERT_TRUE(more);
+    ASSERT_TRUE(UITestDriver::tapView(*more));
     settle();
     ASSERT_FALSE(page->moreMenu()->isHidden());
     std::vector<std::string> titles;
@@ -427,7 +476,7 @@ TEST_F(CameraLivePage, TheMoreMenuListsItsWaysOutAndATapAnywhereClosesIt)
     EXPECT_EQ(recorder->asked, std::vector<std::string> { "album live-cam" });
     EXPECT_TRUE(page->moreMenu()->isHidden()) << "the tap that chose closes it too";
 
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_more")));
+    ASSERT_TRUE(UITestDriver::tapView(*more));
     settle();
     ASSERT_FALSE(page->moreMenu()->isHidden());
     ASSERT_TRUE(UITestDriver::tapAtPoint({ 40, 500 }));
@@ -473,7 +522,9 @@ TEST_F(CameraLivePage, FullScreenShowsTheLandscapeControlsWhoseBackReturns)
     EXPECT_EQ(page->gradientBar()->startPoint().y, 0);
     EXPECT_EQ(page->gradientBar()->endPoint().y, 1);
     EXPECT_FALSE(page->gradientBar()->isHidden());
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_more")));
+    auto more = UITestDriver::findViewWithAccessibilityLabel(jv_localized("ipc_panel_more"));
+    ASSERT_TRUE(more);
+    ASSERT_TRUE(UITestDriver::tapView(*more));
     settle();
     page->fullscreenAction();
     settle();

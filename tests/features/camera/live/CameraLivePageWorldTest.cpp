@@ -159,7 +159,7 @@ TEST_F(CameraLivePageWorldTest, TheSirenIsLiveOnAConnectedCameraAndSoundsIt)
     ASSERT_TRUE(until([&] { return ptz()["siren"].boolValue(); })) << ptz().toJSON();
     ASSERT_TRUE(until([&] {
         settle();
-        return UITestDriver::findViewWithText("Siren on") != nullptr;
+        return UITestDriver::findViewWithAccessibilityLabel("Siren on") != nullptr;
     }));
 }
 

@@ -185,10 +185,19 @@ TEST_F(SceneEditorCloud, ATapToRunSceneMadeByTapsIsSavedListedAndRunsTheLamp)
     EXPECT_TRUE(UITestDriver::findViewWithText("Add a condition"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_new_scene"));
 
-    ASSERT_TRUE(tap("scene_condition_add_button"));
+    // The two "+" buttons are found as a screen reader names them.
+    auto addCondition = UITestDriver::findViewWithAccessibilityLabel("Add condition");
+    ASSERT_TRUE(addCondition);
+    EXPECT_EQ(addCondition->accessibilityIdentifier(), "scene_condition_add_button");
+    ASSERT_TRUE(UITestDriver::tapView(*addCondition));
+    settle();
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_add_item_chooser"));
     ASSERT_TRUE(tapText("Tap to run"));
-    ASSERT_TRUE(tap("scene_action_add_button"));
+    auto addAction = UITestDriver::findViewWithAccessibilityLabel("Add action");
+    ASSERT_TRUE(addAction);
+    EXPECT_EQ(addAction->accessibilityIdentifier(), "scene_action_add_button");
+    ASSERT_TRUE(UITestDriver::tapView(*addAction));
+    settle();
     pickAction(kLamp, true);
     ASSERT_EQ(editor(), page);
     name("Lights on");
