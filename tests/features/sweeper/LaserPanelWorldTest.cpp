@@ -373,37 +373,71 @@ TEST_F(RobotLiveMapWorld, RoomNamesLieOnTheirRoomsAndTheChosenOneIsMarked)
 }
 
 // A voice pack ordered from the panel: the robot loads it from its store
-// and the panel follows its reports, to the end or to the failure.
+// and the panel follows its reports, to the end or to the failure. Each
+// pack's button tells its state, and a panel opened again learns the pack
+// in use from the cloud's record of the robot's last load.
 TEST_F(RobotLiveMapWorld, AVoicePackLoadsOnTheRobotAsThePanelFollows)
 {
     struct Case {
         std::vector<std::string> faults;
+        int pack; // the pack ordered: 0 "Calm voice", 1 "Bright voice"
+        const char* loading;
         const char* last;
+        const char* button; // the ordered pack's button once the robot is done
+        const char* other; // the other pack's button then
     };
-    for (const Case& c : { Case { {}, "Calm voice is loaded on the robot" },
-             Case { { "voice-fail" }, "Calm voice could not be loaded" } }) {
+    // The second load fails, and the robot keeps the pack the first gave it.
+    for (const Case& c :
+        { Case { {}, 0, "Loading Calm voice: 25 %", "Calm voice is loaded on the robot", "In use", "Load" },
+            Case { { "voice-fail" }, 1, "Loading Bright voice: 25 %", "Bright voice could not be loaded", "Try again",
+                "In use" } }) {
+        SCOPED_TRACE(c.last);
         robot.reset();
         ASSERT_NO_FATAL_FAILURE(startRobot(c.faults));
-        auto text = [&](const char* id) {
+        auto text = [&](const std::string& id) {
             auto label = std::dynamic_pointer_cast<UILabel>(root->viewWithAccessibilityIdentifier(id));
             return label ? label->text() : std::string();
         };
+        std::string ordered = "robot_voice_button_" + std::to_string(c.pack);
+        std::string other = "robot_voice_button_" + std::to_string(1 - c.pack);
         ASSERT_NO_FATAL_FAILURE(press("robot_voice"));
         ASSERT_TRUE(waitFor([&] { return root->viewWithAccessibilityIdentifier("robot_voice_load_1") != nullptr; }))
             << text("robot_voice_problem");
-        ASSERT_NO_FATAL_FAILURE(press("robot_voice_load_0"));
-        std::vector<std::string> seen;
+        settle();
+        EXPECT_EQ(text(ordered), "Load");
+        ASSERT_NO_FATAL_FAILURE(press(("robot_voice_load_" + std::to_string(c.pack)).c_str()));
+        std::vector<std::string> seen, buttons;
         ASSERT_TRUE(waitFor([&] {
-            std::string now = text("robot_voice_state");
+            std::string now = text("robot_voice_state"), button = text(ordered);
             if (seen.empty() || seen.back() != now)
                 seen.push_back(now);
+            if (buttons.empty() || buttons.back() != button)
+                buttons.push_back(button);
             return now == c.last;
         })) << text("robot_voice_state") << " " << text("robot_voice_problem");
-        EXPECT_NE(std::find(seen.begin(), seen.end(), "Loading Calm voice: 25 %"), seen.end())
-            << "the share loaded shows on the way";
+        EXPECT_NE(std::find(seen.begin(), seen.end(), c.loading), seen.end()) << "the share loaded shows on the way";
+        EXPECT_NE(std::find(buttons.begin(), buttons.end(), "Loading 25 %"), buttons.end())
+            << "the pack's own button shows the share too";
+        settle();
+        EXPECT_EQ(text(ordered), c.button);
+        EXPECT_EQ(text(other), c.other);
         ASSERT_NO_FATAL_FAILURE(press("robot_voice_close"));
         settle();
         EXPECT_FALSE(root->viewWithAccessibilityIdentifier("robot_voice_load_0"));
+        // A panel opened anew knows only what the cloud kept of the load.
+        root.reset();
+        settle();
+        root = ScriptRootView::make(bridge, "JVRCTApp",
+            Value::dict({ { "devInfo", Value::dict({ { "devId", kRobot }, { "name", CloudRobotDemo::kName } }) } }));
+        root->setFrame(CGRect::make(0, 0, 375, 667));
+        bridge->setRootView(root);
+        context->setRootView(root);
+        settle();
+        ASSERT_NO_FATAL_FAILURE(press("robot_voice"));
+        ASSERT_TRUE(waitFor([&] { return text(ordered) == c.button; }))
+            << text(ordered) << " " << text("robot_voice_problem");
+        ASSERT_NO_FATAL_FAILURE(press("robot_voice_close"));
+        settle();
     }
 }
 
