@@ -372,6 +372,63 @@ TEST_F(RobotLiveMapWorld, RoomNamesLieOnTheirRoomsAndTheChosenOneIsMarked)
     EXPECT_FALSE(JVRCTSweeperMapStateManager::sharedManager().hasTypeMap());
 }
 
+// Early in a slow run the robot knows a corner of the floor only: the map
+// shows that corner, centred in its box and as large as fits, with known
+// floor at each of its edges, the robot and its charger on it.
+TEST_F(RobotLiveMapWorld, TheKnownFloorSitsCentredInTheMapsBoxAndFillsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(startRobot({}, 1));
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "1", true } })));
+    ASSERT_TRUE(waitFor([&] {
+        auto map = laserMap();
+        return map && map->contentView()->mapLayer()->rendered()
+            && map->contentView()->pathLayer()->pathPoints().count() > 1;
+    })) << problemText();
+    settle();
+    auto map = laserMap();
+    auto content = map->contentView();
+    CGSize box = map->bounds().size;
+    ASSERT_EQ(box, (CGSize { 300, 220 }));
+    CGSize size = content->mapLayer()->mapModel()->mapSize;
+    // The bitmap in the map view's own visible box.
+    CGRect bitmap = content->convertRect_toView(content->mapLayer()->frame(), map.get());
+    bitmap.origin = bitmap.origin - map->contentOffset();
+    EXPECT_NEAR(bitmap.origin.x + bitmap.size.width / 2, box.width / 2, 1) << "centred across";
+    EXPECT_NEAR(bitmap.origin.y + bitmap.size.height / 2, box.height / 2, 1) << "centred down";
+    EXPECT_LE(bitmap.size.width, box.width);
+    EXPECT_LE(bitmap.size.height, box.height);
+    // The floor's 48 × 32 cells would be 288 × 192 pixels; the known part
+    // is drawn larger, each cell as many whole pixels as fit: one more
+    // would take one side past the box.
+    double cell = 0.1 / content->rnAttribute().factorInfo["factor"].doubleValue();
+    EXPECT_GT(cell, 6) << "a corner of the floor is drawn larger than the whole";
+    double across = size.width / cell, down = size.height / cell;
+    EXPECT_TRUE((cell + 1) * across > box.width || (cell + 1) * down > box.height)
+        << across << " x " << down << " cells at " << cell;
+    // Known floor or wall lies one cell in from every edge (the bounds keep a
+    // cell of margin).
+    const auto& pixels = content->mapLayer()->pointMapping();
+    auto knownAlong = [&](bool column, unsigned at) {
+        unsigned n = unsigned(column ? size.height : size.width);
+        for (unsigned i = 0; i < n; ++i) {
+            auto v = column ? pixels.at(at, i) : pixels.at(i, at);
+            if (v && *v != 0)
+                return true;
+        }
+        return false;
+    };
+    unsigned in = unsigned(cell * 1.5);
+    EXPECT_TRUE(knownAlong(true, in)) << "left";
+    EXPECT_TRUE(knownAlong(true, unsigned(size.width) - 1 - in)) << "right";
+    EXPECT_TRUE(knownAlong(false, in)) << "top";
+    EXPECT_TRUE(knownAlong(false, unsigned(size.height) - 1 - in)) << "bottom";
+    // The robot and its charger stand on the map.
+    for (auto mark : { content->markerImage(), content->pileImage() }) {
+        CGPoint at = content->convertPoint_toView(mark->center(), map.get()) - map->contentOffset();
+        EXPECT_TRUE(bitmap.contains(at)) << at.x << "," << at.y;
+    }
+}
+
 // A voice pack ordered from the panel: the robot loads it from its store
 // and the panel follows its reports, to the end or to the failure. Each
 // pack's button tells its state, and a panel opened again learns the pack
