@@ -427,6 +427,31 @@ TEST_F(RobotLiveMapWorld, TheKnownFloorSitsCentredInTheMapsBoxAndFillsIt)
         CGPoint at = content->convertPoint_toView(mark->center(), map.get()) - map->contentOffset();
         EXPECT_TRUE(bitmap.contains(at)) << at.x << "," << at.y;
     }
+    // The points style shows the same cells as large, centred to a cell.
+    ASSERT_NO_FATAL_FAILURE(press("robot_style_point"));
+    std::shared_ptr<JVRCTPointMap> points;
+    ASSERT_TRUE(waitFor([&] {
+        points = std::dynamic_pointer_cast<JVRCTPointMap>(root->viewWithAccessibilityIdentifier("robot_point_map"));
+        return points && !points->contentView()->dataLayer()->sublayers().empty()
+            && points->contentView()->renderingsInFlight() == 0;
+    }));
+    auto drawn = points->contentView();
+    double pitch = points->convertMapPoint(1, 0) - points->convertMapPoint(0, 0);
+    EXPECT_GT(pitch, 6);
+    EXPECT_NEAR((drawn->minX() + drawn->maxX() + 1) * pitch / 2, box.width / 2, pitch);
+    EXPECT_NEAR((drawn->minY() + drawn->maxY() + 1) * pitch / 2, box.height / 2, pitch);
+    // And the vision style opens on them, as large, the charger in view.
+    ASSERT_NO_FATAL_FAILURE(press("robot_style_vision"));
+    std::shared_ptr<JVRCTVisionMap> vision;
+    ASSERT_TRUE(waitFor([&] {
+        vision = std::dynamic_pointer_cast<JVRCTVisionMap>(root->viewWithAccessibilityIdentifier("robot_vision_map"));
+        return vision && vision->contentView()->globalLayer()->didRendered();
+    }));
+    settle();
+    auto seen = vision->contentView();
+    EXPECT_GT(seen->mapPointScaleWithPoint({ 1, 0 }).x - seen->mapPointScaleWithPoint({ 0, 0 }).x, 6);
+    CGPoint pile = seen->convertPoint_toView(seen->pileImage()->center(), vision.get()) - vision->contentOffset();
+    EXPECT_TRUE((CGRect { 0, 0, 300, 220 }).contains(pile)) << pile.x << "," << pile.y;
 }
 
 // A voice pack ordered from the panel: the robot loads it from its store
@@ -621,16 +646,26 @@ TEST_F(RobotLiveMapWorld, ThePointsStyleShowsTheSameCellsWithRobotAndCharger)
     }));
     EXPECT_FALSE(root->viewWithAccessibilityIdentifier("robot_laser_map")) << "one style at a time";
     auto content = points->contentView();
-    // 48 × 32 cells of pitch 6 from the view's corner.
+    // The known cells at the laser map's pitch, within the 300 × 220 box
+    // and centred in it to the nearest cell.
+    double pitch = points->convertMapPoint(1, 0) - points->convertMapPoint(0, 0);
+    double cell = 0.1 / laser->rnAttribute().factorInfo["factor"].doubleValue();
+    EXPECT_DOUBLE_EQ(pitch, cell);
     EXPECT_GE(content->minX(), 0);
-    EXPECT_LT(content->maxX(), 48);
-    EXPECT_LT(content->maxY(), 32);
+    EXPECT_GE(content->minY(), 0);
+    EXPECT_LE((content->maxX() + 1) * pitch, 300);
+    EXPECT_LE((content->maxY() + 1) * pitch, 220);
+    EXPECT_NEAR((content->minX() + content->maxX() + 1) * pitch / 2, 150, pitch);
+    EXPECT_NEAR((content->minY() + content->maxY() + 1) * pitch / 2, 110, pitch);
     EXPECT_GT(content->borderSegments(), 0u) << "the outline is drawn";
-    // The charger stands where the laser map put it: the route's first cell.
-    CGPoint first = JVRCTConvertPointFromDic(laser->pathLayer()->pathPoints()[0]) + laser->mapLayer()->mapModel()->originPoint;
-    CGPoint cell { std::floor(first.x / 6), std::floor(first.y / 6) };
+    // The charger stands on a cell's middle among them.
     EXPECT_FALSE(content->pileImage()->isHidden());
-    EXPECT_EQ(content->pileImage()->center(), (CGPoint { points->convertMapPoint(cell.x, 300), points->convertMapPoint(cell.y, 220) }));
+    CGPoint pile = content->pileImage()->center();
+    double column = (pile.x - points->convertMapPoint(0, 300)) / pitch, row = (pile.y - points->convertMapPoint(0, 220)) / pitch;
+    EXPECT_DOUBLE_EQ(column, std::round(column));
+    EXPECT_DOUBLE_EQ(row, std::round(row));
+    EXPECT_GE(column, content->minX());
+    EXPECT_LE(column, content->maxX());
     EXPECT_FALSE(content->markerImage()->isHidden());
     // The charger's cell is known floor on the screen too: neither wall nor nothing.
     content->pileImage()->setHidden(true);
