@@ -17,6 +17,7 @@
 #include "platform/uikit/app/UIDevice.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "sdk/camera/framework/JarvoSmartEAGLView.h"
+#include "sdk/camera/kit/cover/JVCameraPanelUtil.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
@@ -460,8 +461,12 @@ void JVMultiCameraViewController::cameraDidDisconnected(JarvoSmartCamera& camera
         enableControlButtons(false);
 }
 
-void JVMultiCameraViewController::camera_didReceiveFirstFrame(JarvoSmartCamera& camera, const UIImagePtr&)
+void JVMultiCameraViewController::camera_didReceiveFirstFrame(JarvoSmartCamera& camera, const UIImagePtr& image)
 {
+    // Each tile's first picture becomes its camera's last picture, which
+    // lists such as a base station's channel rows show once the grid closes.
+    if (image)
+        (void)JVCameraPanelUtil::saveSnapShoot_forDevice(image, camera.devId());
     auto i = indexOfCamera(camera);
     if (i && *i == m_selectedIndex)
         enableControlButtons(true);

@@ -141,9 +141,11 @@ void JVIPCBaseStationSubDeviceTableViewCell::setModel(const std::shared_ptr<Jarv
     m_nameLabel->setText(model->name());
     if (auto cover = JVCameraPanelUtil::snapShootForDeivice(model->devId())) {
         m_preview->setImage(cover);
+        m_preview->setAccessibilityLabel(jv_localized("ipc_bases_last_picture"));
         m_channelLabel->setHidden(true);
     } else {
         m_preview->setImage(nullptr);
+        m_preview->setAccessibilityLabel("");
         // No picture kept yet: the preview names what it will show rather
         // than staying black.
         bool recorder = model->category() == "nvr";

@@ -61,7 +61,8 @@ JVRCTLaserManager::JVRCTLaserManager()
     : JVRCTBridgeModule({ "updateCloudConfig", "getCloudFileUrl", "getSweeperCurrentPath",
           "startConnectSweeperDataChannel", "stopConnectSweeperDataChannel", "setLaserMapState", "refreshStateView",
           "addLaserMapRectWithType", "getLaserMapPoints", "laserDecompressLZ4", "laserDecompressLZ4Bytes",
-          "getSweeperHistoryData", "getSweeperHistoryDataWithTime", "getVoicePacks", "downloadVoicePack" })
+          "getSweeperHistoryData", "getSweeperHistoryDataWithTime", "getVoicePacks", "downloadVoicePack",
+          "getVoicePackState" })
     , m_sweeper(JarvoSmartSweeper::create())
 {
     implement("updateCloudConfig", [this](const ScriptCall& call) {
@@ -145,6 +146,22 @@ JVRCTLaserManager::JVRCTLaserManager()
         if (!packs)
             return (void)failure(laserError("device not of this panel"));
         packs->downloadFileWithFileId(call[1].stringValue(), [success](const Value&) { success({ true }); },
+            [failure](const NSError& error) { failure(error); });
+    });
+    // The robot's last load as the cloud keeps it, so a panel opened later
+    // knows the pack in use: {"id", "status", "progress"}, the states as
+    // the robot's reports hand them on (1 loading, 2 loaded, 3 failed, 0
+    // none ordered yet).
+    implement("getVoicePackState", [this](const ScriptCall& call) {
+        auto success = call.callback(1), failure = call.callback(2);
+        auto packs = voicePacks(call[0].stringValue());
+        if (!packs)
+            return (void)failure(laserError("device not of this panel"));
+        packs->getFileDownloadRateWithSuccess(
+            [success](const JarvoSmartFileDownloadRateModel& rate) {
+                std::int64_t status = rate.status == -1 ? 3 : (rate.status >= 1 && rate.status <= 3 ? rate.status : 0);
+                success({ Value::dict({ { "id", rate.fileId }, { "status", status }, { "progress", std::int64_t(rate.rate) } }) });
+            },
             [failure](const NSError& error) { failure(error); });
     });
     implement("laserDecompressLZ4", [](const ScriptCall& call) {

@@ -6,7 +6,8 @@
 // loads the robot's storage credentials and signs download addresses, names
 // the current map and route files, turns Base64 LZ4 blocks into hex text
 // or a Uint8Array for the script, lists the robot's cleaning runs (its history), offers
-// and orders its voice packs ("voicePackState" tells the load), and
+// and orders its voice packs ("voicePackState" tells the load, and
+// getVoicePackState the last one the cloud kept), and
 // forwards map-editing commands to the map-state registry.
 //
 // Only the panel's own device is served: credentials for another device

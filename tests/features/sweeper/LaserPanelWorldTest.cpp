@@ -372,38 +372,154 @@ TEST_F(RobotLiveMapWorld, RoomNamesLieOnTheirRoomsAndTheChosenOneIsMarked)
     EXPECT_FALSE(JVRCTSweeperMapStateManager::sharedManager().hasTypeMap());
 }
 
+// Early in a slow run the robot knows a corner of the floor only: the map
+// shows that corner, centred in its box and as large as fits, with known
+// floor at each of its edges, the robot and its charger on it.
+TEST_F(RobotLiveMapWorld, TheKnownFloorSitsCentredInTheMapsBoxAndFillsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(startRobot({}, 1));
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "1", true } })));
+    ASSERT_TRUE(waitFor([&] {
+        auto map = laserMap();
+        return map && map->contentView()->mapLayer()->rendered()
+            && map->contentView()->pathLayer()->pathPoints().count() > 1;
+    })) << problemText();
+    settle();
+    auto map = laserMap();
+    auto content = map->contentView();
+    CGSize box = map->bounds().size;
+    ASSERT_EQ(box, (CGSize { 300, 220 }));
+    CGSize size = content->mapLayer()->mapModel()->mapSize;
+    // The bitmap in the map view's own visible box.
+    CGRect bitmap = content->convertRect_toView(content->mapLayer()->frame(), map.get());
+    bitmap.origin = bitmap.origin - map->contentOffset();
+    EXPECT_NEAR(bitmap.origin.x + bitmap.size.width / 2, box.width / 2, 1) << "centred across";
+    EXPECT_NEAR(bitmap.origin.y + bitmap.size.height / 2, box.height / 2, 1) << "centred down";
+    EXPECT_LE(bitmap.size.width, box.width);
+    EXPECT_LE(bitmap.size.height, box.height);
+    // The floor's 48 × 32 cells would be 288 × 192 pixels; the known part
+    // is drawn larger, each cell as many whole pixels as fit: one more
+    // would take one side past the box.
+    double cell = 0.1 / content->rnAttribute().factorInfo["factor"].doubleValue();
+    EXPECT_GT(cell, 6) << "a corner of the floor is drawn larger than the whole";
+    double across = size.width / cell, down = size.height / cell;
+    EXPECT_TRUE((cell + 1) * across > box.width || (cell + 1) * down > box.height)
+        << across << " x " << down << " cells at " << cell;
+    // Known floor or wall lies one cell in from every edge (the bounds keep a
+    // cell of margin).
+    const auto& pixels = content->mapLayer()->pointMapping();
+    auto knownAlong = [&](bool column, unsigned at) {
+        unsigned n = unsigned(column ? size.height : size.width);
+        for (unsigned i = 0; i < n; ++i) {
+            auto v = column ? pixels.at(at, i) : pixels.at(i, at);
+            if (v && *v != 0)
+                return true;
+        }
+        return false;
+    };
+    unsigned in = unsigned(cell * 1.5);
+    EXPECT_TRUE(knownAlong(true, in)) << "left";
+    EXPECT_TRUE(knownAlong(true, unsigned(size.width) - 1 - in)) << "right";
+    EXPECT_TRUE(knownAlong(false, in)) << "top";
+    EXPECT_TRUE(knownAlong(false, unsigned(size.height) - 1 - in)) << "bottom";
+    // The robot and its charger stand on the map.
+    for (auto mark : { content->markerImage(), content->pileImage() }) {
+        CGPoint at = content->convertPoint_toView(mark->center(), map.get()) - map->contentOffset();
+        EXPECT_TRUE(bitmap.contains(at)) << at.x << "," << at.y;
+    }
+    // The points style shows the same cells as large, centred to a cell.
+    ASSERT_NO_FATAL_FAILURE(press("robot_style_point"));
+    std::shared_ptr<JVRCTPointMap> points;
+    ASSERT_TRUE(waitFor([&] {
+        points = std::dynamic_pointer_cast<JVRCTPointMap>(root->viewWithAccessibilityIdentifier("robot_point_map"));
+        return points && !points->contentView()->dataLayer()->sublayers().empty()
+            && points->contentView()->renderingsInFlight() == 0;
+    }));
+    auto drawn = points->contentView();
+    double pitch = points->convertMapPoint(1, 0) - points->convertMapPoint(0, 0);
+    EXPECT_GT(pitch, 6);
+    EXPECT_NEAR((drawn->minX() + drawn->maxX() + 1) * pitch / 2, box.width / 2, pitch);
+    EXPECT_NEAR((drawn->minY() + drawn->maxY() + 1) * pitch / 2, box.height / 2, pitch);
+    // And the vision style opens on them, as large, the charger in view.
+    ASSERT_NO_FATAL_FAILURE(press("robot_style_vision"));
+    std::shared_ptr<JVRCTVisionMap> vision;
+    ASSERT_TRUE(waitFor([&] {
+        vision = std::dynamic_pointer_cast<JVRCTVisionMap>(root->viewWithAccessibilityIdentifier("robot_vision_map"));
+        return vision && vision->contentView()->globalLayer()->didRendered();
+    }));
+    settle();
+    auto seen = vision->contentView();
+    EXPECT_GT(seen->mapPointScaleWithPoint({ 1, 0 }).x - seen->mapPointScaleWithPoint({ 0, 0 }).x, 6);
+    CGPoint pile = seen->convertPoint_toView(seen->pileImage()->center(), vision.get()) - vision->contentOffset();
+    EXPECT_TRUE((CGRect { 0, 0, 300, 220 }).contains(pile)) << pile.x << "," << pile.y;
+}
+
 // A voice pack ordered from the panel: the robot loads it from its store
-// and the panel follows its reports, to the end or to the failure.
+// and the panel follows its reports, to the end or to the failure. Each
+// pack's button tells its state, and a panel opened again learns the pack
+// in use from the cloud's record of the robot's last load.
 TEST_F(RobotLiveMapWorld, AVoicePackLoadsOnTheRobotAsThePanelFollows)
 {
     struct Case {
         std::vector<std::string> faults;
+        int pack; // the pack ordered: 0 "Calm voice", 1 "Bright voice"
+        const char* loading;
         const char* last;
+        const char* button; // the ordered pack's button once the robot is done
+        const char* other; // the other pack's button then
     };
-    for (const Case& c : { Case { {}, "Calm voice is loaded on the robot" },
-             Case { { "voice-fail" }, "Calm voice could not be loaded" } }) {
+    // The second load fails, and the robot keeps the pack the first gave it.
+    for (const Case& c :
+        { Case { {}, 0, "Loading Calm voice: 25 %", "Calm voice is loaded on the robot", "In use", "Load" },
+            Case { { "voice-fail" }, 1, "Loading Bright voice: 25 %", "Bright voice could not be loaded", "Try again",
+                "In use" } }) {
+        SCOPED_TRACE(c.last);
         robot.reset();
         ASSERT_NO_FATAL_FAILURE(startRobot(c.faults));
-        auto text = [&](const char* id) {
+        auto text = [&](const std::string& id) {
             auto label = std::dynamic_pointer_cast<UILabel>(root->viewWithAccessibilityIdentifier(id));
             return label ? label->text() : std::string();
         };
+        std::string ordered = "robot_voice_button_" + std::to_string(c.pack);
+        std::string other = "robot_voice_button_" + std::to_string(1 - c.pack);
         ASSERT_NO_FATAL_FAILURE(press("robot_voice"));
         ASSERT_TRUE(waitFor([&] { return root->viewWithAccessibilityIdentifier("robot_voice_load_1") != nullptr; }))
             << text("robot_voice_problem");
-        ASSERT_NO_FATAL_FAILURE(press("robot_voice_load_0"));
-        std::vector<std::string> seen;
+        settle();
+        EXPECT_EQ(text(ordered), "Load");
+        ASSERT_NO_FATAL_FAILURE(press(("robot_voice_load_" + std::to_string(c.pack)).c_str()));
+        std::vector<std::string> seen, buttons;
         ASSERT_TRUE(waitFor([&] {
-            std::string now = text("robot_voice_state");
+            std::string now = text("robot_voice_state"), button = text(ordered);
             if (seen.empty() || seen.back() != now)
                 seen.push_back(now);
+            if (buttons.empty() || buttons.back() != button)
+                buttons.push_back(button);
             return now == c.last;
         })) << text("robot_voice_state") << " " << text("robot_voice_problem");
-        EXPECT_NE(std::find(seen.begin(), seen.end(), "Loading Calm voice: 25 %"), seen.end())
-            << "the share loaded shows on the way";
+        EXPECT_NE(std::find(seen.begin(), seen.end(), c.loading), seen.end()) << "the share loaded shows on the way";
+        EXPECT_NE(std::find(buttons.begin(), buttons.end(), "Loading 25 %"), buttons.end())
+            << "the pack's own button shows the share too";
+        settle();
+        EXPECT_EQ(text(ordered), c.button);
+        EXPECT_EQ(text(other), c.other);
         ASSERT_NO_FATAL_FAILURE(press("robot_voice_close"));
         settle();
         EXPECT_FALSE(root->viewWithAccessibilityIdentifier("robot_voice_load_0"));
+        // A panel opened anew knows only what the cloud kept of the load.
+        root.reset();
+        settle();
+        root = ScriptRootView::make(bridge, "JVRCTApp",
+            Value::dict({ { "devInfo", Value::dict({ { "devId", kRobot }, { "name", CloudRobotDemo::kName } }) } }));
+        root->setFrame(CGRect::make(0, 0, 375, 667));
+        bridge->setRootView(root);
+        context->setRootView(root);
+        settle();
+        ASSERT_NO_FATAL_FAILURE(press("robot_voice"));
+        ASSERT_TRUE(waitFor([&] { return text(ordered) == c.button; }))
+            << text(ordered) << " " << text("robot_voice_problem");
+        ASSERT_NO_FATAL_FAILURE(press("robot_voice_close"));
+        settle();
     }
 }
 
@@ -530,16 +646,26 @@ TEST_F(RobotLiveMapWorld, ThePointsStyleShowsTheSameCellsWithRobotAndCharger)
     }));
     EXPECT_FALSE(root->viewWithAccessibilityIdentifier("robot_laser_map")) << "one style at a time";
     auto content = points->contentView();
-    // 48 × 32 cells of pitch 6 from the view's corner.
+    // The known cells at the laser map's pitch, within the 300 × 220 box
+    // and centred in it to the nearest cell.
+    double pitch = points->convertMapPoint(1, 0) - points->convertMapPoint(0, 0);
+    double cell = 0.1 / laser->rnAttribute().factorInfo["factor"].doubleValue();
+    EXPECT_DOUBLE_EQ(pitch, cell);
     EXPECT_GE(content->minX(), 0);
-    EXPECT_LT(content->maxX(), 48);
-    EXPECT_LT(content->maxY(), 32);
+    EXPECT_GE(content->minY(), 0);
+    EXPECT_LE((content->maxX() + 1) * pitch, 300);
+    EXPECT_LE((content->maxY() + 1) * pitch, 220);
+    EXPECT_NEAR((content->minX() + content->maxX() + 1) * pitch / 2, 150, pitch);
+    EXPECT_NEAR((content->minY() + content->maxY() + 1) * pitch / 2, 110, pitch);
     EXPECT_GT(content->borderSegments(), 0u) << "the outline is drawn";
-    // The charger stands where the laser map put it: the route's first cell.
-    CGPoint first = JVRCTConvertPointFromDic(laser->pathLayer()->pathPoints()[0]) + laser->mapLayer()->mapModel()->originPoint;
-    CGPoint cell { std::floor(first.x / 6), std::floor(first.y / 6) };
+    // The charger stands on a cell's middle among them.
     EXPECT_FALSE(content->pileImage()->isHidden());
-    EXPECT_EQ(content->pileImage()->center(), (CGPoint { points->convertMapPoint(cell.x, 300), points->convertMapPoint(cell.y, 220) }));
+    CGPoint pile = content->pileImage()->center();
+    double column = (pile.x - points->convertMapPoint(0, 300)) / pitch, row = (pile.y - points->convertMapPoint(0, 220)) / pitch;
+    EXPECT_DOUBLE_EQ(column, std::round(column));
+    EXPECT_DOUBLE_EQ(row, std::round(row));
+    EXPECT_GE(column, content->minX());
+    EXPECT_LE(column, content->maxX());
     EXPECT_FALSE(content->markerImage()->isHidden());
     // The charger's cell is known floor on the screen too: neither wall nor nothing.
     content->pileImage()->setHidden(true);

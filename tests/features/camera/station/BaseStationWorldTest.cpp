@@ -98,6 +98,10 @@ TEST_F(BaseStationWorldTest, TheBottomBarPlaysEveryChannelInTheGrid)
 {
     camsim->control(kStation, Value::dict({ { "hold", kHeldMs } }));
     ASSERT_NO_FATAL_FAILURE(openPanel());
+    for (long i = 0; i < 2; ++i) {
+        ASSERT_TRUE(row(i)) << i;
+        EXPECT_FALSE(row(i)->preViewImageView()->image()) << "no channel has played yet";
+    }
     ASSERT_TRUE(UITestDriver::tapView(*panel->multiViewBtn()));
     settle();
     auto grid = std::dynamic_pointer_cast<JVMultiCameraViewController>(nav->topViewController());
@@ -117,6 +121,20 @@ TEST_F(BaseStationWorldTest, TheBottomBarPlaysEveryChannelInTheGrid)
         << grid->playViewAtIndex(0)->statusView()->loadingView()->text();
     EXPECT_TRUE(UITestDriver::findViewWithText("Yard left"));
     EXPECT_EQ(sessions(0) + sessions(1), 0) << "the home's own cameras stay unlinked";
+    // Back on the station, each row shows the picture its channel's tile
+    // last played, no longer the empty preview it opened with.
+    nav->popViewControllerAnimated(false);
+    ASSERT_TRUE(until([&] {
+        window->layoutIfNeeded();
+        settle();
+        for (long i = 0; i < 2; ++i) {
+            auto cell = row(i);
+            if (!cell || !cell->preViewImageView()->image() || !cell->channelLabel()->isHidden())
+                return false;
+        }
+        return true;
+    })) << "the rows show the channels' pictures";
+    EXPECT_EQ(row(0)->preViewImageView()->accessibilityLabel(), jv_localized("ipc_bases_last_picture"));
 }
 
 TEST_F(BaseStationWorldTest, TheCloudDiskFollowsThePlanAndItsChannelLimit)
