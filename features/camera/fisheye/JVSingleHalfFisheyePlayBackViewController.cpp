@@ -116,6 +116,8 @@ void JVSingleHalfFisheyePlayBackViewController::setUpUI()
     m_dateButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     m_dateButton->titleLabel()->setFont(UIFont::systemFontOfSize(17));
     m_dateButton->setAccessibilityIdentifier("jarvo_ipc_playback_date");
+    // Read as "Calendar" with the day as its value, as a screen reader says it.
+    m_dateButton->setAccessibilityLabel(jv_localized("ipc_panel_button_calendar"));
     m_dateButton->addTarget(
         self, [](JVSingleHalfFisheyePlayBackViewController& p, UIControl&) { p.dateButtonAction(); },
         UIControlEventTouchUpInside);
@@ -430,6 +432,7 @@ void JVSingleHalfFisheyePlayBackViewController::statusView_didTouchButtonInStatu
 void JVSingleHalfFisheyePlayBackViewController::updateDate()
 {
     m_dateButton->setTitle(presenter()->playbackDate(), UIControlStateNormal);
+    m_dateButton->setAccessibilityValue(presenter()->playbackDate());
 }
 
 void JVSingleHalfFisheyePlayBackViewController::dateButtonAction() { m_calendar->show(); }

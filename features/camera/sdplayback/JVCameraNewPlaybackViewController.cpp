@@ -99,6 +99,8 @@ void JVCameraNewPlaybackViewController::setupUI()
     m_dateButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     m_dateButton->titleLabel()->setFont(UIFont::systemFontOfSize(15));
     m_dateButton->setAccessibilityIdentifier("jarvo_ipc_playback_date");
+    // Read as "Calendar" with the day as its value, as a screen reader says it.
+    m_dateButton->setAccessibilityLabel(jv_localized("ipc_panel_button_calendar"));
     m_dateButton->addTarget(weakly([](JVCameraNewPlaybackViewController& self, UIControl&) { self.dateButtonAction(); }),
         UIControlEventTouchUpInside);
     view()->addSubview(m_dateButton);
@@ -420,6 +422,7 @@ void JVCameraNewPlaybackViewController::doFormatAction()
 void JVCameraNewPlaybackViewController::updateDate()
 {
     m_dateButton->setTitle(presenter()->playbackDate(), UIControlStateNormal);
+    m_dateButton->setAccessibilityValue(presenter()->playbackDate());
 }
 
 void JVCameraNewPlaybackViewController::updateSources()

@@ -338,6 +338,7 @@ void JVCameraMultiPlaybackViewController::updateDate(const NSDate& date)
             return f;
         }();
         m_dateButton->setTitle(formatter->stringFromDate(date), UIControlStateNormal);
+        m_dateButton->setAccessibilityValue(formatter->stringFromDate(date));
     }
 }
 

@@ -64,6 +64,8 @@ void JVCameraMultiPlaybackViewController::setUpViews()
     m_dateButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     m_dateButton->setBackgroundColor(UIColor::clearColor());
     m_dateButton->setAccessibilityIdentifier("jarvo_ipc_playback_date");
+    // Read as "Calendar" with the day as its value, as a screen reader says it.
+    m_dateButton->setAccessibilityLabel(jv_localized("ipc_panel_button_calendar"));
     m_dateButton->addTarget(weakly([](JVCameraMultiPlaybackViewController& page, UIControl&) { page.dateButtonAction(); }),
         UIControlEventTouchUpInside);
     if (auto arrow = jv_ipc_panel_imageNamed("pps_date_down_arrow")) {

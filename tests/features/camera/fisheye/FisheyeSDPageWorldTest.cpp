@@ -159,6 +159,9 @@ TEST_F(FisheyeSDPageWorldTest, TheDateOpensTheCardsDaysAndAPickedDayPlaysFromThe
     EXPECT_TRUE(calendar->isHidden());
     EXPECT_EQ(sd->presenter()->playbackDate(), picked);
     EXPECT_EQ(title(*sd->dateButton()), picked);
+    // A screen reader says what the button does and the day it shows.
+    EXPECT_EQ(sd->dateButton()->accessibilityLabel(), "Calendar");
+    EXPECT_EQ(sd->dateButton()->accessibilityValue(), picked);
 
     // The picked day's recordings come from the card and play.
     ASSERT_TRUE(until([&] {
