@@ -191,6 +191,34 @@ TEST_F(JourneyTests, ASwipeDragsTheContentUnderTheFingerAsAHandDoes)
     EXPECT_EQ(scroll->contentOffset().y, 0) << "back at the top";
 }
 
+TEST_F(JourneyTests, ATapAfterASwipeWaitsUntilTheContentStopsGliding)
+{
+    // The swipe carries the page past its end, so it springs back after the
+    // finger lifts; a finger landing meanwhile would stop it mid-way.
+    auto nav = std::dynamic_pointer_cast<UINavigationController>(UIApplication::sharedApplication()->keyWindow()->rootViewController());
+    ASSERT_TRUE(nav);
+    auto page = nav->topViewController()->view();
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    auto scroll = std::make_shared<UIScrollView>(page->bounds());
+    scroll->setContentSize({ screen.width(), screen.height() + 200 });
+    scroll->setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentBehavior::Never);
+    auto below = std::make_shared<UIButton>(CGRect::make(20, screen.height() + 40, 200, 40));
+    below->setTitle("Far below", UIControlStateNormal);
+    std::vector<double> offsetsWhenTapped;
+    below->addTarget([&](UIControl&) { offsetsWhenTapped.push_back(scroll->contentOffset().y); }, UIControlEventTouchUpInside);
+    scroll->addSubview(below);
+    page->addSubview(scroll);
+
+    auto outcome = play(R"({"steps": [{"swipe": "up"}, {"tap": "Far below"}]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    ASSERT_EQ(offsetsWhenTapped.size(), 1u);
+    EXPECT_EQ(offsetsWhenTapped[0], 200) << "tapped where the page came to rest";
+    ASSERT_EQ(outcome.stepSeconds.size(), 2u);
+    EXPECT_GT(outcome.stepSeconds[1], UIJourneyPlayer::kTick) << "the finger waited for the glide to end";
+    EXPECT_LT(outcome.stepSeconds[1], UIJourneyPlayer::kFindTimeout);
+    scroll->removeFromSuperview();
+}
+
 namespace {
 
 // A paging scroll view over the whole page that, like a page loading its
