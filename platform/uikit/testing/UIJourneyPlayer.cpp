@@ -285,6 +285,16 @@ bool standsStill(const UIView& view)
     return true;
 }
 
+// What a finger put down at `screen` lands on: the front window's view there.
+std::shared_ptr<UIView> viewAtScreenPoint(CGPoint screen)
+{
+    auto window = UIWindow::windowAtPoint(screen);
+    if (!window)
+        return nullptr;
+    CGPoint origin = window->frame().origin;
+    return window->hitTest({ screen.x - origin.x, screen.y - origin.y }, nullptr);
+}
+
 // nullopt while the finger should wait: the view still moves, and the
 // find limit is not up (a view that never rests is touched all the same).
 bool waitsForStillness(const UIView& view, double elapsed)
@@ -682,6 +692,9 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
     case Kind::Swipe: {
         if (!m_course) {
             auto line = *swipeLine(step.text);
+            // A page still coming in would take the finger half-way.
+            if (auto under = viewAtScreenPoint(line.from); under && waitsForStillness(*under, elapsed))
+                return std::nullopt;
             double start = Clock::current().monotonicNow();
             auto touch = UITestDriver::touchDown(line.from, start);
             if (!touch)

@@ -221,6 +221,41 @@ TEST_F(JourneyTests, ATapAfterASwipeWaitsUntilTheContentStopsGliding)
 
 namespace {
 
+// Notes whether the card holding the list was still sliding in when the pan began.
+struct PanStartWatcher : UIScrollViewDelegate {
+    std::shared_ptr<UIView> card;
+    std::vector<bool> cardMovingAtPanStart;
+    void scrollViewWillBeginDragging(UIScrollView&) override { cardMovingAtPanStart.push_back(card->layer()->hasAnimations()); }
+};
+
+} // namespace
+
+TEST_F(JourneyTests, ASwipeWaitsUntilThePageUnderItHasComeIn)
+{
+    auto window = UIWindow::keyWindow();
+    ASSERT_TRUE(window);
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    auto card = std::make_shared<UIView>(CGRect { screen.width(), 0, screen.width(), screen.height() });
+    auto scroll = std::make_shared<UIScrollView>(card->bounds());
+    scroll->setContentSize({ screen.width(), screen.height() * 3 });
+    scroll->setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentBehavior::Never);
+    auto watcher = std::make_shared<PanStartWatcher>();
+    watcher->card = card;
+    scroll->setDelegate(watcher);
+    card->addSubview(scroll);
+    window->addSubview(card);
+    window->layoutIfNeeded();
+    UIView::animateWithDuration_animations_completion(1.0, [&] { card->setFrame(screen); }, nullptr);
+
+    auto outcome = play(R"({"steps": [{"swipe": "up"}]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    EXPECT_EQ(watcher->cardMovingAtPanStart, std::vector<bool> { false }) << "one pan, once the page stood still";
+    EXPECT_GT(scroll->contentOffset().y, 0) << "the swipe moved the page that came in";
+    card->removeFromSuperview();
+}
+
+namespace {
+
 // A paging scroll view over the whole page that, like a page loading its
 // contents, keeps the app busy once while the finger moves: the given
 // scroll (counted from the drag's first) takes `seconds` of the clock.
