@@ -235,8 +235,10 @@ Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
         }
         if (entry.contains("in")) {
             const Value& within = entry["in"];
-            if ((known.kind != Kind::Tap && known.kind != Kind::Drag) || !within.isString() || within.stringValue().empty())
-                return std::unexpected(journeyError(2, where + ": \"in\" names a text a tap's or drag's target sits with"));
+            if ((known.kind != Kind::Tap && known.kind != Kind::Drag && known.kind != Kind::WaitFor) || !within.isString()
+                || within.stringValue().empty())
+                return std::unexpected(
+                    journeyError(2, where + ": \"in\" names a text a tap's, drag's or waitFor's target sits with"));
             s.within = within.stringValue();
             s.name = where + " (" + known.key + " " + inQuotes(s.text) + " in " + inQuotes(s.within) + ")";
         }
@@ -579,14 +581,15 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
         return UITestDriver::typeText(step.text);
     case Kind::WaitFor:
     case Kind::Expect: {
-        if (findTarget(step.text))
+        if (step.within.empty() ? findTarget(step.text) : findTargetWithin(step.text, step.within))
             return Status {};
         double limit = step.kind == Kind::WaitFor ? step.seconds : kFindTimeout;
         if (elapsed < limit)
             return std::nullopt;
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%g", limit);
-        return std::unexpected(journeyError(5, inQuotes(step.text) + " did not show within " + seconds + " s"));
+        return std::unexpected(journeyError(5, inQuotes(step.text) + (step.within.empty() ? "" : " with " + inQuotes(step.within))
+            + " did not show within " + seconds + " s"));
     }
     case Kind::WaitForGone: {
         if (!findTarget(step.text))

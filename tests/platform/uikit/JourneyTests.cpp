@@ -707,8 +707,8 @@ TEST(JourneyFiles, ABadFileIsRefusedNamingTheStep)
         { R"({"steps": [{"hold": "", "seconds": 1}]})", "step 1: \"hold\" needs a text" },
         { R"({"steps": [{"background": 0}]})", "step 1: \"background\" needs seconds" },
         { R"({"steps": [{"background": true}]})", "step 1: \"background\" needs seconds" },
-        { R"({"steps": [{"expect": "A", "in": "B"}]})", "step 1: \"in\" names a text a tap's or drag's target sits with" },
-        { R"({"steps": [{"tap": "A", "in": ""}]})", "step 1: \"in\" names a text a tap's or drag's target sits with" },
+        { R"({"steps": [{"expect": "A", "in": "B"}]})", "step 1: \"in\" names a text a tap's, drag's or waitFor's target sits with" },
+        { R"({"steps": [{"tap": "A", "in": ""}]})", "step 1: \"in\" names a text a tap's, drag's or waitFor's target sits with" },
         { R"({"steps": [{"drag": "A"}]})", "step 1: \"drag\" needs \"to\", the text or identifier it ends on" },
         { R"({"steps": [{"drag": "A", "to": 3}]})", "step 1: \"drag\" needs \"to\", the text or identifier it ends on" },
         { R"({"steps": [{"drag": "", "to": "B"}]})", "step 1: \"drag\" needs a text" },
@@ -817,6 +817,22 @@ TEST_F(JourneyTests, ATapInATileTakesThatTilesControlOrNone)
     EXPECT_FALSE(plug.passed) << "the plug's tile has no switch of its own";
     EXPECT_NE(plug.failure.find("nothing on screen shows"), std::string::npos) << plug.failure;
     EXPECT_EQ(lampTaps, 1) << "the neighbour's switch was not tapped";
+
+    // A tile whose switch comes only once its device reports is waited for by
+    // that switch, however many neighbours already show theirs.
+    auto early = play(R"({"steps": [{"waitFor": "tile_switch", "in": "Plug tile", "timeout": 1}]})");
+    EXPECT_FALSE(early.passed) << "the lamp's switch is not the plug's";
+    EXPECT_EQ(early.failure, "step 1 (waitFor \"tile_switch\" in \"Plug tile\"): \"tile_switch\" with \"Plug tile\" did not show within 1 s");
+    auto plugTile = row->subviews()[1];
+    DispatchQueue::main()->after(1.5, [plugTile] {
+        auto button = std::make_shared<UIButton>(CGRect { 140, 30, 40, 40 });
+        button->setAccessibilityIdentifier("tile_switch");
+        plugTile->addSubview(button);
+    });
+    auto reported = play(R"({"steps": [{"waitFor": "tile_switch", "in": "Plug tile", "timeout": 5}]})");
+    EXPECT_TRUE(reported.passed) << reported.failure;
+    ASSERT_EQ(reported.stepSeconds.size(), 1u);
+    EXPECT_NEAR(reported.stepSeconds[0], 1.5, UIJourneyPlayer::kTick + 1e-9) << "held once the plug's own switch came";
     row->removeFromSuperview();
 }
 
