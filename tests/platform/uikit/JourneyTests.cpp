@@ -219,6 +219,22 @@ TEST_F(JourneyTests, ATapAfterASwipeWaitsUntilTheContentStopsGliding)
     scroll->removeFromSuperview();
 }
 
+TEST_F(JourneyTests, ASwipeWhoseWindowClosesUnderTheFingerEndsWithoutIt)
+{
+    // An alert's window in front takes the finger, and closes mid-swipe.
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    auto alertWindow = std::make_shared<UIWindow>(screen);
+    alertWindow->setWindowLevel(UIWindowLevelAlert);
+    alertWindow->setBackgroundColor(UIColor::whiteColor());
+    alertWindow->setHidden(false);
+    std::weak_ptr<UIWindow> watched = alertWindow;
+    DispatchQueue::main()->after(0.1, [&alertWindow] { alertWindow.reset(); });
+
+    auto outcome = play(R"({"steps": [{"swipe": "up"}, {"expect": "Devices"}]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    EXPECT_TRUE(watched.expired()) << "the window closed while the finger moved";
+}
+
 namespace {
 
 // Notes whether the card holding the list was still sliding in when the pan began.
