@@ -1,4 +1,4 @@
-// Tasks per second through the queues.
+// Tasks per second through the queues, and what a read of the clock costs.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -92,5 +92,23 @@ void BM_MainQueueFromAWorker(benchmark::State& state)
     benchDid(state, ran, "ran", std::int64_t(state.iterations()) * kBatch);
 }
 BENCHMARK(BM_MainQueueFromAWorker)->UseRealTime();
+
+// Every timer, time-out and animation reads the clock, so a read must stay
+// a steady-clock read (the real clock's offset is one relaxed load).
+void BM_RealClockRead(benchmark::State& state)
+{
+    auto& clock = Clock::current();
+    std::int64_t inOrder = 0;
+    double last = clock.monotonicNow();
+    for (auto _ : state) {
+        double now = clock.monotonicNow();
+        inOrder += now >= last;
+        last = now;
+    }
+    benchmark::DoNotOptimize(last);
+    state.SetItemsProcessed(state.iterations());
+    benchDid(state, inOrder, "read in order", std::int64_t(state.iterations()));
+}
+BENCHMARK(BM_RealClockRead);
 
 } // namespace

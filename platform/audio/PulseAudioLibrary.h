@@ -28,7 +28,8 @@
     X(pa_stream_new_with_proplist) X(pa_stream_set_state_callback) X(pa_stream_set_write_callback) \
     X(pa_stream_set_event_callback) X(pa_stream_connect_playback) X(pa_stream_get_state) \
     X(pa_stream_writable_size) X(pa_stream_write) X(pa_stream_disconnect) X(pa_stream_unref) \
-    X(pa_stream_cork) X(pa_operation_unref) X(pa_proplist_new) X(pa_proplist_sets) X(pa_proplist_free)
+    X(pa_stream_cork) X(pa_stream_get_index) X(pa_context_get_sink_input_info) X(pa_operation_unref) \
+    X(pa_operation_cancel) X(pa_proplist_new) X(pa_proplist_sets) X(pa_proplist_free)
 
 struct PulseAudioLibrary {
     JV_PULSEAUDIO_FUNCTIONS(JV_LAZY_MEMBER)

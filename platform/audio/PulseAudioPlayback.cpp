@@ -3,19 +3,21 @@
 #include <pulse/pulseaudio.h>
 #include <pulse/thread-mainloop.h>
 
-#include <cstring>
+#include <memory>
 
-#include "platform/audio/JVAudioInterruption.h"
+#include "platform/audio/PulseCorkFollower.h"
 #include "platform/audio/PulseAudioCalls.h"
 
 namespace {
 
 // The link to the sound server: its loop, context and stream, which the
-// loop's lock guards.
+// loop's lock guards, and what keeps the stream's pause in step with the
+// server's requests.
 struct PulseLink {
     pa_threaded_mainloop* loop { nullptr };
     pa_context* context { nullptr };
     pa_stream* stream { nullptr };
+    std::unique_ptr<PulseCorkFollower> corks;
 };
 
 void signalLoop(void* user) { pa_threaded_mainloop_signal(static_cast<PulseLink*>(user)->loop, 0); }
@@ -24,23 +26,10 @@ void onContextState(pa_context*, void* user) { signalLoop(user); }
 void onStreamState(pa_stream*, void* user) { signalLoop(user); }
 void onWritable(pa_stream*, size_t, void* user) { signalLoop(user); }
 
-// The server asks; the stream pauses or plays on itself (the server asks
-// to play on only a stream that did pause), and the pages hear of it.
-void onStreamEvent(pa_stream* stream, const char* name, pa_proplist*, void*)
-{
-    if (!name)
-        return;
-    bool cork = std::strcmp(name, PA_STREAM_EVENT_REQUEST_CORK) == 0;
-    if (!cork && std::strcmp(name, PA_STREAM_EVENT_REQUEST_UNCORK) != 0)
-        return;
-    if (pa_operation* op = pa_stream_cork(stream, cork ? 1 : 0, nullptr, nullptr))
-        pa_operation_unref(op);
-    JVPostAudioSessionInterruption(cork ? kJVAudioSessionInterruptionTypeBegan : kJVAudioSessionInterruptionTypeEnded);
-}
-
 // Waits, under the loop's lock, until the context and then the stream are
 // ready; false when either fails or `stopping` is set.
-bool openLink(PulseLink& link, const pa_sample_spec& format, const std::atomic<bool>& stopping)
+bool openLink(PulseLink& link, const pa_sample_spec& format, const std::atomic<bool>& stopping,
+    const std::atomic<bool>& corksHeld)
 {
     pa_proplist* props = pa_proplist_new();
     pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "kalvorsmart");
@@ -68,7 +57,8 @@ bool openLink(PulseLink& link, const pa_sample_spec& format, const std::atomic<b
     if (ok) {
         pa_stream_set_state_callback(link.stream, onStreamState, &link);
         pa_stream_set_write_callback(link.stream, onWritable, &link);
-        pa_stream_set_event_callback(link.stream, onStreamEvent, &link);
+        link.corks = std::make_unique<PulseCorkFollower>(link.context, link.stream, corksHeld);
+        pa_stream_set_event_callback(link.stream, PulseCorkFollower::onStreamEvent, link.corks.get());
         ok = pa_stream_connect_playback(link.stream, nullptr, nullptr, PA_STREAM_NOFLAGS, nullptr, nullptr) >= 0;
     }
     while (ok) {
@@ -112,6 +102,8 @@ bool writeChunk(PulseLink& link, const std::vector<int16_t>& chunk, const std::a
 
 void closeLink(PulseLink& link)
 {
+    if (link.corks)
+        link.corks->detach();
     if (link.stream) {
         pa_stream_set_event_callback(link.stream, nullptr, nullptr);
         pa_stream_set_write_callback(link.stream, nullptr, nullptr);
@@ -120,6 +112,7 @@ void closeLink(PulseLink& link)
         pa_stream_unref(link.stream);
         link.stream = nullptr;
     }
+    link.corks.reset();
     if (link.context) {
         pa_context_set_state_callback(link.context, nullptr, nullptr);
         pa_context_disconnect(link.context);
@@ -175,6 +168,20 @@ void PulseAudioPlayback::stop()
     }
 }
 
+void PulseAudioPlayback::holdPauseRequests(bool held)
+{
+    m_corksHeld = held;
+    if (held)
+        return;
+    std::lock_guard guard(m_lock);
+    auto* loop = static_cast<pa_threaded_mainloop*>(m_loop);
+    if (!loop || !m_corks)
+        return;
+    pa_threaded_mainloop_lock(loop);
+    m_corks->resume();
+    pa_threaded_mainloop_unlock(loop);
+}
+
 double PulseAudioPlayback::queuedSeconds() const
 {
     std::lock_guard guard(m_lock);
@@ -209,8 +216,12 @@ void PulseAudioPlayback::run()
         m_loop = link.loop;
     }
     pa_threaded_mainloop_lock(link.loop);
-    bool ok = openLink(link, format, m_stopping);
+    bool ok = openLink(link, format, m_stopping, m_corksHeld);
     pa_threaded_mainloop_unlock(link.loop);
+    {
+        std::lock_guard guard(m_lock);
+        m_corks = link.corks.get();
+    }
     while (ok) {
         std::vector<int16_t> chunk;
         {
@@ -231,6 +242,7 @@ void PulseAudioPlayback::run()
     {
         std::lock_guard guard(m_lock);
         m_loop = nullptr;
+        m_corks = nullptr;
     }
     pa_threaded_mainloop_lock(link.loop);
     closeLink(link);

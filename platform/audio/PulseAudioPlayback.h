@@ -6,9 +6,11 @@
 //
 // The server may ask the stream to pause for another (a call: the cork
 // request of its role-cork module) and later to play on: the stream pauses
-// (keeping what is queued) or plays on, and each request is posted as the
-// audio session's interruption notice (JVAudioInterruption.h), which the
-// camera pages answer by stopping and restarting their sound.
+// (keeping what is queued) or plays on as the last request says, also when
+// the call ended before the pause reached the server (PulseCorkFollower),
+// and each change is posted as the audio session's interruption notice
+// (JVAudioInterruption.h), which the camera pages answer by stopping and
+// restarting their sound.
 //
 // Thread-safety: any thread; the destructor stops and joins the thread.
 
@@ -21,6 +23,8 @@
 
 #include "platform/audio/AudioPlayback.h"
 
+class PulseCorkFollower;
+
 class PulseAudioPlayback : public AudioPlayback {
 public:
     PulseAudioPlayback(int sampleRate, int channels);
@@ -31,6 +35,11 @@ public:
     double queuedSeconds() const override;
     int sampleRate() const override { return m_sampleRate; }
     int channels() const override { return m_channels; }
+
+    // Tests: while held, the stream's pause operations wait unsent (the
+    // notices still come), so a call can end before its pause reaches the
+    // server; releasing sends what waits. Not from the server link's thread.
+    void holdPauseRequests(bool held);
 
 private:
     void run();
@@ -45,6 +54,9 @@ private:
     bool m_stopped { false };
     bool m_failed { false };
     std::atomic<bool> m_stopping { false };
+    std::atomic<bool> m_corksHeld { false };
+    // The link's follower of pause requests while it runs; m_lock.
+    PulseCorkFollower* m_corks { nullptr };
     // The server link's loop (a pa_threaded_mainloop) while it runs; m_lock.
     void* m_loop { nullptr };
     std::thread m_thread;

@@ -1,5 +1,7 @@
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -10,14 +12,32 @@ namespace {
 
 class RealClock final : public Clock {
 public:
-    TimeInterval monotonicNow() const override
+    TimeInterval monotonicNow() const override { return withOffset(std::chrono::steady_clock::now().time_since_epoch()); }
+    TimeInterval wallNow() const override { return withOffset(std::chrono::system_clock::now().time_since_epoch()); }
+    void leap(TimeInterval seconds) override
     {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        // Up to a few decades: the offset's nanoseconds cannot overflow.
+        if (!(seconds > 0) || !(seconds < kLongestLeap))
+            return;
+        auto span = std::chrono::nanoseconds(std::llround(seconds * 1e9));
+        // Under the scheduler's lock, so its thread cannot miss the wake-up
+        // between reading the time and going to sleep until a deadline.
+        TimerScheduler::shared().moveRealClock([&] { m_offset.fetch_add(span.count(), std::memory_order_relaxed); });
     }
-    TimeInterval wallNow() const override
+
+private:
+    static constexpr TimeInterval kLongestLeap = 1e9;
+
+    // An integer sum before the one conversion keeps a read as cheap as
+    // the system clock's own.
+    template<class Duration> TimeInterval withOffset(Duration sinceEpoch) const
     {
-        return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        auto offset = std::chrono::nanoseconds(m_offset.load(std::memory_order_relaxed));
+        return std::chrono::duration<double>(sinceEpoch + offset).count();
     }
+
+    // Nanoseconds; only grows, and only when a journey leaves the phone alone.
+    std::atomic<std::int64_t> m_offset { 0 };
 };
 
 } // namespace

@@ -4,7 +4,8 @@
 // All time flows through one Clock. The app installs the real clock; tests
 // install a ManualClock and move it with advance(), which fires what fell
 // due, in deadline order, with the clock reading each deadline as it fires.
-// Nothing in the system sleeps or reads std::chrono clocks directly.
+// Nothing in the system sleeps or reads std::chrono clocks directly. A
+// journey moves the real clock ahead with leap() (the user leaves the phone).
 //
 // The main queue runs on the thread that drains it through the main run
 // loop (the program's main thread; a test's own thread). Global queues run on
@@ -48,6 +49,14 @@ public:
     // start one while an exchange is held.
     virtual void waitWhileMoving() const { }
 
+    // Moves monotonic and wall time `seconds` ahead at once, as for a phone
+    // left alone that long: what falls due in the span fires, in deadline
+    // order, each late timer as after a stall. A manual clock advances; the
+    // real clock takes an offset, so only a journey's "leave" step moves it
+    // (a normal launch never does). A negative, NaN or infinite span does
+    // nothing: time never runs backwards.
+    virtual void leap(TimeInterval seconds) = 0;
+
     // The installed clock (the real clock unless a test installed another).
     static Clock& current();
 };
@@ -69,6 +78,8 @@ public:
     // other thread's waitWhileMoving() passes between the two) says so.
     bool advanceIf(const std::function<bool()>& mayMove, TimeInterval seconds);
     void waitWhileMoving() const override;
+    // advance().
+    void leap(TimeInterval seconds) override { advance(seconds); }
     // Sets the wall clock without moving monotonic time (a user changing the
     // phone's time).
     void setWallTime(TimeInterval secondsSince1970);

@@ -5,18 +5,6 @@
 #include <cstdlib>
 #include <thread>
 
-namespace {
-
-// The real clock's monotonic seconds count from steady_clock's epoch, so a
-// deadline converts straight back to a steady_clock time point.
-std::chrono::steady_clock::time_point steadyPoint(TimeInterval seconds)
-{
-    using namespace std::chrono;
-    return steady_clock::time_point(duration_cast<steady_clock::duration>(duration<double>(seconds)));
-}
-
-} // namespace
-
 TimerScheduler& TimerScheduler::shared()
 {
     // Leaked on purpose: timers and delayed tasks may be touched while static
@@ -148,6 +136,15 @@ std::size_t TimerScheduler::pendingCount(ClockId clock) const
     return entries == m_entries.end() ? 0 : entries->second.size();
 }
 
+void TimerScheduler::moveRealClock(const std::function<void()>& move)
+{
+    {
+        std::lock_guard lock(m_lock);
+        move();
+    }
+    m_wake.notify_all();
+}
+
 void TimerScheduler::runRealClock()
 {
     std::unique_lock lock(m_lock);
@@ -164,9 +161,10 @@ void TimerScheduler::runRealClock()
         TimeInterval deadline = first->first.first;
         TimeInterval now = realClock().monotonicNow();
         if (deadline > now) {
-            // A far deadline is waited for in steps, so the conversion cannot
-            // overflow.
-            m_wake.wait_until(lock, steadyPoint(std::min(deadline, now + 3600.0)));
+            // A span, not a time point: the clock may leap ahead meanwhile
+            // (moveRealClock wakes this wait). A far deadline is waited for
+            // in steps, so the conversion cannot overflow.
+            m_wake.wait_for(lock, std::chrono::duration<double>(std::min(deadline - now, 3600.0)));
             continue;
         }
         Due due = std::move(first->second);

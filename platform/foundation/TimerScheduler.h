@@ -5,7 +5,7 @@
 // Every entry belongs to the clock that was current when it was scheduled,
 // and fires only while that clock is current: real-clock entries from the
 // scheduler thread (which waits on a condition variable until the earliest
-// one), manual-clock entries from ManualClock::advance(). Entries of a manual
+// one, or until the real clock leaps ahead), manual-clock entries from ManualClock::advance(). Entries of a manual
 // clock go away with it, since their deadlines mean nothing on any other
 // clock. Equal deadlines fire in the order they were scheduled.
 //
@@ -63,6 +63,9 @@ public:
     // `limit`, for ManualClock::advance().
     std::optional<DueEntry> takeDue(ClockId clock, TimeInterval limit);
     std::size_t pendingCount(ClockId clock) const;
+    // Runs `move` (the real clock jumping ahead) under the lock, then wakes
+    // the real clock's thread to fire what fell due.
+    void moveRealClock(const std::function<void()>& move);
 
 private:
     TimerScheduler();

@@ -1,6 +1,7 @@
 #include "platform/uikit/testing/UIJourneyPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -190,7 +191,7 @@ Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
         { "expect", Kind::Expect }, { "expectNot", Kind::ExpectNot }, { "waitForGone", Kind::WaitForGone }, { "back", Kind::Back }, { "wait", Kind::Wait },
         { "screenshot", Kind::Screenshot }, { "open", Kind::Open }, { "hold", Kind::Hold }, { "swipe", Kind::Swipe },
         { "background", Kind::Background }, { "drag", Kind::Drag }, { "bluetooth", Kind::Switch }, { "pinch", Kind::Pinch },
-        { "memory", Kind::Memory } };
+        { "memory", Kind::Memory }, { "leave", Kind::Leave } };
     std::optional<UIJourneyPlayer::Step> step;
     for (const auto& known : kKinds) {
         if (!entry.contains(known.key))
@@ -209,6 +210,11 @@ Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
                 return std::unexpected(journeyError(2, where + ": \"background\" needs seconds"));
             s.seconds = v.doubleValue();
             s.name = where + " (background " + v.stringValue() + ")";
+        } else if (known.kind == Kind::Leave) {
+            if (!v.isNumber() || v.isBool() || !(v.doubleValue() > 0) || !std::isfinite(v.doubleValue()))
+                return std::unexpected(journeyError(2, where + ": \"leave\" needs seconds"));
+            s.seconds = v.doubleValue();
+            s.name = where + " (leave " + v.stringValue() + ")";
         } else if (known.kind == Kind::Switch) {
             if (!v.isBool())
                 return std::unexpected(journeyError(2, where + ": \"" + known.key + "\" must be true or false"));
@@ -377,8 +383,13 @@ Result<std::shared_ptr<UIJourneyPlayer>> UIJourneyPlayer::fromValue(const Value&
         return std::unexpected(journeyError(1, "a journey needs a non-empty \"steps\" array"));
     auto player = std::make_shared<UIJourneyPlayer>();
     player->m_base = std::move(baseDirectory);
+    double left = 0;
     for (std::size_t i = 0; i < steps.count(); ++i) {
         JV_TRY(auto step, parseStep(steps[i], i + 1));
+        if (step.kind == Step::Kind::Leave && (left += step.seconds) > kMaxLeaveSeconds)
+            return std::unexpected(journeyError(2, "step " + std::to_string(i + 1)
+                + ": a journey's \"leave\" steps skip at most " + std::to_string(int(kMaxLeaveSeconds))
+                + " s in all (the cloud's clock stays behind)"));
         player->m_steps.push_back(std::move(step));
     }
     return player;
@@ -615,6 +626,12 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
     case Kind::Wait:
         if (elapsed < step.seconds)
             return std::nullopt;
+        return Status {};
+    case Kind::Leave:
+        // The app's own clock jumps; the peers keep their time. The step's
+        // recorded seconds are what it cost, not what it skipped.
+        Clock::current().leap(step.seconds);
+        m_stepStart += step.seconds;
         return Status {};
     case Kind::Switch: {
         auto& switches = systemSwitches();

@@ -12,7 +12,8 @@
 //     {"swipe": "up"},                   // a finger drags up the screen
 //     {"bluetooth": false},              // the phone's Bluetooth switch
 //     {"pinch": "robot_map", "scale": 3}, // two fingers spread on a view
-//     {"memory": "after panels"}         // one line of where memory is
+//     {"memory": "after panels"},        // one line of where memory is
+//     {"leave": 100}                     // the phone lies untouched 100 s
 //   ]}
 //
 // Steps run one after the other on the main run loop, driven by timers on
@@ -63,10 +64,14 @@ public:
     static constexpr double kSwipeSeconds = 0.3;
     // How long a drag's finger takes from its view to the other.
     static constexpr double kDragSeconds = 0.6;
+    // The most a journey's "leave" steps may skip in all. The app's clock
+    // then runs that far ahead of the cloud's, which refuses signed
+    // requests more than 300 s off its own.
+    static constexpr double kMaxLeaveSeconds = 240;
 
     struct Step {
         enum class Kind { Tap, Type, WaitFor, Expect, ExpectNot, Back, Wait, Screenshot, Open, Hold, Swipe, Background, Drag,
-            Switch, Pinch, Memory, WaitForGone };
+            Switch, Pinch, Memory, WaitForGone, Leave };
         Kind kind;
         std::string text;
         double seconds { 0 };

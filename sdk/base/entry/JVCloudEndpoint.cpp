@@ -79,6 +79,19 @@ Result<JVCloudEndpoint> JVCloudEndpoint::fromDescription(const Value& descriptio
         endpoint.m_mqttPort = std::uint16_t(value);
     }
 
+    // The broker's name, which the world resolves to nothing, and where it
+    // listens.
+    std::string mqttHost = description["mqttHost"].stringValue();
+    if (!mqttHost.empty() && mqttHost.find_first_of("/:@ ") == std::string::npos && description.contains("mqttAddress")) {
+        std::string mqttAddress = description["mqttAddress"].stringValue();
+        if (mqttAddress == "0.0.0.0")
+            mqttAddress = "127.0.0.1";
+        if (!JVDNSDomainModel::isIPv4Address(mqttAddress))
+            return invalid("mqttAddress is not an IPv4 address");
+        endpoint.m_mqttHost = mqttHost;
+        endpoint.m_mqttAddress = mqttAddress;
+    }
+
     std::string caFile = description["caFile"].stringValue();
     if (!caFile.empty()) {
         auto pem = NSFileManager::defaultManager()->contentsAtPath(caFile);
@@ -145,6 +158,7 @@ void JVCloudEndpoint::apply() const
     for (const auto& host : m_extraHosts)
         overrides[host] = m_address;
     sdk->setHostAddressOverrides(std::move(overrides));
+    JarvoSmartMQTTChannel::sharedInstance()->setBrokerAddress(m_mqttHost, m_mqttAddress);
     if (!m_caCertificatePem.empty()) {
         sdk->setAdditionalTrustedCertificatesPEM(m_caCertificatePem);
         // The local broker's certificate comes from the same authority.

@@ -6,7 +6,9 @@
 // it listens on, its certificate authority's file and, when it runs a
 // broker, the broker's port. Applying it sets the API base URL, the address
 // of the API host for every URL session (TLS still checks the host name),
-// the MQTT port, the address of every other host name it lists under
+// the MQTT port, the broker's address for its name ("mqttHost" at
+// "mqttAddress", as the simulators reach it; TLS still checks the name),
+// the address of every other host name it lists under
 // "hostNames" (its robot store), trusts the authority besides the system's, and sends
 // HTTP-DNS and the pin list refresh to the same cloud.
 //
@@ -32,7 +34,8 @@ public:
     static constexpr const char* kLaunchEnvironment = "JV_CLOUD_FILE";
 
     // {"apiUrl": "https://api.kalvor.test:8443/api.json", "address": "127.0.0.1",
-    //  "port": 8443, "caFile": "/path/cloud-ca.pem", "mqttPort": 18883}
+    //  "port": 8443, "caFile": "/path/cloud-ca.pem", "mqttPort": 18883,
+    //  "mqttHost": "mqtt.kalvor.test", "mqttAddress": "127.0.0.1"}
     static Result<JVCloudEndpoint> fromDescription(const Value& description);
     // A file holding the description as JSON.
     static Result<JVCloudEndpoint> fromFile(const std::string& path);
@@ -49,6 +52,10 @@ public:
     std::uint16_t port() const { return m_port; }
     // The broker's port; 0 when the description names none.
     std::uint16_t mqttPort() const { return m_mqttPort; }
+    // The broker's name and the IPv4 address it is reached at; empty when
+    // the description names no such pair.
+    const std::string& mqttHost() const { return m_mqttHost; }
+    const std::string& mqttAddress() const { return m_mqttAddress; }
     const std::string& caCertificatePem() const { return m_caCertificatePem; }
     // "address:port", as HTTP-DNS takes its service address.
     std::string serviceAddress() const;
@@ -61,5 +68,7 @@ private:
     std::vector<std::string> m_extraHosts;
     std::uint16_t m_port { 443 };
     std::uint16_t m_mqttPort { 0 };
+    std::string m_mqttHost;
+    std::string m_mqttAddress;
     std::string m_caCertificatePem;
 };

@@ -425,11 +425,13 @@ void JarvoSmartMQTTChannel::connectToHost()
     std::shared_ptr<JVMQTTClientSession> previous;
     std::optional<JarvoSmartMQTTConfigModel> config;
     std::optional<HostResolver> resolver;
+    std::pair<std::string, std::string> named;
     {
         std::lock_guard lock(m_lock);
         previous = m_mqttSession;
         config = m_mqttConfig;
         resolver = m_hostResolver;
+        named = m_brokerAddress;
     }
     // One connection per client id: the broker would drop one of two.
     if (previous && previous->status() != JVMQTTClientSession::Status::Closed
@@ -440,7 +442,9 @@ void JarvoSmartMQTTChannel::connectToHost()
     if (!config)
         return;
     std::optional<std::string> address;
-    if (resolver && resolver->addressForHost)
+    if (!named.first.empty() && named.first == config->mbHost())
+        address = named.second;
+    else if (resolver && resolver->addressForHost)
         address = resolver->addressForHost(config->mbHost());
     else if (!resolver)
         address = JarvoSmartHTTPDNS::sharedInstance()->getIpWithHost(config->mbHost());
@@ -819,6 +823,12 @@ void JarvoSmartMQTTChannel::setTrustedCertificatesPEM(std::string pem)
 {
     std::lock_guard lock(m_lock);
     m_trustedCertificatesPEM = std::move(pem);
+}
+
+void JarvoSmartMQTTChannel::setBrokerAddress(std::string host, std::string address)
+{
+    std::lock_guard lock(m_lock);
+    m_brokerAddress = host.empty() ? std::pair<std::string, std::string> {} : std::pair { std::move(host), std::move(address) };
 }
 
 void JarvoSmartMQTTChannel::setHostResolver(HostResolver resolver)

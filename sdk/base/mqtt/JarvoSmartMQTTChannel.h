@@ -2,7 +2,8 @@
 // JarvoSmartMQTTChannel: the app's one MQTT connection to the cloud broker.
 //
 // It connects with the signed-in user's configuration (TLS, the server
-// certificate checked against `mbHost` even when HTTP-DNS gave an address),
+// certificate checked against `mbHost` even when HTTP-DNS or the launch's
+// cloud gave an address),
 // reconnects after failures with a back-off of 3, 6, then every 12 seconds
 // on the platform clock (a broker back from a restart is used again within
 // seconds), subscribes and publishes at QoS 1, and
@@ -35,6 +36,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/containers/JVSDKSafeMutableDictionary.h"
@@ -124,6 +126,10 @@ public:
     std::string trustedCertificatesPEM() const;
     // HTTP-DNS unless set.
     void setHostResolver(HostResolver resolver);
+    // The address a broker name is reached at, ahead of any resolver: a
+    // launch's cloud names its broker's (the local world has no name
+    // service for it). TLS still checks the name. An empty host forgets it.
+    void setBrokerAddress(std::string host, std::string address);
     // libmosquitto sessions unless set.
     void setSessionFactory(SessionFactory factory);
     // How long the connection may live on in the background.
@@ -192,6 +198,8 @@ private:
     bool m_observing { false };
     std::string m_trustedCertificatesPEM;
     std::optional<HostResolver> m_hostResolver;
+    // Host name, address.
+    std::pair<std::string, std::string> m_brokerAddress;
     SessionFactory m_sessionFactory;
     std::shared_ptr<std::atomic<std::size_t>> m_unansweredPublishes { std::make_shared<std::atomic<std::size_t>>(0) };
     TimeInterval m_backgroundTimeAllowance { 180.0 };

@@ -52,6 +52,26 @@ NSError deviceRecordGone()
     return jvsdk_errorWithErrorCode(JVSDKErrorNotExists, "the device is no longer in the home cache");
 }
 
+// Whether an MQTT message speaks for the device `devId`: one with its own id,
+// or one of its gateway's whose body names it (by node id in "cid", else by
+// "devId"), as a gateway answers for its sub-devices. Any other device's
+// message would change this device's state.
+bool speaksFor(const JarvoSmartResponseMessageModel& message, const std::string& devId,
+    const JarvoSmartDeviceModel* record)
+{
+    if (message.devId() == devId)
+        return true;
+    if (!record || record->parentId().empty() || message.devId() != record->parentId())
+        return false;
+    const Value& body = message.message();
+    if (!body.isDictionary())
+        return false;
+    std::string cid = jvsdk_toString(body["cid"]).value_or("");
+    if (!cid.empty())
+        return cid == record->nodeId();
+    return jvsdk_toString(body["devId"]).value_or("") == devId;
+}
+
 // Fails on the main queue: at once when already there.
 void failOnMain(const JarvoSmartDevice::FailureBlock& failure, const NSError& error)
 {
@@ -270,10 +290,17 @@ void JarvoSmartDevice::mqttMessage(const NSNotification& n)
     if (!object)
         return;
     const auto& message = object->message();
-    JarvoSmartMQTTMessageModel model { message.protocol(), message.type(), message.message(), message.devId() };
-    auto it = m_delegateDict.find(model.protocol);
+    auto it = m_delegateDict.find(message.protocol());
     if (it == m_delegateDict.end())
         return;
+    auto record = deviceModel();
+    if (!speaksFor(message, m_devId, record.get())) {
+        // Ids and the protocol only: a body may carry a camera's session.
+        JV_DEVICE_LOG_DEBUG("ignored protocol " + std::to_string(message.protocol()) + " message of " + message.devId()
+            + " at device " + m_devId);
+        return;
+    }
+    JarvoSmartMQTTMessageModel model { message.protocol(), message.type(), message.message(), message.devId() };
     auto delegates = it->second;
     for (const auto& weak : delegates)
         if (auto d = weak.lock())

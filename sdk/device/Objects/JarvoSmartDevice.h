@@ -67,7 +67,8 @@ public:
     void updateDeviceDpsToLanWithGwId(const std::string& gwId, const std::string& devId, const Value& dps,
         SuccessBlock success, FailureBlock failure);
 
-    // Custom protocols.
+    // Custom protocols. A delegate hears only the messages of this device
+    // and those its gateway sends naming it ("cid" or "devId" of the body).
     void addDelegate(const std::shared_ptr<JarvoSmartDeviceDelegate>& delegate, std::int64_t protocol);
     void removeDelegate(const std::shared_ptr<JarvoSmartDeviceDelegate>& delegate, std::int64_t protocol);
     void publishCustomMessageWithData(const Value& data, std::int64_t protocol, SuccessBlock success,

@@ -10,6 +10,7 @@ inline constexpr const char* JVSDKLogModuleDeviceKit = "JarvoSmartDeviceKit";
 
 #define JV_DEVICE_LOG_AT(level, message) \
     JVSDKLogMessage((level), JVSDKLogModuleDeviceKit, __FILE__, __func__, __LINE__, (message))
+#define JV_DEVICE_LOG_DEBUG(message) JV_DEVICE_LOG_AT(0, message)
 #define JV_DEVICE_LOG_INFO(message) JV_DEVICE_LOG_AT(1, message)
 #define JV_DEVICE_LOG_WARN(message) JV_DEVICE_LOG_AT(2, message)
 #define JV_DEVICE_LOG_ERROR(message) JV_DEVICE_LOG_AT(3, message)

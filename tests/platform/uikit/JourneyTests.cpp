@@ -743,13 +743,20 @@ TEST(JourneyFiles, ABadFileIsRefusedNamingTheStep)
         { R"({"steps": [{"pinch": "A", "scale": "big"}]})", "step 1: \"scale\" of a pinch lies above 0.1 and at most 10" },
         { R"({"steps": [{"pinch": ""}]})", "step 1: \"pinch\" needs a text" },
         { R"({"steps": [{"memory": ""}]})", "step 1: \"memory\" needs a text" },
+        { R"({"steps": [{"leave": 0}]})", "step 1: \"leave\" needs seconds" },
+        { R"({"steps": [{"leave": -5}]})", "step 1: \"leave\" needs seconds" },
+        { R"({"steps": [{"leave": "long"}]})", "step 1: \"leave\" needs seconds" },
+        { R"({"steps": [{"leave": true}]})", "step 1: \"leave\" needs seconds" },
+        { R"({"steps": [{"leave": 200}, {"tap": "A"}, {"leave": 41}]})",
+            "step 3: a journey's \"leave\" steps skip at most 240 s in all (the cloud's clock stays behind)" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
         auto player = UIJourneyPlayer::fromValue(*Value::fromJSON(c.json));
         ASSERT_FALSE(player);
         EXPECT_EQ(player.error().message(), c.error);
-    }
+    }    // Up to the limit is fine.
+    EXPECT_TRUE(UIJourneyPlayer::fromValue(*Value::fromJSON(R"({"steps": [{"leave": 200}, {"leave": 40}]})")));
 }
 
 TEST(JourneyFiles, TheCommandLineRefusesAJourneyItCannotReadWithStatus2)
@@ -949,6 +956,52 @@ TEST_F(JourneyTests, AWaitForGoneHoldsOnceTheTextLeavesTheScreenOrFailsAtItsTime
         }
         clock->advance(2);
         label->removeFromSuperview();
+    }
+}
+
+TEST_F(JourneyTests, ALeaveStepMovesTheAppsClockAtOnceAndFiresWhatFellDue)
+{
+    struct Case {
+        const char* name;
+        const char* json;
+        bool passed;
+        std::string failure;
+    };
+    const Case cases[] = {
+        { "left for the limit", R"({"steps": [{"waitFor": "Devices"}, {"leave": 100}, {"expect": "Pairing timed out"},
+            {"expectNot": "Checked again"}]})", true, "" },
+        // 2 s of the expect on top of 90 s fall short of the limit.
+        { "left too briefly", R"({"steps": [{"waitFor": "Devices"}, {"leave": 90}, {"expect": "Pairing timed out"}]})",
+            false, "step 3 (expect \"Pairing timed out\"): \"Pairing timed out\" did not show within 2 s" },
+    };
+    auto window = UIWindow::keyWindow();
+    ASSERT_TRUE(window);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto timedOut = std::make_shared<UILabel>(CGRect { 20, 300, 200, 30 });
+        auto checked = std::make_shared<UILabel>(CGRect { 20, 340, 200, 30 });
+        timedOut->setText("Pairing timed out");
+        checked->setText("Checked again");
+        const double start = clock->monotonicNow();
+        std::vector<double> firings;
+        // An app-side limit, and a later check that must not come early.
+        DispatchQueue::main()->after(100, [&, timedOut] {
+            firings.push_back(Clock::current().monotonicNow() - start);
+            window->addSubview(timedOut);
+        });
+        DispatchQueue::main()->after(110, [&, checked] { window->addSubview(checked); });
+        auto outcome = play(c.json);
+        EXPECT_EQ(outcome.passed, c.passed) << outcome.failure;
+        EXPECT_EQ(outcome.failure, c.failure);
+        if (c.passed) {
+            ASSERT_EQ(firings.size(), 1u) << "the limit fires once";
+            EXPECT_NEAR(firings[0], 100, 1e-6) << "at its deadline";
+            ASSERT_EQ(outcome.stepSeconds.size(), 4u);
+            EXPECT_LT(outcome.stepSeconds[1], UIJourneyPlayer::kTick + 1e-9) << "a leave costs no time of its own";
+        }
+        clock->advance(20);
+        timedOut->removeFromSuperview();
+        checked->removeFromSuperview();
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/net/JVMosquittoClientSession.h"
 #include "sdk/base/core/JarvoSmartCore.h"
 #include "sdk/base/session/JarvoUser.h"
@@ -23,6 +25,16 @@ namespace {
 
 constexpr const char* kKey = "0123456789abcdef";
 constexpr const char* kGroupKey = "groupkey12345678";
+
+// What one device object's protocol delegates hear: "<protocol> <message's devId>".
+class CustomMessageLog : public JarvoSmartDeviceDelegate {
+public:
+    void device_didReceiveCustomMessage(JarvoSmartDevice&, const JarvoSmartMQTTMessageModel& m) override
+    {
+        heard.push_back(std::to_string(m.protocol) + " " + m.devId);
+    }
+    std::vector<std::string> heard;
+};
 
 class DeviceKitBrokerTest : public ::testing::Test {
 protected:
@@ -249,4 +261,72 @@ TEST_F(DeviceKitBrokerTest, ASubDeviceIsCommandedAndReportsThroughItsGateway)
     ASSERT_TRUE(eventually([&] { return gateway.rejectedCount() == 1; }));
     EXPECT_EQ(gateway.subDeviceDps("9"), Value());
     EXPECT_EQ(dpsOf("sub2")["1"], Value(false));
+}
+
+TEST_F(DeviceKitBrokerTest, ADevicesMessagesReachOnlyItsOwnObjectAndItsNamedSubDevice)
+{
+    auto sub = devicekit::device("sub1");
+    sub->setParentId("dev1");
+    sub->setNodeId("7");
+    auto sibling = devicekit::device("sub2");
+    sibling->setParentId("dev1");
+    sibling->setNodeId("9");
+    cache->updateDeviceList({ devicekit::device("dev1"), devicekit::device("dev2"), sub, sibling }, 1);
+    connect();
+
+    // dev1, a gateway with node 7, answers camera offers (302) as a camera
+    // does; dev2 answers signal queries (22) with 23.
+    DeviceSimProfile profile;
+    profile.gwId = "dev1";
+    profile.localKey = kKey;
+    profile.pv = 2.2;
+    profile.subDevices = { { "sub1", "7", Value::dict({ { "1", false } }) } };
+    DeviceSimMqttDevice::Options options;
+    options.port = broker.broker->port();
+    options.caFile = broker.caFile;
+    options.userName = MqttTestBroker::kDeviceUser;
+    options.password = MqttTestBroker::kDevicePassword;
+    DeviceSimMqttDevice gateway(profile, options);
+    gateway.setProtocolHandler(302, [](const Value& offer) -> std::optional<Value> {
+        return Value::dict({ { "t", "answer" }, { "sid", offer["sid"] },
+            { "candidates", Value::array({ "udp:127.0.0.1:16204" }) } });
+    });
+    ASSERT_TRUE(gateway.start());
+    ASSERT_TRUE(eventually([&] { return gateway.isReady(); }));
+    auto& dev2 = startDevice("dev2");
+
+    std::map<std::string, std::shared_ptr<CustomMessageLog>> logs;
+    std::vector<std::shared_ptr<JarvoSmartDevice>> objects;
+    for (const char* devId : { "dev1", "dev2", "sub1", "sub2" }) {
+        auto object = JarvoSmartDevice::deviceWithDeviceId(devId);
+        ASSERT_TRUE(object) << devId;
+        auto log = std::make_shared<CustomMessageLog>();
+        for (std::int64_t protocol : { 4, 23, 302 })
+            object->addDelegate(log, protocol);
+        logs[devId] = log;
+        objects.push_back(object);
+    }
+    auto heardBy = [&](const std::string& devId, std::size_t n) {
+        return eventually([&] { return logs[devId]->heard.size() >= n; });
+    };
+
+    int published = 0;
+    objects[0]->publishCustomMessageWithData(Value::dict({ { "t", "offer" }, { "sid", "0a0b0c0d" } }), 302,
+        [&] { ++published; }, [](const NSError& e) { ADD_FAILURE() << e.message(); });
+    ASSERT_TRUE(heardBy("dev1", 1)) << "the camera's answer";
+    objects[1]->getWifiSignalStrengthWithSuccess([&] { ++published; },
+        [](const NSError& e) { ADD_FAILURE() << e.message(); });
+    ASSERT_TRUE(heardBy("dev2", 1)) << "the signal answer";
+    ASSERT_TRUE(gateway.publishSubDeviceReport("7", Value::dict({ { "1", true } })));
+    ASSERT_TRUE(heardBy("sub1", 1)) << "the gateway's report naming node 7";
+    ASSERT_TRUE(eventually([&] { return published == 2; }));
+    NSRunLoop::runUntilIdle();
+
+    // Every object saw each message's notice; only the device it is from,
+    // and the sub-device its gateway names, take it.
+    EXPECT_EQ(logs["dev1"]->heard, (std::vector<std::string> { "302 dev1", "4 dev1" }));
+    EXPECT_EQ(logs["dev2"]->heard, (std::vector<std::string> { "23 dev2" }));
+    EXPECT_EQ(logs["sub1"]->heard, (std::vector<std::string> { "4 dev1" }));
+    EXPECT_EQ(logs["sub2"]->heard, (std::vector<std::string> {}));
+    EXPECT_EQ(dev2.commands().size(), 1u);
 }

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <utility>
+#include <vector>
+
 #include "platform/net/JVMosquittoClientSession.h"
 #include "sdk/base/dns/JarvoSmartHTTPDNS.h"
 #include "sdk/base/entry/JVCloudEndpoint.h"
@@ -41,6 +45,8 @@ protected:
         JarvoSmartHTTPDNS::sharedInstance()->resetServiceSettings();
         JarvoCertificateManager::sharedInstance()->resetServiceSettings();
         JarvoSmartMQTTChannel::sharedInstance()->setTrustedCertificatesPEM("");
+        JarvoSmartMQTTChannel::sharedInstance()->setBrokerAddress("", "");
+        JarvoSmartMQTTChannel::sharedInstance()->setSessionFactory(nullptr);
         CloudBrokerTestFixture::TearDown();
     }
 
@@ -94,6 +100,40 @@ TEST_F(JVLaunchCloudBrokerPortTest, TheSignedInAppConnectsToTheBrokerPortTheClou
     EXPECT_EQ(channel->mqttConfig()->port(), brokerOptions.port);
     EXPECT_EQ(channel->mqttConfig()->mbHost(), access().options().hostName);
     EXPECT_TRUE(eventually([&] { return channel->isConnected(); })) << broker->log();
+}
+
+TEST_F(JVLaunchCloudBrokerPortTest, TheFirstConnectReachesTheBrokersNameAtTheAddressTheCloudNames)
+{
+    // No name service knows the broker's name here, and HTTP-DNS has no
+    // answer before the first connect: the ready line's address is used.
+    auto endpoint = JVCloudEndpoint::fromDescription(readyLine(true));
+    ASSERT_TRUE(endpoint) << endpoint.error().description();
+    EXPECT_EQ(endpoint->mqttHost(), access().options().hostName);
+    EXPECT_EQ(endpoint->mqttAddress(), brokerOptions.address);
+    endpoint->apply();
+
+    JarvoUser::resetWithUserInfo(login(), 6);
+    // The app's own channel, which apply() told, with no resolver of its own.
+    channel = JarvoSmartMQTTChannel::sharedInstance();
+    std::mutex lock;
+    std::vector<std::pair<std::string, std::string>> dialled;
+    channel->setSessionFactory([&](JVMQTTClientSession::Options options, std::shared_ptr<DispatchQueue> queue) {
+        {
+            std::lock_guard guard(lock);
+            dialled.emplace_back(options.host, options.serverName);
+        }
+        return JVMosquittoClientSession::create(std::move(options), std::move(queue));
+    });
+    jvSetDeviceKitChannel(channel);
+    JVMessageHandleService::sharedInstance()->loginAction();
+
+    EXPECT_TRUE(eventually([&] { return channel->isConnected(); })) << broker->log();
+    channel->close();
+    std::lock_guard guard(lock);
+    ASSERT_FALSE(dialled.empty());
+    EXPECT_EQ(dialled.front().first, brokerOptions.address) << "the first connect goes to the address";
+    EXPECT_EQ(dialled.front().second, access().options().hostName) << "TLS still checks the broker's name";
+    EXPECT_EQ(dialled.size(), 1u) << "no attempt by the name first";
 }
 
 TEST_F(JVLaunchCloudBrokerPortTest, ACloudThatNamesNoBrokerPortLeavesTheStandardOne)

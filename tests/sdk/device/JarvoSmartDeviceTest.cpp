@@ -284,7 +284,7 @@ TEST_F(JarvoSmartDeviceTest, TheDelegateHearsOnlyItsDevice)
     EXPECT_FALSE(lamp->deviceModel()->upgrading());
 }
 
-TEST_F(JarvoSmartDeviceTest, CustomMessagesReachEveryObjectWithDelegatesForTheProtocol)
+TEST_F(JarvoSmartDeviceTest, CustomMessagesReachTheirOwnDevicesDelegatesForTheProtocol)
 {
     auto lamp = device(kLamp);
     auto plug = device(kPlug);
@@ -296,14 +296,16 @@ TEST_F(JarvoSmartDeviceTest, CustomMessagesReachEveryObjectWithDelegatesForThePr
     plug->setDelegate(b);
     plug->addDelegate(b, 24);
     plug->removeDelegate(b, 24);
-    for (std::int64_t protocol : { 23, 24 }) {
+    const std::pair<std::int64_t, std::string> messages[] = { { 23, "elsewhere" }, { 23, kLamp }, { 24, kLamp },
+        { 23, kPlug }, { 24, kPlug }, { 23, "" } };
+    for (const auto& [protocol, devId] : messages) {
         JarvoSmartResponseMessageModel message;
         message.setProtocol(protocol);
-        message.setDevId("elsewhere");
+        message.setDevId(devId);
         NSNotificationCenter::defaultCenter().post(kNotificationMQTTMessage, std::make_shared<JVMQTTMessageObject>(message));
     }
-    EXPECT_EQ(a->events, std::vector<std::string> { "custom lamp-1 23 elsewhere" });
-    EXPECT_EQ(b->events, std::vector<std::string> { "custom plug-1 23 elsewhere" });
+    EXPECT_EQ(a->events, std::vector<std::string> { "custom lamp-1 23 lamp-1" });
+    EXPECT_EQ(b->events, std::vector<std::string> { "custom plug-1 23 plug-1" });
 }
 
 TEST_F(JarvoSmartDeviceTest, AnIconIsStoredThenNamedAndAStorageRefusalFails)

@@ -194,6 +194,17 @@ TEST_F(JVCloudEndpointTest, RefusesDescriptionsItCannotUse)
     EXPECT_EQ(bound->port(), cloud.port());
     EXPECT_EQ(bound->mqttPort(), 0) << "a cloud without a broker names no port";
 
+    // The broker's name is reached at an address, never at another name.
+    Value broker = with("mqttHost", "mqtt.kalvor.test");
+    broker.set("mqttAddress", "evil.test");
+    EXPECT_FALSE(JVCloudEndpoint::fromDescription(broker)) << "a name as the broker's address";
+    broker.set("mqttAddress", "0.0.0.0");
+    auto everyAddress = JVCloudEndpoint::fromDescription(broker);
+    ASSERT_TRUE(everyAddress);
+    EXPECT_EQ(everyAddress->mqttHost(), "mqtt.kalvor.test");
+    EXPECT_EQ(everyAddress->mqttAddress(), "127.0.0.1") << "a broker on every address is reached on loopback";
+    EXPECT_EQ(bound->mqttHost(), "") << "a cloud without a broker names none";
+
     testsupport::writeFile(state.root() / "broken.json", "{\"apiUrl\":");
     EXPECT_FALSE(JVCloudEndpoint::fromFile((state.root() / "broken.json").string()));
 }

@@ -232,6 +232,25 @@ TEST_F(MqttChannelTest, ALinkThatWasUpAndFailedKeepsTheAddress)
     EXPECT_EQ(degradedHosts(), std::vector<std::string> { "mqtt.test.local" });
 }
 
+TEST_F(MqttChannelTest, ABrokerAddressNamedForTheBrokersNameGoesBeforeTheResolver)
+{
+    struct Case {
+        const char* named;
+        std::string dialled;
+    };
+    // Only the configuration's own broker name is taken; TLS checks it either way.
+    const Case cases[] = { { "mqtt.test.local", "127.0.0.9" }, { "mqtt.elsewhere.test", kAddress }, { "", kAddress } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        channel->setBrokerAddress(c.named, "127.0.0.9");
+        std::size_t before = sessions.count();
+        channel->startConnectToHostWithMqttConfig(config());
+        ASSERT_TRUE(eventually([&] { return sessions.count() == before + 1; }));
+        EXPECT_EQ(sessions.last()->options().host, c.dialled);
+        EXPECT_EQ(sessions.last()->options().serverName, "mqtt.test.local");
+    }
+}
+
 // A broker that froze takes the publish and never acknowledges it: the
 // caller is told after the time-out, once; an acknowledgement that comes
 // later is dropped. One that comes in time answers alone.
