@@ -138,9 +138,6 @@ public:
     bool isTracking() const { return m_tracking; }
     bool isDragging() const { return m_dragging; }
     bool isDecelerating() const { return m_decelerating; }
-    // The content moves on its own: gliding, springing back, or scrolling
-    // to an offset it was sent to with animation.
-    bool isMovingByItself() const { return m_motion != Motion::None; }
 
     std::shared_ptr<UIPanGestureRecognizer> panGestureRecognizer() const { return m_pan; }
 

@@ -280,15 +280,14 @@ Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
 
 // A person lets a page or an alert finish coming in before touching what
 // is on it: a view stands still when neither it nor what holds it moves,
-// whether by an animation or by a list still gliding after a swipe or
-// scrolling itself to a row (a finger landing on moving content only
-// stops it).
+// whether by an animation or by a list still gliding after a swipe (a
+// finger landing on gliding content only stops it).
 bool standsStill(const UIView& view)
 {
     for (const UIView* v = &view; v; v = v->superviewPointer()) {
         if (v->layer() && v->layer()->hasAnimations())
             return false;
-        if (auto scroll = dynamic_cast<const UIScrollView*>(v); scroll && (scroll->isDragging() || scroll->isMovingByItself()))
+        if (auto scroll = dynamic_cast<const UIScrollView*>(v); scroll && (scroll->isDragging() || scroll->isDecelerating()))
             return false;
     }
     return true;

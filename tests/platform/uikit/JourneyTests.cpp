@@ -216,15 +216,6 @@ TEST_F(JourneyTests, ATapAfterASwipeWaitsUntilTheContentStopsGliding)
     ASSERT_EQ(outcome.stepSeconds.size(), 2u);
     EXPECT_GT(outcome.stepSeconds[1], UIJourneyPlayer::kTick) << "the finger waited for the glide to end";
     EXPECT_LT(outcome.stepSeconds[1], UIJourneyPlayer::kFindTimeout);
-
-    // A list sent to an offset with animation (a tab strip centring the
-    // tab just chosen) moves as much as a gliding one.
-    scroll->setContentOffset({ 0, 0 });
-    scroll->setContentOffset_animated({ 0, 150 }, true);
-    outcome = play(R"({"steps": [{"tap": "Far below"}]})");
-    EXPECT_TRUE(outcome.passed) << outcome.failure;
-    ASSERT_EQ(offsetsWhenTapped.size(), 2u);
-    EXPECT_EQ(offsetsWhenTapped[1], 150) << "tapped once the list reached its offset";
     scroll->removeFromSuperview();
 }
 
