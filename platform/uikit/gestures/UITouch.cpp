@@ -6,16 +6,18 @@ JV_REGISTER_CLASS(UITouch);
 
 CGPoint UITouch::locationInView(const UIView* view) const
 {
-    if (!view || !m_window)
+    auto window = m_window.lock();
+    if (!view || !window)
         return m_location;
-    return view->convertPoint_fromView(m_location, m_window);
+    return view->convertPoint_fromView(m_location, window.get());
 }
 
 CGPoint UITouch::previousLocationInView(const UIView* view) const
 {
-    if (!view || !m_window)
+    auto window = m_window.lock();
+    if (!view || !window)
         return m_previous;
-    return view->convertPoint_fromView(m_previous, m_window);
+    return view->convertPoint_fromView(m_previous, window.get());
 }
 
 void UITouch::update(UITouchPhase phase, CGPoint windowLocation, double timestamp)

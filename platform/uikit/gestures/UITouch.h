@@ -20,7 +20,8 @@ public:
     UITouchPhase phase() const { return m_phase; }
     int tapCount() const { return m_tapCount; }
     double timestamp() const { return m_timestamp; }
-    UIWindow* window() const { return m_window; }
+    // Null once the window is gone (an alert's window closing under the finger).
+    UIWindow* window() const { return m_window.lock().get(); }
     // The view the touch began in (the hit-test result).
     std::shared_ptr<UIView> view() const { return m_view.lock(); }
     CGPoint locationInView(const UIView* view) const;
@@ -36,7 +37,7 @@ private:
     UITouchPhase m_phase { UITouchPhase::Began };
     int m_tapCount { 1 };
     double m_timestamp { 0 };
-    UIWindow* m_window { nullptr };
+    std::weak_ptr<UIWindow> m_window;
     std::weak_ptr<UIView> m_view;
     CGPoint m_location;
     CGPoint m_previous;

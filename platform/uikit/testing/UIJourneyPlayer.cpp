@@ -15,6 +15,7 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/lists/UICollectionViewCell.h"
 #include "platform/uikit/lists/UITableViewCell.h"
+#include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/testing/UIJourneyInput.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/testing/UIJourneyTargets.h"
@@ -271,9 +272,10 @@ Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
         }
         if (entry.contains("in")) {
             const Value& within = entry["in"];
-            if ((known.kind != Kind::Tap && known.kind != Kind::Drag && known.kind != Kind::Swipe) || !within.isString()
-                || within.stringValue().empty())
-                return std::unexpected(journeyError(2, where + ": \"in\" names a text a tap's, drag's or swipe's target sits with"));
+            if ((known.kind != Kind::Tap && known.kind != Kind::Drag && known.kind != Kind::Swipe && known.kind != Kind::WaitFor)
+                || !within.isString() || within.stringValue().empty())
+                return std::unexpected(
+                    journeyError(2, where + ": \"in\" names a text a tap's, drag's, swipe's or waitFor's target sits with"));
             s.within = within.stringValue();
             s.name = where + " (" + known.key + " " + inQuotes(s.text) + " in " + inQuotes(s.within) + ")";
         }
@@ -308,13 +310,28 @@ Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
 }
 
 // A person lets a page or an alert finish coming in before touching what
-// is on it: a view stands still when neither it nor what holds it moves.
+// is on it: a view stands still when neither it nor what holds it moves,
+// whether by an animation or by a list still gliding after a swipe (a
+// finger landing on gliding content only stops it).
 bool standsStill(const UIView& view)
 {
-    for (const UIView* v = &view; v; v = v->superviewPointer())
+    for (const UIView* v = &view; v; v = v->superviewPointer()) {
         if (v->layer() && v->layer()->hasAnimations())
             return false;
+        if (auto scroll = dynamic_cast<const UIScrollView*>(v); scroll && (scroll->isDragging() || scroll->isDecelerating()))
+            return false;
+    }
     return true;
+}
+
+// What a finger put down at `screen` lands on: the front window's view there.
+std::shared_ptr<UIView> viewAtScreenPoint(CGPoint screen)
+{
+    auto window = UIWindow::windowAtPoint(screen);
+    if (!window)
+        return nullptr;
+    CGPoint origin = window->frame().origin;
+    return window->hitTest({ screen.x - origin.x, screen.y - origin.y }, nullptr);
 }
 
 // nullopt while the finger should wait: the view still moves, and the
@@ -328,8 +345,13 @@ bool waitsForStillness(const UIView& view, double elapsed)
 // "in" once that row stands still; nullopt while it is awaited.
 std::optional<Result<SwipeLine>> swipeCourse(const UIJourneyPlayer::Step& step, double elapsed)
 {
-    if (step.within.empty())
-        return *swipeLine(step.text);
+    if (step.within.empty()) {
+        auto line = *swipeLine(step.text);
+        // A page still coming in would take the finger half-way.
+        if (auto under = viewAtScreenPoint(line.from); under && waitsForStillness(*under, elapsed))
+            return std::nullopt;
+        return line;
+    }
     const UIView* row = rowShowing(step.within);
     auto frame = row ? screenFrame(*row) : std::nullopt;
     if (!frame)
@@ -627,14 +649,15 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
         return UITestDriver::typeText(step.text);
     case Kind::WaitFor:
     case Kind::Expect: {
-        if (findTarget(step.text))
+        if (step.within.empty() ? findTarget(step.text) : findTargetWithin(step.text, step.within))
             return Status {};
         double limit = step.kind == Kind::WaitFor ? step.seconds : kFindTimeout;
         if (elapsed < limit)
             return std::nullopt;
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%g", limit);
-        return std::unexpected(journeyError(5, inQuotes(step.text) + " did not show within " + seconds + " s"));
+        return std::unexpected(journeyError(5, inQuotes(step.text) + (step.within.empty() ? "" : " with " + inQuotes(step.within))
+            + " did not show within " + seconds + " s"));
     }
     case Kind::WaitForGone: {
         if (!findTarget(step.text))

@@ -154,7 +154,7 @@ void UIWindow::sendTouches(const std::vector<std::shared_ptr<UITouch>>& touches,
         // ago already shows its new cell where the finger lands.
         layoutIfNeeded();
         for (auto& t : touches) {
-            t->m_window = this;
+            t->m_window = keep;
             auto hit = hitTest(t->m_location, &event);
             t->m_view = hit;
             t->m_deliverToView = true;

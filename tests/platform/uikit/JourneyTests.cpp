@@ -192,6 +192,85 @@ TEST_F(JourneyTests, ASwipeDragsTheContentUnderTheFingerAsAHandDoes)
     EXPECT_EQ(scroll->contentOffset().y, 0) << "back at the top";
 }
 
+TEST_F(JourneyTests, ATapAfterASwipeWaitsUntilTheContentStopsGliding)
+{
+    // The swipe carries the page past its end, so it springs back after the
+    // finger lifts; a finger landing meanwhile would stop it mid-way.
+    auto nav = std::dynamic_pointer_cast<UINavigationController>(UIApplication::sharedApplication()->keyWindow()->rootViewController());
+    ASSERT_TRUE(nav);
+    auto page = nav->topViewController()->view();
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    auto scroll = std::make_shared<UIScrollView>(page->bounds());
+    scroll->setContentSize({ screen.width(), screen.height() + 200 });
+    scroll->setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentBehavior::Never);
+    auto below = std::make_shared<UIButton>(CGRect::make(20, screen.height() + 40, 200, 40));
+    below->setTitle("Far below", UIControlStateNormal);
+    std::vector<double> offsetsWhenTapped;
+    below->addTarget([&](UIControl&) { offsetsWhenTapped.push_back(scroll->contentOffset().y); }, UIControlEventTouchUpInside);
+    scroll->addSubview(below);
+    page->addSubview(scroll);
+
+    auto outcome = play(R"({"steps": [{"swipe": "up"}, {"tap": "Far below"}]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    ASSERT_EQ(offsetsWhenTapped.size(), 1u);
+    EXPECT_EQ(offsetsWhenTapped[0], 200) << "tapped where the page came to rest";
+    ASSERT_EQ(outcome.stepSeconds.size(), 2u);
+    EXPECT_GT(outcome.stepSeconds[1], UIJourneyPlayer::kTick) << "the finger waited for the glide to end";
+    EXPECT_LT(outcome.stepSeconds[1], UIJourneyPlayer::kFindTimeout);
+    scroll->removeFromSuperview();
+}
+
+TEST_F(JourneyTests, ASwipeWhoseWindowClosesUnderTheFingerEndsWithoutIt)
+{
+    // An alert's window in front takes the finger, and closes mid-swipe.
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    auto alertWindow = std::make_shared<UIWindow>(screen);
+    alertWindow->setWindowLevel(UIWindowLevelAlert);
+    alertWindow->setBackgroundColor(UIColor::whiteColor());
+    alertWindow->setHidden(false);
+    std::weak_ptr<UIWindow> watched = alertWindow;
+    DispatchQueue::main()->after(0.1, [&alertWindow] { alertWindow.reset(); });
+
+    auto outcome = play(R"({"steps": [{"swipe": "up"}, {"expect": "Devices"}]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    EXPECT_TRUE(watched.expired()) << "the window closed while the finger moved";
+}
+
+namespace {
+
+// Notes whether the card holding the list was still sliding in when the pan began.
+struct PanStartWatcher : UIScrollViewDelegate {
+    std::shared_ptr<UIView> card;
+    std::vector<bool> cardMovingAtPanStart;
+    void scrollViewWillBeginDragging(UIScrollView&) override { cardMovingAtPanStart.push_back(card->layer()->hasAnimations()); }
+};
+
+} // namespace
+
+TEST_F(JourneyTests, ASwipeWaitsUntilThePageUnderItHasComeIn)
+{
+    auto window = UIWindow::keyWindow();
+    ASSERT_TRUE(window);
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    auto card = std::make_shared<UIView>(CGRect { screen.width(), 0, screen.width(), screen.height() });
+    auto scroll = std::make_shared<UIScrollView>(card->bounds());
+    scroll->setContentSize({ screen.width(), screen.height() * 3 });
+    scroll->setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentBehavior::Never);
+    auto watcher = std::make_shared<PanStartWatcher>();
+    watcher->card = card;
+    scroll->setDelegate(watcher);
+    card->addSubview(scroll);
+    window->addSubview(card);
+    window->layoutIfNeeded();
+    UIView::animateWithDuration_animations_completion(1.0, [&] { card->setFrame(screen); }, nullptr);
+
+    auto outcome = play(R"({"steps": [{"swipe": "up"}]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    EXPECT_EQ(watcher->cardMovingAtPanStart, std::vector<bool> { false }) << "one pan, once the page stood still";
+    EXPECT_GT(scroll->contentOffset().y, 0) << "the swipe moved the page that came in";
+    card->removeFromSuperview();
+}
+
 namespace {
 
 // A paging scroll view over the whole page that, like a page loading its
@@ -645,9 +724,10 @@ TEST(JourneyFiles, ABadFileIsRefusedNamingTheStep)
         { R"({"steps": [{"hold": "", "seconds": 1}]})", "step 1: \"hold\" needs a text" },
         { R"({"steps": [{"background": 0}]})", "step 1: \"background\" needs seconds" },
         { R"({"steps": [{"background": true}]})", "step 1: \"background\" needs seconds" },
-        { R"({"steps": [{"expect": "A", "in": "B"}]})", "step 1: \"in\" names a text a tap's, drag's or swipe's target sits with" },
-        { R"({"steps": [{"tap": "A", "in": ""}]})", "step 1: \"in\" names a text a tap's, drag's or swipe's target sits with" },
-        { R"({"steps": [{"swipe": "left", "in": ""}]})", "step 1: \"in\" names a text a tap's, drag's or swipe's target sits with" },
+        { R"({"steps": [{"expect": "A", "in": "B"}]})", "step 1: \"in\" names a text a tap's, drag's, swipe's or waitFor's target sits with" },
+        { R"({"steps": [{"tap": "A", "in": ""}]})", "step 1: \"in\" names a text a tap's, drag's, swipe's or waitFor's target sits with" },
+        { R"({"steps": [{"swipe": "left", "in": ""}]})", "step 1: \"in\" names a text a tap's, drag's, swipe's or waitFor's target sits with" },
+        { R"({"steps": [{"waitFor": "A", "in": ""}]})", "step 1: \"in\" names a text a tap's, drag's, swipe's or waitFor's target sits with" },
         { R"({"steps": [{"drag": "A"}]})", "step 1: \"drag\" needs \"to\", the text or identifier it ends on" },
         { R"({"steps": [{"drag": "A", "to": 3}]})", "step 1: \"drag\" needs \"to\", the text or identifier it ends on" },
         { R"({"steps": [{"drag": "", "to": "B"}]})", "step 1: \"drag\" needs a text" },
@@ -763,6 +843,22 @@ TEST_F(JourneyTests, ATapInATileTakesThatTilesControlOrNone)
     EXPECT_FALSE(plug.passed) << "the plug's tile has no switch of its own";
     EXPECT_NE(plug.failure.find("nothing on screen shows"), std::string::npos) << plug.failure;
     EXPECT_EQ(lampTaps, 1) << "the neighbour's switch was not tapped";
+
+    // A tile whose switch comes only once its device reports is waited for by
+    // that switch, however many neighbours already show theirs.
+    auto early = play(R"({"steps": [{"waitFor": "tile_switch", "in": "Plug tile", "timeout": 1}]})");
+    EXPECT_FALSE(early.passed) << "the lamp's switch is not the plug's";
+    EXPECT_EQ(early.failure, "step 1 (waitFor \"tile_switch\" in \"Plug tile\"): \"tile_switch\" with \"Plug tile\" did not show within 1 s");
+    auto plugTile = row->subviews()[1];
+    DispatchQueue::main()->after(1.5, [plugTile] {
+        auto button = std::make_shared<UIButton>(CGRect { 140, 30, 40, 40 });
+        button->setAccessibilityIdentifier("tile_switch");
+        plugTile->addSubview(button);
+    });
+    auto reported = play(R"({"steps": [{"waitFor": "tile_switch", "in": "Plug tile", "timeout": 5}]})");
+    EXPECT_TRUE(reported.passed) << reported.failure;
+    ASSERT_EQ(reported.stepSeconds.size(), 1u);
+    EXPECT_NEAR(reported.stepSeconds[0], 1.5, UIJourneyPlayer::kTick + 1e-9) << "held once the plug's own switch came";
     row->removeFromSuperview();
 }
 
