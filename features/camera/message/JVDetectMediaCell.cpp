@@ -1,6 +1,7 @@
 #include "features/camera/message/JVDetectMediaCell.h"
 
 #include "foundation/date/NSDateJVHelpers.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
@@ -66,6 +67,8 @@ JVDetectMediaCell::JVDetectMediaCell(UITableViewCellStyle style, std::string reu
     m_audioArea->layer()->setCornerRadius(4);
     m_audioArea->setClipsToBounds(true);
     m_audioArea->setAccessibilityIdentifier("jarvo_ipc_msg_audio");
+    // Note, length and arrow are pictures; a screen reader says what the strip does.
+    m_audioArea->setAccessibilityLabel(jv_localized("jv_accessibility_message_sound"));
     auto audioTap = std::make_shared<UITapGestureRecognizer>();
     audioTap->addTarget([this](UIGestureRecognizer&) {
         if (auto delegate = m_delegate.lock())

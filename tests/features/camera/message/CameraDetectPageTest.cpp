@@ -374,8 +374,11 @@ TEST_F(CameraDetectPageTest, ARingOfSoundAloneOpensInTheViewersSoundPlayer)
     EXPECT_EQ(music->frame().size, (CGSize { 25, 29 }));
     EXPECT_EQ(arrow->frame().size, (CGSize { 8, 16 }));
     EXPECT_EQ(arrow->frame().maxX() + 16 + 16, area.size.width) << "16 in from the strip's right edge";
-    // The strip's tap asks for the sound.
-    ASSERT_TRUE(UITestDriver::tapView(*cell->audioAreaView()));
+    // A screen reader names the strip by what it does, and that name taps it.
+    EXPECT_EQ(cell->audioAreaView()->accessibilityLabel(), "Play the alarm sound");
+    auto spoken = UITestDriver::findViewWithAccessibilityLabel("Play the alarm sound");
+    ASSERT_EQ(spoken, cell->audioAreaView());
+    ASSERT_TRUE(UITestDriver::tapView(*spoken));
     settle();
     auto viewer = std::dynamic_pointer_cast<JVMessageMediaPlayerViewController>(nav->topViewController());
     ASSERT_TRUE(viewer);
