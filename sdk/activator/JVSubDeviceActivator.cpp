@@ -2,7 +2,29 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "sdk/activator/JVActivatorErrors.h"
+#include "sdk/base/mqtt/JarvoSmartMQTTChannelDelegate.h"
+#include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVMessageHandleService.h"
+
+namespace {
+
+// Tells a waiting run that the link came up.
+class LinkWaiter : public JarvoSmartMQTTChannelDelegate {
+public:
+    explicit LinkWaiter(std::function<void()> onConnected) : m_onConnected(std::move(onConnected)) {}
+    bool respondsTo_mqttChannel_connectState_error() const override { return true; }
+    void mqttChannel_connectState_error(JarvoSmartMQTTChannel& channel, std::int64_t state,
+        const std::optional<NSError>&) override
+    {
+        if (state == 2 && channel.isConnected() && m_onConnected)
+            m_onConnected();
+    }
+
+private:
+    std::function<void()> m_onConnected;
+};
+
+} // namespace
 
 std::shared_ptr<JVSubDeviceActivator> JVSubDeviceActivator::start(const std::string& gwId, double timeout,
     Handler handler, std::shared_ptr<JarvoSmartRequest> request)
@@ -39,6 +61,12 @@ void JVSubDeviceActivator::stop()
     if (!m_running)
         return;
     m_running = false;
+    // A gateway never opened needs no closing order.
+    if (m_linkWaiter) {
+        jvDeviceKitChannel()->removeDelegate(m_linkWaiter);
+        m_linkWaiter.reset();
+        return;
+    }
     permitJoin(0, false);
 }
 
@@ -88,7 +116,7 @@ void JVSubDeviceActivator::takeList(const Value& list, bool first)
             return;
     }
     if (first)
-        permitJoin(m_timeout, true);
+        openWhenLinked();
     if (!m_running)
         return;
     DispatchQueue::main()->after(JVPollDeviceService::kInterval, [weak = weak_from_this()] {
@@ -109,4 +137,46 @@ void JVSubDeviceActivator::permitJoin(double seconds, bool reportFailure)
             if (auto self = weak.lock())
                 self->finish(Update { nullptr, error, {} });
         });
+}
+
+void JVSubDeviceActivator::openWhenLinked()
+{
+    auto channel = jvDeviceKitChannel();
+    if (channel->isConnected()) {
+        permitJoin(m_timeout, true);
+        return;
+    }
+    std::weak_ptr<JVSubDeviceActivator> weak = weak_from_this();
+    m_linkWaiter = std::make_shared<LinkWaiter>([weak] {
+        if (auto self = weak.lock())
+            self->linkUp();
+    });
+    channel->addDelegate(m_linkWaiter);
+    std::uint64_t wait = ++m_linkWaits;
+    DispatchQueue::main()->after(kLinkWait, [weak, wait] {
+        if (auto self = weak.lock())
+            self->linkWaitEnded(wait);
+    });
+    // It may have come up between the check and the registration.
+    if (channel->isConnected())
+        linkUp();
+}
+
+void JVSubDeviceActivator::linkUp()
+{
+    if (!m_linkWaiter || !m_running)
+        return;
+    jvDeviceKitChannel()->removeDelegate(m_linkWaiter);
+    m_linkWaiter.reset();
+    permitJoin(m_timeout, true);
+}
+
+void JVSubDeviceActivator::linkWaitEnded(std::uint64_t wait)
+{
+    if (wait != m_linkWaits || !m_linkWaiter || !m_running)
+        return;
+    jvDeviceKitChannel()->removeDelegate(m_linkWaiter);
+    m_linkWaiter.reset();
+    // Sent anyway: the channel answers a link still down with its own error.
+    permitJoin(m_timeout, true);
 }

@@ -8,12 +8,17 @@
 // gateway to stop accepting ({"duration": 0}); at the time-out with no new
 // sub-device it reports error 1512.
 //
+// The order waits for the device kit's MQTT link when the search starts
+// while it is still coming up (at launch, after a home switch), for at
+// most kLinkWait; only a link still down then fails the run.
+//
 //   auto run = JVSubDeviceActivator::start(gwId, 100, [](const Update& u) { ... });
 //   run->stop();
 //
 // Thread rule: main queue; reports on the main queue. Waits on the
 // platform clock.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +33,7 @@ class JVSubDeviceActivator : public std::enable_shared_from_this<JVSubDeviceActi
 public:
     static constexpr std::int64_t kPermitJoinProtocol = 30;
     static constexpr const char* kListApi = "jarvo.m.device.sub.list";
+    static constexpr double kLinkWait = 20;
     using Update = JVPollDeviceService::Update;
     using Handler = std::function<void(const Update&)>;
 
@@ -36,12 +42,17 @@ public:
     void stop();
     bool isRunning() const { return m_running; }
     const std::string& gatewayId() const { return m_gwId; }
+    // The opening order is held until the MQTT link is up.
+    bool waitsForLink() const { return m_linkWaiter != nullptr; }
 
 private:
     JVSubDeviceActivator() = default;
     void askList(bool first);
     void takeList(const Value& list, bool first);
     void permitJoin(double seconds, bool reportFailure);
+    void openWhenLinked();
+    void linkUp();
+    void linkWaitEnded(std::uint64_t wait);
     void finish(std::optional<Update> last);
 
     std::string m_gwId;
@@ -51,4 +62,6 @@ private:
     std::set<std::string> m_known;
     bool m_running { false };
     bool m_found { false };
+    std::shared_ptr<class JarvoSmartMQTTChannelDelegate> m_linkWaiter;
+    std::uint64_t m_linkWaits { 0 };
 };

@@ -13,6 +13,7 @@
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
+#include "sdk/activator/JVSubDeviceActivator.h"
 #include "sdk/activator/JarvoSmartAutoActivator.h"
 #include "sdk/activator/JarvoSmartRouterActivator.h"
 #include "sdk/activator/search/JVSearchActivatorService.h"
@@ -192,6 +193,78 @@ TEST_F(SubDevicePairing, AGatewayTheKitDoesNotKnowFailsAtOnce)
     clock->advance(60);
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(delegate->devices.size(), 1u);
+}
+
+TEST_F(SubDevicePairing, ASearchStartedWhileTheLinkComesUpOpensTheGatewayOnceItIsUp)
+{
+    (void)CloudPairingCalls::manufacture(*cloud, "zsub0101", kProduct);
+    gateway->addWaiting("zsub0101", "1c");
+    ASSERT_TRUE(gateway->start());
+    ASSERT_TRUE(eventually([&] { return gateway->isReady(); }));
+    // As after a home switch: the app's link is down when the user taps.
+    channel->close();
+    ASSERT_FALSE(channel->isConnected());
+
+    std::vector<JVSubDeviceActivator::Update> updates;
+    auto run = JVSubDeviceActivator::start(kGateway, 30, [&](const JVSubDeviceActivator::Update& u) {
+        updates.push_back(u);
+    });
+    ASSERT_TRUE(eventually([&] { return run->waitsForLink() || !updates.empty(); }));
+    ASSERT_TRUE(updates.empty()) << "answered before the link was up";
+    EXPECT_FALSE(gateway->isAccepting());
+
+    channel->startConnectToHostWithMqttConfig(mqttAppConfig(broker, "iOS_pairing_subdevices"));
+    ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return !updates.empty(); }, 0.05, 30));
+    EXPECT_FALSE(run->waitsForLink());
+    ASSERT_TRUE(updates[0].device) << (updates[0].error ? updates[0].error->message() : "");
+    EXPECT_EQ(updates[0].device->devId(), "jvzsub0101");
+    EXPECT_EQ(gateway->joined().size(), 1u);
+    run->stop();
+    EXPECT_TRUE(eventually([&] { return !gateway->isAccepting(); })) << "the stop closed the gateway";
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(updates.size(), 1u);
+}
+
+TEST_F(SubDevicePairing, ALinkThatNeverComesUpFailsTheSearchOnceAfterTheWait)
+{
+    ASSERT_TRUE(gateway->start());
+    ASSERT_TRUE(eventually([&] { return gateway->isReady(); }));
+    channel->close();
+    struct Case {
+        const char* name;
+        bool stopWhileWaiting;
+    } cases[] = { { "left waiting", false }, { "stopped while waiting", true } };
+    for (const auto& c : cases) {
+        std::vector<JVSubDeviceActivator::Update> updates;
+        auto run = JVSubDeviceActivator::start(kGateway, 60, [&](const JVSubDeviceActivator::Update& u) {
+            updates.push_back(u);
+        });
+        ASSERT_TRUE(eventually([&] { return run->waitsForLink() || !updates.empty(); })) << c.name;
+        ASSERT_TRUE(updates.empty()) << c.name;
+        if (c.stopWhileWaiting)
+            run->stop();
+        clock->advance(JVSubDeviceActivator::kLinkWait - 1);
+        NSRunLoop::runUntilIdle();
+        EXPECT_TRUE(updates.empty()) << c.name << ": still within the wait";
+        clock->advance(2);
+        NSRunLoop::runUntilIdle();
+        ASSERT_EQ(jvDeviceKitChannel()->unansweredPublishCount(), 0u) << c.name;
+        if (c.stopWhileWaiting) {
+            EXPECT_TRUE(updates.empty()) << c.name;
+        } else {
+            ASSERT_EQ(updates.size(), 1u) << c.name;
+            EXPECT_FALSE(updates[0].device) << c.name;
+            ASSERT_TRUE(updates[0].error) << c.name;
+            EXPECT_EQ(updates[0].error->code(), 1501) << c.name;
+        }
+        EXPECT_FALSE(run->isRunning()) << c.name;
+        EXPECT_FALSE(run->waitsForLink()) << c.name;
+        // Past the run's own time-out: nothing more.
+        clock->advance(60);
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(updates.size(), c.stopWhileWaiting ? 0u : 1u) << c.name;
+        EXPECT_FALSE(gateway->isAccepting()) << c.name;
+    }
 }
 
 namespace {
