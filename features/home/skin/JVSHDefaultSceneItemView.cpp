@@ -96,11 +96,17 @@ void JVSHDefaultSceneItemView::setDataItem(const JVHISceneItemEntity& item)
 
 void JVSHDefaultSceneItemView::tapped()
 {
+    if (!m_dataItem)
+        return;
+    // The scene and the strip are taken at the tap: the home reloads its
+    // strip when a page over it closes, and a reload during the press hands
+    // this card another scene or none, with no strip to tell.
     std::weak_ptr<JVSHDefaultSceneItemView> weak = weakFromThis<JVSHDefaultSceneItemView>();
-    jv_cardClickedAnimatedWithStart(*m_contentView, nullptr, [weak](UIView&) {
-        auto self = weak.lock();
-        auto delegate = self ? self->m_delegate.lock() : nullptr;
-        if (delegate)
-            delegate->sceneItemViewDidTapped(*self);
-    });
+    jv_cardClickedAnimatedWithStart(*m_contentView, nullptr,
+        [weak, delegate = m_delegate, item = *m_dataItem](UIView&) {
+            auto self = weak.lock();
+            auto strip = delegate.lock();
+            if (self && strip)
+                strip->sceneItemViewDidTapped(*self, item);
+        });
 }

@@ -17,7 +17,8 @@ class JVSHDefaultSceneItemView;
 class JVSHDefaultSceneItemViewDelegate {
 public:
     virtual ~JVSHDefaultSceneItemViewDelegate() = default;
-    virtual void sceneItemViewDidTapped(JVSHDefaultSceneItemView& card) = 0;
+    // The scene the card showed when it was tapped.
+    virtual void sceneItemViewDidTapped(JVSHDefaultSceneItemView& card, const JVHISceneItemEntity& scene) = 0;
 };
 
 class JVSHDefaultSceneItemView : public UIView {

@@ -128,9 +128,9 @@ std::shared_ptr<JVSHDefaultSceneItemView> JVSHDefaultScenesView::dequeueReuseIte
     return JVSHDefaultSceneItemView::create(CGRectMake(0, 0, cardWidth(), cardHeight()));
 }
 
-void JVSHDefaultScenesView::sceneItemViewDidTapped(JVSHDefaultSceneItemView& card)
+void JVSHDefaultScenesView::sceneItemViewDidTapped(JVSHDefaultSceneItemView&, const JVHISceneItemEntity& scene)
 {
     auto callback = JVTSCallbackAs<JVSHCommonIViewCallback>(m_eventDelegate);
-    if (callback && card.dataItem())
-        callback->viewComponent_didTappedSceneItem(*this, *card.dataItem());
+    if (callback)
+        callback->viewComponent_didTappedSceneItem(*this, scene);
 }

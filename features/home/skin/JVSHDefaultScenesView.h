@@ -31,7 +31,7 @@ public:
     void refreshWithData(const JVTSViewDataPtr& data) override;
     void setData(JVTSViewDataPtr data) override { m_data = std::dynamic_pointer_cast<JVHICommonHeaderEntity>(data); }
     void setEventDelegate(std::weak_ptr<JVTSViewCallbackProtocol> delegate) override { m_eventDelegate = std::move(delegate); }
-    void sceneItemViewDidTapped(JVSHDefaultSceneItemView& card) override;
+    void sceneItemViewDidTapped(JVSHDefaultSceneItemView& card, const JVHISceneItemEntity& scene) override;
     void reloadData();
     void layoutSubviews() override;
 

@@ -180,3 +180,40 @@ TEST_F(ScenesViewTest, ATapReportsTheCardsSceneFromTheStripAfterThePress)
 }
 
 } // namespace
+
+// The home reloads the strip when a page over it closes, often while the
+// press of a tap made right then still plays; the tap must keep its scene.
+TEST_F(ScenesViewTest, ATapKeepsItsSceneWhenTheStripReloadsDuringThePress)
+{
+    struct Case {
+        const char* name;
+        std::size_t count;
+        std::string tapped;
+        std::string renameAfterTap; // the tapped card's slot's scene after the reload
+    };
+    const Case cases[] = {
+        { "one pinned scene, same list again", 1, "Scene 0", "" },
+        { "the tapped card is handed another scene", 3, "Scene 1", "Another scene" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events->seen.clear();
+        events->scenes.clear();
+        events->senders.clear();
+        show(scenesHeader(c.count));
+        auto cards = shownCards();
+        auto card = std::find_if(cards.begin(), cards.end(), [&](const auto& v) { return v->nameLabel()->text() == c.tapped; });
+        ASSERT_NE(card, cards.end());
+        ASSERT_TRUE(UITestDriver::tapView(**card));
+        auto reloaded = scenesHeader(c.count);
+        if (!c.renameAfterTap.empty())
+            for (auto& scene : reloaded->scenes->scenesList)
+                if (scene.name == c.tapped)
+                    scene.name = c.renameAfterTap;
+        strip->refreshWithData(reloaded);
+        settle(1);
+        EXPECT_EQ(events->scenes, (std::vector<std::string> { c.tapped }));
+        ASSERT_EQ(events->senders.size(), 1u);
+        EXPECT_EQ(events->senders[0], strip.get());
+    }
+}
