@@ -200,6 +200,8 @@ void JVActionTableViewCell::showStatus(const JVSceneRunRow& row, const JVSceneRu
         m_delay->setHidden(true);
         m_info->setImage(UIImage::imageNamed(kSuccessImage));
         m_info->setHidden(false);
+        // A screen reader (and a journey) hears the tick as what it means.
+        m_info->setAccessibilityLabel(jv_localized("jv_smart_scene_done"));
         m_statusImage = "success";
         break;
     default:
@@ -208,6 +210,7 @@ void JVActionTableViewCell::showStatus(const JVSceneRunRow& row, const JVSceneRu
         m_info->setImage(UIImage::imageNamed(kErrorImage));
         m_info->setHidden(false);
         m_error->setText(errorTextOf(row, devices));
+        m_info->setAccessibilityLabel(m_error->text());
         m_error->setHidden(false);
         m_statusImage = "error";
         break;

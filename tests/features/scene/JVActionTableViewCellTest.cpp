@@ -110,6 +110,10 @@ TEST_F(JVActionTableViewCellTest, EachStateShowsItsOwnMarkAndErrorText)
         if (!c.error.empty()) {
             EXPECT_EQ(cell.errorLabel()->text(), c.error);
         }
+        // The status tick or cross says what it means to a screen reader.
+        if (!c.image.empty()) {
+            EXPECT_EQ(cell.infoImageView()->accessibilityLabel(), c.error.empty() ? "Done" : c.error);
+        }
     }
 }
 
