@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "features/devicedetail/model/JVDeviceInfoService.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -15,8 +16,10 @@
 #include "platform/uikit/pasteboard/UIPasteboard.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "sdk/base/account/JarvoSmartUser.h"
+#include "sdk/base/mqtt/JarvoSmartMQTTChannelDelegate.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartHomeDeviceShare.h"
+#include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -92,6 +95,22 @@ private:
 };
 
 JV_REGISTER_CLASS(JVDeviceInfoLineCell);
+
+// Tells the page that the kit's MQTT link came up.
+class SignalLinkWaiter : public JarvoSmartMQTTChannelDelegate {
+public:
+    explicit SignalLinkWaiter(std::function<void()> onConnected) : m_onConnected(std::move(onConnected)) { }
+    bool respondsTo_mqttChannel_connectState_error() const override { return true; }
+    void mqttChannel_connectState_error(JarvoSmartMQTTChannel& channel, std::int64_t state,
+        const std::optional<NSError>&) override
+    {
+        if (state == 2 && channel.isConnected() && m_onConnected)
+            m_onConnected();
+    }
+
+private:
+    std::function<void()> m_onConnected;
+};
 JV_REGISTER_CLASS(JVDeviceInfoViewController);
 
 // The page as the table's delegate, for the copy button's action; it keeps
@@ -221,7 +240,46 @@ void JVDeviceInfoViewController::getSignal()
     if (!m_device)
         return;
     m_device->setDelegate(std::dynamic_pointer_cast<JarvoSmartDeviceDelegate>(shared_from_this()));
-    m_device->getWifiSignalStrengthWithSuccess([] { }, [](const NSError&) { });
+    askSignal();
+}
+
+void JVDeviceInfoViewController::askSignal()
+{
+    if (!m_device)
+        return;
+    // The channel refuses a query while its link is down (at launch, after a
+    // home switch): asked again once it is up.
+    if (!jvDeviceKitChannel()->isConnected())
+        return waitForLink();
+    std::weak_ptr<JVDeviceInfoViewController> weak = weakFromThis<JVDeviceInfoViewController>();
+    m_device->getWifiSignalStrengthWithSuccess([] { }, [weak](const NSError&) {
+        if (auto self = weak.lock(); self && !jvDeviceKitChannel()->isConnected())
+            self->waitForLink();
+    });
+}
+
+void JVDeviceInfoViewController::waitForLink()
+{
+    if (m_linkWaiter)
+        return;
+    auto channel = jvDeviceKitChannel();
+    std::weak_ptr<JVDeviceInfoViewController> weak = weakFromThis<JVDeviceInfoViewController>();
+    m_linkWaiter = std::make_shared<SignalLinkWaiter>([weak] {
+        if (auto self = weak.lock())
+            self->linkUp();
+    });
+    channel->addDelegate(m_linkWaiter);
+    // It may have come up between the check and the registration.
+    if (channel->isConnected())
+        linkUp();
+}
+
+void JVDeviceInfoViewController::linkUp()
+{
+    if (!m_linkWaiter)
+        return;
+    jvDeviceKitChannel()->removeDelegate(std::exchange(m_linkWaiter, nullptr));
+    askSignal();
 }
 
 void JVDeviceInfoViewController::device_signal(JarvoSmartDevice&, const std::string& signal)

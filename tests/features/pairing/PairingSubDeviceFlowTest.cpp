@@ -3,10 +3,12 @@
 // it: every node shows once on the result step, one clean node's panel
 // opens at the end and the gateway closes; the home's gateways offered by
 // device id when there are several; an unknown gateway ends on the failure
-// page with the kit's error.
+// page with the kit's error; the gateway's radar opened before the link is up.
 #include "tests/features/pairing/PairingScreenFixture.h"
 
+#include "features/pairing/discovery/JVActivatorSubDeviceRadarVC.h"
 #include "features/pairing/flow/JVActivatorRouter.h"
+#include "features/pairing/model/JVPairingFormat.h"
 #include "features/pairing/flow/JVLinkModeSubDeviceFactory.h"
 #include "platform/net/JVMosquittoClientSession.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
@@ -249,4 +251,30 @@ TEST_F(PairingSubDeviceFlowTest, TheFaqOfTheQRCodeModeGoesBackToAddDeviceInOneSt
         settle(1);
         EXPECT_EQ(stack->topViewController(), c.toAddDevice ? std::static_pointer_cast<UIViewController>(root) : step);
     }
+}
+
+// The radar a gateway's panel opens, tapped at once while the app's link is
+// still coming up (at launch, after a home switch): it finds what joins
+// once the link is up instead of nothing.
+TEST_F(PairingSubDeviceFlowTest, TheRadarOpenedBeforeTheLinkIsUpFindsTheNodeThatJoinsOnceItIs)
+{
+    ASSERT_TRUE(CloudPairingCalls::manufacture(*cloud, "zflow0005", kProduct));
+    gateway->addWaiting("zflow0005", "5e");
+    ASSERT_TRUE(gateway->start());
+    ASSERT_TRUE(eventually([&] { return gateway->isReady(); }));
+    channel->close();
+    ASSERT_TRUE(eventually([&] { return !channel->isConnected(); }));
+
+    auto radar = std::make_shared<JVActivatorSubDeviceRadarVC>();
+    radar->setGwDevId(kGateway);
+    nav->pushViewController(radar, false);
+    settle();
+    EXPECT_FALSE(gateway->isAccepting()) << "nothing is opened while the link is down";
+
+    channel->startConnectToHostWithMqttConfig(mqttAppConfig(broker, "iOS_pairing_subdevice_radar"));
+    std::string found = jv_pairingFormat(jv_localized("config_sub_device_search_config_success_tip"), "1");
+    ASSERT_TRUE(until([&] { return shows(found); }, 60)) << UITestDriver::viewDump();
+    EXPECT_EQ(gateway->joined().size(), 1u);
+    radar->searchStop(true);
+    EXPECT_TRUE(eventually([&] { return !gateway->isAccepting(); })) << "leaving closed the gateway";
 }
