@@ -85,8 +85,13 @@ void SDPage::requestSDCardStatus()
             }
         },
         [weak](const NSError& error) {
-            if (auto self = weak.lock())
+            // The spinner goes with the failed read and the page shows what
+            // it knows: it would otherwise spin for good.
+            if (auto self = weak.lock()) {
+                JXProgressUtils::hideHUDForView(self->view(), false);
                 JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
+                self->initData();
+            }
         });
 }
 
@@ -150,6 +155,7 @@ void SDPage::getDeviceInfo()
         },
         [weak](const NSError& error) {
             if (auto self = weak.lock()) {
+                JXProgressUtils::hideHUDForView(self->view(), false);
                 JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
                 self->initData();
             }

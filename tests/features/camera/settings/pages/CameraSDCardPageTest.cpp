@@ -13,6 +13,7 @@
 #include "tests/support/ReferenceImage.h"
 #include "sdk/camera/kit/storage/JarvoSmartCameraStorage.h"
 #include "uikit/camera/status/JVCameraLoadingView.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "tests/features/camera/settings/pages/CameraSettingBrokerWorld.h"
 
 namespace {
@@ -54,6 +55,44 @@ protected:
         EXPECT_TRUE(arrives(answered));
     }
 };
+
+} // namespace
+
+namespace {
+
+// A camera that does not answer one of the card's reads: the page stops
+// its spinner, says so and shows its recording rows.
+class CameraSDCardPageUnread : public CameraSDCardPage {
+protected:
+    Value extraSchema() override
+    {
+        Value schema = Value::array();
+        const Value all = CameraSDCardPage::extraSchema();
+        for (const auto& point : all.arrayValue())
+            if (point["code"].stringValue() != unread)
+                schema.append(point);
+        return schema;
+    }
+    std::string unread;
+};
+
+class CameraSDCardPageNoStatus : public CameraSDCardPageUnread {
+protected:
+    CameraSDCardPageNoStatus() { unread = "sd_status"; }
+};
+
+class CameraSDCardPageNoCapacity : public CameraSDCardPageUnread {
+protected:
+    CameraSDCardPageNoCapacity() { unread = "sd_storge"; }
+};
+
+bool spinnerShows(const std::shared_ptr<UIView>& view)
+{
+    for (const auto& hud : JVProgressHUD::allHUDForView(view))
+        if (hud->type() == JVProgressHUDTypeLoadingDefault)
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -189,4 +228,21 @@ TEST_F(CameraSDCardPage, AnUnreadableCardIsFormattedOnlyAfterTheUserAgreesTwice)
         EXPECT_TRUE(arrives([&] { return box.expired(); })) << c.name;
         camsim->control(kCamera, Value::dict({ { "sdStatus", 1 } }));
     }
+}
+
+TEST_F(CameraSDCardPageNoStatus, AFailedStateReadStopsTheSpinnerAndShowsTheRows)
+{
+    auto page = open<SDPage>();
+    ASSERT_TRUE(arrives([&] { return row(*page, "Record to the card") != nullptr; })) << UITestDriver::viewDump(false);
+    EXPECT_FALSE(spinnerShows(page->view()));
+    EXPECT_NE(UITestDriver::viewDump(false).find("the device has no point sd_status"), std::string::npos)
+        << UITestDriver::viewDump(false);
+}
+
+TEST_F(CameraSDCardPageNoCapacity, AFailedCapacityReadStopsTheSpinner)
+{
+    auto page = open<SDPage>();
+    ASSERT_TRUE(arrives([&] { return row(*page, "Record to the card") != nullptr; })) << UITestDriver::viewDump(false);
+    EXPECT_FALSE(spinnerShows(page->view()));
+    EXPECT_FALSE(row(*page, "Total")) << "no capacity without its read";
 }
