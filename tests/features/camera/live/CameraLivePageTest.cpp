@@ -658,6 +658,10 @@ TEST_F(CameraLivePage, InPrivacyModeTheToolsLookOffAndSayWhyWhenTapped)
         SCOPED_TRACE(c.asleep ? "asleep" : "unreachable");
         putCamera(true, c.asleep);
         ASSERT_NO_FATAL_FAILURE(open());
+        // The camera's privacy point reaches the page through the device
+        // kit's queues; on a loaded machine it may land after the push.
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return page->presenter()->isSleep() == c.asleep; }))
+            << "the page knows whether the camera sleeps";
         const std::shared_ptr<UIView> tools[] = { page->snapButton(), page->recordButton(), page->micButton(),
             page->ptzControlView()->directionButtons().front() };
         for (const auto& tool : tools) {
