@@ -2,29 +2,9 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "sdk/activator/JVActivatorErrors.h"
-#include "sdk/base/mqtt/JarvoSmartMQTTChannelDelegate.h"
+#include "sdk/base/mqtt/JarvoSmartMQTTLinkWaiter.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVMessageHandleService.h"
-
-namespace {
-
-// Tells a waiting run that the link came up.
-class LinkWaiter : public JarvoSmartMQTTChannelDelegate {
-public:
-    explicit LinkWaiter(std::function<void()> onConnected) : m_onConnected(std::move(onConnected)) {}
-    bool respondsTo_mqttChannel_connectState_error() const override { return true; }
-    void mqttChannel_connectState_error(JarvoSmartMQTTChannel& channel, std::int64_t state,
-        const std::optional<NSError>&) override
-    {
-        if (state == 2 && channel.isConnected() && m_onConnected)
-            m_onConnected();
-    }
-
-private:
-    std::function<void()> m_onConnected;
-};
-
-} // namespace
 
 std::shared_ptr<JVSubDeviceActivator> JVSubDeviceActivator::start(const std::string& gwId, double timeout,
     Handler handler, std::shared_ptr<JarvoSmartRequest> request)
@@ -147,7 +127,7 @@ void JVSubDeviceActivator::openWhenLinked()
         return;
     }
     std::weak_ptr<JVSubDeviceActivator> weak = weak_from_this();
-    m_linkWaiter = std::make_shared<LinkWaiter>([weak] {
+    m_linkWaiter = std::make_shared<JarvoSmartMQTTLinkWaiter>([weak] {
         if (auto self = weak.lock())
             self->linkUp();
     });

@@ -16,7 +16,7 @@
 #include "platform/uikit/pasteboard/UIPasteboard.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "sdk/base/account/JarvoSmartUser.h"
-#include "sdk/base/mqtt/JarvoSmartMQTTChannelDelegate.h"
+#include "sdk/base/mqtt/JarvoSmartMQTTLinkWaiter.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartHomeDeviceShare.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
@@ -96,21 +96,6 @@ private:
 
 JV_REGISTER_CLASS(JVDeviceInfoLineCell);
 
-// Tells the page that the kit's MQTT link came up.
-class SignalLinkWaiter : public JarvoSmartMQTTChannelDelegate {
-public:
-    explicit SignalLinkWaiter(std::function<void()> onConnected) : m_onConnected(std::move(onConnected)) { }
-    bool respondsTo_mqttChannel_connectState_error() const override { return true; }
-    void mqttChannel_connectState_error(JarvoSmartMQTTChannel& channel, std::int64_t state,
-        const std::optional<NSError>&) override
-    {
-        if (state == 2 && channel.isConnected() && m_onConnected)
-            m_onConnected();
-    }
-
-private:
-    std::function<void()> m_onConnected;
-};
 JV_REGISTER_CLASS(JVDeviceInfoViewController);
 
 // The page as the table's delegate, for the copy button's action; it keeps
@@ -264,7 +249,7 @@ void JVDeviceInfoViewController::waitForLink()
         return;
     auto channel = jvDeviceKitChannel();
     std::weak_ptr<JVDeviceInfoViewController> weak = weakFromThis<JVDeviceInfoViewController>();
-    m_linkWaiter = std::make_shared<SignalLinkWaiter>([weak] {
+    m_linkWaiter = std::make_shared<JarvoSmartMQTTLinkWaiter>([weak] {
         if (auto self = weak.lock())
             self->linkUp();
     });
