@@ -85,12 +85,7 @@ protected:
         profile.localKey = key;
         profile.pv = 2.2;
         profile.dps = Value::dict({ { "1", false } });
-        DeviceSimMqttDevice::Options options;
-        options.port = broker.broker->port();
-        options.caFile = broker.caFile;
-        options.userName = MqttTestBroker::kDeviceUser;
-        options.password = MqttTestBroker::kDevicePassword;
-        devices.push_back(std::make_unique<DeviceSimMqttDevice>(profile, options));
+        devices.push_back(std::make_unique<DeviceSimMqttDevice>(profile, deviceOptions()));
         auto& device = *devices.back();
         EXPECT_TRUE(device.start());
         EXPECT_TRUE(eventually([&] { return device.isReady(); }));
@@ -98,6 +93,40 @@ protected:
     }
 
     Value dpsOf(const std::string& devId) { return cache->getDeviceInfoWithDevId(devId)->dps(); }
+
+    // How a simulated device reaches the test's broker.
+    DeviceSimMqttDevice::Options deviceOptions() const
+    {
+        DeviceSimMqttDevice::Options options;
+        options.port = broker.broker->port();
+        options.caFile = broker.caFile;
+        options.userName = MqttTestBroker::kDeviceUser;
+        options.password = MqttTestBroker::kDevicePassword;
+        return options;
+    }
+
+    // dev1 is a gateway and dev2 a device of its own; the cache holds
+    // dev1's nodes 7 ("sub1") and 9 ("sub2"), and the simulated gateway
+    // (gatewayProfile) has node 7 only.
+    void putGatewayAndItsNodes()
+    {
+        auto sub = devicekit::device("sub1");
+        sub->setParentId("dev1");
+        sub->setNodeId("7");
+        auto other = devicekit::device("sub2");
+        other->setParentId("dev1");
+        other->setNodeId("9");
+        cache->updateDeviceList({ devicekit::device("dev1"), devicekit::device("dev2"), sub, other }, 1);
+    }
+    static DeviceSimProfile gatewayProfile()
+    {
+        DeviceSimProfile profile;
+        profile.gwId = "dev1";
+        profile.localKey = kKey;
+        profile.pv = 2.2;
+        profile.subDevices = { { "sub1", "7", Value::dict({ { "1", false } }) } };
+        return profile;
+    }
 
     MqttTestBroker broker;
     std::shared_ptr<JarvoSmartMQTTChannel> channel;
@@ -214,26 +243,10 @@ TEST_F(DeviceKitBrokerTest, PublishesCountUpAndTheDeviceAnswers)
 
 TEST_F(DeviceKitBrokerTest, ASubDeviceIsCommandedAndReportsThroughItsGateway)
 {
-    auto sub = devicekit::device("sub1");
-    sub->setParentId("dev1");
-    sub->setNodeId("7");
-    auto stranger = devicekit::device("sub2");
-    stranger->setParentId("dev1");
-    stranger->setNodeId("9");
-    cache->updateDeviceList({ devicekit::device("dev1"), devicekit::device("dev2"), sub, stranger }, 1);
+    putGatewayAndItsNodes();
     connect();
 
-    DeviceSimProfile profile;
-    profile.gwId = "dev1";
-    profile.localKey = kKey;
-    profile.pv = 2.2;
-    profile.subDevices = { { "sub1", "7", Value::dict({ { "1", false } }) } };
-    DeviceSimMqttDevice::Options options;
-    options.port = broker.broker->port();
-    options.caFile = broker.caFile;
-    options.userName = MqttTestBroker::kDeviceUser;
-    options.password = MqttTestBroker::kDevicePassword;
-    DeviceSimMqttDevice gateway(profile, options);
+    DeviceSimMqttDevice gateway(gatewayProfile(), deviceOptions());
     ASSERT_TRUE(gateway.start());
     ASSERT_TRUE(eventually([&] { return gateway.isReady(); }));
 
@@ -265,28 +278,12 @@ TEST_F(DeviceKitBrokerTest, ASubDeviceIsCommandedAndReportsThroughItsGateway)
 
 TEST_F(DeviceKitBrokerTest, ADevicesMessagesReachOnlyItsOwnObjectAndItsNamedSubDevice)
 {
-    auto sub = devicekit::device("sub1");
-    sub->setParentId("dev1");
-    sub->setNodeId("7");
-    auto sibling = devicekit::device("sub2");
-    sibling->setParentId("dev1");
-    sibling->setNodeId("9");
-    cache->updateDeviceList({ devicekit::device("dev1"), devicekit::device("dev2"), sub, sibling }, 1);
+    putGatewayAndItsNodes();
     connect();
 
     // dev1, a gateway with node 7, answers camera offers (302) as a camera
     // does; dev2 answers signal queries (22) with 23.
-    DeviceSimProfile profile;
-    profile.gwId = "dev1";
-    profile.localKey = kKey;
-    profile.pv = 2.2;
-    profile.subDevices = { { "sub1", "7", Value::dict({ { "1", false } }) } };
-    DeviceSimMqttDevice::Options options;
-    options.port = broker.broker->port();
-    options.caFile = broker.caFile;
-    options.userName = MqttTestBroker::kDeviceUser;
-    options.password = MqttTestBroker::kDevicePassword;
-    DeviceSimMqttDevice gateway(profile, options);
+    DeviceSimMqttDevice gateway(gatewayProfile(), deviceOptions());
     gateway.setProtocolHandler(302, [](const Value& offer) -> std::optional<Value> {
         return Value::dict({ { "t", "answer" }, { "sid", offer["sid"] },
             { "candidates", Value::array({ "udp:127.0.0.1:16204" }) } });
