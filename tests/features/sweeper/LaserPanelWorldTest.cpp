@@ -226,6 +226,16 @@ protected:
     {
         return std::dynamic_pointer_cast<JVRCTLaserMap>(root->viewWithAccessibilityIdentifier("robot_laser_map"));
     }
+    // Switches the panel to the points style and waits until its cells are drawn.
+    void showDrawnPointMap(std::shared_ptr<JVRCTPointMap>& points)
+    {
+        ASSERT_NO_FATAL_FAILURE(press("robot_style_point"));
+        ASSERT_TRUE(waitFor([&] {
+            points = std::dynamic_pointer_cast<JVRCTPointMap>(root->viewWithAccessibilityIdentifier("robot_point_map"));
+            return points && !points->contentView()->dataLayer()->sublayers().empty()
+                && points->contentView()->renderingsInFlight() == 0;
+        }));
+    }
     // The robot cleans until the panel's laser map shows a route.
     void startCleaningUntilTheMapHasARoute()
     {
@@ -428,13 +438,8 @@ TEST_F(RobotLiveMapWorld, TheKnownFloorSitsCentredInTheMapsBoxAndFillsIt)
         EXPECT_TRUE(bitmap.contains(at)) << at.x << "," << at.y;
     }
     // The points style shows the same cells as large, centred to a cell.
-    ASSERT_NO_FATAL_FAILURE(press("robot_style_point"));
     std::shared_ptr<JVRCTPointMap> points;
-    ASSERT_TRUE(waitFor([&] {
-        points = std::dynamic_pointer_cast<JVRCTPointMap>(root->viewWithAccessibilityIdentifier("robot_point_map"));
-        return points && !points->contentView()->dataLayer()->sublayers().empty()
-            && points->contentView()->renderingsInFlight() == 0;
-    }));
+    ASSERT_NO_FATAL_FAILURE(showDrawnPointMap(points));
     auto drawn = points->contentView();
     double pitch = points->convertMapPoint(1, 0) - points->convertMapPoint(0, 0);
     EXPECT_GT(pitch, 6);
@@ -637,13 +642,8 @@ TEST_F(RobotLiveMapWorld, ThePointsStyleShowsTheSameCellsWithRobotAndCharger)
 {
     ASSERT_NO_FATAL_FAILURE(startCleaningUntilTheMapHasARoute());
     auto laser = laserMap()->contentView();
-    ASSERT_NO_FATAL_FAILURE(press("robot_style_point"));
     std::shared_ptr<JVRCTPointMap> points;
-    ASSERT_TRUE(waitFor([&] {
-        points = std::dynamic_pointer_cast<JVRCTPointMap>(root->viewWithAccessibilityIdentifier("robot_point_map"));
-        return points && !points->contentView()->dataLayer()->sublayers().empty()
-            && points->contentView()->renderingsInFlight() == 0;
-    }));
+    ASSERT_NO_FATAL_FAILURE(showDrawnPointMap(points));
     EXPECT_FALSE(root->viewWithAccessibilityIdentifier("robot_laser_map")) << "one style at a time";
     auto content = points->contentView();
     // The known cells at the laser map's pitch, within the 300 × 220 box
@@ -784,12 +784,8 @@ TEST_F(RobotLiveMapWorld, AReopenedPanelLoadsTheLastMapAndDrawsTheSavedZonesAndW
     EXPECT_EQ(v->walls()[0]->startPoint(), v->mapPointScaleWithPoint({ 10, 2 }));
     EXPECT_EQ(v->walls()[0]->endPoint(), v->mapPointScaleWithPoint({ 10, 8 }));
     // The point map colours the cells under them.
-    ASSERT_NO_FATAL_FAILURE(press("robot_style_point"));
     std::shared_ptr<JVRCTPointMap> points;
-    ASSERT_TRUE(waitFor([&] {
-        points = std::dynamic_pointer_cast<JVRCTPointMap>(root->viewWithAccessibilityIdentifier("robot_point_map"));
-        return points && points->contentView()->renderingsInFlight() == 0 && !points->contentView()->dataLayer()->sublayers().empty();
-    }));
+    ASSERT_NO_FATAL_FAILURE(showDrawnPointMap(points));
     std::vector<std::uint32_t> fills;
     for (const auto& layer : points->contentView()->dataLayer()->sublayers())
         if (auto shape = std::dynamic_pointer_cast<CAShapeLayer>(layer); shape && shape->fillColor())
