@@ -86,6 +86,8 @@ public:
     std::size_t connectCount() const { return m_connects; }
     std::size_t queuedCount() const;
     std::size_t waitingCommandCount() const;
+    // Commands to one device still waiting for its answer.
+    std::size_t waitingCommandCount(const std::string& devId) const;
 
     // QoS 1, not retained; queued while the broker is away.
     void publish(const std::string& topic, Bytes payload);

@@ -5,6 +5,7 @@
 
 #include <mosquitto.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <optional>
@@ -80,6 +81,13 @@ std::size_t CloudPublisher::waitingCommandCount() const
 {
     std::lock_guard guard(m_lock);
     return m_waiting.size();
+}
+
+std::size_t CloudPublisher::waitingCommandCount(const std::string& devId) const
+{
+    std::lock_guard guard(m_lock);
+    return std::size_t(std::count_if(m_waiting.begin(), m_waiting.end(),
+        [&](const auto& command) { return command->devId == devId; }));
 }
 
 std::expected<Value, CloudCommandError> CloudPublisher::sendCommand(const CloudDevice& device, const Value& dps,

@@ -140,7 +140,9 @@ TEST_F(CloudGroupBrokerTest, AGroupIsKeptSwitchedOnlyWhenItsMembersTookThePoints
         Value::dict({ { "groupId", groupId }, { "dps", Value::dict({ { "1", true } }).toJSON() } }));
     ASSERT_TRUE(eventually([&] { return lamp->dps()["1"].boolValue(); })) << "the live member switched";
     // Its report answered its command; the silent one's still waits.
-    ASSERT_TRUE(eventually([&] { return cloud.publisher()->waitingCommandCount() == 1; }));
+    ASSERT_TRUE(eventually([&] {
+        return cloud.publisher()->waitingCommandCount(kLamp) == 0 && cloud.publisher()->waitingCommandCount("silent-lamp") == 1;
+    }));
     clock->advance(cloud.publisher()->options().commandTimeout);
     Value published = pending.get();
     EXPECT_FALSE(published["success"].boolValue());
