@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <utility>
 
 #include "features/devicedetail/model/JVDeviceInfoService.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -16,10 +15,8 @@
 #include "platform/uikit/pasteboard/UIPasteboard.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "sdk/base/account/JarvoSmartUser.h"
-#include "sdk/base/mqtt/JarvoSmartMQTTLinkWaiter.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartHomeDeviceShare.h"
-#include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -95,7 +92,6 @@ private:
 };
 
 JV_REGISTER_CLASS(JVDeviceInfoLineCell);
-
 JV_REGISTER_CLASS(JVDeviceInfoViewController);
 
 // The page as the table's delegate, for the copy button's action; it keeps
@@ -225,46 +221,7 @@ void JVDeviceInfoViewController::getSignal()
     if (!m_device)
         return;
     m_device->setDelegate(std::dynamic_pointer_cast<JarvoSmartDeviceDelegate>(shared_from_this()));
-    askSignal();
-}
-
-void JVDeviceInfoViewController::askSignal()
-{
-    if (!m_device)
-        return;
-    // The channel refuses a query while its link is down (at launch, after a
-    // home switch): asked again once it is up.
-    if (!jvDeviceKitChannel()->isConnected())
-        return waitForLink();
-    std::weak_ptr<JVDeviceInfoViewController> weak = weakFromThis<JVDeviceInfoViewController>();
-    m_device->getWifiSignalStrengthWithSuccess([] { }, [weak](const NSError&) {
-        if (auto self = weak.lock(); self && !jvDeviceKitChannel()->isConnected())
-            self->waitForLink();
-    });
-}
-
-void JVDeviceInfoViewController::waitForLink()
-{
-    if (m_linkWaiter)
-        return;
-    auto channel = jvDeviceKitChannel();
-    std::weak_ptr<JVDeviceInfoViewController> weak = weakFromThis<JVDeviceInfoViewController>();
-    m_linkWaiter = std::make_shared<JarvoSmartMQTTLinkWaiter>([weak] {
-        if (auto self = weak.lock())
-            self->linkUp();
-    });
-    channel->addDelegate(m_linkWaiter);
-    // It may have come up between the check and the registration.
-    if (channel->isConnected())
-        linkUp();
-}
-
-void JVDeviceInfoViewController::linkUp()
-{
-    if (!m_linkWaiter)
-        return;
-    jvDeviceKitChannel()->removeDelegate(std::exchange(m_linkWaiter, nullptr));
-    askSignal();
+    m_device->getWifiSignalStrengthWithSuccess([] { }, [](const NSError&) { });
 }
 
 void JVDeviceInfoViewController::device_signal(JarvoSmartDevice&, const std::string& signal)

@@ -3,9 +3,7 @@
 // lines of "title:  value": its id (with a copy button), Wi-Fi strength,
 // IP and MAC address, time zone, how a mesh node is online, the signal the
 // device itself reports while the page is open and, for a camera, its
-// owner. The cloud's hardware answer fills the lines once, on load; the
-// signal query waits for the kit's MQTT link when the page opens before
-// it is up.
+// owner. The cloud's hardware answer fills the lines once, on load.
 //
 //   auto info = std::make_shared<JVDeviceInfoViewController>();
 //   info->setDevId(devId);
@@ -61,9 +59,6 @@ public:
 private:
     void reload();
     void getSignal();
-    void askSignal();
-    void waitForLink();
-    void linkUp();
     void getDevShared();
     void insertOwner(const std::string& owner);
 
@@ -75,6 +70,4 @@ private:
     std::shared_ptr<JarvoSmartDevice> m_device;
     std::shared_ptr<JVTableView> m_tableView;
     std::shared_ptr<JVTableViewManagerDelegate> m_actions;
-    // Held while the signal query waits for the MQTT link.
-    std::shared_ptr<class JarvoSmartMQTTChannelDelegate> m_linkWaiter;
 };

@@ -121,25 +121,6 @@ TEST_F(DeviceInfoCloudTest, TheLampsOwnSignalIsAddedAndRenewedAsALastLine)
     EXPECT_TRUE(until([&] { return shows(jv_localized("wifi_signal_strength") + ":  -55dBm"); }));
 }
 
-TEST_F(DeviceInfoCloudTest, APageOpenedBeforeTheLinkIsUpAsksForTheSignalOnceItIs)
-{
-    ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
-    lamp = devicekit::simulatedDevice(broker, kLamp, kKey, Value::dict());
-    ASSERT_TRUE(lamp->start());
-    ASSERT_TRUE(eventually([&] { return lamp->isReady(); }));
-    lamp->setSignal(-55);
-    // As at launch: the page opens while the app's link is still coming up.
-    channel = devicekit::kitChannelTo(broker, JVHomeCacheService::sharedInstance());
-    ASSERT_FALSE(channel->isConnected());
-    auto info = openInfo(kLamp);
-    ASSERT_TRUE(info);
-    EXPECT_FALSE(lineOf(*info, "wifi_signal_strength").has_value());
-    ASSERT_TRUE(devicekit::connectAsApp(*channel, broker, "iOS_test_info_late", kLamp));
-    ASSERT_TRUE(until([&] { return lineOf(*info, "wifi_signal_strength").has_value(); }));
-    EXPECT_EQ(info->lines().back(), (Line { "wifi_signal_strength", "-55dBm" }));
-    EXPECT_TRUE(until([&] { return shows(jv_localized("wifi_signal_strength") + ":  -55dBm"); }));
-}
-
 TEST_F(DeviceInfoCloudTest, CopyPutsExactlyTheIdOnThePasteboard)
 {
     auto info = openInfo(kLamp);
