@@ -257,13 +257,13 @@ Bytes JVSocketPing::packetWithPingData(const std::optional<Bytes>& data) const
         payload.assign(kDefaultPayloadSize, ' ');
         std::memcpy(payload.data(), kText, std::min(sizeof kText - 1, kDefaultPayloadSize));
     }
-    Bytes packet(8, 0);
+    Bytes packet(8 + payload.size(), 0);
+    std::copy(payload.begin(), payload.end(), packet.begin() + 8);
     packet[0] = isIPv6() ? kEchoRequest6 : kEchoRequest4;
     packet[4] = std::uint8_t(m_identifier >> 8);
     packet[5] = std::uint8_t(m_identifier & 0xFF);
     packet[6] = std::uint8_t(m_nextSequence >> 8);
     packet[7] = std::uint8_t(m_nextSequence & 0xFF);
-    packet.insert(packet.end(), payload.begin(), payload.end());
     if (!isIPv6()) {
         std::uint16_t sum = checksum(packet.data(), packet.size());
         packet[2] = std::uint8_t(sum >> 8);

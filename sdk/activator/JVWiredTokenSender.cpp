@@ -8,9 +8,13 @@
 Bytes JVWiredTokenSender::frame(const std::string& registerString, const std::string& productId)
 {
     std::string json = Value::dict({ { "token", registerString }, { "productId", productId } }).toJSON();
-    Bytes out { 'K', 'V', kFrameType, static_cast<std::uint8_t>(json.size() >> 8),
-        static_cast<std::uint8_t>(json.size() & 0xFF) };
-    out.insert(out.end(), json.begin(), json.end());
+    Bytes out(5 + json.size());
+    out[0] = 'K';
+    out[1] = 'V';
+    out[2] = kFrameType;
+    out[3] = static_cast<std::uint8_t>(json.size() >> 8);
+    out[4] = static_cast<std::uint8_t>(json.size() & 0xFF);
+    std::copy(json.begin(), json.end(), out.begin() + 5);
     return out;
 }
 

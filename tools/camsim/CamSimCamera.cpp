@@ -86,7 +86,7 @@ std::string CamSimCamera::cardsDay() const
     std::time_t t = std::time_t(m_cardsDay * 86400);
     std::tm tm {};
     gmtime_r(&t, &tm);
-    char text[16];
+    char text[40]; // three ints of any size
     std::snprintf(text, sizeof text, "%04d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
     return text;
 }

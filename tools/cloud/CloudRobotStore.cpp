@@ -273,13 +273,15 @@ std::string CloudRobotStore::voicePack(const std::string& id)
     if (id != "voice-calm" && id != "voice-bright")
         return {};
     // 48 KiB of the same bytes every time, so the pack's check holds.
-    std::string pack = "KVVP" + id;
+    const std::string head = "KVVP" + id;
+    std::string pack(48u * 1024, '\0');
+    std::copy(head.begin(), head.end(), pack.begin());
     std::uint32_t seed = 2166136261u;
     for (char c : id)
         seed = (seed ^ std::uint8_t(c)) * 16777619u;
-    while (pack.size() < 48u * 1024) {
+    for (std::size_t i = head.size(); i < pack.size(); ++i) {
         seed = seed * 1664525u + 1013904223u;
-        pack.push_back(char(seed >> 24));
+        pack[i] = char(seed >> 24);
     }
     return pack;
 }

@@ -148,7 +148,7 @@ std::optional<std::string> CloudTimerSchedule::nextDate(const std::string& time,
     std::int64_t y;
     unsigned m, d;
     scheduleCivilFromDays(day, y, m, d);
-    char text[16];
+    char text[48]; // any year, month and day
     std::snprintf(text, sizeof text, "%04lld%02u%02u", static_cast<long long>(y), m, d);
     return std::string(text);
 }

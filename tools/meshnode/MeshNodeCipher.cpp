@@ -91,8 +91,9 @@ Bytes proof(const std::string& name, const std::string& password, const Bytes& r
     Block k {};
     std::memcpy(k.data(), random.data(), 8);
     Block c = encryptBlock(k, xorBlocks(textBlock(name).value_or(Block {}), textBlock(password).value_or(Block {})));
-    Bytes out(random.begin(), random.begin() + 8);
-    out.insert(out.end(), c.begin(), c.begin() + 8);
+    Bytes out(16);
+    std::copy(random.begin(), random.begin() + 8, out.begin());
+    std::copy(c.begin(), c.begin() + 8, out.begin() + 8);
     return out;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "foundation/log/JVLogger.h"
 #include "modulekit/JVClassMethodTable.h"
@@ -44,6 +46,16 @@ std::string lastComponent(const std::string& nameOrPath)
 {
     std::string name = std::filesystem::path(nameOrPath).filename().string();
     return name.empty() ? nameOrPath : name;
+}
+
+// One append into a reserved string: chained operator+ on temporaries makes
+// GCC 12 warn of bounds it misreads.
+std::string autoTestName(std::string_view kind, std::string_view rest = {}, std::string_view more = {})
+{
+    std::string name;
+    name.reserve(std::char_traits<char>::length(kPrefix) + kind.size() + rest.size() + more.size());
+    name.append(kPrefix).append(kind).append(rest).append(more);
+    return name;
 }
 
 std::string imageIdentifier(const UIImagePtr& image) { return image ? image->accessibilityIdentifier() : std::string(); }
@@ -150,30 +162,30 @@ std::string JVUIAutoTest::identifierFor(UIView& view, const std::string& identif
     // by that name wherever it sits.
     if (auto* superview = view.superviewPointer())
         if (auto name = UIInstanceNames::findNameWithInstance(*superview, view); name && !name->empty())
-            return std::string(kPrefix) + "Property_" + *name;
+            return autoTestName("Property_", *name);
     std::string r;
     if (auto* label = dynamic_cast<UILabel*>(&view); label && !label->text().empty()) {
-        r = std::string(kPrefix) + "Label_" + label->text();
+        r = autoTestName("Label_", label->text());
     } else if (auto* image = dynamic_cast<UIImageView*>(&view)) {
         std::string id = imageIdentifier(image->image());
-        r = std::string(kPrefix) + "ImageView_" + (id.empty() ? "image" + std::to_string(view.tag()) : id);
+        r = id.empty() ? autoTestName("ImageView_", "image", std::to_string(view.tag())) : autoTestName("ImageView_", id);
     } else if (auto* button = dynamic_cast<UIButton*>(&view);
                button && std::string_view(view.className()) != "JVNavigationBarCustomButton") {
         std::string title = button->currentTitle().value_or("");
         std::string image = imageIdentifier(button->currentImage());
         if (!title.empty() || !image.empty()) {
-            r = std::string(kPrefix) + "Button";
+            r = autoTestName("Button");
             if (!title.empty())
-                r += "_" + title;
+                r.append("_").append(title);
             if (!image.empty())
-                r += "_" + image;
+                r.append("_").append(image);
         }
     }
     if (std::string cell = labelForReuseView(view); !cell.empty())
         r = cell;
     if (auto* button = dynamic_cast<UIButton*>(&view)) {
         std::string background = imageIdentifier(button->currentBackgroundImage());
-        button->setAccessibilityValue(background.empty() ? std::string() : std::string(kPrefix) + "Button_" + background);
+        button->setAccessibilityValue(background.empty() ? std::string() : autoTestName("Button_", background));
     }
     if (r == "JVUIAutoTest_Button" || r == "JVUIAutoTest_" || r == "JVUIAutoTest_null" || r == "null")
         r.clear();

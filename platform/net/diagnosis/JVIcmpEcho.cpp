@@ -33,8 +33,9 @@ Bytes defaultPayload(std::uint16_t sequence)
     static_assert(sizeof kText - 1 == 28);
     char number[29];
     std::snprintf(number, sizeof number, "%28u", 99u - sequence % 100u);
-    Bytes payload(number, number + 28);
-    payload.insert(payload.end(), kText, kText + 28);
+    Bytes payload(56);
+    std::copy(number, number + 28, payload.begin());
+    std::copy(kText, kText + 28, payload.begin() + 28);
     return payload;
 }
 

@@ -14,7 +14,7 @@ constexpr long kDefaultLastYear = 2100;
 
 std::string twoDigits(long v)
 {
-    char buf[8];
+    char buf[24]; // any long, sign included
     std::snprintf(buf, sizeof buf, "%02ld", v);
     return buf;
 }

@@ -1,6 +1,8 @@
 #include "sdk/ble/kit/JVBLEWifiActivatorService.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 #include "foundation/sdk/JVSDKLogUtils.h"
 #include "platform/foundation/Dispatch.h"
@@ -18,11 +20,13 @@ std::shared_ptr<JVBLEWifiActivatorService>& wifiServiceShared()
     return shared;
 }
 
-std::string wifiUpper(std::string s)
+// UUIDs are hex: a node may report them in either case.
+bool sameUUID(std::string_view a, std::string_view b)
 {
-    for (auto& c : s)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
 }
 
 } // namespace
@@ -147,13 +151,13 @@ void JVBLEWifiActivatorService::startConfigBLEWifiDeviceWithUUID(const std::stri
                 if (services.empty())
                     return self->finish(run, jvsdk_BLEErrorWithErrorCode(102));
                 for (const auto& service : services) {
-                    if (wifiUpper(service->UUIDString()) != kServiceUUID)
+                    if (!sameUUID(service->UUIDString(), kServiceUUID))
                         continue;
                     for (const auto& c : service->characteristics()) {
-                        std::string id = wifiUpper(c->UUIDString());
-                        if (id == kWriteUUID && !run->write)
+                        const std::string& id = c->UUIDString();
+                        if (sameUUID(id, kWriteUUID) && !run->write)
                             run->write = c;
-                        else if (id == kNotifyUUID && !run->notify)
+                        else if (sameUUID(id, kNotifyUUID) && !run->notify)
                             run->notify = c;
                     }
                 }

@@ -66,12 +66,12 @@ Bytes JVImageAESCoder::randomIV()
 
 Bytes JVImageAESCoder::blobOf(const Bytes& iv, const Bytes& cipher, std::size_t plainLength)
 {
-    Bytes blob(kHeaderSize, 0);
+    Bytes blob(kHeaderSize + cipher.size(), 0);
+    std::copy(cipher.begin(), cipher.end(), blob.begin() + kHeaderSize);
     std::copy(iv.begin(), iv.begin() + std::min(iv.size(), kBlockSize), blob.begin() + kIVOffset);
     const auto length = std::uint32_t(plainLength);
     for (int i = 0; i < 4; ++i)
         blob[kLengthOffset + i] = std::uint8_t(length >> (8 * i));
-    blob.insert(blob.end(), cipher.begin(), cipher.end());
     return blob;
 }
 

@@ -12,7 +12,7 @@ std::string clockText(std::int64_t hours, std::int64_t minutes, bool is24Hour)
         if (hours == 0)
             hours = 12;
     }
-    char text[32];
+    char text[48]; // two int64s of any size
     std::snprintf(text, sizeof text, "%02lld:%02lld", static_cast<long long>(hours), static_cast<long long>(minutes));
     return text;
 }
