@@ -12,6 +12,7 @@
 #include "platform/uikit/graphics/CairoGeometry.h"
 #include "platform/uikit/graphics/OpaqueFill.h"
 #include "platform/uikit/layer/CALayerLiveMotion.h"
+#include "platform/uikit/layer/CAShapeLayer.h"
 
 namespace {
 
@@ -58,6 +59,20 @@ CGRect pixelBox(const CGRect& r)
 }
 
 // Clips that only touch share nothing: the empty rect, not an edge.
+// A layer far outside what its ancestors let show (a long list's rows
+// below the fold) records its drawing once it comes near, not on every walk.
+// A shape or an empty box may draw anywhere, and a layer's drawing may spill
+// a little past its box, so only a box more than a view's size away counts.
+bool farOutside(const CALayer& layer, const cairo_matrix_t& m, const CGRect& bounds, const CGRect& shown)
+{
+    if (bounds.isEmpty() || dynamic_cast<const CAShapeLayer*>(&layer))
+        return false;
+    const CGRect near = shown.insetBy(-shown.size.width, -shown.size.height);
+    const CGRect box = mapBox(m, bounds);
+    return box.maxX() < near.minX() || box.minX() > near.maxX() || box.maxY() < near.minY()
+        || box.minY() > near.maxY();
+}
+
 CGRect intersect(const CGRect& a, const CGRect& b)
 {
     CGRect shared = a.intersection(b);
@@ -190,7 +205,8 @@ LayerCompositor::Visit LayerCompositor::visit(CALayer& layer, const double paren
         -s.anchorPoint.y * s.bounds.size.height - s.bounds.origin.y);
     const double matrix[6] = { m.xx, m.yx, m.xy, m.yy, m.x0, m.y0 };
 
-    layer.ensureContent(matrix, s, animating, m_size, m_scale);
+    if (!farOutside(layer, m, s.bounds, cover.shown))
+        layer.ensureContent(matrix, s, animating, m_size, m_scale);
 
     // What the layer paints itself: background and border inside its
     // bounds, the shadow around them, and its content wherever it drew.
@@ -252,6 +268,7 @@ LayerCompositor::Visit LayerCompositor::visit(CALayer& layer, const double paren
     Cover inner = cover;
     inner.opaque = cover.opaque && s.opacity >= 0.999 && !layer.mask();
     if (layer.masksToBounds()) {
+        inner.shown = intersect(inner.shown, mapBox(m, s.bounds));
         if (matrix[1] != 0 || matrix[2] != 0) {
             inner.opaque = false;
         } else {
@@ -346,7 +363,7 @@ UIImagePtr LayerCompositor::compose(const std::vector<Root>& roots, CGSize size,
         m_damage.rects.push_back(CGRect::make(0, 0, pw, ph));
     std::uint64_t index = 0;
     m_lastWalked = 0;
-    const Cover whole { CGRect::make(0, 0, pw, ph), true };
+    const Cover whole { CGRect::make(0, 0, pw, ph), true, CGRect::make(0, 0, pw, ph) };
     for (const auto& root : roots) {
         const auto& t = root.matrix;
         const double matrix[6] = { t.a, t.b, t.c, t.d, t.tx, t.ty };

@@ -69,8 +69,11 @@ private:
     // What a layer's ancestors leave of its opaque background: the device
     // rectangle their clips allow, and whether it shows unblended.
     struct Cover {
+        // Inside the clip, for opaque fills: round corners shrink it.
         CGRect clip;
         bool opaque { true };
+        // All the clip can let show.
+        CGRect shown;
         bool operator==(const Cover&) const = default;
     };
     struct Record {

@@ -170,3 +170,45 @@ TEST(CompositorWalk, AnotherPictureOfAPartInBetweenKeepsTheWholeRight)
     ASSERT_TRUE(frame);
     EXPECT_EQ(worstDifference(*frame, *columnsDrawnWhole(*columns.screen)), 0);
 }
+
+TEST(CompositorWalk, RowsFarBelowAClipDrawOnlyWhenTheyComeNear)
+{
+    // A clipping list 200 high over 60 rows of 40: rows more than a list's
+    // height past what shows are not drawn, and the picture stays whole as
+    // the list scrolls them in, round clipping corners included.
+    for (double corner : { 0.0, 20.0 }) {
+        SCOPED_TRACE(corner);
+        auto screen = std::make_shared<UIView>(CGRectMake(0, 0, 240, 200));
+        screen->setBackgroundColor(UIColor::whiteColor());
+        auto list = std::make_shared<UIView>(CGRectMake(0, 0, 240, 200));
+        list->setClipsToBounds(true);
+        list->layer()->setCornerRadius(corner);
+        screen->addSubview(list);
+        std::vector<std::shared_ptr<TintedDot>> rows;
+        for (int i = 0; i < 60; ++i) {
+            auto row = std::make_shared<TintedDot>(CGRectMake(10, 40.0 * i, 40, 36));
+            row->setTintColor(i % 2 ? UIColor::redColor() : UIColor::blueColor());
+            list->addSubview(row);
+            rows.push_back(row);
+        }
+        LayerCompositor compositor;
+        const CGSize size = screen->bounds().size;
+        auto first = compositor.compose({ rootAtScaleTwo(*screen) }, size, 2);
+        ASSERT_TRUE(first);
+        EXPECT_GT(rows[9]->draws, 0) << "within a list's height of the fold";
+        EXPECT_EQ(rows[30]->draws, 0) << "far below";
+        EXPECT_EQ(rows[59]->draws, 0) << "far below";
+        // Drawing the whole tree for comparison draws every row.
+        EXPECT_EQ(worstDifference(*first, *columnsDrawnWhole(*screen)), 0);
+
+        for (auto& row : rows)
+            row->draws = 0;
+        LayerCompositor fresh;
+        ASSERT_TRUE(fresh.compose({ rootAtScaleTwo(*screen) }, size, 2));
+        list->setBounds(CGRect { CGPoint { 0, 40.0 * 29 }, list->bounds().size });
+        auto scrolled = fresh.compose({ rootAtScaleTwo(*screen) }, size, 2);
+        ASSERT_TRUE(scrolled);
+        EXPECT_EQ(rows[59]->draws, 0) << "still far below";
+        EXPECT_EQ(worstDifference(*scrolled, *columnsDrawnWhole(*screen)), 0);
+    }
+}
