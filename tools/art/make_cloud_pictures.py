@@ -139,6 +139,19 @@ def scene_icon(c, kind):
         c.shade(rrect(18, 12, 30, 24, 3), white)
 
 
+def message_icon(c, kind):
+    # A home message's icon, 96 x 96: a house for news of the home, a bolt
+    # for a notice an automation sent.
+    if kind == "home":
+        c.shade(rrect(0, 0, 96, 96, 20), rgba("#FFEDE3"))
+        c.shade(polyline([(22, 48), (48, 24), (74, 48)], 7), rgba("#FF5A1F"))
+        c.shade(rrect(30, 46, 66, 74, 4), rgba("#FF5A1F"))
+        c.shade(rrect(43, 56, 53, 74, 2), rgba("#FFEDE3"))
+    else:
+        c.shade(rrect(0, 0, 96, 96, 20), rgba("#E0F7EF"))
+        c.shade(polyline([(54, 18), (34, 52), (50, 52), (42, 78), (64, 42), (48, 42), (54, 18)], 5), rgba("#00B97A"))
+
+
 def scene_cover(c, sky, ground, sun_colour):
     # A rule's cover picture, 160 x 96: sky, a low sun or moon, the ground.
     c.shade(rrect(0, 0, 160, 96, 0), rgba(sky))
@@ -323,6 +336,10 @@ def main(folder):
         c = Canvas(48, 48)
         scene_icon(c, kind)
         c.save(f"{folder}/scene_icon_{kind}.png")
+    for kind in ("home", "automation"):
+        c = Canvas(96, 96)
+        message_icon(c, kind)
+        c.save(f"{folder}/message_{kind}.png")
     for name, sky, ground, sun_colour in (("dawn", "#FFD8A8", "#8FBF7A", "#FF8A1F"),
                                           ("dusk", "#7A5CA8", "#3D3553", "#FFB020"),
                                           ("night", "#1F2A4D", "#121829", "#F2F2F2")):

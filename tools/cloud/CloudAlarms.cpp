@@ -9,6 +9,7 @@
 #include "platform/foundation/NSTimeZone.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudMessageCalls.h"
+#include "tools/cloud/CloudPictures.h"
 #include "tools/cloud/CloudPublisher.h"
 #include "tools/cloud/CloudPushCalls.h"
 #include "tools/cloud/CloudStore.h"
@@ -61,6 +62,9 @@ std::vector<std::string> CloudAlarms::raise(LocalCloud& cloud, const CloudAlarm&
     double at = alarm.time > 0 ? alarm.time : cloud.now();
     auto seconds = static_cast<std::int64_t>(std::floor(at));
     std::vector<std::string> reached = accountsSeeing(cloud, *device);
+    std::string icon = alarm.icon;
+    if (icon.empty())
+        icon = CloudHomeStore(cloud.store()).deviceJSON(*device)["iconUrl"].stringValue();
     if (alarm.reaches)
         std::erase_if(reached, [&](const std::string& uid) { return !alarm.reaches(uid); });
     auto listOf = [](const std::vector<std::string>& urls) {
@@ -72,7 +76,7 @@ std::vector<std::string> CloudAlarms::raise(LocalCloud& cloud, const CloudAlarm&
     for (const auto& uid : reached) {
         Value message = Value::dict({ { "id", alarm.id.empty() ? nextMessageId() : alarm.id }, { "msgType", 1 }, { "msgSrcId", device->devId },
             { "msgTypeContent", alarm.title }, { "msgContent", device->name + ": " + alarm.eventType },
-            { "dateTime", dateTimeText(cloud, uid, at) }, { "time", seconds }, { "icon", alarm.icon }, { "hasNotRead", true },
+            { "dateTime", dateTimeText(cloud, uid, at) }, { "time", seconds }, { "icon", icon }, { "hasNotRead", true },
             { "alarmType", alarm.alarmType }, { "actionURL", alarm.link }, { "attachPics", alarm.pictures } });
         if (!alarm.videos.empty())
             message.set("attachVideos", listOf(alarm.videos));
@@ -93,12 +97,13 @@ std::vector<std::string> CloudAlarms::raise(LocalCloud& cloud, const CloudAlarm&
 }
 
 Value CloudAlarms::notice(LocalCloud& cloud, const std::string& uid, std::int64_t msgType, const std::string& title,
-    const std::string& content, const std::string& link)
+    const std::string& content, const std::string& link, const std::string& icon)
 {
     double at = cloud.now();
+    const std::string shown = !icon.empty() ? icon : msgType == 2 ? CloudPictures::url(cloud, "message_home.png") : std::string();
     Value message = Value::dict({ { "id", nextMessageId() }, { "msgType", msgType }, { "msgSrcId", "" },
         { "msgTypeContent", title }, { "msgContent", content }, { "dateTime", dateTimeText(cloud, uid, at) },
-        { "time", static_cast<std::int64_t>(std::floor(at)) }, { "icon", "" }, { "hasNotRead", true },
+        { "time", static_cast<std::int64_t>(std::floor(at)) }, { "icon", shown }, { "hasNotRead", true },
         { "alarmType", 0 }, { "actionURL", link }, { "attachPics", "" } });
     cloud.messages().addMessage(uid, message);
     cloud.pushes().pushMessage(uid, message);

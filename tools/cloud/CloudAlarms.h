@@ -35,7 +35,8 @@ struct CloudAlarm {
     std::function<bool(const std::string& uid)> reaches;
     // A device's own notice (it went offline) is no security message.
     bool securityMessage { true };
-    // The message's picture list ("attachPics", ";" between entries) and icon.
+    // The message's picture list ("attachPics", ";" between entries) and
+    // icon (empty: the device's own, as its tile shows it).
     std::string pictures;
     std::string icon;
     // A camera's clip ("attachVideos") or sound ("attachAudios"), "address@key".
@@ -55,6 +56,7 @@ public:
     // The accounts the alarm reached (its message was listed for them).
     static std::vector<std::string> raise(LocalCloud& cloud, const CloudAlarm& alarm);
     // `msgType` 2 (home message) or 3 (notice). Answers the message listed.
+    // A home message without an icon of its own shows the home's.
     static Value notice(LocalCloud& cloud, const std::string& uid, std::int64_t msgType, const std::string& title,
-        const std::string& content, const std::string& link = {});
+        const std::string& content, const std::string& link = {}, const std::string& icon = {});
 };

@@ -208,6 +208,20 @@ Status CloudHomeStore::removeMember(std::int64_t homeId, const std::string& uid)
     return m_store.removeDocument(kMember, pairId(std::to_string(homeId), uid));
 }
 
+std::vector<std::string> CloudHomeStore::accountsIn(std::int64_t homeId) const
+{
+    std::vector<std::string> out;
+    auto home = m_store.home(homeId);
+    if (!home)
+        return out;
+    out.push_back(home->ownerUid);
+    for (const auto& [id, member] : m_store.documents(kMember))
+        if (member["homeId"].intValue() == homeId && member["dealStatus"].intValue() == 2
+            && member["uid"].stringValue() != home->ownerUid)
+            out.push_back(member["uid"].stringValue());
+    return out;
+}
+
 std::vector<CloudHome> CloudHomeStore::homesOf(const std::string& uid) const
 {
     std::vector<CloudHome> homes = m_store.homes(uid);

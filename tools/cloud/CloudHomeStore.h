@@ -77,6 +77,8 @@ public:
     Status putMember(std::int64_t homeId, const std::string& uid, Role role, int dealStatus = 2);
     std::optional<Value> memberRecord(std::int64_t homeId, const std::string& uid) const;
     Status removeMember(std::int64_t homeId, const std::string& uid);
+    // Its owner and every member who joined, signed in or not.
+    std::vector<std::string> accountsIn(std::int64_t homeId) const;
     // Homes the account owns, is a member of or is invited to (the home list
     // shows invitations; nothing else does).
     std::vector<CloudHome> homesOf(const std::string& uid) const;

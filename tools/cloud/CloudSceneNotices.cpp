@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <mutex>
 
-#include "tools/cloud/CloudPublisher.h"
+#include "tools/cloud/CloudAlarms.h"
+#include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudPictures.h"
 #include "tools/cloud/CloudSceneRules.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
@@ -65,13 +67,14 @@ Value send(LocalCloud& cloud, const Value& rule, const std::string& executor)
     std::string ruleName = rule["name"].stringValue();
     std::string text = "\"" + ruleName + "\" ran";
     if (executor == "appPushTrigger") {
-        auto* publisher = cloud.publisher();
-        if (!publisher)
-            return noticeOutcome(2, "NOTICE_NOT_SENT", "no broker to carry the push");
-        Value body = Value::dict({ { "msgType", "sceneNotice" }, { "ruleId", rule["id"] }, { "title", ruleName },
-            { "content", text }, { "homeId", homeId } });
-        for (const auto& uid : publisher->accountsOfHome(homeId))
-            publisher->publishToAccount(uid, 52, "", body);
+        // A home message for everyone in the home, pushed as any message
+        // is; its link opens the rule that sent it.
+        auto accounts = CloudHomeStore(store).accountsIn(homeId);
+        if (accounts.empty())
+            return noticeOutcome(2, "NOT_EXISTS", "the home has nobody to notify");
+        const std::string link = "kalvorsmart://editScene?sceneId=" + rule["id"].stringValue();
+        for (const auto& uid : accounts)
+            CloudAlarms::notice(cloud, uid, 2, ruleName, text, link, CloudPictures::url(cloud, "message_automation.png"));
         return noticeOutcome(1);
     }
     std::string way = executor == "mobileVoiceSend" ? kCall : kSms;

@@ -390,6 +390,10 @@ TEST_F(CloudPublisherTest, AnAlarmIsListedForItsAccountAndReachesItsAppsAs802)
     EXPECT_EQ(body["t"].stringValue().size(), std::string("yyyy-MM-dd HH:mm:ss").size());
     EXPECT_EQ(cloud.messages().messagesOf(demo.uid).size(), listed + 1);
     EXPECT_EQ(cloud.messages().messagesOf(demo.uid).front()["msgSrcId"].stringValue(), kPublishedLamp);
+    EXPECT_EQ(cloud.messages().messagesOf(demo.uid).front()["icon"].stringValue(),
+        CloudHomeStore(cloud.store()).deviceJSON(*cloud.store().device(kPublishedLamp))["iconUrl"].stringValue())
+        << "the lamp's own icon, as its tile shows it";
+    EXPECT_FALSE(cloud.messages().messagesOf(demo.uid).front()["icon"].stringValue().empty());
     EXPECT_TRUE(cloud.messages().messagesOf(stranger.account.uid).empty()) << "not the stranger's device";
     EXPECT_TRUE(heard(*stranger.connection).empty());
 }

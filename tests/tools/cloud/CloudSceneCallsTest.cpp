@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/foundation/Dispatch.h"
 #include "tests/tools/cloud/CloudSceneTestSupport.h"
 #include "tests/tools/cloud/CloudTestFixture.h"
@@ -13,6 +15,8 @@
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudGatewaySceneIds.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudMessageCalls.h"
+#include "tools/cloud/CloudPushCalls.h"
 #include "tools/cloud/CloudSceneEngine.h"
 #include "tools/cloud/CloudSceneNotices.h"
 #include "tools/cloud/CloudSceneRules.h"
@@ -428,6 +432,36 @@ TEST_F(CloudSceneCalls, OnlyTheOwnersRulesSpendTheOwnersCallsAndSms)
     // Who saved a rule stays the cloud's.
     Value listed = st::call(*client, "jarvo.m.linkage.rule.query", "5.0", Value::dict(), homeId);
     EXPECT_EQ(listed.toJSON().find(demo.uid), std::string::npos) << listed.toJSON();
+}
+
+TEST_F(CloudSceneCalls, ANoticeToThePhoneIsAHomeMessageForEveryoneInTheHomeThatLeadsToItsRule)
+{
+    std::string member = addMember("member@kalvor.test", CloudHomeStore::Role::Member);
+    cloud.pushes().registerToken(member, "phone-2", "token-2");
+    auto stranger = cloud.createAccount(CloudAccount { .username = "stranger@kalvor.test" }, "pw");
+    ASSERT_TRUE(stranger);
+    for (const auto& uid : { demo.uid, member, stranger->uid })
+        cloud.messages().clearMessages(uid);
+    std::string id = saved(st::tapToRun("Tell us", Value::array({ Value::dict({ { "actionExecutor", "appPushTrigger" } }) })));
+    ASSERT_TRUE(st::call(*client, "jarvo.m.linkage.rule.trigger", "1.0", Value::dict({ { "ruleId", id } }))["success"].boolValue());
+    ASSERT_TRUE(runsSettled());
+
+    for (const auto& uid : { demo.uid, member }) {
+        SCOPED_TRACE(uid);
+        auto listed = cloud.messages().messagesOf(uid);
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed[0]["msgType"].intValue(), 2);
+        EXPECT_EQ(listed[0]["msgTypeContent"].stringValue(), "Tell us");
+        EXPECT_EQ(listed[0]["msgContent"].stringValue(), "\"Tell us\" ran");
+        EXPECT_EQ(listed[0]["actionURL"].stringValue(), "kalvorsmart://editScene?sceneId=" + id);
+        EXPECT_TRUE(listed[0]["icon"].stringValue().ends_with("/pictures/message_automation.png")) << listed[0].toJSON();
+    }
+    EXPECT_TRUE(cloud.messages().messagesOf(stranger->uid).empty()) << "not in the home";
+    auto sent = cloud.pushes().sent();
+    EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [&](const auto& push) {
+        return push.uid == member && push.payload["aps"]["alert"]["title"].stringValue() == "Tell us";
+    })) << "pushed as any home message";
+    EXPECT_EQ(logsOf(id).at(0)["details"][0]["execStatus"].intValue(), 1) << logsOf(id).at(0).toJSON();
 }
 
 namespace {
