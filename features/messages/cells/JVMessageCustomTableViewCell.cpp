@@ -67,11 +67,14 @@ void JVMessageCustomTableViewCell::initView()
     m_title->setFont(UIFont::boldSystemFontOfSize(14));
     m_title->setTextColor(JV_HexColor(0x22242C));
     m_title->setTextAlignment(NSTextAlignment::Left);
+    // A long title gives way; the time stays whole.
+    m_title->setContentHuggingPriority(251, UILayoutConstraintAxis::Horizontal);
     m_date = std::make_shared<UILabel>();
     m_date->setFont(UIFont::systemFontOfSize(12));
     m_date->setTextColor(JV_HexColor(0x22242C));
     m_date->setAlpha(0.3);
     m_date->setTextAlignment(NSTextAlignment::Right);
+    m_date->setContentCompressionResistancePriority(751, UILayoutConstraintAxis::Horizontal);
     m_text = std::make_shared<JVMessageTextView>();
     m_text->setTextAlignment(NSTextAlignment::Left);
     m_text->setAccessibilityIdentifier("message_view_more");

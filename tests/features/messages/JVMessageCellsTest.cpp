@@ -400,9 +400,17 @@ TEST_F(MessageCells, TheNotificationCardLinksOnlyFromItsDetailTextAndSizesItsIco
     ASSERT_TRUE(until([&] { return linked->attachPicsImageView()->image() != nullptr; }));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "notices_cards"));
 
-    // The home messages' list (type 1): a 48-point icon.
+    // The home messages' list (type 1): a 48-point icon; a title too long
+    // for the card gives way to the time, which stays whole.
+    const std::string longTitle = "Welcome to the flat by the river with the long name";
+    addMessage("h2", 2, "", longTitle, "Hello", 1'700'000'000 - 7'000, true);
     ASSERT_TRUE(tapTab(1));
-    ASSERT_TRUE(until([&] { return shows("Ann joined Flat"); }));
+    ASSERT_TRUE(until([&] { return shows("Ann joined Flat") && shows(longTitle.c_str()); }));
+    for (const auto& c : viewsOf<JVMessageCustomTableViewCell>(window))
+        if (c->titleLabel()->text() == longTitle) {
+            EXPECT_GE(c->dateLabel()->frame().size.width + 0.01, c->dateLabel()->intrinsicContentSize().width);
+            EXPECT_LE(c->titleLabel()->frame().maxX() + 5, c->dateLabel()->frame().minX() + 0.5);
+        }
     for (const auto& c : viewsOf<JVMessageCustomTableViewCell>(window))
         if (c->titleLabel()->text() == "Ann joined Flat") {
             EXPECT_EQ(c->iconImageView()->frame().size.width, 48);
