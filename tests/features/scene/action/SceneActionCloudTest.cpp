@@ -120,7 +120,7 @@ TEST_F(SceneActionCloud, ASceneSwitchesAnAutomationOnWhichThenFiresOnAReport)
     showTab();
     ASSERT_TRUE(until([&] { return store()->ownRule(follow->sceneId) != nullptr; }));
     newRule(true);
-    addAction("Run a scene or switch an automation");
+    addAction("Run or switch a smart");
     ASSERT_TRUE(tap("setaction_auto"));
     ASSERT_TRUE(tapText("Lamp follows plug"));
     ASSERT_TRUE(tap("chooseauto_start"));

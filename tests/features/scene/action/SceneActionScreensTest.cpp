@@ -123,7 +123,7 @@ TEST_F(SceneActionScreens, TheDelayRunSceneAndAutomationPickers)
     EXPECT_TRUE(looksLike("delay"));
     JV_TopViewController()->navigationController()->popViewControllerAnimated(false);
     settle();
-    addAction("Run a scene or switch an automation");
+    addAction("Run or switch a smart");
     EXPECT_TRUE(looksLike("scene_type_chooser"));
     ASSERT_TRUE(tap("setaction_scene"));
     EXPECT_TRUE(looksLike("run_scene_picker"));

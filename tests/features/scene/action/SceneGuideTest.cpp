@@ -306,6 +306,27 @@ TEST_F(SceneGuide, ATapToRunGuideHandsTheEditorItsConditionAndTaskAndTheSaveClos
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Guided lamp") != nullptr; }));
 }
 
+TEST_F(SceneGuide, EveryCategorysNameFitsItsOneLineRow)
+{
+    showLoadedTab();
+    auto guide = openGuide();
+    ASSERT_TRUE(guide);
+    auto checkPage = [&](std::size_t page) {
+        std::size_t labels = 0;
+        for (const auto& r : guide->page(page)->rows())
+            for (const auto& sub : r->subviews())
+                if (auto label = std::dynamic_pointer_cast<UILabel>(sub)) {
+                    SCOPED_TRACE(label->text());
+                    ++labels;
+                    EXPECT_LE(label->intrinsicContentSize().width, label->frame().size.width + 0.01);
+                }
+        return labels;
+    };
+    EXPECT_GE(checkPage(0), 4u);
+    ASSERT_TRUE(tap("guide_item_0"));
+    EXPECT_EQ(checkPage(1), 4u) << "the four kinds of task";
+}
+
 TEST_F(SceneGuide, APanelsComposedActionInsideTheGuideBecomesItsTaskAndOpensTheEditor)
 {
     JVModuleManager::sharedInstance()->registService("JVSmartSceneProtocolImpl", JVSmartSceneProtocol::kProtocolName);

@@ -1,5 +1,5 @@
 // The local cloud's side of the action pickers against a real broker: a
-// rule's push notice reaches a signed-in app on its user topic; SMS and
+// rule's push notice is a home message pushed to the phone; SMS and
 // phone calls spend the home owner's own quota and land in the outbox, a
 // run without quota left is logged as failed; the quota, receiver and
 // function calls answer the home's members only; a group's functions are
@@ -15,6 +15,8 @@
 #include "tests/tools/cloud/CloudSceneTestSupport.h"
 #include "tools/cloud/CloudValueAddedCalls.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudMessageCalls.h"
+#include "tools/cloud/CloudPushCalls.h"
 #include "tools/cloud/CloudSceneEngine.h"
 #include "tools/cloud/CloudSceneNotices.h"
 #include "tools/cloud/CloudSceneRules.h"
@@ -64,30 +66,29 @@ protected:
 
 } // namespace
 
-TEST_F(SceneNoticeBroker, APushNoticeReachesASignedInAppOnItsUserTopic)
+TEST_F(SceneNoticeBroker, APushNoticeIsAHomeMessagePushedToThePhoneWithOrWithoutTheBroker)
 {
-    std::size_t reloads = brokerLogOccurrences(broker->log(), "Reloading config");
-    Value owner = login();
-    awaitReload(*broker, reloads);
-    auto app = connectApp(owner, mqttLogin(owner).second);
-    ASSERT_EQ(app->delegate->states.front(), 2) << broker->log();
-    subscribe(*app->channel, "smart/mb/" + demo.uid, Value::dict());
-
+    login();
+    cloud.pushes().registerToken(demo.uid, "phone-1", "token-1");
     Value rule = ruleWith("Tell me", "appPushTrigger");
+    // The notice travels as a push, not over the broker.
+    broker.reset();
+    ASSERT_TRUE(eventually([&] { return !cloud.publisher()->isConnected(); }));
+    cloud.messages().clearMessages(demo.uid);
+    std::size_t pushed = cloud.pushes().sent().size();
+
     cloud.scenes().run(rule, "automation", "");
-    ASSERT_TRUE(eventually([&] {
-        for (const auto& m : app->delegate->messages)
-            if (m.model.protocol() == 52)
-                return true;
-        return false;
-    })) << broker->log();
-    for (const auto& m : app->delegate->messages)
-        if (m.model.protocol() == 52) {
-            EXPECT_EQ(m.model.message()["ruleId"].stringValue(), rule["id"].stringValue());
-            EXPECT_EQ(m.model.message()["title"].stringValue(), "Tell me");
-        }
     ASSERT_TRUE(eventually([&] { return cloud.scenes().activeRuns() == 0; }));
     EXPECT_EQ(logsOf(rule["id"].stringValue())[0]["execResult"].intValue(), CloudSceneEngine::Succeeded);
+    auto listed = cloud.messages().messagesOf(demo.uid);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0]["msgType"].intValue(), 2);
+    EXPECT_EQ(listed[0]["msgTypeContent"].stringValue(), "Tell me");
+    EXPECT_EQ(listed[0]["actionURL"].stringValue(), "kalvorsmart://editScene?sceneId=" + rule["id"].stringValue());
+    auto sent = cloud.pushes().sent();
+    ASSERT_EQ(sent.size(), pushed + 1);
+    EXPECT_EQ(sent.back().uid, demo.uid);
+    EXPECT_EQ(sent.back().payload["aps"]["alert"]["title"].stringValue(), "Tell me");
 }
 
 TEST_F(SceneNoticeBroker, WithOneSmsLeftTheSecondRunIsLoggedAsFailed)
