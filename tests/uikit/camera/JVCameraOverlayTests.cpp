@@ -248,3 +248,19 @@ TEST_F(OverlayTest, TheBadgeAndToastPicturedOverALightAndADarkPicture)
         badge->hide();
     }
 }
+
+TEST(JVCameraToastView, ItsTextIsShownWholeOnAsManyLinesAsItTakes)
+{
+    for (const char* text : { "Saved", "Recording saved to the album", "Snapshot saved to the album",
+             "The camera is busy with another viewer, try again in a moment" }) {
+        SCOPED_TRACE(text);
+        JVCameraToastView toast;
+        toast.textLabel()->setText(text);
+        toast.updateFrameWithText(text);
+        toast.layoutIfNeeded();
+        auto label = toast.textLabel();
+        const CGRect tall { CGPoint {}, CGSize { label->frame().size.width, 1000 } };
+        EXPECT_LE(label->textRectForBounds(tall, 0).size.height, label->frame().size.height + 0.01)
+            << label->frame().size.width << " wide";
+    }
+}

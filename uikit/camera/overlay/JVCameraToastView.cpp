@@ -1,6 +1,7 @@
 #include "uikit/camera/overlay/JVCameraToastView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -38,9 +39,11 @@ void JVCameraToastView::updateFrameWithText(const std::string& text)
 {
     auto font = UIFont::systemFontOfSize(13);
     TextLayout layout(NSAttributedString(text, { .font = font }), { .maxWidth = 108, .font = font });
+    // Whole points up: the label lays its lines out on the pixel grid, and
+    // a box a fraction short drops the last line.
     CGSize measured = layout.size();
-    double width = std::clamp(measured.width, 86.0, 108.0) + 12;
-    double height = measured.height + kIconBottom + 12 + 14;
+    double width = std::clamp(std::ceil(measured.width), 86.0, 108.0) + 12;
+    double height = std::ceil(measured.height) + kIconBottom + 12 + 14;
     CGRect f = frame();
     setFrame(CGRect::make(f.origin.x, f.origin.y, width, height));
     setNeedsLayout();
