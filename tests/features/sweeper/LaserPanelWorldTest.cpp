@@ -494,14 +494,41 @@ TEST_F(RobotLiveMapWorld, AVoicePackLoadsOnTheRobotAsThePanelFollows)
         EXPECT_EQ(text(ordered), "Load");
         ASSERT_NO_FATAL_FAILURE(press(("robot_voice_load_" + std::to_string(c.pack)).c_str()));
         std::vector<std::string> seen, buttons;
+        // While the state line shows, nothing below it moves: a button's
+        // longer text does not rewrap its pack's description.
+        std::set<double> doneTops;
+        std::set<std::string> cutTexts;
+        std::set<double> textWidths;
+        bool buttonFits = true;
         ASSERT_TRUE(waitFor([&] {
             std::string now = text("robot_voice_state"), button = text(ordered);
             if (seen.empty() || seen.back() != now)
                 seen.push_back(now);
             if (buttons.empty() || buttons.back() != button)
                 buttons.push_back(button);
+            if (auto done = root->viewWithAccessibilityIdentifier("robot_voice_close"); done && !now.empty())
+                doneTops.insert(std::round(done->convertRect_toView(done->bounds(), root.get()).origin.y * 2) / 2);
+            if (auto label = std::dynamic_pointer_cast<UILabel>(root->viewWithAccessibilityIdentifier(ordered)))
+                buttonFits = buttonFits && label->intrinsicContentSize().width <= label->frame().size.width + 0.01;
+            std::function<void(UIView&)> everyText = [&](UIView& v) {
+                if (auto* label = dynamic_cast<UILabel*>(&v); label && !label->text().empty()
+                    && label->accessibilityIdentifier() != ordered) {
+                    const CGRect tall { CGPoint {}, CGSize { label->frame().size.width, 1000 } };
+                    if (label->textRectForBounds(tall, 0).size.height > label->frame().size.height + 0.5)
+                        cutTexts.insert(label->text());
+                    textWidths.insert(std::round(label->frame().size.width * 2) / 2);
+                }
+                for (const auto& sub : v.subviews())
+                    everyText(*sub);
+            };
+            if (auto row = root->viewWithAccessibilityIdentifier("robot_voice_pack_" + std::to_string(c.pack)))
+                everyText(*row);
             return now == c.last;
         })) << text("robot_voice_state") << " " << text("robot_voice_problem");
+        EXPECT_EQ(doneTops.size(), 1u) << "\"Done\" moved";
+        EXPECT_TRUE(buttonFits) << "a button's text was cut";
+        EXPECT_TRUE(cutTexts.empty()) << "cut: " << (cutTexts.empty() ? "" : *cutTexts.begin());
+        EXPECT_LE(textWidths.size(), 2u) << "the pack's name and description keep their width whatever its button says";
         EXPECT_NE(std::find(seen.begin(), seen.end(), c.loading), seen.end()) << "the share loaded shows on the way";
         EXPECT_NE(std::find(buttons.begin(), buttons.end(), "Loading 25 %"), buttons.end())
             << "the pack's own button shows the share too";
