@@ -131,9 +131,10 @@ int main(int argc, char** argv)
     }
     if (!instance.socket)
         std::fprintf(stderr, "kalvorsmart: later launches cannot hand links over: %s\n", instance.message.c_str());
-    // Only one launch runs on this data root now: what a launch that died
-    // before its first screen was reading moves aside before anything reads it.
-    (void)LaunchReadings::begin(ProcessInfo::processInfo()->dataRoot() + "/launch-readings");
+    // Only one launch runs on this data root now: what the last two launches
+    // both died reading before their first screen moves aside before
+    // anything reads it.
+    (void)LaunchReadings::begin(ProcessInfo::processInfo()->dataRoot());
     auto launchThrough = std::make_shared<int>(0);
     NSNotificationCenter::defaultCenter().addObserver(launchThrough, UIApplicationDidBecomeActiveNotification,
         [](const NSNotification&) {

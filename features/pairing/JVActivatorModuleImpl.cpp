@@ -1,5 +1,7 @@
 #include "features/pairing/JVActivatorModuleImpl.h"
 
+#include <algorithm>
+
 #include "features/pairing/JVActivatorRoutes.h"
 #include "features/pairing/discovery/JVADiscoveryManager.h"
 #include "features/pairing/guide/JVActivatorLeadGate.h"
@@ -9,11 +11,14 @@
 
 #include "features/pairing/browser/JVActivatorRootViewController.h"
 #include "features/pairing/gateway/JVActivatorSubDeviceContext.h"
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/home/JarvoSmartHomeUtil.h"
 #include "modulekit/JVModule.h"
+#include "modulekit/JVModuleRouteManager.h"
 #include "modulekit/JVModuleServiceInfo.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "sdk/base/session/JarvoUser.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVActivatorProtocolImpl);
@@ -116,10 +121,19 @@ std::optional<bool> JVActivatorModuleImpl::handleRouteWithScheme(const std::opti
     if (JVActivatorRoutes::handles(host))
         return JVActivatorRoutes::open(host, params);
     if (host == kSubDeviceSearchRoute) {
+        // The radar opens the gateway to new devices at once: only the
+        // app's own pages may ask, for a gateway of the current home.
+        if (params[JVModuleRouteManager::kRouteOriginKey].stringValue() != JVModuleRouteManager::kRouteOriginApp)
+            return false;
+        std::string gwId = params["gwId"].stringValue();
+        auto devices = JVHomeCacheService::sharedInstance()->getDeviceListWithHomeId(
+            JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId());
+        if (gwId.empty() || std::none_of(devices.begin(), devices.end(), [&](const auto& d) { return d && d->devId() == gwId; }))
+            return false;
         // Only a home's administrators pair; a member is told so.
         if (!JarvoSmartHomeUtil::homeAdminValidation())
             return true;
-        return JVActivatorProtocolImpl().gotoSearchSubDeviceVC(params["gwId"].stringValue());
+        return JVActivatorProtocolImpl().gotoSearchSubDeviceVC(gwId);
     }
     if (host != kCategoryRoute)
         return false;

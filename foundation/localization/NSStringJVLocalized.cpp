@@ -19,7 +19,8 @@ std::string jv_localizedCount(std::string_view key, std::int64_t count)
     }
     if (text.empty())
         text = jv_localized(key);
-    for (std::string_view mark : { "%@", "%d" })
+    // Put in as text, never through a format: a translation is data.
+    for (std::string_view mark : { "%@", "%ld", "%d" })
         if (auto at = text.find(mark); at != std::string::npos) {
             text.replace(at, mark.size(), std::to_string(count));
             break;

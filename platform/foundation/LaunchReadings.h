@@ -1,14 +1,19 @@
 #pragma once
 // LaunchReadings: the start-up marker. A launch notes in a marker file each
 // store file it opens until its first screen is up; a launch that dies on
-// the way (a damaged store the open check missed) leaves the marker behind,
-// and the next launch moves what it names aside (DamagedFile) before
-// anything reads it, so one bad file cannot end every launch. What those
-// stores cached is fetched again.
+// the way leaves the marker behind. One death proves nothing about the
+// files (a kill, a power cut or a crash elsewhere ends a launch just as
+// well, and each store runs its own open check), so the next launch only
+// carries the names forward as suspects; a file that two launches in a row
+// died reading is moved aside (DamagedFile) before anything reads it, so one
+// bad file cannot end every launch. What that store cached is fetched again.
 //
-//   LaunchReadings::begin(dataRoot + "/launch-readings");   // first thing
-//   LaunchReadings::noteReading(storePath);                  // stores, as they open
-//   LaunchReadings::finish();                                // first screen shown
+// The marker is only trusted for regular files inside the data root reached
+// without a symbolic link: a line naming anything else moves nothing.
+//
+//   LaunchReadings::begin(dataRoot);                 // first thing
+//   LaunchReadings::noteReading(storePath);          // stores, as they open
+//   LaunchReadings::finish();                        // first screen shown
 //
 // Outside a watched launch (tests, tools) noteReading does nothing.
 //
@@ -19,9 +24,12 @@
 
 namespace LaunchReadings {
 
-// Starts watching this launch. Answers the files the previous launch was
-// reading when it died, now moved aside (empty after a launch that got through).
-std::vector<std::string> begin(const std::string& markerPath);
+inline constexpr const char* kMarkerName = "launch-readings";
+
+// Starts watching this launch; the marker is "<dataRoot>/launch-readings".
+// Answers the files moved aside now: those the last two launches both died
+// reading (empty after a launch that got through).
+std::vector<std::string> begin(const std::string& dataRoot);
 void noteReading(const std::string& path);
 // The launch got through: its marker goes. Also at a clean exit.
 void finish();

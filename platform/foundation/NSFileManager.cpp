@@ -51,6 +51,11 @@ bool writeAll(int fd, const std::uint8_t* p, std::size_t n)
     return true;
 }
 
+std::string temporaryPrefix(const fs::path& target)
+{
+    return "." + target.filename().string() + ".tmp.";
+}
+
 std::string uniqueSuffix()
 {
     static thread_local std::mt19937_64 rng { std::random_device {}() };
@@ -220,14 +225,15 @@ Status NSFileManager::writeAtomically(const std::string& path, const Bytes& data
     fs::path folder = target.parent_path();
     if (folder.empty())
         folder = ".";
-    std::string tmp = options.temporaryPath;
-    if (tmp.empty()) {
-        std::string hidden(1, '.');
-        hidden.append(target.filename().string()).append(".tmp.").append(uniqueSuffix());
-        tmp = (folder / hidden).string();
+    std::string tmp;
+    int fd = -1;
+    // A clash with a name another writer drew (or planted) draws again.
+    for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
+        tmp = (folder / (temporaryPrefix(target) + uniqueSuffix())).string();
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, options.mode);
+        if (fd < 0 && errno != EEXIST)
+            break;
     }
-
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, options.mode);
     if (fd < 0)
         return fileError(codeFor(std::error_code(errno, std::generic_category()), kFileWriteUnknownError), "cannot write",
             tmp, std::strerror(errno));
@@ -259,6 +265,17 @@ Status NSFileManager::writeAtomically(const std::string& path, const Bytes& data
         ::close(dirfd);
     }
     return {};
+}
+
+void NSFileManager::removeLeftoverTemporaries(const std::string& path)
+{
+    fs::path target(path);
+    fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::string prefix = temporaryPrefix(target);
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().starts_with(prefix))
+            ::unlink(it->path().c_str());
 }
 
 namespace {

@@ -73,16 +73,19 @@ public:
     std::optional<std::string> containerURLForSecurityApplicationGroupIdentifier(const std::string& groupId) const;
 
     struct AtomicWriteOptions {
-        // Where the bytes go first; default: a unique name beside the target.
-        // A fixed name is only safe for writers that hold a common lock.
-        std::string temporaryPath;
         // Called once half the bytes are in the temporary file; lets a test
         // stand in for a writer that dies half-way.
         std::function<void()> afterPartialWrite;
         // File mode of the new file.
         unsigned mode { 0600 };
     };
+    // The bytes go first to a new file of a random name beside the target
+    // (".<name>.tmp.<pid>.<random>"), made with O_EXCL|O_NOFOLLOW so a file
+    // or link planted there is never written through, then renamed over it.
     static Status writeAtomically(const std::string& path, const Bytes& data, const AtomicWriteOptions& options);
+    // Removes the temporary files writers of `path` left when they died
+    // half-way. Only for writers that hold a common lock while they write.
+    static void removeLeftoverTemporaries(const std::string& path);
     static Status writeAtomically(const std::string& path, const Bytes& data)
     {
         return writeAtomically(path, data, AtomicWriteOptions {});

@@ -239,8 +239,9 @@ struct NSUserDefaults::Store {
         auto bytes = Value(merged).toPlist(Value::PlistFormat::Binary);
         if (!bytes)
             return { false, false, NSError(NSFileManager::kErrorDomain, 0, "the settings could not be encoded") };
+        // Under the lock any temporary file of this suite is a dead writer's.
+        NSFileManager::removeLeftoverTemporaries(path);
         NSFileManager::AtomicWriteOptions options;
-        options.temporaryPath = path + ".tmp";
         options.afterPartialWrite = partialWriteHook();
         if (auto written = NSFileManager::writeAtomically(path, *bytes, options); !written)
             return { false, false, written.error() };

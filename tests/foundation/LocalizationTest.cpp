@@ -148,7 +148,8 @@ TEST_F(LocalizationTest, CountsTakeTheSingularFormForOne)
 {
     writeFile(m_dir / "en.lproj/Localizable.strings",
         "\"dev\" = \"%@ devices\";\n\"dev_one\" = \"%@ device\";\n\"tip\" = \"%d lamps\";\n"
-        "\"plain\" = \"Devices\";\n");
+        "\"plain\" = \"Devices\";\n\"limit\" = \"At most %ld characters\";\n"
+        "\"alien\" = \"%s of %n %ld\";\n");
     NSBundle::setMainBundle(NSBundle::bundleWithPath(m_dir.path().string()));
     JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::mainBundle(), "en");
     NSLocale::setPreferredLanguages(std::vector<std::string> { "en-GB" });
@@ -159,7 +160,9 @@ TEST_F(LocalizationTest, CountsTakeTheSingularFormForOne)
     };
     for (const Case& c : { Case { "dev", 0, "0 devices" }, Case { "dev", 1, "1 device" }, Case { "dev", 12, "12 devices" },
              Case { "tip", 1, "1 lamps" }, Case { "tip", -3, "-3 lamps" }, Case { "plain", 1, "Devices" },
-             Case { "missing", 1, "missing" } })
+             Case { "missing", 1, "missing" }, Case { "limit", 58, "At most 58 characters" },
+             // A translation's own conversions are text, never a format.
+             Case { "alien", 64, "%s of %n 64" } })
         EXPECT_EQ(jv_localizedCount(c.key, c.count), c.text) << c.key << " " << c.count;
 }
 

@@ -23,16 +23,19 @@ bool peersQuiet();
 bool waitMovingClock(ManualClock& clock, const std::function<bool()>& done, double step = 0.05, double seconds = 30.0,
     double quietRealWait = 0.001);
 
-// Moves `clock` on by `seconds` once peersQuiet() (running the
-// main queue meanwhile, for at most `maxRealWait` seconds of real time), so
-// a screen's settle on a loaded machine never times out a cloud answer that
-// is merely slow.
+// Moves `clock` on by `seconds` once settleWork() (running the main queue
+// meanwhile, for at most `maxRealWait` seconds of real time), so a screen's
+// settle on a loaded machine never times out a cloud answer that is merely
+// slow, nor a queue's work. Work still under way past the bound fails the
+// test and the clock stays.
 void advanceAfterLoads(ManualClock& clock, double seconds, double maxRealWait = 10.0);
 
-// Moves `clock` on by `seconds` in steps of `step`, each once no URL load
-// or peer exchange is under way, running the main queue after each: timers and polls on the
-// clock run as they would, the answers they asked for land before the next
-// step, and how far the clock goes depends on nothing but the arguments.
+// Moves `clock` on by `seconds` in steps of `step`, each once settleWork()
+// (no URL load, peer exchange or queue task under way), running the main
+// queue after each: timers and polls on the clock run as they would, the
+// answers they asked for land before the next step, and how far the clock
+// goes depends on nothing but the arguments. Work still under way past
+// `maxRealWaitPerStep` fails the test and the clock stops there.
 // For "nothing more happens until past the time-out": move, then check once.
 void advanceInSteps(ManualClock& clock, double seconds, double step, double maxRealWaitPerStep = 10.0);
 

@@ -1,6 +1,8 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/ClockWaits.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -118,15 +120,32 @@ bool waitMovingClock(ManualClock& clock, const std::function<bool()>& done, doub
     }
 }
 
+namespace {
+
+// settleWork(), or a failure naming what still holds the clock: moving it
+// past work under way would race that work's answer.
+bool settledBeforeMoving(const char* who, double maxRealWait)
+{
+    if (settleWork(maxRealWait))
+        return true;
+    ADD_FAILURE() << who << ": work still under way after " << maxRealWait
+                  << " s of real time (URL loads " << URLLoadActivity::runningTaskCount() << ", peers "
+                  << PeerActivity::runningCount() << ", tasks " << WorkerActivity::tasksInHand()
+                  << "); the clock was not moved";
+    return false;
+}
+
+} // namespace
+
 void advanceInSteps(ManualClock& clock, double seconds, double step, double maxRealWaitPerStep)
 {
     for (double moved = 0; moved < seconds; moved += step) {
-        NSRunLoop::runUntil(peersQuiet, maxRealWaitPerStep);
+        if (!settledBeforeMoving("advanceInSteps", maxRealWaitPerStep))
+            return;
         clock.advance(std::min(step, seconds - moved));
         NSRunLoop::runUntilIdle();
     }
-    NSRunLoop::runUntil(peersQuiet, maxRealWaitPerStep);
-    NSRunLoop::runUntilIdle();
+    (void)settledBeforeMoving("advanceInSteps", maxRealWaitPerStep);
 }
 
 bool workQuiet() { return peersQuiet() && WorkerActivity::tasksInHand() == 0; }
@@ -172,8 +191,8 @@ void advanceSettled(ManualClock& clock, double seconds, double step, double maxR
 
 void advanceAfterLoads(ManualClock& clock, double seconds, double maxRealWait)
 {
-    NSRunLoop::runUntil(peersQuiet, maxRealWait);
-    clock.advance(seconds);
+    if (settledBeforeMoving("advanceAfterLoads", maxRealWait))
+        clock.advance(seconds);
 }
 
 } // namespace testsupport

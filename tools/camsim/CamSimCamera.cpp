@@ -1,5 +1,6 @@
 #include "tools/camsim/CamSimCamera.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -198,6 +199,17 @@ void CamSimCamera::handleHello(const CamSimEndpoint& from, const WirePacket& pac
         refuse(from, packet.session, kBusy, "the camera serves as many viewers as it can", nowMs);
         return;
     }
+    // Connects under way give way to newer ones, the endpoint's own first:
+    // a viewer's handshake takes a round trip, so strangers who never prove
+    // anything cannot keep it out.
+    for (bool ownOnly : { true, false }) {
+        std::vector<std::pair<std::int64_t, std::uint32_t>> pending;
+        for (const auto& [id, s] : m_sessions)
+            if (!s->up && (!ownOnly || s->endpoint == from))
+                pending.emplace_back(s->lastHeardMs, id);
+        if (pending.size() >= (ownOnly ? kMaxPendingPerEndpoint : kMaxPending))
+            drop(std::min_element(pending.begin(), pending.end())->second, "replaced");
+    }
     auto [cameraPrivate, cameraPublic] = newKeyPair();
     auto secret = sharedSecret(cameraPrivate, clientPublic);
     if (!secret)
@@ -233,10 +245,9 @@ void CamSimCamera::handleProof(Session& session, const WirePacket& packet, std::
     }
     Bytes expected = proofOf(session.wire->keys(), "client");
     if (!JVCoreCrypto::constantTimeEquals(expected, packet.body)) {
-        CamSimEndpoint to = session.endpoint;
-        std::uint32_t id = session.id;
-        m_sessions.erase(id);
-        refuse(to, id, kWrongPassword, "the proof does not check", nowMs);
+        // Refused, but the session waits on: a packet anyone could have
+        // sent must not end the client's connect.
+        refuse(session.endpoint, session.id, kWrongPassword, "the proof does not check", nowMs);
         return;
     }
     session.up = true;
@@ -525,10 +536,10 @@ void CamSimCamera::drop(std::uint32_t session, const char* why)
         m_reporter(Value::dict({ { "report", "session" }, { "state", "closed" }, { "why", why } }));
 }
 
-bool CamSimCamera::hasSessionOn(const CamSimEndpoint& endpoint) const
+bool CamSimCamera::hasProvenSessionOn(const CamSimEndpoint& endpoint) const
 {
     for (const auto& [id, s] : m_sessions)
-        if (s->endpoint == endpoint)
+        if (s->up && s->endpoint == endpoint)
             return true;
     return false;
 }

@@ -72,9 +72,16 @@ public:
 
     void receive(const CamSimEndpoint& from, std::span<const std::uint8_t> bytes, std::int64_t nowMs);
     void endpointClosed(const CamSimEndpoint& endpoint);
-    // Whether a session runs over the endpoint (a TCP connection without
-    // one is closed after a while).
-    bool hasSessionOn(const CamSimEndpoint& endpoint) const;
+    // Whether a session whose client passed its Proof runs over it (a TCP
+    // connection without one is closed after a while, and gives way to a
+    // new connection).
+    bool hasProvenSessionOn(const CamSimEndpoint& endpoint) const;
+    // Sessions still waiting for their Proof: one endpoint holds this many,
+    // the camera this many; a further Hello takes the place of the oldest
+    // (the endpoint's own first), so strangers who never prove anything
+    // cannot crowd out a viewer.
+    static constexpr std::size_t kMaxPendingPerEndpoint = 2;
+    static constexpr std::size_t kMaxPending = 8;
     void tick(std::int64_t nowMs);
 
     // A command of the control socket for this camera; the answer.

@@ -356,7 +356,8 @@ void CamSimServer::accept(int listenFd, int camera)
         return;
     }
     if (camera >= 0) {
-        // Idle connections must not use up the descriptors a viewer needs.
+        // Connections that never proved anything must not use up the
+        // descriptors a viewer needs.
         std::vector<int> mine;
         for (const auto& [other, c] : m_connections)
             if (c.camera == camera)
@@ -365,7 +366,7 @@ void CamSimServer::accept(int listenFd, int camera)
             int oldest = -1;
             for (int other : mine) {
                 const Connection& c = m_connections[other];
-                if (!m_cameras[std::size_t(camera)]->hasSessionOn(CamSimEndpoint { other, 0, 0 })
+                if (!m_cameras[std::size_t(camera)]->hasProvenSessionOn(CamSimEndpoint { other, 0, 0 })
                     && (oldest < 0 || c.sessionSeenMs < m_connections[oldest].sessionSeenMs))
                     oldest = other;
             }
@@ -387,7 +388,7 @@ void CamSimServer::closeIdleConnections(std::int64_t nowMs)
     for (auto& [fd, c] : m_connections) {
         if (c.camera < 0)
             continue;
-        if (m_cameras[std::size_t(c.camera)]->hasSessionOn(CamSimEndpoint { fd, 0, 0 }))
+        if (m_cameras[std::size_t(c.camera)]->hasProvenSessionOn(CamSimEndpoint { fd, 0, 0 }))
             c.sessionSeenMs = nowMs;
         else if (nowMs - c.sessionSeenMs >= kIdleMs)
             idle.push_back(fd);

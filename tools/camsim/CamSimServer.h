@@ -43,8 +43,9 @@ public:
         std::function<std::int64_t()> clock;
     };
     // A camera keeps this many TCP connections at most: a new one takes the
-    // place of the oldest without a session, or is refused when every one
-    // has a session. A connection without a session closes after kIdleMs.
+    // place of the oldest without a proven session (one whose client passed
+    // its Proof), or is refused when every one has a proven session. A
+    // connection without one closes kIdleMs after it opened or last had one.
     static constexpr std::size_t kMaxConnectionsPerCamera = 16;
     static constexpr std::int64_t kIdleMs = 10000;
 

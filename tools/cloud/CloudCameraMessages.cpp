@@ -206,8 +206,6 @@ Result<std::string> CloudCameraMessages::intake(LocalCloud& cloud, const Event& 
     if (!clipOk)
         return makeError(kMessageDomain, 44, "the clip is not a camera clip");
     std::string id = messageRandomId();
-    JV_TRY_STATUS(store.putDocument(kPictures, id, Value::dict({ { "blob", base64Encode(event.picture) } })));
-    JV_TRY_STATUS(store.putDocument(kClips, id, Value::dict({ { "clip", base64Encode(event.clip) }, { "key", event.key } })));
     std::string at = "@" + event.key;
     // A clip of size 0 × 0 at 0 fps is sound alone: an audio attachment, and no recording.
     bool soundOnly = event.clip.size() >= 10 && std::all_of(event.clip.begin() + 5, event.clip.begin() + 10,
@@ -217,8 +215,13 @@ Result<std::string> CloudCameraMessages::intake(LocalCloud& cloud, const Event& 
         { "msgTypeContent", scheme->describe }, { "dateTime", messageDateTime(event.time) }, { "time", event.time },
         { "attachPics", cloud.url(kPicturePrefix + id) + at },
         { soundOnly ? "attachAudios" : "attachVideos", Value::array({ cloud.url(kClipPrefix + id) + at }) } });
-    JV_TRY_STATUS(store.putDocument(kMessages, id, message));
-    JV_TRY_STATUS(store.putDocument(kIndex, messageIndexId(event.devId, event.time, id), Value::dict()));
+    // Checked a moment ago, but the camera may have been removed since (its
+    // history already cleaned away): the event is written only while it is
+    // still in its home, all at once.
+    JV_TRY_STATUS(store.putDocumentsOfDevice(event.devId, device->homeId,
+        { { kPictures, id, Value::dict({ { "blob", base64Encode(event.picture) } }) },
+            { kClips, id, Value::dict({ { "clip", base64Encode(event.clip) }, { "key", event.key } }) },
+            { kMessages, id, message }, { kIndex, messageIndexId(event.devId, event.time, id), Value::dict() } }));
     auto gone = pruneMessages(store, event.devId, cloud.now());
     if (!soundOnly)
         JV_TRY_STATUS(
@@ -226,6 +229,9 @@ Result<std::string> CloudCameraMessages::intake(LocalCloud& cloud, const Event& 
     // One the camera did not keep (older than it keeps) is no alarm either.
     if (!gone.count(id))
         raiseAlarmMessage(cloud, *device, message);
+    // Removed while the alarm went out: its clean-up missed the alarm.
+    if (auto now = store.device(event.devId); !now || now->homeId != device->homeId)
+        gone.insert(id);
     cloud.messages().removeEverywhere(gone);
     return id;
 }

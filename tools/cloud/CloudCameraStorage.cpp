@@ -7,6 +7,7 @@
 #include "platform/foundation/Hex.h"
 #include "tools/camsim/CamSimClip.h"
 #include "tools/cloud/CloudCrypto.h"
+#include "tools/cloud/CloudErrorDomain.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudSealedPictures.h"
 #include "tools/cloud/CloudStore.h"
@@ -178,9 +179,15 @@ Status CloudCameraStorage::addClip(LocalCloud& cloud, const std::string& devId, 
     for (const auto& id : cloud.store().documentIdsWithPrefix(kClips, devId + "/"))
         if (auto at = storageNumber(id.substr(devId.size() + 1)); at && double(*at) < oldest)
             (void)cloud.store().removeDocument(kClips, id);
-    return cloud.store().putDocument(kClips, storagePrefixOf(devId, start),
-        Value::dict({ { "devId", devId }, { "start", start }, { "end", end }, { "type", type },
-            { "clip", base64Encode(clip) }, { "message", messageId } }));
+    auto device = cloud.store().device(devId);
+    if (!device)
+        return std::unexpected(makeError(kLocalCloudErrorDomain, CloudStore::kDeviceGoneCode, "no device " + devId));
+    // Written only while the camera is in its home: a removal's clean-up
+    // has run or will find it.
+    return cloud.store().putDocumentsOfDevice(devId, device->homeId,
+        { { kClips, storagePrefixOf(devId, start),
+            Value::dict({ { "devId", devId }, { "start", start }, { "end", end }, { "type", type },
+                { "clip", base64Encode(clip) }, { "message", messageId } }) } });
 }
 
 std::optional<Value> CloudCameraStorage::prefixRecord(const LocalCloud& cloud, const std::string& devId,

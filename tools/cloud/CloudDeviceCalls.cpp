@@ -173,17 +173,7 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
             return CloudReply::ok(true);
         });
 
-    registerHomeStoreApi(cloud, "jarvo.m.device.sub.unbind", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
-        CloudReply refusal;
-        auto device = managed(homes, call.params["devId"].stringValue(), cloudUidOf(call), refusal);
-        if (!device)
-            return refusal;
-        if (homes.deviceExtras(device->devId)["parentId"].stringValue() != call.params["meshId"].stringValue())
-            return deviceNotExists();
-        if (auto status = homes.removeDevice(device->devId); !status)
-            return cloudStoreFailed(status.error());
-        return CloudReply::ok(true);
-    });
+    // jarvo.m.device.sub.unbind is the panels' call (CloudPanelCalls).
 
     registerHomeStoreApi(cloud, "jarvo.m.device.sub.list", { "1.1" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         auto gateway = homes.visibleDevice(call.params["meshId"].stringValue(), cloudUidOf(call));

@@ -233,6 +233,15 @@ CloudHttpReply CloudPairingCalls::activateSubDevice(LocalCloud& cloud, const Clo
     auto existing = store.device(devId);
     if (existing && (existing->homeId != gateway->homeId || homes.deviceExtras(devId)["parentId"].stringValue() != gwId))
         return activationRefused("DEVICE_ALREADY_BIND", "the device belongs to another home or gateway");
+    // The gateway's messages name a node by its id alone: two live nodes
+    // under one id would each get the other's.
+    for (const auto& node : store.devices(gateway->homeId)) {
+        if (node.devId == devId)
+            continue;
+        Value extras = homes.deviceExtras(node.devId);
+        if (extras["parentId"].stringValue() == gwId && extras["nodeId"].stringValue() == cid)
+            return activationRefused("NODE_ID_TAKEN", "another sub-device of the gateway has this node id");
+    }
     if (!existing) {
         std::string productId = (*factory)["productId"].stringValue();
         auto product = homes.product(productId);

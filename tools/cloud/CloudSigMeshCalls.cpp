@@ -50,6 +50,8 @@ Value addressBook(CloudStore& store, CloudHomeStore& homes, const Value& mesh)
         book.set("sources", Value::dict());
     if (!book["sourceTimes"].isDictionary())
         book.set("sourceTimes", Value::dict());
+    if (!book["retired"].isDictionary())
+        book.set("retired", Value::dict());
     Value sources = Value::dict(), times = Value::dict();
     for (const auto& [holder, address] : book["sources"].dictionaryValue())
         if (CloudMeshCalls::seesMesh(homes, mesh, holderAccount(holder))) {
@@ -119,6 +121,9 @@ std::set<std::int64_t> takenIn(CloudStore& store, CloudHomeStore& homes, const V
         taken.insert(std::stoll(nodeId, nullptr, 16) & ~std::int64_t(CloudSigMeshCalls::kBlock - 1));
     for (const auto& [who, address] : book["sources"].dictionaryValue())
         taken.insert(address.intValue());
+    // Given back with their SEQs spent: never again.
+    for (const auto& [address, account] : book["retired"].dictionaryValue())
+        taken.insert(std::stoll(address, nullptr, 16));
     for (const auto& [address, until] : book["held"].dictionaryValue())
         if (until.doubleValue() > now)
             taken.insert(std::stoll(address, nullptr, 16));
@@ -288,6 +293,20 @@ void CloudSigMeshCalls::registerInto(LocalCloud& cloud)
         Value book = addressBook(store, homes, *mesh);
         Value sources = book["sources"];
         const std::string holder = sourceHolder(call);
+        if (sources[holder].isNumber() && call.params["renew"].boolValue()) {
+            // The install lost the counter it sent under this address.
+            const std::string account = cloudUidOf(call);
+            Value retired = book["retired"];
+            int given = 0;
+            for (const auto& [address, by] : retired.dictionaryValue())
+                given += by.stringValue() == account;
+            if (given >= CloudSigMeshCalls::kRetiredPerAccount)
+                return CloudReply::error("MESH_SOURCE_RENEW_LIMIT", "the account gave back too many source addresses");
+            retired.set(hex4(sources[holder].intValue()), account);
+            book.set("retired", retired);
+            sources.remove(holder);
+            book.set("sources", sources);
+        }
         if (sources[holder].isNumber()) {
             // Left in the book a departed account's addresses may have had.
             if (auto status = store.putDocument(kAddressKind, meshId, book); !status)

@@ -31,6 +31,10 @@ public:
     // Source addresses one account holds in a mesh (one per install): a
     // further install takes the place of its oldest.
     static constexpr int kSourcesPerAccount = 8;
+    // Source addresses one account may give back for good in a mesh (an
+    // install whose counter was lost takes a new one, "renew"): the given
+    // ones are never handed out again, so their SEQs are never sent twice.
+    static constexpr int kRetiredPerAccount = 16;
     // A node's record attribute bit 12: shown reachable whatever the radio
     // says. Proprietary nodes carry it, as their tiles read it; SIG nodes
     // do not, so theirs follow the phone's proxy.

@@ -544,6 +544,34 @@ Status CloudStore::removeDevice(const std::string& devId)
     return {};
 }
 
+Status CloudStore::putDocumentsOfDevice(const std::string& devId, std::int64_t homeId,
+    const std::vector<DocumentWrite>& writes)
+{
+    bool access = false;
+    {
+        std::lock_guard guard(m_lock);
+        {
+            Statement check(m_db, "SELECT home_id FROM devices WHERE dev_id = ?");
+            check.bind(devId);
+            if (check.step() != SQLITE_ROW || check.integer(0) != homeId)
+                return std::unexpected(makeError(kLocalCloudErrorDomain, kDeviceGoneCode, "store: no device " + devId));
+        }
+        JV_TRY_STATUS(exec("BEGIN"));
+        for (const auto& write : writes) {
+            Statement s(m_db, "INSERT OR REPLACE INTO documents (kind, id, body) VALUES (?, ?, ?)");
+            if (auto put = s.bind(write.kind).bind(write.id).bind(write.body.toJSON()).run("put document"); !put) {
+                (void)exec("ROLLBACK");
+                return put;
+            }
+            access = access || decidesAccess(write.kind);
+        }
+        JV_TRY_STATUS(exec("COMMIT"));
+    }
+    if (access)
+        accessChanged();
+    return {};
+}
+
 Status CloudStore::updateDocument(const std::string& kind, const std::string& id,
     const std::function<Value(std::optional<Value>)>& change)
 {

@@ -101,6 +101,16 @@ public:
     // Their ids alone, without reading the bodies.
     std::vector<std::string> documentIdsWithPrefix(const std::string& kind, const std::string& prefix) const;
     Status removeDocument(const std::string& kind, const std::string& id);
+    // Puts the documents at once, under the store's lock, only while the
+    // device is still in `homeId`; else nothing and kDeviceGoneCode. What a
+    // device's upload writes so never outlives the device's removal (whose
+    // clean-up has run or will see it) nor follows it to another home.
+    struct DocumentWrite {
+        std::string kind;
+        std::string id;
+        Value body;
+    };
+    Status putDocumentsOfDevice(const std::string& devId, std::int64_t homeId, const std::vector<DocumentWrite>& writes);
     // Every document of a kind whose id sorts below `bound` (ids that lead
     // with a fixed-width time are pruned by age in one statement).
     Status removeDocumentsBelow(const std::string& kind, const std::string& bound);

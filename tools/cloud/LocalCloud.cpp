@@ -1080,9 +1080,19 @@ double LocalCloud::clockSkew() const
     return m_impl->skew;
 }
 
-void LocalCloud::registerApi(std::string name, CloudApiEntry entry)
+bool LocalCloud::registerApi(std::string name, CloudApiEntry entry)
 {
-    m_impl->registry.add(std::move(name), std::move(entry));
+    return m_impl->registry.add(std::move(name), std::move(entry));
+}
+
+void LocalCloud::replaceApi(std::string name, CloudApiEntry entry)
+{
+    m_impl->registry.replace(std::move(name), std::move(entry));
+}
+
+std::vector<std::string> LocalCloud::refusedRegistrations() const
+{
+    return m_impl->registry.refused();
 }
 
 void LocalCloud::injectFault(CloudFault fault)

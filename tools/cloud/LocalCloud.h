@@ -239,7 +239,13 @@ public:
     void setClockSkew(double seconds);
     double clockSkew() const;
 
-    void registerApi(std::string name, CloudApiEntry entry);
+    // False when the name already answers one of the entry's versions: one
+    // handler per call and version (CloudApiRegistry).
+    bool registerApi(std::string name, CloudApiEntry entry);
+    // A test's stand-in for a call the cloud answers.
+    void replaceApi(std::string name, CloudApiEntry entry);
+    // The calls registered a second time for a version (refused).
+    std::vector<std::string> refusedRegistrations() const;
     // Runs when the cloud is destroyed: call families that keep state per
     // cloud outside it forget theirs, so it neither piles up nor passes to a
     // later cloud at the same address.

@@ -1,6 +1,5 @@
 #include "features/diagnostics/analytics/JVAPMStore.h"
 
-#include <filesystem>
 #include <mutex>
 
 #include "foundation/crypto/JVInstallKey.h"
@@ -106,11 +105,8 @@ Result<std::shared_ptr<JVAPMStore>> JVAPMStore::open(const std::string& path, co
     auto db = openChecked(path, key);
     if (!db && isDamage(db.error().code())) {
         // Unsent records are lost either way; a new database keeps the
-        // ones still to come.
+        // ones still to come. The log and index go with the copy.
         DamagedFile::moveAside(path, "unusable (" + db.error().message() + ")");
-        std::error_code ignored;
-        for (const char* companion : { "-wal", "-shm" })
-            std::filesystem::remove(path + companion, ignored);
         db = openChecked(path, key);
     }
     if (!db)

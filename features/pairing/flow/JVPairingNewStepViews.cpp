@@ -12,6 +12,7 @@
 #include "features/pairing/flow/JVPairingStepWidgets.h"
 #include "features/pairing/flow/JVWifiStepChecks.h"
 #include "foundation/date/NSURLJVHelpers.h"
+#include "foundation/localization/JVLocalizedCount.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/log/JVLogger.h"
 #include "modulekit/JVCustomConfig.h"
@@ -228,9 +229,7 @@ void JVAActivatorNewWiFiPdView::setIsPasswordWrong(bool wrong)
 
 void JVAActivatorNewWiFiPdView::showMaxPasswordLengthAlertView(long maximum)
 {
-    char text[256];
-    std::snprintf(text, sizeof text, jv_localized("jv_config_dev_pwd_length_over_access").c_str(), maximum);
-    auto alert = JVAlertView::initWithTitle(text, "", JVAlertViewStyle::Alert, { jv_localized("jv_confirm") },
+    auto alert = JVAlertView::initWithTitle(jv_localizedCount("jv_config_dev_pwd_length_over_access", maximum), "", JVAlertViewStyle::Alert, { jv_localized("jv_confirm") },
         jv_localized("jv_cancel"), nullptr);
     alert->show();
 }

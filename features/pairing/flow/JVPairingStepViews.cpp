@@ -1,7 +1,5 @@
 #include "features/pairing/flow/JVPairingStepViews.h"
 
-#include <cstdio>
-
 #include "features/pairing/service/JVActivatorAPMDeviceCategory.h"
 #include "features/pairing/flow/JVNewAddDeviceView.h"
 #include "features/pairing/flow/JVPairingStepWidgets.h"
@@ -16,6 +14,7 @@
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSLocaleJVLanguage.h"
+#include "foundation/localization/JVLocalizedCount.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/theme/JVTheme.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -92,10 +91,7 @@ void JVAActivatorWiFiPasswordView::build()
         auto& field = static_cast<UITextField&>(sender);
         if (utf8CharacterCount(field.text()) > kJVWiFiPasswordLimit) {
             field.setText(std::string(utf8Prefix(field.text(), kJVWiFiPasswordLimit)));
-            char text[256];
-            std::snprintf(text, sizeof text, jv_localized("jv_config_dev_pwd_length_over_access").c_str(),
-                long(kJVWiFiPasswordLimit));
-            JXProgressUtils::showError(text);
+            JXProgressUtils::showError(jv_localizedCount("jv_config_dev_pwd_length_over_access", std::int64_t(kJVWiFiPasswordLimit)));
         }
         if (auto self = weak.lock())
             jv_wifiFieldIcons(*self->m_ssid, *self->m_field);

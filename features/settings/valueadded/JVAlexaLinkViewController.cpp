@@ -283,7 +283,7 @@ void JVAlexaLinkViewController::howToLinkPressed()
 {
     // The web container serves web addresses as routes.
     if (auto routes = JVModule::routeService(); routes && !m_tipURL.empty())
-        routes->openRoute(m_tipURL, Value::dict());
+        routes->openRoute(m_tipURL, Value::dict(), JVRouteOrigin::External);
     jv_usageEvent(JV_EVENT_ALEXA_LINK_WITH_ALEXA_APP);
 }
 

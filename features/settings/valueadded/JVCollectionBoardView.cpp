@@ -196,8 +196,11 @@ void JVCollectionBoardView::openPage(const JVBoardCollectionCellModel& model)
 {
     if (model.url.empty())
         return;
+    // A service's address comes from the cloud: it opens as a link from
+    // outside (a web page, or a route that takes outside links), never with
+    // the app's own rights.
     if (auto routes = JVModule::routeService())
-        routes->openRoute(model.url, Value::dict());
+        routes->openRoute(model.url, Value::dict(), JVRouteOrigin::External);
 }
 
 void JVCollectionBoardView::askForPhone(const std::string& title, const std::string& message)

@@ -1,5 +1,6 @@
 #include "sdk/camera/framework/JVLinkClient.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "sdk/base/core/JVCoreCrypto.h"
@@ -94,11 +95,11 @@ void JVLinkClient::connect(Target target, std::function<void(int code)> done)
         m_session = jvlink::getU32(r.data());
     }
     std::weak_ptr<JVLinkClient> weak = weak_from_this();
-    m_challengeFailed = false;
-    m_refusal.reset();
+    m_failedChallenges.clear();
+    m_refusals.clear();
     m_deadline = NSTimer::scheduledTimer(kConnectSeconds, false, m_queue, [weak] {
         if (auto self = weak.lock())
-            self->finishConnect(self->m_challengeFailed ? JVLinkCode::kWrongPassword : JVLinkCode::kTimeout);
+            self->finishConnect(self->challengeFailedAgain() ? JVLinkCode::kWrongPassword : JVLinkCode::kTimeout);
     });
     m_resendTimer = every(kResendSeconds, &JVLinkClient::resend);
     if (!m_target.candidates.empty()) {
@@ -306,17 +307,44 @@ void JVLinkClient::handleRefusal(const JVLinkPacket& packet)
     auto refusal = JVLinkRefusal::parse(packet.body);
     if (!refusal)
         return;
-    // The camera's own refusal comes again for each resend; the latest one
-    // tells what it says now.
-    bool waiting = m_refusal.has_value();
-    m_refusal = refusal->code;
-    if (waiting)
-        return;
+    // The camera's own refusal comes again for each resend.
+    bool waiting = !m_refusals.empty();
+    ++m_refusals[refusal->code];
+    m_lastRefusal = refusal->code;
+    if (!waiting)
+        startRefuseGrace();
+}
+
+void JVLinkClient::startRefuseGrace()
+{
     std::weak_ptr<JVLinkClient> weak = weak_from_this();
     m_refuseGrace = NSTimer::scheduledTimer(kRefuseGraceSeconds, false, m_queue, [weak] {
-        if (auto self = weak.lock(); self && self->m_refusal && self->m_state != State::Up)
-            self->finishConnect(*self->m_refusal);
+        auto self = weak.lock();
+        if (!self || self->m_refusals.empty() || self->m_state == State::Up)
+            return;
+        // A Refuse said once may be a stranger's: wait on (the deadline
+        // still ends the connect) while the camera's own packets may come.
+        if (auto code = self->repeatedRefusal())
+            self->finishConnect(*code);
+        else
+            self->startRefuseGrace();
     });
+}
+
+std::optional<int> JVLinkClient::repeatedRefusal() const
+{
+    std::optional<int> best;
+    int most = kRepeatsThatCount - 1;
+    for (const auto& [code, count] : m_refusals)
+        if (count > most || (count == most && best && code == m_lastRefusal))
+            best = code, most = count;
+    return best;
+}
+
+bool JVLinkClient::challengeFailedAgain() const
+{
+    return std::any_of(m_failedChallenges.begin(), m_failedChallenges.end(),
+        [](const auto& entry) { return entry.second >= kRepeatsThatCount; });
 }
 
 void JVLinkClient::handleChallenge(const JVLinkPacket& packet)
@@ -334,11 +362,12 @@ void JVLinkClient::handleChallenge(const JVLinkPacket& packet)
     if (!JVLinkHandshake::checkProof(keys, JVLinkHandshake::Role::Camera, m_transcript, challenge->proof)) {
         // Another credential keyed the proof: the camera's, or a stranger's
         // who saw the session id. Only the deadline ends the wait.
-        m_challengeFailed = true;
+        if (m_failedChallenges.size() < 16 || m_failedChallenges.contains(packet.body))
+            ++m_failedChallenges[packet.body];
         return;
     }
     // The camera itself answered this Hello: a refusal before it was not its own.
-    m_refusal.reset();
+    m_refusals.clear();
     if (m_refuseGrace)
         m_refuseGrace->invalidate();
     m_out = std::make_unique<JVLinkCipher>(keys.clientToCamera, m_transcript, JVLinkCipher::kClientToCamera);
@@ -428,7 +457,7 @@ void JVLinkClient::finishConnect(int code)
         m_resendTimer->invalidate();
     if (m_refuseGrace)
         m_refuseGrace->invalidate();
-    m_refusal.reset();
+    m_refusals.clear();
     if (code == JVLinkCode::kOk) {
         m_lastHeard = now();
         m_tickTimer = every(0.25, &JVLinkClient::tick);

@@ -59,6 +59,9 @@ public:
     // How long a clear Refuse waits for a Challenge that checks or an
     // Accept: two resends, each of which the camera answers again.
     static constexpr double kRefuseGraceSeconds = 1.0;
+    // The camera repeats its answers to the resends; a packet anyone could
+    // send counts only once it came this many times.
+    static constexpr int kRepeatsThatCount = 2;
 
     static std::shared_ptr<JVLinkClient> create(std::shared_ptr<DispatchQueue> queue, Handlers handlers);
     ~JVLinkClient() override;
@@ -138,15 +141,23 @@ private:
     double m_lastHeard { 0 };
     double m_lastSent { 0 };
     double m_lastKeyRequest { -100 };
-    // A Challenge came whose proof did not check: anyone who sees the clear
-    // session id can send one, so the connect waits on for the camera's
-    // own and ends with a wrong password only at its deadline.
-    bool m_challengeFailed { false };
-    // A clear Refuse came: as clear as a Challenge, so anyone who sees the
-    // session id can send one. It ends the connect only when no Challenge
-    // that checks (or Accept) follows within the grace.
-    std::optional<int> m_refusal;
+    // Challenges whose proof did not check, by their bytes, and how often
+    // each came: anyone who sees the clear session id can send one, so the
+    // connect waits on for the camera's own and ends with a wrong password
+    // only at its deadline, and only when one came again (the camera
+    // answers each resent Hello with the same Challenge).
+    std::map<Bytes, int> m_failedChallenges;
+    // Clear Refuses, by code, and the last code: as clear as a Challenge, so
+    // anyone who sees the session id can send one. One ends the connect
+    // only when no Challenge that checks (or Accept) follows within the
+    // grace and its code came again; the grace goes on until one has.
+    std::map<int, int> m_refusals;
+    int m_lastRefusal { 0 };
     std::shared_ptr<NSTimer> m_refuseGrace;
+    void startRefuseGrace();
+    // The refusal the camera repeats (most often, then latest); none yet.
+    std::optional<int> repeatedRefusal() const;
+    bool challengeFailedAgain() const;
     std::shared_ptr<NSTimer> m_deadline;
     std::shared_ptr<NSTimer> m_resendTimer;
     std::shared_ptr<NSTimer> m_tickTimer;

@@ -93,8 +93,16 @@ JarvoSmartSIGMeshManager::JarvoSmartSIGMeshManager(std::shared_ptr<JVBLEAgent> a
     , m_stateManager(std::move(stateManager))
     , m_scheduler(std::move(scheduler))
     , m_nodeSource(nodesFromCache)
-    , m_sourceAddress(cloudSourceAddress)
 {
+    std::weak_ptr<MeshStateManager> states = m_stateManager;
+    m_sourceAddress = [states](const JarvoSmartBleMeshModel& mesh, SourceAddressAnswer answer) {
+        auto manager = states.lock();
+        if (!manager) {
+            answer(std::unexpected(NSError("com.kalvorsmart.sigmesh", 911, "The mesh state is gone")));
+            return;
+        }
+        cloudSourceAddress(mesh, *manager, std::move(answer));
+    };
 }
 
 std::string JarvoSmartSIGMeshManager::sourceAddressKey(const std::string& meshId)
@@ -103,19 +111,37 @@ std::string JarvoSmartSIGMeshManager::sourceAddressKey(const std::string& meshId
     return meshId + "/" + JarvoUser::sharedInstance()->uid();
 }
 
-void JarvoSmartSIGMeshManager::cloudSourceAddress(const JarvoSmartBleMeshModel& mesh, SourceAddressAnswer answer)
+std::string JarvoSmartSIGMeshManager::sourceCounterKey(const std::string& meshId)
 {
+    return sourceAddressKey(meshId) + "/counter";
+}
+
+void JarvoSmartSIGMeshManager::cloudSourceAddress(const JarvoSmartBleMeshModel& mesh, MeshStateManager& stateManager,
+    SourceAddressAnswer answer)
+{
+    if (auto opened = sigkit::openAppSequenceCounter(stateManager); !opened) {
+        answer(std::unexpected(opened.error()));
+        return;
+    }
+    std::string counter = hexEncode(stateManager.sequenceNumber()->identity());
     std::string meshId = mesh.meshId();
     std::string storeKey = sourceAddressKey(meshId);
-    std::int64_t stored = NSUserDefaults::standardUserDefaults()->integerForKey(storeKey);
-    if (stored > 0 && stored < 0x8000) {
+    std::string counterKey = sourceCounterKey(meshId);
+    auto defaults = NSUserDefaults::standardUserDefaults();
+    std::int64_t stored = defaults->integerForKey(storeKey);
+    bool kept = stored > 0 && stored < 0x8000;
+    if (kept && defaults->stringForKey(counterKey).value_or("") == counter) {
         answer(std::uint16_t(stored));
         return;
     }
-    // Only the cloud's answer is kept: an invented address could be another member's.
+    // Only the cloud's answer is kept: an invented address could be another
+    // member's. A kept address whose counter is gone is given back for good.
+    Value params = Value::dict({ { "meshId", meshId } });
+    if (kept)
+        params.set("renew", true);
     auto request = std::make_shared<JarvoSmartRequest>();
-    request->requestWithApiName("jarvo.m.sig.mesh.source.id.alloc", Value::dict({ { "meshId", meshId } }), "1.0",
-        [request, storeKey, answer](const Value& result) {
+    request->requestWithApiName("jarvo.m.sig.mesh.source.id.alloc", params, "1.0",
+        [request, storeKey, counterKey, counter, answer](const Value& result) {
             std::int64_t address = result.intValue();
             if (address <= 0 || address >= 0x8000) {
                 answer(std::unexpected(NSError("com.kalvorsmart.sigmesh", 911, "The cloud gave no source address")));
@@ -123,6 +149,7 @@ void JarvoSmartSIGMeshManager::cloudSourceAddress(const JarvoSmartBleMeshModel& 
             }
             auto defaults = NSUserDefaults::standardUserDefaults();
             defaults->setInteger(address, storeKey);
+            defaults->setObject(Value(counter), counterKey);
             defaults->synchronize();
             answer(std::uint16_t(address));
         },

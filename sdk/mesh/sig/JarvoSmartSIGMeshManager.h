@@ -94,10 +94,16 @@ public:
     void setNodeSource(NodeSource source) { m_nodeSource = std::move(source); }
     // Where the app's own address comes from: by default the one kept in
     // the user defaults under the mesh id, else the cloud's (then kept).
+    // A kept address is used only with the sequence counter it was kept
+    // with: under a counter that started anew (its store was lost) the
+    // cloud is asked for a new address, since the old one's SEQs were sent.
     void setSourceAddressProvider(SourceAddressProvider provider) { m_sourceAddress = std::move(provider); }
-    static void cloudSourceAddress(const JarvoSmartBleMeshModel& mesh, SourceAddressAnswer answer);
+    static void cloudSourceAddress(const JarvoSmartBleMeshModel& mesh, MeshStateManager& stateManager,
+        SourceAddressAnswer answer);
     // The user defaults key of the signed-in account's address in a mesh.
     static std::string sourceAddressKey(const std::string& meshId);
+    // Beside it, the identity (hex) of the counter the address is used with.
+    static std::string sourceCounterKey(const std::string& meshId);
     void setOtaTargetNodeId(std::string nodeId) { m_otaTargetNodeId = std::move(nodeId); }
     const std::string& otaTargetNodeId() const { return m_otaTargetNodeId; }
 

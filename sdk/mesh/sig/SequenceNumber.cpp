@@ -2,13 +2,17 @@
 
 #include "sdk/mesh/sig/MeshBytes.h"
 #include "sdk/mesh/sig/MeshErrors.h"
+#include "sdk/mesh/sig/OpenSSLHelper.h"
 
 namespace {
 
-// Record: version 2, next SEQ (4), entry count (2), then per source:
-// network ID (8), SRC (2), IV index (4), SEQ (4); all big-endian. A version 1
-// record (no network ID, 10 bytes an entry) keeps its counter; its entries
-// name no network, so they are dropped.
+// Record: version 3, the counter's identity (8), next SEQ (4), entry count
+// (2), then per source: network ID (8), SRC (2), IV index (4), SEQ (4); all
+// big-endian. Version 2 is the same without an identity (a counter older
+// than identities keeps that form). A version 1 record (no network ID, 10
+// bytes an entry) keeps its counter; its entries name no network, so they
+// are dropped.
+constexpr std::uint8_t kIdentifiedVersion = 3;
 constexpr std::uint8_t kRecordVersion = 2;
 constexpr std::uint8_t kUnkeyedVersion = 1;
 constexpr std::size_t kNetworkIdSize = 8;
@@ -33,6 +37,9 @@ Status SequenceNumber::open()
     m_replay.clear();
     m_next = 1;
     if (!*loaded) {
+        m_identity = OpenSSLHelper::randomBytes(kIdentitySize);
+        if (m_identity.size() != kIdentitySize)
+            return std::unexpected(MeshErrors::make(MeshErrors::StoreFailed, "No random identity for the mesh counter"));
         JV_TRY_STATUS(saveLocked(m_next, m_replay));
         m_open = true;
         return {};
@@ -41,26 +48,38 @@ Status SequenceNumber::open()
     auto damaged = [] {
         return std::unexpected(MeshErrors::make(MeshErrors::StoreFailed, "The stored mesh counter is damaged"));
     };
-    if (record.size() < 7 || (record[0] != kRecordVersion && record[0] != kUnkeyedVersion))
+    if (record.empty()
+        || (record[0] != kIdentifiedVersion && record[0] != kRecordVersion && record[0] != kUnkeyedVersion))
         return damaged();
-    bool keyed = record[0] == kRecordVersion;
+    std::size_t head = record[0] == kIdentifiedVersion ? 1 + kIdentitySize : 1;
+    if (record.size() < head + 6)
+        return damaged();
+    bool keyed = record[0] != kUnkeyedVersion;
     std::size_t entrySize = keyed ? kEntrySize : kUnkeyedEntrySize;
-    std::uint32_t next = meshReadBE(record, 1, 4);
-    std::size_t count = meshReadBE(record, 5, 2);
-    if (record.size() != 7 + count * entrySize || next == 0 || count > kMaxReplaySources)
+    std::uint32_t next = meshReadBE(record, head, 4);
+    std::size_t count = meshReadBE(record, head + 4, 2);
+    if (record.size() != head + 6 + count * entrySize || next == 0 || count > kMaxReplaySources)
         return damaged();
+    Bytes identity(record.begin() + 1, record.begin() + long(head));
     std::map<SourceKey, Entry> replay;
     for (std::size_t i = 0; keyed && i < count; ++i) {
-        std::size_t at = 7 + i * entrySize;
+        std::size_t at = head + 6 + i * entrySize;
         Bytes networkId(record.begin() + long(at), record.begin() + long(at + kNetworkIdSize));
         at += kNetworkIdSize;
         replay[{ std::move(networkId), std::uint16_t(meshReadBE(record, at, 2)) }]
             = Entry { meshReadBE(record, at + 2, 4), meshReadBE(record, at + 6, 4) };
     }
     m_next = next;
+    m_identity = std::move(identity);
     m_replay = std::move(replay);
     m_open = true;
     return {};
+}
+
+Bytes SequenceNumber::identity() const
+{
+    std::lock_guard lock(m_lock);
+    return m_identity;
 }
 
 Result<std::uint32_t> SequenceNumber::reserve(std::uint32_t count)
@@ -164,9 +183,14 @@ Bytes SequenceNumber::convertToDataWithNumber(std::uint32_t value)
 }
 
 Bytes SequenceNumber::encodeRecord(std::uint32_t next,
-    const std::map<SourceKey, std::pair<std::uint32_t, std::uint32_t>>& replay)
+    const std::map<SourceKey, std::pair<std::uint32_t, std::uint32_t>>& replay, const Bytes& identity)
 {
-    Bytes record { kRecordVersion };
+    Bytes record { identity.empty() ? kRecordVersion : kIdentifiedVersion };
+    if (!identity.empty()) {
+        Bytes fixed = identity;
+        fixed.resize(kIdentitySize, 0);
+        meshAppend(record, fixed);
+    }
     meshAppend(record, meshBE(next, 4));
     meshAppend(record, meshBE(replay.size(), 2));
     for (const auto& [key, entry] : replay) {
@@ -185,5 +209,5 @@ Status SequenceNumber::saveLocked(std::uint32_t next, const std::map<SourceKey, 
     std::map<SourceKey, std::pair<std::uint32_t, std::uint32_t>> plain;
     for (const auto& [key, entry] : replay)
         plain[key] = { entry.ivIndex, entry.seq };
-    return m_store->save(encodeRecord(next, plain));
+    return m_store->save(encodeRecord(next, plain, m_identity));
 }

@@ -48,8 +48,14 @@ public:
     explicit SequenceNumber(std::shared_ptr<MeshSecurityStore> store);
 
     // Reads the stored record; a missing one starts at SEQ 1 with an empty
-    // list, a damaged one is an error (starting over would reuse SEQs).
+    // list under a new random identity, a damaged one is an error (starting
+    // over would reuse SEQs).
     Status open();
+    // Who this counter is: 8 random bytes given when it started at SEQ 1,
+    // empty for a counter older than identities. A source address used
+    // with one counter must not be used with another: the new one would
+    // send SEQs the old one sent (the same nonces under the same keys).
+    Bytes identity() const;
 
     // The first of `count` consecutive SEQ values, already stored as used.
     Result<std::uint32_t> reserve(std::uint32_t count = 1);
@@ -77,7 +83,10 @@ public:
 
     // A replay entry's key: network ID (8 bytes) and source address.
     using SourceKey = std::pair<Bytes, std::uint16_t>;
-    static Bytes encodeRecord(std::uint32_t next, const std::map<SourceKey, std::pair<std::uint32_t, std::uint32_t>>& replay);
+    // Without an identity, the record of a counter older than identities.
+    static Bytes encodeRecord(std::uint32_t next, const std::map<SourceKey, std::pair<std::uint32_t, std::uint32_t>>& replay,
+        const Bytes& identity = {});
+    static constexpr std::size_t kIdentitySize = 8;
 
 private:
     struct Entry {
@@ -97,5 +106,6 @@ private:
     mutable std::mutex m_lock;
     bool m_open { false };
     std::uint32_t m_next { 1 };
+    Bytes m_identity;
     std::map<SourceKey, Entry> m_replay;
 };

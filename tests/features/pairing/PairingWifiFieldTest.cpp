@@ -6,13 +6,16 @@
 
 #include "features/pairing/flow/JVActivatorTextField.h"
 #include "features/pairing/flow/JVPairingNewStepViews.h"
+#include "features/pairing/flow/JVPairingStepViews.h"
 #include "platform/foundation/CLLocationManager.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/support/AppResources.h"
+#include "uikit/core/alert/JVAlertView.h"
 
 TEST(PairingWifiField, TheTextKeeps41PointsFreeOnBothSides)
 {
@@ -66,6 +69,53 @@ TEST(PairingWifiField, EachIconLightsUpWhileItsFieldHoldsText)
     EXPECT_EQ(password->text(), "abc");
     EXPECT_EQ(password->leftIcon(), "Activator.bundle/jv_password_selected") << "typed by the user";
     step->removeFromSuperview();
+    window.reset();
+    NSRunLoop::runUntilIdle();
+    UIScreen::mainScreen()->reset();
+}
+
+// A password past the limit is cut there and the user told the limit, by
+// both Wi-Fi steps, in each language's own words: the number goes into the
+// translation as text, so a translation cannot steer a format.
+TEST(PairingWifiField, APasswordPastTheLimitIsCutAndTheLimitNamed)
+{
+    auto clock = ManualClock::install();
+    testsupport::ScopedAppResources resources;
+    UIScreen::mainScreen()->reset();
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedWhenInUse);
+    struct Restore {
+        ~Restore() { CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined); }
+    } restore;
+    const std::string told = "The Wi-Fi password can have at most 58 characters";
+
+    auto older = JVAActivatorWiFiPasswordView::make();
+    older->setFrame(CGRect::make(0, 64, 375, 603));
+    window->addSubview(older);
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("activator_wifi_password"));
+    ASSERT_TRUE(UITestDriver::typeText(std::string(59, 'k')));
+    NSRunLoop::runUntilIdle();
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_wifi_password"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), std::string(58, 'k'));
+    EXPECT_TRUE(UITestDriver::findViewWithText(told)) << UITestDriver::viewDump();
+    older->removeFromSuperview();
+    clock->advance(5);
+    NSRunLoop::runUntilIdle();
+
+    auto newer = JVAActivatorNewWiFiPdView::make();
+    newer->setFrame(CGRect::make(0, 64, 375, 603));
+    window->addSubview(newer);
+    newer->showMaxPasswordLengthAlertView(58);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(told)) << UITestDriver::viewDump();
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+    newer->removeFromSuperview();
     window.reset();
     NSRunLoop::runUntilIdle();
     UIScreen::mainScreen()->reset();

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/foundation/DamagedFile.h"
 #include "platform/foundation/LaunchReadings.h"
 #include "tests/support/TestSupport.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 struct Launch {
     testsupport::TempDir dir;
-    fs::path marker { dir / "launch-readings" };
+    fs::path marker { dir / LaunchReadings::kMarkerName };
     fs::path store { dir / "data.mdb" };
     fs::path other { dir / "cache.db" };
 
@@ -26,16 +27,21 @@ struct Launch {
     }
     ~Launch() { LaunchReadings::finish(); }
 
-    // A launch in a child that notes the two files and dies where `end` says.
-    void launchInChild(bool reachFirstScreen)
+    std::string root() const { return dir.path().string(); }
+
+    // A launch in a child that reads `files` (noting the first twice) and
+    // is killed before its first screen unless `reachFirstScreen`.
+    void launchInChild(bool reachFirstScreen, std::vector<fs::path> files = {})
     {
+        if (files.empty())
+            files = { store, other };
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            LaunchReadings::begin(marker.string());
-            LaunchReadings::noteReading(store.string());
-            LaunchReadings::noteReading(other.string());
-            LaunchReadings::noteReading(store.string());
+            LaunchReadings::begin(root());
+            for (const auto& file : files)
+                LaunchReadings::noteReading(file.string());
+            LaunchReadings::noteReading(files.front().string());
             if (reachFirstScreen)
                 LaunchReadings::finish();
             raise(SIGKILL);
@@ -48,27 +54,36 @@ struct Launch {
 
 } // namespace
 
-TEST(LaunchReadingsTest, WhatALaunchThatDiedBeforeItsFirstScreenReadMovesAside)
+// One death says nothing about the files (a kill or a power cut looks the
+// same): they stay. Only what the next launch also died reading moves.
+TEST(LaunchReadingsTest, OnlyWhatTwoLaunchesInARowDiedReadingMovesAside)
 {
     Launch launch;
     launch.launchInChild(false);
-    auto moved = LaunchReadings::begin(launch.marker.string());
-    EXPECT_EQ(moved, (std::vector<std::string> { launch.store.string(), launch.other.string() }));
+    launch.launchInChild(false, { launch.store });
+    EXPECT_EQ(testsupport::readFile(launch.store), "store");
+    EXPECT_EQ(testsupport::readFile(launch.other), "cache");
+
+    auto moved = LaunchReadings::begin(launch.root());
+    EXPECT_EQ(moved, std::vector<std::string> { launch.store.string() });
     EXPECT_FALSE(fs::exists(launch.store));
     EXPECT_EQ(testsupport::readFile(launch.store.string() + ".corrupt"), "store");
-    EXPECT_TRUE(fs::exists(launch.other.string() + ".corrupt"));
+    // Read by the first launch only: never moved.
+    EXPECT_EQ(testsupport::readFile(launch.other), "cache");
     EXPECT_TRUE(LaunchReadings::watching());
     // This launch got through: the next one moves nothing.
     LaunchReadings::finish();
     EXPECT_FALSE(fs::exists(launch.marker));
-    EXPECT_TRUE(LaunchReadings::begin(launch.marker.string()).empty());
+    EXPECT_TRUE(LaunchReadings::begin(launch.root()).empty());
 }
 
-TEST(LaunchReadingsTest, ALaunchThatGotThroughLeavesEverythingInPlace)
+TEST(LaunchReadingsTest, ALaunchThatGotThroughClearsWhatTheOneBeforeItLeft)
 {
     Launch launch;
+    launch.launchInChild(false);
     launch.launchInChild(true);
-    EXPECT_TRUE(LaunchReadings::begin(launch.marker.string()).empty());
+    launch.launchInChild(false);
+    EXPECT_TRUE(LaunchReadings::begin(launch.root()).empty());
     EXPECT_TRUE(fs::exists(launch.store));
     EXPECT_TRUE(fs::exists(launch.other));
 }
@@ -76,9 +91,46 @@ TEST(LaunchReadingsTest, ALaunchThatGotThroughLeavesEverythingInPlace)
 TEST(LaunchReadingsTest, ALineTornByTheCrashNamesNothing)
 {
     Launch launch;
-    testsupport::writeFile(launch.marker, launch.store.string() + "\n" + launch.other.string().substr(0, 8));
-    EXPECT_EQ(LaunchReadings::begin(launch.marker.string()), std::vector<std::string> { launch.store.string() });
+    std::string torn = launch.other.string().substr(0, launch.other.string().size() - 2);
+    testsupport::writeFile(launch.marker,
+        "!" + launch.store.string() + "\n!" + torn + "\n" + launch.store.string() + "\n" + launch.other.string());
+    EXPECT_EQ(LaunchReadings::begin(launch.root()), std::vector<std::string> { launch.store.string() });
     EXPECT_TRUE(fs::exists(launch.other));
+}
+
+// The marker is a file in the data root: whatever it names outside the
+// root, or through a link, or that is no regular file stays where it is.
+TEST(LaunchReadingsTest, AMarkerLineNamingAnythingButAStoreFileInsideTheRootMovesNothing)
+{
+    Launch launch;
+    testsupport::TempDir outside;
+    fs::path victim = outside / "victim";
+    testsupport::writeFile(victim, "keep");
+    fs::create_directory(launch.dir / "Library");
+    fs::create_directory_symlink(outside.path(), launch.dir / "Library" / "away");
+    fs::create_symlink(victim, launch.dir / "linked.db");
+    fs::create_directory(launch.dir / "folder.db");
+    const std::vector<std::string> lines {
+        victim.string(),
+        (launch.dir / "Library" / "away" / "victim").string(),
+        (launch.dir / "linked.db").string(),
+        (launch.dir / "Library" / ".." / ".." / outside.path().filename()).string() + "/victim",
+        (launch.dir / "folder.db").string(),
+        "relative/data.mdb",
+    };
+    std::string marker;
+    for (const auto& line : lines)
+        marker += "!" + line + "\n" + line + "\n";
+    testsupport::writeFile(launch.marker, marker);
+
+    EXPECT_TRUE(LaunchReadings::begin(launch.root()).empty());
+    EXPECT_EQ(testsupport::readFile(victim), "keep");
+    EXPECT_FALSE(fs::exists(victim.string() + ".corrupt"));
+    EXPECT_TRUE(fs::is_symlink(launch.dir / "linked.db"));
+    EXPECT_TRUE(fs::is_directory(launch.dir / "folder.db"));
+    LaunchReadings::finish();
+    // None of them is carried forward either.
+    EXPECT_TRUE(LaunchReadings::begin(launch.root()).empty());
 }
 
 TEST(LaunchReadingsTest, OutsideAWatchedLaunchNothingIsNoted)
@@ -88,4 +140,28 @@ TEST(LaunchReadingsTest, OutsideAWatchedLaunchNothingIsNoted)
     EXPECT_FALSE(LaunchReadings::watching());
     LaunchReadings::noteReading(launch.store.string());
     EXPECT_FALSE(fs::exists(launch.marker));
+}
+
+// An older copy is evidence too: a second one is numbered, never written
+// over, and a database's log and index go with it under the copy's name.
+TEST(DamagedFileTest, CopiesAreNumberedAndADatabaseMovesWithItsLogAndIndex)
+{
+    testsupport::TempDir dir;
+    const std::string db = (dir / "analytics.db").string();
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        testsupport::writeFile(db, "db" + std::to_string(round));
+        testsupport::writeFile(db + "-wal", "wal" + std::to_string(round));
+        testsupport::writeFile(db + "-shm", "shm" + std::to_string(round));
+        auto aside = DamagedFile::moveAsideTo(db, "unusable");
+        ASSERT_TRUE(aside);
+        EXPECT_EQ(*aside, db + ".corrupt" + (round == 1 ? "" : "." + std::to_string(round)));
+        EXPECT_EQ(testsupport::readFile(*aside), "db" + std::to_string(round));
+        EXPECT_EQ(testsupport::readFile(*aside + "-wal"), "wal" + std::to_string(round));
+        EXPECT_EQ(testsupport::readFile(*aside + "-shm"), "shm" + std::to_string(round));
+        for (const char* left : { "", "-wal", "-shm" })
+            EXPECT_FALSE(fs::exists(db + left)) << left;
+    }
+    EXPECT_EQ(testsupport::readFile(db + ".corrupt"), "db1");
+    EXPECT_FALSE(DamagedFile::moveAside(db, "unusable"));
 }

@@ -250,8 +250,15 @@ TEST_F(NSUserDefaultsTest, AWriterKilledHalfWayLeavesThePreviousFile)
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 3) << "the child should have died inside the write";
     // The half-written temporary file is there; the defaults file is untouched.
-    EXPECT_TRUE(fs::exists(file() + ".tmp"));
-    EXPECT_LT(fs::file_size(file() + ".tmp"), 4096u);
+    auto leftovers = [&] {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(fs::path(file()).parent_path()))
+            if (entry.path().filename().string().starts_with(".suite.plist.tmp."))
+                found.push_back(entry.path());
+        return found;
+    };
+    ASSERT_EQ(leftovers().size(), 1u);
+    EXPECT_LT(fs::file_size(leftovers().front()), 4096u);
     EXPECT_EQ(readFile(file()), before);
 
     auto after = NSUserDefaults::withFile(file());
@@ -261,6 +268,24 @@ TEST_F(NSUserDefaultsTest, AWriterKilledHalfWayLeavesThePreviousFile)
     after->setObject(Value("new"), "next");
     ASSERT_TRUE(after->synchronize());
     EXPECT_EQ(readPlistFile(file()), Value::dict({ { "keep", "old" }, { "next", "new" } }));
+    // Under the lock the dead writer's temporary file is cleared away.
+    EXPECT_TRUE(leftovers().empty());
+}
+
+// Whatever sits beside the settings file under the names a writer might
+// use, a file or a link to one elsewhere, is never written through.
+TEST_F(NSUserDefaultsTest, AWriteNeverGoesThroughALinkPlantedBesideTheFile)
+{
+    testsupport::TempDir elsewhere;
+    const fs::path victim = elsewhere / "victim";
+    writeFile(victim.string(), "untouched");
+    fs::create_symlink(victim, file() + ".tmp");
+    auto defaults = NSUserDefaults::withFile(file());
+    defaults->setObject(Value("value"), "key");
+    ASSERT_TRUE(defaults->synchronize());
+    EXPECT_EQ(readFile(victim.string()), "untouched");
+    EXPECT_EQ(readPlistFile(file()), Value::dict({ { "key", "value" } }));
+    EXPECT_FALSE(fs::is_symlink(file()));
 }
 
 TEST_F(NSUserDefaultsTest, ACorruptFileIsSetAsideAndTheSuiteStartsEmpty)

@@ -126,6 +126,29 @@ TEST(MeshStateTest, CounterStartsAtOneAndStoresBeforeUse)
     EXPECT_EQ(SequenceNumber::convertToDataWithNumber(300), hx("00012c"));
 }
 
+// A counter that starts anew is another counter: it says so by a new
+// identity, kept with it, so a source address kept with the old one is not
+// used with it. One stored before identities keeps its form and none.
+TEST(MeshStateTest, ACounterThatStartsAnewHasANewIdentityKeptWithIt)
+{
+    auto store = std::make_shared<meshtest::MemorySecurityStore>();
+    Bytes identity = openedCounter(store)->identity();
+    EXPECT_EQ(identity.size(), SequenceNumber::kIdentitySize);
+    auto counter = openedCounter(store);
+    EXPECT_EQ(counter->identity(), identity);
+    ASSERT_TRUE(counter->reserve(4));
+    EXPECT_EQ(openedCounter(store)->identity(), identity) << "kept through every save";
+    EXPECT_EQ(openedCounter(store)->nextValue(), 5u);
+    EXPECT_NE(openedCounter(std::make_shared<meshtest::MemorySecurityStore>())->identity(), identity);
+
+    auto older = std::make_shared<meshtest::MemorySecurityStore>();
+    older->record = SequenceNumber::encodeRecord(40, {});
+    counter = openedCounter(older);
+    EXPECT_TRUE(counter->identity().empty());
+    ASSERT_TRUE(counter->reserve());
+    EXPECT_EQ(older->record, SequenceNumber::encodeRecord(41, {})) << "stored in its own form";
+}
+
 TEST(MeshStateTest, CounterRefusesToWrap)
 {
     struct Row {
@@ -163,7 +186,8 @@ TEST(MeshStateTest, DamagedOrUnopenedCounterHandsOutNothing)
         Bytes record;
     } rows[] = {
         { "empty", Bytes {} },
-        { "another version", hx("0300000005" "0000") },
+        { "another version", hx("0400000005" "0000") },
+        { "an identified record cut short", hx("03" "1122334455667788" "00000005" "00") },
         { "a keyed entry cut short", hx("0200000005" "0001" "1122334455667788" "0005" "00000000") },
         { "count beyond the data", hx("0100000005" "0001" "0005") },
         { "SEQ 0", hx("0100000000" "0000") },

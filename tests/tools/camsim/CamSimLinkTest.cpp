@@ -202,6 +202,94 @@ TEST_F(CamSimLinkTest, EveryRefusalSentIsReportedWithItsCode)
     }
 }
 
+// Anyone can send a Proof for a session id they saw: a bad one is refused,
+// but the session waits on for its client's own.
+TEST_F(CamSimLinkTest, ABadProofIsRefusedAndTheSessionWaitsForTheClientsOwn)
+{
+    make();
+    hello("JVCS-000001", kNowMs);
+    ASSERT_EQ(sent.size(), 1u);
+    auto challenge = parseWire(sent.back());
+    ASSERT_TRUE(challenge && challenge->type == kChallenge && challenge->body.size() == 80);
+    Bytes cameraPublic(challenge->body.begin(), challenge->body.begin() + 32);
+    Bytes cameraNonce(challenge->body.begin() + 32, challenge->body.begin() + 48);
+    keys = sessionKeys(kSession, cameraId, clientPublic, clientNonce, cameraPublic, cameraNonce,
+        *sharedSecret(clientPrivate, cameraPublic), camera->profile().credential());
+    Bytes mine = proofOf(keys, "client");
+    for (int forged = 0; forged < 3; ++forged) {
+        sent.clear();
+        Bytes bad = wireHeader(kProof, kSession, 0);
+        bad.insert(bad.end(), mine.size(), std::uint8_t(forged));
+        camera->receive(kClientAddress, bad, kNowMs + 100);
+        ASSERT_EQ(sent.size(), 1u);
+        auto refusal = parseWire(sent[0]);
+        ASSERT_TRUE(refusal && refusal->type == kRefuse);
+        EXPECT_EQ(std::int32_t(readU32(refusal->body.data())), -3);
+    }
+    EXPECT_TRUE(reportsOf("session").empty()) << "no session ended";
+    sent.clear();
+    Bytes proof = wireHeader(kProof, kSession, 0);
+    proof.insert(proof.end(), mine.begin(), mine.end());
+    camera->receive(kClientAddress, proof, kNowMs + 200);
+    auto accepted = take();
+    ASSERT_EQ(accepted.size(), 1u);
+    EXPECT_EQ(accepted[0].type, kAccept);
+}
+
+// Connects that never prove anything are bounded: an endpoint holds two,
+// the camera eight; a further Hello takes the place of the oldest (the
+// endpoint's own first), and a proven session counts no more.
+TEST_F(CamSimLinkTest, ConnectsWaitingForTheirProofAreBoundedPerEndpointAndPerCamera)
+{
+    make();
+    auto helloFrom = [&](const CamSimEndpoint& from, std::uint32_t session) {
+        auto pair = newKeyPair();
+        std::string id = "JVCS-000001";
+        Bytes packet = wireHeader(kHello, session, 0);
+        packet.push_back(std::uint8_t(id.size()));
+        packet.insert(packet.end(), id.begin(), id.end());
+        packet.insert(packet.end(), pair.second.begin(), pair.second.end());
+        Bytes nonce = JVCoreCrypto::randomBytes(16);
+        packet.insert(packet.end(), nonce.begin(), nonce.end());
+        sent.clear();
+        camera->receive(from, packet, kNowMs);
+        auto answer = sent.empty() ? std::nullopt : parseWire(sent.back());
+        if (!answer)
+            return std::string("nothing");
+        if (answer->type == kRefuse)
+            return "refused " + std::to_string(std::int32_t(readU32(answer->body.data())));
+        return std::string(answer->type == kChallenge ? "challenge" : "other");
+    };
+    const CamSimEndpoint one { -1, 0x0100007f, 41000 };
+    for (std::uint32_t session : { 1u, 2u, 3u })
+        EXPECT_EQ(helloFrom(one, session), "challenge") << session;
+    auto replaced = reportsOf("session");
+    ASSERT_EQ(replaced.size(), 1u);
+    EXPECT_EQ(replaced[0]["why"], Value("replaced"));
+    for (std::uint16_t port = 41001; port < 41007; ++port)
+        EXPECT_EQ(helloFrom(CamSimEndpoint { -1, 0x0100007f, port }, port), "challenge") << port;
+    reports.clear();
+    EXPECT_EQ(helloFrom(CamSimEndpoint { -1, 0x0100007f, 41100 }, 41100), "challenge") << "the ninth waiting connect";
+    ASSERT_EQ(reportsOf("session").size(), 1u) << "the oldest made room";
+
+    // Eight strangers waiting do not keep a viewer out, and the viewer that
+    // proved is never the one that makes room.
+    make();
+    for (std::uint16_t port = 41001; port < 41009; ++port)
+        ASSERT_EQ(helloFrom(CamSimEndpoint { -1, 0x0100007f, port }, port), "challenge") << port;
+    ASSERT_TRUE(connect());
+    reports.clear();
+    for (std::uint16_t port = 41200; port < 41216; ++port)
+        ASSERT_EQ(helloFrom(CamSimEndpoint { -1, 0x0100007f, port }, port), "challenge") << port;
+    for (const auto& closed : reportsOf("session"))
+        EXPECT_EQ(closed["why"], Value("replaced"));
+    EXPECT_EQ(reportsOf("session").size(), 15u) << "all but the first found a free place";
+    sent.clear();
+    request(Value::dict({ { "op", "lens.polish" } }), kNowMs);
+    auto answer = take();
+    ASSERT_EQ(answer.size(), 1u) << "the viewer's session still answers";
+}
+
 TEST_F(CamSimLinkTest, FramesNumberOnFromLiveIntoPlaybackAndPlaybackSoundKeepsTheRecordingsClock)
 {
     make();

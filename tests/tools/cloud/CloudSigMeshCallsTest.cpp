@@ -60,6 +60,11 @@ protected:
         return envelope["success"].boolValue() ? "ok" : envelope["errorCode"].stringValue();
     }
     Value source() { return reply("jarvo.m.sig.mesh.source.id.alloc", "1.0", Value::dict({ { "meshId", meshId } })); }
+    // The install's counter started anew: its address is given back.
+    Value renewedSource()
+    {
+        return reply("jarvo.m.sig.mesh.source.id.alloc", "1.0", Value::dict({ { "meshId", meshId }, { "renew", true } }));
+    }
     Value batch(int n)
     {
         return reply("jarvo.m.device.sig.mesh.node.alloc.batch", "1.0", Value::dict({ { "meshId", meshId }, { "num", n } }));
@@ -229,6 +234,35 @@ TEST_F(CloudSigMeshCallsTest, EachInstallSendsUnderItsOwnAddressAndSpentAddresse
     EXPECT_EQ(next[0].intValue(), paired) << "the removed node's address";
     for (std::int64_t a : { phone, tablet })
         EXPECT_NE(next[0].intValue(), a);
+}
+
+// An install that lost its counter must not send under the address its
+// old counter spent SEQs under: it gets a new one, and the old one is never
+// handed to anyone again, as a source or as a node.
+TEST_F(CloudSigMeshCallsTest, ARenewedSourceAddressIsNewAndTheOldOneNeverComesBack)
+{
+    install = "phone-1";
+    std::int64_t first = source()["result"].intValue();
+    ASSERT_GT(first, 0);
+    std::int64_t renewed = renewedSource()["result"].intValue();
+    EXPECT_NE(renewed, first);
+    EXPECT_EQ(source()["result"].intValue(), renewed) << "the install keeps its new address";
+    install = "tablet-1";
+    EXPECT_NE(source()["result"].intValue(), first);
+    as(Member);
+    EXPECT_NE(source()["result"].intValue(), first);
+    as(Owner);
+    Value nodes = batch(5)["result"];
+    ASSERT_EQ(nodes.count(), 5u);
+    for (const auto& address : nodes.arrayValue())
+        EXPECT_NE(address.intValue(), first);
+
+    // The account gives back a bounded number: it cannot spend the mesh.
+    install = "phone-1";
+    for (int i = 1; i < CloudSigMeshCalls::kRetiredPerAccount; ++i)
+        ASSERT_EQ(outcome(renewedSource()), "ok") << i;
+    EXPECT_EQ(outcome(renewedSource()), "MESH_SOURCE_RENEW_LIMIT");
+    EXPECT_GT(source()["result"].intValue(), 0) << "the install keeps the address it has";
 }
 
 TEST_F(CloudSigMeshCallsTest, AnAccountHoldsFewSourceAddressesAndLeavingFreesThem)

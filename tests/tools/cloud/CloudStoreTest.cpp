@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include <sqlite3.h>
@@ -270,4 +271,45 @@ TEST(CloudStore, AWriteBackNeverBringsARemovedDeviceBack)
     ASSERT_FALSE(late);
     EXPECT_EQ(late.error().code(), CloudStore::kDeviceGoneCode);
     EXPECT_FALSE(store->device("lamp1")) << "the removal holds";
+}
+
+// A device's upload checked before a removal (or a move to another home)
+// and written after it would leave records the removal's clean-up missed,
+// or hand them to the next home: its writes go all at once, only while the
+// device is still in the home the upload was for.
+TEST(CloudStore, ADevicesDocumentsAreWrittenOnlyWhileItIsInItsHome)
+{
+    auto store = openStore();
+    CloudDevice camera;
+    camera.devId = "cam1";
+    camera.homeId = 7;
+    camera.name = "Porch";
+    ASSERT_TRUE(store->putDevice(camera));
+    const std::vector<CloudStore::DocumentWrite> event { { "camera-message", "m1", Value::dict({ { "msgSrcId", "cam1" } }) },
+        { "camera-message-index", "cam1/1/m1", Value::dict() } };
+    auto written = [&] { return store->document("camera-message", "m1") || store->document("camera-message-index", "cam1/1/m1"); };
+
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;
+        std::int64_t home;
+        bool writes;
+    };
+    const Case cases[] = {
+        { "still in its home", [] {}, 7, true },
+        { "in another home than the upload's", [] {}, 8, false },
+        { "moved to another home", [&] { camera.homeId = 9; ASSERT_TRUE(store->updateDevice(camera)); }, 7, false },
+        { "removed", [&] { ASSERT_TRUE(store->removeDevice("cam1")); }, 9, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.meanwhile();
+        auto put = store->putDocumentsOfDevice("cam1", c.home, event);
+        EXPECT_EQ(bool(put), c.writes);
+        if (!put)
+            EXPECT_EQ(put.error().code(), CloudStore::kDeviceGoneCode);
+        EXPECT_EQ(written(), c.writes) << "all of them or none";
+        (void)store->removeDocument("camera-message", "m1");
+        (void)store->removeDocument("camera-message-index", "cam1/1/m1");
+    }
 }

@@ -39,6 +39,19 @@ TEST_F(LocalCloudApi, AnswersATimeCallWithASealedSignedReply)
     EXPECT_EQ(calls[0].serverName, cloud.apiHost()) << "TLS named the host, not the address";
 }
 
+// Every call family registers its calls once: a second handler for a call
+// and version is refused, and the first keeps answering.
+TEST_F(LocalCloudApi, EachCallHasOneHandlerAndASecondRegistrationIsRefused)
+{
+    EXPECT_EQ(cloud.refusedRegistrations(), std::vector<std::string> {});
+    EXPECT_FALSE(cloud.registerApi("jarvo.p.time.get", CloudApiEntry { { "1.0" }, false, [](CloudCallContext&) {
+        return CloudReply::error("TAKEN_OVER", "a second handler");
+    } }));
+    EXPECT_EQ(cloud.refusedRegistrations(), std::vector<std::string> { "jarvo.p.time.get" });
+    auto reply = client->call("jarvo.p.time.get", "1.0", kNoParams);
+    EXPECT_TRUE(reply.envelope["success"].boolValue()) << reply.body;
+}
+
 TEST_F(LocalCloudApi, DecryptsBusinessParametersAndRecordsThem)
 {
     signIn();
@@ -263,7 +276,7 @@ TEST_F(LocalCloudApi, PlainModeAnswersTheBareEnvelope)
 TEST_F(LocalCloudApi, LogUploadsOpenTheirSealedData)
 {
     Value events = Value::dict({ { "events", Value::array({ Value::dict({ { "id", "e1" } }) }) } });
-    cloud.registerApi("jarvo.m.app.log.upload", CloudApiEntry { {}, false, [](CloudCallContext& call) {
+    cloud.replaceApi("jarvo.m.app.log.upload", CloudApiEntry { {}, false, [](CloudCallContext& call) {
         return CloudReply::ok(call.params);
     } });
     CloudTestRequest request = client->make("jarvo.m.app.log.upload", "1.0", events);

@@ -27,6 +27,8 @@ public:
         std::string devId;
         std::int64_t time { 0 };
         Bytes picture;
+        // The home the camera was in when the picture came (0: none).
+        std::int64_t homeId { 0 };
     };
     using Handler = std::function<void(const Job&)>;
     static constexpr std::size_t kCapacity = 8;

@@ -69,13 +69,32 @@ bool newestFirst(const Value& a, const Value& b)
 CloudFaceService::CloudFaceService(LocalCloud& cloud)
     : m_cloud(cloud)
     , m_offers(std::make_unique<CloudFaceIntakeQueue>(
-          [this](const CloudFaceIntakeQueue::Job& job) { (void)intake(job.devId, job.time, job.picture); }))
+          [this](const CloudFaceIntakeQueue::Job& job) { (void)intakeJob(job); }))
 {
 }
 
 bool CloudFaceService::offer(const std::string& devId, std::int64_t time, Bytes picture)
 {
-    return m_offers->offer({ devId, time, std::move(picture) });
+    auto job = jobFor(devId, time, std::move(picture));
+    return job && m_offers->offer(std::move(*job));
+}
+
+std::optional<CloudFaceIntakeQueue::Job> CloudFaceService::jobFor(const std::string& devId, std::int64_t time,
+    Bytes picture) const
+{
+    auto device = m_cloud.store().device(devId);
+    if (!device || device->homeId == 0)
+        return std::nullopt;
+    return CloudFaceIntakeQueue::Job { devId, time, std::move(picture), device->homeId };
+}
+
+Result<std::vector<CloudFaceSighting>> CloudFaceService::intakeJob(const CloudFaceIntakeQueue::Job& job)
+{
+    auto decoded = CloudFacePicture::decode(job.picture);
+    if (!decoded)
+        return refusal("PARAM_ERROR", decoded.error().message());
+    JV_TRY(auto boxes, decoded->faces());
+    return intakeDecoded(job.devId, job.time, job.picture, *decoded, boxes, job.homeId);
 }
 
 bool CloudFaceService::waitForOffered(double seconds) { return m_offers->waitIdle(seconds); }
@@ -105,11 +124,16 @@ Result<std::vector<CloudFaceSighting>> CloudFaceService::intakeBoxes(const std::
 }
 
 Result<std::vector<CloudFaceSighting>> CloudFaceService::intakeDecoded(const std::string& devId, std::int64_t time,
-    const Bytes& picture, const CloudFacePicture& decoded, const std::vector<CloudFaceBox>& boxes)
+    const Bytes& picture, const CloudFacePicture& decoded, const std::vector<CloudFaceBox>& boxes,
+    std::optional<std::int64_t> homeAtOffer)
 {
     auto device = m_cloud.store().device(devId);
     if (!device || device->homeId == 0)
         return refusal("NOT_EXISTS", "no such camera in a home");
+    // A picture that waited is filed in the home it came from or nowhere:
+    // a camera handed to another home meanwhile must not bring it along.
+    if (homeAtOffer && device->homeId != *homeAtOffer)
+        return refusal("NOT_EXISTS", "the camera left the home the picture came from");
     const std::int64_t homeId = device->homeId;
     std::vector<CloudFaceSighting> seen;
     {

@@ -67,8 +67,17 @@ public:
     // PARAM_ERROR for bytes that are no picture.
     Result<std::vector<CloudFaceSighting>> intake(const std::string& devId, std::int64_t time, const Bytes& picture);
     // The upload road: the picture joins the bounded intake queue and is
-    // looked at on its thread; false when the queue is full or stopped.
+    // looked at on its thread; false when the queue is full or stopped (or
+    // the camera is in no home).
     bool offer(const std::string& devId, std::int64_t time, Bytes picture);
+    // The queue's job for a picture that comes now: the camera's home is
+    // fixed as it comes, so a camera removed or moved to another home while
+    // the picture waits never files it elsewhere. nullopt for a camera in
+    // no home.
+    std::optional<CloudFaceIntakeQueue::Job> jobFor(const std::string& devId, std::int64_t time, Bytes picture) const;
+    // What the queue's thread does with a job: the faces go to the job's
+    // home while the camera is still in it, else nowhere.
+    Result<std::vector<CloudFaceSighting>> intakeJob(const CloudFaceIntakeQueue::Job& job);
     // Until the pictures offered so far have been looked at (bounded, for
     // the cloud's own tests and its shutdown).
     bool waitForOffered(double seconds);
@@ -98,8 +107,11 @@ public:
     Status removeRecords(std::int64_t homeId, const std::vector<std::int64_t>& recordIds);
 
 private:
+    // `homeAtOffer`: the home fixed when the picture came; the camera must
+    // still be in it.
     Result<std::vector<CloudFaceSighting>> intakeDecoded(const std::string& devId, std::int64_t time, const Bytes& picture,
-        const CloudFacePicture& decoded, const std::vector<CloudFaceBox>& boxes);
+        const CloudFacePicture& decoded, const std::vector<CloudFaceBox>& boxes,
+        std::optional<std::int64_t> homeAtOffer = std::nullopt);
     enum class Group { None, Person, Unacquaintance, Unconfirmed };
     Group groupOf(std::int64_t homeId, std::int64_t id) const;
     bool seesPerson(std::int64_t homeId, std::int64_t id, const Sees& sees) const;

@@ -102,7 +102,7 @@ TEST_F(FacePresenterCloud, AnEmptyHomeSendsNothingAndAnswersAtOnce)
 
 TEST_F(FacePresenterCloud, ACountAnswerWithoutCountIsZeroAndAFailedCountIsSilent)
 {
-    cloud->registerApi("jarvo.m.ai.face.unconfirm.count", CloudApiEntry { { "1.0" }, true, [](CloudCallContext&) {
+    cloud->replaceApi("jarvo.m.ai.face.unconfirm.count", CloudApiEntry { { "1.0" }, true, [](CloudCallContext&) {
         return CloudReply::ok(Value::dict({ { "total", 4 } }));
     } });
     std::vector<std::int64_t> counts;
@@ -110,7 +110,7 @@ TEST_F(FacePresenterCloud, ACountAnswerWithoutCountIsZeroAndAFailedCountIsSilent
     ASSERT_TRUE(callsAnswered());
     EXPECT_EQ(counts, std::vector<std::int64_t> { 0 });
 
-    cloud->registerApi("jarvo.m.ai.face.unconfirm.count", CloudApiEntry { { "1.0" }, true, [](CloudCallContext&) {
+    cloud->replaceApi("jarvo.m.ai.face.unconfirm.count", CloudApiEntry { { "1.0" }, true, [](CloudCallContext&) {
         return CloudReply::error("JARVO_COMMON_ERROR", "down");
     } });
     presenter->fetchNewFaceCount([&](std::int64_t n) { counts.push_back(n); });

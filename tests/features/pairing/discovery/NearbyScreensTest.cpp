@@ -1258,32 +1258,46 @@ TEST_F(NearbyScreens, TheAddPageReturnsToTheGatewaysPanelTheSubDeviceSearchCameF
     }
 }
 
-// The pairing module's route opens the sub-device radar of the gateway it
-// names for the home's administrators; a member is told so and nothing opens.
-TEST_F(NearbyScreens, TheSubDeviceSearchRouteOpensTheRadarForAdministratorsOnly)
+// The pairing module's route opens the sub-device radar (which at once lets
+// new devices join the gateway) for the home's administrators only, only
+// when the app's own pages ask, and only for a gateway of the current home;
+// a member is told so and nothing opens.
+TEST_F(NearbyScreens, TheSubDeviceSearchRouteOpensTheRadarOfAHomeGatewayForAdministratorsOnly)
 {
     phone(false, false);
+    JVHomeCacheService::sharedInstance()->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(Value::dict({
+        { "devId", "jvgateway1" }, { "name", "Hall hub" }, { "capability", 4097 }, { "isOnline", true },
+        { "homeId", homeId } })) }, homeId);
     struct Case {
         const char* name;
         std::int64_t role;
+        const char* gwId;
+        JVRouteOrigin origin;
+        bool handled;
         bool opens;
     };
-    const Case cases[] = { { "the owner", 2, true }, { "an administrator", 1, true }, { "a member", 0, false } };
+    const Case cases[] = {
+        { "the owner", 2, "jvgateway1", JVRouteOrigin::App, true, true },
+        { "an administrator", 1, "jvgateway1", JVRouteOrigin::App, true, true },
+        { "a member", 0, "jvgateway1", JVRouteOrigin::App, true, false },
+        { "an outside link", 2, "jvgateway1", JVRouteOrigin::External, false, false },
+        { "a gateway of no home of ours", 2, "strangergw9", JVRouteOrigin::App, false, false },
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         JVHomeCacheService::sharedInstance()->updateHomesList(
             { JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", homeId }, { "name", "Flat" }, { "role", c.role } })) });
         JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(homeId);
         settle();
-        ASSERT_TRUE(JVModule::routeService()->openRoute(JVActivatorModuleImpl::kSubDeviceSearchRoute,
-            Value::dict({ { "gwId", "jvgateway1" } }), JVRouteOrigin::App));
+        EXPECT_EQ(JVModule::routeService()->openRoute(JVActivatorModuleImpl::kSubDeviceSearchRoute,
+                      Value::dict({ { "gwId", c.gwId } }), c.origin),
+            c.handled);
         settle();
         auto page = std::dynamic_pointer_cast<JVActivatorSubDeviceRadarVC>(nav->topViewController());
         EXPECT_EQ(page != nullptr, c.opens);
         if (page)
-            EXPECT_EQ(page->activatorConfig().gwDevId, "jvgateway1");
-        else
-            EXPECT_TRUE(shows(jv_localized("jv_member_not_operate"))) << UITestDriver::viewDump();
+            EXPECT_EQ(page->activatorConfig().gwDevId, c.gwId);
+        EXPECT_EQ(shows(jv_localized("jv_member_not_operate")), c.handled && !c.opens) << UITestDriver::viewDump();
         if (page)
             page->searchStop(true);
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);

@@ -429,7 +429,7 @@ TEST_F(MediaPluginsTest, AnUploadTheStorageRefusesIsAFailure)
     signIn("uid-refused");
     writePicture("photo.png", { 20, 20 });
     // The signing call hands out an address whose signature the storage refuses (403).
-    cloud->registerApi("jarvo.m.storage.upload.sign", CloudApiEntry { { "2.0" }, true, [](CloudCallContext& call) {
+    cloud->replaceApi("jarvo.m.storage.upload.sign", CloudApiEntry { { "2.0" }, true, [](CloudCallContext& call) {
         std::string url = call.cloud.storageUploadUrl("feedback/x.png", "image", call.now + 600) + "0";
         return CloudReply::ok(Value::dict({ { "url", url }, { "headers", Value::dict({ { "Content-Type", "image" } }) } }));
     } });

@@ -20,6 +20,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
+#include "modulekit/JVModuleRouteManager.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudStore.h"
@@ -76,11 +77,14 @@ class WebPages : public NSObject, public JVModuleRouteRegisterProtocol {
     JV_CLASS(WebPages, NSObject)
 public:
     static inline std::vector<std::string> opened;
+    // Whose rights each page was opened with ("app" or "external").
+    static inline std::vector<std::string> origins;
     std::optional<std::vector<std::string>> registModuleRoutes() override { return std::vector<std::string> { "jarvoweb" }; }
     std::optional<bool> handleRouteWithScheme(const std::optional<std::string>&, const std::string&, const std::string&,
         const Value& params) override
     {
         opened.push_back(params["url"].stringValue());
+        origins.push_back(params[JVModuleRouteManager::kRouteOriginKey].stringValue());
         return true;
     }
 };
@@ -93,6 +97,7 @@ protected:
         if (HasFatalFailure())
             return;
         WebPages::opened.clear();
+        WebPages::origins.clear();
         // The brand's app key and numeric id travel with every partner address.
         auto folder = dir / "services-bundle";
         std::filesystem::create_directories(folder);
@@ -180,6 +185,11 @@ TEST_F(Services, TheCloudsServicesShowInTheirBoardsAndOpenTheirPartnersPages)
     ServiceEvents::recorded.clear();
     ASSERT_TRUE(tap("Camera cloud storage"));
     EXPECT_EQ(WebPages::opened.size(), 3u);
+    // A service's address is the cloud's: the board's pages open as links
+    // from outside, as the partner grid's do, never with the app's rights.
+    ASSERT_EQ(WebPages::origins.size(), 3u);
+    EXPECT_EQ(WebPages::origins[0], JVModuleRouteManager::kRouteOriginExternal);
+    EXPECT_EQ(WebPages::origins[2], JVModuleRouteManager::kRouteOriginExternal);
     EXPECT_EQ(ServiceEvents::recorded, std::vector<std::string> { JVCollectionBoardView::kCloudStorageEvent });
     settle(1);
     ServiceEvents::recorded.clear();

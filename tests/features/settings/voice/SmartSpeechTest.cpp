@@ -212,7 +212,7 @@ TEST_F(SmartSpeech, CommandRepliesTable)
         EXPECT_EQ(heard->steps, c.steps);
     }
     // A reply that is not a dictionary reaches nobody.
-    cloud->registerApi("jarvo.ai.speech.appHelper.dm", CloudApiEntry { { "1.0" }, true, [](CloudCallContext&) {
+    cloud->replaceApi("jarvo.ai.speech.appHelper.dm", CloudApiEntry { { "1.0" }, true, [](CloudCallContext&) {
         return CloudReply::ok(Value::array({ "not", "a", "reply" }));
     } });
     heard->steps.clear();

@@ -8,21 +8,29 @@
 
 #include "platform/foundation/PeerActivity.h"
 #include "platform/net/JVAsyncUdpSocket.h"
+#include "sdk/base/core/JVCoreCrypto.h"
 #include "sdk/camera/framework/JVLinkClient.h"
+#include "sdk/camera/framework/link/JVLinkHandshake.h"
 #include "tests/support/ClockWaits.h"
 
 namespace {
 
-enum class Spoof { BeforeChallenge, BeforeAccept, FromAnotherAddress };
+enum class Spoof { BeforeChallenge, BeforeAccept, FromAnotherAddress, BadChallenge };
 
 // Carries the client's datagrams to camsim's UDP port and back, and sends
 // the client one Refuse of its own: from the address the client sent to
 // (a host that also forges its source), or from another one.
 class SpoofingRelay : public JVAsyncUdpSocketDelegate, public std::enable_shared_from_this<SpoofingRelay> {
 public:
-    static std::shared_ptr<SpoofingRelay> start(std::uint16_t cameraPort, Spoof spoof)
+    // `holdSeconds`: the camera's answers reach the client that long (on
+    // the platform clock) after its first packet, as from a slow camera.
+    // `cameraSilent`: the camera answers nothing, so nothing is awaited.
+    static std::shared_ptr<SpoofingRelay> start(std::uint16_t cameraPort, Spoof spoof, double holdSeconds = 0,
+        bool cameraSilent = false)
     {
         auto relay = std::shared_ptr<SpoofingRelay>(new SpoofingRelay(cameraPort, spoof));
+        relay->m_holdSeconds = holdSeconds;
+        relay->m_cameraSilent = cameraSilent;
         for (auto* socket : { &relay->m_front, &relay->m_back, &relay->m_stranger }) {
             *socket = JVAsyncUdpSocket::create(relay, DispatchQueue::main());
             EXPECT_TRUE((*socket)->bindToPort(0) && (*socket)->beginReceiving());
@@ -31,6 +39,8 @@ public:
     }
     ~SpoofingRelay() override
     {
+        if (m_holdTimer)
+            m_holdTimer->invalidate();
         for (auto& socket : { m_front, m_back, m_stranger }) {
             socket->setDelegate({});
             socket->closeAfterSending();
@@ -49,6 +59,12 @@ public:
         std::uint16_t port) override
     {
         if (&socket == m_back.get()) {
+            // camsim answered: what is left runs on the platform clock.
+            m_answerDue.reset();
+            if (Clock::current().monotonicNow() < m_releaseAt) {
+                m_held.push_back(data);
+                return;
+            }
             m_front->sendData(data, m_clientHost, m_clientPort);
             return;
         }
@@ -56,17 +72,32 @@ public:
             return;
         m_clientHost = host;
         m_clientPort = port;
+        if (m_holdSeconds > 0 && !m_holdTimer) {
+            m_releaseAt = Clock::current().monotonicNow() + m_holdSeconds;
+            std::weak_ptr<SpoofingRelay> weak = weak_from_this();
+            m_holdTimer = NSTimer::scheduledTimer(m_holdSeconds, false, DispatchQueue::main(), [weak] {
+                if (auto self = weak.lock())
+                    for (const Bytes& held : std::exchange(self->m_held, {}))
+                        self->m_front->sendData(held, self->m_clientHost, self->m_clientPort);
+            });
+        }
         auto packet = JVLinkPacket::parse(data);
         if (packet && !m_spoofed && packet->type == (m_spoof == Spoof::BeforeAccept ? JVLinkPacket::Type::Proof : JVLinkPacket::Type::Hello)) {
             m_spoofed = true;
-            JVLinkPacket refuse { JVLinkPacket::Type::Refuse, packet->session, 0,
+            JVLinkPacket forged { JVLinkPacket::Type::Refuse, packet->session, 0,
                 JVLinkRefusal { JVLinkCode::kBusy, "busy" }.encode() };
-            (m_spoof == Spoof::FromAnotherAddress ? m_stranger : m_front)->sendData(refuse.encode(), host, port);
+            if (m_spoof == Spoof::BadChallenge) {
+                // A Challenge keyed by no credential the client holds.
+                JVLinkChallenge challenge { JVLinkKeyPair::generate().publicKey, JVCoreCrypto::randomBytes(16),
+                    JVCoreCrypto::randomBytes(32) };
+                forged = JVLinkPacket { JVLinkPacket::Type::Challenge, packet->session, 0, challenge.encode() };
+            }
+            (m_spoof == Spoof::FromAnotherAddress ? m_stranger : m_front)->sendData(forged.encode(), host, port);
         }
-        // Until the client speaks again, what camsim makes of this is under
-        // way: the test's clock waits for it.
+        // Until camsim answers (or the client speaks again), what camsim
+        // makes of this is under way: the test's clock waits for it.
         m_answerDue.reset();
-        if (!m_released)
+        if (!m_released && !m_cameraSilent)
             m_answerDue.emplace(PeerLink::Lan);
         m_back->sendData(data, "127.0.0.1", m_cameraPort);
     }
@@ -83,6 +114,11 @@ private:
     std::string m_clientHost;
     std::uint16_t m_clientPort { 0 };
     std::optional<PeerActivity::Hold> m_answerDue;
+    double m_holdSeconds { 0 };
+    bool m_cameraSilent { false };
+    double m_releaseAt { 0 };
+    std::shared_ptr<NSTimer> m_holdTimer;
+    std::vector<Bytes> m_held;
     std::shared_ptr<JVAsyncUdpSocket> m_front, m_back, m_stranger;
 };
 
@@ -118,19 +154,27 @@ TEST_F(CameraLinkTest, ARefuseFromAnyoneButTheCameraLeavesTheConnectStanding)
     struct Case {
         const char* what;
         Spoof spoof;
+        double cameraAnswersAfter;
     };
     const Case cases[] = {
-        { "a Refuse ahead of the camera's Challenge", Spoof::BeforeChallenge },
-        { "a Refuse ahead of the camera's Accept", Spoof::BeforeAccept },
-        { "a Refuse from another address", Spoof::FromAnotherAddress },
+        { "a Refuse ahead of the camera's Challenge", Spoof::BeforeChallenge, 0 },
+        { "a Refuse ahead of the camera's Accept", Spoof::BeforeAccept, 0 },
+        { "a Refuse from another address", Spoof::FromAnotherAddress, 0 },
+        // The camera's answers take longer than the grace: a Refuse said
+        // once is a stranger's, not the camera's word.
+        { "a Refuse ahead of a slow camera's Challenge", Spoof::BeforeChallenge, 2.5 * JVLinkClient::kRefuseGraceSeconds },
+        { "a bad Challenge ahead of the camera's own", Spoof::BadChallenge, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto relay = SpoofingRelay::start(udpPort, c.spoof);
+        auto relay = SpoofingRelay::start(udpPort, c.spoof, c.cameraAnswersAfter);
         auto result = connectOnMain(*clock, { JVLinkCandidate::Kind::Udp, "127.0.0.1", relay->port() }, "JVCS-000001", "pw-std",
             relay.get());
         EXPECT_TRUE(relay->spoofed());
         EXPECT_EQ(result.code, JVLinkCode::kOk);
+        // The Bye reached camsim: the next case finds the camera free.
+        EXPECT_TRUE(NSRunLoop::runUntil(
+            [] { return s_camsim->control("cam_std", Value::dict())["sessions"].intValue() == 0; }, 30));
     }
 }
 
@@ -159,4 +203,20 @@ TEST_F(CameraLinkTest, TheCamerasOwnRefuseEndsTheConnectWithinItsGrace)
         // connect's deadline, which it must end far short of.
         EXPECT_LT(result.took, JVLinkClient::kConnectSeconds / 2) << "long before the connect's deadline";
     }
+}
+
+// A camera that does not answer at all leaves a connect timed out, whatever
+// a stranger sent meanwhile: a bad Challenge said once is no wrong password.
+TEST_F(CameraLinkTest, AStrangersBadChallengeToASilentCameraIsATimeOutNotAWrongPassword)
+{
+    auto clock = ManualClock::install(1797796800);
+    auto udpPort = std::uint16_t(s_camsim->cameraPorts("cam_std")["udp"].intValue());
+    ASSERT_FALSE(s_camsim->control("cam_std", Value::dict({ { "disconnect", true } })).isNil());
+    auto relay = SpoofingRelay::start(udpPort, Spoof::BadChallenge, 0, true);
+    auto result = connectOnMain(*clock, { JVLinkCandidate::Kind::Udp, "127.0.0.1", relay->port() }, "JVCS-000001", "pw-std",
+        relay.get());
+    ASSERT_FALSE(s_camsim->control("cam_std", Value::dict({ { "reconnect", true } })).isNil());
+    EXPECT_TRUE(relay->spoofed());
+    EXPECT_EQ(result.code, JVLinkCode::kTimeout);
+    EXPECT_GE(result.took, JVLinkClient::kConnectSeconds);
 }

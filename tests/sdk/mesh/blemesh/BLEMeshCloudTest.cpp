@@ -176,7 +176,7 @@ TEST_F(BLEMeshCloud, ProductNamesAndABatchAnswerThatIsNoList)
     ASSERT_TRUE(name.value);
     EXPECT_EQ(name.value->stringValue(), "Mesh light");
 
-    cloud->registerApi("jarvo.m.device.sig.mesh.node.alloc.batch", CloudApiEntry { { "1.0" }, true, [](CloudCallContext&) {
+    cloud->replaceApi("jarvo.m.device.sig.mesh.node.alloc.batch", CloudApiEntry { { "1.0" }, true, [](CloudCallContext&) {
         return CloudReply::ok(Value::dict({ { "nodes", 3 } }));
     } });
     auto batch = waitFor<Value>([&](auto done, auto failed) { mesh->getMultiNodeAddressFromServerWithNumber(2, done, failed); });

@@ -398,3 +398,32 @@ TEST_F(CloudFaceCalls, TheServiceStateFollowsTheBoughtPeriodForMembersOnly)
     EXPECT_EQ(call("jarvo.m.ipc.serve.status.get", "1.0", status)["errorCode"].stringValue(), "DEVICE_NOT_EXIST");
     EXPECT_EQ(call("jarvo.customer.serve.type.instance.served.get", "1.0", instance)["errorCode"].stringValue(), "DEVICE_NOT_EXIST");
 }
+
+// A picture waits in the intake queue with the home its camera was in when
+// it came: a camera handed to another home meanwhile (a sale, a removal
+// and a new pairing) never files the old home's visitors in the new one.
+TEST_F(CloudFaceCalls, AWaitingPictureIsFiledInTheHomeItCameFromOrNowhere)
+{
+    Bytes door = CamSimVisitors::doorPicture(CamSimVisitors::all()[0], 320, 180, 0);
+    auto stays = cloud.faces().jobFor(kCamera, kMorning, door);
+    ASSERT_TRUE(stays);
+    EXPECT_EQ(stays->homeId, homeId);
+    auto seen = cloud.faces().intakeJob(*stays);
+    ASSERT_TRUE(seen) << seen.error().description();
+    EXPECT_EQ(seen->size(), 1u);
+
+    auto waits = cloud.faces().jobFor(kCamera, kMorning + 60, CamSimVisitors::doorPicture(CamSimVisitors::all()[1], 320, 180, 0));
+    ASSERT_TRUE(waits);
+    std::int64_t buyers = *cloud.store().createHome(CloudHome { .ownerUid = uid, .name = "Buyer's flat" });
+    auto camera = *cloud.store().device(kCamera);
+    camera.homeId = buyers;
+    ASSERT_TRUE(cloud.store().updateDevice(camera));
+    EXPECT_FALSE(cloud.faces().intakeJob(*waits));
+    EXPECT_EQ(cloud.faces().unconfirmed(buyers).count(), 0u);
+    EXPECT_EQ(cloud.faces().unconfirmed(homeId).count(), 1u) << "only the picture handled before the move";
+
+    // A camera in no home has nothing queued.
+    ASSERT_TRUE(cloud.store().removeDevice(kCamera));
+    EXPECT_FALSE(cloud.faces().jobFor(kCamera, kMorning, door));
+    EXPECT_FALSE(cloud.faces().offer(kCamera, kMorning, door));
+}
