@@ -329,8 +329,8 @@ TEST(DeviceDetailInfoLinesTest, LinesFollowTheAnswerAndTheKindOfDevice)
         const char* out;
     };
     for (auto [in, out] : { Signal { "-60", "-60dBm" }, Signal { "0", "0dBm" }, Signal { "1", "1%" }, Signal { "98", "98%" },
-             Signal { "99", "" }, Signal { "", "" } })
-        EXPECT_EQ(JVDeviceInfoViewController::signalText(in), out);
+             Signal { "99", "" }, Signal { "", "" }, Signal { "weak", "" }, Signal { "-60x", "" }, Signal { "5 ", "" } })
+        EXPECT_EQ(JVDeviceInfoViewController::signalText(in), out) << in;
 }
 
 namespace {
