@@ -13,6 +13,7 @@
 #include "features/family/ui/JVMapViewController.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/sdk/NSErrorJVSDK.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
@@ -118,12 +119,20 @@ void JVFamilySettingViewController::requestViewData()
             self->m_roomListCount = outcome.roomCount;
         if (outcome.members) {
             self->m_memberList = *outcome.members;
+            // A user the refreshed list no longer names keeps no old rights.
+            self->m_currentMemberInfo.reset();
             std::string uid = JarvoSmartUser::sharedInstance()->uid();
             for (const auto& member : self->m_memberList)
                 if (member.uid == uid && (member.homeId == self->m_homeId || member.homeId == 0)) {
                     self->m_currentMemberInfo = member;
                     break;
                 }
+        }
+        // The cloud no longer knows this user in the home: removed meanwhile.
+        if (!outcome.members && outcome.error && outcome.error->domain() == JVSDKErrorDomain
+            && outcome.error->code() == JVSDKErrorNotExists) {
+            self->m_memberList.clear();
+            self->m_currentMemberInfo.reset();
         }
         if (outcome.error) {
             auto nav = self->navigationController();

@@ -199,6 +199,29 @@ TEST_F(FamilyScreensCloudTest, AMemberOnlyLooksAndLeaves)
     EXPECT_EQ(JVSLKVOperator::longLongValueForKey(JVFamilyNotifications::kDefaultHomeRemove).intValue(), homeId);
 }
 
+// An administrator removed while the page is open loses its rows on the
+// next refresh instead of keeping them until the page closes.
+TEST_F(FamilyScreensCloudTest, AnAdministratorRemovedMeanwhileLosesTheirRowsOnTheNextRefresh)
+{
+    signInAs(admin, "admin-uid");
+    loadHomes();
+    auto page = openSettings();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->isAdmin());
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("familyset_memberadd"));
+
+    ASSERT_TRUE(store().removeMember(homeId, "admin-uid"));
+    std::size_t fetches = cloud->receivedCount("jarvo.m.group.member.get");
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    nav->popViewControllerAnimated(false);
+    ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.group.member.get") > fetches && !page->isAdmin(); }));
+    settle();
+    EXPECT_EQ(page->ownRole(), 0);
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("familyset_memberadd"));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("familyset_list")) << "the cloud shows this user no member";
+}
+
 TEST_F(FamilyScreensCloudTest, ANewHomeTakesItsNameAndTickedRooms)
 {
     ASSERT_TRUE(open("jvsh_family_add"));
