@@ -241,15 +241,15 @@ std::shared_ptr<UIView> JVBleMeshGroupHandleViewController::tableView_viewForHea
 std::shared_ptr<UITableViewCell> JVBleMeshGroupHandleViewController::tableView_cellForRowAtIndexPath(
     UITableView& table, const NSIndexPath& path)
 {
-    return m_chooser.cell(table, path, "mesh_local_",
-        std::static_pointer_cast<JVAddGroupDeviceCellDelegate>(sharedFromThis<JVBleMeshGroupHandleViewController>()));
+    return m_chooser.cell(table, path, "mesh_local_");
 }
 
-void JVBleMeshGroupHandleViewController::didSelectCell_checked(JVAddGroupDeviceCell& cell, bool)
+void JVBleMeshGroupHandleViewController::tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& path)
 {
+    table.deselectRowAtIndexPath_animated(path, true);
     if (isBusy() || querying())
         return;
-    if (!m_chooser.tap(cell.tag()))
+    if (!m_chooser.tap(JVMeshNodeChooser::tagOf(path)))
         return;
     refreshConfirm();
     tableView()->reloadData();

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "features/group/mesh/JVBleMeshAddGroupDeviceCell.h"
 #include "features/group/mesh/JVMeshGroupRun.h"
 #include "features/group/mesh/JVMeshNodeChooser.h"
-#include "features/group/standard/JVAddGroupDeviceCell.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "uikit/base/JXBaseTableViewController.h"
 
@@ -36,7 +36,7 @@ class NSTimer;
 class JVBleMeshEditProcessView;
 class UILabel;
 
-class JVBleMeshGroupHandleViewController : public JXBaseTableViewController, public JVAddGroupDeviceCellDelegate {
+class JVBleMeshGroupHandleViewController : public JXBaseTableViewController {
     JV_CLASS(JVBleMeshGroupHandleViewController, JXBaseTableViewController)
 public:
     static constexpr std::uint64_t kMeshNode = 6;
@@ -59,7 +59,8 @@ public:
     void viewWillDisappear(bool animated) override;
     void syncFinish();
     void confirmAction(JVNavigationBarItem& item);
-    void didSelectCell_checked(JVAddGroupDeviceCell& cell, bool checked) override;
+    // A row tapped moves its node to the other list (an offline one stays).
+    void tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& path) override;
 
     bool showPullToRefresh() override { return false; }
     bool showInfinite() override { return false; }
@@ -67,7 +68,7 @@ public:
     long numberOfSectionsInTableView(UITableView&) override { return 2; }
     long tableView_numberOfRowsInSection(UITableView&, long section) override;
     std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& table, const NSIndexPath& path) override;
-    std::optional<double> tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath&) override { return 108.0; }
+    std::optional<double> tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath&) override { return JVBleMeshAddGroupDeviceCell::kHeight; }
     std::shared_ptr<UIView> tableView_viewForHeaderInSection(UITableView& table, long section) override;
     std::optional<double> tableView_heightForHeaderInSection(UITableView&, long) override { return 36.0; }
 

@@ -134,15 +134,15 @@ std::shared_ptr<UIView> JVMeshAddGroupPage::tableView_viewForHeaderInSection(UIT
 std::shared_ptr<UITableViewCell> JVMeshAddGroupPage::tableView_cellForRowAtIndexPath(
     UITableView& table, const NSIndexPath& path)
 {
-    return m_chooser.cell(table, path, "mesh_device_",
-        std::static_pointer_cast<JVAddGroupDeviceCellDelegate>(sharedFromThis<JVMeshAddGroupPage>()));
+    return m_chooser.cell(table, path, "mesh_device_");
 }
 
-void JVMeshAddGroupPage::didSelectCell_checked(JVAddGroupDeviceCell& cell, bool)
+void JVMeshAddGroupPage::tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& path)
 {
+    table.deselectRowAtIndexPath_animated(path, true);
     if (m_busy)
         return;
-    if (!m_chooser.tap(cell.tag()))
+    if (!m_chooser.tap(JVMeshNodeChooser::tagOf(path)))
         return;
     refreshConfirm();
     tableView()->reloadData();

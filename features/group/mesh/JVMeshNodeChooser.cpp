@@ -1,5 +1,7 @@
 #include "features/group/mesh/JVMeshNodeChooser.h"
 
+#include "features/group/mesh/JVBleMeshAddGroupDeviceCell.h"
+
 #include <algorithm>
 
 #include "features/group/mesh/JVMeshGroupAnswers.h"
@@ -73,18 +75,24 @@ void JVMeshNodeChooser::settle(const std::vector<std::string>& candidates)
 }
 
 std::shared_ptr<UITableViewCell> JVMeshNodeChooser::cell(UITableView& table, const NSIndexPath& path,
-    const std::string& accessibilityPrefix, const std::shared_ptr<JVAddGroupDeviceCellDelegate>& delegate) const
+    const std::string& accessibilityPrefix) const
 {
-    auto cell = std::dynamic_pointer_cast<JVAddGroupDeviceCell>(
-        table.dequeueReusableCellWithIdentifier_forIndexPath(JVAddGroupDeviceCell::kIdentifier, path));
+    auto cell = std::dynamic_pointer_cast<JVBleMeshAddGroupDeviceCell>(
+        table.dequeueReusableCellWithIdentifier_forIndexPath(JVBleMeshAddGroupDeviceCell::kIdentifier, path));
     const auto& list = path.section() == 0 ? m_members : m_others;
     if (!cell || path.row() < 0 || std::size_t(path.row()) >= list.size())
         return cell;
-    cell->setTag(int(path.section() * kSectionInTag + path.row()));
+    cell->setTag(tagOf(path));
     cell->setAccessibilityIdentifier(accessibilityPrefix + std::to_string(path.section()) + "_" + std::to_string(path.row()));
-    cell->setDelegate(delegate);
-    cell->setItem(entryFor(list[std::size_t(path.row())], path.section() == 0));
+    const std::string& devId = list[std::size_t(path.row())];
+    auto device = chooser_deviceModel(devId);
+    cell->setItem(entryFor(devId, path.section() == 0), device && device->isMeshBleOnline());
     return cell;
+}
+
+int JVMeshNodeChooser::tagOf(const NSIndexPath& path)
+{
+    return int(path.section() * kSectionInTag + path.row());
 }
 
 bool JVMeshNodeChooser::tap(int tag)
