@@ -9,8 +9,12 @@
 #include "features/devicedetail/share/JVDeviceShareModuleImpl.h"
 #include "features/devicedetail/share/JVDeviceShareScreens.h"
 #include "features/devicedetail/ui/JVDeviceDetailEvents.h"
+#include "features/panel/JVGroupHandleProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
+#include "modulekit/JVModuleRouteBlueprint.h"
+#include "modulekit/JVModuleRouteRegisterProtocol.h"
+#include "uikit/table/JVTableView.h"
 
 namespace {
 
@@ -79,6 +83,128 @@ TEST_F(DeviceDetailScreensTest, SettingsOfADeviceAGroupAndASharedDevice)
     ASSERT_TRUE(arrived([&] { return !page()->serviceModel()->sharedBy().empty(); }));
     settle();
     EXPECT_TRUE(matches("settings_shared_device"));
+}
+
+namespace {
+
+// The routes and group editors the page opens, by name.
+class DetailOpened : public NSObject, public JVModuleRouteRegisterProtocol, public JVGroupHandleProtocol {
+    JV_CLASS(DetailOpened, NSObject)
+public:
+    static std::vector<std::string>& opened()
+    {
+        static std::vector<std::string> names;
+        return names;
+    }
+    std::optional<bool> handleRouteWithScheme(const std::optional<std::string>&, const std::string& host, const std::string&,
+        const Value& params) override
+    {
+        std::string id = params["devId"].isString() ? params["devId"].stringValue() : params["groupId"].stringValue();
+        opened().push_back(host + (id.empty() ? "" : ":" + id));
+        return true;
+    }
+    void presentGroupWithQueryData(const Value&, bool nav) override { opened().push_back(nav ? "group" : "group?"); }
+    void presentMeshGroupWithQueryData(const Value&, bool nav) override { opened().push_back(nav ? "mesh" : "mesh?"); }
+    void presentZigbeeGroupWithQueryData(const Value&, bool nav) override { opened().push_back(nav ? "zigbee" : "zigbee?"); }
+    void presentSIGMeshGroupWithQueryData(const Value&, bool nav) override { opened().push_back(nav ? "sigmesh" : "sigmesh?"); }
+};
+JV_REGISTER_CLASS(DetailOpened);
+
+} // namespace
+
+// Which share route and which group editor a row opens follows the kind of
+// device or group the page is for.
+TEST_F(DeviceDetailScreensTest, TheShareAndGroupRowsOpenWhatTheKindOfDeviceAsks)
+{
+    // The share module gives its routes to the recorder for the test.
+    auto recorder = std::make_shared<DetailOpened>();
+    const char* routes[] = { "JumpShareHous", "jv_single_device_share", "jv_single_group_share" };
+    for (const char* route : routes) {
+        JVModule::routeService()->unregistRoute(route);
+        JVModule::routeService()->registRoute(route, recorder);
+    }
+    JVModule::registService(DetailOpened::kClassName, JVGroupHandleProtocol::kProtocolName);
+    struct Unregister {
+        const char* const* names;
+        std::shared_ptr<NSObject> module;
+        ~Unregister()
+        {
+            for (int i = 0; i < 3; ++i) {
+                JVModule::routeService()->unregistRoute(names[i]);
+                JVModule::routeService()->registRoute(names[i], module);
+            }
+            JVModule::moduleService()->unregistServiceOfProtocol(JVGroupHandleProtocol::kProtocolName);
+        }
+    } unregister { routes, shareModule };
+    namespace Id = JVDeviceDetailItemId;
+    auto select = [&](int itemId) {
+        DetailOpened::opened().clear();
+        JVDeviceDetailItem item;
+        item.itemId = itemId;
+        page()->didSelectItem(item);
+        settle();
+        return DetailOpened::opened();
+    };
+    using Opened = std::vector<std::string>;
+
+    openSettings(Value::dict({ { "devId", kLamp } }));
+    ASSERT_TRUE(page());
+    std::uint64_t deviceType = page()->device()->deviceType();
+    struct DeviceCase {
+        std::uint64_t type;
+        const char* share;
+        const char* editor;
+    };
+    for (const DeviceCase& c : { DeviceCase { 0, "jv_single_device_share", "group" }, DeviceCase { 6, "JumpShareHous", "mesh" },
+             DeviceCase { 12, "JumpShareHous", "sigmesh" }, DeviceCase { 5, "JumpShareHous", "zigbee" },
+             DeviceCase { 10, "JumpShareHous", "zigbee" }, DeviceCase { 3, "JumpShareHous", "group" } }) {
+        SCOPED_TRACE(c.type);
+        page()->device()->setDeviceType(c.type);
+        std::string share = c.share;
+        if (c.type == 0)
+            share += std::string(":") + kLamp;
+        EXPECT_EQ(select(Id::kShare), Opened { share });
+        EXPECT_EQ(select(Id::kCreateGroup), Opened { c.editor });
+    }
+    page()->device()->setDeviceType(deviceType);
+
+    nav->popToRootViewControllerAnimated(false);
+    std::string groupId = makeGroup("Lights");
+    loadAs(owner, "owner-uid");
+    openSettings(Value::dict({ { "groupId", groupId } }));
+    ASSERT_TRUE(page() && page()->group());
+    std::uint64_t groupType = page()->group()->type();
+    struct GroupCase {
+        std::uint64_t type;
+        const char* editor;
+    };
+    for (const GroupCase& c : { GroupCase { 0, "group" }, GroupCase { 1, "mesh" }, GroupCase { 2, "zigbee" } }) {
+        SCOPED_TRACE(c.type);
+        page()->group()->setType(c.type);
+        EXPECT_EQ(select(Id::kShare), Opened { "jv_single_group_share:" + groupId });
+        EXPECT_EQ(select(Id::kGroupDevices), Opened { c.editor });
+    }
+    page()->group()->setType(groupType);
+}
+
+// The header row's section has no header; the other sections' headers
+// scroll away with their rows: the top inset follows the first 44 points.
+TEST_F(DeviceDetailScreensTest, SectionHeadersScrollAwayAndTheHeaderRowHasNone)
+{
+    openSettings(Value::dict({ { "devId", kLamp } }));
+    auto table = page()->tableView();
+    ASSERT_GT(table->numberOfSections(), 1);
+    EXPECT_LT(table->rectForHeaderInSection(0).size.height, 1.0);
+    EXPECT_DOUBLE_EQ(table->rectForHeaderInSection(1).size.height, 44);
+    EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)).size.height, 81);
+    struct Case {
+        double offset, inset;
+    };
+    for (const Case& c : { Case { 0, 0 }, Case { 30, -30 }, Case { 44, -44 }, Case { 120, -44 }, Case { -20, -44 }, Case { 10, -10 } }) {
+        SCOPED_TRACE(c.offset);
+        table->setContentOffset(CGPoint { 0, c.offset });
+        EXPECT_DOUBLE_EQ(table->contentInset().top, c.inset);
+    }
 }
 
 TEST_F(DeviceDetailScreensTest, InformationAndEditPages)
