@@ -5,6 +5,8 @@
 // shares.
 #include "tests/features/devicedetail/DeviceDetailScreenFixture.h"
 
+#include "features/devicedetail/network/JXDeviceDetailDetectingCell.h"
+#include "features/devicedetail/network/JXDeviceDetailNetworkHeaderView.h"
 #include "features/devicedetail/network/JXDeviceDetailNetworkViewController.h"
 #include "features/devicedetail/share/JVDeviceShareModuleImpl.h"
 #include "features/devicedetail/share/JVDeviceShareScreens.h"
@@ -14,6 +16,12 @@
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
+#include "platform/uikit/controls/UIActivityIndicatorView.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/layer/CAGradientLayer.h"
+#include "platform/uikit/layer/CALayer.h"
 #include "uikit/table/JVTableView.h"
 
 namespace {
@@ -235,12 +243,48 @@ TEST_F(DeviceDetailScreensTest, NetworkCheckRunningAndDone)
     ASSERT_TRUE(arrived([&] { return check->serviceModel()->detectingTarget() == JXDeviceDetailNetworkServiceModel::Connection; }));
     settle(0.1);
     EXPECT_TRUE(matches("network_check_running"));
+    // The header under the bar: the turning ring over the Wi-Fi picture on green.
+    auto header = check->headerView();
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->frame().size.height, JV_ScreenSafeTop() + 335);
+    EXPECT_EQ(check->tableView()->frame(), check->view()->bounds()) << "the table fills the screen";
+    EXPECT_EQ(header->headerState(), 0);
+    for (const auto& shown : { std::static_pointer_cast<UIView>(header->tipLabel()), std::static_pointer_cast<UIView>(header->wifiImageView()),
+             std::static_pointer_cast<UIView>(header->rotateImageView()), std::static_pointer_cast<UIView>(header->detectingLabel()) })
+        EXPECT_FALSE(shown->isHidden());
+    EXPECT_TRUE(header->retryButton()->isHidden());
+    EXPECT_TRUE(header->rotateImageView()->layer()->animationForKey(JXDeviceDetailNetworkHeaderView::kRotationKey));
+    ASSERT_EQ(header->gradientLayer()->colors().size(), 2u);
+    EXPECT_TRUE(header->gradientLayer()->colors()[0]->isEqual(*JV_HexColor(0x00CC99)));
+    // The running step spins; the ones after it wait, faded.
+    auto step = [](int i) {
+        return std::dynamic_pointer_cast<JXDeviceDetailDetectingCell>(
+            UITestDriver::findViewWithAccessibilityIdentifier("network_step_" + std::to_string(i)));
+    };
+    ASSERT_TRUE(step(0) && step(2));
+    EXPECT_FALSE(step(0)->indicator()->isHidden());
+    EXPECT_TRUE(step(0)->indicator()->isAnimating());
+    EXPECT_TRUE(step(0)->doneIcon()->isHidden());
+    EXPECT_TRUE(step(2)->indicator()->isHidden() && step(2)->doneIcon()->isHidden());
+    ASSERT_TRUE(until([&] { return check->serviceModel()->detectingTarget() == JXDeviceDetailNetworkServiceModel::Signal; }));
+    settle(0.1);
+    ASSERT_TRUE(step(0) && step(1));
+    EXPECT_FALSE(step(0)->doneIcon()->isHidden()) << "the step behind shows it is done";
+    EXPECT_FALSE(step(1)->indicator()->isHidden());
     // No broker here: the signal query cannot go out, and the lamp stays silent.
     ASSERT_TRUE(until([&] { return check->serviceModel()->detectingTarget() == JXDeviceDetailNetworkServiceModel::Finished
                                 && !check->serviceModel()->facts().empty(); }));
     settle();
     EXPECT_EQ(check->serviceModel()->stateForHeader(), JXDeviceDetailNetworkServiceModel::Verdict::Silent);
     EXPECT_TRUE(matches("network_check_done"));
+    // A verdict other than good: orange, its icon and the retry button.
+    EXPECT_EQ(header->headerState(), 2);
+    EXPECT_FALSE(header->resultIconView()->isHidden());
+    EXPECT_TRUE(header->wifiImageView()->isHidden());
+    EXPECT_TRUE(header->gradientLayer()->colors()[1]->isEqual(*JV_HexColor(0xFF972E)));
+    ASSERT_TRUE(UITestDriver::tapView(*header->retryButton()));
+    EXPECT_EQ(check->serviceModel()->detectingTarget(), JXDeviceDetailNetworkServiceModel::Connection) << "a retry starts at once";
+    EXPECT_EQ(header->headerState(), 0);
 }
 
 TEST_F(DeviceDetailScreensTest, ShareListAddFormAndReceivedShares)
