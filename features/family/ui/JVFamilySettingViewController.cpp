@@ -6,6 +6,7 @@
 #include "features/family/biz/JVFamilySettingLoader.h"
 #include "features/family/ui/JVAddMemberViewController.h"
 #include "features/family/ui/JVFamilyMemberInfoViewController.h"
+#include "features/family/ui/JVFamilyModuleConfigProtocol.h"
 #include "features/family/ui/JVFamilyNameAlert.h"
 #include "features/family/ui/JVFamilyOwnershipViewController.h"
 #include "features/family/ui/JVFamilyScreens.h"
@@ -154,6 +155,21 @@ bool JVFamilySettingViewController::isAdmin() const
     return m_currentMemberInfo && (ownRole() == JVSmartFamilyBiz::kOwner || ownRole() == JVSmartFamilyBiz::kAdmin);
 }
 
+bool JVFamilySettingViewController::canShowAddMemberCell() const
+{
+    auto config = JVModule::serviceOfProtocol<JVFamilyModuleConfigProtocol>();
+    if (config && config->hideAddFamilyMemberElement().value_or(false))
+        return false;
+    return isAdmin();
+}
+
+bool JVFamilySettingViewController::canShowRemoveFamilyCell() const
+{
+    auto config = JVModule::serviceOfProtocol<JVFamilyModuleConfigProtocol>();
+    auto hidden = config ? config->hideRemoveFamilyElement() : std::nullopt;
+    return !hidden.value_or(false);
+}
+
 std::vector<JarvoSmartHomeMemberModel> JVFamilySettingViewController::memberAndAdminList() const
 {
     std::vector<JarvoSmartHomeMemberModel> list;
@@ -202,6 +218,11 @@ void JVFamilySettingViewController::loadData()
                     if (auto self = weak.lock())
                         self->showMemberInfo(member);
                 });
+        // The add-member row ends the members.
+        if (canShowAddMemberCell())
+            m.cell("add").height(56).accessibilityIdentifier("familyset_memberadd")
+                .customData(Value::dict({ { "title", jv_localized("add_member") }, { "showLine", true } }))
+                .selectBlock(on(&JVFamilySettingViewController::addMember));
 
         if (ownRole() == JVSmartFamilyBiz::kOwner && !memberAndAdminList().empty()) {
             m.section("tranfer").headerHeight(24);
@@ -210,14 +231,7 @@ void JVFamilySettingViewController::loadData()
                     { "showArrow", true }, { "showLine", false } }))
                 .selectBlock(on(&JVFamilySettingViewController::showOwnershipView));
         }
-        // Below the hand-over, which keeps its place on the first screen.
-        if (admin) {
-            m.section("memberadd").headerHeight(24);
-            m.cell("add").height(56).accessibilityIdentifier("familyset_memberadd")
-                .customData(Value::dict({ { "title", jv_localized("add_member") }, { "showLine", false } }))
-                .selectBlock(on(&JVFamilySettingViewController::addMember));
-        }
-        if (m_currentMemberInfo) {
+        if (m_currentMemberInfo && canShowRemoveFamilyCell()) {
             m.section("bottom").headerHeight(24);
             m.cell("bottom").height(56).accessibilityIdentifier("familyset_remove")
                 .customData(Value::dict({ { "title",

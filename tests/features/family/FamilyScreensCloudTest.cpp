@@ -12,6 +12,7 @@
 #include "features/family/room/JVSHRoomManagementViewController.h"
 #include "features/family/room/JVSHRoomSettingViewController.h"
 #include "features/family/ui/JVAddFamilyViewController.h"
+#include "features/family/ui/JVFamilyModuleConfigProtocol.h"
 #include "features/family/ui/JVFamilyOwnershipViewController.h"
 #include "features/family/ui/JVFamilySettingViewController.h"
 #include "features/family/ui/JVHouseManagementViewController.h"
@@ -34,6 +35,18 @@ public:
     void event(const std::string& eventId, const Value& attributes) override { events.emplace_back(eventId, attributes); }
 };
 JV_REGISTER_CLASS(FamilyRecordedEvents);
+
+// A brand's choice of what the home screens hide; nullopt answers as a
+// service that does not answer that question.
+class FamilyHiddenElements : public NSObject, public JVFamilyModuleConfigProtocol {
+    JV_CLASS(FamilyHiddenElements, NSObject)
+public:
+    static inline std::optional<bool> addFamily, addMember, removeFamily;
+    std::optional<bool> hideAddFamilyElement() override { return addFamily; }
+    std::optional<bool> hideAddFamilyMemberElement() override { return addMember; }
+    std::optional<bool> hideRemoveFamilyElement() override { return removeFamily; }
+};
+JV_REGISTER_CLASS(FamilyHiddenElements);
 
 class FamilyScreensCloudTest : public FamilyScreenFixture {
 protected:
@@ -116,7 +129,7 @@ TEST_F(FamilyScreensCloudTest, TheOwnerRenamesAndHandsTheHomeOver)
     auto page = openSettings();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->roomListCount(), 2);
-    for (const char* text : { "Flat", "2 rooms", "Mia", "Ada", "Cy", "Owner", "Administrator", "Transfer home ownership" })
+    for (const char* text : { "Flat", "2 rooms", "Mia", "Ada", "Cy", "Owner", "Administrator", "Add member" })
         EXPECT_TRUE(shows(text)) << text;
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "settings_owner"));
 
@@ -132,8 +145,10 @@ TEST_F(FamilyScreensCloudTest, TheOwnerRenamesAndHandsTheHomeOver)
     ASSERT_TRUE(arrived([&] { return shows("Loft"); }));
     settle();
 
-    // Hand-over: the sheet offers the members who joined.
+    // Hand-over, below the members: the sheet offers the members who joined.
     FamilyRecordedEvents::events.clear();
+    page->tableView()->setContentOffset(CGPoint { 0, 400 });
+    settle();
     ASSERT_TRUE(tapId("familyset_transfer"));
     EXPECT_EQ(FamilyRecordedEvents::events,
         (std::vector { memberEvent(JV_EVENT_FAMILY_TRANSFER_FAMILY_OWNER, homeId, 0) })) << "the owner's own record has id 0";
@@ -220,6 +235,95 @@ TEST_F(FamilyScreensCloudTest, AnAdministratorRemovedMeanwhileLosesTheirRowsOnTh
     EXPECT_EQ(page->ownRole(), 0);
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("familyset_memberadd"));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("familyset_list")) << "the cloud shows this user no member";
+}
+
+// The add-home row shows unless a brand's service says to hide it; the
+// home the cloud made for a new account, untouched, opens the add-home
+// page to complete it.
+TEST_F(FamilyScreensCloudTest, TheHomeListHidesAddingAtTheBrandsWordAndCompletesTheUntouchedHome)
+{
+    CloudHome fresh;
+    fresh.ownerUid = "owner-uid";
+    fresh.name = jv_localized("jv_home_default_home_name");
+    std::int64_t freshId = *cloud->store().createHome(fresh);
+    loadHomes();
+    struct Unregister {
+        ~Unregister() { JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVFamilyModuleConfigProtocol::kProtocolName); }
+    } unregister;
+    struct Case {
+        const char* name;
+        bool registered;
+        std::optional<bool> hide;
+        bool shown;
+    };
+    for (const Case& c : { Case { "no service", false, std::nullopt, true }, Case { "a service that does not answer", true, std::nullopt, true },
+             Case { "a service that keeps it", true, false, true }, Case { "a service that hides it", true, true, false } }) {
+        SCOPED_TRACE(c.name);
+        JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVFamilyModuleConfigProtocol::kProtocolName);
+        if (c.registered)
+            JVModule::registService(FamilyHiddenElements::kClassName, JVFamilyModuleConfigProtocol::kProtocolName);
+        FamilyHiddenElements::addFamily = c.hide;
+        auto list = openList();
+        ASSERT_TRUE(list);
+        EXPECT_EQ(static_cast<bool>(UITestDriver::findViewWithAccessibilityIdentifier("family_add")), c.shown);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+
+    auto list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(tap(jv_localized("jv_home_default_home_name")));
+    settle();
+    auto add = top<JVAddFamilyViewController>();
+    ASSERT_TRUE(add) << "the untouched home opens the add-home page, not its settings";
+    EXPECT_EQ(add->homeId(), freshId);
+}
+
+// The add-member row ends the members' section; a brand's service may hide
+// it, or the bottom row.
+TEST_F(FamilyScreensCloudTest, TheAddMemberRowEndsTheMembersAndABrandMayHideItOrTheBottomRow)
+{
+    struct Unregister {
+        ~Unregister() { JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVFamilyModuleConfigProtocol::kProtocolName); }
+    } unregister;
+    auto page = openSettings();
+    ASSERT_TRUE(page);
+    auto indexOf = [&](const char* identifier) -> std::optional<NSIndexPath> {
+        auto cell = std::dynamic_pointer_cast<UITableViewCell>(UITestDriver::findViewWithAccessibilityIdentifier(identifier));
+        if (!cell) {
+            for (UIView* v = UITestDriver::findViewWithAccessibilityIdentifier(identifier).get(); v && !cell; v = v->superviewPointer())
+                if (auto* c = dynamic_cast<UITableViewCell*>(v))
+                    return page->tableView()->indexPathForCell(*c);
+            return std::nullopt;
+        }
+        return page->tableView()->indexPathForCell(*cell);
+    };
+    auto add = indexOf("familyset_memberadd");
+    ASSERT_TRUE(add);
+    EXPECT_EQ(add->section(), 1) << "in the members' section";
+    EXPECT_EQ(add->row(), long(page->memberList().size())) << "after the last member";
+    EXPECT_LT(add->section(), indexOf("familyset_transfer")->section()) << "above the hand-over";
+
+    JVModule::registService(FamilyHiddenElements::kClassName, JVFamilyModuleConfigProtocol::kProtocolName);
+    struct Case {
+        std::optional<bool> addMember, removeFamily;
+        bool addShown, removeShown;
+    };
+    for (const Case& c : { Case { std::nullopt, std::nullopt, true, true }, Case { true, std::nullopt, false, true },
+             Case { false, true, true, false }, Case { true, true, false, false } }) {
+        FamilyHiddenElements::addMember = c.addMember;
+        FamilyHiddenElements::removeFamily = c.removeFamily;
+        page->loadData();
+        settle();
+        EXPECT_EQ(page->canShowAddMemberCell(), c.addShown);
+        EXPECT_EQ(page->canShowRemoveFamilyCell(), c.removeShown);
+        EXPECT_EQ(static_cast<bool>(UITestDriver::findViewWithAccessibilityIdentifier("familyset_memberadd")), c.addShown);
+        page->tableView()->setContentOffset(CGPoint { 0, 400 });
+        settle();
+        EXPECT_EQ(static_cast<bool>(UITestDriver::findViewWithAccessibilityIdentifier("familyset_remove")), c.removeShown);
+        page->tableView()->setContentOffset(CGPoint { 0, 0 });
+        settle();
+    }
 }
 
 TEST_F(FamilyScreensCloudTest, ANewHomeTakesItsNameAndTickedRooms)
