@@ -452,6 +452,53 @@ TEST_F(FamilyScreensCloudTest, RoomsAreOrderedAddedAndFilled)
     NSRunLoop::runUntilIdle();
 }
 
+// In edit mode a room is deleted at once and the screen stays editing;
+// going back with a moved row asks, and "not save" puts the order back
+// without sending it.
+TEST_F(FamilyScreensCloudTest, EditingDeletesAtOnceAndBackWithoutSavingRestoresTheOrder)
+{
+    CloudHomeStore(cloud->store()).createRoom(homeId, "Study");
+    ASSERT_TRUE(open("jvsh_room_manage", Value::dict({ { "homeId", homeId } })));
+    auto list = top<JVSHRoomManagementViewController>();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(arrived([&] { return shows("Kitchen") && shows("Bedroom") && shows("Study"); }));
+    settle();
+    auto order = [&] {
+        std::vector<std::string> names;
+        auto rooms = list->tableView()->manager()->sectionAtIndex(0);
+        for (const auto& item : rooms ? rooms->items() : std::vector<std::shared_ptr<JVTableViewCellItem>> {})
+            names.push_back(item->customData()["name"].stringValue());
+        return names;
+    };
+    const auto before = order();
+    ASSERT_EQ(before.size(), 3u);
+
+    ASSERT_TRUE(tapId("room_edit"));
+    ASSERT_TRUE(list->isEditingRooms());
+    auto table = list->tableView();
+    const auto last = NSIndexPath::indexPathForRow_inSection(2, 0);
+    table->dataSource()->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete, last);
+    ASSERT_TRUE(arrived([&] { return store().roomsOf(homeId).size() == 2; }));
+    settle();
+    EXPECT_EQ(order().size(), 2u) << "the row goes";
+    EXPECT_TRUE(list->isEditingRooms()) << "still editing";
+
+    // A drag's drop, as the table reports it.
+    table->dataSource()->tableView_moveRowAtIndexPath_toIndexPath(*table, NSIndexPath::indexPathForRow_inSection(1, 0),
+        NSIndexPath::indexPathForRow_inSection(0, 0));
+    EXPECT_NE(order(), (std::vector<std::string>(before.begin(), before.begin() + 2)));
+    const std::size_t sorts = cloud->receivedCount("jarvo.m.room.sort");
+    jv_naviBackItemAction(*list, nullptr);
+    settle();
+    ASSERT_TRUE(tapId("room_order_backnotsave"));
+    settle();
+    EXPECT_FALSE(list->isEditingRooms());
+    EXPECT_EQ(order(), (std::vector<std::string>(before.begin(), before.begin() + 2))) << "the dragged order is dropped";
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.room.sort"), sorts) << "nothing sent";
+    EXPECT_EQ(top<JVSHRoomManagementViewController>(), list) << "the screen stays";
+    EXPECT_TRUE(shows(jv_localized("edit")));
+}
+
 TEST_F(FamilyScreensCloudTest, AMemberSeesRoomsWithoutEditing)
 {
     signInAs(member, "member-uid");
