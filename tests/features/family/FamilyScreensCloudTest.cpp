@@ -19,6 +19,7 @@
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleServiceManager.h"
+#include "platform/uikit/controls/UITextField.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "sdk/device/Objects/JarvoSmartHomeManager.h"
 #include "uikit/table/JVTableView.h"
@@ -497,6 +498,63 @@ TEST_F(FamilyScreensCloudTest, EditingDeletesAtOnceAndBackWithoutSavingRestoresT
     EXPECT_EQ(cloud->receivedCount("jarvo.m.room.sort"), sorts) << "nothing sent";
     EXPECT_EQ(top<JVSHRoomManagementViewController>(), list) << "the screen stays";
     EXPECT_TRUE(shows(jv_localized("edit")));
+}
+
+// A device taken in from another room says it will leave that one, in
+// orange; back with such a change asks, and not saving changes nothing;
+// a change undone asks nothing. The room's name is renamed in place.
+TEST_F(FamilyScreensCloudTest, ARoomsSettingsWarnOfAMoveRemindOnLeavingAndRename)
+{
+    auto openBedroom = [&] {
+        EXPECT_TRUE(open("jvsh_room_setting", Value::dict({ { "homeId", homeId }, { "roomId", bedroom } })));
+        settle();
+        return top<JVSHRoomSettingViewController>();
+    };
+    auto room = openBedroom();
+    ASSERT_TRUE(room);
+    auto plugIn = [&](int section) -> std::shared_ptr<JVTableViewCellItem> {
+        auto items = room->tableView()->manager()->sectionAtIndex(section);
+        for (const auto& item : items ? items->items() : std::vector<std::shared_ptr<JVTableViewCellItem>> {})
+            if (item->customData()["id"].stringValue() == kPlug)
+                return item;
+        return nullptr;
+    };
+    auto plug = plugIn(2);
+    ASSERT_TRUE(plug) << "the kitchen's plug is offered";
+    EXPECT_EQ(plug->customData()["subTitle"].stringValue(), "Kitchen");
+    room->moveRow(plug);
+    plug = plugIn(1);
+    ASSERT_TRUE(plug);
+    std::string warning = jv_localized("jv_will_remove");
+    warning.replace(warning.find("%@"), 2, "Kitchen");
+    EXPECT_EQ(plug->customData()["subTitle"].stringValue(), warning);
+    EXPECT_EQ(plug->customData()["subTitleColor"].intValue(), 0xFF4800);
+    EXPECT_TRUE(room->hasChanges());
+
+    // Taken out again: as it was, so leaving asks nothing.
+    room->moveRow(plug);
+    EXPECT_FALSE(room->hasChanges());
+    room->moveRow(plugIn(2));
+    ASSERT_TRUE(room->hasChanges());
+    const std::size_t saves = cloud->receivedCount("jarvo.m.device.relations.selected.save");
+    jv_naviBackItemAction(*room, nullptr);
+    settle();
+    ASSERT_TRUE(tapId("roomset_backnotsave"));
+    ASSERT_TRUE(until([&] { return top<JVSHRoomSettingViewController>() == nullptr; })) << "closed without saving";
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.relations.selected.save"), saves);
+    EXPECT_EQ((*store().room(kitchen))["devIds"].count(), 1u) << "the plug stays in the kitchen";
+
+    room = openBedroom();
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(tapId("roomset_name"));
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("roomset_name_field"));
+    ASSERT_TRUE(field);
+    field->setText("Guest room");
+    ASSERT_TRUE(tapSending("roomset_name_confirm", "jarvo.m.room.update"));
+    ASSERT_TRUE(arrived([&] { return (*store().room(bedroom))["name"].stringValue() == "Guest room"; }));
+    ASSERT_TRUE(arrived([&] { return shows("Guest room"); }));
+    jv_naviBackItemAction(*room, nullptr);
+    ASSERT_TRUE(until([&] { return top<JVSHRoomSettingViewController>() == nullptr; })) << "no change of devices: no question";
 }
 
 TEST_F(FamilyScreensCloudTest, AMemberSeesRoomsWithoutEditing)
