@@ -4,10 +4,10 @@
 
 #include "features/group/mesh/JVBleMeshGroupRoad.h"
 #include "features/group/mesh/JVBleMeshEditProcessView.h"
+#include "features/group/mesh/JVBleMeshGroupFailureView.h"
 #include "features/group/mesh/JVMeshGroupAnswers.h"
 #include "features/group/mesh/JVMeshGroupPageParts.h"
 #include "features/group/mesh/JVSIGMeshLocalGroupRoad.h"
-#include "features/group/standard/JVAddGroupResultView.h"
 #include "features/group/standard/JVGroupPageParts.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/helpers/NSObjectJVConvert.h"
@@ -297,14 +297,16 @@ void JVBleMeshGroupHandleViewController::runEnded(const JVMeshGroupRun::Outcome&
         dismiss();
         return;
     }
-    std::vector<JarvoSmartGroupDevListModel> removals, additions;
-    m_chooser.failureEntries(outcome.failures, additions, removals);
-    m_failureView = std::make_shared<JVAddGroupResultView>();
+    m_failureView = std::make_shared<JVBleMeshGroupFailureView>(view()->bounds());
+    m_failureView->showWithTitle_actList(jv_localized("jv_mesh_ble_group_list_failure"), m_chooser.failuresOf(outcome.failures));
+    view()->addSubview(m_failureView);
     std::weak_ptr<JVBleMeshGroupHandleViewController> weak = sharedFromThis<JVBleMeshGroupHandleViewController>();
-    m_failureView->showWithTitle(jv_localized("jv_mesh_ble_group_list_failure"), additions, removals, [weak] {
-        if (auto self = weak.lock())
+    m_failureView->closeBtn()->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock()) {
+            self->m_failureView->removeFromSuperview();
             self->dismiss();
-    });
+        }
+    }, UIControlEventTouchUpInside);
 }
 
 void JVBleMeshGroupHandleViewController::dismiss()

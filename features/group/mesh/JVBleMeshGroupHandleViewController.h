@@ -29,7 +29,7 @@
 #include "uikit/base/JXBaseTableViewController.h"
 
 class JarvoSmartDeviceModel;
-class JVAddGroupResultView;
+class JVBleMeshGroupFailureView;
 class JVBleMeshGroupRoad;
 class JVSIGMeshLocalGroupRoad;
 class NSTimer;
@@ -79,7 +79,7 @@ public:
     const std::vector<std::string>& unSelectDevices() const { return m_chooser.others(); }
     JVNavigationBarItemPtr confirmItem() const { return m_confirmItem; }
     std::shared_ptr<UILabel> progressLabel() const { return m_progressLabel; }
-    std::shared_ptr<JVAddGroupResultView> failureView() const { return m_failureView; }
+    std::shared_ptr<JVBleMeshGroupFailureView> failureView() const { return m_failureView; }
     std::shared_ptr<JVMeshGroupRun> run() const { return m_run; }
 
 private:
@@ -102,6 +102,6 @@ private:
     std::shared_ptr<NSTimer> m_syncTimer;
     std::shared_ptr<UILabel> m_tipsLabel, m_progressLabel;
     std::shared_ptr<JVBleMeshEditProcessView> m_progressView;
-    std::shared_ptr<JVAddGroupResultView> m_failureView;
+    std::shared_ptr<JVBleMeshGroupFailureView> m_failureView;
     JVNavigationBarItemPtr m_confirmItem;
 };

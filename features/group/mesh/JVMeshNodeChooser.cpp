@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "features/group/mesh/JVMeshGroupAnswers.h"
 #include "features/group/standard/JVGroupPageParts.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/lists/NSIndexPath.h"
@@ -118,23 +117,19 @@ std::vector<std::string> JVMeshNodeChooser::leaving() const { return chooser_wit
 
 std::vector<std::string> JVMeshNodeChooser::joining() const { return chooser_without(m_loadedOthers, m_others); }
 
-void JVMeshNodeChooser::failureEntries(const std::vector<JVMeshGroupRun::Failure>& failures,
-    std::vector<JarvoSmartGroupDevListModel>& additions, std::vector<JarvoSmartGroupDevListModel>& removals) const
+std::vector<JVBleMeshGroupFailure> JVMeshNodeChooser::failuresOf(const std::vector<JVMeshGroupRun::Failure>& failures) const
 {
+    std::vector<JVBleMeshGroupFailure> out;
     for (const auto& failure : failures) {
         auto entry = entryFor(failure.devId, false);
-        entry.name += " · " + failureText(failure.code);
-        (chooser_contains(m_loadedMembers, failure.devId) ? removals : additions).push_back(entry);
+        out.push_back({ failure.devId, entry.name, entry.iconUrl, failure.code });
     }
+    return out;
 }
 
 std::string JVMeshNodeChooser::failureText(int code)
 {
-    if (code == JVMeshGroupAnswers::kGroupTableFull)
-        return jv_localized("bluemesh_device_add_group_full");
-    if (code == JVMeshGroupAnswers::kNotRecorded)
-        return jv_localized("jv_mesh_ble_group_not_recorded");
-    return jv_localized("state_abnormal");
+    return JVBleMeshGroupFailureView::reasonFor(code);
 }
 
 JarvoSmartGroupDevListModel JVMeshNodeChooser::entryFor(const std::string& devId, bool checked)

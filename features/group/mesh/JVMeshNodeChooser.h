@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "features/group/mesh/JVBleMeshGroupFailureView.h"
 #include "features/group/mesh/JVMeshGroupRun.h"
 #include "sdk/device/Service/JVDeviceGroupService.h"
 
@@ -54,11 +55,8 @@ public:
     std::vector<std::string> joining() const;
     bool changed() const { return !leaving().empty() || !joining().empty(); }
 
-    // The failed nodes as the failure card lists them, each name followed by
-    // its failure's text: the removals, and the additions.
-    void failureEntries(const std::vector<JVMeshGroupRun::Failure>& failures,
-        std::vector<JarvoSmartGroupDevListModel>& additions, std::vector<JarvoSmartGroupDevListModel>& removals) const;
-
+    // The failed nodes as the failure summary lists them, in run order.
+    std::vector<JVBleMeshGroupFailure> failuresOf(const std::vector<JVMeshGroupRun::Failure>& failures) const;
     // The text a failure code is shown with.
     static std::string failureText(int code);
     // A node's row as the cell shows it, from the home's cache.
