@@ -119,20 +119,24 @@ void NotificationService::confirmAndCatchUp(const Value& payload)
                         self->endStrand();
                         return;
                     }
+                    // The content goes back when every post has landed, not
+                    // when the last one sent has: the process may end then.
                     auto left = std::make_shared<std::atomic<std::size_t>>(requests.size());
-                    auto centre = UNUserNotificationCenter::currentNotificationCenter();
-                    for (std::size_t i = 0; i < requests.size(); ++i) {
-                        bool last = i + 1 == requests.size();
-                        centre->addNotificationRequest(std::move(requests[i]),
-                            [weak, last, left](const std::optional<NSError>&) {
-                                auto self = weak.lock();
-                                if (!self)
-                                    return;
-                                if (last)
-                                    self->handleFinish();
-                                if (--*left == 0)
-                                    self->endStrand();
-                            });
+                    Poster post = self->m_poster;
+                    if (!post)
+                        post = [centre = UNUserNotificationCenter::currentNotificationCenter()](
+                                   UNNotificationRequest request, std::function<void(const std::optional<NSError>&)> done) {
+                            centre->addNotificationRequest(std::move(request), std::move(done));
+                        };
+                    for (auto& request : requests) {
+                        post(std::move(request), [weak, left](const std::optional<NSError>&) {
+                            if (--*left != 0)
+                                return;
+                            if (auto self = weak.lock()) {
+                                self->handleFinish();
+                                self->endStrand();
+                            }
+                        });
                     }
                 },
                 [weak](const NSError&) {

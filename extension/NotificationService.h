@@ -3,7 +3,8 @@
 // before it is shown. It removes earlier notifications of the same push
 // record, confirms the receipt to the cloud, fetches the pushes the signed-in
 // user missed and posts them with their time in front of the title, and
-// hands the push back unchanged, within kGuardSeconds.
+// hands the push back unchanged once every missed one is posted, within
+// kGuardSeconds.
 //
 //   auto service = NotificationService::make();
 //   service->didReceiveNotificationRequest(request, [](const UNNotificationContent& shown) { ... });
@@ -27,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/NSObject.h"
@@ -44,11 +46,16 @@ public:
     // their own.
     using Starter = std::function<void(NotificationService&)>;
 
+    // Posts one missed push; the default adds it to the current centre,
+    // whose completions may come in any order. Tests give their own.
+    using Poster = std::function<void(UNNotificationRequest, std::function<void(const std::optional<NSError>&)>)>;
+
     static std::shared_ptr<NotificationService> make(Starter starter = nullptr,
         std::shared_ptr<JVSmartPushConfirmProtocol> receipts = nullptr);
 
     void didReceiveNotificationRequest(const UNNotificationRequest& request, ContentHandler contentHandler);
     void serviceExtensionTimeWillExpire();
+    void setPoster(Poster poster) { m_poster = std::move(poster); }
 
     void initial();
     void removePushWithMsgId(const std::string& recordId);
@@ -70,6 +77,7 @@ private:
     void endStrand();
 
     Starter m_starter;
+    Poster m_poster;
     std::shared_ptr<JVSmartPushConfirmProtocol> m_receipts;
     std::mutex m_handlerLock;
     ContentHandler m_contentHandler;

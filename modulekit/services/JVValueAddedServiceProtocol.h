@@ -20,7 +20,7 @@ public:
     virtual void getThirdPartyInfoService(std::function<void(const Value& list)> success,
         std::function<void(const NSError&)> failure) = 0;
     // Asks the cloud whether the voice-assistant tip is due and shows it
-    // (once per user); the home screen calls it once its homes have loaded.
+    // (once per user); the home screen calls it after a change of home.
     virtual void checkIfNeedShowAlexaGuide() {}
     // Shows the voice-assistant guidance pop-up.
     virtual void showAlexaBindingGuidance() {}

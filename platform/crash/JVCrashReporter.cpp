@@ -61,6 +61,7 @@ struct CrashState {
     std::size_t moduleCount { 0 };
     UserSlot user[2] {};
     std::atomic<int> userSlot { 0 };
+    std::atomic<std::int64_t> exceptionKind { 0 };
     std::mutex userLock;
     struct sigaction previous[sizeof kSignals / sizeof kSignals[0]] {};
     std::terminate_handler previousTerminate { nullptr };
@@ -184,6 +185,8 @@ void writeUser(JVCrashWriter& w)
     w.key(slot.key[0] ? slot.key : "vc");
     w.string(slot.value);
     w.endObject();
+    w.key("excptionType");
+    w.number(state().exceptionKind.load(std::memory_order_acquire));
     w.endObject();
 }
 
@@ -497,6 +500,16 @@ void JVCrashReporter::setUserValue(const char* key, const std::string& value)
     copyText(s.user[next].key, sizeof s.user[next].key, key);
     copyText(s.user[next].value, sizeof s.user[next].value, value.c_str());
     s.userSlot.store(next, std::memory_order_release);
+}
+
+void JVCrashReporter::setExceptionKind(std::int64_t kind)
+{
+    state().exceptionKind.store(kind, std::memory_order_release);
+}
+
+std::int64_t JVCrashReporter::exceptionKind()
+{
+    return state().exceptionKind.load(std::memory_order_acquire);
 }
 
 void JVCrashReporter::setPointStackProvider(PointStack provider)

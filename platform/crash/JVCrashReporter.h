@@ -55,6 +55,10 @@ public:
 
     // The "user" section: {"system": {key: value}}; at most 255 bytes of text.
     static void setUserValue(const char* key, const std::string& value);
+    // The kind of what is being reported, written beside "system" as
+    // "excptionType" in every report (the analytics' exception kinds).
+    static void setExceptionKind(std::int64_t kind);
+    static std::int64_t exceptionKind();
     static void setPointStackProvider(PointStack provider);
 
     // Writes a report of an exception the program caught; never ends the

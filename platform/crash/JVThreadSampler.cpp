@@ -91,6 +91,10 @@ int JVThreadSampler::signalNumber() { return SIGRTMIN + 4; }
 
 std::vector<std::uintptr_t> JVThreadSampler::sample(pthread_t thread, std::size_t maxEntries)
 {
+    // A thread cannot stand still for its own walk: the stack would be the
+    // sampler's, not what the thread was doing.
+    if (pthread_equal(thread, pthread_self()))
+        return {};
     auto& s = sampleState();
     std::lock_guard lock(s.lock);
     if (!s.installed.exchange(true)) {

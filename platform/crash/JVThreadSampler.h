@@ -7,7 +7,8 @@
 //
 // The target pays one stack walk per sample; the caller waits for it, a
 // bounded number of turns, and gets an empty stack when the target did not
-// answer (a thread that blocks the signal, or one that is gone). A handler
+// answer (a thread that blocks the signal, or one that is gone) and for the
+// calling thread itself, which is never sampled. A handler
 // that runs after its sampler gave up writes into no later sample.
 //
 // Thread-safety: one sample at a time process-wide (a lock); any thread but

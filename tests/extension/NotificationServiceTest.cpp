@@ -127,6 +127,43 @@ TEST_F(NotificationServiceFlow, AConfirmedPushRemovesItsDuplicatesAndPostsTheMis
     EXPECT_EQ(run.shown->size(), 1u);
 }
 
+// Posts may land out of order: the content waits for all of them.
+TEST_F(NotificationServiceFlow, TheContentWaitsForEveryMissedPushToLandWhateverTheOrder)
+{
+    Value missedA = pushMessage("m1", "Door open");
+    Value missedB = pushMessage("m2", "Window open");
+    Value missedC = pushMessage("m3", "Gas");
+    Value arriving = pushMessage("m4", "Smoke");
+    using Done = std::function<void(const std::optional<NSError>&)>;
+    std::vector<std::pair<UNNotificationRequest, Done>> posting;
+    Run run { NotificationService::make([this](NotificationService&) { ++starts; }),
+        std::make_shared<std::vector<UNNotificationContent>>() };
+    run.service->setPoster([&](UNNotificationRequest request, Done done) {
+        posting.emplace_back(std::move(request), std::move(done));
+    });
+    run.service->didReceiveNotificationRequest(
+        UNNotificationRequest { "request-4", UNNotificationContent { "Smoke", "", "default", arriving } },
+        [shown = run.shown](const UNNotificationContent& content) { shown->push_back(content); });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return posting.size() == 3; }, 20));
+    NSRunLoop::runUntilIdle();
+
+    // The last one sent lands first, then one with an error.
+    posting[2].second(std::nullopt);
+    posting[0].second(NSError("UNErrorDomain", 1, "refused"));
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(run.shown->empty()) << "one post is still on its way";
+    EXPECT_FALSE(run.service->flowEnded());
+    posting[1].second(std::nullopt);
+    finish(run);
+    ASSERT_EQ(run.shown->size(), 1u);
+    EXPECT_EQ(run.shown->front().userInfo, arriving);
+    std::vector<std::string> posted;
+    for (const auto& [request, done] : posting)
+        posted.push_back(request.content.userInfo["pushRecordId"].stringValue());
+    EXPECT_EQ(posted, (std::vector<std::string> { missedA["pushRecordId"].stringValue(),
+                          missedB["pushRecordId"].stringValue(), missedC["pushRecordId"].stringValue() }));
+}
+
 TEST_F(NotificationServiceFlow, ACloudSlowerThanTheGuardStillCatchesUpAfterTheContentWasHanded)
 {
     Value missed = pushMessage("m1", "Door open");

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "features/devicedetail/network/JXDeviceDetailDetectingCell.h"
+#include "features/devicedetail/network/JXDeviceDetailNetworkHeaderView.h"
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -18,7 +21,6 @@ JV_REGISTER_CLASS(JXDeviceDetailNetworkViewController);
 namespace {
 
 using Verdict = JXDeviceDetailNetworkServiceModel::Verdict;
-constexpr double kHeaderHeight = 220;
 
 } // namespace
 
@@ -42,28 +44,34 @@ std::string JXDeviceDetailNetworkViewController::verdictKey(Verdict verdict)
 void JXDeviceDetailNetworkViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
-    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_device_network_title")));
-    m_header = std::make_shared<UIView>();
-    m_verdict = std::make_shared<UILabel>();
-    m_verdict->setFont(UIFont::boldSystemFontOfSize(18));
-    m_verdict->setTextColor(UIColor::whiteColor());
-    m_verdict->setTextAlignment(NSTextAlignment::Center);
-    m_verdict->setAccessibilityIdentifier("network_verdict");
-    m_retry = std::make_shared<UIButton>();
-    m_retry->setTitle(jv_localized("jv_device_network_detect_retry"), UIControlStateNormal);
-    m_retry->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    m_retry->setAccessibilityIdentifier("network_retry");
+    // A clear bar over the header's gradient, its items in white.
+    setJv_topBarBackgroundColor(*this, UIColor::clearColor());
+    setJv_topBarSeparatorAlpha(*this, 0);
+    auto title = JVNavigationBarItem::centerItem(jv_localized("jv_device_network_title"));
+    title->setNormalTintColor(UIColor::whiteColor());
+    setJv_topBarCenterItem(*this, title);
+    auto back = JVNavigationBarItem::backItem();
+    back->setNormalTintColor(UIColor::whiteColor());
+    setJv_topBarBackItem(*this, back);
+    setStatusBarStyle(UIStatusBarStyle::LightContent);
     std::weak_ptr<JXDeviceDetailNetworkViewController> weak = weakFromThis<JXDeviceDetailNetworkViewController>();
-    m_retry->addTarget([weak](UIControl&) {
+    // The table fills the screen; the header runs under the bar.
+    m_tableView = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Plain);
+    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_tableView->setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentBehavior::Never);
+    m_tableView->setBackgroundColor(JVTheme::themedColor(&JVTheme::app_bg_color, 0xF8F8F8));
+    m_tableView->jv_config_bundle([](JVTableViewMaker& m) {
+        m.cls("line", JVDeviceDetailItemCell::kClassName).cls("step", JXDeviceDetailDetectingCell::kClassName);
+    },
+        "JVDeviceDetail");
+    view()->addSubview(m_tableView);
+    m_header = std::make_shared<JXDeviceDetailNetworkHeaderView>(
+        CGRect::make(0, 0, JV_ScreenWidth(), JV_ScreenSafeTop() + JXDeviceDetailNetworkHeaderView::kHeightBelowSafeTop));
+    m_header->setRetry([weak] {
         if (auto self = weak.lock())
             self->retry();
-    }, UIControlEventTouchUpInside);
-    m_header->addSubview(m_verdict);
-    m_header->addSubview(m_retry);
-    view()->addSubview(m_header);
-    m_tableView = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Plain);
-    m_tableView->jv_config_bundle([](JVTableViewMaker& m) { m.cls("line", JVDeviceDetailItemCell::kClassName); }, "JVDeviceDetail");
-    view()->addSubview(m_tableView);
+    });
+    m_tableView->setTableHeaderView(m_header);
     m_model = std::make_shared<JXDeviceDetailNetworkServiceModel>();
     m_model->setDeviceId(m_devId);
     m_model->setDataDidChanged([weak] {
@@ -77,13 +85,7 @@ void JXDeviceDetailNetworkViewController::viewDidLoad()
 void JXDeviceDetailNetworkViewController::viewDidLayoutSubviews()
 {
     JXBaseViewController::viewDidLayoutSubviews();
-    CGRect bounds = view()->bounds();
-    double top = JV_NaviBarHeight();
-    m_header->setFrame({ 0, top, bounds.size.width, kHeaderHeight });
-    m_verdict->setFrame({ 16, 70, bounds.size.width - 32, 30 });
-    m_retry->setFrame({ (bounds.size.width - 110) / 2, kHeaderHeight - 65, 110, 30 });
-    double tableTop = top + kHeaderHeight;
-    m_tableView->setFrame({ 0, tableTop, bounds.size.width, std::max(0.0, bounds.size.height - tableTop) });
+    m_tableView->setFrame(view()->bounds());
 }
 
 void JXDeviceDetailNetworkViewController::retry()
@@ -94,18 +96,17 @@ void JXDeviceDetailNetworkViewController::retry()
 void JXDeviceDetailNetworkViewController::refresh()
 {
     const Verdict verdict = m_model->stateForHeader();
-    const bool bad = verdict != Verdict::Detecting && verdict != Verdict::Good;
-    m_header->setBackgroundColor(JV_HexColor(bad ? 0xFF972E : 0x21A876));
-    m_verdict->setText(jv_localized(verdictKey(verdict)));
-    m_retry->setHidden(verdict == Verdict::Detecting);
+    const int state = verdict == Verdict::Detecting ? 0 : verdict == Verdict::Good ? 1 : 2;
+    m_header->setResultText(state == 0 ? "" : jv_localized(verdictKey(verdict)));
+    m_header->updateHeaderState(state);
     auto steps = m_model->steps();
     m_tableView->jv_setup([&](JVTableViewMaker& m) {
         m.section("steps");
         for (std::size_t i = 0; i < steps.size(); ++i) {
-            static const char* marks[] = { "", "✓", "…" };
-            m.cell("line").height(50).accessibilityIdentifier("network_step_" + std::to_string(i))
-                .customData(Value::dict({ { "name", jv_localized(steps[i].titleKey) }, { "detail", marks[steps[i].state] },
-                    { "hideArrow", true } }));
+            const std::string title = jv_localized(steps[i].titleKey);
+            m.cell("step").height(JXDeviceDetailDetectingCell::heightForTitle(title))
+                .accessibilityIdentifier("network_step_" + std::to_string(i))
+                .customData(Value::dict({ { "title", title }, { "state", steps[i].state } }));
         }
         m.section("results");
         if (m_model->detectingTarget() != JXDeviceDetailNetworkServiceModel::Finished)

@@ -14,8 +14,7 @@
 #include "uikit/base/JXBaseViewController.h"
 
 class JVTableView;
-class UILabel;
-class UIButton;
+class JXDeviceDetailNetworkHeaderView;
 
 class JXDeviceDetailNetworkViewController : public JXBaseViewController {
     JV_CLASS(JXDeviceDetailNetworkViewController, JXBaseViewController)
@@ -25,6 +24,8 @@ public:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
     std::shared_ptr<JXDeviceDetailNetworkServiceModel> serviceModel() const { return m_model; }
+    std::shared_ptr<JXDeviceDetailNetworkHeaderView> headerView() const { return m_header; }
+    std::shared_ptr<JVTableView> tableView() const { return m_tableView; }
     void retry();
     // The header's text for a verdict.
     static std::string verdictKey(JXDeviceDetailNetworkServiceModel::Verdict verdict);
@@ -35,7 +36,5 @@ private:
     std::string m_devId;
     std::shared_ptr<JXDeviceDetailNetworkServiceModel> m_model;
     std::shared_ptr<JVTableView> m_tableView;
-    std::shared_ptr<UIView> m_header;
-    std::shared_ptr<UILabel> m_verdict;
-    std::shared_ptr<UIButton> m_retry;
+    std::shared_ptr<JXDeviceDetailNetworkHeaderView> m_header;
 };

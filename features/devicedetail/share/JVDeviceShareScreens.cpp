@@ -8,6 +8,7 @@
 #include "features/devicedetail/share/cells/JVDeviceReciveDeviceCell.h"
 #include "features/devicedetail/share/cells/JVDeviceReviceHeaderCell.h"
 #include "features/devicedetail/share/cells/JVDeviceSingleUserCell.h"
+#include "features/devicedetail/share/JVSHShareRemarkViewController.h"
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
@@ -17,6 +18,7 @@
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "modulekit/theme/JVTheme.h"
+#include "platform/uikit/controllers/UIAlertController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UITextField.h"
@@ -24,6 +26,7 @@
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Objects/JarvoSmartHomeDeviceShare.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIViewJVEmptyView.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertAction.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -411,16 +414,28 @@ void JVSHReceiveShareViewController::viewWillAppear(bool animated)
     loadSharers();
 }
 
+std::optional<std::string> JVSHReceiveShareViewController::titleForEmptyView()
+{
+    return jv_localized("personal_device_no_share");
+}
+
 void JVSHReceiveShareViewController::loadSharers()
 {
     std::weak_ptr<JVSHReceiveShareViewController> weak = weakFromThis<JVSHReceiveShareViewController>();
     share()->getReceiveMemberListWithSuccess(
         [weak](const std::vector<JarvoSmartShareMemberModel>& sharers) {
-            if (auto self = weak.lock()) {
-                self->m_sharers = sharers;
-                self->m_loaded = true;
-                self->reload();
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->m_loaded = true;
+            // An empty answer shows the empty view over the rows as they were.
+            if (sharers.empty()) {
+                jv_showEmptyView(*self->view(), false);
+                return;
             }
+            jv_hideEmptyView(*self->view(), false);
+            self->m_sharers = sharers;
+            self->reload();
         },
         [weak](const NSError& e) {
             if (auto self = weak.lock())
@@ -433,11 +448,13 @@ void JVSHReceiveShareViewController::reload()
 {
     std::weak_ptr<JVSHReceiveShareViewController> weak = weakFromThis<JVSHReceiveShareViewController>();
     tableView()->jv_setup([&](JVTableViewMaker& m) {
-        m.section("sharers").headerHeight(m_sharers.empty() ? 44 : 16).headerTitle(m_sharers.empty() ? jv_localized("jv_share_nothing_received") : "");
+        m.section("default").headerHeight(50).headerTitle(jv_localized("personal_device_receive_share_note"));
         for (std::size_t i = 0; i < m_sharers.size(); ++i) {
             const auto sharer = m_sharers[i];
             m.cell("item").height(56).accessibilityIdentifier("received_" + std::to_string(i))
                 .customData(Value::dict({ { "name", nameOf(sharer) }, { "detail", sharer.userName } }))
+                .isEditable(true).canDeteleNotEdit(true).editStyle(2 /* the builder's delete */)
+                .deleteTitle(jv_localized("jv_delete"))
                 .selectBlock([weak, id = sharer.memberId](const auto&) {
                     auto self = weak.lock();
                     auto nav = self ? self->navigationController() : nullptr;
@@ -446,6 +463,10 @@ void JVSHReceiveShareViewController::reload()
                     auto detail = std::make_shared<JVSHReceiveShareDetailViewController>();
                     detail->setMemberId(id);
                     nav->pushViewController(detail, true);
+                })
+                .deleteBlock([weak, sharer](const auto&) {
+                    if (auto self = weak.lock())
+                        self->removeSharer(sharer);
                 });
         }
     });
@@ -453,26 +474,34 @@ void JVSHReceiveShareViewController::reload()
 
 void JVSHReceiveShareViewController::removeSharer(const JarvoSmartShareMemberModel& sharer)
 {
+    auto alert = UIAlertController::alertControllerWithTitle(std::string(), jv_localized("jv_delete_share_pop"),
+        UIAlertControllerStyle::Alert);
+    alert->addAction(UIAlertAction::actionWithTitle(jv_localized("cancel"), UIAlertActionStyle::Cancel, nullptr));
+    // The confirm holds the page until the call is made.
+    auto self = sharedFromThis<JVSHReceiveShareViewController>();
+    alert->addAction(UIAlertAction::actionWithTitle(jv_localized("jv_alert_confirm"), UIAlertActionStyle::Destructive,
+        [self, sharer](UIAlertAction&) { self->confirmRemoval(sharer); }));
+    if (auto top = JV_TopViewController())
+        top->presentViewController(alert, true);
+}
+
+void JVSHReceiveShareViewController::confirmRemoval(const JarvoSmartShareMemberModel& sharer)
+{
     std::weak_ptr<JVSHReceiveShareViewController> weak = weakFromThis<JVSHReceiveShareViewController>();
-    confirm("jv_share_confirm_stop", [weak, sharer] {
-        auto self = weak.lock();
-        if (!self || self->m_removing)
-            return;
-        self->m_removing = true;
-        self->share()->removeReceiveShareMemberWithMemberId(sharer.memberId,
-            [weak, id = sharer.memberId] {
-                if (auto self = weak.lock()) {
-                    self->m_removing = false;
-                    std::erase_if(self->m_sharers, [id](const auto& s) { return s.memberId == id; });
-                    self->reload();
-                }
-            },
-            [weak](const NSError& e) {
-                if (auto self = weak.lock())
-                    self->m_removing = false;
-                JXProgressUtils::showError(e);
-            });
-    });
+    share()->removeReceiveShareMemberWithMemberId(sharer.memberId,
+        [weak, id = sharer.memberId] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            // The row of this sharer now, wherever earlier removals left it.
+            auto at = std::find_if(self->m_sharers.begin(), self->m_sharers.end(), [id](const auto& s) { return s.memberId == id; });
+            if (at == self->m_sharers.end())
+                return;
+            auto row = NSIndexPath::indexPathForRow_inSection(long(at - self->m_sharers.begin()), 0);
+            self->m_sharers.erase(at);
+            self->tableView()->jv_deleteRows({ row });
+        },
+        [](const NSError& e) { JXProgressUtils::showError(e); });
 }
 
 // ---- one sharer: its devices and my remark ---------------------------------
@@ -548,46 +577,23 @@ void JVSHReceiveShareDetailViewController::giveBack(const JarvoSmartShareDeviceM
 
 void JVSHReceiveShareDetailViewController::editRemark()
 {
-    std::string current = m_detail ? m_detail->remarkName : "";
-    auto field = std::make_shared<std::weak_ptr<JVAlertViewTextField>>();
-    auto alert = JVAlertView::initWithTextFieldAndTitle(jv_localized("jv_share_edit_alias"), "", 1,
-        [field, current](const std::shared_ptr<JVAlertViewTextField>& textField, std::size_t) {
-            *field = textField;
-            textField->setText(current);
-            textField->setAccessibilityIdentifier("received_remark_field");
-        },
-        {}, "", nullptr);
-    alert->addAlertAction(alertAction("cancel", "remark_cancel", false, [] {}));
-    std::weak_ptr<JVSHReceiveShareDetailViewController> weak = weakFromThis<JVSHReceiveShareDetailViewController>();
-    alert->addAlertAction(alertAction("Confirm", "remark_confirm", true, [weak, field] {
-        auto textField = field->lock();
-        if (auto self = weak.lock(); self && textField)
-            self->rename(JVSHAddShareUserViewController::trimmed(textField->text()));
-    }));
-    alert->show();
-}
-
-void JVSHReceiveShareDetailViewController::rename(const std::string& remark)
-{
-    if (m_busy)
+    auto nav = navigationController();
+    if (!nav)
         return;
-    m_busy = true;
+    auto page = std::make_shared<JVSHShareRemarkViewController>();
+    page->setRemarkType(JVSHShareRemarkViewController::kSharedWithMe);
+    page->setMemberId(m_memberId);
+    page->setRemarkName(m_detail ? m_detail->remarkName : "");
     std::weak_ptr<JVSHReceiveShareDetailViewController> weak = weakFromThis<JVSHReceiveShareDetailViewController>();
-    share()->renameReceiveShareMemberNameWithMemberId(m_memberId, remark,
-        [weak, remark] {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->m_busy = false;
-            if (self->m_detail)
-                self->m_detail->remarkName = remark;
-            self->reload();
-        },
-        [weak](const NSError& e) {
-            if (auto self = weak.lock())
-                self->m_busy = false;
-            JXProgressUtils::showError(e);
-        });
+    page->setSuccess([weak](const std::string& remark) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (self->m_detail)
+            self->m_detail->remarkName = remark;
+        self->reload();
+    });
+    nav->pushViewController(page, true);
 }
 
 // ---- why a device cannot be shared here ------------------------------------

@@ -119,24 +119,29 @@ private:
     bool m_inFlight { false };
 };
 
+// Read each time it shows; a swipe on a sharer's row offers to remove the
+// share with them, asked first; nobody sharing shows the empty view.
 class JVSHReceiveShareViewController : public JVShareTableScreen {
     JV_CLASS(JVSHReceiveShareViewController, JVShareTableScreen)
 public:
     void viewWillAppear(bool animated) override;
     void loadSharers();
+    // Asks, then removes the relation and its row.
     void removeSharer(const JarvoSmartShareMemberModel& sharer);
     const std::vector<JarvoSmartShareMemberModel>& sharers() const { return m_sharers; }
     bool loaded() const { return m_loaded; }
 
+    std::optional<std::string> titleForEmptyView() override;
+
 protected:
-    std::string titleKey() const override { return "jv_share_received"; }
+    std::string titleKey() const override { return "personal_device_receive_share_title"; }
 
 private:
     void reload();
+    void confirmRemoval(const JarvoSmartShareMemberModel& sharer);
 
     std::vector<JarvoSmartShareMemberModel> m_sharers;
     bool m_loaded { false };
-    bool m_removing { false };
 };
 
 class JVSHReceiveShareDetailViewController : public JVShareTableScreen {
@@ -146,12 +151,12 @@ public:
     void viewDidLoad() override;
     void loadDetail();
     void giveBack(const JarvoSmartShareDeviceModel& device);
+    // Opens the remark page; its save updates the header in place.
     void editRemark();
-    void rename(const std::string& remark);
     const std::optional<JarvoSmartReceiveMemberDetailModel>& detail() const { return m_detail; }
 
 protected:
-    std::string titleKey() const override { return "jv_share_beshared"; }
+    std::string titleKey() const override { return "user_share_detail"; }
 
 private:
     void reload();

@@ -4,10 +4,12 @@
 #include <charconv>
 
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
+#include "features/devicedetail/ui/JXDeviceRoomSelectionTableViewCell.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
@@ -28,6 +30,7 @@
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/UIViewJVEmptyView.h"
 #include "uikit/core/alert/JVAlertAction.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/core/alert/JVAlertViewTextField.h"
@@ -371,6 +374,7 @@ void JXDeviceRoomSelectionViewController::viewDidLoad()
     JXBaseViewController::viewDidLoad();
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_activator_dev_position")));
     auto save = JVNavigationBarItem::itemWithTitle(jv_localized("jv_smart_scene_save"));
+    save->setNormalTintColor(JVTheme::themedColor(&JVTheme::primary_button_bg_color, 0x1E6FFF));
     save->setAccessibilityIdentifier("room_save");
     save->setTarget(shared_from_this());
     save->setAction([](NSObject& self, JVNavigationBarItem&) { static_cast<JXDeviceRoomSelectionViewController&>(self).save(); });
@@ -386,9 +390,22 @@ void JXDeviceRoomSelectionViewController::viewDidLoad()
     else if (group && !device && group->roomId() > 0)
         m_selected = group->roomId();
     m_tableView = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Plain);
-    m_tableView->jv_config_bundle([](JVTableViewMaker& m) { m.cls("room", JVDeviceDetailItemCell::kClassName); }, "JVDeviceDetail");
+    m_tableView->setBackgroundColor(UIColor::clearColor());
+    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_tableView->jv_config_bundle(
+        [](JVTableViewMaker& m) { m.cls(JXDeviceRoomSelectionTableViewCell::kIdentifier, JXDeviceRoomSelectionTableViewCell::kClassName); },
+        "JVDeviceDetail");
     view()->addSubview(m_tableView);
+    if (m_rooms.empty())
+        jv_showEmptyView(*view(), true);
+    else
+        jv_hideEmptyView(*view(), true);
     reload();
+}
+
+std::optional<std::string> JXDeviceRoomSelectionViewController::titleForEmptyView()
+{
+    return jv_localized("room_list_empty");
 }
 
 void JXDeviceRoomSelectionViewController::viewDidLayoutSubviews()
@@ -403,12 +420,12 @@ void JXDeviceRoomSelectionViewController::reload()
 {
     std::weak_ptr<JXDeviceRoomSelectionViewController> weak = weakFromThis<JXDeviceRoomSelectionViewController>();
     m_tableView->jv_setup([&](JVTableViewMaker& m) {
-        m.section("rooms").headerTitle(m_rooms.empty() ? jv_localized("room_list_empty") : "");
+        m.section("rooms");
         for (std::size_t i = 0; i < m_rooms.size(); ++i) {
             const std::int64_t id = m_rooms[i]->roomId();
-            m.cell("room").height(56).accessibilityIdentifier("location_room_0_" + std::to_string(i))
-                .customData(Value::dict({ { "name", m_rooms[i]->name() }, { "detail", id == m_selected ? "✓" : "" },
-                    { "hideArrow", true } }))
+            m.cell(JXDeviceRoomSelectionTableViewCell::kIdentifier).height(56)
+                .accessibilityIdentifier("location_room_0_" + std::to_string(i))
+                .customData(Value::dict({ { "name", m_rooms[i]->name() }, { "selected", id == m_selected } }))
                 .selectBlock([weak, id](const auto&) {
                     if (auto self = weak.lock())
                         self->selectRoom(id);

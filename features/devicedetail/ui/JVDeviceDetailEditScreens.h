@@ -85,6 +85,7 @@ public:
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
+    std::optional<std::string> titleForEmptyView() override;
     void selectRoom(std::int64_t roomId);
     void save();
     std::int64_t selectedRoomId() const { return m_selected; }

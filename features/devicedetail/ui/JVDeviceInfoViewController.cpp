@@ -144,8 +144,9 @@ std::string JVDeviceInfoViewController::signalText(const std::string& signal)
         return "";
     long long n = 0;
     auto [end, ec] = std::from_chars(signal.data(), signal.data() + signal.size(), n);
-    if (ec != std::errc())
-        n = 0;
+    // A report that is not a whole number tells no strength.
+    if (ec != std::errc() || end != signal.data() + signal.size())
+        return "";
     if (n <= 0)
         return signal + "dBm";
     if (n <= 98)

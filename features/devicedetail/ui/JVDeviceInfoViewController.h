@@ -39,7 +39,7 @@ public:
     static std::vector<Line> linesFor(const std::string& devId, std::uint64_t deviceType, bool online, bool meshBleOnline,
         const std::string& recordTimezone, const Value& answer, bool camera = false);
     // The live signal line's value: dBm at or below 0, a percentage up to
-    // 98, none above.
+    // 98, none above or for a report that is not a whole number.
     static std::string signalText(const std::string& signal);
     // The lines after a signal report: the old signal line goes, the new
     // one (if any) comes last; an empty report changes nothing.

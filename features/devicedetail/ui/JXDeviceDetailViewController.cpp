@@ -22,6 +22,7 @@
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/table/JVTableView.h"
 #include "uikit/table/JVTableViewMaker.h"
+#include "uikit/table/JVTableViewSectionItem.h"
 
 JV_REGISTER_CLASS(JXDeviceDetailViewController);
 
@@ -50,10 +51,37 @@ bool JXDeviceDetailViewController::isZigbeeDevice() const
     return (m_device && m_device->deviceType() == 5) || (m_group && m_group->type() == 2);
 }
 
+namespace {
+
+// A plain table whose section headers scroll away with the rows instead of
+// sticking under the bar: for the first 44 points of scrolling the top
+// inset follows the offset, then stays at -44.
+class ScrollingHeadersTable : public JVTableView {
+public:
+    static constexpr double kHeaderHeight = 44;
+    ScrollingHeadersTable() : JVTableView(CGRect {}, UITableViewStyle::Plain) { }
+
+    void contentOffsetDidChange() override
+    {
+        JVTableView::contentOffsetDidChange();
+        const double y = contentOffset().y;
+        if (y < 0)
+            return;
+        UIEdgeInsets inset = contentInset();
+        const double top = y <= kHeaderHeight ? -y : -kHeaderHeight;
+        if (inset.top == top)
+            return;
+        inset.top = top;
+        setContentInset(inset);
+    }
+};
+
+} // namespace
+
 std::shared_ptr<JVTableView> JXDeviceDetailViewController::tableView()
 {
     if (!m_tableView) {
-        m_tableView = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Grouped);
+        m_tableView = std::make_shared<ScrollingHeadersTable>();
         m_tableView->setAccessibilityIdentifier("device_detail_table");
         m_tableView->jv_config_bundle([](JVTableViewMaker& m) {
             m.cls("header", JVDeviceDetailHeaderTableViewCell::kClassName)
@@ -172,7 +200,8 @@ void JXDeviceDetailViewController::reloadTable()
         for (std::size_t s = 0; s < sections.size(); ++s) {
             const auto& section = sections[s];
             const bool headed = !section.items.empty() && section.items.front().itemId == Id::kHeader;
-            auto& sectionMaker = m.section("section" + std::to_string(s)).headerHeight(headed ? 12 : 44);
+            // The header row's section has no header.
+            auto& sectionMaker = m.section("section" + std::to_string(s)).headerHeight(headed ? JVTableSectionMinimumHeight : 44);
             if (!headed && !section.title.empty())
                 sectionMaker.headerTitle(section.title);
             if (section.kind == JVDeviceDetailSection::Kind::Partner) {

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "features/diagnostics/analytics/JVAPMHelper.h"
+#include "platform/crash/JVCrashReporter.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSDate.h"
@@ -150,4 +151,28 @@ std::uint64_t JVAPMAppFacts::excptionType()
 void JVAPMAppFacts::setExcptionType(std::uint64_t type)
 {
     g_exceptionType = type;
+    // The reports written from now on carry it.
+    JVCrashReporter::setExceptionKind(static_cast<std::int64_t>(type));
+}
+
+namespace {
+
+std::mutex& reportKindLock()
+{
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
+} // namespace
+
+JVAPMAppFacts::ScopedExceptionKind::ScopedExceptionKind(std::uint64_t kind)
+{
+    reportKindLock().lock();
+    setExcptionType(kind);
+}
+
+JVAPMAppFacts::ScopedExceptionKind::~ScopedExceptionKind()
+{
+    setExcptionType(kWritten);
+    reportKindLock().unlock();
 }

@@ -38,7 +38,20 @@ std::string getCurrentVc();
 // "total (request↑ / response↓)".
 std::string dataTraffic();
 
+// The kind of the exception being reported: 1 a caught exception, 2 a
+// stall dump, 3 a panel script's failure, 4 once the report is written.
 std::uint64_t excptionType();
 void setExcptionType(std::uint64_t type);
+
+// Sets the kind for one report and back to 4 when it is written. Reports
+// are written one at a time, so two never mix their kinds.
+class ScopedExceptionKind {
+public:
+    static constexpr std::uint64_t kCaught = 1, kDump = 2, kScript = 3, kWritten = 4;
+    explicit ScopedExceptionKind(std::uint64_t kind);
+    ~ScopedExceptionKind();
+    ScopedExceptionKind(const ScopedExceptionKind&) = delete;
+    ScopedExceptionKind& operator=(const ScopedExceptionKind&) = delete;
+};
 
 } // namespace JVAPMAppFacts

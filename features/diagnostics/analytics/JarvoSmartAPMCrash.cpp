@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "features/diagnostics/analytics/JVAPM.h"
+#include "features/diagnostics/analytics/JVAPMAppFacts.h"
 #include "features/diagnostics/analytics/JarvoSmartAPM.h"
 #include "features/diagnostics/analytics/JarvoSmartAPMLogServices.h"
 #include "foundation/log/JVLogRedaction.h"
@@ -98,7 +99,12 @@ void JarvoSmartAPMCrash::reportException(const std::string& name, const std::str
 {
     if (!isStarted())
         return;
-    if (JVCrashReporter::reportUserException(name, withoutKeys(reason), {}, true))
+    bool written = false;
+    {
+        JVAPMAppFacts::ScopedExceptionKind kind(JVAPMAppFacts::ScopedExceptionKind::kCaught);
+        written = JVCrashReporter::reportUserException(name, withoutKeys(reason), {}, true);
+    }
+    if (written)
         upload();
 }
 
@@ -107,7 +113,12 @@ void JarvoSmartAPMCrash::reportError(const std::string& reason)
     if (!isStarted())
         return;
     // The stack of the guard that caught it says nothing; none is kept.
-    if (JVCrashReporter::reportUserException("JarvoSmart_Error", withoutKeys(reason), {}, true, {}, false))
+    bool written = false;
+    {
+        JVAPMAppFacts::ScopedExceptionKind kind(JVAPMAppFacts::ScopedExceptionKind::kCaught);
+        written = JVCrashReporter::reportUserException("JarvoSmart_Error", withoutKeys(reason), {}, true, {}, false);
+    }
+    if (written)
         upload();
 }
 
@@ -118,7 +129,13 @@ void JarvoSmartAPMCrash::reportReactNativeException(const std::string& message, 
     std::string reason = message;
     for (const auto& line : stack)
         reason += "\n" + line;
-    if (JVCrashReporter::reportUserException("JarvoSmart_ReactNative", withoutKeys(reason), {}, false, "javascript", false))
+    bool written = false;
+    {
+        JVAPMAppFacts::ScopedExceptionKind kind(JVAPMAppFacts::ScopedExceptionKind::kScript);
+        written = JVCrashReporter::reportUserException("JarvoSmart_ReactNative", withoutKeys(reason), {}, false,
+            "javascript", false);
+    }
+    if (written)
         upload();
 }
 

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "features/diagnostics/analytics/JVAPM.h"
+#include "features/diagnostics/analytics/JVAPMAppFacts.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "platform/crash/JVCrashReporter.h"
 #include "platform/crash/JVStallMonitor.h"
@@ -109,7 +110,11 @@ bool JarvoSmartAPMDump::reportDump(long code, const std::string& name, const std
         std::lock_guard lock(dumpState().lock);
         dumpState().point = stack;
     }
-    bool written = JVCrashReporter::reportUserException(name, "", {}, true, {}, false);
+    bool written = false;
+    {
+        JVAPMAppFacts::ScopedExceptionKind kind(JVAPMAppFacts::ScopedExceptionKind::kDump);
+        written = JVCrashReporter::reportUserException(name, "", {}, true, {}, false);
+    }
     std::lock_guard lock(dumpState().lock);
     dumpState().point.clear();
     (void)code;

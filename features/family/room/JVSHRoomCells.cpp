@@ -5,6 +5,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/constraints/ConstraintMaker.h"
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -133,6 +134,13 @@ void JVSHRoomNameTableViewCell::initView()
         make.centerY().equalTo(content);
         make.width().equalTo(80);
     });
+    // The table is in edit mode, where rows take no selection: the cell's
+    // own tap runs the row's action.
+    content->setUserInteractionEnabled(true);
+    content->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([this](UIGestureRecognizer&) {
+        if (auto row = item(); row && row->selectBlock())
+            row->selectBlock()(row);
+    }));
     m_nameLabel->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(content).offset(98);
         make.right().equalTo(content).offset(-32);

@@ -6,6 +6,7 @@
 #include "features/family/biz/JVFamilySettingLoader.h"
 #include "features/family/ui/JVAddMemberViewController.h"
 #include "features/family/ui/JVFamilyMemberInfoViewController.h"
+#include "features/family/ui/JVFamilyModuleConfigProtocol.h"
 #include "features/family/ui/JVFamilyNameAlert.h"
 #include "features/family/ui/JVFamilyOwnershipViewController.h"
 #include "features/family/ui/JVFamilyScreens.h"
@@ -13,6 +14,7 @@
 #include "features/family/ui/JVMapViewController.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/sdk/NSErrorJVSDK.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
@@ -118,12 +120,20 @@ void JVFamilySettingViewController::requestViewData()
             self->m_roomListCount = outcome.roomCount;
         if (outcome.members) {
             self->m_memberList = *outcome.members;
+            // A user the refreshed list no longer names keeps no old rights.
+            self->m_currentMemberInfo.reset();
             std::string uid = JarvoSmartUser::sharedInstance()->uid();
             for (const auto& member : self->m_memberList)
                 if (member.uid == uid && (member.homeId == self->m_homeId || member.homeId == 0)) {
                     self->m_currentMemberInfo = member;
                     break;
                 }
+        }
+        // The cloud no longer knows this user in the home: removed meanwhile.
+        if (!outcome.members && outcome.error && outcome.error->domain() == JVSDKErrorDomain
+            && outcome.error->code() == JVSDKErrorNotExists) {
+            self->m_memberList.clear();
+            self->m_currentMemberInfo.reset();
         }
         if (outcome.error) {
             auto nav = self->navigationController();
@@ -143,6 +153,21 @@ std::int64_t JVFamilySettingViewController::ownRole() const
 bool JVFamilySettingViewController::isAdmin() const
 {
     return m_currentMemberInfo && (ownRole() == JVSmartFamilyBiz::kOwner || ownRole() == JVSmartFamilyBiz::kAdmin);
+}
+
+bool JVFamilySettingViewController::canShowAddMemberCell() const
+{
+    auto config = JVModule::serviceOfProtocol<JVFamilyModuleConfigProtocol>();
+    if (config && config->hideAddFamilyMemberElement().value_or(false))
+        return false;
+    return isAdmin();
+}
+
+bool JVFamilySettingViewController::canShowRemoveFamilyCell() const
+{
+    auto config = JVModule::serviceOfProtocol<JVFamilyModuleConfigProtocol>();
+    auto hidden = config ? config->hideRemoveFamilyElement() : std::nullopt;
+    return !hidden.value_or(false);
 }
 
 std::vector<JarvoSmartHomeMemberModel> JVFamilySettingViewController::memberAndAdminList() const
@@ -193,6 +218,11 @@ void JVFamilySettingViewController::loadData()
                     if (auto self = weak.lock())
                         self->showMemberInfo(member);
                 });
+        // The add-member row ends the members.
+        if (canShowAddMemberCell())
+            m.cell("add").height(56).accessibilityIdentifier("familyset_memberadd")
+                .customData(Value::dict({ { "title", jv_localized("add_member") }, { "showLine", true } }))
+                .selectBlock(on(&JVFamilySettingViewController::addMember));
 
         if (ownRole() == JVSmartFamilyBiz::kOwner && !memberAndAdminList().empty()) {
             m.section("tranfer").headerHeight(24);
@@ -201,14 +231,7 @@ void JVFamilySettingViewController::loadData()
                     { "showArrow", true }, { "showLine", false } }))
                 .selectBlock(on(&JVFamilySettingViewController::showOwnershipView));
         }
-        // Below the hand-over, which keeps its place on the first screen.
-        if (admin) {
-            m.section("memberadd").headerHeight(24);
-            m.cell("add").height(56).accessibilityIdentifier("familyset_memberadd")
-                .customData(Value::dict({ { "title", jv_localized("add_member") }, { "showLine", false } }))
-                .selectBlock(on(&JVFamilySettingViewController::addMember));
-        }
-        if (m_currentMemberInfo) {
+        if (m_currentMemberInfo && canShowRemoveFamilyCell()) {
             m.section("bottom").headerHeight(24);
             m.cell("bottom").height(56).accessibilityIdentifier("familyset_remove")
                 .customData(Value::dict({ { "title",

@@ -47,6 +47,10 @@ public:
     std::int64_t ownRole() const;
     // Members who joined and are not the owner: who may take the home over.
     std::vector<JarvoSmartHomeMemberModel> memberAndAdminList() const;
+    // Administrators see the add-member row and everyone the bottom row,
+    // unless a brand's JVFamilyModuleConfigProtocol hides them.
+    bool canShowAddMemberCell() const;
+    bool canShowRemoveFamilyCell() const;
 
     void editFamilyName();
     // Presents the add-member screen in its own navigation controller.

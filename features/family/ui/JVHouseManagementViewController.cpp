@@ -1,5 +1,7 @@
 #include "features/family/ui/JVHouseManagementViewController.h"
 
+#include "features/family/ui/JVFamilyModuleConfigProtocol.h"
+
 #include "features/family/ui/JVFamilyRoutes.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
@@ -107,6 +109,8 @@ void JVHouseManagementViewController::loadData()
                     });
             }
         }
+        if (isHideAddFamily())
+            return;
         m.section("add").headerHeight(16);
         m.cell("add")
             .height(56)
@@ -114,6 +118,12 @@ void JVHouseManagementViewController::loadData()
             .customData(Value::dict({ { "title", jv_localized("add_family") }, { "showLine", false } }))
             .selectBlock([](const auto&) { openRoute(JVFamilyRoutes::kFamilyAdd, Value()); });
     });
+}
+
+bool JVHouseManagementViewController::isHideAddFamily()
+{
+    auto config = JVModule::serviceOfProtocol<JVFamilyModuleConfigProtocol>();
+    return config && config->hideAddFamilyElement().value_or(false);
 }
 
 bool JVHouseManagementViewController::isUnsetDefaultHome(const JarvoSmartHomeModel& home)

@@ -27,6 +27,8 @@ public:
     // While a fetch of the list is on its way.
     bool isRefreshing() const { return m_refreshing > 0; }
     void loadData();
+    // Whether a brand's JVFamilyModuleConfigProtocol hides the add-home row.
+    static bool isHideAddFamily();
     std::shared_ptr<JVTableView> tableView();
 
     // The home the cloud made at sign-up, still without place or rooms:

@@ -4,10 +4,10 @@
 
 #include "features/group/mesh/JVBleMeshGroupRoad.h"
 #include "features/group/mesh/JVBleMeshEditProcessView.h"
+#include "features/group/mesh/JVBleMeshGroupFailureView.h"
 #include "features/group/mesh/JVMeshGroupAnswers.h"
 #include "features/group/mesh/JVMeshGroupPageParts.h"
 #include "features/group/mesh/JVSIGMeshLocalGroupRoad.h"
-#include "features/group/standard/JVAddGroupResultView.h"
 #include "features/group/standard/JVGroupPageParts.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/helpers/NSObjectJVConvert.h"
@@ -241,15 +241,15 @@ std::shared_ptr<UIView> JVBleMeshGroupHandleViewController::tableView_viewForHea
 std::shared_ptr<UITableViewCell> JVBleMeshGroupHandleViewController::tableView_cellForRowAtIndexPath(
     UITableView& table, const NSIndexPath& path)
 {
-    return m_chooser.cell(table, path, "mesh_local_",
-        std::static_pointer_cast<JVAddGroupDeviceCellDelegate>(sharedFromThis<JVBleMeshGroupHandleViewController>()));
+    return m_chooser.cell(table, path, "mesh_local_");
 }
 
-void JVBleMeshGroupHandleViewController::didSelectCell_checked(JVAddGroupDeviceCell& cell, bool)
+void JVBleMeshGroupHandleViewController::tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& path)
 {
+    table.deselectRowAtIndexPath_animated(path, true);
     if (isBusy() || querying())
         return;
-    if (!m_chooser.tap(cell.tag()))
+    if (!m_chooser.tap(JVMeshNodeChooser::tagOf(path)))
         return;
     refreshConfirm();
     tableView()->reloadData();
@@ -297,14 +297,16 @@ void JVBleMeshGroupHandleViewController::runEnded(const JVMeshGroupRun::Outcome&
         dismiss();
         return;
     }
-    std::vector<JarvoSmartGroupDevListModel> removals, additions;
-    m_chooser.failureEntries(outcome.failures, additions, removals);
-    m_failureView = std::make_shared<JVAddGroupResultView>();
+    m_failureView = std::make_shared<JVBleMeshGroupFailureView>(view()->bounds());
+    m_failureView->showWithTitle_actList(jv_localized("jv_mesh_ble_group_list_failure"), m_chooser.failuresOf(outcome.failures));
+    view()->addSubview(m_failureView);
     std::weak_ptr<JVBleMeshGroupHandleViewController> weak = sharedFromThis<JVBleMeshGroupHandleViewController>();
-    m_failureView->showWithTitle(jv_localized("jv_mesh_ble_group_list_failure"), additions, removals, [weak] {
-        if (auto self = weak.lock())
+    m_failureView->closeBtn()->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock()) {
+            self->m_failureView->removeFromSuperview();
             self->dismiss();
-    });
+        }
+    }, UIControlEventTouchUpInside);
 }
 
 void JVBleMeshGroupHandleViewController::dismiss()

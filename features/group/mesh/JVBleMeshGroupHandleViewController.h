@@ -22,21 +22,21 @@
 #include <string>
 #include <vector>
 
+#include "features/group/mesh/JVBleMeshAddGroupDeviceCell.h"
 #include "features/group/mesh/JVMeshGroupRun.h"
 #include "features/group/mesh/JVMeshNodeChooser.h"
-#include "features/group/standard/JVAddGroupDeviceCell.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "uikit/base/JXBaseTableViewController.h"
 
 class JarvoSmartDeviceModel;
-class JVAddGroupResultView;
+class JVBleMeshGroupFailureView;
 class JVBleMeshGroupRoad;
 class JVSIGMeshLocalGroupRoad;
 class NSTimer;
 class JVBleMeshEditProcessView;
 class UILabel;
 
-class JVBleMeshGroupHandleViewController : public JXBaseTableViewController, public JVAddGroupDeviceCellDelegate {
+class JVBleMeshGroupHandleViewController : public JXBaseTableViewController {
     JV_CLASS(JVBleMeshGroupHandleViewController, JXBaseTableViewController)
 public:
     static constexpr std::uint64_t kMeshNode = 6;
@@ -59,7 +59,8 @@ public:
     void viewWillDisappear(bool animated) override;
     void syncFinish();
     void confirmAction(JVNavigationBarItem& item);
-    void didSelectCell_checked(JVAddGroupDeviceCell& cell, bool checked) override;
+    // A row tapped moves its node to the other list (an offline one stays).
+    void tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& path) override;
 
     bool showPullToRefresh() override { return false; }
     bool showInfinite() override { return false; }
@@ -67,7 +68,7 @@ public:
     long numberOfSectionsInTableView(UITableView&) override { return 2; }
     long tableView_numberOfRowsInSection(UITableView&, long section) override;
     std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& table, const NSIndexPath& path) override;
-    std::optional<double> tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath&) override { return 108.0; }
+    std::optional<double> tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath&) override { return JVBleMeshAddGroupDeviceCell::kHeight; }
     std::shared_ptr<UIView> tableView_viewForHeaderInSection(UITableView& table, long section) override;
     std::optional<double> tableView_heightForHeaderInSection(UITableView&, long) override { return 36.0; }
 
@@ -78,7 +79,7 @@ public:
     const std::vector<std::string>& unSelectDevices() const { return m_chooser.others(); }
     JVNavigationBarItemPtr confirmItem() const { return m_confirmItem; }
     std::shared_ptr<UILabel> progressLabel() const { return m_progressLabel; }
-    std::shared_ptr<JVAddGroupResultView> failureView() const { return m_failureView; }
+    std::shared_ptr<JVBleMeshGroupFailureView> failureView() const { return m_failureView; }
     std::shared_ptr<JVMeshGroupRun> run() const { return m_run; }
 
 private:
@@ -101,6 +102,6 @@ private:
     std::shared_ptr<NSTimer> m_syncTimer;
     std::shared_ptr<UILabel> m_tipsLabel, m_progressLabel;
     std::shared_ptr<JVBleMeshEditProcessView> m_progressView;
-    std::shared_ptr<JVAddGroupResultView> m_failureView;
+    std::shared_ptr<JVBleMeshGroupFailureView> m_failureView;
     JVNavigationBarItemPtr m_confirmItem;
 };

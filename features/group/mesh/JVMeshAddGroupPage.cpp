@@ -1,9 +1,9 @@
 #include "features/group/mesh/JVMeshAddGroupPage.h"
 
 #include "features/group/mesh/JVBleMeshEditProcessView.h"
+#include "features/group/mesh/JVBleMeshGroupFailureView.h"
 #include "features/group/mesh/JVMeshGroupAnswers.h"
 #include "features/group/mesh/JVMeshGroupPageParts.h"
-#include "features/group/standard/JVAddGroupResultView.h"
 #include "features/group/standard/JVGroupPageParts.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/helpers/NSObjectJVConvert.h"
@@ -134,15 +134,15 @@ std::shared_ptr<UIView> JVMeshAddGroupPage::tableView_viewForHeaderInSection(UIT
 std::shared_ptr<UITableViewCell> JVMeshAddGroupPage::tableView_cellForRowAtIndexPath(
     UITableView& table, const NSIndexPath& path)
 {
-    return m_chooser.cell(table, path, "mesh_device_",
-        std::static_pointer_cast<JVAddGroupDeviceCellDelegate>(sharedFromThis<JVMeshAddGroupPage>()));
+    return m_chooser.cell(table, path, "mesh_device_");
 }
 
-void JVMeshAddGroupPage::didSelectCell_checked(JVAddGroupDeviceCell& cell, bool)
+void JVMeshAddGroupPage::tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& path)
 {
+    table.deselectRowAtIndexPath_animated(path, true);
     if (m_busy)
         return;
-    if (!m_chooser.tap(cell.tag()))
+    if (!m_chooser.tap(JVMeshNodeChooser::tagOf(path)))
         return;
     refreshConfirm();
     tableView()->reloadData();
@@ -261,16 +261,17 @@ void JVMeshAddGroupPage::runEnded(const JVMeshGroupRun::Outcome& outcome)
         close(m_created);
         return;
     }
-    std::vector<JarvoSmartGroupDevListModel> removals, additions;
-    m_chooser.failureEntries(outcome.failures, additions, removals);
     bool openNew = m_created && !outcome.allFailed();
-    // The card puts itself over the window.
-    m_failureView = std::make_shared<JVAddGroupResultView>();
+    m_failureView = std::make_shared<JVBleMeshGroupFailureView>(view()->bounds());
+    m_failureView->showWithTitle_actList(jv_localized("jv_mesh_ble_group_list_failure"), m_chooser.failuresOf(outcome.failures));
+    view()->addSubview(m_failureView);
     std::weak_ptr<JVMeshAddGroupPage> weak = sharedFromThis<JVMeshAddGroupPage>();
-    m_failureView->showWithTitle(jv_localized("jv_mesh_ble_group_list_failure"), additions, removals, [weak, openNew] {
-        if (auto self = weak.lock())
+    m_failureView->closeBtn()->addTarget([weak, openNew](UIControl&) {
+        if (auto self = weak.lock()) {
+            self->m_failureView->removeFromSuperview();
             self->close(openNew);
-    });
+        }
+    }, UIControlEventTouchUpInside);
 }
 
 void JVMeshAddGroupPage::close(bool announceNewGroup)

@@ -23,21 +23,20 @@
 #include <string>
 #include <vector>
 
+#include "features/group/mesh/JVBleMeshAddGroupDeviceCell.h"
 #include "features/group/mesh/JVMeshGroupRun.h"
 #include "features/group/mesh/JVMeshNodeChooser.h"
-#include "features/group/standard/JVAddGroupDeviceCell.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "uikit/base/JXBaseTableViewController.h"
 
 class JarvoSmartDeviceModel;
-class JVAddGroupResultView;
+class JVBleMeshGroupFailureView;
 class JVMeshGroupCloud;
 class JVBleMeshEditProcessView;
 class UILabel;
 
 class JVMeshAddGroupPage : public JXBaseTableViewController,
-                           public JVAddGroupDeviceCellDelegate,
                            public JVNavigationBarScreenProtocol {
     JV_CLASS(JVMeshAddGroupPage, JXBaseTableViewController)
 public:
@@ -47,7 +46,8 @@ public:
     void viewWillDisappear(bool animated) override;
     void loadData();
     void confirmAction(JVNavigationBarItem& item);
-    void didSelectCell_checked(JVAddGroupDeviceCell& cell, bool checked) override;
+    // A row tapped moves its node to the other list (an offline one stays).
+    void tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& path) override;
     // Back with unsaved changes asks to save or discard them; back from a
     // group left without members offers to delete it.
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
@@ -58,7 +58,7 @@ public:
     long numberOfSectionsInTableView(UITableView&) override { return 2; }
     long tableView_numberOfRowsInSection(UITableView&, long section) override;
     std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& table, const NSIndexPath& path) override;
-    std::optional<double> tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath&) override { return 80.0; }
+    std::optional<double> tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath&) override { return JVBleMeshAddGroupDeviceCell::kHeight; }
     std::shared_ptr<UIView> tableView_viewForHeaderInSection(UITableView& table, long section) override;
     std::optional<double> tableView_heightForHeaderInSection(UITableView&, long) override { return 36.0; }
 
@@ -68,7 +68,7 @@ public:
     const std::vector<std::string>& unSelectDevices() const { return m_chooser.others(); }
     JVNavigationBarItemPtr confirmItem() const { return m_confirmItem; }
     std::shared_ptr<UILabel> progressLabel() const { return m_progressLabel; }
-    std::shared_ptr<JVAddGroupResultView> failureView() const { return m_failureView; }
+    std::shared_ptr<JVBleMeshGroupFailureView> failureView() const { return m_failureView; }
     std::shared_ptr<JVMeshGroupRun> run() const { return m_run; }
 
 protected:
@@ -109,6 +109,6 @@ private:
     std::shared_ptr<JVMeshGroupRun> m_run;
     std::shared_ptr<UILabel> m_tipsLabel, m_progressLabel;
     std::shared_ptr<JVBleMeshEditProcessView> m_progressView;
-    std::shared_ptr<JVAddGroupResultView> m_failureView;
+    std::shared_ptr<JVBleMeshGroupFailureView> m_failureView;
     JVNavigationBarItemPtr m_confirmItem;
 };

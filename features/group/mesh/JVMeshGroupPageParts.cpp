@@ -1,6 +1,6 @@
 #include "features/group/mesh/JVMeshGroupPageParts.h"
 
-#include "features/group/standard/JVAddGroupDeviceCell.h"
+#include "features/group/mesh/JVBleMeshAddGroupDeviceCell.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/theme/JVTheme.h"
@@ -19,7 +19,7 @@ std::shared_ptr<UILabel> jv_layOutMeshGroupPage(UIViewController& page, const st
     double width = JV_ScreenWidth();
     table->setFrame(CGRect::make(0, top, width, JV_ScreenHeight() - top - bottomInset));
     table->setBackgroundColor(UIColor::clearColor());
-    table->registerClass<JVAddGroupDeviceCell>(JVAddGroupDeviceCell::kIdentifier);
+    table->registerClass<JVBleMeshAddGroupDeviceCell>(JVBleMeshAddGroupDeviceCell::kIdentifier);
     view->addSubview(table);
 
     auto tips = std::make_shared<UILabel>();

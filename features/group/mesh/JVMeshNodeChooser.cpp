@@ -1,8 +1,9 @@
 #include "features/group/mesh/JVMeshNodeChooser.h"
 
+#include "features/group/mesh/JVBleMeshAddGroupDeviceCell.h"
+
 #include <algorithm>
 
-#include "features/group/mesh/JVMeshGroupAnswers.h"
 #include "features/group/standard/JVGroupPageParts.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/lists/NSIndexPath.h"
@@ -73,18 +74,24 @@ void JVMeshNodeChooser::settle(const std::vector<std::string>& candidates)
 }
 
 std::shared_ptr<UITableViewCell> JVMeshNodeChooser::cell(UITableView& table, const NSIndexPath& path,
-    const std::string& accessibilityPrefix, const std::shared_ptr<JVAddGroupDeviceCellDelegate>& delegate) const
+    const std::string& accessibilityPrefix) const
 {
-    auto cell = std::dynamic_pointer_cast<JVAddGroupDeviceCell>(
-        table.dequeueReusableCellWithIdentifier_forIndexPath(JVAddGroupDeviceCell::kIdentifier, path));
+    auto cell = std::dynamic_pointer_cast<JVBleMeshAddGroupDeviceCell>(
+        table.dequeueReusableCellWithIdentifier_forIndexPath(JVBleMeshAddGroupDeviceCell::kIdentifier, path));
     const auto& list = path.section() == 0 ? m_members : m_others;
     if (!cell || path.row() < 0 || std::size_t(path.row()) >= list.size())
         return cell;
-    cell->setTag(int(path.section() * kSectionInTag + path.row()));
+    cell->setTag(tagOf(path));
     cell->setAccessibilityIdentifier(accessibilityPrefix + std::to_string(path.section()) + "_" + std::to_string(path.row()));
-    cell->setDelegate(delegate);
-    cell->setItem(entryFor(list[std::size_t(path.row())], path.section() == 0));
+    const std::string& devId = list[std::size_t(path.row())];
+    auto device = chooser_deviceModel(devId);
+    cell->setItem(entryFor(devId, path.section() == 0), device && device->isMeshBleOnline());
     return cell;
+}
+
+int JVMeshNodeChooser::tagOf(const NSIndexPath& path)
+{
+    return int(path.section() * kSectionInTag + path.row());
 }
 
 bool JVMeshNodeChooser::tap(int tag)
@@ -110,23 +117,19 @@ std::vector<std::string> JVMeshNodeChooser::leaving() const { return chooser_wit
 
 std::vector<std::string> JVMeshNodeChooser::joining() const { return chooser_without(m_loadedOthers, m_others); }
 
-void JVMeshNodeChooser::failureEntries(const std::vector<JVMeshGroupRun::Failure>& failures,
-    std::vector<JarvoSmartGroupDevListModel>& additions, std::vector<JarvoSmartGroupDevListModel>& removals) const
+std::vector<JVBleMeshGroupFailure> JVMeshNodeChooser::failuresOf(const std::vector<JVMeshGroupRun::Failure>& failures) const
 {
+    std::vector<JVBleMeshGroupFailure> out;
     for (const auto& failure : failures) {
         auto entry = entryFor(failure.devId, false);
-        entry.name += " · " + failureText(failure.code);
-        (chooser_contains(m_loadedMembers, failure.devId) ? removals : additions).push_back(entry);
+        out.push_back({ failure.devId, entry.name, entry.iconUrl, failure.code });
     }
+    return out;
 }
 
 std::string JVMeshNodeChooser::failureText(int code)
 {
-    if (code == JVMeshGroupAnswers::kGroupTableFull)
-        return jv_localized("bluemesh_device_add_group_full");
-    if (code == JVMeshGroupAnswers::kNotRecorded)
-        return jv_localized("jv_mesh_ble_group_not_recorded");
-    return jv_localized("state_abnormal");
+    return JVBleMeshGroupFailureView::reasonFor(code);
 }
 
 JarvoSmartGroupDevListModel JVMeshNodeChooser::entryFor(const std::string& devId, bool checked)

@@ -5,8 +5,8 @@
 // other list; the changes a run makes are what differs from the loaded lists.
 //
 //   chooser.load(members, candidates);
-//   return chooser.cell(table, path, "mesh_device_", delegate);   // the table's cell
-//   if (chooser.tap(cell.tag())) table->reloadData();
+//   return chooser.cell(table, path, "mesh_device_");   // the table's cell
+//   if (chooser.tap(JVMeshNodeChooser::tagOf(path))) table->reloadData();
 //   run->start(nodesOf(chooser.leaving()), nodesOf(chooser.joining()), ...);
 //
 // Thread-safety: main thread.
@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "features/group/mesh/JVBleMeshGroupFailureView.h"
 #include "features/group/mesh/JVMeshGroupRun.h"
-#include "features/group/standard/JVAddGroupDeviceCell.h"
+#include "sdk/device/Service/JVDeviceGroupService.h"
 
 class NSIndexPath;
 class UITableView;
@@ -40,8 +41,9 @@ public:
 
     // The row's cell, tagged with its section and row (what `tap` reads),
     // named "<prefix><section>_<row>" and showing the row's node.
-    std::shared_ptr<UITableViewCell> cell(UITableView& table, const NSIndexPath& path, const std::string& accessibilityPrefix,
-        const std::shared_ptr<JVAddGroupDeviceCellDelegate>& delegate) const;
+    std::shared_ptr<UITableViewCell> cell(UITableView& table, const NSIndexPath& path, const std::string& accessibilityPrefix) const;
+    // The tag of a row's cell.
+    static int tagOf(const NSIndexPath& path);
     // Moves the tagged row's node to the other list; an offline node stays
     // and the dialog that says it cannot be managed shows. False for a tag
     // that names no row.
@@ -53,11 +55,8 @@ public:
     std::vector<std::string> joining() const;
     bool changed() const { return !leaving().empty() || !joining().empty(); }
 
-    // The failed nodes as the failure card lists them, each name followed by
-    // its failure's text: the removals, and the additions.
-    void failureEntries(const std::vector<JVMeshGroupRun::Failure>& failures,
-        std::vector<JarvoSmartGroupDevListModel>& additions, std::vector<JarvoSmartGroupDevListModel>& removals) const;
-
+    // The failed nodes as the failure summary lists them, in run order.
+    std::vector<JVBleMeshGroupFailure> failuresOf(const std::vector<JVMeshGroupRun::Failure>& failures) const;
     // The text a failure code is shown with.
     static std::string failureText(int code);
     // A node's row as the cell shows it, from the home's cache.

@@ -357,11 +357,22 @@ void offerCoachMark(const JVSmartHouseHomeBiz& biz, const std::shared_ptr<UIView
         mask->showIPCMaskViewWithDevice_onView(home->deviceList(), view);
 }
 
+// The cloud decides whether the voice-assistant tip is due.
+void checkShowAlexaGuide()
+{
+    if (auto services = JVModule::serviceOfProtocol<JVValueAddedServiceProtocol>())
+        services->checkIfNeedShowAlexaGuide();
+}
+
 } // namespace
 
 void JVHomeIndexViewController::viewWillAppear(bool animated)
 {
     JXBaseViewController::viewWillAppear(animated);
+    if (m_needCheckAlexa) {
+        m_needCheckAlexa = false;
+        checkShowAlexaGuide();
+    }
     // Once the homes have loaded (the pages exist).
     if (m_pagingView && m_homeBiz)
         offerCoachMark(*m_homeBiz, view());
@@ -458,9 +469,6 @@ void JVHomeIndexViewController::reloadHomeManageFromNetwork()
             }
             self->removeErrorView();
             g_homeListLoaded = true;
-            // The cloud decides whether the voice-assistant tip is due.
-            if (auto services = JVModule::serviceOfProtocol<JVValueAddedServiceProtocol>())
-                services->checkIfNeedShowAlexaGuide();
         },
         [weak](const NSError& error) {
             auto self = weak.lock();
@@ -801,7 +809,15 @@ void JVHomeIndexViewController::updateCurrentHome(const Value& userInfo)
     NSNotificationCenter::defaultCenter().post(JVSmartHouseHomeBiz::kHomeIdDidChanged);
     // The message centre's next step (opening the device) waits for the new home.
     auto block = userInfo["block"].objectAs<JVNotificationBlock>();
-    reloadListIsRefresh(false, [block] {
+    std::weak_ptr<JVHomeIndexViewController> weak = weakFromThis<JVHomeIndexViewController>();
+    reloadListIsRefresh(false, [weak, block] {
+        if (auto self = weak.lock()) {
+            // Off screen, the tip waits for the next appearance.
+            if (self->isViewLoaded() && self->view()->window())
+                checkShowAlexaGuide();
+            else
+                self->m_needCheckAlexa = true;
+        }
         if (block)
             block->run();
     });

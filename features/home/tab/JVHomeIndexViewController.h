@@ -203,6 +203,8 @@ private:
     std::shared_ptr<UIViewController> m_homeEmptyView;
     UIColorPtr m_contentBgColor;
     bool m_loading { false };
+    // The voice-assistant tip is owed to the next appearance.
+    bool m_needCheckAlexa { false };
     std::shared_ptr<int> m_observerOwner { std::make_shared<int>(0) };
     // The header's network tip follows it.
     std::shared_ptr<Reachability> m_reachability;

@@ -1,5 +1,8 @@
 #include "features/messages/alarm/JVSmokeAlarmView.h"
 
+#include "platform/uikit/layer/CAGradientLayer.h"
+#include "platform/uikit/layer/CALayer.h"
+
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "platform/foundation/Dispatch.h"
@@ -69,6 +72,9 @@ JVSmokeAlarmView::JVSmokeAlarmView()
         m_card->addSubview(content);
         m_rows.push_back({ title, content });
     }
+    m_fadeView = std::make_shared<UIView>();
+    m_fadeView->setUserInteractionEnabled(false);
+    m_card->addSubview(m_fadeView);
     m_doneBtn = UIButton::buttonWithType(UIButtonType::Custom);
     m_doneBtn->setBackgroundColor(JV_HexColor(0xFF584F));
     m_doneBtn->setTitle(jv_localized("push_alarm_view"), UIControlStateNormal);
@@ -106,6 +112,19 @@ void JVSmokeAlarmView::setNums(int nums)
     setNeedsLayout();
 }
 
+void JVSmokeAlarmView::setGradient()
+{
+    if (!m_fadeGradient) {
+        m_fadeGradient = CAGradientLayer::layer();
+        m_fadeGradient->setColors({ UIColor::whiteColor()->colorWithAlphaComponent(0), UIColor::whiteColor() });
+        m_fadeGradient->setLocations({ 0, 1 });
+        m_fadeGradient->setStartPoint(CGPoint { 0.5, 0 });
+        m_fadeGradient->setEndPoint(CGPoint { 0.5, 1 });
+        m_fadeView->layer()->insertSublayerAtIndex(m_fadeGradient, 0);
+    }
+    m_fadeGradient->setFrame(m_fadeView->bounds());
+}
+
 void JVSmokeAlarmView::layoutSubviews()
 {
     UIView::layoutSubviews();
@@ -127,6 +146,10 @@ void JVSmokeAlarmView::layoutSubviews()
         content->setFrame({ 132, rowY, width - 152, kRowHeight });
         rowY += kRowHeight;
     }
+    // The rows fade out under a band of white at their foot.
+    const double fade = 20 * scale;
+    m_fadeView->setFrame({ 0, rowY - fade, width, fade });
+    setGradient();
     m_doneBtn->setFrame({ (width - 186) / 2, rowY + 20, 186, 46 });
     m_moreBtn->setFrame({ 20, rowY + 80, width - 40, 24 });
     m_cancelBtn->setFrame({ (b.size.width - 34) / 2, y + height + 40, 34, 34 });
@@ -158,6 +181,23 @@ void JVSmokeAlarmView::showInView(const std::shared_ptr<UIView>& view, std::func
     setAlpha(1);
     m_isShow = true;
     setNeedsLayout();
+    layoutIfNeeded();
+    // Pops in past its size and settles while the cover darkens.
+    m_cover->setAlpha(0);
+    m_card->setTransform(CGAffineTransform::makeScale(0, 0));
+    UIView::animateWithDuration_animations_completion(kPopSeconds, [weak] {
+        if (auto self = weak.lock()) {
+            self->m_card->setTransform(CGAffineTransform::makeScale(1.2, 1.2));
+            self->m_cover->setAlpha(0.35);
+        }
+    }, [weak](bool) {
+        UIView::animateWithDuration_animations_completion(kPopSeconds, [weak] {
+            if (auto self = weak.lock()) {
+                self->m_card->setTransform(CGAffineTransform::identity());
+                self->m_cover->setAlpha(0.7);
+            }
+        }, nullptr);
+    });
 }
 
 void JVSmokeAlarmView::dismissFromSuperview()
@@ -181,8 +221,10 @@ void JVSmokeAlarmView::dismissFromSuperview()
     }
     m_closing = true;
     UIView::animateWithDuration_animations_completion(kCloseSeconds, [weak = weakFromThis<JVSmokeAlarmView>()] {
-        if (auto self = weak.lock())
-            self->setAlpha(0);
+        if (auto self = weak.lock()) {
+            self->m_card->setTransform(CGAffineTransform::makeScale(0, 0));
+            self->m_cover->setAlpha(0);
+        }
     }, [finish](bool) { finish(); });
 }
 

@@ -33,10 +33,14 @@ struct JVSmokeAlarmModel {
     static JVSmokeAlarmModel fromValue(const Value& payload);
 };
 
+class CAGradientLayer;
+
 class JVSmokeAlarmView : public UIView {
     JV_CLASS(JVSmokeAlarmView, UIView)
 public:
     static constexpr double kCloseSeconds = 0.4;
+    // Each of the two steps of the pop-in.
+    static constexpr double kPopSeconds = 0.2;
 
     JVSmokeAlarmView();
 
@@ -55,10 +59,18 @@ public:
     void moreLblClick();
 
     void layoutSubviews() override;
+    // The white band the rows fade out under, laid over their foot.
+    void setGradient();
+    std::shared_ptr<UIView> card() const { return m_card; }
+    std::shared_ptr<UIView> cover() const { return m_cover; }
+    std::shared_ptr<UIView> fadeView() const { return m_fadeView; }
+    std::shared_ptr<CAGradientLayer> fadeGradient() const { return m_fadeGradient; }
 
 private:
     std::shared_ptr<UIView> m_cover;
     std::shared_ptr<UIView> m_card;
+    std::shared_ptr<UIView> m_fadeView;
+    std::shared_ptr<CAGradientLayer> m_fadeGradient;
     std::shared_ptr<UILabel> m_title;
     std::vector<std::pair<std::shared_ptr<UILabel>, std::shared_ptr<UILabel>>> m_rows;
     std::shared_ptr<UIButton> m_doneBtn;

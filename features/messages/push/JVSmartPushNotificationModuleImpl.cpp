@@ -1,11 +1,13 @@
 #include "features/messages/push/JVSmartPushNotificationModuleImpl.h"
 
+#include <charconv>
+
 #include "features/messages/push/JVUserNotificationService.h"
 #include "foundation/date/NSURLJVHelpers.h"
 #include "foundation/log/JVLogger.h"
+#include "foundation/sdk/NSDateJVSDK.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/services/JVCameraProtocol.h"
-#include "platform/foundation/NSDate.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
@@ -59,9 +61,18 @@ std::string JVSmartPushNotificationModuleImpl::kindOf(const Value& payload)
 bool JVSmartPushNotificationModuleImpl::isFresh(const Value& payload, double now)
 {
     const Value& ts = payload["ts"];
-    if (ts.isNil() || (ts.isString() && ts.stringValue().empty()))
+    double millis = 0;
+    if (ts.isString()) {
+        const std::string& text = ts.stringValue();
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), millis);
+        if (error != std::errc() || end != text.data() + text.size())
+            millis = 0;
+    } else if (ts.isInteger() || ts.isDouble()) {
+        millis = ts.doubleValue();
+    }
+    // No time, or none that can be read, tells no age: the push is shown.
+    if (!(millis > 0))
         return true;
-    double millis = ts.isString() ? std::strtod(ts.stringValue().c_str(), nullptr) : double(ts.intValue());
     return now - millis / 1000.0 < kFreshnessSeconds;
 }
 
@@ -109,7 +120,7 @@ void JVSmartPushNotificationModuleImpl::userNotificationCenter_willPresentNotifi
     // alert it is asked for is the app's own banner.
     auto app = UIApplication::sharedApplication();
     if (!doorbell && app && app->applicationState() == UIApplicationState::Active
-        && isFresh(notification.request.content.userInfo, NSDate::now().timeIntervalSince1970())) {
+        && isFresh(notification.request.content.userInfo, jvsdk_serverTimeIntervalSince1970())) {
         const auto& content = notification.request.content;
         JVImpactEngine::impactWithStyle(1);
         JVUserNotificationService::sharedInstance()->showNotificationView(content.title, content.body,

@@ -56,6 +56,8 @@ public:
     // Hands a doorbell push to the camera module; false without one.
     static bool showDoorbellCall(const Value& payload);
     // Whether the push's "ts" (milliseconds) is less than 20 s before `now`
-    // (seconds); a push without a time counts as new.
+    // (seconds, the cloud's clock: a phone whose clock runs ahead still
+    // shows new pushes); a push without a time, or with one that is 0,
+    // negative or not a number, counts as new.
     static bool isFresh(const Value& payload, double now);
 };

@@ -70,6 +70,9 @@ void JVValueAddedServiceProtocolImpl::checkIfNeedShowAlexaGuide(std::function<vo
         [request, weak, uid, shown](const Value& result) {
             auto self = weak.lock();
             bool due = result["type"].stringValue() == "Alexa" && result["support"].isBool() && result["support"].boolValue();
+            // Two checks may be in flight: only the first answer shows the tip.
+            if (self && (self->m_hasRequestAPI || JVSLKVOperator::boolValueForKey_defaultValue(tipKey(uid), Value(false)).boolValue()))
+                due = false;
             if (self && due) {
                 self->m_hasRequestAPI = true;
                 JVSLKVOperator::setNumberValue(Value(true), tipKey(uid));

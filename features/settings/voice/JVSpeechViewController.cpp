@@ -223,6 +223,7 @@ void JVSpeechViewController::initView()
         CGSize size = arrow->image() ? arrow->image()->size() : CGSizeMake(0, 0);
         arrow->setFrame(CGRectMake((W - size.width) / 2, 24 + i * size.height, size.width, size.height));
         m_hintPanel->addSubview(arrow);
+        m_hintArrows.push_back(arrow);
     }
     view()->addSubview(m_hintPanel);
 

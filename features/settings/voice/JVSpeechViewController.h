@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "modulekit/services/JVVoiceProtocol.h"
 #include "platform/foundation/Value.h"
@@ -72,6 +73,7 @@ public:
     std::shared_ptr<UILabel> resultLabel() const { return m_resultLabel; }
     std::shared_ptr<UILabel> hearingLabel() const { return m_hearingLabel; }
     std::shared_ptr<UILabel> hintLabel() const { return m_hintLabel; }
+    const std::vector<std::shared_ptr<UIImageView>>& hintArrows() const { return m_hintArrows; }
     std::shared_ptr<UILabel> guideContentLabel() const { return m_guideContentLabel; }
     std::shared_ptr<UIButton> helpButton() const { return m_helpButton; }
     std::shared_ptr<UIView> touchView() const { return m_touchView; }
@@ -103,6 +105,7 @@ private:
     CGRect m_hearingFrame {};
 
     std::shared_ptr<UIView> m_contentView, m_circleView, m_touchView, m_hintPanel, m_animPanel;
+    std::vector<std::shared_ptr<UIImageView>> m_hintArrows;
     std::shared_ptr<UILabel> m_guideTitleLabel, m_guideContentLabel, m_hintLabel, m_hearingLabel, m_outputLabel,
         m_lastLabel, m_resultLabel, m_helpTitleLabel;
     std::shared_ptr<UIButton> m_helpButton, m_closeButton, m_addDeskButton;

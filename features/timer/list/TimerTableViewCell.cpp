@@ -119,6 +119,22 @@ void TimerTableViewCell::setUp(const JVTimer& timer, const std::string& opsStrin
     setNeedsLayout();
 }
 
+void TimerTableViewCell::setUp(const JVTimer& timer, bool, bool, bool)
+{
+    build();
+    // The time with the repeat text on its own line; no note or operations.
+    m_appendixHeight = 0;
+    m_appendixLabel->setText("");
+    m_repeatModeLabel->setHidden(false);
+    m_repeatModeLabel->setText(timer.repeatString());
+    m_operateLabel->setHidden(true);
+    m_onTimeLabel->setText(timeText(timer, m_is24h, jv_isChineseLanguate()));
+    m_timerSwitch->timerIndex = timer.timerId;
+    m_timerSwitch->setOn(timer.status);
+    updateTextStatus();
+    setNeedsLayout();
+}
+
 void TimerTableViewCell::layoutSubviews()
 {
     UITableViewCell::layoutSubviews();

@@ -53,6 +53,8 @@ public:
 
     // The list's layout: time, then note, repeat and operations in one block.
     void setUp(const JVTimer& timer, const std::string& opsString, bool isFirst, bool isMiddle, bool isLast);
+    // The second layout: time and, below it, the repeat text alone.
+    void setUp(const JVTimer& timer, bool isFirst, bool isMiddle, bool isLast);
     // The block setUp shows: note, repeat text and operations, each on its
     // own line, leaving out what is empty (a non-empty operations text always
     // follows a line break).
@@ -71,6 +73,8 @@ public:
     std::shared_ptr<PayloadSwitch> timerSwitch() const { return m_timerSwitch; }
     std::shared_ptr<UILabel> onTimeLabel() const { return m_onTimeLabel; }
     std::shared_ptr<UILabel> appendixLabel() const { return m_appendixLabel; }
+    std::shared_ptr<UILabel> repeatModeLabel() const { return m_repeatModeLabel; }
+    std::shared_ptr<UILabel> operateLabel() const { return m_operateLabel; }
 
     void layoutSubviews() override;
 

@@ -1,6 +1,6 @@
 #include "sdk/device/Timer/JXTimerService.h"
 
-#include <cstdlib>
+#include <charconv>
 
 #include "foundation/helpers/NSObjectJVSDKConvert.h"
 #include "sdk/device/Service/JVRequestParams.h"
@@ -26,8 +26,12 @@ JarvoSmartRequest::Success done(JXTimerService::Done success)
 std::string JXTimerService::getDeviceTypeWithDeiceId(const std::string& devId)
 {
     auto cache = JVHomeCacheService::sharedInstance();
-    if (!devId.empty()) {
-        std::int64_t groupId = std::strtoll(devId.c_str(), nullptr, 10);
+    // A device id may begin with a group's digits ("4711abc"): only an id
+    // that is a whole number names a group.
+    std::int64_t groupId = 0;
+    const char* end = devId.data() + devId.size();
+    auto [stop, error] = std::from_chars(devId.data(), end, groupId);
+    if (!devId.empty() && error == std::errc() && stop == end) {
         if (auto group = cache->getGroupInfoWithGroupId(groupId))
             return group->type() == 1 ? "mesh_group" : "device_group";
     }

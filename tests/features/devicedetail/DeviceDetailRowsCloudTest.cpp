@@ -13,6 +13,7 @@
 #include "uikit/webimage/JVWebImageAppSession.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "features/devicedetail/ui/JVDeviceDetailEditScreens.h"
+#include "features/devicedetail/ui/JXDeviceRoomSelectionTableViewCell.h"
 #include "features/devicedetail/ui/JVDeviceDetailEvents.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "features/devicedetail/ui/JVDeviceInfoViewController.h"
@@ -26,6 +27,7 @@
 #include "tools/cloud/CloudDeviceDetailCalls.h"
 #include "tools/cloud/CloudFault.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "uikit/table/JVTableViewCellItem.h"
 
 namespace {
 
@@ -273,6 +275,16 @@ TEST_F(DeviceDetailRowsCloudTest, TheEditPageRenamesAndMovesTheDevice)
     ASSERT_TRUE(arrived([&] { return edit->shownName() == "Desk lamp"; }));
     EXPECT_EQ(cloudDevice(kLamp).name, "Desk lamp");
 
+    // A home without rooms: the page says so.
+    ASSERT_TRUE(tapId("edit_room"));
+    auto none = std::dynamic_pointer_cast<JXDeviceRoomSelectionViewController>(nav->topViewController());
+    ASSERT_TRUE(none);
+    settle();
+    EXPECT_TRUE(none->roomList().empty());
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("room_list_empty")));
+    nav->popViewControllerAnimated(false);
+    settle();
+
     // A room of the home: chosen and saved, the cloud has the lamp there.
     auto kitchen = *CloudHomeStore(cloud->store()).createRoom(homeId, "Kitchen");
     loadAs(owner, "owner-uid");
@@ -280,11 +292,28 @@ TEST_F(DeviceDetailRowsCloudTest, TheEditPageRenamesAndMovesTheDevice)
     auto rooms = std::dynamic_pointer_cast<JXDeviceRoomSelectionViewController>(nav->topViewController());
     ASSERT_TRUE(rooms);
     EXPECT_EQ(events(), (std::vector<std::string> { JVDeviceDetailEvents::kHeaderInfoEdit, JVDeviceDetailEvents::kEditName,
-                            JVDeviceDetailEvents::kEditName, JVDeviceDetailEvents::kEditName, JVDeviceDetailEvents::kEditRoom }))
-        << "one rename dialog each time it opens";
+                            JVDeviceDetailEvents::kEditName, JVDeviceDetailEvents::kEditName, JVDeviceDetailEvents::kEditRoom,
+                            JVDeviceDetailEvents::kEditRoom }))
+        << "one rename dialog and one room page each time it opens";
     ASSERT_EQ(rooms->roomList().size(), 1u);
     ASSERT_TRUE(tapId("location_room_0_0"));
     EXPECT_EQ(rooms->selectedRoomId(), kitchen);
+    auto row = std::dynamic_pointer_cast<JXDeviceRoomSelectionTableViewCell>(
+        UITestDriver::findViewWithAccessibilityIdentifier("location_room_0_0"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->textLabel()->text(), "Kitchen");
+    EXPECT_EQ(row->accessoryView(), row->selectedImageView());
+    EXPECT_TRUE(row->item()->customData()["selected"].boolValue());
+    // A refused add says why and keeps the page with the room chosen.
+    cloud->injectFault(CloudFault::serverError("jarvo.m.device.relation.save", "SYSTEM_ERROR", "storage is down"));
+    ASSERT_TRUE(tapSending("room_save", "jarvo.m.device.relation.save"));
+    ASSERT_TRUE(arrived([&] { return JXProgressUtils::shownErrorText() == "storage is down"; }));
+    settle();
+    EXPECT_EQ(nav->topViewController(), rooms);
+    EXPECT_EQ(rooms->selectedRoomId(), kitchen);
+    EXPECT_NE(edit->shownRoom(), "Kitchen");
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
     ASSERT_TRUE(tapSending("room_save", "jarvo.m.device.relation.save"));
     ASSERT_TRUE(until([&] { return nav->topViewController() == edit; }));
     auto room = CloudHomeStore(cloud->store()).room(kitchen);
@@ -329,8 +358,8 @@ TEST(DeviceDetailInfoLinesTest, LinesFollowTheAnswerAndTheKindOfDevice)
         const char* out;
     };
     for (auto [in, out] : { Signal { "-60", "-60dBm" }, Signal { "0", "0dBm" }, Signal { "1", "1%" }, Signal { "98", "98%" },
-             Signal { "99", "" }, Signal { "", "" } })
-        EXPECT_EQ(JVDeviceInfoViewController::signalText(in), out);
+             Signal { "99", "" }, Signal { "", "" }, Signal { "weak", "" }, Signal { "-60x", "" }, Signal { "5 ", "" } })
+        EXPECT_EQ(JVDeviceInfoViewController::signalText(in), out) << in;
 }
 
 namespace {

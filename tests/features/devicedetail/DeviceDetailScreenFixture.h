@@ -187,7 +187,15 @@ protected:
     // Scrolls the page up, as a finger would, until the removal button shows.
     bool scrollToRemoval()
     {
-        for (int i = 0; i < 4 && !UITestDriver::findViewWithAccessibilityIdentifier("device_detail_remove"); ++i) {
+        // Dragged up until the button is wholly on the screen.
+        auto onScreen = [] {
+            auto button = UITestDriver::findViewWithAccessibilityIdentifier("device_detail_remove");
+            if (!button)
+                return false;
+            CGRect frame = button->convertRect_toView(button->bounds(), nullptr);
+            return frame.maxY() <= UIScreen::mainScreen()->bounds().size.height;
+        };
+        for (int i = 0; i < 4 && !onScreen(); ++i) {
             UITestDriver::drag(CGPoint { 187, 560 }, CGPoint { 187, 160 });
             settle();
         }

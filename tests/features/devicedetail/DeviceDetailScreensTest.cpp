@@ -5,12 +5,24 @@
 // shares.
 #include "tests/features/devicedetail/DeviceDetailScreenFixture.h"
 
+#include "features/devicedetail/network/JXDeviceDetailDetectingCell.h"
+#include "features/devicedetail/network/JXDeviceDetailNetworkHeaderView.h"
 #include "features/devicedetail/network/JXDeviceDetailNetworkViewController.h"
 #include "features/devicedetail/share/JVDeviceShareModuleImpl.h"
 #include "features/devicedetail/share/JVDeviceShareScreens.h"
 #include "features/devicedetail/ui/JVDeviceDetailEvents.h"
+#include "features/panel/JVGroupHandleProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
+#include "modulekit/JVModuleRouteBlueprint.h"
+#include "modulekit/JVModuleRouteRegisterProtocol.h"
+#include "platform/uikit/controls/UIActivityIndicatorView.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/layer/CAGradientLayer.h"
+#include "platform/uikit/layer/CALayer.h"
+#include "uikit/table/JVTableView.h"
 
 namespace {
 
@@ -81,6 +93,128 @@ TEST_F(DeviceDetailScreensTest, SettingsOfADeviceAGroupAndASharedDevice)
     EXPECT_TRUE(matches("settings_shared_device"));
 }
 
+namespace {
+
+// The routes and group editors the page opens, by name.
+class DetailOpened : public NSObject, public JVModuleRouteRegisterProtocol, public JVGroupHandleProtocol {
+    JV_CLASS(DetailOpened, NSObject)
+public:
+    static std::vector<std::string>& opened()
+    {
+        static std::vector<std::string> names;
+        return names;
+    }
+    std::optional<bool> handleRouteWithScheme(const std::optional<std::string>&, const std::string& host, const std::string&,
+        const Value& params) override
+    {
+        std::string id = params["devId"].isString() ? params["devId"].stringValue() : params["groupId"].stringValue();
+        opened().push_back(host + (id.empty() ? "" : ":" + id));
+        return true;
+    }
+    void presentGroupWithQueryData(const Value&, bool nav) override { opened().push_back(nav ? "group" : "group?"); }
+    void presentMeshGroupWithQueryData(const Value&, bool nav) override { opened().push_back(nav ? "mesh" : "mesh?"); }
+    void presentZigbeeGroupWithQueryData(const Value&, bool nav) override { opened().push_back(nav ? "zigbee" : "zigbee?"); }
+    void presentSIGMeshGroupWithQueryData(const Value&, bool nav) override { opened().push_back(nav ? "sigmesh" : "sigmesh?"); }
+};
+JV_REGISTER_CLASS(DetailOpened);
+
+} // namespace
+
+// Which share route and which group editor a row opens follows the kind of
+// device or group the page is for.
+TEST_F(DeviceDetailScreensTest, TheShareAndGroupRowsOpenWhatTheKindOfDeviceAsks)
+{
+    // The share module gives its routes to the recorder for the test.
+    auto recorder = std::make_shared<DetailOpened>();
+    const char* routes[] = { "JumpShareHous", "jv_single_device_share", "jv_single_group_share" };
+    for (const char* route : routes) {
+        JVModule::routeService()->unregistRoute(route);
+        JVModule::routeService()->registRoute(route, recorder);
+    }
+    JVModule::registService(DetailOpened::kClassName, JVGroupHandleProtocol::kProtocolName);
+    struct Unregister {
+        const char* const* names;
+        std::shared_ptr<NSObject> module;
+        ~Unregister()
+        {
+            for (int i = 0; i < 3; ++i) {
+                JVModule::routeService()->unregistRoute(names[i]);
+                JVModule::routeService()->registRoute(names[i], module);
+            }
+            JVModule::moduleService()->unregistServiceOfProtocol(JVGroupHandleProtocol::kProtocolName);
+        }
+    } unregister { routes, shareModule };
+    namespace Id = JVDeviceDetailItemId;
+    auto select = [&](int itemId) {
+        DetailOpened::opened().clear();
+        JVDeviceDetailItem item;
+        item.itemId = itemId;
+        page()->didSelectItem(item);
+        settle();
+        return DetailOpened::opened();
+    };
+    using Opened = std::vector<std::string>;
+
+    openSettings(Value::dict({ { "devId", kLamp } }));
+    ASSERT_TRUE(page());
+    std::uint64_t deviceType = page()->device()->deviceType();
+    struct DeviceCase {
+        std::uint64_t type;
+        const char* share;
+        const char* editor;
+    };
+    for (const DeviceCase& c : { DeviceCase { 0, "jv_single_device_share", "group" }, DeviceCase { 6, "JumpShareHous", "mesh" },
+             DeviceCase { 12, "JumpShareHous", "sigmesh" }, DeviceCase { 5, "JumpShareHous", "zigbee" },
+             DeviceCase { 10, "JumpShareHous", "zigbee" }, DeviceCase { 3, "JumpShareHous", "group" } }) {
+        SCOPED_TRACE(c.type);
+        page()->device()->setDeviceType(c.type);
+        std::string share = c.share;
+        if (c.type == 0)
+            share += std::string(":") + kLamp;
+        EXPECT_EQ(select(Id::kShare), Opened { share });
+        EXPECT_EQ(select(Id::kCreateGroup), Opened { c.editor });
+    }
+    page()->device()->setDeviceType(deviceType);
+
+    nav->popToRootViewControllerAnimated(false);
+    std::string groupId = makeGroup("Lights");
+    loadAs(owner, "owner-uid");
+    openSettings(Value::dict({ { "groupId", groupId } }));
+    ASSERT_TRUE(page() && page()->group());
+    std::uint64_t groupType = page()->group()->type();
+    struct GroupCase {
+        std::uint64_t type;
+        const char* editor;
+    };
+    for (const GroupCase& c : { GroupCase { 0, "group" }, GroupCase { 1, "mesh" }, GroupCase { 2, "zigbee" } }) {
+        SCOPED_TRACE(c.type);
+        page()->group()->setType(c.type);
+        EXPECT_EQ(select(Id::kShare), Opened { "jv_single_group_share:" + groupId });
+        EXPECT_EQ(select(Id::kGroupDevices), Opened { c.editor });
+    }
+    page()->group()->setType(groupType);
+}
+
+// The header row's section has no header; the other sections' headers
+// scroll away with their rows: the top inset follows the first 44 points.
+TEST_F(DeviceDetailScreensTest, SectionHeadersScrollAwayAndTheHeaderRowHasNone)
+{
+    openSettings(Value::dict({ { "devId", kLamp } }));
+    auto table = page()->tableView();
+    ASSERT_GT(table->numberOfSections(), 1);
+    EXPECT_LT(table->rectForHeaderInSection(0).size.height, 1.0);
+    EXPECT_DOUBLE_EQ(table->rectForHeaderInSection(1).size.height, 44);
+    EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)).size.height, 81);
+    struct Case {
+        double offset, inset;
+    };
+    for (const Case& c : { Case { 0, 0 }, Case { 30, -30 }, Case { 44, -44 }, Case { 120, -44 }, Case { -20, -44 }, Case { 10, -10 } }) {
+        SCOPED_TRACE(c.offset);
+        table->setContentOffset(CGPoint { 0, c.offset });
+        EXPECT_DOUBLE_EQ(table->contentInset().top, c.inset);
+    }
+}
+
 TEST_F(DeviceDetailScreensTest, InformationAndEditPages)
 {
     openSettings(Value::dict({ { "devId", kLamp } }));
@@ -109,12 +243,48 @@ TEST_F(DeviceDetailScreensTest, NetworkCheckRunningAndDone)
     ASSERT_TRUE(arrived([&] { return check->serviceModel()->detectingTarget() == JXDeviceDetailNetworkServiceModel::Connection; }));
     settle(0.1);
     EXPECT_TRUE(matches("network_check_running"));
+    // The header under the bar: the turning ring over the Wi-Fi picture on green.
+    auto header = check->headerView();
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->frame().size.height, JV_ScreenSafeTop() + 335);
+    EXPECT_EQ(check->tableView()->frame(), check->view()->bounds()) << "the table fills the screen";
+    EXPECT_EQ(header->headerState(), 0);
+    for (const auto& shown : { std::static_pointer_cast<UIView>(header->tipLabel()), std::static_pointer_cast<UIView>(header->wifiImageView()),
+             std::static_pointer_cast<UIView>(header->rotateImageView()), std::static_pointer_cast<UIView>(header->detectingLabel()) })
+        EXPECT_FALSE(shown->isHidden());
+    EXPECT_TRUE(header->retryButton()->isHidden());
+    EXPECT_TRUE(header->rotateImageView()->layer()->animationForKey(JXDeviceDetailNetworkHeaderView::kRotationKey));
+    ASSERT_EQ(header->gradientLayer()->colors().size(), 2u);
+    EXPECT_TRUE(header->gradientLayer()->colors()[0]->isEqual(*JV_HexColor(0x00CC99)));
+    // The running step spins; the ones after it wait, faded.
+    auto step = [](int i) {
+        return std::dynamic_pointer_cast<JXDeviceDetailDetectingCell>(
+            UITestDriver::findViewWithAccessibilityIdentifier("network_step_" + std::to_string(i)));
+    };
+    ASSERT_TRUE(step(0) && step(2));
+    EXPECT_FALSE(step(0)->indicator()->isHidden());
+    EXPECT_TRUE(step(0)->indicator()->isAnimating());
+    EXPECT_TRUE(step(0)->doneIcon()->isHidden());
+    EXPECT_TRUE(step(2)->indicator()->isHidden() && step(2)->doneIcon()->isHidden());
+    ASSERT_TRUE(until([&] { return check->serviceModel()->detectingTarget() == JXDeviceDetailNetworkServiceModel::Signal; }));
+    settle(0.1);
+    ASSERT_TRUE(step(0) && step(1));
+    EXPECT_FALSE(step(0)->doneIcon()->isHidden()) << "the step behind shows it is done";
+    EXPECT_FALSE(step(1)->indicator()->isHidden());
     // No broker here: the signal query cannot go out, and the lamp stays silent.
     ASSERT_TRUE(until([&] { return check->serviceModel()->detectingTarget() == JXDeviceDetailNetworkServiceModel::Finished
                                 && !check->serviceModel()->facts().empty(); }));
     settle();
     EXPECT_EQ(check->serviceModel()->stateForHeader(), JXDeviceDetailNetworkServiceModel::Verdict::Silent);
     EXPECT_TRUE(matches("network_check_done"));
+    // A verdict other than good: orange, its icon and the retry button.
+    EXPECT_EQ(header->headerState(), 2);
+    EXPECT_FALSE(header->resultIconView()->isHidden());
+    EXPECT_TRUE(header->wifiImageView()->isHidden());
+    EXPECT_TRUE(header->gradientLayer()->colors()[1]->isEqual(*JV_HexColor(0xFF972E)));
+    ASSERT_TRUE(UITestDriver::tapView(*header->retryButton()));
+    EXPECT_EQ(check->serviceModel()->detectingTarget(), JXDeviceDetailNetworkServiceModel::Connection) << "a retry starts at once";
+    EXPECT_EQ(header->headerState(), 0);
 }
 
 TEST_F(DeviceDetailScreensTest, ShareListAddFormAndReceivedShares)

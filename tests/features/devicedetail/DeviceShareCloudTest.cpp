@@ -7,6 +7,7 @@
 
 #include "features/devicedetail/share/JVDeviceShareModuleImpl.h"
 #include "features/devicedetail/share/JVDeviceShareScreens.h"
+#include "features/devicedetail/share/JVSHShareRemarkViewController.h"
 #include "features/devicedetail/share/cells/JVDeivceShareOutHeaderCell.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
@@ -14,6 +15,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "tools/cloud/CloudCountryCalls.h"
+#include "tools/cloud/CloudFault.h"
 #include "uikit/core/JXProgressUtils.h"
 
 namespace {
@@ -119,22 +121,89 @@ TEST_F(DeviceShareCloudTest, OwnerSharesTheLampAndTheReceiverRenamesAndGivesItBa
     ASSERT_EQ(detail->detail()->devices.size(), 1u);
     EXPECT_EQ(detail->detail()->devices[0].devId, kLamp);
 
-    // Renames the sharer.
+    // Renames the sharer on the remark page, which opens with the keyboard
+    // up and closes after the save; a refused save keeps the page and text.
     ASSERT_TRUE(tapId("received_remark"));
-    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("received_remark_field"));
-    ASSERT_TRUE(field);
-    field->setText("Landlord");
-    ASSERT_TRUE(tapSending("remark_confirm", "jarvo.m.sharing.sharer.name.update"));
-    ASSERT_TRUE(arrived([&] { return detail->detail()->remarkName == "Landlord"; }));
+    auto remark = top<JVSHShareRemarkViewController>();
+    ASSERT_TRUE(remark);
+    settle();
+    auto field = remark->remarkTextField();
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_TRUE(shows(jv_localized("jv_share_edit_alias")));
+    field->setText("Landlord ");
+    cloud->injectFault(CloudFault::serverError("jarvo.m.sharing.sharer.name.update", "SYSTEM_ERROR", "storage is down"));
+    ASSERT_TRUE(tapSending("remark_save", "jarvo.m.sharing.sharer.name.update"));
+    ASSERT_TRUE(arrived([&] { return !JXProgressUtils::shownErrorText().empty(); }));
+    settle();
+    EXPECT_EQ(top<JVSHShareRemarkViewController>(), remark) << "a refused save keeps the page";
+    EXPECT_EQ(field->text(), "Landlord ");
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    ASSERT_TRUE(tapSending("remark_save", "jarvo.m.sharing.sharer.name.update"));
+    ASSERT_TRUE(until([&] { return top<JVSHReceiveShareDetailViewController>() == detail; })) << "saved: back on the detail";
+    EXPECT_EQ(detail->detail()->remarkName, "Landlord ") << "sent as typed";
+    EXPECT_TRUE(shows("Landlord "));
     CloudShareRelations shares(cloud->store());
-    EXPECT_EQ(shares.relationsTo("guest-uid").front()["receiverRemark"].stringValue(), "Landlord");
+    EXPECT_EQ(shares.relationsTo("guest-uid").front()["receiverRemark"].stringValue(), "Landlord ");
 
-    // Gives the lamp back.
+    // Gives the lamp back, once the "Saved" note has gone.
+    settle(3);
     ASSERT_TRUE(tapId("received_device_0"));
     ASSERT_TRUE(tapSending(jv_localized("Confirm"), "jarvo.m.sharing.sharer.remove.res", true));
     ASSERT_TRUE(arrived([&] { return detail->detail()->devices.empty(); }));
     EXPECT_TRUE(guestDevices().empty());
     EXPECT_TRUE(cloud->store().device(kLamp).has_value());
+}
+
+// The receiver removes a sharer with a sideways swipe: asked first, a
+// refusal keeps the row, the last one gone leaves the empty view on the
+// next load.
+TEST_F(DeviceShareCloudTest, TheReceiverRemovesASharerBySwipingTheirRow)
+{
+    shareWithGuest(kLamp);
+    loadAs(guest, "guest-uid");
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JVDeviceShareModuleImpl::kReceiveShare, Value()));
+    settle();
+    auto received = top<JVSHReceiveShareViewController>();
+    ASSERT_TRUE(received);
+    ASSERT_TRUE(arrived([&] { return received->loaded(); }));
+    settle();
+    ASSERT_EQ(received->sharers().size(), 1u);
+    EXPECT_TRUE(shows(jv_localized("personal_device_receive_share_note")));
+    auto table = received->tableView();
+    auto row = NSIndexPath::indexPathForRow_inSection(0, 0);
+    EXPECT_EQ(table->tableDelegate()->tableView_editingStyleForRowAtIndexPath(*table, row),
+        std::optional(UITableViewCellEditingStyle::Delete));
+    auto swipe = [&] {
+        table->dataSource()->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete, row);
+        return until([&] { return shows(jv_localized("jv_delete_share_pop")); });
+    };
+    const char* api = "jarvo.m.sharing.sharer.remove";
+    std::size_t before = cloud->receivedCount(api);
+    ASSERT_TRUE(swipe());
+    ASSERT_TRUE(tap(jv_localized("cancel")));
+    settle();
+    EXPECT_EQ(cloud->receivedCount(api), before) << "cancelled: nothing sent";
+
+    cloud->injectFault(CloudFault::serverError(api, "SYSTEM_ERROR", "storage is down"));
+    ASSERT_TRUE(swipe());
+    ASSERT_TRUE(tapSending(jv_localized("jv_alert_confirm"), api, true));
+    ASSERT_TRUE(arrived([&] { return !JXProgressUtils::shownErrorText().empty(); }));
+    EXPECT_EQ(received->sharers().size(), 1u) << "refused: the row stays";
+    EXPECT_EQ(table->numberOfRowsInSection(0), 1);
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+
+    ASSERT_TRUE(swipe());
+    ASSERT_TRUE(tapSending(jv_localized("jv_alert_confirm"), api, true));
+    ASSERT_TRUE(until([&] { return received->sharers().empty(); }));
+    EXPECT_EQ(table->numberOfRowsInSection(0), 0);
+    EXPECT_TRUE(guestDevices().empty());
+    // Shown again, the list finds nobody and shows the empty view.
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    nav->popViewControllerAnimated(false);
+    ASSERT_TRUE(until([&] { return shows(jv_localized("personal_device_no_share")); }));
 }
 
 TEST_F(DeviceShareCloudTest, OwnerSharesAGroupAndStopsTheShare)

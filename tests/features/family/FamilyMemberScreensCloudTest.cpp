@@ -6,6 +6,9 @@
 // self, and of the role sheet.
 
 #include "tests/features/family/FamilyScreenFixture.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "tools/cloud/CloudFault.h"
+#include "platform/uikit/controls/UITextField.h"
 
 #include "foundation/localization/NSStringJVLocalized.h"
 
@@ -105,6 +108,44 @@ TEST_F(FamilyMemberScreensCloudTest, EditableRowsFollowTheViewersRoleFromTheClou
             EXPECT_FALSE(detail->jurisdictionSheet()) << what;
         }
     }
+}
+
+// The owner on an ordinary member: the devices the member has, grouped by
+// product; a rename shown at once; a removal asked first, a refused one
+// said and the page kept, a done one back on the home's settings.
+TEST_F(FamilyMemberScreensCloudTest, TheOwnerRenamesAndRemovesAMemberAndSeesTheirDevices)
+{
+    auto detail = openMember("Mia");
+    ASSERT_TRUE(detail);
+    auto devices = UITestDriver::findViewsMatching([](const UIView& v) {
+        return dynamic_cast<const UITableViewCell*>(&v) && v.accessibilityIdentifier() == "member_details_product";
+    });
+    EXPECT_EQ(devices.size(), 2u) << "the lamp and the plug, in their product's section";
+
+    ASSERT_TRUE(tapId("member_details_name"));
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("member_details_name_field"));
+    ASSERT_TRUE(field);
+    field->setText("Mia Rose");
+    ASSERT_TRUE(tapSending("member_details_name_confirm", "jarvo.m.group.member.update"));
+    ASSERT_TRUE(arrived([&] { return detail->member().name == "Mia Rose"; }));
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText("Mia Rose"));
+    EXPECT_EQ((*store().memberRecord(homeId, "member-uid"))["name"].stringValue(), "Mia Rose");
+
+    detail->tableView()->setContentOffset(CGPoint { 0, 400 });
+    settle();
+    cloud->injectFault(CloudFault::serverError("jarvo.m.group.member.remove", "SYSTEM_ERROR", "storage is down"));
+    ASSERT_TRUE(tapId("member_details_remove"));
+    ASSERT_TRUE(tapSending("member_details_remove_confirm", "jarvo.m.group.member.remove"));
+    ASSERT_TRUE(arrived([&] { return JXProgressUtils::shownErrorText() == "storage is down"; }));
+    EXPECT_EQ(top<JVFamilyMemberInfoViewController>(), detail) << "a refused removal keeps the page";
+    EXPECT_EQ(store().roleOf(homeId, "member-uid"), CloudHomeStore::Role::Member);
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    ASSERT_TRUE(tapId("member_details_remove"));
+    ASSERT_TRUE(tapSending("member_details_remove_confirm", "jarvo.m.group.member.remove"));
+    ASSERT_TRUE(arrived([&] { return store().roleOf(homeId, "member-uid") == CloudHomeStore::Role::None; }));
+    ASSERT_TRUE(until([&] { return top<JVFamilySettingViewController>() != nullptr; })) << "back on the home's settings";
 }
 
 TEST_F(FamilyMemberScreensCloudTest, TheRoleSheetOffersWhatTheViewerMayGiveAndSavesTheChoice)

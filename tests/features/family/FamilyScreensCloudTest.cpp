@@ -12,12 +12,14 @@
 #include "features/family/room/JVSHRoomManagementViewController.h"
 #include "features/family/room/JVSHRoomSettingViewController.h"
 #include "features/family/ui/JVAddFamilyViewController.h"
+#include "features/family/ui/JVFamilyModuleConfigProtocol.h"
 #include "features/family/ui/JVFamilyOwnershipViewController.h"
 #include "features/family/ui/JVFamilySettingViewController.h"
 #include "features/family/ui/JVHouseManagementViewController.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleServiceManager.h"
+#include "platform/uikit/controls/UITextField.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "sdk/device/Objects/JarvoSmartHomeManager.h"
 #include "uikit/table/JVTableView.h"
@@ -34,6 +36,18 @@ public:
     void event(const std::string& eventId, const Value& attributes) override { events.emplace_back(eventId, attributes); }
 };
 JV_REGISTER_CLASS(FamilyRecordedEvents);
+
+// A brand's choice of what the home screens hide; nullopt answers as a
+// service that does not answer that question.
+class FamilyHiddenElements : public NSObject, public JVFamilyModuleConfigProtocol {
+    JV_CLASS(FamilyHiddenElements, NSObject)
+public:
+    static inline std::optional<bool> addFamily, addMember, removeFamily;
+    std::optional<bool> hideAddFamilyElement() override { return addFamily; }
+    std::optional<bool> hideAddFamilyMemberElement() override { return addMember; }
+    std::optional<bool> hideRemoveFamilyElement() override { return removeFamily; }
+};
+JV_REGISTER_CLASS(FamilyHiddenElements);
 
 class FamilyScreensCloudTest : public FamilyScreenFixture {
 protected:
@@ -116,7 +130,7 @@ TEST_F(FamilyScreensCloudTest, TheOwnerRenamesAndHandsTheHomeOver)
     auto page = openSettings();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->roomListCount(), 2);
-    for (const char* text : { "Flat", "2 rooms", "Mia", "Ada", "Cy", "Owner", "Administrator", "Transfer home ownership" })
+    for (const char* text : { "Flat", "2 rooms", "Mia", "Ada", "Cy", "Owner", "Administrator", "Add member" })
         EXPECT_TRUE(shows(text)) << text;
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "settings_owner"));
 
@@ -132,8 +146,10 @@ TEST_F(FamilyScreensCloudTest, TheOwnerRenamesAndHandsTheHomeOver)
     ASSERT_TRUE(arrived([&] { return shows("Loft"); }));
     settle();
 
-    // Hand-over: the sheet offers the members who joined.
+    // Hand-over, below the members: the sheet offers the members who joined.
     FamilyRecordedEvents::events.clear();
+    page->tableView()->setContentOffset(CGPoint { 0, 400 });
+    settle();
     ASSERT_TRUE(tapId("familyset_transfer"));
     EXPECT_EQ(FamilyRecordedEvents::events,
         (std::vector { memberEvent(JV_EVENT_FAMILY_TRANSFER_FAMILY_OWNER, homeId, 0) })) << "the owner's own record has id 0";
@@ -197,6 +213,118 @@ TEST_F(FamilyScreensCloudTest, AMemberOnlyLooksAndLeaves)
     ASSERT_TRUE(tapSending("dialog_delete", "jarvo.m.group.member.remove"));
     ASSERT_TRUE(arrived([&] { return store().roleOf(homeId, "member-uid") == CloudHomeStore::Role::None; }));
     EXPECT_EQ(JVSLKVOperator::longLongValueForKey(JVFamilyNotifications::kDefaultHomeRemove).intValue(), homeId);
+}
+
+// An administrator removed while the page is open loses its rows on the
+// next refresh instead of keeping them until the page closes.
+TEST_F(FamilyScreensCloudTest, AnAdministratorRemovedMeanwhileLosesTheirRowsOnTheNextRefresh)
+{
+    signInAs(admin, "admin-uid");
+    loadHomes();
+    auto page = openSettings();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->isAdmin());
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("familyset_memberadd"));
+
+    ASSERT_TRUE(store().removeMember(homeId, "admin-uid"));
+    std::size_t fetches = cloud->receivedCount("jarvo.m.group.member.get");
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    nav->popViewControllerAnimated(false);
+    ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.group.member.get") > fetches && !page->isAdmin(); }));
+    settle();
+    EXPECT_EQ(page->ownRole(), 0);
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("familyset_memberadd"));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("familyset_list")) << "the cloud shows this user no member";
+}
+
+// The add-home row shows unless a brand's service says to hide it; the
+// home the cloud made for a new account, untouched, opens the add-home
+// page to complete it.
+TEST_F(FamilyScreensCloudTest, TheHomeListHidesAddingAtTheBrandsWordAndCompletesTheUntouchedHome)
+{
+    CloudHome fresh;
+    fresh.ownerUid = "owner-uid";
+    fresh.name = jv_localized("jv_home_default_home_name");
+    std::int64_t freshId = *cloud->store().createHome(fresh);
+    loadHomes();
+    struct Unregister {
+        ~Unregister() { JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVFamilyModuleConfigProtocol::kProtocolName); }
+    } unregister;
+    struct Case {
+        const char* name;
+        bool registered;
+        std::optional<bool> hide;
+        bool shown;
+    };
+    for (const Case& c : { Case { "no service", false, std::nullopt, true }, Case { "a service that does not answer", true, std::nullopt, true },
+             Case { "a service that keeps it", true, false, true }, Case { "a service that hides it", true, true, false } }) {
+        SCOPED_TRACE(c.name);
+        JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVFamilyModuleConfigProtocol::kProtocolName);
+        if (c.registered)
+            JVModule::registService(FamilyHiddenElements::kClassName, JVFamilyModuleConfigProtocol::kProtocolName);
+        FamilyHiddenElements::addFamily = c.hide;
+        auto list = openList();
+        ASSERT_TRUE(list);
+        EXPECT_EQ(static_cast<bool>(UITestDriver::findViewWithAccessibilityIdentifier("family_add")), c.shown);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+
+    auto list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(tap(jv_localized("jv_home_default_home_name")));
+    settle();
+    auto add = top<JVAddFamilyViewController>();
+    ASSERT_TRUE(add) << "the untouched home opens the add-home page, not its settings";
+    EXPECT_EQ(add->homeId(), freshId);
+}
+
+// The add-member row ends the members' section; a brand's service may hide
+// it, or the bottom row.
+TEST_F(FamilyScreensCloudTest, TheAddMemberRowEndsTheMembersAndABrandMayHideItOrTheBottomRow)
+{
+    struct Unregister {
+        ~Unregister() { JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVFamilyModuleConfigProtocol::kProtocolName); }
+    } unregister;
+    auto page = openSettings();
+    ASSERT_TRUE(page);
+    auto indexOf = [&](const char* identifier) -> std::optional<NSIndexPath> {
+        auto cell = std::dynamic_pointer_cast<UITableViewCell>(UITestDriver::findViewWithAccessibilityIdentifier(identifier));
+        if (!cell) {
+            for (UIView* v = UITestDriver::findViewWithAccessibilityIdentifier(identifier).get(); v && !cell; v = v->superviewPointer())
+                if (auto* c = dynamic_cast<UITableViewCell*>(v))
+                    return page->tableView()->indexPathForCell(*c);
+            return std::nullopt;
+        }
+        return page->tableView()->indexPathForCell(*cell);
+    };
+    auto add = indexOf("familyset_memberadd");
+    ASSERT_TRUE(add);
+    EXPECT_EQ(add->section(), 1) << "in the members' section";
+    EXPECT_EQ(add->row(), long(page->memberList().size())) << "after the last member";
+    EXPECT_LT(add->section(), indexOf("familyset_transfer")->section()) << "above the hand-over";
+
+    JVModule::registService(FamilyHiddenElements::kClassName, JVFamilyModuleConfigProtocol::kProtocolName);
+    struct Case {
+        std::optional<bool> addMember, removeFamily;
+        bool addShown, removeShown;
+    };
+    for (const Case& c : { Case { std::nullopt, std::nullopt, true, true }, Case { true, std::nullopt, false, true },
+             Case { false, true, true, false }, Case { true, true, false, false } }) {
+        FamilyHiddenElements::addMember = c.addMember;
+        FamilyHiddenElements::removeFamily = c.removeFamily;
+        page->loadData();
+        settle();
+        EXPECT_EQ(page->canShowAddMemberCell(), c.addShown);
+        EXPECT_EQ(page->canShowRemoveFamilyCell(), c.removeShown);
+        EXPECT_EQ(static_cast<bool>(UITestDriver::findViewWithAccessibilityIdentifier("familyset_memberadd")), c.addShown);
+        page->tableView()->setContentOffset(CGPoint { 0, 400 });
+        settle();
+        EXPECT_EQ(static_cast<bool>(UITestDriver::findViewWithAccessibilityIdentifier("familyset_remove")), c.removeShown);
+        page->tableView()->setContentOffset(CGPoint { 0, 0 });
+        settle();
+    }
 }
 
 TEST_F(FamilyScreensCloudTest, ANewHomeTakesItsNameAndTickedRooms)
@@ -323,6 +451,110 @@ TEST_F(FamilyScreensCloudTest, RoomsAreOrderedAddedAndFilled)
     ASSERT_TRUE(arrived([&] { return (*store().room(bedroom))["devIds"].count() == 1; }));
     EXPECT_EQ((*store().room(bedroom))["devIds"][0].stringValue(), kLamp);
     NSRunLoop::runUntilIdle();
+}
+
+// In edit mode a room is deleted at once and the screen stays editing;
+// going back with a moved row asks, and "not save" puts the order back
+// without sending it.
+TEST_F(FamilyScreensCloudTest, EditingDeletesAtOnceAndBackWithoutSavingRestoresTheOrder)
+{
+    CloudHomeStore(cloud->store()).createRoom(homeId, "Study");
+    ASSERT_TRUE(open("jvsh_room_manage", Value::dict({ { "homeId", homeId } })));
+    auto list = top<JVSHRoomManagementViewController>();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(arrived([&] { return shows("Kitchen") && shows("Bedroom") && shows("Study"); }));
+    settle();
+    auto order = [&] {
+        std::vector<std::string> names;
+        auto rooms = list->tableView()->manager()->sectionAtIndex(0);
+        for (const auto& item : rooms ? rooms->items() : std::vector<std::shared_ptr<JVTableViewCellItem>> {})
+            names.push_back(item->customData()["name"].stringValue());
+        return names;
+    };
+    const auto before = order();
+    ASSERT_EQ(before.size(), 3u);
+
+    ASSERT_TRUE(tapId("room_edit"));
+    ASSERT_TRUE(list->isEditingRooms());
+    auto table = list->tableView();
+    const auto last = NSIndexPath::indexPathForRow_inSection(2, 0);
+    table->dataSource()->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete, last);
+    ASSERT_TRUE(arrived([&] { return store().roomsOf(homeId).size() == 2; }));
+    settle();
+    EXPECT_EQ(order().size(), 2u) << "the row goes";
+    EXPECT_TRUE(list->isEditingRooms()) << "still editing";
+
+    // A drag's drop, as the table reports it.
+    table->dataSource()->tableView_moveRowAtIndexPath_toIndexPath(*table, NSIndexPath::indexPathForRow_inSection(1, 0),
+        NSIndexPath::indexPathForRow_inSection(0, 0));
+    EXPECT_NE(order(), (std::vector<std::string>(before.begin(), before.begin() + 2)));
+    const std::size_t sorts = cloud->receivedCount("jarvo.m.room.sort");
+    jv_naviBackItemAction(*list, nullptr);
+    settle();
+    ASSERT_TRUE(tapId("room_order_backnotsave"));
+    settle();
+    EXPECT_FALSE(list->isEditingRooms());
+    EXPECT_EQ(order(), (std::vector<std::string>(before.begin(), before.begin() + 2))) << "the dragged order is dropped";
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.room.sort"), sorts) << "nothing sent";
+    EXPECT_EQ(top<JVSHRoomManagementViewController>(), list) << "the screen stays";
+    EXPECT_TRUE(shows(jv_localized("edit")));
+}
+
+// A device taken in from another room says it will leave that one, in
+// orange; back with such a change asks, and not saving changes nothing;
+// a change undone asks nothing. The room's name is renamed in place.
+TEST_F(FamilyScreensCloudTest, ARoomsSettingsWarnOfAMoveRemindOnLeavingAndRename)
+{
+    auto openBedroom = [&] {
+        EXPECT_TRUE(open("jvsh_room_setting", Value::dict({ { "homeId", homeId }, { "roomId", bedroom } })));
+        settle();
+        return top<JVSHRoomSettingViewController>();
+    };
+    auto room = openBedroom();
+    ASSERT_TRUE(room);
+    auto plugIn = [&](int section) -> std::shared_ptr<JVTableViewCellItem> {
+        auto items = room->tableView()->manager()->sectionAtIndex(section);
+        for (const auto& item : items ? items->items() : std::vector<std::shared_ptr<JVTableViewCellItem>> {})
+            if (item->customData()["id"].stringValue() == kPlug)
+                return item;
+        return nullptr;
+    };
+    auto plug = plugIn(2);
+    ASSERT_TRUE(plug) << "the kitchen's plug is offered";
+    EXPECT_EQ(plug->customData()["subTitle"].stringValue(), "Kitchen");
+    room->moveRow(plug);
+    plug = plugIn(1);
+    ASSERT_TRUE(plug);
+    std::string warning = jv_localized("jv_will_remove");
+    warning.replace(warning.find("%@"), 2, "Kitchen");
+    EXPECT_EQ(plug->customData()["subTitle"].stringValue(), warning);
+    EXPECT_EQ(plug->customData()["subTitleColor"].intValue(), 0xFF4800);
+    EXPECT_TRUE(room->hasChanges());
+
+    // Taken out again: as it was, so leaving asks nothing.
+    room->moveRow(plug);
+    EXPECT_FALSE(room->hasChanges());
+    room->moveRow(plugIn(2));
+    ASSERT_TRUE(room->hasChanges());
+    const std::size_t saves = cloud->receivedCount("jarvo.m.device.relations.selected.save");
+    jv_naviBackItemAction(*room, nullptr);
+    settle();
+    ASSERT_TRUE(tapId("roomset_backnotsave"));
+    ASSERT_TRUE(until([&] { return top<JVSHRoomSettingViewController>() == nullptr; })) << "closed without saving";
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.relations.selected.save"), saves);
+    EXPECT_EQ((*store().room(kitchen))["devIds"].count(), 1u) << "the plug stays in the kitchen";
+
+    room = openBedroom();
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(tapId("roomset_name"));
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("roomset_name_field"));
+    ASSERT_TRUE(field);
+    field->setText("Guest room");
+    ASSERT_TRUE(tapSending("roomset_name_confirm", "jarvo.m.room.update"));
+    ASSERT_TRUE(arrived([&] { return (*store().room(bedroom))["name"].stringValue() == "Guest room"; }));
+    ASSERT_TRUE(arrived([&] { return shows("Guest room"); }));
+    jv_naviBackItemAction(*room, nullptr);
+    ASSERT_TRUE(until([&] { return top<JVSHRoomSettingViewController>() == nullptr; })) << "no change of devices: no question";
 }
 
 TEST_F(FamilyScreensCloudTest, AMemberSeesRoomsWithoutEditing)

@@ -11,6 +11,7 @@
 
 #include "features/group/JVGroupHandleProtocolImpl.h"
 #include "features/group/mesh/JVBleMeshAddGroupDeviceViewController.h"
+#include "features/group/mesh/JVBleMeshGroupFailureView.h"
 #include "features/group/mesh/JVBleMeshGroupHandleViewController.h"
 #include "features/group/mesh/JVBleMeshGroupRoad.h"
 #include "features/group/mesh/JVMeshGroupAnswers.h"
@@ -44,6 +45,7 @@
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/tools/devicesim/Eventually.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
+#include "uikit/core/JVUIKitFunctions.h"
 
 namespace {
 
@@ -430,12 +432,20 @@ TEST_F(BleMeshGroupGatewayTest, TheLocalEditorAsksTheMembersEditsThemAndListsThe
     EXPECT_EQ(awaitOrder(4), "0c00d7ffff010180");
     answer("0c00d4ffffff02");
     ASSERT_TRUE(until([&] { return editor->failureView() && editor->failureView()->isShowing(); }));
-    auto failed = editor->failureView()->failureAddList();
+    auto failed = editor->failureView()->failures();
     ASSERT_EQ(failed.size(), 2u);
     EXPECT_EQ(failed[0].devId, "node-b");
-    EXPECT_EQ(failed[0].name, "node-b · " + jv_localized("state_abnormal"));
     EXPECT_EQ(failed[1].devId, "node-c");
-    EXPECT_TRUE(editor->failureView()->failureDeleteList().empty());
+    EXPECT_EQ(failed[1].code, 2) << "refused with status 2";
+    // One row each: the node's name over why it failed.
+    auto row = std::dynamic_pointer_cast<JVBleGroupFailuewTableViewCell>(
+        editor->failureView()->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->titleLabel()->text(), "node-b");
+    EXPECT_EQ(row->subTitleLabel()->text(), jv_localized("state_abnormal"));
+    EXPECT_EQ(row->subTitleLabel()->frame(), CGRect::make(88, 36, JV_ScreenWidth() - 188, 15));
+    EXPECT_EQ(row->lineView()->frame(), CGRect::make(0, 63.5, JV_ScreenWidth() - 100, 0.5));
+    EXPECT_EQ(JVBleMeshGroupFailureView::reasonFor(3), jv_localized("bluemesh_device_add_group_full"));
     EXPECT_EQ(cloud->receivedCount("jarvo.m.device.relation.add"), 0u) << "a local group records nothing";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), "tests/features/group/reference", "mesh_group_failure_summary"));
     EXPECT_EQ(meshObject->delegate().lock().get(), static_cast<JarvoSmartBleMeshDelegate*>(bystander.get()))

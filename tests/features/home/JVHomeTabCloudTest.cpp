@@ -38,6 +38,7 @@
 #include "modulekit/JVModuleManager.h"
 #include "modulekit/JVTabItemAttribute.h"
 #include "modulekit/services/JVNotificationBlock.h"
+#include "modulekit/services/JVValueAddedServiceProtocol.h"
 #include "platform/foundation/ManualReachabilitySource.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/ProcessInfo.h"
@@ -157,6 +158,24 @@ private:
 };
 
 JV_REGISTER_CLASS(HomeTabRecordedPanels);
+
+// Counts the voice-assistant tip checks the home tab asks for.
+class HomeTabRecordedTipChecks : public NSObject, public JVValueAddedServiceProtocol {
+    JV_CLASS(HomeTabRecordedTipChecks, NSObject)
+public:
+    static int& checks()
+    {
+        static int count = 0;
+        return count;
+    }
+    void getThirdPartyInfoService(std::function<void(const Value&)>, std::function<void(const NSError&)> failure) override
+    {
+        failure(NSError("HomeTabRecordedTipChecks", 1, "unused"));
+    }
+    void checkIfNeedShowAlexaGuide() override { ++checks(); }
+};
+
+JV_REGISTER_CLASS(HomeTabRecordedTipChecks);
 
 class HomeTabCloud : public HomeTabCloudFixture {
 protected:
@@ -589,6 +608,40 @@ TEST_F(HomeTabCloud, AHomeChangeFromTheMessageCentreRunsItsBlockOnceTheHomeHasLo
     EXPECT_TRUE(home->isLoading());
     EXPECT_TRUE(until([&] { return !home->isLoading(); }));
     EXPECT_EQ(runs, 1);
+}
+
+// The tip is asked for after a change of home, never after a plain load of
+// the home list; a change heard while the tab is covered waits for it to show.
+TEST_F(HomeTabCloud, TheAssistantTipIsCheckedAfterAHomeChangeOnceTheTabShows)
+{
+    JVModule::registService("HomeTabRecordedTipChecks", JVValueAddedServiceProtocol::kProtocolName);
+    HomeTabRecordedTipChecks::checks() = 0;
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] { return tileNamed(*home, "Kitchen plug") != nullptr; }));
+    ASSERT_TRUE(until([&] { return !home->isLoading(); }));
+    EXPECT_EQ(HomeTabRecordedTipChecks::checks(), 0) << "the home list's load asks nothing";
+
+    NSNotificationCenter::defaultCenter().post(kJVMCNotificationHomeIdDidChanged);
+    ASSERT_TRUE(until([&] { return !home->isLoading(); }));
+    settle(0.5);
+    EXPECT_EQ(HomeTabRecordedTipChecks::checks(), 1);
+
+    home->navigationController()->pushViewController(std::make_shared<UIViewController>(), false);
+    settle(0.5);
+    NSNotificationCenter::defaultCenter().post(kJVMCNotificationHomeIdDidChanged);
+    ASSERT_TRUE(until([&] { return !home->isLoading(); }));
+    settle(0.5);
+    EXPECT_EQ(HomeTabRecordedTipChecks::checks(), 1) << "not while covered";
+    home->navigationController()->popViewControllerAnimated(false);
+    settle(0.5);
+    EXPECT_EQ(HomeTabRecordedTipChecks::checks(), 2) << "owed to the next appearance";
+    home->navigationController()->pushViewController(std::make_shared<UIViewController>(), false);
+    settle(0.5);
+    home->navigationController()->popViewControllerAnimated(false);
+    settle(0.5);
+    EXPECT_EQ(HomeTabRecordedTipChecks::checks(), 2) << "and only once";
+    JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVValueAddedServiceProtocol::kProtocolName);
 }
 
 TEST_F(HomeTabCloud, AJoinedHomeTakesTheHomeManagementPageOffTheStack)

@@ -6,6 +6,8 @@
 #include "features/messages/push/JVPushNotificationView.h"
 #include "features/messages/push/JVSmartPushNotificationModuleImpl.h"
 #include "features/messages/push/JVUserNotificationService.h"
+#include "foundation/sdk/NSDateJVSDK.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -168,6 +170,22 @@ TEST_F(PushBanner, TheModuleShowsItOnlyForAnActiveAppAndATapOpensTheLinkOfTheOwn
     present(Value::dict({ { "uid", kUid }, { "ts", now } }), "New");
     ASSERT_NE(JVUserNotificationService::sharedInstance()->currentBanner(), nullptr);
     EXPECT_EQ(JVUserNotificationService::sharedInstance()->currentBanner()->titleLabel()->text(), "New");
+    pass(2);
+
+    // A phone whose clock runs 30 s ahead of the cloud's still shows a push
+    // the cloud made just now: its age is read on the cloud's clock.
+    auto defaults = NSUserDefaults::standardUserDefaults();
+    Value offset = defaults->objectForKey(JVTimeOffsetKey);
+    defaults->setObject(Value(-30.0), JVTimeOffsetKey);
+    std::string cloudNow = std::to_string(std::int64_t((clock->wallNow() - 30) * 1000));
+    present(Value::dict({ { "uid", kUid }, { "ts", cloudNow } }), "Ahead");
+    auto ahead = JVUserNotificationService::sharedInstance()->currentBanner();
+    if (offset.isNil())
+        defaults->removeObjectForKey(JVTimeOffsetKey);
+    else
+        defaults->setObject(offset, JVTimeOffsetKey);
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_EQ(ahead->titleLabel()->text(), "Ahead");
     pass(2);
 
     // Another account's push shows, but its tap opens nothing.

@@ -3,10 +3,12 @@
 // checks against the local cloud.
 
 #include "features/messages/alarm/JVSmartAlarmToastModuleImpl.h"
+#include "features/messages/alarm/JVSmokeAlarmView.h"
 #include "foundation/localization/JVLanguageLoader.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/layer/CAGradientLayer.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -84,6 +86,40 @@ TEST_F(AlarmCard, TheFirstAlarmShowsAndFurtherOnesOnlyCount)
     EXPECT_TRUE(card->isShow());
     EXPECT_TRUE(shows("Back door opened"));
     EXPECT_FALSE(shows("2 more alarms  \u203A"));
+}
+
+// The card pops in past its size and settles while the cover darkens in
+// two steps; it shrinks away with the cover on closing. Its rows fade out
+// under a white band at their foot.
+TEST_F(AlarmCard, TheCardPopsInSettlesAndShrinksAwayOverFadingRows)
+{
+    // The post settles the clock: shown straight here, the first step is seen.
+    alarm("Front door opened", "dev-door", {}, "securityMsg", 0);
+    auto card = toast->alarmView();
+    ASSERT_TRUE(card->isShow());
+    EXPECT_EQ(card->card()->transform(), CGAffineTransform::makeScale(1.2, 1.2)) << "the first step: past its size";
+    EXPECT_NEAR(card->cover()->alpha(), 0.35, 1e-6);
+    settle(JVSmokeAlarmView::kPopSeconds + 0.05);
+    EXPECT_TRUE(card->card()->transform().isIdentity()) << "then settled";
+    EXPECT_NEAR(card->cover()->alpha(), 0.7, 1e-6);
+
+    card->layoutIfNeeded();
+    const double scale = card->bounds().size.width / 375.0;
+    EXPECT_NEAR(card->fadeView()->frame().size.height, 20 * scale, 1e-6);
+    EXPECT_EQ(card->fadeView()->frame().size.width, card->card()->bounds().size.width);
+    auto gradient = card->fadeGradient();
+    ASSERT_TRUE(gradient);
+    ASSERT_EQ(gradient->colors().size(), 2u);
+    EXPECT_TRUE(gradient->colors()[0]->isEqual(*UIColor::whiteColor()->colorWithAlphaComponent(0)));
+    EXPECT_TRUE(gradient->colors()[1]->isEqual(*UIColor::whiteColor()));
+    EXPECT_EQ(gradient->frame(), card->fadeView()->bounds());
+
+    card->dismissFromSuperview();
+    EXPECT_EQ(card->card()->transform(), CGAffineTransform::makeScale(0, 0));
+    EXPECT_NEAR(card->cover()->alpha(), 0, 1e-6);
+    EXPECT_TRUE(card->isShow()) << "shown until the shrinking ends";
+    settle(JVSmokeAlarmView::kCloseSeconds + 0.1);
+    EXPECT_FALSE(card->isShow());
 }
 
 TEST_F(AlarmCard, AnAlarmArrivingWhileTheCardClosesIsShownAfterwards)

@@ -31,6 +31,36 @@ TEST(JVSmartPushNotificationModule, APushLinkOpensOnlyForTheSignedInAccount)
         EXPECT_EQ(JVSmartPushNotificationModuleImpl::linkToOpen(c.payload, c.signedIn), c.opened) << c.name;
 }
 
+TEST(JVSmartPushNotificationModule, APushIsNewUnlessItsTimeIsTwentySecondsOld)
+{
+    const double now = 1700000100.0;
+    struct Case {
+        const char* name;
+        Value ts;
+        bool fresh;
+    } cases[] = {
+        { "no time", Value(), true },
+        { "an empty time", Value(""), true },
+        { "now", Value("1700000100000"), true },
+        { "19.9 s old", Value("1700000080100"), true },
+        { "20 s old", Value("1700000080000"), false },
+        { "20 s old, as a number", Value(std::int64_t(1700000080000)), false },
+        { "19.9 s old, as a fraction", Value(1700000080100.0), true },
+        { "0", Value("0"), true },
+        { "0 as a number", Value(0), true },
+        { "negative", Value("-5000"), true },
+        { "negative as a number", Value(-5000), true },
+        { "not a number", Value("yesterday"), true },
+        { "digits then text", Value("1700000000000ms"), true },
+    };
+    for (const auto& c : cases) {
+        Value payload = Value::dict({ { "uid", "u1" } });
+        if (!c.ts.isNil())
+            payload.set("ts", c.ts);
+        EXPECT_EQ(JVSmartPushNotificationModuleImpl::isFresh(payload, now), c.fresh) << c.name;
+    }
+}
+
 TEST(JVSmartPushNotificationModule, DoorbellsAreNotPresentedAndTheLinksTypeWins)
 {
     struct Case {

@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "features/ota/general/JVOTAGeneralController.h"
 #include "features/ota/service/JVOTAGeneralService.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
+#include "modulekit/JVModule.h"
 #include "tests/features/ota/OTAWorldFixture.h"
 #include "uikit/core/JVProgressHUD.h"
 
@@ -40,6 +43,95 @@ TEST_F(OTAUpgradeEndToEnd, TwoModulesUpgradeOneAfterTheOtherAndTheScreenCloses)
         EXPECT_EQ(f.upgradeStatus, 0) << "type " << f.type;
     EXPECT_EQ(cloudModule(0)["currentVersion"].stringValue(), "1.1.0");
     EXPECT_EQ(cloudModule(9)["currentVersion"].stringValue(), "2.0.0");
+}
+
+namespace {
+
+// The analytics service as the screen reaches it.
+class OTARecordedEvents : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(OTARecordedEvents, NSObject)
+public:
+    static inline std::vector<std::pair<std::string, Value>> events;
+    void event(const std::string& eventId, const Value& attributes) override { events.emplace_back(eventId, attributes); }
+};
+JV_REGISTER_CLASS(OTARecordedEvents);
+
+} // namespace
+
+TEST(OTAGeneralSizeText, BytesThenKilobytesPastOneThenMegabytesPastOne)
+{
+    struct Case {
+        double bytes;
+        const char* text;
+    };
+    for (const Case& c : { Case { 0, "0B" }, Case { 1, "1B" }, Case { 1024, "1024B" }, Case { 1025, "1.00KB" },
+             Case { 1048576, "1024.00KB" }, Case { 1048577, "1.00MB" }, Case { 5.5 * 1048576, "5.50MB" } })
+        EXPECT_EQ(JVOTAGeneralController::sizeText(c.bytes), c.text) << c.bytes;
+}
+
+// Back from the upgrade screen: by forced upgrade, upgrading control and
+// progress, it pops one screen, goes to the root or asks first.
+TEST_F(OTAUpgradeEndToEnd, BackPopsGoesHomeOrAsksByTheUpgradesState)
+{
+    auto screen = openUpgradeScreen();
+    ASSERT_TRUE(screen);
+    enum class Leaves { OneScreen, ToRoot, Asks };
+    struct Case {
+        bool force, control;
+        std::optional<double> progress;
+        Leaves leaves;
+    };
+    auto root = nav->viewControllers().front();
+    auto middle = std::make_shared<UIViewController>();
+    for (const Case& c : { Case { true, false, std::nullopt, Leaves::ToRoot }, Case { true, true, 40.0, Leaves::Asks },
+             Case { false, true, 40.0, Leaves::OneScreen }, Case { false, false, std::nullopt, Leaves::OneScreen },
+             Case { false, false, 40.0, Leaves::Asks } }) {
+        SCOPED_TRACE(testing::Message() << c.force << c.control << c.progress.value_or(-1));
+        nav->setViewControllers({ root, middle, screen }, false);
+        settle();
+        screen->setIsUpgradeForce(c.force);
+        screen->setIsUpgradingControl(c.control);
+        screen->setProgress(c.progress, false);
+        screen->backButtonTapped();
+        settle();
+        if (c.leaves == Leaves::Asks) {
+            ASSERT_TRUE(shows("ota_back_to_home_title"));
+            tap("cancel");
+            settle();
+            EXPECT_EQ(nav->topViewController(), screen) << "cancel keeps the screen";
+            screen->backButtonTapped();
+            settle();
+            tap("jv_confirm");
+            settle();
+            EXPECT_EQ(nav->topViewController(), root);
+        } else {
+            EXPECT_EQ(nav->topViewController(), c.leaves == Leaves::ToRoot ? root : middle);
+        }
+    }
+    screen->setProgress(std::nullopt, false);
+}
+
+// An upgrade's event names the product, the device, the time limit and,
+// when it is not 0, the whole seconds it took.
+TEST_F(OTAUpgradeEndToEnd, AnUpgradesEventCarriesTheDeviceAndItsWholeSeconds)
+{
+    auto screen = openUpgradeScreen();
+    ASSERT_TRUE(screen && screen->device());
+    OTARecordedEvents::events.clear();
+    JVModule::registService(OTARecordedEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    struct Unregister {
+        ~Unregister() { JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol"); }
+    } unregister;
+    const double now = clock->wallNow();
+    screen->event(JV_EVENT_OTA_SUCCESS_3, now - 12.9);
+    screen->event(JV_EVENT_OTA_FAILURE_3, now);
+    ASSERT_EQ(OTARecordedEvents::events.size(), 2u);
+    auto model = screen->device()->deviceModel();
+    ASSERT_TRUE(model);
+    EXPECT_EQ(OTARecordedEvents::events[0].first, "facd282afba47b1ba81f15549d4b0d86");
+    EXPECT_EQ(OTARecordedEvents::events[0].second, Value::dict({ { "pid", model->productId() }, { "devid", screen->device()->devId() },
+                                                         { "upgradeTimeLimit", 60 }, { "duration", 12 } }));
+    EXPECT_FALSE(OTARecordedEvents::events[1].second.contains("duration")) << "no whole second: left out";
 }
 
 namespace {

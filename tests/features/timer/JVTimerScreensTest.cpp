@@ -16,6 +16,7 @@
 #include "features/timer/detail/JVTimerDetailViewController.h"
 #include "features/timer/list/JVTimerListViewController.h"
 #include "features/timer/list/TimerTableViewCell.h"
+#include "features/timer/repeat/TimerRepeatModeView.h"
 #include "features/timer/repeat/JXDeviceTimerPeriodViewController.h"
 #include "features/timer/repeat/JXRepeatWeekView.h"
 #include "features/timer/service/JVCloudTimerService.h"
@@ -236,6 +237,84 @@ TEST_F(TimerScreensTest, RepeatDaysHandTheirMaskBackWhateverTheWayBack)
         EXPECT_EQ(recorder->got[0].second, c.text) << c.what;
         EXPECT_EQ(nav->topViewController(), root) << c.what << ": the screen closed";
     }
+}
+
+// The weekday editor of one timer: its days ticked at load, taps flip
+// them, and the back hands the delegate the loops before the screen closes.
+TEST_F(TimerScreensTest, TheRepeatModeScreenHandsItsLoopsBackOnTheWayBack)
+{
+    struct Case {
+        const char* what;
+        std::string opened;
+        std::vector<int> taps;
+        std::string loops;
+    } cases[] = {
+        { "untouched weekend", "1000001", {}, "1000001" },
+        { "every day ticked", "1000001", { 1, 2, 3, 4, 5 }, "1111111" },
+        { "none left", "1000001", { 0, 6 }, "0000000" },
+        { "no loops at all", "", { 1, 2, 3, 4, 5 }, "0111110" },
+    };
+    struct Recorder : AddTimerDelegate {
+        std::vector<std::string> got;
+        bool screenOpenWhenTold { false };
+        std::weak_ptr<UINavigationController> nav;
+        std::weak_ptr<UIViewController> screen;
+        void setRepeatMode(const std::string& loops) override
+        {
+            got.push_back(loops);
+            auto n = nav.lock();
+            screenOpenWhenTold = n && n->topViewController() == screen.lock();
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto root = std::make_shared<UIViewController>();
+        nav = JVNavigationController::initWithRootViewController(root);
+        window->setRootViewController(nav);
+        JVTimer timer;
+        timer.loops = c.opened;
+        auto page = std::make_shared<TimerRepeatModeViewController>();
+        page->setTimer(timer);
+        auto recorder = std::make_shared<Recorder>();
+        recorder->nav = nav;
+        recorder->screen = page;
+        page->setDelegate(recorder);
+        nav->pushViewController(page, false);
+        settle();
+        for (int day = 0; day < 7; ++day)
+            EXPECT_EQ(page->repeatModeView()->weekView(day)->selectedImageView()->isHidden(), c.opened.size() != 7 || c.opened[std::size_t(day)] != '1');
+        for (int day : c.taps)
+            ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("timer_repeat_day_" + std::to_string(day)));
+        settle(0.1);
+        back();
+        EXPECT_EQ(recorder->got, std::vector<std::string> { c.loops });
+        EXPECT_TRUE(recorder->screenOpenWhenTold) << "told before the screen closes";
+        EXPECT_EQ(nav->topViewController(), root);
+    }
+}
+
+// The second layout of a timer row: the time and the repeat text, no note.
+TEST_F(TimerScreensTest, TheShortTimerRowShowsTheTimeAndTheRepeatText)
+{
+    JVTimer timer;
+    timer.timerId = 42;
+    timer.h = "07";
+    timer.m = "30";
+    timer.loops = "0111110";
+    timer.aliasName = "Wake up";
+    timer.status = false;
+    auto cell = std::make_shared<TimerTableViewCell>();
+    cell->setUp(timer, "Power:On", true, false, false);
+    EXPECT_FALSE(cell->appendixLabel()->text().empty());
+    // The same cell reused for the short layout keeps nothing of the long one.
+    cell->setUp(timer, true, false, true);
+    EXPECT_EQ(cell->repeatModeLabel()->text(), jv_localized("clock_timer_weekday"));
+    EXPECT_FALSE(cell->repeatModeLabel()->isHidden());
+    EXPECT_TRUE(cell->operateLabel()->isHidden());
+    EXPECT_EQ(cell->appendixLabel()->text(), "");
+    EXPECT_EQ(cell->timerSwitch()->timerIndex, 42);
+    EXPECT_FALSE(cell->timerSwitch()->isOn());
+    EXPECT_NEAR(cell->repeatModeLabel()->alpha(), 0.7, 1e-6) << "an off timer's texts are dimmed";
 }
 
 TEST_F(TimerScreensTest, ANewTimerIsAddedThroughTheDetailScreenAndListed)

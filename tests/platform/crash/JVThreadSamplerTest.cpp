@@ -62,6 +62,24 @@ TEST(JVThreadSamplerTest, AThreadThatAnswersGivesItsStack)
     EXPECT_LE(stack.size(), 64u);
 }
 
+// Asked for its own stack, the sampler answers nothing and sends no signal:
+// the walk would show the sampler, not the thread's work.
+TEST(JVThreadSamplerTest, TheCallingThreadIsNeverSampled)
+{
+    sigset_t set, old;
+    sigemptyset(&set);
+    sigaddset(&set, JVThreadSampler::signalNumber());
+    pthread_sigmask(SIG_BLOCK, &set, &old);
+    EXPECT_TRUE(JVThreadSampler::sample(pthread_self(), 64).empty());
+    sigset_t pending;
+    sigpending(&pending);
+    EXPECT_FALSE(sigismember(&pending, JVThreadSampler::signalNumber())) << "a signal was sent";
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    // Sampling others still works from here.
+    Target other(false);
+    EXPECT_FALSE(JVThreadSampler::sample(other.thread.native_handle(), 64).empty());
+}
+
 // A handler that runs after its sampler gave up must not answer a later
 // sample of another thread: that sample comes back empty (its own target
 // never answers), not with the late thread's stack.

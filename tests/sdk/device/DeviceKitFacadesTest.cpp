@@ -160,7 +160,8 @@ TEST_F(FacadesTest, TimerTargetKindsByWhatTheCacheHolds)
         std::int64_t bizType;
     };
     for (const Case& c : { Case { "4711", "device_group", 1 }, Case { "4712", "mesh_group", 1 },
-             Case { "meshnode", "mesh", 0 }, Case { "dev1", "device", 0 }, Case { "nowhere", "device", 0 } }) {
+             Case { "meshnode", "mesh", 0 }, Case { "dev1", "device", 0 }, Case { "nowhere", "device", 0 },
+             Case { "4711abc", "device", 0 }, Case { "4712 ", "device", 0 }, Case { "", "device", 0 } }) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(JXTimerService::getDeviceTypeWithDeiceId(c.id), c.kind);
         EXPECT_EQ(JXTimerService::bizTypeOf(c.kind), c.bizType);

@@ -8,6 +8,7 @@
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/theme/JVTheme.h"
+#include "platform/uikit/lists/NSIndexPath.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/scroll/UIScrollView.h"
@@ -19,6 +20,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVDeviceBindSelectListViewController);
+JV_REGISTER_CLASS(JVDeviceBindSegmentContentViewController);
 
 namespace {
 
@@ -44,100 +46,66 @@ public:
 
 } // namespace
 
-void JVDeviceBindSelectListViewController::viewDidLoad()
+// ---- one room's page ---------------------------------------------------------
+
+double JVDeviceBindSegmentContentViewController::emptyViewHeight()
 {
-    JXBaseTableViewController::viewDidLoad();
-    view()->setBackgroundColor(UIColor::colorWithHex(0xF8F8F8));
-    m_strip = std::make_shared<UIScrollView>();
-    m_strip->setFrame(CGRect::make(0, JV_NaviBarHeight(), JV_ScreenWidth(), 44));
-    m_strip->setShowsHorizontalScrollIndicator(false);
-    m_strip->setBackgroundColor(UIColor::whiteColor());
-    // Under the bar: the bar's title holder takes the taps of controls put in it.
-    setJv_topBarCenterItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized("jv_device_bind_add_associated")));
-    view()->addSubview(m_strip);
-
-    auto table = tableView();
-    const double top = JV_NaviBarHeight() + 44;
-    table->setFrame(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top));
-    table->setBackgroundColor(UIColor::colorWithHex(0xF7F7F7));
-    table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
-    table->setAccessibilityIdentifier("setaction_devicelist");
-    table->registerCellFactory(kChooserRow, [] { return std::make_shared<JVDeviceBindChooseDeviceCell>(); });
-    table->registerCellFactory(kChooserEmpty, [] { return std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, kChooserEmpty); });
-    view()->addSubview(table);
-
-    auto homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
-    auto home = JarvoSmartHome::homeWithHomeId(homeId);
-    if (!home)
-        return;
-    auto input = JVDeviceBindChooserPages::factsOf(*home);
-    for (const auto& row : m_selectedDevices)
-        input.selected.push_back({ row.devId, row.isMainDev });
-    m_service = std::make_shared<JVDeviceBindService>();
-    std::weak_ptr<JVDeviceBindSelectListViewController> weak = sharedFromThis<JVDeviceBindSelectListViewController>();
-    m_service->getCanOperationDeviceList(
-        [weak, input](const Value& result) mutable {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            for (const Value& entry : result.arrayValue())
-                input.allowed.insert(entry["devId"].stringValue());
-            self->m_pages = JVDeviceBindChooserPages::build(input);
-            self->m_loaded = true;
-            self->buildTabs();
-            self->showPage(0);
-        },
-        // A refused list leaves the chooser without pages.
-        nullptr);
+    return JV_ScreenHeight() - JV_NaviBarHeight();
 }
 
-void JVDeviceBindSelectListViewController::buildTabs()
+std::shared_ptr<UITableView> JVDeviceBindSegmentContentViewController::tableView()
 {
-    for (const auto& tab : m_tabs)
-        tab->removeFromSuperview();
-    m_tabs.clear();
-    std::weak_ptr<JVDeviceBindSelectListViewController> weak = sharedFromThis<JVDeviceBindSelectListViewController>();
-    double x = 18;
-    for (std::size_t i = 0; i < m_pages.titles.size(); ++i) {
-        auto tab = UIButton::buttonWithType(UIButtonType::Custom);
-        tab->setTitle(m_pages.titles[i], UIControlStateNormal);
-        tab->titleLabel()->setFont(UIFont::systemFontOfSize(16));
-        CGSize fit = tab->titleLabel()->sizeThatFits({ 300, 44 });
-        tab->setFrame(CGRect::make(x, 0, fit.width + 8, 44));
-        tab->setAccessibilityIdentifier("device_bind_tab_" + std::to_string(i));
-        tab->addTarget([weak, i](UIControl&) { if (auto self = weak.lock()) self->showPage(i); }, UIControlEventTouchUpInside);
-        m_strip->addSubview(tab);
-        m_tabs.push_back(tab);
-        x += fit.width + 8 + 20;
+    if (!m_tableView) {
+        m_tableView = std::make_shared<UITableView>(CGRect {}, UITableViewStyle::Plain);
+        m_tableView->setBackgroundColor(UIColor::clearColor());
+        m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+        m_tableView->setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentBehavior::Never);
+        m_tableView->setContentInset({ 0, 0, JV_IsNotchScreen() ? 34.0 : 0.0, 0 });
+        m_tableView->registerCellFactory(kChooserRow, [] { return std::make_shared<JVDeviceBindChooseDeviceCell>(); });
+        m_tableView->registerCellFactory(kChooserEmpty,
+            [] { return std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, kChooserEmpty); });
+        m_tableView->setDataSource(std::static_pointer_cast<UITableViewDataSource>(sharedFromThis<JVDeviceBindSegmentContentViewController>()));
+        m_tableView->setDelegate(std::static_pointer_cast<UITableViewDelegate>(sharedFromThis<JVDeviceBindSegmentContentViewController>()));
     }
-    m_strip->setContentSize({ x, 44 });
+    return m_tableView;
 }
 
-void JVDeviceBindSelectListViewController::showPage(std::size_t index)
+void JVDeviceBindSegmentContentViewController::viewDidLoad()
 {
-    if (index >= m_pages.titles.size())
+    UIViewController::viewDidLoad();
+    view()->setBackgroundColor(UIColor::colorWithHex(0xF7F7F7));
+    auto table = tableView();
+    table->setFrame(view()->bounds());
+    table->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    view()->addSubview(table);
+}
+
+void JVDeviceBindSegmentContentViewController::viewWillAppear(bool animated)
+{
+    UIViewController::viewWillAppear(animated);
+    tableView()->setAccessibilityIdentifier("setaction_devicelist");
+}
+
+void JVDeviceBindSegmentContentViewController::updateItemIndex(std::size_t index)
+{
+    m_roomIndex = index;
+    auto delegate = m_delegate.lock();
+    const auto* pages = delegate ? delegate->externalDataSource() : nullptr;
+    if (!pages)
         return;
-    m_page = index;
-    // The chosen tab in the accent colour, the others grey.
-    auto accent = JVTheme::themedColor(&JVTheme::primary_button_bg_color, 0xFF6A00);
-    for (std::size_t i = 0; i < m_tabs.size(); ++i)
-        m_tabs[i]->setTitleColor(i == index ? accent : UIColor::colorWithHex(0x444444), UIControlStateNormal);
+    m_datas = pages->rows(index);
     tableView()->reloadData();
 }
 
-long JVDeviceBindSelectListViewController::tableView_numberOfRowsInSection(UITableView&, long)
+long JVDeviceBindSegmentContentViewController::tableView_numberOfRowsInSection(UITableView&, long)
 {
-    if (!m_loaded)
-        return 0;
-    const auto& rows = m_pages.rows(m_page);
-    return rows.empty() ? 1 : long(rows.size());
+    return m_datas.empty() ? 1 : long(m_datas.size());
 }
 
-std::shared_ptr<UITableViewCell> JVDeviceBindSelectListViewController::tableView_cellForRowAtIndexPath(UITableView& table,
+std::shared_ptr<UITableViewCell> JVDeviceBindSegmentContentViewController::tableView_cellForRowAtIndexPath(UITableView& table,
     const NSIndexPath& path)
 {
-    const auto& rows = m_pages.rows(m_page);
-    if (rows.empty()) {
+    if (m_datas.empty()) {
         auto cell = table.dequeueReusableCellWithIdentifier_forIndexPath(kChooserEmpty, path);
         cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
         cell->setBackgroundColor(UIColor::colorWithHex(0xF7F7F7));
@@ -149,9 +117,9 @@ std::shared_ptr<UITableViewCell> JVDeviceBindSelectListViewController::tableView
         return cell;
     }
     auto cell = table.dequeueReusableCellWithIdentifier_forIndexPath(kChooserRow, path);
-    if (std::size_t(path.row()) >= rows.size())
+    if (std::size_t(path.row()) >= m_datas.size())
         return cell;
-    const auto& row = rows[std::size_t(path.row())];
+    const auto& row = m_datas[std::size_t(path.row())];
     cell->setAccessibilityIdentifier("setaction_devicelist_item");
     cell->textLabel()->setText(row.name);
     cell->textLabel()->setFont(UIFont::systemFontOfSize(16));
@@ -163,15 +131,143 @@ std::shared_ptr<UITableViewCell> JVDeviceBindSelectListViewController::tableView
     return cell;
 }
 
-std::optional<double> JVDeviceBindSelectListViewController::tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath&)
+std::optional<double> JVDeviceBindSegmentContentViewController::tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath&)
 {
-    return m_pages.rows(m_page).empty() ? JV_ScreenHeight() - JV_NaviBarHeight() - 44 : 72.0;
+    return m_datas.empty() ? emptyViewHeight() : deviceCellHeight();
 }
 
-void JVDeviceBindSelectListViewController::tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& path)
+void JVDeviceBindSegmentContentViewController::tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& path)
 {
     table.deselectRowAtIndexPath_animated(path, true);
-    const auto& rows = m_pages.rows(m_page);
+    if (std::size_t(path.row()) >= m_datas.size() || m_datas[std::size_t(path.row())].disable)
+        return;
+    if (auto delegate = m_delegate.lock())
+        delegate->selectedDeviceAtRoomIndex_tableIndexPath(m_roomIndex, path);
+}
+
+// ---- the chooser ---------------------------------------------------------------
+
+void JVDeviceBindSelectListViewController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    view()->setBackgroundColor(UIColor::colorWithHex(0xF8F8F8));
+    auto self = sharedFromThis<JVDeviceBindSelectListViewController>();
+    // The room tabs are the title.
+    // The bar places it; it is built at the bar's top so its taps land in the bar.
+    m_segment = std::make_shared<JVSegmentedControl>(CGRect::make(0, 0, JV_ScreenWidth() - 100, 44));
+    m_segment->setDefaultSelectedIndex(0);
+    m_segment->contentEdgeInsetLeft = 18;
+    m_segment->contentEdgeInsetRight = 18;
+    m_segment->titleFont = UIFont::systemFontOfSize(16);
+    m_segment->titleColor = UIColor::colorWithHex(0x444444);
+    m_segment->titleSelectedFont = UIFont::systemFontOfSize(16);
+    m_segment->titleSelectedColor = UIColor::colorWithHex(0x22242C);
+    m_segment->titleLabelZoomEnabled = true;
+    m_segment->titleLabelStrokeWidthEnabled = true;
+    m_segment->indicatorColor = JVTheme::themedColor(&JVTheme::primary_button_bg_color, 0x1E6FFF);
+    m_segment->indicatorWidth = 26.0;
+    m_segment->setIndicatorVerticalOffset(-5);
+    m_segment->setBackgroundColor(UIColor::whiteColor());
+    m_segment->setAccessibilityIdentifier("device_bind_tabs");
+    m_segment->setDelegate(std::static_pointer_cast<JVSegmentControlDelegate>(self));
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::itemWithCustomView(m_segment));
+
+    auto homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    auto home = JarvoSmartHome::homeWithHomeId(homeId);
+    if (!home)
+        return;
+    auto input = JVDeviceBindChooserPages::factsOf(*home);
+    for (const auto& row : m_selectedDevices)
+        input.selected.push_back({ row.devId, row.isMainDev });
+    m_service = std::make_shared<JVDeviceBindService>();
+    std::weak_ptr<JVDeviceBindSelectListViewController> weak = self;
+    m_service->getCanOperationDeviceList(
+        [weak, input](const Value& result) mutable {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            for (const Value& entry : result.arrayValue())
+                input.allowed.insert(entry["devId"].stringValue());
+            self->m_pages = JVDeviceBindChooserPages::build(input);
+            self->m_loaded = true;
+            self->loadEnded();
+        },
+        // A refused list leaves the chooser without pages.
+        nullptr);
+}
+
+void JVDeviceBindSelectListViewController::loadEnded()
+{
+    auto self = sharedFromThis<JVDeviceBindSelectListViewController>();
+    if (!m_pagingView) {
+        const double top = JV_NaviBarHeight();
+        m_pagingView = std::make_shared<JVTabPagingContainer>(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top), self);
+        m_pagingView->setBackgroundColor(UIColor::colorWithHex(0xF8F8F8));
+        m_pagingView->scrollView()->setBounces(true);
+        m_pagingView->setAccessibilityIdentifier("device_bind_pages");
+        m_pagingView->registerClass_forItemWithReuseIdentifier(JVDeviceBindSegmentContentViewController::kClassName,
+            JVDeviceBindSegmentContentViewController::kClassName);
+        m_pagingView->setDatasource(std::static_pointer_cast<JVTabPagingContainerDataSource>(self));
+        m_pagingView->setDelegate(std::static_pointer_cast<JVTabPagingContainerDelegate>(self));
+        view()->addSubview(m_pagingView);
+        m_segment->setContentScrollView(m_pagingView->scrollView());
+    }
+    m_segment->setTitles(m_pages.titles);
+    m_segment->reloadData();
+    m_page = 0;
+    m_pagingView->reloadData();
+}
+
+std::optional<std::size_t> JVDeviceBindSelectListViewController::numOfitemForPagingContainer(JVTabPagingContainer&)
+{
+    return m_pages.titles.size();
+}
+
+std::shared_ptr<NSObject> JVDeviceBindSelectListViewController::itemForPagingContainer_atIndex(JVTabPagingContainer& container,
+    std::size_t index)
+{
+    auto page = std::dynamic_pointer_cast<JVDeviceBindSegmentContentViewController>(
+        container.dequeueReusableItemWithReuseIdentifier(JVDeviceBindSegmentContentViewController::kClassName));
+    if (!page)
+        return nullptr;
+    page->setDelegate(std::static_pointer_cast<JVDeviceBindSegmentContentViewControllerDelegate>(
+        sharedFromThis<JVDeviceBindSelectListViewController>()));
+    page->updateItemIndex(index);
+    return page;
+}
+
+void JVDeviceBindSelectListViewController::tabPaingContainer_currentItemDidChange_forItemAtIndex(JVTabPagingContainer&,
+    const std::shared_ptr<NSObject>& item, std::size_t index)
+{
+    if (!item)
+        return;
+    m_page = index;
+    m_segment->selectAtIndex(long(index));
+}
+
+void JVDeviceBindSelectListViewController::segmentedControl_didSelectAtIndex(JVSegmentedControl&, long index)
+{
+    if (index >= 0)
+        showPage(std::size_t(index));
+}
+
+void JVDeviceBindSelectListViewController::showPage(std::size_t index)
+{
+    if (index >= m_pages.titles.size() || !m_pagingView)
+        return;
+    m_page = index;
+    m_pagingView->jumpToItemWithIndex_animated(index, false);
+}
+
+std::shared_ptr<UITableView> JVDeviceBindSelectListViewController::tableView() const
+{
+    auto page = m_pagingView ? std::dynamic_pointer_cast<JVDeviceBindSegmentContentViewController>(m_pagingView->currentItem()) : nullptr;
+    return page ? page->tableView() : nullptr;
+}
+
+void JVDeviceBindSelectListViewController::selectedDeviceAtRoomIndex_tableIndexPath(std::size_t roomIndex, const NSIndexPath& path)
+{
+    const auto& rows = m_pages.rows(roomIndex);
     if (std::size_t(path.row()) < rows.size() && !rows[std::size_t(path.row())].disable)
         JVDeviceBindUtil::gotoDeviceBindKeyListViewController(rows[std::size_t(path.row())].devId);
 }

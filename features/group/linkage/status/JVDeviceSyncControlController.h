@@ -8,7 +8,7 @@
 //   page->setDevId(devId);
 //   nav->pushViewController(page, true);
 //
-// Nothing in the app opens it yet.
+// The route "sync_control_status" (JVDeviceSyncControlModuleImpl) opens it.
 //
 // Thread-safety: main thread; blocks hold the page weakly.
 
@@ -50,6 +50,7 @@ class JVDeviceSyncControlController : public JXBaseTableViewController {
     JV_CLASS(JVDeviceSyncControlController, JXBaseTableViewController)
 public:
     void setDevId(const std::string& devId) { m_devId = devId; }
+    const std::string& devId() const { return m_devId; }
     void viewDidLoad() override;
 
     bool showPullToRefresh() override { return false; }

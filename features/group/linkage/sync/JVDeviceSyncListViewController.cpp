@@ -1,12 +1,14 @@
 #include "features/group/linkage/sync/JVDeviceSyncListViewController.h"
 
 #include "features/group/linkage/sync/JVDeviceSyncDetailViewController.h"
+#include "features/group/linkage/sync/JVDeviceSyncListCells.h"
 
 #include <algorithm>
 
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
+#include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
@@ -26,8 +28,9 @@ JV_REGISTER_CLASS(JVDeviceSyncSelectListViewController);
 namespace {
 
 constexpr const char* kRow = "JVDeviceSyncListCell";
-constexpr const char* kEmpty = "JVDeviceSyncListEmptyCell";
-constexpr double kAddBarHeight = 56;
+constexpr double kAddButtonHeight = 56;
+// The smallest positive height: a header or footer that shows nothing.
+constexpr double kNoHeight = 0.001;
 
 std::shared_ptr<UITableViewCell> rowCell()
 {
@@ -77,20 +80,27 @@ void JVDeviceSyncListViewController::viewDidLoad()
     view()->setBackgroundColor(UIColor::colorWithHex(0xF8F8F8));
     auto table = tableView();
     const double top = JV_NaviBarHeight();
-    table->setFrame(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top - kAddBarHeight));
+    const double barHeight = JV_TabBarHeight();
+    table->setFrame(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top - barHeight));
     table->setBackgroundColor(UIColor::colorWithHex(0xF8F8F8));
-    table->registerCellFactory(kRow, rowCell);
-    table->registerCellFactory(kEmpty, [] { return std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, kEmpty); });
+    table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    table->registerClass<JVDeviceSyncListCell>(JVDeviceSyncListCell::kIdentifier);
+    table->registerClass<JVDeviceSyncListEmptyCell>(JVDeviceSyncListEmptyCell::kIdentifier);
+    table->registerHeaderFooterClass<JVDeviceSyncListHeaderView>(JVDeviceSyncListHeaderView::kIdentifier);
     view()->addSubview(table);
+    auto bar = std::make_shared<UIView>();
+    bar->setFrame(CGRect::make(0, table->frame().maxY(), table->frame().size.width, barHeight));
+    bar->setBackgroundColor(JVTheme::themedColor(&JVTheme::secondary_button_bg_color, 0xFFFFFF));
+    view()->addSubview(bar);
     m_addButton = UIButton::buttonWithType(UIButtonType::Custom);
     m_addButton->setTitle(jv_localized("add_link"), UIControlStateNormal);
-    m_addButton->setTitleColor(UIColor::colorWithHex(0x2374CC), UIControlStateNormal);
-    m_addButton->setBackgroundColor(UIColor::whiteColor());
+    m_addButton->titleLabel()->setFont(UIFont::boldSystemFontOfSize(16));
+    m_addButton->setTitleColor(JVTheme::themedColor(&JVTheme::secondary_button_font_color, 0x2374CC), UIControlStateNormal);
     m_addButton->setAccessibilityIdentifier("sync_add_link");
-    m_addButton->setFrame(CGRect::make(0, JV_ScreenHeight() - kAddBarHeight, JV_ScreenWidth(), kAddBarHeight));
+    m_addButton->setFrame(CGRect::make(0, 0, table->frame().size.width, kAddButtonHeight));
     std::weak_ptr<JVDeviceSyncListViewController> weak = sharedFromThis<JVDeviceSyncListViewController>();
     m_addButton->addTarget([weak](UIControl&) { if (auto self = weak.lock()) self->addAction(); }, UIControlEventTouchUpInside);
-    view()->addSubview(m_addButton);
+    bar->addSubview(m_addButton);
 }
 
 void JVDeviceSyncListViewController::viewWillAppear(bool animated)
@@ -102,7 +112,9 @@ void JVDeviceSyncListViewController::viewWillAppear(bool animated)
 void JVDeviceSyncListViewController::loadLinks()
 {
     std::weak_ptr<JVDeviceSyncListViewController> weak = sharedFromThis<JVDeviceSyncListViewController>();
-    JXProgressUtils::showMessag("", nullptr);
+    // Only the first load covers the page; later ones refresh under it.
+    if (m_needLoading)
+        JXProgressUtils::showMessag("", nullptr);
     syncService()->queryDeviceSync(m_devId,
         [weak](const Value& records) {
             JXProgressUtils::hideHUDForView(nullptr, false);
@@ -118,13 +130,23 @@ void JVDeviceSyncListViewController::loadLinks()
                 row.parentId = record["parentId"].stringValue();
                 self->m_linked.push_back(row);
             }
-            self->m_loaded = true;
-            self->tableView()->reloadData();
+            self->loadEnded();
         },
-        [](const NSError& error) {
+        [weak](const NSError& error) {
             JXProgressUtils::hideHUDForView(nullptr, false);
             JXProgressUtils::showError(error);
+            // What the last good load showed stays; with none, the empty state.
+            if (auto self = weak.lock())
+                self->loadEnded();
         });
+}
+
+void JVDeviceSyncListViewController::loadEnded()
+{
+    m_loaded = true;
+    m_needLoading = false;
+    tableView()->setScrollEnabled(!m_linked.empty());
+    tableView()->reloadData();
 }
 
 void JVDeviceSyncListViewController::addAction()
@@ -152,41 +174,50 @@ std::shared_ptr<UITableViewCell> JVDeviceSyncListViewController::tableView_cellF
     const NSIndexPath& path)
 {
     if (m_linked.empty()) {
-        auto cell = table.dequeueReusableCellWithIdentifier_forIndexPath(kEmpty, path);
-        cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
-        cell->textLabel()->setText(jv_localized("link_empty_tip"));
-        cell->textLabel()->setTextAlignment(NSTextAlignment::Center);
-        cell->textLabel()->setTextColor(UIColor::colorWithHex(0xA2A3AA));
-        cell->textLabel()->setNumberOfLines(0);
-        cell->setBackgroundColor(UIColor::colorWithHex(0xF8F8F8));
+        auto cell = table.dequeueReusableCellWithIdentifier_forIndexPath(JVDeviceSyncListEmptyCell::kIdentifier, path);
+        cell->setAccessibilityIdentifier("sync_empty");
         return cell;
     }
-    auto cell = table.dequeueReusableCellWithIdentifier_forIndexPath(kRow, path);
+    auto cell = table.dequeueReusableCellWithIdentifier_forIndexPath(JVDeviceSyncListCell::kIdentifier, path);
+    auto row = std::dynamic_pointer_cast<JVDeviceSyncListCell>(cell);
     if (path.section() == 0) {
         auto main = JVDeviceSyncListModel::fromDevice(m_mainDevId);
         main.isMainDevice = true;
-        fill(*cell, main);
-        cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
-        cell->setAccessoryType(UITableViewCellAccessoryType::None);
+        if (row)
+            row->setListModel(main);
         cell->setAccessibilityIdentifier("sync_main");
     } else if (std::size_t(path.row()) < m_linked.size()) {
-        fill(*cell, m_linked[std::size_t(path.row())]);
-        cell->setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);
+        if (row)
+            row->setListModel(m_linked[std::size_t(path.row())]);
         cell->setAccessibilityIdentifier("sync_linked_" + std::to_string(path.row()));
     }
     return cell;
 }
 
-std::optional<double> JVDeviceSyncListViewController::tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath&)
+std::optional<double> JVDeviceSyncListViewController::tableView_heightForRowAtIndexPath(UITableView& table, const NSIndexPath&)
 {
-    return m_linked.empty() ? JV_ScreenHeight() - JV_NaviBarHeight() - kAddBarHeight : 72.0;
+    return m_linked.empty() ? table.bounds().size.height : 72.0;
 }
 
-std::optional<std::string> JVDeviceSyncListViewController::tableView_titleForHeaderInSection(UITableView&, long section)
+std::optional<double> JVDeviceSyncListViewController::tableView_heightForHeaderInSection(UITableView&, long)
+{
+    return m_linked.empty() ? kNoHeight : 44.0;
+}
+
+std::optional<double> JVDeviceSyncListViewController::tableView_heightForFooterInSection(UITableView&, long)
+{
+    return kNoHeight;
+}
+
+std::shared_ptr<UIView> JVDeviceSyncListViewController::tableView_viewForHeaderInSection(UITableView& table, long section)
 {
     if (m_linked.empty())
-        return std::nullopt;
-    return jv_localized(section == 0 ? "dev_main" : "dev_link");
+        return nullptr;
+    auto header = std::dynamic_pointer_cast<JVDeviceSyncListHeaderView>(
+        table.dequeueReusableHeaderFooterViewWithIdentifier(JVDeviceSyncListHeaderView::kIdentifier));
+    if (header)
+        header->setHeaderTitle(jv_localized(section == 0 ? "dev_main" : "dev_link"));
+    return header;
 }
 
 std::optional<bool> JVDeviceSyncListViewController::tableView_canEditRowAtIndexPath(UITableView&, const NSIndexPath& path)

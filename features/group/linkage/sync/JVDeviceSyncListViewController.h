@@ -55,7 +55,9 @@ public:
     long tableView_numberOfRowsInSection(UITableView&, long section) override;
     std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& table, const NSIndexPath& path) override;
     std::optional<double> tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath&) override;
-    std::optional<std::string> tableView_titleForHeaderInSection(UITableView&, long section) override;
+    std::optional<double> tableView_heightForHeaderInSection(UITableView&, long section) override;
+    std::optional<double> tableView_heightForFooterInSection(UITableView&, long section) override;
+    std::shared_ptr<UIView> tableView_viewForHeaderInSection(UITableView& table, long section) override;
     std::optional<bool> tableView_canEditRowAtIndexPath(UITableView&, const NSIndexPath& path) override;
     void tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& path) override;
     bool respondsToCommitEditingStyle() const override { return true; }
@@ -69,7 +71,10 @@ public:
 private:
     std::string m_devId, m_mainDevId;
     std::vector<JVDeviceSyncListModel> m_linked;
+    void loadEnded();
+
     bool m_loaded { false };
+    bool m_needLoading { true };
     bool m_busy { false };
     std::shared_ptr<UIButton> m_addButton;
     std::shared_ptr<JVDeviceSyncService> m_service;

@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "features/diagnostics/analytics/JVAPMAppFacts.h"
 #include "features/diagnostics/analytics/JarvoSmartAPM.h"
 #include "features/diagnostics/analytics/JarvoSmartAPMCrash.h"
 #include "features/diagnostics/analytics/JarvoSmartAPMDump.h"
@@ -158,6 +159,38 @@ TEST_F(JVAPMCrashCloudTest, AReportedErrorGoesOutWithoutTheKeysInItsReason)
     clock->advance(JarvoSmartAPMCrash::kUploadDelay);
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(crashRecords().size(), 1u);
+}
+
+// Each report carries the kind it was written as; once written the kind
+// goes back to 4.
+TEST_F(JVAPMCrashCloudTest, EachReportCarriesItsKind)
+{
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(JarvoSmartAPMCrash::isStarted());
+    ASSERT_TRUE(JarvoSmartAPMDump::isStarted());
+    auto top = reinterpret_cast<std::uintptr_t>(&jvDumpTopFunction);
+    struct Case {
+        const char* name;
+        std::function<void()> report;
+        std::int64_t kind;
+    };
+    for (const Case& c : { Case { "JarvoSmart_Error", [] { JarvoSmartAPMCrash::reportError("guard caught it"); }, 1 },
+             Case { "Caught", [] { JarvoSmartAPMCrash::reportException("Caught", "by a guard"); }, 1 },
+             Case { "JarvoSmart_ReactNative",
+                 [] { JarvoSmartAPMCrash::reportReactNativeException("bundle failed", { "at main.js:1" }); }, 3 },
+             Case { "DumpWithMainThreadBlock",
+                 [top] { JarvoSmartAPMDump::reportDump(2001, "DumpWithMainThreadBlock", { top }); }, 2 } }) {
+        SCOPED_TRACE(c.name);
+        JVCrashReporter::deleteAllReports();
+        c.report();
+        auto stored = JVCrashReporter::reportsIn(reports);
+        ASSERT_EQ(stored.size(), 1u);
+        auto report = Value::fromJSON(stored[0].text);
+        ASSERT_TRUE(report);
+        EXPECT_EQ((*report)["crash"]["error"]["user_reported"]["name"], Value(c.name));
+        EXPECT_EQ((*report)["user"]["excptionType"], Value(c.kind));
+        EXPECT_EQ(JVAPMAppFacts::excptionType(), 4u);
+    }
 }
 
 TEST(JVAPMCrashCategory, TheFirstNameFoundDecides)

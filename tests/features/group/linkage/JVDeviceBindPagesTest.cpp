@@ -263,11 +263,18 @@ TEST_F(DeviceBindPagesTest, MembersAreDimmedAndThePageKeepsItsLimits)
     settle();
     EXPECT_EQ(nav->topViewController(), chooser) << "a dimmed member takes no tap";
 
-    // A tab shows its room's page.
-    auto tab = UITestDriver::tapViewWithText("Bedroom");
+    // A tab in the title bar shows its room's page at once; a swipe moves
+    // the pages and the tab follows.
+    auto tab = UITestDriver::tapViewWithText("Living room");
     ASSERT_TRUE(tab) << tab.error().description();
     settle();
-    EXPECT_EQ(chooser->pageIndex(), 2u);
+    EXPECT_EQ(chooser->pageIndex(), 1u);
+    EXPECT_EQ(chooser->pagingView()->scrollView()->contentOffset().x, chooser->pagingView()->bounds().size.width)
+        << "jumped without animation";
+    UITestDriver::drag(CGPoint { 300, 400 }, CGPoint { 40, 400 });
+    ASSERT_TRUE(until([&] { return chooser->pageIndex() == 2; }));
+    settle();
+    EXPECT_EQ(chooser->segment()->selectedIndex(), 2);
     ASSERT_EQ(chooser->pages().rows(2).size(), 1u);
     EXPECT_EQ(chooser->pages().rows(2)[0].devId, kBedroom);
 }

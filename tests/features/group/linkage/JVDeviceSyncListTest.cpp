@@ -11,8 +11,11 @@
 #include "features/group/linkage/sync/JVDeviceSyncDetailSwitchCell.h"
 #include "features/group/linkage/sync/JVDeviceSyncDetailSwitchView.h"
 #include "features/group/linkage/sync/JVDeviceSyncDetailViewController.h"
+#include "features/group/linkage/sync/JVDeviceSyncListCells.h"
 #include "features/group/linkage/sync/JVDeviceSyncListViewController.h"
 #include "tools/cloud/CloudLinkageRunner.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "tests/features/group/linkage/LinkageSwitches.h"
@@ -133,6 +136,61 @@ TEST_F(DeviceSyncListTest, TheLinkRowOpensTheListAndTheChooserLinksPickedDevices
     settle();
     EXPECT_EQ(choose->picked().size(), 1u);
     EXPECT_TRUE(UITestDriver::findViewWithText("A device links at most three devices"));
+}
+
+// A first load the cloud refuses says why and leaves the empty state, not
+// a blank table; the page asks again each time it shows, and the loading
+// cover is the first load's only.
+TEST_F(DeviceSyncListTest, AFailedFirstLoadShowsTheEmptyStateAndTheNextShowingLoadsTheLinks)
+{
+    CloudLinkageStore links(cloud->store());
+    ASSERT_TRUE(links.putLink(Value::dict({ { "devId", linkageapp::kStairs }, { "parentId", linkageapp::kHall }, { "dpIdMap", Value::dict() } })));
+    cloud->injectFault(CloudFault::serverError("jarvo.m.linkage.dev.sync.query", "SYSTEM_ERROR", "storage is down"));
+    auto list = openList(linkageapp::kHall);
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == "storage is down"; }));
+    EXPECT_TRUE(list->linked().empty());
+    auto table = list->tableView();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 1);
+    auto empty = std::dynamic_pointer_cast<JVDeviceSyncListEmptyCell>(
+        table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+    ASSERT_TRUE(empty) << "the empty state, not a blank table";
+    EXPECT_EQ(empty->tipLabel()->attributedText().string(), jv_localized("link_empty_tip"));
+    EXPECT_DOUBLE_EQ(empty->bounds().size.height, table->bounds().size.height);
+    EXPECT_FALSE(table->isScrollEnabled());
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("dev_main"))) << "no headers while empty";
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+
+    // Shown again: the links come, under no loading cover.
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    nav->popViewControllerAnimated(false);
+    EXPECT_TRUE(JVProgressHUD::allHUDForView(window).empty()) << "only the first load covers the page";
+    ASSERT_TRUE(until([&] { return list->linked().size() == 1; }));
+    settle();
+    EXPECT_TRUE(table->isScrollEnabled());
+    auto row = std::dynamic_pointer_cast<JVDeviceSyncListCell>(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 1)));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->nameLabel()->text(), "Stairs switch");
+    EXPECT_EQ(row->accessoryType(), UITableViewCellAccessoryType::DisclosureIndicator);
+    auto main = std::dynamic_pointer_cast<JVDeviceSyncListCell>(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->nameLabel()->text(), "Hall switch");
+    EXPECT_EQ(main->accessoryType(), UITableViewCellAccessoryType::None);
+    EXPECT_EQ(main->selectionStyle(), UITableViewCellSelectionStyle::None);
+    auto header = std::dynamic_pointer_cast<JVDeviceSyncListHeaderView>(table->headerViewForSection(1));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->headerTitle(), jv_localized("dev_link"));
+
+    // A failed later load keeps the links it showed.
+    cloud->injectFault(CloudFault::serverError("jarvo.m.linkage.dev.sync.query", "SYSTEM_ERROR", "storage is down"));
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    nav->popViewControllerAnimated(false);
+    ASSERT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == "storage is down"; }));
+    EXPECT_EQ(list->linked().size(), 1u);
+    EXPECT_EQ(table->numberOfSections(), 2);
 }
 
 TEST_F(DeviceSyncListTest, ASwipeUnlinksAndAFullListOnlySaysSo)

@@ -3,6 +3,9 @@
 // back and says why.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "features/group/linkage/JVDeviceSyncControlModuleImpl.h"
 #include "features/group/linkage/status/JVDeviceSyncControlController.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -88,4 +91,43 @@ TEST_F(SyncControlStatusTest, AFailedReadLeavesNoRows)
     ASSERT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == "no such device"; }));
     EXPECT_FALSE(page->info());
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
+}
+
+// The route opens the page on the top screen's own stack, or in a new stack
+// over a screen that has none; every route answers handled.
+TEST_F(SyncControlStatusTest, TheStatusRouteOpensThePageForTheDevice)
+{
+    auto base = std::make_shared<UIViewController>();
+    auto nav = JVNavigationController::initWithRootViewController(base);
+    window->setRootViewController(nav);
+    settle();
+    JVDeviceSyncControlModuleImpl module;
+    auto routes = module.registModuleRoutes();
+    ASSERT_TRUE(routes);
+    EXPECT_NE(std::find(routes->begin(), routes->end(), "sync_control_status"), routes->end());
+    EXPECT_EQ(module.handleRouteWithScheme(std::nullopt, "sync_control_status", "", Value::dict({ { "devId", linkageapp::kHall } })),
+        true);
+    settle();
+    ASSERT_EQ(nav->viewControllers().size(), 2u) << "pushed on the caller's stack";
+    auto page = std::dynamic_pointer_cast<JVDeviceSyncControlController>(nav->viewControllers().back());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->devId(), linkageapp::kHall);
+    ASSERT_TRUE(until([&] { return page->info().has_value(); }));
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText("Devices of the group"));
+
+    // Over a screen without a stack: a stack of its own.
+    auto bare = std::make_shared<UIViewController>();
+    window->setRootViewController(bare);
+    settle();
+    module.handleRouteWithScheme(std::nullopt, "sync_control_status", "", Value::dict({ { "devId", linkageapp::kStairs } }));
+    settle();
+    auto presented = std::dynamic_pointer_cast<UINavigationController>(bare->presentedViewController());
+    ASSERT_TRUE(presented);
+    auto second = std::dynamic_pointer_cast<JVDeviceSyncControlController>(presented->viewControllers().front());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->devId(), linkageapp::kStairs);
+    ASSERT_TRUE(until([&] { return second->info().has_value(); }));
+    bare->dismissViewControllerAnimated(false);
+    settle();
 }

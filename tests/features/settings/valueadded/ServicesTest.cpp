@@ -8,6 +8,9 @@
 
 #include "tests/features/settings/SettingsScreenFixture.h"
 
+#include <algorithm>
+
+
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/settings/valueadded/JVAlexaGuidanceView.h"
 #include "features/settings/valueadded/JVAlexaLinkService.h"
@@ -349,6 +352,32 @@ TEST_F(Services, TheAssistantTipShowsOncePerUserAndOnlyWhenDue)
     ASSERT_TRUE(shown.has_value());
     EXPECT_FALSE(*shown);
     EXPECT_EQ(cloud->receivedCount("jarvo.m.app.skill.tip"), asked + 1);
+}
+
+TEST_F(Services, TwoChecksInFlightShowOneTip)
+{
+    CloudHome home;
+    home.ownerUid = session.uid;
+    home.name = "Twice home";
+    auto homeId = cloud->store().createHome(home);
+    ASSERT_TRUE(homeId);
+    JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(*homeId);
+    auto service = std::dynamic_pointer_cast<JVValueAddedServiceProtocolImpl>(
+        JVModule::serviceOfProtocol(JVValueAddedServiceProtocol::kProtocolName));
+    ASSERT_TRUE(service);
+    std::size_t asked = cloud->receivedCount("jarvo.m.app.skill.tip");
+    std::vector<bool> shown;
+    service->checkIfNeedShowAlexaGuide([&](bool s) { shown.push_back(s); });
+    service->checkIfNeedShowAlexaGuide([&](bool s) { shown.push_back(s); });
+    ASSERT_TRUE(arrived([&] { return shown.size() == 2; }));
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.app.skill.tip"), asked + 2) << "both asked before either answer came";
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), true), 1);
+    settle();
+    auto popups = UITestDriver::findViewsMatching(
+        [](const UIView& v) { return v.accessibilityIdentifier() == "alexa_guidance"; });
+    EXPECT_EQ(popups.size(), 1u);
+    ASSERT_TRUE(tapId("alexa_guidance_close"));
+    EXPECT_FALSE(showsId("alexa_guidance"));
 }
 
 TEST_F(Services, TheGuidanceSetUpOpensTheLinkingScreenWithItsHelpPage)

@@ -7,9 +7,16 @@
 
 #include "tests/features/settings/SettingsScreenFixture.h"
 
+#include <filesystem>
+#include <fstream>
+
+
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/settings/voice/JVSmartSpeechModuleImpl.h"
 #include "features/settings/voice/JVSpeechViewController.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/graphics/CGContext.h"
 #include "platform/audio/JVFileAudioSource.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UIButton.h"
@@ -141,6 +148,42 @@ TEST_F(VoiceControlScreen, ASpokenCommandIsHeardAndTheLampTurnsOff)
     ASSERT_TRUE(tapId("speech_close"));
     settle(1);
     EXPECT_FALSE(speechScreen());
+}
+
+// The hint's two arrows take their picture's own size, one under the
+// other, centred below the hint text.
+TEST_F(VoiceControlScreen, TheHintArrowsTakeTheirPicturesSizeOneUnderTheOther)
+{
+    // A picture of the arrow's name, 12 x 9 points, in a folder of its own.
+    auto folder = dir / "arrow-pictures";
+    std::filesystem::create_directories(folder / "speechResource.bundle");
+    UIGraphicsBeginImageContextWithOptions(CGSizeMake(12, 9), false, 2);
+    UIGraphicsGetCurrentContext()->setFillColor(UIColor::whiteColor());
+    UIGraphicsGetCurrentContext()->fillRect(CGRect::make(0, 0, 12, 9));
+    auto picture = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    ASSERT_TRUE(picture);
+    auto png = UIImagePNGRepresentation(*picture);
+    ASSERT_TRUE(png);
+    std::ofstream(folder / "speechResource.bundle" / "touch_hint_arrow@2x.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+    auto saved = UIImage::resourcePaths();
+    UIImage::setResourcePaths({ folder });
+    struct Restore {
+        std::vector<std::filesystem::path> paths;
+        ~Restore() { UIImage::setResourcePaths(paths); }
+    } restore { saved };
+    for (const auto& path : saved)
+        UIImage::addResourcePath(path);
+
+    auto screen = openVoiceControl();
+    ASSERT_TRUE(screen);
+    const auto& arrows = screen->hintArrows();
+    ASSERT_EQ(arrows.size(), 2u);
+    const double width = screen->view()->bounds().size.width;
+    const CGRect label = screen->hintLabel()->frame();
+    EXPECT_EQ(arrows[0]->frame(), CGRect::make((width - 12) / 2, label.maxY() + 8, 12, 9));
+    EXPECT_EQ(arrows[1]->frame(), CGRect::make((width - 12) / 2, arrows[0]->frame().maxY(), 12, 9));
 }
 
 TEST_F(VoiceControlScreen, TheHelpListAndTheShortcutDialogOpenAndClose)
