@@ -306,8 +306,9 @@ TEST(CloudStore, ADevicesDocumentsAreWrittenOnlyWhileItIsInItsHome)
         c.meanwhile();
         auto put = store->putDocumentsOfDevice("cam1", c.home, event);
         EXPECT_EQ(bool(put), c.writes);
-        if (!put)
+        if (!put) {
             EXPECT_EQ(put.error().code(), CloudStore::kDeviceGoneCode);
+        }
         EXPECT_EQ(written(), c.writes) << "all of them or none";
         (void)store->removeDocument("camera-message", "m1");
         (void)store->removeDocument("camera-message-index", "cam1/1/m1");

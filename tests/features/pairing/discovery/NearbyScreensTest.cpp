@@ -1295,8 +1295,9 @@ TEST_F(NearbyScreens, TheSubDeviceSearchRouteOpensTheRadarOfAHomeGatewayForAdmin
         settle();
         auto page = std::dynamic_pointer_cast<JVActivatorSubDeviceRadarVC>(nav->topViewController());
         EXPECT_EQ(page != nullptr, c.opens);
-        if (page)
+        if (page) {
             EXPECT_EQ(page->activatorConfig().gwDevId, c.gwId);
+        }
         EXPECT_EQ(shows(jv_localized("jv_member_not_operate")), c.handled && !c.opens) << UITestDriver::viewDump();
         if (page)
             page->searchStop(true);
