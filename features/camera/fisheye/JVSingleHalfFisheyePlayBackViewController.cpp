@@ -2,6 +2,7 @@
 
 #include "features/camera/fisheye/JVFisheyeVideo.h"
 #include "features/camera/panel/JVCameraAlbumFlash.h"
+#include "features/camera/live/playback/JVCameraNoSDCardCoverView.h"
 #include "features/camera/live/playback/JVCameraPlaybackDay.h"
 #include "features/camera/live/presenter/JVCameraBackgroundDisconnect.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -147,16 +148,8 @@ void JVSingleHalfFisheyePlayBackViewController::setUpUI()
         }),
         weakly([](JVSingleHalfFisheyePlayBackViewController& page) { page.updateDate(); }));
     view()->addSubview(m_calendar->calendarView());
-    m_noCardCover = std::make_shared<UIView>();
-    m_noCardCover->setBackgroundColor(UIColor::blackColor());
-    m_noCardCover->setUserInteractionEnabled(false);
     // The cover hides the status text under it, so it says why itself.
-    auto noCard = std::make_shared<UILabel>();
-    noCard->setText(jv_localized("pps_no_sdcard"));
-    noCard->setTextColor(UIColor::colorWithWhite(1, 0.8));
-    noCard->setFont(UIFont::systemFontOfSize(15));
-    noCard->setTextAlignment(NSTextAlignment::Center);
-    m_noCardCover->addSubview(noCard);
+    m_noCardCover = std::make_shared<JVCameraNoSDCardCoverView>();
     m_noCardCover->setHidden(true);
     view()->addSubview(m_noCardCover);
     const auto& entrance = m_albumFlash->flashEntranceView();

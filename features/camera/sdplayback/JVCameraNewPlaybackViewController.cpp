@@ -1,5 +1,6 @@
 #include "features/camera/sdplayback/JVCameraNewPlaybackViewController.h"
 
+#include "features/camera/live/playback/JVCameraNoSDCardCoverView.h"
 #include "features/camera/live/playback/JVCameraPlaybackDay.h"
 #include "features/camera/live/presenter/JVCameraBackgroundDisconnect.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
@@ -15,13 +16,14 @@
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIImageJVHelpers.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVCameraNewPlaybackViewController);
 
 namespace {
-constexpr double kDateHeight = 46;
+constexpr double kDateHeight = 53;
 constexpr double kTimeBarHeight = 74;
 } // namespace
 
@@ -101,7 +103,13 @@ void JVCameraNewPlaybackViewController::setupUI()
     view()->addSubview(back);
     m_dateButton = std::make_shared<UIButton>(CGRect { 0, dateTop, w, kDateHeight });
     m_dateButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    m_dateButton->titleLabel()->setFont(UIFont::systemFontOfSize(15));
+    m_dateButton->titleLabel()->setFont(UIFont::systemFontOfSize(17));
+    m_dateButton->setTitleColor(UIColor::grayColor(), UIControlStateHighlighted);
+    if (auto arrow = jv_ipc_panel_imageNamed("pps_date_down_arrow")) {
+        auto arrowView = std::make_shared<UIImageView>(jv_imageApplyingTintColor(*arrow, UIColor::colorWithWhite(1, 0.5)));
+        arrowView->setFrame({ w / 2 + 60 - 4, kDateHeight / 2 - 3, 8, 6 });
+        m_dateButton->addSubview(arrowView);
+    }
     m_dateButton->setAccessibilityIdentifier("jarvo_ipc_playback_date");
     // Read as "Calendar" with the day as its value, as a screen reader says it.
     m_dateButton->setAccessibilityLabel(jv_localized("ipc_panel_button_calendar"));
@@ -138,15 +146,8 @@ void JVCameraNewPlaybackViewController::setupUI()
     }
     view()->addSubview(m_controlBar);
 
-    m_noCardCover = std::make_shared<UIView>(CGRect { 0, dateTop, w, h - dateTop });
-    m_noCardCover->setBackgroundColor(JV_HexColor(0x1D1D1D));
-    auto noCard = std::make_shared<UILabel>();
-    noCard->setText(jv_localized("pps_no_sdcard"));
-    noCard->setTextColor(UIColor::colorWithWhite(1, 0.8));
-    noCard->setFont(UIFont::systemFontOfSize(15));
-    noCard->setTextAlignment(NSTextAlignment::Center);
-    noCard->setFrame({ 0, 60, w, 24 });
-    m_noCardCover->addSubview(noCard);
+    // Below the video, so the overlay's reason stays readable over it.
+    m_noCardCover = std::make_shared<JVCameraNoSDCardCoverView>(CGRect { 0, dateTop, w, h - dateTop });
     m_noCardCover->setHidden(true);
     view()->addSubview(m_noCardCover);
 

@@ -15,7 +15,7 @@
 namespace {
 constexpr double kStrip = 46;
 constexpr double kTipHeight = 44;
-constexpr double kPortraitDateHeight = 46;
+constexpr double kPortraitDateHeight = 53;
 constexpr double kPortraitTimeBarHeight = 74;
 } // namespace
 

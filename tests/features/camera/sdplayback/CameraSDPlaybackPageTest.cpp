@@ -241,6 +241,9 @@ TEST_F(CameraSDPlaybackPageTest, AnAbsentCardShowsItsCoverAndPlaysNothing)
     ASSERT_TRUE(shows(jv_localized("pps_no_sdcard")));
     ASSERT_TRUE(until([&] { return !page->noSDCardCoverView()->isHidden(); }));
     settle();
+    // The cover says it and what to do, under the card's picture.
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_sdcard_page_none")));
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_sdcard_page_none_help_tip")));
     EXPECT_NE(page->presenter()->playbackState(), JVCameraPlaybackStatePlaying);
     EXPECT_FALSE(reader->band());
     // Connected, the overlay says why nothing plays; the cover hides the
