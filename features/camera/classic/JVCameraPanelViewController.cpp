@@ -439,9 +439,35 @@ void JVCameraPanelViewController::connect(std::function<void()> success, std::fu
 void JVCameraPanelViewController::startPlay()
 {
     if (m_isPreview)
-        startPreview();
-    else if (JVClassicSDCard::panelMayPlay(checkSDCardAvailable()))
-        loadPlaybackDay();
+        return startPreview();
+    unsigned status = checkSDCardAvailable();
+    if (JVClassicSDCard::panelMayPlay(status))
+        return loadPlaybackDay();
+    // A card the camera has not reported yet would leave the page on
+    // "connecting" for good: ask the camera, then play or say why not.
+    if (!JVClassicSDCard::isKnown(status))
+        askCardThenPlay();
+}
+
+void JVCameraPanelViewController::askCardThenPlay()
+{
+    auto cannotPlay = weakly([](JVCameraPanelViewController& self) {
+        if (!self.m_isPreview)
+            self.m_statusView->stopLoadingWithTitle(jv_localized("ipc_status_stream_failed"), JVCameraStatusViewStyleRetry);
+    });
+    auto card = sdCardManager();
+    if (!card)
+        return cannotPlay();
+    card->requestStatus(weakly([cannotPlay](JVCameraPanelViewController& self, unsigned status) {
+        if (self.m_isPreview)
+            return;
+        if (JVClassicSDCard::panelMayPlay(status))
+            return self.loadPlaybackDay();
+        if (const char* key = JVClassicSDCard::messageKey(status); *key)
+            return self.m_statusView->stopLoadingWithTitle(jv_localized(key), JVCameraStatusViewStyleMessage);
+        cannotPlay();
+    }),
+        [cannotPlay](const NSError&) { cannotPlay(); });
 }
 
 void JVCameraPanelViewController::startPreview()
