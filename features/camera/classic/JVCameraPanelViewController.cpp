@@ -451,23 +451,23 @@ void JVCameraPanelViewController::startPlay()
 
 void JVCameraPanelViewController::askCardThenPlay()
 {
-    auto cannotPlay = weakly([](JVCameraPanelViewController& self) {
+    // A camera that keeps no card state (or does not answer) is asked for
+    // the day itself, which says whether anything was recorded.
+    auto playDay = weakly([](JVCameraPanelViewController& self) {
         if (!self.m_isPreview)
-            self.m_statusView->stopLoadingWithTitle(jv_localized("ipc_status_stream_failed"), JVCameraStatusViewStyleRetry);
+            self.loadPlaybackDay();
     });
     auto card = sdCardManager();
     if (!card)
-        return cannotPlay();
-    card->requestStatus(weakly([cannotPlay](JVCameraPanelViewController& self, unsigned status) {
+        return playDay();
+    card->requestStatus(weakly([playDay](JVCameraPanelViewController& self, unsigned status) {
         if (self.m_isPreview)
             return;
-        if (JVClassicSDCard::panelMayPlay(status))
-            return self.loadPlaybackDay();
         if (const char* key = JVClassicSDCard::messageKey(status); *key)
             return self.m_statusView->stopLoadingWithTitle(jv_localized(key), JVCameraStatusViewStyleMessage);
-        cannotPlay();
+        playDay();
     }),
-        [cannotPlay](const NSError&) { cannotPlay(); });
+        [playDay](const NSError&) { playDay(); });
 }
 
 void JVCameraPanelViewController::startPreview()
