@@ -68,6 +68,12 @@ Value CamSimClassicPoints::initialPoints() const
 
 Value CamSimClassicPoints::describe() const { return initialPoints(); }
 
+bool CamSimClassicPoints::flipped() const
+{
+    std::lock_guard lock(m_lock);
+    return m_points.contains("103") && m_points["103"].isBool() && m_points["103"].boolValue();
+}
+
 bool CamSimClassicPoints::acceptable(const std::string& dp, const Value& value)
 {
     if (dp == "152")

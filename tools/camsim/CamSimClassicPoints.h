@@ -34,6 +34,8 @@ public:
     // nullopt: not one of these points; else the value kept and reported.
     std::optional<Value> answer(const std::string& dp, const Value& value);
     Value describe() const;
+    // The flip point (103) as kept: the camera films the other way up.
+    bool flipped() const;
     static bool acceptable(const std::string& dp, const Value& value);
 
 private:

@@ -53,6 +53,14 @@ void CamSimScene::draw(const CamSimSceneState& state)
     double w = m_width, h = m_height;
     double band = std::floor(h / 12.0 / 2.0) * 2.0;
     // The view pans across a wide world: hills whose x moves with pan.
+    double sceneHeight = timeCodeBand() ? h - band : h;
+    cairo_save(cr);
+    if (state.flipped) {
+        cairo_rectangle(cr, 0, 0, w, sceneHeight);
+        cairo_clip(cr);
+        cairo_translate(cr, w, sceneHeight);
+        cairo_scale(cr, -1, -1);
+    }
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
     cairo_pattern_add_color_stop_rgb(sky, 0, 0.35, 0.55, 0.85);
     cairo_pattern_add_color_stop_rgb(sky, 0.6, 0.75, 0.85, 0.95);
@@ -84,6 +92,7 @@ void CamSimScene::draw(const CamSimSceneState& state)
         cairo_move_to(cr, w * 0.03, h * 0.24);
         cairo_show_text(cr, text);
     }
+    cairo_restore(cr);
     // Time-code band.
     auto bytes = bandBytes(state);
     for (int row = 0; row < (timeCodeBand() ? 2 : 0); ++row) {

@@ -10,6 +10,7 @@
 //   row 2: pan (i16) | tilt (i16) | zoom (u8) | camera index (u8) | u16 sum
 //          of the first 6 bytes of row 2 and the 8 bytes of row 1
 //
+// A flipped camera turns the picture above the band half round.
 // The picture goes to the encoder as I420 in BT.709 video range. A fisheye
 // camera films the picture above the band through its lens
 // (CamSimFisheyeLens); the band stays flat, so time codes read the same.
@@ -24,6 +25,9 @@ struct CamSimSceneState {
     std::int16_t tilt { 0 };
     std::uint8_t zoom { 1 };
     std::uint8_t cameraIndex { 0 };
+    // Mounted the other way up (the flip point on): the picture above the
+    // band is turned half round; the band stays, so time codes read the same.
+    bool flipped { false };
 };
 
 class CamSimScene {

@@ -439,9 +439,35 @@ void JVCameraPanelViewController::connect(std::function<void()> success, std::fu
 void JVCameraPanelViewController::startPlay()
 {
     if (m_isPreview)
-        startPreview();
-    else if (JVClassicSDCard::panelMayPlay(checkSDCardAvailable()))
-        loadPlaybackDay();
+        return startPreview();
+    unsigned status = checkSDCardAvailable();
+    if (JVClassicSDCard::panelMayPlay(status))
+        return loadPlaybackDay();
+    // A card the camera has not reported yet would leave the page on
+    // "connecting" for good: ask the camera, then play or say why not.
+    if (!JVClassicSDCard::isKnown(status))
+        askCardThenPlay();
+}
+
+void JVCameraPanelViewController::askCardThenPlay()
+{
+    // A camera that keeps no card state (or does not answer) is asked for
+    // the day itself, which says whether anything was recorded.
+    auto playDay = weakly([](JVCameraPanelViewController& self) {
+        if (!self.m_isPreview)
+            self.loadPlaybackDay();
+    });
+    auto card = sdCardManager();
+    if (!card)
+        return playDay();
+    card->requestStatus(weakly([playDay](JVCameraPanelViewController& self, unsigned status) {
+        if (self.m_isPreview)
+            return;
+        if (const char* key = JVClassicSDCard::messageKey(status); *key)
+            return self.m_statusView->stopLoadingWithTitle(jv_localized(key), JVCameraStatusViewStyleMessage);
+        playDay();
+    }),
+        [playDay](const NSError&) { playDay(); });
 }
 
 void JVCameraPanelViewController::startPreview()

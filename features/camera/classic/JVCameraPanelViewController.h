@@ -173,6 +173,8 @@ public:
     unsigned checkSDCardAvailable();
     void doFormatAction();
     void loadPlaybackDay();
+    // The card's state asked of the camera, then the day played or why not shown.
+    void askCardThenPlay();
     void startPlayback() { loadPlaybackDay(); }
     void previousDay() { didPressPreviousButton(); }
     void nextDay() { didPressNextButton(); }

@@ -22,6 +22,7 @@ const char* messageKey(unsigned status)
 
 bool offersFormat(unsigned status) { return status == Abnormal; }
 bool panelMayPlay(unsigned status) { return status == Ready || status == Insufficient; }
+bool isKnown(unsigned status) { return status >= Ready && status <= None; }
 bool pageMayPlay(unsigned status) { return status != Abnormal && status != Formatting && status != None; }
 
 namespace {

@@ -23,6 +23,8 @@ enum Status : unsigned { Ready = 1, Abnormal = 2, Insufficient = 3, Formatting =
 const char* messageKey(unsigned status);
 bool offersFormat(unsigned status);
 bool panelMayPlay(unsigned status);
+// Whether `status` is one the camera reports (1 to 5), not "not heard yet".
+bool isKnown(unsigned status);
 bool pageMayPlay(unsigned status);
 
 // The abnormal card's offer: "ipc_sdcard_state_abnormal_tip", then the

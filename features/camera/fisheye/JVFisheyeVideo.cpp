@@ -2,7 +2,6 @@
 
 #include "features/camera/live/presenter/JVCameraPresenter.h"
 #include "foundation/localization/NSStringJVLocalized.h"
-#include "uikit/camera/overlay/JVPermissionUtil.h"
 #include "uikit/camera/status/JVCameraNewStatusView.h"
 
 JVFisheyeVideo JVFisheyeVideo::make(JVFisheyeSurface::Page page, const std::string& devId,
@@ -29,18 +28,3 @@ void jv_fisheye_showStatus(JVCameraNewStatusView& view, std::uint64_t state, con
     view.setHidden(state == JVCameraStatusViewStatusHidden);
 }
 
-void jv_fisheye_checkPhotoPermission(std::function<void()> allowed)
-{
-    if (JVPermissionUtil::isPhotoLibraryNotDetermined()) {
-        JVPermissionUtil::requestPhotoPermission([allowed](bool granted) {
-            if (granted)
-                allowed();
-        });
-        return;
-    }
-    if (JVPermissionUtil::isPhotoLibraryDenied()) {
-        JVPermissionUtil::showAppSettingsTip(jv_localized("ipc_errmsg_photos_noauthority"));
-        return;
-    }
-    allowed();
-}

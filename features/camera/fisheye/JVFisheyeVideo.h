@@ -34,7 +34,3 @@ struct JVFisheyeVideo {
 // The status overlay in `state` with the localised `textKey`; the hidden
 // state hides the overlay itself, so it does not cover the video.
 void jv_fisheye_showStatus(JVCameraNewStatusView& view, std::uint64_t state, const std::optional<std::string>& textKey);
-
-// Runs `allowed` once the photo library may be written: at once, after a
-// granted first request, or never (a refusal shows the settings tip).
-void jv_fisheye_checkPhotoPermission(std::function<void()> allowed);

@@ -88,7 +88,7 @@ void JVSingleHalfFisheyeCameraViewController::viewDidLoad()
 {
     JVBaseCameraViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
-    m_albumFlash = std::make_shared<JVFisheyeAlbumFlash>(
+    m_albumFlash = std::make_shared<JVCameraAlbumFlash>(
         weakly([](JVSingleHalfFisheyeCameraViewController& self, UIButton& button) {
             if (auto parent = button.superview())
                 self.m_albumFlash->hideFlashAlbumEntrance(parent->sharedFromThis<UIView>());
@@ -525,7 +525,9 @@ void JVSingleHalfFisheyeCameraViewController::cameraDPDidUpdate(JarvoSmartCamera
 void JVSingleHalfFisheyeCameraViewController::showRecordingAlert(std::function<void(bool proceed)> decided)
 {
     jv_camera_askBeforeEndingRecording(presenter()->isRecording(), "pps_video_shift_tip",
-        weakly([](JVSingleHalfFisheyeCameraViewController& self) { self.stopRecord(); }), std::move(decided));
+        weakly([](JVSingleHalfFisheyeCameraViewController& self, std::function<void()> closed) {
+            self.stopRecord(std::move(closed));
+        }), std::move(decided));
 }
 
 void JVSingleHalfFisheyeCameraViewController::pushMessageVC()

@@ -27,6 +27,7 @@
 
 #include "features/camera/fisheye/JVCameraUniversalPanelPopUpView.h"
 #include "features/camera/fisheye/JVFisheyeOverlays.h"
+#include "features/camera/panel/JVCameraAlbumFlash.h"
 #include "features/camera/fisheye/JVFisheyeSurface.h"
 #include "features/camera/live/presenter/JVCameraPresenter.h"
 #include "features/camera/live/views/JVCameraPreviewControlMaskView.h"
@@ -90,7 +91,8 @@ public:
     void snapShootAction();
     void recordBtnAction();
     void startRecord();
-    void stopRecord();
+    // `closed` runs once the file is closed (or nothing was recording).
+    void stopRecord(std::function<void()> closed = {});
     void playBackBtnAction();
     void updateSoundState();
     void updateHDState();
@@ -133,7 +135,7 @@ public:
     const std::shared_ptr<JVFisheyeSurface>& surface() const { return m_surface; }
     const std::shared_ptr<JVCameraNewStatusView>& statusView() const { return m_statusView; }
     const std::shared_ptr<JVCameraUniversalPanelPopUpView>& popUpView() const { return m_popUpView; }
-    const std::shared_ptr<JVFisheyeAlbumFlash>& albumFlash() const { return m_albumFlash; }
+    const std::shared_ptr<JVCameraAlbumFlash>& albumFlash() const { return m_albumFlash; }
     const std::shared_ptr<JVFisheyeCellularTip>& cellularTip() const { return m_cellularTip; }
     const std::shared_ptr<JVCameraFuncLoadingButton>& definitionBtn() const { return m_definitionBtn; }
     const std::shared_ptr<JVCameraFuncLoadingButton>& soundBtn() const { return m_soundBtn; }
@@ -194,7 +196,7 @@ private:
     std::shared_ptr<JVFisheyeSurface> m_surface;
     std::shared_ptr<JVCameraNewStatusView> m_statusView;
     std::shared_ptr<JVCameraUniversalPanelPopUpView> m_popUpView;
-    std::shared_ptr<JVFisheyeAlbumFlash> m_albumFlash;
+    std::shared_ptr<JVCameraAlbumFlash> m_albumFlash;
     std::shared_ptr<JVFisheyeCellularTip> m_cellularTip;
     std::shared_ptr<UIView> m_topFuncBarContainerView, m_bottomFuncBarContainerView;
     std::shared_ptr<JVCameraFuncLoadingButton> m_definitionBtn, m_soundBtn, m_layoutBtn;

@@ -6,6 +6,7 @@
 #include "features/camera/fisheye/JVSingleHalfFisheyeCameraViewController.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
 #include "features/camera/fisheye/JVFisheyeVideo.h"
+#include "features/camera/panel/JVCameraAlbumFlash.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -183,7 +184,7 @@ void JVSingleHalfFisheyeCameraViewController::layoutBtnAction()
 
 void JVSingleHalfFisheyeCameraViewController::checkPhotoPermision(std::function<void()> allowed)
 {
-    jv_fisheye_checkPhotoPermission(std::move(allowed));
+    jv_camera_checkPhotoPermission(std::move(allowed));
 }
 
 void JVSingleHalfFisheyeCameraViewController::snapShootAction()
@@ -235,21 +236,25 @@ void JVSingleHalfFisheyeCameraViewController::startRecord()
         }));
 }
 
-void JVSingleHalfFisheyeCameraViewController::stopRecord()
+void JVSingleHalfFisheyeCameraViewController::stopRecord(std::function<void()> closed)
 {
-    if (!presenter()->isRecording())
+    if (!presenter()->isRecording()) {
+        if (closed)
+            closed();
         return;
+    }
     loading(m_recordBtn, JVCameraControlRecord, true);
     presenter()->stopRecord(
-        weakly([](JVSingleHalfFisheyeCameraViewController& self, const std::optional<NSError>& error) {
+        weakly([closed](JVSingleHalfFisheyeCameraViewController& self, const std::optional<NSError>& error) {
             self.loading(self.m_recordBtn, JVCameraControlRecord, false);
             self.updateRecordState();
-            if (error) {
+            if (error)
                 self.toastError(error);
-                return;
-            }
-            self.m_albumFlash->showFlashAlbumEntranceView_isVideo(
-                JarvoCameraPhotoStorage::sharedStorage().fetchLatestResourceThumbnail(), true);
+            else
+                self.m_albumFlash->showFlashAlbumEntranceView_isVideo(
+                    JarvoCameraPhotoStorage::sharedStorage().fetchLatestResourceThumbnail(), true);
+            if (closed)
+                closed();
         }));
 }
 

@@ -59,7 +59,7 @@ void JVSingleHalfFisheyeCloudViewController::viewDidLoad()
 {
     JVBaseCameraViewController::viewDidLoad();
     setUpNav();
-    m_albumFlash = std::make_shared<JVFisheyeAlbumFlash>(
+    m_albumFlash = std::make_shared<JVCameraAlbumFlash>(
         weakly([](JVSingleHalfFisheyeCloudViewController& self, UIButton& button) {
             if (auto parent = button.superview())
                 self.m_albumFlash->hideFlashAlbumEntrance(parent->sharedFromThis<UIView>());

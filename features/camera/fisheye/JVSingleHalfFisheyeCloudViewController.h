@@ -25,6 +25,7 @@
 #include "features/camera/cloud/views/JVCameraEventRecordView.h"
 #include "features/camera/fisheye/JVFisheyeLensPage.h"
 #include "features/camera/fisheye/JVFisheyeOverlays.h"
+#include "features/camera/panel/JVCameraAlbumFlash.h"
 #include "features/camera/fisheye/JVFisheyeSurface.h"
 #include "features/camera/panel/JVBaseCameraViewController.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
@@ -88,7 +89,7 @@ public:
     const std::shared_ptr<JVCameraToolBarButton>& soundButton() const { return m_soundButton; }
     const std::shared_ptr<JVCameraCloudStateView>& cloudStateView() const { return m_cloudStateView; }
     const std::shared_ptr<UIView>& expiredView() const { return m_expiredView; }
-    const std::shared_ptr<JVFisheyeAlbumFlash>& albumFlash() const { return m_albumFlash; }
+    const std::shared_ptr<JVCameraAlbumFlash>& albumFlash() const { return m_albumFlash; }
     const std::shared_ptr<JVCameraRecordingView>& recordingView() const { return m_recordingView; }
     std::int64_t count() const { return m_count; }
 
@@ -129,7 +130,8 @@ private:
     void updatePauseState();
     void updateRecordState();
     void startRecord();
-    void stopRecord();
+    // `closed` runs once the file is closed (or nothing was recording).
+    void stopRecord(std::function<void()> closed = {});
     void fireTimer();
     void status(std::uint64_t state, const std::optional<std::string>& text);
     void toastError(const std::optional<NSError>& error);
@@ -152,7 +154,7 @@ private:
     std::shared_ptr<JVCameraCloudStateView> m_cloudStateView;
     std::shared_ptr<UIView> m_expiredView;
     std::shared_ptr<JVCameraRecordingView> m_recordingView;
-    std::shared_ptr<JVFisheyeAlbumFlash> m_albumFlash;
+    std::shared_ptr<JVCameraAlbumFlash> m_albumFlash;
     std::shared_ptr<JVFisheyeCellularTip> m_cellularTip;
     std::shared_ptr<NSTimer> m_timer;
     JVCameraAppLifecycle m_lifecycle;

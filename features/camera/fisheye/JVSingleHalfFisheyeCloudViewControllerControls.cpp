@@ -2,6 +2,7 @@
 // bar's snapshot, pause and record, each enabled by what plays.
 
 #include "features/camera/fisheye/JVFisheyeVideo.h"
+#include "features/camera/panel/JVCameraAlbumFlash.h"
 #include "features/camera/fisheye/JVSingleHalfFisheyeCloudViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
@@ -111,7 +112,7 @@ void JVSingleHalfFisheyeCloudViewController::soundAction()
 
 void JVSingleHalfFisheyeCloudViewController::snapAction()
 {
-    jv_fisheye_checkPhotoPermission(weakly([](JVSingleHalfFisheyeCloudViewController& self) {
+    jv_camera_checkPhotoPermission(weakly([](JVSingleHalfFisheyeCloudViewController& self) {
         self.m_controlBar->startLoadingAtIndex(kSnapshot);
         self.m_surface->snapshot();
     }));
@@ -137,7 +138,7 @@ void JVSingleHalfFisheyeCloudViewController::pauseAction()
 
 void JVSingleHalfFisheyeCloudViewController::recordAction()
 {
-    jv_fisheye_checkPhotoPermission(weakly([](JVSingleHalfFisheyeCloudViewController& self) {
+    jv_camera_checkPhotoPermission(weakly([](JVSingleHalfFisheyeCloudViewController& self) {
         if (self.presenter()->isRecording())
             self.stopRecord();
         else
@@ -151,26 +152,32 @@ void JVSingleHalfFisheyeCloudViewController::startRecord()
     updateRecordState();
 }
 
-void JVSingleHalfFisheyeCloudViewController::stopRecord()
+void JVSingleHalfFisheyeCloudViewController::stopRecord(std::function<void()> closed)
 {
-    if (!presenter()->isRecording())
+    if (!presenter()->isRecording()) {
+        if (closed)
+            closed();
         return;
+    }
     m_controlBar->startLoadingAtIndex(kRecord);
     presenter()->stopRecordToSandBoxAlbum(
-        weakly([](JVSingleHalfFisheyeCloudViewController& self, const std::optional<NSError>& error) {
+        weakly([closed](JVSingleHalfFisheyeCloudViewController& self, const std::optional<NSError>& error) {
             self.m_controlBar->stopLoadingAtIndex(kRecord);
             self.updateRecordState();
-            if (error) {
+            if (error)
                 self.toastError(error);
-                return;
-            }
-            self.m_albumFlash->showFlashAlbumEntranceView_isVideo(
-                JarvoCameraPhotoStorage::sharedStorage().fetchLatestResourceThumbnail(), true);
+            else
+                self.m_albumFlash->showFlashAlbumEntranceView_isVideo(
+                    JarvoCameraPhotoStorage::sharedStorage().fetchLatestResourceThumbnail(), true);
+            if (closed)
+                closed();
         }));
 }
 
 void JVSingleHalfFisheyeCloudViewController::showRecordingAlert(std::function<void(bool proceed)> decided)
 {
     jv_camera_askBeforeEndingRecording(presenter()->isRecording(), "pps_video_shift_tip",
-        weakly([](JVSingleHalfFisheyeCloudViewController& self) { self.stopRecord(); }), std::move(decided));
+        weakly([](JVSingleHalfFisheyeCloudViewController& self, std::function<void()> closed) {
+            self.stopRecord(std::move(closed));
+        }), std::move(decided));
 }

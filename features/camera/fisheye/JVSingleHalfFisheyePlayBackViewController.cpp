@@ -1,6 +1,8 @@
 #include "features/camera/fisheye/JVSingleHalfFisheyePlayBackViewController.h"
 
 #include "features/camera/fisheye/JVFisheyeVideo.h"
+#include "features/camera/panel/JVCameraAlbumFlash.h"
+#include "features/camera/live/playback/JVCameraNoSDCardCoverView.h"
 #include "features/camera/live/playback/JVCameraPlaybackDay.h"
 #include "features/camera/live/presenter/JVCameraBackgroundDisconnect.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -72,7 +74,7 @@ void JVSingleHalfFisheyePlayBackViewController::viewDidLoad()
 {
     JVBaseCameraViewController::viewDidLoad();
     setJv_topBarPopGestureType(*this, 0);
-    m_albumFlash = std::make_shared<JVFisheyeAlbumFlash>(
+    m_albumFlash = std::make_shared<JVCameraAlbumFlash>(
         weakly([](JVSingleHalfFisheyePlayBackViewController& self, UIButton& button) {
             if (auto parent = button.superview())
                 self.m_albumFlash->hideFlashAlbumEntrance(parent->sharedFromThis<UIView>());
@@ -146,16 +148,8 @@ void JVSingleHalfFisheyePlayBackViewController::setUpUI()
         }),
         weakly([](JVSingleHalfFisheyePlayBackViewController& page) { page.updateDate(); }));
     view()->addSubview(m_calendar->calendarView());
-    m_noCardCover = std::make_shared<UIView>();
-    m_noCardCover->setBackgroundColor(UIColor::blackColor());
-    m_noCardCover->setUserInteractionEnabled(false);
     // The cover hides the status text under it, so it says why itself.
-    auto noCard = std::make_shared<UILabel>();
-    noCard->setText(jv_localized("pps_no_sdcard"));
-    noCard->setTextColor(UIColor::colorWithWhite(1, 0.8));
-    noCard->setFont(UIFont::systemFontOfSize(15));
-    noCard->setTextAlignment(NSTextAlignment::Center);
-    m_noCardCover->addSubview(noCard);
+    m_noCardCover = std::make_shared<JVCameraNoSDCardCoverView>();
     m_noCardCover->setHidden(true);
     view()->addSubview(m_noCardCover);
     const auto& entrance = m_albumFlash->flashEntranceView();
@@ -228,7 +222,9 @@ void JVSingleHalfFisheyePlayBackViewController::jv_naviBackItemAction(const JVNa
 void JVSingleHalfFisheyePlayBackViewController::showRecordingAlert(std::function<void(bool proceed)> decided)
 {
     jv_camera_askBeforeEndingRecording(presenter()->isRecording(), "pps_video_shift_tip",
-        weakly([](JVSingleHalfFisheyePlayBackViewController& self) { self.stopRecord(); }), std::move(decided));
+        weakly([](JVSingleHalfFisheyePlayBackViewController& self, std::function<void()> closed) {
+            self.stopRecord(std::move(closed));
+        }), std::move(decided));
 }
 
 // --- Stream and playback
@@ -522,18 +518,7 @@ void JVSingleHalfFisheyePlayBackViewController::updateRecordingBadge()
     }
 }
 
-void JVSingleHalfFisheyePlayBackViewController::presentAlbumVC()
-{
-    auto nav = navigationController();
-    auto album = ClassRegistry::shared().createAs<UIViewController>("JVPhotoPickerController");
-    if (!nav || !album)
-        return;
-    if (auto ids = std::dynamic_pointer_cast<JVPanelScreenSetters>(album))
-        ids->setDevId(devId());
-    if (auto setters = std::dynamic_pointer_cast<JVCameraPageSetters>(album))
-        setters->setIsBlackTheme(true);
-    nav->pushViewController(album, true);
-}
+void JVSingleHalfFisheyePlayBackViewController::presentAlbumVC() { jv_camera_pushDarkAlbum(*this, devId()); }
 
 void JVSingleHalfFisheyePlayBackViewController::updateControls()
 {
@@ -576,7 +561,7 @@ void JVSingleHalfFisheyePlayBackViewController::soundAction()
 
 void JVSingleHalfFisheyePlayBackViewController::snapShootAction()
 {
-    jv_fisheye_checkPhotoPermission(weakly([](JVSingleHalfFisheyePlayBackViewController& self) {
+    jv_camera_checkPhotoPermission(weakly([](JVSingleHalfFisheyePlayBackViewController& self) {
         self.m_snapBtn->startLoading();
         self.m_surface->snapshot();
     }));
@@ -606,7 +591,7 @@ void JVSingleHalfFisheyePlayBackViewController::pauseAction()
 
 void JVSingleHalfFisheyePlayBackViewController::recordAction()
 {
-    jv_fisheye_checkPhotoPermission(weakly([](JVSingleHalfFisheyePlayBackViewController& self) {
+    jv_camera_checkPhotoPermission(weakly([](JVSingleHalfFisheyePlayBackViewController& self) {
         if (self.presenter()->isRecording()) {
             self.stopRecord();
             return;
@@ -622,20 +607,24 @@ void JVSingleHalfFisheyePlayBackViewController::recordAction()
     }));
 }
 
-void JVSingleHalfFisheyePlayBackViewController::stopRecord()
+void JVSingleHalfFisheyePlayBackViewController::stopRecord(std::function<void()> closed)
 {
-    if (!presenter()->isRecording())
+    if (!presenter()->isRecording()) {
+        if (closed)
+            closed();
         return;
+    }
     m_recordBtn->startLoading();
     presenter()->stopRecord(
-        weakly([](JVSingleHalfFisheyePlayBackViewController& self, const std::optional<NSError>& error) {
+        weakly([closed](JVSingleHalfFisheyePlayBackViewController& self, const std::optional<NSError>& error) {
             self.m_recordBtn->stopLoading();
             self.updateControls();
-            if (error) {
+            if (error)
                 self.toastError(error);
-                return;
-            }
-            self.m_albumFlash->showFlashAlbumEntranceView_isVideo(
-                JarvoCameraPhotoStorage::sharedStorage().fetchLatestResourceThumbnail(), true);
+            else
+                self.m_albumFlash->showFlashAlbumEntranceView_isVideo(
+                    JarvoCameraPhotoStorage::sharedStorage().fetchLatestResourceThumbnail(), true);
+            if (closed)
+                closed();
         }));
 }

@@ -24,6 +24,7 @@
 #include "features/camera/cloud/views/JVCameraPlaybackControlMaskView.h"
 #include "features/camera/fisheye/JVFisheyeLensPage.h"
 #include "features/camera/fisheye/JVFisheyeOverlays.h"
+#include "features/camera/panel/JVCameraAlbumFlash.h"
 #include "features/camera/fisheye/JVFisheyeSurface.h"
 #include "features/camera/live/playback/JVCameraPlaybackCalendar.h"
 #include "features/camera/live/playback/JVCameraPlaybackDay.h"
@@ -91,7 +92,7 @@ public:
     const std::shared_ptr<JVCameraFuncLoadingButton>& pauseBtn() const { return m_pauseBtn; }
     const std::shared_ptr<JVCameraFuncLoadingButton>& soundBtn() const { return m_soundBtn; }
     const std::shared_ptr<JVCameraFuncLoadingButton>& recordBtn() const { return m_recordBtn; }
-    const std::shared_ptr<JVFisheyeAlbumFlash>& albumFlash() const { return m_albumFlash; }
+    const std::shared_ptr<JVCameraAlbumFlash>& albumFlash() const { return m_albumFlash; }
     std::int64_t count() const { return m_count; }
     // Shown only while the camera reports no card.
     const std::shared_ptr<UIView>& noSDCardCoverView() const { return m_noCardCover; }
@@ -127,7 +128,8 @@ private:
     void updateLandscapeControls();
     void enableAllControl(bool enabled);
     void fireTimer();
-    void stopRecord();
+    // `closed` runs once the file is closed (or nothing was recording).
+    void stopRecord(std::function<void()> closed = {});
     void status(std::uint64_t state, std::optional<std::string> textKey);
     void toastError(const std::optional<NSError>& error);
     template <class F> auto weakly(F f)
@@ -149,7 +151,7 @@ private:
     std::shared_ptr<UIButton> m_fullScreenBtn;
     std::shared_ptr<JVCameraPlaybackControlMaskView> m_fsControl;
     bool m_controlsEnabled { false };
-    std::shared_ptr<JVFisheyeAlbumFlash> m_albumFlash;
+    std::shared_ptr<JVCameraAlbumFlash> m_albumFlash;
     std::shared_ptr<UIView> m_noCardCover;
     std::shared_ptr<JVCameraRecordingView> m_recordingView;
     std::shared_ptr<JVCameraLoadingView> m_formatView;

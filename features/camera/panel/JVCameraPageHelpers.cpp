@@ -25,7 +25,7 @@ void jv_camera_setClearNavigationBar(UIViewController& page, const std::string& 
     setJv_topBarCenterItem(page, center);
 }
 
-void jv_camera_askBeforeEndingRecording(bool recording, const std::string& messageKey, std::function<void()> stopRecording,
+void jv_camera_askBeforeEndingRecording(bool recording, const std::string& messageKey, JVCameraStopRecording stopRecording,
     std::function<void(bool)> decided)
 {
     if (!recording) {
@@ -39,9 +39,11 @@ void jv_camera_askBeforeEndingRecording(bool recording, const std::string& messa
                 decided(false);
                 return;
             }
-            if (stopRecording)
-                stopRecording();
-            decided(true);
+            if (!stopRecording) {
+                decided(true);
+                return;
+            }
+            stopRecording([decided] { decided(true); });
         });
 }
 

@@ -33,9 +33,12 @@ template<class Page, class F> auto jv_camera_weakly(const std::shared_ptr<Page>&
 // A clear bar without separator, a white back item and a white title.
 void jv_camera_setClearNavigationBar(UIViewController& page, const std::string& title);
 // Runs `decided(true)` at once unless `recording`; otherwise asks with the
-// localised `messageKey` first: "Confirm" runs `stopRecording` and then
-// `decided(true)`, "cancel" `decided(false)`.
-void jv_camera_askBeforeEndingRecording(bool recording, const std::string& messageKey, std::function<void()> stopRecording,
+// localised `messageKey` first: "Confirm" runs `stopRecording` and
+// `decided(true)` once it calls back that the file is closed (a page that
+// goes before may release the camera under the file), "cancel"
+// `decided(false)`.
+using JVCameraStopRecording = std::function<void(std::function<void()> closed)>;
+void jv_camera_askBeforeEndingRecording(bool recording, const std::string& messageKey, JVCameraStopRecording stopRecording,
     std::function<void(bool)> decided);
 // A function button of a camera page's bar: the panel bundle's picture, or
 // the localised title where the bundle has none; `identifier` for tests and

@@ -1,5 +1,6 @@
 #include "features/camera/sdplayback/JVCameraNewPlaybackViewController.h"
 
+#include "features/camera/live/playback/JVCameraNoSDCardCoverView.h"
 #include "features/camera/live/playback/JVCameraPlaybackDay.h"
 #include "features/camera/live/presenter/JVCameraBackgroundDisconnect.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
@@ -10,17 +11,19 @@
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIImageJVHelpers.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVCameraNewPlaybackViewController);
 
 namespace {
-constexpr double kDateHeight = 46;
+constexpr double kDateHeight = 53;
 constexpr double kTimeBarHeight = 74;
 } // namespace
 
@@ -54,6 +57,9 @@ void JVCameraNewPlaybackViewController::viewDidLoad()
 {
     JVBaseCameraViewController::viewDidLoad();
     setJv_topBarPopGestureType(*this, 0);
+    m_albumFlash = std::make_shared<JVCameraAlbumFlash>(
+        weakly([](JVCameraNewPlaybackViewController& self, UIButton& button) { self.presentAlbumVC(button); }));
+    m_recordingView = std::make_shared<JVCameraRecordingView>();
     setUpNav();
     setupUI();
     enableAllControl(false);
@@ -82,7 +88,7 @@ void JVCameraNewPlaybackViewController::setupUI()
     m_statusView->setDelegate(sharedFromThis<JVCameraNewPlaybackViewController>());
     view()->addSubview(m_statusView);
 
-    m_soundButton = std::make_shared<UIButton>(CGRect { 0, top + videoH - 46, 46, 46 });
+    m_soundButton = std::make_shared<JVCameraLoadingButton>(CGRect { 0, top + videoH - 46, 46, 46 });
     m_soundButton->setImage(jv_ipc_panel_imageNamed("jv_camera_playback_SoundOff"), UIControlStateNormal);
     m_soundButton->setAccessibilityIdentifier("jarvo_ipc_playback_speaker_off");
     m_soundButton->setAccessibilityLabel(jv_localized("ipc_panel_button_sound"));
@@ -97,7 +103,13 @@ void JVCameraNewPlaybackViewController::setupUI()
     view()->addSubview(back);
     m_dateButton = std::make_shared<UIButton>(CGRect { 0, dateTop, w, kDateHeight });
     m_dateButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    m_dateButton->titleLabel()->setFont(UIFont::systemFontOfSize(15));
+    m_dateButton->titleLabel()->setFont(UIFont::systemFontOfSize(17));
+    m_dateButton->setTitleColor(UIColor::grayColor(), UIControlStateHighlighted);
+    if (auto arrow = jv_ipc_panel_imageNamed("pps_date_down_arrow")) {
+        auto arrowView = std::make_shared<UIImageView>(jv_imageApplyingTintColor(*arrow, UIColor::colorWithWhite(1, 0.5)));
+        arrowView->setFrame({ w / 2 + 60 - 4, kDateHeight / 2 - 3, 8, 6 });
+        m_dateButton->addSubview(arrowView);
+    }
     m_dateButton->setAccessibilityIdentifier("jarvo_ipc_playback_date");
     // Read as "Calendar" with the day as its value, as a screen reader says it.
     m_dateButton->setAccessibilityLabel(jv_localized("ipc_panel_button_calendar"));
@@ -134,15 +146,8 @@ void JVCameraNewPlaybackViewController::setupUI()
     }
     view()->addSubview(m_controlBar);
 
-    m_noCardCover = std::make_shared<UIView>(CGRect { 0, dateTop, w, h - dateTop });
-    m_noCardCover->setBackgroundColor(JV_HexColor(0x1D1D1D));
-    auto noCard = std::make_shared<UILabel>();
-    noCard->setText(jv_localized("pps_no_sdcard"));
-    noCard->setTextColor(UIColor::colorWithWhite(1, 0.8));
-    noCard->setFont(UIFont::systemFontOfSize(15));
-    noCard->setTextAlignment(NSTextAlignment::Center);
-    noCard->setFrame({ 0, 60, w, 24 });
-    m_noCardCover->addSubview(noCard);
+    // Below the video, so the overlay's reason stays readable over it.
+    m_noCardCover = std::make_shared<JVCameraNoSDCardCoverView>(CGRect { 0, dateTop, w, h - dateTop });
     m_noCardCover->setHidden(true);
     view()->addSubview(m_noCardCover);
 
@@ -154,6 +159,10 @@ void JVCameraNewPlaybackViewController::setupUI()
         weakly([](JVCameraNewPlaybackViewController& page) { page.updateDate(); }), top);
     setUpFullScreen();
     view()->addSubview(m_calendar->calendarView());
+    const auto& entrance = m_albumFlash->flashEntranceView();
+    entrance->setHidden(true);
+    entrance->setFrame({ 0, top + videoH - 64, w, 64 });
+    view()->addSubview(entrance);
     updateDate();
 }
 
@@ -474,6 +483,8 @@ void JVCameraNewPlaybackViewController::timeLineView_didEndScrollingAtTime_inSou
             self.weakly([](JVCameraNewPlaybackViewController& page, const std::optional<NSError>& error) {
                 if (error)
                     page.toastError(error->localizedDescription());
+                else
+                    page.updateToolBar();
             }));
         self.m_count = 2;
     }));
@@ -513,27 +524,57 @@ void JVCameraNewPlaybackViewController::updateToolBar()
     m_controlBar->enableButton_atIndex(!recording && live, kSnapshot);
     m_controlBar->enableButton_atIndex(!recording && state == JVCameraPlaybackStatePlaying, kPause);
     m_controlBar->enableButton_atIndex(!paused && live, kRecord);
-    m_soundButton->setEnabled(!paused && live);
+    m_soundButton->setEnabled(!paused && !recording && state == JVCameraPlaybackStatePlaying);
+    updateRecordingBadge();
     updateLandscapeControls();
+}
+
+void JVCameraNewPlaybackViewController::updateRecordingBadge()
+{
+    if (presenter()->isRecording())
+        m_recordingView->showInView_postion(view(), { view()->bounds().size.width / 2, JV_NaviBarHeight() + 23 });
+    else
+        m_recordingView->hide();
 }
 
 void JVCameraNewPlaybackViewController::soundAction()
 {
+    m_soundButton->startLoading();
+    if (m_fsControl)
+        m_fsControl->startLoadingControl(JVCameraControlTypeSound);
     presenter()->enableMuted(!presenter()->isMuted(), weakly([](JVCameraNewPlaybackViewController& self, const std::optional<NSError>& error) {
+        self.m_soundButton->stopLoading();
+        if (self.m_fsControl)
+            self.m_fsControl->stopLoadingControl(JVCameraControlTypeSound);
         if (error)
             self.toastError(error->localizedDescription());
         self.updateToolBar();
     }));
 }
 
+void JVCameraNewPlaybackViewController::checkPhotoPermision(std::function<void()> allowed)
+{
+    jv_camera_checkPhotoPermission(std::move(allowed));
+}
+
 void JVCameraNewPlaybackViewController::snapAction()
 {
-    presenter()->snapShoot(weakly([](JVCameraNewPlaybackViewController& self, const std::optional<NSError>& error) {
-        if (error)
-            self.toastError(error->localizedDescription());
-        else
-            JVCameraToastView::showSuccess_inView(jv_localized("ipc_snapshot_saved"), self.view());
+    checkPhotoPermision(weakly([](JVCameraNewPlaybackViewController& self) {
+        self.presenter()->snapShoot(self.weakly([](JVCameraNewPlaybackViewController& page, const std::optional<NSError>& error) {
+            if (error)
+                page.toastError(error->localizedDescription());
+            else
+                page.m_albumFlash->showFlashAlbumEntranceView_isVideo(
+                    JarvoCameraPhotoStorage::sharedStorage().fetchLatestResourceThumbnail(), false);
+        }));
     }));
+}
+
+void JVCameraNewPlaybackViewController::presentAlbumVC(UIButton& sender)
+{
+    if (auto banner = sender.superview())
+        m_albumFlash->hideFlashAlbumEntrance(banner->sharedFromThis<UIView>());
+    jv_camera_pushDarkAlbum(*this, devId());
 }
 
 void JVCameraNewPlaybackViewController::pauseAction()
@@ -560,32 +601,61 @@ void JVCameraNewPlaybackViewController::resumeAction()
 
 void JVCameraNewPlaybackViewController::recordAction()
 {
-    if (presenter()->isRecording()) {
-        stopRecord();
-        return;
-    }
+    checkPhotoPermision(weakly([](JVCameraNewPlaybackViewController& self) {
+        if (self.presenter()->isRecording())
+            self.stopRecord();
+        else
+            self.startRecord();
+    }));
+}
+
+void JVCameraNewPlaybackViewController::startRecord()
+{
+    m_controlBar->startLoadingAtIndex(kRecord);
+    if (m_fsControl)
+        m_fsControl->startLoadingControl(JVCameraControlTypeRecord);
     presenter()->startRecord(weakly([](JVCameraNewPlaybackViewController& self, const std::optional<NSError>& error) {
+        self.m_controlBar->stopLoadingAtIndex(kRecord);
+        if (self.m_fsControl)
+            self.m_fsControl->stopLoadingControl(JVCameraControlTypeRecord);
         if (error)
             self.toastError(error->localizedDescription());
         self.updateToolBar();
     }));
 }
 
-void JVCameraNewPlaybackViewController::stopRecord()
+void JVCameraNewPlaybackViewController::stopRecord(std::function<void()> closed)
 {
-    presenter()->stopRecord(weakly([](JVCameraNewPlaybackViewController& self, const std::optional<NSError>& error) {
+    if (!presenter()->isRecording()) {
+        if (closed)
+            closed();
+        return;
+    }
+    m_controlBar->startLoadingAtIndex(kRecord);
+    if (m_fsControl)
+        m_fsControl->startLoadingControl(JVCameraControlTypeRecord);
+    presenter()->stopRecord(weakly([closed](JVCameraNewPlaybackViewController& self, const std::optional<NSError>& error) {
+        self.m_controlBar->stopLoadingAtIndex(kRecord);
+        if (self.m_fsControl)
+            self.m_fsControl->stopLoadingControl(JVCameraControlTypeRecord);
         if (error)
             self.toastError(error->localizedDescription());
         else
-            JVCameraToastView::showSuccess_inView(jv_localized("ipc_record_saved"), self.view());
+            self.m_albumFlash->showFlashAlbumEntranceView_isVideo(
+                JarvoCameraPhotoStorage::sharedStorage().fetchLatestResourceThumbnail(), true);
         self.updateToolBar();
+        if (closed)
+            closed();
     }));
 }
 
 void JVCameraNewPlaybackViewController::showRecordingAlert(std::function<void(bool)> decided)
 {
     jv_camera_askBeforeEndingRecording(presenter()->isRecording(), "pps_video_shift_tip",
-        weakly([](JVCameraNewPlaybackViewController& self) { self.stopRecord(); }), std::move(decided));
+        weakly([](JVCameraNewPlaybackViewController& self, std::function<void()> closed) {
+            self.stopRecord(std::move(closed));
+        }),
+        std::move(decided));
 }
 
 // --- Background --------------------------------------------------------------------

@@ -9,7 +9,9 @@
 // decides first: no card shows a cover, a card being formatted or an
 // abnormal one a text; an abnormal card offers formatting, which asks a
 // second time (everything on the card goes) before it starts, and shows
-// its progress. In the background the stream stops and the connection
+// its progress. A snapshot or a recording asks for the photo library
+// first and lands in the app's album, whose entrance flashes up after it;
+// a red badge counts while recording. In the background the stream stops and the connection
 // goes 5 s later (the platform clock); a return before that plays on.
 //
 // Thread-safety: main thread only.
@@ -24,15 +26,18 @@
 #include "features/camera/live/presenter/JVCameraPresenter.h"
 #include "features/camera/live/presenter/JVCameraPresenterHolder.h"
 #include "features/camera/panel/JVBaseCameraViewController.h"
+#include "features/camera/panel/JVCameraAlbumFlash.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "features/camera/live/playback/JVCameraPlaybackCalendar.h"
 #include "uikit/camera/calendar/JVCameraBlackCalendarView.h"
+#include "uikit/camera/overlay/JVCameraRecordingView.h"
 #include "uikit/camera/status/JVCameraLoadingView.h"
 #include "uikit/camera/status/JVCameraNewStatusView.h"
 #include "uikit/camera/timeline/JVCameraTimeLineScrollView.h"
 #include "uikit/camera/toolbar/JVCameraControlBar.h"
+#include "uikit/camera/toolbar/JVCameraLoadingButton.h"
 
 class NSTimer;
 
@@ -70,6 +75,10 @@ public:
     void pauseAction();
     void resumeAction();
     void recordAction();
+    // Runs `allowed` once the photo library may be written.
+    void checkPhotoPermision(std::function<void()> allowed);
+    // The album entrance's button: that entrance goes, the camera's album opens.
+    void presentAlbumVC(UIButton& sender);
     // The abnormal card's question, then the second one, then the format.
     void askToFormat();
     void showRecordingAlert(std::function<void(bool)> decided);
@@ -91,7 +100,9 @@ public:
     const std::shared_ptr<JVCameraTimeLineScrollView>& timeLineView() const { return m_timeLine; }
     const std::shared_ptr<JVCameraBlackCalendarView>& calendarView() const { return m_calendar->calendarView(); }
     const std::shared_ptr<JVCameraControlBar>& controlBar() const { return m_controlBar; }
-    const std::shared_ptr<UIButton>& soundButton() const { return m_soundButton; }
+    const std::shared_ptr<JVCameraLoadingButton>& soundButton() const { return m_soundButton; }
+    const std::shared_ptr<JVCameraRecordingView>& recordingView() const { return m_recordingView; }
+    const std::shared_ptr<JVCameraAlbumFlash>& albumFlash() const { return m_albumFlash; }
     const std::shared_ptr<UIView>& noSDCardCoverView() const { return m_noCardCover; }
     const std::shared_ptr<JVCameraLoadingView>& formatProgressView() const { return m_formatView; }
     bool hasPendingDisconnect() const { return m_backgroundTimer != nullptr; }
@@ -113,7 +124,10 @@ private:
     bool checkSDCardState();
     void doFormatAction();
     void startPlayback();
-    void stopRecord();
+    void startRecord();
+    // `closed` runs once the file is closed (or nothing was recording).
+    void stopRecord(std::function<void()> closed = {});
+    void updateRecordingBadge();
     void updateDate();
     void updateSources();
     void updateToolBar();
@@ -135,7 +149,9 @@ private:
     std::shared_ptr<JVCameraTimeLineScrollView> m_timeLine;
     std::shared_ptr<JVCameraPlaybackCalendar> m_calendar;
     std::shared_ptr<JVCameraControlBar> m_controlBar;
-    std::shared_ptr<UIButton> m_soundButton;
+    std::shared_ptr<JVCameraLoadingButton> m_soundButton;
+    std::shared_ptr<JVCameraRecordingView> m_recordingView;
+    std::shared_ptr<JVCameraAlbumFlash> m_albumFlash;
     std::shared_ptr<UIView> m_noCardCover;
     std::shared_ptr<JVCameraLoadingView> m_formatView;
     std::shared_ptr<NSTimer> m_timer;

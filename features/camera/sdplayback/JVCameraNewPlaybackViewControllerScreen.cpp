@@ -15,7 +15,7 @@
 namespace {
 constexpr double kStrip = 46;
 constexpr double kTipHeight = 44;
-constexpr double kPortraitDateHeight = 46;
+constexpr double kPortraitDateHeight = 53;
 constexpr double kPortraitTimeBarHeight = 74;
 } // namespace
 
@@ -57,6 +57,7 @@ void JVCameraNewPlaybackViewController::layoutForLandscap()
     view()->bringSubviewToFront(m_fsControl.get());
     m_fsControl->hideAllControl_animated(false, true);
     updateLandscapeControls();
+    updateRecordingBadge();
 }
 
 void JVCameraNewPlaybackViewController::layoutForPortrait()
@@ -75,6 +76,7 @@ void JVCameraNewPlaybackViewController::layoutForPortrait()
     m_fullScreenBtn->setHidden(false);
     setJv_topBarHidden(*this, false);
     m_fsControl->setHidden(true);
+    updateRecordingBadge();
 }
 
 void JVCameraNewPlaybackViewController::controlView_didControlAction(UIView&, long control)

@@ -94,3 +94,19 @@ TEST(CamSimClassicPoints, AListWithStartingValuesStartsThere)
     EXPECT_EQ(points.initialPoints(), Value::dict({ { "165", "2" }, { "192", 70 }, { "152", "1" } }));
     EXPECT_FALSE(points.answer("153", Value(true))) << "no battery lock";
 }
+
+// The picture follows the flip point as kept: a refused value leaves it.
+TEST(CamSimClassicPoints, TheFlipPointTurnsThePictureAsKept)
+{
+    CamSimClassicPoints points(Value(), false);
+    EXPECT_FALSE(points.flipped());
+    points.answer("103", Value(true));
+    EXPECT_TRUE(points.flipped());
+    points.answer("103", Value("off"));
+    EXPECT_TRUE(points.flipped()) << "a refused value changes nothing";
+    points.answer("103", Value(false));
+    EXPECT_FALSE(points.flipped());
+    CamSimClassicPoints without(Value::array({ "101" }), false);
+    without.answer("103", Value(true));
+    EXPECT_FALSE(without.flipped()) << "a camera without the point never turns";
+}

@@ -178,6 +178,31 @@ TEST(CamSimPartsTest, TheBandCarriesTimeAndPoseWithItsSum)
     CamSimScene::setTimeCodeBand(true);
 }
 
+// A flipped camera films the other way up: the scene above the band is
+// turned half round (the sky below, the ground above), the band as before.
+TEST(CamSimPartsTest, AFlippedCameraTurnsThePictureAboveTheBandHalfRound)
+{
+    const int w = 128, h = 96, band = h / 12 / 2 * 2, scene = h - band;
+    CamSimSceneState upright { 1'700'000'000'000, 0, 0, 1, 0 };
+    CamSimSceneState flipped = upright;
+    flipped.flipped = true;
+    CamSimScene a(w, h, "t"), b(w, h, "t");
+    a.draw(upright);
+    b.draw(flipped);
+    // Luma at a point; the turned picture holds at (x, y) what the upright
+    // one holds at (w - 1 - x, scene - 1 - y).
+    auto luma = [&](const CamSimScene& s, int x, int y) { return int(s.plane(0)[y * w + x]); };
+    int brightSky = scene / 2, ground = scene - 3;
+    EXPECT_GT(luma(a, w / 2, brightSky), luma(a, w / 2, ground) + 40) << "upright: the sky above the ground";
+    for (int y : { 2, brightSky, ground })
+        for (int x : { 10, w / 2, w - 10 }) {
+            EXPECT_NEAR(luma(b, x, y), luma(a, w - 1 - x, scene - 1 - y), 8) << x << "," << y;
+        }
+    for (int y = scene; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            ASSERT_EQ(a.plane(0)[y * w + x], b.plane(0)[y * w + x]) << "the band stays: " << x << "," << y;
+}
+
 TEST(CamSimPartsTest, ItsKeysMatchThePublishedVectors)
 {
     Bytes clientPublic = hex("07a37cbc142093c8b755dc1b10e86cb426374ad16aa853ed0bdfc0b2b86d1c7c");

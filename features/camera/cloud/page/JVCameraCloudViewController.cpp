@@ -12,6 +12,7 @@
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
@@ -85,6 +86,9 @@ void JVCameraCloudViewController::setupUI()
     m_statusView->setDelegate(sharedFromThis<JVCameraCloudViewController>());
     view()->addSubview(m_statusView);
 
+    m_albumFlash = std::make_shared<JVCameraAlbumFlash>(
+        weakly([](JVCameraCloudViewController& self, UIButton& button) { self.presentAlbumVC(button); }));
+    m_recordingView = std::make_shared<JVCameraRecordingView>();
     double stripTop = top + videoH;
     auto below = jv_cloud_makeDayViews(sharedFromThis<JVCameraCloudViewController>(),
         { stripTop, w, h, kStripHeight, kDayChip, kDayChipSpace, kTimeBarHeight, kDateCell });
@@ -100,6 +104,10 @@ void JVCameraCloudViewController::setupUI()
     back->setUserInteractionEnabled(false);
     back->setBackgroundColor(JV_HexColor(0x1D1D1D));
     view()->insertSubviewAtIndex(back, 0);
+    const auto& entrance = m_albumFlash->flashEntranceView();
+    entrance->setHidden(true);
+    entrance->setFrame({ 0, stripTop - 64, w, 64 });
+    view()->addSubview(entrance);
     setUpFullScreen();
 }
 
@@ -308,7 +316,7 @@ void JVCameraCloudViewController::observePresenter()
         self.presenter()->clearVideo();
         self.enableAllControl(false);
         if (self.presenter()->isRecording())
-            self.recordAction();
+            self.stopRecord();
     }));
 }
 
@@ -531,14 +539,19 @@ void JVCameraCloudViewController::updateToolBar()
     buttons[kSound]->setImage(jv_ipc_panel_imageNamed(muted ? "jv_camera_playback_SoundOff" : "jv_camera_playback_SoundOn"),
         UIControlStateNormal);
     buttons[kSound]->setAccessibilityIdentifier(muted ? "jarvo_ipc_cloud_sound_off" : "jarvo_ipc_cloud_sound");
-    buttons[kRecord]->setImage(jv_ipc_panel_imageNamed(presenter()->isRecording() ? "jv_camera_tool_stop" : "jv_camera_tool_record"),
+    bool recording = presenter()->isRecording();
+    buttons[kRecord]->setImage(jv_ipc_panel_imageNamed(recording ? "jv_camera_tool_stop" : "jv_camera_tool_record"),
         UIControlStateNormal);
+    buttons[kRecord]->setAccessibilityIdentifier(recording ? "jarvo_ipc_cloud_record_on" : "jarvo_ipc_cloud_record");
     if (m_controlsEnabled) {
-        // A recording holds the pause and the snapshot.
-        m_controlBar->enableButton_atIndex(!presenter()->isRecording(), kPause);
-        m_controlBar->enableButton_atIndex(!paused, kSnapshot);
+        // While recording only the record button works; while paused it rests too.
+        bool free = !recording && presenter()->isPlaying();
+        m_controlBar->enableButton_atIndex(!recording, kPause);
+        m_controlBar->enableButton_atIndex(free && !paused, kSnapshot);
+        m_controlBar->enableButton_atIndex(free && !paused, kSound);
         m_controlBar->enableButton_atIndex(!paused, kRecord);
     }
+    updateRecordingBadge();
     updateLandscapeControls();
 }
 
@@ -555,43 +568,95 @@ void JVCameraCloudViewController::pauseAction()
         presenter()->pausePlay(done);
 }
 
+void JVCameraCloudViewController::updateRecordingBadge()
+{
+    if (presenter()->isRecording())
+        m_recordingView->showInView_postion(view(), { view()->bounds().size.width / 2, JV_NaviBarHeight() + 23 });
+    else
+        m_recordingView->hide();
+}
+
 void JVCameraCloudViewController::soundAction()
 {
+    m_controlBar->startLoadingAtIndex(kSound);
+    if (m_fsControl)
+        m_fsControl->startLoadingControl(JVCameraControlTypeSound);
     presenter()->mute(!presenter()->isMuted(), weakly([](JVCameraCloudViewController& self, const std::optional<NSError>& error) {
+        self.m_controlBar->stopLoadingAtIndex(kSound);
+        if (self.m_fsControl)
+            self.m_fsControl->stopLoadingControl(JVCameraControlTypeSound);
+        // The speaker's own failure says more to a user than the link's text.
         if (error)
-            self.toastError(error->localizedDescription());
+            self.toastError(jv_localized("ipc_errmsg_speaker_failed"));
         self.updateToolBar();
     }));
 }
 
+void JVCameraCloudViewController::checkPhotoPermision(std::function<void()> allowed)
+{
+    jv_camera_checkPhotoPermission(std::move(allowed));
+}
+
 void JVCameraCloudViewController::snapShootAction()
 {
-    if (presenter()->snapShootToSandBoxAlbum())
-        JVCameraToastView::showSuccess_inView(jv_localized("ipc_snapshot_saved"), view());
-    else
-        toastError(jv_localized("ipc_errmsg_snapshot_failed"));
+    checkPhotoPermision(weakly([](JVCameraCloudViewController& self) {
+        if (self.presenter()->snapShootToSandBoxAlbum())
+            self.m_albumFlash->showFlashAlbumEntranceView_isVideo(
+                JarvoCameraPhotoStorage::sharedStorage().fetchLatestResourceThumbnail(), false);
+        else
+            self.toastError(jv_localized("fail"));
+    }));
+}
+
+void JVCameraCloudViewController::presentAlbumVC(UIButton& sender)
+{
+    if (auto banner = sender.superview())
+        m_albumFlash->hideFlashAlbumEntrance(banner->sharedFromThis<UIView>());
+    jv_camera_pushDarkAlbum(*this, devId());
 }
 
 void JVCameraCloudViewController::recordAction()
 {
+    checkPhotoPermision(weakly([](JVCameraCloudViewController& self) {
+        if (self.presenter()->isRecording())
+            self.stopRecord();
+        else
+            self.startRecord();
+    }));
+}
+
+void JVCameraCloudViewController::startRecord()
+{
+    presenter()->startRecordToSandBoxAlbum();
+    updateToolBar();
+}
+
+void JVCameraCloudViewController::stopRecord(std::function<void()> closed)
+{
     if (!presenter()->isRecording()) {
-        presenter()->startRecordToSandBoxAlbum();
-        updateToolBar();
+        if (closed)
+            closed();
         return;
     }
-    presenter()->stopRecordToSandBoxAlbum(weakly([](JVCameraCloudViewController& self, const std::optional<NSError>& error) {
+    m_controlBar->startLoadingAtIndex(kRecord);
+    presenter()->stopRecordToSandBoxAlbum(weakly([closed](JVCameraCloudViewController& self, const std::optional<NSError>& error) {
+        self.m_controlBar->stopLoadingAtIndex(kRecord);
         if (error)
             self.toastError(error->localizedDescription());
         else
-            JVCameraToastView::showSuccess_inView(jv_localized("ipc_record_saved"), self.view());
+            self.m_albumFlash->showFlashAlbumEntranceView_isVideo(
+                JarvoCameraPhotoStorage::sharedStorage().fetchLatestResourceThumbnail(), true);
         self.updateToolBar();
+        if (closed)
+            closed();
     }));
 }
 
 void JVCameraCloudViewController::showRecordingAlert(std::function<void(bool)> decided)
 {
     jv_camera_askBeforeEndingRecording(presenter()->isRecording(), "ipc_video_end_recording",
-        weakly([](JVCameraCloudViewController& self) { self.recordAction(); }), std::move(decided));
+        weakly([](JVCameraCloudViewController& self, std::function<void()> closed) { self.stopRecord(std::move(closed)); }),
+        std::move(decided));
 }
 
 // --- Interruptions -----------------------------------------------------------------
@@ -608,7 +673,7 @@ void JVCameraCloudViewController::removeNotifications() { m_lifecycle.stop(); }
 void JVCameraCloudViewController::didEnterBackground()
 {
     if (presenter()->isRecording())
-        recordAction();
+        stopRecord();
     presenter()->stopPlay(nullptr);
 }
 

@@ -14,7 +14,10 @@
 // presenter's play position; a 1 s timer on the platform clock moves the
 // bar, held while the user drags it. Going to the background stops the
 // stream (a recording is saved first); coming back plays on from the last
-// frame shown. Leaving destroys the presenter's cloud camera. The
+// frame shown. A snapshot or a recording asks for the photo library first
+// and lands in the app's album, whose entrance flashes up after it; while
+// recording a red badge counts and only the record button works. Leaving
+// destroys the presenter's cloud camera. The
 // full-screen button turns the page to landscape: the video fills the
 // screen under the landscape controls, which a tap slides out and back.
 //
@@ -32,10 +35,12 @@
 #include "features/camera/cloud/views/JVCameraPlaybackControlMaskView.h"
 #include "features/camera/cloud/views/JVCameraEventRecordView.h"
 #include "features/camera/panel/JVBaseCameraViewController.h"
+#include "features/camera/panel/JVCameraAlbumFlash.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "platform/uikit/lists/UICollectionView.h"
+#include "uikit/camera/overlay/JVCameraRecordingView.h"
 #include "uikit/camera/status/JVCameraNewStatusView.h"
 #include "uikit/camera/timeline/JVCameraTimeLineScrollView.h"
 #include "uikit/camera/toolbar/JVCameraControlBar.h"
@@ -78,6 +83,12 @@ public:
     void soundAction();
     void snapShootAction();
     void recordAction();
+    // Runs `allowed` once the photo library may be written.
+    void checkPhotoPermision(std::function<void()> allowed);
+    // The album entrance's button: that entrance goes, the camera's album opens.
+    void presentAlbumVC(UIButton& sender);
+    const std::shared_ptr<JVCameraRecordingView>& recordingView() const { return m_recordingView; }
+    const std::shared_ptr<JVCameraAlbumFlash>& albumFlash() const { return m_albumFlash; }
     // Runs `decided` with YES at once unless a recording runs; then asks.
     void showRecordingAlert(std::function<void(bool)> decided);
     // Full screen: landscape with the video over the whole screen, the time
@@ -142,6 +153,10 @@ private:
     void updateEventRecordView();
     void enableAllControl(bool enabled);
     void updateToolBar();
+    void updateRecordingBadge();
+    void startRecord();
+    // `closed` runs once the file is closed (or nothing was recording).
+    void stopRecord(std::function<void()> closed = {});
     void fireTimer();
     void addNotifications();
     void removeNotifications();
@@ -165,6 +180,8 @@ private:
     std::shared_ptr<UIButton> m_fullScreenBtn;
     std::shared_ptr<JVCameraPlaybackControlMaskView> m_fsControl;
     std::shared_ptr<JVCameraNetworkTipView> m_tip;
+    std::shared_ptr<JVCameraRecordingView> m_recordingView;
+    std::shared_ptr<JVCameraAlbumFlash> m_albumFlash;
     JVCameraAppLifecycle m_lifecycle;
     std::int64_t m_count { 0 };
     bool m_isDisappeared { false };

@@ -123,7 +123,9 @@ std::shared_ptr<UITableViewCell> JVCameraCruiseSheet::tableView_cellForRowAtInde
     std::size_t i = std::size_t(ip.row());
     if (cell && i < m_rows.size()) {
         cell->setTitle_subTitle_isSelect(m_rows[i].title, m_rows[i].subTitle, m_rows[i].selected);
-        cell->checkImageView()->setImage(jv_ipc_panel_imageNamed("jv_camera_selected_blue"));
+        // The blue mark where the panel has it; the cell's own otherwise, never none.
+        if (auto blue = jv_ipc_panel_imageNamed("jv_camera_selected_blue"))
+            cell->checkImageView()->setImage(blue);
     }
     return cell;
 }

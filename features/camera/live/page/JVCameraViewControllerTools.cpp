@@ -158,7 +158,9 @@ void JVCameraViewController::startRecord()
     m_recordBtn->startLoading();
     m_fsControlView->startLoadingControl(JVCameraControlRecord);
     presenter()->startRecord(weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
-        self.m_recordBtn->stopLoadingWithEnabled(true);
+        // The link may have gone while the recording started.
+        self.m_recordBtn->stopLoadingWithEnabled(
+            self.presenter()->connectState() == JVCameraConnectStateConnected && self.m_controlsEnabled);
         self.m_fsControlView->stopLoadingControl(JVCameraControlRecord);
         if (error)
             self.toast(describe(error), true);

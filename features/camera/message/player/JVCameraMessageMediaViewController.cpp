@@ -126,6 +126,7 @@ void JVCameraMessageMediaViewController::addControlView()
     m_slider->setValue(0);
     m_slider->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
     m_slider->setAccessibilityIdentifier("jarvo_ipc_message_slider");
+    m_slider->setThumbImage(jv_ipc_panel_imageNamed("jv_camera_message_video_progress"));
     auto self = sharedFromThis<JVCameraMessageMediaViewController>();
     m_slider->addTarget(self, [](JVCameraMessageMediaViewController& page, UIControl&) { page.sliderValueWillChanged(); },
         UIControlEventValueChanged);

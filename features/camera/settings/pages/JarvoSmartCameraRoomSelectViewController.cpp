@@ -95,7 +95,7 @@ void JarvoSmartCameraRoomSelectViewController::addDeviceIntoRoom()
         return;
     m_tempRoom = JarvoSmartRoom::roomWithRoomId(m_selectedRoomId, model->homeId());
     if (!m_tempRoom)
-        return;
+        return roomVanished();
     std::weak_ptr<JarvoSmartCameraRoomSelectViewController> weak = weakFromThis<JarvoSmartCameraRoomSelectViewController>();
     JXProgressUtils::showMessag("", view());
     m_tempRoom->addDeviceWithDeviceId(model->devId(),
@@ -121,7 +121,7 @@ void JarvoSmartCameraRoomSelectViewController::deleteDeviceFromRoom()
         return;
     m_tempRoom = JarvoSmartRoom::roomWithRoomId(model->roomId(), model->homeId());
     if (!m_tempRoom)
-        return;
+        return roomVanished();
     std::weak_ptr<JarvoSmartCameraRoomSelectViewController> weak = weakFromThis<JarvoSmartCameraRoomSelectViewController>();
     m_tempRoom->removeDeviceWithDeviceId(model->devId(),
         [weak] {
@@ -132,6 +132,13 @@ void JarvoSmartCameraRoomSelectViewController::deleteDeviceFromRoom()
             if (auto self = weak.lock())
                 JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
         });
+}
+
+void JarvoSmartCameraRoomSelectViewController::roomVanished()
+{
+    // Removed elsewhere since the list was drawn: say so and show the home's rooms as they are now.
+    JXProgressUtils::showWarning(jv_localized("ipc_room_not_found"), view(), nullptr);
+    initData();
 }
 
 void JarvoSmartCameraRoomSelectViewController::changedThenClose()

@@ -32,6 +32,8 @@ private:
     void deleteDeviceFromRoom();
     void showEmpty();
     void changedThenClose();
+    // The chosen or the current room is no longer in the home.
+    void roomVanished();
     void close();
 
     std::vector<std::shared_ptr<JarvoSmartRoomModel>> m_roomList;

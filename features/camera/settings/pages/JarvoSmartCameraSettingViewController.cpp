@@ -70,6 +70,15 @@ void JarvoSmartCameraSettingViewController::deviceInfoUpdate(JarvoSmartDevice& c
     refreshHeadRow();
 }
 
+void JarvoSmartCameraSettingViewController::device_dpsUpdate(JarvoSmartDevice& changed, const Value& dps)
+{
+    if (changed.devId() != devId() || !dps.contains("105"))
+        return;
+    takeReportedSwitch("105", jv_bool(dps["105"]));
+    if (tableView())
+        tableView()->reloadData();
+}
+
 void JarvoSmartCameraSettingViewController::refreshHeadRow()
 {
     JarvoSmartCameraDeviceActions::refreshHeadRow(*this, JarvoSmartCameraSettingRows::kHeadCell);
@@ -273,7 +282,10 @@ void JarvoSmartCameraSettingViewController::privateModeAction(JarvoSmartCameraSe
         return;
     std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
     std::weak_ptr<JarvoSmartCameraSwitchRowModel> weakRow = toggle;
-    dpManager()->setValue_forDP(!toggle->switchOn, "105",
+    // The opposite of what the camera last said, not of what the row shows.
+    Value reported = dpManager()->valueForDP("105");
+    bool on = reported.isNull() ? toggle->switchOn : jv_bool(reported);
+    dpManager()->setValue_forDP(!on, "105",
         [weak, weakRow](const Value& reported) {
             auto self = weak.lock();
             if (auto r = weakRow.lock())

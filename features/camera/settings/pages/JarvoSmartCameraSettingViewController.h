@@ -36,6 +36,8 @@ public:
     void viewWillAppear(bool animated) override;
     // A new name from the cloud shows in the head row at once.
     void deviceInfoUpdate(JarvoSmartDevice& device) override;
+    // The hibernate row follows the camera's reports of its point.
+    void device_dpsUpdate(JarvoSmartDevice& device, const Value& dps) override;
     // The main firmware module has an upgrade waiting (the firmware row's badge).
     bool hasNewFirmware() const { return m_actions.hasNewFirmware(); }
     void getFirmwareUpgradeInfo();

@@ -1,6 +1,7 @@
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
 
 #include <atomic>
+#include <ctime>
 #include <mutex>
 
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -8,6 +9,7 @@
 #include "sdk/base/api/JarvoApi.h"
 #include "sdk/base/api/JarvoRequest.h"
 #include "sdk/base/session/JarvoUser.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
@@ -567,6 +569,19 @@ void JarvoSmartCamera::startRecordToAlbum(Success success, Failure failure)
     startRecordAtPath(album.absolutePath(item.filePath), std::move(success), std::move(failure));
 }
 
+namespace {
+
+bool jv_camera_monthIsOver(unsigned year, unsigned month)
+{
+    std::time_t settled = std::time_t(Clock::current().wallNow()) - 24 * 3600;
+    std::tm then {};
+    localtime_r(&settled, &then);
+    unsigned settledYear = unsigned(then.tm_year + 1900), settledMonth = unsigned(then.tm_mon + 1);
+    return year < settledYear || (year == settledYear && month < settledMonth);
+}
+
+} // namespace
+
 void JarvoSmartCamera::playbackDaysInYear_month(unsigned year, unsigned month,
     std::function<void(const std::vector<int>&)> success, Failure failure)
 {
@@ -574,8 +589,10 @@ void JarvoSmartCamera::playbackDaysInYear_month(unsigned year, unsigned month,
     std::snprintf(text, sizeof text, "%u%02u", year, month);
     std::string monthText = text;
     std::string key = "recordDay:" + monthText;
-    // A month asked before is answered from what the camera said then.
-    if (auto cached = m_playbackDays.find(monthText); cached != m_playbackDays.end()) {
+    // A month asked before is answered from what the camera said then, once
+    // it can record no more days: the running month (a day back, for a
+    // camera a zone behind) is asked afresh.
+    if (auto cached = m_playbackDays.find(monthText); cached != m_playbackDays.end() && jv_camera_monthIsOver(year, month)) {
         auto days = cached->second;
         DispatchQueue::main()->async([success, days] {
             if (success)

@@ -370,3 +370,21 @@ TEST_F(ClassicPanelPictures, PortraitLandscapeAndPlayback)
 }
 
 } // namespace
+
+// A card whose state the app has not heard yet: the playback tab asks the
+// camera and plays, rather than staying on "connecting".
+TEST_F(ClassicPanelWorld, APlaybackTabWithTheCardsStateUnheardAsksTheCameraAndPlays)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
+    auto model = JarvoSmartDevice::deviceWithDeviceId(kCamera)->deviceModel();
+    Value dps = model->dps();
+    dps.remove("110");
+    model->setDps(dps);
+    ASSERT_EQ(panel->sdCardManager()->status(), 0u) << "not heard yet";
+    while (std::get<2>(panel->calendarService().getDay()) % 5 == 0)
+        panel->calendarService().previous();
+    panel->willChangeToIndex(2);
+    ASSERT_TRUE(until([&] { return panel->camera()->isPlaybacking(); })) << panel->statusView()->text();
+    EXPECT_EQ(panel->sdCardManager()->status(), 1u) << "the camera's answer is kept";
+}

@@ -6,7 +6,9 @@
 // the return from the shop, a tap on it opening the shop; no plan shows the
 // cover with its subscribe button; the background stops the stream and
 // the return plays on; full screen puts the video under the landscape
-// controls; a cellular connection shows its tip once.
+// controls; a cellular connection shows its tip once; a snapshot and a
+// recording land in the album with its entrance, and while recording only
+// the record button works under the counting badge.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/PHPhotoLibrary.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/foundation/ManualReachabilitySource.h"
 #include "platform/uikit/app/UIApplication.h"
@@ -22,6 +25,7 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "tests/features/camera/cloud/CloudPresenterFrames.h"
 #include "tests/features/camera/live/CameraPanelDelegateRecorder.h"
@@ -29,6 +33,7 @@
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/ClockWaits.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -60,6 +65,7 @@ protected:
         window.reset();
         nav.reset();
         NSRunLoop::runUntilIdle();
+        PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
         resources.reset();
         CloudCameraFixture::TearDown();
     }
@@ -357,4 +363,51 @@ TEST_F(CameraCloudPageTest, APlayingVideoZoomsByADoubleTapAndFitsAgain)
     clock->advance(0.5);
     settle();
     EXPECT_NEAR(zoom->scale(), fit, 1e-9);
+}
+
+TEST_F(CameraCloudPageTest, SavingFlashesTheAlbumEntranceAndARecordingHoldsEveryOtherTool)
+{
+    testsupport::TempDir documents;
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    album.setDocumentsDirectory(documents.path().string());
+    struct Restore {
+        ~Restore() { JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({}); }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    auto tool = [&](const char* identifier) { return UITestDriver::findViewWithAccessibilityIdentifier(identifier); };
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_cloud_snapshot"));
+    ASSERT_TRUE(until([&] { return page->albumFlash()->flashViewQueue().size() == 1; }));
+    EXPECT_EQ(page->albumFlash()->flashTitleLabel()->text(), jv_localized("ipc_panel_v3_screenshot_saved"));
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_cloud_record"));
+    ASSERT_TRUE(until([&] { return presenter->isRecording(); }));
+    settle();
+    EXPECT_TRUE(page->recordingView()->isShowing());
+    struct Held {
+        const char* identifier;
+        bool enabled;
+    };
+    for (auto [identifier, enabled] : { Held { "jarvo_ipc_cloud_snapshot", false }, Held { "jarvo_ipc_cloud_sound", false },
+             Held { "jarvo_ipc_cloud_pause", false }, Held { "jarvo_ipc_cloud_record_on", true } }) {
+        auto view = tool(identifier);
+        ASSERT_TRUE(view) << identifier;
+        EXPECT_EQ(view->isUserInteractionEnabled() && std::dynamic_pointer_cast<UIControl>(view)->isEnabled(), enabled)
+            << identifier;
+    }
+    EXPECT_FALSE(page->fullScreenBtn()->isEnabled()) << "no full screen while recording";
+
+    testsupport::advanceSettled(*clock, 2.0, 0.1);
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_cloud_record_on"));
+    ASSERT_TRUE(until([&] {
+        return !presenter->isRecording() && page->albumFlash()->flashViewQueue().size() == 1
+            && page->albumFlash()->flashTitleLabel()->text() == jv_localized("ipc_panel_v3_video_saved");
+    })) << "the recording's entrance replaces the snapshot's";
+    EXPECT_FALSE(page->recordingView()->isShowing());
+    auto days = album.fetchAllResources(std::string("camsim-porch-01"));
+    std::size_t saved = 0;
+    for (const auto& day : days)
+        saved += day.dataItems.size();
+    EXPECT_EQ(saved, 2u) << "the picture and the recording";
 }

@@ -8,6 +8,7 @@
 
 #include "features/camera/fisheye/JVCameraUniversalPanelPopUpView.h"
 #include "features/camera/fisheye/JVFisheyeOverlays.h"
+#include "features/camera/panel/JVCameraAlbumFlash.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/ManualReachabilitySource.h"
@@ -36,7 +37,7 @@ TEST(FisheyeAlbumFlash, ASecondSnapshotReplacesTheFirstAndEachHidesOnItsOwnTime)
     auto clock = ManualClock::install();
     auto parent = std::make_shared<UIView>(CGRect { 0, 0, 375, 667 });
     int opened = 0;
-    auto flash = std::make_shared<JVFisheyeAlbumFlash>([&](UIButton&) { ++opened; });
+    auto flash = std::make_shared<JVCameraAlbumFlash>([&](UIButton&) { ++opened; });
     parent->addSubview(flash->flashEntranceView());
     flash->flashEntranceView()->setFrame({ 0, 531, 375, 64 });
     flash->flashEntranceView()->setHidden(true);
@@ -71,9 +72,9 @@ TEST(FisheyeAlbumFlash, TheButtonOpensTheAlbum)
 {
     auto clock = ManualClock::install();
     auto parent = std::make_shared<UIView>(CGRect { 0, 0, 375, 667 });
-    std::shared_ptr<JVFisheyeAlbumFlash> flash;
+    std::shared_ptr<JVCameraAlbumFlash> flash;
     int opened = 0;
-    flash = std::make_shared<JVFisheyeAlbumFlash>([&](UIButton& button) {
+    flash = std::make_shared<JVCameraAlbumFlash>([&](UIButton& button) {
         ++opened;
         if (auto entrance = button.superview())
             flash->hideFlashAlbumEntrance(entrance->sharedFromThis<UIView>());

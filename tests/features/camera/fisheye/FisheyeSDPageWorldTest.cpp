@@ -317,9 +317,11 @@ TEST_F(FisheyeSDPageWorldTest, WithoutACardTheCoverSaysSoAndNothingIsOffered)
     sd = std::dynamic_pointer_cast<JVSingleHalfFisheyePlayBackViewController>(nav->topViewController());
     ASSERT_TRUE(sd);
     ASSERT_TRUE(until([&] { return !sd->noSDCardCoverView()->isHidden(); }, 20));
-    auto text = UITestDriver::findViewWithText(jv_localized("pps_no_sdcard"));
-    ASSERT_TRUE(text);
-    EXPECT_TRUE(text->isDescendantOfView(sd->noSDCardCoverView().get())) << "the cover itself says it";
+    for (const char* key : { "ipc_sdcard_page_none", "ipc_sdcard_page_none_help_tip" }) {
+        auto text = UITestDriver::findViewWithText(jv_localized(key));
+        ASSERT_TRUE(text) << key;
+        EXPECT_TRUE(text->isDescendantOfView(sd->noSDCardCoverView().get())) << "the cover itself says it: " << key;
+    }
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_sdcard_state_abnormal_tip")));
     EXPECT_FALSE(sd->snapBtn()->isEnabled());
     sd->jv_naviBackItemAction(nullptr);

@@ -143,6 +143,7 @@ TEST_F(CameraDarkSettingPages, ACruiseSheetIsADarkTableWhoseRowsAreTheDarkSelect
     EXPECT_EQ(first->titleLabel()->text(), jv_localized("ipc_cruise_mode_full"));
     EXPECT_TRUE(sameColour(first->backgroundColor(), UIColor::colorWithWhite(1, 0.03)));
     EXPECT_FALSE(first->checkImageView()->isHidden()) << "panoramic is the camera's mode";
+    EXPECT_TRUE(first->checkImageView()->image()) << "and its mark is drawn";
     // Memory points want two at least: the camera has none yet, so the choice stays.
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_cruse_mode_memory")));
     settle();

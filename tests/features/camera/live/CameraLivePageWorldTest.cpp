@@ -227,6 +227,23 @@ TEST_F(CameraLivePageWorldTest, SoundTurnsOnAndTheBackItemWaitsForTheRecording)
     ASSERT_TRUE(page->presenter()->camera() == nullptr);
 }
 
+// A recording asked for as the link goes leaves the record button resting
+// with the other tools.
+TEST_F(CameraLivePageWorldTest, ARecordingAskedForOnALostLinkLeavesTheRecordButtonResting)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    page->presenter()->disConnect();
+    settle();
+    ASSERT_NE(page->presenter()->connectState(), JVCameraConnectStateConnected);
+    EXPECT_FALSE(page->recordButton()->isEnabled());
+    page->recordAction();
+    settle();
+    EXPECT_FALSE(page->presenter()->isRecording());
+    EXPECT_FALSE(page->recordButton()->isEnabled()) << "no link, no recording";
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+}
+
 TEST_F(CameraLivePageWorldTest, ASnapshotFlashesTheVideoAndItsEntranceOpensTheAlbumWithIt)
 {
     testsupport::TempDir documents;

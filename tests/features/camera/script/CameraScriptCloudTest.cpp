@@ -4,7 +4,7 @@
 // cloud gave; the start answers with its play time and pause,
 // resume and stop answer empty; a recording of the playback into the
 // local album holds the clip with its length and answers with its
-// thumbnail; a recording whose save into the photo library fails (the
+// thumbnail, and a snapshot meanwhile lands there too; a recording whose save into the photo library fails (the
 // player's -10) answers the module's 1501 and no longer counts as running.
 
 #include <filesystem>
@@ -12,6 +12,8 @@
 #include "features/camera/script/bridge/JVRCTCameraManager.h"
 #include "features/camera/script/panel/JVRCTCameraPanelContext.h"
 #include "platform/foundation/PHPhotoLibrary.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "sdk/camera/framework/JarvoSmartEAGLView.h"
 #include "sdk/camera/kit/cloud/JarvoSmartCloudManager.h"
 #include "sdk/camera/kit/cloud/JarvoSmartCloudService.h"
 #include "sdk/camera/kit/util/JVCameraUtil.h"
@@ -155,6 +157,23 @@ TEST_F(CameraScriptCloudTest, ThePlaybackAnswersEachControlAndRecordsIntoTheAlbu
     run("call('jarvoIsRecording', []);");
     EXPECT_EQ(answered("jarvoIsRecording"), Value::array({ "ok", Value::array({ true }) }));
     ASSERT_TRUE(playUntil([&] { return hasFilledVideo(album); })) << "the recording fills its file";
+    // A snapshot of what plays (the picture on screen), meanwhile, into the album too.
+    auto window = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 667));
+    window->makeKeyAndVisible();
+    auto video = manager->videoView();
+    ASSERT_TRUE(video);
+    video->setFrame(CGRect::make(0, 100, 375, 211));
+    window->addSubview(video);
+    ASSERT_TRUE(playUntil([&] { return video->screenshot() != nullptr; })) << "a picture on screen";
+    run("calls = {}; call('jarvoSnapShoot', []);");
+    EXPECT_EQ(answered("jarvoSnapShoot"), Value::array({ "ok", Value::array() }));
+    std::size_t pictures = 0;
+    for (const auto& day : JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string("camsim-porch-01")))
+        for (const auto& item : day.dataItems)
+            pictures += item.isVideo ? 0 : 1;
+    EXPECT_EQ(pictures, 1u) << "the picture is in the album";
+    video->removeFromSuperview();
+    window->setHidden(true);
     // A few seconds more, so the clip has a length.
     testsupport::advanceSettled(*clock, 3.0, 0.1);
     run("call('cloudStorageStopRecordToAlbum', []);");

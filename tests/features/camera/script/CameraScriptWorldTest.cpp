@@ -6,7 +6,8 @@
 // lifts, as the bundle's own PTZ calls do until it stops them; the cloud's
 // camera bundle plays in the container; the SD card's days, slices and
 // playback through the bundle (start, pause, resume, seek, stop and what
-// each answers); a recording into the album. Real time: camsim is another
+// each answers); a recording into the album; a snapshot and a recording
+// into the phone's photo library. Real time: camsim is another
 // process.
 
 #include "features/camera/script/bridge/JVRCTCameraManager.h"
@@ -15,6 +16,7 @@
 #include "features/camera/script/panel/JVRCTCameraPlayerView.h"
 #include "sdk/camera/framework/JarvoSmartEAGLView.h"
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -338,4 +340,46 @@ TEST_F(CameraScriptWorldTest, TheBundleRecordsTheLivePictureIntoTheAlbum)
     }));
     ASSERT_EQ(videos.size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(JarvoCameraPhotoStorage::sharedStorage().absolutePath(videos[0].filePath)));
+}
+
+// The bundle's snapshot and recording into the phone's photo library (not
+// the app's album): each answers once with success, and the library holds
+// the picture and then the video of camsim's live stream.
+TEST_F(CameraScriptWorldTest, TheBundleSnapsAndRecordsTheLivePictureIntoThePhotoLibrary)
+{
+    // The library's album takes the app's name, as the installed app has it.
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string()));
+    PHPhotoLibrary::setPicturesDirectory(dir / "Pictures");
+    struct Restore {
+        ~Restore()
+        {
+            PHPhotoLibrary::setPicturesDirectory({});
+            NSBundle::setMainBundle(nullptr);
+        }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(openPlaying());
+    // The library's own files (its albums hold links to them).
+    auto withExtension = [](const char* extension) {
+        std::size_t n = 0;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(PHPhotoLibrary::picturesDirectory(), error))
+            if (entry.is_regular_file(error) && entry.path().extension() == extension && entry.file_size(error) > 0)
+                ++n;
+        return n;
+    };
+    script.post("call('snapShoot', []);");
+    EXPECT_EQ(answered("snapShoot"), Value::array({ "ok", Value::array() }));
+    EXPECT_EQ(withExtension(".png") + withExtension(".jpg"), 1u) << "the picture is in the library";
+
+    script.post("call('startRecord', []);");
+    EXPECT_EQ(answered("startRecord"), Value::array({ "ok", Value::array() }));
+    EXPECT_TRUE(camera->isRecording());
+    auto frames = camsim->reports("frame").size();
+    ASSERT_TRUE(camsim->pump([&] { return camsim->reports("frame").size() >= frames + 15; }));
+    script.post("call('stopRecord', []);");
+    Value stopped = answered("stopRecord");
+    ASSERT_EQ(stopped[0].stringValue(), "ok") << stopped.toJSON();
+    ASSERT_TRUE(until([&] { return !camera->isRecording() && withExtension(".mp4") == 1; })) << "the video is in the library";
+    EXPECT_TRUE(JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string(kCamera)).empty())
+        << "nothing in the app's album";
 }

@@ -18,6 +18,7 @@
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/foundation/PHPhotoLibrary.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -91,6 +92,8 @@ protected:
         window.reset();
         nav.reset();
         NSRunLoop::runUntilIdle();
+        PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+        PHPhotoLibrary::setPromptAnswer(PHAuthorizationStatus::Authorized);
         resources.reset();
         CameraLiveWorldFixture::TearDown();
     }
@@ -117,6 +120,21 @@ protected:
         page->setDevId(kCamera);
         page->presenter()->setCameraPresenterDelegate(reader);
         nav->pushViewController(page, false);
+        settle();
+    }
+    // Opened and playing a recorded day (the day before early in the day).
+    void openPlaying()
+    {
+        ASSERT_NO_FATAL_FAILURE(open());
+        ASSERT_TRUE(until([&] {
+            auto state = page->presenter()->playbackState();
+            return state == JVCameraPlaybackStatePlaying || state == JVCameraPlaybackStateNoData;
+        }));
+        if (page->presenter()->playbackState() == JVCameraPlaybackStateNoData) {
+            page->presenter()->getPreviousDayTimeSlices();
+            ASSERT_TRUE(until([&] { return page->presenter()->playbackState() == JVCameraPlaybackStatePlaying; }));
+        }
+        ASSERT_TRUE(until([&] { return reader->band().has_value(); }));
         settle();
     }
     bool shows(const std::string& text)
@@ -223,6 +241,9 @@ TEST_F(CameraSDPlaybackPageTest, AnAbsentCardShowsItsCoverAndPlaysNothing)
     ASSERT_TRUE(shows(jv_localized("pps_no_sdcard")));
     ASSERT_TRUE(until([&] { return !page->noSDCardCoverView()->isHidden(); }));
     settle();
+    // The cover says it and what to do, under the card's picture.
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_sdcard_page_none")));
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_sdcard_page_none_help_tip")));
     EXPECT_NE(page->presenter()->playbackState(), JVCameraPlaybackStatePlaying);
     EXPECT_FALSE(reader->band());
     // Connected, the overlay says why nothing plays; the cover hides the
@@ -327,6 +348,11 @@ TEST_F(CameraSDPlaybackPageTest, ARecordingOfTheCardLandsInTheAlbumWhereItPlaysA
     // Record about three seconds of the card's picture.
     ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_playback_record_off").has_value(); }));
     ASSERT_TRUE(until([&] { return page->presenter()->isRecording(); }));
+    settle();
+    EXPECT_TRUE(page->recordingView()->isShowing()) << "the red badge counts while recording";
+    EXPECT_EQ(page->recordingView()->superview().get(), page->view().get());
+    EXPECT_FALSE(page->controlBar()->itemButtons()[JVCameraNewPlaybackViewController::kSnapshot]->isEnabled());
+    EXPECT_FALSE(page->soundButton()->isEnabled()) << "only the record button works while recording";
     reader->clear();
     ASSERT_TRUE(until([&] { return reader->band().has_value(); }));
     std::uint64_t firstRecorded = reader->band()->timeMs;
@@ -334,7 +360,9 @@ TEST_F(CameraSDPlaybackPageTest, ARecordingOfTheCardLandsInTheAlbumWhereItPlaysA
         << "three seconds of the card's pictures";
     std::uint64_t lastRecorded = reader->band()->timeMs;
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_playback_record_on"));
-    ASSERT_TRUE(shows(jv_localized("ipc_record_saved"))) << "the page says it was saved once the file is closed";
+    ASSERT_TRUE(shows(jv_localized("ipc_panel_v3_video_saved"))) << "the album entrance flashes up once the file is closed";
+    EXPECT_FALSE(page->recordingView()->isShowing());
+    EXPECT_EQ(page->albumFlash()->flashViewQueue().size(), 1u);
     auto days = album.fetchAllResources(std::string(kCamera));
     ASSERT_EQ(days.size(), 1u);
     ASSERT_EQ(days[0].dataItems.size(), 1u);
@@ -344,12 +372,13 @@ TEST_F(CameraSDPlaybackPageTest, ARecordingOfTheCardLandsInTheAlbumWhereItPlaysA
     std::string probe = "ffprobe -v error -show_entries format=duration -of csv=p=0 '" + file + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(probe.c_str()), 0) << "the recording is a whole MP4";
 
-    // The album lists it; its video page plays the card's pictures.
-    auto grid = ClassRegistry::shared().createAs<JVPhotoPickerController>("JVPhotoPickerController");
-    ASSERT_TRUE(grid);
-    grid->setDevId(kCamera);
-    grid->setIsBlackTheme(true);
-    nav->pushViewController(grid, false);
+    // The entrance opens the camera's album in the dark theme, and goes;
+    // the album lists the recording and its video page plays the card's pictures.
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_button_enter_album")));
+    std::shared_ptr<JVPhotoPickerController> grid;
+    ASSERT_TRUE(until([&] { return bool(grid = std::dynamic_pointer_cast<JVPhotoPickerController>(nav->topViewController())); }));
+    EXPECT_TRUE(grid->isBlackTheme());
+    ASSERT_TRUE(until([&] { return page->albumFlash()->flashViewQueue().empty(); })) << "the tapped entrance fades away";
     std::shared_ptr<JVCameraResourceItemCell> cell;
     ASSERT_TRUE(until([&] {
         for (const auto& c : grid->collectionView()->visibleCells())
@@ -428,4 +457,74 @@ TEST_F(CameraSDPlaybackPageTest, TheDateOpensTheCardsCalendarUnderTheBarAndAPick
     EXPECT_EQ(page->dateButton()->titleForState(UIControlStateNormal).value_or(""), picked);
     ASSERT_TRUE(until([&] { return page->presenter()->playbackState() == JVCameraPlaybackStatePlaying; }));
     EXPECT_FALSE(page->presenter()->playbackTimeSlices().empty()) << "the picked day's recordings";
+}
+
+// A snapshot asks for the photo library the first time: refused, nothing is
+// taken; granted, the picture lands in the album and its entrance flashes up.
+TEST_F(CameraSDPlaybackPageTest, ASnapshotAsksForThePhotoLibraryFirstAndFlashesTheAlbumEntrance)
+{
+    testsupport::TempDir documents;
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    album.setDocumentsDirectory(documents.path().string());
+    struct Restore {
+        ~Restore() { JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({}); }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(openPlaying());
+    struct Case {
+        PHAuthorizationStatus answer;
+        bool taken;
+    };
+    for (auto [answer, taken] : { Case { PHAuthorizationStatus::Denied, false }, Case { PHAuthorizationStatus::Authorized, true } }) {
+        SCOPED_TRACE(taken ? "granted" : "refused");
+        PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+        PHPhotoLibrary::setPromptAnswer(answer);
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_playback_snap"));
+        if (taken) {
+            ASSERT_TRUE(shows(jv_localized("ipc_panel_v3_screenshot_saved")));
+            EXPECT_EQ(page->albumFlash()->flashViewQueue().size(), 1u);
+            EXPECT_TRUE(page->albumFlash()->flashImageView()->image()) << "the new picture's thumbnail";
+        } else {
+            settle();
+            EXPECT_TRUE(page->albumFlash()->flashViewQueue().empty());
+        }
+        auto days = album.fetchAllResources(std::string(kCamera));
+        EXPECT_EQ(days.empty() ? 0u : days[0].dataItems.size(), taken ? 1u : 0u);
+    }
+}
+
+// Leaving while recording asks first; after "Confirm" the page lets the
+// playback go only once the recording is a whole file in the album.
+TEST_F(CameraSDPlaybackPageTest, LeavingWhileRecordingGoesOnlyOnceTheFileIsClosed)
+{
+    testsupport::TempDir documents;
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    album.setDocumentsDirectory(documents.path().string());
+    struct Restore {
+        ~Restore() { JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({}); }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(openPlaying());
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_playback_record_off"));
+    ASSERT_TRUE(until([&] { return page->presenter()->isRecording(); }));
+    page->jv_naviBackItemAction(nullptr);
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")) != nullptr; }, 5));
+    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText(jv_localized("Confirm")).has_value(); }, 5));
+    // What the page and the album hold on the first turn the page has let
+    // the playback go (play mode 0), as it does when it leaves.
+    std::size_t savedWhenLeaving = 0, entrancesWhenLeaving = 0;
+    ASSERT_TRUE(until([&] {
+        if (page->presenter()->playMode() != 0)
+            return false;
+        auto saved = album.fetchAllResources(std::string(kCamera));
+        savedWhenLeaving = saved.empty() ? 0 : saved[0].dataItems.size();
+        entrancesWhenLeaving = page->albumFlash()->flashViewQueue().size();
+        return true;
+    }));
+    EXPECT_EQ(savedWhenLeaving, 1u) << "the file was closed before the page went";
+    EXPECT_EQ(entrancesWhenLeaving, 1u) << "the stop had reported back before the page went";
+    ASSERT_TRUE(until([&] { return nav->topViewController() != page; }));
+    auto days = album.fetchAllResources(std::string(kCamera));
+    ASSERT_EQ(days.size(), 1u);
+    std::string probe = "ffprobe -v error -show_entries format=duration -of csv=p=0 '"
+        + album.absolutePath(days[0].dataItems[0].filePath) + "' > /dev/null 2>&1";
+    EXPECT_EQ(std::system(probe.c_str()), 0) << "the recording is a whole MP4";
 }

@@ -633,6 +633,25 @@ TEST_F(CameraSettingScreen, AnAdministratorRenamesTheCameraWithinFiftyUnitsAndMo
     auto stored = homes.room(attic);
     ASSERT_TRUE(stored);
     EXPECT_NE((*stored)["devIds"].toJSON().find(kLamp), std::string::npos) << "the cloud moved the camera";
+
+    // A room removed elsewhere after the list was drawn: Save says so and
+    // the list shows the home's rooms as they are; the camera stays put.
+    info->datas()[0]->rowModels[2]->performAction();
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JarvoSmartCameraRoomSelectViewController>(nav->viewControllers().back()) != nullptr; }));
+    rooms = std::dynamic_pointer_cast<JarvoSmartCameraRoomSelectViewController>(nav->viewControllers().back());
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Hall"));
+    settle();
+    bool removed = false;
+    home->removeHomeRoomWithRoomId(hall, [&] { removed = true; }, [](const NSError&) { });
+    ASSERT_TRUE(until([&] { return removed; }));
+    rooms->deviceFlow();
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(jv_localized("ipc_room_not_found")) != nullptr; }));
+    EXPECT_EQ(nav->viewControllers().back(), rooms) << "the page stays for another choice";
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithText("Hall")) << "the removed room is no longer offered";
+    EXPECT_EQ(marked(), std::vector<std::string> { "Attic" }) << "the camera's room";
+    EXPECT_EQ(JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->roomId(), attic);
 }
 
 // A camera a friend shares with this account: giving it back ends the

@@ -358,8 +358,9 @@ TEST_F(CameraObjectTest, FailuresAnswerAtOnceAndTheStateReturnsToIdle)
 
 TEST_F(CameraObjectTest, ALostLinkAnswersEveryPendingRequestAndTellsObservers)
 {
-    // The request's retries and the link's silence run on this clock.
-    auto clock = ManualClock::install();
+    // The request's retries and the link's silence run on this clock, which
+    // starts at today's date so that November 2026 is a month gone by.
+    auto clock = ManualClock::install(double(std::time(nullptr)));
     auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
     auto observer = std::make_shared<Observer>();
     camera->addObserver(observer);
@@ -477,6 +478,28 @@ TEST_F(CameraObjectTest, SnapshotsAndRecordingsLandInTheAlbumAsRealFiles)
     EXPECT_EQ(days[0].dataItems.size(), 2u);
     camera->disConnect();
     album.setDocumentsDirectory({});
+}
+
+// The running month can gain days (a recording later today, the day after
+// midnight): it is asked of the camera each time, not kept.
+TEST_F(CameraObjectTest, TheRunningMonthsRecordedDaysAreAskedAgainEachTime)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    ASSERT_TRUE(connect(*camera));
+    std::time_t now = std::time_t(Clock::current().wallNow());
+    std::tm today {};
+    localtime_r(&now, &today);
+    unsigned year = unsigned(today.tm_year + 1900), month = unsigned(today.tm_mon + 1);
+    Outcome first;
+    camera->playbackDaysInYear_month(year, month, [&](const std::vector<int>&) { first.ok = true; }, first.failure());
+    ASSERT_TRUE(until([&] { return first.ok.has_value(); }));
+    ASSERT_TRUE(*first.ok);
+    // Without a link, a kept answer would still come; the camera's cannot.
+    camera->disConnect();
+    Outcome again;
+    camera->playbackDaysInYear_month(year, month, [&](const std::vector<int>&) { again.ok = true; }, again.failure());
+    ASSERT_TRUE(until([&] { return again.ok.has_value(); }));
+    EXPECT_FALSE(*again.ok) << "asked of the camera, not answered from the first query";
 }
 
 TEST_F(CameraObjectTest, OverlappingMonthQueriesSlicesAndPlaybackOfTheSDCard)

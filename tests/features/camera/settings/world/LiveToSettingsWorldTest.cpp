@@ -108,4 +108,18 @@ TEST_F(LiveToSettingsWorldTest, TheMoreMenuLeadsToTheSettingsWhereTheCameraConfi
         return shown && shown->switchButton() && shown->switchButton()->isOn();
     }, 20)) << "the switch stands on once the camera reported it; row " << rowOn(title) << ", point "
               << settings->dpManager()->valueForDP("105").toJSON() << "\n" << UITestDriver::viewDump();
+
+    // Woken from elsewhere (another phone writes the point): the row follows
+    // the camera's report, and a flip then writes the opposite of it.
+    bool woken = false;
+    settings->dpManager()->setValue_forDP(false, "105", [&](const Value&) { woken = true; }, [](const NSError&) { });
+    ASSERT_TRUE(until([&] { return woken && !ptz()["private"].boolValue(); }));
+    ASSERT_TRUE(until([&] {
+        auto shown = cellTitled(title);
+        return shown && shown->switchButton() && !shown->switchButton()->isOn();
+    }, 20)) << "the row follows the camera; row " << rowOn(title);
+    auto again = cellTitled(title);
+    ASSERT_TRUE(again && again->switchButton());
+    ASSERT_TRUE(UITestDriver::tapView(*again->switchButton()));
+    ASSERT_TRUE(until([&] { return ptz()["private"].boolValue(); })) << "covered again, not a write of what it has";
 }
