@@ -14,6 +14,7 @@
 #include "features/diagnostics/analytics/JVAPMStore.h"
 #include "features/diagnostics/analytics/JarvoSmartAPM.h"
 #include "foundation/crypto/JVInstallKey.h"
+#include "foundation/sdk/JVSDKLogUtils.h"
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/SandboxPaths.h"
@@ -1052,9 +1053,23 @@ TEST_F(BLEActivationTest, ReportsReachTheCloudInOrderAndWhatItMissedGoesAgain)
     EXPECT_EQ(cloud->receivedCount("jarvo.m.device.dp.report"), 4u);
     EXPECT_EQ(cloudDevice(kLamp).dps["2"].intValue(), 120) << "the kept report came last";
     EXPECT_TRUE(cloudDevice(kLamp).dps["1"].boolValue());
-    // A virtual device's publish comes back as its report.
+    // A virtual device's publish comes back as its report, and analytics
+    // hears of it (entry type 6) with the points the schema knows.
+    std::vector<Value> entries;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartAPMEventNotification,
+        [&entries](const NSNotification& n) {
+            if (n.userInfo["event"].stringValue() == kBLEAPMEvent)
+                entries.push_back(n.userInfo["attributes"]);
+        });
     reporter->reportVirtualDeviceDps(Value::dict({ { "1", false }, { "99", 1 } }));
     EXPECT_TRUE(waitMovingClock([&] { return !cloudDevice(kLamp).dps["1"].boolValue(); }));
+    settle();
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]["type"].intValue(), 6);
+    EXPECT_EQ(entries[0]["devId"].stringValue(), kLamp);
+    EXPECT_EQ(entries[0]["dps"].toJSON(), Value::dict({ { "1", false } }).toJSON());
     EXPECT_FALSE(JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(kLamp)->dps()["1"].boolValue());
     JVBLEDPDataCache::sharedInstance()->clear();
 }
@@ -1313,4 +1328,56 @@ TEST_F(BLEActivationTest, ActivationsAndReconnectsLeaveTheirEventsInTheEncrypted
 
     resetAnalytics();
     ProcessInfo::processInfo()->setDataRoot(previousRoot);
+}
+
+// Each failed step of a run is recorded under its own step name, or not at
+// all where nothing of the activation went wrong on the air.
+TEST_F(BLEActivationTest, AFailedStepIsRecordedUnderItsOwnName)
+{
+    struct Case {
+        const char* uuid;
+        const char* family;
+        const char* failingCall;
+        bool showsAuthKey;
+        const char* step;
+        const char* message;
+    } cases[] = {
+        { "klvbasreg001", "base", "jarvo.m.device.register", true, "ble_register", "JARVO_BLE_REGISTER_FAILURE" },
+        { "klvbasact001", "base", "jarvo.m.device.active", true, "ble_active", "JARVO_BLE_ACTIVE_FAILTURE" },
+        { "klvsecact001", "secure", "jarvo.m.device.active", true, "ble_active", "JARVO_BLE_ACTIVE_FAILTURE" },
+        { "klvplsact001", "plus", "jarvo.m.device.active", true, "ble_active", "JARVO_BLE_ACTIVE_FAILTURE" },
+        // The plus road asks the cloud for its key before any link.
+        { "klvplskey001", "plus", "jarvo.m.device.auth.key.get", true, "ble_connect", "JARVO_BLE_NETWORK_CONNECT_FAILURE" },
+        // A plus device that shows no auth key ends the run at once, unrecorded.
+        { "klvplsnok001", "plus", nullptr, false, nullptr, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uuid);
+        std::vector<Value> events;
+        auto owner = std::make_shared<int>(0);
+        NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartAPMEventNotification,
+            [&events](const NSNotification& n) {
+                if (n.userInfo["event"].stringValue() == kBLEActivationEvent)
+                    events.push_back(n.userInfo["attributes"]);
+            });
+        addDevice(c.uuid, c.family, "3.2", kFactoryKey, c.showsAuthKey);
+        if (c.failingCall)
+            cloud->injectFault(CloudFault::serverError(c.failingCall, "SYSTEM_ERROR"));
+        auto service = std::make_shared<JVBLEActiveService>();
+        ActivationOutcome out = activate(*service, advertised(c.uuid));
+        NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+        EXPECT_EQ(out.failures, 1);
+        EXPECT_EQ(out.successes, 0);
+        if (!c.step) {
+            ASSERT_TRUE(out.error);
+            EXPECT_EQ(out.error->code(), JVBLEActiveError::DeviceInfo);
+            EXPECT_TRUE(events.empty()) << testing::PrintToString(events.size());
+            continue;
+        }
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0]["result"].stringValue(), "failure");
+        EXPECT_EQ(events[0]["step"].stringValue(), c.step);
+        EXPECT_EQ(events[0]["errorMsg"].stringValue(), c.message);
+        EXPECT_EQ(events[0]["uuid"].stringValue(), c.uuid);
+    }
 }
