@@ -15,6 +15,7 @@
 #include "features/pairing/result/JVAAddDeviceResultVC.h"
 #include "features/pairing/result/JVAResultRoomFailures.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudPictures.h"
@@ -514,40 +515,29 @@ TEST_F(PairingFlowScreensTest, RoomMovesTheCloudRefusesAreCountedInOneAlertAndOp
     EXPECT_EQ((*homes.room(study))["devIds"].count(), 0u);
 }
 
-TEST_F(PairingFlowScreensTest, SwitcherMenuRestartsTheFlowInTheChosenMode)
+// The classic Wi-Fi flow has no prepare step: nothing there offers a switch
+// of mode, least of all once the search runs; the page's own look.
+TEST_F(PairingFlowScreensTest, TheClassicWiFiFlowOffersNoModeSwitchAndKeepsSwipeBackOff)
 {
     openProduct("lighting", "Wi-Fi bulb");
-    auto switcher = flowPage()->linkModeView();
-    ASSERT_TRUE(switcher);
-    EXPECT_EQ(switcher->selectRow(), 0);
-    ASSERT_TRUE(typeInto("activator_wifi_password", "typed-before"));
+    ASSERT_TRUE(flowPage()->linkModeView()) << "a product of two modes has a switcher";
+    EXPECT_FALSE(showsId("activator_linkmode_switch")) << "but not on the Wi-Fi step";
+    EXPECT_FALSE(shows("Switch mode"));
+    EXPECT_EQ(flowPage()->view()->backgroundColor()->argb(), 0xFFDCDCDCu) << "the page under the step cards";
+    EXPECT_EQ(jv_topBarPopGestureType(*flowPage()), 0u) << "no swipe-back while the flow shows";
 
-    ASSERT_TRUE(tapId("activator_linkmode_switch"));
-    ASSERT_TRUE(switcher->menu());
-    EXPECT_TRUE(shows("EZ mode"));
-    EXPECT_TRUE(shows("AP mode"));
-    EXPECT_TRUE(shows("Recommended"));
-    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "switcher_menu"));
+    startDevice(deviceOptions("switch01"));
+    enterPassword(kHomePassword);
+    ASSERT_TRUE(until([&] { return wifiFlow()->currentStep() == JVAViewTypeSearchDevice; }));
+    EXPECT_FALSE(showsId("activator_linkmode_switch")) << "no switch that would end the search unasked";
 
-    // A tap beside the menu closes it and changes nothing.
-    ASSERT_TRUE(static_cast<bool>(UITestDriver::tapAtPoint({ 40, 600 })));
-    settle();
-    EXPECT_FALSE(switcher->menu());
-    EXPECT_EQ(flowPage()->linkMode(), JVLinkModeEZ);
-
-    auto before = flowPage()->flow();
-    ASSERT_TRUE(tapId("activator_linkmode_switch"));
-    ASSERT_TRUE(tap("AP mode"));
-    EXPECT_FALSE(switcher->menu());
-    EXPECT_EQ(flowPage()->linkMode(), JVLinkModeAP);
-    EXPECT_NE(flowPage()->flow(), before) << "a new flow";
-    EXPECT_EQ(switcher->selectRow(), 1);
-    EXPECT_EQ(wifiFlow()->currentStep(), JVAViewTypeWiFiPassword);
-    EXPECT_EQ(wifiFlow()->wifiView()->password(), "typed-before");
-
-    // A product of one mode has no switcher.
+    // Leaving the page gives the gesture back.
+    auto page = flowPage();
     nav->popToRootViewControllerAnimated(false);
     settle();
+    EXPECT_EQ(jv_topBarPopGestureType(*page), 1u);
+
+    // A product of one mode has no switcher at all.
     openProduct("electrical", "AP bulb");
     EXPECT_FALSE(flowPage()->linkModeView());
     EXPECT_FALSE(showsId("activator_linkmode_switch"));
