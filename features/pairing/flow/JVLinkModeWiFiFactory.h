@@ -47,6 +47,8 @@ public:
 
     virtual void activatorWifiNextAction(const std::string& ssid, const std::string& password);
     void nextStepAfterConnectDeviceWiFi();
+    // The countdown ran out: the failure page, or for the code mode the
+    // alert of why a camera may not have joined.
     void searchDeviceFailure();
 
     // The prepare step's Next: EZ searches, AP asks onto the hotspot first.
@@ -75,6 +77,7 @@ protected:
     void gotoSearch();
 
 private:
+    void showCodeNotReadAlert();
     void failOnce(const std::optional<NSError>& error);
     void startNewWifiStep(bool passwordWrong);
     void showPrepare();

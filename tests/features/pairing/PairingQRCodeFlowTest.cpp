@@ -258,3 +258,32 @@ TEST_F(PairingQRCodeFlowTest, TheIntroductionAndTheCodeShowTheProductsOwnTextsAn
     settle();
     JVWebImageManager::sharedManager()->setSessionConfigurationProvider({});
 }
+
+// A camera that never reads the code: when the search's countdown runs out
+// the kit stops and an alert over the flow names the usual causes; its one
+// button goes back a page and the alert goes with the flow page.
+TEST_F(PairingQRCodeFlowTest, ACodeNeverReadEndsInTheCausesAlertWhoseButtonGoesBackAPage)
+{
+    auto before = nav->topViewController();
+    ASSERT_NO_FATAL_FAILURE(toTheCode());
+    ASSERT_TRUE(tapId("activator_qr_next"));
+    ASSERT_EQ(flow()->currentStep(), JVAViewTypeSearchDevice);
+    auto page = flowPage();
+    std::string title = jv_localized("config_failure_title");
+    for (int s = 0; s < 120 && !shows(title); ++s)
+        settle(1.0);
+    ASSERT_TRUE(shows(title)) << "the countdown's end";
+    EXPECT_TRUE(shows(jv_localized("config_failure_reason_title") + "\n" + jv_localized("config_failure_reason_content")));
+    EXPECT_FALSE(JarvoSmartActivator::sharedInstance()->delegate()) << "the kit was let go";
+    for (const auto& c : nav->viewControllers())
+        EXPECT_FALSE(std::dynamic_pointer_cast<JVActivatorFeedbackVC>(c)) << "no failure page for the code mode";
+    settle(5);
+    EXPECT_TRUE(shows(title)) << "it stays until its button";
+
+    ASSERT_TRUE(tap(jv_localized("config_failure_try_again")));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == before; }));
+    settle();
+    EXPECT_FALSE(shows(title)) << "gone with the flow page";
+    auto stack = nav->viewControllers();
+    EXPECT_TRUE(std::find(stack.begin(), stack.end(), page) == stack.end());
+}
