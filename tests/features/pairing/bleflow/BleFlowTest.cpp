@@ -176,7 +176,9 @@ TEST_F(BleFlowTest, ABleWifiDeviceAsksForTheWifiFirstAndEndsOnceOnItsErrorOrTheC
             EXPECT_GE(took, JVAActivatorSearchDeviceView::kCountdown - 0.01) << "the kit's 1512 showed nothing";
         else
             EXPECT_LT(took, 60) << "the device's word ends the run";
-        EXPECT_TRUE(shows(jv_localized("jv_bt_failure_title")));
+        EXPECT_TRUE(shows(jv_localized("config_failure_title"))) << "under the failure picture";
+        EXPECT_TRUE(showsId("activator_bt_failure_icon"));
+        EXPECT_FALSE(shows(jv_localized("jv_bt_failure_title")));
         EXPECT_EQ(flow->currentStep(), JVAViewTypeSearchDevice) << "nothing was added";
         EXPECT_FALSE(flow->searchView()->isCounting());
         settleLonger(20);
@@ -186,7 +188,7 @@ TEST_F(BleFlowTest, ABleWifiDeviceAsksForTheWifiFirstAndEndsOnceOnItsErrorOrTheC
             ASSERT_TRUE(tap(jv_localized("jv_ez_help")));
             settle();
             EXPECT_EQ(HelpPages::opened, std::vector<std::string> { "faq/mesh4" }) << "the pairing help page";
-            EXPECT_FALSE(shows(jv_localized("jv_bt_failure_title")));
+            EXPECT_TRUE(showsId("activator_bt_failure_icon")) << "the alert stays for the way back";
             EXPECT_TRUE(flowPage()) << "help leaves the flow page where it was";
             nav->popToRootViewControllerAnimated(false);
             settle();
@@ -194,6 +196,8 @@ TEST_F(BleFlowTest, ABleWifiDeviceAsksForTheWifiFirstAndEndsOnceOnItsErrorOrTheC
         }
         ASSERT_TRUE(tap(jv_localized("config_failure_try_again")));
         ASSERT_TRUE(until([&] { return !flowPage(); })) << "try again goes back to the product";
+        settle();
+        EXPECT_FALSE(showsId("activator_bt_failure_icon")) << "gone with the flow page";
         nav->popToRootViewControllerAnimated(false);
         settle();
     }
