@@ -5,6 +5,7 @@
 #include "tests/features/pairing/PairingScreenFixture.h"
 
 #include "features/pairing/feedback/JVAFeedbackAlertView.h"
+#include "features/pairing/feedback/JVActivatorFeedbackVC.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
@@ -187,4 +188,30 @@ TEST_F(PairingFeedbackDialogTest, CloseRecordsItsEventKeepsTheAnswersAndTakesTou
     settle(JVAFeedbackAlertView::kSlide);
     EXPECT_EQ(dialog->textField()->text(), "blinks") << "the next show has what was typed";
     EXPECT_TRUE(dialog->itemViews()[2]->isSelected());
+}
+
+// The failure page around the dialog: its causes as rows of one width,
+// centred, and a help link that records its event before the FAQ opens.
+TEST_F(PairingFeedbackDialogTest, TheFailurePagesCausesShareOneWidthAndItsHelpRecordsItsEvent)
+{
+    auto page = std::make_shared<JVActivatorFeedbackVC>();
+    page->setLinkMode(JVLinkModeAP);
+    nav->pushViewController(page, false);
+    settle();
+    std::vector<CGRect> rows;
+    for (int i = 1; i <= 3; ++i) {
+        auto row = UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_cause_" + std::to_string(i));
+        ASSERT_TRUE(row);
+        rows.push_back(row->frame());
+    }
+    for (const auto& r : rows) {
+        EXPECT_EQ(r.width(), rows[0].width()) << "one width for every row";
+        EXPECT_NEAR(r.midX(), page->view()->bounds().width() / 2, 0.5) << "centred";
+        EXPECT_LE(r.width(), 255 * u() + 0.01);
+    }
+    EXPECT_NEAR(rows[1].minY(), rows[0].maxY() + 8 * u(), 0.5);
+    ASSERT_TRUE(tapId("activator_failure_help"));
+    ASSERT_FALSE(PairingDialogEvents::events.empty());
+    EXPECT_EQ(PairingDialogEvents::events[0].first, JVActivatorFeedbackVC::kHelpEvent);
+    EXPECT_EQ(PairingDialogEvents::events[0].second.count(), 0u);
 }

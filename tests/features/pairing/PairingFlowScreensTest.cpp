@@ -13,6 +13,7 @@
 #include "tests/features/pairing/PairingRecordingFeedback.h"
 #include "tests/features/pairing/PairingRecordingPanels.h"
 #include "features/pairing/result/JVAAddDeviceResultVC.h"
+#include "features/pairing/feedback/JVActivatorFeedbackQItemView.h"
 #include "features/pairing/result/JVAResultRoomFailures.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -194,9 +195,18 @@ TEST_F(PairingFlowScreensTest, AnEzDeviceThatFailsTwiceIsSteeredToApFromTheSecon
         EXPECT_EQ(JVSLKVOperator::stringValueForKey(JVActivatorFeedbackVC::kEzCountKey).stringValue(), v.stored);
         for (int i = 1; i <= 3; ++i)
             EXPECT_TRUE(showsId("activator_failure_cause_" + std::to_string(i)));
-        auto cause = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_cause_1"));
-        ASSERT_TRUE(cause);
-        EXPECT_EQ(cause->text(), "1. " + jv_localized("jv_activator_ez_failure1"));
+        // Each cause behind its number picture, the text itself unnumbered.
+        EXPECT_EQ(JVActivatorFeedbackVC::causesForMode(JVLinkModeEZ)[0], jv_localized("jv_activator_ez_failure1"));
+        for (int i = 1; i <= 3; ++i) {
+            auto cause = std::dynamic_pointer_cast<JVActivatorFeedbackQItemView>(
+                UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_cause_" + std::to_string(i)));
+            ASSERT_TRUE(cause);
+            EXPECT_EQ(cause->titleLabel()->text(), JVActivatorFeedbackVC::causesForMode(JVLinkModeEZ)[std::size_t(i - 1)]);
+            EXPECT_FALSE(cause->iconView()->isHidden());
+            EXPECT_EQ(cause->iconView()->imageForState(UIControlStateNormal),
+                UIImage::imageNamed("Activator.bundle/jv_activator_num_" + std::to_string(i)));
+            EXPECT_EQ(cause->titleLabel()->frame().minX(), cause->iconView()->frame().maxX() + 4 * JV_ScreenWidth() / 375);
+        }
         EXPECT_TRUE(showsId("activator_failure_other")) << "the bulb also pairs by AP";
         EXPECT_TRUE(showsId("activator_failure_help"));
         if (v.steers)
