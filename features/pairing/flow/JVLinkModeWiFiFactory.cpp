@@ -6,6 +6,7 @@
 #include "features/pairing/discovery/JVADiscoveryManager.h"
 #include "features/pairing/flow/JVNewAddDeviceView.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVUsageEvent.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -208,15 +209,7 @@ void JVLinkModeWiFiFactory::tokenArrived()
         return showPrepare();
     if (linkMode() != JVLinkModeAP)
         return gotoSearch();
-    m_hotspotView = JVAActivatorDeviceWiFiView::make();
-    std::weak_ptr<JVLinkModeWiFiFactory> weak = weakFromThis<JVLinkModeWiFiFactory>();
-    m_hotspotView->setOnNext([weak] {
-        if (auto self = weak.lock())
-            self->nextStepAfterConnectDeviceWiFi();
-    });
-    setStep(JVAViewTypeDeviceWiFi);
-    if (auto page = this->page())
-        page->showStep(m_hotspotView);
+    showHotspotStep();
 }
 
 void JVLinkModeWiFiFactory::showPrepare()
@@ -274,11 +267,23 @@ void JVLinkModeWiFiFactory::nextAction()
 {
     if (linkMode() != JVLinkModeAP)
         return gotoSearch();
+    showHotspotStep();
+}
+
+void JVLinkModeWiFiFactory::showHotspotStep()
+{
     m_hotspotView = JVAActivatorDeviceWiFiView::make();
     std::weak_ptr<JVLinkModeWiFiFactory> weak = weakFromThis<JVLinkModeWiFiFactory>();
     m_hotspotView->setOnNext([weak] {
         if (auto self = weak.lock())
             self->nextStepAfterConnectDeviceWiFi();
+    });
+    // The user went on by the hint: which network the phone was on tells
+    // whether the hotspot's name rule failed them.
+    m_hotspotView->setOnClickNext([weak](const std::optional<std::string>& ssid) {
+        if (auto self = weak.lock())
+            jv_usageEvent(kHotspotHintEvent,
+                Value::dict({ { "token", self->config().token }, { "device_hotspot_ssid", ssid.value_or("") } }));
     });
     setStep(JVAViewTypeDeviceWiFi);
     if (auto page = this->page())

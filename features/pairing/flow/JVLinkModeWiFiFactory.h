@@ -41,6 +41,7 @@ constexpr long kJVDeviceWrongPasswordError = 3;
 class JVLinkModeWiFiFactory : public JVLinkModeFactory, public JarvoSmartActivatorDelegate {
     JV_CLASS(JVLinkModeWiFiFactory, JVLinkModeFactory)
 public:
+    static constexpr const char* kHotspotHintEvent = "4feb533cf615e0e081d0caece2611eae";
     ~JVLinkModeWiFiFactory() override;
     void start() override;
     void stop() override;
@@ -78,6 +79,7 @@ protected:
 
 private:
     void showCodeNotReadAlert();
+    void showHotspotStep();
     void failOnce(const std::optional<NSError>& error);
     void startNewWifiStep(bool passwordWrong);
     void showPrepare();
