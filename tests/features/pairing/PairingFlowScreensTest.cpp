@@ -123,7 +123,7 @@ TEST_F(PairingFlowScreensTest, EzLampFromTheRootPageToANamedDeviceInTheHome)
     }));
     ASSERT_TRUE(until([&] { return shows("Desk bulb"); }));
     EXPECT_EQ(wifiFlow()->successView()->nameFor(devId), "Desk bulb");
-    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(tapId("succeed_confirm"));
     ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
     auto stored = cloud->store().device(devId);
     EXPECT_EQ(stored->homeId, homeId);
@@ -317,7 +317,7 @@ TEST_F(PairingFlowScreensTest, ApPlugThroughTheDevicesHotspot)
     WifiWorld::shared()->reset();
     std::string devId = CloudPairingCalls::deviceIdFor("apbulb01");
     ASSERT_TRUE(showsId("activator_result_name_" + devId));
-    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(tapId("succeed_confirm"));
     ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
     auto stored = cloud->store().device(devId);
     ASSERT_TRUE(stored);
@@ -429,7 +429,7 @@ TEST_F(PairingFlowScreensTest, RefusedDeviceShowsItsErrorOnceAndOpensNoPanel)
     EXPECT_EQ(failurePages(), 0u);
 
     // Done: back to the root, no panel, the device still in the cabin.
-    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(tapId("succeed_confirm"));
     ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
     settle();
     EXPECT_EQ(nav->viewControllers().size(), 1u);
@@ -483,7 +483,7 @@ TEST_F(PairingFlowScreensTest, TwoDevicesEachGoIntoTheirOwnRoomAndNameAtOnce)
     ASSERT_TRUE(renameOnResult(first, wifiFlow()->successView()->nameFor(first), "Reading lamp"));
     ASSERT_TRUE(until([&] { return wifiFlow()->successView()->nameFor(first) == "Reading lamp"; }));
 
-    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(tapId("succeed_confirm"));
     ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
     ASSERT_TRUE(until([&] {
         auto s = homes.room(study);
@@ -512,7 +512,7 @@ TEST_F(PairingFlowScreensTest, RoomMovesTheCloudRefusesAreCountedInOneAlertAndOp
     settle();
     ASSERT_TRUE(tapId("activator_result_room_" + devId + "_" + std::to_string(study)));
     cloud->injectFault(CloudFault::serverError("jarvo.m.device.relation.save", "SYSTEM_ERROR"));
-    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(tapId("succeed_confirm"));
     std::string title = jv_localized("jv_config_dev_fialed_count");
     title.replace(title.find("%d"), 2, "1");
     ASSERT_TRUE(until([&] { return shows(title); }));
@@ -709,7 +709,7 @@ TEST_F(PairingFlowScreensTest, EndOfPairingOpensThePanelOnlyForOneCleanDevice)
         if (c.unknownRoom)
             wifiFlow()->successView()->setRoom(devId, 987654, "Gone");
         settle();
-        ASSERT_TRUE(tapId("activator_result_done"));
+        ASSERT_TRUE(tapId("succeed_confirm"));
         if (c.unknownRoom) {
             // The room that is gone is counted first.
             ASSERT_TRUE(until([&] { return showsId("activator_room_failures_close"); }));
@@ -800,7 +800,7 @@ TEST_F(PairingFlowScreensTest, TheResultPageRenamesAtOnceAndCountsTheRoomMovesTh
     kit->startEZMultiConfigWiFiWithSsid(kHomeSsid, kHomePassword, token(homeId), 300);
     ASSERT_TRUE(kit->isRunning());
     cloud->injectFault(CloudFault::serverError("jarvo.m.device.relation.save", "SYSTEM_ERROR"));
-    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(tapId("succeed_confirm"));
     EXPECT_FALSE(kit->isRunning());
     ASSERT_TRUE(until([&] { return showsId("activator_room_failures_close"); }));
     EXPECT_TRUE(shows(jv_roomFailuresTitle(1))) << "one of the two moves was refused";

@@ -158,7 +158,7 @@ TEST_F(PairingNewInteractionTest, NewEzFromTheWiFiStepThroughTheGuideAndItsStage
     ASSERT_EQ(wifiFlow()->successView()->dataArr().size(), 1u);
     EXPECT_EQ(wifiFlow()->successView()->dataArr()[0].devId, devId);
     EXPECT_EQ(cloud->store().device(devId)->homeId, homeId);
-    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(tapId("succeed_confirm"));
     ASSERT_TRUE(until([&] { return nav->topViewController() != flowPage(); }));
     EXPECT_FALSE(kit->isRunning());
 }

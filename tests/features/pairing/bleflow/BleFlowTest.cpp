@@ -117,7 +117,7 @@ TEST_F(BleFlowTest, ASinglePointDeviceIsAddedOrRefusedThroughTheFlowOnce)
             EXPECT_EQ(result.devId, stored->devId);
             EXPECT_TRUE(showsId("activator_result_name_" + stored->devId));
         }
-        ASSERT_TRUE(tapId("activator_result_done"));
+        ASSERT_TRUE(tapId("succeed_confirm"));
         ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
         if (!c.boundElsewhere) {
             auto stored = cloudDeviceOf(c.uuid);
