@@ -1,5 +1,8 @@
 #include "features/pairing/discovery/JVNearbyRadarViews.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "features/pairing/discovery/JVNearbyDeviceFace.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 
@@ -23,27 +26,55 @@ double radarScale(double length)
 
 } // namespace
 
+double JVActivatorSearchDeviceDisplayView::side()
+{
+    return std::min(60.0 / 375.0 * UIScreen::mainScreen()->bounds().size.width, 90.0);
+}
+
+void JVActivatorSearchDeviceDisplayView::initDisplayView()
+{
+    double s = side();
+    setFrame(CGRect::make(0, 0, s, s));
+    setUserInteractionEnabled(true);
+    setAccessibilityIdentifier("search_list");
+    // The parts' holder fills the badge; the background rises above it and
+    // the name hangs below it.
+    m_icon = std::make_shared<UIView>(CGRect::make(0, 0, s, s));
+    auto backgroundImage = UIImage::imageNamed(kBackgroundImage);
+    double bgWidth = s / 60 * 102;
+    double bgHeight = backgroundImage && backgroundImage->size().width > 0
+        ? bgWidth * backgroundImage->size().height / backgroundImage->size().width
+        : bgWidth;
+    m_background = std::make_shared<UIImageView>(backgroundImage);
+    m_background->setContentMode(UIViewContentMode::ScaleAspectFit);
+    m_background->setFrame(CGRect::make((s - bgWidth) / 2, -12, bgWidth, bgHeight));
+    double iconSide = 0.73 * s;
+    m_image = std::make_shared<UIImageView>(CGRect::make((s - iconSide) / 2, (s - iconSide) / 2, iconSide, iconSide));
+    m_image->setContentMode(UIViewContentMode::ScaleAspectFit);
+    m_name = std::make_shared<UILabel>();
+    m_name->setFont(UIFont::systemFontOfSize(10));
+    m_name->setTextColor(JV_HexColor(0x3C4367));
+    m_name->setTextAlignment(NSTextAlignment::Center);
+    m_name->setNumberOfLines(2);
+    m_name->setFrame(CGRect::make(0, s + 6, s, std::ceil(UIFont::systemFontOfSize(10)->lineHeight() * 2)));
+    m_icon->addSubview(m_background);
+    m_icon->addSubview(m_image);
+    m_icon->addSubview(m_name);
+    addSubview(m_icon);
+}
+
+UIEdgeInsets JVActivatorSearchDeviceDisplayView::alignmentRectInsets() const
+{
+    return UIEdgeInsets { 0, 0, m_name ? m_name->frame().height() : 0, 0 };
+}
+
 void JVActivatorSearchDeviceDisplayView::setDeviceModel(const JVActivatorDeviceModelPtr& entry)
 {
+    if (!entry)
+        return;
     m_entry = entry;
-    if (!m_icon) {
-        setFrame(CGRect::make(0, 0, kWidth, kWidth + 18));
-        m_icon = std::make_shared<UIView>(CGRect::make(8, 0, kWidth - 16, kWidth - 16));
-        m_icon->setBackgroundColor(UIColor::whiteColor());
-        m_icon->layer()->setCornerRadius((kWidth - 16) / 2);
-        m_icon->layer()->setBorderWidth(1);
-        m_icon->layer()->setBorderColor(JV_HexColor(0xE5E5E5));
-        double inset = (kWidth - 16) * 0.135;
-        m_image = std::make_shared<UIImageView>(CGRect::make(inset, inset, kWidth - 16 - 2 * inset, kWidth - 16 - 2 * inset));
-        m_image->setContentMode(UIViewContentMode::ScaleAspectFit);
-        m_icon->addSubview(m_image);
-        m_name = std::make_shared<UILabel>(CGRect::make(-8, kWidth - 12, kWidth + 16, 18));
-        m_name->setFont(UIFont::systemFontOfSize(11));
-        m_name->setTextColor(JV_HexColor(0x495054));
-        m_name->setTextAlignment(NSTextAlignment::Center);
-        addSubview(m_icon);
-        addSubview(m_name);
-    }
+    if (!m_icon)
+        initDisplayView();
     updateDisplay();
 }
 
@@ -54,8 +85,6 @@ void JVActivatorSearchDeviceDisplayView::updateDisplay()
     auto face = JVNearbyDeviceFace::forBadge(*m_entry);
     m_name->setText(face.name);
     jv_setImageWithURL(m_image, face.iconUrl, UIImage::imageNamed(face.placeholder));
-    std::string name = m_entry->name.empty() ? face.name : m_entry->name;
-    setAccessibilityIdentifier("nearby_badge_" + (m_entry->uuid().empty() ? name : m_entry->uuid()));
 }
 
 std::shared_ptr<UIButton> JVNearbyActivatorStatusTipsView::row(const std::string& text, const std::string& id, double y)

@@ -21,8 +21,14 @@
 class JVActivatorSearchDeviceDisplayView : public UIView {
     JV_CLASS(JVActivatorSearchDeviceDisplayView, UIView)
 public:
-    static constexpr double kWidth = 64;
+    static constexpr const char* kBackgroundImage = "Activator.bundle/jv_zero_device_background";
+    // The badge's side: 60 on the 375-point design, never above 90.
+    static double side();
     void setDeviceModel(const JVActivatorDeviceModelPtr& entry);
+    // The name hangs below the badge, outside its bounds.
+    UIEdgeInsets alignmentRectInsets() const;
+    std::shared_ptr<UILabel> titleLabel() const { return m_name; }
+    std::shared_ptr<UIImageView> backgroundView() const { return m_background; }
     const JVActivatorDeviceModelPtr& deviceModel() const { return m_entry; }
     // Shows the entry again (a mesh batch grew).
     void updateDisplay();
@@ -30,8 +36,10 @@ public:
     std::shared_ptr<UIImageView> iconView() const { return m_image; }
 
 private:
+    void initDisplayView();
     JVActivatorDeviceModelPtr m_entry;
     std::shared_ptr<UIView> m_icon;
+    std::shared_ptr<UIImageView> m_background;
     std::shared_ptr<UIImageView> m_image;
     std::shared_ptr<UILabel> m_name;
 };
