@@ -409,6 +409,13 @@ TEST_F(NearbyScreens, TheWifiCardLocksThePhonesNetworkNameAndSaysWhenItCannotBeR
         settle(0);
         EXPECT_EQ(card->noNameTipShown(), c.tip);
         EXPECT_EQ(showsId("nearby_wifi_no_name_tip"), c.tip);
+        // The channel picture between the warning and the name, whatever the network.
+        auto channel = card->tipsIconView();
+        ASSERT_TRUE(channel && channel->image()) << "the bundle has the picture";
+        EXPECT_TRUE(showsId("nearby_wifi_channel_tips"));
+        EXPECT_GT(channel->frame().minY(), card->warningLabel()->frame().maxY());
+        EXPECT_LT(channel->frame().maxY(), card->ssidField()->frame().minY());
+        EXPECT_NEAR(channel->frame().midX(), channel->superviewPointer()->bounds().width() / 2, 0.5);
         EXPECT_EQ(card->switchWifiShown(), c.switchShown);
         EXPECT_EQ(card->ssidField()->leftIcon(), c.ssid ? "Activator.bundle/jv_wifi_selected" : "Activator.bundle/jv_wifi_normal");
         ASSERT_TRUE(tapId("nearby_wifi_ssid"));
