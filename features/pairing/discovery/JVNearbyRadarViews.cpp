@@ -7,6 +7,7 @@
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVUsageEvent.h"
 #include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/animation/CABasicAnimation.h"
 #include "platform/uikit/graphics/UIBezierPath.h"
@@ -87,19 +88,39 @@ void JVActivatorSearchDeviceDisplayView::updateDisplay()
     jv_setImageWithURL(m_image, face.iconUrl, UIImage::imageNamed(face.placeholder));
 }
 
-std::shared_ptr<UIButton> JVNearbyActivatorStatusTipsView::row(const std::string& text, const std::string& id, double y)
+std::shared_ptr<UIButton> JVNearbyActivatorStatusTipsView::row(const std::string& text, const std::string& id, double y,
+    std::shared_ptr<UILabel>& label, std::shared_ptr<UIImageView>& icon)
 {
     double width = UIScreen::mainScreen()->bounds().size.width;
     auto control = UIButton::buttonWithType(UIButtonType::Custom);
     control->setFrame(CGRect::make((width - radarScale(293)) / 2, y, radarScale(293), radarScale(80)));
     control->setBackgroundColor(UIColor::whiteColor());
     control->layer()->setCornerRadius(radarScale(40));
-    control->setTitle(text, UIControlStateNormal);
-    control->setTitleColor(JV_HexColor(0x000000), UIControlStateNormal);
-    control->titleLabel()->setFont(UIFont::systemFontOfSize(15));
     control->setAccessibilityIdentifier(id);
+    control->setAccessibilityLabel(text);
+    label = std::make_shared<UILabel>();
+    label->setText(text);
+    label->setTextColor(JV_HexColor(0x000000));
+    label->setFont(UIFont::systemFontOfSize_weight(15, UIFontWeight::Medium));
+    label->setNumberOfLines(0);
+    label->setUserInteractionEnabled(false);
+    icon = std::make_shared<UIImageView>(UIImage::imageNamed(kOpenIcon));
+    icon->setFrame(CGRect::make(radarScale(293) - radarScale(40) - radarScale(36), radarScale(22), radarScale(36), radarScale(36)));
+    icon->setHidden(true);
+    control->addSubview(label);
+    control->addSubview(icon);
+    layoutRowLabel(*control, *label, true);
     addSubview(control);
     return control;
+}
+
+void JVNearbyActivatorStatusTipsView::layoutRowLabel(const UIView& row, UILabel& label, bool missing)
+{
+    // A row to act on reads across it; an available one leaves room for its mark.
+    double width = radarScale(missing ? 213 : 163);
+    double height = std::min(row.bounds().height(), std::ceil(label.sizeThatFits(CGSizeMake(width, 1e6)).height));
+    label.setFrame(CGRect::make(radarScale(40), (row.bounds().height() - height) / 2, width, height));
+    label.setTextAlignment(missing ? NSTextAlignment::Center : NSTextAlignment::Left);
 }
 
 void JVNearbyActivatorStatusTipsView::build()
@@ -120,17 +141,8 @@ void JVNearbyActivatorStatusTipsView::build()
     addSubview(title);
     addSubview(subtitle);
     double y = radarScale(40) + 37 + 34 + radarScale(60);
-    m_wifiRow = row(jv_localized("jv_activator_openLimit_wifi"), "nearby_tips_wifi", y);
-    m_bleRow = row(jv_localized("jv_activator_openLimit_ble"), "nearby_tips_ble", y + radarScale(96));
-    for (auto* mark : { &m_wifiMark, &m_bleMark }) {
-        *mark = std::make_shared<UILabel>(CGRect::make(radarScale(293) - radarScale(76), radarScale(22), radarScale(36), radarScale(36)));
-        (*mark)->setText("\u2713");
-        (*mark)->setTextColor(JV_HexColor(0x61BA00));
-        (*mark)->setFont(UIFont::boldSystemFontOfSize(20));
-        (*mark)->setHidden(true);
-    }
-    m_wifiRow->addSubview(m_wifiMark);
-    m_bleRow->addSubview(m_bleMark);
+    m_wifiRow = row(jv_localized("jv_activator_openLimit_wifi"), "nearby_tips_wifi", y, m_wifiLabel, m_wifiIcon);
+    m_bleRow = row(jv_localized("jv_activator_openLimit_ble"), "nearby_tips_ble", y + radarScale(96), m_bleLabel, m_bleIcon);
     m_searchBtn = UIButton::buttonWithType(UIButtonType::Custom);
     auto theme = JVTheme::theme();
     m_searchBtn->setBackgroundColor(theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF));
@@ -151,6 +163,7 @@ void JVNearbyActivatorStatusTipsView::build()
             self->m_openBle();
     }, UIControlEventTouchUpInside);
     m_searchBtn->addTarget([weak](UIControl&) {
+        jv_usageEvent(kSearchEvent);
         if (auto self = weak.lock(); self && self->m_search)
             self->m_search();
     }, UIControlEventTouchUpInside);
@@ -158,12 +171,14 @@ void JVNearbyActivatorStatusTipsView::build()
 
 void JVNearbyActivatorStatusTipsView::updateWifiAndBleSubviews(bool wifiMissing, bool bleMissing)
 {
-    for (auto [row, mark, missing] : { std::tuple { m_wifiRow, m_wifiMark, wifiMissing },
-             std::tuple { m_bleRow, m_bleMark, bleMissing } }) {
+    for (auto [row, label, icon, missing] : { std::tuple { m_wifiRow, m_wifiLabel, m_wifiIcon, wifiMissing },
+             std::tuple { m_bleRow, m_bleLabel, m_bleIcon, bleMissing } }) {
         if (!row)
             continue;
         row->setEnabled(missing);
         row->setAlpha(missing ? 1.0 : 0.5);
-        mark->setHidden(missing);
+        label->setAlpha(missing ? 1.0 : 0.5);
+        icon->setHidden(missing);
+        layoutRowLabel(*row, *label, missing);
     }
 }

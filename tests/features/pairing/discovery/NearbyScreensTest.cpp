@@ -3,6 +3,9 @@
 // to its panel, the status tips while a radio is missing, the time-out
 // alert, Bluetooth devices through the mask (a paired one, a refused one),
 // and the home screen's scan prompt opening the radar.
+#include "features/pairing/discovery/JVNearbyRadarViews.h"
+#include "modulekit/JVModule.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include <tuple>
 
 #include "features/panel/JVPanelProtocol.h"
@@ -897,6 +900,16 @@ TEST_F(NearbyScreens, TheTipsRowsOpenTheWifiSettingsAndTheBluetoothCard)
     phone(false, false);
     openRadar();
     ASSERT_TRUE(radar->tipsShowing());
+    // A row to act on: its text across it, centred, no mark.
+    auto tips = std::dynamic_pointer_cast<JVNearbyActivatorStatusTipsView>(
+        UITestDriver::findViewWithAccessibilityIdentifier("nearby_tips_wifi")->superviewPointer()->sharedFromThis<UIView>());
+    ASSERT_TRUE(tips);
+    double u = JV_ScreenWidth() / 375;
+    for (const auto& [label, icon] : { std::pair { tips->wifiLabel(), tips->wifiIcon() }, std::pair { tips->bleLabel(), tips->bleIcon() } }) {
+        EXPECT_NEAR(label->frame().width(), 213 * u, 0.01);
+        EXPECT_EQ(label->textAlignment(), NSTextAlignment::Center);
+        EXPECT_TRUE(icon->isHidden());
+    }
     ASSERT_TRUE(tapId("nearby_tips_ble"));
     settle(1);
     EXPECT_TRUE(radar->bleAlertShowing()) << "the Bluetooth card, for a radio that is off";
@@ -919,6 +932,42 @@ TEST_F(NearbyScreens, TheTipsRowsOpenTheWifiSettingsAndTheBluetoothCard)
     EXPECT_TRUE(tapId("nearby_tips_wifi"));
     settle(1);
     EXPECT_FALSE(std::dynamic_pointer_cast<WifiSettingsSheet>(JV_TopViewController()));
+    // Its text narrower, to the left, beside its mark; the other row as before.
+    EXPECT_NEAR(tips->wifiLabel()->frame().width(), 163 * u, 0.01);
+    EXPECT_EQ(tips->wifiLabel()->textAlignment(), NSTextAlignment::Left);
+    EXPECT_EQ(tips->wifiLabel()->alpha(), 0.5);
+    EXPECT_FALSE(tips->wifiIcon()->isHidden());
+    EXPECT_LT(tips->wifiLabel()->frame().maxX(), tips->wifiIcon()->frame().minX());
+    EXPECT_NEAR(tips->bleLabel()->frame().width(), 213 * u, 0.01);
+    EXPECT_TRUE(tips->bleIcon()->isHidden());
+}
+
+namespace {
+
+class NearbyTipsEvents : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(NearbyTipsEvents, NSObject)
+public:
+    static inline std::vector<std::string> ids;
+    void event(const std::string& id, const Value& attributes) override
+    {
+        ids.push_back(id + (attributes.count() ? " with attributes" : ""));
+    }
+};
+JV_REGISTER_CLASS(NearbyTipsEvents);
+
+} // namespace
+
+TEST_F(NearbyScreens, TheTipsSearchButtonRecordsItsEventBeforeTheSearch)
+{
+    NearbyTipsEvents::ids.clear();
+    JVModule::registService(NearbyTipsEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    phone(true, false);
+    openRadar();
+    ASSERT_TRUE(radar->tipsShowing());
+    ASSERT_TRUE(tapId("search_start"));
+    EXPECT_EQ(NearbyTipsEvents::ids, std::vector<std::string> { JVNearbyActivatorStatusTipsView::kSearchEvent });
+    EXPECT_TRUE(until([&] { return !radar->tipsShowing(); }, 10)) << "then the search";
+    JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol");
 }
 
 TEST_F(NearbyScreens, ResigningStopsTheSearchAndComingBackSearchesAgain)
