@@ -1,4 +1,6 @@
 #include "features/pairing/flow/JVPairingBTStepViews.h"
+#include "features/pairing/flow/JVActivityIndicatorButton.h"
+#include "modulekit/JVUsageEvent.h"
 #include "features/pairing/flow/JVNewAddDeviceView.h"
 #include "features/pairing/flow/JVPairingStepWidgets.h"
 
@@ -45,9 +47,10 @@ std::shared_ptr<JVAActivatorPrepareView> JVAActivatorPrepareView::make()
 void JVAActivatorPrepareView::build()
 {
     setBackgroundColor(UIColor::whiteColor());
-    m_title = jv_pairingStepLabel(jv_localized("jv_bt_prepare_title"), 20, 0x22242C, true);
+    m_title = jv_pairingStepLabel(jv_localized("jv_activator_reset_device"), 20, 0x22242C, true);
     m_hint = jv_pairingStepLabel(jv_localized("jv_bt_prepare_hint"), 14, 0x5F6066);
-    m_next = jv_pairingStepButton(jv_localized("jv_activator_next"), "activator_bt_next", 22);
+    auto next = JVActivityIndicatorButton::make(jv_localized("jv_activator_next"), kNextIdentifier, 22);
+    m_next = next;
     std::weak_ptr<JVAActivatorPrepareView> weak = weakFromThis<JVAActivatorPrepareView>();
     m_next->addTarget([weak](UIControl&) {
         if (auto self = weak.lock(); self && self->m_onNext)
@@ -58,17 +61,39 @@ void JVAActivatorPrepareView::build()
     m_picture->setHidden(true);
     m_picture->setAccessibilityIdentifier("activator_prepare_picture");
     m_help = UIButton::buttonWithType(UIButtonType::Custom);
-    m_help->setTitle(jv_localized("jv_ez_help"), UIControlStateNormal);
-    m_help->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
-    m_help->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+    m_help->setTitle(jv_localized("jv_activator_reset_device_help"), UIControlStateNormal);
+    m_help->setTitleColor(JV_HexColor(0x81828B), UIControlStateNormal);
+    m_help->titleLabel()->setFont(UIFont::systemFontOfSize_weight(14, UIFontWeight::Semibold));
     m_help->setAccessibilityIdentifier("activator_prepare_help");
     m_help->setHidden(true);
+    m_helpArrow = std::make_shared<UIImageView>(UIImage::imageNamed(kHelpArrowImage));
+    m_helpArrow->setUserInteractionEnabled(false);
+    m_help->addSubview(m_helpArrow);
     m_help->addTarget([weak](UIControl&) {
-        if (auto self = weak.lock(); self && self->m_onHelp)
-            self->m_onHelp();
+        if (auto self = weak.lock())
+            self->helpAction();
     }, UIControlEventTouchUpInside);
     for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_hint, m_picture, m_help, m_next })
         addSubview(v);
+}
+
+void JVAActivatorPrepareView::helpAction()
+{
+    jv_usageEvent(kHelpEvent);
+    if (m_onHelp)
+        m_onHelp();
+}
+
+void JVAActivatorPrepareView::startActivityIndicator()
+{
+    if (auto next = std::dynamic_pointer_cast<JVActivityIndicatorButton>(m_next))
+        next->startActivityIndicating();
+}
+
+void JVAActivatorPrepareView::endActivityIndicator()
+{
+    if (auto next = std::dynamic_pointer_cast<JVActivityIndicatorButton>(m_next))
+        next->endActivityIndicating();
 }
 
 void JVAActivatorPrepareView::setOnHelp(std::function<void()> help)
@@ -155,7 +180,13 @@ void JVAActivatorPrepareView::layoutSubviews()
         y += 170;
     }
     if (!m_help->isHidden()) {
-        m_help->setFrame(CGRect::make(24, y, w - 48, 30));
+        // The text and its small arrow, centred together.
+        double u = w / 375;
+        double text = std::min(w - 48 - 10 * u, std::ceil(m_help->titleLabel()->sizeThatFits(CGSizeMake(w, 30)).width));
+        double row = text + 2 * u + 8 * u;
+        m_help->setFrame(CGRect::make((w - row) / 2, y, row, 30));
+        m_help->titleLabel()->setFrame(CGRect::make(0, 0, text, 30));
+        m_helpArrow->setFrame(CGRect::make(text + 2 * u, 15 - 4.5 * u, 8 * u, 9 * u));
         y += 40;
     }
     m_next->setFrame(CGRect::make(24, std::max(180.0, y), w - 48, 44));

@@ -24,6 +24,9 @@
 class JVAActivatorPrepareView : public UIView {
     JV_CLASS(JVAActivatorPrepareView, UIView)
 public:
+    static constexpr const char* kNextIdentifier = "light_confirm";
+    static constexpr const char* kHelpEvent = "551194ee14a2c54185b0d579b5550d3c";
+    static constexpr const char* kHelpArrowImage = "DURezadIviverirArovudeVir.bundle/jv_activator_small_arrowRight";
     // Made whole: its controls' actions hold it weakly.
     static std::shared_ptr<JVAActivatorPrepareView> make();
     // Another flow's texts and Next identifier in place of the Bluetooth ones.
@@ -39,6 +42,13 @@ public:
     // picture (iconUrl, from the cloud or the bundle).
     void setPrepareModel(const JVActivatorPrepareModel& model);
     bool offersHelp() const { return m_help && !m_help->isHidden(); }
+    // A help tap is recorded whether or not anyone answers it.
+    void helpAction();
+    // The confirm button's spinner while the flow works after Next.
+    void startActivityIndicator();
+    void endActivityIndicator();
+    std::shared_ptr<UIButton> nextButton() const { return m_next; }
+    std::shared_ptr<UIImageView> helpArrow() const { return m_helpArrow; }
     const std::shared_ptr<LOTAnimationView>& vectorAnimation() const { return m_vector; }
     const std::shared_ptr<AnimatedImageView>& picture() const { return m_picture; }
     void layoutSubviews() override;
@@ -52,6 +62,7 @@ private:
     std::shared_ptr<AnimatedImageView> m_picture;
     std::shared_ptr<LOTAnimationView> m_vector;
     std::shared_ptr<UIButton> m_help;
+    std::shared_ptr<UIImageView> m_helpArrow;
     std::shared_ptr<UIButton> m_next;
     std::function<void()> m_onNext;
     std::function<void()> m_onHelp;

@@ -87,7 +87,7 @@ TEST_F(BleFlowTest, ASinglePointDeviceIsAddedOrRefusedThroughTheFlowOnce)
         // Looked at before the clock moves: a device the air reports at
         // once ends the scan's count as it brings up the list.
         settle();
-        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("activator_bt_next"));
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("light_confirm"));
         EXPECT_EQ(flow->currentStep(), JVAViewTypeScanDevice);
         // The kit hears the air on its own thread: a device it already
         // knew as the step began ends the count at once, with the list.
@@ -152,7 +152,7 @@ TEST_F(BleFlowTest, ABleWifiDeviceAsksForTheWifiFirstAndEndsOnceOnItsErrorOrTheC
         addNode(c.uuid, "secure-wifi", kHomePassword);
         auto flow = openBluetoothProduct();
         ASSERT_TRUE(flow);
-        ASSERT_TRUE(tapId("activator_bt_next"));
+        ASSERT_TRUE(tapId("light_confirm"));
         std::string row = std::string("activator_bt_add_") + c.uuid;
         ASSERT_TRUE(waitFor([&] { return showsId(row); }));
         ASSERT_TRUE(tapId(row));
@@ -207,7 +207,7 @@ TEST_F(BleFlowTest, NothingFoundAsksToSearchAgainAfter90SecondsOrLeaves)
 {
     auto flow = openBluetoothProduct();
     ASSERT_TRUE(flow);
-    ASSERT_TRUE(tapId("activator_bt_next"));
+    ASSERT_TRUE(tapId("light_confirm"));
     ASSERT_EQ(flow->currentStep(), JVAViewTypeScanDevice);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
@@ -234,7 +234,7 @@ TEST_F(BleFlowTest, TheFlowFollowsTheBluetoothSwitch)
     CBRadioSettings::setPoweredOn(false);
     auto flow = openBluetoothProduct();
     ASSERT_TRUE(flow);
-    ASSERT_TRUE(tapId("activator_bt_next"));
+    ASSERT_TRUE(tapId("light_confirm"));
     EXPECT_EQ(flow->currentStep(), JVAViewTypePrepare) << "Bluetooth off: the card, no scan";
     EXPECT_TRUE(flow->alertTool()->twoBleAlertView()->superview());
     CBRadioSettings::setPoweredOn(true);
