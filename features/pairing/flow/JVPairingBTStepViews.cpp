@@ -276,7 +276,7 @@ std::shared_ptr<JVAActivatorScanAddDeviceView> JVAActivatorScanAddDeviceView::ma
 void JVAActivatorScanAddDeviceView::build()
 {
     setBackgroundColor(UIColor::whiteColor());
-    m_title = jv_pairingStepLabel(jv_localized("jv_bt_found_title"), 20, 0x22242C, true);
+    m_title = jv_pairingStepLabel(jv_localized("device_select_for_add"), 24, 0x22242C, true);
     addSubview(m_title);
 }
 
@@ -310,6 +310,16 @@ std::string JVAActivatorScanAddDeviceView::rowTitle(const JVScanAddDeviceModel& 
     return gathered ? name + " (" + std::to_string(row.devices.size()) + ")" : name;
 }
 
+std::string JVAActivatorScanAddDeviceView::rowIconUrl(const JVScanAddDeviceModel& row)
+{
+    if (row.devices.empty() || !row.devices.front())
+        return {};
+    const auto& head = row.devices.front();
+    if (!head->iconUrl.empty())
+        return head->iconUrl;
+    return head->deviceModel ? head->deviceModel->iconUrl() : std::string();
+}
+
 void JVAActivatorScanAddDeviceView::reload()
 {
     for (auto& v : m_rowViews)
@@ -323,6 +333,13 @@ void JVAActivatorScanAddDeviceView::reload()
         auto name = jv_pairingStepLabel(rowTitle(m_rows[i]), 16, 0x22242C);
         name->setTag(1);
         row->addSubview(name);
+        // The product's picture, the Bluetooth one until it comes.
+        auto icon = std::make_shared<UIImageView>();
+        icon->setContentMode(UIViewContentMode::ScaleAspectFit);
+        icon->setTag(3);
+        icon->setAccessibilityIdentifier("activator_bt_icon_" + btRowKey(m_rows[i].devices.front()));
+        jv_setImageWithURL(icon, rowIconUrl(m_rows[i]), UIImage::imageNamed(kRowPlaceholder));
+        row->addSubview(icon);
         auto add = jv_pairingStepButton(jv_localized("jv_bt_add"), "activator_bt_add_" + btRowKey(m_rows[i].devices.front()), 16);
         add->titleLabel()->setFont(UIFont::systemFontOfSize(14));
         add->setTag(2);
@@ -350,8 +367,14 @@ void JVAActivatorScanAddDeviceView::layoutSubviews()
     double y = 70;
     for (auto& row : m_rowViews) {
         row->setFrame(CGRect::make(16, y, w - 32, 64));
-        for (auto& sub : row->subviews())
-            sub->setFrame(sub->tag() == 2 ? CGRect::make(w - 32 - 96, 16, 80, 32) : CGRect::make(16, 0, w - 32 - 130, 64));
+        for (auto& sub : row->subviews()) {
+            if (sub->tag() == 2)
+                sub->setFrame(CGRect::make(w - 32 - 96, 16, 80, 32));
+            else if (sub->tag() == 3)
+                sub->setFrame(CGRect::make(16, 8, 48, 48));
+            else
+                sub->setFrame(CGRect::make(76, 0, w - 32 - 76 - 104, 64));
+        }
         y += 72;
     }
 }

@@ -122,6 +122,11 @@ public:
     }
     // The text a row shows: the name, with the count for a gathered row.
     static std::string rowTitle(const JVScanAddDeviceModel& row);
+    // The picture a row asks for: its first device's, else that device's
+    // cloud record's; the placeholder shows until it comes.
+    static std::string rowIconUrl(const JVScanAddDeviceModel& row);
+    static constexpr const char* kRowPlaceholder = "Activator.bundle/jv_search_ble_icon";
+    std::shared_ptr<UILabel> titleLabel() const { return m_title; }
     void layoutSubviews() override;
 
 private:

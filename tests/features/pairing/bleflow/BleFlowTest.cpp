@@ -2,6 +2,7 @@
 // paired through the flow page's steps against the local cloud, each run
 // ending in exactly one result (the result step or the failure alert).
 
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "tests/features/pairing/bleflow/BleFlowFixture.h"
 
 #include "foundation/domains/JVDomainQueryProtocol.h"
@@ -315,5 +316,44 @@ TEST_F(BleFlowTest, TheFoundListGathersMeshNodesAndKeepsOthersApart)
         for (const auto& row : list->rows())
             rows.push_back(JVAActivatorScanAddDeviceView::rowTitle(row));
         EXPECT_EQ(rows, c.rows);
+    }
+}
+
+// Each row of the found list shows its device's picture: the one the search
+// found, else its cloud record's, the Bluetooth picture until either comes;
+// the list asks the user to choose.
+TEST_F(BleFlowTest, TheFoundListsRowsShowTheirDevicesPicture)
+{
+    auto list = JVAActivatorScanAddDeviceView::make();
+    list->setFrame(CGRect::make(0, 0, 375, 600));
+    EXPECT_EQ(list->titleLabel()->text(), jv_localized("device_select_for_add"));
+    auto found = bleFlowEntry(4, "p1", "Lamp p1");
+    found->iconUrl = "https://pictures.kalvor.test/found.png";
+    auto recorded = bleFlowEntry(4, "p2", "Lamp p2");
+    recorded->deviceModel->setIconUrl("https://pictures.kalvor.test/recorded.png");
+    auto bare = bleFlowEntry(4, "p3", "Lamp p3");
+    for (const auto& entry : { found, recorded, bare })
+        list->handleScanData(entry, false);
+    struct Case {
+        const char* uuid;
+        const char* url;
+    } cases[] = { { "p1", "https://pictures.kalvor.test/found.png" }, { "p2", "https://pictures.kalvor.test/recorded.png" },
+        { "p3", "" } };
+    auto placeholder = UIImage::imageNamed(JVAActivatorScanAddDeviceView::kRowPlaceholder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uuid);
+        std::shared_ptr<UIImageView> icon;
+        std::function<void(const std::shared_ptr<UIView>&)> find = [&](const std::shared_ptr<UIView>& v) {
+            if (v->accessibilityIdentifier() == std::string("activator_bt_icon_") + c.uuid)
+                icon = std::dynamic_pointer_cast<UIImageView>(v);
+            for (const auto& sub : v->subviews())
+                find(sub);
+        };
+        find(list);
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(jv_imageURL(*icon), c.url);
+        ASSERT_TRUE(icon->image()) << "a picture shows at once";
+        EXPECT_EQ(icon->image()->pngData(), placeholder->pngData());
+        EXPECT_EQ(icon->frame().width(), 48);
     }
 }
