@@ -157,7 +157,8 @@ void JVLinkModeBTFactory::startWorkToProcessStep(int step)
         return showView(step, m_prepareView);
     case JVAViewTypeScanDevice: {
         m_scanDeviceView = JVAActivatorScanDeviceView::make();
-        m_scanDeviceView->setTexts(jv_localized("device_bluetooth_scan"), jv_localized("jv_mesh_ble_scan_device"));
+        m_scanDeviceView->setTitle_scanText_iconName(jv_localized("device_bluetooth_scan"), jv_localized("jv_mesh_ble_scan_device"),
+            "Activator.bundle/jv_ble_icon");
         m_scanDeviceView->setOnTimeout([weak] {
             if (auto self = weak.lock())
                 self->timerStop();

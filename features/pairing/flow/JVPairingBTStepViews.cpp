@@ -202,11 +202,29 @@ std::shared_ptr<JVAActivatorScanDeviceView> JVAActivatorScanDeviceView::make()
 void JVAActivatorScanDeviceView::build()
 {
     setBackgroundColor(UIColor::whiteColor());
-    m_title = jv_pairingStepLabel("", 20, 0x22242C, true);
-    m_scan = jv_pairingStepLabel("", 15, 0x5F6066);
+    double u = JV_ScreenWidth() / 375;
+    m_title = jv_pairingStepLabel("", 24, 0x22242C, true);
+    m_des = jv_pairingStepLabel(jv_localized("device_during_search_tip"), 16 * u, 0x666666);
+    m_des->setAccessibilityIdentifier("activator_scan_tip");
+    m_animation = jv_pairingAnimation(kScanAnimation);
+    m_animation->setAccessibilityIdentifier("activator_scan_animation");
+    m_animation->setLoopAnimation(true);
+    m_animation->play();
+    m_icon = std::make_shared<UIImageView>();
+    m_icon->setContentMode(UIViewContentMode::ScaleAspectFit);
+    m_scan = jv_pairingStepLabel("", 14 * u, 0xA2A3AA);
+    m_scan->setTextAlignment(NSTextAlignment::Center);
+    m_scan->setNumberOfLines(1);
     m_scan->setAccessibilityIdentifier("activator_bt_scanning");
-    addSubview(m_title);
-    addSubview(m_scan);
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_des, m_animation, m_icon, m_scan })
+        addSubview(v);
+}
+
+void JVAActivatorScanDeviceView::setTitle_scanText_iconName(const std::string& title, const std::string& scanText,
+    const std::string& iconName)
+{
+    setTexts(title, scanText);
+    m_icon->setImage(UIImage::imageNamed(iconName));
 }
 
 JVAActivatorScanDeviceView::~JVAActivatorScanDeviceView()
@@ -245,6 +263,7 @@ void JVAActivatorScanDeviceView::animateStart()
 {
     m_dots = 0;
     m_scan->setText(m_scanText);
+    m_animation->play();
 }
 
 void JVAActivatorScanDeviceView::tick()
@@ -262,8 +281,23 @@ void JVAActivatorScanDeviceView::layoutSubviews()
 {
     UIView::layoutSubviews();
     double w = bounds().size.width;
-    m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
-    m_scan->setFrame(CGRect::make(24, 120, w - 48, 40));
+    double h = bounds().size.height;
+    double u = JV_ScreenWidth() / 375;
+    double inner = std::max(0.0, w - 52);
+    double titleHeight = std::ceil(m_title->sizeThatFits(CGSizeMake(inner, 1e6)).height);
+    m_title->setFrame(CGRect::make(26, 50 * u, inner, titleHeight));
+    double desTop = m_title->frame().maxY() + 26 * u;
+    double desHeight = std::ceil(m_des->sizeThatFits(CGSizeMake(inner, 1e6)).height);
+    m_des->setFrame(CGRect::make(26, desTop, inner, desHeight));
+    // Narrow screens keep a smaller ring closer to the text.
+    double a = 62 * u;
+    double gap = a < 62 ? 10 : a;
+    double side = a < 62 ? 160 : 250 * u;
+    m_animation->setFrame(CGRect::make((w - side) / 2, m_des->frame().maxY() + gap, side, side));
+    CGPoint centre = m_animation->center();
+    m_icon->setFrame(CGRect::make(centre.x - 25, centre.y - 25, 50, 50));
+    double lineHeight = std::ceil(m_scan->font()->lineHeight());
+    m_scan->setFrame(CGRect::make(0, h - 60 * u, w, lineHeight));
 }
 
 std::shared_ptr<JVAActivatorScanAddDeviceView> JVAActivatorScanAddDeviceView::make()

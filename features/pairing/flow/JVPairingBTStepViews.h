@@ -72,9 +72,15 @@ class JVAActivatorScanDeviceView : public UIView {
     JV_CLASS(JVAActivatorScanDeviceView, UIView)
 public:
     static constexpr double kTimeout = 90;
+    static constexpr const char* kScanAnimation = "bluetoothscan";
     static std::shared_ptr<JVAActivatorScanDeviceView> make();
     ~JVAActivatorScanDeviceView() override;
     void setTexts(const std::string& title, const std::string& scanText);
+    // The texts and the picture in the ring's centre, as the flow names them.
+    void setTitle_scanText_iconName(const std::string& title, const std::string& scanText, const std::string& iconName);
+    const std::shared_ptr<LOTAnimationView>& scanAnimation() const { return m_animation; }
+    std::shared_ptr<UIImageView> iconView() const { return m_icon; }
+    std::shared_ptr<UILabel> desLabel() const { return m_des; }
     // A second start restarts the time-out.
     void timerStart();
     void timerStop();
@@ -90,6 +96,9 @@ private:
     void build();
     void tick();
     std::shared_ptr<UILabel> m_title;
+    std::shared_ptr<UILabel> m_des;
+    std::shared_ptr<LOTAnimationView> m_animation;
+    std::shared_ptr<UIImageView> m_icon;
     std::shared_ptr<UILabel> m_scan;
     std::shared_ptr<NSTimer> m_timer;
     std::string m_scanText;

@@ -1,6 +1,6 @@
-// The prepare step of the Bluetooth, wired and cellular flows on its own:
-// its own title and help texts, the help link's arrow and event, and the
-// confirm button's spinner while the flow works after Next.
+// The prepare and scan steps of the Bluetooth, wired and cellular flows on
+// their own: the prepare step's texts, its help link's arrow and event and
+// its confirm button's spinner; the scan step's ring, icon and tip.
 #include "tests/features/pairing/PairingScreenFixture.h"
 
 #include "features/pairing/flow/JVActivityIndicatorButton.h"
@@ -89,4 +89,27 @@ TEST_F(PairingPrepareStepTest, TheConfirmButtonSpinsWhileTheFlowWorks)
     view->endActivityIndicator();
     EXPECT_FALSE(next->isIndicating());
     EXPECT_TRUE(next->isEnabled());
+}
+
+TEST_F(PairingPrepareStepTest, TheScanStepPlaysItsRingAroundTheFlowsIconAboveTheTip)
+{
+    auto view = JVAActivatorScanDeviceView::make();
+    view->setFrame(CGRect::make(0, 64, 375, 603));
+    window->addSubview(view);
+    view->setTitle_scanText_iconName("Scanning", "Looking for devices", "Activator.bundle/jv_ble_icon");
+    settle(0.1);
+    ASSERT_TRUE(view->scanAnimation());
+    EXPECT_TRUE(view->scanAnimation()->hasAnimation()) << "the bundle has the ring";
+    EXPECT_TRUE(view->scanAnimation()->isAnimationPlaying());
+    EXPECT_EQ(view->iconView()->image(), UIImage::imageNamed("Activator.bundle/jv_ble_icon"));
+    CGPoint ring = view->scanAnimation()->center();
+    CGPoint icon = view->iconView()->center();
+    EXPECT_NEAR(ring.x, icon.x, 0.01);
+    EXPECT_NEAR(ring.y, icon.y, 0.01);
+    EXPECT_EQ(view->scanAnimation()->frame().width(), 250) << "on a 375-point screen";
+    EXPECT_TRUE(shows(jv_localized("device_during_search_tip")));
+    EXPECT_NE(jv_localized("device_during_search_tip"), "device_during_search_tip");
+    EXPECT_GT(view->scanAnimation()->frame().minY(), view->desLabel()->frame().maxY());
+    EXPECT_TRUE(shows("Looking for devices"));
+    EXPECT_TRUE(shows("Scanning"));
 }
