@@ -62,6 +62,9 @@ struct NodeFactoryRecord {
     int otaProtocol { 3 };
     // A base or plus node that shows no auth key (the 11-byte device information).
     bool noAuthKey { false };
+    // The services and characteristics the node offers, in the table form
+    // of nodeGattTable ("" offers none); unset, its family's own table.
+    std::optional<std::string> gatt;
     // A BLE+Wi-Fi node's network: credentials with another password make
     // it report a network error (code 3) on its next connection.
     std::string wifiPassword;

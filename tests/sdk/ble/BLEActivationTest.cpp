@@ -1381,3 +1381,77 @@ TEST_F(BLEActivationTest, AFailedStepIsRecordedUnderItsOwnName)
         EXPECT_EQ(events[0]["uuid"].stringValue(), c.uuid);
     }
 }
+
+// The secure connection finds its characteristics in the services a
+// peripheral offers, by short or long name; what is missing is its error.
+TEST_F(BLEActivationTest, TheSecureConnectionTakesItsCharacteristicsOrSaysWhichAreMissing)
+{
+    const std::string base = "-0000-1000-8000-00805F9B34FB";
+    struct Case {
+        const char* uuid;
+        std::string gatt;
+        long code;
+        bool ota;
+        const char* write;
+    } cases[] = {
+        { "klvsecgatt01", "", 102, false, "" },
+        { "klvsecgatt02", "1912:2B11/wW,2B12/W", 103, false, "" },
+        { "klvsecgatt03", "1912:2B10/n,2B12/W", 103, false, "" },
+        // No upgrade characteristic: the link stands without it.
+        { "klvsecgatt04", "1912:2B10/n,2B11/wW", 0, false, "2B11" },
+        // Long names, lower case, in another service of the family.
+        { "klvsecgatt05", "00001910" + base + ":00002b10" + base + "/n,00002b11" + base + "/wW,00002b12" + base + "/W", 0, true,
+            "00002B11-0000-1000-8000-00805F9B34FB" },
+        // Another service's characteristics are not looked at.
+        { "klvsecgatt06", "180A:2B10/n,2B11/wW", 103, false, "" },
+        // Twice over (once by its long name): the later one is taken.
+        { "klvsecgatt07", "1912:2B10/n,2B11/wW;1910:00002B11" + base + "/w", 0, false, "00002B11-0000-1000-8000-00805F9B34FB" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uuid);
+        Value r = Value::dict({ { "uuid", c.uuid }, { "productId", kActProduct }, { "family", "secure" },
+            { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:10" }, { "devId", "" }, { "pv", "3.2" } });
+        ASSERT_TRUE(CloudBleCalls::putFactoryRecord(*cloud, r));
+        Value node = r;
+        node.set("authKey", CloudBleActivationCalls::authKeyOf(r));
+        node.set("bound", false);
+        node.set("gatt", c.gatt);
+        world->addNodes({ node });
+        JVBLEAdvModel adv = advertised(c.uuid);
+        std::optional<NSError> error;
+        int ends = 0;
+        JVBLESecurityService::sharedInstance()->connectPeripheral(adv, [&] { ++ends; },
+            [&](const NSError& e) {
+                ++ends;
+                error = e;
+            });
+        ASSERT_TRUE(waitMovingClock([&] { return ends > 0; }));
+        settle();
+        EXPECT_EQ(ends, 1);
+        auto wns = JVBLEStatusService::sharedInstance()->getWriteNotifyService(c.uuid);
+        if (c.code) {
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->code(), c.code);
+            EXPECT_FALSE(wns) << "nothing is registered";
+            continue;
+        }
+        ASSERT_FALSE(error) << error->description();
+        ASSERT_TRUE(wns);
+        ASSERT_TRUE(wns->writeCharacteristic());
+        EXPECT_EQ(wns->writeCharacteristic()->UUIDString(), c.write);
+        EXPECT_EQ(wns->otaCharacteristic() != nullptr, c.ota);
+        JVBLESecurityService::sharedInstance()->disconnectDevice(c.uuid);
+        settle();
+    }
+
+    // A device never heard: 121 at once, before any link is tried.
+    JVBLEAdvModel unheard;
+    unheard.uuid = "klvsecnever1";
+    unheard.productId = kActProduct;
+    unheard.bleType = 5;
+    std::optional<NSError> error;
+    JVBLESecurityService::sharedInstance()->connectPeripheral(unheard, [] { ADD_FAILURE() << "no such device"; },
+        [&](const NSError& e) { error = e; });
+    ASSERT_TRUE(error) << "on the caller's thread";
+    EXPECT_EQ(error->code(), 121);
+}
