@@ -4,6 +4,7 @@
 // with the Wi-Fi and the token, the camera joining and activating, the
 // device on the result step; long Wi-Fi texts warned of first; the screen
 // kept awake only while the code shows.
+#include "platform/foundation/NSLocale.h"
 #include "tests/features/pairing/PairingScreenFixture.h"
 
 #include "features/pairing/flow/JVActivatorRouter.h"
@@ -224,10 +225,10 @@ TEST_F(PairingQRCodeFlowTest, TheIntroductionAndTheCodeShowTheProductsOwnTextsAn
         { "empty texts and an address that is no web one",
             Value::dict({ { "qcScanTitle", "" }, { "qcScanDesc", "" }, { "qcScanImg", "camera.png" }, { "qcScanBtn", "" },
                 { "qcVoiceTips", "" }, { "qcVoiceBtn", "" } }),
-            jv_localized("jv_qr_intro_title"), jv_localized("jv_qr_intro_content"), jv_localized("jv_activator_next"),
-            jv_localized("ipc_qrpair_help"), jv_localized("jv_qr_code_heard"), false },
-        { "a product that says nothing", Value::dict(), jv_localized("jv_qr_intro_title"), jv_localized("jv_qr_intro_content"),
-            jv_localized("jv_activator_next"), jv_localized("ipc_qrpair_help"), jv_localized("jv_qr_code_heard"), false },
+            jv_localized("ipc_qrpair_title"), jv_localized("ipc_ipc_qrpair_txt"), jv_localized("jv_add_device_qc_btn_info_next"),
+            jv_localized("ipc_qrpair_button_help"), jv_localized("ipc_qrpair_button_next"), false },
+        { "a product that says nothing", Value::dict(), jv_localized("ipc_qrpair_title"), jv_localized("ipc_ipc_qrpair_txt"),
+            jv_localized("jv_add_device_qc_btn_info_next"), jv_localized("ipc_qrpair_button_help"), jv_localized("ipc_qrpair_button_next"), false },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,4 +287,39 @@ TEST_F(PairingQRCodeFlowTest, ACodeNeverReadEndsInTheCausesAlertWhoseButtonGoesB
     EXPECT_FALSE(shows(title)) << "gone with the flow page";
     auto stack = nav->viewControllers();
     EXPECT_TRUE(std::find(stack.begin(), stack.end(), page) == stack.end());
+}
+
+// A product that names nothing gets the code steps' own texts, in each of
+// the app's languages.
+TEST_F(PairingQRCodeFlowTest, TheCodeStepsOwnTextsReadInEachLanguage)
+{
+    struct Restore {
+        ~Restore() { NSLocale::setPreferredLanguages(std::nullopt); }
+    } restore;
+    struct Case {
+        const char* language;
+        const char* introButton;
+        const char* help;
+        const char* codeButton;
+    } cases[] = { { "en", "Next", "Help", "I heard the beep" },
+        { "zh-Hans", "\u4E0B\u4E00\u6B65", "\u5E2E\u52A9", "\u6211\u542C\u5230\u4E86\u63D0\u793A\u97F3" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        NSLocale::setPreferredLanguages(std::vector<std::string> { c.language });
+        auto intro = JVAActivatorQrcodeIntroduceView::make();
+        intro->updateTitle("", "", "", "");
+        auto code = JVAActivatorQRCodePrepareView::make();
+        code->updateTips("", "");
+        for (const auto& [view, text] : { std::pair { std::static_pointer_cast<UIView>(intro), c.introButton },
+                 std::pair { std::static_pointer_cast<UIView>(code), c.help }, std::pair { std::static_pointer_cast<UIView>(code), c.codeButton } }) {
+            window->addSubview(view);
+            EXPECT_TRUE(shows(text)) << text;
+            view->removeFromSuperview();
+        }
+        window->addSubview(intro);
+        EXPECT_TRUE(shows(jv_localized("ipc_qrpair_title")));
+        EXPECT_NE(jv_localized("ipc_qrpair_title"), "ipc_qrpair_title");
+        EXPECT_NE(jv_localized("ipc_ipc_qrpair_txt"), "ipc_ipc_qrpair_txt");
+        intro->removeFromSuperview();
+    }
 }
