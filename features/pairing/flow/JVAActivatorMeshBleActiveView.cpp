@@ -1,4 +1,7 @@
 #include "features/pairing/flow/JVAActivatorMeshBleActiveView.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "modulekit/theme/JVTheme.h"
+#include "features/pairing/flow/JVActivityIndicatorButton.h"
 #include "features/pairing/flow/JVNewAddDeviceView.h"
 
 #include <algorithm>
@@ -16,6 +19,7 @@ constexpr double kRowHeight = 75;
 constexpr int kNameTag = 1;
 constexpr int kDetailTag = 2;
 constexpr int kRenameTag = 3;
+constexpr int kWarningTag = 4;
 
 std::shared_ptr<UILabel> meshLabel(const std::string& text, double size, std::uint32_t colour, bool bold = false)
 {
@@ -53,20 +57,21 @@ void JVAActivatorMeshBleActiveView::build()
     m_title->setTextAlignment(NSTextAlignment::Center);
     m_title->setAccessibilityIdentifier("activator_mesh_title");
     addSubview(m_title);
-    m_done = UIButton::buttonWithType(UIButtonType::Custom);
-    m_done->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    // The brand's busy button: it spins from the tap until the flow is done.
+    m_done = JVActivityIndicatorButton::make("", "bluetooth_connection", 27);
+    auto theme = JVTheme::theme();
+    UIColorPtr background = theme && theme->primary_button_bg_color() ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF);
+    UIColorPtr title = theme && theme->primary_button_font_color() ? theme->primary_button_font_color() : UIColor::whiteColor();
+    m_done->setBackgroundColor(background);
+    m_done->setTitleColor(title, UIControlStateNormal);
     m_done->titleLabel()->setFont(UIFont::boldSystemFontOfSize(20));
-    m_done->setBackgroundColor(JV_HexColor(0x1E6FFF));
-    m_done->layer()->setCornerRadius(27);
-    m_done->setAccessibilityIdentifier("bluetooth_connection");
     m_done->setHidden(true);
     std::weak_ptr<JVAActivatorMeshBleActiveView> weak = weakFromThis<JVAActivatorMeshBleActiveView>();
     m_done->addTarget([weak](UIControl&) {
         auto self = weak.lock();
-        if (!self || self->m_busy)
+        if (!self || self->m_done->isIndicating())
             return;
-        self->m_busy = true;
-        self->m_done->setEnabled(false);
+        self->m_done->startActivityIndicating();
         if (self->m_onDone)
             self->m_onDone();
     }, UIControlEventTouchUpInside);
@@ -98,8 +103,7 @@ void JVAActivatorMeshBleActiveView::timerStop()
 
 void JVAActivatorMeshBleActiveView::endActivityIndicating()
 {
-    m_busy = false;
-    m_done->setEnabled(true);
+    m_done->endActivityIndicating();
 }
 
 void JVAActivatorMeshBleActiveView::showProgress(bool shown)
@@ -125,12 +129,16 @@ std::shared_ptr<UIView> JVAActivatorMeshBleActiveView::makeRow(std::size_t row)
         auto detail = meshLabel(model.error->message(), 12, 0x999999);
         detail->setTag(kDetailTag);
         view->addSubview(detail);
+        auto warning = std::make_shared<UIImageView>(UIImage::imageNamed(kWarningImage));
+        warning->setContentMode(UIViewContentMode::ScaleAspectFit);
+        warning->setTag(kWarningTag);
+        warning->setAccessibilityIdentifier("activator_mesh_warning_" + std::to_string(row));
+        view->addSubview(warning);
     }
     if (!model.renameHidden) {
         auto rename = UIButton::buttonWithType(UIButtonType::Custom);
-        rename->setTitle(jv_localized("rename"), UIControlStateNormal);
-        rename->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
-        rename->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+        rename->setImage(UIImage::imageNamed(kRenameImage), UIControlStateNormal);
+        rename->setAccessibilityLabel(jv_localized("rename"));
         rename->setAccessibilityIdentifier("activator_mesh_rename_" + std::to_string(row));
         rename->setTag(kRenameTag);
         std::weak_ptr<JVAActivatorMeshBleActiveView> weak = weakFromThis<JVAActivatorMeshBleActiveView>();
@@ -184,7 +192,9 @@ void JVAActivatorMeshBleActiveView::layoutSubviews()
             else if (sub->tag() == kDetailTag)
                 sub->setFrame(CGRect::make(16, 40, w - 32 - 120, 17));
             else if (sub->tag() == kRenameTag)
-                sub->setFrame(CGRect::make(w - 32 - 110, 0, 100, kRowHeight));
+                sub->setFrame(CGRect::make(w - 32 - 100, 0, 70, kRowHeight));
+            else if (sub->tag() == kWarningTag)
+                sub->setFrame(CGRect::make(w - 32 - 42, (kRowHeight - 18) / 2, 18, 18));
         }
         y += kRowHeight;
     }

@@ -22,6 +22,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSError.h"
 #include "platform/uikit/controls/UIActivityIndicatorView.h"
+#include "features/pairing/flow/JVActivityIndicatorButton.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 
@@ -49,7 +50,9 @@ public:
     bool isCounting() const { return m_timer != nullptr; }
     // The Done button's spinner; the view starts it on a tap, the flow ends it.
     void endActivityIndicating();
-    bool isIndicating() const { return m_busy; }
+    bool isIndicating() const { return m_done->isIndicating(); }
+    static constexpr const char* kRenameImage = "DURezadIviverirArovudeVir.bundle/jv_adddevice_rename";
+    static constexpr const char* kWarningImage = "Activator.bundle/jv_adddevice_failure";
     // A busy layer over the card while the flow waits on a rename or a finish.
     void showProgress(bool shown);
 
@@ -69,10 +72,9 @@ private:
     std::vector<JVAMeshBleActiveModel> m_devList;
     std::shared_ptr<NSTimer> m_timer;
     std::shared_ptr<UILabel> m_title;
-    std::shared_ptr<UIButton> m_done;
+    std::shared_ptr<JVActivityIndicatorButton> m_done;
     std::shared_ptr<UIActivityIndicatorView> m_spinner;
     std::vector<std::shared_ptr<UIView>> m_rowViews;
-    bool m_busy { false };
     std::function<void()> m_onDone;
     std::function<void(std::size_t)> m_onRename;
 };
