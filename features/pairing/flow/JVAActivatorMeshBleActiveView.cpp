@@ -1,4 +1,8 @@
 #include "features/pairing/flow/JVAActivatorMeshBleActiveView.h"
+#include <tuple>
+#include <cmath>
+#include "platform/uikit/animation/CAFrameTime.h"
+#include "platform/uikit/animation/CABasicAnimation.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "modulekit/theme/JVTheme.h"
 #include "features/pairing/flow/JVActivityIndicatorButton.h"
@@ -53,10 +57,43 @@ JVAActivatorMeshBleActiveView::~JVAActivatorMeshBleActiveView()
 void JVAActivatorMeshBleActiveView::build()
 {
     setBackgroundColor(UIColor::whiteColor());
+    // The top band: the Bluetooth icon over its pulse, the title under them.
+    m_topView = std::make_shared<UIView>();
+    m_scanView = std::make_shared<UIView>(CGRect::make(0, 0, 50, 50));
+    m_scanView->setBackgroundColor(UIColor::whiteColor());
+    auto rings = CALayer::layer();
+    rings->setFrame(CGRect::make(0, 0, 50, 50));
+    m_scanView->layer()->addSublayer(rings);
+    for (int i = 0; i < kPulseRings; ++i) {
+        // Three rings, a second apart, grow to 4.2 times the icon and fade.
+        auto ring = CALayer::layer();
+        ring->setFrame(CGRect::make(0, 0, 50, 50));
+        ring->setBorderColor(JV_HexColor(0x5A97FF));
+        ring->setBorderWidth(0.5);
+        ring->setCornerRadius(25);
+        for (auto [keyPath, from, to] : { std::tuple { "transform.scale", 1.0, 4.2 }, std::tuple { "opacity", 0.4, 0.0 } }) {
+            auto part = CABasicAnimation::animationWithKeyPath(keyPath);
+            part->setFromValue(from);
+            part->setToValue(to);
+            part->setBeginTime(CACurrentMediaTime() + i);
+            part->setDuration(kPulseSeconds);
+            part->setRepeatCount(HUGE_VALF);
+            part->setFillMode(CAAnimation::FillMode::Backwards);
+            ring->addAnimation(part, std::string(kPulseKey) + "." + keyPath);
+        }
+        rings->addSublayer(ring);
+        m_rings.push_back(ring);
+    }
+    m_iconImageView = std::make_shared<UIImageView>(UIImage::imageNamed(kBluetoothImage));
+    m_iconImageView->setContentMode(UIViewContentMode::ScaleAspectFit);
+    m_iconImageView->setAccessibilityIdentifier("activator_mesh_icon");
     m_title = meshLabel(jv_localized("jv_mesh_ble_add_device"), 20, 0x4A4A4A, true);
     m_title->setTextAlignment(NSTextAlignment::Center);
     m_title->setAccessibilityIdentifier("activator_mesh_title");
-    addSubview(m_title);
+    m_topView->addSubview(m_scanView);
+    m_topView->addSubview(m_iconImageView);
+    m_topView->addSubview(m_title);
+    addSubview(m_topView);
     // The brand's busy button: it spins from the tap until the flow is done.
     m_done = JVActivityIndicatorButton::make("", "bluetooth_connection", 27);
     auto theme = JVTheme::theme();
@@ -181,8 +218,11 @@ void JVAActivatorMeshBleActiveView::layoutSubviews()
     UIView::layoutSubviews();
     double w = bounds().size.width;
     double h = bounds().size.height;
-    m_title->setFrame(CGRect::make(24, 40, w - 48, 28));
-    double y = 90;
+    m_topView->setFrame(CGRect::make(0, 0, w, kTopBand));
+    m_iconImageView->setFrame(CGRect::make((w - 50) / 2, 60, 50, 50));
+    m_scanView->setCenter(m_iconImageView->center());
+    m_title->setFrame(CGRect::make(0, 130, w, 24));
+    double y = kTopBand;
     for (auto& row : m_rowViews) {
         row->setFrame(CGRect::make(16, y, w - 32, kRowHeight));
         bool failed = row->viewWithTag(kDetailTag) != nullptr;

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 #include "features/pairing/flow/JVAActivatorMeshBleActiveView.h"
 #include "features/pairing/flow/JVActivatorVC.h"
+#include "platform/uikit/animation/CAPropertyAnimation.h"
 #include "features/pairing/flow/JVBTMeshActivationStep.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
@@ -251,6 +253,28 @@ TEST(BTMeshActivationStepView, RowsShowTheirPicturesAndDoneSpinsUntilTheFlowEnds
     ASSERT_TRUE(warning);
     EXPECT_EQ(warning->image(), UIImage::imageNamed(JVAActivatorMeshBleActiveView::kWarningImage));
     EXPECT_TRUE(warning->image());
+
+    // The band: the Bluetooth icon, three rings pulsing out from it a
+    // second apart, without end.
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->iconImageView()->image(), UIImage::imageNamed(JVAActivatorMeshBleActiveView::kBluetoothImage));
+    EXPECT_EQ(view->iconImageView()->frame().minY(), 60);
+    EXPECT_EQ(view->scanView()->center().x, view->iconImageView()->center().x);
+    EXPECT_EQ(view->scanView()->center().y, view->iconImageView()->center().y);
+    ASSERT_EQ(view->pulseRings().size(), 3u);
+    double firstBegin = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& ring = view->pulseRings()[i];
+        auto scale = ring->animationForKey("plulsing.transform.scale");
+        auto fade = ring->animationForKey("plulsing.opacity");
+        ASSERT_TRUE(scale && fade) << i;
+        EXPECT_EQ(scale->duration(), 3);
+        EXPECT_TRUE(std::isinf(scale->repeatCount()));
+        if (i == 0)
+            firstBegin = scale->beginTime();
+        EXPECT_NEAR(scale->beginTime() - firstBegin, double(i), 0.01) << "a second apart";
+        EXPECT_EQ(ring->cornerRadius(), 25);
+    }
 
     int done = 0;
     view->setOnDone([&] { ++done; });
