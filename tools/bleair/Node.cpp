@@ -108,7 +108,7 @@ void Node::handle(const JVAirLinkMessage& m)
         break;
     case JVAirType::Discover:
         send({ .type = JVAirType::DiscoverRsp, .id = m.id, .peer = m.peer,
-            .value = bytesFromString(nodeGattTable(m_record.family)) });
+            .value = bytesFromString(m_record.gatt ? *m_record.gatt : nodeGattTable(m_record.family)) });
         break;
     case JVAirType::Read:
         send({ .type = JVAirType::ReadRsp, .id = m.id, .flags = 1, .peer = m.peer });

@@ -51,8 +51,10 @@ void Node::onPlusFrame(const std::string& central, const Bytes& sealed, int kind
         Bytes info { 1, 0, std::uint8_t(major), std::uint8_t(minor), std::uint8_t(m_bound ? 1 : 0) };
         const Bytes& random = peer.plus->random();
         info.insert(info.end(), random.begin(), random.end());
-        Bytes auth = peer.plus->shownAuthKey();
-        info.insert(info.end(), auth.begin(), auth.end());
+        if (!m_record.noAuthKey) {
+            Bytes auth = peer.plus->shownAuthKey();
+            info.insert(info.end(), auth.begin(), auth.end());
+        }
         plusAnswer(central, f->command, info, kind);
         break;
     }

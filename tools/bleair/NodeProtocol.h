@@ -60,8 +60,11 @@ struct NodeFactoryRecord {
     bool lieAboutOffsets { false };
     // A secure or plus node's upgrade protocol: below 3 it takes the older road.
     int otaProtocol { 3 };
-    // A base node that shows no auth key (the 11-byte device information).
+    // A base or plus node that shows no auth key (the 11-byte device information).
     bool noAuthKey { false };
+    // The services and characteristics the node offers, in the table form
+    // of nodeGattTable ("" offers none); unset, its family's own table.
+    std::optional<std::string> gatt;
     // A BLE+Wi-Fi node's network: credentials with another password make
     // it report a network error (code 3) on its next connection.
     std::string wifiPassword;

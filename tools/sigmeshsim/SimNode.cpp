@@ -805,6 +805,9 @@ void SimNode::config(std::uint16_t src, std::uint32_t opcode, const Bytes& p)
             status = 0x03;
         else
             m_bound[{ e, *m }] = opcode == 0x803D;
+        // A refusal with a code newer than the ones the profile lists.
+        if (m_record.fault == "unknownBindStatus")
+            status = 0x20;
         answer(concat({ Bytes { 0x80, 0x3E, status }, p }));
         break;
     }

@@ -60,7 +60,8 @@ struct SimNodeRecord {
     // "drop:STEP" leaves the provisioning step unanswered, "corrupt:STEP"
     // cuts its answer by a byte; STEP: invite, publicKey, confirmation,
     // random, data. "publicationModel" answers Model Publication Set for
-    // another model.
+    // another model; "unknownBindStatus" refuses Model App Bind with a
+    // status code the profile does not list.
     std::string fault;
     bool onOff { false };
     // Quick provisioning (type with bit 0x4 in its first digit): the

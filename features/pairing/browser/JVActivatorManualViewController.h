@@ -27,6 +27,7 @@ class JVActivatorManualViewController : public JXBaseViewController,
                                         public JVBleAlertToolDelegate {
     JV_CLASS(JVActivatorManualViewController, JXBaseViewController)
 public:
+    static constexpr const char* kSalingIcon = "Activator.bundle/jv_activator_saling_icon";
     void setParentPid(std::string pid) { m_parentPid = std::move(pid); }
     void setBottomOffset(double offset) { m_bottomOffset = offset; }
     // Product heights and columns as the grid lays them on a screen W wide.

@@ -413,7 +413,7 @@ void JVNearbyDeviceRadarViewController::displayDevice(const JVActivatorDeviceMod
                 CGPoint centre { frame.size.width * ripple->emitterLocation().x,
                     frame.size.height * ripple->emitterLocation().y };
                 m_freeSpots = JVNearbySearchLayout::caculateAllCircleViews(JVNearbySearchLayout::kBadgeCapacity, centre,
-                    JVActivatorSearchDeviceDisplayView::kWidth, frame.size.width);
+                    JVActivatorSearchDeviceDisplayView::side(), frame.size.width);
             }
             // The first free spot: placement stays the same from run to run.
             CGPoint spot = m_freeSpots.front();

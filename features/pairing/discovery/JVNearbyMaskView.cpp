@@ -103,6 +103,10 @@ void JVNearbyWifiPasswordView::build()
     m_title = maskLabel(jv_localized("jv_ez_wifi_title"), maskScale(21), JV_HexColor(0x22242C), true);
     m_warning = maskLabel(jv_localized("ez_notSupport_5G"), maskScale(15), JV_HexColor(0x495054));
     m_warning->setAccessibilityIdentifier("nearby_wifi_5g_warning");
+    // Which band to pick, drawn: the router's 2.4 GHz channel.
+    m_tipsIconView = std::make_shared<UIImageView>(UIImage::imageNamed(kChannelTipsImage));
+    m_tipsIconView->setContentMode(UIViewContentMode::ScaleAspectFit);
+    m_tipsIconView->setAccessibilityIdentifier("nearby_wifi_channel_tips");
     m_ssid = std::make_shared<JVActivatorTextField>();
     m_ssid->setTag(1);
     m_ssid->setFont(UIFont::systemFontOfSize(17));
@@ -158,7 +162,7 @@ void JVNearbyWifiPasswordView::build()
         if (self->m_onConfirm)
             self->m_onConfirm(self->m_entry);
     }, UIControlEventTouchUpInside);
-    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_warning, m_ssid, m_switchWifi, m_tip, m_password,
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_warning, m_tipsIconView, m_ssid, m_switchWifi, m_tip, m_password,
              m_eye, m_cancel, m_confirm })
         m_card->addSubview(v);
     addSubview(m_card);
@@ -197,7 +201,13 @@ void JVNearbyWifiPasswordView::layoutCard()
     m_title->setFrame(CGRect::make(maskScale(24), y, inner, titleHeight));
     y += titleHeight + maskScale(5);
     m_warning->setFrame(CGRect::make(26, y, width - 52, maskScale(44)));
-    y += maskScale(44) + maskScale(24);
+    y += maskScale(44) + maskScale(35);
+    auto picture = m_tipsIconView->image();
+    CGSize pictureSize = picture ? picture->size() : CGSize { 0, 0 };
+    if (pictureSize.width > inner)
+        pictureSize = CGSize { inner, pictureSize.height * inner / pictureSize.width };
+    m_tipsIconView->setFrame(CGRect::make((width - pictureSize.width) / 2, y, pictureSize.width, pictureSize.height));
+    y += pictureSize.height + maskScale(35);
     bool switchShown = !m_switchWifi->isHidden();
     m_ssid->setFrame(CGRect::make(maskScale(24), y, inner - (switchShown ? 24 : 0), 24));
     m_switchWifi->setFrame(CGRect::make(maskScale(24) + inner - 24, y, switchShown ? 24 : 0, 24));

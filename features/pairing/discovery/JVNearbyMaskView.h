@@ -53,6 +53,8 @@ public:
     std::optional<bool> textFieldShouldBeginEditing(UITextField& field) override;
     std::optional<bool> textFieldShouldReturn(UITextField& field) override;
     bool noNameTipShown() const { return m_tip && !m_tip->isHidden(); }
+    static constexpr const char* kChannelTipsImage = "Activator.bundle/jv_activator_wifiChannel_tips";
+    std::shared_ptr<UIImageView> tipsIconView() const { return m_tipsIconView; }
     bool switchWifiShown() const { return m_switchWifi && !m_switchWifi->isHidden(); }
     void setDeviceModel(const JVActivatorDeviceModelPtr& entry);
     // Shows the name and its saved password; typed text is kept when the
@@ -62,6 +64,7 @@ public:
     void setOnCancel(std::function<void()> done) { m_onCancel = std::move(done); }
     bool warningShown() const { return m_warning && !m_warning->isHidden(); }
     std::shared_ptr<JVActivatorTextField> ssidField() const { return m_ssid; }
+    std::shared_ptr<UILabel> warningLabel() const { return m_warning; }
     std::shared_ptr<JVActivatorTextField> passwordField() const { return m_password; }
 
 private:
@@ -70,6 +73,7 @@ private:
     JVActivatorDeviceModelPtr m_entry;
     std::shared_ptr<UIView> m_card;
     std::shared_ptr<UILabel> m_title, m_warning, m_tip;
+    std::shared_ptr<UIImageView> m_tipsIconView;
     std::shared_ptr<JVActivatorTextField> m_ssid, m_password;
     std::shared_ptr<UIButton> m_cancel, m_confirm, m_switchWifi, m_eye;
     std::function<void(const JVActivatorDeviceModelPtr&)> m_onConfirm;

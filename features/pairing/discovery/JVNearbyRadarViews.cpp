@@ -1,9 +1,13 @@
 #include "features/pairing/discovery/JVNearbyRadarViews.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "features/pairing/discovery/JVNearbyDeviceFace.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVUsageEvent.h"
 #include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/animation/CABasicAnimation.h"
 #include "platform/uikit/graphics/UIBezierPath.h"
@@ -23,27 +27,55 @@ double radarScale(double length)
 
 } // namespace
 
+double JVActivatorSearchDeviceDisplayView::side()
+{
+    return std::min(60.0 / 375.0 * UIScreen::mainScreen()->bounds().size.width, 90.0);
+}
+
+void JVActivatorSearchDeviceDisplayView::initDisplayView()
+{
+    double s = side();
+    setFrame(CGRect::make(0, 0, s, s));
+    setUserInteractionEnabled(true);
+    setAccessibilityIdentifier("search_list");
+    // The parts' holder fills the badge; the background rises above it and
+    // the name hangs below it.
+    m_icon = std::make_shared<UIView>(CGRect::make(0, 0, s, s));
+    auto backgroundImage = UIImage::imageNamed(kBackgroundImage);
+    double bgWidth = s / 60 * 102;
+    double bgHeight = backgroundImage && backgroundImage->size().width > 0
+        ? bgWidth * backgroundImage->size().height / backgroundImage->size().width
+        : bgWidth;
+    m_background = std::make_shared<UIImageView>(backgroundImage);
+    m_background->setContentMode(UIViewContentMode::ScaleAspectFit);
+    m_background->setFrame(CGRect::make((s - bgWidth) / 2, -12, bgWidth, bgHeight));
+    double iconSide = 0.73 * s;
+    m_image = std::make_shared<UIImageView>(CGRect::make((s - iconSide) / 2, (s - iconSide) / 2, iconSide, iconSide));
+    m_image->setContentMode(UIViewContentMode::ScaleAspectFit);
+    m_name = std::make_shared<UILabel>();
+    m_name->setFont(UIFont::systemFontOfSize(10));
+    m_name->setTextColor(JV_HexColor(0x3C4367));
+    m_name->setTextAlignment(NSTextAlignment::Center);
+    m_name->setNumberOfLines(2);
+    m_name->setFrame(CGRect::make(0, s + 6, s, std::ceil(UIFont::systemFontOfSize(10)->lineHeight() * 2)));
+    m_icon->addSubview(m_background);
+    m_icon->addSubview(m_image);
+    m_icon->addSubview(m_name);
+    addSubview(m_icon);
+}
+
+UIEdgeInsets JVActivatorSearchDeviceDisplayView::alignmentRectInsets() const
+{
+    return UIEdgeInsets { 0, 0, m_name ? m_name->frame().height() : 0, 0 };
+}
+
 void JVActivatorSearchDeviceDisplayView::setDeviceModel(const JVActivatorDeviceModelPtr& entry)
 {
+    if (!entry)
+        return;
     m_entry = entry;
-    if (!m_icon) {
-        setFrame(CGRect::make(0, 0, kWidth, kWidth + 18));
-        m_icon = std::make_shared<UIView>(CGRect::make(8, 0, kWidth - 16, kWidth - 16));
-        m_icon->setBackgroundColor(UIColor::whiteColor());
-        m_icon->layer()->setCornerRadius((kWidth - 16) / 2);
-        m_icon->layer()->setBorderWidth(1);
-        m_icon->layer()->setBorderColor(JV_HexColor(0xE5E5E5));
-        double inset = (kWidth - 16) * 0.135;
-        m_image = std::make_shared<UIImageView>(CGRect::make(inset, inset, kWidth - 16 - 2 * inset, kWidth - 16 - 2 * inset));
-        m_image->setContentMode(UIViewContentMode::ScaleAspectFit);
-        m_icon->addSubview(m_image);
-        m_name = std::make_shared<UILabel>(CGRect::make(-8, kWidth - 12, kWidth + 16, 18));
-        m_name->setFont(UIFont::systemFontOfSize(11));
-        m_name->setTextColor(JV_HexColor(0x495054));
-        m_name->setTextAlignment(NSTextAlignment::Center);
-        addSubview(m_icon);
-        addSubview(m_name);
-    }
+    if (!m_icon)
+        initDisplayView();
     updateDisplay();
 }
 
@@ -54,23 +86,41 @@ void JVActivatorSearchDeviceDisplayView::updateDisplay()
     auto face = JVNearbyDeviceFace::forBadge(*m_entry);
     m_name->setText(face.name);
     jv_setImageWithURL(m_image, face.iconUrl, UIImage::imageNamed(face.placeholder));
-    std::string name = m_entry->name.empty() ? face.name : m_entry->name;
-    setAccessibilityIdentifier("nearby_badge_" + (m_entry->uuid().empty() ? name : m_entry->uuid()));
 }
 
-std::shared_ptr<UIButton> JVNearbyActivatorStatusTipsView::row(const std::string& text, const std::string& id, double y)
+std::shared_ptr<UIButton> JVNearbyActivatorStatusTipsView::row(const std::string& text, const std::string& id, double y,
+    std::shared_ptr<UILabel>& label, std::shared_ptr<UIImageView>& icon)
 {
     double width = UIScreen::mainScreen()->bounds().size.width;
     auto control = UIButton::buttonWithType(UIButtonType::Custom);
     control->setFrame(CGRect::make((width - radarScale(293)) / 2, y, radarScale(293), radarScale(80)));
     control->setBackgroundColor(UIColor::whiteColor());
     control->layer()->setCornerRadius(radarScale(40));
-    control->setTitle(text, UIControlStateNormal);
-    control->setTitleColor(JV_HexColor(0x000000), UIControlStateNormal);
-    control->titleLabel()->setFont(UIFont::systemFontOfSize(15));
     control->setAccessibilityIdentifier(id);
+    control->setAccessibilityLabel(text);
+    label = std::make_shared<UILabel>();
+    label->setText(text);
+    label->setTextColor(JV_HexColor(0x000000));
+    label->setFont(UIFont::systemFontOfSize_weight(15, UIFontWeight::Medium));
+    label->setNumberOfLines(0);
+    label->setUserInteractionEnabled(false);
+    icon = std::make_shared<UIImageView>(UIImage::imageNamed(kOpenIcon));
+    icon->setFrame(CGRect::make(radarScale(293) - radarScale(40) - radarScale(36), radarScale(22), radarScale(36), radarScale(36)));
+    icon->setHidden(true);
+    control->addSubview(label);
+    control->addSubview(icon);
+    layoutRowLabel(*control, *label, true);
     addSubview(control);
     return control;
+}
+
+void JVNearbyActivatorStatusTipsView::layoutRowLabel(const UIView& row, UILabel& label, bool missing)
+{
+    // A row to act on reads across it; an available one leaves room for its mark.
+    double width = radarScale(missing ? 213 : 163);
+    double height = std::min(row.bounds().height(), std::ceil(label.sizeThatFits(CGSizeMake(width, 1e6)).height));
+    label.setFrame(CGRect::make(radarScale(40), (row.bounds().height() - height) / 2, width, height));
+    label.setTextAlignment(missing ? NSTextAlignment::Center : NSTextAlignment::Left);
 }
 
 void JVNearbyActivatorStatusTipsView::build()
@@ -91,17 +141,8 @@ void JVNearbyActivatorStatusTipsView::build()
     addSubview(title);
     addSubview(subtitle);
     double y = radarScale(40) + 37 + 34 + radarScale(60);
-    m_wifiRow = row(jv_localized("jv_activator_openLimit_wifi"), "nearby_tips_wifi", y);
-    m_bleRow = row(jv_localized("jv_activator_openLimit_ble"), "nearby_tips_ble", y + radarScale(96));
-    for (auto* mark : { &m_wifiMark, &m_bleMark }) {
-        *mark = std::make_shared<UILabel>(CGRect::make(radarScale(293) - radarScale(76), radarScale(22), radarScale(36), radarScale(36)));
-        (*mark)->setText("\u2713");
-        (*mark)->setTextColor(JV_HexColor(0x61BA00));
-        (*mark)->setFont(UIFont::boldSystemFontOfSize(20));
-        (*mark)->setHidden(true);
-    }
-    m_wifiRow->addSubview(m_wifiMark);
-    m_bleRow->addSubview(m_bleMark);
+    m_wifiRow = row(jv_localized("jv_activator_openLimit_wifi"), "nearby_tips_wifi", y, m_wifiLabel, m_wifiIcon);
+    m_bleRow = row(jv_localized("jv_activator_openLimit_ble"), "nearby_tips_ble", y + radarScale(96), m_bleLabel, m_bleIcon);
     m_searchBtn = UIButton::buttonWithType(UIButtonType::Custom);
     auto theme = JVTheme::theme();
     m_searchBtn->setBackgroundColor(theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF));
@@ -122,6 +163,7 @@ void JVNearbyActivatorStatusTipsView::build()
             self->m_openBle();
     }, UIControlEventTouchUpInside);
     m_searchBtn->addTarget([weak](UIControl&) {
+        jv_usageEvent(kSearchEvent);
         if (auto self = weak.lock(); self && self->m_search)
             self->m_search();
     }, UIControlEventTouchUpInside);
@@ -129,12 +171,14 @@ void JVNearbyActivatorStatusTipsView::build()
 
 void JVNearbyActivatorStatusTipsView::updateWifiAndBleSubviews(bool wifiMissing, bool bleMissing)
 {
-    for (auto [row, mark, missing] : { std::tuple { m_wifiRow, m_wifiMark, wifiMissing },
-             std::tuple { m_bleRow, m_bleMark, bleMissing } }) {
+    for (auto [row, label, icon, missing] : { std::tuple { m_wifiRow, m_wifiLabel, m_wifiIcon, wifiMissing },
+             std::tuple { m_bleRow, m_bleLabel, m_bleIcon, bleMissing } }) {
         if (!row)
             continue;
         row->setEnabled(missing);
         row->setAlpha(missing ? 1.0 : 0.5);
-        mark->setHidden(missing);
+        label->setAlpha(missing ? 1.0 : 0.5);
+        icon->setHidden(missing);
+        layoutRowLabel(*row, *label, missing);
     }
 }

@@ -6,7 +6,14 @@
 #include "features/pairing/model/JVPairingModels.h"
 #include "features/pairing/search/JVActivatorSearchModel.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVUsageEvent.h"
+#include "modulekit/theme/JVTheme.h"
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/text/NSAttributedString.h"
+#include "uikit/core/UIImageJVHelpers.h"
+#include "uikit/core/UIViewJVFrame.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -14,6 +21,15 @@
 JV_REGISTER_CLASS(JVAFeedbackAlertView);
 
 namespace {
+
+double dialogUnit() { return JV_ScreenWidth() / 375.0; }
+
+UIColorPtr dialogPrimaryColor()
+{
+    auto theme = JVTheme::theme();
+    auto color = theme ? theme->primary_button_bg_color() : nullptr;
+    return color ? color : JV_HexColor(0x1E6FFF);
+}
 
 } // namespace
 
@@ -54,40 +70,50 @@ std::shared_ptr<JVAFeedbackAlertView> JVAFeedbackAlertView::make(double width, i
 
 void JVAFeedbackAlertView::build()
 {
+    setJv_width(*this, m_width);
     setBackgroundColor(UIColor::whiteColor());
     layer()->setCornerRadius(8);
+    double u = dialogUnit();
     m_title = std::make_shared<UILabel>();
     m_title->setText(jv_localized("jv_report_pairing_issue"));
-    m_title->setFont(UIFont::boldSystemFontOfSize(17));
+    m_title->setFont(UIFont::systemFontOfSize_weight(17, UIFontWeight::Semibold));
     m_title->setTextColor(JV_HexColor(0x22242C));
     addSubview(m_title);
     std::weak_ptr<JVAFeedbackAlertView> weak = weakFromThis<JVAFeedbackAlertView>();
     m_close = UIButton::buttonWithType(UIButtonType::Custom);
-    m_close->setTitle("\u2715", UIControlStateNormal);
-    m_close->setTitleColor(JV_HexColor(0x81828B), UIControlStateNormal);
+    m_close->setImage(UIImage::imageNamed(kCloseIcon), UIControlStateNormal);
     m_close->setAccessibilityIdentifier("activator_feedback_close");
+    m_close->setAccessibilityLabel(jv_localized("jv_cancel"));
+    // A small corner target: the touch reaches past the picture.
+    setJv_hitExtend(*m_close, UIEdgeInsets { 16 * u, 10 * u, 10 * u, 15 * u });
     m_close->addTarget([weak](UIControl&) {
         if (auto self = weak.lock())
-            self->dismissFromSuperview();
+            self->cancleBtnClick();
     }, UIControlEventTouchUpInside);
     addSubview(m_close);
-    auto all = options(m_linkMode);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        auto item = UIButton::buttonWithType(UIButtonType::Custom);
-        item->setTitle("\u25CB " + jv_localized(all[i].first), UIControlStateNormal);
-        item->setTitle("\u25CF " + jv_localized(all[i].first), UIControlStateSelected);
-        item->setTitleColor(JV_HexColor(0x495054), UIControlStateNormal);
-        item->titleLabel()->setFont(UIFont::systemFontOfSize(14));
-        item->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Left);
-        item->setAccessibilityIdentifier("activator_feedback_item" + std::to_string(all[i].second));
-        item->addTarget([](UIControl& sender) { sender.setSelected(!sender.isSelected()); }, UIControlEventTouchUpInside);
+    for (const auto& [key, code] : options(m_linkMode)) {
+        auto item = JVActivatorFeedbackItemView::make();
+        item->setContent(jv_localized(key));
+        item->setSelected(false);
+        item->setAccessibilityIdentifier("activator_feedback_item" + std::to_string(code));
+        std::weak_ptr<JVActivatorFeedbackItemView> weakItem = item;
+        item->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak, weakItem](UIGestureRecognizer&) {
+            auto self = weak.lock();
+            auto row = weakItem.lock();
+            if (self && row)
+                self->touchWithItemView(*row);
+        }));
         addSubview(item);
         m_items.push_back(item);
     }
     m_field = std::make_shared<UITextField>();
     m_field->setFont(UIFont::systemFontOfSize(16));
+    m_field->setTextColor(JV_HexColor(0x22242C));
+    m_field->setTintColor(dialogPrimaryColor());
     m_field->setPlaceholder(jv_localized("jv_activator_feedback_placehold"));
+    m_field->setReturnKeyType(UIReturnKeyType::Done);
     m_field->setAccessibilityIdentifier("activator_feedback_text");
+    m_field->setDelegate(weak);
     m_field->addTarget([weak](UIControl&) {
         if (auto self = weak.lock())
             self->textDidChange();
@@ -95,28 +121,61 @@ void JVAFeedbackAlertView::build()
     addSubview(m_field);
     m_commit = UIButton::buttonWithType(UIButtonType::Custom);
     m_commit->setTitle(jv_localized("submit"), UIControlStateNormal);
-    m_commit->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    m_commit->titleLabel()->setFont(UIFont::boldSystemFontOfSize(15));
-    m_commit->layer()->setCornerRadius(15);
+    auto theme = JVTheme::theme();
+    m_commit->setTitleColor(theme ? theme->primary_button_font_color() : UIColor::whiteColor(), UIControlStateNormal);
+    m_commit->setTitleColor(UIColor::colorWithWhite(0, 0.1), UIControlStateDisabled);
+    m_commit->titleLabel()->setFont(UIFont::systemFontOfSize_weight(15, UIFontWeight::Semibold));
+    m_commit->layer()->setCornerRadius(15 * u);
+    m_commit->setClipsToBounds(true);
     m_commit->setAccessibilityIdentifier("activator_feedback_submit");
     m_commit->addTarget([weak](UIControl&) {
         if (auto self = weak.lock())
             self->commit();
     }, UIControlEventTouchUpInside);
     addSubview(m_commit);
+    m_line = std::make_shared<UIView>();
+    m_line->setBackgroundColor(UIColor::colorWithWhite(0, 0.1));
+    addSubview(m_line);
     updateUIToOriginStatus();
+}
+
+void JVAFeedbackAlertView::setCommitColor(bool enough)
+{
+    UIColorPtr color = enough ? dialogPrimaryColor() : JV_HexColor(0xF2F2F7);
+    m_commit->setBackgroundImage(jv_imageWithColor(color), UIControlStateNormal);
+    m_commit->setBackgroundImage(jv_imageWithColor(color), UIControlStateDisabled);
+    m_commit->setBackgroundImage(jv_imageWithColor(color->colorWithAlphaComponent(0.9)), UIControlStateHighlighted);
+    m_commit->setBackgroundColor(color);
+}
+
+std::optional<bool> JVAFeedbackAlertView::textField_shouldChangeCharactersInRange_replacementString(UITextField& field,
+    NSRange range, const std::string& replacement)
+{
+    if (replacement.empty())
+        return true;
+    std::size_t length = utf16Length(field.text());
+    std::size_t replaced = std::min<std::size_t>(range.length, length);
+    return length - replaced + utf16Length(replacement) <= kInputLimit;
+}
+
+std::optional<bool> JVAFeedbackAlertView::textFieldShouldReturn(UITextField& field)
+{
+    field.resignFirstResponder();
+    return true;
 }
 
 void JVAFeedbackAlertView::textDidChange()
 {
-    // The limit holds for pasted text too.
-    if (utf8CharacterCount(m_field->text()) > kInputLimit)
-        m_field->setText(std::string(utf8Prefix(m_field->text(), kInputLimit)));
     std::string trimmed = JVActivatorSearchModel::trimSpaceAndNewline(m_field->text());
     bool enough = utf8CharacterCount(trimmed) >= 2;
+    setCommitColor(enough);
     m_commit->setEnabled(enough);
-    m_commit->setBackgroundColor(enough ? JV_HexColor(0x1E6FFF) : JV_HexColor(0xF2F2F7));
     m_inputStr = std::string(utf8Prefix(trimmed, kInputLimit));
+}
+
+void JVAFeedbackAlertView::touchWithItemView(JVActivatorFeedbackItemView& item)
+{
+    item.setSelected(!item.isSelected());
 }
 
 void JVAFeedbackAlertView::commit()
@@ -126,9 +185,16 @@ void JVAFeedbackAlertView::commit()
         if (m_items[i]->isSelected())
             selected.push_back(i);
     if (selected.empty())
-        return JXProgressUtils::showError(jv_localized("jv_activator_feedback_unSelectedTips"));
+        return JXProgressUtils::show(jv_localized("jv_activator_feedback_unSelectedTips"), "", sharedFromThis<UIView>(), 1.0f,
+            nullptr);
     if (m_onSubmit)
         m_onSubmit(answers(m_linkMode, selected, m_inputStr));
+}
+
+void JVAFeedbackAlertView::cancleBtnClick()
+{
+    jv_usageEvent(kCloseEvent);
+    dismissFromSuperview();
 }
 
 void JVAFeedbackAlertView::updateUIToOriginStatus()
@@ -136,9 +202,18 @@ void JVAFeedbackAlertView::updateUIToOriginStatus()
     m_field->setText("");
     m_inputStr.clear();
     m_commit->setEnabled(false);
-    m_commit->setBackgroundColor(JV_HexColor(0xF2F2F7));
+    setCommitColor(false);
     for (auto& item : m_items)
         item->setSelected(false);
+}
+
+double JVAFeedbackAlertView::contentHeight() const
+{
+    double u = dialogUnit();
+    double y = 26 * u + std::ceil(m_title->sizeThatFits(CGSizeMake(m_width, 1e6)).height) + 22 * u;
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        y += m_items[i]->heightForWidth(m_width) + (i + 1 < m_items.size() ? 8 * u : 0);
+    return y + 33 * u + 30 * u + 4 * u + 1 + 30 * u;
 }
 
 void JVAFeedbackAlertView::showFeedbackView()
@@ -146,13 +221,24 @@ void JVAFeedbackAlertView::showFeedbackView()
     auto window = JV_MainWindow();
     if (m_isShow || !window)
         return;
-    m_cover = std::make_shared<UIView>(window->bounds());
-    m_cover->setBackgroundColor(UIColor::colorWithWhite(0.2, 0.7));
+    if (!m_cover) {
+        // Keeps touches from the page below; a tap on it does nothing.
+        m_cover = std::make_shared<UIControl>();
+        m_cover->setBackgroundColor(JV_HexColor(0x333333)->colorWithAlphaComponent(0.7));
+    }
+    m_cover->setFrame(UIScreen::mainScreen()->bounds());
     window->addSubview(m_cover);
     window->addSubview(sharedFromThis<UIView>());
-    double s = window->bounds().size.width / 375;
-    setFrame(CGRect::make((window->bounds().size.width - m_width) / 2, 134 * s, m_width, 300 * s));
+    double left = (window->bounds().size.width - m_width) / 2;
+    setFrame(CGRect::make(left, JV_ScreenHeight(), m_width, contentHeight()));
+    layoutIfNeeded();
     m_isShow = true;
+    std::weak_ptr<JVAFeedbackAlertView> weak = weakFromThis<JVAFeedbackAlertView>();
+    double top = 134 * dialogUnit();
+    UIView::animateWithDuration_animations(kSlide, [weak, top] {
+        if (auto self = weak.lock())
+            setJv_top(*self, top);
+    });
     m_field->becomeFirstResponder();
 }
 
@@ -161,26 +247,40 @@ void JVAFeedbackAlertView::dismissFromSuperview()
     if (!m_isShow)
         return;
     m_field->resignFirstResponder();
+    std::weak_ptr<JVAFeedbackAlertView> weak = weakFromThis<JVAFeedbackAlertView>();
+    // Gone from the screen at once for anyone asking; off the window once down.
     m_isShow = false;
-    removeFromSuperview();
-    if (m_cover)
-        m_cover->removeFromSuperview();
-    m_cover.reset();
+    UIView::animateWithDuration_animations_completion(kSlide,
+        [weak] {
+            if (auto self = weak.lock())
+                setJv_top(*self, JV_ScreenHeight());
+        },
+        [weak](bool) {
+            auto self = weak.lock();
+            if (!self || self->m_isShow)
+                return;
+            self->removeFromSuperview();
+            if (self->m_cover)
+                self->m_cover->removeFromSuperview();
+        });
 }
 
 void JVAFeedbackAlertView::layoutSubviews()
 {
     UIView::layoutSubviews();
     double w = bounds().size.width;
-    double s = w / 335;
-    m_title->setFrame(CGRect::make(20 * s, 26 * s, w - 80 * s, 24));
-    m_close->setFrame(CGRect::make(w - 39 * s, 16 * s, 24 * s, 24 * s));
-    double y = 26 * s + 24 + 22 * s;
-    for (auto& item : m_items) {
-        item->setFrame(CGRect::make(20 * s, y, w - 40 * s, 28));
-        y += 28 + 8 * s;
+    double u = dialogUnit();
+    m_close->setFrame(CGRect::make(w - 15 * u - 24 * u, 16 * u, 24 * u, 24 * u));
+    double titleHeight = std::ceil(m_title->sizeThatFits(CGSizeMake(w, 1e6)).height);
+    m_title->setFrame(CGRect::make(20 * u, 26 * u, std::max(0.0, m_close->frame().minX() - 16 * u - 20 * u), titleHeight));
+    double y = 26 * u + titleHeight + 22 * u;
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        double h = m_items[i]->heightForWidth(w);
+        m_items[i]->setFrame(CGRect::make(0, y, w, h));
+        y += h + (i + 1 < m_items.size() ? 8 * u : 0);
     }
-    y += 25 * s;
-    m_field->setFrame(CGRect::make(25 * s, y, w - 25 * s - 98 * s, 30 * s));
-    m_commit->setFrame(CGRect::make(w - 88 * s, y, 68 * s, 30 * s));
+    y += 33 * u;
+    m_commit->setFrame(CGRect::make(w - 20 * u - 68 * u, y, 68 * u, 30 * u));
+    m_field->setFrame(CGRect::make(25 * u, y, std::max(0.0, m_commit->frame().minX() - 10 * u - 25 * u), 30 * u));
+    m_line->setFrame(CGRect::make(20 * u, y + 30 * u + 4 * u, std::max(0.0, w - 40 * u), 1));
 }

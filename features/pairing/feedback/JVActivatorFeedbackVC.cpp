@@ -1,4 +1,7 @@
 #include "features/pairing/feedback/JVActivatorFeedbackVC.h"
+#include "features/pairing/feedback/JVActivatorFeedbackQItemView.h"
+#include "foundation/helpers/NSStringJVMeasure.h"
+#include "modulekit/JVUsageEvent.h"
 #include "features/pairing/flow/JVActivatorRouter.h"
 
 #include <algorithm>
@@ -147,17 +150,21 @@ void JVActivatorFeedbackVC::viewDidLoad()
     else
         rows = causesForMode(m_linkMode);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        auto row = std::make_shared<UILabel>();
+        auto row = JVActivatorFeedbackQItemView::make();
+        // The causes stand behind their number pictures; a device's own
+        // explanation is one centred text.
         bool numbered = m_type == 0;
-        row->setText(numbered ? std::to_string(i + 1) + ". " + rows[i] : rows[i]);
-        row->setFont(UIFont::systemFontOfSize(16));
-        row->setTextColor(JV_HexColor(0x495054));
-        row->setNumberOfLines(0);
-        row->setTextAlignment(numbered ? NSTextAlignment::Left : NSTextAlignment::Center);
+        row->updateContent(rows[i], numbered ? std::optional(JVActivatorFeedbackQItemView::numberImageName(int(i) + 1)) : std::nullopt);
         row->setAccessibilityIdentifier(m_type == 1 ? "activator_failure_context" : "activator_failure_cause_" + std::to_string(i + 1));
         view()->addSubview(row);
         m_rows.push_back(row);
     }
+    // One width for all rows: the widest cause on one line and a margin,
+    // or the full 255 with wrapping once one would run past 235.
+    double widest = 0;
+    for (const auto& text : rows)
+        widest = std::max(widest, jv_boundingWidthWithFont(text, UIFont::systemFontOfSize(16)));
+    m_rowWidth = widest >= 235 * unit() ? 255 * unit() : widest + 24 * unit();
 
     std::string first = m_type == 1 && !m_tryAgainTitle.empty() ? m_tryAgainTitle : jv_localized("jv_activator_tryAgain");
     m_retry = makeButton(first, "activator_failure_retry", !m_steers);
@@ -190,7 +197,10 @@ void JVActivatorFeedbackVC::viewDidLoad()
     // An error page with its own actions needs no FAQ.
     if (m_type == 0 || m_tryAgainAction == 0)
         m_help = link(jv_localized("jv_activator_more_question"), "activator_failure_help",
-            [](JVActivatorFeedbackVC&) { JVActivatorJumpH5Tool::gotoH5(JVActivatorJumpH5Tool::Faq); });
+            [](JVActivatorFeedbackVC&) {
+                jv_usageEvent(kHelpEvent);
+                JVActivatorJumpH5Tool::gotoH5(JVActivatorJumpH5Tool::Faq);
+            });
     m_report = link(jv_localized("jv_report_pairing_issue"), "activator_failure_report", [](JVActivatorFeedbackVC& page) { page.openReport(); });
     m_guide = link(jv_localized("jv_activator_reset_guide"), "activator_failure_guide", [](JVActivatorFeedbackVC& page) { page.openGuide(); });
 }
@@ -322,9 +332,9 @@ void JVActivatorFeedbackVC::viewDidLayoutSubviews()
         y += h;
     }
     y += 18 * u;
-    double rowWidth = 255 * u;
+    double rowWidth = m_rowWidth;
     for (const auto& row : m_rows) {
-        double h = row->sizeThatFits(CGSize { rowWidth, 1000 }).height;
+        double h = row->heightForWidth(rowWidth);
         row->setFrame(CGRect::make((w - rowWidth) / 2, y, rowWidth, h));
         y += h + 8 * u;
     }

@@ -36,6 +36,7 @@ class JVActivatorVC;
 class UIButton;
 class UILabel;
 class UIScrollView;
+class JVActivatorFeedbackQItemView;
 
 class JVActivatorFeedbackVC : public JXBaseViewController, public JVNavigationBarScreenProtocol {
     JV_CLASS(JVActivatorFeedbackVC, JXBaseViewController)
@@ -43,6 +44,8 @@ public:
     static constexpr const char* kGuideBizCode = "faq";
     static constexpr const char* kGuideKey = "indicator";
     static constexpr const char* kEzCountKey = "ezKey";
+    // The help link's analytics event.
+    static constexpr const char* kHelpEvent = "def0f1b5f532dabcd10e6e3600ac93ef";
 
     void setLinkMode(int mode) { m_linkMode = mode; }
     int linkMode() const { return m_linkMode; }
@@ -103,7 +106,8 @@ private:
     std::weak_ptr<JVActivatorVC> m_flowPage;
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UILabel> m_message;
-    std::vector<std::shared_ptr<UILabel>> m_rows;
+    std::vector<std::shared_ptr<JVActivatorFeedbackQItemView>> m_rows;
+    double m_rowWidth { 0 };
     std::shared_ptr<UIButton> m_retry;
     std::shared_ptr<UIButton> m_other;
     std::shared_ptr<UIButton> m_help;

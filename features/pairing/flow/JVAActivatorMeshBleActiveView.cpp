@@ -1,4 +1,11 @@
 #include "features/pairing/flow/JVAActivatorMeshBleActiveView.h"
+#include <tuple>
+#include <cmath>
+#include "platform/uikit/animation/CAFrameTime.h"
+#include "platform/uikit/animation/CABasicAnimation.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "modulekit/theme/JVTheme.h"
+#include "features/pairing/flow/JVActivityIndicatorButton.h"
 #include "features/pairing/flow/JVNewAddDeviceView.h"
 
 #include <algorithm>
@@ -16,6 +23,7 @@ constexpr double kRowHeight = 75;
 constexpr int kNameTag = 1;
 constexpr int kDetailTag = 2;
 constexpr int kRenameTag = 3;
+constexpr int kWarningTag = 4;
 
 std::shared_ptr<UILabel> meshLabel(const std::string& text, double size, std::uint32_t colour, bool bold = false)
 {
@@ -49,24 +57,58 @@ JVAActivatorMeshBleActiveView::~JVAActivatorMeshBleActiveView()
 void JVAActivatorMeshBleActiveView::build()
 {
     setBackgroundColor(UIColor::whiteColor());
+    // The top band: the Bluetooth icon over its pulse, the title under them.
+    m_topView = std::make_shared<UIView>();
+    m_scanView = std::make_shared<UIView>(CGRect::make(0, 0, 50, 50));
+    m_scanView->setBackgroundColor(UIColor::whiteColor());
+    auto rings = CALayer::layer();
+    rings->setFrame(CGRect::make(0, 0, 50, 50));
+    m_scanView->layer()->addSublayer(rings);
+    for (int i = 0; i < kPulseRings; ++i) {
+        // Three rings, a second apart, grow to 4.2 times the icon and fade.
+        auto ring = CALayer::layer();
+        ring->setFrame(CGRect::make(0, 0, 50, 50));
+        ring->setBorderColor(JV_HexColor(0x5A97FF));
+        ring->setBorderWidth(0.5);
+        ring->setCornerRadius(25);
+        for (auto [keyPath, from, to] : { std::tuple { "transform.scale", 1.0, 4.2 }, std::tuple { "opacity", 0.4, 0.0 } }) {
+            auto part = CABasicAnimation::animationWithKeyPath(keyPath);
+            part->setFromValue(from);
+            part->setToValue(to);
+            part->setBeginTime(CACurrentMediaTime() + i);
+            part->setDuration(kPulseSeconds);
+            part->setRepeatCount(HUGE_VALF);
+            part->setFillMode(CAAnimation::FillMode::Backwards);
+            ring->addAnimation(part, std::string(kPulseKey) + "." + keyPath);
+        }
+        rings->addSublayer(ring);
+        m_rings.push_back(ring);
+    }
+    m_iconImageView = std::make_shared<UIImageView>(UIImage::imageNamed(kBluetoothImage));
+    m_iconImageView->setContentMode(UIViewContentMode::ScaleAspectFit);
+    m_iconImageView->setAccessibilityIdentifier("activator_mesh_icon");
     m_title = meshLabel(jv_localized("jv_mesh_ble_add_device"), 20, 0x4A4A4A, true);
     m_title->setTextAlignment(NSTextAlignment::Center);
     m_title->setAccessibilityIdentifier("activator_mesh_title");
-    addSubview(m_title);
-    m_done = UIButton::buttonWithType(UIButtonType::Custom);
-    m_done->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    m_topView->addSubview(m_scanView);
+    m_topView->addSubview(m_iconImageView);
+    m_topView->addSubview(m_title);
+    addSubview(m_topView);
+    // The brand's busy button: it spins from the tap until the flow is done.
+    m_done = JVActivityIndicatorButton::make("", "bluetooth_connection", 27);
+    auto theme = JVTheme::theme();
+    UIColorPtr background = theme && theme->primary_button_bg_color() ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF);
+    UIColorPtr title = theme && theme->primary_button_font_color() ? theme->primary_button_font_color() : UIColor::whiteColor();
+    m_done->setBackgroundColor(background);
+    m_done->setTitleColor(title, UIControlStateNormal);
     m_done->titleLabel()->setFont(UIFont::boldSystemFontOfSize(20));
-    m_done->setBackgroundColor(JV_HexColor(0x1E6FFF));
-    m_done->layer()->setCornerRadius(27);
-    m_done->setAccessibilityIdentifier("bluetooth_connection");
     m_done->setHidden(true);
     std::weak_ptr<JVAActivatorMeshBleActiveView> weak = weakFromThis<JVAActivatorMeshBleActiveView>();
     m_done->addTarget([weak](UIControl&) {
         auto self = weak.lock();
-        if (!self || self->m_busy)
+        if (!self || self->m_done->isIndicating())
             return;
-        self->m_busy = true;
-        self->m_done->setEnabled(false);
+        self->m_done->startActivityIndicating();
         if (self->m_onDone)
             self->m_onDone();
     }, UIControlEventTouchUpInside);
@@ -98,8 +140,7 @@ void JVAActivatorMeshBleActiveView::timerStop()
 
 void JVAActivatorMeshBleActiveView::endActivityIndicating()
 {
-    m_busy = false;
-    m_done->setEnabled(true);
+    m_done->endActivityIndicating();
 }
 
 void JVAActivatorMeshBleActiveView::showProgress(bool shown)
@@ -125,12 +166,16 @@ std::shared_ptr<UIView> JVAActivatorMeshBleActiveView::makeRow(std::size_t row)
         auto detail = meshLabel(model.error->message(), 12, 0x999999);
         detail->setTag(kDetailTag);
         view->addSubview(detail);
+        auto warning = std::make_shared<UIImageView>(UIImage::imageNamed(kWarningImage));
+        warning->setContentMode(UIViewContentMode::ScaleAspectFit);
+        warning->setTag(kWarningTag);
+        warning->setAccessibilityIdentifier("activator_mesh_warning_" + std::to_string(row));
+        view->addSubview(warning);
     }
     if (!model.renameHidden) {
         auto rename = UIButton::buttonWithType(UIButtonType::Custom);
-        rename->setTitle(jv_localized("rename"), UIControlStateNormal);
-        rename->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
-        rename->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+        rename->setImage(UIImage::imageNamed(kRenameImage), UIControlStateNormal);
+        rename->setAccessibilityLabel(jv_localized("rename"));
         rename->setAccessibilityIdentifier("activator_mesh_rename_" + std::to_string(row));
         rename->setTag(kRenameTag);
         std::weak_ptr<JVAActivatorMeshBleActiveView> weak = weakFromThis<JVAActivatorMeshBleActiveView>();
@@ -173,8 +218,11 @@ void JVAActivatorMeshBleActiveView::layoutSubviews()
     UIView::layoutSubviews();
     double w = bounds().size.width;
     double h = bounds().size.height;
-    m_title->setFrame(CGRect::make(24, 40, w - 48, 28));
-    double y = 90;
+    m_topView->setFrame(CGRect::make(0, 0, w, kTopBand));
+    m_iconImageView->setFrame(CGRect::make((w - 50) / 2, 60, 50, 50));
+    m_scanView->setCenter(m_iconImageView->center());
+    m_title->setFrame(CGRect::make(0, 130, w, 24));
+    double y = kTopBand;
     for (auto& row : m_rowViews) {
         row->setFrame(CGRect::make(16, y, w - 32, kRowHeight));
         bool failed = row->viewWithTag(kDetailTag) != nullptr;
@@ -184,7 +232,9 @@ void JVAActivatorMeshBleActiveView::layoutSubviews()
             else if (sub->tag() == kDetailTag)
                 sub->setFrame(CGRect::make(16, 40, w - 32 - 120, 17));
             else if (sub->tag() == kRenameTag)
-                sub->setFrame(CGRect::make(w - 32 - 110, 0, 100, kRowHeight));
+                sub->setFrame(CGRect::make(w - 32 - 100, 0, 70, kRowHeight));
+            else if (sub->tag() == kWarningTag)
+                sub->setFrame(CGRect::make(w - 32 - 42, (kRowHeight - 18) / 2, 18, 18));
         }
         y += kRowHeight;
     }

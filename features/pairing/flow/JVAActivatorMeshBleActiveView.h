@@ -22,7 +22,10 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSError.h"
 #include "platform/uikit/controls/UIActivityIndicatorView.h"
+#include "features/pairing/flow/JVActivityIndicatorButton.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/controls/UILabel.h"
 
 struct JVAMeshBleActiveModel {
@@ -49,7 +52,17 @@ public:
     bool isCounting() const { return m_timer != nullptr; }
     // The Done button's spinner; the view starts it on a tap, the flow ends it.
     void endActivityIndicating();
-    bool isIndicating() const { return m_busy; }
+    bool isIndicating() const { return m_done->isIndicating(); }
+    static constexpr const char* kRenameImage = "DURezadIviverirArovudeVir.bundle/jv_adddevice_rename";
+    static constexpr const char* kWarningImage = "Activator.bundle/jv_adddevice_failure";
+    static constexpr const char* kBluetoothImage = "Activator.bundle/jv_adddevice_bluetooth";
+    static constexpr const char* kPulseKey = "plulsing";
+    static constexpr int kPulseRings = 3;
+    static constexpr double kPulseSeconds = 3;
+    static constexpr double kTopBand = 190;
+    const std::vector<std::shared_ptr<CALayer>>& pulseRings() const { return m_rings; }
+    std::shared_ptr<UIImageView> iconImageView() const { return m_iconImageView; }
+    std::shared_ptr<UIView> scanView() const { return m_scanView; }
     // A busy layer over the card while the flow waits on a rename or a finish.
     void showProgress(bool shown);
 
@@ -68,11 +81,14 @@ private:
 
     std::vector<JVAMeshBleActiveModel> m_devList;
     std::shared_ptr<NSTimer> m_timer;
+    std::shared_ptr<UIView> m_topView;
+    std::shared_ptr<UIView> m_scanView;
+    std::shared_ptr<UIImageView> m_iconImageView;
+    std::vector<std::shared_ptr<CALayer>> m_rings;
     std::shared_ptr<UILabel> m_title;
-    std::shared_ptr<UIButton> m_done;
+    std::shared_ptr<JVActivityIndicatorButton> m_done;
     std::shared_ptr<UIActivityIndicatorView> m_spinner;
     std::vector<std::shared_ptr<UIView>> m_rowViews;
-    bool m_busy { false };
     std::function<void()> m_onDone;
     std::function<void(std::size_t)> m_onRename;
 };

@@ -4,6 +4,8 @@
 #include "features/pairing/result/JVAResultRoomFailures.h"
 
 #include "features/pairing/flow/JVPairingBTStepViews.h"
+#include "features/pairing/model/JVPairingFormat.h"
+#include "platform/uikit/app/UIApplication.h"
 
 #include "features/panel/JVPanelProtocol.h"
 #include "features/pairing/feedback/JVADeviceFailureAlertView.h"
@@ -44,6 +46,13 @@ void JVLinkModeFactory::setup(const std::shared_ptr<JVActivatorVC>& page, JVDevi
     m_page = page;
     m_category = std::move(category);
     m_config = std::move(config);
+}
+
+void JVLinkModeFactory::setStep(int step)
+{
+    m_step = step;
+    if (auto page = this->page(); page && page->flow().get() == this)
+        page->setCurrentStep(step);
 }
 
 void JVLinkModeFactory::start()
@@ -330,28 +339,12 @@ std::string JVActivatorVC::factoryNameForLinkMode(int mode)
 void JVActivatorVC::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
-    view()->setBackgroundColor(UIColor::whiteColor());
+    view()->setBackgroundColor(JV_HexColor(0xDCDCDC));
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(m_category.name));
     if (m_category.linkModes.size() > 1) {
-        m_linkModeView = std::make_shared<JVALinkModeView>();
+        m_linkModeView = JVALinkModeView::make();
         m_linkModeView->setDataArray(m_category.linkModes);
-        std::weak_ptr<JVActivatorVC> weak = weakFromThis<JVActivatorVC>();
-        m_linkModeView->setOnSelect([weak](const JVALinkModeModel& chosen) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (!JVActivatorRouter::isSupported(chosen.linkMode))
-                return JXProgressUtils::showError(jv_localized("jv_activator_mode_not_available"));
-            self->setLinkMode(chosen.linkMode);
-        });
-        auto item = JVNavigationBarItem::itemWithTitle(jv_localized("config_linkmode"));
-        item->setAccessibilityIdentifier("activator_linkmode_switch");
-        item->setTarget(shared_from_this());
-        item->setAction([](NSObject& self, JVNavigationBarItem&) {
-            if (auto view = static_cast<JVActivatorVC&>(self).m_linkModeView)
-                view->tapAction();
-        });
-        setJv_topBarRightItem(*this, item);
+        m_linkModeView->setDelegate(weakFromThis<JVActivatorVC>());
     }
     if (m_mode == JVLinkModeDefault && m_initialMode != JVLinkModeDefault)
         setLinkMode(m_initialMode);
@@ -450,9 +443,43 @@ void JVActivatorVC::viewDidLayoutSubviews()
     }
 }
 
+bool JVActivatorVC::isPrepareStep(int step)
+{
+    return step == JVAViewTypePrepare || step == JVAViewTypePrepareNew || step == JVAViewTypePrepareLead;
+}
+
+void JVActivatorVC::setCurrentStep(int step)
+{
+    if (!isPrepareStep(step))
+        return setTopBarViewRightButtonTitleNull();
+    if (m_linkModeView)
+        setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithCustomView(m_linkModeView));
+}
+
+void JVActivatorVC::setTopBarViewRightButtonTitleNull()
+{
+    setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithTitle(std::string()));
+}
+
+void JVActivatorVC::selectedLinkmode(const JVALinkModeModel& chosen)
+{
+    if (!JVActivatorRouter::isSupported(chosen.linkMode))
+        return JXProgressUtils::showError(jv_localized("jv_activator_mode_not_available"));
+    setLinkMode(chosen.linkMode);
+    JVProgressHUD::showSuccessMessage(jv_pairingFormat(jv_localized("config_switch_mode"), chosen.title),
+        UIApplication::sharedApplication()->keyWindow(), nullptr);
+}
+
+void JVActivatorVC::viewDidAppear(bool animated)
+{
+    JXBaseViewController::viewDidAppear(animated);
+    setJv_topBarPopGestureType(*this, 0);
+}
+
 void JVActivatorVC::viewDidDisappear(bool animated)
 {
     JXBaseViewController::viewDidDisappear(animated);
+    setJv_topBarPopGestureType(*this, 1);
     // Gone from the stack (not just covered by the failure page): the run ends.
     auto nav = navigationController();
     if (m_flow && !nav)

@@ -83,7 +83,8 @@ public:
 
 protected:
     std::shared_ptr<JVActivatorVC> page() const { return m_page.lock(); }
-    void setStep(int step) { m_step = step; }
+    // The step on screen; the page's bar follows it.
+    void setStep(int step);
     // The result step (3), wired to the end of pairing: Done stops the flow
     // and then renames, places and ends as finish() does; a row of a
     // refused device opens the failure page with its error.
@@ -106,9 +107,13 @@ private:
     int m_step { 0 };
 };
 
-class JVActivatorVC : public JXBaseViewController, public JVNavigationBarScreenProtocol {
+class JVActivatorVC : public JXBaseViewController, public JVNavigationBarScreenProtocol,
+                      public JVActivatorLinkModeViewDelegate {
     JV_CLASS(JVActivatorVC, JXBaseViewController)
 public:
+    // Swipe-back stays off while the page shows: a half-made swipe would
+    // leave a run going with nothing on screen.
+    void viewDidAppear(bool animated) override;
     JVActivatorVC() = default;
     explicit JVActivatorVC(JVDeviceCategoryModel category) : m_category(std::move(category)) { }
 
@@ -149,6 +154,14 @@ public:
     const JVDeviceCategoryModel& category() const { return m_category; }
     // Only for a product of more than one link mode.
     std::shared_ptr<JVALinkModeView> linkModeView() const { return m_linkModeView; }
+    // The bar's right item for the step on screen: the switcher on a
+    // prepare step (1, 13, 16) of a product of several modes; on any other
+    // step an empty item, so no switch can cut a run short.
+    void setCurrentStep(int step);
+    void setTopBarViewRightButtonTitleNull();
+    // The switcher's choice: the flow again in that mode, and a toast naming it.
+    void selectedLinkmode(const JVALinkModeModel& mode) override;
+    static bool isPrepareStep(int step);
 
 private:
     JVDeviceCategoryModel m_category;

@@ -7,6 +7,9 @@
 #include "platform/foundation/WifiInfo.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/activator/JVSavedWifiPasswords.h"
 #include "uikit/core/JVProgressHUD.h"
@@ -154,7 +157,8 @@ void JVLinkModeBTFactory::startWorkToProcessStep(int step)
         return showView(step, m_prepareView);
     case JVAViewTypeScanDevice: {
         m_scanDeviceView = JVAActivatorScanDeviceView::make();
-        m_scanDeviceView->setTexts(jv_localized("device_bluetooth_scan"), jv_localized("jv_mesh_ble_scan_device"));
+        m_scanDeviceView->setTitle_scanText_iconName(jv_localized("device_bluetooth_scan"), jv_localized("jv_mesh_ble_scan_device"),
+            "Activator.bundle/jv_ble_icon");
         m_scanDeviceView->setOnTimeout([weak] {
             if (auto self = weak.lock())
                 self->timerStop();
@@ -504,20 +508,41 @@ void JVLinkModeBTFactory::gotoAddDeviceFailure(const std::optional<NSError>& err
     // A mesh gateway's search that ran out gets the common failure alert.
     if (m_device && m_device->deviceModelType == JVActivatorKindBleMeshWifi)
         return error ? showFailure(error, 0) : showFailureAlertView(JVLinkModeBT, "");
-    std::weak_ptr<JVLinkModeBTFactory> weak = weakFromThis<JVLinkModeBTFactory>();
-    std::string message = error && !error->message().empty() ? error->message() : "";
-    auto alert = JVAlertView::initWithTitle(jv_localized("jv_bt_failure_title"), message, JVAlertViewStyle::Alert,
-        { jv_localized("config_failure_try_again") }, jv_localized("jv_ez_help"), [weak](const JVAlertView::Ptr& shown, long index) {
-            shown->dismiss();
+    auto top = JV_TopViewController();
+    if (!top)
+        return;
+    // Shown over the page it belongs to: going back takes it along; help
+    // leaves it for the user to come back to.
+    std::weak_ptr<UIViewController> weakTop = top;
+    auto alert = JVAlertView::initWithViewAndTitle("", "", bluetoothFailureContentView(), JVAlertViewStyle::Alert,
+        { jv_localized("config_failure_try_again") }, jv_localized("jv_ez_help"), [weakTop](const JVAlertView::Ptr&, long index) {
             if (index == 0)
                 return JVActivatorOpenMeshHelp();
-            auto self = weak.lock();
-            if (!self)
-                return;
-            auto page = self->page();
-            if (auto nav = page ? page->navigationController() : nullptr)
+            auto top = weakTop.lock();
+            if (auto nav = top ? top->navigationController() : nullptr)
                 nav->popViewControllerAnimated(true);
         });
     alert->setDismissOnAction(false);
-    alert->show();
+    alert->showInView(top->view());
+}
+
+std::shared_ptr<UIView> JVLinkModeBTFactory::bluetoothFailureContentView()
+{
+    double w = JV_ScreenWidth();
+    double unit = w / 375;
+    auto content = std::make_shared<UIView>(CGRect::make(0, 0, w - 48 * unit, 120 * unit));
+    double width = content->frame().width();
+    auto icon = std::make_shared<UIImageView>(UIImage::imageNamed(kFailureIcon));
+    icon->setFrame(CGRect::make((width - 43) / 2, 0, 43, 43));
+    icon->setAccessibilityIdentifier("activator_bt_failure_icon");
+    auto label = std::make_shared<UILabel>();
+    label->setText(jv_localized("config_failure_title"));
+    label->setFont(UIFont::systemFontOfSize(16));
+    label->setTextColor(JV_HexColor(0x22242C));
+    label->setTextAlignment(NSTextAlignment::Center);
+    label->setNumberOfLines(2);
+    label->setFrame(CGRect::make(16 * unit, 43 + 14 * unit, std::max(0.0, width - 32 * unit), 44));
+    content->addSubview(icon);
+    content->addSubview(label);
+    return content;
 }

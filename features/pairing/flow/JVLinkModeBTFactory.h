@@ -41,6 +41,9 @@ class JVLinkModeBTFactory : public JVLinkModeFactory,
                             public JVBluetoothStateManagerDelegate {
     JV_CLASS(JVLinkModeBTFactory, JVLinkModeFactory)
 public:
+    // The failure alert's content: the failure picture over "config_failure_title".
+    static std::shared_ptr<UIView> bluetoothFailureContentView();
+    static constexpr const char* kFailureIcon = "Activator.bundle/jv_adddevice_failure";
     static constexpr std::int64_t kSearchMask = JVASActivatorBle | JVASActivatorBleMesh | JVASActivatorSigMesh;
     static constexpr double kListDelay = 2.0;
     static constexpr double kResultDelay = 1.0;

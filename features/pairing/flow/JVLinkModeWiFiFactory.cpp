@@ -6,6 +6,10 @@
 #include "features/pairing/discovery/JVADiscoveryManager.h"
 #include "features/pairing/flow/JVNewAddDeviceView.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVUsageEvent.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/alert/JVAlertView.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/foundation/WifiInfo.h"
@@ -205,15 +209,7 @@ void JVLinkModeWiFiFactory::tokenArrived()
         return showPrepare();
     if (linkMode() != JVLinkModeAP)
         return gotoSearch();
-    m_hotspotView = JVAActivatorDeviceWiFiView::make();
-    std::weak_ptr<JVLinkModeWiFiFactory> weak = weakFromThis<JVLinkModeWiFiFactory>();
-    m_hotspotView->setOnNext([weak] {
-        if (auto self = weak.lock())
-            self->nextStepAfterConnectDeviceWiFi();
-    });
-    setStep(JVAViewTypeDeviceWiFi);
-    if (auto page = this->page())
-        page->showStep(m_hotspotView);
+    showHotspotStep();
 }
 
 void JVLinkModeWiFiFactory::showPrepare()
@@ -271,11 +267,23 @@ void JVLinkModeWiFiFactory::nextAction()
 {
     if (linkMode() != JVLinkModeAP)
         return gotoSearch();
+    showHotspotStep();
+}
+
+void JVLinkModeWiFiFactory::showHotspotStep()
+{
     m_hotspotView = JVAActivatorDeviceWiFiView::make();
     std::weak_ptr<JVLinkModeWiFiFactory> weak = weakFromThis<JVLinkModeWiFiFactory>();
     m_hotspotView->setOnNext([weak] {
         if (auto self = weak.lock())
             self->nextStepAfterConnectDeviceWiFi();
+    });
+    // The user went on by the hint: which network the phone was on tells
+    // whether the hotspot's name rule failed them.
+    m_hotspotView->setOnClickNext([weak](const std::optional<std::string>& ssid) {
+        if (auto self = weak.lock())
+            jv_usageEvent(kHotspotHintEvent,
+                Value::dict({ { "token", self->config().token }, { "device_hotspot_ssid", ssid.value_or("") } }));
     });
     setStep(JVAViewTypeDeviceWiFi);
     if (auto page = this->page())
@@ -391,7 +399,32 @@ void JVLinkModeWiFiFactory::newResult(const std::shared_ptr<JarvoSmartDeviceMode
 void JVLinkModeWiFiFactory::searchDeviceFailure()
 {
     stop();
-    failOnce(std::nullopt);
+    if (linkMode() != JVLinkModeQRCode)
+        return failOnce(std::nullopt);
+    if (m_failed)
+        return;
+    m_failed = true;
+    showCodeNotReadAlert();
+}
+
+void JVLinkModeWiFiFactory::showCodeNotReadAlert()
+{
+    // A camera that never joined: the usual causes and one way on, back
+    // to the page before, taking the alert along with the flow page.
+    auto top = JV_TopViewController();
+    if (!top)
+        return;
+    std::string message = jv_localized("config_failure_reason_title") + "\n" + jv_localized("config_failure_reason_content");
+    std::weak_ptr<UIViewController> weakTop = top;
+    auto alert = JVAlertView::initWithViewAndTitle(jv_localized("config_failure_title"), message, nullptr,
+        JVAlertViewStyle::Alert, { jv_localized("config_failure_try_again") }, "",
+        [weakTop](const JVAlertView::Ptr&, long) {
+            auto top = weakTop.lock();
+            if (auto nav = top ? top->navigationController() : nullptr)
+                nav->popViewControllerAnimated(true);
+        });
+    alert->setDismissOnAction(false);
+    alert->showInView(top->view());
 }
 
 void JVLinkModeWiFiFactory::failOnce(const std::optional<NSError>& error)

@@ -41,12 +41,15 @@ constexpr long kJVDeviceWrongPasswordError = 3;
 class JVLinkModeWiFiFactory : public JVLinkModeFactory, public JarvoSmartActivatorDelegate {
     JV_CLASS(JVLinkModeWiFiFactory, JVLinkModeFactory)
 public:
+    static constexpr const char* kHotspotHintEvent = "4feb533cf615e0e081d0caece2611eae";
     ~JVLinkModeWiFiFactory() override;
     void start() override;
     void stop() override;
 
     virtual void activatorWifiNextAction(const std::string& ssid, const std::string& password);
     void nextStepAfterConnectDeviceWiFi();
+    // The countdown ran out: the failure page, or for the code mode the
+    // alert of why a camera may not have joined.
     void searchDeviceFailure();
 
     // The prepare step's Next: EZ searches, AP asks onto the hotspot first.
@@ -75,6 +78,8 @@ protected:
     void gotoSearch();
 
 private:
+    void showCodeNotReadAlert();
+    void showHotspotStep();
     void failOnce(const std::optional<NSError>& error);
     void startNewWifiStep(bool passwordWrong);
     void showPrepare();

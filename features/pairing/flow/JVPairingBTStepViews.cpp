@@ -1,4 +1,6 @@
 #include "features/pairing/flow/JVPairingBTStepViews.h"
+#include "features/pairing/flow/JVActivityIndicatorButton.h"
+#include "modulekit/JVUsageEvent.h"
 #include "features/pairing/flow/JVNewAddDeviceView.h"
 #include "features/pairing/flow/JVPairingStepWidgets.h"
 
@@ -45,9 +47,10 @@ std::shared_ptr<JVAActivatorPrepareView> JVAActivatorPrepareView::make()
 void JVAActivatorPrepareView::build()
 {
     setBackgroundColor(UIColor::whiteColor());
-    m_title = jv_pairingStepLabel(jv_localized("jv_bt_prepare_title"), 20, 0x22242C, true);
+    m_title = jv_pairingStepLabel(jv_localized("jv_activator_reset_device"), 20, 0x22242C, true);
     m_hint = jv_pairingStepLabel(jv_localized("jv_bt_prepare_hint"), 14, 0x5F6066);
-    m_next = jv_pairingStepButton(jv_localized("jv_activator_next"), "activator_bt_next", 22);
+    auto next = JVActivityIndicatorButton::make(jv_localized("jv_activator_next"), kNextIdentifier, 22);
+    m_next = next;
     std::weak_ptr<JVAActivatorPrepareView> weak = weakFromThis<JVAActivatorPrepareView>();
     m_next->addTarget([weak](UIControl&) {
         if (auto self = weak.lock(); self && self->m_onNext)
@@ -58,17 +61,39 @@ void JVAActivatorPrepareView::build()
     m_picture->setHidden(true);
     m_picture->setAccessibilityIdentifier("activator_prepare_picture");
     m_help = UIButton::buttonWithType(UIButtonType::Custom);
-    m_help->setTitle(jv_localized("jv_ez_help"), UIControlStateNormal);
-    m_help->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
-    m_help->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+    m_help->setTitle(jv_localized("jv_activator_reset_device_help"), UIControlStateNormal);
+    m_help->setTitleColor(JV_HexColor(0x81828B), UIControlStateNormal);
+    m_help->titleLabel()->setFont(UIFont::systemFontOfSize_weight(14, UIFontWeight::Semibold));
     m_help->setAccessibilityIdentifier("activator_prepare_help");
     m_help->setHidden(true);
+    m_helpArrow = std::make_shared<UIImageView>(UIImage::imageNamed(kHelpArrowImage));
+    m_helpArrow->setUserInteractionEnabled(false);
+    m_help->addSubview(m_helpArrow);
     m_help->addTarget([weak](UIControl&) {
-        if (auto self = weak.lock(); self && self->m_onHelp)
-            self->m_onHelp();
+        if (auto self = weak.lock())
+            self->helpAction();
     }, UIControlEventTouchUpInside);
     for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_hint, m_picture, m_help, m_next })
         addSubview(v);
+}
+
+void JVAActivatorPrepareView::helpAction()
+{
+    jv_usageEvent(kHelpEvent);
+    if (m_onHelp)
+        m_onHelp();
+}
+
+void JVAActivatorPrepareView::startActivityIndicator()
+{
+    if (auto next = std::dynamic_pointer_cast<JVActivityIndicatorButton>(m_next))
+        next->startActivityIndicating();
+}
+
+void JVAActivatorPrepareView::endActivityIndicator()
+{
+    if (auto next = std::dynamic_pointer_cast<JVActivityIndicatorButton>(m_next))
+        next->endActivityIndicating();
 }
 
 void JVAActivatorPrepareView::setOnHelp(std::function<void()> help)
@@ -155,7 +180,13 @@ void JVAActivatorPrepareView::layoutSubviews()
         y += 170;
     }
     if (!m_help->isHidden()) {
-        m_help->setFrame(CGRect::make(24, y, w - 48, 30));
+        // The text and its small arrow, centred together.
+        double u = w / 375;
+        double text = std::min(w - 48 - 10 * u, std::ceil(m_help->titleLabel()->sizeThatFits(CGSizeMake(w, 30)).width));
+        double row = text + 2 * u + 8 * u;
+        m_help->setFrame(CGRect::make((w - row) / 2, y, row, 30));
+        m_help->titleLabel()->setFrame(CGRect::make(0, 0, text, 30));
+        m_helpArrow->setFrame(CGRect::make(text + 2 * u, 15 - 4.5 * u, 8 * u, 9 * u));
         y += 40;
     }
     m_next->setFrame(CGRect::make(24, std::max(180.0, y), w - 48, 44));
@@ -171,11 +202,29 @@ std::shared_ptr<JVAActivatorScanDeviceView> JVAActivatorScanDeviceView::make()
 void JVAActivatorScanDeviceView::build()
 {
     setBackgroundColor(UIColor::whiteColor());
-    m_title = jv_pairingStepLabel("", 20, 0x22242C, true);
-    m_scan = jv_pairingStepLabel("", 15, 0x5F6066);
+    double u = JV_ScreenWidth() / 375;
+    m_title = jv_pairingStepLabel("", 24, 0x22242C, true);
+    m_des = jv_pairingStepLabel(jv_localized("device_during_search_tip"), 16 * u, 0x666666);
+    m_des->setAccessibilityIdentifier("activator_scan_tip");
+    m_animation = jv_pairingAnimation(kScanAnimation);
+    m_animation->setAccessibilityIdentifier("activator_scan_animation");
+    m_animation->setLoopAnimation(true);
+    m_animation->play();
+    m_icon = std::make_shared<UIImageView>();
+    m_icon->setContentMode(UIViewContentMode::ScaleAspectFit);
+    m_scan = jv_pairingStepLabel("", 14 * u, 0xA2A3AA);
+    m_scan->setTextAlignment(NSTextAlignment::Center);
+    m_scan->setNumberOfLines(1);
     m_scan->setAccessibilityIdentifier("activator_bt_scanning");
-    addSubview(m_title);
-    addSubview(m_scan);
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_des, m_animation, m_icon, m_scan })
+        addSubview(v);
+}
+
+void JVAActivatorScanDeviceView::setTitle_scanText_iconName(const std::string& title, const std::string& scanText,
+    const std::string& iconName)
+{
+    setTexts(title, scanText);
+    m_icon->setImage(UIImage::imageNamed(iconName));
 }
 
 JVAActivatorScanDeviceView::~JVAActivatorScanDeviceView()
@@ -214,6 +263,7 @@ void JVAActivatorScanDeviceView::animateStart()
 {
     m_dots = 0;
     m_scan->setText(m_scanText);
+    m_animation->play();
 }
 
 void JVAActivatorScanDeviceView::tick()
@@ -231,8 +281,23 @@ void JVAActivatorScanDeviceView::layoutSubviews()
 {
     UIView::layoutSubviews();
     double w = bounds().size.width;
-    m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
-    m_scan->setFrame(CGRect::make(24, 120, w - 48, 40));
+    double h = bounds().size.height;
+    double u = JV_ScreenWidth() / 375;
+    double inner = std::max(0.0, w - 52);
+    double titleHeight = std::ceil(m_title->sizeThatFits(CGSizeMake(inner, 1e6)).height);
+    m_title->setFrame(CGRect::make(26, 50 * u, inner, titleHeight));
+    double desTop = m_title->frame().maxY() + 26 * u;
+    double desHeight = std::ceil(m_des->sizeThatFits(CGSizeMake(inner, 1e6)).height);
+    m_des->setFrame(CGRect::make(26, desTop, inner, desHeight));
+    // Narrow screens keep a smaller ring closer to the text.
+    double a = 62 * u;
+    double gap = a < 62 ? 10 : a;
+    double side = a < 62 ? 160 : 250 * u;
+    m_animation->setFrame(CGRect::make((w - side) / 2, m_des->frame().maxY() + gap, side, side));
+    CGPoint centre = m_animation->center();
+    m_icon->setFrame(CGRect::make(centre.x - 25, centre.y - 25, 50, 50));
+    double lineHeight = std::ceil(m_scan->font()->lineHeight());
+    m_scan->setFrame(CGRect::make(0, h - 60 * u, w, lineHeight));
 }
 
 std::shared_ptr<JVAActivatorScanAddDeviceView> JVAActivatorScanAddDeviceView::make()
@@ -245,7 +310,7 @@ std::shared_ptr<JVAActivatorScanAddDeviceView> JVAActivatorScanAddDeviceView::ma
 void JVAActivatorScanAddDeviceView::build()
 {
     setBackgroundColor(UIColor::whiteColor());
-    m_title = jv_pairingStepLabel(jv_localized("jv_bt_found_title"), 20, 0x22242C, true);
+    m_title = jv_pairingStepLabel(jv_localized("device_select_for_add"), 24, 0x22242C, true);
     addSubview(m_title);
 }
 
@@ -279,6 +344,16 @@ std::string JVAActivatorScanAddDeviceView::rowTitle(const JVScanAddDeviceModel& 
     return gathered ? name + " (" + std::to_string(row.devices.size()) + ")" : name;
 }
 
+std::string JVAActivatorScanAddDeviceView::rowIconUrl(const JVScanAddDeviceModel& row)
+{
+    if (row.devices.empty() || !row.devices.front())
+        return {};
+    const auto& head = row.devices.front();
+    if (!head->iconUrl.empty())
+        return head->iconUrl;
+    return head->deviceModel ? head->deviceModel->iconUrl() : std::string();
+}
+
 void JVAActivatorScanAddDeviceView::reload()
 {
     for (auto& v : m_rowViews)
@@ -292,6 +367,13 @@ void JVAActivatorScanAddDeviceView::reload()
         auto name = jv_pairingStepLabel(rowTitle(m_rows[i]), 16, 0x22242C);
         name->setTag(1);
         row->addSubview(name);
+        // The product's picture, the Bluetooth one until it comes.
+        auto icon = std::make_shared<UIImageView>();
+        icon->setContentMode(UIViewContentMode::ScaleAspectFit);
+        icon->setTag(3);
+        icon->setAccessibilityIdentifier("activator_bt_icon_" + btRowKey(m_rows[i].devices.front()));
+        jv_setImageWithURL(icon, rowIconUrl(m_rows[i]), UIImage::imageNamed(kRowPlaceholder));
+        row->addSubview(icon);
         auto add = jv_pairingStepButton(jv_localized("jv_bt_add"), "activator_bt_add_" + btRowKey(m_rows[i].devices.front()), 16);
         add->titleLabel()->setFont(UIFont::systemFontOfSize(14));
         add->setTag(2);
@@ -319,8 +401,14 @@ void JVAActivatorScanAddDeviceView::layoutSubviews()
     double y = 70;
     for (auto& row : m_rowViews) {
         row->setFrame(CGRect::make(16, y, w - 32, 64));
-        for (auto& sub : row->subviews())
-            sub->setFrame(sub->tag() == 2 ? CGRect::make(w - 32 - 96, 16, 80, 32) : CGRect::make(16, 0, w - 32 - 130, 64));
+        for (auto& sub : row->subviews()) {
+            if (sub->tag() == 2)
+                sub->setFrame(CGRect::make(w - 32 - 96, 16, 80, 32));
+            else if (sub->tag() == 3)
+                sub->setFrame(CGRect::make(16, 8, 48, 48));
+            else
+                sub->setFrame(CGRect::make(76, 0, w - 32 - 76 - 104, 64));
+        }
         y += 72;
     }
 }

@@ -24,6 +24,9 @@
 class JVAActivatorPrepareView : public UIView {
     JV_CLASS(JVAActivatorPrepareView, UIView)
 public:
+    static constexpr const char* kNextIdentifier = "light_confirm";
+    static constexpr const char* kHelpEvent = "551194ee14a2c54185b0d579b5550d3c";
+    static constexpr const char* kHelpArrowImage = "DURezadIviverirArovudeVir.bundle/jv_activator_small_arrowRight";
     // Made whole: its controls' actions hold it weakly.
     static std::shared_ptr<JVAActivatorPrepareView> make();
     // Another flow's texts and Next identifier in place of the Bluetooth ones.
@@ -39,6 +42,13 @@ public:
     // picture (iconUrl, from the cloud or the bundle).
     void setPrepareModel(const JVActivatorPrepareModel& model);
     bool offersHelp() const { return m_help && !m_help->isHidden(); }
+    // A help tap is recorded whether or not anyone answers it.
+    void helpAction();
+    // The confirm button's spinner while the flow works after Next.
+    void startActivityIndicator();
+    void endActivityIndicator();
+    std::shared_ptr<UIButton> nextButton() const { return m_next; }
+    std::shared_ptr<UIImageView> helpArrow() const { return m_helpArrow; }
     const std::shared_ptr<LOTAnimationView>& vectorAnimation() const { return m_vector; }
     const std::shared_ptr<AnimatedImageView>& picture() const { return m_picture; }
     void layoutSubviews() override;
@@ -52,6 +62,7 @@ private:
     std::shared_ptr<AnimatedImageView> m_picture;
     std::shared_ptr<LOTAnimationView> m_vector;
     std::shared_ptr<UIButton> m_help;
+    std::shared_ptr<UIImageView> m_helpArrow;
     std::shared_ptr<UIButton> m_next;
     std::function<void()> m_onNext;
     std::function<void()> m_onHelp;
@@ -61,9 +72,15 @@ class JVAActivatorScanDeviceView : public UIView {
     JV_CLASS(JVAActivatorScanDeviceView, UIView)
 public:
     static constexpr double kTimeout = 90;
+    static constexpr const char* kScanAnimation = "bluetoothscan";
     static std::shared_ptr<JVAActivatorScanDeviceView> make();
     ~JVAActivatorScanDeviceView() override;
     void setTexts(const std::string& title, const std::string& scanText);
+    // The texts and the picture in the ring's centre, as the flow names them.
+    void setTitle_scanText_iconName(const std::string& title, const std::string& scanText, const std::string& iconName);
+    const std::shared_ptr<LOTAnimationView>& scanAnimation() const { return m_animation; }
+    std::shared_ptr<UIImageView> iconView() const { return m_icon; }
+    std::shared_ptr<UILabel> desLabel() const { return m_des; }
     // A second start restarts the time-out.
     void timerStart();
     void timerStop();
@@ -79,6 +96,9 @@ private:
     void build();
     void tick();
     std::shared_ptr<UILabel> m_title;
+    std::shared_ptr<UILabel> m_des;
+    std::shared_ptr<LOTAnimationView> m_animation;
+    std::shared_ptr<UIImageView> m_icon;
     std::shared_ptr<UILabel> m_scan;
     std::shared_ptr<NSTimer> m_timer;
     std::string m_scanText;
@@ -111,6 +131,11 @@ public:
     }
     // The text a row shows: the name, with the count for a gathered row.
     static std::string rowTitle(const JVScanAddDeviceModel& row);
+    // The picture a row asks for: its first device's, else that device's
+    // cloud record's; the placeholder shows until it comes.
+    static std::string rowIconUrl(const JVScanAddDeviceModel& row);
+    static constexpr const char* kRowPlaceholder = "Activator.bundle/jv_search_ble_icon";
+    std::shared_ptr<UILabel> titleLabel() const { return m_title; }
     void layoutSubviews() override;
 
 private:

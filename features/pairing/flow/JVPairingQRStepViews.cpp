@@ -78,12 +78,12 @@ void JVAActivatorQrcodeIntroduceView::build()
 {
     setBackgroundColor(UIColor::clearColor());
     m_card = qrCard();
-    m_title = jv_pairingStepLabel(jv_localized("jv_qr_intro_title"), qrScaled(24), 0x333333, true);
-    m_content = jv_pairingStepLabel(jv_localized("jv_qr_intro_content"), qrScaled(15), 0x4A4A4A);
+    m_title = jv_pairingStepLabel(jv_localized("ipc_qrpair_title"), qrScaled(24), 0x333333, true);
+    m_content = jv_pairingStepLabel(jv_localized("ipc_ipc_qrpair_txt"), qrScaled(15), 0x4A4A4A);
     m_picture = std::make_shared<UIImageView>(UIImage::imageNamed(kIntroPlaceholder));
     m_picture->setContentMode(UIViewContentMode::ScaleAspectFit);
     m_picture->setAccessibilityIdentifier("activator_qr_intro_picture");
-    m_next = qrButton(jv_localized("jv_activator_next"), "activator_qr_intro_next", 20);
+    m_next = qrButton(jv_localized("jv_add_device_qc_btn_info_next"), "activator_qr_intro_next", 20);
     std::weak_ptr<JVAActivatorQrcodeIntroduceView> weak = weakFromThis<JVAActivatorQrcodeIntroduceView>();
     m_next->addTarget([weak](UIControl&) {
         if (auto self = weak.lock(); self && self->m_onNext)
@@ -97,9 +97,9 @@ void JVAActivatorQrcodeIntroduceView::build()
 void JVAActivatorQrcodeIntroduceView::updateTitle(const std::string& title, const std::string& content,
     const std::string& iconUrl, const std::string& btnText)
 {
-    m_title->setText(title.empty() ? jv_localized("jv_qr_intro_title") : title);
-    m_content->setText(content.empty() ? jv_localized("jv_qr_intro_content") : content);
-    m_next->setTitle(btnText.empty() ? jv_localized("jv_activator_next") : btnText, UIControlStateNormal);
+    m_title->setText(title.empty() ? jv_localized("ipc_qrpair_title") : title);
+    m_content->setText(content.empty() ? jv_localized("ipc_ipc_qrpair_txt") : content);
+    m_next->setTitle(btnText.empty() ? jv_localized("jv_add_device_qc_btn_info_next") : btnText, UIControlStateNormal);
     auto placeholder = UIImage::imageNamed(kIntroPlaceholder);
     if (iconUrl.starts_with("http://") || iconUrl.starts_with("https://"))
         jv_setImageWithURL(m_picture, iconUrl, placeholder);
@@ -150,7 +150,7 @@ void JVAActivatorQRCodePrepareView::build()
     m_originBrightness = UIScreen::mainScreen()->brightness();
     setBackgroundColor(UIColor::clearColor());
     m_card = qrCard();
-    m_next = qrButton(jv_localized("jv_qr_code_heard"), "activator_qr_next", qrScaled(20));
+    m_next = qrButton(jv_localized("ipc_qrpair_button_next"), "activator_qr_next", qrScaled(20));
     std::weak_ptr<JVAActivatorQRCodePrepareView> weak = weakFromThis<JVAActivatorQRCodePrepareView>();
     m_next->addTarget([weak](UIControl&) {
         auto self = weak.lock();
@@ -161,7 +161,7 @@ void JVAActivatorQRCodePrepareView::build()
             self->m_onNext();
     }, UIControlEventTouchUpInside);
     // The help line: the category's tip, and a tap on it opens the help.
-    m_tint = jv_pairingStepLabel(jv_localized("ipc_qrpair_help"), 16, 0x81828B);
+    m_tint = jv_pairingStepLabel(jv_localized("ipc_qrpair_button_help"), 16, 0x81828B);
     m_tint->setTextAlignment(NSTextAlignment::Center);
     m_tint->setAccessibilityIdentifier("activator_qr_help");
     m_tint->setUserInteractionEnabled(true);
@@ -179,8 +179,8 @@ void JVAActivatorQRCodePrepareView::build()
 
 void JVAActivatorQRCodePrepareView::updateTips(const std::string& tip, const std::string& btnText)
 {
-    m_tint->setText(tip.empty() ? jv_localized("ipc_qrpair_help") : tip);
-    m_next->setTitle(btnText.empty() ? jv_localized("jv_qr_code_heard") : btnText, UIControlStateNormal);
+    m_tint->setText(tip.empty() ? jv_localized("ipc_qrpair_button_help") : tip);
+    m_next->setTitle(btnText.empty() ? jv_localized("ipc_qrpair_button_next") : btnText, UIControlStateNormal);
     setNeedsLayout();
 }
 

@@ -506,7 +506,7 @@ void JVAActivatorAddDeviceResultView::build()
 {
     setBackgroundColor(UIColor::whiteColor());
     m_title = jv_pairingStepLabel(jv_localized("jv_activator_result_title"), 20, 0x22242C, true);
-    m_done = JVActivityIndicatorButton::make(jv_localized("jv_activator_done"), "activator_result_done");
+    m_done = JVActivityIndicatorButton::make(jv_localized("done"), "succeed_confirm");
     std::weak_ptr<JVAActivatorAddDeviceResultView> weak = weakFromThis<JVAActivatorAddDeviceResultView>();
     m_done->addTarget([weak](UIControl&) {
         auto self = weak.lock();

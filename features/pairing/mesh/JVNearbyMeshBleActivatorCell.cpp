@@ -94,8 +94,10 @@ void JVNearbyMeshBleActivatorCell::setDeviceModel_withIndex(const JVActivatorDev
     if (entry->deviceStatus != JVActivatorStatusAdded && name.empty())
         name = jv_localized("jv_ble_device");
     m_titleLabel->setText(name);
-    // The product's picture from the cloud; the Bluetooth one until it comes.
-    std::string iconUrl = !entry->iconUrl.empty() ? entry->iconUrl : entry->deviceModel ? entry->deviceModel->iconUrl() : "";
+    // The added device's own picture from the cloud first, else the
+    // product's as found; the Bluetooth one until it comes.
+    std::string cloudIcon = entry->deviceModel ? entry->deviceModel->iconUrl() : std::string();
+    std::string iconUrl = !cloudIcon.empty() ? cloudIcon : entry->iconUrl;
     jv_setImageWithURL(m_icon, iconUrl, UIImage::imageNamed("Activator.bundle/jv_search_ble_icon"));
     MeshCellStatus status = meshCellStatusOf(entry->deviceStatus);
     m_warningView->setText(status.mark);

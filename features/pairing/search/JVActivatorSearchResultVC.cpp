@@ -1,8 +1,13 @@
 #include "features/pairing/search/JVActivatorSearchResultVC.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "features/pairing/flow/JVActivatorRouter.h"
+#include "modulekit/JVUsageEvent.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
+#include "uikit/refresh/JVRefreshAutoFooter.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -49,6 +54,18 @@ void JVActivatorSearchResultVC::viewDidLoad()
     }, UIControlEventTouchUpInside);
     m_list = std::make_shared<UIScrollView>();
     m_list->setHidden(true);
+    auto footer = JVRefreshAutoFooter::footerWithRefreshingBlock([weak] {
+        auto self = weak.lock();
+        // Nothing to ask for: the footer is idle again at once.
+        if (self && !self->m_model->loadMore())
+            self->rebuild();
+    });
+    footer->setTitle(jv_localized("jv_refresh_footer_idle"), JVRefreshState::Idle);
+    footer->setTitle(jv_localized("jv_refresh_footer_pulling"), JVRefreshState::Pulling);
+    footer->setTitle(jv_localized("jv_refresh_footer_refreshing"), JVRefreshState::Refreshing);
+    footer->setTitle(jv_localized("jv_refresh_footer_nomoredata"), JVRefreshState::NoMoreData);
+    footer->setAccessibilityIdentifier("activator_search_more");
+    setJv_refreshFooter(*m_list, footer);
     m_empty = std::make_shared<UILabel>();
     m_empty->setFont(UIFont::systemFontOfSize(14));
     m_empty->setTextColor(JV_HexColor(0x81828B));
@@ -64,7 +81,9 @@ void JVActivatorSearchResultVC::searchClick()
 {
     m_field->resignFirstResponder();
     m_empty->setHidden(true);
-    m_model->search(m_field->text());
+    std::string text = JVActivatorSearchModel::trimSpaceAndNewline(m_field->text());
+    if (m_model->search(text))
+        jv_usageEvent(kSearchEvent, Value::dict({ { "searchContent", text } }));
 }
 
 void JVActivatorSearchResultVC::pick(const JVDeviceCategoryModel& product)
@@ -87,14 +106,36 @@ void JVActivatorSearchResultVC::rebuild()
     double rowHeight = 72 * width / 375;
     std::weak_ptr<JVActivatorSearchResultVC> weak = weakFromThis<JVActivatorSearchResultVC>();
     double y = 0;
+    double u = width / 375;
     for (const auto& product : m_model->devices()) {
+        // The product's picture, its name and an arrow: a tap opens its flow.
         auto row = UIButton::buttonWithType(UIButtonType::Custom);
-        row->setTitle(product.name, UIControlStateNormal);
-        row->setTitleColor(JV_HexColor(0x22242C), UIControlStateNormal);
-        row->titleLabel()->setFont(UIFont::systemFontOfSize(16));
-        row->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Left);
         row->setAccessibilityIdentifier("activator_search_item_" + product.pid);
-        row->setFrame(CGRect::make(16, y, width - 32, rowHeight));
+        row->setAccessibilityLabel(product.name);
+        row->setFrame(CGRect::make(0, y, width, rowHeight));
+        auto icon = std::make_shared<UIImageView>(CGRect::make(16 * u, (rowHeight - 48 * u) / 2, 48 * u, 48 * u));
+        icon->setContentMode(UIViewContentMode::ScaleAspectFit);
+        icon->setUserInteractionEnabled(false);
+        icon->setAccessibilityIdentifier("activator_search_icon_" + product.pid);
+        jv_setImageWithURL(icon, product.icon, UIImage::imageNamed(kRowPlaceholder));
+        auto arrow = std::make_shared<UIImageView>(UIImage::imageNamed(kRowArrow));
+        arrow->setFrame(CGRect::make(width - 15 * u - 8 * u, (rowHeight - 15 * u) / 2, 8 * u, 15 * u));
+        arrow->setUserInteractionEnabled(false);
+        arrow->setAccessibilityIdentifier("activator_search_arrow_" + product.pid);
+        auto name = std::make_shared<UILabel>();
+        name->setText(product.name);
+        name->setFont(UIFont::systemFontOfSize(16));
+        name->setTextColor(JV_HexColor(0x22242C));
+        name->setNumberOfLines(2);
+        name->setUserInteractionEnabled(false);
+        double nameLeft = icon->frame().maxX() + 12 * u;
+        double nameRoom = std::max(0.0, arrow->frame().minX() - 10 * u - nameLeft);
+        CGSize fits = name->sizeThatFits(CGSizeMake(nameRoom, rowHeight));
+        double nameWidth = std::min(nameRoom, std::ceil(fits.width));
+        double nameHeight = std::min(rowHeight, std::ceil(fits.height));
+        name->setFrame(CGRect::make(nameLeft, (rowHeight - nameHeight) / 2, nameWidth, nameHeight));
+        for (const auto& part : std::initializer_list<std::shared_ptr<UIView>> { icon, name, arrow })
+            row->addSubview(part);
         row->addTarget([weak, product](UIControl&) {
             if (auto self = weak.lock())
                 self->pick(product);
@@ -103,20 +144,16 @@ void JVActivatorSearchResultVC::rebuild()
         m_rows.push_back(row);
         y += rowHeight;
     }
-    if (m_model->hasMore()) {
-        auto more = UIButton::buttonWithType(UIButtonType::Custom);
-        more->setTitle(jv_localized("jv_refresh_footer_idle"), UIControlStateNormal);
-        more->setTitleColor(JV_HexColor(0x81828B), UIControlStateNormal);
-        more->titleLabel()->setFont(UIFont::systemFontOfSize(14));
-        more->setAccessibilityIdentifier("activator_search_more");
-        more->setFrame(CGRect::make(0, y, width, 44));
-        more->addTarget([weak](UIControl&) {
-            if (auto self = weak.lock())
-                self->m_model->loadMore();
-        }, UIControlEventTouchUpInside);
-        m_list->addSubview(more);
-        m_rows.push_back(more);
-        y += 44;
+    // The footer loads the next page when the list is scrolled to its end,
+    // and says when there is none.
+    if (auto footer = jv_refreshFooter(*m_list)) {
+        footer->setHidden(none);
+        if (footer->state() == JVRefreshState::Refreshing)
+            footer->endRefreshing();
+        if (!none && !m_model->hasMore())
+            footer->endRefreshingWithNoMoreData();
+        else if (footer->state() == JVRefreshState::NoMoreData)
+            footer->resetNoMoreData();
     }
     m_list->setContentSize(CGSizeMake(width, y));
 }

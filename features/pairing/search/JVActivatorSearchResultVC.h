@@ -19,6 +19,9 @@
 class JVActivatorSearchResultVC : public JXBaseViewController {
     JV_CLASS(JVActivatorSearchResultVC, JXBaseViewController)
 public:
+    static constexpr const char* kSearchEvent = "fe20e9c93cfc73a9c14e0e3245924d47";
+    static constexpr const char* kRowPlaceholder = "Activator.bundle/jv_add_device_placeholder";
+    static constexpr const char* kRowArrow = "DURezadIviverirArovudeVir.bundle/cell_view_arrow";
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
     JVActivatorSearchModel& model() { return *m_model; }

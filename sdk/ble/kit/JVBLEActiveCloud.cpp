@@ -97,8 +97,19 @@ void JVBLEActiveService::queryDeviceNameWithUUID(const std::string& uuid, const 
 
 void JVBLEActiveService::registerDeviceToServe(const std::string& uuid, std::int64_t homeId,
     const std::string& encryptedAuthKey, const std::string& productKey, const std::string& pv, const std::string& sv,
-    bool isRegisterKey, Answer success, Failure failure)
+    bool isRegisterKey, Answer success, StepFailure stepFailure)
 {
+    // A failed register is recorded as such, a failed activate too unless
+    // the cloud forgot the device (reset, or no such device).
+    Failure failure = [stepFailure](const NSError& error) {
+        if (stepFailure)
+            stepFailure(error, JVBLEActiveError::Register);
+    };
+    Failure activeFailure = [stepFailure](const NSError& error) {
+        bool forgotten = error.code() == JVSDKErrorDeviceHasResetFactory || error.code() == JVSDKErrorNotExists;
+        if (stepFailure)
+            stepFailure(error, forgotten ? 0 : JVBLEActiveError::Active);
+    };
     std::string registerVersion = isRegisterKey ? "2.0" : "1.0";
     std::string activeVersion = isRegisterKey ? "3.0" : "2.0";
     std::string key = activeCacheKey(uuid, productKey);
@@ -108,12 +119,13 @@ void JVBLEActiveService::registerDeviceToServe(const std::string& uuid, std::int
     std::weak_ptr<JVBLEActiveService> weak = weak_from_this();
     // Register, keep the id, activate under it.
     auto registerThenActivate = [weak, uuid, homeId, encryptedAuthKey, productKey, pv, sv, registerVersion,
-                                    activeVersion, key, success, failure] {
+                                    activeVersion, key, success, failure, activeFailure] {
         auto self = weak.lock();
         if (!self)
             return;
         self->registerDevice(uuid, encryptedAuthKey, productKey, registerVersion,
-            [weak, homeId, encryptedAuthKey, productKey, pv, sv, activeVersion, key, success, failure](const Value& reg) {
+            [weak, homeId, encryptedAuthKey, productKey, pv, sv, activeVersion, key, success, failure,
+                activeFailure](const Value& reg) {
                 auto self = weak.lock();
                 if (!self)
                     return;
@@ -139,7 +151,7 @@ void JVBLEActiveService::registerDeviceToServe(const std::string& uuid, std::int
                             success(answer["errorCode"].stringValue() == "DEVICE_ALREADY_BIND" ? answer
                                                                                                : activeAnswerWithId(answer, devId));
                     },
-                    failure);
+                    activeFailure);
             },
             failure);
     };
@@ -152,10 +164,9 @@ void JVBLEActiveService::registerDeviceToServe(const std::string& uuid, std::int
                 success(answer["errorCode"].stringValue() == "DEVICE_ALREADY_BIND" ? answer
                                                                                    : activeAnswerWithId(answer, cached));
         },
-        [key, registerThenActivate, failure](const NSError& error) {
+        [key, registerThenActivate, activeFailure](const NSError& error) {
             if (error.code() != JVSDKErrorDeviceHasResetFactory && error.code() != JVSDKErrorNotExists) {
-                if (failure)
-                    failure(error);
+                activeFailure(error);
                 return;
             }
             Value cache = getBLEDevIdList();

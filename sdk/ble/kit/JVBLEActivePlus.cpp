@@ -40,9 +40,11 @@ void JVBLEActiveService::activeBLEPlus(const JVBLEAdvModel& adv, std::int64_t ho
                             auto self = weak.lock();
                             if (!self || run->ended.load())
                                 return;
+                            // Nothing to register under: the run ends at once, and it is
+                            // no activation step of the record.
                             if (info.authKey.empty()) {
                                 plus->disconnectDevice(adv.uuid);
-                                return self->fail(run, JVBLEActiveError::DeviceInfo);
+                                return self->failRecorded(run, JVBLEActiveError::DeviceInfo, std::nullopt, 0);
                             }
                             self->registerDeviceToServe(adv.uuid, homeId, info.authKey, adv.productId, info.pv, info.sv,
                                 true,
@@ -68,10 +70,10 @@ void JVBLEActiveService::activeBLEPlus(const JVBLEAdvModel& adv, std::int64_t ho
                                             self->confirmed(run, accepted, devId, homeId);
                                     });
                                 },
-                                [weak, run, plus, adv](const NSError& error) {
+                                [weak, run, plus, adv](const NSError& error, long eventCode) {
                                     plus->disconnectDevice(adv.uuid);
                                     if (auto self = weak.lock())
-                                        self->fail(run, JVBLEActiveError::Register, error);
+                                        self->failRecorded(run, eventCode, error, eventCode);
                                 });
                         },
                         [weak, run, plus, adv](const NSError&) {
@@ -87,7 +89,10 @@ void JVBLEActiveService::activeBLEPlus(const JVBLEAdvModel& adv, std::int64_t ho
                 });
         },
         [weak, run](const NSError& error) {
+            // The plus road's key comes over the network before any link:
+            // recorded as a connection that could not be made.
             if (auto self = weak.lock())
-                self->fail(run, JVBLEActiveError::GetKey, error);
+                self->failRecorded(run, JVBLEActiveError::GetKey, error, JVBLEActiveError::Connect,
+                    "JARVO_BLE_NETWORK_CONNECT_FAILURE");
         });
 }

@@ -162,21 +162,27 @@ void JVBLEActiveService::disconnect(int family, const std::string& uuid)
         JVBLESecurityService::sharedInstance()->disconnectDevice(uuid);
 }
 
-void JVBLEActiveService::recordFailure(const std::shared_ptr<Run>& run, long code)
+void JVBLEActiveService::recordFailure(const std::shared_ptr<Run>& run, long code, const std::string& given)
 {
     // The hand-over's refusals and a failed refresh are no activation step.
-    if (!run->recorded || code == JVBLEActiveError::WifiRefused || code == JVBLEActiveError::Refresh
+    if (!run->recorded || code == 0 || code == JVBLEActiveError::WifiRefused || code == JVBLEActiveError::Refresh
         || code == JVBLEActiveError::WifiEmpty)
         return;
-    std::string message = JVBLEActiveError::message(code);
+    std::string message = given.empty() ? JVBLEActiveError::message(code) : given;
     m_logEvent->fail(JVBLEActiveError::stepName(code), message.empty() ? std::to_string(code) : message);
 }
 
 void JVBLEActiveService::fail(const std::shared_ptr<Run>& run, long code, const std::optional<NSError>& passed)
 {
+    failRecorded(run, code, passed, code);
+}
+
+void JVBLEActiveService::failRecorded(const std::shared_ptr<Run>& run, long code, const std::optional<NSError>& passed,
+    long eventCode, const std::string& eventMessage)
+{
     if (!run->claim())
         return;
-    recordFailure(run, code);
+    recordFailure(run, eventCode, eventMessage);
     NSError error = passed ? *passed : jvsdk_BLEErrorWithErrorCode(code);
     Failure failure = run->failure;
     activeOnMain([failure, error] {
@@ -315,10 +321,10 @@ void JVBLEActiveService::activeBLE(const std::string& uuid, std::int64_t homeId,
                                     self->confirmed(run, accepted, devId, homeId);
                             });
                         },
-                        [weak, run, base, uuid](const NSError& error) {
+                        [weak, run, base, uuid](const NSError& error, long eventCode) {
                             base->disconnectDevice(uuid);
                             if (auto self = weak.lock())
-                                self->fail(run, JVBLEActiveError::Register, error);
+                                self->failRecorded(run, eventCode, error, eventCode);
                         });
                 },
                 [weak, run](const NSError&) {
@@ -387,9 +393,9 @@ void JVBLEActiveService::activeBLESecurity(const JVBLEAdvModel& adv, std::int64_
                                             self->confirmed(run, accepted, devId, homeId);
                                     });
                                 },
-                                [weak, run](const NSError& error) {
+                                [weak, run](const NSError& error, long eventCode) {
                                     if (auto self = weak.lock())
-                                        self->fail(run, JVBLEActiveError::Register, error);
+                                        self->failRecorded(run, eventCode, error, eventCode);
                                 });
                         },
                         [weak, run, sec, adv](const NSError&) {

@@ -63,6 +63,9 @@ public:
     using Success = std::function<void(const std::shared_ptr<JarvoSmartDeviceModel>&)>;
     using Failure = std::function<void(const NSError&)>;
     using Answer = std::function<void(const Value&)>;
+    // A cloud step's failure with the event code it is recorded under:
+    // Register or Active, 0 for none.
+    using StepFailure = std::function<void(const NSError&, long eventCode)>;
     static constexpr double kTimeoutSeconds = 20;
     static constexpr double kQueryDelaySeconds = 0.2;
     static constexpr double kReconnectSeconds = 3;
@@ -95,7 +98,7 @@ public:
     void fetchEncryptionKeyFromServe(const JVBLEAdvModel& adv, std::int64_t homeId, Answer success, Failure failure);
     void registerDeviceToServe(const std::string& uuid, std::int64_t homeId, const std::string& encryptedAuthKey,
         const std::string& productKey, const std::string& pv, const std::string& sv, bool isRegisterKey,
-        Answer success, Failure failure);
+        Answer success, StepFailure failure);
     void registerDevice(const std::string& uuid, const std::string& encryptedAuthKey, const std::string& productKey,
         const std::string& version, Answer success, Failure failure);
     void activeDevice(const std::string& devId, std::int64_t homeId, const std::string& encryptedAuthKey,
@@ -118,9 +121,14 @@ private:
     std::shared_ptr<Run> begin(const std::string& uuid, const std::string& productKey, int family, Success success,
         Failure failure, bool recorded = true);
     // The run's failure event: the code's step name and message.
-    void recordFailure(const std::shared_ptr<Run>& run, long code);
+    // `message` replaces the code's own (one code, two causes); `code` 0
+    // records nothing.
+    void recordFailure(const std::shared_ptr<Run>& run, long code, const std::string& message = {});
     void armTimeout(const std::shared_ptr<Run>& run);
     void fail(const std::shared_ptr<Run>& run, long code, const std::optional<NSError>& passed = std::nullopt);
+    // As fail(), recorded under another code (0: not at all).
+    void failRecorded(const std::shared_ptr<Run>& run, long code, const std::optional<NSError>& passed, long eventCode,
+        const std::string& eventMessage = {});
     void alreadyBound(const std::shared_ptr<Run>& run, const Value& answer);
     void confirmed(const std::shared_ptr<Run>& run, bool accepted, const std::string& devId, std::int64_t homeId);
     void finish(const std::shared_ptr<Run>& run, const std::string& devId);

@@ -1,5 +1,7 @@
 #include "sdk/ble/kit/JVBLEReportService.h"
 
+#include "sdk/ble/kit/JVSmartBLEAPMService.h"
+
 #include <future>
 
 #include "platform/foundation/WorkerActivity.h"
@@ -134,6 +136,8 @@ void JVBLEReportService::reportVirtualDeviceDps(const Value& dps)
             continue;
         kept.set(id, value);
     }
+    // Analytics' type 6: a virtual device's answer to a publish.
+    JVSmartBLEAPMService::sharedInstance()->putBLEAPMInDevId(m_devId, 6, "", kept, Value());
     reportDps(kept, Value(), nullptr);
     JVDeviceCacheService::sharedInstance()->updateDeviceDpsToLocal(m_devId, m_devId, kept, true);
 }

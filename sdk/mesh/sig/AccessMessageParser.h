@@ -131,6 +131,8 @@ public:
     // or nullopt for an empty PDU.
     static std::optional<std::pair<Bytes, Bytes>> splitOpcode(const Bytes& accessPDU);
 
-    // The status byte's value: 0x01 to 0x11 as they are, anything else 0.
-    static std::uint64_t statusCodeOf(std::uint8_t byte) { return byte >= 0x01 && byte <= 0x11 ? byte : 0; }
+    // The status byte's value as it came: 0 is success and anything else a
+    // refusal, a code newer than the ones we know included, so that a node's
+    // unknown refusal never passes configuration as if it worked.
+    static std::uint64_t statusCodeOf(std::uint8_t byte) { return byte; }
 };

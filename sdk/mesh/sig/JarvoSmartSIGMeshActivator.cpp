@@ -46,7 +46,9 @@ bool JarvoSmartSIGMeshActivator::startActive(const std::vector<JarvoSmartSIGMesh
             m_quick.push_back(device);
         else
             m_queue.push_back(device);
-    // The quick batches first, then the standard devices one by one.
+    // The quick batches first, then the standard devices one by one; every
+    // event of the run carries the kind of run it was.
+    m_eventType = m_quick.empty() ? kSIGMeshActivationType : kSIGMeshQuickActivationType;
     if (!m_quick.empty())
         startQuick();
     else
@@ -332,6 +334,7 @@ void JarvoSmartSIGMeshActivator::logEnd(const std::string& mac, std::optional<NS
     if (found == m_events.end())
         return;
     JVMeshLogEventService& event = found->second;
+    event.setEventType(m_eventType);
     event.setIsSuccess(!error);
     event.setStep(error ? step : std::string());
     event.setErrorMsg(error ? error->message() : std::string());

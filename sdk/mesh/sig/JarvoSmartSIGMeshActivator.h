@@ -35,6 +35,10 @@
 #include "sdk/mesh/sig/ProvisionedMeshNode.h"
 #include "sdk/mesh/sig/UnprovisionedMeshNode.h"
 
+// The activation event's type: a run with quick devices, or only standard ones.
+inline constexpr const char* kSIGMeshActivationType = "ble_config_sigmesh";
+inline constexpr const char* kSIGMeshQuickActivationType = "ble_config_sigmesh_quick";
+
 class JarvoSmartSIGMeshActivatorOwner {
 public:
     using AddressAnswer = std::function<void(Result<std::uint16_t>)>;
@@ -147,6 +151,7 @@ private:
     // One activation event per standard device, by its MAC: its start, then
     // its end (the failed step, or the registration's answer).
     std::map<std::string, JVMeshLogEventService> m_events;
+    std::string m_eventType { kSIGMeshActivationType };
     // The proxy candidate: the last configured ordinary node, kept connected.
     std::shared_ptr<ProvisionedMeshNode> m_kept;
     std::string m_keptMac;

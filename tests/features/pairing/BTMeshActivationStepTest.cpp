@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
+#include "features/pairing/flow/JVAActivatorMeshBleActiveView.h"
 #include "features/pairing/flow/JVActivatorVC.h"
+#include "platform/uikit/animation/CAPropertyAnimation.h"
 #include "features/pairing/flow/JVBTMeshActivationStep.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
@@ -210,4 +213,81 @@ TEST_F(BTMeshActivationStepTest, ANameMustBeGivenAndFitIn25Characters)
         EXPECT_EQ(step->view()->devList()[0].name, "Hall light");
         settle(5);
     }
+}
+
+// The step's own look: a failed row carries the warning picture, a row to
+// rename its rename picture, and Done is the busy button, spinning from the
+// tap until the flow is done with it.
+TEST(BTMeshActivationStepView, RowsShowTheirPicturesAndDoneSpinsUntilTheFlowEndsIt)
+{
+    testsupport::ScopedAppResources resources;
+    auto view = JVAActivatorMeshBleActiveView::make();
+    view->setFrame(CGRect::make(0, 0, 375, 603));
+    JVAMeshBleActiveModel added;
+    added.name = "Hall light";
+    JVAMeshBleActiveModel failed;
+    failed.name = "Porch light";
+    failed.error = NSError("mesh", 3, "no answer");
+    failed.renameHidden = true;
+    view->devList() = { added, failed };
+    view->loadData();
+    auto find = [&](const std::string& id) {
+        std::shared_ptr<UIView> found;
+        std::function<void(const std::shared_ptr<UIView>&)> walk = [&](const std::shared_ptr<UIView>& v) {
+            if (v->accessibilityIdentifier() == id)
+                found = v;
+            for (const auto& sub : v->subviews())
+                walk(sub);
+        };
+        walk(view);
+        return found;
+    };
+    auto rename = std::dynamic_pointer_cast<UIButton>(find("activator_mesh_rename_0"));
+    ASSERT_TRUE(rename);
+    EXPECT_EQ(rename->imageForState(UIControlStateNormal), UIImage::imageNamed(JVAActivatorMeshBleActiveView::kRenameImage));
+    EXPECT_TRUE(rename->imageForState(UIControlStateNormal)) << "the bundle has the picture";
+    EXPECT_EQ(rename->accessibilityLabel(), jv_localized("rename"));
+    EXPECT_FALSE(find("activator_mesh_rename_1")) << "no rename for a row that asks for none";
+    EXPECT_FALSE(find("activator_mesh_warning_0"));
+    auto warning = std::dynamic_pointer_cast<UIImageView>(find("activator_mesh_warning_1"));
+    ASSERT_TRUE(warning);
+    EXPECT_EQ(warning->image(), UIImage::imageNamed(JVAActivatorMeshBleActiveView::kWarningImage));
+    EXPECT_TRUE(warning->image());
+
+    // The band: the Bluetooth icon, three rings pulsing out from it a
+    // second apart, without end.
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->iconImageView()->image(), UIImage::imageNamed(JVAActivatorMeshBleActiveView::kBluetoothImage));
+    EXPECT_EQ(view->iconImageView()->frame().minY(), 60);
+    EXPECT_EQ(view->scanView()->center().x, view->iconImageView()->center().x);
+    EXPECT_EQ(view->scanView()->center().y, view->iconImageView()->center().y);
+    ASSERT_EQ(view->pulseRings().size(), 3u);
+    double firstBegin = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& ring = view->pulseRings()[i];
+        auto scale = ring->animationForKey("plulsing.transform.scale");
+        auto fade = ring->animationForKey("plulsing.opacity");
+        ASSERT_TRUE(scale && fade) << i;
+        EXPECT_EQ(scale->duration(), 3);
+        EXPECT_TRUE(std::isinf(scale->repeatCount()));
+        if (i == 0)
+            firstBegin = scale->beginTime();
+        EXPECT_NEAR(scale->beginTime() - firstBegin, double(i), 0.01) << "a second apart";
+        EXPECT_EQ(ring->cornerRadius(), 25);
+    }
+
+    int done = 0;
+    view->setOnDone([&] { ++done; });
+    view->setTitle_btnText_btnHidden("Adding 1/2", "Done", false);
+    auto button = std::dynamic_pointer_cast<JVActivityIndicatorButton>(find("bluetooth_connection"));
+    ASSERT_TRUE(button);
+    button->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(view->isIndicating());
+    EXPECT_TRUE(button->isIndicating()) << "its spinner turns";
+    button->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_EQ(done, 1) << "not twice while it works";
+    view->endActivityIndicating();
+    EXPECT_FALSE(button->isIndicating());
+    EXPECT_TRUE(button->isEnabled());
 }

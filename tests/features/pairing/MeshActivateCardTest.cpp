@@ -240,5 +240,12 @@ TEST_F(MeshActivateCard, RowsShowTheProductsPictureNeverALetterAndTheScanRunsWhi
     }
     EXPECT_EQ(jv_imageURL(*card->cells()[0]->iconView()), pictured->iconUrl) << "the product's own picture is asked for";
     EXPECT_EQ(card->cells()[0]->title(), "\u00c9clairage") << "its whole UTF-8 name";
+
+    // Once the cloud has the added device with a picture of its own, that
+    // one is asked for before the one the search found.
+    pictured->deviceModel->setIconUrl("https://pictures.kalvor.test/added-light.png");
+    card->reloadView({ pictured });
+    ASSERT_EQ(card->cells().size(), 1u);
+    EXPECT_EQ(jv_imageURL(*card->cells()[0]->iconView()), "https://pictures.kalvor.test/added-light.png");
 }
 

@@ -6,6 +6,7 @@
 #include "features/pairing/flow/JVActivityIndicatorButton.h"
 #include "features/pairing/flow/JVPairingNewStepViews.h"
 #include "features/pairing/flow/JVPairingStepViews.h"
+#include "platform/foundation/NSLocale.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST_F(PairingScreenFixture, AStepsBusyButtonSpinsBesideItsTitleAndComesBack)
         { "Wi-Fi step", wifi, [&](bool on) { on ? wifi->startActivityIndicating() : wifi->endActivityIndicating(); },
             "activator_wifi_next" },
         { "result step", result, [&](bool on) { on ? result->startActivityIndicating() : result->endActivityIndicating(); },
-            "activator_result_done" },
+            "succeed_confirm" },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,5 +58,28 @@ TEST_F(PairingScreenFixture, AStepsBusyButtonSpinsBesideItsTitleAndComesBack)
         EXPECT_TRUE(button->isEnabled());
         EXPECT_FALSE(button->isIndicating());
         EXPECT_FALSE(button->spinner()->superview()) << "the spinner is gone";
+    }
+}
+
+// The result step's confirm button reads the shared "done" in each of the
+// app's languages.
+TEST_F(PairingScreenFixture, TheResultStepsConfirmReadsDoneInEachLanguage)
+{
+    struct Restore {
+        ~Restore() { NSLocale::setPreferredLanguages(std::nullopt); }
+    } restore;
+    struct Case {
+        const char* language;
+        const char* title;
+    } cases[] = { { "en", "Done" }, { "zh-Hans", "\u5B8C\u6210" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        NSLocale::setPreferredLanguages(std::vector<std::string> { c.language });
+        auto result = JVAActivatorAddDeviceResultView::make();
+        result->setFrame(CGRect::make(0, 0, 375, 603));
+        result->layoutIfNeeded();
+        auto button = busyButtonIn(result, "succeed_confirm");
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->titleForState(UIControlStateNormal).value_or(""), c.title);
     }
 }

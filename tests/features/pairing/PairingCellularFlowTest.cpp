@@ -131,7 +131,7 @@ TEST_F(PairingCellularFlowTest, AnNBTrackerTypedInIsBoundShownAndOpenedAtTheEnd)
     EXPECT_EQ(flow()->successView()->dataArr()[0].devId, devId);
     EXPECT_FALSE(flow()->successView()->dataArr()[0].error);
 
-    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(tapId("succeed_confirm"));
     ASSERT_TRUE(until([&] { return nav->topViewController() == root && !PairingRecordingPanels::opened().empty(); }));
     EXPECT_EQ(PairingRecordingPanels::opened(), std::vector<std::string> { devId });
 }

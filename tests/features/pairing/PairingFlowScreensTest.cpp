@@ -13,8 +13,10 @@
 #include "tests/features/pairing/PairingRecordingFeedback.h"
 #include "tests/features/pairing/PairingRecordingPanels.h"
 #include "features/pairing/result/JVAAddDeviceResultVC.h"
+#include "features/pairing/feedback/JVActivatorFeedbackQItemView.h"
 #include "features/pairing/result/JVAResultRoomFailures.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudPictures.h"
@@ -121,7 +123,7 @@ TEST_F(PairingFlowScreensTest, EzLampFromTheRootPageToANamedDeviceInTheHome)
     }));
     ASSERT_TRUE(until([&] { return shows("Desk bulb"); }));
     EXPECT_EQ(wifiFlow()->successView()->nameFor(devId), "Desk bulb");
-    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(tapId("succeed_confirm"));
     ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
     auto stored = cloud->store().device(devId);
     EXPECT_EQ(stored->homeId, homeId);
@@ -193,9 +195,18 @@ TEST_F(PairingFlowScreensTest, AnEzDeviceThatFailsTwiceIsSteeredToApFromTheSecon
         EXPECT_EQ(JVSLKVOperator::stringValueForKey(JVActivatorFeedbackVC::kEzCountKey).stringValue(), v.stored);
         for (int i = 1; i <= 3; ++i)
             EXPECT_TRUE(showsId("activator_failure_cause_" + std::to_string(i)));
-        auto cause = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_cause_1"));
-        ASSERT_TRUE(cause);
-        EXPECT_EQ(cause->text(), "1. " + jv_localized("jv_activator_ez_failure1"));
+        // Each cause behind its number picture, the text itself unnumbered.
+        EXPECT_EQ(JVActivatorFeedbackVC::causesForMode(JVLinkModeEZ)[0], jv_localized("jv_activator_ez_failure1"));
+        for (int i = 1; i <= 3; ++i) {
+            auto cause = std::dynamic_pointer_cast<JVActivatorFeedbackQItemView>(
+                UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_cause_" + std::to_string(i)));
+            ASSERT_TRUE(cause);
+            EXPECT_EQ(cause->titleLabel()->text(), JVActivatorFeedbackVC::causesForMode(JVLinkModeEZ)[std::size_t(i - 1)]);
+            EXPECT_FALSE(cause->iconView()->isHidden());
+            EXPECT_EQ(cause->iconView()->imageForState(UIControlStateNormal),
+                UIImage::imageNamed("Activator.bundle/jv_activator_num_" + std::to_string(i)));
+            EXPECT_EQ(cause->titleLabel()->frame().minX(), cause->iconView()->frame().maxX() + 4 * JV_ScreenWidth() / 375);
+        }
         EXPECT_TRUE(showsId("activator_failure_other")) << "the bulb also pairs by AP";
         EXPECT_TRUE(showsId("activator_failure_help"));
         if (v.steers)
@@ -306,7 +317,7 @@ TEST_F(PairingFlowScreensTest, ApPlugThroughTheDevicesHotspot)
     WifiWorld::shared()->reset();
     std::string devId = CloudPairingCalls::deviceIdFor("apbulb01");
     ASSERT_TRUE(showsId("activator_result_name_" + devId));
-    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(tapId("succeed_confirm"));
     ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
     auto stored = cloud->store().device(devId);
     ASSERT_TRUE(stored);
@@ -418,7 +429,7 @@ TEST_F(PairingFlowScreensTest, RefusedDeviceShowsItsErrorOnceAndOpensNoPanel)
     EXPECT_EQ(failurePages(), 0u);
 
     // Done: back to the root, no panel, the device still in the cabin.
-    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(tapId("succeed_confirm"));
     ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
     settle();
     EXPECT_EQ(nav->viewControllers().size(), 1u);
@@ -472,7 +483,7 @@ TEST_F(PairingFlowScreensTest, TwoDevicesEachGoIntoTheirOwnRoomAndNameAtOnce)
     ASSERT_TRUE(renameOnResult(first, wifiFlow()->successView()->nameFor(first), "Reading lamp"));
     ASSERT_TRUE(until([&] { return wifiFlow()->successView()->nameFor(first) == "Reading lamp"; }));
 
-    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(tapId("succeed_confirm"));
     ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
     ASSERT_TRUE(until([&] {
         auto s = homes.room(study);
@@ -501,7 +512,7 @@ TEST_F(PairingFlowScreensTest, RoomMovesTheCloudRefusesAreCountedInOneAlertAndOp
     settle();
     ASSERT_TRUE(tapId("activator_result_room_" + devId + "_" + std::to_string(study)));
     cloud->injectFault(CloudFault::serverError("jarvo.m.device.relation.save", "SYSTEM_ERROR"));
-    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(tapId("succeed_confirm"));
     std::string title = jv_localized("jv_config_dev_fialed_count");
     title.replace(title.find("%d"), 2, "1");
     ASSERT_TRUE(until([&] { return shows(title); }));
@@ -514,40 +525,29 @@ TEST_F(PairingFlowScreensTest, RoomMovesTheCloudRefusesAreCountedInOneAlertAndOp
     EXPECT_EQ((*homes.room(study))["devIds"].count(), 0u);
 }
 
-TEST_F(PairingFlowScreensTest, SwitcherMenuRestartsTheFlowInTheChosenMode)
+// The classic Wi-Fi flow has no prepare step: nothing there offers a switch
+// of mode, least of all once the search runs; the page's own look.
+TEST_F(PairingFlowScreensTest, TheClassicWiFiFlowOffersNoModeSwitchAndKeepsSwipeBackOff)
 {
     openProduct("lighting", "Wi-Fi bulb");
-    auto switcher = flowPage()->linkModeView();
-    ASSERT_TRUE(switcher);
-    EXPECT_EQ(switcher->selectRow(), 0);
-    ASSERT_TRUE(typeInto("activator_wifi_password", "typed-before"));
+    ASSERT_TRUE(flowPage()->linkModeView()) << "a product of two modes has a switcher";
+    EXPECT_FALSE(showsId("activator_linkmode_switch")) << "but not on the Wi-Fi step";
+    EXPECT_FALSE(shows("Switch mode"));
+    EXPECT_EQ(flowPage()->view()->backgroundColor()->argb(), 0xFFDCDCDCu) << "the page under the step cards";
+    EXPECT_EQ(jv_topBarPopGestureType(*flowPage()), 0u) << "no swipe-back while the flow shows";
 
-    ASSERT_TRUE(tapId("activator_linkmode_switch"));
-    ASSERT_TRUE(switcher->menu());
-    EXPECT_TRUE(shows("EZ mode"));
-    EXPECT_TRUE(shows("AP mode"));
-    EXPECT_TRUE(shows("Recommended"));
-    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "switcher_menu"));
+    startDevice(deviceOptions("switch01"));
+    enterPassword(kHomePassword);
+    ASSERT_TRUE(until([&] { return wifiFlow()->currentStep() == JVAViewTypeSearchDevice; }));
+    EXPECT_FALSE(showsId("activator_linkmode_switch")) << "no switch that would end the search unasked";
 
-    // A tap beside the menu closes it and changes nothing.
-    ASSERT_TRUE(static_cast<bool>(UITestDriver::tapAtPoint({ 40, 600 })));
-    settle();
-    EXPECT_FALSE(switcher->menu());
-    EXPECT_EQ(flowPage()->linkMode(), JVLinkModeEZ);
-
-    auto before = flowPage()->flow();
-    ASSERT_TRUE(tapId("activator_linkmode_switch"));
-    ASSERT_TRUE(tap("AP mode"));
-    EXPECT_FALSE(switcher->menu());
-    EXPECT_EQ(flowPage()->linkMode(), JVLinkModeAP);
-    EXPECT_NE(flowPage()->flow(), before) << "a new flow";
-    EXPECT_EQ(switcher->selectRow(), 1);
-    EXPECT_EQ(wifiFlow()->currentStep(), JVAViewTypeWiFiPassword);
-    EXPECT_EQ(wifiFlow()->wifiView()->password(), "typed-before");
-
-    // A product of one mode has no switcher.
+    // Leaving the page gives the gesture back.
+    auto page = flowPage();
     nav->popToRootViewControllerAnimated(false);
     settle();
+    EXPECT_EQ(jv_topBarPopGestureType(*page), 1u);
+
+    // A product of one mode has no switcher at all.
     openProduct("electrical", "AP bulb");
     EXPECT_FALSE(flowPage()->linkModeView());
     EXPECT_FALSE(showsId("activator_linkmode_switch"));
@@ -709,7 +709,7 @@ TEST_F(PairingFlowScreensTest, EndOfPairingOpensThePanelOnlyForOneCleanDevice)
         if (c.unknownRoom)
             wifiFlow()->successView()->setRoom(devId, 987654, "Gone");
         settle();
-        ASSERT_TRUE(tapId("activator_result_done"));
+        ASSERT_TRUE(tapId("succeed_confirm"));
         if (c.unknownRoom) {
             // The room that is gone is counted first.
             ASSERT_TRUE(until([&] { return showsId("activator_room_failures_close"); }));
@@ -800,7 +800,7 @@ TEST_F(PairingFlowScreensTest, TheResultPageRenamesAtOnceAndCountsTheRoomMovesTh
     kit->startEZMultiConfigWiFiWithSsid(kHomeSsid, kHomePassword, token(homeId), 300);
     ASSERT_TRUE(kit->isRunning());
     cloud->injectFault(CloudFault::serverError("jarvo.m.device.relation.save", "SYSTEM_ERROR"));
-    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(tapId("succeed_confirm"));
     EXPECT_FALSE(kit->isRunning());
     ASSERT_TRUE(until([&] { return showsId("activator_room_failures_close"); }));
     EXPECT_TRUE(shows(jv_roomFailuresTitle(1))) << "one of the two moves was refused";

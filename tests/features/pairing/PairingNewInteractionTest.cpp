@@ -14,6 +14,8 @@
 
 #include "features/pairing/flow/JVAActivatorScanResultView.h"
 #include "features/pairing/flow/JVActivatorRouter.h"
+#include "features/pairing/flow/JVALinkModeView.h"
+#include "features/pairing/model/JVPairingFormat.h"
 #include "features/pairing/flow/JVIndicatorLightViewController.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -156,7 +158,7 @@ TEST_F(PairingNewInteractionTest, NewEzFromTheWiFiStepThroughTheGuideAndItsStage
     ASSERT_EQ(wifiFlow()->successView()->dataArr().size(), 1u);
     EXPECT_EQ(wifiFlow()->successView()->dataArr()[0].devId, devId);
     EXPECT_EQ(cloud->store().device(devId)->homeId, homeId);
-    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(tapId("succeed_confirm"));
     ASSERT_TRUE(until([&] { return nav->topViewController() != flowPage(); }));
     EXPECT_FALSE(kit->isRunning());
 }
@@ -210,6 +212,56 @@ TEST_F(PairingNewInteractionTest, StepOrdersOfEzAndAp)
         }
         EXPECT_EQ(seen, c.steps);
     }
+}
+
+// The switcher sits in the bar on the prepare steps only; its menu drops
+// under it, a tap beside closes it and changes nothing, a choice restarts
+// the flow in that mode, carries what was typed and says so in a toast.
+TEST_F(PairingNewInteractionTest, TheSwitcherOnThePrepareStepsRestartsTheFlowInTheChosenMode)
+{
+    startDevice(deviceOptions("switch02"));
+    openFlow(newProduct({ 1, 2 }, false));
+    auto switcher = flowPage()->linkModeView();
+    ASSERT_TRUE(switcher);
+    EXPECT_FALSE(showsId("activator_linkmode_switch")) << "not on the Wi-Fi step";
+    enterPassword("typed-before");
+    ASSERT_EQ(step(), JVAViewTypePrepareLead);
+    ASSERT_TRUE(showsId("activator_linkmode_switch"));
+    EXPECT_TRUE(shows("Switch mode"));
+    EXPECT_EQ(switcher->selectRow(), 0);
+
+    ASSERT_TRUE(tap("Switch mode"));
+    ASSERT_TRUE(switcher->menu());
+    settle(JVALinkModeView::kAnimation);
+    auto menu = switcher->menu()->menuView();
+    auto window = UIApplication::sharedApplication()->keyWindow();
+    CGRect control = switcher->superviewPointer()->convertRect_toView(switcher->frame(), window.get());
+    CGRect shown = menu->superviewPointer()->convertRect_toView(menu->frame(), window.get());
+    EXPECT_NEAR(shown.minY(), control.maxY() + 5, 0.5) << "under the control, below its arrow";
+    EXPECT_NEAR(shown.maxX(), window->bounds().width() - 15, 0.5);
+    EXPECT_TRUE(shows("EZ mode"));
+    EXPECT_TRUE(shows("AP mode"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "switcher_menu"));
+
+    // A tap beside the menu closes it and changes nothing.
+    ASSERT_TRUE(static_cast<bool>(UITestDriver::tapAtPoint({ 40, 600 })));
+    EXPECT_FALSE(switcher->menu());
+    settle(JVALinkModeView::kAnimation);
+    EXPECT_EQ(flowPage()->linkMode(), JVLinkModeEZ);
+    EXPECT_EQ(step(), JVAViewTypePrepareLead);
+
+    auto before = flowPage()->flow();
+    ASSERT_TRUE(tap("Switch mode"));
+    settle(JVALinkModeView::kAnimation);
+    ASSERT_TRUE(tap("AP mode"));
+    EXPECT_FALSE(switcher->menu());
+    EXPECT_EQ(flowPage()->linkMode(), JVLinkModeAP);
+    EXPECT_NE(flowPage()->flow(), before) << "a new flow";
+    EXPECT_EQ(switcher->selectRow(), 1);
+    EXPECT_TRUE(shows(jv_pairingFormat(jv_localized("config_switch_mode"), "AP mode")));
+    EXPECT_EQ(step(), JVAViewTypeNewWiFiPassword);
+    EXPECT_EQ(wifiFlow()->newWifiView()->password(), "typed-before");
+    EXPECT_FALSE(showsId("activator_linkmode_switch")) << "the Wi-Fi step again";
 }
 
 TEST_F(PairingNewInteractionTest, TheSimpleStepsHelpOpensTheGuidePages)

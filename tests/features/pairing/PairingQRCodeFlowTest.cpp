@@ -4,6 +4,7 @@
 // with the Wi-Fi and the token, the camera joining and activating, the
 // device on the result step; long Wi-Fi texts warned of first; the screen
 // kept awake only while the code shows.
+#include "platform/foundation/NSLocale.h"
 #include "tests/features/pairing/PairingScreenFixture.h"
 
 #include "features/pairing/flow/JVActivatorRouter.h"
@@ -224,10 +225,10 @@ TEST_F(PairingQRCodeFlowTest, TheIntroductionAndTheCodeShowTheProductsOwnTextsAn
         { "empty texts and an address that is no web one",
             Value::dict({ { "qcScanTitle", "" }, { "qcScanDesc", "" }, { "qcScanImg", "camera.png" }, { "qcScanBtn", "" },
                 { "qcVoiceTips", "" }, { "qcVoiceBtn", "" } }),
-            jv_localized("jv_qr_intro_title"), jv_localized("jv_qr_intro_content"), jv_localized("jv_activator_next"),
-            jv_localized("ipc_qrpair_help"), jv_localized("jv_qr_code_heard"), false },
-        { "a product that says nothing", Value::dict(), jv_localized("jv_qr_intro_title"), jv_localized("jv_qr_intro_content"),
-            jv_localized("jv_activator_next"), jv_localized("ipc_qrpair_help"), jv_localized("jv_qr_code_heard"), false },
+            jv_localized("ipc_qrpair_title"), jv_localized("ipc_ipc_qrpair_txt"), jv_localized("jv_add_device_qc_btn_info_next"),
+            jv_localized("ipc_qrpair_button_help"), jv_localized("ipc_qrpair_button_next"), false },
+        { "a product that says nothing", Value::dict(), jv_localized("ipc_qrpair_title"), jv_localized("ipc_ipc_qrpair_txt"),
+            jv_localized("jv_add_device_qc_btn_info_next"), jv_localized("ipc_qrpair_button_help"), jv_localized("ipc_qrpair_button_next"), false },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,4 +258,68 @@ TEST_F(PairingQRCodeFlowTest, TheIntroductionAndTheCodeShowTheProductsOwnTextsAn
     nav->popToRootViewControllerAnimated(false);
     settle();
     JVWebImageManager::sharedManager()->setSessionConfigurationProvider({});
+}
+
+// A camera that never reads the code: when the search's countdown runs out
+// the kit stops and an alert over the flow names the usual causes; its one
+// button goes back a page and the alert goes with the flow page.
+TEST_F(PairingQRCodeFlowTest, ACodeNeverReadEndsInTheCausesAlertWhoseButtonGoesBackAPage)
+{
+    auto before = nav->topViewController();
+    ASSERT_NO_FATAL_FAILURE(toTheCode());
+    ASSERT_TRUE(tapId("activator_qr_next"));
+    ASSERT_EQ(flow()->currentStep(), JVAViewTypeSearchDevice);
+    auto page = flowPage();
+    std::string title = jv_localized("config_failure_title");
+    for (int s = 0; s < 120 && !shows(title); ++s)
+        settle(1.0);
+    ASSERT_TRUE(shows(title)) << "the countdown's end";
+    EXPECT_TRUE(shows(jv_localized("config_failure_reason_title") + "\n" + jv_localized("config_failure_reason_content")));
+    EXPECT_FALSE(JarvoSmartActivator::sharedInstance()->delegate()) << "the kit was let go";
+    for (const auto& c : nav->viewControllers())
+        EXPECT_FALSE(std::dynamic_pointer_cast<JVActivatorFeedbackVC>(c)) << "no failure page for the code mode";
+    settle(5);
+    EXPECT_TRUE(shows(title)) << "it stays until its button";
+
+    ASSERT_TRUE(tap(jv_localized("config_failure_try_again")));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == before; }));
+    settle();
+    EXPECT_FALSE(shows(title)) << "gone with the flow page";
+    auto stack = nav->viewControllers();
+    EXPECT_TRUE(std::find(stack.begin(), stack.end(), page) == stack.end());
+}
+
+// A product that names nothing gets the code steps' own texts, in each of
+// the app's languages.
+TEST_F(PairingQRCodeFlowTest, TheCodeStepsOwnTextsReadInEachLanguage)
+{
+    struct Restore {
+        ~Restore() { NSLocale::setPreferredLanguages(std::nullopt); }
+    } restore;
+    struct Case {
+        const char* language;
+        const char* introButton;
+        const char* help;
+        const char* codeButton;
+    } cases[] = { { "en", "Next", "Help", "I heard the beep" },
+        { "zh-Hans", "\u4E0B\u4E00\u6B65", "\u5E2E\u52A9", "\u6211\u542C\u5230\u4E86\u63D0\u793A\u97F3" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        NSLocale::setPreferredLanguages(std::vector<std::string> { c.language });
+        auto intro = JVAActivatorQrcodeIntroduceView::make();
+        intro->updateTitle("", "", "", "");
+        auto code = JVAActivatorQRCodePrepareView::make();
+        code->updateTips("", "");
+        for (const auto& [view, text] : { std::pair { std::static_pointer_cast<UIView>(intro), c.introButton },
+                 std::pair { std::static_pointer_cast<UIView>(code), c.help }, std::pair { std::static_pointer_cast<UIView>(code), c.codeButton } }) {
+            window->addSubview(view);
+            EXPECT_TRUE(shows(text)) << text;
+            view->removeFromSuperview();
+        }
+        window->addSubview(intro);
+        EXPECT_TRUE(shows(jv_localized("ipc_qrpair_title")));
+        EXPECT_NE(jv_localized("ipc_qrpair_title"), "ipc_qrpair_title");
+        EXPECT_NE(jv_localized("ipc_ipc_qrpair_txt"), "ipc_ipc_qrpair_txt");
+        intro->removeFromSuperview();
+    }
 }

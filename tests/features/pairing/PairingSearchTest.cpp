@@ -2,6 +2,11 @@
 // and taps (ten a page, "Load more" to the last page, nothing found, a
 // failed page asked again, a pick opening its flow and counted), and the
 // cloud's refusals of the search and pick calls.
+#include "uikit/core/JVUIKitFunctions.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "uikit/refresh/JVRefreshAutoFooter.h"
+#include "modulekit/JVModule.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "tests/features/pairing/PairingScreenFixture.h"
 
 #include "features/pairing/search/JVActivatorSearchResultVC.h"
@@ -52,14 +57,25 @@ protected:
         return sent && answered;
     }
 
-    // Scrolls the list to its end, as a finger would, and taps "Load more".
+    // Scrolls the list to its end, as a finger would, where the footer asks
+    // for the next page by itself; waits for its answer.
     bool loadMore()
     {
-        for (int i = 0; i < 6; ++i) {
+        std::size_t asked = cloud->receivedCount(CloudProductSearchCalls::kSearchApi);
+        for (int i = 0; i < 8 && cloud->receivedCount(CloudProductSearchCalls::kSearchApi) == asked; ++i) {
             UITestDriver::drag(CGPoint { 187, 600 }, CGPoint { 187, 150 });
             settle();
         }
-        return tapSearching("activator_search_more");
+        bool sent = until([&] { return cloud->receivedCount(CloudProductSearchCalls::kSearchApi) > asked; });
+        bool answered = NSRunLoop::runUntil([&] { return !searchPage()->model().isLoading(); }, 20.0);
+        settle();
+        return sent && answered;
+    }
+
+    JVRefreshState footerState()
+    {
+        auto footer = std::dynamic_pointer_cast<JVRefreshAutoFooter>(UITestDriver::findViewWithAccessibilityIdentifier("activator_search_more"));
+        return footer ? footer->state() : JVRefreshState::WillRefresh;
     }
 
     std::size_t rows()
@@ -91,14 +107,19 @@ TEST_F(PairingSearchTest, PagesOfTenToTheLastAndAFailedPageAskedAgain)
     ASSERT_TRUE(loadMore());
     EXPECT_EQ(model.devices().size(), 10u);
     EXPECT_EQ(model.pageIndex(), 2);
-    EXPECT_TRUE(showsId("activator_search_more"));
+    EXPECT_EQ(footerState(), JVRefreshState::Idle) << "the footer stops refreshing";
     ASSERT_TRUE(loadMore());
     EXPECT_EQ(model.devices().size(), 20u);
     ASSERT_TRUE(loadMore());
     EXPECT_EQ(model.devices().size(), 23u);
     EXPECT_FALSE(model.hasMore());
-    EXPECT_FALSE(showsId("activator_search_more")) << "the last page";
+    EXPECT_EQ(footerState(), JVRefreshState::NoMoreData) << "the last page";
+    EXPECT_TRUE(shows(jv_localized("jv_refresh_footer_nomoredata")));
     EXPECT_FALSE(model.loadMore());
+    std::size_t asked = cloud->receivedCount(CloudProductSearchCalls::kSearchApi);
+    UITestDriver::drag(CGPoint { 187, 600 }, CGPoint { 187, 150 });
+    settle();
+    EXPECT_EQ(cloud->receivedCount(CloudProductSearchCalls::kSearchApi), asked) << "no more asking";
 
     // A new search replaces the list when its first page arrives.
     auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_search_field"));
@@ -108,6 +129,53 @@ TEST_F(PairingSearchTest, PagesOfTenToTheLastAndAFailedPageAskedAgain)
     ASSERT_EQ(model.devices().size(), 1u);
     EXPECT_EQ(model.devices()[0].pid, "plug.1");
     EXPECT_FALSE(model.hasMore()) << "one page only";
+    EXPECT_EQ(footerState(), JVRefreshState::NoMoreData) << "a first page that is the last says so at once";
+}
+
+namespace {
+
+class PairingSearchEvents : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(PairingSearchEvents, NSObject)
+public:
+    static inline std::vector<std::pair<std::string, Value>> events;
+    void event(const std::string& id, const Value& attributes) override { events.emplace_back(id, attributes); }
+};
+JV_REGISTER_CLASS(PairingSearchEvents);
+
+} // namespace
+
+// A search is recorded with the text searched for; each row shows the
+// product's picture (the placeholder until it comes), its name and an arrow.
+TEST_F(PairingSearchTest, ASearchIsRecordedAndItsRowsShowPictureNameAndArrow)
+{
+    PairingSearchEvents::events.clear();
+    JVModule::registService(PairingSearchEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    openSearch();
+    ASSERT_TRUE(typeInto("activator_search_field", "  plug "));
+    ASSERT_TRUE(tapSearching("activator_search_go"));
+    ASSERT_EQ(PairingSearchEvents::events.size(), 1u);
+    EXPECT_EQ(PairingSearchEvents::events[0].first, JVActivatorSearchResultVC::kSearchEvent);
+    EXPECT_EQ(PairingSearchEvents::events[0].second.toJSON(), Value::dict({ { "searchContent", "plug" } }).toJSON());
+    auto row = UITestDriver::findViewWithAccessibilityIdentifier("activator_search_item_plug.1");
+    ASSERT_TRUE(row);
+    std::vector<std::shared_ptr<UIImageView>> pictures;
+    std::shared_ptr<UILabel> name;
+    for (const auto& part : row->subviews()) {
+        if (auto picture = std::dynamic_pointer_cast<UIImageView>(part); picture && !picture->accessibilityIdentifier().empty())
+            pictures.push_back(picture);
+        if (auto label = std::dynamic_pointer_cast<UILabel>(part); label && label->text() == "Plug")
+            name = label;
+    }
+    ASSERT_EQ(pictures.size(), 2u) << "the product's picture and the arrow";
+    EXPECT_EQ(pictures[0]->accessibilityIdentifier(), "activator_search_icon_plug.1");
+    EXPECT_EQ(pictures[0]->frame().width(), 48 * JV_ScreenWidth() / 375);
+    EXPECT_EQ(pictures[0]->image(), UIImage::imageNamed(JVActivatorSearchResultVC::kRowPlaceholder));
+    EXPECT_EQ(pictures[1]->image(), UIImage::imageNamed(JVActivatorSearchResultVC::kRowArrow));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), "Plug");
+    EXPECT_GT(name->frame().minX(), pictures[0]->frame().maxX());
+    EXPECT_LT(name->frame().maxX(), pictures[1]->frame().minX());
+    JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol");
 }
 
 TEST_F(PairingSearchTest, BlankTextSearchesNothingAndNothingFoundSaysSo)

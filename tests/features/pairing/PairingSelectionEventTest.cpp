@@ -4,6 +4,9 @@
 // identifier, and the Wi-Fi step's hand-over ends it, with or without a
 // run to hand to; a new visit begins a new event.
 #include "tests/features/pairing/PairingScreenFixture.h"
+#include "features/pairing/browser/JVActivatorManualViewController.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "uikit/core/JVProgressHUD.h"
 
 #include "features/pairing/flow/JVPairingNewStepViews.h"
 #include "features/pairing/flow/JVPairingStepViews.h"
@@ -115,13 +118,20 @@ TEST_F(PairingSelectionEventTest, TheFirstTapBeginsLaterTapsStepAndTheWifiHandOv
         << "a product outside any group sits in its category";
 
     EXPECT_TRUE(shows("No longer sold")) << "a sold-out product says so and opens nothing";
-    ASSERT_TRUE(tap(jv_localized("jv_alert_confirm")));
+    auto tip = JVProgressHUD::HUDForView(JVProgressHUD::getKeyWindow());
+    ASSERT_TRUE(tip) << "as a tip in the main window, not an error to confirm";
+    EXPECT_EQ(tip->type(), JVProgressHUDTypeLoadingTips);
+    EXPECT_EQ(tip->iconImageView()->image(), UIImage::imageNamed(JVActivatorManualViewController::kSalingIcon));
+    EXPECT_FALSE(shows(jv_localized("jv_alert_confirm")));
+    EXPECT_FALSE(flowPage()) << "no pairing starts";
+    settle(JVProgressHUD::kTipsHideDelay);
+    EXPECT_FALSE(shows("No longer sold")) << "the tip goes by itself";
     ASSERT_TRUE(tap("Old lamp"));
     ASSERT_EQ(PairingTrackEvents::calls.size(), 2u);
     EXPECT_EQ(PairingTrackEvents::calls[1].step, "track");
     EXPECT_EQ(PairingTrackEvents::calls[1].identifier, begun.identifier);
     EXPECT_EQ(PairingTrackEvents::calls[1].infos["parent_name"], Value("Electrical-Plugs"));
-    ASSERT_TRUE(tap(jv_localized("jv_alert_confirm")));
+    settle(JVProgressHUD::kTipsHideDelay);
 
     int handed = 0;
     handOverFrom("classic", true, handed);
@@ -135,7 +145,7 @@ TEST_F(PairingSelectionEventTest, TheFirstTapBeginsLaterTapsStepAndTheWifiHandOv
     ASSERT_TRUE(tap("Old lamp"));
     ASSERT_EQ(PairingTrackEvents::calls.size(), 4u);
     EXPECT_EQ(PairingTrackEvents::calls[3].step, "begin");
-    EXPECT_TRUE(tap(jv_localized("jv_alert_confirm")));
+    settle(JVProgressHUD::kTipsHideDelay);
 }
 
 TEST_F(PairingSelectionEventTest, BothWifiStepsEndTheEventEvenWithNoRunToHandTo)

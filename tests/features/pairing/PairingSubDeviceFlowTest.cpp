@@ -129,7 +129,7 @@ TEST_F(PairingSubDeviceFlowTest, NodesJoiningTheHomesGatewayShowOnceAndTheGatewa
     ASSERT_EQ(PairingRecordingPanels::preloaded().size(), 1u);
     EXPECT_NE(std::find(ids.begin(), ids.end(), PairingRecordingPanels::preloaded().front()), ids.end());
 
-    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(tapId("succeed_confirm"));
     ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
     settle(2);
     EXPECT_TRUE(PairingRecordingPanels::opened().empty()) << "two devices: no panel";
@@ -150,7 +150,7 @@ TEST_F(PairingSubDeviceFlowTest, OneOfSeveralGatewaysIsChosenByTheUserAndOneClea
     ASSERT_TRUE(tapId(std::string("activator_gateway_") + kGateway));
     ASSERT_TRUE(until([&] { return listed().size() == 1; }, 60));
     EXPECT_EQ(flow()->config().gwId, kGateway);
-    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(tapId("succeed_confirm"));
     std::string devId = CloudPairingCalls::deviceIdFor("zflow0003");
     ASSERT_TRUE(until([&] { return !PairingRecordingPanels::opened().empty(); }));
     EXPECT_EQ(PairingRecordingPanels::opened(), std::vector<std::string> { devId });

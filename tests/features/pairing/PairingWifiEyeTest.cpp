@@ -4,6 +4,9 @@
 // records its event once it shows, and no other check does.
 #include "tests/features/pairing/PairingScreenFixture.h"
 
+#include "features/pairing/flow/JVActivatorRouter.h"
+#include "features/pairing/flow/JVLinkModeWiFiFactory.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "features/pairing/flow/JVPairingNewStepViews.h"
 #include "features/pairing/flow/JVPairingStepViews.h"
 #include "features/pairing/flow/JVWifiFieldWidgets.h"
@@ -19,7 +22,12 @@ class PairingWifiEvents : public NSObject, public JarvoSmartAPMEventProtocol {
     JV_CLASS(PairingWifiEvents, NSObject)
 public:
     static inline std::vector<std::string> ids;
-    void event(const std::string& id, const Value&) override { ids.push_back(id); }
+    static inline std::vector<Value> attributes;
+    void event(const std::string& id, const Value& given) override
+    {
+        ids.push_back(id);
+        attributes.push_back(given);
+    }
 };
 JV_REGISTER_CLASS(PairingWifiEvents);
 
@@ -29,6 +37,7 @@ protected:
     {
         PairingScreenFixture::SetUp();
         PairingWifiEvents::ids.clear();
+        PairingWifiEvents::attributes.clear();
         JVModule::registService(PairingWifiEvents::kClassName, "JarvoSmartAPMEventProtocol");
     }
     void TearDown() override
@@ -150,4 +159,40 @@ TEST_F(PairingWifiEyeTest, TheFiveGHzAlertRecordsItsEventOnceItShows)
             settle();
         }
     }
+}
+
+// On the hotspot step a user who goes on by the hint, still on the home
+// network, is recorded with the run's token and the network the phone is on.
+TEST_F(PairingWifiEyeTest, GoingOnByTheHotspotHintRecordsTheTokenAndTheNetwork)
+{
+    auto options = deviceOptions("aphint01");
+    options.ez = false;
+    options.ap = true;
+    startDevice(options);
+    Value category = product(kProduct, "AP bulb", { JVLinkModeAP });
+    ASSERT_FALSE(JVActivatorRouter::gotoActivator(JVDeviceCategoryModel::fromJSON(category), false));
+    settle();
+    auto flow = std::dynamic_pointer_cast<JVLinkModeWiFiFactory>(flowPage()->flow());
+    ASSERT_TRUE(flow);
+    std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_wifi_password"))->setText("");
+    ASSERT_TRUE(typeInto("activator_wifi_password", kHomePassword));
+    ASSERT_TRUE(tapId("activator_wifi_next"));
+    ASSERT_TRUE(until([&] { return flow->currentStep() == JVAViewTypeDeviceWiFi; }));
+    auto app = UIApplication::sharedApplication();
+    struct Resign {
+        std::shared_ptr<UIApplication> app;
+        ~Resign() { app->resignActive(); }
+    } resign { app };
+    app->becomeActive();
+    ASSERT_TRUE(until([&] { return flow->hotspotView()->isReconnecting(); }, 10));
+    EXPECT_EQ(eventsNamed(JVLinkModeWiFiFactory::kHotspotHintEvent), 0);
+    ASSERT_TRUE(tapId("ap_mode_reconnect_tip"));
+    ASSERT_EQ(eventsNamed(JVLinkModeWiFiFactory::kHotspotHintEvent), 1);
+    auto at = std::find(PairingWifiEvents::ids.begin(), PairingWifiEvents::ids.end(), JVLinkModeWiFiFactory::kHotspotHintEvent);
+    Value attributes = PairingWifiEvents::attributes[std::size_t(at - PairingWifiEvents::ids.begin())];
+    EXPECT_FALSE(flow->config().token.empty());
+    EXPECT_EQ(attributes.toJSON(),
+        Value::dict({ { "token", flow->config().token }, { "device_hotspot_ssid", homeWifi().ssid } }).toJSON());
+    nav->popToRootViewControllerAnimated(false);
+    settle();
 }

@@ -116,7 +116,7 @@ TEST_F(PairingWiredFlowTest, AnnouncedGatewaysAreListedOnceAndTheChosenOneIsPair
     settle();
     EXPECT_EQ(listedNames().size(), 2u);
 
-    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(tapId("succeed_confirm"));
     ASSERT_TRUE(until([&] { return nav->topViewController() == root && !PairingRecordingPanels::opened().empty(); }));
     EXPECT_EQ(PairingRecordingPanels::opened(), std::vector<std::string> { devId });
 }

@@ -14,6 +14,7 @@
 #include "features/diagnostics/analytics/JVAPMStore.h"
 #include "features/diagnostics/analytics/JarvoSmartAPM.h"
 #include "foundation/crypto/JVInstallKey.h"
+#include "foundation/sdk/JVSDKLogUtils.h"
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/SandboxPaths.h"
@@ -1052,9 +1053,23 @@ TEST_F(BLEActivationTest, ReportsReachTheCloudInOrderAndWhatItMissedGoesAgain)
     EXPECT_EQ(cloud->receivedCount("jarvo.m.device.dp.report"), 4u);
     EXPECT_EQ(cloudDevice(kLamp).dps["2"].intValue(), 120) << "the kept report came last";
     EXPECT_TRUE(cloudDevice(kLamp).dps["1"].boolValue());
-    // A virtual device's publish comes back as its report.
+    // A virtual device's publish comes back as its report, and analytics
+    // hears of it (entry type 6) with the points the schema knows.
+    std::vector<Value> entries;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartAPMEventNotification,
+        [&entries](const NSNotification& n) {
+            if (n.userInfo["event"].stringValue() == kBLEAPMEvent)
+                entries.push_back(n.userInfo["attributes"]);
+        });
     reporter->reportVirtualDeviceDps(Value::dict({ { "1", false }, { "99", 1 } }));
     EXPECT_TRUE(waitMovingClock([&] { return !cloudDevice(kLamp).dps["1"].boolValue(); }));
+    settle();
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]["type"].intValue(), 6);
+    EXPECT_EQ(entries[0]["devId"].stringValue(), kLamp);
+    EXPECT_EQ(entries[0]["dps"].toJSON(), Value::dict({ { "1", false } }).toJSON());
     EXPECT_FALSE(JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(kLamp)->dps()["1"].boolValue());
     JVBLEDPDataCache::sharedInstance()->clear();
 }
@@ -1313,4 +1328,130 @@ TEST_F(BLEActivationTest, ActivationsAndReconnectsLeaveTheirEventsInTheEncrypted
 
     resetAnalytics();
     ProcessInfo::processInfo()->setDataRoot(previousRoot);
+}
+
+// Each failed step of a run is recorded under its own step name, or not at
+// all where nothing of the activation went wrong on the air.
+TEST_F(BLEActivationTest, AFailedStepIsRecordedUnderItsOwnName)
+{
+    struct Case {
+        const char* uuid;
+        const char* family;
+        const char* failingCall;
+        bool showsAuthKey;
+        const char* step;
+        const char* message;
+    } cases[] = {
+        { "klvbasreg001", "base", "jarvo.m.device.register", true, "ble_register", "JARVO_BLE_REGISTER_FAILURE" },
+        { "klvbasact001", "base", "jarvo.m.device.active", true, "ble_active", "JARVO_BLE_ACTIVE_FAILTURE" },
+        { "klvsecact001", "secure", "jarvo.m.device.active", true, "ble_active", "JARVO_BLE_ACTIVE_FAILTURE" },
+        { "klvplsact001", "plus", "jarvo.m.device.active", true, "ble_active", "JARVO_BLE_ACTIVE_FAILTURE" },
+        // The plus road asks the cloud for its key before any link.
+        { "klvplskey001", "plus", "jarvo.m.device.auth.key.get", true, "ble_connect", "JARVO_BLE_NETWORK_CONNECT_FAILURE" },
+        // A plus device that shows no auth key ends the run at once, unrecorded.
+        { "klvplsnok001", "plus", nullptr, false, nullptr, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uuid);
+        std::vector<Value> events;
+        auto owner = std::make_shared<int>(0);
+        NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartAPMEventNotification,
+            [&events](const NSNotification& n) {
+                if (n.userInfo["event"].stringValue() == kBLEActivationEvent)
+                    events.push_back(n.userInfo["attributes"]);
+            });
+        addDevice(c.uuid, c.family, "3.2", kFactoryKey, c.showsAuthKey);
+        if (c.failingCall)
+            cloud->injectFault(CloudFault::serverError(c.failingCall, "SYSTEM_ERROR"));
+        auto service = std::make_shared<JVBLEActiveService>();
+        ActivationOutcome out = activate(*service, advertised(c.uuid));
+        NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+        EXPECT_EQ(out.failures, 1);
+        EXPECT_EQ(out.successes, 0);
+        if (!c.step) {
+            ASSERT_TRUE(out.error);
+            EXPECT_EQ(out.error->code(), JVBLEActiveError::DeviceInfo);
+            EXPECT_TRUE(events.empty()) << testing::PrintToString(events.size());
+            continue;
+        }
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0]["result"].stringValue(), "failure");
+        EXPECT_EQ(events[0]["step"].stringValue(), c.step);
+        EXPECT_EQ(events[0]["errorMsg"].stringValue(), c.message);
+        EXPECT_EQ(events[0]["uuid"].stringValue(), c.uuid);
+    }
+}
+
+// The secure connection finds its characteristics in the services a
+// peripheral offers, by short or long name; what is missing is its error.
+TEST_F(BLEActivationTest, TheSecureConnectionTakesItsCharacteristicsOrSaysWhichAreMissing)
+{
+    const std::string base = "-0000-1000-8000-00805F9B34FB";
+    struct Case {
+        const char* uuid;
+        std::string gatt;
+        long code;
+        bool ota;
+        const char* write;
+    } cases[] = {
+        { "klvsecgatt01", "", 102, false, "" },
+        { "klvsecgatt02", "1912:2B11/wW,2B12/W", 103, false, "" },
+        { "klvsecgatt03", "1912:2B10/n,2B12/W", 103, false, "" },
+        // No upgrade characteristic: the link stands without it.
+        { "klvsecgatt04", "1912:2B10/n,2B11/wW", 0, false, "2B11" },
+        // Long names, lower case, in another service of the family.
+        { "klvsecgatt05", "00001910" + base + ":00002b10" + base + "/n,00002b11" + base + "/wW,00002b12" + base + "/W", 0, true,
+            "00002B11-0000-1000-8000-00805F9B34FB" },
+        // Another service's characteristics are not looked at.
+        { "klvsecgatt06", "180A:2B10/n,2B11/wW", 103, false, "" },
+        // Twice over (once by its long name): the later one is taken.
+        { "klvsecgatt07", "1912:2B10/n,2B11/wW;1910:00002B11" + base + "/w", 0, false, "00002B11-0000-1000-8000-00805F9B34FB" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uuid);
+        Value r = Value::dict({ { "uuid", c.uuid }, { "productId", kActProduct }, { "family", "secure" },
+            { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:10" }, { "devId", "" }, { "pv", "3.2" } });
+        ASSERT_TRUE(CloudBleCalls::putFactoryRecord(*cloud, r));
+        Value node = r;
+        node.set("authKey", CloudBleActivationCalls::authKeyOf(r));
+        node.set("bound", false);
+        node.set("gatt", c.gatt);
+        world->addNodes({ node });
+        JVBLEAdvModel adv = advertised(c.uuid);
+        std::optional<NSError> error;
+        int ends = 0;
+        JVBLESecurityService::sharedInstance()->connectPeripheral(adv, [&] { ++ends; },
+            [&](const NSError& e) {
+                ++ends;
+                error = e;
+            });
+        ASSERT_TRUE(waitMovingClock([&] { return ends > 0; }));
+        settle();
+        EXPECT_EQ(ends, 1);
+        auto wns = JVBLEStatusService::sharedInstance()->getWriteNotifyService(c.uuid);
+        if (c.code) {
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->code(), c.code);
+            EXPECT_FALSE(wns) << "nothing is registered";
+            continue;
+        }
+        ASSERT_FALSE(error) << error->description();
+        ASSERT_TRUE(wns);
+        ASSERT_TRUE(wns->writeCharacteristic());
+        EXPECT_EQ(wns->writeCharacteristic()->UUIDString(), c.write);
+        EXPECT_EQ(wns->otaCharacteristic() != nullptr, c.ota);
+        JVBLESecurityService::sharedInstance()->disconnectDevice(c.uuid);
+        settle();
+    }
+
+    // A device never heard: 121 at once, before any link is tried.
+    JVBLEAdvModel unheard;
+    unheard.uuid = "klvsecnever1";
+    unheard.productId = kActProduct;
+    unheard.bleType = 5;
+    std::optional<NSError> error;
+    JVBLESecurityService::sharedInstance()->connectPeripheral(unheard, [] { ADD_FAILURE() << "no such device"; },
+        [&](const NSError& e) { error = e; });
+    ASSERT_TRUE(error) << "on the caller's thread";
+    EXPECT_EQ(error->code(), 121);
 }

@@ -528,7 +528,7 @@ TEST(MeshPDUTest, StatusMessagesParseTheirLayouts)
     struct StatusRow {
         std::uint8_t byte;
         std::uint64_t code;
-    } codes[] = { { 0x00, 0 }, { 0x05, 5 }, { 0x11, 0x11 }, { 0x12, 0 }, { 0xff, 0 } };
+    } codes[] = { { 0x00, 0 }, { 0x05, 5 }, { 0x11, 0x11 }, { 0x12, 0x12 }, { 0xff, 0xff } };
     for (const StatusRow& row : codes) {
         Bytes p { row.byte, 0x05, 0x00, 0x00, 0x00, 0x00, 0x10 };
         auto app = std::dynamic_pointer_cast<ModelAppStatusMessage>(AccessMessageParser::parseData(p, hx("803e"), src));

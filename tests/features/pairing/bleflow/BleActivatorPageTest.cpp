@@ -122,7 +122,7 @@ TEST_F(BleActivatorPageTest, AnAlreadyBoundDeviceGoesToTheResultPageAndItsDoneBa
     EXPECT_TRUE(PairingRecordingFeedback::opened().empty());
     EXPECT_TRUE(waitFor([&] { return shows(jv_localized("jv_config_id_not_found")); }, 5));
     ASSERT_TRUE(tap(jv_localized("jv_alert_confirm")));
-    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(tapId("succeed_confirm"));
     ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
 }
 

@@ -112,7 +112,8 @@ TEST_F(BleFlowNearbyMeshGateway, AFreshGatewayFoundNearbyJoinsTheWifiAndLandsInT
     ASSERT_TRUE(waitFor([&] { return radar->badgeCount() == 1; }, 30)) << "the gateway is on the air";
     ASSERT_EQ(radar->allDeviceArr().size(), 1u);
     EXPECT_EQ(radar->allDeviceArr()[0]->deviceModelType, JVActivatorKindBleMeshWifi);
-    EXPECT_TRUE(showsId("nearby_badge_Mesh gateway")) << "named after its product";
+    EXPECT_TRUE(showsId("search_list"));
+    EXPECT_TRUE(shows("Mesh gateway")) << "named after its product";
 
     ASSERT_TRUE(tapId("nearby_next"));
     ASSERT_TRUE(waitFor([&] { return showsId("nearby_wifi_password"); }, 10)) << "a gateway asks for the Wi-Fi";

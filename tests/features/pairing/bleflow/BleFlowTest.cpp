@@ -2,6 +2,7 @@
 // paired through the flow page's steps against the local cloud, each run
 // ending in exactly one result (the result step or the failure alert).
 
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "tests/features/pairing/bleflow/BleFlowFixture.h"
 
 #include "foundation/domains/JVDomainQueryProtocol.h"
@@ -87,7 +88,7 @@ TEST_F(BleFlowTest, ASinglePointDeviceIsAddedOrRefusedThroughTheFlowOnce)
         // Looked at before the clock moves: a device the air reports at
         // once ends the scan's count as it brings up the list.
         settle();
-        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("activator_bt_next"));
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("light_confirm"));
         EXPECT_EQ(flow->currentStep(), JVAViewTypeScanDevice);
         // The kit hears the air on its own thread: a device it already
         // knew as the step began ends the count at once, with the list.
@@ -117,7 +118,7 @@ TEST_F(BleFlowTest, ASinglePointDeviceIsAddedOrRefusedThroughTheFlowOnce)
             EXPECT_EQ(result.devId, stored->devId);
             EXPECT_TRUE(showsId("activator_result_name_" + stored->devId));
         }
-        ASSERT_TRUE(tapId("activator_result_done"));
+        ASSERT_TRUE(tapId("succeed_confirm"));
         ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
         if (!c.boundElsewhere) {
             auto stored = cloudDeviceOf(c.uuid);
@@ -152,7 +153,7 @@ TEST_F(BleFlowTest, ABleWifiDeviceAsksForTheWifiFirstAndEndsOnceOnItsErrorOrTheC
         addNode(c.uuid, "secure-wifi", kHomePassword);
         auto flow = openBluetoothProduct();
         ASSERT_TRUE(flow);
-        ASSERT_TRUE(tapId("activator_bt_next"));
+        ASSERT_TRUE(tapId("light_confirm"));
         std::string row = std::string("activator_bt_add_") + c.uuid;
         ASSERT_TRUE(waitFor([&] { return showsId(row); }));
         ASSERT_TRUE(tapId(row));
@@ -176,7 +177,9 @@ TEST_F(BleFlowTest, ABleWifiDeviceAsksForTheWifiFirstAndEndsOnceOnItsErrorOrTheC
             EXPECT_GE(took, JVAActivatorSearchDeviceView::kCountdown - 0.01) << "the kit's 1512 showed nothing";
         else
             EXPECT_LT(took, 60) << "the device's word ends the run";
-        EXPECT_TRUE(shows(jv_localized("jv_bt_failure_title")));
+        EXPECT_TRUE(shows(jv_localized("config_failure_title"))) << "under the failure picture";
+        EXPECT_TRUE(showsId("activator_bt_failure_icon"));
+        EXPECT_FALSE(shows(jv_localized("jv_bt_failure_title")));
         EXPECT_EQ(flow->currentStep(), JVAViewTypeSearchDevice) << "nothing was added";
         EXPECT_FALSE(flow->searchView()->isCounting());
         settleLonger(20);
@@ -186,7 +189,7 @@ TEST_F(BleFlowTest, ABleWifiDeviceAsksForTheWifiFirstAndEndsOnceOnItsErrorOrTheC
             ASSERT_TRUE(tap(jv_localized("jv_ez_help")));
             settle();
             EXPECT_EQ(HelpPages::opened, std::vector<std::string> { "faq/mesh4" }) << "the pairing help page";
-            EXPECT_FALSE(shows(jv_localized("jv_bt_failure_title")));
+            EXPECT_TRUE(showsId("activator_bt_failure_icon")) << "the alert stays for the way back";
             EXPECT_TRUE(flowPage()) << "help leaves the flow page where it was";
             nav->popToRootViewControllerAnimated(false);
             settle();
@@ -194,6 +197,8 @@ TEST_F(BleFlowTest, ABleWifiDeviceAsksForTheWifiFirstAndEndsOnceOnItsErrorOrTheC
         }
         ASSERT_TRUE(tap(jv_localized("config_failure_try_again")));
         ASSERT_TRUE(until([&] { return !flowPage(); })) << "try again goes back to the product";
+        settle();
+        EXPECT_FALSE(showsId("activator_bt_failure_icon")) << "gone with the flow page";
         nav->popToRootViewControllerAnimated(false);
         settle();
     }
@@ -203,7 +208,7 @@ TEST_F(BleFlowTest, NothingFoundAsksToSearchAgainAfter90SecondsOrLeaves)
 {
     auto flow = openBluetoothProduct();
     ASSERT_TRUE(flow);
-    ASSERT_TRUE(tapId("activator_bt_next"));
+    ASSERT_TRUE(tapId("light_confirm"));
     ASSERT_EQ(flow->currentStep(), JVAViewTypeScanDevice);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
@@ -230,7 +235,7 @@ TEST_F(BleFlowTest, TheFlowFollowsTheBluetoothSwitch)
     CBRadioSettings::setPoweredOn(false);
     auto flow = openBluetoothProduct();
     ASSERT_TRUE(flow);
-    ASSERT_TRUE(tapId("activator_bt_next"));
+    ASSERT_TRUE(tapId("light_confirm"));
     EXPECT_EQ(flow->currentStep(), JVAViewTypePrepare) << "Bluetooth off: the card, no scan";
     EXPECT_TRUE(flow->alertTool()->twoBleAlertView()->superview());
     CBRadioSettings::setPoweredOn(true);
@@ -311,5 +316,44 @@ TEST_F(BleFlowTest, TheFoundListGathersMeshNodesAndKeepsOthersApart)
         for (const auto& row : list->rows())
             rows.push_back(JVAActivatorScanAddDeviceView::rowTitle(row));
         EXPECT_EQ(rows, c.rows);
+    }
+}
+
+// Each row of the found list shows its device's picture: the one the search
+// found, else its cloud record's, the Bluetooth picture until either comes;
+// the list asks the user to choose.
+TEST_F(BleFlowTest, TheFoundListsRowsShowTheirDevicesPicture)
+{
+    auto list = JVAActivatorScanAddDeviceView::make();
+    list->setFrame(CGRect::make(0, 0, 375, 600));
+    EXPECT_EQ(list->titleLabel()->text(), jv_localized("device_select_for_add"));
+    auto found = bleFlowEntry(4, "p1", "Lamp p1");
+    found->iconUrl = "https://pictures.kalvor.test/found.png";
+    auto recorded = bleFlowEntry(4, "p2", "Lamp p2");
+    recorded->deviceModel->setIconUrl("https://pictures.kalvor.test/recorded.png");
+    auto bare = bleFlowEntry(4, "p3", "Lamp p3");
+    for (const auto& entry : { found, recorded, bare })
+        list->handleScanData(entry, false);
+    struct Case {
+        const char* uuid;
+        const char* url;
+    } cases[] = { { "p1", "https://pictures.kalvor.test/found.png" }, { "p2", "https://pictures.kalvor.test/recorded.png" },
+        { "p3", "" } };
+    auto placeholder = UIImage::imageNamed(JVAActivatorScanAddDeviceView::kRowPlaceholder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uuid);
+        std::shared_ptr<UIImageView> icon;
+        std::function<void(const std::shared_ptr<UIView>&)> find = [&](const std::shared_ptr<UIView>& v) {
+            if (v->accessibilityIdentifier() == std::string("activator_bt_icon_") + c.uuid)
+                icon = std::dynamic_pointer_cast<UIImageView>(v);
+            for (const auto& sub : v->subviews())
+                find(sub);
+        };
+        find(list);
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(jv_imageURL(*icon), c.url);
+        ASSERT_TRUE(icon->image()) << "a picture shows at once";
+        EXPECT_EQ(icon->image()->pngData(), placeholder->pngData());
+        EXPECT_EQ(icon->frame().width(), 48);
     }
 }

@@ -10,6 +10,8 @@
 #include "features/pairing/discovery/JVNearbyDeviceAddContext.h"
 #include "features/pairing/discovery/JVNearbyDeviceFace.h"
 #include "features/pairing/discovery/JVNearbySearchLayout.h"
+#include "features/pairing/discovery/JVNearbyRadarViews.h"
+#include "platform/uikit/view/UIScreen.h"
 
 namespace {
 
@@ -253,4 +255,44 @@ TEST(NearbyDeviceFace, AMeshEntryForSeveralNodesSaysHowMany)
     }
     head->deviceLists.push_back(nearbyEntry(2, "n4"));
     EXPECT_NE(JVNearbyDeviceFace::forBadge(*head).name.find('4'), std::string::npos) << "the count follows the batch";
+}
+
+// The found-device badge grows with the screen up to 90 points: its icon
+// in the middle, its background rising 12 points above it, its name 6
+// points below it, and every badge answers to the same identifier.
+TEST(NearbyDeviceFace, TheBadgeGrowsWithTheScreenUpTo90Points)
+{
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    struct Restore {
+        CGRect bounds;
+        ~Restore() { UIScreen::mainScreen()->setBounds(bounds); }
+    } restore { screen };
+    struct Case {
+        double width;
+        double side;
+    } cases[] = { { 375, 60 }, { 320, 320.0 * 60 / 375 }, { 562.5, 90 }, { 1024, 90 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, c.width, 800));
+        JVActivatorSearchDeviceDisplayView badge;
+        badge.setDeviceModel(nearbyEntry(4, "dc234d000001"));
+        EXPECT_NEAR(badge.frame().width(), c.side, 1e-9);
+        EXPECT_NEAR(badge.frame().height(), c.side, 1e-9);
+        EXPECT_EQ(badge.accessibilityIdentifier(), "search_list");
+        CGRect icon = badge.iconView()->frame();
+        EXPECT_NEAR(icon.width(), 0.73 * c.side, 1e-9);
+        EXPECT_NEAR(icon.midX(), c.side / 2, 1e-9);
+        EXPECT_NEAR(icon.midY(), c.side / 2, 1e-9);
+        EXPECT_NEAR(badge.backgroundView()->frame().width(), c.side / 60 * 102, 1e-9);
+        EXPECT_EQ(badge.backgroundView()->frame().minY(), -12);
+        CGRect name = badge.titleLabel()->frame();
+        EXPECT_NEAR(name.minY(), c.side + 6, 1e-9) << "below the badge";
+        EXPECT_NEAR(name.width(), c.side, 1e-9);
+        EXPECT_EQ(badge.alignmentRectInsets().bottom, name.height());
+        EXPECT_EQ(badge.titleLabel()->numberOfLines(), 2);
+    }
+    // A badge given nothing stays as it was.
+    JVActivatorSearchDeviceDisplayView badge;
+    badge.setDeviceModel(nullptr);
+    EXPECT_FALSE(badge.titleLabel());
 }

@@ -3,6 +3,9 @@
 // to its panel, the status tips while a radio is missing, the time-out
 // alert, Bluetooth devices through the mask (a paired one, a refused one),
 // and the home screen's scan prompt opening the radar.
+#include "features/pairing/discovery/JVNearbyRadarViews.h"
+#include "modulekit/JVModule.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include <tuple>
 
 #include "features/panel/JVPanelProtocol.h"
@@ -409,6 +412,13 @@ TEST_F(NearbyScreens, TheWifiCardLocksThePhonesNetworkNameAndSaysWhenItCannotBeR
         settle(0);
         EXPECT_EQ(card->noNameTipShown(), c.tip);
         EXPECT_EQ(showsId("nearby_wifi_no_name_tip"), c.tip);
+        // The channel picture between the warning and the name, whatever the network.
+        auto channel = card->tipsIconView();
+        ASSERT_TRUE(channel && channel->image()) << "the bundle has the picture";
+        EXPECT_TRUE(showsId("nearby_wifi_channel_tips"));
+        EXPECT_GT(channel->frame().minY(), card->warningLabel()->frame().maxY());
+        EXPECT_LT(channel->frame().maxY(), card->ssidField()->frame().minY());
+        EXPECT_NEAR(channel->frame().midX(), channel->superviewPointer()->bounds().width() / 2, 0.5);
         EXPECT_EQ(card->switchWifiShown(), c.switchShown);
         EXPECT_EQ(card->ssidField()->leftIcon(), c.ssid ? "Activator.bundle/jv_wifi_selected" : "Activator.bundle/jv_wifi_normal");
         ASSERT_TRUE(tapId("nearby_wifi_ssid"));
@@ -890,6 +900,16 @@ TEST_F(NearbyScreens, TheTipsRowsOpenTheWifiSettingsAndTheBluetoothCard)
     phone(false, false);
     openRadar();
     ASSERT_TRUE(radar->tipsShowing());
+    // A row to act on: its text across it, centred, no mark.
+    auto tips = std::dynamic_pointer_cast<JVNearbyActivatorStatusTipsView>(
+        UITestDriver::findViewWithAccessibilityIdentifier("nearby_tips_wifi")->superviewPointer()->sharedFromThis<UIView>());
+    ASSERT_TRUE(tips);
+    double u = JV_ScreenWidth() / 375;
+    for (const auto& [label, icon] : { std::pair { tips->wifiLabel(), tips->wifiIcon() }, std::pair { tips->bleLabel(), tips->bleIcon() } }) {
+        EXPECT_NEAR(label->frame().width(), 213 * u, 0.01);
+        EXPECT_EQ(label->textAlignment(), NSTextAlignment::Center);
+        EXPECT_TRUE(icon->isHidden());
+    }
     ASSERT_TRUE(tapId("nearby_tips_ble"));
     settle(1);
     EXPECT_TRUE(radar->bleAlertShowing()) << "the Bluetooth card, for a radio that is off";
@@ -912,6 +932,42 @@ TEST_F(NearbyScreens, TheTipsRowsOpenTheWifiSettingsAndTheBluetoothCard)
     EXPECT_TRUE(tapId("nearby_tips_wifi"));
     settle(1);
     EXPECT_FALSE(std::dynamic_pointer_cast<WifiSettingsSheet>(JV_TopViewController()));
+    // Its text narrower, to the left, beside its mark; the other row as before.
+    EXPECT_NEAR(tips->wifiLabel()->frame().width(), 163 * u, 0.01);
+    EXPECT_EQ(tips->wifiLabel()->textAlignment(), NSTextAlignment::Left);
+    EXPECT_EQ(tips->wifiLabel()->alpha(), 0.5);
+    EXPECT_FALSE(tips->wifiIcon()->isHidden());
+    EXPECT_LT(tips->wifiLabel()->frame().maxX(), tips->wifiIcon()->frame().minX());
+    EXPECT_NEAR(tips->bleLabel()->frame().width(), 213 * u, 0.01);
+    EXPECT_TRUE(tips->bleIcon()->isHidden());
+}
+
+namespace {
+
+class NearbyTipsEvents : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(NearbyTipsEvents, NSObject)
+public:
+    static inline std::vector<std::string> ids;
+    void event(const std::string& id, const Value& attributes) override
+    {
+        ids.push_back(id + (attributes.count() ? " with attributes" : ""));
+    }
+};
+JV_REGISTER_CLASS(NearbyTipsEvents);
+
+} // namespace
+
+TEST_F(NearbyScreens, TheTipsSearchButtonRecordsItsEventBeforeTheSearch)
+{
+    NearbyTipsEvents::ids.clear();
+    JVModule::registService(NearbyTipsEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    phone(true, false);
+    openRadar();
+    ASSERT_TRUE(radar->tipsShowing());
+    ASSERT_TRUE(tapId("search_start"));
+    EXPECT_EQ(NearbyTipsEvents::ids, std::vector<std::string> { JVNearbyActivatorStatusTipsView::kSearchEvent });
+    EXPECT_TRUE(until([&] { return !radar->tipsShowing(); }, 10)) << "then the search";
+    JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol");
 }
 
 TEST_F(NearbyScreens, ResigningStopsTheSearchAndComingBackSearchesAgain)

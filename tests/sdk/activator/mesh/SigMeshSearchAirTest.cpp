@@ -321,7 +321,7 @@ TEST_F(SigMeshSearchAir, EachLightsAttemptIsOneActivationEventNamingTheFailedSte
         outcome[e["result"].stringValue() + " " + e["step"].stringValue()] += "x";
     EXPECT_EQ(outcome, (std::map<std::string, std::string> { { "success ", "x" }, { "failure mesh_publication_model", "x" } }));
     for (const auto& e : events) {
-        EXPECT_EQ(e["type"].stringValue(), kMeshActivationDefaultType);
+        EXPECT_EQ(e["type"].stringValue(), "ble_config_sigmesh") << "a run of standard devices";
     }
 }
 
@@ -403,6 +403,8 @@ TEST_F(SigMeshSearchAir, QuickDevicesChosenBesideAStandardOneAreAddedInTheirBatc
     EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const Value& e) {
         return e["result"].stringValue() == "failure" && !e["step"].stringValue().empty();
     }), 1) << "naming the step it failed at";
+    for (const auto& e : events)
+        EXPECT_EQ(e["type"].stringValue(), "ble_config_sigmesh_quick") << "the standard one too: the run had quick ones";
 }
 
 // The home screen asks for the home's proxy whenever a home is shown: while

@@ -612,10 +612,12 @@ TEST(SigMeshAirTest, AKind12DeviceSwitchesThroughTheManagersProxy)
     devicekit::resetKit();
 }
 
-TEST(SigMeshAirTest, APublicationStatusForAnotherModelFailsTheConfiguration)
+class SigMeshAirConfigFaultTest : public ::testing::TestWithParam<AirFault> {};
+
+TEST_P(SigMeshAirConfigFaultTest, AStatusThatIsNotAPlainYesFailsTheConfiguration)
 {
     MeshWorld world;
-    world.addMesh({ unprovisioned("siglamp04", 1, "publicationModel") });
+    world.addMesh({ unprovisioned("siglamp04", 1, GetParam().fault) });
     JarvoSmartSIGMeshDiscoverDeviceInfo info = findUnprovisioned(world, "siglamp04");
     ASSERT_TRUE(info.peripheral);
     auto agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_SIG_MESH);
@@ -629,12 +631,17 @@ TEST(SigMeshAirTest, APublicationStatusForAnotherModelFailsTheConfiguration)
     auto node = ProvisionedMeshNode::create(info.peripheral, *provisioning->deviceKey, agent, configuring, world.stateManager);
     node->start();
     ASSERT_TRUE(world.until([&] { return configuring->ends > 0; }));
-    ASSERT_TRUE(configuring->error);
-    EXPECT_EQ(configuring->error->code(), 708);
+    ASSERT_TRUE(configuring->error) << GetParam().fault;
+    EXPECT_EQ(configuring->error->code(), GetParam().code) << GetParam().fault;
     world.settle(0.2);
     world.clock->advance(30);
     EXPECT_EQ(configuring->ends, 1) << "one end, no time-out after it";
 }
+
+// A publication status for another model; a bind refused with a code newer
+// than the ones we know.
+INSTANTIATE_TEST_SUITE_P(Statuses, SigMeshAirConfigFaultTest,
+    ::testing::Values(AirFault { "publicationModel", 708 }, AirFault { "unknownBindStatus", 710 }));
 
 namespace {
 

@@ -1,0 +1,115 @@
+// The prepare and scan steps of the Bluetooth, wired and cellular flows on
+// their own: the prepare step's texts, its help link's arrow and event and
+// its confirm button's spinner; the scan step's ring, icon and tip.
+#include "tests/features/pairing/PairingScreenFixture.h"
+
+#include "features/pairing/flow/JVActivityIndicatorButton.h"
+#include "features/pairing/flow/JVPairingBTStepViews.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
+#include "modulekit/JVModule.h"
+
+namespace {
+
+class PairingPrepareEvents : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(PairingPrepareEvents, NSObject)
+public:
+    static inline std::vector<std::pair<std::string, Value>> events;
+    void event(const std::string& id, const Value& attributes) override { events.emplace_back(id, attributes); }
+};
+JV_REGISTER_CLASS(PairingPrepareEvents);
+
+class PairingPrepareStepTest : public PairingScreenFixture {
+protected:
+    void SetUp() override
+    {
+        PairingScreenFixture::SetUp();
+        PairingPrepareEvents::events.clear();
+        JVModule::registService(PairingPrepareEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    }
+    void TearDown() override
+    {
+        JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol");
+        PairingScreenFixture::TearDown();
+    }
+
+    std::shared_ptr<JVAActivatorPrepareView> show()
+    {
+        auto view = JVAActivatorPrepareView::make();
+        view->setFrame(CGRect::make(0, 64, 375, 603));
+        window->addSubview(view);
+        settle(0.1);
+        return view;
+    }
+};
+
+} // namespace
+
+TEST_F(PairingPrepareStepTest, HelpRecordsItsEventOnEveryTapAndSitsBesideItsArrow)
+{
+    auto view = show();
+    EXPECT_TRUE(shows(jv_localized("jv_activator_reset_device")));
+    int helped = 0;
+    view->setOnHelp([&] { ++helped; });
+    settle(0.1);
+    ASSERT_TRUE(view->offersHelp());
+    EXPECT_TRUE(shows(jv_localized("jv_activator_reset_device_help")));
+    auto arrow = view->helpArrow();
+    ASSERT_TRUE(arrow);
+    auto help = UITestDriver::findViewWithAccessibilityIdentifier("activator_prepare_help");
+    ASSERT_TRUE(help);
+    EXPECT_EQ(arrow->superviewPointer(), help.get()) << "the arrow belongs to the link";
+    EXPECT_NEAR(help->frame().midX(), 375.0 / 2, 0.5) << "text and arrow centred together";
+    for (int tap = 1; tap <= 2; ++tap) {
+        ASSERT_TRUE(tapId("activator_prepare_help"));
+        EXPECT_EQ(helped, tap);
+        ASSERT_EQ(PairingPrepareEvents::events.size(), std::size_t(tap));
+        EXPECT_EQ(PairingPrepareEvents::events.back().first, "551194ee14a2c54185b0d579b5550d3c");
+        EXPECT_EQ(PairingPrepareEvents::events.back().second.count(), 0u);
+    }
+    // Without anyone answering, a tap is still recorded.
+    view->helpAction();
+    EXPECT_EQ(PairingPrepareEvents::events.size(), 3u);
+}
+
+TEST_F(PairingPrepareStepTest, TheConfirmButtonSpinsWhileTheFlowWorks)
+{
+    auto view = show();
+    int nexts = 0;
+    view->setOnNext([&] { ++nexts; });
+    auto next = std::dynamic_pointer_cast<JVActivityIndicatorButton>(UITestDriver::findViewWithAccessibilityIdentifier("light_confirm"));
+    ASSERT_TRUE(next) << "the confirm button is the busy button";
+    ASSERT_TRUE(tapId("light_confirm"));
+    EXPECT_EQ(nexts, 1);
+    view->startActivityIndicator();
+    EXPECT_TRUE(next->isIndicating());
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_TRUE(tapId("light_confirm"));
+    EXPECT_EQ(nexts, 1) << "no second Next while it works";
+    view->endActivityIndicator();
+    EXPECT_FALSE(next->isIndicating());
+    EXPECT_TRUE(next->isEnabled());
+}
+
+TEST_F(PairingPrepareStepTest, TheScanStepPlaysItsRingAroundTheFlowsIconAboveTheTip)
+{
+    auto view = JVAActivatorScanDeviceView::make();
+    view->setFrame(CGRect::make(0, 64, 375, 603));
+    window->addSubview(view);
+    view->setTitle_scanText_iconName("Scanning", "Looking for devices", "Activator.bundle/jv_ble_icon");
+    settle(0.1);
+    ASSERT_TRUE(view->scanAnimation());
+    EXPECT_TRUE(view->scanAnimation()->hasAnimation()) << "the bundle has the ring";
+    EXPECT_TRUE(view->scanAnimation()->isAnimationPlaying());
+    EXPECT_EQ(view->iconView()->image(), UIImage::imageNamed("Activator.bundle/jv_ble_icon"));
+    CGPoint ring = view->scanAnimation()->center();
+    CGPoint icon = view->iconView()->center();
+    EXPECT_NEAR(ring.x, icon.x, 0.01);
+    EXPECT_NEAR(ring.y, icon.y, 0.01);
+    EXPECT_EQ(view->scanAnimation()->frame().width(), 250) << "on a 375-point screen";
+    EXPECT_TRUE(shows(jv_localized("device_during_search_tip")));
+    EXPECT_NE(jv_localized("device_during_search_tip"), "device_during_search_tip");
+    EXPECT_GT(view->scanAnimation()->frame().minY(), view->desLabel()->frame().maxY());
+    EXPECT_TRUE(shows("Looking for devices"));
+    EXPECT_TRUE(shows("Scanning"));
+}
