@@ -159,7 +159,7 @@ bool isNextDay(const std::string& begin, const std::string& end)
 
 namespace {
 
-// One ICU field of a time of day in the user's locale: "h:mm" or "a".
+// A time of day written with an ICU pattern in the user's locale.
 std::string field(const std::string& time, const char* pattern)
 {
     auto t = parseTime(time);
@@ -178,7 +178,8 @@ std::string clockText(const std::string& time, bool twentyFourHours)
 {
     if (twentyFourHours || !parseTime(time))
         return time;
-    return field(time, "a") + " " + field(time, "hh:mm");
+    // The day half leads in Chinese and follows elsewhere.
+    return field(time, JV_IsChineseLanguage() ? "aa h:mm" : "h:mm aa");
 }
 
 std::string periodDescription(const std::string& begin, const std::string& end, bool twentyFourHours)

@@ -24,6 +24,7 @@
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleManager.h"
 #include "modulekit/paging/JVTabPagingContainer.h"
+#include "platform/foundation/NSLocale.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -343,6 +344,11 @@ TEST_F(SceneGuide, APanelsComposedActionInsideTheGuideBecomesItsTaskAndOpensTheE
 
 TEST_F(SceneGuide, ATimersTitleHeadsStepTwoAndSwipingBackClearsIt)
 {
+    // A 12-hour phone.
+    struct Restore {
+        ~Restore() { NSLocale::setCurrentLocaleIdentifier(std::nullopt); }
+    } restore;
+    NSLocale::setCurrentLocaleIdentifier("en_US");
     showLoadedTab();
     auto guide = openGuide();
     ASSERT_TRUE(guide);
@@ -357,7 +363,7 @@ TEST_F(SceneGuide, ATimersTitleHeadsStepTwoAndSwipingBackClearsIt)
     settle(1);
     EXPECT_EQ(top<JVAddSmartGuidViewController>(), guide) << "the picker went back to the guide";
     EXPECT_EQ(guide->currentPage(), 1);
-    EXPECT_EQ(guide->headView()->conditionLabel()->text(), "Timer:" + JVSceneTimeText::clockText("07:30", JV_Is24HourClock()));
+    EXPECT_EQ(guide->headView()->conditionLabel()->text(), "Timer:7:30 AM");
     EXPECT_TRUE(guide->pagingView()->scrollView()->isScrollEnabled()) << "the user may swipe back";
     EXPECT_NEAR(contentAlpha(*row(*guide, 1, 9)), 1.0, 1e-6) << "an automation may send notices";
 

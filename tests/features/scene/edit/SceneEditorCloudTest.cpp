@@ -963,7 +963,7 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
     // Each kind's two lines: the device then what it does; the timer's time
     // then its days; the weather's value then its city.
     EXPECT_EQ(rowTexts("scene_condition_0"), (std::vector<std::string> { "lamp-1", "switch_led:On" }));
-    EXPECT_EQ(rowTexts("scene_condition_1"), (std::vector<std::string> { "Timer:AM 07:30", "Weekdays" }));
+    EXPECT_EQ(rowTexts("scene_condition_1"), (std::vector<std::string> { "Timer:7:30 AM", "Weekdays" }));
     EXPECT_EQ(rowTexts("scene_condition_2"), (std::vector<std::string> { "Temperature : above 30\u00B0C", "Shanghai" }));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_every_row_top"));
     ASSERT_TRUE(UITestDriver::drag({ 187, 560 }, { 187, 90 }));
