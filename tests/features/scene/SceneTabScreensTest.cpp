@@ -400,7 +400,7 @@ TEST_F(SceneTabScreens, ARecommendationIsAddedFromItsPageAndAnotherSetAside)
             auto editing = JVSceneEditManager::sharedInstance()->currentSceneModel();
             ASSERT_TRUE(editing);
             EXPECT_EQ(editing->actions.size(), recommended[c.index]->actions.size());
-            ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_edit_save"));
+            ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier(editorSaveId()));
             // The save closes the editor and the template's page with it.
             ASSERT_TRUE(until([&] { return nav->topViewController() != page && !editorUp(); })) << UITestDriver::viewDump();
             EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.recom.rule.handle"), handled + 1);
