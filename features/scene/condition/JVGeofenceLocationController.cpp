@@ -128,7 +128,7 @@ void JVGeofenceLocationController::viewDidLoad()
     m_map->setCenterCoordinate(place ? toMap(place->coordinate()) : startPlace());
     // The circle spans 0.9 of the width: a stored radius shows as it was.
     double stored = JVGeofenceCondition::geoRadius(*m_draft);
-    m_map->setVisibleWidthMetres(2 * (stored > 0 ? stored : kDefaultRadius) * 10 / 9);
+    m_map->setVisibleWidthMetres(stored > 0 ? 2 * stored * 10 / 9 : kNewFenceSpanMetres);
     // A stored radius past the limits opens at the nearest one.
     m_map->setZoomLevel(std::clamp(m_map->zoomLevel(), limitZoom(true), limitZoom(false)));
     for (const auto& p : MKPlaceTable::shared()->places())

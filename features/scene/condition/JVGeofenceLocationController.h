@@ -43,7 +43,9 @@ public:
     // How far a pinch may carry the map past them (zoom levels).
     static constexpr double kOvershoot = 1;
     static constexpr double kLabelMaxSpan = 0.02366148, kLabelMinSpan = 0.00254028;
-    static constexpr double kDefaultRadius = 200, kZoomStep = 0.5;
+    // The radius shown and kept until the map first moves, and the square a
+    // new fence opens on (its circle then covers 0.9 of the half width).
+    static constexpr double kDefaultRadius = 1000, kNewFenceSpanMetres = 400, kZoomStep = 0.5;
 
     void setConditionModel(std::shared_ptr<JarvoSmartSceneConditionModel> draft,
         std::shared_ptr<JarvoSmartSceneConditionModel> original)

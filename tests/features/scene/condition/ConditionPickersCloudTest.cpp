@@ -451,7 +451,8 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     // so a wider circle is the map zoomed out, up to its limit near 1 km.
     auto map = place->mapView();
     double narrow = place->radius();
-    EXPECT_NEAR(narrow, JVGeofenceLocationController::kDefaultRadius, 5);
+    // A new fence opens on 400 m across: its circle covers 0.9 of 200 m.
+    EXPECT_NEAR(narrow, 180, 5);
     ASSERT_TRUE(tap("geofence_radius_plus"));
     EXPECT_GT(place->radius(), narrow * 1.3);
     EXPECT_LT(map->zoomLevel(), map->maxZoomLevel());
