@@ -12,6 +12,7 @@
 #include "modulekit/JVTabItemAttribute.h"
 #include "platform/foundation/NSBundle.h"
 #include "features/scene/list/JVSceneHomeNavigation.h"
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "features/scene/log/JVSceneLogDetailView.h"
 #include "features/scene/log/JVSceneLogErrorDetailViewController.h"
@@ -695,6 +696,21 @@ TEST_F(SceneTabScreens, TheVoiceShortcutScreenListsTapToRunScenesAndStaysInertWi
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_shortcut_0"));
     EXPECT_EQ(TableVoice::handled, std::vector<std::string> { "Evening" });
     JVModule::moduleService()->unregistServiceOfProtocol(JVSiriShortcutProtocol::kProtocolName);
+}
+
+// A load with a current home records nothing; one without still asks the
+// cloud and tells the analytics.
+TEST_F(SceneTabScreens, ALoadWithoutACurrentHomeIsRecorded)
+{
+    auto tab = showTab();
+    RecordEvents events;
+    tab->loadData();
+    settle();
+    EXPECT_TRUE(SceneTabEvents::ids.empty());
+    JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
+    tab->loadData();
+    settle();
+    EXPECT_EQ(SceneTabEvents::ids, std::vector<std::string> { "3f7119a377c03a09b7fd4b5a65feaaf5" });
 }
 
 TEST_F(SceneTabScreens, TheMenusManageRowOrdersTheShownPageAndCountsTheTap)

@@ -19,6 +19,7 @@
 #include "features/scene/guide/JVAddSmartViewController.h"
 #include "features/scene/guide/JVAddSceneGuidRecommendView.h"
 #include "features/scene/tab/JVSceneIndexAutoCell.h"
+#include "features/scene/module/JVSceneScreens.h"
 #include "features/scene/module/JVSmartSceneProtocol.h"
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
 #include "modulekit/JVModule.h"
@@ -52,15 +53,12 @@ protected:
         settle();
     }
 
-    std::shared_ptr<JVAddSmartGuidViewController> openGuide(const char* card = "add_scene")
+    // The tab's add button on the page of tap-to-run scenes or of automations.
+    std::shared_ptr<JVAddSmartGuidViewController> openGuide(bool automation = false)
     {
+        if (automation && !tap("scenepage_tab_autos"))
+            return nullptr;
         if (!tap("scenepage_add"))
-            return nullptr;
-        if (!top<JVAddSmartViewController>()) {
-            ADD_FAILURE() << "no add-smart page\n" << UITestDriver::viewDump();
-            return nullptr;
-        }
-        if (!tap(card))
             return nullptr;
         auto guide = top<JVAddSmartGuidViewController>();
         EXPECT_TRUE(guide) << UITestDriver::viewDump();
@@ -184,19 +182,32 @@ TEST(JVAddSmartViewTableViewCell, LayoutPerScreen)
     EXPECT_DOUBLE_EQ(JVAddSmartViewTableViewCell::titleCenterYOffset(18), -12.5);
 }
 
-TEST_F(SceneGuide, TheAddButtonOpensTheAddSmartPageWhoseCardsOpenTheGuideWithItsSheet)
+TEST_F(SceneGuide, TheAddSmartPagesCardsAndThePagesAddButtonOpenTheGuideWithItsSheet)
 {
     showLoadedTab();
-    ASSERT_TRUE(tap("scenepage_add"));
+    // The add-smart page: its close button dismisses it and its cards open
+    // the guide.
+    JVSceneScreens::present(std::make_shared<JVAddSmartViewController>());
+    settle();
     auto addSmart = top<JVAddSmartViewController>();
     ASSERT_TRUE(addSmart) << UITestDriver::viewDump();
     EXPECT_TRUE(UITestDriver::findViewWithText("Add a smart"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "add_smart_page"));
-    // The close button dismisses the presented page.
     ASSERT_TRUE(tap("add_cancel"));
     EXPECT_FALSE(nav->presentedViewController());
+    JVSceneScreens::present(std::make_shared<JVAddSmartViewController>());
+    settle();
+    ASSERT_TRUE(tap("add_scene"));
+    ASSERT_TRUE(top<JVAddSmartGuidViewController>()) << UITestDriver::viewDump();
+    nav->dismissViewControllerAnimated(false);
+    settle();
 
-    auto guide = openGuide("add_auto");
+    // The tab's add button opens the guide at once, from either page.
+    ASSERT_TRUE(openGuide());
+    EXPECT_FALSE(nav->presentedViewController()) << "no chooser on the way";
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+    auto guide = openGuide(true);
     ASSERT_TRUE(guide);
     // Step one at once: the reload reported page 0.
     EXPECT_EQ(guide->currentPage(), 0);
@@ -381,9 +392,7 @@ TEST_F(SceneGuide, AMemberOfTheHomeCannotOpenTheGuide)
     showLoadedTab();
     JVSmartSceneModuleImpl::setAdminCheck([] { return false; });
     ASSERT_TRUE(tap("scenepage_add"));
-    ASSERT_TRUE(top<JVAddSmartViewController>());
-    ASSERT_TRUE(tap("add_scene"));
-    EXPECT_TRUE(top<JVAddSmartViewController>()) << "the route refused";
+    EXPECT_FALSE(top<JVAddSmartGuidViewController>()) << "the route refused";
     EXPECT_FALSE(JVAddSceneGuideManager::isInGuide());
 }
 
