@@ -1,4 +1,6 @@
 #include "features/scene/action/JVSceneActionRows.h"
+
+#include <cmath>
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 
 #include <vector>
@@ -111,14 +113,23 @@ std::shared_ptr<UIView> JVSceneActionRows::add(const Row& row)
         control->addSubview(badge);
         titleWidth -= 64;
     }
-    title->setFrame(CGRect::make(left, twoLines ? row.height / 2 - 22 : 0, titleWidth, twoLines ? 22 : row.height));
-    control->addSubview(title);
+    std::shared_ptr<UILabel> sub;
+    double subHeight = 20, titleTop = row.height / 2 - 22;
     if (twoLines) {
-        auto sub = std::make_shared<UILabel>();
+        sub = std::make_shared<UILabel>();
         sub->setText(row.subtitle);
         sub->setFont(UIFont::systemFontOfSize(14));
         sub->setTextColor(row.subtitleColor.empty() ? JV_HexColor(0x81828B) : jv_colorWithHexString(Value(row.subtitleColor)));
-        sub->setFrame(CGRect::make(left, row.height / 2 + 2, right - left, 20));
+        if (row.subtitleWraps) {
+            sub->setNumberOfLines(0);
+            subHeight = std::ceil(sub->sizeThatFits({ right - left, 1e6 }).height);
+            titleTop = (row.height - 22 - 2 - subHeight) / 2;
+        }
+    }
+    title->setFrame(CGRect::make(left, twoLines ? titleTop : 0, titleWidth, twoLines ? 22 : row.height));
+    control->addSubview(title);
+    if (sub) {
+        sub->setFrame(CGRect::make(left, titleTop + 24, right - left, subHeight));
         control->addSubview(sub);
     }
     if (row.tap) {

@@ -32,6 +32,9 @@ public:
         // "#RRGGBB": a round swatch before the arrow.
         std::string swatch;
         std::string subtitleColor;
+        // The subtitle takes as many lines as it needs, title and subtitle
+        // centred together (else one line under a centred title).
+        bool subtitleWraps { false };
         // A picture before the title (a URL or a bundle image name).
         std::string iconUrl;
         // A small grey note after the title ("Offline").
