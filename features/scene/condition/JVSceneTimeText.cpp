@@ -182,12 +182,24 @@ std::string clockText(const std::string& time, bool twentyFourHours)
     return field(time, JV_IsChineseLanguage() ? "aa h:mm" : "h:mm aa");
 }
 
+std::pair<std::string, std::string> twelveHourParts(const std::string& time)
+{
+    std::string text = field(time, "hh:mm aa");
+    auto blank = text.find(' ');
+    if (blank == std::string::npos)
+        return { text, "" };
+    auto next = text.find(' ', blank + 1);
+    return { text.substr(0, blank), text.substr(blank + 1, next == std::string::npos ? std::string::npos : next - blank - 1) };
+}
+
 std::string periodDescription(const std::string& begin, const std::string& end, bool twentyFourHours)
 {
     std::string day = jv_localized(isNextDay(begin, end) ? "scene_next_day" : "scene_today");
     if (twentyFourHours)
         return begin + "-" + day + end;
-    return field(begin, "a") + " " + field(begin, "hh:mm") + "-" + field(end, "a") + " " + field(end, "hh:mm") + " " + day;
+    auto [beginTime, beginHalf] = twelveHourParts(begin);
+    auto [endTime, endHalf] = twelveHourParts(end);
+    return beginHalf + " " + beginTime + "-" + endHalf + " " + endTime + " " + day;
 }
 
 std::string zoneText(const std::string& timeZoneId, const NSDate& now)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
 #include "uikit/permission/JVLocationItem.h"
 #include "modulekit/JVModuleServiceManager.h"
@@ -42,6 +44,7 @@
 #include "platform/foundation/CLLocationManager.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/foundation/NSLocale.h"
+#include "platform/uikit/pickers/UIDatePicker.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -160,14 +163,24 @@ TEST_F(ConditionPickers, TheEffectivePeriodTakesACityFromTheCloudAndACustomSpan)
     ASSERT_EQ(top<JVSceneSelectValidTimeViewController>(), period);
     EXPECT_TRUE(UITestDriver::findViewWithText("Shanghai"));
 
-    // Custom, 22:00 to 06:00 on the wheels' card.
+    // Custom, 22:00 to 06:00 on the wheels' card over the dimmed page; a
+    // cancelled card reports nothing.
     ASSERT_TRUE(tap("time_period_customized"));
-    auto span = top<JVTimePeriodPicker>();
-    ASSERT_TRUE(span);
+    auto span = JVTimePeriodPicker::sharedInstance();
+    ASSERT_TRUE(span->isShowing());
+    EXPECT_EQ(top<JVSceneSelectValidTimeViewController>(), period) << "a card, not a page";
+    EXPECT_EQ(span->beginTime(), "00:00");
+    EXPECT_EQ(span->endTime(), "23:59");
+    span->setBeginTime_endTime("03:00", "04:00");
+    ASSERT_TRUE(tap("time_period_cancel"));
+    EXPECT_FALSE(span->isShowing());
+    EXPECT_FALSE(UITestDriver::findViewWithText("03:00-today04:00 GMT+08:00"));
+    ASSERT_TRUE(tap("time_period_customized"));
     span->setBeginTime_endTime("22:00", "06:00");
     settle();
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "time_period_picker"));
-    ASSERT_TRUE(tap("time_period_confirm"));
+    ASSERT_TRUE(tap("time_period_customized_save"));
+    EXPECT_FALSE(span->isShowing());
     ASSERT_EQ(top<JVSceneSelectValidTimeViewController>(), period);
     EXPECT_TRUE(UITestDriver::findViewWithText("22:00-next day 06:00 GMT+08:00")) << UITestDriver::viewDump();
 
@@ -1295,4 +1308,54 @@ TEST_F(ConditionPickers, OutsideTheCityListsRegionsTheCityIsChosenOnTheMap)
     EXPECT_DOUBLE_EQ(chosen->tempLongitude, 121.4737);
     settle();
     EXPECT_NE(top<JVSelectCityViewController>(), cities) << "the picker left";
+}
+
+// The card's headings: on a 24-hour clock the times as stored and the end's
+// day; on a 12-hour one the day halves beside them. Moving a wheel past
+// the start turns the end's day at once.
+TEST(TimePeriodCard, TheHeadingsFollowTheClockAndTheWheels)
+{
+    struct Restore {
+        ~Restore() { NSLocale::setCurrentLocaleIdentifier(std::nullopt); }
+    } restore;
+    auto card = JVTimePeriodPicker::sharedInstance();
+    struct Case {
+        const char* locale;
+        const char* begin;
+        const char* end;
+        std::vector<std::string> shown; // start heading, start, end heading, end
+        const char* description;
+    } cases[] = {
+        { "en_GB", "22:00", "06:00", { "", "22:00", "scene_next_day", "06:00" }, "22:00-scene_next_day06:00" },
+        { "en_GB", "08:00", "08:00", { "", "08:00", "scene_today", "08:00" }, "08:00-scene_today08:00" },
+        { "en_US", "22:00", "06:00", { "PM", "10:00", "scene_next_day AM", "06:00" }, "PM 10:00-AM 06:00 scene_next_day" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.begin + "-" + c.end);
+        NSLocale::setCurrentLocaleIdentifier(std::string(c.locale));
+        card->setBeginTime_endTime(c.begin, c.end);
+        std::vector<std::string> shown { card->leftUpperLabel()->text(), card->leftTimeLabel()->text(),
+            card->rightUpperLabel()->text(), card->rightTimeLabel()->text() };
+        std::vector<std::string> expected = c.shown;
+        for (auto& text : expected)
+            for (const char* key : { "scene_next_day", "scene_today" })
+                if (auto at = text.find(key); at != std::string::npos)
+                    text.replace(at, std::strlen(key), jv_localized(key));
+        EXPECT_EQ(shown, expected);
+        std::string description = c.description;
+        for (const char* key : { "scene_next_day", "scene_today" })
+            if (auto at = description.find(key); at != std::string::npos)
+                description.replace(at, std::strlen(key), jv_localized(key));
+        EXPECT_EQ(JVTimePeriodPicker::getDescriptionWithBeginTime_endTime(c.begin, c.end), description);
+    }
+
+    NSLocale::setCurrentLocaleIdentifier("en_GB");
+    card->setBeginTime_endTime("02:00", "23:00");
+    EXPECT_FALSE(card->nextDay());
+    auto wheel = card->rightPicker();
+    wheel->setDate(NSDate::dateWithTimeIntervalSince1970(3600));
+    wheel->sendActionsForControlEvents(UIControlEventValueChanged);
+    EXPECT_EQ(card->endTime(), "01:00");
+    EXPECT_TRUE(card->nextDay());
+    EXPECT_EQ(card->rightUpperLabel()->text(), jv_localized("scene_next_day"));
 }
