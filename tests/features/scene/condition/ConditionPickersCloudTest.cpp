@@ -45,6 +45,9 @@
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/foundation/NSLocale.h"
 #include "platform/uikit/pickers/UIDatePicker.h"
+#include "platform/uikit/controls/UISwitch.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "features/scene/condition/JVConditionRowList.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -1358,4 +1361,57 @@ TEST(TimePeriodCard, TheHeadingsFollowTheClockAndTheWheels)
     EXPECT_EQ(card->endTime(), "01:00");
     EXPECT_TRUE(card->nextDay());
     EXPECT_EQ(card->rightUpperLabel()->text(), jv_localized("scene_next_day"));
+}
+
+// The pickers' rows: a long value beside a title is shortened before the
+// arrow while the title keeps its text; a subtitle is the small grey line
+// under its title; a switch row posts each change once.
+TEST(ConditionRows, ValuesGiveWaySubtitlesAreSmallAndSwitchesPostTheirChanges)
+{
+    auto host = std::make_shared<UIView>();
+    host->setFrame(CGRect::make(0, 0, JV_ScreenWidth(), JV_ScreenHeight()));
+    JVConditionRowList rows(host);
+    auto labels = [](const UIView& row) {
+        std::vector<std::shared_ptr<UILabel>> out;
+        for (const auto& v : row.subviews())
+            if (auto l = std::dynamic_pointer_cast<UILabel>(v))
+                out.push_back(l);
+        return out;
+    };
+    const std::string title = "Repeat on these days of every week";
+    auto row = rows.arrowRow(title, "Monday,Tuesday,Wednesday,Thursday,Friday,Saturday", "long_value", nullptr);
+    auto texts = labels(*row);
+    ASSERT_EQ(texts.size(), 2u);
+    UILabel whole;
+    whole.setFont(texts[0]->font());
+    whole.setText(title);
+    EXPECT_GE(texts[0]->frame().size.width, std::ceil(whole.sizeThatFits({ 1e6, 22 }).width)) << "the title is never shortened";
+    EXPECT_NEAR(texts[1]->frame().origin.x, texts[0]->frame().origin.x + texts[0]->frame().size.width + 6, 1e-9);
+    EXPECT_LE(texts[1]->frame().origin.x + texts[1]->frame().size.width, JV_ScreenWidth() - 16 - 8 - 5 + 1e-9)
+        << "the value stops short of the arrow";
+
+    auto tick = rows.tickRow("Daytime", "From sunrise to sunset", false, "daytime", nullptr);
+    auto tickTexts = labels(*tick);
+    ASSERT_EQ(tickTexts.size(), 2u);
+    EXPECT_EQ(tickTexts[1]->font()->pointSize(), 12);
+    EXPECT_EQ(tickTexts[1]->textColor()->argb() & 0xFFFFFFu, 0xA2A3AAu);
+    EXPECT_NEAR(tickTexts[0]->center().y, 25 - 8, 1e-9);
+    EXPECT_NEAR(tickTexts[1]->center().y, 25 + 8, 1e-9);
+
+    std::vector<bool> heard;
+    auto listener = std::make_shared<NSObject>();
+    NSNotificationCenter::defaultCenter().addObserver(listener, kSimpleSwitchValueChanged,
+        [&](const NSNotification& note) { heard.push_back(note.userInfo["switchOn"].boolValue()); });
+    auto switchRow = rows.switchRow("Notify me", true, "notify");
+    std::shared_ptr<UISwitch> sw;
+    for (const auto& v : switchRow->subviews())
+        if (auto s = std::dynamic_pointer_cast<UISwitch>(v))
+            sw = s;
+    ASSERT_TRUE(sw);
+    EXPECT_TRUE(sw->isOn());
+    sw->setOn(false);
+    sw->sendActionsForControlEvents(UIControlEventValueChanged);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(heard, std::vector<bool> { false });
+    NSNotificationCenter::defaultCenter().removeObserver(listener.get());
 }
