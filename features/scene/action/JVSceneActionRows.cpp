@@ -45,7 +45,14 @@ std::shared_ptr<UIView> JVSceneActionRows::add(const Row& row)
     if (row.mark != Mark::None) {
         auto mark = std::make_shared<UIView>();
         bool tick = row.mark == Mark::Ticked;
-        if (row.mark == Mark::Arrow) {
+        if (row.mark == Mark::Warning) {
+            auto warn = std::make_shared<UIImageView>();
+            warn->setImage(UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_list_warn_icon"));
+            warn->setContentMode(UIViewContentMode::Center);
+            warn->setFrame(CGRect::make(right - 16, (row.height - 16) / 2, 16, 16));
+            warn->setAccessibilityIdentifier(row.identifier + "_warn");
+            control->addSubview(warn);
+        } else if (row.mark == Mark::Arrow) {
             auto arrow = std::make_shared<UILabel>();
             arrow->setText("›");
             arrow->setFont(UIFont::systemFontOfSize(22));

@@ -20,7 +20,8 @@ class UIView;
 
 class JVSceneActionRows {
 public:
-    enum class Mark { Arrow, Ticked, Unticked, None };
+    // Warning: the picture of a choice refused here, in the arrow's place.
+    enum class Mark { Arrow, Ticked, Unticked, None, Warning };
     struct Row {
         std::string title;
         std::string subtitle;

@@ -10,6 +10,9 @@
 
 #include "features/scene/action/JVSceneActionNavigation.h"
 #include "features/scene/action/JVSelActionViewController.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "features/scene/action/JVSelectNotifyViewController.h"
 #include "features/scene/action/JVSelectColorView.h"
 #include "features/scene/action/JVSelectDelayViewController.h"
 #include "features/scene/action/JVTimePickerView.h"
@@ -147,6 +150,65 @@ TEST_F(SceneActionScreens, TheNoticePicker)
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("send_sms") != nullptr; }));
     ASSERT_TRUE(tap("send_message_center"));
     EXPECT_TRUE(looksLike("notice_picker"));
+}
+
+// On a tap-to-run scene the menu dims running a scene and sending a notice,
+// each with the warning picture for its arrow; a tap says why and opens
+// nothing. On an automation every row opens its picker.
+TEST_F(SceneActionScreens, TheMenuDimsWhatATapToRunSceneCannotDoAndSaysWhy)
+{
+    struct Case {
+        const char* row;
+        bool dimmed;
+        const char* refusal;
+    };
+    const Case manual[] = {
+        { "setaction_scene", true, "scene_manual_not_support_one_click_execute" },
+        { "send_message", true, "scene_manual_not_support_message" },
+        { "setaction_auto", false, nullptr },
+        { "setaction_delay", false, nullptr },
+    };
+    JVSceneEditManager::sharedInstance()->initialNewSceneModel();
+    auto tapToRun = std::make_shared<JarvoSmartSceneConditionModel>();
+    tapToRun->entityType = JarvoSmartSceneConditionModel::kTapToRun;
+    JVSceneEditManager::sharedInstance()->addCondition(tapToRun, -1);
+    ASSERT_TRUE(JVSceneEditManager::sharedInstance()->currentSceneModel()->isManualScene());
+    auto menu = std::make_shared<JVSelActionViewController>();
+    menu->setType(2);
+    nav->setViewControllers({ std::make_shared<UIViewController>(), menu }, false);
+    settle();
+    for (const auto& c : manual) {
+        SCOPED_TRACE(c.row);
+        auto row = UITestDriver::findViewWithAccessibilityIdentifier(c.row);
+        ASSERT_TRUE(row);
+        std::shared_ptr<UILabel> title;
+        for (const auto& v : row->subviews())
+            if (auto l = std::dynamic_pointer_cast<UILabel>(v); l && !title && l->text().size() > 3)
+                title = l;
+        ASSERT_TRUE(title);
+        EXPECT_NEAR(title->alpha(), c.dimmed ? 0.4 : 1.0, 1e-6);
+        EXPECT_EQ(bool(UITestDriver::findViewWithAccessibilityIdentifier(std::string(c.row) + "_warn")), c.dimmed);
+        if (!c.refusal)
+            continue;
+        ASSERT_TRUE(tap(c.row));
+        EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized(c.refusal))) << UITestDriver::viewDump();
+        EXPECT_EQ(JV_TopViewController(), menu) << "nothing opens";
+        settle(3);
+    }
+    // An automation: a timer starts it.
+    JVSceneEditManager::sharedInstance()->initialNewSceneModel();
+    auto timer = std::make_shared<JarvoSmartSceneConditionModel>();
+    timer->entityType = 6;
+    JVSceneEditManager::sharedInstance()->addCondition(timer, -1);
+    auto automationMenu = std::make_shared<JVSelActionViewController>();
+    automationMenu->setType(2);
+    nav->setViewControllers({ std::make_shared<UIViewController>(), automationMenu }, false);
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("send_message_warn"));
+    ASSERT_TRUE(tap("send_message"));
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVSelectNotifyViewController>(JV_TopViewController()));
+    nav->popToRootViewControllerAnimated(false);
+    settle();
 }
 
 TEST_F(SceneActionScreens, WhatNothingOpensIsKeptToo)
