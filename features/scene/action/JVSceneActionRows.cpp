@@ -89,14 +89,16 @@ std::shared_ptr<UIView> JVSceneActionRows::add(const Row& row)
         right -= 128;
     }
     double left = 16;
-    if (!row.iconUrl.empty()) {
+    if (!row.iconUrl.empty() || !row.iconPlaceholder.empty()) {
         auto icon = std::make_shared<UIImageView>();
         icon->setFrame(CGRect::make(16, (row.height - 40) / 2, 40, 40));
         icon->setAlpha(row.alpha);
+        icon->setAccessibilityIdentifier(row.identifier + "_icon");
+        auto placeholder = row.iconPlaceholder.empty() ? nullptr : UIImage::imageNamed(row.iconPlaceholder);
         if (row.iconUrl.find("://") != std::string::npos)
-            jv_setImageWithURL(icon, row.iconUrl);
+            jv_setImageWithURL(icon, row.iconUrl, placeholder);
         else
-            icon->setImage(UIImage::imageNamed(row.iconUrl));
+            icon->setImage(row.iconUrl.empty() ? placeholder : UIImage::imageNamed(row.iconUrl));
         control->addSubview(icon);
         left = 68;
     }

@@ -36,8 +36,10 @@ public:
         // The subtitle takes as many lines as it needs, title and subtitle
         // centred together (else one line under a centred title).
         bool subtitleWraps { false };
-        // A picture before the title (a URL or a bundle image name).
+        // A picture before the title (a URL or a bundle image name), and the
+        // bundle picture shown while a URL loads or when it has none.
         std::string iconUrl;
+        std::string iconPlaceholder;
         // A small grey note after the title ("Offline").
         std::string badge;
         std::function<void()> tap;

@@ -34,6 +34,7 @@
 #include "features/scene/condition/JVSelWeekViewController.h"
 #include "features/scene/condition/JVSelectCityViewController.h"
 #include "features/scene/condition/JVSelectFaceViewController.h"
+#include "features/scene/guide/JVAddSmartGuidViewController.h"
 #include "features/scene/condition/JVSelectLockMemberViewController.h"
 #include "tools/cloud/conditions/CloudConditionCalls.h"
 #include "features/scene/condition/JVTimePeriodPicker.h"
@@ -990,6 +991,7 @@ TEST_F(ConditionPickers, AMemberComingHomeIsPickedByTapsAndTheLocksReportFiresIt
     ASSERT_TRUE(until([&] { return members->loaded(); }));
     settle();
     ASSERT_GE(members->members().size(), 2u) << "the owner and the member";
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_lock_member_8001_icon")) << "each member's picture";
     ASSERT_TRUE(tap("scene_lock_member_8001"));
     ASSERT_TRUE(tap("scene_lock_member_next"));
     ASSERT_TRUE(top<JVEditSceneViewController>()) << UITestDriver::viewDump();
@@ -1068,6 +1070,13 @@ TEST_F(ConditionPickers, ARecognisedPersonIsPickedByTapsAndTheCamerasReportFires
     for (const auto& item : faces->allItems())
         listed.push_back(item.name);
     EXPECT_EQ(listed, (std::vector<std::string> { "Family", "Ann", "Unnamed", "Stranger" })) << "groups, persons, the stranger";
+    // Every row has its picture: the stranger's own, a face's from its
+    // address or the default while it has none.
+    for (const char* id : { "scene_face_3_icon", "scene_face_7_icon", "scene_face_unknown_icon" }) {
+        auto icon = UITestDriver::findViewWithAccessibilityIdentifier(id);
+        ASSERT_TRUE(icon) << id;
+        EXPECT_EQ(icon->frame().size, (CGSize { 40, 40 })) << id;
+    }
     ASSERT_TRUE(tap("scene_face_unknown"));
     ASSERT_TRUE(tap("scene_face_7"));
     ASSERT_TRUE(tap("scene_face_next"));
@@ -1099,6 +1108,55 @@ TEST_F(ConditionPickers, ARecognisedPersonIsPickedByTapsAndTheCamerasReportFires
     EXPECT_FALSE(cloudDevice(kLamp).dps["1"].boolValue()) << "another person, a stranger";
     ASSERT_NO_FATAL_FAILURE(reportThroughCloud("cam-1", "134", Value(R"({"bknow":true,"faceId":"7"})")));
     EXPECT_TRUE(until([&] { return cloudDevice(kLamp).dps["1"].boolValue(); }));
+}
+
+// In the add-smart guide a face or member picker goes back to the guide on
+// Next with nothing ticked, also when its list failed to load; the rule
+// being edited is never touched from there.
+TEST_F(ConditionPickers, InTheGuideAnEmptyOrFailedPickerGoesBackToTheGuide)
+{
+    openEditor();
+    std::size_t before = session()->conditions.size();
+    auto guide = std::make_shared<JVAddSmartGuidViewController>();
+    nav->pushViewController(guide, false);
+    settle();
+    struct Case {
+        const char* what;
+        const char* api;
+        bool fails;
+    };
+    for (const Case& c : { Case { "faces, nothing ticked", "jarvo.m.ai.face.person.group.get", false },
+             Case { "faces, list failed", "jarvo.m.ai.face.person.group.get", true },
+             Case { "members, list failed", "jarvo.m.group.member.get", true } }) {
+        SCOPED_TRACE(c.what);
+        if (c.fails)
+            cloud->injectFault(CloudFault::serverError(c.api, "SYSTEM_BUSY", "Resting"));
+        std::shared_ptr<UIViewController> picker;
+        if (std::string(c.api) == "jarvo.m.group.member.get") {
+            auto members = std::make_shared<JVSelectLockMemberViewController>();
+            members->setDevId("lock-1");
+            picker = members;
+        } else {
+            auto faces = std::make_shared<JVSelectFaceViewController>();
+            faces->setCameraDevId("cam-1");
+            picker = faces;
+        }
+        nav->pushViewController(picker, false);
+        ASSERT_TRUE(until([&] { return cloud->receivedCount(c.api) > 0; }));
+        settle();
+        if (c.fails)
+            (void)UITestDriver::tapViewWithAccessibilityIdentifier("alert_0");
+        settle();
+        if (auto faces = std::dynamic_pointer_cast<JVSelectFaceViewController>(picker))
+            faces->next();
+        else
+            std::dynamic_pointer_cast<JVSelectLockMemberViewController>(picker)->next();
+        settle();
+        EXPECT_EQ(nav->topViewController(), guide) << UITestDriver::viewDump();
+        EXPECT_EQ(session()->conditions.size(), before) << "the rule is not the guide's";
+        cloud->clearReceived();
+        cloud->clearFaults();
+    }
 }
 
 TEST(FaceCondition, TicksMakeUpToThreeConditionsThatReadBack)
