@@ -14,6 +14,7 @@
 #include "features/scene/list/JVSceneHomeNavigation.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
+#include "uikit/controls/JVButton.h"
 #include "features/scene/log/JVSceneLogDetailView.h"
 #include "features/scene/log/JVSceneLogErrorDetailViewController.h"
 #include "features/scene/tab/JVSceneSiriShortcutManageViewController.h"
@@ -451,6 +452,36 @@ TEST_F(SceneTabScreens, ALongTemplateScrollsAboveTheBarAndColoursTheTopBar)
     }
     EXPECT_LE(lastBottom(), barTop + 0.5) << "the whole template can be read";
     EXPECT_EQ(page->topBarAlpha(), 1.0) << "the top bar took the template's colour";
+}
+
+// A collected template is set aside as a recommended one is: the bar, with
+// its picture and the thin line along its top, is a manager's whatever the
+// template's kind.
+TEST_F(SceneTabScreens, ACollectedTemplateIsSetAsideFromItsPageToo)
+{
+    showTab();
+    auto recommended = JVSceneLists::sections(store()->pages().scenes, true).recommended;
+    ASSERT_FALSE(recommended.empty());
+    auto collected = std::make_shared<JarvoSmartSceneModel>(*recommended[0]);
+    collected->recommendType = 0;
+    collected->collectionType = 1;
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_RECOMMEND_SMART_DETAIL,
+        Value::dict({ { "sceneModel", collected->toJSON() } })));
+    settle();
+    auto page = std::dynamic_pointer_cast<JVRecomSceneDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(page);
+    auto bar = std::dynamic_pointer_cast<JVButton>(UITestDriver::findViewWithAccessibilityIdentifier("recom_not_interested"));
+    ASSERT_TRUE(bar) << UITestDriver::viewDump();
+    EXPECT_EQ(bar->titleForState(UIControlStateNormal).value_or(""), jv_localized("scene_un_interest"));
+    EXPECT_EQ(bar->jv_imageTitleSpace(), 6);
+    auto line = UITestDriver::findViewWithAccessibilityIdentifier("recom_not_interested_line");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->frame(), CGRect::make(20, 0, JV_ScreenWidth() - 40, 1));
+    std::size_t handled = cloud->receivedCount("jarvo.m.linkage.recom.rule.handle");
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("recom_not_interested"));
+    ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.linkage.recom.rule.handle") == handled + 1; }));
+    EXPECT_EQ(cloud->receivedCalls("jarvo.m.linkage.recom.rule.handle").back().params["action"].stringValue(), "remove");
+    ASSERT_TRUE(until([&] { return nav->topViewController() != page; }));
 }
 
 TEST_F(SceneTabScreens, FailedTemplateListsAreToldAndTheOwnRulesStillLoad)
