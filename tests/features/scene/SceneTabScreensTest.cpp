@@ -14,6 +14,7 @@
 #include "features/scene/list/JVSceneHomeNavigation.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
+#include "tools/cloud/CloudPictures.h"
 #include "uikit/controls/JVButton.h"
 #include "features/scene/log/JVSceneLogDetailView.h"
 #include "features/scene/log/JVSceneLogErrorDetailViewController.h"
@@ -484,6 +485,33 @@ TEST_F(SceneTabScreens, ACollectedTemplateIsSetAsideFromItsPageToo)
     ASSERT_TRUE(until([&] { return nav->topViewController() != page; }));
 }
 
+// A long message on the error page takes the lines it needs, and its card
+// grows with it instead of cutting it to one line.
+TEST_F(SceneTabScreens, TheErrorPageShowsALongMessageWhole)
+{
+    JarvoSmartSceneLogDetailData shortOne, longOne;
+    shortOne.detailName = longOne.detailName = "Hall lamp";
+    shortOne.status = longOne.status = 2;
+    shortOne.msg = "the device is offline";
+    longOne.msg = "the device did not answer in time because its gateway lost its link to the cloud and has not come "
+                  "back since, so the command was never delivered to it";
+    auto page = std::make_shared<JVSceneLogErrorDetailViewController>();
+    page->setDataSource({ shortOne, longOne });
+    nav->pushViewController(page, false);
+    settle();
+    auto card = [](int i) { return UITestDriver::findViewWithAccessibilityIdentifier("scene_error_detail_" + std::to_string(i)); };
+    ASSERT_TRUE(card(0) && card(1));
+    EXPECT_GT(card(1)->frame().size.height, card(0)->frame().size.height + 20);
+    std::shared_ptr<UILabel> message;
+    for (const auto& v : card(1)->subviews())
+        if (auto l = std::dynamic_pointer_cast<UILabel>(v); l && l->text() == longOne.msg)
+            message = l;
+    ASSERT_TRUE(message);
+    EXPECT_GE(message->frame().size.height, message->sizeThatFits({ message->frame().size.width, 1e6 }).height - 0.5);
+    nav->popViewControllerAnimated(false);
+    settle();
+}
+
 TEST_F(SceneTabScreens, FailedTemplateListsAreToldAndTheOwnRulesStillLoad)
 {
     scene("Lights on");
@@ -623,7 +651,11 @@ TEST_F(SceneTabScreens, AMemberReadsATemplateUnhinderedAndIsRefusedOnlyOnAdd)
 
 TEST_F(SceneTabScreens, AGroupsFailedMemberIsShownInThePopUpAndItsErrorPage)
 {
-    // A group of the lamp and a lamp that is offline.
+    // A group of the lamp and a lamp that is offline; the lamps' product has its picture.
+    auto product = CloudHomeStore(cloud->store()).product("lamp.p");
+    ASSERT_TRUE(product);
+    product->set("iconUrl", CloudPictures::url(*cloud, "device_lamp.png"));
+    ASSERT_TRUE(CloudHomeStore(cloud->store()).putProduct(*product));
     addCloudDevice("lamp-2", "lamp.p", false);
     ASSERT_TRUE(CloudHomeStore(cloud->store()).putGroup(Value::dict({ { "id", "7101" }, { "homeId", homeId }, { "name", "Lamps" },
         { "productId", "lamp.p" }, { "devIds", Value::array({ kLamp, "lamp-2" }) } })));
@@ -670,6 +702,16 @@ TEST_F(SceneTabScreens, AGroupsFailedMemberIsShownInThePopUpAndItsErrorPage)
     EXPECT_EQ(page->dataSource()[0].status, 1);
     EXPECT_EQ(page->dataSource()[1].detailName, "lamp-2");
     EXPECT_EQ(page->dataSource()[1].code, "GW_OFFLINE");
+    // Each member shows its picture, and its message whole however long.
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        auto icon = std::dynamic_pointer_cast<UIImageView>(
+            UITestDriver::findViewWithAccessibilityIdentifier("scene_error_detail_icon_" + std::to_string(i)));
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->frame(), CGRect::make(16, 22, 36, 36));
+        EXPECT_EQ(page->dataSource()[i].icon, CloudPictures::url(*cloud, "device_lamp.png")) << "the member's product's picture";
+    }
+    settle();
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "log_error_page"));
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_error_detail_done"));
     settle();
