@@ -159,3 +159,22 @@ std::shared_ptr<UIControl> JVConditionRowList::switchRow(const std::string& titl
 }
 
 void JVConditionRowList::view(const std::shared_ptr<UIView>& view, double height) { place(view, height); }
+
+void JVConditionRowList::markRefused(UIControl& row, const std::string& identifier)
+{
+    const auto subviews = row.subviews();
+    for (const auto& v : subviews) {
+        if (auto arrow = std::dynamic_pointer_cast<UIImageView>(v)) {
+            arrow->setHidden(true);
+            auto warn = std::make_shared<UIImageView>();
+            warn->setImage(UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_list_warn_icon"));
+            CGRect at = arrow->frame();
+            warn->setFrame(CGRect::make(at.maxX() - 16, at.origin.y + (at.size.height - 16) / 2, 16, 16));
+            warn->setAccessibilityIdentifier(identifier + "_warn");
+            row.addSubview(warn);
+            continue;
+        }
+        if (auto label = std::dynamic_pointer_cast<UILabel>(v); label && v == subviews.front())
+            label->setAlpha(0.4);
+    }
+}

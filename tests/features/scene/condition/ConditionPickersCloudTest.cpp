@@ -410,6 +410,21 @@ TEST_F(ConditionPickers, TheConditionTypeMenuListsTheCataloguesKindsAndRefusesTa
     settle();
     EXPECT_EQ(session()->conditions.size(), 1u);
     EXPECT_EQ(top<JVSelConditionViewController>(), menu);
+    // Opened so, the refused row is faded with the warning picture for its
+    // arrow, and a handed-in weather condition names its value on its row.
+    weather->entitySubIds = "temp";
+    weather->exprDisplay = "Temperature : above 30\u00B0C";
+    auto again = std::make_shared<JVSelConditionViewController>();
+    again->setModel(weather);
+    nav->pushViewController(again, false);
+    ASSERT_TRUE(until([&] { return again->loaded() && UITestDriver::findViewWithAccessibilityIdentifier("auto_conditionlist_temp"); }));
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("auto_manual_warn")) << UITestDriver::viewDump();
+    EXPECT_FALSE(UITestDriver::findViewWithText("!"));
+    EXPECT_TRUE(UITestDriver::findViewWithText(" above 30\u00B0C")) << UITestDriver::viewDump();
+    back();
+    EXPECT_EQ(JVSelConditionViewController::weatherSubtitle(weather.get(), "humidity"), "") << "another kind";
+    EXPECT_EQ(JVSelConditionViewController::weatherSubtitle(nullptr, "temp"), "");
 
     // Alone, it is added and the editor comes back.
     JVSceneEditManager::sharedInstance()->removeCondition(weather);
