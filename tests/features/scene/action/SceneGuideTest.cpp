@@ -26,6 +26,7 @@
 #include "modulekit/JVModuleManager.h"
 #include "modulekit/paging/JVTabPagingContainer.h"
 #include "platform/foundation/NSLocale.h"
+#include "platform/uikit/layer/CAGradientLayer.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -242,9 +243,14 @@ TEST_F(SceneGuide, TheAddSmartPagesCardsAndThePagesAddButtonOpenTheGuideWithItsS
     EXPECT_EQ(handle->subviews().size(), 1u) << "its bar, title and line sit in its content";
     EXPECT_DOUBLE_EQ(guide->pagingView()->frame().size.height,
         JV_ScreenHeight() - JV_NaviBarHeight() - 109 - JVAddSceneGuideManager::recommendViewHeight());
+    // Folded, the first cards fade into white; opened, at once not.
+    EXPECT_TRUE(sheet->showsWhiteFade());
+    EXPECT_EQ(sheet->whiteGradientLayer()->frame(),
+        CGRect::make(0, JVAddSceneGuideManager::recommendViewHeight() - 44, JV_ScreenWidth(), 44));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "guide_sheet_folded"));
     ASSERT_TRUE(tap("guide_recommend_handle"));
     EXPECT_EQ(sheet->frame().origin.y, sheet->movMinY());
+    EXPECT_FALSE(sheet->showsWhiteFade());
     EXPECT_TRUE(sheet->didAddFakeBack());
     EXPECT_TRUE(guide->dimView()->superview());
     EXPECT_EQ(sheet->numberOfSections(), 2u) << "the library's tap-to-run templates and its automation";
@@ -263,6 +269,7 @@ TEST_F(SceneGuide, TheAddSmartPagesCardsAndThePagesAddButtonOpenTheGuideWithItsS
     settle();
     EXPECT_EQ(sheet->frame().origin.y, sheet->movMaxY());
     EXPECT_FALSE(guide->dimView()->superview());
+    EXPECT_TRUE(sheet->showsWhiteFade()) << "folded again, the fade is back";
 }
 
 TEST_F(SceneGuide, ATapToRunGuideHandsTheEditorItsConditionAndTaskAndTheSaveClosesEverything)
