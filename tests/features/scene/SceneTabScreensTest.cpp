@@ -13,6 +13,9 @@
 #include "platform/foundation/NSBundle.h"
 #include "features/scene/list/JVSceneHomeNavigation.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/layer/CAGradientLayer.h"
+#include "foundation/domains/JVDomainQueryProtocol.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "tools/cloud/CloudPictures.h"
 #include "uikit/controls/JVButton.h"
@@ -741,6 +744,35 @@ public:
 };
 JV_REGISTER_CLASS(TableVoice);
 
+// The domain list as the voice screen asks it: a help page known, and the
+// pages opened.
+class HelpDomains : public NSObject, public JVDomainQueryProtocol {
+    JV_CLASS(HelpDomains, NSObject)
+public:
+    static inline std::vector<std::string> opened;
+    void getDomainListWithBizCode(const std::string&, JVDomainQuery::ListSuccess, JVDomainQuery::Failure) override {}
+    void getDomainWithBizCode(const std::string&, const std::optional<std::string>&, JVDomainQuery::EntrySuccess,
+        JVDomainQuery::Failure) override
+    {
+    }
+    void getURLWithKey(const std::string& key, JVDomainQuery::URLSuccess success, JVDomainQuery::Failure failure) override
+    {
+        if (key == "siri_help_url")
+            success(std::string("https://help.example.com/voice"));
+        else if (failure)
+            failure(NSError("test", 1, "unknown key"));
+    }
+    void gotoWebViewWithBizCode(const std::string&, const std::optional<std::string>&, const std::string&, const Value&,
+        const std::optional<std::string>&, Done, JVDomainQuery::Failure) override
+    {
+    }
+    void gotoWebViewWithKey(const std::string& key, const std::optional<std::string>& title, Done, JVDomainQuery::Failure) override
+    {
+        opened.push_back(key + " " + title.value_or(""));
+    }
+};
+JV_REGISTER_CLASS(HelpDomains);
+
 } // namespace
 
 TEST_F(SceneTabScreens, TheVoiceShortcutScreenListsTapToRunScenesAndStaysInertWithoutAProvider)
@@ -765,10 +797,33 @@ TEST_F(SceneTabScreens, TheVoiceShortcutScreenListsTapToRunScenesAndStaysInertWi
     JVModuleManager::sharedInstance()->registService(TableVoice::kClassName, JVSiriShortcutProtocol::kProtocolName);
     NSNotificationCenter::defaultCenter().post(kNotificationSceneShortcutDidUpdateData);
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText("good evening"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("\"good evening\"")) << "the phrase in quotation marks";
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_shortcut_arrow_0")) << "an arrow for a phrase";
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_shortcut_0"));
     EXPECT_EQ(TableVoice::handled, std::vector<std::string> { "Evening" });
     JVModule::moduleService()->unregistServiceOfProtocol(JVSiriShortcutProtocol::kProtocolName);
+
+    // A scene without a colour is drawn in the default green, flat without a picture.
+    auto picture = UITestDriver::findViewWithAccessibilityIdentifier("scene_shortcut_picture_0");
+    ASSERT_TRUE(picture);
+    ASSERT_FALSE(picture->layer()->sublayers().empty());
+    auto gradient = std::dynamic_pointer_cast<CAGradientLayer>(picture->layer()->sublayers().back());
+    ASSERT_TRUE(gradient);
+    ASSERT_EQ(gradient->colors().size(), 2u);
+    for (const auto& colour : gradient->colors())
+        EXPECT_EQ(colour->argb(), 0xFF63A993u);
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("ipc_qrpair_help")) << "no help without a domain list";
+
+    // With a help page in the domain list, the help item opens it.
+    HelpDomains::opened.clear();
+    JVModuleManager::sharedInstance()->registService(HelpDomains::kClassName, JVDomainQueryProtocol::kProtocolName);
+    nav->popViewControllerAnimated(false);
+    settle();
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JV_GOTO_SIRI_SHORTCUT, Value()));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("ipc_qrpair_help")) << UITestDriver::viewDump();
+    EXPECT_EQ(HelpDomains::opened, std::vector<std::string> { "siri_help_url " + jv_localized("scene_siri_help") });
+    JVModule::moduleService()->unregistServiceOfProtocol(JVDomainQueryProtocol::kProtocolName);
 }
 
 // A load with a current home records nothing; one without still asks the
