@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/uikit/controls/UIControl.h"
+#include "platform/uikit/layer/CAGradientLayer.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -33,15 +34,51 @@ void JVSceneActionRows::clear()
     m_scroll->setContentSize({ JV_ScreenWidth(), 0 });
 }
 
+void JVSceneActionRows::addCard(UIControl& control, const Row& row)
+{
+    CGRect bounds = CGRect::make(0, 0, control.frame().size.width, row.height);
+    control.setClipsToBounds(true);
+    control.setBackgroundColor(JV_HexAlphaColor(0x000000, 0.2));
+    auto picture = std::make_shared<UIImageView>();
+    picture->setFrame(bounds);
+    picture->setContentMode(UIViewContentMode::ScaleAspectFill);
+    picture->setUserInteractionEnabled(false);
+    picture->setAccessibilityIdentifier(row.identifier + "_card");
+    if (!row.cardPicture.empty())
+        jv_setImageWithURL(picture, row.cardPicture);
+    auto colour = jv_colorWithHexString(Value(row.cardColor));
+    if (!colour)
+        colour = jv_colorWithHexString(Value("63A993"));
+    auto gradient = CAGradientLayer::layer();
+    // Over a picture the colour lets a little of it through at the right.
+    gradient->setColors({ colour->colorWithAlphaComponent(row.cardPicture.empty() ? 1.0 : 0.9), colour->colorWithAlphaComponent(1.0) });
+    gradient->setLocations({ 0, 1 });
+    gradient->setStartPoint({ 1, 0.5 });
+    gradient->setEndPoint({ 0, 0.5 });
+    gradient->setCornerRadius(8);
+    gradient->setFrame(bounds);
+    picture->layer()->addSublayer(gradient);
+    control.addSubview(picture);
+    auto dim = std::make_shared<UIView>();
+    dim->setFrame(bounds);
+    dim->setBackgroundColor(JV_HexAlphaColor(0x000000, 0.2));
+    dim->setUserInteractionEnabled(false);
+    control.addSubview(dim);
+}
+
 std::shared_ptr<UIView> JVSceneActionRows::add(const Row& row)
 {
     double width = JV_ScreenWidth();
     auto control = std::make_shared<UIControl>();
-    control->setFrame(CGRect::make(12, m_y, width - 24, row.height));
+    bool card = !row.cardColor.empty();
+    double inset = card ? 16 : 12;
+    control->setFrame(CGRect::make(inset, m_y, width - 2 * inset, row.height));
     control->setBackgroundColor(JV_HexColor(0xFFFFFF));
     control->layer()->setCornerRadius(8);
     control->setAccessibilityIdentifier(row.identifier);
-    double right = width - 24 - 16;
+    if (card)
+        addCard(*control, row);
+    double right = width - 2 * inset - 16;
     if (row.mark != Mark::None) {
         auto mark = std::make_shared<UIView>();
         bool tick = row.mark == Mark::Ticked;
@@ -104,8 +141,8 @@ std::shared_ptr<UIView> JVSceneActionRows::add(const Row& row)
     }
     auto title = std::make_shared<UILabel>();
     title->setText(row.title);
-    title->setFont(UIFont::systemFontOfSize(16));
-    title->setTextColor(JV_HexColor(0x22242C));
+    title->setFont(card ? UIFont::boldSystemFontOfSize(16) : UIFont::systemFontOfSize(16));
+    title->setTextColor(card ? UIColor::whiteColor() : JV_HexColor(0x22242C));
     title->setAlpha(row.alpha);
     bool twoLines = !row.subtitle.empty();
     double titleWidth = right - left;
@@ -128,7 +165,9 @@ std::shared_ptr<UIView> JVSceneActionRows::add(const Row& row)
         sub = std::make_shared<UILabel>();
         sub->setText(row.subtitle);
         sub->setFont(UIFont::systemFontOfSize(14));
-        sub->setTextColor(row.subtitleColor.empty() ? JV_HexColor(0x81828B) : jv_colorWithHexString(Value(row.subtitleColor)));
+        sub->setTextColor(card ? UIColor::whiteColor()->colorWithAlphaComponent(0.6)
+                : row.subtitleColor.empty() ? JV_HexColor(0x81828B)
+                                            : jv_colorWithHexString(Value(row.subtitleColor)));
         if (row.subtitleWraps) {
             sub->setNumberOfLines(0);
             subHeight = std::ceil(sub->sizeThatFits({ right - left, 1e6 }).height);

@@ -16,6 +16,7 @@
 #include <vector>
 
 class UIScrollView;
+class UIControl;
 class UIView;
 
 class JVSceneActionRows {
@@ -32,6 +33,10 @@ public:
         double alpha { 1 };
         // "#RRGGBB": a round swatch before the arrow.
         std::string swatch;
+        // A rule's card: its picture (a URL, or none) under a gradient of its
+        // colour ("RRGGBB") and a light dim, with white texts.
+        std::string cardColor;
+        std::string cardPicture;
         std::string subtitleColor;
         // The subtitle takes as many lines as it needs, title and subtitle
         // centred together (else one line under a centred title).
@@ -57,6 +62,7 @@ public:
     std::size_t count() const { return m_views.size(); }
 
 private:
+    static void addCard(UIControl& control, const Row& row);
     std::shared_ptr<UIScrollView> m_scroll;
     std::vector<std::shared_ptr<UIView>> m_views;
     double m_y { 0 };

@@ -10,6 +10,11 @@
 
 #include "features/scene/action/JVSceneActionNavigation.h"
 #include "features/scene/action/JVSelActionViewController.h"
+#include <set>
+#include <map>
+#include "platform/uikit/layer/CAGradientLayer.h"
+#include "features/scene/action/JVSelectSceneTypeViewController.h"
+#include "features/scene/action/JVSelectSceneViewController.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "features/scene/action/JVSelectNotifyViewController.h"
@@ -137,6 +142,53 @@ TEST_F(SceneActionScreens, TheDelayRunSceneAndAutomationPickers)
     EXPECT_TRUE(looksLike("automation_sheet"));
     ASSERT_TRUE(tap("chooseauto_quit"));
     EXPECT_TRUE(looksLike("automation_picker_marked"));
+}
+
+// A rule's card in the run-scene picker: its picture under its colour, the
+// colour letting a little of the picture through; flat without one, and
+// 63A993 for a rule without a colour. On a tap-to-run scene the chooser's
+// run-scene row carries the warning picture.
+TEST_F(SceneActionScreens, RuleCardsShowTheirPictureUnderTheirColour)
+{
+    auto pictured = created(Value::dict({ { "name", "Pictured" }, { "displayColor", "3D7BE0" },
+        { "background", "https://pictures.example.com/dusk.png" }, { "actions", Value::array({ switchAction(kLamp, false) }) } }));
+    auto plain = created(Value::dict({ { "name", "Plain" }, { "actions", Value::array({ switchAction(kLamp, true) }) } }));
+    ASSERT_TRUE(pictured && plain);
+    ASSERT_EQ(load().successes, 1);
+    JVSceneEditManager::sharedInstance()->initialNewSceneModel();
+    auto timer = std::make_shared<JarvoSmartSceneConditionModel>();
+    timer->entityType = 6;
+    JVSceneEditManager::sharedInstance()->addCondition(timer, -1);
+    nav->setViewControllers({ std::make_shared<UIViewController>(), std::make_shared<JVSelectSceneViewController>() }, false);
+    settle();
+    auto cards = UITestDriver::findViewsMatching([](const UIView& v) { return v.accessibilityIdentifier() == "chooseauto_list_card"; });
+    ASSERT_EQ(cards.size(), 2u) << UITestDriver::viewDump();
+    std::map<double, std::vector<std::uint32_t>> stopsByY;
+    for (const auto& c : cards) {
+        auto gradient = std::dynamic_pointer_cast<CAGradientLayer>(c->layer()->sublayers().back());
+        ASSERT_TRUE(gradient);
+        std::vector<std::uint32_t> stops;
+        for (const auto& colour : gradient->colors())
+            stops.push_back(colour->argb());
+        EXPECT_EQ(gradient->startPoint(), (CGPoint { 1, 0.5 }));
+        stopsByY[c->convertRect_toView(c->bounds(), nullptr).origin.y] = stops;
+    }
+    std::set<std::vector<std::uint32_t>> seen;
+    for (const auto& [y, stops] : stopsByY)
+        seen.insert(stops);
+    EXPECT_TRUE(seen.count({ 0xE63D7BE0u, 0xFF3D7BE0u })) << "a picture under 0.9 of the colour";
+    EXPECT_TRUE(seen.count({ 0xFF63A993u, 0xFF63A993u })) << "flat default colour";
+
+    JVSceneEditManager::sharedInstance()->initialNewSceneModel();
+    auto tapToRun = std::make_shared<JarvoSmartSceneConditionModel>();
+    tapToRun->entityType = JarvoSmartSceneConditionModel::kTapToRun;
+    JVSceneEditManager::sharedInstance()->addCondition(tapToRun, -1);
+    nav->setViewControllers({ std::make_shared<UIViewController>(), std::make_shared<JVSelectSceneTypeViewController>() }, false);
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("setaction_scene_warn"));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("setaction_auto_warn"));
+    nav->popToRootViewControllerAnimated(false);
+    settle();
 }
 
 TEST_F(SceneActionScreens, TheNoticePicker)
