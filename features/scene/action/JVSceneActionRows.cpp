@@ -1,4 +1,5 @@
 #include "features/scene/action/JVSceneActionRows.h"
+#include "features/scene/list/JVSceneCardLook.h"
 
 #include <cmath>
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
@@ -6,7 +7,6 @@
 #include <vector>
 
 #include "platform/uikit/controls/UIControl.h"
-#include "platform/uikit/layer/CAGradientLayer.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -36,34 +36,11 @@ void JVSceneActionRows::clear()
 
 void JVSceneActionRows::addCard(UIControl& control, const Row& row)
 {
-    CGRect bounds = CGRect::make(0, 0, control.frame().size.width, row.height);
     control.setClipsToBounds(true);
     control.setBackgroundColor(JV_HexAlphaColor(0x000000, 0.2));
-    auto picture = std::make_shared<UIImageView>();
-    picture->setFrame(bounds);
-    picture->setContentMode(UIViewContentMode::ScaleAspectFill);
-    picture->setUserInteractionEnabled(false);
+    auto picture = JVSceneCardLook::addBackground(control, row.cardColor, row.cardPicture,
+        CGRect::make(0, 0, control.frame().size.width, row.height));
     picture->setAccessibilityIdentifier(row.identifier + "_card");
-    if (!row.cardPicture.empty())
-        jv_setImageWithURL(picture, row.cardPicture);
-    auto colour = jv_colorWithHexString(Value(row.cardColor));
-    if (!colour)
-        colour = jv_colorWithHexString(Value("63A993"));
-    auto gradient = CAGradientLayer::layer();
-    // Over a picture the colour lets a little of it through at the right.
-    gradient->setColors({ colour->colorWithAlphaComponent(row.cardPicture.empty() ? 1.0 : 0.9), colour->colorWithAlphaComponent(1.0) });
-    gradient->setLocations({ 0, 1 });
-    gradient->setStartPoint({ 1, 0.5 });
-    gradient->setEndPoint({ 0, 0.5 });
-    gradient->setCornerRadius(8);
-    gradient->setFrame(bounds);
-    picture->layer()->addSublayer(gradient);
-    control.addSubview(picture);
-    auto dim = std::make_shared<UIView>();
-    dim->setFrame(bounds);
-    dim->setBackgroundColor(JV_HexAlphaColor(0x000000, 0.2));
-    dim->setUserInteractionEnabled(false);
-    control.addSubview(dim);
 }
 
 std::shared_ptr<UIView> JVSceneActionRows::add(const Row& row)

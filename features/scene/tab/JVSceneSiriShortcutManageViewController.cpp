@@ -1,5 +1,6 @@
 #include "features/scene/tab/JVSceneSiriShortcutManageViewController.h"
 
+#include "features/scene/list/JVSceneCardLook.h"
 #include "features/scene/list/JVSceneListStore.h"
 #include "features/scene/tab/JVSiriShortcutProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -12,7 +13,6 @@
 #include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
-#include "platform/uikit/layer/CAGradientLayer.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -28,8 +28,7 @@ JV_REGISTER_CLASS(JVSceneSiriShortcutManageViewController);
 namespace {
 
 constexpr double kCardHeight = 76;
-// The colour of a scene that names none.
-constexpr const char* kDefaultColour = "63A993";
+
 
 constexpr const char* kHelpKey = "siri_help_url";
 
@@ -90,30 +89,8 @@ void JVSceneSiriShortcutManageViewController::reload()
         card->setAccessibilityIdentifier("scene_shortcut_" + std::to_string(i));
         card->addTarget([weak, i](UIControl&) { if (auto self = weak.lock()) self->addButtonClicked(i); },
             UIControlEventTouchUpInside);
-        // The scene's picture under its colour, then a light dim.
-        auto back = std::make_shared<UIImageView>();
-        back->setFrame(CGRect::make(0, 0, width, kCardHeight));
-        back->setUserInteractionEnabled(false);
+        auto back = JVSceneCardLook::addBackground(*card, scene->displayColor, scene->background, CGRect::make(0, 0, width, kCardHeight));
         back->setAccessibilityIdentifier("scene_shortcut_picture_" + std::to_string(i));
-        if (!scene->background.empty())
-            jv_setImageWithURL(back, scene->background);
-        card->addSubview(back);
-        auto colour = jv_colorWithHexString(Value(scene->displayColor.empty() ? std::string(kDefaultColour) : scene->displayColor));
-        if (!colour)
-            colour = jv_colorWithHexString(Value(kDefaultColour));
-        auto gradient = CAGradientLayer::layer();
-        gradient->setColors({ colour->colorWithAlphaComponent(scene->background.empty() ? 1.0 : 0.9), colour->colorWithAlphaComponent(1.0) });
-        gradient->setLocations({ 0, 1 });
-        gradient->setStartPoint({ 1, 0.5 });
-        gradient->setEndPoint({ 0, 0.5 });
-        gradient->setCornerRadius(8);
-        gradient->setFrame(CGRect::make(0, 0, width, kCardHeight));
-        back->layer()->addSublayer(gradient);
-        auto dim = std::make_shared<UIView>();
-        dim->setFrame(CGRect::make(0, 0, width, kCardHeight));
-        dim->setBackgroundColor(JV_HexAlphaColor(0x000000, 0.2));
-        dim->setUserInteractionEnabled(false);
-        card->addSubview(dim);
 
         auto arrow = std::make_shared<UIImageView>();
         auto arrowImage = UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_white_arrow");
