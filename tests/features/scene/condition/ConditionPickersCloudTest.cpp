@@ -459,6 +459,19 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("geofence_search"));
     ASSERT_TRUE(field);
     EXPECT_EQ(field->text(), place->placeName());
+    // Lowered, the bar only takes the tap that raises it: then it edits,
+    // in dark text, and its icon lowers it again.
+    EXPECT_FALSE(place->searchRaised());
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_EQ(field->textColor()->argb(), 0xFFA2A3AAu);
+    ASSERT_TRUE(tap("geofence_search_bar"));
+    EXPECT_TRUE(place->searchRaised());
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(field->textColor()->argb(), 0xFF22242Cu);
+    ASSERT_TRUE(tap("geofence_search_icon"));
+    EXPECT_FALSE(place->searchRaised());
+    EXPECT_FALSE(field->isFirstResponder());
+    ASSERT_TRUE(tap("geofence_search_bar"));
     ASSERT_TRUE(tap("setpw_delete"));
     EXPECT_EQ(field->text(), "");
     EXPECT_TRUE(place->results().empty()) << "clearing searches nothing";
