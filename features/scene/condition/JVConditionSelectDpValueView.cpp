@@ -161,6 +161,11 @@ void JVConditionSelectDpValueView::setup()
             auto button = std::make_shared<StepButton>();
             auto image = sceneImage(up ? "jv_scene_right_step_button" : "jv_scene_left_step_button");
             button->setImage(image, UIControlStateNormal);
+            // Without its picture in the bundle the button still shows what it does.
+            if (!image) {
+                button->setTitle(up ? "+" : "-", UIControlStateNormal);
+                button->setTitleColor(JV_HexColor(0x495054), UIControlStateNormal);
+            }
             CGSize size = image ? image->size() : CGSize { 28, 28 };
             CGRect label = m_label->frame();
             double x = up ? std::min(label.maxX() + 25, width - 16 - size.width) : std::max(16.0, label.origin.x - 25 - size.width);
