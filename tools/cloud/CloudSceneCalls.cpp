@@ -275,19 +275,26 @@ std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& clou
         return CloudReply::ok(published(*rule, call.cloud));
     });
 
-    registerHomeStoreApi(cloud, "jarvo.m.linkage.rule.remove", { "1.0" }, [weak](CloudCallContext& call, CloudHomeStore& homes) {
-        CloudReply refusal;
-        auto named = namedRule(call, homes, true, refusal);
-        if (!named)
-            return refusal;
-        std::string ruleId = named->first["id"].stringValue();
-        if (auto status = call.cloud.store().removeDocument(CloudSceneRules::kRuleKind, ruleId); !status)
-            return cloudStoreFailed(status.error());
-        if (auto engine = weak.lock())
-            engine->ruleRemoved(ruleId);
-        CloudSceneEngine::announce(call.cloud, named->second.homeId, "update", ruleId);
-        return CloudReply::ok(true);
-    });
+    // "rule.remove" takes any rule; "rule.predefined.remove" only one the
+    // cloud put in the home itself ("predefined").
+    for (bool predefined : { false, true }) {
+        registerHomeStoreApi(cloud, predefined ? "jarvo.m.linkage.rule.predefined.remove" : "jarvo.m.linkage.rule.remove",
+            { "1.0" }, [weak, predefined](CloudCallContext& call, CloudHomeStore& homes) {
+                CloudReply refusal;
+                auto named = namedRule(call, homes, true, refusal);
+                if (!named)
+                    return refusal;
+                if (predefined && !named->first["predefined"].boolValue())
+                    return cloudParamError("the rule was made by a user, not put in the home by the cloud");
+                std::string ruleId = named->first["id"].stringValue();
+                if (auto status = call.cloud.store().removeDocument(CloudSceneRules::kRuleKind, ruleId); !status)
+                    return cloudStoreFailed(status.error());
+                if (auto engine = weak.lock())
+                    engine->ruleRemoved(ruleId);
+                CloudSceneEngine::announce(call.cloud, named->second.homeId, "update", ruleId);
+                return CloudReply::ok(true);
+            });
+    }
 
     registerHomeStoreApi(cloud, "jarvo.m.linkage.rule.trigger", { "1.0" }, [weak](CloudCallContext& call, CloudHomeStore& homes) {
         CloudReply refusal;

@@ -520,8 +520,13 @@ Value CloudSceneEngine::runAction(RunContext& context, const Value& action, bool
             Value result = commandDevice(devId.stringValue(), action["executorProperty"], context.depth, homeId);
             anyFailed = anyFailed || result["execStatus"].intValue() != Done;
             auto member = store.device(devId.stringValue());
+            // The member's picture is its product's.
+            std::string icon;
+            if (member)
+                if (auto product = CloudHomeStore(store).product(member->productId))
+                    icon = (*product)["iconUrl"].stringValue();
             subs.append(Value::dict({ { "detailId", devId }, { "detailName", member ? member->name : devId.stringValue() },
-                { "status", result["execStatus"] }, { "code", result["errorCode"] }, { "msg", result["errorMsg"] } }));
+                { "icon", icon }, { "status", result["execStatus"] }, { "code", result["errorCode"] }, { "msg", result["errorMsg"] } }));
         }
         detail.set("detail", subs);
         return finish(anyFailed ? outcome(Failed, "GROUP_PARTLY_FAILED", "some devices of the group failed") : outcome(Done));

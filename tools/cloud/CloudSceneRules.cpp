@@ -319,6 +319,9 @@ std::optional<Value> CloudSceneRules::accept(const Value& expr, std::int64_t hom
         { "coverIcon", expr["coverIcon"].stringValue() }, { "background", expr["background"].stringValue() },
         { "preConditions", withIds(preConditions, "pre-") }, { "conditions", withIds(withFenceIds(conditions), "cond-") },
         { "actions", withIds(actions, "act-") }, { "order", order } });
+    // Only the cloud marks a rule as its own; a save keeps the mark.
+    if (existing && (*existing)["predefined"].boolValue())
+        stored.set("predefined", true);
     for (const char* flag : kKeptFlags) {
         bool value = expr[flag].isBool() ? expr[flag].boolValue() : existing && (*existing)[flag].boolValue();
         stored.set(flag, value);

@@ -1,4 +1,7 @@
 #include "features/scene/action/JVSceneActionRows.h"
+#include "features/scene/list/JVSceneCardLook.h"
+
+#include <cmath>
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 
 #include <vector>
@@ -31,19 +34,39 @@ void JVSceneActionRows::clear()
     m_scroll->setContentSize({ JV_ScreenWidth(), 0 });
 }
 
+void JVSceneActionRows::addCard(UIControl& control, const Row& row)
+{
+    control.setClipsToBounds(true);
+    control.setBackgroundColor(JV_HexAlphaColor(0x000000, 0.2));
+    auto picture = JVSceneCardLook::addBackground(control, row.cardColor, row.cardPicture,
+        CGRect::make(0, 0, control.frame().size.width, row.height));
+    picture->setAccessibilityIdentifier(row.identifier + "_card");
+}
+
 std::shared_ptr<UIView> JVSceneActionRows::add(const Row& row)
 {
     double width = JV_ScreenWidth();
     auto control = std::make_shared<UIControl>();
-    control->setFrame(CGRect::make(12, m_y, width - 24, row.height));
+    bool card = !row.cardColor.empty();
+    double inset = card ? 16 : 12;
+    control->setFrame(CGRect::make(inset, m_y, width - 2 * inset, row.height));
     control->setBackgroundColor(JV_HexColor(0xFFFFFF));
     control->layer()->setCornerRadius(8);
     control->setAccessibilityIdentifier(row.identifier);
-    double right = width - 24 - 16;
+    if (card)
+        addCard(*control, row);
+    double right = width - 2 * inset - 16;
     if (row.mark != Mark::None) {
         auto mark = std::make_shared<UIView>();
         bool tick = row.mark == Mark::Ticked;
-        if (row.mark == Mark::Arrow) {
+        if (row.mark == Mark::Warning) {
+            auto warn = std::make_shared<UIImageView>();
+            warn->setImage(UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_list_warn_icon"));
+            warn->setContentMode(UIViewContentMode::Center);
+            warn->setFrame(CGRect::make(right - 16, (row.height - 16) / 2, 16, 16));
+            warn->setAccessibilityIdentifier(row.identifier + "_warn");
+            control->addSubview(warn);
+        } else if (row.mark == Mark::Arrow) {
             auto arrow = std::make_shared<UILabel>();
             arrow->setText("›");
             arrow->setFont(UIFont::systemFontOfSize(22));
@@ -80,21 +103,23 @@ std::shared_ptr<UIView> JVSceneActionRows::add(const Row& row)
         right -= 128;
     }
     double left = 16;
-    if (!row.iconUrl.empty()) {
+    if (!row.iconUrl.empty() || !row.iconPlaceholder.empty()) {
         auto icon = std::make_shared<UIImageView>();
         icon->setFrame(CGRect::make(16, (row.height - 40) / 2, 40, 40));
         icon->setAlpha(row.alpha);
+        icon->setAccessibilityIdentifier(row.identifier + "_icon");
+        auto placeholder = row.iconPlaceholder.empty() ? nullptr : UIImage::imageNamed(row.iconPlaceholder);
         if (row.iconUrl.find("://") != std::string::npos)
-            jv_setImageWithURL(icon, row.iconUrl);
+            jv_setImageWithURL(icon, row.iconUrl, placeholder);
         else
-            icon->setImage(UIImage::imageNamed(row.iconUrl));
+            icon->setImage(row.iconUrl.empty() ? placeholder : UIImage::imageNamed(row.iconUrl));
         control->addSubview(icon);
         left = 68;
     }
     auto title = std::make_shared<UILabel>();
     title->setText(row.title);
-    title->setFont(UIFont::systemFontOfSize(16));
-    title->setTextColor(JV_HexColor(0x22242C));
+    title->setFont(card ? UIFont::boldSystemFontOfSize(16) : UIFont::systemFontOfSize(16));
+    title->setTextColor(card ? UIColor::whiteColor() : JV_HexColor(0x22242C));
     title->setAlpha(row.alpha);
     bool twoLines = !row.subtitle.empty();
     double titleWidth = right - left;
@@ -111,14 +136,25 @@ std::shared_ptr<UIView> JVSceneActionRows::add(const Row& row)
         control->addSubview(badge);
         titleWidth -= 64;
     }
-    title->setFrame(CGRect::make(left, twoLines ? row.height / 2 - 22 : 0, titleWidth, twoLines ? 22 : row.height));
-    control->addSubview(title);
+    std::shared_ptr<UILabel> sub;
+    double subHeight = 20, titleTop = row.height / 2 - 22;
     if (twoLines) {
-        auto sub = std::make_shared<UILabel>();
+        sub = std::make_shared<UILabel>();
         sub->setText(row.subtitle);
         sub->setFont(UIFont::systemFontOfSize(14));
-        sub->setTextColor(row.subtitleColor.empty() ? JV_HexColor(0x81828B) : jv_colorWithHexString(Value(row.subtitleColor)));
-        sub->setFrame(CGRect::make(left, row.height / 2 + 2, right - left, 20));
+        sub->setTextColor(card ? UIColor::whiteColor()->colorWithAlphaComponent(0.6)
+                : row.subtitleColor.empty() ? JV_HexColor(0x81828B)
+                                            : jv_colorWithHexString(Value(row.subtitleColor)));
+        if (row.subtitleWraps) {
+            sub->setNumberOfLines(0);
+            subHeight = std::ceil(sub->sizeThatFits({ right - left, 1e6 }).height);
+            titleTop = (row.height - 22 - 2 - subHeight) / 2;
+        }
+    }
+    title->setFrame(CGRect::make(left, twoLines ? titleTop : 0, titleWidth, twoLines ? 22 : row.height));
+    control->addSubview(title);
+    if (sub) {
+        sub->setFrame(CGRect::make(left, titleTop + 24, right - left, subHeight));
         control->addSubview(sub);
     }
     if (row.tap) {

@@ -16,11 +16,13 @@
 #include <vector>
 
 class UIScrollView;
+class UIControl;
 class UIView;
 
 class JVSceneActionRows {
 public:
-    enum class Mark { Arrow, Ticked, Unticked, None };
+    // Warning: the picture of a choice refused here, in the arrow's place.
+    enum class Mark { Arrow, Ticked, Unticked, None, Warning };
     struct Row {
         std::string title;
         std::string subtitle;
@@ -31,9 +33,18 @@ public:
         double alpha { 1 };
         // "#RRGGBB": a round swatch before the arrow.
         std::string swatch;
+        // A rule's card: its picture (a URL, or none) under a gradient of its
+        // colour ("RRGGBB") and a light dim, with white texts.
+        std::string cardColor;
+        std::string cardPicture;
         std::string subtitleColor;
-        // A picture before the title (a URL or a bundle image name).
+        // The subtitle takes as many lines as it needs, title and subtitle
+        // centred together (else one line under a centred title).
+        bool subtitleWraps { false };
+        // A picture before the title (a URL or a bundle image name), and the
+        // bundle picture shown while a URL loads or when it has none.
         std::string iconUrl;
+        std::string iconPlaceholder;
         // A small grey note after the title ("Offline").
         std::string badge;
         std::function<void()> tap;
@@ -51,6 +62,7 @@ public:
     std::size_t count() const { return m_views.size(); }
 
 private:
+    static void addCard(UIControl& control, const Row& row);
     std::shared_ptr<UIScrollView> m_scroll;
     std::vector<std::shared_ptr<UIView>> m_views;
     double m_y { 0 };

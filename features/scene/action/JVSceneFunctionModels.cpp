@@ -178,7 +178,7 @@ ActionPtr actionFromFeature(const JarvoSmartSceneFeatureModel& function, const s
     auto action = std::make_shared<JarvoSmartSceneActionModel>();
     action->actionExecutor = "dpIssue";
     action->entityName = deviceName;
-    Value executor = Value::dict(), extra = Value::dict(), display = Value::dict();
+    Value executor = Value::dict(), extra = Value::dict(), display = Value::dict(), percents = Value::dict();
     for (const auto& dp : function.dataPoints) {
         if (!dp || (dp->selectedRow < 0 && function.functionType == 0))
             continue;
@@ -202,7 +202,6 @@ ActionPtr actionFromFeature(const JarvoSmartSceneFeatureModel& function, const s
             executor.set(key, dp->schemaSelectedValue);
             display.set(key, Value::array({ Value(function.functionName),
                                  Value(countdownTextOf(dp->schemaSelectedValue, type == JarvoSmartSceneDPModel::Countdown)) }));
-            extra.set("countdown", Value(dp->schemaSelectedValue));
         } else if (property.type == "enum") {
             std::string chosen = dp->selectedRow < std::int64_t(property.range.size()) ? property.range[std::size_t(dp->selectedRow)] : "";
             executor.set(key, chosen);
@@ -216,11 +215,27 @@ ActionPtr actionFromFeature(const JarvoSmartSceneFeatureModel& function, const s
             std::string text;
             if (dp->isPercentDisplayDP()) {
                 text = std::to_string(dp->valueToPercent()) + "%";
-                extra.set(type == JarvoSmartSceneDPModel::Percent ? "percent" : "percent1", Value::dict({ { key, text } }));
             } else {
                 text = scaledText(dp->schemaSelectedValue, property.scale) + property.unit;
             }
             display.set(key, Value::array({ Value(function.functionName), Value(text) }));
+        }
+        if (dp->selectedRow >= 0) {
+            const Value entry = dp->percentDp();
+            for (const auto& [id, text] : entry.dictionaryValue())
+                percents.set(id, text);
+        }
+    }
+    // The first point's kind names the extra entry; every chosen percent
+    // point keeps its text in it, whatever its own kind.
+    if (!function.dataPoints.empty() && function.dataPoints.front()) {
+        const auto& first = *function.dataPoints.front();
+        switch (first.displayType()) {
+        case JarvoSmartSceneDPModel::Countdown:
+        case JarvoSmartSceneDPModel::Countdown1: extra.set("countdown", Value(first.schemaSelectedValue)); break;
+        case JarvoSmartSceneDPModel::Percent: extra.set("percent", percents); break;
+        case JarvoSmartSceneDPModel::Percent1: extra.set("percent1", percents); break;
+        default: break;
         }
     }
     action->executorProperty = executor;

@@ -70,7 +70,8 @@ void JVSelectAutoViewController::rebuild()
         if (mark != m_marks.end())
             row.subtitle = jv_localized(mark->second == "ruleEnable" ? "scene_excute_start" : "scene_excute_stop");
         row.mark = mark != m_marks.end() ? JVSceneActionRows::Mark::Ticked : JVSceneActionRows::Mark::Unticked;
-        row.swatch = automation->displayColor.empty() ? "#63A993" : automation->displayColor;
+        row.cardColor = automation->displayColor.empty() ? "63A993" : automation->displayColor;
+        row.cardPicture = automation->background;
         row.tap = [weak, i] {
             if (auto self = weak.lock())
                 self->chooseAutoActionForAuto(i);

@@ -1,13 +1,23 @@
 #include "features/scene/action/JVSelectNotifyViewController.h"
 #include "features/scene/guide/JVAddSceneGuideManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "features/scene/action/JVSceneActionNavigation.h"
 #include "features/scene/action/JVSceneActionRows.h"
 #include "features/scene/action/JVSceneFunctionModels.h"
 #include "features/scene/edit/JVSceneEditManager.h"
+#include "features/account/login/JVLoginProtocol.h"
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "foundation/domains/JVDomainQueryProtocol.h"
+#include "foundation/localization/NSLocaleJVLanguage.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVCustomConfig.h"
+#include "modulekit/JVModule.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/graphics/UIFont.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/theme/JVTheme.h"
 #include "sdk/base/session/JarvoUser.h"
@@ -36,6 +46,30 @@ std::shared_ptr<JarvoSmartSceneActionModel> existingNotice(unsigned type)
 }
 
 } // namespace
+
+double JVSelectNotifyViewController::rowHeight(const std::string& subtitle, bool checked)
+{
+    if (!checked || subtitle.empty())
+        return kRowHeight;
+    UILabel measure;
+    measure.setFont(UIFont::systemFontOfSize(14));
+    measure.setNumberOfLines(0);
+    measure.setText(subtitle);
+    double text = std::ceil(measure.sizeThatFits({ JV_ScreenWidth() - 153, 1e6 }).height);
+    return std::max(kRowHeight, text + 86);
+}
+
+std::string JVSelectNotifyViewController::purchaseUrl(const std::string& origin)
+{
+    if (origin.empty())
+        return {};
+    std::string lang = JV_SystemLanguageCode().value_or("");
+    auto home = JVSmartHomeDataProtocolImpl::sharedInstance()->getCurrentHome();
+    std::int64_t homeId = home ? home->homeId() : 0;
+    auto oem = JVCustomConfig::sharedInstance();
+    std::string appId = std::to_string(oem ? oem->appId() : 0);
+    return origin + "?lang=" + lang + (homeId != 0 ? "&homeId=" + std::to_string(homeId) : std::string()) + "&appId=" + appId;
+}
 
 bool JVSelectNotifyViewController::purchasePageAllowed(const std::string& url)
 {
@@ -77,7 +111,6 @@ void JVSelectNotifyViewController::rebuild()
         JVSceneActionRows::Row row;
         row.title = way->notifyName;
         row.identifier = kNoticeRowIds[type];
-        row.height = 103;
         row.mark = m_selected[type] ? JVSceneActionRows::Mark::Ticked : JVSceneActionRows::Mark::Unticked;
         if (m_selected[type]) {
             // An expiry note of the existing action wins over the receivers.
@@ -86,7 +119,9 @@ void JVSelectNotifyViewController::rebuild()
                 note = action->actionDisplayNew[type == 1 ? "voice_package_has_expired" : "package_has_expired"][0].stringValue();
             row.subtitle = note.empty() ? JVSelectNotifyManager::receiverLine(*way) : note;
             row.subtitleColor = note.empty() ? "" : "#FF584F";
+            row.subtitleWraps = true;
         }
+        row.height = rowHeight(row.subtitle, m_selected[type]);
         row.tap = [weak, type] {
             if (auto self = weak.lock())
                 self->tapWay(type);
@@ -111,7 +146,12 @@ void JVSelectNotifyViewController::tapWay(unsigned type)
     if (JarvoUser::sharedInstance()->mobile().empty()) {
         JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("scene_usage_tip"),
             jv_localized(type == 1 ? "scene_bind_phone_tips" : "scene_bind_note_tips"), jv_localized("action_cancel"),
-            { jv_localized("jv_bind_phone_num_now") }, nullptr);
+            { jv_localized("jv_bind_phone_num_now") }, [](const JVAlertView::Ptr&, long index) {
+                // Coming back changes nothing by itself: the user taps again.
+                if (index == 1)
+                    if (auto login = JVModule::serviceOfProtocol<JVLoginProtocol>())
+                        login->gotoMobileBindingViewController([] {}, jv_localized("mobile_binding"));
+            });
         return;
     }
     if (way->remainingTimes == 0) {
@@ -134,16 +174,41 @@ void JVSelectNotifyViewController::showPurchase(unsigned type)
             auto self = weak.lock();
             if (!self)
                 return;
-            if (index == 1)
+            if (index == 1) {
+                self->m_hadClickedBuyButton = true;
                 self->gotoBuyService();
-            self->m_purchaseType = 0;
+            } else {
+                self->m_purchaseType = 0;
+            }
         });
+}
+
+void JVSelectNotifyViewController::viewDidAppear(bool animated)
+{
+    JXBaseViewController::viewDidAppear(animated);
+    if (!m_hadClickedBuyButton)
+        return;
+    m_hadClickedBuyButton = false;
+    // Back from a purchase: the quotas and receivers again, not the list of
+    // services. The phone call's quota decides for both ways.
+    auto call = m_manager->model(1);
+    if (!call || call->remainingTimes == 0) {
+        auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel();
+        m_manager->refreshServiceInfo(scene ? scene->sceneId : std::string());
+    }
 }
 
 void JVSelectNotifyViewController::gotoBuyService()
 {
     auto way = m_manager->model(m_purchaseType);
-    std::string url = way ? way->serviceInfoUrl : std::string();
+    if (!way)
+        return;
+    std::string url = way->serviceInfoUrl;
+    if (url.empty()) {
+        askPurchaseDomain(m_purchaseType);
+        return;
+    }
+    m_purchaseType = 0;
     // A purchase page is someone else's: only over https, and in a plain
     // web screen that gives it no bridge into the app.
     if (!purchasePageAllowed(url)) {
@@ -153,6 +218,44 @@ void JVSelectNotifyViewController::gotoBuyService()
     auto page = std::make_shared<JXBaseWebViewController>();
     page->setUrl(url);
     JVSceneActionNavigation::push(page);
+}
+
+// Without a page address from the service list, the phone call's page
+// comes from the domain list; the SMS has no other source.
+void JVSelectNotifyViewController::askPurchaseDomain(unsigned type)
+{
+    auto domains = JVModule::serviceOfProtocol<JVDomainQueryProtocol>();
+    if (type != 1 || !domains) {
+        m_purchaseType = 0;
+        return;
+    }
+    JXProgressUtils::showMessag(jv_localized("jv_loading"), view());
+    std::weak_ptr<JVSelectNotifyViewController> weak = weakFromThis<JVSelectNotifyViewController>();
+    domains->getDomainWithBizCode("mobile_alarm", std::string("telAlarm_transit"),
+        [weak](const std::shared_ptr<JVDomainQueryModel>& entry) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            JXProgressUtils::hideHUDForView(self->view(), true);
+            auto call = self->m_manager->model(1);
+            std::string url = purchaseUrl(entry ? entry->urlStringWithParams(Value::dict()) : std::string());
+            if (!call || url.empty()) {
+                self->m_purchaseType = 0;
+                JXProgressUtils::showError(jv_localized("scene_buy_unavailable"));
+                return;
+            }
+            call->serviceInfoUrl = url;
+            self->m_purchaseType = 1;
+            self->gotoBuyService();
+        },
+        [weak](const NSError& error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            JXProgressUtils::hideHUDForView(self->view(), true);
+            self->m_purchaseType = 0;
+            JXProgressUtils::showError(error);
+        });
 }
 
 void JVSelectNotifyViewController::nextItemAction(JVNavigationBarItem&) { next(); }

@@ -21,7 +21,10 @@ class JVSceneActionRows;
 class JVSelectNotifyViewController : public JXBaseViewController {
     JV_CLASS(JVSelectNotifyViewController, JXBaseViewController)
 public:
+    static constexpr double kRowHeight = 103;
+
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
 
     const std::shared_ptr<JVSelectNotifyManager>& notifyManager() const { return m_manager; }
     bool selected(unsigned type) const { return m_selected[type]; }
@@ -33,15 +36,23 @@ public:
 
     // The page a purchase opens: only an https address, nothing otherwise.
     static bool purchasePageAllowed(const std::string& url);
+    // A row 103 high, or taller for a checked row's subtitle (14 pt, as
+    // wide as the screen less 153) and its 86 points of title and margins.
+    static double rowHeight(const std::string& subtitle, bool checked);
+    // A purchase page with the app's language, current home (when there is
+    // one) and app id; "" for an empty address.
+    static std::string purchaseUrl(const std::string& origin);
 
 private:
     void rebuild();
     void showPurchase(unsigned type);
+    void askPurchaseDomain(unsigned type);
     void nextItemAction(JVNavigationBarItem& item);
 
     std::shared_ptr<JVSelectNotifyManager> m_manager;
     std::shared_ptr<JVSceneActionRows> m_rows;
     bool m_selected[3] { false, false, false };
     unsigned m_purchaseType { 0 };
+    bool m_hadClickedBuyButton { false };
     JVNavigationBarItemPtr m_next;
 };

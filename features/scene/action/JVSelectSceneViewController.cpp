@@ -56,7 +56,8 @@ void JVSelectSceneViewController::rebuild()
         row.identifier = "chooseauto_list";
         row.height = 76;
         row.mark = ticked ? JVSceneActionRows::Mark::Ticked : JVSceneActionRows::Mark::Unticked;
-        row.swatch = scene->displayColor.empty() ? "#63A993" : scene->displayColor;
+        row.cardColor = scene->displayColor.empty() ? "63A993" : scene->displayColor;
+        row.cardPicture = scene->background;
         row.tap = [weak, i] {
             if (auto self = weak.lock())
                 self->toggle(i);

@@ -22,6 +22,8 @@ class UIControl;
 class UIScrollView;
 class UIView;
 
+inline constexpr const char* kSimpleSwitchValueChanged = "JVSceneSimpleSwitchTableViewCellValueChanged";
+
 class JVConditionRowList {
 public:
     explicit JVConditionRowList(const std::shared_ptr<UIView>& host);
@@ -32,7 +34,14 @@ public:
         std::function<void()> tap, double height = 50);
     std::shared_ptr<UIControl> tickRow(const std::string& title, const std::string& detail, bool ticked,
         const std::string& identifier, std::function<void()> tap, double height = 50);
+    // A title and a switch; each change posts kSimpleSwitchValueChanged with
+    // {"switchOn": the new state}. The row keeps no state: a rebuild shows `enable`.
+    std::shared_ptr<UIControl> switchRow(const std::string& title, bool enable, const std::string& identifier,
+        double height = 50);
     void view(const std::shared_ptr<UIView>& view, double height);
+    // A choice refused here: its title faded and the warning picture in
+    // place of its arrow (identifier + "_warn"); it still takes taps.
+    static void markRefused(UIControl& row, const std::string& identifier);
     const std::shared_ptr<UIScrollView>& scroll() const { return m_scroll; }
 
 private:

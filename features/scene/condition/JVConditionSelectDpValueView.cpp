@@ -25,6 +25,17 @@ UIImagePtr sceneImage(const char* name)
     return UIImage::imageNamed(std::string("JVSmartSceneModule.bundle/images/") + name);
 }
 
+// A step button whose touch area reaches 10 points past its edges.
+class StepButton : public UIButton {
+public:
+    bool pointInside(CGPoint point, const UIEvent* event) const override
+    {
+        CGRect b = bounds();
+        return CGRect::make(b.origin.x - 10, b.origin.y - 10, b.size.width + 20, b.size.height + 20).contains(point)
+            || UIButton::pointInside(point, event);
+    }
+};
+
 } // namespace
 
 JVConditionSelectDpValueHeaderView::JVConditionSelectDpValueHeaderView(const CGRect& frame, std::vector<std::string> operators,
@@ -140,14 +151,36 @@ void JVConditionSelectDpValueView::setup()
             self->handleUserSelectValue(event["value"]);
     });
     addSubview(m_slider);
-    // The slider's own step buttons are the input's.
-    if (auto minus = m_slider->subButton()) {
-        minus->setAccessibilityIdentifier("condition_value_minus");
-        minus->setAccessibilityLabel(jv_localized("jv_accessibility_decrease"));
-    }
-    if (auto plus = m_slider->addButton()) {
-        plus->setAccessibilityIdentifier("condition_value_plus");
-        plus->setAccessibilityLabel(jv_localized("jv_accessibility_increase"));
+    // A plain input's own step buttons stand beside the value, in place of
+    // the slider's; a styled slider keeps its end pictures.
+    if (kind == Style::Plain) {
+        for (const auto& own : { m_slider->subButton(), m_slider->addButton() })
+            if (own)
+                own->setHidden(true);
+        for (bool up : { false, true }) {
+            auto button = std::make_shared<StepButton>();
+            auto image = sceneImage(up ? "jv_scene_right_step_button" : "jv_scene_left_step_button");
+            button->setImage(image, UIControlStateNormal);
+            // Without its picture in the bundle the button still shows what it does.
+            if (!image) {
+                button->setTitle(up ? "+" : "-", UIControlStateNormal);
+                button->setTitleColor(JV_HexColor(0x495054), UIControlStateNormal);
+            }
+            CGSize size = image ? image->size() : CGSize { 28, 28 };
+            CGRect label = m_label->frame();
+            double x = up ? std::min(label.maxX() + 25, width - 16 - size.width) : std::max(16.0, label.origin.x - 25 - size.width);
+            button->setFrame(CGRect::make(x, label.origin.y + (label.size.height - size.height) / 2, size.width, size.height));
+            button->setAccessibilityIdentifier(up ? "condition_value_plus" : "condition_value_minus");
+            button->setAccessibilityLabel(jv_localized(up ? "jv_accessibility_increase" : "jv_accessibility_decrease"));
+            button->addTarget(
+                [weak, up](UIControl&) {
+                    if (auto self = weak.lock())
+                        up ? self->stepUp() : self->stepDown();
+                },
+                UIControlEventTouchUpInside);
+            addSubview(button);
+            (up ? m_rightButton : m_leftButton) = button;
+        }
     }
     if (start) {
         // The start as if chosen, without telling the owner yet.

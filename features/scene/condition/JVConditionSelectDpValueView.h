@@ -64,6 +64,9 @@ public:
     void stepDown();
     void stepUp();
     const std::shared_ptr<JVSmartActionDialogNumericSliderView>& slider() const { return m_slider; }
+    // One step down and up, beside the value (the plain style only).
+    const std::shared_ptr<UIButton>& leftButton() const { return m_leftButton; }
+    const std::shared_ptr<UIButton>& rightButton() const { return m_rightButton; }
 
 private:
     void updateLabel();
@@ -72,6 +75,7 @@ private:
     const JarvoSmartSceneConditionModel* m_condition { nullptr };
     std::shared_ptr<UILabel> m_label;
     std::shared_ptr<JVSmartActionDialogNumericSliderView> m_slider;
+    std::shared_ptr<UIButton> m_leftButton, m_rightButton;
     std::function<void(std::int64_t)> m_didSelect;
     bool m_hasValue { false };
 };

@@ -90,12 +90,35 @@ void JVGeofenceLocationController::viewDidLoad()
     m_resultsView = std::make_shared<UIView>();
     m_resultsView->setFrame(CGRect::make(16, top + 44, width - 32, 0));
     m_resultsView->setBackgroundColor(JV_HexColor(0xFFFFFF));
+    // The bar: lowered it only takes a tap, which raises it; raised it
+    // edits, and its icon goes back down.
+    std::weak_ptr<JVGeofenceLocationController> weak = weakFromThis<JVGeofenceLocationController>();
+    m_searchBar = std::make_shared<UIControl>();
+    m_searchBar->setFrame(CGRect::make(16, top + 8, width - 32, 36));
+    m_searchBar->setBackgroundColor(JV_HexColor(0xFFFFFF));
+    m_searchBar->setAccessibilityIdentifier("geofence_search_bar");
+    m_searchBar->addTarget(
+        [weak](UIControl&) {
+            if (auto self = weak.lock(); self && !self->m_searchRaised)
+                self->setEditingStatus(true);
+        },
+        UIControlEventTouchUpInside);
+    m_searchIcon = std::make_shared<UIButton>();
+    m_searchIcon->setFrame(CGRect::make(16, 8, 20, 20));
+    m_searchIcon->setAccessibilityIdentifier("geofence_search_icon");
+    m_searchIcon->setAccessibilityLabel(jv_localized("jv_geofence_search"));
+    m_searchIcon->addTarget(
+        [weak](UIControl&) {
+            if (auto self = weak.lock(); self && self->m_searchRaised)
+                self->setEditingStatus(false);
+        },
+        UIControlEventTouchUpInside);
+    m_searchBar->addSubview(m_searchIcon);
     m_searchField = std::make_shared<UITextField>();
-    m_searchField->setFrame(CGRect::make(16, top + 8, width - 32, 36));
+    m_searchField->setFrame(CGRect::make(16 + 20 + 16, 0, width - 32 - 48 - 20, 36));
     m_searchField->setBackgroundColor(JV_HexColor(0xFFFFFF));
     m_searchField->setPlaceholder(jv_localized("jv_geofence_search"));
     m_searchField->setAccessibilityIdentifier("geofence_search");
-    std::weak_ptr<JVGeofenceLocationController> weak = weakFromThis<JVGeofenceLocationController>();
     m_searchField->addTarget(
         [weak](UIControl&) {
             if (auto self = weak.lock())
@@ -116,7 +139,9 @@ void JVGeofenceLocationController::viewDidLoad()
         },
         UIControlEventTouchUpInside);
     m_searchField->setRightView(clear);
-    view()->addSubview(m_searchField);
+    m_searchBar->addSubview(m_searchField);
+    view()->addSubview(m_searchBar);
+    setEditingStatus(false);
 
     m_map = std::make_shared<MKMapView>(CGRect::make(0, top + 52, width, kMapHeight));
     m_map->setAccessibilityIdentifier("geofence_map");
@@ -128,7 +153,7 @@ void JVGeofenceLocationController::viewDidLoad()
     m_map->setCenterCoordinate(place ? toMap(place->coordinate()) : startPlace());
     // The circle spans 0.9 of the width: a stored radius shows as it was.
     double stored = JVGeofenceCondition::geoRadius(*m_draft);
-    m_map->setVisibleWidthMetres(2 * (stored > 0 ? stored : kDefaultRadius) * 10 / 9);
+    m_map->setVisibleWidthMetres(stored > 0 ? 2 * stored * 10 / 9 : kNewFenceSpanMetres);
     // A stored radius past the limits opens at the nearest one.
     m_map->setZoomLevel(std::clamp(m_map->zoomLevel(), limitZoom(true), limitZoom(false)));
     for (const auto& p : MKPlaceTable::shared()->places())
@@ -213,8 +238,29 @@ void JVGeofenceLocationController::locate()
         m_map->setCenterCoordinate(toMap(here->coordinate()));
 }
 
+void JVGeofenceLocationController::setEditingStatus(bool raised)
+{
+    m_searchRaised = raised;
+    m_searchField->setTextColor(raised ? JV_HexColor(0x22242C) : UIColor::colorWithRed(162 / 255.0, 163 / 255.0, 170 / 255.0));
+    m_searchIcon->setImage(UIImage::imageNamed(raised ? "JVSmartSceneModule.bundle/images/jv_geofence_search_back"
+                                                      : "JVSmartSceneModule.bundle/images/jv_geofence_search"),
+        UIControlStateNormal);
+    m_searchIcon->setUserInteractionEnabled(raised);
+    m_searchField->setUserInteractionEnabled(raised);
+    if (raised) {
+        m_searchField->becomeFirstResponder();
+    } else {
+        m_searchField->resignFirstResponder();
+        // Lowered, the list of places found goes.
+        search("");
+    }
+}
+
 void JVGeofenceLocationController::refresh()
 {
+    // Any movement of the map lowers a raised bar.
+    if (m_searchRaised && m_searchField->isFirstResponder())
+        setEditingStatus(false);
     auto centre = m_map->centerCoordinate();
     updateRadius();
     m_map->setCircle(MKCircle { centre, m_radius });
@@ -263,7 +309,8 @@ void JVGeofenceLocationController::searchSoon(const std::string& text)
     std::uint64_t serial = ++m_searchSerial;
     std::weak_ptr<JVGeofenceLocationController> weak = weakFromThis<JVGeofenceLocationController>();
     DispatchQueue::main()->after(kSearchDelay, [weak, serial, text] {
-        if (auto self = weak.lock(); self && self->m_searchSerial == serial)
+        // A bar lowered meanwhile shows no list.
+        if (auto self = weak.lock(); self && self->m_searchSerial == serial && self->m_searchRaised)
             self->search(text);
     });
 }
@@ -305,8 +352,10 @@ void JVGeofenceLocationController::chooseResult(std::size_t index)
 {
     if (index >= m_results.size())
         return;
-    m_map->setCenterCoordinate(m_results[index].coordinate);
-    std::string name = m_results[index].name;
+    // Moving the map lowers the bar, which empties the list: keep the place.
+    auto chosen = m_results[index];
+    std::string name = chosen.name;
+    m_map->setCenterCoordinate(chosen.coordinate);
     search("");
     refresh();
     // The place's own name, whatever the table names near it.

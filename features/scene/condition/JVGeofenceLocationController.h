@@ -29,6 +29,8 @@
 
 class MKMapView;
 class UILabel;
+class UIControl;
+class UIButton;
 class UITextField;
 class UIView;
 
@@ -43,7 +45,9 @@ public:
     // How far a pinch may carry the map past them (zoom levels).
     static constexpr double kOvershoot = 1;
     static constexpr double kLabelMaxSpan = 0.02366148, kLabelMinSpan = 0.00254028;
-    static constexpr double kDefaultRadius = 200, kZoomStep = 0.5;
+    // The radius shown and kept until the map first moves, and the square a
+    // new fence opens on (its circle then covers 0.9 of the half width).
+    static constexpr double kDefaultRadius = 1000, kNewFenceSpanMetres = 400, kZoomStep = 0.5;
 
     void setConditionModel(std::shared_ptr<JarvoSmartSceneConditionModel> draft,
         std::shared_ptr<JarvoSmartSceneConditionModel> original)
@@ -55,6 +59,10 @@ public:
 
     const std::shared_ptr<MKMapView>& mapView() const { return m_map; }
     double radius() const { return m_radius; }
+    // Raised, the search bar edits (dark text, the back icon, the keyboard);
+    // lowered (grey text, the search icon) it only takes the tap that raises it.
+    void setEditingStatus(bool raised);
+    bool searchRaised() const { return m_searchRaised; }
     const std::string& placeName() const { return m_place; }
     // The +/- buttons: the map zoomed out or in by half a level.
     void stepRadius(int direction);
@@ -81,6 +89,9 @@ private:
     std::shared_ptr<MKMapView> m_map;
     std::shared_ptr<UILabel> m_placeLabel, m_radiusLabel;
     std::shared_ptr<UITextField> m_searchField;
+    std::shared_ptr<UIControl> m_searchBar;
+    std::shared_ptr<UIButton> m_searchIcon;
+    bool m_searchRaised { false };
     std::shared_ptr<UIView> m_resultsView;
     std::vector<MKPlace> m_results;
     double m_radius { kDefaultRadius };

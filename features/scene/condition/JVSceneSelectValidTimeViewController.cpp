@@ -103,15 +103,14 @@ void JVSceneSelectValidTimeViewController::chooseType(Period type)
     rebuild();
     if (type != Period::Custom)
         return;
-    auto picker = std::make_shared<JVTimePeriodPicker>();
-    picker->setBeginTime_endTime(m_begin, m_end);
-    std::weak_ptr<JVSceneSelectValidTimeViewController> weak = weakFromThis<JVSceneSelectValidTimeViewController>();
-    picker->setDidSelect([weak](const std::string& begin, const std::string& end, bool) {
-        if (auto self = weak.lock())
-            self->didSelectPeriod(begin, end);
-    });
-    if (auto nav = navigationController())
-        nav->pushViewController(picker, true);
+    JVTimePeriodPicker::sharedInstance()->showWithDelegate_BeginTime_endTime(
+        std::static_pointer_cast<JVTimePeriodPickerDelegate>(sharedFromThis<JVSceneSelectValidTimeViewController>()), m_begin, m_end);
+}
+
+void JVSceneSelectValidTimeViewController::JVTimePeriodPicker_didSelectBeginTime_endTime_nextDay(JVTimePeriodPicker&,
+    const std::string& begin, const std::string& end, bool)
+{
+    didSelectPeriod(begin, end);
 }
 
 void JVSceneSelectValidTimeViewController::didSelectPeriod(const std::string& begin, const std::string& end)

@@ -18,11 +18,12 @@
 
 #include "features/scene/condition/JVConditionRowList.h"
 #include "features/scene/condition/JVSceneTimeText.h"
+#include "features/scene/condition/JVTimePeriodPicker.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "uikit/base/JXBaseViewController.h"
 
-class JVSceneSelectValidTimeViewController : public JXBaseViewController {
+class JVSceneSelectValidTimeViewController : public JXBaseViewController, public JVTimePeriodPickerDelegate {
     JV_CLASS(JVSceneSelectValidTimeViewController, JXBaseViewController)
 public:
     using Period = JVSceneTimeText::Period;
@@ -36,6 +37,8 @@ public:
     void openCity();
     void didSelectCity(const JarvoSmartCityModel& city);
     void didSelectPeriod(const std::string& begin, const std::string& end);
+    void JVTimePeriodPicker_didSelectBeginTime_endTime_nextDay(JVTimePeriodPicker& picker, const std::string& begin,
+        const std::string& end, bool nextDay) override;
     void didSelectedLoop(const std::string& loop);
     // "go_next": the period handed back, or nullptr when refused.
     std::shared_ptr<JarvoSmartScenePreConditionModel> next();

@@ -159,7 +159,7 @@ bool isNextDay(const std::string& begin, const std::string& end)
 
 namespace {
 
-// One ICU field of a time of day in the user's locale: "h:mm" or "a".
+// A time of day written with an ICU pattern in the user's locale.
 std::string field(const std::string& time, const char* pattern)
 {
     auto t = parseTime(time);
@@ -178,7 +178,18 @@ std::string clockText(const std::string& time, bool twentyFourHours)
 {
     if (twentyFourHours || !parseTime(time))
         return time;
-    return field(time, "a") + " " + field(time, "hh:mm");
+    // The day half leads in Chinese and follows elsewhere.
+    return field(time, JV_IsChineseLanguage() ? "aa h:mm" : "h:mm aa");
+}
+
+std::pair<std::string, std::string> twelveHourParts(const std::string& time)
+{
+    std::string text = field(time, "hh:mm aa");
+    auto blank = text.find(' ');
+    if (blank == std::string::npos)
+        return { text, "" };
+    auto next = text.find(' ', blank + 1);
+    return { text.substr(0, blank), text.substr(blank + 1, next == std::string::npos ? std::string::npos : next - blank - 1) };
 }
 
 std::string periodDescription(const std::string& begin, const std::string& end, bool twentyFourHours)
@@ -186,7 +197,9 @@ std::string periodDescription(const std::string& begin, const std::string& end, 
     std::string day = jv_localized(isNextDay(begin, end) ? "scene_next_day" : "scene_today");
     if (twentyFourHours)
         return begin + "-" + day + end;
-    return field(begin, "a") + " " + field(begin, "hh:mm") + "-" + field(end, "a") + " " + field(end, "hh:mm") + " " + day;
+    auto [beginTime, beginHalf] = twelveHourParts(begin);
+    auto [endTime, endHalf] = twelveHourParts(end);
+    return beginHalf + " " + beginTime + "-" + endHalf + " " + endTime + " " + day;
 }
 
 std::string zoneText(const std::string& timeZoneId, const NSDate& now)

@@ -57,8 +57,12 @@ std::shared_ptr<JarvoSmartScenePreConditionModel> period(Period kind, const std:
 
 // The end lies on the next day: earlier than the begin (equal is the same day).
 bool isNextDay(const std::string& begin, const std::string& end);
-// "07:30" on a 24-hour clock, "AM 07:30" on a 12-hour one.
+// "19:30" on a 24-hour clock; on a 12-hour one "7:30 PM", or "下午 7:30" in
+// Chinese, with the locale's day-half names.
 std::string clockText(const std::string& time, bool twentyFourHours);
+// A time of day on a 12-hour clock, "hh:mm aa" in the user's locale split
+// at its blank: {"10:00", "PM"}; the day half "" when the locale writes none.
+std::pair<std::string, std::string> twelveHourParts(const std::string& time);
 // "22:00-<next day>06:00" on a 24-hour clock; "PM 10:00-AM 06:00 <next day>" on a 12-hour one.
 std::string periodDescription(const std::string& begin, const std::string& end, bool twentyFourHours);
 // "GMT+08:00" of the zone's present offset; "" for an unknown zone.

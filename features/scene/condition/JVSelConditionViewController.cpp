@@ -50,6 +50,14 @@ std::optional<std::string> JVSelConditionViewController::manualRefusal()
     return std::nullopt;
 }
 
+std::string JVSelConditionViewController::weatherSubtitle(const JarvoSmartSceneConditionModel* model, const std::string& subId)
+{
+    if (!model || model->entityType != 3 || model->entitySubIds != subId)
+        return {};
+    auto at = model->exprDisplay.rfind(':');
+    return at == std::string::npos ? std::string() : model->exprDisplay.substr(at + 1);
+}
+
 void JVSelConditionViewController::rebuild()
 {
     m_rows->clear();
@@ -61,13 +69,14 @@ void JVSelConditionViewController::rebuild()
                 f(*self);
         };
     };
-    auto manual = m_rows->arrowRow(jv_localized("scene_click_execute"), manualRefusal() ? "!" : "", "auto_manual",
+    auto manual = m_rows->arrowRow(jv_localized("scene_click_execute"), "", "auto_manual",
         act([](auto& s) { s.chooseManual(); }), 56);
-    manual->setAlpha(manualRefusal() ? 0.4 : 1.0);
+    if (manualRefusal())
+        JVConditionRowList::markRefused(*manual, "auto_manual");
     const auto& env = m_catalogue->envConditions;
     for (std::size_t i = 0; i < env.size(); ++i)
-        m_rows->arrowRow(env[i].entityName, "", "auto_conditionlist_" + env[i].entitySubId,
-            act([i](auto& s) { s.chooseWeather(i); }), 56);
+        m_rows->arrowRow(env[i].entityName, weatherSubtitle(m_model.get(), env[i].entitySubId),
+            "auto_conditionlist_" + env[i].entitySubId, act([i](auto& s) { s.chooseWeather(i); }), 56);
     m_rows->arrowRow(jv_localized("timer"), "", "auto_conditiontimer", act([](auto& s) { s.chooseTimer(); }), 56);
     m_rows->arrowRow(jv_localized("jv_smart_scene_device"), "", "autoset_device", act([](auto& s) { s.chooseDevice(); }), 56);
     // A member coming home opens the home's locks, a recognised face its cameras.

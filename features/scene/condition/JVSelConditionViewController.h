@@ -17,12 +17,18 @@
 
 #include "features/scene/condition/JVConditionRowList.h"
 #include "features/scene/condition/JVSceneConditionCatalogue.h"
+#include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "uikit/base/JXBaseViewController.h"
 
 class JVSelConditionViewController : public JXBaseViewController {
     JV_CLASS(JVSelConditionViewController, JXBaseViewController)
 public:
     void setFahrenheit(bool fahrenheit) { m_fahrenheit = fahrenheit; }
+    // A condition handed in: its weather row shows what it holds (the last
+    // part of its text after a ":").
+    void setModel(std::shared_ptr<JarvoSmartSceneConditionModel> model) { m_model = std::move(model); }
+    // The subtitle a weather row of kind `subId` shows for `model`.
+    static std::string weatherSubtitle(const JarvoSmartSceneConditionModel* model, const std::string& subId);
     void viewDidLoad() override;
 
     bool loaded() const { return m_catalogue.has_value(); }
@@ -39,4 +45,5 @@ private:
     bool m_fahrenheit { false };
     std::optional<JVSceneConditionCatalogue::Catalogue> m_catalogue;
     std::optional<JVConditionRowList> m_rows;
+    std::shared_ptr<JarvoSmartSceneConditionModel> m_model;
 };

@@ -183,6 +183,13 @@ void JVSelectFaceViewController::rebuild()
         row.identifier = "scene_face_" + item.faceId;
         row.mark = item.selected ? JVSceneActionRows::Mark::Ticked : JVSceneActionRows::Mark::Unticked;
         row.height = 72;
+        // The stranger has its own picture; a face without one shows the default.
+        if (item.type == JarvoFaceModel::Stranger) {
+            row.iconUrl = "JVSmartSceneModule.bundle/scene/jv_scene_face_icon_known";
+        } else {
+            row.iconUrl = item.iconUrl;
+            row.iconPlaceholder = "JVSmartSceneModule.bundle/scene/jv_scene_face_icon_default";
+        }
         row.tap = [weak, i] {
             if (auto self = weak.lock())
                 self->tapItem(i);
@@ -203,10 +210,10 @@ void JVSelectFaceViewController::naviRightItemAction(JVNavigationBarItem&) { nex
 
 void JVSelectFaceViewController::next()
 {
-    if (m_loaded && JVAddSceneGuideManager::isInGuide()) {
-        auto chosen = conditionsFor(m_cameraDevId, m_allItems);
-        if (!chosen.empty())
-            JVAddSceneGuideManager::sharedInstance()->takeConditions(chosen);
+    // In the guide the ticks are its conditions, none included, also when
+    // the list failed to load; it never writes the editor's rule.
+    if (JVAddSceneGuideManager::isInGuide()) {
+        JVAddSceneGuideManager::sharedInstance()->takeConditions(conditionsFor(m_cameraDevId, m_allItems));
         return;
     }
     auto session = JVSceneEditManager::sharedInstance();

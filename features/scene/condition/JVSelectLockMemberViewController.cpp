@@ -113,6 +113,8 @@ void JVSelectLockMemberViewController::rebuild()
         row.identifier = "scene_lock_member_" + std::to_string(id);
         row.mark = ticked ? JVSceneActionRows::Mark::Ticked : JVSceneActionRows::Mark::Unticked;
         row.height = 72;
+        row.iconUrl = m_members[i].headPic;
+        row.iconPlaceholder = "jv_user_icon_default";
         row.tap = [weak, i] {
             if (auto self = weak.lock())
                 self->tapMember(i);
@@ -138,9 +140,13 @@ void JVSelectLockMemberViewController::naviRightItemAction(JVNavigationBarItem&)
 
 void JVSelectLockMemberViewController::next()
 {
-    if (m_loaded && JVAddSceneGuideManager::isInGuide()) {
+    // In the guide, also when the list failed to load: back to it, with the
+    // condition when there is one and its conditions as they were without.
+    if (JVAddSceneGuideManager::isInGuide()) {
         if (auto condition = conditionFor(m_devId, m_entitySubIds, m_selected))
             JVAddSceneGuideManager::sharedInstance()->takeConditions({ condition });
+        else
+            JVAddSceneGuideManager::backToGuideVC();
         return;
     }
     auto session = JVSceneEditManager::sharedInstance();

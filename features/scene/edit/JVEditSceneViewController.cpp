@@ -21,10 +21,13 @@
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
 #include "features/scene/edit/JVSceneCustomStyleVC.h"
 #include "features/scene/local/JVDelLocalSceneService.h"
+#include "features/scene/list/JVSmartSceneDataSource.h"
 #include "features/scene/local/JVLocalSceneSave.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVUsageEvent.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/theme/JVTheme.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -32,6 +35,7 @@
 #include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UISwitch.h"
+#include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/scroll/UIScrollView.h"
@@ -41,7 +45,10 @@
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/UIColorJVHex.h"
+#include "uikit/controls/JVButton.h"
+#include "uikit/core/alert/JVAlertAction.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "uikit/table/JVTableViewManagerDelegate.h"
 
 JV_REGISTER_CLASS(JVEditSceneViewController);
 
@@ -50,6 +57,14 @@ namespace {
 std::shared_ptr<JVSceneEditManager> editorSession() { return JVSceneEditManager::sharedInstance(); }
 
 constexpr double kSaveBarHeight = 69;
+
+// Leaving an unchanged editor: of a panel's scene or of the scene tab's, then the way back.
+constexpr const char* kEventLeftPanelScene = "JV_EVENT_10000107";
+constexpr const char* kEventLeftScene = "JV_EVENT_10000119";
+constexpr const char* kEventBackFromAddCondition = "JV_EVENT_SCENE_BACK_FROM_ADDCONDITION";
+// Deleting from the editor: a tap-to-run scene, an automation.
+constexpr const char* kEventDeleteScene = "JV_EVENT_10000109";
+constexpr const char* kEventDeleteAutomation = "JV_EVENT_10000120";
 
 // The key of an action's first row ("" for an action shown in one row).
 std::string firstShowKey(const JVSceneEditRow& row)
@@ -73,6 +88,7 @@ bool sameRow(const JVSceneEditRow& a, const JVSceneEditRow& b)
         && a.iconUrl == b.iconUrl && a.alpha == b.alpha && a.badge == b.badge && a.swatch == b.swatch && a.cover == b.cover
         && a.condition == b.condition && a.action == b.action && a.actionShowKey == b.actionShowKey && a.index == b.index
         && a.deletable == b.deletable && a.movable == b.movable && a.identifier == b.identifier
+        && a.buttonHidden == b.buttonHidden
         && firstShowKey(a) == firstShowKey(b);
 }
 
@@ -155,34 +171,14 @@ void JVEditSceneViewController::viewDidLoad()
     m_backItem->setTargetAction(sharedFromThis<JVEditSceneViewController>(), &JVEditSceneViewController::backItemAction);
     // In the back item's place, so leaving always asks about unsaved changes.
     setJv_topBarBackItem(*this, m_backItem);
-    m_saveItem = JVNavigationBarItem::itemWithTitle(jv_localized("save"));
-    m_saveItem->setAccessibilityIdentifier("scene_edit_save");
-    m_saveItem->setTargetAction(sharedFromThis<JVEditSceneViewController>(), &JVEditSceneViewController::saveItemAction);
-    setJv_topBarRightItem(*this, m_saveItem);
 
     double top = JV_NaviBarHeight();
     double width = JV_ScreenWidth();
     double height = JV_ScreenHeight();
     m_scroll = std::make_shared<UIScrollView>();
-    m_scroll->setFrame(CGRect::make(16, top, width - 32, height - top - kSaveBarHeight));
+    m_scroll->setFrame(CGRect::make(16, top, width - 32, height - top));
     view()->addSubview(m_scroll);
-    m_saveBar = std::make_shared<UIView>();
-    m_saveBar->setFrame(CGRect::make(0, height - kSaveBarHeight, width, kSaveBarHeight));
-    m_saveBar->setBackgroundColor(JV_HexColor(0xFFFFFF));
-    auto save = std::make_shared<UIButton>();
-    save->setFrame(CGRect::make(16, 12, width - 32, 45));
-    save->setTitle(jv_localized("jv_smart_scene_save"), UIControlStateNormal);
-    save->setBackgroundColor(JV_HexColor(0x1C8BFF));
-    save->layer()->setCornerRadius(22.5);
-    save->setAccessibilityIdentifier("scene_edit_save_button");
-    save->addTarget(
-        [weak](UIControl&) {
-            if (auto self = weak.lock())
-                self->sceneSave();
-        },
-        UIControlEventTouchUpInside);
-    m_saveBar->addSubview(save);
-    view()->addSubview(m_saveBar);
+    observeReordering();
 
     if (!initData()) {
         // Nothing to edit: the error is shown; the screen goes once it is on screen.
@@ -192,18 +188,110 @@ void JVEditSceneViewController::viewDidLoad()
         });
         return;
     }
+    // A new rule saves from the bar at the bottom, a saved one from the
+    // navigation bar's right item.
+    if (editorSession()->isAddingNewScene())
+        showBottomLargeSaveButton();
+    updateRightButtonWithReorder(false);
     updateTitle();
     rebuild();
 }
 
 void JVEditSceneViewController::updateTitle()
 {
-    // A rule with conditions of its own is an automation, one a tap runs a scene.
+    setJv_topBarCenterItem(*this,
+        JVNavigationBarItem::centerItem(jv_localized(editorSession()->isAddingNewScene() ? "jv_smart_setting" : "edit")));
+}
+
+std::string JVEditSceneViewController::saveTitle()
+{
     auto model = editorSession()->currentSceneModel();
-    bool automation = model && !model->isManualScene();
-    const char* key = !m_hasExisting ? (automation ? "jv_auto_create" : "jv_scene_create")
-                                     : (automation ? "jv_auto_edit" : "jv_scene_edit");
-    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized(key)));
+    auto kind = [](std::uint64_t t) { return t == 1 || t == 2; };
+    bool isTemplate = model && (kind(model->recommendType) || kind(model->collectionType));
+    return jv_localized(isTemplate ? "scene_recommend_add_to_smart" : "save");
+}
+
+void JVEditSceneViewController::showBottomLargeSaveButton()
+{
+    if (m_saveBar)
+        return;
+    double width = JV_ScreenWidth(), height = JV_ScreenHeight();
+    double barHeight = JV_ScreenSafeBottom() + kSaveBarHeight;
+    auto frame = m_scroll->frame();
+    frame.size.height = height - frame.origin.y - barHeight;
+    m_scroll->setFrame(frame);
+    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
+    m_saveBar = std::make_shared<UIView>();
+    m_saveBar->setFrame(CGRect::make(0, height - barHeight, width, barHeight));
+    m_saveBar->setBackgroundColor(JV_HexColor(0xFFFFFF));
+    auto theme = JVTheme::theme();
+    m_saveButton = std::make_shared<JVButton>();
+    m_saveButton->setFrame(CGRect::make(63, 10, width - 126, 48));
+    m_saveButton->jv_setBackgroundColor_forState(theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF),
+        UIControlStateNormal);
+    m_saveButton->titleLabel()->setFont(UIFont::systemFontOfSize_weight(16, UIFontWeight::Semibold));
+    m_saveButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    m_saveButton->setTitle(saveTitle(), UIControlStateNormal);
+    m_saveButton->layer()->setCornerRadius(24);
+    m_saveButton->setClipsToBounds(true);
+    m_saveButton->setAccessibilityIdentifier("scene_edit_save_button");
+    m_saveButton->addTarget(
+        [weak](UIControl&) {
+            if (auto self = weak.lock())
+                self->sceneSave();
+        },
+        UIControlEventTouchUpInside);
+    m_saveBar->addSubview(m_saveButton);
+    auto line = std::make_shared<UIView>();
+    line->setFrame(CGRect::make(0, 0, width, 1));
+    line->setBackgroundColor(JV_HexAlphaColor(0x000000, 0.1));
+    m_saveBar->addSubview(line);
+    view()->addSubview(m_saveBar);
+}
+
+void JVEditSceneViewController::updateRightButtonWithReorder(bool reordering)
+{
+    if (!reordering && editorSession()->isAddingNewScene()) {
+        m_saveItem = nullptr;
+        setJv_topBarRightItem(*this, JVNavigationBarItem::eraserItem());
+        return;
+    }
+    auto theme = JVTheme::theme();
+    m_saveItem = JVNavigationBarItem::itemWithTitle(reordering ? jv_localized("finish") : saveTitle());
+    m_saveItem->setAccessibilityIdentifier("setscene_save");
+    m_saveItem->setNormalTintColor(theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF));
+    m_saveItem->setTargetAction(sharedFromThis<JVEditSceneViewController>(), &JVEditSceneViewController::saveItemAction);
+    setJv_topBarRightItem(*this, m_saveItem);
+}
+
+void JVEditSceneViewController::observeReordering()
+{
+    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
+    m_reorderObserver = std::make_shared<NSObject>();
+    auto& center = NSNotificationCenter::defaultCenter();
+    for (bool begin : { true, false })
+        center.addObserver(m_reorderObserver, begin ? JVTableViewBeginReorderNotification : JVTableViewFinishReorderNotification,
+            [weak, begin](const NSNotification&) {
+                auto self = weak.lock();
+                if (!self || self->m_leaving || self->m_reordering == begin)
+                    return;
+                self->m_reordering = begin;
+                self->updateRightButtonWithReorder(begin);
+                // Every row is drawn again for the other mode.
+                self->m_rowWidth = -1;
+                self->rebuild();
+            },
+            nullptr, DispatchQueue::main());
+}
+
+void JVEditSceneViewController::beginReorder()
+{
+    NSNotificationCenter::defaultCenter().post(JVTableViewBeginReorderNotification);
+}
+
+void JVEditSceneViewController::finishReorder()
+{
+    NSNotificationCenter::defaultCenter().post(JVTableViewFinishReorderNotification);
 }
 
 bool JVEditSceneViewController::initData()
@@ -328,6 +416,7 @@ void JVEditSceneViewController::rebuild()
     std::size_t base = m_scroll->subviews().size() - keptCount;
     std::vector<std::shared_ptr<UIView>> views;
     std::vector<JVSceneEditRow> rows;
+    std::vector<double> tops;
     double y = 0;
     std::size_t i = 0;
     for (const auto& section : m_sections) {
@@ -337,7 +426,7 @@ void JVEditSceneViewController::rebuild()
             std::shared_ptr<UIView> v;
             if (from[i] != kNew) {
                 v = m_rowViews[from[i]];
-                if (v->frame().origin.y != y)
+                if (v->frame().origin.y != y || v->frame().size.height != row.height)
                     v->setFrame(CGRect::make(0, y, width, row.height));
             } else {
                 v = makeRow(row, y, width);
@@ -347,11 +436,13 @@ void JVEditSceneViewController::rebuild()
                 m_scroll->insertSubviewAtIndex(v, base + i);
             views.push_back(std::move(v));
             rows.push_back(row);
+            tops.push_back(y);
             y += row.height;
         }
     }
     m_rowViews = std::move(views);
     m_viewRows = std::move(rows);
+    m_rowTops = std::move(tops);
     m_rowWidth = width;
     m_scroll->setContentSize({ width, y + 20 });
 }
@@ -368,6 +459,10 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         control->setAccessibilityIdentifier(row.identifier);
     if (frame)
         return control;
+    if (row.kind == Kind::Delete) {
+        addDeleteButton(*control, row, width);
+        return control;
+    }
     // The arrow is a condition or action row's rightmost element; the
     // delete and move buttons stand before it.
     double edge = width;
@@ -380,8 +475,15 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         edge = width - 22;
     }
     double right = 16;
-    if (row.deletable) {
-        // Stands in for the swipe: one tap deletes.
+    bool actionsFirstRow = row.movable && row.actionShowKey == firstShowKey(row);
+    if (m_reordering) {
+        if (actionsFirstRow) {
+            addReorderHandle(*control, row, edge);
+            right = 48;
+        }
+    } else if (row.deletable) {
+        // Stand in for the swipe's two buttons: one tap deletes, the other
+        // starts reordering the actions.
         auto del = std::make_shared<UIButton>();
         del->setFrame(CGRect::make(edge - 44, (row.height - 28) / 2, 28, 28));
         del->setTitle("\xC3\x97", UIControlStateNormal);
@@ -396,23 +498,22 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
             UIControlEventTouchUpInside);
         control->addSubview(del);
         right = 48;
-    }
-    if (row.movable && row.index > 0 && row.actionShowKey == firstShowKey(row)) {
-        // Moves the whole action one place up, all its rows with it.
-        auto up = std::make_shared<UIButton>();
-        up->setFrame(CGRect::make(edge - 76, (row.height - 28) / 2, 28, 28));
-        up->setTitle("\xE2\x86\x91", UIControlStateNormal);
-        up->setTitleColor(JV_HexColor(0xA2A3AA), UIControlStateNormal);
-        up->setAccessibilityIdentifier(row.identifier + "_up");
-        std::size_t index = std::size_t(row.index);
-        up->addTarget(
-            [weak, index](UIControl&) {
-                if (weak.lock())
-                    editorSession()->moveAction(index, index - 1);
-            },
-            UIControlEventTouchUpInside);
-        control->addSubview(up);
-        right = 80;
+        if (actionsFirstRow && actionRowCount() > 1) {
+            auto reorder = std::make_shared<UIButton>();
+            reorder->setFrame(CGRect::make(edge - 76, (row.height - 28) / 2, 28, 28));
+            reorder->setTitle("\xE2\x89\xA1", UIControlStateNormal);
+            reorder->setTitleColor(JV_HexColor(0xA2A3AA), UIControlStateNormal);
+            reorder->setAccessibilityIdentifier(row.identifier + "_reorder");
+            reorder->setAccessibilityLabel(jv_localized("scene_reorder"));
+            reorder->addTarget(
+                [weak](UIControl&) {
+                    if (auto self = weak.lock())
+                        self->beginReorder();
+                },
+                UIControlEventTouchUpInside);
+            control->addSubview(reorder);
+            right = 80;
+        }
     }
     right += width - edge;
     double left = JVSceneEditRows::textLeft(row);
@@ -454,12 +555,7 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
     title->setFont(row.kind == Kind::ConditionHead || row.kind == Kind::ActionHead ? UIFont::boldSystemFontOfSize(17)
                                                                                   : UIFont::systemFontOfSize(16));
     title->setTextColor(row.kind == Kind::ConditionEmpty || row.kind == Kind::ActionEmpty ? JV_HexColor(0xA2A3AA)
-            : row.kind == Kind::Delete                                                    ? JV_HexColor(0xFF4444)
                                                                                           : JV_HexColor(0x22242C));
-    if (row.kind == Kind::Delete) {
-        title->setFrame(CGRect::make(0, 0, width, row.height));
-        title->setTextAlignment(NSTextAlignment::Center);
-    }
     if (row.kind == Kind::UnknownExecutor) {
         // A warning on a pale band, in two lines rather than cut off.
         control->setBackgroundColor(JV_HexColor(0xFDFCEC));
@@ -554,11 +650,110 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
     auto copy = row;
     control->addTarget(
         [weak, copy](UIControl&) {
-            if (auto self = weak.lock())
+            // While reordering, rows only move.
+            if (auto self = weak.lock(); self && !self->m_reordering)
                 self->tapRow(copy);
         },
         UIControlEventTouchUpInside);
     return control;
+}
+
+// The last row: one centred button, hidden for a rule never saved (the row
+// keeps its height).
+void JVEditSceneViewController::addDeleteButton(UIControl& control, const JVSceneEditRow& row, double width)
+{
+    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
+    control.layer()->setCornerRadius(8);
+    auto button = std::make_shared<UIButton>();
+    button->setTitle(row.title, UIControlStateNormal);
+    button->titleLabel()->setFont(UIFont::systemFontOfSize(16));
+    button->setTitleColor(JV_HexColor(0xA2A3AA), UIControlStateNormal);
+    button->setAccessibilityIdentifier("auto_delete");
+    double buttonWidth = std::ceil(button->sizeThatFits({ width, 44 }).width);
+    button->setFrame(CGRect::make((width - buttonWidth) / 2, (row.height - 44) / 2, buttonWidth, 44));
+    button->setHidden(row.buttonHidden);
+    button->addTarget(
+        [weak](UIControl&) {
+            if (auto self = weak.lock())
+                self->deleteScene();
+        },
+        UIControlEventTouchUpInside);
+    control.addSubview(button);
+}
+
+std::size_t JVEditSceneViewController::actionRowCount() const
+{
+    std::size_t n = 0;
+    for (const auto& r : actionRows())
+        if (r.movable && r.actionShowKey == firstShowKey(r))
+            ++n;
+    return n;
+}
+
+// The handle an action's first row is dragged by while reordering: the row
+// follows the finger and, let go over another action's row, takes its place.
+void JVEditSceneViewController::addReorderHandle(UIControl& control, const JVSceneEditRow& row, double edge)
+{
+    auto handle = std::make_shared<UILabel>();
+    handle->setFrame(CGRect::make(edge - 44, (row.height - 28) / 2, 28, 28));
+    handle->setText("\xE2\x89\xA1");
+    handle->setTextAlignment(NSTextAlignment::Center);
+    handle->setTextColor(JV_HexColor(0xA2A3AA));
+    handle->setFont(UIFont::systemFontOfSize(20));
+    handle->setUserInteractionEnabled(true);
+    handle->setAccessibilityIdentifier(row.identifier + "_handle");
+    control.addSubview(handle);
+    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
+    std::weak_ptr<UIView> rowView = std::static_pointer_cast<UIView>(control.sharedFromThis<UIControl>());
+    auto pan = std::make_shared<UIPanGestureRecognizer>();
+    auto startY = std::make_shared<double>(0);
+    std::string id = row.identifier;
+    pan->addTarget([weak, rowView, startY, id](UIGestureRecognizer& g) {
+        auto self = weak.lock();
+        auto view = rowView.lock();
+        if (!self || !view || !self->m_scroll)
+            return;
+        auto& drag = static_cast<UIPanGestureRecognizer&>(g);
+        CGPoint centre = view->center();
+        switch (drag.state()) {
+        case UIGestureRecognizerState::Began:
+            *startY = centre.y;
+            self->m_scroll->bringSubviewToFront(view.get());
+            break;
+        case UIGestureRecognizerState::Changed:
+            centre.y = *startY + drag.translationInView(self->m_scroll.get()).y;
+            view->setCenter(centre);
+            break;
+        default: {
+            double dropped = *startY + drag.translationInView(self->m_scroll.get()).y;
+            if (drag.state() != UIGestureRecognizerState::Ended || !self->dropActionRow(id, dropped))
+                self->m_rowWidth = -1, self->rebuild();
+            break;
+        }
+        }
+    });
+    handle->addGestureRecognizer(pan);
+}
+
+bool JVEditSceneViewController::dropActionRow(const std::string& identifier, double y)
+{
+    const auto& rows = actionRows();
+    std::optional<std::size_t> from, to;
+    double best = 1e9;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].movable || rows[i].actionShowKey != firstShowKey(rows[i]))
+            continue;
+        if (rows[i].identifier == identifier)
+            from = i;
+        // The action whose first row lies nearest to where the row was let go.
+        for (std::size_t v = 0; v < m_viewRows.size(); ++v)
+            if (m_viewRows[v].identifier == rows[i].identifier && m_viewRows[v].kind == rows[i].kind) {
+                double distance = std::abs(m_rowTops[v] + rows[i].height / 2 - y);
+                if (distance < best)
+                    best = distance, to = i;
+            }
+    }
+    return from && to && *from != *to && moveActionRow(*from, *to);
 }
 
 // The style row's preview, right to left: the arrow, the cover picture
@@ -644,7 +839,7 @@ void JVEditSceneViewController::tapRow(const JVSceneEditRow& row)
         showStyleSheet();
         break;
     case Kind::Delete:
-        deleteScene();
+        // Only its button deletes.
         break;
     case Kind::LocalNote:
         JVAlertView::showSimpleAlertViewWithTitle(row.detail, "", JVAlertViewStyle::Alert, jv_localized("jv_alert_confirm"));
@@ -889,22 +1084,33 @@ void JVEditSceneViewController::deleteScene()
     std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
     // The gateways that keep the scene drop it first (JVDelLocalSceneService).
     m_deleteService = std::make_shared<JVDelLocalSceneService>();
-    std::string sceneId = model->sceneId;
+    auto scene = model->copyRecord();
     bool isTemplate = (model->recommendType == 1 || model->recommendType == 2)
         || (model->collectionType == 1 || model->collectionType == 2);
-    m_deleteService->deleteSceneWithSceneModel_success_failure(model->copyRecord(),
-        [weak, sceneId, isTemplate] {
+    m_deleteService->deleteSceneWithSceneModel_success_failure(scene,
+        [weak, scene, isTemplate] {
+            JVSmartSceneDataSource::sharedInstance()->deleteScene(scene);
             NSNotificationCenter::defaultCenter().post(isTemplate ? kNotificationSmartSceneRecomDeleted : kNotificationSmartSceneListUpdate);
-            JVSceneSaver::dispatchPanelEvent("deleteAuto", Value::dict({ { "sceneId", sceneId } }));
+            JVSceneSaver::dispatchPanelEvent("deleteAuto", Value::dict({ { "sceneId", scene->sceneId } }));
             if (auto self = weak.lock())
                 self->close();
+            if (!isTemplate)
+                JVProgressHUD::showSuccessMessage(jv_localized("jv_del_scene_succ"), nullptr, nullptr);
         },
         [](const NSError& error) { JXProgressUtils::showError(error); });
+    // At the tap, whatever the answer to the question.
+    jv_usageEvent(model->isManualScene() ? kEventDeleteScene : kEventDeleteAutomation);
 }
 
 void JVEditSceneViewController::backItemAction(JVNavigationBarItem&) { leave(); }
 
-void JVEditSceneViewController::saveItemAction(JVNavigationBarItem&) { sceneSave(); }
+void JVEditSceneViewController::saveItemAction(JVNavigationBarItem&)
+{
+    if (m_reordering)
+        finishReorder();
+    else
+        sceneSave();
+}
 
 void JVEditSceneViewController::sceneSave()
 {
@@ -917,19 +1123,37 @@ void JVEditSceneViewController::leave()
 {
     if (!m_changed || !m_opened) {
         close();
+        jv_usageEvent(m_sceneType != 0 ? kEventLeftPanelScene : kEventLeftScene);
+        jv_usageEvent(kEventBackFromAddCondition);
         return;
     }
+    remindSave();
+}
+
+void JVEditSceneViewController::remindSave()
+{
     std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
-    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_scene_unsaved"), "",
-        jv_localized("jv_scene_leave"), { jv_localized("save") }, [weak](const JVAlertView::Ptr&, long index) {
+    auto alert = JVAlertView::initWithTitle(jv_localized("is_save_smart_update"), "", JVAlertViewStyle::Alert, {}, "",
+        [](const JVAlertView::Ptr&, long) {});
+    auto notSave = JVAlertAction::actionWithTitle_alertAciton(jv_localized("not_save"), [weak] {
+        if (auto self = weak.lock())
+            self->close();
+    });
+    notSave->setAccessibilityIdentifier("scene_update_notsave");
+    auto save = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("save"), nullptr,
+        UIFont::boldSystemFontOfSize(16), [weak] {
             auto self = weak.lock();
             if (!self)
                 return;
-            if (index == 1)
-                self->sceneSave();
+            if (self->m_reordering)
+                self->finishReorder();
             else
-                self->close();
+                self->sceneSave();
         });
+    save->setAccessibilityIdentifier("scene_update_save");
+    alert->addAlertAction(notSave);
+    alert->addAlertAction(save);
+    alert->show();
 }
 
 void JVEditSceneViewController::close(bool saved)

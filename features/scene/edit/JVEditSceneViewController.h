@@ -29,7 +29,9 @@
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "uikit/base/JXBaseViewController.h"
 
+class JVButton;
 class JVDelLocalSceneService;
+class UIControl;
 class JVSceneCustomStyleVC;
 class JVLocalSceneSave;
 class UIScrollView;
@@ -77,6 +79,11 @@ public:
     const std::shared_ptr<JVSceneCustomStyleVC>& styleSheet() const { return m_styleVC; }
     void deleteRow(const std::string& identifier);
     void deleteScene();
+    // Reordering the actions: a row's reorder button begins it, the right
+    // item ("finish") ends it; meanwhile each action is dragged by its handle.
+    void beginReorder();
+    void finishReorder();
+    bool isReordering() const { return m_reordering; }
     // Moves the action of row `fromRow` of the action rows to the place of
     // the action of row `toRow`.
     bool moveActionRow(std::size_t fromRow, std::size_t toRow);
@@ -95,6 +102,19 @@ private:
     class SaverHost;
 
     void backItemAction(JVNavigationBarItem& item);
+    // "scene_recommend_add_to_smart" for a template, else "save".
+    static std::string saveTitle();
+    // The Save bar of a new rule.
+    void showBottomLargeSaveButton();
+    void updateRightButtonWithReorder(bool reordering);
+    void observeReordering();
+    void remindSave();
+    std::size_t actionRowCount() const;
+    void addDeleteButton(UIControl& control, const JVSceneEditRow& row, double width);
+    void addReorderHandle(UIControl& control, const JVSceneEditRow& row, double edge);
+    // Moves the action of the row `identifier` to the action whose first row
+    // lies nearest to `y`; false when it stays.
+    bool dropActionRow(const std::string& identifier, double y);
     void saveItemAction(JVNavigationBarItem& item);
     bool initData();
     void rebuild();
@@ -130,8 +150,12 @@ private:
     std::vector<std::shared_ptr<UIView>> m_rowViews;
     // The plan each of m_rowViews was made from, and the width it was laid out at.
     std::vector<JVSceneEditRow> m_viewRows;
+    std::vector<double> m_rowTops;
     double m_rowWidth { 0 };
     std::shared_ptr<UIView> m_saveBar;
+    std::shared_ptr<JVButton> m_saveButton;
+    std::shared_ptr<NSObject> m_reorderObserver;
+    bool m_reordering { false };
     JVNavigationBarItemPtr m_saveItem;
     JVNavigationBarItemPtr m_backItem;
     // The style panel the last tap on the style row opened.

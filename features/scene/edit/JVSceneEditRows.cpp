@@ -469,11 +469,11 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
         valid.detail = validTimeText(model);
         sections.push_back({ "switch_or_valid", 10, { valid } });
     }
-    if (!adding) {
-        Row del = planRow(Kind::Delete, "scene_delete", 56, "scene_delete");
-        del.title = jv_localized("jv_scene_delete");
-        sections.push_back({ "delete", 4, { del } });
-    }
+    // A rule never saved shows the row without its button.
+    Row del = planRow(Kind::Delete, "scene_delete", 46, "scene_delete");
+    del.title = jv_localized("jv_delete_smart");
+    del.buttonHidden = adding;
+    sections.push_back({ "delete", 4, { del } });
     return sections;
 }
 

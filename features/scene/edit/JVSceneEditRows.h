@@ -73,6 +73,8 @@ struct JVSceneEditRow {
     bool addRefused { false };
     // The trailing arrow of a condition or action row.
     bool arrow { false };
+    // The delete row of a rule never saved keeps its place without its button.
+    bool buttonHidden { false };
 };
 
 struct JVSceneEditSection {

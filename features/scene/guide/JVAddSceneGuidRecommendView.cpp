@@ -17,6 +17,9 @@
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/layer/CALayer.h"
+#include "platform/uikit/layer/CAGradientLayer.h"
+#include "platform/foundation/Dispatch.h"
+#include "features/scene/guide/JVAddSceneGuideManager.h"
 #include "platform/uikit/graphics/UIBezierPath.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -71,7 +74,36 @@ JVAddSceneGuidRecommendView::JVAddSceneGuidRecommendView(double moveMaxY, double
         p.setTranslation({ 0, 0 }, m_dragView.get());
     });
     m_dragView->addGestureRecognizer(pan);
+    // Folded, the first cards fade into white up to the strip's edge.
+    m_whiteGradient = CAGradientLayer::layer();
+    m_whiteGradient->setColors({ UIColor::colorWithWhite(1, 0.2), UIColor::colorWithWhite(1, 1) });
+    m_whiteGradient->setLocations({ 0, 1 });
+    m_whiteGradient->setStartPoint({ 0, 0 });
+    m_whiteGradient->setEndPoint({ 0, 1 });
+    m_whiteGradient->setFrame(CGRect::make(0, JVAddSceneGuideManager::recommendViewHeight() - 44, width, 44));
     reloadData();
+}
+
+bool JVAddSceneGuidRecommendView::showsWhiteFade() const
+{
+    return m_whiteGradient && m_whiteGradient->superlayer() == m_dragView->layer().get();
+}
+
+void JVAddSceneGuidRecommendView::addDragViewGradientLayer()
+{
+    std::weak_ptr<JVAddSceneGuidRecommendView> weak = weakFromThis<JVAddSceneGuidRecommendView>();
+    DispatchQueue::main()->after(0.2, [weak] {
+        auto self = weak.lock();
+        // Opened again meanwhile, the sheet stays clear.
+        if (self && !self->showsWhiteFade() && self->frame().origin.y != self->m_minY)
+            self->m_dragView->layer()->addSublayer(self->m_whiteGradient);
+    });
+}
+
+void JVAddSceneGuidRecommendView::removeDragViewGradientLayer()
+{
+    if (showsWhiteFade())
+        m_whiteGradient->removeFromSuperlayer();
 }
 
 JVAddSceneGuidRecommendView::SceneList JVAddSceneGuidRecommendView::recommendSceneArr()
@@ -204,12 +236,14 @@ void JVAddSceneGuidRecommendView::unfoldRecommendView()
 {
     animateTop(m_minY);
     showFakeBlackBack();
+    removeDragViewGradientLayer();
 }
 
 void JVAddSceneGuidRecommendView::packUpRecommendView()
 {
     animateTop(m_maxY);
     removeFakeBackView();
+    addDragViewGradientLayer();
 }
 
 void JVAddSceneGuidRecommendView::tapTopView()

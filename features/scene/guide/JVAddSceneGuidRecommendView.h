@@ -23,6 +23,7 @@
 #include "platform/uikit/view/UIView.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 
+class CAGradientLayer;
 class JVAddSceneGuidRecommendView;
 class UIControl;
 class UIScrollView;
@@ -70,6 +71,13 @@ public:
     double movMinY() const { return m_minY; }
     // The handle the sheet is dragged and tapped by.
     const std::shared_ptr<JVShadowView>& dragView() const { return m_dragView; }
+    // The white fade over the folded sheet's first cards: added 0.2 s after
+    // the sheet is folded (its maker asks once it is made), taken away at
+    // once when it opens.
+    const std::shared_ptr<CAGradientLayer>& whiteGradientLayer() const { return m_whiteGradient; }
+    bool showsWhiteFade() const;
+    void addDragViewGradientLayer();
+    void removeDragViewGradientLayer();
     double criticalY() const { return m_criticalY; }
     bool didAddFakeBack() const { return m_didAddFakeBack; }
     std::size_t numberOfSections() const;
@@ -87,6 +95,7 @@ private:
     bool m_didAddFakeBack { false };
     std::weak_ptr<JVAddSceneGuidRecommendViewDelegate> m_delegate;
     std::shared_ptr<JVShadowView> m_dragView;
+    std::shared_ptr<CAGradientLayer> m_whiteGradient;
     std::shared_ptr<UIView> m_topLine, m_midLine;
     std::shared_ptr<UILabel> m_titleLabel;
     std::shared_ptr<UIScrollView> m_content;

@@ -122,6 +122,8 @@ void JVAddSmartGuidViewController::initUI()
         m_recommend->setFrame(CGRect::make(0, bottom, w, h - n));
         m_recommend->setDelegate(std::static_pointer_cast<JVAddSceneGuidRecommendViewDelegate>(self));
         view()->addSubview(m_recommend);
+        // Made folded: its fade follows.
+        m_recommend->addDragViewGradientLayer();
     }
     m_dim = std::make_shared<UIView>(CGRect::make(0, 0, w, h));
     m_dim->setBackgroundColor(JV_HexAlphaColor(0x333333, 0.3));

@@ -50,7 +50,10 @@ void JVDelLocalSceneService::deleteSceneWithSceneModel_success_failure(std::shar
     m_failure = std::move(failure);
     if (!m_sceneModel) {
         auto failed = std::move(m_failure);
-        DispatchQueue::main()->async([failed] { failed(JVSceneError::make("Error scene")); });
+        m_success = nullptr;
+        m_failure = nullptr;
+        if (failed)
+            DispatchQueue::main()->async([failed] { failed(JVSceneError::make("Error scene")); });
         return;
     }
     std::string title = jv_localized("jv_sure_delete_scene");
@@ -67,6 +70,8 @@ void JVDelLocalSceneService::deleteSceneWithSceneModel_success_failure(std::shar
 
 void JVDelLocalSceneService::deleteSmartScene()
 {
+    if (!m_sceneModel)
+        return;
     m_localSceneModelArray = localEntries(*m_sceneModel);
     m_keptGateways.clear();
     if (m_localSceneModelArray.empty()) {
@@ -95,7 +100,8 @@ void JVDelLocalSceneService::handleDeleteScene()
     m_success = nullptr;
     m_failure = nullptr;
     if (!scene) {
-        DispatchQueue::main()->async([failure] { failure(JVSceneError::make("Error scene")); });
+        if (failure)
+            DispatchQueue::main()->async([failure] { failure(JVSceneError::make("Error scene")); });
         return;
     }
     std::vector<std::string> kept = m_keptGateways;
@@ -112,9 +118,13 @@ void JVDelLocalSceneService::handleDeleteScene()
                 text.replace(at, 2, names);
             JVAlertView::simpleAlertWithTitle(text, "", jv_localized("jv_alert_confirm"));
         }
-        success();
+        if (success)
+            success();
     };
-    auto failed = [scene, failure](const NSError& error) { failure(error); };
+    auto failed = [scene, failure](const NSError& error) {
+        if (failure)
+            failure(error);
+    };
     auto kind = [](std::uint64_t t) { return t == 1 || t == 2; };
     if (kind(m_sceneModel->recommendType) || kind(m_sceneModel->collectionType))
         scene->removeRecommendSceneWithHomeId(JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId(), done, failed);

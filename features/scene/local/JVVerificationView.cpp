@@ -1,10 +1,13 @@
 #include "features/scene/local/JVVerificationView.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/animation/CABasicAnimation.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/scroll/UIScrollView.h"
@@ -78,7 +81,8 @@ double JVVerificationView::cardHeight(std::size_t lines, double screenHeight)
 {
     if (lines < 3)
         return 214;
-    auto fit = std::size_t(std::floor((screenHeight - 230) / kLineHeight));
+    // A screen too short for one line shows none rather than wrapping round.
+    auto fit = std::size_t(std::max(0.0, std::floor((screenHeight - 230) / kLineHeight)));
     return kLineHeight * double(std::min(fit, lines)) + 114;
 }
 
@@ -140,12 +144,31 @@ void JVVerificationView::showWithTitle_subTitle(const std::string& title, const 
     card->layer()->setCornerRadius(4);
     card->setClipsToBounds(true);
     card->setAccessibilityIdentifier("scene_local_progress");
-    auto ring = std::make_shared<UIView>();
-    ring->setFrame(CGRect::make(53, 26, 68, 68));
-    ring->layer()->setCornerRadius(34);
-    ring->layer()->setBorderWidth(4);
-    ring->layer()->setBorderColor(UIColor::colorWithHex(0x1C8BFF));
-    card->addSubview(ring);
+    // The ring and its inner glow, one over the other; a bundle without
+    // the pictures still shows a drawn ring that pulses.
+    auto ringView = [&](const char* picture, std::uint32_t colour, double border) {
+        auto view = std::make_shared<UIImageView>();
+        view->setFrame(CGRect::make(53, 26, 68, 68));
+        if (auto image = UIImage::imageNamed(std::string("JVSmartSceneModule.bundle/scene/") + picture)) {
+            view->setImage(image);
+        } else {
+            view->layer()->setCornerRadius(34);
+            view->layer()->setBorderWidth(border);
+            view->layer()->setBorderColor(UIColor::colorWithHex(colour));
+        }
+        card->addSubview(view);
+        return view;
+    };
+    ringView("jv_scene_local_ver", 0xD2E8FF, 4);
+    auto glow = ringView("jv_scene_local_ver_internal", 0x1C8BFF, 4);
+    glow->setAccessibilityIdentifier("scene_local_progress_pulse");
+    auto pulse = CABasicAnimation::animationWithKeyPath("opacity");
+    pulse->setFromValue(0.0);
+    pulse->setToValue(1.0);
+    pulse->setDuration(0.6);
+    pulse->setAutoreverses(true);
+    pulse->setRepeatCount(FLT_MAX);
+    glow->layer()->addAnimation(pulse, "imageAnimation");
     card->addSubview(label(subTitle, UIFont::boldSystemFontOfSize(16), 0x22242C, CGRect::make(0, 110, 175, 22),
         NSTextAlignment::Center));
     card->addSubview(label(title, UIFont::systemFontOfSize(12), 0x666666, CGRect::make(0, 138, 175, 17),

@@ -26,6 +26,7 @@
 #include "platform/uikit/graphics/UIFont.h"
 #include "sdk/scene/Objects/JarvoSmartScene.h"
 #include "uikit/core/JVProgressHUD.h"
+#include "uikit/controls/JVButton.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 
@@ -56,8 +57,9 @@ void JVRecomSceneDetailViewController::viewDidLoad()
     });
     m_headerHeight = m_head->frame().size.height;
     double width = JV_ScreenWidth();
-    // Only those who may change the home's rules set a recommendation aside.
-    bool offersSkip = m_model->recommendType != 0 && JVSmartSceneModuleImpl::mayManageRules();
+    // Only those who may change the home's rules set a template aside,
+    // a collected one as much as a recommended one.
+    bool offersSkip = JVSmartSceneModuleImpl::mayManageRules();
     double barHeight = offersSkip ? JV_ScreenSafeBottom() + 50 : JV_ScreenSafeBottom() + 1;
     m_scroll = std::make_shared<UIScrollView>();
     m_scroll->setFrame(CGRect::make(0, 0, width, JV_ScreenHeight() - barHeight));
@@ -145,10 +147,12 @@ void JVRecomSceneDetailViewController::viewDidLoad()
         auto bar = std::make_shared<UIView>();
         bar->setFrame(CGRect::make(0, JV_ScreenHeight() - barHeight, width, barHeight));
         bar->setBackgroundColor(JV_HexColor(0xF8F8F8));
-        auto skip = std::make_shared<UIButton>();
+        auto skip = std::make_shared<JVButton>();
         skip->setFrame(CGRect::make(0, 0, width, 50));
-        skip->setTitle(jv_localized("jv_scene_recommend_not_interested"), UIControlStateNormal);
+        skip->setTitle(jv_localized("scene_un_interest"), UIControlStateNormal);
         skip->setTitleColor(JV_HexColor(0x81828B), UIControlStateNormal);
+        skip->setImage(UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_un_interest"), UIControlStateNormal);
+        skip->setJv_imageTitleSpace(6);
         skip->setAccessibilityIdentifier("recom_not_interested");
         skip->addTarget(
             [weak](UIControl&) {
@@ -157,6 +161,11 @@ void JVRecomSceneDetailViewController::viewDidLoad()
             },
             UIControlEventTouchUpInside);
         bar->addSubview(skip);
+        auto topLine = std::make_shared<UIView>();
+        topLine->setFrame(CGRect::make(20, 0, width - 40, 1));
+        topLine->setBackgroundColor(JV_HexAlphaColor(0x000000, 0.05));
+        topLine->setAccessibilityIdentifier("recom_not_interested_line");
+        bar->addSubview(topLine);
         view()->addSubview(bar);
     }
 }
@@ -237,7 +246,7 @@ void JVRecomSceneDetailViewController::goback()
 void JVRecomSceneDetailViewController::notInterested()
 {
     auto scene = m_model ? JarvoSmartScene::sceneWithSceneModel(m_model) : nullptr;
-    if (m_busy || !scene || m_model->recommendType == 0 || !JVSmartSceneModuleImpl::adminCheck())
+    if (m_busy || !scene || !JVSmartSceneModuleImpl::adminCheck())
         return;
     m_busy = true;
     JVProgressHUD::showHUDAddedTo(view());

@@ -8,13 +8,12 @@
 #include "features/home/skin/JVPopOptionView.h"
 #include "features/home/switcher/JVHomeDataManager.h"
 #include "features/scene/edit/JVSceneSaver.h"
-#include "features/scene/guide/JVAddSmartViewController.h"
 #include "features/scene/list/JVSceneHomeNavigation.h"
 #include "features/scene/list/JVSceneItemIcons.h"
 #include "features/scene/list/JVSceneListStore.h"
 #include "features/scene/list/JVSceneRecommendMatch.h"
 #include "features/scene/module/JVSceneRoutes.h"
-#include "features/scene/module/JVSceneScreens.h"
+#include "modulekit/JVUsageEvent.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "features/scene/run/JVSceneRunner.h"
@@ -55,6 +54,8 @@ JV_REGISTER_CLASS(JVSceneIndexViewController);
 
 namespace {
 
+// JV_EVENT_SCENE_LIST_QUERY_NO_HOMEID
+constexpr const char* kEventListWithoutHome = "3f7119a377c03a09b7fd4b5a65feaaf5";
 constexpr double kTopInset = 9, kBottomInset = 16, kSideInset = 16, kHeaderHeight = 58, kCardGap = 10;
 
 void openRoute(const char* host, const Value& params = Value())
@@ -308,6 +309,10 @@ void JVSceneIndexViewController::homeManager_changeCurrentHome(JVHomeDataManager
 
 void JVSceneIndexViewController::loadData()
 {
+    // A load without a current home still asks; the analytics hear of it.
+    auto home = JVSmartHomeDataProtocolImpl::sharedInstance()->getCurrentHome();
+    if (!home || home->homeId() == 0)
+        jv_usageEvent(kEventListWithoutHome, Value::dict({ { "source", "scene" } }));
     std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
     auto endRefreshing = [weak](bool failed) {
         auto self = weak.lock();
@@ -666,7 +671,10 @@ void JVSceneIndexViewController::showMenu()
 
 void JVSceneIndexViewController::addRule()
 {
-    // The chooser of a tap-to-run scene or an automation; its cards take
-    // the add routes, which check the user's rights.
-    JVSceneScreens::present(std::make_shared<JVAddSmartViewController>());
+    // The guide of what the page on show lists; the add routes check the
+    // user's rights.
+    if (m_page == 0)
+        JVSceneHomeNavigation::gotoAddNewScene();
+    else if (m_page == 1)
+        JVSceneHomeNavigation::gotoAddNewAutomation();
 }

@@ -1,5 +1,6 @@
 #include "features/scene/tab/JVSceneSiriShortcutManageViewController.h"
 
+#include "features/scene/list/JVSceneCardLook.h"
 #include "features/scene/list/JVSceneListStore.h"
 #include "features/scene/tab/JVSiriShortcutProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -8,7 +9,11 @@
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "foundation/domains/JVDomainQueryProtocol.h"
+#include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
@@ -23,6 +28,9 @@ JV_REGISTER_CLASS(JVSceneSiriShortcutManageViewController);
 namespace {
 
 constexpr double kCardHeight = 76;
+
+
+constexpr const char* kHelpKey = "siri_help_url";
 
 std::shared_ptr<JVSiriShortcutProtocol> provider() { return JVModule::serviceOfProtocol<JVSiriShortcutProtocol>(); }
 
@@ -53,6 +61,7 @@ void JVSceneSiriShortcutManageViewController::viewDidLoad()
     m_list = std::make_shared<UIScrollView>();
     m_list->setFrame(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top));
     view()->addSubview(m_list);
+    checkIfHasSiriHelp();
     auto empty = std::make_shared<JVEmptyView>();
     empty->setImage(UIImage::imageNamed("jv_list_empty"));
     setJv_emptyView(*view(), empty);
@@ -75,39 +84,85 @@ void JVSceneSiriShortcutManageViewController::reload()
         const auto& scene = m_sceneList[i];
         auto card = std::make_shared<UIButton>();
         card->setFrame(CGRect::make(16, y, width, kCardHeight));
-        card->setBackgroundColor(
-            scene->displayColor.empty() ? JV_HexColor(0x1C8BFF) : jv_colorWithHexString(Value(scene->displayColor)));
         card->layer()->setCornerRadius(8);
+        card->setClipsToBounds(true);
         card->setAccessibilityIdentifier("scene_shortcut_" + std::to_string(i));
         card->addTarget([weak, i](UIControl&) { if (auto self = weak.lock()) self->addButtonClicked(i); },
             UIControlEventTouchUpInside);
+        auto back = JVSceneCardLook::addBackground(*card, scene->displayColor, scene->background, CGRect::make(0, 0, width, kCardHeight));
+        back->setAccessibilityIdentifier("scene_shortcut_picture_" + std::to_string(i));
+
+        auto arrow = std::make_shared<UIImageView>();
+        auto arrowImage = UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_white_arrow");
+        arrow->setImage(arrowImage);
+        CGSize arrowSize = arrowImage ? arrowImage->size() : CGSize { 8, 14 };
+        arrow->setFrame(CGRect::make(width - 16 - arrowSize.width, (kCardHeight - arrowSize.height) / 2, arrowSize.width, arrowSize.height));
+        arrow->setAccessibilityIdentifier("scene_shortcut_arrow_" + std::to_string(i));
+        arrow->setHidden(true);
         auto name = std::make_shared<UILabel>();
-        name->setFrame(CGRect::make(16, 16, width - 120, 22));
         name->setText(scene->name);
         name->setFont(UIFont::boldSystemFontOfSize(16));
         name->setTextColor(UIColor::whiteColor());
-        card->addSubview(name);
+        auto sub = std::make_shared<UILabel>();
+        sub->setFont(UIFont::systemFontOfSize(14));
+        sub->setTextColor(UIColor::whiteColor());
+        sub->setHidden(true);
         // The phrase and the button are the provider's; without one, neither.
-        if (voice) {
-            if (auto phrase = voice->getSiriPhraseWithSceneId(scene->sceneId)) {
-                auto line = std::make_shared<UILabel>();
-                line->setFrame(CGRect::make(16, 42, width - 120, 18));
-                line->setText(*phrase);
-                line->setFont(UIFont::systemFontOfSize(14));
-                line->setTextColor(UIColor::whiteColor());
-                line->setAlpha(0.6);
-                card->addSubview(line);
-            } else if (auto button = voice->getDefaultAddToSiriButton()) {
-                button->setFrame(CGRect::make(width - 112, 20, 96, 36));
-                button->addTarget([weak, i](UIControl&) { if (auto self = weak.lock()) self->addButtonClicked(i); },
+        std::optional<std::string> phrase = voice ? voice->getSiriPhraseWithSceneId(scene->sceneId) : std::nullopt;
+        std::shared_ptr<UIButton> add;
+        if (phrase && !phrase->empty()) {
+            sub->setText("\"" + *phrase + "\"");
+            sub->setHidden(false);
+            arrow->setHidden(false);
+        } else if (voice) {
+            if ((add = voice->getDefaultAddToSiriButton())) {
+                add->setFrame(CGRect::make(width - 16 - 96, (kCardHeight - 36) / 2, 96, 36));
+                add->addTarget([weak, i](UIControl&) { if (auto self = weak.lock()) self->addButtonClicked(i); },
                     UIControlEventTouchUpInside);
-                card->addSubview(button);
             }
         }
+        double right = (add ? add->frame().origin.x : arrow->frame().origin.x) - 8;
+        name->setFrame(CGRect::make(16, sub->isHidden() ? (kCardHeight - 22) / 2 : kCardHeight / 2 - 11 - 11, right - 16, 22));
+        sub->setFrame(CGRect::make(16, kCardHeight / 2 + 11 - 10, arrow->frame().origin.x - 8 - 16, 20));
+        card->addSubview(name);
+        card->addSubview(sub);
+        if (add)
+            card->addSubview(add);
+        card->addSubview(arrow);
         m_list->addSubview(card);
         y += kCardHeight + 12;
     }
     m_list->setContentSize(CGSize { JV_ScreenWidth(), y });
+}
+
+// A help page is offered only when the domain list knows one.
+void JVSceneSiriShortcutManageViewController::checkIfHasSiriHelp()
+{
+    auto domains = JVModule::serviceOfProtocol<JVDomainQueryProtocol>();
+    if (!domains)
+        return;
+    std::weak_ptr<JVSceneSiriShortcutManageViewController> weak = weakFromThis<JVSceneSiriShortcutManageViewController>();
+    domains->getURLWithKey(kHelpKey, [weak](const std::optional<std::string>&) {
+        if (auto self = weak.lock())
+            self->addNavRightHelpItem();
+    }, nullptr);
+}
+
+void JVSceneSiriShortcutManageViewController::addNavRightHelpItem()
+{
+    auto help = JVNavigationBarItem::itemWithTitle(jv_localized("ipc_qrpair_help"));
+    help->setAccessibilityIdentifier("ipc_qrpair_help");
+    if (auto theme = JVTheme::theme())
+        help->setNormalTintColor(theme->status_font_color());
+    help->setTargetAction(sharedFromThis<JVSceneSiriShortcutManageViewController>(),
+        &JVSceneSiriShortcutManageViewController::siriHelplinkButtonAction);
+    setJv_topBarRightItem(*this, help);
+}
+
+void JVSceneSiriShortcutManageViewController::siriHelplinkButtonAction(JVNavigationBarItem&)
+{
+    if (auto domains = JVModule::serviceOfProtocol<JVDomainQueryProtocol>())
+        domains->gotoWebViewWithKey(kHelpKey, jv_localized("scene_siri_help"), nullptr, nullptr);
 }
 
 void JVSceneSiriShortcutManageViewController::addButtonClicked(std::size_t index)

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "modulekit/navigation/JVNavigationBarItem.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "uikit/base/JXBaseViewController.h"
 
@@ -35,6 +36,9 @@ public:
 
 private:
     void reload();
+    void checkIfHasSiriHelp();
+    void addNavRightHelpItem();
+    void siriHelplinkButtonAction(JVNavigationBarItem& item);
 
     std::vector<std::shared_ptr<JarvoSmartSceneModel>> m_sceneList;
     std::shared_ptr<UIScrollView> m_list;

@@ -103,6 +103,12 @@ void JVSceneService::deleteSmartSceneWithParams(const Value& params, Done succes
     requestWithApiName("jarvo.m.linkage.rule.remove", params, "1.0", nothing(std::move(success)), std::move(failure));
 }
 
+void JVSceneService::deleteDefaultSmartSceneWithParams(const Value& params, Done success, Failure failure)
+{
+    requestWithApiName("jarvo.m.linkage.rule.predefined.remove", params, "1.0", nothing(std::move(success)),
+        std::move(failure));
+}
+
 void JVSceneService::exeuteSmartSceneWithParams(const Value& params, Done success, Failure failure)
 {
     requestWithApiName("jarvo.m.linkage.rule.trigger", params, "1.0", nothing(std::move(success)), std::move(failure));

@@ -42,6 +42,8 @@ public:
     void addSmartSceneWithHomeId(std::int64_t homeId, const Value& params, SceneSuccess success, Failure failure);
     void modifySmartSceneWithParams(const Value& params, SceneSuccess success, Failure failure);
     void deleteSmartSceneWithParams(const Value& params, Done success, Failure failure);
+    // Removes a rule the cloud put in the home itself; `params`: {"ruleId"}.
+    void deleteDefaultSmartSceneWithParams(const Value& params, Done success, Failure failure);
     void exeuteSmartSceneWithParams(const Value& params, Done success, Failure failure);
     void enableSceneWithParams(const Value& params, Done success, Failure failure);
     void disableSceneWithParams(const Value& params, Done success, Failure failure);

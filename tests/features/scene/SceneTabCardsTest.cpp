@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "features/scene/guide/JVAddSmartGuidViewController.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/list/JVSceneItemIcons.h"
 #include "features/scene/list/JVSceneLists.h"
@@ -427,10 +430,11 @@ TEST_F(SceneTabCards, TheTopBarShowsTheHomeOrTheAvatarAndItsButtonsMove)
     EXPECT_DOUBLE_EQ(listening->micView()->frame().origin.x, 44);
     JVModule::moduleService()->unregistServiceOfProtocol(JVVoiceProtocol::kProtocolName);
 
-    // The add button opens the chooser of a new rule.
+    // The add button opens the guide of a new rule.
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_add"));
-    ASSERT_TRUE(until([&] { return nav->presentedViewController() != nullptr; }));
-    nav->dismissViewControllerAnimated(false);
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVAddSmartGuidViewController>(JV_TopViewController()) != nullptr; }))
+        << UITestDriver::viewDump();
+    nav->popToRootViewControllerAnimated(false);
     settle();
 
     // The name without a switcher block does nothing; the avatar opens the account page.

@@ -131,6 +131,13 @@ protected:
         return true;
     }
 
+    // The editor's save control: the right item of a saved rule, the bar
+    // at the bottom of a new one.
+    static std::string editorSaveId()
+    {
+        return UITestDriver::findViewWithAccessibilityIdentifier("setscene_save") ? "setscene_save" : "scene_edit_save_button";
+    }
+
     void settle(double seconds = 0.6)
     {
         testsupport::advanceAfterLoads(*clock, seconds);

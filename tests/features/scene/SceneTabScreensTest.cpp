@@ -12,7 +12,13 @@
 #include "modulekit/JVTabItemAttribute.h"
 #include "platform/foundation/NSBundle.h"
 #include "features/scene/list/JVSceneHomeNavigation.h"
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/layer/CAGradientLayer.h"
+#include "foundation/domains/JVDomainQueryProtocol.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
+#include "tools/cloud/CloudPictures.h"
+#include "uikit/controls/JVButton.h"
 #include "features/scene/log/JVSceneLogDetailView.h"
 #include "features/scene/log/JVSceneLogErrorDetailViewController.h"
 #include "features/scene/tab/JVSceneSiriShortcutManageViewController.h"
@@ -400,7 +406,7 @@ TEST_F(SceneTabScreens, ARecommendationIsAddedFromItsPageAndAnotherSetAside)
             auto editing = JVSceneEditManager::sharedInstance()->currentSceneModel();
             ASSERT_TRUE(editing);
             EXPECT_EQ(editing->actions.size(), recommended[c.index]->actions.size());
-            ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_edit_save"));
+            ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier(editorSaveId()));
             // The save closes the editor and the template's page with it.
             ASSERT_TRUE(until([&] { return nav->topViewController() != page && !editorUp(); })) << UITestDriver::viewDump();
             EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.recom.rule.handle"), handled + 1);
@@ -450,6 +456,63 @@ TEST_F(SceneTabScreens, ALongTemplateScrollsAboveTheBarAndColoursTheTopBar)
     }
     EXPECT_LE(lastBottom(), barTop + 0.5) << "the whole template can be read";
     EXPECT_EQ(page->topBarAlpha(), 1.0) << "the top bar took the template's colour";
+}
+
+// A collected template is set aside as a recommended one is: the bar, with
+// its picture and the thin line along its top, is a manager's whatever the
+// template's kind.
+TEST_F(SceneTabScreens, ACollectedTemplateIsSetAsideFromItsPageToo)
+{
+    showTab();
+    auto recommended = JVSceneLists::sections(store()->pages().scenes, true).recommended;
+    ASSERT_FALSE(recommended.empty());
+    auto collected = std::make_shared<JarvoSmartSceneModel>(*recommended[0]);
+    collected->recommendType = 0;
+    collected->collectionType = 1;
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_RECOMMEND_SMART_DETAIL,
+        Value::dict({ { "sceneModel", collected->toJSON() } })));
+    settle();
+    auto page = std::dynamic_pointer_cast<JVRecomSceneDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(page);
+    auto bar = std::dynamic_pointer_cast<JVButton>(UITestDriver::findViewWithAccessibilityIdentifier("recom_not_interested"));
+    ASSERT_TRUE(bar) << UITestDriver::viewDump();
+    EXPECT_EQ(bar->titleForState(UIControlStateNormal).value_or(""), jv_localized("scene_un_interest"));
+    EXPECT_EQ(bar->jv_imageTitleSpace(), 6);
+    auto line = UITestDriver::findViewWithAccessibilityIdentifier("recom_not_interested_line");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->frame(), CGRect::make(20, 0, JV_ScreenWidth() - 40, 1));
+    std::size_t handled = cloud->receivedCount("jarvo.m.linkage.recom.rule.handle");
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("recom_not_interested"));
+    ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.linkage.recom.rule.handle") == handled + 1; }));
+    EXPECT_EQ(cloud->receivedCalls("jarvo.m.linkage.recom.rule.handle").back().params["action"].stringValue(), "remove");
+    ASSERT_TRUE(until([&] { return nav->topViewController() != page; }));
+}
+
+// A long message on the error page takes the lines it needs, and its card
+// grows with it instead of cutting it to one line.
+TEST_F(SceneTabScreens, TheErrorPageShowsALongMessageWhole)
+{
+    JarvoSmartSceneLogDetailData shortOne, longOne;
+    shortOne.detailName = longOne.detailName = "Hall lamp";
+    shortOne.status = longOne.status = 2;
+    shortOne.msg = "the device is offline";
+    longOne.msg = "the device did not answer in time because its gateway lost its link to the cloud and has not come "
+                  "back since, so the command was never delivered to it";
+    auto page = std::make_shared<JVSceneLogErrorDetailViewController>();
+    page->setDataSource({ shortOne, longOne });
+    nav->pushViewController(page, false);
+    settle();
+    auto card = [](int i) { return UITestDriver::findViewWithAccessibilityIdentifier("scene_error_detail_" + std::to_string(i)); };
+    ASSERT_TRUE(card(0) && card(1));
+    EXPECT_GT(card(1)->frame().size.height, card(0)->frame().size.height + 20);
+    std::shared_ptr<UILabel> message;
+    for (const auto& v : card(1)->subviews())
+        if (auto l = std::dynamic_pointer_cast<UILabel>(v); l && l->text() == longOne.msg)
+            message = l;
+    ASSERT_TRUE(message);
+    EXPECT_GE(message->frame().size.height, message->sizeThatFits({ message->frame().size.width, 1e6 }).height - 0.5);
+    nav->popViewControllerAnimated(false);
+    settle();
 }
 
 TEST_F(SceneTabScreens, FailedTemplateListsAreToldAndTheOwnRulesStillLoad)
@@ -591,7 +654,11 @@ TEST_F(SceneTabScreens, AMemberReadsATemplateUnhinderedAndIsRefusedOnlyOnAdd)
 
 TEST_F(SceneTabScreens, AGroupsFailedMemberIsShownInThePopUpAndItsErrorPage)
 {
-    // A group of the lamp and a lamp that is offline.
+    // A group of the lamp and a lamp that is offline; the lamps' product has its picture.
+    auto product = CloudHomeStore(cloud->store()).product("lamp.p");
+    ASSERT_TRUE(product);
+    product->set("iconUrl", CloudPictures::url(*cloud, "device_lamp.png"));
+    ASSERT_TRUE(CloudHomeStore(cloud->store()).putProduct(*product));
     addCloudDevice("lamp-2", "lamp.p", false);
     ASSERT_TRUE(CloudHomeStore(cloud->store()).putGroup(Value::dict({ { "id", "7101" }, { "homeId", homeId }, { "name", "Lamps" },
         { "productId", "lamp.p" }, { "devIds", Value::array({ kLamp, "lamp-2" }) } })));
@@ -638,6 +705,16 @@ TEST_F(SceneTabScreens, AGroupsFailedMemberIsShownInThePopUpAndItsErrorPage)
     EXPECT_EQ(page->dataSource()[0].status, 1);
     EXPECT_EQ(page->dataSource()[1].detailName, "lamp-2");
     EXPECT_EQ(page->dataSource()[1].code, "GW_OFFLINE");
+    // Each member shows its picture, and its message whole however long.
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        auto icon = std::dynamic_pointer_cast<UIImageView>(
+            UITestDriver::findViewWithAccessibilityIdentifier("scene_error_detail_icon_" + std::to_string(i)));
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->frame(), CGRect::make(16, 22, 36, 36));
+        EXPECT_EQ(page->dataSource()[i].icon, CloudPictures::url(*cloud, "device_lamp.png")) << "the member's product's picture";
+    }
+    settle();
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "log_error_page"));
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_error_detail_done"));
     settle();
@@ -667,6 +744,35 @@ public:
 };
 JV_REGISTER_CLASS(TableVoice);
 
+// The domain list as the voice screen asks it: a help page known, and the
+// pages opened.
+class HelpDomains : public NSObject, public JVDomainQueryProtocol {
+    JV_CLASS(HelpDomains, NSObject)
+public:
+    static inline std::vector<std::string> opened;
+    void getDomainListWithBizCode(const std::string&, JVDomainQuery::ListSuccess, JVDomainQuery::Failure) override {}
+    void getDomainWithBizCode(const std::string&, const std::optional<std::string>&, JVDomainQuery::EntrySuccess,
+        JVDomainQuery::Failure) override
+    {
+    }
+    void getURLWithKey(const std::string& key, JVDomainQuery::URLSuccess success, JVDomainQuery::Failure failure) override
+    {
+        if (key == "siri_help_url")
+            success(std::string("https://help.example.com/voice"));
+        else if (failure)
+            failure(NSError("test", 1, "unknown key"));
+    }
+    void gotoWebViewWithBizCode(const std::string&, const std::optional<std::string>&, const std::string&, const Value&,
+        const std::optional<std::string>&, Done, JVDomainQuery::Failure) override
+    {
+    }
+    void gotoWebViewWithKey(const std::string& key, const std::optional<std::string>& title, Done, JVDomainQuery::Failure) override
+    {
+        opened.push_back(key + " " + title.value_or(""));
+    }
+};
+JV_REGISTER_CLASS(HelpDomains);
+
 } // namespace
 
 TEST_F(SceneTabScreens, TheVoiceShortcutScreenListsTapToRunScenesAndStaysInertWithoutAProvider)
@@ -691,10 +797,48 @@ TEST_F(SceneTabScreens, TheVoiceShortcutScreenListsTapToRunScenesAndStaysInertWi
     JVModuleManager::sharedInstance()->registService(TableVoice::kClassName, JVSiriShortcutProtocol::kProtocolName);
     NSNotificationCenter::defaultCenter().post(kNotificationSceneShortcutDidUpdateData);
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText("good evening"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("\"good evening\"")) << "the phrase in quotation marks";
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_shortcut_arrow_0")) << "an arrow for a phrase";
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_shortcut_0"));
     EXPECT_EQ(TableVoice::handled, std::vector<std::string> { "Evening" });
     JVModule::moduleService()->unregistServiceOfProtocol(JVSiriShortcutProtocol::kProtocolName);
+
+    // A scene without a colour is drawn in the default green, flat without a picture.
+    auto picture = UITestDriver::findViewWithAccessibilityIdentifier("scene_shortcut_picture_0");
+    ASSERT_TRUE(picture);
+    ASSERT_FALSE(picture->layer()->sublayers().empty());
+    auto gradient = std::dynamic_pointer_cast<CAGradientLayer>(picture->layer()->sublayers().back());
+    ASSERT_TRUE(gradient);
+    ASSERT_EQ(gradient->colors().size(), 2u);
+    for (const auto& colour : gradient->colors())
+        EXPECT_EQ(colour->argb(), 0xFF63A993u);
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("ipc_qrpair_help")) << "no help without a domain list";
+
+    // With a help page in the domain list, the help item opens it.
+    HelpDomains::opened.clear();
+    JVModuleManager::sharedInstance()->registService(HelpDomains::kClassName, JVDomainQueryProtocol::kProtocolName);
+    nav->popViewControllerAnimated(false);
+    settle();
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JV_GOTO_SIRI_SHORTCUT, Value()));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("ipc_qrpair_help")) << UITestDriver::viewDump();
+    EXPECT_EQ(HelpDomains::opened, std::vector<std::string> { "siri_help_url " + jv_localized("scene_siri_help") });
+    JVModule::moduleService()->unregistServiceOfProtocol(JVDomainQueryProtocol::kProtocolName);
+}
+
+// A load with a current home records nothing; one without still asks the
+// cloud and tells the analytics.
+TEST_F(SceneTabScreens, ALoadWithoutACurrentHomeIsRecorded)
+{
+    auto tab = showTab();
+    RecordEvents events;
+    tab->loadData();
+    settle();
+    EXPECT_TRUE(SceneTabEvents::ids.empty());
+    JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
+    tab->loadData();
+    settle();
+    EXPECT_EQ(SceneTabEvents::ids, std::vector<std::string> { "3f7119a377c03a09b7fd4b5a65feaaf5" });
 }
 
 TEST_F(SceneTabScreens, TheMenusManageRowOrdersTheShownPageAndCountsTheTap)

@@ -365,6 +365,44 @@ TEST_F(JarvoSmartSceneKit, SigningOutClearsTheSceneCache)
     EXPECT_FALSE(cache->sceneList());
 }
 
+// A rule the cloud put in the home itself goes by its own remove call; the
+// call refuses a rule the user made and leaves it listed.
+TEST_F(JarvoSmartSceneKit, ARuleTheCloudPutInTheHomeIsRemovedByItsOwnCall)
+{
+    auto mine = created(Value::dict({ { "name", "Mine" }, { "actions", Value::array({ switchAction(kLamp, true) }) } }));
+    auto given = created(Value::dict({ { "name", "Given" }, { "actions", Value::array({ switchAction(kPlug, true) }) } }));
+    ASSERT_TRUE(mine && given);
+    auto stored = cloud->store().document("scene-rule", given->sceneId);
+    ASSERT_TRUE(stored);
+    stored->set("predefined", true);
+    ASSERT_TRUE(cloud->store().putDocument("scene-rule", given->sceneId, *stored));
+    // A save by the user keeps the cloud's mark.
+    given->name = "Given, renamed";
+    Answer renamed = wait([&](auto done, auto failed) {
+        JarvoSmartScene::sceneWithSceneModel(given)->modifySceneWithSceneModel(*given, done, failed);
+    });
+    ASSERT_EQ(renamed.successes, 1);
+
+    auto service = std::make_shared<JVSceneService>();
+    auto remove = [&](const std::string& id) {
+        return wait([&](auto done, auto failed) {
+            service->deleteDefaultSmartSceneWithParams(Value::dict({ { "ruleId", id } }), done, failed);
+        });
+    };
+    Answer refused = remove(mine->sceneId);
+    EXPECT_EQ(refused.successes, 0);
+    EXPECT_TRUE(refused.error);
+    Answer removed = remove(given->sceneId);
+    EXPECT_EQ(removed.successes, 1) << (removed.error ? removed.error->message() : "");
+    EXPECT_TRUE(removed.onMain);
+    auto calls = cloud->receivedCalls("jarvo.m.linkage.rule.predefined.remove");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls.back().params["ruleId"].stringValue(), given->sceneId);
+    auto left = list().scenes;
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]->name, "Mine");
+}
+
 TEST_F(JarvoSmartSceneKit, GatewaysGetTheirLowestFreeLocalSceneIds)
 {
     auto service = std::make_shared<JVSceneService>();

@@ -312,6 +312,20 @@ TEST_F(CloudSceneCalls, MembersRunAndReadCustomMembersOnlyTheirGrantedRulesAdmin
     }
 }
 
+// Only the cloud marks a rule as its own: an expression claiming the mark
+// saves a user's rule, which the predefined remove then refuses.
+TEST_F(CloudSceneCalls, AUsersSaveCannotMarkItsRuleAsTheClouds)
+{
+    Value expr = st::tapToRun("Claims", Value::array({ st::switchAction(st::kLamp, true) }));
+    expr.set("predefined", true);
+    std::string id = saved(expr);
+    ASSERT_FALSE(id.empty());
+    EXPECT_FALSE((*CloudSceneRules::rule(cloud.store(), id))["predefined"].boolValue());
+    Value refused = st::call(*client, "jarvo.m.linkage.rule.predefined.remove", "1.0", Value::dict({ { "ruleId", id } }), homeId);
+    EXPECT_EQ(refused["errorCode"].stringValue(), "PARAM_ERROR") << refused.toJSON();
+    EXPECT_TRUE(CloudSceneRules::rule(cloud.store(), id));
+}
+
 TEST_F(CloudSceneCalls, AnAutomationFiresOnTheChangeARunMakesNotWhenDisabled)
 {
     std::string lampOn = saved(st::automation("Plug on, lamp on", Value::array({ st::switchCondition(st::kPlug, true) }),

@@ -187,6 +187,62 @@ TEST_F(SceneActionTables, ACountdownActionCarriesItsSeconds)
     }
 }
 
+// A function of several points keeps every chosen percent point's text
+// under the entry its first point's kind names, and only a first countdown
+// point sets the countdown.
+TEST_F(SceneActionTables, EveryPercentPointKeepsItsTextUnderTheFirstPointsKind)
+{
+    // Points 1..3 of one device, of the kinds given, each at raw value 500
+    // of 0..1000 unless unchosen.
+    auto function = [](std::vector<std::string> kinds, std::int64_t unchosen = -1) {
+        std::string ext = "[";
+        for (std::size_t i = 0; i < kinds.size(); ++i)
+            ext += (i ? "," : "") + std::string(R"({"id": )") + std::to_string(i + 1) + R"(, "inputType": ")" + kinds[i] + "\"}";
+        ext += "]";
+        auto f = std::make_shared<JarvoSmartSceneFeatureModel>();
+        f->functionName = "Dimmer";
+        f->devId = "lamp";
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            auto dp = JarvoSmartSceneActionDpModel::fromFunctionJSON(
+                Value::dict({ { "dpId", std::int64_t(i + 1) },
+                    { "dpProperty", Value::dict({ { "type", "value" }, { "min", 0 }, { "max", 1000 }, { "step", 1 } }) } }),
+                "lamp", [ext](const std::string&) { return std::optional<std::string>(ext); });
+            dp->schemaSelectedValue = 500 + std::int64_t(i) * 100;
+            dp->selectedRow = std::int64_t(i) == unchosen ? -1 : 1;
+            f->dataPoints.push_back(dp);
+        }
+        return f;
+    };
+    struct Case {
+        std::vector<std::string> kinds;
+        std::int64_t unchosen;
+        const char* entry;
+        Value percents;
+        bool countdown;
+    } cases[] = {
+        { { "percent", "percent" }, -1, "percent", Value::dict({ { "1", "50%" }, { "2", "60%" } }), false },
+        { { "percent", "percent", "percent" }, 1, "percent", Value::dict({ { "1", "50%" }, { "3", "70%" } }), false },
+        // 500 of 0..1000 reads 51 % from 1 %.
+        { { "percent1", "percent" }, -1, "percent1", Value::dict({ { "1", "51%" }, { "2", "60%" } }), false },
+        { { "percent", "countdown" }, -1, "percent", Value::dict({ { "1", "50%" } }), false },
+        { { "countdown", "percent" }, -1, nullptr, Value(), true },
+        { { "", "countdown", "percent" }, -1, nullptr, Value(), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kinds.front() + " first, " + std::to_string(c.kinds.size()) + " points");
+        auto action = JVSceneActionBuilder::actionFromFeature(*function(c.kinds, c.unchosen), "Lamp");
+        ASSERT_TRUE(action);
+        for (const char* other : { "percent", "percent1" })
+            if (!c.entry || std::string(other) != c.entry)
+                EXPECT_FALSE(action->extraProperty.contains(other)) << other;
+        if (c.entry)
+            EXPECT_EQ(action->extraProperty[c.entry], c.percents);
+        EXPECT_EQ(action->extraProperty.contains("countdown"), c.countdown);
+        if (c.countdown)
+            EXPECT_EQ(action->extraProperty["countdown"].intValue(), 500);
+    }
+}
+
 TEST_F(SceneActionTables, FunctionsThePointsOfWhichAreUsedComeLastComparedById)
 {
     std::vector<std::shared_ptr<JarvoSmartSceneFeatureModel>> list = { tableFunction(1), tableFunction(2), tableFunction(3) };

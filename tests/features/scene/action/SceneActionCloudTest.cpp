@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "features/account/login/JVLoginProtocol.h"
 #include "features/scene/action/JVSceneActionNavigation.h"
 #include "features/scene/action/JVSelectDelayViewController.h"
 #include "features/scene/action/JVSelectFeatureViewController.h"
@@ -22,11 +23,60 @@
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleManager.h"
 #include "tests/features/scene/action/SceneActionFixture.h"
+#include "foundation/domains/JVDomainQueryProtocolImpl.h"
+#include "foundation/domains/JVDomainQueryRequest.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/log/JVLogLibraryHost.h"
+#include "sdk/base/api/JarvoSmartRequest.h"
+#include "tools/cloud/CloudDomainCalls.h"
 #include "tools/cloud/CloudSceneEngine.h"
+#include "uikit/web/JXBaseWebViewController.h"
 
 namespace {
 
 class SceneActionCloud : public SceneActionFixture { };
+
+// The login module's binding screen, as the notice picker opens it.
+class NoticeBindingLogin : public NSObject, public JVLoginProtocol {
+    JV_CLASS(NoticeBindingLogin, NSObject)
+public:
+    static inline std::vector<std::string> titles;
+    void signOut() override {}
+    void resetLoginViewController() override {}
+    void gotoMobileBindingViewController(std::function<void()>, const std::string& title) override { titles.push_back(title); }
+    void gotoSwitchRegionViewController() override {}
+    void localizedRegionOfCurrentUser(std::function<void(const std::string&)> success, std::function<void(const NSError&)>) override
+    {
+        success("");
+    }
+};
+JV_REGISTER_CLASS(NoticeBindingLogin);
+
+// The app's side of the domain lookups: the SDK's requests, in a region.
+class NoticeDomainHost : public JVLogLibraryHost {
+public:
+    explicit NoticeDomainHost(std::string region)
+        : m_region(std::move(region))
+    {
+    }
+    void requestWithApiName(const std::string& apiName, const Value& postData, const std::string& version, Success success,
+        Failure failure) override
+    {
+        auto request = std::make_shared<JarvoSmartRequest>();
+        request->requestWithApiName(apiName, postData, version, [request, success](const Value& result) { success(result); },
+            [request, failure](const NSError& error) { failure(error); });
+    }
+    std::string appKey() const override { return "demoappkey"; }
+    std::string gitCommitHash() const override { return "abc1234"; }
+    std::optional<std::string> userId() const override { return std::nullopt; }
+    std::optional<std::string> userName() const override { return std::nullopt; }
+    void sendEvent(const std::string&, const Value&) override {}
+    std::optional<std::string> regionCode() const override { return m_region; }
+
+private:
+    std::string m_region;
+};
 
 } // namespace
 
@@ -190,6 +240,92 @@ TEST_F(SceneActionCloud, NoticesArePickedWithTheirOwnQuotaAndTakenOffFreely)
     for (const auto& a : JVSceneEditManager::sharedInstance()->currentSceneModel()->actions)
         executors.push_back(a->actionExecutor);
     EXPECT_EQ(executors, (std::vector<std::string> { "appPushTrigger" }));
+}
+
+// A paid way without a bound number opens the binding screen on "Bind
+// now". Without a quota the purchase card's Buy opens the way's page, here
+// found in the domain list since the service list gave none; back from it
+// the picker asks for the quotas again.
+TEST_F(SceneActionCloud, APaidWayLeadsToBindingOrAPurchaseAndBackFromItToAFreshQuota)
+{
+    struct Services {
+        ~Services()
+        {
+            JVModule::moduleService()->unregistServiceOfProtocol(JVLoginProtocol::kProtocolName);
+            JVModule::moduleService()->unregistServiceOfProtocol(JVDomainQueryProtocol::kProtocolName);
+            JVSLKVOperator::removeValueForKey(JVDomainQueryRequest::domainCacheKey());
+            JVLogLibraryHost::install(nullptr);
+            NoticeBindingLogin::titles.clear();
+        }
+    } services;
+    NoticeBindingLogin::titles.clear();
+    JVModule::registService(NoticeBindingLogin::kClassName, JVLoginProtocol::kProtocolName);
+    JVModule::registService(JVDomainQueryProtocolImpl::kClassName, JVDomainQueryProtocol::kProtocolName);
+    JVSLKVOperator::removeValueForKey(JVDomainQueryRequest::domainCacheKey());
+    auto owner = cloud->store().account("owner-uid");
+    ASSERT_TRUE(owner);
+    JVLogLibraryHost::install(std::make_shared<NoticeDomainHost>(owner->regionCode));
+    CloudDomainCalls::setDomains(*cloud, owner->regionCode,
+        Value::dict({ { "mobile_alarm", Value::array({ Value::dict({ { "appDomain", "shop.example.com" }, { "appPort", "443" },
+                                             { "uri", "/calls" }, { "key", "telAlarm_transit" } }) }) } }));
+
+    auto rule = automation("Call me");
+    ASSERT_TRUE(rule);
+    showTab(true);
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("auto_edit_0") != nullptr; }));
+    ASSERT_TRUE(tap("auto_edit_0"));
+    ASSERT_TRUE(editor());
+    addAction("Send a notice");
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("send_phone") != nullptr; }))
+        << UITestDriver::viewDump();
+    auto picker = top<JVSelectNotifyViewController>();
+    ASSERT_TRUE(picker);
+
+    JarvoUser::sharedInstance()->setMobile("");
+    ASSERT_TRUE(tap("send_phone"));
+    ASSERT_TRUE(tap("alert_1"));
+    EXPECT_EQ(NoticeBindingLogin::titles, std::vector<std::string> { jv_localized("mobile_binding") });
+    EXPECT_FALSE(picker->selected(1));
+
+    JarvoUser::sharedInstance()->setMobile("13800000000");
+    auto call = picker->notifyManager()->model(1);
+    ASSERT_TRUE(call);
+    call->serviceInfoUrl.clear();
+    ASSERT_TRUE(tap("send_phone"));
+    ASSERT_EQ(picker->purchaseShown(), 1u);
+    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(until([&] { return top<JXBaseWebViewController>() != nullptr; })) << UITestDriver::viewDump();
+    std::string page = top<JXBaseWebViewController>()->url().value_or("");
+    EXPECT_EQ(page.rfind("https://shop.example.com", 0), 0u) << page;
+    EXPECT_NE(page.find("/calls?lang="), std::string::npos) << page;
+    EXPECT_NE(page.find("&homeId=" + std::to_string(homeId) + "&appId="), std::string::npos) << page;
+    EXPECT_EQ(call->serviceInfoUrl, page) << "kept for the next purchase";
+
+    // The shop is nowhere on loopback: the web screen says so.
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("The page could not be loaded.") != nullptr; }));
+    ASSERT_TRUE(tap("alert_0"));
+
+    // Bought meanwhile: back on the picker, the quota is asked for again.
+    CloudSceneNotices::setQuota(cloud->store(), "owner-uid", CloudSceneNotices::kCall, 2);
+    std::size_t asked = cloud->receivedCount("jarvo.m.mobile.voice.times.count");
+    picker->navigationController()->popViewControllerAnimated(false);
+    settle();
+    ASSERT_TRUE(until([&] { return picker->notifyManager()->model(1)->remainingTimes == 2; }));
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.mobile.voice.times.count"), asked + 1);
+    ASSERT_TRUE(tap("send_phone"));
+    EXPECT_TRUE(picker->selected(1));
+}
+
+// A row is 103 high until it is checked with a subtitle taller than that leaves room for.
+TEST(SceneNoticeRows, ACheckedRowGrowsWithItsSubtitle)
+{
+    std::string many = "Calls to:";
+    for (int i = 0; i < 40; ++i)
+        many += std::string(i ? "," : "") + "Member " + std::to_string(i);
+    EXPECT_EQ(JVSelectNotifyViewController::rowHeight("", true), 103);
+    EXPECT_EQ(JVSelectNotifyViewController::rowHeight("Calls to:Ada", true), 103);
+    EXPECT_EQ(JVSelectNotifyViewController::rowHeight(many, false), 103);
+    EXPECT_GT(JVSelectNotifyViewController::rowHeight(many, true), 150);
 }
 
 TEST_F(SceneActionCloud, APanelsComposedActionLandsInTheEditor)

@@ -178,7 +178,7 @@ protected:
     void saveAs(const std::string& ruleName, bool automation = false)
     {
         name(ruleName);
-        ASSERT_TRUE(tap("scene_edit_save"));
+        ASSERT_TRUE(tap(editorSaveId()));
         if (automation) {
             ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("alert_1") != nullptr; }));
             ASSERT_TRUE(tap("alert_1"));

@@ -10,6 +10,14 @@
 
 #include "features/scene/action/JVSceneActionNavigation.h"
 #include "features/scene/action/JVSelActionViewController.h"
+#include <set>
+#include <map>
+#include "platform/uikit/layer/CAGradientLayer.h"
+#include "features/scene/action/JVSelectSceneTypeViewController.h"
+#include "features/scene/action/JVSelectSceneViewController.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "features/scene/action/JVSelectNotifyViewController.h"
 #include "features/scene/action/JVSelectColorView.h"
 #include "features/scene/action/JVSelectDelayViewController.h"
 #include "features/scene/action/JVTimePickerView.h"
@@ -136,6 +144,53 @@ TEST_F(SceneActionScreens, TheDelayRunSceneAndAutomationPickers)
     EXPECT_TRUE(looksLike("automation_picker_marked"));
 }
 
+// A rule's card in the run-scene picker: its picture under its colour, the
+// colour letting a little of the picture through; flat without one, and
+// 63A993 for a rule without a colour. On a tap-to-run scene the chooser's
+// run-scene row carries the warning picture.
+TEST_F(SceneActionScreens, RuleCardsShowTheirPictureUnderTheirColour)
+{
+    auto pictured = created(Value::dict({ { "name", "Pictured" }, { "displayColor", "3D7BE0" },
+        { "background", "https://pictures.example.com/dusk.png" }, { "actions", Value::array({ switchAction(kLamp, false) }) } }));
+    auto plain = created(Value::dict({ { "name", "Plain" }, { "actions", Value::array({ switchAction(kLamp, true) }) } }));
+    ASSERT_TRUE(pictured && plain);
+    ASSERT_EQ(load().successes, 1);
+    JVSceneEditManager::sharedInstance()->initialNewSceneModel();
+    auto timer = std::make_shared<JarvoSmartSceneConditionModel>();
+    timer->entityType = 6;
+    JVSceneEditManager::sharedInstance()->addCondition(timer, -1);
+    nav->setViewControllers({ std::make_shared<UIViewController>(), std::make_shared<JVSelectSceneViewController>() }, false);
+    settle();
+    auto cards = UITestDriver::findViewsMatching([](const UIView& v) { return v.accessibilityIdentifier() == "chooseauto_list_card"; });
+    ASSERT_EQ(cards.size(), 2u) << UITestDriver::viewDump();
+    std::map<double, std::vector<std::uint32_t>> stopsByY;
+    for (const auto& c : cards) {
+        auto gradient = std::dynamic_pointer_cast<CAGradientLayer>(c->layer()->sublayers().back());
+        ASSERT_TRUE(gradient);
+        std::vector<std::uint32_t> stops;
+        for (const auto& colour : gradient->colors())
+            stops.push_back(colour->argb());
+        EXPECT_EQ(gradient->startPoint(), (CGPoint { 1, 0.5 }));
+        stopsByY[c->convertRect_toView(c->bounds(), nullptr).origin.y] = stops;
+    }
+    std::set<std::vector<std::uint32_t>> seen;
+    for (const auto& [y, stops] : stopsByY)
+        seen.insert(stops);
+    EXPECT_TRUE(seen.count({ 0xE63D7BE0u, 0xFF3D7BE0u })) << "a picture under 0.9 of the colour";
+    EXPECT_TRUE(seen.count({ 0xFF63A993u, 0xFF63A993u })) << "flat default colour";
+
+    JVSceneEditManager::sharedInstance()->initialNewSceneModel();
+    auto tapToRun = std::make_shared<JarvoSmartSceneConditionModel>();
+    tapToRun->entityType = JarvoSmartSceneConditionModel::kTapToRun;
+    JVSceneEditManager::sharedInstance()->addCondition(tapToRun, -1);
+    nav->setViewControllers({ std::make_shared<UIViewController>(), std::make_shared<JVSelectSceneTypeViewController>() }, false);
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("setaction_scene_warn"));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("setaction_auto_warn"));
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+}
+
 TEST_F(SceneActionScreens, TheNoticePicker)
 {
     auto rule = automation("Tell me");
@@ -147,6 +202,65 @@ TEST_F(SceneActionScreens, TheNoticePicker)
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("send_sms") != nullptr; }));
     ASSERT_TRUE(tap("send_message_center"));
     EXPECT_TRUE(looksLike("notice_picker"));
+}
+
+// On a tap-to-run scene the menu dims running a scene and sending a notice,
+// each with the warning picture for its arrow; a tap says why and opens
+// nothing. On an automation every row opens its picker.
+TEST_F(SceneActionScreens, TheMenuDimsWhatATapToRunSceneCannotDoAndSaysWhy)
+{
+    struct Case {
+        const char* row;
+        bool dimmed;
+        const char* refusal;
+    };
+    const Case manual[] = {
+        { "setaction_scene", true, "scene_manual_not_support_one_click_execute" },
+        { "send_message", true, "scene_manual_not_support_message" },
+        { "setaction_auto", false, nullptr },
+        { "setaction_delay", false, nullptr },
+    };
+    JVSceneEditManager::sharedInstance()->initialNewSceneModel();
+    auto tapToRun = std::make_shared<JarvoSmartSceneConditionModel>();
+    tapToRun->entityType = JarvoSmartSceneConditionModel::kTapToRun;
+    JVSceneEditManager::sharedInstance()->addCondition(tapToRun, -1);
+    ASSERT_TRUE(JVSceneEditManager::sharedInstance()->currentSceneModel()->isManualScene());
+    auto menu = std::make_shared<JVSelActionViewController>();
+    menu->setType(2);
+    nav->setViewControllers({ std::make_shared<UIViewController>(), menu }, false);
+    settle();
+    for (const auto& c : manual) {
+        SCOPED_TRACE(c.row);
+        auto row = UITestDriver::findViewWithAccessibilityIdentifier(c.row);
+        ASSERT_TRUE(row);
+        std::shared_ptr<UILabel> title;
+        for (const auto& v : row->subviews())
+            if (auto l = std::dynamic_pointer_cast<UILabel>(v); l && !title && l->text().size() > 3)
+                title = l;
+        ASSERT_TRUE(title);
+        EXPECT_NEAR(title->alpha(), c.dimmed ? 0.4 : 1.0, 1e-6);
+        EXPECT_EQ(bool(UITestDriver::findViewWithAccessibilityIdentifier(std::string(c.row) + "_warn")), c.dimmed);
+        if (!c.refusal)
+            continue;
+        ASSERT_TRUE(tap(c.row));
+        EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized(c.refusal))) << UITestDriver::viewDump();
+        EXPECT_EQ(JV_TopViewController(), menu) << "nothing opens";
+        settle(3);
+    }
+    // An automation: a timer starts it.
+    JVSceneEditManager::sharedInstance()->initialNewSceneModel();
+    auto timer = std::make_shared<JarvoSmartSceneConditionModel>();
+    timer->entityType = 6;
+    JVSceneEditManager::sharedInstance()->addCondition(timer, -1);
+    auto automationMenu = std::make_shared<JVSelActionViewController>();
+    automationMenu->setType(2);
+    nav->setViewControllers({ std::make_shared<UIViewController>(), automationMenu }, false);
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("send_message_warn"));
+    ASSERT_TRUE(tap("send_message"));
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVSelectNotifyViewController>(JV_TopViewController()));
+    nav->popToRootViewControllerAnimated(false);
+    settle();
 }
 
 TEST_F(SceneActionScreens, WhatNothingOpensIsKeptToo)

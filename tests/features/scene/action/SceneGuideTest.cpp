@@ -19,11 +19,14 @@
 #include "features/scene/guide/JVAddSmartViewController.h"
 #include "features/scene/guide/JVAddSceneGuidRecommendView.h"
 #include "features/scene/tab/JVSceneIndexAutoCell.h"
+#include "features/scene/module/JVSceneScreens.h"
 #include "features/scene/module/JVSmartSceneProtocol.h"
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleManager.h"
 #include "modulekit/paging/JVTabPagingContainer.h"
+#include "platform/foundation/NSLocale.h"
+#include "platform/uikit/layer/CAGradientLayer.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -51,15 +54,12 @@ protected:
         settle();
     }
 
-    std::shared_ptr<JVAddSmartGuidViewController> openGuide(const char* card = "add_scene")
+    // The tab's add button on the page of tap-to-run scenes or of automations.
+    std::shared_ptr<JVAddSmartGuidViewController> openGuide(bool automation = false)
     {
+        if (automation && !tap("scenepage_tab_autos"))
+            return nullptr;
         if (!tap("scenepage_add"))
-            return nullptr;
-        if (!top<JVAddSmartViewController>()) {
-            ADD_FAILURE() << "no add-smart page\n" << UITestDriver::viewDump();
-            return nullptr;
-        }
-        if (!tap(card))
             return nullptr;
         auto guide = top<JVAddSmartGuidViewController>();
         EXPECT_TRUE(guide) << UITestDriver::viewDump();
@@ -183,19 +183,32 @@ TEST(JVAddSmartViewTableViewCell, LayoutPerScreen)
     EXPECT_DOUBLE_EQ(JVAddSmartViewTableViewCell::titleCenterYOffset(18), -12.5);
 }
 
-TEST_F(SceneGuide, TheAddButtonOpensTheAddSmartPageWhoseCardsOpenTheGuideWithItsSheet)
+TEST_F(SceneGuide, TheAddSmartPagesCardsAndThePagesAddButtonOpenTheGuideWithItsSheet)
 {
     showLoadedTab();
-    ASSERT_TRUE(tap("scenepage_add"));
+    // The add-smart page: its close button dismisses it and its cards open
+    // the guide.
+    JVSceneScreens::present(std::make_shared<JVAddSmartViewController>());
+    settle();
     auto addSmart = top<JVAddSmartViewController>();
     ASSERT_TRUE(addSmart) << UITestDriver::viewDump();
     EXPECT_TRUE(UITestDriver::findViewWithText("Add a smart"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "add_smart_page"));
-    // The close button dismisses the presented page.
     ASSERT_TRUE(tap("add_cancel"));
     EXPECT_FALSE(nav->presentedViewController());
+    JVSceneScreens::present(std::make_shared<JVAddSmartViewController>());
+    settle();
+    ASSERT_TRUE(tap("add_scene"));
+    ASSERT_TRUE(top<JVAddSmartGuidViewController>()) << UITestDriver::viewDump();
+    nav->dismissViewControllerAnimated(false);
+    settle();
 
-    auto guide = openGuide("add_auto");
+    // The tab's add button opens the guide at once, from either page.
+    ASSERT_TRUE(openGuide());
+    EXPECT_FALSE(nav->presentedViewController()) << "no chooser on the way";
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+    auto guide = openGuide(true);
     ASSERT_TRUE(guide);
     // Step one at once: the reload reported page 0.
     EXPECT_EQ(guide->currentPage(), 0);
@@ -230,9 +243,14 @@ TEST_F(SceneGuide, TheAddButtonOpensTheAddSmartPageWhoseCardsOpenTheGuideWithIts
     EXPECT_EQ(handle->subviews().size(), 1u) << "its bar, title and line sit in its content";
     EXPECT_DOUBLE_EQ(guide->pagingView()->frame().size.height,
         JV_ScreenHeight() - JV_NaviBarHeight() - 109 - JVAddSceneGuideManager::recommendViewHeight());
+    // Folded, the first cards fade into white; opened, at once not.
+    EXPECT_TRUE(sheet->showsWhiteFade());
+    EXPECT_EQ(sheet->whiteGradientLayer()->frame(),
+        CGRect::make(0, JVAddSceneGuideManager::recommendViewHeight() - 44, JV_ScreenWidth(), 44));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "guide_sheet_folded"));
     ASSERT_TRUE(tap("guide_recommend_handle"));
     EXPECT_EQ(sheet->frame().origin.y, sheet->movMinY());
+    EXPECT_FALSE(sheet->showsWhiteFade());
     EXPECT_TRUE(sheet->didAddFakeBack());
     EXPECT_TRUE(guide->dimView()->superview());
     EXPECT_EQ(sheet->numberOfSections(), 2u) << "the library's tap-to-run templates and its automation";
@@ -251,6 +269,7 @@ TEST_F(SceneGuide, TheAddButtonOpensTheAddSmartPageWhoseCardsOpenTheGuideWithIts
     settle();
     EXPECT_EQ(sheet->frame().origin.y, sheet->movMaxY());
     EXPECT_FALSE(guide->dimView()->superview());
+    EXPECT_TRUE(sheet->showsWhiteFade()) << "folded again, the fade is back";
 }
 
 TEST_F(SceneGuide, ATapToRunGuideHandsTheEditorItsConditionAndTaskAndTheSaveClosesEverything)
@@ -364,6 +383,11 @@ TEST_F(SceneGuide, APanelsComposedActionInsideTheGuideBecomesItsTaskAndOpensTheE
 
 TEST_F(SceneGuide, ATimersTitleHeadsStepTwoAndSwipingBackClearsIt)
 {
+    // A 12-hour phone.
+    struct Restore {
+        ~Restore() { NSLocale::setCurrentLocaleIdentifier(std::nullopt); }
+    } restore;
+    NSLocale::setCurrentLocaleIdentifier("en_US");
     showLoadedTab();
     auto guide = openGuide();
     ASSERT_TRUE(guide);
@@ -378,7 +402,7 @@ TEST_F(SceneGuide, ATimersTitleHeadsStepTwoAndSwipingBackClearsIt)
     settle(1);
     EXPECT_EQ(top<JVAddSmartGuidViewController>(), guide) << "the picker went back to the guide";
     EXPECT_EQ(guide->currentPage(), 1);
-    EXPECT_EQ(guide->headView()->conditionLabel()->text(), "Timer:" + JVSceneTimeText::clockText("07:30", JV_Is24HourClock()));
+    EXPECT_EQ(guide->headView()->conditionLabel()->text(), "Timer:7:30 AM");
     EXPECT_TRUE(guide->pagingView()->scrollView()->isScrollEnabled()) << "the user may swipe back";
     EXPECT_NEAR(contentAlpha(*row(*guide, 1, 9)), 1.0, 1e-6) << "an automation may send notices";
 
@@ -396,9 +420,7 @@ TEST_F(SceneGuide, AMemberOfTheHomeCannotOpenTheGuide)
     showLoadedTab();
     JVSmartSceneModuleImpl::setAdminCheck([] { return false; });
     ASSERT_TRUE(tap("scenepage_add"));
-    ASSERT_TRUE(top<JVAddSmartViewController>());
-    ASSERT_TRUE(tap("add_scene"));
-    EXPECT_TRUE(top<JVAddSmartViewController>()) << "the route refused";
+    EXPECT_FALSE(top<JVAddSmartGuidViewController>()) << "the route refused";
     EXPECT_FALSE(JVAddSceneGuideManager::isInGuide());
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
 #include "uikit/permission/JVLocationItem.h"
 #include "modulekit/JVModuleServiceManager.h"
@@ -32,6 +34,7 @@
 #include "features/scene/condition/JVSelWeekViewController.h"
 #include "features/scene/condition/JVSelectCityViewController.h"
 #include "features/scene/condition/JVSelectFaceViewController.h"
+#include "features/scene/guide/JVAddSmartGuidViewController.h"
 #include "features/scene/condition/JVSelectLockMemberViewController.h"
 #include "tools/cloud/conditions/CloudConditionCalls.h"
 #include "features/scene/condition/JVTimePeriodPicker.h"
@@ -42,6 +45,10 @@
 #include "platform/foundation/CLLocationManager.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/foundation/NSLocale.h"
+#include "platform/uikit/pickers/UIDatePicker.h"
+#include "platform/uikit/controls/UISwitch.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "features/scene/condition/JVConditionRowList.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -160,14 +167,24 @@ TEST_F(ConditionPickers, TheEffectivePeriodTakesACityFromTheCloudAndACustomSpan)
     ASSERT_EQ(top<JVSceneSelectValidTimeViewController>(), period);
     EXPECT_TRUE(UITestDriver::findViewWithText("Shanghai"));
 
-    // Custom, 22:00 to 06:00 on the wheels' card.
+    // Custom, 22:00 to 06:00 on the wheels' card over the dimmed page; a
+    // cancelled card reports nothing.
     ASSERT_TRUE(tap("time_period_customized"));
-    auto span = top<JVTimePeriodPicker>();
-    ASSERT_TRUE(span);
+    auto span = JVTimePeriodPicker::sharedInstance();
+    ASSERT_TRUE(span->isShowing());
+    EXPECT_EQ(top<JVSceneSelectValidTimeViewController>(), period) << "a card, not a page";
+    EXPECT_EQ(span->beginTime(), "00:00");
+    EXPECT_EQ(span->endTime(), "23:59");
+    span->setBeginTime_endTime("03:00", "04:00");
+    ASSERT_TRUE(tap("time_period_cancel"));
+    EXPECT_FALSE(span->isShowing());
+    EXPECT_FALSE(UITestDriver::findViewWithText("03:00-today04:00 GMT+08:00"));
+    ASSERT_TRUE(tap("time_period_customized"));
     span->setBeginTime_endTime("22:00", "06:00");
     settle();
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "time_period_picker"));
-    ASSERT_TRUE(tap("time_period_confirm"));
+    ASSERT_TRUE(tap("time_period_customized_save"));
+    EXPECT_FALSE(span->isShowing());
     ASSERT_EQ(top<JVSceneSelectValidTimeViewController>(), period);
     EXPECT_TRUE(UITestDriver::findViewWithText("22:00-next day 06:00 GMT+08:00")) << UITestDriver::viewDump();
 
@@ -393,6 +410,21 @@ TEST_F(ConditionPickers, TheConditionTypeMenuListsTheCataloguesKindsAndRefusesTa
     settle();
     EXPECT_EQ(session()->conditions.size(), 1u);
     EXPECT_EQ(top<JVSelConditionViewController>(), menu);
+    // Opened so, the refused row is faded with the warning picture for its
+    // arrow, and a handed-in weather condition names its value on its row.
+    weather->entitySubIds = "temp";
+    weather->exprDisplay = "Temperature : above 30\u00B0C";
+    auto again = std::make_shared<JVSelConditionViewController>();
+    again->setModel(weather);
+    nav->pushViewController(again, false);
+    ASSERT_TRUE(until([&] { return again->loaded() && UITestDriver::findViewWithAccessibilityIdentifier("auto_conditionlist_temp"); }));
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("auto_manual_warn")) << UITestDriver::viewDump();
+    EXPECT_FALSE(UITestDriver::findViewWithText("!"));
+    EXPECT_TRUE(UITestDriver::findViewWithText(" above 30\u00B0C")) << UITestDriver::viewDump();
+    back();
+    EXPECT_EQ(JVSelConditionViewController::weatherSubtitle(weather.get(), "humidity"), "") << "another kind";
+    EXPECT_EQ(JVSelConditionViewController::weatherSubtitle(nullptr, "temp"), "");
 
     // Alone, it is added and the editor comes back.
     JVSceneEditManager::sharedInstance()->removeCondition(weather);
@@ -427,6 +459,19 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("geofence_search"));
     ASSERT_TRUE(field);
     EXPECT_EQ(field->text(), place->placeName());
+    // Lowered, the bar only takes the tap that raises it: then it edits,
+    // in dark text, and its icon lowers it again.
+    EXPECT_FALSE(place->searchRaised());
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_EQ(field->textColor()->argb(), 0xFFA2A3AAu);
+    ASSERT_TRUE(tap("geofence_search_bar"));
+    EXPECT_TRUE(place->searchRaised());
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(field->textColor()->argb(), 0xFF22242Cu);
+    ASSERT_TRUE(tap("geofence_search_icon"));
+    EXPECT_FALSE(place->searchRaised());
+    EXPECT_FALSE(field->isFirstResponder());
+    ASSERT_TRUE(tap("geofence_search_bar"));
     ASSERT_TRUE(tap("setpw_delete"));
     EXPECT_EQ(field->text(), "");
     EXPECT_TRUE(place->results().empty()) << "clearing searches nothing";
@@ -451,7 +496,8 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     // so a wider circle is the map zoomed out, up to its limit near 1 km.
     auto map = place->mapView();
     double narrow = place->radius();
-    EXPECT_NEAR(narrow, JVGeofenceLocationController::kDefaultRadius, 5);
+    // A new fence opens on 400 m across: its circle covers 0.9 of 200 m.
+    EXPECT_NEAR(narrow, 180, 5);
     ASSERT_TRUE(tap("geofence_radius_plus"));
     EXPECT_GT(place->radius(), narrow * 1.3);
     EXPECT_LT(map->zoomLevel(), map->maxZoomLevel());
@@ -973,6 +1019,7 @@ TEST_F(ConditionPickers, AMemberComingHomeIsPickedByTapsAndTheLocksReportFiresIt
     ASSERT_TRUE(until([&] { return members->loaded(); }));
     settle();
     ASSERT_GE(members->members().size(), 2u) << "the owner and the member";
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_lock_member_8001_icon")) << "each member's picture";
     ASSERT_TRUE(tap("scene_lock_member_8001"));
     ASSERT_TRUE(tap("scene_lock_member_next"));
     ASSERT_TRUE(top<JVEditSceneViewController>()) << UITestDriver::viewDump();
@@ -1051,6 +1098,13 @@ TEST_F(ConditionPickers, ARecognisedPersonIsPickedByTapsAndTheCamerasReportFires
     for (const auto& item : faces->allItems())
         listed.push_back(item.name);
     EXPECT_EQ(listed, (std::vector<std::string> { "Family", "Ann", "Unnamed", "Stranger" })) << "groups, persons, the stranger";
+    // Every row has its picture: the stranger's own, a face's from its
+    // address or the default while it has none.
+    for (const char* id : { "scene_face_3_icon", "scene_face_7_icon", "scene_face_unknown_icon" }) {
+        auto icon = UITestDriver::findViewWithAccessibilityIdentifier(id);
+        ASSERT_TRUE(icon) << id;
+        EXPECT_EQ(icon->frame().size, (CGSize { 40, 40 })) << id;
+    }
     ASSERT_TRUE(tap("scene_face_unknown"));
     ASSERT_TRUE(tap("scene_face_7"));
     ASSERT_TRUE(tap("scene_face_next"));
@@ -1082,6 +1136,55 @@ TEST_F(ConditionPickers, ARecognisedPersonIsPickedByTapsAndTheCamerasReportFires
     EXPECT_FALSE(cloudDevice(kLamp).dps["1"].boolValue()) << "another person, a stranger";
     ASSERT_NO_FATAL_FAILURE(reportThroughCloud("cam-1", "134", Value(R"({"bknow":true,"faceId":"7"})")));
     EXPECT_TRUE(until([&] { return cloudDevice(kLamp).dps["1"].boolValue(); }));
+}
+
+// In the add-smart guide a face or member picker goes back to the guide on
+// Next with nothing ticked, also when its list failed to load; the rule
+// being edited is never touched from there.
+TEST_F(ConditionPickers, InTheGuideAnEmptyOrFailedPickerGoesBackToTheGuide)
+{
+    openEditor();
+    std::size_t before = session()->conditions.size();
+    auto guide = std::make_shared<JVAddSmartGuidViewController>();
+    nav->pushViewController(guide, false);
+    settle();
+    struct Case {
+        const char* what;
+        const char* api;
+        bool fails;
+    };
+    for (const Case& c : { Case { "faces, nothing ticked", "jarvo.m.ai.face.person.group.get", false },
+             Case { "faces, list failed", "jarvo.m.ai.face.person.group.get", true },
+             Case { "members, list failed", "jarvo.m.group.member.get", true } }) {
+        SCOPED_TRACE(c.what);
+        if (c.fails)
+            cloud->injectFault(CloudFault::serverError(c.api, "SYSTEM_BUSY", "Resting"));
+        std::shared_ptr<UIViewController> picker;
+        if (std::string(c.api) == "jarvo.m.group.member.get") {
+            auto members = std::make_shared<JVSelectLockMemberViewController>();
+            members->setDevId("lock-1");
+            picker = members;
+        } else {
+            auto faces = std::make_shared<JVSelectFaceViewController>();
+            faces->setCameraDevId("cam-1");
+            picker = faces;
+        }
+        nav->pushViewController(picker, false);
+        ASSERT_TRUE(until([&] { return cloud->receivedCount(c.api) > 0; }));
+        settle();
+        if (c.fails)
+            (void)UITestDriver::tapViewWithAccessibilityIdentifier("alert_0");
+        settle();
+        if (auto faces = std::dynamic_pointer_cast<JVSelectFaceViewController>(picker))
+            faces->next();
+        else
+            std::dynamic_pointer_cast<JVSelectLockMemberViewController>(picker)->next();
+        settle();
+        EXPECT_EQ(nav->topViewController(), guide) << UITestDriver::viewDump();
+        EXPECT_EQ(session()->conditions.size(), before) << "the rule is not the guide's";
+        cloud->clearReceived();
+        cloud->clearFaults();
+    }
 }
 
 TEST(FaceCondition, TicksMakeUpToThreeConditionsThatReadBack)
@@ -1294,4 +1397,107 @@ TEST_F(ConditionPickers, OutsideTheCityListsRegionsTheCityIsChosenOnTheMap)
     EXPECT_DOUBLE_EQ(chosen->tempLongitude, 121.4737);
     settle();
     EXPECT_NE(top<JVSelectCityViewController>(), cities) << "the picker left";
+}
+
+// The card's headings: on a 24-hour clock the times as stored and the end's
+// day; on a 12-hour one the day halves beside them. Moving a wheel past
+// the start turns the end's day at once.
+TEST(TimePeriodCard, TheHeadingsFollowTheClockAndTheWheels)
+{
+    struct Restore {
+        ~Restore() { NSLocale::setCurrentLocaleIdentifier(std::nullopt); }
+    } restore;
+    auto card = JVTimePeriodPicker::sharedInstance();
+    struct Case {
+        const char* locale;
+        const char* begin;
+        const char* end;
+        std::vector<std::string> shown; // start heading, start, end heading, end
+        const char* description;
+    } cases[] = {
+        { "en_GB", "22:00", "06:00", { "", "22:00", "scene_next_day", "06:00" }, "22:00-scene_next_day06:00" },
+        { "en_GB", "08:00", "08:00", { "", "08:00", "scene_today", "08:00" }, "08:00-scene_today08:00" },
+        { "en_US", "22:00", "06:00", { "PM", "10:00", "scene_next_day AM", "06:00" }, "PM 10:00-AM 06:00 scene_next_day" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.begin + "-" + c.end);
+        NSLocale::setCurrentLocaleIdentifier(std::string(c.locale));
+        card->setBeginTime_endTime(c.begin, c.end);
+        std::vector<std::string> shown { card->leftUpperLabel()->text(), card->leftTimeLabel()->text(),
+            card->rightUpperLabel()->text(), card->rightTimeLabel()->text() };
+        std::vector<std::string> expected = c.shown;
+        for (auto& text : expected)
+            for (const char* key : { "scene_next_day", "scene_today" })
+                if (auto at = text.find(key); at != std::string::npos)
+                    text.replace(at, std::strlen(key), jv_localized(key));
+        EXPECT_EQ(shown, expected);
+        std::string description = c.description;
+        for (const char* key : { "scene_next_day", "scene_today" })
+            if (auto at = description.find(key); at != std::string::npos)
+                description.replace(at, std::strlen(key), jv_localized(key));
+        EXPECT_EQ(JVTimePeriodPicker::getDescriptionWithBeginTime_endTime(c.begin, c.end), description);
+    }
+
+    NSLocale::setCurrentLocaleIdentifier("en_GB");
+    card->setBeginTime_endTime("02:00", "23:00");
+    EXPECT_FALSE(card->nextDay());
+    auto wheel = card->rightPicker();
+    wheel->setDate(NSDate::dateWithTimeIntervalSince1970(3600));
+    wheel->sendActionsForControlEvents(UIControlEventValueChanged);
+    EXPECT_EQ(card->endTime(), "01:00");
+    EXPECT_TRUE(card->nextDay());
+    EXPECT_EQ(card->rightUpperLabel()->text(), jv_localized("scene_next_day"));
+}
+
+// The pickers' rows: a long value beside a title is shortened before the
+// arrow while the title keeps its text; a subtitle is the small grey line
+// under its title; a switch row posts each change once.
+TEST(ConditionRows, ValuesGiveWaySubtitlesAreSmallAndSwitchesPostTheirChanges)
+{
+    auto host = std::make_shared<UIView>();
+    host->setFrame(CGRect::make(0, 0, JV_ScreenWidth(), JV_ScreenHeight()));
+    JVConditionRowList rows(host);
+    auto labels = [](const UIView& row) {
+        std::vector<std::shared_ptr<UILabel>> out;
+        for (const auto& v : row.subviews())
+            if (auto l = std::dynamic_pointer_cast<UILabel>(v))
+                out.push_back(l);
+        return out;
+    };
+    const std::string title = "Repeat on these days of every week";
+    auto row = rows.arrowRow(title, "Monday,Tuesday,Wednesday,Thursday,Friday,Saturday", "long_value", nullptr);
+    auto texts = labels(*row);
+    ASSERT_EQ(texts.size(), 2u);
+    UILabel whole;
+    whole.setFont(texts[0]->font());
+    whole.setText(title);
+    EXPECT_GE(texts[0]->frame().size.width, std::ceil(whole.sizeThatFits({ 1e6, 22 }).width)) << "the title is never shortened";
+    EXPECT_NEAR(texts[1]->frame().origin.x, texts[0]->frame().origin.x + texts[0]->frame().size.width + 6, 1e-9);
+    EXPECT_LE(texts[1]->frame().origin.x + texts[1]->frame().size.width, JV_ScreenWidth() - 16 - 8 - 5 + 1e-9)
+        << "the value stops short of the arrow";
+
+    auto tick = rows.tickRow("Daytime", "From sunrise to sunset", false, "daytime", nullptr);
+    auto tickTexts = labels(*tick);
+    ASSERT_EQ(tickTexts.size(), 2u);
+    EXPECT_EQ(tickTexts[1]->font()->pointSize(), 12);
+    EXPECT_EQ(tickTexts[1]->textColor()->argb() & 0xFFFFFFu, 0xA2A3AAu);
+    EXPECT_NEAR(tickTexts[0]->center().y, 25 - 8, 1e-9);
+    EXPECT_NEAR(tickTexts[1]->center().y, 25 + 8, 1e-9);
+
+    std::vector<bool> heard;
+    auto listener = std::make_shared<NSObject>();
+    NSNotificationCenter::defaultCenter().addObserver(listener, kSimpleSwitchValueChanged,
+        [&](const NSNotification& note) { heard.push_back(note.userInfo["switchOn"].boolValue()); });
+    auto switchRow = rows.switchRow("Notify me", true, "notify");
+    std::shared_ptr<UISwitch> sw;
+    for (const auto& v : switchRow->subviews())
+        if (auto s = std::dynamic_pointer_cast<UISwitch>(v))
+            sw = s;
+    ASSERT_TRUE(sw);
+    EXPECT_TRUE(sw->isOn());
+    sw->setOn(false);
+    sw->sendActionsForControlEvents(UIControlEventValueChanged);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(heard, std::vector<bool> { false });
+    NSNotificationCenter::defaultCenter().removeObserver(listener.get());
 }

@@ -172,7 +172,7 @@ protected:
         ASSERT_TRUE(field);
         field->setText(name);
         ASSERT_TRUE(tap("alert_1"));
-        ASSERT_TRUE(tap("scene_edit_save"));
+        ASSERT_TRUE(tap(editorSaveId()));
         ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("The automation is saved. Turn it on now?") != nullptr; }));
         settle();
         ASSERT_TRUE(tap("alert_1"));

@@ -7,6 +7,8 @@
 
 #include "features/panel/actiondialog/JVSmartActionDialogNumericSliderView.h"
 #include "features/scene/condition/JVConditionSelectDpValueView.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -83,9 +85,19 @@ TEST(JVConditionSelectDpValueView, TheSchemaExtensionChoosesTheSlidersStyleAndIt
         if (*c.left) {
             EXPECT_TRUE(samePicture(sub->imageForState(UIControlStateNormal), UIImage::imageNamed(images + c.left)));
             EXPECT_TRUE(samePicture(add->imageForState(UIControlStateNormal), UIImage::imageNamed(images + c.right)));
+            EXPECT_FALSE(view->leftButton() || view->rightButton()) << "no step buttons beside a styled slider";
         } else {
-            EXPECT_FALSE(samePicture(sub->imageForState(UIControlStateNormal), UIImage::imageNamed(images + "jv_scene_component_bright_left")))
-                << "the plain slider keeps its minus";
+            // The plain input's step buttons stand beside its value, with
+            // touch areas 10 points wider, in place of the slider's.
+            EXPECT_TRUE(sub->isHidden() && add->isHidden());
+            ASSERT_TRUE(view->leftButton() && view->rightButton());
+            EXPECT_EQ(view->leftButton()->accessibilityLabel(), jv_localized("jv_accessibility_decrease"));
+            EXPECT_LE(view->leftButton()->frame().maxX(), view->rightButton()->frame().origin.x);
+            EXPECT_GE(view->leftButton()->frame().origin.x, 16);
+            EXPECT_LE(view->rightButton()->frame().maxX(), 375 - 16);
+            CGRect b = view->rightButton()->bounds();
+            EXPECT_TRUE(view->rightButton()->pointInside({ b.maxX() + 9, b.origin.y - 9 }, nullptr));
+            EXPECT_FALSE(view->rightButton()->pointInside({ b.maxX() + 11, b.origin.y }, nullptr));
         }
         view->setFrame(CGRect::make(0, y, 375, 200));
         host->addSubview(view);

@@ -11,7 +11,10 @@
 #include "features/scene/edit/JVSceneDelayText.h"
 #include "features/scene/edit/JVSceneEditRows.h"
 #include "features/scene/list/JVSmartSceneDataSource.h"
+#include "foundation/localization/NSLocaleJVLanguage.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSLocale.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Model/JarvoSmartGroupModel.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -32,6 +35,52 @@ std::string delayRowText(const Value& property)
 }
 
 } // namespace
+
+// A timer's time reads as the phone's clock writes it: 24-hour as stored,
+// 12-hour with the locale's day half after the time, or before it when the
+// app speaks Chinese.
+TEST(JVSceneEditRows, ATimersTimeFollowsTheClockAndTheLanguage)
+{
+    struct Restore {
+        std::shared_ptr<NSBundle> bundle { NSBundle::mainBundle() };
+        ~Restore()
+        {
+            NSLocale::setCurrentLocaleIdentifier(std::nullopt);
+            NSLocale::setPreferredLanguages(std::nullopt);
+            NSBundle::setMainBundle(bundle);
+        }
+    } restore;
+    // The app's languages are those of its bundle.
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string()));
+    struct Case {
+        const char* locale;
+        const char* language;
+        const char* time;
+        const char* shown;
+    } cases[] = {
+        { "en_GB", "en", "19:30", "19:30" },
+        { "en_GB", "en", "07:05", "07:05" },
+        { "en_US", "en", "19:30", "7:30 PM" },
+        { "en_US", "en", "07:05", "7:05 AM" },
+        { "en_US", "en", "00:00", "12:00 AM" },
+        { "en_US", "zh-Hans", "19:30", "PM 7:30" },
+        { "en_US", "zh-Hans", "07:05", "AM 7:05" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.language + " " + c.time);
+        NSLocale::setCurrentLocaleIdentifier(std::string(c.locale));
+        NSLocale::setPreferredLanguages(std::vector<std::string> { c.language });
+        ASSERT_EQ(JV_IsChineseLanguage(), std::string(c.language) == "zh-Hans");
+        JarvoSmartSceneModel model;
+        auto timer = std::make_shared<JarvoSmartSceneConditionModel>();
+        timer->entityType = 6;
+        timer->expr = Value::array({ Value::dict({ { "time", c.time }, { "loops", "1111111" } }) });
+        model.conditions = { timer };
+        auto rows = JVSceneEditRows::conditionRows(model);
+        ASSERT_GE(rows.size(), 2u);
+        EXPECT_EQ(rows[1].title, jv_localized("timer") + ":" + c.shown);
+    }
+}
 
 TEST(JVSceneEditRows, DelaysFoldTheirHoursIntoTheMinutes)
 {
@@ -319,6 +368,11 @@ TEST(JVSceneEditRows, RowsGrowWithTheirWrappedTextsAndCarryTheirArrows)
 // that left the home is dimmed (its texts kept), a held or motion one is not.
 TEST(JVSceneEditRows, ConditionRowsShowTheirKindsPictureAndDimAPointOfADeviceThatLeft)
 {
+    // A 24-hour phone: the timer shows its time as stored.
+    struct Restore {
+        ~Restore() { NSLocale::setCurrentLocaleIdentifier(std::nullopt); }
+    } restore;
+    NSLocale::setCurrentLocaleIdentifier("en_GB");
     auto condition = [](std::int64_t type, const char* entityId, const char* name, const char* text, Value expr = Value(),
                          Value extra = Value()) {
         auto c = std::make_shared<JarvoSmartSceneConditionModel>();
@@ -344,7 +398,7 @@ TEST(JVSceneEditRows, ConditionRowsShowTheirKindsPictureAndDimAPointOfADeviceTha
         { condition(7, "gone-pir", "Old sensor", "Motion : Someone moves"), images + "jv_condition_device_icon", 1.0,
             { "Motion : Someone moves", "Old sensor" } },
         { condition(6, "", "", "", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "1111111" } }) })),
-            images + "jv_condition_timer_icon", 1.0, { jv_localized("timer") + ":" + JVSceneTimeText::clockText("07:30", JV_Is24HourClock()), jv_localized("clock_timer_everyday") } },
+            images + "jv_condition_timer_icon", 1.0, { jv_localized("timer") + ":07:30", jv_localized("clock_timer_everyday") } },
         { condition(10, "", "", "", Value::array({ Value::array({ "$action", "==", "exit" }) }), Value::dict({ { "geotitle", "Office" } })),
             images + "jv_geofence_location", 1.0, { jv_localized("jv_geofence_leave_desc") + " Office" } },
         // A direction the record cannot tell reads as arriving.

@@ -379,10 +379,14 @@ TEST(SceneEditRows, ARuleMakesItsSectionsAndOneRowPerDataPoint)
     JarvoSmartSceneModel empty;
     auto plan = JVSceneEditRows::plan(empty, 0, true);
     EXPECT_EQ(names(plan), (std::vector<std::string> { "conditions", "action_head", "actions", "action_end", "name", "style",
-                               "switch_or_valid" }));
+                               "switch_or_valid", "delete" }));
     EXPECT_EQ(plan[0].rows[1].kind, Kind::ConditionEmpty);
     EXPECT_EQ(plan[2].rows[0].kind, Kind::ActionEmpty);
-    EXPECT_EQ(plan.back().rows[0].kind, Kind::ValidTime);
+    EXPECT_EQ(plan[plan.size() - 2].rows[0].kind, Kind::ValidTime);
+    // A new rule keeps the delete row's place without its button.
+    EXPECT_TRUE(plan.back().rows[0].buttonHidden);
+    EXPECT_EQ(plan.back().rows[0].height, 46);
+    EXPECT_FALSE(JVSceneEditRows::plan(empty, 1, false).back().rows[0].buttonHidden);
     // A panel's gateway scene: the local note, no conditions, the home-page
     // switch; a saved rule: the delete row.
     auto panel = JVSceneEditRows::plan(empty, 1, false);
@@ -437,7 +441,8 @@ TEST(SceneEditRows, ARuleMakesItsSectionsAndOneRowPerDataPoint)
     for (const auto& r : rows)
         EXPECT_TRUE(ids.insert(r.identifier).second) << r.identifier;
     // A tap-to-run rule shows the home-page switch instead of the period.
-    EXPECT_EQ(JVSceneEditRows::plan(rule, 0, true).back().rows[0].kind, Kind::HomePageSwitch);
+    auto tapToRun = JVSceneEditRows::plan(rule, 0, true);
+    EXPECT_EQ(tapToRun[tapToRun.size() - 2].rows[0].kind, Kind::HomePageSwitch);
 
     // A drag moves the action of the dragged row, whichever of its rows it was.
     struct Move {

@@ -11,6 +11,8 @@
 #include <optional>
 
 #include "features/panel/screens/JVPanelProtocolImpl.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
+#include "modulekit/JVModule.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
 #include "features/scene/condition/JVSceneConditionCatalogue.h"
@@ -24,6 +26,7 @@
 #include "features/scene/edit/JVSceneSaver.h"
 #include "features/scene/action/JVSceneFunctionModels.h"
 #include "features/scene/edit/JVSceneStyleDataSource.h"
+#include "features/scene/list/JVSmartSceneDataSource.h"
 #include "features/scene/tab/JVSceneIndexViewController.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -37,6 +40,28 @@
 #include "uikit/webimage/JVWebImageAppSession.h"
 
 namespace {
+
+class EditorEvents : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(EditorEvents, NSObject)
+public:
+    static inline std::vector<std::string> ids;
+    void event(const std::string& id, const Value&) override { ids.push_back(id); }
+};
+JV_REGISTER_CLASS(EditorEvents);
+
+// Records the analytics events until it goes.
+struct RecordEditorEvents {
+    RecordEditorEvents()
+    {
+        EditorEvents::ids.clear();
+        JVModule::registService(EditorEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    }
+    ~RecordEditorEvents()
+    {
+        JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol");
+        EditorEvents::ids.clear();
+    }
+};
 
 class SceneEditorCloud : public SceneTabFixture {
 protected:
@@ -91,6 +116,31 @@ protected:
         if (!status)
             ADD_FAILURE() << "no tap on '" << text << "'\n" << UITestDriver::viewDump();
         return bool(status);
+    }
+
+    // While reordering: a finger on the handle of the action row `from`,
+    // moved a little at a time onto the row `to`, and lifted.
+    bool dragAction(const std::string& from, const std::string& to)
+    {
+        auto handle = UITestDriver::findViewWithAccessibilityIdentifier(from + "_handle");
+        auto target = UITestDriver::findViewWithAccessibilityIdentifier(to);
+        if (!handle || !target) {
+            ADD_FAILURE() << "no handle on " << from << " or no row " << to << "\n" << UITestDriver::viewDump();
+            return false;
+        }
+        auto centre = [&](const UIView& v) { return v.convertPoint_toView(v.bounds().center(), window.get()); };
+        CGPoint start = centre(*handle), end { start.x, centre(*target).y };
+        auto touch = UITestDriver::touchDown(start);
+        if (!touch)
+            return false;
+        for (int i = 1; i <= 10; ++i) {
+            clock->advance(0.03);
+            UITestDriver::touchMove(*touch, { start.x, start.y + (end.y - start.y) * i / 10.0 });
+            NSRunLoop::runUntilIdle();
+        }
+        UITestDriver::touchUp(*touch);
+        settle();
+        return true;
     }
 
     // Names the rule through the name row's editor.
@@ -202,7 +252,7 @@ TEST_F(SceneEditorCloud, ATapToRunSceneMadeByTapsIsSavedListedAndRunsTheLamp)
     ASSERT_EQ(editor(), page);
     name("Lights on");
     EXPECT_TRUE(page->isChanged());
-    ASSERT_TRUE(tap("scene_edit_save"));
+    ASSERT_TRUE(tap(editorSaveId()));
     ASSERT_TRUE(until([&] { return cloudRuleNamed("Lights on").has_value() && editor() == nullptr; }));
     settle();
     auto rule = *cloudRuleNamed("Lights on");
@@ -294,7 +344,7 @@ TEST_F(SceneEditorCloud, AnAutomationSavedFromTheEditorFiresWhenTheLampTurnsOn)
     pickAction(kPlug, true);
     name("Plug follows lamp");
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_new_automation"));
-    ASSERT_TRUE(tap("scene_edit_save"));
+    ASSERT_TRUE(tap(editorSaveId()));
     // A new automation asks whether to turn it on now.
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("The automation is saved. Turn it on now?") != nullptr; }))
         << UITestDriver::viewDump();
@@ -328,22 +378,38 @@ TEST_F(SceneEditorCloud, EditingReorderingLeavingUnsavedAndDeleting)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].action->entityId, kLamp);
 
-    // A reorder is a change and moves the action of the moved row; the first has nowhere to go.
-    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_up"));
+    // A row's reorder button starts reordering: rows then only move, by
+    // their handles, and the right item finishes.
+    EXPECT_TRUE(UITestDriver::findViewWithText("Save"));
+    ASSERT_TRUE(tap("scene_action_0_reorder"));
+    ASSERT_TRUE(page->isReordering());
+    EXPECT_TRUE(UITestDriver::findViewWithText("Done")) << UITestDriver::viewDump();
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_delete"));
+    // A reorder is a change and moves the action of the dragged row.
     int before = page->rebuildCount();
-    ASSERT_TRUE(tap("scene_action_1_up"));
+    ASSERT_TRUE(dragAction("scene_action_1", "scene_action_0"));
     EXPECT_TRUE(page->isChanged());
     EXPECT_EQ(page->rebuildCount(), before + 1);
     EXPECT_EQ(page->actionRows()[0].action->entityId, kPlug);
+    // Let go where it was, a row stays.
+    ASSERT_TRUE(dragAction("scene_action_1", "scene_action_1"));
+    EXPECT_EQ(page->actionRows()[0].action->entityId, kPlug);
+    ASSERT_TRUE(tap("setscene_save"));
+    EXPECT_FALSE(page->isReordering());
+    EXPECT_TRUE(UITestDriver::findViewWithText("Save"));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_delete"));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_handle"));
     ASSERT_TRUE(page->moveActionRow(1, 0));
     EXPECT_EQ(page->actionRows()[0].action->entityId, kLamp);
     ASSERT_TRUE(page->moveActionRow(1, 0));
 
-    // Leaving asks; leaving anyway sends nothing.
+    // Leaving asks; leaving anyway sends nothing and records no leaving.
+    RecordEditorEvents events;
     ASSERT_TRUE(tap("scene_edit_back"));
-    EXPECT_TRUE(UITestDriver::findViewWithText("Your changes are not saved"));
-    ASSERT_TRUE(tapText("Leave"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Save the changes?"));
+    ASSERT_TRUE(tap("scene_update_notsave"));
     ASSERT_TRUE(until([&] { return editor() == nullptr; }));
+    EXPECT_TRUE(EditorEvents::ids.empty());
     EXPECT_FALSE(JVSceneAddActionUtil::sharedInstance()->ruleId()) << "forgotten with the editor";
     auto stored = *cloud->store().document("scene-rule", rule->sceneId);
     EXPECT_EQ(stored["actions"][0]["entityId"].stringValue(), kLamp);
@@ -356,23 +422,86 @@ TEST_F(SceneEditorCloud, EditingReorderingLeavingUnsavedAndDeleting)
     ASSERT_TRUE(tap("scene_action_0_delete"));
     EXPECT_EQ(page->rebuildCount(), before + 1);
     EXPECT_EQ(page->actionRows().size(), 1u);
-    ASSERT_TRUE(tap("scene_edit_save"));
+    ASSERT_TRUE(tap(editorSaveId()));
     ASSERT_TRUE(until([&] { return editor() == nullptr; }));
     settle(3);   // the success toast goes
     stored = *cloud->store().document("scene-rule", rule->sceneId);
     ASSERT_EQ(stored["actions"].count(), 1u);
     EXPECT_EQ(stored["actions"][0]["entityId"].stringValue(), kPlug);
 
-    // And delete the rule itself.
+    // Opened and left unchanged: the way back is recorded.
+    EditorEvents::ids.clear();
+    ASSERT_TRUE(tap("scene_edit_0"));
+    ASSERT_TRUE(editor());
+    ASSERT_TRUE(tap("scene_edit_back"));
+    ASSERT_TRUE(until([&] { return editor() == nullptr; }));
+    EXPECT_EQ(EditorEvents::ids, (std::vector<std::string> { "JV_EVENT_10000119", "JV_EVENT_SCENE_BACK_FROM_ADDCONDITION" }));
+
+    // And delete the rule itself: recorded at the tap, then gone from the
+    // cloud and the lists, with a word that it is.
+    EditorEvents::ids.clear();
     ASSERT_TRUE(tap("scene_edit_0"));
     ASSERT_TRUE(editor());
     // The delete row is the last one: scroll to it.
     ASSERT_TRUE(UITestDriver::drag({ 187, 500 }, { 187, 150 }));
     settle();
-    ASSERT_TRUE(tap("scene_delete"));
-    settle();
+    ASSERT_TRUE(tap("auto_delete"));
+    EXPECT_EQ(EditorEvents::ids, (std::vector<std::string> { "JV_EVENT_10000109" }));
     ASSERT_TRUE(tap("alert_1"));
     ASSERT_TRUE(until([&] { return editor() == nullptr && !cloud->store().document("scene-rule", rule->sceneId); }));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Deleted")) << UITestDriver::viewDump();
+    EXPECT_FALSE(JVSmartSceneDataSource::sharedInstance()->modelWithSceneId(rule->sceneId));
+}
+
+// A new rule saves from the bar at the bottom and has no right item; a
+// saved one saves from its right item, with no bar; a template's save
+// adds it to the user's own. Only a saved rule's delete row has its button.
+TEST_F(SceneEditorCloud, ANewRuleSavesFromItsBarASavedOneFromItsRightItem)
+{
+    ASSERT_TRUE(openNewEditor());
+    ASSERT_TRUE(editor());
+    EXPECT_TRUE(UITestDriver::findViewWithText("Smart settings"));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("setscene_save"));
+    auto bar = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("scene_edit_save_button"));
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->frame(), CGRect::make(63, 10, JV_ScreenWidth() - 126, 48));
+    EXPECT_EQ(bar->titleForState(UIControlStateNormal).value_or(""), "Save");
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_delete")) << "the row keeps its place";
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("auto_delete"));
+    nav->popViewControllerAnimated(false);
+    settle();
+
+    auto rule = created(Value::dict({ { "name", "Saved" }, { "actions", Value::array({ switchAction(kLamp, true) }) } }));
+    ASSERT_TRUE(rule);
+    // A template is added, not edited: it saves from the bar.
+    struct Case {
+        const char* what;
+        std::uint64_t recommendType;
+        const char* title;
+        const char* saveControl;
+        const char* saveTitle;
+    };
+    for (const Case& c : { Case { "own", 0, "Edit", "setscene_save", "Save" },
+             Case { "template", 1, "Smart settings", "scene_edit_save_button", "Add to my smart" } }) {
+        SCOPED_TRACE(c.what);
+        auto shown = rule->copyRecord();
+        shown->recommendType = c.recommendType;
+        auto page = std::make_shared<JVEditSceneViewController>();
+        page->setSceneModel(shown);
+        nav->pushViewController(page, false);
+        settle();
+        bool own = c.recommendType == 0;
+        EXPECT_TRUE(UITestDriver::findViewWithText(c.title));
+        EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier(c.saveControl));
+        EXPECT_EQ(bool(UITestDriver::findViewWithAccessibilityIdentifier(own ? "scene_edit_save_button" : "setscene_save")), false);
+        EXPECT_TRUE(UITestDriver::findViewWithText(c.saveTitle));
+        EXPECT_EQ(bool(UITestDriver::findViewWithAccessibilityIdentifier("auto_delete")), own);
+        auto scroll = UITestDriver::findViewWithAccessibilityIdentifier("scene_name")->superview();
+        ASSERT_TRUE(scroll);
+        EXPECT_EQ(scroll->frame().origin.y + scroll->frame().size.height == JV_ScreenHeight(), own) << "the rows reach the bottom";
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
 }
 
 namespace {
@@ -391,7 +520,7 @@ std::vector<std::string> rowTexts(std::string_view id)
 } // namespace
 
 // As in the app: the tab's stack is one tab of the root tab bar, and the
-// editor covers the whole bar. Leaving it, untouched or after "Leave",
+// editor covers the whole bar. Leaving it, untouched or without saving,
 // brings back the tab itself, with nothing left over it.
 TEST_F(SceneEditorCloud, LeavingAnExistingRulesEditorBringsBackTheTabUnderTheTabBar)
 {
@@ -433,7 +562,7 @@ TEST_F(SceneEditorCloud, LeavingAnExistingRulesEditorBringsBackTheTabUnderTheTab
         ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_edit_back"));
         settle();
         if (c.changed) {
-            ASSERT_TRUE(tapText("Leave"));
+            ASSERT_TRUE(tap("scene_update_notsave"));
         }
         ASSERT_TRUE(until([&] { return editor() == nullptr && !tabs->presentedViewController(); }));
         settle();
@@ -499,7 +628,6 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
     EXPECT_EQ(rowTexts("scene_action_1"), (std::vector<std::string> { "Lamp a", "Power:On", "Offline" }));
     EXPECT_EQ(rowTexts("scene_action_1_1"), (std::vector<std::string> { "Lamp a", "Brightness:40%", "Offline" }));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_1"));
-    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_up"));
     // Rows the move did not touch keep their views and what they show.
     EXPECT_EQ(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2"), delayRow);
     EXPECT_EQ(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"), nameRow);
@@ -527,16 +655,22 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
         }
     }
 
-    // The moved row's up button moves lamp a (now second) back up.
+    // Dragged by its handle, lamp a (now second) goes back up; only an
+    // action's first row has a handle.
+    ASSERT_TRUE(tap("scene_action_1_reorder"));
+    ASSERT_TRUE(page->isReordering());
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_1_1_handle"));
+    delayRow = UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2");
     before = page->rebuildCount();
-    ASSERT_TRUE(tap("scene_action_1_up"));
+    ASSERT_TRUE(dragAction("scene_action_1", "scene_action_0"));
     EXPECT_EQ(page->rebuildCount(), before + 1);
     EXPECT_EQ(model->actions[0]->entityId, "dev-a");
     EXPECT_EQ(model->actions[1]->entityId, "dev-b");
+    EXPECT_EQ(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2"), delayRow);
+    ASSERT_TRUE(tap("setscene_save"));
     EXPECT_EQ(rowTexts("scene_action_0"), (std::vector<std::string> { "Lamp a", "Power:On", "Offline" }));
     EXPECT_EQ(rowTexts("scene_action_0_1"), (std::vector<std::string> { "Lamp a", "Brightness:40%", "Offline" }));
     EXPECT_EQ(rowTexts("scene_action_1"), (std::vector<std::string> { "Lamp b", "Power:Off", "Offline" }));
-    EXPECT_EQ(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2"), delayRow);
 
     // Deleting one point's row of a two-point action rebuilds once and
     // drops that point only: the lamp keeps its brightness.
@@ -602,7 +736,7 @@ TEST_F(SceneEditorCloud, ARefusedSaveShowsItsErrorKeepsTheEditsAndOpensTheGate)
     name("Renamed");
     // The rule went away meanwhile: the cloud refuses the change.
     ASSERT_TRUE(cloud->store().removeDocument("scene-rule", rule->sceneId));
-    ASSERT_TRUE(tap("scene_edit_save"));
+    ASSERT_TRUE(tap(editorSaveId()));
     ASSERT_TRUE(until([&] { return page->isCanSave(); }));
     EXPECT_EQ(editor(), page);
     EXPECT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->name, "Renamed");
@@ -624,7 +758,7 @@ TEST_F(SceneEditorCloud, AnOpenPanelHearsWhatTheSaveDid)
     ASSERT_TRUE(tap("scene_condition_add_button"));
     ASSERT_TRUE(tapText("Tap to run"));
     name("From the panel");
-    ASSERT_TRUE(tap("scene_edit_save"));
+    ASSERT_TRUE(tap(editorSaveId()));
     ASSERT_TRUE(until([&] { return editor() == nullptr; }));
     auto saved = cloudRuleNamed("From the panel");
     ASSERT_TRUE(saved);
@@ -642,12 +776,12 @@ TEST_F(SceneEditorCloud, SaveChecksSpeakBeforeAnythingIsSent)
     auto page = editor();
     ASSERT_TRUE(page);
     // No name: the name editor opens, nothing else.
-    ASSERT_TRUE(tap("scene_edit_save"));
+    ASSERT_TRUE(tap(editorSaveId()));
     EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
     name("Incomplete");
-    ASSERT_TRUE(tap("scene_edit_save"));
+    ASSERT_TRUE(tap(editorSaveId()));
     EXPECT_TRUE(UITestDriver::findViewWithText("Add a condition first"));
     EXPECT_TRUE(page->isCanSave());
     EXPECT_TRUE(cloudRules().empty());
@@ -963,7 +1097,7 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
     // Each kind's two lines: the device then what it does; the timer's time
     // then its days; the weather's value then its city.
     EXPECT_EQ(rowTexts("scene_condition_0"), (std::vector<std::string> { "lamp-1", "switch_led:On" }));
-    EXPECT_EQ(rowTexts("scene_condition_1"), (std::vector<std::string> { "Timer:AM 07:30", "Weekdays" }));
+    EXPECT_EQ(rowTexts("scene_condition_1"), (std::vector<std::string> { "Timer:7:30 AM", "Weekdays" }));
     EXPECT_EQ(rowTexts("scene_condition_2"), (std::vector<std::string> { "Temperature : above 30\u00B0C", "Shanghai" }));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_every_row_top"));
     ASSERT_TRUE(UITestDriver::drag({ 187, 560 }, { 187, 90 }));
@@ -1046,7 +1180,7 @@ TEST_F(SceneEditorCloud, TheAddItemPanelDimsWhatTheSceneCannotTakeClosesOnItsTit
     EXPECT_FALSE(JVSceneAddActionUtil::sharedInstance()->ruleId()) << "a new rule has no id";
     // Leaving the editor forgets the catalogue; the next editor asks again.
     ASSERT_TRUE(tap("scene_edit_back"));
-    (void)UITestDriver::tapViewWithText("Leave");
+    (void)UITestDriver::tapViewWithAccessibilityIdentifier("scene_update_notsave");
     settle();
     ASSERT_TRUE(until([&] { return editor() == nullptr; }));
     EXPECT_FALSE(JVSceneConditionCatalogue::shared()->last().has_value());
@@ -1142,9 +1276,9 @@ TEST_F(SceneEditorCloud, ConditionsOfADeviceThatLeftTheHomeAreDimmedAndOnlyAMoti
     EXPECT_EQ(rowTexts("scene_action_4")[0], "Night watch");
     EXPECT_EQ(actions[4].iconUrl, "JVSmartSceneModule.bundle/images/jv_scene_default_auto_icon");
     EXPECT_EQ(actions[1].iconUrl, deviceIcon) << "a gone group keeps a picture";
-    // Every action but the first moves up, the notice with a note too.
-    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_up"));
-    for (const char* id : { "scene_action_1_up", "scene_action_2_up", "scene_action_3_up", "scene_action_4_up" })
+    // Every action may start reordering, the notice with a note too.
+    for (const char* id : { "scene_action_0_reorder", "scene_action_1_reorder", "scene_action_2_reorder", "scene_action_3_reorder",
+             "scene_action_4_reorder" })
         EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier(id)) << id;
     ASSERT_TRUE(UITestDriver::drag({ 187, 500 }, { 187, 310 }));
     settle();
@@ -1202,7 +1336,7 @@ TEST_F(SceneEditorCloud, DeletingOnePointOfATwoPointActionAndSavingKeepsTheOther
     ASSERT_TRUE(tap("scene_action_0_delete"));
     ASSERT_EQ(page->actionRows().size(), 2u);
     EXPECT_EQ(rowTexts("scene_action_0")[1], "bright:50%");
-    ASSERT_TRUE(tap("scene_edit_save"));
+    ASSERT_TRUE(tap(editorSaveId()));
     ASSERT_TRUE(until([&] { return editor() == nullptr; })) << UITestDriver::viewDump();
     settle(3);
     auto stored = *cloud->store().document("scene-rule", rule->sceneId);

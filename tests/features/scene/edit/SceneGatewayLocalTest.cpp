@@ -439,6 +439,48 @@ TEST_F(SceneGatewayLocal, ADeleteTakesTheSceneOutOfTheGatewayAndNamesOneThatKept
     EXPECT_EQ(commandsOf(204)[0].toJSON(), R"({"action":1,"cids":["1a","1b"],"gid":"3","sid":"3"})");
 }
 
+// While the gateways work, the progress card's inner ring fades in and out
+// every 0.6 s for as long as it is up.
+TEST_F(SceneGatewayLocal, TheProgressRingPulsesWhileTheGatewaysWork)
+{
+    auto sheet = std::make_shared<JVVerificationView>();
+    sheet->showWithTitle_subTitle("Evening", "Validating");
+    auto glow = UITestDriver::findViewWithAccessibilityIdentifier("scene_local_progress_pulse");
+    ASSERT_TRUE(glow) << UITestDriver::viewDump();
+    auto opacity = [&] { return glow->layer()->presentationState().opacity; };
+    EXPECT_NEAR(opacity(), 0.0, 0.05);
+    struct Step {
+        double after, opacity;
+    };
+    // Half way in, at its brightest, half way back, out, and still going a minute on.
+    for (auto [after, expected] : { Step { 0.3, 0.5 }, { 0.3, 1.0 }, { 0.3, 0.5 }, { 0.3, 0.0 }, { 60.3, 0.5 } }) {
+        clock->advance(after);
+        EXPECT_NEAR(opacity(), expected, 0.1) << after;
+    }
+    sheet->closeView();
+}
+
+// A caller may leave out either block: the delete still runs to its end
+// and nothing calls a block that is not there.
+TEST_F(SceneGatewayLocal, ADeleteWithoutBlocksStillDeletes)
+{
+    auto rule = created(Value::dict({ { "name", "No blocks" }, { "actions", Value::array({ switchAction("zsub-1a", true) }) } }));
+    ASSERT_TRUE(rule);
+    auto service = std::make_shared<JVDelLocalSceneService>();
+    service->deleteSceneWithSceneModel_success_failure(rule, nullptr, nullptr);
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("alert_1")) << UITestDriver::viewDump();
+    ASSERT_TRUE(until([&] { return !cloud->store().document("scene-rule", rule->sceneId); }));
+    settle();
+
+    // No scene: no question, no block, and a later confirm does nothing.
+    auto empty = std::make_shared<JVDelLocalSceneService>();
+    empty->deleteSceneWithSceneModel_success_failure(nullptr, nullptr, nullptr);
+    empty->deleteSmartScene();
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("alert_1"));
+}
+
 } // namespace
 
 TEST(SceneGatewayLocalTables, TimeLimitsFailureTextsAndSheetHeights)
@@ -455,7 +497,7 @@ TEST(SceneGatewayLocalTables, TimeLimitsFailureTextsAndSheetHeights)
         double screen, height;
     };
     for (const auto& c : { Height { 0, 667, 214 }, Height { 2, 667, 214 }, Height { 3, 667, 264 }, Height { 10, 568, 414 },
-             Height { 5, 568, 364 } })
+             Height { 5, 568, 364 }, Height { 3, 200, 114 }, Height { 10, 229, 114 } })
         EXPECT_EQ(JVVerificationView::cardHeight(c.lines, c.screen), c.height) << c.lines << " on " << c.screen;
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// The look of a rule's card wherever rules are listed as cards (the run-scene
+// and automation pickers, the voice shortcuts): the rule's picture, when it
+// has one, under a gradient of its colour from the right edge to the left,
+// then a light dim for white texts over it.
+//
+//   auto picture = JVSceneCardLook::addBackground(*card, scene->displayColor, scene->background, { 0, 0, w, 76 });
+//
+// Thread-safety: main thread only.
+
+#include <memory>
+#include <string>
+
+#include "platform/uikit/geometry/CGRect.h"
+
+class UIImageView;
+class UIView;
+
+namespace JVSceneCardLook {
+
+// The colour of a rule that names none.
+inline constexpr const char* kDefaultColour = "63A993";
+
+// Adds the picture view (with the gradient in its layer) and the dim to
+// `card`, both filling `bounds`; the picture view is returned. Over a
+// picture the colour starts at alpha 0.9 on the right; without one the card
+// is the flat colour.
+std::shared_ptr<UIImageView> addBackground(UIView& card, const std::string& colour, const std::string& pictureUrl,
+    const CGRect& bounds);
+
+} // namespace JVSceneCardLook
