@@ -232,14 +232,18 @@ TEST_F(SceneActionTables, EveryPercentPointKeepsItsTextUnderTheFirstPointsKind)
         SCOPED_TRACE(c.kinds.front() + " first, " + std::to_string(c.kinds.size()) + " points");
         auto action = JVSceneActionBuilder::actionFromFeature(*function(c.kinds, c.unchosen), "Lamp");
         ASSERT_TRUE(action);
-        for (const char* other : { "percent", "percent1" })
-            if (!c.entry || std::string(other) != c.entry)
+        for (const char* other : { "percent", "percent1" }) {
+            if (!c.entry || std::string(other) != c.entry) {
                 EXPECT_FALSE(action->extraProperty.contains(other)) << other;
-        if (c.entry)
+            }
+        }
+        if (c.entry) {
             EXPECT_EQ(action->extraProperty[c.entry], c.percents);
+        }
         EXPECT_EQ(action->extraProperty.contains("countdown"), c.countdown);
-        if (c.countdown)
+        if (c.countdown) {
             EXPECT_EQ(action->extraProperty["countdown"].intValue(), 500);
+        }
     }
 }
 
