@@ -20,6 +20,12 @@ UIImagePtr panelImage(std::string_view name)
         return image;
     return UIImage::imageNamed(name);
 }
+std::shared_ptr<UIImageView> picture(const char* name, CGRect frame)
+{
+    auto view = std::make_shared<UIImageView>(frame);
+    view->setImage(UIImage::imageNamed(std::string("H.bundle/") + name));
+    return view;
+}
 }
 '''
 
@@ -41,6 +47,8 @@ CASES = [
     ("a helper that falls back to the bare name", 'panelImage("jv_mic");', ["jv_mic@2x.png"], []),
     ("a helper's prefix found", 'panelImage("jv_mic"); loginImage("jv_a");',
      ["Panel.bundle/jv_mic@2x.png", "Login.bundle/images/jv_a@3x.png"], []),
+    ("an image view maker with more arguments", 'addSubview(picture("jv_error", CGRect::make(0, 0, 5, 5)));', [],
+     ["H.bundle/jv_error"]),
     ("a name builder inside a load", 'UIImage::imageNamed(skinName("jv_arrow"));', [], ["Skin.bundle/jv_arrow"]),
     ("a name builder outside a load is no picture", 'auto key = skinName("jv_arrow");', [], []),
     ("a value_or fallback", 'UIImage::imageNamed(custom().value_or("jv_list_empty"));', [], ["jv_list_empty"]),
