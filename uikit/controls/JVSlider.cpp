@@ -83,6 +83,7 @@ void JVSlider::setMinimumTrackImage(UIImagePtr image)
             m_minimumTrackImageView->removeFromSuperview();
         m_minimumTrackImageView = nullptr;
         m_minimumTrackImage = nullptr;
+        placeThumbView();
         return;
     }
     m_minimumTrackImage = image;
@@ -105,6 +106,7 @@ void JVSlider::setMaximumTrackImage(UIImagePtr image)
             m_maximumTrackImageView->removeFromSuperview();
         m_maximumTrackImageView = nullptr;
         m_maximumTrackImage = nullptr;
+        placeThumbView();
         return;
     }
     m_maximumTrackImage = image;
@@ -113,6 +115,7 @@ void JVSlider::setMaximumTrackImage(UIImagePtr image)
     view->setImage(image);
     centre(*view, image);
     insertSubviewAtIndex(view, 0);
+    placeThumbView();
 }
 
 void JVSlider::removeAllTrackImage()
@@ -129,6 +132,7 @@ void JVSlider::resizeTrackImageView()
     }
     if (m_maximumTrackImageView)
         centre(*m_maximumTrackImageView, m_maximumTrackImage);
+    placeThumbView();
 }
 
 void JVSlider::setMinimumTrackProcess()
@@ -140,6 +144,29 @@ void JVSlider::setMinimumTrackProcess()
     CGRect f = m_minimumTrackImageView->frame();
     f.size.width = width;
     m_minimumTrackImageView->setFrame(f);
+    placeThumbView();
+}
+
+void JVSlider::placeThumbView()
+{
+    // The slider draws its thumb under its subviews, so over track image
+    // views the thumb image is a view of its own, kept on top.
+    const bool tracks = m_minimumTrackImageView || m_maximumTrackImageView;
+    if (!tracks || !thumbImage()) {
+        if (m_thumbView)
+            m_thumbView->removeFromSuperview();
+        m_thumbView = nullptr;
+        return;
+    }
+    if (!m_thumbView) {
+        m_thumbView = std::make_shared<UIImageView>();
+        m_thumbView->setUserInteractionEnabled(false);
+    }
+    m_thumbView->setImage(thumbImage());
+    const CGSize size = thumbImage()->size();
+    const CGRect thumb = thumbRect();
+    m_thumbView->setFrame(CGRectMake(thumb.midX() - size.width / 2, thumb.midY() - size.height / 2, size.width, size.height));
+    addSubview(m_thumbView);
 }
 
 CGRect JVSlider::trackRectForBounds(const CGRect& b) const
