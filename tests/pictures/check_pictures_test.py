@@ -10,7 +10,6 @@ import unittest
 CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-pictures")
 
 HELPERS = '''
-namespace {
 constexpr const char* kImages = "Login.bundle/images/";
 UIImagePtr loginImage(const char* name) { return UIImage::imageNamed(std::string(kImages) + name); }
 std::string skinName(const char* name) { return std::string("Skin.bundle/") + name; }
@@ -26,7 +25,16 @@ std::shared_ptr<UIImageView> picture(const char* name, CGRect frame)
     view->setImage(UIImage::imageNamed(std::string("H.bundle/") + name));
     return view;
 }
+namespace {
+UIImagePtr icon(const std::string& name) { return UIImage::imageNamed("Own.bundle/" + name); }
 }
+'''
+
+HEADER = '''
+UIImagePtr loginImage(const char* name);
+std::string skinName(const char* name);
+UIImagePtr panelImage(std::string_view name);
+std::shared_ptr<UIImageView> picture(const char* name, CGRect frame);
 '''
 
 # (what, code in features/a/A.cpp, files in app/bundle, pictures named)
@@ -50,6 +58,7 @@ CASES = [
     ("an image view maker with more arguments", 'addSubview(picture("jv_error", CGRect::make(0, 0, 5, 5)));', [],
      ["H.bundle/jv_error"]),
     ("a name builder inside a load", 'UIImage::imageNamed(skinName("jv_arrow"));', [], ["Skin.bundle/jv_arrow"]),
+    ("another file's own helper is not this file's", 'auto text = icon("jv_x");', [], []),
     ("a name builder outside a load is no picture", 'auto key = skinName("jv_arrow");', [], []),
     ("a value_or fallback", 'UIImage::imageNamed(custom().value_or("jv_list_empty"));', [], ["jv_list_empty"]),
     ("a name from data is not checked", 'UIImage::imageNamed(row["image"].stringValue());', [], []),
@@ -72,6 +81,8 @@ def run_check(code, pictures, where="features/a/A.cpp"):
         os.makedirs(os.path.join(root, "features", "h"))
         with open(os.path.join(root, "features", "h", "Helpers.cpp"), "w") as f:
             f.write(HELPERS)
+        with open(os.path.join(root, "features", "h", "Helpers.h"), "w") as f:
+            f.write(HEADER)
         os.makedirs(os.path.join(root, os.path.dirname(where)), exist_ok=True)
         with open(os.path.join(root, where), "w") as f:
             f.write('#include "features/h/Helpers.h"\nvoid f()\n{\n' + code + "\n}\n")
