@@ -28,6 +28,8 @@
 #include "features/scene/tab/JVSceneIndexViewController.h"
 #include "features/scene/tab/JVSceneSortViewController.h"
 #include "sdk/device/Service/JVDeviceUtils.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include "tests/support/AppResources.h"
 #include "tests/features/scene/SceneTabFixture.h"
 
 namespace {
@@ -497,11 +499,14 @@ TEST(JVSceneLogDetailIcons, EachActionKindHasItsPicture)
         { "delay", "", "", "JVSmartSceneModule.bundle/scene/jv_scene_action_view_default" },
         { "securityModeSet", "", "", "JVSmartSceneModule.bundle/scene/jv_scene_action_view_default" },
     };
+    testsupport::ScopedAppResources resources;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.executor) + " " + c.url);
         auto icon = of(c.executor, c.url);
         EXPECT_EQ(icon.url, c.wantUrl);
         EXPECT_EQ(icon.bundleImage, c.wantImage);
+        if (!icon.bundleImage.empty())
+            EXPECT_TRUE(UIImage::imageNamed(icon.bundleImage)) << "the picture is in the bundle";
     }
 }
 

@@ -3,6 +3,7 @@
 #include "features/group/linkage/sync/JVDeviceSyncDetailViewController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -43,6 +44,41 @@ void fill(UITableViewCell& cell, const JVDeviceSyncListModel& model)
     cell.detailTextLabel()->setFont(UIFont::systemFontOfSize(13));
     cell.detailTextLabel()->setTextColor(UIColor::colorWithHex(0xA2A3AA));
     jv_setImageWithURL(cell.imageView(), model.iconURL, UIImage::imageNamed("JVSmartHouse.bundle/jv_home_device_empty"));
+}
+
+
+constexpr int kEmptyPictureTag = 7301;
+constexpr int kEmptyTextTag = 7302;
+
+// The empty list: the picture, 30 below it the tip, the pair centred in
+// the row; both narrower than the row in proportion to the screen.
+void layOutEmptyCell(UITableViewCell& cell, double width, double height)
+{
+    auto picture = std::dynamic_pointer_cast<UIImageView>(cell.contentView()->viewWithTag(kEmptyPictureTag));
+    auto tip = std::dynamic_pointer_cast<UILabel>(cell.contentView()->viewWithTag(kEmptyTextTag));
+    if (!picture) {
+        picture = std::make_shared<UIImageView>(UIImage::imageNamed("JVDeviceSyncModule.bundle/jv_device_sync_empty"));
+        picture->setTag(kEmptyPictureTag);
+        cell.contentView()->addSubview(picture);
+        tip = std::make_shared<UILabel>();
+        tip->setTag(kEmptyTextTag);
+        tip->setText(jv_localized("link_empty_tip"));
+        tip->setFont(UIFont::systemFontOfSize(14));
+        tip->setTextAlignment(NSTextAlignment::Center);
+        tip->setTextColor(UIColor::colorWithHex(0xA2A3AA));
+        tip->setNumberOfLines(0);
+        cell.contentView()->addSubview(tip);
+    }
+    const double screen = JV_ScreenWidth();
+    const double pictureInset = std::floor(screen / 375 * 70), tipInset = std::floor(screen / 375 * 38);
+    const double pictureWidth = std::max(0.0, width - 2 * pictureInset);
+    const CGSize size = picture->image() ? picture->image()->size() : CGSize {};
+    const double pictureHeight = size.width > 0 ? pictureWidth * size.height / size.width : 0;
+    const double tipWidth = std::max(0.0, width - 2 * tipInset);
+    const double tipHeight = tip->sizeThatFits({ tipWidth, 1e6 }).height;
+    const double top = std::max(0.0, (height - pictureHeight - 30 - tipHeight) / 2);
+    picture->setFrame({ pictureInset, top, pictureWidth, pictureHeight });
+    tip->setFrame({ tipInset, top + pictureHeight + 30, tipWidth, tipHeight });
 }
 
 } // namespace
@@ -154,11 +190,8 @@ std::shared_ptr<UITableViewCell> JVDeviceSyncListViewController::tableView_cellF
     if (m_linked.empty()) {
         auto cell = table.dequeueReusableCellWithIdentifier_forIndexPath(kEmpty, path);
         cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
-        cell->textLabel()->setText(jv_localized("link_empty_tip"));
-        cell->textLabel()->setTextAlignment(NSTextAlignment::Center);
-        cell->textLabel()->setTextColor(UIColor::colorWithHex(0xA2A3AA));
-        cell->textLabel()->setNumberOfLines(0);
         cell->setBackgroundColor(UIColor::colorWithHex(0xF8F8F8));
+        layOutEmptyCell(*cell, table.bounds().size.width, tableView_heightForRowAtIndexPath(table, path).value_or(0));
         return cell;
     }
     auto cell = table.dequeueReusableCellWithIdentifier_forIndexPath(kRow, path);
