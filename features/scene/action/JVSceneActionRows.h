@@ -20,7 +20,8 @@ class UIView;
 
 class JVSceneActionRows {
 public:
-    enum class Mark { Arrow, Ticked, Unticked, None };
+    // Warning: a refused row's mark, in the arrow's place.
+    enum class Mark { Arrow, Ticked, Unticked, Warning, None };
     struct Row {
         std::string title;
         std::string subtitle;

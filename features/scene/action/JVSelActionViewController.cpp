@@ -62,7 +62,7 @@ void JVSelActionViewController::viewDidLoad()
         row.rightText = entry.subTitle;
         row.identifier = kMenuRowIds[entry.type];
         row.alpha = dimmed ? 0.4 : 1.0;
-        row.mark = dimmed ? JVSceneActionRows::Mark::None : JVSceneActionRows::Mark::Arrow;
+        row.mark = dimmed ? JVSceneActionRows::Mark::Warning : JVSceneActionRows::Mark::Arrow;
         row.tap = [weak, i] {
             if (auto self = weak.lock())
                 self->clickHeaderIndex(i);

@@ -26,7 +26,7 @@ void JVSelectSceneTypeViewController::viewDidLoad()
         row.title = jv_localized(titles[i]);
         row.identifier = ids[i];
         row.alpha = i == 0 && manual ? 0.4 : 1.0;
-        row.mark = i == 0 && manual ? JVSceneActionRows::Mark::None : JVSceneActionRows::Mark::Arrow;
+        row.mark = i == 0 && manual ? JVSceneActionRows::Mark::Warning : JVSceneActionRows::Mark::Arrow;
         row.tap = [weak, i] {
             if (auto self = weak.lock())
                 self->tapRow(i);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVTabItemAttribute.h"
@@ -734,8 +736,16 @@ TEST_F(SceneTabScreens, TheMenusManageRowOrdersTheShownPageAndCountsTheTap)
     settle();
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_scenelog"));
     settle();
-    EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneLogListViewController>(nav->topViewController()));
+    auto log = std::dynamic_pointer_cast<JVSceneLogListViewController>(nav->topViewController());
+    ASSERT_TRUE(log);
     EXPECT_EQ(SceneTabEvents::ids.size(), 2u);
+    // Nothing ran: the empty log shows its picture above its text.
+    auto text = UITestDriver::findViewWithText(jv_localized("jv_scene_log_empty"));
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(log->emptyImageView());
+    EXPECT_FALSE(log->emptyImageView()->isHidden());
+    EXPECT_TRUE(log->emptyImageView()->image());
+    EXPECT_LT(log->emptyImageView()->frame().maxY(), text->frame().minY());
 }
 
 TEST_F(SceneTabScreens, TheEditSheetOffersBothOrderingsAndCountsItsOpening)
