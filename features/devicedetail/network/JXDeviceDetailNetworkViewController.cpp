@@ -102,10 +102,11 @@ void JXDeviceDetailNetworkViewController::refresh()
     m_tableView->jv_setup([&](JVTableViewMaker& m) {
         m.section("steps");
         for (std::size_t i = 0; i < steps.size(); ++i) {
-            static const char* marks[] = { "", "✓", "…" };
+            // Done steps show the done picture, the running one a spinner.
+            const int state = steps[i].state;
             m.cell("line").height(50).accessibilityIdentifier("network_step_" + std::to_string(i))
-                .customData(Value::dict({ { "name", jv_localized(steps[i].titleKey) }, { "detail", marks[steps[i].state] },
-                    { "hideArrow", true } }));
+                .customData(Value::dict({ { "name", jv_localized(steps[i].titleKey) }, { "mark", state == 1 ? "network_good" : "" },
+                    { "spinning", state == 2 }, { "hideArrow", true } }));
         }
         m.section("results");
         if (m_model->detectingTarget() != JXDeviceDetailNetworkServiceModel::Finished)

@@ -407,8 +407,10 @@ void JXDeviceRoomSelectionViewController::reload()
         for (std::size_t i = 0; i < m_rooms.size(); ++i) {
             const std::int64_t id = m_rooms[i]->roomId();
             m.cell("room").height(56).accessibilityIdentifier("location_room_0_" + std::to_string(i))
-                .customData(Value::dict({ { "name", m_rooms[i]->name() }, { "detail", id == m_selected ? "✓" : "" },
-                    { "hideArrow", true } }))
+                .customData(Value::dict({ { "name", m_rooms[i]->name() },
+                    { "mark", id == m_selected ? "DURezadIviverirArovudeVir.bundle/jv_device_selection_2"
+                                               : "DURezadIviverirArovudeVir.bundle/jv_device_selection_1" },
+                    { "markTinted", id == m_selected }, { "hideArrow", true } }))
                 .selectBlock([weak, id](const auto&) {
                     if (auto self = weak.lock())
                         self->selectRoom(id);

@@ -3,6 +3,9 @@
 // reminder's switch written to the cloud and turned back when the write
 // fails, rename and room changes from the edit page, an icon upload the
 // storage refuses.
+#include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/devicedetail/DeviceDetailScreenFixture.h"
 
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
@@ -283,8 +286,18 @@ TEST_F(DeviceDetailRowsCloudTest, TheEditPageRenamesAndMovesTheDevice)
                             JVDeviceDetailEvents::kEditName, JVDeviceDetailEvents::kEditName, JVDeviceDetailEvents::kEditRoom }))
         << "one rename dialog each time it opens";
     ASSERT_EQ(rooms->roomList().size(), 1u);
+    auto mark = [] {
+        auto cell = std::dynamic_pointer_cast<JVDeviceDetailItemCell>(UITestDriver::findViewWithAccessibilityIdentifier("location_room_0_0"));
+        return cell ? cell->markView()->image() : nullptr;
+    };
+    auto free = mark();
+    ASSERT_TRUE(free) << "a room not chosen shows the free mark";
+    EXPECT_NE(free->renderingMode(), UIImageRenderingMode::AlwaysTemplate);
     ASSERT_TRUE(tapId("location_room_0_0"));
     EXPECT_EQ(rooms->selectedRoomId(), kitchen);
+    settle();
+    ASSERT_TRUE(mark());
+    EXPECT_EQ(mark()->renderingMode(), UIImageRenderingMode::AlwaysTemplate) << "the chosen mark takes the theme's colour";
     ASSERT_TRUE(tapSending("room_save", "jarvo.m.device.relation.save"));
     ASSERT_TRUE(until([&] { return nav->topViewController() == edit; }));
     auto room = CloudHomeStore(cloud->store()).room(kitchen);
