@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/uikit/layer/CALayer.h"
+
 JV_REGISTER_CLASS(JVSlider);
 
 JVSlider::JVSlider() = default;
@@ -151,8 +153,9 @@ void JVSlider::placeThumbView()
 {
     // The slider draws its thumb under its subviews, so over track image
     // views the thumb image is a view of its own, kept on top.
+    // Without a thumb image the view is the plain round thumb.
     const bool tracks = m_minimumTrackImageView || m_maximumTrackImageView;
-    if (!tracks || !thumbImage()) {
+    if (!tracks) {
         if (m_thumbView)
             m_thumbView->removeFromSuperview();
         m_thumbView = nullptr;
@@ -162,10 +165,23 @@ void JVSlider::placeThumbView()
         m_thumbView = std::make_shared<UIImageView>();
         m_thumbView->setUserInteractionEnabled(false);
     }
-    m_thumbView->setImage(thumbImage());
-    const CGSize size = thumbImage()->size();
     const CGRect thumb = thumbRect();
-    m_thumbView->setFrame(CGRectMake(thumb.midX() - size.width / 2, thumb.midY() - size.height / 2, size.width, size.height));
+    if (auto image = thumbImage()) {
+        const CGSize size = image->size();
+        m_thumbView->setImage(image);
+        m_thumbView->setBackgroundColor(nullptr);
+        m_thumbView->layer()->setBorderWidth(0);
+        m_thumbView->layer()->setCornerRadius(0);
+        m_thumbView->setFrame(CGRectMake(thumb.midX() - size.width / 2, thumb.midY() - size.height / 2, size.width, size.height));
+    } else {
+        const CGRect round = thumb.insetBy(0.5, 0.5);
+        m_thumbView->setImage(nullptr);
+        m_thumbView->setBackgroundColor(UIColor::whiteColor());
+        m_thumbView->layer()->setBorderWidth(1);
+        m_thumbView->layer()->setBorderColor(UIColor::colorWithWhite(0.8));
+        m_thumbView->layer()->setCornerRadius(round.size.width / 2);
+        m_thumbView->setFrame(round);
+    }
     addSubview(m_thumbView);
 }
 
