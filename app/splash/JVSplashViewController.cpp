@@ -10,7 +10,6 @@
 #include "modulekit/JVRouteURL.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/controllers/UINavigationController.h"
-#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/media/AVPlayer.h"
 #include "platform/uikit/app/UIApplication.h"
@@ -22,6 +21,7 @@
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "sdk/base/session/JarvoUser.h"
+#include "uikit/core/JVAppIcon.h"
 
 JV_REGISTER_CLASS(JVSplashViewController);
 
@@ -41,18 +41,6 @@ void sendEvent(const char* eventId, const std::string& identifier)
     if (auto events = std::dynamic_pointer_cast<JarvoSmartAPMEventProtocol>(
             JVModule::serviceOfProtocol("JarvoSmartAPMEventProtocol")))
         events->event(eventId, Value::dict({ { "id", identifier } }));
-}
-
-// The app icon: the last of the primary icon's files.
-UIImagePtr appIcon()
-{
-    auto bundle = NSBundle::mainBundle();
-    if (!bundle)
-        return nullptr;
-    const Value& files = bundle->objectForInfoDictionaryKey("CFBundleIcons")["CFBundlePrimaryIcon"]["CFBundleIconFiles"];
-    if (!files.isArray() || files.count() == 0)
-        return nullptr;
-    return UIImage::imageNamed(files[files.count() - 1].stringValue());
 }
 
 } // namespace
@@ -112,7 +100,7 @@ void JVSplashViewController::initUI()
     if (ext == "mp4" || ext == "mov")
         setUpVideo();
 
-    m_logoImageView = std::make_shared<UIImageView>(appIcon());
+    m_logoImageView = std::make_shared<UIImageView>(jv_appIconImage());
     m_logoImageView->setBackgroundColor(UIColor::whiteColor());
     m_logoImageView->setContentMode(UIViewContentMode::Center);
     m_logoImageView->setFrame(CGRect::make(0, h, W, H - h));

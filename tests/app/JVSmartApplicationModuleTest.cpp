@@ -40,6 +40,8 @@
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessInfo.h"
+#include "tests/support/AppResources.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/app/UIApplicationShortcutItem.h"
 #include "platform/uikit/controllers/UITabBarController.h"
@@ -492,6 +494,17 @@ TEST_F(JVSmartApplicationModuleTest, ShortcutsOnlyWhileSignedIn)
     ASSERT_EQ(app->shortcutItems().size(), 2u);
     EXPECT_EQ(app->shortcutItems()[0]->type(), JVSmartApplicationModuleImpl::kShortcutAddDevice);
     EXPECT_EQ(app->shortcutItems()[1]->type(), JVSmartApplicationModuleImpl::kShortcutMessage);
+    {
+        // Each icon is the bundle's template picture at the size the home
+        // screen draws it.
+        testsupport::ScopedAppResources resources;
+        for (const auto& item : app->shortcutItems()) {
+            SCOPED_TRACE(item->type());
+            auto icon = UIImage::imageNamed(item->iconName());
+            ASSERT_TRUE(icon);
+            EXPECT_EQ(icon->size(), (CGSize { 35, 35 }));
+        }
+    }
 
     UIApplicationShortcutItem message(JVSmartApplicationModuleImpl::kShortcutMessage, "Messages");
     module->application_performActionForShortcutItem_completionHandler(app, message, nullptr);

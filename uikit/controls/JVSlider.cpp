@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/uikit/layer/CALayer.h"
+
 JV_REGISTER_CLASS(JVSlider);
 
 JVSlider::JVSlider() = default;
@@ -83,6 +85,7 @@ void JVSlider::setMinimumTrackImage(UIImagePtr image)
             m_minimumTrackImageView->removeFromSuperview();
         m_minimumTrackImageView = nullptr;
         m_minimumTrackImage = nullptr;
+        placeThumbView();
         return;
     }
     m_minimumTrackImage = image;
@@ -105,6 +108,7 @@ void JVSlider::setMaximumTrackImage(UIImagePtr image)
             m_maximumTrackImageView->removeFromSuperview();
         m_maximumTrackImageView = nullptr;
         m_maximumTrackImage = nullptr;
+        placeThumbView();
         return;
     }
     m_maximumTrackImage = image;
@@ -113,6 +117,7 @@ void JVSlider::setMaximumTrackImage(UIImagePtr image)
     view->setImage(image);
     centre(*view, image);
     insertSubviewAtIndex(view, 0);
+    placeThumbView();
 }
 
 void JVSlider::removeAllTrackImage()
@@ -129,6 +134,7 @@ void JVSlider::resizeTrackImageView()
     }
     if (m_maximumTrackImageView)
         centre(*m_maximumTrackImageView, m_maximumTrackImage);
+    placeThumbView();
 }
 
 void JVSlider::setMinimumTrackProcess()
@@ -140,6 +146,43 @@ void JVSlider::setMinimumTrackProcess()
     CGRect f = m_minimumTrackImageView->frame();
     f.size.width = width;
     m_minimumTrackImageView->setFrame(f);
+    placeThumbView();
+}
+
+void JVSlider::placeThumbView()
+{
+    // The slider draws its thumb under its subviews, so over track image
+    // views the thumb image is a view of its own, kept on top.
+    // Without a thumb image the view is the plain round thumb.
+    const bool tracks = m_minimumTrackImageView || m_maximumTrackImageView;
+    if (!tracks) {
+        if (m_thumbView)
+            m_thumbView->removeFromSuperview();
+        m_thumbView = nullptr;
+        return;
+    }
+    if (!m_thumbView) {
+        m_thumbView = std::make_shared<UIImageView>();
+        m_thumbView->setUserInteractionEnabled(false);
+    }
+    const CGRect thumb = thumbRect();
+    if (auto image = thumbImage()) {
+        const CGSize size = image->size();
+        m_thumbView->setImage(image);
+        m_thumbView->setBackgroundColor(nullptr);
+        m_thumbView->layer()->setBorderWidth(0);
+        m_thumbView->layer()->setCornerRadius(0);
+        m_thumbView->setFrame(CGRectMake(thumb.midX() - size.width / 2, thumb.midY() - size.height / 2, size.width, size.height));
+    } else {
+        const CGRect round = thumb.insetBy(0.5, 0.5);
+        m_thumbView->setImage(nullptr);
+        m_thumbView->setBackgroundColor(UIColor::whiteColor());
+        m_thumbView->layer()->setBorderWidth(1);
+        m_thumbView->layer()->setBorderColor(UIColor::colorWithWhite(0.8));
+        m_thumbView->layer()->setCornerRadius(round.size.width / 2);
+        m_thumbView->setFrame(round);
+    }
+    addSubview(m_thumbView);
 }
 
 CGRect JVSlider::trackRectForBounds(const CGRect& b) const

@@ -2,7 +2,8 @@
 // JVSlider: the app's slider. Its value snaps to `step` when a drag moves
 // or ends, a tap anywhere jumps the value there, and the tracks can be two
 // images, the filled one revealed from the left in proportion to the value.
-// It reports to a delegate instead of target actions.
+// It reports to a delegate instead of target actions. With track images
+// the thumb image rides above them.
 //
 //   auto slider = std::make_shared<JVSlider>(CGRectMake(16, 0, 343, 31));
 //   slider->setMaximumValue(100);
@@ -69,10 +70,13 @@ private:
     void initial();
     void setMinimumTrackProcess();
     void centre(UIImageView& view, const UIImagePtr& image);
+    // The thumb image above the track image views, at the thumb's place.
+    void placeThumbView();
 
     std::weak_ptr<JVSliderDelegate> m_delegate;
     UIImagePtr m_minimumTrackImage, m_maximumTrackImage;
     std::shared_ptr<UIImageView> m_minimumTrackImageView, m_maximumTrackImageView;
+    std::shared_ptr<UIImageView> m_thumbView;
     float m_step { 0 };
     double m_trackHeight { 0 };
     bool m_sliding { false };

@@ -1,5 +1,9 @@
 #include "features/account/login/JVQRLoginViewController.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "features/account/login/JVLoginButton.h"
 #include "features/account/login/JVLoginModuleRequestBiz.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -12,6 +16,7 @@
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JVAppIcon.h"
 
 JV_REGISTER_CLASS(JVQRLoginViewController);
 
@@ -20,6 +25,36 @@ namespace {
 constexpr const char* kUIModule = "JVLoginModuleDefaultUISkin";
 
 } // namespace
+
+UIImagePtr JVQRLoginViewController::grayImage(const UIImagePtr& image)
+{
+    if (!image)
+        return nullptr;
+    int w = int(image->size().width);
+    int h = int(image->size().height);
+    if (w <= 0 || h <= 0)
+        return nullptr;
+    // Each point's pixels averaged, laid on black as an opaque grey
+    // context would, then weighted as the eye sees the channels.
+    double sx = double(image->pixelWidth()) / w;
+    double sy = double(image->pixelHeight()) / h;
+    std::vector<std::uint32_t> grey(std::size_t(w) * std::size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double sum = 0;
+            int n = 0;
+            for (int py = int(y * sy); py < std::max(int((y + 1) * sy), int(y * sy) + 1); ++py)
+                for (int px = int(x * sx); px < std::max(int((x + 1) * sx), int(x * sx) + 1); ++px) {
+                    std::uint32_t p = image->pixelAt(px, py);
+                    double a = double(p >> 24) / 255.0;
+                    sum += a * (0.299 * double((p >> 16) & 0xFF) + 0.587 * double((p >> 8) & 0xFF) + 0.114 * double(p & 0xFF));
+                    ++n;
+                }
+            auto v = std::uint32_t(std::clamp(sum / n + 0.5, 0.0, 255.0));
+            grey[std::size_t(y) * std::size_t(w) + std::size_t(x)] = 0xFF000000u | (v << 16) | (v << 8) | v;
+        }
+    return UIImage::imageWithPixels(w, h, grey);
+}
 
 std::shared_ptr<JVLoginModuleRequestBiz> JVQRLoginViewController::service()
 {
@@ -45,10 +80,7 @@ void JVQRLoginViewController::viewDidLoad()
     std::weak_ptr<JVQRLoginViewController> weak = sharedFromThis<JVQRLoginViewController>();
 
     m_logoBgImage = std::make_shared<UIImageView>(UIImage::imageNamed("JVLoginModule.bundle/images/jv_qrlogin_bg"));
-    m_logoBgImage->setBackgroundColor(JV_HexColor(0xECEDF0));
-    m_logoBgImage->layer()->setCornerRadius(12);
-    m_logoImage = std::make_shared<UIImageView>(UIImage::imageNamed("AppIcon60x60"));
-    m_logoImage->setAlpha(0.5);
+    m_logoImage = std::make_shared<UIImageView>(grayImage(jv_appIconImage()));
     m_loginText = std::make_shared<UILabel>();
     m_loginText->setTextAlignment(NSTextAlignment::Center);
     m_loginText->setFont(UIFont::systemFontOfSize(15));

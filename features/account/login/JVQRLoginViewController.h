@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/uikit/graphics/UIImage.h"
 #include "uikit/base/JXBaseViewController.h"
 
 class JVLoginButton;
@@ -32,10 +33,15 @@ public:
     void handleCancel();
     // "login_qrlogin_sure_info" filled with the name.
     static std::string questionText(const std::string& applicationName);
+    // A greyscale, opaque copy at one pixel per point (whole points); null
+    // for no image or one under a point.
+    static UIImagePtr grayImage(const UIImagePtr& image);
 
     std::shared_ptr<UILabel> loginText() const { return m_loginText; }
     std::shared_ptr<UILabel> errorLabel() const { return m_errorLabel; }
     std::shared_ptr<JVLoginButton> loginButton() const { return m_loginButton; }
+    std::shared_ptr<UIImageView> logoImage() const { return m_logoImage; }
+    std::shared_ptr<UIImageView> logoBgImage() const { return m_logoBgImage; }
     std::shared_ptr<JVLoginModuleRequestBiz> service();
 
 private:

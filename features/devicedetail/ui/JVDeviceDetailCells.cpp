@@ -6,6 +6,8 @@
 #include "foundation/localization/NSLocaleJVLanguage.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
+#include "modulekit/theme/JVTheme.h"
+#include "platform/uikit/controls/UIActivityIndicatorView.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/constraints/ConstraintMaker.h"
 #include "platform/uikit/controls/UISwitch.h"
@@ -14,6 +16,7 @@
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
@@ -116,6 +119,23 @@ void JVDeviceDetailItemCell::initView()
     content->addSubview(m_title);
     content->addSubview(m_detail);
     m_arrow = arrowIn(content);
+    m_mark = std::make_shared<UIImageView>();
+    m_mark->setContentMode(UIViewContentMode::ScaleAspectFit);
+    m_mark->setHidden(true);
+    content->addSubview(m_mark);
+    m_mark->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.right().equalTo(content).offset(-16);
+        make.centerY().equalTo(content);
+        make.size().equalTo(CGSizeMake(22, 22));
+    });
+    m_spinner = std::make_shared<UIActivityIndicatorView>(UIActivityIndicatorViewStyle::Gray);
+    m_spinner->setHidden(true);
+    content->addSubview(m_spinner);
+    m_spinner->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.right().equalTo(content).offset(-16);
+        make.centerY().equalTo(content);
+        make.size().equalTo(CGSizeMake(16, 16));
+    });
     m_title->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(content).offset(16);
         make.centerY().equalTo(content);
@@ -133,6 +153,20 @@ void JVDeviceDetailItemCell::cellWillAppear()
     m_detail->setText(data["detail"].stringValue());
     bool hideArrow = data["hideArrow"].boolValue();
     m_arrow->setHidden(hideArrow);
+    UIImagePtr mark = data["mark"].stringValue().empty() ? nullptr : UIImage::imageNamed(data["mark"].stringValue());
+    if (mark && data["markTinted"].boolValue()) {
+        mark = mark->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate);
+        if (auto theme = JVTheme::theme())
+            m_mark->setTintColor(theme->primary_button_bg_color());
+    }
+    m_mark->setImage(mark);
+    m_mark->setHidden(!mark);
+    const bool spinning = data["spinning"].boolValue();
+    m_spinner->setHidden(!spinning);
+    if (spinning)
+        m_spinner->startAnimating();
+    else
+        m_spinner->stopAnimating();
     auto content = contentView();
     m_detail->mas_remakeConstraints([&](ConstraintMaker& make) {
         make.right().equalTo(content).offset(hideArrow ? -16 : -32);

@@ -39,6 +39,8 @@ private:
     std::shared_ptr<UILabel> m_name, m_room;
 };
 
+class UIActivityIndicatorView;
+
 class JVDeviceDetailItemCell : public JVTableViewCell {
     JV_CLASS(JVDeviceDetailItemCell, JVTableViewCell)
 public:
@@ -47,10 +49,17 @@ public:
     std::shared_ptr<UILabel> titleLabel() const { return m_title; }
     std::shared_ptr<UILabel> detailLabel() const { return m_detail; }
     std::shared_ptr<UIImageView> arrowView() const { return m_arrow; }
+    // A row's mark at its right edge, 22 points: the picture named by the
+    // row's "mark" (with "markTinted", a template in the theme's colour),
+    // or with "spinning" a small grey activity indicator.
+    std::shared_ptr<UIImageView> markView() const { return m_mark; }
+    std::shared_ptr<UIActivityIndicatorView> spinnerView() const { return m_spinner; }
 
 private:
     std::shared_ptr<UILabel> m_title, m_detail;
     std::shared_ptr<UIImageView> m_arrow;
+    std::shared_ptr<UIImageView> m_mark;
+    std::shared_ptr<UIActivityIndicatorView> m_spinner;
 };
 
 class JVDeviceInfoService;

@@ -1,6 +1,7 @@
 #include "features/home/dashboard/JVHomeDashWeatherView.h"
 
 #include "features/home/JarvoSmartHomeUtil.h"
+#include "features/home/skin/JVSmartHouseSkinImage.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
@@ -28,7 +29,10 @@ JVHomeDashWeatherView::JVHomeDashWeatherView(CGRect frame)
     m_cityLabel->setTextColor(JV_HexColor(0x81828B));
     m_cityLabel->setUserInteractionEnabled(true);
     m_arrowView = std::make_shared<UIImageView>();
+    // A skin may keep the arrow in its own bundle only.
     auto arrow = UIImage::imageNamed("JVSmartHouse.bundle/jv_house_weather_arrow");
+    if (!arrow)
+        arrow = jvsh_skin_imageNamed("jv_house_weather_arrow");
     m_arrowView->setImage(arrow ? arrow->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate) : nullptr);
     m_arrowView->setTintColor(JV_HexColor(0x81828B));
     m_arrowView->setContentMode(UIViewContentMode::ScaleAspectFit);

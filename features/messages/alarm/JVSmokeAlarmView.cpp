@@ -5,6 +5,8 @@
 
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -49,10 +51,13 @@ JVSmokeAlarmView::JVSmokeAlarmView()
     m_card->setClipsToBounds(true);
     addSubview(m_card);
 
-    auto header = std::make_shared<UIView>();
+    auto header = std::make_shared<UIImageView>(UIImage::imageNamed("JVSmartAlarmToastRes.bundle/loop_bg_icon"));
     header->setBackgroundColor(JV_HexColor(0xFF584F));
     header->setTag(1);
     m_card->addSubview(header);
+    m_bell = std::make_shared<UIImageView>(UIImage::imageNamed("JVSmartAlarmToastRes.bundle/bell_icon"));
+    m_bell->setContentMode(UIViewContentMode::ScaleAspectFit);
+    m_card->addSubview(m_bell);
     m_title = std::make_shared<UILabel>();
     m_title->setFont(UIFont::boldSystemFontOfSize(17));
     m_title->setTextColor(UIColor::whiteColor());
@@ -88,8 +93,8 @@ JVSmokeAlarmView::JVSmokeAlarmView()
     m_moreBtn->setHidden(true);
     m_card->addSubview(m_moreBtn);
     m_cancelBtn = UIButton::buttonWithType(UIButtonType::Custom);
-    m_cancelBtn->setTitle("\u2715", UIControlStateNormal);
-    m_cancelBtn->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    m_cancelBtn->setImage(UIImage::imageNamed("JVSmartAlarmToastRes.bundle/close"), UIControlStateNormal);
+    m_cancelBtn->setAccessibilityLabel(jv_localized("jv_accessibility_close"));
     m_cancelBtn->setAccessibilityIdentifier("alarm_close");
     addSubview(m_cancelBtn);
 }
@@ -139,7 +144,10 @@ void JVSmokeAlarmView::layoutSubviews()
     for (const auto& v : m_card->subviews())
         if (v->tag() == 1)
             v->setFrame({ 0, 0, width, 120 });
-    m_title->setFrame({ 20, 30, width - 40, 60 });
+    // The bell over the title, both in the header's 120 points.
+    const CGSize bell = m_bell->image() ? m_bell->image()->size() : CGSize {};
+    m_bell->setFrame({ (width - bell.width) / 2, 14, bell.width, bell.height });
+    m_title->setFrame({ 20, 14 + bell.height + 4, width - 40, 120 - 14 - bell.height - 4 - 10 });
     double rowY = 140;
     for (const auto& [title, content] : m_rows) {
         title->setFrame({ 20, rowY, 102, kRowHeight });

@@ -17,6 +17,7 @@
 
 #include "platform/foundation/Value.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/view/UIView.h"
 
@@ -76,6 +77,7 @@ private:
     std::shared_ptr<UIButton> m_doneBtn;
     std::shared_ptr<UIButton> m_moreBtn;
     std::shared_ptr<UIButton> m_cancelBtn;
+    std::shared_ptr<UIImageView> m_bell;
     JVSmokeAlarmModel m_model;
     int m_nums { 0 };
     bool m_isShow { false };

@@ -56,6 +56,7 @@ void JVSmartActionDialogNumericSliderView::initView()
     setClipsToBounds(false);
     m_slider->setMinimumTrackTintColor(JV_HexColor(0xFFAB00));
     m_slider->setMaximumTrackTintColor(JV_HexColor(0xDDDDDD));
+    m_slider->setThumbImage(dialogImage("jv_smart_action_dialog_dot"));
     m_slider->setDelegate(weakFromThis<JVSmartActionDialogNumericSliderView>());
     m_sliderImageView->layer()->setCornerRadius(JV_ScreenAdaptionLength(3));
     addSubview(m_sliderImageView);
@@ -204,6 +205,8 @@ void JVSmartActionDialogNumericSliderView::layoutSubviews()
     const double h = JV_ScreenAdaptionLength(40);
     const double x = gap + lw + gap;
     m_slider->setFrame(CGRect::make(x, (b.size.height - h) / 2, std::max(0.0, b.size.width - 2 * x), h));
+    // The track pictures were centred on the slider's size when they were set.
+    m_slider->resizeTrackImageView();
     const CGRect sf = m_slider->frame();
     const double th = JV_ScreenAdaptionLength(6);
     m_sliderImageView->setFrame(CGRect::make(sf.minX() + 1, sf.midY() - th / 2, std::max(0.0, sf.size.width - 2), th));

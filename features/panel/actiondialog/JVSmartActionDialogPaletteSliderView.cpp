@@ -64,6 +64,7 @@ void JVSmartActionDialogPaletteSliderView::initView()
     addSubview(m_sliderImageView);
     m_slider->setMinimumTrackTintColor(JV_HexColor(0xFFAB00));
     m_slider->setMaximumTrackTintColor(JV_HexColor(0xDDDDDD));
+    m_slider->setThumbImage(paletteImage("jv_smart_action_dialog_dot"));
     m_slider->setDelegate(weakFromThis<JVSmartActionDialogPaletteSliderView>());
     addSubview(m_slider);
     m_contentView = std::make_shared<UIImageView>();

@@ -7,9 +7,11 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UIAlertController.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UISwitch.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/lists/UITableViewCell.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
@@ -101,8 +103,8 @@ public:
             break;
         case JVPanelDpRow::Kind::Value: {
             plusButton = UIButton::buttonWithType(UIButtonType::Custom);
-            plusButton->setTitle("+", UIControlStateNormal);
-            plusButton->setTitleColor(textColor(), UIControlStateNormal);
+            plusButton->setImage(UIImage::imageNamed("jv_panel_plus"), UIControlStateNormal);
+            plusButton->setAccessibilityLabel(jv_localized("jv_accessibility_increase"));
             plusButton->setFrame(CGRectMake(width - 25 - 15, (64 - 15) / 2.0, 15, 15));
             valueLabel = std::make_shared<UILabel>();
             valueLabel->setFrame(CGRectMake(width - 25 - 15 - 22 - 0.5 - 56, 0, 56, 64));
@@ -117,8 +119,8 @@ public:
                 bgView->addSubview(line);
             }
             minButton = UIButton::buttonWithType(UIButtonType::Custom);
-            minButton->setTitle("-", UIControlStateNormal);
-            minButton->setTitleColor(textColor(), UIControlStateNormal);
+            minButton->setImage(UIImage::imageNamed("jv_panel_minus"), UIControlStateNormal);
+            minButton->setAccessibilityLabel(jv_localized("jv_accessibility_decrease"));
             minButton->setFrame(CGRectMake(width - 25 - 15 - 22 - 1 - 56 - 22 - 15, (64 - 15) / 2.0, 15, 15));
             bgView->addSubview(plusButton);
             bgView->addSubview(valueLabel);
@@ -132,6 +134,16 @@ public:
             textField->layer()->setBorderWidth(1);
             textField->layer()->setBorderColor(UIColor::colorWithHex(0xDDDDDD));
             textField->setPlaceholder("input");
+            {
+                textField->setLeftView(std::make_shared<UIView>(CGRectMake(0, 0, 4, 34)));
+                auto send = std::make_shared<UIView>(CGRectMake(0, 0, 34, 34));
+                send->setBackgroundColor(UIColor::colorWithHex(0xFF5800));
+                auto arrows = std::make_shared<UIImageView>(UIImage::imageNamed("jv_panel_arrows"));
+                arrows->setContentMode(UIViewContentMode::Center);
+                arrows->setFrame(CGRectMake(0, 0, 34, 34));
+                send->addSubview(arrows);
+                textField->setRightView(send);
+            }
             bgView->addSubview(textField);
             break;
         case JVPanelDpRow::Kind::Enum:
@@ -150,6 +162,11 @@ public:
             valueLabel->setTextColor(kind == JVPanelDpRow::Kind::Enum ? textColor() : UIColor::colorWithHex(0x303030, 0.5));
             valueLabel->setUserInteractionEnabled(kind == JVPanelDpRow::Kind::Enum);
             boxView->addSubview(valueLabel);
+            if (kind == JVPanelDpRow::Kind::Enum) {
+                chevron = std::make_shared<UIImageView>(UIImage::imageNamed("jv_panel_select"));
+                chevron->setFrame(CGRectMake(150 - 10 - 6, (34 - 14) / 2.0, 6, 14));
+                boxView->addSubview(chevron);
+            }
             bgView->addSubview(boxView);
             break;
         }
@@ -159,6 +176,7 @@ public:
     std::size_t row { 0 };
     std::shared_ptr<UIView> bgView, boxView;
     std::shared_ptr<UILabel> numLabel, titleLabel, subTitleLabel, valueLabel;
+    std::shared_ptr<UIImageView> chevron;
     std::shared_ptr<UISwitch> switchButton;
     std::shared_ptr<UIButton> plusButton, minButton;
     std::shared_ptr<UITextField> textField;

@@ -183,10 +183,10 @@ void JVGeofenceLocationController::viewDidLoad()
     panel->addSubview(m_radiusLabel);
     for (int direction : { -1, 1 }) {
         auto button = std::make_shared<UIButton>();
-        button->setTitle(direction < 0 ? "-" : "+", UIControlStateNormal);
-        button->setTitleColor(JV_HexColor(0x22242C), UIControlStateNormal);
-        button->setBackgroundColor(JV_HexColor(0xF0F0F0));
-        button->layer()->setCornerRadius(20);
+        button->setImage(UIImage::imageNamed(direction < 0 ? "JVSmartSceneModule.bundle/images/jv_scene_left_step_button"
+                                                           : "JVSmartSceneModule.bundle/images/jv_scene_right_step_button"),
+            UIControlStateNormal);
+        button->setAccessibilityLabel(jv_localized(direction < 0 ? "jv_accessibility_decrease" : "jv_accessibility_increase"));
         button->setAccessibilityIdentifier(direction < 0 ? "geofence_radius_minus" : "geofence_radius_plus");
         button->setFrame(CGRect::make(direction < 0 ? 16 : width - 64, 60, 48, 40));
         button->addTarget(

@@ -5,6 +5,7 @@
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "features/scene/edit/JVSceneAddItemTypeListAlert.h"
+#include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "platform/uikit/controls/UIImageView.h"
@@ -625,11 +626,13 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
     if (row.kind == Kind::ConditionHead || row.kind == Kind::ActionHead) {
         auto add = std::make_shared<UIButton>();
         add->setFrame(CGRect::make(width - 44, (row.height - 32) / 2, 32, 32));
-        add->setTitle("+", UIControlStateNormal);
-        add->setTitleColor(JV_HexColor(0x1C8BFF), UIControlStateNormal);
+        auto plus = UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_add_action");
+        add->setImage(plus ? plus->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate) : nullptr, UIControlStateNormal);
+        if (auto theme = JVTheme::theme())
+            add->setTintColor(theme->primary_button_bg_color());
         add->setAccessibilityIdentifier(row.identifier + "_button");
         bool condition = row.kind == Kind::ConditionHead;
-        // "+" alone tells a screen reader neither list it adds to.
+        // An icon: a screen reader names the list it adds to.
         add->setAccessibilityLabel(jv_localized(condition ? "jv_accessibility_add_condition" : "jv_accessibility_add_action"));
         bool refused = row.addRefused;
         add->setAlpha(refused ? 0.4 : 1.0);

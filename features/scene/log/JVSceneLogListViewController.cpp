@@ -9,6 +9,8 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -48,7 +50,12 @@ void JVSceneLogListViewController::viewDidLoad()
     m_empty->setText(jv_localized("jv_scene_log_empty"));
     m_empty->setTextColor(JV_HexColor(0xA2A3AA));
     m_empty->setTextAlignment(NSTextAlignment::Center);
-    m_empty->setFrame(CGRect::make(16, 120, JV_ScreenWidth() - 32, 40));
+    m_emptyImage = std::make_shared<UIImageView>(UIImage::imageNamed(imageNameForEmptyView().value_or("jv_list_empty")));
+    const CGSize picture = m_emptyImage->image() ? m_emptyImage->image()->size() : CGSize {};
+    m_emptyImage->setFrame(CGRect::make((JV_ScreenWidth() - picture.width) / 2, 100, picture.width, picture.height));
+    m_emptyImage->setHidden(true);
+    m_scroll->addSubview(m_emptyImage);
+    m_empty->setFrame(CGRect::make(16, 100 + picture.height + 12, JV_ScreenWidth() - 32, 40));
     m_empty->setHidden(true);
     m_scroll->addSubview(m_empty);
     // Pulled down, the log starts again from its newest run.
@@ -161,6 +168,7 @@ void JVSceneLogListViewController::rebuild()
     m_views.clear();
     m_rowTexts.clear();
     m_empty->setHidden(!m_days.empty());
+    m_emptyImage->setHidden(!m_days.empty());
     double width = JV_ScreenWidth();
     double y = 0;
     std::weak_ptr<JVSceneLogListViewController> weak = weakFromThis<JVSceneLogListViewController>();

@@ -19,6 +19,7 @@
 class JVSceneLogDetailView;
 class JVSmartRefreshHeader;
 class UIControl;
+class UIImageView;
 class UILabel;
 class UIScrollView;
 
@@ -29,6 +30,8 @@ public:
 
     void viewDidLoad() override;
     std::optional<std::string> titleForEmptyView() override;
+    // The empty log's picture, above its text.
+    std::shared_ptr<UIImageView> emptyImageView() const { return m_emptyImage; }
 
     void loadData();
     void loadMoreData();
@@ -60,6 +63,7 @@ private:
     std::shared_ptr<UIScrollView> m_scroll;
     std::shared_ptr<JVSmartRefreshHeader> m_refresh;
     std::shared_ptr<UILabel> m_empty;
+    std::shared_ptr<UIImageView> m_emptyImage;
     std::vector<std::shared_ptr<UIView>> m_views;
     std::vector<std::string> m_rowTexts;
 };

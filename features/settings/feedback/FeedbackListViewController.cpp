@@ -97,6 +97,9 @@ FeedbackBubbleCell::FeedbackBubbleCell(bool service, const std::string& reuseIde
     contentView()->addSubview(m_timeLabel);
     contentView()->addSubview(m_avatarImageView);
     contentView()->addSubview(m_contentImageView);
+    m_errorImageView = std::make_shared<UIImageView>(UIImage::imageNamed("at_feedback_send_fail"));
+    m_errorImageView->setHidden(true);
+    contentView()->addSubview(m_errorImageView);
 }
 
 double FeedbackBubbleCell::contentWidth() { return JV_ScreenWidth() - 145; }

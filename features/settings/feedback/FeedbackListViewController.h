@@ -46,6 +46,8 @@ public:
     std::shared_ptr<UILabel> contentLabel() const { return m_contentLabel; }
     std::shared_ptr<UIImageView> contentImageView() const { return m_contentImageView; }
     std::shared_ptr<UIImageView> avatarImageView() const { return m_avatarImageView; }
+    // A message that was not sent; the talk never marks one, so it stays hidden.
+    std::shared_ptr<UIImageView> errorImageView() const { return m_errorImageView; }
 
     // The content's width limit, the screen width less 145.
     static double contentWidth();
@@ -57,6 +59,7 @@ private:
     std::shared_ptr<UIImageView> m_contentImageView;
     std::shared_ptr<UILabel> m_contentLabel;
     std::shared_ptr<UIImageView> m_avatarImageView;
+    std::shared_ptr<UIImageView> m_errorImageView;
 };
 
 class FeedbackIncomingCell : public FeedbackBubbleCell {

@@ -231,11 +231,7 @@ void JVSpeechViewController::initView()
     m_helpButton->setFrame(CGRectMake(30, H - B - 67, 54, 54));
     m_helpButton->setImage(UIImage::imageNamed("speechResource.bundle/jv_hint"), UIControlStateNormal);
     m_helpButton->setImage(UIImage::imageNamed("speechResource.bundle/jv_hint2"), UIControlStateSelected);
-    if (!m_helpButton->imageForState(UIControlStateNormal)) {
-        m_helpButton->setTitle("?", UIControlStateNormal);
-        m_helpButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-        m_helpButton->titleLabel()->setFont(UIFont::boldSystemFontOfSize(22));
-    }
+    m_helpButton->setAccessibilityLabel(jv_localized("jv_accessibility_help"));
     m_helpButton->setAccessibilityIdentifier("speech_guide");
     m_helpButton->setHidden(true);
     m_helpButton->addTarget([weak](UIControl&) {
@@ -248,11 +244,7 @@ void JVSpeechViewController::initView()
     m_closeButton->setFrame(CGRectMake(W - 84, H - B - 67, 54, 54));
     m_closeButton->setImage(UIImage::imageNamed("speechResource.bundle/jv_speech_close"), UIControlStateNormal);
     m_closeButton->setImage(UIImage::imageNamed("speechResource.bundle/jv_speech_close_gray"), UIControlStateHighlighted);
-    if (!m_closeButton->imageForState(UIControlStateNormal)) {
-        m_closeButton->setTitle("\u00D7", UIControlStateNormal);
-        m_closeButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-        m_closeButton->titleLabel()->setFont(UIFont::systemFontOfSize(30));
-    }
+    m_closeButton->setAccessibilityLabel(jv_localized("jv_accessibility_close"));
     m_closeButton->setAccessibilityIdentifier("speech_close");
     m_closeButton->addTarget([weak](UIControl&) {
         if (auto self = weak.lock())

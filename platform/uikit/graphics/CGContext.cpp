@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/uikit/graphics/UIBezierPath.h"
 #include "platform/uikit/graphics/UIImage.h"
@@ -347,11 +348,62 @@ void CGContext::drawRadialGradient(const std::vector<UIColorPtr>& colors, const 
     cairo_pattern_destroy(p);
 }
 
+namespace {
+
+void drawNinePieces(cairo_t* cr, const CGRect& r, const UIImage& image, cairo_filter_t filter, double alpha)
+{
+    // Nine pieces: the corners keep their size, the edges stretch along
+    // one side, the middle along both. Caps are points; where the rectangle
+    // is smaller than two caps, they shrink in proportion.
+    const double scale = image.scale() > 0 ? image.scale() : 1;
+    const UIEdgeInsets caps = image.capInsets();
+    auto fit = [](double a, double b, double room) {
+        double sum = a + b;
+        return sum > room && sum > 0 ? std::pair { a * room / sum, b * room / sum } : std::pair { a, b };
+    };
+    auto [left, right] = fit(caps.left, caps.right, r.size.width);
+    auto [top, bottom] = fit(caps.top, caps.bottom, r.size.height);
+    const double pw = image.pixelWidth(), ph = image.pixelHeight();
+    auto px = [](double v, double limit) { return std::clamp(std::round(v), 0.0, limit); };
+    const double sx[4] = { 0, px(caps.left * scale, pw), px(pw - caps.right * scale, pw), pw };
+    const double sy[4] = { 0, px(caps.top * scale, ph), px(ph - caps.bottom * scale, ph), ph };
+    const double dx[4] = { r.origin.x, r.origin.x + left, r.maxX() - right, r.maxX() };
+    const double dy[4] = { r.origin.y, r.origin.y + top, r.maxY() - bottom, r.maxY() };
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            double sw = sx[col + 1] - sx[col], sh = sy[row + 1] - sy[row];
+            double dw = dx[col + 1] - dx[col], dh = dy[row + 1] - dy[row];
+            if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0)
+                continue;
+            cairo_save(cr);
+            cairo_new_path(cr);
+            cairo_rectangle(cr, dx[col], dy[row], dw, dh);
+            cairo_clip(cr);
+            cairo_translate(cr, dx[col], dy[row]);
+            cairo_scale(cr, dw / sw, dh / sh);
+            // Each piece its own surface, so smoothing pads with its own
+            // edge rather than blending in the next piece.
+            cairo_surface_t* piece = cairo_surface_create_for_rectangle(image.surface(), sx[col], sy[row], sw, sh);
+            cairo_set_source_surface(cr, piece, 0, 0);
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+            cairo_pattern_set_filter(cairo_get_source(cr), filter);
+            cairo_paint_with_alpha(cr, alpha);
+            cairo_restore(cr);
+            cairo_surface_destroy(piece);
+        }
+}
+
+} // namespace
+
 void CGContext::drawImage(const CGRect& rect, const UIImage& image, bool nearest)
 {
     auto r = rect.standardized();
     if (!image.surface() || r.size.width <= 0 || r.size.height <= 0)
         return;
+    if (image.isResizable()) {
+        drawNinePieces(m_cr, r, image, nearest || !m_smoothImages ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD, m_alpha);
+        return;
+    }
     cairo_save(m_cr);
     cairo_new_path(m_cr);
     cairo_rectangle(m_cr, r.origin.x, r.origin.y, r.size.width, r.size.height);

@@ -275,7 +275,8 @@ UIImagePtr UIImage::imageNamed(std::string_view name)
     std::string base(name);
     std::vector<std::string> candidates;
     std::string ext = std::filesystem::path(base).extension().string();
-    if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") {
+    // A name with its extension keeps its kind; a GIF gives its first frame.
+    if (ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".gif") {
         std::string stem = base.substr(0, base.size() - ext.size());
         candidates = { stem + "@3x" + ext, stem + "@2x" + ext, base };
     } else {

@@ -3,6 +3,9 @@
 // reminder's switch written to the cloud and turned back when the write
 // fails, rename and room changes from the edit page, an icon upload the
 // storage refuses.
+#include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/devicedetail/DeviceDetailScreenFixture.h"
 
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"

@@ -2,6 +2,9 @@
 // further alarms, alarms that arrive while it closes, and the view button's
 // checks against the local cloud.
 
+#include "platform/uikit/graphics/UIImage.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/controls/UIButton.h"
 #include "features/messages/alarm/JVSmartAlarmToastModuleImpl.h"
 #include "features/messages/alarm/JVSmokeAlarmView.h"
 #include "foundation/localization/JVLanguageLoader.h"
@@ -28,6 +31,9 @@ protected:
         UIApplication::setSharedApplication(nullptr);
         UIScreen::mainScreen()->reset();
         useAppStrings();
+        // The card's pictures, as the app finds them.
+        savedPicturePaths = UIImage::resourcePaths();
+        UIImage::addResourcePath(testsupport::sourceDir() / "app/bundle");
         openWindow();
         ASSERT_TRUE(makeCurrent(homeId));
         toast = std::make_shared<JVSmartAlarmToast>();
@@ -42,8 +48,11 @@ protected:
         settle(1);
         window.reset();
         NSRunLoop::runUntilIdle();
+        UIImage::setResourcePaths(savedPicturePaths);
         MessagesCloudFixture::TearDown();
     }
+
+    std::vector<std::filesystem::path> savedPicturePaths;
 
     void alarm(const std::string& title, const std::string& devId, const std::string& link = {},
         const std::string& kind = "securityMsg", double settleFor = 0.5)
@@ -75,6 +84,11 @@ TEST_F(AlarmCard, TheFirstAlarmShowsAndFurtherOnesOnlyCount)
     EXPECT_TRUE(shows("2023-11-14 23:13:20"));
     EXPECT_EQ(card->nums(), 2);
     EXPECT_TRUE(shows("2 more alarms  \u203A"));
+    // The close button is a picture named for a screen reader, not a cross text.
+    auto close = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityLabel(jv_localized("jv_accessibility_close")));
+    ASSERT_TRUE(close);
+    EXPECT_TRUE(close->imageForState(UIControlStateNormal));
+    EXPECT_FALSE(close->titleForState(UIControlStateNormal).has_value());
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 2), "tests/features/messages/reference",
         "alarm_card"));
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVTabItemAttribute.h"
@@ -34,6 +36,8 @@
 #include "features/scene/tab/JVSceneIndexViewController.h"
 #include "features/scene/tab/JVSceneSortViewController.h"
 #include "sdk/device/Service/JVDeviceUtils.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include "tests/support/AppResources.h"
 #include "tests/features/scene/SceneTabFixture.h"
 
 namespace {
@@ -560,11 +564,15 @@ TEST(JVSceneLogDetailIcons, EachActionKindHasItsPicture)
         { "delay", "", "", "JVSmartSceneModule.bundle/scene/jv_scene_action_view_default" },
         { "securityModeSet", "", "", "JVSmartSceneModule.bundle/scene/jv_scene_action_view_default" },
     };
+    testsupport::ScopedAppResources resources;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.executor) + " " + c.url);
         auto icon = of(c.executor, c.url);
         EXPECT_EQ(icon.url, c.wantUrl);
         EXPECT_EQ(icon.bundleImage, c.wantImage);
+        if (!icon.bundleImage.empty()) {
+            EXPECT_TRUE(UIImage::imageNamed(icon.bundleImage)) << "the picture is in the bundle";
+        }
     }
 }
 
@@ -873,8 +881,16 @@ TEST_F(SceneTabScreens, TheMenusManageRowOrdersTheShownPageAndCountsTheTap)
     settle();
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_scenelog"));
     settle();
-    EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneLogListViewController>(nav->topViewController()));
+    auto log = std::dynamic_pointer_cast<JVSceneLogListViewController>(nav->topViewController());
+    ASSERT_TRUE(log);
     EXPECT_EQ(SceneTabEvents::ids.size(), 2u);
+    // Nothing ran: the empty log shows its picture above its text.
+    auto text = UITestDriver::findViewWithText(jv_localized("jv_scene_log_empty"));
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(log->emptyImageView());
+    EXPECT_FALSE(log->emptyImageView()->isHidden());
+    EXPECT_TRUE(log->emptyImageView()->image());
+    EXPECT_LT(log->emptyImageView()->frame().maxY(), text->frame().minY());
 }
 
 TEST_F(SceneTabScreens, TheEditSheetOffersBothOrderingsAndCountsItsOpening)

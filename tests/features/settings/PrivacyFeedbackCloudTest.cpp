@@ -8,6 +8,7 @@
 
 #include "features/settings/feedback/FeedbackGroupViewController.h"
 #include "features/settings/feedback/FeedbackListViewController.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "features/settings/feedback/FeedbackViewController.h"
 #include "features/settings/privacy/JVUserNoticeUtil.h"
 #include "features/settings/privacy/JVUserNoticeView.h"
@@ -237,6 +238,17 @@ TEST_F(FeedbackScreens, NewThreadFromTheTypeListEndsInItsTalkList)
     EXPECT_EQ(talk->messages()[1].content, "The lamp blinks");
     EXPECT_TRUE(showsId("feedback_reply")) << "the service's reply on its side";
     EXPECT_TRUE(showsId("feedback_mine"));
+    int bubbles = 0;
+    for (const auto& cell : talk->tableView()->visibleCells())
+        if (auto bubble = std::dynamic_pointer_cast<FeedbackBubbleCell>(cell)) {
+            ++bubbles;
+            EXPECT_TRUE(bubble->contentImageView()->image()) << "the bubble is the bundle's picture";
+            EXPECT_TRUE(bubble->avatarImageView()->image());
+            ASSERT_TRUE(bubble->errorImageView());
+            EXPECT_TRUE(bubble->errorImageView()->image());
+            EXPECT_TRUE(bubble->errorImageView()->isHidden()) << "nothing marks a message as not sent";
+        }
+    EXPECT_EQ(bubbles, 2);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "feedback_talk"));
     EXPECT_EQ(cloud->receivedCalls("s.m.feedback.dialog.add").back().common["postData"].isNil(), false);
 

@@ -8,6 +8,7 @@
 #include "platform/uikit/graphics/UIBezierPath.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "tests/platform/uikit/GeometryPrinters.h"
+#include "tests/support/GifWriter.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -96,6 +97,17 @@ TEST(UIImage, NamedImagesPickTheirScaleAndStayInTheirFolder)
     auto plain = UIImage::imageNamed("icons/plain.png");
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->scale(), 1);
+    // A GIF named with its extension is its first frame, still.
+    gifwriter::Gif gif;
+    gif.width = 3;
+    gif.height = 2;
+    gif.palette = { 0xFF0000, 0x00FF00 };
+    gif.frames = { gifwriter::filled(3, 2, 1), gifwriter::filled(3, 2, 0) };
+    write(dir / "icons/loading.gif", gifwriter::encode(gif));
+    auto still = UIImage::imageNamed("icons/loading.gif");
+    ASSERT_TRUE(still);
+    EXPECT_EQ(still->size(), (CGSize { 3, 2 }));
+    EXPECT_EQ(still->pixelAt(1, 1), 0xFF00FF00u);
     EXPECT_FALSE(UIImage::imageNamed("missing"));
     EXPECT_FALSE(UIImage::imageNamed("../outside")) << "names never leave the resource folder";
     EXPECT_FALSE(UIImage::imageNamed((dir.path().parent_path() / "outside").string()));

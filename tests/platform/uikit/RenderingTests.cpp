@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/FontRegistry.h"
 #include "platform/uikit/render/ViewRenderer.h"
@@ -163,5 +166,30 @@ TEST(Rendering, AnyFontSizeMeasuresAsARealExtent)
         CGSize fits = label->sizeThatFits({ 120, 1e6 });
         EXPECT_TRUE(std::isfinite(fits.width) && fits.width > 0) << size << ": " << fits.width;
         EXPECT_TRUE(std::isfinite(fits.height) && fits.height >= font->pointSize()) << size << ": " << fits.height;
+    }
+}
+
+// A stretchable picture keeps its caps at their size and stretches only
+// what lies between them; caps wider than the view shrink together.
+TEST(Rendering, StretchableImagesKeepTheirCaps)
+{
+    constexpr std::uint32_t red = 0xFFFF0000, green = 0xFF00FF00, blue = 0xFF0000FF;
+    auto strip = UIImage::imageWithPixels(4, 1, { red, green, green, blue })->resizableImageWithCapInsets({ 0, 1, 0, 1 });
+    struct Case {
+        double width;
+        std::vector<std::pair<int, std::uint32_t>> pixels;
+    };
+    const Case cases[] = {
+        { 20, { { 0, red }, { 1, green }, { 3, green }, { 16, green }, { 18, green }, { 19, blue } } },
+        { 2, { { 0, red }, { 1, blue } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        auto view = std::make_shared<UIImageView>(CGRect::make(0, 0, c.width, 1));
+        view->setImage(strip);
+        auto shot = ViewRenderer::snapshot(*view, 1);
+        ASSERT_TRUE(shot);
+        for (auto [x, colour] : c.pixels)
+            EXPECT_EQ(shot->pixelAt(x, 0), colour) << x;
     }
 }

@@ -111,3 +111,22 @@ TEST_F(SliderTest, AThumbPictureIsDrawnWhereTheThumbSitsAndGoesAgain)
     slider->setThumbImage(nullptr);
     EXPECT_EQ(centre(), round);
 }
+
+// Over track pictures the thumb picture still shows, and follows the value.
+TEST_F(SliderTest, AThumbPictureRidesAboveTheTrackPictures)
+{
+    slider->setThumbImage(UIImage::imageWithColor(UIColor::redColor(), CGSizeMake(12, 12), 1));
+    slider->setMaximumTrackImage(UIImage::imageWithColor(UIColor::grayColor(), CGSizeMake(180, 12), 1));
+    slider->setMinimumTrackImage(UIImage::imageWithColor(UIColor::blueColor(), CGSizeMake(180, 12), 1));
+    for (float value : { 50.0f, 10.0f, 90.0f }) {
+        SCOPED_TRACE(value);
+        slider->setValue(value);
+        auto shot = ViewRenderer::snapshot(*slider, 1);
+        CGRect thumb = slider->thumbRect();
+        EXPECT_EQ(shot->pixelAt(int(thumb.midX()), int(thumb.midY())), 0xffff0000u);
+        EXPECT_EQ(shot->pixelAt(int(thumb.midX()) - 12, int(thumb.midY())), 0xff0000ffu) << "the filled track left of it";
+    }
+    slider->removeAllTrackImage();
+    for (const auto& view : slider->subviews())
+        EXPECT_FALSE(std::dynamic_pointer_cast<UIImageView>(view)) << "no picture views left without tracks";
+}

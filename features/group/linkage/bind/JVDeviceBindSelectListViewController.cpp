@@ -127,7 +127,9 @@ std::shared_ptr<UITableViewCell> JVDeviceBindSegmentContentViewController::table
     jv_setImageWithURL(cell->imageView(), row.iconUrl, UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_device_empty"));
     cell->contentView()->setAlpha(row.disable ? 0.5 : 1.0);
     cell->setSelectionStyle(row.disable ? UITableViewCellSelectionStyle::None : UITableViewCellSelectionStyle::Default);
-    cell->setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);
+    auto arrow = std::make_shared<UIImageView>(UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_grey_arrow"));
+    arrow->setFrame(CGRect::make(0, 0, 8, 14));
+    cell->setAccessoryView(arrow);
     return cell;
 }
 

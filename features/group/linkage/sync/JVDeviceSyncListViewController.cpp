@@ -4,6 +4,7 @@
 #include "features/group/linkage/sync/JVDeviceSyncListCells.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -47,6 +48,7 @@ void fill(UITableViewCell& cell, const JVDeviceSyncListModel& model)
     cell.detailTextLabel()->setTextColor(UIColor::colorWithHex(0xA2A3AA));
     jv_setImageWithURL(cell.imageView(), model.iconURL, UIImage::imageNamed("JVSmartHouse.bundle/jv_home_device_empty"));
 }
+
 
 } // namespace
 

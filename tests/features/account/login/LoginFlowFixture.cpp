@@ -17,6 +17,7 @@
 #include "platform/foundation/NSLocale.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "tests/support/TestSupport.h"
@@ -78,6 +79,9 @@ void LoginFlowFixture::SetUp()
     testsupport::writeFile(bundle / "config_modules.json",
         R"({"modules": ["TestLoginApplication", "JVLoginModuleDefaultUISkinImpl", "JVLoginModuleBizKitImpl"], "application": "TestLoginApplication"})");
     NSBundle::setMainBundle(NSBundle::bundleWithPath(bundle.string()));
+    // Its pictures are searched as the app searches them.
+    m_savedPicturePaths = UIImage::resourcePaths();
+    UIImage::addResourcePath(bundle);
     // The texts come from this bundle, whatever an earlier test left registered.
     JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::mainBundle(), "en");
     JVCustomConfig::resetSharedInstance();
@@ -95,6 +99,9 @@ void LoginFlowFixture::SetUp()
 
     window = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
     g_window = window;
+    // Key before the first screen loads, as the app's window is: the bars'
+    // heights read its safe area, not whichever window an earlier test left.
+    window->makeKeyAndVisible();
     account = makeAccount();
     reloadRoot();
     settle();
@@ -111,6 +118,7 @@ void LoginFlowFixture::TearDown()
     window.reset();
     JVModuleManager::resetFramework();
     NSBundle::setMainBundle(nullptr);
+    UIImage::setResourcePaths(m_savedPicturePaths);
     // The brand bundle goes with the test's folder; never leave it registered.
     JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::mainBundle(), "en");
     JVCustomConfig::resetSharedInstance();

@@ -1,6 +1,7 @@
 #pragma once
 // The login feature running as the app runs it: the local cloud and the SDK
-// (AccountCloudFixture), the default brand's bundle and English texts, the
+// (AccountCloudFixture), the default brand's bundle with its texts (English)
+// and pictures, the
 // module framework with the login modules, a key window, and a small
 // application service that shows the login screens when signed out and a
 // plain "home_root" screen when signed in. Helpers tap and type through
@@ -8,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/sdk/base/account/AccountCloudFixture.h"
@@ -46,4 +49,7 @@ protected:
     testsupport::TempDir tmp;
     CloudAccount account;
     std::shared_ptr<UIWindow> window;
+
+private:
+    std::vector<std::filesystem::path> m_savedPicturePaths;
 };

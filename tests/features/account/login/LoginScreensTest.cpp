@@ -6,6 +6,10 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "features/account/login/JVAuthCodeLoginViewController.h"
 #include "features/account/login/JVAuthCodeView.h"
 #include "features/account/login/JVAuthCodeViewController.h"
@@ -427,6 +431,88 @@ TEST_F(LoginScreens, ReferencePictures)
     ASSERT_TRUE(waitFor([&] { return topAs<JVAuthCodeViewController>() != nullptr; }));
     topAs<JVAuthCodeViewController>()->authCodeView()->setAuthCode("12");
     snap("code_screen");
+}
+
+// Each picture of the guide and the login form is the bundle's, at the size
+// it was drawn for (a missing one leaves a blank tap area or a flat screen).
+TEST_F(LoginScreens, GuideAndLoginFormShowTheirPictures)
+{
+    auto guide = topAs<JVGuideViewController>();
+    ASSERT_TRUE(guide);
+    struct Case {
+        const char* what;
+        std::function<UIImagePtr()> image;
+        CGSize points;
+    };
+    std::vector<Case> guideCases {
+        { "guide background", [&] { return guide->bgImage()->image(); }, { 187.5, 406 } },
+        { "guide logo", [&] { return guide->logoImage()->image(); }, { 84, 84 } },
+    };
+    for (const auto& c : guideCases) {
+        SCOPED_TRACE(c.what);
+        auto image = c.image();
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->size().width, c.points.width);
+        EXPECT_EQ(image->size().height, c.points.height);
+    }
+    ASSERT_TRUE(tap("start_login"));
+    auto login = topAs<JVLoginViewController>();
+    ASSERT_TRUE(login);
+    std::vector<Case> formCases {
+        { "clear icon", [&] { return login->passwordView()->clearView()->image(); }, { 16, 16 } },
+        { "closed eye", [&] { return login->passwordView()->showPswdView()->image(); }, { 20, 20 } },
+        { "tick box", [&] { return login->apView()->selectImageView()->image(); }, { 16, 16 } },
+    };
+    for (const auto& c : formCases) {
+        SCOPED_TRACE(c.what);
+        auto image = c.image();
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->size().width, c.points.width);
+        EXPECT_EQ(image->size().height, c.points.height);
+    }
+    login->apView()->setAgree(false);
+    auto unticked = login->apView()->selectImageView()->image();
+    ASSERT_TRUE(unticked);
+    login->apView()->setAgree(true);
+    ASSERT_TRUE(login->apView()->selectImageView()->image());
+    EXPECT_NE(login->apView()->selectImageView()->image(), unticked) << "the ticked box is its own picture";
+}
+
+// The QR confirmation shows the app's icon in grey: opaque, one pixel per
+// point, each pixel's channels equal and as bright as the eye sees the
+// icon's colour.
+TEST_F(LoginScreens, QRConfirmationShowsTheAppIconInGrey)
+{
+    signInDirectly();
+    std::string token = cloud->qrLogins().issue("Kalvor Pad", cloud->now());
+    ASSERT_TRUE(openRoute("qrLogin", Value::dict({ { "token", token } })));
+    auto qr = topAs<JVQRLoginViewController>();
+    ASSERT_TRUE(qr);
+    ASSERT_TRUE(qr->logoBgImage()->image()) << "the card behind the icon";
+    auto grey = qr->logoImage()->image();
+    ASSERT_TRUE(grey);
+    auto icon = UIImage::imageNamed("AppIcon60x60");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(grey->scale(), 1);
+    EXPECT_EQ(grey->pixelWidth(), int(icon->size().width));
+    EXPECT_EQ(grey->pixelHeight(), int(icon->size().height));
+    for (auto [x, y] : { std::pair { 2, 2 }, std::pair { 30, 30 }, std::pair { 30, 12 } }) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        std::uint32_t in = icon->pixelAt(x, y);
+        std::uint32_t out = grey->pixelAt(x, y);
+        double seen = 0.299 * ((in >> 16) & 0xFF) + 0.587 * ((in >> 8) & 0xFF) + 0.114 * (in & 0xFF);
+        EXPECT_EQ(out >> 24, 0xFFu);
+        EXPECT_EQ((out >> 16) & 0xFF, out & 0xFF);
+        EXPECT_EQ((out >> 8) & 0xFF, out & 0xFF);
+        EXPECT_NEAR(double(out & 0xFF), seen, 2.0);
+    }
+    EXPECT_FALSE(JVQRLoginViewController::grayImage(nullptr));
+    EXPECT_FALSE(JVQRLoginViewController::grayImage(UIImage::imageWithColor(UIColor::whiteColor(), { 0.5, 0.5 }, 4)))
+        << "under a point there is nothing to draw";
+    auto half = JVQRLoginViewController::grayImage(UIImage::imageWithColor(UIColor::whiteColor(), { 3, 2 }, 2));
+    ASSERT_TRUE(half);
+    EXPECT_EQ(half->pixelWidth(), 3);
+    EXPECT_EQ(half->pixelHeight(), 2);
 }
 
 TEST_F(LoginScreens, ReferencePicturesSignedIn)

@@ -4,6 +4,9 @@
 // refused save keeps the chooser and its picks, and a swipe unlinks.
 #include <gtest/gtest.h>
 
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/lists/UITableViewCell.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "features/devicedetail/model/JVDeviceDetailRowActions.h"
 #include "features/group/linkage/JVDeviceSyncModuleImpl.h"
 #include "features/group/linkage/sync/JVDeviceSyncDetailCell.h"
@@ -94,6 +97,15 @@ TEST_F(DeviceSyncListTest, TheLinkRowOpensTheListAndTheChooserLinksPickedDevices
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->linked().empty());
     EXPECT_EQ(list->mainDevId(), linkageapp::kHall);
+    // The empty list shows its picture above the tip.
+    auto tip = UITestDriver::findViewWithText(jv_localized("link_empty_tip"));
+    ASSERT_TRUE(tip);
+    std::shared_ptr<UIImageView> emptyPicture;
+    for (const auto& sibling : tip->superview()->subviews())
+        if (auto picture = std::dynamic_pointer_cast<UIImageView>(sibling); picture && picture->image())
+            emptyPicture = picture;
+    ASSERT_TRUE(emptyPicture);
+    EXPECT_LT(emptyPicture->frame().maxY() + 29, tip->frame().minY());
 
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("sync_add_link"));
     auto choose = chooser();
@@ -105,6 +117,16 @@ TEST_F(DeviceSyncListTest, TheLinkRowOpensTheListAndTheChooserLinksPickedDevices
     for (int row : { 3, 2, 3, 0 })
         ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("sync_choose_" + std::to_string(row)));
     settle();
+    // Picked rows and free rows carry different marks.
+    auto mark = [](int row) -> UIImagePtr {
+        auto cell = std::dynamic_pointer_cast<UITableViewCell>(
+            UITestDriver::findViewWithAccessibilityIdentifier("sync_choose_" + std::to_string(row)));
+        auto view = cell ? std::dynamic_pointer_cast<UIImageView>(cell->accessoryView()) : nullptr;
+        return view ? view->image() : nullptr;
+    };
+    ASSERT_TRUE(mark(0) && mark(1) && mark(2));
+    EXPECT_EQ(mark(0), mark(2)) << "both picked";
+    EXPECT_NE(mark(0), mark(1)) << "picked and free";
     EXPECT_EQ(choose->picked(), (std::vector<std::string> { linkageapp::kStairs, "demo-lamp-0001" })) << "picked, unpicked, picked, in order";
 
     // A refused save keeps the chooser and the picks.
@@ -131,6 +153,9 @@ TEST_F(DeviceSyncListTest, TheLinkRowOpensTheListAndTheChooserLinksPickedDevices
     choose = chooser();
     ASSERT_TRUE(choose);
     EXPECT_TRUE(choose->items()[2].isRelate) << "the stairs switch is linked already";
+    settle();
+    ASSERT_TRUE(mark(2) && mark(1));
+    EXPECT_NE(mark(2), mark(1)) << "linked already and free";
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("sync_choose_1"));
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("sync_choose_3"));
     settle();

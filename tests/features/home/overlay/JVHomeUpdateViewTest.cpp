@@ -7,6 +7,7 @@
 #include "features/home/overlay/JVHomeUpdateView.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -74,6 +75,26 @@ TEST_F(UpdateViewTest, EachStateShowsItsTextsAndWaysOut)
     EXPECT_EQ(texts(), (std::vector<std::string> { jv_localized("update_failure"), jv_localized("reload"), jv_localized("logout") }));
     overlay->showUpdatedView(3);
     EXPECT_TRUE(overlay->subviews().empty());
+}
+
+// The updating state's spinner is the bundle's GIF, shown still, 30 points
+// wide; the failed state's picture is the error mark.
+TEST_F(UpdateViewTest, EachStateShowsItsPicture)
+{
+    auto picture = [&]() -> UIImagePtr {
+        for (const auto& view : overlay->subviews())
+            if (auto image = std::dynamic_pointer_cast<UIImageView>(view))
+                return image->image();
+        return nullptr;
+    };
+    auto spinner = picture();
+    ASSERT_TRUE(spinner) << "updating";
+    EXPECT_EQ(spinner->pixelWidth(), 90);
+    EXPECT_EQ(spinner->pixelAt(45, 12) >> 24, 0xFFu) << "the lead dot at the top";
+    overlay->showUpdatedView(JVHomeUpdateView::Failed);
+    auto failed = picture();
+    ASSERT_TRUE(failed) << "failed";
+    EXPECT_NE(failed, spinner);
 }
 
 TEST_F(UpdateViewTest, ReloadShowsUpdatingAtOnceAndRetriesTwoSecondsLater)

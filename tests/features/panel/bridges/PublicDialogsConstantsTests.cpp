@@ -12,6 +12,8 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "tests/support/AppResources.h"
 #include "tests/features/panel/bridges/PresentingBridgeKit.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -194,6 +196,7 @@ TEST_F(PublicDialogs, AlertsAnswerWithTheButtonTappedOnce)
 
 TEST_F(PublicDialogs, TheBottomListReportsTheChosenRowOnceAndNothingOnCancel)
 {
+    testsupport::ScopedAppResources resources;
     open("lamp1");
     struct Case {
         const char* name;
@@ -222,8 +225,12 @@ TEST_F(PublicDialogs, TheBottomListReportsTheChosenRowOnceAndNothingOnCancel)
         EXPECT_EQ(dialog->bottomView()->frame().size.height, c.sheetHeight);
         EXPECT_EQ(dialog->bottomView()->frame().origin.y, dialog->bounds().size.height - c.sheetHeight) << "slid in";
         EXPECT_EQ(buttons.back()->titleForState(UIControlStateNormal), std::optional<std::string>(jv_localized("action_cancel")));
-        for (std::size_t i = 0; i < c.checked.size(); ++i)
-            EXPECT_EQ(!buttons[i]->viewWithTag(JVBottomListDialog::kCheckMarkTag)->isHidden(), c.checked[i]) << i;
+        for (std::size_t i = 0; i < c.checked.size(); ++i) {
+            auto mark = std::dynamic_pointer_cast<UIImageView>(buttons[i]->viewWithTag(JVBottomListDialog::kCheckMarkTag));
+            ASSERT_TRUE(mark) << i;
+            EXPECT_EQ(!mark->isHidden(), c.checked[i]) << i;
+            EXPECT_TRUE(mark->image()) << i << ": the tick is the bundle's picture";
+        }
         auto tapped = c.tapRow ? buttons[*c.tapRow] : buttons.back();
         tapped->sendActionsForControlEvents(UIControlEventTouchUpInside);
         tapped->sendActionsForControlEvents(UIControlEventTouchUpInside);

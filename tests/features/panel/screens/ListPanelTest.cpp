@@ -2,8 +2,16 @@
 // publishing its data point, reloads on reports, and its picture.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "features/panel/screens/JVCommonPanelViewController.h"
 #include "features/panel/screens/JVPanelDpRow.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/lists/UITableViewCell.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controllers/UIAlertController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UISwitch.h"
@@ -102,6 +110,13 @@ struct ListPanelTest : alert_test::AlertTest {
         AlertTest::TearDown();
     }
 
+    // The steppers are icons: tapped by what a screen reader names them.
+    static bool tapStepper(const char* key)
+    {
+        auto button = UITestDriver::findViewWithAccessibilityLabel(jv_localized(key));
+        return button && UITestDriver::tapView(*button);
+    }
+
     std::shared_ptr<JarvoSmartDeviceModel> device;
     std::shared_ptr<JVCommonPanelViewController> panel;
     std::vector<Value> sent;
@@ -119,9 +134,9 @@ TEST_F(ListPanelTest, OneRowPerDataPointWithItsValue)
 
 TEST_F(ListPanelTest, ControlsPublishTheirDataPointAndReportsReload)
 {
-    ASSERT_TRUE(UITestDriver::tapViewWithText("+"));
+    ASSERT_TRUE(tapStepper("jv_accessibility_increase"));
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText("-"));
+    ASSERT_TRUE(tapStepper("jv_accessibility_decrease"));
     settle();
     std::shared_ptr<UISwitch> power;
     for (const auto& cell : panel->tableView()->visibleCells())
@@ -146,6 +161,58 @@ TEST_F(ListPanelTest, ControlsPublishTheirDataPointAndReportsReload)
         EXPECT_TRUE(UITestDriver::findViewWithText(text)) << text;
 }
 
+// The steppers, the enum box's chevron and the raw field's send square show
+// the bundle's pictures, not text marks.
+TEST_F(ListPanelTest, EachControlShowsItsPicture)
+{
+    auto cellOf = [&](const char* id) -> std::shared_ptr<UITableViewCell> {
+        for (const auto& cell : panel->tableView()->visibleCells())
+            if (cell->reuseIdentifier() == id)
+                return cell;
+        return nullptr;
+    };
+    auto images = [](const UIView& root) {
+        std::vector<std::shared_ptr<UIImageView>> out;
+        std::function<void(const UIView&)> walk = [&](const UIView& v) {
+            for (const auto& sub : v.subviews()) {
+                if (auto image = std::dynamic_pointer_cast<UIImageView>(sub); image && image->image())
+                    out.push_back(image);
+                walk(*sub);
+            }
+        };
+        walk(root);
+        return out;
+    };
+    for (const char* key : { "jv_accessibility_increase", "jv_accessibility_decrease" }) {
+        SCOPED_TRACE(key);
+        auto button = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityLabel(jv_localized(key)));
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(button->imageForState(UIControlStateNormal));
+        EXPECT_EQ(button->imageForState(UIControlStateNormal)->size(), (CGSize { 15, 15 }));
+        EXPECT_FALSE(button->currentTitle().has_value() && !button->currentTitle()->empty());
+    }
+    auto enumCell = cellOf("CellEnum");
+    ASSERT_TRUE(enumCell);
+    auto chevrons = images(*enumCell);
+    ASSERT_EQ(chevrons.size(), 1u);
+    EXPECT_EQ(chevrons[0]->frame().size, (CGSize { 6, 14 }));
+    auto rawCell = cellOf("CellRaw");
+    ASSERT_TRUE(rawCell);
+    std::shared_ptr<UITextField> field;
+    std::function<void(const UIView&)> find = [&](const UIView& v) {
+        for (const auto& sub : v.subviews()) {
+            if (auto f = std::dynamic_pointer_cast<UITextField>(sub))
+                field = f;
+            find(*sub);
+        }
+    };
+    find(*rawCell);
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(field->rightView());
+    EXPECT_EQ(field->rightView()->frame().size, (CGSize { 34, 34 }));
+    EXPECT_EQ(images(*field->rightView()).size(), 1u) << "the arrows on the orange square";
+}
+
 TEST_F(ListPanelTest, AnOfflineDeviceIsCoveredAndAFailedPublishIsShown)
 {
     device->setIsOnline(false);
@@ -155,7 +222,7 @@ TEST_F(ListPanelTest, AnOfflineDeviceIsCoveredAndAFailedPublishIsShown)
     EXPECT_FALSE(offline->offlineLabel()->isHidden());
 
     failWith = NSError("JarvoSmartErrorDomain", 1501, "device offline");
-    ASSERT_TRUE(UITestDriver::tapViewWithText("+"));
+    ASSERT_TRUE(tapStepper("jv_accessibility_increase"));
     settle();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_TRUE(UITestDriver::findViewWithText("device offline"));

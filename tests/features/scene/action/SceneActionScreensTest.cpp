@@ -304,3 +304,18 @@ TEST_F(SceneActionScreens, WhatNothingOpensIsKeptToo)
     picker->selectAtTime(4500);
     EXPECT_TRUE(looksLike("duration_picker"));
 }
+
+// A tap-to-run scene cannot run another scene: that row is faded and
+// carries the warning picture where the arrow would be.
+TEST_F(SceneActionScreens, ARefusedRowCarriesTheWarningPicture)
+{
+    showTab();
+    newRule(true);
+    addAction("Run a scene or switch an automation");
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("setaction_scene") != nullptr; }))
+        << UITestDriver::viewDump();
+    auto warning = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("setaction_scene_warning"));
+    ASSERT_TRUE(warning);
+    EXPECT_TRUE(warning->image());
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("setaction_auto_warning")) << "the other row is offered";
+}

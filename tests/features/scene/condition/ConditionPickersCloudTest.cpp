@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/controls/UIButton.h"
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
 #include "uikit/permission/JVLocationItem.h"
 #include "modulekit/JVModuleServiceManager.h"
@@ -498,6 +501,16 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     double narrow = place->radius();
     // A new fence opens on 400 m across: its circle covers 0.9 of 200 m.
     EXPECT_NEAR(narrow, 180, 5);
+    // The steppers are the bundle's pictures, named for a screen reader.
+    for (auto [id, label] : { std::pair { "geofence_radius_minus", "jv_accessibility_decrease" },
+             std::pair { "geofence_radius_plus", "jv_accessibility_increase" } }) {
+        SCOPED_TRACE(id);
+        auto button = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier(id));
+        ASSERT_TRUE(button);
+        EXPECT_TRUE(button->imageForState(UIControlStateNormal));
+        EXPECT_FALSE(button->titleForState(UIControlStateNormal).has_value());
+        EXPECT_EQ(button->accessibilityLabel(), jv_localized(label));
+    }
     ASSERT_TRUE(tap("geofence_radius_plus"));
     EXPECT_GT(place->radius(), narrow * 1.3);
     EXPECT_LT(map->zoomLevel(), map->maxZoomLevel());

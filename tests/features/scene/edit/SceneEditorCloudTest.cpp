@@ -7,9 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <algorithm>
 #include <optional>
 
+#include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/controls/UIButton.h"
 #include "features/panel/screens/JVPanelProtocolImpl.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
@@ -271,6 +276,18 @@ TEST_F(SceneEditorCloud, ATapToRunScenesHeaderRefusesMoreConditionsAndItsSwitchP
 {
     showTab();
     ASSERT_TRUE(openNewEditor());
+    // Both add buttons are the bundle's plus, tinted, named for a screen reader.
+    for (auto [id, label] : { std::pair { "scene_condition_add_button", "jv_accessibility_add_condition" },
+             std::pair { "scene_action_add_button", "jv_accessibility_add_action" } }) {
+        SCOPED_TRACE(id);
+        auto add = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier(id));
+        ASSERT_TRUE(add);
+        auto image = add->imageForState(UIControlStateNormal);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->renderingMode(), UIImageRenderingMode::AlwaysTemplate);
+        EXPECT_FALSE(add->titleForState(UIControlStateNormal).has_value());
+        EXPECT_EQ(add->accessibilityLabel(), jv_localized(label));
+    }
     ASSERT_TRUE(tap("scene_condition_add_button"));
     ASSERT_TRUE(tapText("Tap to run"));
     auto model = [] { return JVSceneEditManager::sharedInstance()->currentSceneModel(); };

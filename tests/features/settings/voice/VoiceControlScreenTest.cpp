@@ -5,6 +5,7 @@
 // the help list and the shortcut dialog open and close; a refused
 // microphone gets an alert that leads to the settings instead.
 
+#include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/settings/SettingsScreenFixture.h"
 
 #include <filesystem>
@@ -193,6 +194,17 @@ TEST_F(VoiceControlScreen, TheHelpListAndTheShortcutDialogOpenAndClose)
     ASSERT_TRUE(arrived([&] { return !screen->helpButton()->isHidden(); }));
     settle();
     EXPECT_EQ(screen->helpList().arrayValue().size(), 3u);
+    // The help and close buttons are pictures, named for a screen reader.
+    for (auto [label, selected] : { std::pair { "jv_accessibility_help", true }, std::pair { "jv_accessibility_close", false } }) {
+        SCOPED_TRACE(label);
+        auto button = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityLabel(jv_localized(label)));
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(button->imageForState(UIControlStateNormal));
+        EXPECT_EQ(button->imageForState(UIControlStateNormal)->size(), (CGSize { 54, 54 }));
+        EXPECT_NE(button->imageForState(selected ? UIControlStateSelected : UIControlStateHighlighted),
+            button->imageForState(UIControlStateNormal));
+        EXPECT_FALSE(button->titleForState(UIControlStateNormal).has_value());
+    }
     ASSERT_TRUE(tapId("speech_guide"));
     EXPECT_TRUE(shows("Things to say"));
     EXPECT_TRUE(screen->contentView()->isHidden());
