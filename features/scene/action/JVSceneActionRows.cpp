@@ -73,11 +73,6 @@ std::shared_ptr<UIView> JVSceneActionRows::add(const Row& row)
             arrow->setTextColor(JV_HexColor(0xA2A3AA));
             arrow->setFrame(CGRect::make(right - 10, (row.height - 24) / 2, 10, 24));
             control->addSubview(arrow);
-        } else if (row.mark == Mark::Warning) {
-            auto warning = std::make_shared<UIImageView>(UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_list_warn_icon"));
-            warning->setFrame(CGRect::make(right - 16, (row.height - 16) / 2, 16, 16));
-            warning->setAccessibilityIdentifier(row.identifier + "_warning");
-            control->addSubview(warning);
         } else {
             mark->setFrame(CGRect::make(right - 22, (row.height - 22) / 2, 22, 22));
             mark->layer()->setCornerRadius(11);

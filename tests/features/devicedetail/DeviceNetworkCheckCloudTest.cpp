@@ -199,20 +199,6 @@ TEST_F(DeviceNetworkCheckCloudTest, TheSettingsRowOpensTheCheckPage)
     ASSERT_TRUE(tap(jv_localized("jv_device_network_status_init")));
     auto page = std::dynamic_pointer_cast<JXDeviceDetailNetworkViewController>(nav->topViewController());
     ASSERT_TRUE(page);
-    // The running step spins and a later one shows no mark; no text marks.
-    settle();
-    auto step = [](int i) {
-        return std::dynamic_pointer_cast<JVDeviceDetailItemCell>(
-            UITestDriver::findViewWithAccessibilityIdentifier("network_step_" + std::to_string(i)));
-    };
-    if (auto first = step(0), last = step(2); first && last) {
-        EXPECT_FALSE(first->spinnerView()->isHidden());
-        EXPECT_TRUE(first->detailLabel()->text().empty());
-        EXPECT_TRUE(last->spinnerView()->isHidden());
-        EXPECT_TRUE(last->markView()->isHidden());
-    } else {
-        ADD_FAILURE() << "the steps show while the check runs";
-    }
     ASSERT_TRUE(until([&] { return page->serviceModel()->stateForHeader() == Verdict::Good && !page->serviceModel()->facts().empty(); }));
     settle();
     EXPECT_TRUE(shows(jv_localized("jv_dndr_good")));

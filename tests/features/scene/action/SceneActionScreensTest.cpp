@@ -311,11 +311,11 @@ TEST_F(SceneActionScreens, ARefusedRowCarriesTheWarningPicture)
 {
     showTab();
     newRule(true);
-    addAction("Run a scene or switch an automation");
+    addAction("Run or switch a smart");
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("setaction_scene") != nullptr; }))
         << UITestDriver::viewDump();
-    auto warning = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("setaction_scene_warning"));
+    auto warning = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("setaction_scene_warn"));
     ASSERT_TRUE(warning);
     EXPECT_TRUE(warning->image());
-    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("setaction_auto_warning")) << "the other row is offered";
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("setaction_auto_warn")) << "the other row is offered";
 }
