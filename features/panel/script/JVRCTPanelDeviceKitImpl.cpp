@@ -396,12 +396,14 @@ void JVRCTPanelDeviceKitImpl::startBleListening()
     JarvoSmartBLEManager::sharedInstance()->startListening(true);
 }
 
-bool JVRCTPanelDeviceKitImpl::bleChannelCommand(const std::string& uuid, const std::string& command,
-    std::function<void(const std::string& reply)> reply)
+JVRCTPanelDeviceKit::BleChannelSend JVRCTPanelDeviceKitImpl::bleChannelCommand(const std::string& uuid,
+    const std::string& command, std::function<void(const std::string& reply)> reply)
 {
     auto ble = JarvoSmartBLEManager::sharedInstance();
-    if (!ble->isBLEChannelDeviceConnect(uuid) || (command != "start" && command != "stop"))
-        return false;
+    if (!ble->isBLEChannelDeviceConnect(uuid))
+        return BleChannelSend::NotConnected;
+    if (command != "start" && command != "stop")
+        return BleChannelSend::UnknownCommand;
     // The reply is heard once, and the block is in place before the
     // request goes, so a quick reply is not lost.
     auto once = std::make_shared<std::atomic<bool>>(false);
@@ -409,7 +411,8 @@ bool JVRCTPanelDeviceKitImpl::bleChannelCommand(const std::string& uuid, const s
         if (!once->exchange(true) && reply)
             reply(text);
     }, uuid);
-    return command == "start" ? ble->appApplyLaunch(uuid) : ble->appMandatoryTrans(uuid);
+    bool sent = command == "start" ? ble->appApplyLaunch(uuid) : ble->appMandatoryTrans(uuid);
+    return sent ? BleChannelSend::Sent : BleChannelSend::NotConnected;
 }
 
 bool JVRCTPanelDeviceKitImpl::soundEnabled() { return JVRNSoundUtil::soundEnabled(); }
