@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "features/panel/screens/JVPanelLogHelper.h"
+#include "features/panel/screens/JVPanelSDKInternalUtility.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/SandboxPaths.h"
@@ -199,7 +200,7 @@ void JVRCTPanelBridgeDelegate::loadSourceForBridge(ScriptBridge& bridge,
 {
     // Read from the app once per process.
     static const std::optional<std::string> base = [] {
-        auto path = NSBundle::mainBundle()->pathForResource("ios.base", "jsbundle");
+        auto path = JVPanelSDKInternalUtility::rn_bundle()->pathForResource("ios.base", "jsbundle");
         return path ? readFile(*path) : std::nullopt;
     }();
     std::string url = bundleURLForBridge(bridge);
