@@ -7,12 +7,14 @@
 #include "features/panel/JVDeviceDetailProtocol.h"
 #include "features/panel/JVTimerProtocol.h"
 #include "features/panel/JVPanelProtocol.h"
+#include "foundation/date/NSURLJVHelpers.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleMixBridge.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "sdk/ble/agent/JVBLEAgent.h"
 #include "sdk/ble/kit/JarvoSmartBLEManager.h"
 #include "sdk/activator/JarvoSmartActivator.h"
@@ -329,7 +331,15 @@ bool JVRCTPanelDeviceKitImpl::openScreen(const std::string& screen, const Value&
         return routes && deviceWithId(gwId)
             && routes->openRoute("activator_sub_device_search", Value::dict({ { "gwId", gwId } }), JVRouteOrigin::App);
     }
-    // The Bluetooth settings screen is not in this app.
+    if (screen == "bluetoothSettings") {
+        // The phone's own settings: opened as the other settings links are,
+        // the app's routes know only its own screens.
+        auto app = UIApplication::sharedApplication();
+        if (!app)
+            return false;
+        app->openURL(jv_appPrefsBLE());
+        return true;
+    }
     return false;
 }
 
