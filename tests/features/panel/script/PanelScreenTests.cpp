@@ -535,3 +535,65 @@ TEST_F(PanelScreenTest, APanelFolderThatCannotBeLinkedIsReportedAndStillRuns)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PanelScreenTest, APanelsStatusBarRequestsReachTheScreenThatHostsIt)
+{
+    struct Case {
+        const char* name;
+        const char* script; // run after the panel's component is registered
+        UIStatusBarStyle style;
+        bool hidden;
+    };
+    const Case cases[] = {
+        { "style and hidden by the runtime's module",
+            "NativeModules.StatusBarManager.setStyle('light-content', true);"
+            "NativeModules.StatusBarManager.setHidden(true, 'fade');",
+            UIStatusBarStyle::LightContent, true },
+        { "a number for the style", "NativeModules.StatusBarManager.setStyle(3, false);", UIStatusBarStyle::DarkContent,
+            false },
+        { "the top bar hidden with the panel on top", "", UIStatusBarStyle::Default, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool topBar = !*c.script;
+        auto window = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 667));
+        window->makeKeyAndVisible();
+        auto nav = UINavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+        window->setRootViewController(nav);
+        // The top bar hides once the panel is on top.
+        std::string render = topBar ? "setTimeout(function () { root.render(h('JVRCTTopBar', { hidden: true })); }, 100);"
+                                    : "root.render(h('Text', { testID: 'lamp_state' }, 'ok'));";
+        openScreen(store("AppRegistry.registerComponent('JVRCTApp', function () { return function (props, root) { "
+            + render + " }; });" + c.script));
+        nav->pushViewController(screen, false);
+        NSRunLoop::runUntilIdle();
+        clock->advance(0.2);
+        screen->bridge()->waitForIdle();
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(screen->statusBarStyle(), c.style);
+        EXPECT_EQ(screen->statusBarHidden(), c.hidden);
+        nav->popToRootViewControllerAnimated(false);
+        NSRunLoop::runUntilIdle();
+        screen.reset();
+        NSRunLoop::runUntilIdle();
+    }
+}
+
+TEST_F(PanelScreenTest, AStatusBarRequestFromABridgeOfNoPanelChangesNoScreen)
+{
+    openScreen(store("AppRegistry.registerComponent('JVRCTApp', function () { return function (props, root) {"
+                     " root.render(h('Text', { testID: 'lamp_state' }, 'ok')); }; });"));
+    NSRunLoop::runUntilIdle();
+    fs::path other = dir.path() / "other.js";
+    std::ofstream(other) << "NativeModules.StatusBarManager.setHidden(true, 'none');";
+    auto plain = ScriptBridge::make("file://" + other.string());
+    plain->waitForIdle();
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(screen->statusBarHidden());
+    EXPECT_TRUE(fatals.empty()) << "the module is there on every bridge";
+    plain->invalidate();
+}
+
+} // namespace
