@@ -126,6 +126,12 @@ void JVSocketService::setLinkOpenedHook(std::function<void(const std::string& de
     m_linkOpenedHook = std::move(hook);
 }
 
+std::function<void(const std::string& devId)> JVSocketService::linkOpenedHook() const
+{
+    std::lock_guard l(m_lock);
+    return m_linkOpenedHook;
+}
+
 bool JVSocketService::isActive() const
 {
     std::function<bool()> probe;
