@@ -371,8 +371,9 @@ TEST_F(CryptoRSA, AFailedBlockIsLoggedOnceWithTheLibrarysCode)
         });
         EXPECT_EQ(c.run(), std::nullopt);
         ASSERT_EQ(lines.size(), c.lines);
-        if (c.lines)
+        if (c.lines) {
             EXPECT_NE(lines.front(), "SecKeyEncrypt fail. Error Code: 0") << "the library's code";
+        }
         NSNotificationCenter::defaultCenter().removeObserver(owner.get());
     }
 }

@@ -271,8 +271,9 @@ TEST_F(PanelCloudTest, DownloadProgressGrowsAsTheArchiveArrives)
     ASSERT_GE(steps.size(), 3u) << "reported while the archive arrives, not once at the end";
     for (std::size_t i = 0; i < steps.size(); ++i) {
         EXPECT_EQ(steps[i].second, size) << i;
-        if (i)
+        if (i) {
             EXPECT_GE(steps[i].first, steps[i - 1].first) << i;
+        }
     }
     EXPECT_LT(steps.front().first, size);
     EXPECT_EQ(steps.back(), std::make_pair(size, size));
