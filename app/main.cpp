@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/AppAppearance.h"
 #include "app/AppLaunchRoute.h"
 #include "app/AppPushService.h"
 #include "app/AppSingleInstance.h"
@@ -221,6 +222,7 @@ int main(int argc, char** argv)
         ProcessInfo::processInfo()->bundleDirectory().c_str(), ProcessInfo::processInfo()->dataRoot().c_str());
     if (*route)
         AppLaunchRoute::openWhenReady(**route);
+    AppAppearance::applyBrandAppearance();
     int status = 0;
     try {
         status = UIApplicationMain(argc, argv, {}, "AppDelegate");

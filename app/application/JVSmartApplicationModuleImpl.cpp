@@ -48,6 +48,22 @@ JV_REGISTER_CLASS(JVSmartApplicationModuleImpl);
 // Published so the app delegate hands it the links opened from outside.
 JV_REGISTER_SELECTOR(JVSmartApplicationModuleImpl, "application_openURL_options",
     &JVSmartApplicationModuleImpl::application_openURL_options);
+// And the shortcut items a person performs (a launcher action). Published
+// by hand: the app delegate hands the item over by reference.
+[[maybe_unused]] static const bool kShortcutPublished = JVSelectorTable::shared().registerMethod(
+    JVSmartApplicationModuleImpl::kClassName, "application_performActionForShortcutItem_completionHandler", 3,
+    [](NSObject& receiver, const JVSelectorTable::Arguments& args) -> Result<Value> {
+        auto* self = dynamic_cast<JVSmartApplicationModuleImpl*>(&receiver);
+        const auto* app = args.size() == 3 ? std::any_cast<UIApplicationDelegate::App>(&args[0]) : nullptr;
+        const auto* item = args.size() == 3
+            ? std::any_cast<std::reference_wrapper<const UIApplicationShortcutItem>>(&args[1])
+            : nullptr;
+        const auto* completion = args.size() == 3 ? std::any_cast<std::function<void(bool)>>(&args[2]) : nullptr;
+        if (!self || !app || !item || !completion)
+            return makeError(kJVSelectorNotFound, 0, "application_performActionForShortcutItem_completionHandler");
+        self->application_performActionForShortcutItem_completionHandler(*app, item->get(), *completion);
+        return Value();
+    });
 // And the push token, a failed registration and the pushes: unpublished,
 // the app delegate had nobody to give them to, and the SDK never heard of
 // the phone's token.
@@ -256,7 +272,7 @@ void JVSmartApplicationModuleImpl::applicationDidBecomeActive(const App&)
     }
 }
 
-std::optional<bool> JVSmartApplicationModuleImpl::application_openURL_options(const App&, const std::string& url,
+std::optional<bool> JVSmartApplicationModuleImpl::application_openURL_options(const App& app, const std::string& url,
     const Value& options)
 {
     auto parsed = JVRouteURL::URLWithString(url);
@@ -264,6 +280,13 @@ std::optional<bool> JVSmartApplicationModuleImpl::application_openURL_options(co
     auto oem = JVCustomConfig::sharedInstance();
     auto appScheme = oem ? oem->appScheme() : std::nullopt;
     if (parsed && appScheme && !scheme.empty() && scheme == jvtext::asciiLowercase(*appScheme)) {
+        // A launcher action ("<scheme>://shortcut?type=<item type>"): the
+        // desktop's form of a home-screen shortcut item.
+        if (parsed->host() == kShortcutHost) {
+            std::string query = parsed->query().value_or("");
+            std::string type = query.starts_with("type=") ? query.substr(5) : std::string();
+            return app && !type.empty() && app->performShortcutItem(type);
+        }
         if (m_lastURL == parsed->absoluteString())
             return true;
         m_lastURL = parsed->absoluteString();

@@ -34,6 +34,9 @@ public:
     static constexpr const char* kShortcutAddDevice = "JVApplication3DTouchAddDevice";
     static constexpr const char* kShortcutVoice = "JVApplication3DTouchVoice";
     static constexpr const char* kShortcutMessage = "JVApplication3DTouchMessage";
+    // The host of the app's own URL a launcher action opens to perform a
+    // shortcut item: "<scheme>://shortcut?type=<item type>".
+    static constexpr const char* kShortcutHost = "shortcut";
     static constexpr const char* kEventLaunchFinished = "0c8f6addbe9678138904f12722c9a724";
     static constexpr const char* kEventStartupTime = "0b2cca8f89350ce0e83ae38c9a8eda54";
     static constexpr const char* kEventBecameActive = "6f38b3c41c4702c6aa51db66520ad3c6";

@@ -1,6 +1,9 @@
 #include "app/splash/JVSplashViewController.h"
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "app/splash/JVSplashModuleImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -14,11 +17,13 @@
 #include "platform/media/AVPlayer.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/AnimatedImageView.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "uikit/core/JVAppIcon.h"
@@ -43,7 +48,36 @@ void sendEvent(const char* eventId, const std::string& identifier)
         events->event(eventId, Value::dict({ { "id", identifier } }));
 }
 
+double rounded2(double x)
+{
+    return std::round(x * 100) / 100;
+}
+
 } // namespace
+
+std::optional<std::string> JVSplashViewController::launchImageName()
+{
+    auto bundle = NSBundle::mainBundle();
+    if (!bundle)
+        return std::nullopt;
+    Value entries = bundle->objectForInfoDictionaryKey("UILaunchImages");
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    std::optional<std::string> proportional;
+    for (const auto& entry : entries.arrayValue()) {
+        std::string name = entry["UILaunchImageName"].stringValue();
+        if (name.empty() || entry["UILaunchImageOrientation"].stringValue() != "Portrait")
+            continue;
+        // "{375, 667}"
+        double w = 0, h = 0;
+        if (std::sscanf(entry["UILaunchImageSize"].stringValue().c_str(), "{%lf, %lf}", &w, &h) != 2 || w <= 0 || h <= 0)
+            continue;
+        if (w == screen.width() && h == screen.height())
+            return name;
+        if (rounded2(w / screen.width()) == rounded2(h / screen.height()))
+            proportional = name;
+    }
+    return proportional;
+}
 
 JVSplashViewController::JVSplashViewController(JVSplashModel splash) : m_splash(std::move(splash)) { }
 
@@ -86,24 +120,45 @@ void JVSplashViewController::initUI()
     double h = ratio <= (H - band) / W ? H - band : ratio * W;
     double w = ratio > 0 ? h / ratio : W;
 
+    // Behind everything: what shows until a video draws its first frame.
+    m_launchImageView = std::make_shared<UIImageView>();
+    m_launchImageView->setContentMode(UIViewContentMode::ScaleAspectFill);
+    m_launchImageView->setClipsToBounds(true);
+    m_launchImageView->setFrame(screen);
+    if (auto name = launchImageName())
+        m_launchImageView->setImage(UIImage::imageNamed(*name));
+    view()->addSubview(m_launchImageView);
+
     std::string ext;
     if (auto dot = m_splash.localUrl.rfind('.'); dot != std::string::npos)
         ext = lowercased(m_splash.localUrl.substr(dot + 1));
-    m_splashImageView = std::make_shared<UIImageView>();
+    m_splashImageView = std::make_shared<AnimatedImageView>();
     m_splashImageView->setContentMode(UIViewContentMode::ScaleAspectFill);
     m_splashImageView->setClipsToBounds(true);
     m_splashImageView->setFrame(CGRect::make((W - w) / 2, 0, w, h));
-    // A GIF shows its first frame.
-    if (ext == "png" || ext == "jpg" || ext == "gif")
-        m_splashImageView->setImage(UIImage::imageWithContentsOfFile(m_splash.localUrl));
+    if (ext == "gif") {
+        std::ifstream in(m_splash.localUrl, std::ios::binary);
+        Bytes data((std::istreambuf_iterator<char>(in)), {});
+        if (auto gif = AnimatedImage::decodeGIF(data, UIScreen::mainScreen()->scale()); gif && *gif) {
+            m_splashImageView->setAnimatedImage(*gif);
+            m_splashImageView->startAnimating();
+        }
+    } else if (ext == "png" || ext == "jpg") {
+        m_splashImageView->setStillImage(UIImage::imageWithContentsOfFile(m_splash.localUrl));
+    }
     view()->addSubview(m_splashImageView);
     if (ext == "mp4" || ext == "mov")
         setUpVideo();
 
-    m_logoImageView = std::make_shared<UIImageView>(jv_appIconImage());
+    m_logoImageView = std::make_shared<UIView>();
     m_logoImageView->setBackgroundColor(UIColor::whiteColor());
-    m_logoImageView->setContentMode(UIViewContentMode::Center);
     m_logoImageView->setFrame(CGRect::make(0, h, W, H - h));
+    m_logoIconView = std::make_shared<UIImageView>(jv_appIconImage());
+    m_logoIconView->setClipsToBounds(true);
+    m_logoIconView->layer()->setCornerRadius(12);
+    CGSize icon = m_logoIconView->image() ? m_logoIconView->image()->size() : CGSize {};
+    m_logoIconView->setFrame(CGRect::make((W - icon.width) / 2, (H - h - icon.height) / 2, icon.width, icon.height));
+    m_logoImageView->addSubview(m_logoIconView);
     view()->addSubview(m_logoImageView);
 
     m_skipBtn = UIButton::buttonWithType(UIButtonType::Custom);
@@ -147,6 +202,8 @@ void JVSplashViewController::setUpVideo()
     if (!m_player)
         return;
     m_videoView = std::make_shared<UIImageView>();
+    // Clear until its first frame: the launch image shows through.
+    m_videoView->setBackgroundColor(UIColor::clearColor());
     m_videoView->setContentMode(UIViewContentMode::ScaleAspectFill);
     m_videoView->setClipsToBounds(true);
     m_videoView->setFrame(UIScreen::mainScreen()->bounds());

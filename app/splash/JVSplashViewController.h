@@ -12,12 +12,15 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/splash/JVSplashModel.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controllers/UIViewController.h"
 
 class AVPlayer;
+class AnimatedImageView;
 class JVSplashModuleImpl;
 class UIButton;
 class UIImageView;
@@ -53,6 +56,14 @@ public:
     std::shared_ptr<AVPlayer> videoPlayer() const { return m_player; }
     std::shared_ptr<UIImageView> videoView() const { return m_videoView; }
     std::shared_ptr<UILabel> remainLabel() const { return m_remainLabel; }
+    std::shared_ptr<AnimatedImageView> splashImageView() const { return m_splashImageView; }
+    std::shared_ptr<UIImageView> logoIconView() const { return m_logoIconView; }
+    // The launch image behind everything (shows until a video draws).
+    std::shared_ptr<UIImageView> launchImageView() const { return m_launchImageView; }
+    // The main bundle's launch image for the screen: among its portrait
+    // "UILaunchImages", the first of the screen's size, else the last of
+    // its proportions (each ratio rounded to two decimals).
+    static std::optional<std::string> launchImageName();
 
 private:
     void initUI();
@@ -62,8 +73,10 @@ private:
     std::weak_ptr<JVSplashModuleImpl> m_delegate;
     std::shared_ptr<UIButton> m_skipBtn;
     std::shared_ptr<UILabel> m_remainLabel;
-    std::shared_ptr<UIImageView> m_splashImageView;
-    std::shared_ptr<UIImageView> m_logoImageView;
+    std::shared_ptr<AnimatedImageView> m_splashImageView;
+    std::shared_ptr<UIView> m_logoImageView;
+    std::shared_ptr<UIImageView> m_logoIconView;
+    std::shared_ptr<UIImageView> m_launchImageView;
     std::shared_ptr<UIImageView> m_videoView;
     std::shared_ptr<AVPlayer> m_player;
     std::shared_ptr<NSTimer> m_timer;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include <openssl/bio.h>
+#include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
@@ -12,6 +13,16 @@
 #include "platform/foundation/Base64.h"
 
 namespace {
+
+// Takes the library's queued error of a failed block, so it never leaks
+// into the next call's.
+void reportBlockFailure(const JVRSAKey::BlockFailure& failed)
+{
+    unsigned long status = ERR_get_error();
+    ERR_clear_error();
+    if (failed)
+        failed(status);
+}
 
 struct KeyContextDeleter {
     void operator()(EVP_PKEY_CTX* ctx) const { EVP_PKEY_CTX_free(ctx); }
@@ -235,7 +246,7 @@ std::size_t JVRSAKey::blockSize() const
     return size > 0 ? std::size_t(size) : 0;
 }
 
-std::optional<Bytes> JVRSAKey::encrypt(const Bytes& data, std::uint32_t padding) const
+std::optional<Bytes> JVRSAKey::encrypt(const Bytes& data, std::uint32_t padding, const BlockFailure& failed) const
 {
     const int mode = opensslPadding(padding);
     const std::size_t block = blockSize();
@@ -260,14 +271,16 @@ std::optional<Bytes> JVRSAKey::encrypt(const Bytes& data, std::uint32_t padding)
         if (mode == RSA_NO_PADDING)
             chunk.insert(chunk.begin(), block - take, 0);
         std::size_t written = out.size();
-        if (EVP_PKEY_encrypt(ctx.get(), out.data(), &written, chunk.data(), chunk.size()) != 1)
+        if (EVP_PKEY_encrypt(ctx.get(), out.data(), &written, chunk.data(), chunk.size()) != 1) {
+            reportBlockFailure(failed);
             return std::nullopt;
+        }
         result.insert(result.end(), out.begin(), out.begin() + std::ptrdiff_t(written));
     }
     return result;
 }
 
-std::optional<Bytes> JVRSAKey::decrypt(const Bytes& data, std::uint32_t padding) const
+std::optional<Bytes> JVRSAKey::decrypt(const Bytes& data, std::uint32_t padding, const BlockFailure& failed) const
 {
     const int mode = opensslPadding(padding);
     const std::size_t block = blockSize();
@@ -283,8 +296,10 @@ std::optional<Bytes> JVRSAKey::decrypt(const Bytes& data, std::uint32_t padding)
     for (std::size_t offset = 0; offset < data.size(); offset += block) {
         const std::size_t take = std::min(block, data.size() - offset);
         std::size_t written = out.size();
-        if (EVP_PKEY_decrypt(ctx.get(), out.data(), &written, data.data() + offset, take) != 1)
+        if (EVP_PKEY_decrypt(ctx.get(), out.data(), &written, data.data() + offset, take) != 1) {
+            reportBlockFailure(failed);
             return std::nullopt;
+        }
         auto begin = out.begin();
         const auto end = out.begin() + std::ptrdiff_t(written);
         if (mode == RSA_NO_PADDING)
@@ -335,19 +350,19 @@ std::string JVRSAKey::pem() const
 std::string JVRSAKey::publicKeyPEM() const { return writePEM(writePublicPEM, m_key.get()); }
 
 std::optional<Bytes> JVRSAKey::encryptWithKeyText(const Bytes& data, std::string_view publicKey, bool keyWithHeader,
-    std::uint32_t padding)
+    std::uint32_t padding, const BlockFailure& failed)
 {
     if (data.empty() || publicKey.empty())
         return std::nullopt;
     auto key = importPublicKey(publicKey, keyWithHeader);
-    return key ? key->encrypt(data, padding) : std::nullopt;
+    return key ? key->encrypt(data, padding, failed) : std::nullopt;
 }
 
 std::optional<Bytes> JVRSAKey::decryptWithKeyText(const Bytes& data, std::string_view privateKey, bool keyWithHeader,
-    std::uint32_t padding)
+    std::uint32_t padding, const BlockFailure& failed)
 {
     if (data.empty() || privateKey.empty())
         return std::nullopt;
     auto key = importPrivateKey(privateKey, keyWithHeader);
-    return key ? key->decrypt(data, padding) : std::nullopt;
+    return key ? key->decrypt(data, padding, failed) : std::nullopt;
 }

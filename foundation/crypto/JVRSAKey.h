@@ -17,6 +17,7 @@
 // Thread-safety: a key is immutable once made; any thread may use it.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,17 +67,19 @@ public:
     // Block-wise encryption with the public half; nullopt for empty data, an
     // unknown padding, a chunk the key rejects, or a key too small for the
     // padding.
-    std::optional<Bytes> encrypt(const Bytes& data, std::uint32_t padding) const;
+    // Hears the library's error code of a block that failed.
+    using BlockFailure = std::function<void(unsigned long status)>;
+    std::optional<Bytes> encrypt(const Bytes& data, std::uint32_t padding, const BlockFailure& failed = {}) const;
     // Block-wise decryption (private keys only). Each block's plaintext is
     // kept whole. Raw RSA carries no length, so there each block loses the
     // leading zero bytes that filled a short chunk up to the block size.
-    std::optional<Bytes> decrypt(const Bytes& data, std::uint32_t padding) const;
+    std::optional<Bytes> decrypt(const Bytes& data, std::uint32_t padding, const BlockFailure& failed = {}) const;
     // One call from key text to result, as both RSA façades do it: nullopt
     // for empty data, empty key text or a key that does not parse.
     static std::optional<Bytes> encryptWithKeyText(const Bytes& data, std::string_view publicKey, bool keyWithHeader,
-        std::uint32_t padding);
+        std::uint32_t padding, const BlockFailure& failed = {});
     static std::optional<Bytes> decryptWithKeyText(const Bytes& data, std::string_view privateKey, bool keyWithHeader,
-        std::uint32_t padding);
+        std::uint32_t padding, const BlockFailure& failed = {});
 
     // PKCS #1 v1.5 signatures over the digest of `data` (private key signs).
     std::optional<Bytes> sign(const Bytes& data, MessageDigest::Algorithm digest) const;

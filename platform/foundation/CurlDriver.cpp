@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -765,6 +766,17 @@ struct CurlDriver::Impl {
         return length;
     }
 
+    // The final reply's Content-Length, -1 without one.
+    static std::int64_t expectedBodyBytes(const Transfer& t)
+    {
+        auto it = t.responseHeaders.find("Content-Length");
+        if (it == t.responseHeaders.end())
+            return -1;
+        std::int64_t value = -1;
+        auto [end, ec] = std::from_chars(it->second.data(), it->second.data() + it->second.size(), value);
+        return ec == std::errc() && end == it->second.data() + it->second.size() ? value : -1;
+    }
+
     static size_t onWrite(char* buffer, size_t size, size_t count, void* data)
     {
         auto& t = *static_cast<Transfer*>(data);
@@ -788,6 +800,7 @@ struct CurlDriver::Impl {
                 t.downloadWriteFailed = true;
                 return 0;
             }
+            t.task->deliverDownloadProgress(std::int64_t(length), std::int64_t(t.bodyReceived), expectedBodyBytes(t));
             break;
         }
         return length;

@@ -49,13 +49,20 @@
 class NSURLSession;
 
 // All methods are optional. Data and completion calls go only to tasks made
-// without a completion handler; metrics go to every task.
+// without a completion handler; metrics and download progress go to every
+// task.
 class NSURLSessionDelegate {
 public:
     virtual ~NSURLSessionDelegate() = default;
 
     virtual void URLSession_dataTask_didReceiveData(const std::shared_ptr<NSURLSession>&,
         const std::shared_ptr<NSURLSessionDataTask>&, const Bytes&) { }
+    // Bytes of a download's body as they are written to its file, to every
+    // download task (with or without a completion handler): the bytes of
+    // this write, of all writes so far, and the reply's Content-Length
+    // (-1 when it names none).
+    virtual void URLSession_downloadTask_didWriteData(const std::shared_ptr<NSURLSession>&,
+        const std::shared_ptr<NSURLSessionDownloadTask>&, std::int64_t, std::int64_t, std::int64_t) { }
     // The file is removed when this returns.
     virtual void URLSession_downloadTask_didFinishDownloadingToURL(const std::shared_ptr<NSURLSession>&,
         const std::shared_ptr<NSURLSessionDownloadTask>&, const std::string&) { }

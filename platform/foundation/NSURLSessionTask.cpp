@@ -205,6 +205,15 @@ void NSURLSessionTask::deliverData(Bytes chunk)
     });
 }
 
+void NSURLSessionTask::deliverDownloadProgress(std::int64_t written, std::int64_t total, std::int64_t expected)
+{
+    m_session->delegateQueue()->async([self = sharedFromThis<NSURLSessionTask>(), written, total, expected] {
+        if (auto delegate = self->m_session->delegate())
+            delegate->URLSession_downloadTask_didWriteData(self->m_session,
+                std::static_pointer_cast<NSURLSessionDownloadTask>(self), written, total, expected);
+    });
+}
+
 void NSURLSessionTask::noteActivity()
 {
     m_lastActivity = Clock::current().monotonicNow();

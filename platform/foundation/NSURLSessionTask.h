@@ -94,6 +94,7 @@ private:
     void finish(URLLoadOutcome outcome);
     void deliver(const URLLoadOutcome& outcome);
     void deliverData(Bytes chunk);
+    void deliverDownloadProgress(std::int64_t written, std::int64_t total, std::int64_t expected);
     void noteActivity();
     void armTimeout(TimeInterval delay);
     void checkTimeout();

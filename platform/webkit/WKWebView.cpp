@@ -611,6 +611,14 @@ WKWebView::WKWebView(const CGRect& frame, std::unique_ptr<WKWebViewEngineState> 
     : UIView(frame)
     , m_engine(std::move(engine))
 {
+    if (auto background = appearanceBackgroundColor())
+        setBackgroundColor(background);
+}
+
+UIColorPtr& WKWebView::appearanceBackgroundColor()
+{
+    static UIColorPtr& background = *new UIColorPtr();
+    return background;
 }
 
 WKWebView::~WKWebView()

@@ -154,6 +154,9 @@ public:
     // standard user-defaults key kUserAgentDefaultsKey instead, when set.
     static std::string engineUserAgent();
     static constexpr const char* kUserAgentDefaultsKey = "UserAgent";
+    // The background every web view made from now on starts with (the
+    // platform's appearance proxy; main thread). Null: none set.
+    static UIColorPtr& appearanceBackgroundColor();
 
     WKWebView(const CGRect& frame, std::unique_ptr<WKWebViewEngineState> engine);
     ~WKWebView() override;

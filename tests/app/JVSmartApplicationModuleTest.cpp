@@ -647,6 +647,45 @@ TEST_F(JVSmartApplicationModuleTest, ASignedInRootStartsThePeriodicLocationOnceA
     JarvoSmartSDK::sharedInstance()->reset();
 }
 
+// A launcher action opens the app's own shortcut link: the shortcut item of
+// that type is performed, as a home-screen shortcut is.
+TEST_F(JVSmartApplicationModuleTest, ALauncherActionPerformsItsShortcutItem)
+{
+    testsupport::writeFile(m_dir / "Linked.app/Info.plist",
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleIdentifier</key>"
+        "<string>com.kalvor.smart</string><key>CFBundleURLTypes</key><array><dict><key>CFBundleURLSchemes</key>"
+        "<array><string>kalvorsmart</string></array></dict></array></dict></plist>");
+    testsupport::writeFile(m_dir / "Linked.app/custom.json", R"({"app_scheme": "kalvorsmart"})");
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((m_dir / "Linked.app").string()));
+    app->setDelegate(ClassRegistry::shared().createAs<UIApplicationDelegate>("AppDelegate"));
+    module->register3DTouchItem(app);
+    signIn();
+    struct Case {
+        const char* url;
+        const char* route; // "" for none
+    };
+    const Case cases[] = {
+        { "kalvorsmart://shortcut?type=JVApplication3DTouchMessage", "messageCenter" },
+        { "kalvorsmart://shortcut?type=JVApplication3DTouchAddDevice", "smartCategory" },
+        { "kalvorsmart://shortcut?type=NoSuchItem", "" },
+        { "kalvorsmart://shortcut", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        routes->opened.clear();
+        std::optional<bool> opened;
+        app->openURL(c.url, Value::dict(), [&](bool ok) { opened = ok; });
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return opened.has_value(); }));
+        EXPECT_EQ(*opened, *c.route != 0);
+        if (*c.route) {
+            ASSERT_EQ(routes->opened.size(), 1u);
+            EXPECT_EQ(routes->opened[0].first, c.route);
+        } else {
+            EXPECT_TRUE(routes->opened.empty());
+        }
+    }
+}
+
 // A launcher's link: held until the session has settled (or for at most
 // the wait), then opened as an outside route through the app delegate.
 TEST_F(JVSmartApplicationModuleTest, ALaunchLinkWaitsForTheSessionThenOpensAsAnOutsideRoute)

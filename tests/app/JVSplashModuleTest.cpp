@@ -9,16 +9,20 @@
 #include "features/diagnostics/netdiag/debug/JVDebugExecute.h"
 #include "modulekit/JVModuleManager.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/SandboxPaths.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/controls/AnimatedImageView.h"
 #include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "tests/platform/media/EncodedVideo.h"
+#include "tests/support/AppResources.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -268,6 +272,74 @@ TEST_F(JVSplashModuleTest, AVideoAdvertisementPlaysOverTheScreenUntilTheSplashEn
 
     clock->advance(5.1);
     EXPECT_EQ(finished, 1) << "the countdown ends a video splash too";
+}
+
+TEST_F(JVSplashModuleTest, AGifAdvertisementPlaysAndTheLogoIconHasRoundCorners)
+{
+    testsupport::ScopedAppResources resources;
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string()));
+    std::ifstream in(testsupport::sourceDir() / "app/bundle/Activator.bundle/jv_activator_search_loading.gif", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string url = "https://cdn.kalvor.test/spin.gif";
+    ASSERT_TRUE(cache->storeData(url, bytes));
+    auto module = makeModule();
+    ASSERT_TRUE(NSFileManager::defaultManager()->createFileAtPath(cachesDirectory() + "/" + JVSplashModuleImpl::kCacheFileName,
+        bytesFromString(Value::array({ with(ad("7", url), "duration", 5) }).toJSON())));
+    ASSERT_TRUE(module->enableSplash());
+    auto controller = std::dynamic_pointer_cast<JVSplashViewController>(module->splashViewController());
+    ASSERT_TRUE(controller);
+    controller->loadViewIfNeeded();
+    auto gif = controller->splashImageView();
+    ASSERT_TRUE(gif && gif->animatedImage()) << "the advertisement's frames, not one picture";
+    ASSERT_GT(gif->animatedImage()->frameCount(), 1u);
+    EXPECT_TRUE(gif->isAnimating());
+    std::size_t first = gif->currentFrameIndex();
+    for (int i = 0; i < 20 && gif->currentFrameIndex() == first; ++i) {
+        clock->advance(0.05);
+        NSRunLoop::runUntilIdle();
+    }
+    EXPECT_NE(gif->currentFrameIndex(), first) << "it plays on the clock";
+
+    auto icon = controller->logoIconView();
+    ASSERT_TRUE(icon && icon->image()) << "the app's icon";
+    EXPECT_DOUBLE_EQ(icon->layer()->cornerRadius(), 12);
+    EXPECT_TRUE(icon->clipsToBounds());
+    NSBundle::setMainBundle(nullptr);
+}
+
+TEST_F(JVSplashModuleTest, TheLaunchImageIsTheOneOfTheScreensSizeElseOfItsProportions)
+{
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+    auto entry = [](const char* name, const char* size, const char* orientation = "Portrait") {
+        return Value::dict({ { "UILaunchImageName", name }, { "UILaunchImageSize", size },
+            { "UILaunchImageOrientation", orientation } });
+    };
+    struct Case {
+        const char* name;
+        Value images;
+        std::optional<std::string> chosen;
+    };
+    const Case cases[] = {
+        { "the screen's own size wins", Value::array({ entry("Half", "{187.5, 333.5}"), entry("Exact", "{375, 667}"),
+                                             entry("Double", "{750, 1334}") }),
+            "Exact" },
+        { "else the last of the same proportions", Value::array({ entry("Half", "{187.5, 333.5}"), entry("Tall", "{375, 812}"),
+                                                       entry("Double", "{750, 1334}") }),
+            "Double" },
+        { "landscape entries are not taken", Value::array({ entry("Wide", "{375, 667}", "Landscape") }), std::nullopt },
+        { "no launch images", Value::array(), std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir bundle;
+        auto plist = Value::dict({ { "UILaunchImages", c.images } }).toPlist(Value::PlistFormat::XML);
+        ASSERT_TRUE(plist);
+        testsupport::writeFile(bundle.path() / "Info.plist", stringFromBytes(*plist));
+        NSBundle::setMainBundle(NSBundle::bundleWithPath(bundle.path().string()));
+        EXPECT_EQ(JVSplashViewController::launchImageName(), c.chosen);
+        NSBundle::setMainBundle(nullptr);
+    }
+    UIScreen::mainScreen()->reset();
 }
 
 TEST_F(JVSplashModuleTest, WithoutASplashNothingReadsAsShowingEvenAKeyWindowWithoutRoot)

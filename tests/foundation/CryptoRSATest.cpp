@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,6 +15,8 @@
 #include "foundation/crypto/NSDataJVSDKCrypto.h"
 #include "foundation/crypto/NSStringJVCrypto.h"
 #include "foundation/crypto/NSStringJVSDKCrypto.h"
+#include "foundation/log/JVLogger.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Hex.h"
 #include "tests/support/TestSupport.h"
@@ -336,6 +339,43 @@ TEST_F(CryptoRSA, BadCallsGiveNil)
     EXPECT_EQ(JVRSAImpl::decryptData(*cipher, "", JVRSAConfig::defaultConfig()), std::nullopt);
     EXPECT_EQ(jvsdk_RSADecryptHexWithPrivateKey("", priv), std::nullopt);
     EXPECT_EQ(jv_RSADecryptHexWithPrivateKey("", priv), std::nullopt);
+}
+
+TEST_F(CryptoRSA, AFailedBlockIsLoggedOnceWithTheLibrarysCode)
+{
+    const std::string pub = pemBody(spkiPEM());
+    const std::string priv = pemBody(pkcs8PEM());
+    auto block = JVRSAKey::importPublicKey(spkiPEM(), true)->blockSize();
+    struct Case {
+        const char* name;
+        std::function<std::optional<Bytes>()> run;
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        // A raw block of all ones is larger than any modulus.
+        { "encrypting a block too large for the key",
+            [&] { return JVSDKRSAImpl::jvsdk_encryptData(Bytes(block, 0xFF), pub, sdkConfig(0)); }, 1 },
+        { "decrypting bytes no key sealed",
+            [&] { return JVSDKRSAImpl::jvsdk_decryptData(Bytes(block, 0x01), priv, sdkConfig(1)); }, 1 },
+        { "a key that does not parse fails before any block",
+            [&] { return JVSDKRSAImpl::jvsdk_encryptData(bytesFromString("x"), "not a key", sdkConfig(1)); }, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owner = std::make_shared<int>(0);
+        std::vector<std::string> lines;
+        NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification, [&](const NSNotification& n) {
+            std::string message = n.userInfo["message"].stringValue();
+            if (message.starts_with("SecKeyEncrypt fail. Error Code: "))
+                lines.push_back(message);
+        });
+        EXPECT_EQ(c.run(), std::nullopt);
+        ASSERT_EQ(lines.size(), c.lines);
+        if (c.lines) {
+            EXPECT_NE(lines.front(), "SecKeyEncrypt fail. Error Code: 0") << "the library's code";
+        }
+        NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    }
 }
 
 TEST_F(CryptoRSA, SignaturesAgreeWithOpenssl)

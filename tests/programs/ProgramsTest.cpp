@@ -1,7 +1,10 @@
 // The two programs, run as a user runs them.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <csignal>
+#include <elf.h>
+#include <set>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,6 +70,44 @@ ProgramRun runProgram(std::vector<std::string> argv, const std::string& input, c
 
 int exitCode(const ProgramRun& run) { return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1; }
 
+// The texts the configuration usage table of a 64-bit ELF image points at,
+// read from the file (the table holds the texts' link-time addresses).
+std::vector<std::string> configUsageOfImage(const std::string& path)
+{
+    std::string image = testsupport::readFile(path);
+    std::vector<std::string> texts;
+    if (image.size() < sizeof(Elf64_Ehdr))
+        return texts;
+    Elf64_Ehdr header;
+    std::memcpy(&header, image.data(), sizeof header);
+    auto section = [&](std::size_t i) {
+        Elf64_Shdr s;
+        std::memcpy(&s, image.data() + header.e_shoff + i * header.e_shentsize, sizeof s);
+        return s;
+    };
+    const Elf64_Shdr names = section(header.e_shstrndx);
+    auto fileOffsetOf = [&](std::uint64_t address) -> std::optional<std::uint64_t> {
+        for (std::size_t i = 0; i < header.e_shnum; ++i) {
+            Elf64_Shdr s = section(i);
+            if (s.sh_type != SHT_NOBITS && s.sh_addr && address >= s.sh_addr && address < s.sh_addr + s.sh_size)
+                return s.sh_offset + (address - s.sh_addr);
+        }
+        return std::nullopt;
+    };
+    for (std::size_t i = 0; i < header.e_shnum; ++i) {
+        Elf64_Shdr s = section(i);
+        if (std::string(image.data() + names.sh_offset + s.sh_name) != "JVConfigUsage")
+            continue;
+        for (std::uint64_t at = 0; at + 8 <= s.sh_size; at += 8) {
+            std::uint64_t address;
+            std::memcpy(&address, image.data() + s.sh_offset + at, sizeof address);
+            if (auto offset = fileOffsetOf(address))
+                texts.emplace_back(image.data() + *offset);
+        }
+    }
+    return texts;
+}
+
 } // namespace
 
 TEST(Programs, HelpDescribesTheOptions)
@@ -86,6 +127,14 @@ TEST(Programs, AppRunsUntilTerminatedAndEndsCleanly)
     EXPECT_EQ(exitCode(run), 0) << run.err;
     EXPECT_NE(run.err.find("kalvorsmart 1.0.0 started"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("stopped"), std::string::npos) << run.err;
+}
+
+// So the first configuration update after an install asks for each.
+TEST(Programs, TheAppDeclaresEveryConfigurationItReads)
+{
+    auto entries = configUsageOfImage(KALVORSMART_PATH);
+    EXPECT_EQ(std::set<std::string>(entries.begin(), entries.end()),
+        (std::set<std::string> { "activator:guide", "mosaiq:tracker", "mosaiq:config", "panel:standard", "hybrid:config" }));
 }
 
 TEST(Programs, ExtensionShowsThePayloadsAlert)

@@ -48,11 +48,23 @@ std::string& page()
     return *name;
 }
 
-// When each controller on screen appeared, on the platform clock.
-std::map<const UIViewController*, double>& appearedAt()
+// When each controller on screen appeared, on the platform clock. An entry
+// holds its controller weakly: one freed while on screen is dropped, never
+// inherited by a later controller at the same address.
+struct Appearance {
+    std::weak_ptr<NSObject> controller;
+    double at { 0 };
+};
+
+std::map<const UIViewController*, Appearance>& appearedAt()
 {
-    static auto* times = new std::map<const UIViewController*, double>;
+    static auto* times = new std::map<const UIViewController*, Appearance>;
     return *times;
+}
+
+void dropFreedControllersLocked()
+{
+    std::erase_if(appearedAt(), [](const auto& entry) { return entry.second.controller.expired(); });
 }
 
 } // namespace
@@ -159,7 +171,8 @@ void JarvoSmartAPMPageView::start()
         addViewControllerAppearanceObserver([](UIViewController& controller) {
             {
                 std::lock_guard lock(pageLock());
-                appearedAt()[&controller] = Clock::current().monotonicNow();
+                dropFreedControllersLocked();
+                appearedAt()[&controller] = { controller.weak_from_this(), Clock::current().monotonicNow() };
             }
             controllerDidAppear(controller.className());
         });
@@ -176,12 +189,22 @@ void JarvoSmartAPMPageView::start()
                 auto it = appearedAt().find(&controller);
                 if (it == appearedAt().end())
                     return;
-                seconds = Clock::current().monotonicNow() - it->second;
+                bool same = it->second.controller.lock().get() == &controller;
+                seconds = Clock::current().monotonicNow() - it->second.at;
                 appearedAt().erase(it);
+                if (!same)
+                    return;
             }
             controllerDidDisappear(controller.className(), seconds);
         });
     });
+}
+
+std::size_t JarvoSmartAPMPageView::timedControllerCount()
+{
+    std::lock_guard lock(pageLock());
+    dropFreedControllersLocked();
+    return appearedAt().size();
 }
 
 void JarvoSmartAPMPageView::controllerDidDisappear(const std::string& className, double seconds)

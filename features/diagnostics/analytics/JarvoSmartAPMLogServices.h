@@ -72,4 +72,7 @@ public:
     // Follows every controller that appears, from now on, whether or not
     // the APM runs (once per process).
     static void start();
+    // The controllers on screen whose time is being taken (freed ones are
+    // not counted).
+    static std::size_t timedControllerCount();
 };

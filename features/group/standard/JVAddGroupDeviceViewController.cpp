@@ -6,6 +6,7 @@
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/config/JVConfigObject.h"
+#include "foundation/config/JVConfigUsage.h"
 #include "foundation/helpers/NSObjectJVConvert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -17,6 +18,8 @@
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
+
+JV_CONFIG_USAGE("panel", "standard");
 
 JV_REGISTER_CLASS(JVAddGroupDeviceViewController);
 

@@ -1,7 +1,10 @@
 #include "features/home/dashboard/JVHomeDashWeatherView.h"
 
+#include "features/family/ui/JVFamilyProtocol.h"
 #include "features/home/JarvoSmartHomeUtil.h"
 #include "features/home/skin/JVSmartHouseSkinImage.h"
+#include "modulekit/JVModule.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
@@ -9,6 +12,7 @@
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVHomeDashWeatherView);
 
@@ -61,8 +65,24 @@ void JVHomeDashWeatherView::goToHomeManager()
 {
     if (!JarvoSmartHomeUtil::homeAdminValidation())
         return;
-    // The map picker belongs to the map module, which registers no service
-    // yet: an administrator's tap has nothing to open.
+    auto maps = JVModule::serviceOfProtocol<JVMapKitProtocol>();
+    if (!maps)
+        return;
+    std::weak_ptr<JVHomeDashWeatherView> weak = weakFromThis<JVHomeDashWeatherView>();
+    maps->gotoMapViewControllerWithDoneActionBlock([weak](const std::string& address, double latitude, double longitude) {
+        auto home = JarvoSmartHomeUtil::currentHome();
+        auto model = home ? home->homeModel() : nullptr;
+        if (!model)
+            return;
+        home->updateHomeInfoWithName(model->name(), address, latitude, longitude,
+            [weak] {
+                auto self = weak.lock();
+                if (self && self->m_block)
+                    self->m_block();
+                NSNotificationCenter::defaultCenter().post("kNotificationReloadDashboardTemperature");
+            },
+            [](const NSError& error) { JXProgressUtils::showError(error); });
+    });
 }
 
 void JVHomeDashWeatherView::layoutSubviews()

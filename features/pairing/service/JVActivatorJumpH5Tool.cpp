@@ -28,7 +28,8 @@ void JVActivatorJumpH5Tool::gotoH5(int kind)
     auto domains = JVModule::serviceOfProtocol<JVDomainQueryProtocol>();
     if (key.empty() || !domains)
         return JXProgressUtils::showError(jv_localized("jv_activator_mode_not_available"));
-    domains->gotoWebViewWithKey(key, std::nullopt, nullptr, [](const NSError& error) { JXProgressUtils::showError(error); });
+    // The service shows its own failure.
+    domains->gotoWebViewWithKey(key, std::nullopt, nullptr, nullptr);
 }
 
 void JVActivatorJumpH5Tool::gotoH5(int kind, int linkMode)

@@ -1,8 +1,11 @@
 #include "features/pairing/service/JVPairingCatalogService.h"
 
 #include "foundation/config/JVConfigHub.h"
+#include "foundation/config/JVConfigUsage.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSLocaleJVLanguage.h"
+
+JV_CONFIG_USAGE("activator", "guide");
 
 namespace {
 

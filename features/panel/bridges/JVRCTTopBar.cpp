@@ -7,6 +7,7 @@
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/script/ScriptRootView.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "uikit/base/JXBaseViewController.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 std::shared_ptr<JVRCTPanelContext> JVRCTTopBar::panelContext() const
@@ -109,4 +110,9 @@ void JVRCTTopBar::setBarHidden(bool hidden)
         root->setFrame(CGRect::make(0, bar, JV_ScreenWidth(), JV_ScreenHeight() - bar));
     if (auto vc = context->panelVc())
         setJv_topBarHidden(*vc, hidden);
+    // The panel on top hides or shows its status bar with its bar.
+    auto top = JV_TopViewController();
+    if (top && top->isKindOfClass("JVBasePanelViewController"))
+        if (auto screen = std::dynamic_pointer_cast<JXBaseViewController>(top))
+            screen->setStatusBarHidden(hidden);
 }

@@ -97,6 +97,21 @@ struct JVPanelDownloader::Operation : std::enable_shared_from_this<Operation> {
 
 namespace {
 
+struct BundleOperation;
+
+// Passes a bundle download's progress to its operation as the archive
+// arrives, so its callers see it grow rather than jump to the end.
+class BundleDownloadProgress : public NSURLSessionDelegate {
+public:
+    explicit BundleDownloadProgress(std::weak_ptr<BundleOperation> operation) : m_operation(std::move(operation)) {}
+    void URLSession_downloadTask_didWriteData(const std::shared_ptr<NSURLSession>&,
+        const std::shared_ptr<NSURLSessionDownloadTask>&, std::int64_t, std::int64_t totalBytesWritten,
+        std::int64_t totalBytesExpectedToWrite) override;
+
+private:
+    std::weak_ptr<BundleOperation> m_operation;
+};
+
 struct BundleOperation : JVPanelDownloader::Operation {
     std::string uiId, uiPhase, uiType;
     std::vector<JVPanelDownloader::ProgressBlock> progressBlocks;
@@ -107,6 +122,7 @@ struct BundleOperation : JVPanelDownloader::Operation {
     std::string cacheDirectory;
     std::shared_ptr<DispatchQueue> workQueue;
     std::shared_ptr<NSURLSession> session;
+    std::shared_ptr<BundleDownloadProgress> progress;
 
     void start() override
     {
@@ -129,10 +145,11 @@ struct BundleOperation : JVPanelDownloader::Operation {
 
         auto config = JVApiEnvironment::current()->sessionConfiguration();
         config.setTimeoutIntervalForRequest(30);
-        session = NSURLSession::sessionWithConfiguration_delegate_delegateQueue(config, {}, workQueue);
+        auto self = std::static_pointer_cast<BundleOperation>(shared_from_this());
+        progress = std::make_shared<BundleDownloadProgress>(self);
+        session = NSURLSession::sessionWithConfiguration_delegate_delegateQueue(config, progress, workQueue);
         auto request = NSMutableURLRequest::requestWithURL(panel.content);
         request->setTimeoutInterval(60);
-        auto self = std::static_pointer_cast<BundleOperation>(shared_from_this());
         auto task = session->downloadTaskWithRequest_completionHandler(request,
             [self](const std::string& location, const std::shared_ptr<NSURLResponse>& response,
                 const std::optional<NSError>& error) { self->downloadEnded(location, response, error); });
@@ -384,6 +401,14 @@ void JVPanelDownloader::operationFinished(const std::shared_ptr<Operation>& oper
 }
 
 namespace {
+
+void BundleDownloadProgress::URLSession_downloadTask_didWriteData(const std::shared_ptr<NSURLSession>&,
+    const std::shared_ptr<NSURLSessionDownloadTask>&, std::int64_t, std::int64_t totalBytesWritten,
+    std::int64_t totalBytesExpectedToWrite)
+{
+    if (auto operation = m_operation.lock())
+        operation->deliverProgress(totalBytesWritten, totalBytesExpectedToWrite);
+}
 
 void BundleOperation::deliverProgress(std::int64_t written, std::int64_t expected)
 {

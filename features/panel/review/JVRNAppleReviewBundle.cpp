@@ -50,18 +50,32 @@ void install(const std::string& archive)
     std::error_code ec;
     fs::path copy = fs::path(cachesDirectory()) / "rnReview.tar.gz";
     fs::path folder = fs::path(documentsDirectory()) / "rnr";
+    // Unpacked beside the working app and swapped in whole, so an archive that
+    // fails to unpack leaves the app that runs, and its digest, as they were.
+    fs::path unpacking = fs::path(documentsDirectory()) / "rnr.unpacking";
     fs::create_directories(copy.parent_path(), ec);
     fs::copy_file(archive, copy, fs::copy_options::overwrite_existing, ec);
     if (!ec) {
-        // A replaced app leaves nothing of the old one behind.
-        fs::remove_all(folder, ec);
-        fs::create_directories(folder, ec);
-        if (auto done = TarGzArchive::extract(copy.string(), folder.string()); !done) {
+        fs::remove_all(unpacking, ec);
+        fs::create_directories(unpacking, ec);
+        auto done = TarGzArchive::extract(copy.string(), unpacking.string());
+        auto bytes = done ? readFile((unpacking / "main.jsbundle").string()) : std::nullopt;
+        if (!done) {
             ScriptRuntime::log("warn", "review bundle not installed: " + done.error().message());
-            JVSLKVOperator::setStringValue_forKey(Value(""), kJVReviewBundleDigestKey);
-        } else if (auto bytes = readFile(JVRNAppleReviewBundle::installedBundlePath())) {
-            JVSLKVOperator::setStringValue_forKey(Value(jv_sha1String(*bytes)), kJVReviewBundleDigestKey);
+        } else if (!bytes) {
+            ScriptRuntime::log("warn", "review bundle not installed: the archive holds no main.jsbundle");
+        } else {
+            // A replaced app leaves nothing of the old one behind.
+            fs::remove_all(folder, ec);
+            fs::rename(unpacking, folder, ec);
+            if (ec) {
+                ScriptRuntime::log("warn", "review bundle not installed: " + ec.message());
+                JVSLKVOperator::setStringValue_forKey(Value(""), kJVReviewBundleDigestKey);
+            } else {
+                JVSLKVOperator::setStringValue_forKey(Value(jv_sha1String(*bytes)), kJVReviewBundleDigestKey);
+            }
         }
+        fs::remove_all(unpacking, ec);
     }
     fs::remove(copy, ec);
 }

@@ -143,12 +143,13 @@ public:
     }
     virtual void startBleListening() {}
     // Sends a beacon-channel request ("start" launch, "stop" mandatory
-    // transfer); `reply` hears the device's reply text once. False, with
-    // nothing sent, when the channel is not up or the command is unknown.
-    virtual bool bleChannelCommand(const std::string& uuid, const std::string& command,
+    // transfer); `reply` hears the device's reply text once. Nothing is sent
+    // when the channel is not up or the command is neither.
+    enum class BleChannelSend { Sent, NotConnected, UnknownCommand };
+    virtual BleChannelSend bleChannelCommand(const std::string& uuid, const std::string& command,
         std::function<void(const std::string& reply)> reply)
     {
         (void)uuid, (void)command, (void)reply;
-        return false;
+        return BleChannelSend::NotConnected;
     }
 };

@@ -7,12 +7,14 @@
 #include "features/panel/JVDeviceDetailProtocol.h"
 #include "features/panel/JVTimerProtocol.h"
 #include "features/panel/JVPanelProtocol.h"
+#include "foundation/date/NSURLJVHelpers.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleMixBridge.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "sdk/ble/agent/JVBLEAgent.h"
 #include "sdk/ble/kit/JarvoSmartBLEManager.h"
 #include "sdk/activator/JarvoSmartActivator.h"
@@ -329,7 +331,15 @@ bool JVRCTPanelDeviceKitImpl::openScreen(const std::string& screen, const Value&
         return routes && deviceWithId(gwId)
             && routes->openRoute("activator_sub_device_search", Value::dict({ { "gwId", gwId } }), JVRouteOrigin::App);
     }
-    // The Bluetooth settings screen is not in this app.
+    if (screen == "bluetoothSettings") {
+        // The phone's own settings: opened as the other settings links are,
+        // the app's routes know only its own screens.
+        auto app = UIApplication::sharedApplication();
+        if (!app)
+            return false;
+        app->openURL(jv_appPrefsBLE());
+        return true;
+    }
     return false;
 }
 
@@ -396,12 +406,14 @@ void JVRCTPanelDeviceKitImpl::startBleListening()
     JarvoSmartBLEManager::sharedInstance()->startListening(true);
 }
 
-bool JVRCTPanelDeviceKitImpl::bleChannelCommand(const std::string& uuid, const std::string& command,
-    std::function<void(const std::string& reply)> reply)
+JVRCTPanelDeviceKit::BleChannelSend JVRCTPanelDeviceKitImpl::bleChannelCommand(const std::string& uuid,
+    const std::string& command, std::function<void(const std::string& reply)> reply)
 {
     auto ble = JarvoSmartBLEManager::sharedInstance();
-    if (!ble->isBLEChannelDeviceConnect(uuid) || (command != "start" && command != "stop"))
-        return false;
+    if (!ble->isBLEChannelDeviceConnect(uuid))
+        return BleChannelSend::NotConnected;
+    if (command != "start" && command != "stop")
+        return BleChannelSend::UnknownCommand;
     // The reply is heard once, and the block is in place before the
     // request goes, so a quick reply is not lost.
     auto once = std::make_shared<std::atomic<bool>>(false);
@@ -409,7 +421,8 @@ bool JVRCTPanelDeviceKitImpl::bleChannelCommand(const std::string& uuid, const s
         if (!once->exchange(true) && reply)
             reply(text);
     }, uuid);
-    return command == "start" ? ble->appApplyLaunch(uuid) : ble->appMandatoryTrans(uuid);
+    bool sent = command == "start" ? ble->appApplyLaunch(uuid) : ble->appMandatoryTrans(uuid);
+    return sent ? BleChannelSend::Sent : BleChannelSend::NotConnected;
 }
 
 bool JVRCTPanelDeviceKitImpl::soundEnabled() { return JVRNSoundUtil::soundEnabled(); }

@@ -72,7 +72,7 @@ public:
     void publishMeshRaw(const std::string& raw, const std::string& pcc) override;
     bool bluetoothPoweredOn() override;
     void startBleListening() override;
-    bool bleChannelCommand(const std::string& uuid, const std::string& command,
+    BleChannelSend bleChannelCommand(const std::string& uuid, const std::string& command,
         std::function<void(const std::string& reply)> reply) override;
 
     void startSubDevicePairing(const std::string& gwId, double timeout, PairingReport report) override;

@@ -68,14 +68,18 @@ void JVRCTPanelManager::registerUtilityMethods()
         auto k = kit();
         auto record = k ? k->deviceWithId(devId()) : nullptr;
         std::string uuid = record ? record->uuid() : std::string();
-        bool sent = !uuid.empty() && k->bleChannelCommand(uuid, call[0].stringValue(), [success, failure](const std::string& reply) {
-            if (!reply.empty() && reply[0] == '1')
-                success({ Value(reply) });
-            else
-                failure(jvsdk_errorWithErrorCode(1501, reply));
-        });
-        if (!sent)
+        using Send = JVRCTPanelDeviceKit::BleChannelSend;
+        Send sent = uuid.empty() ? Send::NotConnected
+                                 : k->bleChannelCommand(uuid, call[0].stringValue(), [success, failure](const std::string& reply) {
+                                       if (!reply.empty() && reply[0] == '1')
+                                           success({ Value(reply) });
+                                       else
+                                           failure(jvsdk_errorWithErrorCode(1501, reply));
+                                   });
+        if (sent == Send::NotConnected)
             failure(jvsdk_errorWithErrorCode(1501, "BLE Channel devcie connect failure"));
+        else if (sent == Send::UnknownCommand)
+            failure(jvsdk_errorWithErrorCode(1501, "BLE Channel command not supported: " + call[0].stringValue()));
     });
 
     implement("calculationDistance", [](const ScriptCall& call) {

@@ -5,9 +5,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "features/panel/screens/JVPanelLogHelper.h"
+#include "features/panel/screens/JVPanelSDKInternalUtility.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/SandboxPaths.h"
+#include "platform/script/ScriptRootView.h"
 #include "platform/script/ScriptRuntime.h"
 
 namespace fs = std::filesystem;
@@ -101,8 +104,14 @@ void JVRCTPreloadBridge::loadBizBundleURL(const std::string& fileURL)
         if (fs::is_symlink(fs::symlink_status(folder, ec)))
             fs::remove(folder, ec);
         fs::create_directory_symlink(fs::absolute(panelFolder), folder, ec);
-        if (ec)
+        if (ec) {
             ScriptRuntime::log("warn", "panel folder link failed: " + ec.message());
+            // The script is still read through the bridge folder below.
+            std::string domain = ec.category() == std::system_category() || ec.category() == std::generic_category()
+                ? std::string("NSPOSIXErrorDomain")
+                : std::string(ec.category().name());
+            JVPanelLogHelper::panel_trackEvent(3, Value::dict({ { "errorCode", domain + "," + std::to_string(ec.value()) } }));
+        }
     }
     std::string location = (folder / script.filename()).string();
     auto code = readFile(location);
@@ -117,6 +126,8 @@ void JVRCTPreloadBridge::loadBizBundleURL(const std::string& fileURL)
                 return;
             Value info = Value::dict({ { "bridge", Value(bridge) } });
             if (error) {
+                // A panel whose script failed runs nothing more on this bridge.
+                bridge->invalidate();
                 info.set("error", Value::dict({ { "domain", error->domain() }, { "code", Value(error->code()) },
                                       { "message", error->message() } }));
                 NSNotificationCenter::defaultCenter().post(kScriptDidFailToLoadNotification, bridge, info);
@@ -139,9 +150,36 @@ void JVRCTPreloadBridge::reload()
         return;
     auto self = std::static_pointer_cast<JVRCTPreloadBridge>(shared_from_this());
     NSNotificationCenter::defaultCenter().post(kScriptBridgeWillReloadNotification, self);
-    invalidate();
-    setUp();
-    loadBizBundleURL(m_bizBundleURL);
+    std::weak_ptr<JVRCTPreloadBridge> weak = self;
+    DispatchQueue::main()->async([weak] {
+        auto bridge = weak.lock();
+        if (!bridge)
+            return;
+        bridge->invalidate();
+        // The base bundle's own load must not run the panel again.
+        if (auto root = bridge->rootView())
+            NSNotificationCenter::defaultCenter().removeObserver(root.get(), kScriptDidLoadNotification);
+        bridge->setUp();
+        // Once the base bundle had its time, the panel's script goes in and
+        // its screen runs again when it has loaded.
+        DispatchQueue::main()->after(kReloadDelay, [weak] {
+            auto bridge = weak.lock();
+            if (!bridge)
+                return;
+            if (auto root = bridge->rootView()) {
+                std::weak_ptr<ScriptRootView> weakRoot = root;
+                NSNotificationCenter::defaultCenter().addObserver(root, kScriptDidLoadNotification,
+                    [weak, weakRoot](const NSNotification&) {
+                        auto bridge = weak.lock();
+                        auto root = weakRoot.lock();
+                        if (bridge && root)
+                            bridge->runApplication(root->moduleName(), root->rootTag(), root->initialProperties());
+                    },
+                    bridge);
+            }
+            bridge->loadBizBundleURL(bridge->bizBundleURL());
+        });
+    });
 }
 
 std::shared_ptr<JVRCTPanelBridgeDelegate> JVRCTPanelBridgeDelegate::sharedInstance()
@@ -162,7 +200,7 @@ void JVRCTPanelBridgeDelegate::loadSourceForBridge(ScriptBridge& bridge,
 {
     // Read from the app once per process.
     static const std::optional<std::string> base = [] {
-        auto path = NSBundle::mainBundle()->pathForResource("ios.base", "jsbundle");
+        auto path = JVPanelSDKInternalUtility::rn_bundle()->pathForResource("ios.base", "jsbundle");
         return path ? readFile(*path) : std::nullopt;
     }();
     std::string url = bundleURLForBridge(bridge);

@@ -35,11 +35,15 @@ public:
 
     // Links the bridge folder to the script's folder and runs the script on
     // this bridge; posts the script-did-load or script-failed-to-load
-    // notification, and a failure also raises the fatal error.
+    // notification. A failure also stops the bridge and raises the fatal
+    // error; a link that cannot be made sends panel event 3.
     void loadBizBundleURL(const std::string& fileURL);
     const std::string& bizBundleURL() const { return m_bizBundleURL; }
 
     // The developer reload: only with developer mode on and a script loaded.
+    // The bridge starts again on the base bundle; kReloadDelay later the
+    // panel's script goes in again and its root view runs once it loaded.
+    static constexpr double kReloadDelay = 0.5;
     void reload();
 
 private:

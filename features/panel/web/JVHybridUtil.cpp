@@ -3,12 +3,15 @@
 #include "features/panel/web/JVHybridDomainRulesManager.h"
 #include "features/panel/web/JVTokenService.h"
 #include "foundation/config/JVConfigObject.h"
+#include "foundation/config/JVConfigUsage.h"
 #include "foundation/helpers/JVBundleInfo.h"
 #include "foundation/localization/NSLocaleJVLanguage.h"
 #include "modulekit/JVCustomConfig.h"
 #include "platform/uikit/app/UIDevice.h"
 #include "platform/webkit/WKWebView.h"
 #include "sdk/base/account/JarvoSmartUser.h"
+
+JV_CONFIG_USAGE("hybrid", "config");
 
 std::shared_ptr<JVHybridUtil> JVHybridUtil::sharedInstance()
 {

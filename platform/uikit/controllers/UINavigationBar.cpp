@@ -32,7 +32,14 @@ void UINavigationBar::setUp()
     addSubview(m_background);
     addSubview(m_shadow);
     setBackgroundColor(nullptr);
+    m_titleAttributes = appearance().titleTextAttributes;
     refreshBackground();
+}
+
+UINavigationBar::Appearance& UINavigationBar::appearance()
+{
+    static Appearance& defaults = *new Appearance();
+    return defaults;
 }
 
 std::shared_ptr<UIView> UINavigationBar::backgroundView() const { return m_background; }

@@ -56,6 +56,13 @@ public:
     std::shared_ptr<UINavigationBarDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<UINavigationBarDelegate> d) { m_delegate = std::move(d); }
 
+    // What every bar made from now on starts with (the platform's
+    // appearance proxy; main thread).
+    struct Appearance {
+        std::optional<NSTextAttributes> titleTextAttributes;
+    };
+    static Appearance& appearance();
+
     // Appearance.
     UIBarStyle barStyle() const { return m_barStyle; }
     void setBarStyle(UIBarStyle style);

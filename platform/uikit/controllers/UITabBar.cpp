@@ -104,7 +104,17 @@ void UITabBar::setUp()
     m_shadow->setUserInteractionEnabled(false);
     addSubview(m_background);
     addSubview(m_shadow);
+    if (auto tint = appearance().tintColor)
+        setTintColor(tint);
+    if (auto barTint = appearance().barTintColor)
+        setBarTintColor(barTint);
     refreshBackground();
+}
+
+UITabBar::Appearance& UITabBar::appearance()
+{
+    static Appearance& defaults = *new Appearance();
+    return defaults;
 }
 
 void UITabBar::setItems(std::vector<std::shared_ptr<UITabBarItem>> items, bool)

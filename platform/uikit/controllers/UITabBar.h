@@ -72,6 +72,14 @@ public:
     using SelectionHandler = std::function<bool(const std::shared_ptr<UITabBarItem>&)>;
     void setSelectionHandler(SelectionHandler handler) { m_selectionHandler = std::move(handler); }
 
+    // What every bar made from now on starts with (the platform's
+    // appearance proxy; main thread).
+    struct Appearance {
+        UIColorPtr tintColor;
+        UIColorPtr barTintColor;
+    };
+    static Appearance& appearance();
+
     // Appearance.
     UIColorPtr barTintColor() const { return m_barTintColor; }
     void setBarTintColor(UIColorPtr color);

@@ -26,7 +26,8 @@ void JVApiMergeService::addApiRequest(const std::string& apiName, const Value& p
         request->setBusinessParams(postData);
         request->setPostParams(postData);
     }
-    request->build();
+    if (request->build())
+        return; // never queued with its data missing
     std::lock_guard lock(m_listLock);
     m_requestList.push_back(batchEntry(*request));
 }

@@ -132,7 +132,11 @@ void JarvoApi::sendRequest(const std::string& method)
     if (!request)
         return;
     request->setHTTPMethod(method);
-    request->build();
+    if (auto error = request->build()) {
+        API_LOG(3, "[JVRequest] not sent: api = %s, %s", request->apiName().c_str(), error->message().c_str());
+        completeWithError(*error);
+        return;
+    }
     if (!whiteListCheck(request->apiName()))
         API_LOG(1, "[JVRequest] request: domain = %s, url = %s, api = %s, commonParams = %s, businessParams = %s",
             request->configuredBase().c_str(), request->URL().substr(0, request->URL().find('?')).c_str(),

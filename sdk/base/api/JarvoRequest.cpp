@@ -7,6 +7,7 @@
 #include "foundation/sdk/JVSDKUserDefault.h"
 #include "foundation/sdk/NSBundleJVSDK.h"
 #include "foundation/sdk/NSDateJVSDK.h"
+#include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "sdk/base/api/JVApiEnvironment.h"
@@ -90,7 +91,12 @@ bool JarvoRequest::requestShouldUseNormalEncrypt() const
         && JVSDKUserDefault::jvsdk_getUserDefault("kDefaultDebugRequestEnable").boolValue();
 }
 
-void JarvoRequest::build()
+std::optional<Bytes> JarvoRequest::sealBusinessParams(const Bytes& plain, const Bytes& key) const
+{
+    return jvsdk_aes128EncryptWithKeyData(plain, key);
+}
+
+std::optional<NSError> JarvoRequest::build()
 {
     auto env = JVApiEnvironment::current();
     if (!m_postParams.isNil())
@@ -117,9 +123,10 @@ void JarvoRequest::build()
         std::string payload;
         if (m_businessParams.count() > 0) {
             std::string key = JVCoreHttpsSign::dataKey(m_ecode, m_requestId);
-            auto encrypted = jvsdk_aes128EncryptWithKeyData(bytesFromString(m_businessParams.toJSON()),
-                bytesFromString(key));
-            payload = jvsdk_stringWithBase64Encode(encrypted.value_or(Bytes {}));
+            auto encrypted = sealBusinessParams(bytesFromString(m_businessParams.toJSON()), bytesFromString(key));
+            if (!encrypted || encrypted->empty())
+                return jvsdk_errorWithErrorCode(JVSDKErrorCommon, "the request's data could not be encrypted");
+            payload = jvsdk_stringWithBase64Encode(*encrypted);
             m_businessParams = Value::dict({ { "postData", payload } });
         }
         sign = JVCoreHttpsSign::sign(appKey, secret, m_ecode, m_commonParams, Value(payload));
@@ -138,6 +145,7 @@ void JarvoRequest::build()
         base = "https://" + *address + authority.substr(hostOfURL(base, false).size());
     }
     setURL(resolveURL(base, relative));
+    return std::nullopt;
 }
 
 std::string JarvoRequest::queryString() const

@@ -17,8 +17,10 @@
 // Thread-safety: none; a request belongs to one call at a time.
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/foundation/NSError.h"
 #include "platform/foundation/NSURLRequest.h"
 #include "platform/foundation/Value.h"
 
@@ -39,7 +41,9 @@ public:
     void addCommonParam(const Value& value, const std::string& key);
     void addBusinessParam(const Value& value, const std::string& key);
 
-    void build();
+    // An error, and nothing signed, when the business parameters could not
+    // be sealed: such a request must not be sent.
+    [[nodiscard]] std::optional<NSError> build();
     // "key=value&" for every parameter, values percent-encoded; ends in "&".
     std::string queryString() const;
     // The voice data of a speech request that has some, else the query
@@ -79,6 +83,10 @@ public:
     // The authority of a URL ("api.example.com:8443"), or its bare host;
     // the text itself when it has no scheme.
     static std::string hostOfURL(std::string_view url, bool withPort);
+
+protected:
+    // Seals the business parameters' JSON into the bytes of "postData".
+    virtual std::optional<Bytes> sealBusinessParams(const Bytes& plain, const Bytes& key) const;
 
 private:
     bool m_postEncrypt { false };

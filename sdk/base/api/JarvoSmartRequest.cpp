@@ -170,9 +170,21 @@ void JarvoSmartRequest::sendMergeRequestWithGetData(const Value& getData, Succes
         m_mergeApiHashList.clear();
     }
     Value entries(Value::Array {});
-    for (const auto& call : calls) {
-        call->request()->build();
+    std::optional<NSError> unsealed;
+    std::erase_if(calls, [&](const std::shared_ptr<JarvoApi>& call) {
+        if (auto error = call->request()->build()) {
+            // Never sent with its data missing.
+            call->completeWithError(*error);
+            unsealed = error;
+            return true;
+        }
         entries.append(batchEntry(*call->request()));
+        return false;
+    });
+    if (calls.empty() && unsealed) {
+        if (failure)
+            failure(*unsealed);
+        return;
     }
     auto failAll = [calls](const NSError& error) {
         for (const auto& call : calls)

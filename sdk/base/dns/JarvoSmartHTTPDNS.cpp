@@ -154,6 +154,7 @@ void JarvoSmartHTTPDNS::setPreResolveHosts(const std::vector<std::string>& hosts
 
 void JarvoSmartHTTPDNS::resolveIpWithHosts(const std::vector<std::string>& hosts)
 {
+    const std::string region = JVEnvConfig::regionCode();
     std::vector<std::string> taken;
     {
         std::lock_guard lock(m_lock);
@@ -163,6 +164,11 @@ void JarvoSmartHTTPDNS::resolveIpWithHosts(const std::vector<std::string>& hosts
             auto paused = m_backoff.find(host);
             if (paused != m_backoff.end() && now < paused->second.notBefore)
                 continue;
+            // The region has no HTTP-DNS: asking again on every lookup would
+            // only repeat the warning.
+            if (auto unserved = m_unservedInRegion.find(host);
+                unserved != m_unservedInRegion.end() && unserved->second == region)
+                continue;
             if ((it == m_domainRequestList.end() || !it->second) && std::ranges::find(taken, host) == taken.end())
                 taken.push_back(host);
         }
@@ -171,11 +177,15 @@ void JarvoSmartHTTPDNS::resolveIpWithHosts(const std::vector<std::string>& hosts
     }
     if (taken.empty())
         return;
-    // Without a service the marks stay set: the region has no HTTP-DNS, so
-    // asking again on every lookup would only repeat the warning.
     auto serviceAddress = dnsServerIp();
-    if (!serviceAddress || serviceAddress->empty())
+    if (!serviceAddress || serviceAddress->empty()) {
+        std::lock_guard lock(m_lock);
+        for (const auto& host : taken) {
+            m_domainRequestList[host] = false;
+            m_unservedInRegion[host] = region;
+        }
         return;
+    }
 
     JV_BASE_LOG_INFO("fetch hosts " + describeList(taken) + " ip with server ip " + *serviceAddress);
     JVSDKLogUtils::jvsdk_eventWithType_attribute(kEventQuery, Value(Value::Dictionary {}));
@@ -380,12 +390,14 @@ void JarvoSmartHTTPDNS::setServiceAddresses(const std::string& regionCode, std::
     std::lock_guard lock(m_lock);
     m_serviceAddresses[regionCode] = std::move(addresses);
     m_backoff.clear();
+    m_unservedInRegion.clear();
 }
 
 void JarvoSmartHTTPDNS::resetServiceSettings()
 {
     std::lock_guard lock(m_lock);
     m_backoff.clear();
+    m_unservedInRegion.clear();
     m_serviceHost = kDefaultServiceHost;
     m_serviceAddresses = defaultServiceAddresses();
 }

@@ -117,6 +117,9 @@ private:
     bool m_cachedIPEnabled { false };
     std::map<std::string, bool, std::less<>> m_domainRequestList;
     std::map<std::string, Backoff, std::less<>> m_backoff;
+    // Hosts looked up in a region with no service, by that region: asked
+    // again only once the region (set at sign-in) or its service changes.
+    std::map<std::string, std::string, std::less<>> m_unservedInRegion;
     std::string m_serviceHost { kDefaultServiceHost };
     std::map<std::string, std::vector<std::string>, std::less<>> m_serviceAddresses;
 

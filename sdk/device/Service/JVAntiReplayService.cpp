@@ -45,6 +45,19 @@ std::shared_ptr<JVAntiReplayModel> JVAntiReplayService::getReplayPublishModel(co
     return record;
 }
 
+JVAntiReplayService::PublishCounters JVAntiReplayService::takePublishCounters(const std::string& devId, bool advance)
+{
+    std::lock_guard l(m_lock);
+    auto& record = m_item[devId];
+    if (!record) {
+        record = std::make_shared<JVAntiReplayModel>();
+        record->publishR = getRandom();
+    }
+    if (advance)
+        record->publishS += 1;
+    return { record->publishS, record->publishR };
+}
+
 bool JVAntiReplayService::isNormalReplayReport(std::int64_t s, std::int64_t r, const std::string& devId)
 {
     if (devId.empty())

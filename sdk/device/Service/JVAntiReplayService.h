@@ -10,10 +10,12 @@
 //
 //   if (!JVAntiReplayService::sharedInstance()->isNormalReplayReport(s, r, devId))
 //       return;                                   // dropped
-//   auto counters = JVAntiReplayService::sharedInstance()->getReplayPublishModel(devId);
+//   auto [s, r] = JVAntiReplayService::sharedInstance()->takePublishCounters(devId, true);
 //
-// Thread-safety: every call is safe from any thread; checks and expiry run
-// under one lock. A counters record is changed on the main thread only.
+// Thread-safety: every call is safe from any thread; checks, expiry and the
+// publish counters run under one lock. The MQTT and LAN services both raise
+// a device's publish s, so they take it with takePublishCounters, never by
+// changing the record getReplayPublishModel hands out.
 
 #include <cstdint>
 #include <memory>
@@ -40,6 +42,13 @@ public:
     static std::shared_ptr<JVAntiReplayService> sharedInstance();
 
     std::shared_ptr<JVAntiReplayModel> getReplayPublishModel(const std::string& devId);
+    // The device's publish s and r for one message, s raised by one first
+    // when `advance` (the record is made if the device had none).
+    struct PublishCounters {
+        std::int64_t s { 0 };
+        std::int64_t r { 0 };
+    };
+    PublishCounters takePublishCounters(const std::string& devId, bool advance);
     bool isNormalReplayReport(std::int64_t s, std::int64_t r, const std::string& devId);
     static std::int64_t getRandom();
     void checkHeartbeat();

@@ -5,9 +5,9 @@
 #include "foundation/sdk/NSDateJVSDK.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "sdk/base/account/JarvoSmartUser.h"
 #include "sdk/base/core/JarvoSmartCore.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
-#include "sdk/base/env/JVEnvConfig.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/base/settings/JVSDKSettings.h"
 #include "sdk/device/Service/JVAntiReplayService.h"
@@ -56,10 +56,12 @@ void JVMessageHandleService::loginAction()
         user->partnerIdentity(), sid));
     config.setPassword(JarvoSmartCore::mqttPassword(settings->appKey(), settings->secretKey(), user->ecode(),
         user->partnerIdentity(), sid));
-    JVMqttConfig broker = JVEnvConfig::mqttConfig();
-    config.setMbHost(broker.mbHost);
-    config.setPort(broker.port);
-    config.setUseSSL(broker.useSSL);
+    // The signed-in user's broker: the session's endpoint record over the
+    // environment's table.
+    auto account = JarvoSmartUser::sharedInstance();
+    config.setMbHost(account->mbHost());
+    config.setPort(std::int32_t(account->port()));
+    config.setUseSSL(account->useSSL());
     auto channel = jvDeviceKitChannel();
     channel->startConnectToHostWithMqttConfig(config);
     channel->addDelegate(shared_from_this());
@@ -96,9 +98,7 @@ void JVMessageHandleService::publishMessage(const Value& body, const std::string
     std::snprintf(line, sizeof line, "use mqtt publish dp message devId : %s, protocol : %lld, pv : %.1f",
         devId.c_str(), static_cast<long long>(protocol), pv);
     JV_DEVICE_LOG_INFO(std::string(line));
-    auto counters = JVAntiReplayService::sharedInstance()->getReplayPublishModel(devId);
-    if (pv >= 2.2)
-        counters->publishS += 1;
+    auto counters = JVAntiReplayService::sharedInstance()->takePublishCounters(devId, pv >= 2.2);
     JarvoSmartPublishMessageModel model;
     model.setBody(body);
     model.setDevId(devId);
@@ -106,8 +106,8 @@ void JVMessageHandleService::publishMessage(const Value& body, const std::string
     model.setTime(double(std::int64_t(jvsdk_serverTimeIntervalSince1970())));
     model.setProtocol(protocol);
     model.setPv(pv);
-    model.setPublishR(counters->publishR);
-    model.setPublishS(counters->publishS);
+    model.setPublishR(counters.r);
+    model.setPublishS(counters.s);
     jvDeviceKitChannel()->publishMessageWithMessageModel(model, "smart/mb/out/" + devId, std::move(success),
         std::move(failure));
 }

@@ -126,6 +126,12 @@ void JVSocketService::setLinkOpenedHook(std::function<void(const std::string& de
     m_linkOpenedHook = std::move(hook);
 }
 
+std::function<void(const std::string& devId)> JVSocketService::linkOpenedHook() const
+{
+    std::lock_guard l(m_lock);
+    return m_linkOpenedHook;
+}
+
 bool JVSocketService::isActive() const
 {
     std::function<bool()> probe;
@@ -570,9 +576,8 @@ void JVSocketService::tcpRequest(const std::string& gwId, std::int32_t type, con
     std::string lpv = getLpvFromGwId(gwId);
     Value sent = body;
     if (JVLanCommandBody::versionOf(lpv) >= 3.4 && (type == 7 || type == 13)) {
-        auto counters = JVAntiReplayService::sharedInstance()->getReplayPublishModel(gwId);
-        counters->publishS += 1;
-        sent = JVLanCommandBody::wrapProtocol5(body, serverSeconds(), counters->publishS, counters->publishR);
+        auto counters = JVAntiReplayService::sharedInstance()->takePublishCounters(gwId, true);
+        sent = JVLanCommandBody::wrapProtocol5(body, serverSeconds(), counters.s, counters.r);
     }
     // The channel takes the version, key and encryption of the link itself
     // (those it was opened with), so the record's key is not looked up here.
@@ -662,9 +667,8 @@ void JVSocketService::publishWithRecord(const std::string& gwId, const std::stri
         body = JVLanCommandBody::subDeviceBody(parentLpv, device->deviceType(), parentId, nodeId, dps, uid, now);
     } else {
         body = JVLanCommandBody::deviceBody(lpvOf(devId, [&device] { return device; }), devId, dps, uid, now, [&devId] {
-            auto counters = JVAntiReplayService::sharedInstance()->getReplayPublishModel(devId);
-            counters->publishS += 1;
-            return std::pair { counters->publishS, counters->publishR };
+            auto counters = JVAntiReplayService::sharedInstance()->takePublishCounters(devId, true);
+            return std::pair { counters.s, counters.r };
         });
     }
     tcpRequest(target, 7, body, std::move(success), [failure](const NSError&) {

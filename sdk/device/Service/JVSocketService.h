@@ -85,6 +85,7 @@ public:
     // Runs for every link that opened to a cached device, after its query
     // went out: the device objects send the phone's location from here.
     void setLinkOpenedHook(std::function<void(const std::string& devId)> hook);
+    std::function<void(const std::string& devId)> linkOpenedHook() const;
 
     void loginAction();
     void logoutAction();

@@ -48,7 +48,7 @@ int cloudReply(const std::uint8_t* data, std::size_t size)
             auto request = JarvoRequest::requestWithApiName("jarvo.m.fuzz", "1.0");
             request->setPostParams(Value::dict({ { "a", 1 } }));
             request->setPostEncrypt(plain);
-            request->build();
+            (void)request->build();
             (plain ? made.plain : made.encrypted) = request;
         }
         return made;

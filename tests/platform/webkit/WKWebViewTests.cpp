@@ -612,3 +612,21 @@ TEST_F(WebViewTest, TwoViewsKeepTheirScriptsAndMessagesApart)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WebViewTest, AViewStartsOnTheAppearanceBackground)
+{
+    auto paper = UIColor::colorWithRed(0.9, 0.95, 1.0, 1.0);
+    WKWebView::appearanceBackgroundColor() = paper;
+    auto tinted = WKWebView::make(CGRectMake(0, 0, 100, 100), WKWebViewConfiguration { {}, root });
+    WKWebView::appearanceBackgroundColor() = nullptr;
+    auto plain = WKWebView::make(CGRectMake(0, 0, 100, 100), WKWebViewConfiguration { {}, root });
+    ASSERT_TRUE(tinted);
+    ASSERT_TRUE(plain);
+    ASSERT_TRUE((*tinted)->backgroundColor());
+    EXPECT_TRUE((*tinted)->backgroundColor()->isEqual(*paper));
+    EXPECT_FALSE((*plain)->backgroundColor() && (*plain)->backgroundColor()->isEqual(*paper));
+}
+
+} // namespace

@@ -5,10 +5,14 @@
 #include "tests/sdk/device/DeviceCloudFixture.h"
 
 #include "sdk/base/mqtt/JarvoSmartResponseMessageModel.h"
+#include "sdk/base/settings/JVSDKSettings.h"
+#include "sdk/device/Service/JVDeviceKit.h"
 #include "sdk/device/Service/JVDeviceKitCloud.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVDpStandardizeService.h"
 #include "sdk/device/Service/JVMessageHandleService.h"
+#include "sdk/device/Service/JVSocketService.h"
+#include "tools/cloud/CloudHomeStore.h"
 
 namespace {
 
@@ -127,6 +131,36 @@ TEST_F(JVDeviceKitCloudTest, AProductsStandardMappingTravelsWithItsDevices)
     sync(kLamp);
     EXPECT_FALSE(JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(kLamp)->standSchemaModel().isProductCompatibled())
         << "a product without a mapping";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(JVDeviceKitCloudTest, ALanLinkThatOpensSendsThePhonesPositionForItsDevice)
+{
+    JVDeviceKit::start();
+    auto hook = JVSocketService::sharedInstance()->linkOpenedHook();
+    ASSERT_TRUE(hook) << "the kit's start installs it";
+    auto settings = JVSDKSettings::sharedInstance();
+    settings->updateLatitude(52.52, 13.40);
+    hook(kLamp);
+    ASSERT_TRUE(eventually([&] { return cloud->receivedCount("s.m.gw.location.update") == 1; }));
+    NSRunLoop::runUntilIdle();
+    Value extras = CloudHomeStore(cloud->store()).deviceExtras(kLamp);
+    EXPECT_EQ(extras["lat"].stringValue(), "52.520000");
+    EXPECT_EQ(extras["lon"].stringValue(), "13.400000");
+    // The same position again is not sent twice.
+    hook(kLamp);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(cloud->receivedCount("s.m.gw.location.update"), 1u);
+    settings->updateLatitude(0, 0);
+    // The kit's start left its services listening for sign-in: not for the next test.
+    JVSocketService::sharedInstance()->setLinkOpenedHook(nullptr);
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.removeObserver(JVSocketService::sharedInstance().get());
+    center.removeObserver(JVHomeCacheService::sharedInstance().get());
+    center.removeObserver(JVMessageHandleService::sharedInstance().get());
 }
 
 } // namespace

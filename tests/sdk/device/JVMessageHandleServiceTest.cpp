@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "sdk/base/account/JarvoSmartUser.h"
 #include "sdk/base/session/JarvoUser.h"
+#include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVMessageHandleService.h"
+#include "tests/sdk/base/mqtt/MqttFakeSession.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 
 using devicekit::NotificationRecorder;
@@ -438,4 +441,40 @@ TEST_F(DispatchTest, OnlineTables)
     EXPECT_EQ(mesh->entriesForKey("0a").size(), 1u) << "a second gateway is not added to a listed node";
     cache->getDeviceInfoWithDevId("gw1")->setIsOnline(true);
     EXPECT_TRUE(mesh->isOnline("10"));
+}
+
+TEST_F(DispatchTest, TheSessionConnectsToTheBrokerItsRecordNames)
+{
+    struct Case {
+        const char* name;
+        Value domain;
+        const char* host;
+    };
+    const Case cases[] = {
+        { "TLS broker", Value::dict({ { "mobileMqttsUrl", "mqtts.other.test" }, { "mobileMqttUrl", "mqtt.other.test" } }),
+            "mqtts.other.test" },
+        { "plain name only", Value::dict({ { "mobileMqttUrl", "mqtt.other.test" } }), "mqtt.other.test" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto channel = JarvoSmartMQTTChannel::create();
+        std::vector<JVMQTTClientSession::Options> opened;
+        channel->setHostResolver({ [](const std::string&) -> std::optional<std::string> { return std::nullopt; },
+            [](const std::string&) {}, [](const std::string&) {} });
+        channel->setSessionFactory([&](JVMQTTClientSession::Options options, std::shared_ptr<DispatchQueue> queue) {
+            opened.push_back(options);
+            return std::make_shared<MqttFakeSession>(std::move(options), std::move(queue));
+        });
+        jvSetDeviceKitChannel(channel);
+        JarvoUser::resetWithUserInfo(
+            Value::dict({ { "uid", "broker-uid" }, { "sid", "sid-broker" }, { "domain", c.domain } }), 0);
+        service->loginAction();
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return !opened.empty(); }));
+        EXPECT_EQ(opened.front().host, c.host);
+        EXPECT_EQ(opened.front().port, JarvoSmartUser::sharedInstance()->port());
+        EXPECT_EQ(opened.front().useTLS, JarvoSmartUser::sharedInstance()->useSSL());
+        channel->close();
+        jvSetDeviceKitChannel(nullptr);
+        devicekit::signOutSession();
+    }
 }

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <thread>
+#include <vector>
+
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 
 namespace {
@@ -51,6 +55,33 @@ TEST_F(ReportChecksTest, AntiReplayTakesNewCountersAndRefusesRepeatsUntilTheyExp
     EXPECT_TRUE(antiReplay->isNormalReplayReport(5, 0, "v21"));
     EXPECT_TRUE(antiReplay->isNormalReplayReport(5, 0, "unknown"));
     EXPECT_TRUE(antiReplay->isNormalReplayReport(5, 0, ""));
+}
+
+TEST_F(ReportChecksTest, PublishCountersTakenFromManyThreadsNeverRepeat)
+{
+    // The MQTT and LAN services raise the same device's s from their own threads.
+    constexpr int kThreads = 4;
+    constexpr int kEach = 2000;
+    std::vector<std::vector<std::int64_t>> taken(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i)
+                taken[t].push_back(antiReplay->takePublishCounters("v22", true).s);
+        });
+    for (auto& thread : threads)
+        thread.join();
+    std::set<std::int64_t> seen;
+    for (const auto& values : taken)
+        seen.insert(values.begin(), values.end());
+    EXPECT_EQ(seen.size(), std::size_t(kThreads * kEach));
+    EXPECT_EQ(*seen.begin(), 1);
+    EXPECT_EQ(*seen.rbegin(), kThreads * kEach);
+
+    // Without advancing, the counters are read as they stand, r fixed.
+    auto before = antiReplay->takePublishCounters("v22", false);
+    EXPECT_EQ(before.s, kThreads * kEach);
+    EXPECT_EQ(antiReplay->takePublishCounters("v22", true).r, before.r);
 }
 
 TEST_F(ReportChecksTest, DuplicateFilterBySeenCountersAndByContent)

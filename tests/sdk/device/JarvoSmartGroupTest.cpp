@@ -156,6 +156,38 @@ TEST_F(JarvoSmartGroupTest, RenamingMembersAndDismissalReachTheDelegate)
     EXPECT_EQ(std::count(log->events.begin(), log->events.end(), "removed " + id), 1);
 }
 
+TEST_F(JarvoSmartGroupTest, AnIconIsUploadedThenNamedAndARefusedUploadChangesNothing)
+{
+    auto group = createLampGroup();
+    ASSERT_TRUE(group);
+    const Bytes png { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 7 };
+    Answer stored = wait([&](auto done, auto failed) { group->updateIcon(png, done, failed); });
+    ASSERT_EQ(stored.successes, 1) << (stored.error ? stored.error->message() : "");
+    std::string url = group->groupModel()->iconUrl();
+    ASSERT_NE(url.find("/storage/DEVICE_GROUP_ICON/"), std::string::npos) << url;
+    EXPECT_EQ(cloud->storedObject(url.substr(url.find("/storage/") + 9)), png) << "the icon the cloud names is the uploaded one";
+    EXPECT_EQ((*CloudHomeStore(cloud->store()).group(group->groupId()))["iconUrl"].stringValue(), url);
+
+    struct Case {
+        const char* name;
+        CloudFault fault;
+    };
+    const Case refusals[] = {
+        { "the storage answers an error status", CloudFault::httpStatus("/storage/", 500, "full") },
+        { "the cloud refuses the icon", CloudFault::serverError("jarvo.m.device.group.icon.update", "PERMISSION_DENIED", "no") },
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.name);
+        cloud->clearFaults();
+        cloud->injectFault(c.fault);
+        Answer refused = wait([&](auto done, auto failed) { group->updateIcon(png, done, failed); });
+        EXPECT_EQ(refused.failures, 1);
+        EXPECT_EQ(refused.calls(), 1);
+        EXPECT_EQ(group->groupModel()->iconUrl(), url);
+    }
+    cloud->clearFaults();
+}
+
 TEST_F(JarvoSmartGroupTest, PublishingWithoutMqttWritesTheValuesBackAfterTheCloud)
 {
     auto group = createLampGroup();

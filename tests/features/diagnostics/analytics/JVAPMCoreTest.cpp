@@ -188,6 +188,26 @@ TEST_F(JVAPMCoreTest, TheControllerThatAppearedLastIsThePageOfCrashReports)
     JarvoSmartAPMPageView::setJvCurrentVc("");
 }
 
+TEST_F(JVAPMCoreTest, APageFreedWhileOnScreenLeavesNoTimerBehind)
+{
+    startWithStub();
+    const std::size_t before = JarvoSmartAPMPageView::timedControllerCount();
+    for (int i = 0; i < 3; ++i) {
+        auto gone = std::make_shared<JVAPMTest_PageUnderTest>();
+        gone->beginAppearanceTransition(true, false);
+        gone->endAppearanceTransition();
+    }
+    EXPECT_EQ(JarvoSmartAPMPageView::timedControllerCount(), before) << "freed without disappearing";
+    auto shown = std::make_shared<JVAPMTest_PageUnderTest>();
+    shown->beginAppearanceTransition(true, false);
+    shown->endAppearanceTransition();
+    EXPECT_EQ(JarvoSmartAPMPageView::timedControllerCount(), before + 1);
+    shown->beginAppearanceTransition(false, false);
+    shown->endAppearanceTransition();
+    EXPECT_EQ(JarvoSmartAPMPageView::timedControllerCount(), before);
+    JarvoSmartAPMPageView::setJvCurrentVc("");
+}
+
 TEST(JVAPMModule, DeclaresTheServicesInOrderAndOneLaunchTask)
 {
     JVAPMLibraryImpl module;

@@ -4,10 +4,13 @@
 // a member may not, and a home without a place.
 #include <gtest/gtest.h>
 
+#include "features/family/ui/JVFamilyProtocol.h"
 #include "features/home/dashboard/JVFamilyDashboardViewController.h"
 #include "features/home/dashboard/JVHomeDashboardService.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVModule.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/home/HomeScreenCloudFixture.h"
 #include "tools/cloud/CloudHomeScreenCalls.h"
 #include "uikit/table/JVTableView.h"
@@ -15,6 +18,20 @@
 #include "uikit/table/JVTableViewSectionItem.h"
 
 namespace {
+
+// The map module's picker, choosing a place at once.
+class PickedPlace : public NSObject, public JVMapKitProtocol {
+    JV_CLASS(PickedPlace, NSObject)
+public:
+    void gotoMapViewControllerWithDoneActionBlock(DoneBlock done) override
+    {
+        ++opened;
+        if (done)
+            done("Berlin Mitte", 52.52, 13.40);
+    }
+    static inline int opened = 0;
+};
+JV_REGISTER_CLASS(PickedPlace);
 
 constexpr const char* kReferences = "tests/features/home/dashboard/reference";
 constexpr const char* kTempUpdate = "jarvo.m.user.unit.temp.update";
@@ -118,6 +135,43 @@ TEST_F(DashboardTest, AnAdministratorsOrderIsStoredAndTheHeaderAskedToReload)
     ASSERT_EQ(stored.size(), 3u);
     EXPECT_EQ(stored[0].infoId, 33);
     EXPECT_EQ(stored[1].infoId, 31);
+}
+
+// Taps the city line of a home of `role`; what the map picker was asked.
+int tapCityLine(DashboardTest& t, int role)
+{
+    t.placeHome(-74.0, 40.7, "New York", role);
+    JVModule::registService(PickedPlace::kClassName, JVMapKitProtocol::kProtocolName);
+    PickedPlace::opened = 0;
+    t.open();
+    EXPECT_TRUE(UITestDriver::tapViewWithText("New York"));
+    t.settle();
+    return PickedPlace::opened;
+}
+
+TEST_F(DashboardTest, TheCityLineLetsAnAdministratorMoveTheHome)
+{
+    int reloads = 0;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, "kNotificationReloadDashboardTemperature",
+        [&](const NSNotification&) { reloads++; });
+    EXPECT_EQ(tapCityLine(*this, 2), 1);
+    auto home = cloud->store().home(homeId);
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->geoName, "Berlin Mitte");
+    EXPECT_DOUBLE_EQ(home->lat, 52.52);
+    EXPECT_DOUBLE_EQ(home->lon, 13.40);
+    ASSERT_TRUE(until([&] { return page->loads() == 2; })) << "the page loads the new place's weather";
+    EXPECT_EQ(reloads, 1) << "the home header is asked to reload";
+}
+
+TEST_F(DashboardTest, AMemberTappingTheCityLineIsToldWhoMayMoveTheHome)
+{
+    EXPECT_EQ(tapCityLine(*this, 0), 0);
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_member_not_operate")));
+    auto home = cloud->store().home(homeId);
+    ASSERT_TRUE(home);
+    EXPECT_NE(home->geoName, "Berlin Mitte");
 }
 
 TEST_F(DashboardTest, TheCloudRefusesAMembersOrderAndForeignReadings)

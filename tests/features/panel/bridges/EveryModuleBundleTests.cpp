@@ -194,9 +194,10 @@ TEST_F(EveryModuleBundle, EveryModuleAnswersOnceAndEveryComponentIsPlaced)
     Value modulesUsed = probe("panelProbe.modulesUsed()");
     for (const auto& name : modulesUsed.arrayValue())
         used.insert(name.stringValue());
+    // Scripts reach a module by its module name, which may differ from its class's.
     for (const auto& [name, factory] : ScriptModuleRegistry::modules())
         if (!notPanelModules.contains(name)) {
-            EXPECT_TRUE(used.contains(name)) << name << " is not called by the bundle";
+            EXPECT_TRUE(used.contains(factory()->moduleName())) << name << " is not called by the bundle";
         }
 
     // The country picker, up from the first request, answers the choice.

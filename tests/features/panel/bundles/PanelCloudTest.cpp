@@ -242,6 +242,43 @@ TEST_F(PanelCloudTest, JoinedRequestsMakeOneCallAndAllGetTheSameAnswer)
     EXPECT_EQ(cloud->receivedCount("s.m.ui.upgrade"), 2u);
 }
 
+TEST_F(PanelCloudTest, DownloadProgressGrowsAsTheArchiveArrives)
+{
+    // An archive of several network reads: pictures do not compress.
+    std::string picture(300 * 1024, '\0');
+    std::uint32_t noise = 12345;
+    for (auto& c : picture) {
+        noise = noise * 1103515245u + 12345u;
+        c = char(noise >> 24);
+    }
+    auto entries = panelbundles::scriptBundle();
+    entries.push_back(E::file("assets/photo.bin", picture));
+    auto archive = CloudPanelArchive::pack(entries);
+    ASSERT_TRUE(archive);
+    ASSERT_TRUE(CloudPanelCalls::hostBundle(*cloud, uiId, "1.0.0", "RN", false, *archive));
+    const auto size = std::int64_t(archive->size());
+
+    std::vector<std::pair<std::int64_t, std::int64_t>> steps;
+    int calls = 0;
+    downloader->downloadPanelBundleWithUIId(uiId, "release", "RN", nullptr,
+        [&](std::int64_t written, std::int64_t expected) { steps.emplace_back(written, expected); },
+        [&](const std::optional<std::string>&, int, const std::optional<NSError>& error) {
+            ++calls;
+            EXPECT_FALSE(error);
+        });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return calls > 0; }, 20.0));
+    NSRunLoop::runUntilIdle();
+    ASSERT_GE(steps.size(), 3u) << "reported while the archive arrives, not once at the end";
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].second, size) << i;
+        if (i) {
+            EXPECT_GE(steps[i].first, steps[i - 1].first) << i;
+        }
+    }
+    EXPECT_LT(steps.front().first, size);
+    EXPECT_EQ(steps.back(), std::make_pair(size, size));
+}
+
 TEST_F(PanelCloudTest, ASlowDownloadIsReportedFromTenSecondsOn)
 {
     struct Case {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "features/panel/review/JVRCTReviewManager.h"
 #include "features/panel/review/JVRNAppleReviewBundle.h"
@@ -101,6 +102,43 @@ TEST_F(ReviewBundleTest, ANewerShippedAppReplacesTheInstalledOne)
     JVRNAppleReviewBundle::setupWithRNTarFile(archive("v2", "var v = 2;"), jv_sha1String("var v = 2;"), "JVApp");
     EXPECT_EQ(installed(), "var v = 2;");
     EXPECT_EQ(JVRNAppleReviewBundle::checkedBundleCode(), "var v = 2;");
+}
+
+TEST_F(ReviewBundleTest, AReplacementThatFailsToUnpackLeavesTheWorkingAppInPlace)
+{
+    struct Case {
+        const char* name;
+        std::function<std::string()> replacement;
+    };
+    const Case cases[] = {
+        { "not an archive", [this] {
+             fs::path out = dir.path() / "garbage.tar.gz";
+             std::ofstream(out) << "not gzip at all";
+             return out.string();
+         } },
+        { "no app inside", [this] {
+             fs::create_directories(dir.path() / "empty-staging");
+             std::ofstream(dir.path() / "empty-staging" / "extra.txt") << "x";
+             fs::path out = dir.path() / "empty.tar.gz";
+             std::string command = "tar -czf '" + out.string() + "' -C '" + (dir.path() / "empty-staging").string()
+                 + "' extra.txt 2>/dev/null";
+             EXPECT_EQ(std::system(command.c_str()), 0);
+             return out.string();
+         } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(fs::path(documentsDirectory()) / "rnr");
+        JVRNAppleReviewBundle::setupWithRNTarFile(archive("v1", "var v = 1;"), jv_sha1String("var v = 1;"), "JVApp");
+        ASSERT_EQ(JVRNAppleReviewBundle::checkedBundleCode(), "var v = 1;");
+        JVRNAppleReviewBundle::setupWithRNTarFile(c.replacement(), jv_sha1String("var v = 2;"), "JVApp");
+        EXPECT_EQ(installed(), "var v = 1;");
+        EXPECT_EQ(JVSLKVOperator::stringValueForKey(kJVReviewBundleDigestKey).stringValue(), jv_sha1String("var v = 1;"));
+        EXPECT_FALSE(fs::exists(fs::path(documentsDirectory()) / "rnr.unpacking"));
+        // The brand going back to the working app runs it again.
+        JVRNAppleReviewBundle::setupWithRNTarFile("", jv_sha1String("var v = 1;"), "JVApp");
+        EXPECT_EQ(JVRNAppleReviewBundle::checkedBundleCode(), "var v = 1;");
+    }
 }
 
 struct TamperCase {

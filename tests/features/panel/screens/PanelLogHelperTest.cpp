@@ -2,10 +2,14 @@
 // indexes, and the event a pushed panel sends.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "features/panel/screens/JVBasePanelViewController.h"
 #include "features/panel/screens/JVPanelLogHelper.h"
+#include "features/panel/screens/JVPanelSDKInternalUtility.h"
 #include "features/panel/screens/JVRNPanelVCPushHelper.h"
 #include "platform/foundation/Dispatch.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -55,6 +59,27 @@ TEST_F(PanelLogHelperTest, EventsCarryTheInterfaceVersionUnlessTheCallerOverride
         EXPECT_EQ(sink->events[0].second.toJSON(), c.json);
     }
     EXPECT_EQ(JVPanelLocalizedString("no_such_key_for_panels", "ignored"), "no_such_key_for_panels");
+}
+
+TEST(PanelSDKBundlesTest, StringsComeFromThePanelsResourceBundleWhenTheAppShipsOne)
+{
+    for (bool shipped : { false, true }) {
+        SCOPED_TRACE(shipped ? "shipped" : "not shipped");
+        testsupport::TempDir app;
+        if (shipped)
+            std::filesystem::create_directories(app.path() / "JarvoSmartPanelSDK.bundle");
+        NSBundle::setMainBundle(NSBundle::bundleWithPath(app.path().string()));
+        auto main = NSBundle::mainBundle();
+        auto strings = JVPanelSDKInternalUtility::bundleForStrings();
+        ASSERT_TRUE(strings);
+        if (shipped)
+            EXPECT_EQ(strings->bundlePath(), (app.path() / "JarvoSmartPanelSDK.bundle").string());
+        else
+            EXPECT_EQ(strings, main);
+        EXPECT_EQ(JVPanelSDKInternalUtility::bundleForStrings(), strings) << "worked out once";
+        EXPECT_EQ(JVPanelSDKInternalUtility::rn_bundle(), main);
+        NSBundle::setMainBundle(nullptr);
+    }
 }
 
 TEST_F(PanelLogHelperTest, APushedPanelReportsItsIdentity)

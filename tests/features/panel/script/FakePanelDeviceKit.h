@@ -146,6 +146,20 @@ public:
         answer({}, s, f, requestResult);
     }
     bool bluetoothPoweredOn() override { return poweredOn; }
+    // The uuids whose beacon channel is up, and the reply each command hears.
+    std::set<std::string> bleChannels;
+    std::string bleChannelReply { "1ok" };
+    BleChannelSend bleChannelCommand(const std::string& uuid, const std::string& command,
+        std::function<void(const std::string& reply)> reply) override
+    {
+        if (!bleChannels.contains(uuid))
+            return BleChannelSend::NotConnected;
+        if (command != "start" && command != "stop")
+            return BleChannelSend::UnknownCommand;
+        record("bleChannelCommand", { { "uuid", uuid }, { "command", command } });
+        DispatchQueue::main()->async([reply, text = bleChannelReply] { reply(text); });
+        return BleChannelSend::Sent;
+    }
     void querySigMeshDps(const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::vector<std::string>& dpIds) override
     {
         Value ids = Value::array();

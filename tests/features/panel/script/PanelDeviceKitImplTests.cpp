@@ -5,6 +5,7 @@
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/panel/script/JVRCTPanelDeviceKitImpl.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 
 namespace {
@@ -83,6 +84,21 @@ TEST_F(PanelDeviceKitImplTest, RecordsAndTheCurrentHomeComeFromTheCacheAndTheHom
     // Screens this app does not have are not opened.
     EXPECT_FALSE(kit.openScreen("timerList", Value::dict()));
     EXPECT_FALSE(kit.openScreen("panel", Value::dict({ { "devId", "lamp2" } })));
+}
+
+TEST_F(PanelDeviceKitImplTest, TheBluetoothSettingsOpenThePhonesSettingsPage)
+{
+    auto app = UIApplication::sharedApplication();
+    ASSERT_TRUE(app);
+    std::vector<std::string> opened;
+    app->setURLOpener([&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    EXPECT_TRUE(kit.openScreen("bluetoothSettings", Value::dict()));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(opened, std::vector<std::string> { "App-prefs:root=Bluetooth" });
+    app->setURLOpener(nullptr);
 }
 
 TEST_F(PanelDeviceKitImplTest, TheSigMeshIdIsTheCurrentHomesSigMesh)

@@ -168,6 +168,45 @@ TEST_F(PanelManagerMethodTest, AMeshNodesQueryTakesTheRoadOfItsKindAndReach)
     EXPECT_TRUE(fatals.empty());
 }
 
+// A beacon device's command channel: what is sent, and the reason a command
+// that is not sent fails with.
+TEST_F(PanelManagerMethodTest, ABeaconChannelCommandFailsWithItsOwnReason)
+{
+    struct Case {
+        const char* name;
+        bool connected;
+        const char* command;
+        const char* reply;
+        const char* heard; // JSON: what the panel heard
+        bool sent;
+    };
+    const Case cases[] = {
+        { "start answered with 1", true, "start", "1go", R"([["ok", "1go"]])", true },
+        { "stop answered with 0", true, "stop", "0no", R"([["err", {"code": 1501, "message": "0no"}]])", true },
+        { "no channel", false, "start", "", R"([["err", {"code": 1501, "message": "BLE Channel devcie connect failure"}]])",
+            false },
+        { "another command on a live channel", true, "reboot", "",
+            R"([["err", {"code": 1501, "message": "BLE Channel command not supported: reboot"}]])", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit->devices["lamp1"]->setUuid("uuid-lamp1");
+        if (c.connected)
+            kit->bleChannels.insert("uuid-lamp1");
+        kit->bleChannelReply = c.reply;
+        kit->calls.clear();
+        open("lamp1");
+        run(std::string("M.postBleChannelCommand('") + c.command + "', rec('ok'), rec('err'))");
+        EXPECT_EQ(probe("log.map(function (e) { return e.length > 1 && typeof e[1] === 'object' ? "
+                        "[e[0], {code: e[1].code, message: e[1].message}] : e; })"),
+            *Value::fromJSON(c.heard));
+        EXPECT_EQ(kit->callsOf("bleChannelCommand").size(), c.sent ? 1u : 0u);
+        TearDown();
+        SetUp();
+    }
+    EXPECT_TRUE(fatals.empty());
+}
+
 // A value point reads the same on the panel as on its tile's quick item:
 // one rule (input type, scale, unit) for both.
 TEST_F(PanelManagerMethodTest, ValueTextsAreTheTilesTexts)

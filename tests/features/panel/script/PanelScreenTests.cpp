@@ -1,5 +1,6 @@
 #include "tests/features/panel/script/PanelModuleFixture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 
@@ -438,3 +439,161 @@ TEST_F(PanelScreenTest, APanelTakesTapsWhetherItsContentShowedBeforeOrAfterItsPu
         NSRunLoop::runUntilIdle();
     }
 }
+
+namespace {
+
+// A panel that asks for its points once each time its script runs, and
+// shows how many screens of it the script ran.
+constexpr const char* kCountingPanel = R"JS(
+NativeModules.JVRCTPanelManager.getDpsWithDevId('demo-lamp-0001', ['1'], function () {}, function () {});
+var screens = 0;
+AppRegistry.registerComponent('JVRCTApp', function () {
+  screens += 1;
+  var shown = screens;
+  return function (props, root) { root.render(h('Text', { testID: 'lamp_state' }, 'screen ' + shown)); };
+});
+)JS";
+
+TEST_F(PanelScreenTest, ADeveloperReloadRunsThePanelAgainHalfASecondAfterTheBaseBundle)
+{
+    openScreen(store(kCountingPanel));
+    NSRunLoop::runUntilIdle();
+    auto warm = std::dynamic_pointer_cast<JVRCTPreloadBridge>(screen->bridge());
+    ASSERT_TRUE(warm);
+    ASSERT_EQ(kit->callsOf("queryDps").size(), 1u);
+    ASSERT_EQ(lampState(), "screen 1");
+
+    warm->devSettings().setIsDevModeEnabled(true);
+    warm->reload();
+    NSRunLoop::runUntilIdle();
+    warm->waitForIdle();
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(warm->isLoaded()) << "the base bundle is in again";
+    EXPECT_EQ(kit->callsOf("queryDps").size(), 1u) << "the panel's script waits";
+    clock->advance(JVRCTPreloadBridge::kReloadDelay - 0.1);
+    warm->waitForIdle();
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(kit->callsOf("queryDps").size(), 1u);
+    clock->advance(0.1);
+    warm->waitForIdle();
+    NSRunLoop::runUntilIdle();
+    warm->waitForIdle();
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(kit->callsOf("queryDps").size(), 2u);
+    EXPECT_EQ(lampState(), "screen 1") << "the fresh script shows its first screen again";
+    EXPECT_TRUE(fatals.empty());
+
+    // Without developer mode a reload does nothing.
+    warm->devSettings().setIsDevModeEnabled(false);
+    warm->reload();
+    clock->advance(1);
+    warm->waitForIdle();
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(kit->callsOf("queryDps").size(), 2u);
+}
+
+TEST_F(PanelScreenTest, APanelScriptThatFailsToLoadStopsItsBridge)
+{
+    int failed = 0;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, kScriptDidFailToLoadNotification,
+        [&failed](const NSNotification&) { ++failed; });
+    openScreen(store("var broken = ;"));
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(std::dynamic_pointer_cast<JVRCTPreloadBridge>(screen->bridge()));
+    EXPECT_EQ(failed, 1);
+    EXPECT_TRUE(std::ranges::any_of(fatals, [](const NSError& e) { return e.message().starts_with("SyntaxError"); }));
+    EXPECT_FALSE(screen->bridge()->isValid());
+}
+
+TEST_F(PanelScreenTest, APanelFolderThatCannotBeLinkedIsReportedAndStillRuns)
+{
+    auto bridge = JVRCTPreloadBridge::createPreloadBridge();
+    bridge->waitForIdle();
+    NSRunLoop::runUntilIdle();
+    // A real folder where the link must go: the link cannot be made.
+    fs::path folder = bridge->bridgeFolder();
+    fs::create_directories(folder / "kept");
+    int loaded = 0;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, kScriptDidLoadNotification,
+        [&loaded](const NSNotification&) { ++loaded; }, bridge);
+    tracker->events.clear();
+    bridge->loadBizBundleURL("file://" + store(kCountingPanel));
+    bridge->waitForIdle();
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(loaded, 1);
+    std::vector<Value> linkEvents;
+    for (const auto& event : tracker->events)
+        if (event["attributes"].contains("errorCode"))
+            linkEvents.push_back(event["attributes"]["errorCode"]);
+    EXPECT_EQ(linkEvents, (std::vector<Value> { Value("NSPOSIXErrorDomain," + std::to_string(EEXIST)) }));
+    bridge->invalidate();
+    bridge.reset();
+    EXPECT_TRUE(fs::exists(folder / "kept")) << "a real folder is never removed as a link";
+    fs::remove_all(folder);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PanelScreenTest, APanelsStatusBarRequestsReachTheScreenThatHostsIt)
+{
+    struct Case {
+        const char* name;
+        const char* script; // run after the panel's component is registered
+        UIStatusBarStyle style;
+        bool hidden;
+    };
+    const Case cases[] = {
+        { "style and hidden by the runtime's module",
+            "NativeModules.StatusBarManager.setStyle('light-content', true);"
+            "NativeModules.StatusBarManager.setHidden(true, 'fade');",
+            UIStatusBarStyle::LightContent, true },
+        { "a number for the style", "NativeModules.StatusBarManager.setStyle(3, false);", UIStatusBarStyle::DarkContent,
+            false },
+        { "the top bar hidden with the panel on top", "", UIStatusBarStyle::Default, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool topBar = !*c.script;
+        auto window = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 667));
+        window->makeKeyAndVisible();
+        auto nav = UINavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+        window->setRootViewController(nav);
+        // The top bar hides once the panel is on top.
+        std::string render = topBar ? "setTimeout(function () { root.render(h('JVRCTTopBar', { hidden: true })); }, 100);"
+                                    : "root.render(h('Text', { testID: 'lamp_state' }, 'ok'));";
+        openScreen(store("AppRegistry.registerComponent('JVRCTApp', function () { return function (props, root) { "
+            + render + " }; });" + c.script));
+        nav->pushViewController(screen, false);
+        NSRunLoop::runUntilIdle();
+        clock->advance(0.2);
+        screen->bridge()->waitForIdle();
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(screen->statusBarStyle(), c.style);
+        EXPECT_EQ(screen->statusBarHidden(), c.hidden);
+        nav->popToRootViewControllerAnimated(false);
+        NSRunLoop::runUntilIdle();
+        screen.reset();
+        NSRunLoop::runUntilIdle();
+    }
+}
+
+TEST_F(PanelScreenTest, AStatusBarRequestFromABridgeOfNoPanelChangesNoScreen)
+{
+    openScreen(store("AppRegistry.registerComponent('JVRCTApp', function () { return function (props, root) {"
+                     " root.render(h('Text', { testID: 'lamp_state' }, 'ok')); }; });"));
+    NSRunLoop::runUntilIdle();
+    fs::path other = dir.path() / "other.js";
+    std::ofstream(other) << "NativeModules.StatusBarManager.setHidden(true, 'none');";
+    auto plain = ScriptBridge::make("file://" + other.string());
+    plain->waitForIdle();
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(screen->statusBarHidden());
+    EXPECT_TRUE(fatals.empty()) << "the module is there on every bridge";
+    plain->invalidate();
+}
+
+} // namespace

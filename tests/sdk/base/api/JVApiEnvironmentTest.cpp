@@ -57,7 +57,7 @@ TEST(JVApiEnvironmentTest, RequestReadsTheInstalledEnvironment)
     EXPECT_EQ(JVApiEnvironment::current(), fake);
 
     auto request = JarvoRequest::requestWithApiName("jarvo.m.x", "1.0");
-    request->build();
+    EXPECT_FALSE(request->build());
     const Value& common = request->commonParams();
     EXPECT_EQ(common["clientId"].stringValue(), "fakekey");
     EXPECT_EQ(common["ttid"].stringValue(), "sdk_appstore@fakekey");
@@ -87,7 +87,7 @@ TEST(JVApiEnvironmentTest, InstallReturnsThePreviousAndNothingInstalledIsUnconfi
     EXPECT_EQ(unconfigured->appKey(), "");
     EXPECT_EQ(unconfigured->sid(), "");
     auto request = JarvoRequest::requestWithApiName("jarvo.m.x", "1.0");
-    request->build();
+    EXPECT_FALSE(request->build());
     EXPECT_EQ(request->commonParams()["channel"].stringValue(), "sdk");
     EXPECT_TRUE(request->commonParams()["sid"].isNil());
 }

@@ -11,6 +11,13 @@ namespace {
 
 class JarvoApiCloudTest : public ApiCloudFixture { };
 
+// A request whose data cannot be sealed (the cipher refuses).
+class UnsealableRequest : public JarvoRequest {
+    JV_CLASS(UnsealableRequest, JarvoRequest)
+protected:
+    std::optional<Bytes> sealBusinessParams(const Bytes&, const Bytes&) const override { return std::nullopt; }
+};
+
 TEST_F(JarvoApiCloudTest, RoundTripDeliversTheResultOnTheMainThread)
 {
     signIn();
@@ -145,8 +152,33 @@ TEST_F(JarvoApiCloudTest, AnAddressThatFailsFallsBackOnceToTheName)
     EXPECT_EQ(degradeEvents, 1u);
     // Degraded: the next request goes by name straight away.
     auto request = JarvoRequest::requestWithApiName(kEcho, "1.0");
-    request->build();
+    EXPECT_FALSE(request->build());
     EXPECT_EQ(request->URL(), cloud->apiUrl());
+}
+
+TEST_F(JarvoApiCloudTest, ARequestWhoseDataCannotBeSealedIsNeverSent)
+{
+    signIn();
+    cloud->clearReceived();
+    auto request = std::make_shared<UnsealableRequest>();
+    request->initConfig(kEcho, "1.0");
+    request->setPostParams(Value::dict({ { "name", "Kitchen" } }));
+    std::optional<NSError> failed;
+    int answers = 0;
+    auto api = JarvoApi::create();
+    api->postWithRequest(request, [&](const Value&) { ++answers; },
+        [&](const NSError& e) {
+            ++answers;
+            failed = e;
+        });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return answers > 0; }, 20.0));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(answers, 1);
+    ASSERT_TRUE(failed);
+    EXPECT_NE(failed->message().find("could not be encrypted"), std::string::npos) << failed->message();
+    EXPECT_TRUE(cloud->receivedCalls(kEcho).empty());
+    EXPECT_FALSE(request->commonParams().contains("sign"));
+    EXPECT_EQ(JarvoApi::callsInFlight(), 0u);
 }
 
 TEST_F(JarvoApiCloudTest, AnAddressThatAnswersKeepsTheHostNameForTLS)

@@ -54,7 +54,7 @@ protected:
     {
         auto request = JarvoRequest::requestWithApiName("jarvo.m.x", "1.0");
         request->setPostParams(Value::dict({ { "a", 1 } }));
-        request->build();
+        EXPECT_FALSE(request->build());
         return request;
     }
 
@@ -75,7 +75,7 @@ TEST_F(ReplyCheckTest, PlainRepliesOfPlainRequests)
 {
     auto request = JarvoRequest::requestWithApiName("jarvo.m.log", "1.0");
     request->setPostEncrypt(true);
-    request->build();
+    EXPECT_FALSE(request->build());
     Answer withResult = check(request, Value::dict({ { "success", true }, { "result", Value::dict({ { "x", 1 } }) } }));
     EXPECT_EQ(withResult.calls, 1);
     EXPECT_EQ(withResult.result["x"].intValue(), 1);

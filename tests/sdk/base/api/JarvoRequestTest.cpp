@@ -46,7 +46,7 @@ TEST_F(JarvoRequestTest, QueryStringEncodesValuesAndEndsWithAmpersand)
     for (const auto& c : cases)
         request->addCommonParam(c.value, c.key);
     request->addCommonParam(Value(), "absent");
-    request->build();
+    EXPECT_FALSE(request->build());
     std::string query = request->queryString();
     EXPECT_EQ(query.back(), '&');
     auto pairs = pairsOf(query);
@@ -64,7 +64,7 @@ TEST_F(JarvoRequestTest, QueryStringEncodesValuesAndEndsWithAmpersand)
 TEST_F(JarvoRequestTest, CommonParametersOfASignedOutCallWithoutBusinessParameters)
 {
     auto request = JarvoRequest::requestWithApiName("jarvo.m.x", "2.0");
-    request->build();
+    EXPECT_FALSE(request->build());
     const Value& common = request->commonParams();
     for (const char* key : { "a", "v", "ttid", "appVersion", "sdkVersion", "channel", "lat", "lon", "requestId", "et",
              "clientId", "deviceId", "os", "osSystem", "platform", "timeZoneId", "time", "sign" })
@@ -86,7 +86,7 @@ TEST_F(JarvoRequestTest, ExtraParametersReplaceDefaultsButNotTheBuildRows)
     request->addCommonParam("fr", "lang");
     request->addCommonParam("999", "time");
     request->addCommonParam("7", "gid");
-    request->build();
+    EXPECT_FALSE(request->build());
     EXPECT_EQ(request->commonParams()["lang"].stringValue(), "fr");
     EXPECT_EQ(request->commonParams()["time"].stringValue(), "1700000000");
     EXPECT_EQ(request->commonParams()["gid"].stringValue(), "7");
@@ -98,7 +98,7 @@ TEST_F(JarvoRequestTest, PostDataIsTheBusinessParametersUnderTheDataKey)
     auto request = JarvoRequest::requestWithApiName("jarvo.m.x", "1.0");
     Value params = Value::dict({ { "name", "Living room" }, { "gid", 7 } });
     request->setPostParams(params);
-    request->build();
+    EXPECT_FALSE(request->build());
     EXPECT_EQ(request->commonParams()["sid"].stringValue(), session.sid);
     EXPECT_EQ(request->ecode(), session.ecode);
     std::string postData = request->businessParams()["postData"].stringValue();
@@ -113,11 +113,11 @@ TEST_F(JarvoRequestTest, BuildingTwiceKeepsPostDataAndRenewsTimeAndSign)
     signIn();
     auto request = JarvoRequest::requestWithApiName("jarvo.m.x", "1.0");
     request->setPostParams(Value::dict({ { "k", "v" } }));
-    request->build();
+    EXPECT_FALSE(request->build());
     Value first = request->commonParams();
     std::string firstPostData = request->businessParams()["postData"].stringValue();
     clock->advance(3);
-    request->build();
+    EXPECT_FALSE(request->build());
     EXPECT_EQ(request->businessParams()["postData"].stringValue(), firstPostData);
     EXPECT_EQ(request->commonParams()["requestId"], first["requestId"]);
     EXPECT_EQ(request->commonParams()["time"].stringValue(), "1700000003");
@@ -130,7 +130,7 @@ TEST_F(JarvoRequestTest, PostEncryptGoesToLogJsonWithLogData)
     request->setPostEncrypt(true);
     Value params = Value::dict({ { "events", Value::array({ "a" }) } });
     request->setPostParams(params);
-    request->build();
+    EXPECT_FALSE(request->build());
     EXPECT_TRUE(request->URL().ends_with("/log.json"));
     EXPECT_EQ(request->commonParams()["et"].stringValue(), "0.0.1");
     auto pairs = pairsOf(request->queryString());
@@ -155,7 +155,7 @@ TEST_F(JarvoRequestTest, SpeechRequestCarriesItsQueryInTheURLAndTheVoiceAsBody)
     auto request = JarvoRequest::requestWithApiName("jarvo.m.voice.exec", "1.0");
     request->setForSpeech(true);
     request->setVoiceData(Bytes { 1, 2, 3 });
-    request->build();
+    EXPECT_FALSE(request->build());
     auto q = request->URL().find("api.json?");
     ASSERT_NE(q, std::string::npos);
     EXPECT_EQ(request->URL().substr(q + 9), request->queryString());
@@ -187,7 +187,7 @@ TEST_F(JarvoRequestTest, AnHTTPDNSAddressReplacesTheHostAndKeepsThePath)
 {
     resolveApiHostTo("127.0.0.2");
     auto request = JarvoRequest::requestWithApiName("jarvo.m.x", "1.0");
-    request->build();
+    EXPECT_FALSE(request->build());
     EXPECT_EQ(request->URL(), "https://127.0.0.2:" + std::to_string(cloud->port()) + "/api.json");
     EXPECT_EQ(request->configuredBase(), cloud->apiUrl());
 }

@@ -77,7 +77,7 @@ TEST_F(HTTPDNSFallbackTest, AddressFailuresFallBackToTheNameByError)
             EXPECT_EQ(byName, 1u);
             // Degraded: the next build goes by name straight away.
             auto request = JarvoRequest::requestWithApiName(kEcho, "1.0");
-            request->build();
+            EXPECT_FALSE(request->build());
             EXPECT_EQ(request->URL(), cloud->apiUrl());
         } else {
             ASSERT_TRUE(outcome->error);

@@ -245,6 +245,26 @@ TEST_F(HTTPDNSTest, RegionWithoutServiceSendsNothingAndWarns)
     EXPECT_NE(std::ranges::find(warnings, "! Unknow region XX"), warnings.end());
 }
 
+TEST_F(HTTPDNSTest, SigningInToARegionWithAServiceAsksForHostsLookedUpWithoutOne)
+{
+    std::size_t warned = 0;
+    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification, [&](const NSNotification& note) {
+        if (note.userInfo["message"].stringValue() == "! Unknow region XX")
+            ++warned;
+    });
+    JVEnvConfig::sharedInstance()->setAreaCode("XX");
+    EXPECT_EQ(dns->getIpWithHost(kApiHost), std::nullopt);
+    EXPECT_EQ(dns->getIpWithHost(kApiHost), std::nullopt);
+    EXPECT_FALSE(dns->isQueryInFlight(kApiHost));
+    EXPECT_EQ(warned, 1u);
+
+    JVEnvConfig::sharedInstance()->setAreaCode("EU");
+    EXPECT_EQ(dns->getIpWithHost(kApiHost), std::nullopt);
+    settle();
+    EXPECT_EQ(queries(), 1u);
+    EXPECT_TRUE(dns->getIpWithHost(kApiHost));
+}
+
 TEST(HTTPDNSServiceTest, RegionsWithTwoAddressesChooseAtRandom)
 {
     SdkTestState state;
