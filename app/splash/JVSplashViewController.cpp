@@ -13,6 +13,7 @@
 #include "modulekit/JVRouteURL.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/media/AVPlayer.h"
 #include "platform/uikit/app/UIApplication.h"
