@@ -243,9 +243,15 @@ void JVDeviceDetailEditViewController::nameButtonPressed()
             textField->setAccessibilityIdentifier("edit_name_field");
         },
         {}, "", nullptr);
-    alert->addAlertAction(alertAction("cancel", "edit_name_cancel", false, [] {}));
+    // Closed by its buttons: a refused name stays in the field to be mended.
+    alert->setDismissOnAction(false);
+    std::weak_ptr<JVAlertView> shown = alert;
+    alert->addAlertAction(alertAction("cancel", "edit_name_cancel", false, [shown] {
+        if (auto alert = shown.lock())
+            alert->dismissAnimated();
+    }));
     std::weak_ptr<JVDeviceDetailEditViewController> weak = weakFromThis<JVDeviceDetailEditViewController>();
-    alert->addAlertAction(alertAction("Confirm", "edit_name_confirm", true, [weak, field] {
+    alert->addAlertAction(alertAction("Confirm", "edit_name_confirm", true, [weak, field, shown] {
         auto self = weak.lock();
         auto textField = field->lock();
         if (!self || !textField)
@@ -258,6 +264,8 @@ void JVDeviceDetailEditViewController::nameButtonPressed()
             JXProgressUtils::showError(jv_localized("jv_modify_device_name_length_limit"));
             return;
         }
+        if (auto alert = shown.lock())
+            alert->dismissAnimated();
         self->doModifyDeviceName(textField->text());
     }));
     alert->show();

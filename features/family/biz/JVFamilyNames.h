@@ -21,7 +21,7 @@ inline constexpr std::size_t kLimit = 25;
 std::string trimmed(const std::string& text);
 // Characters (code points) of UTF-8 text.
 std::size_t length(const std::string& text);
-// The trimmed name, or kNameEmpty / kNameTooLong.
+// The trimmed name, or kNameEmpty / kNameTooLong with the text a user reads.
 Result<std::string> checked(const std::string& text);
 
 } // namespace JVFamilyNames
