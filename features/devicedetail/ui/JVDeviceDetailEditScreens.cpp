@@ -256,17 +256,18 @@ void JVDeviceDetailEditViewController::nameButtonPressed()
         auto textField = field->lock();
         if (!self || !textField)
             return;
-        if (blankText(textField->text())) {
+        std::string name = JVNameRule::withoutBidiControls(textField->text());
+        if (blankText(name)) {
             JXProgressUtils::showError(jv_localized("device_name_is_null"));
             return;
         }
-        if (!JVNameRule::fits(textField->text())) {
+        if (!JVNameRule::fits(name)) {
             JXProgressUtils::showError(jv_localized("jv_modify_device_name_length_limit"));
             return;
         }
         if (auto alert = shown.lock())
             alert->dismissAnimated();
-        self->doModifyDeviceName(textField->text());
+        self->doModifyDeviceName(name);
     }));
     alert->show();
     JVDeviceDetailEvents::record(JVDeviceDetailEvents::kEditName);

@@ -1,6 +1,7 @@
 #include "features/family/biz/JVFamilyNames.h"
 
 #include "features/family/biz/JVFamilyErrors.h"
+#include "foundation/helpers/JVNameRule.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 
 namespace JVFamilyNames {
@@ -25,7 +26,7 @@ std::size_t length(const std::string& text)
 
 Result<std::string> checked(const std::string& text)
 {
-    std::string name = trimmed(text);
+    std::string name = trimmed(JVNameRule::withoutBidiControls(text));
     if (name.empty())
         return std::unexpected(JVFamilyErrors::make(JVFamilyErrors::kNameEmpty, jv_localized("device_name_is_null")));
     if (length(name) > kLimit)

@@ -1,7 +1,7 @@
 #pragma once
-// Home and room names as the cloud keeps them: trimmed of white space and
-// line breaks, not empty, at most kLimit characters (the cloud refuses
-// longer ones). Screens read the name from their model and pass it here
+// Home and room names as the cloud keeps them: rid of bidi controls,
+// trimmed of white space and line breaks, not empty, at most kLimit
+// characters (the cloud refuses longer ones). Screens read the name from their model and pass it here
 // before any call.
 //
 //   auto name = JVFamilyNames::checked(typed);

@@ -280,7 +280,8 @@ TEST_F(DeviceDetailRowsCloudTest, TheEditPageRenamesAndMovesTheDevice)
     ASSERT_TRUE(tapId("edit_name"));
     field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("edit_name_field"));
     ASSERT_TRUE(field);
-    field->setText("Desk lamp");
+    // A right-to-left override would show the name reversed: not kept.
+    field->setText("\u202EDesk lamp");
     ASSERT_TRUE(tapSending("edit_name_confirm", "s.m.gw.name.update"));
     ASSERT_TRUE(arrived([&] { return edit->shownName() == "Desk lamp"; }));
     EXPECT_EQ(cloudDevice(kLamp).name, "Desk lamp");
