@@ -10,6 +10,7 @@
 // Thread-safety: pure functions.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace JVNameRule {
@@ -19,5 +20,9 @@ inline constexpr std::size_t kMaxCharacters = 25;
 bool isBlank(std::string_view name);
 // Within the length (blank names fit; check isBlank() first).
 bool fits(std::string_view name);
+// The name without the bidirectional embedding, override and isolate
+// controls (U+202A-U+202E, U+2066-U+2069): one of them can show a name
+// reversed or hide what it says. Used where names are taken in and shown.
+std::string withoutBidiControls(std::string_view name);
 
 } // namespace JVNameRule

@@ -246,22 +246,31 @@ void JVDeviceDetailEditViewController::nameButtonPressed()
             textField->setAccessibilityIdentifier("edit_name_field");
         },
         {}, "", nullptr);
-    alert->addAlertAction(alertAction("cancel", "edit_name_cancel", false, [] {}));
+    // Closed by its buttons: a refused name stays in the field to be mended.
+    alert->setDismissOnAction(false);
+    std::weak_ptr<JVAlertView> shown = alert;
+    alert->addAlertAction(alertAction("cancel", "edit_name_cancel", false, [shown] {
+        if (auto alert = shown.lock())
+            alert->dismissAnimated();
+    }));
     std::weak_ptr<JVDeviceDetailEditViewController> weak = weakFromThis<JVDeviceDetailEditViewController>();
-    alert->addAlertAction(alertAction("Confirm", "edit_name_confirm", true, [weak, field] {
+    alert->addAlertAction(alertAction("Confirm", "edit_name_confirm", true, [weak, field, shown] {
         auto self = weak.lock();
         auto textField = field->lock();
         if (!self || !textField)
             return;
-        if (blankText(textField->text())) {
+        std::string name = JVNameRule::withoutBidiControls(textField->text());
+        if (blankText(name)) {
             JXProgressUtils::showError(jv_localized("device_name_is_null"));
             return;
         }
-        if (!JVNameRule::fits(textField->text())) {
+        if (!JVNameRule::fits(name)) {
             JXProgressUtils::showError(jv_localized("jv_modify_device_name_length_limit"));
             return;
         }
-        self->doModifyDeviceName(textField->text());
+        if (auto alert = shown.lock())
+            alert->dismissAnimated();
+        self->doModifyDeviceName(name);
     }));
     alert->show();
     JVDeviceDetailEvents::record(JVDeviceDetailEvents::kEditName);

@@ -1,6 +1,8 @@
 #include "features/family/biz/JVFamilyNames.h"
 
 #include "features/family/biz/JVFamilyErrors.h"
+#include "foundation/helpers/JVNameRule.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 
 namespace JVFamilyNames {
 
@@ -24,12 +26,12 @@ std::size_t length(const std::string& text)
 
 Result<std::string> checked(const std::string& text)
 {
-    std::string name = trimmed(text);
+    std::string name = trimmed(JVNameRule::withoutBidiControls(text));
     if (name.empty())
-        return std::unexpected(JVFamilyErrors::make(JVFamilyErrors::kNameEmpty, "a name is needed"));
+        return std::unexpected(JVFamilyErrors::make(JVFamilyErrors::kNameEmpty, jv_localized("device_name_is_null")));
     if (length(name) > kLimit)
-        return std::unexpected(JVFamilyErrors::make(JVFamilyErrors::kNameTooLong,
-            "a name has at most " + std::to_string(kLimit) + " characters"));
+        return std::unexpected(
+            JVFamilyErrors::make(JVFamilyErrors::kNameTooLong, jv_localized("jv_modify_device_name_length_limit")));
     return name;
 }
 

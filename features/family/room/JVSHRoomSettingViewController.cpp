@@ -303,5 +303,6 @@ void JVSHRoomSettingViewController::rename()
                     }
                 },
                 [](const NSError& error) { JXProgressUtils::showError(error); });
-        });
+        },
+        JVFamilyNameAlert::nameCheck());
 }

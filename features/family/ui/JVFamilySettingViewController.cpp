@@ -254,7 +254,8 @@ void JVFamilySettingViewController::editFamilyName()
                         self->loadData();
                 },
                 [](const NSError& error) { JXProgressUtils::showError(error); });
-        });
+        },
+        JVFamilyNameAlert::nameCheck());
 }
 
 void JVFamilySettingViewController::editFamilyAddress()

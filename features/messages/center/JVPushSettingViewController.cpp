@@ -217,6 +217,8 @@ void JVPushSettingViewController::flip(const std::string& key, bool on)
     if (!before || it == m_switches.end())
         return;
     m_states[key] = on;
+    // Answers may come back out of order: only the latest flip's decides.
+    std::uint64_t flip = ++m_flips[key];
     reloadRows();
     std::weak_ptr<JVPushSettingViewController> weak = weakFromThis<JVPushSettingViewController>();
     it->write(on, [weak, key, on] {
@@ -228,8 +230,10 @@ void JVPushSettingViewController::flip(const std::string& key, bool on)
             if (key == "message_push_alarm" && on)
                 self->rereadAlarmDoNotDisturb();
         },
-        [weak, key, before](const NSError& error) {
+        [weak, key, before, flip](const NSError& error) {
             if (auto self = weak.lock()) {
+                if (self->m_flips[key] != flip)
+                    return;
                 self->m_states[key] = before;
                 self->reloadRows();
                 JXProgressUtils::showError(error);

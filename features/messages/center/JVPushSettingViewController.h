@@ -18,6 +18,7 @@
 //
 // Thread-safety: main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -81,6 +82,8 @@ private:
     Page m_page;
     std::vector<Switch> m_switches;
     std::map<std::string, std::optional<bool>> m_states;
+    // Flips made per key, to know the latest one.
+    std::map<std::string, std::uint64_t> m_flips;
     long m_dndCount { -1 };
     int m_readsLeft { 0 };
     std::vector<NSError> m_readErrors;

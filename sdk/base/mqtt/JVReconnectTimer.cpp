@@ -1,5 +1,7 @@
 #include "sdk/base/mqtt/JVReconnectTimer.h"
 
+#include <algorithm>
+
 JVReconnectTimer::JVReconnectTimer(TimeInterval retryInterval, TimeInterval maxRetryInterval,
     std::shared_ptr<DispatchQueue> queue, Task reconnectBlock)
     : m_retryInterval(retryInterval)
@@ -17,7 +19,10 @@ void JVReconnectTimer::schedule()
     {
         std::lock_guard lock(m_lock);
         previous = std::move(m_timer);
-        m_timer = JVGCDTimer::scheduledTimerWithTimeInterval(m_currentRetryInterval, false, m_queue, [weak] {
+        m_scheduledDelay = m_currentRetryInterval;
+        if (m_jitterFraction > 0 && m_unitRandom)
+            m_scheduledDelay += m_currentRetryInterval * m_jitterFraction * std::clamp(m_unitRandom(), 0.0, 1.0);
+        m_timer = JVGCDTimer::scheduledTimerWithTimeInterval(m_scheduledDelay, false, m_queue, [weak] {
             if (auto self = weak.lock())
                 self->reconnect();
         });
@@ -53,6 +58,19 @@ void JVReconnectTimer::reconnect()
     }
     if (block)
         block();
+}
+
+void JVReconnectTimer::setJitter(double fraction, std::function<double()> unitRandom)
+{
+    std::lock_guard lock(m_lock);
+    m_jitterFraction = std::max(0.0, fraction);
+    m_unitRandom = std::move(unitRandom);
+}
+
+TimeInterval JVReconnectTimer::scheduledDelay() const
+{
+    std::lock_guard lock(m_lock);
+    return m_scheduledDelay;
 }
 
 bool JVReconnectTimer::isScheduled() const

@@ -7,6 +7,11 @@
 // successful connect) brings the next delay back to 3 s without touching a
 // timer that is already pending.
 //
+// setJitter() spreads the attempts: each pending timer waits the delay
+// lengthened by up to the given fraction, drawn from the given source of
+// numbers in [0, 1), so phones that lost one broker do not all come back
+// in the same second. The delay itself still doubles as above.
+//
 //   auto timer = std::make_shared<JVReconnectTimer>(3.0, 48.0, DispatchQueue::main(), [weak] { ... });
 //   timer->schedule();   // the block runs in 3 s unless stop() comes first
 //
@@ -16,6 +21,7 @@
 // Thread-safety: every call is safe from any thread; the block runs on the
 // queue given at creation, without the timer's lock held.
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -31,6 +37,8 @@ public:
     void schedule();
     void stop();
     void resetRetryInterval();
+    // fraction 0 (the default) waits the delay exactly.
+    void setJitter(double fraction, std::function<double()> unitRandom);
     // Stops, grows the delay and runs the block.
     void reconnect();
 
@@ -38,6 +46,8 @@ public:
     TimeInterval retryInterval() const;
     TimeInterval currentRetryInterval() const;
     TimeInterval maxRetryInterval() const;
+    // What the pending (or last) timer waits, jitter included.
+    TimeInterval scheduledDelay() const;
 
 private:
     mutable std::mutex m_lock;
@@ -47,4 +57,7 @@ private:
     TimeInterval m_maxRetryInterval { 0 };
     std::shared_ptr<DispatchQueue> m_queue;
     Task m_reconnectBlock;
+    double m_jitterFraction { 0 };
+    std::function<double()> m_unitRandom;
+    TimeInterval m_scheduledDelay { 0 };
 };

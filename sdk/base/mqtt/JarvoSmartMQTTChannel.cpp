@@ -3,12 +3,14 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <random>
 
 #include "foundation/sdk/JVSDKLogUtils.h"
 #include "foundation/sdk/JVSDKUtil.h"
 #include "foundation/sdk/NSBundleJVSDK.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/Reachability.h"
 #include "platform/net/JVMosquittoClientSession.h"
 #include "sdk/base/core/JVCoreMQModel.h"
 #include "sdk/base/dns/JarvoSmartHTTPDNS.h"
@@ -125,6 +127,10 @@ void JarvoSmartMQTTChannel::setUp()
             if (auto self = weak.lock())
                 self->reconnect();
         });
+    m_reconnectTimer->setJitter(kRetryJitter, [] {
+        thread_local std::mt19937 engine { std::random_device {}() };
+        return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
+    });
 }
 
 void JarvoSmartMQTTChannel::startConnectToHostWithMqttConfig(const JarvoSmartMQTTConfigModel& config)
@@ -742,6 +748,20 @@ void JarvoSmartMQTTChannel::didEnterForeground()
         reconnect();
 }
 
+void JarvoSmartMQTTChannel::networkDidChange()
+{
+    std::shared_ptr<Reachability> monitor;
+    {
+        std::lock_guard lock(m_lock);
+        monitor = m_reachability;
+    }
+    if (!monitor || !monitor->isReachable())
+        return;
+    // A new way out: the broker may be reachable again now, not in 48 s.
+    m_reconnectTimer->resetRetryInterval();
+    reconnect();
+}
+
 void JarvoSmartMQTTChannel::didEnterBackground()
 {
     std::weak_ptr<JarvoSmartMQTTChannel> weak = weakFromThis<JarvoSmartMQTTChannel>();
@@ -798,6 +818,19 @@ void JarvoSmartMQTTChannel::addNotification()
         if (auto self = weak.lock())
             self->didEnterBackground();
     });
+    auto monitor = Reachability::reachabilityForInternetConnection();
+    {
+        std::lock_guard lock(m_lock);
+        m_reachability = monitor;
+    }
+    center.addObserver(
+        self, Reachability::kReachabilityChangedNotification,
+        [weak](const NSNotification&) {
+            if (auto self = weak.lock())
+                self->networkDidChange();
+        },
+        monitor);
+    monitor->startNotifier();
 }
 
 void JarvoSmartMQTTChannel::removeNotification()
@@ -811,6 +844,14 @@ void JarvoSmartMQTTChannel::removeNotification()
     auto& center = NSNotificationCenter::defaultCenter();
     center.removeObserver(this, kDidBecomeActiveNotification);
     center.removeObserver(this, kDidEnterBackgroundNotification);
+    center.removeObserver(this, Reachability::kReachabilityChangedNotification);
+    std::shared_ptr<Reachability> monitor;
+    {
+        std::lock_guard lock(m_lock);
+        monitor = std::move(m_reachability);
+    }
+    if (monitor)
+        monitor->stopNotifier();
 }
 
 std::string JarvoSmartMQTTChannel::trustedCertificatesPEM() const

@@ -4,9 +4,11 @@
 // It connects with the signed-in user's configuration (TLS, the server
 // certificate checked against `mbHost` even when HTTP-DNS or the launch's
 // cloud gave an address),
-// reconnects after failures with a back-off of 3, 6, then every 12 seconds
-// on the platform clock (a broker back from a restart is used again within
-// seconds), subscribes and publishes at QoS 1, and
+// reconnects after failures with a back-off of 3, 6, 12, 24, then every 48
+// seconds on the platform clock, each wait lengthened by a random quarter at
+// most so that a broker back from a restart is not met by every phone in
+// the same second; coming to the foreground or a change of network tries at
+// once. It subscribes and publishes at QoS 1, and
 // decodes every incoming payload by its topic's family before handing it to
 // the delegates. What to subscribe and what a message means is the MQTT
 // dispatcher's and the home cache's business.
@@ -71,7 +73,9 @@ public:
     };
 
     static constexpr TimeInterval kRetryInterval = 3.0;
-    static constexpr TimeInterval kMaxRetryInterval = 12.0;
+    static constexpr TimeInterval kMaxRetryInterval = 48.0;
+    // The most each reconnect wait is lengthened by, as a fraction of it.
+    static constexpr double kRetryJitter = 0.25;
     static constexpr int kKeepAlive = 60;
     // How long a publish waits for the broker's acknowledgement before it
     // is answered as failed.
@@ -120,6 +124,7 @@ public:
     void reconnect();
     void didEnterForeground();
     void didEnterBackground();
+    void networkDidChange();
 
     // Certificates to trust besides the system's (the local cloud's CA).
     void setTrustedCertificatesPEM(std::string pem);
@@ -196,6 +201,7 @@ private:
     double m_endDate { 0 };
     bool m_appActive { true };
     bool m_observing { false };
+    std::shared_ptr<class Reachability> m_reachability;
     std::string m_trustedCertificatesPEM;
     std::optional<HostResolver> m_hostResolver;
     // Host name, address.

@@ -267,13 +267,26 @@ TEST_F(DeviceDetailRowsCloudTest, TheEditPageRenamesAndMovesTheDevice)
     ASSERT_TRUE(tapId("edit_name_confirm"));
     EXPECT_EQ(JXProgressUtils::shownErrorText(), "A name can have at most 25 characters");
     EXPECT_EQ(cloud->receivedCount("s.m.gw.name.update"), renames);
+    // Once the limit is read, the dialog is still there with what was typed.
+    ASSERT_TRUE(JXProgressUtils::lastErrorAlert());
+    JXProgressUtils::lastErrorAlert()->dismiss();
+    settle();
+    field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("edit_name_field"));
+    ASSERT_TRUE(field) << "the rename dialog closed";
+    EXPECT_EQ(field->text(), std::string(26, 'x'));
+    field->setText(std::string(25, 'x'));
+    ASSERT_TRUE(tapSending("edit_name_confirm", "s.m.gw.name.update"));
+    ASSERT_TRUE(arrived([&] { return edit->shownName() == std::string(25, 'x'); }));
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("edit_name_field")) << "a name taken closes it";
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
 
     ASSERT_TRUE(tapId("edit_name"));
     field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("edit_name_field"));
     ASSERT_TRUE(field);
-    field->setText("Desk lamp");
+    // A right-to-left override would show the name reversed: not kept.
+    field->setText("\u202EDesk lamp");
     ASSERT_TRUE(tapSending("edit_name_confirm", "s.m.gw.name.update"));
     ASSERT_TRUE(arrived([&] { return edit->shownName() == "Desk lamp"; }));
     EXPECT_EQ(cloudDevice(kLamp).name, "Desk lamp");

@@ -105,10 +105,11 @@ TEST_F(FamilyBizCloudTest, RefusalsOfItsOwnSendNothingAndAnswerOnce)
     EXPECT_EQ((*store().room(bedroom))["devIds"].count(), 0u);
 }
 
+// Trimmed, and rid of the bidi controls that would show them reversed.
 TEST_F(FamilyBizCloudTest, NamesAreTrimmedBeforeTheyLeave)
 {
     Answer home = wait([&](auto done, auto failed) {
-        biz()->renameHomeWithHomeId(homeId, "  Sea view\n", [done](const std::string& kept) {
+        biz()->renameHomeWithHomeId(homeId, "  Sea \u202Eview\n", [done](const std::string& kept) {
             EXPECT_EQ(kept, "Sea view");
             done();
         }, failed);
@@ -118,7 +119,7 @@ TEST_F(FamilyBizCloudTest, NamesAreTrimmedBeforeTheyLeave)
     settle();
     EXPECT_EQ(JarvoSmartHome::homeWithHomeId(homeId)->homeModel()->name(), "Sea view");
 
-    Answer room = wait([&](auto done, auto failed) { rooms()->addHomeRoomWithName(homeId, "\tDen ", done, failed); });
+    Answer room = wait([&](auto done, auto failed) { rooms()->addHomeRoomWithName(homeId, "\t\u2067Den\u2069 ", done, failed); });
     EXPECT_EQ(room.successes, 1);
     EXPECT_EQ(store().roomsOf(homeId).back()["name"].stringValue(), "Den");
 }

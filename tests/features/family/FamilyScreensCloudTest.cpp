@@ -11,6 +11,8 @@
 #include "features/family/room/JVSmartRoomBiz.h"
 #include "features/family/room/JVSHRoomManagementViewController.h"
 #include "features/family/room/JVSHRoomSettingViewController.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "uikit/core/JXProgressUtils.h"
 #include "features/family/ui/JVAddFamilyViewController.h"
 #include "features/family/ui/JVFamilyModuleConfigProtocol.h"
 #include "features/family/ui/JVFamilyOwnershipViewController.h"
@@ -593,4 +595,33 @@ TEST_F(FamilyScreensCloudTest, TheAddRoomPageComesFromTheRoomModuleOrNotAtAll)
     ASSERT_TRUE(add->navigationController());
     EXPECT_EQ(add->navigationController()->viewControllers().size(), 1u);
     EXPECT_TRUE(add->navigationController()->presentingViewController());
+}
+
+// A home name over the limit is refused with the limit in words, and the
+// dialog stays with what was typed; cancel then closes it. (The room page
+// opens the same dialog with the same check.)
+TEST_F(FamilyScreensCloudTest, AnOverlongHomeNameKeepsTheDialogAndItsText)
+{
+    const std::string tooLong(26, 'y');
+    ASSERT_TRUE(openSettings());
+    ASSERT_TRUE(tapId("familyset_name"));
+    settle();
+    ASSERT_TRUE(tapId("familyset_name_field"));
+    for (int i = 0; i < 30; ++i)
+        UITestDriver::deleteBackward();
+    ASSERT_TRUE(UITestDriver::typeText(tooLong));
+    settle();
+    ASSERT_TRUE(tapId("familyset_name_confirm"));
+    settle();
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "A name can have at most 25 characters");
+    ASSERT_TRUE(JXProgressUtils::lastErrorAlert());
+    JXProgressUtils::lastErrorAlert()->dismiss();
+    settle();
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("familyset_name_field"));
+    ASSERT_TRUE(field) << "the dialog closed";
+    EXPECT_EQ(field->text(), tooLong);
+    ASSERT_TRUE(tap(jv_localized("cancel")));
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("familyset_name_field"));
+    EXPECT_EQ(cloud->store().home(homeId)->name, "Flat");
 }

@@ -246,6 +246,32 @@ TEST_F(MessageCenterScreens, PushSettingsShowTheCloudsSwitchesAndRollBackAFailed
     EXPECT_EQ(cloud->receivedCount("jarvo.m.device.alarm.nodisturb.setting"), 0u);
 }
 
+// Flipped, back and again, the first write answered last and refused: the switch
+// follows the last flip, which the cloud holds, not the first one's undo.
+TEST_F(MessageCenterScreens, AnEarlierFlipRefusedLateDoesNotUndoTheLatest)
+{
+    auto page = show(std::make_shared<JVPushSettingViewController>());
+    ASSERT_TRUE(until([&] { return page->stateOf("message_push_family").has_value(); }));
+    const bool was = *page->stateOf("message_push_family");
+    const char* write = "jarvo.m.msg.notice.switch.setting";
+    std::size_t writes = cloud->receivedCount(write);
+    cloud->injectFault(CloudFault::make(write, CloudFault::Kind::Hold));
+    page->flip("message_push_family", !was);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 30));
+    page->flip("message_push_family", was);
+    page->flip("message_push_family", !was);
+    // The clock stays while the first write is held in the cloud.
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->receivedCount(write) == writes + 2; }, 30));
+    NSRunLoop::runUntilIdle();
+    cloud->injectFault(CloudFault::serverError(write, "SYSTEM_ERROR", "busy"));
+    cloud->releaseHeld();
+    ASSERT_TRUE(until([&] { return cloud->receivedCount(write) == writes + 3; }));
+    settle();
+    EXPECT_EQ(page->stateOf("message_push_family"), std::optional<bool>(!was));
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+}
+
 TEST_F(MessageCenterScreens, MorePushSettingsKeepOrdinaryPushesOnAndSwitchTheOthersInTheCloud)
 {
     show(std::make_shared<JVPushSettingViewController>());

@@ -57,6 +57,31 @@ TEST(JVReconnectTimerTest, DelaysDoubleUntilTheFirstValueNotBelowTheMaximum)
     }
 }
 
+TEST(JVReconnectTimerTest, JitterLengthensTheWaitButNotTheDelay)
+{
+    struct Case {
+        double fraction;
+        double draw;
+        std::vector<double> expected;
+    };
+    const Case cases[] = {
+        { 0, 0.9, { 3, 6, 12, 24, 48 } },
+        { 0.25, 0, { 3, 6, 12, 24, 48 } },
+        { 0.25, 0.5, { 3.375, 6.75, 13.5, 27, 54 } },
+        // A source that strays out of [0, 1) is held to it.
+        { 0.25, 7, { 3.75, 7.5, 15, 30, 60 } },
+        { 0.25, -1, { 3, 6, 12, 24, 48 } },
+    };
+    for (const Case& c : cases) {
+        BackoffRecorder recorder(3, 48);
+        recorder.timer->setJitter(c.fraction, [&] { return c.draw; });
+        recorder.timer->schedule();
+        recorder.clock->advance(3.75 + 7.5 + 15 + 30 + 60);
+        recorder.runs.resize(std::min(recorder.runs.size(), c.expected.size()));
+        EXPECT_EQ(gaps(recorder.runs), c.expected) << "fraction " << c.fraction << ", draw " << c.draw;
+    }
+}
+
 TEST(JVReconnectTimerTest, ScheduleReplacesThePendingTimer)
 {
     BackoffRecorder recorder(3, 48);

@@ -166,25 +166,27 @@ TEST(MqttBrokerTest, BrokerRestartIsFollowedWithTheBackoff)
     rig.broker.broker->stop();
     ASSERT_TRUE(rig.waitForState(4)) << "the broker's close is reported";
     ASSERT_TRUE(eventually([&] { return rig.channel->reconnectTimer()->isScheduled(); }));
-    // Down: attempts after 3 and then 6 seconds fail.
+    // Down: the attempts, each after its doubled wait and a random quarter
+    // of it at most, fail.
+    const double jitter = 1 + JarvoSmartMQTTChannel::kRetryJitter;
     std::size_t failures = 0;
-    for (double gap : { 3.0, 6.0 }) {
+    for (double gap : { 3.0, 6.0, 12.0, 24.0 }) {
         int before = rig.attempts;
         clock->advance(gap - 0.1);
         NSRunLoop::runUntilIdle();
         EXPECT_EQ(rig.attempts, before) << "an attempt before " << gap << " s";
-        clock->advance(0.1);
-        ASSERT_TRUE(eventually([&] { return rig.attempts == before + 1; }));
+        clock->advance(gap * jitter - gap + 0.1);
+        ASSERT_TRUE(eventually([&] { return rig.attempts == before + 1; })) << "none by " << gap * jitter << " s";
         ASSERT_TRUE(rig.waitForState(5, ++failures));
         ASSERT_TRUE(eventually([&] { return rig.channel->reconnectTimer()->isScheduled(); }));
     }
-    // Back on the same port: the 12-second attempt connects.
+    // Back on the same port: the wait has reached its longest, 48 seconds.
     ASSERT_TRUE(rig.broker.broker->start()) << rig.broker.broker->log();
     int before = rig.attempts;
-    clock->advance(11.9);
+    clock->advance(47.9);
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(rig.attempts, before);
-    clock->advance(0.1);
+    clock->advance(48 * jitter - 47.9 + 0.1);
     ASSERT_TRUE(rig.waitForState(2, 2));
     EXPECT_EQ(rig.attempts, before + 1);
     EXPECT_DOUBLE_EQ(rig.channel->reconnectTimer()->currentRetryInterval(), 3.0);
@@ -213,15 +215,16 @@ TEST(MqttBrokerTest, AReportArrivesAgainAfterTheBrokerRestarts)
     rig.broker.broker->stop();
     ASSERT_TRUE(rig.waitForState(4));
     // Minutes down: the gaps grow to their longest and stay there.
+    const double longestWait = JarvoSmartMQTTChannel::kMaxRetryInterval * (1 + JarvoSmartMQTTChannel::kRetryJitter);
     for (int i = 0; i < 10; ++i) {
         ASSERT_TRUE(eventually([&] { return rig.channel->reconnectTimer()->isScheduled(); }));
-        clock->advance(JarvoSmartMQTTChannel::kMaxRetryInterval);
+        clock->advance(longestWait);
         ASSERT_TRUE(rig.waitForState(5, std::size_t(i + 1)));
     }
     ASSERT_TRUE(rig.broker.broker->start()) << rig.broker.broker->log();
     ASSERT_TRUE(eventually([&] { return rig.channel->reconnectTimer()->isScheduled(); }));
-    clock->advance(JarvoSmartMQTTChannel::kMaxRetryInterval);
-    ASSERT_TRUE(rig.waitForState(2, 2)) << "not back within " << JarvoSmartMQTTChannel::kMaxRetryInterval << " s";
+    clock->advance(longestWait);
+    ASSERT_TRUE(rig.waitForState(2, 2)) << "not back within " << longestWait << " s";
     EXPECT_EQ(rig.degraded, 0);
     // What the home cache does at every connection: subscribe again.
     ASSERT_TRUE(rig.subscribe(topic, deviceInfo()));

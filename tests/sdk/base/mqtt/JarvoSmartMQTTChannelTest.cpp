@@ -11,7 +11,9 @@
 
 #include "foundation/sdk/JVSDKLogUtils.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
+#include "platform/foundation/ManualReachabilitySource.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/Reachability.h"
 #include "sdk/base/core/JVCoreMQModel.h"
 #include "tests/sdk/base/mqtt/MqttFakeSession.h"
 #include "tests/sdk/base/mqtt/MqttRecordingDelegate.h"
@@ -61,6 +63,8 @@ struct ChannelRig {
             } });
         delegate = std::make_shared<MqttRecordingDelegate>();
         channel->addDelegate(delegate);
+        // The waits exactly, unless a test draws its own jitter.
+        channel->reconnectTimer()->setJitter(JarvoSmartMQTTChannel::kRetryJitter, [this] { return jitterDraw; });
     }
     ~ChannelRig() { channel->close(); }
 
@@ -108,6 +112,7 @@ struct ChannelRig {
     }
 
     MqttFakeSessions sessions;
+    double jitterDraw { 0 };
     std::optional<std::string> address;
     std::shared_ptr<JarvoSmartMQTTChannel> channel;
     std::shared_ptr<MqttRecordingDelegate> delegate;
@@ -185,11 +190,11 @@ TEST(MqttChannelEventTest, ClientEventsMapToStatesReconnectsAndDegradation)
     }
 }
 
-TEST_F(MqttChannelTest, FailedAttemptsComeBackAfter3_6_12_12Seconds)
+TEST_F(MqttChannelTest, FailedAttemptsComeBackAfter3_6_12_24_48_48Seconds)
 {
     sessions.setEventOnConnect(3, NSError("NSPOSIXErrorDomain", ECONNREFUSED, "refused"));
     start();
-    for (double gap : { 3.0, 6.0, 12.0, 12.0, 12.0 }) {
+    for (double gap : { 3.0, 6.0, 12.0, 24.0, 48.0, 48.0 }) {
         std::size_t attempts = sessions.count();
         ASSERT_TRUE(eventually([&] { return channel->reconnectTimer()->isScheduled(); }));
         clock->advance(gap - 0.5);
@@ -203,7 +208,7 @@ TEST_F(MqttChannelTest, FailedAttemptsComeBackAfter3_6_12_12Seconds)
     sessions.setEventOnConnect(std::nullopt);
     std::size_t attempts = sessions.count();
     ASSERT_TRUE(eventually([&] { return channel->reconnectTimer()->isScheduled(); }));
-    clock->advance(12);
+    clock->advance(48);
     ASSERT_TRUE(eventually([&] { return sessions.count() == attempts + 1; }));
     std::size_t before = delegate->states.size();
     sessions.last()->emit(0, std::nullopt);
@@ -212,6 +217,73 @@ TEST_F(MqttChannelTest, FailedAttemptsComeBackAfter3_6_12_12Seconds)
     // has reset the timer.
     EXPECT_TRUE(eventually([&] { return channel->reconnectTimer()->currentRetryInterval() == 3.0; }))
         << channel->reconnectTimer()->currentRetryInterval();
+}
+
+// Each wait is lengthened by the drawn share of a quarter of it, so phones
+// that lost one broker spread their returns; the doubling underneath holds.
+TEST_F(MqttChannelTest, JitterLengthensEachWaitByTheDrawnShare)
+{
+    struct Case {
+        double draw;
+        std::vector<double> waits;
+    };
+    const Case cases[] = {
+        { 0.0, { 3, 6, 12, 24, 48, 48 } },
+        { 0.5, { 3.375, 6.75, 13.5, 27, 54, 54 } },
+        { 1.0, { 3.75, 7.5, 15, 30, 60, 60 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("draw " + std::to_string(c.draw));
+        ChannelRig rig;
+        rig.jitterDraw = c.draw;
+        rig.sessions.setEventOnConnect(3, NSError("NSPOSIXErrorDomain", ECONNREFUSED, "refused"));
+        rig.start();
+        for (double wait : c.waits) {
+            std::size_t attempts = rig.sessions.count();
+            ASSERT_TRUE(eventually([&] { return rig.channel->reconnectTimer()->isScheduled(); }));
+            EXPECT_DOUBLE_EQ(rig.channel->reconnectTimer()->scheduledDelay(), wait);
+            clock->advance(wait - 0.01);
+            NSRunLoop::runUntilIdle();
+            EXPECT_EQ(rig.sessions.count(), attempts) << "before " << wait << " s";
+            clock->advance(0.01);
+            ASSERT_TRUE(eventually([&] { return rig.sessions.count() == attempts + 1; })) << "none at " << wait << " s";
+        }
+        rig.channel->close();
+    }
+}
+
+// Deep in the back-off a new network is a reason to try now, and the waits
+// start again from the first; losing the network is not.
+TEST_F(MqttChannelTest, ANewNetworkTriesAtOnceAndRestartsTheBackoff)
+{
+    auto network = std::make_shared<ManualReachabilitySource>(NetworkState::viaWiFi());
+    Reachability::setSource(network);
+    struct SourceReset {
+        ~SourceReset() { Reachability::setSource(nullptr); }
+    } reset;
+    ChannelRig rig;
+    rig.sessions.setEventOnConnect(3, NSError("NSPOSIXErrorDomain", ENETUNREACH, "unreachable"));
+    rig.start();
+    for (double gap : { 3.0, 6.0, 12.0 }) {
+        std::size_t attempts = rig.sessions.count();
+        ASSERT_TRUE(eventually([&] { return rig.channel->reconnectTimer()->isScheduled(); }));
+        clock->advance(gap);
+        ASSERT_TRUE(eventually([&] { return rig.sessions.count() == attempts + 1; }));
+    }
+    ASSERT_TRUE(eventually([&] { return rig.channel->reconnectTimer()->isScheduled(); }));
+    EXPECT_DOUBLE_EQ(rig.channel->reconnectTimer()->currentRetryInterval(), 24.0);
+
+    std::size_t attempts = rig.sessions.count();
+    network->setState(NetworkState::notReachable());
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(rig.sessions.count(), attempts) << "no way out is no reason to try";
+
+    network->setState(NetworkState::viaWWAN());
+    ASSERT_TRUE(eventually([&] { return rig.sessions.count() == attempts + 1; })) << "no attempt on the new network";
+    ASSERT_TRUE(eventually([&] { return rig.delegate->states.size() >= 5; }));
+    ASSERT_TRUE(eventually([&] { return rig.channel->reconnectTimer()->isScheduled(); }));
+    EXPECT_DOUBLE_EQ(rig.channel->reconnectTimer()->scheduledDelay(), 3.0);
+    rig.channel->close();
 }
 
 // A link that was up and then failed (its error whatever it is) is no fault
