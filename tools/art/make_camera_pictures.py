@@ -35,7 +35,7 @@ def draw(path, w, h, shapes, scale=2):
         elif kind == "test":
             fn = shape[2]
             c.shade(lambda x, y: fn(x / s, y / s), colour)
-    suffix = "@2x" if scale == 2 else ""
+    suffix = {1: "", 2: "@2x", 3: "@3x"}[scale]
     c.save(f"{path}{suffix}.png")
 
 

@@ -146,17 +146,7 @@ void JVSingleHalfFisheyePlayBackViewController::setUpUI()
         }),
         weakly([](JVSingleHalfFisheyePlayBackViewController& page) { page.updateDate(); }));
     view()->addSubview(m_calendar->calendarView());
-    m_noCardCover = std::make_shared<UIView>();
-    m_noCardCover->setBackgroundColor(UIColor::blackColor());
-    m_noCardCover->setUserInteractionEnabled(false);
-    // The cover hides the status text under it, so it says why itself.
-    auto noCard = std::make_shared<UILabel>();
-    noCard->setText(jv_localized("pps_no_sdcard"));
-    noCard->setTextColor(UIColor::colorWithWhite(1, 0.8));
-    noCard->setFont(UIFont::systemFontOfSize(15));
-    noCard->setTextAlignment(NSTextAlignment::Center);
-    m_noCardCover->addSubview(noCard);
-    m_noCardCover->setHidden(true);
+    m_noCardCover = jv_camera_noCardCover(CGRect {}, UIColor::blackColor());
     view()->addSubview(m_noCardCover);
     const auto& entrance = m_albumFlash->flashEntranceView();
     entrance->setHidden(true);

@@ -95,8 +95,7 @@ void JVSingleHalfFisheyePlayBackViewController::layoutNoCardCover()
     CGRect bounds = view()->bounds();
     double top = std::min(JV_TabBarHeight(), bounds.size.height);
     m_noCardCover->setFrame({ 0, top, bounds.size.width, bounds.size.height - top });
-    for (const auto& label : m_noCardCover->subviews())
-        label->setFrame({ 0, (bounds.size.height - top) / 3, bounds.size.width, 24 });
+    jv_camera_layoutNoCardCover(*m_noCardCover);
 }
 
 void JVSingleHalfFisheyePlayBackViewController::updateLandscapeControls()

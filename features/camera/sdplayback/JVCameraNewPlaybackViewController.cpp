@@ -134,16 +134,7 @@ void JVCameraNewPlaybackViewController::setupUI()
     }
     view()->addSubview(m_controlBar);
 
-    m_noCardCover = std::make_shared<UIView>(CGRect { 0, dateTop, w, h - dateTop });
-    m_noCardCover->setBackgroundColor(JV_HexColor(0x1D1D1D));
-    auto noCard = std::make_shared<UILabel>();
-    noCard->setText(jv_localized("pps_no_sdcard"));
-    noCard->setTextColor(UIColor::colorWithWhite(1, 0.8));
-    noCard->setFont(UIFont::systemFontOfSize(15));
-    noCard->setTextAlignment(NSTextAlignment::Center);
-    noCard->setFrame({ 0, 60, w, 24 });
-    m_noCardCover->addSubview(noCard);
-    m_noCardCover->setHidden(true);
+    m_noCardCover = jv_camera_noCardCover(CGRect { 0, dateTop, w, h - dateTop }, JV_HexColor(0x1D1D1D));
     view()->addSubview(m_noCardCover);
 
     m_calendar = JVCameraPlaybackCalendar::make(

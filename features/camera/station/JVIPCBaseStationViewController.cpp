@@ -110,6 +110,7 @@ void JVIPCBaseStationViewController::setUpNav()
             make.normalTintColor(UIColor::whiteColor());
         });
         m_sirenItem->setAccessibilityIdentifier("jarvo_ipc_station_siren");
+        m_sirenItem->setAccessibilityLabel(jv_localized("ipc_siren_title"));
         m_sirenItem->setTarget(self);
         m_sirenItem->setAction([](NSObject& target, JVNavigationBarItem&) { static_cast<JVIPCBaseStationViewController&>(target).rightItem1Action(); });
         setJv_topBarRightItems(*this, { m_sirenItem, m_moreItem });
