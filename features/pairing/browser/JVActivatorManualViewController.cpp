@@ -273,8 +273,9 @@ void JVActivatorManualViewController::tapProduct(const JVDeviceCategoryModel& pr
     const auto& level1 = m_viewModel->dataArray();
     std::string category = m_viewModel->selectedMenuIndex() < level1.size() ? level1[m_viewModel->selectedMenuIndex()].name : "";
     std::string parent = groupName == "undefined" ? category : (category.empty() ? groupName : category + "-" + groupName);
+    // A product on sale is not paired: the tips tell where to get it.
     if (!product.sale.empty())
-        JXProgressUtils::showError(product.sale);
+        JVProgressHUD::showtipsMessage(product.sale, "Activator.bundle/jv_activator_saling_icon", nullptr, nullptr);
     else if (auto error = JVActivatorRouter::gotoActivator(product, true))
         JXProgressUtils::showError(*error);
     JVActivatorAPMDeviceCategory::shareInstance()->productTapped(product, parent);

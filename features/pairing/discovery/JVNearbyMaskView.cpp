@@ -103,6 +103,8 @@ void JVNearbyWifiPasswordView::build()
     m_title = maskLabel(jv_localized("jv_ez_wifi_title"), maskScale(21), JV_HexColor(0x22242C), true);
     m_warning = maskLabel(jv_localized("ez_notSupport_5G"), maskScale(15), JV_HexColor(0x495054));
     m_warning->setAccessibilityIdentifier("nearby_wifi_5g_warning");
+    m_channelTips = std::make_shared<UIImageView>(UIImage::imageNamed("Activator.bundle/jv_activator_wifiChannel_tips"));
+    m_channelTips->setAccessibilityIdentifier("nearby_wifi_channel_tips");
     m_ssid = std::make_shared<JVActivatorTextField>();
     m_ssid->setTag(1);
     m_ssid->setFont(UIFont::systemFontOfSize(17));
@@ -158,7 +160,7 @@ void JVNearbyWifiPasswordView::build()
         if (self->m_onConfirm)
             self->m_onConfirm(self->m_entry);
     }, UIControlEventTouchUpInside);
-    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_warning, m_ssid, m_switchWifi, m_tip, m_password,
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_warning, m_channelTips, m_ssid, m_switchWifi, m_tip, m_password,
              m_eye, m_cancel, m_confirm })
         m_card->addSubview(v);
     addSubview(m_card);
@@ -197,7 +199,10 @@ void JVNearbyWifiPasswordView::layoutCard()
     m_title->setFrame(CGRect::make(maskScale(24), y, inner, titleHeight));
     y += titleHeight + maskScale(5);
     m_warning->setFrame(CGRect::make(26, y, width - 52, maskScale(44)));
-    y += maskScale(44) + maskScale(24);
+    y += maskScale(44) + maskScale(35);
+    CGSize tips = m_channelTips->image() ? m_channelTips->image()->size() : CGSize {};
+    m_channelTips->setFrame(CGRect::make((width - tips.width) / 2, y, tips.width, tips.height));
+    y += tips.height + maskScale(35);
     bool switchShown = !m_switchWifi->isHidden();
     m_ssid->setFrame(CGRect::make(maskScale(24), y, inner - (switchShown ? 24 : 0), 24));
     m_switchWifi->setFrame(CGRect::make(maskScale(24) + inner - 24, y, switchShown ? 24 : 0, 24));

@@ -70,6 +70,7 @@ private:
     JVActivatorDeviceModelPtr m_entry;
     std::shared_ptr<UIView> m_card;
     std::shared_ptr<UILabel> m_title, m_warning, m_tip;
+    std::shared_ptr<UIImageView> m_channelTips;
     std::shared_ptr<JVActivatorTextField> m_ssid, m_password;
     std::shared_ptr<UIButton> m_cancel, m_confirm, m_switchWifi, m_eye;
     std::function<void(const JVActivatorDeviceModelPtr&)> m_onConfirm;

@@ -28,11 +28,9 @@ void JVActivatorSearchDeviceDisplayView::setDeviceModel(const JVActivatorDeviceM
     m_entry = entry;
     if (!m_icon) {
         setFrame(CGRect::make(0, 0, kWidth, kWidth + 18));
-        m_icon = std::make_shared<UIView>(CGRect::make(8, 0, kWidth - 16, kWidth - 16));
-        m_icon->setBackgroundColor(UIColor::whiteColor());
-        m_icon->layer()->setCornerRadius((kWidth - 16) / 2);
-        m_icon->layer()->setBorderWidth(1);
-        m_icon->layer()->setBorderColor(JV_HexColor(0xE5E5E5));
+        m_icon = std::make_shared<UIImageView>(UIImage::imageNamed("Activator.bundle/jv_zero_device_background"));
+        m_icon->setFrame(CGRect::make(8, 0, kWidth - 16, kWidth - 16));
+        m_icon->setContentMode(UIViewContentMode::ScaleAspectFit);
         double inset = (kWidth - 16) * 0.135;
         m_image = std::make_shared<UIImageView>(CGRect::make(inset, inset, kWidth - 16 - 2 * inset, kWidth - 16 - 2 * inset));
         m_image->setContentMode(UIViewContentMode::ScaleAspectFit);
@@ -94,10 +92,8 @@ void JVNearbyActivatorStatusTipsView::build()
     m_wifiRow = row(jv_localized("jv_activator_openLimit_wifi"), "nearby_tips_wifi", y);
     m_bleRow = row(jv_localized("jv_activator_openLimit_ble"), "nearby_tips_ble", y + radarScale(96));
     for (auto* mark : { &m_wifiMark, &m_bleMark }) {
-        *mark = std::make_shared<UILabel>(CGRect::make(radarScale(293) - radarScale(76), radarScale(22), radarScale(36), radarScale(36)));
-        (*mark)->setText("\u2713");
-        (*mark)->setTextColor(JV_HexColor(0x61BA00));
-        (*mark)->setFont(UIFont::boldSystemFontOfSize(20));
+        *mark = std::make_shared<UIImageView>(UIImage::imageNamed("Activator.bundle/jv_search_activator_openIcon"));
+        (*mark)->setFrame(CGRect::make(radarScale(293) - radarScale(76), radarScale(22), radarScale(36), radarScale(36)));
         (*mark)->setHidden(true);
     }
     m_wifiRow->addSubview(m_wifiMark);

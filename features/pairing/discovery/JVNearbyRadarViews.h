@@ -31,7 +31,7 @@ public:
 
 private:
     JVActivatorDeviceModelPtr m_entry;
-    std::shared_ptr<UIView> m_icon;
+    std::shared_ptr<UIImageView> m_icon;
     std::shared_ptr<UIImageView> m_image;
     std::shared_ptr<UILabel> m_name;
 };
@@ -51,6 +51,6 @@ public:
 private:
     std::shared_ptr<UIButton> row(const std::string& text, const std::string& id, double y);
     std::shared_ptr<UIButton> m_wifiRow, m_bleRow, m_searchBtn;
-    std::shared_ptr<UILabel> m_wifiMark, m_bleMark;
+    std::shared_ptr<UIImageView> m_wifiMark, m_bleMark;
     std::function<void()> m_openWifi, m_openBle, m_search;
 };

@@ -2,12 +2,14 @@
 #include "platform/foundation/Utf8.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "features/pairing/model/JVPairingModels.h"
 #include "features/pairing/search/JVActivatorSearchModel.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "uikit/controls/JVButton.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 
@@ -63,9 +65,9 @@ void JVAFeedbackAlertView::build()
     addSubview(m_title);
     std::weak_ptr<JVAFeedbackAlertView> weak = weakFromThis<JVAFeedbackAlertView>();
     m_close = UIButton::buttonWithType(UIButtonType::Custom);
-    m_close->setTitle("\u2715", UIControlStateNormal);
-    m_close->setTitleColor(JV_HexColor(0x81828B), UIControlStateNormal);
+    m_close->setImage(UIImage::imageNamed("Activator.bundle/jv_search_activator_closeIcon"), UIControlStateNormal);
     m_close->setAccessibilityIdentifier("activator_feedback_close");
+    m_close->setAccessibilityLabel(jv_localized("cancel"));
     m_close->addTarget([weak](UIControl&) {
         if (auto self = weak.lock())
             self->dismissFromSuperview();
@@ -73,9 +75,13 @@ void JVAFeedbackAlertView::build()
     addSubview(m_close);
     auto all = options(m_linkMode);
     for (std::size_t i = 0; i < all.size(); ++i) {
-        auto item = UIButton::buttonWithType(UIButtonType::Custom);
-        item->setTitle("\u25CB " + jv_localized(all[i].first), UIControlStateNormal);
-        item->setTitle("\u25CF " + jv_localized(all[i].first), UIControlStateSelected);
+        auto item = std::make_shared<JVButton>();
+        item->setImage(UIImage::imageNamed("Activator.bundle/jv_activator_normal_circle"), UIControlStateNormal);
+        item->setImage(UIImage::imageNamed("Activator.bundle/jv_activator_select_circle"), UIControlStateSelected);
+        item->setJv_imageTitleSpace(9);
+        item->titleLabel()->setNumberOfLines(0);
+        item->titleLabel()->setTextAlignment(NSTextAlignment::Left);
+        item->setTitle(jv_localized(all[i].first), UIControlStateNormal);
         item->setTitleColor(JV_HexColor(0x495054), UIControlStateNormal);
         item->titleLabel()->setFont(UIFont::systemFontOfSize(14));
         item->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Left);
@@ -176,9 +182,12 @@ void JVAFeedbackAlertView::layoutSubviews()
     m_title->setFrame(CGRect::make(20 * s, 26 * s, w - 80 * s, 24));
     m_close->setFrame(CGRect::make(w - 39 * s, 16 * s, 24 * s, 24 * s));
     double y = 26 * s + 24 + 22 * s;
+    // A long option wraps: its row grows with its text.
     for (auto& item : m_items) {
-        item->setFrame(CGRect::make(20 * s, y, w - 40 * s, 28));
-        y += 28 + 8 * s;
+        double text = item->titleLabel()->sizeThatFits(CGSize { w - 40 * s - 25, 1000 }).height;
+        double h = std::max(28.0, std::ceil(text) + 8);
+        item->setFrame(CGRect::make(20 * s, y, w - 40 * s, h));
+        y += h + 8 * s;
     }
     y += 25 * s;
     m_field->setFrame(CGRect::make(25 * s, y, w - 25 * s - 98 * s, 30 * s));

@@ -149,7 +149,7 @@ void JVActivatorFeedbackVC::viewDidLoad()
     for (std::size_t i = 0; i < rows.size(); ++i) {
         auto row = std::make_shared<UILabel>();
         bool numbered = m_type == 0;
-        row->setText(numbered ? std::to_string(i + 1) + ". " + rows[i] : rows[i]);
+        row->setText(rows[i]);
         row->setFont(UIFont::systemFontOfSize(16));
         row->setTextColor(JV_HexColor(0x495054));
         row->setNumberOfLines(0);
@@ -157,6 +157,13 @@ void JVActivatorFeedbackVC::viewDidLoad()
         row->setAccessibilityIdentifier(m_type == 1 ? "activator_failure_context" : "activator_failure_cause_" + std::to_string(i + 1));
         view()->addSubview(row);
         m_rows.push_back(row);
+        // A cause's number is its picture, beside the text.
+        if (numbered) {
+            auto icon = std::make_shared<UIImageView>(UIImage::imageNamed("Activator.bundle/jv_activator_num_" + std::to_string(i + 1)));
+            icon->setAccessibilityIdentifier("activator_failure_cause_icon_" + std::to_string(i + 1));
+            view()->addSubview(icon);
+            m_rowIcons.push_back(icon);
+        }
     }
 
     std::string first = m_type == 1 && !m_tryAgainTitle.empty() ? m_tryAgainTitle : jv_localized("jv_activator_tryAgain");
@@ -323,9 +330,14 @@ void JVActivatorFeedbackVC::viewDidLayoutSubviews()
     }
     y += 18 * u;
     double rowWidth = 255 * u;
-    for (const auto& row : m_rows) {
-        double h = row->sizeThatFits(CGSize { rowWidth, 1000 }).height;
-        row->setFrame(CGRect::make((w - rowWidth) / 2, y, rowWidth, h));
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        double left = (w - rowWidth) / 2, indent = 0;
+        if (i < m_rowIcons.size()) {
+            m_rowIcons[i]->setFrame(CGRect::make(left, y, 16 * u, 16 * u));
+            indent = 20 * u;
+        }
+        double h = m_rows[i]->sizeThatFits(CGSize { rowWidth - indent, 1000 }).height;
+        m_rows[i]->setFrame(CGRect::make(left + indent, y, rowWidth - indent, h));
         y += h + 8 * u;
     }
     y += 22 * u;

@@ -30,6 +30,7 @@
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Value.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "uikit/base/JXBaseViewController.h"
 
 class JVActivatorVC;
@@ -104,6 +105,7 @@ private:
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UILabel> m_message;
     std::vector<std::shared_ptr<UILabel>> m_rows;
+    std::vector<std::shared_ptr<UIImageView>> m_rowIcons;
     std::shared_ptr<UIButton> m_retry;
     std::shared_ptr<UIButton> m_other;
     std::shared_ptr<UIButton> m_help;

@@ -16,6 +16,7 @@ constexpr double kRowHeight = 75;
 constexpr int kNameTag = 1;
 constexpr int kDetailTag = 2;
 constexpr int kRenameTag = 3;
+constexpr int kWarningTag = 4;
 
 std::shared_ptr<UILabel> meshLabel(const std::string& text, double size, std::uint32_t colour, bool bold = false)
 {
@@ -52,6 +53,8 @@ void JVAActivatorMeshBleActiveView::build()
     m_title = meshLabel(jv_localized("jv_mesh_ble_add_device"), 20, 0x4A4A4A, true);
     m_title->setTextAlignment(NSTextAlignment::Center);
     m_title->setAccessibilityIdentifier("activator_mesh_title");
+    m_icon = std::make_shared<UIImageView>(UIImage::imageNamed("Activator.bundle/jv_adddevice_bluetooth"));
+    addSubview(m_icon);
     addSubview(m_title);
     m_done = UIButton::buttonWithType(UIButtonType::Custom);
     m_done->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
@@ -125,12 +128,15 @@ std::shared_ptr<UIView> JVAActivatorMeshBleActiveView::makeRow(std::size_t row)
         auto detail = meshLabel(model.error->message(), 12, 0x999999);
         detail->setTag(kDetailTag);
         view->addSubview(detail);
+        auto warning = std::make_shared<UIImageView>(UIImage::imageNamed("Activator.bundle/jv_adddevice_failure"));
+        warning->setContentMode(UIViewContentMode::ScaleAspectFit);
+        warning->setTag(kWarningTag);
+        view->addSubview(warning);
     }
     if (!model.renameHidden) {
         auto rename = UIButton::buttonWithType(UIButtonType::Custom);
-        rename->setTitle(jv_localized("rename"), UIControlStateNormal);
-        rename->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
-        rename->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+        rename->setImage(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_adddevice_rename"), UIControlStateNormal);
+        rename->setAccessibilityLabel(jv_localized("rename"));
         rename->setAccessibilityIdentifier("activator_mesh_rename_" + std::to_string(row));
         rename->setTag(kRenameTag);
         std::weak_ptr<JVAActivatorMeshBleActiveView> weak = weakFromThis<JVAActivatorMeshBleActiveView>();
@@ -173,8 +179,9 @@ void JVAActivatorMeshBleActiveView::layoutSubviews()
     UIView::layoutSubviews();
     double w = bounds().size.width;
     double h = bounds().size.height;
-    m_title->setFrame(CGRect::make(24, 40, w - 48, 28));
-    double y = 90;
+    m_icon->setFrame(CGRect::make((w - 50) / 2, 30, 50, 50));
+    m_title->setFrame(CGRect::make(24, 96, w - 48, 28));
+    double y = 140;
     for (auto& row : m_rowViews) {
         row->setFrame(CGRect::make(16, y, w - 32, kRowHeight));
         bool failed = row->viewWithTag(kDetailTag) != nullptr;
@@ -185,6 +192,8 @@ void JVAActivatorMeshBleActiveView::layoutSubviews()
                 sub->setFrame(CGRect::make(16, 40, w - 32 - 120, 17));
             else if (sub->tag() == kRenameTag)
                 sub->setFrame(CGRect::make(w - 32 - 110, 0, 100, kRowHeight));
+            else if (sub->tag() == kWarningTag)
+                sub->setFrame(CGRect::make(w - 32 - 42, 27, 18, 18));
         }
         y += kRowHeight;
     }

@@ -23,6 +23,7 @@
 #include "platform/foundation/NSError.h"
 #include "platform/uikit/controls/UIActivityIndicatorView.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 
 struct JVAMeshBleActiveModel {
@@ -69,6 +70,7 @@ private:
     std::vector<JVAMeshBleActiveModel> m_devList;
     std::shared_ptr<NSTimer> m_timer;
     std::shared_ptr<UILabel> m_title;
+    std::shared_ptr<UIImageView> m_icon;
     std::shared_ptr<UIButton> m_done;
     std::shared_ptr<UIActivityIndicatorView> m_spinner;
     std::vector<std::shared_ptr<UIView>> m_rowViews;

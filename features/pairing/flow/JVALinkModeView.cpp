@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/lists/NSIndexPath.h"
@@ -16,10 +17,7 @@ class JVALinkModeCell : public UITableViewCell, public JVMenuListCellProtocol {
 public:
     JVALinkModeCell() : UITableViewCell(UITableViewCellStyle::Default, "")
     {
-        m_check = std::make_shared<UILabel>();
-        m_check->setText("\u2713");
-        m_check->setFont(UIFont::boldSystemFontOfSize(16));
-        m_check->setTextColor(JV_HexColor(0x1E6FFF));
+        m_check = std::make_shared<UIImageView>(UIImage::imageNamed("Activator.bundle/jv_zigbee_selected"));
         m_title = std::make_shared<UILabel>();
         m_title->setFont(UIFont::boldSystemFontOfSize(15));
         m_title->setTextColor(JV_HexColor(0x22242C));
@@ -28,7 +26,7 @@ public:
         m_tag->setTextColor(JV_HexColor(0x676F73));
         m_tag->setBackgroundColor(JV_HexColor(0xF0F0F0));
         m_tag->setTextAlignment(NSTextAlignment::Center);
-        for (auto v : { m_check, m_title, m_tag })
+        for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_check, m_title, m_tag })
             contentView()->addSubview(v);
     }
 
@@ -57,7 +55,7 @@ public:
     }
 
 private:
-    std::shared_ptr<UILabel> m_check;
+    std::shared_ptr<UIImageView> m_check;
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UILabel> m_tag;
 };
@@ -119,6 +117,10 @@ void JVALinkModeView::tapAction()
     top->presentViewController(m_menu, false);
     double width = maxWidthForMenuList();
     double screen = m_menu->view()->bounds().size.width;
+    // The menu hangs from a pointer under the bar's switch item.
+    auto pointer = std::make_shared<UIImageView>(UIImage::imageNamed("Activator.bundle/jv_activator_Rectangle"));
+    pointer->setFrame(CGRect::make(screen - 15 - 30 - 6.5, JV_NaviBarHeight() - 5, 13, 5));
+    m_menu->setIndicatorView(pointer);
     m_menu->menuView()->setFrame(CGRect::make(screen - 15 - width, JV_NaviBarHeight(), width, 10));
     m_menu->backgroundView()->setBackgroundColor(UIColor::colorWithWhite(0, 0.2));
     m_menu->view()->layoutIfNeeded();

@@ -2,6 +2,7 @@
 #include "features/pairing/flow/JVActivatorRouter.h"
 
 #include "features/pairing/browser/JVActivatorRootViewController.h"
+#include "features/pairing/feedback/JVADeviceFailureAlertView.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/WifiInfo.h"
@@ -154,7 +155,8 @@ void JVLinkModeBTFactory::startWorkToProcessStep(int step)
         return showView(step, m_prepareView);
     case JVAViewTypeScanDevice: {
         m_scanDeviceView = JVAActivatorScanDeviceView::make();
-        m_scanDeviceView->setTexts(jv_localized("device_bluetooth_scan"), jv_localized("jv_mesh_ble_scan_device"));
+        m_scanDeviceView->setTexts(jv_localized("device_bluetooth_scan"), jv_localized("jv_mesh_ble_scan_device"),
+            "Activator.bundle/jv_ble_icon");
         m_scanDeviceView->setOnTimeout([weak] {
             if (auto self = weak.lock())
                 self->timerStop();
@@ -506,7 +508,10 @@ void JVLinkModeBTFactory::gotoAddDeviceFailure(const std::optional<NSError>& err
         return error ? showFailure(error, 0) : showFailureAlertView(JVLinkModeBT, "");
     std::weak_ptr<JVLinkModeBTFactory> weak = weakFromThis<JVLinkModeBTFactory>();
     std::string message = error && !error->message().empty() ? error->message() : "";
-    auto alert = JVAlertView::initWithTitle(jv_localized("jv_bt_failure_title"), message, JVAlertViewStyle::Alert,
+    // The failure's picture above what went wrong.
+    auto content = JVADeviceFailureAlertView::failureViewWithFrame(CGRect::make(0, 0, JV_ScreenWidth() * (1 - 48.0 / 375), 0),
+        JVADeviceFailureAlertView::kDefaultIcon, jv_localized("jv_bt_failure_title"));
+    auto alert = JVAlertView::initWithViewAndTitle("", message, content, JVAlertViewStyle::Alert,
         { jv_localized("config_failure_try_again") }, jv_localized("jv_ez_help"), [weak](const JVAlertView::Ptr& shown, long index) {
             shown->dismiss();
             if (index == 0)

@@ -174,7 +174,11 @@ void JVAActivatorScanDeviceView::build()
     m_title = jv_pairingStepLabel("", 20, 0x22242C, true);
     m_scan = jv_pairingStepLabel("", 15, 0x5F6066);
     m_scan->setAccessibilityIdentifier("activator_bt_scanning");
+    m_icon = std::make_shared<UIImageView>();
+    m_icon->setContentMode(UIViewContentMode::ScaleAspectFit);
+    m_icon->setAccessibilityIdentifier("activator_bt_scan_icon");
     addSubview(m_title);
+    addSubview(m_icon);
     addSubview(m_scan);
 }
 
@@ -184,9 +188,10 @@ JVAActivatorScanDeviceView::~JVAActivatorScanDeviceView()
         m_timer->invalidate();
 }
 
-void JVAActivatorScanDeviceView::setTexts(const std::string& title, const std::string& scanText)
+void JVAActivatorScanDeviceView::setTexts(const std::string& title, const std::string& scanText, const std::string& iconName)
 {
     m_title->setText(title);
+    m_icon->setImage(UIImage::imageNamed(iconName));
     m_scanText = scanText;
     m_scan->setText(scanText);
 }
@@ -232,6 +237,7 @@ void JVAActivatorScanDeviceView::layoutSubviews()
     UIView::layoutSubviews();
     double w = bounds().size.width;
     m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
+    m_icon->setFrame(CGRect::make((w - 50) / 2, 66, 50, 50));
     m_scan->setFrame(CGRect::make(24, 120, w - 48, 40));
 }
 
@@ -289,6 +295,10 @@ void JVAActivatorScanAddDeviceView::reload()
         auto row = std::make_shared<UIView>();
         row->setBackgroundColor(JV_HexColor(0xF7F8FA));
         row->layer()->setCornerRadius(8);
+        auto icon = std::make_shared<UIImageView>(UIImage::imageNamed("Activator.bundle/jv_search_ble_icon"));
+        icon->setContentMode(UIViewContentMode::ScaleAspectFit);
+        icon->setTag(3);
+        row->addSubview(icon);
         auto name = jv_pairingStepLabel(rowTitle(m_rows[i]), 16, 0x22242C);
         name->setTag(1);
         row->addSubview(name);
@@ -320,7 +330,9 @@ void JVAActivatorScanAddDeviceView::layoutSubviews()
     for (auto& row : m_rowViews) {
         row->setFrame(CGRect::make(16, y, w - 32, 64));
         for (auto& sub : row->subviews())
-            sub->setFrame(sub->tag() == 2 ? CGRect::make(w - 32 - 96, 16, 80, 32) : CGRect::make(16, 0, w - 32 - 130, 64));
+            sub->setFrame(sub->tag() == 2 ? CGRect::make(w - 32 - 96, 16, 80, 32)
+                    : sub->tag() == 3     ? CGRect::make(12, 8, 48, 48)
+                                          : CGRect::make(72, 0, w - 32 - 186, 64));
         y += 72;
     }
 }

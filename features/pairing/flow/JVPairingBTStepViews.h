@@ -18,6 +18,7 @@
 #include "platform/uikit/controls/AnimatedImageView.h"
 #include "platform/uikit/controls/LOTAnimationView.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "sdk/activator/search/JVSearchActivatorModels.h"
 
@@ -63,7 +64,9 @@ public:
     static constexpr double kTimeout = 90;
     static std::shared_ptr<JVAActivatorScanDeviceView> make();
     ~JVAActivatorScanDeviceView() override;
-    void setTexts(const std::string& title, const std::string& scanText);
+    // The flow's title, its scanning line and the icon of what it looks for.
+    void setTexts(const std::string& title, const std::string& scanText, const std::string& iconName);
+    UIImagePtr icon() const { return m_icon->image(); }
     // A second start restarts the time-out.
     void timerStart();
     void timerStop();
@@ -80,6 +83,7 @@ private:
     void tick();
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UILabel> m_scan;
+    std::shared_ptr<UIImageView> m_icon;
     std::shared_ptr<NSTimer> m_timer;
     std::string m_scanText;
     double m_started { 0 };

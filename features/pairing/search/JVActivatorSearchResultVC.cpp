@@ -6,7 +6,9 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 
@@ -95,6 +97,19 @@ void JVActivatorSearchResultVC::rebuild()
         row->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Left);
         row->setAccessibilityIdentifier("activator_search_item_" + product.pid);
         row->setFrame(CGRect::make(16, y, width - 32, rowHeight));
+        // The product's own picture from the cloud, a plain one until it comes.
+        double unit = width / 375;
+        auto icon = std::make_shared<UIImageView>(CGRect::make(0, (rowHeight - 48 * unit) / 2, 48 * unit, 48 * unit));
+        icon->setContentMode(UIViewContentMode::ScaleAspectFit);
+        icon->setUserInteractionEnabled(false);
+        icon->setAccessibilityIdentifier("activator_search_icon_" + product.pid);
+        jv_setImageWithURL(icon, product.icon, UIImage::imageNamed("Activator.bundle/jv_add_device_placeholder"));
+        row->addSubview(icon);
+        auto arrow = std::make_shared<UIImageView>(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/cell_view_arrow"));
+        arrow->setFrame(CGRect::make(width - 32 - 8 * unit, (rowHeight - 15 * unit) / 2, 8 * unit, 15 * unit));
+        arrow->setUserInteractionEnabled(false);
+        row->addSubview(arrow);
+        row->setContentEdgeInsets({ 0, 60 * unit, 0, 18 * unit });
         row->addTarget([weak, product](UIControl&) {
             if (auto self = weak.lock())
                 self->pick(product);

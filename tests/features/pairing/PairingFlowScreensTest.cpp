@@ -195,7 +195,14 @@ TEST_F(PairingFlowScreensTest, AnEzDeviceThatFailsTwiceIsSteeredToApFromTheSecon
             EXPECT_TRUE(showsId("activator_failure_cause_" + std::to_string(i)));
         auto cause = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_cause_1"));
         ASSERT_TRUE(cause);
-        EXPECT_EQ(cause->text(), "1. " + jv_localized("jv_activator_ez_failure1"));
+        EXPECT_EQ(cause->text(), jv_localized("jv_activator_ez_failure1"));
+        for (int i = 1; i <= 3; ++i) {
+            auto number = std::dynamic_pointer_cast<UIImageView>(
+                UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_cause_icon_" + std::to_string(i)));
+            ASSERT_TRUE(number && number->image()) << "cause " << i << " shows its number's picture";
+            EXPECT_EQ(number->image(), UIImage::imageNamed("Activator.bundle/jv_activator_num_" + std::to_string(i)));
+            EXPECT_LE(number->frame().maxX(), cause->frame().minX()) << "the number stands left of its text";
+        }
         EXPECT_TRUE(showsId("activator_failure_other")) << "the bulb also pairs by AP";
         EXPECT_TRUE(showsId("activator_failure_help"));
         if (v.steers)

@@ -4,6 +4,7 @@
 // identifier, and the Wi-Fi step's hand-over ends it, with or without a
 // run to hand to; a new visit begins a new event.
 #include "tests/features/pairing/PairingScreenFixture.h"
+#include "uikit/core/JVProgressHUD.h"
 
 #include "features/pairing/flow/JVPairingNewStepViews.h"
 #include "features/pairing/flow/JVPairingStepViews.h"
@@ -96,6 +97,15 @@ protected:
 
 TEST_F(PairingSelectionEventTest, TheFirstTapBeginsLaterTapsStepAndTheWifiHandOverEnds)
 {
+    // A sold-out product's text shows in the tips with the sale icon, then goes by itself.
+    auto saleTipsShownAndGone = [&] {
+        auto hud = JVProgressHUD::HUDForView(window);
+        if (!hud || !hud->iconImageView()->image()
+            || hud->iconImageView()->image() != UIImage::imageNamed("Activator.bundle/jv_activator_saling_icon"))
+            return false;
+        settle(JVProgressHUD::kTipsHideDelay + 0.1);
+        return JVProgressHUD::HUDForView(window) == nullptr;
+    };
     Value electrical = Value::dict({ { "name", "Electrical" }, { "level1Code", "electrical" }, { "type", "2" },
         { "groups", Value::array({ Value::dict({ { "name", "undefined" },
                                        { "level3Items", Value::array({ soldOut("old.plug", "Old plug") }) } }),
@@ -115,13 +125,13 @@ TEST_F(PairingSelectionEventTest, TheFirstTapBeginsLaterTapsStepAndTheWifiHandOv
         << "a product outside any group sits in its category";
 
     EXPECT_TRUE(shows("No longer sold")) << "a sold-out product says so and opens nothing";
-    ASSERT_TRUE(tap(jv_localized("jv_alert_confirm")));
+    ASSERT_TRUE(saleTipsShownAndGone());
     ASSERT_TRUE(tap("Old lamp"));
     ASSERT_EQ(PairingTrackEvents::calls.size(), 2u);
     EXPECT_EQ(PairingTrackEvents::calls[1].step, "track");
     EXPECT_EQ(PairingTrackEvents::calls[1].identifier, begun.identifier);
     EXPECT_EQ(PairingTrackEvents::calls[1].infos["parent_name"], Value("Electrical-Plugs"));
-    ASSERT_TRUE(tap(jv_localized("jv_alert_confirm")));
+    ASSERT_TRUE(saleTipsShownAndGone());
 
     int handed = 0;
     handOverFrom("classic", true, handed);
@@ -135,7 +145,7 @@ TEST_F(PairingSelectionEventTest, TheFirstTapBeginsLaterTapsStepAndTheWifiHandOv
     ASSERT_TRUE(tap("Old lamp"));
     ASSERT_EQ(PairingTrackEvents::calls.size(), 4u);
     EXPECT_EQ(PairingTrackEvents::calls[3].step, "begin");
-    EXPECT_TRUE(tap(jv_localized("jv_alert_confirm")));
+    EXPECT_TRUE(saleTipsShownAndGone());
 }
 
 TEST_F(PairingSelectionEventTest, BothWifiStepsEndTheEventEvenWithNoRunToHandTo)

@@ -205,6 +205,8 @@ TEST_F(BleFlowTest, NothingFoundAsksToSearchAgainAfter90SecondsOrLeaves)
     ASSERT_TRUE(flow);
     ASSERT_TRUE(tapId("activator_bt_next"));
     ASSERT_EQ(flow->currentStep(), JVAViewTypeScanDevice);
+    ASSERT_TRUE(flow->scanDeviceView()->icon()) << "the scan shows what it looks for";
+    EXPECT_EQ(flow->scanDeviceView()->icon(), UIImage::imageNamed("Activator.bundle/jv_ble_icon"));
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         clock->advance(JVAActivatorScanDeviceView::kTimeout - 1);
