@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Draws the camera pages' remaining icons into the app bundle: the live
-page's more menu, its landscape controls (SD/HD, zoom, the direction pad and
-the gesture guide), the memory-point editor, the cruise sheets' check mark,
-the base station's siren, add and offline pictures, the cloud and SD-card
-pages' empty and expired marks, the alarm list's head buttons, type icons
-and edit marks, the message player's slider thumb, the half fisheye's
-white-theme bar and menu, the gesture password's tips picture and the voice screen's
-hint arrow. Plain shapes through make_camera_pictures' drawer; run again
-after changing a shape."""
+page's more menu, tabs and landscape controls (SD/HD, zoom, the direction
+pad and the gesture guide), the memory-point editor, the cruise sheets'
+check mark and tiles, the base station's siren, add, channel buttons, link
+and offline marks, the grid's full-screen button, the cloud, cloud-disk and
+SD-card pages' empty and expired pictures, the alarm list's head buttons,
+type icons and edit marks, the message player's slider thumb, the album's
+delete, the half fisheye's white-theme bar and menu, the gesture
+password's tips picture and the voice screen's hint arrow. Plain shapes
+through make_camera_pictures' drawer; run again after changing a shape."""
 import math
 import os
 import sys
@@ -235,6 +236,55 @@ def messages(p):
     draw(f"{p}/jv_camera_message_video_progress", 14, 14, [("disc", ("#000000", 60), 7, 7.5, 6.5), ("disc", W, 7, 7, 5.5)])
 
 
+def rest(p, root):
+    """The grid's full-screen button, the live page's tabs (templates the tab
+    bar tints), the base station's channel buttons and link marks, the cruise
+    tiles, the album's delete and the cloud disk's state pictures."""
+    draw(f"{p}/jv_camera_control_fullscreen_normal", 50, 50, [(k, c, [(x + 13, y + 13) for x, y in pts], 2) for k, c, pts, _ in corners(W)])
+    draw(f"{p}/jv_camera_tab_cloud", 24, 24, cloud(W))
+    draw(f"{p}/jv_camera_tab_control", 24, 24, [("ring", W, 12, 12, 9, 1.8), ("disc", W, 12, 12, 2.6)]
+         + [("poly", W, pts) for pts in ([(12, 4.6), (14.4, 7.4), (9.6, 7.4)], [(12, 19.4), (14.4, 16.6), (9.6, 16.6)],
+                                          [(4.6, 12), (7.4, 9.6), (7.4, 14.4)], [(19.4, 12), (16.6, 9.6), (16.6, 14.4)])])
+    draw(f"{p}/jv_camera_tab_focus", 24, 24, [("line", W, arc(12, 10, 6, 150, 390, 20) + [(12, 21), (6.8, 13)], 1.8), ("disc", W, 12, 10, 2.2)])
+    draw(f"{p}/jv_camera_tab_cruise", 24, 24, [("line", W, arc(12, 12, 8, 200, 480, 28), 1.8), ("poly", W, [(3.4, 6.6), (8.6, 6.2), (5.2, 10.6)]),
+                                               ("disc", W, 12, 12, 2.4)])
+    draw(f"{p}/SubDev_Alert", 20, 20, scaled(bell(W), 0.8))
+    draw(f"{p}/SubDev_Playback", 20, 20, scaled(clock_back(W), 0.8))
+    draw(f"{p}/SubDev_Cloud", 20, 20, scaled(cloud(W), 0.8))
+    draw(f"{p}/SubDev_Settings", 20, 20, [("test", W, gear(10, 10, 5.8, 7.6, 8))])
+    draw(f"{p}/SubDev_Connected", 12, 12, [("disc", "#34C759", 6, 6, 4.5)])
+    draw(f"{p}/SubDev_Disconnected", 12, 12, [("disc", "#8E93A6", 6, 6, 4.5)])
+    tile = "#4B5EEE"
+    draw(f"{p}/jv_ptz_cruise_mode", 44, 44, [("disc", ("#4B5EEE", 40), 22, 22, 22), ("line", tile, arc(22, 22, 12, 0, 330, 30), 2.2),
+                                             ("disc", tile, 22, 10, 2.6), ("disc", tile, 34, 22, 2.6), ("disc", tile, 22, 34, 2.6), ("disc", tile, 10, 22, 2.6)])
+    draw(f"{p}/jv_ptz_cruise_time", 44, 44, [("disc", ("#4B5EEE", 40), 22, 22, 22), ("ring", tile, 22, 22, 12, 2.2),
+                                             ("line", tile, [(22, 15), (22, 22), (28, 25)], 2.2)])
+    draw(f"{p}/jv_photo_menu_delete", 24, 24, [("line", "#FF4800", [(4, 7), (20, 7)], 1.8), ("line", "#FF4800", [(9, 7), (9, 4), (15, 4), (15, 7)], 1.6),
+                                               ("line", "#FF4800", [(6, 7), (7.5, 20.5), (16.5, 20.5), (18, 7)], 1.8),
+                                               ("line", "#FF4800", [(10.5, 11), (10.5, 17)], 1.5), ("line", "#FF4800", [(13.5, 11), (13.5, 17)], 1.5)])
+    setting = f"{root}/JVCameraSettingModule.bundle"
+    os.makedirs(setting, exist_ok=True)
+    disk = [("box", "#262A33", 0, 0, 375, 211, 0), ("disc", "#3A3F4C", 170, 96, 30), ("disc", "#3A3F4C", 200, 84, 36), ("disc", "#3A3F4C", 230, 104, 24),
+            ("box", "#3A3F4C", 146, 100, 254, 128, 14), ("box", "#5A5E6B", 160, 132, 240, 150, 4), ("disc", "#8E93A6", 230, 141, 3)]
+    plus = [("disc", "#536FED", 262, 138, 15), ("line", W, [(262, 131), (262, 145)], 2.6), ("line", W, [(255, 138), (269, 138)], 2.6)]
+    late = [("disc", "#FF9F1A", 262, 138, 15), ("ring", W, 262, 138, 8, 2), ("line", W, [(262, 133.5), (262, 138), (265.5, 140.5)], 2)]
+    draw(f"{setting}/ipc_setting_basestation_clouddisk_unactivated", 375, 211, disk + plus)
+    draw(f"{setting}/ipc_setting_basestation_clouddisk_expired", 375, 211, disk + late)
+
+
+def scaled(shapes, k):
+    """Line and disc shapes drawn at k times their size."""
+    out = []
+    for shape in shapes:
+        if shape[0] == "line":
+            out.append(("line", shape[1], [(x * k, y * k) for x, y in shape[2]], shape[3]))
+        elif shape[0] in ("disc", "poly"):
+            out.append((shape[0], shape[1], *(v * k for v in shape[2:5])) if shape[0] == "disc" else ("poly", shape[1], [(x * k, y * k) for x, y in shape[2]]))
+        else:
+            out.append(shape)
+    return out
+
+
 def elsewhere(root):
     """Pictures of other pages that the camera's set shares its look with:
     the gesture password's tips and the voice screen's hint arrow."""
@@ -262,4 +312,5 @@ if __name__ == "__main__":
     white_theme(p)
     storage(p)
     messages(p)
+    rest(p, root)
     elsewhere(root)
