@@ -2,8 +2,9 @@
 """Draws the pairing screens' remaining pictures into
 app/bundle/Activator.bundle, at @2x and @3x: the Bluetooth page's scan mark
 and its tips card, the failure feedback's numbered rows and the feedback
-dialog's check circles, the sale icon, the new-user guide's close button,
-the link-mode menu's pointer and check mark, the mesh rows' result icons,
+dialog's check circles, the sale icon, the search field's magnifier, the
+new-user guide's close button, the link-mode menu's pointer and check
+mark, the mesh rows' result icons,
 the nearby page's open-Wi-Fi check, its found-device badge and the found
 list's and gateway choice's marks, and the pairing steps' QR-code preview,
 result band, Bluetooth, scan and search icons. Plain shapes in the brand's
@@ -82,6 +83,11 @@ def catalogue(a):
     both(f"{a}/jv_zigbee_selected", 24, 24, tick(ORANGE, [(5, 12.5), (10, 17.5), (19.5, 7)], 2.2))
 
 
+def search(a):
+    # The search field's magnifier.
+    both(f"{a}/jv_activator_search", 24, 24, [("ring", "#81828B", 10.5, 10.5, 6.5, 1.8), ("line", "#81828B", [(15.5, 15.5), (20, 20)], 2)])
+
+
 def nearby(a):
     both(f"{a}/jv_search_meshble_success", 24, 24, [("disc", GREEN, 12, 12, 11)] + tick(W, [(7, 12.4), (10.6, 16), (17.2, 8.6)], 2))
     retry = arc(12, 12, 6.5, -60, 230, 24)
@@ -128,5 +134,6 @@ if __name__ == "__main__":
     bluetooth_page(a)
     feedback(a)
     catalogue(a)
+    search(a)
     nearby(a)
     steps(a)

@@ -34,6 +34,10 @@ void JVActivatorSearchResultVC::viewDidLoad()
     m_field->setFont(UIFont::systemFontOfSize(16));
     m_field->setPlaceholder(jv_localized("search_add_device_mode"));
     m_field->setBackgroundColor(JV_HexColor(0xF8F8F8));
+    auto magnifier = std::make_shared<UIImageView>(UIImage::imageNamed("Activator.bundle/jv_activator_search"));
+    magnifier->setFrame(CGRect::make(0, 0, 36, 24));
+    magnifier->setContentMode(UIViewContentMode::Center);
+    m_field->setLeftView(magnifier);
     m_field->setAccessibilityIdentifier("activator_search_field");
     m_go = UIButton::buttonWithType(UIButtonType::Custom);
     m_go->setTitle(jv_localized("search_placeholder"), UIControlStateNormal);
