@@ -320,6 +320,15 @@ TEST_F(FisheyeSDPageWorldTest, WithoutACardTheCoverSaysSoAndNothingIsOffered)
     auto text = UITestDriver::findViewWithText(jv_localized("pps_no_sdcard"));
     ASSERT_TRUE(text);
     EXPECT_TRUE(text->isDescendantOfView(sd->noSDCardCoverView().get())) << "the cover itself says it";
+    // Above the text, the missing card's picture.
+    std::shared_ptr<UIImageView> picture;
+    for (const auto& part : sd->noSDCardCoverView()->subviews())
+        if (auto image = std::dynamic_pointer_cast<UIImageView>(part))
+            picture = image;
+    ASSERT_TRUE(picture && picture->image()) << "the cover shows the missing card";
+    EXPECT_EQ(picture->frame().size, (CGSize { 102, 38 }));
+    CGRect shown = text->convertRect_toView(text->bounds(), sd->noSDCardCoverView().get());
+    EXPECT_NEAR(shown.minY() - picture->frame().maxY(), 16, 0.5) << "the text 16 pt under the picture";
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_sdcard_state_abnormal_tip")));
     EXPECT_FALSE(sd->snapBtn()->isEnabled());
     sd->jv_naviBackItemAction(nullptr);
