@@ -22,21 +22,32 @@ def draw(path, w, h, shapes, scale=2):
         kind = shape[0]
         colour = rgba(*shape[1]) if isinstance(shape[1], tuple) else rgba(shape[1])
         if kind == "line":
-            c.shade(polyline([(x * s, y * s) for x, y in shape[2]], shape[3] * s), colour)
+            pts = [(x * s, y * s) for x, y in shape[2]]
+            c.shade(polyline(pts, shape[3] * s), colour, around(pts, shape[3] * s / 2))
         elif kind == "disc":
-            c.shade(circle(shape[2] * s, shape[3] * s, shape[4] * s), colour)
+            cx, cy, r = (v * s for v in shape[2:5])
+            c.shade(circle(cx, cy, r), colour, (cx - r, cy - r, cx + r, cy + r))
         elif kind == "ring":
-            c.shade(ring(shape[2] * s, shape[3] * s, shape[4] * s, shape[5] * s), colour)
+            cx, cy, r, width = (v * s for v in shape[2:6])
+            reach = r + width / 2
+            c.shade(ring(cx, cy, r, width), colour, (cx - reach, cy - reach, cx + reach, cy + reach))
         elif kind == "box":
-            c.shade(rrect(*(v * s for v in shape[2:7])), colour)
+            x0, y0, x1, y1, radius = (v * s for v in shape[2:7])
+            c.shade(rrect(x0, y0, x1, y1, radius), colour, (x0, y0, x1, y1))
         elif kind == "poly":
             pts = [(x * s, y * s) for x, y in shape[2]]
-            c.shade(convex(pts), colour)
+            c.shade(convex(pts), colour, around(pts, 0))
         elif kind == "test":
             fn = shape[2]
             c.shade(lambda x, y: fn(x / s, y / s), colour)
-    suffix = "@2x" if scale == 2 else ""
+    suffix = {1: "", 2: "@2x", 3: "@3x"}[scale]
     c.save(f"{path}{suffix}.png")
+
+
+def around(pts, pad):
+    """The box, in pixels, that holds the points grown by pad."""
+    xs, ys = [x for x, _ in pts], [y for _, y in pts]
+    return (min(xs) - pad, min(ys) - pad, max(xs) + pad, max(ys) + pad)
 
 
 def convex(pts):

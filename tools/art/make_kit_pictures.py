@@ -17,11 +17,14 @@ class Canvas:
         self.w, self.h = w, h
         self.px = [[(0, 0, 0, 0)] * w for _ in range(h)]
 
-    def shade(self, inside, color):
-        """inside(x, y) -> bool in pixel units; blends color by coverage."""
+    def shade(self, inside, color, box=None):
+        """inside(x, y) -> bool in pixel units; blends color by coverage.
+        box (x0, y0, x1, y1), in pixels, bounds where inside can hold."""
         r, g, b, a = color
-        for py in range(self.h):
-            for px in range(self.w):
+        x0, y0, x1, y1 = (0, 0, self.w, self.h) if box is None else (
+            max(0, int(box[0]) - 1), max(0, int(box[1]) - 1), min(self.w, int(box[2]) + 2), min(self.h, int(box[3]) + 2))
+        for py in range(y0, y1):
+            for px in range(x0, x1):
                 n = 0
                 for sy in range(SS):
                     for sx in range(SS):

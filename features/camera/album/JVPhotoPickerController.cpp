@@ -53,6 +53,7 @@ void JVPhotoPickerController::viewDidLoad()
     m_bar->setBackgroundColor(background);
     m_bar->setHidden(true);
     m_delete = std::make_shared<UIButton>();
+    m_delete->setImage(jv_ipc_panel_imageNamed("jv_photo_menu_delete"), UIControlStateNormal);
     m_delete->setTitle(jv_localized("jv_delete"), UIControlStateNormal);
     m_delete->setTitleColor(JV_HexColor(0xFF4800), UIControlStateNormal);
     m_delete->setTitleColor(UIColor::grayColor(), UIControlStateDisabled);

@@ -4,6 +4,9 @@
 // for both; the refreshers and the two layouts.
 
 #include "features/camera/fisheye/JVSingleHalfFisheyeCameraViewController.h"
+
+#include <string>
+
 #include "features/camera/panel/JVCameraPageHelpers.h"
 #include "features/camera/fisheye/JVFisheyeVideo.h"
 #include "features/camera/panel/JVCameraAlbumFlash.h"
@@ -19,11 +22,19 @@
 
 namespace {
 
+// The bottom bar's buttons show their picture above their title.
 std::shared_ptr<JVCameraFuncLoadingButton> barButton(const char* image, const char* title, const char* identifier)
 {
     auto button = jv_camera_funcButton(image, title, identifier);
+    button->setTitle(jv_localized(title), UIControlStateNormal);
     button->setTitleColor(JV_HexColor(0x333333), UIControlStateNormal);
     button->titleLabel()->setFont(UIFont::systemFontOfSize(10));
+    button->setJv_imageLocation(JVButtonImageLocationTop);
+    button->setJv_imageTitleSpace(5);
+    std::string held(image);
+    if (auto at = held.find("_normal_"); at != std::string::npos)
+        if (auto picture = jv_ipc_panel_imageNamed(held.replace(at, 8, "_highlighted_")))
+            button->setImage(picture, UIControlStateHighlighted);
     return button;
 }
 

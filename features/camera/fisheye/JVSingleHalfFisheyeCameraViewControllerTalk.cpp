@@ -9,6 +9,7 @@
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/overlay/JVPermissionUtil.h"
+#include "uikit/camera/toolbar/JVCameraOneWayTalkAnimatingView.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
@@ -205,15 +206,21 @@ void JVSingleHalfFisheyeCameraViewController::showMicOverlay(std::shared_ptr<UIV
         label->setFrame({ 12, 0, w - 24, 26 });
         bubble->addSubview(label);
         slot->addSubview(bubble);
+    } else if (animated) {
+        slot->setAccessibilityIdentifier("jarvo_ipc_talking");
+        CGSize size = slot->bounds().size;
+        auto badge = std::make_shared<JVCameraOneWayTalkAnimatingView>(CGRect { (size.width - 60) / 2, (size.height - 60) / 2, 60, 60 });
+        slot->addSubview(badge);
+        badge->start();
     } else {
-        slot->setAccessibilityIdentifier(animated ? "jarvo_ipc_talking" : "jarvo_ipc_talk_starting");
+        slot->setAccessibilityIdentifier("jarvo_ipc_talk_starting");
         CGSize size = slot->bounds().size;
         auto square = std::make_shared<UIView>(CGRect { (size.width - 60) / 2, (size.height - 60) / 2, 60, 60 });
         square->setBackgroundColor(JV_HexColor(0x313133)->colorWithAlphaComponent(0.7));
         square->layer()->setCornerRadius(30);
         square->setClipsToBounds(true);
         for (double x : { 20.0, 28.0, 36.0 }) {
-            auto dot = std::make_shared<UIView>(CGRect { x, 28, 4, animated ? 12.0 : 4.0 });
+            auto dot = std::make_shared<UIView>(CGRect { x, 28, 4, 4 });
             dot->setBackgroundColor(UIColor::whiteColor());
             dot->layer()->setCornerRadius(2);
             square->addSubview(dot);

@@ -14,7 +14,7 @@
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/overlay/JVPermissionUtil.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
-#include "uikit/camera/toolbar/JVCameraTalkAnimatingView.h"
+#include "uikit/camera/toolbar/JVCameraOneWayTalkAnimatingView.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 namespace {
@@ -205,7 +205,7 @@ void JVMultiCameraViewController::showOverlay(std::shared_ptr<UIView>& slot, boo
     overlay->setBackgroundColor(UIColor::clearColor());
     CGRect centre { (size.width - kOverlaySide) / 2, (size.height - kOverlaySide) / 2, kOverlaySide, kOverlaySide };
     if (talking) {
-        auto pulse = std::make_shared<JVCameraTalkAnimatingView>(centre);
+        auto pulse = std::make_shared<JVCameraOneWayTalkAnimatingView>(centre);
         overlay->addSubview(pulse);
         pulse->start();
     } else {

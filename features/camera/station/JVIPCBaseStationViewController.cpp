@@ -39,7 +39,11 @@ template<class F> auto JVIPCBaseStationViewController::weakly(F f)
 }
 
 JVIPCBaseStationViewController::JVIPCBaseStationViewController() = default;
-JVIPCBaseStationViewController::~JVIPCBaseStationViewController() = default;
+JVIPCBaseStationViewController::~JVIPCBaseStationViewController()
+{
+    if (m_sirenFrames)
+        m_sirenFrames->invalidate();
+}
 
 const std::shared_ptr<JarvoSmartCameraDPManager>& JVIPCBaseStationViewController::dpManager()
 {
@@ -110,6 +114,7 @@ void JVIPCBaseStationViewController::setUpNav()
             make.normalTintColor(UIColor::whiteColor());
         });
         m_sirenItem->setAccessibilityIdentifier("jarvo_ipc_station_siren");
+        m_sirenItem->setAccessibilityLabel(jv_localized("ipc_siren_title"));
         m_sirenItem->setTarget(self);
         m_sirenItem->setAction([](NSObject& target, JVNavigationBarItem&) { static_cast<JVIPCBaseStationViewController&>(target).rightItem1Action(); });
         setJv_topBarRightItems(*this, { m_sirenItem, m_moreItem });
@@ -299,6 +304,31 @@ void JVIPCBaseStationViewController::setSirenStatus(unsigned status)
         if (shown && shown.get() == m_sirenItem.get())
             item = shown;
     item->setStatus(status);
+    // Sounding, the item plays the siren's frames over a second, over and over.
+    bool sounding = status == UIControlStateSelected;
+    if (!sounding && m_sirenFrames) {
+        m_sirenFrames->invalidate();
+        m_sirenFrames.reset();
+    }
+    if (!sounding || m_sirenFrames)
+        return;
+    m_sirenFrame = 0;
+    // The bar's handle draws the frame; the page's own item keeps it too.
+    std::weak_ptr<JVNavigationBarItem> weakShown = item;
+    auto show = [weakShown](JVIPCBaseStationViewController& self) {
+        auto frame = jv_ipc_panel_imageNamed("Station_Siren" + std::to_string(self.m_sirenFrame + 1));
+        if (auto shown = weakShown.lock())
+            shown->setSelectImage(frame);
+        self.m_sirenItem->setSelectImage(frame);
+    };
+    show(*this);
+    std::weak_ptr<JVIPCBaseStationViewController> weak = sharedFromThis<JVIPCBaseStationViewController>();
+    m_sirenFrames = NSTimer::scheduledTimer(1.0 / 3, true, [weak, show] {
+        if (auto self = weak.lock()) {
+            self->m_sirenFrame = (self->m_sirenFrame + 1) % 3;
+            show(*self);
+        }
+    });
 }
 
 void JVIPCBaseStationViewController::rightItem1Action()

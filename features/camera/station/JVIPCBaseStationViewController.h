@@ -20,6 +20,7 @@
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/uikit/lists/UITableView.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "sdk/device/Objects/JarvoSmartDeviceDelegate.h"
@@ -71,6 +72,8 @@ public:
     const std::shared_ptr<UIButton>& multiViewBtn() const { return m_multiButton; }
     const std::shared_ptr<UIButton>& playbackBtn() const { return m_playbackButton; }
     const JVNavigationBarItemPtr& sirenItem() const { return m_sirenItem; }
+    // The timer that steps the sounding siren's frames; none while it is quiet.
+    const std::shared_ptr<NSTimer>& sirenFrames() const { return m_sirenFrames; }
     bool showsOfflineBanner() const { return m_offlineBanner; }
 
     long tableView_numberOfRowsInSection(UITableView& tableView, long section) override;
@@ -94,5 +97,8 @@ private:
     std::shared_ptr<UITableView> m_tableView;
     std::shared_ptr<UIButton> m_addButton, m_multiButton, m_playbackButton;
     JVNavigationBarItemPtr m_sirenItem, m_moreItem;
+    // While the siren sounds its item cycles the three siren frames.
+    std::shared_ptr<NSTimer> m_sirenFrames;
+    int m_sirenFrame { 0 };
     bool m_offlineBanner { false };
 };

@@ -3,11 +3,13 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/pairing/result/JVAAddDeviceResultVC.h"
 #include "features/panel/JVPanelProtocol.h"
+#include "foundation/localization/NSLocaleJVLanguage.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "sdk/ble/kit/JVBLENotifications.h"
 #include "sdk/ble/kit/JarvoSmartBLEManager.h"
@@ -90,9 +92,9 @@ std::shared_ptr<JVBLETipsView> JVBLETipsView::make()
     tips->setAlpha(0);
     tips->setHidden(true);
     tips->setAccessibilityIdentifier("ble_activator_tips");
-    tips->m_card = std::make_shared<UIView>();
-    tips->m_card->setBackgroundColor(UIColor::whiteColor());
-    tips->m_card->layer()->setCornerRadius(12);
+    // The tips picture in the app's language; the text sits on its lower strip.
+    std::string picture = std::string("Activator.bundle/jv_device_bletip") + (JV_IsChineseLanguage() ? "_cn" : "_en");
+    tips->m_card = std::make_shared<UIImageView>(UIImage::imageNamed(picture));
     tips->m_card->setUserInteractionEnabled(false);
     tips->m_text = std::make_shared<UILabel>();
     tips->m_text->setText(jv_localized("bluetooth_off_tip"));
@@ -126,11 +128,12 @@ void JVBLETipsView::layoutSubviews()
 {
     UIControl::layoutSubviews();
     auto b = bounds();
-    double width = std::min(300.0, b.size.width - 60);
-    double height = 200;
+    auto image = std::static_pointer_cast<UIImageView>(m_card)->image();
+    CGSize size = image ? image->size() : CGSize { 280, 340 };
+    double width = size.width, height = size.height;
     auto card = CGRect::make((b.size.width - width) / 2, (b.size.height - height) / 2, width, height);
     m_card->setFrame(card);
-    m_text->setFrame(CGRect::make(20, 24, width - 40, height - 24 - 35 - 18 - 16));
+    m_text->setFrame(CGRect::make(20, height * 0.64, width - 40, height * 0.36 - 35 - 18 - 8));
     m_button->setFrame(CGRect::make(card.origin.x + 20, card.origin.y + height - 35 - 18, width - 40, 35));
 }
 
@@ -189,18 +192,7 @@ void JVBLEActivatorViewController::viewDidLoad()
     m_header->setTextColor(JV_HexColor(0x5F6066));
     m_tableView->addSubview(m_header);
     view()->addSubview(m_tableView);
-    m_scanPicture = std::make_shared<UILabel>();
-    {
-        auto picture = std::static_pointer_cast<UILabel>(m_scanPicture);
-        // The Bluetooth mark, drawn: the app ships no picture for it.
-        picture->setText("BLE");
-        picture->setFont(UIFont::boldSystemFontOfSize(20));
-        picture->setTextColor(UIColor::whiteColor());
-        picture->setTextAlignment(NSTextAlignment::Center);
-        picture->setBackgroundColor(JV_HexColor(0x178BFE));
-        picture->layer()->setCornerRadius(36);
-        picture->setClipsToBounds(true);
-    }
+    m_scanPicture = std::make_shared<UIImageView>(UIImage::imageNamed("Activator.bundle/jv_adddevice_ble_scan"));
     m_scanView = std::make_shared<JVBLEScanView>();
     m_scanLabel = std::make_shared<UILabel>();
     m_scanLabel->setText(jv_localized("bluetooth_scanningdevice"));

@@ -126,10 +126,9 @@ void JVNearbySearchDeviceListVC::rebuild()
             // leads to its group's Add, up to the group's box.
             name->setAccessibilityIdentifier("nearby_list_row_" + (entry->uuid().empty() ? face.name : entry->uuid()));
             row->addSubview(name);
-            auto mark = std::make_shared<UILabel>(CGRect::make(width - 32 - 40, 20, 24, 24));
-            mark->setText(entry->selected ? "\u2611" : "\u2610");
-            mark->setFont(UIFont::systemFontOfSize(20));
-            mark->setTextColor(JV_HexColor(entry->selected ? 0x1E6FFF : 0xB4B8C5));
+            auto mark = std::make_shared<UIImageView>(UIImage::imageNamed(
+                entry->selected ? "Activator.bundle/jv_search_activator_selectedIcon" : "Activator.bundle/jv_search_activator_normalIcon"));
+            mark->setFrame(CGRect::make(width - 32 - 40, 20, 24, 24));
             mark->setAccessibilityIdentifier(entry->selected ? "devices_chosen" : "devices_choose");
             mark->setUserInteractionEnabled(false);
             row->addSubview(mark);

@@ -30,8 +30,7 @@ void JVSelectedGatewayAlertItemView::build(double width, double height)
     m_room = std::make_shared<UILabel>();
     m_room->setFont(UIFont::systemFontOfSize(11));
     m_room->setTextColor(JV_HexColor(0xA2A3AA));
-    m_mark = std::make_shared<UILabel>(CGRect::make(width - scaled(25) - scaled(22), (height - scaled(22)) / 2, scaled(22), scaled(22)));
-    m_mark->setFont(UIFont::systemFontOfSize(18));
+    m_mark = std::make_shared<UIImageView>(CGRect::make(width - scaled(25) - scaled(22), (height - scaled(22)) / 2, scaled(22), scaled(22)));
     m_offline = std::make_shared<UILabel>(
         CGRect::make(width - scaled(25) - scaled(90), (height - scaled(32)) / 2, scaled(90), scaled(32)));
     m_offline->setText(jv_localized("jv_smart_scene_device_offline"));
@@ -81,8 +80,8 @@ void JVSelectedGatewayAlertItemView::setIsSelected(bool selected)
     m_selected = selected;
     if (!m_mark)
         return;
-    m_mark->setText(selected ? "\u25C9" : "\u25CB");
-    m_mark->setTextColor(JV_HexColor(selected ? 0x1E6FFF : 0xB4B8C5));
+    m_mark->setImage(UIImage::imageNamed(
+        selected ? "Activator.bundle/jv_search_activator_circle_selected" : "Activator.bundle/jv_search_activator_circle_normal"));
     m_mark->setAccessibilityIdentifier(selected ? "gateway_selected" : "gateway_unselected");
 }
 

@@ -49,7 +49,8 @@ private:
     bool m_selected { false };
     double m_height { 0 };
     std::shared_ptr<UIImageView> m_icon;
-    std::shared_ptr<UILabel> m_name, m_room, m_mark, m_offline;
+    std::shared_ptr<UILabel> m_name, m_room, m_offline;
+    std::shared_ptr<UIImageView> m_mark;
 };
 
 class JVSelectedGatewayAlertView : public UIView {

@@ -211,6 +211,7 @@ void JVAActivatorScanDeviceView::build()
     m_animation->setLoopAnimation(true);
     m_animation->play();
     m_icon = std::make_shared<UIImageView>();
+    m_icon->setAccessibilityIdentifier("activator_bt_scan_icon");
     m_icon->setContentMode(UIViewContentMode::ScaleAspectFit);
     m_scan = jv_pairingStepLabel("", 14 * u, 0xA2A3AA);
     m_scan->setTextAlignment(NSTextAlignment::Center);

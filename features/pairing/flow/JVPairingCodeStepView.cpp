@@ -21,12 +21,9 @@ void JVAActivatorQRScanView::build()
     setBackgroundColor(UIColor::whiteColor());
     m_title = jv_pairingStepLabel(jv_localized("jv_gprs_scanning"), 22, 0x22242C, true);
     m_scan = UIButton::buttonWithType(UIButtonType::Custom);
-    m_scan->setTitle(jv_localized("jv_gprs_scan"), UIControlStateNormal);
-    m_scan->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
-    m_scan->titleLabel()->setFont(UIFont::boldSystemFontOfSize(16));
-    m_scan->setBackgroundColor(JV_HexColor(0xEEF3FF));
-    m_scan->layer()->setCornerRadius(12);
+    m_scan->setImage(UIImage::imageNamed("Activator.bundle/jv_adddevice_scan"), UIControlStateNormal);
     m_scan->setAccessibilityIdentifier("activator_code_scan");
+    m_scan->setAccessibilityLabel(jv_localized("jv_gprs_scan"));
     m_hint = jv_pairingStepLabel(jv_localized("jv_gprs_copywriter"), 14, 0x81828B);
     m_hint->setTextAlignment(NSTextAlignment::Center);
     m_field = std::make_shared<UITextField>();

@@ -34,7 +34,7 @@ public:
     void layoutSubviews() override;
 
 private:
-    static constexpr const char* kIntroPlaceholder = "Activator.bundle/jv_add_device_placeholder";
+    static constexpr const char* kIntroPlaceholder = "Activator.bundle/jv_qrcode_preview";
     void build();
     std::shared_ptr<UIView> m_card;
     std::shared_ptr<UILabel> m_title;

@@ -515,6 +515,12 @@ void JVAActivatorAddDeviceResultView::build()
         self->m_onDone();
     }, UIControlEventTouchUpInside);
     addSubview(m_title);
+    // The done button rests on the brand's band at the foot of the list.
+    m_band = std::make_shared<UIImageView>(UIImage::imageNamed("Activator.bundle/jv_add_bottom_bg"));
+    m_band->setUserInteractionEnabled(true);
+    m_band->layer()->setCornerRadius(16);
+    m_band->setClipsToBounds(true);
+    addSubview(m_band);
     addSubview(m_done);
 }
 
@@ -667,5 +673,7 @@ void JVAActivatorAddDeviceResultView::layoutSubviews()
         section.cell->setFrame(CGRect::make(0, y, w, cellHeight));
         y += cellHeight;
     }
-    m_done->setFrame(CGRect::make(24, std::max(y + 24, bounds().size.height - 100), w - 48, 44));
+    double doneTop = std::max(y + 24, bounds().size.height - 100);
+    m_band->setFrame(CGRect::make(0, doneTop - 12, w, 94));
+    m_done->setFrame(CGRect::make(24, doneTop, w - 48, 44));
 }

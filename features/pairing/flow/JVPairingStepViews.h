@@ -207,6 +207,7 @@ private:
     std::vector<Section> m_sections;
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<JVActivityIndicatorButton> m_done;
+    std::shared_ptr<UIImageView> m_band;
     bool m_busy { false };
     std::function<void()> m_onDone;
     std::function<void(const JVAddDeviceResultModel&)> m_onFeedback;

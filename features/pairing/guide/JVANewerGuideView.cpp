@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -92,14 +93,9 @@ void JVANewerGuideView::setup()
     m_scrollView->setAccessibilityIdentifier("activator_guide_pages");
     m_scrollView->setDelegate(weakFromThis<JVANewerGuideView>());
     m_skipBtn = UIButton::buttonWithType(UIButtonType::Custom);
-    // Drawn, not a picture: a white cross in a ring under the card.
-    m_skipBtn->setTitle("\u2715", UIControlStateNormal);
-    m_skipBtn->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    m_skipBtn->titleLabel()->setFont(UIFont::systemFontOfSize(16));
-    m_skipBtn->layer()->setCornerRadius(unit(17));
-    m_skipBtn->layer()->setBorderWidth(1);
-    m_skipBtn->layer()->setBorderColor(UIColor::whiteColor());
+    m_skipBtn->setImage(UIImage::imageNamed("Activator.bundle/activator_guide_cancle"), UIControlStateNormal);
     m_skipBtn->setAccessibilityIdentifier("activator_guide_close");
+    m_skipBtn->setAccessibilityLabel(jv_localized("cancel"));
     setJv_hitExtend(*m_skipBtn, { 10, 10, 10, 10 });
     m_skipBtn->setHidden(m_dataArr.size() != 1);
     std::weak_ptr<JVANewerGuideView> weak = weakFromThis<JVANewerGuideView>();

@@ -15,20 +15,16 @@ namespace {
 
 double meshCellScale() { return UIScreen::mainScreen()->bounds().size.width / 375; }
 
-struct MeshCellStatus {
-    const char* mark;
-    std::uint32_t colour;
-};
-
-MeshCellStatus meshCellStatusOf(std::uint64_t status)
+// The row's result: added, to retry, or failed for good.
+const char* meshCellStatusPicture(std::uint64_t status)
 {
     switch (status) {
     case JVActivatorStatusAdded:
-        return { "\u2713", 0x1DB954 };
+        return "Activator.bundle/jv_search_meshble_success";
     case JVActivatorStatusRetry:
-        return { "\u21BB", 0x1E6FFF };
+        return "Activator.bundle/jv_search_meshble_retry";
     default:
-        return { "?", 0xF04C3E };
+        return "Activator.bundle/jv_search_meshble_error";
     }
 }
 
@@ -53,11 +49,8 @@ void JVNearbyMeshBleActivatorCell::build()
     m_titleLabel->setFont(UIFont::systemFontOfSize(14));
     m_titleLabel->setTextColor(JV_HexColor(0x22242C));
     addSubview(m_titleLabel);
-    m_warningView = std::make_shared<UILabel>();
-    m_warningView->setFont(UIFont::boldSystemFontOfSize(16));
-    m_warningView->setTextAlignment(NSTextAlignment::Center);
-    m_warningView->setTextColor(UIColor::whiteColor());
-    m_warningView->layer()->setCornerRadius(12);
+    m_warningView = std::make_shared<UIImageView>();
+    m_warningView->setContentMode(UIViewContentMode::ScaleAspectFit);
     addSubview(m_warningView);
     m_spinner = jv_pairingAnimation("SearchZeroActivator");
     m_spinner->setHidden(true);
@@ -99,9 +92,7 @@ void JVNearbyMeshBleActivatorCell::setDeviceModel_withIndex(const JVActivatorDev
     std::string cloudIcon = entry->deviceModel ? entry->deviceModel->iconUrl() : std::string();
     std::string iconUrl = !cloudIcon.empty() ? cloudIcon : entry->iconUrl;
     jv_setImageWithURL(m_icon, iconUrl, UIImage::imageNamed("Activator.bundle/jv_search_ble_icon"));
-    MeshCellStatus status = meshCellStatusOf(entry->deviceStatus);
-    m_warningView->setText(status.mark);
-    m_warningView->setBackgroundColor(JV_HexColor(status.colour));
+    m_warningView->setImage(UIImage::imageNamed(meshCellStatusPicture(entry->deviceStatus)));
     m_warningView->setAlpha(m_buttonEnable ? 1.0 : 0.5);
     bool failed = entry->deviceStatus == JVActivatorStatusRetry || entry->deviceStatus == JVActivatorStatusFailed;
     m_button->setEnabled(failed);

@@ -41,7 +41,7 @@ public:
 
     // What the row shows (tests read it).
     std::string title() const { return m_titleLabel->text(); }
-    std::string statusMark() const { return m_warningView->text(); }
+    UIImagePtr statusImage() const { return m_warningView->image(); }
     bool isStatusVisible() const { return !m_warningView->isHidden(); }
     double statusAlpha() const { return m_warningView->alpha(); }
     std::shared_ptr<UIImageView> iconView() const { return m_icon; }
@@ -63,7 +63,7 @@ private:
     long m_row { -1 };
     std::shared_ptr<UIImageView> m_icon;
     std::shared_ptr<UILabel> m_titleLabel;
-    std::shared_ptr<UILabel> m_warningView;
+    std::shared_ptr<UIImageView> m_warningView;
     std::shared_ptr<LOTAnimationView> m_spinner;
     std::shared_ptr<UIButton> m_button;
 };

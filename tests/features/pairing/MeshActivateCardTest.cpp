@@ -163,11 +163,16 @@ TEST_F(MeshActivateCard, RowsByStatusAndARetryDimsTheOthers)
     struct Row {
         bool button;
         const char* id;
-    } rows[] = { { false, "mesh_row_added_0" }, { true, "mesh_row_retry_1" }, { true, "mesh_row_help_2" } };
+        const char* picture;
+    } rows[] = { { false, "mesh_row_added_0", "Activator.bundle/jv_search_meshble_success" },
+        { true, "mesh_row_retry_1", "Activator.bundle/jv_search_meshble_retry" },
+        { true, "mesh_row_help_2", "Activator.bundle/jv_search_meshble_error" } };
     ASSERT_EQ(card->cells().size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(card->cells()[i]->isButtonEnabled(), rows[i].button) << i;
         EXPECT_EQ(card->cells()[i]->button()->accessibilityIdentifier(), rows[i].id);
+        ASSERT_TRUE(card->cells()[i]->statusImage()) << rows[i].picture << " is in the bundle";
+        EXPECT_EQ(card->cells()[i]->statusImage(), UIImage::imageNamed(rows[i].picture)) << "the row's result picture";
         EXPECT_EQ(card->cells()[i]->statusAlpha(), 1.0) << "idle: nothing dimmed";
     }
     ASSERT_TRUE(tapRow("mesh_row_retry_1"));

@@ -204,8 +204,8 @@ TEST_F(PairingQRCodeFlowTest, TheIntroductionAndTheCodeShowTheProductsOwnTextsAn
 {
     // Pictures come from the local cloud, with the app's trust.
     JVWebImageAppSession::install();
-    auto placeholder = UIImage::imageNamed("Activator.bundle/jv_add_device_placeholder");
-    ASSERT_TRUE(placeholder);
+    auto placeholder = UIImage::imageNamed("Activator.bundle/jv_qrcode_preview");
+    ASSERT_TRUE(placeholder) << "the step's own preview picture";
     auto introPicture = [] {
         auto view = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("activator_qr_intro_picture"));
         return view ? view->image() : nullptr;

@@ -151,6 +151,9 @@ TEST_F(PairingWiredFlowTest, AProductThatIsAWiredGatewayFirstSaysItsGatewayIsBei
     ASSERT_TRUE(listening());
     EXPECT_TRUE(flow()->config().gwOfWC);
     EXPECT_TRUE(shows(jv_localized("jv_zigbee_gateway_connecting")));
+    auto icon = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("activator_bt_scan_icon"));
+    ASSERT_TRUE(icon && icon->image()) << "the gateway search shows its icon";
+    EXPECT_EQ(icon->image(), UIImage::imageNamed("Activator.bundle/jv_search_icon"));
     nav->popToRootViewControllerAnimated(false);
     settle();
 

@@ -1,5 +1,6 @@
 // The camera tool bars: their row arithmetic, items and their dimmed
-// disabled pictures, spinners that swallow taps, the talk pulse, the
+// disabled pictures, spinners that swallow taps, the talk pulse and the
+// one-way talk badge, the
 // loading buttons and the panel picture lookup.
 
 #include <vector>
@@ -9,6 +10,7 @@
 #include "tests/uikit/camera/CameraKitFixture.h"
 #include "uikit/camera/toolbar/JVCameraControlBar.h"
 #include "uikit/camera/toolbar/JVCameraLoadingButton.h"
+#include "uikit/camera/toolbar/JVCameraOneWayTalkAnimatingView.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/camera/toolbar/JVCameraToolBar.h"
 
@@ -178,6 +180,37 @@ TEST_F(ToolBarTest, TalkingSwapsTheIconsAndSendsARingEverySecond)
     EXPECT_FALSE(talk->animateLayer2()->hasAnimations());
     EXPECT_EQ(talk->stopImageView()->superview(), nullptr);
     bar->removeFromSuperview();
+}
+
+// The badge over the video while the microphone is held shows the one-way
+// microphone itself, white on its dark disc, and pulses until stopped.
+TEST_F(ToolBarTest, TheOneWayBadgeShowsTheOneWayMicrophoneAndPulsesUntilStopped)
+{
+    auto badge = std::make_shared<JVCameraOneWayTalkAnimatingView>(CGRect::make(100, 100, 60, 60));
+    window->addSubview(badge);
+    badge->layoutIfNeeded();
+    auto mic = badge->micImageView()->image();
+    ASSERT_TRUE(mic) << "the one-way microphone is in the bundle";
+    EXPECT_EQ(mic->pixelWidth(), jv_ipc_panel_imageNamed("jv_camera_oneWay_mic")->pixelWidth());
+    EXPECT_EQ(mic->renderingMode(), UIImageRenderingMode::AlwaysTemplate);
+    EXPECT_EQ(badge->micImageView()->superview(), badge->bgView());
+    auto picture = ViewRenderer::snapshot(*badge, 1);
+    std::uint32_t centre = picture->pixelAt(30, 30), corner = picture->pixelAt(30, 6);
+    EXPECT_GT(centre & 0xFF, 0xC0u) << "the microphone is drawn white over the disc's middle";
+    EXPECT_LT(corner & 0xFF, 0x60u) << "the disc around it stays dark";
+    badge->start();
+    auto first = badge->animateLayer1()->animationForKey("scale_opacity");
+    auto second = badge->animateLayer2()->animationForKey("scale_opacity");
+    ASSERT_TRUE(first && second);
+    EXPECT_NEAR(second->beginTime() - CACurrentMediaTime(), 1, 1e-9) << "the second ring a second later";
+    clock->advance(0.5);
+    EXPECT_NEAR(badge->animateLayer1()->presentationState().opacity, 0.4 * (1 - 0.5 / 2), 1e-6);
+    badge->stop();
+    EXPECT_FALSE(badge->animateLayer1()->hasAnimations());
+    EXPECT_FALSE(badge->animateLayer2()->hasAnimations());
+    badge->start();
+    EXPECT_TRUE(badge->animateLayer1()->hasAnimations()) << "a later start pulses again";
+    badge->removeFromSuperview();
 }
 
 TEST_F(ToolBarTest, TheToolBarPicturedOnItsBackground)

@@ -24,8 +24,10 @@ UIImagePtr templateImage(const char* name)
     return image ? image->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate) : nullptr;
 }
 
+} // namespace
+
 // The grow-and-fade pair of one ring; two animations stand for the group.
-void pulse(CALayer& layer, double begin)
+void jv_camera_talkPulse(CALayer& layer, double begin)
 {
     auto grow = CABasicAnimation::animationWithKeyPath("transform.scale");
     grow->setFromValue(1.0);
@@ -41,8 +43,6 @@ void pulse(CALayer& layer, double begin)
     layer.addAnimation(grow, "scale_opacity");
     layer.addAnimation(fade, "scale_opacity.opacity");
 }
-
-} // namespace
 
 JVCameraTalkAnimatingView::JVCameraTalkAnimatingView(const CGRect& frame) : UIView(frame)
 {
@@ -95,8 +95,8 @@ void JVCameraTalkAnimatingView::start()
     });
     m_ring1->setOpacity(0);
     m_ring2->setOpacity(0);
-    pulse(*m_ring1, 0);
-    pulse(*m_ring2, CACurrentMediaTime() + 1);
+    jv_camera_talkPulse(*m_ring1, 0);
+    jv_camera_talkPulse(*m_ring2, CACurrentMediaTime() + 1);
 }
 
 void JVCameraTalkAnimatingView::stop()

@@ -10,6 +10,10 @@
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/layer/CAShapeLayer.h"
 
+// One ring's pulse, begun at `begin` (media time; 0 now): it grows to twice
+// its size while it fades from 0.4 to 0 over 2 s, forever.
+void jv_camera_talkPulse(CALayer& layer, double begin);
+
 class JVCameraTalkAnimatingView : public UIView {
     JV_CLASS(JVCameraTalkAnimatingView, UIView)
 public:

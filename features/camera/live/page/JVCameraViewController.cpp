@@ -241,14 +241,14 @@ void JVCameraViewController::addFuncBar()
     m_recordBtn = make("jv_camera_tool_record", "ipc_panel_button_record", "jarvo_ipc_record_off",
         &JVCameraViewController::recordAction);
     m_fullScreenBtn = std::make_shared<UIButton>();
-    m_fullScreenBtn->setTitle(jv_localized("ipc_panel_button_fullscreen"), UIControlStateNormal);
-    m_fullScreenBtn->titleLabel()->setFont(UIFont::systemFontOfSize(12));
-    m_fullScreenBtn->titleLabel()->setNumberOfLines(2);
-    m_fullScreenBtn->titleLabel()->setTextAlignment(NSTextAlignment::Center);
+    if (auto full = jv_ipc_panel_imageNamed("jv_camera_control_fullscreen_normal")) {
+        m_fullScreenBtn->setImage(full, UIControlStateNormal);
+        m_fullScreenBtn->setImage(jv_imageApplyingAlpha(*full, JVCameraFuncLoadingButton::kDisabledAlpha), UIControlStateDisabled);
+    }
     m_fullScreenBtn->setAccessibilityIdentifier("jarvo_ipc_fullscreen");
+    m_fullScreenBtn->setAccessibilityLabel(jv_localized("ipc_panel_button_fullscreen"));
     m_fullScreenBtn->addTarget(weakly([](JVCameraViewController& self, UIControl&) { self.fullscreenAction(); }),
         UIControlEventTouchUpInside);
-    m_fullScreenBtn->setTitleColor(UIColor::colorWithWhite(1, JVCameraFuncLoadingButton::kDisabledAlpha), UIControlStateDisabled);
     m_funcBar->addSubview(m_fullScreenBtn);
     view()->addSubview(m_funcBar);
     std::weak_ptr<JVCameraViewController> weak = sharedFromThis<JVCameraViewController>();

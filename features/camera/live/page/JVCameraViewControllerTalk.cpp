@@ -12,7 +12,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/overlay/JVPermissionUtil.h"
-#include "uikit/camera/toolbar/JVCameraTalkAnimatingView.h"
+#include "uikit/camera/toolbar/JVCameraOneWayTalkAnimatingView.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 void JVCameraViewController::updateMicState()
@@ -217,7 +217,7 @@ void JVCameraViewController::showMicAnimateView()
     auto overlay = std::make_shared<UIView>(area);
     overlay->setUserInteractionEnabled(false);
     overlay->setBackgroundColor(UIColor::clearColor());
-    auto pulse = std::make_shared<JVCameraTalkAnimatingView>(CGRect { (area.size.width - 60) / 2, (area.size.height - 60) / 2, 60, 60 });
+    auto pulse = std::make_shared<JVCameraOneWayTalkAnimatingView>(CGRect { (area.size.width - 60) / 2, (area.size.height - 60) / 2, 60, 60 });
     pulse->setAccessibilityIdentifier("jarvo_ipc_talk_badge");
     overlay->addSubview(pulse);
     view()->addSubview(overlay);
@@ -230,7 +230,7 @@ void JVCameraViewController::dismissMicAnimateView()
     if (!m_talkBadge)
         return;
     for (const auto& part : m_talkBadge->subviews())
-        if (auto pulse = std::dynamic_pointer_cast<JVCameraTalkAnimatingView>(part))
+        if (auto pulse = std::dynamic_pointer_cast<JVCameraOneWayTalkAnimatingView>(part))
             pulse->stop();
     m_talkBadge->removeFromSuperview();
     m_talkBadge.reset();

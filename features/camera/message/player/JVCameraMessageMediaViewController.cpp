@@ -124,6 +124,7 @@ void JVCameraMessageMediaViewController::addControlView()
     m_slider->setMinimumValue(0);
     m_slider->setMaximumValue(6);
     m_slider->setValue(0);
+    m_slider->setThumbImage(jv_ipc_panel_imageNamed("jv_camera_message_video_progress"));
     m_slider->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
     m_slider->setAccessibilityIdentifier("jarvo_ipc_message_slider");
     m_slider->setThumbImage(jv_ipc_panel_imageNamed("jv_camera_message_video_progress"));

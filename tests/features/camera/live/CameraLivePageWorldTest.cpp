@@ -11,6 +11,7 @@
 #include "features/camera/live/cruise/JVCameraCruiseWindow.h"
 #include "features/camera/live/page/JVCameraPTZFocusPointEditViewController.h"
 #include "features/camera/live/page/JVCameraViewController.h"
+#include "features/camera/live/views/JVCameraDirectionGuideControlView.h"
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "uikit/core/alert/JVAlertViewTextField.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
@@ -411,6 +412,9 @@ TEST_F(CameraLivePageWorldTest, APictureThatComesWhileTheMoreMenuIsOpenLeavesThe
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_more"));
     settle();
     ASSERT_FALSE(page->moreMenu()->isHidden());
+    ASSERT_FALSE(page->menuView()->items().empty());
+    for (const auto& item : page->menuView()->items())
+        EXPECT_TRUE(item.image) << item.title << " shows its icon";
     page->presenter()->stopLive();
     page->startLive();
     ASSERT_TRUE(until([&] { return page->statusView()->isHidden(); }));
@@ -422,6 +426,11 @@ TEST_F(CameraLivePageWorldTest, APictureThatComesWhileTheMoreMenuIsOpenLeavesThe
     page->presenter()->stopLive();
     page->startLive();
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Tap anywhere to close") != nullptr; }));
+    std::shared_ptr<JVCameraGuideView> guide;
+    for (auto at = UITestDriver::findViewWithText("Tap anywhere to close"); at && !guide; at = at->superview())
+        guide = std::dynamic_pointer_cast<JVCameraGuideView>(at);
+    ASSERT_TRUE(guide);
+    EXPECT_TRUE(guide->guideImageView()->image()) << "the guide pictures the gestures";
 }
 
 TEST_F(CameraLivePageWorldTest, APointIsRenamedFromTheStripAndDeletedFromItsSheet)

@@ -15,6 +15,7 @@
 #include "features/camera/station/JVIPCBaseStationCloudDiskViewController.h"
 #include "features/camera/station/JVIPCBaseStationSettingViewController.h"
 #include "features/camera/station/JVIPCBaseStationViewController.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
@@ -481,6 +482,35 @@ TEST_F(BaseStationWorldTest, TheSirenSoundsAfterAskingAndStopsWithoutAsking)
         settle();
         return panel->sirenItem()->status() == 4u;
     })) << "the station's report shows the siren sounding";
+    // Sounding, the item steps through the siren's three frames each second.
+    auto frames = panel->sirenFrames();
+    ASSERT_TRUE(frames);
+    EXPECT_NEAR(frames->interval() * 3, 1.0, 1e-9);
+    std::vector<UIImagePtr> shown { panel->sirenItem()->selectImage() };
+    for (int i = 0; i < 3; ++i) {
+        frames->fire();
+        shown.push_back(panel->sirenItem()->selectImage());
+    }
+    // Frames are told apart by their shape.
+    auto samePicture = [](const UIImagePtr& a, const UIImagePtr& b) {
+        if (!a || !b || a->pixelWidth() != b->pixelWidth() || a->pixelHeight() != b->pixelHeight())
+            return false;
+        for (int y = 0; y < a->pixelHeight(); ++y)
+            for (int x = 0; x < a->pixelWidth(); ++x)
+                if ((a->pixelAt(x, y) >> 24) != (b->pixelAt(x, y) >> 24))
+                    return false;
+        return true;
+    };
+    auto frameOf = [&](const UIImagePtr& image) {
+        for (int n = 1; n <= 3; ++n)
+            if (samePicture(image, jv_ipc_panel_imageNamed("Station_Siren" + std::to_string(n))))
+                return n;
+        return 0;
+    };
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        ASSERT_NE(frameOf(shown[i]), 0) << "step " << i << " shows a siren frame";
+    for (std::size_t i = 0; i + 1 < shown.size(); ++i)
+        EXPECT_EQ(frameOf(shown[i + 1]), frameOf(shown[i]) % 3 + 1) << "each step the next frame, round again after the third";
 
     // Sounding: a tap stops it at once.
     ASSERT_TRUE(tapSiren());
@@ -489,5 +519,6 @@ TEST_F(BaseStationWorldTest, TheSirenSoundsAfterAskingAndStopsWithoutAsking)
         settle();
         return panel->sirenItem()->status() == 0u;
     }));
+    EXPECT_FALSE(panel->sirenFrames()) << "quiet, the frames stop";
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_alert_siren_dialog")));
 }

@@ -210,6 +210,8 @@ TEST_F(BleFlowTest, NothingFoundAsksToSearchAgainAfter90SecondsOrLeaves)
     ASSERT_TRUE(flow);
     ASSERT_TRUE(tapId("light_confirm"));
     ASSERT_EQ(flow->currentStep(), JVAViewTypeScanDevice);
+    ASSERT_TRUE(flow->scanDeviceView()->iconView()->image()) << "the scan shows what it looks for";
+    EXPECT_EQ(flow->scanDeviceView()->iconView()->image(), UIImage::imageNamed("Activator.bundle/jv_ble_icon"));
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         clock->advance(JVAActivatorScanDeviceView::kTimeout - 1);
