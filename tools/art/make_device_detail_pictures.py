@@ -6,7 +6,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from make_kit_pictures import circle, polyline, rgba  # noqa: E402
+from make_kit_pictures import arc, circle, polyline, rgba, ring  # noqa: E402
 from picture_scales import draw  # noqa: E402
 
 TICK = [(6.5, 11.2), (9.7, 14.2), (15.5, 8)]
@@ -26,11 +26,46 @@ def chosen(c):
     c.erase(polyline(TICK, 1.8))
 
 
+def header_wifi(c):
+    """The check's Wi-Fi picture on the green header, 100 points: white
+    waves over a dot on a pale disc."""
+    c.fill(circle(50, 50, 40), rgba("#FFFFFF", 56))
+    white = rgba("#FFFFFF")
+    for r in (12, 22, 32):
+        c.fill(polyline(arc(50, 66, r, 225, 315), 5), white)
+    c.fill(circle(50, 66, 5), white)
+
+
+def header_rotate(c):
+    """The ring that turns round the Wi-Fi picture while the check runs,
+    140 points: a faint whole ring and a bright quarter of it."""
+    c.fill(ring(70, 70, 66, 3), rgba("#FFFFFF", 70))
+    c.fill(polyline(arc(70, 70, 66, 250, 340), 4), rgba("#FFFFFF"))
+
+
+def result(good):
+    """The verdict, 80 points: a white disc with a green tick, or with an
+    orange exclamation mark."""
+    def drawing(c):
+        c.fill(circle(40, 40, 36), rgba("#FFFFFF"))
+        if good:
+            c.fill(polyline([(23, 41), (35, 53), (57, 30)], 7), rgba("#00B383"))
+        else:
+            orange = rgba("#FF972E")
+            c.fill(polyline([(40, 20), (40, 46)], 8), orange)
+            c.fill(circle(40, 59, 5), orange)
+    return drawing
+
+
 def main(root):
     kit = f"{root}/DURezadIviverirArovudeVir.bundle"
     os.makedirs(kit, exist_ok=True)
     draw(f"{root}/network_good", 22, 22, step_done)
     draw(f"{kit}/jv_device_selection_2", 22, 22, chosen)
+    draw(f"{root}/jv_device_detail_wifi", 100, 100, header_wifi)
+    draw(f"{root}/jv_device_detail_rotate", 140, 140, header_rotate)
+    draw(f"{root}/jv_network_result_good", 80, 80, result(True))
+    draw(f"{root}/jv_network_result_bad", 80, 80, result(False))
 
 
 if __name__ == "__main__":

@@ -5,7 +5,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from make_kit_pictures import circle, rgba, rrect  # noqa: E402
+from make_kit_pictures import circle, polyline, rgba, ring, rrect  # noqa: E402
 from picture_scales import draw  # noqa: E402
 
 DARK = rgba("#22242C")
@@ -22,11 +22,25 @@ def stepper(larger):
     return drawing
 
 
+def repeat_unselected(c):
+    """A day or kind not chosen, 24 points: an empty grey ring."""
+    c.fill(ring(12, 12, 10.5, 1.5), rgba("#C8C8C8"))
+
+
+def not_interested(c):
+    """The not-interested bar's mark, 16 points: a grey ring crossed out."""
+    grey = rgba("#81828B")
+    c.fill(ring(8, 8, 6.5, 1.4), grey)
+    c.fill(polyline([(3.6, 12.4), (12.4, 3.6)], 1.4), grey)
+
+
 def main(root):
     images = f"{root}/JVSmartSceneModule.bundle/images"
     os.makedirs(images, exist_ok=True)
     draw(f"{images}/jv_scene_left_step_button", 40, 40, stepper(False))
     draw(f"{images}/jv_scene_right_step_button", 40, 40, stepper(True))
+    draw(f"{images}/jv_scene_condition_repeat_unselected", 24, 24, repeat_unselected)
+    draw(f"{images}/jv_scene_un_interest", 16, 16, not_interested)
 
 
 if __name__ == "__main__":
