@@ -328,6 +328,17 @@ TEST_F(RobotLiveMapWorld, TheHistoryListsTheRunsAndShowsARunsMapInPlaceOfTheLive
     EXPECT_FALSE(laserMap()) << "the live map gives way";
     EXPECT_NE(rowText("robot_run_0").find("Run 1"), std::string::npos) << rowText("robot_run_0");
     EXPECT_NE(rowText("robot_run_0").find(" m² in "), std::string::npos);
+    // The record keeps the run's seconds, so the row need not round a
+    // short run down to "0 min": a run of a minute or more in whole minutes.
+    run("var told = null; NativeModules.JVRCTLaserManager.getSweeperHistoryData('" + std::string(kRobot)
+        + "', 10, 0, function (got) { told = JSON.parse(got.datas[0].extend); }, function (e) { told = e.message; });");
+    ASSERT_TRUE(waitFor([&] { return probe("told").isDictionary(); })) << probe("told").toJSON();
+    Value told = probe("told");
+    ASSERT_TRUE(told["seconds"].isNumber()) << told.toJSON();
+    std::int64_t seconds = told["seconds"].intValue();
+    EXPECT_EQ(told["minutes"].intValue(), seconds / 60) << told.toJSON();
+    std::string took = seconds >= 60 ? std::to_string(seconds / 60) + " min|" : std::to_string(seconds) + " s|";
+    EXPECT_NE(rowText("robot_run_0").find(" m² in " + took), std::string::npos) << rowText("robot_run_0") << " " << took;
     ASSERT_NO_FATAL_FAILURE(press("robot_run_0"));
     std::shared_ptr<JVRCTLaserMap> runMap;
     ASSERT_TRUE(waitFor([&] {
