@@ -7,6 +7,7 @@
 #include "features/sweeper/laser/JVRCTSweeperFactorLabel.h"
 #include "features/sweeper/laser/JVRCTSweeperHandle.h"
 #include "features/sweeper/util/JVRCTSweeperImage.h"
+#include "features/sweeper/util/JVRCTSweeperViewGeometry.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/gestures/UILongPressGestureRecognizer.h"
@@ -288,12 +289,8 @@ void JVRCTSweeperCropView::setBorderColor(const UIColorPtr& color)
 
 std::vector<CGPoint> JVRCTSweeperCropView::corners() const
 {
-    CGSize s = bounds().size;
-    CGPoint c = center();
-    double a = angle(), cs = std::cos(a), sn = std::sin(a);
-    auto at = [&](double x, double y) { return CGPoint { c.x + x * cs - y * sn, c.y + x * sn + y * cs }; };
-    double w = s.width / 2, h = s.height / 2;
-    return { at(-w, -h), at(w, -h), at(w, h), at(-w, h) };
+    return { jvrct_topLeftVertex(*this), jvrct_topRightVertex(*this), jvrct_bottomRightVertex(*this),
+        jvrct_bottomLeftVertex(*this) };
 }
 
 void JVRCTSweeperCropView::setZoomScale(double zoom)
