@@ -336,7 +336,7 @@ void DeviceSimRobot::finishRun()
     for (std::size_t i = 0; i < coverage.size(); ++i)
         rooms.append(Value::dict({ { "name", m_floor.rooms()[i].name }, { "coverage", coverage[i] } }));
     Value extend = Value::dict({ { "area", int(m_floor.cleanedArea()) }, { "minutes", int(m_cleanSeconds / 60) },
-        { "rooms", rooms } });
+        { "seconds", int(m_cleanSeconds) }, { "rooms", rooms } });
     std::string path = "/" + m_mqtt.profile().gwId + "/record/" + m_runId + ".bin";
     upload(path, m_floor.layoutFile(), "pic", extend.toJSON(), [](bool) {});
 }

@@ -83,6 +83,14 @@ void JVRCTLaserMap::layoutSubviews()
     CGSize size = bounds().size;
     if (size == m_laidOut)
         return;
+    // A new size (a turn, a resized window) keeps the user's zoom and the
+    // point of the map they looked at, measured from the content's middle.
+    CGSize before = m_laidOut;
+    double zoom = zoomScale();
+    bool keepZoom = before.width > 0 && before.height > 0 && zoom > minimumZoomScale();
+    CGPoint looked = contentOffset();
+    CGPoint fromMiddle { (looked.x + before.width / 2) / zoom - 1.5 * before.width,
+        (looked.y + before.height / 2) / zoom - 1.5 * before.height };
     m_laidOut = size;
     auto& content = contentView();
     setZoomScale(minimumZoomScale());
@@ -90,6 +98,11 @@ void JVRCTLaserMap::layoutSubviews()
     content->setFrame({ content->frame().origin.x, content->frame().origin.y, 3 * size.width, 3 * size.height });
     setContentSize({ 3 * size.width, 3 * size.height });
     setContentOffset({ size.width, size.height });
+    if (keepZoom) {
+        setContentOffset({ (1.5 * size.width + fromMiddle.x) * minimumZoomScale() - size.width / 2,
+            (1.5 * size.height + fromMiddle.y) * minimumZoomScale() - size.height / 2 });
+        setZoomScale(zoom);
+    }
     content->renderingLaserMap();
     if (onMapId)
         onMapId(content->mapId());

@@ -552,7 +552,11 @@ void JVRCTLaserMapContentView::handleWallStroke(UIPanGestureRecognizer& pan)
             scroll->setScrollEnabled(true);
         for (const auto& wall : m_walls)
             wall->setViewUserEnabled(true);
-        if (m_drawing) {
+        if (m_drawing && pan.state() == UIGestureRecognizerState::Cancelled) {
+            // A stroke the system took away draws no wall.
+            std::erase(m_walls, m_drawing);
+            m_drawing->removeFromSuperview();
+        } else if (m_drawing) {
             m_drawing->setEndPoint(at);
             if (didAddVWallView)
                 if (Value points = wallPoints(*m_drawing); !points.isNil())

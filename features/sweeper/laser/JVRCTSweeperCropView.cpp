@@ -7,6 +7,7 @@
 #include "features/sweeper/laser/JVRCTSweeperFactorLabel.h"
 #include "features/sweeper/laser/JVRCTSweeperHandle.h"
 #include "features/sweeper/util/JVRCTSweeperImage.h"
+#include "features/sweeper/util/JVRCTSweeperViewGeometry.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/gestures/UILongPressGestureRecognizer.h"
@@ -51,6 +52,8 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
     m_outline->setLineJoin(CGLineJoin::Round);
     layer()->addSublayer(m_outline);
     setColor(UIColor::colorWithHex(0xE0533D));
+    // Until a record or a panel gives its own, a light tint of the outline.
+    setBackgroundColor(UIColor::colorWithHex(0xE0533D)->colorWithAlphaComponent(0.25));
     addSubview(m_close);
     addSubview(m_resize);
     auto drag = std::make_shared<UIPanGestureRecognizer>();
@@ -65,6 +68,8 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
         if (pan.state() == UIGestureRecognizerState::Began || pan.state() == UIGestureRecognizerState::Changed) {
             self->move(pan.translationInView(self->superview().get()));
             pan.setTranslation({}, self->superview().get());
+            if (pan.state() == UIGestureRecognizerState::Changed && self->didChangeEditing)
+                self->didChangeEditing(*self);
         } else if (pan.state() == UIGestureRecognizerState::Ended && self->didEndEditing) {
             self->didEndEditing(*self);
         }
@@ -77,9 +82,13 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
         auto* self = dynamic_cast<JVRCTSweeperCropView*>(g.view() ? g.view()->superview().get() : nullptr);
         if (!self || !self->superview())
             return;
+        if (pan.state() == UIGestureRecognizerState::Began && self->didBeginEditing)
+            self->didBeginEditing(*self);
         if (pan.state() == UIGestureRecognizerState::Began || pan.state() == UIGestureRecognizerState::Changed) {
             self->resize(pan.translationInView(self->superview().get()));
             pan.setTranslation({}, self->superview().get());
+            if (pan.state() == UIGestureRecognizerState::Changed && self->didChangeEditing)
+                self->didChangeEditing(*self);
         } else if (pan.state() == UIGestureRecognizerState::Ended && self->didEndEditing) {
             self->didEndEditing(*self);
         }
@@ -108,8 +117,12 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
             CGPoint moved = static_cast<UIPanGestureRecognizer&>(g).translationInView(self->superview().get());
             self->m_turnFrom = { finger.x - moved.x, finger.y - moved.y };
             self->m_turnStart = self->angle();
+            if (self->didBeginEditing)
+                self->didBeginEditing(*self);
         } else if (g.state() == UIGestureRecognizerState::Changed) {
             self->setAngle(turnedAngle(self->center(), self->m_turnFrom, finger, self->m_turnStart));
+            if (self->didChangeEditing)
+                self->didChangeEditing(*self);
         } else if (g.state() == UIGestureRecognizerState::Ended && self->didEndEditing) {
             self->didEndEditing(*self);
         }
@@ -141,6 +154,8 @@ void JVRCTSweeperCropView::showEditingHandles()
     m_close->setHidden(!m_closeEnabled);
     m_resize->setHidden(!m_resizeEnabled);
     m_rotate->setHidden(!m_rotateEnabled);
+    if (didShowEditingHandles)
+        didShowEditingHandles(*this);
 }
 
 void JVRCTSweeperCropView::hideEditingHandles()
@@ -148,6 +163,8 @@ void JVRCTSweeperCropView::hideEditingHandles()
     m_handlesShown = false;
     for (const auto& handle : { m_close, m_resize, m_rotate })
         handle->setHidden(true);
+    if (didHideEditingHandles)
+        didHideEditingHandles(*this);
 }
 
 std::string JVRCTSweeperCropView::factorText(CGSize size, float factor)
@@ -259,7 +276,8 @@ void JVRCTSweeperCropView::setColor(UIColorPtr color)
 {
     if (!color)
         return;
-    setBackgroundColor(color->colorWithAlphaComponent(0.25));
+    // The colour as given, alpha included: "#80FF0000" fills at a half.
+    setBackgroundColor(color);
     m_outline->setStrokeColor(color);
 }
 
@@ -271,12 +289,8 @@ void JVRCTSweeperCropView::setBorderColor(const UIColorPtr& color)
 
 std::vector<CGPoint> JVRCTSweeperCropView::corners() const
 {
-    CGSize s = bounds().size;
-    CGPoint c = center();
-    double a = angle(), cs = std::cos(a), sn = std::sin(a);
-    auto at = [&](double x, double y) { return CGPoint { c.x + x * cs - y * sn, c.y + x * sn + y * cs }; };
-    double w = s.width / 2, h = s.height / 2;
-    return { at(-w, -h), at(w, -h), at(w, h), at(-w, h) };
+    return { jvrct_topLeftVertex(*this), jvrct_topRightVertex(*this), jvrct_bottomRightVertex(*this),
+        jvrct_bottomLeftVertex(*this) };
 }
 
 void JVRCTSweeperCropView::setZoomScale(double zoom)

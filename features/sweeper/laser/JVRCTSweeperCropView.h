@@ -5,8 +5,9 @@
 // at its upper-right one and, when allowed, turns by the handle at its
 // upper-left one. Handles, outline and labels keep their screen size at
 // any zoom. A label shows the record's text upright in the middle; a size
-// read-out ("2.0m x 1.5m") sits under the zone. The owner hears when an
-// edit ends, when the zone closes and when it is held for a second.
+// read-out ("2.0m x 1.5m") sits under the zone. The owner hears each step
+// of an edit, when the handles show or hide, when the zone closes and
+// when it is held for a second.
 //
 // Thread-safety: main thread only.
 
@@ -55,6 +56,7 @@ public:
     // space) after starting at `start` on a zone turned by `startAngle`.
     static double turnedAngle(CGPoint center, CGPoint start, CGPoint finger, double startAngle);
     void setZoomScale(double zoom);
+    // The fill, at the colour's own alpha, and the outline.
     void setColor(UIColorPtr color);
     // Smallest side while resizing, in content points (the record's minSize).
     void setMinimumSide(double side) { m_minimumSide = side > 0 ? side : 1; }
@@ -66,10 +68,15 @@ public:
     // "%.1fm x %.1fm" of a side pair in content points.
     static std::string factorText(CGSize size, float factor);
 
+    // An edit (move, resize or turn) begins, changes and ends; the handles
+    // show and hide.
+    std::function<void(JVRCTSweeperCropView&)> didBeginEditing;
+    std::function<void(JVRCTSweeperCropView&)> didChangeEditing;
     std::function<void(JVRCTSweeperCropView&)> didEndEditing;
     std::function<void(JVRCTSweeperCropView&)> didClose;
     std::function<void(JVRCTSweeperCropView&)> didLongPress;
-    std::function<void(JVRCTSweeperCropView&)> didBeginEditing;
+    std::function<void(JVRCTSweeperCropView&)> didShowEditingHandles;
+    std::function<void(JVRCTSweeperCropView&)> didHideEditingHandles;
 
     const std::shared_ptr<UIView>& closeHandle() const { return m_close; }
     // The dashed outline: 1.5 points, dashes of 5 and 2, at any zoom.

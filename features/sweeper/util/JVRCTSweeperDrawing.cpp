@@ -130,6 +130,8 @@ double jvrct_CGPointGetDistance(CGPoint a, CGPoint b) { return std::hypot(b.x - 
 
 double jvrct_CGPointGetAngle(CGPoint from, CGPoint to) { return std::atan2(to.y - from.y, to.x - from.x); }
 
+double jvrct_CGPointGetRadians(CGPoint from, CGPoint to) { return jvrct_CGPointGetAngle(from, to); }
+
 double jvrct_DegreesToRadians(double degrees) { return degrees / 180 * M_PI; }
 
 CGSize JVRCTSizeFromPoints(const Value& points, const JVRCTPointFunction& map)

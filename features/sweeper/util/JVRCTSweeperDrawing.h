@@ -48,6 +48,8 @@ double jvrct_CGAffineTransformGetAngle(const CGAffineTransform& t);
 CGSize jvrct_CGAffineTransformGetScale(const CGAffineTransform& t);
 double jvrct_CGPointGetDistance(CGPoint a, CGPoint b);
 double jvrct_CGPointGetAngle(CGPoint from, CGPoint to);
+// The same angle, by the other name panels' helpers use.
+double jvrct_CGPointGetRadians(CGPoint from, CGPoint to);
 double jvrct_DegreesToRadians(double degrees);
 
 // Size of an area from its corner list: (|p0 p1|, |p0 p3|).

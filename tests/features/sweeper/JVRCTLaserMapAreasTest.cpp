@@ -148,7 +148,7 @@ TEST_F(LaserAreasFixture, UpdatesMergeAndKeepTheDrawnGeometry)
     EXPECT_EQ(record.content->text, "Rug");
     // The fill follows the new colour; the outline keeps the record's own,
     // dashed 5 and 2 on a line of 1.5 points.
-    EXPECT_EQ(zone->backgroundColor()->argb() & 0x00FFFFFFu, 0x0000FF00u);
+    EXPECT_EQ(zone->backgroundColor()->argb(), 0x8000FF00u) << "at the record's own alpha";
     EXPECT_EQ(zone->outline()->strokeColor()->argb(), 0xFFFFFFFFu);
     EXPECT_EQ(zone->outline()->lineDashPattern(), (std::vector<double> { 5, 2 }));
     EXPECT_DOUBLE_EQ(zone->outline()->lineWidth(), 1.5);
@@ -314,7 +314,7 @@ TEST_F(LaserAreasFixture, APanelsOwnListsReplaceTheShapesOfTheirKind)
                           [{"x":1,"y":1},{"x":2,"y":2}]])");
     content()->setAreaList(3, two);
     ASSERT_EQ(content()->zones().size(), 2u) << "a list of three corners is no zone";
-    EXPECT_EQ(content()->zones()[0]->backgroundColor()->argb() & 0x00FFFFFFu, 0x00FF0000u) << "filled in the kind's colour";
+    EXPECT_EQ(content()->zones()[0]->backgroundColor()->argb(), 0x80FF0000u) << "filled in the kind's colour, at its alpha";
     EXPECT_EQ(content()->zones()[0]->outline()->strokeColor()->argb(), 0xFFFFFFFFu) << "outlined as a record without a box";
     content()->setAreaList(4, json(R"([[{"x":0,"y":-50},{"x":0,"y":50}]])"));
     EXPECT_EQ(content()->walls().size(), 1u);

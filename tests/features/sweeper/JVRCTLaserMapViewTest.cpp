@@ -13,6 +13,7 @@
 #include "foundation/log/JVLogger.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -273,6 +274,35 @@ TEST_F(LaserMapViewFixture, TheMapIdIsToldAfterEveryChangeOfSize)
     EXPECT_EQ(told.size(), 2u);
 }
 
+TEST_F(LaserMapViewFixture, ANewSizeKeepsTheUsersZoomAndThePointTheyLookedAt)
+{
+    showMap();
+    map->setZoomScale(3);
+    // The user looks 40 points right of and 20 below the map's origin.
+    map->setContentOffset(map->contentOffset() + CGPoint { 120, 60 });
+    auto middleOnContent = [&] {
+        CGSize size = map->bounds().size;
+        CGPoint o = map->contentOffset();
+        CGSize content = map->contentView()->bounds().size;
+        return CGPoint { (o.x + size.width / 2) / map->zoomScale() - content.width / 2,
+            (o.y + size.height / 2) / map->zoomScale() - content.height / 2 };
+    };
+    ASSERT_EQ(middleOnContent(), (CGPoint { 40, 20 }));
+    map->setFrame({ 0, 0, 320, 240 });
+    map->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(map->zoomScale(), 3);
+    EXPECT_EQ(map->contentSize(), (CGSize { 3 * 960, 3 * 720 }));
+    CGPoint kept = middleOnContent();
+    EXPECT_NEAR(kept.x, 40, 1e-9);
+    EXPECT_NEAR(kept.y, 20, 1e-9);
+    // At the smallest zoom a new size still centres the map.
+    map->setZoomScale(1);
+    map->setFrame({ 0, 0, 300, 300 });
+    map->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(map->zoomScale(), 1);
+    EXPECT_EQ(map->contentOffset(), (CGPoint { 300, 300 }));
+}
+
 TEST_F(LaserMapViewFixture, AnInitialZoomWaitsForTheFirstBitmap)
 {
     map->setScaleProperty(Value::dict({ { "scale", 2 } }));
@@ -444,6 +474,29 @@ TEST_F(LaserMapEditingFixture, OneStrokeDrawsOneWallAndThenTheMapPansAgain)
     ASSERT_TRUE(UITestDriver::tapAtPoint(onScreen(wall->convertPoint_toView(wall->closeHandle()->center(), content().get()))));
     clock->advance(0.5);
     EXPECT_TRUE(content()->walls().empty());
+}
+
+TEST_F(LaserMapEditingFixture, AStrokeTakenAwayMidwayDrawsAndReportsNoWall)
+{
+    content()->setMapState(4);
+    content()->setContentViewRectType(4);
+    CGPoint from = screenMiddle();
+    auto touch = UITestDriver::touchDown(from);
+    ASSERT_TRUE(touch);
+    for (int step = 1; step <= 6; ++step)
+        UITestDriver::touchMove(*touch, { from.x + 10 * step, from.y + 10 * step });
+    ASSERT_EQ(content()->walls().size(), 1u) << "the stroke is under way";
+    std::shared_ptr<UIGestureRecognizer> stroke;
+    for (const auto& g : content()->gestureRecognizers())
+        if (std::dynamic_pointer_cast<UIPanGestureRecognizer>(g) && g->state() == UIGestureRecognizerState::Changed)
+            stroke = g;
+    ASSERT_TRUE(stroke);
+    stroke->setEnabled(false);
+    UITestDriver::touchUp(*touch);
+    EXPECT_TRUE(content()->walls().empty());
+    EXPECT_TRUE(reports.empty()) << reports.size() << " reports";
+    EXPECT_EQ(content()->userInfo()["data"].count(), 0u);
+    EXPECT_TRUE(map->isScrollEnabled()) << "the map pans again";
 }
 
 TEST_F(LaserMapEditingFixture, ZonesAndWallsAtZoomOneAndThree)

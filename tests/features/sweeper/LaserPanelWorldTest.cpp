@@ -328,6 +328,17 @@ TEST_F(RobotLiveMapWorld, TheHistoryListsTheRunsAndShowsARunsMapInPlaceOfTheLive
     EXPECT_FALSE(laserMap()) << "the live map gives way";
     EXPECT_NE(rowText("robot_run_0").find("Run 1"), std::string::npos) << rowText("robot_run_0");
     EXPECT_NE(rowText("robot_run_0").find(" m² in "), std::string::npos);
+    // The record keeps the run's seconds, so the row need not round a
+    // short run down to "0 min": a run of a minute or more in whole minutes.
+    run("var told = null; NativeModules.JVRCTLaserManager.getSweeperHistoryData('" + std::string(kRobot)
+        + "', 10, 0, function (got) { told = JSON.parse(got.datas[0].extend); }, function (e) { told = e.message; });");
+    ASSERT_TRUE(waitFor([&] { return probe("told").isDictionary(); })) << probe("told").toJSON();
+    Value told = probe("told");
+    ASSERT_TRUE(told["seconds"].isNumber()) << told.toJSON();
+    std::int64_t seconds = told["seconds"].intValue();
+    EXPECT_EQ(told["minutes"].intValue(), seconds / 60) << told.toJSON();
+    std::string took = seconds >= 60 ? std::to_string(seconds / 60) + " min|" : std::to_string(seconds) + " s|";
+    EXPECT_NE(rowText("robot_run_0").find(" m² in " + took), std::string::npos) << rowText("robot_run_0") << " " << took;
     ASSERT_NO_FATAL_FAILURE(press("robot_run_0"));
     std::shared_ptr<JVRCTLaserMap> runMap;
     ASSERT_TRUE(waitFor([&] {
@@ -606,11 +617,14 @@ TEST_F(RobotLiveMapWorld, ANoGoZoneSavedOnTheMapKeepsTheNextRunOut)
     // 120 screen points at zoom 1 are 20 cells of 100 mm.
     ASSERT_TRUE(content->zones()[0]->factorLabel());
     EXPECT_EQ(content->zones()[0]->factorLabel()->text(), "2.0m x 2.0m");
-    // The zone in cells, as the panel reckons them.
+    // The cells under the zone: its right and bottom edges close the cells
+    // before them, so 120 points stay 20 cells.
     auto corners = content->zones()[0]->corners();
     CGPoint a = content->mapPointReScaleWithPoint(corners[0]), b = content->mapPointReScaleWithPoint(corners[2]);
-    DeviceSimRobotFloor::Cells zone { int(std::floor(a.x / 6)), int(std::floor(a.y / 6)), int(std::floor(b.x / 6)),
-        int(std::floor(b.y / 6)) };
+    DeviceSimRobotFloor::Cells zone { int(std::floor(a.x / 6 + 1e-6)), int(std::floor(a.y / 6 + 1e-6)),
+        int(std::ceil(b.x / 6 - 1e-6)) - 1, int(std::ceil(b.y / 6 - 1e-6)) - 1 };
+    ASSERT_EQ(zone.x1 - zone.x0 + 1, 20);
+    ASSERT_EQ(zone.y1 - zone.y0 + 1, 20);
     ASSERT_NO_FATAL_FAILURE(press("robot_save"));
     settle();
     // The robot takes the point and says so.
@@ -621,8 +635,8 @@ TEST_F(RobotLiveMapWorld, ANoGoZoneSavedOnTheMapKeepsTheNextRunOut)
     Value saved = Value::fromJSON(JarvoSmartDevice::deviceWithDeviceId(kRobot)->deviceModel()->dps()["20"].stringValue())
                       .value_or(Value());
     ASSERT_EQ(saved["zones"].count(), 1u) << saved.toJSON();
-    EXPECT_EQ(saved["zones"][0][0].intValue(), zone.x0);
-    EXPECT_EQ(saved["zones"][0][3].intValue(), zone.y1);
+    std::string drawnCells = Value::array({ zone.x0, zone.y0, zone.x1, zone.y1 }).toJSON();
+    EXPECT_EQ(saved["zones"][0].toJSON(), drawnCells);
     // Once the report reaches the panel it says what the robot took.
     auto notice = [&] {
         auto label = std::dynamic_pointer_cast<UILabel>(root->viewWithAccessibilityIdentifier("robot_notice"));
@@ -632,6 +646,20 @@ TEST_F(RobotLiveMapWorld, ANoGoZoneSavedOnTheMapKeepsTheNextRunOut)
     context->eventDispatcher("dpDataChange", JarvoSmartDevice::deviceWithDeviceId(kRobot)->deviceModel()->dps());
     settle();
     EXPECT_EQ(notice(), "Saved: 1 no-go zone, 0 virtual walls");
+    // Read back, edited again and saved untouched, it keeps its size.
+    ASSERT_NO_FATAL_FAILURE(press("robot_zone"));
+    settle();
+    ASSERT_TRUE(waitFor([&] { return content->zones().size() == 2; }));
+    auto restored = content->zones()[0]->areaId().empty() ? content->zones()[1] : content->zones()[0];
+    ASSERT_TRUE(restored->factorLabel());
+    EXPECT_EQ(restored->factorLabel()->text(), "2.0m x 2.0m");
+    ASSERT_NO_FATAL_FAILURE(press("robot_save"));
+    ASSERT_TRUE(waitFor([&] {
+        saved = Value::fromJSON(JarvoSmartDevice::deviceWithDeviceId(kRobot)->deviceModel()->dps()["20"].stringValue())
+                    .value_or(Value());
+        return saved["zones"].count() == 2;
+    })) << saved.toJSON();
+    EXPECT_EQ(saved["zones"][0].toJSON(), drawnCells) << "the second save grew it";
     // Back to the dock, then a new run: its route, as the panel draws it,
     // stays out of the zone.
     ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "3", true } })));

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NSURLSession.h"
 #include "sdk/base/api/JVApiEnvironment.h"
+#include "sdk/sweeper/JarvoSmartSweeperDevice.h"
 
 namespace {
 
@@ -115,6 +116,53 @@ TEST_F(CloudRobotStoreUpload, AFileTypeMakesAHistoryRecordTheKitLists)
     sweeper->removeAllHistoryDataWithDevId(kRobot, [&](auto error) { ++answers; EXPECT_FALSE(error); });
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return answers > 0; }, 20.0));
     EXPECT_TRUE(cloud->robotStore().files(kRobot, "pic").empty());
+}
+
+TEST_F(CloudRobotStoreUpload, TheRobotsOwnHistoryFormsListItsRunsWithAndWithoutATimeRange)
+{
+    auto now = std::int64_t(clock->wallNow());
+    ASSERT_EQ(upload(kRobot, std::string("/") + kRobot + "/record/1.bin", "run", kKey, now, "pic").status, 200);
+    auto robot = std::dynamic_pointer_cast<JarvoSmartSweeperDevice>(
+        JarvoSmartDevice::deviceWithDeviceId(kRobot, JarvoSmartSweeperDevice::kClassName));
+    ASSERT_TRUE(robot);
+    struct Case {
+        const char* what;
+        bool multi;
+        std::optional<std::pair<std::int64_t, std::int64_t>> range;
+        const char* fileType;
+        std::size_t runs;
+    };
+    const Case cases[] = {
+        { "runs, any time", false, std::nullopt, "pic", 1 },
+        { "runs around now", false, std::pair { now - 10, now + 10 }, "pic", 1 },
+        { "runs long before", false, std::pair { std::int64_t(1), std::int64_t(50) }, "pic", 0 },
+        { "multi-map records, any time", true, std::nullopt, "collect_recode", 0 },
+        { "multi-map records in a range", true, std::pair { std::int64_t(5), std::int64_t(50) }, "collect_recode", 0 },
+    };
+    for (const auto& c : cases) {
+        int answers = 0;
+        std::vector<JarvoSmartSweeperHistoryModel> records;
+        auto listed = [&](std::vector<JarvoSmartSweeperHistoryModel> list, std::uint64_t) { ++answers, records = list; };
+        auto failed = [&](const NSError& e) { ++answers, ADD_FAILURE() << c.what << ": " << e.description(); };
+        if (c.multi && c.range)
+            robot->getSweeperMultiHistoryDataWithLimit(10, 0, c.range->first, c.range->second, listed, failed);
+        else if (c.multi)
+            robot->getSweeperMultiHistoryDataWithLimit(10, 0, listed, failed);
+        else if (c.range)
+            robot->getSweeperHistoryDataWithLimit(10, 0, c.range->first, c.range->second, listed, failed);
+        else
+            robot->getSweeperHistoryDataWithLimit(10, 0, listed, failed);
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return answers > 0; }, 20.0)) << c.what;
+        EXPECT_EQ(answers, 1) << c.what;
+        EXPECT_EQ(records.size(), c.runs) << c.what;
+        auto call = cloud->receivedCalls("jarvo.m.dev.common.file.list").back();
+        EXPECT_EQ(call.params["fileType"].stringValue(), c.fileType) << c.what;
+        EXPECT_EQ(call.params.contains("startTime"), c.range.has_value()) << c.what;
+        if (c.range) {
+            EXPECT_EQ(call.params["startTime"].intValue(), c.range->first) << c.what;
+            EXPECT_EQ(call.params["endTime"].intValue(), c.range->second) << c.what;
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// Geometry of the map's editing views: the frame a turned view would have
+// untransformed, where its corners lie once turned, moving its anchor point
+// without moving it, rounded rectangles with a radius per corner, and the
+// subviews of a kind.
+//
+//   auto corners = std::vector { jvrct_topLeftVertex(zone), jvrct_topRightVertex(zone),
+//                                jvrct_bottomRightVertex(zone), jvrct_bottomLeftVertex(zone) };
+//   jvrct_setAnchorPoint(zone, { 0, 0 });      // the top-left corner stays put
+//
+// Thread-safety: main thread only.
+
+#include <memory>
+#include <vector>
+
+#include "platform/uikit/graphics/UIBezierPath.h"
+#include "platform/uikit/view/UIView.h"
+
+// The view's frame as it would be with the identity transform.
+CGRect jvrct_frame(const UIView& view);
+// Where a corner of that frame lies in the superview once the view's
+// transform is applied about its centre.
+CGPoint jvrct_topLeftVertex(const UIView& view);
+CGPoint jvrct_topRightVertex(const UIView& view);
+CGPoint jvrct_bottomRightVertex(const UIView& view);
+CGPoint jvrct_bottomLeftVertex(const UIView& view);
+// Moves the layer's anchor point (unit coordinates) while the view stays
+// where it is on screen.
+void jvrct_setAnchorPoint(UIView& view, CGPoint anchor);
+// The middle of the bounds, in the view's own coordinates.
+CGPoint jvrct_centerFromBounds(const UIView& view);
+
+// Corner radii in the order top-left, top-right, bottom-left, bottom-right.
+struct JVRCTCornerRadii {
+    double topLeft { 0 }, topRight { 0 }, bottomLeft { 0 }, bottomRight { 0 };
+};
+// A closed rectangle path from (0, 0) with its own radius at each corner;
+// radii that would overlap along an edge shrink to fit it.
+std::shared_ptr<UIBezierPath> jvrct_roundRectPath(double width, double height, const JVRCTCornerRadii& radii);
+// A plain rectangle when no radius is positive, one radius when all four are
+// equal, else the four-radius path of the rectangle's size.
+std::shared_ptr<UIBezierPath> jvrct_pointPathWithRect(const CGRect& rect, const JVRCTCornerRadii& radii);
+
+// The view's subviews of class T (or a subclass), in subview order.
+template <class T>
+std::vector<std::shared_ptr<T>> getSubviewsFromView(const UIView& view)
+{
+    std::vector<std::shared_ptr<T>> out;
+    for (const auto& child : view.subviews())
+        if (auto typed = std::dynamic_pointer_cast<T>(child))
+            out.push_back(std::move(typed));
+    return out;
+}
