@@ -144,11 +144,16 @@ def doorbell(root):
     """The doorbell call screens: answer, decline, the snapshot's loading and failure marks."""
     p = f"{root}/JVCameraPanelModule.bundle"
     os.makedirs(p, exist_ok=True)
-    handset = lambda cx, cy: [("line", "#FFFFFF", arc(cx, cy + 8, 16, 200, 340, 24), 6),
-                              ("disc", "#FFFFFF", cx - 15, cy + 2.5, 5), ("disc", "#FFFFFF", cx + 15, cy + 2.5, 5)]
-    draw(f"{p}/jv_camera_callon", 64, 64, [("disc", "#34C759", 32, 32, 32)] + handset(32, 30))
-    hung = [("line", "#FFFFFF", arc(32, 40, 16, 200, 340, 24), 6), ("disc", "#FFFFFF", 17, 35, 5), ("disc", "#FFFFFF", 47, 35, 5)]
-    draw(f"{p}/jv_camera_calloff", 64, 64, [("disc", "#FF3B30", 32, 32, 32)] + hung)
+    # One handset: lying on its cradle (decline), or lifted and tilted to
+    # the ear, its earpiece up and its mouthpiece down (answer).
+    def handset(degrees):
+        t = math.radians(degrees)
+        turn = lambda x, y: (32 + (x - 32) * math.cos(t) - (y - 36) * math.sin(t), 36 + (x - 32) * math.sin(t) + (y - 36) * math.cos(t))
+        ends = [turn(17, 35), turn(47, 35)]
+        return ([("line", "#FFFFFF", [turn(x, y) for x, y in arc(32, 40, 16, 200, 340, 24)], 6)]
+                + [("disc", "#FFFFFF", x, y, 5) for x, y in ends])
+    draw(f"{p}/jv_camera_callon", 64, 64, [("disc", "#34C759", 32, 32, 32)] + handset(-135))
+    draw(f"{p}/jv_camera_calloff", 64, 64, [("disc", "#FF3B30", 32, 32, 32)] + handset(0))
     draw(f"{p}/jv_camera_call_loading", 16, 16, [("line", ("#FFFFFF", 150), arc(8, 8, 6, 0, 270, 24), 1.6)])
     draw(f"{p}/jv_camera_call_fail", 16, 16, [("ring", ("#FFFFFF", 150), 8, 8, 6.5, 1.4), ("line", ("#FFFFFF", 150), [(5.5, 5.5), (10.5, 10.5)], 1.4),
                                              ("line", ("#FFFFFF", 150), [(10.5, 5.5), (5.5, 10.5)], 1.4)])
