@@ -474,8 +474,11 @@ TEST_F(CameraLivePageWorldTest, APointIsRenamedFromTheStripAndDeletedFromItsShee
 
     // The sheet deletes on the camera; once the last point went it closes and the strip says so.
     // Once the rename's HUD has gone.
-    ASSERT_TRUE(until([&] { return UITestDriver::tapView(*page->focusStrip()->editButton()).has_value(); }))
-        << UITestDriver::tapView(*page->focusStrip()->editButton()).error().description();
+    // A user finds the edit button by its picture and its label.
+    ASSERT_TRUE(page->focusStrip()->editButton()->imageForState(UIControlStateNormal)) << "the pencil is drawn";
+    auto edit = UITestDriver::findViewWithAccessibilityLabel(jv_localized("ipc_ptz_point_edit"));
+    ASSERT_EQ(edit, page->focusStrip()->editButton());
+    ASSERT_TRUE(until([&] { return UITestDriver::tapView(*edit).has_value(); })) << UITestDriver::tapView(*edit).error().description();
     std::shared_ptr<JVCameraPTZFocusPointEditViewController> sheet;
     ASSERT_TRUE(until([&] {
         sheet = std::dynamic_pointer_cast<JVCameraPTZFocusPointEditViewController>(page->presentedViewController());
