@@ -647,3 +647,22 @@ TEST_F(CameraLivePageWorldTest, AnAddedPointShowsWhatTheCameraSawThere)
     ASSERT_TRUE(until([&] { return cloud.store().documents(CloudMemoryPointCalls::kPictures).empty(); }));
     EXPECT_TRUE(cloud.store().documents(CloudMemoryPointCalls::kPoints).empty());
 }
+
+TEST_F(CameraLivePageWorldTest, SixPointsFillTheStripAndTheAddButtonThenOnlySaysSo)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    for (int i = 0; i < 6; ++i) {
+        camsim->control(kCamera, Value::dict({ { "pan", -60 + 20 * i }, { "tilt", 0 } }));
+        page->addFocusPointNamed("Spot " + std::to_string(i + 1));
+        ASSERT_TRUE(until([&] { return page->focusPoints().size() == std::size_t(i + 1); })) << i;
+        // The next add waits for the HUD of this one to go.
+        ASSERT_TRUE(until([&] { return page->presentedViewController() == nullptr; }));
+    }
+    settle();
+    ASSERT_TRUE(UITestDriver::tapView(*page->ptzControlView()->addButton()));
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_add_memory_point_max"))) << "the full strip says so";
+    auto alert = JVAlertViewWindowObserver::sharedInstance()->lastWindow();
+    EXPECT_TRUE(!alert || alert->isHidden()) << "no name is asked for a seventh point";
+    EXPECT_EQ(page->focusPoints().size(), 6u);
+}
