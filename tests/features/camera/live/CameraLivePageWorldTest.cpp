@@ -184,6 +184,48 @@ TEST_F(CameraLivePageWorldTest, ThePadsRightButtonTurnsTheCamera)
     EXPECT_GT(ptz()["pan"].intValue(), pan0);
 }
 
+// The head's answer to a move: at the end of its range it says so, while
+// calibrating it says that, and a free move says nothing.
+TEST_F(CameraLivePageWorldTest, TheHeadsLimitAndCalibrationAreToldOnAPress)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    std::shared_ptr<UIButton> right;
+    for (const auto& b : page->ptzControlView()->directionButtons())
+        if (b->tag() == 1)
+            right = b;
+    ASSERT_TRUE(right);
+    {
+        auto touch = UITestDriver::touchDown(*UITestDriver::tapPointOfView(*right));
+        ASSERT_TRUE(touch);
+        ASSERT_TRUE(until([&] { return ptz()["moving"].boolValue(); }));
+        UITestDriver::touchUp(*touch);
+        ASSERT_TRUE(until([&] { return !ptz()["moving"].boolValue(); }));
+        settle();
+        for (const char* toast : { "ipc_gambal_toast_limit", "ipc_gambal_toast_calibrating" })
+            EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized(toast))) << "a free move says nothing";
+    }
+    struct Case {
+        const char* name;
+        Value control;
+        const char* toast;
+    } cases[] = {
+        { "at the right end", Value::dict({ { "pan", 180 }, { "tilt", 0 } }), "ipc_gambal_toast_limit" },
+        { "calibrating", Value::dict({ { "pan", 0 }, { "calibrating", true } }), "ipc_gambal_toast_calibrating" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        camsim->control(kCamera, c.control);
+        auto point = UITestDriver::tapPointOfView(*right);
+        ASSERT_TRUE(point);
+        auto touch = UITestDriver::touchDown(*point);
+        ASSERT_TRUE(touch);
+        ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(jv_localized(c.toast)) != nullptr; }));
+        UITestDriver::touchUp(*touch);
+        EXPECT_FALSE(ptz()["moving"].boolValue()) << "the head stays";
+    }
+    camsim->control(kCamera, Value::dict({ { "calibrating", false } }));
+}
+
 TEST_F(CameraLivePageWorldTest, SoundTurnsOnAndTheBackItemWaitsForTheRecording)
 {
     ASSERT_NO_FATAL_FAILURE(openLive());
