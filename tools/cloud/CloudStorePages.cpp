@@ -82,7 +82,7 @@ CloudHttpReply CloudStorePages::handle(const LocalCloud& cloud, const CloudHttpR
     std::string body = "<p id=\"store_device\">" + CloudHtmlPage::escaped(device->name) + "</p>";
     if (request.path == "/order") {
         body += plan ? "<p id=\"store_order\">" + planLine(*plan) + "</p>" : "<p id=\"store_no_order\">No orders yet.</p>";
-        return html("Orders", body);
+        return html("Your orders", body);
     }
     if (plan)
         body += "<p id=\"store_plan\">" + planLine(*plan) + "</p>";

@@ -163,6 +163,7 @@ TEST_F(CloudCloudDiskCallsTest, TheStorePagesShowTheStationsPlanAndOrders)
     auto none = page("/order", homeId);
     ASSERT_EQ(none.status, 200) << none.body;
     EXPECT_NE(none.body.find("Barn station"), std::string::npos) << none.body;
+    EXPECT_NE(none.body.find("Your orders"), std::string::npos) << none.body;
     EXPECT_NE(none.body.find("No orders yet."), std::string::npos) << none.body;
     auto buy = page("/", homeId);
     ASSERT_EQ(buy.status, 200);
