@@ -130,6 +130,9 @@ def panel(root):
     draw(f"{p}/jv_camera_tool_mic", 64, 64, [("box", "#FFFFFF", 26, 16, 38, 36, 6), ("line", "#FFFFFF", arc(32, 30, 11, 0, 180, 16), 2.4),
                                             ("line", "#FFFFFF", [(32, 41), (32, 47)], 2.4), ("line", "#FFFFFF", [(26, 47), (38, 47)], 2.4)])
     draw(f"{p}/jv_camera_tool_stop", 64, 64, [("box", "#FFFFFF", 24, 24, 40, 40, 3)])
+    # The memory-point strip's edit button: a pencil over a line.
+    draw(f"{p}/jv_camera_ptz_edit", 34, 34, [("line", "#FFFFFF", [(11, 23), (21, 13)], 4.2), ("poly", "#FFFFFF", [(9, 25), (10, 21.5), (12.5, 24)]),
+                                            ("line", "#FFFFFF", [(22.5, 11.5), (24, 10)], 4.2), ("line", ("#FFFFFF", 150), [(9, 27.5), (25, 27.5)], 1.4)])
     draw(f"{p}/jv_camera_tool_snapshot", 44, 44, [("box", "#FFFFFF", 9, 14, 35, 32, 3), ("disc", "#2F333F", 22, 23, 5.5),
                                                  ("box", "#FFFFFF", 17, 11, 27, 15, 1)])
     draw(f"{p}/jv_camera_tool_record", 44, 44, [("ring", "#FFFFFF", 22, 22, 11, 2), ("disc", "#FF3B30", 22, 22, 6)])
@@ -155,11 +158,16 @@ def doorbell(root):
     """The doorbell call screens: answer, decline, the snapshot's loading and failure marks."""
     p = f"{root}/JVCameraPanelModule.bundle"
     os.makedirs(p, exist_ok=True)
-    handset = lambda cx, cy: [("line", "#FFFFFF", arc(cx, cy + 8, 16, 200, 340, 24), 6),
-                              ("disc", "#FFFFFF", cx - 15, cy + 2.5, 5), ("disc", "#FFFFFF", cx + 15, cy + 2.5, 5)]
-    draw(f"{p}/jv_camera_callon", 64, 64, [("disc", "#34C759", 32, 32, 32)] + handset(32, 30))
-    hung = [("line", "#FFFFFF", arc(32, 40, 16, 200, 340, 24), 6), ("disc", "#FFFFFF", 17, 35, 5), ("disc", "#FFFFFF", 47, 35, 5)]
-    draw(f"{p}/jv_camera_calloff", 64, 64, [("disc", "#FF3B30", 32, 32, 32)] + hung)
+    # One handset: lying on its cradle (decline), or lifted and tilted to
+    # the ear, its earpiece up and its mouthpiece down (answer).
+    def handset(degrees):
+        t = math.radians(degrees)
+        turn = lambda x, y: (32 + (x - 32) * math.cos(t) - (y - 36) * math.sin(t), 36 + (x - 32) * math.sin(t) + (y - 36) * math.cos(t))
+        ends = [turn(17, 35), turn(47, 35)]
+        return ([("line", "#FFFFFF", [turn(x, y) for x, y in arc(32, 40, 16, 200, 340, 24)], 6)]
+                + [("disc", "#FFFFFF", x, y, 5) for x, y in ends])
+    draw(f"{p}/jv_camera_callon", 64, 64, [("disc", "#34C759", 32, 32, 32)] + handset(-135))
+    draw(f"{p}/jv_camera_calloff", 64, 64, [("disc", "#FF3B30", 32, 32, 32)] + handset(0))
     draw(f"{p}/jv_camera_call_loading", 16, 16, [("line", ("#FFFFFF", 150), arc(8, 8, 6, 0, 270, 24), 1.6)])
     draw(f"{p}/jv_camera_call_fail", 16, 16, [("ring", ("#FFFFFF", 150), 8, 8, 6.5, 1.4), ("line", ("#FFFFFF", 150), [(5.5, 5.5), (10.5, 10.5)], 1.4),
                                              ("line", ("#FFFFFF", 150), [(10.5, 5.5), (5.5, 10.5)], 1.4)])

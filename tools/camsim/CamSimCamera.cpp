@@ -591,6 +591,8 @@ Value CamSimCamera::control(const Value& command, std::int64_t nowMs)
         return command.contains(key) ? std::optional(command[key].intValue()) : std::nullopt;
     };
     m_ptz.setPose(number("pan"), number("tilt"), number("zoom"));
+    if (command.contains("calibrating"))
+        m_ptz.setCalibrating(command["calibrating"].boolValue());
     if (command.contains("deafPoints")) {
         std::vector<std::string> deaf;
         for (const auto& id : command["deafPoints"].arrayValue())

@@ -92,6 +92,17 @@ std::optional<Value> CamSimPtz::answer(const std::string& dp, const Value& value
         return std::nullopt;
     if (dp == "119") {
         std::string d = value.stringValue();
+        if (m_calibrating) {
+            m_panStep = m_tiltStep = 0;
+            return Value("9");
+        }
+        // A head already at the end of its range in that direction stays.
+        bool atLimit = (d == "2" && m_pan >= 180) || (d == "6" && m_pan <= -180) || (d == "0" && m_tilt >= 90)
+            || (d == "4" && m_tilt <= -90);
+        if (atLimit) {
+            m_panStep = m_tiltStep = 0;
+            return Value("8");
+        }
         m_panStep = d == "2" ? 1 : d == "6" ? -1 : 0;
         m_tiltStep = d == "0" ? 1 : d == "4" ? -1 : 0;
         return std::nullopt;

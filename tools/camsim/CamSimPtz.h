@@ -63,6 +63,8 @@ public:
     void setPose(std::optional<std::int64_t> pan, std::optional<std::int64_t> tilt, std::optional<std::int64_t> zoom);
     // Points whose commands the camera ignores from now on (a fault).
     void setDeafPoints(std::vector<std::string> points);
+    // While calibrating the head refuses to move and reports "9" for "119".
+    void setCalibrating(bool calibrating) { m_calibrating = calibrating; }
     bool isDeaf(const std::string& dp) const;
     bool isPrivate() const;
     void setPrivate(bool on);
@@ -86,6 +88,7 @@ private:
     double m_pan { 0 }, m_tilt { 0 }, m_zoom { 1 };
     int m_panStep { 0 }, m_tiltStep { 0 }, m_zoomStep { 0 };
     bool m_private { false };
+    bool m_calibrating { false };
     bool m_siren { false };
     bool m_tracking { false };
     bool m_cruiseOn { false };

@@ -217,6 +217,9 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
             JV_TRY_STATUS(store.putDevice(device));
             Value extras = homes.deviceExtras(camera.devId);
             extras.set("skills", Value::dict({ { "p2pType", camera.p2pType } }));
+            // The camera's hardware id, which the store's pages are opened with.
+            if (!extras.contains("uuid"))
+                extras.set("uuid", camera.devId);
             // The door bell sees the visitors: it offers face recognition.
             if (std::string(camera.kind) == "doorbell")
                 extras.set("attribute", std::int64_t(1) << kFaceRecognitionBit);

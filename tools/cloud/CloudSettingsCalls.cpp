@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "tools/cloud/CloudDomainCalls.h"
+#include "tools/cloud/CloudHtmlPage.h"
 #include "tools/cloud/CloudObjectStorage.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -36,15 +37,6 @@ bool confirmedBy(const SettingsState& state, const std::string& uid, std::int64_
         if (who == uid && notice == id)
             return true;
     return false;
-}
-
-std::string htmlPage(const std::string& title, const std::string& body)
-{
-    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width\">"
-           "<title>"
-        + title + "</title><style>body{font-family:sans-serif;margin:16px;color:#22242c}h1{font-size:20px}"
-                  "a{display:block;margin:12px 0;color:#2374cc}</style></head><body><h1>"
-        + title + "</h1>" + body + "</body></html>";
 }
 
 // The pages' texts: plain stand-ins of what a brand would publish.
@@ -100,22 +92,6 @@ std::optional<std::pair<std::string, std::string>> pageContent(const std::string
     return it->second;
 }
 
-std::string shortcutEscaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 // The home-screen shortcut page: what a phone would put on its home screen
 // (the name, the icon, the link into the app). The name arrives encoded
 // once by the app's address builder, so one decode here gives the text.
@@ -141,11 +117,11 @@ CloudHttpReply shortcutPage(const CloudHttpRequest& request)
     if (name.empty() || !appLink) {
         return CloudHttpReply::text(400, "devName and an app's schemeUrl are needed");
     }
-    std::string body = "<p id=\"shortcut_name\">" + shortcutEscaped(name) + "</p><p>Icon: " + shortcutEscaped(icon)
-        + "</p><p>Language: " + shortcutEscaped(lang) + "</p><p>Tap Share, then Add to Home Screen.</p>"
-        + "<a id=\"shortcut_open\" href=\"" + shortcutEscaped(scheme) + "\">Open " + shortcutEscaped(name) + "</a>";
+    std::string body = "<p id=\"shortcut_name\">" + CloudHtmlPage::escaped(name) + "</p><p>Icon: " + CloudHtmlPage::escaped(icon)
+        + "</p><p>Language: " + CloudHtmlPage::escaped(lang) + "</p><p>Tap Share, then Add to Home Screen.</p>"
+        + "<a id=\"shortcut_open\" href=\"" + CloudHtmlPage::escaped(scheme) + "\">Open " + CloudHtmlPage::escaped(name) + "</a>";
     CloudHttpReply reply;
-    reply.body = htmlPage("Add to Home Screen", body);
+    reply.body = CloudHtmlPage::page("Add to Home Screen", body);
     reply.contentType = "text/html; charset=utf-8";
     return reply;
 }
@@ -308,7 +284,7 @@ CloudHttpReply CloudSettingsCalls::handle(const LocalCloud& cloud, const CloudHt
     if (!page)
         return CloudHttpReply::text(404, "not found");
     CloudHttpReply reply;
-    reply.body = htmlPage(page->first, page->second);
+    reply.body = CloudHtmlPage::page(page->first, page->second);
     reply.contentType = "text/html; charset=utf-8";
     return reply;
 }

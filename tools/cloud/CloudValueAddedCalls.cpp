@@ -1,5 +1,6 @@
 #include "tools/cloud/CloudValueAddedCalls.h"
 
+#include "tools/cloud/CloudHtmlPage.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -10,21 +11,6 @@ constexpr const char* kValueAddedAlexaLinkKind = "alexa-link";
 constexpr const char* kPartnerPagePrefix = "/partner/";
 constexpr const char* kValueAddedSettingKind = "value-added-setting";
 constexpr const char* kSkillTipSetting = "skill-tip";
-
-std::string partnerPageEscaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 } // namespace
 
@@ -99,11 +85,11 @@ bool CloudValueAddedCalls::handles(const CloudHttpRequest& request)
 CloudHttpReply CloudValueAddedCalls::handle(const LocalCloud&, const CloudHttpRequest& request)
 {
     std::string nameKey = request.path.substr(std::string_view(kPartnerPagePrefix).size());
-    std::string body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + partnerPageEscaped(nameKey)
-        + "</title></head><body><h1>" + partnerPageEscaped(nameKey) + "</h1><ul>";
+    std::string body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + CloudHtmlPage::escaped(nameKey)
+        + "</title></head><body><h1>" + CloudHtmlPage::escaped(nameKey) + "</h1><ul>";
     for (const char* key : { "clientId", "lang", "homeId", "appId" }) {
         auto it = request.query.find(key);
-        body += "<li>" + std::string(key) + ": " + partnerPageEscaped(it == request.query.end() ? std::string() : it->second) + "</li>";
+        body += "<li>" + std::string(key) + ": " + CloudHtmlPage::escaped(it == request.query.end() ? std::string() : it->second) + "</li>";
     }
     body += "</ul></body></html>";
     CloudHttpReply reply;

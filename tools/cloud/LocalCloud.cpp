@@ -92,6 +92,7 @@
 #include "tools/cloud/CloudLinkageRunner.h"
 #include "tools/cloud/CloudMultiControlCalls.h"
 #include "tools/cloud/CloudSettingsCalls.h"
+#include "tools/cloud/CloudStorePages.h"
 #include "tools/cloud/CloudSceneEngine.h"
 #include "tools/cloud/CloudShareCalls.h"
 #include "tools/cloud/CloudServiceEndpoints.h"
@@ -541,6 +542,8 @@ struct LocalCloud::Impl {
             reply = CloudCameraStorage::handleGet(cloud, request);
         else if (CloudCameraMessages::handles(request))
             reply = CloudCameraMessages::handle(cloud, request);
+        else if (CloudStorePages::handles(request))
+            reply = CloudStorePages::handle(cloud, request);
         else if (CloudSettingsCalls::handles(request))
             reply = CloudSettingsCalls::handle(cloud, request);
         else if (CloudValueAddedCalls::handles(request))

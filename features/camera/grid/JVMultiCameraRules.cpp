@@ -97,6 +97,17 @@ std::string refusalText(Admission admission)
     }
 }
 
+std::string unsupportedReason(const TileFacts& f)
+{
+    if (admit(f) != Admission::Unsupported)
+        return {};
+    if (!f.hasP2pType || f.p2pType < 2)
+        return "ipc_multi_view_unsupport_old_link";
+    if (f.uiName == kPlaybackListPanel)
+        return "ipc_multi_view_unsupport_playback_list";
+    return "ipc_multi_view_unsupport_low_power";
+}
+
 CGSize tileSize(std::size_t pageSize, bool fullScreen, double sw, double sh)
 {
     if (pageSize == 1)

@@ -65,6 +65,9 @@ struct TileFacts {
 Admission admit(const TileFacts& facts);
 // The status text key a refused tile shows; empty for the others.
 std::string refusalText(Admission admission);
+// Why a camera cannot join the grid (the text key), for an unsupported
+// tile; empty for the others.
+std::string unsupportedReason(const TileFacts& facts);
 
 // Tile size on a screen of sw × sh points.
 CGSize tileSize(std::size_t pageSize, bool fullScreen, double sw, double sh);

@@ -166,10 +166,15 @@ std::string JVMultiCameraViewController::titleText() const
 
 void JVMultiCameraViewController::setStatus(std::size_t index, std::uint64_t status, const std::string& key)
 {
+    setStatusText(index, status, key.empty() ? std::string() : jv_localized(key));
+}
+
+void JVMultiCameraViewController::setStatusText(std::size_t index, std::uint64_t status, const std::string& text)
+{
     auto tile = playViewAtIndex(long(index));
     if (!tile)
         return;
-    tile->statusView()->setStatus_text(status, key.empty() ? std::nullopt : std::optional<std::string>(jv_localized(key)));
+    tile->statusView()->setStatus_text(status, text.empty() ? std::nullopt : std::optional<std::string>(text));
     tile->statusView()->setHidden(status == JVCameraStatusViewStatusHidden);
 }
 
@@ -220,6 +225,12 @@ void JVMultiCameraViewController::connectCameraAtIndex(std::size_t index)
             enableControlButtons(camera->isPreviewing());
         return;
     case Admission::Unsupported:
+        // The tile names the camera and says why, so a user knows which
+        // one to open on its own page.
+        setStatusText(index, JVCameraStatusViewStatusError,
+            record->name() + "\n" + jv_localized(JVMultiCameraRules::refusalText(admission)) + "\n"
+                + jv_localized(JVMultiCameraRules::unsupportedReason(facts)));
+        return;
     case Admission::Offline:
     case Admission::Asleep:
         setStatus(index, JVCameraStatusViewStatusError, JVMultiCameraRules::refusalText(admission));

@@ -174,6 +174,7 @@ private:
     void setSelectedIndex(std::size_t index);
     void applySelection();
     void setStatus(std::size_t index, std::uint64_t status, const std::string& key);
+    void setStatusText(std::size_t index, std::uint64_t status, const std::string& text);
     std::optional<std::size_t> indexOfCamera(const JarvoSmartCamera& camera) const;
     std::shared_ptr<JarvoSmartCameraDPManager> dpManagerAt(std::size_t index) const;
     std::shared_ptr<JarvoSmartDeviceModel> recordAt(std::size_t index) const;

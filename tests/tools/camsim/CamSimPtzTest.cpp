@@ -39,6 +39,18 @@ TEST(CamSimPtzTest, DirectionsMoveThePoseOnTheClockUntilStopped)
     for (std::int64_t t = 500; t <= 10'000; t += 500)
         ptz.tick(t);
     EXPECT_EQ(ptz.pose().pan, 180);
+    // A move further that way stays and reports the limit; the other way goes.
+    EXPECT_EQ(ptz.answer("119", Value("2"), 10'000).value_or(Value()).stringValue(), "8");
+    ptz.tick(11'000);
+    EXPECT_EQ(ptz.pose().pan, 180);
+    EXPECT_FALSE(ptz.answer("119", Value("6"), 11'000).has_value());
+    ptz.tick(12'000);
+    EXPECT_EQ(ptz.pose().pan, 120);
+    // A calibrating head does not move and says so.
+    ptz.setCalibrating(true);
+    EXPECT_EQ(ptz.answer("119", Value("0"), 12'000).value_or(Value()).stringValue(), "9");
+    ptz.tick(13'000);
+    EXPECT_EQ(ptz.pose().tilt, 0);
 }
 
 TEST(CamSimPtzTest, ZoomStepsUntilStoppedAtAWholeStep)

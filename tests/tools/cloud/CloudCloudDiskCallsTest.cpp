@@ -152,3 +152,41 @@ TEST_F(CloudCloudDiskCallsTest, AStrangerLearnsNothingOfTheStation)
     EXPECT_EQ(call("jarvo.m.ipc.serve.status.get", "2.0", Value::dict({ { "type", "nvrStor" } }))["errorCode"].stringValue(),
         "DEVICE_NOT_EXIST");
 }
+
+// The store's pages the app opens for "Renew" and "Orders": the station's
+// plan as it stands, what it may buy, and its order.
+TEST_F(CloudCloudDiskCallsTest, TheStorePagesShowTheStationsPlanAndOrders)
+{
+    auto page = [&](const std::string& path, std::int64_t home) {
+        return client->raw("GET", cloud.url(path + "?deviceId=station&homeId=" + std::to_string(home)), "");
+    };
+    auto none = page("/order", homeId);
+    ASSERT_EQ(none.status, 200) << none.body;
+    EXPECT_NE(none.body.find("Barn station"), std::string::npos) << none.body;
+    EXPECT_NE(none.body.find("Your orders"), std::string::npos) << none.body;
+    EXPECT_NE(none.body.find("No orders yet."), std::string::npos) << none.body;
+    auto buy = page("/", homeId);
+    ASSERT_EQ(buy.status, 200);
+    EXPECT_NE(buy.body.find("Buy a cloud service"), std::string::npos) << buy.body;
+    EXPECT_NE(buy.body.find("Cloud disk 100 GB, one year"), std::string::npos) << "a station is offered the cloud disk";
+
+    struct Case {
+        const char* status;
+        const char* line;
+    } cases[] = {
+        { "activated", "Cloud disk 100 GB: active until 2027-12-28." },
+        { "nonactivated", "Cloud disk 100 GB: expired on 2027-12-28." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        plan(c.status, 1, Value::array());
+        for (const char* path : { "/", "/order" }) {
+            auto shown = page(path, homeId);
+            ASSERT_EQ(shown.status, 200) << path;
+            EXPECT_NE(shown.body.find(c.line), std::string::npos) << path << ": " << shown.body;
+        }
+        EXPECT_NE(page("/", homeId).body.find("Renew the cloud service"), std::string::npos);
+    }
+    EXPECT_EQ(page("/order", homeId + 1).status, 404) << "the station is not in that home";
+    EXPECT_EQ(client->raw("GET", cloud.url("/order?deviceId=nobody&homeId=" + std::to_string(homeId)), "").status, 404);
+}

@@ -99,6 +99,7 @@ JVCameraPTZFocusView::JVCameraPTZFocusView(const CGRect& frame)
     m_edit = std::make_shared<UIButton>();
     m_edit->setImage(jv_ipc_panel_imageNamed("jv_camera_ptz_edit"), UIControlStateNormal);
     m_edit->setAccessibilityIdentifier("jarvo_ipc_point_edit");
+    m_edit->setAccessibilityLabel(jv_localized("ipc_ptz_point_edit"));
     m_edit->addTarget([this](UIControl&) { editAction(); }, UIControlEventTouchUpInside);
     addSubview(m_edit);
     m_grid = std::make_shared<UIScrollView>();

@@ -219,14 +219,19 @@ TEST_F(MultiCameraPage, ATileThatCannotJoinSaysWhyAndNeverConnects)
     ASSERT_NO_FATAL_FAILURE(openGrid());
     ASSERT_EQ(grid->deviceList().size(), 6u);
     EXPECT_EQ(takeFetched(), (std::vector<std::string> { "ok" })) << "the rest of page 0 is refused";
+    // Each names the camera and why it cannot join.
     struct Case {
         long tile;
-        const char* key;
-    } cases[] = { { 1, "ipc_multi_view_unsupport_hint" }, { 2, "ipc_multi_view_unsupport_hint" },
-        { 3, "ipc_multi_view_unsupport_hint" } };
+        const char* name;
+        const char* reason;
+    } cases[] = { { 1, "Camera old", "ipc_multi_view_unsupport_old_link" },
+        { 2, "Camera pblist", "ipc_multi_view_unsupport_playback_list" },
+        { 3, "Camera battery", "ipc_multi_view_unsupport_low_power" } };
     for (const auto& c : cases) {
         EXPECT_EQ(status(c.tile)->status(), JVCameraStatusViewStatusError) << c.tile;
-        EXPECT_EQ(statusText(c.tile), jv_localized(c.key)) << c.tile;
+        EXPECT_EQ(statusText(c.tile),
+            std::string(c.name) + "\n" + jv_localized("ipc_multi_view_unsupport_hint") + "\n" + jv_localized(c.reason))
+            << c.tile;
     }
     ASSERT_NO_FATAL_FAILURE(swipeLeft());
     EXPECT_TRUE(takeFetched().empty());

@@ -121,22 +121,29 @@ TEST(MultiCameraRules, TheFirstReasonThatAppliesDecidesWhetherATileJoins)
         std::function<void(TileFacts&)> change;
         Admission expected;
         const char* text;
+        const char* reason;
     } cases[] = {
-        { "ready", [](TileFacts&) {}, Admission::Connect, "" },
-        { "connected", [](TileFacts& f) { f.connected = true; }, Admission::Preview, "" },
-        { "connecting", [](TileFacts& f) { f.connecting = true; }, Admission::Waiting, "" },
-        { "previewing", [](TileFacts& f) { f.startedPreview = true; f.online = false; }, Admission::Previewing, "" },
-        { "removed first", [](TileFacts& f) { f.removed = true; f.startedPreview = true; }, Admission::Lost, "ipc_errmsg_device_lost" },
-        { "no p2p type", [](TileFacts& f) { f.hasP2pType = false; }, Admission::Unsupported, "ipc_multi_view_unsupport_hint" },
-        { "p2p type 1", [](TileFacts& f) { f.p2pType = 1; }, Admission::Unsupported, "ipc_multi_view_unsupport_hint" },
-        { "playback panel", [](TileFacts& f) { f.uiName = "CameraPbList"; }, Admission::Unsupported, "ipc_multi_view_unsupport_hint" },
+        { "ready", [](TileFacts&) {}, Admission::Connect, "", "" },
+        { "connected", [](TileFacts& f) { f.connected = true; }, Admission::Preview, "", "" },
+        { "connecting", [](TileFacts& f) { f.connecting = true; }, Admission::Waiting, "", "" },
+        { "previewing", [](TileFacts& f) { f.startedPreview = true; f.online = false; }, Admission::Previewing, "", "" },
+        { "removed first", [](TileFacts& f) { f.removed = true; f.startedPreview = true; }, Admission::Lost, "ipc_errmsg_device_lost",
+            "" },
+        { "no p2p type", [](TileFacts& f) { f.hasP2pType = false; }, Admission::Unsupported, "ipc_multi_view_unsupport_hint",
+            "ipc_multi_view_unsupport_old_link" },
+        { "p2p type 1", [](TileFacts& f) { f.p2pType = 1; }, Admission::Unsupported, "ipc_multi_view_unsupport_hint",
+            "ipc_multi_view_unsupport_old_link" },
+        { "playback panel", [](TileFacts& f) { f.uiName = "CameraPbList"; }, Admission::Unsupported,
+            "ipc_multi_view_unsupport_hint", "ipc_multi_view_unsupport_playback_list" },
         { "low power offline", [](TileFacts& f) { f.lowPower = true; f.online = false; }, Admission::Unsupported,
-            "ipc_multi_view_unsupport_hint" },
+            "ipc_multi_view_unsupport_hint", "ipc_multi_view_unsupport_low_power" },
+        { "old link on a battery", [](TileFacts& f) { f.p2pType = 1; f.lowPower = true; }, Admission::Unsupported,
+            "ipc_multi_view_unsupport_hint", "ipc_multi_view_unsupport_old_link" },
         { "offline asleep", [](TileFacts& f) { f.online = false; f.hasPrivacy = f.privacyOn = true; }, Admission::Offline,
-            "title_device_offline" },
+            "title_device_offline", "" },
         { "asleep", [](TileFacts& f) { f.hasPrivacy = f.privacyOn = true; f.connected = true; }, Admission::Asleep,
-            "ipc_errmsg_device_sleep_tip" },
-        { "privacy point off", [](TileFacts& f) { f.hasPrivacy = true; }, Admission::Connect, "" },
+            "ipc_errmsg_device_sleep_tip", "" },
+        { "privacy point off", [](TileFacts& f) { f.hasPrivacy = true; }, Admission::Connect, "", "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,6 +151,7 @@ TEST(MultiCameraRules, TheFirstReasonThatAppliesDecidesWhetherATileJoins)
         c.change(f);
         EXPECT_EQ(admit(f), c.expected);
         EXPECT_EQ(refusalText(admit(f)), c.text);
+        EXPECT_EQ(unsupportedReason(f), c.reason);
     }
 }
 

@@ -185,6 +185,48 @@ TEST_F(CameraLivePageWorldTest, ThePadsRightButtonTurnsTheCamera)
     EXPECT_GT(ptz()["pan"].intValue(), pan0);
 }
 
+// The head's answer to a move: at the end of its range it says so, while
+// calibrating it says that, and a free move says nothing.
+TEST_F(CameraLivePageWorldTest, TheHeadsLimitAndCalibrationAreToldOnAPress)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    std::shared_ptr<UIButton> right;
+    for (const auto& b : page->ptzControlView()->directionButtons())
+        if (b->tag() == 1)
+            right = b;
+    ASSERT_TRUE(right);
+    {
+        auto touch = UITestDriver::touchDown(*UITestDriver::tapPointOfView(*right));
+        ASSERT_TRUE(touch);
+        ASSERT_TRUE(until([&] { return ptz()["moving"].boolValue(); }));
+        UITestDriver::touchUp(*touch);
+        ASSERT_TRUE(until([&] { return !ptz()["moving"].boolValue(); }));
+        settle();
+        for (const char* toast : { "ipc_gambal_toast_limit", "ipc_gambal_toast_calibrating" })
+            EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized(toast))) << "a free move says nothing";
+    }
+    struct Case {
+        const char* name;
+        Value control;
+        const char* toast;
+    } cases[] = {
+        { "at the right end", Value::dict({ { "pan", 180 }, { "tilt", 0 } }), "ipc_gambal_toast_limit" },
+        { "calibrating", Value::dict({ { "pan", 0 }, { "calibrating", true } }), "ipc_gambal_toast_calibrating" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        camsim->control(kCamera, c.control);
+        auto point = UITestDriver::tapPointOfView(*right);
+        ASSERT_TRUE(point);
+        auto touch = UITestDriver::touchDown(*point);
+        ASSERT_TRUE(touch);
+        ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(jv_localized(c.toast)) != nullptr; }));
+        UITestDriver::touchUp(*touch);
+        EXPECT_FALSE(ptz()["moving"].boolValue()) << "the head stays";
+    }
+    camsim->control(kCamera, Value::dict({ { "calibrating", false } }));
+}
+
 TEST_F(CameraLivePageWorldTest, SoundTurnsOnAndTheBackItemWaitsForTheRecording)
 {
     ASSERT_NO_FATAL_FAILURE(openLive());
@@ -483,8 +525,11 @@ TEST_F(CameraLivePageWorldTest, APointIsRenamedFromTheStripAndDeletedFromItsShee
 
     // The sheet deletes on the camera; once the last point went it closes and the strip says so.
     // Once the rename's HUD has gone.
-    ASSERT_TRUE(until([&] { return UITestDriver::tapView(*page->focusStrip()->editButton()).has_value(); }))
-        << UITestDriver::tapView(*page->focusStrip()->editButton()).error().description();
+    // A user finds the edit button by its picture and its label.
+    ASSERT_TRUE(page->focusStrip()->editButton()->imageForState(UIControlStateNormal)) << "the pencil is drawn";
+    auto edit = UITestDriver::findViewWithAccessibilityLabel(jv_localized("ipc_ptz_point_edit"));
+    ASSERT_EQ(edit, page->focusStrip()->editButton());
+    ASSERT_TRUE(until([&] { return UITestDriver::tapView(*edit).has_value(); })) << UITestDriver::tapView(*edit).error().description();
     std::shared_ptr<JVCameraPTZFocusPointEditViewController> sheet;
     ASSERT_TRUE(until([&] {
         sheet = std::dynamic_pointer_cast<JVCameraPTZFocusPointEditViewController>(page->presentedViewController());
@@ -652,4 +697,23 @@ TEST_F(CameraLivePageWorldTest, AnAddedPointShowsWhatTheCameraSawThere)
     ASSERT_FALSE(*gone);
     ASSERT_TRUE(until([&] { return cloud.store().documents(CloudMemoryPointCalls::kPictures).empty(); }));
     EXPECT_TRUE(cloud.store().documents(CloudMemoryPointCalls::kPoints).empty());
+}
+
+TEST_F(CameraLivePageWorldTest, SixPointsFillTheStripAndTheAddButtonThenOnlySaysSo)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    for (int i = 0; i < 6; ++i) {
+        camsim->control(kCamera, Value::dict({ { "pan", -60 + 20 * i }, { "tilt", 0 } }));
+        page->addFocusPointNamed("Spot " + std::to_string(i + 1));
+        ASSERT_TRUE(until([&] { return page->focusPoints().size() == std::size_t(i + 1); })) << i;
+        // The next add waits for the HUD of this one to go.
+        ASSERT_TRUE(until([&] { return page->presentedViewController() == nullptr; }));
+    }
+    settle();
+    ASSERT_TRUE(UITestDriver::tapView(*page->ptzControlView()->addButton()));
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_add_memory_point_max"))) << "the full strip says so";
+    auto alert = JVAlertViewWindowObserver::sharedInstance()->lastWindow();
+    EXPECT_TRUE(!alert || alert->isHidden()) << "no name is asked for a seventh point";
+    EXPECT_EQ(page->focusPoints().size(), 6u);
 }

@@ -5,6 +5,8 @@
 // 5 s in the background hangs up with "stop". A ring another phone took
 // closes when the user tries to take it.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "features/camera/module/doorbell/JVCameraCallView.h"
@@ -236,6 +238,35 @@ TEST_F(Doorbell, APlainRingShowsTheOverlayWithTheBellsSnapshotUntilItsTimeOut)
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(module->callView(), nullptr) << "closed by its 15 s time-out";
     EXPECT_EQ(overlay->superview(), nullptr);
+}
+
+// How much wider than tall the white handset on a call button is: a
+// handset lying on its cradle is flat, a lifted one stands up.
+double handsetWidthOverHeight(const UIImagePtr& image)
+{
+    int left = image->pixelWidth(), right = -1, top = image->pixelHeight(), bottom = -1;
+    for (int y = 0; y < image->pixelHeight(); ++y)
+        for (int x = 0; x < image->pixelWidth(); ++x) {
+            std::uint32_t p = image->pixelAt(x, y);
+            if (((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 200) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    return right < left ? 0 : double(right - left + 1) / double(bottom - top + 1);
+}
+
+TEST_F(Doorbell, AnswerAndDeclineEachShowTheirOwnHandset)
+{
+    std::shared_ptr<JVCameraCallView> overlay;
+    ASSERT_TRUE(ring(Value::dict({ { "ring", "doorbell" } }), [&] { return (overlay = module->callView()) != nullptr; }));
+    auto answer = overlay->acceptButton()->imageForState(UIControlStateNormal);
+    auto decline = overlay->refuseButton()->imageForState(UIControlStateNormal);
+    ASSERT_TRUE(answer && decline);
+    EXPECT_GT(handsetWidthOverHeight(decline), 1.8) << "declining lays the handset down";
+    EXPECT_LT(handsetWidthOverHeight(answer), 1.2) << "answering lifts it";
 }
 
 TEST_F(Doorbell, NoOverlayOverAPanelOrWhileTheAppIsNotActive)
