@@ -130,9 +130,6 @@ def panel(root):
     draw(f"{p}/jv_camera_tool_mic", 64, 64, [("box", "#FFFFFF", 26, 16, 38, 36, 6), ("line", "#FFFFFF", arc(32, 30, 11, 0, 180, 16), 2.4),
                                             ("line", "#FFFFFF", [(32, 41), (32, 47)], 2.4), ("line", "#FFFFFF", [(26, 47), (38, 47)], 2.4)])
     draw(f"{p}/jv_camera_tool_stop", 64, 64, [("box", "#FFFFFF", 24, 24, 40, 40, 3)])
-    # The memory-point strip's edit button: a pencil over a line.
-    draw(f"{p}/jv_camera_ptz_edit", 34, 34, [("line", "#FFFFFF", [(11, 23), (21, 13)], 4.2), ("poly", "#FFFFFF", [(9, 25), (10, 21.5), (12.5, 24)]),
-                                            ("line", "#FFFFFF", [(22.5, 11.5), (24, 10)], 4.2), ("line", ("#FFFFFF", 150), [(9, 27.5), (25, 27.5)], 1.4)])
     draw(f"{p}/jv_camera_tool_snapshot", 44, 44, [("box", "#FFFFFF", 9, 14, 35, 32, 3), ("disc", "#2F333F", 22, 23, 5.5),
                                                  ("box", "#FFFFFF", 17, 11, 27, 15, 1)])
     draw(f"{p}/jv_camera_tool_record", 44, 44, [("ring", "#FFFFFF", 22, 22, 11, 2), ("disc", "#FF3B30", 22, 22, 6)])
