@@ -5,6 +5,7 @@
 #include "foundation/helpers/NSStringJVUtil.h"
 #include "platform/foundation/Hex.h"
 #include "tools/cloud/CloudCrypto.h"
+#include "tools/cloud/CloudHtmlPage.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -26,22 +27,6 @@ double voiceLinkNow(LocalCloud& cloud)
     return cloud.now();
 }
 
-std::string linkPageEscaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string linkQueryValue(const CloudHttpRequest& request, const char* key)
 {
     auto it = request.query.find(key);
@@ -54,9 +39,9 @@ CloudHttpReply linkPage(const std::string& title, const std::string& body, int s
     reply.status = status;
     reply.contentType = "text/html; charset=utf-8";
     reply.body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width\">"
-                 "<title>" + linkPageEscaped(title) + "</title><style>body{font-family:sans-serif;margin:16px;color:#22242c}"
+                 "<title>" + CloudHtmlPage::escaped(title) + "</title><style>body{font-family:sans-serif;margin:16px;color:#22242c}"
                  "a{display:block;margin:16px 0;padding:12px;text-align:center;border-radius:8px;background:#ff9900;color:#111;"
-                 "text-decoration:none}</style></head><body><h1>" + linkPageEscaped(title) + "</h1>" + body + "</body></html>";
+                 "text-decoration:none}</style></head><body><h1>" + CloudHtmlPage::escaped(title) + "</h1>" + body + "</body></html>";
     return reply;
 }
 
@@ -165,7 +150,7 @@ CloudHttpReply CloudVoiceLinkCalls::handle(const LocalCloud& cloud, const CloudH
         std::string link = flipLink(mutableCloud, clientId, redirect,
             state == request.query.end() ? std::nullopt : std::optional<std::string>(state->second));
         return linkPage("Google Home", "<p>Link your Kalvor Smart account to control your home with Google.</p>"
-            "<a id=\"flip_start\" href=\"" + linkPageEscaped(link) + "\">Link Kalvor Smart</a>");
+            "<a id=\"flip_start\" href=\"" + CloudHtmlPage::escaped(link) + "\">Link Kalvor Smart</a>");
     }
     std::string ticket = linkQueryValue(request, "ticket"), state = linkQueryValue(request, "state");
     auto issued = ticket.empty() ? std::nullopt : cloud.store().document(kAmazonTicketKind, ticket);
@@ -174,8 +159,8 @@ CloudHttpReply CloudVoiceLinkCalls::handle(const LocalCloud& cloud, const CloudH
     std::string query = "ticket=" + jv_urlEncode(ticket) + "&state=" + jv_urlEncode(state);
     if (request.path != "/lwa/allow")
         return linkPage("Amazon Alexa", "<p>Kalvor Smart would like to link with your Alexa account, so Alexa can "
-            "control the devices of your homes.</p><a id=\"lwa_allow\" href=\"/lwa/allow?" + linkPageEscaped(query)
-            + "\">Allow</a><a id=\"lwa_cancel\" href=\"/lwa/allow?" + linkPageEscaped(query) + "&amp;denied=1\">Cancel</a>");
+            "control the devices of your homes.</p><a id=\"lwa_allow\" href=\"/lwa/allow?" + CloudHtmlPage::escaped(query)
+            + "\">Allow</a><a id=\"lwa_cancel\" href=\"/lwa/allow?" + CloudHtmlPage::escaped(query) + "&amp;denied=1\">Cancel</a>");
     // The consent is given once per ticket.
     (void)cloud.store().removeDocument(kAmazonTicketKind, ticket);
     std::string back = std::string(kUniversalLinkBase) + "?";
@@ -189,5 +174,5 @@ CloudHttpReply CloudVoiceLinkCalls::handle(const LocalCloud& cloud, const CloudH
     }
     back += "&state=" + jv_urlEncode(state);
     return linkPage("Amazon Alexa", "<p>Returning to Kalvor Smart.</p><a id=\"lwa_return\" href=\""
-        + linkPageEscaped(back) + "\">Return to Kalvor Smart</a>");
+        + CloudHtmlPage::escaped(back) + "\">Return to Kalvor Smart</a>");
 }
