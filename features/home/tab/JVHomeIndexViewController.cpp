@@ -469,6 +469,11 @@ void JVHomeIndexViewController::reloadHomeManageFromNetwork()
             }
             self->removeErrorView();
             g_homeListLoaded = true;
+            // The tab's first home list (a launch, a sign-in): the tip may be due.
+            if (!self->m_assistantTipAsked) {
+                self->m_assistantTipAsked = true;
+                checkShowAlexaGuide();
+            }
         },
         [weak](const NSError& error) {
             auto self = weak.lock();

@@ -205,6 +205,7 @@ private:
     bool m_loading { false };
     // The voice-assistant tip is owed to the next appearance.
     bool m_needCheckAlexa { false };
+    bool m_assistantTipAsked { false };
     std::shared_ptr<int> m_observerOwner { std::make_shared<int>(0) };
     // The header's network tip follows it.
     std::shared_ptr<Reachability> m_reachability;

@@ -610,8 +610,9 @@ TEST_F(HomeTabCloud, AHomeChangeFromTheMessageCentreRunsItsBlockOnceTheHomeHasLo
     EXPECT_EQ(runs, 1);
 }
 
-// The tip is asked for after a change of home, never after a plain load of
-// the home list; a change heard while the tab is covered waits for it to show.
+// The tip is asked for after the tab's first home list and after a change
+// of home, never after a later plain load of the list; a change heard while
+// the tab is covered waits for it to show.
 TEST_F(HomeTabCloud, TheAssistantTipIsCheckedAfterAHomeChangeOnceTheTabShows)
 {
     JVModule::registService("HomeTabRecordedTipChecks", JVValueAddedServiceProtocol::kProtocolName);
@@ -620,27 +621,31 @@ TEST_F(HomeTabCloud, TheAssistantTipIsCheckedAfterAHomeChangeOnceTheTabShows)
     ASSERT_TRUE(home);
     ASSERT_TRUE(until([&] { return tileNamed(*home, "Kitchen plug") != nullptr; }));
     ASSERT_TRUE(until([&] { return !home->isLoading(); }));
-    EXPECT_EQ(HomeTabRecordedTipChecks::checks(), 0) << "the home list's load asks nothing";
+    EXPECT_EQ(HomeTabRecordedTipChecks::checks(), 1) << "the first home list asks once";
+    home->reloadHomeManageFromNetwork();
+    ASSERT_TRUE(until([&] { return !home->isLoading(); }));
+    settle(0.5);
+    EXPECT_EQ(HomeTabRecordedTipChecks::checks(), 1) << "a later load of the list asks nothing";
 
     NSNotificationCenter::defaultCenter().post(kJVMCNotificationHomeIdDidChanged);
     ASSERT_TRUE(until([&] { return !home->isLoading(); }));
     settle(0.5);
-    EXPECT_EQ(HomeTabRecordedTipChecks::checks(), 1);
+    EXPECT_EQ(HomeTabRecordedTipChecks::checks(), 2);
 
     home->navigationController()->pushViewController(std::make_shared<UIViewController>(), false);
     settle(0.5);
     NSNotificationCenter::defaultCenter().post(kJVMCNotificationHomeIdDidChanged);
     ASSERT_TRUE(until([&] { return !home->isLoading(); }));
     settle(0.5);
-    EXPECT_EQ(HomeTabRecordedTipChecks::checks(), 1) << "not while covered";
+    EXPECT_EQ(HomeTabRecordedTipChecks::checks(), 2) << "not while covered";
     home->navigationController()->popViewControllerAnimated(false);
     settle(0.5);
-    EXPECT_EQ(HomeTabRecordedTipChecks::checks(), 2) << "owed to the next appearance";
+    EXPECT_EQ(HomeTabRecordedTipChecks::checks(), 3) << "owed to the next appearance";
     home->navigationController()->pushViewController(std::make_shared<UIViewController>(), false);
     settle(0.5);
     home->navigationController()->popViewControllerAnimated(false);
     settle(0.5);
-    EXPECT_EQ(HomeTabRecordedTipChecks::checks(), 2) << "and only once";
+    EXPECT_EQ(HomeTabRecordedTipChecks::checks(), 3) << "and only once";
     JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVValueAddedServiceProtocol::kProtocolName);
 }
 
