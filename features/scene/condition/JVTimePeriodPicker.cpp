@@ -52,7 +52,7 @@ std::shared_ptr<UIView> line(std::uint32_t colour, const CGRect& frame)
 
 std::shared_ptr<JVTimePeriodPicker> JVTimePeriodPicker::sharedInstance()
 {
-    static std::shared_ptr<JVTimePeriodPicker> shared = std::make_shared<JVTimePeriodPicker>();
+    static auto& shared = *new std::shared_ptr<JVTimePeriodPicker>(std::make_shared<JVTimePeriodPicker>());
     return shared;
 }
 
