@@ -27,15 +27,22 @@ protected:
         JarvoSmartBleMesh::createSIGMeshWithHomeId(homeId,
             [this](const std::shared_ptr<JarvoSmartBleMeshModel>& made) { mesh = made; }, [](const NSError&) {});
         ASSERT_TRUE(NSRunLoop::runUntil([this] { return mesh != nullptr; }, 20.0));
+        // A mesh of an earlier test of this program may have had the same id
+        // and left its address and counter behind.
+        forgetKeptAddress();
+    }
+
+    void forgetKeptAddress()
+    {
+        auto defaults = NSUserDefaults::standardUserDefaults();
+        defaults->removeObjectForKey(JarvoSmartSIGMeshManager::sourceAddressKey(mesh->meshId()));
+        defaults->removeObjectForKey(JarvoSmartSIGMeshManager::sourceCounterKey(mesh->meshId()));
     }
 
     void TearDown() override
     {
-        if (mesh) {
-            auto defaults = NSUserDefaults::standardUserDefaults();
-            defaults->removeObjectForKey(JarvoSmartSIGMeshManager::sourceAddressKey(mesh->meshId()));
-            defaults->removeObjectForKey(JarvoSmartSIGMeshManager::sourceCounterKey(mesh->meshId()));
-        }
+        if (mesh)
+            forgetKeptAddress();
         std::filesystem::remove_all(counterStore());
         DeviceCloudFixture::TearDown();
     }
