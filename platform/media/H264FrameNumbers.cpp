@@ -72,8 +72,9 @@ bool skipScalingList(BitReader& r, int size)
     int last = 8, next = 8;
     for (int j = 0; j < size; ++j) {
         if (next != 0) {
+            // delta_scale is -128 to 127; anything else is a broken stream.
             auto delta = r.se();
-            if (!delta)
+            if (!delta || *delta < -128 || *delta > 127)
                 return false;
             next = (last + *delta + 256) % 256;
         }
