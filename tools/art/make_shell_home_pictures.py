@@ -18,9 +18,9 @@ BLACK = rgba("#000000")
 
 def activator_gif():
     path = os.path.join(os.path.dirname(__file__), "..", "..", "scripts", "gen-activator-images.py")
-    spec = importlib.util.spec_from_file_location("gen_activator_images", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("gen_activator_images", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module.gif
 
 
