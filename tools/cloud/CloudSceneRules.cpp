@@ -274,8 +274,11 @@ std::optional<Value> CloudSceneRules::accept(const Value& expr, std::int64_t hom
     std::string name = expr["name"].stringValue();
     if (name.empty())
         return refused(refuse("SCENE_EXPR_INVALID", "a rule needs a name"));
-    if (name.size() > kMaxNameBytes)
-        return refused(refuse("SCENE_LIMIT_EXCEEDED", "a name is at most 100 bytes"));
+    std::size_t units = 0;
+    for (unsigned char c : name)
+        units += (c & 0xC0) != 0x80 ? ((c >> 3) == 0x1E ? 2 : 1) : 0;
+    if (units > kMaxNameUnits)
+        return refused(refuse("SCENE_LIMIT_EXCEEDED", "a name is at most 90 characters"));
     const Value& conditions = expr["conditions"];
     const Value& preConditions = expr["preConditions"];
     const Value& actions = expr["actions"];

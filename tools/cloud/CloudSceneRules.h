@@ -23,7 +23,8 @@ class CloudStore;
 class CloudSceneRules {
 public:
     static constexpr const char* kRuleKind = "scene-rule";
-    static constexpr std::size_t kMaxNameBytes = 100;
+    // As the app counts them: UTF-16 units.
+    static constexpr std::size_t kMaxNameUnits = 90;
     static constexpr std::size_t kMaxConditions = 10;
     static constexpr std::size_t kMaxPreConditions = 1;
     static constexpr std::size_t kMaxActions = 30;

@@ -1,6 +1,7 @@
 #include "features/account/login/JVLoginModuleAppleAuthorizationController.h"
 
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/log/JVLogger.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/Dispatch.h"
 
@@ -77,7 +78,10 @@ void JVLoginModuleAppleAuthorizationController::authorizationController_didCompl
         if (credential.fullName)
             record.set("fullName", credential.fullName->toJSONObject());
         std::string json = record.toJSON(true);
-        (void)keychain()->setData(Bytes(json.begin(), json.end()), kKeychainService, credential.user);
+        // Only this credential carries them: a lost write means a later sign-in cannot restore them.
+        if (auto kept = keychain()->setData(Bytes(json.begin(), json.end()), kKeychainService, credential.user); !kept)
+            JVLOG(2, "Login", "the Apple user's name and e-mail were not kept: %s (%ld)",
+                kept.error().localizedDescription().c_str(), long(kept.error().code()));
     } else if (auto data = keychain()->dataForKey(kKeychainService, credential.user)) {
         if (auto parsed = Value::fromJSON(std::string(data->begin(), data->end())); parsed && parsed->isDictionary()) {
             if ((*parsed)["email"].isString())

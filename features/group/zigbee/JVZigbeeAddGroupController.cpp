@@ -53,7 +53,7 @@ void JVZigbeeAddGroupController::loadData()
     auto failure = [](const NSError& error) { JXProgressUtils::showError(error); };
     if (!m_isCreateGroup) {
         if (!m_smartGroup)
-            return failure(jvsdk_errorWithErrorCode(JVSDKErrorCommon, "group_not_exist"));
+            return failure(jvsdk_errorWithErrorCode(JVSDKErrorCommon, jv_localized("group_not_exist")));
         m_smartGroup->getDevList(m_productId, success, failure);
         return;
     }
@@ -114,9 +114,12 @@ void JVZigbeeAddGroupController::askName()
 
 void JVZigbeeAddGroupController::saveAction(const std::string& name)
 {
-    auto device = cachedDevice(m_devId);
-    if (m_saving || !device)
+    if (m_saving)
         return;
+    auto device = cachedDevice(m_devId);
+    // The gateway left the home while the page was open: say so rather than nothing.
+    if (!device)
+        return stopWithError(jvsdk_errorWithErrorCode(JVSDKErrorCommon, jv_localized("device_has_unbinded")));
     m_saving = true;
     JXProgressUtils::showMessag("", nullptr);
     std::weak_ptr<JVZigbeeAddGroupController> weak = sharedFromThis<JVZigbeeAddGroupController>();
@@ -126,7 +129,7 @@ void JVZigbeeAddGroupController::saveAction(const std::string& name)
             if (!self)
                 return JXProgressUtils::hideHUDForView(nullptr, true);
             if (!group)
-                return self->stopWithError(jvsdk_errorWithErrorCode(JVSDKErrorCommon, "group_not_exist"));
+                return self->stopWithError(jvsdk_errorWithErrorCode(JVSDKErrorCommon, jv_localized("group_not_exist")));
             self->m_groupId = group->groupId();
             self->m_smartGroup = group;
             self->m_saving = false;
@@ -144,7 +147,7 @@ void JVZigbeeAddGroupController::runSave()
 {
     auto record = m_smartGroup ? m_smartGroup->groupModel() : nullptr;
     if (!record)
-        return stopWithError(jvsdk_errorWithErrorCode(JVSDKErrorCommon, "group_not_exist"));
+        return stopWithError(jvsdk_errorWithErrorCode(JVSDKErrorCommon, jv_localized("group_not_exist")));
     m_saving = true;
     JXProgressUtils::showMessag("", nullptr);
     std::vector<JVZigbeeGroupNode> removals, additions;
@@ -155,7 +158,7 @@ void JVZigbeeAddGroupController::runSave()
             std::function<void(const NSError&)> failed) {
             auto target = group.lock();
             if (!target)
-                return failed(jvsdk_errorWithErrorCode(JVSDKErrorCommon, "group_not_exist"));
+                return failed(jvsdk_errorWithErrorCode(JVSDKErrorCommon, jv_localized("group_not_exist")));
             if (action == 1)
                 target->removeZigbeeDeviceWithNodeList(nodeIds, sent, failed);
             else

@@ -1007,7 +1007,7 @@ void JVEditSceneViewController::editName()
     auto field = std::make_shared<std::weak_ptr<JVAlertViewTextField>>();
     auto model = editorSession()->currentSceneModel();
     std::string current = model ? model->name : std::string();
-    JVAlertView::showTextFieldAlertViewWithTitle(jv_localized("jv_scene_name"), "", 1,
+    auto dialog = JVAlertView::showTextFieldAlertViewWithTitle(jv_localized("jv_scene_name"), "", 1,
         [field, current](const std::shared_ptr<JVAlertViewTextField>& textField, std::size_t) {
             textField->setText(current);
             // A made-up name is replaced by the first key, not typed onto.
@@ -1016,8 +1016,15 @@ void JVEditSceneViewController::editName()
             textField->setAccessibilityIdentifier("scene_name_field");
             *field = textField;
         },
-        { jv_localized("jv_alert_confirm") }, jv_localized("cancel"), [field](const JVAlertView::Ptr&, long index) {
+        { jv_localized("jv_alert_confirm") }, jv_localized("cancel"), [field](const JVAlertView::Ptr& alert, long index) {
             auto textField = field->lock();
+            // A name over the limit is said and stays in the field to be mended, not cut.
+            if (index == 1 && textField && JVSceneEditManager::isNameTooLong(textField->text())) {
+                JXProgressUtils::showError(jv_localized("jv_scene_name_length_limit"));
+                return;
+            }
+            if (alert)
+                alert->dismissAnimated();
             if (index != 1 || !textField)
                 return;
             std::string name = JVSceneEditManager::boundedName(textField->text());
@@ -1026,6 +1033,8 @@ void JVEditSceneViewController::editName()
             editorSession()->setName(name);
             NSNotificationCenter::defaultCenter().post(kNotificationSceneCheckCanAutoSave);
         });
+    if (dialog)
+        dialog->setDismissOnAction(false);
 }
 
 // The home-page row's switch writes the rule's flag as it turns.

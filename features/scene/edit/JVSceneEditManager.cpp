@@ -244,6 +244,17 @@ void JVSceneEditManager::setDisplayColor(const std::string& color)
     reportProperty("displayColor");
 }
 
+bool JVSceneEditManager::isNameTooLong(const std::string& name)
+{
+    auto isSpace = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    std::size_t begin = 0, end = name.size();
+    while (begin < end && isSpace((unsigned char)name[begin]))
+        ++begin;
+    while (end > begin && isSpace((unsigned char)name[end - 1]))
+        --end;
+    return boundedName(name).size() < end - begin;
+}
+
 std::string JVSceneEditManager::boundedName(const std::string& name)
 {
     auto isSpace = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };

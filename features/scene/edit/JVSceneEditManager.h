@@ -95,6 +95,8 @@ public:
     static constexpr std::size_t kMaxNameUnits = 90;
     // Trimmed of white space and cut at kMaxNameUnits, never inside a character.
     static std::string boundedName(const std::string& name);
+    // Whether the trimmed name is longer than kMaxNameUnits: a typed name is refused, not cut.
+    static bool isNameTooLong(const std::string& name);
 
 private:
     template<class F> void tell(F&& f);

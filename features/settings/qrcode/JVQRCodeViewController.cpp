@@ -147,10 +147,16 @@ bool JVQRCodeViewController::startScanning()
     auto weak = weakFromThis<JVQRCodeViewController>();
     // Codes read before a stop may still come; they belong to no scan.
     std::uint64_t run = ++m_run;
+    // The capture queue never holds the screen: a strong hold there could make it
+    // the last owner, and the screen would then be destroyed off the main thread.
     m_output->setMetadataObjectsDelegate([weak, run](const std::vector<AVMetadataMachineReadableCodeObject>& codes) {
-        auto self = weak.lock();
-        if (self && self->m_run == run)
-            self->captureOutput(codes);
+        if (codes.empty())
+            return;
+        jv_async_on_main([weak, run, codes] {
+            auto self = weak.lock();
+            if (self && self->m_run == run)
+                self->captureOutput(codes);
+        });
     }, DispatchQueue::serial("JVQRCodeCapture"));
     m_output->setMetadataObjectTypes({ std::string(AVMetadataObjectTypeQRCode), std::string(AVMetadataObjectTypeEAN13Code),
         std::string(AVMetadataObjectTypeEAN8Code), std::string(AVMetadataObjectTypeCode128Code) });
@@ -190,12 +196,7 @@ void JVQRCodeViewController::captureOutput(const std::vector<AVMetadataMachineRe
     if (!m_findAResult.compare_exchange_strong(expected, true))
         return;
     JVLogger_impl(0, kTag, __FILE__, __func__, __LINE__, "didOutputMetadataObjects");
-    auto weak = weakFromThis<JVQRCodeViewController>();
-    AVMetadataMachineReadableCodeObject first = codes.front();
-    jv_async_on_main([weak, first] {
-        if (auto self = weak.lock())
-            self->handleCode(first);
-    });
+    handleCode(codes.front());
 }
 
 void JVQRCodeViewController::handleCode(const AVMetadataMachineReadableCodeObject& code)

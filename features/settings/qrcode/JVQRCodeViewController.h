@@ -16,8 +16,8 @@
 //
 // The scanned text never reaches the log (codes carry pairing tokens).
 //
-// Thread-safety: main thread, except captureOutput(), which runs on the
-// capture session's serial queue.
+// Thread-safety: main thread only; codes read on the capture session's
+// serial queue are handed to the main thread before the screen is touched.
 
 #include <atomic>
 #include <cstdint>

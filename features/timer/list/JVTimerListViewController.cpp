@@ -213,15 +213,20 @@ void JVTimerListViewController::timerOnOffAt(TimerTableViewCell& cell, std::int6
             m_timers[i].status = onOff;
             changed.push_back(i);
         }
+    // Answers may come back out of order: only the latest flip's failure turns it back.
+    std::uint64_t flip = ++m_flips[timerId];
     std::weak_ptr<JVTimerListViewController> weak = weakFromThis<JVTimerListViewController>();
     std::weak_ptr<TimerTableViewCell> weakCell = cell.weakFromThis<TimerTableViewCell>();
     timerService()->timerStatus(timerId, onOff, [] {},
-        [weak, weakCell, timerId, onOff](const NSError&) {
+        [weak, weakCell, timerId, onOff, flip](const NSError&) {
+            auto self = weak.lock();
+            if (self && self->m_flips[timerId] != flip)
+                return;
             if (auto c = weakCell.lock()) {
                 c->timerSwitch()->setOn(!onOff);
                 c->updateTextStatus();
             }
-            if (auto self = weak.lock())
+            if (self)
                 for (auto& timer : self->m_timers)
                     if (timer.timerId == timerId)
                         timer.status = !onOff;

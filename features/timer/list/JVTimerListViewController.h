@@ -12,6 +12,7 @@
 // Thread-safety: main thread; the timer service answers on the main queue.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,8 @@ private:
     // Loads may overlap (the screen reappears while one is on its way):
     // only the latest one's answer, or its failure, is shown.
     std::uint64_t m_load { 0 };
+    // Switch flips made per timer, to know the latest one.
+    std::map<std::int64_t, std::uint64_t> m_flips;
     std::vector<JVDeviceProperty> m_properties;
     std::shared_ptr<JVCloudTimerService> m_timerService;
     std::shared_ptr<UIView> m_tableHeaderView;

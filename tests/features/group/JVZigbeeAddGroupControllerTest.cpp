@@ -18,6 +18,7 @@
 #include "sdk/device/Objects/JarvoSmartGroup.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "tests/features/group/ZigbeeGatewayTestFixture.h"
 #include "tests/features/home/HomeScreenCloudFixture.h"
@@ -25,7 +26,10 @@
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/tools/devicesim/Eventually.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "uikit/core/JVProgressHUD.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
 
 namespace {
 
@@ -103,6 +107,26 @@ TEST_F(ZigbeeEditorTest, ANewGroupAroundABulbJoinsTheGatewayThenTheCloud)
     ASSERT_EQ(orders.size(), 1u) << "one adding order, no removal";
     EXPECT_EQ(orders[0].body.toJSON(), R"({"action":0,"cids":["1a","1c"],"gid":"1"})");
     NSNotificationCenter::defaultCenter().removeObserver(observer.get());
+}
+
+// The bulb the page opened from left the home meanwhile: the save says so and
+// orders nothing, where it used to do nothing at all.
+TEST_F(ZigbeeEditorTest, ANewGroupWhoseDeviceLeftTheHomeSaysSoAndOrdersNothing)
+{
+    auto page = open(Value::dict({ { "devId", "sub-1a" }, { "productId", "bulb.p" }, { "groupName", "Bulbs" } }), 3);
+    ASSERT_TRUE(page);
+    tapRow(*page, "sub-1c");
+    JVHomeCacheService::sharedInstance()->removeDeviceWithDevId("sub-1a");
+    JVHomeCacheService::sharedInstance()->drain();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("zigbee_group_confirm"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("alert_1"));
+    ASSERT_TRUE(answered([&] { return JXProgressUtils::shownErrorText() == jv_localized("device_has_unbinded"); }));
+    EXPECT_FALSE(page->isSaving());
+    EXPECT_EQ(gateway->localGroups().orderCount(), 0u);
+    EXPECT_TRUE(gateway->commands().empty());
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
 }
 
 TEST_F(ZigbeeEditorTest, ANodeThatFailsIsLeftOutOfTheCloudAndListedAndASecondSaveAddsNothingTwice)

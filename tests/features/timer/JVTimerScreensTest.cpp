@@ -395,6 +395,36 @@ TEST_F(TimerScreensTest, ARefusedSwitchTurnsBackAndADeleteEmptiesTheList)
     EXPECT_EQ(table->numberOfRowsInSection(0), 0) << "no stale rows";
 }
 
+// Off, on and off again quickly while the first write is held, then refused:
+// the switch follows the last flip, not the first one's undo.
+TEST_F(TimerScreensTest, AnEarlierFlipRefusedLateDoesNotUndoTheLatest)
+{
+    addTimers(1);
+    auto list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(until([&] { return list->timers().size() == 1; }));
+    auto sw = std::dynamic_pointer_cast<UISwitch>(UITestDriver::findViewWithAccessibilityIdentifier("schedule_open"));
+    ASSERT_TRUE(sw && sw->isOn());
+    const char* write = "s.m.linkage.timer.status";
+    std::size_t writes = cloud->receivedCount(write);
+    cloud->injectFault(CloudFault::make(write, CloudFault::Kind::Hold));
+    ASSERT_TRUE(UITestDriver::tapView(*sw));
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 30));
+    ASSERT_TRUE(UITestDriver::tapView(*sw));
+    ASSERT_TRUE(UITestDriver::tapView(*sw));
+    EXPECT_FALSE(sw->isOn());
+    NSRunLoop::runUntilIdle();
+    cloud->injectFault(CloudFault::serverError(write, "SERVER_BUSY", "busy"));
+    cloud->releaseHeld();
+    // The two later writes may reach the cloud in either order; the switch shows the last flip.
+    ASSERT_TRUE(until([&] { return cloud->receivedCount(write) == writes + 3; }));
+    settle();
+    EXPECT_FALSE(sw->isOn()) << "the last flip, off";
+    EXPECT_FALSE(list->timers()[0].status);
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+}
+
 TEST_F(TimerScreensTest, ThirtyTimersRefuseAnotherButStillOpen)
 {
     addTimers(30);

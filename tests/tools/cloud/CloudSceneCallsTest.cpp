@@ -213,6 +213,12 @@ TEST_F(CloudSceneCalls, SavesAreRefusedBySymbol)
     Value manyActions = Value::array();
     for (int i = 0; i < 31; ++i)
         manyActions.append(st::switchAction(st::kLamp, i % 2 == 0));
+    auto repeated = [](const std::string& piece, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i)
+            text += piece;
+        return text;
+    };
     Value badOperator = st::switchCondition(st::kPlug, true);
     badOperator.set("expr", Value::array({ Value::array({ "$dp1", "~", true }) }));
     Value wrongPoint = st::switchCondition(st::kPlug, true);
@@ -243,7 +249,8 @@ TEST_F(CloudSceneCalls, SavesAreRefusedBySymbol)
         { "runs an automation", st::tapToRun("x", Value::array({ st::ruleAction("ruleTrigger", automationId) })), "SCENE_EXPR_INVALID" },
         { "switches a tap-to-run", st::tapToRun("x", Value::array({ st::ruleAction("ruleEnable", other) })), "SCENE_EXPR_INVALID" },
         { "31 actions", st::tapToRun("x", manyActions), "SCENE_LIMIT_EXCEEDED" },
-        { "long name", st::tapToRun(std::string(101, 'n'), Value::array({ st::switchAction(st::kLamp, true) })), "SCENE_LIMIT_EXCEEDED" },
+        { "long name", st::tapToRun(std::string(91, 'n'), Value::array({ st::switchAction(st::kLamp, true) })), "SCENE_LIMIT_EXCEEDED" },
+        { "long name in two-unit characters", st::tapToRun(repeated("\xF0\x9F\x8F\xA0", 46), Value::array({ st::switchAction(st::kLamp, true) })), "SCENE_LIMIT_EXCEEDED" },
         { "delay over five hours", st::tapToRun("x", Value::array({ st::delayAction(300, 1) })), "SCENE_LIMIT_EXCEEDED" },
         { "delay of nothing", st::tapToRun("x", Value::array({ st::delayAction(0, 0) })), "SCENE_EXPR_INVALID" },
         { "unknown condition kind", st::automation("x", Value::array({ Value::dict({ { "entityType", 42 }, { "expr", Value::array({ 1 }) } }) }),
@@ -257,6 +264,12 @@ TEST_F(CloudSceneCalls, SavesAreRefusedBySymbol)
     // Nothing of them was kept.
     Value list = st::call(*client, "jarvo.m.linkage.rule.query", "5.0", Value::dict(), homeId);
     EXPECT_EQ(list["result"].arrayValue().size(), 2u);
+
+    // The limit counts characters as the app does, not bytes: 90 of them in any script fit.
+    for (const auto& name : { std::string(90, 'n'), repeated("\xE5\xAE\xA2", 90), repeated("\xF0\x9F\x8F\xA0", 45) }) {
+        Value reply = st::save(*client, homeId, st::tapToRun(name, Value::array({ st::switchAction(st::kLamp, true) })));
+        EXPECT_TRUE(reply["success"].boolValue()) << reply.toJSON();
+    }
 }
 
 TEST_F(CloudSceneCalls, MembersRunAndReadCustomMembersOnlyTheirGrantedRulesAdminsChange)

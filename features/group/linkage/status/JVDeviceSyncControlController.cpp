@@ -107,11 +107,24 @@ std::shared_ptr<UITableViewCell> JVDeviceSyncControlController::tableView_cellFo
         std::int64_t groupId = !idText.empty() && idText.find_first_not_of("0123456789") == std::string::npos && idText.size() < 19
             ? std::stoll(idText)
             : 0;
-        cell->block = [groupId](bool on, JVSyncControlItemCell& c) {
+        std::weak_ptr<JVDeviceSyncControlController> weak = weakFromThis<JVDeviceSyncControlController>();
+        cell->block = [weak, groupId](bool on, JVSyncControlItemCell& c) {
+            auto self = weak.lock();
+            if (!self || !self->m_info)
+                return;
+            // The page's record follows the switch, so a reload shows what was asked.
+            self->m_info->enable = on;
+            std::uint64_t flip = ++self->m_flips;
             std::weak_ptr<JVSyncControlItemCell> weakCell = c.sharedFromThis<JVSyncControlItemCell>();
-            JVDeviceSyncControlService::enableSyncControl(groupId, on, nullptr, [weakCell, on](const NSError& error) {
+            JVDeviceSyncControlService::enableSyncControl(groupId, on, nullptr, [weak, weakCell, on, flip](const NSError& error) {
+                auto self = weak.lock();
+                // A later flip decides; an earlier one's late refusal leaves it.
+                if (self && self->m_flips != flip)
+                    return;
                 JXProgressUtils::showError(error);
                 // Back to the state before this call's flip.
+                if (self && self->m_info)
+                    self->m_info->enable = !on;
                 if (auto cell = weakCell.lock()) {
                     cell->enableSync = !on;
                     cell->reloadData();

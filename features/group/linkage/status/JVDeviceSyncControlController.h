@@ -12,6 +12,7 @@
 //
 // Thread-safety: main thread; blocks hold the page weakly.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,4 +65,6 @@ public:
 private:
     std::string m_devId;
     std::optional<JVDeviceSyncControlInfoModel> m_info;
+    // Switch flips made, to know the latest one: answers may come back out of order.
+    std::uint64_t m_flips { 0 };
 };

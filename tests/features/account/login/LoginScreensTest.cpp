@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "features/account/login/JVLoginViewController.h"
 #include "features/account/login/JVQRLoginViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/log/JVLogger.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -407,6 +409,38 @@ TEST_F(LoginScreens, SignInWithAppleKeepsTheNameAndEMailInAnOwnerOnlySealedRecor
         }
     }
     JVAppleAuthorizationProvider::setCurrent(nullptr);
+}
+
+// Only the first credential carries the name and e-mail: a record that cannot be
+// written is said in the log (without them), and this sign-in still carries them.
+TEST_F(LoginScreens, SignInWithAppleSaysWhenTheRecordCannotBeKept)
+{
+    auto provider = std::make_shared<TestAppleProvider>();
+    JVAppleAuthorizationProvider::setCurrent(provider);
+    auto apple = JVLoginModuleAppleAuthorizationController::sharedInstance();
+    // A file where the keychain's folder should be: no record can be written.
+    testsupport::writeFile(tmp / "blocked", "x");
+    apple->setKeychain(std::make_shared<JVLoginKeychain>((tmp / "blocked").string()));
+    std::vector<std::string> lines;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification,
+        [&](const NSNotification& n) { lines.push_back(n.userInfo["message"].stringValue()); });
+    std::vector<JVAppleIdAuthorizationModel> models;
+    provider->credential = JVAppleIdCredential { "apple-user-1", "id-token", "auth-code", 2, std::string("ann@privaterelay.test"),
+        JVPersonNameComponents { std::nullopt, std::string("Ann"), std::nullopt, std::string("Lee"), std::nullopt, std::nullopt } };
+    apple->handleAppleIDVerificationWithSuccess([&](const auto& m) { models.push_back(m); }, [](const auto&) {});
+    NSRunLoop::runUntilIdle();
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    JVAppleAuthorizationProvider::setCurrent(nullptr);
+    ASSERT_EQ(models.size(), 1u);
+    EXPECT_EQ(models[0].email, "ann@privaterelay.test");
+    auto said = std::find_if(lines.begin(), lines.end(),
+        [](const std::string& l) { return l.find("name and e-mail were not kept") != std::string::npos; });
+    ASSERT_NE(said, lines.end());
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.find("privaterelay"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Lee"), std::string::npos) << line;
+    }
 }
 
 TEST_F(LoginScreens, ReferencePictures)

@@ -14,6 +14,7 @@
 #include "tests/features/home/HomeScreenCloudFixture.h"
 #include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudLinkageStore.h"
+#include "uikit/core/alert/JVAlertView.h"
 
 namespace {
 
@@ -80,6 +81,44 @@ TEST_F(SyncControlStatusTest, TheSwitchShowsTheGroupAndAFlipReachesTheCloudOrGoe
     settle();
     EXPECT_FALSE(toggle->isOn()) << "back to its state before the refused flip";
     EXPECT_FALSE(links.group(id)->operator[]("enabled").boolValue());
+}
+
+// Off, on and off again quickly while the first write is held, then refused:
+// the switch and the page's record follow the last flip, not the first one's undo.
+TEST_F(SyncControlStatusTest, AnEarlierFlipRefusedLateDoesNotUndoTheLatest)
+{
+    std::string uid = cloud->store().accountByName(CloudDemo::kCountryCode, CloudDemo::kEmail)->uid;
+    CloudLinkageStore links(cloud->store());
+    auto group = links.saveGroup(homeId, Value::dict({ { "id", "" }, { "groupName", "Hall and stairs" },
+        { "groupDetail", Value::array({ Value::dict({ { "devId", linkageapp::kHall }, { "dpId", 1 } }),
+                             Value::dict({ { "devId", linkageapp::kStairs }, { "dpId", 2 } }) }) } }), uid);
+    ASSERT_TRUE(group);
+    auto page = show(linkageapp::kStairs);
+    ASSERT_TRUE(page && page->info());
+    auto toggle = std::dynamic_pointer_cast<UISwitch>(UITestDriver::findViewWithAccessibilityIdentifier("sync_control_enable"));
+    ASSERT_TRUE(toggle && toggle->isOn());
+    const char* write = "jarvo.m.linkage.multi.control.enable.status";
+    std::size_t writes = cloud->receivedCount(write);
+    cloud->injectFault(CloudFault::make(write, CloudFault::Kind::Hold));
+    ASSERT_TRUE(UITestDriver::tapView(*toggle));
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 30));
+    ASSERT_TRUE(UITestDriver::tapView(*toggle));
+    ASSERT_TRUE(UITestDriver::tapView(*toggle));
+    NSRunLoop::runUntilIdle();
+    cloud->injectFault(CloudFault::serverError(write, "SYSTEM_ERROR", "busy"));
+    cloud->releaseHeld();
+    // The two later writes may reach the cloud in either order; the switch shows the last flip.
+    ASSERT_TRUE(until([&] { return cloud->receivedCount(write) == writes + 3; }));
+    settle();
+    EXPECT_FALSE(toggle->isOn()) << "the last flip, off";
+    EXPECT_FALSE(page->info()->enable);
+    page->tableView()->reloadData();
+    settle();
+    toggle = std::dynamic_pointer_cast<UISwitch>(UITestDriver::findViewWithAccessibilityIdentifier("sync_control_enable"));
+    ASSERT_TRUE(toggle);
+    EXPECT_FALSE(toggle->isOn()) << "a reload shows the switch as the user left it";
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
 }
 
 TEST_F(SyncControlStatusTest, AFailedReadLeavesNoRows)

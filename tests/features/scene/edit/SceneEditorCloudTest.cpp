@@ -41,6 +41,7 @@
 #include "platform/uikit/controllers/UITabBarController.h"
 #include "tests/features/scene/SceneTabFixture.h"
 #include "platform/uikit/webimage/JVWebImageManager.h"
+#include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
 
@@ -802,6 +803,37 @@ TEST_F(SceneEditorCloud, SaveChecksSpeakBeforeAnythingIsSent)
     EXPECT_TRUE(UITestDriver::findViewWithText("Add a condition first"));
     EXPECT_TRUE(page->isCanSave());
     EXPECT_TRUE(cloudRules().empty());
+}
+
+// A name over the limit is said and stays in the dialog to be mended, not cut
+// without a word; the mended name is taken.
+TEST_F(SceneEditorCloud, ANameOverTheLimitStaysInTheDialogAndTheLimitIsSaid)
+{
+    showTab();
+    ASSERT_TRUE(openNewEditor());
+    auto page = editor();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(tap("scene_name"));
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
+    ASSERT_TRUE(field);
+    std::string typed(91, 'n');
+    ASSERT_TRUE(UITestDriver::typeText(typed));
+    ASSERT_TRUE(tap("alert_1"));
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized("jv_scene_name_length_limit"));
+    EXPECT_EQ(field->text(), typed) << "the dialog and its text stay";
+    EXPECT_TRUE(field->window()) << "under the message, the dialog is still up";
+    auto model = [] { return JVSceneEditManager::sharedInstance()->currentSceneModel(); };
+    EXPECT_TRUE(!model() || model()->name.empty()) << "nothing was taken";
+
+    ASSERT_TRUE(JXProgressUtils::lastErrorAlert());
+    JXProgressUtils::lastErrorAlert()->dismissAnimated(false, nullptr);
+    settle();
+    field->setText(std::string(90, 'n'));
+    ASSERT_TRUE(tap("alert_1"));
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
+    ASSERT_TRUE(model());
+    EXPECT_EQ(model()->name, std::string(90, 'n'));
 }
 
 TEST_F(SceneEditorCloud, TheHeaderCardShowsTheRuleRenamesItAndChangesItsCover)
