@@ -1119,6 +1119,63 @@ TEST_F(RobotChosenCleanWorld, ASpotPinnedOnTheMapIsCleanedThere)
         }
         return false;
     })) << content->pathLayer()->pathPoints().count() << " route points";
+    // Once the run is over, the area it cleaned (about a square metre) shows.
+    ASSERT_TRUE(waitFor([&] {
+        std::string status = device()->dps()["5"].stringValue();
+        return status == "charging" || status == "standby";
+    })) << device()->dps().toJSON();
+    passReports();
+    int tenths = int(device()->dps()["6"].intValue());
+    EXPECT_GE(tenths, 3) << device()->dps().toJSON();
+    EXPECT_LE(tenths, 20) << device()->dps().toJSON();
+    EXPECT_EQ(shown("robot_area"),
+        "Cleaned " + (tenths >= 10 ? std::to_string(tenths / 10) : "0." + std::to_string(tenths)) + " m²");
+    root->removeFromSuperview();
+}
+
+TEST_F(RobotChosenCleanWorld, ASpotBehindClosedDoorwaysIsRefusedAndThePanelSaysWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(mapThenDock());
+    auto window = std::make_shared<UIWindow>();
+    window->setFrame(CGRect::make(0, 0, 375, 667));
+    window->addSubview(root);
+    window->makeKeyAndVisible();
+    settle();
+    std::string cleanedBefore = shown("robot_area");
+    // A no-go zone over the wall between the hallway and the other rooms,
+    // doorways and all: the robot on its charger in the hallway cannot get out.
+    DeviceSimRobotFloor plan(7);
+    const auto& kitchen = plan.rooms()[1];
+    std::string zones = Value::dict({ { "zones",
+                                          Value::array({ Value::array({ kitchen.x0 - 1, 1, kitchen.x0 - 1,
+                                              plan.height() - 2 }) }) } })
+                            .toJSON();
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "20", zones } })));
+    ASSERT_TRUE(waitFor([&] { return device()->dps()["20"].stringValue() == zones; })) << device()->dps().toJSON();
+    passReports();
+    ASSERT_NO_FATAL_FAILURE(press("robot_spot"));
+    settle();
+    auto content = laserMap()->contentView();
+    std::pair<int, int> spot { (kitchen.x0 + kitchen.x1) / 2, (kitchen.y0 + kitchen.y1) / 2 };
+    CGPoint inMap = content->mapPointScaleWithPoint(CGPoint { spot.first * 6.0 + 3, spot.second * 6.0 + 3 }
+        - content->mapLayer()->mapModel()->originPoint);
+    ASSERT_TRUE(UITestDriver::tapAtPoint(content->convertPoint_toView(inMap, nullptr)));
+    clock->advance(0.5);
+    settle();
+    ASSERT_NO_FATAL_FAILURE(press("robot_spot_go"));
+    settle();
+    ASSERT_TRUE(waitFor([&] { return device()->dps()["25"].stringValue().find("unreachable") != std::string::npos; }))
+        << device()->dps().toJSON();
+    passReports();
+    EXPECT_EQ(shown("robot_refused"), "The robot cannot reach that spot: a no-go zone or a virtual wall is in the way");
+    // Nothing started: the state, the last run's area and what it cleans stay.
+    EXPECT_TRUE(shown("robot_state") == "Ready" || shown("robot_state") == "Charging") << shown("robot_state");
+    EXPECT_EQ(shown("robot_area"), cleanedBefore);
+    EXPECT_EQ(shown("robot_task"), "");
+    // The next order starts afresh: the reason goes.
+    ASSERT_NO_FATAL_FAILURE(press("robot_spot"));
+    settle();
+    EXPECT_FALSE(root->viewWithAccessibilityIdentifier("robot_refused"));
     root->removeFromSuperview();
 }
 
