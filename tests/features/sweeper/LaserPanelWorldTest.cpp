@@ -388,6 +388,45 @@ TEST_F(RobotLiveMapWorld, RoomNamesLieOnTheirRoomsAndTheChosenOneIsMarked)
     ASSERT_TRUE(waitFor([&] { return room("room-2") && room("room-2")->activeBadge(); }));
     EXPECT_FALSE(room("room-1")->activeBadge());
     EXPECT_EQ(room("room-2")->contentLabel()->text(), "Kitchen") << "marking keeps the name";
+    // A tap on a room on the map chooses it as its tile does; a second one unchooses it.
+    auto window = std::make_shared<UIWindow>();
+    window->setFrame(CGRect::make(0, 0, 375, 667));
+    window->addSubview(root);
+    window->makeKeyAndVisible();
+    settle();
+    auto tapRoom = [&](const char* id) {
+        auto zone = room(id);
+        ASSERT_TRUE(zone) << id;
+        ASSERT_TRUE(UITestDriver::tapAtPoint(content->convertPoint_toView(zone->center(), nullptr)));
+        // A single tap counts once no second one can follow.
+        clock->advance(0.5);
+        settle();
+    };
+    ASSERT_NO_FATAL_FAILURE(tapRoom("room-3"));
+    ASSERT_TRUE(waitFor([&] { return room("room-3") && room("room-3")->activeBadge(); }));
+    EXPECT_TRUE(room("room-2")->activeBadge());
+    auto cleanButton = [&] {
+        auto button = root->viewWithAccessibilityIdentifier("robot_clean_rooms");
+        auto label = button ? button->subviews().empty() ? nullptr : std::dynamic_pointer_cast<UILabel>(button->subviews()[0]) : nullptr;
+        return label ? label->text() : std::string();
+    };
+    EXPECT_EQ(cleanButton(), "Clean 2 rooms");
+    ASSERT_NO_FATAL_FAILURE(tapRoom("room-2"));
+    ASSERT_TRUE(waitFor([&] { return room("room-2") && !room("room-2")->activeBadge(); }));
+    EXPECT_EQ(cleanButton(), "Clean Living room");
+    // "Clean" sends the room picked on the map, which the robot cleans.
+    ASSERT_TRUE(waitFor([&] {
+        std::string status = JarvoSmartDevice::deviceWithDeviceId(kRobot)->deviceModel()->dps()["5"].stringValue();
+        return status == "charging" || status == "standby";
+    }));
+    context->eventDispatcher("dpDataChange", JarvoSmartDevice::deviceWithDeviceId(kRobot)->deviceModel()->dps());
+    settle();
+    ASSERT_NO_FATAL_FAILURE(press("robot_clean_rooms"));
+    ASSERT_TRUE(waitFor([&] {
+        auto dps = JarvoSmartDevice::deviceWithDeviceId(kRobot)->deviceModel()->dps();
+        return dps["21"].stringValue() == R"(["Living room"])" && dps["5"].stringValue() == "cleaning";
+    })) << JarvoSmartDevice::deviceWithDeviceId(kRobot)->deviceModel()->dps().toJSON();
+    root->removeFromSuperview();
     ASSERT_NO_FATAL_FAILURE(press("robot_names"));
     ASSERT_TRUE(waitFor([&] { return !room("room-1") && !room("room-2") && !room("room-3"); }));
     EXPECT_FALSE(JVRCTSweeperMapStateManager::sharedManager().hasTypeMap());
