@@ -432,6 +432,54 @@ TEST_F(RobotLiveMapWorld, RoomNamesLieOnTheirRoomsAndTheChosenOneIsMarked)
     EXPECT_FALSE(JVRCTSweeperMapStateManager::sharedManager().hasTypeMap());
 }
 
+TEST_F(RobotLiveMapWorld, ASavedNoGoZoneIsNamedOnTheNamedMapAndTheRobotKeepsTheName)
+{
+    ASSERT_NO_FATAL_FAILURE(startCleaningUntilTheMapHasARoute());
+    auto robotDps = [&] { return JarvoSmartDevice::deviceWithDeviceId(kRobot)->deviceModel()->dps(); };
+    const std::string zones = R"({"zones":[[30,4,35,9]],"walls":[]})";
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "20", zones } })));
+    ASSERT_TRUE(waitFor([&] { return robotDps()["20"].stringValue() == zones; })) << robotDps().toJSON();
+    context->eventDispatcher("dpDataChange", robotDps());
+    settle();
+    ASSERT_NO_FATAL_FAILURE(press("robot_names"));
+    auto content = laserMap()->contentView();
+    auto zone = [&] { return std::dynamic_pointer_cast<JVRCTSweeperCropView>(content->areaViewWithId("nogo-0")); };
+    auto label = [&] { return zone() && zone()->contentLabel() ? zone()->contentLabel()->text() : std::string(); };
+    ASSERT_TRUE(waitFor([&] { return label() == "No-go zone 1"; })) << label();
+    // A tap on it offers names; one picked shows on the map at once and goes to the robot.
+    auto window = std::make_shared<UIWindow>();
+    window->setFrame(CGRect::make(0, 0, 375, 667));
+    window->addSubview(root);
+    window->makeKeyAndVisible();
+    settle();
+    ASSERT_TRUE(UITestDriver::tapAtPoint(content->convertPoint_toView(zone()->center(), nullptr)));
+    clock->advance(0.5);
+    settle();
+    ASSERT_TRUE(waitFor([&] { return root->viewWithAccessibilityIdentifier("robot_zone_name_0") != nullptr; }));
+    EXPECT_FALSE(root->viewWithAccessibilityIdentifier("robot_room_0")) << "the names stand in for the room tiles";
+    ASSERT_NO_FATAL_FAILURE(press("robot_zone_name_0"));
+    settle();
+    EXPECT_EQ(label(), "Rug");
+    Value kept;
+    ASSERT_TRUE(waitFor([&] {
+        kept = Value::fromJSON(robotDps()["20"].stringValue()).value_or(Value());
+        return kept["names"].count() == 1;
+    })) << robotDps().toJSON();
+    EXPECT_EQ(kept["names"][0].stringValue(), "Rug");
+    EXPECT_EQ(kept["zones"].toJSON(), "[[30,4,35,9]]") << "the zone keeps its cells";
+    context->eventDispatcher("dpDataChange", robotDps());
+    settle();
+    auto noticeLabel = std::dynamic_pointer_cast<UILabel>(root->viewWithAccessibilityIdentifier("robot_notice"));
+    ASSERT_TRUE(noticeLabel);
+    EXPECT_EQ(noticeLabel->text(), "The no-go zone is named Rug");
+    // Names off and on again: the map draws the name the robot keeps.
+    ASSERT_NO_FATAL_FAILURE(press("robot_names"));
+    ASSERT_TRUE(waitFor([&] { return !zone(); }));
+    ASSERT_NO_FATAL_FAILURE(press("robot_names"));
+    ASSERT_TRUE(waitFor([&] { return label() == "Rug"; })) << label();
+    root->removeFromSuperview();
+}
+
 // Early in a slow run the robot knows a corner of the floor only: the map
 // shows that corner, centred in its box and as large as fits, with known
 // floor at each of its edges, the robot and its charger on it.
