@@ -121,6 +121,7 @@ void DeviceSimRobot::apply(const Value& changed)
     if (changed.contains("20")) {
         if (auto forbidden = parseForbidden(changed["20"])) {
             m_floor.setForbidden(std::move(forbidden->first), std::move(forbidden->second));
+            m_forbiddenText = changed["20"].stringValue();
             report(Value::dict({ { "20", changed["20"] } }));
         }
     }
@@ -157,6 +158,7 @@ void DeviceSimRobot::apply(const Value& changed)
         auto zone = parseZone(changed["23"]);
         if (zone && m_floor.startZone(*zone)) {
             beginRun(Value::dict({ { "21", "" }, { "22", "" }, { "23", changed["23"] } }));
+            m_runZoneText = changed["23"].stringValue();
             setStatus("cleaning");
         } else if (zone) {
             refuse(23);
@@ -209,6 +211,7 @@ void DeviceSimRobot::beginRun(Value dps)
     m_cleanSeconds = 0;
     m_reportedArea = -1;
     m_stuckDone = false;
+    m_runZoneText.clear();
     dps.set("6", 0);
     dps.set("7", 0);
     dps.set("11", 0);
@@ -368,10 +371,22 @@ void DeviceSimRobot::finishRun()
     auto coverage = m_floor.roomCoverage();
     for (std::size_t i = 0; i < coverage.size(); ++i)
         rooms.append(Value::dict({ { "name", m_floor.rooms()[i].name }, { "coverage", coverage[i] } }));
-    Value extend = Value::dict({ { "area", areaTenths() / 10.0 }, { "minutes", int(m_cleanSeconds / 60) },
-        { "seconds", int(m_cleanSeconds) }, { "rooms", rooms } });
+    // The run's map with its route, the no-go zones and walls it kept out
+    // of and the zone it cleaned, so a history shows the run as it went.
     std::string path = "/" + m_mqtt.profile().gwId + "/record/" + m_runId + ".bin";
-    upload(path, m_floor.layoutFile(), "pic", extend.toJSON(), [](bool) {});
+    std::string route = "/" + m_mqtt.profile().gwId + "/record/" + m_runId + "-route.bin";
+    Value extend = Value::dict({ { "area", areaTenths() / 10.0 }, { "minutes", int(m_cleanSeconds / 60) },
+        { "seconds", int(m_cleanSeconds) }, { "rooms", rooms }, { "route", route } });
+    if (!m_forbiddenText.empty())
+        extend.set("forbidden", m_forbiddenText);
+    if (!m_runZoneText.empty())
+        extend.set("zone", m_runZoneText);
+    Bytes layout = m_floor.layoutFile();
+    upload(route, m_floor.routeFile(), {}, {},
+        [this, path, layout, extend = extend.toJSON(), alive = std::weak_ptr<bool>(m_alive)](bool) {
+            if (alive.lock())
+                upload(path, layout, "pic", extend, [](bool) {});
+        });
 }
 
 void DeviceSimRobot::upload(const std::string& path, Bytes body, const std::string& fileType,

@@ -126,6 +126,9 @@ private:
     double m_drain { 0 };
     int m_sinceUpload { 0 };
     int m_reportedArea { -1 };
+    // Point 20 as last taken, and the zone of the run under way (point 23).
+    std::string m_forbiddenText;
+    std::string m_runZoneText;
     bool m_stuckDone { false };
     std::size_t m_uploads { 0 };
     std::size_t m_announced { 0 };

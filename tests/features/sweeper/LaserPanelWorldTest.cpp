@@ -287,7 +287,20 @@ namespace {
 
 TEST_F(RobotLiveMapWorld, TheHistoryListsTheRunsAndShowsARunsMapInPlaceOfTheLiveOne)
 {
-    ASSERT_NO_FATAL_FAILURE(startCleaningUntilTheMapHasARoute());
+    // The run keeps out of a zone and a wall, which its map shows too.
+    ASSERT_NO_FATAL_FAILURE(startRobot());
+    const std::string kept = R"({"zones":[[30,4,35,9]],"walls":[[10,2,10,8]]})";
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "20", kept } })));
+    // As the robot reports it took them (the app's record already holds what it sent).
+    ASSERT_TRUE(waitFor([&] {
+        auto record = cloud.store().device(kRobot);
+        return record && record->dps["20"].stringValue() == kept;
+    }));
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "1", true } })));
+    ASSERT_TRUE(waitFor([&] {
+        auto map = laserMap();
+        return map && map->contentView()->mapLayer()->rendered() && map->contentView()->pathLayer()->pathPoints().count() > 3;
+    }));
     // Docking ends the run: the robot stores its record.
     ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "3", true } })));
     auto text = [&](const char* id) {
@@ -335,6 +348,7 @@ TEST_F(RobotLiveMapWorld, TheHistoryListsTheRunsAndShowsARunsMapInPlaceOfTheLive
     ASSERT_TRUE(waitFor([&] { return probe("told").isDictionary(); })) << probe("told").toJSON();
     Value told = probe("told");
     ASSERT_TRUE(told["seconds"].isNumber()) << told.toJSON();
+    EXPECT_EQ(told["forbidden"].stringValue(), kept) << told.toJSON();
     std::int64_t seconds = told["seconds"].intValue();
     EXPECT_EQ(told["minutes"].intValue(), seconds / 60) << told.toJSON();
     std::string took = seconds >= 60 ? std::to_string(seconds / 60) + " min|" : std::to_string(seconds) + " s|";
@@ -345,7 +359,21 @@ TEST_F(RobotLiveMapWorld, TheHistoryListsTheRunsAndShowsARunsMapInPlaceOfTheLive
         runMap = std::dynamic_pointer_cast<JVRCTLaserMap>(root->viewWithAccessibilityIdentifier("robot_history_map"));
         return runMap && runMap->contentView()->mapLayer()->rendered();
     })) << text("robot_history_problem");
-    EXPECT_EQ(runMap->contentView()->mapLayer()->mapModel()->mapSize, (CGSize { 288, 192 }));
+    // Whole in its box, outer walls and all: the known cells, as large as fit.
+    CGSize size = runMap->contentView()->mapLayer()->mapModel()->mapSize;
+    EXPECT_LE(size.width, 300) << size.width << " x " << size.height;
+    EXPECT_LE(size.height, 180) << size.width << " x " << size.height;
+    EXPECT_GE(size.width, 200) << size.width << " x " << size.height;
+    // Its route, the zone and the wall it kept out of.
+    ASSERT_TRUE(waitFor([&] { return runMap->contentView()->pathLayer()->pathPoints().count() > 3; }));
+    EXPECT_EQ(runMap->contentView()->zones().size(), 1u);
+    EXPECT_EQ(runMap->contentView()->walls().size(), 1u);
+    // The route lies on the map: its points fall inside the bitmap.
+    CGPoint origin = runMap->contentView()->mapLayer()->mapModel()->originPoint;
+    for (const Value& point : runMap->contentView()->pathLayer()->pathPoints().arrayValue()) {
+        CGPoint p = JVRCTConvertPointFromDic(point) + origin;
+        EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x <= size.width && p.y <= size.height) << p.x << "," << p.y;
+    }
     EXPECT_NE(text("robot_history_rooms").find("Run 1: Hallway "), std::string::npos) << text("robot_history_rooms");
     runMap.reset();
     // Back to the live map, made anew: it is the map that edits again.
