@@ -19,9 +19,9 @@ Value robotPoint(int id, const char* code, const char* mode, Value property)
     return Value::dict({ { "id", id }, { "code", code }, { "mode", mode }, { "type", "obj" }, { "property", property } });
 }
 
-Value robotValue(int max, const char* unit)
+Value robotValue(int max, const char* unit, int scale = 0)
 {
-    return Value::dict({ { "type", "value" }, { "min", 0 }, { "max", max }, { "scale", 0 }, { "step", 1 },
+    return Value::dict({ { "type", "value" }, { "min", 0 }, { "max", max }, { "scale", scale }, { "step", 1 },
         { "unit", unit } });
 }
 
@@ -34,14 +34,15 @@ Value CloudRobotDemo::schema()
         { "range", Value::array({ "standby", "cleaning", "paused", "docking", "charging", "fault" }) } });
     return Value::array({ robotPoint(1, "power_go", "rw", boolean), robotPoint(2, "pause", "rw", boolean),
         robotPoint(3, "switch_charge", "rw", boolean), robotPoint(5, "status", "ro", status),
-        robotPoint(6, "clean_area", "ro", robotValue(9999, "m²")), robotPoint(7, "clean_time", "ro", robotValue(9999, "min")),
+        robotPoint(6, "clean_area", "ro", robotValue(99999, "m²", 1)), robotPoint(7, "clean_time", "ro", robotValue(9999, "min")),
         robotPoint(8, "electricity_left", "ro", robotValue(100, "%")),
         robotPoint(11, "fault", "ro", Value::dict({ { "type", "bitmap" }, { "maxlen", 8 } })),
         robotPoint(20, "forbidden_area", "rw", Value::dict({ { "type", "string" }, { "maxlen", 1024 } })),
         robotPoint(21, "room_clean", "rw", Value::dict({ { "type", "string" }, { "maxlen", 255 } })),
         robotPoint(22, "spot_clean", "rw", Value::dict({ { "type", "string" }, { "maxlen", 255 } })),
         robotPoint(23, "zone_clean", "rw", Value::dict({ { "type", "string" }, { "maxlen", 255 } })),
-        robotPoint(24, "room_split", "rw", Value::dict({ { "type", "string" }, { "maxlen", 255 } })) });
+        robotPoint(24, "room_split", "rw", Value::dict({ { "type", "string" }, { "maxlen", 255 } })),
+        robotPoint(25, "clean_refused", "ro", Value::dict({ { "type", "string" }, { "maxlen", 255 } })) });
 }
 
 Value CloudRobotDemo::languagePack()
@@ -53,7 +54,8 @@ Value CloudRobotDemo::languagePack()
         { "dp_clean_area", "Cleaned area" }, { "dp_clean_time", "Cleaning time" }, { "dp_electricity_left", "Battery" },
         { "dp_fault", "Fault" }, { "dp_forbidden_area", "No-go zones" },
         { "dp_room_clean", "Clean rooms" }, { "dp_spot_clean", "Clean a spot" },
-        { "dp_zone_clean", "Clean a zone" }, { "dp_room_split", "Divide a room" } });
+        { "dp_zone_clean", "Clean a zone" }, { "dp_room_split", "Divide a room" },
+        { "dp_clean_refused", "Cleaning refused" } });
 }
 
 Status CloudRobotDemo::seed(LocalCloud& cloud, std::int64_t homeId)

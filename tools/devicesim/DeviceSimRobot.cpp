@@ -121,6 +121,7 @@ void DeviceSimRobot::apply(const Value& changed)
     if (changed.contains("20")) {
         if (auto forbidden = parseForbidden(changed["20"])) {
             m_floor.setForbidden(std::move(forbidden->first), std::move(forbidden->second));
+            m_forbiddenText = changed["20"].stringValue();
             report(Value::dict({ { "20", changed["20"] } }));
         }
     }
@@ -140,6 +141,8 @@ void DeviceSimRobot::apply(const Value& changed)
         if (names && m_floor.startRooms(*names)) {
             beginRun(Value::dict({ { "21", changed["21"] }, { "22", "" }, { "23", "" } }));
             setStatus("cleaning");
+        } else if (names) {
+            refuse(21);
         }
     } else if (idle && changed.contains("22")) {
         // A spot's cell, as JSON text: {"x": 12, "y": 20}.
@@ -147,13 +150,18 @@ void DeviceSimRobot::apply(const Value& changed)
         if (spot && m_floor.startSpot(*spot)) {
             beginRun(Value::dict({ { "21", "" }, { "22", changed["22"] }, { "23", "" } }));
             setStatus("cleaning");
+        } else if (spot) {
+            refuse(22);
         }
     } else if (idle && changed.contains("23")) {
         // A cleaning zone's inclusive cells, as JSON text: [x0, y0, x1, y1].
         auto zone = parseZone(changed["23"]);
         if (zone && m_floor.startZone(*zone)) {
             beginRun(Value::dict({ { "21", "" }, { "22", "" }, { "23", changed["23"] } }));
+            m_runZoneText = changed["23"].stringValue();
             setStatus("cleaning");
+        } else if (zone) {
+            refuse(23);
         }
     } else if (changed["1"].boolValue() && (idle || m_status == "paused")) {
         if (m_status != "paused") {
@@ -173,12 +181,37 @@ void DeviceSimRobot::apply(const Value& changed)
     }
 }
 
+std::string DeviceSimRobot::refusalName(DeviceSimRobotFloor::Refusal why)
+{
+    switch (why) {
+    case DeviceSimRobotFloor::Refusal::UnknownRoom:
+        return "unknown_room";
+    case DeviceSimRobotFloor::Refusal::NotFloor:
+        return "not_floor";
+    case DeviceSimRobotFloor::Refusal::NoGo:
+        return "no_go";
+    case DeviceSimRobotFloor::Refusal::Unreachable:
+        return "unreachable";
+    case DeviceSimRobotFloor::Refusal::None:
+        break;
+    }
+    return "";
+}
+
+// An order read but not taken says why; the run under way (or none) goes on.
+void DeviceSimRobot::refuse(int order)
+{
+    Value why = Value::dict({ { "order", order }, { "reason", refusalName(m_floor.refusal()) } });
+    report(Value::dict({ { "25", why.toJSON() } }));
+}
+
 void DeviceSimRobot::beginRun(Value dps)
 {
     m_runId = std::to_string(static_cast<long long>(Clock::current().wallNow() + m_options.clockOffset));
     m_cleanSeconds = 0;
     m_reportedArea = -1;
     m_stuckDone = false;
+    m_runZoneText.clear();
     dps.set("6", 0);
     dps.set("7", 0);
     dps.set("11", 0);
@@ -260,7 +293,7 @@ void DeviceSimRobot::tick()
         m_battery = std::max(0, m_battery - int(m_drain));
         m_drain -= int(m_drain);
         Value dps = Value::dict({ { "8", m_battery }, { "7", int(m_cleanSeconds / 60) } });
-        int area = int(m_floor.cleanedArea());
+        int area = areaTenths();
         if (area != m_reportedArea) {
             m_reportedArea = area;
             dps.set("6", area);
@@ -300,6 +333,9 @@ void DeviceSimRobot::tick()
     }
 }
 
+// Point 6 counts tenths of a square metre: a spot is under one.
+int DeviceSimRobot::areaTenths() const { return int(m_floor.cleanedArea() * 10 + 1e-6); }
+
 void DeviceSimRobot::sendPose()
 {
     auto p = m_floor.robot();
@@ -335,10 +371,22 @@ void DeviceSimRobot::finishRun()
     auto coverage = m_floor.roomCoverage();
     for (std::size_t i = 0; i < coverage.size(); ++i)
         rooms.append(Value::dict({ { "name", m_floor.rooms()[i].name }, { "coverage", coverage[i] } }));
-    Value extend = Value::dict({ { "area", int(m_floor.cleanedArea()) }, { "minutes", int(m_cleanSeconds / 60) },
-        { "seconds", int(m_cleanSeconds) }, { "rooms", rooms } });
+    // The run's map with its route, the no-go zones and walls it kept out
+    // of and the zone it cleaned, so a history shows the run as it went.
     std::string path = "/" + m_mqtt.profile().gwId + "/record/" + m_runId + ".bin";
-    upload(path, m_floor.layoutFile(), "pic", extend.toJSON(), [](bool) {});
+    std::string route = "/" + m_mqtt.profile().gwId + "/record/" + m_runId + "-route.bin";
+    Value extend = Value::dict({ { "area", areaTenths() / 10.0 }, { "minutes", int(m_cleanSeconds / 60) },
+        { "seconds", int(m_cleanSeconds) }, { "rooms", rooms }, { "route", route } });
+    if (!m_forbiddenText.empty())
+        extend.set("forbidden", m_forbiddenText);
+    if (!m_runZoneText.empty())
+        extend.set("zone", m_runZoneText);
+    Bytes layout = m_floor.layoutFile();
+    upload(route, m_floor.routeFile(), {}, {},
+        [this, path, layout, extend = extend.toJSON(), alive = std::weak_ptr<bool>(m_alive)](bool) {
+            if (alive.lock())
+                upload(path, layout, "pic", extend, [](bool) {});
+        });
 }
 
 void DeviceSimRobot::upload(const std::string& path, Bytes body, const std::string& fileType,

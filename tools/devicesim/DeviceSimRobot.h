@@ -12,13 +12,14 @@
 //   robot.start();                    // ticks on the platform clock (main queue)
 //
 // Data points: "1" start (bool), "2" pause (bool), "3" return to the dock
-// (bool), "5" status text, "6" cleaned area (m²), "7" cleaning time (min),
+// (bool), "5" status text, "6" cleaned area (tenths of m²), "7" cleaning time (min),
 // "8" battery (%), "11" fault bits, "20" no-go zones and virtual walls
 // (JSON text in cells; later runs drive around them), "21" clean these
 // rooms (JSON text of room names), "22" clean a spot (JSON text of a cell,
 // {"x", "y"}), "23" clean a zone (JSON text of its inclusive cells,
 // [x0, y0, x1, y1]); a run reports "21", "22" and "23" as what it cleans
-// ("" for all); "24" divides a room (JSON text {"room", "line": [x0, y0,
+// ("" for all), and one it reads but cannot take reports "25" (JSON text
+// {"order", "reason"}: why); "24" divides a room (JSON text {"room", "line": [x0, y0,
 // x1, y1]}) and uploads the map that lists its halves. Faults for tests: "stuck" (stops half
 // way with fault 1), "low-battery" (drains fast and docks at 20 %),
 // "upload-refused" (uploads signed wrongly, so nothing is announced),
@@ -93,10 +94,15 @@ public:
     static std::optional<DeviceSimRobotFloor::Cells> parseZone(const Value& text);
     // "24" a room and the line to divide it along, as JSON text.
     static std::optional<std::pair<std::string, DeviceSimRobotFloor::Cells>> parseSplit(const Value& text);
+    // Point 25's reason for a refused order: "unknown_room", "not_floor",
+    // "no_go" or "unreachable".
+    static std::string refusalName(DeviceSimRobotFloor::Refusal why);
 
 private:
     void tick();
     void beginRun(Value dps);
+    void refuse(int order);
+    int areaTenths() const;
     void apply(const Value& changed);
     void setStatus(const std::string& status);
     void report(Value dps);
@@ -120,6 +126,9 @@ private:
     double m_drain { 0 };
     int m_sinceUpload { 0 };
     int m_reportedArea { -1 };
+    // Point 20 as last taken, and the zone of the run under way (point 23).
+    std::string m_forbiddenText;
+    std::string m_runZoneText;
     bool m_stuckDone { false };
     std::size_t m_uploads { 0 };
     std::size_t m_announced { 0 };

@@ -226,13 +226,25 @@ bool DeviceSimRobotFloor::startRooms(const std::vector<std::string>& names)
     for (const std::string& name : names) {
         auto found = std::find_if(m_rooms.begin(), m_rooms.end(), [&](const Room& r) { return r.name == name; });
         if (found == m_rooms.end())
-            return false;
+            return refuse(Refusal::UnknownRoom);
         int index = int(found - m_rooms.begin());
         if (std::find(rooms.begin(), rooms.end(), index) == rooms.end())
             rooms.push_back(index);
     }
     if (rooms.empty())
-        return false;
+        return refuse(Refusal::UnknownRoom);
+    // Rooms the way to which is closed are left out; none left, nothing starts.
+    auto open = reachable();
+    bool any = false;
+    for (int index : rooms) {
+        const Room& r = m_rooms[std::size_t(index)];
+        for (int y = r.y0; y <= r.y1 && !any; ++y)
+            for (int x = r.x0; x <= r.x1 && !any; ++x)
+                any = open[std::size_t(y * m_width + x)] && roomOf(x, y) == index + 1;
+    }
+    if (!any)
+        return refuse(Refusal::Unreachable);
+    m_refusal = Refusal::None;
     // Cleaned in the floor's order, which is the shortest way round.
     std::sort(rooms.begin(), rooms.end());
     planRooms(rooms);
@@ -242,8 +254,13 @@ bool DeviceSimRobotFloor::startRooms(const std::vector<std::string>& names)
 
 bool DeviceSimRobotFloor::startSpot(Point at)
 {
-    if (isBlocked(at.x, at.y) || roomOf(at.x, at.y) == 0)
-        return false;
+    if (isWall(at.x, at.y) || roomOf(at.x, at.y) == 0)
+        return refuse(Refusal::NotFloor);
+    if (isForbidden(at.x, at.y))
+        return refuse(Refusal::NoGo);
+    if (!reachable()[std::size_t(at.y * m_width + at.x)])
+        return refuse(Refusal::Unreachable);
+    m_refusal = Refusal::None;
     planSpot(at);
     begin();
     return true;
@@ -279,8 +296,21 @@ bool DeviceSimRobotFloor::startZone(Cells zone)
         }
         leftToRight = !leftToRight;
     }
-    if (targets.empty())
-        return false;
+    if (targets.empty()) {
+        bool noGo = false;
+        for (int y = z.y0; y <= z.y1 && !noGo; ++y)
+            for (int x = z.x0; x <= z.x1 && !noGo; ++x)
+                noGo = !isWall(x, y) && roomOf(x, y) > 0 && isForbidden(x, y);
+        return refuse(noGo ? Refusal::NoGo : Refusal::NotFloor);
+    }
+    auto open = reachable();
+    bool any = false;
+    for (int y = z.y0; y <= z.y1 && !any; ++y)
+        for (int x = z.x0; x <= z.x1 && !any; ++x)
+            any = open[std::size_t(y * m_width + x)] && roomOf(x, y) > 0;
+    if (!any)
+        return refuse(Refusal::Unreachable);
+    m_refusal = Refusal::None;
     m_target = std::move(targets);
     m_travelling = true;
     m_runZone = z;
@@ -305,6 +335,33 @@ std::optional<DeviceSimRobotFloor::Point> DeviceSimRobotFloor::leftInZone() cons
                 return Point { x, y };
         }
     return std::nullopt;
+}
+
+bool DeviceSimRobotFloor::refuse(Refusal why)
+{
+    m_refusal = why;
+    return false;
+}
+
+std::vector<std::uint8_t> DeviceSimRobotFloor::reachable() const
+{
+    // From the charger even when a zone covers it, as a run drives.
+    std::vector<std::uint8_t> open(m_truth.size(), 0);
+    std::deque<Point> queue { m_charger };
+    open[std::size_t(m_charger.y * m_width + m_charger.x)] = 1;
+    while (!queue.empty()) {
+        Point at = queue.front();
+        queue.pop_front();
+        const int steps[4][2] = { { 1, 0 }, { -1, 0 }, { 0, 1 }, { 0, -1 } };
+        for (const auto& s : steps) {
+            int nx = at.x + s[0], ny = at.y + s[1];
+            if (isBlocked(nx, ny) || open[std::size_t(ny * m_width + nx)])
+                continue;
+            open[std::size_t(ny * m_width + nx)] = 1;
+            queue.push_back({ nx, ny });
+        }
+    }
+    return open;
 }
 
 void DeviceSimRobotFloor::begin()

@@ -68,6 +68,12 @@ public:
     bool startRooms(const std::vector<std::string>& names);
     bool startSpot(Point at);
     bool startZone(Cells zone);
+    // Why the last chosen run (rooms, spot or zone) did not start: a name
+    // that is no room's, no room floor there (a wall, outside every room),
+    // floor that is all no-go, or floor the robot cannot get to from its
+    // charger (no-go zones and virtual walls close the way).
+    enum class Refusal { None, UnknownRoom, NotFloor, NoGo, Unreachable };
+    Refusal refusal() const { return m_refusal; }
     // Divides a room in two along a line across it (cell ends): a line
     // more upright than flat cuts at the column it crosses the room's
     // middle row in, another at the row it crosses the middle column in.
@@ -111,6 +117,9 @@ private:
     // given up on (one it cannot reach).
     std::optional<Point> leftInZone() const;
     void begin();
+    bool refuse(Refusal why);
+    // The cells a run from the charger can get to, one flag per cell.
+    std::vector<std::uint8_t> reachable() const;
     std::vector<Point> pathTo(Point from, Point to) const;
     void moveTo(Point next);
 
@@ -131,4 +140,5 @@ private:
     std::vector<Point> m_leg;
     std::vector<Point> m_route;
     int m_heading { 0 };
+    Refusal m_refusal { Refusal::None };
 };

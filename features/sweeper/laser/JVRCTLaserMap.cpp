@@ -50,18 +50,26 @@ const std::shared_ptr<JVRCTLaserMapContentView>& JVRCTLaserMap::contentView()
             if (self->onLaserMapPoints)
                 self->onLaserMapPoints(body);
         };
-        m_content->didLongPressInAreaView = [weak](const std::string& areaId) {
-            auto self = weak.lock();
-            if (!self || !self->onLongPressInAreaView)
-                return;
+        auto areaBody = [weak](const std::string& areaId) {
             Value body = Value::dict({ { "id", areaId.empty() ? Value::null() : Value(areaId) } });
             // Its kind too, so a panel can turn to editing it.
-            auto view = self->m_content->areaViewWithId(areaId);
+            auto self = weak.lock();
+            auto view = self ? self->m_content->areaViewWithId(areaId) : nullptr;
             if (auto* zone = dynamic_cast<JVRCTSweeperCropView*>(view.get()))
                 body.set("type", zone->type());
             else if (dynamic_cast<JVRCTSweeperVWallView*>(view.get()))
                 body.set("type", std::uint64_t(JVRCTSweeperAreaInfo::VirtualWall));
-            self->onLongPressInAreaView(body);
+            return body;
+        };
+        m_content->didLongPressInAreaView = [weak, areaBody](const std::string& areaId) {
+            auto self = weak.lock();
+            if (self && self->onLongPressInAreaView)
+                self->onLongPressInAreaView(areaBody(areaId));
+        };
+        m_content->didTapInAreaView = [weak, areaBody](const std::string& areaId) {
+            auto self = weak.lock();
+            if (self && self->onTapInAreaView)
+                self->onTapInAreaView(areaBody(areaId));
         };
         m_content->didAddVAreaView = report;
         m_content->didAddVWallView = report;

@@ -47,6 +47,8 @@ public:
     // {"id": the held zone's or wall's id, or null, and "type", its kind, when it
     // has an id}.
     std::function<void(const Value& body)> onLongPressInAreaView;
+    // The same body for a tap on an area record's zone not being edited.
+    std::function<void(const Value& body)> onTapInAreaView;
     // {"type": map state, "data": the reported list}, for the panel.
     std::function<void(const Value& body)> onLaserMapPoints;
     // The map's id (empty for none), told after every change of the view's

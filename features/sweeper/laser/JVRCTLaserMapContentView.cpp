@@ -221,6 +221,20 @@ void JVRCTLaserMapContentView::handleSingleTap(CGPoint at)
 {
     if (!m_mainMap || !m_editMap)
         return;
+    if (didTapInAreaView) {
+        // The topmost record's zone under the finger that does not take
+        // touches itself: a zone being edited hears its own taps.
+        auto views = subviews();
+        for (auto it = views.rbegin(); it != views.rend(); ++it) {
+            auto* zone = dynamic_cast<JVRCTSweeperCropView*>(it->get());
+            if (!zone || zone->isHidden() || zone->areaId().empty()
+                || !zone->pointInside(zone->convertPoint_fromView(at, this), nullptr))
+                continue;
+            if (!zone->isUserInteractionEnabled())
+                didTapInAreaView(zone->areaId());
+            break;
+        }
+    }
     if (m_mapState == 1)
         putAppointPin(at);
     if (m_mapState == 2 || m_mapState == 3)

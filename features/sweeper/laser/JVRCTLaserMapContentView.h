@@ -92,6 +92,9 @@ public:
     // shapes drawn from now on (and at the next rebuild).
     JVRCTSweeperRNAttribute& rnAttribute() { return m_rnAttribute; }
     std::function<void(const std::string& areaId)> didLongPressInAreaView;
+    // A tap on an area record's zone that is not being edited (a room of a
+    // typed map), with its id: how a panel learns a room was picked.
+    std::function<void(const std::string& areaId)> didTapInAreaView;
     std::shared_ptr<UIView> areaViewWithId(const std::string& areaId) const;
     // Each report: a list holding the edited shape's points, or empty when
     // one was removed.

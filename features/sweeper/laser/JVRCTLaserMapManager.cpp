@@ -54,6 +54,7 @@ public:
         exportEvent("onLaserMapPoints");
         exportEvent("onMapId");
         exportEvent("onLongPressInAreaView");
+        exportEvent("onTapInAreaView");
     }
     std::shared_ptr<UIView> view() override
     {
@@ -66,6 +67,10 @@ public:
         map->onLongPressInAreaView = [weak](const Value& body) {
             if (auto view = weak.lock())
                 sendEvent(*view, "onLongPressInAreaView", body);
+        };
+        map->onTapInAreaView = [weak](const Value& body) {
+            if (auto view = weak.lock())
+                sendEvent(*view, "onTapInAreaView", body);
         };
         map->onMapId = [weak](const std::string& mapId) {
             if (auto view = weak.lock())

@@ -287,7 +287,20 @@ namespace {
 
 TEST_F(RobotLiveMapWorld, TheHistoryListsTheRunsAndShowsARunsMapInPlaceOfTheLiveOne)
 {
-    ASSERT_NO_FATAL_FAILURE(startCleaningUntilTheMapHasARoute());
+    // The run keeps out of a zone and a wall, which its map shows too.
+    ASSERT_NO_FATAL_FAILURE(startRobot());
+    const std::string kept = R"({"zones":[[30,4,35,9]],"walls":[[10,2,10,8]]})";
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "20", kept } })));
+    // As the robot reports it took them (the app's record already holds what it sent).
+    ASSERT_TRUE(waitFor([&] {
+        auto record = cloud.store().device(kRobot);
+        return record && record->dps["20"].stringValue() == kept;
+    }));
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "1", true } })));
+    ASSERT_TRUE(waitFor([&] {
+        auto map = laserMap();
+        return map && map->contentView()->mapLayer()->rendered() && map->contentView()->pathLayer()->pathPoints().count() > 3;
+    }));
     // Docking ends the run: the robot stores its record.
     ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "3", true } })));
     auto text = [&](const char* id) {
@@ -335,6 +348,7 @@ TEST_F(RobotLiveMapWorld, TheHistoryListsTheRunsAndShowsARunsMapInPlaceOfTheLive
     ASSERT_TRUE(waitFor([&] { return probe("told").isDictionary(); })) << probe("told").toJSON();
     Value told = probe("told");
     ASSERT_TRUE(told["seconds"].isNumber()) << told.toJSON();
+    EXPECT_EQ(told["forbidden"].stringValue(), kept) << told.toJSON();
     std::int64_t seconds = told["seconds"].intValue();
     EXPECT_EQ(told["minutes"].intValue(), seconds / 60) << told.toJSON();
     std::string took = seconds >= 60 ? std::to_string(seconds / 60) + " min|" : std::to_string(seconds) + " s|";
@@ -345,7 +359,21 @@ TEST_F(RobotLiveMapWorld, TheHistoryListsTheRunsAndShowsARunsMapInPlaceOfTheLive
         runMap = std::dynamic_pointer_cast<JVRCTLaserMap>(root->viewWithAccessibilityIdentifier("robot_history_map"));
         return runMap && runMap->contentView()->mapLayer()->rendered();
     })) << text("robot_history_problem");
-    EXPECT_EQ(runMap->contentView()->mapLayer()->mapModel()->mapSize, (CGSize { 288, 192 }));
+    // Whole in its box, outer walls and all: the known cells, as large as fit.
+    CGSize size = runMap->contentView()->mapLayer()->mapModel()->mapSize;
+    EXPECT_LE(size.width, 300) << size.width << " x " << size.height;
+    EXPECT_LE(size.height, 180) << size.width << " x " << size.height;
+    EXPECT_GE(size.width, 200) << size.width << " x " << size.height;
+    // Its route, the zone and the wall it kept out of.
+    ASSERT_TRUE(waitFor([&] { return runMap->contentView()->pathLayer()->pathPoints().count() > 3; }));
+    EXPECT_EQ(runMap->contentView()->zones().size(), 1u);
+    EXPECT_EQ(runMap->contentView()->walls().size(), 1u);
+    // The route lies on the map: its points fall inside the bitmap.
+    CGPoint origin = runMap->contentView()->mapLayer()->mapModel()->originPoint;
+    for (const Value& point : runMap->contentView()->pathLayer()->pathPoints().arrayValue()) {
+        CGPoint p = JVRCTConvertPointFromDic(point) + origin;
+        EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x <= size.width && p.y <= size.height) << p.x << "," << p.y;
+    }
     EXPECT_NE(text("robot_history_rooms").find("Run 1: Hallway "), std::string::npos) << text("robot_history_rooms");
     runMap.reset();
     // Back to the live map, made anew: it is the map that edits again.
@@ -388,9 +416,96 @@ TEST_F(RobotLiveMapWorld, RoomNamesLieOnTheirRoomsAndTheChosenOneIsMarked)
     ASSERT_TRUE(waitFor([&] { return room("room-2") && room("room-2")->activeBadge(); }));
     EXPECT_FALSE(room("room-1")->activeBadge());
     EXPECT_EQ(room("room-2")->contentLabel()->text(), "Kitchen") << "marking keeps the name";
+    // A tap on a room on the map chooses it as its tile does; a second one unchooses it.
+    auto window = std::make_shared<UIWindow>();
+    window->setFrame(CGRect::make(0, 0, 375, 667));
+    window->addSubview(root);
+    window->makeKeyAndVisible();
+    settle();
+    auto tapRoom = [&](const char* id) {
+        auto zone = room(id);
+        ASSERT_TRUE(zone) << id;
+        ASSERT_TRUE(UITestDriver::tapAtPoint(content->convertPoint_toView(zone->center(), nullptr)));
+        // A single tap counts once no second one can follow.
+        clock->advance(0.5);
+        settle();
+    };
+    ASSERT_NO_FATAL_FAILURE(tapRoom("room-3"));
+    ASSERT_TRUE(waitFor([&] { return room("room-3") && room("room-3")->activeBadge(); }));
+    EXPECT_TRUE(room("room-2")->activeBadge());
+    auto cleanButton = [&] {
+        auto button = root->viewWithAccessibilityIdentifier("robot_clean_rooms");
+        auto label = button ? button->subviews().empty() ? nullptr : std::dynamic_pointer_cast<UILabel>(button->subviews()[0]) : nullptr;
+        return label ? label->text() : std::string();
+    };
+    EXPECT_EQ(cleanButton(), "Clean 2 rooms");
+    ASSERT_NO_FATAL_FAILURE(tapRoom("room-2"));
+    ASSERT_TRUE(waitFor([&] { return room("room-2") && !room("room-2")->activeBadge(); }));
+    EXPECT_EQ(cleanButton(), "Clean Living room");
+    // "Clean" sends the room picked on the map, which the robot cleans.
+    ASSERT_TRUE(waitFor([&] {
+        std::string status = JarvoSmartDevice::deviceWithDeviceId(kRobot)->deviceModel()->dps()["5"].stringValue();
+        return status == "charging" || status == "standby";
+    }));
+    context->eventDispatcher("dpDataChange", JarvoSmartDevice::deviceWithDeviceId(kRobot)->deviceModel()->dps());
+    settle();
+    ASSERT_NO_FATAL_FAILURE(press("robot_clean_rooms"));
+    ASSERT_TRUE(waitFor([&] {
+        auto dps = JarvoSmartDevice::deviceWithDeviceId(kRobot)->deviceModel()->dps();
+        return dps["21"].stringValue() == R"(["Living room"])" && dps["5"].stringValue() == "cleaning";
+    })) << JarvoSmartDevice::deviceWithDeviceId(kRobot)->deviceModel()->dps().toJSON();
+    root->removeFromSuperview();
     ASSERT_NO_FATAL_FAILURE(press("robot_names"));
     ASSERT_TRUE(waitFor([&] { return !room("room-1") && !room("room-2") && !room("room-3"); }));
     EXPECT_FALSE(JVRCTSweeperMapStateManager::sharedManager().hasTypeMap());
+}
+
+TEST_F(RobotLiveMapWorld, ASavedNoGoZoneIsNamedOnTheNamedMapAndTheRobotKeepsTheName)
+{
+    ASSERT_NO_FATAL_FAILURE(startCleaningUntilTheMapHasARoute());
+    auto robotDps = [&] { return JarvoSmartDevice::deviceWithDeviceId(kRobot)->deviceModel()->dps(); };
+    const std::string zones = R"({"zones":[[30,4,35,9]],"walls":[]})";
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "20", zones } })));
+    ASSERT_TRUE(waitFor([&] { return robotDps()["20"].stringValue() == zones; })) << robotDps().toJSON();
+    context->eventDispatcher("dpDataChange", robotDps());
+    settle();
+    ASSERT_NO_FATAL_FAILURE(press("robot_names"));
+    auto content = laserMap()->contentView();
+    auto zone = [&] { return std::dynamic_pointer_cast<JVRCTSweeperCropView>(content->areaViewWithId("nogo-0")); };
+    auto label = [&] { return zone() && zone()->contentLabel() ? zone()->contentLabel()->text() : std::string(); };
+    ASSERT_TRUE(waitFor([&] { return label() == "No-go zone 1"; })) << label();
+    // A tap on it offers names; one picked shows on the map at once and goes to the robot.
+    auto window = std::make_shared<UIWindow>();
+    window->setFrame(CGRect::make(0, 0, 375, 667));
+    window->addSubview(root);
+    window->makeKeyAndVisible();
+    settle();
+    ASSERT_TRUE(UITestDriver::tapAtPoint(content->convertPoint_toView(zone()->center(), nullptr)));
+    clock->advance(0.5);
+    settle();
+    ASSERT_TRUE(waitFor([&] { return root->viewWithAccessibilityIdentifier("robot_zone_name_0") != nullptr; }));
+    EXPECT_FALSE(root->viewWithAccessibilityIdentifier("robot_room_0")) << "the names stand in for the room tiles";
+    ASSERT_NO_FATAL_FAILURE(press("robot_zone_name_0"));
+    settle();
+    EXPECT_EQ(label(), "Rug");
+    Value kept;
+    ASSERT_TRUE(waitFor([&] {
+        kept = Value::fromJSON(robotDps()["20"].stringValue()).value_or(Value());
+        return kept["names"].count() == 1;
+    })) << robotDps().toJSON();
+    EXPECT_EQ(kept["names"][0].stringValue(), "Rug");
+    EXPECT_EQ(kept["zones"].toJSON(), "[[30,4,35,9]]") << "the zone keeps its cells";
+    context->eventDispatcher("dpDataChange", robotDps());
+    settle();
+    auto noticeLabel = std::dynamic_pointer_cast<UILabel>(root->viewWithAccessibilityIdentifier("robot_notice"));
+    ASSERT_TRUE(noticeLabel);
+    EXPECT_EQ(noticeLabel->text(), "The no-go zone is named Rug");
+    // Names off and on again: the map draws the name the robot keeps.
+    ASSERT_NO_FATAL_FAILURE(press("robot_names"));
+    ASSERT_TRUE(waitFor([&] { return !zone(); }));
+    ASSERT_NO_FATAL_FAILURE(press("robot_names"));
+    ASSERT_TRUE(waitFor([&] { return label() == "Rug"; })) << label();
+    root->removeFromSuperview();
 }
 
 // Early in a slow run the robot knows a corner of the floor only: the map
@@ -1119,6 +1234,63 @@ TEST_F(RobotChosenCleanWorld, ASpotPinnedOnTheMapIsCleanedThere)
         }
         return false;
     })) << content->pathLayer()->pathPoints().count() << " route points";
+    // Once the run is over, the area it cleaned (about a square metre) shows.
+    ASSERT_TRUE(waitFor([&] {
+        std::string status = device()->dps()["5"].stringValue();
+        return status == "charging" || status == "standby";
+    })) << device()->dps().toJSON();
+    passReports();
+    int tenths = int(device()->dps()["6"].intValue());
+    EXPECT_GE(tenths, 3) << device()->dps().toJSON();
+    EXPECT_LE(tenths, 20) << device()->dps().toJSON();
+    EXPECT_EQ(shown("robot_area"),
+        "Cleaned " + (tenths >= 10 ? std::to_string(tenths / 10) : "0." + std::to_string(tenths)) + " m²");
+    root->removeFromSuperview();
+}
+
+TEST_F(RobotChosenCleanWorld, ASpotBehindClosedDoorwaysIsRefusedAndThePanelSaysWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(mapThenDock());
+    auto window = std::make_shared<UIWindow>();
+    window->setFrame(CGRect::make(0, 0, 375, 667));
+    window->addSubview(root);
+    window->makeKeyAndVisible();
+    settle();
+    std::string cleanedBefore = shown("robot_area");
+    // A no-go zone over the wall between the hallway and the other rooms,
+    // doorways and all: the robot on its charger in the hallway cannot get out.
+    DeviceSimRobotFloor plan(7);
+    const auto& kitchen = plan.rooms()[1];
+    std::string zones = Value::dict({ { "zones",
+                                          Value::array({ Value::array({ kitchen.x0 - 1, 1, kitchen.x0 - 1,
+                                              plan.height() - 2 }) }) } })
+                            .toJSON();
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "20", zones } })));
+    ASSERT_TRUE(waitFor([&] { return device()->dps()["20"].stringValue() == zones; })) << device()->dps().toJSON();
+    passReports();
+    ASSERT_NO_FATAL_FAILURE(press("robot_spot"));
+    settle();
+    auto content = laserMap()->contentView();
+    std::pair<int, int> spot { (kitchen.x0 + kitchen.x1) / 2, (kitchen.y0 + kitchen.y1) / 2 };
+    CGPoint inMap = content->mapPointScaleWithPoint(CGPoint { spot.first * 6.0 + 3, spot.second * 6.0 + 3 }
+        - content->mapLayer()->mapModel()->originPoint);
+    ASSERT_TRUE(UITestDriver::tapAtPoint(content->convertPoint_toView(inMap, nullptr)));
+    clock->advance(0.5);
+    settle();
+    ASSERT_NO_FATAL_FAILURE(press("robot_spot_go"));
+    settle();
+    ASSERT_TRUE(waitFor([&] { return device()->dps()["25"].stringValue().find("unreachable") != std::string::npos; }))
+        << device()->dps().toJSON();
+    passReports();
+    EXPECT_EQ(shown("robot_refused"), "The robot cannot reach that spot: a no-go zone or a virtual wall is in the way");
+    // Nothing started: the state, the last run's area and what it cleans stay.
+    EXPECT_TRUE(shown("robot_state") == "Ready" || shown("robot_state") == "Charging") << shown("robot_state");
+    EXPECT_EQ(shown("robot_area"), cleanedBefore);
+    EXPECT_EQ(shown("robot_task"), "");
+    // The next order starts afresh: the reason goes.
+    ASSERT_NO_FATAL_FAILURE(press("robot_spot"));
+    settle();
+    EXPECT_FALSE(root->viewWithAccessibilityIdentifier("robot_refused"));
     root->removeFromSuperview();
 }
 

@@ -103,11 +103,24 @@ TEST_F(RobotPanelTest, ItShowsTheRobotAsReportedAndItsButtonsSendTheirPoints)
     }
     // Nothing changes until the robot reports.
     EXPECT_EQ(textOf("robot_state"), "Ready");
-    context->eventDispatcher("dpDataChange", Value::dict({ { "5", "cleaning" }, { "6", 7 }, { "8", 93 } }));
+    context->eventDispatcher("dpDataChange", Value::dict({ { "5", "cleaning" }, { "6", 72 }, { "8", 93 } }));
     bridge->waitForIdle();
     EXPECT_EQ(textOf("robot_state"), "Cleaning");
     EXPECT_EQ(textOf("robot_area"), "Cleaned 7 m²");
     EXPECT_EQ(textOf("robot_battery"), "Battery 93 %");
+    // The area comes in tenths of a square metre: under one, a spot's, reads in tenths.
+    struct Area {
+        Value tenths;
+        const char* shown;
+    } areas[] = {
+        { Value(0), "Cleaned 0 m²" }, { Value(3), "Cleaned 0.3 m²" }, { Value(9), "Cleaned 0.9 m²" },
+        { Value(10), "Cleaned 1 m²" }, { Value(19), "Cleaned 1 m²" }, { Value(1234), "Cleaned 123 m²" },
+    };
+    for (const auto& area : areas) {
+        context->eventDispatcher("dpDataChange", Value::dict({ { "6", area.tenths } }));
+        bridge->waitForIdle();
+        EXPECT_EQ(textOf("robot_area"), area.shown) << area.tenths.toJSON();
+    }
     // A map notice without the store's credentials says so instead of a map.
     bridge->moduleOfType<JVRCTLaserManager>()->noticeReceived(CloudRobotDemo::kRobot,
         Value::dict({ { "mapId", "1" }, { "mapType", 0 }, { "mapPath", "/demo-robot-0001/layout/lay.bin" } }));

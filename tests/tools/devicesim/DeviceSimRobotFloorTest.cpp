@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,18 +115,63 @@ TEST(RobotFloorChosenRuns, NamedRoomsAreCleanedAndNoOther)
     }
 }
 
-TEST(RobotFloorChosenRuns, UnknownRoomsAndBlockedSpotsStartNothing)
+TEST(RobotFloorChosenRuns, UnknownRoomsAndBlockedSpotsStartNothingAndSayWhy)
 {
+    using Refusal = DeviceSimRobotFloor::Refusal;
+    DeviceSimRobotFloor probe(7);
+    const auto& kitchen = probe.rooms()[1];
+    const auto& hallway = probe.rooms()[0];
+    DeviceSimRobotFloor::Point inKitchen { (kitchen.x0 + kitchen.x1) / 2, (kitchen.y0 + kitchen.y1) / 2 };
+    // The wall between the hallway and the other rooms, doorways and all.
+    Cells doorways { kitchen.x0 - 1, 1, kitchen.x0 - 1, probe.height() - 2 };
+    Cells inTheKitchen { inKitchen.x - 1, inKitchen.y - 1, inKitchen.x + 1, inKitchen.y + 1 };
+    struct Case {
+        const char* what;
+        std::vector<Cells> zones;
+        std::function<bool(DeviceSimRobotFloor&)> start;
+        Refusal why;
+    } cases[] = {
+        { "a room that is none", {}, [](auto& f) { return f.startRooms({ "Kitchen", "Attic" }); }, Refusal::UnknownRoom },
+        { "no room", {}, [](auto& f) { return f.startRooms({}); }, Refusal::UnknownRoom },
+        { "the outer wall", {}, [](auto& f) { return f.startSpot({ 0, 0 }); }, Refusal::NotFloor },
+        { "off the floor", {}, [](auto& f) { return f.startSpot({ f.width() + 3, 2 }); }, Refusal::NotFloor },
+        { "a spot in a no-go zone", { inTheKitchen }, [&](auto& f) { return f.startSpot(inKitchen); }, Refusal::NoGo },
+        { "a spot behind closed doorways", { doorways }, [&](auto& f) { return f.startSpot(inKitchen); },
+            Refusal::Unreachable },
+        { "a room behind them", { doorways }, [](auto& f) { return f.startRooms({ "Kitchen" }); }, Refusal::Unreachable },
+        { "a zone behind them", { doorways },
+            [&](auto& f) { return f.startZone({ kitchen.x0 + 1, kitchen.y0 + 1, kitchen.x0 + 5, kitchen.y0 + 4 }); },
+            Refusal::Unreachable },
+        { "a zone all no-go", { inTheKitchen }, [&](auto& f) { return f.startZone(inTheKitchen); }, Refusal::NoGo },
+        { "a zone on the outer wall", {}, [](auto& f) { return f.startZone({ 0, 0, f.width() - 1, 0 }); },
+            Refusal::NotFloor },
+    };
+    for (const auto& c : cases) {
+        DeviceSimRobotFloor floor(7);
+        floor.startRun();
+        for (int i = 0; i < 30; ++i)
+            floor.step();
+        auto before = floor.route();
+        double cleaned = floor.cleanedArea();
+        floor.setForbidden(c.zones, {});
+        EXPECT_FALSE(c.start(floor)) << c.what;
+        EXPECT_EQ(floor.refusal(), c.why) << c.what;
+        // What the last run cleaned and drove stays.
+        EXPECT_EQ(floor.route(), before) << c.what;
+        EXPECT_EQ(floor.cleanedArea(), cleaned) << c.what;
+    }
+    // A reachable spot, room and zone start and clear the reason; rooms
+    // named beyond closed doorways are left out while the others are cleaned.
     DeviceSimRobotFloor floor(7);
-    floor.startRun();
-    for (int i = 0; i < 30; ++i)
-        floor.step();
-    auto before = floor.route();
-    EXPECT_FALSE(floor.startRooms({ "Kitchen", "Attic" }));
-    EXPECT_FALSE(floor.startRooms({}));
-    EXPECT_FALSE(floor.startSpot({ 0, 0 }));                                   // the outer wall
-    EXPECT_FALSE(floor.startSpot({ floor.width() + 3, 2 }));                   // off the floor
-    EXPECT_EQ(floor.route(), before);
+    floor.setForbidden({ doorways }, {});
+    EXPECT_FALSE(floor.startSpot(inKitchen));
+    DeviceSimRobotFloor::Point inHallway { (hallway.x0 + hallway.x1) / 2, hallway.y0 + 4 };
+    EXPECT_TRUE(floor.startSpot(inHallway));
+    EXPECT_EQ(floor.refusal(), Refusal::None);
+    ASSERT_TRUE(floor.startRooms({ "Kitchen", "Hallway" }));
+    while (floor.step()) { }
+    EXPECT_GT(floor.roomCoverage()[0], 80);
+    EXPECT_EQ(floor.roomCoverage()[1], 0);
 }
 
 TEST(RobotFloorChosenRuns, ASpotIsAboutASquareMetreAroundItsCell)
