@@ -538,6 +538,9 @@ void UINavigationController::viewWillAppear(bool animated)
 void UINavigationController::viewDidAppear(bool animated)
 {
     UIViewController::viewDidAppear(animated);
+    // Back in the window: its safe area may have changed meanwhile.
+    if (auto v = viewIfLoaded())
+        v->setNeedsLayout();
     if (auto d = delegate(); d && topViewController())
         d->navigationController_didShowViewController_animated(*this, topViewController(), animated);
 }
@@ -556,7 +559,8 @@ void UINavigationController::viewWillLayoutSubviews()
 {
     UIViewController::viewWillLayoutSubviews();
     auto v = viewIfLoaded();
-    if (!v)
+    // Off the window the safe area reads empty: the bar keeps its place.
+    if (!v || !v->window())
         return;
     double top = v->safeAreaInsets().top;
     CGRect f = m_bar->frame();
@@ -589,7 +593,12 @@ void UINavigationController::layoutChildContent()
     if (!isTransitioning()) {
         installTopView();
     }
-    // Screens under the bar see it in their safe area.
+    // Screens under the bar see it in their safe area. Off the window (its
+    // tab not chosen) the stack's own safe area reads empty, and the bar
+    // would be counted with the status bar's height again on top of what
+    // the window gives; what was worked out in the window stands.
+    if (!viewIfLoaded()->window())
+        return;
     double inherited = std::max(0.0, viewIfLoaded()->safeAreaInsets().top - contentFrame(top.get()).minY());
     double extra = 0;
     if (!m_barHidden && !m_bar->isHidden())

@@ -226,6 +226,9 @@ void UITabBarController::layoutChildContent()
     auto selected = selectedViewController();
     if (!selected)
         return;
+    // Off the window the safe area reads empty; keep what the window gave.
+    if (!v->window())
+        return;
     CGRect content = contentFrame();
     double extra = 0;
     if (isTabBarVisible() && content.maxY() > m_tabBar->frame().minY()) {

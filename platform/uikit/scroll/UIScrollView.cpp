@@ -169,10 +169,23 @@ void UIScrollView::setContentInset(const UIEdgeInsets& inset)
 {
     if (inset == m_contentInset)
         return;
+    UIEdgeInsets before = adjustedContentInset();
     m_contentInset = inset;
     setNeedsLayout();
     // As on the platform, a new inset leaves the offset where it is.
     updateAdjustedInset(false);
+    // A bounce heading back to an edge goes to the edge as it stands now:
+    // a refresh header that opens its inset as the finger lifts keeps its
+    // room, instead of the list settling at the old edge with the new
+    // inset above it (a pinned header then floats that far over the rows).
+    if (m_motion == Motion::Decelerating) {
+        UIEdgeInsets now = adjustedContentInset();
+        if (m_motionTo.y == -before.top)
+            m_motionTo.y = -now.top;
+        if (m_motionTo.x == -before.left)
+            m_motionTo.x = -now.left;
+        m_motionTo = clampedOffset(m_motionTo);
+    }
     notify(UIScrollViewChange::ContentInset);
 }
 

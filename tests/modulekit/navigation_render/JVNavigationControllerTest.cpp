@@ -4,6 +4,7 @@
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UIAlertController.h"
+#include "platform/uikit/controllers/UITabBarController.h"
 #include "tests/modulekit/navigation_render/NavigationRenderTestSupport.h"
 
 using namespace navrender_test;
@@ -89,4 +90,37 @@ TEST_F(ControllerTest, TheAppsDelegateIsKeptApartAndTheBarIgnoresForeignHiding)
     EXPECT_TRUE(nav->isEmptyBack());
     EXPECT_EQ(nav->leftItemBeginIndex(), 2);
     EXPECT_TRUE(UIColorEqual(nav->currentBackgroundColor(), UIColor::whiteColor()));
+}
+
+// The stack laid out while another tab is chosen (a list of it reloaded
+// off the window), then chosen again: the bar stays under the status bar
+// and the screen's safe area counts the two once. Off the window the bar
+// was once moved to the top, which made the screen add the status bar's
+// height again, and its lists came back 44 points low.
+TEST_F(ControllerTest, AStackLaidOutUnderAnotherTabKeepsItsBarAndItsSafeArea)
+{
+    auto other = std::make_shared<Screen>("O", log);
+    setJv_topBarBackgroundColor(*other, UIColor::whiteColor());
+    auto tabs = std::make_shared<UITabBarController>();
+    tabs->setViewControllers({ nav, JVNavigationController::initWithRootViewController(other) });
+    window->setRootViewController(tabs);
+    settle();
+    auto bar = nav->jvNavigationBar();
+    ASSERT_EQ(bar->frame().minY(), 44);
+    const double screenTop = root->view()->safeAreaInsets().top;
+    ASSERT_EQ(screenTop, bar->frame().maxY()) << "the status bar and the bar";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        tabs->setSelectedIndex(1);
+        settle();
+        ASSERT_FALSE(nav->view()->window());
+        nav->view()->setNeedsLayout();
+        nav->view()->layoutIfNeeded();
+        tabs->setSelectedIndex(0);
+        settle();
+        EXPECT_EQ(bar->frame().minY(), 44);
+        EXPECT_EQ(root->additionalSafeAreaInsets().top, 0);
+        EXPECT_EQ(root->view()->safeAreaInsets().top, screenTop) << "counted once";
+    }
+    window->setRootViewController(nullptr);
 }

@@ -6,6 +6,8 @@
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controls/LOTAnimationView.h"
 #include "platform/uikit/lists/UITableView.h"
+#include "platform/uikit/lists/UITableViewCell.h"
+#include "platform/uikit/testing/UITestDriver.h"
 #include "tests/uikit/core/alert/AlertFixture.h"
 #include "uikit/refresh/JVRefreshAutoFooter.h"
 #include "uikit/refresh/JVSmartRefreshHeader.h"
@@ -193,4 +195,146 @@ TEST_F(RefreshTest, EndingClosesToTheListsTopAsItStandsThenAndHidesTheSpinner)
         EXPECT_FALSE(header->pullView()->isHidden());
         EXPECT_FALSE(header->refreshAnimationView()->isAnimationPlaying());
     }
+}
+
+namespace {
+
+// A plain list whose one section pins a 44-point strip over 30 rows, as
+// the home tab's room strip sits over its tiles.
+struct PinnedStripList : UITableViewDataSource, UITableViewDelegate {
+    long tableView_numberOfRowsInSection(UITableView&, long) override { return 30; }
+    std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView&, const NSIndexPath&) override
+    {
+        return std::make_shared<UITableViewCell>();
+    }
+    std::optional<double> tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath&) override { return 60; }
+    std::optional<double> tableView_heightForHeaderInSection(UITableView&, long) override { return 44; }
+    std::shared_ptr<UIView> tableView_viewForHeaderInSection(UITableView&, long) override
+    {
+        return std::make_shared<UIView>();
+    }
+};
+
+} // namespace
+
+// A pull let go past the trigger: the header opens its room as the finger
+// lifts, and the list's bounce ends at the new top, so the strip sits just
+// under the spinner with the first row under it. The bounce once went on to
+// the old top, leaving the strip pinned a header's height over the rows
+// with an empty band above it, until the refresh ended.
+TEST_F(RefreshTest, APullLetGoPastTheTriggerRestsUnderTheOpenHeaderWithThePinnedStripOnTheRows)
+{
+    auto list = std::make_shared<PinnedStripList>();
+    table->setDataSource(list);
+    table->setDelegate(list);
+    table->reloadData();
+    window->layoutIfNeeded();
+    struct Case {
+        const char* name;
+        double pull; // how far the finger moves down
+        bool refreshes;
+    };
+    const Case cases[] = {
+        { "a long pull", 400, true },
+        { "a pull just past the trigger", 200, true },
+        { "a short pull", 50, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int before = refreshes;
+        auto touch = UITestDriver::touchDown({ 187, 100 });
+        ASSERT_TRUE(touch);
+        for (int i = 1; i <= 10; ++i) {
+            clock->advance(0.03);
+            UITestDriver::touchMove(*touch, { 187, 100 + c.pull * i / 10 });
+        }
+        clock->advance(0.2);
+        UITestDriver::touchMove(*touch, { 187, 100 + c.pull });
+        UITestDriver::touchUp(*touch);
+        settle(1);
+        EXPECT_EQ(refreshes - before, c.refreshes ? 1 : 0);
+        double open = c.refreshes ? JVSmartRefreshHeader::kHeight : 0;
+        EXPECT_DOUBLE_EQ(table->contentOffset().y, -open) << "the list rests under the open header";
+        auto strip = table->headerViewForSection(0);
+        auto first = table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0));
+        ASSERT_TRUE(strip && first);
+        CGRect stripOnScreen = table->convertRect_toView(strip->frame(), nullptr);
+        CGRect rowOnScreen = table->convertRect_toView(first->frame(), nullptr);
+        EXPECT_DOUBLE_EQ(stripOnScreen.minY(), open) << "the strip sits right under the spinner";
+        EXPECT_DOUBLE_EQ(rowOnScreen.minY(), stripOnScreen.maxY()) << "the first row is not under the strip";
+        header->endRefreshing();
+        settle(3);
+        EXPECT_EQ(header->state(), JVRefreshState::Idle);
+        EXPECT_DOUBLE_EQ(table->contentOffset().y, 0);
+        EXPECT_DOUBLE_EQ(table->convertRect_toView(table->headerViewForSection(0)->frame(), nullptr).minY(), 0)
+            << "the strip is back at the list's top";
+    }
+    table->setDataSource({});
+    table->setDelegate({});
+}
+
+// A second pull while the first one's refresh runs or finishes: whenever it
+// comes, the list ends at rest at its top, the header idle with an empty
+// ring, and a pull that came after the first closed refreshes once more.
+TEST_F(RefreshTest, ASecondPullDuringTheFirstEndsAtTheListsTop)
+{
+    auto list = std::make_shared<PinnedStripList>();
+    table->setDataSource(list);
+    table->setDelegate(list);
+    table->reloadData();
+    window->layoutIfNeeded();
+    auto pull = [&](double distance, double lift) {
+        auto touch = UITestDriver::touchDown({ 187, 100 });
+        ASSERT_TRUE(touch);
+        for (int i = 1; i <= 10; ++i) {
+            clock->advance(0.03);
+            UITestDriver::touchMove(*touch, { 187, 100 + distance * i / 10 });
+        }
+        clock->advance(lift);
+        UITestDriver::touchMove(*touch, { 187, 100 + distance });
+        UITestDriver::touchUp(*touch);
+    };
+    // When the answer ends the first refresh, counted from the second
+    // pull's first touch.
+    const double ends[] = { -2, -1.2, -0.9, -0.5, -0.2, 0, 0.1, 0.25, 0.5, 2 };
+    for (double end : ends) {
+        SCOPED_TRACE("the first refresh ends at " + std::to_string(end) + " s");
+        pull(400, 0.2);
+        settle(1);
+        ASSERT_EQ(header->state(), JVRefreshState::Refreshing);
+        if (end < 0) {
+            header->endRefreshing();
+            clock->advance(-end);
+            NSRunLoop::runUntilIdle();
+            pull(400, 0.2);
+        } else {
+            auto touch = UITestDriver::touchDown({ 187, 100 });
+            ASSERT_TRUE(touch);
+            for (int i = 1; i <= 10; ++i) {
+                clock->advance(0.03);
+                UITestDriver::touchMove(*touch, { 187, 100 + 40.0 * i });
+                if (std::abs(0.03 * i - end) < 0.015)
+                    header->endRefreshing();
+            }
+            if (end > 0.3) {
+                clock->advance(end - 0.3);
+                header->endRefreshing();
+            }
+            clock->advance(0.2);
+            UITestDriver::touchUp(*touch);
+        }
+        for (int i = 0; i < 4; ++i) {
+            settle(3);
+            if (header->state() == JVRefreshState::Refreshing && !header->isFinishing())
+                header->endRefreshing();
+        }
+        settle(3);
+        EXPECT_EQ(header->state(), JVRefreshState::Idle);
+        EXPECT_DOUBLE_EQ(table->contentInset().top, 0) << "no header room is left open";
+        EXPECT_DOUBLE_EQ(table->contentOffset().y, 0) << "the list rests at its top";
+        EXPECT_DOUBLE_EQ(header->pullView()->animationProgress(), 0) << "the ring is empty";
+        EXPECT_DOUBLE_EQ(table->convertRect_toView(table->headerViewForSection(0)->frame(), nullptr).minY(), 0);
+    }
+    table->setDataSource({});
+    table->setDelegate({});
 }
