@@ -95,6 +95,12 @@ struct AVPlayer::Pipeline {
                 if (auto player = owner.lock())
                     player->deliverReady();
             });
+        } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_BUFFERING) {
+            // A download moved on: what is in hand is asked on the main queue.
+            DispatchQueue::main()->async([owner = self->owner] {
+                if (auto player = owner.lock())
+                    player->deliverBuffering();
+            });
         } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
             GError* error = nullptr;
             gst_message_parse_error(message, &error, nullptr);
@@ -245,6 +251,45 @@ void AVPlayer::deliverReady()
     m_ready = true;
     if (onReady)
         onReady(m_duration);
+    deliverBuffering();
+}
+
+void AVPlayer::deliverBuffering()
+{
+    if (m_failed || !m_ready)
+        return;
+    if (onLoadedTimeRanges)
+        onLoadedTimeRanges();
+}
+
+std::vector<AVPlayer::TimeRange> AVPlayer::loadedTimeRanges() const
+{
+    std::vector<TimeRange> ranges;
+    if (!m_pipeline || !m_ready || m_failed)
+        return ranges;
+    GstQuery* query = gst_query_new_buffering(GST_FORMAT_PERCENT);
+    if (gst_element_query(m_pipeline->playbin, query)) {
+        GstFormat format = GST_FORMAT_UNDEFINED;
+        gst_query_parse_buffering_range(query, &format, nullptr, nullptr, nullptr);
+        guint count = gst_query_get_n_buffering_ranges(query);
+        for (guint i = 0; i < count; ++i) {
+            gint64 start = 0, stop = 0;
+            if (!gst_query_parse_nth_buffering_range(query, i, &start, &stop) || stop <= start)
+                continue;
+            if (format == GST_FORMAT_PERCENT && m_duration > 0) {
+                double from = double(start) / GST_FORMAT_PERCENT_MAX * m_duration;
+                double to = double(stop) / GST_FORMAT_PERCENT_MAX * m_duration;
+                ranges.push_back({ from, to - from });
+            } else if (format == GST_FORMAT_TIME) {
+                ranges.push_back({ double(start) / double(GST_SECOND), double(stop - start) / double(GST_SECOND) });
+            }
+        }
+    }
+    gst_query_unref(query);
+    // A file is in hand whole where its source tells of no download.
+    if (ranges.empty() && m_duration > 0 && (m_url.starts_with("file://") || m_url.starts_with("/")))
+        ranges.push_back({ 0, m_duration });
+    return ranges;
 }
 
 double AVPlayer::currentTime() const

@@ -12,6 +12,9 @@
 // onReady comes once the stream is open, with its length (0 when unknown);
 // currentTime() is the position shown, seekTo() moves it to the key frame
 // at or before the time asked (a video seeks in whole groups of pictures).
+// loadedTimeRanges() tells what of the stream is in hand (a file whole,
+// a download as far as it came); onLoadedTimeRanges follows each change
+// the stream reports while it downloads, and comes once when it opens.
 // setMuted() silences the sound; setLoops() starts the video again at its
 // end instead of calling onEnd (guide videos play muted, round and round). A
 // stream that fails ends in onError once (and no further pictures); the
@@ -25,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/NSError.h"
 #include "platform/uikit/graphics/UIImage.h"
@@ -74,6 +78,16 @@ public:
     std::function<void()> onEnd;
     std::function<void(const NSError& error)> onError;
     std::function<void(double duration)> onReady;
+    std::function<void()> onLoadedTimeRanges;
+
+    // Seconds of the stream in hand, from `start` for `duration`.
+    struct TimeRange {
+        double start { 0 };
+        double duration { 0 };
+        bool operator==(const TimeRange&) const = default;
+    };
+    // In stream order; empty before the stream opens or when nothing came.
+    std::vector<TimeRange> loadedTimeRanges() const;
 
     struct Pipeline;
 
@@ -83,6 +97,7 @@ private:
     void deliverEnd();
     void deliverError(const NSError& error);
     void deliverReady();
+    void deliverBuffering();
 
     std::string m_url;
     std::unique_ptr<Pipeline> m_pipeline;

@@ -19,9 +19,10 @@
     X(gst_app_sink_get_type) X(gst_app_sink_pull_preroll) X(gst_app_sink_pull_sample) \
     X(gst_app_sink_set_callbacks) X(gst_bus_set_sync_handler) X(gst_bus_timed_pop_filtered) \
     X(gst_caps_from_string) X(gst_element_factory_find) X(gst_element_factory_make) X(gst_element_get_bus) \
-    X(gst_element_query_duration) X(gst_element_query_position) X(gst_element_seek_simple) \
+    X(gst_element_query) X(gst_element_query_duration) X(gst_element_query_position) X(gst_element_seek_simple) \
     X(gst_element_set_state) X(gst_filename_to_uri) X(gst_init_check) X(gst_message_parse_error) \
-    X(gst_mini_object_unref) X(gst_object_unref) X(gst_sample_get_buffer) X(gst_sample_get_caps) \
+    X(gst_mini_object_unref) X(gst_object_unref) X(gst_query_get_n_buffering_ranges) X(gst_query_new_buffering) \
+    X(gst_query_parse_buffering_range) X(gst_query_parse_nth_buffering_range) X(gst_sample_get_buffer) X(gst_sample_get_caps) \
     X(gst_video_frame_map) X(gst_video_frame_unmap) X(gst_video_info_from_caps)
 
 struct GStreamerLibrary {

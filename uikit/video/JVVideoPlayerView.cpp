@@ -41,6 +41,7 @@ JVVideoPlayerView::~JVVideoPlayerView()
         m_player->onReady = nullptr;
         m_player->onError = nullptr;
         m_player->onEnd = nullptr;
+        m_player->onLoadedTimeRanges = nullptr;
         m_player->stop();
     }
     NSNotificationCenter::defaultCenter().removeObserver(this);
@@ -181,6 +182,10 @@ void JVVideoPlayerView::play()
         if (auto view = weak.lock())
             view->ready(duration);
     };
+    m_player->onLoadedTimeRanges = [weak] {
+        if (auto view = weak.lock())
+            view->followBuffer();
+    };
     m_player->onError = [weak](const NSError&) {
         if (auto view = weak.lock())
             view->failed();
@@ -213,8 +218,26 @@ void JVVideoPlayerView::stop()
         m_player->onReady = nullptr;
         m_player->onError = nullptr;
         m_player->onEnd = nullptr;
+        m_player->onLoadedTimeRanges = nullptr;
     }
     m_playing = false;
+}
+
+float JVVideoPlayerView::bufferShare(const std::vector<AVPlayer::TimeRange>& loaded, double totalSeconds)
+{
+    double seconds = loaded.empty() ? 0 : loaded.front().start + loaded.front().duration;
+    if (seconds <= 0)
+        return 0;
+    // No length to measure against: what came shows as all of it.
+    if (totalSeconds <= 0)
+        return 1;
+    return float(std::min(1.0, seconds / totalSeconds));
+}
+
+void JVVideoPlayerView::followBuffer()
+{
+    if (m_player)
+        m_control->setBufferProgress(bufferShare(m_player->loadedTimeRanges(), m_control->totalTime()));
 }
 
 void JVVideoPlayerView::ready(double duration)
@@ -224,8 +247,7 @@ void JVVideoPlayerView::ready(double duration)
         m_loadWatch.reset();
     }
     m_control->setTotalTime(std::trunc(duration));
-    // A file is loaded whole once open.
-    m_control->setBufferProgress(duration > 0 ? 1.0f : 0.0f);
+    followBuffer();
     m_control->stopLoading();
     if (m_timeObserver)
         m_timeObserver->invalidate();

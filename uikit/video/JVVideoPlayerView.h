@@ -26,11 +26,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Value.h"
+#include "platform/media/AVPlayer.h"
 #include "platform/uikit/view/UIView.h"
 
-class AVPlayer;
 class JVPlayerControlView;
 class NSTimer;
 class UIImageView;
@@ -100,7 +101,12 @@ public:
     void layoutSubviews() override;
     void didMoveToSuperview() override;
 
+    // The share of the seek bar shown as loaded: the end of the first
+    // loaded range over the length.
+    static float bufferShare(const std::vector<AVPlayer::TimeRange>& loaded, double totalSeconds);
+
 private:
+    void followBuffer();
     void build(const CGRect& playerFrame);
     void ready(double duration);
     void failed();

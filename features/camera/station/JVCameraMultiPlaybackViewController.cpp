@@ -241,7 +241,8 @@ void JVCameraMultiPlaybackViewController::startPlayWithTime_forRange(std::int64_
 void JVCameraMultiPlaybackViewController::startPlayWithTime_atIndex(std::int64_t time, std::size_t index, bool seek)
 {
     auto camera = cameraAtIndex(long(index));
-    if (!camera || !Rules::shouldStart(camera->isConnected(), camera->isStartPlaybacking(), seek))
+    if (!camera || !Rules::shouldStart(camera->isConnected(), camera->isStartPlaybacking(), seek,
+                           camera->isTimeslicePlayFinished()))
         return;
     Value slice = Rules::timesliceForTime(time, timeslicesOf(camera->devId()));
     if (slice.isNil() || !isVisibleForIndex(index)) {

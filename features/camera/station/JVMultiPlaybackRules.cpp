@@ -45,9 +45,9 @@ std::string joinText(Join join)
     }
 }
 
-bool shouldStart(bool connected, bool started, bool seek)
+bool shouldStart(bool connected, bool started, bool seek, bool finished)
 {
-    return connected && (!started || seek);
+    return connected && (!started || seek || finished);
 }
 
 Value timesliceForTime(std::int64_t t, const Value& slices)

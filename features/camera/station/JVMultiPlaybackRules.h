@@ -48,8 +48,9 @@ Join join(const ChannelFacts& facts);
 // The text key a refused channel shows; empty for the others.
 std::string joinText(Join join);
 
-// A tick restarts only idle or finished channels; a seek restarts any.
-bool shouldStart(bool connected, bool started, bool seek);
+// A tick restarts only idle channels and those whose period played to
+// its end; a seek restarts any.
+bool shouldStart(bool connected, bool started, bool seek, bool finished);
 
 // The record (a dictionary with "startTime" and "endTime", seconds since
 // 1970) that plays at `t`: start <= t < end in a list in time order; nil

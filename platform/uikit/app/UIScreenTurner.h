@@ -5,8 +5,8 @@
 // tall, or a portrait one, taller than wide, and every window takes the
 // turned screen's bounds; a screen already turned stays as it is. The
 // window runner installs it before the app launches, so the screen has
-// turned before any page hears the notification; the desktop window then
-// follows the screen's size.
+// turned before any page hears the notification; the desktop window keeps
+// its shape and shows the turned screen turned (UIWindowTurn).
 //
 //   auto turner = UIScreenTurner::install();   // until it is released
 //

@@ -1,6 +1,7 @@
 #include "platform/uikit/app/UIWindowRunner.h"
 
 #include "platform/uikit/app/UIScreenTurner.h"
+#include "platform/uikit/app/UIWindowTurn.h"
 
 #include <cairo.h>
 #include <dlfcn.h>
@@ -323,11 +324,11 @@ struct SDL {
     JV_SDL_FN(SDL_UpdateTexture)
     JV_SDL_FN(SDL_RenderClear)
     JV_SDL_FN(SDL_RenderCopy)
+    JV_SDL_FN(SDL_RenderCopyEx)
     JV_SDL_FN(SDL_RenderPresent)
     JV_SDL_FN(SDL_PollEvent)
     JV_SDL_FN(SDL_StartTextInput)
     JV_SDL_FN(SDL_GetWindowPosition)
-    JV_SDL_FN(SDL_SetWindowSize)
     JV_SDL_FN(SDL_EventState)
 #undef JV_SDL_FN
 
@@ -352,11 +353,11 @@ struct SDL {
         JV_SDL_LOAD(SDL_UpdateTexture)
         JV_SDL_LOAD(SDL_RenderClear)
         JV_SDL_LOAD(SDL_RenderCopy)
+        JV_SDL_LOAD(SDL_RenderCopyEx)
         JV_SDL_LOAD(SDL_RenderPresent)
         JV_SDL_LOAD(SDL_PollEvent)
         JV_SDL_LOAD(SDL_StartTextInput)
         JV_SDL_LOAD(SDL_GetWindowPosition)
-        JV_SDL_LOAD(SDL_SetWindowSize)
         JV_SDL_LOAD(SDL_EventState)
 #undef JV_SDL_LOAD
         if (!ok) {
@@ -442,7 +443,8 @@ int UIWindowRunner::runDesktop(const std::shared_ptr<UIApplication>& app, const 
     }
     CGRect screen = UIScreen::mainScreen()->bounds();
     double scale = options.windowScale;
-    int width = int(screen.width() * scale), height = int(screen.height() * scale);
+    const int width = int(screen.width() * scale), height = int(screen.height() * scale);
+    int textureWidth = width, textureHeight = height;
     SDL_Window* window = s.SDL_CreateWindow("Kalvor Smart", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
     SDL_Renderer* renderer = window ? s.SDL_CreateRenderer(window, -1, 0) : nullptr;
     SDL_Texture* texture = renderer ? s.SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height) : nullptr;
@@ -463,6 +465,13 @@ int UIWindowRunner::runDesktop(const std::shared_ptr<UIApplication>& app, const 
 
     // Left button presses and releases, characters and returns handled: real
     // input counts as delivered once the window has taken it.
+    // The window keeps its shape; a turned screen shows turned inside it.
+    const CGSize windowSize { screen.width(), screen.height() };
+    auto turn = [windowSize] {
+        CGRect now = UIScreen::mainScreen()->bounds();
+        return UIWindowTurn { .window = windowSize, .screen = now.size,
+            .orientation = UIDevice::currentDevice()->interfaceOrientation() };
+    };
     std::uint64_t handled = 0;
     if (journey) {
         auto input = XTestJourneyInput::make({
@@ -473,6 +482,7 @@ int UIWindowRunner::runDesktop(const std::shared_ptr<UIApplication>& app, const 
             },
             .scale = scale,
             .handled = [&handled] { return handled; },
+            .windowPoint = [turn](CGPoint p) { return turn().windowPoint(p); },
         });
         if (!input) {
             std::fprintf(stderr, "journey: %s\n", input.error().message().c_str());
@@ -488,7 +498,7 @@ int UIWindowRunner::runDesktop(const std::shared_ptr<UIApplication>& app, const 
 
     Pointer pointer;
     std::optional<std::uint64_t> presented;
-    auto toScreen = [scale](int x, int y) { return CGPoint { x / scale, y / scale }; };
+    auto toScreen = [scale, turn](int x, int y) { return turn().screenPoint(CGPoint { x / scale, y / scale }); };
     auto frame = [&] {
         SDL_Event e;
         while (s.SDL_PollEvent(&e)) {
@@ -550,16 +560,16 @@ int UIWindowRunner::runDesktop(const std::shared_ptr<UIApplication>& app, const 
             default: break;
             }
         }
-        // The screen turned (a page went full screen): the window follows.
+        // The screen turned (a page went full screen): the picture it
+        // draws takes the turned size; the window stays as it is.
         CGRect now = UIScreen::mainScreen()->bounds();
-        if (int w = int(now.width() * scale), h = int(now.height() * scale); w != width || h != height) {
+        if (int w = int(now.width() * scale), h = int(now.height() * scale); w != textureWidth || h != textureHeight) {
             SDL_Texture* resized = s.SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
             if (resized) {
                 s.SDL_DestroyTexture(texture);
                 texture = resized;
-                width = w;
-                height = h;
-                s.SDL_SetWindowSize(window, w, h);
+                textureWidth = w;
+                textureHeight = h;
                 presented.reset();
             }
         }
@@ -575,11 +585,17 @@ int UIWindowRunner::runDesktop(const std::shared_ptr<UIApplication>& app, const 
             return;
         cairo_surface_t* surface = image->surface();
         cairo_surface_flush(surface);
-        if (cairo_image_surface_get_width(surface) != width || cairo_image_surface_get_height(surface) != height)
+        if (cairo_image_surface_get_width(surface) != textureWidth || cairo_image_surface_get_height(surface) != textureHeight)
             return;
         s.SDL_UpdateTexture(texture, nullptr, cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface));
         s.SDL_RenderClear(renderer);
-        s.SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        if (int quarters = turn().quarterTurns(); quarters != 0) {
+            // Turned about the window's centre: the picture's long side runs down the window.
+            SDL_Rect onWindow { (width - textureWidth) / 2, (height - textureHeight) / 2, textureWidth, textureHeight };
+            s.SDL_RenderCopyEx(renderer, texture, nullptr, &onWindow, 90.0 * quarters, nullptr, SDL_FLIP_NONE);
+        } else {
+            s.SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        }
         s.SDL_RenderPresent(renderer);
     };
     auto timer = NSTimer::scheduledTimer(1.0 / 30, true, frame);

@@ -5,8 +5,9 @@
 // it changed (a still screen costs no frames), turns the mouse into touches and the keyboard into text for the
 // first responder, and maps focus and minimising to the app becoming
 // active, inactive, background and foreground. When a page turns the
-// interface (full screen), the screen turns with it (UIScreenTurner) and
-// the window takes the turned screen's size. Without a display, or with
+// interface (full screen), the screen turns with it (UIScreenTurner); the
+// window keeps its shape and shows the turned screen a quarter turn round
+// inside it, clicks mapped back (UIWindowTurn). Without a display, or with
 // --headless, it runs the main run loop with nothing on screen.
 //
 // With --screenshot FILE.png it waits until the launch has settled (what

@@ -130,8 +130,9 @@ void XTestJourneyInput::flush()
 Status XTestJourneyInput::movePointer(CGPoint screen, double after)
 {
     CGPoint origin = m_options.windowOrigin();
-    int x = int(std::lround(origin.x + screen.x * m_options.scale));
-    int y = int(std::lround(origin.y + screen.y * m_options.scale));
+    CGPoint shown = m_options.windowPoint ? m_options.windowPoint(screen) : screen;
+    int x = int(std::lround(origin.x + shown.x * m_options.scale));
+    int y = int(std::lround(origin.y + shown.y * m_options.scale));
     // The server holds the move back that long after the request before it,
     // and stamps it when it makes it.
     unsigned long delay = after > 0 ? static_cast<unsigned long>(std::lround(after * 1000)) : CurrentTime;

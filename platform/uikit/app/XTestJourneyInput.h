@@ -36,6 +36,9 @@ public:
         double scale { 1 };
         // Left button presses and releases, characters and returns the window has handled.
         std::function<std::uint64_t()> handled;
+        // Where a screen point shows in the window, in points (a turned
+        // screen shows turned); none: where it is.
+        std::function<CGPoint(CGPoint)> windowPoint;
     };
     static Result<std::shared_ptr<XTestJourneyInput>> make(Options options);
     ~XTestJourneyInput() override;

@@ -97,3 +97,25 @@ TEST_F(AVPlayerTest, ALoopingVideoStartsAgainAtItsEndAndAPlainOneEndsOnce)
         EXPECT_FALSE(player->failed());
     }
 }
+
+TEST_F(AVPlayerTest, AnOpenedFileIsInHandWholeAndSaysSoOnceAsItOpens)
+{
+    ASSERT_TRUE(media_test::encodeVideo(dir / "red.avi", "red", 3)) << "GStreamer's base and good plugins must be installed";
+    auto player = AVPlayer::playerWithURL("file://" + (dir / "red.avi").string());
+    ASSERT_TRUE(player);
+    EXPECT_TRUE(player->loadedTimeRanges().empty()) << "nothing is in hand before the stream opens";
+    int told = 0;
+    std::vector<AVPlayer::TimeRange> seen;
+    player->onLoadedTimeRanges = [&] {
+        ++told;
+        seen = player->loadedTimeRanges();
+    };
+    player->pause();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return told > 0; }, kWait));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(told, 1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NEAR(seen[0].start, 0, 0.05);
+    EXPECT_NEAR(seen[0].start + seen[0].duration, player->duration(), 0.05);
+    EXPECT_GT(player->duration(), 0);
+}

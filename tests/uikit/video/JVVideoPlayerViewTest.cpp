@@ -96,6 +96,7 @@ TEST_F(Player, AnAlbumVideoOpensAtItsFirstPictureWithItsLengthAndTicksEverySecon
     EXPECT_TRUE(player->isPlayerRunning());
     EXPECT_FALSE(player->isPaused());
     EXPECT_EQ(player->controlView()->totalTime(), 5);
+    EXPECT_FLOAT_EQ(player->controlView()->bufferProgress(), 1.0f) << "a file is in hand whole";
     auto first = shownTime();
     ASSERT_TRUE(first);
     EXPECT_GE(*first, kFirstFrameMs);
@@ -308,4 +309,24 @@ TEST_F(Player, AnAddressNeitherTheCloudsNorTheAlbumsIsNeverOpened)
     }
     // The same clip in the album plays.
     ASSERT_NO_FATAL_FAILURE(playClip());
+}
+
+TEST(PlayerBuffer, TheSeekBarShowsTheFirstLoadedRangesEndOverTheLength)
+{
+    struct Case {
+        const char* name;
+        std::vector<AVPlayer::TimeRange> loaded;
+        double total;
+        float share;
+    } cases[] = {
+        { "nothing yet", {}, 60, 0 },
+        { "the first quarter", { { 0, 15 } }, 60, 0.25f },
+        { "a range after a seek counts from the stream's start", { { 30, 15 } }, 60, 0.75f },
+        { "only the first range counts", { { 0, 6 }, { 30, 30 } }, 60, 0.1f },
+        { "never past the end", { { 0, 61 } }, 60, 1 },
+        { "no length: whatever came is all of it", { { 0, 2 } }, 0, 1 },
+        { "no length and nothing came", {}, 0, 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(JVVideoPlayerView::bufferShare(c.loaded, c.total), c.share) << c.name;
 }

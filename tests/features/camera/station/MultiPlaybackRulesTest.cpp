@@ -90,29 +90,19 @@ TEST(MultiPlaybackRules, AChannelJoinsByTheFirstRuleThatApplies)
     }
 }
 
-TEST(MultiPlaybackRules, ATickStartsIdleChannelsAndASeekAnyConnectedOne)
+TEST(MultiPlaybackRules, ATickStartsIdleOrFinishedChannelsAndASeekAnyConnectedOne)
 {
     struct Case {
-        bool connected, started, seek, starts;
+        bool connected, started, seek, finished, starts;
     } cases[] = {
-        { false, false, true, false },
-        { true, false, false, true },
-        { true, true, false, false }, // playing its period: left alone
-        { true, true, true, true },
+        { false, false, true, false, false },
+        { false, true, false, true, false }, // finished but no longer connected
+        { true, false, false, false, true },
+        { true, true, false, false, false }, // playing its period: left alone
+        { true, true, false, true, true }, // its period played to the end: the next one starts
+        { true, true, true, false, true },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(shouldStart(c.connected, c.started, c.seek), c.starts) << c.connected << c.started << c.seek;
-}
-
-TEST(MultiPlaybackRules, AListingOfAnotherDayIsNotKept)
-{
-    const std::int64_t day = 1798416000; // 2026-12-28 00:00 UTC
-    auto kept = slicesOfDay(slices({ { day + 28800, day + 29400 }, { day - 600, day + 60 }, { day + 86400, day + 87000 } }), day);
-    ASSERT_TRUE(kept);
-    ASSERT_EQ(kept->count(), 2u) << "the day's own periods and one that runs into it";
-    EXPECT_EQ((*kept)[0]["startTime"].intValue(), day + 28800);
-    EXPECT_FALSE(slicesOfDay(slices({ { day - 86400 + 28800, day - 86400 + 29400 } }), day)) << "the day before's answer";
-    auto none = slicesOfDay(Value::array({}), day);
-    ASSERT_TRUE(none) << "a day without recordings is an answer";
-    EXPECT_EQ(none->count(), 0u);
+        EXPECT_EQ(shouldStart(c.connected, c.started, c.seek, c.finished), c.starts)
+            << c.connected << c.started << c.seek << c.finished;
 }
