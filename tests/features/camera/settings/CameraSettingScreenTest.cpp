@@ -321,6 +321,49 @@ TEST_F(CameraSettingScreen, ThePickerOffersTheValuesAndAWriteTheCameraNeverRepor
     EXPECT_EQ(night->rightText(), "Auto");
 }
 
+TEST_F(CameraSettingScreen, ThePickerMarksTheCurrentOptionByItsPlaceNotItsText)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        std::optional<std::size_t> selected;
+        // Appended to a row's text by the opener's row mapping.
+        const char* suffix;
+        std::vector<bool> marked;
+    };
+    const Case cases[] = {
+        { "plain texts", { "Auto", "On", "Off" }, 1, "", { false, true, false } },
+        { "two options read alike, the second current", { "Off", "Low", "Off" }, 2, "", { false, false, true } },
+        { "two options read alike, the first current", { "Off", "Low", "Off" }, 0, "", { true, false, false } },
+        { "rows reading more than their option", { "Auto", "On", "Off" }, 0, " (recommended)", { true, false, false } },
+        { "no current option", { "Auto", "On" }, std::nullopt, "", { false, false } },
+    };
+    ASSERT_TRUE(openSettings(Value::dict({ { "settingPanelVersion", 1 } })));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto picker = std::make_shared<JarvoSmartSelectorViewController>();
+        picker->setOptionArray(c.options);
+        picker->setSelectedIndex(c.selected);
+        std::string suffix = c.suffix;
+        if (!suffix.empty())
+            picker->setRowMapping([suffix](JarvoSmartCameraSettingRowModel& row, std::size_t) {
+                row.setLeftText(row.leftText().value_or("") + suffix);
+            });
+        nav->pushViewController(picker, false);
+        settle();
+        ASSERT_EQ(picker->datas().size(), 1u);
+        const auto& rows = picker->datas().front()->rowModels;
+        ASSERT_EQ(rows.size(), c.marked.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            auto cell = picker->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(long(i), 0));
+            ASSERT_TRUE(cell) << "row " << i << " is on screen";
+            EXPECT_EQ(rows[i]->isSelected(), c.marked[i]) << "row " << i;
+        }
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
+}
+
 TEST_F(CameraSettingScreen, TheFirmwareRowWearsABadgeOnlyWhileTheMainModuleWaitsForAnUpgrade)
 {
     struct Case {
