@@ -214,6 +214,8 @@ private:
     bool m_isFullScreen { false };
     bool m_canRotate { false };
     bool m_isPtzHidden { true };
+    // The mic is pressed and not yet let go (nor the page left).
+    bool m_micHeld { false };
     std::set<std::string> m_removedDevices;
 
     std::shared_ptr<JVCameraFlowLayout> m_layout;

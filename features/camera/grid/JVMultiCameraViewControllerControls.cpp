@@ -67,7 +67,7 @@ void JVMultiCameraViewController::addButtonBar()
     m_micBtn = make("jv_camera_tool_mic", "ipc_panel_button_speak", "jarvo_ipc_talk");
     m_micBtn->addTarget(weakly([](JVMultiCameraViewController& self, UIControl&) { self.startTalk(); }), UIControlEventTouchDown);
     m_micBtn->addTarget(weakly([](JVMultiCameraViewController& self, UIControl&) { self.talkOverAction(); }),
-        UIControlEventTouchUpInside | UIControlEventTouchUpOutside);
+        UIControlEventTouchUpInside | UIControlEventTouchUpOutside | UIControlEventTouchCancel);
     m_recordBtn = make(kRecordOff, "ipc_panel_button_record", "jarvo_ipc_record_off");
     tap(m_recordBtn, &JVMultiCameraViewController::recordAction);
     m_fullScreenBtn = std::make_shared<UIButton>();
@@ -104,6 +104,17 @@ void JVMultiCameraViewController::enableControlButtons(bool enabled)
         if (b)
             b->setEnabled(enabled);
     enableLandscapeTools(enabled);
+    // Frames that flow on during a talk or a recording keep its rule.
+    auto camera = enabled ? currentCamera() : nullptr;
+    if (!camera)
+        return;
+    if (camera->isRecording()) {
+        updateRecordState();
+    } else if (m_micHeld || camera->isTalking()) {
+        for (const auto& b : { m_soundBtn, m_snapBtn, m_recordBtn })
+            b->setEnabled(false);
+        enableLandscapeTalkPeers(false);
+    }
 }
 
 void JVMultiCameraViewController::updateSoundButton(bool muted)
@@ -245,12 +256,21 @@ void JVMultiCameraViewController::startTalk()
     m_fullScreenBtn->setEnabled(false);
     enableLandscapeTalkPeers(false);
     showOverlay(m_micLoadingView, false);
+    m_micHeld = true;
+    // The microphone prompt and the camera both answer later: whatever
+    // comes after the finger has lifted starts nothing, or ends what it began.
     auto begin = weakly([](JVMultiCameraViewController& self) {
         auto camera = self.currentCamera();
-        if (!camera)
+        if (!camera || !self.m_micHeld)
             return;
         camera->startTalk(self.weakly([](JVMultiCameraViewController& page) {
             auto camera = page.currentCamera();
+            if (!page.m_micHeld) {
+                if (camera && camera->isTalking())
+                    camera->stopTalk();
+                page.removeOverlays();
+                return;
+            }
             // The camera's own speaker stays quiet while the user talks.
             if (camera && camera->isTalking() && !camera->isMuted())
                 page.enableMute(true);
@@ -264,7 +284,9 @@ void JVMultiCameraViewController::startTalk()
                 page.m_micLoadingView->removeFromSuperview();
                 page.m_micLoadingView.reset();
             }
-            page.toastError(error);
+            // Let go before the camera answered: the stop is the user's, not a fault.
+            if (page.m_micHeld)
+                page.toastError(error);
         }));
     });
     if (JVPermissionUtil::microDenied()) {
@@ -291,6 +313,7 @@ void JVMultiCameraViewController::talkOverAction()
 
 void JVMultiCameraViewController::stopTalk()
 {
+    m_micHeld = false;
     auto camera = currentCamera();
     if (!camera)
         return;

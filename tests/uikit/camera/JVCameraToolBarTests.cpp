@@ -307,3 +307,55 @@ TEST_F(ToolBarTest, ATitledButtonStacksItsPictureOverItsTitleAtTheMiddle)
     EXPECT_NEAR(button->titleLabel()->frame().midX(), 40, 0.5);
     EXPECT_EQ(button->titleColorForState(UIControlStateNormal), UIColor::whiteColor());
 }
+
+// The pulse over time: each ring grows from the badge to twice its size
+// and fades from 0.4 to nothing in 2 s, again and again; the second ring
+// does the same a second behind, so a ring leaves every second.
+TEST_F(ToolBarTest, TheOneWayBadgesRingsAlternateEverySecond)
+{
+    auto badge = std::make_shared<JVCameraOneWayTalkAnimatingView>(CGRect::make(100, 100, 60, 60));
+    window->addSubview(badge);
+    badge->layoutIfNeeded();
+    badge->start();
+    struct Moment {
+        double at;
+        // Where each ring is in its 2 s, or nothing while ring 2 waits.
+        double ring1;
+        std::optional<double> ring2;
+    };
+    const Moment moments[] = {
+        { 0.25, 0.25, std::nullopt },
+        { 0.9, 0.9, std::nullopt },
+        { 1.5, 1.5, 0.5 },
+        { 2.2, 0.2, 1.2 },
+        { 3.1, 1.1, 0.1 },
+        { 6.75, 0.75, 1.75 },
+    };
+    double elapsed = 0;
+    auto expectRing = [](const CAShapeLayer& ring, double phase) {
+        auto state = ring.presentationState();
+        EXPECT_NEAR(state.opacity, 0.4 * (1 - phase / 2), 1e-6);
+        EXPECT_NEAR(std::get<double>(CALayer::readKeyPath(state, "transform.scale")), 1 + phase / 2, 1e-6);
+    };
+    for (const auto& m : moments) {
+        SCOPED_TRACE(m.at);
+        clock->advance(m.at - elapsed);
+        elapsed = m.at;
+        expectRing(*badge->animateLayer1(), m.ring1);
+        if (m.ring2) {
+            expectRing(*badge->animateLayer2(), *m.ring2);
+        } else {
+            auto state = badge->animateLayer2()->presentationState();
+            EXPECT_NEAR(std::get<double>(CALayer::readKeyPath(state, "transform.scale")), 1, 1e-9) << "ring 2 waits its second";
+        }
+    }
+    // The rings are the oval inside the badge, under the disc.
+    for (const auto& ring : { badge->animateLayer1(), badge->animateLayer2() }) {
+        EXPECT_EQ(ring->bounds(), CGRect::make(0, 0, 60, 60));
+        EXPECT_EQ(ring->position(), CGPointMake(30, 30));
+        ASSERT_TRUE(ring->path());
+        EXPECT_EQ(ring->path()->bounds(), CGRect::make(0, 0, 60, 60));
+    }
+    badge->stop();
+    badge->removeFromSuperview();
+}

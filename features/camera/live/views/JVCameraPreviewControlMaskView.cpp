@@ -201,7 +201,7 @@ void JVCameraPreviewControlMaskView::updateMicActionWithTalkWay_isTalking(bool o
         m_micTargets.push_back(m_mic->addTarget([this](UIControl&) { report(JVCameraControlMicPressStart); },
             UIControlEventTouchDown));
         m_micTargets.push_back(m_mic->addTarget([this](UIControl&) { report(JVCameraControlMicPressEnd); },
-            UIControlEventTouchUpInside | UIControlEventTouchUpOutside));
+            UIControlEventTouchUpInside | UIControlEventTouchUpOutside | UIControlEventTouchCancel));
         return;
     }
     m_mic->setImage(jv_ipc_panel_imageNamed(talking ? "jv_camera_twoWay_mic_selected" : "jv_camera_twoWay_mic_normal"),

@@ -4,6 +4,7 @@
 #include "features/camera/settings/pages/JarvoSmartVolumeTableViewCell.h"
 #include "foundation/helpers/NSObjectJVConvert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UISlider.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
@@ -26,6 +27,8 @@ void AdjustPage::viewDidLoad()
 {
     JarvoSmartCameraBaseSettingViewController::viewDidLoad();
     setPageTitle(m_title);
+    // A slider dragged from near the edge must not take the page away.
+    setJv_topBarPopGestureType(*this, 0);
     registerCell<JarvoSmartVolumeTableViewCell>(kReuse);
     auto rows = m_type == kSiren ? handlerSiren() : handlerDisplay();
     if (!rows.empty()) {

@@ -14,7 +14,8 @@
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "sdk/device/Objects/JarvoSmartRoom.h"
-#include "uikit/avatar/JVAvatarAlbumViewController.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "uikit/avatar/JVAvatarAlbumFlow.h"
 #include "uikit/avatar/JVAvatarCameraViewController.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -25,6 +26,11 @@ JV_REGISTER_CLASS(JarvoSmartCameraInfoViewController);
 namespace {
 
 using Row = JarvoSmartCameraSettingRowModel;
+
+// Why a chosen picture never reaches the cloud.
+constexpr const char* kIconErrorDomain = "JarvoSmartCameraSettingErrorDomain";
+constexpr long kIconUnreadable = 4;
+constexpr long kIconDeviceGone = 5;
 
 } // namespace
 
@@ -118,23 +124,28 @@ void JarvoSmartCameraInfoViewController::deviceInfoUpdate(JarvoSmartDevice&)
 void JarvoSmartCameraInfoViewController::pictureAction()
 {
     std::weak_ptr<JarvoSmartCameraInfoViewController> weak = weakFromThis<JarvoSmartCameraInfoViewController>();
-    JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler("", "", nullptr,
-        JVAlertViewStyle::ActionSheet, { jv_localized("headportrait_change_select"), jv_localized("ipc_panel_button_screenshot") },
-        jv_localized("cancel"), [weak](const JVAlertView::Ptr&, long index) {
-            if (index == 0)
-                return;
-            std::shared_ptr<JVAvatarPickingController> picker;
-            if (index == 1)
-                picker = std::make_shared<JVAvatarAlbumViewController>();
-            else
-                picker = std::make_shared<JVAvatarCameraViewController>();
-            picker->finishCapture = [weak](const UIImagePtr& image) {
-                if (auto self = weak.lock())
-                    self->uploadImage(image);
-            };
-            if (auto top = JV_TopViewController())
-                top->presentViewController(picker, true);
-        });
+    auto picked = [weak](const UIImagePtr& image) {
+        if (auto self = weak.lock())
+            self->uploadImage(image);
+    };
+    auto sheet = JVAlertView::initSimpleAlertWithTitle("", "", JVAlertViewStyle::ActionSheet);
+    auto action = [](const char* key, const char* identifier, std::function<void()> run) {
+        auto a = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized(key), UIColor::blackColor(),
+            UIFont::systemFontOfSize(16), std::move(run));
+        a->setAccessibilityIdentifier(identifier);
+        return a;
+    };
+    auto cancel = action("cancel", "select_album_cancel", nullptr);
+    cancel->setIsCancel(true);
+    sheet->addAlertAction(cancel);
+    sheet->addAlertAction(action("headportrait_change_select", "select_from_album", [picked] { JVAvatarAlbumFlow::pick(picked); }));
+    sheet->addAlertAction(action("ipc_panel_button_screenshot", "select_from_camera", [picked] {
+        auto picker = std::make_shared<JVAvatarCameraViewController>();
+        picker->finishCapture = picked;
+        if (auto top = JV_TopViewController())
+            top->presentViewController(picker, true);
+    }));
+    sheet->show();
 }
 
 UIImagePtr JarvoSmartCameraInfoViewController::squareImageFromImage(const UIImagePtr& image, double side)
@@ -142,6 +153,8 @@ UIImagePtr JarvoSmartCameraInfoViewController::squareImageFromImage(const UIImag
     if (!image || side <= 0)
         return nullptr;
     CGSize size = image->size();
+    if (size.width <= 0 || size.height <= 0)
+        return nullptr;
     bool landscape = size.width > size.height;
     double scale = side / (landscape ? size.height : size.width);
     CGPoint at = landscape ? CGPoint { -(size.width - size.height) / 2, 0 } : CGPoint { 0, -(size.height - size.width) / 2 };
@@ -158,9 +171,14 @@ void JarvoSmartCameraInfoViewController::uploadImage(const UIImagePtr& image)
 {
     auto square = squareImageFromImage(image, 200);
     auto object = device();
-    auto png = square ? square->pngData() : Result<Bytes>(makeError("JarvoSmartCameraSettingErrorDomain", 4, "no picture"));
-    if (!object || !png)
-        return;
+    auto png = square ? square->pngData() : Result<Bytes>(makeError(kIconErrorDomain, kIconUnreadable, "no picture"));
+    // Either way the user chose a picture and waits for it: say why none comes.
+    if (!object)
+        return JXProgressUtils::showError(
+            NSError::errorWithDomain(kIconErrorDomain, kIconDeviceGone, jv_localized("ipc_device_icon_device_gone")));
+    if (!png)
+        return JXProgressUtils::showError(
+            NSError::errorWithDomain(kIconErrorDomain, kIconUnreadable, jv_localized("ipc_device_icon_unreadable")));
     std::weak_ptr<JarvoSmartCameraInfoViewController> weak = weakFromThis<JarvoSmartCameraInfoViewController>();
     JXProgressUtils::showMessag("", view());
     object->updateIcon(*png,

@@ -34,10 +34,13 @@ void JarvoSmartSelectorViewController::viewDidLoad()
 
 void JarvoSmartSelectorViewController::configCell(UITableViewCell& cell, const RowPtr& row)
 {
+    // The row's place is its option's index: two options may read alike,
+    // and a row mapping may change what a row reads.
     bool current = false;
-    for (std::size_t i = 0; i < m_options.size(); ++i)
-        if (row && row->leftText() == m_options[i])
-            current = m_selected == i;
+    if (row && m_selected && !datas().empty()) {
+        const auto& rows = datas().front()->rowModels;
+        current = *m_selected < rows.size() && rows[*m_selected] == row;
+    }
     // The current option carries the check mark (the settings' picture).
     if (row)
         row->setIsSelected(current);

@@ -14,6 +14,12 @@
 #include "features/camera/script/panel/JVRCTCameraPanelContext.h"
 #include "features/camera/script/panel/JVRCTCameraPanelViewController.h"
 #include "features/camera/script/panel/JVRCTCameraPlayerView.h"
+#include "features/panel/JVPanelMediator.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/services/JVCameraProtocol.h"
+#include "platform/audio/JVAudioSource.h"
+#include "platform/audio/JVFileAudioSource.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/camera/framework/JarvoSmartEAGLView.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/NSBundle.h"
@@ -27,6 +33,7 @@
 #include "tests/features/camera/script/CameraPanelScript.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
+#include "tests/support/ClickWav.h"
 #include "tests/support/ClockWaits.h"
 
 namespace {
@@ -382,4 +389,119 @@ TEST_F(CameraScriptWorldTest, TheBundleSnapsAndRecordsTheLivePictureIntoThePhoto
     ASSERT_TRUE(until([&] { return !camera->isRecording() && withExtension(".mp4") == 1; })) << "the video is in the library";
     EXPECT_TRUE(JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string(kCamera)).empty())
         << "nothing in the app's album";
+}
+
+// startTalk asks for the microphone only while the system has never
+// asked; a refusal, or access denied in the settings, is error 1501 with
+// the reason and the camera never hears a talk.
+TEST_F(CameraScriptWorldTest, StartTalkAsksForTheMicrophoneAndARefusalIs1501)
+{
+    std::string clicks = (dir / "clicks.wav").string();
+    ASSERT_TRUE(click_wav::write(clicks));
+    JVAudioSources::setMicrophoneFactory([clicks](double, int) { return JVFileAudioSource::fromFile(clicks, 320); });
+    ASSERT_NO_FATAL_FAILURE(openPlaying());
+    using Mic = JVMicrophonePermission::State;
+    struct Case {
+        const char* name;
+        Mic access;
+        bool promptAllows;
+        bool talks;
+        Mic after;
+    };
+    const Case cases[] = {
+        { "never asked, allowed", Mic::Undetermined, true, true, Mic::Granted },
+        { "never asked, refused", Mic::Undetermined, false, false, Mic::Denied },
+        { "denied in the settings", Mic::Denied, true, false, Mic::Denied },
+        { "granted before", Mic::Granted, true, true, Mic::Granted },
+    };
+    auto talksOn = [&] {
+        std::size_t on = 0;
+        for (const auto& r : camsim->reports("talk"))
+            on += r["on"].boolValue() ? 1 : 0;
+        return on;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JVMicrophonePermission::setState(c.access);
+        JVMicrophonePermission::setPromptAnswer(c.promptAllows);
+        std::size_t before = talksOn();
+        script.post("calls = {}; call('startTalk', []);");
+        Value got = answered("startTalk");
+        EXPECT_EQ(JVMicrophonePermission::state(), c.after) << "the prompt was shown only when never asked";
+        if (c.talks) {
+            EXPECT_EQ(got[0].stringValue(), "ok") << got.toJSON();
+            ASSERT_TRUE(camsim->pump([&] { return talksOn() > before; })) << "the camera hears the talk";
+            EXPECT_TRUE(camera->isTalking());
+        } else {
+            ASSERT_EQ(got[0].stringValue(), "err") << got.toJSON();
+            EXPECT_EQ(got[1][0]["code"].intValue(), 1501);
+            EXPECT_NE(got[1][0].toJSON().find(jv_localized("ipc_errmsg_mic_noauthority")), std::string::npos) << got.toJSON();
+            EXPECT_FALSE(camera->isTalking());
+        }
+        script.post("calls = {}; call('stopTalk', []);");
+        EXPECT_EQ(answered("stopTalk")[0].stringValue(), "ok");
+        EXPECT_FALSE(camera->isTalking());
+        EXPECT_EQ(talksOn(), before + (c.talks ? 1 : 0));
+    }
+    JVAudioSources::setMicrophoneFactory(nullptr);
+    JVMicrophonePermission::setState(Mic::Undetermined);
+    JVMicrophonePermission::setPromptAnswer(true);
+}
+
+namespace {
+
+// The camera service as the panel's goto methods reach it.
+class GotoRecorder : public NSObject, public JVCameraProtocol {
+public:
+    std::shared_ptr<UIViewController> viewControllerWithDeviceId(const std::string&, const std::string&) override { return nullptr; }
+    void showCameraCallViewWithDevId(const std::string&, const std::string&) override { }
+    void deviceGotoMultiPlayPanel(const Device& d) override { note("multi", d); }
+    void deviceGotoCameraNewPlayBackPanel(const Device& d) override { note("playback", d); }
+    void deviceGotoCameraCloudStoragePanel(const Device& d) override { note("cloud", d); }
+    void deviceGotoCameraMessageCenterPanel(const Device& d) override { note("messages", d); }
+    void deviceGotoPhotoLibrary(const Device& d) override { note("album", d); }
+    void deviceGotoAlarmSettingPanel(const Device& d) override { note("alarm", d); }
+    std::vector<std::string> asked;
+
+private:
+    void note(const char* page, const Device& d) { asked.push_back(std::string(page) + " " + (d ? d->devId() : "none")); }
+};
+
+} // namespace
+
+TEST_F(CameraScriptWorldTest, EachGotoOpensItsOwnPageOfTheCameraServiceForThePanelsCamera)
+{
+    auto& mediator = JVPanelMediator::sharedInstance();
+    bool wasModule = mediator.isJVModule();
+    mediator.setIsJVModule(false);
+    auto before = mediator.serviceOf(JVCameraProtocol::kProtocolName);
+    auto recorder = std::make_shared<GotoRecorder>();
+    mediator.registService(JVCameraProtocol::kProtocolName, recorder);
+    const std::pair<const char*, const char*> cases[] = {
+        { "gotoMultiCameraPanel", "multi" },
+        { "gotoPhotoLibrary", "album" },
+        { "gotoCameraNewPlaybackPanel", "playback" },
+        { "gotoCloudStoragePanel", "cloud" },
+        { "gotoCameraMessageCenterPanel", "messages" },
+        { "alarm", "alarm" },
+    };
+    for (const auto& [method, page] : cases) {
+        SCOPED_TRACE(method);
+        recorder->asked.clear();
+        script.post(std::string("NativeModules.JVRCTCameraManager.") + method + "();");
+        script.look("0");
+        until([&] { return !recorder->asked.empty(); });
+        EXPECT_EQ(recorder->asked, std::vector<std::string> { std::string(page) + " " + kCamera });
+    }
+    // Without the service the methods do nothing, and nothing breaks.
+    mediator.unregistServiceOfProtocol(JVCameraProtocol::kProtocolName);
+    recorder->asked.clear();
+    for (const auto& [method, page] : cases)
+        script.post(std::string("NativeModules.JVRCTCameraManager.") + method + "();");
+    script.look("0");
+    testsupport::settleWork();
+    EXPECT_TRUE(recorder->asked.empty());
+    if (before)
+        mediator.registService(JVCameraProtocol::kProtocolName, before);
+    mediator.setIsJVModule(wasModule);
 }

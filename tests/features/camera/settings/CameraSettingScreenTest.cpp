@@ -43,6 +43,9 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "platform/foundation/PHPhotoLibrary.h"
+#include "platform/uikit/graphics/CGContext.h"
+#include "uikit/core/JXProgressUtils.h"
 
 namespace {
 
@@ -319,6 +322,49 @@ TEST_F(CameraSettingScreen, ThePickerOffersTheValuesAndAWriteTheCameraNeverRepor
     settle();
     EXPECT_EQ(nav->viewControllers().back(), picker) << "the picker stays open to try again";
     EXPECT_EQ(night->rightText(), "Auto");
+}
+
+TEST_F(CameraSettingScreen, ThePickerMarksTheCurrentOptionByItsPlaceNotItsText)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        std::optional<std::size_t> selected;
+        // Appended to a row's text by the opener's row mapping.
+        const char* suffix;
+        std::vector<bool> marked;
+    };
+    const Case cases[] = {
+        { "plain texts", { "Auto", "On", "Off" }, 1, "", { false, true, false } },
+        { "two options read alike, the second current", { "Off", "Low", "Off" }, 2, "", { false, false, true } },
+        { "two options read alike, the first current", { "Off", "Low", "Off" }, 0, "", { true, false, false } },
+        { "rows reading more than their option", { "Auto", "On", "Off" }, 0, " (recommended)", { true, false, false } },
+        { "no current option", { "Auto", "On" }, std::nullopt, "", { false, false } },
+    };
+    ASSERT_TRUE(openSettings(Value::dict({ { "settingPanelVersion", 1 } })));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto picker = std::make_shared<JarvoSmartSelectorViewController>();
+        picker->setOptionArray(c.options);
+        picker->setSelectedIndex(c.selected);
+        std::string suffix = c.suffix;
+        if (!suffix.empty())
+            picker->setRowMapping([suffix](JarvoSmartCameraSettingRowModel& row, std::size_t) {
+                row.setLeftText(row.leftText().value_or("") + suffix);
+            });
+        nav->pushViewController(picker, false);
+        settle();
+        ASSERT_EQ(picker->datas().size(), 1u);
+        const auto& rows = picker->datas().front()->rowModels;
+        ASSERT_EQ(rows.size(), c.marked.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            auto cell = picker->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(long(i), 0));
+            ASSERT_TRUE(cell) << "row " << i << " is on screen";
+            EXPECT_EQ(rows[i]->isSelected(), c.marked[i]) << "row " << i;
+        }
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
 }
 
 TEST_F(CameraSettingScreen, TheFirmwareRowWearsABadgeOnlyWhileTheMainModuleWaitsForAnUpgrade)
@@ -652,6 +698,173 @@ TEST_F(CameraSettingScreen, AnAdministratorRenamesTheCameraWithinFiftyUnitsAndMo
     EXPECT_FALSE(UITestDriver::findViewWithText("Hall")) << "the removed room is no longer offered";
     EXPECT_EQ(marked(), std::vector<std::string> { "Attic" }) << "the camera's room";
     EXPECT_EQ(JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->roomId(), attic);
+}
+
+namespace {
+
+// Three bands across the longer side: red, green for the centre square, blue.
+UIImagePtr bandedPicture(double w, double h)
+{
+    UIGraphicsBeginImageContextWithOptions(CGSizeMake(w, h), true, 1);
+    auto* context = UIGraphicsGetCurrentContext();
+    bool wide = w > h;
+    double edge = (std::max(w, h) - std::min(w, h)) / 2;
+    context->setFillColor(UIColor::greenColor());
+    context->fillRect(CGRect::make(0, 0, w, h));
+    context->setFillColor(UIColor::redColor());
+    context->fillRect(wide ? CGRect::make(0, 0, edge, h) : CGRect::make(0, 0, w, edge));
+    context->setFillColor(UIColor::blueColor());
+    context->fillRect(wide ? CGRect::make(w - edge, 0, edge, h) : CGRect::make(0, h - edge, w, edge));
+    auto image = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    return image;
+}
+
+} // namespace
+
+TEST_F(CameraSettingScreen, TheCamerasPictureIsTheCentreSquareOfWhatTheUserPicksScaledTo200)
+{
+    struct Case {
+        const char* name;
+        double width, height;
+    };
+    const Case cases[] = { { "landscape", 400, 300 }, { "portrait", 300, 400 }, { "square", 120, 120 }, { "wide strip", 900, 100 } };
+    auto green = bandedPicture(10, 10)->pixelAt(5, 5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto square = JarvoSmartCameraInfoViewController::squareImageFromImage(bandedPicture(c.width, c.height), 200);
+        ASSERT_TRUE(square);
+        EXPECT_EQ(square->size().width, 200);
+        EXPECT_EQ(square->size().height, 200);
+        // Only the centre band: none of the side bands' colour at any edge.
+        for (auto [x, y] : { std::pair { 1, 100 }, { 198, 100 }, { 100, 1 }, { 100, 198 }, { 100, 100 } })
+            EXPECT_EQ(square->pixelAt(x, y), green) << x << "," << y;
+    }
+    EXPECT_FALSE(JarvoSmartCameraInfoViewController::squareImageFromImage(nullptr, 200));
+}
+
+TEST_F(CameraSettingScreen, AnAdministratorChangesTheCamerasPictureFromTheAlbumAndTheCloudKeepsTheSquare)
+{
+    PHPhotoLibrary::setPicturesDirectory(dir / "pictures");
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    std::filesystem::create_directories(dir / "pictures");
+    auto png = bandedPicture(400, 300)->pngData();
+    ASSERT_TRUE(png);
+    testsupport::writeFile((dir / "pictures" / "garden.png").string(), std::string(png->begin(), png->end()));
+    auto home = JarvoSmartHome::homeWithHomeId(homeId);
+    bool loaded = false;
+    home->getHomeDetailWithSuccess([&](auto) { loaded = true; }, [](const NSError&) { });
+    ASSERT_TRUE(until([&] { return loaded; }));
+    auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
+    ASSERT_TRUE(page);
+    page->datas()[0]->rowModels[0]->performAction();
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JarvoSmartCameraInfoViewController>(nav->viewControllers().back()) != nullptr; }));
+    auto info = std::dynamic_pointer_cast<JarvoSmartCameraInfoViewController>(nav->viewControllers().back());
+    settle();
+    std::string before = JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->iconUrl();
+
+    // The sheet: cancel, the album and the camera; cancel changes nothing.
+    info->datas()[0]->rowModels[0]->performAction();
+    settle();
+    for (const char* id : { "select_album_cancel", "select_from_album", "select_from_camera" })
+        EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier(id)) << id;
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("select_album_cancel"));
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("select_from_album"));
+
+    info->datas()[0]->rowModels[0]->performAction();
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("select_from_album"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("garden.png") != nullptr; })) << UITestDriver::viewDump();
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("garden.png"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("crop_done"));
+    ASSERT_TRUE(until([&] { return JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->iconUrl() != before; }));
+    std::string url = JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->iconUrl();
+    ASSERT_NE(url.find("/storage/DEVICE_ICON/"), std::string::npos) << url;
+    auto stored = cloud->storedObject(url.substr(url.find("/storage/") + 9));
+    ASSERT_TRUE(stored);
+    auto picture = UIImage::imageWithData(*stored);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixelWidth(), 200);
+    EXPECT_EQ(picture->pixelHeight(), 200);
+    EXPECT_TRUE(JXProgressUtils::shownErrorText().empty());
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+}
+
+TEST_F(CameraSettingScreen, APictureThatCannotReachTheCloudSaysWhy)
+{
+    struct Case {
+        const char* name;
+        std::string devId;
+        UIImagePtr picture;
+        const char* told;
+    };
+    const Case cases[] = {
+        { "no picture to encode", kLamp, nullptr, "ipc_device_icon_unreadable" },
+        { "an empty picture", kLamp, std::make_shared<UIImage>(), "ipc_device_icon_unreadable" },
+        { "the camera left the home", "cam-no-longer-here", bandedPicture(40, 30), "ipc_device_icon_device_gone" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+        auto info = std::make_shared<JarvoSmartCameraInfoViewController>();
+        info->setDevId(c.devId);
+        nav->pushViewController(info, false);
+        settle();
+        std::string icon = JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->iconUrl();
+        info->uploadImage(c.picture);
+        settle();
+        EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized(c.told));
+        EXPECT_EQ(JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->iconUrl(), icon);
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
+}
+
+TEST_F(CameraSettingScreen, AMemberSeesThePictureNameAndRoomWithoutArrowsAndATapDoesNothing)
+{
+    auto home = JarvoSmartHome::homeWithHomeId(homeId);
+    bool loaded = false;
+    home->getHomeDetailWithSuccess([&](auto) { loaded = true; }, [](const NSError&) { });
+    ASSERT_TRUE(until([&] { return loaded; }));
+    struct Case {
+        const char* name;
+        std::int64_t role;
+        bool arrows;
+    };
+    for (const auto& c : { Case { "member", 0, false }, Case { "administrator", 1, true }, Case { "owner", 2, true } }) {
+        SCOPED_TRACE(c.name);
+        home->homeModel()->setRole(c.role);
+        auto info = std::make_shared<JarvoSmartCameraInfoViewController>();
+        info->setDevId(kLamp);
+        nav->pushViewController(info, false);
+        settle();
+        EXPECT_EQ(info->isAdmin(), c.arrows);
+        const auto& rows = info->datas()[0]->rowModels;
+        ASSERT_EQ(rows.size(), 3u);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i]->accessoryType() == JarvoSmartCameraAccessoryType::Arrow, c.arrows) << "row " << i;
+            auto cell = std::dynamic_pointer_cast<JarvoSmartCameraTableViewCell>(
+                info->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(long(i), 0)));
+            ASSERT_TRUE(cell) << "row " << i;
+            EXPECT_EQ(cell->jv_accessoryType() == JarvoSmartCameraAccessoryType::Arrow, c.arrows) << "row " << i << " on screen";
+        }
+        if (!c.arrows) {
+            // Taps on the picture, the name and the room open nothing.
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                rows[i]->performAction();
+                settle();
+                EXPECT_EQ(nav->viewControllers().back(), info) << "row " << i;
+                EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("select_from_album")) << "row " << i;
+                EXPECT_EQ(UITestDriver::findViewsWithText(jv_localized("rename_device")).size(), 1u) << "row " << i << ": the row, no rename alert";
+            }
+        }
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
 }
 
 // A camera a friend shares with this account: giving it back ends the

@@ -8,7 +8,9 @@
 
 #include "features/camera/settings/pages/JarvoSmartAdjustViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "tests/features/camera/settings/pages/CameraSettingBrokerWorld.h"
+#include "tests/support/ScreenWaits.h"
 
 namespace {
 
@@ -85,4 +87,38 @@ TEST_F(CameraAdjustPage, TheSirensTimeIsInTensOfSeconds)
     page->silderAction(*time, 45.6);
     ASSERT_TRUE(arrives([&] { return time->value == 45; })) << "the camera's report, back in tens";
     EXPECT_EQ(jv_int(dp->valueForDP("194")), 450);
+}
+
+TEST_F(CameraAdjustPage, AnEdgeSwipeLeavesTheSettingsButNeverTheSliders)
+{
+    // A finger from the left edge across the screen, as a back-swipe.
+    auto swipe = [&] {
+        EXPECT_TRUE(UITestDriver::drag({ 2, 400 }, { 300, 400 }, 12, 0.3));
+        NSRunLoop::runUntilIdle();
+        testsupport::settleScreen();
+    };
+    auto main = std::make_shared<JarvoSmartCameraSettingViewController>();
+    main->setDevId(kCamera);
+    main->setDpManager(dp);
+    nav->pushViewController(main, false);
+    NSRunLoop::runUntilIdle();
+    for (auto type : { AdjustPage::kSiren, AdjustPage::kDisplay }) {
+        SCOPED_TRACE(type == AdjustPage::kSiren ? "siren" : "display");
+        auto page = std::make_shared<AdjustPage>();
+        page->setDevId(kCamera);
+        page->setDpManager(dp);
+        page->setType(type);
+        nav->pushViewController(page, false);
+        NSRunLoop::runUntilIdle();
+        testsupport::settleScreen();
+        EXPECT_EQ(jv_topBarPopGestureType(*page), 0u);
+        swipe();
+        EXPECT_EQ(nav->topViewController(), page) << "a drag near the edge must not leave the sliders";
+        nav->popViewControllerAnimated(false);
+        NSRunLoop::runUntilIdle();
+    }
+    // The same swipe on the settings page goes back: the swipe is a real one.
+    ASSERT_EQ(nav->topViewController(), main);
+    swipe();
+    EXPECT_NE(nav->topViewController(), main);
 }

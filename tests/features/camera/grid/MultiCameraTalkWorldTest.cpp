@@ -1,0 +1,186 @@
+// The grid's hold-to-talk against camsim, with the microphone's access in
+// each state the user can leave it: the talk reaches the camera only while
+// the finger is down, a prompt answered after the finger has lifted starts
+// nothing, and a press the system cancels (a call, a gesture taking over)
+// gives the tiles and the tools back like a release.
+
+#include "features/camera/grid/JVMultiCameraViewController.h"
+#include "platform/audio/JVAudioSource.h"
+#include "platform/audio/JVFileAudioSource.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "tests/features/camera/grid/MultiCameraWorldFixture.h"
+#include "tests/support/ClickWav.h"
+
+namespace {
+
+using Mic = JVMicrophonePermission::State;
+
+class MultiCameraTalkWorldTest : public MultiCameraWorldFixture {
+protected:
+    void SetUp() override
+    {
+        MultiCameraWorldFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        std::string path = (dir / "clicks.wav").string();
+        ASSERT_TRUE(click_wav::write(path));
+        JVAudioSources::setMicrophoneFactory([path](double, int) { return JVFileAudioSource::fromFile(path, 320); });
+        openWindow();
+        grid = std::make_shared<JVMultiCameraViewController>();
+        grid->setHomeId(homeId);
+        nav->pushViewController(grid, false);
+        ASSERT_TRUE(until([&] {
+            window->layoutIfNeeded();
+            auto camera = grid->currentCamera();
+            return camera && camera->isPreviewing() && grid->micButton()->isEnabled();
+        }));
+    }
+    void TearDown() override
+    {
+        if (grid)
+            grid->disconnectAll();
+        grid.reset();
+        closeWindow();
+        JVAudioSources::setMicrophoneFactory(nullptr);
+        JVMicrophonePermission::setState(Mic::Undetermined);
+        JVMicrophonePermission::setPromptAnswer(true);
+        MultiCameraWorldFixture::TearDown();
+    }
+    std::size_t talksOn()
+    {
+        std::size_t on = 0;
+        for (const auto& r : camsim->reports("talk"))
+            on += r["on"].boolValue() ? 1 : 0;
+        return on;
+    }
+    bool cameraTalks()
+    {
+        auto talk = camsim->reports("talk");
+        return !talk.empty() && talk.back()["on"].boolValue();
+    }
+    // Everything a press holds is given back (the sound button may still
+    // be turning the speaker on: the round trip waits for it).
+    void expectToolsBack()
+    {
+        EXPECT_TRUE(grid->collectionView()->isUserInteractionEnabled()) << "the tiles take touches";
+        for (const auto& b : { grid->snapButton(), grid->recordButton(), grid->micButton() })
+            EXPECT_TRUE(b->isEnabled()) << b->accessibilityIdentifier();
+        EXPECT_FALSE(grid->waitingOverlay());
+        EXPECT_FALSE(grid->talkOverlay());
+        EXPECT_FALSE(grid->currentCamera()->isTalking());
+    }
+    // A sound tap goes to the camera after anything the page sent before
+    // it: once camsim reports it, a talk asked for earlier has been heard.
+    void roundTrip()
+    {
+        std::size_t audio = camsim->reports("audio").size();
+        ASSERT_TRUE(until([&] { return grid->soundButton()->isEnabled(); }));
+        ASSERT_TRUE(UITestDriver::tapView(*grid->soundButton()));
+        ASSERT_TRUE(camsim->pump([&] { return camsim->reports("audio").size() > audio && grid->soundButton()->isEnabled(); }));
+    }
+    std::shared_ptr<UITouch> press()
+    {
+        auto point = UITestDriver::tapPointOfView(*grid->micButton());
+        EXPECT_TRUE(point);
+        auto touch = point ? UITestDriver::touchDown(*point) : nullptr;
+        EXPECT_TRUE(touch);
+        return touch ? *touch : nullptr;
+    }
+
+    std::shared_ptr<JVMultiCameraViewController> grid;
+};
+
+} // namespace
+
+// How the press ends, and whether the camera heard the user in between.
+enum class PressEnd { LiftBeforeAnyAnswer, CancelBeforeAnyAnswer, HoldThenLift, HoldThenCancel };
+
+struct GridTalkCase {
+    const char* name;
+    Mic access;
+    bool promptAllows;
+    PressEnd end;
+    bool talks;
+};
+
+TEST_F(MultiCameraTalkWorldTest, TheCameraHearsTheUserOnlyWhileTheMicIsHeld)
+{
+    const GridTalkCase cases[] = {
+        { "granted, held then lifted", Mic::Granted, true, PressEnd::HoldThenLift, true },
+        { "asked, allowed while held", Mic::Undetermined, true, PressEnd::HoldThenLift, true },
+        { "asked, allowed after the lift", Mic::Undetermined, true, PressEnd::LiftBeforeAnyAnswer, false },
+        { "asked, refused", Mic::Undetermined, false, PressEnd::HoldThenLift, false },
+        { "granted, press cancelled while talking", Mic::Granted, true, PressEnd::HoldThenCancel, true },
+        { "asked, press cancelled before the answer", Mic::Undetermined, true, PressEnd::CancelBeforeAnyAnswer, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JVMicrophonePermission::setState(c.access);
+        JVMicrophonePermission::setPromptAnswer(c.promptAllows);
+        std::size_t before = talksOn();
+        auto touch = press();
+        ASSERT_TRUE(touch);
+        EXPECT_TRUE(grid->waitingOverlay()) << "the press shows the waiting overlay at once";
+        EXPECT_FALSE(grid->collectionView()->isUserInteractionEnabled());
+        if (c.end == PressEnd::LiftBeforeAnyAnswer || c.end == PressEnd::CancelBeforeAnyAnswer) {
+            // The prompt's answer is still on its way when the finger lifts.
+            if (c.end == PressEnd::CancelBeforeAnyAnswer)
+                window->sendTouches({ touch }, UITouchPhase::Cancelled);
+            else
+                UITestDriver::touchUp(touch);
+        } else if (c.talks) {
+            ASSERT_TRUE(until([&] { return grid->talkOverlay() && cameraTalks(); }));
+            EXPECT_TRUE(grid->currentCamera()->isMuted()) << "the camera's speaker is quiet while the user talks";
+            EXPECT_FALSE(grid->snapButton()->isEnabled());
+            EXPECT_FALSE(grid->collectionView()->isUserInteractionEnabled());
+            if (c.end == PressEnd::HoldThenCancel)
+                window->sendTouches({ touch }, UITouchPhase::Cancelled);
+            else
+                UITestDriver::touchUp(touch);
+            ASSERT_TRUE(camsim->pump([&] { return !cameraTalks(); }));
+            ASSERT_TRUE(until([&] { return !grid->currentCamera()->isMuted(); })) << "the speaker is on after every talk";
+        } else {
+            NSRunLoop::runUntilIdle();
+            EXPECT_FALSE(grid->talkOverlay());
+            UITestDriver::touchUp(touch);
+        }
+        NSRunLoop::runUntilIdle();
+        expectToolsBack();
+        // A late answer of the camera or the prompt starts nothing either.
+        ASSERT_NO_FATAL_FAILURE(roundTrip());
+        expectToolsBack();
+        EXPECT_EQ(talksOn(), before + (c.talks ? 1 : 0)) << "talks the camera heard";
+        EXPECT_FALSE(cameraTalks());
+    }
+}
+
+TEST_F(MultiCameraTalkWorldTest, ACancelledPressGivesTheTilesAndToolsBackBeforeTheCameraAnswers)
+{
+    JVMicrophonePermission::setState(Mic::Granted);
+    auto touch = press();
+    ASSERT_TRUE(touch);
+    // The system takes the touch away before the camera has answered.
+    window->sendTouches({ touch }, UITouchPhase::Cancelled);
+    expectToolsBack();
+    NSRunLoop::runUntilIdle();
+    ASSERT_NO_FATAL_FAILURE(roundTrip());
+    expectToolsBack();
+    EXPECT_FALSE(cameraTalks());
+    EXPECT_FALSE(UITestDriver::findViewWithText("stopped")) << "letting go is no fault to report";
+}
+
+TEST_F(MultiCameraTalkWorldTest, ADeniedMicrophoneOffersTheSettingsAndTalksNot)
+{
+    JVMicrophonePermission::setState(Mic::Denied);
+    std::size_t before = talksOn();
+    auto touch = press();
+    ASSERT_TRUE(touch);
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_mic_noauthority"))); }, 5))
+        << "the settings tip";
+    UITestDriver::touchUp(touch);
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("action_cancel")));
+    settle();
+    expectToolsBack();
+    ASSERT_NO_FATAL_FAILURE(roundTrip());
+    EXPECT_EQ(talksOn(), before);
+}
