@@ -591,6 +591,17 @@ std::shared_ptr<CAPropertyAnimation> CALayer::animationForKey(const std::string&
     return nullptr;
 }
 
+bool CALayer::hasPassingAnimation(double longest) const
+{
+    double now = CACurrentMediaTime();
+    for (auto& a : m_animations) {
+        double total = a.animation->activeDuration();
+        if (total <= longest && now < a.start + total)
+            return true;
+    }
+    return false;
+}
+
 std::vector<std::string> CALayer::animationKeys() const
 {
     std::vector<std::string> keys;

@@ -201,6 +201,10 @@ public:
     std::shared_ptr<CAPropertyAnimation> animationForKey(const std::string& key) const;
     std::vector<std::string> animationKeys() const;
     bool hasAnimations() const { return !m_animations.empty(); }
+    // Whether an animation lasting at most `longest` seconds in all is
+    // still under way: a page or an alert coming in, not a spinner that
+    // turns for good nor one that ended and stays to hold its values.
+    bool hasPassingAnimation(double longest) const;
 
     const State& modelState() const { return m_model; }
     State presentationState() const;

@@ -324,6 +324,38 @@ bool standsStill(const UIView& view)
     return true;
 }
 
+// A layer tree shown on screen where something is still arriving.
+bool layerSettling(const CALayer& layer)
+{
+    if (layer.isHidden())
+        return false;
+    if (layer.hasPassingAnimation(UIJourneyPlayer::kSettleSeconds))
+        return true;
+    return std::ranges::any_of(layer.sublayers(), [](const auto& sub) { return sub && layerSettling(*sub); });
+}
+
+bool viewsGliding(const UIView& view)
+{
+    if (view.isHidden())
+        return false;
+    if (auto scroll = dynamic_cast<const UIScrollView*>(&view); scroll && (scroll->isDragging() || scroll->isDecelerating()))
+        return true;
+    return std::ranges::any_of(view.subviews(), [](const auto& sub) { return sub && viewsGliding(*sub); });
+}
+
+// A picture of the screen shows what a person sees once it has come:
+// no page, alert or sheet still on its way in, no list still gliding.
+bool screenSettled()
+{
+    for (const auto& window : UIWindow::windows()) {
+        if (!window || window->isHidden())
+            continue;
+        if ((window->layer() && layerSettling(*window->layer())) || viewsGliding(*window))
+            return false;
+    }
+    return true;
+}
+
 // What a finger put down at `screen` lands on: the front window's view there.
 std::shared_ptr<UIView> viewAtScreenPoint(CGPoint screen)
 {
@@ -820,6 +852,9 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
         }
         if (path.is_relative() && !m_base.empty())
             path = m_base / path;
+        // Still arriving after the find limit: taken as it stands.
+        if (!screenSettled() && elapsed < kFindTimeout)
+            return std::nullopt;
         return UITestDriver::saveScreenshot(path);
     }
     case Kind::Pinch: {

@@ -60,6 +60,10 @@ public:
     // person takes the screen in first, so a list that a late answer moves
     // down is not tapped where it was a moment ago.
     static constexpr double kSteadySeconds = 0.5;
+    // The longest a screen's own coming in lasts (a page pushed, an alert
+    // or a sheet rising): a screenshot waits for animations up to this
+    // long to end, never for a spinner that turns for good.
+    static constexpr double kSettleSeconds = 2;
     // How long a swipe's finger takes to cross the screen.
     static constexpr double kSwipeSeconds = 0.3;
     // How long a drag's finger takes from its view to the other.

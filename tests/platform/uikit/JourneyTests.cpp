@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -10,6 +13,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/app/TouchEventTimes.h"
+#include "platform/uikit/animation/CABasicAnimation.h"
 #include "platform/uikit/app/UIApplicationMain.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
@@ -145,6 +149,68 @@ TEST_F(JourneyTests, AScreenshotToAWorldVariableWritesTheFileItNames)
     auto unset = play(R"({"steps": [{"screenshot": "$JV_JOURNEY_TEST_SCREEN"}]})");
     EXPECT_FALSE(unset.passed);
     EXPECT_NE(unset.failure.find("JV_JOURNEY_TEST_SCREEN names no file in this world"), std::string::npos) << unset.failure;
+}
+
+namespace {
+
+std::string fileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), {} };
+}
+
+} // namespace
+
+// A picture shows the screen once it has come: a page sliding in is waited
+// for, a spinner turning for good or a slow fade is not, and a page still
+// on its way at the find limit is taken as it stands.
+TEST_F(JourneyTests, AScreenshotWaitsUntilWhatComesInHasArrived)
+{
+    enum class Motion { None, SlideIn, Spin, SlowFade };
+    struct Case {
+        const char* name;
+        Motion motion;
+        double seconds;
+        double takenAfter;
+        bool showsTheEnd;
+    };
+    const Case cases[] = {
+        { "nothing moves", Motion::None, 0, 0, true },
+        { "a page sliding in", Motion::SlideIn, 0.6, 0.6, true },
+        { "a spinner turning for good", Motion::Spin, 1, 0, false },
+        { "a fade slower than a page comes in", Motion::SlowFade, 6, 0, false },
+    };
+    auto window = UIWindow::keyWindow();
+    ASSERT_TRUE(window);
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto card = std::make_shared<UIView>(CGRect { 0, 0, screen.width(), screen.height() });
+        card->setBackgroundColor(UIColor::redColor());
+        window->addSubview(card);
+        window->layoutIfNeeded();
+        if (c.motion == Motion::SlideIn) {
+            card->setFrame({ screen.width(), 0, screen.width(), screen.height() });
+            UIView::animateWithDuration_animations_completion(c.seconds, [&] { card->setFrame(screen); }, nullptr);
+        } else if (c.motion != Motion::None) {
+            auto motion = CABasicAnimation::animationWithKeyPath(c.motion == Motion::Spin ? "transform.rotation.z" : "opacity");
+            motion->setFromValue(c.motion == Motion::Spin ? 1.0 : 0.2);
+            motion->setToValue(c.motion == Motion::Spin ? 7.28 : 1.0);
+            motion->setDuration(c.seconds);
+            if (c.motion == Motion::Spin)
+                motion->setRepeatCount(HUGE_VALF);
+            card->layer()->addAnimation(motion, "motion");
+        }
+        auto outcome = play(R"({"steps": [{"screenshot": "seen.png"}]})");
+        EXPECT_TRUE(outcome.passed) << outcome.failure;
+        ASSERT_EQ(outcome.stepSeconds.size(), 1u);
+        EXPECT_NEAR(outcome.stepSeconds[0], c.takenAfter, UIJourneyPlayer::kTick + 1e-9);
+        card->layer()->removeAllAnimations();
+        ASSERT_TRUE(UITestDriver::saveScreenshot(dir.path() / "arrived.png"));
+        EXPECT_EQ(fileBytes(dir.path() / "seen.png") == fileBytes(dir.path() / "arrived.png"), c.showsTheEnd)
+            << "the picture shows the screen as it came to rest";
+        card->removeFromSuperview();
+    }
 }
 
 TEST_F(JourneyTests, AHoldKeepsTheFingerDownForItsSecondsThenLifts)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/log/JVLogger.h"
 #include "platform/media/AVURLAsset.h"
 #include "platform/uikit/app/UIApplication.h"
@@ -119,6 +120,7 @@ void JVCameraVideoViewCell::configPlayButton()
         m_playButton->removeFromSuperview();
     m_playButton = UIButton::buttonWithType(UIButtonType::Custom);
     m_playButton->setAccessibilityIdentifier("jarvo_album_video_play");
+    m_playButton->setAccessibilityLabel(jv_localized("jv_accessibility_play"));
     m_playButton->setImage(jv_ipc_panel_imageNamed("MMVideoPreviewPlayHL"), UIControlStateHighlighted);
     m_playButton->addTarget(sharedFromThis<JVCameraVideoViewCell>(),
         [](JVCameraVideoViewCell& cell, UIControl&) { cell.playButtonClick(); }, UIControlEventTouchUpInside);
