@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the device pages' marks: the network check's done step and the
-chosen room's mark (a template the theme tints). Run again after changing
+"""Draws the device pages' marks: the network check's done step, its
+result cards' marks and the chosen room's mark (a template the theme tints). Run again after changing
 a shape."""
 import os
 import sys
@@ -57,6 +57,21 @@ def result(good):
     return drawing
 
 
+def card_arrow(c):
+    """A result card's mark for a normal result, 18 points: a green
+    chevron pointing at the title beside it."""
+    c.fill(polyline([(6, 3.5), (12, 9), (6, 14.5)], 2.2), rgba("#00CC99"))
+
+
+def card_error(c):
+    """A result card's mark for a failure, 18 points: an orange disc with
+    a white exclamation mark."""
+    c.fill(circle(9, 9, 8), rgba("#FF972E"))
+    white = rgba("#FFFFFF")
+    c.fill(polyline([(9, 4.5), (9, 10)], 2), white)
+    c.fill(circle(9, 13.2, 1.2), white)
+
+
 def main(root):
     kit = f"{root}/DURezadIviverirArovudeVir.bundle"
     os.makedirs(kit, exist_ok=True)
@@ -66,6 +81,8 @@ def main(root):
     draw(f"{root}/jv_device_detail_rotate", 140, 140, header_rotate)
     draw(f"{root}/jv_network_result_good", 80, 80, result(True))
     draw(f"{root}/jv_network_result_bad", 80, 80, result(False))
+    draw(f"{root}/jv_net_detecting_arraw", 18, 18, card_arrow)
+    draw(f"{root}/jv_net_detecting_error", 18, 18, card_error)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "features/devicedetail/network/JXDeviceDetailDetectingCell.h"
+#include "features/devicedetail/network/JXDeviceDetailDetectingResultCell.h"
 #include "features/devicedetail/network/JXDeviceDetailNetworkHeaderView.h"
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -61,7 +62,9 @@ void JXDeviceDetailNetworkViewController::viewDidLoad()
     m_tableView->setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentBehavior::Never);
     m_tableView->setBackgroundColor(JVTheme::themedColor(&JVTheme::app_bg_color, 0xF8F8F8));
     m_tableView->jv_config_bundle([](JVTableViewMaker& m) {
-        m.cls("line", JVDeviceDetailItemCell::kClassName).cls("step", JXDeviceDetailDetectingCell::kClassName);
+        m.cls("line", JVDeviceDetailItemCell::kClassName)
+            .cls("step", JXDeviceDetailDetectingCell::kClassName)
+            .cls("result", JXDeviceDetailDetectingResultCell::kClassName);
     },
         "JVDeviceDetail");
     view()->addSubview(m_tableView);
@@ -114,9 +117,12 @@ void JXDeviceDetailNetworkViewController::refresh()
         if (m_model->notInSameWifi()) {
             for (std::size_t i = 0; i < m_model->cards().size(); ++i) {
                 const auto& card = m_model->cards()[i];
-                m.cell("line").height(50).accessibilityIdentifier("network_card_" + std::to_string(i))
-                    .customData(Value::dict({ { "name", jv_localized(card.titleKey) },
-                        { "detail", card.subTitleKey.empty() ? "" : jv_localized(card.subTitleKey) }, { "hideArrow", true } }));
+                const std::string title = jv_localized(card.titleKey);
+                const std::string subTitle = card.subTitleKey.empty() ? "" : jv_localized(card.subTitleKey);
+                m.cell("result").height(JXDeviceDetailDetectingResultCell::heightForRecord(title, subTitle))
+                    .accessibilityIdentifier("network_card_" + std::to_string(i))
+                    .customData(Value::dict({ { "title", title }, { "subTitle", subTitle }, { "isNormal", card.isNormal },
+                        { "resultState", card.resultState } }));
             }
             return;
         }

@@ -1,5 +1,6 @@
 #include "features/scene/condition/JVGeofenceLocationController.h"
 
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/scene/condition/JVConditionHandBack.h"
 #include "features/scene/condition/JVGeofenceCondition.h"
+#include "features/scene/condition/JVPostionShowingView.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "foundation/geo/JVCoordinateTransform.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -158,6 +160,10 @@ void JVGeofenceLocationController::viewDidLoad()
     m_map->setZoomLevel(std::clamp(m_map->zoomLevel(), limitZoom(true), limitZoom(false)));
     for (const auto& p : MKPlaceTable::shared()->places())
         m_map->addAnnotation({ p.coordinate, p.name });
+    // The pin on the centre, the radius over it; the map takes the touches.
+    m_position = std::make_shared<JVPostionShowingView>();
+    m_position->setFrame(m_map->frame());
+    view()->addSubview(m_position);
     m_map->setRegionDidChange([weak](MKMapView&) {
         if (auto self = weak.lock(); self && self->m_placeLabel)
             self->refresh();
@@ -176,11 +182,6 @@ void JVGeofenceLocationController::viewDidLoad()
     m_placeLabel->setAccessibilityIdentifier("geofence_place_name");
     m_placeLabel->setFrame(CGRect::make(16, 12, width - 32, 22));
     panel->addSubview(m_placeLabel);
-    m_radiusLabel = makeLabel(14, 0x9B9B9B);
-    m_radiusLabel->setAccessibilityIdentifier("geofence_radius");
-    m_radiusLabel->setFrame(CGRect::make(80, 60, width - 160, 40));
-    m_radiusLabel->setTextAlignment(NSTextAlignment::Center);
-    panel->addSubview(m_radiusLabel);
     for (int direction : { -1, 1 }) {
         auto button = std::make_shared<UIButton>();
         button->setImage(UIImage::imageNamed(direction < 0 ? "JVSmartSceneModule.bundle/images/jv_scene_left_step_button"
@@ -247,6 +248,7 @@ void JVGeofenceLocationController::setEditingStatus(bool raised)
         UIControlStateNormal);
     m_searchIcon->setUserInteractionEnabled(raised);
     m_searchField->setUserInteractionEnabled(raised);
+    slideSearchBar(raised);
     if (raised) {
         m_searchField->becomeFirstResponder();
     } else {
@@ -254,6 +256,39 @@ void JVGeofenceLocationController::setEditingStatus(bool raised)
         // Lowered, the list of places found goes.
         search("");
     }
+}
+
+double JVGeofenceLocationController::searchBarTop(bool raised)
+{
+    return raised ? kRaisedBarTop + JV_ScreenSafeTop() : JV_NaviBarHeight() + 8;
+}
+
+void JVGeofenceLocationController::slideSearchBar(bool raised)
+{
+    // Raised, the bar takes the top bar's place: the status bar hides and
+    // the top bar slides off the screen.
+    if (raised == statusBarHidden())
+        return;
+    setStatusBarHidden(raised);
+    std::weak_ptr<JVGeofenceLocationController> weak = weakFromThis<JVGeofenceLocationController>();
+    UIView::animateWithDuration_delay_usingSpringWithDamping_initialSpringVelocity_options_animations_completion(
+        kSlideDuration, 0, 0.6, 0.4, UIViewAnimationOptionCurveEaseIn,
+        [weak, raised] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            setJv_topBarTransform(*self, raised ? CGAffineTransform::makeTranslation(0, -JV_NaviBarHeight()) : CGAffineTransform::identity());
+            CGRect bar = self->m_searchBar->frame();
+            bar.origin.y = searchBarTop(raised);
+            self->m_searchBar->setFrame(bar);
+        },
+        [weak](bool) {
+            if (auto self = weak.lock()) {
+                CGRect list = self->m_resultsView->frame();
+                list.origin.y = self->m_searchBar->frame().maxY();
+                self->m_resultsView->setFrame(list);
+            }
+        });
 }
 
 void JVGeofenceLocationController::refresh()
@@ -271,7 +306,7 @@ void JVGeofenceLocationController::refresh()
     m_place = m_searchField->text();
     m_placeLabel->setText(m_place);
     // Whole metres shown; the condition keeps the distance as it is.
-    m_radiusLabel->setText(jv_localized("jv_geofence_radius") + ":" + std::to_string(std::int64_t(m_radius)) + jv_localized("jv_geofence_meter"));
+    m_position->updateRadius(m_radius);
 }
 
 void JVGeofenceLocationController::stepRadius(int direction)

@@ -7,7 +7,8 @@
 // after the last keystroke and kept as the name). The circle spans 0.9 of
 // the map's width: its radius is the ground distance it covers, so zooming
 // (pinch, or the +/- buttons) sizes it, within zoom limits of about 100 m
-// to 1 km. Map positions are GCJ-02 inside mainland China; what is stored
+// to 1 km. A pin marks the centre, the radius in a bubble over it. Map
+// positions are GCJ-02 inside mainland China; what is stored
 // is WGS-84. "save" hands the condition to the editor in the
 // place of the condition the flow was opened from (appended for a new
 // one), keeping its fence id.
@@ -27,6 +28,7 @@
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "uikit/base/JXBaseViewController.h"
 
+class JVPostionShowingView;
 class MKMapView;
 class UILabel;
 class UIControl;
@@ -61,7 +63,12 @@ public:
     double radius() const { return m_radius; }
     // Raised, the search bar edits (dark text, the back icon, the keyboard);
     // lowered (grey text, the search icon) it only takes the tap that raises it.
+    // Raising also hides the status bar and slides the top bar off, the
+    // search bar taking its place (a 0.6 s spring); lowering undoes both.
     void setEditingStatus(bool raised);
+    static constexpr double kRaisedBarTop = 25, kSlideDuration = 0.6;
+    static double searchBarTop(bool raised);
+    const std::shared_ptr<JVPostionShowingView>& positionView() const { return m_position; }
     bool searchRaised() const { return m_searchRaised; }
     const std::string& placeName() const { return m_place; }
     // The +/- buttons: the map zoomed out or in by half a level.
@@ -83,11 +90,13 @@ private:
     void springBack();
     double limitZoom(bool widest) const;
     void updateRadius();
+    void slideSearchBar(bool raised);
     void saveItemAction(JVNavigationBarItem&);
 
     std::shared_ptr<JarvoSmartSceneConditionModel> m_draft, m_original;
     std::shared_ptr<MKMapView> m_map;
-    std::shared_ptr<UILabel> m_placeLabel, m_radiusLabel;
+    std::shared_ptr<UILabel> m_placeLabel;
+    std::shared_ptr<JVPostionShowingView> m_position;
     std::shared_ptr<UITextField> m_searchField;
     std::shared_ptr<UIControl> m_searchBar;
     std::shared_ptr<UIButton> m_searchIcon;

@@ -24,6 +24,7 @@
 #include "features/scene/local/JVDelLocalSceneService.h"
 #include "features/scene/list/JVSmartSceneDataSource.h"
 #include "features/scene/local/JVLocalSceneSave.h"
+#include "features/scene/local/JVSceneLocalSceneDescCell.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVUsageEvent.h"
@@ -89,7 +90,7 @@ bool sameRow(const JVSceneEditRow& a, const JVSceneEditRow& b)
         && a.iconUrl == b.iconUrl && a.alpha == b.alpha && a.badge == b.badge && a.swatch == b.swatch && a.cover == b.cover
         && a.condition == b.condition && a.action == b.action && a.actionShowKey == b.actionShowKey && a.index == b.index
         && a.deletable == b.deletable && a.movable == b.movable && a.identifier == b.identifier
-        && a.buttonHidden == b.buttonHidden
+        && a.buttonHidden == b.buttonHidden && a.localScene == b.localScene
         && firstShowKey(a) == firstShowKey(b);
 }
 
@@ -460,6 +461,13 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         control->setAccessibilityIdentifier(row.identifier);
     if (frame)
         return control;
+    if (row.kind == Kind::LocalNote) {
+        auto note = std::make_shared<JVSceneLocalSceneDescCell>();
+        note->setFrame(control->bounds());
+        note->setIsLocalScene(row.localScene);
+        control->addSubview(note);
+        return control;
+    }
     if (row.kind == Kind::Delete) {
         addDeleteButton(*control, row, width);
         return control;

@@ -433,6 +433,7 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
     if (localScene || (!model.isManualScene() && model.localLinkage)) {
         Row note = planRow(Kind::LocalNote, "local_scene_desc", 20, "scene_local_desc");
         // A local tap-to-run scene's texts win when both hold.
+        note.localScene = localScene;
         note.title = jv_localized(localScene ? "scene_local_manual" : "scene_local_smart");
         note.detail = jv_localized(localScene ? "scene_local_manual_info" : "scene_local_smart_info");
         sections.push_back({ "local_note", 10, { note } });

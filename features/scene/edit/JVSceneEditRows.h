@@ -75,6 +75,8 @@ struct JVSceneEditRow {
     bool arrow { false };
     // The delete row of a rule never saved keeps its place without its button.
     bool buttonHidden { false };
+    // The local note of a gateway-kept tap-to-run scene (else a local automation's).
+    bool localScene { false };
 };
 
 struct JVSceneEditSection {

@@ -160,14 +160,14 @@ void JVAddSceneGuidRecommendView::reloadData()
             std::shared_ptr<UIControl> card;
             std::shared_ptr<UIButton> add;
             if (sceneSection) {
-                auto cell = std::make_shared<JVSceneIndexSceneCell>(JVSceneIndexSceneCell::Style::Template);
+                auto cell = std::make_shared<JVSceneIndexSceneCell>(JVSceneIndexSceneCell::Style::Recommendation);
                 cell->setFrame(CGRect::make(x, y, size.width, size.height));
                 cell->setSceneModel(scene);
                 cell->setCornerTapped([this, scene] { addRecommendSceneInModel(scene); });
                 add = cell->topRightButton();
                 card = cell;
             } else {
-                auto cell = std::make_shared<JVSceneIndexAutoCell>(JVSceneIndexAutoCell::Style::Template);
+                auto cell = std::make_shared<JVSceneIndexAutoCell>(JVSceneIndexAutoCell::Style::Recommendation);
                 cell->setFrame(CGRect::make(x, y, size.width, size.height));
                 cell->setSceneModel(scene);
                 cell->setCornerTapped([this, scene] { addRecommendSceneInModel(scene); });

@@ -42,15 +42,13 @@ std::shared_ptr<UIView> hairline(CGRect frame)
     return line;
 }
 
-// The outcome mark: green for done, red for failed.
+// The outcome mark: a tick for a line written, a cross for one refused.
 std::shared_ptr<UIView> mark(bool success, CGRect frame)
 {
-    auto dot = std::make_shared<UIView>();
-    dot->setFrame(frame);
-    dot->setBackgroundColor(UIColor::colorWithHex(success ? 0x1DB66D : 0xFF4800));
-    dot->layer()->setCornerRadius(frame.size.width / 2);
-    dot->setAccessibilityIdentifier(success ? "scene_local_ver_success" : "scene_local_ver_fail");
-    return dot;
+    auto icon = std::make_shared<UIImageView>(UIImage::imageNamed(success ? JVVerificationView::kSuccessIcon : JVVerificationView::kFailIcon));
+    icon->setFrame(frame);
+    icon->setAccessibilityIdentifier(success ? "scene_local_ver_success" : "scene_local_ver_fail");
+    return icon;
 }
 
 std::vector<std::string> commandOf(const Value& display)

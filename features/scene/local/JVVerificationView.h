@@ -45,6 +45,8 @@ public:
     static constexpr long kProgressTag = 1024;
     static constexpr long kResultTag = 1025;
     static constexpr double kLineHeight = 50;
+    static constexpr const char* kSuccessIcon = "JVSmartSceneModule.bundle/scene/jv_scene_local_ver_success";
+    static constexpr const char* kFailIcon = "JVSmartSceneModule.bundle/scene/jv_scene_local_ver_fail";
 
     // The text key of a failure code; "" for a code it does not know.
     static std::string errorKeyForCode(std::int64_t code);

@@ -70,7 +70,7 @@ void JVSceneAutoLogicItemView::becomeArrow()
     setBackgroundColor(UIColor::clearColor());
     m_icon->setContentMode(UIViewContentMode::ScaleAspectFit);
     jv_cancelCurrentImageLoad(m_icon);
-    m_icon->setImage(JVSceneCardLook::skinImage("jv_scene_arrow"));
+    m_icon->setImage(m_arrowImage ? m_arrowImage : JVSceneCardLook::skinImage("jv_scene_arrow"));
 }
 
 void JVSceneAutoLogicItemView::becomeClear()
@@ -96,6 +96,12 @@ JVSceneAutoLogicView::JVSceneAutoLogicView()
         addSubview(slot);
         m_slots.push_back(slot);
     }
+}
+
+void JVSceneAutoLogicView::setArrowImage(const UIImagePtr& image)
+{
+    for (auto& slot : m_slots)
+        slot->setArrowImage(image);
 }
 
 void JVSceneAutoLogicView::setConditions(const std::vector<std::shared_ptr<JarvoSmartSceneConditionModel>>& conditions,

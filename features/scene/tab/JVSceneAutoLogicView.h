@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "features/scene/list/JVSceneLists.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/view/UIView.h"
 
 class UIImageView;
@@ -23,6 +24,8 @@ public:
     void setConditionModel(const JarvoSmartSceneConditionModel& condition);
     void setActionModel(const JarvoSmartSceneActionModel& action);
     void becomeArrow();
+    // The arrow's picture; the tab's own strip arrow until set.
+    void setArrowImage(UIImagePtr image) { m_arrowImage = std::move(image); }
     void becomeClear();
     void resetImageEdgeWithShowInsets(bool insets);
     JVSceneLists::Slot kind() const { return m_kind; }
@@ -32,6 +35,7 @@ public:
 private:
     std::shared_ptr<UIImageView> m_icon;
     double m_inset { 0 };
+    UIImagePtr m_arrowImage;
     JVSceneLists::Slot m_kind { JVSceneLists::Slot::Empty };
 };
 
@@ -48,6 +52,8 @@ public:
     // 4 slots and the 3 gaps between them.
     static double dynamicViewWidth() { return kSubviewWidth * kMaxImageViewsNum + kSubviewSpace * (kMaxImageViewsNum - 1); }
     const std::vector<std::shared_ptr<JVSceneAutoLogicItemView>>& slots() const { return m_slots; }
+    // The arrow slot's picture, for every slot.
+    void setArrowImage(const UIImagePtr& image);
     void layoutSubviews() override;
 
 private:

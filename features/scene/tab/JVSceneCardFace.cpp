@@ -5,6 +5,7 @@
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/layer/CAGradientLayer.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 
@@ -44,13 +45,15 @@ void JVSceneCardFace::putOn(UIView& card) const
     card.addSubview(m_corner);
 }
 
-void JVSceneCardFace::show(const JarvoSmartSceneModel* scene, std::int64_t devices, bool recommend)
+void JVSceneCardFace::show(const JarvoSmartSceneModel* scene, std::int64_t devices, bool recommend, Corners corners)
 {
     m_name->setText(scene ? scene->name : std::string());
     JVSceneCardLook::showBackground(m_background, scene ? scene->background : std::string());
     JVSceneCardLook::paintGradient(*m_gradient, JVSceneCardLook::colorText(scene ? scene->displayColor : std::string()));
     m_count->setText(JVSceneCardLook::deviceCountText(scene ? devices : 0));
-    auto corner = JVSceneCardLook::skinImage(recommend ? "jv_scene_add" : "jv_scene_three_point_transparent");
+    auto corner = corners == Corners::RecommendationSheet
+        ? UIImage::imageNamed(recommend ? JVSceneCardLook::kRecommendAdd : JVSceneCardLook::kRecommendMore)
+        : JVSceneCardLook::skinImage(recommend ? "jv_scene_add" : "jv_scene_three_point_transparent");
     m_corner->setImage(corner, UIControlStateNormal);
     m_corner->setImage(corner, UIControlStateSelected);
 }

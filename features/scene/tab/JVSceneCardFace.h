@@ -37,7 +37,9 @@ public:
     void putOn(UIView& card) const;
     // Everything the face shows, so a card used again keeps nothing of its
     // last rule; no rule shows an empty face.
-    void show(const JarvoSmartSceneModel* scene, std::int64_t devices, bool recommend);
+    // The recommendation sheet's cards wear its own corner pictures.
+    enum class Corners { Tab, RecommendationSheet };
+    void show(const JarvoSmartSceneModel* scene, std::int64_t devices, bool recommend, Corners corners = Corners::Tab);
     // The picture, gradient and corner button fill and sit in `bounds`.
     void layoutBackdrop(CGRect bounds);
 

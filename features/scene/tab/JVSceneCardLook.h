@@ -16,6 +16,12 @@ class UIImageView;
 
 namespace JVSceneCardLook {
 
+// The recommendation sheet's corner pictures (a recommended rule is added,
+// any other opens its menu) and its strip's arrow.
+inline constexpr const char* kRecommendAdd = "JVSmartSceneModule.bundle/images/jv_recommend_scene_add";
+inline constexpr const char* kRecommendMore = "JVSmartSceneModule.bundle/images/jv_recommend_scene_three_point";
+inline constexpr const char* kRecommendArrow = "JVSmartSceneModule.bundle/images/jv_recommend_scene_arrow";
+
 // A picture of the scene tab's skin bundle; nullptr when it is missing.
 UIImagePtr skinImage(const std::string& name);
 // The rule's colour, or the default one.

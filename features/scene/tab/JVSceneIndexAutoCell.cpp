@@ -19,12 +19,21 @@ JVSceneIndexAutoCell::JVSceneIndexAutoCell(Style style)
     setBackgroundColor(UIColor::clearColor());
     m_face.putOn(*this);
     addSubview(m_logic);
+    if (style == Style::Recommendation)
+        m_logic->setArrowImage(UIImage::imageNamed(JVSceneCardLook::kRecommendArrow));
     // Both buttons live and die with their card.
     m_switch->setImage(JVSceneCardLook::skinImage("jv_scene_switch_off"), UIControlStateNormal);
     m_switch->setImage(JVSceneCardLook::skinImage("jv_scene_switch_on"), UIControlStateSelected);
     m_switch->addTarget([this](UIControl&) { autoSwitchButtonClick(); }, UIControlEventTouchUpInside);
     addSubview(m_switch);
     m_face.corner()->addTarget([this](UIControl&) { topRightButtonClick(); }, UIControlEventTouchUpInside);
+}
+
+bool JVSceneIndexAutoCell::isRecommend() const
+{
+    if (m_style == Style::Recommendation)
+        return m_scene && m_scene->recommendType != 0;
+    return m_style == Style::Template;
 }
 
 void JVSceneIndexAutoCell::topRightButtonClick()
@@ -43,8 +52,10 @@ void JVSceneIndexAutoCell::setSceneModel(const std::shared_ptr<JarvoSmartSceneMo
 {
     m_scene = scene;
     m_switch->setSelected(scene && scene->enabled);
-    m_switch->setHidden(isRecommend());
-    m_face.show(scene.get(), scene ? JVSceneLists::autoDeviceCount(*scene) : 0, isRecommend());
+    // Only an own rule can be switched.
+    m_switch->setHidden(m_style != Style::Own);
+    m_face.show(scene.get(), scene ? JVSceneLists::autoDeviceCount(*scene) : 0, isRecommend(),
+        m_style == Style::Recommendation ? JVSceneCardFace::Corners::RecommendationSheet : JVSceneCardFace::Corners::Tab);
     if (scene)
         m_logic->setConditions(scene->conditions, scene->actions);
     else

@@ -28,7 +28,10 @@ class UILabel;
 class JVSceneIndexAutoCell : public UIControl {
     JV_CLASS(JVSceneIndexAutoCell, UIControl)
 public:
-    enum class Style { Own, Template };
+    // Template: a card of the tab's collected or recommended section;
+    // Recommendation: one of the add guide's recommendation sheet, whose
+    // corner adds only a rule the cloud recommends.
+    enum class Style { Own, Template, Recommendation };
 
     explicit JVSceneIndexAutoCell(Style style = Style::Own);
 
@@ -36,7 +39,7 @@ public:
     // `enabled`.
     void setSceneModel(const std::shared_ptr<JarvoSmartSceneModel>& scene);
     const std::shared_ptr<JarvoSmartSceneModel>& sceneModel() const { return m_scene; }
-    bool isRecommend() const { return m_style == Style::Template; }
+    bool isRecommend() const;
     void setCornerTapped(std::function<void()> tapped) { m_cornerTapped = std::move(tapped); }
     void setSwitchTapped(std::function<void()> tapped) { m_switchTapped = std::move(tapped); }
     void topRightButtonClick();

@@ -26,6 +26,13 @@ JVSceneIndexSceneCell::JVSceneIndexSceneCell(Style style)
     m_face.corner()->addTarget([this](UIControl&) { topRightButtonClick(); }, UIControlEventTouchUpInside);
 }
 
+bool JVSceneIndexSceneCell::isRecommend() const
+{
+    if (m_style == Style::Recommendation)
+        return m_scene && m_scene->recommendType != 0;
+    return m_style == Style::Template;
+}
+
 void JVSceneIndexSceneCell::topRightButtonClick()
 {
     if (m_scene && m_cornerTapped)
@@ -35,7 +42,8 @@ void JVSceneIndexSceneCell::topRightButtonClick()
 void JVSceneIndexSceneCell::setSceneModel(const std::shared_ptr<JarvoSmartSceneModel>& scene)
 {
     m_scene = scene;
-    m_face.show(scene.get(), scene ? JVSceneLists::sceneDeviceCount(*scene) : 0, isRecommend());
+    m_face.show(scene.get(), scene ? JVSceneLists::sceneDeviceCount(*scene) : 0, isRecommend(),
+        m_style == Style::Recommendation ? JVSceneCardFace::Corners::RecommendationSheet : JVSceneCardFace::Corners::Tab);
     m_face.corner()->setAccessibilityLabel(cornerLabel());
     std::string cover = scene ? scene->coverIcon : std::string();
     if (cover.empty()) {

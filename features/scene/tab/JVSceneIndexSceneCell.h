@@ -29,7 +29,10 @@ class UIView;
 class JVSceneIndexSceneCell : public UIControl {
     JV_CLASS(JVSceneIndexSceneCell, UIControl)
 public:
-    enum class Style { Own, Template };
+    // Template: a card of the tab's collected or recommended section;
+    // Recommendation: one of the add guide's recommendation sheet, whose
+    // corner adds only a rule the cloud recommends.
+    enum class Style { Own, Template, Recommendation };
     static constexpr const char* kDefaultColor = "63A993";
 
     explicit JVSceneIndexSceneCell(Style style = Style::Own);
@@ -37,7 +40,7 @@ public:
     // Its size is JVSceneLists::sceneCardSize.
     void setSceneModel(const std::shared_ptr<JarvoSmartSceneModel>& scene);
     const std::shared_ptr<JarvoSmartSceneModel>& sceneModel() const { return m_scene; }
-    bool isRecommend() const { return m_style == Style::Template; }
+    bool isRecommend() const;
     void setCornerTapped(std::function<void()> tapped) { m_cornerTapped = std::move(tapped); }
     void topRightButtonClick();
     // What a screen reader says of the corner button: its action and the scene.

@@ -3,14 +3,20 @@
 // 23), the cloud gives the threshold and the device's facts. Verdicts for
 // an answering, a weak, a silent and an offline device; the verdict table
 // itself; the steps' states on the clock.
+#include <cmath>
+
 #include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/controls/UIActivityIndicatorView.h"
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
 #include "tests/features/devicedetail/DeviceDetailScreenFixture.h"
+#include "tests/support/ReferenceImage.h"
 
 #include "foundation/localization/NSStringJVLocalized.h"
 
+#include "features/devicedetail/network/JXDeviceDetailDetectingResultCell.h"
 #include "features/devicedetail/network/JXDeviceDetailNetworkServiceModel.h"
 #include "features/devicedetail/network/JXDeviceDetailNetworkViewController.h"
 #include "platform/foundation/ManualReachabilitySource.h"
@@ -163,6 +169,52 @@ TEST_F(DeviceNetworkCheckCloudTest, AnOfflineDeviceIsUnreachableWithTheReasonFor
         EXPECT_EQ(model->cards()[0].titleKey, card);
         EXPECT_TRUE(model->facts().empty());
     }
+}
+
+TEST_F(DeviceNetworkCheckCloudTest, AnUnreachableDevicesCardShowsTheErrorMarkAndItsSuggestion)
+{
+    addCloudDevice("plug-2", "plug.p", false);
+    sync("plug-2");
+    settle();
+    auto page = std::make_shared<JXDeviceDetailNetworkViewController>();
+    page->setDevId("plug-2");
+    nav->pushViewController(page, false);
+    ASSERT_TRUE(until([&] { return page->serviceModel()->detectingTarget() == Model::Finished; }));
+    settle();
+    auto card = std::dynamic_pointer_cast<JXDeviceDetailDetectingResultCell>(
+        UITestDriver::findViewWithAccessibilityIdentifier("network_card_0"));
+    ASSERT_TRUE(card) << "the failure is a card, not a plain line";
+    EXPECT_EQ(card->iconView()->image(), UIImage::imageNamed(JXDeviceDetailDetectingResultCell::kErrorIcon));
+    ASSERT_TRUE(card->iconView()->image()) << "the error mark is in the bundle";
+    EXPECT_EQ(card->titleLabel()->text(), jv_localized("jv_dndr_network_not_around_device"));
+    EXPECT_FALSE(card->contentLabel()->isHidden());
+    EXPECT_EQ(card->contentLabel()->text(), jv_localized("jv_dndr_network_not_around_device_suggest"));
+    EXPECT_GT(card->contentLabel()->frame().origin.y, card->titleLabel()->frame().origin.y + card->titleLabel()->frame().size.height)
+        << "the suggestion sits under the title";
+    EXPECT_DOUBLE_EQ(card->frame().size.height,
+        JXDeviceDetailDetectingResultCell::heightForRecord(jv_localized("jv_dndr_network_not_around_device"),
+            jv_localized("jv_dndr_network_not_around_device_suggest")));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "network_check_unreachable"));
+
+    // A normal record: the arrow, no suggestion.
+    card->loadData(Value::dict({ { "title", jv_localized("jv_dndr_network_normal") }, { "subTitle", "" }, { "isNormal", true } }));
+    EXPECT_EQ(card->iconView()->image(), UIImage::imageNamed(JXDeviceDetailDetectingResultCell::kNormalIcon));
+    ASSERT_TRUE(card->iconView()->image());
+    EXPECT_TRUE(card->contentLabel()->isHidden());
+}
+
+TEST(DeviceNetworkResultCardHeight, GrowsWithTheSuggestionOnly)
+{
+    const std::string shortTip = "Retry.";
+    std::string longTip;
+    for (int i = 0; i < 60; ++i)
+        longTip += "suggestion ";
+    EXPECT_DOUBLE_EQ(JXDeviceDetailDetectingResultCell::heightForRecord("Network normal", ""), 50);
+    const double one = JXDeviceDetailDetectingResultCell::heightForRecord("Unreachable", shortTip);
+    const double many = JXDeviceDetailDetectingResultCell::heightForRecord("Unreachable", longTip);
+    EXPECT_GT(one, 50) << "title, suggestion and 30 of margins";
+    EXPECT_GT(many, one) << "a long suggestion wraps and the card grows";
+    EXPECT_EQ(many, std::floor(many)) << "heights are whole points";
 }
 
 TEST_F(DeviceNetworkCheckCloudTest, StepsRunOneAfterAnotherOnTheClock)

@@ -13,6 +13,7 @@
 #include "features/scene/list/JVSceneLists.h"
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
 #include "features/scene/tab/JVSceneAutoLogicView.h"
+#include "features/scene/tab/JVSceneCardLook.h"
 #include "features/scene/tab/JVSceneRecomDetailItemCell.h"
 #include "features/scene/tab/JVSceneIndexAutoCell.h"
 #include "features/scene/tab/JVSceneIndexNaviBarLeftView.h"
@@ -25,6 +26,7 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/layer/CAGradientLayer.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "tests/features/scene/SceneTabFixture.h"
@@ -249,6 +251,55 @@ TEST_F(SceneTabCards, ACardsCornerSaysWhatItDoesToWhichSceneAndFollowsAReusedCar
         EXPECT_EQ(cell->topRightButton()->accessibilityLabel(), c.reused);
         EXPECT_EQ(cell->nameLabel()->text(), "Good night");
     }
+}
+
+// The recommendation sheet's cards wear its own pictures: "+" only on a
+// rule the cloud recommends, the menu dots on any other, and its arrow in
+// an automation's strip; both corners hand the rule over.
+TEST_F(SceneTabCards, TheRecommendationSheetsCardsWearItsCornerAndArrowPictures)
+{
+    struct Case {
+        std::uint64_t recommendType;
+        bool recommend;
+        const char* corner;
+    };
+    for (const auto& c : { Case { 2, true, JVSceneCardLook::kRecommendAdd }, Case { 0, false, JVSceneCardLook::kRecommendMore } }) {
+        SCOPED_TRACE(c.recommendType);
+        auto rule = std::make_shared<JarvoSmartSceneModel>();
+        rule->name = "Movie night";
+        rule->recommendType = c.recommendType;
+        rule->conditions = { std::make_shared<JarvoSmartSceneConditionModel>() };
+        rule->actions = { std::make_shared<JarvoSmartSceneActionModel>() };
+        auto image = UIImage::imageNamed(c.corner);
+        ASSERT_TRUE(image) << "drawn into the bundle";
+        auto sceneCard = std::make_shared<JVSceneIndexSceneCell>(JVSceneIndexSceneCell::Style::Recommendation);
+        auto autoCard = std::make_shared<JVSceneIndexAutoCell>(JVSceneIndexAutoCell::Style::Recommendation);
+        int handed = 0;
+        sceneCard->setCornerTapped([&] { ++handed; });
+        autoCard->setCornerTapped([&] { ++handed; });
+        sceneCard->setSceneModel(rule);
+        autoCard->setSceneModel(rule);
+        EXPECT_EQ(sceneCard->isRecommend(), c.recommend);
+        EXPECT_EQ(autoCard->isRecommend(), c.recommend);
+        for (auto* button : { sceneCard->topRightButton().get(), autoCard->topRightButton().get() }) {
+            EXPECT_EQ(button->imageForState(UIControlStateNormal), image);
+            EXPECT_EQ(button->imageForState(UIControlStateSelected), image);
+        }
+        sceneCard->topRightButtonClick();
+        autoCard->topRightButtonClick();
+        EXPECT_EQ(handed, 2) << "whichever picture the corner shows";
+        const auto& slot = autoCard->logicView()->slots()[1];
+        ASSERT_EQ(slot->kind(), JVSceneLists::Slot::Arrow);
+        ASSERT_TRUE(slot->iconImageView()->image());
+        EXPECT_EQ(slot->iconImageView()->image(), UIImage::imageNamed(JVSceneCardLook::kRecommendArrow));
+    }
+    // The tab's own template cards keep the tab's pictures.
+    auto tabCard = std::make_shared<JVSceneIndexAutoCell>(JVSceneIndexAutoCell::Style::Template);
+    auto rule = std::make_shared<JarvoSmartSceneModel>();
+    rule->conditions = { std::make_shared<JarvoSmartSceneConditionModel>() };
+    tabCard->setSceneModel(rule);
+    EXPECT_EQ(tabCard->topRightButton()->imageForState(UIControlStateNormal), JVSceneCardLook::skinImage("jv_scene_add"));
+    EXPECT_EQ(tabCard->logicView()->slots()[1]->iconImageView()->image(), JVSceneCardLook::skinImage("jv_scene_arrow"));
 }
 
 TEST_F(SceneTabCards, TheTabKeepsTheCornersNamesAndATapOnTheNameRunsTheScene)

@@ -19,6 +19,10 @@
 #include "features/scene/condition/JVConditionSelectDpValueView.h"
 #include "features/scene/condition/JVGeofenceCondition.h"
 #include "features/scene/condition/JVGeofenceLocationController.h"
+#include "features/scene/condition/JVPostionShowingView.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "features/scene/condition/JVGeofencePrivacyController.h"
 #include "features/scene/condition/JVGeofenceTypeSelectController.h"
 #include "foundation/geo/JVCoordinateTransform.h"
@@ -467,13 +471,30 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     EXPECT_FALSE(place->searchRaised());
     EXPECT_FALSE(field->isFirstResponder());
     EXPECT_EQ(field->textColor()->argb(), 0xFFA2A3AAu);
+    auto bar = UITestDriver::findViewWithAccessibilityIdentifier("geofence_search_bar");
+    ASSERT_TRUE(bar);
+    const double lowered = bar->frame().origin.y;
+    EXPECT_EQ(lowered, JVGeofenceLocationController::searchBarTop(false));
     ASSERT_TRUE(tap("geofence_search_bar"));
     EXPECT_TRUE(place->searchRaised());
     EXPECT_TRUE(field->isFirstResponder());
     EXPECT_EQ(field->textColor()->argb(), 0xFF22242Cu);
+    // Raised, the bar takes the top bar's place: the status bar hides and
+    // the top bar slides up off the screen.
+    clock->advance(JVGeofenceLocationController::kSlideDuration);
+    settle();
+    EXPECT_TRUE(place->prefersStatusBarHidden());
+    EXPECT_EQ(jv_topBarTransform(*place).ty, -JV_NaviBarHeight());
+    EXPECT_EQ(bar->frame().origin.y, JVGeofenceLocationController::kRaisedBarTop + JV_ScreenSafeTop());
+    EXPECT_LT(bar->frame().origin.y, lowered);
     ASSERT_TRUE(tap("geofence_search_icon"));
     EXPECT_FALSE(place->searchRaised());
     EXPECT_FALSE(field->isFirstResponder());
+    clock->advance(JVGeofenceLocationController::kSlideDuration);
+    settle();
+    EXPECT_FALSE(place->prefersStatusBarHidden());
+    EXPECT_TRUE(jv_topBarTransform(*place).isIdentity());
+    EXPECT_EQ(bar->frame().origin.y, lowered) << "lowered, the bar is back under the top bar";
     ASSERT_TRUE(tap("geofence_search_bar"));
     ASSERT_TRUE(tap("setpw_delete"));
     EXPECT_EQ(field->text(), "");
@@ -521,6 +542,24 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     double widest = place->radius();
     EXPECT_NEAR(widest, 1000, 60) << "Shanghai's widest circle";
     EXPECT_TRUE(UITestDriver::findViewWithText("Radius:" + std::to_string(std::int64_t(widest)) + " m"));
+    // The pin marks the map's centre; the radius sits in its bubble over it.
+    auto position = place->positionView();
+    ASSERT_TRUE(position);
+    ASSERT_TRUE(position->centerView()->image()) << "the pin is in the bundle";
+    EXPECT_EQ(position->centerView()->image(), UIImage::imageNamed(JVPostionShowingView::kPin));
+    ASSERT_TRUE(position->desImageView()->image()) << "the bubble is in the bundle";
+    EXPECT_TRUE(position->desImageView()->image()->isResizable());
+    EXPECT_EQ(position->currentRadius(), widest);
+    EXPECT_EQ(position->radiusLabel()->text(), "Radius:" + std::to_string(std::int64_t(widest)) + " m");
+    CGPoint pinCentre = position->convertPoint_toView(position->centerView()->frame().center(), nullptr);
+    CGPoint mapCentre = map->convertPoint_toView(map->bounds().center(), nullptr);
+    EXPECT_NEAR(pinCentre.x, mapCentre.x, 0.5);
+    EXPECT_NEAR(pinCentre.y, mapCentre.y, 0.5);
+    CGRect bubble = position->desImageView()->frame();
+    EXPECT_EQ(bubble.maxY(), position->centerView()->frame().center().y - JVPostionShowingView::kBubbleAbovePin);
+    EXPECT_EQ(bubble.size.height, JVPostionShowingView::kBubbleHeight);
+    EXPECT_NEAR(bubble.size.width, position->radiusLabel()->frame().size.width + 2 * JVPostionShowingView::kBubbleMargin, 0.01);
+    EXPECT_FALSE(position->isUserInteractionEnabled()) << "the map under it takes the touches";
     for (int i = 0; i < 6; ++i)
         ASSERT_TRUE(tap("geofence_radius_minus"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "geofence_map"));

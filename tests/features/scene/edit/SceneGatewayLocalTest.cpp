@@ -18,7 +18,11 @@
 #include "features/scene/local/JVDelLocalSceneService.h"
 #include "features/scene/local/JVLocalSceneHandleSevice.h"
 #include "features/scene/local/JVLocalSceneSave.h"
+#include "features/scene/local/JVSceneLocalSceneDescCell.h"
 #include "features/scene/local/JVVerificationView.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include "uikit/controls/JVButton.h"
 #include "features/scene/run/JVActionTableViewCell.h"
 #include "sdk/base/lan/JarvoSmartSocketChannel.h"
 #include "sdk/device/Service/JVLanDeviceLink.h"
@@ -458,6 +462,71 @@ TEST_F(SceneGatewayLocal, TheProgressRingPulsesWhileTheGatewaysWork)
         EXPECT_NEAR(opacity(), expected, 0.1) << after;
     }
     sheet->closeView();
+}
+
+// Each result line carries its outcome's picture: a tick for a device
+// written, a cross for one that refused.
+TEST_F(SceneGatewayLocal, EachResultLineShowsTheMarkOfItsOutcome)
+{
+    auto done = std::make_shared<JVLocalSceneModel>();
+    done->actionDisplay = "Lamp on";
+    auto refused = std::make_shared<JVLocalSceneModel>();
+    refused->devId = "zsub-1b";
+    refused->code = 4;
+    refused->dps = Value::dict({ { "1", true } });
+    refused->actionDisplayNew = Value::dict({ { "1", Value::array({ "Switch", "On" }) } });
+    auto sheet = std::make_shared<JVVerificationView>();
+    sheet->showWithSuccessList_failureList({ done }, { refused });
+    settle();
+    struct Case {
+        const char* identifier;
+        const char* picture;
+    };
+    for (const auto& c : { Case { "scene_local_ver_success", JVVerificationView::kSuccessIcon },
+             Case { "scene_local_ver_fail", JVVerificationView::kFailIcon } }) {
+        SCOPED_TRACE(c.identifier);
+        auto mark = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier(c.identifier));
+        ASSERT_TRUE(mark) << "a picture, not a coloured dot";
+        ASSERT_TRUE(mark->image()) << "drawn into the bundle";
+        EXPECT_EQ(mark->image(), UIImage::imageNamed(c.picture));
+        EXPECT_EQ(mark->frame(), CGRect::make(15, 13, 14, 14));
+    }
+    sheet->closeView();
+}
+
+// The editor's local note: its text by the scene's kind, the info mark
+// beside it, and a tap on either explaining it.
+TEST_F(SceneGatewayLocal, TheLocalNoteNamesItsKindAndItsTextAndMarkBothExplain)
+{
+    struct Case {
+        bool localScene;
+        const char* text;
+        const char* info;
+        const char* tapped;
+    };
+    for (const auto& c : { Case { true, "scene_local_manual", "scene_local_manual_info", "scene_local_desc_text" },
+             Case { false, "scene_local_smart", "scene_local_smart_info", "scene_local_desc_icon" },
+             Case { true, "scene_local_manual", "scene_local_manual_info", "scene_local_desc_icon" } }) {
+        SCOPED_TRACE(c.tapped);
+        auto host = std::make_shared<UIViewController>();
+        auto note = std::make_shared<JVSceneLocalSceneDescCell>();
+        note->setFrame(CGRect::make(0, 100, 375, 20));
+        note->setIsLocalScene(c.localScene);
+        host->view()->addSubview(note);
+        nav->pushViewController(host, false);
+        settle();
+        EXPECT_EQ(note->localSceneButton()->titleForState(UIControlStateNormal).value_or(""), jv_localized(c.text));
+        ASSERT_TRUE(note->descButtonImage()->imageForState(UIControlStateNormal));
+        EXPECT_EQ(note->descButtonImage()->imageForState(UIControlStateNormal), UIImage::imageNamed(JVSceneLocalSceneDescCell::kIndicator));
+        EXPECT_GE(note->descButtonImage()->frame().origin.x, note->localSceneButton()->frame().maxX()) << "the mark follows the text";
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier(c.tapped));
+        settle();
+        EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized(c.info)));
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("alert_0"));
+        settle();
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
 }
 
 // A caller may leave out either block: the delete still runs to its end
