@@ -17,6 +17,8 @@
 #include "tests/support/ReferenceImage.h"
 #include "tests/features/camera/classic/ClassicWorldFixture.h"
 #include "tools/camsim/CamSimWake.h"
+#include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
+#include "platform/foundation/PHPhotoLibrary.h"
 
 namespace {
 
@@ -387,4 +389,55 @@ TEST_F(ClassicPanelWorld, APlaybackTabWithTheCardsStateUnheardAsksTheCameraAndPl
     panel->willChangeToIndex(2);
     ASSERT_TRUE(until([&] { return panel->camera()->isPlaybacking(); })) << panel->statusView()->text();
     EXPECT_EQ(panel->sdCardManager()->status(), 1u) << "the camera's answer is kept";
+}
+
+// The grid's snapshot goes to the album with its HUD; while recording
+// any other tool asks first and does not run, whatever the answer.
+TEST_F(ClassicPanelWorld, TheGridsSnapshotSavesAndWhileRecordingAnotherToolAsksFirst)
+{
+    std::filesystem::create_directories(dir / "documents");
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    album.setDocumentsDirectory((dir / "documents").string());
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    auto photos = [&] {
+        std::size_t n = 0;
+        for (const auto& day : album.fetchAllResources(std::string(kCamera)))
+            for (const auto& item : day.dataItems)
+                n += item.isVideo ? 0 : 1;
+        return n;
+    };
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(answerTheChimeQuestion());
+    auto camera = panel->camera();
+    auto tap = [&](const char* identifier) {
+        auto tapped = UITestDriver::tapViewWithAccessibilityIdentifier(identifier);
+        ASSERT_TRUE(tapped) << identifier << ": " << tapped.error().message();
+    };
+
+    // Snapshot: the HUD, and the button back for the next one.
+    ASSERT_NO_FATAL_FAILURE(tap("jarvo_ipc_preview_snap"));
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_photo_saved"))); }));
+    EXPECT_EQ(photos(), 1u) << "the picture is in the album";
+    EXPECT_TRUE(until([&] { return panel->previewGridView()->isEnabled("jv_camera_photo_icon"); }));
+
+    // Recording: another tool asks first and never runs.
+    panel->videoAction(true);
+    ASSERT_TRUE(until([&] { return camera->isRecording(); }));
+    settle();
+    for (const char* answer : { "cancel", "Confirm" }) {
+        SCOPED_TRACE(answer);
+        std::size_t before = photos();
+        panel->gridView_didTapAction(*panel->previewGridView(), "photo", "jv_camera_photo_icon", true);
+        ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip"))); }));
+        ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(jv_localized(answer))); }, 5));
+        ASSERT_TRUE(until([&] { return !UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")); }));
+        settle();
+        EXPECT_EQ(photos(), before) << "the snapshot did not run";
+        if (std::string(answer) == "cancel")
+            EXPECT_TRUE(camera->isRecording());
+    }
+    ASSERT_TRUE(until([&] { return !camera->isRecording(); })) << "Confirm stopped the recording";
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+    album.setDocumentsDirectory({});
 }
