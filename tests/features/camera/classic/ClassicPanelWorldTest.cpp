@@ -18,7 +18,13 @@
 #include "tests/features/camera/classic/ClassicWorldFixture.h"
 #include "tools/camsim/CamSimWake.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
+#include "platform/audio/JVAudioSource.h"
+#include "platform/audio/JVFileAudioSource.h"
 #include "platform/foundation/PHPhotoLibrary.h"
+#include "sdk/base/api/JarvoApi.h"
+#include "sdk/base/api/JarvoRequest.h"
+#include "sdk/camera/kit/service/JarvoSmartCameraService.h"
+#include "tests/support/ClickWav.h"
 
 namespace {
 
@@ -434,10 +440,86 @@ TEST_F(ClassicPanelWorld, TheGridsSnapshotSavesAndWhileRecordingAnotherToolAsksF
         ASSERT_TRUE(until([&] { return !UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")); }));
         settle();
         EXPECT_EQ(photos(), before) << "the snapshot did not run";
-        if (std::string(answer) == "cancel")
+        if (std::string(answer) == "cancel") {
             EXPECT_TRUE(camera->isRecording());
+        }
     }
     ASSERT_TRUE(until([&] { return !camera->isRecording(); })) << "Confirm stopped the recording";
     PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
     album.setDocumentsDirectory({});
+}
+
+// A doorbell that talks one way and films one channel, as its product's
+// camera configuration says: the cloud's answer carries its audio and its
+// channels (the local cloud's lacks them, so the test adds them to it).
+TEST_F(ClassicPanelWorld, AOneWayTalkSilencesTheSoundSoundOnEndsTheTalkAndOneChannelRefusesHd)
+{
+    JarvoSmartCamera::setConfigFetcher([](const std::string& devId, const std::string& ctId, auto done) {
+        auto request = JarvoRequest::requestWithApiName("jarvo.m.ipc.config.get", "2.0");
+        request->setPostParams(Value::dict({ { "devId", devId } }));
+        request->addCommonParam(ctId, "ctId");
+        request->addCommonParam("ipc", "bizDM");
+        JarvoApi::create()->postWithRequest(
+            request,
+            [done](const Value& result) {
+                Value config = result;
+                config.set("audioAttributes", Value::dict({ { "hardwareCapability", Value::array({ 1, 2 }) },
+                                                   { "callMode", Value::array({ 1 }) } }));
+                config.set("skill", Value::dict({ { "video_num", 1 } }).toJSON());
+                done(config);
+            },
+            [done](const NSError& error) { done(std::unexpected(error)); });
+    });
+    std::string clicks = (dir / "clicks.wav").string();
+    ASSERT_TRUE(click_wav::write(clicks));
+    JVMicrophonePermission::setState(JVMicrophonePermission::State::Granted);
+    JVAudioSources::setMicrophoneFactory([clicks](double, int) { return JVFileAudioSource::fromFile(clicks, 320); });
+    // Put back whatever way the test ends.
+    struct Restore {
+        ~Restore()
+        {
+            JarvoSmartCamera::setConfigFetcher(nullptr);
+            JVAudioSources::setMicrophoneFactory(nullptr);
+            JVMicrophonePermission::setState(JVMicrophonePermission::State::Undetermined);
+        }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(answerTheChimeQuestion());
+    auto camera = panel->camera();
+    ASSERT_TRUE(camera->isSupportTalk());
+    ASSERT_FALSE(panel->isTwoWayTalk());
+
+    // One channel: no switch to HD is started, the look stays.
+    bool hd = panel->isHdOn();
+    EXPECT_FALSE(panel->hdAction());
+    settle();
+    EXPECT_EQ(panel->isHdOn(), hd);
+
+    struct Case {
+        const char* name;
+        bool soundBefore;
+    };
+    for (const auto& c : { Case { "sound on before the talk", true }, Case { "sound off before the talk", false } }) {
+        SCOPED_TRACE(c.name);
+        if (camera->isMuted() == c.soundBefore) {
+            panel->soundAction();
+            ASSERT_TRUE(until([&] { return camera->isMuted() != c.soundBefore && panel->isMuted() != c.soundBefore; }));
+        }
+        std::size_t talks = camsim->reports("talk").size();
+        auto tapped = UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_preview_talk");
+        ASSERT_TRUE(tapped) << tapped.error().message();
+        ASSERT_TRUE(until([&] { return camera->isTalking() && panel->previewGridView()->isSelected("jv_camera_mic_icon"); }));
+        ASSERT_TRUE(camsim->pump([&] { return camsim->reports("talk").size() > talks; })) << "the camera hears the talk";
+        ASSERT_TRUE(until([&] { return camera->isMuted() && panel->isMuted(); })) << "the camera's sound is off during the talk";
+        // Sound on: the talk ends at once, never both together.
+        panel->soundAction();
+        EXPECT_FALSE(camera->isTalking());
+        EXPECT_FALSE(panel->previewGridView()->isSelected("jv_camera_mic_icon"));
+        ASSERT_TRUE(until([&] { return !camera->isMuted() && !panel->isMuted(); }));
+        ASSERT_TRUE(camsim->pump([&] {
+            auto talk = camsim->reports("talk");
+            return !talk.empty() && !talk.back()["on"].boolValue();
+        }));
+    }
 }
