@@ -21,9 +21,7 @@
 #include "platform/audio/JVAudioSource.h"
 #include "platform/audio/JVFileAudioSource.h"
 #include "platform/foundation/PHPhotoLibrary.h"
-#include "sdk/base/api/JarvoApi.h"
-#include "sdk/base/api/JarvoRequest.h"
-#include "sdk/camera/kit/service/JarvoSmartCameraService.h"
+#include "tests/features/camera/CameraConfigExtras.h"
 #include "tests/support/ClickWav.h"
 
 namespace {
@@ -454,22 +452,7 @@ TEST_F(ClassicPanelWorld, TheGridsSnapshotSavesAndWhileRecordingAnotherToolAsksF
 // channels (the local cloud's lacks them, so the test adds them to it).
 TEST_F(ClassicPanelWorld, AOneWayTalkSilencesTheSoundSoundOnEndsTheTalkAndOneChannelRefusesHd)
 {
-    JarvoSmartCamera::setConfigFetcher([](const std::string& devId, const std::string& ctId, auto done) {
-        auto request = JarvoRequest::requestWithApiName("jarvo.m.ipc.config.get", "2.0");
-        request->setPostParams(Value::dict({ { "devId", devId } }));
-        request->addCommonParam(ctId, "ctId");
-        request->addCommonParam("ipc", "bizDM");
-        JarvoApi::create()->postWithRequest(
-            request,
-            [done](const Value& result) {
-                Value config = result;
-                config.set("audioAttributes", Value::dict({ { "hardwareCapability", Value::array({ 1, 2 }) },
-                                                   { "callMode", Value::array({ 1 }) } }));
-                config.set("skill", Value::dict({ { "video_num", 1 } }).toJSON());
-                done(config);
-            },
-            [done](const NSError& error) { done(std::unexpected(error)); });
-    });
+    auto config = camera_test::installConfigExtras(camera_test::talkAndChannels(1, 1));
     std::string clicks = (dir / "clicks.wav").string();
     ASSERT_TRUE(click_wav::write(clicks));
     JVMicrophonePermission::setState(JVMicrophonePermission::State::Granted);
@@ -478,7 +461,6 @@ TEST_F(ClassicPanelWorld, AOneWayTalkSilencesTheSoundSoundOnEndsTheTalkAndOneCha
     struct Restore {
         ~Restore()
         {
-            JarvoSmartCamera::setConfigFetcher(nullptr);
             JVAudioSources::setMicrophoneFactory(nullptr);
             JVMicrophonePermission::setState(JVMicrophonePermission::State::Undetermined);
         }

@@ -2,17 +2,24 @@
 // never linked, a sleeping one waits for the user's wake, a shared one
 // refuses to wake, the siren follows the camera's reports, the background
 // drops the link only after 5 s, an audio interruption stops the picture
-// but keeps the link, and leaving while recording asks first.
+// but keeps the link, and leaving while recording asks first. With the
+// camera configuration's channels and talk mode: the definition choice
+// and the two-way talk.
 
 #include "features/camera/fisheye/JVSingleHalfFisheyeCameraViewController.h"
 #include "features/camera/live/presenter/JVCameraPresenter.h"
 #include "foundation/helpers/NSObjectJVConvert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/audio/JVAudioInterruption.h"
+#include "platform/audio/JVAudioSource.h"
+#include "platform/audio/JVFileAudioSource.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "tests/features/camera/CameraConfigExtras.h"
+#include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "tests/features/camera/fisheye/FisheyeWorldFixture.h"
+#include "tests/support/ClickWav.h"
 #include "uikit/camera/status/JVCameraNewStatusView.h"
 #include "uikit/camera/status/JVCameraStatusLoadingView.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -214,4 +221,107 @@ TEST_F(FisheyeLivePageStates, LeavingWhileRecordingAsksAndCancelKeepsTheRecordin
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Confirm")));
     ASSERT_TRUE(until([&] { return nav->topViewController() != page; }));
     EXPECT_FALSE(page->presenter()->isRecording());
+}
+
+// The definition button by the camera's video channels: one does nothing,
+// two offer HD and SD (the picture follows the choice), any other number
+// offers only "cancel".
+TEST_F(FisheyeLivePageStates, TheDefinitionChoiceFollowsTheCamerasVideoChannels)
+{
+    struct Case {
+        int channels;
+        bool alert;
+        bool offersHdAndSd;
+    };
+    for (const auto& c : { Case { 1, false, false }, Case { 2, true, true }, Case { 3, true, false } }) {
+        SCOPED_TRACE(c.channels);
+        auto config = camera_test::installConfigExtras(camera_test::talkAndChannels(1, c.channels));
+        ASSERT_NO_FATAL_FAILURE(openPage());
+        ASSERT_TRUE(until([&] { return plays() && page->definitionBtn()->isEnabled(); })) << statusText();
+        ASSERT_EQ(page->currentCamera()->videoNum(), c.channels);
+        // The button itself reads HD or SD: count the choices the alert adds.
+        auto choices = [] {
+            return UITestDriver::findViewsWithText(jv_localized("ipc_resolution_hd")).size()
+                + UITestDriver::findViewsWithText(jv_localized("ipc_resolution_sd")).size();
+        };
+        std::size_t before = choices();
+        auto tapped = UITestDriver::tapView(*page->definitionBtn());
+        ASSERT_TRUE(tapped) << tapped.error().message();
+        settle();
+        EXPECT_EQ(bool(UITestDriver::findViewWithText(jv_localized("cancel"))), c.alert);
+        EXPECT_EQ(choices() > before, c.offersHdAndSd);
+        if (c.offersHdAndSd) {
+            for (const char* choice : { "ipc_resolution_sd", "ipc_resolution_hd" }) {
+                SCOPED_TRACE(choice);
+                if (!UITestDriver::findViewWithText(jv_localized("cancel"))) {
+                    ASSERT_TRUE(UITestDriver::tapView(*page->definitionBtn()));
+                    settle();
+                }
+                // The alert's row, not the button that reads the same.
+                ASSERT_TRUE(until([&] {
+                    for (const auto& v : UITestDriver::findViewsWithText(jv_localized(choice)))
+                        if (!v->isDescendantOfView(page->definitionBtn().get()) && UITestDriver::tapView(*v))
+                            return true;
+                    return false;
+                }, 5));
+                bool hd = std::string(choice) == "ipc_resolution_hd";
+                ASSERT_TRUE(until([&] {
+                    return page->presenter()->isHD() == hd
+                        && page->definitionBtn()->accessibilityIdentifier() == (hd ? "jarvo_ipc_hd" : "jarvo_ipc_sd");
+                }));
+                EXPECT_EQ(page->definitionBtn()->titleForState(UIControlStateNormal), jv_localized(choice));
+                ASSERT_TRUE(until([&] { return plays(); })) << "the picture goes on in the new definition";
+                settle();
+            }
+        } else if (c.alert) {
+            ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel")));
+            settle();
+        }
+        closeWindow();
+    }
+}
+
+// A camera whose configuration says two-way talk: a tap starts the talk
+// with the camera's sound on and the tip over the picture, a second tap
+// ends it.
+TEST_F(FisheyeLivePageStates, ATwoWayCameraTalksFromTapToTapWithItsSoundOn)
+{
+    auto& service = JarvoSmartCameraService::sharedService();
+    service.setAudioMode_forCamera(0, kCamera); // nothing stored: the configuration decides
+    struct Reset {
+        ~Reset()
+        {
+            JarvoSmartCameraService::sharedService().setAudioMode_forCamera(0, FisheyeWorldFixture::kCamera);
+            JVAudioSources::setMicrophoneFactory(nullptr);
+            JVMicrophonePermission::setState(JVMicrophonePermission::State::Undetermined);
+        }
+    } reset;
+    auto config = camera_test::installConfigExtras(camera_test::talkAndChannels(2, 2));
+    std::string clicks = (dir / "clicks.wav").string();
+    ASSERT_TRUE(click_wav::write(clicks));
+    JVMicrophonePermission::setState(JVMicrophonePermission::State::Granted);
+    JVAudioSources::setMicrophoneFactory([clicks](double, int) { return JVFileAudioSource::fromFile(clicks, 320); });
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    ASSERT_TRUE(until([&] { return plays() && page->micBtn()->isEnabled(); })) << statusText();
+    ASSERT_TRUE(page->presenter()->isTwoWayTalk());
+    EXPECT_EQ(page->micBtn()->titleForState(UIControlStateNormal), jv_localized("ipc_basic_tap_to_talk"));
+    std::size_t talks = camsim->reports("talk").size();
+
+    ASSERT_TRUE(UITestDriver::tapView(*page->micBtn()));
+    ASSERT_TRUE(until([&] { return page->presenter()->isTalking() && page->twoWayMicTipView(); }));
+    ASSERT_TRUE(camsim->pump([&] {
+        auto talk = camsim->reports("talk");
+        return talk.size() > talks && talk.back()["on"].boolValue();
+    })) << "the camera hears the talk";
+    ASSERT_TRUE(until([&] { return !page->presenter()->isMuted(); })) << "a two-way talk runs with the camera's sound on";
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_live_page_talkback_tips")));
+    EXPECT_EQ(page->micBtn()->titleForState(UIControlStateNormal), jv_localized("ipc_panel_v3_end_talk"));
+    EXPECT_FALSE(page->micAnimateView()) << "no hold-to-talk overlay";
+
+    ASSERT_TRUE(UITestDriver::tapView(*page->micBtn()));
+    ASSERT_TRUE(until([&] { return !page->presenter()->isTalking() && !page->twoWayMicTipView(); }));
+    ASSERT_TRUE(camsim->pump([&] { return !camsim->reports("talk").back()["on"].boolValue(); }));
+    EXPECT_EQ(page->micBtn()->titleForState(UIControlStateNormal), jv_localized("ipc_basic_tap_to_talk"));
+    EXPECT_FALSE(page->presenter()->isMuted()) << "the sound stays on";
 }
