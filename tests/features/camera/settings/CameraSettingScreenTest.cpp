@@ -367,6 +367,43 @@ TEST_F(CameraSettingScreen, ThePickerMarksTheCurrentOptionByItsPlaceNotItsText)
     }
 }
 
+TEST_F(CameraSettingScreen, ATapOnTheOptionPageMovesTheMarkAndHandsTheIndexOn)
+{
+    ASSERT_TRUE(openSettings(Value::dict({ { "settingPanelVersion", 1 } })));
+    struct Case {
+        const char* name;
+        bool withCompletion;
+    };
+    for (const auto& c : { Case { "with a completion", true }, Case { "without one", false } }) {
+        SCOPED_TRACE(c.name);
+        auto picker = std::make_shared<JarvoSmartSelectorViewController>();
+        picker->setOptionArray({ "Off", "Low", "High" });
+        picker->setSelectedIndex(0);
+        std::vector<std::size_t> handed;
+        if (c.withCompletion)
+            picker->setCompletion([&](JarvoSmartSelectorViewController&, std::size_t index) { handed.push_back(index); });
+        nav->pushViewController(picker, false);
+        settle();
+        ASSERT_TRUE(UITestDriver::tapViewWithText("High"));
+        settle();
+        EXPECT_EQ(picker->selectedIndex(), std::optional<std::size_t>(2));
+        const auto& rows = picker->datas().front()->rowModels;
+        EXPECT_EQ(std::vector<bool>({ rows[0]->isSelected(), rows[1]->isSelected(), rows[2]->isSelected() }),
+            std::vector<bool>({ false, false, true }))
+            << "the mark moved to the tapped option";
+        // The marked option again: handed on again.
+        ASSERT_TRUE(UITestDriver::tapViewWithText("High"));
+        settle();
+        std::vector<std::size_t> expected;
+        if (c.withCompletion)
+            expected = { 2, 2 };
+        EXPECT_EQ(handed, expected);
+        EXPECT_EQ(nav->topViewController(), picker) << "the page never pops itself";
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
+}
+
 TEST_F(CameraSettingScreen, TheFirmwareRowWearsABadgeOnlyWhileTheMainModuleWaitsForAnUpgrade)
 {
     struct Case {
