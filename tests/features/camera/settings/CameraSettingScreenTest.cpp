@@ -44,6 +44,7 @@
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "platform/foundation/PHPhotoLibrary.h"
+#include "uikit/avatar/JVAvatarCameraViewController.h"
 #include "platform/uikit/graphics/CGContext.h"
 #include "uikit/core/JXProgressUtils.h"
 
@@ -800,11 +801,14 @@ TEST_F(CameraSettingScreen, AnAdministratorChangesTheCamerasPictureFromTheAlbumA
     settle();
     std::string before = JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->iconUrl();
 
-    // The sheet: cancel, the album and the camera; cancel changes nothing.
+    // The sheet: cancel and the album, and the camera where the phone has
+    // one (this one has none); cancel changes nothing.
     info->datas()[0]->rowModels[0]->performAction();
     settle();
-    for (const char* id : { "select_album_cancel", "select_from_album", "select_from_camera" })
+    for (const char* id : { "select_album_cancel", "select_from_album" })
         EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier(id)) << id;
+    EXPECT_EQ(bool(UITestDriver::findViewWithAccessibilityIdentifier("select_from_camera")),
+        JVAvatarCameraViewController::isAvailableCamera());
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("select_album_cancel"));
     settle();
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("select_from_album"));
