@@ -4,6 +4,7 @@
 // for both; the refreshers and the two layouts.
 
 #include "features/camera/fisheye/JVSingleHalfFisheyeCameraViewController.h"
+#include "features/camera/live/views/JVCameraTalkOverlays.h"
 
 #include <string>
 
@@ -338,7 +339,7 @@ void JVSingleHalfFisheyeCameraViewController::layoutVideoArea(bool portrait)
     if (!presenter()->isTwoWayTalk() && presenter()->isTalking())
         micLongPressActionOver();
     if (m_twoWayMicTipView)
-        m_twoWayMicTipView->setFrame(view()->bounds());
+        jv_camera_reframeTalkTip(*m_twoWayMicTipView, view()->bounds(), JV_NaviBarHeight() + 30);
     if (presenter()->isRecording() && m_recordingView)
         m_recordingView->showInView_postion(view(), { JV_ScreenWidth() * 0.5, JV_NaviBarHeight() + 20 });
     const auto& entrance = m_albumFlash->flashEntranceView();

@@ -4,6 +4,7 @@
 // show each, and the camera's sound around a talk.
 
 #include "features/camera/fisheye/JVSingleHalfFisheyeCameraViewController.h"
+#include "features/camera/live/views/JVCameraTalkOverlays.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -186,47 +187,25 @@ void JVSingleHalfFisheyeCameraViewController::showMicOverlay(std::shared_ptr<UIV
 {
     if (slot)
         return;
-    bool tip = &slot == &m_twoWayMicTipView;
-    slot = std::make_shared<UIView>(tip ? view()->bounds() : m_glBGview->frame());
+    if (&slot == &m_twoWayMicTipView) {
+        // Over the whole page, its bubble under the navigation bar.
+        slot = jv_camera_talkTipOverlay(view()->bounds(), jv_localized("ipc_live_page_talkback_tips"), JV_NaviBarHeight() + 30);
+        view()->addSubview(slot);
+        return;
+    }
+    if (!animated) {
+        slot = jv_camera_talkLoadingOverlay(m_glBGview->frame());
+        view()->addSubview(slot);
+        return;
+    }
+    slot = std::make_shared<UIView>(m_glBGview->frame());
     slot->setUserInteractionEnabled(false);
     slot->setBackgroundColor(UIColor::clearColor());
-    if (tip) {
-        slot->setAccessibilityIdentifier("jarvo_ipc_two_way_tip");
-        auto label = std::make_shared<UILabel>();
-        label->setText(jv_localized("ipc_panel_v3_talking"));
-        label->setTextColor(UIColor::whiteColor());
-        label->setFont(UIFont::systemFontOfSize(13));
-        CGSize fit = label->sizeThatFits({ JV_ScreenWidth(), 26 });
-        double w = std::min(JV_ScreenWidth(), fit.width + 24);
-        auto bubble
-            = std::make_shared<UIView>(CGRect { (slot->bounds().size.width - w) / 2, JV_NaviBarHeight() + 30, w, 26 });
-        bubble->setBackgroundColor(UIColor::blackColor());
-        bubble->layer()->setCornerRadius(12);
-        bubble->setClipsToBounds(true);
-        label->setFrame({ 12, 0, w - 24, 26 });
-        bubble->addSubview(label);
-        slot->addSubview(bubble);
-    } else if (animated) {
-        slot->setAccessibilityIdentifier("jarvo_ipc_talking");
-        CGSize size = slot->bounds().size;
-        auto badge = std::make_shared<JVCameraOneWayTalkAnimatingView>(CGRect { (size.width - 60) / 2, (size.height - 60) / 2, 60, 60 });
-        slot->addSubview(badge);
-        badge->start();
-    } else {
-        slot->setAccessibilityIdentifier("jarvo_ipc_talk_starting");
-        CGSize size = slot->bounds().size;
-        auto square = std::make_shared<UIView>(CGRect { (size.width - 60) / 2, (size.height - 60) / 2, 60, 60 });
-        square->setBackgroundColor(JV_HexColor(0x313133)->colorWithAlphaComponent(0.7));
-        square->layer()->setCornerRadius(30);
-        square->setClipsToBounds(true);
-        for (double x : { 20.0, 28.0, 36.0 }) {
-            auto dot = std::make_shared<UIView>(CGRect { x, 28, 4, 4 });
-            dot->setBackgroundColor(UIColor::whiteColor());
-            dot->layer()->setCornerRadius(2);
-            square->addSubview(dot);
-        }
-        slot->addSubview(square);
-    }
+    slot->setAccessibilityIdentifier("jarvo_ipc_talking");
+    CGSize size = slot->bounds().size;
+    auto badge = std::make_shared<JVCameraOneWayTalkAnimatingView>(CGRect { (size.width - 60) / 2, (size.height - 60) / 2, 60, 60 });
+    slot->addSubview(badge);
+    badge->start();
     view()->addSubview(slot);
 }
 

@@ -129,6 +129,7 @@ public:
     bool hasPendingDisconnect() const { return m_backgroundTimer != nullptr; }
     std::string titleText() const;
     const std::shared_ptr<UICollectionView>& collectionView() const { return m_collectionView; }
+    const std::shared_ptr<UIView>& buttonContainer() const { return m_buttonContainer; }
     const std::shared_ptr<JVCameraFlowLayout>& flowLayout() const { return m_layout; }
     const std::shared_ptr<JVCameraFuncLoadingButton>& soundButton() const { return m_soundBtn; }
     const std::shared_ptr<JVCameraFuncLoadingButton>& snapButton() const { return m_snapBtn; }

@@ -46,7 +46,7 @@ std::shared_ptr<UIView> jv_camera_talkLoadingOverlay(const CGRect& frame)
     return overlay;
 }
 
-std::shared_ptr<UIView> jv_camera_talkTipOverlay(const CGRect& frame, const std::string& text)
+std::shared_ptr<UIView> jv_camera_talkTipOverlay(const CGRect& frame, const std::string& text, double top)
 {
     auto overlay = clearOverlay(frame);
     overlay->setAccessibilityIdentifier("jarvo_ipc_talk_tip");
@@ -61,11 +61,11 @@ std::shared_ptr<UIView> jv_camera_talkTipOverlay(const CGRect& frame, const std:
     label->setText(text);
     box->addSubview(label);
     overlay->addSubview(box);
-    jv_camera_reframeTalkTip(*overlay, frame);
+    jv_camera_reframeTalkTip(*overlay, frame, top);
     return overlay;
 }
 
-void jv_camera_reframeTalkTip(UIView& overlay, const CGRect& frame)
+void jv_camera_reframeTalkTip(UIView& overlay, const CGRect& frame, double top)
 {
     overlay.setFrame(frame);
     if (overlay.subviews().empty() || overlay.subviews()[0]->subviews().empty())
@@ -74,6 +74,6 @@ void jv_camera_reframeTalkTip(UIView& overlay, const CGRect& frame)
     auto label = box->subviews()[0];
     double textWidth = label->sizeThatFits({ frame.size.width, 26 }).width;
     double width = std::min(frame.size.width, textWidth + 32);
-    box->setFrame({ (frame.size.width - width) / 2, 69, width, 26 });
+    box->setFrame({ (frame.size.width - width) / 2, top, width, 26 });
     label->setFrame({ 16, 0, std::max(0.0, width - 32), 26 });
 }

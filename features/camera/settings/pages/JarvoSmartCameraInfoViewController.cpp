@@ -17,6 +17,7 @@
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/avatar/JVAvatarAlbumFlow.h"
 #include "uikit/avatar/JVAvatarCameraViewController.h"
+#include "uikit/camera/overlay/JVPermissionUtil.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -139,12 +140,26 @@ void JarvoSmartCameraInfoViewController::pictureAction()
     cancel->setIsCancel(true);
     sheet->addAlertAction(cancel);
     sheet->addAlertAction(action("headportrait_change_select", "select_from_album", [picked] { JVAvatarAlbumFlow::pick(picked); }));
-    sheet->addAlertAction(action("ipc_panel_button_screenshot", "select_from_camera", [picked] {
-        auto picker = std::make_shared<JVAvatarCameraViewController>();
-        picker->finishCapture = picked;
-        if (auto top = JV_TopViewController())
-            top->presentViewController(picker, true);
-    }));
+    // A phone without a camera is offered the album alone, not a dead row.
+    if (JVAvatarCameraViewController::isAvailableCamera())
+        sheet->addAlertAction(action("ipc_panel_button_screenshot", "select_from_camera", [picked] {
+            auto picker = std::make_shared<JVAvatarCameraViewController>();
+            picker->setModalPresentationStyle(UIModalPresentationStyle::FullScreen);
+            picker->finishCapture = picked;
+            // Refused access or a camera that cannot start: back to the page, saying why.
+            picker->onError = [](const std::shared_ptr<JVAvatarPickingController>& controller, const NSError& error) {
+                auto tell = [error] {
+                    if (error.code() == 10)
+                        JVPermissionUtil::showAppSettingsTip(jv_localized("jv_set_photo"));
+                };
+                if (controller)
+                    controller->dismissViewControllerAnimated(true, tell);
+                else
+                    tell();
+            };
+            if (auto top = JV_TopViewController())
+                top->presentViewController(picker, true);
+        }));
     sheet->show();
 }
 

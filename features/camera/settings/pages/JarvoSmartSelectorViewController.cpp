@@ -49,6 +49,10 @@ void JarvoSmartSelectorViewController::configCell(UITableViewCell& cell, const R
 
 void JarvoSmartSelectorViewController::choose(std::size_t index)
 {
+    // The mark follows the finger; the opener's write decides what stays.
+    m_selected = index;
+    if (tableView())
+        tableView()->reloadData();
     if (m_completion)
         m_completion(*this, index);
 }

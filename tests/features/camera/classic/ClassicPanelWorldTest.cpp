@@ -17,6 +17,12 @@
 #include "tests/support/ReferenceImage.h"
 #include "tests/features/camera/classic/ClassicWorldFixture.h"
 #include "tools/camsim/CamSimWake.h"
+#include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
+#include "platform/audio/JVAudioSource.h"
+#include "platform/audio/JVFileAudioSource.h"
+#include "platform/foundation/PHPhotoLibrary.h"
+#include "tests/features/camera/CameraConfigExtras.h"
+#include "tests/support/ClickWav.h"
 
 namespace {
 
@@ -387,4 +393,115 @@ TEST_F(ClassicPanelWorld, APlaybackTabWithTheCardsStateUnheardAsksTheCameraAndPl
     panel->willChangeToIndex(2);
     ASSERT_TRUE(until([&] { return panel->camera()->isPlaybacking(); })) << panel->statusView()->text();
     EXPECT_EQ(panel->sdCardManager()->status(), 1u) << "the camera's answer is kept";
+}
+
+// The grid's snapshot goes to the album with its HUD; while recording
+// any other tool asks first and does not run, whatever the answer.
+TEST_F(ClassicPanelWorld, TheGridsSnapshotSavesAndWhileRecordingAnotherToolAsksFirst)
+{
+    std::filesystem::create_directories(dir / "documents");
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    album.setDocumentsDirectory((dir / "documents").string());
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    auto photos = [&] {
+        std::size_t n = 0;
+        for (const auto& day : album.fetchAllResources(std::string(kCamera)))
+            for (const auto& item : day.dataItems)
+                n += item.isVideo ? 0 : 1;
+        return n;
+    };
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(answerTheChimeQuestion());
+    auto camera = panel->camera();
+    auto tap = [&](const char* identifier) {
+        auto tapped = UITestDriver::tapViewWithAccessibilityIdentifier(identifier);
+        ASSERT_TRUE(tapped) << identifier << ": " << tapped.error().message();
+    };
+
+    // Snapshot: the HUD, and the button back for the next one.
+    ASSERT_NO_FATAL_FAILURE(tap("jarvo_ipc_preview_snap"));
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_photo_saved"))); }));
+    EXPECT_EQ(photos(), 1u) << "the picture is in the album";
+    EXPECT_TRUE(until([&] { return panel->previewGridView()->isEnabled("jv_camera_photo_icon"); }));
+
+    // Recording: another tool asks first and never runs.
+    panel->videoAction(true);
+    ASSERT_TRUE(until([&] { return camera->isRecording(); }));
+    settle();
+    for (const char* answer : { "cancel", "Confirm" }) {
+        SCOPED_TRACE(answer);
+        std::size_t before = photos();
+        panel->gridView_didTapAction(*panel->previewGridView(), "photo", "jv_camera_photo_icon", true);
+        ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip"))); }));
+        ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(jv_localized(answer))); }, 5));
+        ASSERT_TRUE(until([&] { return !UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")); }));
+        settle();
+        EXPECT_EQ(photos(), before) << "the snapshot did not run";
+        if (std::string(answer) == "cancel") {
+            EXPECT_TRUE(camera->isRecording());
+        }
+    }
+    ASSERT_TRUE(until([&] { return !camera->isRecording(); })) << "Confirm stopped the recording";
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+    album.setDocumentsDirectory({});
+}
+
+// A doorbell that talks one way and films one channel, as its product's
+// camera configuration says: the cloud's answer carries its audio and its
+// channels (the local cloud's lacks them, so the test adds them to it).
+TEST_F(ClassicPanelWorld, AOneWayTalkSilencesTheSoundSoundOnEndsTheTalkAndOneChannelRefusesHd)
+{
+    auto config = camera_test::installConfigExtras(camera_test::talkAndChannels(1, 1));
+    std::string clicks = (dir / "clicks.wav").string();
+    ASSERT_TRUE(click_wav::write(clicks));
+    JVMicrophonePermission::setState(JVMicrophonePermission::State::Granted);
+    JVAudioSources::setMicrophoneFactory([clicks](double, int) { return JVFileAudioSource::fromFile(clicks, 320); });
+    // Put back whatever way the test ends.
+    struct Restore {
+        ~Restore()
+        {
+            JVAudioSources::setMicrophoneFactory(nullptr);
+            JVMicrophonePermission::setState(JVMicrophonePermission::State::Undetermined);
+        }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(answerTheChimeQuestion());
+    auto camera = panel->camera();
+    ASSERT_TRUE(camera->isSupportTalk());
+    ASSERT_FALSE(panel->isTwoWayTalk());
+
+    // One channel: no switch to HD is started, the look stays.
+    bool hd = panel->isHdOn();
+    EXPECT_FALSE(panel->hdAction());
+    settle();
+    EXPECT_EQ(panel->isHdOn(), hd);
+
+    struct Case {
+        const char* name;
+        bool soundBefore;
+    };
+    for (const auto& c : { Case { "sound on before the talk", true }, Case { "sound off before the talk", false } }) {
+        SCOPED_TRACE(c.name);
+        if (camera->isMuted() == c.soundBefore) {
+            panel->soundAction();
+            ASSERT_TRUE(until([&] { return camera->isMuted() != c.soundBefore && panel->isMuted() != c.soundBefore; }));
+        }
+        std::size_t talks = camsim->reports("talk").size();
+        auto tapped = UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_preview_talk");
+        ASSERT_TRUE(tapped) << tapped.error().message();
+        ASSERT_TRUE(until([&] { return camera->isTalking() && panel->previewGridView()->isSelected("jv_camera_mic_icon"); }));
+        ASSERT_TRUE(camsim->pump([&] { return camsim->reports("talk").size() > talks; })) << "the camera hears the talk";
+        ASSERT_TRUE(until([&] { return camera->isMuted() && panel->isMuted(); })) << "the camera's sound is off during the talk";
+        // Sound on: the talk ends at once, never both together.
+        panel->soundAction();
+        EXPECT_FALSE(camera->isTalking());
+        EXPECT_FALSE(panel->previewGridView()->isSelected("jv_camera_mic_icon"));
+        ASSERT_TRUE(until([&] { return !camera->isMuted() && !panel->isMuted(); }));
+        ASSERT_TRUE(camsim->pump([&] {
+            auto talk = camsim->reports("talk");
+            return !talk.empty() && !talk.back()["on"].boolValue();
+        }));
+    }
 }

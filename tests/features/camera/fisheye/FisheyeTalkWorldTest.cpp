@@ -7,6 +7,7 @@
 
 #include "platform/audio/JVAudioSource.h"
 #include "platform/audio/JVFileAudioSource.h"
+#include "platform/uikit/animation/CAPropertyAnimation.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/camera/fisheye/FisheyeWorldFixture.h"
 #include "tests/support/ClickWav.h"
@@ -50,6 +51,18 @@ TEST_F(FisheyeTalkWorldTest, AQuickTapAsksNothingAndAHeldPressTalks)
     auto tap = UITestDriver::touchDown(*point);
     ASSERT_TRUE(tap);
     EXPECT_TRUE(page->micLoadingView()) << "the start overlay shows at the press";
+    // Its three dots blink in turn, a third of a second apart.
+    std::vector<double> begins;
+    std::function<void(const UIView&)> dots = [&](const UIView& v) {
+        if (auto blink = v.layer()->animationForKey("opacity"))
+            begins.push_back(blink->beginTime());
+        for (const auto& child : v.subviews())
+            dots(*child);
+    };
+    dots(*page->micLoadingView());
+    ASSERT_EQ(begins.size(), 3u) << "three blinking dots";
+    EXPECT_NEAR(begins[1] - begins[0], 0.33, 1e-9);
+    EXPECT_NEAR(begins[2] - begins[0], 0.66, 1e-9);
     UITestDriver::touchUp(*tap);
     ASSERT_TRUE(until([&] { return page->micLoadingView() == nullptr; }, 5));
     EXPECT_FALSE(page->presenter()->isTalking());

@@ -12,6 +12,7 @@
 
 #include "features/camera/grid/JVCameraPlayViewCollectionViewCell.h"
 #include "features/camera/grid/JVMultiCameraViewController.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "platform/uikit/app/UIDevice.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -457,5 +458,49 @@ TEST_F(MultiCameraPage, AFisheyeTileShowsItsDeWarpedPictureAndTheOthersTheirVide
         EXPECT_EQ(video->accessibilityIdentifier() == "jarvo_ipc_grid_fisheye", fisheye) << i;
         // Both fill their tile.
         EXPECT_EQ(video->frame(), grid->playViewAtIndex(i)->bounds()) << i;
+    }
+}
+
+TEST_F(MultiCameraPage, ThePadIsAtLeast180PointsAndLiftsTheVideoOntoItWhenSpaceIsShort)
+{
+    struct Case {
+        const char* name;
+        double screenHeight;
+        bool lifted;
+    };
+    const Case cases[] = {
+        { "a phone of 667 pt: too little room", 667, true },
+        { "a tall screen of 1100 pt: room to spare", 1100, false },
+    };
+    CameraSpec turns { "turns" };
+    putCameras({ turns });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, c.screenHeight));
+        window->setFrame(CGRect::make(0, 0, 375, c.screenHeight));
+        window->layoutIfNeeded();
+        ASSERT_NO_FATAL_FAILURE(openGrid());
+        grid->selectCameraAtIndex(0);
+        settle();
+        ASSERT_FALSE(grid->isPtzHidden());
+        CGRect pad = grid->ptzControlView()->frame();
+        CGRect bar = grid->buttonContainer()->frame();
+        CGRect video = grid->collectionView()->frame();
+        double naviBottom = JV_StatusBarHeight() + 44;
+        double room = (bar.origin.y - naviBottom - video.size.height) * 0.5;
+        EXPECT_EQ(pad.maxY(), bar.origin.y) << "the pad sits on the button bar";
+        EXPECT_EQ(pad.size.width, 375);
+        if (c.lifted) {
+            EXPECT_EQ(pad.size.height, 180) << "never lower than 180 pt";
+            EXPECT_EQ(video.maxY(), pad.origin.y) << "the video moves up to sit on the pad";
+        } else {
+            EXPECT_GT(pad.size.height, 180);
+            EXPECT_DOUBLE_EQ(pad.size.height, room) << "half the room between the video and the bar";
+            EXPECT_LE(video.maxY(), pad.origin.y);
+            EXPECT_DOUBLE_EQ(video.midY(), c.screenHeight / 2) << "the video stays centred";
+        }
+        nav->popViewControllerAnimated(false);
+        settle();
+        grid.reset();
     }
 }

@@ -2,12 +2,17 @@
 // each state the user can leave it: the talk reaches the camera only while
 // the finger is down, a prompt answered after the finger has lifted starts
 // nothing, and a press the system cancels (a call, a gesture taking over)
-// gives the tiles and the tools back like a release.
+// gives the tiles and the tools back like a release. The snapshot asks
+// for the photo library first.
 
 #include "features/camera/grid/JVMultiCameraViewController.h"
 #include "platform/audio/JVAudioSource.h"
 #include "platform/audio/JVFileAudioSource.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/PHPhotoLibrary.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
+#include "uikit/core/alert/JVAlertView.h"
 #include "tests/features/camera/grid/MultiCameraWorldFixture.h"
 #include "tests/support/ClickWav.h"
 
@@ -183,4 +188,63 @@ TEST_F(MultiCameraTalkWorldTest, ADeniedMicrophoneOffersTheSettingsAndTalksNot)
     expectToolsBack();
     ASSERT_NO_FATAL_FAILURE(roundTrip());
     EXPECT_EQ(talksOn(), before);
+}
+
+// The snapshot asks for the photo library first: taken only when access
+// allows, the settings tip when it is denied, nothing when refused.
+TEST_F(MultiCameraTalkWorldTest, ASnapshotAsksForPhotoAccessFirstAndIsTakenOnlyWhenAllowed)
+{
+    std::filesystem::create_directories(dir / "documents");
+    JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory((dir / "documents").string());
+    struct Case {
+        const char* name;
+        PHAuthorizationStatus access, answer;
+        bool taken, tip;
+    };
+    const Case cases[] = {
+        { "allowed before", PHAuthorizationStatus::Authorized, PHAuthorizationStatus::Authorized, true, false },
+        { "asked, allowed", PHAuthorizationStatus::NotDetermined, PHAuthorizationStatus::Authorized, true, false },
+        { "asked, refused", PHAuthorizationStatus::NotDetermined, PHAuthorizationStatus::Denied, false, false },
+        { "denied in the settings", PHAuthorizationStatus::Denied, PHAuthorizationStatus::Authorized, false, true },
+        { "restricted", PHAuthorizationStatus::Restricted, PHAuthorizationStatus::Authorized, false, true },
+    };
+    std::string devId = grid->currentCamera()->devId();
+    // A picture to take: the selected camera's frames are being drawn.
+    std::size_t index = 0;
+    while (index < cameras.size() && cameras[index].devId != devId)
+        ++index;
+    ASSERT_LT(index, cameras.size());
+    ASSERT_TRUE(camsim->pump([&] { return framesOf(index) >= 5; }));
+    settle();
+    auto pictures = [&] {
+        std::size_t n = 0;
+        for (const auto& day : JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(devId))
+            n += day.dataItems.size();
+        return n;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+        PHPhotoLibrary::setAuthorizationStatus(c.access);
+        PHPhotoLibrary::setPromptAnswer(c.answer);
+        std::size_t before = pictures();
+        ASSERT_TRUE(UITestDriver::tapView(*grid->snapButton()));
+        if (c.taken) {
+            ASSERT_TRUE(until([&] { return pictures() > before; }, 10)) << "the picture is in the album";
+            EXPECT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_photo_saved"))); }));
+        } else {
+            settle();
+            EXPECT_EQ(pictures(), before);
+        }
+        EXPECT_EQ(bool(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_photos_noauthority"))), c.tip);
+        if (c.tip) {
+            ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("action_cancel")));
+            settle();
+        }
+    }
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+    PHPhotoLibrary::setPromptAnswer(PHAuthorizationStatus::Authorized);
+    JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({});
 }

@@ -44,6 +44,7 @@
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "platform/foundation/PHPhotoLibrary.h"
+#include "uikit/avatar/JVAvatarCameraViewController.h"
 #include "platform/uikit/graphics/CGContext.h"
 #include "uikit/core/JXProgressUtils.h"
 
@@ -362,6 +363,43 @@ TEST_F(CameraSettingScreen, ThePickerMarksTheCurrentOptionByItsPlaceNotItsText)
             ASSERT_TRUE(cell) << "row " << i << " is on screen";
             EXPECT_EQ(rows[i]->isSelected(), c.marked[i]) << "row " << i;
         }
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
+}
+
+TEST_F(CameraSettingScreen, ATapOnTheOptionPageMovesTheMarkAndHandsTheIndexOn)
+{
+    ASSERT_TRUE(openSettings(Value::dict({ { "settingPanelVersion", 1 } })));
+    struct Case {
+        const char* name;
+        bool withCompletion;
+    };
+    for (const auto& c : { Case { "with a completion", true }, Case { "without one", false } }) {
+        SCOPED_TRACE(c.name);
+        auto picker = std::make_shared<JarvoSmartSelectorViewController>();
+        picker->setOptionArray({ "Off", "Low", "High" });
+        picker->setSelectedIndex(0);
+        std::vector<std::size_t> handed;
+        if (c.withCompletion)
+            picker->setCompletion([&](JarvoSmartSelectorViewController&, std::size_t index) { handed.push_back(index); });
+        nav->pushViewController(picker, false);
+        settle();
+        ASSERT_TRUE(UITestDriver::tapViewWithText("High"));
+        settle();
+        EXPECT_EQ(picker->selectedIndex(), std::optional<std::size_t>(2));
+        const auto& rows = picker->datas().front()->rowModels;
+        EXPECT_EQ(std::vector<bool>({ rows[0]->isSelected(), rows[1]->isSelected(), rows[2]->isSelected() }),
+            std::vector<bool>({ false, false, true }))
+            << "the mark moved to the tapped option";
+        // The marked option again: handed on again.
+        ASSERT_TRUE(UITestDriver::tapViewWithText("High"));
+        settle();
+        std::vector<std::size_t> expected;
+        if (c.withCompletion)
+            expected = { 2, 2 };
+        EXPECT_EQ(handed, expected);
+        EXPECT_EQ(nav->topViewController(), picker) << "the page never pops itself";
         nav->popViewControllerAnimated(false);
         settle();
     }
@@ -763,11 +801,14 @@ TEST_F(CameraSettingScreen, AnAdministratorChangesTheCamerasPictureFromTheAlbumA
     settle();
     std::string before = JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->iconUrl();
 
-    // The sheet: cancel, the album and the camera; cancel changes nothing.
+    // The sheet: cancel and the album, and the camera where the phone has
+    // one (this one has none); cancel changes nothing.
     info->datas()[0]->rowModels[0]->performAction();
     settle();
-    for (const char* id : { "select_album_cancel", "select_from_album", "select_from_camera" })
+    for (const char* id : { "select_album_cancel", "select_from_album" })
         EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier(id)) << id;
+    EXPECT_EQ(bool(UITestDriver::findViewWithAccessibilityIdentifier("select_from_camera")),
+        JVAvatarCameraViewController::isAvailableCamera());
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("select_album_cancel"));
     settle();
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("select_from_album"));

@@ -1,0 +1,327 @@
+// The fisheye live page's states against camsim: an offline camera is
+// never linked, a sleeping one waits for the user's wake, a shared one
+// refuses to wake, the siren follows the camera's reports, the background
+// drops the link only after 5 s, an audio interruption stops the picture
+// but keeps the link, and leaving while recording asks first. With the
+// camera configuration's channels and talk mode: the definition choice
+// and the two-way talk.
+
+#include "features/camera/fisheye/JVSingleHalfFisheyeCameraViewController.h"
+#include "features/camera/live/presenter/JVCameraPresenter.h"
+#include "foundation/helpers/NSObjectJVConvert.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/audio/JVAudioInterruption.h"
+#include "platform/audio/JVAudioSource.h"
+#include "platform/audio/JVFileAudioSource.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "tests/features/camera/CameraConfigExtras.h"
+#include "sdk/camera/kit/service/JarvoSmartCameraService.h"
+#include "tests/features/camera/fisheye/FisheyeWorldFixture.h"
+#include "tests/support/ClickWav.h"
+#include "uikit/camera/status/JVCameraNewStatusView.h"
+#include "uikit/camera/status/JVCameraStatusLoadingView.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+namespace {
+
+class FisheyeLivePageStates : public FisheyeWorldFixture {
+protected:
+    void TearDown() override
+    {
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        NSRunLoop::runUntilIdle();
+        FisheyeWorldFixture::TearDown();
+    }
+    // What the status overlay says, whichever of its labels shows it.
+    std::string statusText()
+    {
+        auto s = page->statusView();
+        if (s->status() == JVCameraStatusViewStatusLoading)
+            return s->loadingView()->text();
+        return (s->status() == JVCameraStatusViewStatusError ? s->errorLabel() : s->textLabel())->text();
+    }
+    bool plays()
+    {
+        auto camera = page->currentCamera();
+        return camera && camera->isPreviewing() && page->statusView()->isHidden();
+    }
+    std::int64_t sessions() { return camsim->control(kCamera, Value::dict())["sessions"].intValue(); }
+    std::shared_ptr<JarvoSmartDeviceModel> record() { return cache->getDeviceInfoWithDevId(kCamera); }
+    void post(const char* name, const Value& info = Value::dict())
+    {
+        NSNotificationCenter::defaultCenter().post(name, nullptr, info);
+        NSRunLoop::runUntilIdle();
+    }
+};
+
+} // namespace
+
+TEST_F(FisheyeLivePageStates, AnOfflineCameraIsNeverLinkedAndItsControlsStayOff)
+{
+    record()->setIsOnline(false);
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    EXPECT_EQ(page->statusView()->status(), JVCameraStatusViewStatusError);
+    EXPECT_EQ(statusText(), jv_localized("title_device_offline"));
+    for (const auto& b : { page->snapBtn(), page->micBtn(), page->recordBtn(), page->soundBtn(), page->definitionBtn() })
+        EXPECT_FALSE(b->isEnabled()) << b->accessibilityIdentifier();
+    EXPECT_EQ(page->presenter()->connectState(), JVCameraConnectStateIdle) << "no link is tried";
+    EXPECT_EQ(sessions(), 0);
+    // The privacy row only warns.
+    page->privacyAction();
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("title_device_offline")));
+    EXPECT_EQ(sessions(), 0);
+}
+
+TEST_F(FisheyeLivePageStates, ASleepingCameraWakesOnTheOverlaysButtonAndThenStreams)
+{
+    record()->setDps(Value::dict({ { "105", true }, { "110", 1 }, { "159", false } }));
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    EXPECT_EQ(page->statusView()->status(), JVCameraStatusViewStatusClosed);
+    EXPECT_EQ(statusText(), jv_localized("ipc_errmsg_device_sleep_tip"));
+    ASSERT_TRUE(page->statusView()->button());
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_panel_open_camera")));
+    EXPECT_EQ(sessions(), 0) << "asleep: no link";
+    ASSERT_TRUE(UITestDriver::tapView(*page->statusView()->button()));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(statusText(), jv_localized("ipc_status_awake")) << "the spinner while the camera wakes";
+    // The camera's report of "105" false starts the stream.
+    ASSERT_TRUE(until([&] { return plays(); })) << statusText();
+    EXPECT_FALSE(page->presenter()->isSleep());
+}
+
+TEST_F(FisheyeLivePageStates, ASharedCameraRefusesToWakeOrSleepAndPublishesNothing)
+{
+    record()->setDps(Value::dict({ { "105", true }, { "110", 1 }, { "159", false } }));
+    record()->setIsShare(true);
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    ASSERT_EQ(statusText(), jv_localized("ipc_errmsg_device_sleep_tip"));
+    struct Case {
+        const char* name;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        { "the overlay's wake button", [&] {
+             auto tapped = UITestDriver::tapView(*page->statusView()->button());
+             ASSERT_TRUE(tapped) << tapped.error().message();
+         } },
+        { "the menu's privacy row", [&] { page->privacyAction(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.ask();
+        settle();
+        EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_awaken_without_permission")));
+        EXPECT_TRUE(page->presenter()->isSleep()) << "nothing was published";
+        EXPECT_EQ(statusText(), jv_localized("ipc_errmsg_device_sleep_tip"));
+        auto ok = UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm"));
+        ASSERT_TRUE(ok) << ok.error().message();
+        settle();
+    }
+    EXPECT_EQ(sessions(), 0);
+}
+
+TEST_F(FisheyeLivePageStates, TheSirenAsksBeforeSoundingStopsWithoutAskingAndFollowsTheCamera)
+{
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    ASSERT_TRUE(until([&] { return plays(); })) << statusText();
+    auto siren = page->sirenItem();
+    ASSERT_TRUE(siren) << "the camera has the siren point";
+    EXPECT_EQ(siren->status(), 0u);
+    auto points = page->presenter()->dpManager();
+
+    // Silent: the question first; "cancel" sounds nothing.
+    page->sirenAction();
+    settle();
+    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_siren_trigger_hint")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel")));
+    settle();
+    EXPECT_FALSE(jv_bool(points->valueForDP("159")));
+    EXPECT_EQ(siren->status(), 0u);
+    // "Confirm": the camera sounds it, and the item follows its report.
+    page->sirenAction();
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Confirm")));
+    ASSERT_TRUE(until([&] { return siren->status() == 4u; })) << "on once the camera reports it";
+    EXPECT_TRUE(jv_bool(points->valueForDP("159")));
+    settle();
+    // Sounding: a tap stops it at once, without a question.
+    page->sirenAction();
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_siren_trigger_hint")));
+    ASSERT_TRUE(until([&] { return siren->status() == 0u; }));
+    EXPECT_FALSE(jv_bool(points->valueForDP("159")));
+}
+
+TEST_F(FisheyeLivePageStates, TheBackgroundDropsTheLinkAfterFiveSecondsAndAnInterruptionOnlyStopsThePicture)
+{
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    ASSERT_TRUE(until([&] { return plays(); })) << statusText();
+    auto camera = page->currentCamera();
+    {
+        auto clock = ManualClock::install(1798376709.0);
+        // Back within 5 s: the link stays and the picture starts again.
+        post(UIApplicationDidEnterBackgroundNotification);
+        EXPECT_FALSE(camera->isPreviewing());
+        EXPECT_TRUE(page->hasPendingDisconnect());
+        clock->advance(4.9);
+        EXPECT_TRUE(camera->isConnected());
+        post(UIApplicationWillEnterForegroundNotification);
+        EXPECT_FALSE(page->hasPendingDisconnect());
+        clock->advance(6);
+        EXPECT_TRUE(camera->isConnected()) << "the return cancelled the disconnect";
+    }
+    ASSERT_TRUE(until([&] { return plays(); })) << statusText();
+    {
+        auto clock = ManualClock::install(1798376809.0);
+        // Away for longer: the link goes.
+        post(UIApplicationDidEnterBackgroundNotification);
+        clock->advance(5.1);
+        NSRunLoop::runUntilIdle();
+        EXPECT_FALSE(camera->isConnected());
+    }
+    post(UIApplicationWillEnterForegroundNotification);
+    ASSERT_TRUE(until([&] { return plays(); })) << "linked again on return: " << statusText();
+
+    // An interruption stops the picture and keeps the link; its end plays again.
+    {
+        auto clock = ManualClock::install(1798376909.0);
+        post(kJVAudioSessionInterruptionNotificationName, Value::dict({ { "AVAudioSessionInterruptionTypeKey", 1 } }));
+        EXPECT_FALSE(camera->isPreviewing());
+        EXPECT_FALSE(page->hasPendingDisconnect());
+        clock->advance(30);
+        EXPECT_TRUE(camera->isConnected());
+    }
+    post(kJVAudioSessionInterruptionNotificationName, Value::dict({ { "AVAudioSessionInterruptionTypeKey", 0 } }));
+    ASSERT_TRUE(until([&] { return plays(); })) << statusText();
+}
+
+TEST_F(FisheyeLivePageStates, LeavingWhileRecordingAsksAndCancelKeepsTheRecordingGoing)
+{
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    ASSERT_TRUE(until([&] { return plays() && page->recordBtn()->isEnabled(); })) << statusText();
+    settle();
+    auto tapped = UITestDriver::tapView(*page->recordBtn());
+    ASSERT_TRUE(tapped) << tapped.error().message();
+    ASSERT_TRUE(until([&] { return page->presenter()->isRecording(); }));
+    settle();
+    // Back, then "cancel": still here, still recording.
+    page->jv_naviBackItemAction(nullptr);
+    settle();
+    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel")));
+    settle();
+    EXPECT_EQ(nav->topViewController(), page);
+    EXPECT_TRUE(page->presenter()->isRecording());
+    // Back, then "Confirm": the recording stops and the page goes.
+    page->jv_naviBackItemAction(nullptr);
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Confirm")));
+    ASSERT_TRUE(until([&] { return nav->topViewController() != page; }));
+    EXPECT_FALSE(page->presenter()->isRecording());
+}
+
+// The definition button by the camera's video channels: one does nothing,
+// two offer HD and SD (the picture follows the choice), any other number
+// offers only "cancel".
+TEST_F(FisheyeLivePageStates, TheDefinitionChoiceFollowsTheCamerasVideoChannels)
+{
+    struct Case {
+        int channels;
+        bool alert;
+        bool offersHdAndSd;
+    };
+    for (const auto& c : { Case { 1, false, false }, Case { 2, true, true }, Case { 3, true, false } }) {
+        SCOPED_TRACE(c.channels);
+        auto config = camera_test::installConfigExtras(camera_test::talkAndChannels(1, c.channels));
+        ASSERT_NO_FATAL_FAILURE(openPage());
+        ASSERT_TRUE(until([&] { return plays() && page->definitionBtn()->isEnabled(); })) << statusText();
+        ASSERT_EQ(page->currentCamera()->videoNum(), c.channels);
+        // The button itself reads HD or SD: count the choices the alert adds.
+        auto choices = [] {
+            return UITestDriver::findViewsWithText(jv_localized("ipc_resolution_hd")).size()
+                + UITestDriver::findViewsWithText(jv_localized("ipc_resolution_sd")).size();
+        };
+        std::size_t before = choices();
+        auto tapped = UITestDriver::tapView(*page->definitionBtn());
+        ASSERT_TRUE(tapped) << tapped.error().message();
+        settle();
+        EXPECT_EQ(bool(UITestDriver::findViewWithText(jv_localized("cancel"))), c.alert);
+        EXPECT_EQ(choices() > before, c.offersHdAndSd);
+        if (c.offersHdAndSd) {
+            for (const char* choice : { "ipc_resolution_sd", "ipc_resolution_hd" }) {
+                SCOPED_TRACE(choice);
+                if (!UITestDriver::findViewWithText(jv_localized("cancel"))) {
+                    ASSERT_TRUE(UITestDriver::tapView(*page->definitionBtn()));
+                    settle();
+                }
+                // The alert's row, not the button that reads the same.
+                ASSERT_TRUE(until([&] {
+                    for (const auto& v : UITestDriver::findViewsWithText(jv_localized(choice)))
+                        if (!v->isDescendantOfView(page->definitionBtn().get()) && UITestDriver::tapView(*v))
+                            return true;
+                    return false;
+                }, 5));
+                bool hd = std::string(choice) == "ipc_resolution_hd";
+                ASSERT_TRUE(until([&] {
+                    return page->presenter()->isHD() == hd
+                        && page->definitionBtn()->accessibilityIdentifier() == (hd ? "jarvo_ipc_hd" : "jarvo_ipc_sd");
+                }));
+                EXPECT_EQ(page->definitionBtn()->titleForState(UIControlStateNormal), jv_localized(choice));
+                ASSERT_TRUE(until([&] { return plays(); })) << "the picture goes on in the new definition";
+                settle();
+            }
+        } else if (c.alert) {
+            ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel")));
+            settle();
+        }
+        closeWindow();
+    }
+}
+
+// A camera whose configuration says two-way talk: a tap starts the talk
+// with the camera's sound on and the tip over the picture, a second tap
+// ends it.
+TEST_F(FisheyeLivePageStates, ATwoWayCameraTalksFromTapToTapWithItsSoundOn)
+{
+    auto& service = JarvoSmartCameraService::sharedService();
+    service.setAudioMode_forCamera(0, kCamera); // nothing stored: the configuration decides
+    struct Reset {
+        ~Reset()
+        {
+            JarvoSmartCameraService::sharedService().setAudioMode_forCamera(0, FisheyeWorldFixture::kCamera);
+            JVAudioSources::setMicrophoneFactory(nullptr);
+            JVMicrophonePermission::setState(JVMicrophonePermission::State::Undetermined);
+        }
+    } reset;
+    auto config = camera_test::installConfigExtras(camera_test::talkAndChannels(2, 2));
+    std::string clicks = (dir / "clicks.wav").string();
+    ASSERT_TRUE(click_wav::write(clicks));
+    JVMicrophonePermission::setState(JVMicrophonePermission::State::Granted);
+    JVAudioSources::setMicrophoneFactory([clicks](double, int) { return JVFileAudioSource::fromFile(clicks, 320); });
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    ASSERT_TRUE(until([&] { return plays() && page->micBtn()->isEnabled(); })) << statusText();
+    ASSERT_TRUE(page->presenter()->isTwoWayTalk());
+    EXPECT_EQ(page->micBtn()->titleForState(UIControlStateNormal), jv_localized("ipc_basic_tap_to_talk"));
+    std::size_t talks = camsim->reports("talk").size();
+
+    ASSERT_TRUE(UITestDriver::tapView(*page->micBtn()));
+    ASSERT_TRUE(until([&] { return page->presenter()->isTalking() && page->twoWayMicTipView(); }));
+    ASSERT_TRUE(camsim->pump([&] {
+        auto talk = camsim->reports("talk");
+        return talk.size() > talks && talk.back()["on"].boolValue();
+    })) << "the camera hears the talk";
+    ASSERT_TRUE(until([&] { return !page->presenter()->isMuted(); })) << "a two-way talk runs with the camera's sound on";
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_live_page_talkback_tips")));
+    EXPECT_EQ(page->micBtn()->titleForState(UIControlStateNormal), jv_localized("ipc_panel_v3_end_talk"));
+    EXPECT_FALSE(page->micAnimateView()) << "no hold-to-talk overlay";
+
+    ASSERT_TRUE(UITestDriver::tapView(*page->micBtn()));
+    ASSERT_TRUE(until([&] { return !page->presenter()->isTalking() && !page->twoWayMicTipView(); }));
+    ASSERT_TRUE(camsim->pump([&] { return !camsim->reports("talk").back()["on"].boolValue(); }));
+    EXPECT_EQ(page->micBtn()->titleForState(UIControlStateNormal), jv_localized("ipc_basic_tap_to_talk"));
+    EXPECT_FALSE(page->presenter()->isMuted()) << "the sound stays on";
+}
