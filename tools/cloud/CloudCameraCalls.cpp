@@ -53,8 +53,14 @@ void CloudCameraCalls::registerInto(LocalCloud& cloud)
         }
         Value result = Value::dict({ { "id", devId }, { "p2pId", (*record)["p2pId"] },
             { "password", (*record)["password"] }, { "p2pSpecifiedType", type }, { "p2pConfig", p2pConfig } });
-        if ((*record)["kind"].stringValue() == "fisheye")
+        std::string kind = (*record)["kind"].stringValue();
+        if (kind == "fisheye")
             result.set("panoramicInfo", fisheyeLenses());
+        // Every camsim camera has a speaker and a microphone and films in HD and SD;
+        // it talks one way: hold to talk.
+        result.set("audioAttributes", Value::dict({ { "hardwareCapability", Value::array({ 1, 2 }) },
+                                          { "callMode", Value::array({ 1 }) } }));
+        result.set("skill", Value::dict({ { "video_num", 2 } }).toJSON());
         return CloudReply::ok(result);
     });
 }

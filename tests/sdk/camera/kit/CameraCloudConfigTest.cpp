@@ -115,7 +115,8 @@ TEST_F(CameraCloudConfigTest, TheCloudsConfigurationAloneConnectsAndPreviews)
         for (const char* secret : { "password", "p2pConfig", "p2pId" })
             EXPECT_FALSE(kept.contains(secret)) << secret;
         EXPECT_TRUE(object->isHD()) << "the cloud names no clarity";
-        EXPECT_FALSE(object->isSupportTalk()) << "nor audio attributes";
+        EXPECT_TRUE(object->isSupportTalk()) << "the cloud's audio attributes offer talk";
+        EXPECT_EQ(object->videoNum(), 2) << "and two video channels";
         object->startPreview([&] { previewed = 0; }, [&](const NSError& e) { previewed = e.code(); });
         ASSERT_TRUE(until([&] { return previewed.has_value() && frames->count > 0; }));
         EXPECT_EQ(*previewed, 0);
