@@ -69,24 +69,27 @@ CamSimCamera::~CamSimCamera() = default;
 
 void CamSimCamera::writeCards(std::int64_t todaySeconds)
 {
-    m_cardsDay = todaySeconds / 86400;
+    m_cardsDay = CamSimSdCard::localDayStart(todaySeconds);
     m_cards.clear();
-    m_cards.emplace_back(todaySeconds);
+    // A card that follows the calendar has recorded up to now; one written
+    // for a held day keeps that day's fixed spans, as pictures need.
+    bool untilNow = !m_cardsPinned;
+    m_cards.emplace_back(todaySeconds, 0, untilNow);
     for (int n = 1; m_profile.channels > 1 && n <= m_profile.channels; ++n)
-        m_cards.emplace_back(todaySeconds, (n - 1) * kChannelShift);
+        m_cards.emplace_back(todaySeconds, (n - 1) * kChannelShift, untilNow);
 }
 
 void CamSimCamera::followTheCalendar(std::int64_t nowMs)
 {
-    if (!m_cardsPinned && nowMs / 1000 / 86400 != m_cardsDay)
+    if (!m_cardsPinned && CamSimSdCard::localDayStart(nowMs / 1000) != m_cardsDay)
         writeCards(nowMs / 1000);
 }
 
 std::string CamSimCamera::cardsDay() const
 {
-    std::time_t t = std::time_t(m_cardsDay * 86400);
+    std::time_t t = std::time_t(m_cardsDay);
     std::tm tm {};
-    gmtime_r(&t, &tm);
+    localtime_r(&t, &tm);
     char text[40]; // three ints of any size
     std::snprintf(text, sizeof text, "%04d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
     return text;

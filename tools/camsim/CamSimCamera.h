@@ -113,10 +113,12 @@ private:
     Sender m_sender;
     Reporter m_reporter;
     // One card per channel (index 0 for a plain camera); channel n's
-    // spans lie (n - 1) × kChannelShift later than the first's.
+    // spans lie (n - 1) × kChannelShift later than the first's (today's,
+    // on a card that records until now, as much earlier).
     static constexpr std::int64_t kChannelShift = 120;
     std::vector<CamSimSdCard> m_cards;
-    // The UTC day the cards were written for, and whether a control pinned it.
+    // The start of the local day the cards were written for, and whether a
+    // control pinned it.
     std::int64_t m_cardsDay { 0 };
     bool m_cardsPinned { false };
     void writeCards(std::int64_t todaySeconds);

@@ -11,11 +11,9 @@ struct Ray {
     double x, y, z;
 };
 
-// Bilinear sample at (u, v) in plane pixels; `outside` beyond the edge.
-std::uint8_t sample(const CamSimPlane& p, double u, double v, std::uint8_t outside)
+// Bilinear sample at (u, v) in plane pixels, clamped to the plane.
+double sample(const CamSimPlane& p, double u, double v)
 {
-    if (u < -0.5 || v < -0.5 || u > p.width - 0.5 || v > p.height - 0.5)
-        return outside;
     u = std::clamp(u, 0.0, double(p.width - 1));
     v = std::clamp(v, 0.0, double(p.height - 1));
     int x0 = int(u), y0 = int(v);
@@ -24,7 +22,17 @@ std::uint8_t sample(const CamSimPlane& p, double u, double v, std::uint8_t outsi
     auto at = [&](int x, int y) { return double(p.bytes[std::size_t(y) * std::size_t(p.width) + std::size_t(x)]); };
     double top = at(x0, y0) * (1 - fx) + at(x1, y0) * fx;
     double bottom = at(x0, y1) * (1 - fx) + at(x1, y1) * fx;
-    return std::uint8_t(std::lround(top * (1 - fy) + bottom * fy));
+    return top * (1 - fy) + bottom * fy;
+}
+
+// How much of a lens pixel lies on the scene's side of one edge: `inside`
+// is the distance past the edge in scene pixels, `perPixel` how many scene
+// pixels one lens pixel spans there. A lens pixel's width of fade, so the
+// edge the lens curves comes out smooth rather than in steps, which a
+// dewarped and enlarged picture shows as teeth.
+double coverage(double inside, double perPixel)
+{
+    return std::clamp(inside / std::max(perPixel, 1e-9) + 0.5, 0.0, 1.0);
 }
 
 // Where a camera ray meets the flat scene, in luma pixels; false behind it.
@@ -46,21 +54,43 @@ CamSimPicture filmed(const CamSimPicture& flat, int width, int height, RayAt ray
     for (int k = 0; k < 3; ++k) {
         int w = k == 0 ? width : width / 2, h = k == 0 ? height : height / 2;
         std::uint8_t black = k == 0 ? 16 : 128;
+        const CamSimPlane& scene = flat.planes[k];
+        // Where plane pixel (j, i) sees the scene, in that scene plane's pixels.
+        auto seen = [&](double j, double i, double& u, double& v) {
+            // A chroma sample sits between its two luma pixels.
+            double x = k == 0 ? j : 2 * j + 0.5, y = k == 0 ? i : 2 * i + 0.5;
+            Ray ray;
+            if (!rayAt(x, y, ray) || !onScene(flat.planes[0], ray, u, v))
+                return false;
+            if (k > 0) {
+                u = (u - 0.5) / 2;
+                v = (v - 0.5) / 2;
+            }
+            return true;
+        };
         CamSimPlane& plane = out.planes[k];
         plane = { w, h, std::vector<std::uint8_t>(std::size_t(w) * std::size_t(h), black) };
         for (int i = 0; i < h; ++i) {
             for (int j = 0; j < w; ++j) {
-                // A chroma sample sits between its two luma pixels.
-                double x = k == 0 ? j : 2 * j + 0.5, y = k == 0 ? i : 2 * i + 0.5;
-                Ray ray;
                 double u, v;
-                if (!rayAt(x, y, ray) || !onScene(flat.planes[0], ray, u, v))
+                if (!seen(j, i, u, v))
                     continue;
-                if (k > 0) {
-                    u = (u - 0.5) / 2;
-                    v = (v - 0.5) / 2;
+                // Distances past each of the scene's edges (its pixels' outer
+                // edges), the nearest of them per axis.
+                double inU = std::min(u + 0.5, scene.width - 0.5 - u), inV = std::min(v + 0.5, scene.height - 0.5 - v);
+                double cover = 1;
+                if (inU < 4 || inV < 4) {
+                    // Near an edge: how far the scene moves from one lens pixel to the next.
+                    double ur = u, vr = v, ud = u, vd = v;
+                    bool right = seen(j + 1, i, ur, vr), down = seen(j, i + 1, ud, vd);
+                    double perU = std::hypot(right ? ur - u : 0, down ? ud - u : 0);
+                    double perV = std::hypot(right ? vr - v : 0, down ? vd - v : 0);
+                    cover = coverage(inU, perU) * coverage(inV, perV);
                 }
-                plane.bytes[std::size_t(i) * std::size_t(w) + std::size_t(j)] = sample(flat.planes[k], u, v, black);
+                if (cover <= 0)
+                    continue;
+                double value = black + (sample(scene, u, v) - black) * cover;
+                plane.bytes[std::size_t(i) * std::size_t(w) + std::size_t(j)] = std::uint8_t(std::lround(value));
             }
         }
     }

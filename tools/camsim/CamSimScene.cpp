@@ -75,10 +75,11 @@ void CamSimScene::draw(const CamSimSceneState& state)
         cairo_arc(cr, i * w / 2 - shift, h * (0.62 + state.tilt / 900.0), h * 0.12 * state.zoom, M_PI, 2 * M_PI);
         cairo_fill(cr);
     }
-    // Clock of the frame's time, UTC.
+    // Clock of the frame's time as the camera's clock reads it: the local
+    // zone (the home's in a world run for one), as its recordings' days.
     std::time_t seconds = std::time_t(state.timeMs / 1000);
     std::tm tm {};
-    gmtime_r(&seconds, &tm);
+    localtime_r(&seconds, &tm);
     char text[64];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", tm.tm_year + 1900, tm.tm_mon + 1,
         tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, int(state.timeMs % 1000));

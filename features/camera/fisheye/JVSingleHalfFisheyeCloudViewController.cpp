@@ -1,4 +1,5 @@
 #include "features/camera/fisheye/JVSingleHalfFisheyeCloudViewController.h"
+#include "features/camera/panel/JVCameraShades.h"
 
 #include "features/camera/cloud/presenter/JVCloudTimePieceSource.h"
 #include "features/camera/cloud/views/JVCloudDayViews.h"
@@ -131,9 +132,7 @@ void JVSingleHalfFisheyeCloudViewController::setUpUI()
     m_statusView->setDelegate(sharedFromThis<JVSingleHalfFisheyeCloudViewController>());
     view()->addSubview(m_statusView);
 
-    auto back = std::make_shared<UIView>(CGRect { 0, below, w, std::max(0.0, h - barH - below) });
-    back->setUserInteractionEnabled(false);
-    back->setBackgroundColor(JV_HexColor(0x1D1D1D));
+    auto back = std::make_shared<JVCameraBackColorView>(CGRect { 0, below, w, std::max(0.0, h - barH - below) });
     view()->insertSubviewAtIndex(back, 0);
 
     const auto& entrance = m_albumFlash->flashEntranceView();

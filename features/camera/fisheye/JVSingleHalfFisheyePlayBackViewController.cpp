@@ -1,4 +1,5 @@
 #include "features/camera/fisheye/JVSingleHalfFisheyePlayBackViewController.h"
+#include "features/camera/panel/JVCameraShades.h"
 
 #include "features/camera/fisheye/JVFisheyeVideo.h"
 #include "features/camera/panel/JVCameraAlbumFlash.h"
@@ -110,9 +111,7 @@ void JVSingleHalfFisheyePlayBackViewController::setUpUI()
     setUpLandscape();
     const auto& tip = m_cellularTip->mobileNetWorkTipView(44);
     view()->addSubview(tip);
-    m_backColorView = std::make_shared<UIView>();
-    m_backColorView->setBackgroundColor(JV_HexColor(0x1D1D1D));
-    m_backColorView->setUserInteractionEnabled(false);
+    m_backColorView = std::make_shared<JVCameraBackColorView>();
     view()->addSubview(m_backColorView);
     m_dateButton = std::make_shared<UIButton>();
     m_dateButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);

@@ -1,5 +1,7 @@
 #include "features/camera/message/JVDetectMediaCell.h"
 
+#include <cmath>
+
 #include "foundation/date/NSDateJVHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
@@ -109,16 +111,27 @@ std::optional<std::pair<std::string, std::string>> JVDetectMediaCell::sealedPict
     return std::pair { reference.substr(0, at), reference.substr(at + 1) };
 }
 
+double JVDetectMediaCell::descriptionHeight(const std::string& text, double textWidth)
+{
+    // Measured as the label draws it: up to two lines, at least one.
+    auto measure = label(13, 0.8, 2);
+    measure->setText(text);
+    double fit = measure->sizeThatFits({ std::max(1.0, textWidth), 1000 }).height;
+    return std::max(kOneLine, std::ceil(fit));
+}
+
 double JVDetectMediaCell::heightForRow(const JVCameraDetectRow& row, double width)
 {
     double below = std::max(0.0, width - kLeft - kRight);
+    // A description on two lines pushes what follows down by the second.
+    double text = kTextRowHeight + descriptionHeight(row.message.msgContent, below) - kOneLine;
     switch (kindOf(row.message)) {
-    case Kind::Audio: return kTextRowHeight + 15 + below * kAudioAspect;
+    case Kind::Audio: return text + 15 + below * kAudioAspect;
     case Kind::Video:
-    case Kind::Picture: return kTextRowHeight + 15 + below * 0.56;
+    case Kind::Picture: return text + 15 + below * 0.56;
     case Kind::Text: break;
     }
-    return kTextRowHeight;
+    return text;
 }
 
 void JVDetectMediaCell::setRow(const JVCameraDetectRow& row)
@@ -166,12 +179,14 @@ void JVDetectMediaCell::layoutSubviews()
     m_icon->setFrame({ 15, 27, 18, 18 });
     m_time->setFrame({ kLeft, 8, textW, 16 });
     m_action->setFrame({ kLeft, 26, textW, 20 });
-    m_desc->setFrame({ kLeft, 49, textW, 18 });
+    double descH = descriptionHeight(m_desc->text(), textW);
+    m_desc->setFrame({ kLeft, 49, textW, descH });
+    double belowText = 49 + descH + 15;
     double pictureW = textW, pictureH = pictureW * 0.56;
-    m_picture->setFrame({ kLeft, 67 + 15, pictureW, pictureH });
+    m_picture->setFrame({ kLeft, belowText, pictureW, pictureH });
     m_videoSign->setFrame({ (pictureW - 52) / 2, (pictureH - 52) / 2, 52, 52 });
     double audioH = textW * kAudioAspect;
-    m_audioArea->setFrame({ kLeft, 67 + 15, textW, audioH });
+    m_audioArea->setFrame({ kLeft, belowText, textW, audioH });
     // As a stack would: 16 in from each side, 20 between, centred across.
     m_audioStack->setFrame({ 16, 0, std::max(0.0, textW - 32), audioH });
     double stackW = m_audioStack->bounds().size.width;

@@ -41,6 +41,10 @@ public:
     static std::optional<std::pair<std::string, std::string>> sealedPicture(const std::string& reference);
     // The row's height at a width: the texts, and the 0.56 picture when there is one.
     static double heightForRow(const JVCameraDetectRow& row, double width);
+    // The description's height at a text width: one line's, or two's when
+    // it needs them.
+    static double descriptionHeight(const std::string& text, double textWidth);
+    static constexpr double kOneLine = 18;
 
     std::shared_ptr<UIImageView> iconView() const { return m_icon; }
     std::shared_ptr<UILabel> timeLabel() const { return m_time; }

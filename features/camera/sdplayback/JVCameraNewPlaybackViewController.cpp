@@ -1,4 +1,5 @@
 #include "features/camera/sdplayback/JVCameraNewPlaybackViewController.h"
+#include "features/camera/panel/JVCameraShades.h"
 
 #include "features/camera/live/playback/JVCameraNoSDCardCoverView.h"
 #include "features/camera/live/playback/JVCameraPlaybackDay.h"
@@ -87,6 +88,10 @@ void JVCameraNewPlaybackViewController::setupUI()
     m_statusView->setHidden(true);
     m_statusView->setDelegate(sharedFromThis<JVCameraNewPlaybackViewController>());
     view()->addSubview(m_statusView);
+    m_gradientBarForNavBar = jv_camera_addShade(*view(), 0.6, 0);
+    m_gradientBarForNavBar->setFrame({ 0, top, w, 44 });
+    m_gradientBar = jv_camera_addShade(*view(), 0, 0.6);
+    m_gradientBar->setFrame({ 0, top + videoH - 46, w, 46 });
 
     m_soundButton = std::make_shared<JVCameraLoadingButton>(CGRect { 0, top + videoH - 46, 46, 46 });
     m_soundButton->setImage(jv_ipc_panel_imageNamed("jv_camera_playback_SoundOff"), UIControlStateNormal);
@@ -97,10 +102,8 @@ void JVCameraNewPlaybackViewController::setupUI()
     view()->addSubview(m_soundButton);
 
     double dateTop = top + videoH;
-    auto back = std::make_shared<UIView>(CGRect { 0, dateTop, w, h - dateTop });
-    back->setBackgroundColor(JV_HexColor(0x1D1D1D));
-    back->setUserInteractionEnabled(false);
-    view()->addSubview(back);
+    m_backColorView = std::make_shared<JVCameraBackColorView>(CGRect { 0, dateTop, w, h - dateTop });
+    view()->addSubview(m_backColorView);
     m_dateButton = std::make_shared<UIButton>(CGRect { 0, dateTop, w, kDateHeight });
     m_dateButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     m_dateButton->titleLabel()->setFont(UIFont::systemFontOfSize(17));

@@ -17,6 +17,7 @@
 // Thread-safety: main thread only.
 
 #include "features/camera/cloud/views/JVCameraNetworkTipView.h"
+#include "features/camera/panel/JVCameraShades.h"
 #include "features/camera/cloud/views/JVCameraPlaybackControlMaskView.h"
 #include "features/camera/cloud/views/JVPlaybackVideoZoom.h"
 #include <cstdint>
@@ -97,6 +98,9 @@ public:
 
     const std::shared_ptr<JVCameraNewStatusView>& statusView() const { return m_statusView; }
     const std::shared_ptr<UIButton>& dateButton() const { return m_dateButton; }
+    const std::shared_ptr<CAGradientLayer>& gradientBar() const { return m_gradientBar; }
+    const std::shared_ptr<CAGradientLayer>& gradientBarForNavBar() const { return m_gradientBarForNavBar; }
+    const std::shared_ptr<JVCameraBackColorView>& backColorView() const { return m_backColorView; }
     const std::shared_ptr<JVCameraTimeLineScrollView>& timeLineView() const { return m_timeLine; }
     const std::shared_ptr<JVCameraBlackCalendarView>& calendarView() const { return m_calendar->calendarView(); }
     const std::shared_ptr<JVCameraControlBar>& controlBar() const { return m_controlBar; }
@@ -145,6 +149,9 @@ private:
     std::shared_ptr<UIView> m_videoArea;
     std::shared_ptr<JVPlaybackVideoZoom> m_zoom;
     std::shared_ptr<JVCameraNewStatusView> m_statusView;
+    std::shared_ptr<CAGradientLayer> m_gradientBar;
+    std::shared_ptr<CAGradientLayer> m_gradientBarForNavBar;
+    std::shared_ptr<JVCameraBackColorView> m_backColorView;
     std::shared_ptr<UIButton> m_dateButton;
     std::shared_ptr<JVCameraTimeLineScrollView> m_timeLine;
     std::shared_ptr<JVCameraPlaybackCalendar> m_calendar;

@@ -313,6 +313,8 @@ TEST_F(CamSimLinkTest, FramesNumberOnFromLiveIntoPlaybackAndPlaybackSoundKeepsTh
         EXPECT_NE(packets[0].wire, packets[1].wire) << "each copy is sealed anew";
     }
 
+    // The day's fixed morning span, as a card written for a held day keeps it.
+    camera->control(Value::dict({ { "sdToday", kNowMs } }), kNowMs + 50);
     std::int64_t play = kDayStart + 8 * 3600 + 60;
     request(Value::dict({ { "op", "playback.start" }, { "start", kDayStart + 8 * 3600 },
                 { "stop", kDayStart + 8 * 3600 + 600 }, { "play", play }, { "audio", true } }),

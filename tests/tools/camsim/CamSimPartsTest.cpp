@@ -247,3 +247,37 @@ TEST(CamSimPartsTest, TheSpeakerHearsClicksAndRefusesJunk)
     EXPECT_FALSE(listener.hear(0, junk, 0).has_value());
     EXPECT_FALSE(listener.hear(0, junk, 2000).has_value());
 }
+
+// A card that follows the calendar holds nothing of today still ahead: its
+// spans end by now, and just after midnight only what fits since; a card
+// written for a held day keeps that day's fixed spans.
+TEST(CamSimPartsTest, TodaysRecordingsEndByNowOnACardThatRecordsAsItGoes)
+{
+    const std::int64_t midnight = 1798848000; // 2027-01-02 00:00 UTC, the test's zone
+    struct Case {
+        const char* name;
+        std::int64_t now;
+        std::vector<std::pair<std::int64_t, std::int64_t>> spans; // seconds after midnight
+    } cases[] = {
+        { "in the afternoon", midnight + 15 * 3600,
+            { { 12 * 3600, 12 * 3600 + 600 }, { 13 * 3600 + 1800, 13 * 3600 + 2100 }, { 15 * 3600 - 1200, 15 * 3600 } } },
+        { "half an hour after midnight: only what fits since", midnight + 31 * 60, { { 0, 600 }, { 660, 31 * 60 } } },
+        { "at 02:00, the earliest span starts at midnight", midnight + 2 * 3600,
+            { { 0, 600 }, { 1800, 2100 }, { 2 * 3600 - 1200, 2 * 3600 } } },
+    };
+    for (const auto& c : cases) {
+        CamSimSdCard card(c.now, 0, true);
+        auto spans = card.spansOfDay("20270102");
+        ASSERT_EQ(spans.size(), c.spans.size()) << c.name;
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            EXPECT_EQ(spans[i].start - midnight, c.spans[i].first) << c.name << " " << i;
+            EXPECT_EQ(spans[i].end - midnight, c.spans[i].second) << c.name << " " << i;
+            EXPECT_LE(spans[i].end, c.now) << c.name;
+        }
+        EXPECT_EQ(card.spansOfDay("20270101").size(), 3u) << c.name << ": yesterday keeps its fixed spans";
+    }
+    CamSimSdCard held(midnight + 31 * 60);
+    auto fixed = held.spansOfDay("20270102");
+    ASSERT_EQ(fixed.size(), 3u);
+    EXPECT_EQ(fixed[0].start - midnight, 8 * 3600) << "a held day's card keeps the fixed morning span";
+}

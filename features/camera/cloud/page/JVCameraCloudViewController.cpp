@@ -1,4 +1,5 @@
 #include "features/camera/cloud/page/JVCameraCloudViewController.h"
+#include "features/camera/panel/JVCameraShades.h"
 
 #include "features/camera/cloud/presenter/JVCloudTimePieceSource.h"
 #include "features/camera/cloud/views/JVCloudDayViews.h"
@@ -100,9 +101,7 @@ void JVCameraCloudViewController::setupUI()
     addToolBar();
     view()->addSubview(m_controlBar);
 
-    auto back = std::make_shared<UIView>(CGRect { 0, stripTop, w, std::max(0.0, h - barH - stripTop) });
-    back->setUserInteractionEnabled(false);
-    back->setBackgroundColor(JV_HexColor(0x1D1D1D));
+    auto back = std::make_shared<JVCameraBackColorView>(CGRect { 0, stripTop, w, std::max(0.0, h - barH - stripTop) });
     view()->insertSubviewAtIndex(back, 0);
     const auto& entrance = m_albumFlash->flashEntranceView();
     entrance->setHidden(true);

@@ -1,6 +1,7 @@
 #pragma once
 // JVCameraCloudeDateCell: one "MM.dd" chip of the cloud page's day strip,
-// bold white when it is the day shown.
+// bold white when it is the day shown. A text wider than the chip is set
+// smaller until it fits, so neighbouring days never run into each other.
 //
 // Thread-safety: main thread only.
 
@@ -20,5 +21,7 @@ public:
     void layoutSubviews() override;
 
 private:
+    void applyFont();
     std::shared_ptr<UILabel> m_label;
+    bool m_shown { false };
 };

@@ -5,6 +5,7 @@
 #include "features/camera/live/ptz/JVCameraFocusPointCommand.h"
 #include "platform/audio/JVAudioInterruption.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
+#include "features/camera/panel/JVCameraShades.h"
 #include "features/camera/live/presenter/JVCameraBackgroundDisconnect.h"
 #include "features/camera/live/views/JVCameraDisabledToolHint.h"
 #include "features/camera/live/views/JVCameraTalkOverlays.h"
@@ -101,17 +102,8 @@ void JVCameraViewController::setupUI()
     m_statusView->setHidden(true);
     m_statusView->setDelegate(sharedFromThis<JVCameraViewController>());
     view()->addSubview(m_statusView);
-    auto shade = [&](double from, double to) {
-        auto layer = CAGradientLayer::layer();
-        layer->setColors({ UIColor::colorWithWhite(0, from), UIColor::colorWithWhite(0, to) });
-        layer->setLocations({ 0, 1 });
-        layer->setStartPoint({ 0, 0 });
-        layer->setEndPoint({ 0, 1 });
-        view()->layer()->addSublayer(layer);
-        return layer;
-    };
-    m_gradientBar = shade(0, 0.6);
-    m_gradientBarForNavBar = shade(0.6, 0);
+    m_gradientBar = jv_camera_addShade(*view(), 0, 0.6);
+    m_gradientBarForNavBar = jv_camera_addShade(*view(), 0.6, 0);
 
     m_hdButton = std::make_shared<JVCameraFuncLoadingButton>();
     m_hdButton->titleLabel()->setFont(UIFont::boldSystemFontOfSize(12));

@@ -2,11 +2,13 @@
 // events and recorded days), its cover's button, the clear cover until a
 // reload that is not a failed check, the expired banner that fades once
 // after 6 s on the platform clock, nine events and the "more" item, and
-// the row's pull to refresh at 60 pt.
+// the row's pull to refresh at 60 pt; the day strip's chips keep their
+// texts inside them.
 
 #include <gtest/gtest.h>
 
 #include "features/camera/cloud/views/JVCameraCloudEventView.h"
+#include "features/camera/cloud/views/JVCameraCloudeDateCell.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/view/UIScreen.h"
 
@@ -150,4 +152,33 @@ TEST_F(CloudEventStrip, NineEventsGetTheMoreItemAndAPullOfSixtyPointsRefreshesOn
     EXPECT_TRUE(row.isRefreshing()) << "a pull while one runs sends nothing";
     reload(2, 10, 1);
     EXPECT_FALSE(row.isRefreshing());
+}
+
+TEST(CloudDayChip, ADaysTextStaysInsideItsChipSoNeighboursNeverRunTogether)
+{
+    struct Case {
+        const char* text;
+        bool shown;
+        double points; // the size the text keeps, 0: smaller than asked
+    } cases[] = {
+        { "12.31", false, 14 },
+        { "12.31", true, 0 }, // bold 20 pt is wider than the chip
+        { "1.1", true, 20 },
+    };
+    for (const auto& c : cases) {
+        auto chip = std::make_shared<JVCameraCloudeDateCell>(CGRect { 0, 0, 46, 46 });
+        chip->setDate(c.text);
+        chip->setSelected(c.shown);
+        chip->layoutIfNeeded();
+        const auto& label = chip->textLabel();
+        CGRect bounds = chip->contentView()->bounds();
+        EXPECT_GE(label->frame().minX(), bounds.minX()) << c.text << c.shown;
+        EXPECT_LE(label->frame().maxX(), bounds.maxX()) << c.text << c.shown;
+        EXPECT_LE(label->sizeThatFits({ 1000, 46 }).width, 46) << c.text << c.shown << ": the whole text fits";
+        if (c.points > 0)
+            EXPECT_EQ(label->font()->pointSize(), c.points) << c.text << c.shown;
+        else
+            EXPECT_LT(label->font()->pointSize(), 20) << c.text;
+        EXPECT_EQ(label->font()->isBold(), c.shown) << c.text;
+    }
 }

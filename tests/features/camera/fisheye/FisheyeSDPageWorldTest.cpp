@@ -22,6 +22,10 @@ class FisheyeSDPageWorldTest : public FisheyeWorldFixture {
 protected:
     void openSDPage()
     {
+        // Today's fixed spans, not what the card has recorded by this moment,
+        // so the pictured bars are the same at any time of day.
+        std::int64_t nowMs = std::int64_t(NSDate::now().timeIntervalSince1970() * 1000);
+        ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "sdToday", nowMs } })).isNil());
         ASSERT_NO_FATAL_FAILURE(openPage());
         ASSERT_TRUE(until([&] { return page->surface()->renderer() && page->playBackBtn()->isEnabled(); }));
         ASSERT_TRUE(UITestDriver::tapView(*page->playBackBtn()));

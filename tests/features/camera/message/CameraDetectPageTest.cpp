@@ -317,6 +317,34 @@ TEST(CameraDetectCell, ASoundWinsOverAClipAndAClipOverAPictureInTheRowsLayout)
     }
 }
 
+TEST(CameraDetectCell, ADescriptionOnTwoLinesShowsBothAndPushesTheSoundDown)
+{
+    const std::string shortText = "Front door bell";
+    const std::string twoLines = "Front door bell: Someone rang the door bell";
+    const std::string many = twoLines + " and waited a long while before going away again";
+    double textW = 375 - 48 - 48;
+    double line = JVDetectMediaCell::descriptionHeight(shortText, textW);
+    double two = JVDetectMediaCell::descriptionHeight(twoLines, textW);
+    EXPECT_EQ(line, JVDetectMediaCell::kOneLine);
+    EXPECT_GT(two, line + 10) << "the second line has room of its own";
+    EXPECT_EQ(JVDetectMediaCell::descriptionHeight(many, textW), two) << "never more than two lines";
+    for (const auto& text : { shortText, twoLines }) {
+        JVDetectMediaCell cell;
+        cell.setFrame({ 0, 0, 375, 200 });
+        JVCameraDetectRow row;
+        row.message.msgContent = text;
+        row.message.attachAudios = Value::array({ "https://cloud/a.aac@k" });
+        cell.setRow(row);
+        cell.layoutIfNeeded();
+        double desc = JVDetectMediaCell::descriptionHeight(text, textW);
+        EXPECT_EQ(cell.messageDescLabel()->frame().size.height, desc) << text;
+        EXPECT_EQ(cell.audioAreaView()->frame().minY(), cell.messageDescLabel()->frame().maxY() + 15) << text;
+        EXPECT_NEAR(JVDetectMediaCell::heightForRow(row, 375),
+            JVDetectMediaCell::kTextRowHeight + desc - JVDetectMediaCell::kOneLine + 15 + textW * 0.227, 1e-9)
+            << text;
+    }
+}
+
 TEST(CameraDetectCell, APictureReferenceWithOneAtIsSealedAndAnyOtherIsPlain)
 {
     struct Case {

@@ -299,10 +299,32 @@ TEST_F(CameraSDPlaybackPageTest, FullScreenPlaysUnderTheLandscapeControlsAndItsP
         ASSERT_TRUE(until([&] { return page->presenter()->playbackState() == JVCameraPlaybackStatePlaying; }));
     }
     settle();
+    // The shades of the portrait page: over the top and the bottom edge of
+    // the picture, and the lower half's dark fade.
+    auto topAlpha = [](const CAGradientLayer& shade) { return shade.colors().front()->alpha(); };
+    CGRect video = page->statusView()->frame();
+    EXPECT_FALSE(page->gradientBar()->isHidden());
+    EXPECT_EQ(page->gradientBar()->frame(), CGRect::make(0, video.maxY() - 46, video.size.width, 46));
+    EXPECT_DOUBLE_EQ(topAlpha(*page->gradientBar()), 0);
+    EXPECT_DOUBLE_EQ(page->gradientBar()->colors().back()->alpha(), 0.6);
+    EXPECT_DOUBLE_EQ(topAlpha(*page->gradientBarForNavBar()), 0.6);
+    EXPECT_EQ(page->gradientBarForNavBar()->frame().size.height, 44);
+    const auto& back = page->backColorView();
+    ASSERT_FALSE(back->isHidden());
+    const auto& fade = back->gradientForbackColorView();
+    ASSERT_EQ(fade->colors().size(), 2u);
+    EXPECT_NEAR(fade->colors().front()->red(), 0x1D / 255.0, 1e-6);
+    EXPECT_DOUBLE_EQ(fade->colors().back()->red(), 0);
+    EXPECT_EQ(fade->frame(), back->bounds()) << "the fade fills the whole lower half";
+
     UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 667, 375));
     window->setFrame(CGRect::make(0, 0, 667, 375));
     ASSERT_TRUE(UITestDriver::tapView(*page->fullScreenButton()));
     settle();
+    EXPECT_TRUE(page->gradientBar()->isHidden());
+    EXPECT_TRUE(back->isHidden());
+    EXPECT_DOUBLE_EQ(topAlpha(*page->gradientBarForNavBar()), 0.2) << "a lighter shade over the full-screen picture";
+    EXPECT_EQ(page->gradientBarForNavBar()->frame().size.width, 667);
     auto controls = page->fsControlView();
     ASSERT_FALSE(controls->isHidden());
     EXPECT_TRUE(page->controlBar()->isHidden());
@@ -324,6 +346,9 @@ TEST_F(CameraSDPlaybackPageTest, FullScreenPlaysUnderTheLandscapeControlsAndItsP
     EXPECT_FALSE(page->controlBar()->isHidden());
     EXPECT_FALSE(page->fullScreenButton()->isHidden());
     EXPECT_EQ(page->timeLineView()->frame().size.height, 74);
+    EXPECT_FALSE(page->gradientBar()->isHidden());
+    EXPECT_FALSE(back->isHidden());
+    EXPECT_DOUBLE_EQ(topAlpha(*page->gradientBarForNavBar()), 0.6);
 }
 
 TEST_F(CameraSDPlaybackPageTest, ARecordingOfTheCardLandsInTheAlbumWhereItPlaysAndIsDeleted)
