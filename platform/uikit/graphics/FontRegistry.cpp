@@ -18,13 +18,9 @@ constexpr const char* kFontFiles[] = {
     "DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", "DejaVuSerif.ttf",
     "DejaVuSerif-Bold.ttf",
 };
-// DejaVu has no Chinese, no full-width punctuation and no emoji (a 🏠 in a
-// home's name): fontconfig falls back to these for those characters only,
-// so Latin text draws as before.
-constexpr const char* kFallbackFiles[] = {
-    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
-    "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",
-};
+// DejaVu has no Chinese and no full-width punctuation: fontconfig falls back
+// to this one for those characters only, so Latin text draws as before.
+constexpr const char* kFallbackFiles[] = { "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" };
 
 // The DejaVu files added (the fallback is not counted: DejaVu decides
 // whether text is pinned).
@@ -42,10 +38,6 @@ int addPinnedFonts(FcConfig* config)
     return added;
 }
 
-// fontconfig's own rule that scales a bitmap font's nearest size to the
-// size asked (the emoji font holds one size only, 109 pixels).
-constexpr const char* kBitmapScaling = "/etc/fonts/conf.d/10-scale-bitmap-fonts.conf";
-
 } // namespace
 
 FontRegistry& FontRegistry::shared()
@@ -58,8 +50,6 @@ FontRegistry::FontRegistry()
 {
     FontWorkUnwatched unwatched;
     FcConfig* config = FcConfigCreate();
-    if (std::filesystem::exists(kBitmapScaling))
-        FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(kBitmapScaling), FcFalse);
     int added = addPinnedFonts(config);
     m_fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     if (added > 0 && m_fontMap) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -81,8 +80,7 @@ TEST(Rendering, FontsArePinnedForDeterministicText)
     // Only DejaVu, the Chinese fallback, and the generic names that stand for them.
     for (const auto& f : families) {
         bool generic = f == "Sans" || f == "Serif" || f == "Monospace" || f == "System-ui";
-        EXPECT_TRUE(generic || f.rfind("DejaVu", 0) == 0 || f.rfind("WenQuanYi Micro Hei", 0) == 0
-            || f == "Noto Color Emoji")
+        EXPECT_TRUE(generic || f.rfind("DejaVu", 0) == 0 || f.rfind("WenQuanYi Micro Hei", 0) == 0)
             << "unexpected family " << f;
     }
 }
@@ -98,38 +96,13 @@ TEST(Rendering, EveryTextTheAppShowsHasGlyphs)
         { "a full-width colon after a label", "Length\uFF1A00:20:00" },
         { "Chinese", "\u5F55\u50CF\u65F6\u957F\uFF1A\u540E\u95E8\u95E8\u94C3" },
         { "Chinese punctuation", "\u3001\u3002\uFF0C\uFF01" },
-        { "an emoji in a name", "Beach \U0001F3E0 house" },
     };
     for (const auto& c : cases) {
         for (auto font : { UIFont::systemFontOfSize(14), UIFont::boldSystemFontOfSize(14) }) {
             TextLayout layout(NSAttributedString(c.text), { .font = font });
-            EXPECT_EQ(layout.unknownGlyphCount(), 0) << c.what << " (install fonts-wqy-microhei, fonts-noto-color-emoji)";
+            EXPECT_EQ(layout.unknownGlyphCount(), 0) << c.what << " (install fonts-wqy-microhei)";
         }
     }
-}
-
-// The house in a home's name draws as the emoji it is, at the text's size:
-// coloured ink in black text, where a font without it drew a box, and the
-// one size the emoji font holds once filled the label with three dots.
-TEST(Rendering, AnEmojiDrawsInItsOwnColours)
-{
-    auto label = std::make_shared<UILabel>(CGRectMake(0, 0, 60, 40));
-    label->setBackgroundColor(UIColor::whiteColor());
-    label->setTextColor(UIColor::blackColor());
-    label->setFont(UIFont::systemFontOfSize(28));
-    label->setText("\U0001F3E0");
-    auto image = ViewRenderer::snapshot(*label, 1);
-    ASSERT_TRUE(image);
-    int coloured = 0;
-    for (int y = 0; y < image->pixelHeight(); ++y)
-        for (int x = 0; x < image->pixelWidth(); ++x) {
-            std::uint32_t p = image->pixelAt(x, y);
-            int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            coloured += std::max({ r, g, b }) - std::min({ r, g, b }) > 60;
-        }
-    EXPECT_GT(coloured, 100) << "the house is drawn in colour";
-    TextLayout layout(NSAttributedString("\U0001F3E0"), { .font = UIFont::systemFontOfSize(28) });
-    EXPECT_LT(layout.size().width, 40) << "at the size asked";
 }
 
 TEST(Rendering, CardSceneMatchesItsReference)
