@@ -155,7 +155,12 @@ void JVHomeHeaderRequest::configSceneList()
         item.name = scene["name"].stringValue();
         item.background = scene["background"].stringValue();
         item.coverIcon = scene["coverIcon"].stringValue();
-        item.backColor = jv_colorWithHexString(Value("#" + scene["displayColor"].stringValue()));
+        // The colour is kept without its "#"; one saved with it (a colour
+        // of the cloud's style list, as the editor once kept it) is the same.
+        std::string colour = scene["displayColor"].stringValue();
+        if (colour.starts_with('#'))
+            colour.erase(0, 1);
+        item.backColor = jv_colorWithHexString(Value("#" + colour));
         item.model = scene;
         scenes->scenesList.push_back(std::move(item));
     }

@@ -65,14 +65,8 @@ void JVReleaseDebuggerProtocolImpl::gotoNetworkDiagnose(bool debug)
 
 namespace {
 
-// This module's own network-error alert lives here, not in the UI kit's
-// last-error slot, so the kit's duplicate check never holds a second one back.
-std::shared_ptr<JVAlertView>& networkErrorAlert()
-{
-    static std::shared_ptr<JVAlertView>& alert = *new std::shared_ptr<JVAlertView>();
-    return alert;
-}
-
+// Recorded in the kit's last-error slot, as the kit's own version does: a
+// second failure with the same text while it shows is not stacked over it.
 void showNetworkErrorWithHelp(const NSError& error)
 {
     auto alert = JVAlertView::initWithTitle(error.localizedDescription(), {}, JVAlertViewStyle::Alert,
@@ -80,7 +74,7 @@ void showNetworkErrorWithHelp(const NSError& error)
             if (index == 1)
                 JVReleaseDebuggerImpl::push(std::make_shared<JVCheckNetworkViewController>());
         });
-    networkErrorAlert() = alert;
+    JXProgressUtils::recordErrorAlert(alert);
     alert->show();
 }
 

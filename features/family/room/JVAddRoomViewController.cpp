@@ -1,5 +1,8 @@
 #include "features/family/room/JVAddRoomViewController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "features/family/biz/JVFamilyNames.h"
 #include "features/family/biz/JVFamilyNotifications.h"
 #include "features/family/room/JVSmartRoomBiz.h"
@@ -95,8 +98,12 @@ void JVAddRoomViewController::viewDidLayoutSubviews()
     double width = view()->bounds().size.width;
     double top = JV_NaviBarHeight() + 16;
     m_nameRow->setFrame(CGRect::make(0, top, width, 56));
-    m_nameLabel->setFrame(CGRect::make(16, 0, 96, 56));
-    m_textField->setFrame(CGRect::make(116, 0, std::max(0.0, width - 132), 56));
+    // The label keeps its whole text ("Room name" was cut to fit a fixed
+    // width); the field takes what is left, 20 points after it.
+    double labelWidth = std::min(std::ceil(m_nameLabel->sizeThatFits({ width, 56 }).width), width / 2);
+    m_nameLabel->setFrame(CGRect::make(16, 0, labelWidth, 56));
+    double fieldLeft = 16 + labelWidth + 20;
+    m_textField->setFrame(CGRect::make(fieldLeft, 0, std::max(0.0, width - fieldLeft - 16), 56));
     m_recommendLabel->setFrame(CGRect::make(16, top + 56 + 16, width - 32, 30));
     double tagsTop = top + 56 + 16 + 30 + 8;
     m_tagsView->setFrame(CGRect::make(0, tagsTop, width, std::max(0.0, view()->bounds().size.height - tagsTop)));

@@ -202,7 +202,7 @@ void JVSceneCustomStyleVC::loadData()
             if (!self)
                 return;
             JVProgressHUD::hideHUDFor(self->view());
-            self->m_colors = JVSceneStyleDataSource::texts(answer["coverColors"]);
+            self->m_colors = JVSceneStyleDataSource::colorTexts(answer["coverColors"]);
             self->m_icons = JVSceneStyleDataSource::texts(answer["coverIconList"]);
             self->m_pictures = JVSceneStyleDataSource::texts(answer["coverPics"]);
             for (Kind kind : self->m_kinds)

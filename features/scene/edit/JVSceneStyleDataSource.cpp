@@ -14,6 +14,8 @@ std::shared_ptr<JVSceneStyleDataSource> JVSceneStyleDataSource::sharedInstance()
 void JVSceneStyleDataSource::setChoices(std::vector<std::string> colors, std::vector<std::string> icons,
     std::vector<std::string> covers)
 {
+    for (auto& colour : colors)
+        colour = sceneColor(std::move(colour));
     m_colors = std::move(colors);
     m_icons = std::move(icons);
     m_covers = std::move(covers);
@@ -51,6 +53,21 @@ std::string JVSceneStyleDataSource::getRandomIcon()
 }
 
 std::string JVSceneStyleDataSource::getRandomColor() { return pick(m_colors); }
+
+std::string JVSceneStyleDataSource::sceneColor(std::string color)
+{
+    if (color.starts_with('#'))
+        color.erase(0, 1);
+    return color;
+}
+
+std::vector<std::string> JVSceneStyleDataSource::colorTexts(const Value& list)
+{
+    auto colors = texts(list);
+    for (auto& colour : colors)
+        colour = sceneColor(std::move(colour));
+    return colors;
+}
 
 std::vector<std::string> JVSceneStyleDataSource::texts(const Value& list)
 {

@@ -32,6 +32,10 @@ public:
     void reloadCovers(std::function<void(const std::optional<NSError>&)> done);
     // Texts of a list, without empty entries and anything but strings.
     static std::vector<std::string> texts(const Value& list);
+    // The colours of a list as a scene keeps them: hex digits without the
+    // "#" the cloud writes (the home screen's cards add their own).
+    static std::vector<std::string> colorTexts(const Value& list);
+    static std::string sceneColor(std::string color);
     void clear();
 
     const std::vector<std::string>& colors() const { return m_colors; }

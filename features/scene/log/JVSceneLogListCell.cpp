@@ -1,5 +1,7 @@
 #include "features/scene/log/JVSceneLogListCell.h"
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 
 #include "platform/uikit/controls/UIImageView.h"
@@ -74,6 +76,30 @@ JVSceneLogListCell::JVSceneLogListCell(double width)
     m_card->addSubview(m_status);
 }
 
+void JVSceneLogListCell::placeTexts()
+{
+    // A long rule name wraps under itself and a long message beside the
+    // time wraps in its column; the row grows to hold both, never cutting
+    // either. One line each keeps the row at its usual height.
+    double inner = m_card->frame().size.width - 30;
+    double titleHeight = std::max(22.0, std::ceil(m_title->sizeThatFits({ inner, 1e6 }).height));
+    m_title->setFrame(CGRect::make(15, 10, inner, titleHeight));
+    double top = 10 + titleHeight + 4;
+    double timeWidth = std::max(80.0, std::ceil(m_time->sizeThatFits({ inner, 18 }).width));
+    m_time->setFrame(CGRect::make(15, top, timeWidth, 18));
+    double statusWidth = std::max(0.0, inner - timeWidth - 5);
+    auto label = m_status->titleLabel();
+    label->setNumberOfLines(0);
+    double statusHeight = std::max(18.0, std::ceil(label->sizeThatFits({ statusWidth, 1e6 }).height));
+    m_status->setFrame(CGRect::make(15 + timeWidth + 5, top, statusWidth, statusHeight));
+    m_height = 5 + top + statusHeight + 16 + 5;
+    CGRect f = frame();
+    setFrame(CGRect::make(f.minX(), f.minY(), f.width(), m_height));
+    m_card->setFrame(CGRect::make(kCardLeft, 5, m_card->frame().size.width, m_height - 10));
+    m_downLine->setFrame(CGRect::make(m_downLine->frame().minX(), kIconTop + kIconSide + 2, 1,
+        m_height - kIconTop - kIconSide - 2));
+}
+
 void JVSceneLogListCell::render(const JarvoSmartSceneLogData& run)
 {
     m_run = run;
@@ -110,6 +136,7 @@ void JVSceneLogListCell::render(const JarvoSmartSceneLogData& run)
     default:
         break;
     }
+    placeTexts();
 }
 
 void JVSceneLogListCell::configExecStatus(const std::string& message)

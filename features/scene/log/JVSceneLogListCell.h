@@ -32,7 +32,9 @@ public:
 
     explicit JVSceneLogListCell(double width = 375);
 
+    // Shows the run and sizes the cell to what it shows (fittedHeight).
     void render(const JarvoSmartSceneLogData& run);
+    double fittedHeight() const { return m_height; }
     void setOnTapDetail(std::function<void(const std::string& eventId)> tapped) { m_onTapDetail = std::move(tapped); }
     void detailAction();
 
@@ -47,6 +49,7 @@ public:
 
 private:
     void configExecStatus(const std::string& message);
+    void placeTexts();
 
     JarvoSmartSceneLogData m_run;
     std::string m_iconName;
@@ -55,6 +58,7 @@ private:
     std::shared_ptr<UIView> m_upLine, m_downLine, m_card, m_triangle;
     std::shared_ptr<UILabel> m_title, m_time;
     std::shared_ptr<UIButton> m_status;
+    double m_height { kHeight };
 };
 
 class JVSceneLogListSectionHeader : public UIView {

@@ -184,6 +184,7 @@ void JVSceneLogListViewController::rebuild()
             cell->setFrame(CGRect::make(0, y, width, kRowHeight));
             cell->setAccessibilityIdentifier("scene_log_row_" + run.eventId);
             cell->render(run);
+            double rowHeight = cell->fittedHeight();
             cell->addTarget(
                 [weak, run](UIControl&) {
                     if (auto self = weak.lock())
@@ -198,7 +199,7 @@ void JVSceneLogListViewController::rebuild()
             m_views.push_back(cell);
             m_rowTexts.push_back(run.ruleName + " " + run.detailTime + " " + run.execResultMsg + " "
                 + std::to_string(run.indexType));
-            y += kRowHeight;
+            y += rowHeight;
         }
     }
     if (!m_days.empty() && !m_ended) {

@@ -156,8 +156,12 @@ void UIButton::layoutSubviews()
     CGSize t = titleSize();
     auto image = currentImage();
     CGSize i = image ? image->size() : CGSize {};
-    // Titles never spill out of the content area.
-    t.width = std::min(t.width, std::max(0.0, content.size.width - i.width));
+    // Titles never spill out of the content area; one that may take more
+    // lines wraps at its edge, as the platform's does.
+    double room = std::max(0.0, content.size.width - i.width);
+    if (t.width > room && m_titleLabel->numberOfLines() != 1)
+        t = m_titleLabel->sizeThatFits({ room, 1e6 });
+    t.width = std::min(t.width, room);
     double total = i.width + t.width;
     double x0 = content.minX() + (content.size.width - total) / 2;
     if (contentHorizontalAlignment() == UIControlContentHorizontalAlignment::Left

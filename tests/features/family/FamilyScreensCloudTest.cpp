@@ -21,6 +21,8 @@
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleServiceManager.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "sdk/device/Objects/JarvoSmartHomeManager.h"
@@ -421,6 +423,11 @@ TEST_F(FamilyScreensCloudTest, RoomsAreOrderedAddedAndFilled)
     EXPECT_EQ(add->rightTitle(), jv_localized("save"));
     ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.room.recommend.list") > asked && !add->rooms().empty(); }));
     settle();
+    // The name row's label shows its whole text, the field right after it.
+    auto label = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithText(jv_localized("room_name")));
+    ASSERT_TRUE(label);
+    EXPECT_GE(label->frame().size.width, label->sizeThatFits({ 1e6, 56 }).width) << "\"Room name\" is cut";
+    EXPECT_DOUBLE_EQ(add->textField()->frame().minX(), label->frame().maxX() + 20);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "add_room"));
     ASSERT_TRUE(tap("Study"));
     EXPECT_EQ(add->name(), "Study");

@@ -12,6 +12,7 @@
 #include "tools/cloud/CloudHomeStore.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "tools/cloud/CloudStore.h"
+#include "uikit/core/UIColorJVHex.h"
 
 namespace {
 
@@ -331,7 +332,9 @@ TEST_F(HeaderLoaderTest, ReadingsAreKeptPerHomeAndScenesArePinnedOnly)
         success(Value::array({ Value::dict({ { "name", "Movie" }, { "stickyOnTop", true }, { "isManualScene", true }, { "displayColor", "FF8800" } }),
             Value::dict({ { "name", "Auto" }, { "stickyOnTop", true }, { "isManualScene", false } }),
             Value::dict({ { "name", "Hidden" }, { "stickyOnTop", false }, { "isManualScene", true } }),
-            Value::dict({ { "name", "Odd colour" }, { "stickyOnTop", true }, { "isManualScene", true }, { "displayColor", "zz" } }) }));
+            Value::dict({ { "name", "Odd colour" }, { "stickyOnTop", true }, { "isManualScene", true }, { "displayColor", "zz" } }),
+            // Saved with the style list's "#", as scenes made in the app were.
+            Value::dict({ { "name", "Made here" }, { "stickyOnTop", true }, { "isManualScene", true }, { "displayColor", "#3D7BE0" } }) }));
     });
     std::optional<JVHomeHeaderFacts> facts = JVHomeHeaderFacts { home, "Flat", "New York", -74.0, 40.7, 2 };
     auto l = loader(&facts);
@@ -344,11 +347,15 @@ TEST_F(HeaderLoaderTest, ReadingsAreKeptPerHomeAndScenesArePinnedOnly)
     EXPECT_TRUE(weather->showWeather);
     auto scenes = l->headerEntity().scenes;
     ASSERT_TRUE(scenes);
-    ASSERT_EQ(scenes->scenesList.size(), 2u);
+    ASSERT_EQ(scenes->scenesList.size(), 3u);
     EXPECT_EQ(scenes->scenesList[0].name, "Movie");
-    EXPECT_TRUE(scenes->scenesList[0].backColor);
+    ASSERT_TRUE(scenes->scenesList[0].backColor);
+    EXPECT_EQ(jv_RGBHexString(*scenes->scenesList[0].backColor), "#ff8800");
     EXPECT_EQ(scenes->scenesList[1].name, "Odd colour");
     EXPECT_FALSE(scenes->scenesList[1].backColor);
+    EXPECT_EQ(scenes->scenesList[2].name, "Made here");
+    ASSERT_TRUE(scenes->scenesList[2].backColor) << "a white card its white name cannot be read on";
+    EXPECT_EQ(jv_RGBHexString(*scenes->scenesList[2].backColor), "#3d7be0");
 
     cloud->homeScreen().setDashboard(home, {});
     load(*l);

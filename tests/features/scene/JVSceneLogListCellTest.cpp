@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 #include "features/scene/log/JVSceneLogListCell.h"
@@ -51,5 +52,56 @@ TEST(JVSceneLogListCell, TheIconMessageAndLinesFollowTheRunsResultAndPlace)
         EXPECT_EQ(!cell.downLine()->isHidden(), c.downLine);
         cell.detailAction();
         EXPECT_EQ(tapped, "ev-1");
+    }
+}
+
+// What a row shows fits in it: a long rule name wraps under itself, a long
+// message wraps beside the time, and the row grows to hold them inside its
+// card; a row of one line each keeps the usual 80 points. Rows once kept
+// 80 points whatever they held, and cut the rest.
+TEST(JVSceneLogListCell, ALongNameOrMessageWrapsAndTheRowGrowsToHoldIt)
+{
+    testsupport::ScopedAppResources resources;
+    struct Case {
+        const char* name;
+        const char* rule;
+        std::int64_t result;
+        const char* message;
+        bool taller;
+    } cases[] = {
+        { "short", "Evening", 2, "some actions failed", false },
+        { "a long rule name", "Turn every light in the garden and the hall off when the last one leaves", 3, "done", true },
+        { "a long message", "Evening", 2, "The living room lamp and the kitchen plug did not answer in time", true },
+        { "a long success message", "Evening", 1, "All five actions were carried out on the devices of the home", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto cell = std::make_shared<JVSceneLogListCell>(375);
+        JarvoSmartSceneLogData run;
+        run.eventId = "ev-1";
+        run.ruleName = c.rule;
+        run.detailTime = "PM 10:14";
+        run.execResult = c.result;
+        run.execResultMsg = c.message;
+        run.indexType = 1;
+        cell->render(run);
+        cell->layoutIfNeeded();
+        double height = cell->fittedHeight();
+        EXPECT_EQ(height > JVSceneLogListCell::kHeight, c.taller) << height;
+        EXPECT_EQ(cell->frame().size.height, height);
+        auto title = cell->resultTitleLabel();
+        auto status = cell->execStatusLabel()->titleLabel();
+        auto time = cell->execTimeLabel();
+        for (const auto& label : { title, status, time }) {
+            CGRect frame = label->frame();
+            double needed = std::ceil(label->sizeThatFits({ frame.size.width, 1e6 }).height);
+            EXPECT_LE(needed, std::ceil(frame.size.height)) << label->text() << " is cut";
+            CGRect inCell = label->superview()->convertRect_toView(frame, cell.get());
+            EXPECT_LE(inCell.maxY(), height - 5) << "inside the card";
+            EXPECT_LE(inCell.maxX(), 375 - 15) << "inside the card";
+        }
+        EXPECT_GE(time->frame().minY(), title->frame().maxY()) << "the time sits under the name";
+        EXPECT_LE(cell->downLine()->frame().maxY(), height);
+        EXPECT_GE(cell->downLine()->frame().maxY(), height - 1) << "the line reaches the next run";
     }
 }

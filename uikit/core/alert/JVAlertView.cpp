@@ -27,6 +27,36 @@ namespace {
 // An alert shown inside a view lives as long as its tree is there.
 const char kShownAlertKey = 0;
 
+// The alerts showing in windows of their own, oldest first.
+std::vector<std::weak_ptr<JVAlertView>>& windowAlerts()
+{
+    static std::vector<std::weak_ptr<JVAlertView>> alerts;
+    return alerts;
+}
+
+// A notice that says what the one on top says (the same failure of
+// several calls at once) would only pile up copies the user must close
+// one by one: it is not shown. Only the newest counts, as for the error
+// alerts of the progress kit; alerts that ask for something always show.
+bool repeatsAShownAlert(const JVAlertView& alert)
+{
+    auto plainNotice = [](const JVAlertView& a) {
+        return a.type() == JVAlertViewType::Default && !a.innerView()
+            && a.buttonTitles().size() + !a.cancelButtonTitle().empty() <= 1;
+    };
+    if (!plainNotice(alert))
+        return false;
+    auto& alerts = windowAlerts();
+    for (auto it = alerts.rbegin(); it != alerts.rend(); ++it) {
+        auto other = it->lock();
+        if (!other || other.get() == &alert || !other->isShowing())
+            continue;
+        return plainNotice(*other) && other->title() == alert.title() && other->message() == alert.message()
+            && other->buttonTitles() == alert.buttonTitles() && other->cancelButtonTitle() == alert.cancelButtonTitle();
+    }
+    return false;
+}
+
 constexpr double kSpringDuration = 0.5;
 constexpr double kSpringDamping = 1.0;
 constexpr double kSpringVelocity = 0.5;
@@ -986,6 +1016,8 @@ void JVAlertView::showAnimated(bool animated, const std::shared_ptr<UIView>& vie
     if (!m_initialized || m_showing || !m_view)
         return;
     auto self = sharedFromThis<JVAlertView>();
+    if (!view && repeatsAShownAlert(*this))
+        return;
     m_showInView = view;
     if (m_alertWindow)
         m_alertWindow->setWindowLevel(UIWindowLevelStatusBar + 1);
@@ -1002,6 +1034,9 @@ void JVAlertView::showAnimated(bool animated, const std::shared_ptr<UIView>& vie
         layoutViewsWithSize({ 0, 0 });
         m_view->setUserInteractionEnabled(false);
         presentWindow();
+        auto& alerts = windowAlerts();
+        std::erase_if(alerts, [](const auto& a) { return a.expired(); });
+        alerts.push_back(self);
     }
     m_showing = true;
     observe();

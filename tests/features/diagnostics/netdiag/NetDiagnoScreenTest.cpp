@@ -322,7 +322,10 @@ TEST_F(NetDiagnoScreenTest, TheNetworkAlertsHelpLeadsToTheDiagnosis)
     EXPECT_FALSE(screen->debug);
 }
 
-TEST_F(NetDiagnoScreenTest, ASecondNetworkErrorIsShownWhileTheFirstIsUp)
+// Calls failing one after another while the network is gone: one network
+// alert stands, not one per call; once it is closed the next failure shows
+// it again, and a different text still shows over it.
+TEST_F(NetDiagnoScreenTest, ASecondNetworkErrorWhileTheFirstIsUpIsNotStacked)
 {
     JVNetworkHelpLaunchTask().start();
     NSError offline("JarvoSmartErrorDomain", kJXProgressNetworkErrorCode, "The network is unavailable");
@@ -332,29 +335,42 @@ TEST_F(NetDiagnoScreenTest, ASecondNetworkErrorIsShownWhileTheFirstIsUp)
         auto controller = key ? std::dynamic_pointer_cast<JVAlertViewController>(key->rootViewController()) : nullptr;
         return controller ? controller->alertView() : nullptr;
     };
-    auto kitsAlert = JXProgressUtils::lastErrorAlert();
+    auto alertWindows = [] {
+        std::size_t n = 0;
+        for (auto& w : UIWindow::windows())
+            n += w->isKindOfClass(JVAlertViewWindow::kClassName) && !w->isHidden();
+        return n;
+    };
     JXProgressUtils::showError(offline);
     settle();
     auto first = front();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->title(), "The network is unavailable");
-    EXPECT_EQ(JXProgressUtils::lastErrorAlert(), kitsAlert) << "the kit's own slot is left alone";
-    JXProgressUtils::showError(offline);
+    EXPECT_EQ(JXProgressUtils::lastErrorAlert(), first) << "kept in the kit's slot";
+    for (int call = 0; call < 3; ++call)
+        JXProgressUtils::showError(offline);
     settle();
-    auto second = front();
-    ASSERT_TRUE(second);
-    EXPECT_NE(second, first) << "the kit's duplicate check sees only its own alert";
-    EXPECT_EQ(second->title(), "The network is unavailable");
-    EXPECT_TRUE(first->isShowing()) << "the first stays under it";
+    EXPECT_EQ(front(), first) << "no copy over it";
+    EXPECT_EQ(alertWindows(), 1u);
 
-    // A plain error alert, kept by the kit, still holds back a second of its text.
+    // Another text still shows, and the network alert may follow it.
     JXProgressUtils::showError(std::string("Plain"));
     settle();
     auto plain = front();
     ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->title(), "Plain");
     JXProgressUtils::showError(std::string("Plain"));
     settle();
     EXPECT_EQ(front(), plain);
+
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    JXProgressUtils::showError(offline);
+    settle();
+    auto later = front();
+    ASSERT_TRUE(later);
+    EXPECT_NE(later, first) << "closed, it shows again for a later failure";
+    EXPECT_EQ(later->title(), "The network is unavailable");
 }
 
 TEST_F(NetDiagnoScreenTest, TheCheckNetworkPageShowsTheBundlesHelpPage)

@@ -104,7 +104,7 @@ TEST_F(SceneEditSession, ANewRuleStartsEmptyOnTheHomePageWithARandomLook)
     EXPECT_TRUE(model->stickyOnTop);
     EXPECT_FALSE(model->enabled);
     EXPECT_EQ(model->coverIcon, "https://icons/b.png");
-    EXPECT_EQ(model->displayColor, "#00FF00");
+    EXPECT_EQ(model->displayColor, "00FF00") << "kept without the style list's \"#\"";
     EXPECT_TRUE(session->isAddingNewScene());
 
     // Without loaded choices the look stays empty rather than made up.

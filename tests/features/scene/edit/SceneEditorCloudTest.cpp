@@ -1018,6 +1018,7 @@ TEST_F(SceneEditorCloud, StyleAndCoverChoicesComeFromTheCloudAndLandInTheRule)
     ASSERT_TRUE(model);
     // The new rule drew its look from the loaded choices.
     EXPECT_NE(std::find(source->colors().begin(), source->colors().end(), model->displayColor), source->colors().end());
+    EXPECT_EQ(model->displayColor.size(), 6u) << "hex digits without a \"#\": " << model->displayColor;
 
     std::size_t asked = cloud->receivedCount("jarvo.m.linkage.res.cover.list");
     ASSERT_TRUE(tap("scene_style"));

@@ -327,3 +327,78 @@ TEST_F(AlertTest, TheWindowUnderTheAlertTakesTheKeysBack)
     EXPECT_TRUE(window->isKeyWindow()) << "a dialog shown next must land on the window the user sees";
     older->setHidden(true);
 }
+
+// Several calls failing at once each show their failure: a notice that
+// says just what the one on top says is not shown again, so one tap closes
+// it. A different notice, one that asks (two buttons), one over another
+// notice, or one shown after the first closed, still shows; no covered
+// copy comes back.
+TEST_F(AlertTest, ANoticeRepeatingOneOnScreenIsNotShownAgain)
+{
+    using Make = std::function<std::shared_ptr<JVAlertView>()>;
+    auto notice = [](std::string title, std::string message, std::string ok) -> Make {
+        return [=] { return JVAlertView::initWithTitle(title, message, JVAlertViewStyle::Alert, {}, ok, nullptr); };
+    };
+    struct Case {
+        const char* name;
+        Make second;
+        bool shows;
+    };
+    const Case cases[] = {
+        { "the same notice", notice("Network error", "Please check your connection.", "OK"), false },
+        { "another message", notice("Network error", "The device did not answer.", "OK"), true },
+        { "another title", notice("Failed", "Please check your connection.", "OK"), true },
+        { "another button", notice("Network error", "Please check your connection.", "Close"), true },
+        { "a question with the same words",
+            [] {
+                return JVAlertView::initWithTitle("Network error", "Please check your connection.",
+                    JVAlertViewStyle::Alert, { "Retry" }, "OK", nullptr);
+            },
+            true },
+        { "the same words as a sheet",
+            [] {
+                return JVAlertView::initWithTitle("Network error", "Please check your connection.",
+                    JVAlertViewStyle::ActionSheet, {}, "OK", nullptr);
+            },
+            false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto first = notice("Network error", "Please check your connection.", "OK")();
+        first->show();
+        settle();
+        auto second = c.second();
+        second->show();
+        settle();
+        EXPECT_EQ(second->isShowing(), c.shows);
+        EXPECT_EQ(visibleAlertWindows().size(), 1u);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+        ASSERT_TRUE(visibleAlertWindows().empty());
+    }
+
+    // Three failures at once: one notice, and one tap leaves nothing behind.
+    for (int i = 0; i < 3; ++i)
+        JVAlertView::showSimpleAlertViewWithTitle("Network error", "Please check your connection.",
+            JVAlertViewStyle::Alert, "OK");
+    settle();
+    EXPECT_EQ(visibleAlertWindows().size(), 1u);
+    ASSERT_TRUE(UITestDriver::tapViewWithText("OK"));
+    settle();
+    EXPECT_TRUE(visibleAlertWindows().empty()) << "no copy comes back after the tap";
+
+    // Only the one on top counts: A over B over A shows all three.
+    auto a = notice("A", "", "OK")();
+    auto b = notice("B", "", "OK")();
+    auto again = notice("A", "", "OK")();
+    a->show(), settle(), b->show(), settle(), again->show(), settle();
+    EXPECT_TRUE(again->isShowing());
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+
+    // Once closed, the same notice shows again for a later failure.
+    auto later = notice("Network error", "Please check your connection.", "OK")();
+    later->show();
+    settle();
+    EXPECT_TRUE(later->isShowing());
+}
