@@ -474,6 +474,12 @@ TEST_F(RobotLiveMapWorld, ASavedNoGoZoneIsNamedOnTheNamedMapAndTheRobotKeepsTheN
     auto zone = [&] { return std::dynamic_pointer_cast<JVRCTSweeperCropView>(content->areaViewWithId("nogo-0")); };
     auto label = [&] { return zone() && zone()->contentLabel() ? zone()->contentLabel()->text() : std::string(); };
     ASSERT_TRUE(waitFor([&] { return label() == "No-go zone 1"; })) << label();
+    // The saved zone shows once, as the named record, not again from the panel's list.
+    auto noGoZones = [&] {
+        return std::count_if(content->zones().begin(), content->zones().end(),
+            [](const auto& z) { return z->type() == JVRCTSweeperAreaInfo::VirtualArea && !z->isHidden(); });
+    };
+    EXPECT_EQ(noGoZones(), 1);
     // A tap on it offers names; one picked shows on the map at once and goes to the robot.
     auto window = std::make_shared<UIWindow>();
     window->setFrame(CGRect::make(0, 0, 375, 667));
