@@ -150,6 +150,11 @@ private:
     Value zonePoints(const JVRCTSweeperCropView& zone) const;
     Value wallPoints(const JVRCTSweeperVWallView& wall) const;
     void handleWallStroke(UIPanGestureRecognizer& pan);
+    // Where a new zone or a wall's end may go: within the map view as it
+    // shows now, half a handle in from its edges, so no handle is cut off
+    // (the screen's middle may lie above a panel's map).
+    CGRect editableArea() const;
+    CGPoint keptInEditableArea(CGPoint p) const;
     void handleSplitStroke(UIPanGestureRecognizer& pan);
     void refreshSplitting();
     void putAppointPin(CGPoint at);

@@ -175,6 +175,12 @@ void JVRCTLaserMapContentView::rebuildAreaViews(std::uint64_t onlyType)
     auto area = std::exchange(didAddVAreaView, nullptr);
     auto wall = std::exchange(didAddVWallView, nullptr);
     if (typed) {
+        // Typed maps draw the panel's records only: the shapes of the panel's
+        // lists go, or a saved zone would show twice, once as a record.
+        for (std::uint64_t type : { JVRCTSweeperAreaInfo::SweepRegion, JVRCTSweeperAreaInfo::VirtualArea,
+                 JVRCTSweeperAreaInfo::VirtualWall })
+            if (wanted(type))
+                removeAreaViews("list:" + std::to_string(type) + ":");
         // Typed maps draw the panel's records, each under its id (or its place).
         for (std::size_t i = 0; i < m_areaInfoCaches.size(); ++i) {
             JVRCTSweeperAreaInfo info = m_areaInfoCaches[i];

@@ -220,8 +220,17 @@ void JVRCTLaserMapContentView::setContentViewRectType(std::uint64_t type)
     double shift = kStagger * double(m_zonesAdded++);
     CGSize k = jvrct_CGAffineTransformGetScale(transform());
     CGSize size { kNewZoneSide / (k.width > 0 ? k.width : 1), kNewZoneSide / (k.height > 0 ? k.height : 1) };
-    auto zone = std::make_shared<JVRCTSweeperCropView>(
-        CGRect { base.x + shift - size.width / 2, base.y + shift - size.height / 2, size.width, size.height }, type);
+    CGRect frame { base.x + shift - size.width / 2, base.y + shift - size.height / 2, size.width, size.height };
+    // The screen's middle may lie off the map in a panel: the zone starts
+    // on the map, whole, no larger than the part of it on screen.
+    CGRect area = editableArea();
+    if (!area.isEmpty()) {
+        frame.size.width = std::min(frame.size.width, area.width());
+        frame.size.height = std::min(frame.size.height, area.height());
+        frame.origin.x = std::clamp(frame.origin.x, area.minX(), area.maxX() - frame.size.width);
+        frame.origin.y = std::clamp(frame.origin.y, area.minY(), area.maxY() - frame.size.height);
+    }
+    auto zone = std::make_shared<JVRCTSweeperCropView>(frame, type);
     zone->setZoomScale(k.width > 0 ? k.width : 1);
     JVRCTSweeperAreaInfo info;
     info.type = type;
@@ -513,13 +522,38 @@ void JVRCTLaserMapContentView::calculateSpliteNode(CGPoint a, CGPoint b) const
     }
 }
 
+CGRect JVRCTLaserMapContentView::editableArea() const
+{
+    auto scroll = m_scroll.lock();
+    if (!scroll)
+        return {};
+    CGRect seen = scroll->bounds();
+    CGPoint a = convertPoint_fromView({ seen.minX(), seen.minY() }, scroll.get());
+    CGPoint b = convertPoint_fromView({ seen.maxX(), seen.maxY() }, scroll.get());
+    CGRect visible { std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y) };
+    double zoom = mapZoomScale() > 0 ? mapZoomScale() : 1;
+    double inset = JVRCTSweeperVWallView::kScopeSize / 2 / zoom;
+    if (visible.width() <= 2 * inset || visible.height() <= 2 * inset)
+        return visible;
+    return visible.insetBy(inset, inset);
+}
+
+CGPoint JVRCTLaserMapContentView::keptInEditableArea(CGPoint p) const
+{
+    CGRect area = editableArea();
+    if (area.isEmpty())
+        return p;
+    return { std::clamp(p.x, area.minX(), area.maxX()), std::clamp(p.y, area.minY(), area.maxY()) };
+}
+
 void JVRCTLaserMapContentView::handleWallStroke(UIPanGestureRecognizer& pan)
 {
     if (m_mainMap && m_editMap && m_mapState == kSplitLine)
         return handleSplitStroke(pan);
     if (!m_mainMap || !m_editMap || m_mapState != kVirtualWall)
         return;
-    CGPoint at = pan.locationInView(this);
+    // Both ends with their handles on the map.
+    CGPoint at = keptInEditableArea(pan.locationInView(this));
     switch (pan.state()) {
     case UIGestureRecognizerState::Began: {
         m_drawing = std::make_shared<JVRCTSweeperVWallView>(at);

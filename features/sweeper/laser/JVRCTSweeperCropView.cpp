@@ -326,8 +326,18 @@ void JVRCTSweeperCropView::layoutSubviews()
     }
     if (m_factorLabel) {
         m_factorLabel->setText(factorText(size, m_factor));
+        JVRCTFitFactorLabel(*m_factorLabel, kFactorBox);
         m_factorLabel->setTransform(counter);
-        m_factorLabel->setCenter({ size.width / 2, size.height + (kFactorBox.height / 2 + kFactorGap) / m_zoom });
+        // Under the zone's text, inside it when the zone is large enough on
+        // screen, so the read-outs of zones side by side do not pile up;
+        // under the zone otherwise.
+        CGSize label = m_factorLabel->bounds().size;
+        double text = m_contentLabel && !m_contentLabel->text().empty() ? m_contentLabel->bounds().size.height : 0;
+        double needed = text + label.height + 3 * kFactorGap;
+        if (size.width * m_zoom >= label.width + 2 * kFactorGap && size.height * m_zoom >= needed)
+            m_factorLabel->setCenter({ size.width / 2, size.height / 2 + (text > 0 ? (text + label.height) / 2 + kFactorGap : 0) / m_zoom });
+        else
+            m_factorLabel->setCenter({ size.width / 2, size.height + (label.height / 2 + kFactorGap) / m_zoom });
     }
 }
 

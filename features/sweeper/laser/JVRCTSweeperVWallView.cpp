@@ -275,6 +275,7 @@ void JVRCTSweeperVWallView::refreshHandleView()
     m_line->setPath(path);
     if (m_factorLabel) {
         m_factorLabel->setText(factorText(m_line->frame().size.width, m_factor));
+        JVRCTFitFactorLabel(*m_factorLabel, kFactorBox);
         m_factorLabel->setCenter({ w / 2, -kFactorGap - m_factorLabel->bounds().size.height / 2 });
     }
 }

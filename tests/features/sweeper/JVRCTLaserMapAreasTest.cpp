@@ -396,7 +396,11 @@ TEST_F(LaserAreasFixture, ThePanelsSettingsGiveZonesTheirReadOutSmallestSideAndT
     ASSERT_TRUE(zone->factorLabel());
     EXPECT_EQ(zone->factorLabel()->text(), "5.0m x 2.5m") << "100 × 50 points at 0.05 m each";
     EXPECT_EQ(zone->factorLabel()->textColor()->argb(), 0xFFFF0000u);
-    EXPECT_GT(zone->factorLabel()->center().y, zone->bounds().size.height) << "under the zone";
+    // Inside the zone, under its name, on a plate of its own that holds the whole text.
+    EXPECT_LT(zone->factorLabel()->center().y, zone->bounds().size.height) << "inside the zone";
+    EXPECT_GT(zone->factorLabel()->center().y, zone->contentLabel()->center().y) << "under its name";
+    EXPECT_TRUE(zone->factorLabel()->backgroundColor());
+    EXPECT_GE(zone->factorLabel()->bounds().size.width, zone->factorLabel()->sizeThatFits({ 1e6, 1e6 }).width);
     EXPECT_DOUBLE_EQ(zone->minimumSide(), 30);
     EXPECT_FALSE(zone->rotateHandle()->isHidden());
     ASSERT_TRUE(content()->addAreaWithJSON(
@@ -417,6 +421,10 @@ TEST_F(LaserAreasFixture, ThePanelsSettingsGiveZonesTheirReadOutSmallestSideAndT
     EXPECT_DOUBLE_EQ(zone->bounds().size.width, 30);
     EXPECT_DOUBLE_EQ(zone->bounds().size.height, 30);
     EXPECT_EQ(zone->factorLabel()->text(), "1.5m x 1.5m");
+    // Too small to hold its name and size, it shows its size under it.
+    EXPECT_GT(zone->factorLabel()->center().y, zone->bounds().size.height) << "under the zone";
+    EXPECT_GE(zone->factorLabel()->bounds().size.width, zone->factorLabel()->sizeThatFits({ 1e6, 1e6 }).width)
+        << "the whole text, however narrow the zone";
     // Without the setting the panel's zones carry no read-out.
     map->setFactorInfo(Value());
     ASSERT_TRUE(content()->addAreaWithJSON(

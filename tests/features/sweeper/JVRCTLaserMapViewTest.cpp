@@ -429,6 +429,40 @@ TEST_F(LaserMapEditingFixture, ZonesMoveResizeAndCloseByTouchAndReportMapPoints)
     EXPECT_EQ(reports.back()["data"].count(), 0u);
 }
 
+// A panel's map lies below the screen's middle: new zones and a wall's
+// ends stay whole on the map view, their handles inside its edges.
+TEST_F(LaserMapEditingFixture, ZonesAndWallEndsStayOnAMapBelowTheScreensMiddle)
+{
+    CGRect frame { 0, screen.size.height - 220, screen.size.width, 220 };
+    map->setFrame(frame);
+    map->layoutIfNeeded();
+    ASSERT_NO_FATAL_FAILURE(showMap());
+    CGRect inside = frame.insetBy(JVRCTSweeperVWallView::kScopeSize / 2, JVRCTSweeperVWallView::kScopeSize / 2);
+    auto within = [&](CGPoint p) {
+        return p.x >= inside.minX() - 1e-6 && p.x <= inside.maxX() + 1e-6 && p.y >= inside.minY() - 1e-6
+            && p.y <= inside.maxY() + 1e-6;
+    };
+    content()->setMapState(3);
+    for (int i = 0; i < 3; ++i)
+        content()->setContentViewRectType(3);
+    ASSERT_EQ(content()->zones().size(), 3u);
+    for (const auto& zone : content()->zones()) {
+        CGRect f = zone->frame();
+        for (CGPoint corner : { CGPoint { f.minX(), f.minY() }, CGPoint { f.maxX(), f.maxY() } })
+            EXPECT_TRUE(within(onScreen(corner))) << onScreen(corner).x << "," << onScreen(corner).y;
+    }
+    // A stroke that runs off the map's bottom edge ends inside it.
+    content()->setMapState(4);
+    content()->setSweeperViewEnabled();
+    content()->setContentViewRectType(4);
+    CGPoint from { frame.minX() + 40, frame.midY() }, to { frame.minX() + 80, frame.maxY() + 60 };
+    ASSERT_TRUE(UITestDriver::drag(from, to, 10, 0.3));
+    ASSERT_EQ(content()->walls().size(), 1u);
+    CGPoint end = onScreen(content()->walls()[0]->endPoint());
+    EXPECT_TRUE(within(end)) << end.x << "," << end.y;
+    EXPECT_NEAR(end.y, inside.maxY(), 1e-6) << "as far as the finger went, on the map";
+}
+
 TEST_F(LaserMapEditingFixture, OneStrokeDrawsOneWallAndThenTheMapPansAgain)
 {
     content()->setMapState(4);

@@ -322,8 +322,16 @@ TEST_F(RobotLiveMapWorld, TheHistoryListsTheRunsAndShowsARunsMapInPlaceOfTheLive
     };
     ASSERT_TRUE(waitFor([&] { return root->viewWithAccessibilityIdentifier("robot_history") != nullptr; }));
     ASSERT_NO_FATAL_FAILURE(press("robot_history"));
-    ASSERT_TRUE(waitFor([&] { return text("robot_history_state") == "1 run in all"; }))
-        << text("robot_history_state") << " " << text("robot_history_problem");
+    // The robot stores its record once the run's route is stored: until
+    // then the list is asked again, as a user taps "All runs" again.
+    auto asked = std::chrono::steady_clock::now();
+    ASSERT_TRUE(waitFor([&] {
+        if (text("robot_history_state") == "No runs yet" && std::chrono::steady_clock::now() - asked > std::chrono::milliseconds(300)) {
+            asked = std::chrono::steady_clock::now();
+            press("robot_history_all");
+        }
+        return text("robot_history_state") == "1 run in all";
+    })) << text("robot_history_state") << " " << text("robot_history_problem");
     // The form with a time range: the run lies in the last hour, not before it.
     long long now = static_cast<long long>(clock->wallNow());
     run("var ranges = []; [[" + std::to_string(now - 3600) + ", " + std::to_string(now + 60) + "], [1, "
@@ -474,6 +482,12 @@ TEST_F(RobotLiveMapWorld, ASavedNoGoZoneIsNamedOnTheNamedMapAndTheRobotKeepsTheN
     auto zone = [&] { return std::dynamic_pointer_cast<JVRCTSweeperCropView>(content->areaViewWithId("nogo-0")); };
     auto label = [&] { return zone() && zone()->contentLabel() ? zone()->contentLabel()->text() : std::string(); };
     ASSERT_TRUE(waitFor([&] { return label() == "No-go zone 1"; })) << label();
+    // The saved zone shows once, as the named record, not again from the panel's list.
+    auto noGoZones = [&] {
+        return std::count_if(content->zones().begin(), content->zones().end(),
+            [](const auto& z) { return z->type() == JVRCTSweeperAreaInfo::VirtualArea && !z->isHidden(); });
+    };
+    EXPECT_EQ(noGoZones(), 1);
     // A tap on it offers names; one picked shows on the map at once and goes to the robot.
     auto window = std::make_shared<UIWindow>();
     window->setFrame(CGRect::make(0, 0, 375, 667));

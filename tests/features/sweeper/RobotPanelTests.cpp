@@ -121,6 +121,21 @@ TEST_F(RobotPanelTest, ItShowsTheRobotAsReportedAndItsButtonsSendTheirPoints)
         bridge->waitForIdle();
         EXPECT_EQ(textOf("robot_area"), area.shown) << area.tenths.toJSON();
     }
+    // A line saying what the run cleans comes and goes without moving the buttons.
+    auto startTop = [&] {
+        auto start = root->viewWithAccessibilityIdentifier("robot_start");
+        return start ? start->convertPoint_toView({ 0, 0 }, root.get()).y : -1.0;
+    };
+    double before = startTop();
+    context->eventDispatcher("dpDataChange", Value::dict({ { "21", R"(["Kitchen"])" } }));
+    bridge->waitForIdle();
+    root->layoutIfNeeded();
+    EXPECT_EQ(textOf("robot_task"), "Cleaning Kitchen");
+    EXPECT_EQ(startTop(), before);
+    context->eventDispatcher("dpDataChange", Value::dict({ { "5", "standby" }, { "21", "" } }));
+    bridge->waitForIdle();
+    root->layoutIfNeeded();
+    EXPECT_EQ(startTop(), before);
     // A map notice without the store's credentials says so instead of a map.
     bridge->moduleOfType<JVRCTLaserManager>()->noticeReceived(CloudRobotDemo::kRobot,
         Value::dict({ { "mapId", "1" }, { "mapType", 0 }, { "mapPath", "/demo-robot-0001/layout/lay.bin" } }));
