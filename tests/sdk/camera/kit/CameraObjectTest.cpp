@@ -512,6 +512,8 @@ TEST_F(CameraObjectTest, OverlappingMonthQueriesSlicesAndPlaybackOfTheSDCard)
     std::tm today {};
     gmtime_r(&now, &today);
     unsigned year = unsigned(today.tm_year + 1900), month = unsigned(today.tm_mon + 1);
+    // Today's fixed spans, not what the card has recorded by this moment of the day.
+    ASSERT_FALSE(s_camsim->control("kit_std", Value::dict({ { "sdToday", std::int64_t(now) * 1000 } })).isNil());
     unsigned prevYear = month == 1 ? year - 1 : year, prevMonth = month == 1 ? 12 : month - 1;
     std::optional<std::vector<int>> thisMonth, lastMonth;
     camera->playbackDaysInYear_month(year, month, [&](const std::vector<int>& d) { thisMonth = d; }, nullptr);
