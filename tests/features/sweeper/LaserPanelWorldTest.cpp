@@ -746,12 +746,12 @@ TEST_F(RobotLiveMapWorld, ANoGoZoneSavedOnTheMapKeepsTheNextRunOut)
     // 120 screen points at zoom 1 are 20 cells of 100 mm.
     ASSERT_TRUE(content->zones()[0]->factorLabel());
     EXPECT_EQ(content->zones()[0]->factorLabel()->text(), "2.0m x 2.0m");
-    // The cells under the zone: its right and bottom edges close the cells
-    // before them, so 120 points stay 20 cells.
+    // The cells of the zone: each edge goes to the nearest cell border, so
+    // 120 points stay 20 cells.
     auto corners = content->zones()[0]->corners();
     CGPoint a = content->mapPointReScaleWithPoint(corners[0]), b = content->mapPointReScaleWithPoint(corners[2]);
-    DeviceSimRobotFloor::Cells zone { int(std::floor(a.x / 6 + 1e-6)), int(std::floor(a.y / 6 + 1e-6)),
-        int(std::ceil(b.x / 6 - 1e-6)) - 1, int(std::ceil(b.y / 6 - 1e-6)) - 1 };
+    DeviceSimRobotFloor::Cells zone { int(std::lround(a.x / 6)), int(std::lround(a.y / 6)), int(std::lround(b.x / 6)) - 1,
+        int(std::lround(b.y / 6)) - 1 };
     ASSERT_EQ(zone.x1 - zone.x0 + 1, 20);
     ASSERT_EQ(zone.y1 - zone.y0 + 1, 20);
     ASSERT_NO_FATAL_FAILURE(press("robot_save"));
