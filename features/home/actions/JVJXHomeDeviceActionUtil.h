@@ -19,6 +19,9 @@
 //   - nothing is published without a data-point id, nor as an empty
 //     dictionary;
 //   - a running countdown follows only reports of its own device;
+//   - a colour point (JVHomeColourValue) pages its colour, saturation and
+//     intensity, or, for a light of one hue, saturation and intensity;
+//     each move publishes the whole colour;
 //   - every failed publish is shown: 1507 (outside the schema) as
 //     "jv_illegal_dp_data", anything else as the error itself.
 //
