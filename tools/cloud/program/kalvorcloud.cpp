@@ -37,6 +37,8 @@
 // DIR/sig-gateways.json for `devicesim --sig-gateways`.
 // JV_CLOUD_COLOUR_LAMP=1 adds the demo home's "Colour lamp", whose tile's
 // functions page its colour and its night light.
+// JV_CLOUD_GROUP_SCENE_FAILURE=1 adds the tap-to-run "Lights off" of the
+// "Demo lights" group and its failed run of half an hour ago.
 // JV_CLOUD_MESH_FIRMWARE=1 offers the Garden house's mesh lights a
 // Bluetooth module upgrade (docs/protocols.md 41.9).
 // JV_CLOUD_DEMO_ALARM=SECONDS raises one alarm of the demo's kitchen plug
@@ -345,6 +347,12 @@ int main(int argc, char** argv)
         std::cerr << "kalvorcloud: " << sharing.error().description() << "\n";
         return 1;
     }
+    // Knob: a scene whose group action failed on a member, with its log.
+    if (const char* failure = std::getenv("JV_CLOUD_GROUP_SCENE_FAILURE"); failure && std::string(failure) == "1")
+        if (auto seeded = CloudDemo::publishGroupSceneFailure(cloud); !seeded) {
+            std::cerr << "kalvorcloud: " << seeded.error().description() << "\n";
+            return 1;
+        }
     if (auto switches = CloudDemo::seedSwitches(cloud); !switches) {
         std::cerr << "kalvorcloud: " << switches.error().description() << "\n";
         return 1;
