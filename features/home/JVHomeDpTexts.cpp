@@ -41,7 +41,9 @@ JVHomeDpTexts JVHomeDpTexts::fromDevice(const JarvoSmartDeviceModel& device)
         texts.displayMsgs = recordMessages;
     else if (origin["displayMsgs"].isDictionary())
         texts.displayMsgs = origin["displayMsgs"];
-    texts.schemaExt = origin["schemaExt"].stringValue();
+    // The model keeps the extension wherever the cloud sent it (its own
+    // field or the product's schema info); the bare field is the fallback.
+    texts.schemaExt = device.schemaExt().empty() ? origin["schemaExt"].stringValue() : device.schemaExt();
     return texts;
 }
 

@@ -335,6 +335,48 @@ Status CloudDemo::publishScenes(LocalCloud& cloud)
     return {};
 }
 
+Status CloudDemo::publishGroupSceneFailure(LocalCloud& cloud)
+{
+    auto account = cloud.store().accountByName(kCountryCode, kEmail);
+    if (!account)
+        return makeError("CloudDemo", 1, "the demo account is not seeded");
+    auto homes = cloud.store().homes(account->uid);
+    if (homes.empty())
+        return makeError("CloudDemo", 1, "the demo home is not seeded");
+    std::int64_t homeId = homes.front().homeId;
+    for (const auto& rule : CloudSceneRules::rulesOf(cloud.store(), homeId))
+        if (rule["name"].stringValue() == "Lights off")
+            return {};
+    CloudHomeStore store(cloud.store());
+    std::optional<Value> group;
+    for (const auto& candidate : store.groupsOf(homeId))
+        if (candidate["name"].stringValue() == kDemoGroup)
+            group = candidate;
+    if (!group)
+        return makeError("CloudDemo", 1, "the demo group is not seeded");
+    Value expr = Value::dict({ { "name", "Lights off" }, { "matchType", 1 }, { "displayColor", "455A64" },
+        { "conditions", Value::array() },
+        { "actions", Value::array({ Value::dict({ { "actionExecutor", "deviceGroupDpIssue" }, { "entityId", (*group)["id"] },
+                         { "executorProperty", Value::dict({ { "1", false } }) } }) }) } });
+    std::string id = CloudSceneRules::newId("rule-");
+    CloudReply refusal;
+    auto rule = CloudSceneRules::accept(expr, homeId, id, cloud.store(), refusal);
+    if (!rule)
+        return makeError("CloudDemo", 1, refusal.errorMessage);
+    JV_TRY_STATUS(cloud.store().putDocument(CloudSceneRules::kRuleKind, id, *rule));
+    cloud.scenes().ruleSaved(*rule);
+    Value members = Value::array();
+    for (const auto& devId : (*group)["devIds"].arrayValue()) {
+        auto device = cloud.store().device(devId.stringValue());
+        auto product = device ? store.product(device->productId) : std::nullopt;
+        members.append(Value::dict({ { "detailId", devId }, { "detailName", device ? device->name : devId.stringValue() },
+            { "icon", product ? (*product)["iconUrl"] : Value("") }, { "status", std::int64_t(CloudSceneEngine::Failed) },
+            { "code", "GW_OFFLINE" }, { "msg", "the device is offline" } }));
+    }
+    cloud.scenes().addPastRun(*rule, cloud.now() - 1800, 0, "GROUP_PARTLY_FAILED", "some devices of the group failed", members);
+    return {};
+}
+
 Status CloudDemo::moveDemoToRegion(LocalCloud& cloud, const std::string& region)
 {
     if (region != "AY" && region != "AZ" && region != "EU" && region != "IN")

@@ -102,6 +102,11 @@ public:
     // demo's kitchen plug shared with the guest, the "Demo lights" group and
     // the demo devices' network facts. Once; after seed().
     static Status publishSharing(LocalCloud& cloud, const CloudAccount& demo);
+    // A tap-to-run "Lights off" that switches the "Demo lights" group off,
+    // whose run an hour ago failed on the group's "Living room lamp"
+    // (offline then): the log's pop-up lists the group, and the group's
+    // sub-results open on their own page. Once; after publishSharing().
+    static Status publishGroupSceneFailure(LocalCloud& cloud);
     // Three wall switches in the demo home for multi-control and sync: two
     // two-key ones in a "Living room" and a one-key one in a "Bedroom"
     // (rooms made when missing). Idempotent; after seed().

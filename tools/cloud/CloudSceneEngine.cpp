@@ -358,7 +358,7 @@ std::string CloudSceneEngine::run(const Value& rule, const std::string& trigger,
 }
 
 std::string CloudSceneEngine::addPastRun(const Value& rule, double at, std::size_t failedAction, const std::string& code,
-    const std::string& message)
+    const std::string& message, const Value& failedDetail)
 {
     std::int64_t homeId = rule["homeId"].intValue();
     std::string eventId = CloudSceneRules::newId(logPrefix(homeId).c_str());
@@ -368,7 +368,11 @@ std::string CloudSceneEngine::addPastRun(const Value& rule, double at, std::size
         Value detail = detailOf(actions[i], at);
         if (auto device = m_cloud.store().device(actions[i]["entityId"].stringValue()))
             detail.set("actionEntityName", device->name);
+        else if (auto group = CloudHomeStore(m_cloud.store()).group(actions[i]["entityId"].stringValue()))
+            detail.set("actionEntityName", (*group)["name"]);
         bool failed = i == failedAction;
+        if (failed && failedDetail.isArray())
+            detail.set("detail", failedDetail);
         details.append(withOutcome(detail, failed ? outcome(Failed, code, message) : outcome(Done)));
     }
     bool failed = failedAction < actions.size();

@@ -75,9 +75,11 @@ public:
     std::string run(const Value& rule, const std::string& trigger, const std::string& uid, int depth = 0);
     // Keeps the log of a run that ended before now (the demo's history):
     // each action done, but the one at `failedAction` failed with the code
-    // and message; its event id.
+    // and message, with `failedDetail` its sub-results (a group's members,
+    // each {"detailId", "detailName", "icon", "status", "code", "msg"});
+    // its event id.
     std::string addPastRun(const Value& rule, double at, std::size_t failedAction, const std::string& code,
-        const std::string& message);
+        const std::string& message, const Value& failedDetail = Value::array());
     // A device's reported points (already stored); fires automations.
     void onReport(const std::string& devId, const Value& dps);
     // The device left its home: its conditions and actions leave every

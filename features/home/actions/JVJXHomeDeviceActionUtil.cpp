@@ -6,6 +6,7 @@
 #include "features/home/JVHomeDpTexts.h"
 #include "features/home/JVJXHomeDataMappingService.h"
 #include "features/home/JarvoSmartHomeUtil.h"
+#include "features/home/actions/JVHomeColourValue.h"
 #include "features/home/actions/JVHomeDeviceSelectUtil.h"
 #include "features/home/actions/JVQuickOpEnumView.h"
 #include "features/home/actions/JVQuickOpValueSliderView.h"
@@ -30,6 +31,8 @@ using SwitchModel = JVSmartActionDialogSwitchDefaultModel;
 using SelectorModel = JVSmartActionDialogSingleSectionDefaultModel;
 using NumberModel = JVSmartActionDialogSliderNumberDefaultModel;
 using TimerModel = JVSmartActionDialogTimerDefaultModel;
+using TwoSliderModel = JVSmartActionDialogTwoSliderDefaultModel;
+using ThreeSliderModel = JVSmartActionDialogThreeSliderDefaultModel;
 
 template<class T> std::shared_ptr<T> as(const JVSmartActionDialogModelPtr& model)
 {
@@ -353,7 +356,8 @@ std::optional<JVJXHomeDeviceActionUtil::Point> JVJXHomeDeviceActionUtil::pointOf
     if (!schema || schema->dpId.empty())
         return std::nullopt;
     auto inputType = texts.inputTypeForSchema(*schema);
-    return Point { *schema, JVHomeDpValueConversion::kindOf(inputType), inputType && *inputType == "countdown1" };
+    return Point { *schema, JVHomeDpValueConversion::kindOf(inputType), inputType && *inputType == "countdown1",
+        inputType.value_or("") };
 }
 
 Value JVJXHomeDeviceActionUtil::currentValue(const std::string& dpId) const
@@ -384,6 +388,8 @@ JVSmartActionDialogModelPtr JVJXHomeDeviceActionUtil::dialogModel(const JVJXHome
         return point->kind == JVHomeDpInputKind::Countdown ? timerModel(item, *point) : numberModel(item, *point);
     if (type == "enum")
         return selectorModel(item, *point);
+    if (type == "string" && (point->inputType == "colour" || point->inputType == "colour_sv"))
+        return colourModel(item, *point, point->inputType == "colour");
     return nullptr;
 }
 
@@ -459,6 +465,70 @@ JVSmartActionDialogModelPtr JVJXHomeDeviceActionUtil::timerModel(const JVJXHomeQ
         followCountdown();
         queryPoint(point.schema.dpId);
     }
+    return model;
+}
+
+namespace {
+
+// The device's colour, or full saturation and value of hue 0 for a value
+// that is not one.
+JVHomeColourValue colourOf(const Value& value)
+{
+    return JVHomeColourValue::parse(jvsdk_toString(value).value_or("")).value_or(JVHomeColourValue {});
+}
+
+std::shared_ptr<NumberModel> percentSlider(int modelType, double start)
+{
+    auto slider = std::make_shared<NumberModel>();
+    slider->setModelType(modelType);
+    slider->setDialogMin(0);
+    slider->setDialogMax(100);
+    slider->setDialogStep(1);
+    slider->setUnit("%");
+    slider->setDialogStartValue(start);
+    return slider;
+}
+
+// The page's sliders show the colour the device has.
+void showColour(const JVSmartActionDialogModelPtr& model, const JVHomeColourValue& colour)
+{
+    auto start = [](const std::shared_ptr<JVSmartActionDialogNumberModelProtocol>& slider, double value) {
+        if (auto number = std::dynamic_pointer_cast<NumberModel>(slider))
+            number->setDialogStartValue(value);
+    };
+    if (auto three = std::dynamic_pointer_cast<ThreeSliderModel>(model)) {
+        if (auto hue = std::dynamic_pointer_cast<JVSmartActionDialogSliderColoursModel>(three->coloursModel()))
+            hue->setOriginalColorProgress(colour.hueProgress());
+        start(three->saturabilityModel(), colour.saturationProgress());
+        start(three->intensityModel(), colour.valueProgress());
+    } else if (auto two = std::dynamic_pointer_cast<TwoSliderModel>(model)) {
+        start(two->saturabilityModel(), colour.saturationProgress());
+        start(two->intensityModel(), colour.valueProgress());
+    }
+}
+
+} // namespace
+
+JVSmartActionDialogModelPtr JVJXHomeDeviceActionUtil::colourModel(const JVJXHomeQuickDataEntity& item, const Point& point,
+    bool withHue)
+{
+    JVHomeColourValue colour = colourOf(currentValue(point.schema.dpId));
+    auto saturation = percentSlider(2, colour.saturationProgress());
+    auto intensity = percentSlider(1, colour.valueProgress());
+    if (!withHue) {
+        auto model = std::make_shared<TwoSliderModel>();
+        decorate(*model, item, point);
+        model->setSaturabilityModel(saturation);
+        model->setIntensityModel(intensity);
+        return model;
+    }
+    auto model = std::make_shared<ThreeSliderModel>();
+    decorate(*model, item, point);
+    auto hue = std::make_shared<JVSmartActionDialogSliderColoursModel>();
+    hue->setOriginalColorProgress(colour.hueProgress());
+    model->setColoursModel(hue);
+    model->setSaturabilityModel(saturation);
+    model->setIntensityModel(intensity);
     return model;
 }
 
@@ -602,6 +672,29 @@ void JVJXHomeDeviceActionUtil::dialogSliderWithValue_inPageIndex(double value, s
     publishSlider(entityOfPage(page), value, modelOfPage(page));
 }
 
+void JVJXHomeDeviceActionUtil::dialogColoursSaturabilityProgress_IntensityProgress_inPageIndex(double saturation,
+    double intensity, std::int64_t page)
+{
+    const JVJXHomeQuickDataEntity* item = entityOfPage(page);
+    auto point = item ? pointOf(*item) : std::nullopt;
+    if (!point)
+        return;
+    // A light of one hue keeps it.
+    int hue = colourOf(currentValue(point->schema.dpId)).hue;
+    JVHomeColourValue colour = JVHomeColourValue::fromProgress(0, saturation, intensity);
+    colour.hue = hue;
+    publishPoint(item, Value(JVHomeColourValue::format(colour)));
+    showColour(modelOfPage(page), colour);
+}
+
+void JVJXHomeDeviceActionUtil::dialogColoursSaturabilityWithColor_colorProgress_saturabilityValue_intensityValue_inPageIndex(
+    UIColorPtr, std::int64_t colorProgress, double saturation, double intensity, std::int64_t page)
+{
+    JVHomeColourValue colour = JVHomeColourValue::fromProgress(double(colorProgress), saturation, intensity);
+    publishPoint(entityOfPage(page), Value(JVHomeColourValue::format(colour)));
+    showColour(modelOfPage(page), colour);
+}
+
 void JVJXHomeDeviceActionUtil::dialogTimerClickWithTimerInPageIndex(std::int64_t page)
 {
     const JVJXHomeQuickDataEntity* item = entityOfPage(page);
@@ -709,6 +802,9 @@ void JVJXHomeDeviceActionUtil::changeDps(const Value& dps, const JVSmartActionDi
         onOff->setDefaultOn(jvsdk_toBool(r));
     } else if (auto number = as<NumberModel>(model)) {
         number->setDialogStartValue(JVHomeDpValueConversion::pageValue(kind, jvsdk_toDouble(r), schema->property));
+    } else if (as<TwoSliderModel>(model) || as<ThreeSliderModel>(model)) {
+        if (auto colour = JVHomeColourValue::parse(jvsdk_toString(r).value_or("")))
+            showColour(model, *colour);
     } else if (auto timer = as<TimerModel>(model)) {
         double seconds = jvsdk_toDouble(r);
         if (seconds == 0) {

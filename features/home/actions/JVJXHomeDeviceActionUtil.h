@@ -19,6 +19,9 @@
 //   - nothing is published without a data-point id, nor as an empty
 //     dictionary;
 //   - a running countdown follows only reports of its own device;
+//   - a colour point (JVHomeColourValue) pages its colour, saturation and
+//     intensity, or, for a light of one hue, saturation and intensity;
+//     each move publishes the whole colour;
 //   - every failed publish is shown: 1507 (outside the schema) as
 //     "jv_illegal_dp_data", anything else as the error itself.
 //
@@ -110,6 +113,12 @@ public:
     void dialogSelectIndex_inPageIndex(std::int64_t index, std::int64_t page) override;
     bool respondsToDialogSliderWithValue() const override { return true; }
     void dialogSliderWithValue_inPageIndex(double value, std::int64_t page) override;
+    bool respondsToDialogColoursSaturabilityProgress() const override { return true; }
+    void dialogColoursSaturabilityProgress_IntensityProgress_inPageIndex(double saturation, double intensity,
+        std::int64_t page) override;
+    bool respondsToDialogColoursSaturabilityWithColor() const override { return true; }
+    void dialogColoursSaturabilityWithColor_colorProgress_saturabilityValue_intensityValue_inPageIndex(UIColorPtr color,
+        std::int64_t colorProgress, double saturation, double intensity, std::int64_t page) override;
     bool respondsToDialogTimerClickWithTimer() const override { return true; }
     void dialogTimerClickWithTimerInPageIndex(std::int64_t page) override;
     bool respondsToDialogTimerClickWithSetTimer() const override { return true; }
@@ -128,6 +137,7 @@ private:
         JarvoSmartSchemaModel schema;
         JVHomeDpInputKind kind { JVHomeDpInputKind::Plain };
         bool isCountdown1 { false };
+        std::string inputType;
     };
 
     std::optional<Point> pointOf(const JVJXHomeQuickDataEntity& item) const;
@@ -136,6 +146,9 @@ private:
     JVSmartActionDialogModelPtr selectorModel(const JVJXHomeQuickDataEntity& item, const Point& point);
     JVSmartActionDialogModelPtr numberModel(const JVJXHomeQuickDataEntity& item, const Point& point);
     JVSmartActionDialogModelPtr timerModel(const JVJXHomeQuickDataEntity& item, const Point& point);
+    // A colour point's page: colour, saturation and intensity, or, for a
+    // light of one hue, saturation and intensity.
+    JVSmartActionDialogModelPtr colourModel(const JVJXHomeQuickDataEntity& item, const Point& point, bool withHue);
     void decorate(JVSmartActionDialogDefaultFields& model, const JVJXHomeQuickDataEntity& item, const Point& point);
 
     void setPubTarget(const DevicePtr& device, const GroupPtr& group);

@@ -65,6 +65,8 @@ JVHomeIndexDeviceSimpleCellView::JVHomeIndexDeviceSimpleCellView()
     m_moreControlButton->setImage(jvsh_skin_imageNamed("jv_home_container"), UIControlStateNormal);
     m_moreControlButton->setAdjustsImageWhenHighlighted(false);
     m_moreControlButton->setAccessibilityIdentifier("homepage_fold");
+    // The three dots open the paged dialog of the tile's functions.
+    m_moreControlButton->setAccessibilityLabel(jv_localized("device_functions_off"));
     addSubview(m_moreControlButton);
     m_groupTipImageView->setAlpha(0.5);
     addSubview(m_groupTipImageView);

@@ -33,6 +33,8 @@ void JVSmartActionDialogArrowBottomView::initView()
             self->onClickDown();
     });
     addGestureRecognizer(tap);
+    // The down arrow closes the sheet.
+    setAccessibilityLabel(jv_localized("jv_accessibility_close"));
 }
 
 std::shared_ptr<UIImageView> JVSmartActionDialogArrowBottomView::imageView()

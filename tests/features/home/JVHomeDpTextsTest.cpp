@@ -105,6 +105,18 @@ TEST(JVHomeDpTextsTest, DeviceSuppliesItsMessagesAndExtension)
     EXPECT_EQ(t.inputTypeForSchema(schema("1", "switch_1", "bool")), "percent");
 }
 
+// The cloud's device list carries the extension in the product's schema
+// info, beside the schema itself.
+TEST(JVHomeDpTextsTest, TheExtensionInTheSchemaInfoGivesTheInputType)
+{
+    auto device = JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "d1" },
+        { "schemaInfo", Value::dict({ { "schema", R"([{"id": 5, "code": "colour_data", "property": {"type": "string"}}])" },
+                            { "schemaExt", R"([{"id": 5, "inputType": "colour"}])" } }) } }));
+    auto t = JVHomeDpTexts::fromDevice(*device);
+    ASSERT_EQ(t.schemaArray.size(), 1u);
+    EXPECT_EQ(t.inputTypeForSchema(t.schemaArray[0]), "colour");
+}
+
 TEST(JarvoDeviceNoticeModelTest, ReadsTheWarningIdFromId)
 {
     auto list = JarvoDeviceNoticeModel::arrayFromJSON(Value::array({ Value::dict({ { "id", 9001 }, { "devId", "d1" },

@@ -194,6 +194,39 @@ TEST_F(CloudSceneCalls, TheDemosLogHoldsAnEarlierRunWhosePlugWasOffline)
     EXPECT_EQ(actions[2]["errorMsg"].stringValue(), "the device is offline");
 }
 
+// Asked for, the demo also holds "Lights off" on its group, whose earlier
+// run failed on the group's members: the action carries each member's
+// result, named as the app's page shows it; seeding again adds none.
+TEST_F(CloudSceneCalls, TheGroupSceneFailureLogsEachMemberOfTheGroup)
+{
+    ASSERT_FALSE(CloudDemo::publishGroupSceneFailure(cloud)) << "needs the demo group";
+    ASSERT_TRUE(CloudDemo::publishSharing(cloud, demo));
+    ASSERT_TRUE(CloudDemo::publishGroupSceneFailure(cloud));
+    ASSERT_TRUE(CloudDemo::publishGroupSceneFailure(cloud));
+    Value page = st::call(*client, "jarvo.m.linkage.log.info.query", "1.0",
+        Value::dict({ { "startTime", 0 }, { "endTime", 0 }, { "size", 10 } }), homeId);
+    ASSERT_TRUE(page["success"].boolValue()) << page.toJSON();
+    ASSERT_EQ(page["result"]["datas"].arrayValue().size(), 1u) << page.toJSON();
+    Value run = page["result"]["datas"][0];
+    EXPECT_EQ(run["ruleName"].stringValue(), "Lights off");
+    EXPECT_EQ(run["execResult"].intValue(), CloudSceneEngine::SomeFailed);
+    Value detail = st::call(*client, "jarvo.m.linkage.log.detail.query", "1.0",
+        Value::dict({ { "eventId", run["eventId"] } }), homeId);
+    ASSERT_TRUE(detail["success"].boolValue()) << detail.toJSON();
+    const auto& actions = detail["result"].arrayValue();
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0]["actionExecutor"].stringValue(), "deviceGroupDpIssue");
+    EXPECT_EQ(actions[0]["actionEntityName"].stringValue(), CloudDemo::kDemoGroup);
+    EXPECT_EQ(actions[0]["errorCode"].stringValue(), "GROUP_PARTLY_FAILED");
+    const auto& members = actions[0]["detail"].arrayValue();
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(members[0]["detailId"].stringValue(), "demo-lamp-0001");
+    EXPECT_EQ(members[0]["detailName"].stringValue(), cloud.store().device("demo-lamp-0001")->name);
+    EXPECT_EQ(members[0]["status"].intValue(), CloudSceneEngine::Failed);
+    EXPECT_EQ(members[0]["msg"].stringValue(), "the device is offline");
+    EXPECT_FALSE(members[0]["icon"].stringValue().empty()) << "the lamp's product picture";
+}
+
 TEST_F(CloudSceneCalls, SavesAreRefusedBySymbol)
 {
     std::string other = saved(st::tapToRun("Other", Value::array({ st::switchAction(st::kLamp, true) })));

@@ -35,6 +35,10 @@
 // JV_CLOUD_SIG_GATEWAY=1 adds the demo's SIG mesh gateway, two lights
 // behind it and their mesh group (docs/protocols.md 49.5), written to
 // DIR/sig-gateways.json for `devicesim --sig-gateways`.
+// JV_CLOUD_COLOUR_LAMP=1 adds the demo home's "Colour lamp", whose tile's
+// functions page its colour and its night light.
+// JV_CLOUD_GROUP_SCENE_FAILURE=1 adds the tap-to-run "Lights off" of the
+// "Demo lights" group and its failed run of half an hour ago.
 // JV_CLOUD_MESH_FIRMWARE=1 offers the Garden house's mesh lights a
 // Bluetooth module upgrade (docs/protocols.md 41.9).
 // JV_CLOUD_DEMO_ALARM=SECONDS raises one alarm of the demo's kitchen plug
@@ -62,6 +66,7 @@
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudDemoAlarm.h"
 #include "tools/cloud/CloudCameraDemo.h"
+#include "tools/cloud/CloudColourLampDemo.h"
 #include "tools/cloud/CloudGroupDemo.h"
 #include "tools/cloud/CloudPushSpool.h"
 #include "tools/cloud/CloudRobotDemo.h"
@@ -272,6 +277,12 @@ int main(int argc, char** argv)
             std::cerr << "kalvorcloud: " << seeded.error().description() << "\n";
             return 1;
         }
+    // Knob: the demo home's colour lamp, whose functions page its colour.
+    if (const char* colour = std::getenv("JV_CLOUD_COLOUR_LAMP"); colour && std::string(colour) == "1")
+        if (auto seeded = CloudColourLampDemo::seed(cloud); !seeded) {
+            std::cerr << "kalvorcloud: " << seeded.error().description() << "\n";
+            return 1;
+        }
     // Knob: the demo account's region ("AY" for a Chinese account); as
     // seeded ("AZ") by default.
     if (const char* region = std::getenv("JV_CLOUD_DEMO_REGION"); region && *region)
@@ -336,6 +347,12 @@ int main(int argc, char** argv)
         std::cerr << "kalvorcloud: " << sharing.error().description() << "\n";
         return 1;
     }
+    // Knob: a scene whose group action failed on a member, with its log.
+    if (const char* failure = std::getenv("JV_CLOUD_GROUP_SCENE_FAILURE"); failure && std::string(failure) == "1")
+        if (auto seeded = CloudDemo::publishGroupSceneFailure(cloud); !seeded) {
+            std::cerr << "kalvorcloud: " << seeded.error().description() << "\n";
+            return 1;
+        }
     if (auto switches = CloudDemo::seedSwitches(cloud); !switches) {
         std::cerr << "kalvorcloud: " << switches.error().description() << "\n";
         return 1;

@@ -1,8 +1,10 @@
 #include "features/group/linkage/chooser/JVDeviceSyncControlListController.h"
 
+#include "features/group/linkage/JVDeviceSyncControlModuleImpl.h"
 #include "features/group/linkage/chooser/JVSyncControlCells.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVModule.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -141,6 +143,27 @@ std::shared_ptr<UIView> JVDeviceSyncControlListController::tableView_viewForHead
             return;
         self->m_state.clear();
         self->showState();
+    });
+}
+
+bool JVDeviceSyncControlListController::showsStatusRow() const
+{
+    return m_loaded && m_state.initialIndex().has_value();
+}
+
+std::optional<double> JVDeviceSyncControlListController::tableView_heightForFooterInSection(UITableView&, long)
+{
+    return showsStatusRow() ? JVSyncStatusFooterView::kHeight : 0.01;
+}
+
+std::shared_ptr<UIView> JVDeviceSyncControlListController::tableView_viewForFooterInSection(UITableView&, long)
+{
+    if (!showsStatusRow())
+        return nullptr;
+    std::string devId = m_devId;
+    return JVSyncStatusFooterView::footerWithWidth(view()->bounds().size.width, [devId] {
+        if (auto routes = JVModule::routeService())
+            routes->openRoute(JVDeviceSyncControlModuleImpl::kSyncControlStatus, Value::dict({ { "devId", devId } }));
     });
 }
 

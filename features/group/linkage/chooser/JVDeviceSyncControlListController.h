@@ -12,6 +12,9 @@
 // A failed save keeps the page and the tick, and offers the save again;
 // the page closes only after a successful one. One save runs at a time.
 //
+// A device that has a group finds its multi-control status under the
+// list ("Multi-control status", the route "sync_control_status").
+//
 // Thread-safety: main thread; blocks hold the page weakly.
 
 #include <memory>
@@ -40,6 +43,9 @@ public:
     std::optional<double> tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath& path) override;
     std::optional<double> tableView_heightForHeaderInSection(UITableView&, long) override;
     std::shared_ptr<UIView> tableView_viewForHeaderInSection(UITableView& table, long section) override;
+    // A device that has a group: its status page, under the list.
+    std::optional<double> tableView_heightForFooterInSection(UITableView&, long) override;
+    std::shared_ptr<UIView> tableView_viewForFooterInSection(UITableView& table, long section) override;
 
     bool loaded() const { return m_loaded; }
     bool isSaving() const { return m_saving; }
@@ -50,6 +56,7 @@ private:
     void showState();
     void updateSaveItem();
     void dismiss();
+    bool showsStatusRow() const;
 
     std::string m_devId;
     JVSyncControlChooserState m_state;

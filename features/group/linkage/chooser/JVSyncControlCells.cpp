@@ -16,6 +16,7 @@
 JV_REGISTER_CLASS(JVSyncControlListItemCell);
 JV_REGISTER_CLASS(JVSyncItemHeaderView);
 JV_REGISTER_CLASS(JVSyncControlEmptyCell);
+JV_REGISTER_CLASS(JVSyncStatusFooterView);
 
 namespace {
 
@@ -113,6 +114,31 @@ void JVSyncControlListItemCell::setItem(const JVDeviceSyncControlItemModel& entr
         m_names.push_back(name);
     }
     m_checkbox->setSelected(entry.currentGroup);
+}
+
+std::shared_ptr<JVSyncStatusFooterView> JVSyncStatusFooterView::footerWithWidth(double width, std::function<void()> open)
+{
+    auto footer = std::make_shared<JVSyncStatusFooterView>();
+    footer->setFrame(CGRect::make(0, 0, width, kHeight));
+    footer->setBackgroundColor(UIColor::clearColor());
+    footer->m_row = std::make_shared<UIView>(CGRect::make(16, 16, width - 32, 56));
+    footer->m_row->setBackgroundColor(UIColor::whiteColor());
+    footer->m_row->layer()->setCornerRadius(10);
+    footer->m_row->setAccessibilityIdentifier("sync_control_status_row");
+    auto title = label(16, rgb(34, 36, 44));
+    title->setText(jv_localized("jv_sync_control_status"));
+    title->setFrame(CGRect::make(16, 0, width - 32 - 56, 56));
+    auto arrow = std::make_shared<UIImageView>(UIImage::imageNamed("cell_view_arrow"));
+    arrow->setContentMode(UIViewContentMode::ScaleAspectFit);
+    arrow->setFrame(CGRect::make(width - 32 - 32, 20, 16, 16));
+    footer->m_row->addSubview(title);
+    footer->m_row->addSubview(arrow);
+    footer->m_row->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([open](UIGestureRecognizer&) {
+        if (open)
+            open();
+    }));
+    footer->addSubview(footer->m_row);
+    return footer;
 }
 
 std::shared_ptr<JVSyncItemHeaderView> JVSyncItemHeaderView::headerWithWidth(double width, std::function<void()> clear)

@@ -60,6 +60,18 @@ private:
     std::shared_ptr<UILabel> m_tips;
 };
 
+// Under the list of a device that has a group: the row that opens the
+// group's multi-control status page.
+class JVSyncStatusFooterView : public UIView {
+    JV_CLASS(JVSyncStatusFooterView, UIView)
+public:
+    static constexpr double kHeight = 72;
+    static std::shared_ptr<JVSyncStatusFooterView> footerWithWidth(double width, std::function<void()> open);
+
+private:
+    std::shared_ptr<UIView> m_row;
+};
+
 class JVSyncControlEmptyCell : public UITableViewCell {
     JV_CLASS(JVSyncControlEmptyCell, UITableViewCell)
 public:

@@ -8,7 +8,8 @@
 //   page->setDevId(devId);
 //   nav->pushViewController(page, true);
 //
-// The route "sync_control_status" (JVDeviceSyncControlModuleImpl) opens it.
+// The route "sync_control_status" (JVDeviceSyncControlModuleImpl) opens it,
+// from the sync-group chooser's "Multi-control status" row.
 //
 // Thread-safety: main thread; blocks hold the page weakly.
 

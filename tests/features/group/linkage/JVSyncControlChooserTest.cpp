@@ -9,7 +9,12 @@
 #include "features/group/linkage/chooser/JVSyncControlCells.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "features/group/linkage/status/JVDeviceSyncControlController.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "modulekit/JVModuleManager.h"
+#include "modulekit/JVModuleRouteBlueprint.h"
+#include "modulekit/JVModuleRouteManager.h"
+#include "modulekit/JVModuleServiceManager.h"
 #include "tests/features/group/linkage/LinkageSwitches.h"
 #include "tests/features/home/HomeScreenCloudFixture.h"
 #include "tools/cloud/CloudFault.h"
@@ -183,6 +188,42 @@ TEST_F(SyncControlChooserTest, TickingAFreeSwitchAndSavingMovesTheSwitchInTheClo
     auto joined = links.groupWithKey(kBedroom, "1");
     ASSERT_TRUE(joined);
     EXPECT_TRUE(links.groupWithKey(kHall, "1"));
+}
+
+// A device in a group reaches the group's multi-control status from under
+// the list, on the chooser's own stack; a free device has no such row.
+TEST_F(SyncControlChooserTest, ADeviceInAGroupOpensItsStatusPageFromUnderTheList)
+{
+    auto modules = JVModuleManager::sharedInstance();
+    modules->registService(JVModuleRouteManager::kClassName, JVModuleRouteBlueprint::kProtocolName);
+    // The route table holds its modules weakly, as the app's module list keeps them.
+    auto module = std::make_shared<JVDeviceSyncControlModuleImpl>();
+    modules->registRouteForImpl(module);
+    struct Unregister {
+        ~Unregister() { JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVModuleRouteBlueprint::kProtocolName); }
+    } unregister;
+    hallAndStairs();
+
+    ASSERT_TRUE(open(kBedroom));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Hall switch")) << "the group the free switch may join";
+    EXPECT_FALSE(UITestDriver::findViewWithText("Multi-control status"));
+    root->dismissViewControllerAnimated(false);
+    settle();
+
+    auto page = open(kHall);
+    ASSERT_TRUE(page);
+    auto tapped = UITestDriver::tapViewWithText("Multi-control status");
+    ASSERT_TRUE(tapped) << tapped.error().description();
+    settle();
+    auto nav = page->navigationController();
+    ASSERT_TRUE(nav);
+    ASSERT_EQ(nav->viewControllers().size(), 2u);
+    auto status = std::dynamic_pointer_cast<JVDeviceSyncControlController>(nav->viewControllers().back());
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->devId(), kHall);
+    ASSERT_TRUE(until([&] { return status->info().has_value(); }));
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText("Multi-control on"));
 }
 
 TEST_F(SyncControlChooserTest, ARefusedSaveKeepsThePageAndTheTickAndOffersTheSaveAgain)

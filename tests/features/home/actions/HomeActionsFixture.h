@@ -1,7 +1,7 @@
 #pragma once
 // A signed-in app whose device kit talks to a test broker, a home with one
 // simulated lamp (switch, per-cent brightness, mode, label, countdown,
-// per-cent level, scaled temperature), a key window for the dialogs, and
+// per-cent level, scaled temperature, a colour and a one-hue night light), a key window for the dialogs, and
 // recorders for the panel service and the usage events.
 
 #include <gtest/gtest.h>
@@ -92,13 +92,15 @@ inline Value lampSchema()
         point(7, "countdown", value(0, 86400, 0)),
         point(8, "level", value(0, 10, 0)),
         point(9, "temp_set", value(0, 500, 1)),
+        point(5, "colour_data", Value::dict({ { "type", "string" }, { "maxlen", 12 } })),
+        point(6, "night_colour", Value::dict({ { "type", "string" }, { "maxlen", 12 } })),
     });
 }
 
 inline Value lampDps()
 {
     return Value::dict({ { "1", false }, { "2", 505 }, { "3", "colour" }, { "4", "hi" }, { "7", 0 }, { "8", 0 },
-        { "9", 200 } });
+        { "9", 200 }, { "5", "007803e80320" }, { "6", "001e01f403e8" } });
 }
 
 inline Value lampJSON(const std::string& devId, bool online, std::int64_t switchDp = 1)
@@ -106,7 +108,7 @@ inline Value lampJSON(const std::string& devId, bool online, std::int64_t switch
     return Value::dict({ { "devId", devId }, { "name", "Lamp" }, { "productId", "lamp.p" }, { "localKey", kKey },
         { "pv", 2.2 }, { "isOnline", online }, { "homeId", kHome }, { "switchDp", switchDp },
         { "schema", lampSchema().toJSON() },
-        { "schemaExt", R"([{"id":2,"inputType":"percent"},{"id":7,"inputType":"countdown"},{"id":8,"inputType":"percent1"}])" },
+        { "schemaExt", R"([{"id":2,"inputType":"percent"},{"id":7,"inputType":"countdown"},{"id":8,"inputType":"percent1"},{"id":5,"inputType":"colour"},{"id":6,"inputType":"colour_sv"}])" },
         { "dps", lampDps() } });
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "features/home/JVJXHomeDeviceTempDataUtil.h"
+#include "features/home/actions/JVHomeColourValue.h"
 #include "features/home/actions/JVHomeTileActions.h"
 #include "features/home/actions/JVQuickOpEnumView.h"
 #include "features/home/actions/JVQuickOpValueSliderView.h"
@@ -337,6 +338,95 @@ TEST_F(TileActionsTest, AnOpenDialogFollowsItsDevicesReports)
         NSRunLoop::runUntilIdle();
         return selector->originalSelectIndex() == 0;
     }));
+}
+
+// A colour point pages its hue, saturation and intensity on one page; a
+// light of one hue pages saturation and intensity and keeps its hue. The
+// pages start at the device's colour and publish the colour they show.
+TEST_F(TileActionsTest, ColourPointsPageTheirPartsAndPublishTheColourTheyShow)
+{
+    util->showCompleteDialogBy(lampModel(), nullptr, { item(5, "Colour"), item(6, "Night light"), item(4) });
+    settle();
+    ASSERT_TRUE(util->manager());
+    ASSERT_EQ(util->completeModels().size(), 2u) << "the plain text point has no page";
+    auto colour = std::dynamic_pointer_cast<JVSmartActionDialogThreeSliderDefaultModel>(util->completeModels()[0]);
+    auto night = std::dynamic_pointer_cast<JVSmartActionDialogTwoSliderDefaultModel>(util->completeModels()[1]);
+    ASSERT_TRUE(colour && night);
+    auto hue = std::dynamic_pointer_cast<JVSmartActionDialogColoursModelProtocol>(colour->coloursModel());
+    ASSERT_TRUE(hue);
+    // 120 degrees, 1000, 800; 30 degrees, 500, 1000.
+    EXPECT_NEAR(hue->originalColorProgress(), 33.33, 0.01);
+    EXPECT_DOUBLE_EQ(colour->saturabilityModel()->dialogStartValue(), 100);
+    EXPECT_DOUBLE_EQ(colour->intensityModel()->dialogStartValue(), 80);
+    EXPECT_DOUBLE_EQ(night->saturabilityModel()->dialogStartValue(), 50);
+    EXPECT_DOUBLE_EQ(night->intensityModel()->dialogStartValue(), 100);
+    EXPECT_EQ(colour->dialogTitle(), "Colour");
+
+    struct Case {
+        const char* name;
+        std::function<void()> move;
+        const char* dp;
+        const char* published;
+    };
+    const Case cases[] = {
+        { "colour page: half-way round is 180 degrees",
+            [&] { util->dialogColoursSaturabilityWithColor_colorProgress_saturabilityValue_intensityValue_inPageIndex(nullptr, 50, 40, 60, 0); },
+            "5", "00b401900258" },
+        { "colour page: the ends of every slider",
+            [&] { util->dialogColoursSaturabilityWithColor_colorProgress_saturabilityValue_intensityValue_inPageIndex(nullptr, 100, 0, 100, 0); },
+            "5", "0168000003e8" },
+        { "one-hue page keeps 30 degrees",
+            [&] { util->dialogColoursSaturabilityProgress_IntensityProgress_inPageIndex(20, 70, 1); },
+            "6", "001e00c802bc" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.move();
+        EXPECT_TRUE(lampHolds(c.dp, Value(c.published)));
+    }
+    // The pages show what they published.
+    EXPECT_DOUBLE_EQ(hue->originalColorProgress(), 100);
+    EXPECT_DOUBLE_EQ(colour->saturabilityModel()->dialogStartValue(), 0);
+    EXPECT_DOUBLE_EQ(night->saturabilityModel()->dialogStartValue(), 20);
+    EXPECT_DOUBLE_EQ(night->intensityModel()->dialogStartValue(), 70);
+
+    // A report of the device moves the open page to its colour.
+    ASSERT_TRUE(lamp->publishReport(Value::dict({ { "6", "001e03e80064" } })));
+    EXPECT_TRUE(eventually([&] {
+        NSRunLoop::runUntilIdle();
+        return night->saturabilityModel()->dialogStartValue() == 100;
+    }));
+    EXPECT_DOUBLE_EQ(night->intensityModel()->dialogStartValue(), 10);
+}
+
+TEST(HomeColourValue, ReadsAndWritesTwelveHexDigits)
+{
+    struct Case {
+        const char* text;
+        std::optional<JVHomeColourValue> colour;
+    };
+    const Case cases[] = {
+        { "007803e80320", JVHomeColourValue { 120, 1000, 800 } },
+        { "016800000000", JVHomeColourValue { 360, 0, 0 } },
+        { "007803E80320", JVHomeColourValue { 120, 1000, 800 } },
+        { "007803e8032", std::nullopt },
+        { "007803e803200", std::nullopt },
+        { "00780 e80320", std::nullopt },
+        { "", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto read = JVHomeColourValue::parse(c.text);
+        ASSERT_EQ(read.has_value(), c.colour.has_value());
+        if (read) {
+            EXPECT_EQ(read->hue, c.colour->hue);
+            EXPECT_EQ(read->saturation, c.colour->saturation);
+            EXPECT_EQ(read->value, c.colour->value);
+        }
+    }
+    // Parts beyond their ranges are held to them.
+    EXPECT_EQ(JVHomeColourValue::format({ 400, -5, 1200 }), "0168000003e8");
+    EXPECT_EQ(JVHomeColourValue::format(JVHomeColourValue::fromProgress(150, 50, -1)), "016801f40000");
 }
 
 } // namespace
