@@ -1152,10 +1152,19 @@ TEST_F(ConditionPickers, ARecognisedPersonIsPickedByTapsAndTheCamerasReportFires
     EXPECT_EQ(listed, (std::vector<std::string> { "Family", "Ann", "Unnamed", "Stranger" })) << "groups, persons, the stranger";
     // Every row has its picture: the stranger's own, a face's from its
     // address or the default while it has none.
-    for (const char* id : { "scene_face_3_icon", "scene_face_7_icon", "scene_face_unknown_icon" }) {
-        auto icon = UITestDriver::findViewWithAccessibilityIdentifier(id);
-        ASSERT_TRUE(icon) << id;
-        EXPECT_EQ(icon->frame().size, (CGSize { 40, 40 })) << id;
+    struct FaceIcon {
+        const char* id;
+        const char* picture;
+    };
+    for (const auto& f : { FaceIcon { "scene_face_3_icon", "JVSmartSceneModule.bundle/scene/jv_scene_face_icon_default" },
+             FaceIcon { "scene_face_7_icon", "JVSmartSceneModule.bundle/scene/jv_scene_face_icon_default" },
+             FaceIcon { "scene_face_unknown_icon", "JVSmartSceneModule.bundle/scene/jv_scene_face_icon_known" } }) {
+        SCOPED_TRACE(f.id);
+        auto icon = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier(f.id));
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->frame().size, (CGSize { 40, 40 }));
+        ASSERT_TRUE(icon->image()) << "the picture is in the bundle";
+        EXPECT_EQ(icon->image(), UIImage::imageNamed(f.picture)) << "no face picture at an address: the default";
     }
     ASSERT_TRUE(tap("scene_face_unknown"));
     ASSERT_TRUE(tap("scene_face_7"));
