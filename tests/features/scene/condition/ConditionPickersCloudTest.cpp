@@ -1287,6 +1287,19 @@ TEST_F(ConditionPickers, TheCityListIsHeadedByTheCityOfThePhonesPosition)
     ASSERT_TRUE(until([&] { return !cities->cities().empty(); }));
     settle();
     EXPECT_EQ(cities->locationedCity().cityId, 0) << "no position yet";
+    // The phone's city row: the location mark, the city in bold and its own
+    // button to locate again.
+    auto mark = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("city_location_icon"));
+    ASSERT_TRUE(mark);
+    ASSERT_TRUE(mark->image()) << "the mark is in the bundle";
+    EXPECT_EQ(mark->image(), UIImage::imageNamed(JVSelectCityViewController::kLocationIcon));
+    EXPECT_EQ(mark->frame().size, (CGSize { 12, 16 }));
+    auto again = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("city_relocate"));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->titleForState(UIControlStateNormal).value_or(""), jv_localized("scene_relocate"));
+    auto located = UITestDriver::findViewWithAccessibilityIdentifier("autoset_current_location");
+    ASSERT_TRUE(located);
+    EXPECT_LT(located->frame().maxX(), again->frame().minX()) << "the city stops before the button";
     ASSERT_TRUE(tap("city_located"));
     EXPECT_FALSE(chosen) << "a placeholder is no city";
     EXPECT_EQ(top<JVSelectCityViewController>(), cities);
