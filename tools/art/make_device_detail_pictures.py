@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Draws the device pages' marks: the network check's done step, its
-result cards' marks and the chosen room's mark (a template the theme tints). Run again after changing
+result cards' marks, the settings header's pen, the partner grid's empty
+picture and the chosen room's mark (a template the theme tints). Run again after changing
 a shape."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from make_kit_pictures import arc, circle, polyline, rgba, ring  # noqa: E402
+from make_kit_pictures import arc, circle, polyline, rgba, ring, rrect  # noqa: E402
 from picture_scales import draw  # noqa: E402
 
 TICK = [(6.5, 11.2), (9.7, 14.2), (15.5, 8)]
@@ -72,6 +73,32 @@ def card_error(c):
     c.fill(circle(9, 13.2, 1.2), white)
 
 
+def pen(c):
+    """The settings header's edit mark, 16 points: a grey pencil leaning
+    right, its point at the bottom left and a band below its end."""
+    grey = rgba("#A2A3AA")
+    c.fill(polyline([(5.6, 10.4), (12.4, 3.6)], 3.4), grey)
+    c.fill(lambda x, y: (x - 2.4) >= -0.01 and (13.6 - y) >= -0.01 and (x - 2.4) + (13.6 - y) <= 4.6
+           and (x - 2.4) * 0.2 <= (13.6 - y) + 0.9 and (13.6 - y) * 0.2 <= (x - 2.4) + 0.9, grey)
+    c.erase(polyline([(9.2, 4.4), (11.6, 6.8)], 0.8))
+
+
+def control_empty(c):
+    """The partner grid without a service, 60 x 44 points: three pale
+    tiles, the last one dashed as if left free."""
+    pale = rgba("#E8EBF2")
+    c.fill(rrect(2, 8, 18, 24, 4), pale)
+    c.fill(rrect(22, 8, 38, 24, 4), pale)
+    for x0 in (42, 50):
+        c.fill(rrect(x0, 8, x0 + 6, 9.6, 0.8), pale)
+        c.fill(rrect(x0, 22.4, x0 + 6, 24, 0.8), pale)
+    for y0 in (10, 17):
+        c.fill(rrect(42, y0, 43.6, y0 + 5, 0.8), pale)
+        c.fill(rrect(56.4, y0, 58, y0 + 5, 0.8), pale)
+    c.fill(rrect(2, 30, 58, 33, 1.5), pale)
+    c.fill(rrect(12, 37, 48, 40, 1.5), pale)
+
+
 def main(root):
     kit = f"{root}/DURezadIviverirArovudeVir.bundle"
     os.makedirs(kit, exist_ok=True)
@@ -83,6 +110,8 @@ def main(root):
     draw(f"{root}/jv_network_result_bad", 80, 80, result(False))
     draw(f"{root}/jv_net_detecting_arraw", 18, 18, card_arrow)
     draw(f"{root}/jv_net_detecting_error", 18, 18, card_error)
+    draw(f"{root}/cell_view_pen", 16, 16, pen)
+    draw(f"{kit}/jv_device_detail_control_empty", 60, 44, control_empty)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the geofence map's pin and the bubble that carries the radius over
-it. The bubble is stretched between cap insets of 5 (top, left, right) and
+it, and the city picker's mark beside the phone's city. The bubble is stretched between cap insets of 5 (top, left, right) and
 15 (bottom), so its corners and shadow lie inside those. Run again after
 changing a shape."""
 import os
@@ -27,11 +27,22 @@ def bubble(c):
     c.fill(rrect(0, 0, 30, 38, 5), rgba("#FFFFFF"))
 
 
+def location_mark(c):
+    """Beside the phone's city, 12 x 16 points: a map pin with a hole."""
+    blue = rgba("#1C8BFF")
+    c.fill(circle(6, 6, 5.6), blue)
+    c.fill(lambda x, y: 6 <= y <= 15.6 and abs(x - 6) <= (15.6 - y) * 0.52, blue)
+    c.erase(circle(6, 6, 2.2))
+
+
 def main(root):
     images = f"{root}/JVSmartSceneModule.bundle/images"
     os.makedirs(images, exist_ok=True)
     draw(f"{images}/jv_geofence_pin", 22, 22, pin)
     draw(f"{images}/jv_geofence_radius", 30, 47, bubble)
+    kit = f"{root}/DURezadIviverirArovudeVir.bundle"
+    os.makedirs(kit, exist_ok=True)
+    draw(f"{kit}/jv_debug_location_icon", 12, 16, location_mark)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the pairing screens' remaining pictures into
 app/bundle/Activator.bundle, at @2x and @3x: the Bluetooth page's scan mark
-and its tips card, the failure feedback's numbered rows and the feedback
+(its tips cards are make_bletip_pictures.py's), the failure feedback's numbered rows and the feedback
 dialog's check circles, the sale icon, the search field's magnifier, the
 new-user guide's close button, the link-mode menu's pointer and check
 mark, the mesh rows' result icons,
@@ -54,16 +54,7 @@ def digit(n, colour, cx, cy, h, width):
 
 def bluetooth_page(a):
     both(f"{a}/jv_adddevice_ble_scan", 72, 72, [("disc", BLUE, 36, 36, 36)] + rune(36, 36, 32, W, 3))
-    # The tips card: a phone whose Bluetooth switch is on; the page puts the
-    # "turn Bluetooth on" text and the cancel button on its lower strip, so
-    # the drawing stays above it.
-    card = [("box", W, 0, 0, 280, 340, 12), ("box", "#F4F6FA", 90, 24, 190, 214, 14), ("box", DARK, 96, 30, 184, 208, 10),
-            ("box", W, 100, 40, 180, 198, 4), ("box", "#E8EBF2", 108, 58, 172, 82, 4)]
-    card += rune(120, 70, 16, BLUE, 2) + [("box", BLUE, 144, 62, 166, 78, 8), ("disc", W, 158, 70, 6)]
-    card += [("line", BLUE, arc(140, 120, 18, 200, 340, 12), 2.2), ("line", BLUE, arc(140, 120, 28, 205, 335, 14), 2.2)]
-    card += [("disc", BLUE, 140, 124, 5), ("box", "#E8EBF2", 108, 150, 172, 162, 3), ("box", "#E8EBF2", 108, 170, 156, 182, 3)]
-    for lang in ("cn", "en"):
-        both(f"{a}/jv_device_bletip_{lang}", 280, 340, card)
+    # The tips cards carry lettering: make_bletip_pictures.py draws them.
 
 
 def feedback(a):

@@ -69,6 +69,14 @@ void JVDeviceDetailHeaderTableViewCell::initView()
     content->addSubview(m_name);
     content->addSubview(m_room);
     m_arrow = arrowIn(content);
+    m_pen = std::make_shared<UIImageView>(UIImage::imageNamed(kPen));
+    m_pen->setAccessibilityIdentifier("details_header_pen");
+    content->addSubview(m_pen);
+    m_pen->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.right().equalTo(m_arrow->mas_left()).offset(-8);
+        make.centerY().equalTo(content);
+        make.size().equalTo(CGSizeMake(16, 16));
+    });
     m_icon->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(content).offset(16);
         make.centerY().equalTo(content);
@@ -92,10 +100,11 @@ void JVDeviceDetailHeaderTableViewCell::cellWillAppear()
     m_room->setText(room);
     m_room->setHidden(room.empty());
     m_arrow->setHidden(data["hideArrow"].boolValue());
+    m_pen->setHidden(m_arrow->isHidden());
     auto content = contentView();
     m_name->mas_remakeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(m_icon->mas_right()).offset(12);
-        make.right().equalTo(content).offset(-36);
+        make.right().equalTo(m_pen->mas_right()).offset(-20);
         if (room.empty())
             make.centerY().equalTo(content);
         else
@@ -103,7 +112,7 @@ void JVDeviceDetailHeaderTableViewCell::cellWillAppear()
     });
     m_room->mas_remakeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(m_name);
-        make.right().equalTo(content).offset(-36);
+        make.right().equalTo(m_pen->mas_right()).offset(-20);
         make.top().equalTo(content->mas_centerY()).offset(4);
     });
     identify(*this);

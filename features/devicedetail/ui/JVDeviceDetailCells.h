@@ -3,8 +3,8 @@
 //
 //   JVDeviceDetailHeaderTableViewCell  {"icon", "name", "room"}: icon, name
 //                                      and, when a room name is given, the
-//                                      room line; the arrow unless
-//                                      "hideArrow".
+//                                      room line; the pen and the arrow
+//                                      unless "hideArrow".
 //   JVDeviceDetailItemCell             {"name", "detail", "hideArrow"}
 //   (the partner services' paged grid is JVDeviceDetailGridCell)
 //   JVDeviceDetailFooterCell           {"title"}: the one removal button.
@@ -33,9 +33,12 @@ public:
     std::shared_ptr<UILabel> nameLabel() const { return m_name; }
     std::shared_ptr<UILabel> roomLabel() const { return m_room; }
     std::shared_ptr<UIImageView> iconView() const { return m_icon; }
+    // The pen says the name and picture can be edited; it goes with the arrow.
+    static constexpr const char* kPen = "cell_view_pen";
+    std::shared_ptr<UIImageView> penView() const { return m_pen; }
 
 private:
-    std::shared_ptr<UIImageView> m_icon, m_arrow;
+    std::shared_ptr<UIImageView> m_icon, m_arrow, m_pen;
     std::shared_ptr<UILabel> m_name, m_room;
 };
 

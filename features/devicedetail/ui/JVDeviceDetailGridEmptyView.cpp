@@ -9,7 +9,7 @@
 JV_REGISTER_CLASS(JVDeviceDetailGridEmptyView);
 
 JVDeviceDetailGridEmptyView::JVDeviceDetailGridEmptyView()
-    : m_image(std::make_shared<UIImageView>(UIImage::imageNamed("jv_list_empty")))
+    : m_image(std::make_shared<UIImageView>(UIImage::imageNamed(kPicture)))
     , m_text(std::make_shared<UILabel>())
 {
     setBackgroundColor(UIColor::clearColor());

@@ -12,7 +12,9 @@
 class JVDeviceDetailGridEmptyView : public UIView {
     JV_CLASS(JVDeviceDetailGridEmptyView, UIView)
 public:
+    static constexpr const char* kPicture = "DURezadIviverirArovudeVir.bundle/jv_device_detail_control_empty";
     JVDeviceDetailGridEmptyView();
+    const std::shared_ptr<UIImageView>& imageView() const { return m_image; }
     void layoutSubviews() override;
 
 private:

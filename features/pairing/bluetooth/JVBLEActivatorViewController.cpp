@@ -85,6 +85,11 @@ void JVBLEScanView::layoutSubviews()
     }
 }
 
+std::string JVBLETipsView::cardPicture()
+{
+    return std::string("Activator.bundle/jv_device_bletip") + (JV_IsChineseLanguage() ? "_cn" : "_en");
+}
+
 std::shared_ptr<JVBLETipsView> JVBLETipsView::make()
 {
     auto tips = std::make_shared<JVBLETipsView>();
@@ -92,17 +97,12 @@ std::shared_ptr<JVBLETipsView> JVBLETipsView::make()
     tips->setAlpha(0);
     tips->setHidden(true);
     tips->setAccessibilityIdentifier("ble_activator_tips");
-    // The tips picture in the app's language; the text sits on its lower strip.
-    std::string picture = std::string("Activator.bundle/jv_device_bletip") + (JV_IsChineseLanguage() ? "_cn" : "_en");
-    tips->m_card = std::make_shared<UIImageView>(UIImage::imageNamed(picture));
+    // The tips picture in the app's language carries its own lettering; a
+    // screen reader reads the same advice.
+    tips->m_card = std::make_shared<UIImageView>(UIImage::imageNamed(cardPicture()));
     tips->m_card->setUserInteractionEnabled(false);
-    tips->m_text = std::make_shared<UILabel>();
-    tips->m_text->setText(jv_localized("bluetooth_off_tip"));
-    tips->m_text->setFont(UIFont::systemFontOfSize(16));
-    tips->m_text->setTextColor(JV_HexColor(0x22242C));
-    tips->m_text->setNumberOfLines(0);
-    tips->m_text->setTextAlignment(NSTextAlignment::Center);
-    tips->m_card->addSubview(tips->m_text);
+    tips->m_card->setAccessibilityIdentifier("ble_activator_tips_card");
+    tips->m_card->setAccessibilityLabel(jv_localized("bluetooth_off_tip"));
     tips->m_button = UIButton::buttonWithType(UIButtonType::Custom);
     tips->m_button->setTitle(jv_localized("cancel_tip"), UIControlStateNormal);
     tips->m_button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
@@ -133,7 +133,6 @@ void JVBLETipsView::layoutSubviews()
     double width = size.width, height = size.height;
     auto card = CGRect::make((b.size.width - width) / 2, (b.size.height - height) / 2, width, height);
     m_card->setFrame(card);
-    m_text->setFrame(CGRect::make(20, height * 0.64, width - 40, height * 0.36 - 35 - 18 - 8));
     m_button->setFrame(CGRect::make(card.origin.x + 20, card.origin.y + height - 35 - 18, width - 40, 35));
 }
 

@@ -45,6 +45,8 @@ class JVBLETipsView : public UIControl {
     JV_CLASS(JVBLETipsView, UIControl)
 public:
     static std::shared_ptr<JVBLETipsView> make();
+    // The card in the app's language, its lettering drawn in.
+    static std::string cardPicture();
     void show();
     void hide();
     bool isShowing() const { return m_showing; }
@@ -52,7 +54,6 @@ public:
 
 private:
     std::shared_ptr<UIView> m_card;
-    std::shared_ptr<UILabel> m_text;
     std::shared_ptr<UIButton> m_button;
     bool m_showing { false };
 };

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "features/pairing/flow/JVActivatorRouter.h"
+#include "features/pairing/search/JVActivatorSearchBar.h"
+#include "features/pairing/search/JVActivatorSearchTextField.h"
+#include "platform/uikit/controllers/UINavigationController.h"
 #include "modulekit/JVUsageEvent.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
@@ -26,32 +29,22 @@ void JVActivatorSearchResultVC::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
-    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_activator_search_title")));
     m_model = std::make_shared<JVActivatorSearchModel>();
     std::weak_ptr<JVActivatorSearchResultVC> weak = weakFromThis<JVActivatorSearchResultVC>();
     m_model->setOnChange([weak] {
         if (auto self = weak.lock())
             self->rebuild();
     });
-    m_field = std::make_shared<UITextField>();
-    m_field->setFont(UIFont::systemFontOfSize(16));
-    m_field->setPlaceholder(jv_localized("search_add_device_mode"));
-    m_field->setBackgroundColor(JV_HexColor(0xF8F8F8));
-    m_field->setAccessibilityIdentifier("activator_search_field");
-    m_go = UIButton::buttonWithType(UIButtonType::Custom);
-    m_go->setTitle(jv_localized("search_placeholder"), UIControlStateNormal);
-    m_go->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
-    m_go->titleLabel()->setFont(UIFont::systemFontOfSize(16));
-    m_go->setAccessibilityIdentifier("activator_search_go");
-    m_go->setEnabled(false);
-    m_field->addTarget([weak](UIControl&) {
-        if (auto self = weak.lock())
-            self->m_go->setEnabled(!JVActivatorSearchModel::trimSpaceAndNewline(self->m_field->text()).empty());
-    }, UIControlEventEditingChanged);
-    m_go->addTarget([weak](UIControl&) {
+    // The page's own bar sits where the top bar would be.
+    m_searchBar = JVActivatorSearchBar::searchBar(CGRect::make(0, 0, JV_ScreenWidth(), 36 * JV_ScreenWidth() / 375));
+    m_searchBar->setOnSearch([weak](const std::string&) {
         if (auto self = weak.lock())
             self->searchClick();
-    }, UIControlEventTouchUpInside);
+    });
+    m_searchBar->setOnBack([weak] {
+        if (auto self = weak.lock(); self && self->navigationController())
+            self->navigationController()->popViewControllerAnimated(true);
+    });
     m_list = std::make_shared<UIScrollView>();
     m_list->setHidden(true);
     auto footer = JVRefreshAutoFooter::footerWithRefreshingBlock([weak] {
@@ -73,15 +66,18 @@ void JVActivatorSearchResultVC::viewDidLoad()
     m_empty->setNumberOfLines(0);
     m_empty->setAccessibilityIdentifier("activator_search_empty");
     m_empty->setHidden(true);
-    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_field, m_go, m_list, m_empty })
+    // Any scroll of the list closes the keyboard.
+    m_list->setKeyboardDismissMode(UIScrollViewKeyboardDismissMode::OnDrag);
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_searchBar, m_list, m_empty })
         view()->addSubview(v);
 }
 
 void JVActivatorSearchResultVC::searchClick()
 {
-    m_field->resignFirstResponder();
+    auto field = m_searchBar->searchTextField();
+    field->resignFirstResponder();
     m_empty->setHidden(true);
-    std::string text = JVActivatorSearchModel::trimSpaceAndNewline(m_field->text());
+    std::string text = JVActivatorSearchModel::trimSpaceAndNewline(field->text());
     if (m_model->search(text))
         jv_usageEvent(kSearchEvent, Value::dict({ { "searchContent", text } }));
 }
@@ -158,15 +154,35 @@ void JVActivatorSearchResultVC::rebuild()
     m_list->setContentSize(CGSizeMake(width, y));
 }
 
+void JVActivatorSearchResultVC::viewWillAppear(bool animated)
+{
+    JXBaseViewController::viewWillAppear(animated);
+    setJv_topBarHidden(*this, true);
+}
+
+void JVActivatorSearchResultVC::viewDidAppear(bool animated)
+{
+    JXBaseViewController::viewDidAppear(animated);
+    // On screen, the field can take the keyboard.
+    if (m_model->devices().empty())
+        m_searchBar->searchTextField()->becomeFirstResponder();
+}
+
+void JVActivatorSearchResultVC::viewWillDisappear(bool animated)
+{
+    JXBaseViewController::viewWillDisappear(animated);
+    m_searchBar->searchTextField()->resignFirstResponder();
+    setJv_topBarHidden(*this, false);
+}
+
 void JVActivatorSearchResultVC::viewDidLayoutSubviews()
 {
     JXBaseViewController::viewDidLayoutSubviews();
     auto bounds = view()->bounds();
     double s = bounds.size.width / 375;
     double top = JV_NaviBarHeight();
-    m_field->setFrame(CGRect::make(10 * s, top + 4 * s, bounds.size.width - 100 * s, 36 * s));
-    m_go->setFrame(CGRect::make(bounds.size.width - 86 * s, top + 4 * s, 76 * s, 36 * s));
-    double listTop = top + 43 * s;
+    m_searchBar->setFrame(CGRect::make(0, top - 36 * s, bounds.size.width, 36 * s));
+    double listTop = m_searchBar->frame().maxY() + 3 * s;
     m_list->setFrame(CGRect::make(0, listTop, bounds.size.width, std::max(0.0, bounds.size.height - listTop)));
-    m_empty->setFrame(CGRect::make(20 * s, listTop, bounds.size.width - 40 * s, 120));
+    m_empty->setFrame(CGRect::make(20 * s, top, std::max(0.0, bounds.size.width - 40 * s), std::max(0.0, bounds.size.height - top - 50 * s)));
 }

@@ -1,6 +1,6 @@
 #pragma once
-// JVActivatorSearchResultVC: the product search page: a field and its
-// Search button, the products found (ten a page, "Load more" for the
+// JVActivatorSearchResultVC: the product search page, without a top bar:
+// its search bar (JVActivatorSearchBar) where the bar would be, the products found (ten a page, "Load more" for the
 // next), or the text that nothing was found. A product opens its pairing
 // flow and its pick is counted by the cloud.
 //
@@ -16,6 +16,8 @@
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "uikit/base/JXBaseViewController.h"
 
+class JVActivatorSearchBar;
+
 class JVActivatorSearchResultVC : public JXBaseViewController {
     JV_CLASS(JVActivatorSearchResultVC, JXBaseViewController)
 public:
@@ -23,7 +25,11 @@ public:
     static constexpr const char* kRowPlaceholder = "Activator.bundle/jv_add_device_placeholder";
     static constexpr const char* kRowArrow = "DURezadIviverirArovudeVir.bundle/cell_view_arrow";
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
+    const std::shared_ptr<JVActivatorSearchBar>& searchBar() const { return m_searchBar; }
     JVActivatorSearchModel& model() { return *m_model; }
     // "No device found" and the text in straight double quotes.
     static std::string noResultText(const std::string& searchText);
@@ -34,8 +40,7 @@ private:
     void pick(const JVDeviceCategoryModel& product);
 
     std::shared_ptr<JVActivatorSearchModel> m_model;
-    std::shared_ptr<UITextField> m_field;
-    std::shared_ptr<UIButton> m_go;
+    std::shared_ptr<JVActivatorSearchBar> m_searchBar;
     std::shared_ptr<UIScrollView> m_list;
     std::shared_ptr<UILabel> m_empty;
     std::vector<std::shared_ptr<UIView>> m_rows;

@@ -1,5 +1,6 @@
 #include "features/scene/condition/JVSelectCityViewController.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "features/scene/condition/JVSelectCityList.h"
@@ -10,6 +11,8 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIControl.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/layer/CALayer.h"
@@ -300,6 +303,50 @@ void JVSelectCityViewController::updateSearchResultsForSearchText(const std::str
 }
 
 // A city's row: the group's letter on its first row, then the name.
+std::shared_ptr<UIView> JVSelectCityViewController::locationRow()
+{
+    // The phone's city with the location mark; its own button locates again.
+    std::weak_ptr<JVSelectCityViewController> weak = weakFromThis<JVSelectCityViewController>();
+    auto row = std::make_shared<UIControl>();
+    row->setBackgroundColor(JV_HexColor(0xFFFFFF));
+    row->setAccessibilityIdentifier("city_located");
+    row->addTarget(
+        [weak](UIControl&) {
+            if (auto self = weak.lock())
+                self->chooseLocated();
+        },
+        UIControlEventTouchUpInside);
+    const double width = JV_ScreenWidth(), height = 50;
+    auto icon = std::make_shared<UIImageView>(UIImage::imageNamed(kLocationIcon));
+    icon->setFrame(CGRect::make(15, (height - 16) / 2, 12, 16));
+    icon->setAccessibilityIdentifier("city_location_icon");
+    row->addSubview(icon);
+    auto again = UIButton::buttonWithType(UIButtonType::Custom);
+    again->setTitle(jv_localized("scene_relocate"), UIControlStateNormal);
+    again->setTitleColor(JV_HexColor(0xFF4800), UIControlStateNormal);
+    again->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+    again->setBackgroundColor(UIColor::clearColor());
+    again->setAccessibilityIdentifier("city_relocate");
+    const CGSize fit = again->sizeThatFits({ width, height });
+    again->setFrame(CGRect::make(width - 20 - fit.width, 0, fit.width, height));
+    again->addTarget(
+        [weak](UIControl&) {
+            if (auto self = weak.lock())
+                self->relocate();
+        },
+        UIControlEventTouchUpInside);
+    row->addSubview(again);
+    const double titleLeft = 15 + 12 + 8;
+    auto title = std::make_shared<UILabel>(
+        CGRect::make(titleLeft, 0, std::max(0.0, again->frame().origin.x - 8 - titleLeft), height));
+    title->setFont(UIFont::boldSystemFontOfSize(16));
+    title->setTextColor(JV_HexColor(0x22242C));
+    title->setText(m_locationedCity.city);
+    title->setAccessibilityIdentifier("autoset_current_location");
+    row->addSubview(title);
+    return row;
+}
+
 std::shared_ptr<UIView> JVSelectCityViewController::cityRow(const JarvoSmartCityModel& city, const std::string& letter,
     const std::string& identifier)
 {
@@ -351,14 +398,7 @@ void JVSelectCityViewController::rebuild()
         return;
     }
     m_rows->header(jv_localized("jv_smart_positioning_address"), 40);
-    m_rows->arrowRow(m_locationedCity.city, "", "city_located", [weak] {
-        if (auto self = weak.lock())
-            self->chooseLocated();
-    });
-    m_rows->arrowRow(jv_localized("jv_smart_relocate"), "", "city_relocate", [weak] {
-        if (auto self = weak.lock())
-            self->relocate();
-    });
+    m_rows->view(locationRow(), 50);
     m_rows->header(jv_localized("jv_smart_city"), 48);
     for (const auto& group : JVSelectCityList::groups(m_cities)) {
         for (std::size_t i = 0; i < group.cities.size(); ++i) {

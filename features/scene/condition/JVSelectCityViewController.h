@@ -41,6 +41,7 @@ class UIView;
 class JVSelectCityViewController : public JXBaseViewController, public JXScheduledLocationManagerDelegate {
     JV_CLASS(JVSelectCityViewController, JXBaseViewController)
 public:
+    static constexpr const char* kLocationIcon = "DURezadIviverirArovudeVir.bundle/jv_debug_location_icon";
     using DidSelect = std::function<void(const JarvoSmartCityModel& city)>;
 
     void setDidSelectCity(DidSelect block) { m_didSelect = std::move(block); }
@@ -78,6 +79,7 @@ private:
     void initSearch();
     void layoutIndex();
     std::shared_ptr<UIView> cityRow(const JarvoSmartCityModel& city, const std::string& letter, const std::string& identifier);
+    std::shared_ptr<UIView> locationRow();
     void placeholder(const char* key);
     void loadCities();
     void initMap();

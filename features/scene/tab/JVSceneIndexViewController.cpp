@@ -4,6 +4,7 @@
 
 #include "features/camera/module/JVCameraPanelModuleImpl.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "sdk/device/Service/JVMultiCameraSettings.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
 #include "features/home/skin/JVPopOptionView.h"
 #include "features/home/switcher/JVHomeDataManager.h"
@@ -117,8 +118,9 @@ void JVSceneIndexViewController::viewDidLoad()
     m_leftNav->setButtonDidClicked([] { JVHomeDataManager::sharedInstance()->showHomeManageView(); });
     m_rightNav = std::make_shared<JVSceneIndexNaviBarRightView>(
         [weak] {
+            auto page = weak.lock();
             auto home = JVSmartHomeDataProtocolImpl::sharedInstance()->getCurrentHome();
-            if (home && JVSmartHouseHomeBiz().isShowIpc())
+            if (home && page && page->shouldShowIPC())
                 openRoute(JV_URL_CAMERAPANEL_JV_MULTI_CAMERA_PANEL, Value::dict({ { "homeId", home->homeId() } }));
         },
         [] {
@@ -132,6 +134,7 @@ void JVSceneIndexViewController::viewDidLoad()
     setJv_topBarLeftItem(*this, JVNavigationBarItem::itemWithCustomView(m_leftNav));
     setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithCustomView(m_rightNav));
     JVHomeDataManager::sharedInstance()->addDelegate(std::static_pointer_cast<JVHomeManagerDelegate>(self));
+    configureCurrentHomeDelegate();
 
     // Two pages side by side; the segment overlays their top.
     for (std::size_t i = 0; i < m_pages.size(); ++i) {
@@ -289,6 +292,8 @@ void JVSceneIndexViewController::refreshHomeContent()
         homes.updateCurrentIndex();
     auto home = JVSmartHomeDataProtocolImpl::sharedInstance()->getCurrentHome();
     m_titleText = home ? home->name() : "";
+    // The camera button counts the home's cameras, whoever the bar names.
+    updateCameraButton();
     // A user without a home of their own, or with only the untouched
     // default one, sees who they are instead of a home to switch.
     if (homes.hasNoHome() || homes.hasOneHome()) {
@@ -297,12 +302,41 @@ void JVSceneIndexViewController::refreshHomeContent()
         return;
     }
     m_leftNav->updateTitle_andHomeId(m_titleText, home ? home->homeId() : 0);
-    m_rightNav->showIPC(homes.isShowIpc());
+}
+
+bool JVSceneIndexViewController::shouldShowIPC() const
+{
+    return m_currentHome && JVMultiCameraSettings::offered(m_currentHome->deviceList());
+}
+
+void JVSceneIndexViewController::updateCameraButton()
+{
+    if (m_rightNav)
+        m_rightNav->showIPC(shouldShowIPC());
+}
+
+void JVSceneIndexViewController::configureCurrentHomeDelegate()
+{
+    if (m_currentHome)
+        m_currentHome->setDelegate(nullptr);
+    m_currentHome = JarvoSmartHome::homeWithHomeId(JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId());
+    m_currentHome->setDelegate(std::static_pointer_cast<JarvoSmartHomeDelegate>(sharedFromThis<JVSceneIndexViewController>()));
+}
+
+void JVSceneIndexViewController::home_didAddDeivice(JarvoSmartHome&, const Device&)
+{
+    updateCameraButton();
+}
+
+void JVSceneIndexViewController::home_didRemoveDeivice(JarvoSmartHome&, const std::string&)
+{
+    updateCameraButton();
 }
 
 void JVSceneIndexViewController::homeManager_changeCurrentHome(JVHomeDataManager&, const std::shared_ptr<JarvoSmartHomeModel>&)
 {
     m_scrollToTop = true;
+    configureCurrentHomeDelegate();
     refreshHomeContent();
     selectPage(0);
 }

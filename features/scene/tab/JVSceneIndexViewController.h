@@ -23,6 +23,7 @@
 #include "features/home/switcher/JVHomeManagerDelegate.h"
 #include "modulekit/paging/JVTabPagingContainerProtocols.h"
 #include "platform/uikit/scroll/UIScrollView.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
 #include "uikit/base/JXBaseViewController.h"
 #include "uikit/segment/JVSegmentedControl.h"
 
@@ -42,6 +43,7 @@ class JVSceneIndexViewController : public JXBaseViewController,
                                    public JVTabPagingContainerDataSource,
                                    public JVTabPagingContainerDelegate,
                                    public JVHomeManagerDelegate,
+                                   public JarvoSmartHomeDelegate,
                                    public UIScrollViewDelegate {
     JV_CLASS(JVSceneIndexViewController, JXBaseViewController)
 public:
@@ -96,9 +98,20 @@ public:
     // The user picked another home.
     bool respondsToChangeCurrentHome() const override { return true; }
     void homeManager_changeCurrentHome(JVHomeDataManager& manager, const std::shared_ptr<JarvoSmartHomeModel>& home) override;
+    // A device added to or removed from the current home while the page
+    // shows: the camera grid button follows the home's cameras.
+    void home_didAddDeivice(JarvoSmartHome& home, const Device& device) override;
+    void home_didRemoveDeivice(JarvoSmartHome& home, const std::string& devId) override;
+    const std::shared_ptr<JarvoSmartHome>& currentHome() const { return m_currentHome; }
+    // The current home holds enough cameras for the grid (the kept switch
+    // and threshold decide).
+    bool shouldShowIPC() const;
 
 private:
     void rebuild();
+    // The page watches the current home's own object, moved on each switch.
+    void configureCurrentHomeDelegate();
+    void updateCameraButton();
     std::optional<std::size_t> pageIndexOf(const UIScrollView& list) const;
     void rebuildPage(std::size_t page);
     void showPagesInView();
@@ -126,4 +139,5 @@ private:
     std::shared_ptr<JVSceneIndexNaviBarRightView> m_rightNav;
     std::shared_ptr<UIButton> m_menu;
     std::shared_ptr<UIView> m_shadow;
+    std::shared_ptr<JarvoSmartHome> m_currentHome;
 };

@@ -175,6 +175,7 @@ void UITextField::insertText(const std::string& text)
 {
     if (!m_editing)
         return;
+    m_inputMode = UITextInputMode::forInsertedText(text);
     std::size_t end = utf16Length(m_text);
     if (m_allSelected) {
         // Refused by the delegate, the selection stays as it was.
@@ -189,6 +190,7 @@ void UITextField::deleteBackward()
 {
     if (!m_editing || m_text.empty())
         return;
+    m_inputMode = UITextInputMode::forInsertedText("");
     if (m_allSelected) {
         if (replace({ 0, utf16Length(m_text) }, ""))
             m_allSelected = false;

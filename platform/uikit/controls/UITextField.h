@@ -13,6 +13,7 @@
 
 #include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/text/NSAttributedString.h"
+#include "platform/uikit/text/UITextInputMode.h"
 
 enum class UITextBorderStyle { None, Line, Bezel, RoundedRect };
 enum class UIReturnKeyType { Default, Go, Google, Join, Next, Route, Search, Send, Yahoo, Done, EmergencyCall, Continue };
@@ -83,6 +84,9 @@ public:
     std::shared_ptr<UIView> rightView() const { return m_rightView; }
     void setRightView(std::shared_ptr<UIView> v);
     bool isEditing() const { return m_editing; }
+    // The keyboard of the change being made (UITextInputMode): what a
+    // delegate reads to refuse, say, the emoji keyboard.
+    const UITextInputMode& textInputMode() const { return m_inputMode; }
 
     virtual CGRect textRectForBounds(const CGRect& bounds) const;
     virtual CGRect placeholderRectForBounds(const CGRect& bounds) const { return textRectForBounds(bounds); }
@@ -122,6 +126,7 @@ private:
     bool m_selectsAllOnBegin { false };
     bool m_allSelected { false };
     bool m_editing { false };
+    UITextInputMode m_inputMode { UITextInputMode::forInsertedText("") };
 };
 
 // Removes the last character (a whole UTF-8 sequence) of `text`; returns

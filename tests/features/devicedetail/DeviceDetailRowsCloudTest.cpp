@@ -4,6 +4,7 @@
 // fails, rename and room changes from the edit page, an icon upload the
 // storage refuses.
 #include "platform/uikit/graphics/UIImage.h"
+#include "tests/support/AppResources.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/devicedetail/DeviceDetailScreenFixture.h"
@@ -494,6 +495,7 @@ TEST_F(DeviceDetailRowsCloudTest, AMemberSeesTheEditPageReadOnly)
 
 TEST(DeviceDetailGridCellTest, MoreThanFourServicesPageWithDotsAndNoneShowTheEmptyView)
 {
+    testsupport::ScopedAppResources resources;
     auto cell = std::make_shared<JVDeviceDetailGridCell>();
     cell->jv_initViewIfNeeded();
     cell->setFrame({ 0, 0, 375, 126 });
@@ -513,4 +515,6 @@ TEST(DeviceDetailGridCellTest, MoreThanFourServicesPageWithDotsAndNoneShowTheEmp
     cell->layoutIfNeeded();
     EXPECT_TRUE(cell->collectionView()->isHidden());
     EXPECT_FALSE(cell->emptyView()->isHidden());
+    ASSERT_TRUE(cell->emptyView()->imageView()->image()) << "the empty grid's picture is in the bundle";
+    EXPECT_EQ(cell->emptyView()->imageView()->image(), UIImage::imageNamed(JVDeviceDetailGridEmptyView::kPicture));
 }

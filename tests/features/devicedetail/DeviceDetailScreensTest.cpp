@@ -6,6 +6,8 @@
 #include "tests/features/devicedetail/DeviceDetailScreenFixture.h"
 
 #include "features/devicedetail/network/JXDeviceDetailDetectingCell.h"
+#include "features/devicedetail/ui/JVDeviceDetailCells.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "features/devicedetail/network/JXDeviceDetailNetworkHeaderView.h"
 #include "features/devicedetail/network/JXDeviceDetailNetworkViewController.h"
 #include "features/devicedetail/share/JVDeviceShareModuleImpl.h"
@@ -76,6 +78,12 @@ TEST_F(DeviceDetailScreensTest, SettingsOfADeviceAGroupAndASharedDevice)
 {
     openSettings(Value::dict({ { "devId", kLamp } }));
     EXPECT_TRUE(matches("settings_device"));
+    // The header's pen before its arrow: the name and picture can be edited.
+    auto pen = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("details_header_pen"));
+    ASSERT_TRUE(pen);
+    ASSERT_TRUE(pen->image()) << "the pen is in the bundle";
+    EXPECT_EQ(pen->image(), UIImage::imageNamed(JVDeviceDetailHeaderTableViewCell::kPen));
+    EXPECT_FALSE(pen->isHidden());
 
     nav->popToRootViewControllerAnimated(false);
     std::string groupId = makeGroup("Lights");

@@ -9,7 +9,13 @@
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "tests/features/pairing/PairingScreenFixture.h"
 
+#include "features/pairing/search/JVActivatorSearchBar.h"
 #include "features/pairing/search/JVActivatorSearchResultVC.h"
+#include "features/pairing/search/JVActivatorSearchTextField.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudPairingFeedbackCalls.h"
 #include "tools/cloud/CloudProductSearchCalls.h"
@@ -176,6 +182,83 @@ TEST_F(PairingSearchTest, ASearchIsRecordedAndItsRowsShowPictureNameAndArrow)
     EXPECT_GT(name->frame().minX(), pictures[0]->frame().maxX());
     EXPECT_LT(name->frame().maxX(), pictures[1]->frame().minX());
     JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol");
+}
+
+// The page has no top bar: its own bar sits there, the field editing at
+// once, its icon the back arrow that leaves the page; the Search button
+// comes with editing and is live only for text that is not blank.
+TEST_F(PairingSearchTest, TheBarsLookFollowsEditingAndItsBackArrowLeaves)
+{
+    // Before any editing: the magnifier, the grey placeholder, no clear
+    // image and no Search button.
+    auto lone = JVActivatorSearchBar::searchBar(CGRect::make(0, 0, 375, 36));
+    auto loneField = lone->searchTextField();
+    lone->layoutIfNeeded();
+    loneField->layoutIfNeeded();
+    ASSERT_TRUE(UIImage::imageNamed(JVActivatorSearchTextField::kSearchIcon));
+    EXPECT_EQ(loneField->iconBtn()->imageForState(UIControlStateNormal), UIImage::imageNamed(JVActivatorSearchTextField::kSearchIcon));
+    EXPECT_FALSE(loneField->placeHolderLabel()->isHidden());
+    EXPECT_EQ(loneField->placeHolderLabel()->text(), jv_localized("search_add_device_mode"));
+    EXPECT_EQ(loneField->placeHolderLabel()->textColor()->argb(), 0xFFA2A3AAu);
+    EXPECT_TRUE(loneField->clearBtn()->isHidden());
+    EXPECT_TRUE(lone->searchBtn()->isHidden());
+
+    openSearch();
+    auto page = searchPage();
+    EXPECT_TRUE(jv_topBarHidden(*page)) << "the page's own bar stands in for the top bar";
+    auto field = page->searchBar()->searchTextField();
+    EXPECT_TRUE(field->isFirstResponder()) << "an empty page opens the keyboard";
+    ASSERT_TRUE(UIImage::imageNamed(JVActivatorSearchTextField::kBackIcon)) << "the back arrow is in the bundle";
+    EXPECT_EQ(field->iconBtn()->imageForState(UIControlStateNormal), UIImage::imageNamed(JVActivatorSearchTextField::kBackIcon));
+    auto go = page->searchBar()->searchBtn();
+    EXPECT_FALSE(go->isHidden());
+    struct Typed {
+        const char* text;
+        bool live;
+    };
+    for (const auto& t : { Typed { "   ", false }, Typed { " lamp", true } }) {
+        SCOPED_TRACE(t.text);
+        field->setText("");
+        ASSERT_TRUE(UITestDriver::typeText(t.text));
+        settle();
+        EXPECT_EQ(go->isEnabled(), t.live);
+        EXPECT_TRUE(field->placeHolderLabel()->isHidden()) << "any text hides the placeholder";
+        EXPECT_FALSE(field->clearBtn()->isHidden());
+    }
+    ASSERT_TRUE(UIImage::imageNamed(JVActivatorSearchTextField::kClearIcon));
+    EXPECT_EQ(field->clearBtn()->imageForState(UIControlStateNormal), UIImage::imageNamed(JVActivatorSearchTextField::kClearIcon));
+    ASSERT_TRUE(tapId("activator_search_clear"));
+    EXPECT_EQ(field->text(), "");
+    EXPECT_FALSE(field->placeHolderLabel()->isHidden());
+    EXPECT_FALSE(go->isEnabled());
+    ASSERT_TRUE(tapId("activator_search_back"));
+    settle();
+    EXPECT_NE(nav->topViewController(), page) << "the back arrow leaves the page";
+    EXPECT_FALSE(jv_topBarHidden(*page));
+}
+
+// Text from the emoji keyboard is refused whole; other text, symbols
+// included, is typed as it comes.
+TEST_F(PairingSearchTest, EmojiInputIsRefusedWhole)
+{
+    openSearch();
+    auto field = searchPage()->searchBar()->searchTextField();
+    struct Case {
+        const char* typed;
+        const char* after;
+    };
+    for (const auto& c : { Case { "\xF0\x9F\x98\x80", "" }, Case { "lamp", "lamp" }, Case { "\xF0\x9F\x91\x8D", "lamp" },
+             Case { " \xC2\xA9", "lamp \xC2\xA9" } }) {
+        SCOPED_TRACE(c.typed);
+        UITestDriver::typeText(c.typed);
+        settle();
+        EXPECT_EQ(field->text(), c.after);
+    }
+    // A pasted text with an emoji in it is refused whole.
+    field->insertText("ok\xF0\x9F\x98\x80");
+    EXPECT_EQ(field->text(), "lamp \xC2\xA9");
+    field->deleteBackward();
+    EXPECT_EQ(field->text(), "lamp ") << "deleting is no emoji input";
 }
 
 TEST_F(PairingSearchTest, BlankTextSearchesNothingAndNothingFoundSaysSo)

@@ -20,6 +20,11 @@
 #include "features/scene/tab/JVSceneIndexNaviBarRightView.h"
 #include "features/scene/tab/JVSceneIndexSceneCell.h"
 #include "features/scene/tab/JVSceneIndexViewController.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Service/JVDeviceUtils.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/device/Service/JVMultiCameraSettings.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "modulekit/paging/JVTabPagingContainer.h"
 #include "modulekit/services/JVVoiceProtocol.h"
@@ -300,6 +305,32 @@ TEST_F(SceneTabCards, TheRecommendationSheetsCardsWearItsCornerAndArrowPictures)
     tabCard->setSceneModel(rule);
     EXPECT_EQ(tabCard->topRightButton()->imageForState(UIControlStateNormal), JVSceneCardLook::skinImage("jv_scene_add"));
     EXPECT_EQ(tabCard->logicView()->slots()[1]->iconImageView()->image(), JVSceneCardLook::skinImage("jv_scene_arrow"));
+}
+
+// The camera grid button follows the home's cameras while the page
+// shows: one added shows it, its removal hides it, without leaving the tab.
+TEST_F(SceneTabCards, TheCameraButtonFollowsCamerasAddedAndRemovedWhileThePageShows)
+{
+    struct ForgetCameraSettings {
+        ~ForgetCameraSettings() { JVSLKVOperator::removeValueForKeys({ JVMultiCameraSettings::kSwitchKey, JVMultiCameraSettings::kThresholdKey }); }
+    } forget;
+    JVSLKVOperator::setNumberValue(Value(true), JVMultiCameraSettings::kSwitchKey);
+    JVSLKVOperator::setNumberValue(Value(1), JVMultiCameraSettings::kThresholdKey);
+    auto tab = showTab();
+    ASSERT_TRUE(tab->currentHome());
+    EXPECT_EQ(tab->currentHome()->homeId(), homeId);
+    auto cameraShown = [&] { return !tab->rightNavView()->ipcIconImageView()->isHidden(); };
+    ASSERT_FALSE(cameraShown()) << "no camera in the home yet";
+    auto camera = JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "cam-hall" }, { "name", "Hall camera" },
+        { "category", "sp" }, { "homeId", homeId } }));
+    JVHomeCacheService::sharedInstance()->addDeviceModel(camera, homeId);
+    JVDeviceUtils::gatewayAdded("cam-hall");
+    settle();
+    EXPECT_TRUE(cameraShown()) << "a camera added while the page shows";
+    JVHomeCacheService::sharedInstance()->removeDeviceWithDevId("cam-hall");
+    JVDeviceUtils::gatewayRemoved("cam-hall", std::to_string(homeId));
+    settle();
+    EXPECT_FALSE(cameraShown()) << "and gone again with it";
 }
 
 TEST_F(SceneTabCards, TheTabKeepsTheCornersNamesAndATapOnTheNameRunsTheScene)

@@ -238,6 +238,38 @@ TEST(UITextField, TapTypeDeleteAndReturnGoThroughTheDelegate)
     NSNotificationCenter::defaultCenter().removeObserver(owner.get());
 }
 
+// The keyboard a change comes from, read from what it typed: the emoji
+// keyboard for any emoji (a pictograph, a keycap, a flag, a skin tone, a
+// text symbol made emoji), the language keyboard for the rest.
+TEST(UITextField, TheInputModeOfAChangeIsEmojiOnlyForEmoji)
+{
+    struct Case {
+        const char* text;
+        bool emoji;
+    };
+    for (const auto& c : { Case { "lamp", false }, Case { "", false }, Case { "\u00e9t\u00e9", false }, Case { "\u00a9\u2122", false },
+             Case { "\u263a", false }, Case { "\u706f", false }, Case { "\U0001F600", true }, Case { "ok \U0001F44D", true },
+             Case { "\u2764\uFE0F", true }, Case { "1\uFE0F\u20E3", true }, Case { "\U0001F1E8\U0001F1F3", true },
+             Case { "\U0001F44B\U0001F3FD", true }, Case { "\u231A", true }, Case { "\U0001F9D1\u200D\U0001F4BB", true } }) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(UITextInputMode::containsEmoji(c.text), c.emoji);
+        const auto mode = UITextInputMode::forInsertedText(c.text);
+        EXPECT_FALSE(mode.primaryLanguage.empty());
+        EXPECT_EQ(mode.primaryLanguage == UITextInputMode::kEmoji, c.emoji);
+    }
+    // A field tells its delegate the mode of the change it asks about.
+    auto window = uikit_test::makeKeyWindow();
+    auto field = put<UITextField>(window, CGRectMake(24, 100, 327, 44), "mode_field");
+    ASSERT_TRUE(field->becomeFirstResponder());
+    field->insertText("\U0001F600");
+    EXPECT_EQ(field->textInputMode().primaryLanguage, UITextInputMode::kEmoji);
+    field->insertText("a");
+    EXPECT_NE(field->textInputMode().primaryLanguage, UITextInputMode::kEmoji);
+    field->insertText("\U0001F600");
+    field->deleteBackward();
+    EXPECT_NE(field->textInputMode().primaryLanguage, UITextInputMode::kEmoji) << "a deletion is no emoji";
+}
+
 TEST(UITextField, APrefilledTextSelectedOnBeginIsReplacedByTypingOrEditedAfterATap)
 {
     struct Case {

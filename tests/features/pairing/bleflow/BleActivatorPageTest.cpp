@@ -6,6 +6,9 @@
 #include "tests/features/pairing/bleflow/BleFlowFixture.h"
 
 #include "features/pairing/bluetooth/JVBLEActivatorViewController.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/testing/UITestDriver.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "features/pairing/flow/JVIndicatorLightViewController.h"
 #include "features/pairing/result/JVAAddDeviceResultVC.h"
@@ -126,6 +129,30 @@ TEST_F(BleActivatorPageTest, AnAlreadyBoundDeviceGoesToTheResultPageAndItsDoneBa
     ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
 }
 
+// Each language's card carries its lettering under the phone and above the
+// close button the page lays over its bottom: dark title pixels there.
+TEST_F(BleActivatorPageTest, EachLanguagesTipsCardIsLetteredAboveTheCloseButton)
+{
+    for (const char* picture : { "Activator.bundle/jv_device_bletip_en", "Activator.bundle/jv_device_bletip_cn" }) {
+        SCOPED_TRACE(picture);
+        auto card = UIImage::imageNamed(picture);
+        ASSERT_TRUE(card);
+        ASSERT_EQ(card->size(), (CGSize { 280, 340 }));
+        auto inkIn = [&](double top, double bottom) {
+            int ink = 0;
+            for (int y = int(top * card->scale()); y < int(bottom * card->scale()); ++y)
+                for (int x = 0; x < card->pixelWidth(); ++x) {
+                    std::uint32_t p = card->pixelAt(x, y);
+                    int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                    ink += (p >> 24) > 0x80 && r < 0x90 && g < 0x90 && b < 0x90;
+                }
+            return ink;
+        };
+        EXPECT_GT(inkIn(220, 287), 200) << "the lettering under the phone";
+        EXPECT_EQ(inkIn(340 - 35 - 18, 340), 0) << "nothing under the close button";
+    }
+}
+
 TEST_F(BleActivatorPageTest, BluetoothOffShowsTheTipsAndAPairingFailsOnceWithItsReason)
 {
     addNode("klvpage0003", "base");
@@ -136,12 +163,14 @@ TEST_F(BleActivatorPageTest, BluetoothOffShowsTheTipsAndAPairingFailsOnceWithIts
     jvBLEPost(kNotificationBLEPoweredOff);
     settle(1);
     EXPECT_TRUE(page->bleTipsView()->isShowing());
-    EXPECT_TRUE(shows(jv_localized("bluetooth_off_tip")));
+    auto card = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("ble_activator_tips_card"));
+    ASSERT_TRUE(card && card->image());
+    EXPECT_EQ(card->image(), UIImage::imageNamed(JVBLETipsView::cardPicture()));
+    EXPECT_EQ(card->accessibilityLabel(), jv_localized("bluetooth_off_tip")) << "a screen reader reads the card's advice";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "ble_page_off"));
     ASSERT_TRUE(tapId("ble_activator_tips_close"));
     settle(1);
     EXPECT_FALSE(page->bleTipsView()->isShowing());
-    EXPECT_FALSE(shows(jv_localized("bluetooth_off_tip")));
 
     ASSERT_TRUE(tapId("ble_activator_add_klvpage0003"));
     ASSERT_TRUE(waitFor([&] { return shows(jv_localized("bluetooth_on_failure")); }, 20));

@@ -1152,10 +1152,19 @@ TEST_F(ConditionPickers, ARecognisedPersonIsPickedByTapsAndTheCamerasReportFires
     EXPECT_EQ(listed, (std::vector<std::string> { "Family", "Ann", "Unnamed", "Stranger" })) << "groups, persons, the stranger";
     // Every row has its picture: the stranger's own, a face's from its
     // address or the default while it has none.
-    for (const char* id : { "scene_face_3_icon", "scene_face_7_icon", "scene_face_unknown_icon" }) {
-        auto icon = UITestDriver::findViewWithAccessibilityIdentifier(id);
-        ASSERT_TRUE(icon) << id;
-        EXPECT_EQ(icon->frame().size, (CGSize { 40, 40 })) << id;
+    struct FaceIcon {
+        const char* id;
+        const char* picture;
+    };
+    for (const auto& f : { FaceIcon { "scene_face_3_icon", "JVSmartSceneModule.bundle/scene/jv_scene_face_icon_default" },
+             FaceIcon { "scene_face_7_icon", "JVSmartSceneModule.bundle/scene/jv_scene_face_icon_default" },
+             FaceIcon { "scene_face_unknown_icon", "JVSmartSceneModule.bundle/scene/jv_scene_face_icon_known" } }) {
+        SCOPED_TRACE(f.id);
+        auto icon = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier(f.id));
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->frame().size, (CGSize { 40, 40 }));
+        ASSERT_TRUE(icon->image()) << "the picture is in the bundle";
+        EXPECT_EQ(icon->image(), UIImage::imageNamed(f.picture)) << "no face picture at an address: the default";
     }
     ASSERT_TRUE(tap("scene_face_unknown"));
     ASSERT_TRUE(tap("scene_face_7"));
@@ -1278,6 +1287,19 @@ TEST_F(ConditionPickers, TheCityListIsHeadedByTheCityOfThePhonesPosition)
     ASSERT_TRUE(until([&] { return !cities->cities().empty(); }));
     settle();
     EXPECT_EQ(cities->locationedCity().cityId, 0) << "no position yet";
+    // The phone's city row: the location mark, the city in bold and its own
+    // button to locate again.
+    auto mark = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("city_location_icon"));
+    ASSERT_TRUE(mark);
+    ASSERT_TRUE(mark->image()) << "the mark is in the bundle";
+    EXPECT_EQ(mark->image(), UIImage::imageNamed(JVSelectCityViewController::kLocationIcon));
+    EXPECT_EQ(mark->frame().size, (CGSize { 12, 16 }));
+    auto again = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("city_relocate"));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->titleForState(UIControlStateNormal).value_or(""), jv_localized("scene_relocate"));
+    auto located = UITestDriver::findViewWithAccessibilityIdentifier("autoset_current_location");
+    ASSERT_TRUE(located);
+    EXPECT_LT(located->frame().maxX(), again->frame().minX()) << "the city stops before the button";
     ASSERT_TRUE(tap("city_located"));
     EXPECT_FALSE(chosen) << "a placeholder is no city";
     EXPECT_EQ(top<JVSelectCityViewController>(), cities);
