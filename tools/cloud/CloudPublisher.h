@@ -6,8 +6,8 @@
 //
 // One connection (its own login, CloudBrokerAccess::cloudLogin), one queue:
 // what is published while the broker is away waits (oldest dropped past
-// kQueueLimit) and goes out in order at the next connect; the library
-// reconnects on its own. It hears every device's report topic
+// kQueueLimit) and goes out in order at the next connect; it reconnects on
+// its own with a growing delay (tools/mqttpeer). It hears every device's report topic
 // ("smart/mb/in/+"): reports keep the stored points, online messages the
 // stored state, and a waiting command gets its answer.
 //
@@ -41,6 +41,7 @@
 #include "tools/cloud/CloudRecords.h"
 
 class CloudStore;
+class MqttPeerLoop;
 struct mosquitto;
 struct mosquitto_message;
 
@@ -175,6 +176,7 @@ private:
     CloudPublisherOptions m_options;
     std::string m_clientId;
     mosquitto* m_mosq { nullptr };
+    std::unique_ptr<MqttPeerLoop> m_loop;
     mutable std::mutex m_lock;
     std::deque<Outgoing> m_queue;
     // Orders whose broker answer someone waits for, by message id.

@@ -100,6 +100,7 @@ std::expected<Value, CloudCommandError> CloudPublisher::sendCommand(const CloudD
     // decides it; stop() ends the wait should that clock go away first. It
     // counts from before the command is known to wait.
     std::weak_ptr<PendingCommand> weak = command;
+    double sent = now();
     DispatchQueue::global()->after(m_options.commandTimeout, [weak] {
         if (auto pending = weak.lock())
             finishCommand(*pending, std::unexpected(CloudCommandError { "DEVICE_NO_RESPONSE", "The device did not answer in time: it may be switched off or out of Wi-Fi range" }));
@@ -124,8 +125,12 @@ std::expected<Value, CloudCommandError> CloudPublisher::sendCommand(const CloudD
     if (route && !route->target.localKey.empty()) {
         CloudPublisherEnvelope::Message message;
         message.direction = CloudPublisherEnvelope::Direction::ToDevice;
+        // The moment the call answers DEVICE_NO_RESPONSE: a broker that
+        // held the command hands it on later, and the device drops it
+        // rather than do what the caller was told did not happen.
         message.meta = Value::dict({ { "devId", route->target.devId }, { "protocol", kCommandProtocol }, { "pv", pv },
-            { "t", std::int64_t(now()) }, { "s", s }, { "r", r } });
+            { "t", std::int64_t(sent) }, { "s", s }, { "r", r },
+            { "expire", std::int64_t(sent + m_options.commandTimeout) } });
         message.body = route->body;
         sealed = CloudPublisherEnvelope::seal(message, route->target.devId,
             CloudPublisherEnvelope::Key::localKey(route->target.localKey));

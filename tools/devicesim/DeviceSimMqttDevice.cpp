@@ -109,14 +109,10 @@ Status DeviceSimMqttDevice::start()
     mosquitto_subscribe_callback_set(m_mosq, onSubscribe);
     mosquitto_message_callback_set(m_mosq, onMessage);
     mosquitto_publish_callback_set(m_mosq, onPublish);
-    // The simulator may reconnect on its own: a device does.
-    mosquitto_reconnect_delay_set(m_mosq, 1, 4, false);
-    int rc = mosquitto_connect_async(m_mosq, m_options.host.c_str(), m_options.port, kKeepAlive);
-    if (rc != MOSQ_ERR_SUCCESS)
-        return libraryFailure(rc, "connect");
-    rc = mosquitto_loop_start(m_mosq);
-    if (rc != MOSQ_ERR_SUCCESS)
-        return libraryFailure(rc, "loop");
+    // A device comes back by itself after its broker went away.
+    m_loop = std::make_unique<MqttPeerLoop>(m_mosq,
+        MqttPeerLoop::Options { .host = m_options.host, .port = m_options.port, .keepAlive = kKeepAlive });
+    m_loop->start();
     m_started = true;
     return {};
 }
@@ -125,10 +121,10 @@ void DeviceSimMqttDevice::stop()
 {
     if (!m_mosq)
         return;
-    if (m_started) {
-        mosquitto_disconnect(m_mosq);
-        mosquitto_loop_stop(m_mosq, false);
-    }
+    // Stopped before it goes: a callback on its thread still reaches it.
+    if (m_loop)
+        m_loop->stop();
+    m_loop.reset();
     mosquitto_destroy(m_mosq);
     m_mosq = nullptr;
     m_started = false;
@@ -143,6 +139,7 @@ void DeviceSimMqttDevice::onConnect(mosquitto* mosq, void* self, int rc)
         return;
     }
     ++device->m_connects;
+    device->m_loop->noteConnected();
     std::string topic = "smart/mb/out/" + device->m_profile.gwId;
     mosquitto_subscribe(mosq, nullptr, topic.c_str(), 1);
     if (device->m_wakeHandler) {
@@ -173,6 +170,7 @@ void DeviceSimMqttDevice::onSubscribe(mosquitto*, void* self, int, int count, co
     if (device->m_options.lastWill && !device->m_profile.localKey.empty())
         (void)device->publishOnline(true);
     device->m_ready = true;
+    ++device->m_subscribed;
 }
 
 void DeviceSimMqttDevice::onPublish(mosquitto*, void* self, int)
@@ -210,6 +208,14 @@ void DeviceSimMqttDevice::handleCommand(const Bytes& payload)
     if (!envelope || envelope->direction != JVCoreMQModel::Direction::ToDevice
         || envelope->kind != JVCoreMQModel::Kind::Envelope) {
         ++m_rejected;
+        return;
+    }
+    // The sender stopped waiting at "expire" and told its user the command
+    // failed; carried out now it would do what they were told did not
+    // happen (a broker that hung held it until then).
+    if (const Value& expire = envelope->meta["expire"];
+        expire.isInteger() && Clock::current().wallNow() >= double(expire.intValue())) {
+        ++m_expired;
         return;
     }
     Command command;
