@@ -191,6 +191,7 @@ void CloudPublisher::onPublish(mosquitto*, void* self, int mid)
     std::lock_guard guard(publisher->m_lock);
     if (publisher->m_unconfirmed.erase(mid))
         publisher->m_confirmed.notify_all();
+    publisher->commandTaken(mid);
 }
 
 void CloudPublisher::onDisconnect(mosquitto*, void* self, int)

@@ -27,6 +27,7 @@
 #include <deque>
 #include <expected>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -62,6 +63,9 @@ struct CloudPublisherOptions {
 struct CloudCommandError {
     std::string code;
     std::string message;
+    // The broker never took the command (away, or hung): the device was
+    // not reached, whatever state it is in.
+    bool unreached { false };
 };
 
 class CloudPublisher {
@@ -183,6 +187,12 @@ private:
     std::set<int> m_unconfirmed;
     std::condition_variable m_confirmed;
     std::vector<std::shared_ptr<PendingCommand>> m_waiting;
+    // Commands handed to the library, by message id, until the broker
+    // acknowledges them.
+    std::map<int, std::weak_ptr<PendingCommand>> m_commandsInFlight;
+    void publishCommand(const std::shared_ptr<PendingCommand>& command, const std::string& topic, Bytes payload);
+    // The broker acknowledged message `mid`; called with the lock held.
+    void commandTaken(int mid);
     std::vector<DeviceMessageListener> m_listeners;
     std::vector<OnlineListener> m_onlineListeners;
     std::int64_t m_commandCounter { 0 };

@@ -251,12 +251,19 @@ TEST_F(CloudGroupBrokerTest, ACommandCalledFailedWhileTheBrokerHungIsNotCarriedO
         const char* name;
         std::string api;
         Value params;
+        // The cause named is the broker, not the lamp (which may well be
+        // on and in range).
+        std::string message;
     };
+    std::string lampName = cloud.store().device(kLamp)->name;
     const Case cases[] = {
         { "the lamp's own publish", "jarvo.m.device.dp.publish",
-            Value::dict({ { "gwId", kLamp }, { "devId", kLamp }, { "dps", "{\"1\":true}" } }) },
+            Value::dict({ { "gwId", kLamp }, { "devId", kLamp }, { "dps", "{\"1\":true}" } }),
+            "The device could not be reached: the cloud's message broker did not take the command in time" },
         { "its group's publish", "s.m.dev.group.dp.publish",
-            Value::dict({ { "groupId", groupId }, { "dps", "{\"1\":true}" } }) },
+            Value::dict({ { "groupId", groupId }, { "dps", "{\"1\":true}" } }),
+            lampName + " could not be reached: the cloud's message broker did not take the command in "
+                                 "time, and the group was not switched" },
     };
     for (const auto& c : cases) {
         ASSERT_FALSE(lamp->dps()["1"].boolValue()) << c.name;
@@ -269,6 +276,7 @@ TEST_F(CloudGroupBrokerTest, ACommandCalledFailedWhileTheBrokerHungIsNotCarriedO
         clock->advance(cloud.publisher()->options().commandTimeout);
         Value answer = pending.get();
         EXPECT_EQ(answer["errorCode"].stringValue(), "DEVICE_NO_RESPONSE") << c.name << ": " << answer.toJSON();
+        EXPECT_EQ(answer["errorMsg"].stringValue(), c.message) << c.name;
 
         broker->resume();
         ASSERT_TRUE(eventually([&] { return lamp->expiredCount() + lamp->commands().size() > heard; }))
