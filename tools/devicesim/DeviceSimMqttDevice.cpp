@@ -97,24 +97,32 @@ Status DeviceSimMqttDevice::start()
         if (rc != MOSQ_ERR_SUCCESS)
             return libraryFailure(rc, "TLS set-up");
     }
-    // What the broker says for the device when it goes away without a word.
-    if (m_options.lastWill && !m_profile.localKey.empty()) {
-        std::string topic = "smart/mb/in/" + m_profile.gwId;
-        auto will = JVCoreMQModel::seal(toAppEnvelope(kOnlineProtocol, Value::dict({ { "online", false } })),
-            JVCoreMQModel::channelOfTopic(topic), m_profile.localKey);
-        if (will)
-            mosquitto_will_set(m_mosq, topic.c_str(), int(will->size()), will->data(), 1, false);
-    }
     mosquitto_connect_callback_set(m_mosq, onConnect);
     mosquitto_subscribe_callback_set(m_mosq, onSubscribe);
     mosquitto_message_callback_set(m_mosq, onMessage);
     mosquitto_publish_callback_set(m_mosq, onPublish);
     // A device comes back by itself after its broker went away.
     m_loop = std::make_unique<MqttPeerLoop>(m_mosq,
-        MqttPeerLoop::Options { .host = m_options.host, .port = m_options.port, .keepAlive = kKeepAlive });
+        MqttPeerLoop::Options { .host = m_options.host, .port = m_options.port, .keepAlive = kKeepAlive,
+            .beforeConnect = [this] { armLastWill(); } });
     m_loop->start();
     m_started = true;
     return {};
+}
+
+// What the broker says for the device when it goes away without a word,
+// sealed anew for every connection: an app drops the same bytes seen
+// twice as a replay, so a will sealed once would be heard only the first
+// time the device went away.
+void DeviceSimMqttDevice::armLastWill()
+{
+    if (!m_options.lastWill || m_profile.localKey.empty())
+        return;
+    std::string topic = "smart/mb/in/" + m_profile.gwId;
+    auto will = JVCoreMQModel::seal(toAppEnvelope(kOnlineProtocol, Value::dict({ { "online", false } })),
+        JVCoreMQModel::channelOfTopic(topic), m_profile.localKey);
+    if (will)
+        mosquitto_will_set(m_mosq, topic.c_str(), int(will->size()), will->data(), 1, false);
 }
 
 void DeviceSimMqttDevice::stop()

@@ -196,6 +196,7 @@ private:
     Options m_options;
     DeviceSimLocalGroups m_localGroups;
     DeviceSimLocalScenes m_localScenes;
+    void armLastWill();
     mosquitto* m_mosq { nullptr };
     std::unique_ptr<MqttPeerLoop> m_loop;
     void playUpgrade(const Value& order);

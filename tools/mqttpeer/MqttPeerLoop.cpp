@@ -89,6 +89,8 @@ void MqttPeerLoop::run()
         ++m_attempts;
         m_connected = false;
         auto began = std::chrono::steady_clock::now();
+        if (m_options.beforeConnect)
+            m_options.beforeConnect();
         int rc = mosquitto_connect_async(m_client, m_options.host.c_str(), m_options.port, m_options.keepAlive);
         while (rc == MOSQ_ERR_SUCCESS) {
             rc = mosquitto_loop(m_client, kTurnMilliseconds, 1);

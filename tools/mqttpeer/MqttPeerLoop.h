@@ -42,6 +42,10 @@ public:
         double maxDelay { 16.0 };
         // A fraction of each delay, drawn anew for every wait.
         double jitter { 0.25 };
+        // Runs on the loop's thread before every connect attempt (a fresh
+        // last will: one sealed once would be the same bytes every time,
+        // which an app drops as a replay).
+        std::function<void()> beforeConnect;
     };
 
     MqttPeerLoop(mosquitto* client, Options options);

@@ -104,4 +104,47 @@ TEST_F(CloudPeersReconnectTest, ThePublisherADeviceAndAMeshGatewayComeBackAfterT
     }));
 }
 
+// A broker that hung drops the devices it stopped hearing from when it runs
+// again and publishes their wills; they come back and say so. When one of
+// them then goes away for good, its will must reach the app too: a will
+// sealed once per run is the same bytes as the first, which the app drops
+// as a replay, and the tile stays online.
+TEST_F(CloudPeersReconnectTest, AfterABrokerHangADeviceThatGoesAwayIsStillHeardOffline)
+{
+    auto broker = startBroker();
+    ASSERT_TRUE(eventually([&] { return publisher().isConnected(); })) << broker->log();
+    std::size_t reloads = brokerLogOccurrences(broker->log(), "Reloading config");
+    Value user = login();
+    awaitReload(*broker, reloads);
+    auto app = connectApp(user, mqttLogin(user).second);
+    ASSERT_EQ(app->delegate->states.front(), 2) << broker->log();
+    auto lampRecord = *cloud.store().device(kReconnectingLamp);
+    subscribe(*app->channel, "smart/mb/in/" + lampRecord.devId, deviceInfo(lampRecord));
+    auto lamp = startDevice(kReconnectingLamp, access().deviceLogin(kReconnectingLamp), {}, true);
+    ASSERT_TRUE(eventually([&] { return lamp->isReady(); })) << broker->log();
+    auto onlineWords = [&](bool online) {
+        return std::count_if(app->delegate->messages.begin(), app->delegate->messages.end(), [&](const auto& message) {
+            return message.model.protocol() == 1 && message.model.message()["online"] == Value(online);
+        });
+    };
+    ASSERT_TRUE(eventually([&] { return onlineWords(true) >= 1; }));
+
+    // The lamp's link dies while the broker hangs; resumed, the broker
+    // notices and publishes the will, and the lamp comes back.
+    std::size_t subscribed = lamp->subscribedCount();
+    broker->freeze();
+    ASSERT_TRUE(lamp->dropConnection());
+    broker->resume();
+    ASSERT_TRUE(eventually([&] { return onlineWords(false) == 1; })) << broker->log();
+    ASSERT_TRUE(eventually([&] { return lamp->subscribedCount() > subscribed && onlineWords(true) >= 2; }))
+        << broker->log();
+
+    // Now it goes away for good.
+    ASSERT_TRUE(lamp->dropConnection());
+    lamp.reset();
+    EXPECT_TRUE(eventually([&] { return onlineWords(false) == 2; }))
+        << "the second will was heard as a replay of the first\n" << broker->log();
+    EXPECT_TRUE(eventually([&] { return !cloud.store().device(kReconnectingLamp)->online; }));
+}
+
 } // namespace
