@@ -2,6 +2,7 @@
 #include "tools/devicesim/DeviceSimErrorDomain.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <fstream>
@@ -33,6 +34,8 @@ constexpr std::int64_t kOnlineProtocol = 1;
 constexpr std::int64_t kReachedNodesProtocol = 54;
 // The app hands everything on a data channel to its listeners, whatever the protocol.
 constexpr std::int64_t kDataChannelProtocol = 0;
+// How far a sender's clock may be from ours for its "expire" to count.
+constexpr double kClockAgreementSeconds = 3600;
 
 void initLibraryOnce()
 {
@@ -102,9 +105,14 @@ Status DeviceSimMqttDevice::start()
     mosquitto_message_callback_set(m_mosq, onMessage);
     mosquitto_publish_callback_set(m_mosq, onPublish);
     // A device comes back by itself after its broker went away.
+    // The first will is sealed here, each later one before its reconnect.
+    armLastWill();
     m_loop = std::make_unique<MqttPeerLoop>(m_mosq,
         MqttPeerLoop::Options { .host = m_options.host, .port = m_options.port, .keepAlive = kKeepAlive,
-            .beforeConnect = [this] { armLastWill(); } });
+            .beforeConnect = [this, first = true]() mutable {
+                if (!std::exchange(first, false))
+                    armLastWill();
+            } });
     m_loop->start();
     m_started = true;
     return {};
@@ -220,9 +228,14 @@ void DeviceSimMqttDevice::handleCommand(const Bytes& payload)
     }
     // The sender stopped waiting at "expire" and told its user the command
     // failed; carried out now it would do what they were told did not
-    // happen (a broker that hung held it until then).
-    if (const Value& expire = envelope->meta["expire"];
-        expire.isInteger() && Clock::current().wallNow() >= double(expire.intValue())) {
+    // happen (a broker that hung held it until then). A sender whose clock
+    // is far from ours (its "t" more than an hour away) cannot be judged
+    // by it, and is taken.
+    const Value& expire = envelope->meta["expire"];
+    const Value& sent = envelope->meta["t"];
+    double now = Clock::current().wallNow();
+    if (expire.isInteger() && sent.isInteger() && std::abs(now - double(sent.intValue())) <= kClockAgreementSeconds
+        && now >= double(expire.intValue())) {
         ++m_expired;
         return;
     }

@@ -110,8 +110,8 @@ public:
     Result<Bytes> publishOnline(bool online);
     // The connection cut under the client without a DISCONNECT, as a device
     // losing power does: the broker publishes its last will, if it left one.
-    // The library's loop ends on the cut TLS link, so the device stays away
-    // until stop() and start().
+    // The device then comes back by itself after its reconnect delay, with
+    // a will sealed anew (tools/mqttpeer).
     Status dropConnection();
     void setSignal(std::optional<int> signal);
     void setUpgradePlay(DeviceSimProfile::UpgradePlay play);

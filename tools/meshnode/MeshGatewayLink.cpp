@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <utility>
@@ -216,8 +217,12 @@ void MeshGatewayLink::onMessage(mosquitto*, void* self, const mosquitto_message*
     auto envelope = openEnvelope(wire, link->m_options.meshId, link->m_options.localKey);
     if (!envelope || envelope->direction != 1 || !envelope->meta["protocol"].isInteger())
         return;
-    // Past its "expire" the sender has said the command failed.
-    if (const Value& expire = envelope->meta["expire"]; expire.isInteger() && std::time(nullptr) >= expire.intValue())
+    // Past its "expire" the sender has said the command failed; a sender
+    // whose clock is more than an hour from ours is taken as it comes.
+    const Value& expire = envelope->meta["expire"];
+    const Value& sent = envelope->meta["t"];
+    std::int64_t now = std::time(nullptr);
+    if (expire.isInteger() && sent.isInteger() && std::llabs(now - sent.intValue()) <= 3600 && now >= expire.intValue())
         return;
     {
         std::lock_guard guard(link->m_lock);

@@ -1,6 +1,8 @@
 #include "tools/mqttpeer/MqttPeerLoop.h"
 
 #include <mosquitto.h>
+#include <openssl/crypto.h>
+#include <openssl/err.h>
 
 #include <algorithm>
 #include <chrono>
@@ -101,10 +103,14 @@ void MqttPeerLoop::run()
                 break;
         }
         m_connected = false;
+        // A failed TLS attempt leaves its errors queued on this thread.
+        ERR_clear_error();
         if (!waitBeforeRetry())
             break;
     }
     // What a stop() handed the library (its DISCONNECT) goes out.
     for (int turn = 0; turn < 4 && mosquitto_loop(m_client, 50, 1) == MOSQ_ERR_SUCCESS; ++turn) {
     }
+    // The thread's own OpenSSL state goes with it.
+    OPENSSL_thread_stop();
 }
