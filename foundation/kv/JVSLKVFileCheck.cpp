@@ -220,9 +220,140 @@ std::optional<Meta> readMeta(std::ifstream& file, std::uint64_t at)
     return m;
 }
 
+// Reads the entries tree of one meta page, leaving out what cannot be read.
+class Salvager {
+public:
+    Salvager(std::ifstream& file, std::uint64_t pageSize, std::uint64_t pagesInFile)
+        : m_file(file)
+        , m_pageSize(pageSize)
+        , m_pages(pagesInFile)
+        , m_seen(pagesInFile, false)
+    {
+    }
+
+    std::vector<std::pair<std::string, std::string>> entries(std::uint64_t root)
+    {
+        std::vector<std::pair<std::string, std::string>> found;
+        struct Step {
+            std::uint64_t page;
+            int depth;
+        };
+        std::vector<Step> todo { { root, 1 } };
+        std::vector<std::uint8_t> page;
+        while (!todo.empty()) {
+            Step step = todo.back();
+            todo.pop_back();
+            if (step.depth > kMaxDepth || !readOnce(step.page, 1, page))
+                continue;
+            std::uint16_t kind = load<std::uint16_t>(&page[10]) & kKindBits;
+            std::uint16_t lower = load<std::uint16_t>(&page[12]);
+            std::uint16_t upper = load<std::uint16_t>(&page[14]);
+            if ((kind != kBranch && kind != kLeaf) || lower < kPageHeader || upper > m_pageSize || lower > upper)
+                continue;
+            std::size_t count = (lower - kPageHeader) / 2;
+            for (std::size_t i = 0; i < count; ++i) {
+                std::size_t at = load<std::uint16_t>(&page[kPageHeader + 2 * i]);
+                if (at < upper || at + kNodeHeader > m_pageSize)
+                    continue;
+                std::uint64_t lo = load<std::uint16_t>(&page[at]);
+                std::uint64_t hi = load<std::uint16_t>(&page[at + 2]);
+                std::uint16_t flags = load<std::uint16_t>(&page[at + 4]);
+                std::size_t keySize = load<std::uint16_t>(&page[at + 6]);
+                std::size_t dataAt = at + kNodeHeader + keySize;
+                if (dataAt > m_pageSize)
+                    continue;
+                if (kind == kBranch) {
+                    todo.push_back({ lo | hi << 16 | std::uint64_t(flags) << 32, step.depth + 1 });
+                    continue;
+                }
+                if (flags & (kSubData | kDupData))
+                    continue;
+                std::string key(reinterpret_cast<const char*>(&page[at + kNodeHeader]), keySize);
+                std::size_t dataSize = std::size_t(lo | hi << 16);
+                if (!(flags & kBigData)) {
+                    if (dataAt + dataSize <= m_pageSize)
+                        found.emplace_back(std::move(key),
+                            std::string(reinterpret_cast<const char*>(&page[dataAt]), dataSize));
+                    continue;
+                }
+                if (dataAt + 8 > m_pageSize)
+                    continue;
+                if (auto value = overflowValue(load<std::uint64_t>(&page[dataAt]), dataSize))
+                    found.emplace_back(std::move(key), std::move(*value));
+            }
+        }
+        return found;
+    }
+
+private:
+    bool readOnce(std::uint64_t first, std::uint64_t count, std::vector<std::uint8_t>& out)
+    {
+        if (first < 2 || first >= m_pages || count > m_pages - first || m_seen[first])
+            return false;
+        m_seen[first] = true;
+        out.resize(std::size_t(count * m_pageSize));
+        m_file.clear();
+        m_file.seekg(std::streamoff(first * m_pageSize));
+        return m_file.read(reinterpret_cast<char*>(out.data()), std::streamsize(out.size()))
+            && load<std::uint64_t>(out.data()) == first;
+    }
+
+    std::optional<std::string> overflowValue(std::uint64_t first, std::size_t dataSize)
+    {
+        std::vector<std::uint8_t> head;
+        if (first < 2 || first >= m_pages)
+            return std::nullopt;
+        m_file.clear();
+        m_file.seekg(std::streamoff(first * m_pageSize));
+        head.resize(kPageHeader);
+        if (!m_file.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()))
+            || load<std::uint64_t>(head.data()) != first)
+            return std::nullopt;
+        std::uint64_t pages = load<std::uint32_t>(&head[12]);
+        if ((load<std::uint16_t>(&head[10]) & kKindBits) != kOverflow || pages == 0
+            || pages * m_pageSize < kPageHeader + dataSize)
+            return std::nullopt;
+        std::vector<std::uint8_t> run;
+        if (!readOnce(first, pages, run))
+            return std::nullopt;
+        return std::string(reinterpret_cast<const char*>(run.data() + kPageHeader), dataSize);
+    }
+
+    std::ifstream& m_file;
+    std::uint64_t m_pageSize;
+    std::uint64_t m_pages;
+    std::vector<bool> m_seen;
+};
+
 } // namespace
 
 namespace JVSLKVFileCheck {
+
+std::vector<std::pair<std::string, std::string>> salvage(const std::string& dataFile)
+{
+    std::error_code ec;
+    std::uintmax_t size = std::filesystem::file_size(dataFile, ec);
+    std::ifstream file(dataFile, std::ios::binary);
+    if (ec || !file || size == 0)
+        return {};
+    std::vector<Meta> metas;
+    if (auto first = readMeta(file, 0)) {
+        metas.push_back(*first);
+        if (auto second = readMeta(file, first->pageSize); second && second->pageSize == first->pageSize)
+            metas.push_back(*second);
+    }
+    // Newest first: the older meta page is the commit before, which may
+    // still lead to pages the newest one's damage hides.
+    if (metas.size() == 2 && metas[1].txnId > metas[0].txnId)
+        std::swap(metas[0], metas[1]);
+    for (const Meta& meta : metas) {
+        Salvager salvager(file, meta.pageSize, std::uint64_t(size) / meta.pageSize);
+        auto found = salvager.entries(meta.mainRoot);
+        if (!found.empty())
+            return found;
+    }
+    return {};
+}
 
 std::optional<std::string> check(const std::string& dataFile)
 {

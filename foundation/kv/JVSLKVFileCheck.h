@@ -15,11 +15,21 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace JVSLKVFileCheck {
 
 // nullopt: usable (also a missing or empty file, which LMDB starts anew);
 // else what is wrong, for the log.
 std::optional<std::string> check(const std::string& dataFile);
+
+// What can still be read of a file check() refused: the entries (name,
+// record) of its entries tree from the newest meta page that leads to
+// any, each page read and checked on its own. A page that fails (past a
+// truncated end, garbled, another page's number) is skipped with the
+// pages under it; the rest is kept. The records are the store's sealed
+// ones, so a damaged value still fails its own check when read.
+std::vector<std::pair<std::string, std::string>> salvage(const std::string& dataFile);
 
 } // namespace JVSLKVFileCheck

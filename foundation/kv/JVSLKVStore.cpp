@@ -96,6 +96,26 @@ Result<Opened> openEnvironment(const std::string& path)
     return Opened { e, dbi };
 }
 
+// Writes what a damaged copy still held into the fresh store, as it was
+// sealed: a record that was damaged fails its own check when read.
+void restoreSalvaged(const Opened& opened, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    if (entries.empty())
+        return;
+    MDB_txn* t = nullptr;
+    if (mdb_txn_begin(opened.env, nullptr, 0, &t) != MDB_SUCCESS)
+        return;
+    for (const auto& [name, record] : entries) {
+        MDB_val k { name.size(), const_cast<char*>(name.data()) };
+        MDB_val v { record.size(), const_cast<char*>(record.data()) };
+        if (mdb_put(t, opened.dbi, &k, &v, 0) != MDB_SUCCESS) {
+            mdb_txn_abort(t);
+            return;
+        }
+    }
+    (void)mdb_txn_commit(t);
+}
+
 struct CipherContext {
     EVP_CIPHER_CTX* ctx { EVP_CIPHER_CTX_new() };
     ~CipherContext() { EVP_CIPHER_CTX_free(ctx); }
@@ -118,8 +138,12 @@ Result<std::shared_ptr<JVSLKVStore>> JVSLKVStore::open(const std::string& direct
     LaunchReadings::noteReading(dataFile);
     auto opened = openEnvironment(*path);
     if (!opened && isDamage(int(opened.error().code()))) {
-        DamagedFile::moveAside(dataFile, "unusable (" + opened.error().message() + ")");
+        auto aside = DamagedFile::moveAsideTo(dataFile, "unusable (" + opened.error().message() + ")");
         opened = openEnvironment(*path);
+        // What the damaged copy still holds comes along (kept dismissals,
+        // choices): starting empty would undo them all for one bad page.
+        if (opened && aside)
+            restoreSalvaged(*opened, JVSLKVFileCheck::salvage(*aside));
     }
     if (!opened)
         return std::unexpected(opened.error());

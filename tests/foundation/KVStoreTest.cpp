@@ -294,19 +294,21 @@ void damage(const std::filesystem::path& file, Damage how)
 
 // A damaged store file must not end the process that opens it (LMDB would
 // die of SIGBUS past a truncation, abort on garbage): the store moves the
-// file aside and starts empty. Each case runs in a child, where a crash
-// shows as its signal.
-TEST(KVStoreTest, ADamagedFileIsMovedAsideAndTheStoreStartsAnew)
+// file aside and starts anew with what the damaged copy still holds. Each
+// case runs in a child, where a crash shows as its signal.
+TEST(KVStoreTest, ADamagedFileIsMovedAsideAndTheStoreKeepsWhatCanBeRead)
 {
+    enum class Kept { All, Some, None };
     struct Case {
         const char* name;
         Damage damage;
+        Kept kept;
     } cases[] = {
-        { "intact", Damage::None },
-        { "truncated to half", Damage::TruncatedToHalf },
-        { "truncated to one page", Damage::TruncatedToOnePage },
-        { "garbage after the meta pages", Damage::GarbageAfterMetaPages },
-        { "one page overwritten", Damage::OneLeafOverwritten },
+        { "intact", Damage::None, Kept::All },
+        { "truncated to half", Damage::TruncatedToHalf, Kept::None },
+        { "truncated to one page", Damage::TruncatedToOnePage, Kept::None },
+        { "garbage after the meta pages", Damage::GarbageAfterMetaPages, Kept::None },
+        { "one page overwritten", Damage::OneLeafOverwritten, Kept::Some },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -341,8 +343,32 @@ TEST(KVStoreTest, ADamagedFileIsMovedAsideAndTheStoreStartsAnew)
         EXPECT_EQ(std::filesystem::exists(file.string() + ".corrupt"), damaged);
         auto store = openKVStore(dir);
         ASSERT_TRUE(store);
-        // An intact store keeps its values; a damaged one starts empty.
-        EXPECT_EQ(store->getString("k1").has_value(), !damaged);
+        // What comes back is what was written; nothing removed returns.
+        int kept = 0, live = 0;
+        for (int i = 0; i < 600; ++i) {
+            auto value = store->getString("k" + std::to_string(i));
+            if (i % 3 == 0) {
+                EXPECT_FALSE(value) << "k" << i << " was removed";
+                continue;
+            }
+            ++live;
+            if (value) {
+                ++kept;
+                EXPECT_EQ(*value, std::string(200 + i % 300, char('a' + i % 26))) << "k" << i;
+            }
+        }
+        switch (c.kept) {
+        case Kept::All:
+            EXPECT_EQ(kept, live);
+            break;
+        case Kept::Some:
+            EXPECT_GT(kept, live / 2) << "most pages were readable";
+            EXPECT_LT(kept, live);
+            break;
+        case Kept::None:
+            EXPECT_EQ(kept, 0);
+            break;
+        }
         EXPECT_EQ(store->getString("n1"), std::string(300, 'z'));
     }
 }

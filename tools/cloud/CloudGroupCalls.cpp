@@ -81,21 +81,31 @@ bool underGatewayOf(CloudHomeStore& homes, const Value& group, const Value& memb
 // for each one's report; the names of the members that did not take the
 // points. The commands go out at once, so a silent member costs one
 // time-out, not one each.
-std::vector<std::string> commandMembers(CloudHomeStore& homes, CloudPublisher& publisher,
+struct MembersNotSwitched {
+    std::vector<std::string> names;
+    // None of them was reached: the broker took none of their commands.
+    bool unreached { true };
+};
+
+MembersNotSwitched commandMembers(CloudHomeStore& homes, CloudPublisher& publisher,
     const std::vector<CloudDevice>& members, const Value& dps)
 {
-    std::vector<std::future<bool>> answers;
+    std::vector<std::future<std::expected<Value, CloudCommandError>>> answers;
     for (const auto& device : members) {
         std::string pv = homes.deviceJSON(device)["moduleMap"]["wifi"]["pv"].stringValue();
         answers.push_back(std::async(std::launch::async, [&publisher, device, dps, pv = pv.empty() ? "2.2" : pv] {
-            return publisher.sendCommand(device, dps, pv).has_value();
+            return publisher.sendCommand(device, dps, pv);
         }));
     }
-    std::vector<std::string> silent;
-    for (std::size_t i = 0; i < answers.size(); ++i)
-        if (!answers[i].get())
-            silent.push_back(members[i].name.empty() ? members[i].devId : members[i].name);
-    return silent;
+    MembersNotSwitched failed;
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        auto answer = answers[i].get();
+        if (answer)
+            continue;
+        failed.names.push_back(members[i].name.empty() ? members[i].devId : members[i].name);
+        failed.unreached = failed.unreached && answer.error().unreached;
+    }
+    return failed;
 }
 
 std::string joinedNames(const std::vector<std::string>& names)
@@ -314,7 +324,14 @@ void CloudGroupCalls::registerInto(LocalCloud& cloud)
                     // nothing is kept for a command no member took.
                     if (anyMember && online.empty())
                         return CloudReply::error("GW_OFFLINE", "no device of the group is online");
-                    auto silent = commandMembers(homes, *publisher, online, *dps);
+                    auto failed = commandMembers(homes, *publisher, online, *dps);
+                    const auto& silent = failed.names;
+                    // A broker that took none of the commands is the cause,
+                    // not the members (which may answer on the LAN all along).
+                    if (!silent.empty() && failed.unreached)
+                        return CloudReply::error("DEVICE_NO_RESPONSE", joinedNames(silent) + " could not be reached: "
+                                + "the cloud's message broker did not take the command in time, and the group was "
+                                + "not switched");
                     if (!silent.empty())
                         return CloudReply::error("DEVICE_NO_RESPONSE", joinedNames(silent) + " did not answer in time: "
                                 + (silent.size() == 1 ? "it may be" : "they may be")

@@ -11,6 +11,7 @@
 #include "platform/foundation/Hex.h"
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudErrorDomain.h"
+#include "tools/mqttpeer/MqttPeerLoop.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ CloudPublisher::CloudPublisher(CloudStore& store, CloudPublisherOptions options)
 CloudPublisher::~CloudPublisher()
 {
     stop();
+    m_loop.reset();
     if (m_mosq)
         mosquitto_destroy(m_mosq);
 }
@@ -64,17 +66,17 @@ Status CloudPublisher::start()
     mosquitto_subscribe_callback_set(m_mosq, onSubscribe);
     mosquitto_message_callback_set(m_mosq, onMessage);
     mosquitto_publish_callback_set(m_mosq, onPublish);
-    mosquitto_reconnect_delay_set(m_mosq, 1, 4, false);
+    m_loop = std::make_unique<MqttPeerLoop>(m_mosq,
+        MqttPeerLoop::Options { .host = m_options.address, .port = m_options.port, .keepAlive = kKeepAliveSeconds });
     m_started = true;
     if (brokerListens()) {
-        (void)mosquitto_connect_async(m_mosq, m_options.address.c_str(), m_options.port, kKeepAliveSeconds);
-        if (int rc = mosquitto_loop_start(m_mosq); rc != MOSQ_ERR_SUCCESS)
-            return mosquittoFailure(rc, "loop");
+        m_loop->start();
         m_looping = true;
         return {};
     }
     // The broker starts after the cloud in most worlds: the first connect
-    // waits until it listens; later losses the loop tries again itself.
+    // waits until it listens, without the loop's growing delay; later
+    // losses the loop tries again itself.
     m_connector = std::thread([this] {
         std::unique_lock lock(m_lock);
         while (!m_stopped) {
@@ -94,8 +96,8 @@ Status CloudPublisher::start()
 // Called with the lock held.
 void CloudPublisher::beginConnection()
 {
-    (void)mosquitto_connect_async(m_mosq, m_options.address.c_str(), m_options.port, kKeepAliveSeconds);
-    m_looping = mosquitto_loop_start(m_mosq) == MOSQ_ERR_SUCCESS;
+    m_loop->start();
+    m_looping = true;
 }
 
 bool CloudPublisher::brokerListens() const
@@ -129,13 +131,10 @@ void CloudPublisher::stop()
     m_confirmed.notify_all();
     for (auto& command : waiting)
         finishCommand(*command, std::unexpected(CloudCommandError { "JARVO_COMMON_ERROR", "the cloud is stopping" }));
-    if (m_mosq && m_looping) {
-        // The loop ends on its own once disconnected. Forced, it is cancelled
-        // wherever it is: inside a report's store write that leaves the
-        // database's lock held, and the cloud hangs closing it.
-        mosquitto_disconnect(m_mosq);
-        mosquitto_loop_stop(m_mosq, false);
-    }
+    // The loop's thread ends once a callback under way has: cancelled, it
+    // could leave a report's store write holding the database's lock.
+    if (m_loop)
+        m_loop->stop();
     m_connected = false;
 }
 
@@ -182,6 +181,7 @@ void CloudPublisher::onConnect(mosquitto* mosq, void* self, int rc)
     mosquitto_subscribe(mosq, nullptr, kReportTopics, 1);
     publisher->m_connected = true;
     ++publisher->m_connects;
+    publisher->m_loop->noteConnected();
     publisher->flushQueue();
 }
 
@@ -191,6 +191,7 @@ void CloudPublisher::onPublish(mosquitto*, void* self, int mid)
     std::lock_guard guard(publisher->m_lock);
     if (publisher->m_unconfirmed.erase(mid))
         publisher->m_confirmed.notify_all();
+    publisher->commandTaken(mid);
 }
 
 void CloudPublisher::onDisconnect(mosquitto*, void* self, int)

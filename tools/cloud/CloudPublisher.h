@@ -6,8 +6,8 @@
 //
 // One connection (its own login, CloudBrokerAccess::cloudLogin), one queue:
 // what is published while the broker is away waits (oldest dropped past
-// kQueueLimit) and goes out in order at the next connect; the library
-// reconnects on its own. It hears every device's report topic
+// kQueueLimit) and goes out in order at the next connect; it reconnects on
+// its own with a growing delay (tools/mqttpeer). It hears every device's report topic
 // ("smart/mb/in/+"): reports keep the stored points, online messages the
 // stored state, and a waiting command gets its answer.
 //
@@ -27,6 +27,7 @@
 #include <deque>
 #include <expected>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -41,6 +42,7 @@
 #include "tools/cloud/CloudRecords.h"
 
 class CloudStore;
+class MqttPeerLoop;
 struct mosquitto;
 struct mosquitto_message;
 
@@ -61,6 +63,9 @@ struct CloudPublisherOptions {
 struct CloudCommandError {
     std::string code;
     std::string message;
+    // The broker never took the command (away, or hung): the device was
+    // not reached, whatever state it is in.
+    bool unreached { false };
 };
 
 class CloudPublisher {
@@ -175,12 +180,19 @@ private:
     CloudPublisherOptions m_options;
     std::string m_clientId;
     mosquitto* m_mosq { nullptr };
+    std::unique_ptr<MqttPeerLoop> m_loop;
     mutable std::mutex m_lock;
     std::deque<Outgoing> m_queue;
     // Orders whose broker answer someone waits for, by message id.
     std::set<int> m_unconfirmed;
     std::condition_variable m_confirmed;
     std::vector<std::shared_ptr<PendingCommand>> m_waiting;
+    // Commands handed to the library, by message id, until the broker
+    // acknowledges them.
+    std::map<int, std::weak_ptr<PendingCommand>> m_commandsInFlight;
+    void publishCommand(const std::shared_ptr<PendingCommand>& command, const std::string& topic, Bytes payload);
+    // The broker acknowledged message `mid`; called with the lock held.
+    void commandTaken(int mid);
     std::vector<DeviceMessageListener> m_listeners;
     std::vector<OnlineListener> m_onlineListeners;
     std::int64_t m_commandCounter { 0 };

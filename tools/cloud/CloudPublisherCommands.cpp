@@ -6,6 +6,7 @@
 #include <mosquitto.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <optional>
@@ -64,7 +65,37 @@ struct CloudPublisher::PendingCommand {
     std::mutex lock;
     std::condition_variable done;
     std::optional<std::expected<Value, CloudCommandError>> outcome;
+    std::atomic<bool> brokerTook { false };
+    int mid { 0 };
 };
+
+namespace {
+
+constexpr const char* kSilentDevice = "The device did not answer in time: it may be switched off or out of Wi-Fi range";
+constexpr const char* kBrokerAway = "The device could not be reached: the cloud's message broker did not take the "
+                                    "command in time";
+
+} // namespace
+
+// Straight to the library while the link is up and nothing waits before
+// it, so the broker's acknowledgement tells a silent device from a broker
+// that never took the command; else it waits in the queue.
+void CloudPublisher::publishCommand(const std::shared_ptr<PendingCommand>& command, const std::string& topic,
+    Bytes payload)
+{
+    {
+        std::lock_guard guard(m_lock);
+        int mid = 0;
+        if (!m_stopped && m_connected && m_queue.empty()
+            && mosquitto_publish(m_mosq, &mid, topic.c_str(), int(payload.size()), payload.data(), 1, false)
+                == MOSQ_ERR_SUCCESS) {
+            command->mid = mid;
+            m_commandsInFlight[mid] = command;
+            return;
+        }
+    }
+    publish(topic, std::move(payload));
+}
 
 void CloudPublisher::finishCommand(PendingCommand& command, std::expected<Value, CloudCommandError> outcome)
 {
@@ -75,6 +106,16 @@ void CloudPublisher::finishCommand(PendingCommand& command, std::expected<Value,
         command.outcome = std::move(outcome);
     }
     command.done.notify_all();
+}
+
+void CloudPublisher::commandTaken(int mid)
+{
+    auto found = m_commandsInFlight.find(mid);
+    if (found == m_commandsInFlight.end())
+        return;
+    if (auto command = found->second.lock())
+        command->brokerTook = true;
+    m_commandsInFlight.erase(found);
 }
 
 std::size_t CloudPublisher::waitingCommandCount() const
@@ -100,9 +141,13 @@ std::expected<Value, CloudCommandError> CloudPublisher::sendCommand(const CloudD
     // decides it; stop() ends the wait should that clock go away first. It
     // counts from before the command is known to wait.
     std::weak_ptr<PendingCommand> weak = command;
+    double sent = now();
     DispatchQueue::global()->after(m_options.commandTimeout, [weak] {
-        if (auto pending = weak.lock())
-            finishCommand(*pending, std::unexpected(CloudCommandError { "DEVICE_NO_RESPONSE", "The device did not answer in time: it may be switched off or out of Wi-Fi range" }));
+        if (auto pending = weak.lock()) {
+            bool took = pending->brokerTook;
+            finishCommand(*pending,
+                std::unexpected(CloudCommandError { "DEVICE_NO_RESPONSE", took ? kSilentDevice : kBrokerAway, !took }));
+        }
     });
     std::int64_t s = 0, r = 0;
     {
@@ -124,8 +169,12 @@ std::expected<Value, CloudCommandError> CloudPublisher::sendCommand(const CloudD
     if (route && !route->target.localKey.empty()) {
         CloudPublisherEnvelope::Message message;
         message.direction = CloudPublisherEnvelope::Direction::ToDevice;
+        // The moment the call answers DEVICE_NO_RESPONSE: a broker that
+        // held the command hands it on later, and the device drops it
+        // rather than do what the caller was told did not happen.
         message.meta = Value::dict({ { "devId", route->target.devId }, { "protocol", kCommandProtocol }, { "pv", pv },
-            { "t", std::int64_t(now()) }, { "s", s }, { "r", r } });
+            { "t", std::int64_t(sent) }, { "s", s }, { "r", r },
+            { "expire", std::int64_t(sent + m_options.commandTimeout) } });
         message.body = route->body;
         sealed = CloudPublisherEnvelope::seal(message, route->target.devId,
             CloudPublisherEnvelope::Key::localKey(route->target.localKey));
@@ -133,7 +182,7 @@ std::expected<Value, CloudCommandError> CloudPublisher::sendCommand(const CloudD
     if (!sealed)
         finishCommand(*command, std::unexpected(CloudCommandError { "JARVO_COMMON_ERROR", "the device has no key to command it with" }));
     else
-        publish("smart/mb/out/" + route->target.devId, std::move(*sealed));
+        publishCommand(command, "smart/mb/out/" + route->target.devId, std::move(*sealed));
 
     std::unique_lock wait(command->lock);
     command->done.wait(wait, [&] { return command->outcome.has_value(); });
@@ -141,6 +190,8 @@ std::expected<Value, CloudCommandError> CloudPublisher::sendCommand(const CloudD
     wait.unlock();
     std::lock_guard guard(m_lock);
     std::erase(m_waiting, command);
+    if (command->mid != 0)
+        m_commandsInFlight.erase(command->mid);
     return outcome;
 }
 

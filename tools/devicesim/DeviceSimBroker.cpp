@@ -341,11 +341,36 @@ Status DeviceSimBroker::launch(bool ownConfig)
     return {};
 }
 
+void DeviceSimBroker::kill()
+{
+    if (m_pid <= 0)
+        return;
+    ::kill(m_pid, SIGKILL);
+    int status = 0;
+    while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    m_pid = -1;
+}
+
+void DeviceSimBroker::freeze()
+{
+    if (m_pid > 0)
+        ::kill(m_pid, SIGSTOP);
+}
+
+void DeviceSimBroker::resume()
+{
+    if (m_pid > 0)
+        ::kill(m_pid, SIGCONT);
+}
+
 void DeviceSimBroker::stop()
 {
     if (m_pid <= 0)
         return;
-    kill(m_pid, SIGTERM);
+    ::kill(m_pid, SIGTERM);
+    // A frozen broker takes its SIGTERM once it runs again.
+    ::kill(m_pid, SIGCONT);
     // A broker that does not take its SIGTERM must not hold its owner (and a
     // whole test run) forever: after 10 s it is killed.
     int status = 0;
@@ -358,7 +383,7 @@ void DeviceSimBroker::stop()
         struct timespec pause { 0, 10'000'000 };
         nanosleep(&pause, nullptr);
     }
-    kill(m_pid, SIGKILL);
+    ::kill(m_pid, SIGKILL);
     while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
     }
     m_pid = -1;

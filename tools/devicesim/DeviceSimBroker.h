@@ -61,6 +61,13 @@ public:
 
     Status start();
     void stop();
+    // The broker dies without a word to its clients (SIGKILL); start()
+    // brings it back on the same port.
+    void kill();
+    // The broker hangs (SIGSTOP): its sockets stay open and take what is
+    // sent, nothing is answered until resume() (SIGCONT).
+    void freeze();
+    void resume();
     bool isRunning() const { return m_pid > 0; }
     std::uint16_t port() const { return m_port; }
     const std::string& host() const { return m_options.host; }

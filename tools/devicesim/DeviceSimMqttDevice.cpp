@@ -2,6 +2,7 @@
 #include "tools/devicesim/DeviceSimErrorDomain.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <fstream>
@@ -33,6 +34,8 @@ constexpr std::int64_t kOnlineProtocol = 1;
 constexpr std::int64_t kReachedNodesProtocol = 54;
 // The app hands everything on a data channel to its listeners, whatever the protocol.
 constexpr std::int64_t kDataChannelProtocol = 0;
+// How far a sender's clock may be from ours for its "expire" to count.
+constexpr double kClockAgreementSeconds = 3600;
 
 void initLibraryOnce()
 {
@@ -97,38 +100,47 @@ Status DeviceSimMqttDevice::start()
         if (rc != MOSQ_ERR_SUCCESS)
             return libraryFailure(rc, "TLS set-up");
     }
-    // What the broker says for the device when it goes away without a word.
-    if (m_options.lastWill && !m_profile.localKey.empty()) {
-        std::string topic = "smart/mb/in/" + m_profile.gwId;
-        auto will = JVCoreMQModel::seal(toAppEnvelope(kOnlineProtocol, Value::dict({ { "online", false } })),
-            JVCoreMQModel::channelOfTopic(topic), m_profile.localKey);
-        if (will)
-            mosquitto_will_set(m_mosq, topic.c_str(), int(will->size()), will->data(), 1, false);
-    }
     mosquitto_connect_callback_set(m_mosq, onConnect);
     mosquitto_subscribe_callback_set(m_mosq, onSubscribe);
     mosquitto_message_callback_set(m_mosq, onMessage);
     mosquitto_publish_callback_set(m_mosq, onPublish);
-    // The simulator may reconnect on its own: a device does.
-    mosquitto_reconnect_delay_set(m_mosq, 1, 4, false);
-    int rc = mosquitto_connect_async(m_mosq, m_options.host.c_str(), m_options.port, kKeepAlive);
-    if (rc != MOSQ_ERR_SUCCESS)
-        return libraryFailure(rc, "connect");
-    rc = mosquitto_loop_start(m_mosq);
-    if (rc != MOSQ_ERR_SUCCESS)
-        return libraryFailure(rc, "loop");
+    // A device comes back by itself after its broker went away.
+    // The first will is sealed here, each later one before its reconnect.
+    armLastWill();
+    m_loop = std::make_unique<MqttPeerLoop>(m_mosq,
+        MqttPeerLoop::Options { .host = m_options.host, .port = m_options.port, .keepAlive = kKeepAlive,
+            .beforeConnect = [this, first = true]() mutable {
+                if (!std::exchange(first, false))
+                    armLastWill();
+            } });
+    m_loop->start();
     m_started = true;
     return {};
+}
+
+// What the broker says for the device when it goes away without a word,
+// sealed anew for every connection: an app drops the same bytes seen
+// twice as a replay, so a will sealed once would be heard only the first
+// time the device went away.
+void DeviceSimMqttDevice::armLastWill()
+{
+    if (!m_options.lastWill || m_profile.localKey.empty())
+        return;
+    std::string topic = "smart/mb/in/" + m_profile.gwId;
+    auto will = JVCoreMQModel::seal(toAppEnvelope(kOnlineProtocol, Value::dict({ { "online", false } })),
+        JVCoreMQModel::channelOfTopic(topic), m_profile.localKey);
+    if (will)
+        mosquitto_will_set(m_mosq, topic.c_str(), int(will->size()), will->data(), 1, false);
 }
 
 void DeviceSimMqttDevice::stop()
 {
     if (!m_mosq)
         return;
-    if (m_started) {
-        mosquitto_disconnect(m_mosq);
-        mosquitto_loop_stop(m_mosq, false);
-    }
+    // Stopped before it goes: a callback on its thread still reaches it.
+    if (m_loop)
+        m_loop->stop();
+    m_loop.reset();
     mosquitto_destroy(m_mosq);
     m_mosq = nullptr;
     m_started = false;
@@ -143,6 +155,7 @@ void DeviceSimMqttDevice::onConnect(mosquitto* mosq, void* self, int rc)
         return;
     }
     ++device->m_connects;
+    device->m_loop->noteConnected();
     std::string topic = "smart/mb/out/" + device->m_profile.gwId;
     mosquitto_subscribe(mosq, nullptr, topic.c_str(), 1);
     if (device->m_wakeHandler) {
@@ -173,6 +186,7 @@ void DeviceSimMqttDevice::onSubscribe(mosquitto*, void* self, int, int count, co
     if (device->m_options.lastWill && !device->m_profile.localKey.empty())
         (void)device->publishOnline(true);
     device->m_ready = true;
+    ++device->m_subscribed;
 }
 
 void DeviceSimMqttDevice::onPublish(mosquitto*, void* self, int)
@@ -210,6 +224,19 @@ void DeviceSimMqttDevice::handleCommand(const Bytes& payload)
     if (!envelope || envelope->direction != JVCoreMQModel::Direction::ToDevice
         || envelope->kind != JVCoreMQModel::Kind::Envelope) {
         ++m_rejected;
+        return;
+    }
+    // The sender stopped waiting at "expire" and told its user the command
+    // failed; carried out now it would do what they were told did not
+    // happen (a broker that hung held it until then). A sender whose clock
+    // is far from ours (its "t" more than an hour away) cannot be judged
+    // by it, and is taken.
+    const Value& expire = envelope->meta["expire"];
+    const Value& sent = envelope->meta["t"];
+    double now = Clock::current().wallNow();
+    if (expire.isInteger() && sent.isInteger() && std::abs(now - double(sent.intValue())) <= kClockAgreementSeconds
+        && now >= double(expire.intValue())) {
+        ++m_expired;
         return;
     }
     Command command;

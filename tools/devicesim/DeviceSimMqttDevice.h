@@ -32,6 +32,7 @@
 #include "tools/devicesim/DeviceSimLocalGroups.h"
 #include "tools/devicesim/DeviceSimLocalScenes.h"
 #include "tools/devicesim/DeviceSimProfile.h"
+#include "tools/mqttpeer/MqttPeerLoop.h"
 
 struct mosquitto;
 struct mosquitto_message;
@@ -74,6 +75,8 @@ public:
     Status start();
     void stop();
     bool isReady() const { return m_ready; }
+    // Times the broker granted the command topic (once per connect).
+    std::size_t subscribedCount() const { return m_subscribed; }
     std::size_t connectCount() const { return m_connects; }
     // Connections the broker refused (a wrong login).
     std::size_t refusedCount() const { return m_refused; }
@@ -107,8 +110,8 @@ public:
     Result<Bytes> publishOnline(bool online);
     // The connection cut under the client without a DISCONNECT, as a device
     // losing power does: the broker publishes its last will, if it left one.
-    // The library's loop ends on the cut TLS link, so the device stays away
-    // until stop() and start().
+    // The device then comes back by itself after its reconnect delay, with
+    // a will sealed anew (tools/mqttpeer).
     Status dropConnection();
     void setSignal(std::optional<int> signal);
     void setUpgradePlay(DeviceSimProfile::UpgradePlay play);
@@ -135,6 +138,9 @@ public:
 
     std::vector<Command> commands() const;
     std::size_t rejectedCount() const { return m_rejected; }
+    // Commands that came after their "expire": dropped unheard, since the
+    // sender had already said they failed.
+    std::size_t expiredCount() const { return m_expired; }
     Value dps() const;
     // Hears the points an MQTT command changed on the device itself (not a
     // sub-device), after its report; on the library's thread. The program
@@ -190,7 +196,9 @@ private:
     Options m_options;
     DeviceSimLocalGroups m_localGroups;
     DeviceSimLocalScenes m_localScenes;
+    void armLastWill();
     mosquitto* m_mosq { nullptr };
+    std::unique_ptr<MqttPeerLoop> m_loop;
     void playUpgrade(const Value& order);
     // Fetches the order's file; `done` gets why it is refused, or nothing.
     void fetchFirmware(const Value& order, std::function<void(std::optional<std::string>)> done);
@@ -208,10 +216,12 @@ private:
     std::map<std::int64_t, std::string> m_firmwareVersions;
     std::vector<Command> m_commands;
     std::atomic<bool> m_ready { false };
+    std::atomic<std::size_t> m_subscribed { 0 };
     std::atomic<std::size_t> m_connects { 0 };
     std::atomic<std::size_t> m_refused { 0 };
     std::atomic<std::size_t> m_refusedSubscriptions { 0 };
     std::atomic<std::size_t> m_rejected { 0 };
+    std::atomic<std::size_t> m_expired { 0 };
     std::atomic<std::size_t> m_acknowledged { 0 };
     std::shared_ptr<std::atomic<std::int64_t>> m_sendCounter { std::make_shared<std::atomic<std::int64_t>>(0) };
     bool m_started { false };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <utility>
@@ -151,11 +152,11 @@ MeshGatewayLink::MeshGatewayLink(Options options)
 
 MeshGatewayLink::~MeshGatewayLink()
 {
-    if (m_mosq) {
-        mosquitto_disconnect(m_mosq);
-        mosquitto_loop_stop(m_mosq, false);
+    if (m_loop)
+        m_loop->stop();
+    m_loop.reset();
+    if (m_mosq)
         mosquitto_destroy(m_mosq);
-    }
     for (int fd : m_wake)
         if (fd >= 0)
             ::close(fd);
@@ -182,9 +183,11 @@ bool MeshGatewayLink::start()
     mosquitto_connect_callback_set(m_mosq, onConnect);
     mosquitto_subscribe_callback_set(m_mosq, onSubscribe);
     mosquitto_message_callback_set(m_mosq, onMessage);
-    mosquitto_reconnect_delay_set(m_mosq, 1, 4, false);
-    return mosquitto_connect_async(m_mosq, m_options.host.c_str(), m_options.port, 30) == MOSQ_ERR_SUCCESS
-        && mosquitto_loop_start(m_mosq) == MOSQ_ERR_SUCCESS;
+    // The gateway comes back by itself after its broker went away.
+    m_loop = std::make_unique<MqttPeerLoop>(m_mosq,
+        MqttPeerLoop::Options { .host = m_options.host, .port = m_options.port, .keepAlive = 30 });
+    m_loop->start();
+    return true;
 }
 
 void MeshGatewayLink::onConnect(mosquitto* mosq, void* self, int rc)
@@ -192,14 +195,17 @@ void MeshGatewayLink::onConnect(mosquitto* mosq, void* self, int rc)
     auto* link = static_cast<MeshGatewayLink*>(self);
     if (rc != 0)
         return;
+    link->m_loop->noteConnected();
     std::string topic = "smart/mb/out/" + link->m_options.meshId;
     mosquitto_subscribe(mosq, nullptr, topic.c_str(), 1);
 }
 
 void MeshGatewayLink::onSubscribe(mosquitto*, void* self, int, int count, const int* granted)
 {
-    if (count > 0 && granted[0] <= 2)
+    if (count > 0 && granted[0] <= 2) {
         static_cast<MeshGatewayLink*>(self)->m_ready = true;
+        ++static_cast<MeshGatewayLink*>(self)->m_subscribed;
+    }
 }
 
 void MeshGatewayLink::onMessage(mosquitto*, void* self, const mosquitto_message* message)
@@ -210,6 +216,13 @@ void MeshGatewayLink::onMessage(mosquitto*, void* self, const mosquitto_message*
     // Only the app's commands, sealed for this mesh under its key.
     auto envelope = openEnvelope(wire, link->m_options.meshId, link->m_options.localKey);
     if (!envelope || envelope->direction != 1 || !envelope->meta["protocol"].isInteger())
+        return;
+    // Past its "expire" the sender has said the command failed; a sender
+    // whose clock is more than an hour from ours is taken as it comes.
+    const Value& expire = envelope->meta["expire"];
+    const Value& sent = envelope->meta["t"];
+    std::int64_t now = std::time(nullptr);
+    if (expire.isInteger() && sent.isInteger() && std::llabs(now - sent.intValue()) <= 3600 && now >= expire.intValue())
         return;
     {
         std::lock_guard guard(link->m_lock);

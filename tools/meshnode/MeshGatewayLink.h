@@ -13,7 +13,9 @@
 // wakes wakeFd(); take() and publish() belong to the thread that polls.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -21,6 +23,7 @@
 
 #include "platform/foundation/Bytes.h"
 #include "platform/foundation/Value.h"
+#include "tools/mqttpeer/MqttPeerLoop.h"
 
 struct mosquitto;
 struct mosquitto_message;
@@ -60,6 +63,8 @@ public:
     std::vector<Command> take();
     bool publish(std::int64_t protocol, const Value& body);
     bool isReady() const { return m_ready; }
+    // Times the broker granted the gateway its command topic (once per connect).
+    std::size_t subscribedCount() const { return m_subscribed; }
 
 private:
     static void onConnect(mosquitto* mosq, void* self, int rc);
@@ -68,10 +73,12 @@ private:
 
     Options m_options;
     mosquitto* m_mosq { nullptr };
+    std::unique_ptr<MqttPeerLoop> m_loop;
     int m_wake[2] { -1, -1 };
     std::mutex m_lock;
     std::vector<Command> m_commands;
     std::atomic<bool> m_ready { false };
+    std::atomic<std::size_t> m_subscribed { 0 };
     std::int64_t m_sent { 0 };
 };
 

@@ -1,6 +1,7 @@
 #include "features/home/actions/JVJXHomeDeviceActionUtil.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 
 #include "features/home/JVHomeDpTexts.h"
@@ -17,6 +18,10 @@
 #include "features/panel/actiondialog/JVSmartActionDialogSwitchView.h"
 #include "features/panel/actiondialog/JVSmartActionDialogTimerBaseView.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVNotificationObject.h"
 #include "foundation/helpers/NSObjectJVSDKConvert.h"
 #include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/graphics/UIImage.h"
@@ -93,13 +98,61 @@ void JVJXHomeDeviceActionUtil::switchDevice(const DevicePtr& device, const Group
     bool published = false;
     if (!key.empty() && (group || (device && device->isOnline()))) {
         bool current = jvsdk_toBool(group ? group->dps()[key] : device->dps()[key]);
-        publishDps(Value::dict({ { key, !current } }), device, group, group != nullptr, nullptr, showPublishError);
+        // Watched from before the publish: the report may come back before
+        // the broker's acknowledgement does.
+        Success sent;
+        Failure failed = showPublishError;
+        if (!group && device) {
+            auto watch = expectAnswer(device, key, Value(!current));
+            sent = [watch] { watch(true); };
+            failed = [watch](const NSError& error) {
+                watch(false);
+                showPublishError(error);
+            };
+        }
+        publishDps(Value::dict({ { key, !current } }), device, group, group != nullptr, sent, failed);
         published = true;
     } else {
         deviceClicked(device, group);
     }
     if (complete)
         complete(published);
+}
+
+// A publish the broker took says nothing of the device: one whose link
+// died (its tile not offline yet) never reports back, and the user would
+// hear nothing. No report of the switched point by kAnswerSeconds says so.
+std::function<void(bool)> JVJXHomeDeviceActionUtil::expectAnswer(const DevicePtr& device, const std::string& key,
+    const Value& value)
+{
+    struct Watch {
+        std::atomic<bool> answered { false };
+        NSNotificationCenter::Token token { 0 };
+    };
+    auto watch = std::make_shared<Watch>();
+    std::string devId = device->devId();
+    watch->token = NSNotificationCenter::defaultCenter().addObserver(watch, kNotificationDeviceDpsUpdate,
+        [raw = watch.get(), devId, key, value](const NSNotification& note) {
+            Value info = JVNotificationPayload::valueOf(note);
+            if (info["devId"].stringValue() == devId && info["dps"][key] == value)
+                raw->answered = true;
+        });
+    std::string name = device->name();
+    return [watch, name](bool sent) {
+        if (!sent) {
+            NSNotificationCenter::defaultCenter().removeObserver(watch->token);
+            return;
+        }
+        DispatchQueue::main()->after(kAnswerSeconds, [watch, name] {
+            NSNotificationCenter::defaultCenter().removeObserver(watch->token);
+            if (watch->answered)
+                return;
+            std::string text = jv_localized("jv_device_no_answer");
+            if (auto at = text.find("%@"); at != std::string::npos)
+                text = text.substr(0, at) + name + text.substr(at + 2);
+            JXProgressUtils::showError(text);
+        });
+    };
 }
 
 void JVJXHomeDeviceActionUtil::deviceClicked(const DevicePtr& device, const GroupPtr& group)

@@ -97,6 +97,13 @@ public:
 
     // The failure every publish shows.
     static void showPublishError(const NSError& error);
+    // How long a switched device has to report the new state before the
+    // user is told it did not answer.
+    static constexpr double kAnswerSeconds = 10.0;
+    // Starts watching the device's reports for `value` under `key`; the
+    // returned call says whether the publish went out (false: stop
+    // watching), after which the user hears of no answer by kAnswerSeconds.
+    static std::function<void(bool)> expectAnswer(const DevicePtr& device, const std::string& key, const Value& value);
 
     // Single-page dialogs.
     void dialogSwitchIsOn(bool isOn) override;

@@ -126,7 +126,7 @@ std::optional<JVCoreMQMessage> decodeKind(const Bytes& payload, std::string_view
 } // namespace
 
 std::optional<Bytes> JVCoreMQModel::encode(std::string_view devId, const Value& body, std::string_view localKey,
-    std::int64_t protocol, std::int64_t publishS, std::int64_t publishR, double pv, double time)
+    std::int64_t protocol, std::int64_t publishS, std::int64_t publishR, double pv, double time, double expire)
 {
     if (localKey.empty() || !body.isDictionary())
         return std::nullopt;
@@ -135,6 +135,8 @@ std::optional<Bytes> JVCoreMQModel::encode(std::string_view devId, const Value& 
     Envelope envelope;
     envelope.meta = Value::dict({ { "devId", std::string(devId) }, { "protocol", protocol }, { "pv", pvText },
         { "t", std::int64_t(time) }, { "s", publishS }, { "r", publishR } });
+    if (expire > 0)
+        envelope.meta.set("expire", std::int64_t(expire));
     envelope.body = body;
     return seal(envelope, devId, localKey);
 }

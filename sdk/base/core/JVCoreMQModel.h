@@ -38,16 +38,20 @@ public:
     struct Envelope {
         Kind kind { Kind::Envelope };
         Direction direction { Direction::ToDevice };
-        // "devId", "protocol", "pv", "t" and optionally "s", "r", "type".
+        // "devId", "protocol", "pv", "t" and optionally "s", "r", "type",
+        // "expire".
         Value meta;
         // A JSON body (any JSON value) or raw bytes.
         Value body;
     };
 
     // The app's encoder: nothing when the local key is empty or the body is
-    // not a dictionary.
+    // not a dictionary. A positive `expire` (seconds since 1970, as `time`)
+    // goes into the meta: the moment the sender stops waiting and says the
+    // command failed, after which the device must not act on it.
     static std::optional<Bytes> encode(std::string_view devId, const Value& body, std::string_view localKey,
-        std::int64_t protocol, std::int64_t publishS, std::int64_t publishR, double pv, double time);
+        std::int64_t protocol, std::int64_t publishS, std::int64_t publishR, double pv, double time,
+        double expire = 0);
     // Device, group, home and user topics; the empty key means the app key
     // material. `pv` is not checked (see the page).
     static std::optional<JVCoreMQMessage> decode(const Bytes& payload, std::string_view topic, std::string_view key,

@@ -18,6 +18,9 @@ namespace {
 constexpr const char* kEventConnected = "71cc4def3e0d6cb2acb1a4d8358c2e38";
 constexpr const char* kEventBrokenFrame = "8dc9d76ba329fcf8f474487fa4e3286c";
 constexpr const char* kEventDisconnected = "62fd12abceb6f2b27838edc3494cf4ac";
+// A link's heartbeat and a device's status report.
+constexpr std::int32_t kHeartbeatType = 9;
+constexpr std::int32_t kReportType = 8;
 
 bool isWrittenOnly(std::int32_t type)
 {
@@ -314,7 +317,10 @@ void JarvoSmartSocketChannel::sendTcpRequest(const std::shared_ptr<JarvoSmartSoc
         }
     }
     std::string bodyText = model->body().toJSON();
-    LAN_LOG(1, "tcp send type : %d, gwId : %s, body : %s", int(model->type()), gw.c_str(), bodyText.c_str());
+    // Heartbeats go every few seconds to every linked gateway: the file
+    // log hears only of their failures.
+    LAN_LOG(model->type() == kHeartbeatType ? 0 : 1, "tcp send type : %d, gwId : %s, body : %s", int(model->type()),
+        gw.c_str(), bodyText.c_str());
     Bytes frame = model->buildRequestData();
     bool writtenOnly = isWrittenOnly(model->type());
     if (!writtenOnly) {
@@ -387,8 +393,11 @@ void JarvoSmartSocketChannel::socket_didReadData(JVAsyncTcpSocket& socketRef, co
             }
         }
         std::string bodyText = record.body().toJSON();
-        LAN_LOG(1, "tcp receiveResponse: %s, type = %d, body = %s, index = %d", gw.c_str(), int(record.type()),
-            bodyText.c_str(), int(record.index()));
+        // A heartbeat's answer, and a report the device service logs
+        // itself when it takes it, reach the file log once at most.
+        bool routine = record.type() == kHeartbeatType || record.type() == kReportType;
+        LAN_LOG(routine ? 0 : 1, "tcp receiveResponse: %s, type = %d, body = %s, index = %d", gw.c_str(),
+            int(record.type()), bodyText.c_str(), int(record.index()));
         if (auto request = m_requests->takeMatching(gw, record, newEncryption)) {
             std::string des;
             if (record.code() == 0) {

@@ -29,6 +29,8 @@ constexpr const char* kEventConnectFailed = "7ff33bbc8ec019708cdb437ea12f9292";
 constexpr const char* kEventDNSDegraded = "f0a87ea59c942aec028ed0a5c815eb96";
 constexpr const char* kEventIdentitySent = "4b58e2524e457b98e472729ff4c65f86";
 constexpr const char* kEventIdentityAcked = "00fb6ff4d33414d3e614ca5a813d3fbe";
+// A data-point command to a device.
+constexpr std::int64_t kCommandProtocol = 5;
 constexpr std::int64_t kIdentityProtocol = 302;
 
 // Faults of the phone's own network, not of the address: they never
@@ -352,8 +354,11 @@ std::uint16_t JarvoSmartMQTTChannel::publishMessage(const Bytes& message, const 
 void JarvoSmartMQTTChannel::publishMessageWithMessageModel(const JarvoSmartPublishMessageModel& model,
     const std::string& topic, SuccessBlock success, FailureBlock failure)
 {
+    // A command the app will have called failed (no acknowledgement in
+    // time) must not be carried out when a hung broker hands it on later.
+    double expire = model.protocol() == kCommandProtocol && model.time() > 0 ? model.time() + kPublishAckTimeout : 0;
     auto bytes = JVCoreMQModel::encode(model.devId(), model.body(), model.localKey(), model.protocol(),
-        model.publishS(), model.publishR(), model.pv(), model.time());
+        model.publishS(), model.publishR(), model.pv(), model.time(), expire);
     if (!bytes) {
         onMain([failure] {
             if (failure)

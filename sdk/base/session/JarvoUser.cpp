@@ -193,6 +193,17 @@ std::shared_ptr<JarvoUser> JarvoUser::sharedInstance()
         if (!defaults)
             defaults = NSUserDefaults::standardUserDefaults();
         Value parsed = decodeStored(defaults->objectForKey(kStoreKeyV4));
+        // The app's settings file damaged (moved aside, so it reads empty)
+        // or its record unreadable: the app group keeps the same sealed
+        // record, and the sign-in survives. A signed-out record ("{}")
+        // reads as one, so this never brings back an ended session.
+        if (parsed.isNil() && isHostApp() && defaults == NSUserDefaults::standardUserDefaults()) {
+            if (auto group = appGroupDefaults()) {
+                parsed = decodeStored(group->objectForKey(kStoreKeyV4));
+                if (!parsed.isNil())
+                    JV_BASE_LOG_INFO("init --- the record comes from the app group's copy");
+            }
+        }
         Value logged = parsed;
         logged.remove("sid");
         logged.remove("ecode");

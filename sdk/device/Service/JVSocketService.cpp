@@ -395,7 +395,13 @@ void JVSocketService::socket_didReceiveUdpData(JarvoSmartSocketChannel&, const J
             Value::dict({ { "productId", jv_recordText(body["productKey"]) }, { "gwId", gw } }));
     if (!socketHomeCache()->getDeviceInfoWithDevId(gw))
         return;
-    log(1, "receiveBroadcast : " + gw + ", active : " + std::to_string(active));
+    std::string announced = std::to_string(active) + "@" + jv_recordText(body["ip"]);
+    bool news = false;
+    {
+        std::lock_guard l(m_lock);
+        news = std::exchange(m_known[gw].announced, announced) != announced;
+    }
+    log(news ? 1 : 0, "receiveBroadcast : " + gw + ", active : " + std::to_string(active));
     if (active != 2)
         return;
     // A ready link stays as it is; the channel would take the new

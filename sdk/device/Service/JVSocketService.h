@@ -138,6 +138,9 @@ private:
     struct Known {
         double lpv { 0 };
         bool encrypt { false };
+        // What the log last said of its announcement ("active@ip"): the
+        // same one every few seconds goes to the debug level only.
+        std::string announced;
     };
 
     void publishWithRecord(const std::string& gwId, const std::string& devId,

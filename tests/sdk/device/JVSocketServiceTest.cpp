@@ -10,6 +10,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+
+#include "platform/foundation/NSNotificationCenter.h"
+#include "sdk/base/log/JVSDKLog.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVDeviceUtils.h"
@@ -355,6 +359,51 @@ TEST_F(SocketServiceTest, ABroadcastCannotLowerTheVersionOrTurnEncryptionOff)
             ASSERT_TRUE(eventually([&] { return gateway->acceptedCount() > accepted; }));
         }
     }
+}
+
+// A linked gateway announces itself every few seconds and takes a heartbeat
+// as often: the file log (information and above) hears of an announcement
+// when it changes and of heartbeats not at all, or it grows by megabytes
+// an hour. The lines still go out at the debug level.
+TEST_F(SocketServiceTest, TheFileLogHearsOfRepeatedAnnouncementsAndHeartbeatsOnlyWhenTheyChange)
+{
+    std::vector<Value> lines;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification,
+        [&lines](const NSNotification& n) { lines.push_back(n.userInfo); });
+    auto fileLines = [&](const std::string& piece) {
+        return std::count_if(lines.begin(), lines.end(), [&](const Value& line) {
+            std::int64_t level = line["level"].intValue();
+            return level >= 1 && level <= 3 && line["message"].stringValue().find(piece) != std::string::npos;
+        });
+    };
+    devicekit::NotificationRecorder found({ kNotificationFindGatewayDevice });
+    m_lpv = 3.3;
+    startGateway(profile("3.3"));
+    ASSERT_TRUE(link());
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(gateway->broadcast("127.0.0.1", udpPort));
+    flushBroadcasts(found);
+    EXPECT_EQ(fileLines(std::string("receiveBroadcast : ") + kGwId), 1) << "the same announcement, five times";
+    EXPECT_GT(std::count_if(lines.begin(), lines.end(),
+                  [](const Value& line) { return line["message"].stringValue().starts_with("receiveBroadcast"); }),
+        5) << "each still at the debug level";
+
+    advance(30);
+    EXPECT_GE(requestsOfType(9).size(), 2u) << "heartbeats went";
+    EXPECT_EQ(fileLines("tcp send type : 9"), 0);
+    EXPECT_EQ(fileLines("type = 9"), 0);
+
+    Value changed = gateway->broadcastBody(true);
+    changed.set("active", 1);
+    ASSERT_TRUE(DeviceSimGateway::sendDatagram("127.0.0.1", udpPort, 19, changed, true));
+    flushBroadcasts(found);
+    EXPECT_EQ(fileLines(std::string("receiveBroadcast : ") + kGwId), 2) << "a changed announcement is news";
+
+    // A command and its answer still reach the file.
+    EXPECT_FALSE(publish(Value::dict({ { "1", false } })));
+    EXPECT_GE(fileLines("tcp send type : 7"), 1);
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
 }
 
 TEST_F(SocketServiceTest, ReportChecksFollowTheGatewaysVersion)

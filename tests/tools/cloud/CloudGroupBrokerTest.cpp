@@ -235,3 +235,60 @@ TEST_F(CloudGroupDemoTest, TheGroupDemoAddsLampsAndAGatewayWhoseBulbsTheSimulato
         EXPECT_TRUE(homes.deviceJSON(*device)["supportGroup"].boolValue()) << devId << ": the settings page offers a group";
     }
 }
+
+// A hung broker holds what the cloud sent; the call ends DEVICE_NO_RESPONSE
+// at its time-out, and the broker hands the command on when it runs again.
+// The device must then leave it undone: the app already said it failed.
+TEST_F(CloudGroupBrokerTest, ACommandCalledFailedWhileTheBrokerHungIsNotCarriedOutWhenItResumes)
+{
+    auto lamp = startSim(kLamp);
+    ASSERT_TRUE(lamp);
+    Value made = call("s.m.dev.group.add", "2.1",
+        Value::dict({ { "name", "Lights" }, { "productId", "demo.lamp" }, { "devIds", Value::array({ kLamp }) } }));
+    ASSERT_TRUE(made["success"].boolValue()) << made.toJSON();
+    std::string groupId = made["result"]["id"].stringValue();
+    struct Case {
+        const char* name;
+        std::string api;
+        Value params;
+        // The cause named is the broker, not the lamp (which may well be
+        // on and in range).
+        std::string message;
+    };
+    std::string lampName = cloud.store().device(kLamp)->name;
+    const Case cases[] = {
+        { "the lamp's own publish", "jarvo.m.device.dp.publish",
+            Value::dict({ { "gwId", kLamp }, { "devId", kLamp }, { "dps", "{\"1\":true}" } }),
+            "The device could not be reached: the cloud's message broker did not take the command in time" },
+        { "its group's publish", "s.m.dev.group.dp.publish",
+            Value::dict({ { "groupId", groupId }, { "dps", "{\"1\":true}" } }),
+            lampName + " could not be reached: the cloud's message broker did not take the command in "
+                                 "time, and the group was not switched" },
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(lamp->dps()["1"].boolValue()) << c.name;
+        std::size_t heard = lamp->commands().size();
+        Value stored = cloud.store().device(kLamp)->dps["1"];
+        auto clock = ManualClock::install();
+        broker->freeze();
+        auto pending = callInBackground(c.api, "1.0", c.params);
+        ASSERT_TRUE(eventually([&] { return cloud.publisher()->waitingCommandCount(kLamp) == 1; })) << c.name;
+        clock->advance(cloud.publisher()->options().commandTimeout);
+        Value answer = pending.get();
+        EXPECT_EQ(answer["errorCode"].stringValue(), "DEVICE_NO_RESPONSE") << c.name << ": " << answer.toJSON();
+        EXPECT_EQ(answer["errorMsg"].stringValue(), c.message) << c.name;
+
+        broker->resume();
+        ASSERT_TRUE(eventually([&] { return lamp->expiredCount() + lamp->commands().size() > heard; }))
+            << c.name << ": the held command reached the lamp\n" << broker->log();
+        EXPECT_EQ(lamp->commands().size(), heard) << c.name << ": it was not acted on";
+        EXPECT_FALSE(lamp->dps()["1"].boolValue()) << c.name << ": the lamp stayed off";
+        EXPECT_EQ(cloud.store().device(kLamp)->dps["1"], stored) << c.name << ": no report changed the record";
+    }
+
+    // A command in time is still carried out.
+    Value published = call("s.m.dev.group.dp.publish", "1.0",
+        Value::dict({ { "groupId", groupId }, { "dps", "{\"1\":true}" } }));
+    EXPECT_TRUE(published["success"].boolValue()) << published.toJSON();
+    EXPECT_TRUE(lamp->dps()["1"].boolValue());
+}

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -441,10 +442,16 @@ TEST(DeviceSimProgramTest, PlaysTheCloudsDemoDevices)
     command.setBody(Value::dict({ { "devId", lamp->devId }, { "dps", Value::dict({ { "1", false } }) } }));
     channel->publishMessageWithMessageModel(command, "smart/mb/out/" + lamp->devId, nullptr,
         [](const NSError& error) { ADD_FAILURE() << error.description(); });
-    ASSERT_TRUE(eventually([&] { return !delegate->messages.empty(); }));
-    EXPECT_EQ(delegate->messages[0].model.devId(), lamp->devId);
-    EXPECT_EQ(delegate->messages[0].model.protocol(), 4);
-    EXPECT_EQ(delegate->messages[0].model.message()["dps"]["1"], Value(false));
+    // The lamp's word that it is online (sent once its own subscription is
+    // granted) may come before or after the answer, on a loaded machine.
+    auto report = [&] {
+        return std::find_if(delegate->messages.begin(), delegate->messages.end(),
+            [](const auto& message) { return message.model.protocol() != 1; });
+    };
+    ASSERT_TRUE(eventually([&] { return report() != delegate->messages.end(); }));
+    EXPECT_EQ(report()->model.devId(), lamp->devId);
+    EXPECT_EQ(report()->model.protocol(), 4);
+    EXPECT_EQ(report()->model.message()["dps"]["1"], Value(false));
 
     channel->close();
     JarvoSmartCore::reset();

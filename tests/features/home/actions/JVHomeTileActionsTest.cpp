@@ -84,6 +84,43 @@ TEST_F(TileActionsTest, AFailedQuickSwitchIsShown)
     EXPECT_TRUE(errorShown(jv_localized("jv_illegal_dp_data")));
 }
 
+// The broker takes a quick switch whether or not the device is there: a
+// lamp that went away (its tile still online) never reports, and after a
+// while the user is told it did not answer; one that reports is not.
+TEST_F(TileActionsTest, AQuickSwitchTheDeviceNeverAnswersIsSaidToHaveGoneUnanswered)
+{
+    std::string unanswered = jv_localized("jv_device_no_answer");
+    unanswered.replace(unanswered.find("%@"), 2, "Lamp");
+    struct Case {
+        const char* name;
+        bool lampThere;
+    };
+    for (const Case& c : { Case { "the lamp reports", true }, Case { "the lamp is gone", false } }) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        auto clock = ManualClock::install();
+        if (!c.lampThere)
+            lamp->stop();
+        Value before = lampModel()->dps()["1"];
+        tileEvent("lamp1", JVHomeTileEvent::quickSwitch());
+        // The broker took it (its acknowledgement is real time).
+        ASSERT_TRUE(eventually([&] { return channel->unansweredPublishCount() == 0; }));
+        if (c.lampThere) {
+            ASSERT_TRUE(lampHolds("1", Value(!before.boolValue())));
+        }
+        clock->advance(Util::kAnswerSeconds - 1);
+        NSRunLoop::runUntilIdle();
+        EXPECT_NE(JXProgressUtils::shownErrorText(), unanswered) << "not before its time";
+        clock->advance(1);
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(JXProgressUtils::shownErrorText() == unanswered, !c.lampThere);
+        // The dialog's animation ends on this clock, before it goes.
+        clock->advance(3);
+        settle();
+    }
+}
+
 TEST_F(TileActionsTest, QuickItemsOpenThePageOfTheirKind)
 {
     struct Case {

@@ -273,7 +273,9 @@ TEST(MqttBrokerTest, CommandsAndReportsMakeTheRoundTrip)
     command.setLocalKey(kLocalKey);
     command.setProtocol(5);
     command.setPv(2.2);
-    command.setTime(1'700'000'000);
+    // The cloud's time, as the app sends it: a command stamped long ago
+    // would be past its expiry.
+    command.setTime(double(std::int64_t(Clock::current().wallNow())));
     command.setPublishS(11);
     command.setBody(Value::dict({ { "devId", kDevId }, { "dps", Value::dict({ { "1", true } }) } }));
     bool acknowledged = false;
@@ -294,6 +296,52 @@ TEST(MqttBrokerTest, CommandsAndReportsMakeTheRoundTrip)
     EXPECT_EQ(report.model.protocol(), 4);
     EXPECT_EQ(report.model.responseS(), 1);
     EXPECT_EQ(report.model.message()["dps"], Value::dict({ { "1", true } }));
+}
+
+// The broker hangs with the link open: the command goes into its socket
+// and no acknowledgement comes, so the channel reports it not delivered.
+// When the broker runs again it hands the command on, and the device must
+// leave it undone; a command sent once the broker answers again is carried
+// out.
+TEST(MqttBrokerTest, ACommandReportedNotDeliveredWhileTheBrokerHungIsNotCarriedOutLater)
+{
+    MqttBrokerRig rig;
+    ASSERT_TRUE(rig.broker.broker->start()) << rig.broker.broker->log();
+    auto device = rig.startDevice();
+    rig.channel->startConnectToHostWithMqttConfig(rig.config());
+    ASSERT_TRUE(rig.waitForState(2));
+    auto clock = ManualClock::install();
+    auto command = [](bool on) {
+        JarvoSmartPublishMessageModel model;
+        model.setDevId(kDevId);
+        model.setLocalKey(kLocalKey);
+        model.setProtocol(5);
+        model.setPv(2.2);
+        model.setTime(double(std::int64_t(Clock::current().wallNow())));
+        model.setBody(Value::dict({ { "devId", kDevId }, { "dps", Value::dict({ { "1", on } }) } }));
+        return model;
+    };
+
+    rig.broker.broker->freeze();
+    std::optional<NSError> failed;
+    rig.channel->publishMessageWithMessageModel(command(true), "smart/mb/out/" + std::string(kDevId),
+        [] { ADD_FAILURE() << "a hung broker acknowledged"; }, [&](const NSError& error) { failed = error; });
+    clock->advance(JarvoSmartMQTTChannel::kPublishAckTimeout);
+    ASSERT_TRUE(eventually([&] { return failed.has_value(); }));
+    EXPECT_NE(failed->localizedDescription().find("not delivered"), std::string::npos) << failed->description();
+
+    rig.broker.broker->resume();
+    ASSERT_TRUE(eventually([&] { return device->expiredCount() + device->commands().size() > 0; }))
+        << "the held command reached the device";
+    EXPECT_TRUE(device->commands().empty()) << "it was not acted on";
+    EXPECT_EQ(device->dps()["1"], Value(false));
+
+    bool acknowledged = false;
+    rig.channel->publishMessageWithMessageModel(command(true), "smart/mb/out/" + std::string(kDevId),
+        [&] { acknowledged = true; }, [](const NSError& error) { ADD_FAILURE() << error.description(); });
+    ASSERT_TRUE(eventually([&] { return acknowledged && device->commands().size() == 1; }));
+    EXPECT_EQ(device->dps()["1"], Value(true));
+    EXPECT_EQ(device->expiredCount(), 1u);
 }
 
 TEST(MqttBrokerTest, EachTopicFamilyIsDecodedItsOwnWay)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <functional>
 
 #include "foundation/crypto/NSDataJVSDKCrypto.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -177,6 +179,41 @@ TEST_F(JarvoUserTest, UnreadableStoreStartsSignedOutAndIsReplaced)
     JVSDKStorageKeys::setSessionStorageKey("another-build-key");
     nextRun();
     EXPECT_FALSE(JarvoUser::isLogin());
+}
+
+// The app's own settings file damaged under it keeps the sign-in: the app
+// group holds the same sealed record. A session that ended stays ended.
+TEST_F(JarvoUserTest, ADamagedSettingsFileKeepsTheSignInFromTheGroupsCopy)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        bool signedInBefore;
+    };
+    auto garbleFile = [this] {
+        std::string path = standard()->filePath();
+        ASSERT_FALSE(path.empty());
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << "bplist00\x01garbled";
+    };
+    auto unreadableRecord = [this] { standard()->setObject(Value(Bytes(48, 0x5a)), JarvoUser::kStoreKeyV4); };
+    const Case cases[] = {
+        { "the file garbled on disk", garbleFile, true },
+        { "the record unreadable", unreadableRecord, true },
+        { "the file garbled after a sign-out", garbleFile, false },
+    };
+    for (const auto& c : cases) {
+        JarvoUser::resetWithUserInfo(loginReply(), 6);
+        if (!c.signedInBefore)
+            JarvoUser::clearUserInfo();
+        NSRunLoop::runUntilIdle();
+        c.damage();
+        nextRun();
+        EXPECT_EQ(JarvoUser::isLogin(), c.signedInBefore) << c.name;
+        if (c.signedInBefore) {
+            EXPECT_EQ(JarvoUser::sharedInstance()->sid(), "sid-7f3a") << c.name;
+            EXPECT_EQ(storedRecord(standard())["sid"], Value("sid-7f3a")) << c.name << ": written back";
+        }
+    }
 }
 
 TEST_F(JarvoUserTest, LoadLogLineNeverCarriesTheSessionSecrets)
