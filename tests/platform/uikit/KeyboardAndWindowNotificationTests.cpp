@@ -109,3 +109,62 @@ TEST_F(KeyboardTest, NoKeyboardHeightPostsNothing)
     clock->advance(1);
     EXPECT_TRUE(recorder->names.empty());
 }
+
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIKeyboardManager.h"
+
+// With the manager's resign-on-touch-outside, a touch that begins beside
+// the field closes the keyboard and still reaches what it hit; a touch in
+// the field, in a view inside it, or on another field keeps the typing.
+TEST_F(KeyboardTest, ATouchOutsideTheFieldClosesTheKeyboardWhenTheManagerSaysSo)
+{
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    auto field = std::make_shared<UITextField>(CGRect::make(10, 10, 200, 40));
+    auto inField = std::make_shared<UIView>(CGRect::make(170, 5, 24, 24));
+    field->addSubview(inField);
+    auto other = std::make_shared<UITextField>(CGRect::make(10, 60, 200, 40));
+    auto button = std::make_shared<UIButton>(CGRect::make(10, 300, 100, 44));
+    int pressed = 0;
+    button->addTarget([&pressed](UIControl&) { ++pressed; }, UIControlEventTouchUpInside);
+    for (const auto& v : std::initializer_list<std::shared_ptr<UIView>> { field, other, button })
+        window->addSubview(v);
+    struct Reset {
+        ~Reset() { UIKeyboardManager::sharedManager()->reset(); }
+    } reset;
+    auto manager = UIKeyboardManager::sharedManager();
+
+    struct Case {
+        const char* name;
+        bool enabled, resignOutside;
+        std::shared_ptr<UIView> touched;
+        bool fieldKeepsTyping;
+    } cases[] = {
+        { "beside the field", true, true, button, false },
+        { "in the field", true, true, field, true },
+        { "on a view in the field", true, true, inField, true },
+        { "on another field", true, true, other, false },
+        { "manager off", false, true, button, true },
+        { "resign off", true, false, button, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager->setEnable(c.enabled);
+        manager->setShouldResignOnTouchOutside(c.resignOutside);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        int before = pressed;
+        ASSERT_TRUE(UITestDriver::tapView(*c.touched));
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(field->isFirstResponder(), c.fieldKeepsTyping);
+        if (c.touched == other)
+            EXPECT_TRUE(other->isFirstResponder()) << "the other field took the typing";
+        else if (!c.fieldKeepsTyping)
+            EXPECT_FALSE(UIKeyboard::isVisible());
+        if (c.touched == button)
+            EXPECT_EQ(pressed, before + 1) << "the touch still reached the button";
+        field->resignFirstResponder();
+        other->resignFirstResponder();
+        clock->advance(0.3);
+    }
+}
