@@ -1,8 +1,12 @@
 #pragma once
 // UIKeyboardManager: the app-wide keyboard behaviour a screen need not
 // build itself: with resign-on-touch-outside on, a touch that begins
-// outside the field being typed in (and on no other field) closes the
-// keyboard, the field resigning before the touch reaches what was hit.
+// outside the field being typed in closes the keyboard, the field
+// resigning before the touch reaches what was hit. Touches on another
+// field, on a control or on the navigation bar keep it: they act on what
+// is typed (a show-password eye, a send button, Back). So does any touch
+// while the field is a dialog's (an alert controller's, or inside a view
+// passed to keepTypingOnTouchesIn): tapping its title ends no typing.
 //
 //   auto keyboard = UIKeyboardManager::sharedManager();
 //   keyboard->setEnable(true);
@@ -15,6 +19,7 @@
 // Thread-safety: main thread only.
 
 #include <memory>
+#include <vector>
 
 class UIView;
 class UIWindow;
@@ -30,6 +35,9 @@ public:
     bool shouldResignOnTouchOutside() const { return m_resignOnTouchOutside; }
     void setShouldResignOnTouchOutside(bool resign) { m_resignOnTouchOutside = resign; }
 
+    // Fields inside `dialog` keep their typing on any touch (held weakly).
+    void keepTypingOnTouchesIn(const std::shared_ptr<UIView>& dialog);
+
     // A touch began in `window` on `hit` (UIWindow calls this); true when
     // it closed the keyboard.
     bool touchBegan(UIWindow& window, const UIView* hit);
@@ -41,4 +49,5 @@ private:
     bool m_enabled { false };
     bool m_autoToolbar { true };
     bool m_resignOnTouchOutside { false };
+    std::vector<std::weak_ptr<UIView>> m_keepTypingIn;
 };
