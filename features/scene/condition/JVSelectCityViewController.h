@@ -31,6 +31,7 @@
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "uikit/base/JXBaseViewController.h"
 #include "uikit/location/JXScheduledLocationManager.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVNavigationBarItem;
 class MKMapView;
@@ -41,6 +42,8 @@ class UIView;
 class JVSelectCityViewController : public JXBaseViewController, public JXScheduledLocationManagerDelegate {
     JV_CLASS(JVSelectCityViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     using DidSelect = std::function<void(const JarvoSmartCityModel& city)>;
 
     void setDidSelectCity(DidSelect block) { m_didSelect = std::move(block); }

@@ -53,6 +53,7 @@
 #include "uikit/table/JVTableViewManagerDelegate.h"
 
 JV_REGISTER_CLASS(JVEditSceneViewController);
+JV_INSTANCE_VARIABLES(JVEditSceneViewController, m_scroll, m_saveBar, m_saveButton)
 
 namespace {
 

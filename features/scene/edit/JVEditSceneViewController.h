@@ -30,6 +30,7 @@
 #include "modulekit/transition/JVSceneEditAnimationProtocol.h"
 #include "modulekit/transition/JVTransitionProtocol.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVButton;
 class JVDelLocalSceneService;
@@ -45,6 +46,8 @@ class JVEditSceneViewController : public JXBaseViewController,
                                   public JVSceneEditAnimationProtocol {
     JV_CLASS(JVEditSceneViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     using AddSuccess = std::function<void(const std::shared_ptr<JarvoSmartSceneModel>&, bool)>;
 
     JVEditSceneViewController();

@@ -52,6 +52,7 @@
 #include "uikit/refresh/JVSmartRefreshHeader.h"
 
 JV_REGISTER_CLASS(JVSceneIndexViewController);
+JV_INSTANCE_VARIABLES(JVSceneIndexViewController, m_segment, m_paging, m_leftNav, m_rightNav, m_menu, m_shadow)
 
 namespace {
 

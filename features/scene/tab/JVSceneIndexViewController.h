@@ -27,6 +27,7 @@
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "uikit/base/JXBaseViewController.h"
 #include "uikit/segment/JVSegmentedControl.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JarvoSmartSceneModel;
 class JVSceneIndexNaviBarLeftView;
@@ -49,6 +50,8 @@ class JVSceneIndexViewController : public JXBaseViewController,
                                    public JVSceneIndexAnimationProtocol {
     JV_CLASS(JVSceneIndexViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr double kSegmentHeight = 52;
 
     void viewDidLoad() override;
