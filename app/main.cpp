@@ -28,6 +28,7 @@
 #include "platform/foundation/ProcessExit.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/PHPhotoLibrary.h"
+#include "platform/foundation/UNUserNotificationCenter.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/TerminationSignals.h"
 #include "platform/foundation/WifiWorld.h"
@@ -171,6 +172,14 @@ int main(int argc, char** argv)
             CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::Denied);
         else
             std::fprintf(stderr, "kalvorsmart: JV_LOCATION_PERMISSION must be always, when-in-use or denied\n");
+    }
+    // Nor does it ask whether the app may show notifications: the owner says.
+    if (const char* shown = std::getenv("JV_NOTIFICATION_PERMISSION"); shown && *shown) {
+        const std::string answer = shown;
+        if (answer == "allowed" || answer == "denied")
+            UNUserNotificationCenter::setAuthorizationAnswer(answer == "allowed");
+        else
+            std::fprintf(stderr, "kalvorsmart: JV_NOTIFICATION_PERMISSION must be allowed or denied\n");
     }
     // A desktop's network is no phone's Wi-Fi: pairing against simulated devices plays one.
     if (const char* wifi = std::getenv("JV_WIFI"); wifi && *wifi) {

@@ -17,8 +17,10 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/UNUserNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/app/UIDevice.h"
+#include "platform/uikit/view/UIKeyboardManager.h"
 #include "platform/webkit/WKWebView.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/base/session/JarvoUser.h"
@@ -38,9 +40,9 @@ std::shared_ptr<JVAppService> JVAppService::sharedInstance()
 
 void JVAppService::configApp(const std::shared_ptr<UIApplication>& application, const Value& launchOptions)
 {
-    (void)launchOptions;
     if (application)
         application->setApplicationIconBadgeNumber(0);
+    setKeyBoardManager();
     setupPush();
     setUserAgent();
     auto social = JVModule::serviceOfProtocol<JVSocialProtocol>();
@@ -59,10 +61,12 @@ void JVAppService::configApp(const std::shared_ptr<UIApplication>& application, 
     } };
     auto hybrid = JVModule::serviceOfProtocol<JVHybridContainerProtocol>();
     auto iconfont = m_iconfontUpdate ? m_iconfontUpdate : [] { JVIconfontService::shareInstance()->updateIconfont(); };
-    DispatchQueue::global()->async([social, oem, hybrid, iconfont] {
+    DispatchQueue::global()->async([social, oem, hybrid, iconfont, application, launchOptions] {
         if (social && oem)
             for (const auto& p : kPlatforms)
                 social->registerWithType(p.type, ((*oem).*p.key)().value_or(""), ((*oem).*p.secret)().value_or(""));
+        if (social)
+            social->application_didFinishLaunchingWithOptions(application, launchOptions);
         if (hybrid)
             hybrid->updateWhiteList();
         iconfont();
@@ -71,6 +75,14 @@ void JVAppService::configApp(const std::shared_ptr<UIApplication>& application, 
         if (auto settings = JVModule::serviceOfProtocol<JVSettingsProtocol>())
             settings->appUpgradeViewCheckVersion();
     });
+}
+
+void JVAppService::setKeyBoardManager()
+{
+    auto keyboard = UIKeyboardManager::sharedManager();
+    keyboard->setEnable(true);
+    keyboard->setEnableAutoToolbar(false);
+    keyboard->setShouldResignOnTouchOutside(true);
 }
 
 void JVAppService::setUserAgent()
@@ -104,6 +116,9 @@ void JVAppService::scheduledLocation()
 {
     if (m_slm)
         return;
+    m_locationManager = std::make_shared<CLLocationManager>();
+    m_locationManager->setDelegate(std::static_pointer_cast<CLLocationManagerDelegate>(sharedFromThis<JVAppService>()));
+    m_locationManager->requestWhenInUseAuthorization();
     m_slm = std::make_shared<JXScheduledLocationManager>();
     m_slm->setDelegate(std::static_pointer_cast<JXScheduledLocationManagerDelegate>(sharedFromThis<JVAppService>()));
     m_slm->getUserLocationWithInterval(kLocationInterval);
@@ -124,6 +139,7 @@ void JVAppService::stopScheduledLocation()
     if (m_slm)
         m_slm->stopAllLocation();
     m_slm.reset();
+    m_locationManager.reset();
 }
 
 void JVAppService::scheduledLocationManageDidUpdateLocations(const CLLocation& location)
@@ -166,6 +182,12 @@ void JVAppService::setupPush()
 
 void JVAppService::registRemoteNotification()
 {
-    if (auto app = UIApplication::sharedApplication())
+    constexpr unsigned kKinds = UIUserNotificationTypeBadge | UIUserNotificationTypeSound | UIUserNotificationTypeAlert;
+    if (auto app = UIApplication::sharedApplication()) {
         app->registerForRemoteNotifications();
+        app->registerUserNotificationSettings(UIUserNotificationSettings { kKinds, {} });
+    }
+    // The answer is not needed: the settings above already say what to show.
+    UNUserNotificationCenter::currentNotificationCenter()->requestAuthorizationWithOptions(
+        UNAuthorizationOptionBadge | UNAuthorizationOptionSound | UNAuthorizationOptionAlert, nullptr);
 }

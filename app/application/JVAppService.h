@@ -4,7 +4,8 @@
 // next login), the web user agent, the social platforms' keys from the OEM
 // configuration, the web white-list and icon-font updates, the app-version
 // check; and, once a signed-in root screen is installed, the periodic
-// location that every cloud request carries, until the app terminates.
+// location that every cloud request carries, until the app terminates;
+// and the keyboard manager (a touch outside a field closes the keyboard).
 // The one instance lives as long as the process (exit destroys it not).
 //
 //   JVAppService::sharedInstance()->configApp(application, launchOptions);
@@ -16,13 +17,17 @@
 #include <functional>
 #include <memory>
 
+#include "platform/foundation/CLLocationManager.h"
 #include "platform/foundation/NSObject.h"
 #include "platform/foundation/Value.h"
 #include "uikit/location/JXScheduledLocationManager.h"
 
 class UIApplication;
 
-class JVAppService : public NSObject, public JXScheduledLocationManagerDelegate {
+// Its location manager's region crossings are reported by the scene
+// module's geofence reporter, which hears every manager's; this one only
+// asks for the permission.
+class JVAppService : public NSObject, public JXScheduledLocationManagerDelegate, public CLLocationManagerDelegate {
     JV_CLASS(JVAppService, NSObject)
 public:
     static constexpr double kPushRegistrationDelay = 1.5;
@@ -42,9 +47,13 @@ public:
     // registers it for every web view; waits for the engine's start when it
     // is not running yet.
     void setUserAgent();
-    // Starts the periodic location once; later calls do nothing.
+    // The keyboard: a touch outside the field being typed in closes it.
+    void setKeyBoardManager();
+    // Starts the periodic location once, with a location manager that asks
+    // to use the location while in use; later calls do nothing.
     void scheduledLocation();
     bool isLocating() const { return m_slm != nullptr; }
+    const std::shared_ptr<CLLocationManager>& locationManager() const { return m_locationManager; }
     // Stops and forgets the periodic location (tests; the app keeps it).
     void stopScheduledLocation();
     // Stands in for the icon-font update, which asks the cloud (tests);
@@ -60,5 +69,6 @@ public:
 
 private:
     std::shared_ptr<JXScheduledLocationManager> m_slm;
+    std::shared_ptr<CLLocationManager> m_locationManager;
     std::function<void()> m_iconfontUpdate;
 };

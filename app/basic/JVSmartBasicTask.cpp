@@ -6,6 +6,7 @@
 #include "modulekit/JVCustomConfig.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/UNUserNotificationCenter.h"
+#include "platform/uikit/app/UIDevice.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/ble/kit/JarvoSmartBLEDevice.h"
 #include "sdk/device/Service/JVDeviceKit.h"
@@ -24,6 +25,7 @@ void JVSmartBasicTask::start()
     sdk->setValue(Value(oem && oem->needBleMesh()), "bleMeshEnable");
     sdk->setValue(Value(oem && oem->sslPinning()), JarvoSmartSDK::kSSLPinningKey);
     sdk->setChannel("oem");
+    UIDevice::currentDevice()->setBatteryMonitoringEnabled(true);
     sdk->setEnv(JarvoSmartSDK::kEnvRelease);
     // The notification extension shares the app's notification list and environment.
     if (std::string group = sdk->appGroupId(); !group.empty()) {

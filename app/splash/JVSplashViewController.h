@@ -18,6 +18,7 @@
 #include "app/splash/JVSplashModel.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controllers/UIViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class AVPlayer;
 class AnimatedImageView;
@@ -29,6 +30,8 @@ class UILabel;
 class JVSplashViewController : public UIViewController {
     JV_CLASS(JVSplashViewController, UIViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr const char* kSkipButtonIdentifier = "jv_splash_skip";
     static constexpr double kTick = 0.2;
 

@@ -20,6 +20,7 @@
 #include "uikit/table/JVTableViewMaker.h"
 
 JV_REGISTER_CLASS(JVJXAboutViewController);
+JV_INSTANCE_VARIABLES(JVJXAboutViewController, m_tableView, m_companyLabel)
 
 std::string JVJXAboutViewController::versionText(const std::string& shortVersion, const std::string& build)
 {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVTableView;
 class UILabel;
@@ -18,6 +19,8 @@ class UILabel;
 class JVJXAboutViewController : public JXBaseViewController {
     JV_CLASS(JVJXAboutViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
 

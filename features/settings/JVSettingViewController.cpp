@@ -15,6 +15,7 @@
 #include "uikit/table/JVTableViewSectionMaker.h"
 
 JV_REGISTER_CLASS(JVSettingViewController);
+JV_INSTANCE_VARIABLES(JVSettingViewController, m_tableView)
 
 std::shared_ptr<JVTableView> JVSettingViewController::tableView()
 {

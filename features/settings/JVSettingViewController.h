@@ -8,12 +8,15 @@
 #include <memory>
 
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVTableView;
 
 class JVSettingViewController : public JXBaseViewController {
     JV_CLASS(JVSettingViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
 

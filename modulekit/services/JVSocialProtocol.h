@@ -2,6 +2,7 @@
 // JVSocialProtocol: the social platforms' service: their registration with
 // the brand's keys, and URLs and user activities they take.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,4 +19,12 @@ public:
     virtual bool application_openURL_options(const std::string& url, const Value& options) = 0;
     // nullopt: not answered.
     virtual std::optional<bool> application_continueUserActivity(const NSUserActivity& activity) { (void)activity; return std::nullopt; }
+    // The app's launch and its options, handed on at start-up; nullopt:
+    // not answered.
+    virtual std::optional<bool> application_didFinishLaunchingWithOptions(const std::shared_ptr<UIApplication>& application,
+        const Value& launchOptions)
+    {
+        (void)application, (void)launchOptions;
+        return std::nullopt;
+    }
 };

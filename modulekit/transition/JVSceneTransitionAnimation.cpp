@@ -7,6 +7,8 @@
 #include "modulekit/transition/JVSceneTransitionScene.h"
 #include "modulekit/transition/JVTransitionAnimationHelpers.h"
 #include "modulekit/transition/JVTransitionProtocol.h"
+#include "modulekit/navigation/render/JVNaviDelegateProxy.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/controllers/UITabBar.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -29,7 +31,50 @@ bool adoptsTransition(const std::shared_ptr<UIViewController>& controller, bool&
     return transition != nullptr;
 }
 
+// What the app set as the delegate: a JVNavigationController is its own
+// platform delegate and passes everything on to the app's, and the kit's
+// navigation hooks answer a proxy of what was set.
+std::shared_ptr<UINavigationControllerDelegate> appDelegateOf(const UINavigationController& navigation)
+{
+    if (auto* kit = dynamic_cast<const JVNavigationController*>(&navigation))
+        return kit->externalDelegte();
+    auto delegate = navigation.delegate();
+    if (auto proxy = std::dynamic_pointer_cast<JVNaviDelegateProxy>(delegate))
+        return proxy->navigationTarget() ? nullptr : proxy->targetDelegate();
+    return delegate;
+}
+
 } // namespace
+
+void JVSceneTransitionAnimation::attachTo(UINavigationController& navigationController)
+{
+    auto self = std::static_pointer_cast<UINavigationControllerDelegate>(sharedFromThis<JVSceneTransitionAnimation>());
+    auto current = appDelegateOf(navigationController);
+    if (current != self) {
+        auto* previous = dynamic_cast<JVSceneTransitionAnimation*>(current.get());
+        if (previous && previous->m_navigation.lock().get() == &navigationController)
+            m_replaced = previous->m_replaced;
+        else
+            m_replaced = current;
+    }
+    m_navigation = navigationController.sharedFromThis<UINavigationController>();
+    navigationController.setDelegate(self);
+}
+
+bool JVSceneTransitionAnimation::isAttached() const
+{
+    auto navigation = m_navigation.lock();
+    return navigation && appDelegateOf(*navigation).get() == static_cast<const UINavigationControllerDelegate*>(this);
+}
+
+void JVSceneTransitionAnimation::detach()
+{
+    auto navigation = m_navigation.lock();
+    if (navigation && isAttached())
+        navigation->setDelegate(m_replaced);
+    m_navigation.reset();
+    m_replaced.reset();
+}
 
 std::shared_ptr<UIViewControllerAnimatedTransitioning>
 JVSceneTransitionAnimation::navigationController_animationControllerForOperation_fromViewController_toViewController(

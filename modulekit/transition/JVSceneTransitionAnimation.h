@@ -8,7 +8,9 @@
 // from above the screen into its place).
 //
 //   m_animator = std::make_shared<JVSceneTransitionAnimation>();
-//   navigationController()->setDelegate(m_animator);   // held weakly there
+//   m_animator->attachTo(*navigationController());   // held weakly there
+//   ...
+//   m_animator->detach();   // the navigation controller's own delegate again
 //
 // It engages only between two screens that adopt JVTransitionProtocol
 // (neither disabling it), the list side adopting
@@ -47,9 +49,20 @@ public:
 
     bool isPush() const { return m_isPush; }
 
+    // Becomes the navigation controller's delegate, keeping the one it
+    // replaces for detach(). Taking over from another scene animator keeps
+    // what that one would have given back, so a chain of them ends where
+    // it began.
+    void attachTo(UINavigationController& navigationController);
+    // Gives the replaced delegate back while this is still the delegate.
+    void detach();
+    bool isAttached() const;
+
 private:
     void animatePush(UIViewControllerContextTransitioning& context);
     void animatePop(UIViewControllerContextTransitioning& context);
 
     bool m_isPush { false };
+    std::weak_ptr<UINavigationController> m_navigation;
+    std::weak_ptr<UINavigationControllerDelegate> m_replaced;
 };

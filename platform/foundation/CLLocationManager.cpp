@@ -195,6 +195,34 @@ void CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus status)
     });
 }
 
+namespace {
+
+std::mutex g_promptLock;
+std::optional<CLAuthorizationStatus> g_promptAnswer;
+std::atomic<int> g_whenInUseRequests { 0 };
+
+} // namespace
+
+void CLLocationManager::setPromptAnswer(std::optional<CLAuthorizationStatus> answer)
+{
+    std::lock_guard lock(g_promptLock);
+    g_promptAnswer = answer;
+}
+
+int CLLocationManager::whenInUseRequestCount() { return g_whenInUseRequests.load(); }
+
+void CLLocationManager::requestWhenInUseAuthorization()
+{
+    ++g_whenInUseRequests;
+    std::optional<CLAuthorizationStatus> answer;
+    {
+        std::lock_guard lock(g_promptLock);
+        answer = g_promptAnswer;
+    }
+    if (answer && authorizationStatus() == CLAuthorizationStatus::NotDetermined)
+        setAuthorizationStatus(*answer);
+}
+
 CLLocationManager::~CLLocationManager() = default;
 
 void CLLocationManager::setDelegate(std::weak_ptr<CLLocationManagerDelegate> delegate)

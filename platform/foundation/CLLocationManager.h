@@ -86,6 +86,16 @@ public:
     static void setLocationServicesEnabled(bool enabled);
     static void setAuthorizationStatus(CLAuthorizationStatus status);
 
+    // The app asks to use the location while in use. Only a status not yet
+    // determined changes: to the answer this machine gives for the prompt
+    // it does not have (setPromptAnswer; without one the status stays
+    // undetermined). A change reaches the delegates as any status change.
+    void requestWhenInUseAuthorization();
+    // The machine's answer to the next request; nullopt: none.
+    static void setPromptAnswer(std::optional<CLAuthorizationStatus> answer);
+    // How many requests this process made (tests).
+    static int whenInUseRequestCount();
+
     CLLocationManager() = default;
     ~CLLocationManager();
 

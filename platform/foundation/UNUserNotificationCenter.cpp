@@ -93,6 +93,59 @@ std::string UNUserNotificationCenter::sharedContainerGroup()
     return gGroup;
 }
 
+namespace {
+
+std::mutex g_authorizationLock;
+bool g_authorizationAnswer = true;
+UNAuthorizationStatus g_authorization = UNAuthorizationStatus::NotDetermined;
+unsigned g_authorizedOptions = 0;
+
+} // namespace
+
+void UNUserNotificationCenter::requestAuthorizationWithOptions(unsigned options,
+    std::function<void(bool granted, const std::optional<NSError>& error)> completion)
+{
+    bool granted = false;
+    {
+        std::lock_guard lock(g_authorizationLock);
+        if (g_authorization == UNAuthorizationStatus::NotDetermined) {
+            g_authorization = g_authorizationAnswer ? UNAuthorizationStatus::Authorized : UNAuthorizationStatus::Denied;
+            g_authorizedOptions = g_authorizationAnswer ? options : 0;
+        }
+        granted = g_authorization == UNAuthorizationStatus::Authorized;
+    }
+    m_queue->async([completion = std::move(completion), granted] {
+        if (completion)
+            completion(granted, std::nullopt);
+    });
+}
+
+UNAuthorizationStatus UNUserNotificationCenter::authorizationStatus()
+{
+    std::lock_guard lock(g_authorizationLock);
+    return g_authorization;
+}
+
+unsigned UNUserNotificationCenter::authorizedOptions()
+{
+    std::lock_guard lock(g_authorizationLock);
+    return g_authorization == UNAuthorizationStatus::Authorized ? g_authorizedOptions : 0;
+}
+
+void UNUserNotificationCenter::setAuthorizationAnswer(bool granted)
+{
+    std::lock_guard lock(g_authorizationLock);
+    g_authorizationAnswer = granted;
+}
+
+void UNUserNotificationCenter::resetAuthorization()
+{
+    std::lock_guard lock(g_authorizationLock);
+    g_authorizationAnswer = true;
+    g_authorization = UNAuthorizationStatus::NotDetermined;
+    g_authorizedOptions = 0;
+}
+
 std::shared_ptr<UNUserNotificationCenter> UNUserNotificationCenter::currentNotificationCenter()
 {
     std::string group = sharedContainerGroup();

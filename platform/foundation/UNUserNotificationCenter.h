@@ -69,6 +69,15 @@ enum UNNotificationPresentationOptions : unsigned {
     UNNotificationPresentationOptionAlert = 1 << 2,
 };
 
+enum UNAuthorizationOptions : unsigned {
+    UNAuthorizationOptionNone = 0,
+    UNAuthorizationOptionBadge = 1 << 0,
+    UNAuthorizationOptionSound = 1 << 1,
+    UNAuthorizationOptionAlert = 1 << 2,
+};
+
+enum class UNAuthorizationStatus { NotDetermined = 0, Denied = 1, Authorized = 2 };
+
 class UNUserNotificationCenter;
 
 class UNUserNotificationCenterDelegate {
@@ -104,6 +113,20 @@ public:
     // does it too. The push service calls it for what another process
     // (the extension) listed.
     void presentNotification(const UNNotification& notification);
+
+    // Asks to show notifications with these options. The first answer is
+    // kept for the process and later requests get it again; a desktop has
+    // no prompt, so the answer is this machine's setting
+    // (setAuthorizationAnswer, granted unless told otherwise). The
+    // completion runs on the centre's queue.
+    void requestAuthorizationWithOptions(unsigned options,
+        std::function<void(bool granted, const std::optional<NSError>& error)> completion);
+    static UNAuthorizationStatus authorizationStatus();
+    // The options granted, 0 unless authorised.
+    static unsigned authorizedOptions();
+    static void setAuthorizationAnswer(bool granted);
+    // Undetermined again, the answer granted (tests).
+    static void resetAuthorization();
 
     // Held weakly.
     void setDelegate(std::weak_ptr<UNUserNotificationCenterDelegate> delegate);

@@ -1,6 +1,8 @@
 #include "app/AppDelegate.h"
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include <atomic>
 
 #include <csignal>
@@ -34,6 +36,8 @@
 #include "modulekit/services/JVReleaseDebuggerProtocol.h"
 #include "modulekit/services/JVSettingsProtocol.h"
 #include "modulekit/services/JVSocialProtocol.h"
+#include "platform/foundation/UNUserNotificationCenter.h"
+#include "platform/uikit/view/UIKeyboardManager.h"
 #include "modulekit/services/JVSplashProtocol.h"
 #include "platform/foundation/CLLocationManager.h"
 #include "platform/foundation/Dispatch.h"
@@ -82,6 +86,9 @@ struct World {
     std::shared_ptr<UIViewController> debugVC = std::make_shared<UIViewController>();
 };
 World world;
+// What the social service heard of the launch, on the global queue.
+std::mutex gSocialLock;
+std::vector<Value> gSocialLaunches;
 // Counted on the global queue, where the launch's cloud refreshes run.
 std::atomic<int> gWhiteListUpdates { 0 };
 std::atomic<int> gIconfontUpdates { 0 };
@@ -183,6 +190,13 @@ public:
         world.socialURLs.push_back(activity.webpageURL);
         return true;
     }
+    std::optional<bool> application_didFinishLaunchingWithOptions(const std::shared_ptr<UIApplication>& application,
+        const Value& options) override
+    {
+        std::lock_guard lock(gSocialLock);
+        gSocialLaunches.push_back(application == UIApplication::sharedApplication() ? options : Value("another app"));
+        return true;
+    }
 };
 JV_REGISTER_CLASS(TSocial);
 
@@ -245,6 +259,14 @@ protected:
     void TearDown() override
     {
         NSRunLoop::runUntilIdle();
+        UIKeyboardManager::sharedManager()->reset();
+        UNUserNotificationCenter::resetAuthorization();
+        CLLocationManager::setPromptAnswer(std::nullopt);
+        CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined);
+        {
+            std::lock_guard lock(gSocialLock);
+            gSocialLaunches.clear();
+        }
         JVAppService::sharedInstance()->stopScheduledLocation();
         JVAppService::sharedInstance()->setIconfontUpdate(nullptr);
         CLLocationSource::reset();
@@ -575,6 +597,70 @@ TEST_F(JVSmartApplicationModuleTest, PushRegistrationWaitsForASignedInUser)
     EXPECT_EQ(asked, 1);
 }
 
+// Once signed in, the push registration also says the app shows badges,
+// sounds and alerts and asks to show them: the desktop answers from its
+// setting, and the first answer stays.
+TEST_F(JVSmartApplicationModuleTest, PushRegistrationAsksToShowBadgesSoundsAndAlerts)
+{
+    constexpr unsigned kAll = UIUserNotificationTypeBadge | UIUserNotificationTypeSound | UIUserNotificationTypeAlert;
+    struct Case {
+        const char* name;
+        bool answer;
+        UNAuthorizationStatus status;
+        unsigned granted;
+    } cases[] = {
+        { "allowed", true, UNAuthorizationStatus::Authorized, UNAuthorizationOptionBadge | UNAuthorizationOptionSound | UNAuthorizationOptionAlert },
+        { "denied", false, UNAuthorizationStatus::Denied, 0 },
+    };
+    signIn();
+    auto service = JVAppService::sharedInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UNUserNotificationCenter::resetAuthorization();
+        UNUserNotificationCenter::setAuthorizationAnswer(c.answer);
+        app->setRemoteNotificationRegistrar([]() -> Result<Bytes> { return Bytes { 0x0B }; });
+        service->configApp(app, Value::dict());
+        clock->advance(1.4);
+        EXPECT_FALSE(app->currentUserNotificationSettings()) << "not before the registration";
+        EXPECT_EQ(UNUserNotificationCenter::authorizationStatus(), UNAuthorizationStatus::NotDetermined);
+        clock->advance(0.2);
+        ASSERT_TRUE(app->currentUserNotificationSettings());
+        EXPECT_EQ(app->currentUserNotificationSettings()->types, kAll);
+        EXPECT_TRUE(app->currentUserNotificationSettings()->categories.empty());
+        EXPECT_EQ(UNUserNotificationCenter::authorizationStatus(), c.status);
+        EXPECT_EQ(UNUserNotificationCenter::authorizedOptions(), c.granted);
+        // The machine's setting changing later does not change the answer given.
+        UNUserNotificationCenter::setAuthorizationAnswer(!c.answer);
+        service->registRemoteNotification();
+        EXPECT_EQ(UNUserNotificationCenter::authorizationStatus(), c.status);
+        app = std::make_shared<UIApplication>();
+        app->setDelegate(std::make_shared<TAppDelegate>());
+        UIApplication::setSharedApplication(app);
+    }
+}
+
+// The launch turns the keyboard manager on (a touch outside closes the
+// keyboard, no toolbar) and hands the launch and its options to the social
+// service after its platforms are registered.
+TEST_F(JVSmartApplicationModuleTest, LaunchSetsTheKeyboardManagerAndHandsTheLaunchToTheSocialService)
+{
+    serve("TSocial", JVSocialProtocol::kProtocolName);
+    auto keyboard = UIKeyboardManager::sharedManager();
+    ASSERT_FALSE(keyboard->isEnabled());
+    Value options = Value::dict({ { UIApplicationLaunchOptionsURLKey, "wx0123456789://oauth?code=abc" } });
+    JVAppService::sharedInstance()->configApp(app, options);
+    EXPECT_TRUE(keyboard->isEnabled());
+    EXPECT_FALSE(keyboard->isAutoToolbarEnabled());
+    EXPECT_TRUE(keyboard->shouldResignOnTouchOutside());
+    ASSERT_TRUE(NSRunLoop::runUntil([] {
+        std::lock_guard lock(gSocialLock);
+        return !gSocialLaunches.empty();
+    }));
+    std::lock_guard lock(gSocialLock);
+    ASSERT_EQ(gSocialLaunches.size(), 1u);
+    EXPECT_EQ(gSocialLaunches[0], options);
+}
+
 TEST_F(JVSmartApplicationModuleTest, LaunchRefreshesWhiteListAndIconFontThenChecksTheAppVersion)
 {
     serve("THybrid", JVHybridContainerProtocol::kProtocolName);
@@ -629,8 +715,16 @@ TEST_F(JVSmartApplicationModuleTest, ASignedInRootStartsThePeriodicLocationOnceA
     module->reloadRootViewController();
     EXPECT_FALSE(service->isLocating()) << "signed out: nobody to locate for";
     signIn();
+    // The machine answers the request to use the location while in use.
+    CLLocationManager::setPromptAnswer(CLAuthorizationStatus::AuthorizedWhenInUse);
+    int requests = CLLocationManager::whenInUseRequestCount();
     module->reloadRootViewController();
     ASSERT_TRUE(service->isLocating());
+    auto manager = service->locationManager();
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(manager->delegate().get(), static_cast<CLLocationManagerDelegate*>(service.get()));
+    EXPECT_EQ(CLLocationManager::whenInUseRequestCount(), requests + 1);
+    EXPECT_EQ(CLLocationManager::authorizationStatus(), CLAuthorizationStatus::AuthorizedWhenInUse);
     CLLocationSource::deliver({ 40.7128, -74.006 });
     clock->advance(1);
     EXPECT_DOUBLE_EQ(JarvoSmartSDK::sharedInstance()->latitude(), 40.7128);
@@ -639,8 +733,11 @@ TEST_F(JVSmartApplicationModuleTest, ASignedInRootStartsThePeriodicLocationOnceA
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->latitude, "40.712800");
     EXPECT_EQ(stored->longitude, "-74.006000");
-    // A later root keeps the running schedule, which goes on reporting.
+    // A later root keeps the running schedule, which goes on reporting,
+    // and its manager, which asks no more.
     module->reloadRootViewController();
+    EXPECT_EQ(service->locationManager(), manager);
+    EXPECT_EQ(CLLocationManager::whenInUseRequestCount(), requests + 1);
     CLLocationSource::deliver({ 41.0, -73.0 });
     clock->advance(1);
     EXPECT_DOUBLE_EQ(JarvoSmartSDK::sharedInstance()->latitude(), 41.0);

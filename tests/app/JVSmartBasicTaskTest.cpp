@@ -7,6 +7,7 @@
 #include "foundation/log/JVLogSettings.h"
 #include "modulekit/JVModuleManager.h"
 #include "modulekit/modules/JVDomainQueryModuleImpl.h"
+#include "platform/uikit/app/UIDevice.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "modulekit/JVClassMethodTable.h"
 #include "modulekit/JVCustomConfig.h"
@@ -110,7 +111,11 @@ TEST_F(JVSmartBasicTaskTest, StartedAppRequestsCarryTheKeyAndASignTheCloudAccept
     auto before = echo();
     EXPECT_FALSE(before.signatureValid);
 
+    UIDevice::currentDevice()->reset();
+    ASSERT_FALSE(UIDevice::currentDevice()->isBatteryMonitoringEnabled());
     JVSmartBasicTask().start();
+    EXPECT_TRUE(UIDevice::currentDevice()->isBatteryMonitoringEnabled());
+    UIDevice::currentDevice()->reset();
     auto sdk = JarvoSmartSDK::sharedInstance();
     EXPECT_EQ(sdk->appKey(), kAppKey);
     EXPECT_EQ(sdk->channel(), "oem");

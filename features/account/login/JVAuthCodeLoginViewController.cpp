@@ -17,6 +17,7 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVAuthCodeLoginViewController);
+JV_INSTANCE_VARIABLES(JVAuthCodeLoginViewController, m_getAuthCodeButton)
 
 JVAuthCodeLoginViewController::JVAuthCodeLoginViewController(JVAuthCodeLoginType type)
     : m_type(type)

@@ -13,6 +13,7 @@
 #include "features/account/login/JVAuthCodeTypes.h"
 #include "features/account/login/JVLoginAccountFormController.h"
 #include "platform/foundation/NSError.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVLoginButton;
 class JVLoginTextView;
@@ -21,6 +22,8 @@ class JVSelectCountryView;
 class JVAuthCodeLoginViewController : public JVLoginAccountFormController {
     JV_CLASS(JVAuthCodeLoginViewController, JVLoginAccountFormController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     explicit JVAuthCodeLoginViewController(JVAuthCodeLoginType type = JVAuthCodeLoginTypeLogin);
 
     void viewDidLoad() override;

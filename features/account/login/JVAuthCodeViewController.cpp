@@ -13,6 +13,7 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVAuthCodeViewController);
+JV_INSTANCE_VARIABLES(JVAuthCodeViewController, m_authCodeView)
 
 std::shared_ptr<JVAuthCodeView> JVAuthCodeViewController::authCodeView()
 {

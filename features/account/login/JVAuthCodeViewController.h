@@ -15,12 +15,15 @@
 #include "features/account/login/JVAuthCodeTypes.h"
 #include "features/account/login/JVLoginBaseController.h"
 #include "platform/foundation/NSError.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVAuthCodeView;
 
 class JVAuthCodeViewController : public JVLoginBaseController {
     JV_CLASS(JVAuthCodeViewController, JVLoginBaseController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     std::string titleDesc() const override { return "verification_text"; }
     void viewDidLoad() override;
     void viewDidAppearAtFirstTime(bool animated) override;

@@ -11,6 +11,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVChangePwdGuideViewController);
+JV_INSTANCE_VARIABLES(JVChangePwdGuideViewController, m_messageLabel, m_getAuthCodeButton)
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "features/account/login/JVLoginBaseController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVLoginButton;
 class UILabel;
@@ -18,6 +19,8 @@ class UILabel;
 class JVChangePwdGuideViewController : public JVLoginBaseController {
     JV_CLASS(JVChangePwdGuideViewController, JVLoginBaseController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     void viewDidLoad() override;
     void handleGetAuthCode();
 

@@ -15,6 +15,7 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVFgtPwdViewController);
+JV_INSTANCE_VARIABLES(JVFgtPwdViewController, m_getAuthCodeButton)
 
 std::string JVFgtPwdViewController::placeholderKey() const
 {

@@ -11,6 +11,7 @@
 
 #include "features/account/login/JVLoginAccountFormController.h"
 #include "features/account/login/JVSelectCountryView.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVLoginButton;
 class JVLoginTextView;
@@ -18,6 +19,8 @@ class JVLoginTextView;
 class JVFgtPwdViewController : public JVLoginAccountFormController, public JVSelectCountryDelegate {
     JV_CLASS(JVFgtPwdViewController, JVLoginAccountFormController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     void viewDidLoad() override;
     void viewDidAppearAtFirstTime(bool animated) override;
 

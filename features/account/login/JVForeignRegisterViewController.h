@@ -16,12 +16,15 @@
 #include "features/account/login/JVBaseRegisterViewController.h"
 #include "features/account/login/JVRegisterViewController.h"
 #include "platform/uikit/scroll/UIScrollView.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class UILabel;
 
 class JVForeignRegisterViewController : public JVBaseRegisterViewController, public UIScrollViewDelegate {
     JV_CLASS(JVForeignRegisterViewController, JVBaseRegisterViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     enum class Layout { Tabs, Single, EmailOnly };
     static constexpr int kEmailTag = 10001;
     static constexpr int kPhoneTag = 10002;

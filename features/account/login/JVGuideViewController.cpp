@@ -21,6 +21,7 @@
 #include "uikit/core/UIViewJVFrame.h"
 
 JV_REGISTER_CLASS(JVGuideViewController);
+JV_INSTANCE_VARIABLES(JVGuideViewController, m_bgImage, m_logoImage, m_loginBtn, m_regBtn)
 
 namespace {
 

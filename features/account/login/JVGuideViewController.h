@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class NSLayoutConstraint;
 class UIButton;
@@ -19,6 +20,8 @@ class UIImageView;
 class JVGuideViewController : public JXBaseViewController {
     JV_CLASS(JVGuideViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr double kLocalLogoLimit = 114;
 
     void viewDidLoad() override;

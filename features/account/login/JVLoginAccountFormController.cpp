@@ -4,6 +4,7 @@
 #include "features/account/login/JVSelectCountryView.h"
 
 JV_REGISTER_CLASS(JVLoginAccountFormController);
+JV_INSTANCE_VARIABLES(JVLoginAccountFormController, m_selectCountryView, m_accountView)
 
 std::string JVLoginAccountFormController::account() const
 {

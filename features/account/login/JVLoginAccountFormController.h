@@ -11,6 +11,7 @@
 #include <string>
 
 #include "features/account/login/JVLoginBaseController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVLoginTextView;
 class JVSelectCountryView;
@@ -18,6 +19,8 @@ class JVSelectCountryView;
 class JVLoginAccountFormController : public JVLoginBaseController {
     JV_CLASS(JVLoginAccountFormController, JVLoginBaseController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     std::string account() const;
     virtual void setAccount(const std::string& account);
     std::string countryCode() const;

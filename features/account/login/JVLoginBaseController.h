@@ -16,6 +16,7 @@
 #include <string>
 
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVLoginButton;
 class JVLoginModuleRequestBiz;
@@ -24,6 +25,8 @@ class UILabel;
 class JVLoginBaseController : public JXBaseViewController {
     JV_CLASS(JVLoginBaseController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr const char* kCoverIdentifier = "login_blocking_cover";
 
     ~JVLoginBaseController() override;

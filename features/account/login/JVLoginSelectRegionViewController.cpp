@@ -14,6 +14,7 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVLoginSelectRegionViewController);
+JV_INSTANCE_VARIABLES(JVLoginSelectRegionViewController, m_tableView, m_apView)
 
 JVLoginSelectRegionViewController::JVLoginSelectRegionViewController(std::string countryCode, std::string selectServer)
     : m_countryCode(std::move(countryCode))

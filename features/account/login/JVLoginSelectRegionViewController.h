@@ -16,6 +16,7 @@
 #include "platform/uikit/lists/UITableView.h"
 #include "sdk/base/account/JVRegionModel.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVAgreementAndPrivacyView;
 class JVLoginModuleRequestBiz;
@@ -31,6 +32,8 @@ class JVLoginSelectRegionViewController : public JXBaseViewController,
                                           public UITableViewDelegate {
     JV_CLASS(JVLoginSelectRegionViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     explicit JVLoginSelectRegionViewController(std::string countryCode = {}, std::string selectServer = {});
 
     void viewDidLoad() override;

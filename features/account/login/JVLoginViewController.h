@@ -15,6 +15,7 @@
 
 #include "features/account/login/JVLoginAccountFormController.h"
 #include "platform/foundation/NSError.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVAgreementAndPrivacyView;
 class JVLoginButton;
@@ -25,6 +26,8 @@ class UILabel;
 class JVLoginViewController : public JVLoginAccountFormController {
     JV_CLASS(JVLoginViewController, JVLoginAccountFormController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     struct SocialEntry {
         std::string name;
         std::string image;

@@ -19,6 +19,7 @@
 #include "uikit/core/JVAppIcon.h"
 
 JV_REGISTER_CLASS(JVQRLoginViewController);
+JV_INSTANCE_VARIABLES(JVQRLoginViewController, m_logoBgImage, m_logoImage, m_loginText, m_errorLabel, m_loginButton, m_cancleButton)
 
 namespace {
 

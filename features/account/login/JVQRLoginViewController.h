@@ -13,6 +13,7 @@
 
 #include "platform/uikit/graphics/UIImage.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVLoginButton;
 class JVLoginModuleRequestBiz;
@@ -23,6 +24,8 @@ class UILabel;
 class JVQRLoginViewController : public JXBaseViewController {
     JV_CLASS(JVQRLoginViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     void viewDidLoad() override;
 
     const std::string& token() const { return m_token; }

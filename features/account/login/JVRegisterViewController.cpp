@@ -15,6 +15,7 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVRegisterViewController);
+JV_INSTANCE_VARIABLES(JVRegisterViewController, m_getAuthCodeButton, m_apView)
 
 JVRegisterViewController::JVRegisterViewController(JVRegisterType type)
     : m_type(type)

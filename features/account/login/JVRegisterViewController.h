@@ -14,6 +14,7 @@
 #include "features/account/login/JVLoginAccountFormController.h"
 #include "features/account/login/JVSelectCountryView.h"
 #include "platform/foundation/NSError.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVAgreementAndPrivacyView;
 class JVLoginButton;
@@ -24,6 +25,8 @@ enum JVRegisterType : long { JVRegisterTypeAll = 0, JVRegisterTypeEmail = 1, JVR
 class JVRegisterViewController : public JVLoginAccountFormController, public JVSelectCountryDelegate {
     JV_CLASS(JVRegisterViewController, JVLoginAccountFormController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     explicit JVRegisterViewController(JVRegisterType type = JVRegisterTypeAll);
 
     std::string titleDesc() const override { return "register_text"; }

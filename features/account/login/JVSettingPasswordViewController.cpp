@@ -11,6 +11,7 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVSettingPasswordViewController);
+JV_INSTANCE_VARIABLES(JVSettingPasswordViewController, m_passwordView, m_doneButton)
 
 void JVSettingPasswordViewController::viewDidLoad()
 {

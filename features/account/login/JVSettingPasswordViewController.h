@@ -12,6 +12,7 @@
 #include <string>
 
 #include "features/account/login/JVLoginBaseController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVLoginButton;
 class JVLoginTextView;
@@ -19,6 +20,8 @@ class JVLoginTextView;
 class JVSettingPasswordViewController : public JVLoginBaseController {
     JV_CLASS(JVSettingPasswordViewController, JVLoginBaseController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     std::string titleDesc() const override { return "setpw_text"; }
     void viewDidLoad() override;
     void viewDidAppearAtFirstTime(bool animated) override;

@@ -12,12 +12,15 @@
 #include "features/account/login/JVBaseRegisterViewController.h"
 #include "features/account/login/JVRegisterViewController.h"
 #include "platform/uikit/scroll/UIScrollView.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class UIButton;
 
 class JVWeakSmsLoginRegisterViewController : public JVBaseRegisterViewController, public UIScrollViewDelegate {
     JV_CLASS(JVWeakSmsLoginRegisterViewController, JVBaseRegisterViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
 

@@ -23,6 +23,7 @@
 #include "uikit/table/JVTableViewMaker.h"
 
 JV_REGISTER_CLASS(JVAccountInfoViewController);
+JV_INSTANCE_VARIABLES(JVAccountInfoViewController, m_tableView)
 
 JVAccountInfoViewController::~JVAccountInfoViewController()
 {

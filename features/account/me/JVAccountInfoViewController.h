@@ -12,12 +12,15 @@
 #include "features/account/me/JVTimeZoneSearchViewController.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVTableView;
 
 class JVAccountInfoViewController : public JXBaseViewController, public JVTimeZoneSearchViewControllerDelegate {
     JV_CLASS(JVAccountInfoViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     ~JVAccountInfoViewController() override;
 
     void viewDidLoad() override;

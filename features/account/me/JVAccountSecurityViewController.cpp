@@ -22,6 +22,7 @@
 #include "features/account/me/JVHelpcenterService.h"
 
 JV_REGISTER_CLASS(JVAccountSecurityViewController);
+JV_INSTANCE_VARIABLES(JVAccountSecurityViewController, m_tableView)
 
 std::shared_ptr<JVTableView> JVAccountSecurityViewController::tableView()
 {

@@ -17,6 +17,7 @@
 #include "uikit/table/JVTableViewMaker.h"
 
 JV_REGISTER_CLASS(JVDefaultUserCenterViewController);
+JV_INSTANCE_VARIABLES(JVDefaultUserCenterViewController, m_tableView)
 
 std::shared_ptr<JVTableView> JVDefaultUserCenterViewController::tableView()
 {

@@ -16,6 +16,7 @@
 #include "features/account/me/JVUserCenterRedDotDelegates.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVTableView;
 
@@ -24,6 +25,8 @@ class JVDefaultUserCenterViewController : public JXBaseViewController,
                                           public JVNavigationBarScreenProtocol {
     JV_CLASS(JVDefaultUserCenterViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;

@@ -25,6 +25,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVGesturePasswordViewController);
+JV_INSTANCE_VARIABLES(JVGesturePasswordViewController, m_textLabel, m_forgetLabel, m_tipsView)
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "features/account/me/ATGestureLockView.h"
 #include "features/account/me/JVGestureIdentityCheck.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVGesturePasswdTipsView;
 class UILabel;
@@ -24,6 +25,8 @@ class UILabel;
 class JVGesturePasswordViewController : public JXBaseViewController, public ATGestureLockViewDelegate {
     JV_CLASS(JVGesturePasswordViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     enum class Mode { Create = 0, Unlock = 1, Change = 2, TurnOff = 3 };
 
     JVGesturePasswordViewController() = default;

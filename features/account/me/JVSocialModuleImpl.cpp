@@ -2,6 +2,7 @@
 
 #include "features/account/me/JVShareAlertController.h"
 #include "features/account/me/JVSocialShareService.h"
+#include "platform/uikit/app/UIApplication.h"
 
 JV_REGISTER_CLASS(JVSocialModuleImpl);
 JV_REGISTER_CLASS(JVSocialModuleProtocolImpl);
@@ -32,6 +33,15 @@ bool JVSocialModuleProtocolImpl::application_openURL_options(const std::string& 
 std::optional<bool> JVSocialModuleProtocolImpl::application_continueUserActivity(const NSUserActivity& activity)
 {
     return JVSocialShareService::shared().continueUserActivity(activity);
+}
+
+std::optional<bool> JVSocialModuleProtocolImpl::application_didFinishLaunchingWithOptions(const std::shared_ptr<UIApplication>&,
+    const Value& launchOptions)
+{
+    std::string url = launchOptions[UIApplicationLaunchOptionsURLKey].stringValue();
+    if (!url.empty())
+        JVSocialShareService::shared().openURL(url, launchOptions);
+    return true;
 }
 
 std::shared_ptr<UIViewController> JVSocialModuleProtocolImpl::shareViewControllerWith(

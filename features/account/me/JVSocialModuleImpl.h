@@ -34,6 +34,10 @@ public:
     // True only when a platform service took the URL or activity.
     bool application_openURL_options(const std::string& url, const Value& options) override;
     std::optional<bool> application_continueUserActivity(const NSUserActivity& activity) override;
+    // A launch by a platform's link (the options' URL) goes to the platform
+    // services as that link would; answered whether or not there is one.
+    std::optional<bool> application_didFinishLaunchingWithOptions(const std::shared_ptr<UIApplication>& application,
+        const Value& launchOptions) override;
     // A new share sheet for the request.
     std::shared_ptr<UIViewController> shareViewControllerWith(const std::shared_ptr<JVSocialShareModel>& model);
 };

@@ -13,6 +13,7 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVTimeZoneSearchViewController);
+JV_INSTANCE_VARIABLES(JVTimeZoneSearchViewController, m_searchBar, m_tableView)
 
 namespace {
 

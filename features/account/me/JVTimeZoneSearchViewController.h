@@ -15,6 +15,7 @@
 #include "platform/uikit/lists/UITableView.h"
 #include "uikit/base/JXBaseViewController.h"
 #include "uikit/search/JVSearchBar.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVTimeZoneSearchViewController;
 
@@ -30,6 +31,8 @@ class JVTimeZoneSearchViewController : public JXBaseViewController,
                                        public JVSearchBarDelegate {
     JV_CLASS(JVTimeZoneSearchViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     void setDelegate(std::weak_ptr<JVTimeZoneSearchViewControllerDelegate> delegate) { m_delegate = std::move(delegate); }
 
     void viewDidLoad() override;

@@ -18,6 +18,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVPhotoPickerController);
+JV_INSTANCE_VARIABLES(JVPhotoPickerController, m_grid, m_noData, m_delete)
 
 namespace {
 constexpr const char* kCell = "cell";

@@ -28,6 +28,7 @@
 #include "platform/uikit/lists/UICollectionViewFlowLayout.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoItem.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVPhotoPickerController : public JXBaseViewController,
                                 public JVPanelScreenSetters,
@@ -37,6 +38,8 @@ class JVPhotoPickerController : public JXBaseViewController,
                                 public JVNavigationBarScreenProtocol {
     JV_CLASS(JVPhotoPickerController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr long kColumns = 4;
     static constexpr double kSpace = 5;
 

@@ -24,6 +24,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVCameraPanelViewController);
+JV_INSTANCE_VARIABLES(JVCameraPanelViewController, m_statusView, m_segmented, m_recodingView, m_pages, m_mask, m_timeLine, m_calendarView, m_daySelect, m_ptzView, m_bellView)
 
 JVCameraPanelViewController::JVCameraPanelViewController() = default;
 

@@ -46,6 +46,7 @@
 #include "uikit/camera/calendar/JVCameraCalendarView.h"
 #include "uikit/camera/ptz/JVCameraPTZControlView.h"
 #include "uikit/camera/timeline/JVCameraTimeLineView.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVCameraLoadingView;
 class JVSelectBellTypeView;
@@ -76,6 +77,8 @@ class JVCameraPanelViewController : public JVBaseCameraViewController,
                                     public JVNavigationBarScreenProtocol {
     JV_CLASS(JVCameraPanelViewController, JVBaseCameraViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr double kBackgroundDisconnectDelay = 15;
     static constexpr double kBandHeight = 55;
     static constexpr double kTabsHeight = 48;

@@ -25,6 +25,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVCameraPlaybackViewController);
+JV_INSTANCE_VARIABLES(JVCameraPlaybackViewController, m_mask, m_statusView, m_list, m_calendarView)
 
 namespace {
 constexpr const char* kPageAwakeDP = "149";

@@ -34,6 +34,7 @@
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "sdk/camera/kit/storage/JarvoSmartCameraStorage.h"
 #include "uikit/camera/calendar/JVCameraCalendarView.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVCameraLoadingView;
 class NSTimer;
@@ -47,6 +48,8 @@ class JVCameraPlaybackViewController : public JVBaseCameraViewController,
                                        public JVClassicWakeUpDelegate {
     JV_CLASS(JVCameraPlaybackViewController, JVBaseCameraViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr double kBackgroundDisconnectDelay = 15;
     static constexpr double kGap = 55;
     static constexpr double kDateBarHeight = 48;

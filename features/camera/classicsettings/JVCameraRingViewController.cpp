@@ -14,6 +14,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVCameraRingViewController);
+JV_INSTANCE_VARIABLES(JVCameraRingViewController, m_pair, m_slider)
 
 using RingPage = JVCameraRingViewController;
 

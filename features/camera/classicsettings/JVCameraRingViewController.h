@@ -13,6 +13,7 @@
 #include <string>
 
 #include "features/camera/classicsettings/JVClassicSettingTablePage.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class UIButton;
 class UISlider;
@@ -20,6 +21,8 @@ class UISlider;
 class JVCameraRingViewController : public JVClassicSettingTablePage {
     JV_CLASS(JVCameraRingViewController, JVClassicSettingTablePage)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     JVCameraRingViewController();
     void viewDidLoad() override;
     void reloadData();

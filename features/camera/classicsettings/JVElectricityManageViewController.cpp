@@ -13,6 +13,7 @@
 #include "uikit/dialog/JVAlertPickrView.h"
 
 JV_REGISTER_CLASS(JVElectricityManageViewController);
+JV_INSTANCE_VARIABLES(JVElectricityManageViewController, m_panel)
 
 using BatteryPage = JVElectricityManageViewController;
 

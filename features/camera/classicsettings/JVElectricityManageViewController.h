@@ -13,6 +13,7 @@
 #include "features/camera/classicsettings/JVClassicSettingTablePage.h"
 #include "platform/uikit/pickers/UIPickerView.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVAlertPickrView;
 
@@ -22,6 +23,8 @@ class JVElectricityManageViewController : public JVClassicSettingTablePage,
                                           public JarvoSmartCameraDPObserver {
     JV_CLASS(JVElectricityManageViewController, JVClassicSettingTablePage)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     JVElectricityManageViewController();
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

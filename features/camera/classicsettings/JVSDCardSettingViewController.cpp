@@ -13,6 +13,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVSDCardSettingViewController);
+JV_INSTANCE_VARIABLES(JVSDCardSettingViewController, m_loading)
 
 using SDPage = JVSDCardSettingViewController;
 

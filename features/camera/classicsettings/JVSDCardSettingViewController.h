@@ -14,6 +14,7 @@
 
 #include "features/camera/classicsettings/JVClassicSettingTablePage.h"
 #include "platform/foundation/NSError.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JarvoSmartCameraStorage;
 class JVCameraLoadingView;
@@ -21,6 +22,8 @@ class JVCameraLoadingView;
 class JVSDCardSettingViewController : public JVClassicSettingTablePage {
     JV_CLASS(JVSDCardSettingViewController, JVClassicSettingTablePage)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr const char* kRecordSwitchCode = "record_switch";
     static constexpr const char* kRecordModeCode = "record_mode";
 

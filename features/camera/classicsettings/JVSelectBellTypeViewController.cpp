@@ -13,6 +13,7 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVSelectBellTypeViewController);
+JV_INSTANCE_VARIABLES(JVSelectBellTypeViewController, m_timeView)
 
 using BellPage = JVSelectBellTypeViewController;
 

@@ -14,12 +14,15 @@
 #include "features/camera/classicsettings/JVClassicSettingTablePage.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "uikit/camera/stepper/JVSelectBellTimeView.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVSelectBellTypeViewController : public JVClassicSettingTablePage,
                                        public JVSelectBellTimeViewDelegate,
                                        public JVNavigationBarScreenProtocol {
     JV_CLASS(JVSelectBellTypeViewController, JVClassicSettingTablePage)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     JVSelectBellTypeViewController();
     void viewDidLoad() override;
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;

@@ -9,6 +9,7 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVSetAlarmTimeViewController);
+JV_INSTANCE_VARIABLES(JVSetAlarmTimeViewController, m_picker, m_save)
 
 using SchedulePage = JVSetAlarmTimeViewController;
 

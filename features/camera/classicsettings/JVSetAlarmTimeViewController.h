@@ -13,6 +13,7 @@
 
 #include "features/camera/classicsettings/JVClassicSettingTablePage.h"
 #include "features/camera/classicsettings/JVDatePickerView.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVSetAlarmTimeViewController;
 class UIButton;
@@ -26,6 +27,8 @@ public:
 class JVSetAlarmTimeViewController : public JVClassicSettingTablePage, public JVDatePickerViewDelegate {
     JV_CLASS(JVSetAlarmTimeViewController, JVClassicSettingTablePage)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     JVSetAlarmTimeViewController();
     void setDelegate(std::weak_ptr<JVSetAlarmTimeViewControllerDelegate> delegate) { m_delegate = std::move(delegate); }
     void setTimeList(std::vector<std::string> list) { m_timeList = std::move(list); }

@@ -20,6 +20,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVSingleHalfFisheyeCameraViewController);
+JV_INSTANCE_VARIABLES(JVSingleHalfFisheyeCameraViewController, m_statusView, m_popUpView, m_recordingView, m_fsControlView)
 
 namespace {
 constexpr const char* kInterruptionNotification = kJVAudioSessionInterruptionNotificationName;

@@ -38,6 +38,7 @@
 #include "uikit/camera/overlay/JVCameraRecordingView.h"
 #include "uikit/camera/status/JVCameraNewStatusView.h"
 #include "uikit/camera/toolbar/JVCameraLoadingButton.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class NSTimer;
 
@@ -49,6 +50,8 @@ class JVSingleHalfFisheyeCameraViewController : public JVBaseCameraViewControlle
                                                 public JVNavigationBarScreenProtocol {
     JV_CLASS(JVSingleHalfFisheyeCameraViewController, JVBaseCameraViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr const char* kSirenDP = "159";
     static constexpr double kBackgroundDisconnectDelay = 5.0;
     static constexpr double kCloudDisconnectDelay = 0.5;

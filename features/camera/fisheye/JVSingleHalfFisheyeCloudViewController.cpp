@@ -19,6 +19,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVSingleHalfFisheyeCloudViewController);
+JV_INSTANCE_VARIABLES(JVSingleHalfFisheyeCloudViewController, m_statusView, m_controlBar, m_dateView, m_timeLine, m_events, m_cloudStateView, m_recordingView)
 
 namespace {
 constexpr double kCloudDayStripHeight = 53;

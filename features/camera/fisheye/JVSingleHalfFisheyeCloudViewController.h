@@ -35,6 +35,7 @@
 #include "uikit/camera/status/JVCameraNewStatusView.h"
 #include "uikit/camera/timeline/JVCameraTimeLineScrollView.h"
 #include "uikit/camera/toolbar/JVCameraControlBar.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class NSTimer;
 
@@ -50,6 +51,8 @@ class JVSingleHalfFisheyeCloudViewController : public JVBaseCameraViewController
                                                public JVFisheyeLensPage {
     JV_CLASS(JVSingleHalfFisheyeCloudViewController, JVBaseCameraViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr std::int64_t kHold = std::numeric_limits<std::int64_t>::max();
     static constexpr double kExpiredBannerSeconds = 6;
     static constexpr const char* kDateCell = "dateCell";

@@ -22,6 +22,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVSingleHalfFisheyePlayBackViewController);
+JV_INSTANCE_VARIABLES(JVSingleHalfFisheyePlayBackViewController, m_statusView, m_timeLine, m_fsControl, m_recordingView, m_formatView)
 
 JVSingleHalfFisheyePlayBackViewController::~JVSingleHalfFisheyePlayBackViewController()
 {

@@ -34,6 +34,7 @@
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "uikit/camera/status/JVCameraNewStatusView.h"
 #include "uikit/camera/timeline/JVCameraTimeLineScrollView.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class NSTimer;
 
@@ -46,6 +47,8 @@ class JVSingleHalfFisheyePlayBackViewController : public JVBaseCameraViewControl
                                                   public JVCameraControlViewDelegate {
     JV_CLASS(JVSingleHalfFisheyePlayBackViewController, JVBaseCameraViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr std::int64_t kHold = std::numeric_limits<std::int64_t>::max();
     // The last second a seek may land on; the end of the day seeks nothing.
     static constexpr double kLastSeekSecond = kJVCameraDayLastSeekSecond;

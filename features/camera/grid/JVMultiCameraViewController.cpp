@@ -25,6 +25,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVMultiCameraViewController);
+JV_INSTANCE_VARIABLES(JVMultiCameraViewController, m_collectionView, m_ptzControlView, m_fsControlView)
 
 namespace {
 // The interface's turns arrive as the status bar's orientation change.

@@ -38,6 +38,7 @@
 #include "uikit/base/JXBaseViewController.h"
 #include "uikit/camera/ptz/JVCameraPTZNewControlView.h"
 #include "uikit/camera/toolbar/JVCameraLoadingButton.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JarvoSmartDeviceModel;
 class JVMultiCameraFisheyeTile;
@@ -55,6 +56,8 @@ class JVMultiCameraViewController : public JXBaseViewController,
                                     public JVNavigationBarScreenProtocol {
     JV_CLASS(JVMultiCameraViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     using Devices = std::vector<std::shared_ptr<JarvoSmartDeviceModel>>;
     static constexpr double kBackgroundDisconnectDelay = 5;
     static constexpr double kButtonBarHeight = 64;

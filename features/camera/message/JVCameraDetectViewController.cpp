@@ -20,6 +20,7 @@
 #include "uikit/refresh/JVRefreshAutoFooter.h"
 
 JV_REGISTER_CLASS(JVCameraDetectViewController);
+JV_INSTANCE_VARIABLES(JVCameraDetectViewController, m_dateBtn, m_typeBtn, m_calendar, m_deleteBtn)
 
 namespace {
 constexpr const char* kRowCell = "detectCell";

@@ -25,6 +25,7 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "uikit/base/JXBaseTableViewController.h"
 #include "uikit/camera/calendar/JVCameraBlackCalendarView.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVCameraDetectViewController : public JXBaseTableViewController,
                                      public JVPanelScreenSetters,
@@ -35,6 +36,8 @@ class JVCameraDetectViewController : public JXBaseTableViewController,
                                      public JVDetectMediaCellDelegate {
     JV_CLASS(JVCameraDetectViewController, JXBaseTableViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     // The date button's text of a day: "yyyy-MM-dd".
     static std::string dayTitle(long year, long month, long day);
     static constexpr double kHeadHeight = 44;

@@ -22,6 +22,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVCameraNewPlaybackViewController);
+JV_INSTANCE_VARIABLES(JVCameraNewPlaybackViewController, m_statusView, m_timeLine, m_controlBar, m_soundButton, m_recordingView, m_formatView, m_fsControl, m_tip)
 
 namespace {
 constexpr double kDateHeight = 53;

@@ -39,6 +39,7 @@
 #include "uikit/camera/timeline/JVCameraTimeLineScrollView.h"
 #include "uikit/camera/toolbar/JVCameraControlBar.h"
 #include "uikit/camera/toolbar/JVCameraLoadingButton.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class NSTimer;
 
@@ -50,6 +51,8 @@ class JVCameraNewPlaybackViewController : public JVBaseCameraViewController,
                                           public JVCameraPresenterHolder {
     JV_CLASS(JVCameraNewPlaybackViewController, JVBaseCameraViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr std::int64_t kHold = std::numeric_limits<std::int64_t>::max();
     static constexpr double kBackgroundDisconnectDelay = 5;
     enum ToolIndex : long { kSnapshot = 0, kPause = 1, kRecord = 2 };

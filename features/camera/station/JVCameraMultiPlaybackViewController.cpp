@@ -14,6 +14,7 @@
 #include "uikit/camera/timeline/JVCameraTimeLineViewSource.h"
 
 JV_REGISTER_CLASS(JVCameraMultiPlaybackViewController);
+JV_INSTANCE_VARIABLES(JVCameraMultiPlaybackViewController, m_players, m_dateButton, m_timeLine, m_calendar, m_controlBar)
 
 namespace Rules = JVMultiPlaybackRules;
 

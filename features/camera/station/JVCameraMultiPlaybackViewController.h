@@ -40,6 +40,7 @@
 #include "uikit/camera/calendar/JVCameraBlackCalendarView.h"
 #include "uikit/camera/timeline/JVCameraMultiTimeLineView.h"
 #include "uikit/camera/toolbar/JVCameraControlBar.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JarvoSmartDeviceModel;
 class NSTimer;
@@ -55,6 +56,8 @@ class JVCameraMultiPlaybackViewController : public JXBaseViewController,
                                             public JVNavigationBarScreenProtocol {
     JV_CLASS(JVCameraMultiPlaybackViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     using Devices = std::vector<std::shared_ptr<JarvoSmartDeviceModel>>;
     using Range = JVMultiPlaybackRules::Range;
     static constexpr double kTick = 1.0;

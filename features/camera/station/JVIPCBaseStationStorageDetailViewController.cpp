@@ -13,6 +13,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVIPCBaseStationStorageDetailViewController);
+JV_INSTANCE_VARIABLES(JVIPCBaseStationStorageDetailViewController, m_loading, m_formatButton)
 
 using DetailPage = JVIPCBaseStationStorageDetailViewController;
 

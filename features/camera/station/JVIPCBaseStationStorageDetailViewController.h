@@ -10,6 +10,7 @@
 // Thread-safety: main thread only.
 
 #include "features/camera/settings/JarvoSmartCameraBaseSettingViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JarvoSmartStorageManager;
 class JVCameraLoadingView;
@@ -18,6 +19,8 @@ class UIButton;
 class JVIPCBaseStationStorageDetailViewController : public JarvoSmartCameraBaseSettingViewController {
     JV_CLASS(JVIPCBaseStationStorageDetailViewController, JarvoSmartCameraBaseSettingViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     void viewDidLoad() override;
 
     std::shared_ptr<JarvoSmartStorageManager> storageManager();

@@ -23,6 +23,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVIPCBaseStationViewController);
+JV_INSTANCE_VARIABLES(JVIPCBaseStationViewController, m_tableView)
 
 namespace {
 constexpr double kBottomBar = 48, kFooter = 64;

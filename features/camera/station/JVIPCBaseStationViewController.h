@@ -24,6 +24,7 @@
 #include "platform/uikit/lists/UITableView.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "sdk/device/Objects/JarvoSmartDeviceDelegate.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JarvoSmartDeviceModel;
 
@@ -35,6 +36,8 @@ class JVIPCBaseStationViewController : public JVBaseCameraViewController,
                                        public JVNavigationBarScreenProtocol {
     JV_CLASS(JVIPCBaseStationViewController, JVBaseCameraViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     using Devices = std::vector<std::shared_ptr<JarvoSmartDeviceModel>>;
     static constexpr const char* kSirenDP = "114";
     static constexpr const char* kChannelProductId = "fkzyav14";

@@ -18,6 +18,7 @@
 #include "uikit/table/JVTableViewMaker.h"
 
 JV_REGISTER_CLASS(JXDeviceDetailNetworkViewController);
+JV_INSTANCE_VARIABLES(JXDeviceDetailNetworkViewController, m_tableView, m_header)
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 #include "features/devicedetail/network/JXDeviceDetailNetworkServiceModel.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVTableView;
 class JXDeviceDetailNetworkHeaderView;
@@ -19,6 +20,8 @@ class JXDeviceDetailNetworkHeaderView;
 class JXDeviceDetailNetworkViewController : public JXBaseViewController {
     JV_CLASS(JXDeviceDetailNetworkViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     void setDevId(std::string v) { m_devId = std::move(v); }
     const std::string& devId() const { return m_devId; }
     void viewDidLoad() override;

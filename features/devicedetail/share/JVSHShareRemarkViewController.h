@@ -19,6 +19,7 @@
 #include <string>
 
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JarvoSmartHomeDeviceShare;
 class UILabel;
@@ -27,6 +28,8 @@ class UITextField;
 class JVSHShareRemarkViewController : public JXBaseViewController {
     JV_CLASS(JVSHShareRemarkViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr unsigned kSharedWithMe = 1, kSharedByMe = 0;
 
     void setRemarkType(unsigned v) { m_remarkType = v; }

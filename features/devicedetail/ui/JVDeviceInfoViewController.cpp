@@ -281,3 +281,5 @@ void JVDeviceInfoViewController::reload()
                     { "copy", line.titleKey == "virtual_dev_id" } }));
     });
 }
+
+JV_INSTANCE_VARIABLES(JVDeviceInfoViewController, m_tableView)

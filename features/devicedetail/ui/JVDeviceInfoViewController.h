@@ -19,6 +19,7 @@
 #include "platform/foundation/Value.h"
 #include "sdk/device/Objects/JarvoSmartDeviceDelegate.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVTableView;
 class JVTableViewManagerDelegate;
@@ -28,6 +29,8 @@ class JarvoSmartDevice;
 class JVDeviceInfoViewController : public JXBaseViewController, public JarvoSmartDeviceDelegate {
     JV_CLASS(JVDeviceInfoViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     struct Line {
         std::string titleKey;
         std::string value;

@@ -25,6 +25,7 @@
 #include "uikit/table/JVTableViewSectionItem.h"
 
 JV_REGISTER_CLASS(JXDeviceDetailViewController);
+JV_INSTANCE_VARIABLES(JXDeviceDetailViewController, m_tableView)
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "features/devicedetail/model/JXDeviceDetailServiceModel.h"
 #include "features/devicedetail/ui/JVDeviceDetailEditScreens.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVTableView;
 class JVDeviceInfoService;
@@ -28,6 +29,8 @@ class JVDeviceInfoService;
 class JXDeviceDetailViewController : public JXBaseViewController, public JVDeviceDetailEditViewControllerDelegate {
     JV_CLASS(JXDeviceDetailViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     void setDevice(const std::shared_ptr<JarvoSmartDeviceModel>& d) { m_device = d; }
     void setGroup(const std::shared_ptr<JarvoSmartGroupModel>& g) { m_group = g; }
     const std::shared_ptr<JarvoSmartDeviceModel>& device() const { return m_device; }

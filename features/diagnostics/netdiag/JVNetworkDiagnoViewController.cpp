@@ -17,6 +17,7 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVNetworkDiagnoViewController);
+JV_INSTANCE_VARIABLES(JVNetworkDiagnoViewController, m_textView)
 
 namespace {
 

@@ -20,6 +20,7 @@
 
 #include "features/diagnostics/netdiag/JVNetDiagnoService.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVNetworkDiagnoEndView;
 class JVNetworkDiagnoProgressView;
@@ -29,6 +30,8 @@ class UITextView;
 class JVNetworkDiagnoViewController : public JXBaseViewController {
     JV_CLASS(JVNetworkDiagnoViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     JVNetworkDiagnoViewController();
     ~JVNetworkDiagnoViewController() override;
 

@@ -22,9 +22,9 @@
 //     "JVUIAutoTest_CollectionCell_...");
 //   - "JVUIAutoTest_Button", "JVUIAutoTest_", "JVUIAutoTest_null" and
 //     "null" become "".
-//   - a view its superview or a responder above it named
-//     (UIInstanceNames) "JVUIAutoTest_Property_<name>", ahead of the rules
-//     by kind of view;
+//   - a view its superview or a responder above it named, or holds in a
+//     member its own class lists (UIInstanceNames, JV_INSTANCE_VARIABLES),
+//     "JVUIAutoTest_Property_<name>", ahead of the rules by kind of view;
 // An image's identifier is the last path component of the name or path
 // it was loaded from.
 //

@@ -21,6 +21,7 @@
 #include "uikit/navigation/JVNavigationBarItemSave.h"
 
 JV_REGISTER_CLASS(JVAddRoomViewController);
+JV_INSTANCE_VARIABLES(JVAddRoomViewController, m_nameLabel, m_textField, m_recommendLabel)
 
 std::vector<CGRect> JVAddRoomViewController::tagFrames(const std::vector<double>& textWidths, double width)
 {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class UIButton;
 class UILabel;
@@ -23,6 +24,8 @@ class UITextField;
 class JVAddRoomViewController : public JXBaseViewController {
     JV_CLASS(JVAddRoomViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     std::int64_t homeId() const { return m_homeId; }
     void setHomeId(std::int64_t homeId) { m_homeId = homeId; }
     void setRightTitle(std::string title) { m_rightTitle = std::move(title); }

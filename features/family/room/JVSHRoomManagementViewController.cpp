@@ -26,6 +26,7 @@
 #include "uikit/table/JVTableViewSectionItem.h"
 
 JV_REGISTER_CLASS(JVSHRoomManagementViewController);
+JV_INSTANCE_VARIABLES(JVSHRoomManagementViewController, m_tableView)
 
 namespace {
 

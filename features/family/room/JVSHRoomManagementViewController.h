@@ -15,12 +15,15 @@
 
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVTableView;
 
 class JVSHRoomManagementViewController : public JXBaseViewController, public JVNavigationBarScreenProtocol {
     JV_CLASS(JVSHRoomManagementViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr const char* kSortIcon = "DURezadIviverirArovudeVir.bundle/jv_home_device_sort_icon";
 
     std::int64_t homeId() const { return m_homeId; }

@@ -26,6 +26,7 @@
 #include "uikit/table/JVTableViewSectionItem.h"
 
 JV_REGISTER_CLASS(JVSHRoomSettingViewController);
+JV_INSTANCE_VARIABLES(JVSHRoomSettingViewController, m_tableView)
 
 namespace {
 

@@ -15,6 +15,7 @@
 
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVTableView;
 class JVTableViewCellItem;
@@ -22,6 +23,8 @@ class JVTableViewCellItem;
 class JVSHRoomSettingViewController : public JXBaseViewController, public JVNavigationBarScreenProtocol {
     JV_CLASS(JVSHRoomSettingViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     std::int64_t homeId() const { return m_homeId; }
     void setHomeId(std::int64_t homeId) { m_homeId = homeId; }
     std::int64_t roomId() const { return m_roomId; }

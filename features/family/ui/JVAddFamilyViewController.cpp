@@ -25,6 +25,7 @@
 #include "uikit/table/JVTableViewManager.h"
 
 JV_REGISTER_CLASS(JVAddFamilyViewController);
+JV_INSTANCE_VARIABLES(JVAddFamilyViewController, m_tableView)
 
 std::shared_ptr<JVTableView> JVAddFamilyViewController::tableView()
 {

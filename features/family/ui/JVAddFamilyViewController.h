@@ -18,6 +18,7 @@
 #include "features/family/ui/JVFamilyProtocol.h"
 #include "uikit/base/JXBaseViewController.h"
 #include "uikit/table/JVTableViewManagerDelegate.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVNavigationBarItem;
 class JVTableView;
@@ -25,6 +26,8 @@ class JVTableView;
 class JVAddFamilyViewController : public JXBaseViewController, public JVTableViewManagerDelegate {
     JV_CLASS(JVAddFamilyViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     std::int64_t homeId() const { return m_homeId; }
     void setHomeId(std::int64_t homeId) { m_homeId = homeId; }
 

@@ -30,6 +30,7 @@
 #include "uikit/table/JVTableViewManager.h"
 
 JV_REGISTER_CLASS(JVAddMemberViewController);
+JV_INSTANCE_VARIABLES(JVAddMemberViewController, m_tableView)
 
 namespace {
 

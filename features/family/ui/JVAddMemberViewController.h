@@ -33,6 +33,7 @@
 #include "features/family/biz/JVSmartFamilyBiz.h"
 #include "uikit/base/JXBaseViewController.h"
 #include "uikit/table/JVTableViewManagerDelegate.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVNavigationBarItem;
 class JVTableView;
@@ -41,6 +42,8 @@ class JVFamilyJurisdictionViewController;
 class JVAddMemberViewController : public JXBaseViewController, public JVTableViewManagerDelegate {
     JV_CLASS(JVAddMemberViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr double kStepLimit = 10.0;
 
     void setHomeId(std::int64_t homeId) { m_homeId = homeId; }

@@ -9,6 +9,7 @@
 #include "uikit/table/JVTableViewMaker.h"
 
 JV_REGISTER_CLASS(JVFamilyJurisdictionViewController);
+JV_INSTANCE_VARIABLES(JVFamilyJurisdictionViewController, m_tableView)
 
 namespace {
 

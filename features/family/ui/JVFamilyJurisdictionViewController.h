@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "features/family/ui/JVPopupViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVTableView;
 class UILabel;
@@ -26,6 +27,8 @@ class UILabel;
 class JVFamilyJurisdictionViewController : public JVPopupViewController {
     JV_CLASS(JVFamilyJurisdictionViewController, JVPopupViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     JVFamilyJurisdictionViewController() { useSheetAnimations(); }
     std::int64_t selectedRole() const { return m_selectedRole; }
     void setSelectedRole(std::int64_t role) { m_selectedRole = role; }

@@ -23,6 +23,7 @@
 #include "uikit/table/JVTableViewMaker.h"
 
 JV_REGISTER_CLASS(JVFamilyMemberInfoViewController);
+JV_INSTANCE_VARIABLES(JVFamilyMemberInfoViewController, m_tableView)
 
 std::shared_ptr<JVTableView> JVFamilyMemberInfoViewController::tableView()
 {

@@ -21,6 +21,7 @@
 #include "features/family/biz/JVFamilyMemberLoader.h"
 #include "features/family/biz/JVSmartFamilyBiz.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVTableView;
 class JVFamilyJurisdictionViewController;
@@ -28,6 +29,8 @@ class JVFamilyJurisdictionViewController;
 class JVFamilyMemberInfoViewController : public JXBaseViewController {
     JV_CLASS(JVFamilyMemberInfoViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     // No viewer role: the own record was not found.
     static constexpr std::int64_t kNoRole = -99;
 

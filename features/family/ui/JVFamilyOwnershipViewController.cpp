@@ -5,6 +5,7 @@
 #include "uikit/table/JVTableViewMaker.h"
 
 JV_REGISTER_CLASS(JVFamilyOwnershipViewController);
+JV_INSTANCE_VARIABLES(JVFamilyOwnershipViewController, m_tableView)
 
 std::shared_ptr<JVTableView> JVFamilyOwnershipViewController::tableView()
 {

@@ -17,12 +17,15 @@
 
 #include "features/family/ui/JVPopupViewController.h"
 #include "sdk/device/Objects/JarvoSmartHomeMember.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVTableView;
 
 class JVFamilyOwnershipViewController : public JVPopupViewController {
     JV_CLASS(JVFamilyOwnershipViewController, JVPopupViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     JVFamilyOwnershipViewController() { useSheetAnimations(); }
     explicit JVFamilyOwnershipViewController(std::vector<JarvoSmartHomeMemberModel> members)
         : m_memberList(std::move(members))

@@ -33,6 +33,7 @@
 #include "uikit/table/JVTableViewMaker.h"
 
 JV_REGISTER_CLASS(JVFamilySettingViewController);
+JV_INSTANCE_VARIABLES(JVFamilySettingViewController, m_tableView)
 
 namespace {
 

@@ -20,6 +20,7 @@
 
 #include "features/family/biz/JVSmartFamilyBiz.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVFamilyOwnershipViewController;
 class JVFamilySettingLoader;
@@ -33,6 +34,8 @@ inline constexpr const char* JV_EVENT_FAMILY_REMOVE_FAMILY = "169621c7b598485c85
 class JVFamilySettingViewController : public JXBaseViewController, public JVSmartFamilyBizFamilyManagementProtocol {
     JV_CLASS(JVFamilySettingViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     std::int64_t homeId() const { return m_homeId; }
     void setHomeId(std::int64_t homeId) { m_homeId = homeId; }
 

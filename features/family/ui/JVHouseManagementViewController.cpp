@@ -17,6 +17,7 @@
 #include "uikit/table/JVTableViewMaker.h"
 
 JV_REGISTER_CLASS(JVHouseManagementViewController);
+JV_INSTANCE_VARIABLES(JVHouseManagementViewController, m_tableView)
 
 namespace {
 

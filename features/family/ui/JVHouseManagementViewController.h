@@ -13,12 +13,15 @@
 
 #include "features/family/biz/JVSmartFamilyBiz.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVTableView;
 
 class JVHouseManagementViewController : public JXBaseViewController, public JVSmartFamilyBizHomeManagementProtocol {
     JV_CLASS(JVHouseManagementViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidLayoutSubviews() override;

@@ -27,6 +27,7 @@
 #include "features/group/mesh/JVMeshNodeChooser.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "uikit/base/JXBaseTableViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JarvoSmartDeviceModel;
 class JVBleMeshGroupFailureView;
@@ -39,6 +40,8 @@ class UILabel;
 class JVBleMeshGroupHandleViewController : public JXBaseTableViewController {
     JV_CLASS(JVBleMeshGroupHandleViewController, JXBaseTableViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr std::uint64_t kMeshNode = 6;
     static constexpr std::uint64_t kSigMeshNode = 12;
     static constexpr double kQuerySeconds = 3.0;

@@ -22,6 +22,7 @@
 JV_CONFIG_USAGE("panel", "standard");
 
 JV_REGISTER_CLASS(JVAddGroupDeviceViewController);
+JV_INSTANCE_VARIABLES(JVAddGroupDeviceViewController, m_tipsLabel)
 
 namespace {
 

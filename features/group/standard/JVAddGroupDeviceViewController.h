@@ -31,6 +31,7 @@
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
 #include "uikit/base/JXBaseTableViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVConfigObject;
 class JarvoSmartDeviceModel;
@@ -41,6 +42,8 @@ inline constexpr const char* kCreateGroupComplete = "kCreateGroupComplete";
 class JVAddGroupDeviceViewController : public JXBaseTableViewController, public JVAddGroupDeviceCellDelegate {
     JV_CLASS(JVAddGroupDeviceViewController, JXBaseTableViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static std::shared_ptr<JVAddGroupDeviceViewController> initWithQuery(const Value& query);
 
     void viewDidLoad() override;

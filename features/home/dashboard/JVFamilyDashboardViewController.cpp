@@ -24,6 +24,7 @@
 #include "uikit/table/JVTableViewSectionItem.h"
 
 JV_REGISTER_CLASS(JVFamilyDashboardViewController);
+JV_INSTANCE_VARIABLES(JVFamilyDashboardViewController, m_tableView)
 
 JVFamilyDashboardViewController::JVFamilyDashboardViewController()
     : m_dashboardService(std::make_shared<JVHomeDashboardService>())

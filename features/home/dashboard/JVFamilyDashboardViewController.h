@@ -19,6 +19,7 @@
 
 #include "features/home/dashboard/JVHomeDashboardModels.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVHomeDashboardService;
 class JVTableView;
@@ -26,6 +27,8 @@ class JVTableView;
 class JVFamilyDashboardViewController : public JXBaseViewController {
     JV_CLASS(JVFamilyDashboardViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr const char* kReloadDashboardTemperature = "kNotificationReloadDashboardTemperature";
     static constexpr const char* kHeaderNeedRefresh = "kJVJXNotificationHomeHeaderNeedRefresh";
 

@@ -15,6 +15,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVHomeIndexEmptyController);
+JV_INSTANCE_VARIABLES(JVHomeIndexEmptyController, m_backImageView)
 
 namespace {
 

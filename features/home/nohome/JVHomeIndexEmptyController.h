@@ -22,6 +22,7 @@
 #include "platform/uikit/controllers/UIViewController.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JarvoSmartHomeManager;
 class UIButton;
@@ -32,6 +33,8 @@ class UIView;
 class JVHomeIndexEmptyController : public UIViewController {
     JV_CLASS(JVHomeIndexEmptyController, UIViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     enum State : unsigned { Loading = 0, Created = 1, Failed = 2, Invited = 3 };
 
     JVHomeIndexEmptyController();

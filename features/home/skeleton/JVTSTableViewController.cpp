@@ -6,6 +6,7 @@
 #include "features/home/skeleton/JVTSIViewComponentCell.h"
 
 JV_REGISTER_CLASS(JVTSTableViewController);
+JV_INSTANCE_VARIABLES(JVTSTableViewController, m_tableView)
 
 namespace {
 

@@ -30,12 +30,15 @@
 #include "features/home/skeleton/JVTSViewConfig.h"
 #include "platform/uikit/lists/UITableView.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVTSTableViewController : public JXBaseViewController,
                                 public UITableViewDataSource,
                                 public UITableViewDelegate {
     JV_CLASS(JVTSTableViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     struct Row {
         JVTSViewConfigItem::Self item;
         JVTSViewDataPtr data;

@@ -17,6 +17,7 @@
 
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVFamilyDeviceTableViewCellItem;
 class JVTableView;
@@ -25,6 +26,8 @@ class JVTableViewManager;
 class JVFamilyDevicesSortViewController : public JXBaseViewController, public JVNavigationBarScreenProtocol {
     JV_CLASS(JVFamilyDevicesSortViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr const char* kNeedRefresh = "kJVJXNotificationSmartHomeNeedRefresh";
 
     std::int64_t homeId() const { return m_homeId; }

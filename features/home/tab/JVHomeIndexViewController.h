@@ -52,6 +52,7 @@
 #include "modulekit/paging/JVTabPagingContainer.h"
 #include "platform/foundation/Reachability.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVHomeIndexContentViewController;
 class JVSHDefaultTabHoverView;
@@ -78,6 +79,8 @@ class JVHomeIndexViewController : public JXBaseViewController,
                                   public JVHomeManagerDelegate {
     JV_CLASS(JVHomeIndexViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     // After a new group is announced, before its panel opens.
     static constexpr double kGroupPanelDelay = 0.5;
     static constexpr const char* kHomeSwitcherRoute = "jv_home_switcher";

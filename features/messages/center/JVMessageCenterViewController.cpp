@@ -15,6 +15,7 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVMessageCenterViewController);
+JV_INSTANCE_VARIABLES(JVMessageCenterViewController, m_segment, m_paging)
 
 namespace {
 

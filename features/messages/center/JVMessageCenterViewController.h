@@ -25,6 +25,7 @@
 #include "platform/foundation/NSError.h"
 #include "uikit/base/JXBaseViewController.h"
 #include "uikit/segment/JVSegmentedControl.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVTabPagingContainer;
 class JVTableView;
@@ -37,6 +38,8 @@ class JVMessageCenterViewController : public JXBaseViewController,
                                       public JVTabPagingContainerDelegate {
     JV_CLASS(JVMessageCenterViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     using RedPoints = std::array<bool, 3>;
     // The centre, opening on `category` (0 alarms, 1 home messages, 2 notices);
     // any other value opens on the first tab with a red point.

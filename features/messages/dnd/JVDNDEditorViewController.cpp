@@ -16,6 +16,7 @@
 #include "uikit/table/JVTableViewMaker.h"
 
 JV_REGISTER_CLASS(JVDNDEditorViewController);
+JV_INSTANCE_VARIABLES(JVDNDEditorViewController, m_table)
 
 JVDNDEditorViewController::JVDNDEditorViewController(JVDNDEditorModel model)
     : m_model(std::move(model))

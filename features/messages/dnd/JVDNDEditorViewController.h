@@ -17,6 +17,7 @@
 #include "features/messages/dnd/JVMessageDNDSelectDeviceViewController.h"
 #include "features/messages/dnd/JVMessageDNDSelectWeekViewController.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVTableView;
 
@@ -25,6 +26,8 @@ class JVDNDEditorViewController : public JXBaseViewController,
                                   public JVMessageDNDSelectDeviceDelegate {
     JV_CLASS(JVDNDEditorViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     explicit JVDNDEditorViewController(JVDNDEditorModel model = JVDNDEditorModel::newPeriod());
 
     void viewDidLoad() override;

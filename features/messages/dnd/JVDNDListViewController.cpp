@@ -19,6 +19,7 @@
 #include "uikit/table/JVTableViewMaker.h"
 
 JV_REGISTER_CLASS(JVDNDListViewController);
+JV_INSTANCE_VARIABLES(JVDNDListViewController, m_table)
 
 JVDNDListViewController::JVDNDListViewController()
 {

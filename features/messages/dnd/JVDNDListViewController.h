@@ -16,6 +16,7 @@
 
 #include "features/messages/dnd/JVDNDTimerModel.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVTableView;
 
@@ -34,6 +35,8 @@ public:
 class JVDNDListViewController : public JXBaseViewController {
     JV_CLASS(JVDNDListViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     JVDNDListViewController();
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

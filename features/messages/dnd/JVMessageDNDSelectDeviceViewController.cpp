@@ -17,6 +17,7 @@
 #include "uikit/table/JVTableViewMaker.h"
 
 JV_REGISTER_CLASS(JVMessageDNDSelectDeviceViewController);
+JV_INSTANCE_VARIABLES(JVMessageDNDSelectDeviceViewController, m_table, m_empty)
 
 void JVMessageDNDSelectDeviceViewController::viewDidLoad()
 {

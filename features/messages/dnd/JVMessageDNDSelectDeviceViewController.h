@@ -14,6 +14,7 @@
 
 #include "features/messages/dnd/JVDNDTimerModel.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVEmptyView;
 class JVTableView;
@@ -27,6 +28,8 @@ public:
 class JVMessageDNDSelectDeviceViewController : public JXBaseViewController {
     JV_CLASS(JVMessageDNDSelectDeviceViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr double kFirstHeaderHeight = 55.5;
     static constexpr double kHeaderHeight = 38;
 

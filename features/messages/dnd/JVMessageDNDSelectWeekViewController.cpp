@@ -14,6 +14,7 @@
 #include "uikit/table/JVTableViewMaker.h"
 
 JV_REGISTER_CLASS(JVMessageDNDSelectWeekViewController);
+JV_INSTANCE_VARIABLES(JVMessageDNDSelectWeekViewController, m_table)
 
 void JVMessageDNDSelectWeekViewController::viewDidLoad()
 {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVTableView;
 
@@ -24,6 +25,8 @@ public:
 class JVMessageDNDSelectWeekViewController : public JXBaseViewController {
     JV_CLASS(JVMessageDNDSelectWeekViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
 

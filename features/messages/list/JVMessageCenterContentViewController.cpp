@@ -28,6 +28,7 @@
 #include "uikit/video/JVVideoPlayerView.h"
 
 JV_REGISTER_CLASS(JVMessageCenterContentViewController);
+JV_INSTANCE_VARIABLES(JVMessageCenterContentViewController, m_table, m_bottom)
 
 namespace {
 

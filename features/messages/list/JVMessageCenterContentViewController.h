@@ -34,6 +34,7 @@
 #include "modulekit/paging/JVTabPagingContainerProtocols.h"
 #include "platform/foundation/NSError.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVMessageCenterBottomView;
 class JVMessageTableHeader;
@@ -48,6 +49,8 @@ class JVMessageCenterContentViewController : public JXBaseViewController,
                                              public JVMessageSelectAllResponder {
     JV_CLASS(JVMessageCenterContentViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr int kDetailType = 3;
     using EditOptionCallback = std::function<void(bool editing, long selectedCount)>;
 

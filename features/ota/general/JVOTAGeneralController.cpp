@@ -19,6 +19,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVOTAGeneralController);
+JV_INSTANCE_VARIABLES(JVOTAGeneralController, m_alert)
 
 namespace {
 

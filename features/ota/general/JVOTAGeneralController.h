@@ -30,6 +30,7 @@
 #include "features/ota/general/JVOTAGeneralRequest.h"
 #include "features/ota/screen/JVOTAController.h"
 #include "sdk/device/Objects/JarvoSmartDeviceDelegate.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVAlertView;
 class JarvoSmartDevice;
@@ -41,6 +42,8 @@ inline constexpr const char* JV_EVENT_OTA_TIMEOUT_3 = "db321a2ba598ffa10d2f209eb
 class JVOTAGeneralController : public JVOTAController, public JarvoSmartDeviceDelegate {
     JV_CLASS(JVOTAGeneralController, JVOTAController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     // Seconds without a report from the device before an upgrade has timed out.
     static constexpr std::int64_t kUpgradeWait = 60;
 

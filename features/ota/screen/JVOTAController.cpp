@@ -22,6 +22,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVOTAController);
+JV_INSTANCE_VARIABLES(JVOTAController, m_scrollView, m_upgradeButton, m_buttonLoadingView, m_progressView)
 
 namespace {
 

@@ -23,6 +23,7 @@
 
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVLabel;
 class JVOTAHeartBeat;
@@ -35,6 +36,8 @@ class UIScrollView;
 class JVOTAController : public JXBaseViewController, public JVNavigationBarScreenProtocol {
     JV_CLASS(JVOTAController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     // 1: dark; anything else: light.
     explicit JVOTAController(unsigned theme = 0);
 

@@ -21,12 +21,15 @@
 #include "uikit/base/JXBaseViewController.h"
 #include "uikit/permission/JVBleAlertTool.h"
 #include "uikit/permission/JVBleTopItemView.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVActivatorManualViewController : public JXBaseViewController,
                                         public JVBluetoothStateManagerDelegate,
                                         public JVBleAlertToolDelegate {
     JV_CLASS(JVActivatorManualViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr const char* kSalingIcon = "Activator.bundle/jv_activator_saling_icon";
     void setParentPid(std::string pid) { m_parentPid = std::move(pid); }
     void setBottomOffset(double offset) { m_bottomOffset = offset; }

@@ -16,6 +16,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVActivatorRootViewController);
+JV_INSTANCE_VARIABLES(JVActivatorRootViewController, m_segment, m_paging)
 
 namespace {
 

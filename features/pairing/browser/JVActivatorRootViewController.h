@@ -27,6 +27,7 @@
 #include "modulekit/paging/JVTabPagingContainer.h"
 #include "uikit/base/JXBaseViewController.h"
 #include "uikit/segment/JVSegmentedControl.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVActivatorRootViewController : public JXBaseViewController,
                                       public JVNavigationBarScreenProtocol,
@@ -36,6 +37,8 @@ class JVActivatorRootViewController : public JXBaseViewController,
                                       public JVTabPagingContainerDelegate {
     JV_CLASS(JVActivatorRootViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     // Before the page loads: a parent product for its category browser.
     void setParentPid(std::string pid) { m_parentPid = std::move(pid); }
     const std::string& parentPid() const { return m_parentPid; }

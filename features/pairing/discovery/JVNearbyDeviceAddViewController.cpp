@@ -29,6 +29,7 @@
 #include "foundation/helpers/JVNameRule.h"
 
 JV_REGISTER_CLASS(JVNearbyDeviceAddViewController);
+JV_INSTANCE_VARIABLES(JVNearbyDeviceAddViewController, m_list, m_done)
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "sdk/activator/search/JVSearchActivatorModels.h"
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVNearbyDeviceAddViewControllerDelegate {
 public:
@@ -36,6 +37,8 @@ public:
 class JVNearbyDeviceAddViewController : public JXBaseViewController, public JVNavigationBarScreenProtocol {
     JV_CLASS(JVNearbyDeviceAddViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     void viewDidLoad() override;
     void setSelectDeviceArray(JVActivatorDeviceModels entries);
     // Found and not added: listed under their own heading, each with the

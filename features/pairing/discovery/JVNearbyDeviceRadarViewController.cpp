@@ -30,6 +30,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVNearbyDeviceRadarViewController);
+JV_INSTANCE_VARIABLES(JVNearbyDeviceRadarViewController, m_gwAlert, m_radar)
 
 namespace {
 

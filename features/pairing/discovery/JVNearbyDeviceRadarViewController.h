@@ -37,6 +37,7 @@
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "sdk/ble/kit/JVBluetoothStateManager.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class NSTimer;
 
@@ -58,6 +59,8 @@ class JVNearbyDeviceRadarViewController : public JXBaseViewController,
                                           public JVNearbyRadarViewDelegate {
     JV_CLASS(JVNearbyDeviceRadarViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr double kTimeoutSeconds = 90;
     static constexpr double kManualTipsSeconds = 10;
 

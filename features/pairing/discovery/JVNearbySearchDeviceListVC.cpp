@@ -14,6 +14,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVNearbySearchDeviceListVC);
+JV_INSTANCE_VARIABLES(JVNearbySearchDeviceListVC, m_list)
 
 std::string JVNearbySearchDeviceListVC::titleOfGroup(const JVSearchActivatorDeviceListModel& group)
 {

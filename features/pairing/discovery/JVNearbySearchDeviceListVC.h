@@ -16,6 +16,7 @@
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVNearbySearchDeviceListVC : public JXBaseViewController,
                                    public JVNavigationBarScreenProtocol,
@@ -23,6 +24,8 @@ class JVNearbySearchDeviceListVC : public JXBaseViewController,
                                    public JVNearbyDeviceAddViewControllerDelegate {
     JV_CLASS(JVNearbySearchDeviceListVC, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     void setUp(std::vector<JVSearchActivatorDeviceListModel> groups, JVSearchActivatorConfig config,
         std::shared_ptr<JVNearbyDeviceAddContext> context);
     void viewDidLoad() override;

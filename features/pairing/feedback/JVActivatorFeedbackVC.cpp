@@ -29,6 +29,7 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVActivatorFeedbackVC);
+JV_INSTANCE_VARIABLES(JVActivatorFeedbackVC, m_feedback)
 
 namespace {
 

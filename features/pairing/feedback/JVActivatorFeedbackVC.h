@@ -31,6 +31,7 @@
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Value.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVActivatorVC;
 class UIButton;
@@ -41,6 +42,8 @@ class JVActivatorFeedbackQItemView;
 class JVActivatorFeedbackVC : public JXBaseViewController, public JVNavigationBarScreenProtocol {
     JV_CLASS(JVActivatorFeedbackVC, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr const char* kGuideBizCode = "faq";
     static constexpr const char* kGuideKey = "indicator";
     static constexpr const char* kEzCountKey = "ezKey";

@@ -8,6 +8,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVQRPrepareHelpController);
+JV_INSTANCE_VARIABLES(JVQRPrepareHelpController, m_title, m_tip)
 
 void JVQRPrepareHelpController::viewDidLoad()
 {

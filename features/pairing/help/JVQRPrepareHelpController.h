@@ -10,10 +10,13 @@
 #include "features/pairing/flow/JVPairingQRStepViews.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVQRPrepareHelpController : public JXBaseViewController {
     JV_CLASS(JVQRPrepareHelpController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     void setCodePrepareView(std::weak_ptr<JVAActivatorQRCodePrepareView> view) { m_codePrepareView = std::move(view); }
     std::shared_ptr<JVAActivatorQRCodePrepareView> codePrepareView() const { return m_codePrepareView.lock(); }
 

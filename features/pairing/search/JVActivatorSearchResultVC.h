@@ -15,12 +15,15 @@
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVActivatorSearchBar;
 
 class JVActivatorSearchResultVC : public JXBaseViewController {
     JV_CLASS(JVActivatorSearchResultVC, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr const char* kSearchEvent = "fe20e9c93cfc73a9c14e0e3245924d47";
     static constexpr const char* kRowPlaceholder = "Activator.bundle/jv_add_device_placeholder";
     static constexpr const char* kRowArrow = "DURezadIviverirArovudeVir.bundle/cell_view_arrow";

@@ -20,6 +20,7 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVCommonPanelViewController);
+JV_INSTANCE_VARIABLES(JVCommonPanelViewController, m_tableView, m_offlineLabel)
 
 namespace {
 

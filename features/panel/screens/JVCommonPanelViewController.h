@@ -20,12 +20,15 @@
 #include "platform/uikit/controllers/UIViewController.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/lists/UITableView.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVCommonPanelViewController : public JVBasePanelViewController,
                                     public UITableViewDataSource,
                                     public UITableViewDelegate {
     JV_CLASS(JVCommonPanelViewController, JVBasePanelViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     using Success = std::function<void()>;
     using Failure = std::function<void(const NSError&)>;
     // Sends {dpId: value} to the device, or to the group when `groupId` is

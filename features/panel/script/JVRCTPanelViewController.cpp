@@ -26,6 +26,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVRCTPanelViewController);
+JV_INSTANCE_VARIABLES(JVRCTPanelViewController, m_mask)
 
 JVRCTPanelViewController::~JVRCTPanelViewController()
 {

@@ -21,6 +21,7 @@
 #include "features/panel/script/JVRCTPanelContext.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/script/ScriptRootView.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVPanelLoadMaskView;
 
@@ -30,6 +31,8 @@ inline constexpr const char* kJarvoRNApiVersion = "5.23";
 class JVRCTPanelViewController : public JVBasePanelViewController, public JVPanelLoadingScreen {
     JV_CLASS(JVRCTPanelViewController, JVBasePanelViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     ~JVRCTPanelViewController() override;
 
     void setUiId(const std::string& uiId) override { m_uiId = uiId; }

@@ -6,6 +6,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVHybridImageGalleryVC);
+JV_INSTANCE_VARIABLES(JVHybridImageGalleryVC, m_close)
 
 JVHybridImageGalleryVC::JVHybridImageGalleryVC(std::vector<std::string> urls, std::size_t initialIndex)
 {

@@ -17,12 +17,15 @@
 #include <vector>
 
 #include "uikit/photobrowser/JVPhotoBrowser.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class UIButton;
 
 class JVHybridImageGalleryVC : public JVPhotoBrowser {
     JV_CLASS(JVHybridImageGalleryVC, JVPhotoBrowser)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     explicit JVHybridImageGalleryVC(std::vector<std::string> urls = {}, std::size_t initialIndex = 0);
 
     // Presents a gallery from the top view controller, page indicator on;

@@ -22,6 +22,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVSceneSelectDeviceViewController);
+JV_INSTANCE_VARIABLES(JVSceneSelectDeviceViewController, m_strip)
 
 namespace {
 constexpr double kStripHeight = 44;

@@ -19,6 +19,7 @@
 
 #include "features/scene/action/JVSceneSelectDeviceDataSource.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVSceneActionRows;
 class UIButton;
@@ -27,6 +28,8 @@ class UIScrollView;
 class JVSceneSelectDeviceViewController : public JXBaseViewController {
     JV_CLASS(JVSceneSelectDeviceViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     void setDeviceType(std::uint64_t kind) { m_deviceType = kind; }
     void setSceneExtraInfo(Value extra) { m_extra = std::move(extra); }
     void setEntitySubIds(std::string ids) { m_subIds = std::move(ids); }

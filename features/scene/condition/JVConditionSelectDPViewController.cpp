@@ -38,6 +38,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVConditionSelectDPViewController);
+JV_INSTANCE_VARIABLES(JVConditionSelectDPViewController, m_valueView, m_countdown)
 
 namespace Rules = JVConditionDPRules;
 

@@ -36,6 +36,7 @@
 #include "sdk/scene/Model/JarvoSmartSceneDPModel.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVConditionSelectDpValueView;
 class JVSelectTimeWindowView;
@@ -43,6 +44,8 @@ class JVSelectTimeWindowView;
 class JVConditionSelectDPViewController : public JXBaseViewController {
     JV_CLASS(JVConditionSelectDPViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     void setModel(JarvoSmartSceneDPModel model) { m_model = std::move(model); }
     void setRow(std::int64_t row) { m_row = row; }
     void setSelectType(std::uint64_t type) { m_selectType = type; }

@@ -29,6 +29,7 @@
 #include "uikit/core/UIColorJVHex.h"
 
 JV_REGISTER_CLASS(JVGeofenceLocationController);
+JV_INSTANCE_VARIABLES(JVGeofenceLocationController, m_searchField, m_searchBar, m_searchIcon)
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "platform/uikit/map/MKPlaceTable.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVPostionShowingView;
 class MKMapView;
@@ -39,6 +40,8 @@ class UIView;
 class JVGeofenceLocationController : public JXBaseViewController {
     JV_CLASS(JVGeofenceLocationController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     // The map spans this many degrees of longitude at most and at least;
     // the radius follows the map only inside the slightly wider window.
     static constexpr double kMaxLongitudeSpan = 0.02365148, kMinLongitudeSpan = 0.00254038;

@@ -19,6 +19,7 @@
 #include "uikit/core/UIColorJVHex.h"
 
 JV_REGISTER_CLASS(JVGeofencePrivacyController);
+JV_INSTANCE_VARIABLES(JVGeofencePrivacyController, m_privacy, m_setting)
 
 void JVGeofencePrivacyController::viewDidLoad()
 {

@@ -14,6 +14,7 @@
 
 #include "platform/foundation/CLLocationManager.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVGeofencePrivacyView;
 class UIButton;
@@ -21,6 +22,8 @@ class UIButton;
 class JVGeofencePrivacyController : public JXBaseViewController, public CLLocationManagerDelegate {
     JV_CLASS(JVGeofencePrivacyController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 

@@ -27,6 +27,7 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVSelectCityViewController);
+JV_INSTANCE_VARIABLES(JVSelectCityViewController, m_search, m_tips)
 
 bool JVSelectCityViewController::isChineseAccount()
 {

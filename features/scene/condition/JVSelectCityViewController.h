@@ -31,6 +31,7 @@
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "uikit/base/JXBaseViewController.h"
 #include "uikit/location/JXScheduledLocationManager.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVNavigationBarItem;
 class MKMapView;
@@ -42,6 +43,8 @@ class JVSelectCityViewController : public JXBaseViewController, public JXSchedul
     JV_CLASS(JVSelectCityViewController, JXBaseViewController)
 public:
     static constexpr const char* kLocationIcon = "DURezadIviverirArovudeVir.bundle/jv_debug_location_icon";
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     using DidSelect = std::function<void(const JarvoSmartCityModel& city)>;
 
     void setDidSelectCity(DidSelect block) { m_didSelect = std::move(block); }

@@ -10,6 +10,7 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVSelectDPTimeWindowViewController);
+JV_INSTANCE_VARIABLES(JVSelectDPTimeWindowViewController, m_wheel)
 
 void JVSelectDPTimeWindowViewController::setPoint(std::string devId, std::string dpId, std::string dpName, Value value,
     std::string valueText, std::int64_t maxSeconds)

@@ -21,12 +21,15 @@
 #include "platform/foundation/Value.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVSelectTimeWindowView;
 
 class JVSelectDPTimeWindowViewController : public JXBaseViewController {
     JV_CLASS(JVSelectDPTimeWindowViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     void setPoint(std::string devId, std::string dpId, std::string dpName, Value value, std::string valueText,
         std::int64_t maxSeconds);
     // An edited held condition: the wheel starts at its time when it holds the same value.

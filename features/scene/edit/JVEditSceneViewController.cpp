@@ -6,6 +6,7 @@
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "features/scene/edit/JVSceneAddItemTypeListAlert.h"
 #include "modulekit/theme/JVTheme.h"
+#include "modulekit/transition/JVSceneTransitionAnimation.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "platform/uikit/controls/UIImageView.h"
@@ -53,6 +54,7 @@
 #include "uikit/table/JVTableViewManagerDelegate.h"
 
 JV_REGISTER_CLASS(JVEditSceneViewController);
+JV_INSTANCE_VARIABLES(JVEditSceneViewController, m_scroll, m_saveBar, m_saveButton)
 
 namespace {
 
@@ -152,7 +154,30 @@ JVEditSceneViewController::JVEditSceneViewController()
 {
 }
 
-JVEditSceneViewController::~JVEditSceneViewController() = default;
+JVEditSceneViewController::~JVEditSceneViewController()
+{
+    if (m_animator)
+        m_animator->detach();
+}
+
+std::shared_ptr<UIView> JVEditSceneViewController::animationView() const { return m_scroll; }
+
+void JVEditSceneViewController::viewWillAppear(bool animated)
+{
+    JXBaseViewController::viewWillAppear(animated);
+    // Loaded before it had a navigation controller.
+    if (m_animator && !m_animator->isAttached())
+        if (auto navigation = navigationController(); navigation && isMovingToParentViewController())
+            m_animator->attachTo(*navigation);
+}
+
+void JVEditSceneViewController::viewDidDisappear(bool animated)
+{
+    JXBaseViewController::viewDidDisappear(animated);
+    // Gone from the stack, the way back animated: the delegate goes back.
+    if (m_animator && isMovingFromParentViewController())
+        m_animator->detach();
+}
 
 void JVEditSceneViewController::setSceneType(std::uint64_t type)
 {
@@ -180,6 +205,9 @@ void JVEditSceneViewController::viewDidLoad()
     m_scroll = std::make_shared<UIScrollView>();
     m_scroll->setFrame(CGRect::make(16, top, width - 32, height - top));
     view()->addSubview(m_scroll);
+    m_animator = std::make_shared<JVSceneTransitionAnimation>();
+    if (auto navigation = navigationController())
+        m_animator->attachTo(*navigation);
     observeReordering();
 
     if (!initData()) {

@@ -27,19 +27,27 @@
 #include "features/scene/edit/JVSceneEditRows.h"
 #include "features/scene/edit/JVSceneSaver.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/transition/JVSceneEditAnimationProtocol.h"
+#include "modulekit/transition/JVTransitionProtocol.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVButton;
 class JVDelLocalSceneService;
+class JVSceneTransitionAnimation;
 class UIControl;
 class JVSceneCustomStyleVC;
 class JVLocalSceneSave;
 class UIScrollView;
 class UIView;
 
-class JVEditSceneViewController : public JXBaseViewController {
+class JVEditSceneViewController : public JXBaseViewController,
+                                  public JVTransitionProtocol,
+                                  public JVSceneEditAnimationProtocol {
     JV_CLASS(JVEditSceneViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     using AddSuccess = std::function<void(const std::shared_ptr<JarvoSmartSceneModel>&, bool)>;
 
     JVEditSceneViewController();
@@ -58,6 +66,8 @@ public:
     void setAddSuccessCallback(AddSuccess block) { m_addSuccess = std::move(block); }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
     bool isChanged() const { return m_changed; }
     bool isCanSave() const;
@@ -96,6 +106,14 @@ public:
     void sessionChanged(const std::string& what);
     // "New automation" or "New scene", "Edit ..." for a rule that exists.
     void updateTitle();
+
+    // The card of the scene tab grows into the rows; the editor has no
+    // header controls of its own, so the way back drops the card in.
+    std::shared_ptr<UIView> animationView() const override;
+    std::shared_ptr<UIImageView> bgImageView() const override { return nullptr; }
+    std::shared_ptr<UIView> animateMainView() const override { return nullptr; }
+    // The navigation delegate while the editor is on its stack.
+    const std::shared_ptr<JVSceneTransitionAnimation>& transitionAnimation() const { return m_animator; }
 
 private:
     class Listener;
@@ -158,6 +176,7 @@ private:
     bool m_reordering { false };
     JVNavigationBarItemPtr m_saveItem;
     JVNavigationBarItemPtr m_backItem;
+    std::shared_ptr<JVSceneTransitionAnimation> m_animator;
     // The style panel the last tap on the style row opened.
     std::shared_ptr<JVSceneCustomStyleVC> m_styleVC;
 };

@@ -20,6 +20,7 @@
 #include "uikit/core/UIColorJVHex.h"
 
 JV_REGISTER_CLASS(JVSceneCustomStyleVC);
+JV_INSTANCE_VARIABLES(JVSceneCustomStyleVC, m_segment, m_pages)
 
 namespace {
 

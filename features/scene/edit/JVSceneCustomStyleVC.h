@@ -24,6 +24,7 @@
 #include "modulekit/paging/JVTabPagingContainerProtocols.h"
 #include "platform/uikit/controllers/UIViewController.h"
 #include "uikit/segment/JVSegmentedControl.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class UIScrollView;
 
@@ -33,6 +34,8 @@ class JVSceneCustomStyleVC : public UIViewController,
                              public JVSegmentControlDelegate {
     JV_CLASS(JVSceneCustomStyleVC, UIViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     enum class Kind { Colors = 0, Icons = 1, Pictures = 2 };
     static constexpr double kHeight = 336;
     static constexpr double kSegmentHeight = 77;

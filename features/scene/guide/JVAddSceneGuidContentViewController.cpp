@@ -16,6 +16,7 @@
 #include "uikit/core/UIColorJVHex.h"
 
 JV_REGISTER_CLASS(JVAddSceneGuidContentViewController);
+JV_INSTANCE_VARIABLES(JVAddSceneGuidContentViewController, m_table)
 
 
 std::vector<JVSceneItemTypeModel> JVAddSceneGuidContentViewController::defaultConditions()

@@ -20,6 +20,7 @@
 #include "modulekit/paging/JVTabPagingContainerProtocols.h"
 #include "sdk/scene/Model/JarvoSmartSceneDPModel.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class UIControl;
 class UIScrollView;
@@ -30,6 +31,8 @@ inline constexpr const char* kJVSceneGuidSelectActionNotification = "JVSceneGuid
 class JVAddSceneGuidContentViewController : public JXBaseViewController, public JVTabPagingContainerItemProtocol {
     JV_CLASS(JVAddSceneGuidContentViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     using Section = std::vector<JVSceneItemTypeModel>;
     static constexpr double kRowHeight = 72;
     static constexpr double kSectionGap = 16;

@@ -27,6 +27,7 @@
 #include "uikit/core/UIColorJVHex.h"
 
 JV_REGISTER_CLASS(JVAddSmartGuidViewController);
+JV_INSTANCE_VARIABLES(JVAddSmartGuidViewController, m_head, m_paging, m_recommend)
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "features/scene/guide/JVAddSceneGuidRecommendView.h"
 #include "modulekit/paging/JVTabPagingContainerProtocols.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVAddSceneGuidContentViewController;
 class JVAddSceneGuidHeadView;
@@ -36,6 +37,8 @@ class JVAddSmartGuidViewController : public JXBaseViewController,
                                      public JVAddSceneGuideManagerDataChangeDelegate {
     JV_CLASS(JVAddSmartGuidViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     // The waits before step two: a tap-to-run condition comes without a picker.
     static constexpr double kManualJumpSeconds = 0.1;
     static constexpr double kPickerJumpSeconds = 0.5;

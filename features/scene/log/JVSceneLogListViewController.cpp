@@ -22,6 +22,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVSceneLogListViewController);
+JV_INSTANCE_VARIABLES(JVSceneLogListViewController, m_detailView, m_scroll, m_empty, m_emptyImage)
 
 namespace {
 

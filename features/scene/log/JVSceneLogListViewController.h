@@ -15,6 +15,7 @@
 
 #include "features/scene/log/JVSceneLogLoader.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVSceneLogDetailView;
 class JVSmartRefreshHeader;
@@ -26,6 +27,8 @@ class UIScrollView;
 class JVSceneLogListViewController : public JXBaseViewController {
     JV_CLASS(JVSceneLogListViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     JVSceneLogListViewController();
 
     void viewDidLoad() override;

@@ -62,11 +62,18 @@ bool JVSmartSceneProtocolImpl::editScene(const std::shared_ptr<JarvoSmartSceneMo
     if (unsaved)
         return JVSceneScreens::open(target);
     // One animator for every editor opened from outside the tab, kept for
-    // the run: the navigation controller holds its delegate weakly.
+    // the run (the navigation controller holds its delegate weakly) and the
+    // top screen's navigation delegate while the editor opens. The editor
+    // is presented, which no navigation delegate animates, so the delegate
+    // goes back at once; a pushed editor's own animator takes over from it
+    // and gives it back when the editor goes.
     auto top = JV_TopViewController();
+    auto animation = editorAnimation();
     if (auto nav = top ? top->navigationController() : nullptr)
-        nav->setDelegate(std::static_pointer_cast<UINavigationControllerDelegate>(editorAnimation()));
-    if (!JVSceneScreens::open(target))
+        animation->attachTo(*nav);
+    bool opened = JVSceneScreens::open(target);
+    animation->detach();
+    if (!opened)
         return false;
     if (!scene->isManualScene())
         jv_usageEvent(kEventEditAutomation);

@@ -31,6 +31,7 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVRecomSceneDetailViewController);
+JV_INSTANCE_VARIABLES(JVRecomSceneDetailViewController, m_scroll, m_head)
 
 JVRecomSceneDetailViewController::~JVRecomSceneDetailViewController() { NSNotificationCenter::defaultCenter().removeObserver(this); }
 

@@ -14,6 +14,7 @@
 
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 struct JarvoSmartSceneModel;
 class JVSceneRecomDetailItemCell;
@@ -23,6 +24,8 @@ class JVSceneRecomDescView;
 class JVRecomSceneDetailViewController : public JXBaseViewController {
     JV_CLASS(JVRecomSceneDetailViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     void setSceneModel(std::shared_ptr<JarvoSmartSceneModel> model) { m_model = std::move(model); }
     const std::shared_ptr<JarvoSmartSceneModel>& sceneModel() const { return m_model; }
 

@@ -48,6 +48,8 @@ public:
     const std::shared_ptr<UILabel>& name() const { return m_name; }
     const std::shared_ptr<UILabel>& count() const { return m_count; }
     const std::shared_ptr<UIButton>& corner() const { return m_corner; }
+    // The plate carrying the gradient over the picture.
+    const std::shared_ptr<UIView>& cover() const { return m_cover; }
 
 private:
     std::shared_ptr<UIImageView> m_background;

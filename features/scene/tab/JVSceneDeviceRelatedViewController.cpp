@@ -17,6 +17,7 @@
 #include "uikit/empty/JVEmptyView.h"
 
 JV_REGISTER_CLASS(JVSceneDeviceRelatedViewController);
+JV_INSTANCE_VARIABLES(JVSceneDeviceRelatedViewController, m_empty)
 
 namespace {
 

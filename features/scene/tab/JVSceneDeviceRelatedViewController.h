@@ -22,6 +22,7 @@
 #include "features/scene/list/JVSceneLists.h"
 #include "platform/uikit/lists/UICollectionViewFlowLayout.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVEmptyView;
 
@@ -30,6 +31,8 @@ class JVSceneDeviceRelatedViewController : public JXBaseViewController,
                                            public UICollectionViewDelegateFlowLayout {
     JV_CLASS(JVSceneDeviceRelatedViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr int kDevice = 0;
     static constexpr int kGroup = 1;
 

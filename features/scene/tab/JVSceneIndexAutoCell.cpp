@@ -78,3 +78,7 @@ void JVSceneIndexAutoCell::layoutSubviews()
     m_switch->setFrame(toggle);
     m_logic->setFrame(CGRect::make(10, toggle.midY() - 18, JVSceneAutoLogicView::dynamicViewWidth(), 36));
 }
+
+std::shared_ptr<UIView> JVSceneIndexAutoCell::editImageView() const { return m_face.corner(); }
+
+std::shared_ptr<UIView> JVSceneIndexAutoCell::actionView() const { return m_switch; }

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "features/scene/tab/JVSceneCardFace.h"
+#include "modulekit/transition/JVSceneCardAnimationViewProtocol.h"
 #include "platform/uikit/controls/UIControl.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 
@@ -25,7 +26,7 @@ class UIButton;
 class UIImageView;
 class UILabel;
 
-class JVSceneIndexAutoCell : public UIControl {
+class JVSceneIndexAutoCell : public UIControl, public JVSceneCardAnimationViewProtocol {
     JV_CLASS(JVSceneIndexAutoCell, UIControl)
 public:
     // Template: a card of the tab's collected or recommended section;
@@ -51,6 +52,13 @@ public:
     const std::shared_ptr<UIButton>& topRightButton() const { return m_face.corner(); }
     const std::shared_ptr<JVSceneAutoLogicView>& logicView() const { return m_logic; }
     const std::shared_ptr<CAGradientLayer>& changeColorLayer() const { return m_face.gradient(); }
+    // What the card-to-editor transition moves: the name, the picture, the
+    // corner button and the switch fading, the gradient plate dimming.
+    std::shared_ptr<UILabel> nameLabel() const override { return m_face.name(); }
+    std::shared_ptr<UIImageView> backgroundImageView() const override { return m_face.background(); }
+    std::shared_ptr<UIView> editImageView() const override;
+    std::shared_ptr<UIView> actionView() const override;
+    std::shared_ptr<UIView> dimView() const override { return m_face.cover(); }
 
     void layoutSubviews() override;
 

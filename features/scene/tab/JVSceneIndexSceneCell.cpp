@@ -83,3 +83,7 @@ void JVSceneIndexSceneCell::layoutSubviews()
     double nameHeight = std::clamp(fits.height, 21.0, 36.0);
     m_face.name()->setFrame(CGRect::make(10, countY - nameHeight, b.size.width - 20, nameHeight));
 }
+
+std::shared_ptr<UIView> JVSceneIndexSceneCell::editImageView() const { return m_face.corner(); }
+
+std::shared_ptr<UIView> JVSceneIndexSceneCell::actionView() const { return m_face.count(); }

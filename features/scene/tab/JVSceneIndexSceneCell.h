@@ -17,6 +17,7 @@
 #include <string>
 
 #include "features/scene/tab/JVSceneCardFace.h"
+#include "modulekit/transition/JVSceneCardAnimationViewProtocol.h"
 #include "platform/uikit/controls/UIControl.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 
@@ -26,7 +27,7 @@ class UIImageView;
 class UILabel;
 class UIView;
 
-class JVSceneIndexSceneCell : public UIControl {
+class JVSceneIndexSceneCell : public UIControl, public JVSceneCardAnimationViewProtocol {
     JV_CLASS(JVSceneIndexSceneCell, UIControl)
 public:
     // Template: a card of the tab's collected or recommended section;
@@ -46,12 +47,17 @@ public:
     // What a screen reader says of the corner button: its action and the scene.
     std::string cornerLabel() const;
 
-    const std::shared_ptr<UIImageView>& backgroundImageView() const { return m_face.background(); }
+    std::shared_ptr<UIImageView> backgroundImageView() const override { return m_face.background(); }
     const std::shared_ptr<UIImageView>& signImageView() const { return m_sign; }
-    const std::shared_ptr<UILabel>& nameLabel() const { return m_face.name(); }
+    std::shared_ptr<UILabel> nameLabel() const override { return m_face.name(); }
     const std::shared_ptr<UILabel>& deviceCountLabel() const { return m_face.count(); }
     const std::shared_ptr<UIButton>& topRightButton() const { return m_face.corner(); }
     const std::shared_ptr<CAGradientLayer>& changeColorLayer() const { return m_face.gradient(); }
+    // What the card-to-editor transition moves: the corner button and the
+    // device count fade, the gradient plate dims the picture.
+    std::shared_ptr<UIView> editImageView() const override;
+    std::shared_ptr<UIView> actionView() const override;
+    std::shared_ptr<UIView> dimView() const override { return m_face.cover(); }
 
     void layoutSubviews() override;
 

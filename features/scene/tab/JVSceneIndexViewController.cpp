@@ -8,6 +8,7 @@
 #include "features/home/JVSmartHouseHomeBiz.h"
 #include "features/home/skin/JVPopOptionView.h"
 #include "features/home/switcher/JVHomeDataManager.h"
+#include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/edit/JVSceneSaver.h"
 #include "features/scene/list/JVSceneHomeNavigation.h"
 #include "features/scene/list/JVSceneItemIcons.h"
@@ -52,6 +53,7 @@
 #include "uikit/refresh/JVSmartRefreshHeader.h"
 
 JV_REGISTER_CLASS(JVSceneIndexViewController);
+JV_INSTANCE_VARIABLES(JVSceneIndexViewController, m_segment, m_paging, m_leftNav, m_rightNav, m_menu, m_shadow)
 
 namespace {
 
@@ -281,6 +283,13 @@ void JVSceneIndexViewController::viewWillAppear(bool animated)
     JXBaseViewController::viewWillAppear(animated);
     NSNotificationCenter::defaultCenter().post("JVDefaultSceneConfigureEmptyCellRoleNotice");
     refreshHomeContent();
+}
+
+void JVSceneIndexViewController::viewDidAppear(bool animated)
+{
+    JXBaseViewController::viewDidAppear(animated);
+    // Back from the editor: the next editor opened here may be for no card.
+    m_editedSceneId.clear();
 }
 
 void JVSceneIndexViewController::refreshHomeContent()
@@ -636,6 +645,27 @@ void JVSceneIndexViewController::editRule(std::size_t row)
     auto scene = JVSceneListStore::shared()->entry(m_page == 0, 0, row);
     if (scene)
         std::make_shared<JVSmartSceneProtocolImpl>()->editScene(scene);
+}
+
+std::shared_ptr<UIView> JVSceneIndexViewController::animationView() const
+{
+    // The rule the edit session holds (it is let go before the way back).
+    if (auto editing = JVSceneEditManager::sharedInstance()->currentSceneModel(); editing && !editing->sceneId.empty())
+        m_editedSceneId = editing->sceneId;
+    auto view = viewIfLoaded();
+    if (m_editedSceneId.empty() || !view)
+        return nullptr;
+    for (const auto& page : m_cards)
+        for (const auto& card : page) {
+            std::shared_ptr<JarvoSmartSceneModel> scene;
+            if (auto* tapToRun = dynamic_cast<JVSceneIndexSceneCell*>(card.get()))
+                scene = tapToRun->sceneModel();
+            else if (auto* automation = dynamic_cast<JVSceneIndexAutoCell*>(card.get()))
+                scene = automation->sceneModel();
+            if (scene && scene->sceneId == m_editedSceneId && card->isDescendantOfView(view.get()))
+                return card;
+        }
+    return nullptr;
 }
 
 void JVSceneIndexViewController::tapAutomation(std::size_t row)

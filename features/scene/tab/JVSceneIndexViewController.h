@@ -22,10 +22,13 @@
 
 #include "features/home/switcher/JVHomeManagerDelegate.h"
 #include "modulekit/paging/JVTabPagingContainerProtocols.h"
+#include "modulekit/transition/JVSceneIndexAnimationProtocol.h"
+#include "modulekit/transition/JVTransitionProtocol.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "uikit/base/JXBaseViewController.h"
 #include "uikit/segment/JVSegmentedControl.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JarvoSmartSceneModel;
 class JVSceneIndexNaviBarLeftView;
@@ -44,13 +47,18 @@ class JVSceneIndexViewController : public JXBaseViewController,
                                    public JVTabPagingContainerDelegate,
                                    public JVHomeManagerDelegate,
                                    public JarvoSmartHomeDelegate,
-                                   public UIScrollViewDelegate {
+                                   public UIScrollViewDelegate,
+                                   public JVTransitionProtocol,
+                                   public JVSceneIndexAnimationProtocol {
     JV_CLASS(JVSceneIndexViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr double kSegmentHeight = 52;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
     void loadData();
@@ -95,6 +103,10 @@ public:
     // The lists' scrolling.
     void scrollViewDidScroll(UIScrollView& list) override;
     void scrollViewDidEndDecelerating(UIScrollView& list) override;
+    // The card of the rule an editor pushed over the tab edits, as shown
+    // now (the page may have been rebuilt meanwhile); null when it is gone.
+    std::shared_ptr<UIView> animationView() const override;
+
     // The user picked another home.
     bool respondsToChangeCurrentHome() const override { return true; }
     void homeManager_changeCurrentHome(JVHomeDataManager& manager, const std::shared_ptr<JarvoSmartHomeModel>& home) override;
@@ -126,6 +138,8 @@ private:
         std::size_t row);
 
     std::int64_t m_page { 0 };
+    // The rule of the editor pushed over the tab, until the tab is back.
+    mutable std::string m_editedSceneId;
     bool m_scrollToTop { false };
     std::string m_titleText;
     std::shared_ptr<JVSegmentedControl> m_segment;

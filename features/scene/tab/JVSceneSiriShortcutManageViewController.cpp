@@ -24,6 +24,7 @@
 #include "uikit/empty/JVEmptyView.h"
 
 JV_REGISTER_CLASS(JVSceneSiriShortcutManageViewController);
+JV_INSTANCE_VARIABLES(JVSceneSiriShortcutManageViewController, m_list)
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class UIScrollView;
 
@@ -27,6 +28,8 @@ inline constexpr const char* kNotificationSceneShortcutDidUpdateData = "JVSceneS
 class JVSceneSiriShortcutManageViewController : public JXBaseViewController {
     JV_CLASS(JVSceneSiriShortcutManageViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     ~JVSceneSiriShortcutManageViewController() override;
     void viewDidLoad() override;
 

@@ -23,6 +23,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVQRCodeViewController);
+JV_INSTANCE_VARIABLES(JVQRCodeViewController, m_qrCodeView, m_tipsView, m_alertView)
 
 namespace {
 

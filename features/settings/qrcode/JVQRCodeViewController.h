@@ -27,6 +27,7 @@
 
 #include "platform/media/AVCodeReader.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class AVCaptureMetadataOutput;
 class AVCaptureSession;
@@ -49,6 +50,8 @@ public:
 class JVQRCodeViewController : public JXBaseViewController {
     JV_CLASS(JVQRCodeViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     ~JVQRCodeViewController() override;
 
     void viewDidLoad() override;

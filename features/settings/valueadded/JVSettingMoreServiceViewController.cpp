@@ -17,6 +17,7 @@
 #include "uikit/empty/JVEmptyView.h"
 
 JV_REGISTER_CLASS(JVSettingMoreServiceViewController);
+JV_INSTANCE_VARIABLES(JVSettingMoreServiceViewController, m_scrollView)
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "features/settings/valueadded/JVCollectionBoardView.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class UIScrollView;
 class UILabel;
@@ -24,6 +25,8 @@ class UILabel;
 class JVSettingMoreServiceViewController : public JXBaseViewController, public JVNavigationBarScreenProtocol {
     JV_CLASS(JVSettingMoreServiceViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     // The analytics service's identifier of a tap on the order list; it must stay as it is.
     static constexpr const char* kOrderListEvent = "4ovkyonGokhLGe4OWY8zg";
     static constexpr const char* kCacheKey = "KUserCenterMoreService";

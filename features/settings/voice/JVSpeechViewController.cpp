@@ -32,6 +32,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVSpeechViewController);
+JV_INSTANCE_VARIABLES(JVSpeechViewController, m_helpTableView)
 
 namespace {
 

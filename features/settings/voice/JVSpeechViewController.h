@@ -21,6 +21,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/uikit/lists/UITableView.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVSpeechControllerService;
 class UIButton;
@@ -35,6 +36,8 @@ class JVSpeechViewController : public JXBaseViewController, public JVVoiceServic
                                public UITableViewDelegate {
     JV_CLASS(JVSpeechViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr int kAddDeskTag = 9527;
 
     void viewDidLoad() override;

@@ -24,6 +24,7 @@
 #include "uikit/empty/JVEmptyView.h"
 
 JV_REGISTER_CLASS(JXDeviceTimerListViewController);
+JV_INSTANCE_VARIABLES(JXDeviceTimerListViewController, m_listView, m_maskView, m_emptyView)
 
 namespace {
 

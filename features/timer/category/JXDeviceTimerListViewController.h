@@ -30,6 +30,7 @@
 #include "features/timer/list/JVTimerListEmptyView.h"
 #include "platform/foundation/Value.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JarvoSmartTimer;
 class JXMaskView;
@@ -41,6 +42,8 @@ class JXDeviceTimerListViewController : public JXBaseViewController,
                                         public JVTimerListEmptyViewDelegate {
     JV_CLASS(JXDeviceTimerListViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr std::size_t kTimerLimit = 30;
     // A group's member device ids; the default asks the group's device list.
     using MemberLister = std::function<void(const std::string& groupId,

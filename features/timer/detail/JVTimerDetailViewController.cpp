@@ -11,6 +11,7 @@
 #include "uikit/core/alert/JVAlertViewTextField.h"
 
 JV_REGISTER_CLASS(JVTimerDetailViewController);
+JV_INSTANCE_VARIABLES(JVTimerDetailViewController, m_tableView)
 
 namespace {
 

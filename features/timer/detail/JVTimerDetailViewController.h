@@ -23,6 +23,7 @@
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "platform/uikit/lists/UITableView.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVTimerDetailViewController : public JXBaseViewController,
                                     public JVNavigationBarScreenProtocol,
@@ -32,6 +33,8 @@ class JVTimerDetailViewController : public JXBaseViewController,
                                     public JVTimerDPSelectionViewControllerDelegate {
     JV_CLASS(JVTimerDetailViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     // The device kit's category road.
     static std::shared_ptr<JVTimerDetailViewController> initWithDevId(const std::string& devId,
         const std::string& category, std::vector<JVDeviceProperty> properties, const std::optional<JVTimerModel>& timer);

@@ -19,6 +19,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVTimerListViewController);
+JV_INSTANCE_VARIABLES(JVTimerListViewController, m_timerListView, m_addTimerBtn, m_emptyView)
 
 JVTimerListViewController::JVTimerListViewController()
 {

@@ -23,6 +23,7 @@
 #include "features/timer/model/JVTimer.h"
 #include "platform/uikit/lists/UITableView.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVCloudTimerService;
 class UIButton;
@@ -34,6 +35,8 @@ class JVTimerListViewController : public JXBaseViewController,
                                   public JVTimerListViewDelagate {
     JV_CLASS(JVTimerListViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr std::size_t kTimerLimit = 30;
 
     JVTimerListViewController();

@@ -33,6 +33,20 @@ class UIWindow;
 
 enum class UIApplicationState { Active = 0, Inactive = 1, Background = 2 };
 
+enum UIUserNotificationType : unsigned {
+    UIUserNotificationTypeNone = 0,
+    UIUserNotificationTypeBadge = 1 << 0,
+    UIUserNotificationTypeSound = 1 << 1,
+    UIUserNotificationTypeAlert = 1 << 2,
+};
+
+struct UIUserNotificationSettings {
+    unsigned types { UIUserNotificationTypeNone };
+    std::vector<std::string> categories;
+};
+
+// The launch options' URL the app was opened with, if any.
+inline constexpr const char* UIApplicationLaunchOptionsURLKey = "UIApplicationLaunchOptionsURLKey";
 inline constexpr const char* UIApplicationDidFinishLaunchingNotification = "UIApplicationDidFinishLaunchingNotification";
 inline constexpr const char* UIApplicationDidBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
 inline constexpr const char* UIApplicationWillResignActiveNotification = "UIApplicationWillResignActiveNotification";
@@ -95,6 +109,10 @@ public:
     // Answers the delegate (on the main queue) with a token or an error.
     void registerForRemoteNotifications();
     bool isRegisteredForRemoteNotifications() const { return m_registered; }
+    // The kinds of notification the app will use (UIUserNotificationType
+    // bits) and their categories; nullopt until registered.
+    void registerUserNotificationSettings(UIUserNotificationSettings settings) { m_notificationSettings = std::move(settings); }
+    const std::optional<UIUserNotificationSettings>& currentUserNotificationSettings() const { return m_notificationSettings; }
     void deliverRemoteNotification(const Value& payload, std::function<void(UIBackgroundFetchResult)> completion = nullptr);
     void deliverLocalNotification(const Value& userInfo);
     // A universal link or other handed-over activity.
@@ -133,5 +151,6 @@ private:
     bool m_statusBarHidden { false };
     bool m_launched { false };
     bool m_registered { false };
+    std::optional<UIUserNotificationSettings> m_notificationSettings;
     bool m_idleTimerDisabled { false };
 };

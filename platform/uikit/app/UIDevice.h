@@ -1,5 +1,6 @@
 #pragma once
-// UIDevice: the phone itself: its system version and how it is held.
+// UIDevice: the phone itself: its system version, how it is held and its
+// battery.
 //
 // Headless, so both are settings. The interface turns with the device at
 // once: setOrientation() (the platform's private orientation setter, which
@@ -8,6 +9,14 @@
 //
 //   UIDevice::currentDevice()->setSystemVersion("10.3");
 //   UIDevice::currentDevice()->setOrientation(int(UIInterfaceOrientation::LandscapeLeft));
+//
+// The battery is read, while monitoring is on, from the machine's power
+// supplies (/sys/class/power_supply: the first of type "Battery", its
+// "capacity" and "status"); a machine without one, or monitoring off,
+// answers an unknown state and level -1.
+//
+//   UIDevice::currentDevice()->setBatteryMonitoringEnabled(true);
+//   float level = UIDevice::currentDevice()->batteryLevel();   // 0 to 1, or -1
 //
 // Thread-safety: main thread only.
 
@@ -23,6 +32,8 @@ inline constexpr const char* UIDeviceOrientationDidChangeNotification = "UIDevic
 enum class UIDeviceOrientation {
     Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, FaceUp = 5, FaceDown = 6,
 };
+
+enum class UIDeviceBatteryState { Unknown = 0, Unplugged = 1, Charging = 2, Full = 3 };
 
 class UIDevice : public NSObject {
     JV_CLASS(UIDevice, NSObject)
@@ -49,7 +60,15 @@ public:
     // interface follows when a screen orders it), then the notification.
     void turnDevice(UIDeviceOrientation orientation);
 
-    // Back to the defaults (portrait, "16.0", takes orders).
+    bool isBatteryMonitoringEnabled() const { return m_batteryMonitoring; }
+    void setBatteryMonitoringEnabled(bool enabled) { m_batteryMonitoring = enabled; }
+    UIDeviceBatteryState batteryState() const;
+    float batteryLevel() const;
+    // Where the power supplies are listed (tests); empty: the system's.
+    void setPowerSupplyDirectory(std::string directory) { m_powerSupplies = std::move(directory); }
+
+    // Back to the defaults (portrait, "16.0", takes orders, no battery
+    // monitoring).
     void reset();
 
 private:
@@ -58,4 +77,6 @@ private:
     UIInterfaceOrientation m_interfaceOrientation { UIInterfaceOrientation::Portrait };
     int m_setCount { 0 };
     bool m_takesOrientation { true };
+    bool m_batteryMonitoring { false };
+    std::string m_powerSupplies;
 };

@@ -2,6 +2,26 @@
 
 #include <vector>
 
+void UIInstanceVariables::declare(const char* declaringClass, std::string_view names, const std::vector<const NSObject*>& objects)
+{
+    m_class = declaringClass;
+    m_variables.clear();
+    std::size_t i = 0;
+    while (!names.empty() && i < objects.size()) {
+        std::size_t comma = names.find(',');
+        std::string_view name = names.substr(0, comma);
+        names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
+        while (!name.empty() && (name.front() == ' ' || name.front() == '\n' || name.front() == '\t'))
+            name.remove_prefix(1);
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\n' || name.back() == '\t'))
+            name.remove_suffix(1);
+        if (name.starts_with("m_"))
+            name.remove_prefix(2);
+        if (const NSObject* object = objects[i++])
+            m_variables.push_back(Variable { object, std::string(name) });
+    }
+}
+
 namespace UIInstanceNames {
 
 namespace {
@@ -61,6 +81,13 @@ std::optional<std::string> nameWithInstance(const UIResponder& owner, const NSOb
         if (owns(e, owner))
             if (auto held = e.instance.lock(); held.get() == &instance)
                 return e.name;
+    UIInstanceVariables own;
+    owner.jv_instanceVariables(own);
+    if (!own.declaringClass() || std::string_view(own.declaringClass()) != owner.className())
+        return std::nullopt;
+    for (const auto& variable : own.variables())
+        if (variable.object == &instance)
+            return variable.name;
     return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 
 class UITouch;
 class UIEvent;
+class UIInstanceVariables;
 
 class UIResponder : public NSObject {
     JV_CLASS(UIResponder, NSObject)
@@ -41,6 +42,11 @@ public:
     virtual void managedViewWillLayoutSubviews() {}
     virtual void managedViewDidLayoutSubviews() {}
     virtual UIEdgeInsets managedViewAdditionalSafeAreaInsets() const { return {}; }
+
+    // The objects this responder's own class holds in its members, for
+    // tools that name views after them (UIInstanceNames); a class lists
+    // only what it declares itself (JV_INSTANCE_VARIABLES).
+    virtual void jv_instanceVariables(UIInstanceVariables& variables) const { (void)variables; }
 
 protected:
     // Where this responder's first-responder status is kept (its window).

@@ -7,6 +7,7 @@
 #include "platform/uikit/animation/CAAnimation.h"
 #include "platform/uikit/gestures/UIGestureRecognizer.h"
 #include "platform/uikit/view/UIKeyboard.h"
+#include "platform/uikit/view/UIKeyboardManager.h"
 #include "platform/uikit/view/UIScreen.h"
 
 JV_REGISTER_CLASS(UIWindow);
@@ -156,6 +157,7 @@ void UIWindow::sendTouches(const std::vector<std::shared_ptr<UITouch>>& touches,
         for (auto& t : touches) {
             t->m_window = keep;
             auto hit = hitTest(t->m_location, &event);
+            UIKeyboardManager::sharedManager()->touchBegan(*this, hit.get());
             t->m_view = hit;
             t->m_deliverToView = true;
             std::vector<std::weak_ptr<UIGestureRecognizer>> chain;

@@ -11,6 +11,7 @@
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/list/JVSceneItemIcons.h"
 #include "features/scene/list/JVSceneLists.h"
+#include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
 #include "features/scene/tab/JVSceneAutoLogicView.h"
 #include "features/scene/tab/JVSceneCardLook.h"
@@ -25,6 +26,7 @@
 #include "sdk/device/Service/JVDeviceUtils.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVMultiCameraSettings.h"
+#include "modulekit/transition/JVSceneTransitionAnimation.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "modulekit/paging/JVTabPagingContainer.h"
 #include "modulekit/services/JVVoiceProtocol.h"
@@ -608,4 +610,77 @@ TEST_F(SceneTabCards, ATemplatesPageListsItsEntriesWithIconsAndAShopButtonForThe
     ASSERT_TRUE(UITestDriver::tapView(*rows[0]->shopButton()));
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("This product is not in the shop") != nullptr; }));
     EXPECT_EQ(cloud->receivedCount("jarvo.seller.commodity.url.get"), asked + 1);
+}
+
+namespace {
+
+// The delegate the tab's navigation controller had before any editor.
+class TabNavigationDelegate : public NSObject, public UINavigationControllerDelegate {
+    JV_CLASS(TabNavigationDelegate, NSObject)
+};
+JV_REGISTER_CLASS(TabNavigationDelegate);
+
+} // namespace
+
+// An editor pushed over the tab for a rule: the rule's card grows into the
+// editor, whose own animator then takes over and drops the card back in on
+// the way out; then the tab's navigation delegate is its own again.
+TEST_F(SceneTabCards, ACardGrowsIntoAPushedEditorAndTheWayBackGivesTheNavigationDelegateBack)
+{
+    auto tapToRun = scene("Both on");
+    auto rule = automation("Follow the plug");
+    struct Case {
+        const char* name;
+        std::int64_t page;
+        const char* cardId;
+        std::shared_ptr<JarvoSmartSceneModel> scene;
+    } cases[] = { { "tap-to-run", 0, "scene_card_0", tapToRun }, { "automation", 1, "auto_card_0", rule } };
+    auto tab = showTab();
+    auto tabNav = std::dynamic_pointer_cast<JVNavigationController>(nav);
+    ASSERT_TRUE(tabNav);
+    auto own = std::make_shared<TabNavigationDelegate>();
+    nav->setDelegate(std::static_pointer_cast<UINavigationControllerDelegate>(own));
+    auto step = [&] {
+        clock->advance(0.05);
+        NSRunLoop::runUntilIdle();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tab->selectPage(c.page);
+        settle();
+        auto card = std::dynamic_pointer_cast<JVSceneCardAnimationViewProtocol>(UITestDriver::findViewWithAccessibilityIdentifier(c.cardId));
+        ASSERT_TRUE(card);
+        double cardHeight = card->backgroundImageView()->bounds().height();
+        JVSceneRouteTarget target;
+        target.screen = JVSceneRouteTarget::Screen::EditorExisting;
+        target.sceneModel = store()->entry(c.page == 0, 0, 0);
+        ASSERT_TRUE(target.sceneModel && target.sceneModel->sceneId == c.scene->sceneId);
+        auto editor = JVSceneEditorPages::editorFor(target);
+        ASSERT_TRUE(editor);
+        // As the scene action object does before it opens an editor.
+        auto opening = JVSmartSceneProtocolImpl::editorAnimation();
+        opening->attachTo(*nav);
+        nav->pushViewController(editor, true);
+        step();
+        // Mid-push the rows start as the card (9 points taller, pressed a
+        // little) over its hidden picture.
+        EXPECT_NEAR(editor->animationView()->layer()->presentationState().frame().height(), cardHeight + 9, 6);
+        EXPECT_TRUE(card->backgroundImageView()->isHidden());
+        settle(1.5);
+        EXPECT_FALSE(card->backgroundImageView()->isHidden());
+        EXPECT_GT(editor->animationView()->layer()->presentationState().frame().height(), cardHeight + 9) << "the rows fill the screen";
+        EXPECT_TRUE(opening->isPush());
+        ASSERT_TRUE(editor->transitionAnimation());
+        EXPECT_FALSE(opening->isAttached()) << "the editor's own took over";
+        EXPECT_EQ(tabNav->externalDelegte().get(), static_cast<UINavigationControllerDelegate*>(editor->transitionAnimation().get()));
+
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_edit_back"));
+        step();
+        EXPECT_FALSE(editor->transitionAnimation()->isPush());
+        EXPECT_TRUE(std::dynamic_pointer_cast<UIView>(card)->isHidden()) << "the card drops in from above";
+        settle(1.5);
+        EXPECT_EQ(nav->topViewController(), tab);
+        EXPECT_FALSE(std::dynamic_pointer_cast<UIView>(card)->isHidden());
+        EXPECT_EQ(tabNav->externalDelegte(), std::static_pointer_cast<UINavigationControllerDelegate>(own));
+    }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "modulekit/navigation/render/JVNaviDelegateProxy.h"
 #include "modulekit/transition/JVSceneTransitionAnimation.h"
 #include "platform/uikit/controllers/UITransitionContext.h"
 #include "platform/uikit/controls/UIImageView.h"
@@ -245,6 +246,51 @@ TEST_F(JVSceneTransitionAnimationTest, ScreenShotViewSitsAtTheViewsFrame)
     EXPECT_EQ(shot->image()->pixelAt(int(shot->image()->pixelWidth() / 2), 1) >> 24, 0xFFu);
     auto empty = JVSceneTransitionAnimation::screenShotView(nullptr);
     EXPECT_FALSE(empty->image());
+}
+
+class OwnNavigationDelegate : public NSObject, public UINavigationControllerDelegate {
+    JV_CLASS(OwnNavigationDelegate, NSObject)
+};
+JV_REGISTER_CLASS(OwnNavigationDelegate);
+
+// An animator attached over the controller's own delegate gives it back on
+// detach; one taking over from another gives back what the first replaced;
+// an animator no longer the delegate leaves the delegate alone.
+TEST_F(JVSceneTransitionAnimationTest, AttachedAnimatorsGiveTheReplacedDelegateBack)
+{
+    auto own = std::make_shared<OwnNavigationDelegate>();
+    auto ownDelegate = std::static_pointer_cast<UINavigationControllerDelegate>(own);
+    auto first = std::make_shared<JVSceneTransitionAnimation>();
+    auto second = std::make_shared<JVSceneTransitionAnimation>();
+    // The kit's navigation hooks answer a proxy of the delegate set.
+    auto delegateIs = [&](const std::shared_ptr<NSObject>& expected) {
+        auto proxy = std::dynamic_pointer_cast<JVNaviDelegateProxy>(m_navigation->delegate());
+        return proxy && proxy->targetDelegate().get() == dynamic_cast<UINavigationControllerDelegate*>(expected.get());
+    };
+
+    m_navigation->setDelegate(ownDelegate);
+    first->attachTo(*m_navigation);
+    EXPECT_TRUE(delegateIs(first));
+    EXPECT_TRUE(first->isAttached());
+    first->detach();
+    EXPECT_TRUE(delegateIs(own));
+    EXPECT_FALSE(first->isAttached());
+
+    first->attachTo(*m_navigation);
+    second->attachTo(*m_navigation);
+    EXPECT_FALSE(first->isAttached());
+    first->detach();
+    EXPECT_TRUE(delegateIs(second)) << "the first is no longer the delegate";
+    first->attachTo(*m_navigation);
+    second->attachTo(*m_navigation);
+    second->detach();
+    EXPECT_TRUE(delegateIs(own)) << "the chain ends where it began";
+
+    // Attached twice, it does not take itself for the delegate it replaced.
+    first->attachTo(*m_navigation);
+    first->attachTo(*m_navigation);
+    first->detach();
+    EXPECT_TRUE(delegateIs(own));
 }
 
 } // namespace

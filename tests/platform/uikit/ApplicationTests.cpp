@@ -198,3 +198,59 @@ TEST_F(ApplicationTests, ProgramEntryNeedsAKnownDelegateClass)
     EXPECT_EQ(UIApplicationMain(1, argv, {}, "NoSuchDelegate"), 1);
     EXPECT_EQ(UIApplicationMain(1, argv, "NoSuchApplication", "ApplicationTestsDelegate"), 1);
 }
+
+#include <filesystem>
+
+#include "platform/uikit/app/UIDevice.h"
+
+// The battery comes from the machine's power supplies while monitoring is
+// on: the first supply of type "Battery", its capacity and status; no
+// battery, a bad capacity or monitoring off say unknown.
+TEST(DeviceBattery, TheFirstBatteryOfThePowerSuppliesGivesLevelAndState)
+{
+    using State = UIDeviceBatteryState;
+    struct Supply {
+        std::string name, type, capacity, status;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Supply> supplies;
+        bool monitoring;
+        float level;
+        State state;
+    } cases[] = {
+        { "discharging", { { "AC", "Mains", "", "" }, { "BAT0", "Battery", "57\n", "Discharging\n" } }, true, 0.57f, State::Unplugged },
+        { "charging", { { "BAT0", "Battery", "80", "Charging" } }, true, 0.80f, State::Charging },
+        { "full", { { "BAT0", "Battery", "100", "Full" } }, true, 1.0f, State::Full },
+        { "not charging on the mains", { { "BAT0", "Battery", "95", "Not charging" } }, true, 0.95f, State::Unplugged },
+        { "the first battery by name", { { "BAT1", "Battery", "10", "Charging" }, { "BAT0", "Battery", "20", "Full" } }, true, 0.20f,
+            State::Full },
+        { "odd status and capacity", { { "BAT0", "Battery", "lots", "Wobbly" } }, true, -1, State::Unknown },
+        { "capacity out of range", { { "BAT0", "Battery", "140", "Charging" } }, true, -1, State::Charging },
+        { "no battery, a desktop", { { "AC", "Mains", "", "" } }, true, -1, State::Unknown },
+        { "monitoring off", { { "BAT0", "Battery", "57", "Discharging" } }, false, -1, State::Unknown },
+    };
+    auto device = UIDevice::currentDevice();
+    struct Reset {
+        ~Reset() { UIDevice::currentDevice()->reset(); }
+    } reset;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        for (const auto& s : c.supplies) {
+            testsupport::writeFile(dir / s.name / "type", s.type + "\n");
+            if (!s.capacity.empty())
+                testsupport::writeFile(dir / s.name / "capacity", s.capacity);
+            if (!s.status.empty())
+                testsupport::writeFile(dir / s.name / "status", s.status);
+        }
+        device->setPowerSupplyDirectory(dir.path().string());
+        device->setBatteryMonitoringEnabled(c.monitoring);
+        EXPECT_FLOAT_EQ(device->batteryLevel(), c.level);
+        EXPECT_EQ(device->batteryState(), c.state);
+    }
+    device->setPowerSupplyDirectory((std::filesystem::temp_directory_path() / "no-such-power-supplies").string());
+    device->setBatteryMonitoringEnabled(true);
+    EXPECT_EQ(device->batteryState(), State::Unknown) << "a machine without the folder";
+    EXPECT_FLOAT_EQ(device->batteryLevel(), -1);
+}

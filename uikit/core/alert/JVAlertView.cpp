@@ -15,6 +15,7 @@
 #include "platform/uikit/text/TextLayout.h"
 #include "platform/uikit/view/UIKeyboard.h"
 #include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIKeyboardManager.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/alert/JVAlertShadowView.h"
 #include "uikit/core/alert/JVAlertViewWindow.h"
@@ -188,6 +189,8 @@ void JVAlertView::initialize(std::string title, std::string message, JVAlertView
 
     m_view = std::make_shared<UIView>();
     m_view->setBackgroundColor(UIColor::clearColor());
+    // Tapping the title while typing the answer ends no typing.
+    UIKeyboardManager::sharedManager()->keepTypingOnTouchesIn(m_view);
     m_view->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     m_views = std::make_unique<Views>();
     m_views->background = std::make_shared<UIVisualEffectView>();

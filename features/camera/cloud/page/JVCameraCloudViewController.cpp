@@ -21,6 +21,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVCameraCloudViewController);
+JV_INSTANCE_VARIABLES(JVCameraCloudViewController, m_statusView, m_dateView, m_timeLine, m_events, m_controlBar, m_cloudStateView, m_fsControl, m_tip, m_recordingView)
 
 namespace {
 constexpr double kStripHeight = 46;

@@ -44,6 +44,7 @@
 #include "uikit/camera/status/JVCameraNewStatusView.h"
 #include "uikit/camera/timeline/JVCameraTimeLineScrollView.h"
 #include "uikit/camera/toolbar/JVCameraControlBar.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class NSTimer;
 
@@ -58,6 +59,8 @@ class JVCameraCloudViewController : public JVBaseCameraViewController,
                                     public JVCameraControlViewDelegate {
     JV_CLASS(JVCameraCloudViewController, JVBaseCameraViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr std::int64_t kHold = std::numeric_limits<std::int64_t>::max();
     static constexpr double kExpiredBannerSeconds = 6;
 

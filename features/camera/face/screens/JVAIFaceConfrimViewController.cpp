@@ -11,6 +11,7 @@
 #include "uikit/core/UIViewJVFrame.h"
 
 JV_REGISTER_CLASS(JVAIFaceConfrimViewController);
+JV_INSTANCE_VARIABLES(JVAIFaceConfrimViewController, m_close, m_cards, m_mark)
 
 namespace {
 constexpr const char* kCard = "JVFaceCardCell";

@@ -16,10 +16,13 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/lists/UICollectionView.h"
 #include "platform/uikit/lists/UICollectionViewFlowLayout.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVAIFaceConfrimViewController : public UIViewController, public UICollectionViewDataSource, public UICollectionViewDelegateFlowLayout {
     JV_CLASS(JVAIFaceConfrimViewController, UIViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     JVAIFaceConfrimViewController();
 
     void setPresenter(std::shared_ptr<JVAIFacePresenter> presenter) { m_presenter = std::move(presenter); }

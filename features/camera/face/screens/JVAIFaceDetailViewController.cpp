@@ -23,6 +23,7 @@
 #include "uikit/refresh/JVRefreshStateHeader.h"
 
 JV_REGISTER_CLASS(JVAIFaceDetailViewController);
+JV_INSTANCE_VARIABLES(JVAIFaceDetailViewController, m_face, m_name, m_grid, m_confirmDelete)
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "platform/uikit/lists/UICollectionView.h"
 #include "platform/uikit/lists/UICollectionViewFlowLayout.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVAIFaceDetailViewController : public JXBaseViewController,
                                      public JVNavigationBarScreenProtocol,
@@ -29,6 +30,8 @@ class JVAIFaceDetailViewController : public JXBaseViewController,
                                      public UICollectionViewDelegateFlowLayout {
     JV_CLASS(JVAIFaceDetailViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     using Pager = JVFaceRecordPager<JVAIFaceRecognitionModel>;
     using Days = JVFaceDayList<JVAIFaceRecognitionModel>;
 

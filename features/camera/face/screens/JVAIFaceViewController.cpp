@@ -26,6 +26,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVAIFaceViewController);
+JV_INSTANCE_VARIABLES(JVAIFaceViewController, m_grid, m_tip, m_hint, m_switchTitle, m_switch, m_serviceTitle, m_stateLabel, m_recordTitle, m_merge, m_delete, m_policyLabel)
 
 namespace {
 

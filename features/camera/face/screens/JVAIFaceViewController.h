@@ -28,6 +28,7 @@
 #include "platform/uikit/controls/UISwitch.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVAIFaceViewController : public UIViewController,
                                public JVPanelScreenSetters,
@@ -36,6 +37,8 @@ class JVAIFaceViewController : public UIViewController,
                                public JVFaceCollectionViewDelegate {
     JV_CLASS(JVAIFaceViewController, UIViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr const char* kFaceSwitchDP = "186";
     static constexpr unsigned kPaidServiceBit = 15;
 

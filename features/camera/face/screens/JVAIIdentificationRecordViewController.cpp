@@ -17,6 +17,7 @@
 #include "uikit/refresh/JVRefreshStateHeader.h"
 
 JV_REGISTER_CLASS(JVAIIdentificationRecordViewController);
+JV_INSTANCE_VARIABLES(JVAIIdentificationRecordViewController, m_table, m_confirmDelete)
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/lists/UITableView.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVAIIdentificationRecordViewController : public JXBaseViewController,
                                                public JVNavigationBarScreenProtocol,
@@ -25,6 +26,8 @@ class JVAIIdentificationRecordViewController : public JXBaseViewController,
                                                public UITableViewDelegate {
     JV_CLASS(JVAIIdentificationRecordViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     using Pager = JVFaceRecordPager<JVAIIdentificationRecordModel>;
     using Days = JVFaceDayList<JVAIIdentificationRecordModel>;
 

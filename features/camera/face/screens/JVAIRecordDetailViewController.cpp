@@ -13,6 +13,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVAIRecordDetailViewController);
+JV_INSTANCE_VARIABLES(JVAIRecordDetailViewController, m_picture)
 
 double JVAIRecordDetailViewController::pictureHeight(CGSize image, double screenWidth)
 {

@@ -13,10 +13,13 @@
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVAIRecordDetailViewController : public JXBaseViewController {
     JV_CLASS(JVAIRecordDetailViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     JVAIRecordDetailViewController() = default;
     void setPresenter(std::shared_ptr<JVAIFaceMarkPresenter> presenter) { m_presenter = std::move(presenter); }
     void setModel(std::shared_ptr<JVAIFaceRecognitionModel> model) { m_model = std::move(model); }

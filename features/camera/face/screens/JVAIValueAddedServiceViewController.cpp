@@ -11,6 +11,7 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVAIValueAddedServiceViewController);
+JV_INSTANCE_VARIABLES(JVAIValueAddedServiceViewController, m_table)
 
 namespace {
 constexpr const char* kDetailCell = "JVAIServiceDetailTableViewCell";

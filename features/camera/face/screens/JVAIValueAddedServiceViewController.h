@@ -19,6 +19,7 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/lists/UITableView.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVAIValueAddedServiceViewController : public UIViewController,
                                             public JVNavigationBarScreenProtocol,
@@ -26,6 +27,8 @@ class JVAIValueAddedServiceViewController : public UIViewController,
                                             public UITableViewDelegate {
     JV_CLASS(JVAIValueAddedServiceViewController, UIViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     JVAIValueAddedServiceViewController() = default;
     void setDevId(const std::string& devId) { m_devId = devId; }
 

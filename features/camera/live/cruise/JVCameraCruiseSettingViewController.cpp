@@ -15,6 +15,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVCameraCruiseSettingViewController);
+JV_INSTANCE_VARIABLES(JVCameraCruiseSettingViewController, m_list)
 
 namespace {
 constexpr double kRowHeight = 56;

@@ -20,10 +20,13 @@
 #include "platform/uikit/gestures/UIGestureRecognizer.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "uikit/camera/cells/JVCameraSettingCell.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVCameraCruiseSettingViewController : public UIViewController {
     JV_CLASS(JVCameraCruiseSettingViewController, UIViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     JVCameraCruiseSettingViewController() = default;
     ~JVCameraCruiseSettingViewController() override;
 

@@ -25,6 +25,7 @@
 #include "uikit/core/UIImageJVHelpers.h"
 
 JV_REGISTER_CLASS(JVCameraViewController);
+JV_INSTANCE_VARIABLES(JVCameraViewController, m_cloudEventView, m_wifiSignalLabel, m_mobileTip, m_videoGestureView, m_statusView, m_ptzControlView, m_focusStrip, m_pageView, m_menuView, m_fsControlView, m_flashEntranceView, m_flashTitleLabel, m_recordingView)
 
 namespace {
 constexpr double kFuncBarHeight = 64;

@@ -41,6 +41,7 @@
 #include "uikit/camera/ptz/JVCameraPTZNewControlView.h"
 #include "uikit/camera/status/JVCameraNewStatusView.h"
 #include "uikit/camera/toolbar/JVCameraLoadingButton.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class NSTimer;
 
@@ -56,6 +57,8 @@ class JVCameraViewController : public JVBaseCameraViewController,
                                public JVNavigationBarScreenProtocol {
     JV_CLASS(JVCameraViewController, JVBaseCameraViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     // How long the background keeps the connection.
     static constexpr double kBackgroundDisconnectDelay = 5;
 

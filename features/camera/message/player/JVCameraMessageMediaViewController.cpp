@@ -15,6 +15,7 @@
 #include "uikit/core/UIColorJVHex.h"
 
 JV_REGISTER_CLASS(JVCameraMessageMediaViewController);
+JV_INSTANCE_VARIABLES(JVCameraMessageMediaViewController, m_statusView, m_slider, m_playButton, m_sign, m_music)
 
 namespace {
 constexpr double kBarHeight = 44;

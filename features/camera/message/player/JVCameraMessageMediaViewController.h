@@ -32,6 +32,7 @@
 #include "sdk/camera/kit/cloud/JarvoSmartCloudManager.h"
 #include "uikit/base/JXBaseViewController.h"
 #include "uikit/camera/status/JVCameraNewStatusView.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVCameraMessageMediaViewController : public JXBaseViewController,
                                            public JVPanelScreenSetters,
@@ -40,6 +41,8 @@ class JVCameraMessageMediaViewController : public JXBaseViewController,
                                            public JVCameraNewStatusViewDelegate {
     JV_CLASS(JVCameraMessageMediaViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     JVCameraMessageMediaViewController() = default;
     ~JVCameraMessageMediaViewController() override;
 

@@ -23,6 +23,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JarvoSmartCameraInfoViewController);
+JV_INSTANCE_VARIABLES(JarvoSmartCameraInfoViewController, m_pictureView)
 
 namespace {
 

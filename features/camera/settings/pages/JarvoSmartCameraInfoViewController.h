@@ -14,6 +14,7 @@
 
 #include "features/camera/settings/JarvoSmartCameraBaseSettingViewController.h"
 #include "sdk/device/Objects/JarvoSmartDeviceDelegate.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class UIImageView;
 
@@ -21,6 +22,8 @@ class JarvoSmartCameraInfoViewController : public JarvoSmartCameraBaseSettingVie
                                            public JarvoSmartDeviceDelegate {
     JV_CLASS(JarvoSmartCameraInfoViewController, JarvoSmartCameraBaseSettingViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr std::size_t kNameMaxLength = 50;
 
     void viewDidLoad() override;

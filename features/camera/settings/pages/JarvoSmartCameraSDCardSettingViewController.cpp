@@ -22,6 +22,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JarvoSmartCameraSDCardSettingViewController);
+JV_INSTANCE_VARIABLES(JarvoSmartCameraSDCardSettingViewController, m_loading)
 
 namespace {
 using SDPage = JarvoSmartCameraSDCardSettingViewController;

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "features/camera/settings/JarvoSmartCameraBaseSettingViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JarvoSmartSDCardManager;
 class JVCameraLoadingView;
@@ -26,6 +27,8 @@ class UIButton;
 class JarvoSmartCameraSDCardSettingViewController : public JarvoSmartCameraBaseSettingViewController {
     JV_CLASS(JarvoSmartCameraSDCardSettingViewController, JarvoSmartCameraBaseSettingViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     struct Capacity {
         std::string total, used, free;
     };

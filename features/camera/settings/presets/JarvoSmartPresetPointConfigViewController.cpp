@@ -19,6 +19,7 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JarvoSmartPresetPointConfigViewController);
+JV_INSTANCE_VARIABLES(JarvoSmartPresetPointConfigViewController, m_statusView, m_ptzControlView, m_descriptionLabel)
 
 template<class F> auto JarvoSmartPresetPointConfigViewController::weakly(F f)
 {

@@ -25,6 +25,7 @@
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
 #include "uikit/camera/ptz/JVCameraPTZNewControlView.h"
 #include "uikit/camera/status/JVCameraNewStatusView.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVLabel;
 class NSTimer;
@@ -35,6 +36,8 @@ class JarvoSmartPresetPointConfigViewController : public JarvoSmartCameraBaseSet
                                                   public JVCameraNewStatusViewDelegate {
     JV_CLASS(JarvoSmartPresetPointConfigViewController, JarvoSmartCameraBaseSettingViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr double kBackgroundDisconnectDelay = 15;
     enum ConnectState : unsigned { Idle = 0, Connecting = 1, ConnectFailed = 2, Connected = 3, Disconnected = 4 };
 

@@ -10,6 +10,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JarvoSmartPresetPointListViewController);
+JV_INSTANCE_VARIABLES(JarvoSmartPresetPointListViewController, m_imageView)
 
 std::string JarvoSmartPresetPointListViewController::titleForPreset(std::size_t number)
 {

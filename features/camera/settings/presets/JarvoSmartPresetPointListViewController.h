@@ -19,10 +19,13 @@
 #include "features/camera/settings/JarvoSmartCameraBaseSettingViewController.h"
 #include "features/camera/settings/presets/JarvoSmartPresetPointMQTTHelper.h"
 #include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JarvoSmartPresetPointListViewController : public JarvoSmartCameraBaseSettingViewController {
     JV_CLASS(JarvoSmartPresetPointListViewController, JarvoSmartCameraBaseSettingViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     void viewDidLoad() override;
     void presetActions(JarvoSmartCameraSettingRowModel& row);
 

@@ -12,6 +12,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVDebugAlertViewController);
+JV_INSTANCE_VARIABLES(JVDebugAlertViewController, m_scrollView, m_contentLabel)
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "uikit/base/JXBaseViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVLabel;
 class UIButton;
@@ -24,6 +25,8 @@ class UIScrollView;
 class JVDebugAlertViewController : public JXBaseViewController {
     JV_CLASS(JVDebugAlertViewController, JXBaseViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     void agreeCallBack(std::function<void()> block) { m_callBack = std::move(block); }
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;

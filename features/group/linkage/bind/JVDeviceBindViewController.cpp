@@ -12,6 +12,7 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVDeviceBindViewController);
+JV_INSTANCE_VARIABLES(JVDeviceBindViewController, m_headerView)
 
 JVDeviceBindViewController::JVDeviceBindViewController()
 {

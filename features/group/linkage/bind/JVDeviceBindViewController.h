@@ -25,12 +25,15 @@
 #include "features/group/linkage/bind/JVDeviceBindHeaderView.h"
 #include "features/group/linkage/viewmodel/JVDeviceBindListViewModel.h"
 #include "uikit/base/JXBaseTableViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVDeviceBindViewController : public JXBaseTableViewController,
                                    public JVDeviceBindHeaderViewDelegate,
                                    public JVDeviceBindTableViewHeaderDelegate {
     JV_CLASS(JVDeviceBindViewController, JXBaseTableViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr std::size_t kMaxKeys = 4;
     JVDeviceBindViewController();
     ~JVDeviceBindViewController() override;

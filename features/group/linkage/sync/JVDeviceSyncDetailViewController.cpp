@@ -11,6 +11,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVDeviceSyncDetailViewController);
+JV_INSTANCE_VARIABLES(JVDeviceSyncDetailViewController, m_selectSyncView)
 
 namespace {
 

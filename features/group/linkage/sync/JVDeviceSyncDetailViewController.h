@@ -19,10 +19,13 @@
 #include "features/group/linkage/viewmodel/JVDeviceSyncDetailViewModel.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "uikit/base/JXBaseTableViewController.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 
 class JVDeviceSyncDetailViewController : public JXBaseTableViewController, public JVDeviceSyncDetailSelectViewDelegate {
     JV_CLASS(JVDeviceSyncDetailViewController, JXBaseTableViewController)
 public:
+    // Its parts, named for UI tests after these members.
+    JV_INSTANCE_VARIABLES_DECLARE;
     void setDevices(const std::string& mainDevId, const std::string& linkedDevId)
     {
         m_mainDevId = mainDevId;

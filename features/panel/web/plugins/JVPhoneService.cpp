@@ -3,6 +3,7 @@
 #include "features/panel/web/JVHybridContainerVC.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controllers/UIAlertController.h"
+#include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/pasteboard/UIPasteboard.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -30,6 +31,11 @@ std::shared_ptr<UIAlertController> JVPhoneService::handlePhoneNumber(const std::
             if (auto self = weak.lock())
                 self->copy();
         }));
+    sheet->addAction(UIAlertAction::actionWithTitle(jv_localized("jv_add_new_contact"), UIAlertActionStyle::Default,
+        [weak](UIAlertAction&) {
+            if (auto self = weak.lock())
+                self->addContact();
+        }));
     if (auto top = JV_TopViewController())
         top->presentViewController(sheet, true);
     return sheet;
@@ -47,4 +53,28 @@ void JVPhoneService::copy() const
         return;
     UIPasteboard::generalPasteboard().setString(m_phoneNum);
     JXProgressUtils::showError(jv_localized("jv_copied"));
+}
+
+void JVPhoneService::addContact()
+{
+    if (m_phoneNum.empty())
+        return;
+    auto top = JV_TopViewController();
+    if (!top)
+        return;
+    CNMutableContact contact;
+    contact.phoneNumbers.push_back({ "", m_phoneNum });
+    auto editor = CNContactViewController::viewControllerForNewContact(std::move(contact));
+    editor->setDelegate(std::static_pointer_cast<CNContactViewControllerDelegate>(shared_from_this()));
+    top->presentViewController(UINavigationController::initWithRootViewController(editor), true);
+}
+
+void JVPhoneService::contactViewController_didCompleteWithContact(CNContactViewController& editor,
+    const std::optional<CNContact>&)
+{
+    std::shared_ptr<UIViewController> shown = editor.navigationController();
+    if (!shown)
+        shown = editor.sharedFromThis<UIViewController>();
+    if (auto presenter = shown->presentingViewController())
+        presenter->dismissViewControllerAnimated(true);
 }

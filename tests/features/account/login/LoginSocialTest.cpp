@@ -10,14 +10,17 @@
 #include <filesystem>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "features/account/login/JVLoginViewController.h"
 #include "features/account/login/JVGuideViewController.h"
 #include "features/account/login/JVLoginNotifications.h"
+#include "features/account/me/JVSocialModuleImpl.h"
 #include "features/account/me/JVSocialShareService.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleManager.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "uikit/core/alert/JVAlertView.h"
 
 // Plays the Facebook app: hands back `token`, or fails as a cancelled
@@ -172,5 +175,55 @@ TEST(SocialServices, KeysGivenFromAnotherThreadMeetLoadsAndReadsOfTheTable)
     services.registerWithType(6, "key", "secret");
     services.registerWithType(6, "", "secret");
     EXPECT_EQ(KeyCountingTwitter::keys.load(), 1) << "keys reach the platform's service, an empty one never";
+    services.removeService("JVTwitterService");
+}
+
+namespace {
+
+// Records the links handed to it.
+class LinkRecordingTwitter : public NSObject, public JVSocialPlatformService {
+    JV_CLASS(LinkRecordingTwitter, NSObject)
+public:
+    static inline std::vector<std::string> links;
+    bool socialAvaliable() const override { return true; }
+    void registerWithAppKey(const std::string&, const std::string&) override {}
+    void shareModel(std::uint64_t, const std::shared_ptr<JVSocialShareModel>&, std::function<void()>,
+        std::function<void(const NSError&)> failure) override
+    {
+        failure(NSError("TwitterTestDomain", 1, "no sharing here"));
+    }
+    bool application_openURL_options(const std::string& url, const Value&) override
+    {
+        links.push_back(url);
+        return true;
+    }
+};
+
+} // namespace
+
+// The launch reaches the social service: a launch by a platform's link goes
+// to the platform services as that link would; any launch is answered.
+TEST(SocialServices, ALaunchByAPlatformsLinkReachesThePlatformServices)
+{
+    auto& services = JVSocialShareService::shared();
+    services.registerService("JVTwitterService", std::make_shared<LinkRecordingTwitter>());
+    LinkRecordingTwitter::links.clear();
+    JVSocialModuleProtocolImpl social;
+    struct Case {
+        const char* name;
+        Value options;
+        std::vector<std::string> links;
+    } cases[] = {
+        { "opened by a link", Value::dict({ { UIApplicationLaunchOptionsURLKey, "twitterkit-abc://callback?token=1" } }),
+            { "twitterkit-abc://callback?token=1" } },
+        { "opened from the launcher", Value::dict(), {} },
+        { "no options", Value(), {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkRecordingTwitter::links.clear();
+        EXPECT_EQ(social.application_didFinishLaunchingWithOptions(nullptr, c.options), std::optional<bool>(true));
+        EXPECT_EQ(LinkRecordingTwitter::links, c.links);
+    }
     services.removeService("JVTwitterService");
 }

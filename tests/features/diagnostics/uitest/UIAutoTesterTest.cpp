@@ -223,6 +223,84 @@ TEST_F(UIAutoTester, APartItsOwnerNamedIsKnownByThatNameFirst)
     EXPECT_EQ(UIInstanceNames::nameWithInstance(*next, *other), std::nullopt);
 }
 
+namespace {
+
+// A card listing its members, one of them made only when it is needed.
+class ListedCard : public UIView {
+    JV_CLASS(ListedCard, UIView)
+public:
+    JV_INSTANCE_VARIABLES_DECLARE;
+    ListedCard()
+    {
+        m_title->setText("Bedroom");
+        addSubview(m_title);
+    }
+    void makePower()
+    {
+        m_power = UIButton::buttonWithType(UIButtonType::Custom);
+        m_power->setTitle("On", UIControlStateNormal);
+        addSubview(m_power);
+    }
+    std::shared_ptr<UILabel> m_title { std::make_shared<UILabel>() };
+    std::shared_ptr<UIButton> m_power;
+};
+JV_REGISTER_CLASS(ListedCard);
+JV_INSTANCE_VARIABLES(ListedCard, m_title, m_power)
+
+// Inherits the card's members but lists none of its own.
+class PlainerCard : public ListedCard {
+    JV_CLASS(PlainerCard, ListedCard)
+};
+JV_REGISTER_CLASS(PlainerCard);
+
+class ListedPage : public UIViewController {
+    JV_CLASS(ListedPage, UIViewController)
+public:
+    JV_INSTANCE_VARIABLES_DECLARE;
+    void viewDidLoad() override
+    {
+        UIViewController::viewDidLoad();
+        m_banner->setText("Welcome home");
+        view()->addSubview(m_banner);
+    }
+    std::shared_ptr<UILabel> m_banner { std::make_shared<UILabel>() };
+};
+JV_REGISTER_CLASS(ListedPage);
+JV_INSTANCE_VARIABLES(ListedPage, m_banner)
+
+} // namespace
+
+// Members a class lists are named when the identifier is read: a part made
+// after the owner is on screen too, the screen's parts through the
+// responder chain, and nothing for a subclass, whose inherited members are
+// not its own.
+TEST_F(UIAutoTester, TheMembersAClassListsAreNamedWhenReadAndOnlyForThatClass)
+{
+    launch({ "kalvorsmart", "ui_auto_test" });
+    auto page = std::make_shared<ListedPage>();
+    window->setRootViewController(page);
+    auto card = std::make_shared<ListedCard>();
+    auto plainer = std::make_shared<PlainerCard>();
+    page->view()->addSubview(card);
+    page->view()->addSubview(plainer);
+    card->makePower();
+    plainer->makePower();
+    struct Case {
+        const char* name;
+        std::shared_ptr<UIView> view;
+        const char* identifier;
+    } cases[] = {
+        { "the card's title", card->m_title, "JVUIAutoTest_Property_title" },
+        { "made later", card->m_power, "JVUIAutoTest_Property_power" },
+        { "the screen's, up the chain", page->m_banner, "JVUIAutoTest_Property_banner" },
+        { "a subclass's inherited title", plainer->m_title, "JVUIAutoTest_Label_Bedroom" },
+        { "a subclass's inherited button", plainer->m_power, "JVUIAutoTest_Button_On" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.view->accessibilityIdentifier(), c.identifier) << c.name;
+    EXPECT_EQ(UIInstanceNames::nameWithInstance(*page, *card->m_title), std::nullopt) << "the card's, not the page's";
+}
+
 TEST_F(UIAutoTester, TheLongPressWaitsForGesturesInsideItsViewAndAllButOtherLongPresses)
 {
     auto outer = std::make_shared<UIView>();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "features/panel/web/JVHybridDomainRulesManager.h"
 #include "features/panel/web/JVHybridEnvelope.h"
 #include "features/panel/web/JVHybridImageGalleryVC.h"
@@ -19,9 +21,15 @@
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/foundation/CNContactStore.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/PHPhotoLibrary.h"
+#include "platform/uikit/app/CNContactViewController.h"
 #include "platform/uikit/controllers/UIAlertController.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/pasteboard/UIPasteboard.h"
+#include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/panel/web/PluginCalls.h"
 #include "tests/features/panel/web/WebPageFixture.h"
 #include "uikit/core/JVProgressHUD.h"
@@ -208,7 +216,7 @@ TEST_F(OlderPluginsTest, ThePhoneSheetCallsOrCopiesTheNumber)
         std::vector<std::string> titles;
         for (auto& action : sheet->actions())
             titles.push_back(action->title().value_or(""));
-        EXPECT_EQ(titles, (std::vector<std::string> { "Cancel", "Call", "Copy" }));
+        EXPECT_EQ(titles, (std::vector<std::string> { "Cancel", "Call", "Copy", "Add to Contacts" }));
         for (auto& action : sheet->actions())
             if (action->title() == c.action)
                 sheet->performAction(action);
@@ -220,6 +228,71 @@ TEST_F(OlderPluginsTest, ThePhoneSheetCallsOrCopiesTheNumber)
             EXPECT_EQ(JXProgressUtils::shownErrorText(), "Copied");
         }
     }
+}
+
+// The sheet's "Add to Contacts" opens the new-contact editor with the number
+// in its place; Done keeps the contact in the address book and Cancel does
+// not, and either way the editor goes. An empty number opens nothing.
+TEST_F(OlderPluginsTest, ThePhoneSheetAddsTheNumberToTheAddressBookThroughTheNewContactEditor)
+{
+    std::filesystem::remove(CNContactStore::filePath());
+    struct Clean {
+        ~Clean() { std::filesystem::remove(CNContactStore::filePath()); }
+    } clean;
+    auto phone = plugin<JVPhonePlugin>();
+    struct Case {
+        const char* number;
+        const char* name;
+        const char* finish; // the editor's button, or nullptr: no editor
+        std::size_t kept;
+    } cases[] = {
+        { "", "", nullptr, 0 },
+        { "+49 30 1234", "Ada, \"the; first\"", "contact_editor_done", 1 },
+        { "+44 20 7946 0000", "Grace", "contact_editor_cancel", 1 },
+        { "0800 555", "", "contact_editor_done", 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        calls.once(*phone, "handlePhoneNumber", Value::dict({ { "phoneNumber", c.number } }));
+        settle();
+        auto sheet = std::dynamic_pointer_cast<UIAlertController>(container->presentedViewController());
+        ASSERT_TRUE(sheet);
+        for (auto& action : sheet->actions())
+            if (action->title() == "Add to Contacts")
+                sheet->performAction(action);
+        settle();
+        auto nav = std::dynamic_pointer_cast<UINavigationController>(container->presentedViewController());
+        if (!c.finish) {
+            EXPECT_FALSE(container->presentedViewController()) << "an empty number opens no editor";
+            continue;
+        }
+        ASSERT_TRUE(nav);
+        auto editor = std::dynamic_pointer_cast<CNContactViewController>(nav->topViewController());
+        ASSERT_TRUE(editor);
+        auto number = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("contact_editor_phone"));
+        ASSERT_TRUE(number);
+        EXPECT_EQ(number->text(), c.number);
+        if (*c.name) {
+            ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("contact_editor_given_name"));
+            ASSERT_TRUE(UITestDriver::typeText(c.name));
+        }
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier(c.finish));
+        settle();
+        EXPECT_FALSE(container->presentedViewController()) << "the editor goes when it finishes";
+        auto kept = CNContactStore().contacts();
+        ASSERT_EQ(kept.size(), c.kept);
+        if (std::string(c.finish) == "contact_editor_done") {
+            EXPECT_EQ(kept.back().givenName, c.name);
+            EXPECT_EQ(kept.back().phoneNumbers, (std::vector<CNLabeledPhoneNumber> { { "", c.number } })) << "unlabelled";
+            EXPECT_FALSE(kept.back().identifier.empty());
+        }
+    }
+    // The file is a vCard a name cannot break into more fields or cards.
+    auto text = NSFileManager::defaultManager()->contentsAtPath(CNContactStore::filePath());
+    ASSERT_TRUE(text);
+    std::string vcard = stringFromBytes(*text);
+    EXPECT_NE(vcard.find("N:;Ada\\, \"the\\; first\";;;"), std::string::npos) << vcard;
+    EXPECT_EQ(CNContactStore::contactsFromVCard(vcard), CNContactStore().contacts());
 }
 
 TEST_F(OlderPluginsTest, LogoffAsksFirstAndAnswersOnce)

@@ -405,8 +405,9 @@ TEST_F(SceneActionCloud, AMemberWhoMayNotChangeRulesGetsNoEditor)
 }
 
 // The delay, scene and notice pickers record their openings; a saved rule
-// opened from outside the tab gets the one editor animator as its
-// navigation delegate, and an automation's opening is recorded too.
+// opened from outside the tab leaves the tab's navigation delegate alone
+// and its editor's navigation controller gets the editor's animator; an
+// automation's opening is recorded too.
 TEST_F(SceneActionCloud, PickerAndEditorOpeningsAreRecordedAndSavedRulesGetTheAnimator)
 {
     JVModule::registService(SceneActionEvents::kClassName, "JarvoSmartAPMEventProtocol");
@@ -427,7 +428,15 @@ TEST_F(SceneActionCloud, PickerAndEditorOpeningsAreRecordedAndSavedRulesGetTheAn
     settle();
     ASSERT_TRUE(editor()) << UITestDriver::viewDump();
     auto animator = JVSmartSceneProtocolImpl::editorAnimation();
-    EXPECT_EQ(tabNav->externalDelegte().get(), static_cast<UINavigationControllerDelegate*>(animator.get()));
+    // The presented editor leaves the tab's delegate as it was; its own
+    // navigation controller has the editor's animator.
+    EXPECT_FALSE(animator->isAttached());
+    EXPECT_EQ(tabNav->externalDelegte(), nullptr);
+    ASSERT_TRUE(editor()->transitionAnimation());
+    auto editorNav = std::dynamic_pointer_cast<JVNavigationController>(editor()->navigationController());
+    ASSERT_TRUE(editorNav);
+    EXPECT_NE(editorNav, tabNav);
+    EXPECT_EQ(editorNav->externalDelegte().get(), static_cast<UINavigationControllerDelegate*>(editor()->transitionAnimation().get()));
     EXPECT_TRUE(SceneActionEvents::ids.empty()) << "a tap-to-run scene's opening is not recorded";
 
     struct Case {

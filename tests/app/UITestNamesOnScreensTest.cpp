@@ -1,0 +1,113 @@
+// Launched for UI tests, the app's screens of several features name their
+// parts after the members that hold them, read from the screens as they
+// are shown.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "features/account/login/JVLoginViewController.h"
+#include "features/diagnostics/uitest/JVUIAutoTester.h"
+#include "features/messages/center/JVMessageCenterViewController.h"
+#include "features/scene/edit/JVEditSceneViewController.h"
+#include "features/scene/tab/JVSceneIndexViewController.h"
+#include "features/settings/JVSettingViewController.h"
+#include "modulekit/JVModuleManager.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/ProcessInfo.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class UITestNamesOnScreens : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clock = ManualClock::install();
+        m_previousRoot = ProcessInfo::processInfo()->dataRoot();
+        ProcessInfo::processInfo()->setDataRoot((m_dir / "root").string());
+        NSUserDefaults::resetStandardUserDefaults();
+        JVModuleManager::resetFramework();
+        UIScreen::mainScreen()->reset();
+        window = std::make_shared<UIWindow>();
+        window->makeKeyAndVisible();
+        ProcessInfo::processInfo()->setArguments(std::vector<std::string> { "kalvorsmart", "ui_auto_test" });
+        JVUIAutoTesterTask().start();
+        NSRunLoop::runUntilIdle();
+    }
+    void TearDown() override
+    {
+        JVUIAutoTest::unhook();
+        window->setRootViewController(nullptr);
+        window.reset();
+        NSRunLoop::runUntilIdle();
+        NSUserDefaults::registerDefaults(Value::dict({ { kAutoTestUITurnOnKey, false } }));
+        NSUserDefaults::resetStandardUserDefaults();
+        JVModuleManager::resetFramework();
+        ProcessInfo::processInfo()->setArguments(std::vector<std::string> {});
+        ProcessInfo::processInfo()->setDataRoot(m_previousRoot);
+    }
+
+    // Every identifier of the shown screen.
+    std::set<std::string> identifiers() const
+    {
+        std::set<std::string> found;
+        std::function<void(UIView&)> walk = [&](UIView& view) {
+            found.insert(view.accessibilityIdentifier());
+            for (const auto& subview : view.subviews())
+                walk(*subview);
+        };
+        walk(*window);
+        return found;
+    }
+
+    std::shared_ptr<ManualClock> clock;
+    testsupport::TempDir m_dir;
+    std::string m_previousRoot;
+    std::shared_ptr<UIWindow> window;
+};
+
+} // namespace
+
+TEST_F(UITestNamesOnScreens, ScreensOfSeveralFeaturesNameTheirPartsAfterTheirMembers)
+{
+    ASSERT_TRUE(JVUIAutoTest::viewsHooked());
+    // Members without an identifier of their own are named after the
+    // member; one a developer set (the paging view's "scenepage_pages")
+    // stays.
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<UIViewController>()> make;
+        std::vector<std::string> named;
+        std::vector<std::string> kept;
+    } cases[] = {
+        { "scene tab", [] { return std::make_shared<JVSceneIndexViewController>(); },
+            { "JVUIAutoTest_Property_segment", "JVUIAutoTest_Property_shadow" }, { "scenepage_pages", "scenepage_menu" } },
+        { "scene editor", [] { return std::make_shared<JVEditSceneViewController>(); }, { "JVUIAutoTest_Property_scroll" }, {} },
+        { "login", [] { return std::make_shared<JVLoginViewController>(); }, { "JVUIAutoTest_Property_apView" },
+            { "login_login", "login_forget" } },
+        { "settings", [] { return std::make_shared<JVSettingViewController>(); }, { "JVUIAutoTest_Property_tableView" }, {} },
+        { "message centre", [] { return std::make_shared<JVMessageCenterViewController>(); }, { "JVUIAutoTest_Property_bottom" },
+            { "message_tabs", "message_pages" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = c.make();
+        window->setRootViewController(UINavigationController::initWithRootViewController(screen));
+        window->layoutIfNeeded();
+        NSRunLoop::runUntilIdle();
+        auto found = identifiers();
+        for (const auto& name : c.named)
+            EXPECT_TRUE(found.contains(name)) << name;
+        for (const auto& name : c.kept)
+            EXPECT_TRUE(found.contains(name)) << name;
+        EXPECT_FALSE(found.contains("JVUIAutoTest_Property_paging")) << "a hand-set identifier stays";
+        window->setRootViewController(nullptr);
+        NSRunLoop::runUntilIdle();
+    }
+}
