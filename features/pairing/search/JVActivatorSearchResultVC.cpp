@@ -19,7 +19,7 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVActivatorSearchResultVC);
-JV_INSTANCE_VARIABLES(JVActivatorSearchResultVC, m_field, m_go, m_list, m_empty)
+JV_INSTANCE_VARIABLES(JVActivatorSearchResultVC, m_searchBar, m_list, m_empty)
 
 std::string JVActivatorSearchResultVC::noResultText(const std::string& searchText)
 {

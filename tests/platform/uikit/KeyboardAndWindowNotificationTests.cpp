@@ -165,12 +165,14 @@ TEST_F(KeyboardTest, ATouchOutsideTheFieldClosesTheKeyboardWhenTheManagerSaysSo)
         ASSERT_TRUE(UITestDriver::tapView(*c.touched));
         NSRunLoop::runUntilIdle();
         EXPECT_EQ(field->isFirstResponder(), c.fieldKeepsTyping);
-        if (c.touched == other)
+        if (c.touched == other) {
             EXPECT_TRUE(other->isFirstResponder()) << "the other field took the typing";
-        else if (!c.fieldKeepsTyping)
+        } else if (!c.fieldKeepsTyping) {
             EXPECT_FALSE(UIKeyboard::isVisible());
-        if (c.touched == button)
+        }
+        if (c.touched == button) {
             EXPECT_EQ(pressed, before + 1) << "the button got the tap";
+        }
         field->resignFirstResponder();
         other->resignFirstResponder();
         clock->advance(0.3);
