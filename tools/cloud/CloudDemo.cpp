@@ -255,6 +255,19 @@ Status seedProducts(LocalCloud& cloud)
     return seedPairingCatalogue(cloud);
 }
 
+// A rule of the demo home, taken as a user's save is, kept and known to the scene engine.
+Result<Value> saveDemoRule(LocalCloud& cloud, const Value& expr, std::int64_t homeId)
+{
+    std::string id = CloudSceneRules::newId("rule-");
+    CloudReply refusal;
+    auto rule = CloudSceneRules::accept(expr, homeId, id, cloud.store(), refusal);
+    if (!rule)
+        return std::unexpected(makeError("CloudDemo", 1, refusal.errorMessage));
+    JV_TRY_STATUS(cloud.store().putDocument(CloudSceneRules::kRuleKind, id, *rule));
+    cloud.scenes().ruleSaved(*rule);
+    return *rule;
+}
+
 } // namespace
 
 Status CloudDemo::publishSplash(LocalCloud& cloud)
@@ -320,13 +333,9 @@ Status CloudDemo::publishScenes(LocalCloud& cloud)
                             { "entitySubIds", "1" }, { "expr", Value::array({ Value::array({ "$dp1", "==", true }) }) } }) }) },
         { "actions", Value::array({ dp("demo-plug-0001", true) }) } });
     for (const Value& expr : { goodNight, plugFollows }) {
-        std::string id = CloudSceneRules::newId("rule-");
-        CloudReply refusal;
-        auto rule = CloudSceneRules::accept(expr, homeId, id, cloud.store(), refusal);
+        auto rule = saveDemoRule(cloud, expr, homeId);
         if (!rule)
-            return makeError("CloudDemo", 1, refusal.errorMessage);
-        JV_TRY_STATUS(cloud.store().putDocument(CloudSceneRules::kRuleKind, id, *rule));
-        cloud.scenes().ruleSaved(*rule);
+            return std::unexpected(rule.error());
         // An hour ago the plug was offline: the log has a failed run of the
         // scene whose pop-up says which action failed and why.
         if (expr["name"].stringValue() == "Good night")
@@ -358,13 +367,9 @@ Status CloudDemo::publishGroupSceneFailure(LocalCloud& cloud)
         { "conditions", Value::array() },
         { "actions", Value::array({ Value::dict({ { "actionExecutor", "deviceGroupDpIssue" }, { "entityId", (*group)["id"] },
                          { "executorProperty", Value::dict({ { "1", false } }) } }) }) } });
-    std::string id = CloudSceneRules::newId("rule-");
-    CloudReply refusal;
-    auto rule = CloudSceneRules::accept(expr, homeId, id, cloud.store(), refusal);
+    auto rule = saveDemoRule(cloud, expr, homeId);
     if (!rule)
-        return makeError("CloudDemo", 1, refusal.errorMessage);
-    JV_TRY_STATUS(cloud.store().putDocument(CloudSceneRules::kRuleKind, id, *rule));
-    cloud.scenes().ruleSaved(*rule);
+        return std::unexpected(rule.error());
     Value members = Value::array();
     for (const auto& devId : (*group)["devIds"].arrayValue()) {
         auto device = cloud.store().device(devId.stringValue());
