@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/ManualReachabilitySource.h"
 #include "platform/foundation/Reachability.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controllers/UITabBarController.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "sdk/base/api/JarvoApi.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
@@ -278,3 +281,74 @@ TEST_F(HomeTabThreeHomes, ADetailAnswerOfTheHomeLeftBehindLandsAfterTheSwitchAnd
 }
 
 } // namespace
+
+// The roads that left the room strip and the page 44 points low: a home
+// switched, the list scrolled, a pull let go, another tab and back. After
+// each, the strip sits where it sat, the first tile under it, and the page
+// keeps the safe area the window gives it.
+TEST_F(HomeTabThreeHomes, AfterASwitchAScrollAPullAndAnotherTabTheStripAndTilesStayInPlace)
+{
+    module = std::make_shared<JVSmartHouseImpl>();
+    auto items = module->registModuleTabItems();
+    ASSERT_TRUE(items && items->size() == 1);
+    auto homeNav = (*items)[0]->viewController();
+    auto other = std::make_shared<UINavigationController>();
+    other->setViewControllers({ std::make_shared<UIViewController>() });
+    auto tabs = std::make_shared<UITabBarController>();
+    tabs->setViewControllers({ homeNav, other });
+    window->setRootViewController(tabs);
+    settle();
+    auto nav = std::dynamic_pointer_cast<UINavigationController>(homeNav);
+    ASSERT_TRUE(nav);
+    auto home = std::dynamic_pointer_cast<JVHomeIndexViewController>(nav->viewControllers().front());
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] { return tileNamed(*home, "Living room lamp") && !home->isLoading(); }));
+
+    struct Place {
+        CGRect strip, tile;
+        double safeTop;
+    };
+    auto place = [&]() -> std::optional<Place> {
+        auto strip = UITestDriver::findViewWithText(jv_localized("all_dev"));
+        auto tile = tileNamed(*home, "Living room lamp");
+        if (!strip || !tile)
+            return std::nullopt;
+        return Place { strip->convertRect_toView(strip->bounds(), nullptr), tile->convertRect_toView(tile->bounds(), nullptr),
+            home->view()->safeAreaInsets().top };
+    };
+    auto first = place();
+    ASSERT_TRUE(first) << UITestDriver::viewDump();
+    auto expectInPlace = [&](const char* after) {
+        auto now = place();
+        ASSERT_TRUE(now) << after;
+        EXPECT_NEAR(now->strip.origin.y, first->strip.origin.y, 0.5) << after;
+        EXPECT_NEAR(now->tile.origin.y, first->tile.origin.y, 0.5) << after;
+        EXPECT_GE(now->tile.origin.y, now->strip.origin.y + now->strip.size.height - 0.5) << after << ": the tile under the strip";
+        EXPECT_NEAR(now->safeTop, first->safeTop, 0.5) << after;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(choose(kFlat));
+    ASSERT_TRUE(until([&] { return names(*home, flat, kFlat) && !home->isLoading(); })) << seen(*home);
+    ASSERT_NO_FATAL_FAILURE(choose(kDemoHome));
+    ASSERT_TRUE(until([&] { return names(*home, demoHome, kDemoHome) && tileNamed(*home, "Living room lamp") && !home->isLoading(); }));
+    expectInPlace("a home switched there and back");
+
+    CGPoint middle = { 187, first->tile.origin.y + first->tile.size.height / 2 };
+    ASSERT_TRUE(UITestDriver::drag(middle, { middle.x, middle.y - 40 }, 10, 0.3));
+    settle(2);
+    ASSERT_TRUE(UITestDriver::drag({ middle.x, middle.y - 40 }, middle, 10, 0.3));
+    settle(2);
+    expectInPlace("scrolled and back");
+
+    ASSERT_TRUE(UITestDriver::drag(middle, { middle.x, middle.y + 150 }, 15, 0.6));
+    settle(1);
+    ASSERT_TRUE(until([&] { return !home->isLoading(); }));
+    settle(12);
+    expectInPlace("a pull let go, once its refresh ended");
+
+    tabs->setSelectedIndex(1);
+    settle();
+    tabs->setSelectedIndex(0);
+    settle();
+    expectInPlace("another tab and back");
+}
