@@ -15,12 +15,15 @@
 #include "features/scene/tab/JVSceneIndexViewController.h"
 #include "features/settings/JVSettingViewController.h"
 #include "modulekit/JVModuleManager.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "sdk/base/api/JarvoApi.h"
 #include "tests/support/TestSupport.h"
+#include "uikit/core/alert/JVAlertView.h"
 
 namespace {
 
@@ -44,6 +47,13 @@ protected:
     {
         JVUIAutoTest::unhook();
         window->setRootViewController(nullptr);
+        // The screens asked a cloud that is not there: their failures, and the
+        // alerts they show, end here rather than in a later test.
+        NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, 10.0);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        NSRunLoop::runUntilIdle();
+        clock->advance(1);
+        NSRunLoop::runUntilIdle();
         window.reset();
         NSRunLoop::runUntilIdle();
         NSUserDefaults::registerDefaults(Value::dict({ { kAutoTestUITurnOnKey, false } }));

@@ -364,7 +364,8 @@ TEST_F(SceneGatewayLocal, APanelBoundScenesSaveShowsEachDeviceRetriesAndSavesThe
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("alert_0"));
     settle();
     page->sceneSave();
-    settle(0.05);
+    // Not waiting for the gateway: its answers may come at once.
+    NSRunLoop::runUntilIdle();
     auto sheet = page->localSave()->verificationView();
     ASSERT_TRUE(sheet && sheet->isShowing());
     EXPECT_FALSE(sheet->showsResult()) << "progress first";
