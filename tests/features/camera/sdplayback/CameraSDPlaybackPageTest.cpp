@@ -31,8 +31,10 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ClockWaits.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "uikit/camera/calendar/JVCameraCalendarCollectionViewCell.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/alert/JVAlertView.h"
 
 namespace {
 
@@ -87,6 +89,9 @@ protected:
             page->presenter()->destoryCamera();
         }
         page.reset();
+        // An alert a test answered may still be on its way out: no later test finds it over its screen.
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        NSRunLoop::runUntilIdle();
         if (window)
             window->setRootViewController(nullptr);
         window.reset();
