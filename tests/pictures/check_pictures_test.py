@@ -47,6 +47,10 @@ CASES = [
     ("both sides of a ternary", 'UIImage::imageNamed(on ? "jv_on" : "jv_off");', ["jv_on@2x.png"], ["jv_off"]),
     ("a ternary beside a qualified name", 'UIImage::imageNamed(a::b(x) ? "jv_on" : "jv_off");', [], ["jv_off", "jv_on"]),
     ("a constant of the file", 'constexpr const char* kEye = "jv_eye";\nUIImage::imageNamed(kEye);', [], ["jv_eye"]),
+    ("each name of a table a load picks from", 'constexpr const char* kFrames[] = { "jv_f1", "jv_f2", "jv_f3" };\n'
+     'UIImage::imageNamed(kFrames[i]);', ["jv_f1@2x.png", "jv_f3@2x.png"], ["jv_f2"]),
+    ("a table through a helper's prefix", 'constexpr const char* kFrames[] = { "jv_f1" };\nloginImage(kFrames[0]);',
+     ["jv_f1@2x.png"], ["Login.bundle/images/jv_f1"]),
     ("a concatenation of literals and constants",
      'constexpr const char* kBundle = "B.bundle/";\nUIImage::imageNamed(std::string(kBundle) + "jv_x");', ["B.bundle/jv_x@2x.png"], []),
     ("a file's constant wins over another file's", 'constexpr const char* kImages = "Mine.bundle/";\n'

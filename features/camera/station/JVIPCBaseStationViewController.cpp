@@ -1,5 +1,7 @@
 #include "features/camera/station/JVIPCBaseStationViewController.h"
 
+#include <iterator>
+
 #include "features/camera/panel/JVCameraPageSetters.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "features/camera/panel/JarvoSmartCameraPanelDelegate.h"
@@ -27,6 +29,8 @@ JV_INSTANCE_VARIABLES(JVIPCBaseStationViewController, m_tableView)
 
 namespace {
 constexpr double kBottomBar = 48, kFooter = 64;
+// The siren's frames, shown in turn while it sounds; the last one stands for it at rest.
+constexpr const char* kSirenFrames[] = { "Station_Siren1", "Station_Siren2", "Station_Siren3" };
 double bottomInset() { return JV_IsNotchScreen() ? 34 : 0; }
 } // namespace
 
@@ -108,7 +112,7 @@ void JVIPCBaseStationViewController::setUpNav()
     m_moreItem->setAction([](NSObject& target, JVNavigationBarItem&) { static_cast<JVIPCBaseStationViewController&>(target).pushSettingVC(); });
     if (dpManager()->isSupportDP(kSirenDP)) {
         m_sirenItem = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
-            if (auto siren = jv_ipc_panel_imageNamed("Station_Siren3"))
+            if (auto siren = jv_ipc_panel_imageNamed(kSirenFrames[2]))
                 make.normalImage(siren);
             else
                 make.normalTitle(jv_localized("ipc_siren_title"));
@@ -317,7 +321,7 @@ void JVIPCBaseStationViewController::setSirenStatus(unsigned status)
     // The bar's handle draws the frame; the page's own item keeps it too.
     std::weak_ptr<JVNavigationBarItem> weakShown = item;
     auto show = [weakShown](JVIPCBaseStationViewController& self) {
-        auto frame = jv_ipc_panel_imageNamed("Station_Siren" + std::to_string(self.m_sirenFrame + 1));
+        auto frame = jv_ipc_panel_imageNamed(kSirenFrames[self.m_sirenFrame]);
         if (auto shown = weakShown.lock())
             shown->setSelectImage(frame);
         self.m_sirenItem->setSelectImage(frame);
@@ -326,7 +330,7 @@ void JVIPCBaseStationViewController::setSirenStatus(unsigned status)
     std::weak_ptr<JVIPCBaseStationViewController> weak = sharedFromThis<JVIPCBaseStationViewController>();
     m_sirenFrames = NSTimer::scheduledTimer(1.0 / 3, true, [weak, show] {
         if (auto self = weak.lock()) {
-            self->m_sirenFrame = (self->m_sirenFrame + 1) % 3;
+            self->m_sirenFrame = (self->m_sirenFrame + 1) % int(std::size(kSirenFrames));
             show(*self);
         }
     });
