@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "features/group/linkage/JVDeviceSyncControlModuleImpl.h"
 #include "features/group/linkage/status/JVDeviceSyncControlController.h"
@@ -47,6 +48,16 @@ protected:
         return page;
     }
 
+    // The hall's switch 1 and the stairs' switch 2 in one multi-control group, as the demo's owner saved it.
+    std::optional<Value> hallAndStairs(CloudLinkageStore& links)
+    {
+        std::string uid = cloud->store().accountByName(CloudDemo::kCountryCode, CloudDemo::kEmail)->uid;
+        auto group = links.saveGroup(homeId, Value::dict({ { "id", "" }, { "groupName", "Hall and stairs" },
+            { "groupDetail", Value::array({ Value::dict({ { "devId", linkageapp::kHall }, { "dpId", 1 } }),
+                                 Value::dict({ { "devId", linkageapp::kStairs }, { "dpId", 2 } }) }) } }), uid);
+        return group ? std::optional<Value>(*group) : std::nullopt;
+    }
+
     std::int64_t homeId { 0 };
 };
 
@@ -54,11 +65,8 @@ protected:
 
 TEST_F(SyncControlStatusTest, TheSwitchShowsTheGroupAndAFlipReachesTheCloudOrGoesBack)
 {
-    std::string uid = cloud->store().accountByName(CloudDemo::kCountryCode, CloudDemo::kEmail)->uid;
     CloudLinkageStore links(cloud->store());
-    auto group = links.saveGroup(homeId, Value::dict({ { "id", "" }, { "groupName", "Hall and stairs" },
-        { "groupDetail", Value::array({ Value::dict({ { "devId", linkageapp::kHall }, { "dpId", 1 } }),
-                             Value::dict({ { "devId", linkageapp::kStairs }, { "dpId", 2 } }) }) } }), uid);
+    auto group = hallAndStairs(links);
     ASSERT_TRUE(group);
     std::int64_t id = (*group)["id"].intValue();
     auto page = show(linkageapp::kStairs);
@@ -87,11 +95,8 @@ TEST_F(SyncControlStatusTest, TheSwitchShowsTheGroupAndAFlipReachesTheCloudOrGoe
 // the switch and the page's record follow the last flip, not the first one's undo.
 TEST_F(SyncControlStatusTest, AnEarlierFlipRefusedLateDoesNotUndoTheLatest)
 {
-    std::string uid = cloud->store().accountByName(CloudDemo::kCountryCode, CloudDemo::kEmail)->uid;
     CloudLinkageStore links(cloud->store());
-    auto group = links.saveGroup(homeId, Value::dict({ { "id", "" }, { "groupName", "Hall and stairs" },
-        { "groupDetail", Value::array({ Value::dict({ { "devId", linkageapp::kHall }, { "dpId", 1 } }),
-                             Value::dict({ { "devId", linkageapp::kStairs }, { "dpId", 2 } }) }) } }), uid);
+    auto group = hallAndStairs(links);
     ASSERT_TRUE(group);
     auto page = show(linkageapp::kStairs);
     ASSERT_TRUE(page && page->info());
