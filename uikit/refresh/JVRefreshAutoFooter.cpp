@@ -115,6 +115,15 @@ void JVRefreshAutoFooter::scrollViewContentOffsetDidChange(const Value& change)
     double offsetY = change["new"]["y"].doubleValue();
     double visibleBottom = offsetY + scroll->bounds().height();
     double footerBottom = scroll->contentSize().height + frame().height();
-    if (scroll->contentSize().height > 0 && visibleBottom >= footerBottom && scroll->isDragging())
+    if (scroll->contentSize().height > 0 && visibleBottom >= footerBottom && scroll->isDragging() && !m_loadedThisDrag) {
+        m_loadedThisDrag = true;
         beginRefreshing();
+    }
+}
+
+void JVRefreshAutoFooter::scrollViewPanStateDidChange(const Value& change)
+{
+    JVRefreshComponent::scrollViewPanStateDidChange(change);
+    if (!change["dragging"].boolValue())
+        m_loadedThisDrag = false;
 }

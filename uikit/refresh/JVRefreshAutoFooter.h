@@ -31,6 +31,7 @@ public:
     void setState(JVRefreshState state) override;
     void scrollViewContentOffsetDidChange(const Value& change) override;
     void scrollViewContentSizeDidChange(const Value& change) override;
+    void scrollViewPanStateDidChange(const Value& change) override;
 
 private:
     void updateInset(bool add);
@@ -38,6 +39,9 @@ private:
     std::map<JVRefreshState, std::string> m_titles;
     std::shared_ptr<UILabel> m_stateLabel;
     bool m_insetAdded { false };
+    // A page that failed is asked again on the next drag, not on the next
+    // move of the finger that is still at the end of the list.
+    bool m_loadedThisDrag { false };
 };
 
 std::shared_ptr<JVRefreshAutoFooter> jv_refreshFooter(const UIScrollView& scrollView);

@@ -68,8 +68,13 @@ protected:
     bool loadMore()
     {
         std::size_t asked = cloud->receivedCount(CloudProductSearchCalls::kSearchApi);
-        for (int i = 0; i < 8 && cloud->receivedCount(CloudProductSearchCalls::kSearchApi) == asked; ++i) {
+        // The page is asked for as the drag reaches the end, but the cloud
+        // may count it only later: a second drag after a quick failure
+        // would ask again.
+        for (int i = 0; i < 8 && !searchPage()->model().isLoading() && cloud->receivedCount(CloudProductSearchCalls::kSearchApi) == asked; ++i) {
             UITestDriver::drag(CGPoint { 187, 600 }, CGPoint { 187, 150 });
+            if (cloud->receivedCount(CloudProductSearchCalls::kSearchApi) > asked || searchPage()->model().isLoading())
+                break;
             settle();
         }
         bool sent = until([&] { return cloud->receivedCount(CloudProductSearchCalls::kSearchApi) > asked; });

@@ -155,6 +155,36 @@ TEST_F(RefreshTest, TheFooterLoadsMoreAtTheEndAndStopsWithNoMoreData)
     EXPECT_TRUE(footer->isHidden()) << "an empty list has nothing to load more of";
 }
 
+// A page that fails at once (the footer back to idle while the finger is
+// still at the end) is asked again by the next drag, not by every move of
+// the same one.
+TEST_F(RefreshTest, AFailedPageIsAskedAgainByTheNextDragOnly)
+{
+    int loads = 0;
+    std::shared_ptr<JVRefreshAutoFooter> footer;
+    footer = JVRefreshAutoFooter::footerWithRefreshingBlock([&] {
+        ++loads;
+        footer->endRefreshing();
+    });
+    table->setContentSize({ 375, 1000 });
+    setJv_refreshFooter(*table, footer);
+    window->layoutIfNeeded();
+    auto dragToTheEnd = [this] {
+        auto touch = UITestDriver::touchDown({ 187, 580 });
+        ASSERT_TRUE(touch);
+        for (int y = 560; y >= 20; y -= 20) {
+            UITestDriver::touchMove(*touch, { 187, double(y) });
+            settle(0.02);
+        }
+        UITestDriver::touchUp(*touch);
+    };
+    dragToTheEnd();
+    EXPECT_EQ(loads, 1) << "one load for the drag that reached the end";
+    table->setContentOffset({ 0, 0 });
+    dragToTheEnd();
+    EXPECT_EQ(loads, 2) << "the next drag asks again";
+}
+
 // A refresh whose list's insets changed while it ran (its page covered by
 // another, its header grown or shrunk) closes to the list's top as it
 // stands when the refresh ends, and the idle header shows the empty ring,
