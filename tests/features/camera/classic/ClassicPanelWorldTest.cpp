@@ -46,7 +46,11 @@ protected:
     bool streaming()
     {
         window->layoutIfNeeded();
-        return panel->statusView()->isHidden() && panel->previewGridView()->isEnabled("jv_camera_rec_icon");
+        // After a retry the tools come back as the link does, a moment
+        // before the first picture: a snapshot then has nothing to take.
+        auto picture = panel->renderer();
+        return panel->statusView()->isHidden() && panel->previewGridView()->isEnabled("jv_camera_rec_icon") && picture
+            && picture->screenshot();
     }
     // The strip's two readings as the user reads them, left to right.
     std::string weatherTexts()
