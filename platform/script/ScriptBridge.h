@@ -129,6 +129,13 @@ public:
     // For tests and benchmarks: runs the bridge's queue and the main queue
     // until neither has work left. Main thread only.
     void waitForIdle();
+    // For tests: expires once this bridge's engine has gone, which happens on
+    // the bridge's queue some time after the bridge itself.
+    std::weak_ptr<const void> engineLifetime() const
+    {
+        std::lock_guard lock(m_lock);
+        return m_engine;
+    }
 
 private:
     struct Engine;

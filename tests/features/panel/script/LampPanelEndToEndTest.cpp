@@ -11,7 +11,6 @@
 #include "features/panel/script/JVRCTPanelViewController.h"
 #include "features/panel/script/JVRCTPreloadBridge.h"
 #include "foundation/kv/JVSLKVOperator.h"
-#include "platform/foundation/MemoryHolders.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/net/JVMosquittoClientSession.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -110,23 +109,27 @@ TEST_F(LampPanelEndToEndTest, TheLampsPanelSwitchesTheLampAndRedrawsFromItsRepor
     EXPECT_EQ(host.clicks->size(), 1u);
 }
 
-// Closing the panel lets go of it and of its script engine; only the warm
-// bridge kept for the next panel stays.
+// Closing the panel lets go of it, of its bridge and of its script engine.
+// (Counting the process's engines would race with a warm bridge starting
+// and other tests' engines going.)
 TEST_F(LampPanelEndToEndTest, AClosedPanelLetsGoOfItsScriptEngine)
 {
-    auto engines = [] { return MemoryHolders::measure()["script engines"].items; };
     auto panel = openPanel();
     ASSERT_TRUE(panel);
     std::weak_ptr<JVRCTPanelViewController> gone = panel;
-    auto open = engines();
-    ASSERT_GE(open, 2u) << "the panel's and the warm one";
+    std::weak_ptr<JVRCTBridge> bridge = panel->bridge();
+    ASSERT_FALSE(bridge.expired());
+    std::weak_ptr<const void> engine = panel->bridge()->engineLifetime();
+    ASSERT_FALSE(engine.expired()) << "the panel's script runs on an engine";
 
     ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return !nav->isTransitioning(); })) << "the push ends";
     nav->popViewControllerAnimated(false);
     ASSERT_NE(nav->topViewController(), panel);
     panel.reset();
-    EXPECT_TRUE(testsupport::waitMovingClock(*clock, [&] { return gone.expired() && engines() == open - 1; }, 0.05,
-        kEventuallySeconds)) << engines() << " engines, " << open << " with the panel open; the panel " << (gone.expired() ? "went" : "stayed");
+    EXPECT_TRUE(testsupport::waitMovingClock(*clock, [&] { return gone.expired() && bridge.expired() && engine.expired(); },
+        0.05, kEventuallySeconds))
+        << "the panel " << (gone.expired() ? "went" : "stayed") << ", its bridge " << (bridge.expired() ? "went" : "stayed")
+        << ", its engine " << (engine.expired() ? "went" : "stayed");
 }
 
 } // namespace
