@@ -288,12 +288,16 @@ void JarvoSmartCameraSettingViewController::privateModeAction(JarvoSmartCameraSe
     dpManager()->setValue_forDP(!on, "105",
         [weak, weakRow](const Value& reported) {
             auto self = weak.lock();
+            // An answer can come after a newer report (another phone, a
+            // second flip): the row shows what the camera said last.
+            Value latest = self ? self->dpManager()->valueForDP("105") : Value();
+            bool on = jv_bool(latest.isNull() ? reported : latest);
             if (auto r = weakRow.lock())
-                r->switchOn = jv_bool(reported);
+                r->switchOn = on;
             // The list may have been rebuilt while the camera answered:
             // its row of the point takes the report too.
             if (self)
-                self->takeReportedSwitch("105", jv_bool(reported));
+                self->takeReportedSwitch("105", on);
             if (self && self->tableView())
                 self->tableView()->reloadData();
         },
