@@ -14,6 +14,8 @@ JV_REGISTER_CLASS(JVRCTSweeperVWallView);
 namespace {
 
 constexpr double kDashOn = 5, kDashOff = 2;
+// Screen points of the light edge on each side of the line.
+constexpr double kCasing = 1;
 constexpr CGSize kFactorBox { 50, 12 };
 constexpr double kFactorGap = 3;
 
@@ -39,6 +41,13 @@ JVRCTSweeperVWallView::JVRCTSweeperVWallView(CGPoint start)
     m_line->setLineCap(CGLineCap::Round);
     m_line->setLineWidth(m_lineWidth);
     m_line->setLineDashPattern({ kDashOn, kDashOff });
+    // A light edge under the line: a red line is about as bright as the
+    // map's slate walls and would vanish along one.
+    m_casing->setStrokeColor(UIColor::colorWithHex(0xFFFFFF));
+    m_casing->setFillColor(nullptr);
+    m_casing->setLineCap(CGLineCap::Round);
+    m_casing->setLineWidth(m_lineWidth + 2 * kCasing);
+    layer()->addSublayer(m_casing);
     layer()->addSublayer(m_line);
     // The start is the anchor: moving sets it, turning spins about it.
     layer()->setAnchorPoint({ 0, 0.5 });
@@ -130,6 +139,7 @@ void JVRCTSweeperVWallView::setAreaInfo(const JVRCTSweeperAreaInfo& info)
     if (info.line && info.line->lineWidth > 0) {
         m_lineWidth = info.line->lineWidth;
         m_line->setLineWidth(m_lineWidth / m_zoom);
+        m_casing->setLineWidth((m_lineWidth + 2 * kCasing) / m_zoom);
     }
     setFactor(info.factor);
     setAngle(info.angle);
@@ -189,6 +199,7 @@ void JVRCTSweeperVWallView::setZoomScale(double zoom)
     m_zoom = zoom;
     m_line->setLineWidth(m_lineWidth / zoom);
     m_line->setLineDashPattern({ kDashOn / zoom, kDashOff / zoom });
+    m_casing->setLineWidth((m_lineWidth + 2 * kCasing) / zoom);
     refresh();
 }
 
@@ -273,6 +284,8 @@ void JVRCTSweeperVWallView::refreshHandleView()
     path->addLineToPoint({ w, h / 2 });
     m_line->setFrame(bounds());
     m_line->setPath(path);
+    m_casing->setFrame(bounds());
+    m_casing->setPath(path);
     if (m_factorLabel) {
         m_factorLabel->setText(factorText(m_line->frame().size.width, m_factor));
         JVRCTFitFactorLabel(*m_factorLabel, kFactorBox);

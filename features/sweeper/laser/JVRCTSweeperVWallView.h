@@ -2,7 +2,8 @@
 // JVRCTSweeperVWallView: one virtual wall on the map. The view is a band
 // 14 points high along the wall, anchored at the middle of its left edge,
 // so `center` is the wall's start and the transform's turn is its
-// direction. The dashed line runs along the band's middle; a close handle
+// direction. The dashed line runs along the band's middle on a light
+// edge that keeps it seen on dark walls; a close handle
 // sits just before the start and a resize-and-turn handle just past the
 // end (so a short wall is not hidden between them), both upright, and with
 // a factor a read-out above the middle gives the length in metres.
@@ -91,6 +92,8 @@ public:
     const std::shared_ptr<UIView>& closeHandle() const { return m_close; }
     const std::shared_ptr<UIView>& rotateHandle() const { return m_rotate; }
     const std::shared_ptr<CAShapeLayer>& line() const { return m_line; }
+    // The light edge along the line, one screen point wide each side.
+    const std::shared_ptr<CAShapeLayer>& casing() const { return m_casing; }
 
     // The handles stick out of the band and stay touchable while shown.
     std::shared_ptr<UIView> hitTest(CGPoint point, const UIEvent* event) override;
@@ -110,6 +113,7 @@ private:
     double m_zoom { 1 };
     float m_factor { 0 };
     std::shared_ptr<CAShapeLayer> m_line { CAShapeLayer::layer() };
+    std::shared_ptr<CAShapeLayer> m_casing { CAShapeLayer::layer() };
     std::shared_ptr<UIView> m_close;
     std::shared_ptr<UIView> m_rotate;
     std::shared_ptr<UILabel> m_factorLabel;
