@@ -38,6 +38,7 @@
 #include "features/sweeper/laser/JVRCTSweeperMarkView.h"
 #include "features/sweeper/laser/JVRCTSweeperVWallView.h"
 #include "features/sweeper/util/JVRCTSweeperAreaInfo.h"
+#include "features/sweeper/util/JVRCTSweeperChangeModel.h"
 #include "features/sweeper/util/JVRCTSweeperContentViewProtocol.h"
 #include "platform/uikit/view/UIView.h"
 
@@ -77,6 +78,8 @@ public:
     // maps are typed), those with an id become addressable by it.
     bool addAreaListWithJSON(const Value& list) override;
     const std::vector<JVRCTSweeperAreaInfo>& areaInfoCaches() const { return m_areaInfoCaches; }
+    // The panel's list of a kind (1 to 4); nullptr for another.
+    const JVRCTSweeperChangeModel* changeModel(std::uint64_t type) const;
     bool updateAreaInfoWithJSON(const Value& changes) override;
     bool removeAreaListWithJSON(const Value& ids) override;
     Value getMapPointsInfo() const override { return userInfo(); }
@@ -143,7 +146,7 @@ public:
     void sortSubViewsOrder();
     // Log lines only: the map cells a split line from a to b (view points)
     // crosses, with their values.
-    void calculateSpliteNode(CGPoint a, CGPoint b) const;
+    void calculateSpliteNodeWithPoint_otherPoint(CGPoint a, CGPoint b) const;
 
 private:
     CGAffineTransform inverseZoom() const;
@@ -176,6 +179,7 @@ private:
     void watchWall(JVRCTSweeperVWallView& wall);
     // `wall` (or none) shows its handles; the other walls hide theirs.
     void setEditingWall(JVRCTSweeperVWallView* wall);
+    JVRCTSweeperChangeModel* changeModel(std::uint64_t type);
     // The user's move, resize or turn written back into the shape's record
     // (and its entry of a panel's list), in map units from the map's origin.
     void recordZoneEdit(const JVRCTSweeperCropView& zone);
@@ -200,7 +204,8 @@ private:
     std::shared_ptr<JVRCTSweeperMarkView> m_appoint;
     std::string m_appointId;
     std::map<std::uint64_t, std::string> m_areaColors;
-    std::map<std::uint64_t, Value> m_areaLists;
+    // The panel's lists of pins, cleaning zones, no-go zones and walls.
+    JVRCTSweeperChangeModel m_appointModel, m_sweepRegionModel, m_virtualAreaModel, m_virtualWallModel;
     std::vector<JVRCTSweeperAreaInfo> m_areaInfoCaches;
     JVRCTSweeperRNAttribute m_rnAttribute;
     bool m_isInitDraw { true };

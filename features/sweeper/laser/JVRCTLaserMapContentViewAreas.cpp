@@ -7,6 +7,7 @@
 
 #include "features/sweeper/laser/JVRCTLaserMapContentView.h"
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "features/sweeper/util/JVRCTSweeperUtil.h"
 #include "features/sweeper/util/JVRCTSweeperImage.h"
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
 
@@ -29,6 +30,27 @@ JVRCTSweeperAreaFactor factorFrom(const Value& f)
 }
 
 } // namespace
+
+const JVRCTSweeperChangeModel* JVRCTLaserMapContentView::changeModel(std::uint64_t type) const
+{
+    switch (type) {
+    case JVRCTSweeperAreaInfo::Appoint:
+        return &m_appointModel;
+    case JVRCTSweeperAreaInfo::SweepRegion:
+        return &m_sweepRegionModel;
+    case JVRCTSweeperAreaInfo::VirtualArea:
+        return &m_virtualAreaModel;
+    case JVRCTSweeperAreaInfo::VirtualWall:
+        return &m_virtualWallModel;
+    default:
+        return nullptr;
+    }
+}
+
+JVRCTSweeperChangeModel* JVRCTLaserMapContentView::changeModel(std::uint64_t type)
+{
+    return const_cast<JVRCTSweeperChangeModel*>(std::as_const(*this).changeModel(type));
+}
 
 std::shared_ptr<UIView> JVRCTLaserMapContentView::areaViewWithId(const std::string& areaId) const
 {
@@ -117,7 +139,7 @@ void JVRCTLaserMapContentView::setAreaList(std::uint64_t type, const Value& list
     // Lists sent while maps are typed are dropped, not kept for later.
     if (JVRCTSweeperMapStateManager::sharedManager().hasTypeMap() || type < 1 || type > 4)
         return;
-    m_areaLists[type] = list;
+    changeModel(type)->setList(list);
     // The panel's list is the kind's shapes now: what the user drew of it
     // before (shapes without a record) goes, or a saved shape would show twice.
     auto drawn = [&](const auto& view) {
@@ -201,9 +223,12 @@ void JVRCTLaserMapContentView::rebuildAreaViews(std::uint64_t onlyType)
                 m_areaInfoMapping[info.areaId] = info;
         }
     } else {
-        for (const auto& [type, list] : m_areaLists) {
-            if (!wanted(type))
+        for (std::uint64_t type : { JVRCTSweeperAreaInfo::Appoint, JVRCTSweeperAreaInfo::SweepRegion,
+                 JVRCTSweeperAreaInfo::VirtualArea, JVRCTSweeperAreaInfo::VirtualWall }) {
+            const JVRCTSweeperChangeModel& model = *changeModel(type);
+            if (!wanted(type) || !model.hasChanged())
                 continue;
+            const Value& list = model.list();
             std::string prefix = "list:" + std::to_string(type) + ":";
             removeAreaViews(prefix);
             if (!list.isArray())
@@ -293,8 +318,8 @@ bool JVRCTLaserMapContentView::refreshZone(JVRCTSweeperAreaInfo& info)
     if (info.customize) {
         if (info.points.count() < 4)
             return false;
-        info.size = JVRCTSizeFromPoints(info.points, toView);
-        CGRect frame = JVRCTFrameFromPoints(info.points, toView);
+        info.size = JVRCTSweeperUtil::convertSizeFromPoints_pointScaleUsingFunction(info.points, toView);
+        CGRect frame = JVRCTSweeperUtil::convertFrameFromPoints_pointScaleUsingFunction(info.points, toView);
         info.center = { frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2 };
         CGPoint p0 = toView(JVRCTConvertPointFromDic(info.points[0]));
         info.angle = std::atan2(p0.y - info.center.y, p0.x - info.center.x) + std::numbers::pi

@@ -103,7 +103,7 @@ void JVRCTLaserMapContentView::updateMapStateAndEditInfo()
     // being edited is rebuilt even then (its views are found by id).
     bool typed = JVRCTSweeperMapStateManager::sharedManager().hasTypeMap();
     for (const auto& step : JVRCTSweeperUpdatePlan(m_mapState, typed, m_editMap))
-        if (step.rebuilt || typed || m_areaLists.contains(step.type))
+        if (step.rebuilt || typed || (changeModel(step.type) && changeModel(step.type)->hasChanged()))
             rebuildAreaViews(step.type);
     refreshSplitting();
     setSweeperViewEnabled();
@@ -346,12 +346,8 @@ void JVRCTLaserMapContentView::recordEditedPoints(const std::string& areaId, con
     std::size_t index = 0;
     if (std::sscanf(areaId.c_str(), "list:%u:%zu", &type, &index) != 2)
         return;
-    auto list = m_areaLists.find(type);
-    if (list == m_areaLists.end() || !list->second.isArray() || index >= list->second.count())
-        return;
-    Value::Array entries = list->second.arrayValue();
-    entries[index] = points;
-    list->second = Value(std::move(entries));
+    if (auto* model = changeModel(type))
+        model->keepEditedEntry(index, points);
 }
 
 void JVRCTLaserMapContentView::recordZoneEdit(const JVRCTSweeperCropView& zone)
@@ -436,7 +432,7 @@ void JVRCTLaserMapContentView::handleSplitStroke(UIPanGestureRecognizer& pan)
         line->setZoomScale(mapZoomScale());
     }
     if (pan.state() == UIGestureRecognizerState::Ended)
-        calculateSpliteNode(line->startPoint(), line->endPoint());
+        calculateSpliteNodeWithPoint_otherPoint(line->startPoint(), line->endPoint());
 }
 
 void JVRCTLaserMapContentView::sortSubViewsOrder()
@@ -459,7 +455,7 @@ void JVRCTLaserMapContentView::sortSubViewsOrder()
         bringSubviewToFront(m_appoint.get());
 }
 
-void JVRCTLaserMapContentView::calculateSpliteNode(CGPoint a, CGPoint b) const
+void JVRCTLaserMapContentView::calculateSpliteNodeWithPoint_otherPoint(CGPoint a, CGPoint b) const
 {
     auto text = [](CGPoint p) {
         char out[64];

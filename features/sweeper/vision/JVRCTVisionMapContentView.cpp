@@ -297,7 +297,7 @@ void JVRCTVisionMapContentView::updateMapStateAndEditInfo()
     // rebuilt even then, and drawn last, above the others.
     bool typed = JVRCTSweeperMapStateManager::sharedManager().hasTypeMap();
     for (const auto& step : JVRCTSweeperUpdatePlan(m_mapState, typed, m_editMap))
-        if (step.rebuilt || m_areaLists.contains(step.type))
+        if (step.rebuilt || (m_areaLists.contains(step.type) && m_areaLists[step.type].hasChanged()))
             rebuildListShapes(step.type);
     if (m_mainMap)
         setSweeperViewEnabled();

@@ -20,6 +20,7 @@
 #include "features/sweeper/laser/JVRCTSweeperCropView.h"
 #include "features/sweeper/laser/JVRCTSweeperMarkView.h"
 #include "features/sweeper/laser/JVRCTSweeperVWallView.h"
+#include "features/sweeper/util/JVRCTSweeperChangeModel.h"
 #include "features/sweeper/util/JVRCTSweeperContentViewProtocol.h"
 #include "features/sweeper/vision/JVRCTVisionBaseLayer.h"
 #include "platform/uikit/view/UIView.h"
@@ -117,7 +118,8 @@ private:
     std::shared_ptr<UIGestureRecognizer> m_doubleTap;
     std::shared_ptr<JVRCTSweeperMarkView> m_spot;
     Value m_appointIcon;
-    std::map<std::uint64_t, Value> m_areaLists;
+    // The panel's lists of cleaning zones, no-go zones and walls (2 to 4).
+    std::map<std::uint64_t, JVRCTSweeperChangeModel> m_areaLists;
     std::map<std::uint64_t, std::string> m_areaColors;
     // Shapes drawn from the panel's lists, replaced at each update.
     std::vector<std::weak_ptr<UIView>> m_listShapes;

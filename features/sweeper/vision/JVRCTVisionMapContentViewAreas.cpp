@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "features/sweeper/util/JVRCTSweeperUtil.h"
 #include "features/sweeper/util/JVRCTSweeperImage.h"
 #include "features/sweeper/vision/JVRCTVisionMapContentView.h"
 
@@ -92,7 +93,7 @@ void JVRCTVisionMapContentView::setAppointIcon(const Value& url)
 void JVRCTVisionMapContentView::setAreaList(std::uint64_t type, const Value& list)
 {
     if (type >= 2 && type <= 4)
-        m_areaLists[type] = list;
+        m_areaLists[type].setList(list);
 }
 
 void JVRCTVisionMapContentView::setAreaColor(std::uint64_t type, const Value& color)
@@ -125,9 +126,9 @@ void JVRCTVisionMapContentView::rebuildListShapes(std::uint64_t onlyType)
     if (!canRendering())
         return;
     JVRCTPointFunction toView = [this](CGPoint cell) { return mapPointScaleWithPoint(cell); };
-    if (auto found = m_areaLists.find(onlyType); found != m_areaLists.end() && found->second.isArray()) {
+    if (auto found = m_areaLists.find(onlyType); found != m_areaLists.end() && found->second.list().isArray()) {
         const std::uint64_t type = found->first;
-        const Value& list = found->second;
+        const Value& list = found->second.list();
         for (const Value& points : list.arrayValue()) {
             if (type == 4) {
                 if (!points.isArray() || points.count() < 2)
@@ -150,8 +151,8 @@ void JVRCTVisionMapContentView::rebuildListShapes(std::uint64_t onlyType)
             }
             if (!points.isArray() || points.count() < 4)
                 continue;
-            CGSize size = JVRCTSizeFromPoints(points, toView);
-            CGRect frame = JVRCTFrameFromPoints(points, toView);
+            CGSize size = JVRCTSweeperUtil::convertSizeFromPoints_pointScaleUsingFunction(points, toView);
+            CGRect frame = JVRCTSweeperUtil::convertFrameFromPoints_pointScaleUsingFunction(points, toView);
             CGPoint centre { frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2 };
             if (size.width <= 0 || size.height <= 0)
                 continue;

@@ -911,7 +911,7 @@ TEST_F(LaserMapEditingFixture, ASplitLineLogsTheCellsItCrosses)
     });
     // Within the map, then from well outside it on the left to inside.
     CGPoint a = content()->mapPointScaleWithPoint({ -50, 0 }), b = content()->mapPointScaleWithPoint({ 50, 0 });
-    content()->calculateSpliteNode(a, b);
+    content()->calculateSpliteNodeWithPoint_otherPoint(a, b);
     NSNotificationCenter::defaultCenter().removeObserver(owner.get());
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0].rfind("[LOG] start: ", 0), 0u) << lines[0];
@@ -926,7 +926,7 @@ TEST_F(LaserMapEditingFixture, ASplitLineLogsTheCellsItCrosses)
         if (n.userInfo["module"].stringValue() == "JVRCTLaserMapManager")
             lines.push_back(n.userInfo["message"].stringValue());
     });
-    content()->calculateSpliteNode(content()->mapPointScaleWithPoint({ -300, 0 }), content()->mapPointScaleWithPoint({ 0, 0 }));
+    content()->calculateSpliteNodeWithPoint_otherPoint(content()->mapPointScaleWithPoint({ -300, 0 }), content()->mapPointScaleWithPoint({ 0, 0 }));
     NSNotificationCenter::defaultCenter().removeObserver(owner.get());
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("[LOG] nodeLeft: {0, 75}", 0) == 0; }))
         << "the line enters the map on its left side";
