@@ -45,7 +45,9 @@
 class UIPanGestureRecognizer;
 class UIScrollView;
 
-class JVRCTLaserMapContentView : public UIView, public JVRCTSweeperContentViewProtocol {
+class JVRCTLaserMapContentView : public UIView,
+                                 public JVRCTSweeperContentViewProtocol,
+                                 public JVRCTSweeperEditViewDelegate {
     JV_CLASS(JVRCTLaserMapContentView, UIView)
 public:
     explicit JVRCTLaserMapContentView(const CGRect& frame = {});
@@ -147,6 +149,18 @@ public:
     // Log lines only: the map cells a split line from a to b (view points)
     // crosses, with their values.
     void calculateSpliteNodeWithPoint_otherPoint(CGPoint a, CGPoint b) const;
+
+    // Its zones' and walls' edits: a picked shape is the one edited, an
+    // edit is written back and reported, a closed one leaves, a held zone
+    // tells the panel.
+    bool respondsTo_sweeperEditViewDidBeginEditing() const override { return true; }
+    void sweeperEditViewDidBeginEditing(UIView& view) override;
+    bool respondsTo_sweeperEditViewDidEndEditing() const override { return true; }
+    void sweeperEditViewDidEndEditing(UIView& view) override;
+    bool respondsTo_sweeperEditViewDidClose() const override { return true; }
+    void sweeperEditViewDidClose(UIView& view) override;
+    bool respondsTo_sweeperEditViewDidLongPress() const override { return true; }
+    void sweeperEditViewDidLongPress(UIView& view) override;
 
 private:
     CGAffineTransform inverseZoom() const;

@@ -351,9 +351,6 @@ bool JVRCTLaserMapContentView::refreshZone(JVRCTSweeperAreaInfo& info)
     zone->setBounds({ 0, 0, info.size.width, info.size.height });
     zone->setCenter(info.center);
     zone->setAngle(info.angle);
-    zone->setColor(info.boxBgColor());
-    // Only a record that names its outline's colour changes it.
-    zone->setBorderColor(info.box && info.box->borderColor ? info.boxBorderColor() : nullptr);
     zone->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
     zone->setUserInteractionEnabled(m_editMap && m_mapState == info.type);
     // A record the panel adds is edited at once; a redrawn list is not.
@@ -377,11 +374,7 @@ void JVRCTLaserMapContentView::applyZoneSettings(JVRCTSweeperCropView& zone, JVR
         info.cropSettings.enableRotateHandle = m_rnAttribute.rotate;
     if (!info.content)
         info.content = JVRCTSweeperAreaContent { std::nullopt, std::string("#FFFFFF"), 13 };
-    zone.setMinimumSide(info.minSize());
-    zone.setRotateEnabled(info.type == JVRCTSweeperAreaInfo::VirtualArea && info.cropSettings.enableRotateHandle);
-    zone.setHandlesEnabled(info.cropSettings.enableCloseHandle, info.cropSettings.enableResizeHandle);
-    zone.setActive(info.viewType && *info.viewType == "active");
-    zone.setLabels(info.content, info.factor);
+    zone.setAreaInfo(info);
 }
 
 bool JVRCTLaserMapContentView::refreshWall(JVRCTSweeperAreaInfo& info)

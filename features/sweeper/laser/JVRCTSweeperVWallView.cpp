@@ -63,8 +63,8 @@ JVRCTSweeperVWallView::JVRCTSweeperVWallView(CGPoint start)
     auto pick = std::make_shared<UITapGestureRecognizer>();
     pick->addTarget([](UIGestureRecognizer& g) {
         auto* self = wallOf(g, false);
-        if (self && self->didBeginEditing)
-            self->didBeginEditing(*self);
+        if (self)
+            self->m_delegate.didBeginEditing(*self);
     });
     addGestureRecognizer(drag);
     addGestureRecognizer(pick);
@@ -221,8 +221,7 @@ void JVRCTSweeperVWallView::showEditingHandles()
     setViewUserEnabled(true);
     refreshHandleView();
     refresh();
-    if (didShowEditingHandles)
-        didShowEditingHandles(*this);
+    m_delegate.didShowEditingHandles(*this);
 }
 
 void JVRCTSweeperVWallView::hideEditingHandles()
@@ -230,8 +229,7 @@ void JVRCTSweeperVWallView::hideEditingHandles()
     setHandlesEnabled(false);
     refreshHandleView();
     refresh();
-    if (didHideEditingHandles)
-        didHideEditingHandles(*this);
+    m_delegate.didHideEditingHandles(*this);
 }
 
 void JVRCTSweeperVWallView::setHandlesEnabled(bool on)
@@ -310,21 +308,18 @@ void JVRCTSweeperVWallView::didPanView(UIPanGestureRecognizer& pan)
     switch (pan.state()) {
     case UIGestureRecognizerState::Began:
         m_initialPoint = center();
-        if (didBeginEditing)
-            didBeginEditing(*this);
+        m_delegate.didBeginEditing(*this);
         break;
     case UIGestureRecognizerState::Changed:
         setCenter({ m_initialPoint.x + t.x, m_initialPoint.y + t.y });
         refreshHandleView();
-        if (didChangeEditing)
-            didChangeEditing(*this);
+        m_delegate.didChangeEditing(*this);
         break;
     case UIGestureRecognizerState::Ended:
         setCenter({ m_initialPoint.x + t.x, m_initialPoint.y + t.y });
         refreshHandleView();
         storageWallInfo();
-        if (didEndEditing)
-            didEndEditing(*this);
+        m_delegate.didEndEditing(*this);
         break;
     default: break;
     }
@@ -339,8 +334,7 @@ void JVRCTSweeperVWallView::rotatePanHandle(UIPanGestureRecognizer& pan)
     case UIGestureRecognizerState::Began:
         m_initialPoint = endPoint();
         m_initialAngle = m_angle;
-        if (didBeginEditing)
-            didBeginEditing(*this);
+        m_delegate.didBeginEditing(*this);
         break;
     case UIGestureRecognizerState::Changed: {
         CGPoint t = pan.translationInView(this);
@@ -350,15 +344,13 @@ void JVRCTSweeperVWallView::rotatePanHandle(UIPanGestureRecognizer& pan)
         m_initialPoint = finger;
         setAngle(m_initialAngle);
         refreshHandleView();
-        if (didChangeEditing)
-            didChangeEditing(*this);
+        m_delegate.didChangeEditing(*this);
         break;
     }
     case UIGestureRecognizerState::Ended:
         refreshHandleView();
         storageWallInfo();
-        if (didEndEditing)
-            didEndEditing(*this);
+        m_delegate.didEndEditing(*this);
         break;
     default: break;
     }
@@ -370,8 +362,7 @@ void JVRCTSweeperVWallView::closeTapHandle()
 {
     auto keep = sharedFromThis<JVRCTSweeperVWallView>();
     removeFromSuperview();
-    if (didClose)
-        didClose(*this);
+    m_delegate.didClose(*this);
 }
 
 std::shared_ptr<UIView> JVRCTSweeperVWallView::hitTest(CGPoint point, const UIEvent* event)

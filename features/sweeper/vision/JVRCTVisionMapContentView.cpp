@@ -84,11 +84,7 @@ void JVRCTVisionMapContentView::handleWallStroke(UIGestureRecognizer& g)
         m_drawing->setColor(JVRCTColorWithHex(Value("#80F5A623")));
         m_drawing->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
         m_drawing->setUserInteractionEnabled(false);
-        auto weak = weakFromThis<JVRCTVisionMapContentView>();
-        m_drawing->didClose = [weak](JVRCTSweeperVWallView& closed) {
-            if (auto self = weak.lock())
-                std::erase_if(self->m_walls, [&](const auto& w) { return w.get() == &closed; });
-        };
+        m_drawing->setDelegate(sharedFromThis<JVRCTVisionMapContentView>());
         m_walls.push_back(m_drawing);
         addSubview(m_drawing);
         m_drawing->setEndPoint(at);

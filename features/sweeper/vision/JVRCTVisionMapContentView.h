@@ -28,7 +28,9 @@
 class UIGestureRecognizer;
 class UIScrollView;
 
-class JVRCTVisionMapContentView : public UIView, public JVRCTSweeperContentViewProtocol {
+class JVRCTVisionMapContentView : public UIView,
+                                  public JVRCTSweeperContentViewProtocol,
+                                  public JVRCTSweeperEditViewDelegate {
     JV_CLASS(JVRCTVisionMapContentView, UIView)
 public:
     JVRCTVisionMapContentView();
@@ -94,6 +96,13 @@ public:
     void initDataSource();
     void refresh(double zoomScale);
     void handleDoubleTap(CGPoint at);
+
+    // Its zones' and walls' edits: an edited or closed zone is reported,
+    // a closed wall leaves the list.
+    bool respondsTo_sweeperEditViewDidEndEditing() const override { return true; }
+    void sweeperEditViewDidEndEditing(UIView& view) override;
+    bool respondsTo_sweeperEditViewDidClose() const override { return true; }
+    void sweeperEditViewDidClose(UIView& view) override;
 
 private:
     void place(JVRCTSweeperMarkView& icon, const Value& pos, const Value& url, const char* placeholder);

@@ -66,19 +66,7 @@ std::shared_ptr<JVRCTSweeperCropView> JVRCTVisionMapContentView::addZone(std::ui
                                                                                : "#80F5A623";
     zone->setColor(JVRCTColorWithHex(Value(fill)));
     zone->setZoomScale(k.width > 0 ? k.width : 1);
-    auto weak = weakFromThis<JVRCTVisionMapContentView>();
-    zone->didEndEditing = [weak](JVRCTSweeperCropView& edited) {
-        if (auto self = weak.lock(); self && self->didEditZone)
-            if (Value p = self->zonePoints(edited); !p.isNil())
-                self->didEditZone(Value::array({ p }));
-    };
-    zone->didClose = [weak](JVRCTSweeperCropView& closed) {
-        if (auto self = weak.lock()) {
-            std::erase_if(self->m_zones, [&](const auto& z) { return z.get() == &closed; });
-            if (self->didEditZone)
-                self->didEditZone(Value::array({}));
-        }
-    };
+    zone->setDelegate(sharedFromThis<JVRCTVisionMapContentView>());
     m_zones.push_back(zone);
     addSubview(zone);
     return zone;
@@ -139,11 +127,7 @@ void JVRCTVisionMapContentView::rebuildListShapes(std::uint64_t onlyType)
                 wall->setColor(JVRCTColorWithHex(Value(colour != m_areaColors.end() && !colour->second.empty() ? colour->second
                                                                                                               : "#80F5A623")));
                 wall->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
-                auto weak = weakFromThis<JVRCTVisionMapContentView>();
-                wall->didClose = [weak](JVRCTSweeperVWallView& closed) {
-                    if (auto self = weak.lock())
-                        std::erase_if(self->m_walls, [&](const auto& w) { return w.get() == &closed; });
-                };
+                wall->setDelegate(sharedFromThis<JVRCTVisionMapContentView>());
                 m_walls.push_back(wall);
                 addSubview(wall);
                 m_listShapes.push_back(wall);
@@ -163,4 +147,19 @@ void JVRCTVisionMapContentView::rebuildListShapes(std::uint64_t onlyType)
             m_listShapes.push_back(zone);
         }
     }
+}
+
+void JVRCTVisionMapContentView::sweeperEditViewDidEndEditing(UIView& view)
+{
+    if (auto* zone = dynamic_cast<JVRCTSweeperCropView*>(&view); zone && didEditZone)
+        if (Value p = zonePoints(*zone); !p.isNil())
+            didEditZone(Value::array({ p }));
+}
+
+void JVRCTVisionMapContentView::sweeperEditViewDidClose(UIView& view)
+{
+    if (std::erase_if(m_walls, [&](const auto& w) { return w.get() == &view; }) > 0)
+        return;
+    if (std::erase_if(m_zones, [&](const auto& z) { return z.get() == &view; }) > 0 && didEditZone)
+        didEditZone(Value::array({}));
 }
