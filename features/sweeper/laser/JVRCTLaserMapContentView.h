@@ -34,6 +34,7 @@
 #include "features/sweeper/laser/JVRCTLaserMapLayer.h"
 #include "features/sweeper/laser/JVRCTLaserPathLayer.h"
 #include "features/sweeper/laser/JVRCTLaserSplitLineView.h"
+#include "features/sweeper/laser/JVRCTSweeperAppointView.h"
 #include "features/sweeper/laser/JVRCTSweeperCropView.h"
 #include "features/sweeper/laser/JVRCTSweeperMarkView.h"
 #include "features/sweeper/laser/JVRCTSweeperVWallView.h"
@@ -112,7 +113,7 @@ public:
     const std::vector<std::shared_ptr<JVRCTLaserSplitLineView>>& splitLines() const { return m_splitLines; }
     // The one appointment pin (map state 1), from an area record of type 1;
     // it drops onto its point from above the map.
-    const std::shared_ptr<JVRCTSweeperMarkView>& appointPin() const { return m_appoint; }
+    const std::shared_ptr<JVRCTSweeperAppointView>& appointPin() const { return m_appoint; }
 
     // The scroll view that zooms this view (held weakly).
     void setScrollView(const std::shared_ptr<UIScrollView>& scroll) { m_scroll = scroll; }
@@ -215,7 +216,7 @@ private:
     std::vector<std::shared_ptr<JVRCTSweeperVWallView>> m_walls;
     std::shared_ptr<JVRCTSweeperVWallView> m_drawing;
     std::vector<std::shared_ptr<JVRCTLaserSplitLineView>> m_splitLines;
-    std::shared_ptr<JVRCTSweeperMarkView> m_appoint;
+    std::shared_ptr<JVRCTSweeperAppointView> m_appoint;
     std::string m_appointId;
     std::map<std::uint64_t, std::string> m_areaColors;
     // The panel's lists of pins, cleaning zones, no-go zones and walls.

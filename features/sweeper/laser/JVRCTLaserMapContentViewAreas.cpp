@@ -290,26 +290,15 @@ bool JVRCTLaserMapContentView::refreshAppoint(JVRCTSweeperAreaInfo& info)
 void JVRCTLaserMapContentView::putAppointPin(CGPoint at)
 {
     if (!m_appoint) {
-        m_appoint = std::make_shared<JVRCTSweeperMarkView>(JVRCTSweeperMarkView::Kind::Robot);
-        m_appoint->badgeLayer()->setBackgroundColor(UIColor::colorWithHex(0xF5A623));
-        m_appoint->setAccessibilityIdentifier("sweeper_appoint");
-        m_appoint->setPictureTipAtCenter(true);
+        m_appoint = std::make_shared<JVRCTSweeperAppointView>();
+        m_appoint->setHidden(true);
         addSubview(m_appoint);
         sortSubViewsOrder();
     }
     // The kit's pin unless the panel names its own picture.
-    auto pinPicture = jvrct_imageNamed("jv_panel_sweeper_laser_appoint");
     const auto& icon = m_rnAttribute.appointIcon;
-    m_appoint->setImageWithURLString(icon && !icon->empty() ? *icon : std::string(), pinPicture);
-    CGSize k = jvrct_CGAffineTransformGetScale(transform());
-    m_appoint->setZoomTransform(k.width > 0 && k.height > 0 ? CGAffineTransform::makeScale(1 / k.width, 1 / k.height)
-                                                              : CGAffineTransform {},
-        k.width, true);
-    m_appoint->setHidden(false);
-    // Dropped onto its point from above the map.
-    m_appoint->setCenter({ at.x, -10 });
-    auto pin = m_appoint;
-    UIView::animateWithDuration_animations(0.25, [pin, at] { pin->setCenter(at); });
+    m_appoint->setIcon(icon ? *icon : std::string());
+    m_appoint->placeAt(at, true, inverseZoom());
 }
 
 bool JVRCTLaserMapContentView::refreshZone(JVRCTSweeperAreaInfo& info)

@@ -227,7 +227,7 @@ void JVRCTVisionMapContentView::refresh(double zoomScale)
     for (const auto& icon : { m_marker, m_initial, m_pile })
         icon->setZoomTransform(inverse, zoomScale, true);
     if (m_spot)
-        m_spot->setZoomTransform(inverse, zoomScale, true);
+        m_spot->setTransform(inverse);
     for (const auto& zone : m_zones)
         zone->setZoomScale(zoomScale);
 }

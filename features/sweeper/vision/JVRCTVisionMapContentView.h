@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "features/sweeper/laser/JVRCTSweeperAppointView.h"
 #include "features/sweeper/laser/JVRCTSweeperCropView.h"
 #include "features/sweeper/laser/JVRCTSweeperMarkView.h"
 #include "features/sweeper/laser/JVRCTSweeperVWallView.h"
@@ -43,7 +44,7 @@ public:
     const std::shared_ptr<JVRCTSweeperMarkView>& initialImage() const { return m_initial; }
     const std::shared_ptr<JVRCTSweeperMarkView>& pileImage() const { return m_pile; }
     // The spot (map state 1): a pin the user puts down by a tap while editing.
-    const std::shared_ptr<JVRCTSweeperMarkView>& spotMarker() const { return m_spot; }
+    const std::shared_ptr<JVRCTSweeperAppointView>& spotMarker() const { return m_spot; }
     // The panel's spots, in cells; the first one is shown.
     void setAppointData(const Value& list);
     void setAppointIcon(const Value& url);
@@ -125,7 +126,7 @@ private:
     std::vector<std::shared_ptr<JVRCTSweeperVWallView>> m_walls;
     std::shared_ptr<UIGestureRecognizer> m_wallPan;
     std::shared_ptr<UIGestureRecognizer> m_doubleTap;
-    std::shared_ptr<JVRCTSweeperMarkView> m_spot;
+    std::shared_ptr<JVRCTSweeperAppointView> m_spot;
     Value m_appointIcon;
     // The panel's lists of cleaning zones, no-go zones and walls (2 to 4).
     std::map<std::uint64_t, JVRCTSweeperChangeModel> m_areaLists;

@@ -22,26 +22,14 @@ void JVRCTVisionMapContentView::putSpot(CGPoint at, bool animated)
     if (!canRendering())
         return;
     if (!m_spot) {
-        m_spot = std::make_shared<JVRCTSweeperMarkView>(JVRCTSweeperMarkView::Kind::Robot);
-        m_spot->setAccessibilityIdentifier("sweeper_appoint");
-        m_spot->setPictureTipAtCenter(true);
+        m_spot = std::make_shared<JVRCTSweeperAppointView>();
+        m_spot->setHidden(true);
         addSubview(m_spot);
     }
-    std::string icon = m_appointIcon.isString() ? m_appointIcon.stringValue() : std::string();
-    m_spot->setImageWithURLString(icon, jvrct_imageNamed("jv_panel_sweeper_laser_appoint"));
+    m_spot->setIcon(m_appointIcon.isString() ? m_appointIcon.stringValue() : std::string());
     CGSize k = jvrct_CGAffineTransformGetScale(transform());
-    m_spot->setZoomTransform(k.width > 0 && k.height > 0 ? CGAffineTransform::makeScale(1 / k.width, 1 / k.height)
-                                                          : CGAffineTransform {},
-        k.width, true);
-    m_spot->setHidden(false);
-    if (!animated) {
-        m_spot->setCenter(at);
-        return;
-    }
-    // Dropped onto its point from above the map.
-    m_spot->setCenter({ at.x, -10 });
-    auto spot = m_spot;
-    UIView::animateWithDuration_animations(0.25, [spot, at] { spot->setCenter(at); });
+    m_spot->placeAt(at, animated,
+        k.width > 0 && k.height > 0 ? CGAffineTransform::makeScale(1 / k.width, 1 / k.height) : CGAffineTransform {});
 }
 
 void JVRCTVisionMapContentView::setAppointData(const Value& list)
