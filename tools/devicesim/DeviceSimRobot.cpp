@@ -55,6 +55,13 @@ std::string DeviceSimRobot::routePath() const { return "/" + m_mqtt.profile().gw
 
 void DeviceSimRobot::start()
 {
+    // What the user saved before a restart (the cloud keeps the robot's
+    // last report in its file) holds again from the first run on.
+    if (Value saved = m_mqtt.dps()["20"]; saved.isString())
+        if (auto forbidden = parseForbidden(saved)) {
+            m_floor.setForbidden(std::move(forbidden->first), std::move(forbidden->second));
+            m_forbiddenText = saved.stringValue();
+        }
     m_timer = NSTimer::scheduledTimer(1.0, true, [this, alive = std::weak_ptr<bool>(m_alive)] {
         if (alive.lock())
             tick();

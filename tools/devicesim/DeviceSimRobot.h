@@ -14,7 +14,8 @@
 // Data points: "1" start (bool), "2" pause (bool), "3" return to the dock
 // (bool), "5" status text, "6" cleaned area (tenths of m²), "7" cleaning time (min),
 // "8" battery (%), "11" fault bits, "20" no-go zones and virtual walls
-// (JSON text in cells; later runs drive around them), "21" clean these
+// (JSON text in cells; later runs drive around them, and a robot started
+// again takes it from its profile's points), "21" clean these
 // rooms (JSON text of room names), "22" clean a spot (JSON text of a cell,
 // {"x", "y"}), "23" clean a zone (JSON text of its inclusive cells,
 // [x0, y0, x1, y1]); a run reports "21", "22" and "23" as what it cleans

@@ -288,5 +288,9 @@ void JVRCTLaserManager::noticeReceived(const std::string& devId, const Value& me
         return;
     Value body = message;
     body.set("gwId", devId);
-    sendEventBothRoads(kEvent, body);
+    if (auto context = panelContext())
+        context->eventDispatcher(kEvent, body);
+    sendEvent_laserMqttEventData(body);
 }
+
+void JVRCTLaserManager::sendEvent_laserMqttEventData(const Value& body) { sendEvent_(kEvent, body); }

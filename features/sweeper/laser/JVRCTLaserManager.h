@@ -37,6 +37,8 @@ public:
 
     // The notice of a 601 message (the facade's delegate).
     void noticeReceived(const std::string& devId, const Value& message);
+    // The module's own road of a notice (the panel's app-wide event is the other).
+    void sendEvent_laserMqttEventData(const Value& body);
     // laserDecompressLZ4's work: lower-case hex of the block's bytes, or
     // nullopt for text that is no Base64, a damaged block or a length below 1.
     static std::optional<std::string> decompressToHex(const std::string& base64, std::int64_t length);

@@ -206,7 +206,7 @@ void JVRCTLaserMapContentView::refresh(double zoomScale)
     m_marker->setZoomTransform(t, zoomScale, true);
     m_pile->setZoomTransform(t, zoomScale, false);
     if (m_appoint)
-        m_appoint->setZoomTransform(t, zoomScale, true);
+        m_appoint->setTransform(t);
     m_pathLayer->setZoomScale(zoomScale);
     // A zoom closes the handles of every zone.
     for (const auto& zone : m_zones) {

@@ -34,17 +34,21 @@
 #include "features/sweeper/laser/JVRCTLaserMapLayer.h"
 #include "features/sweeper/laser/JVRCTLaserPathLayer.h"
 #include "features/sweeper/laser/JVRCTLaserSplitLineView.h"
+#include "features/sweeper/laser/JVRCTSweeperAppointView.h"
 #include "features/sweeper/laser/JVRCTSweeperCropView.h"
 #include "features/sweeper/laser/JVRCTSweeperMarkView.h"
 #include "features/sweeper/laser/JVRCTSweeperVWallView.h"
 #include "features/sweeper/util/JVRCTSweeperAreaInfo.h"
+#include "features/sweeper/util/JVRCTSweeperChangeModel.h"
 #include "features/sweeper/util/JVRCTSweeperContentViewProtocol.h"
 #include "platform/uikit/view/UIView.h"
 
 class UIPanGestureRecognizer;
 class UIScrollView;
 
-class JVRCTLaserMapContentView : public UIView, public JVRCTSweeperContentViewProtocol {
+class JVRCTLaserMapContentView : public UIView,
+                                 public JVRCTSweeperContentViewProtocol,
+                                 public JVRCTSweeperEditViewDelegate {
     JV_CLASS(JVRCTLaserMapContentView, UIView)
 public:
     explicit JVRCTLaserMapContentView(const CGRect& frame = {});
@@ -77,6 +81,8 @@ public:
     // maps are typed), those with an id become addressable by it.
     bool addAreaListWithJSON(const Value& list) override;
     const std::vector<JVRCTSweeperAreaInfo>& areaInfoCaches() const { return m_areaInfoCaches; }
+    // The panel's list of a kind (1 to 4); nullptr for another.
+    const JVRCTSweeperChangeModel* changeModel(std::uint64_t type) const;
     bool updateAreaInfoWithJSON(const Value& changes) override;
     bool removeAreaListWithJSON(const Value& ids) override;
     Value getMapPointsInfo() const override { return userInfo(); }
@@ -107,7 +113,7 @@ public:
     const std::vector<std::shared_ptr<JVRCTLaserSplitLineView>>& splitLines() const { return m_splitLines; }
     // The one appointment pin (map state 1), from an area record of type 1;
     // it drops onto its point from above the map.
-    const std::shared_ptr<JVRCTSweeperMarkView>& appointPin() const { return m_appoint; }
+    const std::shared_ptr<JVRCTSweeperAppointView>& appointPin() const { return m_appoint; }
 
     // The scroll view that zooms this view (held weakly).
     void setScrollView(const std::shared_ptr<UIScrollView>& scroll) { m_scroll = scroll; }
@@ -143,7 +149,19 @@ public:
     void sortSubViewsOrder();
     // Log lines only: the map cells a split line from a to b (view points)
     // crosses, with their values.
-    void calculateSpliteNode(CGPoint a, CGPoint b) const;
+    void calculateSpliteNodeWithPoint_otherPoint(CGPoint a, CGPoint b) const;
+
+    // Its zones' and walls' edits: a picked shape is the one edited, an
+    // edit is written back and reported, a closed one leaves, a held zone
+    // tells the panel.
+    bool respondsTo_sweeperEditViewDidBeginEditing() const override { return true; }
+    void sweeperEditViewDidBeginEditing(UIView& view) override;
+    bool respondsTo_sweeperEditViewDidEndEditing() const override { return true; }
+    void sweeperEditViewDidEndEditing(UIView& view) override;
+    bool respondsTo_sweeperEditViewDidClose() const override { return true; }
+    void sweeperEditViewDidClose(UIView& view) override;
+    bool respondsTo_sweeperEditViewDidLongPress() const override { return true; }
+    void sweeperEditViewDidLongPress(UIView& view) override;
 
 private:
     CGAffineTransform inverseZoom() const;
@@ -176,6 +194,7 @@ private:
     void watchWall(JVRCTSweeperVWallView& wall);
     // `wall` (or none) shows its handles; the other walls hide theirs.
     void setEditingWall(JVRCTSweeperVWallView* wall);
+    JVRCTSweeperChangeModel* changeModel(std::uint64_t type);
     // The user's move, resize or turn written back into the shape's record
     // (and its entry of a panel's list), in map units from the map's origin.
     void recordZoneEdit(const JVRCTSweeperCropView& zone);
@@ -197,10 +216,11 @@ private:
     std::vector<std::shared_ptr<JVRCTSweeperVWallView>> m_walls;
     std::shared_ptr<JVRCTSweeperVWallView> m_drawing;
     std::vector<std::shared_ptr<JVRCTLaserSplitLineView>> m_splitLines;
-    std::shared_ptr<JVRCTSweeperMarkView> m_appoint;
+    std::shared_ptr<JVRCTSweeperAppointView> m_appoint;
     std::string m_appointId;
     std::map<std::uint64_t, std::string> m_areaColors;
-    std::map<std::uint64_t, Value> m_areaLists;
+    // The panel's lists of pins, cleaning zones, no-go zones and walls.
+    JVRCTSweeperChangeModel m_appointModel, m_sweepRegionModel, m_virtualAreaModel, m_virtualWallModel;
     std::vector<JVRCTSweeperAreaInfo> m_areaInfoCaches;
     JVRCTSweeperRNAttribute m_rnAttribute;
     bool m_isInitDraw { true };

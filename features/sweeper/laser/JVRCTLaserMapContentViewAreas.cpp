@@ -7,6 +7,7 @@
 
 #include "features/sweeper/laser/JVRCTLaserMapContentView.h"
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "features/sweeper/util/JVRCTSweeperUtil.h"
 #include "features/sweeper/util/JVRCTSweeperImage.h"
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
 
@@ -29,6 +30,27 @@ JVRCTSweeperAreaFactor factorFrom(const Value& f)
 }
 
 } // namespace
+
+const JVRCTSweeperChangeModel* JVRCTLaserMapContentView::changeModel(std::uint64_t type) const
+{
+    switch (type) {
+    case JVRCTSweeperAreaInfo::Appoint:
+        return &m_appointModel;
+    case JVRCTSweeperAreaInfo::SweepRegion:
+        return &m_sweepRegionModel;
+    case JVRCTSweeperAreaInfo::VirtualArea:
+        return &m_virtualAreaModel;
+    case JVRCTSweeperAreaInfo::VirtualWall:
+        return &m_virtualWallModel;
+    default:
+        return nullptr;
+    }
+}
+
+JVRCTSweeperChangeModel* JVRCTLaserMapContentView::changeModel(std::uint64_t type)
+{
+    return const_cast<JVRCTSweeperChangeModel*>(std::as_const(*this).changeModel(type));
+}
 
 std::shared_ptr<UIView> JVRCTLaserMapContentView::areaViewWithId(const std::string& areaId) const
 {
@@ -117,7 +139,7 @@ void JVRCTLaserMapContentView::setAreaList(std::uint64_t type, const Value& list
     // Lists sent while maps are typed are dropped, not kept for later.
     if (JVRCTSweeperMapStateManager::sharedManager().hasTypeMap() || type < 1 || type > 4)
         return;
-    m_areaLists[type] = list;
+    changeModel(type)->setList(list);
     // The panel's list is the kind's shapes now: what the user drew of it
     // before (shapes without a record) goes, or a saved shape would show twice.
     auto drawn = [&](const auto& view) {
@@ -201,9 +223,12 @@ void JVRCTLaserMapContentView::rebuildAreaViews(std::uint64_t onlyType)
                 m_areaInfoMapping[info.areaId] = info;
         }
     } else {
-        for (const auto& [type, list] : m_areaLists) {
-            if (!wanted(type))
+        for (std::uint64_t type : { JVRCTSweeperAreaInfo::Appoint, JVRCTSweeperAreaInfo::SweepRegion,
+                 JVRCTSweeperAreaInfo::VirtualArea, JVRCTSweeperAreaInfo::VirtualWall }) {
+            const JVRCTSweeperChangeModel& model = *changeModel(type);
+            if (!wanted(type) || !model.hasChanged())
                 continue;
+            const Value& list = model.list();
             std::string prefix = "list:" + std::to_string(type) + ":";
             removeAreaViews(prefix);
             if (!list.isArray())
@@ -265,26 +290,15 @@ bool JVRCTLaserMapContentView::refreshAppoint(JVRCTSweeperAreaInfo& info)
 void JVRCTLaserMapContentView::putAppointPin(CGPoint at)
 {
     if (!m_appoint) {
-        m_appoint = std::make_shared<JVRCTSweeperMarkView>(JVRCTSweeperMarkView::Kind::Robot);
-        m_appoint->badgeLayer()->setBackgroundColor(UIColor::colorWithHex(0xF5A623));
-        m_appoint->setAccessibilityIdentifier("sweeper_appoint");
-        m_appoint->setPictureTipAtCenter(true);
+        m_appoint = std::make_shared<JVRCTSweeperAppointView>();
+        m_appoint->setHidden(true);
         addSubview(m_appoint);
         sortSubViewsOrder();
     }
     // The kit's pin unless the panel names its own picture.
-    auto pinPicture = jvrct_imageNamed("jv_panel_sweeper_laser_appoint");
     const auto& icon = m_rnAttribute.appointIcon;
-    m_appoint->setImageWithURLString(icon && !icon->empty() ? *icon : std::string(), pinPicture);
-    CGSize k = jvrct_CGAffineTransformGetScale(transform());
-    m_appoint->setZoomTransform(k.width > 0 && k.height > 0 ? CGAffineTransform::makeScale(1 / k.width, 1 / k.height)
-                                                              : CGAffineTransform {},
-        k.width, true);
-    m_appoint->setHidden(false);
-    // Dropped onto its point from above the map.
-    m_appoint->setCenter({ at.x, -10 });
-    auto pin = m_appoint;
-    UIView::animateWithDuration_animations(0.25, [pin, at] { pin->setCenter(at); });
+    m_appoint->setIcon(icon ? *icon : std::string());
+    m_appoint->placeAt(at, true, inverseZoom());
 }
 
 bool JVRCTLaserMapContentView::refreshZone(JVRCTSweeperAreaInfo& info)
@@ -293,8 +307,8 @@ bool JVRCTLaserMapContentView::refreshZone(JVRCTSweeperAreaInfo& info)
     if (info.customize) {
         if (info.points.count() < 4)
             return false;
-        info.size = JVRCTSizeFromPoints(info.points, toView);
-        CGRect frame = JVRCTFrameFromPoints(info.points, toView);
+        info.size = JVRCTSweeperUtil::convertSizeFromPoints_pointScaleUsingFunction(info.points, toView);
+        CGRect frame = JVRCTSweeperUtil::convertFrameFromPoints_pointScaleUsingFunction(info.points, toView);
         info.center = { frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2 };
         CGPoint p0 = toView(JVRCTConvertPointFromDic(info.points[0]));
         info.angle = std::atan2(p0.y - info.center.y, p0.x - info.center.x) + std::numbers::pi
@@ -326,9 +340,6 @@ bool JVRCTLaserMapContentView::refreshZone(JVRCTSweeperAreaInfo& info)
     zone->setBounds({ 0, 0, info.size.width, info.size.height });
     zone->setCenter(info.center);
     zone->setAngle(info.angle);
-    zone->setColor(info.boxBgColor());
-    // Only a record that names its outline's colour changes it.
-    zone->setBorderColor(info.box && info.box->borderColor ? info.boxBorderColor() : nullptr);
     zone->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
     zone->setUserInteractionEnabled(m_editMap && m_mapState == info.type);
     // A record the panel adds is edited at once; a redrawn list is not.
@@ -352,11 +363,7 @@ void JVRCTLaserMapContentView::applyZoneSettings(JVRCTSweeperCropView& zone, JVR
         info.cropSettings.enableRotateHandle = m_rnAttribute.rotate;
     if (!info.content)
         info.content = JVRCTSweeperAreaContent { std::nullopt, std::string("#FFFFFF"), 13 };
-    zone.setMinimumSide(info.minSize());
-    zone.setRotateEnabled(info.type == JVRCTSweeperAreaInfo::VirtualArea && info.cropSettings.enableRotateHandle);
-    zone.setHandlesEnabled(info.cropSettings.enableCloseHandle, info.cropSettings.enableResizeHandle);
-    zone.setActive(info.viewType && *info.viewType == "active");
-    zone.setLabels(info.content, info.factor);
+    zone.setAreaInfo(info);
 }
 
 bool JVRCTLaserMapContentView::refreshWall(JVRCTSweeperAreaInfo& info)

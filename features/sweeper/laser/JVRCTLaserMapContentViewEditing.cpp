@@ -103,7 +103,7 @@ void JVRCTLaserMapContentView::updateMapStateAndEditInfo()
     // being edited is rebuilt even then (its views are found by id).
     bool typed = JVRCTSweeperMapStateManager::sharedManager().hasTypeMap();
     for (const auto& step : JVRCTSweeperUpdatePlan(m_mapState, typed, m_editMap))
-        if (step.rebuilt || typed || m_areaLists.contains(step.type))
+        if (step.rebuilt || typed || (changeModel(step.type) && changeModel(step.type)->hasChanged()))
             rebuildAreaViews(step.type);
     refreshSplitting();
     setSweeperViewEnabled();
@@ -134,7 +134,7 @@ void JVRCTLaserMapContentView::setSweeperViewEnabled()
 {
     bool editing = m_editMap && m_mainMap;
     for (const auto& zone : m_zones) {
-        zone->setUserInteractionEnabled(editing && m_mapState == zone->type());
+        zone->setViewUserEnabled(editing && m_mapState == zone->type());
         zone->hideEditingHandles();
     }
     for (const auto& wall : m_walls)
@@ -262,63 +262,58 @@ void JVRCTLaserMapContentView::setEditingZone(JVRCTSweeperCropView* editing, std
 
 void JVRCTLaserMapContentView::watchZone(JVRCTSweeperCropView& zone)
 {
-    auto weak = weakFromThis<JVRCTLaserMapContentView>();
-    zone.didBeginEditing = [weak](JVRCTSweeperCropView& picked) {
-        if (auto self = weak.lock()) {
-            // Zones added after this one start at the screen's middle again.
-            self->m_zonesAdded = 0;
-            self->setEditingZone(&picked, picked.type());
-        }
-    };
-    zone.didEndEditing = [weak](JVRCTSweeperCropView& edited) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->recordZoneEdit(edited);
-        if (!self->didAddVAreaView)
-            return;
-        if (Value points = self->zonePoints(edited); !points.isNil())
-            self->didAddVAreaView(Value::array({ points }));
-    };
-    zone.didClose = [weak](JVRCTSweeperCropView& closed) {
-        if (auto self = weak.lock())
-            self->removeZone(closed);
-    };
-    zone.didLongPress = [weak](JVRCTSweeperCropView& held) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        // Held, it is the zone edited now.
-        self->setEditingZone(&held, held.type());
-        if (self->didLongPressInAreaView)
-            self->didLongPressInAreaView(held.areaId());
-    };
+    zone.setDelegate(sharedFromThis<JVRCTLaserMapContentView>());
 }
 
 void JVRCTLaserMapContentView::watchWall(JVRCTSweeperVWallView& wall)
 {
-    auto weak = weakFromThis<JVRCTLaserMapContentView>();
-    wall.didBeginEditing = [weak](JVRCTSweeperVWallView& picked) {
-        if (auto self = weak.lock())
-            self->setEditingWall(&picked);
-    };
-    wall.didEndEditing = [weak](JVRCTSweeperVWallView& edited) {
-        auto self = weak.lock();
-        if (!self)
+    wall.setDelegate(sharedFromThis<JVRCTLaserMapContentView>());
+}
+
+void JVRCTLaserMapContentView::sweeperEditViewDidBeginEditing(UIView& view)
+{
+    if (auto* zone = dynamic_cast<JVRCTSweeperCropView*>(&view)) {
+        // Zones added after this one start at the screen's middle again.
+        m_zonesAdded = 0;
+        setEditingZone(zone, zone->type());
+    } else if (auto* wall = dynamic_cast<JVRCTSweeperVWallView*>(&view)) {
+        setEditingWall(wall);
+    }
+}
+
+void JVRCTLaserMapContentView::sweeperEditViewDidEndEditing(UIView& view)
+{
+    if (auto* zone = dynamic_cast<JVRCTSweeperCropView*>(&view)) {
+        recordZoneEdit(*zone);
+        if (didAddVAreaView)
+            if (Value points = zonePoints(*zone); !points.isNil())
+                didAddVAreaView(Value::array({ points }));
+    } else if (auto* wall = dynamic_cast<JVRCTSweeperVWallView*>(&view)) {
+        recordWallEdit(*wall);
+        if (m_mapState != kVirtualArea && m_mapState != kVirtualWall)
             return;
-        self->recordWallEdit(edited);
-        if (self->m_mapState != kVirtualArea && self->m_mapState != kVirtualWall)
-            return;
-        Value points = self->wallPoints(edited);
-        if (points.isNil())
-            return;
-        if (self->didAddVWallView)
-            self->didAddVWallView(Value::array({ points }));
-    };
-    wall.didClose = [weak](JVRCTSweeperVWallView& closed) {
-        if (auto self = weak.lock())
-            self->removeWall(closed);
-    };
+        if (Value points = wallPoints(*wall); !points.isNil() && didAddVWallView)
+            didAddVWallView(Value::array({ points }));
+    }
+}
+
+void JVRCTLaserMapContentView::sweeperEditViewDidClose(UIView& view)
+{
+    if (auto* zone = dynamic_cast<JVRCTSweeperCropView*>(&view))
+        removeZone(*zone);
+    else if (auto* wall = dynamic_cast<JVRCTSweeperVWallView*>(&view))
+        removeWall(*wall);
+}
+
+void JVRCTLaserMapContentView::sweeperEditViewDidLongPress(UIView& view)
+{
+    auto* zone = dynamic_cast<JVRCTSweeperCropView*>(&view);
+    if (!zone)
+        return;
+    // Held, it is the zone edited now.
+    setEditingZone(zone, zone->type());
+    if (didLongPressInAreaView)
+        didLongPressInAreaView(zone->areaId());
 }
 
 CGPoint JVRCTLaserMapContentView::mapPointFromOrigin(CGPoint v) const
@@ -346,12 +341,8 @@ void JVRCTLaserMapContentView::recordEditedPoints(const std::string& areaId, con
     std::size_t index = 0;
     if (std::sscanf(areaId.c_str(), "list:%u:%zu", &type, &index) != 2)
         return;
-    auto list = m_areaLists.find(type);
-    if (list == m_areaLists.end() || !list->second.isArray() || index >= list->second.count())
-        return;
-    Value::Array entries = list->second.arrayValue();
-    entries[index] = points;
-    list->second = Value(std::move(entries));
+    if (auto* model = changeModel(type))
+        model->keepEditedEntry(index, points);
 }
 
 void JVRCTLaserMapContentView::recordZoneEdit(const JVRCTSweeperCropView& zone)
@@ -436,7 +427,7 @@ void JVRCTLaserMapContentView::handleSplitStroke(UIPanGestureRecognizer& pan)
         line->setZoomScale(mapZoomScale());
     }
     if (pan.state() == UIGestureRecognizerState::Ended)
-        calculateSpliteNode(line->startPoint(), line->endPoint());
+        calculateSpliteNodeWithPoint_otherPoint(line->startPoint(), line->endPoint());
 }
 
 void JVRCTLaserMapContentView::sortSubViewsOrder()
@@ -459,7 +450,7 @@ void JVRCTLaserMapContentView::sortSubViewsOrder()
         bringSubviewToFront(m_appoint.get());
 }
 
-void JVRCTLaserMapContentView::calculateSpliteNode(CGPoint a, CGPoint b) const
+void JVRCTLaserMapContentView::calculateSpliteNodeWithPoint_otherPoint(CGPoint a, CGPoint b) const
 {
     auto text = [](CGPoint p) {
         char out[64];

@@ -140,7 +140,7 @@ void JVRCTLaserPathLayer::renderWithOrigin(CGPoint origin, double scale)
         sub->setFrame(bounds());
         layer()->addSublayer(sub);
         auto drawn = JVRCTCopyPath(sub->bezierPath());
-        sub->setPath(m_smoothed ? JVRCTSmoothedPath(*drawn, kSmoothing) : drawn);
+        sub->setPath(m_smoothed ? smoothedPathWithGranularity(*drawn, kSmoothing) : drawn);
     }
 }
 

@@ -39,7 +39,7 @@ std::vector<CGPoint> JVRCTGetPointsFromBezier(const UIBezierPath& path)
     return points;
 }
 
-std::shared_ptr<UIBezierPath> JVRCTSmoothedPath(const UIBezierPath& path, int g)
+std::shared_ptr<UIBezierPath> smoothedPathWithGranularity(const UIBezierPath& path, int g)
 {
     std::vector<CGPoint> p = JVRCTGetPointsFromBezier(path);
     if (p.size() <= 3)

@@ -14,4 +14,4 @@
 // A separate copy, drawing settings included.
 std::shared_ptr<UIBezierPath> JVRCTCopyPath(const UIBezierPath& path);
 std::vector<CGPoint> JVRCTGetPointsFromBezier(const UIBezierPath& path);
-std::shared_ptr<UIBezierPath> JVRCTSmoothedPath(const UIBezierPath& path, int granularity);
+std::shared_ptr<UIBezierPath> smoothedPathWithGranularity(const UIBezierPath& path, int granularity);

@@ -36,11 +36,11 @@ std::shared_ptr<UILabel> makeZoneLabel(const char* identifier)
 
 JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t type)
     : UIView(frame)
-    , m_type(type)
     , m_rotate(JVRCTMakeSweeperHandle("jv_panel_sweeper_laser_rotate", "sweeper_zone_rotate", "Turn zone"))
     , m_close(JVRCTMakeSweeperHandle("jv_panel_sweeper_laser_close", "sweeper_zone_close", "Remove zone"))
     , m_resize(JVRCTMakeSweeperHandle("jv_panel_sweeper_laser_resize", "sweeper_zone_resize", "Resize zone"))
 {
+    m_info.type = type;
     setAccessibilityIdentifier("sweeper_zone");
     // What a screen reader says of the shape: what the robot does with it.
     if (type == 2)
@@ -63,15 +63,15 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
         auto* self = dynamic_cast<JVRCTSweeperCropView*>(g.view());
         if (!self || !self->superview())
             return;
-        if (pan.state() == UIGestureRecognizerState::Began && self->didBeginEditing)
-            self->didBeginEditing(*self);
+        if (pan.state() == UIGestureRecognizerState::Began)
+            self->m_delegate.didBeginEditing(*self);
         if (pan.state() == UIGestureRecognizerState::Began || pan.state() == UIGestureRecognizerState::Changed) {
             self->move(pan.translationInView(self->superview().get()));
             pan.setTranslation({}, self->superview().get());
-            if (pan.state() == UIGestureRecognizerState::Changed && self->didChangeEditing)
-                self->didChangeEditing(*self);
-        } else if (pan.state() == UIGestureRecognizerState::Ended && self->didEndEditing) {
-            self->didEndEditing(*self);
+            if (pan.state() == UIGestureRecognizerState::Changed)
+                self->m_delegate.didChangeEditing(*self);
+        } else if (pan.state() == UIGestureRecognizerState::Ended) {
+            self->m_delegate.didEndEditing(*self);
         }
     });
     addGestureRecognizer(drag);
@@ -82,15 +82,15 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
         auto* self = dynamic_cast<JVRCTSweeperCropView*>(g.view() ? g.view()->superview().get() : nullptr);
         if (!self || !self->superview())
             return;
-        if (pan.state() == UIGestureRecognizerState::Began && self->didBeginEditing)
-            self->didBeginEditing(*self);
+        if (pan.state() == UIGestureRecognizerState::Began)
+            self->m_delegate.didBeginEditing(*self);
         if (pan.state() == UIGestureRecognizerState::Began || pan.state() == UIGestureRecognizerState::Changed) {
             self->resize(pan.translationInView(self->superview().get()));
             pan.setTranslation({}, self->superview().get());
-            if (pan.state() == UIGestureRecognizerState::Changed && self->didChangeEditing)
-                self->didChangeEditing(*self);
-        } else if (pan.state() == UIGestureRecognizerState::Ended && self->didEndEditing) {
-            self->didEndEditing(*self);
+            if (pan.state() == UIGestureRecognizerState::Changed)
+                self->m_delegate.didChangeEditing(*self);
+        } else if (pan.state() == UIGestureRecognizerState::Ended) {
+            self->m_delegate.didEndEditing(*self);
         }
     });
     m_resize->addGestureRecognizer(stretch);
@@ -101,8 +101,7 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
             return;
         auto keep = self->template sharedFromThis<JVRCTSweeperCropView>();
         self->removeFromSuperview();
-        if (self->didClose)
-            self->didClose(*self);
+        self->m_delegate.didClose(*self);
     });
     m_close->addGestureRecognizer(close);
     auto turn = std::make_shared<UIPanGestureRecognizer>();
@@ -117,14 +116,12 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
             CGPoint moved = static_cast<UIPanGestureRecognizer&>(g).translationInView(self->superview().get());
             self->m_turnFrom = { finger.x - moved.x, finger.y - moved.y };
             self->m_turnStart = self->angle();
-            if (self->didBeginEditing)
-                self->didBeginEditing(*self);
+            self->m_delegate.didBeginEditing(*self);
         } else if (g.state() == UIGestureRecognizerState::Changed) {
             self->setAngle(turnedAngle(self->center(), self->m_turnFrom, finger, self->m_turnStart));
-            if (self->didChangeEditing)
-                self->didChangeEditing(*self);
-        } else if (g.state() == UIGestureRecognizerState::Ended && self->didEndEditing) {
-            self->didEndEditing(*self);
+            self->m_delegate.didChangeEditing(*self);
+        } else if (g.state() == UIGestureRecognizerState::Ended) {
+            self->m_delegate.didEndEditing(*self);
         }
     });
     m_rotate->addGestureRecognizer(turn);
@@ -133,19 +130,51 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
     auto pick = std::make_shared<UITapGestureRecognizer>();
     pick->addTarget([](UIGestureRecognizer& g) {
         auto* self = dynamic_cast<JVRCTSweeperCropView*>(g.view());
-        if (self && self->didBeginEditing)
-            self->didBeginEditing(*self);
+        if (self)
+            self->m_delegate.didBeginEditing(*self);
     });
     addGestureRecognizer(pick);
     auto hold = std::make_shared<UILongPressGestureRecognizer>();
     hold->setMinimumPressDuration(1.0);
     hold->addTarget([](UIGestureRecognizer& g) {
         auto* self = dynamic_cast<JVRCTSweeperCropView*>(g.view());
-        if (self && g.state() == UIGestureRecognizerState::Began && self->didLongPress)
-            self->didLongPress(*self);
+        if (self && g.state() == UIGestureRecognizerState::Began)
+            self->m_delegate.didLongPress(*self);
     });
     addGestureRecognizer(hold);
     pick->requireGestureRecognizerToFail(hold);
+}
+
+void JVRCTSweeperCropView::setAreaInfo(const JVRCTSweeperAreaInfo& info)
+{
+    std::uint64_t type = m_info.type;
+    m_info = info;
+    if (!m_info.type)
+        m_info.type = type;
+    setMinimumSide(info.minSize());
+    setRotateEnabled(m_info.type == JVRCTSweeperAreaInfo::VirtualArea && info.cropSettings.enableRotateHandle);
+    setHandlesEnabled(info.cropSettings.enableCloseHandle, info.cropSettings.enableResizeHandle);
+    setActive(info.viewType && *info.viewType == "active");
+    setLabels(info.content, info.factor);
+    if (auto fill = info.boxBgColor())
+        setColor(fill);
+    // Only a record that names its outline's colour changes it.
+    setBorderColor(info.box && info.box->borderColor ? info.boxBorderColor() : nullptr);
+}
+
+void JVRCTSweeperCropView::setViewUserEnabled(bool on)
+{
+    setUserInteractionEnabled(on);
+    if (!on)
+        hideEditingHandles();
+}
+
+void JVRCTSweeperCropView::refresh()
+{
+    if (!superview())
+        return;
+    setNeedsLayout();
+    layoutIfNeeded();
 }
 
 void JVRCTSweeperCropView::showEditingHandles()
@@ -154,8 +183,7 @@ void JVRCTSweeperCropView::showEditingHandles()
     m_close->setHidden(!m_closeEnabled);
     m_resize->setHidden(!m_resizeEnabled);
     m_rotate->setHidden(!m_rotateEnabled);
-    if (didShowEditingHandles)
-        didShowEditingHandles(*this);
+    m_delegate.didShowEditingHandles(*this);
 }
 
 void JVRCTSweeperCropView::hideEditingHandles()
@@ -163,8 +191,7 @@ void JVRCTSweeperCropView::hideEditingHandles()
     m_handlesShown = false;
     for (const auto& handle : { m_close, m_resize, m_rotate })
         handle->setHidden(true);
-    if (didHideEditingHandles)
-        didHideEditingHandles(*this);
+    m_delegate.didHideEditingHandles(*this);
 }
 
 std::string JVRCTSweeperCropView::factorText(CGSize size, float factor)

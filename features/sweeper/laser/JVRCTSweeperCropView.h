@@ -7,7 +7,7 @@
 // any zoom. A label shows the record's text upright in the middle; a size
 // read-out ("2.0m x 1.5m") sits under the zone. The owner hears each step
 // of an edit, when the handles show or hide, when the zone closes and
-// when it is held for a second.
+// when it is held for a second, as its JVRCTSweeperEditViewDelegate.
 //
 // Thread-safety: main thread only.
 
@@ -17,11 +17,12 @@
 
 #include "features/sweeper/laser/JVRCTSweeperHandle.h"
 #include "features/sweeper/util/JVRCTSweeperAreaInfo.h"
+#include "features/sweeper/util/JVRCTSweeperEditView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/layer/CAShapeLayer.h"
 #include "platform/uikit/view/UIView.h"
 
-class JVRCTSweeperCropView : public UIView {
+class JVRCTSweeperCropView : public UIView, public JVRCTSweeperEditViewProtocol {
     JV_CLASS(JVRCTSweeperCropView, UIView)
 public:
     static constexpr double kHandle = kJVRCTSweeperHandleSide;
@@ -29,10 +30,22 @@ public:
 
     explicit JVRCTSweeperCropView(const CGRect& frame = {}, std::uint64_t type = 3);
 
-    std::uint64_t type() const { return m_type; }
+    std::uint64_t type() const { return m_info.type; }
     // The area record's id, when the zone came from one.
-    const std::string& areaId() const { return m_areaId; }
-    void setAreaId(std::string id) { m_areaId = std::move(id); }
+    const std::string& areaId() const { return m_info.areaId; }
+    void setAreaId(std::string id) { m_info.areaId = std::move(id); }
+    // The record restyles the zone: label and read-out, smallest side,
+    // handles, badge, fill and outline colours (its geometry is the
+    // caller's to place).
+    const JVRCTSweeperAreaInfo& areaInfo() const override { return m_info; }
+    void setAreaInfo(const JVRCTSweeperAreaInfo& info) override;
+    // Touches on the zone; off also hides the handles.
+    void setViewUserEnabled(bool on) override;
+    // Lays the zone out again (nothing while it is on no map).
+    void refresh() override;
+    // Hears each step of an edit (held weakly).
+    void setDelegate(const std::shared_ptr<JVRCTSweeperEditViewDelegate>& delegate) { m_delegate.set(delegate); }
+    std::shared_ptr<JVRCTSweeperEditViewDelegate> delegate() const { return m_delegate.get(); }
     // Corners in the superview's space, turned with the zone: top-left,
     // top-right, bottom-right, bottom-left.
     std::vector<CGPoint> corners() const;
@@ -48,8 +61,8 @@ public:
     const std::shared_ptr<UIView>& activeBadge() const { return m_badge; }
     // Only the zone being edited shows its handles; a tap or drag on a zone
     // tells the owner it wants them.
-    void showEditingHandles();
-    void hideEditingHandles();
+    void showEditingHandles() override;
+    void hideEditingHandles() override;
     bool handlesShown() const { return m_handlesShown; }
     const std::shared_ptr<UIView>& rotateHandle() const { return m_rotate; }
     // The turn the rotate handle gives for a finger at `finger` (superview
@@ -68,16 +81,6 @@ public:
     // "%.1fm x %.1fm" of a side pair in content points.
     static std::string factorText(CGSize size, float factor);
 
-    // An edit (move, resize or turn) begins, changes and ends; the handles
-    // show and hide.
-    std::function<void(JVRCTSweeperCropView&)> didBeginEditing;
-    std::function<void(JVRCTSweeperCropView&)> didChangeEditing;
-    std::function<void(JVRCTSweeperCropView&)> didEndEditing;
-    std::function<void(JVRCTSweeperCropView&)> didClose;
-    std::function<void(JVRCTSweeperCropView&)> didLongPress;
-    std::function<void(JVRCTSweeperCropView&)> didShowEditingHandles;
-    std::function<void(JVRCTSweeperCropView&)> didHideEditingHandles;
-
     const std::shared_ptr<UIView>& closeHandle() const { return m_close; }
     // The dashed outline: 1.5 points, dashes of 5 and 2, at any zoom.
     const std::shared_ptr<CAShapeLayer>& outline() const { return m_outline; }
@@ -93,8 +96,8 @@ private:
     void move(CGPoint by);
     void resize(CGPoint by);
 
-    std::uint64_t m_type;
-    std::string m_areaId;
+    JVRCTSweeperAreaInfo m_info;
+    JVRCTSweeperEditViewDelegateLink m_delegate;
     double m_turnStart { 0 };
     CGPoint m_turnFrom;
     std::shared_ptr<UIView> m_rotate;

@@ -93,7 +93,7 @@ void JVRCTSweeperMarkView::layoutMarks()
     m_disc->setFrame(b);
     m_disc->setCornerRadius(round);
     m_imageView->setBounds(b);
-    m_imageView->setCenter({ b.size.width / 2, m_tipAtCenter ? 0 : b.size.height / 2 });
+    m_imageView->setCenter({ b.size.width / 2, b.size.height / 2 });
     // The ring lies in map points: the view's inverse zoom is undone for it.
     double r = m_radius * m_zoom;
     CGPoint c { b.size.width / 2, b.size.height / 2 };

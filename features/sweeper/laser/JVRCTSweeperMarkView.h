@@ -29,8 +29,6 @@ public:
     const std::shared_ptr<UIImageView>& imageView() const { return m_imageView; }
     // Back to the badge, with no picture.
     void clearImage();
-    // A pin: the picture's bottom middle, not its middle, marks the point.
-    void setPictureTipAtCenter(bool on) { m_tipAtCenter = on; layoutMarks(); }
     void setDegrees(double degrees);
     double degrees() const { return m_degrees; }
     void setShowBreathing(bool on) { m_showBreathing = on; }
@@ -70,6 +68,5 @@ private:
     double m_zoom { 1 };
     bool m_showBreathing { false };
     bool m_showBorder { false };
-    bool m_tipAtCenter { false };
     std::string m_url;
 };

@@ -14,6 +14,8 @@ JV_REGISTER_CLASS(JVRCTSweeperVWallView);
 namespace {
 
 constexpr double kDashOn = 5, kDashOff = 2;
+// Screen points of the light edge on each side of the line.
+constexpr double kCasing = 1;
 constexpr CGSize kFactorBox { 50, 12 };
 constexpr double kFactorGap = 3;
 
@@ -39,6 +41,13 @@ JVRCTSweeperVWallView::JVRCTSweeperVWallView(CGPoint start)
     m_line->setLineCap(CGLineCap::Round);
     m_line->setLineWidth(m_lineWidth);
     m_line->setLineDashPattern({ kDashOn, kDashOff });
+    // A light edge under the line: a red line is about as bright as the
+    // map's slate walls and would vanish along one.
+    m_casing->setStrokeColor(UIColor::colorWithHex(0xFFFFFF));
+    m_casing->setFillColor(nullptr);
+    m_casing->setLineCap(CGLineCap::Round);
+    m_casing->setLineWidth(m_lineWidth + 2 * kCasing);
+    layer()->addSublayer(m_casing);
     layer()->addSublayer(m_line);
     // The start is the anchor: moving sets it, turning spins about it.
     layer()->setAnchorPoint({ 0, 0.5 });
@@ -54,8 +63,8 @@ JVRCTSweeperVWallView::JVRCTSweeperVWallView(CGPoint start)
     auto pick = std::make_shared<UITapGestureRecognizer>();
     pick->addTarget([](UIGestureRecognizer& g) {
         auto* self = wallOf(g, false);
-        if (self && self->didBeginEditing)
-            self->didBeginEditing(*self);
+        if (self)
+            self->m_delegate.didBeginEditing(*self);
     });
     addGestureRecognizer(drag);
     addGestureRecognizer(pick);
@@ -130,6 +139,7 @@ void JVRCTSweeperVWallView::setAreaInfo(const JVRCTSweeperAreaInfo& info)
     if (info.line && info.line->lineWidth > 0) {
         m_lineWidth = info.line->lineWidth;
         m_line->setLineWidth(m_lineWidth / m_zoom);
+        m_casing->setLineWidth((m_lineWidth + 2 * kCasing) / m_zoom);
     }
     setFactor(info.factor);
     setAngle(info.angle);
@@ -189,6 +199,7 @@ void JVRCTSweeperVWallView::setZoomScale(double zoom)
     m_zoom = zoom;
     m_line->setLineWidth(m_lineWidth / zoom);
     m_line->setLineDashPattern({ kDashOn / zoom, kDashOff / zoom });
+    m_casing->setLineWidth((m_lineWidth + 2 * kCasing) / zoom);
     refresh();
 }
 
@@ -210,8 +221,7 @@ void JVRCTSweeperVWallView::showEditingHandles()
     setViewUserEnabled(true);
     refreshHandleView();
     refresh();
-    if (didShowEditingHandles)
-        didShowEditingHandles(*this);
+    m_delegate.didShowEditingHandles(*this);
 }
 
 void JVRCTSweeperVWallView::hideEditingHandles()
@@ -219,8 +229,7 @@ void JVRCTSweeperVWallView::hideEditingHandles()
     setHandlesEnabled(false);
     refreshHandleView();
     refresh();
-    if (didHideEditingHandles)
-        didHideEditingHandles(*this);
+    m_delegate.didHideEditingHandles(*this);
 }
 
 void JVRCTSweeperVWallView::setHandlesEnabled(bool on)
@@ -273,6 +282,8 @@ void JVRCTSweeperVWallView::refreshHandleView()
     path->addLineToPoint({ w, h / 2 });
     m_line->setFrame(bounds());
     m_line->setPath(path);
+    m_casing->setFrame(bounds());
+    m_casing->setPath(path);
     if (m_factorLabel) {
         m_factorLabel->setText(factorText(m_line->frame().size.width, m_factor));
         JVRCTFitFactorLabel(*m_factorLabel, kFactorBox);
@@ -297,21 +308,18 @@ void JVRCTSweeperVWallView::didPanView(UIPanGestureRecognizer& pan)
     switch (pan.state()) {
     case UIGestureRecognizerState::Began:
         m_initialPoint = center();
-        if (didBeginEditing)
-            didBeginEditing(*this);
+        m_delegate.didBeginEditing(*this);
         break;
     case UIGestureRecognizerState::Changed:
         setCenter({ m_initialPoint.x + t.x, m_initialPoint.y + t.y });
         refreshHandleView();
-        if (didChangeEditing)
-            didChangeEditing(*this);
+        m_delegate.didChangeEditing(*this);
         break;
     case UIGestureRecognizerState::Ended:
         setCenter({ m_initialPoint.x + t.x, m_initialPoint.y + t.y });
         refreshHandleView();
         storageWallInfo();
-        if (didEndEditing)
-            didEndEditing(*this);
+        m_delegate.didEndEditing(*this);
         break;
     default: break;
     }
@@ -326,8 +334,7 @@ void JVRCTSweeperVWallView::rotatePanHandle(UIPanGestureRecognizer& pan)
     case UIGestureRecognizerState::Began:
         m_initialPoint = endPoint();
         m_initialAngle = m_angle;
-        if (didBeginEditing)
-            didBeginEditing(*this);
+        m_delegate.didBeginEditing(*this);
         break;
     case UIGestureRecognizerState::Changed: {
         CGPoint t = pan.translationInView(this);
@@ -337,15 +344,13 @@ void JVRCTSweeperVWallView::rotatePanHandle(UIPanGestureRecognizer& pan)
         m_initialPoint = finger;
         setAngle(m_initialAngle);
         refreshHandleView();
-        if (didChangeEditing)
-            didChangeEditing(*this);
+        m_delegate.didChangeEditing(*this);
         break;
     }
     case UIGestureRecognizerState::Ended:
         refreshHandleView();
         storageWallInfo();
-        if (didEndEditing)
-            didEndEditing(*this);
+        m_delegate.didEndEditing(*this);
         break;
     default: break;
     }
@@ -357,8 +362,7 @@ void JVRCTSweeperVWallView::closeTapHandle()
 {
     auto keep = sharedFromThis<JVRCTSweeperVWallView>();
     removeFromSuperview();
-    if (didClose)
-        didClose(*this);
+    m_delegate.didClose(*this);
 }
 
 std::shared_ptr<UIView> JVRCTSweeperVWallView::hitTest(CGPoint point, const UIEvent* event)

@@ -2,7 +2,8 @@
 // JVRCTSweeperVWallView: one virtual wall on the map. The view is a band
 // 14 points high along the wall, anchored at the middle of its left edge,
 // so `center` is the wall's start and the transform's turn is its
-// direction. The dashed line runs along the band's middle; a close handle
+// direction. The dashed line runs along the band's middle on a light
+// edge that keeps it seen on dark walls; a close handle
 // sits just before the start and a resize-and-turn handle just past the
 // end (so a short wall is not hidden between them), both upright, and with
 // a factor a read-out above the middle gives the length in metres.
@@ -24,13 +25,14 @@
 
 #include "features/sweeper/laser/JVRCTSweeperHandle.h"
 #include "features/sweeper/util/JVRCTSweeperAreaInfo.h"
+#include "features/sweeper/util/JVRCTSweeperEditView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/layer/CAShapeLayer.h"
 #include "platform/uikit/view/UIView.h"
 
 class UIPanGestureRecognizer;
 
-class JVRCTSweeperVWallView : public UIView {
+class JVRCTSweeperVWallView : public UIView, public JVRCTSweeperEditViewProtocol {
     JV_CLASS(JVRCTSweeperVWallView, UIView)
 public:
     static constexpr double kHeight = 14;
@@ -52,8 +54,8 @@ public:
 
     // The record restyles the wall: line colour and width, read-out, turn
     // and length. Its geometry is written back when an edit ends.
-    const JVRCTSweeperAreaInfo& areaInfo() const { return m_info; }
-    void setAreaInfo(const JVRCTSweeperAreaInfo& info);
+    const JVRCTSweeperAreaInfo& areaInfo() const override { return m_info; }
+    void setAreaInfo(const JVRCTSweeperAreaInfo& info) override;
     // origin = the start point, width = the length, angle = the turn.
     void storageWallInfo();
     const std::string& areaId() const { return m_info.areaId; }
@@ -68,29 +70,28 @@ public:
     // Scales below 1 (or not a number) keep the line as it is.
     void setZoomScale(double zoom);
     // Touches on the wall and its body gestures; on also shows the handles.
-    void setViewUserEnabled(bool on);
-    void showEditingHandles();
-    void hideEditingHandles();
+    void setViewUserEnabled(bool on) override;
+    void showEditingHandles() override;
+    void hideEditingHandles() override;
     void setHandlesEnabled(bool on);
     bool handlesShown() const { return !m_close->isHidden(); }
     // Handles and read-out counter the superview's zoom.
-    void refresh();
+    void refresh() override;
     void refreshHandleView();
 
     // The turn the end handle gives: the change of direction of the finger
     // (from `from` to `to`, superview space) seen from the start `c`.
     static double turnedAngle(CGPoint c, CGPoint from, CGPoint to, double startAngle);
 
-    std::function<void(JVRCTSweeperVWallView&)> didBeginEditing;
-    std::function<void(JVRCTSweeperVWallView&)> didChangeEditing;
-    std::function<void(JVRCTSweeperVWallView&)> didEndEditing;
-    std::function<void(JVRCTSweeperVWallView&)> didClose;
-    std::function<void(JVRCTSweeperVWallView&)> didShowEditingHandles;
-    std::function<void(JVRCTSweeperVWallView&)> didHideEditingHandles;
+    // Hears each step of an edit (held weakly); a wall is never held long.
+    void setDelegate(const std::shared_ptr<JVRCTSweeperEditViewDelegate>& delegate) { m_delegate.set(delegate); }
+    std::shared_ptr<JVRCTSweeperEditViewDelegate> delegate() const { return m_delegate.get(); }
 
     const std::shared_ptr<UIView>& closeHandle() const { return m_close; }
     const std::shared_ptr<UIView>& rotateHandle() const { return m_rotate; }
     const std::shared_ptr<CAShapeLayer>& line() const { return m_line; }
+    // The light edge along the line, one screen point wide each side.
+    const std::shared_ptr<CAShapeLayer>& casing() const { return m_casing; }
 
     // The handles stick out of the band and stay touchable while shown.
     std::shared_ptr<UIView> hitTest(CGPoint point, const UIEvent* event) override;
@@ -103,6 +104,7 @@ private:
     void closeTapHandle();
 
     JVRCTSweeperAreaInfo m_info;
+    JVRCTSweeperEditViewDelegateLink m_delegate;
     double m_angle { 0 };
     double m_initialAngle { 0 };
     CGPoint m_initialPoint;
@@ -110,6 +112,7 @@ private:
     double m_zoom { 1 };
     float m_factor { 0 };
     std::shared_ptr<CAShapeLayer> m_line { CAShapeLayer::layer() };
+    std::shared_ptr<CAShapeLayer> m_casing { CAShapeLayer::layer() };
     std::shared_ptr<UIView> m_close;
     std::shared_ptr<UIView> m_rotate;
     std::shared_ptr<UILabel> m_factorLabel;

@@ -14,14 +14,6 @@ namespace {
 // not a map this view can show anyway).
 constexpr double kMaxBitmapPixels = 4096.0 * 4096.0;
 
-int truncatedInt(const Value& v)
-{
-    double d = v.doubleValue();
-    if (!std::isfinite(d))
-        return 0;
-    return int(std::clamp(std::trunc(d), -2147483648.0, 2147483647.0));
-}
-
 } // namespace
 
 std::string JVRCTPointMapCells::keyOf(const Value& cell)
@@ -31,8 +23,7 @@ std::string JVRCTPointMapCells::keyOf(const Value& cell)
 
 void JVRCTPointMapCells::clear()
 {
-    m_cells.clear();
-    m_index.clear();
+    m_dataPointMapping.removeAllObjects();
     m_minX = m_minY = m_maxX = m_maxY = -1;
 }
 
@@ -44,15 +35,10 @@ void JVRCTPointMapCells::parse(const Value& list)
         const Value& cell = list[i];
         if (!cell.isDictionary() || !JVRCTColorHasAlpha(cell["color"]))
             continue;
-        int x = truncatedInt(cell["x"]), y = truncatedInt(cell["y"]);
-        std::string key = keyOf(cell);
-        auto found = m_index.find(key);
-        if (found == m_index.end()) {
-            m_index.emplace(key, m_cells.size());
-            m_cells.push_back({ x, y, cell["color"].stringValue() });
-        } else {
-            m_cells[found->second].color = cell["color"].stringValue();
-        }
+        JVRCTSweeperPath& path = m_dataPointMapping[keyOf(cell)];
+        path.setupParams(cell);
+        int x = path.x(), y = path.y();
+        path.setOriginPath(UIBezierPath::bezierPathWithRect({ double(x), double(y), 1, 1 }));
         for (int* bound : { &m_minX, &m_minY, &m_maxX, &m_maxY })
             if (*bound == -1)
                 *bound = (bound == &m_minX || bound == &m_maxX) ? x : y;
@@ -72,22 +58,23 @@ JVRCTPointMapShapes JVRCTPointMapShapes::build(const JVRCTPointMapCells& cells, 
     JVRCTSweeperCellOutline outline;
     std::map<std::string, std::size_t> colourIndex;
     std::string lastDataColour;
-    for (const auto& cell : cells.cells()) {
-        CGPoint c = settings.center(cell.x, cell.y);
+    for (const auto& [key, cell] : cells.cells()) {
+        const std::string colour = cell.color().value_or("");
+        CGPoint c = settings.center(cell.x(), cell.y());
         CGRect square { c.x - r, c.y - r, 2 * r, 2 * r };
         auto shape = UIBezierPath::bezierPathWithRoundedRect(square, settings.pointType == 1 ? r : 0);
-        if (cell.color == settings.barrierColor) {
+        if (colour == settings.barrierColor) {
             shapes.barrierPath->appendPath(*shape);
         } else {
-            auto [it, added] = colourIndex.emplace(cell.color, shapes.dataPaths.size());
+            auto [it, added] = colourIndex.emplace(colour, shapes.dataPaths.size());
             if (added)
-                shapes.dataPaths.emplace_back(cell.color, UIBezierPath::bezierPath());
+                shapes.dataPaths.emplace_back(colour, UIBezierPath::bezierPath());
             shapes.dataPaths[it->second].second->appendPath(*shape);
-            lastDataColour = cell.color;
+            lastDataColour = colour;
         }
         if (!border)
             continue;
-        outline.addCell(cell.x, cell.y, c, r);
+        outline.addCell(cell.x(), cell.y(), c, r);
     }
     if (border)
         shapes.borderPath = outline.path(&shapes.borderSegments);
@@ -117,9 +104,9 @@ std::shared_ptr<UIBezierPath> JVRCTPointMapShapes::supplyPathFor(const JVRCTPoin
     auto pre = [&](double v) { return (byte(v) * a + 127) / 255; };
     std::uint32_t pixel = a << 24 | pre(red) << 16 | pre(green) << 8 | pre(blue);
     std::vector<std::uint32_t> argb(std::size_t(bw) * std::size_t(bh), 0);
-    for (const auto& cell : cells.cells())
-        if (cell.x >= 0 && cell.y >= 0 && cell.x < bw && cell.y < bh)
-            argb[std::size_t(cell.y) * std::size_t(bw) + std::size_t(cell.x)] = pixel;
+    for (const auto& [key, cell] : cells.cells())
+        if (cell.x() >= 0 && cell.y() >= 0 && cell.x() < bw && cell.y() < bh)
+            argb[std::size_t(cell.y()) * std::size_t(bw) + std::size_t(cell.x())] = pixel;
     auto found = JVSweeperMiniOpenCV::findContoursFromImage(UIImage::imageWithPixels(bw, bh, argb));
     if (!found.getContoursList || !found.getHierarchyList || !found.getAreasList)
         return nullptr;

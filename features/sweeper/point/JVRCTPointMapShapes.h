@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+#include "features/sweeper/util/JVRCTMutableOrderedDictionary.h"
+#include "features/sweeper/util/JVRCTSweeperPath.h"
 #include "platform/foundation/Value.h"
 #include "platform/uikit/graphics/UIBezierPath.h"
 #include "platform/uikit/graphics/UIColor.h"
@@ -43,18 +45,14 @@ struct JVRCTPointMapSettings {
     bool canRenderBorder() const { return width > 0 && height > 0 && radius > 0 && strokeWidth > 0 && !strokeColor.empty(); }
 };
 
-struct JVRCTPointMapCell {
-    int x { 0 }, y { 0 };
-    std::string color;
-};
-
 class JVRCTPointMapCells {
 public:
     // Cells whose colour does not parse or has no alpha are skipped and do
     // not widen the bounds.
     void parse(const Value& list);
     void clear();
-    const std::vector<JVRCTPointMapCell>& cells() const { return m_cells; }
+    // Cell key to cell, in the order the keys first came.
+    const JVRCTMutableOrderedDictionary<std::string, JVRCTSweeperPath>& cells() const { return m_dataPointMapping; }
     // minX, minY, maxX, maxY; −1 while unset.
     int minX() const { return m_minX; }
     int minY() const { return m_minY; }
@@ -64,8 +62,7 @@ public:
     static std::string keyOf(const Value& cell);
 
 private:
-    std::vector<JVRCTPointMapCell> m_cells;
-    std::map<std::string, std::size_t> m_index;
+    JVRCTMutableOrderedDictionary<std::string, JVRCTSweeperPath> m_dataPointMapping;
     int m_minX { -1 }, m_minY { -1 }, m_maxX { -1 }, m_maxY { -1 };
 };
 

@@ -134,30 +134,6 @@ double jvrct_CGPointGetRadians(CGPoint from, CGPoint to) { return jvrct_CGPointG
 
 double jvrct_DegreesToRadians(double degrees) { return degrees / 180 * M_PI; }
 
-CGSize JVRCTSizeFromPoints(const Value& points, const JVRCTPointFunction& map)
-{
-    auto at = [&](std::size_t i) {
-        CGPoint p = JVRCTConvertPointFromDic(points[i]);
-        return map ? map(p) : p;
-    };
-    return { jvrct_CGPointGetDistance(at(0), at(1)), jvrct_CGPointGetDistance(at(0), at(3)) };
-}
-
-CGRect JVRCTFrameFromPoints(const Value& points, const JVRCTPointFunction& map)
-{
-    std::optional<CGPoint> lo, hi;
-    for (const Value& v : points.arrayValue()) {
-        CGPoint p = JVRCTConvertPointFromDic(v);
-        if (map)
-            p = map(p);
-        lo = lo ? CGPoint { std::min(lo->x, p.x), std::min(lo->y, p.y) } : p;
-        hi = hi ? CGPoint { std::max(hi->x, p.x), std::max(hi->y, p.y) } : p;
-    }
-    if (!lo)
-        return { -1, -1, 0, 0 };
-    return { lo->x, lo->y, hi->x - lo->x, hi->y - lo->y };
-}
-
 void JVRCTDeepMerge(Value& target, const Value& source, std::string_view ignoredKey)
 {
     if (!source.isDictionary())

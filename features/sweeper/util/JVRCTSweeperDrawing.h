@@ -1,7 +1,8 @@
 #pragma once
 // The small toolbox every robot map view stands on: colour texts, map
 // points as {"x", "y"} dictionaries, JSON texts, zoom rectangles, point
-// geometry, bounding frames of point lists and a deep merge of records.
+// geometry and a deep merge of records (areas are measured by
+// JVRCTSweeperUtil).
 //
 //   auto red = JVRCTColorWithHex("#F00");              // one digit: 0xFF
 //   CGPoint p = JVRCTConvertPointFromDic(point);       // bad numbers read 0
@@ -51,12 +52,6 @@ double jvrct_CGPointGetAngle(CGPoint from, CGPoint to);
 // The same angle, by the other name panels' helpers use.
 double jvrct_CGPointGetRadians(CGPoint from, CGPoint to);
 double jvrct_DegreesToRadians(double degrees);
-
-// Size of an area from its corner list: (|p0 p1|, |p0 p3|).
-CGSize JVRCTSizeFromPoints(const Value& points, const JVRCTPointFunction& map = {});
-// Bounding rectangle of the mapped points; (-1, -1, 0, 0) for none. Every
-// coordinate counts, -1 included.
-CGRect JVRCTFrameFromPoints(const Value& points, const JVRCTPointFunction& map = {});
 
 // Merges `source` into `target`: nested dictionaries merge, anything else
 // replaces; keys only the target has stay. A top-level key equal to

@@ -1,8 +1,7 @@
 #pragma once
 // Geometry of the map's editing views: the frame a turned view would have
 // untransformed, where its corners lie once turned, moving its anchor point
-// without moving it, rounded rectangles with a radius per corner, and the
-// subviews of a kind.
+// without moving it, and rounded rectangles with a radius per corner.
 //
 //   auto corners = std::vector { jvrct_topLeftVertex(zone), jvrct_topRightVertex(zone),
 //                                jvrct_bottomRightVertex(zone), jvrct_bottomLeftVertex(zone) };
@@ -40,14 +39,3 @@ std::shared_ptr<UIBezierPath> jvrct_roundRectPath(double width, double height, c
 // A plain rectangle when no radius is positive, one radius when all four are
 // equal, else the four-radius path of the rectangle's size.
 std::shared_ptr<UIBezierPath> jvrct_pointPathWithRect(const CGRect& rect, const JVRCTCornerRadii& radii);
-
-// The view's subviews of class T (or a subclass), in subview order.
-template <class T>
-std::vector<std::shared_ptr<T>> getSubviewsFromView(const UIView& view)
-{
-    std::vector<std::shared_ptr<T>> out;
-    for (const auto& child : view.subviews())
-        if (auto typed = std::dynamic_pointer_cast<T>(child))
-            out.push_back(std::move(typed));
-    return out;
-}

@@ -7,20 +7,17 @@
 
 #include "features/sweeper/util/JVRCTSweeperCellOutline.h"
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "features/sweeper/util/JVRCTSweeperPath.h"
 
-int JVRCTVisionLayerBuild::cellCoordinate(const Value& v)
-{
-    double d = v.isString() ? std::strtod(v.stringValue().c_str(), nullptr) : v.isNumber() ? v.doubleValue() : 0;
-    if (!std::isfinite(d))
-        return 0;
-    return int(std::clamp(std::trunc(d), -2147483648.0, 2147483647.0));
-}
+int JVRCTVisionLayerBuild::cellCoordinate(const Value& v) { return JVRCTSweeperPath::truncatedInt(v); }
 
 namespace {
 
 std::pair<int, int> cellOf(const Value& entry)
 {
-    return { JVRCTVisionLayerBuild::cellCoordinate(entry["x"]), JVRCTVisionLayerBuild::cellCoordinate(entry["y"]) };
+    JVRCTSweeperPath cell;
+    cell.setupParams(entry);
+    return { cell.x(), cell.y() };
 }
 
 } // namespace

@@ -84,11 +84,7 @@ void JVRCTVisionMapContentView::handleWallStroke(UIGestureRecognizer& g)
         m_drawing->setColor(JVRCTColorWithHex(Value("#80F5A623")));
         m_drawing->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
         m_drawing->setUserInteractionEnabled(false);
-        auto weak = weakFromThis<JVRCTVisionMapContentView>();
-        m_drawing->didClose = [weak](JVRCTSweeperVWallView& closed) {
-            if (auto self = weak.lock())
-                std::erase_if(self->m_walls, [&](const auto& w) { return w.get() == &closed; });
-        };
+        m_drawing->setDelegate(sharedFromThis<JVRCTVisionMapContentView>());
         m_walls.push_back(m_drawing);
         addSubview(m_drawing);
         m_drawing->setEndPoint(at);
@@ -231,7 +227,7 @@ void JVRCTVisionMapContentView::refresh(double zoomScale)
     for (const auto& icon : { m_marker, m_initial, m_pile })
         icon->setZoomTransform(inverse, zoomScale, true);
     if (m_spot)
-        m_spot->setZoomTransform(inverse, zoomScale, true);
+        m_spot->setTransform(inverse);
     for (const auto& zone : m_zones)
         zone->setZoomScale(zoomScale);
 }
@@ -297,7 +293,7 @@ void JVRCTVisionMapContentView::updateMapStateAndEditInfo()
     // rebuilt even then, and drawn last, above the others.
     bool typed = JVRCTSweeperMapStateManager::sharedManager().hasTypeMap();
     for (const auto& step : JVRCTSweeperUpdatePlan(m_mapState, typed, m_editMap))
-        if (step.rebuilt || m_areaLists.contains(step.type))
+        if (step.rebuilt || (m_areaLists.contains(step.type) && m_areaLists[step.type].hasChanged()))
             rebuildListShapes(step.type);
     if (m_mainMap)
         setSweeperViewEnabled();

@@ -17,9 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "features/sweeper/laser/JVRCTSweeperAppointView.h"
 #include "features/sweeper/laser/JVRCTSweeperCropView.h"
 #include "features/sweeper/laser/JVRCTSweeperMarkView.h"
 #include "features/sweeper/laser/JVRCTSweeperVWallView.h"
+#include "features/sweeper/util/JVRCTSweeperChangeModel.h"
 #include "features/sweeper/util/JVRCTSweeperContentViewProtocol.h"
 #include "features/sweeper/vision/JVRCTVisionBaseLayer.h"
 #include "platform/uikit/view/UIView.h"
@@ -27,7 +29,9 @@
 class UIGestureRecognizer;
 class UIScrollView;
 
-class JVRCTVisionMapContentView : public UIView, public JVRCTSweeperContentViewProtocol {
+class JVRCTVisionMapContentView : public UIView,
+                                  public JVRCTSweeperContentViewProtocol,
+                                  public JVRCTSweeperEditViewDelegate {
     JV_CLASS(JVRCTVisionMapContentView, UIView)
 public:
     JVRCTVisionMapContentView();
@@ -40,7 +44,7 @@ public:
     const std::shared_ptr<JVRCTSweeperMarkView>& initialImage() const { return m_initial; }
     const std::shared_ptr<JVRCTSweeperMarkView>& pileImage() const { return m_pile; }
     // The spot (map state 1): a pin the user puts down by a tap while editing.
-    const std::shared_ptr<JVRCTSweeperMarkView>& spotMarker() const { return m_spot; }
+    const std::shared_ptr<JVRCTSweeperAppointView>& spotMarker() const { return m_spot; }
     // The panel's spots, in cells; the first one is shown.
     void setAppointData(const Value& list);
     void setAppointIcon(const Value& url);
@@ -94,6 +98,13 @@ public:
     void refresh(double zoomScale);
     void handleDoubleTap(CGPoint at);
 
+    // Its zones' and walls' edits: an edited or closed zone is reported,
+    // a closed wall leaves the list.
+    bool respondsTo_sweeperEditViewDidEndEditing() const override { return true; }
+    void sweeperEditViewDidEndEditing(UIView& view) override;
+    bool respondsTo_sweeperEditViewDidClose() const override { return true; }
+    void sweeperEditViewDidClose(UIView& view) override;
+
 private:
     void place(JVRCTSweeperMarkView& icon, const Value& pos, const Value& url, const char* placeholder);
     void putSpot(CGPoint at, bool animated);
@@ -115,9 +126,10 @@ private:
     std::vector<std::shared_ptr<JVRCTSweeperVWallView>> m_walls;
     std::shared_ptr<UIGestureRecognizer> m_wallPan;
     std::shared_ptr<UIGestureRecognizer> m_doubleTap;
-    std::shared_ptr<JVRCTSweeperMarkView> m_spot;
+    std::shared_ptr<JVRCTSweeperAppointView> m_spot;
     Value m_appointIcon;
-    std::map<std::uint64_t, Value> m_areaLists;
+    // The panel's lists of cleaning zones, no-go zones and walls (2 to 4).
+    std::map<std::uint64_t, JVRCTSweeperChangeModel> m_areaLists;
     std::map<std::uint64_t, std::string> m_areaColors;
     // Shapes drawn from the panel's lists, replaced at each update.
     std::vector<std::weak_ptr<UIView>> m_listShapes;

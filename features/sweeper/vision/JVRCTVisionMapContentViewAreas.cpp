@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "features/sweeper/util/JVRCTSweeperUtil.h"
 #include "features/sweeper/util/JVRCTSweeperImage.h"
 #include "features/sweeper/vision/JVRCTVisionMapContentView.h"
 
@@ -21,26 +22,14 @@ void JVRCTVisionMapContentView::putSpot(CGPoint at, bool animated)
     if (!canRendering())
         return;
     if (!m_spot) {
-        m_spot = std::make_shared<JVRCTSweeperMarkView>(JVRCTSweeperMarkView::Kind::Robot);
-        m_spot->setAccessibilityIdentifier("sweeper_appoint");
-        m_spot->setPictureTipAtCenter(true);
+        m_spot = std::make_shared<JVRCTSweeperAppointView>();
+        m_spot->setHidden(true);
         addSubview(m_spot);
     }
-    std::string icon = m_appointIcon.isString() ? m_appointIcon.stringValue() : std::string();
-    m_spot->setImageWithURLString(icon, jvrct_imageNamed("jv_panel_sweeper_laser_appoint"));
+    m_spot->setIcon(m_appointIcon.isString() ? m_appointIcon.stringValue() : std::string());
     CGSize k = jvrct_CGAffineTransformGetScale(transform());
-    m_spot->setZoomTransform(k.width > 0 && k.height > 0 ? CGAffineTransform::makeScale(1 / k.width, 1 / k.height)
-                                                          : CGAffineTransform {},
-        k.width, true);
-    m_spot->setHidden(false);
-    if (!animated) {
-        m_spot->setCenter(at);
-        return;
-    }
-    // Dropped onto its point from above the map.
-    m_spot->setCenter({ at.x, -10 });
-    auto spot = m_spot;
-    UIView::animateWithDuration_animations(0.25, [spot, at] { spot->setCenter(at); });
+    m_spot->placeAt(at, animated,
+        k.width > 0 && k.height > 0 ? CGAffineTransform::makeScale(1 / k.width, 1 / k.height) : CGAffineTransform {});
 }
 
 void JVRCTVisionMapContentView::setAppointData(const Value& list)
@@ -65,19 +54,7 @@ std::shared_ptr<JVRCTSweeperCropView> JVRCTVisionMapContentView::addZone(std::ui
                                                                                : "#80F5A623";
     zone->setColor(JVRCTColorWithHex(Value(fill)));
     zone->setZoomScale(k.width > 0 ? k.width : 1);
-    auto weak = weakFromThis<JVRCTVisionMapContentView>();
-    zone->didEndEditing = [weak](JVRCTSweeperCropView& edited) {
-        if (auto self = weak.lock(); self && self->didEditZone)
-            if (Value p = self->zonePoints(edited); !p.isNil())
-                self->didEditZone(Value::array({ p }));
-    };
-    zone->didClose = [weak](JVRCTSweeperCropView& closed) {
-        if (auto self = weak.lock()) {
-            std::erase_if(self->m_zones, [&](const auto& z) { return z.get() == &closed; });
-            if (self->didEditZone)
-                self->didEditZone(Value::array({}));
-        }
-    };
+    zone->setDelegate(sharedFromThis<JVRCTVisionMapContentView>());
     m_zones.push_back(zone);
     addSubview(zone);
     return zone;
@@ -92,7 +69,7 @@ void JVRCTVisionMapContentView::setAppointIcon(const Value& url)
 void JVRCTVisionMapContentView::setAreaList(std::uint64_t type, const Value& list)
 {
     if (type >= 2 && type <= 4)
-        m_areaLists[type] = list;
+        m_areaLists[type].setList(list);
 }
 
 void JVRCTVisionMapContentView::setAreaColor(std::uint64_t type, const Value& color)
@@ -125,9 +102,9 @@ void JVRCTVisionMapContentView::rebuildListShapes(std::uint64_t onlyType)
     if (!canRendering())
         return;
     JVRCTPointFunction toView = [this](CGPoint cell) { return mapPointScaleWithPoint(cell); };
-    if (auto found = m_areaLists.find(onlyType); found != m_areaLists.end() && found->second.isArray()) {
+    if (auto found = m_areaLists.find(onlyType); found != m_areaLists.end() && found->second.list().isArray()) {
         const std::uint64_t type = found->first;
-        const Value& list = found->second;
+        const Value& list = found->second.list();
         for (const Value& points : list.arrayValue()) {
             if (type == 4) {
                 if (!points.isArray() || points.count() < 2)
@@ -138,11 +115,7 @@ void JVRCTVisionMapContentView::rebuildListShapes(std::uint64_t onlyType)
                 wall->setColor(JVRCTColorWithHex(Value(colour != m_areaColors.end() && !colour->second.empty() ? colour->second
                                                                                                               : "#80F5A623")));
                 wall->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
-                auto weak = weakFromThis<JVRCTVisionMapContentView>();
-                wall->didClose = [weak](JVRCTSweeperVWallView& closed) {
-                    if (auto self = weak.lock())
-                        std::erase_if(self->m_walls, [&](const auto& w) { return w.get() == &closed; });
-                };
+                wall->setDelegate(sharedFromThis<JVRCTVisionMapContentView>());
                 m_walls.push_back(wall);
                 addSubview(wall);
                 m_listShapes.push_back(wall);
@@ -150,8 +123,8 @@ void JVRCTVisionMapContentView::rebuildListShapes(std::uint64_t onlyType)
             }
             if (!points.isArray() || points.count() < 4)
                 continue;
-            CGSize size = JVRCTSizeFromPoints(points, toView);
-            CGRect frame = JVRCTFrameFromPoints(points, toView);
+            CGSize size = JVRCTSweeperUtil::convertSizeFromPoints_pointScaleUsingFunction(points, toView);
+            CGRect frame = JVRCTSweeperUtil::convertFrameFromPoints_pointScaleUsingFunction(points, toView);
             CGPoint centre { frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2 };
             if (size.width <= 0 || size.height <= 0)
                 continue;
@@ -162,4 +135,19 @@ void JVRCTVisionMapContentView::rebuildListShapes(std::uint64_t onlyType)
             m_listShapes.push_back(zone);
         }
     }
+}
+
+void JVRCTVisionMapContentView::sweeperEditViewDidEndEditing(UIView& view)
+{
+    if (auto* zone = dynamic_cast<JVRCTSweeperCropView*>(&view); zone && didEditZone)
+        if (Value p = zonePoints(*zone); !p.isNil())
+            didEditZone(Value::array({ p }));
+}
+
+void JVRCTVisionMapContentView::sweeperEditViewDidClose(UIView& view)
+{
+    if (std::erase_if(m_walls, [&](const auto& w) { return w.get() == &view; }) > 0)
+        return;
+    if (std::erase_if(m_zones, [&](const auto& z) { return z.get() == &view; }) > 0 && didEditZone)
+        didEditZone(Value::array({}));
 }

@@ -125,6 +125,10 @@ TEST_F(LaserManagerModule, OnlyThePanelDevicesNoticesReachThePanelOnBothRoads)
     Value body = notice;
     body.set("gwId", "lamp1");
     EXPECT_EQ(takeLog(), Value::array({ row({ "app:laserMqttEventData", body }), row({ "JVRCTLaserManager:laserMqttEventData", body }) }));
+    // The module's own road alone.
+    module->sendEvent_laserMqttEventData(body);
+    settle();
+    EXPECT_EQ(takeLog(), Value::array({ row({ "JVRCTLaserManager:laserMqttEventData", body }) }));
 }
 
 } // namespace

@@ -342,6 +342,53 @@ TEST_F(LaserMapViewFixture, NoMapMeansNothingDrawnOrPlaced)
 namespace {
 
 // The map filling the screen, editing allowed, in a given map state.
+// Relative luminance contrast of two colours (1 to 21).
+double contrast(std::uint32_t a, std::uint32_t b)
+{
+    auto luminance = [](std::uint32_t c) {
+        auto channel = [](std::uint32_t v) {
+            double x = v / 255.0;
+            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c >> 16 & 0xFF) + 0.7152 * channel(c >> 8 & 0xFF) + 0.0722 * channel(c & 0xFF);
+    };
+    double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(LaserMapViewFixture, AVirtualWallAlongARealWallStandsOutFromIt)
+{
+    // The panel's colours: slate walls and a red virtual wall, whose
+    // brightness is close to the slate's.
+    constexpr std::uint32_t kSlate = 0xFF4A5568;
+    std::string data = "[";
+    for (int r = 0; r < 150; ++r)
+        for (int c = 0; c < 200; ++c)
+            data += std::string(r || c ? "," : "") + std::to_string(r >= 58 && r < 68 ? kSlate : kFloor);
+    data += "]";
+    Value d = Value::dict({ { "width", 200 }, { "height", 150 }, { "data", data } });
+    d.set("origin", Value::dict({ { "x", 100 }, { "y", 75 } }));
+    ASSERT_NO_FATAL_FAILURE(showMap(d));
+    map->contentView()->setAreaColor(4, Value("#FFC53030"));
+    // Along the middle of the slate band (rows 58 to 67).
+    map->contentView()->setAreaList(4, Value::fromJSON(R"([[{"x":-60,"y":-12},{"x":90,"y":-12}]])").value());
+    ASSERT_EQ(map->contentView()->walls().size(), 1u);
+    auto image = picture();
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(testsupport::matchesReference(image, "tests/features/sweeper/reference", "laser_map_wall_on_wall"));
+    // Screen = the map's cell (c, r) at (50 + c, 75 + r): the wall runs
+    // along y = 138. Across it, every column of the line over the slate
+    // shows something a reader tells from the slate.
+    int seen = 0;
+    for (int x = 95; x < 150; ++x) {
+        double best = 1;
+        for (int y = 133; y <= 142; ++y)
+            best = std::max(best, contrast(image->pixelAt(x, y), kSlate));
+        seen += best >= 3;
+    }
+    EXPECT_EQ(seen, 150 - 95) << "columns of the line that stand out from the slate";
+}
+
 struct LaserMapEditingFixture : LaserMapViewFixture {
     CGRect screen;
     std::vector<Value> reports;
@@ -864,7 +911,7 @@ TEST_F(LaserMapEditingFixture, ASplitLineLogsTheCellsItCrosses)
     });
     // Within the map, then from well outside it on the left to inside.
     CGPoint a = content()->mapPointScaleWithPoint({ -50, 0 }), b = content()->mapPointScaleWithPoint({ 50, 0 });
-    content()->calculateSpliteNode(a, b);
+    content()->calculateSpliteNodeWithPoint_otherPoint(a, b);
     NSNotificationCenter::defaultCenter().removeObserver(owner.get());
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0].rfind("[LOG] start: ", 0), 0u) << lines[0];
@@ -879,7 +926,7 @@ TEST_F(LaserMapEditingFixture, ASplitLineLogsTheCellsItCrosses)
         if (n.userInfo["module"].stringValue() == "JVRCTLaserMapManager")
             lines.push_back(n.userInfo["message"].stringValue());
     });
-    content()->calculateSpliteNode(content()->mapPointScaleWithPoint({ -300, 0 }), content()->mapPointScaleWithPoint({ 0, 0 }));
+    content()->calculateSpliteNodeWithPoint_otherPoint(content()->mapPointScaleWithPoint({ -300, 0 }), content()->mapPointScaleWithPoint({ 0, 0 }));
     NSNotificationCenter::defaultCenter().removeObserver(owner.get());
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("[LOG] nodeLeft: {0, 75}", 0) == 0; }))
         << "the line enters the map on its left side";

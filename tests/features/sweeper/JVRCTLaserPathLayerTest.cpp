@@ -131,7 +131,7 @@ TEST(PathSmoothing, CatmullRomPassesThroughEveryPoint)
     zigzag->addLineToPoint({ 10, 10 });
     zigzag->addLineToPoint({ 20, 0 });
     zigzag->addLineToPoint({ 30, 10 });
-    auto smooth = JVRCTSmoothedPath(*zigzag, 10);
+    auto smooth = smoothedPathWithGranularity(*zigzag, 10);
     auto points = JVRCTGetPointsFromBezier(*smooth);
     // Padded to 6 points: 3 spans of 9 inner points and their end, and the last.
     ASSERT_EQ(points.size(), 1u + 3 * 10 + 1);
@@ -146,7 +146,7 @@ TEST(PathSmoothing, CatmullRomPassesThroughEveryPoint)
     zigzag->setLineWidth(3);
     zigzag->setLineCapStyle(CGLineCap::Round);
     zigzag->setLineJoinStyle(CGLineJoin::Round);
-    auto styled = JVRCTSmoothedPath(*zigzag, 4);
+    auto styled = smoothedPathWithGranularity(*zigzag, 4);
     EXPECT_EQ(styled->lineWidth(), 3);
     EXPECT_EQ(styled->lineCapStyle(), CGLineCap::Round);
     EXPECT_EQ(styled->lineJoinStyle(), CGLineJoin::Round);
@@ -157,7 +157,7 @@ TEST(PathSmoothing, CatmullRomPassesThroughEveryPoint)
     three->moveToPoint({ 0, 0 });
     three->addLineToPoint({ 1, 1 });
     three->addLineToPoint({ 2, 0 });
-    EXPECT_EQ(pieces(JVRCTSmoothedPath(*three, 10).get()), "M 0,0 L 1,1 L 2,0");
+    EXPECT_EQ(pieces(smoothedPathWithGranularity(*three, 10).get()), "M 0,0 L 1,1 L 2,0");
     // Curves give their control points too.
     auto curve = UIBezierPath::bezierPath();
     curve->moveToPoint({ 0, 0 });

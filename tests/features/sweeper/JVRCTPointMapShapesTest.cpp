@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "features/sweeper/point/JVRCTPointMapShapes.h"
+#include "features/sweeper/util/JVRCTSweeperCellOutline.h"
+#include "features/sweeper/util/JVRCTSweeperLinePath.h"
 #include "features/sweeper/util/JVSweeperMiniOpenCV.h"
 
 namespace pointshapes {
@@ -97,11 +99,11 @@ TEST(PointMapShapes, KeysColoursAndBounds)
     list.append(cell("3", "5", "#FF0000FF")); // same key as the first
     list.append(cell(2.9, 4.2, "#FF00FF00")); // a new key, truncated to (2, 4)
     cells.parse(list);
-    ASSERT_EQ(cells.cells().size(), 3u);
-    EXPECT_EQ(cells.cells()[0].color, "#FF0000FF") << "the later colour at the first place";
-    EXPECT_EQ(cells.cells()[0].x, 3);
-    EXPECT_EQ(cells.cells()[2].x, 2);
-    EXPECT_EQ(cells.cells()[2].y, 4);
+    ASSERT_EQ(cells.cells().count(), 3u);
+    EXPECT_EQ(cells.cells().entryAtIndex(0).second.color(), "#FF0000FF") << "the later colour at the first place";
+    EXPECT_EQ(cells.cells().entryAtIndex(0).second.x(), 3);
+    EXPECT_EQ(cells.cells().entryAtIndex(2).second.x(), 2);
+    EXPECT_EQ(cells.cells().entryAtIndex(2).second.y(), 4);
     EXPECT_EQ(JVRCTPointMapCells::keyOf(cell(3, 5, "")), "3mapkey5");
     EXPECT_EQ(JVRCTPointMapCells::keyOf(cell(2.5, "x", "")), "2.5mapkeyx");
     EXPECT_EQ(cells.minX(), 2);
@@ -110,7 +112,7 @@ TEST(PointMapShapes, KeysColoursAndBounds)
     EXPECT_EQ(cells.maxY(), 5);
     // A second list adds to the first.
     cells.parse(cellsAt({ { 9, 9 } }));
-    EXPECT_EQ(cells.cells().size(), 4u);
+    EXPECT_EQ(cells.cells().count(), 4u);
     EXPECT_EQ(cells.maxY(), 9);
 }
 
@@ -244,3 +246,57 @@ TEST(PointMapShapes, AMapWithoutHolesOrTooDarkGivesNoGapFill)
 }
 
 } // namespace pointshapes
+
+namespace {
+
+TEST(SweeperCellRecords, ACellReadsWholeNumbersAndAnEdgeIsKnownByItsMiddle)
+{
+    JVRCTSweeperPath cell;
+    cell.setupParams(Value::fromJSON(R"({"x":3.7,"y":"-2","color":"#FF4A5568"})").value());
+    EXPECT_EQ(cell.point(), (CGPoint { 3, -2 }));
+    EXPECT_EQ(cell.color(), "#FF4A5568");
+    cell.setupParams(Value::fromJSON(R"({"x":1})").value());
+    EXPECT_EQ(cell.point(), (CGPoint { 1, 0 }));
+    EXPECT_FALSE(cell.color()) << "no colour text";
+    EXPECT_NE(cell.description().find("{1, 0} (null)"), std::string::npos) << cell.description();
+
+    struct Case {
+        CGPoint identity;
+        const char* key;
+    } keys[] = { { { 3, 4.5 }, "3_4.5" }, { { -0.5, 0 }, "-0.5_0" }, { { 0.1, 12 }, "0.1_12" } };
+    for (const auto& c : keys)
+        EXPECT_EQ(JVRCTSweeperLinePath::linePathWithPoint_start_end(c.identity, {}, {}).key(), c.key);
+    auto a = JVRCTSweeperLinePath::linePathWithPoint_start_end({ 3, 4.5 }, { 0, 0 }, { 1, 0 });
+    auto b = JVRCTSweeperLinePath::linePathWithPoint_start_end({ 3, 4.5 }, { 5, 5 }, { 6, 5 });
+    EXPECT_TRUE(a == b) << "one key, one edge";
+    EXPECT_EQ(a.hash(), b.hash());
+    EXPECT_EQ(a.flag(), 0u);
+
+    // Two neighbours share one edge: it is counted, not drawn.
+    JVRCTSweeperCellOutline outline;
+    outline.addCell(0, 0, { 5, 5 }, 5);
+    outline.addCell(1, 0, { 15, 5 }, 5);
+    std::size_t segments = 0;
+    outline.path(&segments);
+    EXPECT_EQ(segments, 6u);
+    auto edges = JVRCTSweeperCellOutline::generateLineWithPoint(1, 0, { 15, 5 }, 5);
+    EXPECT_EQ(edges[3].key(), "0.5_0") << "the left edge of (1, 0) is the right one of (0, 0)";
+}
+
+TEST(SweeperOrderedDictionary, KeysKeepTheirFirstPlaceAndTakeTheNewValue)
+{
+    JVRCTMutableOrderedDictionary<std::string, int> d;
+    d.setObject_forKey(1, "b");
+    d.setObject_forKey(2, "a");
+    d.setObject_forKey(3, "b");
+    d["c"] = 4;
+    std::vector<std::pair<std::string, int>> seen(d.begin(), d.end());
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, int>> { { "b", 3 }, { "a", 2 }, { "c", 4 } }));
+    ASSERT_TRUE(d.objectForKey("a"));
+    EXPECT_EQ(*d.objectForKey("a"), 2);
+    EXPECT_FALSE(d.objectForKey("z"));
+    d.removeAllObjects();
+    EXPECT_EQ(d.count(), 0u);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "features/sweeper/util/JVRCTSweeperAreaInfo.h"
+#include "features/sweeper/util/JVRCTSweeperChangeModel.h"
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
 
 namespace areainfo {
@@ -69,3 +70,25 @@ TEST(SweeperAreaInfo, ADeepMergeChangesOnlyWhatIsGiven)
 }
 
 } // namespace areainfo
+
+namespace {
+
+TEST(SweeperChangeModel, CountsEachListAndKeepsAUsersEditWithoutCountingIt)
+{
+    JVRCTSweeperChangeModel model;
+    EXPECT_FALSE(model.hasChanged()) << "no list yet";
+    EXPECT_FALSE(model.keepEditedEntry(0, Value::array({})));
+    Value first = Value::fromJSON(R"([[{"x":1,"y":2},{"x":3,"y":4}]])").value();
+    model.setList(first);
+    model.setList(first);
+    EXPECT_EQ(model.change(), 2);
+    EXPECT_EQ(model.preChange(), 1);
+    EXPECT_TRUE(model.hasChanged()) << "true for good once a list came";
+    Value moved = Value::fromJSON(R"([{"x":5,"y":2},{"x":7,"y":4}])").value();
+    EXPECT_TRUE(model.keepEditedEntry(0, moved));
+    EXPECT_FALSE(model.keepEditedEntry(1, moved));
+    EXPECT_EQ(model.list()[0], moved);
+    EXPECT_EQ(model.change(), 2) << "the user's edit is no list from the panel";
+}
+
+} // namespace

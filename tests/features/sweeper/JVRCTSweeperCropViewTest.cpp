@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,31 @@
 
 namespace {
 
+// Each event of the edit views it hears, by name; long presses only when it answers them.
+struct HeardEdits : JVRCTSweeperEditViewDelegate {
+    std::vector<std::string>& heard;
+    bool answersHold { false };
+    explicit HeardEdits(std::vector<std::string>& log, bool hold = false) : heard(log), answersHold(hold) { }
+    bool respondsTo_sweeperEditViewDidLongPress() const override { return answersHold; }
+    bool respondsTo_sweeperEditViewDidBeginEditing() const override { return true; }
+    void sweeperEditViewDidBeginEditing(UIView&) override { heard.push_back("begin"); }
+    bool respondsTo_sweeperEditViewDidChangeEditing() const override { return true; }
+    void sweeperEditViewDidChangeEditing(UIView&) override { heard.push_back("change"); }
+    bool respondsTo_sweeperEditViewDidEndEditing() const override { return true; }
+    void sweeperEditViewDidEndEditing(UIView&) override { heard.push_back("end"); }
+    bool respondsTo_sweeperEditViewDidShowEditingHandles() const override { return true; }
+    void sweeperEditViewDidShowEditingHandles(UIView&) override { heard.push_back("show"); }
+    bool respondsTo_sweeperEditViewDidHideEditingHandles() const override { return true; }
+    void sweeperEditViewDidHideEditingHandles(UIView&) override { heard.push_back("hide"); }
+    void sweeperEditViewDidLongPress(UIView&) override { heard.push_back("held"); }
+};
+
 struct CropViewFixture : ::testing::Test {
     std::shared_ptr<ManualClock> clock = ManualClock::install();
     std::shared_ptr<UIWindow> window;
     std::shared_ptr<JVRCTSweeperCropView> zone = std::make_shared<JVRCTSweeperCropView>(CGRect { 100, 100, 120, 80 }, 3);
     std::vector<std::string> heard;
+    std::shared_ptr<HeardEdits> delegate = std::make_shared<HeardEdits>(heard);
 
     void SetUp() override
     {
@@ -24,12 +45,7 @@ struct CropViewFixture : ::testing::Test {
         window->setFrame({ 0, 0, 400, 400 });
         window->makeKeyAndVisible();
         window->addSubview(zone);
-        auto hear = [this](const char* what) { return [this, what](JVRCTSweeperCropView&) { heard.push_back(what); }; };
-        zone->didBeginEditing = hear("begin");
-        zone->didChangeEditing = hear("change");
-        zone->didEndEditing = hear("end");
-        zone->didShowEditingHandles = hear("show");
-        zone->didHideEditingHandles = hear("hide");
+        zone->setDelegate(delegate);
     }
     CGPoint onScreen(const std::shared_ptr<UIView>& handle)
     {
@@ -70,6 +86,62 @@ TEST_F(CropViewFixture, EveryEditTellsItsBeginningChangesAndEnd)
     zone->hideEditingHandles();
     EXPECT_EQ(steps(), (std::vector<std::string> { "hide" }));
     EXPECT_TRUE(zone->resizeHandle()->isHidden());
+}
+
+TEST_F(CropViewFixture, ItTellsOnlyWhatItsDelegateAnswersAndHoldsItWeakly)
+{
+    // A second's hold: told only to a delegate that answers long presses,
+    // which the zone asks as the delegate is set.
+    auto hold = [&] {
+        auto touch = UITestDriver::touchDown({ 160, 140 });
+        ASSERT_TRUE(touch);
+        clock->advance(1.2);
+        UITestDriver::touchUp(*touch);
+        clock->advance(0.5);
+    };
+    hold();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "held"), 0);
+    EXPECT_EQ(zone->delegate(), delegate);
+    auto holding = std::make_shared<HeardEdits>(heard, true);
+    zone->setDelegate(holding);
+    hold();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "held"), 1);
+    zone->setDelegate(delegate);
+    // Gone, it is told nothing and the zone still edits.
+    heard.clear();
+    delegate.reset();
+    EXPECT_FALSE(zone->delegate());
+    ASSERT_TRUE(UITestDriver::drag({ 160, 140 }, { 180, 140 }, 10, 0.3));
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(zone->center(), (CGPoint { 180, 140 }));
+}
+
+TEST_F(CropViewFixture, ItsRecordGivesItsLabelsHandlesBadgeAndColours)
+{
+    auto record = JVRCTSweeperAreaInfo::fromJSON(Value::fromJSON(R"({"id":"rug","type":3,
+        "content":{"text":"Rug","textSize":14,"textColor":"#FF1B2430"},
+        "box":{"bgColor":"#80FF0000","borderColor":"#FF00FF00"},
+        "cropSettings":{"enableRotateHandle":true,"enableCloseHandle":false},"viewType":"active","minSize":30})").value());
+    ASSERT_TRUE(record);
+    zone->setAreaInfo(*record);
+    EXPECT_EQ(zone->areaInfo().areaId, "rug");
+    EXPECT_EQ(zone->areaId(), "rug");
+    EXPECT_EQ(zone->type(), 3u);
+    ASSERT_TRUE(zone->contentLabel());
+    EXPECT_EQ(zone->contentLabel()->text(), "Rug");
+    EXPECT_DOUBLE_EQ(zone->minimumSide(), 30);
+    EXPECT_TRUE(zone->activeBadge());
+    zone->showEditingHandles();
+    EXPECT_FALSE(zone->rotateHandle()->isHidden()) << "a no-go zone whose record allows the turn";
+    EXPECT_TRUE(zone->closeHandle()->isHidden()) << "the record takes the close handle away";
+    EXPECT_FALSE(zone->resizeHandle()->isHidden());
+    auto fill = zone->backgroundColor();
+    ASSERT_TRUE(fill);
+    EXPECT_NEAR(fill->alpha(), 128.0 / 255, 1e-3) << "the record's fill at its own alpha";
+    // Off, it takes no touches and hides its handles.
+    zone->setViewUserEnabled(false);
+    EXPECT_FALSE(zone->isUserInteractionEnabled());
+    EXPECT_FALSE(zone->handlesShown());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "features/sweeper/util/JVRCTSweeperUtil.h"
 
 namespace {
 
@@ -104,11 +105,11 @@ TEST(SweeperGeometry, ZoomRectsAnglesAndFrames)
         { points({}), { -1, -1, 0, 0 } },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(JVRCTFrameFromPoints(c.points), c.frame) << c.points.toJSON();
+        EXPECT_EQ(JVRCTSweeperUtil::convertFrameFromPoints_pointScaleUsingFunction(c.points), c.frame) << c.points.toJSON();
     auto doubled = [](CGPoint p) { return CGPoint { p.x * 2, p.y * 2 }; };
-    EXPECT_EQ(JVRCTFrameFromPoints(points({ { 1, 1 }, { 2, 3 } }), doubled), (CGRect { 2, 2, 2, 4 }));
-    EXPECT_EQ(JVRCTSizeFromPoints(points({ { 0, 0 }, { 3, 4 }, { 3, 10 }, { 0, 6 } })), (CGSize { 5, 6 }));
-    EXPECT_EQ(JVRCTSizeFromPoints(points({ { 1, 1 } })), (CGSize { std::sqrt(2.0), std::sqrt(2.0) }))
+    EXPECT_EQ(JVRCTSweeperUtil::convertFrameFromPoints_pointScaleUsingFunction(points({ { 1, 1 }, { 2, 3 } }), doubled), (CGRect { 2, 2, 2, 4 }));
+    EXPECT_EQ(JVRCTSweeperUtil::convertSizeFromPoints_pointScaleUsingFunction(points({ { 0, 0 }, { 3, 4 }, { 3, 10 }, { 0, 6 } })), (CGSize { 5, 6 }));
+    EXPECT_EQ(JVRCTSweeperUtil::convertSizeFromPoints_pointScaleUsingFunction(points({ { 1, 1 } })), (CGSize { std::sqrt(2.0), std::sqrt(2.0) }))
         << "missing corners are the origin";
 }
 

@@ -105,11 +105,12 @@ protected:
         return map;
     }
 
-    static bool shows(const JVRCTSweeperMarkView& mark, std::uint32_t argb)
+    static bool shows(const UIImageView& view, std::uint32_t argb)
     {
-        auto image = mark.imageView()->image();
+        auto image = view.image();
         return image && (image->pixelAt(0, 0) & 0xFFFFFF) == (argb & 0xFFFFFF);
     }
+    static bool shows(const JVRCTSweeperMarkView& mark, std::uint32_t argb) { return shows(*mark.imageView(), argb); }
 
     // The kit's pictures are read afresh by each call: compare what they show.
     static bool samePicture(const UIImagePtr& a, const UIImagePtr& b)
@@ -247,10 +248,12 @@ TEST_F(SweeperIconFixture, TheAppointmentPinShowsTheKitsPinOrThePanelsPicture)
     ASSERT_TRUE(pin);
     auto kitPin = jvrct_imageNamed("jv_panel_sweeper_laser_appoint");
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return pin->bounds().size == kitPin->size(); }, kWaitSeconds));
-    EXPECT_TRUE(samePicture(pin->imageView()->image(), kitPin));
+    EXPECT_TRUE(samePicture(pin->image(), kitPin));
     // The picture's tip, its bottom middle, is the point.
-    CGRect picture = pin->imageView()->frame();
-    EXPECT_NEAR(picture.origin.y + picture.size.height, pin->bounds().size.height / 2, 1e-9);
+    m_clock->advance(0.3);
+    CGRect picture = pin->frame();
+    EXPECT_NEAR(picture.origin.y + picture.size.height, pin->center().y, 1e-9);
+    EXPECT_NEAR(picture.origin.x + picture.size.width / 2, pin->center().x, 1e-9);
     map->setAppointIcon(Value(m_server->url("/pin.png")));
     ASSERT_TRUE(content->addAreaWithJSON(json(R"({"id":"a2","type":1,"points":[{"x":-5,"y":3}]})")));
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return shows(*pin, kGreen); }, kWaitSeconds));

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "features/sweeper/util/JVRCTSweeperUtil.h"
 #include "features/sweeper/util/JVRCTSweeperViewGeometry.h"
 #include "platform/uikit/controls/UILabel.h"
 
@@ -72,11 +73,11 @@ TEST(SweeperViewGeometry, SubviewsOfAKindInTheirOrder)
     parent.addSubview(first);
     parent.addSubview(std::make_shared<UIView>());
     parent.addSubview(second);
-    auto labels = getSubviewsFromView<UILabel>(parent);
+    auto labels = JVRCTSweeperUtil::getSubviewsFromView_withClass<UILabel>(parent);
     ASSERT_EQ(labels.size(), 2u);
     EXPECT_EQ(labels[0], first);
     EXPECT_EQ(labels[1], second);
-    EXPECT_EQ(getSubviewsFromView<UIView>(parent).size(), 3u);
+    EXPECT_EQ(JVRCTSweeperUtil::getSubviewsFromView_withClass<UIView>(parent).size(), 3u);
 }
 
 } // namespace

@@ -818,6 +818,73 @@ TEST_F(RobotLiveMapWorld, ANoGoZoneSavedOnTheMapKeepsTheNextRunOut)
     }
 }
 
+// A zone dragged so its edges lie inside cells is saved on the cell
+// borders nearest them: its size in cells as drawn, each edge rounded.
+TEST_F(RobotLiveMapWorld, AZoneDraggedBetweenCellBordersIsSavedOnTheNearestOnes)
+{
+    ASSERT_NO_FATAL_FAILURE(startRobot());
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "1", true } })));
+    auto device = [&] { return JarvoSmartDevice::deviceWithDeviceId(kRobot)->deviceModel(); };
+    // The whole run, so the map shows the whole floor at its fixed size.
+    ASSERT_TRUE(waitFor([&] {
+        std::string status = device()->dps()["5"].stringValue();
+        return device()->dps()["1"].isBool() && !device()->dps()["1"].boolValue()
+            && (status == "charging" || status == "standby" || status == "docking");
+    })) << device()->dps().toJSON();
+    ASSERT_TRUE(waitFor([&] {
+        auto map = laserMap();
+        return map && map->contentView()->mapLayer()->rendered();
+    }));
+    // Touches reach only views in a window.
+    auto window = std::make_shared<UIWindow>();
+    window->setFrame(CGRect::make(0, 0, 375, 667));
+    window->addSubview(root);
+    window->makeKeyAndVisible();
+    settle();
+    ASSERT_NO_FATAL_FAILURE(press("robot_zone"));
+    auto content = laserMap()->contentView();
+    ASSERT_TRUE(waitFor([&] { return content->zones().size() == 1; }));
+    auto zone = content->zones()[0];
+    // A cell is `cell` content points: 100 mm, 6 pixels of the floor.
+    double cell = content->mapPointScaleWithPoint({ 6, 0 }).x - content->mapPointScaleWithPoint({ 0, 0 }).x;
+    ASSERT_GT(cell, 1);
+    auto onScreen = [&](CGPoint p) { return content->convertPoint_toView(p, nullptr); };
+    // About three cells towards the map's middle (the zone keeps within
+    // the map), so its left edge lies a third of a cell past a border and
+    // its top edge two thirds.
+    CGPoint middle = onScreen({ content->bounds().size.width / 2, content->bounds().size.height / 2 });
+    CGPoint from = onScreen(zone->center());
+    CGPoint start = content->mapPointReScaleWithPoint(zone->corners()[0]);
+    auto shift = [&](double edge, double towards, double part) {
+        double cells = edge / 6;
+        return (std::floor(cells) + (towards < 0 ? -3 : 3) + part - cells) * cell;
+    };
+    double dx = shift(start.x, middle.x - from.x, 1.0 / 3), dy = shift(start.y, middle.y - from.y, 2.0 / 3);
+    CGPoint before = zone->center();
+    ASSERT_TRUE(UITestDriver::drag(from, { from.x + dx, from.y + dy }, 10, 0.3));
+    settle();
+    ASSERT_NEAR(zone->center().x - before.x, dx, 1e-6) << "the drag moved the zone by its whole length";
+    ASSERT_NEAR(zone->center().y - before.y, dy, 1e-6);
+    auto corners = zone->corners();
+    CGPoint a = content->mapPointReScaleWithPoint(corners[0]), b = content->mapPointReScaleWithPoint(corners[2]);
+    // Both edges of each side lie inside a cell now.
+    for (double edge : { a.x, a.y, b.x, b.y }) {
+        double inCell = edge / 6 - std::floor(edge / 6);
+        EXPECT_GT(std::min(inCell, 1 - inCell), 0.2) << edge;
+    }
+    ASSERT_NO_FATAL_FAILURE(press("robot_save"));
+    Value saved;
+    ASSERT_TRUE(waitFor([&] {
+        saved = Value::fromJSON(device()->dps()["20"].stringValue()).value_or(Value());
+        return saved["zones"].count() == 1;
+    })) << device()->dps()["20"].toJSON() << " " << problemText();
+    Value nearest = Value::array({ std::lround(a.x / 6), std::lround(a.y / 6), std::lround(b.x / 6) - 1, std::lround(b.y / 6) - 1 });
+    EXPECT_EQ(saved["zones"][0].toJSON(), nearest.toJSON());
+    EXPECT_EQ(saved["zones"][0][2].intValue() - saved["zones"][0][0].intValue() + 1, 20) << "as wide as drawn";
+    EXPECT_EQ(saved["zones"][0][3].intValue() - saved["zones"][0][1].intValue() + 1, 20) << "as tall as drawn";
+    root->removeFromSuperview();
+}
+
 } // namespace
 
 namespace {

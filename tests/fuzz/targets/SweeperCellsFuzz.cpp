@@ -22,7 +22,7 @@ int sweeperPointCells(const std::uint8_t* data, std::size_t size)
         return 0;
     JVRCTPointMapCells cells;
     cells.parse(*list);
-    JV_FUZZ_CHECK(cells.cells().size() <= list->count());
+    JV_FUZZ_CHECK(cells.cells().count() <= list->count());
     JVRCTPointMapSettings s;
     s.width = 64;
     s.height = 64;
@@ -33,7 +33,7 @@ int sweeperPointCells(const std::uint8_t* data, std::size_t size)
     s.pointColor = "#FFFFFF";
     s.limitPointNum = data[0] % 8;
     auto shapes = JVRCTPointMapShapes::build(cells, s);
-    JV_FUZZ_CHECK(shapes.borderPath && shapes.borderSegments <= 4 * cells.cells().size());
+    JV_FUZZ_CHECK(shapes.borderPath && shapes.borderSegments <= 4 * cells.cells().count());
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "tests/sdk/sweeper/RobotFiles.h"
 #include "tests/support/ClockWaits.h"
 #include "tools/cloud/CloudRobotCalls.h"
+#include "tools/devicesim/DeviceSimRobotFloor.h"
 
 namespace {
 
@@ -228,6 +229,37 @@ TEST_F(SweeperRobotWorld, AStuckRobotWhoseUploadsAreRefusedSaysSoAndAnnouncesNot
         EXPECT_EQ(put.outcome, "403");
     EXPECT_TRUE(log->notices.empty()) << "a file the store refused is never announced";
     EXPECT_FALSE(cloud.store().object(std::string("robot/") + kRobot + "/layout/lay.bin"));
+}
+
+TEST_F(SweeperRobotWorld, ARestartedRobotKeepsTheZonesAndWallsTheUserSaved)
+{
+    DeviceSimRobotFloor probe(7);
+    const auto& kitchen = probe.rooms()[1];
+    const auto& hallway = probe.rooms()[0];
+    int kx = (kitchen.x0 + kitchen.x1) / 2, ky = (kitchen.y0 + kitchen.y1) / 2;
+    int hx = (hallway.x0 + hallway.x1) / 2, hy = hallway.y0 + 4;
+    Value zone = Value::array({ kx - 2, ky - 2, kx + 2, ky + 2 }), wall = Value::array({ hx, hy - 2, hx, hy + 2 });
+    std::string saved = Value::dict({ { "zones", Value::array({ zone }) }, { "walls", Value::array({ wall }) },
+                                        { "names", Value::array({ "Rug" }) } })
+                            .toJSON();
+    ASSERT_NO_FATAL_FAILURE(startRobot());
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "20", saved } })));
+    auto dps = [&] { return cloud.store().device(kRobot)->dps; };
+    ASSERT_TRUE(eventually([&] { return dps()["20"].stringValue() == saved; })) << dps().toJSON();
+
+    robot.reset();
+    ASSERT_NO_FATAL_FAILURE(startRobot());
+    // A spot on the wall and a zone inside the no-go zone are refused as
+    // they were before the restart; neither starts a run.
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "22", Value::dict({ { "x", hx }, { "y", hy } }).toJSON() } })));
+    EXPECT_TRUE(eventually([&] { return dps()["25"].stringValue() == R"({"order":22,"reason":"no_go"})"; }))
+        << dps().toJSON();
+    ASSERT_NO_FATAL_FAILURE(
+        command(Value::dict({ { "23", Value::array({ kx - 1, ky - 1, kx + 1, ky + 1 }).toJSON() } })));
+    EXPECT_TRUE(eventually([&] { return dps()["25"].stringValue() == R"({"order":23,"reason":"no_go"})"; }))
+        << dps().toJSON();
+    EXPECT_NE(dps()["5"].stringValue(), "cleaning");
+    EXPECT_EQ(dps()["20"].stringValue(), saved) << "the names stay as the user sent them";
 }
 
 struct PackLog : JarvoSmartFileDownloadDelegate {
