@@ -474,6 +474,7 @@ void CamSimCamera::streamVideo(Session& session, std::int64_t nowMs)
     CamSimSceneState state = m_ptz.pose();
     state.cameraIndex = std::uint8_t(m_index + session.channel);
     state.flipped = m_classic && m_classic->flipped();
+    state.lit = m_classic && m_classic->lit();
     if (playing) {
         state.timeMs = std::uint64_t(m_holdPlayback ? session.playback.startMs : session.playback.playMs);
         session.playback.playMs += step;

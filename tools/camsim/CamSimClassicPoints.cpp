@@ -43,7 +43,7 @@ CamSimClassicPoints::CamSimClassicPoints(const Value& start, bool motor)
     // layout, the display and the siren.
     if (listed) {
         Value listedOnly = Value::dict({ { "189", "1" }, { "196", "0" }, { "192", 50 }, { "193", 60 }, { "194", 30 },
-            { "195", 80 } });
+            { "195", 80 }, { "138", false } });
         Value kept = Value::dict();
         for (const auto& dp : ids.arrayValue()) {
             const std::string id = dp.stringValue();
@@ -72,6 +72,12 @@ bool CamSimClassicPoints::flipped() const
 {
     std::lock_guard lock(m_lock);
     return m_points.contains("103") && m_points["103"].isBool() && m_points["103"].boolValue();
+}
+
+bool CamSimClassicPoints::lit() const
+{
+    std::lock_guard lock(m_lock);
+    return m_points.contains("138") && m_points["138"].isBool() && m_points["138"].boolValue();
 }
 
 bool CamSimClassicPoints::acceptable(const std::string& dp, const Value& value)

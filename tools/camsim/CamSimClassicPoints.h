@@ -10,7 +10,7 @@
 // s); on a camera whose list names them, the work mode (189 "0" saving,
 // "1" continuous), the video layout (196 "0"-"2"), the display's contrast
 // and brightness (192, 193, 0-100) and the siren's duration (194, 10-600
-// s) and volume (195, 1-100). A value outside those is refused: the old
+// s) and volume (195, 1-100) and the lamp (138). A value outside those is refused: the old
 // value is reported again.
 // docs/protocols.md 63.21.
 //
@@ -36,6 +36,9 @@ public:
     Value describe() const;
     // The flip point (103) as kept: the camera films the other way up.
     bool flipped() const;
+    // The lamp point (138, a list names it) as kept: the camera's lamp
+    // lights what it films.
+    bool lit() const;
     static bool acceptable(const std::string& dp, const Value& value);
 
 private:

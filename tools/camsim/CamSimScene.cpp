@@ -75,6 +75,15 @@ void CamSimScene::draw(const CamSimSceneState& state)
         cairo_arc(cr, i * w / 2 - shift, h * (0.62 + state.tilt / 900.0), h * 0.12 * state.zoom, M_PI, 2 * M_PI);
         cairo_fill(cr);
     }
+    if (state.lit) {
+        cairo_pattern_t* light = cairo_pattern_create_radial(w * 0.85, 0, 0, w * 0.85, 0, w * 0.7);
+        cairo_pattern_add_color_stop_rgba(light, 0, 1, 0.95, 0.6, 0.85);
+        cairo_pattern_add_color_stop_rgba(light, 1, 1, 0.9, 0.5, 0);
+        cairo_set_source(cr, light);
+        cairo_rectangle(cr, 0, 0, w, sceneHeight);
+        cairo_fill(cr);
+        cairo_pattern_destroy(light);
+    }
     // Clock of the frame's time as the camera's clock reads it: the local
     // zone (the home's in a world run for one), as its recordings' days.
     std::time_t seconds = std::time_t(state.timeMs / 1000);

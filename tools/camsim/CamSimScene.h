@@ -28,6 +28,9 @@ struct CamSimSceneState {
     // Mounted the other way up (the flip point on): the picture above the
     // band is turned half round; the band stays, so time codes read the same.
     bool flipped { false };
+    // The camera's lamp is on: a warm light falls on the scene from the
+    // top right, above the band.
+    bool lit { false };
 };
 
 class CamSimScene {

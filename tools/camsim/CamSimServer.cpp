@@ -241,6 +241,12 @@ void CamSimServer::run()
             for (Value finished : m_uploads->takeFinished()) {
                 // Read before the move: the argument's order of evaluation is the compiler's.
                 std::string camera = finished["camera"].stringValue();
+                // The bell shows who rang once the cloud holds the picture.
+                if (auto bell = m_doorbells.find(camera); bell != m_doorbells.end() && finished["url"].isString()) {
+                    Value snapshot;
+                    bell->second->control(Value::dict({ { "snapshot", finished["url"] } }), now / 1000, snapshot);
+                    finished.set("snapshot", snapshot["snapshot"]);
+                }
                 report(camera, std::move(finished));
             }
         for (auto& [devId, doorbell] : m_doorbells)
@@ -541,8 +547,14 @@ void CamSimServer::handleControlLine(int fd, const std::string& line)
                     std::uint64_t(nowMs()), CamSimVisitors::indexNamed((*command)["visitor"].stringValue()),
                     (*command)["media"].stringValue() == "sound");
         }
-        if (auto bell = m_doorbells.find(id); bell != m_doorbells.end())
+        if (auto bell = m_doorbells.find(id); bell != m_doorbells.end()) {
             bell->second->control(*command, nowMs() / 1000, answer);
+            // A plain bell's ring brings its picture of the visitor, unless
+            // the command names one.
+            if (m_uploads && answer["rang"].boolValue() && (*command)["ring"].stringValue() == "doorbell"
+                && !(*command).contains("snapshot"))
+                m_uploads->postRingPicture((*it)->profile(), std::uint8_t(it - m_cameras.begin()), std::uint64_t(nowMs()));
+        }
         if (auto sleeper = m_sleepers.find(id); sleeper != m_sleepers.end() && answer["error"].isNil())
             sleeper->second->control(*command, nowMs(), answer);
         if ((*command)["ignorePoints"].isArray() && answer["error"].isNil()) {

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr std::uint64_t kClipMs = 4000;
+constexpr const char* kRingPicture = "ringpicture";
 
 std::string randomKey()
 {
@@ -62,6 +63,17 @@ void CamSimUploads::post(const CamSimProfile& profile, std::uint8_t cameraIndex,
         m_pending.push_back({ profile.devId, profile.localKey, profile.name, cameraIndex, type, timeMs, visitor,
             type == "doorbell" ? chosenVisitor : std::nullopt });
         m_pending.back().soundOnly = soundOnly;
+    }
+    m_wake.notify_all();
+}
+
+void CamSimUploads::postRingPicture(const CamSimProfile& profile, std::uint8_t cameraIndex, std::uint64_t timeMs)
+{
+    if (!enabled())
+        return;
+    {
+        std::lock_guard guard(m_lock);
+        m_pending.push_back({ profile.devId, profile.localKey, profile.name, cameraIndex, kRingPicture, timeMs, m_doorbells++ });
     }
     m_wake.notify_all();
 }
@@ -150,6 +162,14 @@ CamSimUploads::Request CamSimUploads::build(const Event& event, const std::strin
         sign(request);
         return request;
     }
+    if (event.type == kRingPicture) {
+        // Plain: the ring screen loads it as it would any picture.
+        Bytes still = CamSimVisitors::doorPicture(CamSimVisitors::atEvent(event.visitor), 640, 360, event.visitor);
+        Request request;
+        request.body = Value::dict({ { "time", seconds }, { "picture", base64Encode(still) } }).toJSON();
+        sign(request);
+        return request;
+    }
     CamSimClip::Shot shot { .name = event.name, .cameraIndex = event.cameraIndex, .startMs = event.timeMs,
         .endMs = event.timeMs + kClipMs };
     // At a doorbell someone is at the door; other events film the scene.
@@ -192,7 +212,9 @@ Value CamSimUploads::send(const Event& event)
     httplib::Headers headers;
     for (const auto& [name, value] : request.headers)
         headers.emplace(name, value);
-    const char* path = event.type == "memorypoint" ? "/ipc/device/memory-point" : "/ipc/device/event";
+    const char* path = event.type == "memorypoint" ? "/ipc/device/memory-point"
+        : event.type == kRingPicture                ? "/ipc/device/ring-picture"
+                                                    : "/ipc/device/event";
     auto answer = https.Post(path, headers, request.body, "application/json");
     if (!answer) {
         report.set("status", 0);
@@ -200,6 +222,6 @@ Value CamSimUploads::send(const Event& event)
     }
     report.set("status", answer->status);
     if (auto body = Value::fromJSON(answer->body); body && body->isDictionary())
-        report.set("id", (*body)["id"]);
+        report.set(event.type == kRingPicture ? "url" : "id", (*body)[event.type == kRingPicture ? "url" : "id"]);
     return report;
 }

@@ -12,7 +12,7 @@
 //
 //   CamSimUploads uploads({ .url = "https://api.kalvor.test:8443", .caFile = ca, .address = "127.0.0.1" });
 //   uploads.post(profile, index, "motion", nowMs);
-//   for (Value report : uploads.takeFinished()) ...   // {"report": "upload", "event", "status", "id"}
+//   for (Value report : uploads.takeFinished()) ...   // {"report": "upload", "event", "status", "id"|"url"}
 //
 // Thread-safety: post() and takeFinished() from any one thread;
 // postMemoryPoint() from any thread.
@@ -76,6 +76,10 @@ public:
     // "/ipc/device/memory-point" (docs/protocols.md 63.16), sent before
     // it returns (the camera answers after it).
     void postMemoryPoint(const CamSimProfile& profile, const std::string& mpId, const CamSimSceneState& pose);
+    // A plain bell's picture of who rang, to "/ipc/device/ring-picture"
+    // (docs/protocols.md 63.13); its report carries the address the cloud
+    // answered ("url"), which the bell then reports as its snapshot.
+    void postRingPicture(const CamSimProfile& profile, std::uint8_t cameraIndex, std::uint64_t timeMs);
     std::vector<Value> takeFinished();
 
     // The body and its headers, for the format's own tests.

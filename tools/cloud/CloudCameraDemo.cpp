@@ -166,6 +166,10 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
         // The battery bell's classic settings have the points to show.
         if (battery)
             CloudCameraPoints::addClassicSettingsSchema(schema);
+        const bool classic = std::string(camera.kind) == "classic";
+        // The classic panel's lamp button.
+        if (classic)
+            CloudCameraPoints::addLampSchema(schema);
         const bool doorbell = std::string(camera.kind) == "doorbell";
         // The door bell's newer settings pages: pickers, chime, display, siren, Wi-Fi.
         if (doorbell)
@@ -214,6 +218,8 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
             }
             if (doorbell)
                 CloudCameraPoints::addDoorbellSettingsPoints(device.dps);
+            if (classic)
+                CloudCameraPoints::addLampPoints(device.dps);
             JV_TRY_STATUS(store.putDevice(device));
             Value extras = homes.deviceExtras(camera.devId);
             extras.set("skills", Value::dict({ { "p2pType", camera.p2pType } }));
@@ -236,6 +242,11 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
                 extras.set("attribute", extras["attribute"].intValue() | paid);
                 JV_TRY_STATUS(homes.putDeviceExtras(camera.devId, extras));
             }
+        }
+        // A classic camera seeded before its lamp gets the point.
+        if (auto device = store.device(camera.devId); classic && device && !device->dps.contains("138")) {
+            CloudCameraPoints::addLampPoints(device->dps);
+            JV_TRY_STATUS(store.putDevice(*device));
         }
         // A bell seeded before its newer settings gets their points.
         if (auto device = store.device(camera.devId); doorbell && device && !device->dps.contains("165")) {
@@ -312,6 +323,9 @@ Status CloudCameraDemo::writeCameraFile(LocalCloud& cloud, const std::filesystem
         // The porch and garden cameras keep their basic settings.
         if (std::string(camera.kind) == "standard" || std::string(camera.kind) == "ptz")
             entry.set("classicPoints", CloudCameraPoints::basicPointIds(std::string(camera.kind) == "ptz"));
+        // The classic camera keeps its lamp.
+        if (std::string(camera.kind) == "classic")
+            entry.set("classicPoints", Value::array({ "138" }));
         // The front door bell keeps its newer settings and switches networks.
         if (std::string(camera.kind) == "doorbell") {
             entry.set("classicPoints", CloudCameraPoints::doorbellClassicPoints());

@@ -34,6 +34,7 @@ constexpr const char* kPicturePrefix = "/ipc/pictures/";
 constexpr const char* kClipPrefix = "/ipc/clips/";
 constexpr const char* kUploadPath = "/ipc/device/event";
 constexpr const char* kPointPicturePath = "/ipc/device/memory-point";
+constexpr const char* kRingPicturePath = "/ipc/device/ring-picture";
 constexpr const char* kUploadsSeen = "ipcUploadSeen";
 
 struct Scheme {
@@ -287,6 +288,12 @@ void CloudCameraMessages::forgetDevice(CloudStore& store, const std::string& dev
 {
     for (const auto& message : messagesOf(store, devId))
         removeMessage(store, message["id"].stringValue(), message);
+    (void)store.removeObjectsWithPrefix(ringPicturePrefix(devId));
+}
+
+std::string CloudCameraMessages::ringPicturePrefix(const std::string& devId)
+{
+    return "ipc-ring/" + devId + "/";
 }
 
 std::vector<Value> CloudCameraMessages::messagesOf(const CloudStore& store, const std::string& devId)
@@ -384,12 +391,15 @@ void CloudCameraMessages::registerInto(LocalCloud& cloud)
 
 bool CloudCameraMessages::handles(const CloudHttpRequest& request)
 {
-    return (request.method == "POST" && (request.path == kUploadPath || request.path == kPointPicturePath))
+    return (request.method == "POST"
+               && (request.path == kUploadPath || request.path == kPointPicturePath || request.path == kRingPicturePath))
         || (request.method == "GET" && (request.path.starts_with(kPicturePrefix) || request.path.starts_with(kClipPrefix)));
 }
 
 CloudHttpReply CloudCameraMessages::handle(LocalCloud& cloud, const CloudHttpRequest& request)
 {
+    if (request.method == "POST" && request.path == kRingPicturePath)
+        return handleRingPicture(cloud, request);
     if (request.method == "POST")
         return request.path == kPointPicturePath ? handlePointPicture(cloud, request) : handleUpload(cloud, request);
     bool picture = request.path.starts_with(kPicturePrefix);
@@ -500,4 +510,27 @@ CloudHttpReply CloudCameraMessages::handlePointPicture(LocalCloud& cloud, const 
         !kept)
         return CloudHttpReply::text(500, kept.error().message());
     return CloudHttpReply::json(Value::dict({ { "id", id } }).toJSON());
+}
+
+CloudHttpReply CloudCameraMessages::handleRingPicture(LocalCloud& cloud, const CloudHttpRequest& request)
+{
+    auto checked = checkSignedUpload(cloud, request);
+    if (auto* refused = std::get_if<CloudHttpReply>(&checked))
+        return *refused;
+    std::string devId = std::get<std::string>(checked);
+    auto body = Value::fromJSON(request.body);
+    if (!body || !body->isDictionary())
+        return CloudHttpReply::text(400, "the body is not a JSON object");
+    Bytes picture = base64Decode((*body)["picture"].stringValue()).value_or(Bytes());
+    // A plain JPEG: the ring screen shows it as any picture of the web.
+    if (picture.size() < 80 || picture.size() > kMaxPicture || picture[0] != 0xFF || picture[1] != 0xD8 || picture[2] != 0xFF)
+        return CloudHttpReply::text(400, "the picture is not a JPEG");
+    // Only the latest ring's visitor is kept; an unguessable name, since
+    // the address alone opens it.
+    std::string prefix = ringPicturePrefix(devId);
+    (void)cloud.store().removeObjectsWithPrefix(prefix);
+    std::string path = prefix + messageRandomId() + ".jpg";
+    if (auto stored = cloud.store().putObject(path, picture, "image/jpeg", cloud.now()); !stored)
+        return CloudHttpReply::text(500, stored.error().message());
+    return CloudHttpReply::json(Value::dict({ { "url", cloud.url("/storage/" + path) } }).toJSON());
 }

@@ -11,7 +11,9 @@
 // sees the camera, under the same id; what the camera no longer keeps
 // leaves the message centre too. A
 // memory point's snapshot comes the same way ("/ipc/device/memory-point")
-// and is served like an event's picture.
+// and is served like an event's picture. A plain bell's picture of the
+// visitor at a ring ("/ipc/device/ring-picture") is kept plain in the
+// object storage, the latest one per bell, and answered as its address.
 //
 //   auto id = CloudCameraMessages::intake(cloud, event);   // what the device upload does
 //
@@ -92,6 +94,8 @@ public:
     static CloudHttpReply handle(LocalCloud& cloud, const CloudHttpRequest& request);
     // The message code of an event type ("motion" -> "ipc_motion").
     static std::string codeOf(const std::string& type);
+    // Where a bell's ring pictures lie in the object storage.
+    static std::string ringPicturePrefix(const std::string& devId);
 
 private:
     static CloudHttpReply handleUpload(LocalCloud& cloud, const CloudHttpRequest& request);
@@ -100,5 +104,7 @@ private:
     static CloudHttpReply handlePointPicture(LocalCloud& cloud, const CloudHttpRequest& request);
     // The device's signed upload checked (device, time, signature, once):
     // the device id, or the refusal to send.
+    // A plain bell's picture of its visitor ("/ipc/device/ring-picture").
+    static CloudHttpReply handleRingPicture(LocalCloud& cloud, const CloudHttpRequest& request);
     static std::variant<std::string, CloudHttpReply> checkSignedUpload(LocalCloud& cloud, const CloudHttpRequest& request);
 };

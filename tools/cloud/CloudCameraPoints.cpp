@@ -251,6 +251,10 @@ void addBasicPoints(Value& dps, bool motor)
         dps.set(id, value);
 }
 
+void addLampSchema(Value& schema) { appendPoint(schema, 138, "floodlight_switch", "rw", boolType()); }
+
+void addLampPoints(Value& dps) { dps.set("138", false); }
+
 Value basicPointIds(bool motor)
 {
     Value ids = Value::array({ "101", "103", "104", "107", "108" });
@@ -433,6 +437,7 @@ Value languagePack()
         { "battery_lock", "Battery lock" },
         { "basic_indicator", "Status light" },
         { "basic_flip", "Flip the picture" },
+        { "floodlight_switch", "Lamp" },
         { "basic_osd", "Time watermark" },
         { "basic_wdr", "Wide dynamic range" },
         { "ptz_calibration", "Calibrate the motor" },

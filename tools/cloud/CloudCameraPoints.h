@@ -41,6 +41,10 @@ void addDetectionAndRecordPoints(Value& dps);
 void addBasicSchema(Value& schema, bool motor);
 void addBasicPoints(Value& dps, bool motor);
 Value basicPointIds(bool motor);
+// The classic camera's lamp "138" (off at first), which camsim keeps as a
+// classic point.
+void addLampSchema(Value& schema);
+void addLampPoints(Value& dps);
 // The events a camera's automations wait for, raw points the cloud
 // reports when the camera's event message comes in: "115" motion
 // detected, and on a door bell "136" someone rings.

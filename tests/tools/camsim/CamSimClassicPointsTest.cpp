@@ -110,3 +110,18 @@ TEST(CamSimClassicPoints, TheFlipPointTurnsThePictureAsKept)
     without.answer("103", Value(true));
     EXPECT_FALSE(without.flipped()) << "a camera without the point never turns";
 }
+
+// The lamp is a point only a list names; it lights the picture as kept.
+TEST(CamSimClassicPoints, TheLampIsKeptWhereAListNamesItAndLightsAsKept)
+{
+    CamSimClassicPoints all(Value(), false);
+    EXPECT_FALSE(all.answer("138", Value(true))) << "a camera whose list does not name it has no lamp";
+    EXPECT_FALSE(all.lit());
+    CamSimClassicPoints lamp(Value::array({ "138" }), false);
+    EXPECT_EQ(lamp.initialPoints(), Value::dict({ { "138", false } }));
+    EXPECT_EQ(lamp.answer("138", Value(true)), Value(true));
+    EXPECT_TRUE(lamp.lit());
+    EXPECT_EQ(lamp.answer("138", Value("on")), Value(true)) << "a refused value reports the kept one";
+    EXPECT_EQ(lamp.answer("138", Value(false)), Value(false));
+    EXPECT_FALSE(lamp.lit());
+}

@@ -203,6 +203,24 @@ TEST(CamSimPartsTest, AFlippedCameraTurnsThePictureAboveTheBandHalfRound)
             ASSERT_EQ(a.plane(0)[y * w + x], b.plane(0)[y * w + x]) << "the band stays: " << x << "," << y;
 }
 
+// The lamp on lights the scene from the top right; the band stays.
+TEST(CamSimPartsTest, TheLampLightsTheSceneAboveTheBand)
+{
+    const int w = 128, h = 96, band = h / 12 / 2 * 2, scene = h - band;
+    CamSimSceneState dark { 1'700'000'000'000, 0, 0, 1, 0 };
+    CamSimSceneState lit = dark;
+    lit.lit = true;
+    CamSimScene a(w, h, "t"), b(w, h, "t");
+    a.draw(dark);
+    b.draw(lit);
+    auto luma = [&](const CamSimScene& s, int x, int y) { return int(s.plane(0)[y * w + x]); };
+    EXPECT_GT(luma(b, w - 20, 4), luma(a, w - 20, 4) + 20) << "under the lamp";
+    EXPECT_GT(luma(b, w - 20, scene - 3), luma(a, w - 20, scene - 3)) << "the ground below it too";
+    for (int y = scene; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            ASSERT_EQ(a.plane(0)[y * w + x], b.plane(0)[y * w + x]) << "the band stays: " << x << "," << y;
+}
+
 TEST(CamSimPartsTest, ItsKeysMatchThePublishedVectors)
 {
     Bytes clientPublic = hex("07a37cbc142093c8b755dc1b10e86cb426374ad16aa853ed0bdfc0b2b86d1c7c");

@@ -618,6 +618,55 @@ TEST_F(CloudCameraStorageTest, AMemoryPointsSnapshotIsListedWithThePointWhicheve
     EXPECT_EQ(client->raw("GET", pic, "", {}).status, 404);
 }
 
+TEST_F(CloudCameraStorageTest, APlainBellsRingPictureIsServedPlainAtTheAddressAnsweredUntilTheNextRing)
+{
+    auto device = cloud.store().device("camsim-porch-01");
+    ASSERT_TRUE(device);
+    std::string url = cloud.url("/ipc/device/ring-picture");
+    auto upload = [&](const std::string& localKey, std::int64_t at, std::uint64_t visitor = 0) {
+        CamSimUploads::Event e { "camsim-porch-01", localKey, "Front porch camera", 0, "ringpicture", std::uint64_t(at) * 1000,
+            visitor };
+        auto request = CamSimUploads::build(e, "unused");
+        HTTPHeaderFields headers { { "Content-Type", "application/json" } };
+        for (const auto& [name, value] : request.headers)
+            headers[name] = value;
+        return client->raw("POST", url, request.body, headers);
+    };
+    // What is no JPEG, signed as the bell signs.
+    auto rawPicture = [&](const Bytes& picture) {
+        std::string body = Value::dict({ { "time", kNow - 9 }, { "picture", base64Encode(picture) } }).toJSON();
+        std::string stamp = std::to_string(kNow - 9);
+        HTTPHeaderFields headers { { "Content-Type", "application/json" }, { "X-Device-Id", "camsim-porch-01" },
+            { "X-Device-Time", stamp },
+            { "X-Device-Sign", CamSimUploads::signature("camsim-porch-01", stamp, body, device->localKey) } };
+        return client->raw("POST", url, body, headers).status;
+    };
+    EXPECT_EQ(upload("0000000000000000", kNow).status, 401) << "signed with another key";
+    EXPECT_EQ(upload(device->localKey, kNow - 3600).status, 401) << "an hour old";
+    EXPECT_EQ(rawPicture(CamSimUploads::sealPicture(Bytes(200, 1), "K3yOfTheEventK3yOfTheEvent123456", Bytes(16, 7))), 400)
+        << "a sealed picture";
+    EXPECT_EQ(rawPicture(Bytes { 0xFF, 0xD8, 0xFF }), 400) << "too short for a picture";
+
+    auto first = upload(device->localKey, kNow - 5);
+    ASSERT_EQ(first.status, 200) << first.body;
+    std::string address = Value::fromJSON(first.body).value_or(Value())["url"].stringValue();
+    ASSERT_TRUE(address.starts_with(cloud.url("/storage/ipc-ring/camsim-porch-01/"))) << address;
+    auto fetched = client->raw("GET", address, "", {});
+    ASSERT_EQ(fetched.status, 200);
+    ASSERT_GT(fetched.body.size(), 3u);
+    EXPECT_EQ(fetched.body.substr(0, 3), "\xFF\xD8\xFF") << "the JPEG as the bell took it";
+
+    auto second = upload(device->localKey, kNow - 4, 1);
+    ASSERT_EQ(second.status, 200) << second.body;
+    std::string next = Value::fromJSON(second.body).value_or(Value())["url"].stringValue();
+    EXPECT_NE(next, address);
+    EXPECT_EQ(client->raw("GET", address, "", {}).status, 404) << "only the latest ring's visitor is kept";
+    EXPECT_EQ(client->raw("GET", next, "", {}).status, 200);
+
+    CloudCameraMessages::forgetDevice(cloud.store(), "camsim-porch-01");
+    EXPECT_EQ(client->raw("GET", next, "", {}).status, 404) << "gone with the bell";
+}
+
 namespace {
 
 std::string queryEncode(const std::string& text)

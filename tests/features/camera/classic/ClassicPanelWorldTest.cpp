@@ -509,3 +509,27 @@ TEST_F(ClassicPanelWorld, AOneWayTalkSilencesTheSoundSoundOnEndsTheTalkAndOneCha
         }));
     }
 }
+
+// A classic camera with a lamp: the grid offers it, each tap writes the
+// opposite of what the camera reports, and camsim keeps it.
+class ClassicLampWorld : public ClassicPanelWorld {
+protected:
+    bool hasLamp() const override { return true; }
+};
+
+TEST_F(ClassicLampWorld, TheLampButtonWritesTheOppositeOfTheCamerasLamp)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(answerTheChimeQuestion());
+    ASSERT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("jarvo_ipc_preview_bulb")) << "the grid offers the lamp";
+    auto points = JarvoSmartCameraDPManager::initWithDeviceId(kCamera);
+    for (bool expected : { true, false, true }) {
+        SCOPED_TRACE(expected ? "on" : "off");
+        auto tapped = UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_preview_bulb");
+        ASSERT_TRUE(tapped) << tapped.error().message();
+        ASSERT_TRUE(until([&] { return points->valueForDP("138") == Value(expected); })) << "the camera's report";
+        EXPECT_EQ(control(Value::dict())["classic"]["138"], Value(expected)) << "camsim keeps the lamp";
+        settle();
+    }
+}

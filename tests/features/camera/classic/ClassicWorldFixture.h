@@ -146,6 +146,9 @@ protected:
     Value control(Value command) { return camsim->control(kCamera, std::move(command)); }
     // The panel the camera's product names; list-style worlds take "CameraPbList".
     virtual const char* uiName() const { return "commonCamera"; }
+    // Worlds whose camera has a lamp (its point in the schema, camsim
+    // keeping it) take true.
+    virtual bool hasLamp() const { return false; }
 
     std::unique_ptr<DeviceSimBroker> broker;
     std::unique_ptr<CamSimProcess> camsim;
@@ -173,9 +176,12 @@ private:
         home.name = "Bell house";
         homeId = *cloud.store().createHome(home);
         CloudHomeStore homes(cloud.store());
+        Value schema = CloudCameraPoints::batteryDoorbellSchema();
+        if (hasLamp())
+            CloudCameraPoints::addLampSchema(schema);
         ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "camsim.classic.bell" }, { "name", "Battery doorbell" },
             { "category", "sp" }, { "categoryCode", "sp" },
-            { "schemaInfo", Value::dict({ { "schema", CloudCameraPoints::batteryDoorbellSchema().toJSON() } }) },
+            { "schemaInfo", Value::dict({ { "schema", schema.toJSON() } }) },
             { "panel", Value::dict({ { "uiType", "NA" }, { "uiName", uiName() } }) } })));
         CloudDevice device;
         device.devId = kCamera;
@@ -185,6 +191,8 @@ private:
         device.localKey = kLocalKey;
         device.online = true;
         device.dps = CloudCameraPoints::batteryDoorbellPoints();
+        if (hasLamp())
+            CloudCameraPoints::addLampPoints(device.dps);
         ASSERT_TRUE(cloud.store().putDevice(device));
         Value extras = homes.deviceExtras(kCamera);
         extras.set("skills", Value::dict({ { "p2pType", 2 } }));
@@ -206,6 +214,8 @@ private:
             { "mqttUser", mqttUser }, { "mqttPassword", mqttPassword },
             { "sleeper", Value::dict({ { "wakeDelayMs", kWakeDelayMs }, { "battery", 80 }, { "temperature", 21 },
                              { "humidity", 40 } }) } });
+        if (hasLamp())
+            profile.set("classicPoints", Value::array({ "138" }));
         std::string caFile = (dir / "camsim-ca.pem").string();
         testsupport::writeFile(caFile, cloud.caCertificatePem());
         std::string keyFile = (dir / "rendezvous-key").string();

@@ -6,6 +6,7 @@
 // closes when the user tries to take it.
 
 #include <algorithm>
+#include <ctime>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,11 @@
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/support/ClockWaits.h"
 #include "tests/support/ReferenceImage.h"
+#include "tools/cloud/LocalCloud.h"
+#include "tools/cloud/CloudStore.h"
+#include "uikit/webimage/JVWebImageAppSession.h"
+#include "platform/uikit/webimage/JVWebImageManager.h"
+#include "sdk/base/entry/JarvoSmartSDK.h"
 
 namespace {
 
@@ -57,14 +63,29 @@ struct Doorbell : CameraModuleTest {
         testsupport::writeFile(keyFile, std::string(kRendezvousKey) + "\n");
         std::string passwordFile = (s_broker->dir.path() / "device-password").string();
         testsupport::writeFile(passwordFile, std::string(MqttTestBroker::kDevicePassword) + "\n");
+        // The cloud takes the plain bell's picture of its visitor.
+        s_cloud = new LocalCloud();
+        if (!s_cloud->start())
+            return;
+        CloudDevice bell;
+        bell.devId = "bell_front";
+        bell.name = "Front door bell";
+        bell.localKey = kLocalKey;
+        (void)s_cloud->store().putDevice(bell);
+        std::string cloudCa = (s_broker->dir.path() / "cloud-ca.pem").string();
+        testsupport::writeFile(cloudCa, s_cloud->caCertificatePem());
+        std::string base = s_cloud->url("/");
         s_camsim = new CamSimProcess(kProfiles, { "--rendezvous-key-file", keyFile, "--mqtt-host", "127.0.0.1",
             "--mqtt-port", std::to_string(s_broker->broker->port()), "--mqtt-ca", s_broker->caFile, "--mqtt-user",
-            MqttTestBroker::kDeviceUser, "--mqtt-password-file", passwordFile });
+            MqttTestBroker::kDeviceUser, "--mqtt-password-file", passwordFile, "--cloud-url", base.substr(0, base.size() - 1),
+            "--cloud-ca", cloudCa });
     }
     static void TearDownTestSuite()
     {
         delete s_camsim;
         s_camsim = nullptr;
+        delete s_cloud;
+        s_cloud = nullptr;
         delete s_broker;
         s_broker = nullptr;
     }
@@ -109,6 +130,10 @@ struct Doorbell : CameraModuleTest {
         jvSetDeviceKitChannel(nullptr);
         devicekit::resetKit();
     }
+
+    // A plain ring with no picture of the visitor: what the overlay does
+    // before and without one.
+    static Value plainRing() { return Value::dict({ { "ring", "doorbell" }, { "snapshot", Value::null() } }); }
 
     // camsim's MQTT device may still be joining the broker: the ring is
     // sent again only while camsim says it could not send it, so the app
@@ -199,6 +224,7 @@ struct Doorbell : CameraModuleTest {
 
     static inline MqttTestBroker* s_broker = nullptr;
     static inline CamSimProcess* s_camsim = nullptr;
+    static inline LocalCloud* s_cloud = nullptr;
     std::shared_ptr<JarvoSmartMQTTChannel> channel;
     std::size_t calls { 0 };
     int markers { 0 };
@@ -209,7 +235,7 @@ struct Doorbell : CameraModuleTest {
 TEST_F(Doorbell, APlainRingShowsTheOverlayWithTheBellsSnapshotUntilItsTimeOut)
 {
     std::shared_ptr<JVCameraCallView> overlay;
-    ASSERT_TRUE(ring(Value::dict({ { "ring", "doorbell" } }), [&] { return (overlay = module->callView()) != nullptr; }));
+    ASSERT_TRUE(ring(plainRing(), [&] { return (overlay = module->callView()) != nullptr; }));
     EXPECT_EQ(overlay->superview(), window) << "it covers the key window";
     EXPECT_EQ(overlay->titleLabel()->text(), "Front door bell");
     EXPECT_EQ(overlay->thumbView()->cellStatus(), 0);
@@ -227,7 +253,7 @@ TEST_F(Doorbell, APlainRingShowsTheOverlayWithTheBellsSnapshotUntilItsTimeOut)
     double waited = clock->monotonicNow() - before;
 
     // Another ring while it shows is not a second overlay.
-    s_camsim->control("bell_front", Value::dict({ { "ring", "doorbell" } }));
+    s_camsim->control("bell_front", plainRing());
     ASSERT_TRUE(bellToAppDrained());
     EXPECT_EQ(module->callView(), overlay);
 
@@ -238,6 +264,40 @@ TEST_F(Doorbell, APlainRingShowsTheOverlayWithTheBellsSnapshotUntilItsTimeOut)
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(module->callView(), nullptr) << "closed by its 15 s time-out";
     EXPECT_EQ(overlay->superview(), nullptr);
+}
+
+TEST_F(Doorbell, APlainRingShowsWhoRangFromThePictureTheBellHandedTheCloud)
+{
+    // camsim signs its upload with the real time, which the cloud checks.
+    clock->setWallTime(double(std::time(nullptr)));
+    auto sdk = JarvoSmartSDK::sharedInstance();
+    sdk->setAdditionalTrustedCertificatesPEM(s_cloud->caCertificatePem());
+    sdk->setHostAddressOverrides(s_cloud->hostAddressOverrides());
+    JVWebImageAppSession::install();
+    struct Untrust {
+        ~Untrust()
+        {
+            JVWebImageManager::sharedManager()->setSessionConfigurationProvider({});
+            JVWebImageManager::sharedManager()->memoryCache()->removeAll();
+            JarvoSmartSDK::sharedInstance()->setAdditionalTrustedCertificatesPEM("");
+            JarvoSmartSDK::sharedInstance()->setHostAddressOverrides({});
+        }
+    } untrust;
+
+    std::shared_ptr<JVCameraCallView> overlay;
+    ASSERT_TRUE(ring(Value::dict({ { "ring", "doorbell" } }), [&] { return (overlay = module->callView()) != nullptr; }));
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !overlay->thumbView()->thumbImageUrl().empty(); }, 30))
+        << "the bell names its picture as point 154";
+    EXPECT_TRUE(overlay->thumbView()->thumbImageUrl().starts_with(s_cloud->url("/storage/ipc-ring/bell_front/")))
+        << overlay->thumbView()->thumbImageUrl();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return overlay->thumbView()->cellStatus() != 0; }, 30));
+    ASSERT_EQ(overlay->thumbView()->cellStatus(), 1) << "the picture loads";
+    auto picture = overlay->thumbView()->imageView()->image();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixelWidth(), 640);
+    EXPECT_EQ(picture->pixelHeight(), 360);
+    EXPECT_FALSE(overlay->thumbView()->imageView()->isHidden());
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "doorbell_overlay_visitor", testsupport::kVideoPictureLevels));
 }
 
 // How much wider than tall the white handset on a call button is: a
@@ -261,7 +321,7 @@ double handsetWidthOverHeight(const UIImagePtr& image)
 TEST_F(Doorbell, AnswerAndDeclineEachShowTheirOwnHandset)
 {
     std::shared_ptr<JVCameraCallView> overlay;
-    ASSERT_TRUE(ring(Value::dict({ { "ring", "doorbell" } }), [&] { return (overlay = module->callView()) != nullptr; }));
+    ASSERT_TRUE(ring(plainRing(), [&] { return (overlay = module->callView()) != nullptr; }));
     auto answer = overlay->acceptButton()->imageForState(UIControlStateNormal);
     auto decline = overlay->refuseButton()->imageForState(UIControlStateNormal);
     ASSERT_TRUE(answer && decline);
@@ -282,14 +342,14 @@ TEST_F(Doorbell, NoOverlayOverAPanelOrWhileTheAppIsNotActive)
     call->hide();
     settle();
     call.reset();
-    s_camsim->control("bell_front", Value::dict({ { "ring", "doorbell" } }));
+    s_camsim->control("bell_front", plainRing());
     ASSERT_TRUE(bellToAppDrained());
     EXPECT_EQ(module->callView(), nullptr);
     nav->popViewControllerAnimated(false);
     settle();
 
     UIApplication::sharedApplication()->resignActive();
-    s_camsim->control("bell_front", Value::dict({ { "ring", "doorbell" } }));
+    s_camsim->control("bell_front", plainRing());
     s_camsim->control("bell_front", Value::dict({ { "ring", "ac_doorbell" }, { "time", now() } }));
     ASSERT_TRUE(bellToAppDrained());
     EXPECT_EQ(module->callView(), nullptr);
@@ -468,7 +528,7 @@ TEST_F(Doorbell, TheRingToneSoundsAsAScreenShowsAndFallsSilentWhenTheUserAnswers
              ASSERT_TRUE(UITestDriver::tapViewWithText("Decline"));
          } },
         { "the overlay, declined", [&] {
-             ASSERT_TRUE(ring(Value::dict({ { "ring", "doorbell" } }), [&] { return (overlay = module->callView()) != nullptr; }));
+             ASSERT_TRUE(ring(plainRing(), [&] { return (overlay = module->callView()) != nullptr; }));
              ASSERT_TRUE(overlay->warningSound());
              EXPECT_TRUE(overlay->warningSound()->isPlaying());
              settle();
