@@ -153,6 +153,18 @@ void JVPhotoPickerController::toggleItem(std::size_t index)
     m_grid->reloadData();
 }
 
+// By file name: the tile's tap may come after a reload moved the items.
+void JVPhotoPickerController::chooseItem(const std::string& filePath, bool chosen)
+{
+    if (!m_selecting)
+        return;
+    for (auto& item : m_resources)
+        if (item.filePath == filePath)
+            item.isSelected = chosen;
+    updateDeleteButton();
+    m_grid->reloadData();
+}
+
 void JVPhotoPickerController::updateDeleteButton()
 {
     auto chosen = std::count_if(m_resources.begin(), m_resources.end(), [](const auto& item) { return item.isSelected; });
@@ -250,6 +262,10 @@ std::shared_ptr<UICollectionViewCell> JVPhotoPickerController::collectionView_ce
         item->didLongPressPhotoBlock = [weak, key] {
             if (auto self = weak.lock())
                 self->longPressItem(key);
+        };
+        item->didSelectPhotoBlock = [weak, key](bool chosen) {
+            if (auto self = weak.lock())
+                self->chooseItem(key, chosen);
         };
     }
     return cell;
