@@ -108,12 +108,12 @@ JVCameraResourceViewHeader::JVCameraResourceViewHeader(const CGRect& frame)
 {
     m_title = std::make_shared<UILabel>();
     m_title->setFont(UIFont::systemFontOfSize(14));
-    m_title->setTextColor(UIColor::whiteColor());
+    m_title->setTextColor(JV_HexColor(0x333333));
     addSubview(m_title);
 }
 
 void JVCameraResourceViewHeader::layoutSubviews()
 {
     UICollectionReusableView::layoutSubviews();
-    m_title->setFrame({ 5, 0, bounds().size.width - 10, bounds().size.height });
+    m_title->setFrame({ 8, 0, bounds().size.width - 16, bounds().size.height });
 }

@@ -11,6 +11,7 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/support/AppResources.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -106,4 +107,14 @@ TEST_F(CameraAlbumItemCellTest, ATapInSelectionModeAsksForTheOppositeChoiceAndTu
     asked.clear();
     (void)UITestDriver::tapView(*cell);
     EXPECT_TRUE(asked.empty()) << "outside selection mode the tile's tap is the grid's";
+}
+
+TEST_F(CameraAlbumItemCellTest, TheDayHeaderReadsDarkGreyEightPointsIn)
+{
+    auto header = std::make_shared<JVCameraResourceViewHeader>(CGRect::make(0, 0, 375, 40));
+    header->titleLabel()->setText("2027-01-02");
+    header->layoutIfNeeded();
+    EXPECT_EQ(header->titleLabel()->frame().origin.x, 8);
+    EXPECT_EQ(header->titleLabel()->frame().size.height, 40) << "centred in the header's height";
+    EXPECT_TRUE(header->titleLabel()->textColor()->isEqual(*JV_HexColor(0x333333))) << "the light theme's; the dark page makes it white";
 }
