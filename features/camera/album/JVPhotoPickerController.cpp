@@ -44,9 +44,10 @@ void JVPhotoPickerController::viewDidLoad()
     m_grid->setDelegate(sharedFromThis<JVPhotoPickerController>());
     view()->addSubview(m_grid);
     m_noData = std::make_shared<UILabel>();
-    m_noData->setText(jv_localized("ipc_album_no_data"));
-    m_noData->setTextColor(m_dark ? UIColor::colorWithWhite(1, 0.6) : JV_HexColor(0x999999));
-    m_noData->setFont(UIFont::systemFontOfSize(15));
+    m_noData->setText(jv_localized("No Photos or Videos"));
+    // The same grey in both themes: it reads on white and on black.
+    m_noData->setTextColor(UIColor::colorWithWhite(153.0 / 256));
+    m_noData->setFont(UIFont::boldSystemFontOfSize(20));
     m_noData->setTextAlignment(NSTextAlignment::Center);
     m_noData->setHidden(true);
     view()->addSubview(m_noData);

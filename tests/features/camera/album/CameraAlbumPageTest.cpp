@@ -221,6 +221,7 @@ TEST_F(CameraAlbumPageTest, SavedItemsShowByDayNewestFirstAndADeleteRemovesTheir
     EXPECT_TRUE(page->resources().empty());
     EXPECT_FALSE(page->isInSelectionMode());
     EXPECT_FALSE(page->noDataLabel()->isHidden());
+    EXPECT_TRUE(UITestDriver::findViewWithText("No Photos or Videos")) << "an empty album says so";
     EXPECT_FALSE(std::filesystem::exists(file)) << "the files go with the items";
     settle();
     EXPECT_FALSE(JVWebImageManager::sharedManager()->memoryCache()->image(recording.filePath)) << "and their frames";
