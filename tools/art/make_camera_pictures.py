@@ -172,8 +172,8 @@ def doorbell(root):
 
 def recordings(root):
     """The recordings pages: the alarm clip player, the album pager and its
-    video page, the landscape playback controls, the cellular tip's close
-    and the multi-camera coach mark."""
+    video page, the landscape playback controls and the cellular tip's
+    close."""
     p = f"{root}/JVCameraPanelModule.bundle"
     os.makedirs(p, exist_ok=True)
     triangle = lambda cx, cy, r: [("poly", "#FFFFFF", [(cx - r * 0.6, cy - r), (cx - r * 0.6, cy + r), (cx + r, cy)])]
@@ -210,8 +210,6 @@ def recordings(root):
     draw(f"{p}/jv_camera_playback_fullscreen", 46, 46, [("line", "#FFFFFF", [(13, 19), (13, 13), (19, 13)], 2), ("line", "#FFFFFF", [(27, 13), (33, 13), (33, 19)], 2),
                                                              ("line", "#FFFFFF", [(33, 27), (33, 33), (27, 33)], 2), ("line", "#FFFFFF", [(19, 33), (13, 33), (13, 27)], 2)])
     draw(f"{p}/jv_camera_networkTip_close", 44, 44, [("line", ("#FFFFFF", 200), [(16, 16), (28, 28)], 1.8), ("line", ("#FFFFFF", 200), [(28, 16), (16, 28)], 1.8)])
-    draw(f"{p}/jv_home_ipc_icon", 38, 38, [("box", "#FFFFFF", 5, 11, 27, 27, 3), ("poly", "#FFFFFF", [(28, 16), (34, 12), (34, 26), (28, 22)])])
-    draw(f"{p}/jv_home_ipc_line", 36, 55, [("line", "#FFFFFF", [(30, 2), (22, 20), (10, 36), (6, 53)], 1.6)])
 
 
 def talk(root):
@@ -237,6 +235,16 @@ def talk(root):
     draw(f"{p}/jv_camera_twoWay_mic_selected", 36, 36, [("disc", "#536FED", 18, 18, 18)] + mic(W) + waves(W, 18, 1) + waves(W, 18, -1))
 
 
+def coach_mark(root):
+    """The multi-camera coach mark's own bundle, which it reads by the
+    screen's scale: the camera icon it points at and its pointer line."""
+    p = f"{root}/JVSmartBusinessMask.bundle"
+    os.makedirs(p, exist_ok=True)
+    for scale in (1, 2, 3):
+        draw(f"{p}/jv_home_ipc_icon", 38, 38, [("box", "#FFFFFF", 5, 11, 27, 27, 3), ("poly", "#FFFFFF", [(28, 16), (34, 12), (34, 26), (28, 22)])], scale)
+        draw(f"{p}/jv_home_ipc_line", 36, 55, [("line", "#FFFFFF", [(30, 2), (22, 20), (10, 36), (6, 53)], 1.6)], scale)
+
+
 if __name__ == "__main__":
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "app", "bundle")
     kit(root)
@@ -244,3 +252,4 @@ if __name__ == "__main__":
     doorbell(root)
     recordings(root)
     talk(root)
+    coach_mark(root)

@@ -44,9 +44,10 @@ void JVPhotoPickerController::viewDidLoad()
     m_grid->setDelegate(sharedFromThis<JVPhotoPickerController>());
     view()->addSubview(m_grid);
     m_noData = std::make_shared<UILabel>();
-    m_noData->setText(jv_localized("ipc_album_no_data"));
-    m_noData->setTextColor(m_dark ? UIColor::colorWithWhite(1, 0.6) : JV_HexColor(0x999999));
-    m_noData->setFont(UIFont::systemFontOfSize(15));
+    m_noData->setText(jv_localized("No Photos or Videos"));
+    // The same grey in both themes: it reads on white and on black.
+    m_noData->setTextColor(UIColor::colorWithWhite(153.0 / 256));
+    m_noData->setFont(UIFont::boldSystemFontOfSize(20));
     m_noData->setTextAlignment(NSTextAlignment::Center);
     m_noData->setHidden(true);
     view()->addSubview(m_noData);
@@ -153,6 +154,18 @@ void JVPhotoPickerController::toggleItem(std::size_t index)
     m_grid->reloadData();
 }
 
+// By file name: the tile's tap may come after a reload moved the items.
+void JVPhotoPickerController::chooseItem(const std::string& filePath, bool chosen)
+{
+    if (!m_selecting)
+        return;
+    for (auto& item : m_resources)
+        if (item.filePath == filePath)
+            item.isSelected = chosen;
+    updateDeleteButton();
+    m_grid->reloadData();
+}
+
 void JVPhotoPickerController::updateDeleteButton()
 {
     auto chosen = std::count_if(m_resources.begin(), m_resources.end(), [](const auto& item) { return item.isSelected; });
@@ -250,6 +263,10 @@ std::shared_ptr<UICollectionViewCell> JVPhotoPickerController::collectionView_ce
         item->didLongPressPhotoBlock = [weak, key] {
             if (auto self = weak.lock())
                 self->longPressItem(key);
+        };
+        item->didSelectPhotoBlock = [weak, key](bool chosen) {
+            if (auto self = weak.lock())
+                self->chooseItem(key, chosen);
         };
     }
     return cell;

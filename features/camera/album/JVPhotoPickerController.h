@@ -59,6 +59,7 @@ public:
     // After the question's "Delete".
     void deleteSelected();
     void toggleItem(std::size_t flatIndex);
+    void chooseItem(const std::string& filePath, bool chosen);
     // Outside selection mode a tap opens the pager at the item.
     void openPreview(std::size_t flatIndex);
     // A long press outside selection mode enters it with that item chosen.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/camera/coachmark/UIImageJVMask.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
@@ -9,7 +10,6 @@
 #include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/view/UIScreen.h"
-#include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVSmartBussniessIPCMaskView);
@@ -19,8 +19,8 @@ JVSmartBussniessIPCMaskView::JVSmartBussniessIPCMaskView()
 {
     setBackgroundColor(JV_HexAlphaColor(0x000000, 0.7));
     setAccessibilityIdentifier("jarvo_home_ipc_mask");
-    m_icon = std::make_shared<UIImageView>(jv_ipc_panel_imageNamed("jv_home_ipc_icon"));
-    m_line = std::make_shared<UIImageView>(jv_ipc_panel_imageNamed("jv_home_ipc_line"));
+    m_icon = std::make_shared<UIImageView>(UIImage_jvmask_imageNamed("jv_home_ipc_icon"));
+    m_line = std::make_shared<UIImageView>(UIImage_jvmask_imageNamed("jv_home_ipc_line"));
     m_title = std::make_shared<UILabel>();
     m_title->setText(jv_localized("sl_homepage_ipc_preview"));
     m_title->setFont(UIFont::boldSystemFontOfSize(20));

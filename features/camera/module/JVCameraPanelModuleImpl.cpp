@@ -65,9 +65,9 @@ std::function<void()>& JVCameraPanelModuleImpl::socketResetter()
 std::string JVCameraPanelModuleImpl::analyticsIdOf(const std::string& event)
 {
     if (event == "ipc_buy_now")
-        return "4WQvFqXV9h2bfLAaxy6UK";
+        return JV_EVENT_10000286;
     if (event == "error")
-        return "3db2038c506d76b19634649836e0147c";
+        return JV_EVENT_CAMERA_FUNCTION_ERROR;
     return event;
 }
 

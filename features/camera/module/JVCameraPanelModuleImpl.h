@@ -42,6 +42,10 @@ inline constexpr const char* JV_URL_CAMERAPANEL_JV_MULTI_CAMERA_PANEL = "jv_mult
 inline constexpr const char* JV_URL_CAMERAPANEL_MSG_MEDIA_PLAY = "msg_media_play";
 inline constexpr const char* JarvoSmartCameraCouldStartNotification = "JarvoSmartCameraCouldStartNotification";
 
+// The analytics ids the camera kit's log events go under.
+inline constexpr const char* JV_EVENT_10000286 = "4WQvFqXV9h2bfLAaxy6UK"; // "ipc_buy_now"
+inline constexpr const char* JV_EVENT_CAMERA_FUNCTION_ERROR = "3db2038c506d76b19634649836e0147c"; // "error"
+
 class JVCameraPanelModuleImpl : public NSObject,
                                 public JVModuleServiceRegisterProtocol,
                                 public JVModuleRouteRegisterProtocol,

@@ -53,15 +53,19 @@ void JVCloudStorageStateView::setIsEmpty(bool isEmpty)
         empty();
 }
 
+// Each label takes the height its text needs, so a longer translation
+// pushes the button down instead of running under it.
 void JVCloudStorageStateView::noService()
 {
     double w = JV_ScreenWidth();
     m_title->setHidden(false);
     m_sub->setHidden(false);
     m_emptyText->setHidden(true);
-    m_title->setFrame({ 0, 51, w, 22 });
-    m_sub->setFrame({ (w - 200) / 2, 79, 200, 32 });
-    m_button->setFrame({ (w - 160) / 2, 131, 160, 38 });
+    CGSize title = m_title->sizeThatFits({ w, 1000 });
+    m_title->setFrame({ (w - title.width) / 2, 51, title.width, title.height });
+    CGSize sub = m_sub->sizeThatFits({ 200, 1000 });
+    m_sub->setFrame({ (w - 200) / 2, m_title->frame().maxY() + 6, 200, sub.height });
+    m_button->setFrame({ (w - 160) / 2, m_sub->frame().maxY() + 20, 160, 38 });
     m_button->setTitle(jv_localized("ipc_cstorage_button_open"), UIControlStateNormal);
 }
 
@@ -71,7 +75,8 @@ void JVCloudStorageStateView::empty()
     m_title->setHidden(true);
     m_sub->setHidden(true);
     m_emptyText->setHidden(false);
-    m_emptyText->setFrame({ 15, 80, w - 30, 20 });
-    m_button->setFrame({ (w - 202) / 2, 112, 202, 38 });
+    CGSize text = m_emptyText->sizeThatFits({ w - 30, 1000 });
+    m_emptyText->setFrame({ (w - text.width) / 2, 80, text.width, text.height });
+    m_button->setFrame({ (w - 202) / 2, m_emptyText->frame().maxY() + 12, 202, 38 });
     m_button->setTitle(jv_localized("ipc_live_page_cstorage_data"), UIControlStateNormal);
 }

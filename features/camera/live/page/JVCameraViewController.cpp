@@ -184,13 +184,13 @@ void JVCameraViewController::setUpNav()
         // state's picture is drawn as it is: the white bell, the red one
         // sounding, and a light grey one when disabled that stays readable
         // on the black page (a faded white one was lost there).
-        auto white = jv_ipc_panel_imageNamed("jv_ipc_preview_siren_off");
+        auto white = jv_ipc_panel_imageNamed("ipc_preview_siren_white");
         if (white)
             white = jv_imageApplyingTintColor(*white, UIColor::whiteColor());
         m_sirenItem = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
             make.normalImage(white)
-                .selectImage(jv_ipc_panel_imageNamed("jv_ipc_preview_siren_on"))
-                .disableImage(jv_ipc_panel_imageNamed("jv_ipc_preview_siren_disable"))
+                .selectImage(jv_ipc_panel_imageNamed("ipc_preview_siren_on"))
+                .disableImage(jv_ipc_panel_imageNamed("ipc_preview_siren_disable"))
                 .renderingMode(UIImageRenderingMode::AlwaysOriginal);
         });
         m_sirenItem->setAccessibilityIdentifier("jarvo_ipc_siren");

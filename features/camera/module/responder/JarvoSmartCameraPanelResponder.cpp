@@ -331,7 +331,7 @@ void JarvoSmartCameraPanelResponder::deviceGotoSmartScenePanel(const Device& dev
     JVPanelMediator::openRoute("jv_scene_device_related_scenes", Value::dict({ { "devId", devId } }));
     if (auto apm = std::dynamic_pointer_cast<JarvoSmartAPMEventProtocol>(
             JVPanelMediator::sharedInstance().serviceOf("JarvoSmartAPMEventProtocol")))
-        apm->event("2e41799eedc1b691b3ed62f8f055d8a7", Value::dict());
+        apm->event(JV_EVENT_DEVICE_DETAIL_SCENE_AND_AUTOMATION, Value::dict());
 }
 
 std::string JarvoSmartCameraPanelResponder::feedbackRoute(const std::string& devId, const std::string& name)

@@ -27,6 +27,9 @@
 #include "platform/foundation/Value.h"
 #include "platform/uikit/graphics/UIImage.h"
 
+// Recorded when a camera's settings open its scenes and automations.
+inline constexpr const char* JV_EVENT_DEVICE_DETAIL_SCENE_AND_AUTOMATION = "2e41799eedc1b691b3ed62f8f055d8a7";
+
 class UIViewController;
 
 class JarvoSmartCameraPanelResponder : public JarvoSmartCameraPanelDelegate, public JarvoSmartCameraSettingDelegate {

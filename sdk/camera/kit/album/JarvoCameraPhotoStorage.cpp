@@ -216,6 +216,12 @@ void JarvoCameraPhotoStorage::removeItemsInArray(const std::vector<JarvoCameraPh
     synchronize();
 }
 
+void JarvoCameraPhotoStorage::removeItemsInDateArray(const std::vector<std::string>& dates)
+{
+    for (const auto& date : dates)
+        removeItemsAtDate(date);
+}
+
 void JarvoCameraPhotoStorage::removeItemsAtDate(const std::string& date)
 {
     if (!JarvoCameraPhotoItem::isSafeName(date))

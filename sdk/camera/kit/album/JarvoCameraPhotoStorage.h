@@ -52,6 +52,8 @@ public:
     void removeItem(const JarvoCameraPhotoItem& item);
     void removeItemsInArray(const std::vector<JarvoCameraPhotoItem>& items);
     void removeItemsAtDate(const std::string& date);
+    // removeItemsAtDate for each "yyyy-MM-dd".
+    void removeItemsInDateArray(const std::vector<std::string>& dates);
     void removeAllItems();
     void synchronize();
     void clearCache();

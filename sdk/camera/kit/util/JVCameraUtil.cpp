@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "foundation/crypto/NSDataJVCrypto.h"
 #include "foundation/crypto/NSStringJVCrypto.h"
 #include "foundation/helpers/JVFileUtils.h"
 #include "platform/foundation/NSBundle.h"
@@ -32,6 +33,21 @@ std::string JVCameraUtil::md5WithString(const std::string& text)
     return jv_md5String(text);
 }
 
+std::string JVCameraUtil::md5WithData(const Bytes& data)
+{
+    return jv_md5String(data);
+}
+
+std::string JVCameraUtil::libCachePath()
+{
+    return JV_CacheDirectory();
+}
+
+std::string JVCameraUtil::getAtCachePath(const std::string& name)
+{
+    return (fs::path(libCachePath()) / name).string();
+}
+
 std::string JVCameraUtil::recordCacheDirectory()
 {
     std::string folder = JV_CacheDirectory() + "/recordCaches";
@@ -58,15 +74,71 @@ bool JVCameraUtil::removeRecordCacheFile(const std::string& path)
     return fs::remove(file, ec);
 }
 
+void JVCameraUtil::removeAllItemsInDirectory(const std::string& directory)
+{
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(directory, ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.find("jarvo_Record") != std::string::npos || name.find("tutk_Record") != std::string::npos)
+            fs::remove_all(entry.path(), ec);
+    }
+}
+
 Value JVCameraUtil::timeSlice(std::int64_t startTime, std::int64_t endTime)
 {
-    auto zone = NSTimeZone::defaultTimeZone();
-    // The instant moved by the zone's offset, so its GMT reading is the local time.
-    auto local = [&](std::int64_t t) {
-        return Value(double(t + zone.secondsFromGMTForDate(NSDate::dateWithTimeIntervalSince1970(double(t)))));
+    return Value::dict({ { "start", Value(localDateWithUnixTimeStamp(startTime)) }, { "end", Value(localDateWithUnixTimeStamp(endTime)) },
+        { "startTime", Value(startTime) }, { "endTime", Value(endTime) } });
+}
+
+NSTimeZone JVCameraUtil::sharedTimeZone()
+{
+    return NSTimeZone::defaultTimeZone();
+}
+
+double JVCameraUtil::localDateWithUnixTimeStamp(std::int64_t seconds)
+{
+    auto zone = sharedTimeZone();
+    return double(seconds + zone.secondsFromGMTForDate(NSDate::dateWithTimeIntervalSince1970(double(seconds))));
+}
+
+std::string JVCameraUtil::dataChangeToString(const Bytes& data)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string text;
+    text.reserve(data.size() * 2);
+    for (std::uint8_t byte : data) {
+        text.push_back(digits[byte >> 4]);
+        text.push_back(digits[byte & 0xF]);
+    }
+    return text;
+}
+
+Bytes JVCameraUtil::HexStringToData(const std::string& hex)
+{
+    std::string digits;
+    for (char c : hex)
+        if (c != ' ')
+            digits.push_back(c);
+    auto value = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
     };
-    return Value::dict({ { "start", local(startTime) }, { "end", local(endTime) }, { "startTime", Value(startTime) },
-        { "endTime", Value(endTime) } });
+    Bytes data;
+    for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
+        int high = value(digits[i]), low = value(digits[i + 1]);
+        data.push_back(high < 0 || low < 0 ? 0 : std::uint8_t(high * 16 + low));
+    }
+    return data;
+}
+
+Bytes JVCameraUtil::dataTransfromBigOrSmall(const Bytes& data)
+{
+    return Bytes(data.rbegin(), data.rend());
 }
 
 std::optional<PHAssetCollection> JVCameraUtil::currentAppAssetCollection()

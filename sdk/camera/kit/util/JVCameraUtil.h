@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Bytes.h"
+#include "platform/foundation/NSTimeZone.h"
 #include "platform/foundation/PHAssetCollection.h"
 #include "platform/foundation/Value.h"
 #include "platform/uikit/graphics/UIImage.h"
@@ -20,16 +22,36 @@
 class JVCameraUtil {
 public:
     static std::string md5WithString(const std::string& text);
+    // 32 lower-case hex digits.
+    static std::string md5WithData(const Bytes& data);
+    // The user's caches folder, and a name inside it.
+    static std::string libCachePath();
+    static std::string getAtCachePath(const std::string& name);
     // Created when missing.
     static std::string recordCacheDirectory();
     // Removes the files of the record cache; the folder stays.
     static void removeAllRecordCacheFiles();
     // Removes one file, only when it lies inside the record cache.
     static bool removeRecordCacheFile(const std::string& path);
+    // Removes the entries of `directory` whose names hold "jarvo_Record" or
+    // "tutk_Record" (the framework's recordings); nothing else.
+    static void removeAllItemsInDirectory(const std::string& directory);
     static bool saveImageToPhotoLibrary(const UIImagePtr& image);
     static bool saveVideoToPhotoLibrary(const std::string& path);
     // The app's album; made when missing; nullopt when it cannot be.
     static std::optional<PHAssetCollection> currentAppAssetCollection();
     // {"start", "end"} (local wall-clock dates as GMT instants), {"startTime", "endTime"}.
     static Value timeSlice(std::int64_t startTime, std::int64_t endTime);
+    // The app's zone: the default one as it is now, so the one clock of the
+    // app (its zone may be set while it runs) holds here too.
+    static NSTimeZone sharedTimeZone();
+    // The instant moved by the zone's offset then: read in GMT it shows the
+    // local wall-clock time.
+    static double localDateWithUnixTimeStamp(std::int64_t seconds);
+    // Bytes as two lower-case hex digits each, and back (blanks skipped, an
+    // odd last digit dropped, a pair that is no hex number read as 0).
+    static std::string dataChangeToString(const Bytes& data);
+    static Bytes HexStringToData(const std::string& hex);
+    // The bytes in reverse order.
+    static Bytes dataTransfromBigOrSmall(const Bytes& data);
 };

@@ -146,6 +146,17 @@ TEST_F(CameraAlbumPageTest, SavedItemsShowByDayNewestFirstAndADeleteRemovesTheir
         EXPECT_TRUE(page->isInSelectionMode());
         EXPECT_TRUE(page->resources()[0].isSelected);
         EXPECT_EQ(nav->topViewController(), page) << "the press opened no pager";
+        // In selection mode a tap on the tile flips its choice.
+        auto chosen = std::dynamic_pointer_cast<JVCameraResourceItemCell>(page->collectionView()->visibleCells().at(0));
+        ASSERT_TRUE(chosen);
+        ASSERT_TRUE(UITestDriver::tapView(*chosen));
+        settle();
+        EXPECT_FALSE(page->resources()[0].isSelected);
+        ASSERT_TRUE(UITestDriver::tapView(*chosen));
+        settle();
+        EXPECT_TRUE(page->resources()[0].isSelected);
+        EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/album/reference",
+            "album_porch_chosen", testsupport::kVideoPictureLevels));
         page->jv_naviBackItemAction(nullptr);
         settle();
         EXPECT_FALSE(page->isInSelectionMode());
@@ -210,6 +221,7 @@ TEST_F(CameraAlbumPageTest, SavedItemsShowByDayNewestFirstAndADeleteRemovesTheir
     EXPECT_TRUE(page->resources().empty());
     EXPECT_FALSE(page->isInSelectionMode());
     EXPECT_FALSE(page->noDataLabel()->isHidden());
+    EXPECT_TRUE(UITestDriver::findViewWithText("No Photos or Videos")) << "an empty album says so";
     EXPECT_FALSE(std::filesystem::exists(file)) << "the files go with the items";
     settle();
     EXPECT_FALSE(JVWebImageManager::sharedManager()->memoryCache()->image(recording.filePath)) << "and their frames";

@@ -3,11 +3,15 @@
 // reload that is not a failed check, the expired banner that fades once
 // after 6 s on the platform clock, nine events and the "more" item, and
 // the row's pull to refresh at 60 pt; the day strip's chips keep their
-// texts inside them.
+// texts inside them; the two cloud covers' texts, buttons and looks.
 
 #include <gtest/gtest.h>
 
 #include "features/camera/cloud/views/JVCameraCloudEventView.h"
+#include "features/camera/cloud/views/JVCameraCloudStateView.h"
+#include "features/camera/cloud/views/JVCloudStorageStateView.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/graphics/UIFont.h"
 #include "features/camera/cloud/views/JVCameraCloudeDateCell.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -181,4 +185,80 @@ TEST(CloudDayChip, ADaysTextStaysInsideItsChipSoNeighboursNeverRunTogether)
             EXPECT_LT(label->font()->pointSize(), 20) << c.text;
         EXPECT_EQ(label->font()->isBold(), c.shown) << c.text;
     }
+}
+
+TEST(CloudCovers, TheRecordingsCoverKeepsItsLastTextForStatesWithoutOne)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    struct Case {
+        std::vector<std::uint64_t> states;
+        const char* text;
+        const char* button; // null: hidden
+    } cases[] = {
+        { { 0 }, "ipc_cloudstorage_status_off", "ipc_cloud_subscribe_now" },
+        { { 1 }, "ipc_cloudstorage_noDataTips", nullptr },
+        { { 3 }, "ipc_live_page_cstorage_expired", "ipc_cstorage_button_renew" },
+        { { 0, 2 }, "ipc_cloudstorage_status_off", "ipc_cloud_subscribe_now" },
+        { { 0, 4 }, "ipc_cloudstorage_status_off", "ipc_cloud_subscribe_now" },
+        { { 0, 5 }, "ipc_cloudstorage_status_off", "ipc_cloud_subscribe_now" },
+        { { 3, 1 }, "ipc_cloudstorage_noDataTips", nullptr },
+        { { 5 }, "", nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "last state " << c.states.back() << " of " << c.states.size());
+        auto cover = std::make_shared<JVCameraCloudStateView>(CGRect { 0, 0, 375, 500 });
+        int taps = 0;
+        cover->setBtnActionBlock([&] { ++taps; });
+        for (auto state : c.states)
+            cover->setServiceState(state);
+        cover->layoutIfNeeded();
+        EXPECT_EQ(cover->serviceState(), c.states.back());
+        EXPECT_EQ(cover->label()->text(), c.text[0] ? jv_localized(c.text) : std::string());
+        EXPECT_EQ(cover->button()->isHidden(), c.button == nullptr);
+        if (c.button) {
+            EXPECT_EQ(cover->button()->titleForState(UIControlStateNormal).value_or(""), jv_localized(c.button));
+            EXPECT_EQ(cover->button()->frame().size, (CGSize { 160, 38 }));
+            EXPECT_NEAR(cover->button()->frame().minY(), cover->label()->frame().maxY() + 20, 1e-9);
+            cover->btnAction();
+            EXPECT_EQ(taps, 1);
+        }
+    }
+}
+
+TEST(CloudCovers, TheStripCoverChangesLookOnlyAsItsFlagsSayAndItsButtonFollowsTheText)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    UIScreen::mainScreen()->reset();
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+    auto cover = std::make_shared<JVCloudStorageStateView>();
+    auto notOpened = [&] {
+        EXPECT_FALSE(cover->textLabel()->isHidden());
+        EXPECT_FALSE(cover->subTextLabel()->isHidden());
+        EXPECT_TRUE(cover->emptyLabel()->isHidden());
+        EXPECT_EQ(cover->button()->frame().size, (CGSize { 160, 38 }));
+        EXPECT_EQ(cover->button()->titleForState(UIControlStateNormal).value_or(""), jv_localized("ipc_cstorage_button_open"));
+    };
+    notOpened();
+    cover->setIsEmpty(true);
+    EXPECT_TRUE(cover->isEmpty());
+    notOpened();
+    cover->setIsOpen(true);
+    notOpened();
+    cover->setIsEmpty(true);
+    EXPECT_TRUE(cover->textLabel()->isHidden());
+    EXPECT_FALSE(cover->emptyLabel()->isHidden());
+    EXPECT_EQ(cover->button()->frame().size, (CGSize { 202, 38 }));
+    EXPECT_NEAR(cover->button()->frame().minY(), cover->emptyLabel()->frame().maxY() + 12, 1e-9);
+    EXPECT_EQ(cover->button()->titleForState(UIControlStateNormal).value_or(""), jv_localized("ipc_live_page_cstorage_data"));
+    cover->setIsOpen(false);
+    notOpened();
+
+    // Instructions on several lines push the button down rather than run under it.
+    cover->subTextLabel()->setText("One line of instructions, then a second one, then a third one, then a fourth line");
+    cover->setIsOpen(false);
+    const CGRect sub = cover->subTextLabel()->frame();
+    EXPECT_EQ(sub.origin.y, cover->textLabel()->frame().maxY() + 6);
+    EXPECT_GT(sub.size.height, 3 * cover->subTextLabel()->font()->lineHeight() - 1) << "every line has room";
+    EXPECT_NEAR(cover->button()->frame().minY(), sub.maxY() + 20, 1e-9);
+    EXPECT_EQ(cover->textLabel()->frame().minY(), 51);
 }

@@ -16,6 +16,8 @@
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "tests/sdk/camera/kit/CloudCameraFixture.h"
+#include "features/camera/coachmark/UIImageJVMask.h"
+#include "platform/foundation/NSBundle.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ClockWaits.h"
 
@@ -231,4 +233,29 @@ TEST_F(CameraCoachMarkTest, TheOverlayShowsOnceAUserOverTheHomePageAndItsTabBar)
     service->showIPCMaskViewWithDevice_onView(two, home->view());
     EXPECT_FALSE(maskShown()) << "once a user, on any home";
     EXPECT_EQ(seenUsers().size(), 1u);
+}
+
+TEST(CameraCoachMarkPictures, ThePicturesComeFromTheMarksBundleAtTheScreensScale)
+{
+    UIScreen::mainScreen()->reset();
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string()));
+    for (double scale : { 1.0, 2.0, 3.0 }) {
+        SCOPED_TRACE(scale);
+        UIScreen::mainScreen()->setScale(scale);
+        for (const char* name : { "jv_home_ipc_icon", "jv_home_ipc_line" }) {
+            auto picture = UIImage_jvmask_imageNamed(name);
+            ASSERT_TRUE(picture) << name;
+            EXPECT_EQ(picture->scale(), scale) << name;
+        }
+        EXPECT_EQ(UIImage_jvmask_imageNamed("jv_home_ipc_icon")->size(), (CGSize { 38, 38 }));
+        EXPECT_FALSE(UIImage_jvmask_imageNamed("jv_home_ipc_none"));
+        EXPECT_FALSE(UIImage_jvmask_imageNamed(""));
+    }
+    auto mask = std::make_shared<JVSmartBussniessIPCMaskView>();
+    EXPECT_TRUE(mask->iconView()->image()) << "the overlay shows its own pictures";
+    testsupport::TempDir bare;
+    NSBundle::setMainBundle(NSBundle::bundleWithPath(bare.path().string()));
+    EXPECT_FALSE(UIImage_jvmask_imageNamed("jv_home_ipc_icon")) << "no bundle, no picture";
+    NSBundle::setMainBundle(nullptr);
+    UIScreen::mainScreen()->reset();
 }

@@ -361,6 +361,17 @@ TEST_F(CameraLivePage, TheNameSitsCentredOnTheBarAndADisabledSirenStaysReadable)
     siren = std::dynamic_pointer_cast<UIButton>(bar->viewWithAccessibilityIdentifier("jarvo_ipc_siren"));
     ASSERT_TRUE(siren);
     EXPECT_EQ(siren->accessibilityLabel(), "Siren on");
+    // and the bell turns red.
+    shot = ViewRenderer::snapshot(*window, 1);
+    ASSERT_TRUE(shot);
+    at = siren->convertRect_toView(siren->bounds(), window.get());
+    int reddest = 0;
+    for (int y = int(at.minY()); y < int(at.maxY()); ++y)
+        for (int x = int(at.minX()); x < int(at.maxX()); ++x) {
+            std::uint32_t argb = shot->pixelAt(x, y);
+            reddest = std::max(reddest, int(argb >> 16 & 0xFF) - int(argb >> 8 & 0xFF));
+        }
+    EXPECT_GE(reddest, 120) << "the sounding bell is red";
 }
 
 using cameralive::EntryRecorder;

@@ -482,7 +482,7 @@ TEST_F(CameraDetectPageTest, ADeletionConfirmedOnTheViewerRemovesTheMessageInThe
     for (int i = 0; i < 20 && !tapped; ++i) {
         clock->advance(0.1);
         settle();
-        tapped = UITestDriver::tapViewWithText(jv_localized("ipc_confirm_delete")).has_value();
+        tapped = UITestDriver::tapViewWithText("Delete").has_value(); // the word, not its key
     }
     ASSERT_TRUE(tapped);
     ASSERT_TRUE(until([&] { return rows() == 19; }));

@@ -1,12 +1,14 @@
 #pragma once
 // A signed-in user, an active app, the camera module answering its routes,
-// and a navigation controller in a headless key window, on the manual clock.
+// and a navigation controller in a headless key window, on the manual clock;
+// an analytics service that records what it is told.
 
 #include <gtest/gtest.h>
 
 #include "features/camera/module/JVCameraPanelModuleImpl.h"
 #include "features/camera/module/doorbell/JVCameraCallView.h"
 #include "features/camera/module/doorbell/JarvoSmartCameraCallViewController.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "platform/foundation/NSDate.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
@@ -14,6 +16,15 @@
 #include "platform/uikit/app/UIApplication.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "tests/uikit/core/alert/AlertFixture.h"
+
+// The analytics service: the events in the order they came.
+class RecordingAnalytics : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(RecordingAnalytics, NSObject)
+public:
+    void event(const std::string& eventId, const Value& attributes) override { events.push_back({ eventId, attributes }); }
+    std::vector<std::pair<std::string, Value>> events;
+};
+JV_REGISTER_CLASS(RecordingAnalytics);
 
 struct CameraModuleTest : alert_test::AlertTest {
     void SetUp() override

@@ -42,14 +42,6 @@ public:
 };
 JV_REGISTER_CLASS(RecordingPanels);
 
-class RecordingAnalytics : public NSObject, public JarvoSmartAPMEventProtocol {
-    JV_CLASS(RecordingAnalytics, NSObject)
-public:
-    void event(const std::string& eventId, const Value& attributes) override { events.push_back({ eventId, attributes }); }
-    std::vector<std::pair<std::string, Value>> events;
-};
-JV_REGISTER_CLASS(RecordingAnalytics);
-
 struct CameraModuleOverlay : CameraModuleTest {
     void SetUp() override
     {

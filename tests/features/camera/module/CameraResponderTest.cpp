@@ -3,6 +3,7 @@
 // query values, the value-added pages carry the hardware id and load the
 // site's address once per sign-in, a missing cover gives a black picture,
 // the pairing step without the pairing service says it is not available;
+// the scenes route carries the camera and is counted in the analytics;
 // and the ring and call messages as the app reads and writes them.
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include "foundation/domains/JVDomainQueryModel.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
 #include "foundation/date/NSURLJVHelpers.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
+#include "modulekit/JVModuleRouteBlueprint.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "tests/features/camera/module/CameraModuleFixture.h"
@@ -61,6 +64,22 @@ public:
 };
 JV_REGISTER_CLASS(CountingDomains);
 
+class RecordingRoutes : public NSObject, public JVModuleRouteBlueprint {
+    JV_CLASS(RecordingRoutes, NSObject)
+public:
+    void registRoute(const std::string&, const std::shared_ptr<NSObject>&) override { }
+    void unregistRoute(const std::string&) override { }
+    std::shared_ptr<NSObject> moduleOfRoute(const std::string&) const override { return nullptr; }
+    bool canOpenRoute(const std::string&) const override { return true; }
+    bool openRoute(const std::string& route, const Value& params, JVRouteOrigin) override
+    {
+        opened.push_back({ route, params });
+        return true;
+    }
+    std::vector<std::pair<std::string, Value>> opened;
+};
+JV_REGISTER_CLASS(RecordingRoutes);
+
 struct CameraResponder : CameraModuleTest {
     void SetUp() override
     {
@@ -69,6 +88,8 @@ struct CameraResponder : CameraModuleTest {
         mediator.setIsJVModule(false);
         mediator.registService(JVHybridContainerProtocol::kProtocolName, web);
         mediator.registService(JVDomainQueryProtocol::kProtocolName, domains);
+        mediator.registService(JVModuleRouteBlueprint::kProtocolName, routes);
+        mediator.registService("JarvoSmartAPMEventProtocol", analytics);
         responder = JarvoSmartCameraPanelResponder::sharedResponder();
         responder->userDidLogout();
         responder->setPusher([this](const JarvoSmartCameraPanelResponder::Screen& screen) {
@@ -83,6 +104,8 @@ struct CameraResponder : CameraModuleTest {
         auto& mediator = JVPanelMediator::sharedInstance();
         mediator.unregistServiceOfProtocol(JVHybridContainerProtocol::kProtocolName);
         mediator.unregistServiceOfProtocol(JVDomainQueryProtocol::kProtocolName);
+        mediator.unregistServiceOfProtocol(JVModuleRouteBlueprint::kProtocolName);
+        mediator.unregistServiceOfProtocol("JarvoSmartAPMEventProtocol");
         mediator.setIsJVModule(true);
         CameraModuleTest::TearDown();
     }
@@ -96,6 +119,8 @@ struct CameraResponder : CameraModuleTest {
 
     std::shared_ptr<RecordingWebContainer> web = std::make_shared<RecordingWebContainer>();
     std::shared_ptr<CountingDomains> domains = std::make_shared<CountingDomains>();
+    std::shared_ptr<RecordingRoutes> routes = std::make_shared<RecordingRoutes>();
+    std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
     std::shared_ptr<JarvoSmartCameraPanelResponder> responder;
     std::vector<JarvoSmartCameraPanelResponder::Screen> pushed;
 };
@@ -272,4 +297,28 @@ TEST_F(CameraResponder, TheModuleMadeByNameAnswersTheSignInNotifiesWithTheRespon
     ASSERT_EQ(services.size(), 1u);
     EXPECT_EQ(services[0].protocol(), "JVCameraProtocol");
     EXPECT_EQ(services[0].implClass(), "JVCameraPanelProtocolImpl");
+}
+
+TEST_F(CameraResponder, ScenesOpenForTheCameraAndAreCountedOnceEachTime)
+{
+    struct Case {
+        const char* name;
+        std::shared_ptr<JarvoSmartDeviceModel> device;
+        const char* devId;
+    } cases[] = {
+        { "a camera", camera(), "cam&1" },
+        { "no device", nullptr, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        routes->opened.clear();
+        analytics->events.clear();
+        responder->deviceGotoSmartScenePanel(c.device);
+        ASSERT_EQ(routes->opened.size(), 1u);
+        EXPECT_EQ(routes->opened[0].first, "jv_scene_device_related_scenes");
+        EXPECT_EQ(routes->opened[0].second.toJSON(), Value::dict({ { "devId", c.devId } }).toJSON());
+        ASSERT_EQ(analytics->events.size(), 1u);
+        EXPECT_EQ(analytics->events[0].first, "2e41799eedc1b691b3ed62f8f055d8a7");
+        EXPECT_TRUE(analytics->events[0].second.dictionaryValue().empty());
+    }
 }

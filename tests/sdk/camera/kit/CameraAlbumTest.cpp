@@ -127,6 +127,28 @@ TEST_F(CameraAlbum, ListingIsByDayNewestFirstAndRemovalForgetsEmptyDays)
     EXPECT_EQ(album.fetchAllResources().size(), 1u);
 }
 
+TEST_F(CameraAlbum, RemovingDaysTakesTheirItemsAndFilesAndLeavesOtherDays)
+{
+    auto clock = ManualClock::install(1798376709.0);
+    std::vector<JarvoCameraPhotoItem> items;
+    for (int day = 0; day < 3; ++day) {
+        items.push_back(snapshot("cam1"));
+        ASSERT_TRUE(album.saveItem(items.back()));
+        clock->advance(86400);
+    }
+    album.removeItemsInDateArray({ "2026-12-27", "2026-12-29", "2026-13-40", "../elsewhere" });
+    auto all = album.fetchAllResources();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].dateString, "2026-12-28");
+    for (std::size_t i : { 0u, 2u }) {
+        EXPECT_FALSE(std::filesystem::exists(album.absolutePath(items[i].filePath))) << i;
+        EXPECT_FALSE(std::filesystem::exists(album.absolutePath(items[i].thumbnail))) << i;
+    }
+    EXPECT_TRUE(std::filesystem::exists(album.absolutePath(items[1].filePath)));
+    album.removeItemsInDateArray({});
+    EXPECT_EQ(album.fetchAllResources().size(), 1u);
+}
+
 TEST_F(CameraAlbum, CataloguesNamingOtherPlacesOrOfAnotherKindReadAsNothing)
 {
     JarvoCameraPhotoItem good;
