@@ -393,13 +393,18 @@ TEST_F(CameraWifiSwitchBroker, AUserSwitchesTheCameraToAnotherNetworkPageByPage)
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(pwd->ssidName(), "Office");
     // Too short: refused on the page, nothing sent.
-    pwd->passwordField()->setText("short");
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("wifi_switch_password"));
+    ASSERT_TRUE(UITestDriver::typeText("short"));
+    EXPECT_EQ(pwd->passWord(), "short");
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("wifi_switch_connect"));
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(top(), pwd);
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     NSRunLoop::runUntilIdle();
-    pwd->passwordField()->setText("office-pass-2");
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("wifi_switch_password"));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(UITestDriver::deleteBackward());
+    ASSERT_TRUE(UITestDriver::typeText("office-pass-2"));
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("wifi_switch_connect"));
     // The camera leaves, joins Office and comes back: the flow returns to its first page.
     ASSERT_TRUE(arrives([&] { return top() == screen.page; })) << top()->className() << " on top";
