@@ -50,8 +50,19 @@ void JarvoSmartCameraSwitchWifiListViewController::viewDidLoad()
 {
     JarvoSmartCameraBaseSettingViewController::viewDidLoad();
     setPageTitle(jv_localized("ipc_settings_switch_wf"));
+    auto refresh = JVNavigationBarItem::itemWithTitle(jv_localized("toolbar_menu_refresh"));
+    refresh->setNormalTintColor(JarvoSmartCameraSettingPanelConfig::sharedConfig()->textColor());
+    refresh->setTitleFont(UIFont::systemFontOfSize(15));
+    refresh->setTargetAction(sharedFromThis<JarvoSmartCameraSwitchWifiListViewController>(),
+        &JarvoSmartCameraSwitchWifiListViewController::refreshTapped);
+    setJv_topBarRightItems(*this, { refresh });
     registerCell<JarvoSmartCameraSwitchWifiItemCell>(JarvoSmartCameraSwitchWifiItemCell::kReuseIdentifier);
     rebuildRows();
+}
+
+void JarvoSmartCameraSwitchWifiListViewController::refreshTapped(JVNavigationBarItem&)
+{
+    refreshWifiList();
 }
 
 void JarvoSmartCameraSwitchWifiListViewController::configCell(UITableViewCell& cell, const RowPtr& row)
@@ -78,13 +89,7 @@ void JarvoSmartCameraSwitchWifiListViewController::viewWillAppear(bool animated)
     m_isLoading = true;
     JXProgressUtils::showMessag("", view());
     helper->fetchCurrentWifiInfoSuccess(nullptr, nullptr);
-    std::weak_ptr<JarvoSmartCameraSwitchWifiListViewController> weak = weakFromThis<JarvoSmartCameraSwitchWifiListViewController>();
-    helper->fetchAvaliableWifiListSuccess(nullptr, [weak](const NSError&) {
-        if (auto self = weak.lock()) {
-            self->m_isLoading = false;
-            JXProgressUtils::hideHUDForView(self->view(), false);
-        }
-    });
+    helper->fetchAvaliableWifiListSuccess(nullptr, listRequestFailed());
 }
 
 void JarvoSmartCameraSwitchWifiListViewController::refreshWifiList()
@@ -94,7 +99,19 @@ void JarvoSmartCameraSwitchWifiListViewController::refreshWifiList()
         return;
     m_isLoading = true;
     JXProgressUtils::showMessag("", view());
-    helper->fetchAvaliableWifiListSuccess(nullptr, nullptr);
+    helper->fetchAvaliableWifiListSuccess(nullptr, listRequestFailed());
+}
+
+std::function<void(const NSError&)> JarvoSmartCameraSwitchWifiListViewController::listRequestFailed()
+{
+    // A request that never left gets no answer: the page must not wait for one.
+    std::weak_ptr<JarvoSmartCameraSwitchWifiListViewController> weak = weakFromThis<JarvoSmartCameraSwitchWifiListViewController>();
+    return [weak](const NSError&) {
+        if (auto self = weak.lock()) {
+            self->m_isLoading = false;
+            JXProgressUtils::hideHUDForView(self->view(), false);
+        }
+    };
 }
 
 void JarvoSmartCameraSwitchWifiListViewController::wifihelper_didReceiveWifiInfo(JarvoSmartCameraSwitchWifiHelper& helper,

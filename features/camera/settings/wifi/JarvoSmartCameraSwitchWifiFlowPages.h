@@ -28,6 +28,7 @@ class UIActivityIndicatorView;
 class UIButton;
 class UITextField;
 class UILabel;
+class JVNavigationBarItem;
 
 class JarvoSmartCameraSwitchWifiListViewController : public JarvoSmartCameraBaseSettingViewController,
                                                      public JarvoSmartCameraSwitchWifiHelperDelegate {
@@ -36,6 +37,7 @@ public:
     void setWifiHelper(const std::shared_ptr<JarvoSmartCameraSwitchWifiHelper>& helper) { m_helper = helper; }
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // The refresh button: the camera scans again, unless a list is on its way.
     void refreshWifiList();
     void configCell(UITableViewCell& cell, const RowPtr& row) override;
     bool isLoading() const { return m_isLoading; }
@@ -47,6 +49,8 @@ public:
 private:
     void rebuildRows();
     void choose(std::optional<JarvoSmartCameraWifiListItemModel> network);
+    void refreshTapped(JVNavigationBarItem&);
+    std::function<void(const NSError&)> listRequestFailed();
 
     std::weak_ptr<JarvoSmartCameraSwitchWifiHelper> m_helper;
     bool m_isLoading { false };
@@ -99,8 +103,6 @@ private:
     std::shared_ptr<UITableViewCell> m_confirmCell;
     std::shared_ptr<UIButton> m_confirmButton;
 };
-
-class JVNavigationBarItem;
 
 class JarvoSmartCameraSwitchWifiConnectionViewController : public JarvoSmartCameraBaseSettingViewController,
                                                            public JarvoSmartCameraSwitchWifiHelperDelegate {
