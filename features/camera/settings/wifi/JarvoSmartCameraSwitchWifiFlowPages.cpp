@@ -311,6 +311,13 @@ void JarvoSmartCameraSwitchWifiPwdViewController::tableView_didSelectRowAtIndexP
     const NSIndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath_animated(indexPath, true);
+    // A tap on the row's label, not only on the entry, takes the typing.
+    auto row = rowModelAt(indexPath);
+    if (!row || row->reuseIdentifier() != std::optional<std::string>(JarvoSmartCameraSwitchWifiInputCell::kReuseIdentifier))
+        return;
+    auto cell = row->extData()["password"].boolValue() ? m_passwordCell : m_nameCell;
+    if (cell)
+        cell->inputTextField()->becomeFirstResponder();
 }
 
 std::shared_ptr<UITextField> JarvoSmartCameraSwitchWifiPwdViewController::nameField() const

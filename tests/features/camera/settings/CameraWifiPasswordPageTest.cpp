@@ -80,8 +80,10 @@ TEST_F(CameraWifiPasswordPage, AChosenNetworkIsNamedAboveItsPasswordAndOnlyThePa
     EXPECT_EQ(page->sTableView()->numberOfRowsInSection(0), 1);
     EXPECT_TRUE(page->confirmButton()->isEnabled());
     EXPECT_EQ(page->ssidName(), "Office");
-    // What is typed is the page's password at once, without leaving the field.
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("wifi_switch_password"));
+    // A tap on the row's label takes the typing too; what is typed is the
+    // page's password at once, without leaving the field.
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Wi-Fi password"));
+    EXPECT_TRUE(page->passwordField()->isFirstResponder());
     ASSERT_TRUE(UITestDriver::typeText("office-pass"));
     EXPECT_EQ(page->passWord(), "office-pass");
 }
