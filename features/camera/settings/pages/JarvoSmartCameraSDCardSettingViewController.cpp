@@ -319,13 +319,16 @@ void SDPage::unmountSDCard()
         [weak] {
             if (auto self = weak.lock()) {
                 JXProgressUtils::hideHUDForView(self->view(), false);
-                JXProgressUtils::showWarning(jv_localized("ipc_sdcard_remove"), self->view(), nullptr);
+                // On the window: the page's own view leaves with the page.
+                self->jv_showToast(jv_localized("ipc_sdcard_remove"));
                 self->leave();
             }
         },
         [weak](const NSError& error) {
-            if (auto self = weak.lock())
+            if (auto self = weak.lock()) {
+                JXProgressUtils::hideHUDForView(self->view(), false);
                 JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
+            }
         });
 }
 

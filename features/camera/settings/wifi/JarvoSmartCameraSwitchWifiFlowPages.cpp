@@ -2,6 +2,7 @@
 
 #include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
 #include "features/camera/settings/JarvoSmartCameraSettingImages.h"
+#include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiInputCell.h"
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiItemCell.h"
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiViewController.h"
 #include "features/pairing/JVActivatorProtocol.h"
@@ -11,6 +12,7 @@
 #include "foundation/blocks/UIControlBlocksKit.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controls/UIActivityIndicatorView.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UITextField.h"
@@ -48,8 +50,19 @@ void JarvoSmartCameraSwitchWifiListViewController::viewDidLoad()
 {
     JarvoSmartCameraBaseSettingViewController::viewDidLoad();
     setPageTitle(jv_localized("ipc_settings_switch_wf"));
+    auto refresh = JVNavigationBarItem::itemWithTitle(jv_localized("toolbar_menu_refresh"));
+    refresh->setNormalTintColor(JarvoSmartCameraSettingPanelConfig::sharedConfig()->textColor());
+    refresh->setTitleFont(UIFont::systemFontOfSize(15));
+    refresh->setTargetAction(sharedFromThis<JarvoSmartCameraSwitchWifiListViewController>(),
+        &JarvoSmartCameraSwitchWifiListViewController::refreshTapped);
+    setJv_topBarRightItems(*this, { refresh });
     registerCell<JarvoSmartCameraSwitchWifiItemCell>(JarvoSmartCameraSwitchWifiItemCell::kReuseIdentifier);
     rebuildRows();
+}
+
+void JarvoSmartCameraSwitchWifiListViewController::refreshTapped(JVNavigationBarItem&)
+{
+    refreshWifiList();
 }
 
 void JarvoSmartCameraSwitchWifiListViewController::configCell(UITableViewCell& cell, const RowPtr& row)
@@ -76,13 +89,7 @@ void JarvoSmartCameraSwitchWifiListViewController::viewWillAppear(bool animated)
     m_isLoading = true;
     JXProgressUtils::showMessag("", view());
     helper->fetchCurrentWifiInfoSuccess(nullptr, nullptr);
-    std::weak_ptr<JarvoSmartCameraSwitchWifiListViewController> weak = weakFromThis<JarvoSmartCameraSwitchWifiListViewController>();
-    helper->fetchAvaliableWifiListSuccess(nullptr, [weak](const NSError&) {
-        if (auto self = weak.lock()) {
-            self->m_isLoading = false;
-            JXProgressUtils::hideHUDForView(self->view(), false);
-        }
-    });
+    helper->fetchAvaliableWifiListSuccess(nullptr, listRequestFailed());
 }
 
 void JarvoSmartCameraSwitchWifiListViewController::refreshWifiList()
@@ -92,7 +99,19 @@ void JarvoSmartCameraSwitchWifiListViewController::refreshWifiList()
         return;
     m_isLoading = true;
     JXProgressUtils::showMessag("", view());
-    helper->fetchAvaliableWifiListSuccess(nullptr, nullptr);
+    helper->fetchAvaliableWifiListSuccess(nullptr, listRequestFailed());
+}
+
+std::function<void(const NSError&)> JarvoSmartCameraSwitchWifiListViewController::listRequestFailed()
+{
+    // A request that never left gets no answer: the page must not wait for one.
+    std::weak_ptr<JarvoSmartCameraSwitchWifiListViewController> weak = weakFromThis<JarvoSmartCameraSwitchWifiListViewController>();
+    return [weak](const NSError&) {
+        if (auto self = weak.lock()) {
+            self->m_isLoading = false;
+            JXProgressUtils::hideHUDForView(self->view(), false);
+        }
+    };
 }
 
 void JarvoSmartCameraSwitchWifiListViewController::wifihelper_didReceiveWifiInfo(JarvoSmartCameraSwitchWifiHelper& helper,
@@ -165,122 +184,212 @@ void JarvoSmartCameraSwitchWifiListViewController::choose(std::optional<JarvoSma
 
 // ---- name and password ---------------------------------------------------
 
+namespace {
+
+constexpr const char* kConfirmCell = "confirmCell";
+
+double scaled(double points)
+{
+    return points * JV_ScreenWidth() / 375.0;
+}
+
+// The network's name in place of the text's one "%@".
+std::string withNetworkName(const std::string& format, const std::string& ssid)
+{
+    auto at = format.find("%@");
+    return at == std::string::npos ? format : format.substr(0, at) + ssid + format.substr(at + 2);
+}
+
+} // namespace
+
 void JarvoSmartCameraSwitchWifiPwdViewController::viewDidLoad()
 {
     JarvoSmartCameraBaseSettingViewController::viewDidLoad();
     setPageTitle(jv_localized("ipc_settings_switch_wf_connect_title"));
-    auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
-    double top = JV_NaviBarHeight() + 16, width = JV_ScreenWidth();
-    auto note = std::make_shared<UILabel>();
-    note->setText(m_isManual ? jv_localized("ipc_settings_switch_wf_connect_manual_content") : m_ssidName);
-    note->setTextColor(config->subTextColor());
-    note->setFont(UIFont::systemFontOfSize(14));
-    note->setFrame(CGRect { 16, top, width - 32, 30 });
-    view()->addSubview(note);
-    top += 40;
-    auto field = [&](const std::string& placeholder, bool secure) {
-        auto f = std::make_shared<UITextField>();
-        f->setPlaceholder(jv_localized(placeholder));
-        f->setSecureTextEntry(secure);
-        f->setTextColor(config->textColor());
-        f->setBackgroundColor(config->contentColor());
-        f->setFont(UIFont::systemFontOfSize(16));
-        f->setFrame(CGRect { 0, top, width, 48 });
-        view()->addSubview(f);
-        top += 49;
-        return f;
+    buildCells();
+    if (m_targetWifiInfo)
+        setSsidName(m_targetWifiInfo->ssid);
+    else
+        setSsidName(m_ssidName);
+    using Row = JarvoSmartCameraSettingRowModel;
+    auto inputRow = [](bool password) {
+        auto row = Row::model(std::nullopt, std::nullopt);
+        row->setReuseIdentifier(JarvoSmartCameraSwitchWifiInputCell::kReuseIdentifier);
+        row->setRowHeight(scaled(48));
+        row->setExtData(Value::dict({ { "password", password } }));
+        return row;
     };
-    if (m_isManual) {
-        m_nameField = field("wifi_ssid_hint_name", false);
-        m_nameField->setAccessibilityIdentifier("wifi_switch_name");
-    }
-    m_passwordField = field("wifi_ssid_hint_password", true);
-    m_passwordField->setAccessibilityIdentifier("wifi_switch_password");
-    // The eye shows the password while it is selected.
-    CGRect passwordFrame = m_passwordField->frame();
-    m_passwordField->setFrame(CGRect { passwordFrame.origin.x, passwordFrame.origin.y, width - 56, passwordFrame.size.height });
-    auto eyeBack = std::make_shared<UIView>();
-    eyeBack->setBackgroundColor(config->contentColor());
-    eyeBack->setFrame(CGRect { width - 56, passwordFrame.origin.y, 56, passwordFrame.size.height });
-    view()->addSubview(eyeBack);
-    m_showPwdButton = std::make_shared<UIButton>();
-    m_showPwdButton->setImage(ipc_setting_imageNamed("ipc_wifi_pwd_hidden"), UIControlStateNormal);
-    m_showPwdButton->setImage(ipc_setting_imageNamed("ipc_wifi_pwd_show"), UIControlStateSelected);
-    m_showPwdButton->setFrame(CGRect { width - 16 - 24, passwordFrame.origin.y + (passwordFrame.size.height - 24) / 2, 24, 24 });
-    m_showPwdButton->setAccessibilityIdentifier("wifi_switch_show_password");
-    bk_addEventHandler(*m_showPwdButton, [weak = weakFromThis<JarvoSmartCameraSwitchWifiPwdViewController>()](UIControl&) {
-        if (auto self = weak.lock())
-            self->switchSecureTextEntry();
-    }, UIControlEventTouchUpInside);
-    view()->addSubview(m_showPwdButton);
-    m_confirmButton = std::make_shared<UIButton>();
-    m_confirmButton->setTitle(jv_localized("ipc_settings_switch_wf_connect_action"), 0);
-    m_confirmButton->setTitleColor(JV_HexColor(0x2C76E7), 0);
-    m_confirmButton->setBackgroundColor(config->contentColor());
-    m_confirmButton->setFrame(CGRect { 0, top + 24, width, 48 });
-    m_confirmButton->setAccessibilityIdentifier("wifi_switch_connect");
+    std::vector<RowPtr> inputs;
+    if (m_isManual)
+        inputs.push_back(inputRow(false));
+    inputs.push_back(inputRow(true));
+    auto confirm = Row::model(std::nullopt, std::nullopt);
+    confirm->setReuseIdentifier(std::string(kConfirmCell));
+    confirm->setRowHeight(scaled(48));
+    auto first = JarvoSmartCameraSettingSectionModel::make(m_isManual
+            ? jv_localized("ipc_settings_switch_wf_connect_manual_content")
+            : withNetworkName(jv_localized("ipc_settings_switch_wf_connect_content"), m_ssidName),
+        inputs);
+    auto second = JarvoSmartCameraSettingSectionModel::make(jv_localized("ipc_settings_switch_wf_connect_tip"), { confirm });
+    for (const auto& section : { first, second })
+        section->setHeaderHeight(scaled(42));
+    setDatas({ first, second });
+    tableView()->reloadData();
+}
+
+void JarvoSmartCameraSwitchWifiPwdViewController::buildCells()
+{
     std::weak_ptr<JarvoSmartCameraSwitchWifiPwdViewController> weak = weakFromThis<JarvoSmartCameraSwitchWifiPwdViewController>();
+    // Made once, so what was typed stays when the table draws the rows again.
+    m_passwordCell = std::make_shared<JarvoSmartCameraSwitchWifiInputCell>();
+    m_passwordCell->setIsPassword(true);
+    m_passwordCell->setOnTextChanged([weak](const std::string& text) {
+        if (auto self = weak.lock())
+            self->m_passWord = text;
+    });
+    m_passwordCell->inputTextField()->setAccessibilityIdentifier("wifi_switch_password");
+    m_passwordCell->showPwdButton()->setAccessibilityIdentifier("wifi_switch_show_password");
+    if (m_isManual) {
+        m_nameCell = std::make_shared<JarvoSmartCameraSwitchWifiInputCell>();
+        m_nameCell->setOnTextChanged([weak](const std::string& text) {
+            if (auto self = weak.lock())
+                self->setSsidName(text);
+        });
+        m_nameCell->inputTextField()->setAccessibilityIdentifier("wifi_switch_name");
+    }
+    auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
+    m_confirmCell = std::make_shared<UITableViewCell>();
+    m_confirmCell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+    m_confirmCell->setBackgroundColor(config->contentColor());
+    m_confirmCell->contentView()->setBackgroundColor(config->contentColor());
+    m_confirmButton = std::make_shared<UIButton>();
+    m_confirmButton->setTitle(jv_localized("ipc_settings_switch_wf_connect_action"), UIControlStateNormal);
+    m_confirmButton->titleLabel()->setFont(UIFont::systemFontOfSize(scaled(16)));
+    m_confirmButton->setTitleColor(JV_HexColor(0x2C76E7), UIControlStateNormal);
+    m_confirmButton->setTitleColor(JV_HexColor(0x2C76E7)->colorWithAlphaComponent(0.4), UIControlStateDisabled);
+    m_confirmButton->setFrame(CGRect { 0, 0, JV_ScreenWidth(), scaled(48) });
+    m_confirmButton->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    m_confirmButton->setAccessibilityIdentifier("wifi_switch_connect");
     bk_addEventHandler(*m_confirmButton, [weak](UIControl&) {
         if (auto self = weak.lock())
             self->connectionAction();
     }, UIControlEventTouchUpInside);
-    view()->addSubview(m_confirmButton);
+    m_confirmCell->contentView()->addSubview(m_confirmButton);
 }
 
-void JarvoSmartCameraSwitchWifiPwdViewController::switchSecureTextEntry()
+std::shared_ptr<UITableViewCell> JarvoSmartCameraSwitchWifiPwdViewController::tableView_cellForRowAtIndexPath(
+    UITableView&, const NSIndexPath& indexPath)
 {
-    m_showPwdButton->setSelected(!m_showPwdButton->isSelected());
-    m_passwordField->setSecureTextEntry(!m_showPwdButton->isSelected());
+    auto row = rowModelAt(indexPath);
+    if (!row)
+        return std::make_shared<UITableViewCell>();
+    if (row->reuseIdentifier() == std::optional<std::string>(kConfirmCell))
+        return m_confirmCell;
+    auto cell = row->extData()["password"].boolValue() ? m_passwordCell : m_nameCell;
+    cell->render();
+    return cell;
 }
 
-const std::string& JarvoSmartCameraSwitchWifiPwdViewController::ssidName() const
+std::shared_ptr<UIView> JarvoSmartCameraSwitchWifiPwdViewController::tableView_viewForHeaderInSection(UITableView&, long section)
 {
-    return m_isManual && m_nameField ? m_nameField->text() : m_ssidName;
+    auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
+    auto view = std::make_shared<UIView>();
+    view->setBackgroundColor(config->themeColor());
+    if (section < 0 || std::size_t(section) >= datas().size())
+        return view;
+    auto label = std::make_shared<UILabel>();
+    label->setText(datas()[std::size_t(section)]->headerTitle().value_or(""));
+    label->setFont(UIFont::systemFontOfSize(scaled(12)));
+    label->setTextColor(config->textColor()->colorWithAlphaComponent(0.5));
+    double height = scaled(42), line = label->font()->lineHeight();
+    label->setFrame(CGRect { scaled(16), height - scaled(8) - line, JV_ScreenWidth() - scaled(16) - scaled(15), line });
+    view->addSubview(label);
+    return view;
+}
+
+void JarvoSmartCameraSwitchWifiPwdViewController::tableView_didSelectRowAtIndexPath(UITableView& tableView,
+    const NSIndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath_animated(indexPath, true);
+    // A tap on the row's label, not only on the entry, takes the typing.
+    auto row = rowModelAt(indexPath);
+    if (!row || row->reuseIdentifier() != std::optional<std::string>(JarvoSmartCameraSwitchWifiInputCell::kReuseIdentifier))
+        return;
+    auto cell = row->extData()["password"].boolValue() ? m_passwordCell : m_nameCell;
+    if (cell)
+        cell->inputTextField()->becomeFirstResponder();
+}
+
+std::shared_ptr<UITextField> JarvoSmartCameraSwitchWifiPwdViewController::nameField() const
+{
+    return m_nameCell ? m_nameCell->inputTextField() : nullptr;
+}
+
+std::shared_ptr<UITextField> JarvoSmartCameraSwitchWifiPwdViewController::passwordField() const
+{
+    return m_passwordCell ? m_passwordCell->inputTextField() : nullptr;
+}
+
+std::shared_ptr<UIButton> JarvoSmartCameraSwitchWifiPwdViewController::showPwdButton() const
+{
+    return m_passwordCell ? m_passwordCell->showPwdButton() : nullptr;
+}
+
+void JarvoSmartCameraSwitchWifiPwdViewController::setSsidName(const std::string& name)
+{
+    m_ssidName = name;
+    if (m_confirmButton)
+        m_confirmButton->setEnabled(!m_ssidName.empty());
 }
 
 void JarvoSmartCameraSwitchWifiPwdViewController::connectionAction()
 {
     using Check = JarvoSmartCameraSwitchWifiInput::Check;
-    std::string password = m_passwordField ? m_passwordField->text() : std::string();
-    auto check = JarvoSmartCameraSwitchWifiInput::check(ssidName(), password);
-    if (check == Check::Ok)
+    switch (JarvoSmartCameraSwitchWifiInput::check(m_ssidName, m_passWord)) {
+    case Check::Ok:
         return connect();
-    showCheck(check);
+    case Check::NameMissing:
+        return showNameEmptyAlert();
+    case Check::PasswordEmpty:
+        return showPwdEmptyAlert();
+    case Check::PasswordShort:
+        return showPwdOrSsidLengthIllegal(0);
+    case Check::PasswordLong:
+        return showPwdOrSsidLengthIllegal(1);
+    case Check::NameLong:
+        return showPwdOrSsidLengthIllegal(2);
+    }
 }
 
-void JarvoSmartCameraSwitchWifiPwdViewController::showCheck(JarvoSmartCameraSwitchWifiInput::Check check)
+void JarvoSmartCameraSwitchWifiPwdViewController::showNameEmptyAlert()
 {
-    using Check = JarvoSmartCameraSwitchWifiInput::Check;
+    wifiAlert("jv_simple_confirm_title", jv_localized("ipc_settings_switch_wf_connect_manual_content"),
+        { jv_localized("ipc_confirm_sure") }, "", nullptr);
+}
+
+void JarvoSmartCameraSwitchWifiPwdViewController::showPwdEmptyAlert()
+{
     std::weak_ptr<JarvoSmartCameraSwitchWifiPwdViewController> weak = weakFromThis<JarvoSmartCameraSwitchWifiPwdViewController>();
-    switch (check) {
-    case Check::NameMissing:
-        return wifiAlert("jv_simple_confirm_title", jv_localized("ipc_settings_switch_wf_connect_manual_content"),
-            { jv_localized("ipc_confirm_sure") }, "", nullptr);
-    case Check::PasswordEmpty:
-        return wifiAlert("jv_simple_confirm_title", jv_localized("jv_add_network_nocode"),
-            { jv_localized("action_back"), jv_localized("ipc_confirm_sure") }, "", [weak](long index) {
-                auto self = weak.lock();
-                if (!self || index != 1)
-                    return;
-                // Joining without a password: the name's length still counts.
-                auto again = JarvoSmartCameraSwitchWifiInput::check(self->ssidName(), "", true);
-                if (again == JarvoSmartCameraSwitchWifiInput::Check::Ok)
-                    self->connect();
-                else
-                    self->showCheck(again);
-            });
-    case Check::PasswordShort:
-        return wifiAlert("jv_simple_confirm_title", jv_localized("ipc_settings_switch_wf_connecting_invalid_code_1"), {},
-            jv_localized("action_cancel"), nullptr);
-    case Check::PasswordLong:
-        return wifiAlert("jv_simple_confirm_title", jv_localized("ipc_settings_switch_wf_connecting_invalid_code_2"), {},
-            jv_localized("action_cancel"), nullptr);
-    case Check::NameLong:
-        return wifiAlert("jv_simple_confirm_title", jv_localized("ipc_settings_switch_wf_connecting_invalid_ssid"), {},
-            jv_localized("action_cancel"), nullptr);
-    case Check::Ok:
+    wifiAlert("jv_simple_confirm_title", jv_localized("jv_add_network_nocode"),
+        { jv_localized("action_back"), jv_localized("ipc_confirm_sure") }, "", [weak](long index) {
+            auto self = weak.lock();
+            if (!self || index != 1)
+                return;
+            // Joining without a password: the name's length still counts.
+            if (JarvoSmartCameraSwitchWifiInput::check(self->m_ssidName, "", true) == JarvoSmartCameraSwitchWifiInput::Check::Ok)
+                self->connect();
+            else
+                self->showPwdOrSsidLengthIllegal(2);
+        });
+}
+
+void JarvoSmartCameraSwitchWifiPwdViewController::showPwdOrSsidLengthIllegal(int code)
+{
+    static constexpr const char* kTexts[] = { "ipc_settings_switch_wf_connecting_invalid_code_1",
+        "ipc_settings_switch_wf_connecting_invalid_code_2", "ipc_settings_switch_wf_connecting_invalid_ssid" };
+    if (code < 0 || code > 2)
         return;
-    }
+    wifiAlert("jv_simple_confirm_title", jv_localized(kTexts[code]), {}, jv_localized("action_cancel"), nullptr);
 }
 
 void JarvoSmartCameraSwitchWifiPwdViewController::connect()
@@ -290,10 +399,9 @@ void JarvoSmartCameraSwitchWifiPwdViewController::connect()
         return;
     auto page = std::make_shared<JarvoSmartCameraSwitchWifiConnectionViewController>();
     page->setDevId(devId());
-    page->start(helper, ssidName());
+    page->start(helper, m_ssidName);
     std::weak_ptr<JarvoSmartCameraSwitchWifiConnectionViewController> weakPage = page;
-    std::string password = m_passwordField ? m_passwordField->text() : std::string();
-    helper->connectWifiWithssid(ssidName(), password, nullptr, [weakPage](const NSError&) {
+    helper->connectWifiWithssid(m_ssidName, m_passWord, nullptr, [weakPage](const NSError&) {
         if (auto p = weakPage.lock())
             p->publishFailed();
     });
@@ -331,8 +439,18 @@ void JarvoSmartCameraSwitchWifiConnectionViewController::viewDidLoad()
     back->setTargetAction(sharedFromThis<JarvoSmartCameraSwitchWifiConnectionViewController>(),
         &JarvoSmartCameraSwitchWifiConnectionViewController::popBackAction);
     setJv_topBarBackItem(*this, back);
+    auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
+    // White on the dark theme, grey on the light one.
+    m_indicatorView = std::make_shared<UIActivityIndicatorView>(
+        config->theme() == 1 ? UIActivityIndicatorViewStyle::Gray : UIActivityIndicatorViewStyle::White);
+    double side = scaled(20);
+    m_indicatorView->setFrame(CGRect { (JV_ScreenWidth() - side) / 2, JV_ScreenHeight() / 2 - 60 - side / 2, side, side });
+    m_indicatorView->setTransform(CGAffineTransform::makeScale(4, 4));
+    m_indicatorView->setHidesWhenStopped(false);
+    view()->addSubview(m_indicatorView);
     auto label = std::make_shared<UILabel>();
     label->setText(jv_localized("ipc_settings_switch_wf_connecting_content"));
+    label->setFont(UIFont::systemFontOfSize(17));
     label->setTextColor(JarvoSmartCameraSettingPanelConfig::sharedConfig()->textColor());
     label->setTextAlignment(NSTextAlignment::Center);
     label->setFrame(CGRect { 0, JV_ScreenHeight() / 2 + 25, JV_ScreenWidth(), 24 });
@@ -343,6 +461,7 @@ void JarvoSmartCameraSwitchWifiConnectionViewController::viewDidAppear(bool anim
 {
     JarvoSmartCameraBaseSettingViewController::viewDidAppear(animated);
     m_appeared = true;
+    m_indicatorView->startAnimating();
     if (auto pending = m_pending) {
         m_pending.reset();
         attemptChanged(*pending);

@@ -24,9 +24,11 @@
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiHelper.h"
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiInput.h"
 
+class UIActivityIndicatorView;
 class UIButton;
 class UITextField;
 class UILabel;
+class JVNavigationBarItem;
 
 class JarvoSmartCameraSwitchWifiListViewController : public JarvoSmartCameraBaseSettingViewController,
                                                      public JarvoSmartCameraSwitchWifiHelperDelegate {
@@ -35,6 +37,7 @@ public:
     void setWifiHelper(const std::shared_ptr<JarvoSmartCameraSwitchWifiHelper>& helper) { m_helper = helper; }
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // The refresh button: the camera scans again, unless a list is on its way.
     void refreshWifiList();
     void configCell(UITableViewCell& cell, const RowPtr& row) override;
     bool isLoading() const { return m_isLoading; }
@@ -46,6 +49,8 @@ public:
 private:
     void rebuildRows();
     void choose(std::optional<JarvoSmartCameraWifiListItemModel> network);
+    void refreshTapped(JVNavigationBarItem&);
+    std::function<void(const NSError&)> listRequestFailed();
 
     std::weak_ptr<JarvoSmartCameraSwitchWifiHelper> m_helper;
     bool m_isLoading { false };
@@ -53,36 +58,51 @@ private:
     std::optional<JarvoSmartCameraWifiListItemModel> m_wifiInfo;
 };
 
+class JarvoSmartCameraSwitchWifiInputCell;
+
+// A table: the name (typed only for a network entered by hand) and the
+// password, then the connect button, enabled while there is a name.
 class JarvoSmartCameraSwitchWifiPwdViewController : public JarvoSmartCameraBaseSettingViewController {
     JV_CLASS(JarvoSmartCameraSwitchWifiPwdViewController, JarvoSmartCameraBaseSettingViewController)
 public:
     void setWifiHelper(const std::shared_ptr<JarvoSmartCameraSwitchWifiHelper>& helper) { m_helper = helper; }
     void setIsManual(bool manual) { m_isManual = manual; }
-    void setTargetWifiInfo(const JarvoSmartCameraWifiListItemModel& info) { m_ssidName = info.ssid; }
+    void setTargetWifiInfo(const JarvoSmartCameraWifiListItemModel& info) { m_targetWifiInfo = info; }
     void viewDidLoad() override;
     // The connect button: checks, then connects (or asks first).
     void connectionAction();
     void connect();
-    const std::string& ssidName() const;
-    std::shared_ptr<UITextField> nameField() const { return m_nameField; }
-    std::shared_ptr<UITextField> passwordField() const { return m_passwordField; }
+    const std::string& ssidName() const { return m_ssidName; }
+    // Stores the name; the connect button follows whether there is one.
+    void setSsidName(const std::string& name);
+    const std::string& passWord() const { return m_passWord; }
+    std::shared_ptr<UITableView> sTableView() const { return tableView(); }
+    std::shared_ptr<UITextField> nameField() const;
+    std::shared_ptr<UITextField> passwordField() const;
     std::shared_ptr<UIButton> confirmButton() const { return m_confirmButton; }
-    std::shared_ptr<UIButton> showPwdButton() const { return m_showPwdButton; }
-    // The eye: shows or hides the password.
-    void switchSecureTextEntry();
+    std::shared_ptr<UIButton> showPwdButton() const;
+    std::shared_ptr<JarvoSmartCameraSwitchWifiInputCell> nameCell() const { return m_nameCell; }
+    std::shared_ptr<JarvoSmartCameraSwitchWifiInputCell> passwordCell() const { return m_passwordCell; }
+    void showPwdOrSsidLengthIllegal(int code);
+    void showPwdEmptyAlert();
+    void showNameEmptyAlert();
+
+    std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    std::shared_ptr<UIView> tableView_viewForHeaderInSection(UITableView&, long section) override;
+    void tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
 
 private:
-    void showCheck(JarvoSmartCameraSwitchWifiInput::Check check);
+    void buildCells();
 
     std::weak_ptr<JarvoSmartCameraSwitchWifiHelper> m_helper;
     bool m_isManual { false };
+    std::optional<JarvoSmartCameraWifiListItemModel> m_targetWifiInfo;
+    std::string m_passWord;
     std::string m_ssidName;
-    std::shared_ptr<UITextField> m_nameField, m_passwordField;
+    std::shared_ptr<JarvoSmartCameraSwitchWifiInputCell> m_nameCell, m_passwordCell;
+    std::shared_ptr<UITableViewCell> m_confirmCell;
     std::shared_ptr<UIButton> m_confirmButton;
-    std::shared_ptr<UIButton> m_showPwdButton;
 };
-
-class JVNavigationBarItem;
 
 class JarvoSmartCameraSwitchWifiConnectionViewController : public JarvoSmartCameraBaseSettingViewController,
                                                            public JarvoSmartCameraSwitchWifiHelperDelegate {
@@ -97,6 +117,8 @@ public:
     void wifihelper_didReceiveWifiConnectResult(JarvoSmartCameraSwitchWifiHelper&,
         const JarvoSmartCameraWifiConnectResultModel& result) override;
     std::shared_ptr<JarvoSmartCameraSwitchWifiConnectAttempt> attempt() const { return m_attempt; }
+    // Spins whenever the page appears.
+    std::shared_ptr<UIActivityIndicatorView> indicatorView() const { return m_indicatorView; }
     void popToWifiInfoPage();
     void popToWifiList();
     void popToDeviceSettingPage();
@@ -117,4 +139,5 @@ private:
     // A camera may answer before the page is on screen; its outcome waits.
     bool m_appeared { false };
     std::optional<JarvoSmartCameraSwitchWifiConnectAttempt::State> m_pending;
+    std::shared_ptr<UIActivityIndicatorView> m_indicatorView;
 };

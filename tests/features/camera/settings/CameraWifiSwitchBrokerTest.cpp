@@ -3,8 +3,8 @@
 // left out), a connect with a wrong password (result 2) and with the right
 // one (the camera leaves, comes back on the new network, result 1), a
 // stale answer sent again by the camera reaching no page, a camera that
-// never answers timing out on the manual clock, and requests that fail at
-// once without a device or a random IV.
+// never answers timing out on the manual clock, the list's refresh, and
+// requests that fail at once without a device or a random IV.
 
 #include <gtest/gtest.h>
 
@@ -393,13 +393,18 @@ TEST_F(CameraWifiSwitchBroker, AUserSwitchesTheCameraToAnotherNetworkPageByPage)
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(pwd->ssidName(), "Office");
     // Too short: refused on the page, nothing sent.
-    pwd->passwordField()->setText("short");
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("wifi_switch_password"));
+    ASSERT_TRUE(UITestDriver::typeText("short"));
+    EXPECT_EQ(pwd->passWord(), "short");
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("wifi_switch_connect"));
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(top(), pwd);
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     NSRunLoop::runUntilIdle();
-    pwd->passwordField()->setText("office-pass-2");
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("wifi_switch_password"));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(UITestDriver::deleteBackward());
+    ASSERT_TRUE(UITestDriver::typeText("office-pass-2"));
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("wifi_switch_connect"));
     // The camera leaves, joins Office and comes back: the flow returns to its first page.
     ASSERT_TRUE(arrives([&] { return top() == screen.page; })) << top()->className() << " on top";
@@ -410,6 +415,29 @@ TEST_F(CameraWifiSwitchBroker, AUserSwitchesTheCameraToAnotherNetworkPageByPage)
                     return true;
         return false;
     })) << "the first page asks again and shows the new network";
+}
+
+TEST_F(CameraWifiSwitchBroker, TheListsRefreshButtonScansAgainAndAScanThatCannotLeaveEndsTheWait)
+{
+    WifiPageWindow screen("cam_wifi");
+    auto top = [&] { return screen.nav->viewControllers().back(); };
+    ASSERT_TRUE(arrives([&] { return screen.page->isWifiConnected().value_or(false); }));
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Choose another network"));
+    ASSERT_TRUE(arrives([&] { return std::dynamic_pointer_cast<JarvoSmartCameraSwitchWifiListViewController>(top()) != nullptr; }));
+    auto list = std::dynamic_pointer_cast<JarvoSmartCameraSwitchWifiListViewController>(top());
+    ASSERT_TRUE(arrives([&] { return !list->isLoading() && !list->wifiData().empty(); }));
+    NSRunLoop::runUntilIdle();
+    // The camera scans again and its list replaces the last one.
+    list->wifihelper_didReceiveWifiList(*screen.page->wifiHelper(), JarvoSmartCameraWifiListModel {});
+    ASSERT_TRUE(list->wifiData().empty());
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Refresh"));
+    ASSERT_TRUE(arrives([&] { return !list->isLoading() && list->wifiData().size() == 2u; })) << "the new list arrives";
+    // Without the camera the request cannot leave: the page stops waiting at once.
+    jvSetDeviceKitChannel(nullptr);
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Refresh"));
+    ASSERT_TRUE(arrives([&] { return !list->isLoading(); })) << "a refresh that never left keeps the button usable";
+    jvSetDeviceKitChannel(channel);
 }
 
 TEST_F(CameraWifiSwitchBroker, ATimeOutOffersTheAddDevicePageOrSaysItIsNotAvailable)

@@ -2,8 +2,9 @@
 // capacity texts as a table (the free figure is the camera's own), the page
 // reading the card's state and capacity, a format whose progress camsim
 // reports step by step on the manual clock's 2 s polls ending in success
-// (the new capacity read) or in a failure that says why, and a page closed
-// mid-format that asks the camera nothing more.
+// (the new capacity read) or in a failure that says why, a page closed
+// mid-format that asks the camera nothing more, the tips of a full, busy or
+// missing card, and the card taken out.
 
 #include <gtest/gtest.h>
 
@@ -245,4 +246,45 @@ TEST_F(CameraSDCardPageNoCapacity, AFailedCapacityReadStopsTheSpinner)
     ASSERT_TRUE(arrives([&] { return row(*page, "Record to the card") != nullptr; })) << UITestDriver::viewDump(false);
     EXPECT_FALSE(spinnerShows(page->view()));
     EXPECT_FALSE(row(*page, "Total")) << "no capacity without its read";
+}
+
+TEST_F(CameraSDCardPage, ACardNearlyFullIsReadAfterItsTipAndAMissingOrBusyCardClosesThePage)
+{
+    struct Case {
+        int status;
+        const char* tip;
+        bool stays;
+    };
+    for (const auto& c : std::vector<Case> { { 3, "The card is nearly full", true },
+             { 4, "The SD card is being formatted", false }, { 5, "No SD card in the camera", false } }) {
+        SCOPED_TRACE(c.status);
+        camsim->control(kCamera, Value::dict({ { "sdStatus", c.status } }));
+        auto page = open<SDPage>();
+        ASSERT_TRUE(arrives([&] { return UITestDriver::findViewWithText(c.tip) != nullptr; }));
+        EXPECT_FALSE(UITestDriver::findViewWithText("Cancel")) << "a tip has only its OK";
+        EXPECT_FALSE(page->sdCardInfo().isDictionary()) << "nothing is read before the tip is answered";
+        ASSERT_TRUE(arrives([&] { return bool(UITestDriver::tapViewWithText("OK")); }));
+        NSRunLoop::runUntilIdle();
+        if (c.stays) {
+            ASSERT_TRUE(arrives([&] { return page->sdCardInfo().isDictionary(); })) << "then the capacity as for any card";
+            EXPECT_TRUE(row(*page, "Total"));
+        }
+        EXPECT_TRUE(arrives([&] { return (nav->viewControllers().back() == page) == c.stays; }));
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        nav->popToRootViewControllerAnimated(false);
+        NSRunLoop::runUntilIdle();
+        page.reset();
+        camsim->control(kCamera, Value::dict({ { "sdStatus", 1 } }));
+    }
+}
+
+TEST_F(CameraSDCardPage, RemovingTheCardSaysSoAndClosesThePage)
+{
+    auto page = openCard();
+    auto remove = row(*page, "Remove the card");
+    ASSERT_TRUE(remove);
+    remove->performAction();
+    ASSERT_TRUE(arrives([&] { return card("110") == Value(5); })) << "camsim took the card out";
+    EXPECT_TRUE(arrives([&] { return nav->viewControllers().back() != page && !page->view()->window(); }));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Remove the card")) << "the toast names what was done";
 }
