@@ -66,7 +66,7 @@ void CamSimServer::uploadMemoryPoint(CamSimCamera& camera, const Value& kept)
         return;
     CamSimSceneState pose = camera.ptz().pose();
     pose.timeMs = std::uint64_t(nowMs());
-    m_uploads->postMemoryPoint(camera.profile(), data["mpId"].stringValue(), pose);
+    m_uploads->postMemoryPoint(camera.profile(), data["mpId"].stringValue(), data["name"].stringValue(), pose);
 }
 
 std::int64_t CamSimServer::nowMs() const

@@ -66,12 +66,14 @@ void CamSimUploads::post(const CamSimProfile& profile, std::uint8_t cameraIndex,
     m_wake.notify_all();
 }
 
-void CamSimUploads::postMemoryPoint(const CamSimProfile& profile, const std::string& mpId, const CamSimSceneState& pose)
+void CamSimUploads::postMemoryPoint(const CamSimProfile& profile, const std::string& mpId, const std::string& name,
+    const CamSimSceneState& pose)
 {
     if (!enabled())
         return;
     Event event { profile.devId, profile.localKey, profile.name, pose.cameraIndex, "memorypoint", pose.timeMs, 0 };
     event.mpId = mpId;
+    event.pointName = name;
     event.pose = pose;
     event.width = std::min(profile.width, 640);
     event.height = std::min(profile.height, 360);
@@ -144,8 +146,8 @@ CamSimUploads::Request CamSimUploads::build(const Event& event, const std::strin
         scene.draw(event.pose);
         Bytes picture = sealPicture(CamSimJpeg::encode(scene, 90), key, JVCoreCrypto::randomBytes(16));
         Request request;
-        request.body = Value::dict({ { "mpId", event.mpId }, { "time", seconds }, { "key", key },
-                                         { "picture", base64Encode(picture) } })
+        request.body = Value::dict({ { "mpId", event.mpId }, { "name", event.pointName }, { "time", seconds },
+                                         { "key", key }, { "picture", base64Encode(picture) } })
                            .toJSON();
         sign(request);
         return request;

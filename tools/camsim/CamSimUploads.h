@@ -57,6 +57,7 @@ public:
         // A memory point's snapshot (type "memorypoint"): the point and
         // the pose it was stored at, filmed at the camera's size.
         std::string mpId;
+        std::string pointName;
         CamSimSceneState pose;
         int width { 320 };
         int height { 180 };
@@ -75,7 +76,8 @@ public:
     // The snapshot of a memory point the camera just stored, to
     // "/ipc/device/memory-point" (docs/protocols.md 63.16), sent before
     // it returns (the camera answers after it).
-    void postMemoryPoint(const CamSimProfile& profile, const std::string& mpId, const CamSimSceneState& pose);
+    void postMemoryPoint(const CamSimProfile& profile, const std::string& mpId, const std::string& name,
+        const CamSimSceneState& pose);
     std::vector<Value> takeFinished();
 
     // The body and its headers, for the format's own tests.

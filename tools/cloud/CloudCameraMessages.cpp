@@ -484,6 +484,7 @@ CloudHttpReply CloudCameraMessages::handlePointPicture(LocalCloud& cloud, const 
         return CloudHttpReply::text(400, "the body is not a JSON object");
     std::string mpId = (*body)["mpId"].stringValue();
     std::string key = (*body)["key"].stringValue();
+    std::string name = (*body)["name"].stringValue();
     Bytes picture = base64Decode((*body)["picture"].stringValue()).value_or(Bytes());
     if (!cloud.store().document(CloudCameraDemo::kCameraRecords, devId))
         return CloudHttpReply::text(400, "no such camera: " + devId);
@@ -491,6 +492,8 @@ CloudHttpReply CloudCameraMessages::handlePointPicture(LocalCloud& cloud, const 
         return CloudHttpReply::text(400, "\"mpId\" names the memory point");
     if (key.size() < 16 || key.size() > 64 || !messageIdText(key))
         return CloudHttpReply::text(400, "a picture's key is 16 to 64 letters and digits");
+    if (name.size() > 4 * CloudMemoryPointCalls::kNameLimit)
+        return CloudHttpReply::text(400, "a memory point's name is too long");
     if (picture.size() < 80 || (picture.size() - 64) % 16 != 0 || picture.size() > kMaxPicture)
         return CloudHttpReply::text(400, "the picture is not a sealed camera picture");
     std::string id = messageRandomId();
@@ -499,5 +502,10 @@ CloudHttpReply CloudCameraMessages::handlePointPicture(LocalCloud& cloud, const 
     if (auto kept = CloudMemoryPointCalls::attachPicture(cloud.store(), devId, mpId, cloud.url(kPicturePrefix + id), key, id);
         !kept)
         return CloudHttpReply::text(500, kept.error().message());
+    // With its name the upload lists the point at once: the camera's
+    // answer, heard on the broker, may come after the app asks for the list.
+    if (!name.empty())
+        if (auto noted = CloudMemoryPointCalls::notePoint(cloud.store(), devId, mpId, name); !noted)
+            return CloudHttpReply::text(500, noted.error().message());
     return CloudHttpReply::json(Value::dict({ { "id", id } }).toJSON());
 }

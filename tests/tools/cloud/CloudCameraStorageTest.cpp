@@ -618,6 +618,41 @@ TEST_F(CloudCameraStorageTest, AMemoryPointsSnapshotIsListedWithThePointWhicheve
     EXPECT_EQ(client->raw("GET", pic, "", {}).status, 404);
 }
 
+// The app asks for the list as soon as it hears the camera's answer, maybe
+// before the cloud has heard it: an upload that names its point lists the
+// point at once, and the answer heard after it keeps that one record.
+TEST_F(CloudCameraStorageTest, AMemoryPointsNamedSnapshotListsThePointBeforeTheCamerasAnswer)
+{
+    auto device = cloud.store().device("camsim-garden-01");
+    ASSERT_TRUE(device);
+    auto upload = [&](const std::string& name, std::int64_t at) {
+        CamSimUploads::Event e { "camsim-garden-01", device->localKey, "Garden PTZ camera", 0, "memorypoint",
+            std::uint64_t(at) * 1000 };
+        e.mpId = "4";
+        e.pointName = name;
+        auto request = CamSimUploads::build(e, "AbCdEfGhIjKlMnOpQrStUvWxYz012345");
+        HTTPHeaderFields headers { { "Content-Type", "application/json" } };
+        for (const auto& [field, value] : request.headers)
+            headers[field] = value;
+        return client->raw("POST", cloud.url("/ipc/device/memory-point"), request.body, headers);
+    };
+    auto listed = [&] { return ok("jarvo.m.ipc.memory.point.list", "2.0", Value::dict({ { "devId", "camsim-garden-01" } })); };
+    EXPECT_EQ(upload(std::string(81, 'a'), kNow - 3).status, 400) << "a name no point can have";
+    EXPECT_EQ(listed().count(), 0u);
+    auto taken = upload("Gate", kNow - 2);
+    ASSERT_EQ(taken.status, 200) << taken.body;
+    Value before = listed();
+    ASSERT_EQ(before.count(), 1u) << before.toJSON();
+    EXPECT_EQ(before[0]["name"].stringValue(), "Gate");
+    EXPECT_FALSE(before[0]["pic"].stringValue().empty());
+    CloudMemoryPointCalls::hearCameraAnswer(cloud.store(), "camsim-garden-01",
+        Value(R"({"type":1,"data":{"error":0,"mpId":"4","name":"Gate"}})"));
+    Value after = listed();
+    ASSERT_EQ(after.count(), 1u) << after.toJSON();
+    EXPECT_EQ(after[0]["id"], before[0]["id"]) << "the app's record keeps its id";
+    EXPECT_EQ(after[0]["pic"], before[0]["pic"]);
+}
+
 namespace {
 
 std::string queryEncode(const std::string& text)
