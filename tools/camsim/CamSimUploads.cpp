@@ -84,6 +84,18 @@ void CamSimUploads::postMemoryPoint(const CamSimProfile& profile, const std::str
     m_finished.push_back(std::move(report));
 }
 
+void CamSimUploads::postForgottenPoints(const CamSimProfile& profile, const std::vector<std::string>& mpIds,
+    std::uint64_t timeMs)
+{
+    if (!enabled() || mpIds.empty())
+        return;
+    Event event { profile.devId, profile.localKey, profile.name, 0, "memorypointforget", timeMs, 0 };
+    event.forgotten = mpIds;
+    Value report = send(event);
+    std::lock_guard guard(m_lock);
+    m_finished.push_back(std::move(report));
+}
+
 std::vector<Value> CamSimUploads::takeFinished()
 {
     std::lock_guard guard(m_lock);
@@ -140,6 +152,15 @@ CamSimUploads::Request CamSimUploads::build(const Event& event, const std::strin
         request.headers = { { "X-Device-Id", event.devId }, { "X-Device-Time", stamp },
             { "X-Device-Sign", signature(event.devId, stamp, request.body, event.localKey) } };
     };
+    if (event.type == "memorypointforget") {
+        Value mpIds = Value::array();
+        for (const auto& mpId : event.forgotten)
+            mpIds.append(mpId);
+        Request request;
+        request.body = Value::dict({ { "mpIds", mpIds }, { "time", seconds } }).toJSON();
+        sign(request);
+        return request;
+    }
     if (event.type == "memorypoint") {
         // What the camera sees at the point: its scene at the point's pose.
         CamSimScene scene(event.width, event.height, event.name);
@@ -194,7 +215,9 @@ Value CamSimUploads::send(const Event& event)
     httplib::Headers headers;
     for (const auto& [name, value] : request.headers)
         headers.emplace(name, value);
-    const char* path = event.type == "memorypoint" ? "/ipc/device/memory-point" : "/ipc/device/event";
+    const char* path = event.type == "memorypoint" ? "/ipc/device/memory-point"
+        : event.type == "memorypointforget"        ? "/ipc/device/memory-point/forget"
+                                                   : "/ipc/device/event";
     auto answer = https.Post(path, headers, request.body, "application/json");
     if (!answer) {
         report.set("status", 0);

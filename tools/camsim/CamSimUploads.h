@@ -58,6 +58,8 @@ public:
         // the pose it was stored at, filmed at the camera's size.
         std::string mpId;
         std::string pointName;
+        // The points a delete forgot (type "memorypointforget").
+        std::vector<std::string> forgotten;
         CamSimSceneState pose;
         int width { 320 };
         int height { 180 };
@@ -78,6 +80,9 @@ public:
     // it returns (the camera answers after it).
     void postMemoryPoint(const CamSimProfile& profile, const std::string& mpId, const std::string& name,
         const CamSimSceneState& pose);
+    // The points a delete just forgot, to "/ipc/device/memory-point/forget",
+    // sent before the camera answers the delete.
+    void postForgottenPoints(const CamSimProfile& profile, const std::vector<std::string>& mpIds, std::uint64_t timeMs);
     std::vector<Value> takeFinished();
 
     // The body and its headers, for the format's own tests.

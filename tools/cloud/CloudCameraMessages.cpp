@@ -34,6 +34,7 @@ constexpr const char* kPicturePrefix = "/ipc/pictures/";
 constexpr const char* kClipPrefix = "/ipc/clips/";
 constexpr const char* kUploadPath = "/ipc/device/event";
 constexpr const char* kPointPicturePath = "/ipc/device/memory-point";
+constexpr const char* kPointForgetPath = "/ipc/device/memory-point/forget";
 constexpr const char* kUploadsSeen = "ipcUploadSeen";
 
 struct Scheme {
@@ -384,14 +385,17 @@ void CloudCameraMessages::registerInto(LocalCloud& cloud)
 
 bool CloudCameraMessages::handles(const CloudHttpRequest& request)
 {
-    return (request.method == "POST" && (request.path == kUploadPath || request.path == kPointPicturePath))
+    return (request.method == "POST"
+               && (request.path == kUploadPath || request.path == kPointPicturePath || request.path == kPointForgetPath))
         || (request.method == "GET" && (request.path.starts_with(kPicturePrefix) || request.path.starts_with(kClipPrefix)));
 }
 
 CloudHttpReply CloudCameraMessages::handle(LocalCloud& cloud, const CloudHttpRequest& request)
 {
     if (request.method == "POST")
-        return request.path == kPointPicturePath ? handlePointPicture(cloud, request) : handleUpload(cloud, request);
+        return request.path == kPointPicturePath ? handlePointPicture(cloud, request)
+            : request.path == kPointForgetPath   ? handlePointForget(cloud, request)
+                                                 : handleUpload(cloud, request);
     bool picture = request.path.starts_with(kPicturePrefix);
     std::string id = request.path.substr(std::string_view(picture ? kPicturePrefix : kClipPrefix).size());
     if (id.empty() || !messageIdText(id))
@@ -471,6 +475,26 @@ CloudHttpReply CloudCameraMessages::handleUpload(LocalCloud& cloud, const CloudH
     if (auto picture = CloudSealedPictures::open(event.picture, event.key))
         (void)cloud.faces().offer(devId, event.time, std::move(*picture));
     return CloudHttpReply::json(Value::dict({ { "id", *id } }).toJSON());
+}
+
+CloudHttpReply CloudCameraMessages::handlePointForget(LocalCloud& cloud, const CloudHttpRequest& request)
+{
+    auto checked = checkSignedUpload(cloud, request);
+    if (auto* refused = std::get_if<CloudHttpReply>(&checked))
+        return *refused;
+    std::string devId = std::get<std::string>(checked);
+    auto body = Value::fromJSON(request.body);
+    if (!body || !body->isDictionary() || !(*body)["mpIds"].isArray())
+        return CloudHttpReply::text(400, "the body names the forgotten points in \"mpIds\"");
+    if (!cloud.store().document(CloudCameraDemo::kCameraRecords, devId))
+        return CloudHttpReply::text(400, "no such camera: " + devId);
+    for (const auto& mpId : (*body)["mpIds"].arrayValue())
+        if (!mpId.isString() || mpId.stringValue().empty() || mpId.stringValue().size() > 16 || !messageIdText(mpId.stringValue()))
+            return CloudHttpReply::text(400, "\"mpIds\" names memory points");
+    for (const auto& mpId : (*body)["mpIds"].arrayValue())
+        if (auto forgotten = CloudMemoryPointCalls::forgetPoint(cloud.store(), devId, mpId.stringValue()); !forgotten)
+            return CloudHttpReply::text(500, forgotten.error().message());
+    return CloudHttpReply::json("{}");
 }
 
 CloudHttpReply CloudCameraMessages::handlePointPicture(LocalCloud& cloud, const CloudHttpRequest& request)

@@ -76,6 +76,19 @@ Status CloudMemoryPointCalls::notePoint(CloudStore& store, const std::string& de
     return {};
 }
 
+Status CloudMemoryPointCalls::forgetPoint(CloudStore& store, const std::string& devId, const std::string& mpId)
+{
+    std::lock_guard lock(g_noteLock);
+    JV_TRY_STATUS(removePoint(store, devId, mpId));
+    // A deleted point's snapshot goes with it; an added one's may have come
+    // before the camera's answer was heard.
+    if (auto picture = store.document(kPictures, devId + ":" + mpId)) {
+        JV_TRY_STATUS(store.removeDocument(CloudCameraMessages::kPictures, (*picture)["pictureId"].stringValue()));
+        JV_TRY_STATUS(store.removeDocument(kPictures, devId + ":" + mpId));
+    }
+    return {};
+}
+
 void CloudMemoryPointCalls::forgetDevice(CloudStore& store, const std::string& devId)
 {
     for (const auto& [id, point] : store.documents(kPoints))
@@ -99,16 +112,8 @@ void CloudMemoryPointCalls::hearCameraAnswer(CloudStore& store, const std::strin
     if (type == 1 && !data["mpId"].stringValue().empty()) {
         (void)notePoint(store, devId, data["mpId"].stringValue(), data["name"].stringValue());
     } else if (type == 2) {
-        for (const auto& set : data["sets"].arrayValue()) {
-            std::string mpId = set["mpId"].stringValue();
-            (void)removePoint(store, devId, mpId);
-            // A deleted point's snapshot goes with it; an added one's may
-            // have come before the camera's answer was heard.
-            if (auto picture = store.document(kPictures, devId + ":" + mpId)) {
-                (void)store.removeDocument(CloudCameraMessages::kPictures, (*picture)["pictureId"].stringValue());
-                (void)store.removeDocument(kPictures, devId + ":" + mpId);
-            }
-        }
+        for (const auto& set : data["sets"].arrayValue())
+            (void)forgetPoint(store, devId, set["mpId"].stringValue());
     }
 }
 

@@ -620,8 +620,9 @@ TEST_F(CloudCameraStorageTest, AMemoryPointsSnapshotIsListedWithThePointWhicheve
 
 // The app asks for the list as soon as it hears the camera's answer, maybe
 // before the cloud has heard it: an upload that names its point lists the
-// point at once, and the answer heard after it keeps that one record.
-TEST_F(CloudCameraStorageTest, AMemoryPointsNamedSnapshotListsThePointBeforeTheCamerasAnswer)
+// point at once, a forget call drops it at once, and the answers heard
+// after them keep the list as it is.
+TEST_F(CloudCameraStorageTest, AMemoryPointIsListedAndForgottenBeforeTheCamerasAnswer)
 {
     auto device = cloud.store().device("camsim-garden-01");
     ASSERT_TRUE(device);
@@ -651,6 +652,28 @@ TEST_F(CloudCameraStorageTest, AMemoryPointsNamedSnapshotListsThePointBeforeTheC
     ASSERT_EQ(after.count(), 1u) << after.toJSON();
     EXPECT_EQ(after[0]["id"], before[0]["id"]) << "the app's record keeps its id";
     EXPECT_EQ(after[0]["pic"], before[0]["pic"]);
+
+    // Deleted, the camera tells the cloud before it answers.
+    auto forget = [&](std::vector<std::string> mpIds, const std::string& localKey, std::int64_t at) {
+        CamSimUploads::Event e { "camsim-garden-01", localKey, "Garden PTZ camera", 0, "memorypointforget",
+            std::uint64_t(at) * 1000 };
+        e.forgotten = std::move(mpIds);
+        auto request = CamSimUploads::build(e, "AbCdEfGhIjKlMnOpQrStUvWxYz012345");
+        HTTPHeaderFields headers { { "Content-Type", "application/json" } };
+        for (const auto& [field, value] : request.headers)
+            headers[field] = value;
+        return client->raw("POST", cloud.url("/ipc/device/memory-point/forget"), request.body, headers);
+    };
+    EXPECT_EQ(forget({ "4" }, "0000000000000000", kNow - 1).status, 401) << "signed with another key";
+    EXPECT_EQ(forget({ "../4" }, device->localKey, kNow - 1).status, 400) << "a point id that is no name";
+    EXPECT_EQ(listed().count(), 1u) << "a refused call forgets nothing";
+    auto forgotten = forget({ "4" }, device->localKey, kNow);
+    ASSERT_EQ(forgotten.status, 200) << forgotten.body;
+    EXPECT_EQ(listed().count(), 0u);
+    EXPECT_EQ(client->raw("GET", before[0]["pic"].stringValue(), "", {}).status, 404) << "the snapshot goes with it";
+    CloudMemoryPointCalls::hearCameraAnswer(cloud.store(), "camsim-garden-01",
+        Value(R"({"type":2,"data":{"error":0,"num":1,"sets":[{"mpId":"4"}]}})"));
+    EXPECT_EQ(listed().count(), 0u);
 }
 
 namespace {
