@@ -61,12 +61,20 @@ void CamSimServer::uploadMemoryPoint(CamSimCamera& camera, const Value& kept)
     // is where it stored the point.
     Value answer = kept.isString() ? Value::fromJSON(kept.stringValue()).value_or(Value()) : kept;
     const Value& data = answer["data"];
+    // Deleted points: the cloud forgets them before the answer goes out.
+    if (answer["type"].intValue() == 2 && data.isDictionary() && data["error"].intValue() == 0) {
+        std::vector<std::string> mpIds;
+        for (const auto& set : data["sets"].arrayValue())
+            mpIds.push_back(set["mpId"].stringValue());
+        m_uploads->postForgottenPoints(camera.profile(), mpIds, std::uint64_t(nowMs()));
+        return;
+    }
     if (answer["type"].intValue() != 1 || !data.isDictionary() || data["error"].intValue() != 0
         || data["mpId"].stringValue().empty())
         return;
     CamSimSceneState pose = camera.ptz().pose();
     pose.timeMs = std::uint64_t(nowMs());
-    m_uploads->postMemoryPoint(camera.profile(), data["mpId"].stringValue(), pose);
+    m_uploads->postMemoryPoint(camera.profile(), data["mpId"].stringValue(), data["name"].stringValue(), pose);
 }
 
 std::int64_t CamSimServer::nowMs() const

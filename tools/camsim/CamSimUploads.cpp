@@ -78,17 +78,31 @@ void CamSimUploads::postRingPicture(const CamSimProfile& profile, std::uint8_t c
     m_wake.notify_all();
 }
 
-void CamSimUploads::postMemoryPoint(const CamSimProfile& profile, const std::string& mpId, const CamSimSceneState& pose)
+void CamSimUploads::postMemoryPoint(const CamSimProfile& profile, const std::string& mpId, const std::string& name,
+    const CamSimSceneState& pose)
 {
     if (!enabled())
         return;
     Event event { profile.devId, profile.localKey, profile.name, pose.cameraIndex, "memorypoint", pose.timeMs, 0 };
     event.mpId = mpId;
+    event.pointName = name;
     event.pose = pose;
     event.width = std::min(profile.width, 640);
     event.height = std::min(profile.height, 360);
     // Sent at once, on the caller's thread: the cloud holds the snapshot
     // before the camera's answer reaches anyone.
+    Value report = send(event);
+    std::lock_guard guard(m_lock);
+    m_finished.push_back(std::move(report));
+}
+
+void CamSimUploads::postForgottenPoints(const CamSimProfile& profile, const std::vector<std::string>& mpIds,
+    std::uint64_t timeMs)
+{
+    if (!enabled() || mpIds.empty())
+        return;
+    Event event { profile.devId, profile.localKey, profile.name, 0, "memorypointforget", timeMs, 0 };
+    event.forgotten = mpIds;
     Value report = send(event);
     std::lock_guard guard(m_lock);
     m_finished.push_back(std::move(report));
@@ -150,14 +164,23 @@ CamSimUploads::Request CamSimUploads::build(const Event& event, const std::strin
         request.headers = { { "X-Device-Id", event.devId }, { "X-Device-Time", stamp },
             { "X-Device-Sign", signature(event.devId, stamp, request.body, event.localKey) } };
     };
+    if (event.type == "memorypointforget") {
+        Value mpIds = Value::array();
+        for (const auto& mpId : event.forgotten)
+            mpIds.append(mpId);
+        Request request;
+        request.body = Value::dict({ { "mpIds", mpIds }, { "time", seconds } }).toJSON();
+        sign(request);
+        return request;
+    }
     if (event.type == "memorypoint") {
         // What the camera sees at the point: its scene at the point's pose.
         CamSimScene scene(event.width, event.height, event.name);
         scene.draw(event.pose);
         Bytes picture = sealPicture(CamSimJpeg::encode(scene, 90), key, JVCoreCrypto::randomBytes(16));
         Request request;
-        request.body = Value::dict({ { "mpId", event.mpId }, { "time", seconds }, { "key", key },
-                                         { "picture", base64Encode(picture) } })
+        request.body = Value::dict({ { "mpId", event.mpId }, { "name", event.pointName }, { "time", seconds },
+                                         { "key", key }, { "picture", base64Encode(picture) } })
                            .toJSON();
         sign(request);
         return request;
@@ -214,7 +237,8 @@ Value CamSimUploads::send(const Event& event)
         headers.emplace(name, value);
     const char* path = event.type == "memorypoint" ? "/ipc/device/memory-point"
         : event.type == kRingPicture                ? "/ipc/device/ring-picture"
-                                                    : "/ipc/device/event";
+        : event.type == "memorypointforget"        ? "/ipc/device/memory-point/forget"
+                                                   : "/ipc/device/event";
     auto answer = https.Post(path, headers, request.body, "application/json");
     if (!answer) {
         report.set("status", 0);

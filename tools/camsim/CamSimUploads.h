@@ -57,6 +57,9 @@ public:
         // A memory point's snapshot (type "memorypoint"): the point and
         // the pose it was stored at, filmed at the camera's size.
         std::string mpId;
+        std::string pointName;
+        // The points a delete forgot (type "memorypointforget").
+        std::vector<std::string> forgotten;
         CamSimSceneState pose;
         int width { 320 };
         int height { 180 };
@@ -75,7 +78,11 @@ public:
     // The snapshot of a memory point the camera just stored, to
     // "/ipc/device/memory-point" (docs/protocols.md 63.16), sent before
     // it returns (the camera answers after it).
-    void postMemoryPoint(const CamSimProfile& profile, const std::string& mpId, const CamSimSceneState& pose);
+    void postMemoryPoint(const CamSimProfile& profile, const std::string& mpId, const std::string& name,
+        const CamSimSceneState& pose);
+    // The points a delete just forgot, to "/ipc/device/memory-point/forget",
+    // sent before the camera answers the delete.
+    void postForgottenPoints(const CamSimProfile& profile, const std::vector<std::string>& mpIds, std::uint64_t timeMs);
     // A plain bell's picture of who rang, to "/ipc/device/ring-picture"
     // (docs/protocols.md 63.13); its report carries the address the cloud
     // answered ("url"), which the bell then reports as its snapshot.

@@ -35,6 +35,7 @@ constexpr const char* kClipPrefix = "/ipc/clips/";
 constexpr const char* kUploadPath = "/ipc/device/event";
 constexpr const char* kPointPicturePath = "/ipc/device/memory-point";
 constexpr const char* kRingPicturePath = "/ipc/device/ring-picture";
+constexpr const char* kPointForgetPath = "/ipc/device/memory-point/forget";
 constexpr const char* kUploadsSeen = "ipcUploadSeen";
 
 struct Scheme {
@@ -392,7 +393,8 @@ void CloudCameraMessages::registerInto(LocalCloud& cloud)
 bool CloudCameraMessages::handles(const CloudHttpRequest& request)
 {
     return (request.method == "POST"
-               && (request.path == kUploadPath || request.path == kPointPicturePath || request.path == kRingPicturePath))
+               && (request.path == kUploadPath || request.path == kPointPicturePath || request.path == kRingPicturePath
+                   || request.path == kPointForgetPath))
         || (request.method == "GET" && (request.path.starts_with(kPicturePrefix) || request.path.starts_with(kClipPrefix)));
 }
 
@@ -401,7 +403,9 @@ CloudHttpReply CloudCameraMessages::handle(LocalCloud& cloud, const CloudHttpReq
     if (request.method == "POST" && request.path == kRingPicturePath)
         return handleRingPicture(cloud, request);
     if (request.method == "POST")
-        return request.path == kPointPicturePath ? handlePointPicture(cloud, request) : handleUpload(cloud, request);
+        return request.path == kPointPicturePath ? handlePointPicture(cloud, request)
+            : request.path == kPointForgetPath   ? handlePointForget(cloud, request)
+                                                 : handleUpload(cloud, request);
     bool picture = request.path.starts_with(kPicturePrefix);
     std::string id = request.path.substr(std::string_view(picture ? kPicturePrefix : kClipPrefix).size());
     if (id.empty() || !messageIdText(id))
@@ -483,6 +487,26 @@ CloudHttpReply CloudCameraMessages::handleUpload(LocalCloud& cloud, const CloudH
     return CloudHttpReply::json(Value::dict({ { "id", *id } }).toJSON());
 }
 
+CloudHttpReply CloudCameraMessages::handlePointForget(LocalCloud& cloud, const CloudHttpRequest& request)
+{
+    auto checked = checkSignedUpload(cloud, request);
+    if (auto* refused = std::get_if<CloudHttpReply>(&checked))
+        return *refused;
+    std::string devId = std::get<std::string>(checked);
+    auto body = Value::fromJSON(request.body);
+    if (!body || !body->isDictionary() || !(*body)["mpIds"].isArray())
+        return CloudHttpReply::text(400, "the body names the forgotten points in \"mpIds\"");
+    if (!cloud.store().document(CloudCameraDemo::kCameraRecords, devId))
+        return CloudHttpReply::text(400, "no such camera: " + devId);
+    for (const auto& mpId : (*body)["mpIds"].arrayValue())
+        if (!mpId.isString() || mpId.stringValue().empty() || mpId.stringValue().size() > 16 || !messageIdText(mpId.stringValue()))
+            return CloudHttpReply::text(400, "\"mpIds\" names memory points");
+    for (const auto& mpId : (*body)["mpIds"].arrayValue())
+        if (auto forgotten = CloudMemoryPointCalls::forgetPoint(cloud.store(), devId, mpId.stringValue()); !forgotten)
+            return CloudHttpReply::text(500, forgotten.error().message());
+    return CloudHttpReply::json("{}");
+}
+
 CloudHttpReply CloudCameraMessages::handlePointPicture(LocalCloud& cloud, const CloudHttpRequest& request)
 {
     auto checked = checkSignedUpload(cloud, request);
@@ -494,6 +518,7 @@ CloudHttpReply CloudCameraMessages::handlePointPicture(LocalCloud& cloud, const 
         return CloudHttpReply::text(400, "the body is not a JSON object");
     std::string mpId = (*body)["mpId"].stringValue();
     std::string key = (*body)["key"].stringValue();
+    std::string name = (*body)["name"].stringValue();
     Bytes picture = base64Decode((*body)["picture"].stringValue()).value_or(Bytes());
     if (!cloud.store().document(CloudCameraDemo::kCameraRecords, devId))
         return CloudHttpReply::text(400, "no such camera: " + devId);
@@ -501,6 +526,8 @@ CloudHttpReply CloudCameraMessages::handlePointPicture(LocalCloud& cloud, const 
         return CloudHttpReply::text(400, "\"mpId\" names the memory point");
     if (key.size() < 16 || key.size() > 64 || !messageIdText(key))
         return CloudHttpReply::text(400, "a picture's key is 16 to 64 letters and digits");
+    if (name.size() > 4 * CloudMemoryPointCalls::kNameLimit)
+        return CloudHttpReply::text(400, "a memory point's name is too long");
     if (picture.size() < 80 || (picture.size() - 64) % 16 != 0 || picture.size() > kMaxPicture)
         return CloudHttpReply::text(400, "the picture is not a sealed camera picture");
     std::string id = messageRandomId();
@@ -509,6 +536,11 @@ CloudHttpReply CloudCameraMessages::handlePointPicture(LocalCloud& cloud, const 
     if (auto kept = CloudMemoryPointCalls::attachPicture(cloud.store(), devId, mpId, cloud.url(kPicturePrefix + id), key, id);
         !kept)
         return CloudHttpReply::text(500, kept.error().message());
+    // With its name the upload lists the point at once: the camera's
+    // answer, heard on the broker, may come after the app asks for the list.
+    if (!name.empty())
+        if (auto noted = CloudMemoryPointCalls::notePoint(cloud.store(), devId, mpId, name); !noted)
+            return CloudHttpReply::text(500, noted.error().message());
     return CloudHttpReply::json(Value::dict({ { "id", id } }).toJSON());
 }
 

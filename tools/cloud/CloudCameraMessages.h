@@ -102,6 +102,9 @@ private:
     // A memory point's snapshot ("/ipc/device/memory-point"), kept as an
     // event's picture is and handed to the point's record.
     static CloudHttpReply handlePointPicture(LocalCloud& cloud, const CloudHttpRequest& request);
+    // Points the camera deleted ("/ipc/device/memory-point/forget"), told
+    // before it answers the delete.
+    static CloudHttpReply handlePointForget(LocalCloud& cloud, const CloudHttpRequest& request);
     // The device's signed upload checked (device, time, signature, once):
     // the device id, or the refusal to send.
     // A plain bell's picture of its visitor ("/ipc/device/ring-picture").

@@ -14,6 +14,8 @@
 namespace {
 constexpr const char* kSequence = "ipcMemoryPointSeq";
 std::mutex g_sequenceLock;
+// The upload and the answer of one add arrive on two threads.
+std::mutex g_noteLock;
 
 bool isMember(CloudCallContext& call, CloudHomeStore& homes, const std::string& devId)
 {
@@ -60,6 +62,33 @@ Status CloudMemoryPointCalls::removePoint(CloudStore& store, const std::string& 
     return {};
 }
 
+Status CloudMemoryPointCalls::notePoint(CloudStore& store, const std::string& devId, const std::string& mpId,
+    const std::string& name)
+{
+    std::lock_guard lock(g_noteLock);
+    for (const auto& [id, point] : store.documents(kPoints))
+        if (point["devId"].stringValue() == devId && point["mpId"].stringValue() == mpId
+            && point["name"].stringValue() == name)
+            return {};
+    JV_TRY_STATUS(removePoint(store, devId, mpId));
+    if (auto recorded = recordPoint(store, devId, mpId, name); !recorded)
+        return std::unexpected(recorded.error());
+    return {};
+}
+
+Status CloudMemoryPointCalls::forgetPoint(CloudStore& store, const std::string& devId, const std::string& mpId)
+{
+    std::lock_guard lock(g_noteLock);
+    JV_TRY_STATUS(removePoint(store, devId, mpId));
+    // A deleted point's snapshot goes with it; an added one's may have come
+    // before the camera's answer was heard.
+    if (auto picture = store.document(kPictures, devId + ":" + mpId)) {
+        JV_TRY_STATUS(store.removeDocument(CloudCameraMessages::kPictures, (*picture)["pictureId"].stringValue()));
+        JV_TRY_STATUS(store.removeDocument(kPictures, devId + ":" + mpId));
+    }
+    return {};
+}
+
 void CloudMemoryPointCalls::forgetDevice(CloudStore& store, const std::string& devId)
 {
     for (const auto& [id, point] : store.documents(kPoints))
@@ -81,20 +110,10 @@ void CloudMemoryPointCalls::hearCameraAnswer(CloudStore& store, const std::strin
         return;
     std::int64_t type = answer["type"].intValue();
     if (type == 1 && !data["mpId"].stringValue().empty()) {
-        std::string mpId = data["mpId"].stringValue();
-        (void)removePoint(store, devId, mpId);
-        (void)recordPoint(store, devId, mpId, data["name"].stringValue());
+        (void)notePoint(store, devId, data["mpId"].stringValue(), data["name"].stringValue());
     } else if (type == 2) {
-        for (const auto& set : data["sets"].arrayValue()) {
-            std::string mpId = set["mpId"].stringValue();
-            (void)removePoint(store, devId, mpId);
-            // A deleted point's snapshot goes with it; an added one's may
-            // have come before the camera's answer was heard.
-            if (auto picture = store.document(kPictures, devId + ":" + mpId)) {
-                (void)store.removeDocument(CloudCameraMessages::kPictures, (*picture)["pictureId"].stringValue());
-                (void)store.removeDocument(kPictures, devId + ":" + mpId);
-            }
-        }
+        for (const auto& set : data["sets"].arrayValue())
+            (void)forgetPoint(store, devId, set["mpId"].stringValue());
     }
 }
 

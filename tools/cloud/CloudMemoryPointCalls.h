@@ -36,6 +36,13 @@ public:
     static Result<std::string> recordPoint(CloudStore& store, const std::string& devId, const std::string& mpId,
         const std::string& name, const std::string& pic = {}, const std::string& key = {});
     static Status removePoint(CloudStore& store, const std::string& devId, const std::string& mpId);
+    // A point the camera says it stored, heard from its upload or its
+    // answer, whichever comes first: listed once, under the id it first
+    // got; a different name under the same mpId is a new point.
+    // A point the camera deleted, with its snapshot, heard from its call
+    // or its answer (the second finds nothing left).
+    static Status forgetPoint(CloudStore& store, const std::string& devId, const std::string& mpId);
+    static Status notePoint(CloudStore& store, const std::string& devId, const std::string& mpId, const std::string& name);
     // The snapshot a camera uploaded for one of its points (its address, the
     // key it is sealed under, the stored picture's id): the list names it
     // as the point's "pic" and "encryption", whichever came first.

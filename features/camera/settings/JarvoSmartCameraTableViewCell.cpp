@@ -121,6 +121,8 @@ void JarvoSmartCameraTableViewCell::setSwitchOn(bool on, std::function<void(UISw
         return;
     toggle->removeAllTargets();
     toggle->setOn(on, false);
+    // A screen reader names the switch as its row reads.
+    toggle->setAccessibilityLabel(hasLabelInCell(m_left) ? m_left->text() : std::string());
     if (changed)
         toggle->addTarget([changed = std::move(changed)](UIControl& control) { changed(static_cast<UISwitch&>(control)); },
             UIControlEventValueChanged);

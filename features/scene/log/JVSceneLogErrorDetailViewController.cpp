@@ -12,6 +12,8 @@
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "platform/uikit/scroll/UIScrollView.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
 
@@ -30,6 +32,14 @@ std::shared_ptr<UILabel> subResultLabel(const std::string& text, double size, st
 }
 
 } // namespace
+
+std::string JVSceneLogErrorDetailViewController::subtitleOf(const JarvoSmartSceneLogDetailData& member)
+{
+    auto device = member.detailId.empty() ? nullptr : JarvoSmartDevice::deviceWithDeviceId(member.detailId);
+    auto model = device ? device->deviceModel() : nullptr;
+    std::string now = model ? model->name() : std::string();
+    return now == member.detailName ? std::string() : now;
+}
 
 void JVSceneLogErrorDetailViewController::viewDidLoad()
 {
@@ -51,7 +61,7 @@ void JVSceneLogErrorDetailViewController::viewDidLoad()
     const double cardX = 11, cardTop = 10, textX = 27 + 36 + 16, textWidth = width - textX - 27;
     for (std::size_t i = 0; i < m_dataSource.size(); ++i) {
         const auto& sub = m_dataSource[i];
-        bool hasId = !sub.detailId.empty();
+        std::string subtitle = subtitleOf(sub);
         auto card = std::make_shared<UIView>();
         card->setBackgroundColor(UIColor::whiteColor());
         card->layer()->setCornerRadius(6);
@@ -65,8 +75,8 @@ void JVSceneLogErrorDetailViewController::viewDidLoad()
             return top + h;
         };
         double bottom = place(subResultLabel(sub.detailName, 15, JV_HexColor(0x22242C), {}), 30, true);
-        if (hasId)
-            bottom = place(subResultLabel(sub.detailId, 12, JV_HexColor(0x81828B), {}), bottom + 2, false);
+        if (!subtitle.empty())
+            bottom = place(subResultLabel(subtitle, 12, JV_HexColor(0x81828B), {}), bottom + 2, false);
         auto colour = sub.status == 1 ? JV_HexColor(0xA2A3AA) : jv_colorWithHexString(Value("#FF584F"));
         bottom = place(subResultLabel(sub.msg, 12, colour, {}), bottom + 2, true);
         auto icon = std::make_shared<UIImageView>();

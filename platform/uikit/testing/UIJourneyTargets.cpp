@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UITextView.h"
+#include "platform/uikit/lists/UICollectionViewCell.h"
+#include "platform/uikit/lists/UITableViewCell.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/testing/UITouchTaker.h"
 
@@ -27,6 +30,38 @@ bool takesTapAt(const UIView& view, const std::string& text)
     return aim ? bool(UITestDriver::tapPointOfView(view, *aim)) : bool(UITestDriver::tapPointOfView(view));
 }
 
+const UIView* rowHolding(const UIView& view)
+{
+    for (const UIView* v = &view; v; v = v->superviewPointer())
+        if (dynamic_cast<const UITableViewCell*>(v) || dynamic_cast<const UICollectionViewCell*>(v))
+            return v;
+    return nullptr;
+}
+
+bool insideControl(const UIView& view)
+{
+    for (const UIView* v = &view; v; v = v->superviewPointer())
+        if (dynamic_cast<const UIControl*>(v))
+            return true;
+    return false;
+}
+
+// A row's text names the control the row holds under the same label (a
+// switch labelled as its row), as a screen reader reads the two as one:
+// the tap goes to the control, not to the row.
+std::shared_ptr<UIView> controlNamedWith(const std::shared_ptr<UIView>& text, const std::vector<std::shared_ptr<UIView>>& labelled)
+{
+    if (!text || insideControl(*text))
+        return text;
+    const UIView* row = rowHolding(*text);
+    if (!row)
+        return text;
+    for (const auto& view : labelled)
+        if (dynamic_cast<const UIControl*>(view.get()) && rowHolding(*view) == row && takesTapAt(*view, ""))
+            return view;
+    return text;
+}
+
 } // namespace
 
 bool UIJourneyTargets::showsText(const UIView& view, const std::string& text)
@@ -46,6 +81,7 @@ std::shared_ptr<UIView> UIJourneyTargets::shown(const std::string& text)
     auto shown = UITestDriver::findViewsWithText(text);
     auto labelled = UITestDriver::findViewsWithAccessibilityLabel(text);
     shown.insert(shown.end(), labelled.begin(), labelled.end());
+    auto chosen = [&labelled](const std::shared_ptr<UIView>& view) { return controlNamedWith(view, labelled); };
     if (shown.empty()) {
         // A link inside a text ("Details" at the end of a message) is read
         // where it stands, as a person finds it.
@@ -58,10 +94,10 @@ std::shared_ptr<UIView> UIJourneyTargets::shown(const std::string& text)
     // The front-most, unless it takes no touches and another showing the
     // text, in reach, does.
     if (shown.size() == 1 || jv_viewTakesTouches(*shown.front()))
-        return shown.front();
+        return chosen(shown.front());
     for (const auto& view : shown)
         if (takesTapAt(*view, text))
-            return view;
+            return chosen(view);
     return shown.front();
 }
 

@@ -24,7 +24,8 @@ bool showsText(const UIView& view, const std::string& text);
 std::shared_ptr<UIView> frontShown(const std::string& text);
 // Of the views showing the text (or a text view holding a link of that
 // text), the front-most one a tap does something on and reaches; with none
-// such, the front-most showing it.
+// such, the front-most showing it. A row's text that a control in the same
+// row is labelled with (a switch named as its row) names that control.
 std::shared_ptr<UIView> shown(const std::string& text);
 // Where in the view (its own coordinates) a tap naming the text lands: the
 // centre of the link of that text inside a text view; nullopt for the

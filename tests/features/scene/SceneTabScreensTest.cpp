@@ -35,6 +35,8 @@
 #include "platform/foundation/CLLocationManager.h"
 #include "features/scene/tab/JVSceneIndexViewController.h"
 #include "features/scene/tab/JVSceneSortViewController.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVDeviceUtils.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "tests/support/AppResources.h"
@@ -490,6 +492,55 @@ TEST_F(SceneTabScreens, ACollectedTemplateIsSetAsideFromItsPageToo)
     ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.linkage.recom.rule.handle") == handled + 1; }));
     EXPECT_EQ(cloud->receivedCalls("jarvo.m.linkage.recom.rule.handle").back().params["action"].stringValue(), "remove");
     ASSERT_TRUE(until([&] { return nav->topViewController() != page; }));
+}
+
+// Under a member's name the error page shows what a person can read: the
+// device's name now when it was renamed since the run, else nothing; the
+// member's id never shows.
+TEST_F(SceneTabScreens, TheErrorPageNamesAMemberNeverByItsId)
+{
+    auto lamp = JarvoSmartDevice::deviceWithDeviceId(kLamp);
+    ASSERT_TRUE(lamp && lamp->deviceModel());
+    const std::string lampName = lamp->deviceModel()->name();
+    ASSERT_FALSE(lampName.empty());
+    struct Case {
+        const char* what;
+        std::string detailId, detailName, subtitle;
+    } cases[] = {
+        { "named as the device is now", kLamp, lampName, "" },
+        { "renamed since the run", kLamp, "Old hall lamp", lampName },
+        { "a device the home no longer has", "gone-device-77", "Porch lamp", "" },
+        { "no id at all", "", "Porch lamp", "" },
+    };
+    std::vector<JarvoSmartSceneLogDetailData> members;
+    for (const auto& c : cases) {
+        JarvoSmartSceneLogDetailData member;
+        member.detailId = c.detailId;
+        member.detailName = c.detailName;
+        member.status = 2;
+        member.msg = "the device is offline";
+        EXPECT_EQ(JVSceneLogErrorDetailViewController::subtitleOf(member), c.subtitle) << c.what;
+        members.push_back(member);
+    }
+    auto page = std::make_shared<JVSceneLogErrorDetailViewController>();
+    page->setDataSource(members);
+    nav->pushViewController(page, false);
+    settle();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        auto card = UITestDriver::findViewWithAccessibilityIdentifier("scene_error_detail_" + std::to_string(i));
+        ASSERT_TRUE(card) << cases[i].what;
+        std::vector<std::string> texts;
+        for (const auto& v : card->subviews())
+            if (auto l = std::dynamic_pointer_cast<UILabel>(v))
+                texts.push_back(l->text());
+        std::vector<std::string> shown { cases[i].detailName };
+        if (!cases[i].subtitle.empty())
+            shown.push_back(cases[i].subtitle);
+        shown.push_back("the device is offline");
+        EXPECT_EQ(texts, shown) << cases[i].what;
+    }
+    nav->popViewControllerAnimated(false);
+    settle();
 }
 
 // A long message on the error page takes the lines it needs, and its card

@@ -18,6 +18,7 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/controls/UISwitch.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/controls/UITextView.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
@@ -735,6 +736,43 @@ TEST_F(JourneyTests, ATapTakesTheViewThatDoesSomethingOverATitleShowingTheSameTe
     EXPECT_EQ(taps["covered"], 0);
     // The title does not make the row's text ambiguous.
     EXPECT_EQ(lines, (std::vector<std::string> { "journey: step 3 (tap \"weather_row\") names an identifier; the control shows \"Weather\"" }));
+    page->setHidden(true);
+}
+
+TEST_F(JourneyTests, ARowsTextNamesTheSwitchLabelledWithItNotTheRow)
+{
+    // Two settings rows: one whose switch is labelled as the row reads, one
+    // whose switch has no label; a section header repeats the first text.
+    auto page = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
+    page->setBackgroundColor(UIColor::whiteColor());
+    page->makeKeyAndVisible();
+    auto header = std::make_shared<UILabel>(CGRect::make(20, 80, 280, 30));
+    header->setText("Offline reminder");
+    page->addSubview(header);
+    std::map<std::string, int> flips;
+    auto addRow = [&](const char* text, double y, bool labelled) {
+        auto cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, "row");
+        cell->setFrame(CGRect::make(0, y, 375, 56));
+        auto name = std::make_shared<UILabel>(CGRect::make(16, 10, 200, 36));
+        name->setText(text);
+        cell->contentView()->addSubview(name);
+        auto toggle = std::make_shared<UISwitch>(CGRect::make(300, 12, 51, 31));
+        if (labelled)
+            toggle->setAccessibilityLabel(text);
+        toggle->addTarget([&flips, text](UIControl&) { ++flips[text]; }, UIControlEventValueChanged);
+        cell->contentView()->addSubview(toggle);
+        page->addSubview(cell);
+        return toggle;
+    };
+    auto reminder = addRow("Offline reminder", 120, true);
+    auto sleep = addRow("Sleep mode", 180, false);
+    auto outcome = play(R"({"steps": [{"tap": "Offline reminder"}, {"tap": "Sleep mode"}]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    EXPECT_EQ(flips["Offline reminder"], 1);
+    EXPECT_TRUE(reminder->isOn());
+    // Without a label the row's text is the row: its switch stays.
+    EXPECT_EQ(flips["Sleep mode"], 0);
+    EXPECT_FALSE(sleep->isOn());
     page->setHidden(true);
 }
 

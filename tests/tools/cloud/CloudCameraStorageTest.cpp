@@ -667,6 +667,64 @@ TEST_F(CloudCameraStorageTest, APlainBellsRingPictureIsServedPlainAtTheAddressAn
     EXPECT_EQ(client->raw("GET", next, "", {}).status, 404) << "gone with the bell";
 }
 
+// The app asks for the list as soon as it hears the camera's answer, maybe
+// before the cloud has heard it: an upload that names its point lists the
+// point at once, a forget call drops it at once, and the answers heard
+// after them keep the list as it is.
+TEST_F(CloudCameraStorageTest, AMemoryPointIsListedAndForgottenBeforeTheCamerasAnswer)
+{
+    auto device = cloud.store().device("camsim-garden-01");
+    ASSERT_TRUE(device);
+    auto upload = [&](const std::string& name, std::int64_t at) {
+        CamSimUploads::Event e { "camsim-garden-01", device->localKey, "Garden PTZ camera", 0, "memorypoint",
+            std::uint64_t(at) * 1000 };
+        e.mpId = "4";
+        e.pointName = name;
+        auto request = CamSimUploads::build(e, "AbCdEfGhIjKlMnOpQrStUvWxYz012345");
+        HTTPHeaderFields headers { { "Content-Type", "application/json" } };
+        for (const auto& [field, value] : request.headers)
+            headers[field] = value;
+        return client->raw("POST", cloud.url("/ipc/device/memory-point"), request.body, headers);
+    };
+    auto listed = [&] { return ok("jarvo.m.ipc.memory.point.list", "2.0", Value::dict({ { "devId", "camsim-garden-01" } })); };
+    EXPECT_EQ(upload(std::string(81, 'a'), kNow - 3).status, 400) << "a name no point can have";
+    EXPECT_EQ(listed().count(), 0u);
+    auto taken = upload("Gate", kNow - 2);
+    ASSERT_EQ(taken.status, 200) << taken.body;
+    Value before = listed();
+    ASSERT_EQ(before.count(), 1u) << before.toJSON();
+    EXPECT_EQ(before[0]["name"].stringValue(), "Gate");
+    EXPECT_FALSE(before[0]["pic"].stringValue().empty());
+    CloudMemoryPointCalls::hearCameraAnswer(cloud.store(), "camsim-garden-01",
+        Value(R"({"type":1,"data":{"error":0,"mpId":"4","name":"Gate"}})"));
+    Value after = listed();
+    ASSERT_EQ(after.count(), 1u) << after.toJSON();
+    EXPECT_EQ(after[0]["id"], before[0]["id"]) << "the app's record keeps its id";
+    EXPECT_EQ(after[0]["pic"], before[0]["pic"]);
+
+    // Deleted, the camera tells the cloud before it answers.
+    auto forget = [&](std::vector<std::string> mpIds, const std::string& localKey, std::int64_t at) {
+        CamSimUploads::Event e { "camsim-garden-01", localKey, "Garden PTZ camera", 0, "memorypointforget",
+            std::uint64_t(at) * 1000 };
+        e.forgotten = std::move(mpIds);
+        auto request = CamSimUploads::build(e, "AbCdEfGhIjKlMnOpQrStUvWxYz012345");
+        HTTPHeaderFields headers { { "Content-Type", "application/json" } };
+        for (const auto& [field, value] : request.headers)
+            headers[field] = value;
+        return client->raw("POST", cloud.url("/ipc/device/memory-point/forget"), request.body, headers);
+    };
+    EXPECT_EQ(forget({ "4" }, "0000000000000000", kNow - 1).status, 401) << "signed with another key";
+    EXPECT_EQ(forget({ "../4" }, device->localKey, kNow - 1).status, 400) << "a point id that is no name";
+    EXPECT_EQ(listed().count(), 1u) << "a refused call forgets nothing";
+    auto forgotten = forget({ "4" }, device->localKey, kNow);
+    ASSERT_EQ(forgotten.status, 200) << forgotten.body;
+    EXPECT_EQ(listed().count(), 0u);
+    EXPECT_EQ(client->raw("GET", before[0]["pic"].stringValue(), "", {}).status, 404) << "the snapshot goes with it";
+    CloudMemoryPointCalls::hearCameraAnswer(cloud.store(), "camsim-garden-01",
+        Value(R"({"type":2,"data":{"error":0,"num":1,"sets":[{"mpId":"4"}]}})"));
+    EXPECT_EQ(listed().count(), 0u);
+}
+
 namespace {
 
 std::string queryEncode(const std::string& text)

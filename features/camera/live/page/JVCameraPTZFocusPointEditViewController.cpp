@@ -4,6 +4,7 @@
 
 #include "features/camera/live/ptz/JVCameraFocusPointCommand.h"
 #include "features/camera/live/ptz/JVCameraFocusPointNameDialog.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -37,6 +38,7 @@ JVCameraPTZFocusPointEditCell::JVCameraPTZFocusPointEditCell(const CGRect& frame
     m_delete = std::make_shared<UIButton>();
     m_delete->setBackgroundImage(jv_ipc_panel_imageNamed("jv_camera_ptz_editVC_delete"), UIControlStateNormal);
     m_delete->setAccessibilityIdentifier("jarvo_ipc_point_delete");
+    m_delete->setAccessibilityLabel(jv_localized("jv_delete"));
     m_delete->addTarget([this](UIControl&) {
         if (auto d = m_delegate.lock())
             d->deleteBtnClickedOnCell(*this);
@@ -45,6 +47,7 @@ JVCameraPTZFocusPointEditCell::JVCameraPTZFocusPointEditCell(const CGRect& frame
     m_edit = std::make_shared<UIButton>();
     m_edit->setBackgroundImage(jv_ipc_panel_imageNamed("jv_camera_ptz_editVC_edit"), UIControlStateNormal);
     m_edit->setAccessibilityIdentifier("jarvo_ipc_point_rename");
+    m_edit->setAccessibilityLabel(jv_localized("rename"));
     m_edit->addTarget([this](UIControl&) {
         if (auto d = m_delegate.lock())
             d->editBtnClickedOnCell(*this);

@@ -148,6 +148,7 @@ void JVCameraViewController::setupUI()
     if (auto add = m_ptzControlView->addButton()) {
         add->setHidden(!presenter()->isSupportFocusPoint() || presenter()->isShare());
         add->setAccessibilityIdentifier("jarvo_ipc_add_point");
+        add->setAccessibilityLabel(jv_localized("ipc_memory_point_add"));
         add->addTarget(weakly([](JVCameraViewController& self, UIControl&) { self.addPointAction(); }),
             UIControlEventTouchUpInside);
     }

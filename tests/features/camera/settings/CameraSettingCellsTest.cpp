@@ -96,6 +96,25 @@ TEST_F(CameraSettingCells, TheSwitchTakesItsStateAndActionOnlyOnASwitchRow)
     EXPECT_EQ(second, 1);
 }
 
+TEST_F(CameraSettingCells, TheSwitchIsNamedAsItsRowReadsAcrossReuse)
+{
+    cell->leftTextLabel()->setText("Offline reminder");
+    cell->setJv_accessoryType(Accessory::Switch);
+    cell->setSwitchOn(false, nullptr);
+    ASSERT_TRUE(cell->switchButton());
+    EXPECT_EQ(cell->switchButton()->accessibilityLabel(), "Offline reminder");
+    cell->prepareForReuse();
+    cell->leftTextLabel()->setText("Watch one area");
+    cell->setJv_accessoryType(Accessory::Switch);
+    cell->setSwitchOn(true, nullptr);
+    EXPECT_EQ(cell->switchButton()->accessibilityLabel(), "Watch one area");
+    // A row that shows no title leaves its switch unnamed, not named as the last row.
+    cell->prepareForReuse();
+    cell->setJv_accessoryType(Accessory::Switch);
+    cell->setSwitchOn(true, nullptr);
+    EXPECT_EQ(cell->switchButton()->accessibilityLabel(), "");
+}
+
 TEST_F(CameraSettingCells, ReuseTakesEveryLabelTheAccessoryAndTheBadgeOut)
 {
     cell->leftTextLabel()->setText("Night vision");
