@@ -7,6 +7,7 @@
 #include "features/home/JVHomeDpTexts.h"
 #include "features/home/JVJXHomeDataMappingService.h"
 #include "features/home/JarvoSmartHomeUtil.h"
+#include "features/home/actions/JVDeviceAnswerWatch.h"
 #include "features/home/actions/JVHomeColourValue.h"
 #include "features/home/actions/JVHomeDeviceSelectUtil.h"
 #include "features/home/actions/JVQuickOpEnumView.h"
@@ -119,40 +120,11 @@ void JVJXHomeDeviceActionUtil::switchDevice(const DevicePtr& device, const Group
         complete(published);
 }
 
-// A publish the broker took says nothing of the device: one whose link
-// died (its tile not offline yet) never reports back, and the user would
-// hear nothing. No report of the switched point by kAnswerSeconds says so.
 std::function<void(bool)> JVJXHomeDeviceActionUtil::expectAnswer(const DevicePtr& device, const std::string& key,
     const Value& value)
 {
-    struct Watch {
-        std::atomic<bool> answered { false };
-        NSNotificationCenter::Token token { 0 };
-    };
-    auto watch = std::make_shared<Watch>();
-    std::string devId = device->devId();
-    watch->token = NSNotificationCenter::defaultCenter().addObserver(watch, kNotificationDeviceDpsUpdate,
-        [raw = watch.get(), devId, key, value](const NSNotification& note) {
-            Value info = JVNotificationPayload::valueOf(note);
-            if (info["devId"].stringValue() == devId && info["dps"][key] == value)
-                raw->answered = true;
-        });
-    std::string name = device->name();
-    return [watch, name](bool sent) {
-        if (!sent) {
-            NSNotificationCenter::defaultCenter().removeObserver(watch->token);
-            return;
-        }
-        DispatchQueue::main()->after(kAnswerSeconds, [watch, name] {
-            NSNotificationCenter::defaultCenter().removeObserver(watch->token);
-            if (watch->answered)
-                return;
-            std::string text = jv_localized("jv_device_no_answer");
-            if (auto at = text.find("%@"); at != std::string::npos)
-                text = text.substr(0, at) + name + text.substr(at + 2);
-            JXProgressUtils::showError(text);
-        });
-    };
+    return JVDeviceAnswerWatch::expect(device->devId(), device->name(),
+        [key, value](const Value& dps) { return dps[key] == value; });
 }
 
 void JVJXHomeDeviceActionUtil::deviceClicked(const DevicePtr& device, const GroupPtr& group)

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "features/home/JVJXHomeDataEntity.h"
+#include "features/home/actions/JVDeviceAnswerWatch.h"
 #include "features/home/actions/JVHomeDpValueConversion.h"
 #include "features/home/actions/JVQuickOpContentView.h"
 #include "features/panel/actiondialog/JVDFCompleteDialogEventDelegate.h"
@@ -99,7 +100,7 @@ public:
     static void showPublishError(const NSError& error);
     // How long a switched device has to report the new state before the
     // user is told it did not answer.
-    static constexpr double kAnswerSeconds = 10.0;
+    static constexpr double kAnswerSeconds = JVDeviceAnswerWatch::kAnswerSeconds;
     // Starts watching the device's reports for `value` under `key`; the
     // returned call says whether the publish went out (false: stop
     // watching), after which the user hears of no answer by kAnswerSeconds.

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "features/panel/screens/JVPanelDpRow.h"
+#include "features/panel/screens/JVPanelOfflineCover.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UIAlertController.h"
@@ -218,27 +219,15 @@ std::shared_ptr<UITableView> JVCommonPanelViewController::tableView()
 
 std::shared_ptr<UILabel> JVCommonPanelViewController::offlineLabel()
 {
-    if (!m_offlineLabel) {
-        m_offlineLabel = std::make_shared<UILabel>();
-        m_offlineLabel->setFrame(CGRectMake(0, JV_NaviBarHeight(), JV_ScreenWidth(),
+    if (!m_offlineLabel)
+        m_offlineLabel = JVPanelOfflineCover::make(CGRectMake(0, JV_NaviBarHeight(), JV_ScreenWidth(),
             JV_ScreenHeight() - JV_NaviBarHeight() - JV_TabBarHeight()));
-        m_offlineLabel->setBackgroundColor(UIColor::colorWithHex(0x000000, 0.6));
-        m_offlineLabel->setText(jv_localized("title_device_offline"));
-        m_offlineLabel->setFont(UIFont::systemFontOfSize(14));
-        m_offlineLabel->setTextColor(UIColor::whiteColor());
-        m_offlineLabel->setTextAlignment(NSTextAlignment::Center);
-    }
     return m_offlineLabel;
 }
 
 void JVCommonPanelViewController::updateOfflineView()
 {
-    bool online = device() && device()->isOnline();
-    auto cover = offlineLabel();
-    cover->setHidden(online);
-    if (!cover->superview())
-        view()->addSubview(cover);
-    view()->bringSubviewToFront(cover.get());
+    JVPanelOfflineCover::show(*view(), offlineLabel(), !(device() && device()->isOnline()));
 }
 
 long JVCommonPanelViewController::tableView_numberOfRowsInSection(UITableView&, long)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "features/home/JVHomeDpTexts.h"
+#include "features/home/actions/JVDeviceAnswerWatch.h"
 #include "foundation/sdk/NSBundleJVSDK.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -161,7 +162,19 @@ void JVRCTPanelManager::registerDataPointMethods()
             k->publishMeshGroupDps(std::to_string(groupLocalId), pcc, command, echoThen(true), fail);
             return;
         }
-        putDpDatSync(command, echoThen(false), fail);
+        auto sent = echoThen(false);
+        if (isGroup() || !device)
+            return putDpDatSync(command, sent, fail);
+        // Taken by the broker is not answered: any report of the device is.
+        auto watch = JVDeviceAnswerWatch::expect(devId(), device->name(),
+            [](const Value& dps) { return dps.isDictionary() && dps.count() > 0; });
+        putDpDatSync(command, [sent, watch](const Value& answer) {
+            watch(true);
+            sent(answer);
+        }, [fail, watch](const NSError& e) {
+            watch(false);
+            fail(e);
+        });
     });
 
     auto forcedRoad = [this, sound](JVRCTPanelDeviceKit::Mode mode) {

@@ -1,11 +1,14 @@
 #include "features/panel/script/JVRCTPanelViewController.h"
 
+#include "features/panel/screens/JVPanelOfflineCover.h"
+
 #include <algorithm>
 #include <filesystem>
 
 #include "features/panel/bridges/JVRCTBridgeKit.h"
 #include "features/panel/screens/JVPanelLoadMaskView.h"
 #include "features/panel/screens/JVPanelLogHelper.h"
+#include "features/panel/screens/JVPanelOfflineCover.h"
 #include "features/panel/screens/JVPanelService.h"
 #include "features/panel/script/JVRCTPanelDeviceKit.h"
 #include "features/panel/script/JVRCTPanelManager.h"
@@ -26,7 +29,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVRCTPanelViewController);
-JV_INSTANCE_VARIABLES(JVRCTPanelViewController, m_mask)
+JV_INSTANCE_VARIABLES(JVRCTPanelViewController, m_mask, m_offlineCover)
 
 JVRCTPanelViewController::~JVRCTPanelViewController()
 {
@@ -59,6 +62,26 @@ void JVRCTPanelViewController::viewDidLoad()
     if (!m_mask)
         m_mask = std::make_shared<JVPanelLoadMaskView>(UIScreen::mainScreen()->bounds());
     view()->addSubview(m_mask);
+    showOffline(!onlineState());
+}
+
+void JVRCTPanelViewController::showOffline(bool offline)
+{
+    if (!m_offlineCover) {
+        m_offlineCover = JVPanelOfflineCover::make(contentFrame());
+        // Nothing under it is pressed: the device cannot answer.
+        m_offlineCover->setUserInteractionEnabled(true);
+    }
+    JVPanelOfflineCover::show(*view(), m_offlineCover, offline);
+    if (m_mask)
+        view()->bringSubviewToFront(m_mask.get());
+}
+
+bool JVRCTPanelViewController::onlineState() const
+{
+    auto live = liveDevice();
+    auto g = group();
+    return g && g->type() != 1 && g->type() != 3 ? true : (live && live->isOnline());
 }
 
 void JVRCTPanelViewController::observeRuntime()
@@ -230,6 +253,8 @@ void JVRCTPanelViewController::viewDidLayoutSubviews()
     JVBasePanelViewController::viewDidLayoutSubviews();
     if (m_rootView)
         m_rootView->setFrame(contentFrame());
+    if (m_offlineCover)
+        m_offlineCover->setFrame(contentFrame());
 }
 
 void JVRCTPanelViewController::viewWillAppear(bool animated)
@@ -346,13 +371,13 @@ void JVRCTPanelViewController::reportDeviceState()
     if (m_panelChanged)
         return;
     auto live = liveDevice();
-    auto g = group();
-    bool state = g && g->type() != 1 && g->type() != 3 ? true : (live && live->isOnline());
+    bool state = onlineState();
     auto weak = weakFromThis<JVRCTPanelViewController>();
     auto report = [weak](bool online) {
         auto self = weak.lock();
         if (!self)
             return;
+        self->showOffline(!online);
         auto current = self->liveDevice();
         self->sendEvent("deviceStateChange", Value::dict({ { "state", online } }));
         self->sendEvent("deviceLocalStateChange", Value::dict({ { "state", current && current->isLocalOnline() } }));

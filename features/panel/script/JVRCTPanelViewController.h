@@ -21,6 +21,7 @@
 #include "features/panel/script/JVRCTPanelContext.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/script/ScriptRootView.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/view/UIInstanceNames.h"
 
 class JVPanelLoadMaskView;
@@ -55,6 +56,8 @@ public:
     Value initialProperties() const;
 
     std::shared_ptr<ScriptRootView> rootView() const { return m_rootView; }
+    // The offline notice over the panel, shown while the device is reported offline.
+    std::shared_ptr<UILabel> offlineCover() const { return m_offlineCover; }
     std::shared_ptr<JVRCTBridge> bridge() const { return m_bridge; }
     std::shared_ptr<JVRCTPanelContext> panelContext() const { return m_context; }
     std::shared_ptr<JVPanelLoadMaskView> animationMaskView() const { return m_mask; }
@@ -96,6 +99,8 @@ private:
     void rnJsLoadedFailed(const Value& info);
     Value trackingParams() const;
     std::shared_ptr<JarvoSmartDeviceModel> liveDevice() const;
+    bool onlineState() const;
+    void showOffline(bool offline);
 
     std::string m_uiId, m_uiVersion;
     Value m_extraInitialProps, m_extraContextProps;
@@ -107,6 +112,7 @@ private:
     std::shared_ptr<ScriptRootView> m_rootView;
     std::shared_ptr<JVRCTPanelContext> m_context;
     std::shared_ptr<JVPanelLoadMaskView> m_mask;
+    std::shared_ptr<UILabel> m_offlineCover;
     std::shared_ptr<NSTimer> m_meshOfflineTimer;
     std::shared_ptr<int> m_runtimeOwner { std::make_shared<int>(0) };
 };

@@ -23,6 +23,7 @@
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "uikit/core/alert/JVAlertView.h"
 #include "tests/tools/devicesim/Eventually.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudPanelCalls.h"
@@ -108,6 +109,11 @@ protected:
 
     void closeWindow()
     {
+        // A message still up (a device that did not answer) outlives no test.
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        if (clock)
+            clock->advance(1);
+        NSRunLoop::runUntilIdle();
         window.reset();
         nav.reset();
         NSRunLoop::runUntilIdle();

@@ -5,12 +5,14 @@
 // comes back to the script as "dpDataChange" and redraws the panel.
 #include <gtest/gtest.h>
 
+#include "features/home/actions/JVDeviceAnswerWatch.h"
 #include "features/panel/screens/JVPanelLogHelper.h"
 #include "features/panel/screens/JVPanelViewControllerFactory.h"
 #include "features/panel/script/JVRCTPanelDeviceKitImpl.h"
 #include "features/panel/script/JVRCTPanelViewController.h"
 #include "features/panel/script/JVRCTPreloadBridge.h"
 #include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/net/JVMosquittoClientSession.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -26,6 +28,7 @@
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "uikit/core/JXProgressUtils.h"
 #include "tests/tools/devicesim/Eventually.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudPanelCalls.h"
@@ -82,6 +85,8 @@ TEST_F(LampPanelEndToEndTest, TheLampsPanelSwitchesTheLampAndRedrawsFromItsRepor
     EXPECT_TRUE(std::dynamic_pointer_cast<JVRCTPreloadBridge>(panel->bridge())) << "a business pack on a warm bridge";
     EXPECT_EQ(text(*panel, "lamp_name"), "Desk lamp");
     EXPECT_EQ(text(*panel, "lamp_state"), "Off");
+    ASSERT_TRUE(panel->offlineCover());
+    EXPECT_TRUE(panel->offlineCover()->isHidden()) << "an online lamp's panel has no offline notice";
 
     // The panel's own button: out through the kit, in through the lamp's report.
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("lamp_power"));
@@ -107,6 +112,77 @@ TEST_F(LampPanelEndToEndTest, TheLampsPanelSwitchesTheLampAndRedrawsFromItsRepor
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("lamp_power"));
     ASSERT_TRUE(eventually([&] { return lamp->commands().size() == 2; }));
     EXPECT_EQ(host.clicks->size(), 1u);
+}
+
+// A lamp that said it went offline: its panel opens under the offline
+// notice, whose cover takes the taps meant for the power button, and the
+// notice goes when the lamp is back.
+TEST_F(LampPanelEndToEndTest, AnOfflineLampsPanelSaysSoUntilTheLampIsBack)
+{
+    auto online = [&] {
+        auto model = cache->getDeviceInfoWithDevId("lamp1");
+        return model && model->isOnline();
+    };
+    ASSERT_TRUE(lamp->publishOnline(false));
+    ASSERT_TRUE(eventually([&] { return !online(); }));
+
+    auto panel = openPanel();
+    ASSERT_TRUE(panel);
+    auto cover = panel->offlineCover();
+    ASSERT_TRUE(cover);
+    EXPECT_FALSE(cover->isHidden());
+    EXPECT_EQ(cover->text(), "The device is offline");
+    EXPECT_EQ(cover->frame().minY(), panel->rootView()->frame().minY()) << "under the bar, over the panel";
+    EXPECT_FALSE(UITestDriver::tapViewWithAccessibilityIdentifier("lamp_power")) << "the cover takes the tap";
+
+    ASSERT_TRUE(lamp->publishOnline(true));
+    EXPECT_TRUE(testsupport::waitMovingClock(*clock, [&] { return cover->isHidden(); }, 0.05, kEventuallySeconds));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("lamp_power"));
+    EXPECT_TRUE(eventually([&] { return !lamp->commands().empty(); }));
+}
+
+// The broker takes a panel's command whether or not the lamp is there: a
+// lamp gone without a word (its will never sent) leaves its panel online,
+// and the user is told it did not answer; a lamp that reports is not.
+TEST_F(LampPanelEndToEndTest, APanelsCommandTheLampNeverAnswersIsSaidToHaveGoneUnanswered)
+{
+    std::string unanswered = jv_localized("jv_device_no_answer");
+    unanswered.replace(unanswered.find("%@"), 2, "Desk lamp");
+    for (bool lampThere : { true, false }) {
+        SCOPED_TRACE(lampThere ? "the lamp reports" : "the lamp is gone");
+        if (!lampThere)
+            lamp->stop();
+        auto panel = openPanel();
+        ASSERT_TRUE(panel);
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("lamp_power"));
+        for (int round = 0; round < 3; ++round) {
+            panel->bridge()->waitForIdle();
+            NSRunLoop::runUntilIdle();
+        }
+        // The broker took it (its acknowledgement is real time).
+        ASSERT_TRUE(eventually([&] {
+            NSRunLoop::runUntilIdle();
+            return channel->unansweredPublishCount() == 0 && (!lampThere || !lamp->commands().empty());
+        }));
+        if (lampThere) {
+            ASSERT_TRUE(eventually([&] {
+                panel->bridge()->waitForIdle();
+                return text(*panel, "lamp_state") == "On";
+            }));
+        }
+        clock->advance(JVDeviceAnswerWatch::kAnswerSeconds - 1);
+        NSRunLoop::runUntilIdle();
+        EXPECT_NE(JXProgressUtils::shownErrorText(), unanswered) << "not before its time";
+        clock->advance(1);
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(JXProgressUtils::shownErrorText() == unanswered, !lampThere) << JXProgressUtils::shownErrorText();
+        // The dialog's animation ends on this clock, before it goes.
+        clock->advance(3);
+        NSRunLoop::runUntilIdle();
+        ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return !nav->isTransitioning(); }));
+        nav->popViewControllerAnimated(false);
+        NSRunLoop::runUntilIdle();
+    }
 }
 
 // Closing the panel lets go of it, of its bridge and of its script engine.
