@@ -24,6 +24,25 @@ UIColorPtr dimColor() { return UIColor::colorWithWhite(0, 0.2); }
 
 void refreshItems(const std::shared_ptr<UIViewController>& controller) { jv_refreshNavigationItems(controller); }
 
+// The tabs show their bar again whenever they lay out (the list under a
+// dismissed editor does, each frame), so for the movement the bar is also
+// made clear; the end gives it its alpha back, hidden or shown.
+void hideTabBar(const std::shared_ptr<UITabBar>& bar)
+{
+    if (!bar)
+        return;
+    bar->setHidden(true);
+    bar->setAlpha(0);
+}
+
+void endTabBar(const std::shared_ptr<UITabBar>& bar, bool hidden)
+{
+    if (!bar)
+        return;
+    bar->setAlpha(1);
+    bar->setHidden(hidden);
+}
+
 bool adoptsTransition(const std::shared_ptr<UIViewController>& controller, bool& disabled)
 {
     auto* transition = dynamic_cast<JVTransitionProtocol*>(controller.get());
@@ -231,7 +250,7 @@ void JVSceneTransitionAnimation::animatePush(UIViewControllerContextTransitionin
         bar->UIView::setAlpha(0);
     auto bgImage = s.editorParts->bgImageView();
     movingView->setUserInteractionEnabled(false);
-    setHidden(s.tabBar, true);
+    hideTabBar(s.tabBar);
     s.header->setFrame(s.fromList(s.cardRectPlus, s.header->superviewPointer()));
     s.header->layer()->setCornerRadius(s.cardCornerRadius);
     auto cardBackground = card->backgroundImageView();
@@ -279,8 +298,7 @@ void JVSceneTransitionAnimation::animatePush(UIViewControllerContextTransitionin
             cardBackground->setHidden(false);
             // A presented editor covers the tabs without taking their bar
             // away: whatever way it goes, the bar is there under it.
-            if (presented)
-                setHidden(tabBar, false);
+            endTabBar(tabBar, !presented);
             ctx->completeTransition(true);
         });
     plain(0.4, 0.4, [=] {
@@ -342,7 +360,7 @@ void JVSceneTransitionAnimation::animatePop(UIViewControllerContextTransitioning
         start.origin.y = -start.height();
         background->setFrame(start);
         dropBar();
-        setHidden(tabBar, true);
+        hideTabBar(tabBar);
         cardView->setHidden(true);
         container->addSubview(background);
         container->addSubview(tabBarImage);
@@ -357,7 +375,7 @@ void JVSceneTransitionAnimation::animatePop(UIViewControllerContextTransitioning
                 refreshItems(list);
             },
             [=](bool) {
-                setHidden(tabBar, false);
+                endTabBar(tabBar, false);
                 cardView->setHidden(false);
                 tabBarImage->removeFromSuperview();
                 background->removeFromSuperview();
@@ -409,7 +427,7 @@ void JVSceneTransitionAnimation::animatePop(UIViewControllerContextTransitioning
         render->setAlpha(0);
 
     dropBar();
-    setHidden(tabBar, true);
+    hideTabBar(tabBar);
     controls->setHidden(true);
     cardView->setHidden(true);
     for (const auto& view : std::initializer_list<std::shared_ptr<UIView>> { indicatorShot, nameShot, subNameShot, editImageShot,
@@ -443,7 +461,7 @@ void JVSceneTransitionAnimation::animatePop(UIViewControllerContextTransitioning
             refreshItems(list);
         },
         [=](bool) {
-            setHidden(tabBar, false);
+            endTabBar(tabBar, false);
             cardView->setHidden(false);
             controls->setHidden(false);
             shadow->removeFromSuperview();

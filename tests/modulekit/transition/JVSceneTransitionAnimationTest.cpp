@@ -226,6 +226,7 @@ TEST_F(JVSceneTransitionAnimationTest, APresentedEditorGrowsOutOfTheCardAndIsDis
     EXPECT_TRUE(sheet->view()->isUserInteractionEnabled());
     EXPECT_FALSE(m_list->card->backgroundImageView()->isHidden());
     EXPECT_FALSE(tabBar()->isHidden()) << "the tabs keep their bar under the sheet";
+    EXPECT_DOUBLE_EQ(tabBar()->alpha(), 1);
 
     sheet->dismissViewControllerAnimated(true);
     std::shared_ptr<UIView> shadow;
@@ -235,8 +236,14 @@ TEST_F(JVSceneTransitionAnimationTest, APresentedEditorGrowsOutOfTheCardAndIsDis
     ASSERT_TRUE(shadow) << "the editor shrinks as a shadowed picture";
     expectNear(shownFrame(*shadow), inWindow(*controls, controls->bounds()), 1e-6, "shadow starts on the controls");
     EXPECT_TRUE(m_list->card->isHidden());
-    EXPECT_TRUE(tabBar()->isHidden());
-    m_clock->advance(1.09);
+    // Not seen through the fading editor, though the tabs lay out each frame.
+    auto barShows = [&] { return !tabBar()->isHidden() && tabBar()->alpha() > 0; };
+    m_window->layoutIfNeeded();
+    EXPECT_FALSE(barShows());
+    m_clock->advance(0.5);
+    m_window->layoutIfNeeded();
+    EXPECT_FALSE(barShows());
+    m_clock->advance(0.59);
     expectNear(shownFrame(*shadow), card, 3, "shadow lands on the card");
     EXPECT_NEAR(shownAlpha(*sheet->view()), 0, 0.02);
     m_clock->advance(0.02);
@@ -244,7 +251,7 @@ TEST_F(JVSceneTransitionAnimationTest, APresentedEditorGrowsOutOfTheCardAndIsDis
     EXPECT_EQ(shadow->superviewPointer(), nullptr);
     EXPECT_FALSE(m_list->card->isHidden());
     EXPECT_FALSE(controls->isHidden());
-    EXPECT_FALSE(tabBar()->isHidden());
+    EXPECT_TRUE(barShows());
 }
 
 TEST_F(JVSceneTransitionAnimationTest, APresentationEngagesOnlyFromTheCardsListToItsEditor)
