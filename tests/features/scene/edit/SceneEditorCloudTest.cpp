@@ -861,6 +861,13 @@ TEST_F(SceneEditorCloud, TheHeaderCardShowsTheRuleRenamesItAndChangesItsCover)
         EXPECT_EQ(card->sceneInfoDetailString(), b.detail);
         card->cellWillAppear();
         EXPECT_EQ(card->sceneInfoIndicator()->isHidden(), b.text.empty());
+        // The scene transitions reach the same controls through their protocol.
+        auto* parts = dynamic_cast<JVSceneEditAnimationViewProtocol*>(card.get());
+        ASSERT_TRUE(parts);
+        EXPECT_EQ(parts->nameLabel(), card->nameLabel());
+        EXPECT_EQ(parts->editNameButton()->accessibilityIdentifier(), "setscene_editname");
+        EXPECT_EQ(parts->editImageButton()->accessibilityIdentifier(), "setscene_picture");
+        EXPECT_EQ(parts->sceneInfoIndicator()->isHidden(), b.text.empty());
     }
 
     JVWebImageAppSession::install();
