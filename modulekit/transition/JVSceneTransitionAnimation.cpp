@@ -10,6 +10,7 @@
 #include "modulekit/navigation/render/JVNaviDelegateProxy.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/controllers/UITabBar.h"
+#include "platform/uikit/controllers/UITabBarController.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 
@@ -22,6 +23,25 @@ using namespace jv_transition;
 UIColorPtr dimColor() { return UIColor::colorWithWhite(0, 0.2); }
 
 void refreshItems(const std::shared_ptr<UIViewController>& controller) { jv_refreshNavigationItems(controller); }
+
+// The tabs show their bar again whenever they lay out (the list under a
+// dismissed editor does, each frame), so for the movement the bar is also
+// made clear; the end gives it its alpha back, hidden or shown.
+void hideTabBar(const std::shared_ptr<UITabBar>& bar)
+{
+    if (!bar)
+        return;
+    bar->setHidden(true);
+    bar->setAlpha(0);
+}
+
+void endTabBar(const std::shared_ptr<UITabBar>& bar, bool hidden)
+{
+    if (!bar)
+        return;
+    bar->setAlpha(1);
+    bar->setHidden(hidden);
+}
 
 bool adoptsTransition(const std::shared_ptr<UIViewController>& controller, bool& disabled)
 {
@@ -42,6 +62,40 @@ std::shared_ptr<UINavigationControllerDelegate> appDelegateOf(const UINavigation
     if (auto proxy = std::dynamic_pointer_cast<JVNaviDelegateProxy>(delegate))
         return proxy->navigationTarget() ? nullptr : proxy->targetDelegate();
     return delegate;
+}
+
+// The editor a presentation shows: the presented screen itself or the top
+// of the navigation controller holding it.
+std::shared_ptr<UIViewController> editorHeldBy(const std::shared_ptr<UIViewController>& controller)
+{
+    if (dynamic_cast<JVSceneEditAnimationProtocol*>(controller.get()))
+        return controller;
+    if (auto navigation = std::dynamic_pointer_cast<UINavigationController>(controller))
+        return navigation->topViewController();
+    return nullptr;
+}
+
+// The list a presentation starts from: the presenting screen, or what the
+// containers it is (tabs, navigation) show.
+std::shared_ptr<UIViewController> listShownBy(std::shared_ptr<UIViewController> controller)
+{
+    for (int depth = 0; controller && depth < 8; ++depth) {
+        if (dynamic_cast<JVSceneIndexAnimationProtocol*>(controller.get()))
+            return controller;
+        if (auto navigation = std::dynamic_pointer_cast<UINavigationController>(controller))
+            controller = navigation->topViewController();
+        else if (auto tabs = std::dynamic_pointer_cast<UITabBarController>(controller))
+            controller = tabs->selectedViewController();
+        else
+            return nullptr;
+    }
+    return nullptr;
+}
+
+bool hasCard(const std::shared_ptr<UIViewController>& list)
+{
+    auto* index = dynamic_cast<JVSceneIndexAnimationProtocol*>(list.get());
+    return index && index->animationView();
 }
 
 } // namespace
@@ -76,21 +130,55 @@ void JVSceneTransitionAnimation::detach()
     m_replaced.reset();
 }
 
+bool JVSceneTransitionAnimation::engage(const std::shared_ptr<UIViewController>& list,
+    const std::shared_ptr<UIViewController>& editor, bool isPush)
+{
+    bool disabled = false;
+    bool listAdopts = adoptsTransition(list, disabled);
+    bool editorAdopts = adoptsTransition(editor, disabled);
+    if (!listAdopts || !editorAdopts || disabled)
+        return false;
+    m_isPush = isPush;
+    if (!dynamic_cast<JVSceneIndexAnimationProtocol*>(list.get()) || !dynamic_cast<JVSceneEditAnimationProtocol*>(editor.get()))
+        return false;
+    m_list = list;
+    m_editor = editor;
+    return true;
+}
+
 std::shared_ptr<UIViewControllerAnimatedTransitioning>
 JVSceneTransitionAnimation::navigationController_animationControllerForOperation_fromViewController_toViewController(
     UINavigationController&, UINavigationControllerOperation operation, const std::shared_ptr<UIViewController>& from,
     const std::shared_ptr<UIViewController>& to)
 {
-    bool disabled = false;
-    bool fromAdopts = adoptsTransition(from, disabled);
-    bool toAdopts = adoptsTransition(to, disabled);
-    if (!fromAdopts || !toAdopts || disabled)
+    if (operation == UINavigationControllerOperation::None)
         return nullptr;
-    m_isPush = operation == UINavigationControllerOperation::Push;
-    const auto& list = m_isPush ? from : to;
-    const auto& editor = m_isPush ? to : from;
-    if (operation == UINavigationControllerOperation::None || !dynamic_cast<JVSceneIndexAnimationProtocol*>(list.get())
-        || !dynamic_cast<JVSceneEditAnimationProtocol*>(editor.get()))
+    bool push = operation == UINavigationControllerOperation::Push;
+    if (!engage(push ? from : to, push ? to : from, push))
+        return nullptr;
+    return sharedFromThis<JVSceneTransitionAnimation>();
+}
+
+std::shared_ptr<UIViewControllerAnimatedTransitioning> JVSceneTransitionAnimation::animationControllerForPresentedController(
+    const std::shared_ptr<UIViewController>& presented, const std::shared_ptr<UIViewController>&,
+    const std::shared_ptr<UIViewController>& source)
+{
+    auto list = listShownBy(source);
+    auto editor = editorHeldBy(presented);
+    // Without the card to grow from, the sheet slides up as usual.
+    if (!engage(list, editor, true) || !hasCard(list))
+        return nullptr;
+    m_presentedList = list;
+    m_presentedEditor = editor;
+    return sharedFromThis<JVSceneTransitionAnimation>();
+}
+
+std::shared_ptr<UIViewControllerAnimatedTransitioning> JVSceneTransitionAnimation::animationControllerForDismissedController(
+    const std::shared_ptr<UIViewController>& dismissed)
+{
+    auto editor = editorHeldBy(dismissed);
+    auto list = m_presentedList.lock();
+    if (!editor || editor != m_presentedEditor.lock() || !engage(list, editor, false) || !hasCard(list))
         return nullptr;
     return sharedFromThis<JVSceneTransitionAnimation>();
 }
@@ -116,17 +204,24 @@ void JVSceneTransitionAnimation::animateTransition(UIViewControllerContextTransi
 
 void JVSceneTransitionAnimation::animatePush(UIViewControllerContextTransitioning& context)
 {
-    auto prepared = JVSceneTransitionScene::prepare(context, true);
+    auto moved = context.viewControllerForKey(UITransitionContextToViewControllerKey);
+    CGRect finalFrame = context.finalFrameForViewController(moved.get());
+    auto prepared = JVSceneTransitionScene::prepare(context, m_list.lock(), m_editor.lock(), true);
     if (!prepared) {
         // Screens that changed their minds since the decision: just show the editor.
-        if (auto to = context.viewForKey(UITransitionContextToViewKey))
+        if (auto to = context.viewForKey(UITransitionContextToViewKey)) {
             context.containerView()->addSubview(to);
+            to->setFrame(finalFrame);
+        }
         context.completeTransition(!context.transitionWasCancelled());
         return;
     }
     auto s = *prepared;
     auto* card = s.cardParts;
-    s.editorView->layoutIfNeeded();
+    // In the container first, so the card's place can be found in the editor.
+    s.container->addSubview(s.movingView);
+    s.movingView->setFrame(finalFrame);
+    s.movingView->layoutIfNeeded();
     CGRect headerFinal = s.header->frame();
 
     auto imageShot = jv_snapshotAtFrame(card->editImageView());
@@ -142,23 +237,32 @@ void JVSceneTransitionAnimation::animatePush(UIViewControllerContextTransitionin
             setAlpha(view, 0);
     }
 
-    auto editorBackground = s.editorView->backgroundColor();
-    s.editorView->setBackgroundColor(UIColor::clearColor());
+    auto editorView = s.editorView;
+    auto movingView = s.movingView;
+    auto editorBackground = editorView->backgroundColor();
+    auto movingBackground = movingView->backgroundColor();
+    editorView->setBackgroundColor(UIColor::clearColor());
+    movingView->setBackgroundColor(UIColor::clearColor());
+    // The kit's bar keeps its screen's alpha against setAlpha(): past its guard.
+    auto bar = s.editorBar;
+    double barAlpha = bar ? bar->alpha() : 1;
+    if (bar)
+        bar->UIView::setAlpha(0);
     auto bgImage = s.editorParts->bgImageView();
-    s.editorView->setUserInteractionEnabled(false);
-    setHidden(s.tabBar, true);
-    s.header->setFrame(s.cardRectPlus);
+    movingView->setUserInteractionEnabled(false);
+    hideTabBar(s.tabBar);
+    s.header->setFrame(s.fromList(s.cardRectPlus, s.header->superviewPointer()));
     s.header->layer()->setCornerRadius(s.cardCornerRadius);
     auto cardBackground = card->backgroundImageView();
     cardBackground->setHidden(true);
-    s.container->addSubview(s.editorView);
     s.container->addSubview(s.tabBarImage);
 
     auto header = s.header;
     auto label = s.label;
+    auto tabBar = s.tabBar;
     auto tabBarImage = s.tabBarImage;
-    auto editorView = s.editorView;
     auto editor = s.editor;
+    bool presented = s.presented;
     spring(0.3, 0, 0.8, 0, 0, [header] { header->setTransform(CGAffineTransform::makeScale(0.96, 0.96)); });
     plain(0.5, 0, [label] { label->setAlpha(0); });
     auto ctx = jv_retainTransitionContext(context);
@@ -166,6 +270,9 @@ void JVSceneTransitionAnimation::animatePush(UIViewControllerContextTransitionin
         [=] {
             tabBarImage->setAlpha(0);
             editorView->setBackgroundColor(editorBackground);
+            movingView->setBackgroundColor(movingBackground);
+            if (bar)
+                bar->UIView::setAlpha(barAlpha);
             setAlpha(bgImage, 1);
             CGRect moved = header->frame();
             moved.origin.y = headerFinal.minY();
@@ -187,8 +294,11 @@ void JVSceneTransitionAnimation::animatePush(UIViewControllerContextTransitionin
             imageShot->removeFromSuperview();
             actionShot->removeFromSuperview();
             tabBarImage->removeFromSuperview();
-            editorView->setUserInteractionEnabled(true);
+            movingView->setUserInteractionEnabled(true);
             cardBackground->setHidden(false);
+            // A presented editor covers the tabs without taking their bar
+            // away: whatever way it goes, the bar is there under it.
+            endTabBar(tabBar, !presented);
             ctx->completeTransition(true);
         });
     plain(0.4, 0.4, [=] {
@@ -202,24 +312,34 @@ void JVSceneTransitionAnimation::animatePush(UIViewControllerContextTransitionin
 
 void JVSceneTransitionAnimation::animatePop(UIViewControllerContextTransitioning& context)
 {
-    auto prepared = JVSceneTransitionScene::prepare(context, false);
+    auto shown = context.viewControllerForKey(UITransitionContextToViewControllerKey);
+    CGRect listFrame = context.finalFrameForViewController(shown.get());
+    auto prepared = JVSceneTransitionScene::prepare(context, m_list.lock(), m_editor.lock(), false);
     if (!prepared) {
-        if (auto to = context.viewForKey(UITransitionContextToViewKey))
+        if (auto to = context.viewForKey(UITransitionContextToViewKey)) {
             context.containerView()->insertSubviewAtIndex(to, 0);
+            to->setFrame(listFrame);
+        }
         context.completeTransition(!context.transitionWasCancelled());
         return;
     }
     auto s = *prepared;
+    // The list under the editor before anything is measured in it.
+    if (s.listSideView) {
+        s.container->insertSubview_belowSubview(s.listSideView, s.movingView.get());
+        s.listSideView->setFrame(listFrame);
+        s.listSideView->layoutIfNeeded();
+    }
     auto* card = s.cardParts;
     auto ctx = jv_retainTransitionContext(context);
     auto container = s.container;
     auto tabBar = s.tabBar;
     auto tabBarImage = s.tabBarImage;
     auto cardView = s.card;
-    auto editorView = s.editorView;
+    auto editorView = s.movingView;
     auto header = s.header;
     auto list = s.list;
-    CGRect target = s.cardRectPlus;
+    CGRect target = s.fromList(s.cardRectPlus, container.get());
     double radius = s.cardCornerRadius;
     auto dropBar = [&] {
         CGRect frame = tabBarImage->frame();
@@ -236,13 +356,12 @@ void JVSceneTransitionAnimation::animatePop(UIViewControllerContextTransitioning
     if (!s.controls) {
         auto background = screenShotView(card->backgroundImageView());
         CGRect start = background->frame();
-        start.origin.x = s.cardRect.minX();
+        start.origin.x = s.fromList(s.cardRect, container.get()).minX();
         start.origin.y = -start.height();
         background->setFrame(start);
         dropBar();
-        setHidden(tabBar, true);
+        hideTabBar(tabBar);
         cardView->setHidden(true);
-        container->insertSubview_belowSubview(s.listView, editorView.get());
         container->addSubview(background);
         container->addSubview(tabBarImage);
         spring(0.85, 0.25, 0.7, 0.3, UIViewAnimationOptionCurveEaseOut,
@@ -256,7 +375,7 @@ void JVSceneTransitionAnimation::animatePop(UIViewControllerContextTransitioning
                 refreshItems(list);
             },
             [=](bool) {
-                setHidden(tabBar, false);
+                endTabBar(tabBar, false);
                 cardView->setHidden(false);
                 tabBarImage->removeFromSuperview();
                 background->removeFromSuperview();
@@ -308,7 +427,7 @@ void JVSceneTransitionAnimation::animatePop(UIViewControllerContextTransitioning
         render->setAlpha(0);
 
     dropBar();
-    setHidden(tabBar, true);
+    hideTabBar(tabBar);
     controls->setHidden(true);
     cardView->setHidden(true);
     for (const auto& view : std::initializer_list<std::shared_ptr<UIView>> { indicatorShot, nameShot, subNameShot, editImageShot,
@@ -316,7 +435,6 @@ void JVSceneTransitionAnimation::animatePop(UIViewControllerContextTransitioning
         image->addSubview(view);
     image->setFrame(shadow->bounds());
     shadow->addSubview(image);
-    container->insertSubview_belowSubview(s.listView, editorView.get());
     container->addSubview(shadow);
     container->addSubview(tabBarImage);
 
@@ -343,7 +461,7 @@ void JVSceneTransitionAnimation::animatePop(UIViewControllerContextTransitioning
             refreshItems(list);
         },
         [=](bool) {
-            setHidden(tabBar, false);
+            endTabBar(tabBar, false);
             cardView->setHidden(false);
             controls->setHidden(false);
             shadow->removeFromSuperview();

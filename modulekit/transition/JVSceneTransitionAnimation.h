@@ -19,6 +19,16 @@
 // app's tab bar, drawn as an image, slides away with the list and stays
 // hidden after a push.
 //
+// An editor presented in a navigation controller of its own plays the same
+// movement when the animator is that controller's transitioning delegate:
+// the card grows into the presented editor, whose bar fades in, and the
+// dismissal goes back into the card the presentation started from. The tab
+// bar shows again under the presented editor.
+//
+//   auto page = JVNavigationController::initWithRootViewController(editor);
+//   page->setTransitioningDelegate(m_animator);   // held weakly there
+//   list->presentViewController(page, true);
+//
 // Thread-safety: main thread only; animations run on the platform clock.
 
 #include <memory>
@@ -31,7 +41,8 @@ class UIImageView;
 
 class JVSceneTransitionAnimation : public NSObject,
                                    public UINavigationControllerDelegate,
-                                   public UIViewControllerAnimatedTransitioning {
+                                   public UIViewControllerAnimatedTransitioning,
+                                   public UIViewControllerTransitioningDelegate {
     JV_CLASS(JVSceneTransitionAnimation, NSObject)
 public:
     static constexpr double kDuration = 1.1;
@@ -39,6 +50,15 @@ public:
     std::shared_ptr<UIViewControllerAnimatedTransitioning> navigationController_animationControllerForOperation_fromViewController_toViewController(
         UINavigationController& navigationController, UINavigationControllerOperation operation,
         const std::shared_ptr<UIViewController>& from, const std::shared_ptr<UIViewController>& to) override;
+
+    // The presented controller is the editor or a navigation controller
+    // holding it; the source is the list or a container showing it.
+    std::shared_ptr<UIViewControllerAnimatedTransitioning> animationControllerForPresentedController(
+        const std::shared_ptr<UIViewController>& presented, const std::shared_ptr<UIViewController>& presenting,
+        const std::shared_ptr<UIViewController>& source) override;
+    // Only for the editor this animator presented, back into its list.
+    std::shared_ptr<UIViewControllerAnimatedTransitioning> animationControllerForDismissedController(
+        const std::shared_ptr<UIViewController>& dismissed) override;
 
     double transitionDuration(UIViewControllerContextTransitioning* context) override;
     void animateTransition(UIViewControllerContextTransitioning& context) override;
@@ -59,10 +79,17 @@ public:
     bool isAttached() const;
 
 private:
+    // The decision of one transition; remembers its two screens.
+    bool engage(const std::shared_ptr<UIViewController>& list, const std::shared_ptr<UIViewController>& editor, bool isPush);
     void animatePush(UIViewControllerContextTransitioning& context);
     void animatePop(UIViewControllerContextTransitioning& context);
 
     bool m_isPush { false };
+    std::weak_ptr<UIViewController> m_list;
+    std::weak_ptr<UIViewController> m_editor;
+    // The screens of the last presentation, for its dismissal.
+    std::weak_ptr<UIViewController> m_presentedList;
+    std::weak_ptr<UIViewController> m_presentedEditor;
     std::weak_ptr<UINavigationController> m_navigation;
     std::weak_ptr<UINavigationControllerDelegate> m_replaced;
 };

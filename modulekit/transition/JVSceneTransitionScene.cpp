@@ -6,6 +6,7 @@
 #include "modulekit/transition/JVSceneEditAnimationProtocol.h"
 #include "modulekit/transition/JVSceneEditAnimationViewProtocol.h"
 #include "modulekit/transition/JVSceneIndexAnimationProtocol.h"
+#include "platform/uikit/controllers/UINavigationBar.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controllers/UITabBar.h"
 #include "platform/uikit/controllers/UITransitionContext.h"
@@ -58,14 +59,38 @@ std::shared_ptr<UIImageView> jv_snapshotAtFrame(const std::shared_ptr<UIView>& v
     return shot;
 }
 
+namespace {
+
+const UIView* rootOf(const UIView* view)
+{
+    while (view && view->superviewPointer())
+        view = view->superviewPointer();
+    return view;
+}
+
+} // namespace
+
 std::optional<JVSceneTransitionScene> JVSceneTransitionScene::prepare(UIViewControllerContextTransitioning& context, bool isPush)
 {
-    JVSceneTransitionScene scene;
     auto from = context.viewControllerForKey(UITransitionContextFromViewControllerKey);
     auto to = context.viewControllerForKey(UITransitionContextToViewControllerKey);
+    return prepare(context, isPush ? from : to, isPush ? to : from, isPush);
+}
+
+CGRect JVSceneTransitionScene::fromList(const CGRect& rect, const UIView* view) const
+{
+    if (!view || !listView || rootOf(listView.get()) != rootOf(view))
+        return rect;
+    return listView->convertRect_toView(rect, view);
+}
+
+std::optional<JVSceneTransitionScene> JVSceneTransitionScene::prepare(UIViewControllerContextTransitioning& context,
+    const std::shared_ptr<UIViewController>& list, const std::shared_ptr<UIViewController>& editor, bool isPush)
+{
+    JVSceneTransitionScene scene;
     scene.container = context.containerView();
-    scene.list = isPush ? from : to;
-    scene.editor = isPush ? to : from;
+    scene.list = list;
+    scene.editor = editor;
     if (!scene.container || !scene.list || !scene.editor)
         return std::nullopt;
     auto* index = dynamic_cast<JVSceneIndexAnimationProtocol*>(scene.list.get());
@@ -74,6 +99,16 @@ std::optional<JVSceneTransitionScene> JVSceneTransitionScene::prepare(UIViewCont
         return std::nullopt;
     scene.listView = scene.list->view();
     scene.editorView = scene.editor->view();
+    scene.movingView = context.viewForKey(isPush ? UITransitionContextToViewKey : UITransitionContextFromViewKey);
+    if (!scene.movingView)
+        scene.movingView = scene.editorView;
+    if (!isPush)
+        scene.listSideView = context.viewForKey(UITransitionContextToViewKey);
+    // Presented: the context moves a controller other than the editor.
+    auto moved = context.viewControllerForKey(isPush ? UITransitionContextToViewControllerKey : UITransitionContextFromViewControllerKey);
+    scene.presented = moved && moved != scene.editor;
+    if (auto navigation = scene.editor->navigationController(); scene.presented && navigation)
+        scene.editorBar = navigation->navigationBar();
 
     scene.card = index->animationView();
     scene.cardParts = dynamic_cast<JVSceneCardAnimationViewProtocol*>(scene.card.get());

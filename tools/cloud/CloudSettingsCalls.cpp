@@ -83,8 +83,11 @@ std::optional<std::pair<std::string, std::string>> pageContent(const std::string
                            "<p>Install the beta build named in your tester invitation, then open the app as usual: "
                            "your homes and devices stay as they are.</p>"
                            "<p>Tell us what you find through Help centre, My feedback.</p>" } },
+        // Support's number goes to the app's phone sheet (call, copy, add to contacts).
         { "help", { "Help centre",
-                      "<p>Answers to common questions.</p><a id=\"help_my_feedback\" href=\"kalvorsmart://helpAndFeedBack\">My feedback</a>" } },
+                      "<p>Answers to common questions.</p><a id=\"help_my_feedback\" href=\"kalvorsmart://helpAndFeedBack\">My feedback</a>"
+                      "<p>Call support:</p><a id=\"help_support_phone\" href=\"#\" onclick=\"JVBridge.call('phone.handlePhoneNumber',"
+                      "{phoneNumber:'+1 800 555 0199'});return false;\">+1 800 555 0199</a>" } },
     };
     auto it = pages.find(name);
     if (it == pages.end())

@@ -238,6 +238,9 @@ void JVJXHomeDeviceActionUtil::showSimpleDialogBy(const DevicePtr& device, const
         return;
     if (point->schema.property.type == "bool")
         return switchButtonBy(m_currentDeviceModel, item.dpId, group);
+    // The one-page dialog has no colour page: the paged one shows it alone.
+    if (isColourPoint(*point))
+        return showPagedDialog(device, group, { item });
     bind(device, group);
     auto model = dialogModel(item);
     if (!model)
@@ -314,6 +317,12 @@ void JVJXHomeDeviceActionUtil::showCompleteDialogBy(const DevicePtr& device, con
         }
         return showSimpleDialogBy(device, group, items.front());
     }
+    showPagedDialog(device, group, items);
+}
+
+void JVJXHomeDeviceActionUtil::showPagedDialog(const DevicePtr& device, const GroupPtr& group,
+    const std::vector<JVJXHomeQuickDataEntity>& items)
+{
     if (isOffline(device, group)) {
         m_currentDeviceModel = nullptr;
         m_currentGroupModel = nullptr;
@@ -340,6 +349,11 @@ void JVJXHomeDeviceActionUtil::showCompleteDialogBy(const DevicePtr& device, con
             std::static_pointer_cast<JVDFCompleteDialogEventDelegate>(self)));
     }
     m_currentEntity = paired.empty() ? items.front() : paired.front();
+}
+
+bool JVJXHomeDeviceActionUtil::isColourPoint(const Point& point)
+{
+    return point.schema.property.type == "string" && (point.inputType == "colour" || point.inputType == "colour_sv");
 }
 
 void JVJXHomeDeviceActionUtil::onDismiss(JVSmartActionDialogManager manager)
@@ -413,7 +427,7 @@ JVSmartActionDialogModelPtr JVJXHomeDeviceActionUtil::dialogModel(const JVJXHome
         return point->kind == JVHomeDpInputKind::Countdown ? timerModel(item, *point) : numberModel(item, *point);
     if (type == "enum")
         return selectorModel(item, *point);
-    if (type == "string" && (point->inputType == "colour" || point->inputType == "colour_sv"))
+    if (isColourPoint(*point))
         return colourModel(item, *point, point->inputType == "colour");
     return nullptr;
 }

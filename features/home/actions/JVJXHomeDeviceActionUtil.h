@@ -158,6 +158,9 @@ private:
     // light of one hue, saturation and intensity.
     JVSmartActionDialogModelPtr colourModel(const JVJXHomeQuickDataEntity& item, const Point& point, bool withHue);
     void decorate(JVSmartActionDialogDefaultFields& model, const JVJXHomeQuickDataEntity& item, const Point& point);
+    static bool isColourPoint(const Point& point);
+    // The paged dialog of the items that have a page (the target already set).
+    void showPagedDialog(const DevicePtr& device, const GroupPtr& group, const std::vector<JVJXHomeQuickDataEntity>& items);
 
     void setPubTarget(const DevicePtr& device, const GroupPtr& group);
     void switchButtonBy(const DevicePtr& device, const Value& dpId, const GroupPtr& group);

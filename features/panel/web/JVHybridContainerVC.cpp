@@ -1,5 +1,6 @@
 #include "features/panel/web/JVHybridContainerVC.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "features/panel/web/JVHybridBridgeCall.h"
@@ -29,6 +30,7 @@
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
+#include "uikit/core/UIViewControllerJVHelpers.h"
 #include "uikit/web/JXBaseWebViewController.h"
 
 JV_REGISTER_CLASS(JVHybridContainerVC);
@@ -503,8 +505,11 @@ void JVHybridContainerVC::viewDidDisappear(bool animated)
 void JVHybridContainerVC::viewDidLayoutSubviews()
 {
     UIViewController::viewDidLayoutSubviews();
-    if (m_webView)
-        m_webView->setFrame(view()->bounds());
+    // The page starts below the bars, not under them.
+    if (m_webView) {
+        double top = jv_safeTop(*this);
+        m_webView->setFrame(CGRect::make(0, top, view()->bounds().width(), std::max(0.0, view()->bounds().height() - top)));
+    }
 }
 
 const std::shared_ptr<JVHybridLoadingView>& JVHybridContainerVC::hybridLoadingView()

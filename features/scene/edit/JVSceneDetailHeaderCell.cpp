@@ -107,6 +107,12 @@ JVSceneDetailHeaderCell::JVSceneDetailHeaderCell(Flags flags)
     addSubview(m_editImage);
 }
 
+std::shared_ptr<UIView> JVSceneDetailHeaderCell::editNameButton() const { return m_editName; }
+
+std::shared_ptr<UIView> JVSceneDetailHeaderCell::editImageButton() const { return m_editImage; }
+
+std::shared_ptr<UIView> JVSceneDetailHeaderCell::sceneInfoIndicator() const { return m_badge; }
+
 void JVSceneDetailHeaderCell::layoutSubviews()
 {
     CGRect b = bounds();

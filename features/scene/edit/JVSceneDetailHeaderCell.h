@@ -5,7 +5,8 @@
 // its gateway runs, and a picture button. The name and the pencil rename
 // the rule, the picture button opens the cover screen, the badge explains
 // itself. It reads the edit session's rule at every appearance and writes
-// its dialogs straight back there; it keeps no copy.
+// its dialogs straight back there; it keeps no copy. The scene transitions
+// reach its controls through JVSceneEditAnimationViewProtocol.
 //
 //   auto card = std::make_shared<JVSceneDetailHeaderCell>(JVSceneDetailHeaderCell::Flags { .isAdd = true });
 //   card->setFrame(CGRect::make(0, 0, width, width * 0.5625));
@@ -16,13 +17,14 @@
 #include <memory>
 #include <string>
 
+#include "modulekit/transition/JVSceneEditAnimationViewProtocol.h"
 #include "platform/uikit/view/UIView.h"
 
 class UIButton;
 class UIImageView;
 class UILabel;
 
-class JVSceneDetailHeaderCell : public UIView {
+class JVSceneDetailHeaderCell : public UIView, public JVSceneEditAnimationViewProtocol {
     JV_CLASS(JVSceneDetailHeaderCell, UIView)
 public:
     struct Flags {
@@ -42,9 +44,11 @@ public:
     std::string sceneInfoIndicatorString() const;
     std::string sceneInfoDetailString() const;
 
-    const std::shared_ptr<UILabel>& nameLabel() const { return m_name; }
-    const std::shared_ptr<UILabel>& subNameLabel() const { return m_subName; }
-    const std::shared_ptr<UILabel>& sceneInfoIndicator() const { return m_badge; }
+    std::shared_ptr<UILabel> nameLabel() const override { return m_name; }
+    std::shared_ptr<UILabel> subNameLabel() const override { return m_subName; }
+    std::shared_ptr<UIView> editNameButton() const override;
+    std::shared_ptr<UIView> editImageButton() const override;
+    std::shared_ptr<UIView> sceneInfoIndicator() const override;
     const std::shared_ptr<UIImageView>& backgroundImageView() const { return m_background; }
 
     void layoutSubviews() override;

@@ -51,16 +51,20 @@ bool push(const std::shared_ptr<UIViewController>& controller, bool animated)
     return true;
 }
 
-bool present(const std::shared_ptr<UIViewController>& controller, bool animated)
+bool present(const std::shared_ptr<UIViewController>& controller, bool animated,
+    const std::shared_ptr<UIViewControllerTransitioningDelegate>& transition)
 {
     auto top = JV_TopViewController();
     if (!top || !controller)
         return false;
-    top->presentViewController(JVNavigationController::initWithRootViewController(controller), animated);
+    auto page = JVNavigationController::initWithRootViewController(controller);
+    if (transition)
+        page->setTransitioningDelegate(transition);
+    top->presentViewController(page, animated);
     return true;
 }
 
-bool open(const JVSceneRouteTarget& target)
+bool open(const JVSceneRouteTarget& target, const std::shared_ptr<UIViewControllerTransitioningDelegate>& transition)
 {
     auto it = makers().find(target.screen);
     if (it == makers().end()) {
@@ -70,7 +74,7 @@ bool open(const JVSceneRouteTarget& target)
     auto page = it->second(target);
     if (!page)
         return false;
-    return presented(target.screen) ? present(page) : push(page);
+    return presented(target.screen) ? present(page, true, transition) : push(page);
 }
 
 } // namespace JVSceneScreens

@@ -16,6 +16,7 @@
 #include "features/scene/module/JVSceneRoutes.h"
 
 class UIViewController;
+class UIViewControllerTransitioningDelegate;
 
 namespace JVSceneScreens {
 
@@ -27,11 +28,14 @@ bool hasMaker(Screen screen);
 // Opens the target's screen: pushed, or presented in a new navigation
 // controller for the ordering pages and the editor. False when it has no
 // maker (the user is told), the maker made nothing or nothing is on screen.
-bool open(const JVSceneRouteTarget& target);
+// A presented screen's navigation controller takes `transition` as its
+// transitioning delegate (held weakly there).
+bool open(const JVSceneRouteTarget& target, const std::shared_ptr<UIViewControllerTransitioningDelegate>& transition = nullptr);
 // Forgets every maker (tests).
 void reset();
 
 bool push(const std::shared_ptr<UIViewController>& controller, bool animated = true);
-bool present(const std::shared_ptr<UIViewController>& controller, bool animated = true);
+bool present(const std::shared_ptr<UIViewController>& controller, bool animated = true,
+    const std::shared_ptr<UIViewControllerTransitioningDelegate>& transition = nullptr);
 
 } // namespace JVSceneScreens

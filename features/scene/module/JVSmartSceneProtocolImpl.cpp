@@ -61,17 +61,16 @@ bool JVSmartSceneProtocolImpl::editScene(const std::shared_ptr<JarvoSmartSceneMo
     }
     if (unsaved)
         return JVSceneScreens::open(target);
-    // One animator for every editor opened from outside the tab, kept for
-    // the run (the navigation controller holds its delegate weakly) and the
-    // top screen's navigation delegate while the editor opens. The editor
-    // is presented, which no navigation delegate animates, so the delegate
-    // goes back at once; a pushed editor's own animator takes over from it
-    // and gives it back when the editor goes.
+    // One animator for every editor opened this way, kept for the run (the
+    // navigation controllers hold it weakly): the top screen's navigation
+    // delegate while the editor opens, given back at once, and the
+    // transitioning delegate of the presented editor, which grows out of
+    // the card it was opened from and goes back into it.
     auto top = JV_TopViewController();
     auto animation = editorAnimation();
     if (auto nav = top ? top->navigationController() : nullptr)
         animation->attachTo(*nav);
-    bool opened = JVSceneScreens::open(target);
+    bool opened = JVSceneScreens::open(target, animation);
     animation->detach();
     if (!opened)
         return false;

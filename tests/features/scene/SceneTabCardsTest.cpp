@@ -684,3 +684,65 @@ TEST_F(SceneTabCards, ACardGrowsIntoAPushedEditorAndTheWayBackGivesTheNavigation
         EXPECT_EQ(tabNav->externalDelegte(), std::static_pointer_cast<UINavigationControllerDelegate>(own));
     }
 }
+
+// As the app opens it: a card's corner presents the editor in a navigation
+// controller of its own; the card grows into the presented editor and, on
+// Cancel, the card's picture drops back into its place; the tab's
+// navigation delegate is its own again once the editor opened.
+TEST_F(SceneTabCards, TheCornerPresentsTheEditorOutOfTheCardAndCancelDropsTheCardBack)
+{
+    scene("Both on");
+    automation("Follow the plug");
+    struct Case {
+        const char* name;
+        std::int64_t page;
+        const char* cardId;
+        const char* cornerId;
+    } cases[] = { { "tap-to-run", 0, "scene_card_0", "scene_edit_0" }, { "automation", 1, "auto_card_0", "auto_edit_0" } };
+    auto tab = showTab();
+    auto tabNav = std::dynamic_pointer_cast<JVNavigationController>(nav);
+    ASSERT_TRUE(tabNav);
+    auto own = std::make_shared<TabNavigationDelegate>();
+    nav->setDelegate(std::static_pointer_cast<UINavigationControllerDelegate>(own));
+    auto step = [&] {
+        clock->advance(0.05);
+        NSRunLoop::runUntilIdle();
+    };
+    auto inWindow = [](const UIView& view) { return view.convertRect_toView(view.bounds(), nullptr); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tab->selectPage(c.page);
+        settle();
+        auto card = std::dynamic_pointer_cast<JVSceneCardAnimationViewProtocol>(UITestDriver::findViewWithAccessibilityIdentifier(c.cardId));
+        ASSERT_TRUE(card);
+        CGRect cardPlace = inWindow(*card->backgroundImageView());
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier(c.cornerId));
+        step();
+        auto sheet = std::dynamic_pointer_cast<UINavigationController>(nav->presentedViewController());
+        ASSERT_TRUE(sheet);
+        auto editor = std::dynamic_pointer_cast<JVEditSceneViewController>(sheet->topViewController());
+        ASSERT_TRUE(editor);
+        // Mid-way the rows start as the card (9 points taller, pressed a
+        // little) where the card is, over its hidden picture.
+        auto rows = editor->animationView();
+        CGRect start = rows->superview()->convertRect_toView(rows->layer()->presentationState().frame(), nullptr);
+        EXPECT_NEAR(start.center().y, cardPlace.center().y + 4.5, 2);
+        EXPECT_NEAR(start.height(), cardPlace.height() + 9, 6);
+        EXPECT_TRUE(card->backgroundImageView()->isHidden());
+        EXPECT_LT(sheet->navigationBar()->layer()->presentationState().opacity, 1);
+        EXPECT_EQ(tabNav->externalDelegte(), std::static_pointer_cast<UINavigationControllerDelegate>(own));
+        settle(1.5);
+        ASSERT_EQ(nav->presentedViewController(), sheet);
+        EXPECT_FALSE(card->backgroundImageView()->isHidden());
+        EXPECT_GT(rows->layer()->presentationState().frame().height(), cardPlace.height() + 9) << "the rows fill the screen";
+        EXPECT_DOUBLE_EQ(sheet->navigationBar()->layer()->presentationState().opacity, 1);
+
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_edit_back"));
+        step();
+        EXPECT_TRUE(std::dynamic_pointer_cast<UIView>(card)->isHidden()) << "the card drops in from above";
+        settle(1.5);
+        EXPECT_FALSE(nav->presentedViewController());
+        EXPECT_FALSE(std::dynamic_pointer_cast<UIView>(card)->isHidden());
+        EXPECT_FALSE(card->backgroundImageView()->isHidden());
+    }
+}

@@ -40,6 +40,7 @@
 #include "tests/support/ReferenceImage.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudSceneEngine.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/alert/JVAlertView.h"
 
 class SceneTabFixture : public DeviceCloudFixture {
@@ -147,6 +148,20 @@ protected:
     }
 
     bool until(const std::function<bool()>& done) { return testsupport::waitMovingClock(*clock, done, 0.05, 30.0); }
+
+    // Waits, as a person does, until the editor that is opening has come:
+    // it takes no touches while it grows out of its card.
+    bool editorArrived()
+    {
+        bool arrived = until([] {
+            auto editor = std::dynamic_pointer_cast<JVEditSceneViewController>(JV_TopViewController());
+            auto navigation = editor ? editor->navigationController() : nullptr;
+            return editor && editor->appearanceState() == UIViewControllerAppearance::Appeared && navigation
+                && !navigation->isBeingPresented();
+        });
+        settle();
+        return arrived;
+    }
 
     static Value switchAction(const std::string& devId, bool on)
     {

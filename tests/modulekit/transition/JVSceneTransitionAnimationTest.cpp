@@ -193,6 +193,97 @@ TEST_F(JVSceneTransitionAnimationTest, PopWithoutHeaderControlsDropsTheCardImage
     EXPECT_FALSE(tabBar()->isHidden());
 }
 
+// The editor presented in a navigation controller of its own, as the app
+// opens it: the card grows into it wherever the sheet puts it, the sheet's
+// bar fades in, the tabs keep their bar under it, and the dismissal goes
+// back into the card.
+TEST_F(JVSceneTransitionAnimationTest, APresentedEditorGrowsOutOfTheCardAndIsDismissedBackIntoIt)
+{
+    auto sheet = UINavigationController::initWithRootViewController(m_editor);
+    sheet->setTransitioningDelegate(m_animator);
+    auto inWindow = [](const UIView& view, const CGRect& rect) { return view.convertRect_toView(rect, nullptr); };
+    CGRect card = inWindow(*m_list->view(), cardRectPlus());
+    auto header = m_editor->header;
+    auto controls = m_editor->controls;
+    m_list->presentViewController(sheet, true);
+    ASSERT_TRUE(sheet->isBeingPresented());
+    expectNear(inWindow(*header->superview(), shownFrame(*header)), card, 1e-6, "header starts on the card");
+    EXPECT_GT(inWindow(*m_editor->view(), m_editor->view()->bounds()).minY(), 0) << "the sheet sits below the top";
+    EXPECT_TRUE(m_list->card->backgroundImageView()->isHidden());
+    EXPECT_DOUBLE_EQ(shownAlpha(*sheet->navigationBar()), 0);
+    EXPECT_DOUBLE_EQ(shownAlpha(*controls->nameLabel()), 0);
+    EXPECT_TRUE(tabBar()->isHidden());
+    EXPECT_FALSE(sheet->view()->isUserInteractionEnabled());
+
+    m_clock->advance(1.11);
+    ASSERT_FALSE(sheet->isBeingPresented());
+    EXPECT_EQ(sheet->presentingViewController(), std::dynamic_pointer_cast<UIViewController>(m_window->rootViewController()));
+    EXPECT_EQ(m_editor->appearanceState(), UIViewControllerAppearance::Appeared);
+    EXPECT_EQ(shownFrame(*header), CGRect::make(0, 0, 375, 260));
+    EXPECT_DOUBLE_EQ(shownAlpha(*sheet->navigationBar()), 1);
+    EXPECT_DOUBLE_EQ(shownAlpha(*controls->nameLabel()), 1);
+    EXPECT_TRUE(UIColorEqual(m_editor->view()->backgroundColor(), UIColor::lightGrayColor()));
+    EXPECT_TRUE(sheet->view()->isUserInteractionEnabled());
+    EXPECT_FALSE(m_list->card->backgroundImageView()->isHidden());
+    EXPECT_FALSE(tabBar()->isHidden()) << "the tabs keep their bar under the sheet";
+    EXPECT_DOUBLE_EQ(tabBar()->alpha(), 1);
+
+    sheet->dismissViewControllerAnimated(true);
+    std::shared_ptr<UIView> shadow;
+    for (const auto& v : m_window->subviews())
+        if (v->layer()->shadowOpacity() == 1)
+            shadow = v;
+    ASSERT_TRUE(shadow) << "the editor shrinks as a shadowed picture";
+    expectNear(shownFrame(*shadow), inWindow(*controls, controls->bounds()), 1e-6, "shadow starts on the controls");
+    EXPECT_TRUE(m_list->card->isHidden());
+    // Not seen through the fading editor, though the tabs lay out each frame.
+    auto barShows = [&] { return !tabBar()->isHidden() && tabBar()->alpha() > 0; };
+    m_window->layoutIfNeeded();
+    EXPECT_FALSE(barShows());
+    m_clock->advance(0.5);
+    m_window->layoutIfNeeded();
+    EXPECT_FALSE(barShows());
+    m_clock->advance(0.59);
+    expectNear(shownFrame(*shadow), card, 3, "shadow lands on the card");
+    EXPECT_NEAR(shownAlpha(*sheet->view()), 0, 0.02);
+    m_clock->advance(0.02);
+    EXPECT_FALSE(sheet->presentingViewController());
+    EXPECT_EQ(shadow->superviewPointer(), nullptr);
+    EXPECT_FALSE(m_list->card->isHidden());
+    EXPECT_FALSE(controls->isHidden());
+    EXPECT_TRUE(barShows());
+}
+
+TEST_F(JVSceneTransitionAnimationTest, APresentationEngagesOnlyFromTheCardsListToItsEditor)
+{
+    auto tabs = std::dynamic_pointer_cast<UIViewController>(m_window->rootViewController());
+    auto sheetOf = [](const std::shared_ptr<UIViewController>& root) { return UINavigationController::initWithRootViewController(root); };
+    auto editorSheet = sheetOf(m_editor);
+    auto disabledEditor = std::make_shared<EditorScreen>();
+    disabledEditor->disabled = true;
+    struct Case {
+        const char* name;
+        std::shared_ptr<UIViewController> presented, source;
+        bool engages;
+    };
+    const Case cases[] = {
+        { "the editor in its own navigation, from the list", editorSheet, m_list, true },
+        { "the editor itself, from the tabs showing the list", m_editor, tabs, true },
+        { "from a screen that is no list", editorSheet, std::make_shared<PlainScreen>(), false },
+        { "a sheet that holds no editor", sheetOf(std::make_shared<PlainScreen>()), m_list, false },
+        { "an editor that disables it", sheetOf(disabledEditor), m_list, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(m_animator->animationControllerForPresentedController(c.presented, tabs, c.source) != nullptr, c.engages) << c.name;
+
+    // The way back only for the editor it presented last.
+    EXPECT_TRUE(m_animator->animationControllerForPresentedController(editorSheet, tabs, m_list));
+    EXPECT_TRUE(m_animator->animationControllerForDismissedController(editorSheet));
+    EXPECT_FALSE(m_animator->isPush());
+    EXPECT_FALSE(std::make_shared<JVSceneTransitionAnimation>()->animationControllerForDismissedController(editorSheet));
+    EXPECT_FALSE(m_animator->animationControllerForDismissedController(sheetOf(std::make_shared<EditorScreen>())));
+}
+
 TEST_F(JVSceneTransitionAnimationTest, DisabledScreensGetTheStandardSlide)
 {
     m_editor->disabled = true;

@@ -7,6 +7,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/webkit/WKWebView.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
 
 JV_HYBRID_REGISTER_OLD_PLUGIN(JVNavigationPlugin, "nav");
@@ -23,8 +24,13 @@ JVNavigationPlugin::JVNavigationPlugin()
 {
     for (bool hidden : { true, false })
         sync(hidden ? "hideTopBar" : "showTopBar", [this, hidden](const Value&) {
-            if (auto container = vc())
+            if (auto container = vc()) {
                 setJv_topBarHidden(*container, hidden);
+                // The page follows the bar: below the status bar alone, or below both.
+                double top = hidden ? JV_StatusBarHeight() : JV_NaviBarHeight();
+                if (auto web = container->webView())
+                    web->setFrame(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top));
+            }
             return Value(std::string());
         });
     async("title", [this](const Value& argument, JVHybridCompletion done) {

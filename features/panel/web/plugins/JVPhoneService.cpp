@@ -66,7 +66,10 @@ void JVPhoneService::addContact()
     contact.phoneNumbers.push_back({ "", m_phoneNum });
     auto editor = CNContactViewController::viewControllerForNewContact(std::move(contact));
     editor->setDelegate(std::static_pointer_cast<CNContactViewControllerDelegate>(shared_from_this()));
-    top->presentViewController(UINavigationController::initWithRootViewController(editor), true);
+    auto navigation = UINavigationController::initWithRootViewController(editor);
+    // The editor draws its own Cancel, title and Done: no empty bar above them.
+    navigation->setNavigationBarHidden(true, false);
+    top->presentViewController(navigation, true);
 }
 
 void JVPhoneService::contactViewController_didCompleteWithContact(CNContactViewController& editor,

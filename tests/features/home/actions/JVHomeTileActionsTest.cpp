@@ -436,6 +436,36 @@ TEST_F(TileActionsTest, ColourPointsPageTheirPartsAndPublishTheColourTheyShow)
     EXPECT_DOUBLE_EQ(night->intensityModel()->dialogStartValue(), 10);
 }
 
+// A tile whose only function is a colour point: its quick item and its
+// "Functions" both open the paged dialog with that one page.
+TEST_F(TileActionsTest, AColourPointAloneOpensItsPageInThePagedDialog)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        { "the quick item", [&] { util->showSimpleDialogBy(lampModel(), nullptr, item(6, "Night light")); } },
+        { "the functions of a one-function tile", [&] { util->showCompleteDialogBy(lampModel(), nullptr, { item(6, "Night light") }); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        settle();
+        auto manager = util->manager();
+        ASSERT_TRUE(manager);
+        ASSERT_EQ(util->completeModels().size(), 1u);
+        auto night = std::dynamic_pointer_cast<JVSmartActionDialogTwoSliderDefaultModel>(util->completeModels()[0]);
+        ASSERT_TRUE(night);
+        EXPECT_EQ(night->dialogTitle(), "Night light");
+        util->dialogColoursSaturabilityProgress_IntensityProgress_inPageIndex(40, 90, 0);
+        EXPECT_TRUE(lampHolds("6", Value("001e01900384")));
+        manager->dismiss();
+        settle();
+        EXPECT_FALSE(util->manager());
+    }
+}
+
 TEST(HomeColourValue, ReadsAndWritesTwelveHexDigits)
 {
     struct Case {

@@ -21,6 +21,7 @@
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/CNContactStore.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/PHPhotoLibrary.h"
@@ -34,6 +35,7 @@
 #include "tests/features/panel/web/WebPageFixture.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/permission/JVLocationItem.h"
 
 namespace {
@@ -131,6 +133,34 @@ TEST_F(OlderPluginsTest, NavChangesTheBarAndRefusesMissingParameters)
     EXPECT_EQ(item->normalTitle(), "More");
     item->performAction();
     EXPECT_TRUE(page->url().starts_with("https://localhost/more")) << page->url();
+}
+
+// A page shown with its top bar starts below it, not under it; once the
+// page hides the bar it starts below the status bar.
+TEST_F(OlderPluginsTest, ThePageStartsBelowTheTopBarAndRisesWhenThePageHidesIt)
+{
+    auto shown = JVHybridContainerVC::hybridVCWithUrl(server->url("/trusted", "localhost"));
+    auto navigation = JVNavigationController::initWithRootViewController(shown);
+    window->setRootViewController(navigation);
+    settle();
+    ASSERT_TRUE(loaded(*shown, "trusted"));
+    window->layoutIfNeeded();
+    ASSERT_TRUE(shown->webView());
+    auto bar = navigation->navigationBar();
+    double barBottom = bar->convertRect_toView(bar->bounds(), shown->view().get()).maxY();
+    ASSERT_GT(barBottom, 44);
+    EXPECT_EQ(shown->webView()->frame(), CGRect::make(0, barBottom, 375, 667 - barBottom));
+    auto nav = std::make_shared<JVNavigationPlugin>();
+    nav->setVc(shown);
+    calls.once(*nav, "hideTopBar");
+    double status = JV_StatusBarHeight();
+    EXPECT_EQ(shown->webView()->frame(), CGRect::make(0, status, 375, 667 - status));
+    // The next layout keeps it there.
+    shown->view()->setNeedsLayout();
+    window->layoutIfNeeded();
+    EXPECT_EQ(shown->webView()->frame(), CGRect::make(0, status, 375, 667 - status));
+    calls.once(*nav, "showTopBar");
+    EXPECT_EQ(shown->webView()->frame(), CGRect::make(0, JV_NaviBarHeight(), 375, 667 - JV_NaviBarHeight()));
 }
 
 TEST_F(OlderPluginsTest, BackToPageMovesThroughThePageHistoryOnlyToEntriesThatExist)

@@ -201,7 +201,7 @@ TEST_F(SceneActionCloud, NoticesArePickedWithTheirOwnQuotaAndTakenOffFreely)
     showTab(true);
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("auto_edit_0") != nullptr; }))
         << UITestDriver::viewDump();
-    ASSERT_TRUE(tap("auto_edit_0"));
+    ASSERT_TRUE(tap("auto_edit_0") && editorArrived());
     ASSERT_TRUE(editor());
     JVSceneEditManager::sharedInstance()->removeActions(JVSceneEditManager::sharedInstance()->currentSceneModel()->actions);
     addAction("Send a notice");
@@ -273,7 +273,7 @@ TEST_F(SceneActionCloud, APaidWayLeadsToBindingOrAPurchaseAndBackFromItToAFreshQ
     ASSERT_TRUE(rule);
     showTab(true);
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("auto_edit_0") != nullptr; }));
-    ASSERT_TRUE(tap("auto_edit_0"));
+    ASSERT_TRUE(tap("auto_edit_0") && editorArrived());
     ASSERT_TRUE(editor());
     addAction("Send a notice");
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("send_phone") != nullptr; }))
@@ -426,6 +426,7 @@ TEST_F(SceneActionCloud, PickerAndEditorOpeningsAreRecordedAndSavedRulesGetTheAn
     SceneActionEvents::ids.clear();
     ASSERT_TRUE(std::make_shared<JVSmartSceneProtocolImpl>()->editScene(tapToRun));
     settle();
+    ASSERT_TRUE(editorArrived());
     ASSERT_TRUE(editor()) << UITestDriver::viewDump();
     auto animator = JVSmartSceneProtocolImpl::editorAnimation();
     // The presented editor leaves the tab's delegate as it was; its own
@@ -468,6 +469,7 @@ TEST_F(SceneActionCloud, PickerAndEditorOpeningsAreRecordedAndSavedRulesGetTheAn
     SceneActionEvents::ids.clear();
     ASSERT_TRUE(std::make_shared<JVSmartSceneProtocolImpl>()->editScene(rule));
     settle();
+    ASSERT_TRUE(editorArrived());
     ASSERT_TRUE(editor());
     EXPECT_EQ(SceneActionEvents::ids, std::vector<std::string> { JVSmartSceneProtocolImpl::kEventEditAutomation });
     EXPECT_EQ(JVSmartSceneProtocolImpl::editorAnimation(), animator) << "made once";

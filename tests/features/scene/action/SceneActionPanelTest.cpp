@@ -104,6 +104,7 @@ TEST_F(SceneActionPanel, AnActionOfADeviceWhosePanelComposesItOpensThatPanelFrom
 
     ASSERT_TRUE(std::make_shared<JVSmartSceneProtocolImpl>()->editScene(listed));
     settle();
+    ASSERT_TRUE(editorArrived());
     ASSERT_TRUE(editor()) << UITestDriver::viewDump();
     ASSERT_TRUE(tap("scene_action_0"));
     ASSERT_EQ(SceneRecordingPanels::opened().size(), 1u);

@@ -125,7 +125,7 @@ TEST_F(SceneActionScreens, TheDelayRunSceneAndAutomationPickers)
     ASSERT_TRUE(created(Value::dict({ { "name", "Movie time" }, { "actions", Value::array({ switchAction(kLamp, false) }) } })));
     showTab(true);
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("auto_edit_0") != nullptr; }));
-    ASSERT_TRUE(tap("auto_edit_0"));
+    ASSERT_TRUE(tap("auto_edit_0") && editorArrived());
     ASSERT_TRUE(editor());
     addAction("Delay");
     EXPECT_TRUE(looksLike("delay"));
@@ -197,7 +197,7 @@ TEST_F(SceneActionScreens, TheNoticePicker)
     ASSERT_TRUE(rule);
     showTab(true);
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("auto_edit_0") != nullptr; }));
-    ASSERT_TRUE(tap("auto_edit_0"));
+    ASSERT_TRUE(tap("auto_edit_0") && editorArrived());
     addAction("Send a notice");
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("send_sms") != nullptr; }));
     ASSERT_TRUE(tap("send_message_center"));

@@ -387,7 +387,7 @@ TEST_F(SceneEditorCloud, EditingReorderingLeavingUnsavedAndDeleting)
         { "actions", Value::array({ switchAction(kLamp, true), switchAction(kPlug, true) }) } }));
     ASSERT_TRUE(rule);
     showTab();
-    ASSERT_TRUE(tap("scene_edit_0"));
+    ASSERT_TRUE(tap("scene_edit_0") && editorArrived());
     auto page = editor();
     ASSERT_TRUE(page);
     EXPECT_FALSE(page->isChanged());
@@ -433,7 +433,7 @@ TEST_F(SceneEditorCloud, EditingReorderingLeavingUnsavedAndDeleting)
     EXPECT_EQ(stored["actions"][0]["entityId"].stringValue(), kLamp);
 
     // Again: delete one action (one change, one rebuild), save, and the cloud follows.
-    ASSERT_TRUE(tap("scene_edit_0"));
+    ASSERT_TRUE(tap("scene_edit_0") && editorArrived());
     page = editor();
     ASSERT_TRUE(page);
     before = page->rebuildCount();
@@ -449,7 +449,7 @@ TEST_F(SceneEditorCloud, EditingReorderingLeavingUnsavedAndDeleting)
 
     // Opened and left unchanged: the way back is recorded.
     EditorEvents::ids.clear();
-    ASSERT_TRUE(tap("scene_edit_0"));
+    ASSERT_TRUE(tap("scene_edit_0") && editorArrived());
     ASSERT_TRUE(editor());
     ASSERT_TRUE(tap("scene_edit_back"));
     ASSERT_TRUE(until([&] { return editor() == nullptr; }));
@@ -458,7 +458,7 @@ TEST_F(SceneEditorCloud, EditingReorderingLeavingUnsavedAndDeleting)
     // And delete the rule itself: recorded at the tap, then gone from the
     // cloud and the lists, with a word that it is.
     EditorEvents::ids.clear();
-    ASSERT_TRUE(tap("scene_edit_0"));
+    ASSERT_TRUE(tap("scene_edit_0") && editorArrived());
     ASSERT_TRUE(editor());
     // The delete row is the last one: scroll to it.
     ASSERT_TRUE(UITestDriver::drag({ 187, 500 }, { 187, 150 }));
@@ -557,27 +557,32 @@ TEST_F(SceneEditorCloud, LeavingAnExistingRulesEditorBringsBackTheTabUnderTheTab
     struct Case {
         const char* what;
         bool changed;
-        // Cancelled while the editor still slides in.
+        // Left while the editor still comes in.
         bool early;
     };
     for (const Case& c : { Case { "untouched", false, false }, Case { "changed, then left", true, false },
-             Case { "cancelled while it opens", false, true } }) {
+             Case { "left while it opens", false, true } }) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_edit_0"));
         NSRunLoop::runUntilIdle();
         if (!c.early)
-            settle();
+            ASSERT_TRUE(editorArrived());
         auto editing = editor();
         ASSERT_TRUE(editing);
         EXPECT_EQ(tabs->presentedViewController(), editing->navigationController());
-        if (c.early) {
-            EXPECT_TRUE(editing->navigationController()->isBeingPresented());
-        }
         if (c.changed) {
             ASSERT_TRUE(tap("scene_action_0_delete"));
             EXPECT_TRUE(editing->isChanged());
         }
-        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_edit_back"));
+        if (c.early) {
+            EXPECT_TRUE(editing->navigationController()->isBeingPresented());
+            // It takes no touches while it grows out of its card; leaving
+            // then (as its back item does) waits for it to have come.
+            EXPECT_FALSE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_edit_back"));
+            editing->leave();
+        } else {
+            ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_edit_back"));
+        }
         settle();
         if (c.changed) {
             ASSERT_TRUE(tap("scene_update_notsave"));
@@ -856,6 +861,13 @@ TEST_F(SceneEditorCloud, TheHeaderCardShowsTheRuleRenamesItAndChangesItsCover)
         EXPECT_EQ(card->sceneInfoDetailString(), b.detail);
         card->cellWillAppear();
         EXPECT_EQ(card->sceneInfoIndicator()->isHidden(), b.text.empty());
+        // The scene transitions reach the same controls through their protocol.
+        auto* parts = dynamic_cast<JVSceneEditAnimationViewProtocol*>(card.get());
+        ASSERT_TRUE(parts);
+        EXPECT_EQ(parts->nameLabel(), card->nameLabel());
+        EXPECT_EQ(parts->editNameButton()->accessibilityIdentifier(), "setscene_editname");
+        EXPECT_EQ(parts->editImageButton()->accessibilityIdentifier(), "setscene_picture");
+        EXPECT_EQ(parts->sceneInfoIndicator()->isHidden(), b.text.empty());
     }
 
     JVWebImageAppSession::install();
@@ -1375,7 +1387,7 @@ TEST_F(SceneEditorCloud, DeletingOnePointOfATwoPointActionAndSavingKeepsTheOther
     auto rule = created(Value::dict({ { "name", "Two points" }, { "actions", Value::array({ lamp, switchAction(kPlug, true) }) } }));
     ASSERT_TRUE(rule);
     showTab();
-    ASSERT_TRUE(tap("scene_edit_0"));
+    ASSERT_TRUE(tap("scene_edit_0") && editorArrived());
     auto page = editor();
     ASSERT_TRUE(page);
     ASSERT_EQ(page->actionRows().size(), 3u) << "one row per point of the lamp, one for the plug";
