@@ -42,6 +42,7 @@
 #include "features/scene/condition/JVSceneTimeText.h"
 #include "features/scene/condition/JVSelDateViewController.h"
 #include "features/scene/condition/JVSelWeekViewController.h"
+#include "features/scene/condition/JVSelDPLocationView.h"
 #include "features/scene/condition/JVSelectCityViewController.h"
 #include "features/scene/condition/JVSelectFaceViewController.h"
 #include "features/scene/guide/JVAddSmartGuidViewController.h"
@@ -255,7 +256,14 @@ TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperature
     settle();
     ASSERT_EQ(top<JVConditionSelectDPViewController>(), picker);
 
-    ASSERT_TRUE(tap("weather_city"));
+    // The city row: its title, and the city on the right.
+    auto cityRow = std::dynamic_pointer_cast<JVSelDPLocationView>(UITestDriver::findViewWithAccessibilityIdentifier("autoset_city"));
+    ASSERT_TRUE(cityRow);
+    EXPECT_EQ(cityRow->titleLabel()->text(), jv_localized("jv_smart_positioning_city"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Your city")) << "the title as it shows";
+    EXPECT_EQ(cityRow->subTitleLabel()->text(), jv_localized("jv_smart_nopositioning"));
+    ASSERT_TRUE(cityRow->arrowImageView()->image());
+    ASSERT_TRUE(tap("autoset_city"));
     auto cities = top<JVSelectCityViewController>();
     ASSERT_TRUE(cities);
     ASSERT_TRUE(until([&] { return !cities->cities().empty(); }));
