@@ -7,6 +7,7 @@
 #include "features/panel/JVPanelProtocol.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
+#include "modulekit/JVUsageEvent.h"
 #include "features/pairing/discovery/JVADiscoveryManager.h"
 #include "features/pairing/guide/JVActivatorLeadGate.h"
 #include "foundation/kv/JVSLKVOperator.h"
@@ -67,8 +68,10 @@ void JVActivatorManualViewController::viewDidLoad()
         auto self = weak.lock();
         auto top = JV_TopViewController();
         auto nav = top ? top->navigationController() : nullptr;
-        if (self && nav)
-            nav->pushViewController(std::make_shared<JVActivatorSearchResultVC>(), true);
+        if (!self || !nav)
+            return;
+        nav->pushViewController(std::make_shared<JVActivatorSearchResultVC>(), true);
+        jv_usageEvent(kSearchEntryEvent, Value::dict());
     }, UIControlEventTouchUpInside);
     m_searchEntry->setHidden(true);
     view()->addSubview(m_searchEntry);

@@ -31,6 +31,8 @@ public:
     // Its parts, named for UI tests after these members.
     JV_INSTANCE_VARIABLES_DECLARE;
     static constexpr const char* kSalingIcon = "Activator.bundle/jv_activator_saling_icon";
+    // Recorded as the search strip opens the product search.
+    static constexpr const char* kSearchEntryEvent = "01af234e28a893bef33d2ff8e2a60c37";
     void setParentPid(std::string pid) { m_parentPid = std::move(pid); }
     void setBottomOffset(double offset) { m_bottomOffset = offset; }
     // Product heights and columns as the grid lays them on a screen W wide.

@@ -488,16 +488,16 @@ void JVActivatorVC::viewDidDisappear(bool animated)
 
 void JVActivatorVC::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
 {
-    // Nothing runs yet on a Wi-Fi step: back just leaves.
+    // Only a running search is worth a question; any other step just leaves.
     int step = m_flow ? m_flow->currentStep() : 0;
-    if (step == JVAViewTypeWiFiPassword || step == JVAViewTypeNewWiFiPassword || step == 0)
+    if (step != JVAViewTypeSearchDevice && step != JVAViewTypeNewSearchDevice)
         return leave();
-    auto alert = JVAlertView::initSimpleAlertWithTitle(jv_localized("jv_activator_leave_title"), "", JVAlertViewStyle::Alert);
+    auto alert = JVAlertView::initSimpleAlertWithTitle(jv_localized("jv_add_stop"), "", JVAlertViewStyle::Alert);
     std::weak_ptr<JVActivatorVC> weak = weakFromThis<JVActivatorVC>();
-    auto stay = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("jv_activator_leave_stay"),
+    auto stay = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("cancel"),
         UIColor::blackColor(), UIFont::systemFontOfSize(16), [] { });
     stay->setAccessibilityIdentifier("activator_leave_stay");
-    auto go = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("jv_activator_leave_go"),
+    auto go = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("Confirm"),
         UIColor::blackColor(), UIFont::boldSystemFontOfSize(16), [weak] {
             if (auto self = weak.lock())
                 self->leave();
@@ -511,5 +511,7 @@ void JVActivatorVC::leave()
 {
     if (m_flow)
         m_flow->stop();
-    jv_naviDefaultBackItemAction(*this);
+    // Back to the add-device page when the flow came from it.
+    if (!JVActivatorRouter::popToAddDevicePage(navigationController(), true))
+        jv_naviDefaultBackItemAction(*this);
 }

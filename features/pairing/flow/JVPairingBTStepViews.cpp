@@ -375,8 +375,8 @@ void JVAActivatorScanAddDeviceView::reload()
         icon->setAccessibilityIdentifier("activator_bt_icon_" + btRowKey(m_rows[i].devices.front()));
         jv_setImageWithURL(icon, rowIconUrl(m_rows[i]), UIImage::imageNamed(kRowPlaceholder));
         row->addSubview(icon);
-        auto add = jv_pairingStepButton(jv_localized("jv_bt_add"), "activator_bt_add_" + btRowKey(m_rows[i].devices.front()), 16);
-        add->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+        auto add = jv_pairingStepButton(jv_localized("jv_ble_bind"), "activator_bt_add_" + btRowKey(m_rows[i].devices.front()), 16);
+        add->titleLabel()->setFont(UIFont::boldSystemFontOfSize(14));
         add->setTag(2);
         add->addTarget([weak, i](UIControl&) {
             auto self = weak.lock();

@@ -18,6 +18,7 @@
 #include "features/scene/condition/JVConditionHandBack.h"
 #include "features/scene/condition/JVConditionSelectDpValueView.h"
 #include "features/scene/condition/JVSceneConditionCatalogue.h"
+#include "features/scene/condition/JVSelDPLocationView.h"
 #include "features/scene/condition/JVSelectCityViewController.h"
 #include "features/scene/condition/JVSelectDPTimeWindowViewController.h"
 #include "features/scene/condition/JVSelectTimeWindowView.h"
@@ -336,14 +337,17 @@ void JVConditionSelectDPViewController::addHeader()
 {
     std::weak_ptr<JVConditionSelectDPViewController> weak = weakFromThis<JVConditionSelectDPViewController>();
     m_rows->header("", 16);
-    if (isWeather())
-        m_rows->arrowRow(jv_localized("jv_smart_city"),
-            m_city ? m_city->city : jv_localized(m_cityFailed ? "jv_smart_nopositioning" : "jv_smart_positioning"), "weather_city",
-            [weak] {
+    if (isWeather()) {
+        auto city = std::make_shared<JVSelDPLocationView>();
+        city->setCity(m_city ? m_city->city : jv_localized(m_cityFailed ? "jv_smart_nopositioning" : "jv_smart_positioning"));
+        city->addTarget(
+            [weak](UIControl&) {
                 if (auto self = weak.lock())
                     self->openCities();
             },
-            48);
+            UIControlEventTouchUpInside);
+        m_rows->view(city, 48);
+    }
     if (m_operators.size() > 1) {
         auto band = std::make_shared<UIView>();
         band->setBackgroundColor(JV_HexColor(0xFFFFFF));

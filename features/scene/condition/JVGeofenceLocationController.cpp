@@ -7,20 +7,22 @@
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/scene/condition/JVConditionHandBack.h"
+#include "features/scene/condition/JVGeoFenceSearchBar.h"
+#include "features/scene/condition/JVGeoPositionSignView.h"
+#include "features/scene/condition/JVGeoSearchResultView.h"
 #include "features/scene/condition/JVGeofenceCondition.h"
 #include "features/scene/condition/JVPostionShowingView.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "foundation/geo/JVCoordinateTransform.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "uikit/navigation/JVNavigationBarItemSave.h"
 #include "platform/foundation/CLLocation.h"
 #include "platform/foundation/CLLocationManager.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controls/UIButton.h"
-#include "platform/uikit/controls/UIControl.h"
-#include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UITextField.h"
-#include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/map/MKMapView.h"
@@ -29,19 +31,12 @@
 #include "uikit/core/UIColorJVHex.h"
 
 JV_REGISTER_CLASS(JVGeofenceLocationController);
-JV_INSTANCE_VARIABLES(JVGeofenceLocationController, m_searchField, m_searchBar, m_searchIcon)
+JV_INSTANCE_VARIABLES(JVGeofenceLocationController, m_map, m_positionSignView, m_postionShowingView, m_searchBar,
+    m_searchResultView, m_locationButton)
 
 namespace {
 
-constexpr double kMapHeight = 300;
-
-std::shared_ptr<UILabel> makeLabel(double size, unsigned colour)
-{
-    auto l = std::make_shared<UILabel>();
-    l->setFont(UIFont::systemFontOfSize(size));
-    l->setTextColor(JV_HexColor(colour));
-    return l;
-}
+constexpr double kMapButtonSide = 36, kMapButtonGap = 8;
 
 // Positions from the phone, the home and stored conditions are WGS-84; the
 // map's are GCJ-02 inside mainland China (the same elsewhere). The place
@@ -81,74 +76,27 @@ void JVGeofenceLocationController::viewDidLoad()
     JXBaseViewController::viewDidLoad();
     if (!m_draft)
         m_draft = std::make_shared<JarvoSmartSceneConditionModel>();
-    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_geofence_place")));
-    m_saveItem = JVNavigationBarItem::itemWithTitle(jv_localized("save"));
-    m_saveItem->setAccessibilityIdentifier("geofence_save");
-    m_saveItem->setTargetAction(sharedFromThis<JVGeofenceLocationController>(), &JVGeofenceLocationController::saveItemAction);
-    setJv_topBarRightItem(*this, m_saveItem);
-    view()->setBackgroundColor(JV_HexColor(0xF5F6F7));
-    double width = JV_ScreenWidth(), top = JV_NaviBarHeight();
-
-    // The results lie over the map, under the field.
-    m_resultsView = std::make_shared<UIView>();
-    m_resultsView->setFrame(CGRect::make(16, top + 44, width - 32, 0));
-    m_resultsView->setBackgroundColor(JV_HexColor(0xFFFFFF));
-    // The bar: lowered it only takes a tap, which raises it; raised it
-    // edits, and its icon goes back down.
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_geofence_maptitle")));
+    m_nextItem = JVNavigationBarItem_saveItem(jv_localized("next"));
+    m_nextItem->setAccessibilityIdentifier("geographic_next");
+    m_nextItem->setTargetAction(sharedFromThis<JVGeofenceLocationController>(), &JVGeofenceLocationController::nextItemAction);
+    setJv_topBarRightItem(*this, m_nextItem);
+    view()->setBackgroundColor(UIColor::whiteColor());
+    const double width = JV_ScreenWidth(), height = JV_ScreenHeight();
     std::weak_ptr<JVGeofenceLocationController> weak = weakFromThis<JVGeofenceLocationController>();
-    m_searchBar = std::make_shared<UIControl>();
-    m_searchBar->setFrame(CGRect::make(16, top + 8, width - 32, 36));
-    m_searchBar->setBackgroundColor(JV_HexColor(0xFFFFFF));
-    m_searchBar->setAccessibilityIdentifier("geofence_search_bar");
-    m_searchBar->addTarget(
-        [weak](UIControl&) {
-            if (auto self = weak.lock(); self && !self->m_searchRaised)
-                self->setEditingStatus(true);
-        },
-        UIControlEventTouchUpInside);
-    m_searchIcon = std::make_shared<UIButton>();
-    m_searchIcon->setFrame(CGRect::make(16, 8, 20, 20));
-    m_searchIcon->setAccessibilityIdentifier("geofence_search_icon");
-    m_searchIcon->setAccessibilityLabel(jv_localized("jv_geofence_search"));
-    m_searchIcon->addTarget(
-        [weak](UIControl&) {
-            if (auto self = weak.lock(); self && self->m_searchRaised)
-                self->setEditingStatus(false);
-        },
-        UIControlEventTouchUpInside);
-    m_searchBar->addSubview(m_searchIcon);
-    m_searchField = std::make_shared<UITextField>();
-    m_searchField->setFrame(CGRect::make(16 + 20 + 16, 0, width - 32 - 48 - 20, 36));
-    m_searchField->setBackgroundColor(JV_HexColor(0xFFFFFF));
-    m_searchField->setPlaceholder(jv_localized("jv_geofence_search"));
-    m_searchField->setAccessibilityIdentifier("geofence_search");
-    m_searchField->addTarget(
-        [weak](UIControl&) {
-            if (auto self = weak.lock())
-                self->searchSoon(self->m_searchField->text());
-        },
-        UIControlEventEditingChanged);
-    // The field is the place's name too: its clear button empties it
-    // without a search, so a name of one's own can be typed.
-    auto clear = std::make_shared<UIButton>();
-    clear->setFrame(CGRect::make(0, 0, 30, 36));
-    clear->setTitle("\xC3\x97", UIControlStateNormal);
-    clear->setTitleColor(JV_HexColor(0xA2A3AA), UIControlStateNormal);
-    clear->setAccessibilityIdentifier("setpw_delete");
-    clear->addTarget(
-        [weak](UIControl&) {
-            if (auto self = weak.lock())
-                self->m_searchField->setText("");
-        },
-        UIControlEventTouchUpInside);
-    m_searchField->setRightView(clear);
-    m_searchBar->addSubview(m_searchField);
-    view()->addSubview(m_searchBar);
-    setEditingStatus(false);
 
-    m_map = std::make_shared<MKMapView>(CGRect::make(0, top + 52, width, kMapHeight));
+    m_map = std::make_shared<MKMapView>(CGRect::make(0, 0, width, height));
+    m_map->setTintColor(UIColor::colorWithRed(70 / 255.0, 175 / 255.0, 105 / 255.0));
     m_map->setAccessibilityIdentifier("geofence_map");
     view()->addSubview(m_map);
+    // A tap on the map puts the search bar back.
+    auto tap = std::make_shared<UITapGestureRecognizer>();
+    tap->setCancelsTouchesInView(false);
+    tap->addTarget([weak](UIGestureRecognizer& g) {
+        if (auto self = weak.lock(); self && g.state() == UIGestureRecognizerState::Ended)
+            self->hideSearchBarAnimation();
+    });
+    m_map->addGestureRecognizer(tap);
     // Zoomed out or in past these, the circle would name no sensible place:
     // a pinch may go a little beyond, and the map springs back when it rests.
     m_map->setZoomLimits(zoomForSpan(width, kMaxLongitudeSpan) - kOvershoot, zoomForSpan(width, kMinLongitudeSpan) + kOvershoot);
@@ -161,60 +109,115 @@ void JVGeofenceLocationController::viewDidLoad()
     m_map->setZoomLevel(std::clamp(m_map->zoomLevel(), limitZoom(true), limitZoom(false)));
     for (const auto& p : MKPlaceTable::shared()->places())
         m_map->addAnnotation({ p.coordinate, p.name });
-    // The pin on the centre, the radius over it; the map takes the touches.
-    m_position = std::make_shared<JVPostionShowingView>();
-    m_position->setFrame(m_map->frame());
-    view()->addSubview(m_position);
+
+    // The circle on the map's centre, the pin and the radius on the circle's.
+    const double side = std::ceil(width * kBarWidthShare);
+    const CGPoint centre = m_map->frame().center();
+    m_positionSignView = std::make_shared<JVGeoPositionSignView>(CGRect::make(centre.x - side / 2, centre.y - side / 2, side, side));
+    view()->addSubview(m_positionSignView);
+    m_postionShowingView = std::make_shared<JVPostionShowingView>();
+    m_postionShowingView->setFrame(CGRect::make(side / 2 - 125, side / 2, 250, 0));
+    m_positionSignView->addSubview(m_postionShowingView);
+
+    buildSearch();
+    buildButtons();
+    view()->addSubview(m_searchResultView);
     m_map->setRegionDidChange([weak](MKMapView&) {
-        if (auto self = weak.lock(); self && self->m_placeLabel)
+        if (auto self = weak.lock(); self && self->m_searchResultView)
             self->refresh();
     });
     m_map->setRegionDidSettle([weak](MKMapView&) {
-        if (auto self = weak.lock(); self && self->m_placeLabel)
+        if (auto self = weak.lock(); self && self->m_searchResultView)
             self->springBack();
     });
+    refresh();
+}
 
-    double y = top + 52 + kMapHeight;
-    auto panel = std::make_shared<UIView>();
-    panel->setBackgroundColor(JV_HexColor(0xFFFFFF));
-    panel->setFrame(CGRect::make(0, y, width, 120));
-    view()->addSubview(panel);
-    m_placeLabel = makeLabel(16, 0x22242C);
-    m_placeLabel->setAccessibilityIdentifier("geofence_place_name");
-    m_placeLabel->setFrame(CGRect::make(16, 12, width - 32, 22));
-    panel->addSubview(m_placeLabel);
-    for (int direction : { -1, 1 }) {
+void JVGeofenceLocationController::buildSearch()
+{
+    const double width = JV_ScreenWidth(), barWidth = width * kBarWidthShare;
+    std::weak_ptr<JVGeofenceLocationController> weak = weakFromThis<JVGeofenceLocationController>();
+    m_searchBar = std::make_shared<JVGeoFenceSearchBar>(CGRect::make((width - barWidth) / 2, searchBarTop(false), barWidth, kBarHeight));
+    m_searchBar->setAccessibilityIdentifier("geographic_search");
+    m_searchBar->refreshViewWithData(std::nullopt);
+    m_searchBar->setDidTextChanged([weak](const std::string& text) {
+        if (auto self = weak.lock())
+            self->m_searchResultView->geoUpdateWithCoordinateRegion(self->m_map->centerCoordinate(), text);
+    });
+    m_searchBar->setDidTapBlock([weak] {
+        if (auto self = weak.lock())
+            self->showSearchBarAnimation();
+    });
+    m_searchBar->setDidTapBack([weak] {
+        if (auto self = weak.lock())
+            self->hideSearchBarAnimation();
+    });
+    view()->addSubview(m_searchBar);
+
+    m_searchResultView = JVGeoSearchResultView::make();
+    placeResults();
+    m_searchResultView->setDidSelectedBlock([weak](const MKPlace& place) {
+        if (auto self = weak.lock())
+            self->resetMapWithMapItem(place);
+    });
+    // Scrolling the list closes the keyboard.
+    m_searchResultView->setDidStartScrollBlock([weak] {
+        if (auto self = weak.lock())
+            self->m_searchBar->searchLocationTextField()->resignFirstResponder();
+    });
+}
+
+void JVGeofenceLocationController::buildButtons()
+{
+    const double width = JV_ScreenWidth(), height = JV_ScreenHeight();
+    std::weak_ptr<JVGeofenceLocationController> weak = weakFromThis<JVGeofenceLocationController>();
+    auto mapButton = [&](const char* image, const char* identifier, double y, std::function<void(JVGeofenceLocationController&)> action) {
         auto button = std::make_shared<UIButton>();
-        button->setImage(UIImage::imageNamed(direction < 0 ? "JVSmartSceneModule.bundle/images/jv_scene_left_step_button"
-                                                           : "JVSmartSceneModule.bundle/images/jv_scene_right_step_button"),
-            UIControlStateNormal);
-        button->setAccessibilityLabel(jv_localized(direction < 0 ? "jv_accessibility_decrease" : "jv_accessibility_increase"));
-        button->setAccessibilityIdentifier(direction < 0 ? "geofence_radius_minus" : "geofence_radius_plus");
-        button->setFrame(CGRect::make(direction < 0 ? 16 : width - 64, 60, 48, 40));
+        button->setFrame(CGRect::make(width - 10 - kMapButtonSide, y, kMapButtonSide, kMapButtonSide));
+        button->setBackgroundColor(UIColor::colorWithWhite(0, 0.4));
+        button->layer()->setCornerRadius(4);
+        button->setImage(UIImage::imageNamed(image), UIControlStateNormal);
+        button->setAccessibilityIdentifier(identifier);
         button->addTarget(
-            [weak, direction](UIControl&) {
+            [weak, action](UIControl&) {
                 if (auto self = weak.lock())
-                    self->stepRadius(direction);
+                    action(*self);
             },
             UIControlEventTouchUpInside);
-        panel->addSubview(button);
-    }
+        view()->addSubview(button);
+        return button;
+    };
     // Back to the phone's position, the zoom kept.
-    auto locate = std::make_shared<UIButton>();
-    locate->setFrame(CGRect::make(width - 46, top + 52 + kMapHeight - 46, 36, 36));
-    locate->setBackgroundColor(UIColor::colorWithWhite(0, 0.4));
-    locate->layer()->setCornerRadius(4);
-    locate->setImage(UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_user_location"), UIControlStateNormal);
-    locate->setAccessibilityIdentifier("geofence_locate");
-    locate->addTarget(
-        [weak](UIControl&) {
-            if (auto self = weak.lock())
-                self->locate();
-        },
-        UIControlEventTouchUpInside);
-    view()->addSubview(locate);
-    view()->addSubview(m_resultsView);
-    refresh();
+    m_locationButton = mapButton("JVSmartSceneModule.bundle/images/jv_user_location", "geofence_locate", height - 70,
+        [](JVGeofenceLocationController& self) { self.locate(); });
+    m_locationButton->setAccessibilityLabel(jv_localized("jv_geofence_maptitle"));
+    // One pointer cannot pinch: a wider circle is the map zoomed out.
+    const double step = kMapButtonSide + kMapButtonGap;
+    auto plus = mapButton("JVSmartSceneModule.bundle/images/jv_scene_right_step_button", "geofence_radius_plus", height - 70 - 2 * step,
+        [](JVGeofenceLocationController& self) { self.stepRadius(1); });
+    plus->setAccessibilityLabel(jv_localized("jv_accessibility_increase"));
+    auto minus = mapButton("JVSmartSceneModule.bundle/images/jv_scene_left_step_button", "geofence_radius_minus", height - 70 - step,
+        [](JVGeofenceLocationController& self) { self.stepRadius(-1); });
+    minus->setAccessibilityLabel(jv_localized("jv_accessibility_decrease"));
+}
+
+void JVGeofenceLocationController::placeResults()
+{
+    // Under the bar, as wide, down to the bottom.
+    CGRect bar = m_searchBar->frame();
+    double top = bar.maxY() + kResultsBelowBar;
+    m_searchResultView->setFrame(CGRect::make(bar.origin.x, top, bar.size.width, std::max(0.0, JV_ScreenHeight() - top)));
+}
+
+std::string JVGeofenceLocationController::placeName() const
+{
+    return m_searchBar ? m_searchBar->searchLocationTextField()->text() : std::string();
+}
+
+const std::vector<MKPlace>& JVGeofenceLocationController::results() const
+{
+    static const std::vector<MKPlace> none;
+    return m_searchResultView ? m_searchResultView->datas() : none;
 }
 
 double JVGeofenceLocationController::longitudeSpan() const
@@ -240,36 +243,30 @@ void JVGeofenceLocationController::locate()
         m_map->setCenterCoordinate(toMap(here->coordinate()));
 }
 
-void JVGeofenceLocationController::setEditingStatus(bool raised)
+void JVGeofenceLocationController::showSearchBarAnimation()
 {
-    m_searchRaised = raised;
-    m_searchField->setTextColor(raised ? JV_HexColor(0x22242C) : UIColor::colorWithRed(162 / 255.0, 163 / 255.0, 170 / 255.0));
-    m_searchIcon->setImage(UIImage::imageNamed(raised ? "JVSmartSceneModule.bundle/images/jv_geofence_search_back"
-                                                      : "JVSmartSceneModule.bundle/images/jv_geofence_search"),
-        UIControlStateNormal);
-    m_searchIcon->setUserInteractionEnabled(raised);
-    m_searchField->setUserInteractionEnabled(raised);
-    slideSearchBar(raised);
-    if (raised) {
-        m_searchField->becomeFirstResponder();
-    } else {
-        m_searchField->resignFirstResponder();
-        // Lowered, the list of places found goes.
-        search("");
-    }
+    if (m_hideStatusBar)
+        return;
+    slideSearchBar(true);
+}
+
+void JVGeofenceLocationController::hideSearchBarAnimation()
+{
+    if (!m_hideStatusBar)
+        return;
+    slideSearchBar(false);
 }
 
 double JVGeofenceLocationController::searchBarTop(bool raised)
 {
-    return raised ? kRaisedBarTop + JV_ScreenSafeTop() : JV_NaviBarHeight() + 8;
+    return raised ? kRaisedBarTop + JV_ScreenSafeTop() : JV_NaviBarHeight() + kBarBelowTopBar;
 }
 
 void JVGeofenceLocationController::slideSearchBar(bool raised)
 {
     // Raised, the bar takes the top bar's place: the status bar hides and
     // the top bar slides off the screen.
-    if (raised == statusBarHidden())
-        return;
+    m_hideStatusBar = raised;
     setStatusBarHidden(raised);
     std::weak_ptr<JVGeofenceLocationController> weak = weakFromThis<JVGeofenceLocationController>();
     UIView::animateWithDuration_delay_usingSpringWithDamping_initialSpringVelocity_options_animations_completion(
@@ -278,36 +275,36 @@ void JVGeofenceLocationController::slideSearchBar(bool raised)
             auto self = weak.lock();
             if (!self)
                 return;
+            self->m_searchResultView->setShouldShowResult(raised);
+            if (!raised)
+                self->m_searchResultView->setHidden(true);
             setJv_topBarTransform(*self, raised ? CGAffineTransform::makeTranslation(0, -JV_NaviBarHeight()) : CGAffineTransform::identity());
             CGRect bar = self->m_searchBar->frame();
             bar.origin.y = searchBarTop(raised);
             self->m_searchBar->setFrame(bar);
+            self->m_searchBar->setEditingStatus(raised);
         },
-        [weak](bool) {
-            if (auto self = weak.lock()) {
-                CGRect list = self->m_resultsView->frame();
-                list.origin.y = self->m_searchBar->frame().maxY();
-                self->m_resultsView->setFrame(list);
-            }
+        [weak, raised](bool) {
+            if (auto self = weak.lock(); self && raised)
+                self->placeResults();
         });
+    // Lowered, the list sits under the bar where it will be next time.
+    if (!raised)
+        placeResults();
 }
 
 void JVGeofenceLocationController::refresh()
 {
-    // Any movement of the map lowers a raised bar.
-    if (m_searchRaised && m_searchField->isFirstResponder())
-        setEditingStatus(false);
-    auto centre = m_map->centerCoordinate();
+    // Any movement of the map while typing lowers the bar.
+    if (m_hideStatusBar && m_searchBar->searchLocationTextField()->isFirstResponder())
+        hideSearchBarAnimation();
     updateRadius();
-    m_map->setCircle(MKCircle { centre, m_radius });
-    // After every movement the field names the place under the centre; a
-    // place without a name leaves the field as it is.
-    if (auto near = MKPlaceTable::shared()->nameNear(centre))
-        m_searchField->setText(near->name.empty() ? jv_localized("jv_geofence_search") : near->name);
-    m_place = m_searchField->text();
-    m_placeLabel->setText(m_place);
+    // After every movement the bar names the place under the centre; where
+    // no place is known it keeps its text.
+    if (auto near = MKPlaceTable::shared()->nameNear(m_map->centerCoordinate()))
+        m_searchBar->refreshViewWithData(near->name);
     // Whole metres shown; the condition keeps the distance as it is.
-    m_position->updateRadius(m_radius);
+    m_postionShowingView->updateRadius(m_radius);
 }
 
 void JVGeofenceLocationController::stepRadius(int direction)
@@ -336,68 +333,9 @@ void JVGeofenceLocationController::springBack()
     refresh();
 }
 
-void JVGeofenceLocationController::searchSoon(const std::string& text)
+void JVGeofenceLocationController::resetMapWithMapItem(const MKPlace& place)
 {
-    m_place = text;
-    if (m_placeLabel)
-        m_placeLabel->setText(text);
-    // Only the last of quick keystrokes is searched.
-    std::uint64_t serial = ++m_searchSerial;
-    std::weak_ptr<JVGeofenceLocationController> weak = weakFromThis<JVGeofenceLocationController>();
-    DispatchQueue::main()->after(kSearchDelay, [weak, serial, text] {
-        // A bar lowered meanwhile shows no list.
-        if (auto self = weak.lock(); self && self->m_searchSerial == serial && self->m_searchRaised)
-            self->search(text);
-    });
-}
-
-void JVGeofenceLocationController::search(const std::string& text)
-{
-    m_results = MKPlaceTable::shared()->search(text);
-    if (!m_resultsView)
-        return;
-    auto old = m_resultsView->subviews();
-    for (const auto& sub : old)
-        if (sub)
-            sub->removeFromSuperview();
-    std::weak_ptr<JVGeofenceLocationController> weak = weakFromThis<JVGeofenceLocationController>();
-    double rowHeight = 40;
-    for (std::size_t i = 0; i < m_results.size() && i < 5; ++i) {
-        auto row = std::make_shared<UIControl>();
-        row->setFrame(CGRect::make(0, double(i) * rowHeight, m_resultsView->frame().size.width, rowHeight));
-        row->setAccessibilityIdentifier("geofence_result_" + std::to_string(i));
-        auto label = makeLabel(14, 0x22242C);
-        label->setText(m_results[i].name + "  " + m_results[i].address);
-        label->setFrame(CGRect::make(12, 0, m_resultsView->frame().size.width - 24, rowHeight));
-        row->addSubview(label);
-        row->addTarget(
-            [weak, i](UIControl&) {
-                if (auto self = weak.lock())
-                    self->chooseResult(i);
-            },
-            UIControlEventTouchUpInside);
-        m_resultsView->addSubview(row);
-    }
-    auto frame = m_resultsView->frame();
-    frame.size.height = double(std::min<std::size_t>(m_results.size(), 5)) * rowHeight;
-    m_resultsView->setFrame(frame);
-    view()->bringSubviewToFront(m_resultsView.get());
-}
-
-void JVGeofenceLocationController::chooseResult(std::size_t index)
-{
-    if (index >= m_results.size())
-        return;
-    // Moving the map lowers the bar, which empties the list: keep the place.
-    auto chosen = m_results[index];
-    std::string name = chosen.name;
-    m_map->setCenterCoordinate(chosen.coordinate);
-    search("");
-    refresh();
-    // The place's own name, whatever the table names near it.
-    m_searchField->setText(name);
-    m_place = name;
-    m_placeLabel->setText(m_place);
+    m_map->setCenterCoordinate(place.coordinate);
 }
 
 std::shared_ptr<JarvoSmartSceneConditionModel> JVGeofenceLocationController::save()
@@ -408,19 +346,18 @@ std::shared_ptr<JarvoSmartSceneConditionModel> JVGeofenceLocationController::sav
     JVGeofenceCondition::setGeoLati(*c, centre.latitude);
     JVGeofenceCondition::setGeoLonti(*c, centre.longitude);
     JVGeofenceCondition::setGeoRadius(*c, m_radius);
-    // What the field shows is the place's name.
-    std::string title = m_searchField ? m_searchField->text() : m_place;
+    // What the bar shows is the place's name; an emptied bar, the hint.
+    std::string title = placeName();
     if (title.empty())
         title = jv_localized("jv_geofence_search");
-    m_place = title;
-    JVGeofenceCondition::setGeoTitle(*c, m_place);
-    c->entityName = m_place;
+    JVGeofenceCondition::setGeoTitle(*c, title);
+    c->entityName = title;
     bool enter = JVGeofenceCondition::fenceType(*c) != JVGeofenceCondition::Exit;
-    c->exprDisplay = jv_localized(enter ? "jv_geofence_arrive" : "jv_geofence_leave") + ":" + m_place;
+    c->exprDisplay = jv_localized(enter ? "jv_geofence_arrive" : "jv_geofence_leave") + ":" + title;
     return c;
 }
 
-void JVGeofenceLocationController::saveItemAction(JVNavigationBarItem&)
+void JVGeofenceLocationController::nextItemAction(JVNavigationBarItem&)
 {
     auto c = save();
     // In the place of the condition the flow was opened from.

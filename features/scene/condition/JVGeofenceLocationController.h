@@ -1,17 +1,21 @@
 #pragma once
-// JVGeofenceLocationController: where the geofence lies. A map (MKMapView)
-// centred on the condition's place, else the phone's position, else the
-// home's; dragging the map moves the place, whose name comes from the
-// app's place table and written into the search field, whose text is the
-// place's name (its clear button empties it; a typed name is searched 0.5 s
-// after the last keystroke and kept as the name). The circle spans 0.9 of
-// the map's width: its radius is the ground distance it covers, so zooming
-// (pinch, or the +/- buttons) sizes it, within zoom limits of about 100 m
-// to 1 km. A pin marks the centre, the radius in a bubble over it. Map
-// positions are GCJ-02 inside mainland China; what is stored
-// is WGS-84. "save" hands the condition to the editor in the
+// JVGeofenceLocationController: where the geofence lies. A full-screen
+// map (MKMapView) under a circle fixed on its centre
+// (JVGeoPositionSignView): the user moves and zooms the map beneath it.
+// The map opens on the condition's place, else the phone's, else the
+// home's. The circle spans 0.9 of the width: its radius is the ground
+// distance it covers, within zoom limits of about 100 m to 1 km; a pin
+// marks the centre, the radius in a bubble over it (JVPostionShowingView).
+// The search bar at the top (JVGeoFenceSearchBar) finds places
+// (JVGeoSearchResultView) and is the area's name: after every movement the
+// name of the place under the centre is written into it. Raising it hides
+// the status bar and slides the top bar off, the bar taking its place (a
+// 0.6 s spring); a tap on its icon or on the map, or any movement while
+// typing, lowers it. Map positions are GCJ-02 inside mainland China; what
+// is stored is WGS-84. "Next" hands the condition to the editor in the
 // place of the condition the flow was opened from (appended for a new
-// one), keeping its fence id.
+// one), keeping its fence id. The desktop has no pinch with one pointer:
+// two zoom buttons above the locate button step the map.
 //
 //   auto map = std::make_shared<JVGeofenceLocationController>();
 //   map->setConditionModel(draft, original);      // original: nullptr for a new geofence
@@ -29,13 +33,12 @@
 #include "uikit/base/JXBaseViewController.h"
 #include "platform/uikit/view/UIInstanceNames.h"
 
+class JVGeoFenceSearchBar;
+class JVGeoPositionSignView;
+class JVGeoSearchResultView;
 class JVPostionShowingView;
 class MKMapView;
-class UILabel;
-class UIControl;
 class UIButton;
-class UITextField;
-class UIView;
 
 class JVGeofenceLocationController : public JXBaseViewController {
     JV_CLASS(JVGeofenceLocationController, JXBaseViewController)
@@ -64,50 +67,52 @@ public:
 
     const std::shared_ptr<MKMapView>& mapView() const { return m_map; }
     double radius() const { return m_radius; }
-    // Raised, the search bar edits (dark text, the back icon, the keyboard);
-    // lowered (grey text, the search icon) it only takes the tap that raises it.
-    // Raising also hides the status bar and slides the top bar off, the
-    // search bar taking its place (a 0.6 s spring); lowering undoes both.
-    void setEditingStatus(bool raised);
+    // The search bar raised (it edits) or lowered (it names the place).
+    void showSearchBarAnimation();
+    void hideSearchBarAnimation();
     static constexpr double kRaisedBarTop = 25, kSlideDuration = 0.6;
+    static constexpr double kBarWidthShare = 0.8999999761581421, kBarHeight = 50, kBarBelowTopBar = 21, kResultsBelowBar = 10;
     static double searchBarTop(bool raised);
-    const std::shared_ptr<JVPostionShowingView>& positionView() const { return m_position; }
-    bool searchRaised() const { return m_searchRaised; }
-    const std::string& placeName() const { return m_place; }
+    const std::shared_ptr<JVPostionShowingView>& positionView() const { return m_postionShowingView; }
+    const std::shared_ptr<JVGeoPositionSignView>& positionSignView() const { return m_positionSignView; }
+    const std::shared_ptr<JVGeoFenceSearchBar>& searchBar() const { return m_searchBar; }
+    const std::shared_ptr<JVGeoSearchResultView>& searchResultView() const { return m_searchResultView; }
+    bool searchRaised() const { return m_hideStatusBar; }
+    // What the search bar shows: the area's title.
+    std::string placeName() const;
     // The +/- buttons: the map zoomed out or in by half a level.
     void stepRadius(int direction);
     // The map back on the phone's position.
     void locate();
     double longitudeSpan() const;
-    // A typed text is searched 0.5 s after the last keystroke.
-    static constexpr double kSearchDelay = 0.5;
-    void searchSoon(const std::string& text);
-    void search(const std::string& text);
-    const std::vector<MKPlace>& results() const { return m_results; }
-    void chooseResult(std::size_t index);
+    // The places the search found.
+    const std::vector<MKPlace>& results() const;
+    // The map centred on a place found, its zoom kept.
+    void resetMapWithMapItem(const MKPlace& place);
     std::shared_ptr<JarvoSmartSceneConditionModel> save();
 
 private:
+    void buildSearch();
+    void buildButtons();
+    // After every movement: lower a bar being typed in, follow the radius,
+    // name the place under the centre.
     void refresh();
     // Pinched past a limit, the map comes back to it once it rests.
     void springBack();
     double limitZoom(bool widest) const;
     void updateRadius();
     void slideSearchBar(bool raised);
-    void saveItemAction(JVNavigationBarItem&);
+    void placeResults();
+    void nextItemAction(JVNavigationBarItem&);
 
     std::shared_ptr<JarvoSmartSceneConditionModel> m_draft, m_original;
     std::shared_ptr<MKMapView> m_map;
-    std::shared_ptr<UILabel> m_placeLabel;
-    std::shared_ptr<JVPostionShowingView> m_position;
-    std::shared_ptr<UITextField> m_searchField;
-    std::shared_ptr<UIControl> m_searchBar;
-    std::shared_ptr<UIButton> m_searchIcon;
-    bool m_searchRaised { false };
-    std::shared_ptr<UIView> m_resultsView;
-    std::vector<MKPlace> m_results;
+    std::shared_ptr<JVGeoPositionSignView> m_positionSignView;
+    std::shared_ptr<JVPostionShowingView> m_postionShowingView;
+    std::shared_ptr<JVGeoFenceSearchBar> m_searchBar;
+    std::shared_ptr<JVGeoSearchResultView> m_searchResultView;
+    std::shared_ptr<UIButton> m_locationButton;
+    bool m_hideStatusBar { false };
     double m_radius { kDefaultRadius };
-    std::uint64_t m_searchSerial { 0 };
-    std::string m_place;
-    JVNavigationBarItemPtr m_saveItem;
+    JVNavigationBarItemPtr m_nextItem;
 };

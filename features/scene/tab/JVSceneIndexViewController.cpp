@@ -7,6 +7,7 @@
 #include "sdk/device/Service/JVMultiCameraSettings.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
 #include "features/home/skin/JVPopOptionView.h"
+#include "features/scene/tab/JVDefaultSceneIndexEmptyCell.h"
 #include "features/home/switcher/JVHomeDataManager.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/edit/JVSceneSaver.h"
@@ -65,29 +66,6 @@ void openRoute(const char* host, const Value& params = Value())
 {
     if (auto routes = JVModule::routeService())
         routes->openRoute(host, params);
-}
-
-// The empty page's picture and tip, 317 points high.
-std::shared_ptr<UIView> emptyCell(bool scenePage, double width)
-{
-    auto cell = std::make_shared<UIView>();
-    cell->setFrame(CGRect::make(kSideInset, kTopInset, width, JVSceneLists::kEmptyCellHeight));
-    cell->setUserInteractionEnabled(false);
-    auto image = std::make_shared<UIImageView>(UIImage::imageNamed(
-        scenePage ? "JVSmartSceneModule.bundle/images/jv_scene_empty" : "JVSmartSceneModule.bundle/images/jv_scene_auto_empty"));
-    CGSize size = image->image() ? image->image()->size() : CGSize { 120, 120 };
-    image->setFrame(CGRect::make((width - size.width) / 2, 50, size.width, size.height));
-    cell->addSubview(image);
-    auto tip = std::make_shared<UILabel>();
-    tip->setTextColor(JV_HexColor(0xA2A3AA));
-    tip->setFont(UIFont::systemFontOfSize(13));
-    tip->setTextAlignment(NSTextAlignment::Center);
-    tip->setNumberOfLines(0);
-    tip->setText(jv_localized(scenePage ? "jv_scene_empty_tip" : "jv_auto_empty_tip"));
-    double tipTop = 50 + size.height + 10;
-    tip->setFrame(CGRect::make(16, tipTop, width - 32, std::max(20.0, tip->sizeThatFits({ width - 32, 200 }).height)));
-    cell->addSubview(tip);
-    return cell;
 }
 
 std::shared_ptr<UIControl> sectionHeader(const std::string& title, double y, double width)
@@ -570,7 +548,10 @@ void JVSceneIndexViewController::rebuildPage(std::size_t index)
             y += size.height + kCardGap;
     };
     if (plan.own.empty()) {
-        m_empty[index] = emptyCell(scenePage, grid);
+        // The empty page's picture and tip.
+        auto empty = std::make_shared<JVDefaultSceneIndexEmptyCell>(CGRect::make(kSideInset, kTopInset, grid, JVSceneLists::kEmptyCellHeight));
+        empty->setType(scenePage ? JVDefaultSceneIndexEmptyCell::kScenes : JVDefaultSceneIndexEmptyCell::kAutomations);
+        m_empty[index] = empty;
         page->addSubview(m_empty[index]);
         y += JVSceneLists::kEmptyCellHeight;
     }

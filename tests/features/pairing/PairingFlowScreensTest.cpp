@@ -364,6 +364,8 @@ TEST_F(PairingFlowScreensTest, LeavingARunningSearchAsksFirst)
 
     ASSERT_TRUE(tapId("jv_back"));
     ASSERT_TRUE(showsId("activator_leave_stay"));
+    for (const char* text : { "Stop adding the device?", "Cancel", "Confirm" })
+        EXPECT_TRUE(shows(text)) << text;
     ASSERT_TRUE(tapId("activator_leave_stay"));
     EXPECT_TRUE(flowPage());
     EXPECT_TRUE(kit->isRunning()) << "staying keeps the run";
@@ -373,6 +375,16 @@ TEST_F(PairingFlowScreensTest, LeavingARunningSearchAsksFirst)
     ASSERT_TRUE(tapId("activator_leave_go"));
     EXPECT_FALSE(flowPage());
     EXPECT_FALSE(kit->isRunning());
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVActivatorRootViewController>(nav->topViewController()));
+
+    // Where nothing is searched yet, back leaves without asking, to the
+    // add-device page.
+    openProduct("lighting", "Wi-Fi bulb");
+    ASSERT_TRUE(flowPage());
+    EXPECT_EQ(wifiFlow()->currentStep(), JVAViewTypeWiFiPassword);
+    ASSERT_TRUE(tapId("jv_back"));
+    EXPECT_FALSE(showsId("activator_leave_stay"));
+    EXPECT_FALSE(flowPage());
     EXPECT_TRUE(std::dynamic_pointer_cast<JVActivatorRootViewController>(nav->topViewController()));
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "tests/features/pairing/PairingScreenFixture.h"
 
+#include "features/pairing/browser/JVActivatorManualViewController.h"
 #include "features/pairing/search/JVActivatorSearchBar.h"
 #include "features/pairing/search/JVActivatorSearchResultVC.h"
 #include "features/pairing/search/JVActivatorSearchTextField.h"
@@ -162,6 +163,11 @@ TEST_F(PairingSearchTest, ASearchIsRecordedAndItsRowsShowPictureNameAndArrow)
     PairingSearchEvents::events.clear();
     JVModule::registService(PairingSearchEvents::kClassName, "JarvoSmartAPMEventProtocol");
     openSearch();
+    // The strip that opened the page is recorded, without attributes.
+    ASSERT_EQ(PairingSearchEvents::events.size(), 1u);
+    EXPECT_EQ(PairingSearchEvents::events[0].first, JVActivatorManualViewController::kSearchEntryEvent);
+    EXPECT_EQ(PairingSearchEvents::events[0].second.toJSON(), Value::dict().toJSON());
+    PairingSearchEvents::events.clear();
     ASSERT_TRUE(typeInto("activator_search_field", "  plug "));
     ASSERT_TRUE(tapSearching("activator_search_go"));
     ASSERT_EQ(PairingSearchEvents::events.size(), 1u);

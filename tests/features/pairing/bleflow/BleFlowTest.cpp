@@ -8,7 +8,10 @@
 #include "foundation/domains/JVDomainQueryProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/graphics/UIFont.h"
 #include "uikit/permission/JVBleAlertLimitView.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 
@@ -99,6 +102,12 @@ TEST_F(BleFlowTest, ASinglePointDeviceIsAddedOrRefusedThroughTheFlowOnce)
         std::string row = std::string("activator_bt_add_") + c.uuid;
         ASSERT_TRUE(waitFor([&] { return flow->currentStep() == JVAViewTypeScanAddDevice && showsId(row); }));
         EXPECT_FALSE(flow->scanDeviceView()->isCounting()) << "the scan's time-out ends with the list";
+        // The row's button reads the bind text, in bold.
+        auto bind = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier(row));
+        ASSERT_TRUE(bind);
+        EXPECT_EQ(bind->titleForState(UIControlStateNormal), std::optional<std::string>(jv_localized("jv_ble_bind")));
+        EXPECT_EQ(bind->titleLabel()->text(), "Add");
+        EXPECT_TRUE(bind->titleLabel()->font()->isBold());
         ASSERT_TRUE(tapId(row));
         ASSERT_TRUE(waitFor([&] { return flow->currentStep() == JVAViewTypeAddDeviceResult; }, 60));
         settleLonger(30);

@@ -18,6 +18,9 @@
 #include "features/family/ui/JVFamilyProtocol.h"
 #include "features/scene/condition/JVConditionSelectDpValueView.h"
 #include "features/scene/condition/JVGeofenceCondition.h"
+#include "features/scene/condition/JVGeoFenceSearchBar.h"
+#include "features/scene/condition/JVGeoPositionSignView.h"
+#include "features/scene/condition/JVGeoSearchResultView.h"
 #include "features/scene/condition/JVGeofenceLocationController.h"
 #include "features/scene/condition/JVPostionShowingView.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -39,6 +42,7 @@
 #include "features/scene/condition/JVSceneTimeText.h"
 #include "features/scene/condition/JVSelDateViewController.h"
 #include "features/scene/condition/JVSelWeekViewController.h"
+#include "features/scene/condition/JVSelDPLocationView.h"
 #include "features/scene/condition/JVSelectCityViewController.h"
 #include "features/scene/condition/JVSelectFaceViewController.h"
 #include "features/scene/guide/JVAddSmartGuidViewController.h"
@@ -252,7 +256,14 @@ TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperature
     settle();
     ASSERT_EQ(top<JVConditionSelectDPViewController>(), picker);
 
-    ASSERT_TRUE(tap("weather_city"));
+    // The city row: its title, and the city on the right.
+    auto cityRow = std::dynamic_pointer_cast<JVSelDPLocationView>(UITestDriver::findViewWithAccessibilityIdentifier("autoset_city"));
+    ASSERT_TRUE(cityRow);
+    EXPECT_EQ(cityRow->titleLabel()->text(), jv_localized("jv_smart_positioning_city"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Your city")) << "the title as it shows";
+    EXPECT_EQ(cityRow->subTitleLabel()->text(), jv_localized("jv_smart_nopositioning"));
+    ASSERT_TRUE(cityRow->arrowImageView()->image());
+    ASSERT_TRUE(tap("autoset_city"));
     auto cities = top<JVSelectCityViewController>();
     ASSERT_TRUE(cities);
     ASSERT_TRUE(until([&] { return !cities->cities().empty(); }));
@@ -461,24 +472,56 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     ASSERT_TRUE(tap("geofence_type_next"));
     auto place = top<JVGeofenceLocationController>();
     ASSERT_TRUE(place);
-    // The field names the place under the centre; cleared, it searches what
-    // is typed half a second after the last key, only the last text.
-    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("geofence_search"));
-    ASSERT_TRUE(field);
+    settle();
+    // The map fills the screen under the circle, which is fixed on its
+    // centre; the bar lies 21 points under the top bar, the list 10 under
+    // the bar down to the bottom, the locate button in the corner.
+    const double W = JV_ScreenWidth(), H = JV_ScreenHeight();
+    auto map = place->mapView();
+    EXPECT_EQ(map->frame(), CGRect::make(0, 0, W, H));
+    auto circle = place->positionSignView();
+    ASSERT_TRUE(circle && circle->contentView()->image()) << "the circle is drawn for its size";
+    EXPECT_EQ(circle->frame().size, (CGSize { std::ceil(W * 0.9), std::ceil(W * 0.9) }));
+    EXPECT_NEAR(circle->frame().center().x, map->frame().center().x, 0.5);
+    EXPECT_NEAR(circle->frame().center().y, map->frame().center().y, 0.5);
+    EXPECT_FALSE(circle->isUserInteractionEnabled());
+    auto bar = place->searchBar();
+    ASSERT_EQ(UITestDriver::findViewWithAccessibilityIdentifier("geographic_search"), bar);
+    EXPECT_NEAR(bar->frame().size.width, W * 0.9, 1e-3);
+    EXPECT_EQ(bar->frame().size.height, 50);
+    EXPECT_NEAR(bar->frame().center().x, W / 2, 1e-3);
+    const double lowered = bar->frame().origin.y;
+    EXPECT_EQ(lowered, JV_NaviBarHeight() + 21);
+    auto results = place->searchResultView();
+    EXPECT_TRUE(results->isHidden());
+    EXPECT_EQ(results->frame().origin.y, bar->frame().maxY() + 10);
+    EXPECT_EQ(results->frame().origin.x, bar->frame().origin.x);
+    EXPECT_EQ(results->frame().maxY(), H);
+    auto locate = UITestDriver::findViewWithAccessibilityIdentifier("geofence_locate");
+    ASSERT_TRUE(locate);
+    EXPECT_EQ(locate->frame(), CGRect::make(W - 46, H - 70, 36, 36));
+    EXPECT_EQ(UITestDriver::findViewWithAccessibilityIdentifier("geographic_next"), UITestDriver::findViewWithText("Next"));
+
+    // The bar names the place under the centre, as its own text.
+    auto field = bar->searchLocationTextField();
     EXPECT_EQ(field->text(), place->placeName());
-    // Lowered, the bar only takes the tap that raises it: then it edits,
-    // in dark text, and its icon lowers it again.
+    EXPECT_FALSE(field->text().empty());
+    // Lowered, the bar only takes the tap that raises it: grey text, the
+    // search icon, no keyboard, no clear image.
     EXPECT_FALSE(place->searchRaised());
     EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_FALSE(field->isUserInteractionEnabled());
     EXPECT_EQ(field->textColor()->argb(), 0xFFA2A3AAu);
-    auto bar = UITestDriver::findViewWithAccessibilityIdentifier("geofence_search_bar");
-    ASSERT_TRUE(bar);
-    const double lowered = bar->frame().origin.y;
-    EXPECT_EQ(lowered, JVGeofenceLocationController::searchBarTop(false));
-    ASSERT_TRUE(tap("geofence_search_bar"));
+    EXPECT_EQ(bar->searchImageView()->image(), UIImage::imageNamed(JVGeoFenceSearchBar::kSearchImage));
+    EXPECT_TRUE(bar->clearView()->isHidden());
+    ASSERT_TRUE(tap("geographic_search"));
     EXPECT_TRUE(place->searchRaised());
     EXPECT_TRUE(field->isFirstResponder());
     EXPECT_EQ(field->textColor()->argb(), 0xFF22242Cu);
+    EXPECT_EQ(bar->searchImageView()->image(), UIImage::imageNamed(JVGeoFenceSearchBar::kBackImage));
+    ASSERT_TRUE(bar->searchImageView()->image()) << "the back picture is in the bundle";
+    EXPECT_FALSE(bar->clearView()->isHidden()) << "a name to clear";
+    ASSERT_TRUE(bar->clearView()->image()) << "the clear picture is in the bundle";
     // Raised, the bar takes the top bar's place: the status bar hides and
     // the top bar slides up off the screen.
     clock->advance(JVGeofenceLocationController::kSlideDuration);
@@ -487,38 +530,66 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     EXPECT_EQ(jv_topBarTransform(*place).ty, -JV_NaviBarHeight());
     EXPECT_EQ(bar->frame().origin.y, JVGeofenceLocationController::kRaisedBarTop + JV_ScreenSafeTop());
     EXPECT_LT(bar->frame().origin.y, lowered);
+    EXPECT_EQ(results->frame().origin.y, bar->frame().maxY() + 10) << "the list follows the bar";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "geofence_search_raised"));
+    // The back icon, read by a screen reader as such, lowers it again.
+    EXPECT_EQ(bar->searchImageView()->accessibilityLabel(), jv_localized("jv_accessibility_back"));
     ASSERT_TRUE(tap("geofence_search_icon"));
     EXPECT_FALSE(place->searchRaised());
     EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_TRUE(bar->clearView()->isHidden());
     clock->advance(JVGeofenceLocationController::kSlideDuration);
     settle();
     EXPECT_FALSE(place->prefersStatusBarHidden());
     EXPECT_TRUE(jv_topBarTransform(*place).isIdentity());
     EXPECT_EQ(bar->frame().origin.y, lowered) << "lowered, the bar is back under the top bar";
-    ASSERT_TRUE(tap("geofence_search_bar"));
+    // A tap on the map lowers it too.
+    ASSERT_TRUE(tap("geographic_search"));
+    EXPECT_TRUE(place->searchRaised());
+    ASSERT_TRUE(UITestDriver::tapView(*map));
+    settle();
+    EXPECT_FALSE(place->searchRaised());
+
+    // Cleared, the field searches nothing; typed, only the last text is
+    // searched half a second after the last key.
+    ASSERT_TRUE(tap("geographic_search"));
     ASSERT_TRUE(tap("setpw_delete"));
     EXPECT_EQ(field->text(), "");
-    EXPECT_TRUE(place->results().empty()) << "clearing searches nothing";
-    ASSERT_TRUE(tap("geofence_search"));
+    clock->advance(1);
+    settle();
+    EXPECT_EQ(results->searchesSent(), 0u) << "clearing searches nothing";
+    EXPECT_TRUE(results->isHidden());
     ASSERT_TRUE(UITestDriver::typeText("bu"));
+    EXPECT_FALSE(bar->clearView()->isHidden());
     clock->advance(0.3);
     NSRunLoop::runUntilIdle();
     ASSERT_TRUE(UITestDriver::typeText("nd"));
     clock->advance(0.3);
     NSRunLoop::runUntilIdle();
-    EXPECT_TRUE(place->results().empty()) << "\"bu\" was overtaken and \"bund\" is still waiting";
+    EXPECT_EQ(results->searchesSent(), 0u) << "\"bu\" was overtaken and \"bund\" is still waiting";
     clock->advance(0.25);
-    NSRunLoop::runUntilIdle();
+    settle();
+    EXPECT_EQ(results->searchesSent(), 1u);
     ASSERT_FALSE(place->results().empty());
     EXPECT_EQ(place->results()[0].name, "The Bund");
+    EXPECT_FALSE(results->isHidden());
     EXPECT_EQ(field->text(), "bund");
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "geofence_search_results"));
+    // A row, by its name, moves the map there; the move lowers the bar,
+    // which names the place.
+    auto row = UITestDriver::findViewWithAccessibilityIdentifier("geographic_list");
+    ASSERT_TRUE(row);
+    auto bund = place->results()[0].coordinate;
+    ASSERT_TRUE(UITestDriver::tapView(*row));
     settle();
-    ASSERT_TRUE(tap("geofence_result_0"));
+    EXPECT_NEAR(map->centerCoordinate().latitude, bund.latitude, 1e-9);
+    EXPECT_NEAR(map->centerCoordinate().longitude, bund.longitude, 1e-9);
+    EXPECT_TRUE(results->isHidden());
+    EXPECT_FALSE(place->searchRaised());
     EXPECT_EQ(field->text(), "The Bund");
     EXPECT_EQ(place->placeName(), "The Bund");
     // The circle spans 0.9 of the map: its radius is the ground it covers,
     // so a wider circle is the map zoomed out, up to its limit near 1 km.
-    auto map = place->mapView();
     double narrow = place->radius();
     // A new fence opens on 400 m across: its circle covers 0.9 of 200 m.
     EXPECT_NEAR(narrow, 180, 5);
@@ -619,7 +690,7 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     map->setCenterCoordinate({ 31.2400, 121.4900 });
     settle();
     chosenRadius = place->radius();
-    ASSERT_TRUE(tap("geofence_save"));
+    ASSERT_TRUE(tap("geographic_next"));
     ASSERT_TRUE(top<JVEditSceneViewController>());
     ASSERT_EQ(session()->conditions.size(), 1u);
     auto fence = session()->conditions[0];
@@ -653,7 +724,7 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     EXPECT_NEAR(reopened->mapView()->centerCoordinate().latitude, 31.24, 1e-5);
     EXPECT_NEAR(reopened->mapView()->centerCoordinate().longitude, 121.49, 1e-5);
     EXPECT_NEAR(reopened->radius(), chosenRadius, chosenRadius * 0.02);
-    ASSERT_TRUE(tap("geofence_save"));
+    ASSERT_TRUE(tap("geographic_next"));
     ASSERT_EQ(session()->conditions.size(), 2u);
     EXPECT_EQ(session()->conditions[0]->entityType, 6);
     EXPECT_EQ(JVGeofenceCondition::fenceType(*session()->conditions[1]), JVGeofenceCondition::Enter);
