@@ -83,6 +83,7 @@ TEST_F(CameraAlbumItemCellTest, TheStripShowsForARecordingAndTheMarkForItsChoice
         ASSERT_TRUE(cell->selectImageView()->image()) << "the mark is a picture of the bundle";
         EXPECT_EQ(cell->selectImageView()->contentMode(), UIViewContentMode::Center);
         EXPECT_EQ(blue(markPixel()), c.selected) << std::hex << markPixel();
+        EXPECT_EQ(cell->imgView()->accessibilityLabel(), c.video ? "Video" : "Photo") << "what a screen reader says";
     }
     cell->render(item(true, false), "", false);
     EXPECT_EQ(cell->durationLabel()->text(), "00:06");
