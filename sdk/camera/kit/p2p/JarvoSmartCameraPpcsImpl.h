@@ -90,6 +90,8 @@ public:
     void setDefinition(unsigned definition, std::function<void()> success,
         std::function<void(const NSError&)> failure) override;
     bool respondsToSetDefinition() const override { return true; }
+    void getDefinition(std::function<void(unsigned definition)> success, std::function<void(const NSError&)> failure) override;
+    bool respondsToGetDefinition() const override { return true; }
 
     const std::shared_ptr<JVCamera>& camera() const { return m_camera; }
     std::int64_t p2pType() const { return m_p2pType; }

@@ -311,6 +311,42 @@ TEST_F(CameraObjectTest, TwoMuteRequestsBeforeTheAnswerAreEachAnsweredOnce)
     camera->disConnect();
 }
 
+TEST_F(CameraObjectTest, TheImplementationSaysTheDefinitionItStreamsOnTheMainQueue)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    auto observer = std::make_shared<Observer>();
+    ASSERT_TRUE(connectAndPreview(*camera, observer));
+    auto impl = camera->camera();
+    ASSERT_TRUE(impl && impl->respondsToGetDefinition());
+    auto ask = [&]() -> std::optional<unsigned> {
+        std::optional<unsigned> got;
+        bool failed = false, onMain = true;
+        impl->getDefinition(
+            [&](unsigned definition) {
+                onMain = onMain && DispatchQueue::isMainThread();
+                got = definition;
+            },
+            [&](const NSError&) { failed = true; });
+        EXPECT_TRUE(until([&] { return got.has_value() || failed; }));
+        EXPECT_TRUE(onMain);
+        return got;
+    };
+    EXPECT_EQ(ask(), 2u) << "the configuration's standard definition";
+    Outcome hd;
+    camera->enableHD(true, hd.success(), hd.failure());
+    ASSERT_TRUE(until([&] { return hd.ok.has_value(); }));
+    ASSERT_TRUE(*hd.ok);
+    EXPECT_EQ(ask(), 4u);
+    camera->disConnect();
+    NSRunLoop::runUntilIdle();
+
+    std::optional<NSError> error;
+    impl->getDefinition([](unsigned) { ADD_FAILURE() << "no camera to answer"; }, [&](const NSError& e) { error = e; });
+    ASSERT_TRUE(until([&] { return error.has_value(); }));
+    EXPECT_EQ(error->domain(), JarvoSmartCameraErrorDomain);
+    EXPECT_EQ(error->localizedDescription(), "get definition failed");
+}
+
 TEST_F(CameraObjectTest, AStationChannelConnectsUnderItsParentsKey)
 {
     auto camera = JarvoSmartCamera::initWithDeviceId("kit_channel");
