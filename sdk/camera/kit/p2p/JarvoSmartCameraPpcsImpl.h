@@ -98,6 +98,9 @@ public:
     const std::string& recordVideoPath() const { return m_recordVideoPath; }
     bool isPreviewOn() const { return m_camera && m_camera->isLiving(); }
     bool isTalkOn() const { return m_camera && m_camera->isTalking(); }
+    bool isRecordOn() const { return m_camera && m_camera->isRecording(); }
+    // Playing back and not paused.
+    bool isPlaybackOn() const { return m_camera && m_camera->isPlaybacking() && !m_isPaused; }
 
     // JVCameraDelegate (framework threads).
     void device_didVideoFrameRecvedWithSampleBuffer(JVCamera& camera, const SampleBufferRef& sample,

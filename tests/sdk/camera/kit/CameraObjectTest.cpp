@@ -12,6 +12,7 @@
 #include "sdk/camera/framework/JVCameraSdk.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
+#include "sdk/camera/kit/p2p/JarvoSmartCameraPpcsImpl.h"
 #include "sdk/camera/kit/camera/JarvoSmartCameraTrace.h"
 #include "sdk/camera/kit/factory/JarvoSmartCameraFactory.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -609,14 +610,21 @@ TEST_F(CameraObjectTest, OverlappingMonthQueriesSlicesAndPlaybackOfTheSDCard)
     ASSERT_TRUE(until([&] { return recording.ok.has_value(); }));
     ASSERT_TRUE(*recording.ok) << recording.code;
     EXPECT_TRUE(camera->isRecording());
+    auto impl = std::dynamic_pointer_cast<JarvoSmartCameraPpcsImpl>(camera->camera());
+    ASSERT_TRUE(impl);
+    EXPECT_TRUE(impl->isRecordOn());
+    EXPECT_TRUE(impl->isPlaybackOn());
     camera->pausePlayback(pause.success(), pause.failure());
     ASSERT_TRUE(until([&] { return pause.ok.has_value() && !camera->isRecording(); }));
     EXPECT_TRUE(*pause.ok);
     EXPECT_TRUE(camera->isPlaybackPuased());
+    EXPECT_FALSE(impl->isRecordOn());
+    EXPECT_FALSE(impl->isPlaybackOn()) << "paused";
     camera->resumePlayback(resume.success(), resume.failure());
     ASSERT_TRUE(until([&] { return resume.ok.has_value(); }));
     EXPECT_TRUE(*resume.ok);
     EXPECT_FALSE(camera->isPlaybackPuased());
+    EXPECT_TRUE(impl->isPlaybackOn());
     // Nothing recorded at the play time: the camera refuses with its code.
     Outcome empty;
     camera->startPlaybackWithPlayTime(start - 3600, start - 3600, start - 1800, empty.success(), empty.failure());
