@@ -312,7 +312,7 @@ TEST_F(CameraObjectTest, TwoMuteRequestsBeforeTheAnswerAreEachAnsweredOnce)
     camera->disConnect();
 }
 
-TEST_F(CameraObjectTest, TheImplementationSaysTheDefinitionItStreamsOnTheMainQueue)
+TEST_F(CameraObjectTest, TheDefinitionItStreamsAndItsTalkModeAreKnownOnceConnected)
 {
     auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
     auto observer = std::make_shared<Observer>();
@@ -333,6 +333,8 @@ TEST_F(CameraObjectTest, TheImplementationSaysTheDefinitionItStreamsOnTheMainQue
         return got;
     };
     EXPECT_EQ(ask(), 2u) << "the configuration's standard definition";
+    EXPECT_EQ(camera->talkbackMode(), 2) << "its one call mode, two-way";
+    EXPECT_FALSE(camera->isSupportInstantTalkback()) << "one mode, nothing to switch";
     Outcome hd;
     camera->enableHD(true, hd.success(), hd.failure());
     ASSERT_TRUE(until([&] { return hd.ok.has_value(); }));
