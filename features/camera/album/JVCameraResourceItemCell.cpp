@@ -60,6 +60,8 @@ void JVCameraResourceItemCell::render(const JarvoCameraPhotoItem& item, const st
     m_itemKey = item.filePath;
     m_itemSelected = item.isSelected;
     m_image->setImage(thumbnail.empty() ? nullptr : UIImage::imageWithContentsOfFile(thumbnail));
+    // What a screen reader says of the picture: a recording or a photo.
+    m_image->setAccessibilityLabel(jv_localized(item.isVideo ? "ipc_album_item_video" : "ipc_album_item_photo"));
     m_bottom->setHidden(!item.isVideo);
     m_duration->setHidden(!item.isVideo);
     m_duration->setText(item.durationTime);

@@ -161,6 +161,16 @@ void JarvoSmartCamera::removeObserver(const std::shared_ptr<JarvoSmartCameraObse
         m_observers.erase(it);
 }
 
+std::int64_t JarvoSmartCamera::talkbackMode() const
+{
+    return JarvoSmartCameraService::sharedService().audioModeForCamera(m_devId);
+}
+
+bool JarvoSmartCamera::isSupportInstantTalkback() const
+{
+    return JarvoSmartCameraService::sharedService().couldChangeAudioMode(m_devId);
+}
+
 NSError JarvoSmartCamera::errorOfStep(JarvoSmartCameraErrorStep step, std::int64_t code)
 {
     const char* key = "fail";

@@ -127,6 +127,10 @@ public:
     void setHD(bool hd) { m_HD = hd; }
     bool isSupportSound() const { return m_supportSound; }
     bool isSupportTalk() const { return m_supportTalk; }
+    // The talk mode the camera service keeps for this camera (1 one-way,
+    // 2 two-way, 0 unknown) and whether the user may switch it.
+    std::int64_t talkbackMode() const;
+    bool isSupportInstantTalkback() const;
     std::int64_t videoNum() const { return m_videoNum; }
     const Value& configInfoData() const { return m_configInfoData; }
     const Value& panoramicInfoDic() const { return m_panoramicInfoDic; }

@@ -181,6 +181,15 @@ public:
             failure(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, -1, "set definition failed"));
     }
     virtual bool respondsToSetDefinition() const { return false; }
+    // The definition the camera streams now (4 HD, 2 SD), both answers on
+    // the main queue.
+    virtual void getDefinition(std::function<void(unsigned definition)> success, std::function<void(const NSError&)> failure)
+    {
+        (void)success;
+        if (failure)
+            failure(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, -1, "get definition failed"));
+    }
+    virtual bool respondsToGetDefinition() const { return false; }
 };
 
 class JarvoSmartCameraMaker {

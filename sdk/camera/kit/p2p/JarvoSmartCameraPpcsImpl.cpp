@@ -461,6 +461,27 @@ void JarvoSmartCameraPpcsImpl::getHD()
     });
 }
 
+void JarvoSmartCameraPpcsImpl::getDefinition(std::function<void(unsigned definition)> success,
+    std::function<void(const NSError&)> failure)
+{
+    std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = weak_from_this();
+    m_camera->getVideoClarity([weak, success, failure](int clarity, int, int code) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (code != 0)
+            self->throwErrorEvent("getHD", code);
+        DispatchQueue::main()->async([success, failure, clarity, code] {
+            if (code != 0) {
+                if (failure)
+                    failure(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, code, "get definition failed"));
+            } else if (success) {
+                success(unsigned(clarity));
+            }
+        });
+    });
+}
+
 void JarvoSmartCameraPpcsImpl::setDefinition(unsigned definition, std::function<void()> success,
     std::function<void(const NSError&)> failure)
 {

@@ -90,12 +90,17 @@ public:
     void setDefinition(unsigned definition, std::function<void()> success,
         std::function<void(const NSError&)> failure) override;
     bool respondsToSetDefinition() const override { return true; }
+    void getDefinition(std::function<void(unsigned definition)> success, std::function<void(const NSError&)> failure) override;
+    bool respondsToGetDefinition() const override { return true; }
 
     const std::shared_ptr<JVCamera>& camera() const { return m_camera; }
     std::int64_t p2pType() const { return m_p2pType; }
     const std::string& recordVideoPath() const { return m_recordVideoPath; }
     bool isPreviewOn() const { return m_camera && m_camera->isLiving(); }
     bool isTalkOn() const { return m_camera && m_camera->isTalking(); }
+    bool isRecordOn() const { return m_camera && m_camera->isRecording(); }
+    // Playing back and not paused.
+    bool isPlaybackOn() const { return m_camera && m_camera->isPlaybacking() && !m_isPaused; }
 
     // JVCameraDelegate (framework threads).
     void device_didVideoFrameRecvedWithSampleBuffer(JVCamera& camera, const SampleBufferRef& sample,

@@ -1,13 +1,15 @@
 // The album tile in a window: a recording's strip and length, the
 // selection mark's pictures (its pixels: the empty ring or the blue check)
 // at the bottom right, and a real tap on the tile in selection mode, which
-// asks for the opposite of the item's choice and turns the mark at once.
+// asks for the opposite of the item's choice and turns the mark at once,
+// while a drag that starts on it scrolls the grid instead.
 
 #include <gtest/gtest.h>
 
 #include "features/camera/album/JVCameraResourceItemCell.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/support/AppResources.h"
@@ -83,6 +85,7 @@ TEST_F(CameraAlbumItemCellTest, TheStripShowsForARecordingAndTheMarkForItsChoice
         ASSERT_TRUE(cell->selectImageView()->image()) << "the mark is a picture of the bundle";
         EXPECT_EQ(cell->selectImageView()->contentMode(), UIViewContentMode::Center);
         EXPECT_EQ(blue(markPixel()), c.selected) << std::hex << markPixel();
+        EXPECT_EQ(cell->imgView()->accessibilityLabel(), c.video ? "Video" : "Photo") << "what a screen reader says";
     }
     cell->render(item(true, false), "", false);
     EXPECT_EQ(cell->durationLabel()->text(), "00:06");
@@ -117,4 +120,22 @@ TEST_F(CameraAlbumItemCellTest, TheDayHeaderReadsDarkGreyEightPointsIn)
     EXPECT_EQ(header->titleLabel()->frame().origin.x, 8);
     EXPECT_EQ(header->titleLabel()->frame().size.height, 40) << "centred in the header's height";
     EXPECT_TRUE(header->titleLabel()->textColor()->isEqual(*JV_HexColor(0x333333))) << "the light theme's; the dark page makes it white";
+}
+
+TEST_F(CameraAlbumItemCellTest, ADragThatStartsOnATilesSelectButtonStillScrollsTheGrid)
+{
+    auto grid = std::make_shared<UIScrollView>(CGRect::make(0, 0, 375, 600));
+    grid->setContentSize({ 375, 2000 });
+    window->addSubview(grid);
+    cell->removeFromSuperview();
+    grid->addSubview(cell);
+    std::vector<bool> asked;
+    cell->didSelectPhotoBlock = [&](bool chosen) { asked.push_back(chosen); };
+    cell->render(item(false, false), "", true);
+    window->layoutIfNeeded();
+    ASSERT_TRUE(UITestDriver::drag({ 65, 120 }, { 65, 20 }, 10, 0.2));
+    NSRunLoop::runUntilIdle();
+    EXPECT_GT(grid->contentOffset().y, 20) << "the grid moved with the finger";
+    EXPECT_TRUE(asked.empty()) << "a drag chooses nothing";
+    grid->removeFromSuperview();
 }

@@ -12,6 +12,7 @@
 #include "sdk/camera/framework/JVCameraSdk.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
+#include "sdk/camera/kit/p2p/JarvoSmartCameraPpcsImpl.h"
 #include "sdk/camera/kit/camera/JarvoSmartCameraTrace.h"
 #include "sdk/camera/kit/factory/JarvoSmartCameraFactory.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -311,6 +312,44 @@ TEST_F(CameraObjectTest, TwoMuteRequestsBeforeTheAnswerAreEachAnsweredOnce)
     camera->disConnect();
 }
 
+TEST_F(CameraObjectTest, TheDefinitionItStreamsAndItsTalkModeAreKnownOnceConnected)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    auto observer = std::make_shared<Observer>();
+    ASSERT_TRUE(connectAndPreview(*camera, observer));
+    auto impl = camera->camera();
+    ASSERT_TRUE(impl && impl->respondsToGetDefinition());
+    auto ask = [&]() -> std::optional<unsigned> {
+        std::optional<unsigned> got;
+        bool failed = false, onMain = true;
+        impl->getDefinition(
+            [&](unsigned definition) {
+                onMain = onMain && DispatchQueue::isMainThread();
+                got = definition;
+            },
+            [&](const NSError&) { failed = true; });
+        EXPECT_TRUE(until([&] { return got.has_value() || failed; }));
+        EXPECT_TRUE(onMain);
+        return got;
+    };
+    EXPECT_EQ(ask(), 2u) << "the configuration's standard definition";
+    EXPECT_EQ(camera->talkbackMode(), 2) << "its one call mode, two-way";
+    EXPECT_FALSE(camera->isSupportInstantTalkback()) << "one mode, nothing to switch";
+    Outcome hd;
+    camera->enableHD(true, hd.success(), hd.failure());
+    ASSERT_TRUE(until([&] { return hd.ok.has_value(); }));
+    ASSERT_TRUE(*hd.ok);
+    EXPECT_EQ(ask(), 4u);
+    camera->disConnect();
+    NSRunLoop::runUntilIdle();
+
+    std::optional<NSError> error;
+    impl->getDefinition([](unsigned) { ADD_FAILURE() << "no camera to answer"; }, [&](const NSError& e) { error = e; });
+    ASSERT_TRUE(until([&] { return error.has_value(); }));
+    EXPECT_EQ(error->domain(), JarvoSmartCameraErrorDomain);
+    EXPECT_EQ(error->localizedDescription(), "get definition failed");
+}
+
 TEST_F(CameraObjectTest, AStationChannelConnectsUnderItsParentsKey)
 {
     auto camera = JarvoSmartCamera::initWithDeviceId("kit_channel");
@@ -573,14 +612,21 @@ TEST_F(CameraObjectTest, OverlappingMonthQueriesSlicesAndPlaybackOfTheSDCard)
     ASSERT_TRUE(until([&] { return recording.ok.has_value(); }));
     ASSERT_TRUE(*recording.ok) << recording.code;
     EXPECT_TRUE(camera->isRecording());
+    auto impl = std::dynamic_pointer_cast<JarvoSmartCameraPpcsImpl>(camera->camera());
+    ASSERT_TRUE(impl);
+    EXPECT_TRUE(impl->isRecordOn());
+    EXPECT_TRUE(impl->isPlaybackOn());
     camera->pausePlayback(pause.success(), pause.failure());
     ASSERT_TRUE(until([&] { return pause.ok.has_value() && !camera->isRecording(); }));
     EXPECT_TRUE(*pause.ok);
     EXPECT_TRUE(camera->isPlaybackPuased());
+    EXPECT_FALSE(impl->isRecordOn());
+    EXPECT_FALSE(impl->isPlaybackOn()) << "paused";
     camera->resumePlayback(resume.success(), resume.failure());
     ASSERT_TRUE(until([&] { return resume.ok.has_value(); }));
     EXPECT_TRUE(*resume.ok);
     EXPECT_FALSE(camera->isPlaybackPuased());
+    EXPECT_TRUE(impl->isPlaybackOn());
     // Nothing recorded at the play time: the camera refuses with its code.
     Outcome empty;
     camera->startPlaybackWithPlayTime(start - 3600, start - 3600, start - 1800, empty.success(), empty.failure());
