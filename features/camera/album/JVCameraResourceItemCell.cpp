@@ -65,9 +65,6 @@ void JVCameraResourceItemCell::render(const JarvoCameraPhotoItem& item, const st
     m_bottom->setHidden(!item.isVideo);
     m_duration->setHidden(!item.isVideo);
     m_duration->setText(item.durationTime);
-    // What a screen reader says of the tile: its picture alone tells a
-    // recording from a photo.
-    m_image->setAccessibilityLabel(jv_localized(item.isVideo ? "ipc_record_type_video_txt" : "ipc_basic_screenshot"));
     m_selectMark->setHidden(!showSelectBtn);
     m_selectButton->setHidden(!showSelectBtn);
     m_selectButton->setSelected(item.isSelected);
