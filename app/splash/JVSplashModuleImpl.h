@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/splash/JVSplashModel.h"
+#include "app/splash/JVSplashViewControllerProtocol.h"
 #include "modulekit/JVModuleServiceRegisterProtocol.h"
 #include "modulekit/services/JVSplashProtocol.h"
 #include "platform/foundation/NSObject.h"
@@ -31,7 +32,10 @@ class JVSplashMediaCache;
 class JVSplashViewController;
 class Reachability;
 
-class JVSplashModuleImpl : public NSObject, public JVModuleServiceRegisterProtocol, public JVSplashProtocol {
+class JVSplashModuleImpl : public NSObject,
+                           public JVModuleServiceRegisterProtocol,
+                           public JVSplashProtocol,
+                           public JVSplashViewControllerProtocol {
     JV_CLASS(JVSplashModuleImpl, NSObject)
 public:
     static constexpr const char* kCacheFileName = "splash.json";
@@ -68,7 +72,7 @@ public:
     void requestSplashData(const std::optional<std::vector<JVSplashModel>>& cached);
     void downloadResources(const std::vector<std::string>& urls);
     // The splash screen ended: rebuild the root, then run the finish task.
-    void jv_splashViewController_displayFinish(JVSplashViewController& controller, const JVSplashModel& splash);
+    void jv_splashViewController_displayFinish(JVSplashViewController& controller, const JVSplashModel& splash) override;
 
     // Sends the list call (API, version, parameters) and answers once on the
     // main queue; JarvoSmartRequest by default (tests hold the answer).

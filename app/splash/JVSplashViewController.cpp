@@ -1,5 +1,7 @@
 #include "app/splash/JVSplashViewController.h"
 
+#include "app/splash/JVSplashViewControllerProtocol.h"
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -30,7 +32,7 @@
 #include "uikit/core/JVAppIcon.h"
 
 JV_REGISTER_CLASS(JVSplashViewController);
-JV_INSTANCE_VARIABLES(JVSplashViewController, m_skipBtn, m_remainLabel, m_logoIconView, m_launchImageView, m_videoView)
+JV_INSTANCE_VARIABLES(JVSplashViewController, m_skipBtn, m_remainLabel, m_logoIconView, m_launchImageView, m_splashVideoLayer)
 
 namespace {
 
@@ -200,17 +202,17 @@ void JVSplashViewController::initUI()
 void JVSplashViewController::setUpVideo()
 {
     const std::string& local = m_splash.localUrl;
-    m_player = AVPlayer::playerWithURL(local.starts_with("file://") ? local : "file://" + local);
-    if (!m_player)
+    m_splashPlayer = AVPlayer::playerWithURL(local.starts_with("file://") ? local : "file://" + local);
+    if (!m_splashPlayer)
         return;
-    m_videoView = std::make_shared<UIImageView>();
+    m_splashVideoLayer = std::make_shared<UIImageView>();
     // Clear until its first frame: the launch image shows through.
-    m_videoView->setBackgroundColor(UIColor::clearColor());
-    m_videoView->setContentMode(UIViewContentMode::ScaleAspectFill);
-    m_videoView->setClipsToBounds(true);
-    m_videoView->setFrame(UIScreen::mainScreen()->bounds());
-    view()->addSubview(m_videoView);
-    m_player->onFrame = [weak = std::weak_ptr<UIImageView>(m_videoView)](const UIImagePtr& frame) {
+    m_splashVideoLayer->setBackgroundColor(UIColor::clearColor());
+    m_splashVideoLayer->setContentMode(UIViewContentMode::ScaleAspectFill);
+    m_splashVideoLayer->setClipsToBounds(true);
+    m_splashVideoLayer->setFrame(UIScreen::mainScreen()->bounds());
+    view()->addSubview(m_splashVideoLayer);
+    m_splashPlayer->onFrame = [weak = std::weak_ptr<UIImageView>(m_splashVideoLayer)](const UIImagePtr& frame) {
         if (auto video = weak.lock())
             video->setImage(frame);
     };
@@ -222,8 +224,8 @@ void JVSplashViewController::viewWillAppear(bool animated)
     if (auto nav = navigationController())
         nav->setNavigationBarHidden(true, false);
     stopTimer();
-    if (m_player && !m_finished)
-        m_player->play();
+    if (m_splashPlayer && !m_finished)
+        m_splashPlayer->play();
     m_remainTime = std::numeric_limits<double>::max();
     startTimer(m_splash.duration);
     DispatchQueue::main()->after(0.3, [weak = weakFromThis<JVSplashViewController>()] {
@@ -279,8 +281,8 @@ void JVSplashViewController::skipButtonAction(UIButton* sender)
     if (m_finished)
         return;
     m_finished = true;
-    if (m_player)
-        m_player->stop();
+    if (m_splashPlayer)
+        m_splashPlayer->stop();
     if (auto delegate = m_delegate.lock())
         delegate->jv_splashViewController_displayFinish(*this, m_splash);
 }
@@ -308,8 +310,8 @@ void JVSplashViewController::jumpAction()
 
 void JVSplashViewController::appEnterBackground()
 {
-    if (m_player)
-        m_player->pause();
+    if (m_splashPlayer)
+        m_splashPlayer->pause();
     stopTimer();
 }
 
@@ -317,7 +319,7 @@ void JVSplashViewController::appEnterForeground()
 {
     if (m_finished)
         return;
-    if (m_player)
-        m_player->play();
+    if (m_splashPlayer)
+        m_splashPlayer->play();
     startTimer(m_remainTime);
 }

@@ -22,7 +22,7 @@
 
 class AVPlayer;
 class AnimatedImageView;
-class JVSplashModuleImpl;
+class JVSplashViewControllerProtocol;
 class UIButton;
 class UIImageView;
 class UILabel;
@@ -38,7 +38,7 @@ public:
     explicit JVSplashViewController(JVSplashModel splash = {});
 
     const JVSplashModel& splash() const { return m_splash; }
-    void setDelegate(std::weak_ptr<JVSplashModuleImpl> delegate) { m_delegate = std::move(delegate); }
+    void setDelegate(std::weak_ptr<JVSplashViewControllerProtocol> delegate) { m_delegate = std::move(delegate); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -56,8 +56,8 @@ public:
     double remainTime() const { return m_remainTime; }
     // The video advertisement's player and the view its pictures go to; null
     // for a picture or when the platform cannot play video.
-    std::shared_ptr<AVPlayer> videoPlayer() const { return m_player; }
-    std::shared_ptr<UIImageView> videoView() const { return m_videoView; }
+    std::shared_ptr<AVPlayer> splashPlayer() const { return m_splashPlayer; }
+    std::shared_ptr<UIImageView> splashVideoLayer() const { return m_splashVideoLayer; }
     std::shared_ptr<UILabel> remainLabel() const { return m_remainLabel; }
     std::shared_ptr<AnimatedImageView> splashImageView() const { return m_splashImageView; }
     std::shared_ptr<UIImageView> logoIconView() const { return m_logoIconView; }
@@ -73,15 +73,15 @@ private:
     void setUpVideo();
 
     JVSplashModel m_splash;
-    std::weak_ptr<JVSplashModuleImpl> m_delegate;
+    std::weak_ptr<JVSplashViewControllerProtocol> m_delegate;
     std::shared_ptr<UIButton> m_skipBtn;
     std::shared_ptr<UILabel> m_remainLabel;
     std::shared_ptr<AnimatedImageView> m_splashImageView;
     std::shared_ptr<UIView> m_logoImageView;
     std::shared_ptr<UIImageView> m_logoIconView;
     std::shared_ptr<UIImageView> m_launchImageView;
-    std::shared_ptr<UIImageView> m_videoView;
-    std::shared_ptr<AVPlayer> m_player;
+    std::shared_ptr<UIImageView> m_splashVideoLayer;
+    std::shared_ptr<AVPlayer> m_splashPlayer;
     std::shared_ptr<NSTimer> m_timer;
     double m_expireTime { 0 };
     double m_remainTime { std::numeric_limits<double>::max() };

@@ -98,6 +98,12 @@ TEST_F(JVSplashCloudTest, TheMarketingSwitchFollowsTheCloud)
     auto session = signIn("uid-m");
     auto module = std::make_shared<JVSplashModuleImpl>();
     const std::string key = std::string(JVSplashModuleImpl::kMarketingKeyPrefix) + "uid-m";
+    // The store outlives the test: a value an earlier run left is no answer.
+    JVSLKVOperator::removeValueForKey(key);
+    struct Forget {
+        std::string key;
+        ~Forget() { JVSLKVOperator::removeValueForKey(key); }
+    } forget { key };
     module->refreshMarketingSplashSwitch();
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return !JVSLKVOperator::boolValueForKey_defaultValue(key, Value()).isNil(); }, 20.0));
     EXPECT_TRUE(JVSLKVOperator::boolValueForKey_defaultValue(key, Value(false)).boolValue());

@@ -258,17 +258,17 @@ TEST_F(JVSplashModuleTest, AVideoAdvertisementPlaysOverTheScreenUntilTheSplashEn
     auto controller = std::dynamic_pointer_cast<JVSplashViewController>(module->splashViewController());
     ASSERT_TRUE(controller);
     controller->loadViewIfNeeded();
-    auto player = controller->videoPlayer();
+    auto player = controller->splashPlayer();
     ASSERT_TRUE(player);
-    ASSERT_TRUE(controller->videoView());
-    EXPECT_EQ(controller->videoView()->frame(), UIScreen::mainScreen()->bounds()) << "the whole screen";
-    EXPECT_FALSE(controller->videoView()->image()) << "nothing before it plays";
+    ASSERT_TRUE(controller->splashVideoLayer());
+    EXPECT_EQ(controller->splashVideoLayer()->frame(), UIScreen::mainScreen()->bounds()) << "the whole screen";
+    EXPECT_FALSE(controller->splashVideoLayer()->image()) << "nothing before it plays";
 
     controller->viewWillAppear(false);
     // The player decodes on its own threads; its pictures come to the main queue.
-    ASSERT_TRUE(NSRunLoop::runUntil([&] { return controller->videoView()->image() != nullptr || player->failed(); }, 20.0));
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return controller->splashVideoLayer()->image() != nullptr || player->failed(); }, 20.0));
     ASSERT_FALSE(player->failed());
-    EXPECT_EQ(controller->videoView()->image(), player->currentFrame());
+    EXPECT_EQ(controller->splashVideoLayer()->image(), player->currentFrame());
 
     clock->advance(5.1);
     EXPECT_EQ(finished, 1) << "the countdown ends a video splash too";

@@ -52,8 +52,8 @@ std::string networkTypeWord()
 // One item being fetched. Blocks are added under the downloader's lock and
 // taken under it when the operation delivers, so a caller is answered by
 // this operation or by a new one, never both and never neither.
-struct JVPanelDownloader::Operation : std::enable_shared_from_this<Operation> {
-    virtual ~Operation() = default;
+struct JVPanelDownloader::JVDownloadBaseOperation : std::enable_shared_from_this<JVDownloadBaseOperation> {
+    virtual ~JVDownloadBaseOperation() = default;
     virtual void start() = 0;
 
     std::string opId;
@@ -97,22 +97,22 @@ struct JVPanelDownloader::Operation : std::enable_shared_from_this<Operation> {
 
 namespace {
 
-struct BundleOperation;
+struct JVDownloadPanelBundleOperation;
 
 // Passes a bundle download's progress to its operation as the archive
 // arrives, so its callers see it grow rather than jump to the end.
 class BundleDownloadProgress : public NSURLSessionDelegate {
 public:
-    explicit BundleDownloadProgress(std::weak_ptr<BundleOperation> operation) : m_operation(std::move(operation)) {}
+    explicit BundleDownloadProgress(std::weak_ptr<JVDownloadPanelBundleOperation> operation) : m_operation(std::move(operation)) {}
     void URLSession_downloadTask_didWriteData(const std::shared_ptr<NSURLSession>&,
         const std::shared_ptr<NSURLSessionDownloadTask>&, std::int64_t, std::int64_t totalBytesWritten,
         std::int64_t totalBytesExpectedToWrite) override;
 
 private:
-    std::weak_ptr<BundleOperation> m_operation;
+    std::weak_ptr<JVDownloadPanelBundleOperation> m_operation;
 };
 
-struct BundleOperation : JVPanelDownloader::Operation {
+struct JVDownloadPanelBundleOperation : JVPanelDownloader::JVDownloadBaseOperation {
     std::string uiId, uiPhase, uiType;
     std::vector<JVPanelDownloader::ProgressBlock> progressBlocks;
     std::vector<JVPanelDownloader::BundleCompleteBlock> completeBlocks;
@@ -127,7 +127,7 @@ struct BundleOperation : JVPanelDownloader::Operation {
     void start() override
     {
         opState = 1;
-        auto self = std::static_pointer_cast<BundleOperation>(shared_from_this());
+        auto self = std::static_pointer_cast<JVDownloadPanelBundleOperation>(shared_from_this());
         jvRequest->requestWithApiName("s.m.ui.upgrade",
             Value::dict({ { "uiId", uiId }, { "uiPhase", uiPhase }, { "uiType", uiType } }), "2.0",
             [self](const Value& result) { self->upgradeAnswered(JVUIPanel::fromValue(result)); },
@@ -145,7 +145,7 @@ struct BundleOperation : JVPanelDownloader::Operation {
 
         auto config = JVApiEnvironment::current()->sessionConfiguration();
         config.setTimeoutIntervalForRequest(30);
-        auto self = std::static_pointer_cast<BundleOperation>(shared_from_this());
+        auto self = std::static_pointer_cast<JVDownloadPanelBundleOperation>(shared_from_this());
         progress = std::make_shared<BundleDownloadProgress>(self);
         session = NSURLSession::sessionWithConfiguration_delegate_delegateQueue(config, progress, workQueue);
         auto request = NSMutableURLRequest::requestWithURL(panel.content);
@@ -188,7 +188,7 @@ struct BundleOperation : JVPanelDownloader::Operation {
 
     void finish(std::optional<std::string>, std::optional<NSError> error)
     {
-        reportDownloadSlowIfNeeded();
+        reportDownlodaSlowIfNeeded();
         if (error)
             return deliver(downloadTargetFile, 0, *error);
         int bundleType = panelInfo->isBizPack ? 1 : 2;
@@ -211,7 +211,7 @@ struct BundleOperation : JVPanelDownloader::Operation {
         deliver(downloadTargetFile, bundleType, std::nullopt);
     }
 
-    void reportDownloadSlowIfNeeded()
+    void reportDownlodaSlowIfNeeded()
     {
         double elapsed = (Clock::current().wallNow() - downloadStartTime) * 1000.0;
         if (elapsed < JVPanelDownloader::kSlowDownloadMilliseconds)
@@ -227,7 +227,7 @@ struct BundleOperation : JVPanelDownloader::Operation {
     void deliver(std::optional<std::string> file, int bundleType, std::optional<NSError> error);
 };
 
-struct LangOperation : JVPanelDownloader::Operation {
+struct JVDownloadLangPackOperation : JVPanelDownloader::JVDownloadBaseOperation {
     std::string productId;
     std::int64_t i18nTime { 0 };
     std::vector<JVPanelDownloader::LangCompleteBlock> completeBlocks;
@@ -235,7 +235,7 @@ struct LangOperation : JVPanelDownloader::Operation {
     void start() override
     {
         opState = 1;
-        auto self = std::static_pointer_cast<LangOperation>(shared_from_this());
+        auto self = std::static_pointer_cast<JVDownloadLangPackOperation>(shared_from_this());
         jvRequest->requestWithApiName("jarvo.m.i18n.get",
             Value::dict({ { "productId", productId }, { "moduleName", "h5" }, { "endId", 2 }, { "osId", 0 } }), "1.0",
             [self](const Value& result) { self->deliver(result.isDictionary() ? result : Value::dict(), std::nullopt); },
@@ -306,7 +306,7 @@ void JVPanelDownloader::downloadPanelBundleWithUIId(const std::string& uiId, con
         std::lock_guard lock(m_lock);
         auto found = m_operations.find(opId);
         if (found != m_operations.end()) {
-            if (auto bundle = std::dynamic_pointer_cast<BundleOperation>(found->second)) {
+            if (auto bundle = std::dynamic_pointer_cast<JVDownloadPanelBundleOperation>(found->second)) {
                 if (progressBlock)
                     bundle->progressBlocks.push_back(std::move(progressBlock));
                 if (completeBlock)
@@ -315,7 +315,7 @@ void JVPanelDownloader::downloadPanelBundleWithUIId(const std::string& uiId, con
             }
         }
     }
-    auto operation = std::make_shared<BundleOperation>();
+    auto operation = std::make_shared<JVDownloadPanelBundleOperation>();
     operation->opId = opId;
     operation->uiId = uiId;
     operation->uiPhase = uiPhase;
@@ -346,14 +346,14 @@ void JVPanelDownloader::downloadLangsPackWithProductId(const std::string& produc
         std::lock_guard lock(m_lock);
         auto found = m_operations.find(opId);
         if (found != m_operations.end()) {
-            if (auto lang = std::dynamic_pointer_cast<LangOperation>(found->second)) {
+            if (auto lang = std::dynamic_pointer_cast<JVDownloadLangPackOperation>(found->second)) {
                 if (completeBlock)
                     lang->completeBlocks.push_back(std::move(completeBlock));
                 return;
             }
         }
     }
-    auto operation = std::make_shared<LangOperation>();
+    auto operation = std::make_shared<JVDownloadLangPackOperation>();
     operation->opId = opId;
     operation->productId = productId;
     operation->i18nTime = i18nTime;
@@ -364,7 +364,7 @@ void JVPanelDownloader::downloadLangsPackWithProductId(const std::string& produc
     enqueue(operation);
 }
 
-void JVPanelDownloader::enqueue(const std::shared_ptr<Operation>& operation)
+void JVPanelDownloader::enqueue(const std::shared_ptr<JVDownloadBaseOperation>& operation)
 {
     bool startNow = false;
     {
@@ -383,9 +383,9 @@ void JVPanelDownloader::enqueue(const std::shared_ptr<Operation>& operation)
         operation->start();
 }
 
-void JVPanelDownloader::operationFinished(const std::shared_ptr<Operation>& operation)
+void JVPanelDownloader::operationFinished(const std::shared_ptr<JVDownloadBaseOperation>& operation)
 {
-    std::shared_ptr<Operation> next;
+    std::shared_ptr<JVDownloadBaseOperation> next;
     {
         std::lock_guard lock(m_lock);
         --m_running;
@@ -410,7 +410,7 @@ void BundleDownloadProgress::URLSession_downloadTask_didWriteData(const std::sha
         operation->deliverProgress(totalBytesWritten, totalBytesExpectedToWrite);
 }
 
-void BundleOperation::deliverProgress(std::int64_t written, std::int64_t expected)
+void JVDownloadPanelBundleOperation::deliverProgress(std::int64_t written, std::int64_t expected)
 {
     std::vector<JVPanelDownloader::ProgressBlock> blocks;
     underJoinLock([&] { blocks = progressBlocks; });
@@ -418,7 +418,7 @@ void BundleOperation::deliverProgress(std::int64_t written, std::int64_t expecte
         callbackQueue->async([block, written, expected] { block(written, expected); });
 }
 
-void BundleOperation::deliver(std::optional<std::string> file, int bundleType, std::optional<NSError> error)
+void JVDownloadPanelBundleOperation::deliver(std::optional<std::string> file, int bundleType, std::optional<NSError> error)
 {
     std::vector<JVPanelDownloader::BundleCompleteBlock> blocks;
     detachThen([&] { blocks = completeBlocks; });
@@ -428,7 +428,7 @@ void BundleOperation::deliver(std::optional<std::string> file, int bundleType, s
     finished();
 }
 
-void LangOperation::deliver(Value pack, std::optional<NSError> error)
+void JVDownloadLangPackOperation::deliver(Value pack, std::optional<NSError> error)
 {
     std::vector<JVPanelDownloader::LangCompleteBlock> blocks;
     detachThen([&] { blocks = completeBlocks; });

@@ -70,16 +70,16 @@ public:
     // Queued and running operations.
     std::size_t operationCount() const;
 
-    struct Operation;
+    struct JVDownloadBaseOperation;
 
 private:
-    friend struct Operation;
-    void enqueue(const std::shared_ptr<Operation>& operation);
-    void operationFinished(const std::shared_ptr<Operation>& operation);
+    friend struct JVDownloadBaseOperation;
+    void enqueue(const std::shared_ptr<JVDownloadBaseOperation>& operation);
+    void operationFinished(const std::shared_ptr<JVDownloadBaseOperation>& operation);
 
     mutable std::mutex m_lock;
-    std::map<std::string, std::shared_ptr<Operation>> m_operations;
-    std::deque<std::shared_ptr<Operation>> m_pending;
+    std::map<std::string, std::shared_ptr<JVDownloadBaseOperation>> m_operations;
+    std::deque<std::shared_ptr<JVDownloadBaseOperation>> m_pending;
     int m_running { 0 };
     std::string m_cacheDirectory;
     std::shared_ptr<DispatchQueue> m_workQueue;

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "features/panel/screens/JVPanelDpCells.h"
 #include "features/panel/screens/JVPanelDpRow.h"
 #include "features/panel/screens/JVPanelOfflineCover.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -56,133 +57,6 @@ UIColorPtr pageBackground()
 {
     return UIColor::colorWithHex(0xF4F4F4);
 }
-
-// One row: the numbered title on the left, the kind's control on the right.
-class JVPanelBaseViewCell : public UITableViewCell {
-    JV_CLASS(JVPanelBaseViewCell, UITableViewCell)
-public:
-    JVPanelBaseViewCell(JVPanelDpRow::Kind kind, std::string reuseIdentifier)
-        : UITableViewCell(UITableViewCellStyle::Default, std::move(reuseIdentifier))
-        , kind(kind)
-    {
-    }
-
-    void build(CGFloat width)
-    {
-        contentView()->setBackgroundColor(pageBackground());
-        bgView = std::make_shared<UIView>();
-        bgView->setFrame(CGRectMake(0, 10, width, 64));
-        bgView->setBackgroundColor(UIColor::whiteColor());
-        contentView()->addSubview(bgView);
-
-        numLabel = std::make_shared<UILabel>();
-        numLabel->setFrame(CGRectMake(16, 17, 16, 16));
-        numLabel->setBackgroundColor(UIColor::colorWithHex(0xFF5800));
-        numLabel->layer()->setCornerRadius(8);
-        numLabel->setFont(UIFont::systemFontOfSize(10));
-        numLabel->setTextColor(UIColor::whiteColor());
-        numLabel->setTextAlignment(NSTextAlignment::Center);
-        bgView->addSubview(numLabel);
-
-        titleLabel = std::make_shared<UILabel>();
-        titleLabel->setFrame(CGRectMake(37, 15.5, 120, 19));
-        titleLabel->setFont(UIFont::systemFontOfSize(17));
-        titleLabel->setTextColor(textColor());
-        bgView->addSubview(titleLabel);
-
-        subTitleLabel = std::make_shared<UILabel>();
-        subTitleLabel->setFrame(CGRectMake(15, 33, width / 2 - 15, 20));
-        subTitleLabel->setFont(UIFont::systemFontOfSize(10));
-        subTitleLabel->setTextColor(UIColor::colorWithHex(0x9B9B9B));
-        bgView->addSubview(subTitleLabel);
-
-        const CGRect box = CGRectMake(width - 15 - 150, (64 - 34) / 2.0, 150, 34);
-        switch (kind) {
-        case JVPanelDpRow::Kind::Bool:
-            switchButton = std::make_shared<UISwitch>();
-            switchButton->setFrame(CGRectMake(width - 15 - 51, (64 - 31) / 2.0, 51, 31));
-            bgView->addSubview(switchButton);
-            break;
-        case JVPanelDpRow::Kind::Value: {
-            plusButton = UIButton::buttonWithType(UIButtonType::Custom);
-            plusButton->setImage(UIImage::imageNamed("jv_panel_plus"), UIControlStateNormal);
-            plusButton->setAccessibilityLabel(jv_localized("jv_accessibility_increase"));
-            plusButton->setFrame(CGRectMake(width - 25 - 15, (64 - 15) / 2.0, 15, 15));
-            valueLabel = std::make_shared<UILabel>();
-            valueLabel->setFrame(CGRectMake(width - 25 - 15 - 22 - 0.5 - 56, 0, 56, 64));
-            valueLabel->setFont(UIFont::systemFontOfSize(18));
-            valueLabel->setTextColor(textColor());
-            valueLabel->setTextAlignment(NSTextAlignment::Center);
-            valueLabel->setText("0");
-            for (CGFloat x : { width - 25 - 15 - 22 - 0.5, width - 25 - 15 - 22 - 0.5 - 56 - 0.5 }) {
-                auto line = std::make_shared<UIView>();
-                line->setFrame(CGRectMake(x, 14, 0.5, 36));
-                line->setBackgroundColor(UIColor::colorWithHex(0xDDDDDD));
-                bgView->addSubview(line);
-            }
-            minButton = UIButton::buttonWithType(UIButtonType::Custom);
-            minButton->setImage(UIImage::imageNamed("jv_panel_minus"), UIControlStateNormal);
-            minButton->setAccessibilityLabel(jv_localized("jv_accessibility_decrease"));
-            minButton->setFrame(CGRectMake(width - 25 - 15 - 22 - 1 - 56 - 22 - 15, (64 - 15) / 2.0, 15, 15));
-            bgView->addSubview(plusButton);
-            bgView->addSubview(valueLabel);
-            bgView->addSubview(minButton);
-            break;
-        }
-        case JVPanelDpRow::Kind::String:
-        case JVPanelDpRow::Kind::Raw:
-            textField = std::make_shared<UITextField>();
-            textField->setFrame(box);
-            textField->layer()->setBorderWidth(1);
-            textField->layer()->setBorderColor(UIColor::colorWithHex(0xDDDDDD));
-            textField->setPlaceholder("input");
-            {
-                textField->setLeftView(std::make_shared<UIView>(CGRectMake(0, 0, 4, 34)));
-                auto send = std::make_shared<UIView>(CGRectMake(0, 0, 34, 34));
-                send->setBackgroundColor(UIColor::colorWithHex(0xFF5800));
-                auto arrows = std::make_shared<UIImageView>(UIImage::imageNamed("jv_panel_arrows"));
-                arrows->setContentMode(UIViewContentMode::Center);
-                arrows->setFrame(CGRectMake(0, 0, 34, 34));
-                send->addSubview(arrows);
-                textField->setRightView(send);
-            }
-            bgView->addSubview(textField);
-            break;
-        case JVPanelDpRow::Kind::Enum:
-        case JVPanelDpRow::Kind::Bitmap:
-        case JVPanelDpRow::Kind::Other:
-            boxView = std::make_shared<UIView>();
-            boxView->setFrame(box);
-            boxView->layer()->setBorderWidth(1);
-            boxView->layer()->setBorderColor(UIColor::colorWithHex(0xDDDDDD));
-            boxView->layer()->setCornerRadius(kind == JVPanelDpRow::Kind::Enum ? 4 : 0);
-            if (kind != JVPanelDpRow::Kind::Enum)
-                boxView->setBackgroundColor(UIColor::colorWithHex(0xF8F8F8));
-            valueLabel = std::make_shared<UILabel>();
-            valueLabel->setFrame(CGRectMake(kind == JVPanelDpRow::Kind::Enum ? 10 : 4, 0, 150 - 26, 34));
-            valueLabel->setFont(UIFont::systemFontOfSize(14));
-            valueLabel->setTextColor(kind == JVPanelDpRow::Kind::Enum ? textColor() : UIColor::colorWithHex(0x303030, 0.5));
-            valueLabel->setUserInteractionEnabled(kind == JVPanelDpRow::Kind::Enum);
-            boxView->addSubview(valueLabel);
-            if (kind == JVPanelDpRow::Kind::Enum) {
-                chevron = std::make_shared<UIImageView>(UIImage::imageNamed("jv_panel_select"));
-                chevron->setFrame(CGRectMake(150 - 10 - 6, (34 - 14) / 2.0, 6, 14));
-                boxView->addSubview(chevron);
-            }
-            bgView->addSubview(boxView);
-            break;
-        }
-    }
-
-    JVPanelDpRow::Kind kind;
-    std::size_t row { 0 };
-    std::shared_ptr<UIView> bgView, boxView;
-    std::shared_ptr<UILabel> numLabel, titleLabel, subTitleLabel, valueLabel;
-    std::shared_ptr<UIImageView> chevron;
-    std::shared_ptr<UISwitch> switchButton;
-    std::shared_ptr<UIButton> plusButton, minButton;
-    std::shared_ptr<UITextField> textField;
-};
 
 } // namespace
 
@@ -245,41 +119,38 @@ std::shared_ptr<UITableViewCell> JVCommonPanelViewController::tableView_cellForR
     const std::string identifier = JVPanelDpRow::reuseIdentifier(kind);
     auto cell = std::dynamic_pointer_cast<JVPanelBaseViewCell>(table.dequeueReusableCellWithIdentifier(identifier));
     if (!cell) {
-        cell = std::make_shared<JVPanelBaseViewCell>(kind, identifier);
-        cell->build(JV_ScreenWidth());
+        cell = JVPanelBaseViewCell::make(kind, identifier, JV_ScreenWidth());
+        cell->contentView()->setBackgroundColor(pageBackground());
         std::weak_ptr<JVCommonPanelViewController> weak
             = std::static_pointer_cast<JVCommonPanelViewController>(shared_from_this());
-        std::weak_ptr<JVPanelBaseViewCell> weakCell = cell;
-        // Wired once per row object: a reused row never sends twice.
+        // Wired once per row object: a reused row never sends twice. The
+        // row is found from the control's place when it acts.
         if (cell->switchButton)
-            cell->switchButton->addTarget([weak, weakCell](UIControl& control) {
-                auto self = weak.lock();
-                auto c = weakCell.lock();
-                if (self && c)
-                    self->switchAction(c->row, static_cast<UISwitch&>(control).isOn());
+            cell->switchButton->addTarget([weak](UIControl& control) {
+                if (auto self = weak.lock())
+                    self->switchAction(static_cast<UISwitch&>(control));
             }, UIControlEventValueChanged);
         if (cell->plusButton)
-            cell->plusButton->addTarget([weak, weakCell](UIControl&) {
-                if (auto self = weak.lock(); auto c = weakCell.lock())
-                    self->stepAction(c->row, +1);
+            cell->plusButton->addTarget([weak](UIControl& control) {
+                if (auto self = weak.lock())
+                    self->plusAction(control);
             }, UIControlEventTouchUpInside);
         if (cell->minButton)
-            cell->minButton->addTarget([weak, weakCell](UIControl&) {
-                if (auto self = weak.lock(); auto c = weakCell.lock())
-                    self->stepAction(c->row, -1);
+            cell->minButton->addTarget([weak](UIControl& control) {
+                if (auto self = weak.lock())
+                    self->minAction(control);
             }, UIControlEventTouchUpInside);
-        if (kind == JVPanelDpRow::Kind::Enum)
-            cell->valueLabel->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak, weakCell](UIGestureRecognizer&) {
-                if (auto self = weak.lock(); auto c = weakCell.lock())
-                    self->modeAction(c->row);
+        if (cell->switchLabel)
+            cell->switchLabel->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak](UIGestureRecognizer& tap) {
+                if (auto self = weak.lock(); self && tap.view())
+                    self->modeAction(*tap.view());
             }));
-        if (cell->textField)
-            cell->textField->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak, weakCell](UIGestureRecognizer&) {
-                if (auto self = weak.lock(); auto c = weakCell.lock())
-                    self->textFieldAction(c->row, c->textField->text());
+        if (auto field = cell->textField)
+            field->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak](UIGestureRecognizer& tap) {
+                if (auto self = weak.lock(); self && tap.view())
+                    self->textFieldAction(*tap.view());
             }));
     }
-    cell->row = row;
     Value value = device()->dps()[schema.dpId];
     switch (kind) {
     case JVPanelDpRow::Kind::Bool:
@@ -289,14 +160,31 @@ std::shared_ptr<UITableViewCell> JVCommonPanelViewController::tableView_cellForR
     case JVPanelDpRow::Kind::Raw:
         cell->textField->setText(JVPanelDpRow::shownText(schema, value));
         break;
-    default:
+    case JVPanelDpRow::Kind::Enum:
+        cell->switchLabel->setText(JVPanelDpRow::shownText(schema, value));
+        break;
+    case JVPanelDpRow::Kind::Value:
         cell->valueLabel->setText(JVPanelDpRow::shownText(schema, value));
         break;
+    case JVPanelDpRow::Kind::Bitmap:
+    case JVPanelDpRow::Kind::Other:
+        cell->textLabel->setText(JVPanelDpRow::shownText(schema, value));
+        break;
     }
-    cell->numLabel->setText(std::to_string(row + 1));
-    cell->titleLabel->setText(schema.name);
-    cell->subTitleLabel->setText(JVPanelDpRow::subTitle(schema));
+    cell->titleView->setItem_title_subTitle(std::to_string(row + 1), schema.name, JVPanelDpRow::subTitle(schema));
     return cell;
+}
+
+std::optional<JarvoSmartSchemaModel> JVCommonPanelViewController::getSchemaModelFromSubview(const UIView& control)
+{
+    if (!m_tableView || !device())
+        return std::nullopt;
+    CGPoint at = control.convertPoint_toView(control.bounds().origin, m_tableView.get());
+    auto path = m_tableView->indexPathForRowAtPoint(at);
+    const auto schemas = device()->schemaArray();
+    if (!path || path->row() < 0 || std::size_t(path->row()) >= schemas.size())
+        return std::nullopt;
+    return schemas[std::size_t(path->row())];
 }
 
 void JVCommonPanelViewController::tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& indexPath)
@@ -304,28 +192,30 @@ void JVCommonPanelViewController::tableView_didSelectRowAtIndexPath(UITableView&
     table.deselectRowAtIndexPath_animated(indexPath, true);
 }
 
-void JVCommonPanelViewController::switchAction(std::size_t row, bool on)
+void JVCommonPanelViewController::switchAction(UISwitch& control)
 {
-    const auto schemas = device()->schemaArray();
-    if (row < schemas.size())
-        publishDps(Value::dict({ { schemas[row].dpId, on } }));
+    if (auto schema = getSchemaModelFromSubview(control))
+        publishDps(Value::dict({ { schema->dpId, control.isOn() } }));
 }
 
-void JVCommonPanelViewController::stepAction(std::size_t row, int direction)
+void JVCommonPanelViewController::stepAction(const UIView& control, int direction)
 {
-    const auto schemas = device()->schemaArray();
-    if (row >= schemas.size())
+    auto schema = getSchemaModelFromSubview(control);
+    if (!schema)
         return;
-    const auto& schema = schemas[row];
-    publishDps(Value::dict({ { schema.dpId, JVPanelDpRow::steppedValue(schema, device()->dps()[schema.dpId], direction) } }));
+    publishDps(Value::dict({ { schema->dpId, JVPanelDpRow::steppedValue(*schema, device()->dps()[schema->dpId], direction) } }));
 }
 
-void JVCommonPanelViewController::modeAction(std::size_t row)
+void JVCommonPanelViewController::minAction(const UIView& control) { stepAction(control, -1); }
+
+void JVCommonPanelViewController::plusAction(const UIView& control) { stepAction(control, +1); }
+
+void JVCommonPanelViewController::modeAction(const UIView& control)
 {
-    const auto schemas = device()->schemaArray();
-    if (row >= schemas.size())
+    auto found = getSchemaModelFromSubview(control);
+    if (!found)
         return;
-    const auto schema = schemas[row];
+    const auto schema = *found;
     auto sheet = UIAlertController::alertControllerWithTitle(jv_localized("action_more"), std::nullopt,
         UIAlertControllerStyle::ActionSheet);
     std::weak_ptr<JVCommonPanelViewController> weak
@@ -339,11 +229,12 @@ void JVCommonPanelViewController::modeAction(std::size_t row)
     presentViewController(sheet, true);
 }
 
-void JVCommonPanelViewController::textFieldAction(std::size_t row, const std::string& text)
+void JVCommonPanelViewController::textFieldAction(const UIView& control)
 {
-    const auto schemas = device()->schemaArray();
-    if (row < schemas.size() && !text.empty())
-        publishDps(Value::dict({ { schemas[row].dpId, text } }));
+    auto schema = getSchemaModelFromSubview(control);
+    auto* field = dynamic_cast<const UITextField*>(&control);
+    if (schema && field && !field->text().empty())
+        publishDps(Value::dict({ { schema->dpId, field->text() } }));
 }
 
 void JVCommonPanelViewController::publishDps(const Value& dps)

@@ -13,12 +13,14 @@
 // Thread-safety: main queue only.
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 
 #include "features/panel/screens/JVBasePanelViewController.h"
 #include "platform/uikit/controllers/UIViewController.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/controls/UISwitch.h"
 #include "platform/uikit/lists/UITableView.h"
 #include "platform/uikit/view/UIInstanceNames.h"
 
@@ -54,11 +56,14 @@ public:
     }
     void tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
 
-    // The row actions, by schema row.
-    void switchAction(std::size_t row, bool on);
-    void stepAction(std::size_t row, int direction);
-    void modeAction(std::size_t row);
-    void textFieldAction(std::size_t row, const std::string& text);
+    // The row actions; each finds its row from the control's place.
+    void switchAction(UISwitch& control);
+    void minAction(const UIView& control);
+    void plusAction(const UIView& control);
+    void modeAction(const UIView& control);
+    void textFieldAction(const UIView& control);
+    // The schema entry of the row under a control.
+    std::optional<JarvoSmartSchemaModel> getSchemaModelFromSubview(const UIView& control);
     void publishDps(const Value& dps);
 
     // Every report or group change reloads the whole list.
@@ -67,6 +72,8 @@ public:
     void reload();
 
 private:
+    void stepAction(const UIView& control, int direction);
+
     std::shared_ptr<UITableView> m_tableView;
     std::shared_ptr<UILabel> m_offlineLabel;
 };

@@ -382,6 +382,13 @@ TEST_F(PanelCloudTest, ALanguageAnswerThatIsNotADictionaryCountsAsEmpty)
 
 TEST_F(PanelCloudTest, ASceneIdentityIsAskedForCachedAndUsed)
 {
+    // The store outlives the test: what an earlier run cached is no answer.
+    const std::string key = JVPanelInfo::sceneKey("p-lamp", 3);
+    JVSLKVOperator::removeValueForKey(key);
+    struct Forget {
+        std::string key;
+        ~Forget() { JVSLKVOperator::removeValueForKey(key); }
+    } forget { key };
     auto device = lamp();
     EXPECT_FALSE(prepare(device, 3));
     EXPECT_EQ(cloud->receivedCount("jarvo.p.ui.info.get"), 1u);

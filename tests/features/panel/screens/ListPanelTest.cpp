@@ -2,10 +2,13 @@
 // publishing its data point, reloads on reports, and its picture.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <functional>
 #include <vector>
 
 #include "features/panel/screens/JVCommonPanelViewController.h"
+#include "features/panel/screens/JVPanelDpCells.h"
 #include "features/panel/screens/JVPanelDpRow.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
@@ -129,7 +132,17 @@ TEST_F(ListPanelTest, OneRowPerDataPointWithItsValue)
     for (const char* text : { "Power", "Brightness", "500", "white", "hot", "bool | rw", "raw | wo", "5" })
         EXPECT_TRUE(UITestDriver::findViewWithText(text)) << text;
     EXPECT_TRUE(panel->offlineLabel()->isHidden());
+    // Each kind of row is its own class; the raw point shares the text row.
+    const std::map<std::string, std::string> classes { { "CellBool", "JVPanelBoolViewCell" }, { "CellValue", "JVPanelValueViewCell" },
+        { "CellEnum", "JVPanelEnumViewCell" }, { "cellBitmap", "JVPanelBitmapViewCell" }, { "CellRaw", "JVPanelStringViewCell" } };
+    ASSERT_EQ(panel->tableView()->visibleCells().size(), classes.size());
+    for (const auto& cell : panel->tableView()->visibleCells())
+        EXPECT_EQ(cell->className(), classes.at(cell->reuseIdentifier()));
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshotScreen(1), "tests/features/panel/screens/reference", "list_panel"));
+    // An enum row reads "high-grade" until it is filled.
+    auto fresh = JVPanelBaseViewCell::make(JVPanelDpRow::Kind::Enum, "CellEnum", 375);
+    ASSERT_TRUE(fresh->switchLabel);
+    EXPECT_EQ(fresh->switchLabel->text(), "high-grade");
 }
 
 TEST_F(ListPanelTest, ControlsPublishTheirDataPointAndReportsReload)
