@@ -47,12 +47,6 @@ JVCommonPanelViewController::Publisher& publisher()
     return p;
 }
 
-const UIColorPtr& textColor()
-{
-    static auto c = UIColor::colorWithHex(0x303030);
-    return c;
-}
-
 UIColorPtr pageBackground()
 {
     return UIColor::colorWithHex(0xF4F4F4);

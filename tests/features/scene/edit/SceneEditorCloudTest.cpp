@@ -565,8 +565,9 @@ TEST_F(SceneEditorCloud, LeavingAnExistingRulesEditorBringsBackTheTabUnderTheTab
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_edit_0"));
         NSRunLoop::runUntilIdle();
-        if (!c.early)
+        if (!c.early) {
             ASSERT_TRUE(editorArrived());
+        }
         auto editing = editor();
         ASSERT_TRUE(editing);
         EXPECT_EQ(tabs->presentedViewController(), editing->navigationController());
