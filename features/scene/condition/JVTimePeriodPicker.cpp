@@ -184,6 +184,12 @@ void JVTimePeriodPicker::build()
 void JVTimePeriodPicker::showWithDelegate(const std::weak_ptr<JVTimePeriodPickerDelegate>& delegate)
 {
     m_delegate = delegate;
+    // The card is made again for each showing: the screen's size and the
+    // language may have changed since the last one.
+    if (m_dim && !m_dim->superview()) {
+        m_dim.reset();
+        m_content.reset();
+    }
     build();
     setBeginTime_endTime("00:00", "23:59");
     auto window = UIWindow::keyWindow();
