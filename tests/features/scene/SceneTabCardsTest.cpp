@@ -21,6 +21,7 @@
 #include "features/scene/tab/JVSceneIndexNaviBarRightView.h"
 #include "features/scene/tab/JVSceneIndexSceneCell.h"
 #include "features/scene/tab/JVSceneIndexViewController.h"
+#include "features/scene/list/JVSceneRecommendMatch.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Service/JVDeviceUtils.h"
@@ -80,6 +81,9 @@ protected:
         JVWebImageAppSession::install();
         JVWebImageManager::sharedManager()->memoryCache()->removeAll();
         JVWebImageManager::sharedManager()->diskCache()->removeAll();
+        // The last match is kept across launches; another test's would
+        // hold this one's back for ten seconds of its own clock.
+        JVSLKVOperator::removeValueForKey(JVSceneRecommendMatch::kTimestampKey);
     }
     void TearDown() override
     {
