@@ -478,6 +478,19 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     auto place = top<JVGeofenceLocationController>();
     ASSERT_TRUE(place);
     settle();
+    // No fix yet: a failure to locate the phone is said. The screen takes
+    // one fix, later ones leave it be.
+    CLLocationSource::deliverError(NSError("kCLErrorDomain", 0, "no fix"));
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("can_not_locate")));
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    const auto opened = place->mapView()->centerCoordinate();
+    CLLocationSource::deliver(CLLocation(31.2304, 121.4737));
+    settle();
+    CLLocationSource::deliver(CLLocation(31.3000, 121.6000));
+    settle();
+    EXPECT_NEAR(place->mapView()->centerCoordinate().latitude, opened.latitude, 1e-12) << "a fix does not move the map";
     // The map fills the screen under the circle, which is fixed on its
     // centre; the bar lies 21 points under the top bar, the list 10 under
     // the bar down to the bottom, the locate button in the corner.
@@ -684,13 +697,16 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     UITestDriver::touchUp(*right);
     settle();
     EXPECT_NEAR(place->longitudeSpan(), JVGeofenceLocationController::kMinLongitudeSpan, 1e-9) << "sprung back";
-    // The locate button brings the map back to the phone, on the map's coordinates.
-    CLLocationSource::deliver(CLLocation(31.2304, 121.4737));
-    settle();
+    // The locate button brings the map back to the phone's first fix, on
+    // the map's coordinates.
     ASSERT_TRUE(tap("geofence_locate"));
     auto phone = JV_CoordinateWGS84ToGCJ02({ 31.2304, 121.4737 });
     EXPECT_NEAR(map->centerCoordinate().latitude, phone.latitude, 1e-9);
     EXPECT_NEAR(map->centerCoordinate().longitude, phone.longitude, 1e-9);
+    // With its fix the screen stops asking: a later failure says nothing.
+    CLLocationSource::deliverError(NSError("kCLErrorDomain", 0, "no fix"));
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("can_not_locate")));
     map->setZoomLevel(zoom);
     map->setCenterCoordinate({ 31.2400, 121.4900 });
     settle();
