@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
 #include "tests/support/AppResources.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
@@ -457,6 +458,27 @@ TEST_F(ConditionPickers, TheConditionTypeMenuListsTheCataloguesKindsAndRefusesTa
     ASSERT_EQ(session()->conditions.size(), 1u);
     EXPECT_EQ(session()->conditions[0]->entityType, JarvoSmartSceneConditionModel::kTapToRun);
     EXPECT_TRUE(top<JVEditSceneViewController>());
+}
+
+// The time-period card is one object for the whole app: shown on a screen
+// of another size than the last, it is made again for that screen, so its
+// buttons never lie below the screen's edge.
+TEST_F(ConditionPickers, TheTimePeriodCardFitsEachScreenItShowsOn)
+{
+    auto picker = JVTimePeriodPicker::sharedInstance();
+    for (double height : { 812.0, 667.0, 812.0 }) {
+        SCOPED_TRACE(height);
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, height));
+        picker->showWithDelegate({});
+        settle();
+        ASSERT_TRUE(picker->isShowing());
+        EXPECT_EQ(picker->dimView()->frame().size.height, height);
+        EXPECT_LE(picker->contentView()->frame().maxY(), height);
+        picker->close();
+        settle(1);
+        EXPECT_FALSE(picker->isShowing());
+    }
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
 }
 
 TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
