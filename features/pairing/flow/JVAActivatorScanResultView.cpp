@@ -13,8 +13,6 @@ JV_REGISTER_STEP_VIEW(JVAActivatorScanResultView);
 
 namespace {
 
-constexpr const char* kScanResultGatewayIcon = "Activator.bundle/jv_gateway_icon";
-enum : long { kScanResultIconTag = 1, kScanResultTitleTag, kScanResultSubtitleTag, kScanResultButtonTag };
 
 } // namespace
 
@@ -45,52 +43,20 @@ void JVAActivatorScanResultView::build()
     addSubview(m_card);
 }
 
-std::string JVAActivatorScanResultView::rowTitle(const JVScanResultModel& model)
-{
-    return model.name.empty() ? jv_localized("smart_gateway") : model.name;
-}
+std::string JVAActivatorScanResultView::rowTitle(const JVScanResultModel& model) { return JVScanResultCell::title(model); }
 
 void JVAActivatorScanResultView::refresh()
 {
     // Rows only grow; a row already made keeps its button's state.
     std::weak_ptr<JVAActivatorScanResultView> weak = weakFromThis<JVAActivatorScanResultView>();
     for (std::size_t i = m_rows.size(); i < m_data.size(); ++i) {
-        const auto& model = m_data[i];
-        auto row = std::make_shared<UIView>();
-        row->setBackgroundColor(UIColor::whiteColor());
-        auto icon = std::make_shared<UIImageView>();
-        icon->setTag(kScanResultIconTag);
-        if (model.iconUrl.empty())
-            icon->setImage(UIImage::imageNamed(kScanResultGatewayIcon));
-        else
-            jv_setImageWithURL(icon, model.iconUrl, nullptr);
-        auto title = std::make_shared<UILabel>();
-        title->setTag(kScanResultTitleTag);
-        title->setFont(UIFont::systemFontOfSize(16));
-        title->setTextColor(JV_HexColor(0x22242C));
-        title->setText(rowTitle(model));
-        auto subtitle = std::make_shared<UILabel>();
-        subtitle->setTag(kScanResultSubtitleTag);
-        subtitle->setFont(UIFont::systemFontOfSize(13));
-        subtitle->setTextColor(JV_HexColor(0xA2A3AA));
-        subtitle->setText(jv_localized("can_connect"));
-        auto button = UIButton::buttonWithType(UIButtonType::Custom);
-        button->setTag(kScanResultButtonTag);
-        button->setTitle(jv_localized("activate"), UIControlStateNormal);
-        button->setTitleColor(JV_HexColor(0xFFFFFF), UIControlStateNormal);
-        auto theme = JVTheme::theme();
-        button->setBackgroundImage(jv_imageWithColor(theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF)),
-            UIControlStateNormal);
-        button->titleLabel()->setFont(UIFont::systemFontOfSize(12));
-        button->layer()->setCornerRadius(5);
-        button->setClipsToBounds(true);
-        button->setAccessibilityIdentifier("zigbee_gateway_add_" + model.gwId);
+        auto row = std::make_shared<JVScanResultCell>();
+        row->setCellModel(m_data[i]);
+        auto button = row->activeButton();
         button->addTarget([weak, i](UIControl&) {
             if (auto self = weak.lock())
                 self->activeAction(i);
         }, UIControlEventTouchUpInside);
-        for (const auto& v : std::initializer_list<std::shared_ptr<UIView>> { icon, title, subtitle, button })
-            row->addSubview(v);
         m_card->addSubview(row);
         m_rows.push_back(row);
         m_buttons.push_back(button);
@@ -118,7 +84,6 @@ void JVAActivatorScanResultView::activeAction(std::size_t index)
 void JVAActivatorScanResultView::layoutSubviews()
 {
     UIView::layoutSubviews();
-    double screenW = JV_ScreenWidth();
     double w = bounds().size.width;
     m_card->setFrame(CGRect::make(15, 4, w - 30, JV_ScreenHeight() - JV_NaviBarHeight() - 40));
     double cardW = m_card->frame().size.width;
@@ -127,14 +92,6 @@ void JVAActivatorScanResultView::layoutSubviews()
     double y = m_title->frame().maxY() + 27;
     for (const auto& row : m_rows) {
         row->setFrame(CGRect::make(0, y, cardW, kRowHeight));
-        for (const auto& part : row->subviews()) {
-            switch (part->tag()) {
-            case kScanResultIconTag: part->setFrame(CGRect::make(16, 25, 46, 46)); break;
-            case kScanResultTitleTag: part->setFrame(CGRect::make(70, 24, screenW - 182, 22)); break;
-            case kScanResultSubtitleTag: part->setFrame(CGRect::make(70, 48, screenW - 182, 20)); break;
-            default: part->setFrame(CGRect::make(screenW - 112, 32, 66, 32)); break;
-            }
-        }
         y += kRowHeight;
     }
 }

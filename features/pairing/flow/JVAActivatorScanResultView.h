@@ -21,19 +21,13 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "features/pairing/flow/JVScanResultCell.h"
 
-struct JVScanResultModel {
-    std::string name;
-    std::string iconUrl;
-    // The found gateway's product id, handed on when it is picked.
-    std::string deviceId;
-    std::string gwId;
-};
 
 class JVAActivatorScanResultView : public UIView {
     JV_CLASS(JVAActivatorScanResultView, UIView)
 public:
-    static constexpr double kRowHeight = 96;
+    static constexpr double kRowHeight = JVScanResultCell::kRowHeight;
     using Activate = std::function<void(const JVScanResultModel&, std::function<void()> done)>;
 
     static std::shared_ptr<JVAActivatorScanResultView> make();

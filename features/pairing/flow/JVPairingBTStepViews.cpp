@@ -3,6 +3,7 @@
 #include "modulekit/JVUsageEvent.h"
 #include "features/pairing/flow/JVNewAddDeviceView.h"
 #include "features/pairing/flow/JVPairingStepWidgets.h"
+#include "features/pairing/flow/JVScanAddDeviceCell.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -362,32 +363,20 @@ void JVAActivatorScanAddDeviceView::reload()
     m_rowViews.clear();
     std::weak_ptr<JVAActivatorScanAddDeviceView> weak = weakFromThis<JVAActivatorScanAddDeviceView>();
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        auto row = std::make_shared<UIView>();
-        row->setBackgroundColor(JV_HexColor(0xF7F8FA));
-        row->layer()->setCornerRadius(8);
-        auto name = jv_pairingStepLabel(rowTitle(m_rows[i]), 16, 0x22242C);
-        name->setTag(1);
-        row->addSubview(name);
-        // The product's picture, the Bluetooth one until it comes.
-        auto icon = std::make_shared<UIImageView>();
-        icon->setContentMode(UIViewContentMode::ScaleAspectFit);
-        icon->setTag(3);
-        icon->setAccessibilityIdentifier("activator_bt_icon_" + btRowKey(m_rows[i].devices.front()));
-        jv_setImageWithURL(icon, rowIconUrl(m_rows[i]), UIImage::imageNamed(kRowPlaceholder));
-        row->addSubview(icon);
-        auto add = jv_pairingStepButton(jv_localized("jv_ble_bind"), "activator_bt_add_" + btRowKey(m_rows[i].devices.front()), 16);
-        add->titleLabel()->setFont(UIFont::boldSystemFontOfSize(14));
-        add->setTag(2);
-        add->addTarget([weak, i](UIControl&) {
+        auto cell = std::make_shared<JVScanAddDeviceCell>();
+        std::string key = btRowKey(m_rows[i].devices.front());
+        cell->setAccessibilityIdentifier("activator_bt_add_" + key);
+        cell->iconView()->setAccessibilityIdentifier("activator_bt_icon_" + key);
+        cell->setItemModel({ false, rowTitle(m_rows[i]), rowIconUrl(m_rows[i]) });
+        cell->setOnPick([weak, i] {
             auto self = weak.lock();
             if (!self || i >= self->m_rows.size() || !self->m_onSelect)
                 return;
             auto chosen = self->m_rows[i];
             self->m_onSelect(i, chosen.devices.front(), chosen.type);
-        }, UIControlEventTouchUpInside);
-        row->addSubview(add);
-        addSubview(row);
-        m_rowViews.push_back(row);
+        });
+        addSubview(cell);
+        m_rowViews.push_back(cell);
     }
     // Rows are tapped as soon as they show: place them now.
     setNeedsLayout();
@@ -401,15 +390,7 @@ void JVAActivatorScanAddDeviceView::layoutSubviews()
     m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
     double y = 70;
     for (auto& row : m_rowViews) {
-        row->setFrame(CGRect::make(16, y, w - 32, 64));
-        for (auto& sub : row->subviews()) {
-            if (sub->tag() == 2)
-                sub->setFrame(CGRect::make(w - 32 - 96, 16, 80, 32));
-            else if (sub->tag() == 3)
-                sub->setFrame(CGRect::make(16, 8, 48, 48));
-            else
-                sub->setFrame(CGRect::make(76, 0, w - 32 - 76 - 104, 64));
-        }
-        y += 72;
+        row->setFrame(CGRect::make(16, y, w - 32, JVScanAddDeviceCell::kRowHeight));
+        y += JVScanAddDeviceCell::kRowHeight;
     }
 }

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/foundation/NSNotificationCenter.h"
+#include "features/scene/edit/JVSceneLeftRightLabelTableViewCell.h"
+#include "features/scene/edit/JVSceneSimpleSwitchTableViewCell.h"
+#include "features/scene/edit/JVSceneSubTitleTableViewCell.h"
+#include "uikit/table/JVTableViewCellItem.h"
 
 #include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UIImageView.h"
@@ -66,95 +69,72 @@ void JVConditionRowList::header(const std::string& title, double height)
     place(h, height);
 }
 
-std::shared_ptr<UIControl> JVConditionRowList::baseRow(const std::string& title, const std::string& identifier,
-    std::function<void()> tap, double height, double titleTop)
+std::shared_ptr<UIControl> JVConditionRowList::baseRow(const std::string& identifier, std::function<void()> tap, double height)
 {
     auto row = std::make_shared<UIControl>();
     row->setBackgroundColor(JV_HexColor(0xFFFFFF));
     row->setAccessibilityIdentifier(identifier);
-    auto t = label(title, 16, 0x22242C);
-    t->setFrame(CGRect::make(16, titleTop, JV_ScreenWidth() - 100, 22));
-    row->addSubview(t);
     if (tap)
         row->addTarget([tap](UIControl&) { tap(); }, UIControlEventTouchUpInside);
     place(row, height);
     return row;
 }
 
+namespace {
+
+// A scene row cell standing for a row of the list: the row under it takes
+// the taps, but for the cell's own controls (a switch).
+template<class Cell> class RowCell final : public Cell {
+public:
+    std::shared_ptr<UIView> hitTest(CGPoint point, const UIEvent* event) override
+    {
+        auto hit = Cell::hitTest(point, event);
+        return std::dynamic_pointer_cast<UIControl>(hit) ? hit : nullptr;
+    }
+};
+
+// The row's look is the cell filling it, shown once as a table would show it.
+template<class Cell> std::shared_ptr<Cell> hostCell(UIControl& row, Value data, double height)
+{
+    auto item = std::make_shared<JVTableViewCellItem>();
+    item->setHeight(height);
+    item->setCustomData(std::move(data));
+    auto cell = std::make_shared<RowCell<Cell>>();
+    cell->setFrame(CGRect::make(0, 0, JV_ScreenWidth(), height));
+    cell->setItem(item);
+    cell->jv_initViewIfNeeded();
+    cell->cellWillAppear();
+    row.addSubview(cell);
+    cell->layoutIfNeeded();
+    return cell;
+}
+
+} // namespace
+
 std::shared_ptr<UIControl> JVConditionRowList::arrowRow(const std::string& title, const std::string& detail,
     const std::string& identifier, std::function<void()> tap, double height)
 {
-    auto row = baseRow(title, identifier, std::move(tap), height, (height - 22) / 2);
-    double width = JV_ScreenWidth();
-    auto arrow = std::make_shared<UIImageView>();
-    arrow->setImage(UIImage::imageNamed("cell_view_arrow"));
-    arrow->setFrame(CGRect::make(width - 16 - 8, (height - 24) / 2, 8, 24));
-    row->addSubview(arrow);
-    // The title keeps its whole text; the value takes what is left up to
-    // the arrow and is shortened there.
-    auto t = std::dynamic_pointer_cast<UILabel>(row->subviews().front());
-    double titleWidth = std::min(std::ceil(t->sizeThatFits({ width, 22 }).width), width - 16 - 8 - 5 - 6 - 16);
-    t->setFrame(CGRect::make(16, (height - 22) / 2, titleWidth, 22));
-    double left = 16 + titleWidth + 6, right = arrow->frame().origin.x - 5;
-    auto d = label(detail, 14, 0x9B9B9B);
-    d->setTextAlignment(NSTextAlignment::Right);
-    d->setLineBreakMode(NSLineBreakMode::ByTruncatingTail);
-    d->setFrame(CGRect::make(left, (height - 20) / 2, std::max(0.0, right - left), 20));
-    row->addSubview(d);
+    auto row = baseRow(identifier, std::move(tap), height);
+    hostCell<JVSceneLeftRightLabelTableViewCell>(*row, Value::dict({ { "title", title }, { "subTitle", detail } }), height);
     return row;
 }
 
 std::shared_ptr<UIControl> JVConditionRowList::tickRow(const std::string& title, const std::string& detail, bool ticked,
     const std::string& identifier, std::function<void()> tap, double height)
 {
-    // With a subtitle, the title sits 8 points above the middle and the subtitle 8 below.
-    auto row = baseRow(title, identifier, std::move(tap), height, detail.empty() ? (height - 22) / 2 : height / 2 - 8 - 11);
-    double width = JV_ScreenWidth();
-    if (!detail.empty()) {
-        auto d = label(detail, 12, 0xA2A3AA);
-        d->setFrame(CGRect::make(16, height / 2 + 8 - 8, width - 72, 16));
-        row->addSubview(d);
-    }
-    auto tick = std::make_shared<UIImageView>();
-    tick->setFrame(CGRect::make(width - 40, (height - 24) / 2, 24, 24));
-    if (ticked) {
-        auto image = UIImage::imageNamed("jv_device_selection_2");
-        tick->setImage(image ? image->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate) : nullptr);
-        tick->setTintColor(JV_HexColor(0xFFC400));
-    } else if (auto ring = UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_condition_repeat_unselected")) {
-        tick->setImage(ring);
-    } else {
-        // The empty ring of a day or kind not chosen.
-        tick->layer()->setBorderWidth(1.5);
-        tick->layer()->setBorderColor(JV_HexColor(0xC8C8C8));
-        tick->layer()->setCornerRadius(12);
-    }
-    tick->setAccessibilityIdentifier(identifier + (ticked ? "_on" : "_off"));
-    row->addSubview(tick);
+    auto row = baseRow(identifier, std::move(tap), height);
+    auto cell = hostCell<JVSceneSubTitleTableViewCell>(
+        *row, Value::dict({ { "title", title }, { "subTitle", detail }, { "isSelect", ticked } }), height);
+    cell->checkImageView()->setAccessibilityIdentifier(identifier + (ticked ? "_on" : "_off"));
     return row;
 }
 
 std::shared_ptr<UIControl> JVConditionRowList::switchRow(const std::string& title, bool enable, const std::string& identifier,
     double height)
 {
-    auto row = baseRow(title, identifier, nullptr, height, (height - 22) / 2);
-    double width = JV_ScreenWidth();
-    auto sw = std::make_shared<UISwitch>();
-    sw->setOnTintColor(JV_HexColor(0x00CC99));
-    sw->setOn(enable, false);
-    CGSize size = sw->frame().size;
-    sw->setFrame(CGRect::make(width - 16 - size.width, (height - size.height) / 2, size.width, size.height));
-    sw->setAccessibilityIdentifier(identifier + "_switch");
-    sw->addTarget(
-        [](UIControl& control) {
-            auto* on = dynamic_cast<UISwitch*>(&control);
-            NSNotificationCenter::defaultCenter().post(kSimpleSwitchValueChanged, nullptr,
-                Value::dict({ { "switchOn", on && on->isOn() } }));
-        },
-        UIControlEventValueChanged);
-    row->addSubview(sw);
-    auto t = std::dynamic_pointer_cast<UILabel>(row->subviews().front());
-    t->setFrame(CGRect::make(16, (height - 22) / 2, std::max(0.0, sw->frame().origin.x - 8 - 16), 22));
+    auto row = baseRow(identifier, nullptr, height);
+    auto cell = hostCell<JVSceneSimpleSwitchTableViewCell>(*row, Value::dict({ { "title", title }, { "enable", enable } }), height);
+    cell->switchButton()->setAccessibilityIdentifier(identifier + "_switch");
     return row;
 }
 
@@ -162,19 +142,18 @@ void JVConditionRowList::view(const std::shared_ptr<UIView>& view, double height
 
 void JVConditionRowList::markRefused(UIControl& row, const std::string& identifier)
 {
-    const auto subviews = row.subviews();
-    for (const auto& v : subviews) {
-        if (auto arrow = std::dynamic_pointer_cast<UIImageView>(v)) {
-            arrow->setHidden(true);
-            auto warn = std::make_shared<UIImageView>();
-            warn->setImage(UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_list_warn_icon"));
-            CGRect at = arrow->frame();
-            warn->setFrame(CGRect::make(at.maxX() - 16, at.origin.y + (at.size.height - 16) / 2, 16, 16));
-            warn->setAccessibilityIdentifier(identifier + "_warn");
-            row.addSubview(warn);
+    for (const auto& v : row.subviews()) {
+        auto cell = std::dynamic_pointer_cast<JVSceneLeftRightLabelTableViewCell>(v);
+        if (!cell)
             continue;
-        }
-        if (auto label = std::dynamic_pointer_cast<UILabel>(v); label && v == subviews.front())
-            label->setAlpha(0.4);
+        cell->titleLabel()->setAlpha(0.4);
+        const auto& arrow = cell->arrowImageView();
+        arrow->setHidden(true);
+        auto warn = std::make_shared<UIImageView>();
+        warn->setImage(UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_list_warn_icon"));
+        CGRect at = cell->contentView()->convertRect_toView(arrow->frame(), &row);
+        warn->setFrame(CGRect::make(at.maxX() - 16, at.origin.y + (at.size.height - 16) / 2, 16, 16));
+        warn->setAccessibilityIdentifier(identifier + "_warn");
+        row.addSubview(warn);
     }
 }

@@ -1,9 +1,10 @@
 #pragma once
 // JVConditionRowList: the rows of the condition pickers, laid out in one
 // scroll view below the navigation bar: section headers, rows with a title
-// and a detail on the right and an arrow, rows with a detail under the
-// title and a tick, and free views (a time wheel). A picker rebuilds its
-// list whole after each change.
+// and a detail on the right and an arrow (JVSceneLeftRightLabelTableViewCell),
+// rows with a detail under the title and a tick (JVSceneSubTitleTableViewCell),
+// rows with a switch (JVSceneSimpleSwitchTableViewCell), and free views (a
+// time wheel). A picker rebuilds its list whole after each change.
 //
 //   JVConditionRowList rows(view());
 //   rows.clear();
@@ -18,11 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "features/scene/edit/JVSceneSimpleSwitchTableViewCell.h"
+
 class UIControl;
 class UIScrollView;
 class UIView;
 
-inline constexpr const char* kSimpleSwitchValueChanged = "JVSceneSimpleSwitchTableViewCellValueChanged";
 
 class JVConditionRowList {
 public:
@@ -45,8 +47,7 @@ public:
     const std::shared_ptr<UIScrollView>& scroll() const { return m_scroll; }
 
 private:
-    std::shared_ptr<UIControl> baseRow(const std::string& title, const std::string& identifier, std::function<void()> tap,
-        double height, double titleTop);
+    std::shared_ptr<UIControl> baseRow(const std::string& identifier, std::function<void()> tap, double height);
     void place(const std::shared_ptr<UIView>& view, double height);
 
     std::shared_ptr<UIScrollView> m_scroll;

@@ -28,6 +28,7 @@
 #include "platform/uikit/map/MKMapView.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/UIColorJVHex.h"
 
 JV_REGISTER_CLASS(JVGeofenceLocationController);
@@ -84,6 +85,13 @@ void JVGeofenceLocationController::viewDidLoad()
     view()->setBackgroundColor(UIColor::whiteColor());
     const double width = JV_ScreenWidth(), height = JV_ScreenHeight();
     std::weak_ptr<JVGeofenceLocationController> weak = weakFromThis<JVGeofenceLocationController>();
+    // The phone's position, once. Location at all times was asked for by
+    // the guidance before this screen.
+    if (auto here = CLLocationSource::currentLocation())
+        m_userLocation = toMap(here->coordinate());
+    m_locationManager = std::make_shared<JXScheduledLocationManager>();
+    m_locationManager->setDelegate(std::dynamic_pointer_cast<JXScheduledLocationManagerDelegate>(sharedFromThis<JVGeofenceLocationController>()));
+    m_locationManager->getUserLocationWithInterval(300);
 
     m_map = std::make_shared<MKMapView>(CGRect::make(0, 0, width, height));
     m_map->setTintColor(UIColor::colorWithRed(70 / 255.0, 175 / 255.0, 105 / 255.0));
@@ -239,8 +247,20 @@ void JVGeofenceLocationController::updateRadius()
 
 void JVGeofenceLocationController::locate()
 {
-    if (auto here = CLLocationSource::currentLocation())
-        m_map->setCenterCoordinate(toMap(here->coordinate()));
+    if (m_userLocation)
+        m_map->setCenterCoordinate(*m_userLocation);
+}
+
+void JVGeofenceLocationController::scheduledLocationManageDidUpdateLocations(const CLLocation& location)
+{
+    if (m_locationManager)
+        m_locationManager->stopAllLocation();
+    m_userLocation = toMap(location.coordinate());
+}
+
+void JVGeofenceLocationController::scheduledLocationManageDidFailWithError(const NSError&)
+{
+    JXProgressUtils::showError(jv_localized("can_not_locate"));
 }
 
 void JVGeofenceLocationController::showSearchBarAnimation()

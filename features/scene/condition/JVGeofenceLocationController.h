@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "platform/uikit/map/MKPlaceTable.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "uikit/location/JXScheduledLocationManager.h"
 #include "platform/uikit/view/UIInstanceNames.h"
 
 class JVGeoFenceSearchBar;
@@ -40,7 +42,7 @@ class JVPostionShowingView;
 class MKMapView;
 class UIButton;
 
-class JVGeofenceLocationController : public JXBaseViewController {
+class JVGeofenceLocationController : public JXBaseViewController, public JXScheduledLocationManagerDelegate {
     JV_CLASS(JVGeofenceLocationController, JXBaseViewController)
 public:
     // Its parts, named for UI tests after these members.
@@ -82,8 +84,13 @@ public:
     std::string placeName() const;
     // The +/- buttons: the map zoomed out or in by half a level.
     void stepRadius(int direction);
-    // The map back on the phone's position.
+    // The map back on the phone's position (its one fix), the zoom kept.
     void locate();
+    // One fix per screen: the first stops the manager; a failure says the
+    // phone cannot be located, unless an error already shows.
+    void scheduledLocationManageDidUpdateLocations(const CLLocation& location) override;
+    void scheduledLocationManageDidFailWithError(const NSError& error) override;
+    const std::optional<CLLocationCoordinate2D>& userLocation() const { return m_userLocation; }
     double longitudeSpan() const;
     // The places the search found.
     const std::vector<MKPlace>& results() const;
@@ -112,6 +119,9 @@ private:
     std::shared_ptr<JVGeoFenceSearchBar> m_searchBar;
     std::shared_ptr<JVGeoSearchResultView> m_searchResultView;
     std::shared_ptr<UIButton> m_locationButton;
+    std::shared_ptr<JXScheduledLocationManager> m_locationManager;
+    // The phone's position in map coordinates.
+    std::optional<CLLocationCoordinate2D> m_userLocation;
     bool m_hideStatusBar { false };
     double m_radius { kDefaultRadius };
     JVNavigationBarItemPtr m_nextItem;

@@ -86,9 +86,16 @@ std::shared_ptr<UIDatePicker> JVTimePeriodPicker::makeWheel(bool begin)
 
 void JVTimePeriodPicker::build()
 {
-    if (m_dim)
-        return;
     double W = JV_ScreenWidth(), H = JV_ScreenHeight();
+    // The card is made for the screen it shows on: a screen of another
+    // size (another window, a turned one) gets a card of its own.
+    if (m_dim && m_dim->frame().size == CGSize { W, H })
+        return;
+    if (m_dim) {
+        if (m_dim->superview())
+            return;
+        m_dim.reset();
+    }
     double cardW = W - 32, cardH = 190 + JV_ScreenAdaptionLength(120);
     double bottomGap = JV_IsNotchScreen() ? 34 : 12;
     std::weak_ptr<JVTimePeriodPicker> weak = weakFromThis<JVTimePeriodPicker>();

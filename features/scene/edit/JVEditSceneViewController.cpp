@@ -22,7 +22,7 @@
 #include "features/scene/action/JVSceneActionNavigation.h"
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
 #include "features/scene/edit/JVSceneCustomStyleVC.h"
-#include "features/scene/local/JVDelLocalSceneService.h"
+#include "features/scene/edit/JVSceneDeleteTableViewCell.h"
 #include "features/scene/list/JVSmartSceneDataSource.h"
 #include "features/scene/local/JVLocalSceneSave.h"
 #include "features/scene/local/JVSceneLocalSceneDescCell.h"
@@ -67,8 +67,6 @@ constexpr const char* kEventLeftPanelScene = "JV_EVENT_10000107";
 constexpr const char* kEventLeftScene = "JV_EVENT_10000119";
 constexpr const char* kEventBackFromAddCondition = "JV_EVENT_SCENE_BACK_FROM_ADDCONDITION";
 // Deleting from the editor: a tap-to-run scene, an automation.
-constexpr const char* kEventDeleteScene = "JV_EVENT_10000109";
-constexpr const char* kEventDeleteAutomation = "JV_EVENT_10000120";
 
 // The key of an action's first row ("" for an action shown in one row).
 std::string firstShowKey(const JVSceneEditRow& row)
@@ -697,27 +695,27 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
     return control;
 }
 
-// The last row: one centred button, hidden for a rule never saved (the row
-// keeps its height).
+// The last row: the delete row, its button hidden for a rule never saved
+// (the row keeps its height). Deleted, the editor closes as it does.
 void JVEditSceneViewController::addDeleteButton(UIControl& control, const JVSceneEditRow& row, double width)
 {
+    auto model = editorSession()->currentSceneModel();
+    auto item = std::make_shared<JVSceneDeleteTableViewCellItem>();
+    item->setRawModel(model ? model->copyRecord() : std::shared_ptr<JarvoSmartSceneModel>());
+    item->setCustomData(Value::dict({ { "buttonHidden", row.buttonHidden || !model || editorSession()->isAddingNewScene() } }));
+    auto cell = std::make_shared<JVSceneDeleteTableViewCell>();
+    cell->setItem(item);
+    cell->jv_initViewIfNeeded();
+    cell->setFrame(CGRect::make(0, 0, width, row.height));
+    cell->cellWillAppear();
     std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
+    cell->setDidDelete([weak] {
+        if (auto self = weak.lock())
+            self->close();
+    });
     control.layer()->setCornerRadius(8);
-    auto button = std::make_shared<UIButton>();
-    button->setTitle(row.title, UIControlStateNormal);
-    button->titleLabel()->setFont(UIFont::systemFontOfSize(16));
-    button->setTitleColor(JV_HexColor(0xA2A3AA), UIControlStateNormal);
-    button->setAccessibilityIdentifier("auto_delete");
-    double buttonWidth = std::ceil(button->sizeThatFits({ width, 44 }).width);
-    button->setFrame(CGRect::make((width - buttonWidth) / 2, (row.height - 44) / 2, buttonWidth, 44));
-    button->setHidden(row.buttonHidden);
-    button->addTarget(
-        [weak](UIControl&) {
-            if (auto self = weak.lock())
-                self->deleteScene();
-        },
-        UIControlEventTouchUpInside);
-    control.addSubview(button);
+    control.addSubview(cell);
+    cell->layoutIfNeeded();
 }
 
 std::size_t JVEditSceneViewController::actionRowCount() const
@@ -1122,32 +1120,6 @@ bool JVEditSceneViewController::moveActionRow(std::size_t fromRow, std::size_t t
 {
     auto move = JVSceneEditRows::actionMove(actionRows(), fromRow, toRow);
     return move && editorSession()->moveAction(move->from, move->to);
-}
-
-void JVEditSceneViewController::deleteScene()
-{
-    auto model = editorSession()->currentSceneModel();
-    if (!model || editorSession()->isAddingNewScene())
-        return;
-    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
-    // The gateways that keep the scene drop it first (JVDelLocalSceneService).
-    m_deleteService = std::make_shared<JVDelLocalSceneService>();
-    auto scene = model->copyRecord();
-    bool isTemplate = (model->recommendType == 1 || model->recommendType == 2)
-        || (model->collectionType == 1 || model->collectionType == 2);
-    m_deleteService->deleteSceneWithSceneModel_success_failure(scene,
-        [weak, scene, isTemplate] {
-            JVSmartSceneDataSource::sharedInstance()->deleteScene(scene);
-            NSNotificationCenter::defaultCenter().post(isTemplate ? kNotificationSmartSceneRecomDeleted : kNotificationSmartSceneListUpdate);
-            JVSceneSaver::dispatchPanelEvent("deleteAuto", Value::dict({ { "sceneId", scene->sceneId } }));
-            if (auto self = weak.lock())
-                self->close();
-            if (!isTemplate)
-                JVProgressHUD::showSuccessMessage(jv_localized("jv_del_scene_succ"), nullptr, nullptr);
-        },
-        [](const NSError& error) { JXProgressUtils::showError(error); });
-    // At the tap, whatever the answer to the question.
-    jv_usageEvent(model->isManualScene() ? kEventDeleteScene : kEventDeleteAutomation);
 }
 
 void JVEditSceneViewController::backItemAction(JVNavigationBarItem&) { leave(); }

@@ -33,7 +33,6 @@
 #include "platform/uikit/view/UIInstanceNames.h"
 
 class JVButton;
-class JVDelLocalSceneService;
 class JVSceneTransitionAnimation;
 class UIControl;
 class JVSceneCustomStyleVC;
@@ -88,7 +87,6 @@ public:
     void showStyleSheet();
     const std::shared_ptr<JVSceneCustomStyleVC>& styleSheet() const { return m_styleVC; }
     void deleteRow(const std::string& identifier);
-    void deleteScene();
     // Reordering the actions: a row's reorder button begins it, the right
     // item ("finish") ends it; meanwhile each action is dragged by its handle.
     void beginReorder();
@@ -100,7 +98,6 @@ public:
     const std::vector<JVSceneEditRow>& actionRows() const;
     // The gateway-local step of the save, and the delete.
     const std::shared_ptr<JVLocalSceneSave>& localSave() const { return m_localSave; }
-    const std::shared_ptr<JVDelLocalSceneService>& deleteService() const { return m_deleteService; }
 
     // Called by the session's observer.
     void sessionChanged(const std::string& what);
@@ -163,7 +160,6 @@ private:
     std::shared_ptr<SaverHost> m_host;
     std::shared_ptr<JVSceneSaver> m_saver;
     std::shared_ptr<JVLocalSceneSave> m_localSave;
-    std::shared_ptr<JVDelLocalSceneService> m_deleteService;
     std::shared_ptr<UIScrollView> m_scroll;
     std::vector<std::shared_ptr<UIView>> m_rowViews;
     // The plan each of m_rowViews was made from, and the width it was laid out at.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "features/pairing/flow/JVAActivatorScanResultView.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -64,6 +65,18 @@ TEST_F(PairingScanResultStep, RowsShowTheGatewaysNameOrTheWordGateway)
     ASSERT_TRUE(button("gw-a") && button("gw-b"));
     EXPECT_GT(button("gw-b")->convertRect_toView(button("gw-b")->bounds(), nullptr).origin.y,
         button("gw-a")->convertRect_toView(button("gw-a")->bounds(), nullptr).origin.y) << "in the order they were found";
+    // Each row is a gateway cell: the gateway picture without a URL, the
+    // "can connect" line, 96 points high.
+    std::shared_ptr<JVScanResultCell> cell;
+    for (auto up = button("gw-b")->superview(); up && !cell; up = up->superview())
+        cell = std::dynamic_pointer_cast<JVScanResultCell>(up);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(std::string(JVScanResultCell::identifer()), "JVScanResultCell");
+    EXPECT_EQ(cell->cellModel().gwId, "gw-b");
+    EXPECT_EQ(cell->subTitleLabel()->text(), jv_localized("can_connect"));
+    ASSERT_TRUE(cell->iconImageView()->image());
+    EXPECT_EQ(cell->iconImageView()->image(), UIImage::imageNamed(JVScanResultCell::kGatewayIcon));
+    EXPECT_EQ(cell->frame().size.height, JVScanResultCell::kRowHeight);
 }
 
 TEST_F(PairingScanResultStep, AnActivateButtonWaitsForTheListenersCompletion)

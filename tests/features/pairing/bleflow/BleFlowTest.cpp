@@ -4,6 +4,8 @@
 
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "tests/features/pairing/bleflow/BleFlowFixture.h"
+#include "features/pairing/flow/JVScanAddDeviceCell.h"
+#include "platform/uikit/view/UIWindow.h"
 
 #include "foundation/domains/JVDomainQueryProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -103,11 +105,14 @@ TEST_F(BleFlowTest, ASinglePointDeviceIsAddedOrRefusedThroughTheFlowOnce)
         ASSERT_TRUE(waitFor([&] { return flow->currentStep() == JVAViewTypeScanAddDevice && showsId(row); }));
         EXPECT_FALSE(flow->scanDeviceView()->isCounting()) << "the scan's time-out ends with the list";
         // The row's button reads the bind text, in bold.
-        auto bind = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier(row));
-        ASSERT_TRUE(bind);
+        auto cell = std::dynamic_pointer_cast<JVScanAddDeviceCell>(UITestDriver::findViewWithAccessibilityIdentifier(row));
+        ASSERT_TRUE(cell);
+        auto bind = cell->activeButton();
+        EXPECT_EQ(bind->accessibilityIdentifier(), "bluetooth_devices_add");
         EXPECT_EQ(bind->titleForState(UIControlStateNormal), std::optional<std::string>(jv_localized("jv_ble_bind")));
         EXPECT_EQ(bind->titleLabel()->text(), "Add");
         EXPECT_TRUE(bind->titleLabel()->font()->isBold());
+        EXPECT_TRUE(cell->itemModel().canBind) << "a row shown can be bound";
         ASSERT_TRUE(tapId(row));
         ASSERT_TRUE(waitFor([&] { return flow->currentStep() == JVAViewTypeAddDeviceResult; }, 60));
         settleLonger(30);
@@ -367,4 +372,19 @@ TEST_F(BleFlowTest, TheFoundListsRowsShowTheirDevicesPicture)
         EXPECT_EQ(icon->image()->pngData(), placeholder->pngData());
         EXPECT_EQ(icon->frame().width(), 48);
     }
+    // A tap anywhere on a row picks it, the button as the rest.
+    std::vector<std::size_t> picked;
+    list->setOnSelect([&](std::size_t row, const JVActivatorDeviceModelPtr&, std::uint64_t) { picked.push_back(row); });
+    auto window = std::make_shared<UIWindow>();
+    window->setFrame(CGRect::make(0, 0, 375, 667));
+    window->addSubview(list);
+    window->makeKeyAndVisible();
+    list->layoutIfNeeded();
+    auto second = std::dynamic_pointer_cast<JVScanAddDeviceCell>(UITestDriver::findViewWithAccessibilityIdentifier("activator_bt_add_p2"));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->frame().size.height, JVScanAddDeviceCell::kRowHeight);
+    ASSERT_TRUE(UITestDriver::tapView(*second->titleLabel()));
+    ASSERT_TRUE(UITestDriver::tapView(*second->activeButton()));
+    EXPECT_EQ(picked, (std::vector<std::size_t> { 1, 1 }));
+    window->setHidden(true);
 }

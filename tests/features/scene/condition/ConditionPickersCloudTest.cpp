@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "tests/support/AppResources.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
 #include "uikit/permission/JVLocationItem.h"
@@ -18,6 +20,10 @@
 #include "features/family/ui/JVFamilyProtocol.h"
 #include "features/scene/condition/JVConditionSelectDpValueView.h"
 #include "features/scene/condition/JVGeofenceCondition.h"
+#include "features/scene/edit/JVSceneLeftRightLabelTableViewCell.h"
+#include "features/scene/edit/JVSceneSimpleSwitchTableViewCell.h"
+#include "features/scene/edit/JVSceneSubTitleTableViewCell.h"
+#include "uikit/table/JVTableViewCellItem.h"
 #include "features/scene/condition/JVGeoFenceSearchBar.h"
 #include "features/scene/condition/JVGeoPositionSignView.h"
 #include "features/scene/condition/JVGeoSearchResultView.h"
@@ -454,6 +460,27 @@ TEST_F(ConditionPickers, TheConditionTypeMenuListsTheCataloguesKindsAndRefusesTa
     EXPECT_TRUE(top<JVEditSceneViewController>());
 }
 
+// The time-period card is one object for the whole app: shown on a screen
+// of another size than the last, it is made again for that screen, so its
+// buttons never lie below the screen's edge.
+TEST_F(ConditionPickers, TheTimePeriodCardFitsEachScreenItShowsOn)
+{
+    auto picker = JVTimePeriodPicker::sharedInstance();
+    for (double height : { 812.0, 667.0, 812.0 }) {
+        SCOPED_TRACE(height);
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, height));
+        picker->showWithDelegate({});
+        settle();
+        ASSERT_TRUE(picker->isShowing());
+        EXPECT_EQ(picker->dimView()->frame().size.height, height);
+        EXPECT_LE(picker->contentView()->frame().maxY(), height);
+        picker->close();
+        settle(1);
+        EXPECT_FALSE(picker->isShowing());
+    }
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+}
+
 TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
 {
     CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedAlways);
@@ -473,6 +500,19 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     auto place = top<JVGeofenceLocationController>();
     ASSERT_TRUE(place);
     settle();
+    // No fix yet: a failure to locate the phone is said. The screen takes
+    // one fix, later ones leave it be.
+    CLLocationSource::deliverError(NSError("kCLErrorDomain", 0, "no fix"));
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("can_not_locate")));
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    const auto opened = place->mapView()->centerCoordinate();
+    CLLocationSource::deliver(CLLocation(31.2304, 121.4737));
+    settle();
+    CLLocationSource::deliver(CLLocation(31.3000, 121.6000));
+    settle();
+    EXPECT_NEAR(place->mapView()->centerCoordinate().latitude, opened.latitude, 1e-12) << "a fix does not move the map";
     // The map fills the screen under the circle, which is fixed on its
     // centre; the bar lies 21 points under the top bar, the list 10 under
     // the bar down to the bottom, the locate button in the corner.
@@ -679,13 +719,16 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     UITestDriver::touchUp(*right);
     settle();
     EXPECT_NEAR(place->longitudeSpan(), JVGeofenceLocationController::kMinLongitudeSpan, 1e-9) << "sprung back";
-    // The locate button brings the map back to the phone, on the map's coordinates.
-    CLLocationSource::deliver(CLLocation(31.2304, 121.4737));
-    settle();
+    // The locate button brings the map back to the phone's first fix, on
+    // the map's coordinates.
     ASSERT_TRUE(tap("geofence_locate"));
     auto phone = JV_CoordinateWGS84ToGCJ02({ 31.2304, 121.4737 });
     EXPECT_NEAR(map->centerCoordinate().latitude, phone.latitude, 1e-9);
     EXPECT_NEAR(map->centerCoordinate().longitude, phone.longitude, 1e-9);
+    // With its fix the screen stops asking: a later failure says nothing.
+    CLLocationSource::deliverError(NSError("kCLErrorDomain", 0, "no fix"));
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("can_not_locate")));
     map->setZoomLevel(zoom);
     map->setCenterCoordinate({ 31.2400, 121.4900 });
     settle();
@@ -1594,55 +1637,88 @@ TEST(TimePeriodCard, TheHeadingsFollowTheClockAndTheWheels)
     EXPECT_EQ(card->rightUpperLabel()->text(), jv_localized("scene_next_day"));
 }
 
-// The pickers' rows: a long value beside a title is shortened before the
-// arrow while the title keeps its text; a subtitle is the small grey line
-// under its title; a switch row posts each change once.
+// The pickers' rows are the scene row cells: a long value beside a title is
+// shortened before the arrow while the title keeps its text; a subtitle is
+// the small grey line under its title and the ring shows when nothing says
+// the choice is made; a switch row posts each change once, and a shown
+// switch follows its item.
 TEST(ConditionRows, ValuesGiveWaySubtitlesAreSmallAndSwitchesPostTheirChanges)
 {
+    testsupport::ScopedAppResources resources;
     auto host = std::make_shared<UIView>();
     host->setFrame(CGRect::make(0, 0, JV_ScreenWidth(), JV_ScreenHeight()));
     JVConditionRowList rows(host);
-    auto labels = [](const UIView& row) {
-        std::vector<std::shared_ptr<UILabel>> out;
+    auto cellOf = []<class Cell>(const UIView& row, Cell*) {
+        std::shared_ptr<Cell> cell;
         for (const auto& v : row.subviews())
-            if (auto l = std::dynamic_pointer_cast<UILabel>(v))
-                out.push_back(l);
-        return out;
+            if (auto c = std::dynamic_pointer_cast<Cell>(v))
+                cell = c;
+        return cell;
     };
     const std::string title = "Repeat on these days of every week";
     auto row = rows.arrowRow(title, "Monday,Tuesday,Wednesday,Thursday,Friday,Saturday", "long_value", nullptr);
-    auto texts = labels(*row);
-    ASSERT_EQ(texts.size(), 2u);
+    auto arrowCell = cellOf(*row, static_cast<JVSceneLeftRightLabelTableViewCell*>(nullptr));
+    ASSERT_TRUE(arrowCell);
+    auto name = arrowCell->titleLabel(), value = arrowCell->subTitleLabel();
+    EXPECT_EQ(name->text(), title);
     UILabel whole;
-    whole.setFont(texts[0]->font());
+    whole.setFont(name->font());
     whole.setText(title);
-    EXPECT_GE(texts[0]->frame().size.width, std::ceil(whole.sizeThatFits({ 1e6, 22 }).width)) << "the title is never shortened";
-    EXPECT_NEAR(texts[1]->frame().origin.x, texts[0]->frame().origin.x + texts[0]->frame().size.width + 6, 1e-9);
-    EXPECT_LE(texts[1]->frame().origin.x + texts[1]->frame().size.width, JV_ScreenWidth() - 16 - 8 - 5 + 1e-9)
-        << "the value stops short of the arrow";
+    EXPECT_GE(name->frame().size.width, std::ceil(whole.sizeThatFits({ 1e6, 22 }).width)) << "the title is never shortened";
+    EXPECT_NEAR(value->frame().origin.x, name->frame().origin.x + name->frame().size.width + 6, 1e-9);
+    EXPECT_LE(value->frame().maxX(), arrowCell->arrowImageView()->frame().origin.x - 5 + 1e-9) << "the value stops short of the arrow";
+    EXPECT_EQ(arrowCell->arrowImageView()->frame(), CGRect::make(JV_ScreenWidth() - 16 - 8, 13, 8, 24));
+    ASSERT_TRUE(arrowCell->arrowImageView()->image());
+    EXPECT_EQ(arrowCell->selectionStyle(), UITableViewCellSelectionStyle::None);
+    // A tap anywhere on the row is the row's.
+    EXPECT_EQ(row->hitTest(name->center(), nullptr), row);
 
-    auto tick = rows.tickRow("Daytime", "From sunrise to sunset", false, "daytime", nullptr);
-    auto tickTexts = labels(*tick);
-    ASSERT_EQ(tickTexts.size(), 2u);
-    EXPECT_EQ(tickTexts[1]->font()->pointSize(), 12);
-    EXPECT_EQ(tickTexts[1]->textColor()->argb() & 0xFFFFFFu, 0xA2A3AAu);
-    EXPECT_NEAR(tickTexts[0]->center().y, 25 - 8, 1e-9);
-    EXPECT_NEAR(tickTexts[1]->center().y, 25 + 8, 1e-9);
+    for (bool ticked : { false, true }) {
+        SCOPED_TRACE(ticked);
+        auto tick = rows.tickRow("Daytime", "From sunrise to sunset", ticked, "daytime", nullptr);
+        auto tickCell = cellOf(*tick, static_cast<JVSceneSubTitleTableViewCell*>(nullptr));
+        ASSERT_TRUE(tickCell);
+        EXPECT_EQ(tickCell->subTitleLabel()->font()->pointSize(), 12);
+        EXPECT_EQ(tickCell->subTitleLabel()->textColor()->argb() & 0xFFFFFFu, 0xA2A3AAu);
+        EXPECT_NEAR(tickCell->titleLabel()->center().y, 25 - 8, 1e-9);
+        EXPECT_NEAR(tickCell->subTitleLabel()->center().y, 25 + 8, 1e-9);
+        auto check = tickCell->checkImageView();
+        ASSERT_TRUE(check->image());
+        EXPECT_EQ(check->accessibilityIdentifier(), ticked ? "daytime_on" : "daytime_off");
+        EXPECT_EQ(check->image()->renderingMode() == UIImageRenderingMode::AlwaysTemplate, ticked);
+    }
+    // An item that says nothing of the choice shows the ring.
+    auto bare = std::make_shared<JVSceneSubTitleTableViewCell>();
+    auto bareItem = std::make_shared<JVTableViewCellItem>();
+    bareItem->setCustomData(Value::dict({ { "title", "Sunset" } }));
+    bare->setItem(bareItem);
+    bare->jv_initViewIfNeeded();
+    bare->cellWillAppear();
+    EXPECT_EQ(bare->checkImageView()->image(), UIImage::imageNamed(JVSceneSubTitleTableViewCell::kUnselected));
+    EXPECT_EQ(bare->subTitleLabel()->text(), "");
 
     std::vector<bool> heard;
     auto listener = std::make_shared<NSObject>();
     NSNotificationCenter::defaultCenter().addObserver(listener, kSimpleSwitchValueChanged,
         [&](const NSNotification& note) { heard.push_back(note.userInfo["switchOn"].boolValue()); });
     auto switchRow = rows.switchRow("Notify me", true, "notify");
-    std::shared_ptr<UISwitch> sw;
-    for (const auto& v : switchRow->subviews())
-        if (auto s = std::dynamic_pointer_cast<UISwitch>(v))
-            sw = s;
-    ASSERT_TRUE(sw);
+    auto switchCell = cellOf(*switchRow, static_cast<JVSceneSimpleSwitchTableViewCell*>(nullptr));
+    ASSERT_TRUE(switchCell);
+    auto sw = switchCell->switchButton();
+    EXPECT_EQ(sw->accessibilityIdentifier(), "notify_switch");
     EXPECT_TRUE(sw->isOn());
+    EXPECT_EQ(switchRow->hitTest(sw->convertPoint_toView(sw->bounds().center(), switchRow.get()), nullptr), sw) << "the switch takes its own taps";
     sw->setOn(false);
     sw->sendActionsForControlEvents(UIControlEventValueChanged);
     NSRunLoop::runUntilIdle();
-    EXPECT_EQ(heard, std::vector<bool> { false });
+    EXPECT_EQ(heard, std::vector<bool> { false }) << "one change, one notice";
+    // Shown again for an item that says on, the switch follows it, silently.
+    switchCell->item()->setCustomData(Value::dict({ { "title", "Notify me" }, { "enable", true } }));
+    switchCell->cellWillAppear();
+    EXPECT_TRUE(sw->isOn());
+    switchCell->cellWillAppear();
+    EXPECT_TRUE(sw->isOn());
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(heard.size(), 1u) << "setting the switch in code tells no one";
     NSNotificationCenter::defaultCenter().removeObserver(listener.get());
 }

@@ -22,6 +22,9 @@
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
 #include "features/scene/condition/JVSceneConditionCatalogue.h"
 #include "features/scene/edit/JVEditSceneViewController.h"
+#include "features/scene/edit/JVSceneDeleteTableViewCell.h"
+#include "features/scene/edit/JVSceneSaver.h"
+#include "features/scene/module/JVSmartSceneModuleImpl.h"
 #include "features/scene/edit/JVSceneAddActionUtil.h"
 #include "features/scene/edit/JVSceneCoverViewController.h"
 #include "features/scene/edit/JVSceneDetailHeaderCell.h"
@@ -469,6 +472,64 @@ TEST_F(SceneEditorCloud, EditingReorderingLeavingUnsavedAndDeleting)
     ASSERT_TRUE(until([&] { return editor() == nullptr && !cloud->store().document("scene-rule", rule->sceneId); }));
     EXPECT_TRUE(UITestDriver::findViewWithText("Deleted")) << UITestDriver::viewDump();
     EXPECT_FALSE(JVSmartSceneDataSource::sharedInstance()->modelWithSceneId(rule->sceneId));
+}
+
+// The delete row on its own: a never-saved rule's row has no button; a
+// tap-to-run rule's tap is recorded before the question is answered, and
+// once deleted the user's lists are told, the row hands the closing to its
+// owner and a word says it is gone.
+TEST_F(SceneEditorCloud, TheDeleteRowRecordsAsksDeletesTellsTheListsAndHandsOverTheClosing)
+{
+    auto rule = created(Value::dict({ { "name", "Lamp on" }, { "actions", Value::array({ switchAction(kLamp, true) }) } }));
+    ASSERT_TRUE(rule);
+    auto shown = rule->copyRecord();
+    ASSERT_TRUE(shown->isManualScene());
+    auto holder = std::make_shared<UIViewController>();
+    nav->pushViewController(holder, false);
+    auto row = [&](bool hidden) {
+        auto item = std::make_shared<JVSceneDeleteTableViewCellItem>();
+        item->setRawModel(shown);
+        item->setCustomData(Value::dict({ { "buttonHidden", hidden } }));
+        auto cell = std::make_shared<JVSceneDeleteTableViewCell>();
+        cell->setItem(item);
+        cell->jv_initViewIfNeeded();
+        cell->cellWillAppear();
+        cell->setFrame(CGRect::make(16, 200, JV_ScreenWidth() - 32, item->height()));
+        holder->view()->addSubview(cell);
+        settle();
+        return cell;
+    };
+    EXPECT_EQ(JVSceneDeleteTableViewCellItem().height(), 46);
+    EXPECT_EQ(JVSceneDeleteTableViewCellItem().cellClass(), "JVSceneDeleteTableViewCell");
+    auto unsaved = row(true);
+    EXPECT_TRUE(unsaved->deleteButton()->isHidden());
+    unsaved->removeFromSuperview();
+
+    auto cell = row(false);
+    EXPECT_EQ(cell->deleteButton()->titleForState(UIControlStateNormal).value_or(""), jv_localized("jv_delete_smart"));
+    int closed = 0;
+    cell->setDidDelete([&] { ++closed; });
+    std::vector<std::string> heard;
+    auto listener = std::make_shared<NSObject>();
+    for (const char* name : { kNotificationSmartSceneRecomDeleted, kNotificationSmartSceneListUpdate })
+        NSNotificationCenter::defaultCenter().addObserver(listener, name, [&heard, name](const NSNotification&) { heard.push_back(name); });
+    struct Unlisten {
+        std::shared_ptr<NSObject> listener;
+        ~Unlisten() { NSNotificationCenter::defaultCenter().removeObserver(listener.get()); }
+    } unlisten { listener };
+    RecordEditorEvents events;
+    ASSERT_TRUE(tap("auto_delete"));
+    EXPECT_EQ(EditorEvents::ids, (std::vector<std::string> { JVSceneDeleteTableViewCell::kEventDeleteScene }));
+    ASSERT_TRUE(cell->delLocalSceneService()) << "kept until it answers";
+    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(until([&] { return closed == 1 && !cloud->store().document("scene-rule", rule->sceneId); }));
+    settle();
+    EXPECT_EQ(heard, std::vector<std::string> { kNotificationSmartSceneListUpdate });
+    EXPECT_TRUE(UITestDriver::findViewWithText("Deleted"));
+    EXPECT_EQ(nav->topViewController(), holder) << "the owner closes, not the row";
+    EXPECT_FALSE(JVSmartSceneDataSource::sharedInstance()->modelWithSceneId(rule->sceneId));
+    nav->popViewControllerAnimated(false);
+    settle();
 }
 
 // A new rule saves from the bar at the bottom and has no right item; a

@@ -1,0 +1,111 @@
+// The geofence map's place list on its own, on the manual clock: quick
+// queries search once for the last text; an answer that comes while the
+// list may not show is kept but not shown; nothing found hides the list
+// and keeps what it held; a choice hands the place over and hides it; a
+// scroll is told.
+
+#include <gtest/gtest.h>
+
+#include "features/scene/condition/JVGeoSearchResultCell.h"
+#include "features/scene/condition/JVGeoSearchResultView.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/lists/UITableView.h"
+#include "platform/uikit/map/MKPlaceTable.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class GeoSearchResultView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clock = ManualClock::install();
+        MKPlaceTable::setShared(MKPlaceTable::fromFile((testsupport::sourceDir() / "app" / "bundle" / "places.json").string()));
+        list = JVGeoSearchResultView::make();
+        list->setFrame(CGRect::make(0, 0, 340, 500));
+    }
+    void TearDown() override
+    {
+        list.reset();
+        MKPlaceTable::setShared(nullptr);
+        clock.reset();
+    }
+    void wait(double seconds)
+    {
+        clock->advance(seconds);
+        NSRunLoop::runUntilIdle();
+    }
+
+    std::shared_ptr<ManualClock> clock;
+    std::shared_ptr<JVGeoSearchResultView> list;
+    const CLLocationCoordinate2D shanghai { 31.24, 121.49 };
+};
+
+} // namespace
+
+TEST_F(GeoSearchResultView, QuickQueriesSearchOnceForTheLastText)
+{
+    list->setShouldShowResult(true);
+    EXPECT_TRUE(list->isHidden()) << "hidden from the start";
+    EXPECT_EQ(list->lastTime(), 0);
+    for (const char* typed : { "b", "bu", "bun" }) {
+        list->geoUpdateWithCoordinateRegion(shanghai, typed);
+        wait(0.1);
+    }
+    EXPECT_GT(list->lastTime(), 0);
+    wait(0.35);
+    EXPECT_EQ(list->searchesSent(), 0u) << "the last one's half second is not up";
+    wait(0.1);
+    EXPECT_EQ(list->searchesSent(), 1u);
+    ASSERT_FALSE(list->datas().empty());
+    EXPECT_EQ(list->datas()[0].name, "The Bund");
+    EXPECT_FALSE(list->isHidden());
+    list->layoutIfNeeded();
+    auto table = list->tableView();
+    ASSERT_EQ(table->numberOfRowsInSection(0), long(list->datas().size()));
+    auto cell = std::dynamic_pointer_cast<JVGeoSearchResultCell>(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->geoTitleLabel()->text(), "The Bund");
+    EXPECT_EQ(cell->accessibilityIdentifier(), "geographic_list");
+    EXPECT_EQ(cell->frame().size.height, JVGeoSearchResultView::kRowHeight);
+}
+
+TEST_F(GeoSearchResultView, AnswersWhileNotAllowedAreKeptNotShownAndNothingFoundHides)
+{
+    list->geoUpdateWithRegion(shanghai, "bund");
+    wait(0);
+    EXPECT_TRUE(list->isHidden()) << "the bar is lowered";
+    ASSERT_FALSE(list->datas().empty()) << "kept";
+    list->setShouldShowResult(true);
+    list->geoUpdateWithRegion(shanghai, "bund");
+    wait(0);
+    EXPECT_FALSE(list->isHidden());
+    // Nothing found: the list hides and keeps what it held.
+    list->geoUpdateWithRegion(shanghai, "no such place anywhere");
+    wait(0);
+    EXPECT_TRUE(list->isHidden());
+    ASSERT_FALSE(list->datas().empty());
+    EXPECT_EQ(list->datas()[0].name, "The Bund");
+}
+
+TEST_F(GeoSearchResultView, AChoiceIsHandedOverAndHidesTheListAScrollIsTold)
+{
+    std::vector<std::string> chosen;
+    int scrolls = 0;
+    list->setDidSelectedBlock([&](const MKPlace& place) { chosen.push_back(place.name); });
+    list->setDidStartScrollBlock([&] { ++scrolls; });
+    list->setShouldShowResult(true);
+    list->searchResult(MKPlaceTable::shared()->search("park"));
+    ASSERT_GE(list->datas().size(), 2u);
+    EXPECT_FALSE(list->isHidden());
+    auto table = list->tableView();
+    table->setContentOffset({ 0, 10 });
+    EXPECT_GE(scrolls, 1);
+    list->tableView_didSelectRowAtIndexPath(*table, NSIndexPath::indexPathForRow_inSection(1, 0));
+    EXPECT_EQ(chosen, std::vector<std::string> { list->datas()[1].name });
+    EXPECT_TRUE(list->isHidden());
+    // An empty answer hides it too.
+    list->searchResult({});
+    EXPECT_TRUE(list->isHidden());
+}
