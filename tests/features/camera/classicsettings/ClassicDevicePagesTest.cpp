@@ -18,10 +18,13 @@
 #include "features/camera/classicsettings/JVSelectBellTypeViewController.h"
 #include "features/camera/classicsettings/JVTalkModeViewController.h"
 #include "platform/foundation/NSDate.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UISlider.h"
 #include "platform/uikit/pickers/UIPickerView.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "tests/features/camera/classicsettings/ClassicSettingsWorld.h"
+#include "tests/support/AppResources.h"
 #include "uikit/camera/status/JVCameraLoadingView.h"
 #include "uikit/dialog/JVAlertPickrView.h"
 
@@ -240,6 +243,20 @@ TEST_F(ClassicDevicePages, TheRingUnitsTuneAndVolumeLandAndUnbindingAsksFirst)
     ASSERT_TRUE(arrives([&] { return !page->isPair(); }));
     EXPECT_FALSE(page->ringEmptyView()->isHidden());
     EXPECT_EQ(kept("classic", "155"), Value("0"));
+}
+
+TEST_F(ClassicDevicePages, TheEmptyRingPagesAddButtonShowsItsWholeTitle)
+{
+    testsupport::ScopedAppResources resources;
+    auto page = open<JVCameraRingViewController>();
+    auto button = page->pairButton();
+    ASSERT_TRUE(button);
+    const std::string title = button->titleLabel()->text();
+    EXPECT_EQ(title, L("ipc_setting_ring_add"));
+    double needed = button->titleLabel()->sizeThatFits(CGSize { 1000, 32 }).width;
+    EXPECT_LE(needed, button->frame().size.width - 16) << title << " is cut";
+    EXPECT_GE(button->frame().size.width, 80);
+    EXPECT_NEAR(button->frame().midX(), page->ringEmptyView()->bounds().size.width / 2, 0.5) << "centred";
 }
 
 TEST_F(ClassicDevicePages, AFailedVolumeWriteIsShownAndTheSliderReturns)
