@@ -19,6 +19,7 @@
 #include "features/camera/classicsettings/JVTalkModeViewController.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UISlider.h"
 #include "platform/uikit/pickers/UIPickerView.h"
@@ -243,6 +244,36 @@ TEST_F(ClassicDevicePages, TheRingUnitsTuneAndVolumeLandAndUnbindingAsksFirst)
     ASSERT_TRUE(arrives([&] { return !page->isPair(); }));
     EXPECT_FALSE(page->ringEmptyView()->isHidden());
     EXPECT_EQ(kept("classic", "155"), Value("0"));
+}
+
+TEST_F(ClassicDevicePages, TheChimePagesRowsCarryTheirMarkAndTheChosenOneIsChecked)
+{
+    testsupport::ScopedAppResources resources;
+    auto page = open<JVSelectBellTypeViewController>(false);
+    auto marks = [&] {
+        std::vector<std::shared_ptr<UIImageView>> found;
+        for (long row = 0; row < 3; ++row) {
+            auto cell = page->table()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row, 0));
+            EXPECT_TRUE(cell) << row;
+            if (!cell)
+                continue;
+            for (const auto& v : cell->contentView()->subviews())
+                if (auto mark = std::dynamic_pointer_cast<UIImageView>(v))
+                    found.push_back(mark);
+        }
+        return found;
+    };
+    auto before = marks();
+    ASSERT_EQ(before.size(), 3u);
+    for (const auto& mark : before) {
+        EXPECT_TRUE(mark->image() && mark->highlightedImage()) << "both marks are drawn";
+        EXPECT_FALSE(mark->isHighlighted()) << "no chime chosen yet";
+    }
+    tap(*page, 0, 2);
+    auto after = marks();
+    ASSERT_EQ(after.size(), 3u);
+    for (std::size_t row = 0; row < 3; ++row)
+        EXPECT_EQ(after[row]->isHighlighted(), row == 2) << row;
 }
 
 TEST_F(ClassicDevicePages, TheEmptyRingPagesAddButtonShowsItsWholeTitle)
