@@ -87,6 +87,10 @@ def kit(root):
     draw(f"{k}/jv_camera_arrow_left", 34, 44, [("line", "#FFFFFF", [(20, 15), (14, 22), (20, 29)], 2)])
     draw(f"{k}/jv_camera_arrow_right", 34, 44, [("line", "#FFFFFF", [(14, 15), (20, 22), (14, 29)], 2)])
     draw(f"{k}/jv_camera_cell_check", 16, 12, [("line", "#4083FF", [(1.5, 6), (6, 10.5), (14.5, 1.5)], 2)])
+    # The chime pop-up's choice marks: an empty ring, and the brand's blue disc with a white tick.
+    draw(f"{k}/jv_camera_common_unchecked", 22, 22, [("ring", "#C4C6CD", 11, 11, 9.5, 1.5)])
+    draw(f"{k}/jv_camera_common_checked", 22, 22, [("disc", "#1585FB", 11, 11, 10.25),
+                                                   ("line", "#FFFFFF", [(6.5, 11.2), (9.8, 14.4), (15.6, 8.2)], 1.8)])
     draw(f"{k}/jv_camera_min", 24, 24, [("ring", "#C4C6CD", 12, 12, 10.5, 1.2), ("line", "#303030", [(7, 12), (17, 12)], 1.6)])
     draw(f"{k}/jv_camera_plus", 24, 24, [("ring", "#C4C6CD", 12, 12, 10.5, 1.2), ("line", "#303030", [(7, 12), (17, 12)], 1.6),
                                          ("line", "#303030", [(12, 7), (12, 17)], 1.6)])

@@ -2,6 +2,7 @@
 
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UIBlurEffect.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
@@ -32,17 +33,30 @@ JVSelectBellTypeView::JVSelectBellTypeView(const CGRect& frame)
     addSubview(m_subTitle);
     auto titles = JVCameraBellService::getBellList();
     for (std::size_t i = 0; i < titles.size(); ++i) {
+        // A row: its mark, its title and a hairline under it; the whole row takes the tap.
         auto row = std::make_shared<UIButton>();
-        row->setTitle(titles[i], UIControlStateNormal);
-        row->titleLabel()->setFont(UIFont::systemFontOfSize(15));
-        row->setTitleColor(JV_HexColor(0x303030), UIControlStateNormal);
-        row->setTitleColor(JV_HexColor(0x1585FB), UIControlStateSelected);
-        row->layer()->setCornerRadius(10);
         row->setAccessibilityIdentifier("jarvo_ipc_chime_" + std::to_string(i + 1));
         row->setAccessibilityLabel(titles[i]);
         row->addTarget([this, i](UIControl&) { selectRow(i); }, UIControlEventTouchUpInside);
+        auto mark = std::make_shared<UIImageView>(UIImage::imageNamed("JVCameraUIKit.bundle/jv_camera_common_unchecked"));
+        mark->setHighlightedImage(UIImage::imageNamed("JVCameraUIKit.bundle/jv_camera_common_checked"));
+        mark->setContentMode(UIViewContentMode::Center);
+        mark->setFrame({ 1, 0, kRowHeight, kRowHeight });
+        row->addSubview(mark);
+        auto title = std::make_shared<UILabel>();
+        title->setText(titles[i]);
+        title->setFont(UIFont::systemFontOfSize(15));
+        title->setTextAlignment(NSTextAlignment::Left);
+        row->addSubview(title);
+        auto line = std::make_shared<UIView>();
+        line->setBackgroundColor(UIColor::blackColor()->colorWithAlphaComponent(0.05));
+        line->setHidden(i + 1 == titles.size());
+        row->addSubview(line);
         addSubview(row);
         m_rows.push_back(row);
+        m_marks.push_back(mark);
+        m_rowTitles.push_back(title);
+        m_lines.push_back(line);
     }
     m_timeTitle = std::make_shared<UILabel>();
     m_timeTitle->setText(jv_localized("ipc_digital_chime_time"));
@@ -84,13 +98,13 @@ void JVSelectBellTypeView::refreshRows()
     double y = m_subTitle->frame().origin.y + m_subTitle->frame().size.height + 5;
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         bool chosen = std::int64_t(i + 1) == m_currentRow;
+        double height = rowHeight(i);
         m_rows[i]->setSelected(chosen);
-        // Each choice a card; the chosen one outlined in the brand's blue.
-        m_rows[i]->setBackgroundColor(JV_HexColor(chosen ? 0xEAF3FF : 0xF3F4F6));
-        m_rows[i]->layer()->setBorderWidth(chosen ? 1.5 : 0);
-        m_rows[i]->layer()->setBorderColor(JV_HexColor(0x1585FB));
-        m_rows[i]->titleLabel()->setFont(chosen ? UIFont::boldSystemFontOfSize(15) : UIFont::systemFontOfSize(15));
-        m_rows[i]->setFrame({ 20, y + 4, w - 40, kRowHeight - 8 });
+        m_rows[i]->setFrame({ 0, y, w, height });
+        m_marks[i]->setHighlighted(chosen);
+        m_rowTitles[i]->setFrame({ 65, 0, w - 65, kRowHeight });
+        m_rowTitles[i]->setTextColor(JV_HexColor(0x303030)->colorWithAlphaComponent(chosen ? 1 : 0.5));
+        m_lines[i]->setFrame({ 15, height - 1, w - 15, 1 });
         if (i == 1 && m_isExpand) {
             m_timeTitle->setFrame({ 65, y + 66, w - 201, 40 });
             m_timeView->setFrame({ w - 28 - 88, y + 66, 88, 40 });

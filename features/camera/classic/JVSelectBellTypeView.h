@@ -20,6 +20,7 @@
 #include "uikit/camera/stepper/JVSelectBellTimeView.h"
 
 class JarvoSmartCameraDPManager;
+class UIImageView;
 class JarvoSmartDevice;
 
 class JVSelectBellTypeView : public UIVisualEffectView, public JVSelectBellTimeViewDelegate {
@@ -47,6 +48,9 @@ public:
     double rowHeight(std::size_t row) const { return row == 1 && m_isExpand ? kOpenRowHeight : kRowHeight; }
     const std::shared_ptr<UIButton>& doneButton() const { return m_done; }
     const std::vector<std::shared_ptr<UIButton>>& rows() const { return m_rows; }
+    // Each row's check mark: highlighted on the chosen row.
+    const std::vector<std::shared_ptr<UIImageView>>& marks() const { return m_marks; }
+    const std::vector<std::shared_ptr<UILabel>>& rowTitles() const { return m_rowTitles; }
     const std::shared_ptr<JVSelectBellTimeView>& timeView() const { return m_timeView; }
 
     void layoutSubviews() override;
@@ -62,6 +66,9 @@ private:
     bool m_shown { false };
     std::shared_ptr<UILabel> m_title, m_subTitle;
     std::vector<std::shared_ptr<UIButton>> m_rows;
+    std::vector<std::shared_ptr<UIImageView>> m_marks;
+    std::vector<std::shared_ptr<UILabel>> m_rowTitles;
+    std::vector<std::shared_ptr<UIView>> m_lines;
     std::shared_ptr<UILabel> m_timeTitle;
     std::shared_ptr<JVSelectBellTimeView> m_timeView;
     std::shared_ptr<UIButton> m_done;

@@ -1,5 +1,8 @@
 #include "features/camera/classicsettings/JVCameraRingViewController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "features/camera/classicsettings/JVClassicSettingDPs.h"
 #include "foundation/helpers/NSObjectJVConvert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -61,12 +64,15 @@ void RingPage::buildEmptyView()
     text->setTextColor(JV_HexColor(0xA2A3AA));
     text->setTextAlignment(NSTextAlignment::Center);
     m_pair = std::make_shared<UIButton>();
-    m_pair->setFrame(CGRect { (w - 80) / 2, text->frame().maxY() + 24, 80, 32 });
     m_pair->setBackgroundColor(JV_HexColor(0x1585FB));
     m_pair->layer()->setCornerRadius(4);
     m_pair->setTitle(jv_localized("ipc_setting_ring_add"), UIControlStateNormal);
     m_pair->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     m_pair->titleLabel()->setFont(UIFont::boldSystemFontOfSize(14));
+    // 80 wide, or as wide as its title needs: a cut "Add… ime" says nothing.
+    double titleWidth = m_pair->titleLabel()->sizeThatFits(CGSize { w, 32 }).width;
+    double buttonWidth = std::min(w - 32, std::max(80.0, std::ceil(titleWidth) + 24));
+    m_pair->setFrame(CGRect { (w - buttonWidth) / 2, text->frame().maxY() + 24, buttonWidth, 32 });
     std::weak_ptr<RingPage> weak = weakFromThis<RingPage>();
     m_pair->addTarget([weak](UIControl&) {
         if (auto self = weak.lock())

@@ -4,6 +4,7 @@
 #include "foundation/helpers/NSObjectJVConvert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
@@ -68,13 +69,39 @@ void BellPage::choose(std::int64_t type)
     rebuild();
 }
 
-BellPage::CellKind BellPage::cellKindAt(const NSIndexPath&, const Value& item) const
+BellPage::CellKind BellPage::cellKindAt(const NSIndexPath&, const Value&) const
 {
-    return item["ringTime"].boolValue() ? CellKind::Custom : CellKind::Select;
+    return CellKind::Custom;
 }
 
-std::shared_ptr<UITableViewCell> BellPage::customCellAt(UITableView&, const NSIndexPath&, const Value& item)
+std::shared_ptr<UITableViewCell> BellPage::chimeCell(const NSIndexPath& indexPath, const Value& item)
 {
+    // The chime pop-up's rows: the mark on the left, the title faded until chosen.
+    auto cell = std::make_shared<UITableViewCell>();
+    cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+    bool chosen = item["isSelect"].boolValue();
+    double w = JV_ScreenWidth();
+    auto mark = std::make_shared<UIImageView>(UIImage::imageNamed("JVCameraUIKit.bundle/jv_camera_common_unchecked"));
+    mark->setHighlightedImage(UIImage::imageNamed("JVCameraUIKit.bundle/jv_camera_common_checked"));
+    mark->setContentMode(UIViewContentMode::Center);
+    mark->setFrame(CGRect { 1, 0, 50, 50 });
+    mark->setHighlighted(chosen);
+    auto title = std::make_shared<UILabel>(CGRect { 52, 0, w - 52, 50 });
+    title->setText(item["title"].stringValue());
+    title->setFont(UIFont::systemFontOfSize(15));
+    title->setTextColor(JV_HexColor(0x303030)->colorWithAlphaComponent(chosen ? 1 : 0.5));
+    auto line = std::make_shared<UIView>(CGRect { 15, 49, w - 15, 1 });
+    line->setBackgroundColor(JV_HexColor(0xDDDFE8));
+    line->setHidden(indexPath.row() + 1 == long(JVCameraBellService::getBellList().size()));
+    for (const auto& part : std::initializer_list<std::shared_ptr<UIView>> { mark, title, line })
+        cell->contentView()->addSubview(part);
+    return cell;
+}
+
+std::shared_ptr<UITableViewCell> BellPage::customCellAt(UITableView&, const NSIndexPath& indexPath, const Value& item)
+{
+    if (!item["ringTime"].boolValue())
+        return chimeCell(indexPath, item);
     auto cell = std::make_shared<UITableViewCell>();
     cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
     auto label = std::make_shared<UILabel>(CGRect { 15, 5, JV_ScreenWidth() - 150, 40 });

@@ -39,6 +39,7 @@ protected:
     std::shared_ptr<UITableViewCell> customCellAt(UITableView& table, const NSIndexPath& indexPath, const Value& item) override;
 
 private:
+    std::shared_ptr<UITableViewCell> chimeCell(const NSIndexPath& indexPath, const Value& item);
     void initData();
     void rebuild();
     void choose(std::int64_t type);

@@ -240,6 +240,10 @@ void JVIPCBaseStationCloudDiskViewController::call(const char* api, const char* 
         });
 }
 
+void JVIPCBaseStationCloudDiskViewController::handlerNoService() { showState(0); }
+
+void JVIPCBaseStationCloudDiskViewController::handlerExpireService() { showState(1); }
+
 void JVIPCBaseStationCloudDiskViewController::showState(long state)
 {
     stateView()->setServiceState(state);
@@ -259,10 +263,10 @@ void JVIPCBaseStationCloudDiskViewController::requestCloudDiskState()
                 self.requestCloudDiskCapacity();
                 break;
             case JVCloudDiskRules::Plan::Expired:
-                self.showState(1);
+                self.handlerExpireService();
                 break;
             case JVCloudDiskRules::Plan::None:
-                self.showState(0);
+                self.handlerNoService();
                 break;
             }
         },
@@ -273,7 +277,7 @@ void JVIPCBaseStationCloudDiskViewController::requestCloudDiskCapacity()
 {
     auto missingOrder = [](JVIPCBaseStationCloudDiskViewController& self, const NSError& error) {
         if (JVCloudDiskRules::refusalOf(error.stringCode()) == JVCloudDiskRules::Refusal::NoPlan)
-            self.showState(0);
+            self.handlerNoService();
         else
             self.warn(error.localizedDescription());
     };
@@ -353,7 +357,7 @@ void JVIPCBaseStationCloudDiskViewController::nodeModelSwitchAction(JarvoSmartCa
             }
             switch (JVCloudDiskRules::refusalOf(jv_string(answer["errorCode"]).value_or(""))) {
             case JVCloudDiskRules::Refusal::NoPlan:
-                self.showState(0);
+                self.handlerNoService();
                 break;
             case JVCloudDiskRules::Refusal::Overrun:
                 JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler(jv_localized("fail"),

@@ -80,6 +80,9 @@ public:
 private:
     void handlerHeadViewWithResult(const Value& capacity);
     void handlerResult(const Value& channels);
+    // The state view: never bought (0), or run out (1).
+    void handlerNoService();
+    void handlerExpireService();
     void showState(long state);
     void warn(const std::string& text);
     void busy(bool on);

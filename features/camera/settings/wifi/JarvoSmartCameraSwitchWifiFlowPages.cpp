@@ -494,36 +494,48 @@ void JarvoSmartCameraSwitchWifiConnectionViewController::attemptChanged(JarvoSma
         m_pending = state;
         return;
     }
-    std::weak_ptr<JarvoSmartCameraSwitchWifiConnectionViewController> weak
-        = weakFromThis<JarvoSmartCameraSwitchWifiConnectionViewController>();
     switch (state) {
     case State::Succeeded:
         popToWifiInfoPage();
         break;
     case State::Failed:
-        wifiAlert("ipc_settings_switch_wf_connecting_error_title",
-            twoTexts("ipc_settings_switch_wf_connecting_error_reason", "ipc_settings_switch_wf_connecting_error_content"),
-            { jv_localized("ipc_confirm_sure") }, "", [weak](long) {
-                if (auto self = weak.lock())
-                    self->popToWifiList();
-            });
+        showFailureAlert();
         break;
     case State::TimedOut:
-        wifiAlert("ipc_settings_switch_wf_connecting_timeout_title",
-            twoTexts("ipc_settings_switch_wf_connecting_error_reason", "ipc_settings_switch_wf_connecting_timeout_content"),
-            { jv_localized("ipc_settings_switch_wf_connecting_timeout_config") }, jv_localized("ipc_confirm_cancel"),
-            [weak](long index) {
-                auto self = weak.lock();
-                if (!self)
-                    return;
-                if (index == 1 && self->goAddDevice())
-                    return;
-                self->popToDeviceSettingPage();
-            });
+        showOverTimeAlert();
         break;
     case State::Waiting:
         break;
     }
+}
+
+void JarvoSmartCameraSwitchWifiConnectionViewController::showFailureAlert()
+{
+    std::weak_ptr<JarvoSmartCameraSwitchWifiConnectionViewController> weak
+        = weakFromThis<JarvoSmartCameraSwitchWifiConnectionViewController>();
+    wifiAlert("ipc_settings_switch_wf_connecting_error_title",
+        twoTexts("ipc_settings_switch_wf_connecting_error_reason", "ipc_settings_switch_wf_connecting_error_content"),
+        { jv_localized("ipc_confirm_sure") }, "", [weak](long) {
+            if (auto self = weak.lock())
+                self->popToWifiList();
+        });
+}
+
+void JarvoSmartCameraSwitchWifiConnectionViewController::showOverTimeAlert()
+{
+    std::weak_ptr<JarvoSmartCameraSwitchWifiConnectionViewController> weak
+        = weakFromThis<JarvoSmartCameraSwitchWifiConnectionViewController>();
+    wifiAlert("ipc_settings_switch_wf_connecting_timeout_title",
+        twoTexts("ipc_settings_switch_wf_connecting_error_reason", "ipc_settings_switch_wf_connecting_timeout_content"),
+        { jv_localized("ipc_settings_switch_wf_connecting_timeout_config") }, jv_localized("ipc_confirm_cancel"),
+        [weak](long index) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (index == 1 && self->goAddDevice())
+                return;
+            self->popToDeviceSettingPage();
+        });
 }
 
 template<class Page> void JarvoSmartCameraSwitchWifiConnectionViewController::popToLowest()
@@ -557,16 +569,22 @@ bool JarvoSmartCameraSwitchWifiConnectionViewController::goAddDevice()
         JXProgressUtils::showWarning(jv_localized("jv_function_not_available"), view(), nullptr);
         return false;
     }
-    // Out of the stack below the add-device page: this page and the password page.
-    if (auto nav = navigationController()) {
-        std::vector<std::shared_ptr<UIViewController>> kept;
-        for (const auto& vc : nav->viewControllers())
-            if (!std::dynamic_pointer_cast<JarvoSmartCameraSwitchWifiConnectionViewController>(vc)
-                && !std::dynamic_pointer_cast<JarvoSmartCameraSwitchWifiPwdViewController>(vc))
-                kept.push_back(vc);
-        nav->setViewControllers(kept, false);
-    }
+    removeViewControllersBetweenWifiList();
     return true;
+}
+
+void JarvoSmartCameraSwitchWifiConnectionViewController::removeViewControllersBetweenWifiList()
+{
+    // Out of the stack below the add-device page: this page and the password page.
+    auto nav = navigationController();
+    if (!nav)
+        return;
+    std::vector<std::shared_ptr<UIViewController>> kept;
+    for (const auto& vc : nav->viewControllers())
+        if (!std::dynamic_pointer_cast<JarvoSmartCameraSwitchWifiConnectionViewController>(vc)
+            && !std::dynamic_pointer_cast<JarvoSmartCameraSwitchWifiPwdViewController>(vc))
+            kept.push_back(vc);
+    nav->setViewControllers(kept, false);
 }
 
 void JarvoSmartCameraSwitchWifiConnectionViewController::popBackAction(JVNavigationBarItem&)

@@ -125,6 +125,12 @@ public:
     // The back button: leaving while the camera switches asks first.
     void popBackAction(JVNavigationBarItem& item);
     void showQuitAlert();
+    // The camera could not join: back to the list.
+    void showFailureAlert();
+    // No result in time: add the camera again, or back to the settings.
+    void showOverTimeAlert();
+    // This page and the password pages out of the navigation stack.
+    void removeViewControllersBetweenWifiList();
     // The add-device page, through the pairing service; false when this
     // build has none (then "not available" is shown).
     bool goAddDevice();

@@ -7,6 +7,8 @@
 
 #include "features/camera/classic/JVCameraBellService.h"
 #include "features/camera/classic/JVSelectBellTypeView.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "tests/support/AppResources.h"
 #include "platform/foundation/Dispatch.h"
 
 namespace {
@@ -139,3 +141,28 @@ TEST(ClassicBellPopUp, RowsOpenTheStepperOnlyForADigitalChimeWithATimePoint)
 }
 
 } // namespace
+
+TEST(ClassicBellPopUp, TheChosenRowIsCheckedAndDarkAndTheOthersFaded)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    testsupport::ScopedAppResources resources;
+    auto bell = std::make_shared<JVSelectBellTypeView>(CGRect { 0, 0, 375, 667 });
+    bell->setWriter(std::make_shared<HeldWriter>());
+    bell->show();
+    bell->layoutIfNeeded();
+    ASSERT_EQ(bell->marks().size(), 3u);
+    for (const auto& mark : bell->marks()) {
+        ASSERT_TRUE(mark->image()) << "the empty mark is drawn";
+        ASSERT_TRUE(mark->highlightedImage()) << "the checked mark is drawn";
+        EXPECT_FALSE(mark->isHighlighted()) << "nothing is chosen at first";
+    }
+    for (std::size_t chosen : { 2u, 0u }) {
+        SCOPED_TRACE(chosen);
+        bell->selectRow(chosen);
+        for (std::size_t row = 0; row < 3; ++row) {
+            EXPECT_EQ(bell->marks()[row]->isHighlighted(), row == chosen) << row;
+            EXPECT_DOUBLE_EQ(bell->rowTitles()[row]->textColor()->alpha(), row == chosen ? 1.0 : 0.5) << row;
+            EXPECT_EQ(bell->rows()[row]->accessibilityLabel(), bell->rowTitles()[row]->text()) << "a row is tapped by its title";
+        }
+    }
+}

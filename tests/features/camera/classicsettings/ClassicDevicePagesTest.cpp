@@ -18,10 +18,14 @@
 #include "features/camera/classicsettings/JVSelectBellTypeViewController.h"
 #include "features/camera/classicsettings/JVTalkModeViewController.h"
 #include "platform/foundation/NSDate.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UISlider.h"
 #include "platform/uikit/pickers/UIPickerView.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "tests/features/camera/classicsettings/ClassicSettingsWorld.h"
+#include "tests/support/AppResources.h"
 #include "uikit/camera/status/JVCameraLoadingView.h"
 #include "uikit/dialog/JVAlertPickrView.h"
 
@@ -240,6 +244,50 @@ TEST_F(ClassicDevicePages, TheRingUnitsTuneAndVolumeLandAndUnbindingAsksFirst)
     ASSERT_TRUE(arrives([&] { return !page->isPair(); }));
     EXPECT_FALSE(page->ringEmptyView()->isHidden());
     EXPECT_EQ(kept("classic", "155"), Value("0"));
+}
+
+TEST_F(ClassicDevicePages, TheChimePagesRowsCarryTheirMarkAndTheChosenOneIsChecked)
+{
+    testsupport::ScopedAppResources resources;
+    auto page = open<JVSelectBellTypeViewController>(false);
+    auto marks = [&] {
+        std::vector<std::shared_ptr<UIImageView>> found;
+        for (long row = 0; row < 3; ++row) {
+            auto cell = page->table()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row, 0));
+            EXPECT_TRUE(cell) << row;
+            if (!cell)
+                continue;
+            for (const auto& v : cell->contentView()->subviews())
+                if (auto mark = std::dynamic_pointer_cast<UIImageView>(v))
+                    found.push_back(mark);
+        }
+        return found;
+    };
+    auto before = marks();
+    ASSERT_EQ(before.size(), 3u);
+    for (const auto& mark : before) {
+        EXPECT_TRUE(mark->image() && mark->highlightedImage()) << "both marks are drawn";
+        EXPECT_FALSE(mark->isHighlighted()) << "no chime chosen yet";
+    }
+    tap(*page, 0, 2);
+    auto after = marks();
+    ASSERT_EQ(after.size(), 3u);
+    for (std::size_t row = 0; row < 3; ++row)
+        EXPECT_EQ(after[row]->isHighlighted(), row == 2) << row;
+}
+
+TEST_F(ClassicDevicePages, TheEmptyRingPagesAddButtonShowsItsWholeTitle)
+{
+    testsupport::ScopedAppResources resources;
+    auto page = open<JVCameraRingViewController>();
+    auto button = page->pairButton();
+    ASSERT_TRUE(button);
+    const std::string title = button->titleLabel()->text();
+    EXPECT_EQ(title, L("ipc_setting_ring_add"));
+    double needed = button->titleLabel()->sizeThatFits(CGSize { 1000, 32 }).width;
+    EXPECT_LE(needed, button->frame().size.width - 16) << title << " is cut";
+    EXPECT_GE(button->frame().size.width, 80);
+    EXPECT_NEAR(button->frame().midX(), page->ringEmptyView()->bounds().size.width / 2, 0.5) << "centred";
 }
 
 TEST_F(ClassicDevicePages, AFailedVolumeWriteIsShownAndTheSliderReturns)

@@ -144,3 +144,30 @@ TEST_F(CameraWifiPasswordPage, TheConnectionPageSpinsOnceItIsOnScreen)
         NSRunLoop::runUntilIdle();
     }
 }
+
+TEST_F(CameraWifiPasswordPage, AFailureReturnsToTheListAndLeavingForPairingDropsTheSwitchPages)
+{
+    auto list = std::make_shared<JarvoSmartCameraSwitchWifiListViewController>();
+    list->setDevId("cam_wifi");
+    nav->pushViewController(list, false);
+    auto password = open("Office");
+    auto connection = std::make_shared<JarvoSmartCameraSwitchWifiConnectionViewController>();
+    connection->setDevId("cam_wifi");
+    nav->pushViewController(connection, false);
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(nav->viewControllers().size(), 4u);
+    // The stack the add-device page is pushed onto keeps everything below the switch's last pages.
+    connection->removeViewControllersBetweenWifiList();
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(nav->viewControllers().size(), 2u);
+    EXPECT_EQ(nav->viewControllers().back(), list);
+    // A failure's only button goes back to the networks.
+    nav->pushViewController(password, false);
+    nav->pushViewController(connection, false);
+    NSRunLoop::runUntilIdle();
+    connection->showFailureAlert();
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(UITestDriver::findViewWithText("The camera could not join"));
+    ASSERT_TRUE(NSRunLoop::runUntil([] { return bool(UITestDriver::tapViewWithText("OK")); }, 5));
+    EXPECT_TRUE(NSRunLoop::runUntil([&] { return nav->viewControllers().back() == list; }, 5));
+}
