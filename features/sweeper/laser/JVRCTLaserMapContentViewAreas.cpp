@@ -31,36 +31,6 @@ JVRCTSweeperAreaFactor factorFrom(const Value& f)
 
 } // namespace
 
-const JVRCTSweeperChangeModel* JVRCTLaserMapContentView::changeModel(std::uint64_t type) const
-{
-    switch (type) {
-    case JVRCTSweeperAreaInfo::Appoint:
-        return &m_appointModel;
-    case JVRCTSweeperAreaInfo::SweepRegion:
-        return &m_sweepRegionModel;
-    case JVRCTSweeperAreaInfo::VirtualArea:
-        return &m_virtualAreaModel;
-    case JVRCTSweeperAreaInfo::VirtualWall:
-        return &m_virtualWallModel;
-    default:
-        return nullptr;
-    }
-}
-
-JVRCTSweeperChangeModel* JVRCTLaserMapContentView::changeModel(std::uint64_t type)
-{
-    return const_cast<JVRCTSweeperChangeModel*>(std::as_const(*this).changeModel(type));
-}
-
-std::shared_ptr<UIView> JVRCTLaserMapContentView::areaViewWithId(const std::string& areaId) const
-{
-    auto found = m_areaViewMapping.find(areaId);
-    if (found == m_areaViewMapping.end())
-        return nullptr;
-    auto view = found->second.lock();
-    return view && view->superview().get() == this ? view : nullptr;
-}
-
 bool JVRCTLaserMapContentView::addAreaWithJSON(const Value& area)
 {
     auto info = JVRCTSweeperAreaInfo::fromJSON(area);
@@ -69,7 +39,7 @@ bool JVRCTLaserMapContentView::addAreaWithJSON(const Value& area)
     info->customize = true;
     if (!refreshAreaView(*info))
         return false;
-    m_areaInfoMapping[info->areaId] = *info;
+    m_model.areaInfoMapping()[info->areaId] = *info;
     return true;
 }
 
@@ -78,8 +48,8 @@ bool JVRCTLaserMapContentView::updateAreaInfoWithJSON(const Value& changes)
     if (!changes.isDictionary() || !(changes["id"].isString() || changes["id"].isNumber()))
         return false;
     std::string id = changes["id"].stringValue();
-    auto old = m_areaInfoMapping.find(id);
-    if (old == m_areaInfoMapping.end() || !areaViewWithId(id))
+    auto old = m_model.areaInfoMapping().find(id);
+    if (old == m_model.areaInfoMapping().end() || !areaViewWithId(id))
         return false;
     const JVRCTSweeperAreaInfo& before = old->second;
     if (!isZone(before.type) && before.type != JVRCTSweeperAreaInfo::VirtualWall)
@@ -100,7 +70,7 @@ bool JVRCTLaserMapContentView::updateAreaInfoWithJSON(const Value& changes)
     next->customize = false;
     if (!refreshAreaView(*next))
         return false;
-    m_areaInfoMapping[id] = *next;
+    m_model.areaInfoMapping()[id] = *next;
     return true;
 }
 
@@ -113,9 +83,8 @@ bool JVRCTLaserMapContentView::removeAreaListWithJSON(const Value& ids)
         if (!v.isString() && !v.isNumber())
             continue;
         std::string id = v.stringValue();
-        m_areaInfoMapping.erase(id);
         auto view = areaViewWithId(id);
-        m_areaViewMapping.erase(id);
+        m_model.removeAreaViewWithId(id);
         if (!view)
             continue;
         if (view == m_appoint) {
@@ -159,15 +128,15 @@ bool JVRCTLaserMapContentView::addAreaListWithJSON(const Value& list)
 {
     if (!list.isArray())
         return false;
-    m_areaInfoCaches.clear();
+    m_model.areaInfoCaches().clear();
     for (const Value& record : list.arrayValue()) {
         auto info = JVRCTSweeperAreaInfo::fromJSON(record);
         if (!info)
             continue;
         info->customize = true;
         if (!info->areaId.empty())
-            m_areaInfoMapping.try_emplace(info->areaId, *info);
-        m_areaInfoCaches.push_back(*info);
+            m_model.areaInfoMapping().try_emplace(info->areaId, *info);
+        m_model.areaInfoCaches().push_back(*info);
     }
     updateMapStateAndEditInfo();
     return true;
@@ -176,9 +145,8 @@ bool JVRCTLaserMapContentView::addAreaListWithJSON(const Value& list)
 void JVRCTLaserMapContentView::removeAreaViews(const std::string& prefix)
 {
     Value ids = Value::array({});
-    for (const auto& [id, view] : m_areaViewMapping)
-        if (id.starts_with(prefix))
-            ids.append(id);
+    for (const auto& id : m_model.areaIdsWithPrefix(prefix))
+        ids.append(id);
     // A rebuild is not the user removing shapes: nothing is reported.
     auto area = std::exchange(didAddVAreaView, nullptr);
     auto wall = std::exchange(didAddVWallView, nullptr);
@@ -204,23 +172,23 @@ void JVRCTLaserMapContentView::rebuildAreaViews(std::uint64_t onlyType)
             if (wanted(type))
                 removeAreaViews("list:" + std::to_string(type) + ":");
         // Typed maps draw the panel's records, each under its id (or its place).
-        for (std::size_t i = 0; i < m_areaInfoCaches.size(); ++i) {
-            JVRCTSweeperAreaInfo info = m_areaInfoCaches[i];
+        for (std::size_t i = 0; i < m_model.areaInfoCaches().size(); ++i) {
+            JVRCTSweeperAreaInfo info = m_model.areaInfoCaches()[i];
             if (!wanted(info.type))
                 continue;
             if (info.areaId.empty())
                 info.areaId = "cache:" + std::to_string(i);
-            else if (auto kept = m_areaInfoMapping.find(info.areaId); kept != m_areaInfoMapping.end())
+            else if (auto kept = m_model.areaInfoMapping().find(info.areaId); kept != m_model.areaInfoMapping().end())
                 info = kept->second;
             if (auto old = areaViewWithId(info.areaId); old && old != m_appoint) {
                 old->removeFromSuperview();
                 std::erase_if(m_zones, [&](const auto& z) { return z.get() == old.get(); });
                 std::erase_if(m_walls, [&](const auto& w) { return w.get() == old.get(); });
-                m_areaViewMapping.erase(info.areaId);
+                m_model.registerAreaView(info.areaId, nullptr);
             }
             info.customize = true;
             if (refreshAreaView(info) && !info.areaId.starts_with("cache:"))
-                m_areaInfoMapping[info.areaId] = info;
+                m_model.areaInfoMapping()[info.areaId] = info;
         }
     } else {
         for (std::uint64_t type : { JVRCTSweeperAreaInfo::Appoint, JVRCTSweeperAreaInfo::SweepRegion,
@@ -240,7 +208,7 @@ void JVRCTLaserMapContentView::rebuildAreaViews(std::uint64_t onlyType)
                 info.points = type == JVRCTSweeperAreaInfo::Appoint ? Value::array({ list[i] }) : list[i];
                 info.customize = true;
                 if (refreshAreaView(info))
-                    m_areaInfoMapping[info.areaId] = info;
+                    m_model.areaInfoMapping()[info.areaId] = info;
                 if (type == JVRCTSweeperAreaInfo::Appoint)
                     break;
             }
@@ -276,14 +244,13 @@ bool JVRCTLaserMapContentView::refreshAppoint(JVRCTSweeperAreaInfo& info)
 {
     // One pin: a new record takes it over.
     if (!m_appointId.empty() && m_appointId != info.areaId) {
-        m_areaInfoMapping.erase(m_appointId);
-        m_areaViewMapping.erase(m_appointId);
+        m_model.removeAreaViewWithId(m_appointId);
     }
     const Value& first = info.points[0];
     CGPoint at = first.isDictionary() ? mapPointScaleWithPoint(JVRCTConvertPointFromDic(first)) : CGPoint {};
     putAppointPin(at);
     m_appointId = info.areaId;
-    m_areaViewMapping[info.areaId] = m_appoint;
+    m_model.registerAreaView(info.areaId, m_appoint);
     return true;
 }
 
@@ -296,7 +263,7 @@ void JVRCTLaserMapContentView::putAppointPin(CGPoint at)
         sortSubViewsOrder();
     }
     // The kit's pin unless the panel names its own picture.
-    const auto& icon = m_rnAttribute.appointIcon;
+    const auto& icon = m_model.rnAttribute().appointIcon;
     m_appoint->setIcon(icon ? *icon : std::string());
     m_appoint->placeAt(at, true, inverseZoom());
 }
@@ -333,8 +300,7 @@ bool JVRCTLaserMapContentView::refreshZone(JVRCTSweeperAreaInfo& info)
         addSubview(zone);
         sortSubViewsOrder();
         m_zones.push_back(zone);
-        if (!info.areaId.empty())
-            m_areaViewMapping[info.areaId] = zone;
+        m_model.registerAreaView(info.areaId, zone);
     }
     applyZoneSettings(*zone, info);
     zone->setBounds({ 0, 0, info.size.width, info.size.height });
@@ -356,11 +322,11 @@ bool JVRCTLaserMapContentView::refreshZone(JVRCTSweeperAreaInfo& info)
 void JVRCTLaserMapContentView::applyZoneSettings(JVRCTSweeperCropView& zone, JVRCTSweeperAreaInfo& info)
 {
     // The panel's settings win over what a record brought along.
-    if (m_rnAttribute.factorInfo.isDictionary())
-        info.factor = factorFrom(m_rnAttribute.factorInfo);
-    info.setMinSize(m_rnAttribute.minAreaWidth);
+    if (m_model.rnAttribute().factorInfo.isDictionary())
+        info.factor = factorFrom(m_model.rnAttribute().factorInfo);
+    info.setMinSize(m_model.rnAttribute().minAreaWidth);
     if (info.type == JVRCTSweeperAreaInfo::VirtualArea)
-        info.cropSettings.enableRotateHandle = m_rnAttribute.rotate;
+        info.cropSettings.enableRotateHandle = m_model.rnAttribute().rotate;
     if (!info.content)
         info.content = JVRCTSweeperAreaContent { std::nullopt, std::string("#FFFFFF"), 13 };
     zone.setAreaInfo(info);
@@ -388,8 +354,8 @@ bool JVRCTLaserMapContentView::refreshWall(JVRCTSweeperAreaInfo& info)
     }
     if (!info.line->bgColor || info.line->bgColor->empty())
         info.line->bgColor = kVirtualColor;
-    if (m_rnAttribute.factorInfo.isDictionary())
-        info.factor = factorFrom(m_rnAttribute.factorInfo);
+    if (m_model.rnAttribute().factorInfo.isDictionary())
+        info.factor = factorFrom(m_model.rnAttribute().factorInfo);
     auto wall = std::dynamic_pointer_cast<JVRCTSweeperVWallView>(areaViewWithId(info.areaId));
     if (!wall) {
         wall = std::make_shared<JVRCTSweeperVWallView>(info.origin);
@@ -397,8 +363,7 @@ bool JVRCTLaserMapContentView::refreshWall(JVRCTSweeperAreaInfo& info)
         addSubview(wall);
         sortSubViewsOrder();
         m_walls.push_back(wall);
-        if (!info.areaId.empty())
-            m_areaViewMapping[info.areaId] = wall;
+        m_model.registerAreaView(info.areaId, wall);
     } else {
         // A wall already drawn keeps its place.
         info.origin = wall->startPoint();
@@ -410,22 +375,4 @@ bool JVRCTLaserMapContentView::refreshWall(JVRCTSweeperAreaInfo& info)
         if (Value points = wallPoints(*wall); !points.isNil())
             didAddVWallView(Value::array({ points }));
     return true;
-}
-
-Value JVRCTLaserMapContentView::zoneElement(const JVRCTSweeperCropView& zone, const Value& points) const
-{
-    if (!JVRCTSweeperMapStateManager::sharedManager().hasTypeMap())
-        return points;
-    auto record = m_areaInfoMapping.find(zone.areaId());
-    Value text = record != m_areaInfoMapping.end() && record->second.content && record->second.content->text
-        ? Value(*record->second.content->text)
-        : Value::null();
-    return Value::dict({ { "id", zone.areaId() }, { "content", Value::dict({ { "text", text } }) }, { "points", points } });
-}
-
-Value JVRCTLaserMapContentView::wallElement(const JVRCTSweeperVWallView& wall, const Value& points) const
-{
-    if (!JVRCTSweeperMapStateManager::sharedManager().hasTypeMap())
-        return points;
-    return Value::dict({ { "id", wall.areaId() }, { "content", Value::dict({ { "text", Value::null() } }) }, { "points", points } });
 }
