@@ -55,7 +55,7 @@ bool JVRCTLaserMapContentView::updateAreaInfoWithJSON(const Value& changes)
     if (!isZone(before.type) && before.type != JVRCTSweeperAreaInfo::VirtualWall)
         return false;
     Value merged = before.toJSON();
-    JVRCTDeepMerge(merged, changes);
+    mergingWithDictionary(merged, changes);
     merged.set("id", id);
     merged.set("type", std::int64_t(before.type));
     auto next = JVRCTSweeperAreaInfo::fromJSON(merged);

@@ -314,9 +314,9 @@ void JVRCTLaserMapContentView::recordZoneEdit(const JVRCTSweeperCropView& zone)
     // The record keeps what the user made of the zone, so a later change
     // of its looks or a rebuild draws it where it is now.
     if (auto record = m_model.areaInfoMapping().find(zone.areaId()); record != m_model.areaInfoMapping().end()) {
-        record->second.size = zone.bounds().size;
-        record->second.center = zone.center();
-        record->second.angle = zone.angle();
+        record->second.size = zone.areaInfo().size;
+        record->second.center = zone.areaInfo().center;
+        record->second.angle = zone.areaInfo().angle;
     }
     recordEditedPoints(zone.areaId(), zone.corners());
 }

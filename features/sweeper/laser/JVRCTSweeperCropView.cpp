@@ -71,6 +71,7 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
             if (pan.state() == UIGestureRecognizerState::Changed)
                 self->m_delegate.didChangeEditing(*self);
         } else if (pan.state() == UIGestureRecognizerState::Ended) {
+            self->storageAreaInfo();
             self->m_delegate.didEndEditing(*self);
         }
     });
@@ -90,6 +91,7 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
             if (pan.state() == UIGestureRecognizerState::Changed)
                 self->m_delegate.didChangeEditing(*self);
         } else if (pan.state() == UIGestureRecognizerState::Ended) {
+            self->storageAreaInfo();
             self->m_delegate.didEndEditing(*self);
         }
     });
@@ -121,6 +123,7 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
             self->setAngle(turnedAngle(self->center(), self->m_turnFrom, finger, self->m_turnStart));
             self->m_delegate.didChangeEditing(*self);
         } else if (g.state() == UIGestureRecognizerState::Ended) {
+            self->storageAreaInfo();
             self->m_delegate.didEndEditing(*self);
         }
     });
@@ -160,6 +163,13 @@ void JVRCTSweeperCropView::setAreaInfo(const JVRCTSweeperAreaInfo& info)
         setColor(fill);
     // Only a record that names its outline's colour changes it.
     setBorderColor(info.box && info.box->borderColor ? info.boxBorderColor() : nullptr);
+}
+
+void JVRCTSweeperCropView::storageAreaInfo()
+{
+    m_info.size = bounds().size;
+    m_info.center = center();
+    m_info.angle = angle();
 }
 
 void JVRCTSweeperCropView::setViewUserEnabled(bool on)

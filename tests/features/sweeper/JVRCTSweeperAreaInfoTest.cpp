@@ -58,7 +58,7 @@ TEST(SweeperAreaInfo, ADeepMergeChangesOnlyWhatIsGiven)
         R"({"id":"z1","type":2,"box":{"bgColor":"#80FF0000","borderColor":"#FFFFFF"},"content":{"text":"Rug","textSize":13}})").value());
     ASSERT_TRUE(info);
     Value merged = info->toJSON();
-    JVRCTDeepMerge(merged, Value::fromJSON(R"({"box":{"bgColor":"#8000FF00"},"content":{"text":"Sofa"},"viewType":"active"})").value());
+    mergingWithDictionary(merged, Value::fromJSON(R"({"box":{"bgColor":"#8000FF00"},"content":{"text":"Sofa"},"viewType":"active"})").value());
     auto next = JVRCTSweeperAreaInfo::fromJSON(merged);
     ASSERT_TRUE(next);
     EXPECT_EQ(next->box->bgColor, "#8000FF00");
