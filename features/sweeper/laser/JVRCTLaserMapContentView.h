@@ -129,6 +129,10 @@ public:
     CGPoint mapPointScaleWithPoint(CGPoint p) const override;
     bool respondsTo_mapPointReScaleWithPoint() const override { return true; }
     CGPoint mapPointReScaleWithPoint(CGPoint v) const override;
+    // A zone or wall its model made or updated: listed, stacked, touchable
+    // in its own state, and reported.
+    bool respondsTo_sweeperMapViewDidAddMapRectView_mapType() const override { return true; }
+    void sweeperMapViewDidAddMapRectView_mapType(UIView* view, std::uint64_t type) override;
 
     void initDataSource();
     void renderingLaserMap();
@@ -188,7 +192,6 @@ private:
     // One kind's shapes drawn again from the panel's records or lists (0: all).
     void rebuildAreaViews(std::uint64_t onlyType = 0);
     void removeAreaViews(const std::string& prefix);
-    void applyZoneSettings(JVRCTSweeperCropView& zone, JVRCTSweeperAreaInfo& info);
     void removeZone(JVRCTSweeperCropView& zone);
     void removeWall(JVRCTSweeperVWallView& wall);
     bool refreshAreaView(JVRCTSweeperAreaInfo& info);
@@ -221,7 +224,6 @@ private:
     std::vector<std::shared_ptr<JVRCTLaserSplitLineView>> m_splitLines;
     std::shared_ptr<JVRCTSweeperAppointView> m_appoint;
     std::string m_appointId;
-    std::map<std::uint64_t, std::string> m_areaColors;
     bool m_rebuilding { false };
     CGPoint m_splitFrom;
     // The shape held last, by id (a rebuild makes its view anew) or, for

@@ -1,6 +1,7 @@
 // The area records of the laser map content view: zones and walls a panel
 // adds, changes and removes by id.
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -13,20 +14,9 @@
 
 namespace {
 
-// Fills a zone or wall gets when its record brings none.
-constexpr const char* kSweepRegionColor = "#3DFFFFFF";
-constexpr const char* kVirtualColor = "#80F5A623";
-
 bool isZone(std::uint64_t type)
 {
     return type == JVRCTSweeperAreaInfo::SweepRegion || type == JVRCTSweeperAreaInfo::VirtualArea;
-}
-
-// The panel's {"factor", "color", "font"} as a record's size read-out.
-JVRCTSweeperAreaFactor factorFrom(const Value& f)
-{
-    return { float(f["factor"].doubleValue()), f["color"].isString() ? std::optional(f["color"].stringValue()) : std::nullopt,
-        f["font"].doubleValue() };
 }
 
 } // namespace
@@ -221,10 +211,8 @@ void JVRCTLaserMapContentView::rebuildAreaViews(std::uint64_t onlyType)
 
 void JVRCTLaserMapContentView::setAreaColor(std::uint64_t type, const Value& color)
 {
-    if (color.isString())
-        m_areaColors[type] = color.stringValue();
-    else
-        m_areaColors.erase(type);
+    if (auto* setting = m_model.rnAttribute().colorOf(type))
+        *setting = color.isString() ? std::optional(color.stringValue()) : std::nullopt;
 }
 
 bool JVRCTLaserMapContentView::refreshAreaView(JVRCTSweeperAreaInfo& info)
@@ -243,136 +231,62 @@ bool JVRCTLaserMapContentView::refreshAreaView(JVRCTSweeperAreaInfo& info)
 bool JVRCTLaserMapContentView::refreshAppoint(JVRCTSweeperAreaInfo& info)
 {
     // One pin: a new record takes it over.
-    if (!m_appointId.empty() && m_appointId != info.areaId) {
+    if (!m_appointId.empty() && m_appointId != info.areaId)
         m_model.removeAreaViewWithId(m_appointId);
+    auto pin = m_model.addAppointViewWithAppoinInfo_pointScaleUsingFunction_location_animated(info, {}, {}, true);
+    if (!pin)
+        return false;
+    if (pin != m_appoint) {
+        m_appoint = pin;
+        sortSubViewsOrder();
     }
-    const Value& first = info.points[0];
-    CGPoint at = first.isDictionary() ? mapPointScaleWithPoint(JVRCTConvertPointFromDic(first)) : CGPoint {};
-    putAppointPin(at);
     m_appointId = info.areaId;
-    m_model.registerAreaView(info.areaId, m_appoint);
     return true;
 }
 
 void JVRCTLaserMapContentView::putAppointPin(CGPoint at)
 {
-    if (!m_appoint) {
-        m_appoint = std::make_shared<JVRCTSweeperAppointView>();
-        m_appoint->setHidden(true);
-        addSubview(m_appoint);
+    JVRCTSweeperAreaInfo info;
+    info.type = JVRCTSweeperAreaInfo::Appoint;
+    info.areaId = m_appointId;
+    if (auto pin = m_model.addAppointViewWithAppoinInfo_pointScaleUsingFunction_location_animated(info, {}, at, true);
+        pin && pin != m_appoint) {
+        m_appoint = pin;
         sortSubViewsOrder();
     }
-    // The kit's pin unless the panel names its own picture.
-    const auto& icon = m_model.rnAttribute().appointIcon;
-    m_appoint->setIcon(icon ? *icon : std::string());
-    m_appoint->placeAt(at, true, inverseZoom());
 }
 
 bool JVRCTLaserMapContentView::refreshZone(JVRCTSweeperAreaInfo& info)
 {
-    JVRCTPointFunction toView = [this](CGPoint p) { return mapPointScaleWithPoint(p); };
-    if (info.customize) {
-        if (info.points.count() < 4)
-            return false;
-        info.size = JVRCTSweeperUtil::convertSizeFromPoints_pointScaleUsingFunction(info.points, toView);
-        CGRect frame = JVRCTSweeperUtil::convertFrameFromPoints_pointScaleUsingFunction(info.points, toView);
-        info.center = { frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2 };
-        CGPoint p0 = toView(JVRCTConvertPointFromDic(info.points[0]));
-        info.angle = std::atan2(p0.y - info.center.y, p0.x - info.center.x) + std::numbers::pi
-            - std::atan(info.size.height / info.size.width);
-    }
-    bool noSize = info.size.width == 0 && info.size.height == 0;
-    bool noCenter = info.center.x == 0 && info.center.y == 0;
-    if (noSize || noCenter || !std::isfinite(info.angle))
-        return false;
-    if (!info.box)
-        info.box = JVRCTSweeperAreaBox { std::nullopt, std::string("#FFFFFF") };
-    if (auto setting = m_areaColors.find(info.type); setting != m_areaColors.end() && !setting->second.empty()
-        && (!info.box->bgColor || info.box->bgColor->empty()))
-        info.box->bgColor = setting->second;
-    if (!info.box->bgColor || info.box->bgColor->empty())
-        info.box->bgColor = info.type == JVRCTSweeperAreaInfo::SweepRegion ? kSweepRegionColor : kVirtualColor;
-    auto zone = std::dynamic_pointer_cast<JVRCTSweeperCropView>(areaViewWithId(info.areaId));
-    if (!zone) {
-        zone = std::make_shared<JVRCTSweeperCropView>(CGRect { 0, 0, info.size.width, info.size.height }, info.type);
-        zone->setAreaId(info.areaId);
-        watchZone(*zone);
-        addSubview(zone);
-        sortSubViewsOrder();
-        m_zones.push_back(zone);
-        m_model.registerAreaView(info.areaId, zone);
-    }
-    applyZoneSettings(*zone, info);
-    zone->setBounds({ 0, 0, info.size.width, info.size.height });
-    zone->setCenter(info.center);
-    zone->setAngle(info.angle);
-    zone->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
-    zone->setUserInteractionEnabled(m_editMap && m_mapState == info.type);
     // A record the panel adds is edited at once; a redrawn list is not.
-    if (m_rebuilding)
-        zone->hideEditingHandles();
-    else
-        setEditingZone(zone.get(), info.type);
-    if (didAddVAreaView)
-        if (Value points = zonePoints(*zone); !points.isNil())
-            didAddVAreaView(Value::array({ points }));
-    return true;
-}
-
-void JVRCTLaserMapContentView::applyZoneSettings(JVRCTSweeperCropView& zone, JVRCTSweeperAreaInfo& info)
-{
-    // The panel's settings win over what a record brought along.
-    if (m_model.rnAttribute().factorInfo.isDictionary())
-        info.factor = factorFrom(m_model.rnAttribute().factorInfo);
-    info.setMinSize(m_model.rnAttribute().minAreaWidth);
-    if (info.type == JVRCTSweeperAreaInfo::VirtualArea)
-        info.cropSettings.enableRotateHandle = m_model.rnAttribute().rotate;
-    if (!info.content)
-        info.content = JVRCTSweeperAreaContent { std::nullopt, std::string("#FFFFFF"), 13 };
-    zone.setAreaInfo(info);
+    return m_model.addCropViewWithAreaInfo_enabled(info, !m_rebuilding) != nullptr;
 }
 
 bool JVRCTLaserMapContentView::refreshWall(JVRCTSweeperAreaInfo& info)
 {
-    JVRCTPointFunction toView = [this](CGPoint p) { return mapPointScaleWithPoint(p); };
-    if (info.customize) {
-        if (info.points.count() < 2)
-            return false;
-        CGPoint p0 = toView(JVRCTConvertPointFromDic(info.points[0]));
-        CGPoint end = toView(JVRCTConvertPointFromDic(info.points[1]));
-        info.origin = p0;
-        info.width = jvrct_CGPointGetDistance(p0, end);
-        info.angle = std::atan2(end.y - p0.y, end.x - p0.x);
+    return m_model.addVirtualWallViewWithWallInfo(info) != nullptr;
+}
+
+void JVRCTLaserMapContentView::sweeperMapViewDidAddMapRectView_mapType(UIView* view, std::uint64_t type)
+{
+    bool touchable = m_editMap && m_mapState == type;
+    if (auto zone = std::dynamic_pointer_cast<JVRCTSweeperCropView>(view ? view->sharedFromThis<UIView>() : nullptr)) {
+        if (std::find(m_zones.begin(), m_zones.end(), zone) == m_zones.end()) {
+            m_zones.push_back(zone);
+            sortSubViewsOrder();
+        }
+        zone->setUserInteractionEnabled(touchable);
+        if (didAddVAreaView)
+            if (Value points = zonePoints(*zone); !points.isNil())
+                didAddVAreaView(Value::array({ points }));
+    } else if (auto wall = std::dynamic_pointer_cast<JVRCTSweeperVWallView>(view ? view->sharedFromThis<UIView>() : nullptr)) {
+        if (std::find(m_walls.begin(), m_walls.end(), wall) == m_walls.end()) {
+            m_walls.push_back(wall);
+            sortSubViewsOrder();
+        }
+        wall->setViewUserEnabled(touchable);
+        if (didAddVWallView)
+            if (Value points = wallPoints(*wall); !points.isNil())
+                didAddVWallView(Value::array({ points }));
     }
-    if (info.origin.x == 0 && info.origin.y == 0)
-        return false;
-    if (!info.line) {
-        auto setting = m_areaColors.find(info.type);
-        info.line = JVRCTSweeperAreaLine {
-            setting != m_areaColors.end() && !setting->second.empty() ? setting->second : std::string(kVirtualColor), 2
-        };
-    }
-    if (!info.line->bgColor || info.line->bgColor->empty())
-        info.line->bgColor = kVirtualColor;
-    if (m_model.rnAttribute().factorInfo.isDictionary())
-        info.factor = factorFrom(m_model.rnAttribute().factorInfo);
-    auto wall = std::dynamic_pointer_cast<JVRCTSweeperVWallView>(areaViewWithId(info.areaId));
-    if (!wall) {
-        wall = std::make_shared<JVRCTSweeperVWallView>(info.origin);
-        watchWall(*wall);
-        addSubview(wall);
-        sortSubViewsOrder();
-        m_walls.push_back(wall);
-        m_model.registerAreaView(info.areaId, wall);
-    } else {
-        // A wall already drawn keeps its place.
-        info.origin = wall->startPoint();
-    }
-    wall->setAreaInfo(info);
-    wall->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
-    wall->setViewUserEnabled(m_editMap && m_mapState == info.type);
-    if (didAddVWallView)
-        if (Value points = wallPoints(*wall); !points.isNil())
-            didAddVWallView(Value::array({ points }));
-    return true;
 }

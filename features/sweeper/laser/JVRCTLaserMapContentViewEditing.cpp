@@ -200,11 +200,11 @@ void JVRCTLaserMapContentView::setContentViewRectType(std::uint64_t type)
     zone->setZoomScale(k.width > 0 ? k.width : 1);
     JVRCTSweeperAreaInfo info;
     info.type = type;
-    applyZoneSettings(*zone, info);
+    m_model.applyZoneSettings(info);
+    zone->setAreaInfo(info);
     // The panel's colour for the kind; cleaning zones have a default of their own.
-    auto setting = m_areaColors.find(type);
-    if (setting != m_areaColors.end() && !setting->second.empty())
-        zone->setColor(JVRCTColorWithHex(Value(setting->second)));
+    if (std::string setting = m_model.rnAttribute().colorTextOf(type); !setting.empty())
+        zone->setColor(JVRCTColorWithHex(Value(setting)));
     else if (type == kSweepRegion)
         zone->setColor(JVRCTColorWithHex(Value(kSweepRegionFill)));
     watchZone(*zone);
@@ -513,8 +513,8 @@ void JVRCTLaserMapContentView::handleWallStroke(UIPanGestureRecognizer& pan)
                 m_model.rnAttribute().factorInfo["color"].isString() ? std::optional(m_model.rnAttribute().factorInfo["color"].stringValue())
                                                              : std::nullopt,
                 m_model.rnAttribute().factorInfo["font"].doubleValue() };
-        if (auto setting = m_areaColors.find(kVirtualWall); setting != m_areaColors.end() && !setting->second.empty())
-            info.line = JVRCTSweeperAreaLine { setting->second, 2 };
+        if (std::string setting = m_model.rnAttribute().colorTextOf(kVirtualWall); !setting.empty())
+            info.line = JVRCTSweeperAreaLine { setting, 2 };
         m_drawing->setAreaInfo(info);
         m_drawing->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
         watchWall(*m_drawing);

@@ -94,6 +94,36 @@ public:
     // walls that take touches.
     void setSweeperEnabledWithMapState(std::uint64_t state);
 
+    // A zone (type 2 or 3) from its record, made or updated in place: with
+    // `customize` its size, centre and turn come from its points through
+    // the function (by default the data source's map-to-view one); it
+    // takes the panel's fill when it brings none (a kind's default without
+    // one), the size read-out, smallest side and turn handle of the
+    // settings, and the content view as its delegate. Enabled, it is the
+    // zone edited. Null when the map cannot be drawn or the record gives
+    // no size or place.
+    std::shared_ptr<JVRCTSweeperCropView> addCropViewWithAreaInfo_pointScaleUsingFunction_enabled(
+        JVRCTSweeperAreaInfo& info, const JVRCTPointFunction& scale, bool enabled);
+    std::shared_ptr<JVRCTSweeperCropView> addCropViewWithAreaInfo_enabled(JVRCTSweeperAreaInfo& info, bool enabled)
+    {
+        return addCropViewWithAreaInfo_pointScaleUsingFunction_enabled(info, {}, enabled);
+    }
+    // A wall from its record, made or updated in place (one already drawn
+    // keeps its place); null as for zones.
+    std::shared_ptr<JVRCTSweeperVWallView> addVirtualWallViewWithWallInfo_pointScaleUsingFunction(
+        JVRCTSweeperAreaInfo& info, const JVRCTPointFunction& scale);
+    std::shared_ptr<JVRCTSweeperVWallView> addVirtualWallViewWithWallInfo(JVRCTSweeperAreaInfo& info)
+    {
+        return addVirtualWallViewWithWallInfo_pointScaleUsingFunction(info, {});
+    }
+    // The one pin, at the record's first point through the function (the
+    // location when it has none), dropped in when animated; it shows the
+    // panel's picture or the kit's pin and keeps its size under the zoom.
+    std::shared_ptr<JVRCTSweeperAppointView> addAppointViewWithAppoinInfo_pointScaleUsingFunction_location_animated(
+        const JVRCTSweeperAreaInfo& info, const JVRCTPointFunction& scale, CGPoint location, bool animated);
+    // The settings' read-out, smallest side and turn handle on a zone's record.
+    void applyZoneSettings(JVRCTSweeperAreaInfo& info) const;
+
     // A zone's four corners on screen, through the function (by default
     // the data source's view-to-map one), as point dictionaries; nil when
     // one is not a number.
@@ -109,6 +139,9 @@ public:
     JVRCTPointFunction reScaleFunction() const;
 
 private:
+    std::shared_ptr<JVRCTSweeperEditViewDelegate> viewAsDelegate() const;
+    double zoom() const;
+
     UIView& m_view;
     JVRCTSweeperContentViewModelDataSource* m_dataSource;
     bool m_scales { false }, m_reScales { false };

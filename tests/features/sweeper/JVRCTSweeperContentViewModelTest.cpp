@@ -145,4 +145,76 @@ TEST_F(ContentViewModelFixture, ThePointFunctionsAreTheDataSourcesOrTheIdentity)
     EXPECT_FALSE(alone.changeModel(5));
 }
 
+TEST_F(ContentViewModelFixture, ZonesWallsAndThePinAreMadeFromTheirRecords)
+{
+    JVRCTPointFunction same = [](CGPoint p) { return p; };
+    auto record = [](std::uint64_t type, const char* id, const char* points) {
+        JVRCTSweeperAreaInfo info;
+        info.type = type;
+        info.areaId = id;
+        info.points = Value::fromJSON(points).value();
+        info.customize = true;
+        return info;
+    };
+    auto rug = record(3, "rug", R"([{"x":10,"y":10},{"x":110,"y":10},{"x":110,"y":60},{"x":10,"y":60}])");
+    auto zone = model.addCropViewWithAreaInfo_pointScaleUsingFunction_enabled(rug, same, false);
+    ASSERT_TRUE(zone);
+    EXPECT_EQ(zone->bounds().size, (CGSize { 100, 50 }));
+    EXPECT_EQ(zone->center(), (CGPoint { 60, 35 }));
+    EXPECT_NEAR(zone->angle(), 0, 1e-9);
+    EXPECT_EQ(model.areaViewWithId("rug"), zone);
+    EXPECT_FALSE(zone->handlesShown()) << "not enabled";
+    // The data source's function by default: map points doubled.
+    auto doubled = record(2, "clean", R"([{"x":10,"y":10},{"x":20,"y":10},{"x":20,"y":20},{"x":10,"y":20}])");
+    auto clean = model.addCropViewWithAreaInfo_enabled(doubled, true);
+    ASSERT_TRUE(clean);
+    EXPECT_EQ(clean->bounds().size, (CGSize { 20, 20 }));
+    EXPECT_TRUE(clean->handlesShown()) << "enabled: the zone edited";
+
+    // Fills: the record's own while the panel's setting is set, else the setting, else the kind's.
+    struct Fill {
+        std::optional<std::string> setting;
+        std::optional<std::string> own;
+        const char* shown;
+    } fills[] = { { "#FF0000FF", "#FF00FF00", "#FF00FF00" }, { "#FF0000FF", std::nullopt, "#FF0000FF" },
+        { "", std::nullopt, "#80F5A623" }, { std::nullopt, std::nullopt, "#80F5A623" } };
+    for (const auto& f : fills) {
+        model.rnAttribute().virtualAreaColor = f.setting;
+        auto tinted = record(3, "tinted", R"([{"x":0,"y":0},{"x":10,"y":0},{"x":10,"y":10},{"x":0,"y":10}])");
+        if (f.own)
+            tinted.box = JVRCTSweeperAreaBox { f.own, std::nullopt };
+        tinted.center = {};
+        ASSERT_TRUE(model.addCropViewWithAreaInfo_pointScaleUsingFunction_enabled(tinted, [](CGPoint p) {
+            return CGPoint { p.x + 5, p.y + 5 };
+        }, false));
+        EXPECT_EQ(model.areaViewWithId("tinted")->backgroundColor()->argb(), JVRCTColorWithHex(Value(f.shown))->argb())
+            << f.shown;
+    }
+    // Nothing without a place.
+    auto nowhere = record(3, "nowhere", R"([{"x":0,"y":0},{"x":0,"y":0},{"x":0,"y":0},{"x":0,"y":0}])");
+    EXPECT_FALSE(model.addCropViewWithAreaInfo_pointScaleUsingFunction_enabled(nowhere, same, false));
+
+    auto corner = record(4, "corner", R"([{"x":0,"y":0},{"x":50,"y":50}])");
+    EXPECT_FALSE(model.addVirtualWallViewWithWallInfo_pointScaleUsingFunction(corner, same)) << "a wall from (0, 0)";
+    auto down = record(4, "down", R"([{"x":10,"y":10},{"x":10,"y":60}])");
+    auto wall = model.addVirtualWallViewWithWallInfo_pointScaleUsingFunction(down, same);
+    ASSERT_TRUE(wall);
+    EXPECT_NEAR(wall->length(), 50, 1e-9);
+    EXPECT_NEAR(wall->angle(), M_PI / 2, 1e-9);
+
+    // Two pins without a point: one, at the second place, each dropped in.
+    JVRCTSweeperAreaInfo pinRecord;
+    pinRecord.type = 1;
+    pinRecord.areaId = "appoint_0";
+    for (CGPoint at : { CGPoint { 40, 40 }, CGPoint { 90, 30 } }) {
+        auto pin = model.addAppointViewWithAppoinInfo_pointScaleUsingFunction_location_animated(pinRecord, same, at, true);
+        ASSERT_TRUE(pin);
+        EXPECT_NEAR(pin->layer()->presentationState().position.y, -10, 1e-6);
+        clock->advance(0.3);
+        EXPECT_EQ(pin->center(), at);
+    }
+    EXPECT_EQ(model.getSubAppointViews().size(), 1u);
+    EXPECT_EQ(pointsText(Value::array({ model.getMapPointsFromState_pointReScaleUsingFunction(1)[0] })), "45.000,15.000");
+}
+
 } // namespace
