@@ -133,6 +133,7 @@ public:
     // in its own state, and reported.
     bool respondsTo_sweeperMapViewDidAddMapRectView_mapType() const override { return true; }
     void sweeperMapViewDidAddMapRectView_mapType(UIView* view, std::uint64_t type) override;
+    void sweeperMapViewRebuildAreaViewsWithType(std::uint64_t type) override { rebuildAreaViews(type); }
 
     void initDataSource();
     void renderingLaserMap();

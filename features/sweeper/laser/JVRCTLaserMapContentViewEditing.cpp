@@ -70,15 +70,11 @@ void JVRCTLaserMapContentView::updateMapStateAndEditInfo()
     if (!canRendering())
         return;
     m_zonesAdded = 0;
-    // Kinds without records or a list have nothing to draw again; the one
-    // being edited is rebuilt even then (its views are found by id).
-    bool typed = JVRCTSweeperMapStateManager::sharedManager().hasTypeMap();
-    for (const auto& step : JVRCTSweeperUpdatePlan(m_mapState, typed, m_editMap))
-        if (step.rebuilt || typed || (changeModel(step.type) && changeModel(step.type)->hasChanged()))
-            rebuildAreaViews(step.type);
-    refreshSplitting();
-    setSweeperViewEnabled();
-    sortSubViewsOrder();
+    m_model.updateSweeperMapState_isEdit_complete(m_mapState, m_editMap, [this] {
+        refreshSplitting();
+        setSweeperViewEnabled();
+        sortSubViewsOrder();
+    });
 }
 
 void JVRCTLaserMapContentView::setMapState(std::uint64_t state)

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
+#include "features/sweeper/util/JVRCTSweeperStatePlan.h"
+#include "foundation/log/JVLogger.h"
 #include "features/sweeper/util/JVRCTSweeperUtil.h"
 #include "features/sweeper/util/JVRCTSweeperViewGeometry.h"
 
@@ -105,8 +107,24 @@ void JVRCTSweeperContentViewModel::setEditingVirtualWallView(JVRCTSweeperVWallVi
         editing->showEditingHandles();
 }
 
+void JVRCTSweeperContentViewModel::updateSweeperMapState_isEdit_complete(std::uint64_t state, bool isEdit,
+    const std::function<void()>& complete)
+{
+    JVLOG(0, "JVPanelSweeperUtil", "[LOG] UpdateMapState:%llu isEdit:%d", static_cast<unsigned long long>(state), isEdit ? 1 : 0);
+    // Kinds without records or a list have nothing to draw again; the one
+    // being edited is rebuilt even then (its views are found by id).
+    bool typed = JVRCTSweeperMapStateManager::sharedManager().hasTypeMap();
+    if (m_dataSource && m_dataSource->canRendering())
+        for (const auto& step : JVRCTSweeperUpdatePlan(state, typed, isEdit))
+            if (step.rebuilt || typed || (changeModel(step.type) && changeModel(step.type)->hasChanged()))
+                m_dataSource->sweeperMapViewRebuildAreaViewsWithType(step.type);
+    if (complete)
+        complete();
+}
+
 void JVRCTSweeperContentViewModel::setSweeperEnabledWithMapState(std::uint64_t state)
 {
+    JVLOG(0, "JVPanelSweeperUtil", "[LOG] setMapState: %llu", static_cast<unsigned long long>(state));
     for (const auto& view : m_view.subviews()) {
         auto* shape = dynamic_cast<JVRCTSweeperEditViewProtocol*>(view.get());
         if (!shape)

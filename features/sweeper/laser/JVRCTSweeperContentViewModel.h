@@ -16,6 +16,7 @@
 // Thread-safety: main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +46,9 @@ public:
     virtual void sweeperMapViewWillAddMapRectView_mapType(UIView* view, std::uint64_t type) { (void)view, (void)type; }
     virtual bool respondsTo_sweeperMapViewDidAddMapRectView_mapType() const { return false; }
     virtual void sweeperMapViewDidAddMapRectView_mapType(UIView* view, std::uint64_t type) { (void)view, (void)type; }
+    // Draws one kind's shapes anew from the records or the panel's list
+    // (its views are the content view's to take away).
+    virtual void sweeperMapViewRebuildAreaViewsWithType(std::uint64_t type) { (void)type; }
 };
 
 class JVRCTSweeperContentViewModel {
@@ -84,6 +88,12 @@ public:
     std::vector<std::shared_ptr<JVRCTSweeperAppointView>> getSubAppointViews() const;
     std::vector<std::shared_ptr<JVRCTSweeperCropView>> getSubAreaViewsWithType(std::uint64_t type) const;
     std::vector<std::shared_ptr<JVRCTSweeperVWallView>> getSubVWallViews() const;
+
+    // A map state's shapes drawn again: the other kinds reloaded (those
+    // that have records or a list), the state's own last, rebuilt for
+    // editing (only reloaded on a typed map the panel is not editing);
+    // then `complete`. States past 4 draw nothing again.
+    void updateSweeperMapState_isEdit_complete(std::uint64_t state, bool isEdit, const std::function<void()>& complete = {});
 
     // `editing` (or none) shows its handles; the other zones of the type,
     // or the other walls, hide theirs.

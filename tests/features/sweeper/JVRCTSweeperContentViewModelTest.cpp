@@ -6,7 +6,9 @@
 
 #include "features/sweeper/laser/JVRCTSweeperContentViewModel.h"
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
+#include "foundation/log/JVLogger.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
 
 namespace {
 
@@ -14,6 +16,8 @@ namespace {
 // point to nothing when told to.
 struct DoublingContent : UIView, JVRCTSweeperContentViewModelDataSource {
     bool broken { false };
+    std::vector<std::uint64_t> rebuilt;
+    void sweeperMapViewRebuildAreaViewsWithType(std::uint64_t type) override { rebuilt.push_back(type); }
     bool canRendering() const override { return true; }
     double mapZoomScale() const override { return 1; }
     bool respondsTo_mapPointScaleWithPoint() const override { return true; }
@@ -215,6 +219,39 @@ TEST_F(ContentViewModelFixture, ZonesWallsAndThePinAreMadeFromTheirRecords)
     }
     EXPECT_EQ(model.getSubAppointViews().size(), 1u);
     EXPECT_EQ(pointsText(Value::array({ model.getMapPointsFromState_pointReScaleUsingFunction(1)[0] })), "45.000,15.000");
+}
+
+TEST_F(ContentViewModelFixture, AnUpdateDrawsAgainTheKindsWithSomethingToDrawAndTheStatesOwnLast)
+{
+    std::vector<std::string> lines;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification, [&](const NSNotification& n) {
+        if (n.userInfo["module"].stringValue() == "JVPanelSweeperUtil")
+            lines.push_back(n.userInfo["message"].stringValue());
+    });
+    model.sweepRegionModel().setList(Value::array({}));
+    model.virtualWallModel().setList(Value::array({}));
+    int completed = 0;
+    struct Case {
+        std::uint64_t state;
+        bool edit;
+        std::vector<std::uint64_t> rebuilt;
+    } cases[] = {
+        { 3, true, { 2, 4, 3 } },  // the lists that came, then the state's own
+        { 0, false, { 2, 4 } },    // nothing is the state's own
+        { 7, true, {} },
+    };
+    for (const auto& c : cases) {
+        content->rebuilt.clear();
+        model.updateSweeperMapState_isEdit_complete(c.state, c.edit, [&] { ++completed; });
+        EXPECT_EQ(content->rebuilt, c.rebuilt) << c.state;
+    }
+    EXPECT_EQ(completed, 3) << "each update completes";
+    model.setSweeperEnabledWithMapState(2);
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "[LOG] UpdateMapState:3 isEdit:1");
+    EXPECT_EQ(lines[3], "[LOG] setMapState: 2");
 }
 
 } // namespace
