@@ -18,8 +18,7 @@ JV_REGISTER_CLASS(JVRCTSweeperCropView);
 
 namespace {
 
-// Labels wrap within this width; the read-out has a fixed box under the zone.
-constexpr double kLabelWidth = 120;
+// The read-out has a fixed box under the zone.
 constexpr CGSize kFactorBox { 80, 12 };
 constexpr double kFactorGap = 3;
 
@@ -227,8 +226,13 @@ void JVRCTSweeperCropView::setLabels(
         if (content->textSize > 0)
             m_contentLabel->setFont(UIFont::systemFontOfSize(content->textSize));
         m_contentLabel->setText(content->text.value_or(""));
-        CGSize fits = m_contentLabel->sizeThatFits({ kLabelWidth, 1e6 });
-        m_contentLabel->setBounds({ 0, 0, std::min(fits.width, kLabelWidth), fits.height });
+        // The record's measure; without a size of its own, in the label's font.
+        JVRCTSweeperAreaContent measured = *content;
+        measured.contentSize = {};
+        if (!(measured.textSize > 0))
+            measured.textSize = m_contentLabel->font()->pointSize();
+        measured.setText(content->text.value_or(""));
+        m_contentLabel->setBounds({ 0, 0, measured.contentSize.width, measured.contentSize.height });
     } else if (m_contentLabel) {
         m_contentLabel->removeFromSuperview();
         m_contentLabel.reset();

@@ -31,9 +31,27 @@ struct JVRCTSweeperAreaBox {
 };
 
 struct JVRCTSweeperAreaContent {
+    static constexpr double kMaxWidth = 120;
+
     std::optional<std::string> text;
     std::optional<std::string> textColor;
     double textSize { 0 };
+    // The label's measured size: the text in the system font of textSize,
+    // wrapped within kMaxWidth (main thread).
+    CGSize contentSize;
+
+    void setText(std::optional<std::string> t)
+    {
+        text = std::move(t);
+        calculateTextBounds();
+    }
+    void setTextSize(double size)
+    {
+        textSize = size;
+        calculateTextBounds();
+    }
+    // Nothing without text or a size above 0: the last size stays.
+    void calculateTextBounds();
 };
 
 struct JVRCTSweeperAreaFactor {

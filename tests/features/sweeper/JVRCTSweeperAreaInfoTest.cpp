@@ -92,3 +92,27 @@ TEST(SweeperChangeModel, CountsEachListAndKeepsAUsersEditWithoutCountingIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SweeperAreaContent, ALabelIsMeasuredWithinItsWidthAndKeepsItsLastSize)
+{
+    auto info = JVRCTSweeperAreaInfo::fromJSON(Value::fromJSON(R"({"id":"z1","type":3,"content":{"text":"Rug","textSize":14}})").value());
+    ASSERT_TRUE(info && info->content);
+    CGSize rug = info->content->contentSize;
+    EXPECT_GT(rug.width, 10);
+    EXPECT_LT(rug.width, JVRCTSweeperAreaContent::kMaxWidth);
+    EXPECT_GT(rug.height, 10);
+    JVRCTSweeperAreaContent label = *info->content;
+    label.setText(std::string(60, 'w'));
+    EXPECT_LE(label.contentSize.width, JVRCTSweeperAreaContent::kMaxWidth) << "long text wraps";
+    EXPECT_GT(label.contentSize.width, JVRCTSweeperAreaContent::kMaxWidth - 15);
+    EXPECT_GT(label.contentSize.height, 2 * rug.height);
+    CGSize wrapped = label.contentSize;
+    label.setTextSize(0);
+    EXPECT_EQ(label.contentSize, wrapped) << "no size: the last measure stays";
+    label.setTextSize(28);
+    EXPECT_GT(label.contentSize.height, wrapped.height);
+}
+
+} // namespace
