@@ -122,9 +122,9 @@ void JVRCTLaserMapContentView::renderingLaserMap()
         if (!self)
             return;
         // A map redrawn while the user edits keeps the shapes drawn so far.
-        if (self->m_mapState == 0 || self->m_isInitDraw || !self->m_editMap)
+        if (self->m_mapState == 0 || self->m_model.isInitDraw() || !self->m_editMap)
             self->updateMapStateAndEditInfo();
-        self->m_isInitDraw = false;
+        self->m_model.setIsInitDraw(false);
         if (self->didRendering)
             self->didRendering();
     });

@@ -35,6 +35,7 @@
 #include "features/sweeper/laser/JVRCTLaserPathLayer.h"
 #include "features/sweeper/laser/JVRCTLaserSplitLineView.h"
 #include "features/sweeper/laser/JVRCTSweeperAppointView.h"
+#include "features/sweeper/laser/JVRCTSweeperContentViewModel.h"
 #include "features/sweeper/laser/JVRCTSweeperCropView.h"
 #include "features/sweeper/laser/JVRCTSweeperMarkView.h"
 #include "features/sweeper/laser/JVRCTSweeperVWallView.h"
@@ -48,7 +49,8 @@ class UIScrollView;
 
 class JVRCTLaserMapContentView : public UIView,
                                  public JVRCTSweeperContentViewProtocol,
-                                 public JVRCTSweeperEditViewDelegate {
+                                 public JVRCTSweeperEditViewDelegate,
+                                 public JVRCTSweeperContentViewModelDataSource {
     JV_CLASS(JVRCTLaserMapContentView, UIView)
 public:
     explicit JVRCTLaserMapContentView(const CGRect& frame = {});
@@ -80,13 +82,14 @@ public:
     // The panel's area records for typed maps: all are kept (and drawn while
     // maps are typed), those with an id become addressable by it.
     bool addAreaListWithJSON(const Value& list) override;
-    const std::vector<JVRCTSweeperAreaInfo>& areaInfoCaches() const { return m_areaInfoCaches; }
-    // The panel's list of a kind (1 to 4); nullptr for another.
-    const JVRCTSweeperChangeModel* changeModel(std::uint64_t type) const;
+    const std::vector<JVRCTSweeperAreaInfo>& areaInfoCaches() const { return m_model.areaInfoCaches(); }
+    // The shapes' records, lists, settings and views by id.
+    JVRCTSweeperContentViewModel& contentViewModel() { return m_model; }
+    const JVRCTSweeperContentViewModel& contentViewModel() const { return m_model; }
     bool updateAreaInfoWithJSON(const Value& changes) override;
     bool removeAreaListWithJSON(const Value& ids) override;
     Value getMapPointsInfo() const override { return userInfo(); }
-    const std::map<std::string, JVRCTSweeperAreaInfo>& areaInfoMapping() const { return m_areaInfoMapping; }
+    const std::map<std::string, JVRCTSweeperAreaInfo>& areaInfoMapping() const { return m_model.areaInfoMapping(); }
     // A panel's own list of one kind (1 pins, 2 cleaning zones, 3 no-go
     // zones, 4 walls; points from the map's origin) replaces the kind's
     // shapes drawn so far, by an earlier list or by the user. Ignored while
@@ -96,12 +99,12 @@ public:
     void setAreaColor(std::uint64_t type, const Value& color);
     // Size read-out, smallest side, turn handle and pin picture of the
     // shapes drawn from now on (and at the next rebuild).
-    JVRCTSweeperRNAttribute& rnAttribute() { return m_rnAttribute; }
+    JVRCTSweeperRNAttribute& rnAttribute() { return m_model.rnAttribute(); }
     std::function<void(const std::string& areaId)> didLongPressInAreaView;
     // A tap on an area record's zone that is not being edited (a room of a
     // typed map), with its id: how a panel learns a room was picked.
     std::function<void(const std::string& areaId)> didTapInAreaView;
-    std::shared_ptr<UIView> areaViewWithId(const std::string& areaId) const;
+    std::shared_ptr<UIView> areaViewWithId(const std::string& areaId) const { return m_model.areaViewWithId(areaId); }
     // Each report: a list holding the edited shape's points, or empty when
     // one was removed.
     std::function<void(const Value& list)> didAddVAreaView;
@@ -119,11 +122,18 @@ public:
     void setScrollView(const std::shared_ptr<UIScrollView>& scroll) { m_scroll = scroll; }
     std::function<void()> didRendering;
 
-    bool canRendering() const { return m_mapLayer->canRender(); }
-    double mapZoomScale() const;
+    bool canRendering() const override { return m_mapLayer->canRender(); }
+    double mapZoomScale() const override;
     CGPoint mapLayerOrigin() const;
-    CGPoint mapPointScaleWithPoint(CGPoint p) const;
-    CGPoint mapPointReScaleWithPoint(CGPoint v) const;
+    bool respondsTo_mapPointScaleWithPoint() const override { return true; }
+    CGPoint mapPointScaleWithPoint(CGPoint p) const override;
+    bool respondsTo_mapPointReScaleWithPoint() const override { return true; }
+    CGPoint mapPointReScaleWithPoint(CGPoint v) const override;
+    // A zone or wall its model made or updated: listed, stacked, touchable
+    // in its own state, and reported.
+    bool respondsTo_sweeperMapViewDidAddMapRectView_mapType() const override { return true; }
+    void sweeperMapViewDidAddMapRectView_mapType(UIView* view, std::uint64_t type) override;
+    void sweeperMapViewRebuildAreaViewsWithType(std::uint64_t type) override { rebuildAreaViews(type); }
 
     void initDataSource();
     void renderingLaserMap();
@@ -183,7 +193,6 @@ private:
     // One kind's shapes drawn again from the panel's records or lists (0: all).
     void rebuildAreaViews(std::uint64_t onlyType = 0);
     void removeAreaViews(const std::string& prefix);
-    void applyZoneSettings(JVRCTSweeperCropView& zone, JVRCTSweeperAreaInfo& info);
     void removeZone(JVRCTSweeperCropView& zone);
     void removeWall(JVRCTSweeperVWallView& wall);
     bool refreshAreaView(JVRCTSweeperAreaInfo& info);
@@ -194,15 +203,13 @@ private:
     void watchWall(JVRCTSweeperVWallView& wall);
     // `wall` (or none) shows its handles; the other walls hide theirs.
     void setEditingWall(JVRCTSweeperVWallView* wall);
-    JVRCTSweeperChangeModel* changeModel(std::uint64_t type);
+    JVRCTSweeperChangeModel* changeModel(std::uint64_t type) { return m_model.changeModel(type); }
     // The user's move, resize or turn written back into the shape's record
     // (and its entry of a panel's list), in map units from the map's origin.
     void recordZoneEdit(const JVRCTSweeperCropView& zone);
     void recordWallEdit(const JVRCTSweeperVWallView& wall);
     void recordEditedPoints(const std::string& areaId, const std::vector<CGPoint>& ends);
     CGPoint mapPointFromOrigin(CGPoint v) const;
-    Value zoneElement(const JVRCTSweeperCropView& zone, const Value& points) const;
-    Value wallElement(const JVRCTSweeperVWallView& wall, const Value& points) const;
 
     std::shared_ptr<JVRCTLaserMapLayer> m_mapLayer { JVRCTLaserMapLayer::mapLayer() };
     std::shared_ptr<CALayer> m_originLayer { CALayer::layer() };
@@ -218,20 +225,13 @@ private:
     std::vector<std::shared_ptr<JVRCTLaserSplitLineView>> m_splitLines;
     std::shared_ptr<JVRCTSweeperAppointView> m_appoint;
     std::string m_appointId;
-    std::map<std::uint64_t, std::string> m_areaColors;
-    // The panel's lists of pins, cleaning zones, no-go zones and walls.
-    JVRCTSweeperChangeModel m_appointModel, m_sweepRegionModel, m_virtualAreaModel, m_virtualWallModel;
-    std::vector<JVRCTSweeperAreaInfo> m_areaInfoCaches;
-    JVRCTSweeperRNAttribute m_rnAttribute;
-    bool m_isInitDraw { true };
     bool m_rebuilding { false };
     CGPoint m_splitFrom;
     // The shape held last, by id (a rebuild makes its view anew) or, for
     // one the user drew, by its view.
     std::string m_pickedId;
     std::weak_ptr<UIView> m_picked;
-    std::map<std::string, JVRCTSweeperAreaInfo> m_areaInfoMapping;
-    std::map<std::string, std::weak_ptr<UIView>> m_areaViewMapping;
+    JVRCTSweeperContentViewModel m_model { *this, this };
     std::string m_mapId;
     std::uint64_t m_mapState { 0 };
     std::uint64_t m_zonesAdded { 0 };

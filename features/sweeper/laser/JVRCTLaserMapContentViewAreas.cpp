@@ -1,6 +1,7 @@
 // The area records of the laser map content view: zones and walls a panel
 // adds, changes and removes by id.
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -13,53 +14,12 @@
 
 namespace {
 
-// Fills a zone or wall gets when its record brings none.
-constexpr const char* kSweepRegionColor = "#3DFFFFFF";
-constexpr const char* kVirtualColor = "#80F5A623";
-
 bool isZone(std::uint64_t type)
 {
     return type == JVRCTSweeperAreaInfo::SweepRegion || type == JVRCTSweeperAreaInfo::VirtualArea;
 }
 
-// The panel's {"factor", "color", "font"} as a record's size read-out.
-JVRCTSweeperAreaFactor factorFrom(const Value& f)
-{
-    return { float(f["factor"].doubleValue()), f["color"].isString() ? std::optional(f["color"].stringValue()) : std::nullopt,
-        f["font"].doubleValue() };
-}
-
 } // namespace
-
-const JVRCTSweeperChangeModel* JVRCTLaserMapContentView::changeModel(std::uint64_t type) const
-{
-    switch (type) {
-    case JVRCTSweeperAreaInfo::Appoint:
-        return &m_appointModel;
-    case JVRCTSweeperAreaInfo::SweepRegion:
-        return &m_sweepRegionModel;
-    case JVRCTSweeperAreaInfo::VirtualArea:
-        return &m_virtualAreaModel;
-    case JVRCTSweeperAreaInfo::VirtualWall:
-        return &m_virtualWallModel;
-    default:
-        return nullptr;
-    }
-}
-
-JVRCTSweeperChangeModel* JVRCTLaserMapContentView::changeModel(std::uint64_t type)
-{
-    return const_cast<JVRCTSweeperChangeModel*>(std::as_const(*this).changeModel(type));
-}
-
-std::shared_ptr<UIView> JVRCTLaserMapContentView::areaViewWithId(const std::string& areaId) const
-{
-    auto found = m_areaViewMapping.find(areaId);
-    if (found == m_areaViewMapping.end())
-        return nullptr;
-    auto view = found->second.lock();
-    return view && view->superview().get() == this ? view : nullptr;
-}
 
 bool JVRCTLaserMapContentView::addAreaWithJSON(const Value& area)
 {
@@ -69,7 +29,7 @@ bool JVRCTLaserMapContentView::addAreaWithJSON(const Value& area)
     info->customize = true;
     if (!refreshAreaView(*info))
         return false;
-    m_areaInfoMapping[info->areaId] = *info;
+    m_model.areaInfoMapping()[info->areaId] = *info;
     return true;
 }
 
@@ -78,14 +38,14 @@ bool JVRCTLaserMapContentView::updateAreaInfoWithJSON(const Value& changes)
     if (!changes.isDictionary() || !(changes["id"].isString() || changes["id"].isNumber()))
         return false;
     std::string id = changes["id"].stringValue();
-    auto old = m_areaInfoMapping.find(id);
-    if (old == m_areaInfoMapping.end() || !areaViewWithId(id))
+    auto old = m_model.areaInfoMapping().find(id);
+    if (old == m_model.areaInfoMapping().end() || !areaViewWithId(id))
         return false;
     const JVRCTSweeperAreaInfo& before = old->second;
     if (!isZone(before.type) && before.type != JVRCTSweeperAreaInfo::VirtualWall)
         return false;
     Value merged = before.toJSON();
-    JVRCTDeepMerge(merged, changes);
+    mergingWithDictionary(merged, changes);
     merged.set("id", id);
     merged.set("type", std::int64_t(before.type));
     auto next = JVRCTSweeperAreaInfo::fromJSON(merged);
@@ -100,7 +60,7 @@ bool JVRCTLaserMapContentView::updateAreaInfoWithJSON(const Value& changes)
     next->customize = false;
     if (!refreshAreaView(*next))
         return false;
-    m_areaInfoMapping[id] = *next;
+    m_model.areaInfoMapping()[id] = *next;
     return true;
 }
 
@@ -113,9 +73,8 @@ bool JVRCTLaserMapContentView::removeAreaListWithJSON(const Value& ids)
         if (!v.isString() && !v.isNumber())
             continue;
         std::string id = v.stringValue();
-        m_areaInfoMapping.erase(id);
         auto view = areaViewWithId(id);
-        m_areaViewMapping.erase(id);
+        m_model.removeAreaViewWithId(id);
         if (!view)
             continue;
         if (view == m_appoint) {
@@ -159,15 +118,15 @@ bool JVRCTLaserMapContentView::addAreaListWithJSON(const Value& list)
 {
     if (!list.isArray())
         return false;
-    m_areaInfoCaches.clear();
+    m_model.areaInfoCaches().clear();
     for (const Value& record : list.arrayValue()) {
         auto info = JVRCTSweeperAreaInfo::fromJSON(record);
         if (!info)
             continue;
         info->customize = true;
         if (!info->areaId.empty())
-            m_areaInfoMapping.try_emplace(info->areaId, *info);
-        m_areaInfoCaches.push_back(*info);
+            m_model.areaInfoMapping().try_emplace(info->areaId, *info);
+        m_model.areaInfoCaches().push_back(*info);
     }
     updateMapStateAndEditInfo();
     return true;
@@ -176,9 +135,8 @@ bool JVRCTLaserMapContentView::addAreaListWithJSON(const Value& list)
 void JVRCTLaserMapContentView::removeAreaViews(const std::string& prefix)
 {
     Value ids = Value::array({});
-    for (const auto& [id, view] : m_areaViewMapping)
-        if (id.starts_with(prefix))
-            ids.append(id);
+    for (const auto& id : m_model.areaIdsWithPrefix(prefix))
+        ids.append(id);
     // A rebuild is not the user removing shapes: nothing is reported.
     auto area = std::exchange(didAddVAreaView, nullptr);
     auto wall = std::exchange(didAddVWallView, nullptr);
@@ -204,23 +162,23 @@ void JVRCTLaserMapContentView::rebuildAreaViews(std::uint64_t onlyType)
             if (wanted(type))
                 removeAreaViews("list:" + std::to_string(type) + ":");
         // Typed maps draw the panel's records, each under its id (or its place).
-        for (std::size_t i = 0; i < m_areaInfoCaches.size(); ++i) {
-            JVRCTSweeperAreaInfo info = m_areaInfoCaches[i];
+        for (std::size_t i = 0; i < m_model.areaInfoCaches().size(); ++i) {
+            JVRCTSweeperAreaInfo info = m_model.areaInfoCaches()[i];
             if (!wanted(info.type))
                 continue;
             if (info.areaId.empty())
                 info.areaId = "cache:" + std::to_string(i);
-            else if (auto kept = m_areaInfoMapping.find(info.areaId); kept != m_areaInfoMapping.end())
+            else if (auto kept = m_model.areaInfoMapping().find(info.areaId); kept != m_model.areaInfoMapping().end())
                 info = kept->second;
             if (auto old = areaViewWithId(info.areaId); old && old != m_appoint) {
                 old->removeFromSuperview();
                 std::erase_if(m_zones, [&](const auto& z) { return z.get() == old.get(); });
                 std::erase_if(m_walls, [&](const auto& w) { return w.get() == old.get(); });
-                m_areaViewMapping.erase(info.areaId);
+                m_model.registerAreaView(info.areaId, nullptr);
             }
             info.customize = true;
             if (refreshAreaView(info) && !info.areaId.starts_with("cache:"))
-                m_areaInfoMapping[info.areaId] = info;
+                m_model.areaInfoMapping()[info.areaId] = info;
         }
     } else {
         for (std::uint64_t type : { JVRCTSweeperAreaInfo::Appoint, JVRCTSweeperAreaInfo::SweepRegion,
@@ -240,7 +198,7 @@ void JVRCTLaserMapContentView::rebuildAreaViews(std::uint64_t onlyType)
                 info.points = type == JVRCTSweeperAreaInfo::Appoint ? Value::array({ list[i] }) : list[i];
                 info.customize = true;
                 if (refreshAreaView(info))
-                    m_areaInfoMapping[info.areaId] = info;
+                    m_model.areaInfoMapping()[info.areaId] = info;
                 if (type == JVRCTSweeperAreaInfo::Appoint)
                     break;
             }
@@ -253,10 +211,8 @@ void JVRCTLaserMapContentView::rebuildAreaViews(std::uint64_t onlyType)
 
 void JVRCTLaserMapContentView::setAreaColor(std::uint64_t type, const Value& color)
 {
-    if (color.isString())
-        m_areaColors[type] = color.stringValue();
-    else
-        m_areaColors.erase(type);
+    if (auto* setting = m_model.rnAttribute().colorOf(type))
+        *setting = color.isString() ? std::optional(color.stringValue()) : std::nullopt;
 }
 
 bool JVRCTLaserMapContentView::refreshAreaView(JVRCTSweeperAreaInfo& info)
@@ -275,157 +231,62 @@ bool JVRCTLaserMapContentView::refreshAreaView(JVRCTSweeperAreaInfo& info)
 bool JVRCTLaserMapContentView::refreshAppoint(JVRCTSweeperAreaInfo& info)
 {
     // One pin: a new record takes it over.
-    if (!m_appointId.empty() && m_appointId != info.areaId) {
-        m_areaInfoMapping.erase(m_appointId);
-        m_areaViewMapping.erase(m_appointId);
+    if (!m_appointId.empty() && m_appointId != info.areaId)
+        m_model.removeAreaViewWithId(m_appointId);
+    auto pin = m_model.addAppointViewWithAppoinInfo_pointScaleUsingFunction_location_animated(info, {}, {}, true);
+    if (!pin)
+        return false;
+    if (pin != m_appoint) {
+        m_appoint = pin;
+        sortSubViewsOrder();
     }
-    const Value& first = info.points[0];
-    CGPoint at = first.isDictionary() ? mapPointScaleWithPoint(JVRCTConvertPointFromDic(first)) : CGPoint {};
-    putAppointPin(at);
     m_appointId = info.areaId;
-    m_areaViewMapping[info.areaId] = m_appoint;
     return true;
 }
 
 void JVRCTLaserMapContentView::putAppointPin(CGPoint at)
 {
-    if (!m_appoint) {
-        m_appoint = std::make_shared<JVRCTSweeperAppointView>();
-        m_appoint->setHidden(true);
-        addSubview(m_appoint);
+    JVRCTSweeperAreaInfo info;
+    info.type = JVRCTSweeperAreaInfo::Appoint;
+    info.areaId = m_appointId;
+    if (auto pin = m_model.addAppointViewWithAppoinInfo_pointScaleUsingFunction_location_animated(info, {}, at, true);
+        pin && pin != m_appoint) {
+        m_appoint = pin;
         sortSubViewsOrder();
     }
-    // The kit's pin unless the panel names its own picture.
-    const auto& icon = m_rnAttribute.appointIcon;
-    m_appoint->setIcon(icon ? *icon : std::string());
-    m_appoint->placeAt(at, true, inverseZoom());
 }
 
 bool JVRCTLaserMapContentView::refreshZone(JVRCTSweeperAreaInfo& info)
 {
-    JVRCTPointFunction toView = [this](CGPoint p) { return mapPointScaleWithPoint(p); };
-    if (info.customize) {
-        if (info.points.count() < 4)
-            return false;
-        info.size = JVRCTSweeperUtil::convertSizeFromPoints_pointScaleUsingFunction(info.points, toView);
-        CGRect frame = JVRCTSweeperUtil::convertFrameFromPoints_pointScaleUsingFunction(info.points, toView);
-        info.center = { frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2 };
-        CGPoint p0 = toView(JVRCTConvertPointFromDic(info.points[0]));
-        info.angle = std::atan2(p0.y - info.center.y, p0.x - info.center.x) + std::numbers::pi
-            - std::atan(info.size.height / info.size.width);
-    }
-    bool noSize = info.size.width == 0 && info.size.height == 0;
-    bool noCenter = info.center.x == 0 && info.center.y == 0;
-    if (noSize || noCenter || !std::isfinite(info.angle))
-        return false;
-    if (!info.box)
-        info.box = JVRCTSweeperAreaBox { std::nullopt, std::string("#FFFFFF") };
-    if (auto setting = m_areaColors.find(info.type); setting != m_areaColors.end() && !setting->second.empty()
-        && (!info.box->bgColor || info.box->bgColor->empty()))
-        info.box->bgColor = setting->second;
-    if (!info.box->bgColor || info.box->bgColor->empty())
-        info.box->bgColor = info.type == JVRCTSweeperAreaInfo::SweepRegion ? kSweepRegionColor : kVirtualColor;
-    auto zone = std::dynamic_pointer_cast<JVRCTSweeperCropView>(areaViewWithId(info.areaId));
-    if (!zone) {
-        zone = std::make_shared<JVRCTSweeperCropView>(CGRect { 0, 0, info.size.width, info.size.height }, info.type);
-        zone->setAreaId(info.areaId);
-        watchZone(*zone);
-        addSubview(zone);
-        sortSubViewsOrder();
-        m_zones.push_back(zone);
-        if (!info.areaId.empty())
-            m_areaViewMapping[info.areaId] = zone;
-    }
-    applyZoneSettings(*zone, info);
-    zone->setBounds({ 0, 0, info.size.width, info.size.height });
-    zone->setCenter(info.center);
-    zone->setAngle(info.angle);
-    zone->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
-    zone->setUserInteractionEnabled(m_editMap && m_mapState == info.type);
     // A record the panel adds is edited at once; a redrawn list is not.
-    if (m_rebuilding)
-        zone->hideEditingHandles();
-    else
-        setEditingZone(zone.get(), info.type);
-    if (didAddVAreaView)
-        if (Value points = zonePoints(*zone); !points.isNil())
-            didAddVAreaView(Value::array({ points }));
-    return true;
-}
-
-void JVRCTLaserMapContentView::applyZoneSettings(JVRCTSweeperCropView& zone, JVRCTSweeperAreaInfo& info)
-{
-    // The panel's settings win over what a record brought along.
-    if (m_rnAttribute.factorInfo.isDictionary())
-        info.factor = factorFrom(m_rnAttribute.factorInfo);
-    info.setMinSize(m_rnAttribute.minAreaWidth);
-    if (info.type == JVRCTSweeperAreaInfo::VirtualArea)
-        info.cropSettings.enableRotateHandle = m_rnAttribute.rotate;
-    if (!info.content)
-        info.content = JVRCTSweeperAreaContent { std::nullopt, std::string("#FFFFFF"), 13 };
-    zone.setAreaInfo(info);
+    return m_model.addCropViewWithAreaInfo_enabled(info, !m_rebuilding) != nullptr;
 }
 
 bool JVRCTLaserMapContentView::refreshWall(JVRCTSweeperAreaInfo& info)
 {
-    JVRCTPointFunction toView = [this](CGPoint p) { return mapPointScaleWithPoint(p); };
-    if (info.customize) {
-        if (info.points.count() < 2)
-            return false;
-        CGPoint p0 = toView(JVRCTConvertPointFromDic(info.points[0]));
-        CGPoint end = toView(JVRCTConvertPointFromDic(info.points[1]));
-        info.origin = p0;
-        info.width = jvrct_CGPointGetDistance(p0, end);
-        info.angle = std::atan2(end.y - p0.y, end.x - p0.x);
-    }
-    if (info.origin.x == 0 && info.origin.y == 0)
-        return false;
-    if (!info.line) {
-        auto setting = m_areaColors.find(info.type);
-        info.line = JVRCTSweeperAreaLine {
-            setting != m_areaColors.end() && !setting->second.empty() ? setting->second : std::string(kVirtualColor), 2
-        };
-    }
-    if (!info.line->bgColor || info.line->bgColor->empty())
-        info.line->bgColor = kVirtualColor;
-    if (m_rnAttribute.factorInfo.isDictionary())
-        info.factor = factorFrom(m_rnAttribute.factorInfo);
-    auto wall = std::dynamic_pointer_cast<JVRCTSweeperVWallView>(areaViewWithId(info.areaId));
-    if (!wall) {
-        wall = std::make_shared<JVRCTSweeperVWallView>(info.origin);
-        watchWall(*wall);
-        addSubview(wall);
-        sortSubViewsOrder();
-        m_walls.push_back(wall);
-        if (!info.areaId.empty())
-            m_areaViewMapping[info.areaId] = wall;
-    } else {
-        // A wall already drawn keeps its place.
-        info.origin = wall->startPoint();
-    }
-    wall->setAreaInfo(info);
-    wall->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
-    wall->setViewUserEnabled(m_editMap && m_mapState == info.type);
-    if (didAddVWallView)
-        if (Value points = wallPoints(*wall); !points.isNil())
-            didAddVWallView(Value::array({ points }));
-    return true;
+    return m_model.addVirtualWallViewWithWallInfo(info) != nullptr;
 }
 
-Value JVRCTLaserMapContentView::zoneElement(const JVRCTSweeperCropView& zone, const Value& points) const
+void JVRCTLaserMapContentView::sweeperMapViewDidAddMapRectView_mapType(UIView* view, std::uint64_t type)
 {
-    if (!JVRCTSweeperMapStateManager::sharedManager().hasTypeMap())
-        return points;
-    auto record = m_areaInfoMapping.find(zone.areaId());
-    Value text = record != m_areaInfoMapping.end() && record->second.content && record->second.content->text
-        ? Value(*record->second.content->text)
-        : Value::null();
-    return Value::dict({ { "id", zone.areaId() }, { "content", Value::dict({ { "text", text } }) }, { "points", points } });
-}
-
-Value JVRCTLaserMapContentView::wallElement(const JVRCTSweeperVWallView& wall, const Value& points) const
-{
-    if (!JVRCTSweeperMapStateManager::sharedManager().hasTypeMap())
-        return points;
-    return Value::dict({ { "id", wall.areaId() }, { "content", Value::dict({ { "text", Value::null() } }) }, { "points", points } });
+    bool touchable = m_editMap && m_mapState == type;
+    if (auto zone = std::dynamic_pointer_cast<JVRCTSweeperCropView>(view ? view->sharedFromThis<UIView>() : nullptr)) {
+        if (std::find(m_zones.begin(), m_zones.end(), zone) == m_zones.end()) {
+            m_zones.push_back(zone);
+            sortSubViewsOrder();
+        }
+        zone->setUserInteractionEnabled(touchable);
+        if (didAddVAreaView)
+            if (Value points = zonePoints(*zone); !points.isNil())
+                didAddVAreaView(Value::array({ points }));
+    } else if (auto wall = std::dynamic_pointer_cast<JVRCTSweeperVWallView>(view ? view->sharedFromThis<UIView>() : nullptr)) {
+        if (std::find(m_walls.begin(), m_walls.end(), wall) == m_walls.end()) {
+            m_walls.push_back(wall);
+            sortSubViewsOrder();
+        }
+        wall->setViewUserEnabled(touchable);
+        if (didAddVWallView)
+            if (Value points = wallPoints(*wall); !points.isNil())
+                didAddVWallView(Value::array({ points }));
+    }
 }

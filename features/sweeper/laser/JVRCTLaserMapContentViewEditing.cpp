@@ -42,14 +42,7 @@ double distanceToSegment(CGPoint p, CGPoint a, CGPoint b)
 
 Value JVRCTLaserMapContentView::zonePoints(const JVRCTSweeperCropView& zone) const
 {
-    Value points = Value::array({});
-    for (CGPoint corner : zone.corners()) {
-        CGPoint p = mapPointReScaleWithPoint(corner);
-        if (!finite(p))
-            return {};
-        points.append(JVRCTPointDictionary(p));
-    }
-    return points;
+    return m_model.getPointsWithCropView_pointReScaleUsingFunction(zone);
 }
 
 Value JVRCTLaserMapContentView::wallPoints(const JVRCTSweeperVWallView& wall) const
@@ -62,35 +55,13 @@ Value JVRCTLaserMapContentView::wallPoints(const JVRCTSweeperVWallView& wall) co
 
 Value JVRCTLaserMapContentView::userInfo() const
 {
-    Value data = Value::array({});
-    if (m_mapState == kAppoint && m_appoint && !m_appoint->isHidden()) {
-        Value p = JVRCTPointDictionary(mapPointReScaleWithPoint(m_appoint->center()));
-        bool typed = JVRCTSweeperMapStateManager::sharedManager().hasTypeMap();
-        data.append(typed ? Value::dict({ { "id", m_appointId }, { "points", p } }) : p);
-    }
-    if (m_mapState == kVirtualArea) {
-        for (const auto& zone : m_zones) {
-            if (zone->type() != kVirtualArea)
-                continue;
-            if (Value p = zonePoints(*zone); !p.isNil())
-                data.append(zoneElement(*zone, p));
-        }
-    }
-    if (m_mapState == kSweepRegion)
-        for (const auto& zone : m_zones)
-            if (zone->type() == kSweepRegion)
-                if (Value p = zonePoints(*zone); !p.isNil())
-                    data.append(zoneElement(*zone, p));
+    Value data = m_model.getMapPointsFromState_pointReScaleUsingFunction(m_mapState);
     if (m_mapState == kSplitLine)
         for (const auto& line : m_splitLines) {
             CGPoint a = mapPointReScaleWithPoint(line->startPoint()), b = mapPointReScaleWithPoint(line->endPoint());
             if (finite(a) && finite(b))
                 data.append(Value::array({ JVRCTPointDictionary(a), JVRCTPointDictionary(b) }));
         }
-    if (m_mapState == kVirtualWall)
-        for (const auto& wall : m_walls)
-            if (Value p = wallPoints(*wall); !p.isNil())
-                data.append(wallElement(*wall, p));
     return Value::dict({ { "type", m_mapState }, { "data", data } });
 }
 
@@ -99,15 +70,11 @@ void JVRCTLaserMapContentView::updateMapStateAndEditInfo()
     if (!canRendering())
         return;
     m_zonesAdded = 0;
-    // Kinds without records or a list have nothing to draw again; the one
-    // being edited is rebuilt even then (its views are found by id).
-    bool typed = JVRCTSweeperMapStateManager::sharedManager().hasTypeMap();
-    for (const auto& step : JVRCTSweeperUpdatePlan(m_mapState, typed, m_editMap))
-        if (step.rebuilt || typed || (changeModel(step.type) && changeModel(step.type)->hasChanged()))
-            rebuildAreaViews(step.type);
-    refreshSplitting();
-    setSweeperViewEnabled();
-    sortSubViewsOrder();
+    m_model.updateSweeperMapState_isEdit_complete(m_mapState, m_editMap, [this] {
+        refreshSplitting();
+        setSweeperViewEnabled();
+        sortSubViewsOrder();
+    });
 }
 
 void JVRCTLaserMapContentView::setMapState(std::uint64_t state)
@@ -132,13 +99,8 @@ void JVRCTLaserMapContentView::refreshSplitting()
 
 void JVRCTLaserMapContentView::setSweeperViewEnabled()
 {
-    bool editing = m_editMap && m_mainMap;
-    for (const auto& zone : m_zones) {
-        zone->setViewUserEnabled(editing && m_mapState == zone->type());
-        zone->hideEditingHandles();
-    }
-    for (const auto& wall : m_walls)
-        wall->setViewUserEnabled(editing && m_mapState == kVirtualWall);
+    // Only the main map, while the panel allows editing, takes touches.
+    m_model.setSweeperEnabledWithMapState(m_editMap && m_mainMap ? m_mapState : 0);
     selectPicked();
 }
 
@@ -234,11 +196,11 @@ void JVRCTLaserMapContentView::setContentViewRectType(std::uint64_t type)
     zone->setZoomScale(k.width > 0 ? k.width : 1);
     JVRCTSweeperAreaInfo info;
     info.type = type;
-    applyZoneSettings(*zone, info);
+    m_model.applyZoneSettings(info);
+    zone->setAreaInfo(info);
     // The panel's colour for the kind; cleaning zones have a default of their own.
-    auto setting = m_areaColors.find(type);
-    if (setting != m_areaColors.end() && !setting->second.empty())
-        zone->setColor(JVRCTColorWithHex(Value(setting->second)));
+    if (std::string setting = m_model.rnAttribute().colorTextOf(type); !setting.empty())
+        zone->setColor(JVRCTColorWithHex(Value(setting)));
     else if (type == kSweepRegion)
         zone->setColor(JVRCTColorWithHex(Value(kSweepRegionFill)));
     watchZone(*zone);
@@ -253,11 +215,7 @@ void JVRCTLaserMapContentView::setContentViewRectType(std::uint64_t type)
 
 void JVRCTLaserMapContentView::setEditingZone(JVRCTSweeperCropView* editing, std::uint64_t type)
 {
-    for (const auto& zone : m_zones)
-        if (zone.get() == editing)
-            zone->showEditingHandles();
-        else if (zone->type() == type)
-            zone->hideEditingHandles();
+    m_model.setEditingCropView_type(editing, type);
 }
 
 void JVRCTLaserMapContentView::watchZone(JVRCTSweeperCropView& zone)
@@ -332,7 +290,7 @@ void JVRCTLaserMapContentView::recordEditedPoints(const std::string& areaId, con
             return;
         points.append(JVRCTPointDictionary(p));
     }
-    if (auto record = m_areaInfoMapping.find(areaId); record != m_areaInfoMapping.end()) {
+    if (auto record = m_model.areaInfoMapping().find(areaId); record != m_model.areaInfoMapping().end()) {
         record->second.points = points;
         record->second.customize = true;
     }
@@ -351,10 +309,10 @@ void JVRCTLaserMapContentView::recordZoneEdit(const JVRCTSweeperCropView& zone)
         return;
     // The record keeps what the user made of the zone, so a later change
     // of its looks or a rebuild draws it where it is now.
-    if (auto record = m_areaInfoMapping.find(zone.areaId()); record != m_areaInfoMapping.end()) {
-        record->second.size = zone.bounds().size;
-        record->second.center = zone.center();
-        record->second.angle = zone.angle();
+    if (auto record = m_model.areaInfoMapping().find(zone.areaId()); record != m_model.areaInfoMapping().end()) {
+        record->second.size = zone.areaInfo().size;
+        record->second.center = zone.areaInfo().center;
+        record->second.angle = zone.areaInfo().angle;
     }
     recordEditedPoints(zone.areaId(), zone.corners());
 }
@@ -363,7 +321,7 @@ void JVRCTLaserMapContentView::recordWallEdit(const JVRCTSweeperVWallView& wall)
 {
     if (wall.areaId().empty())
         return;
-    if (auto record = m_areaInfoMapping.find(wall.areaId()); record != m_areaInfoMapping.end()) {
+    if (auto record = m_model.areaInfoMapping().find(wall.areaId()); record != m_model.areaInfoMapping().end()) {
         record->second.origin = wall.startPoint();
         record->second.width = wall.length();
         record->second.angle = wall.angle();
@@ -373,18 +331,13 @@ void JVRCTLaserMapContentView::recordWallEdit(const JVRCTSweeperVWallView& wall)
 
 void JVRCTLaserMapContentView::setEditingWall(JVRCTSweeperVWallView* editing)
 {
-    for (const auto& wall : m_walls)
-        if (wall.get() == editing)
-            wall->showEditingHandles();
-        else if (wall->isUserInteractionEnabled())
-            wall->hideEditingHandles();
+    m_model.setEditingVirtualWallView(editing);
 }
 
 void JVRCTLaserMapContentView::removeZone(JVRCTSweeperCropView& zone)
 {
     if (!zone.areaId().empty()) {
-        m_areaInfoMapping.erase(zone.areaId());
-        m_areaViewMapping.erase(zone.areaId());
+        m_model.removeAreaViewWithId(zone.areaId());
     }
     std::erase_if(m_zones, [&](const auto& z) { return z.get() == &zone; });
     if (m_zonesAdded > 0)
@@ -396,8 +349,7 @@ void JVRCTLaserMapContentView::removeZone(JVRCTSweeperCropView& zone)
 void JVRCTLaserMapContentView::removeWall(JVRCTSweeperVWallView& wall)
 {
     if (!wall.areaId().empty()) {
-        m_areaInfoMapping.erase(wall.areaId());
-        m_areaViewMapping.erase(wall.areaId());
+        m_model.removeAreaViewWithId(wall.areaId());
     }
     std::erase_if(m_walls, [&](const auto& w) { return w.get() == &wall; });
     if (didAddVWallView)
@@ -432,13 +384,14 @@ void JVRCTLaserMapContentView::handleSplitStroke(UIPanGestureRecognizer& pan)
 
 void JVRCTLaserMapContentView::sortSubViewsOrder()
 {
+    // Each one put above the robot goes under those put there before it:
+    // the last first, so they keep their order.
+    for (auto it = m_zones.rbegin(); it != m_zones.rend(); ++it)
+        if (const auto& zone = *it; zone->type() == kSweepRegion && zone->superviewPointer() == this && m_mapState != 0)
+            insertSubview_aboveSubview(zone, m_marker.get());
     for (const auto& zone : m_zones)
-        if (zone->type() == kSweepRegion && zone->superviewPointer() == this) {
-            if (m_mapState != 0)
-                insertSubview_aboveSubview(zone, m_marker.get());
-            else
-                insertSubview_belowSubview(zone, m_pathLayer.get());
-        }
+        if (zone->type() == kSweepRegion && zone->superviewPointer() == this && m_mapState == 0)
+            insertSubview_belowSubview(zone, m_pathLayer.get());
     // In their current order: a copy, since bringing one to the front reorders the list.
     auto views = subviews();
     for (const auto& view : views) {
@@ -551,13 +504,13 @@ void JVRCTLaserMapContentView::handleWallStroke(UIPanGestureRecognizer& pan)
         JVRCTSweeperAreaInfo info;
         info.type = kVirtualWall;
         info.origin = at;
-        if (m_rnAttribute.factorInfo.isDictionary())
-            info.factor = JVRCTSweeperAreaFactor { float(m_rnAttribute.factorInfo["factor"].doubleValue()),
-                m_rnAttribute.factorInfo["color"].isString() ? std::optional(m_rnAttribute.factorInfo["color"].stringValue())
+        if (m_model.rnAttribute().factorInfo.isDictionary())
+            info.factor = JVRCTSweeperAreaFactor { float(m_model.rnAttribute().factorInfo["factor"].doubleValue()),
+                m_model.rnAttribute().factorInfo["color"].isString() ? std::optional(m_model.rnAttribute().factorInfo["color"].stringValue())
                                                              : std::nullopt,
-                m_rnAttribute.factorInfo["font"].doubleValue() };
-        if (auto setting = m_areaColors.find(kVirtualWall); setting != m_areaColors.end() && !setting->second.empty())
-            info.line = JVRCTSweeperAreaLine { setting->second, 2 };
+                m_model.rnAttribute().factorInfo["font"].doubleValue() };
+        if (std::string setting = m_model.rnAttribute().colorTextOf(kVirtualWall); !setting.empty())
+            info.line = JVRCTSweeperAreaLine { setting, 2 };
         m_drawing->setAreaInfo(info);
         m_drawing->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
         watchWall(*m_drawing);

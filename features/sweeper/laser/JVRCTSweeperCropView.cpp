@@ -18,8 +18,7 @@ JV_REGISTER_CLASS(JVRCTSweeperCropView);
 
 namespace {
 
-// Labels wrap within this width; the read-out has a fixed box under the zone.
-constexpr double kLabelWidth = 120;
+// The read-out has a fixed box under the zone.
 constexpr CGSize kFactorBox { 80, 12 };
 constexpr double kFactorGap = 3;
 
@@ -71,6 +70,7 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
             if (pan.state() == UIGestureRecognizerState::Changed)
                 self->m_delegate.didChangeEditing(*self);
         } else if (pan.state() == UIGestureRecognizerState::Ended) {
+            self->storageAreaInfo();
             self->m_delegate.didEndEditing(*self);
         }
     });
@@ -90,6 +90,7 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
             if (pan.state() == UIGestureRecognizerState::Changed)
                 self->m_delegate.didChangeEditing(*self);
         } else if (pan.state() == UIGestureRecognizerState::Ended) {
+            self->storageAreaInfo();
             self->m_delegate.didEndEditing(*self);
         }
     });
@@ -121,6 +122,7 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
             self->setAngle(turnedAngle(self->center(), self->m_turnFrom, finger, self->m_turnStart));
             self->m_delegate.didChangeEditing(*self);
         } else if (g.state() == UIGestureRecognizerState::Ended) {
+            self->storageAreaInfo();
             self->m_delegate.didEndEditing(*self);
         }
     });
@@ -160,6 +162,13 @@ void JVRCTSweeperCropView::setAreaInfo(const JVRCTSweeperAreaInfo& info)
         setColor(fill);
     // Only a record that names its outline's colour changes it.
     setBorderColor(info.box && info.box->borderColor ? info.boxBorderColor() : nullptr);
+}
+
+void JVRCTSweeperCropView::storageAreaInfo()
+{
+    m_info.size = bounds().size;
+    m_info.center = center();
+    m_info.angle = angle();
 }
 
 void JVRCTSweeperCropView::setViewUserEnabled(bool on)
@@ -217,8 +226,13 @@ void JVRCTSweeperCropView::setLabels(
         if (content->textSize > 0)
             m_contentLabel->setFont(UIFont::systemFontOfSize(content->textSize));
         m_contentLabel->setText(content->text.value_or(""));
-        CGSize fits = m_contentLabel->sizeThatFits({ kLabelWidth, 1e6 });
-        m_contentLabel->setBounds({ 0, 0, std::min(fits.width, kLabelWidth), fits.height });
+        // The record's measure; without a size of its own, in the label's font.
+        JVRCTSweeperAreaContent measured = *content;
+        measured.contentSize = {};
+        if (!(measured.textSize > 0))
+            measured.textSize = m_contentLabel->font()->pointSize();
+        measured.setText(content->text.value_or(""));
+        m_contentLabel->setBounds({ 0, 0, measured.contentSize.width, measured.contentSize.height });
     } else if (m_contentLabel) {
         m_contentLabel->removeFromSuperview();
         m_contentLabel.reset();

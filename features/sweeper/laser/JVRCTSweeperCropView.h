@@ -39,6 +39,9 @@ public:
     // caller's to place).
     const JVRCTSweeperAreaInfo& areaInfo() const override { return m_info; }
     void setAreaInfo(const JVRCTSweeperAreaInfo& info) override;
+    // Its size, centre and turn as they are now, into its record (at the
+    // end of each edit, before the delegate hears it).
+    void storageAreaInfo();
     // Touches on the zone; off also hides the handles.
     void setViewUserEnabled(bool on) override;
     // Lays the zone out again (nothing while it is on no map).

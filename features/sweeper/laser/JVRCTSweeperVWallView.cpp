@@ -16,8 +16,8 @@ namespace {
 constexpr double kDashOn = 5, kDashOff = 2;
 // Screen points of the light edge on each side of the line.
 constexpr double kCasing = 1;
-constexpr CGSize kFactorBox { 50, 12 };
-constexpr double kFactorGap = 3;
+constexpr CGSize kWallFactorBox { 50, 12 };
+constexpr double kWallFactorGap = 3;
 
 JVRCTSweeperVWallView* wallOf(UIGestureRecognizer& g, bool onHandle)
 {
@@ -187,7 +187,7 @@ void JVRCTSweeperVWallView::setFactor(const std::optional<JVRCTSweeperAreaFactor
         addSubview(m_factorLabel);
     }
     m_factor = factor->factor;
-    JVRCTStyleFactorLabel(*m_factorLabel, *factor, kFactorBox);
+    JVRCTStyleFactorLabel(*m_factorLabel, *factor, kWallFactorBox);
     refreshHandleView();
     refresh();
 }
@@ -286,8 +286,8 @@ void JVRCTSweeperVWallView::refreshHandleView()
     m_casing->setPath(path);
     if (m_factorLabel) {
         m_factorLabel->setText(factorText(m_line->frame().size.width, m_factor));
-        JVRCTFitFactorLabel(*m_factorLabel, kFactorBox);
-        m_factorLabel->setCenter({ w / 2, -kFactorGap - m_factorLabel->bounds().size.height / 2 });
+        JVRCTFitFactorLabel(*m_factorLabel, kWallFactorBox);
+        m_factorLabel->setCenter({ w / 2, -kWallFactorGap - m_factorLabel->bounds().size.height / 2 });
     }
 }
 

@@ -1,8 +1,10 @@
 #include "features/sweeper/util/JVRCTSweeperAreaInfo.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "platform/uikit/controls/UILabel.h"
 
 namespace {
 
@@ -54,7 +56,10 @@ std::optional<JVRCTSweeperAreaInfo> JVRCTSweeperAreaInfo::fromJSON(const Value& 
     if (const Value& b = json["box"]; b.isDictionary())
         info.box = JVRCTSweeperAreaBox { text(b["bgColor"]), text(b["borderColor"]) };
     if (const Value& c = json["content"]; c.isDictionary())
+    {
         info.content = JVRCTSweeperAreaContent { text(c["text"]), text(c["textColor"]), number(c["textSize"]) };
+        info.content->calculateTextBounds();
+    }
     if (const Value& f = json["factor"]; f.isDictionary())
         info.factor = JVRCTSweeperAreaFactor { float(number(f["factor"])), text(f["factorColor"]), number(f["fontSize"]) };
     info.viewType = text(json["viewType"]);
@@ -110,3 +115,15 @@ UIColorPtr JVRCTSweeperAreaInfo::boxBorderColor() const { return box ? whiteWhen
 UIColorPtr JVRCTSweeperAreaInfo::textColor() const { return content ? whiteWhenEmpty(content->textColor) : nullptr; }
 UIColorPtr JVRCTSweeperAreaInfo::factorColor() const { return factor ? whiteWhenEmpty(factor->factorColor) : nullptr; }
 UIColorPtr JVRCTSweeperAreaInfo::lineColor() const { return line ? noneWhenEmpty(line->bgColor) : nullptr; }
+
+void JVRCTSweeperAreaContent::calculateTextBounds()
+{
+    if (!text || !(textSize > 0))
+        return;
+    UILabel measure;
+    measure.setNumberOfLines(0);
+    measure.setFont(UIFont::systemFontOfSize(textSize));
+    measure.setText(*text);
+    CGSize fits = measure.sizeThatFits({ kMaxWidth, 1e6 });
+    contentSize = { std::min(fits.width, kMaxWidth), fits.height };
+}

@@ -31,9 +31,27 @@ struct JVRCTSweeperAreaBox {
 };
 
 struct JVRCTSweeperAreaContent {
+    static constexpr double kMaxWidth = 120;
+
     std::optional<std::string> text;
     std::optional<std::string> textColor;
     double textSize { 0 };
+    // The label's measured size: the text in the system font of textSize,
+    // wrapped within kMaxWidth (main thread).
+    CGSize contentSize;
+
+    void setText(std::optional<std::string> t)
+    {
+        text = std::move(t);
+        calculateTextBounds();
+    }
+    void setTextSize(double size)
+    {
+        textSize = size;
+        calculateTextBounds();
+    }
+    // Nothing without text or a size above 0: the last size stays.
+    void calculateTextBounds();
 };
 
 struct JVRCTSweeperAreaFactor {
@@ -51,6 +69,21 @@ struct JVRCTSweeperCropSettings {
 // The drawing settings a panel sets on a map view for its shapes.
 struct JVRCTSweeperRNAttribute {
     std::optional<std::string> appointIcon;
+    // Fills of cleaning and no-go zones and the walls' colour; "" or none
+    // draws a kind's own default.
+    std::optional<std::string> sweepRegionColor, virtualAreaColor, virtualWallColor;
+    // The colour setting of a kind (2 to 4); null for another.
+    std::optional<std::string>* colorOf(std::uint64_t type)
+    {
+        return type == 2 ? &sweepRegionColor : type == 3 ? &virtualAreaColor : type == 4 ? &virtualWallColor : nullptr;
+    }
+    // The setting when it names a colour, else "".
+    std::string colorTextOf(std::uint64_t type) const
+    {
+        auto* self = const_cast<JVRCTSweeperRNAttribute*>(this);
+        auto* colour = self->colorOf(type);
+        return colour && *colour ? **colour : std::string();
+    }
     // {"factor", "color", "font"}: each shape's size read-out; nil for none.
     Value factorInfo;
     float minAreaWidth { 0 };

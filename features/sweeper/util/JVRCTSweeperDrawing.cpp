@@ -134,7 +134,9 @@ double jvrct_CGPointGetRadians(CGPoint from, CGPoint to) { return jvrct_CGPointG
 
 double jvrct_DegreesToRadians(double degrees) { return degrees / 180 * M_PI; }
 
-void JVRCTDeepMerge(Value& target, const Value& source, std::string_view ignoredKey)
+void mergingWithDictionary(Value& target, const Value& source) { mergingWithDictionary_ignoredDictKey(target, source, {}); }
+
+void mergingWithDictionary_ignoredDictKey(Value& target, const Value& source, std::string_view ignoredKey)
 {
     if (!source.isDictionary())
         return;
@@ -145,7 +147,7 @@ void JVRCTDeepMerge(Value& target, const Value& source, std::string_view ignored
             continue;
         Value d = target[key];
         if (s.isDictionary() && d.isDictionary()) {
-            JVRCTDeepMerge(d, s);
+            mergingWithDictionary(d, s);
             target.set(key, d);
         } else {
             target.set(key, s);

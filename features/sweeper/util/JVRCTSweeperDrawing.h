@@ -55,5 +55,7 @@ double jvrct_DegreesToRadians(double degrees);
 
 // Merges `source` into `target`: nested dictionaries merge, anything else
 // replaces; keys only the target has stay. A top-level key equal to
-// `ignoredKey` is skipped.
-void JVRCTDeepMerge(Value& target, const Value& source, std::string_view ignoredKey = {});
+// `ignoredKey` is skipped; nested levels merge without the exception.
+// (Values are copies: no dictionary needs making mutable first.)
+void mergingWithDictionary_ignoredDictKey(Value& target, const Value& source, std::string_view ignoredKey);
+void mergingWithDictionary(Value& target, const Value& source);

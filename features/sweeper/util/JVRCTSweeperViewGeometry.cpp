@@ -52,8 +52,10 @@ CGPoint jvrct_centerFromBounds(const UIView& view)
     return { size.width * 0.5, size.height * 0.5 };
 }
 
-std::shared_ptr<UIBezierPath> jvrct_roundRectPath(double w, double h, const JVRCTCornerRadii& r)
+std::shared_ptr<UIBezierPath> jvrct_roundRectPathWithWidth_height_topLeftRadius_topRightRadius_bottomLeftRadius_bottomRightRadius(
+    double w, double h, double topLeft, double topRight, double bottomLeft, double bottomRight)
 {
+    const JVRCTCornerRadii r { topLeft, topRight, bottomLeft, bottomRight };
     // Each edge fits its two radii; a corner takes the smaller of its edges'.
     auto fit = [](double a, double b, double side) {
         double sum = a + b;
@@ -90,5 +92,6 @@ std::shared_ptr<UIBezierPath> jvrct_pointPathWithRect(const CGRect& rect, const 
         return UIBezierPath::bezierPathWithRect(rect);
     if (r.topLeft == r.topRight && r.topLeft == r.bottomLeft && r.topLeft == r.bottomRight)
         return UIBezierPath::bezierPathWithRoundedRect(rect, r.topLeft);
-    return jvrct_roundRectPath(rect.size.width, rect.size.height, r);
+    return jvrct_roundRectPathWithWidth_height_topLeftRadius_topRightRadius_bottomLeftRadius_bottomRightRadius(
+        rect.size.width, rect.size.height, r.topLeft, r.topRight, r.bottomLeft, r.bottomRight);
 }

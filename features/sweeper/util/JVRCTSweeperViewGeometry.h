@@ -35,7 +35,8 @@ struct JVRCTCornerRadii {
 };
 // A closed rectangle path from (0, 0) with its own radius at each corner;
 // radii that would overlap along an edge shrink to fit it.
-std::shared_ptr<UIBezierPath> jvrct_roundRectPath(double width, double height, const JVRCTCornerRadii& radii);
+std::shared_ptr<UIBezierPath> jvrct_roundRectPathWithWidth_height_topLeftRadius_topRightRadius_bottomLeftRadius_bottomRightRadius(
+    double width, double height, double topLeft, double topRight, double bottomLeft, double bottomRight);
 // A plain rectangle when no radius is positive, one radius when all four are
 // equal, else the four-radius path of the rectangle's size.
 std::shared_ptr<UIBezierPath> jvrct_pointPathWithRect(const CGRect& rect, const JVRCTCornerRadii& radii);

@@ -254,36 +254,12 @@ void JVRCTVisionMapContentView::handleDoubleTap(CGPoint at)
 
 Value JVRCTVisionMapContentView::zonePoints(const JVRCTSweeperCropView& zone) const
 {
-    Value points = Value::array({});
-    for (CGPoint corner : zone.corners()) {
-        CGPoint p = mapPointReScaleWithPoint(corner);
-        if (!std::isfinite(p.x) || !std::isfinite(p.y))
-            return {};
-        points.append(JVRCTPointDictionary(p));
-    }
-    return points;
+    return m_model.getPointsWithCropView_pointReScaleUsingFunction(zone);
 }
 
 Value JVRCTVisionMapContentView::userInfo() const
 {
-    Value data = Value::array({});
-    if (m_mapState == 1 && m_spot && !m_spot->isHidden()) {
-        CGPoint p = mapPointReScaleWithPoint(m_spot->center());
-        if (std::isfinite(p.x) && std::isfinite(p.y))
-            data.append(JVRCTPointDictionary(p));
-    }
-    if (m_mapState == 2 || m_mapState == 3)
-        for (const auto& zone : m_zones)
-            if (zone->type() == m_mapState)
-                if (Value p = zonePoints(*zone); !p.isNil())
-                    data.append(p);
-    if (m_mapState == 4)
-        for (const auto& wall : m_walls) {
-            CGPoint a = mapPointReScaleWithPoint(wall->startPoint()), b = mapPointReScaleWithPoint(wall->endPoint());
-            if (std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y))
-                data.append(Value::array({ JVRCTPointDictionary(a), JVRCTPointDictionary(b) }));
-        }
-    return Value::dict({ { "type", m_mapState }, { "data", data } });
+    return Value::dict({ { "type", m_mapState }, { "data", m_model.getMapPointsFromState_pointReScaleUsingFunction(m_mapState) } });
 }
 
 void JVRCTVisionMapContentView::updateMapStateAndEditInfo()
@@ -293,7 +269,7 @@ void JVRCTVisionMapContentView::updateMapStateAndEditInfo()
     // rebuilt even then, and drawn last, above the others.
     bool typed = JVRCTSweeperMapStateManager::sharedManager().hasTypeMap();
     for (const auto& step : JVRCTSweeperUpdatePlan(m_mapState, typed, m_editMap))
-        if (step.rebuilt || (m_areaLists.contains(step.type) && m_areaLists[step.type].hasChanged()))
+        if (step.rebuilt || (m_model.changeModel(step.type) && m_model.changeModel(step.type)->hasChanged()))
             rebuildListShapes(step.type);
     if (m_mainMap)
         setSweeperViewEnabled();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "features/sweeper/laser/JVRCTSweeperAppointView.h"
+#include "features/sweeper/laser/JVRCTSweeperContentViewModel.h"
 #include "features/sweeper/laser/JVRCTSweeperCropView.h"
 #include "features/sweeper/laser/JVRCTSweeperMarkView.h"
 #include "features/sweeper/laser/JVRCTSweeperVWallView.h"
@@ -31,7 +32,8 @@ class UIScrollView;
 
 class JVRCTVisionMapContentView : public UIView,
                                   public JVRCTSweeperContentViewProtocol,
-                                  public JVRCTSweeperEditViewDelegate {
+                                  public JVRCTSweeperEditViewDelegate,
+                                  public JVRCTSweeperContentViewModelDataSource {
     JV_CLASS(JVRCTVisionMapContentView, UIView)
 public:
     JVRCTVisionMapContentView();
@@ -77,10 +79,14 @@ public:
     std::function<void(const Value& list)> didEditZone;
 
     void setScrollView(const std::shared_ptr<UIScrollView>& scroll) { m_scroll = scroll; }
-    bool canRendering() const { return m_width > 0 && m_height > 0 && m_radius > 0; }
-    double mapZoomScale() const;
-    CGPoint mapPointScaleWithPoint(CGPoint cell) const;
-    CGPoint mapPointReScaleWithPoint(CGPoint v) const;
+    bool canRendering() const override { return m_width > 0 && m_height > 0 && m_radius > 0; }
+    double mapZoomScale() const override;
+    bool respondsTo_mapPointScaleWithPoint() const override { return true; }
+    CGPoint mapPointScaleWithPoint(CGPoint cell) const override;
+    bool respondsTo_mapPointReScaleWithPoint() const override { return true; }
+    CGPoint mapPointReScaleWithPoint(CGPoint v) const override;
+    // The shapes' lists, touchable state and read-back.
+    const JVRCTSweeperContentViewModel& contentViewModel() const { return m_model; }
 
     void setRn_width(double v);
     void setRn_height(double v);
@@ -128,8 +134,8 @@ private:
     std::shared_ptr<UIGestureRecognizer> m_doubleTap;
     std::shared_ptr<JVRCTSweeperAppointView> m_spot;
     Value m_appointIcon;
-    // The panel's lists of cleaning zones, no-go zones and walls (2 to 4).
-    std::map<std::uint64_t, JVRCTSweeperChangeModel> m_areaLists;
+    // The panel's lists of cleaning zones, no-go zones and walls (2 to 4) among them.
+    JVRCTSweeperContentViewModel m_model { *this, this };
     std::map<std::uint64_t, std::string> m_areaColors;
     // Shapes drawn from the panel's lists, replaced at each update.
     std::vector<std::weak_ptr<UIView>> m_listShapes;

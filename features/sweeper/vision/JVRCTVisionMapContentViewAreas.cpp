@@ -69,7 +69,7 @@ void JVRCTVisionMapContentView::setAppointIcon(const Value& url)
 void JVRCTVisionMapContentView::setAreaList(std::uint64_t type, const Value& list)
 {
     if (type >= 2 && type <= 4)
-        m_areaLists[type].setList(list);
+        m_model.changeModel(type)->setList(list);
 }
 
 void JVRCTVisionMapContentView::setAreaColor(std::uint64_t type, const Value& color)
@@ -102,9 +102,9 @@ void JVRCTVisionMapContentView::rebuildListShapes(std::uint64_t onlyType)
     if (!canRendering())
         return;
     JVRCTPointFunction toView = [this](CGPoint cell) { return mapPointScaleWithPoint(cell); };
-    if (auto found = m_areaLists.find(onlyType); found != m_areaLists.end() && found->second.list().isArray()) {
-        const std::uint64_t type = found->first;
-        const Value& list = found->second.list();
+    if (const auto* model = m_model.changeModel(onlyType); model && model->hasChanged() && model->list().isArray()) {
+        const std::uint64_t type = onlyType;
+        const Value& list = model->list();
         for (const Value& points : list.arrayValue()) {
             if (type == 4) {
                 if (!points.isArray() || points.count() < 2)

@@ -58,7 +58,7 @@ TEST(SweeperAreaInfo, ADeepMergeChangesOnlyWhatIsGiven)
         R"({"id":"z1","type":2,"box":{"bgColor":"#80FF0000","borderColor":"#FFFFFF"},"content":{"text":"Rug","textSize":13}})").value());
     ASSERT_TRUE(info);
     Value merged = info->toJSON();
-    JVRCTDeepMerge(merged, Value::fromJSON(R"({"box":{"bgColor":"#8000FF00"},"content":{"text":"Sofa"},"viewType":"active"})").value());
+    mergingWithDictionary(merged, Value::fromJSON(R"({"box":{"bgColor":"#8000FF00"},"content":{"text":"Sofa"},"viewType":"active"})").value());
     auto next = JVRCTSweeperAreaInfo::fromJSON(merged);
     ASSERT_TRUE(next);
     EXPECT_EQ(next->box->bgColor, "#8000FF00");
@@ -89,6 +89,30 @@ TEST(SweeperChangeModel, CountsEachListAndKeepsAUsersEditWithoutCountingIt)
     EXPECT_FALSE(model.keepEditedEntry(1, moved));
     EXPECT_EQ(model.list()[0], moved);
     EXPECT_EQ(model.change(), 2) << "the user's edit is no list from the panel";
+}
+
+} // namespace
+
+namespace {
+
+TEST(SweeperAreaContent, ALabelIsMeasuredWithinItsWidthAndKeepsItsLastSize)
+{
+    auto info = JVRCTSweeperAreaInfo::fromJSON(Value::fromJSON(R"({"id":"z1","type":3,"content":{"text":"Rug","textSize":14}})").value());
+    ASSERT_TRUE(info && info->content);
+    CGSize rug = info->content->contentSize;
+    EXPECT_GT(rug.width, 10);
+    EXPECT_LT(rug.width, JVRCTSweeperAreaContent::kMaxWidth);
+    EXPECT_GT(rug.height, 10);
+    JVRCTSweeperAreaContent label = *info->content;
+    label.setText(std::string(60, 'w'));
+    EXPECT_LE(label.contentSize.width, JVRCTSweeperAreaContent::kMaxWidth) << "long text wraps";
+    EXPECT_GT(label.contentSize.width, JVRCTSweeperAreaContent::kMaxWidth - 15);
+    EXPECT_GT(label.contentSize.height, 2 * rug.height);
+    CGSize wrapped = label.contentSize;
+    label.setTextSize(0);
+    EXPECT_EQ(label.contentSize, wrapped) << "no size: the last measure stays";
+    label.setTextSize(28);
+    EXPECT_GT(label.contentSize.height, wrapped.height);
 }
 
 } // namespace

@@ -114,6 +114,9 @@ TEST_F(CropViewFixture, ItTellsOnlyWhatItsDelegateAnswersAndHoldsItWeakly)
     ASSERT_TRUE(UITestDriver::drag({ 160, 140 }, { 180, 140 }, 10, 0.3));
     EXPECT_TRUE(heard.empty());
     EXPECT_EQ(zone->center(), (CGPoint { 180, 140 }));
+    // The edit's end wrote the zone's place into its record.
+    EXPECT_EQ(zone->areaInfo().center, (CGPoint { 180, 140 }));
+    EXPECT_EQ(zone->areaInfo().size, (CGSize { 120, 80 }));
 }
 
 TEST_F(CropViewFixture, ItsRecordGivesItsLabelsHandlesBadgeAndColours)

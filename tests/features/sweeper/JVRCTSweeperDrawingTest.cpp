@@ -118,14 +118,14 @@ TEST(SweeperDeepMerge, NestedRecordsMergeAndTheIgnoredKeyStays)
     Value target = Value::dict({ { "a", Value::dict({ { "y", 0 } }) }, { "c", 3 } });
     Value source = Value::dict({ { "a", Value::dict({ { "x", 1 } }) }, { "b", 2 } });
     Value merged = target;
-    JVRCTDeepMerge(merged, source);
+    mergingWithDictionary(merged, source);
     EXPECT_EQ(merged.toJSON(), R"({"a":{"x":1,"y":0},"b":2,"c":3})");
     Value kept = target;
-    JVRCTDeepMerge(kept, source, "a");
+    mergingWithDictionary_ignoredDictKey(kept, source, "a");
     EXPECT_EQ(kept.toJSON(), R"({"a":{"y":0},"b":2,"c":3})");
     // A value that is no dictionary is replaced whole.
     Value flat = Value::dict({ { "a", 1 } });
-    JVRCTDeepMerge(flat, source);
+    mergingWithDictionary(flat, source);
     EXPECT_EQ(flat.toJSON(), R"({"a":{"x":1},"b":2})");
 }
 

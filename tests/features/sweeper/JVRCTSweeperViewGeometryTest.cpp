@@ -61,7 +61,7 @@ TEST(SweeperViewGeometry, RoundedRectanglesFitTheirRadiiToTheEdges)
         EXPECT_TRUE(path->containsPoint(c.inside)) << c.what;
         EXPECT_FALSE(path->containsPoint(c.outside)) << c.what;
     }
-    CGRect bounds = jvrct_roundRectPath(40, 100, { 30, 30, 0, 0 })->bounds();
+    CGRect bounds = jvrct_roundRectPathWithWidth_height_topLeftRadius_topRightRadius_bottomLeftRadius_bottomRightRadius(40, 100, 30, 30, 0, 0)->bounds();
     EXPECT_NEAR(bounds.size.width, 40, 1e-9);
     EXPECT_NEAR(bounds.size.height, 100, 1e-9);
 }

@@ -62,7 +62,7 @@ int sweeperAreaRecord(const std::uint8_t* data, std::size_t size)
     JV_FUZZ_CHECK(record->minSize() > 0 && !record->customize);
     Value merged = record->toJSON();
     if (cut != std::string_view::npos)
-        JVRCTDeepMerge(merged, JVRCTObjectFromJSONString(Value(std::string(text.substr(cut + 1)))));
+        mergingWithDictionary(merged, JVRCTObjectFromJSONString(Value(std::string(text.substr(cut + 1)))));
     auto again = JVRCTSweeperAreaInfo::fromJSON(merged);
     JV_FUZZ_CHECK(again.has_value());
     (void)again->boxBgColor();

@@ -1,0 +1,383 @@
+#include "features/sweeper/laser/JVRCTSweeperContentViewModel.h"
+
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
+#include "features/sweeper/util/JVRCTSweeperStatePlan.h"
+#include "foundation/log/JVLogger.h"
+#include "features/sweeper/util/JVRCTSweeperUtil.h"
+#include "features/sweeper/util/JVRCTSweeperViewGeometry.h"
+
+JVRCTSweeperContentViewModel::JVRCTSweeperContentViewModel(UIView& view, JVRCTSweeperContentViewModelDataSource* dataSource)
+    : m_view(view)
+    , m_dataSource(dataSource)
+    , m_scales(dataSource && dataSource->respondsTo_mapPointScaleWithPoint())
+    , m_reScales(dataSource && dataSource->respondsTo_mapPointReScaleWithPoint())
+{
+}
+
+const JVRCTSweeperChangeModel* JVRCTSweeperContentViewModel::changeModel(std::uint64_t type) const
+{
+    switch (type) {
+    case JVRCTSweeperAreaInfo::Appoint:
+        return &m_appointModel;
+    case JVRCTSweeperAreaInfo::SweepRegion:
+        return &m_sweepRegionModel;
+    case JVRCTSweeperAreaInfo::VirtualArea:
+        return &m_virtualAreaModel;
+    case JVRCTSweeperAreaInfo::VirtualWall:
+        return &m_virtualWallModel;
+    default:
+        return nullptr;
+    }
+}
+
+JVRCTSweeperChangeModel* JVRCTSweeperContentViewModel::changeModel(std::uint64_t type)
+{
+    return const_cast<JVRCTSweeperChangeModel*>(std::as_const(*this).changeModel(type));
+}
+
+void JVRCTSweeperContentViewModel::registerAreaView(const std::string& areaId, const std::shared_ptr<UIView>& view)
+{
+    if (!areaId.empty())
+        m_areaViewMapping[areaId] = view;
+}
+
+std::shared_ptr<UIView> JVRCTSweeperContentViewModel::areaViewWithId(const std::string& areaId) const
+{
+    auto found = m_areaViewMapping.find(areaId);
+    if (found == m_areaViewMapping.end())
+        return nullptr;
+    auto view = found->second.lock();
+    return view && view->superviewPointer() == &m_view ? view : nullptr;
+}
+
+std::vector<std::string> JVRCTSweeperContentViewModel::areaIdsWithPrefix(const std::string& prefix) const
+{
+    std::vector<std::string> ids;
+    for (const auto& [id, view] : m_areaViewMapping)
+        if (id.starts_with(prefix))
+            ids.push_back(id);
+    return ids;
+}
+
+void JVRCTSweeperContentViewModel::removeAreaViewWithId(const std::string& areaId)
+{
+    if (areaId.empty())
+        return;
+    m_areaInfoMapping.erase(areaId);
+    m_areaViewMapping.erase(areaId);
+}
+
+std::vector<std::shared_ptr<JVRCTSweeperAppointView>> JVRCTSweeperContentViewModel::getSubAppointViews() const
+{
+    return JVRCTSweeperUtil::getSubviewsFromView_withClass<JVRCTSweeperAppointView>(m_view);
+}
+
+std::vector<std::shared_ptr<JVRCTSweeperCropView>> JVRCTSweeperContentViewModel::getSubAreaViewsWithType(std::uint64_t type) const
+{
+    auto zones = JVRCTSweeperUtil::getSubviewsFromView_withClass<JVRCTSweeperCropView>(m_view);
+    std::erase_if(zones, [&](const auto& zone) { return zone->type() != type; });
+    return zones;
+}
+
+std::vector<std::shared_ptr<JVRCTSweeperVWallView>> JVRCTSweeperContentViewModel::getSubVWallViews() const
+{
+    return JVRCTSweeperUtil::getSubviewsFromView_withClass<JVRCTSweeperVWallView>(m_view);
+}
+
+void JVRCTSweeperContentViewModel::setEditingCropView_type(JVRCTSweeperCropView* editing, std::uint64_t type)
+{
+    for (const auto& zone : getSubAreaViewsWithType(type))
+        if (zone.get() != editing)
+            zone->hideEditingHandles();
+    if (editing)
+        editing->showEditingHandles();
+}
+
+void JVRCTSweeperContentViewModel::setEditingVirtualWallView(JVRCTSweeperVWallView* editing)
+{
+    // Walls that take no touches have no handles to hide.
+    for (const auto& wall : getSubVWallViews())
+        if (wall.get() != editing && wall->isUserInteractionEnabled())
+            wall->hideEditingHandles();
+    if (editing)
+        editing->showEditingHandles();
+}
+
+void JVRCTSweeperContentViewModel::updateSweeperMapState_isEdit_complete(std::uint64_t state, bool isEdit,
+    const std::function<void()>& complete)
+{
+    JVLOG(0, "JVPanelSweeperUtil", "[LOG] UpdateMapState:%llu isEdit:%d", static_cast<unsigned long long>(state), isEdit ? 1 : 0);
+    // Kinds without records or a list have nothing to draw again; the one
+    // being edited is rebuilt even then (its views are found by id).
+    bool typed = JVRCTSweeperMapStateManager::sharedManager().hasTypeMap();
+    if (m_dataSource && m_dataSource->canRendering())
+        for (const auto& step : JVRCTSweeperUpdatePlan(state, typed, isEdit))
+            if (step.rebuilt || typed || (changeModel(step.type) && changeModel(step.type)->hasChanged()))
+                m_dataSource->sweeperMapViewRebuildAreaViewsWithType(step.type);
+    if (complete)
+        complete();
+}
+
+void JVRCTSweeperContentViewModel::setSweeperEnabledWithMapState(std::uint64_t state)
+{
+    JVLOG(0, "JVPanelSweeperUtil", "[LOG] setMapState: %llu", static_cast<unsigned long long>(state));
+    for (const auto& view : m_view.subviews()) {
+        auto* shape = dynamic_cast<JVRCTSweeperEditViewProtocol*>(view.get());
+        if (!shape)
+            continue;
+        shape->setViewUserEnabled(false);
+        auto* zone = dynamic_cast<JVRCTSweeperCropView*>(view.get());
+        bool on = (state == JVRCTSweeperAreaInfo::VirtualWall && dynamic_cast<JVRCTSweeperVWallView*>(view.get()))
+            || ((state == JVRCTSweeperAreaInfo::SweepRegion || state == JVRCTSweeperAreaInfo::VirtualArea) && zone
+                && zone->type() == state);
+        if (on)
+            shape->setViewUserEnabled(true);
+        // A wall keeps its handles while it takes touches: its end is
+        // dragged straight away, there is no body to pick it by first.
+        if (!on || !dynamic_cast<JVRCTSweeperVWallView*>(view.get()))
+            shape->hideEditingHandles();
+    }
+}
+
+JVRCTPointFunction JVRCTSweeperContentViewModel::scaleFunction() const
+{
+    if (!m_scales)
+        return [](CGPoint p) { return p; };
+    auto* source = m_dataSource;
+    return [source](CGPoint p) { return source->mapPointScaleWithPoint(p); };
+}
+
+JVRCTPointFunction JVRCTSweeperContentViewModel::reScaleFunction() const
+{
+    if (!m_reScales)
+        return [](CGPoint p) { return p; };
+    auto* source = m_dataSource;
+    return [source](CGPoint p) { return source->mapPointReScaleWithPoint(p); };
+}
+
+Value JVRCTSweeperContentViewModel::getPointsWithCropView_pointReScaleUsingFunction(const JVRCTSweeperCropView& zone,
+    const JVRCTPointFunction& rescale) const
+{
+    JVRCTPointFunction r = rescale ? rescale : reScaleFunction();
+    Value points = Value::array({});
+    for (CGPoint corner : { jvrct_topLeftVertex(zone), jvrct_topRightVertex(zone), jvrct_bottomRightVertex(zone),
+             jvrct_bottomLeftVertex(zone) }) {
+        CGPoint p = r(corner);
+        if (JVRCTValidPoint(p.x, p.y))
+            return {};
+        points.append(JVRCTPointDictionary(p));
+    }
+    return points;
+}
+
+Value JVRCTSweeperContentViewModel::getMapPointsFromState_pointReScaleUsingFunction(std::uint64_t state,
+    const JVRCTPointFunction& rescale) const
+{
+    JVRCTPointFunction r = rescale ? rescale : reScaleFunction();
+    bool typed = JVRCTSweeperMapStateManager::sharedManager().hasTypeMap();
+    Value data = Value::array({});
+    auto element = [&](const JVRCTSweeperAreaInfo& info, const Value& points) {
+        if (!typed)
+            return points;
+        Value text = info.content && info.content->text ? Value(*info.content->text) : Value::null();
+        return Value::dict({ { "id", info.areaId }, { "content", Value::dict({ { "text", text } }) }, { "points", points } });
+    };
+    switch (state) {
+    case JVRCTSweeperAreaInfo::Appoint: {
+        // A pin taken away is hidden, not removed: it reads as none.
+        auto pins = getSubAppointViews();
+        if (pins.empty() || pins[0]->isHidden())
+            break;
+        Value p = JVRCTPointDictionary(r(pins[0]->center()));
+        data.append(typed ? Value::dict({ { "id", pins[0]->areaInfo().areaId }, { "points", p } }) : p);
+        break;
+    }
+    case JVRCTSweeperAreaInfo::SweepRegion:
+    case JVRCTSweeperAreaInfo::VirtualArea:
+        for (const auto& zone : getSubAreaViewsWithType(state))
+            if (Value points = getPointsWithCropView_pointReScaleUsingFunction(*zone, r); !points.isNil())
+                data.append(element(zone->areaInfo(), points));
+        break;
+    case JVRCTSweeperAreaInfo::VirtualWall:
+        for (const auto& wall : getSubVWallViews()) {
+            CGPoint a = r(wall->startPoint()), b = r(wall->endPoint());
+            if (JVRCTValidPoint(a.x, a.y) || JVRCTValidPoint(b.x, b.y))
+                continue;
+            JVRCTSweeperAreaInfo info = wall->areaInfo();
+            info.content.reset();
+            data.append(element(info, Value::array({ JVRCTPointDictionary(a), JVRCTPointDictionary(b) })));
+        }
+        break;
+    default: break;
+    }
+    return data;
+}
+
+namespace {
+
+// Fills a zone or wall gets when neither its record nor the panel gives one.
+constexpr const char* kSweepRegionColor = "#3DFFFFFF";
+constexpr const char* kVirtualColor = "#80F5A623";
+
+// The panel's {"factor", "color", "font"} as a record's size read-out.
+JVRCTSweeperAreaFactor factorFrom(const Value& f)
+{
+    return { float(f["factor"].doubleValue()), f["color"].isString() ? std::optional(f["color"].stringValue()) : std::nullopt,
+        f["font"].doubleValue() };
+}
+
+} // namespace
+
+std::shared_ptr<JVRCTSweeperEditViewDelegate> JVRCTSweeperContentViewModel::viewAsDelegate() const
+{
+    return std::dynamic_pointer_cast<JVRCTSweeperEditViewDelegate>(m_view.sharedFromThis<UIView>());
+}
+
+double JVRCTSweeperContentViewModel::zoom() const
+{
+    double z = m_dataSource ? m_dataSource->mapZoomScale() : 1;
+    return z > 0 ? z : 1;
+}
+
+void JVRCTSweeperContentViewModel::applyZoneSettings(JVRCTSweeperAreaInfo& info) const
+{
+    // The panel's settings win over what a record brought along.
+    if (m_rnAttribute.factorInfo.isDictionary())
+        info.factor = factorFrom(m_rnAttribute.factorInfo);
+    info.setMinSize(m_rnAttribute.minAreaWidth);
+    if (info.type == JVRCTSweeperAreaInfo::VirtualArea)
+        info.cropSettings.enableRotateHandle = m_rnAttribute.rotate;
+    if (!info.content)
+        info.content = JVRCTSweeperAreaContent { std::nullopt, std::string("#FFFFFF"), 13 };
+}
+
+std::shared_ptr<JVRCTSweeperCropView> JVRCTSweeperContentViewModel::addCropViewWithAreaInfo_pointScaleUsingFunction_enabled(
+    JVRCTSweeperAreaInfo& info, const JVRCTPointFunction& scale, bool enabled)
+{
+    if (!m_dataSource || !m_dataSource->canRendering())
+        return nullptr;
+    if (info.type != JVRCTSweeperAreaInfo::SweepRegion && info.type != JVRCTSweeperAreaInfo::VirtualArea)
+        return nullptr;
+    JVRCTPointFunction toView = scale ? scale : scaleFunction();
+    if (info.customize) {
+        if (info.points.count() < 4)
+            return nullptr;
+        info.size = JVRCTSweeperUtil::convertSizeFromPoints_pointScaleUsingFunction(info.points, toView);
+        CGRect frame = JVRCTSweeperUtil::convertFrameFromPoints_pointScaleUsingFunction(info.points, toView);
+        info.center = { frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2 };
+        CGPoint p0 = toView(JVRCTConvertPointFromDic(info.points[0]));
+        info.angle = std::atan2(p0.y - info.center.y, p0.x - info.center.x) + std::numbers::pi
+            - std::atan(info.size.height / info.size.width);
+    }
+    bool noSize = info.size.width == 0 && info.size.height == 0;
+    bool noCenter = info.center.x == 0 && info.center.y == 0;
+    if (noSize || noCenter || !std::isfinite(info.angle))
+        return nullptr;
+    if (!info.box)
+        info.box = JVRCTSweeperAreaBox { std::nullopt, std::string("#FFFFFF") };
+    // A zone before the panel set its kind's colour gets the kind's own.
+    std::string setting = m_rnAttribute.colorTextOf(info.type);
+    if (!setting.empty() && (!info.box->bgColor || info.box->bgColor->empty()))
+        info.box->bgColor = setting;
+    if (!info.box->bgColor || info.box->bgColor->empty())
+        info.box->bgColor = info.type == JVRCTSweeperAreaInfo::SweepRegion ? kSweepRegionColor : kVirtualColor;
+    auto zone = std::dynamic_pointer_cast<JVRCTSweeperCropView>(areaViewWithId(info.areaId));
+    if (!zone) {
+        if (m_dataSource->respondsTo_sweeperMapViewWillAddMapRectView_mapType())
+            m_dataSource->sweeperMapViewWillAddMapRectView_mapType(nullptr, info.type);
+        zone = std::make_shared<JVRCTSweeperCropView>(CGRect { 0, 0, info.size.width, info.size.height }, info.type);
+        zone->setAreaId(info.areaId);
+        m_view.addSubview(zone);
+        registerAreaView(info.areaId, zone);
+    }
+    if (auto delegate = viewAsDelegate())
+        zone->setDelegate(delegate);
+    applyZoneSettings(info);
+    zone->setAreaInfo(info);
+    zone->setBounds({ 0, 0, info.size.width, info.size.height });
+    zone->setCenter(info.center);
+    zone->setAngle(info.angle);
+    zone->setZoomScale(zoom());
+    if (enabled)
+        setEditingCropView_type(zone.get(), info.type);
+    else
+        zone->hideEditingHandles();
+    if (m_dataSource->respondsTo_sweeperMapViewDidAddMapRectView_mapType())
+        m_dataSource->sweeperMapViewDidAddMapRectView_mapType(zone.get(), info.type);
+    return zone;
+}
+
+std::shared_ptr<JVRCTSweeperVWallView> JVRCTSweeperContentViewModel::addVirtualWallViewWithWallInfo_pointScaleUsingFunction(
+    JVRCTSweeperAreaInfo& info, const JVRCTPointFunction& scale)
+{
+    if (!m_dataSource || !m_dataSource->canRendering() || info.type != JVRCTSweeperAreaInfo::VirtualWall)
+        return nullptr;
+    JVRCTPointFunction toView = scale ? scale : scaleFunction();
+    if (info.customize) {
+        if (info.points.count() < 2)
+            return nullptr;
+        CGPoint p0 = toView(JVRCTConvertPointFromDic(info.points[0]));
+        CGPoint end = toView(JVRCTConvertPointFromDic(info.points[1]));
+        info.origin = p0;
+        info.width = jvrct_CGPointGetDistance(p0, end);
+        info.angle = std::atan2(end.y - p0.y, end.x - p0.x);
+    }
+    if (info.origin.x == 0 && info.origin.y == 0)
+        return nullptr;
+    if (!info.line) {
+        std::string setting = m_rnAttribute.colorTextOf(info.type);
+        info.line = JVRCTSweeperAreaLine { !setting.empty() ? setting : std::string(kVirtualColor), 2 };
+    }
+    if (!info.line->bgColor || info.line->bgColor->empty())
+        info.line->bgColor = kVirtualColor;
+    if (m_rnAttribute.factorInfo.isDictionary())
+        info.factor = factorFrom(m_rnAttribute.factorInfo);
+    auto wall = std::dynamic_pointer_cast<JVRCTSweeperVWallView>(areaViewWithId(info.areaId));
+    if (!wall) {
+        if (m_dataSource->respondsTo_sweeperMapViewWillAddMapRectView_mapType())
+            m_dataSource->sweeperMapViewWillAddMapRectView_mapType(nullptr, info.type);
+        wall = std::make_shared<JVRCTSweeperVWallView>(info.origin);
+        m_view.addSubview(wall);
+        registerAreaView(info.areaId, wall);
+    } else {
+        // A wall already drawn keeps its place.
+        info.origin = wall->startPoint();
+    }
+    if (auto delegate = viewAsDelegate())
+        wall->setDelegate(delegate);
+    wall->setAreaInfo(info);
+    wall->setZoomScale(zoom());
+    if (m_dataSource->respondsTo_sweeperMapViewDidAddMapRectView_mapType())
+        m_dataSource->sweeperMapViewDidAddMapRectView_mapType(wall.get(), info.type);
+    return wall;
+}
+
+std::shared_ptr<JVRCTSweeperAppointView> JVRCTSweeperContentViewModel::addAppointViewWithAppoinInfo_pointScaleUsingFunction_location_animated(
+    const JVRCTSweeperAreaInfo& info, const JVRCTPointFunction& scale, CGPoint location, bool animated)
+{
+    if (!m_dataSource || !m_dataSource->canRendering())
+        return nullptr;
+    auto pins = getSubAppointViews();
+    std::shared_ptr<JVRCTSweeperAppointView> pin = pins.empty() ? nullptr : pins[0];
+    if (!pin) {
+        pin = std::make_shared<JVRCTSweeperAppointView>();
+        m_view.addSubview(pin);
+    }
+    pin->setHidden(true);
+    registerAreaView(info.areaId, pin);
+    pin->setAreaInfo(info);
+    // The kit's pin unless the panel names its own picture.
+    pin->setIcon(m_rnAttribute.appointIcon ? *m_rnAttribute.appointIcon : std::string());
+    JVRCTPointFunction toView = scale ? scale : scaleFunction();
+    CGPoint at = location;
+    if (info.points.isArray() && info.points.count() > 0)
+        at = info.points[0].isDictionary() ? toView(JVRCTConvertPointFromDic(info.points[0])) : CGPoint {};
+    CGSize k = jvrct_CGAffineTransformGetScale(m_view.transform());
+    pin->placeAt(at, animated,
+        k.width > 0 && k.height > 0 ? CGAffineTransform::makeScale(1 / k.width, 1 / k.height) : CGAffineTransform {});
+    return pin;
+}

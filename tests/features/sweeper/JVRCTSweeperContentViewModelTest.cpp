@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "features/sweeper/laser/JVRCTSweeperContentViewModel.h"
+#include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
+#include "foundation/log/JVLogger.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
+
+namespace {
+
+// A content view that doubles map points into view points, or turns every
+// point to nothing when told to.
+struct DoublingContent : UIView, JVRCTSweeperContentViewModelDataSource {
+    bool broken { false };
+    std::vector<std::uint64_t> rebuilt;
+    void sweeperMapViewRebuildAreaViewsWithType(std::uint64_t type) override { rebuilt.push_back(type); }
+    bool canRendering() const override { return true; }
+    double mapZoomScale() const override { return 1; }
+    bool respondsTo_mapPointScaleWithPoint() const override { return true; }
+    CGPoint mapPointScaleWithPoint(CGPoint p) const override { return { p.x * 2, p.y * 2 }; }
+    bool respondsTo_mapPointReScaleWithPoint() const override { return true; }
+    CGPoint mapPointReScaleWithPoint(CGPoint v) const override
+    {
+        double nan = std::numeric_limits<double>::quiet_NaN();
+        return broken ? CGPoint { nan, nan } : CGPoint { v.x / 2, v.y / 2 };
+    }
+};
+
+// Points as "x,y" rounded to thousandths, for comparing read-backs.
+std::string pointsText(const Value& points)
+{
+    std::string out;
+    for (const Value& p : points.arrayValue()) {
+        char one[64];
+        std::snprintf(one, sizeof one, "%s%.3f,%.3f", out.empty() ? "" : " ", p["x"].doubleValue(), p["y"].doubleValue());
+        out += one;
+    }
+    return out;
+}
+
+struct ContentViewModelFixture : ::testing::Test {
+    std::shared_ptr<ManualClock> clock = ManualClock::install();
+    std::shared_ptr<DoublingContent> content = std::make_shared<DoublingContent>();
+    JVRCTSweeperContentViewModel model { *content, content.get() };
+
+    void TearDown() override { JVRCTSweeperMapStateManager::setTypeMapEnabled(false); }
+
+    std::shared_ptr<JVRCTSweeperCropView> addZone(std::uint64_t type, const CGRect& frame, const char* id,
+        std::optional<std::string> text = std::nullopt)
+    {
+        auto zone = std::make_shared<JVRCTSweeperCropView>(frame, type);
+        JVRCTSweeperAreaInfo info;
+        info.areaId = id;
+        info.type = type;
+        if (text)
+            info.content = JVRCTSweeperAreaContent { text, std::nullopt, 13 };
+        else
+            info.content = JVRCTSweeperAreaContent {};
+        zone->setAreaInfo(info);
+        content->addSubview(zone);
+        model.registerAreaView(id, zone);
+        return zone;
+    }
+};
+
+TEST_F(ContentViewModelFixture, EachStateReadsBackItsOwnShapesInMapUnits)
+{
+    EXPECT_EQ(model.getMapPointsFromState_pointReScaleUsingFunction(1), Value::array({})) << "no pin";
+    addZone(2, { 20, 20, 40, 20 }, "clean");
+    addZone(3, { 100, 100, 60, 40 }, "rug", "Rug");
+    addZone(3, { 200, 10, 20, 20 }, "bare");
+    auto wall = std::make_shared<JVRCTSweeperVWallView>(CGPoint { 10, 10 });
+    wall->setEndPoint({ 10, 70 });
+    content->addSubview(wall);
+
+    Value zones = model.getMapPointsFromState_pointReScaleUsingFunction(3);
+    ASSERT_EQ(zones.count(), 2u);
+    EXPECT_EQ(pointsText(zones[0]), "50.000,50.000 80.000,50.000 80.000,70.000 50.000,70.000");
+    Value walls = model.getMapPointsFromState_pointReScaleUsingFunction(4);
+    ASSERT_EQ(walls.count(), 1u);
+    EXPECT_EQ(pointsText(walls[0]), "5.000,5.000 5.000,35.000");
+    EXPECT_EQ(model.getMapPointsFromState_pointReScaleUsingFunction(0), Value::array({}));
+
+    // Typed maps name each shape, a label without text as null.
+    JVRCTSweeperMapStateManager::setTypeMapEnabled(true);
+    zones = model.getMapPointsFromState_pointReScaleUsingFunction(3);
+    EXPECT_EQ(zones[0]["id"].stringValue(), "rug");
+    EXPECT_EQ(zones[0]["content"]["text"].stringValue(), "Rug");
+    EXPECT_TRUE(zones[1]["content"]["text"].isNull()) << zones[1].toJSON();
+
+    // Corners that turn into nothing leave the zone out.
+    content->broken = true;
+    EXPECT_TRUE(model.getPointsWithCropView_pointReScaleUsingFunction(*model.getSubAreaViewsWithType(2)[0]).isNil());
+    EXPECT_EQ(model.getMapPointsFromState_pointReScaleUsingFunction(2), Value::array({}));
+}
+
+TEST_F(ContentViewModelFixture, AStateMakesOnlyItsOwnKindTouchableAndOneShapeIsEdited)
+{
+    auto clean = addZone(2, { 20, 20, 40, 20 }, "clean");
+    auto rug = addZone(3, { 100, 100, 60, 40 }, "rug");
+    auto bed = addZone(3, { 200, 100, 60, 40 }, "bed");
+    auto wall = std::make_shared<JVRCTSweeperVWallView>(CGPoint { 10, 10 });
+    wall->setEndPoint({ 10, 70 });
+    content->addSubview(wall);
+    struct Case {
+        std::uint64_t state;
+        bool clean, rug, wall;
+    } cases[] = { { 2, true, false, false }, { 3, false, true, false }, { 4, false, false, true }, { 0, false, false, false } };
+    for (const auto& c : cases) {
+        model.setSweeperEnabledWithMapState(c.state);
+        EXPECT_EQ(clean->isUserInteractionEnabled(), c.clean) << c.state;
+        EXPECT_EQ(rug->isUserInteractionEnabled(), c.rug) << c.state;
+        EXPECT_EQ(bed->isUserInteractionEnabled(), c.rug) << c.state;
+        EXPECT_EQ(wall->isUserInteractionEnabled(), c.wall) << c.state;
+        EXPECT_FALSE(rug->handlesShown()) << c.state;
+    }
+    model.setSweeperEnabledWithMapState(3);
+    model.setEditingCropView_type(bed.get(), 3);
+    EXPECT_TRUE(bed->handlesShown());
+    model.setEditingCropView_type(rug.get(), 3);
+    EXPECT_TRUE(rug->handlesShown());
+    EXPECT_FALSE(bed->handlesShown()) << "one zone of a kind is edited at a time";
+
+    // Ids find their views while they are on the map.
+    EXPECT_EQ(model.areaViewWithId("rug"), rug);
+    rug->removeFromSuperview();
+    EXPECT_FALSE(model.areaViewWithId("rug"));
+    model.areaInfoMapping()["bed"] = bed->areaInfo();
+    model.removeAreaViewWithId("");
+    model.removeAreaViewWithId("bed");
+    EXPECT_FALSE(model.areaViewWithId("bed"));
+    EXPECT_EQ(model.areaInfoMapping().count("bed"), 0u);
+    EXPECT_EQ(model.getSubAreaViewsWithType(3).size(), 1u) << "the view stays until its owner takes it away";
+}
+
+TEST_F(ContentViewModelFixture, ThePointFunctionsAreTheDataSourcesOrTheIdentity)
+{
+    EXPECT_EQ(model.scaleFunction()({ 3, 4 }), (CGPoint { 6, 8 }));
+    EXPECT_EQ(model.reScaleFunction()({ 6, 8 }), (CGPoint { 3, 4 }));
+    UIView plain;
+    JVRCTSweeperContentViewModel alone(plain, nullptr);
+    EXPECT_EQ(alone.scaleFunction()({ 3, 4 }), (CGPoint { 3, 4 }));
+    EXPECT_TRUE(alone.isInitDraw());
+    EXPECT_TRUE(alone.changeModel(4) == &alone.virtualWallModel());
+    EXPECT_FALSE(alone.changeModel(5));
+}
+
+TEST_F(ContentViewModelFixture, ZonesWallsAndThePinAreMadeFromTheirRecords)
+{
+    JVRCTPointFunction same = [](CGPoint p) { return p; };
+    auto record = [](std::uint64_t type, const char* id, const char* points) {
+        JVRCTSweeperAreaInfo info;
+        info.type = type;
+        info.areaId = id;
+        info.points = Value::fromJSON(points).value();
+        info.customize = true;
+        return info;
+    };
+    auto rug = record(3, "rug", R"([{"x":10,"y":10},{"x":110,"y":10},{"x":110,"y":60},{"x":10,"y":60}])");
+    auto zone = model.addCropViewWithAreaInfo_pointScaleUsingFunction_enabled(rug, same, false);
+    ASSERT_TRUE(zone);
+    EXPECT_EQ(zone->bounds().size, (CGSize { 100, 50 }));
+    EXPECT_EQ(zone->center(), (CGPoint { 60, 35 }));
+    EXPECT_NEAR(zone->angle(), 0, 1e-9);
+    EXPECT_EQ(model.areaViewWithId("rug"), zone);
+    EXPECT_FALSE(zone->handlesShown()) << "not enabled";
+    // The data source's function by default: map points doubled.
+    auto doubled = record(2, "clean", R"([{"x":10,"y":10},{"x":20,"y":10},{"x":20,"y":20},{"x":10,"y":20}])");
+    auto clean = model.addCropViewWithAreaInfo_enabled(doubled, true);
+    ASSERT_TRUE(clean);
+    EXPECT_EQ(clean->bounds().size, (CGSize { 20, 20 }));
+    EXPECT_TRUE(clean->handlesShown()) << "enabled: the zone edited";
+
+    // Fills: the record's own while the panel's setting is set, else the setting, else the kind's.
+    struct Fill {
+        std::optional<std::string> setting;
+        std::optional<std::string> own;
+        const char* shown;
+    } fills[] = { { "#FF0000FF", "#FF00FF00", "#FF00FF00" }, { "#FF0000FF", std::nullopt, "#FF0000FF" },
+        { "", std::nullopt, "#80F5A623" }, { std::nullopt, std::nullopt, "#80F5A623" } };
+    for (const auto& f : fills) {
+        model.rnAttribute().virtualAreaColor = f.setting;
+        auto tinted = record(3, "tinted", R"([{"x":0,"y":0},{"x":10,"y":0},{"x":10,"y":10},{"x":0,"y":10}])");
+        if (f.own)
+            tinted.box = JVRCTSweeperAreaBox { f.own, std::nullopt };
+        tinted.center = {};
+        ASSERT_TRUE(model.addCropViewWithAreaInfo_pointScaleUsingFunction_enabled(tinted, [](CGPoint p) {
+            return CGPoint { p.x + 5, p.y + 5 };
+        }, false));
+        EXPECT_EQ(model.areaViewWithId("tinted")->backgroundColor()->argb(), JVRCTColorWithHex(Value(f.shown))->argb())
+            << f.shown;
+    }
+    // Nothing without a place.
+    auto nowhere = record(3, "nowhere", R"([{"x":0,"y":0},{"x":0,"y":0},{"x":0,"y":0},{"x":0,"y":0}])");
+    EXPECT_FALSE(model.addCropViewWithAreaInfo_pointScaleUsingFunction_enabled(nowhere, same, false));
+
+    auto corner = record(4, "corner", R"([{"x":0,"y":0},{"x":50,"y":50}])");
+    EXPECT_FALSE(model.addVirtualWallViewWithWallInfo_pointScaleUsingFunction(corner, same)) << "a wall from (0, 0)";
+    auto down = record(4, "down", R"([{"x":10,"y":10},{"x":10,"y":60}])");
+    auto wall = model.addVirtualWallViewWithWallInfo_pointScaleUsingFunction(down, same);
+    ASSERT_TRUE(wall);
+    EXPECT_NEAR(wall->length(), 50, 1e-9);
+    EXPECT_NEAR(wall->angle(), M_PI / 2, 1e-9);
+
+    // Two pins without a point: one, at the second place, each dropped in.
+    JVRCTSweeperAreaInfo pinRecord;
+    pinRecord.type = 1;
+    pinRecord.areaId = "appoint_0";
+    for (CGPoint at : { CGPoint { 40, 40 }, CGPoint { 90, 30 } }) {
+        auto pin = model.addAppointViewWithAppoinInfo_pointScaleUsingFunction_location_animated(pinRecord, same, at, true);
+        ASSERT_TRUE(pin);
+        EXPECT_NEAR(pin->layer()->presentationState().position.y, -10, 1e-6);
+        clock->advance(0.3);
+        EXPECT_EQ(pin->center(), at);
+    }
+    EXPECT_EQ(model.getSubAppointViews().size(), 1u);
+    EXPECT_EQ(pointsText(Value::array({ model.getMapPointsFromState_pointReScaleUsingFunction(1)[0] })), "45.000,15.000");
+}
+
+TEST_F(ContentViewModelFixture, AnUpdateDrawsAgainTheKindsWithSomethingToDrawAndTheStatesOwnLast)
+{
+    std::vector<std::string> lines;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification, [&](const NSNotification& n) {
+        if (n.userInfo["module"].stringValue() == "JVPanelSweeperUtil")
+            lines.push_back(n.userInfo["message"].stringValue());
+    });
+    model.sweepRegionModel().setList(Value::array({}));
+    model.virtualWallModel().setList(Value::array({}));
+    int completed = 0;
+    struct Case {
+        std::uint64_t state;
+        bool edit;
+        std::vector<std::uint64_t> rebuilt;
+    } cases[] = {
+        { 3, true, { 2, 4, 3 } },  // the lists that came, then the state's own
+        { 0, false, { 2, 4 } },    // nothing is the state's own
+        { 7, true, {} },
+    };
+    for (const auto& c : cases) {
+        content->rebuilt.clear();
+        model.updateSweeperMapState_isEdit_complete(c.state, c.edit, [&] { ++completed; });
+        EXPECT_EQ(content->rebuilt, c.rebuilt) << c.state;
+    }
+    EXPECT_EQ(completed, 3) << "each update completes";
+    model.setSweeperEnabledWithMapState(2);
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "[LOG] UpdateMapState:3 isEdit:1");
+    EXPECT_EQ(lines[3], "[LOG] setMapState: 2");
+}
+
+} // namespace
