@@ -203,9 +203,10 @@ TEST(CamSimPartsTest, AFlippedCameraTurnsThePictureAboveTheBandHalfRound)
             ASSERT_EQ(a.plane(0)[y * w + x], b.plane(0)[y * w + x]) << "the band stays: " << x << "," << y;
 }
 
-// The name and clock are written low on the left: the pages put their
-// recording badge over the picture's top middle (down to about a third of
-// a grid tile), which must leave them readable.
+// The name and clock are written midway down on the left: the pages put
+// their recording badge over the picture's top middle (down to about a
+// third of a grid tile) and their tools along its bottom, which must leave
+// them readable.
 TEST(CamSimPartsTest, TheCaptionStaysClearOfTheTopMiddle)
 {
     const int w = 320, h = 180, band = h / 12 / 2 * 2;
@@ -220,8 +221,8 @@ TEST(CamSimPartsTest, TheCaptionStaysClearOfTheTopMiddle)
                 right = std::max(right, x);
             }
     ASSERT_GE(bottom, 0) << "the caption is drawn";
-    EXPECT_GT(top, h * 0.4) << "nothing of it in the top part";
-    EXPECT_LT(bottom, h - band) << "above the band";
+    EXPECT_GT(top, h * 0.33) << "nothing of it in the top third";
+    EXPECT_LT(bottom, h * 0.58) << "nothing of it in the lower part, which pages crop or lay tools on";
     EXPECT_GT(right, w / 2) << "the clock runs past the middle, so only its height keeps it clear";
 }
 
