@@ -97,9 +97,11 @@ void CamSimScene::draw(const CamSimSceneState& state)
         cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
         cairo_set_font_size(cr, h / 14);
         cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_move_to(cr, w * 0.03, h * 0.12);
+        // Midway down on the left: the pages lay their recording badge
+        // over the picture's top middle and their tools along its bottom.
+        cairo_move_to(cr, w * 0.03, h * 0.43);
         cairo_show_text(cr, m_name.c_str());
-        cairo_move_to(cr, w * 0.03, h * 0.24);
+        cairo_move_to(cr, w * 0.03, h * 0.53);
         cairo_show_text(cr, text);
     }
     cairo_restore(cr);

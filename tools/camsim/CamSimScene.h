@@ -1,7 +1,9 @@
 #pragma once
 // CamSimScene: the picture a simulated camera films, drawn with cairo: a
-// sky-to-ground gradient that pans with the camera, the camera's name, a
-// clock of the frame's time, and at the bottom the time-code band that tests
+// sky-to-ground gradient that pans with the camera, the camera's name and a
+// clock of the frame's time midway down on the left (clear of the pages'
+// recording badge at the top middle and their tools along the bottom), and
+// at the bottom the time-code band that tests
 // read back from decoded pictures (docs/protocols.md 63.9):
 //
 //   two rows of 64 cells across the full width, each cell white (bit 1) or

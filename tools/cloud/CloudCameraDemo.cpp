@@ -182,10 +182,14 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
             : battery            ? CloudCameraPoints::batteryDoorbellSchema()
             : live               ? CloudCameraPoints::schema(motor)
                                  : Value::array();
-        // The door bell reports whom it recognises, for the home's automations.
-        if (std::string(camera.kind) == "doorbell")
+        // The door bell reports whom it recognises, for the home's automations,
+        // and the address of its picture of who rang, for the ring screen.
+        if (std::string(camera.kind) == "doorbell") {
             schema.append(Value::dict({ { "id", 241 }, { "code", "face_recognition" }, { "name", "Face" }, { "type", "obj" },
                 { "mode", "ro" }, { "property", Value::dict({ { "type", "string" }, { "maxlen", 255 } }) } }));
+            schema.append(Value::dict({ { "id", 154 }, { "code", "doorbell_snapshot" }, { "name", "Visitor's picture" },
+                { "type", "obj" }, { "mode", "ro" }, { "property", Value::dict({ { "type", "string" }, { "maxlen", 1024 } }) } }));
+        }
         // The battery bell's classic settings have the points to show.
         if (battery)
             CloudCameraPoints::addClassicSettingsSchema(schema);

@@ -362,6 +362,7 @@ Value languagePack()
     static const std::pair<const char*, const char*> kTexts[] = {
         { "movement_detect_pic", "Motion detected" },
         { "doorbell_pic", "Someone rings the bell" },
+        { "doorbell_snapshot", "Picture of the visitor" },
         { "face_recognition", "Face" },
         { "basic_private", "Privacy mode" },
         { "sd_status", "SD card status" },

@@ -6,6 +6,9 @@
 #include <functional>
 #include <set>
 
+#include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSDateFormatter.h"
+#include "platform/foundation/NSTimeZone.h"
 #include "tools/cloud/LocalCloud.h"
 
 namespace {
@@ -70,6 +73,25 @@ std::vector<Value> CloudMessageCalls::messagesOf(const std::string& uid) const
     return it == m_messages.end() ? std::vector<Value> {} : it->second;
 }
 
+namespace {
+
+// The messages with their time texts in the caller's zone.
+std::vector<Value> inCallersZone(std::vector<Value> messages, const CloudCallContext& call)
+{
+    auto zone = NSTimeZone::timeZoneWithName(call.common["timeZoneId"].stringValue());
+    if (!zone)
+        return messages;
+    NSDateFormatter formatter;
+    formatter.setDateFormat("yyyy-MM-dd HH:mm:ss");
+    formatter.setTimeZone(*zone);
+    for (auto& m : messages)
+        if (m["time"].isNumber() && m["dateTime"].isString())
+            m.set("dateTime", formatter.stringFromDate(NSDate::dateWithTimeIntervalSince1970(double(m["time"].intValue()))));
+    return messages;
+}
+
+} // namespace
+
 std::shared_ptr<CloudMessageCalls> CloudMessageCalls::registerInto(LocalCloud& cloud)
 {
     auto self = std::make_shared<CloudMessageCalls>();
@@ -81,7 +103,7 @@ std::shared_ptr<CloudMessageCalls> CloudMessageCalls::registerInto(LocalCloud& c
 
     cloud.registerApi("jarvo.m.msg.list", CloudApiEntry { { "2.0", "3.0", "4.0", "5.0", "5.1" }, true, [listOf](CloudCallContext& call) {
         const Value& p = call.params;
-        std::vector<Value> all = listOf(call);
+        std::vector<Value> all = inCallersZone(listOf(call), call);
         if (call.version == "2.0") {
             Value list = Value::array();
             for (const auto& m : all)

@@ -15,6 +15,10 @@
 //   "jarvo.m.msg.new" 1.0    {"alarm", "family", "notification"}: unread ones of each kind
 //   "jarvo.m.msg.remove" 1.0 by "ids" ("a,b"); 2.0 of one kind by "ids" or "msgSrcIds"
 //
+// Each message's "dateTime" is answered in the zone the call names (its
+// common "timeZoneId"), as the phone shows its "time": the text kept (the
+// account's zone) only when the call names no zone.
+//
 // Tests and the demo put messages in with addMessage().
 //
 // Thread-safety: one lock over the lists.

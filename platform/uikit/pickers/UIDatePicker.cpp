@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/foundation/NSDateFormatter.h"
 #include "platform/uikit/pickers/UIPickerView.h"
 
 JV_REGISTER_CLASS(UIDatePicker);
@@ -53,6 +54,7 @@ UIDatePicker::~UIDatePicker() = default;
 void UIDatePicker::setup()
 {
     m_date = NSDate::now();
+    setLocale(m_locale);
     m_source = std::make_shared<Source>(this);
     m_picker = std::make_shared<UIPickerView>(bounds());
     m_picker->setAccessibilityIdentifier("date_picker_wheels");
@@ -62,16 +64,47 @@ void UIDatePicker::setup()
     showDate(false);
 }
 
+void UIDatePicker::setLocale(NSLocale locale)
+{
+    m_locale = std::move(locale);
+    // The locale's own pattern for an hour and minute says which clock it keeps.
+    std::string pattern = NSDateFormatter::dateFormatFromTemplate("jm", m_locale);
+    bool quoted = false, twelve = false;
+    for (char c : pattern) {
+        if (c == '\'')
+            quoted = !quoted;
+        else if (!quoted && (c == 'h' || c == 'K' || c == 'a'))
+            twelve = true;
+    }
+    m_twelveHour = twelve;
+    NSDateFormatter formatter;
+    formatter.setLocale(m_locale);
+    m_amSymbol = formatter.AMSymbol();
+    m_pmSymbol = formatter.PMSymbol();
+    if (m_picker) {
+        m_picker->reloadAllComponents();
+        showDate(false);
+    }
+}
+
 std::vector<UIDatePicker::Wheel> UIDatePicker::wheels() const
 {
     switch (m_mode) {
     case UIDatePickerMode::Date: return { Wheel::Year, Wheel::Month, Wheel::Day };
     case UIDatePickerMode::Time:
+        if (m_twelveHour)
+            return { Wheel::Hour, Wheel::Minute, Wheel::DayHalf };
+        return { Wheel::Hour, Wheel::Minute };
     case UIDatePickerMode::CountDownTimer: return { Wheel::Hour, Wheel::Minute };
-    case UIDatePickerMode::DateAndTime: return { Wheel::Year, Wheel::Month, Wheel::Day, Wheel::Hour, Wheel::Minute };
+    case UIDatePickerMode::DateAndTime:
+        if (m_twelveHour)
+            return { Wheel::Year, Wheel::Month, Wheel::Day, Wheel::Hour, Wheel::Minute, Wheel::DayHalf };
+        return { Wheel::Year, Wheel::Month, Wheel::Day, Wheel::Hour, Wheel::Minute };
     }
     return {};
 }
+
+bool UIDatePicker::twelveHourWheels() const { return m_twelveHour && m_mode != UIDatePickerMode::CountDownTimer; }
 
 long UIDatePicker::firstYear() const
 {
@@ -89,8 +122,9 @@ long UIDatePicker::rowsIn(Wheel wheel) const
     case Wheel::Year: return std::max(1L, lastYear() - firstYear() + 1);
     case Wheel::Month: return 12;
     case Wheel::Day: return 31;
-    case Wheel::Hour: return 24;
+    case Wheel::Hour: return twelveHourWheels() ? 12 : 24;
     case Wheel::Minute: return 60 / m_minuteInterval;
+    case Wheel::DayHalf: return 2;
     }
     return 0;
 }
@@ -101,8 +135,9 @@ std::string UIDatePicker::titleOf(Wheel wheel, long row) const
     case Wheel::Year: return std::to_string(firstYear() + row);
     case Wheel::Month: return twoDigits(row + 1);
     case Wheel::Day: return twoDigits(row + 1);
-    case Wheel::Hour: return twoDigits(row);
+    case Wheel::Hour: return twelveHourWheels() ? std::to_string(row == 0 ? 12 : row) : twoDigits(row);
     case Wheel::Minute: return twoDigits(row * m_minuteInterval);
+    case Wheel::DayHalf: return row == 0 ? m_amSymbol : m_pmSymbol;
     }
     return {};
 }
@@ -198,8 +233,9 @@ void UIDatePicker::showDate(bool animated)
         case Wheel::Year: row = long(c.year.value_or(firstYear())) - firstYear(); break;
         case Wheel::Month: row = long(c.month.value_or(1)) - 1; break;
         case Wheel::Day: row = long(c.day.value_or(1)) - 1; break;
-        case Wheel::Hour: row = long(c.hour.value_or(0)); break;
+        case Wheel::Hour: row = long(c.hour.value_or(0)) % (twelveHourWheels() ? 12 : 24); break;
         case Wheel::Minute: row = long(c.minute.value_or(0)) / m_minuteInterval; break;
+        case Wheel::DayHalf: row = long(c.hour.value_or(0)) >= 12 ? 1 : 0; break;
         }
         m_picker->selectRow_inComponent_animated(std::clamp(row, 0L, rowsIn(w[i]) - 1), long(i), animated);
     }
@@ -228,7 +264,7 @@ void UIDatePicker::wheelsChanged()
     if (row(Wheel::Day) >= 0)
         c.day = row(Wheel::Day) + 1;
     if (row(Wheel::Hour) >= 0)
-        c.hour = row(Wheel::Hour);
+        c.hour = row(Wheel::Hour) + (row(Wheel::DayHalf) > 0 ? 12 : 0);
     if (row(Wheel::Minute) >= 0)
         c.minute = row(Wheel::Minute) * m_minuteInterval;
     c.second = 0;

@@ -10,7 +10,9 @@
 //   picker->addTarget(self, [](Screen& s, UIControl& c) { s.timeChanged(); }, UIControlEventValueChanged);
 //
 // Wheels: date: year, month, day; time: hour (0-23), minute; date and
-// time: year, month, day, hour, minute; countdown: hours, minutes.
+// time: year, month, day, hour, minute; countdown: hours, minutes. Where
+// the picker's locale keeps a 12-hour clock the hour wheel reads 12, 1 ...
+// 11 and a last wheel holds the day's half (the locale's AM and PM).
 //
 // Thread-safety: main thread only.
 
@@ -19,6 +21,7 @@
 
 #include "platform/foundation/NSCalendar.h"
 #include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSLocale.h"
 #include "platform/uikit/controls/UIControl.h"
 
 class UIPickerView;
@@ -49,6 +52,10 @@ public:
     void setCountDownDuration(double seconds);
     const NSCalendar& calendar() const { return m_calendar; }
     void setCalendar(NSCalendar calendar);
+    // The current locale when made; it decides the 12- or 24-hour wheels.
+    const NSLocale& locale() const { return m_locale; }
+    void setLocale(NSLocale locale);
+    bool usesTwelveHourClock() const { return m_twelveHour; }
 
     std::shared_ptr<UIPickerView> pickerView() const { return m_picker; }
 
@@ -60,10 +67,12 @@ public:
 
 private:
     class Source;
-    enum class Wheel { Year, Month, Day, Hour, Minute };
+    enum class Wheel { Year, Month, Day, Hour, Minute, DayHalf };
 
     void setup();
     std::vector<Wheel> wheels() const;
+    // The hour wheel reads 12, 1 ... 11 beside the day's half.
+    bool twelveHourWheels() const;
     long rowsIn(Wheel wheel) const;
     std::string titleOf(Wheel wheel, long row) const;
     NSDate clamped(const NSDate& date) const;
@@ -79,6 +88,9 @@ private:
     int m_minuteInterval { 1 };
     double m_countDown { 0 };
     NSCalendar m_calendar { NSCalendar::currentCalendar() };
+    NSLocale m_locale { NSLocale::currentLocale() };
+    bool m_twelveHour { false };
+    std::string m_amSymbol, m_pmSymbol;
     std::shared_ptr<UIPickerView> m_picker;
     std::shared_ptr<Source> m_source;
 };

@@ -182,6 +182,8 @@ struct DateFixture : PickerFixture {
         NSCalendar utc = NSCalendar::currentCalendar();
         utc.setTimeZone(NSTimeZone::UTC());
         picker->setCalendar(utc);
+        // A 24-hour clock unless a test says otherwise.
+        picker->setLocale(NSLocale("en_GB"));
         picker->addTarget([this](UIControl&) { ++changes; }, UIControlEventValueChanged);
         window->addSubview(picker);
     }
@@ -217,6 +219,63 @@ TEST_F(DateFixture, TimeModeShowsHoursAndStepsOfMinutes)
     EXPECT_EQ(changes, 1);
     long minute = std::min(row, 3L) * 15;
     EXPECT_EQ(picker->date(), utc(2024, 5, 6, 14, int(minute)));
+}
+
+TEST_F(DateFixture, ATwelveHourLocaleAddsTheDaysHalfAndCountsHoursFromTwelve)
+{
+    picker->setLocale(NSLocale("en_US"));
+    picker->setDatePickerMode(UIDatePickerMode::Time);
+    ASSERT_TRUE(picker->usesTwelveHourClock());
+    picker->setDate(utc(2024, 5, 6, 21, 30));
+    window->layoutIfNeeded();
+    auto wheels = picker->pickerView();
+    ASSERT_EQ(wheels->numberOfComponents(), 3);
+    EXPECT_EQ(wheels->numberOfRowsInComponent(0), 12);
+    EXPECT_EQ(wheels->numberOfRowsInComponent(2), 2);
+    auto title = [&](long row, long component) {
+        return wheels->delegate()->pickerView_titleForRow_forComponent(*wheels, row, component).value_or("");
+    };
+    EXPECT_EQ(title(0, 0), "12");
+    EXPECT_EQ(title(9, 0), "9");
+    EXPECT_EQ(title(0, 2), "AM");
+    EXPECT_EQ(title(1, 2), "PM");
+    EXPECT_EQ(wheels->selectedRowInComponent(0), 9);
+    EXPECT_EQ(wheels->selectedRowInComponent(2), 1) << "9:30 in the evening";
+
+    struct Case {
+        const char* what;
+        long hourRow, halfRow;
+        int hour;
+    } cases[] = {
+        { "the morning's half", 9, 0, 9 },
+        { "twelve in the morning is midnight", 0, 0, 0 },
+        { "twelve in the afternoon is noon", 0, 1, 12 },
+        { "eleven at night", 11, 1, 23 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        wheels->selectRow_inComponent_animated(c.hourRow, 0, false);
+        wheels->selectRow_inComponent_animated(c.halfRow, 2, false);
+        picker->wheelsChanged();
+        EXPECT_EQ(picker->date(), utc(2024, 5, 6, c.hour, 30));
+    }
+    // A turned wheel of the day's half, by a finger.
+    picker->setDate(utc(2024, 5, 6, 21, 30));
+    window->layoutIfNeeded();
+    changes = 0;
+    turn(*wheel(2), -UIPickerView::kDefaultRowHeight);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(picker->date(), utc(2024, 5, 6, 9, 30)) << "back to the morning";
+
+    picker->setDatePickerMode(UIDatePickerMode::DateAndTime);
+    EXPECT_EQ(wheels->numberOfComponents(), 6) << "the date's wheels and the day's half";
+    picker->setDatePickerMode(UIDatePickerMode::CountDownTimer);
+    EXPECT_EQ(wheels->numberOfComponents(), 2) << "a length has no half of the day";
+    EXPECT_EQ(wheels->numberOfRowsInComponent(0), 24);
+    picker->setLocale(NSLocale("en_GB"));
+    picker->setDatePickerMode(UIDatePickerMode::Time);
+    EXPECT_FALSE(picker->usesTwelveHourClock());
+    EXPECT_EQ(wheels->numberOfComponents(), 2);
 }
 
 TEST_F(DateFixture, DateModeKeepsRealDaysAndTheLimits)

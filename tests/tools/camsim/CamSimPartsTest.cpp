@@ -203,6 +203,29 @@ TEST(CamSimPartsTest, AFlippedCameraTurnsThePictureAboveTheBandHalfRound)
             ASSERT_EQ(a.plane(0)[y * w + x], b.plane(0)[y * w + x]) << "the band stays: " << x << "," << y;
 }
 
+// The name and clock are written midway down on the left: the pages put
+// their recording badge over the picture's top middle (down to about a
+// third of a grid tile) and their tools along its bottom, which must leave
+// them readable.
+TEST(CamSimPartsTest, TheCaptionStaysClearOfTheTopMiddle)
+{
+    const int w = 320, h = 180, band = h / 12 / 2 * 2;
+    CamSimScene scene(w, h, "Garden PTZ camera");
+    scene.draw({ 1'700'000'000'000, 0, 0, 1, 0 });
+    int top = h, bottom = -1, right = -1;
+    for (int y = 0; y < h - band; ++y)
+        for (int x = 0; x < w; ++x)
+            if (scene.plane(0)[y * w + x] > 225) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(bottom, 0) << "the caption is drawn";
+    EXPECT_GT(top, h * 0.33) << "nothing of it in the top third";
+    EXPECT_LT(bottom, h * 0.58) << "nothing of it in the lower part, which pages crop or lay tools on";
+    EXPECT_GT(right, w / 2) << "the clock runs past the middle, so only its height keeps it clear";
+}
+
 // The lamp on lights the scene from the top right; the band stays.
 TEST(CamSimPartsTest, TheLampLightsTheSceneAboveTheBand)
 {

@@ -375,6 +375,8 @@ TEST_F(CloudCameraStorageTest, AnEventIsAlsoAnAlarmMessageOfTheMessageCentre)
         EXPECT_EQ(message["msgTypeContent"].stringValue(), c.title);
         EXPECT_EQ(message["msgContent"].stringValue(), std::string("Front porch camera: ") + c.title);
         EXPECT_EQ(message["time"].intValue(), kNow - 60);
+        // 19:59 UTC in the zone this client names (Berlin, an hour east).
+        EXPECT_EQ(message["dateTime"].stringValue(), "2026-12-20 20:59:00") << "the text in the caller's zone";
         EXPECT_TRUE(message["hasNotRead"].boolValue());
         EXPECT_EQ(message["attachPics"], (*own)["attachPics"]) << "the picture sealed as the camera's";
         EXPECT_EQ(message[c.media], (*own)[c.media]);

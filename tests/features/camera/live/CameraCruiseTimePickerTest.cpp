@@ -1,6 +1,6 @@
 // The cruise window's two wheels turned by a finger: each keeps its time
 // as a 24-hour "HH:mm" text whatever the phone's clock, and with a 12-hour
-// clock each wheel takes half the width. Any pair is taken as it is.
+// clock each wheel takes half the width, its last wheel the day's half. Any pair is taken as it is.
 
 #include <gtest/gtest.h>
 
@@ -69,14 +69,22 @@ protected:
 
 TEST_F(CruiseTimePicker, TurnedWheelsKeepTwentyFourHourTextsWhateverThePhonesClock)
 {
+    // Turns of the hour wheel and of the day's half (a 12-hour clock's
+    // last wheel) that reach a time.
+    struct Turns {
+        long hours, halves;
+    };
     struct Case {
         const char* name;
         const char* locale;
         double wheelWidth;
+        long wheels;
+        Turns toHalfPastNineInTheEvening; // from midnight
+        Turns toSixInTheMorning;          // from 23:59
     };
     const Case cases[] = {
-        { "24-hour clock", "en_GB", 375.0 / 3 },
-        { "12-hour clock", "en_US", 375.0 / 2 },
+        { "24-hour clock", "en_GB", 375.0 / 3, 2, { 21, 0 }, { -17, 0 } },
+        { "12-hour clock", "en_US", 375.0 / 2, 3, { 9, 1 }, { -5, -1 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,15 +93,19 @@ TEST_F(CruiseTimePicker, TurnedWheelsKeepTwentyFourHourTextsWhateverThePhonesClo
         EXPECT_EQ(picker->rightPicker()->frame().size.width, c.wheelWidth);
         EXPECT_EQ(picker->leftPicker()->center().x, 375.0 / 4);
         EXPECT_EQ(picker->rightPicker()->center().x, 375.0 * 3 / 4);
+        EXPECT_EQ(picker->leftPicker()->pickerView()->numberOfComponents(), c.wheels) << "hour, minute and any AM/PM";
 
         picker->setBeginTime_endTime("00:00", "23:59");
-        // 9:30 in the evening on the start wheel: 21 hours and 30 minutes on.
-        ASSERT_NO_FATAL_FAILURE(turn(*picker->leftPicker(), 0, 21));
+        ASSERT_NO_FATAL_FAILURE(turn(*picker->leftPicker(), 0, c.toHalfPastNineInTheEvening.hours));
         ASSERT_NO_FATAL_FAILURE(turn(*picker->leftPicker(), 1, 30));
+        if (c.toHalfPastNineInTheEvening.halves)
+            ASSERT_NO_FATAL_FAILURE(turn(*picker->leftPicker(), 2, c.toHalfPastNineInTheEvening.halves));
         EXPECT_EQ(picker->beginTime(), "21:30");
         EXPECT_EQ(picker->endTime(), "23:59") << "the other wheel keeps its time";
         // The end wheel back to before the start: taken as it is, over midnight.
-        ASSERT_NO_FATAL_FAILURE(turn(*picker->rightPicker(), 0, -17));
+        ASSERT_NO_FATAL_FAILURE(turn(*picker->rightPicker(), 0, c.toSixInTheMorning.hours));
+        if (c.toSixInTheMorning.halves)
+            ASSERT_NO_FATAL_FAILURE(turn(*picker->rightPicker(), 2, c.toSixInTheMorning.halves));
         EXPECT_EQ(picker->endTime(), "06:59");
         EXPECT_EQ(picker->beginTime(), "21:30");
         picker->removeFromSuperview();
