@@ -178,9 +178,11 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
         bool live = motor || std::string(camera.kind) == "standard";
         bool station = std::string(camera.kind) == "station";
         bool battery = isBatteryDoorbell(camera.kind);
+        // The fisheye's SD card and siren are camsim's too.
+        bool fisheye = std::string(camera.kind) == "fisheye";
         Value schema = station   ? CloudCameraPoints::stationSchema()
             : battery            ? CloudCameraPoints::batteryDoorbellSchema()
-            : live               ? CloudCameraPoints::schema(motor)
+            : live || fisheye    ? CloudCameraPoints::schema(motor)
                                  : Value::array();
         // The door bell reports whom it recognises, for the home's automations.
         if (std::string(camera.kind) == "doorbell")
@@ -227,8 +229,8 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
             device.localKey = randomHex(8);
             device.dps = station ? CloudCameraPoints::stationPoints()
                 : battery        ? CloudCameraPoints::batteryDoorbellPoints()
-                : live           ? CloudCameraPoints::initialPoints(motor)
-                                 : Value::dict();
+                : live || fisheye ? CloudCameraPoints::initialPoints(motor)
+                                  : Value::dict();
             if (battery)
                 CloudCameraPoints::addClassicSettingsPoints(device.dps);
             if (live) {
