@@ -118,29 +118,6 @@ Status seedChannels(LocalCloud& cloud, const std::string& stationId, int channel
 
 } // namespace
 
-Status CloudCameraDemo::seedRooms(LocalCloud& cloud)
-{
-    CloudHomeStore homes(cloud.store());
-    auto account = cloud.store().accountByName(CloudDemo::kCountryCode, CloudDemo::kEmail);
-    if (!account)
-        return makeError("JVLocalCloudErrorDomain", 23, "the demo account is not seeded");
-    for (const auto& home : homes.homesOf(account->uid)) {
-        if (home.ownerUid != account->uid || home.name != kHome)
-            continue;
-        for (const char* name : { "Garden", "Porch" }) {
-            bool kept = false;
-            for (const Value& room : homes.roomsOf(home.homeId))
-                kept = kept || room["name"].stringValue() == name;
-            if (kept)
-                continue;
-            if (auto made = homes.createRoom(home.homeId, name); !made)
-                return std::unexpected(made.error());
-        }
-        return {};
-    }
-    return makeError("JVLocalCloudErrorDomain", 23, "the Camera home is not seeded");
-}
-
 std::string CloudCameraDemo::rendezvousKey(const CloudStore& store)
 {
     auto record = store.document(kRendezvous, "server");

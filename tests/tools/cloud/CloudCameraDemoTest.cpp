@@ -69,28 +69,6 @@ TEST_F(CloudCameraDemoTest, TheFisheyeCarriesItsSDCardsPoints)
     EXPECT_FALSE(ids.contains(119)) << "no motor";
 }
 
-TEST_F(CloudCameraDemoTest, AskedForTheCameraHomeGetsItsRoomsOnce)
-{
-    CloudHomeStore homes(cloud.store());
-    auto account = cloud.store().accountByName(CloudDemo::kCountryCode, CloudDemo::kEmail);
-    ASSERT_TRUE(account);
-    std::int64_t homeId = 0;
-    for (const auto& home : homes.homesOf(account->uid))
-        if (home.name == CloudCameraDemo::kHome)
-            homeId = home.homeId;
-    ASSERT_NE(homeId, 0);
-    auto roomNames = [&] {
-        std::multiset<std::string> names;
-        for (const Value& room : homes.roomsOf(homeId))
-            names.insert(room["name"].stringValue());
-        return names;
-    };
-    EXPECT_TRUE(roomNames().empty()) << "no rooms unless asked";
-    ASSERT_TRUE(CloudCameraDemo::seedRooms(cloud));
-    ASSERT_TRUE(CloudCameraDemo::seedRooms(cloud));
-    EXPECT_EQ(roomNames(), (std::multiset<std::string> { "Garden", "Porch" }));
-}
-
 TEST_F(CloudCameraDemoTest, CamsimPlaysTheCamerasOfTheCameraHome)
 {
     Value first = cameraFile();

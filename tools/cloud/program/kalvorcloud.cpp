@@ -311,12 +311,6 @@ int main(int argc, char** argv)
         std::cerr << "kalvorcloud: " << cameras.error().description() << "\n";
         return 1;
     }
-    // Knob: rooms in the Camera home for its cameras' room pages; none by default.
-    if (const char* rooms = std::getenv("JV_CLOUD_CAMERA_ROOMS"); rooms && std::string(rooms) == "1")
-        if (auto seeded = CloudCameraDemo::seedRooms(cloud); !seeded) {
-            std::cerr << "kalvorcloud: " << seeded.error().description() << "\n";
-            return 1;
-        }
     if (auto hub = CloudZigbeeDemo::seed(cloud); !hub) {
         std::cerr << "kalvorcloud: " << hub.error().description() << "\n";
         return 1;
