@@ -118,29 +118,6 @@ Status seedChannels(LocalCloud& cloud, const std::string& stationId, int channel
 
 } // namespace
 
-Status CloudCameraDemo::seedRooms(LocalCloud& cloud)
-{
-    CloudHomeStore homes(cloud.store());
-    auto account = cloud.store().accountByName(CloudDemo::kCountryCode, CloudDemo::kEmail);
-    if (!account)
-        return makeError("JVLocalCloudErrorDomain", 23, "the demo account is not seeded");
-    for (const auto& home : homes.homesOf(account->uid)) {
-        if (home.ownerUid != account->uid || home.name != kHome)
-            continue;
-        for (const char* name : { "Garden", "Porch" }) {
-            bool kept = false;
-            for (const Value& room : homes.roomsOf(home.homeId))
-                kept = kept || room["name"].stringValue() == name;
-            if (kept)
-                continue;
-            if (auto made = homes.createRoom(home.homeId, name); !made)
-                return std::unexpected(made.error());
-        }
-        return {};
-    }
-    return makeError("JVLocalCloudErrorDomain", 23, "the Camera home is not seeded");
-}
-
 std::string CloudCameraDemo::rendezvousKey(const CloudStore& store)
 {
     auto record = store.document(kRendezvous, "server");
@@ -178,9 +155,11 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
         bool live = motor || std::string(camera.kind) == "standard";
         bool station = std::string(camera.kind) == "station";
         bool battery = isBatteryDoorbell(camera.kind);
+        // The fisheye's SD card and siren are camsim's too.
+        bool fisheye = std::string(camera.kind) == "fisheye";
         Value schema = station   ? CloudCameraPoints::stationSchema()
             : battery            ? CloudCameraPoints::batteryDoorbellSchema()
-            : live               ? CloudCameraPoints::schema(motor)
+            : live || fisheye    ? CloudCameraPoints::schema(motor)
                                  : Value::array();
         // The door bell reports whom it recognises, for the home's automations,
         // and the address of its picture of who rang, for the ring screen.
@@ -235,8 +214,8 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
             device.localKey = randomHex(8);
             device.dps = station ? CloudCameraPoints::stationPoints()
                 : battery        ? CloudCameraPoints::batteryDoorbellPoints()
-                : live           ? CloudCameraPoints::initialPoints(motor)
-                                 : Value::dict();
+                : live || fisheye ? CloudCameraPoints::initialPoints(motor)
+                                  : Value::dict();
             if (battery)
                 CloudCameraPoints::addClassicSettingsPoints(device.dps);
             if (live) {

@@ -50,9 +50,6 @@ public:
     };
     static Status seed(LocalCloud& cloud, Ports ports);
     static Status writeCameraFile(LocalCloud& cloud, const std::filesystem::path& path);
-    // Rooms of the Camera home ("Garden", "Porch"), none holding a camera
-    // yet, for a camera's room page to offer; made once.
-    static Status seedRooms(LocalCloud& cloud);
     // The Garage battery camera's panel is the script bundle "democamera"
     // (tools/cloud/bundles/democamera_1.0.0): its product's panel becomes
     // {"uiId": "democamera", "uiType": "RN", ...}.

@@ -1,6 +1,7 @@
 #include "tools/cloud/CloudDemo.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "tools/cloud/CloudCategoryCalls.h"
 #include "tools/cloud/CloudDeviceDetailCalls.h"
@@ -390,6 +391,20 @@ Status CloudDemo::moveDemoToRegion(LocalCloud& cloud, const std::string& region)
     if (!account)
         return makeError("CloudDemo", 1, "the demo account is not seeded");
     account->regionCode = region;
+    return cloud.store().updateAccount(*account);
+}
+
+Status CloudDemo::bindDemoMobile(LocalCloud& cloud, const std::string& mobile)
+{
+    if (mobile.size() < 6 || mobile.size() > 15
+        || !std::all_of(mobile.begin(), mobile.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return makeError("CloudDemo", 1, "a mobile number is 6 to 15 digits, not \"" + mobile + "\"");
+    auto account = cloud.store().accountByName(kCountryCode, kEmail);
+    if (!account)
+        return makeError("CloudDemo", 1, "the demo account is not seeded");
+    if (auto owner = cloud.store().accountByName(kCountryCode, mobile); owner && owner->uid != account->uid)
+        return makeError("CloudDemo", 1, "the number belongs to another account");
+    account->mobile = mobile;
     return cloud.store().updateAccount(*account);
 }
 

@@ -88,6 +88,9 @@ public:
     // "EU", "IN"), as switching the region does; another code is refused.
     // After seed().
     static Status moveDemoToRegion(LocalCloud& cloud, const std::string& region);
+    // The demo account with a bound mobile number (6 to 15 digits), as if
+    // the user had bound it: paid notices then lead to their purchase.
+    static Status bindDemoMobile(LocalCloud& cloud, const std::string& mobile);
     // Two more people in the demo home: an administrator (kAdminEmail,
     // "Alex") and a custom member (kCustomEmail, "Casey", granted the
     // "Good night" scene), both joined, signing in with kPassword. Once;

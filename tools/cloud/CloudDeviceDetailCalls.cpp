@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr const char* kPartners = "partnerService";
 constexpr const char* kClientConf = "clientConf";
 constexpr const char* kReminders = "offlineReminder";
 

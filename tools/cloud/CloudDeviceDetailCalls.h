@@ -27,6 +27,8 @@ class LocalCloud;
 
 class CloudDeviceDetailCalls {
 public:
+    // Document kind of the device-detail partner services, by "attributeKey".
+    static constexpr const char* kPartners = "partnerService";
     static constexpr std::int64_t kDefaultRssiThreshold = -70;
     static void registerInto(LocalCloud& cloud);
 

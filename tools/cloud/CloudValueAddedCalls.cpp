@@ -1,5 +1,6 @@
 #include "tools/cloud/CloudValueAddedCalls.h"
 
+#include "tools/cloud/CloudDeviceDetailCalls.h"
 #include "tools/cloud/CloudHtmlPage.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
@@ -82,11 +83,18 @@ bool CloudValueAddedCalls::handles(const CloudHttpRequest& request)
     return request.method == "GET" && request.path.starts_with(kPartnerPagePrefix);
 }
 
-CloudHttpReply CloudValueAddedCalls::handle(const LocalCloud&, const CloudHttpRequest& request)
+CloudHttpReply CloudValueAddedCalls::handle(const LocalCloud& cloud, const CloudHttpRequest& request)
 {
     std::string nameKey = request.path.substr(std::string_view(kPartnerPagePrefix).size());
-    std::string body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + CloudHtmlPage::escaped(nameKey)
-        + "</title></head><body><h1>" + CloudHtmlPage::escaped(nameKey) + "</h1><ul>";
+    // The page reads as the service's name a person knows, not its key.
+    auto service = cloud.store().document(kValueAddedServiceKind, nameKey);
+    if (!service)
+        service = cloud.store().document(CloudDeviceDetailCalls::kPartners, nameKey);
+    if (!service)
+        return CloudHttpReply::text(404, "no such service");
+    std::string title = CloudHtmlPage::escaped((*service)["remark"].stringValue());
+    std::string body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body><h1>"
+        + title + "</h1><ul>";
     for (const char* key : { "clientId", "lang", "homeId", "appId" }) {
         auto it = request.query.find(key);
         body += "<li>" + std::string(key) + ": " + CloudHtmlPage::escaped(it == request.query.end() ? std::string() : it->second) + "</li>";

@@ -157,6 +157,7 @@ void JVSingleHalfFisheyeCameraViewController::setUpNav()
         make.normalImage(jv_ipc_panel_imageNamed("jvsmart_more")).normalTintColor(UIColor::blackColor());
     });
     m_moreItem->setAccessibilityIdentifier("jarvo_ipc_more");
+    m_moreItem->setAccessibilityLabel(jv_localized("ipc_panel_more"));
     m_moreItem->setTarget(target);
     m_moreItem->setAction([](NSObject& page, JVNavigationBarItem&) {
         static_cast<JVSingleHalfFisheyeCameraViewController&>(page).rightItemClicked();
@@ -172,6 +173,7 @@ void JVSingleHalfFisheyeCameraViewController::setUpNav()
             .renderingMode(UIImageRenderingMode::AlwaysOriginal);
     });
     m_sirenItem->setAccessibilityIdentifier("jarvo_ipc_siren");
+    m_sirenItem->setAccessibilityLabel(jv_localized("ipc_siren_title"));
     m_sirenItem->setTarget(target);
     m_sirenItem->setAction([](NSObject& page, JVNavigationBarItem&) {
         static_cast<JVSingleHalfFisheyeCameraViewController&>(page).sirenAction();

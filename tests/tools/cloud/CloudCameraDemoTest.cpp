@@ -50,26 +50,23 @@ protected:
 
 } // namespace
 
-TEST_F(CloudCameraDemoTest, AskedForTheCameraHomeGetsItsRoomsOnce)
+// The fisheye's SD card is camsim's: its product names the card's points and
+// the camera starts with a card that reads, so its pages know the card's state.
+TEST_F(CloudCameraDemoTest, TheFisheyeCarriesItsSDCardsPoints)
 {
     CloudHomeStore homes(cloud.store());
-    auto account = cloud.store().accountByName(CloudDemo::kCountryCode, CloudDemo::kEmail);
-    ASSERT_TRUE(account);
-    std::int64_t homeId = 0;
-    for (const auto& home : homes.homesOf(account->uid))
-        if (home.name == CloudCameraDemo::kHome)
-            homeId = home.homeId;
-    ASSERT_NE(homeId, 0);
-    auto roomNames = [&] {
-        std::multiset<std::string> names;
-        for (const Value& room : homes.roomsOf(homeId))
-            names.insert(room["name"].stringValue());
-        return names;
-    };
-    EXPECT_TRUE(roomNames().empty()) << "no rooms unless asked";
-    ASSERT_TRUE(CloudCameraDemo::seedRooms(cloud));
-    ASSERT_TRUE(CloudCameraDemo::seedRooms(cloud));
-    EXPECT_EQ(roomNames(), (std::multiset<std::string> { "Garden", "Porch" }));
+    auto fisheye = cloud.store().device("camsim-hall-01");
+    ASSERT_TRUE(fisheye);
+    EXPECT_EQ(fisheye->dps["110"].intValue(), 1);
+    auto product = homes.product(fisheye->productId);
+    ASSERT_TRUE(product);
+    Value schema = Value::fromJSON((*product)["schemaInfo"]["schema"].stringValue()).value_or(Value());
+    std::set<std::int64_t> ids;
+    for (const auto& point : schema.arrayValue())
+        ids.insert(point["id"].intValue());
+    for (std::int64_t id : { 109, 110, 111, 112, 117 })
+        EXPECT_TRUE(ids.contains(id)) << "point " << id;
+    EXPECT_FALSE(ids.contains(119)) << "no motor";
 }
 
 TEST_F(CloudCameraDemoTest, CamsimPlaysTheCamerasOfTheCameraHome)

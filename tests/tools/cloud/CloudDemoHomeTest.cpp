@@ -10,6 +10,7 @@
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudStore.h"
+#include "tools/cloud/CloudValueAddedCalls.h"
 
 namespace {
 
@@ -176,4 +177,43 @@ TEST_F(CloudDemoHome, TheDemoAccountMovesToAKnownRegionOnly)
         EXPECT_FALSE(CloudDemo::moveDemoToRegion(cloud, wrong));
         EXPECT_EQ(cloud.store().account(demo->uid)->regionCode, "AY");
     }
+}
+
+// A world may give the demo account a bound mobile number: the login names
+// it (paid notices then lead to their purchase); a number that is no number
+// or is another account's is refused and binds nothing.
+TEST_F(CloudDemoHome, TheDemoAccountBindsAMobileNumberThatIsOne)
+{
+    auto demo = CloudDemo::seed(cloud);
+    ASSERT_TRUE(demo);
+    EXPECT_EQ(cloud.store().account(demo->uid)->mobile, "");
+    ASSERT_TRUE(CloudDemo::seedMembers(cloud));
+    auto alex = cloud.store().accountByName(CloudDemo::kCountryCode, CloudDemo::kAdminEmail);
+    ASSERT_TRUE(alex);
+    alex->mobile = "2025550111";
+    ASSERT_TRUE(cloud.store().updateAccount(*alex));
+    for (const char* wrong : { "", "12345", "2025550143x", "+12025550143", "1234567890123456", "2025550111" }) {
+        SCOPED_TRACE(wrong);
+        EXPECT_FALSE(CloudDemo::bindDemoMobile(cloud, wrong));
+        EXPECT_EQ(cloud.store().account(demo->uid)->mobile, "");
+    }
+    ASSERT_TRUE(CloudDemo::bindDemoMobile(cloud, "2025550143"));
+    auto bound = cloud.store().account(demo->uid);
+    ASSERT_TRUE(bound);
+    auto session = cloud.store().createSession(bound->uid, "appkey", 0);
+    ASSERT_TRUE(session);
+    EXPECT_EQ(cloud.loginResult(*bound, *session)["mobile"].stringValue(), "2025550143");
+}
+
+// A partner's page reads as the service a person bought, not its key; a
+// key of no service has no page.
+TEST_F(CloudDemoHome, APartnerPageIsTitledWithItsServicesName)
+{
+    ASSERT_TRUE(CloudValueAddedCalls::publishServices(cloud));
+    auto page = client->raw("GET", cloud.url("/partner/personal_push_call_service") + "?lang=en", "", {});
+    ASSERT_EQ(page.status, 200) << page.body;
+    EXPECT_NE(page.body.find("<h1>Phone call notice</h1>"), std::string::npos) << page.body;
+    EXPECT_EQ(page.body.find("personal_push_call_service"), std::string::npos) << page.body;
+    EXPECT_NE(page.body.find("lang: en"), std::string::npos) << "what the app passed stays readable";
+    EXPECT_EQ(client->raw("GET", cloud.url("/partner/personal_no_such_service"), "", {}).status, 404);
 }

@@ -116,7 +116,9 @@ TEST_F(CloudMemoryPointCallsTest, TheLiveCamerasCarryCamsimsPoints)
             EXPECT_EQ(json["uiName"].stringValue(), "commonCamera2");
         }
         EXPECT_EQ(json["dps"].contains("119"), c.motor);
-        Value expected = c.live ? CloudCameraPoints::initialPoints(c.motor) : Value::dict();
+        // The fisheye has the card, siren and privacy points of a camera
+        // without a motor, not the live cameras' settings.
+        Value expected = CloudCameraPoints::initialPoints(c.motor);
         // The detection and recording points camsim keeps, for the
         // settings pages, and the basic settings of its classic points.
         if (c.live) {

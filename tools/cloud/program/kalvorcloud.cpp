@@ -290,6 +290,12 @@ int main(int argc, char** argv)
             std::cerr << "kalvorcloud: " << moved.error().description() << "\n";
             return 1;
         }
+    // Knob: the demo account's bound mobile number; none by default.
+    if (const char* mobile = std::getenv("JV_CLOUD_DEMO_MOBILE"); mobile && *mobile)
+        if (auto bound = CloudDemo::bindDemoMobile(cloud, mobile); !bound) {
+            std::cerr << "kalvorcloud: " << bound.error().description() << "\n";
+            return 1;
+        }
     // Knob: where camsim's rendezvous listens (scripts/run hands camsim the same).
     CloudCameraDemo::Ports cameraPorts;
     if (const char* port = std::getenv("JV_CAMSIM_RENDEZVOUS_PORT"); port && *port) {
@@ -305,12 +311,6 @@ int main(int argc, char** argv)
         std::cerr << "kalvorcloud: " << cameras.error().description() << "\n";
         return 1;
     }
-    // Knob: rooms in the Camera home for its cameras' room pages; none by default.
-    if (const char* rooms = std::getenv("JV_CLOUD_CAMERA_ROOMS"); rooms && std::string(rooms) == "1")
-        if (auto seeded = CloudCameraDemo::seedRooms(cloud); !seeded) {
-            std::cerr << "kalvorcloud: " << seeded.error().description() << "\n";
-            return 1;
-        }
     if (auto hub = CloudZigbeeDemo::seed(cloud); !hub) {
         std::cerr << "kalvorcloud: " << hub.error().description() << "\n";
         return 1;
