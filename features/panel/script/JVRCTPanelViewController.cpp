@@ -67,11 +67,10 @@ void JVRCTPanelViewController::viewDidLoad()
 
 void JVRCTPanelViewController::showOffline(bool offline)
 {
-    if (!m_offlineCover) {
+    // Touches pass, as through the list panel's: a Bluetooth panel may
+    // still connect its device from under it.
+    if (!m_offlineCover)
         m_offlineCover = JVPanelOfflineCover::make(contentFrame());
-        // Nothing under it is pressed: the device cannot answer.
-        m_offlineCover->setUserInteractionEnabled(true);
-    }
     JVPanelOfflineCover::show(*view(), m_offlineCover, offline);
     if (m_mask)
         view()->bringSubviewToFront(m_mask.get());

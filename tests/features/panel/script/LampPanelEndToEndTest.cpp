@@ -116,8 +116,7 @@ TEST_F(LampPanelEndToEndTest, TheLampsPanelSwitchesTheLampAndRedrawsFromItsRepor
 }
 
 // A lamp that said it went offline: its panel opens under the offline
-// notice, whose cover takes the taps meant for the power button, and the
-// notice goes when the lamp is back.
+// notice, and the notice goes when the lamp is back.
 TEST_F(LampPanelEndToEndTest, AnOfflineLampsPanelSaysSoUntilTheLampIsBack)
 {
     auto online = [&] {
@@ -134,7 +133,6 @@ TEST_F(LampPanelEndToEndTest, AnOfflineLampsPanelSaysSoUntilTheLampIsBack)
     EXPECT_FALSE(cover->isHidden());
     EXPECT_EQ(cover->text(), "The device is offline");
     EXPECT_EQ(cover->frame().minY(), panel->rootView()->frame().minY()) << "under the bar, over the panel";
-    EXPECT_FALSE(UITestDriver::tapViewWithAccessibilityIdentifier("lamp_power")) << "the cover takes the tap";
 
     ASSERT_TRUE(lamp->publishOnline(true));
     EXPECT_TRUE(testsupport::waitMovingClock(*clock, [&] { return cover->isHidden(); }, 0.05, kEventuallySeconds));
