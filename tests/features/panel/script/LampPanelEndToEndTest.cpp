@@ -30,6 +30,7 @@
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
 #include "tests/tools/devicesim/Eventually.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudPanelCalls.h"
@@ -142,13 +143,31 @@ TEST_F(LampPanelEndToEndTest, AnOfflineLampsPanelSaysSoUntilTheLampIsBack)
 
 // The broker takes a panel's command whether or not the lamp is there: a
 // lamp gone without a word (its will never sent) leaves its panel online,
-// and the user is told it did not answer; a lamp that reports is not.
+// and the user is told it did not answer; a lamp that reports is not, nor
+// is one sent only write-only points, whose silence is its answer.
 TEST_F(LampPanelEndToEndTest, APanelsCommandTheLampNeverAnswersIsSaidToHaveGoneUnanswered)
 {
     std::string unanswered = jv_localized("jv_device_no_answer");
     unanswered.replace(unanswered.find("%@"), 2, "Desk lamp");
-    for (bool lampThere : { true, false }) {
-        SCOPED_TRACE(lampThere ? "the lamp reports" : "the lamp is gone");
+    struct Case {
+        const char* name;
+        bool lampThere;
+        bool writeOnly;
+        bool told;
+    };
+    for (const Case& c : { Case { "the lamp reports", true, false, false }, Case { "the lamp is gone", false, false, true },
+             Case { "a write-only point to a lamp gone", false, true, false } }) {
+        SCOPED_TRACE(c.name);
+        bool lampThere = c.lampThere;
+        if (c.writeOnly) {
+            auto model = cache->getDeviceInfoWithDevId("lamp1");
+            ASSERT_TRUE(model);
+            auto schema = model->schemaArray();
+            for (auto& point : schema)
+                if (point.dpId == "1")
+                    point.mode = "wo";
+            model->setSchemaArray(schema);
+        }
         if (!lampThere)
             lamp->stop();
         auto panel = openPanel();
@@ -163,19 +182,22 @@ TEST_F(LampPanelEndToEndTest, APanelsCommandTheLampNeverAnswersIsSaidToHaveGoneU
             NSRunLoop::runUntilIdle();
             return channel->unansweredPublishCount() == 0 && (!lampThere || !lamp->commands().empty());
         }));
-        if (lampThere)
+        if (lampThere) {
             ASSERT_TRUE(eventually([&] {
                 panel->bridge()->waitForIdle();
                 return text(*panel, "lamp_state") == "On";
             }));
+        }
         clock->advance(JVDeviceAnswerWatch::kAnswerSeconds - 1);
         NSRunLoop::runUntilIdle();
         EXPECT_NE(JXProgressUtils::shownErrorText(), unanswered) << "not before its time";
         clock->advance(1);
         NSRunLoop::runUntilIdle();
-        EXPECT_EQ(JXProgressUtils::shownErrorText() == unanswered, !lampThere) << JXProgressUtils::shownErrorText();
+        EXPECT_EQ(JXProgressUtils::shownErrorText() == unanswered, c.told) << JXProgressUtils::shownErrorText();
         // The dialog's animation ends on this clock, before it goes.
         clock->advance(3);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        clock->advance(1);
         NSRunLoop::runUntilIdle();
         ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return !nav->isTransitioning(); }));
         nav->popViewControllerAnimated(false);
