@@ -1,7 +1,5 @@
 #include "features/panel/script/JVRCTPanelViewController.h"
 
-#include "features/panel/screens/JVPanelOfflineCover.h"
-
 #include <algorithm>
 #include <filesystem>
 
