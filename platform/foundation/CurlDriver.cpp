@@ -15,8 +15,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -25,12 +27,18 @@
 #include <vector>
 
 #include "platform/foundation/HostLookups.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSURLError.h"
 #include "platform/foundation/ConnectionTrust.h"
 #include "platform/foundation/TLSSessionCache.h"
 #include "platform/foundation/TrustStores.h"
 
 namespace {
+
+bool isOutOfSpaceErrno(int err)
+{
+    return err == ENOSPC || err == EDQUOT;
+}
 
 const char* messageFor(long code)
 {
@@ -207,6 +215,8 @@ struct Transfer {
     // Sent again on a fresh connection already: never a second time.
     bool retriedFresh { false };
     bool downloadWriteFailed { false };
+    // Why the download's file refused a write (errno), 0 when it did not.
+    int downloadWriteErrno { 0 };
     // Body bytes of the final reply so far, against the plan's limit.
     std::size_t bodyReceived { 0 };
     bool bodyTooLarge { false };
@@ -510,9 +520,15 @@ struct CurlDriver::Impl {
 
         if (transfer.plan->sink == URLLoadPlan::Sink::File) {
             bool closed = std::fclose(transfer.downloadFile) == 0;
+            if (!closed && !transfer.downloadWriteErrno)
+                transfer.downloadWriteErrno = errno;
             transfer.downloadFile = nullptr;
             if (!outcome.error && !closed)
                 outcome.error = makeURLError(NSURLErrorCannotWriteToFile);
+            // A full disk is not the network's fault: said as the file calls say it.
+            if (outcome.error && isOutOfSpaceErrno(transfer.downloadWriteErrno))
+                outcome.error = NSError(NSFileManager::kErrorDomain, NSFileManager::kFileWriteOutOfSpaceError,
+                    "no space left for the download: " + std::string(std::strerror(transfer.downloadWriteErrno)));
             if (outcome.error)
                 transfer.discardDownload();
             else
@@ -630,6 +646,9 @@ struct CurlDriver::Impl {
             std::filesystem::create_directories(plan.downloadFolder, ec);
             std::string path = plan.downloadFolder + "/jv-download-XXXXXX";
             int fd = ::mkstemp(path.data());
+            if (fd < 0 && isOutOfSpaceErrno(errno))
+                return NSError(NSFileManager::kErrorDomain, NSFileManager::kFileWriteOutOfSpaceError,
+                    "no space left for the download");
             if (fd < 0)
                 return makeURLError(NSURLErrorCannotCreateFile);
             t.downloadPath = path;
@@ -798,6 +817,7 @@ struct CurlDriver::Impl {
         case URLLoadPlan::Sink::File:
             if (std::fwrite(buffer, 1, length, t.downloadFile) != length) {
                 t.downloadWriteFailed = true;
+                t.downloadWriteErrno = errno;
                 return 0;
             }
             t.task->deliverDownloadProgress(std::int64_t(length), std::int64_t(t.bodyReceived), expectedBodyBytes(t));

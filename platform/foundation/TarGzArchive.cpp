@@ -3,16 +3,27 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
+
+#include "platform/foundation/NSFileManager.h"
 
 namespace {
 
 NSError archiveError(int code, const std::string& message)
 {
     return NSError(TarGzArchive::kErrorDomain, code, message);
+}
+
+// A write the disk refused for want of room is said as the file calls say it.
+NSError writeError(const std::string& message, int err)
+{
+    if (err == ENOSPC || err == EDQUOT)
+        return NSError(NSFileManager::kErrorDomain, NSFileManager::kFileWriteOutOfSpaceError, message + ": no space left");
+    return archiveError(TarGzArchive::WriteFailed, message);
 }
 
 std::string readerError(archive* a, const char* fallback)
@@ -97,15 +108,16 @@ Result<std::vector<std::string>> TarGzArchive::extract(const std::string& archiv
         if (type == AE_IFDIR) {
             fs::create_directories(target, ec);
             if (ec || fs::is_symlink(target))
-                return std::unexpected(archiveError(WriteFailed, "cannot make folder " + *name));
+                return std::unexpected(writeError("cannot make folder " + *name, ec.value()));
             continue;
         }
         fs::create_directories(target.parent_path(), ec);
         if (ec)
-            return std::unexpected(archiveError(WriteFailed, "cannot make folder for " + *name));
+            return std::unexpected(writeError("cannot make folder for " + *name, ec.value()));
+        errno = 0;
         std::ofstream out(target, std::ios::binary | std::ios::trunc);
         if (!out)
-            return std::unexpected(archiveError(WriteFailed, "cannot write " + *name));
+            return std::unexpected(writeError("cannot write " + *name, errno));
         for (;;) {
             la_ssize_t n = archive_read_data(reader.get(), buffer.data(), buffer.size());
             if (n < 0)
@@ -115,11 +127,15 @@ Result<std::vector<std::string>> TarGzArchive::extract(const std::string& archiv
             written += static_cast<std::uint64_t>(n);
             if (written > sizeLimit)
                 return std::unexpected(archiveError(TooLarge, "archive larger than its limit"));
+            errno = 0;
             out.write(buffer.data(), n);
+            if (!out)
+                return std::unexpected(writeError("cannot write " + *name, errno));
         }
+        errno = 0;
         out.close();
         if (!out)
-            return std::unexpected(archiveError(WriteFailed, "cannot write " + *name));
+            return std::unexpected(writeError("cannot write " + *name, errno));
         files.push_back(*name);
     }
     return files;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "foundation/helpers/JVNetworkStatus.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSURLSession.h"
 #include "sdk/base/api/JVApiEnvironment.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
@@ -179,8 +181,12 @@ struct JVDownloadPanelBundleOperation : JVPanelDownloader::JVDownloadBaseOperati
                 ec.clear();
                 fs::copy_file(location, target, fs::copy_options::overwrite_existing, ec);
             }
-            if (ec)
-                return finish(std::nullopt, NSError("NSCocoaErrorDomain", 512, "cannot keep the archive"));
+            if (ec) {
+                bool full = ec == std::errc::no_space_on_device || ec.value() == EDQUOT;
+                return finish(std::nullopt, NSError(NSFileManager::kErrorDomain,
+                    full ? NSFileManager::kFileWriteOutOfSpaceError : NSFileManager::kFileWriteUnknownError,
+                    "cannot keep the archive: " + ec.message()));
+            }
             downloadTargetFile = target;
         }
         finish(location, error);

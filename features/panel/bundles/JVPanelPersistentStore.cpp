@@ -359,9 +359,11 @@ bool JVPanelPersistentStore::storePanelWithTarFile(const std::string& tarFile, c
     std::error_code ec;
     if (tarFile.empty() || uiId.empty() || uiVer.empty() || !fs::is_regular_file(tarFile, ec))
         return false;
+    // A full disk is said as such; any other failure is the unpack's.
+    std::optional<NSError> outOfSpace;
     auto fail = [&] {
         if (error)
-            *error = jvsdk_errorWithErrorCode(kUnpackErrorCode, jv_localized("panel_uncompress_error"));
+            *error = outOfSpace ? *outOfSpace : jvsdk_errorWithErrorCode(kUnpackErrorCode, jv_localized("panel_uncompress_error"));
         return false;
     };
     auto dirName = panelDirName(uiId, uiVer, uiType, rnBizPack);
@@ -377,6 +379,8 @@ bool JVPanelPersistentStore::storePanelWithTarFile(const std::string& tarFile, c
         fs::create_directories(work, ec);
         auto files = TarGzArchive::extract(tarFile, work.string());
         if (!files) {
+            if (NSFileManager::isOutOfSpace(files.error()))
+                outOfSpace = files.error();
             fs::remove_all(work, ec);
             fs::remove_all(target, ec);
             return;

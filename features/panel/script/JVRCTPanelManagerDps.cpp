@@ -16,6 +16,22 @@
 
 namespace {
 
+// A device reports the points it was sent unless all of them are
+// write-only ("wo"), such as a remote's key: only then is silence its
+// answer. Points the schema does not know count as reported.
+bool expectsReport(const JarvoSmartDeviceModel& device, const Value& command)
+{
+    for (const auto& entry : command.dictionaryValue()) {
+        bool writeOnly = false;
+        for (const auto& point : device.schemaArray())
+            if (point.dpId == entry.first)
+                writeOnly = point.mode == "wo";
+        if (!writeOnly)
+            return true;
+    }
+    return false;
+}
+
 NSError panelError(const std::string& message)
 {
     return jvsdk_errorWithErrorCode(1501, message);
@@ -163,7 +179,7 @@ void JVRCTPanelManager::registerDataPointMethods()
             return;
         }
         auto sent = echoThen(false);
-        if (isGroup() || !device)
+        if (isGroup() || !device || !expectsReport(*device, command))
             return putDpDatSync(command, sent, fail);
         // Taken by the broker is not answered: any report of the device is.
         auto watch = JVDeviceAnswerWatch::expect(devId(), device->name(),

@@ -1,7 +1,5 @@
 #include "features/panel/script/JVRCTPanelViewController.h"
 
-#include "features/panel/screens/JVPanelOfflineCover.h"
-
 #include <algorithm>
 #include <filesystem>
 
@@ -67,11 +65,10 @@ void JVRCTPanelViewController::viewDidLoad()
 
 void JVRCTPanelViewController::showOffline(bool offline)
 {
-    if (!m_offlineCover) {
+    // Touches pass, as through the list panel's: a Bluetooth panel may
+    // still connect its device from under it.
+    if (!m_offlineCover)
         m_offlineCover = JVPanelOfflineCover::make(contentFrame());
-        // Nothing under it is pressed: the device cannot answer.
-        m_offlineCover->setUserInteractionEnabled(true);
-    }
     JVPanelOfflineCover::show(*view(), m_offlineCover, offline);
     if (m_mask)
         view()->bringSubviewToFront(m_mask.get());

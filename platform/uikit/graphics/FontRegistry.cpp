@@ -18,9 +18,44 @@ constexpr const char* kFontFiles[] = {
     "DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", "DejaVuSerif.ttf",
     "DejaVuSerif-Bold.ttf",
 };
-// DejaVu has no Chinese and no full-width punctuation: fontconfig falls back
-// to this one for those characters only, so Latin text draws as before.
-constexpr const char* kFallbackFiles[] = { "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" };
+// DejaVu has no Chinese, no full-width punctuation and no colour emoji:
+// fontconfig falls back to these for those characters only, so Latin text
+// draws as before.
+constexpr const char* kFallbackFiles[] = { "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+    "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf" };
+
+// A colour emoji font holds bitmaps of one size (a 109-pixel strike): without
+// a scale, fontconfig hands it over at that size, an emoji drew five times
+// its text's size and the row it stood in went blank. The rule the system's
+// own configuration carries for bitmap fonts: the strike is scaled by the
+// asked pixel size over its own, so an emoji stands as tall as its text.
+constexpr const char* kScaleBitmapStrikes = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <edit name="pixelsizefixupfactor" mode="assign">
+      <divide><name target="pattern">pixelsize</name><name target="font">pixelsize</name></divide>
+    </edit>
+  </match>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <test name="pixelsizefixupfactor" compare="not_eq"><double>1.0</double></test>
+    <edit name="matrix" mode="assign">
+      <times>
+        <name>matrix</name>
+        <matrix><name>pixelsizefixupfactor</name><double>0</double><double>0</double><name>pixelsizefixupfactor</name></matrix>
+      </times>
+    </edit>
+    <edit name="size" mode="assign"><divide><name>size</name><name>pixelsizefixupfactor</name></divide></edit>
+  </match>
+</fontconfig>
+)";
+
+void scaleBitmapStrikes(FcConfig* config)
+{
+    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kScaleBitmapStrikes), FcTrue);
+}
 
 // The DejaVu files added (the fallback is not counted: DejaVu decides
 // whether text is pinned).
@@ -50,6 +85,7 @@ FontRegistry::FontRegistry()
 {
     FontWorkUnwatched unwatched;
     FcConfig* config = FcConfigCreate();
+    scaleBitmapStrikes(config);
     int added = addPinnedFonts(config);
     m_fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     if (added > 0 && m_fontMap) {
@@ -121,6 +157,7 @@ Status FontRegistry::rebuildConfiguration()
     if (!m_pinned)
         return makeError("FontRegistry", 1, "the pinned fonts are missing; app fonts are not added to the system's");
     FcConfig* config = FcConfigCreate();
+    scaleBitmapStrikes(config);
     addPinnedFonts(config);
     bool added = true;
     for (const auto& [family, path] : m_appFonts)

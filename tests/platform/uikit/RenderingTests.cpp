@@ -77,10 +77,11 @@ TEST(Rendering, FontsArePinnedForDeterministicText)
     EXPECT_TRUE(FontRegistry::shared().isPinned()) << "install fonts-dejavu-core (scripts/packages.txt)";
     auto families = FontRegistry::shared().familyNames();
     EXPECT_TRUE(FontRegistry::shared().hasFamily("DejaVu Sans"));
-    // Only DejaVu, the Chinese fallback, and the generic names that stand for them.
+    // Only DejaVu, the Chinese and emoji fallbacks, and the generic names that stand for them.
     for (const auto& f : families) {
         bool generic = f == "Sans" || f == "Serif" || f == "Monospace" || f == "System-ui";
-        EXPECT_TRUE(generic || f.rfind("DejaVu", 0) == 0 || f.rfind("WenQuanYi Micro Hei", 0) == 0)
+        EXPECT_TRUE(generic || f.rfind("DejaVu", 0) == 0 || f.rfind("WenQuanYi Micro Hei", 0) == 0
+            || f == "Noto Color Emoji")
             << "unexpected family " << f;
     }
 }
@@ -191,5 +192,48 @@ TEST(Rendering, StretchableImagesKeepTheirCaps)
         ASSERT_TRUE(shot);
         for (auto [x, colour] : c.pixels)
             EXPECT_EQ(shot->pixelAt(x, 0), colour) << x;
+    }
+}
+
+// A colour emoji font holds one bitmap size: unscaled, a 17-point 🏠 drew
+// five times too large and its line grew so that the row went blank.
+TEST(Rendering, AColourEmojiDrawsInColourAtItsTextsSize)
+{
+    const std::string house = "\xF0\x9F\x8F\xA0"; // U+1F3E0
+    for (double size : { 12.0, 17.0, 28.0 }) {
+        SCOPED_TRACE(size);
+        auto font = UIFont::systemFontOfSize(size);
+        TextLayout plain(NSAttributedString("My home"), { .font = font });
+        TextLayout withEmoji(NSAttributedString(house + " My home"), { .font = font });
+        EXPECT_EQ(withEmoji.unknownGlyphCount(), 0) << "install fonts-noto-color-emoji";
+        EXPECT_LE(withEmoji.size().height, plain.size().height * 1.25) << "the line keeps its text's height";
+        EXPECT_LE(withEmoji.size().width - plain.size().width, size * 2) << "the emoji is about one em wide";
+
+        auto root = std::make_shared<UIView>(CGRectMake(0, 0, 200, 80));
+        root->setBackgroundColor(UIColor::whiteColor());
+        auto label = std::make_shared<UILabel>(CGRectMake(10, 20, 180, std::ceil(plain.size().height) + 2));
+        label->setFont(font);
+        label->setText(house + " My home");
+        root->addSubview(label);
+        auto image = ViewRenderer::snapshot(*root, 1);
+        ASSERT_TRUE(image);
+        // Where the house's orange roof and the text's dark ink fall.
+        int coloured = 0, dark = 0, outside = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 200; ++x) {
+                std::uint32_t p = image->pixelAt(x, y);
+                int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                bool ink = r < 200 || g < 200 || b < 200;
+                bool inLabel = x >= 10 && x < 190 && y >= 20 && y < 20 + label->frame().height();
+                if (ink && !inLabel)
+                    ++outside;
+                if (r > 180 && g < 140 && b < 100 && x < 10 + size * 1.5)
+                    ++coloured;
+                if (r < 80 && g < 80 && b < 80 && x > 10 + size * 1.5)
+                    ++dark;
+            }
+        EXPECT_GT(coloured, 0) << "the house is drawn in its colours, at the line's start";
+        EXPECT_GT(dark, 0) << "the text beside it is drawn";
+        EXPECT_EQ(outside, 0) << "nothing drawn beyond the label";
     }
 }

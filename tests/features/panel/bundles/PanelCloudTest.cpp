@@ -11,8 +11,11 @@
 #include "features/panel/bundles/JVPanelPreloader.h"
 #include "foundation/crypto/NSStringJVCrypto.h"
 #include "foundation/kv/JVSLKVOperator.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/ProcessInfo.h"
 #include "tests/features/panel/bundles/PanelBundleSupport.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
+#include "tests/support/SmallDisk.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudPanelCalls.h"
 #include "tools/cloud/CloudStore.h"
@@ -136,6 +139,42 @@ TEST_F(PanelCloudTest, AFirstOpenDownloadsChecksAndUnpacksTheSecondUsesTheStore)
     EXPECT_FALSE(prepare(lamp(43)));
     EXPECT_EQ(cloud->receivedCount("s.m.ui.upgrade"), 1u);
     EXPECT_EQ(cloud->receivedCount("jarvo.m.i18n.get"), 2u);
+}
+
+// An uncached panel on a full disk: the error says the disk is full (the
+// panel's text for it), not a network fault, wherever the write met it:
+// the download's own file, the archive kept beside the store, or the store.
+TEST_F(PanelCloudTest, AnUncachedPanelOnAFullDiskFailsAsOutOfSpace)
+{
+    struct Case {
+        const char* name;
+        bool downloadOnTheFullDisk;
+        bool archiveOnTheFullDisk; // the store always is
+    };
+    for (const Case& c : { Case { "the download's file", true, true }, Case { "the kept archive", false, true },
+             Case { "the store", false, false } }) {
+        SCOPED_TRACE(c.name);
+        testsupport::SmallDisk disk;
+        if (!disk.mounted())
+            GTEST_SKIP() << disk.why();
+        std::string previousRoot = ProcessInfo::processInfo()->dataRoot();
+        ProcessInfo::processInfo()->setDataRoot(c.downloadOnTheFullDisk ? (disk.path() / "root").string()
+                                                                         : (temp.path() / "root").string());
+        store = std::make_shared<JVPanelPersistentStore>((disk.path() / "panel").string());
+        downloader = std::make_shared<JVPanelDownloader>();
+        downloader->setCacheDirectory(((c.archiveOnTheFullDisk ? disk.path() : temp.path()) / "Caches").string());
+        preloader = std::make_shared<JVPanelPreloader>(store, downloader);
+        ASSERT_TRUE(disk.fill());
+        auto error = prepare(lamp());
+        ProcessInfo::processInfo()->setDataRoot(previousRoot);
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(NSFileManager::isOutOfSpace(*error)) << error->domain() << " " << error->code() << " " << error->message();
+        EXPECT_FALSE(store->rnPanelExistWithUiId(uiId, "1.0.0", false));
+        preloader.reset();
+        downloader.reset();
+        store.reset();
+        NSRunLoop::runUntilIdle();
+    }
 }
 
 TEST_F(PanelCloudTest, AChangedFileMakesThePanelAbsentAndFetchedAgain)

@@ -6,7 +6,9 @@
 #include "features/panel/screens/JVPanelScreenSetters.h"
 #include "features/panel/screens/JVPanelViewControllerFactory.h"
 #include "features/panel/screens/JVRNPanelVCPushHelper.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/view/UIView.h"
 
@@ -306,15 +308,30 @@ TEST_F(PanelFactoryTest, WebPanelsArePushedTenMillisecondsAfterPreparation)
 
 TEST_F(PanelFactoryTest, AFailedPreparationWarnsAndAnswersItsError)
 {
-    prepareError = NSError("JarvoSmartErrorDomain", 1502, "panel_uncompress_error");
-    auto answer = open(device(Value::dict()));
-    EXPECT_EQ(answer->calls, 1);
-    ASSERT_TRUE(answer->error);
-    EXPECT_EQ(answer->error->code(), 1502);
-    ASSERT_FALSE(errors.empty());
-    EXPECT_FALSE(helper->isBusy());
-    advanceTo(1.0);
-    EXPECT_TRUE(pushed.empty());
+    struct Case {
+        NSError error;
+        const char* shown; // a full disk is said as such, anything else as a load failure
+    };
+    const Case cases[] = {
+        { NSError("JarvoSmartErrorDomain", 1502, "panel_uncompress_error"), "jv_load_error" },
+        { NSError(NSFileManager::kErrorDomain, NSFileManager::kFileWriteOutOfSpaceError, "no space"),
+            "jv_load_error_disk_full" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        errors.clear();
+        pushed.clear();
+        prepareError = c.error;
+        auto answer = open(device(Value::dict()));
+        EXPECT_EQ(answer->calls, 1);
+        ASSERT_TRUE(answer->error);
+        EXPECT_EQ(answer->error->code(), c.error.code());
+        EXPECT_EQ(errors, std::vector<std::string> { jv_localized(c.shown) });
+        EXPECT_FALSE(helper->isBusy());
+        clock->advance(1.0);
+        NSRunLoop::runUntilIdle();
+        EXPECT_TRUE(pushed.empty());
+    }
 }
 
 TEST_F(PanelFactoryTest, TheScreenGetsItsPropertiesInOrder)

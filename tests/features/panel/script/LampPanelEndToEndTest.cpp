@@ -29,6 +29,7 @@
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
 #include "tests/tools/devicesim/Eventually.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudPanelCalls.h"
@@ -115,8 +116,7 @@ TEST_F(LampPanelEndToEndTest, TheLampsPanelSwitchesTheLampAndRedrawsFromItsRepor
 }
 
 // A lamp that said it went offline: its panel opens under the offline
-// notice, whose cover takes the taps meant for the power button, and the
-// notice goes when the lamp is back.
+// notice, and the notice goes when the lamp is back.
 TEST_F(LampPanelEndToEndTest, AnOfflineLampsPanelSaysSoUntilTheLampIsBack)
 {
     auto online = [&] {
@@ -133,7 +133,6 @@ TEST_F(LampPanelEndToEndTest, AnOfflineLampsPanelSaysSoUntilTheLampIsBack)
     EXPECT_FALSE(cover->isHidden());
     EXPECT_EQ(cover->text(), "The device is offline");
     EXPECT_EQ(cover->frame().minY(), panel->rootView()->frame().minY()) << "under the bar, over the panel";
-    EXPECT_FALSE(UITestDriver::tapViewWithAccessibilityIdentifier("lamp_power")) << "the cover takes the tap";
 
     ASSERT_TRUE(lamp->publishOnline(true));
     EXPECT_TRUE(testsupport::waitMovingClock(*clock, [&] { return cover->isHidden(); }, 0.05, kEventuallySeconds));
@@ -143,13 +142,31 @@ TEST_F(LampPanelEndToEndTest, AnOfflineLampsPanelSaysSoUntilTheLampIsBack)
 
 // The broker takes a panel's command whether or not the lamp is there: a
 // lamp gone without a word (its will never sent) leaves its panel online,
-// and the user is told it did not answer; a lamp that reports is not.
+// and the user is told it did not answer; a lamp that reports is not, nor
+// is one sent only write-only points, whose silence is its answer.
 TEST_F(LampPanelEndToEndTest, APanelsCommandTheLampNeverAnswersIsSaidToHaveGoneUnanswered)
 {
     std::string unanswered = jv_localized("jv_device_no_answer");
     unanswered.replace(unanswered.find("%@"), 2, "Desk lamp");
-    for (bool lampThere : { true, false }) {
-        SCOPED_TRACE(lampThere ? "the lamp reports" : "the lamp is gone");
+    struct Case {
+        const char* name;
+        bool lampThere;
+        bool writeOnly;
+        bool told;
+    };
+    for (const Case& c : { Case { "the lamp reports", true, false, false }, Case { "the lamp is gone", false, false, true },
+             Case { "a write-only point to a lamp gone", false, true, false } }) {
+        SCOPED_TRACE(c.name);
+        bool lampThere = c.lampThere;
+        if (c.writeOnly) {
+            auto model = cache->getDeviceInfoWithDevId("lamp1");
+            ASSERT_TRUE(model);
+            auto schema = model->schemaArray();
+            for (auto& point : schema)
+                if (point.dpId == "1")
+                    point.mode = "wo";
+            model->setSchemaArray(schema);
+        }
         if (!lampThere)
             lamp->stop();
         auto panel = openPanel();
@@ -175,9 +192,11 @@ TEST_F(LampPanelEndToEndTest, APanelsCommandTheLampNeverAnswersIsSaidToHaveGoneU
         EXPECT_NE(JXProgressUtils::shownErrorText(), unanswered) << "not before its time";
         clock->advance(1);
         NSRunLoop::runUntilIdle();
-        EXPECT_EQ(JXProgressUtils::shownErrorText() == unanswered, !lampThere) << JXProgressUtils::shownErrorText();
+        EXPECT_EQ(JXProgressUtils::shownErrorText() == unanswered, c.told) << JXProgressUtils::shownErrorText();
         // The dialog's animation ends on this clock, before it goes.
         clock->advance(3);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        clock->advance(1);
         NSRunLoop::runUntilIdle();
         ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return !nav->isTransitioning(); }));
         nav->popViewControllerAnimated(false);
