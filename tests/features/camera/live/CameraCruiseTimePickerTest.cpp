@@ -98,14 +98,16 @@ TEST_F(CruiseTimePicker, TurnedWheelsKeepTwentyFourHourTextsWhateverThePhonesClo
         picker->setBeginTime_endTime("00:00", "23:59");
         ASSERT_NO_FATAL_FAILURE(turn(*picker->leftPicker(), 0, c.toHalfPastNineInTheEvening.hours));
         ASSERT_NO_FATAL_FAILURE(turn(*picker->leftPicker(), 1, 30));
-        if (c.toHalfPastNineInTheEvening.halves)
+        if (c.toHalfPastNineInTheEvening.halves) {
             ASSERT_NO_FATAL_FAILURE(turn(*picker->leftPicker(), 2, c.toHalfPastNineInTheEvening.halves));
+        }
         EXPECT_EQ(picker->beginTime(), "21:30");
         EXPECT_EQ(picker->endTime(), "23:59") << "the other wheel keeps its time";
         // The end wheel back to before the start: taken as it is, over midnight.
         ASSERT_NO_FATAL_FAILURE(turn(*picker->rightPicker(), 0, c.toSixInTheMorning.hours));
-        if (c.toSixInTheMorning.halves)
+        if (c.toSixInTheMorning.halves) {
             ASSERT_NO_FATAL_FAILURE(turn(*picker->rightPicker(), 2, c.toSixInTheMorning.halves));
+        }
         EXPECT_EQ(picker->endTime(), "06:59");
         EXPECT_EQ(picker->beginTime(), "21:30");
         picker->removeFromSuperview();
