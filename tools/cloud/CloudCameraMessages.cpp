@@ -458,24 +458,33 @@ std::variant<std::string, CloudHttpReply> CloudCameraMessages::checkSignedUpload
     return devId;
 }
 
-CloudHttpReply CloudCameraMessages::handleUpload(LocalCloud& cloud, const CloudHttpRequest& request)
+CloudCameraMessages::SignedUploadCheck CloudCameraMessages::checkSignedJsonUpload(LocalCloud& cloud,
+    const CloudHttpRequest& request)
 {
     auto checked = checkSignedUpload(cloud, request);
     if (auto* refused = std::get_if<CloudHttpReply>(&checked))
         return *refused;
-    std::string devId = std::get<std::string>(checked);
     auto body = Value::fromJSON(request.body);
     if (!body || !body->isDictionary())
         return CloudHttpReply::text(400, "the body is not a JSON object");
+    return SignedUpload { std::get<std::string>(checked), std::move(*body) };
+}
+
+CloudHttpReply CloudCameraMessages::handleUpload(LocalCloud& cloud, const CloudHttpRequest& request)
+{
+    auto checked = checkSignedJsonUpload(cloud, request);
+    if (auto* refused = std::get_if<CloudHttpReply>(&checked))
+        return *refused;
+    const auto& [devId, body] = std::get<SignedUpload>(checked);
     Event event;
     event.devId = devId;
-    event.type = (*body)["type"].stringValue();
-    event.time = (*body)["time"].intValue();
-    event.key = (*body)["key"].stringValue();
-    event.picture = base64Decode((*body)["picture"].stringValue()).value_or(Bytes());
-    event.clip = base64Decode((*body)["clip"].stringValue()).value_or(Bytes());
-    event.clipStart = (*body)["clipStart"].intValue();
-    event.clipEnd = (*body)["clipEnd"].intValue();
+    event.type = body["type"].stringValue();
+    event.time = body["time"].intValue();
+    event.key = body["key"].stringValue();
+    event.picture = base64Decode(body["picture"].stringValue()).value_or(Bytes());
+    event.clip = base64Decode(body["clip"].stringValue()).value_or(Bytes());
+    event.clipStart = body["clipStart"].intValue();
+    event.clipEnd = body["clipEnd"].intValue();
     auto id = intake(cloud, event);
     if (!id)
         return CloudHttpReply::text(400, id.error().message());
@@ -489,19 +498,18 @@ CloudHttpReply CloudCameraMessages::handleUpload(LocalCloud& cloud, const CloudH
 
 CloudHttpReply CloudCameraMessages::handlePointForget(LocalCloud& cloud, const CloudHttpRequest& request)
 {
-    auto checked = checkSignedUpload(cloud, request);
+    auto checked = checkSignedJsonUpload(cloud, request);
     if (auto* refused = std::get_if<CloudHttpReply>(&checked))
         return *refused;
-    std::string devId = std::get<std::string>(checked);
-    auto body = Value::fromJSON(request.body);
-    if (!body || !body->isDictionary() || !(*body)["mpIds"].isArray())
+    const auto& [devId, body] = std::get<SignedUpload>(checked);
+    if (!body["mpIds"].isArray())
         return CloudHttpReply::text(400, "the body names the forgotten points in \"mpIds\"");
     if (!cloud.store().document(CloudCameraDemo::kCameraRecords, devId))
         return CloudHttpReply::text(400, "no such camera: " + devId);
-    for (const auto& mpId : (*body)["mpIds"].arrayValue())
+    for (const auto& mpId : body["mpIds"].arrayValue())
         if (!mpId.isString() || mpId.stringValue().empty() || mpId.stringValue().size() > 16 || !messageIdText(mpId.stringValue()))
             return CloudHttpReply::text(400, "\"mpIds\" names memory points");
-    for (const auto& mpId : (*body)["mpIds"].arrayValue())
+    for (const auto& mpId : body["mpIds"].arrayValue())
         if (auto forgotten = CloudMemoryPointCalls::forgetPoint(cloud.store(), devId, mpId.stringValue()); !forgotten)
             return CloudHttpReply::text(500, forgotten.error().message());
     return CloudHttpReply::json("{}");
@@ -509,17 +517,14 @@ CloudHttpReply CloudCameraMessages::handlePointForget(LocalCloud& cloud, const C
 
 CloudHttpReply CloudCameraMessages::handlePointPicture(LocalCloud& cloud, const CloudHttpRequest& request)
 {
-    auto checked = checkSignedUpload(cloud, request);
+    auto checked = checkSignedJsonUpload(cloud, request);
     if (auto* refused = std::get_if<CloudHttpReply>(&checked))
         return *refused;
-    std::string devId = std::get<std::string>(checked);
-    auto body = Value::fromJSON(request.body);
-    if (!body || !body->isDictionary())
-        return CloudHttpReply::text(400, "the body is not a JSON object");
-    std::string mpId = (*body)["mpId"].stringValue();
-    std::string key = (*body)["key"].stringValue();
-    std::string name = (*body)["name"].stringValue();
-    Bytes picture = base64Decode((*body)["picture"].stringValue()).value_or(Bytes());
+    const auto& [devId, body] = std::get<SignedUpload>(checked);
+    std::string mpId = body["mpId"].stringValue();
+    std::string key = body["key"].stringValue();
+    std::string name = body["name"].stringValue();
+    Bytes picture = base64Decode(body["picture"].stringValue()).value_or(Bytes());
     if (!cloud.store().document(CloudCameraDemo::kCameraRecords, devId))
         return CloudHttpReply::text(400, "no such camera: " + devId);
     if (mpId.empty() || mpId.size() > 16 || !messageIdText(mpId))
@@ -546,14 +551,11 @@ CloudHttpReply CloudCameraMessages::handlePointPicture(LocalCloud& cloud, const 
 
 CloudHttpReply CloudCameraMessages::handleRingPicture(LocalCloud& cloud, const CloudHttpRequest& request)
 {
-    auto checked = checkSignedUpload(cloud, request);
+    auto checked = checkSignedJsonUpload(cloud, request);
     if (auto* refused = std::get_if<CloudHttpReply>(&checked))
         return *refused;
-    std::string devId = std::get<std::string>(checked);
-    auto body = Value::fromJSON(request.body);
-    if (!body || !body->isDictionary())
-        return CloudHttpReply::text(400, "the body is not a JSON object");
-    Bytes picture = base64Decode((*body)["picture"].stringValue()).value_or(Bytes());
+    const auto& [devId, body] = std::get<SignedUpload>(checked);
+    Bytes picture = base64Decode(body["picture"].stringValue()).value_or(Bytes());
     // A plain JPEG: the ring screen shows it as any picture of the web.
     if (picture.size() < 80 || picture.size() > kMaxPicture || picture[0] != 0xFF || picture[1] != 0xD8 || picture[2] != 0xFF)
         return CloudHttpReply::text(400, "the picture is not a JPEG");

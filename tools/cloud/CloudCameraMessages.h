@@ -110,4 +110,12 @@ private:
     // A plain bell's picture of its visitor ("/ipc/device/ring-picture").
     static CloudHttpReply handleRingPicture(LocalCloud& cloud, const CloudHttpRequest& request);
     static std::variant<std::string, CloudHttpReply> checkSignedUpload(LocalCloud& cloud, const CloudHttpRequest& request);
+    // A signed upload whose body is a JSON object: the device and the body,
+    // or the refusal to send.
+    struct SignedUpload {
+        std::string devId;
+        Value body;
+    };
+    using SignedUploadCheck = std::variant<SignedUpload, CloudHttpReply>;
+    static SignedUploadCheck checkSignedJsonUpload(LocalCloud& cloud, const CloudHttpRequest& request);
 };

@@ -6,6 +6,7 @@
 #include "foundation/crypto/NSDataJVCrypto.h"
 #include "foundation/crypto/NSStringJVCrypto.h"
 #include "foundation/helpers/JVFileUtils.h"
+#include "platform/foundation/Hex.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/PHPhotoLibrary.h"
@@ -103,34 +104,20 @@ double JVCameraUtil::localDateWithUnixTimeStamp(std::int64_t seconds)
 
 std::string JVCameraUtil::dataChangeToString(const Bytes& data)
 {
-    static const char* digits = "0123456789abcdef";
-    std::string text;
-    text.reserve(data.size() * 2);
-    for (std::uint8_t byte : data) {
-        text.push_back(digits[byte >> 4]);
-        text.push_back(digits[byte & 0xF]);
-    }
-    return text;
+    return hexEncode(data);
 }
 
 Bytes JVCameraUtil::HexStringToData(const std::string& hex)
 {
+    // Lenient, as the cameras' logs write it: spaces skipped, a pair with a
+    // character that is no digit reads 0, a last lone digit is dropped.
     std::string digits;
     for (char c : hex)
         if (c != ' ')
             digits.push_back(c);
-    auto value = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
     Bytes data;
     for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
-        int high = value(digits[i]), low = value(digits[i + 1]);
+        int high = hexDigitValue(digits[i]), low = hexDigitValue(digits[i + 1]);
         data.push_back(high < 0 || low < 0 ? 0 : std::uint8_t(high * 16 + low));
     }
     return data;
