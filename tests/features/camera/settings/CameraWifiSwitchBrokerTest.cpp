@@ -342,6 +342,24 @@ struct WifiPageWindow {
     std::shared_ptr<JarvoSmartCameraSwitchWifiViewController> page;
 };
 
+// From the first page, once it knows the camera's network, to the list of
+// the networks the camera scanned, as a user taps.
+std::shared_ptr<JarvoSmartCameraSwitchWifiListViewController> openNetworkList(WifiPageWindow& screen)
+{
+    auto arrives = [](const std::function<bool()>& done) { return NSRunLoop::runUntil(done, 20); };
+    auto list = [&] { return std::dynamic_pointer_cast<JarvoSmartCameraSwitchWifiListViewController>(screen.nav->viewControllers().back()); };
+    if (!arrives([&] { return screen.page->isWifiConnected().value_or(false); }))
+        return nullptr;
+    NSRunLoop::runUntilIdle();
+    if (!UITestDriver::tapViewWithText("Choose another network") || !arrives([&] { return list() != nullptr; }))
+        return nullptr;
+    auto shown = list();
+    if (!arrives([&] { return !shown->isLoading() && !shown->wifiData().empty(); }))
+        return nullptr;
+    NSRunLoop::runUntilIdle();
+    return shown;
+}
+
 } // namespace
 
 TEST_F(CameraWifiSwitchBroker, TheWifiPageShowsTheCamerasNetworkFromItsAnswer)
@@ -376,13 +394,8 @@ TEST_F(CameraWifiSwitchBroker, AUserSwitchesTheCameraToAnotherNetworkPageByPage)
 {
     WifiPageWindow screen("cam_wifi");
     auto top = [&] { return screen.nav->viewControllers().back(); };
-    ASSERT_TRUE(arrives([&] { return screen.page->isWifiConnected().value_or(false); }));
-    NSRunLoop::runUntilIdle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText("Choose another network"));
-    ASSERT_TRUE(arrives([&] { return std::dynamic_pointer_cast<JarvoSmartCameraSwitchWifiListViewController>(top()) != nullptr; }));
-    auto list = std::dynamic_pointer_cast<JarvoSmartCameraSwitchWifiListViewController>(top());
-    ASSERT_TRUE(arrives([&] { return !list->isLoading() && !list->wifiData().empty(); }));
-    NSRunLoop::runUntilIdle();
+    auto list = openNetworkList(screen);
+    ASSERT_TRUE(list);
     std::vector<std::string> names;
     for (const auto& n : list->wifiData())
         names.push_back(n.ssid);
@@ -420,14 +433,8 @@ TEST_F(CameraWifiSwitchBroker, AUserSwitchesTheCameraToAnotherNetworkPageByPage)
 TEST_F(CameraWifiSwitchBroker, TheListsRefreshButtonScansAgainAndAScanThatCannotLeaveEndsTheWait)
 {
     WifiPageWindow screen("cam_wifi");
-    auto top = [&] { return screen.nav->viewControllers().back(); };
-    ASSERT_TRUE(arrives([&] { return screen.page->isWifiConnected().value_or(false); }));
-    NSRunLoop::runUntilIdle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText("Choose another network"));
-    ASSERT_TRUE(arrives([&] { return std::dynamic_pointer_cast<JarvoSmartCameraSwitchWifiListViewController>(top()) != nullptr; }));
-    auto list = std::dynamic_pointer_cast<JarvoSmartCameraSwitchWifiListViewController>(top());
-    ASSERT_TRUE(arrives([&] { return !list->isLoading() && !list->wifiData().empty(); }));
-    NSRunLoop::runUntilIdle();
+    auto list = openNetworkList(screen);
+    ASSERT_TRUE(list);
     // The camera scans again and its list replaces the last one.
     list->wifihelper_didReceiveWifiList(*screen.page->wifiHelper(), JarvoSmartCameraWifiListModel {});
     ASSERT_TRUE(list->wifiData().empty());
