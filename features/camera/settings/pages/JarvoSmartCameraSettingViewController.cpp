@@ -323,8 +323,11 @@ void JarvoSmartCameraSettingViewController::offlineNotiSwitch(JarvoSmartCameraSe
             if (!self)
                 return;
             self->m_offlineEnabled = enable;
-            if (enable && text)
-                JXProgressUtils::showWarning(*text, self->view(), nullptr);
+            // Switched on, the cloud's reminder text is said in an alert
+            // the user closes; a missing text leaves it without a message.
+            if (enable)
+                JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler("",
+                    text.value_or(""), nullptr, JVAlertViewStyle::Alert, {}, jv_localized("cancel_tip"), nullptr);
             if (self->tableView())
                 self->tableView()->reloadData();
         },

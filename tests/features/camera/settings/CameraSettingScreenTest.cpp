@@ -32,6 +32,7 @@
 #include "tests/support/ClockWaits.h"
 #include "tests/support/ReferenceImage.h"
 #include "tools/cloud/CloudCameraSettingCalls.h"
+#include "tools/cloud/CloudDeviceDetailCalls.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "platform/uikit/pasteboard/UIPasteboard.h"
@@ -185,6 +186,37 @@ TEST_F(CameraSettingScreen, TheCloudsOfflineReminderJoinsTheListAndTapsLeaveThro
     ASSERT_TRUE(help);
     help->performAction();
     EXPECT_EQ(delegate->opened, std::vector<std::string> { std::string("feedback ") + kLamp });
+}
+
+// Switched on, the reminder says the cloud's text in an alert the user
+// closes; switched off, nothing is said.
+TEST_F(CameraSettingScreen, SwitchingTheOfflineReminderOnSaysTheCloudsTextUntilClosed)
+{
+    const std::string said = "You hear when the hall camera goes.";
+    ASSERT_TRUE(CloudDeviceDetailCalls::putClientText(cloud->store(), "offlineSwitchRemind", said));
+    auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
+    ASSERT_TRUE(page);
+    std::shared_ptr<JarvoSmartCameraSwitchRowModel> reminder;
+    for (const auto& s : page->datas())
+        for (const auto& r : s->rowModels)
+            if (JarvoSmartCameraSettingRows::keyOf(*r) == "jv_activator_off_line_warn")
+                reminder = std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(r);
+    ASSERT_TRUE(reminder);
+    ASSERT_FALSE(reminder->switchOn);
+    reminder->switchValuedChanged(nullptr);
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(said) != nullptr; })) << "said on";
+    settle();
+    EXPECT_TRUE(reminder->switchOn);
+    EXPECT_TRUE(UITestDriver::findViewWithText(said)) << "stays until closed";
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel_tip")));
+    ASSERT_TRUE(until([&] { return !UITestDriver::findViewWithText(said); }));
+
+    reminder->switchValuedChanged(nullptr);
+    ASSERT_TRUE(callsAnswered());
+    settle();
+    EXPECT_FALSE(reminder->switchOn);
+    EXPECT_FALSE(UITestDriver::findViewWithText(said)) << "nothing said off";
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("cancel_tip")));
 }
 
 TEST_F(CameraSettingScreen, AHibernateWriteThatIsNeverReportedPutsTheSwitchBack)
