@@ -21,8 +21,34 @@ void JVRefreshComponent::ensurePrepared()
 
 void JVRefreshComponent::setState(JVRefreshState state)
 {
+    bool began = state == JVRefreshState::Refreshing && m_state != JVRefreshState::Refreshing;
     m_state = state;
     setNeedsLayout();
+    if (began)
+        watchRefreshingTime();
+}
+
+void JVRefreshComponent::setRefreshingTimeLimit(double seconds, Block onTimeLimit)
+{
+    m_timeLimit = seconds;
+    m_onTimeLimit = std::move(onTimeLimit);
+}
+
+void JVRefreshComponent::watchRefreshingTime()
+{
+    std::uint64_t refresh = ++m_refreshes;
+    if (m_timeLimit <= 0)
+        return;
+    std::weak_ptr<JVRefreshComponent> weak = sharedFromThis<JVRefreshComponent>();
+    DispatchQueue::main()->after(m_timeLimit, [weak, refresh] {
+        auto self = weak.lock();
+        if (!self || self->m_refreshes != refresh || self->m_state != JVRefreshState::Refreshing)
+            return;
+        if (self->m_onTimeLimit)
+            self->m_onTimeLimit();
+        else
+            self->endRefreshingWithError();
+    });
 }
 
 void JVRefreshComponent::attachToScrollView(const std::shared_ptr<UIScrollView>& scrollView)

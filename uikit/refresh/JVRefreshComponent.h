@@ -17,6 +17,7 @@
 //
 // Thread-safety: main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -46,6 +47,12 @@ public:
     void endRefreshingWithError();
     bool isError() const { return m_isError; }
     void setIsError(bool v) { m_isError = v; }
+    // A refresh nothing ends (an answer that never comes, a page gone)
+    // stops by itself after this many seconds, as failed: the block runs
+    // when given (it is to end the refresh), else endRefreshingWithError.
+    // 0, the default, waits for ever.
+    void setRefreshingTimeLimit(double seconds, Block onTimeLimit = nullptr);
+    double refreshingTimeLimit() const { return m_timeLimit; }
 
     double pullingPercent() const { return m_pullingPercent; }
     virtual void setPullingPercent(double percent);
@@ -80,4 +87,10 @@ private:
     bool m_isError { false };
     bool m_autoAlpha { false };
     bool m_prepared { false };
+    double m_timeLimit { 0 };
+    Block m_onTimeLimit;
+    // Counts entries into refreshing: a limit ends only the refresh it watches.
+    std::uint64_t m_refreshes { 0 };
+
+    void watchRefreshingTime();
 };

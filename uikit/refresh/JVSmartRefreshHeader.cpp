@@ -39,6 +39,7 @@ std::shared_ptr<JVSmartRefreshHeader> JVSmartRefreshHeader::headerWithRefreshing
 void JVSmartRefreshHeader::prepare()
 {
     JVRefreshHeader::prepare();
+    setRefreshingTimeLimit(kRefreshingTimeLimit);
     std::weak_ptr<JVSmartRefreshHeader> weak = sharedFromThis<JVSmartRefreshHeader>();
     NSNotificationCenter::defaultCenter().addObserver(sharedFromThis<JVSmartRefreshHeader>(),
         UIApplicationWillEnterForegroundNotification, [weak](const NSNotification&) {

@@ -21,6 +21,8 @@ class JVSmartRefreshHeader : public JVRefreshHeader {
 public:
     static constexpr double kHeight = 60;
     static constexpr double kFinishPause = 0.6;
+    // No list waits longer with its spinner turning; its answer still lands.
+    static constexpr double kRefreshingTimeLimit = 10;
 
     static std::shared_ptr<JVSmartRefreshHeader> headerWithRefreshingBlock(Block block);
 

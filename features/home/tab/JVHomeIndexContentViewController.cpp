@@ -43,15 +43,14 @@ void JVHomeIndexContentViewController::beforeViewDidLoad()
                 if (self->m_reloadBlock)
                     self->m_reloadBlock();
         });
-        auto self = weak.lock();
-        if (!self)
-            return;
-        std::uint64_t pull = ++self->m_pulls;
-        DispatchQueue::main()->after(kPullAnswerWait, [weak, pull] {
-            auto page = weak.lock();
-            if (page && page->m_pulls == pull && page->isRefreshing())
-                page->stopAnimationWithError(true);
-        });
+    });
+    // Unanswered, the pull ends as failed, and the tab hears that it ended.
+    std::weak_ptr<JVSmartRefreshHeader> weakHeader = header;
+    header->setRefreshingTimeLimit(kPullAnswerWait, [weak, weakHeader] {
+        if (auto page = weak.lock())
+            page->stopAnimationWithError(true);
+        else if (auto gone = weakHeader.lock())
+            gone->endRefreshingWithError();
     });
     header->setBackgroundColor(UIColor::clearColor());
     m_headerTempView = std::make_shared<UIView>(CGRectMake(0, -JV_ScreenHeight(), JV_ScreenWidth(), JV_ScreenHeight()));

@@ -62,7 +62,6 @@ private:
     bool m_shouldExcuteBlock { false };
     double m_headerHeight { 0 };
     std::function<void()> m_reloadBlock;
-    std::uint64_t m_pulls { 0 };
     std::function<void(JVHomeIndexContentViewController&, double)> m_scrollBlock;
     std::function<void()> m_beginRefreshing, m_endRefreshing;
 };

@@ -31,6 +31,7 @@
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "tools/cloud/CloudFault.h"
+#include "sdk/base/api/JarvoApi.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "platform/foundation/CLLocationManager.h"
 #include "features/scene/tab/JVSceneIndexViewController.h"
@@ -206,6 +207,40 @@ TEST_F(SceneTabScreens, APullDownLoadsTheListsAgainAndCloses)
     settle(1);
     EXPECT_GT(cloud->receivedCount("jarvo.m.linkage.rule.query"), queries);
     EXPECT_FALSE(page->refreshHeader()->isRefreshing());
+}
+
+// A frozen cloud takes the tab's three list calls in and never answers:
+// the pull's spinner stops within the pull's wait all the same, and the
+// answers that come after it still reach the list.
+TEST_F(SceneTabScreens, APullAFrozenCloudNeverAnswersStopsSpinningWithinTheWait)
+{
+    scene("Before");
+    auto page = showTab();
+    ASSERT_TRUE(page->refreshHeader());
+    Value rule = Value::dict({ { "name", "Made while frozen" }, { "homeId", homeId }, { "enabled", true }, { "order", 9 },
+        { "conditions", Value::array() }, { "preConditions", Value::array() },
+        { "actions", Value::array({ switchAction(kLamp, true) }) }, { "id", "rule-frozen" } });
+    ASSERT_TRUE(cloud->store().putDocument("scene-rule", "rule-frozen", rule));
+    auto fault = CloudFault::make("jarvo.m.linkage.rule.query", CloudFault::Kind::Hold);
+    fault.times = 100;
+    cloud->injectFault(fault);
+    page->refreshHeader()->beginRefreshing();
+    double waited = 0;
+    // The clock moves with the answers outstanding, as a phone's does.
+    for (; waited < 90 && page->refreshHeader()->isRefreshing(); waited += 1) {
+        clock->advance(1);
+        NSRunLoop::runUntilIdle();
+    }
+    EXPECT_LE(waited, JVSmartRefreshHeader::kRefreshingTimeLimit + 1) << "the header spun " << waited << " s";
+    EXPECT_FALSE(UITestDriver::findViewWithText("Made while frozen"));
+
+    cloud->clearFaults();
+    cloud->releaseHeld();
+    EXPECT_TRUE(until([&] { return UITestDriver::findViewWithText("Made while frozen") != nullptr; }))
+        << "the answer that came late reaches the list";
+    NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, 30.0);
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
 }
 
 TEST_F(SceneTabScreens, FilledPagesTheRunCardAndTheMenu)

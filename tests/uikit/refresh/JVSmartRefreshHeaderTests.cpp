@@ -368,3 +368,59 @@ TEST_F(RefreshTest, ASecondPullDuringTheFirstEndsAtTheListsTop)
     table->setDataSource({});
     table->setDelegate({});
 }
+
+// A refresh nothing ends stops by itself at the limit, as failed; one
+// answered in time is not touched, and a watch ends only the refresh it
+// watched, never a newer one.
+TEST_F(RefreshTest, ARefreshNothingEndsStopsAtItsTimeLimitAndOnlyThatOne)
+{
+    const double limit = JVSmartRefreshHeader::kRefreshingTimeLimit;
+    EXPECT_DOUBLE_EQ(header->refreshingTimeLimit(), limit);
+
+    // Never answered.
+    header->beginRefreshing();
+    clock->advance(limit - 0.1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(header->isRefreshing()) << "not before the limit";
+    clock->advance(0.2);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(header->state(), JVRefreshState::Idle);
+    EXPECT_TRUE(header->isError()) << "it ends as failed";
+    EXPECT_TRUE(header->refreshAnimationView()->isHidden()) << "the spinner is gone";
+    settle(1);
+
+    // Ended at 9 s; pulled again at once: the first watch leaves the second pull alone.
+    header->beginRefreshing();
+    clock->advance(limit - 1);
+    header->endRefreshingWithError();
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(header->state(), JVRefreshState::Idle);
+    header->beginRefreshing();
+    clock->advance(2);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(header->isRefreshing()) << "the older watch ended the newer pull";
+    clock->advance(limit);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(header->isRefreshing()) << "its own watch ends it";
+    settle(1);
+
+    // A given block ends the refresh in its own way.
+    int ends = 0;
+    header->setRefreshingTimeLimit(3, [&] {
+        ++ends;
+        header->endRefreshing();
+    });
+    header->beginRefreshing();
+    clock->advance(3.1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(ends, 1);
+    settle(2);
+    EXPECT_EQ(header->state(), JVRefreshState::Idle);
+    header->setRefreshingTimeLimit(0);
+    header->beginRefreshing();
+    clock->advance(60);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(header->isRefreshing()) << "no limit waits";
+    header->endRefreshingWithError();
+    settle(1);
+}
