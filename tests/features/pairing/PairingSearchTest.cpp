@@ -11,6 +11,7 @@
 
 #include "features/pairing/browser/JVActivatorManualViewController.h"
 #include "features/pairing/search/JVActivatorSearchBar.h"
+#include "features/pairing/search/JVActivatorSearchCell.h"
 #include "features/pairing/search/JVActivatorSearchResultVC.h"
 #include "features/pairing/search/JVActivatorSearchTextField.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -90,12 +91,22 @@ protected:
         return footer ? footer->state() : JVRefreshState::WillRefresh;
     }
 
+    // The table's rows that show their product: every row in view must
+    // carry its own product (rows out of view have no cell yet).
     std::size_t rows()
     {
+        auto table = searchPage()->tableView();
+        const auto& devices = searchPage()->model().devices();
+        long count = table->numberOfRowsInSection(0);
         std::size_t n = 0;
-        for (const auto& d : searchPage()->model().devices())
-            n += showsId("activator_search_item_" + d.pid) ? 1 : 0;
-        return n;
+        for (long i = 0; i < count && std::size_t(i) < devices.size(); ++i) {
+            auto cell = std::dynamic_pointer_cast<JVActivatorSearchCell>(
+                table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(i, 0)));
+            if (!cell || (cell->model().pid == devices[std::size_t(i)].pid
+                    && cell->accessibilityIdentifier() == "activator_search_item_" + devices[std::size_t(i)].pid))
+                ++n;
+        }
+        return table->visibleCells().empty() ? 0 : n;
     }
 };
 
@@ -133,8 +144,17 @@ TEST_F(PairingSearchTest, PagesOfTenToTheLastAndAFailedPageAskedAgain)
     settle();
     EXPECT_EQ(cloud->receivedCount(CloudProductSearchCalls::kSearchApi), asked) << "no more asking";
 
-    // A new search replaces the list when its first page arrives.
+    // A new search from the list's end shows its first page from the top.
+    auto table = searchPage()->tableView();
+    ASSERT_GT(table->contentOffset().y, 0) << "scrolled down to the last page";
     auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_search_field"));
+    field->setText("");
+    ASSERT_TRUE(typeInto("activator_search_field", "lamp"));
+    ASSERT_TRUE(tapSearching("activator_search_go"));
+    ASSERT_EQ(model.devices().size(), 10u);
+    EXPECT_EQ(table->contentOffset().y, -table->adjustedContentInset().top);
+
+    // A new search replaces the list when its first page arrives.
     field->setText("");
     ASSERT_TRUE(typeInto("activator_search_field", "plug"));
     ASSERT_TRUE(tapSearching("activator_search_go"));
@@ -173,11 +193,13 @@ TEST_F(PairingSearchTest, ASearchIsRecordedAndItsRowsShowPictureNameAndArrow)
     ASSERT_EQ(PairingSearchEvents::events.size(), 1u);
     EXPECT_EQ(PairingSearchEvents::events[0].first, JVActivatorSearchResultVC::kSearchEvent);
     EXPECT_EQ(PairingSearchEvents::events[0].second.toJSON(), Value::dict({ { "searchContent", "plug" } }).toJSON());
-    auto row = UITestDriver::findViewWithAccessibilityIdentifier("activator_search_item_plug.1");
-    ASSERT_TRUE(row);
+    auto row = std::dynamic_pointer_cast<JVActivatorSearchCell>(
+        UITestDriver::findViewWithAccessibilityIdentifier("activator_search_item_plug.1"));
+    ASSERT_TRUE(row) << "a search cell";
+    EXPECT_EQ(row->frame().height(), 72 * JV_ScreenWidth() / 375);
     std::vector<std::shared_ptr<UIImageView>> pictures;
     std::shared_ptr<UILabel> name;
-    for (const auto& part : row->subviews()) {
+    for (const auto& part : row->contentView()->subviews()) {
         if (auto picture = std::dynamic_pointer_cast<UIImageView>(part); picture && !picture->accessibilityIdentifier().empty())
             pictures.push_back(picture);
         if (auto label = std::dynamic_pointer_cast<UILabel>(part); label && label->text() == "Plug")
