@@ -17,6 +17,7 @@
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVActivatorSearchResultVC);
@@ -56,9 +57,13 @@ void JVActivatorSearchResultVC::viewDidLoad()
     m_list->setHidden(true);
     auto footer = JVRefreshAutoFooter::footerWithRefreshingBlock([weak] {
         auto self = weak.lock();
+        if (!self)
+            return;
         // Nothing to ask for: the footer is idle again at once.
-        if (self && !self->m_model->loadMore())
+        if (!self->m_model->loadMore())
             self->rebuild();
+        else
+            JVProgressHUD::showLightLoadingMessage("", self->view());
     });
     footer->setTitle(jv_localized("jv_refresh_footer_idle"), JVRefreshState::Idle);
     footer->setTitle(jv_localized("jv_refresh_footer_pulling"), JVRefreshState::Pulling);
@@ -86,8 +91,10 @@ void JVActivatorSearchResultVC::searchClick()
     m_empty->setHidden(true);
     std::string text = JVActivatorSearchModel::trimSpaceAndNewline(field->text());
     m_toTopOnAnswer = true;
-    if (m_model->search(text))
-        jv_usageEvent(kSearchEvent, Value::dict({ { "searchContent", text } }));
+    if (!m_model->search(text))
+        return;
+    JVProgressHUD::showLightLoadingMessage("", view());
+    jv_usageEvent(kSearchEvent, Value::dict({ { "searchContent", text } }));
 }
 
 void JVActivatorSearchResultVC::pick(const JVDeviceCategoryModel& product)
@@ -156,6 +163,8 @@ void JVActivatorSearchResultVC::tableView_didSelectRowAtIndexPath(UITableView& t
 
 void JVActivatorSearchResultVC::rebuild()
 {
+    if (!m_model->isLoading())
+        JVProgressHUD::hideHUDFor(view());
     bool none = m_model->devices().empty();
     if (none) {
         m_list->setHidden(true);

@@ -12,6 +12,7 @@
 #include "features/pairing/browser/JVActivatorManualViewController.h"
 #include "features/pairing/search/JVActivatorSearchBar.h"
 #include "features/pairing/search/JVActivatorSearchCell.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "features/pairing/search/JVActivatorSearchResultVC.h"
 #include "features/pairing/search/JVActivatorSearchTextField.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -116,8 +117,16 @@ TEST_F(PairingSearchTest, PagesOfTenToTheLastAndAFailedPageAskedAgain)
 {
     openSearch();
     ASSERT_TRUE(typeInto("activator_search_field", "  lamp "));
-    ASSERT_TRUE(tapSearching("activator_search_go"));
+    // The light loading indicator covers the page while a page is asked for.
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("activator_search_go"));
     auto& model = searchPage()->model();
+    ASSERT_TRUE(model.isLoading());
+    auto hud = JVProgressHUD::HUDForView(searchPage()->view());
+    ASSERT_TRUE(hud) << "shown with the request";
+    EXPECT_EQ(hud->type(), JVProgressHUDTypeLoadingLight);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !model.isLoading(); }, 20.0));
+    settle();
+    EXPECT_FALSE(JVProgressHUD::HUDForView(searchPage()->view())) << "gone with the answer";
     EXPECT_EQ(model.searchText(), "lamp") << "searched trimmed";
     EXPECT_EQ(model.devices().size(), 10u);
     EXPECT_EQ(model.totalPage(), 3);
@@ -131,6 +140,7 @@ TEST_F(PairingSearchTest, PagesOfTenToTheLastAndAFailedPageAskedAgain)
     EXPECT_EQ(model.devices().size(), 10u);
     EXPECT_EQ(model.pageIndex(), 2);
     EXPECT_EQ(footerState(), JVRefreshState::Idle) << "the footer stops refreshing";
+    EXPECT_FALSE(JVProgressHUD::HUDForView(searchPage()->view())) << "no indicator left by a failed page";
     ASSERT_TRUE(loadMore());
     EXPECT_EQ(model.devices().size(), 20u);
     ASSERT_TRUE(loadMore());
