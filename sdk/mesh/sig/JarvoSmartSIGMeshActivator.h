@@ -90,6 +90,8 @@ public:
         std::shared_ptr<MeshStateManager> stateManager, MeshScheduler scheduler,
         std::weak_ptr<JarvoSmartSIGMeshActivatorOwner> owner);
 
+    // The home's network and application keys (hex) into the shared mesh state.
+    void configSIGMesh(const std::string& netKey, const std::string& appKey) { m_stateManager->configKeys(netKey, appKey); }
     // Refused (false) while a run is going or for an incomplete mesh state.
     bool startActive(const std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo>& devices);
     void stopActiveDevice();

@@ -78,6 +78,22 @@ TEST(SigMeshActivatorRun, WithoutTheMeshKeysNothingStarts)
     EXPECT_EQ(owner->finishes, 0);
 }
 
+TEST(SigMeshActivatorRun, TheHomesKeysMakeTheMeshWholeAndLetARunStart)
+{
+    auto owner = std::make_shared<SigRunOwner>();
+    auto state = sigRunState(false);
+    auto run = JarvoSmartSIGMeshActivator::create(nullptr, state, meshMainQueueScheduler(), owner);
+    EXPECT_FALSE(state->checkMeshIntegrity());
+    run->configSIGMesh("7dd7364cd842ad18c17c2b820c84c3d6", "63964771734fbd76e3b40519d1d94a48");
+    EXPECT_TRUE(state->checkMeshIntegrity());
+    EXPECT_EQ(hexEncode(state->meshState().netKey), "7dd7364cd842ad18c17c2b820c84c3d6");
+    ASSERT_EQ(state->meshState().appKeys.size(), 1u);
+    EXPECT_EQ(hexEncode(state->meshState().appKeys.begin()->second), "63964771734fbd76e3b40519d1d94a48");
+    EXPECT_EQ(state->meshState().appKeys.begin()->first, "JVAppKey");
+    EXPECT_TRUE(run->startActive({}));
+    EXPECT_EQ(owner->finishes, 1);
+}
+
 TEST(SigMeshActivatorRun, DevicesNotProvisionedHereFailOnceEachAndTheRunEndsOnce)
 {
     auto owner = std::make_shared<SigRunOwner>();
