@@ -1,5 +1,7 @@
 #include "features/pairing/mesh/JVNearbyMeshBleActivatorCell.h"
 
+#include "features/pairing/mesh/JVASBleMeshActivateView.h"
+
 #include "features/pairing/flow/JVPairingStepWidgets.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -119,7 +121,11 @@ void JVNearbyMeshBleActivatorCell::tapButton()
         return;
     auto delegate = m_delegate.lock();
     if (m_entry->deviceStatus == JVActivatorStatusFailed) {
-        // Help replaces the card and ends the run.
+        // Help replaces every activation card on the window and ends the run.
+        if (auto window = JV_MainWindow())
+            for (const auto& view : window->subviews())
+                if (std::dynamic_pointer_cast<JVASBleMeshActivateView>(view))
+                    view->removeFromSuperview();
         if (auto domains = JVModule::serviceOfProtocol<JVDomainQueryProtocol>())
             domains->gotoWebViewWithBizCode("faq", "mesh4", "", Value(), std::nullopt, nullptr, nullptr);
         if (delegate)

@@ -217,11 +217,15 @@ TEST_F(MeshActivateCard, HelpOpensTheMeshFaqClosesTheCardAtOnceAndEndsTheRun)
 {
     JVModule::registService(MeshCardHelpPages::kClassName, JVDomainQueryProtocol::kProtocolName);
     MeshCardHelpPages::opened.clear();
+    // Another search's card under this one goes too.
+    auto other = JVASBleMeshActivateView::make(std::weak_ptr<JVASBleMeshActivateViewDelegate>());
+    window->insertSubviewAtIndex(other, 0);
     card->reloadView({ meshCardEntry(JVActivatorStatusRetry, "Lamp"), meshCardEntry(JVActivatorStatusFailed, "Strip") });
     ASSERT_TRUE(tapRow("mesh_row_help_1"));
     EXPECT_EQ(MeshCardHelpPages::opened, (std::vector<std::string> { "faq/mesh4///(no title)" }))
         << "the help page and nothing else";
     EXPECT_FALSE(onWindow());
+    EXPECT_FALSE(other->superview()) << "every activation card leaves the window";
     EXPECT_EQ(service->finishes, 1);
     EXPECT_TRUE(service->retried.empty());
     // A retryable row never opens help.
