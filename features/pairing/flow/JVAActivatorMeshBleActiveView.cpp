@@ -7,6 +7,7 @@
 #include "modulekit/theme/JVTheme.h"
 #include "features/pairing/flow/JVActivityIndicatorButton.h"
 #include "features/pairing/flow/JVNewAddDeviceView.h"
+#include "features/pairing/flow/JVPairingStepWidgets.h"
 
 #include <algorithm>
 
@@ -19,20 +20,7 @@ JV_REGISTER_STEP_VIEW(JVAActivatorMeshBleActiveView);
 
 namespace {
 
-constexpr double kRowHeight = 75;
-constexpr int kNameTag = 1;
-constexpr int kDetailTag = 2;
-constexpr int kRenameTag = 3;
-constexpr int kWarningTag = 4;
-
-std::shared_ptr<UILabel> meshLabel(const std::string& text, double size, std::uint32_t colour, bool bold = false)
-{
-    auto label = std::make_shared<UILabel>();
-    label->setText(text);
-    label->setFont(bold ? UIFont::boldSystemFontOfSize(size) : UIFont::systemFontOfSize(size));
-    label->setTextColor(JV_HexColor(colour));
-    return label;
-}
+constexpr double kTitleFont = 20;
 
 } // namespace
 
@@ -56,7 +44,10 @@ JVAActivatorMeshBleActiveView::~JVAActivatorMeshBleActiveView()
 
 void JVAActivatorMeshBleActiveView::build()
 {
-    setBackgroundColor(UIColor::whiteColor());
+    setBackgroundColor(UIColor::clearColor());
+    m_contentView = jv_pairingStepCard();
+    m_contentView->setAccessibilityIdentifier("activator_mesh_card");
+    addSubview(m_contentView);
     // The top band: the Bluetooth icon over its pulse, the title under them.
     m_topView = std::make_shared<UIView>();
     m_scanView = std::make_shared<UIView>(CGRect::make(0, 0, 50, 50));
@@ -87,13 +78,25 @@ void JVAActivatorMeshBleActiveView::build()
     m_iconImageView = std::make_shared<UIImageView>(UIImage::imageNamed(kBluetoothImage));
     m_iconImageView->setContentMode(UIViewContentMode::ScaleAspectFit);
     m_iconImageView->setAccessibilityIdentifier("activator_mesh_icon");
-    m_title = meshLabel(jv_localized("jv_mesh_ble_add_device"), 20, 0x4A4A4A, true);
+    m_title = std::make_shared<UILabel>();
+    m_title->setText(jv_localized("jv_mesh_ble_add_device"));
+    m_title->setFont(UIFont::systemFontOfSize(kTitleFont));
+    m_title->setTextColor(JV_HexColor(0x4A4A4A));
     m_title->setTextAlignment(NSTextAlignment::Center);
     m_title->setAccessibilityIdentifier("activator_mesh_title");
     m_topView->addSubview(m_scanView);
     m_topView->addSubview(m_iconImageView);
     m_topView->addSubview(m_title);
-    addSubview(m_topView);
+    m_contentView->addSubview(m_topView);
+    m_tableView = std::make_shared<UITableView>(CGRect::make(0, 0, 0, 0), UITableViewStyle::Plain);
+    m_tableView->setBackgroundColor(JV_HexColor(0xF9F9F9));
+    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_tableView->setRowHeight(JVAMeshBleActiveCell::kRowHeight);
+    m_tableView->registerClass<JVAMeshBleActiveCell>(JVActivatorBaseCell::identifier<JVAMeshBleActiveCell>());
+    m_tableView->setAccessibilityIdentifier("activator_mesh_list");
+    m_tableView->setDataSource(weakFromThis<JVAActivatorMeshBleActiveView>());
+    m_tableView->setDelegate(weakFromThis<JVAActivatorMeshBleActiveView>());
+    m_contentView->addSubview(m_tableView);
     // The brand's busy button: it spins from the tap until the flow is done.
     m_done = JVActivityIndicatorButton::make("", "bluetooth_connection", 27);
     auto theme = JVTheme::theme();
@@ -112,9 +115,9 @@ void JVAActivatorMeshBleActiveView::build()
         if (self->m_onDone)
             self->m_onDone();
     }, UIControlEventTouchUpInside);
-    addSubview(m_done);
+    m_contentView->addSubview(m_done);
     m_spinner = std::make_shared<UIActivityIndicatorView>(UIActivityIndicatorViewStyle::Large);
-    addSubview(m_spinner);
+    m_contentView->addSubview(m_spinner);
 }
 
 void JVAActivatorMeshBleActiveView::setTitle_btnText_btnHidden(const std::string& title, const std::string& buttonText,
@@ -146,98 +149,91 @@ void JVAActivatorMeshBleActiveView::endActivityIndicating()
 void JVAActivatorMeshBleActiveView::showProgress(bool shown)
 {
     if (shown) {
-        bringSubviewToFront(m_spinner.get());
+        m_contentView->bringSubviewToFront(m_spinner.get());
         m_spinner->startAnimating();
     } else {
         m_spinner->stopAnimating();
     }
 }
 
-std::shared_ptr<UIView> JVAActivatorMeshBleActiveView::makeRow(std::size_t row)
+long JVAActivatorMeshBleActiveView::tableView_numberOfRowsInSection(UITableView& tableView, long section)
 {
-    const auto& model = m_devList[row];
-    auto view = std::make_shared<UIView>();
-    view->setBackgroundColor(JV_HexColor(0xF9F9F9));
-    auto name = meshLabel(model.name, 16, 0x4A4A4A);
-    name->setTag(kNameTag);
-    name->setAccessibilityIdentifier("activator_mesh_row_" + std::to_string(row));
-    view->addSubview(name);
-    if (model.error) {
-        auto detail = meshLabel(model.error->message(), 12, 0x999999);
-        detail->setTag(kDetailTag);
-        view->addSubview(detail);
-        auto warning = std::make_shared<UIImageView>(UIImage::imageNamed(kWarningImage));
-        warning->setContentMode(UIViewContentMode::ScaleAspectFit);
-        warning->setTag(kWarningTag);
-        warning->setAccessibilityIdentifier("activator_mesh_warning_" + std::to_string(row));
-        view->addSubview(warning);
-    }
-    if (!model.renameHidden) {
-        auto rename = UIButton::buttonWithType(UIButtonType::Custom);
-        rename->setImage(UIImage::imageNamed(kRenameImage), UIControlStateNormal);
-        rename->setAccessibilityLabel(jv_localized("rename"));
-        rename->setAccessibilityIdentifier("activator_mesh_rename_" + std::to_string(row));
-        rename->setTag(kRenameTag);
-        std::weak_ptr<JVAActivatorMeshBleActiveView> weak = weakFromThis<JVAActivatorMeshBleActiveView>();
-        rename->addTarget([weak, row](UIControl&) {
-            if (auto self = weak.lock(); self && row < self->m_devList.size() && self->m_onRename)
-                self->m_onRename(row);
-        }, UIControlEventTouchUpInside);
-        view->addSubview(rename);
-    }
-    return view;
+    (void)tableView, (void)section;
+    return long(m_devList.size());
+}
+
+std::shared_ptr<UITableViewCell> JVAActivatorMeshBleActiveView::tableView_cellForRowAtIndexPath(UITableView& tableView,
+    const NSIndexPath& indexPath)
+{
+    auto cell = JVActivatorBaseCell::cellWithTableView<JVAMeshBleActiveCell>(tableView, indexPath);
+    std::size_t row = std::size_t(indexPath.row());
+    if (row >= m_devList.size())
+        return cell;
+    std::string suffix = std::to_string(row);
+    cell->titleLabel()->setAccessibilityIdentifier("activator_mesh_row_" + suffix);
+    cell->renameButton()->setAccessibilityIdentifier("activator_mesh_rename_" + suffix);
+    cell->warningView()->setAccessibilityIdentifier("activator_mesh_warning_" + suffix);
+    // One action per button, whichever row the reused cell showed before.
+    auto button = cell->renameButton();
+    button->removeAllTargets();
+    button->setTag(int(row) + 1);
+    std::weak_ptr<JVAActivatorMeshBleActiveView> weak = weakFromThis<JVAActivatorMeshBleActiveView>();
+    button->addTarget([weak](UIControl& sender) {
+        if (auto self = weak.lock())
+            self->renameButtonAction(static_cast<UIButton&>(sender));
+    }, UIControlEventTouchUpInside);
+    cell->setDeviceModel(m_devList[row]);
+    return cell;
+}
+
+std::optional<double> JVAActivatorMeshBleActiveView::tableView_heightForRowAtIndexPath(UITableView& tableView,
+    const NSIndexPath& indexPath)
+{
+    (void)tableView, (void)indexPath;
+    return JVAMeshBleActiveCell::kRowHeight;
+}
+
+void JVAActivatorMeshBleActiveView::renameButtonAction(UIButton& button)
+{
+    int tag = button.tag();
+    if (tag < 1 || std::size_t(tag) > m_devList.size() || !m_onRename)
+        return;
+    m_onRename(std::size_t(tag - 1));
 }
 
 void JVAActivatorMeshBleActiveView::loadData()
 {
-    for (auto& v : m_rowViews)
-        v->removeFromSuperview();
-    m_rowViews.clear();
-    for (std::size_t row = 0; row < m_devList.size(); ++row) {
-        m_rowViews.push_back(makeRow(row));
-        addSubview(m_rowViews.back());
-    }
+    m_tableView->reloadData();
     // Rows are tapped as soon as they show: place them now.
     setNeedsLayout();
     layoutIfNeeded();
+    m_tableView->layoutIfNeeded();
 }
 
-void JVAActivatorMeshBleActiveView::loadDataAtIndex(std::size_t row)
+void JVAActivatorMeshBleActiveView::loadDataAtIndexPaths(const std::vector<NSIndexPath>& indexPaths)
 {
-    if (row >= m_rowViews.size() || row >= m_devList.size())
-        return loadData();
-    m_rowViews[row]->removeFromSuperview();
-    m_rowViews[row] = makeRow(row);
-    addSubview(m_rowViews[row]);
-    setNeedsLayout();
-    layoutIfNeeded();
+    m_tableView->reloadRowsAtIndexPaths_withRowAnimation(indexPaths, UITableViewRowAnimation::Automatic);
+    m_tableView->layoutIfNeeded();
 }
 
 void JVAActivatorMeshBleActiveView::layoutSubviews()
 {
     UIView::layoutSubviews();
     double w = bounds().size.width;
-    double h = bounds().size.height;
-    m_topView->setFrame(CGRect::make(0, 0, w, kTopBand));
-    m_iconImageView->setFrame(CGRect::make((w - 50) / 2, 60, 50, 50));
+    m_contentView->setFrame(jv_pairingStepCardFrame(w));
+    double cardW = m_contentView->bounds().size.width;
+    double cardH = m_contentView->bounds().size.height;
+    m_topView->setFrame(CGRect::make(0, 0, cardW, kTopBand));
+    m_iconImageView->setFrame(CGRect::make((cardW - 50) / 2, 60, 50, 50));
     m_scanView->setCenter(m_iconImageView->center());
-    m_title->setFrame(CGRect::make(0, 130, w, 24));
-    double y = kTopBand;
-    for (auto& row : m_rowViews) {
-        row->setFrame(CGRect::make(16, y, w - 32, kRowHeight));
-        bool failed = row->viewWithTag(kDetailTag) != nullptr;
-        for (auto& sub : row->subviews()) {
-            if (sub->tag() == kNameTag)
-                sub->setFrame(CGRect::make(16, failed ? 17 : 26, w - 32 - 120, 22));
-            else if (sub->tag() == kDetailTag)
-                sub->setFrame(CGRect::make(16, 40, w - 32 - 120, 17));
-            else if (sub->tag() == kRenameTag)
-                sub->setFrame(CGRect::make(w - 32 - 100, 0, 70, kRowHeight));
-            else if (sub->tag() == kWarningTag)
-                sub->setFrame(CGRect::make(w - 32 - 42, (kRowHeight - 18) / 2, 18, 18));
-        }
-        y += kRowHeight;
-    }
-    m_done->setFrame(CGRect::make(26, std::max(y + 20, h - 94), w - 52, 54));
-    m_spinner->setFrame(CGRect::make(w / 2 - 20, h / 2 - 20, 40, 40));
+    // The title's font shrinks until the line fits the band.
+    m_title->setFont(UIFont::systemFontOfSize(kTitleFont));
+    double natural = m_title->sizeThatFits(CGSizeMake(1e6, 24)).width;
+    if (natural > cardW && natural > 0)
+        m_title->setFont(UIFont::systemFontOfSize(std::max(8.0, std::floor(kTitleFont * cardW / natural))));
+    m_title->setFrame(CGRect::make(0, 130, cardW, 24));
+    m_done->setFrame(CGRect::make(26, cardH - 40 - 54, std::max(0.0, cardW - 52), 54));
+    double listBottom = m_done->frame().minY() - 40;
+    m_tableView->setFrame(CGRect::make(15, kTopBand, std::max(0.0, cardW - 30), std::max(0.0, listBottom - kTopBand)));
+    m_spinner->setFrame(CGRect::make(cardW / 2 - 20, cardH / 2 - 20, 40, 40));
 }

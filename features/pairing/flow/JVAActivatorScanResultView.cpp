@@ -1,6 +1,7 @@
 #include "features/pairing/flow/JVAActivatorScanResultView.h"
 
 #include "features/pairing/flow/JVNewAddDeviceView.h"
+#include "features/pairing/flow/JVPairingStepWidgets.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -26,14 +27,7 @@ std::shared_ptr<JVAActivatorScanResultView> JVAActivatorScanResultView::make()
 void JVAActivatorScanResultView::build()
 {
     setBackgroundColor(UIColor::clearColor());
-    m_card = std::make_shared<UIView>();
-    m_card->setBackgroundColor(UIColor::whiteColor());
-    m_card->layer()->setCornerRadius(8);
-    m_card->layer()->setShadowColor(JV_HexAlphaColor(0x000000, 0.1));
-    m_card->layer()->setShadowOffset(CGSize { 0, 10 });
-    m_card->layer()->setShadowOpacity(1);
-    m_card->layer()->setShadowRadius(20);
-    m_card->setClipsToBounds(true);
+    m_card = jv_pairingStepCard();
     m_title = std::make_shared<UILabel>();
     m_title->setFont(UIFont::systemFontOfSize_weight(24, UIFontWeight::Semibold));
     m_title->setTextColor(JV_HexColor(0x22242C));
@@ -85,7 +79,7 @@ void JVAActivatorScanResultView::layoutSubviews()
 {
     UIView::layoutSubviews();
     double w = bounds().size.width;
-    m_card->setFrame(CGRect::make(15, 4, w - 30, JV_ScreenHeight() - JV_NaviBarHeight() - 40));
+    m_card->setFrame(jv_pairingStepCardFrame(w));
     double cardW = m_card->frame().size.width;
     double titleH = m_title->sizeThatFits(CGSize { cardW - 52, 1000 }).height;
     m_title->setFrame(CGRect::make(26, 50, cardW - 52, titleH));

@@ -191,7 +191,7 @@ void JVBTMeshActivationStep::renameRow(std::size_t row, const std::string& name)
                 self->m_view->showProgress(false);
                 if (row < self->activated()) {
                     self->m_view->devList()[row].name = name;
-                    self->m_view->loadDataAtIndex(row);
+                    self->m_view->loadDataAtIndexPaths({ NSIndexPath::indexPathForRow_inSection(long(row), 0) });
                 }
             },
             [weak](const NSError& error) {

@@ -311,9 +311,20 @@ std::shared_ptr<JVAActivatorScanAddDeviceView> JVAActivatorScanAddDeviceView::ma
 
 void JVAActivatorScanAddDeviceView::build()
 {
-    setBackgroundColor(UIColor::whiteColor());
-    m_title = jv_pairingStepLabel(jv_localized("device_select_for_add"), 24, 0x22242C, true);
-    addSubview(m_title);
+    setBackgroundColor(UIColor::clearColor());
+    m_card = jv_pairingStepCard();
+    m_card->setAccessibilityIdentifier("activator_bt_add_card");
+    m_title = jv_pairingStepLabel(jv_localized("device_select_for_add"), 24, 0x22242C);
+    m_title->setFont(UIFont::systemFontOfSize_weight(24, UIFontWeight::Semibold));
+    m_card->addSubview(m_title);
+    m_table = std::make_shared<UITableView>(CGRect::make(0, 0, 0, 0), UITableViewStyle::Plain);
+    m_table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_table->setRowHeight(JVScanAddDeviceCell::kRowHeight);
+    m_table->registerClass<JVScanAddDeviceCell>(JVScanAddDeviceCell::identifier());
+    m_table->setDataSource(weakFromThis<JVAActivatorScanAddDeviceView>());
+    m_table->setDelegate(weakFromThis<JVAActivatorScanAddDeviceView>());
+    m_card->addSubview(m_table);
+    addSubview(m_card);
 }
 
 void JVAActivatorScanAddDeviceView::handleScanData(const JVActivatorDeviceModelPtr& device, bool needAdd)
@@ -356,41 +367,92 @@ std::string JVAActivatorScanAddDeviceView::rowIconUrl(const JVScanAddDeviceModel
     return head->deviceModel ? head->deviceModel->iconUrl() : std::string();
 }
 
+std::vector<std::uint64_t> JVAActivatorScanAddDeviceView::sectionTypes() const
+{
+    std::vector<std::uint64_t> types;
+    for (const auto& row : m_rows)
+        if (std::find(types.begin(), types.end(), row.type) == types.end())
+            types.push_back(row.type);
+    return types;
+}
+
+std::optional<std::size_t> JVAActivatorScanAddDeviceView::rowIndex(const NSIndexPath& indexPath) const
+{
+    auto types = sectionTypes();
+    if (indexPath.section() < 0 || std::size_t(indexPath.section()) >= types.size() || indexPath.row() < 0)
+        return std::nullopt;
+    long left = indexPath.row();
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].type == types[std::size_t(indexPath.section())] && left-- == 0)
+            return i;
+    return std::nullopt;
+}
+
+long JVAActivatorScanAddDeviceView::numberOfSectionsInTableView(UITableView& tableView)
+{
+    (void)tableView;
+    return long(sectionTypes().size());
+}
+
+long JVAActivatorScanAddDeviceView::tableView_numberOfRowsInSection(UITableView& tableView, long section)
+{
+    (void)tableView;
+    auto types = sectionTypes();
+    if (section < 0 || std::size_t(section) >= types.size())
+        return 0;
+    auto type = types[std::size_t(section)];
+    return long(std::count_if(m_rows.begin(), m_rows.end(), [type](const auto& row) { return row.type == type; }));
+}
+
+std::shared_ptr<UITableViewCell> JVAActivatorScanAddDeviceView::tableView_cellForRowAtIndexPath(UITableView& tableView,
+    const NSIndexPath& indexPath)
+{
+    auto cell = JVScanAddDeviceCell::cellWithTableView(tableView, indexPath);
+    auto index = rowIndex(indexPath);
+    if (!index)
+        return cell;
+    const auto& row = m_rows[*index];
+    std::string key = btRowKey(row.devices.front());
+    cell->setAccessibilityIdentifier("activator_bt_add_" + key);
+    cell->iconView()->setAccessibilityIdentifier("activator_bt_icon_" + key);
+    cell->setItemModel({ false, rowTitle(row), rowIconUrl(row) });
+    std::weak_ptr<JVAActivatorScanAddDeviceView> weak = weakFromThis<JVAActivatorScanAddDeviceView>();
+    std::size_t i = *index;
+    cell->setOnPick([weak, i] {
+        auto self = weak.lock();
+        if (!self || i >= self->m_rows.size() || !self->m_onSelect)
+            return;
+        auto chosen = self->m_rows[i];
+        self->m_onSelect(i, chosen.devices.front(), chosen.type);
+    });
+    return cell;
+}
+
+std::optional<double> JVAActivatorScanAddDeviceView::tableView_heightForRowAtIndexPath(UITableView& tableView,
+    const NSIndexPath& indexPath)
+{
+    (void)tableView, (void)indexPath;
+    return JVScanAddDeviceCell::kRowHeight;
+}
+
 void JVAActivatorScanAddDeviceView::reload()
 {
-    for (auto& v : m_rowViews)
-        v->removeFromSuperview();
-    m_rowViews.clear();
-    std::weak_ptr<JVAActivatorScanAddDeviceView> weak = weakFromThis<JVAActivatorScanAddDeviceView>();
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        auto cell = std::make_shared<JVScanAddDeviceCell>();
-        std::string key = btRowKey(m_rows[i].devices.front());
-        cell->setAccessibilityIdentifier("activator_bt_add_" + key);
-        cell->iconView()->setAccessibilityIdentifier("activator_bt_icon_" + key);
-        cell->setItemModel({ false, rowTitle(m_rows[i]), rowIconUrl(m_rows[i]) });
-        cell->setOnPick([weak, i] {
-            auto self = weak.lock();
-            if (!self || i >= self->m_rows.size() || !self->m_onSelect)
-                return;
-            auto chosen = self->m_rows[i];
-            self->m_onSelect(i, chosen.devices.front(), chosen.type);
-        });
-        addSubview(cell);
-        m_rowViews.push_back(cell);
-    }
+    m_table->reloadData();
     // Rows are tapped as soon as they show: place them now.
     setNeedsLayout();
     layoutIfNeeded();
+    m_table->layoutIfNeeded();
 }
 
 void JVAActivatorScanAddDeviceView::layoutSubviews()
 {
     UIView::layoutSubviews();
     double w = bounds().size.width;
-    m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
-    double y = 70;
-    for (auto& row : m_rowViews) {
-        row->setFrame(CGRect::make(16, y, w - 32, JVScanAddDeviceCell::kRowHeight));
-        y += JVScanAddDeviceCell::kRowHeight;
-    }
+    m_card->setFrame(jv_pairingStepCardFrame(w));
+    double cardW = m_card->bounds().size.width;
+    double cardH = m_card->bounds().size.height;
+    double inner = std::max(0.0, cardW - 52);
+    m_title->setFrame(CGRect::make(26, 50, inner, std::ceil(m_title->sizeThatFits(CGSizeMake(inner, 1e6)).height)));
+    double top = m_title->frame().maxY() + 27;
+    m_table->setFrame(CGRect::make(0, top, cardW, std::max(0.0, cardH - 15 - top)));
 }

@@ -19,6 +19,7 @@
 #include "platform/uikit/controls/LOTAnimationView.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/lists/UITableView.h"
 #include "sdk/activator/search/JVSearchActivatorModels.h"
 
 class JVAActivatorPrepareView : public UIView {
@@ -114,7 +115,9 @@ struct JVScanAddDeviceModel {
     JVActivatorDeviceModels devices;
 };
 
-class JVAActivatorScanAddDeviceView : public UIView {
+// The found list on its shadowed card: one section per kind of device,
+// in the order the kinds were first found, one row per listed entry.
+class JVAActivatorScanAddDeviceView : public UIView, public UITableViewDataSource, public UITableViewDelegate {
     JV_CLASS(JVAActivatorScanAddDeviceView, UIView)
 public:
     static std::shared_ptr<JVAActivatorScanAddDeviceView> make();
@@ -136,14 +139,27 @@ public:
     static std::string rowIconUrl(const JVScanAddDeviceModel& row);
     static constexpr const char* kRowPlaceholder = "Activator.bundle/jv_search_ble_icon";
     std::shared_ptr<UILabel> titleLabel() const { return m_title; }
+    std::shared_ptr<UIView> contentView() const { return m_card; }
+    std::shared_ptr<UITableView> tableView() const { return m_table; }
+    // The index into rows() of a section's row.
+    std::optional<std::size_t> rowIndex(const NSIndexPath& indexPath) const;
+    void refresh() { reload(); }
     void layoutSubviews() override;
+
+    long numberOfSectionsInTableView(UITableView& tableView) override;
+    long tableView_numberOfRowsInSection(UITableView& tableView, long section) override;
+    std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    std::optional<double> tableView_heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
 
 private:
     void build();
     void reload();
+    // The kinds in the order they were first found.
+    std::vector<std::uint64_t> sectionTypes() const;
+    std::shared_ptr<UIView> m_card;
     std::shared_ptr<UILabel> m_title;
+    std::shared_ptr<UITableView> m_table;
     std::vector<JVScanAddDeviceModel> m_rows;
-    std::vector<std::shared_ptr<UIView>> m_rowViews;
     bool m_isShow { false };
     std::function<void(std::size_t, const JVActivatorDeviceModelPtr&, std::uint64_t)> m_onSelect;
 };

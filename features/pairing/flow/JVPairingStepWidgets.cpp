@@ -1,5 +1,6 @@
 #include "features/pairing/flow/JVPairingStepWidgets.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/uikit/graphics/UIFont.h"
@@ -13,6 +14,24 @@ std::shared_ptr<UILabel> jv_pairingStepLabel(const std::string& text, double siz
     label->setTextColor(JV_HexColor(colour));
     label->setNumberOfLines(0);
     return label;
+}
+
+std::shared_ptr<UIView> jv_pairingStepCard()
+{
+    auto card = std::make_shared<UIView>();
+    card->setBackgroundColor(UIColor::whiteColor());
+    card->layer()->setCornerRadius(8);
+    card->layer()->setShadowColor(JV_HexAlphaColor(0x000000, 0.1));
+    card->layer()->setShadowOffset(CGSize { 0, 10 });
+    card->layer()->setShadowOpacity(1);
+    card->layer()->setShadowRadius(20);
+    card->setClipsToBounds(true);
+    return card;
+}
+
+CGRect jv_pairingStepCardFrame(double width)
+{
+    return CGRect::make(15, 4, std::max(0.0, width - 30), std::max(0.0, JV_ScreenHeight() - JV_NaviBarHeight() - 40));
 }
 
 std::shared_ptr<UIButton> jv_pairingStepButton(const std::string& title, const std::string& identifier, double corner)

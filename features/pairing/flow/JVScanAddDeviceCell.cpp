@@ -12,6 +12,7 @@
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/layer/CALayer.h"
+#include "platform/uikit/lists/UITableView.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIImageJVHelpers.h"
@@ -47,6 +48,14 @@ JVScanAddDeviceCell::JVScanAddDeviceCell()
     contentView()->addSubview(m_iconView);
     contentView()->addSubview(m_titleLabel);
     contentView()->addSubview(m_activeButton);
+}
+
+std::shared_ptr<JVScanAddDeviceCell> JVScanAddDeviceCell::cellWithTableView(UITableView& tableView, const NSIndexPath& indexPath)
+{
+    (void)indexPath;
+    if (auto reused = std::dynamic_pointer_cast<JVScanAddDeviceCell>(tableView.dequeueReusableCellWithIdentifier(identifier())))
+        return reused;
+    return std::make_shared<JVScanAddDeviceCell>();
 }
 
 void JVScanAddDeviceCell::setItemModel(const JVScanAddDeviceItemModel& item)

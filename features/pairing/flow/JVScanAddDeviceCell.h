@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/uikit/lists/NSIndexPath.h"
 #include "platform/uikit/lists/UITableViewCell.h"
 #include "platform/uikit/view/UIInstanceNames.h"
 
@@ -35,6 +36,8 @@ public:
     static constexpr const char* kPlaceholder = "Activator.bundle/jv_search_ble_icon";
     static constexpr double kRowHeight = 72, kIconSide = 48, kButtonWidth = 66, kButtonHeight = 32;
     static const char* identifier() { return kClassName; }
+    // The table's cell under that identifier, else a new one.
+    static std::shared_ptr<JVScanAddDeviceCell> cellWithTableView(UITableView& tableView, const NSIndexPath& indexPath);
 
     JVScanAddDeviceCell();
 

@@ -84,8 +84,14 @@ void JVASBleMeshActivateView::build()
     m_contentView->addSubview(m_finishLabel);
     m_middleLine = meshCardHairline();
     m_contentView->addSubview(m_middleLine);
-    m_tableView = std::make_shared<UIScrollView>();
+    m_tableView = std::make_shared<UITableView>(CGRect::make(0, 0, 0, 0), UITableViewStyle::Plain);
     m_tableView->setBackgroundColor(UIColor::whiteColor());
+    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_tableView->setRowHeight(JVNearbyMeshBleActivatorCell::kRowHeight);
+    m_tableView->registerClass<JVNearbyMeshBleActivatorCell>(JVNearbyMeshBleActivatorCell::kReuseIdentifier);
+    m_tableView->setAccessibilityIdentifier("search_mesh_device_list");
+    m_tableView->setDataSource(weakFromThis<JVASBleMeshActivateView>());
+    m_tableView->setDelegate(weakFromThis<JVASBleMeshActivateView>());
     m_contentView->addSubview(m_tableView);
     m_bottomLine = meshCardHairline();
     m_contentView->addSubview(m_bottomLine);
@@ -124,24 +130,48 @@ void JVASBleMeshActivateView::refreshCount()
 
 void JVASBleMeshActivateView::reloadRows()
 {
-    for (auto& cell : m_cells)
-        cell->removeFromSuperview();
-    m_cells.clear();
-    double width = m_tableView->bounds().size.width;
-    auto self = std::dynamic_pointer_cast<JVNearbyMeshBleActivatorCellDelegate>(sharedFromThis<UIView>());
-    for (std::size_t row = 0; row < m_devList.size(); ++row) {
-        auto cell = JVNearbyMeshBleActivatorCell::make(width);
-        cell->setIsAnimationPlay(long(row) == m_selectedRow);
-        cell->setDelegate(self);
-        cell->setButtonEnable(m_canCellButtonEnable);
-        cell->setDeviceModel_withIndex(m_devList[row], long(row));
-        cell->setFrame(CGRect::make(0, double(row) * JVNearbyMeshBleActivatorCell::kRowHeight, width,
-            JVNearbyMeshBleActivatorCell::kRowHeight));
-        m_tableView->addSubview(cell);
-        cell->layoutIfNeeded();
-        m_cells.push_back(cell);
-    }
-    m_tableView->setContentSize({ width, double(m_devList.size()) * JVNearbyMeshBleActivatorCell::kRowHeight });
+    m_tableView->reloadData();
+    m_tableView->layoutIfNeeded();
+}
+
+std::vector<std::shared_ptr<JVNearbyMeshBleActivatorCell>> JVASBleMeshActivateView::cells() const
+{
+    std::vector<std::shared_ptr<JVNearbyMeshBleActivatorCell>> shown;
+    for (std::size_t row = 0; row < m_devList.size(); ++row)
+        if (auto cell = std::dynamic_pointer_cast<JVNearbyMeshBleActivatorCell>(
+                m_tableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(long(row), 0))))
+            shown.push_back(cell);
+    return shown;
+}
+
+long JVASBleMeshActivateView::tableView_numberOfRowsInSection(UITableView& tableView, long section)
+{
+    (void)tableView, (void)section;
+    return long(m_devList.size());
+}
+
+std::shared_ptr<UITableViewCell> JVASBleMeshActivateView::tableView_cellForRowAtIndexPath(UITableView& tableView,
+    const NSIndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<JVNearbyMeshBleActivatorCell>(
+        tableView.dequeueReusableCellWithIdentifier_forIndexPath(JVNearbyMeshBleActivatorCell::kReuseIdentifier, indexPath));
+    if (!cell)
+        cell = std::make_shared<JVNearbyMeshBleActivatorCell>();
+    long row = indexPath.row();
+    if (row < 0 || std::size_t(row) >= m_devList.size())
+        return cell;
+    cell->setIsAnimationPlay(row == m_selectedRow);
+    cell->setDelegate(std::dynamic_pointer_cast<JVNearbyMeshBleActivatorCellDelegate>(sharedFromThis<UIView>()));
+    cell->setButtonEnable(m_canCellButtonEnable);
+    cell->setDeviceModel_withIndex(m_devList[std::size_t(row)], row);
+    return cell;
+}
+
+std::optional<double> JVASBleMeshActivateView::tableView_heightForRowAtIndexPath(UITableView& tableView,
+    const NSIndexPath& indexPath)
+{
+    (void)tableView, (void)indexPath;
+    return JVNearbyMeshBleActivatorCell::kRowHeight;
 }
 
 void JVASBleMeshActivateView::setOriginalDevices(const JVActivatorDeviceModels& entries)

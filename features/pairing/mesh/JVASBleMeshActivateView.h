@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "features/pairing/mesh/JVNearbyMeshBleActivatorCell.h"
+#include "platform/uikit/lists/UITableView.h"
 #include "platform/uikit/controls/LOTAnimationView.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/scroll/UIScrollView.h"
@@ -28,7 +29,9 @@
 
 class JVASBleMeshActivateView : public UIView,
                                 public JVMeshActivateViewing,
-                                public JVNearbyMeshBleActivatorCellDelegate {
+                                public JVNearbyMeshBleActivatorCellDelegate,
+                                public UITableViewDataSource,
+                                public UITableViewDelegate {
     JV_CLASS(JVASBleMeshActivateView, UIView)
 public:
     static constexpr double kHideDelay = 0.5;
@@ -54,8 +57,14 @@ public:
     bool hasScanAnimation() const { return m_animation && m_animation->hasAnimation(); }
     long selectedRow() const { return m_selectedRow; }
     const JVActivatorDeviceModels& devList() const { return m_devList; }
-    const std::vector<std::shared_ptr<JVNearbyMeshBleActivatorCell>>& cells() const { return m_cells; }
+    // The rows' cells in order, those the list shows.
+    std::vector<std::shared_ptr<JVNearbyMeshBleActivatorCell>> cells() const;
+    const std::shared_ptr<UITableView>& tableView() const { return m_tableView; }
     void layoutSubviews() override;
+
+    long tableView_numberOfRowsInSection(UITableView& tableView, long section) override;
+    std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    std::optional<double> tableView_heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
 
 private:
     void build();
@@ -76,8 +85,7 @@ private:
     std::shared_ptr<LOTAnimationView> m_animation;
     std::shared_ptr<UILabel> m_finishLabel;
     std::shared_ptr<UIView> m_middleLine;
-    std::shared_ptr<UIScrollView> m_tableView;
+    std::shared_ptr<UITableView> m_tableView;
     std::shared_ptr<UIView> m_bottomLine;
     std::shared_ptr<UIButton> m_button;
-    std::vector<std::shared_ptr<JVNearbyMeshBleActivatorCell>> m_cells;
 };

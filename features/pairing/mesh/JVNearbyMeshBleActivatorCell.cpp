@@ -1,5 +1,7 @@
 #include "features/pairing/mesh/JVNearbyMeshBleActivatorCell.h"
 
+#include "features/pairing/mesh/JVASBleMeshActivateView.h"
+
 #include "features/pairing/flow/JVPairingStepWidgets.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -30,39 +32,42 @@ const char* meshCellStatusPicture(std::uint64_t status)
 
 } // namespace
 
-std::shared_ptr<JVNearbyMeshBleActivatorCell> JVNearbyMeshBleActivatorCell::make(double width)
+JVNearbyMeshBleActivatorCell::JVNearbyMeshBleActivatorCell()
+    : UITableViewCell(UITableViewCellStyle::Default, kReuseIdentifier)
 {
-    auto cell = std::make_shared<JVNearbyMeshBleActivatorCell>();
-    cell->setFrame(CGRect::make(0, 0, width, kRowHeight));
-    cell->build();
-    return cell;
+    build();
+}
+
+JVNearbyMeshBleActivatorCell::JVNearbyMeshBleActivatorCell(UITableViewCellStyle style, std::string reuseIdentifier)
+    : UITableViewCell(style, std::move(reuseIdentifier))
+{
+    build();
 }
 
 void JVNearbyMeshBleActivatorCell::build()
 {
     setBackgroundColor(UIColor::whiteColor());
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    auto content = contentView();
     m_icon = std::make_shared<UIImageView>();
     m_icon->setContentMode(UIViewContentMode::ScaleAspectFit);
     m_icon->setAccessibilityIdentifier("mesh_row_icon");
-    addSubview(m_icon);
+    content->addSubview(m_icon);
     m_titleLabel = std::make_shared<UILabel>();
     m_titleLabel->setFont(UIFont::systemFontOfSize(14));
     m_titleLabel->setTextColor(JV_HexColor(0x22242C));
-    addSubview(m_titleLabel);
+    content->addSubview(m_titleLabel);
     m_warningView = std::make_shared<UIImageView>();
     m_warningView->setContentMode(UIViewContentMode::ScaleAspectFit);
-    addSubview(m_warningView);
+    content->addSubview(m_warningView);
     m_spinner = jv_pairingAnimation("SearchZeroActivator");
     m_spinner->setHidden(true);
-    addSubview(m_spinner);
+    content->addSubview(m_spinner);
     m_button = UIButton::buttonWithType(UIButtonType::Custom);
     m_button->setEnabled(false);
-    std::weak_ptr<JVNearbyMeshBleActivatorCell> weak = weakFromThis<JVNearbyMeshBleActivatorCell>();
-    m_button->addTarget([weak](UIControl&) {
-        if (auto self = weak.lock())
-            self->tapButton();
-    }, UIControlEventTouchUpInside);
-    addSubview(m_button);
+    // The cell owns the button, which holds this target: the cell outlives it.
+    m_button->addTarget([this](UIControl&) { tapButton(); }, UIControlEventTouchUpInside);
+    content->addSubview(m_button);
 }
 
 void JVNearbyMeshBleActivatorCell::setDeviceModel_withIndex(const JVActivatorDeviceModelPtr& entry, long row)
@@ -80,6 +85,11 @@ void JVNearbyMeshBleActivatorCell::setDeviceModel_withIndex(const JVActivatorDev
         if (!m_spinner->isAnimationPlaying())
             m_spinner->play();
         m_warningView->setHidden(true);
+    } else {
+        // A reused cell may have spun for another row: this one shows its mark, dimmed.
+        m_warningView->setHidden(false);
+        m_spinner->stop();
+        m_spinner->setHidden(true);
     }
     std::string name = entry->name;
     if (entry->deviceStatus == JVActivatorStatusAdded && entry->deviceModel && !entry->deviceModel->name().empty())
@@ -111,7 +121,11 @@ void JVNearbyMeshBleActivatorCell::tapButton()
         return;
     auto delegate = m_delegate.lock();
     if (m_entry->deviceStatus == JVActivatorStatusFailed) {
-        // Help replaces the card and ends the run.
+        // Help replaces every activation card on the window and ends the run.
+        if (auto window = JV_MainWindow())
+            for (const auto& view : window->subviews())
+                if (std::dynamic_pointer_cast<JVASBleMeshActivateView>(view))
+                    view->removeFromSuperview();
         if (auto domains = JVModule::serviceOfProtocol<JVDomainQueryProtocol>())
             domains->gotoWebViewWithBizCode("faq", "mesh4", "", Value(), std::nullopt, nullptr, nullptr);
         if (delegate)
@@ -124,9 +138,9 @@ void JVNearbyMeshBleActivatorCell::tapButton()
 
 void JVNearbyMeshBleActivatorCell::layoutSubviews()
 {
-    UIView::layoutSubviews();
+    UITableViewCell::layoutSubviews();
     double s = meshCellScale();
-    double w = bounds().size.width;
+    double w = contentView()->bounds().size.width;
     m_icon->setFrame(CGRect::make(16, 12, 48 * s, 48 * s));
     double statusSide = 24 * s;
     double statusX = w - 16 - statusSide;

@@ -17,6 +17,7 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/lists/UITableViewCell.h"
 #include "sdk/activator/search/JVSearchActivatorModels.h"
 
 class JVNearbyMeshBleActivatorCell;
@@ -28,12 +29,15 @@ public:
     virtual void cancleAction() = 0;
 };
 
-class JVNearbyMeshBleActivatorCell : public UIView {
-    JV_CLASS(JVNearbyMeshBleActivatorCell, UIView)
+class JVNearbyMeshBleActivatorCell : public UITableViewCell {
+    JV_CLASS(JVNearbyMeshBleActivatorCell, UITableViewCell)
 public:
     static constexpr double kRowHeight = 72;
+    // The card's table reuses its rows under this identifier.
+    static constexpr const char* kReuseIdentifier = "cell";
 
-    static std::shared_ptr<JVNearbyMeshBleActivatorCell> make(double width);
+    JVNearbyMeshBleActivatorCell();
+    JVNearbyMeshBleActivatorCell(UITableViewCellStyle style, std::string reuseIdentifier);
     void setDelegate(std::weak_ptr<JVNearbyMeshBleActivatorCellDelegate> delegate) { m_delegate = std::move(delegate); }
     void setButtonEnable(bool enable) { m_buttonEnable = enable; }
     void setIsAnimationPlay(bool play) { m_isAnimationPlay = play; }

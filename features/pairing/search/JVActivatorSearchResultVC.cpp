@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "features/pairing/flow/JVActivatorRouter.h"
 #include "features/pairing/search/JVActivatorSearchBar.h"
@@ -16,6 +17,7 @@
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVActivatorSearchResultVC);
@@ -46,13 +48,22 @@ void JVActivatorSearchResultVC::viewDidLoad()
         if (auto self = weak.lock(); self && self->navigationController())
             self->navigationController()->popViewControllerAnimated(true);
     });
-    m_list = std::make_shared<UIScrollView>();
+    m_list = std::make_shared<UITableView>(CGRect::make(0, 0, 0, 0), UITableViewStyle::Plain);
+    m_list->setBackgroundColor(UIColor::whiteColor());
+    m_list->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_list->registerClass<JVActivatorSearchCell>(JVActivatorSearchCell::identifier());
+    m_list->setDataSource(weak);
+    m_list->setDelegate(weak);
     m_list->setHidden(true);
     auto footer = JVRefreshAutoFooter::footerWithRefreshingBlock([weak] {
         auto self = weak.lock();
+        if (!self)
+            return;
         // Nothing to ask for: the footer is idle again at once.
-        if (self && !self->m_model->loadMore())
+        if (!self->m_model->loadMore())
             self->rebuild();
+        else
+            JVProgressHUD::showLightLoadingMessage("", self->view());
     });
     footer->setTitle(jv_localized("jv_refresh_footer_idle"), JVRefreshState::Idle);
     footer->setTitle(jv_localized("jv_refresh_footer_pulling"), JVRefreshState::Pulling);
@@ -79,8 +90,11 @@ void JVActivatorSearchResultVC::searchClick()
     field->resignFirstResponder();
     m_empty->setHidden(true);
     std::string text = JVActivatorSearchModel::trimSpaceAndNewline(field->text());
-    if (m_model->search(text))
-        jv_usageEvent(kSearchEvent, Value::dict({ { "searchContent", text } }));
+    m_toTopOnAnswer = true;
+    if (!m_model->search(text))
+        return;
+    JVProgressHUD::showLightLoadingMessage("", view());
+    jv_usageEvent(kSearchEvent, Value::dict({ { "searchContent", text } }));
 }
 
 void JVActivatorSearchResultVC::pick(const JVDeviceCategoryModel& product)
@@ -90,56 +104,79 @@ void JVActivatorSearchResultVC::pick(const JVDeviceCategoryModel& product)
     m_model->service().pushProductInfo(product.pid);
 }
 
+void JVActivatorSearchResultVC::setTableViewHidden(bool hidden)
+{
+    m_list->setHidden(hidden);
+    m_empty->setHidden(!hidden);
+    m_empty->setText(hidden ? noResultText(m_model->searchText()) : "");
+}
+
+long JVActivatorSearchResultVC::tableView_numberOfRowsInSection(UITableView& tableView, long section)
+{
+    (void)tableView, (void)section;
+    return long(m_model->devices().size());
+}
+
+std::shared_ptr<UITableViewCell> JVActivatorSearchResultVC::tableView_cellForRowAtIndexPath(UITableView& tableView,
+    const NSIndexPath& indexPath)
+{
+    const auto& devices = m_model->devices();
+    if (indexPath.row() < 0 || std::size_t(indexPath.row()) >= devices.size())
+        return creatEmptyCell(tableView);
+    const auto& product = devices[std::size_t(indexPath.row())];
+    auto cell = JVActivatorSearchCell::cellWithTableView(tableView);
+    cell->setAccessibilityIdentifier("activator_search_item_" + product.pid);
+    cell->setAccessibilityLabel(product.name);
+    cell->iconView()->setAccessibilityIdentifier("activator_search_icon_" + product.pid);
+    cell->arrowView()->setAccessibilityIdentifier("activator_search_arrow_" + product.pid);
+    cell->setModel(product);
+    return cell;
+}
+
+std::shared_ptr<UITableViewCell> JVActivatorSearchResultVC::creatEmptyCell(UITableView& tableView)
+{
+    auto cell = tableView.dequeueReusableCellWithIdentifier("UITableViewCell");
+    if (!cell)
+        cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, "UITableViewCell");
+    cell->setHidden(true);
+    return cell;
+}
+
+std::optional<double> JVActivatorSearchResultVC::tableView_heightForRowAtIndexPath(UITableView& tableView,
+    const NSIndexPath& indexPath)
+{
+    (void)tableView;
+    if (indexPath.row() >= 0 && std::size_t(indexPath.row()) < m_model->devices().size())
+        return JVActivatorSearchCell::rowHeight();
+    return std::numeric_limits<double>::min();
+}
+
+void JVActivatorSearchResultVC::tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath_animated(indexPath, false);
+    if (indexPath.row() < 0 || std::size_t(indexPath.row()) >= m_model->devices().size())
+        return;
+    // The pick opens a page: keep the product apart from the list it may change.
+    JVDeviceCategoryModel product = m_model->devices()[std::size_t(indexPath.row())];
+    pick(product);
+}
+
 void JVActivatorSearchResultVC::rebuild()
 {
-    for (auto& row : m_rows)
-        row->removeFromSuperview();
-    m_rows.clear();
+    if (!m_model->isLoading())
+        JVProgressHUD::hideHUDFor(view());
     bool none = m_model->devices().empty();
-    m_list->setHidden(none);
-    m_empty->setHidden(!none || !m_model->showsNoResult());
-    m_empty->setText(none ? noResultText(m_model->searchText()) : "");
-    double width = view()->bounds().size.width;
-    double rowHeight = 72 * width / 375;
-    std::weak_ptr<JVActivatorSearchResultVC> weak = weakFromThis<JVActivatorSearchResultVC>();
-    double y = 0;
-    double u = width / 375;
-    for (const auto& product : m_model->devices()) {
-        // The product's picture, its name and an arrow: a tap opens its flow.
-        auto row = UIButton::buttonWithType(UIButtonType::Custom);
-        row->setAccessibilityIdentifier("activator_search_item_" + product.pid);
-        row->setAccessibilityLabel(product.name);
-        row->setFrame(CGRect::make(0, y, width, rowHeight));
-        auto icon = std::make_shared<UIImageView>(CGRect::make(16 * u, (rowHeight - 48 * u) / 2, 48 * u, 48 * u));
-        icon->setContentMode(UIViewContentMode::ScaleAspectFit);
-        icon->setUserInteractionEnabled(false);
-        icon->setAccessibilityIdentifier("activator_search_icon_" + product.pid);
-        jv_setImageWithURL(icon, product.icon, UIImage::imageNamed(kRowPlaceholder));
-        auto arrow = std::make_shared<UIImageView>(UIImage::imageNamed(kRowArrow));
-        arrow->setFrame(CGRect::make(width - 15 * u - 8 * u, (rowHeight - 15 * u) / 2, 8 * u, 15 * u));
-        arrow->setUserInteractionEnabled(false);
-        arrow->setAccessibilityIdentifier("activator_search_arrow_" + product.pid);
-        auto name = std::make_shared<UILabel>();
-        name->setText(product.name);
-        name->setFont(UIFont::systemFontOfSize(16));
-        name->setTextColor(JV_HexColor(0x22242C));
-        name->setNumberOfLines(2);
-        name->setUserInteractionEnabled(false);
-        double nameLeft = icon->frame().maxX() + 12 * u;
-        double nameRoom = std::max(0.0, arrow->frame().minX() - 10 * u - nameLeft);
-        CGSize fits = name->sizeThatFits(CGSizeMake(nameRoom, rowHeight));
-        double nameWidth = std::min(nameRoom, std::ceil(fits.width));
-        double nameHeight = std::min(rowHeight, std::ceil(fits.height));
-        name->setFrame(CGRect::make(nameLeft, (rowHeight - nameHeight) / 2, nameWidth, nameHeight));
-        for (const auto& part : std::initializer_list<std::shared_ptr<UIView>> { icon, name, arrow })
-            row->addSubview(part);
-        row->addTarget([weak, product](UIControl&) {
-            if (auto self = weak.lock())
-                self->pick(product);
-        }, UIControlEventTouchUpInside);
-        m_list->addSubview(row);
-        m_rows.push_back(row);
-        y += rowHeight;
+    if (none) {
+        m_list->setHidden(true);
+        m_empty->setHidden(!m_model->showsNoResult());
+        m_empty->setText(noResultText(m_model->searchText()));
+    } else {
+        setTableViewHidden(false);
+    }
+    m_list->reloadData();
+    if (m_toTopOnAnswer && !m_model->isLoading()) {
+        m_toTopOnAnswer = false;
+        m_list->setContentOffset(CGPointMake(0, -m_list->adjustedContentInset().top));
     }
     // The footer loads the next page when the list is scrolled to its end,
     // and says when there is none.
@@ -152,7 +189,7 @@ void JVActivatorSearchResultVC::rebuild()
         else if (footer->state() == JVRefreshState::NoMoreData)
             footer->resetNoMoreData();
     }
-    m_list->setContentSize(CGSizeMake(width, y));
+    m_list->layoutIfNeeded();
 }
 
 void JVActivatorSearchResultVC::viewWillAppear(bool animated)

@@ -1,6 +1,6 @@
 #include "sdk/mesh/sig/JarvoSmartSIGMeshActivator.h"
 
-#include <cctype>
+#include <algorithm>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Hex.h"
@@ -27,6 +27,24 @@ JarvoSmartSIGMeshActivator::JarvoSmartSIGMeshActivator(std::shared_ptr<JVBLEAgen
 {
 }
 
+const std::shared_ptr<JarvoSmartSIGMeshStandardActivator>& JarvoSmartSIGMeshActivator::standardActivator()
+{
+    if (!m_standardActivator) {
+        m_standardActivator = JarvoSmartSIGMeshStandardActivator::create(m_agent, m_stateManager, m_scheduler);
+        m_standardActivator->setDelegate(weak_from_this());
+    }
+    return m_standardActivator;
+}
+
+const std::shared_ptr<JarvoSmartSIGMeshQuickActivator>& JarvoSmartSIGMeshActivator::quickActivator()
+{
+    if (!m_quickActivator) {
+        m_quickActivator = JarvoSmartSIGMeshQuickActivator::create(m_agent, m_stateManager, m_scheduler);
+        m_quickActivator->setDelegate(weak_from_this());
+    }
+    return m_quickActivator;
+}
+
 bool JarvoSmartSIGMeshActivator::startActive(const std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo>& devices)
 {
     if (!m_stateManager->checkMeshIntegrity()) {
@@ -39,40 +57,43 @@ bool JarvoSmartSIGMeshActivator::startActive(const std::vector<JarvoSmartSIGMesh
     }
     m_running = true;
     ++m_run;
-    m_queue.clear();
-    m_quick.clear();
+    std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo> quick, standard;
+    // A quick device the radio cannot reach goes the standard way, which
+    // reports it failed rather than leaving it out.
     for (const auto& device : devices)
-        if (device.activatorType == 1 && device.peripheral)
-            m_quick.push_back(device);
-        else
-            m_queue.push_back(device);
-    // The quick batches first, then the standard devices one by one; every
-    // event of the run carries the kind of run it was.
-    m_eventType = m_quick.empty() ? kSIGMeshActivationType : kSIGMeshQuickActivationType;
-    if (!m_quick.empty())
-        startQuick();
-    else
-        next();
+        (device.activatorType == 1 && device.peripheral ? quick : standard).push_back(device);
+    quickActivator()->addDevList(quick);
+    standardActivator()->addDevList(standard);
+    // Every event of the run carries the kind of run it was.
+    if (!quick.empty()) {
+        m_eventType = kSIGMeshQuickActivationType;
+        m_phase = Phase::Quick;
+        ACTIVATOR_LOG(1, "[ACTIVATOR]: now start quick activator");
+        m_quickActivator->startActivator();
+    } else {
+        m_eventType = kSIGMeshActivationType;
+        startStandard();
+    }
     return true;
+}
+
+void JarvoSmartSIGMeshActivator::startStandard()
+{
+    m_phase = Phase::Standard;
+    ACTIVATOR_LOG(1, "[ACTIVATOR]: now start standard activator");
+    standardActivator()->startActivator();
 }
 
 void JarvoSmartSIGMeshActivator::stopActiveDevice()
 {
     ++m_run;
     m_running = false;
-    m_queue.clear();
-    m_current.reset();
-    if (m_provisioning)
-        m_provisioning->cancel();
-    if (m_configuring)
-        m_configuring->nodeShouldDisconnect();
-    m_provisioning.reset();
-    m_configuring.reset();
-    m_deviceKey.clear();
-    m_quick.clear();
+    m_phase = Phase::Idle;
+    if (m_standardActivator)
+        m_standardActivator->stopActivator();
+    if (m_quickActivator)
+        m_quickActivator->stopActivator();
     dropKept();
-    if (auto quick = std::move(m_quickActivator))
-        quick->stopActivator();
 }
 
 void JarvoSmartSIGMeshActivator::dropKept()
@@ -82,39 +103,135 @@ void JarvoSmartSIGMeshActivator::dropKept()
     m_keptMac.clear();
 }
 
-void JarvoSmartSIGMeshActivator::next()
+std::shared_ptr<ProvisionedMeshNode> JarvoSmartSIGMeshActivator::proxyCandidate() const
 {
-    m_provisioning.reset();
-    m_configuring.reset();
-    m_deviceKey.clear();
-    m_current.reset();
-    while (!m_queue.empty()) {
-        JarvoSmartSIGMeshDiscoverDeviceInfo device = m_queue.front();
-        m_queue.pop_front();
-        if (device.activatorType != 0 || !device.peripheral) {
-            if (auto owner = m_owner.lock())
-                owner->activatorDidFail(device, NSError("com.kalvorsmart.sigmesh", kQuickNotTaken,
-                    "This device is not provisioned in a standard run"));
-            if (!m_running)
-                return;
-            continue;
-        }
-        m_current = device;
-        m_events[device.mac].setFreeDate(NSDate::now().timeIntervalSince1970());
-        ACTIVATOR_LOG(1, "[ACTIVATOR]: now start standard activator for %s", device.mac.c_str());
-        m_provisioning = UnprovisionedMeshNode::create(device.peripheral, m_agent, m_stateManager, weak_from_this(),
-            m_scheduler);
-        m_provisioning->start();
+    if (m_kept)
+        return m_kept;
+    return m_standardActivator ? m_standardActivator->lastProxyedNode() : nullptr;
+}
+
+std::size_t JarvoSmartSIGMeshActivator::addressCountFor(const JarvoSmartSIGMeshActivatorProtocol& sender) const
+{
+    if (&sender == m_standardActivator.get())
+        return 1;
+    if (&sender == m_quickActivator.get())
+        return std::min(m_quickActivator->unactivedDevCount(), kQuickAddressesAtOnce);
+    return 0;
+}
+
+void JarvoSmartSIGMeshActivator::activator_registDeviceWithNodeIdsBlock(JarvoSmartSIGMeshActivatorProtocol& sender,
+    AddressAnswer answer)
+{
+    auto owner = m_owner.lock();
+    std::size_t count = addressCountFor(sender);
+    if (!owner || count == 0) {
+        answer(std::unexpected(NSError("number is invalid", 0, "number is invalid")));
         return;
     }
+    if (&sender == m_standardActivator.get()) {
+        owner->fetchNodeAddress([answer](Result<std::uint16_t> address) {
+            if (!address)
+                return answer(std::unexpected(address.error()));
+            answer(std::vector<std::uint16_t> { *address });
+        });
+        return;
+    }
+    owner->fetchNodeAddresses(count, std::move(answer));
+}
+
+void JarvoSmartSIGMeshActivator::activator_willActivateDevice(JarvoSmartSIGMeshActivatorProtocol& sender,
+    const JarvoSmartSIGMeshDiscoverDeviceInfo& device)
+{
+    (void)sender;
+    m_events[device.mac].setFreeDate(NSDate::now().timeIntervalSince1970());
+}
+
+void JarvoSmartSIGMeshActivator::registCustomCodeWhenProxyedCompletionForSpecialNode(
+    const std::shared_ptr<ProvisionedMeshNode>& node, const JarvoSmartSIGMeshDiscoverDeviceInfo& device,
+    const Bytes& deviceKey, SpecialAnswer answer)
+{
+    auto owner = m_owner.lock();
+    if (!owner) {
+        answer(Value::dict());
+        return;
+    }
+    owner->prepareConfiguredNode(node, device, deviceKey, std::move(answer));
+}
+
+void JarvoSmartSIGMeshActivator::activator_didCompleteDevice(JarvoSmartSIGMeshActivatorProtocol& sender,
+    const JarvoSmartSIGMeshDiscoverDeviceInfo& info, const JarvoSmartSIGMeshCompletedDevice& facts)
+{
+    if (!m_running)
+        return;
+    if (&sender != m_quickActivator.get()) {
+        registerDevice(info, facts.devKey, info.nodeId);
+        return;
+    }
+    JarvoSmartSIGMeshDiscoverDeviceInfo device = info;
+    // Its attempt is one event, ended by the cloud's answer as a standard one's.
+    if (auto began = m_quickActivator->freeDate())
+        m_events[device.mac].setFreeDate(*began);
+    Value extend = device.extendInfo.isDictionary() ? device.extendInfo : Value::dict();
+    extend.set("version", quickVersionText(facts.version));
+    extend.set("isFK", facts.isFK);
+    device.extendInfo = extend;
+    registerDevice(device, "", device.nodeId);
+}
+
+void JarvoSmartSIGMeshActivator::activator_didFailToActivateDevice(JarvoSmartSIGMeshActivatorProtocol& sender,
+    const JarvoSmartSIGMeshDiscoverDeviceInfo& info, const NSError& error)
+{
+    if (!m_running)
+        return;
+    if (&sender == m_quickActivator.get()) {
+        // A device of a batch on the air failed at a step; one whose
+        // address never came had no attempt.
+        if (auto began = m_quickActivator->freeDate()) {
+            m_events[info.mac].setFreeDate(*began);
+            logEnd(info.mac, error, stepForError(error.code()));
+        }
+    } else {
+        logEnd(info.mac, error, stepForError(error.code()));
+    }
+    if (auto owner = m_owner.lock())
+        owner->activatorDidFail(info, error);
+}
+
+void JarvoSmartSIGMeshActivator::activatorDidFinishAllDevice_andLastProxyedNode(JarvoSmartSIGMeshActivatorProtocol& sender,
+    const std::shared_ptr<ProvisionedMeshNode>& lastProxyedNode)
+{
+    if (!m_running) {
+        if (lastProxyedNode)
+            lastProxyedNode->nodeShouldDisconnect();
+        return;
+    }
+    if (&sender == m_quickActivator.get() && m_phase == Phase::Quick) {
+        if (m_standardActivator && !m_standardActivator->devList().empty()) {
+            // The quick one is still on the stack: the standard one starts once it returned.
+            m_phase = Phase::Standard;
+            std::weak_ptr<JarvoSmartSIGMeshActivator> weak = weak_from_this();
+            std::uint64_t run = m_run;
+            DispatchQueue::main()->async([weak, run] {
+                if (auto self = weak.lock(); self && self->m_run == run && self->m_running)
+                    self->startStandard();
+            });
+            return;
+        }
+    } else if (&sender == m_standardActivator.get() && lastProxyedNode) {
+        dropKept();
+        m_kept = lastProxyedNode;
+        m_keptMac = m_standardActivator->lastProxyedMac();
+    }
+    m_phase = Phase::Done;
     finishIfDone();
 }
 
 void JarvoSmartSIGMeshActivator::finishIfDone()
 {
-    if (!m_running || m_current || !m_queue.empty() || m_quickActivator || m_registering > 0)
+    if (!m_running || m_phase != Phase::Done || m_registering > 0)
         return;
     m_running = false;
+    m_phase = Phase::Idle;
     auto owner = m_owner.lock();
     auto kept = std::move(m_kept);
     m_keptMac.clear();
@@ -122,128 +239,6 @@ void JarvoSmartSIGMeshActivator::finishIfDone()
         kept->nodeShouldDisconnect();
     if (owner)
         owner->activatorDidFinish();
-}
-
-void JarvoSmartSIGMeshActivator::deviceFailed(const NSError& error)
-{
-    auto device = m_current;
-    std::uint64_t run = m_run;
-    m_current.reset();
-    if (device)
-        logEnd(device->mac, error, stepForError(error.code()));
-    if (device)
-        if (auto owner = m_owner.lock())
-            owner->activatorDidFail(*device, error);
-    if (run == m_run && m_running)
-        nextLater();
-}
-
-void JarvoSmartSIGMeshActivator::nextLater()
-{
-    // The node that called back is still on the stack: let it return first.
-    std::weak_ptr<JarvoSmartSIGMeshActivator> weak = weak_from_this();
-    std::uint64_t run = m_run;
-    DispatchQueue::main()->async([weak, run] {
-        if (auto self = weak.lock(); self && self->m_run == run && self->m_running)
-            self->next();
-    });
-}
-
-void JarvoSmartSIGMeshActivator::registCustomCodeForFetchNodeIdWithCompletion(UnprovisionedMeshNode& node,
-    NodeIdAnswer answer)
-{
-    auto owner = m_owner.lock();
-    if (!owner || &node != m_provisioning.get()) {
-        answer(std::unexpected(NSError("com.kalvorsmart.sigmesh", 604, "No address for the device")));
-        return;
-    }
-    owner->fetchNodeAddress(std::move(answer));
-}
-
-void JarvoSmartSIGMeshActivator::nodeProvisioningCompleted(UnprovisionedMeshNode& node, const Bytes& deviceKey)
-{
-    if (&node != m_provisioning.get() || !m_current)
-        return;
-    m_deviceKey = deviceKey;
-    m_configuring = ProvisionedMeshNode::create(m_current->peripheral, deviceKey, m_agent, weak_from_this(),
-        m_stateManager, m_scheduler);
-    m_configuring->start();
-}
-
-void JarvoSmartSIGMeshActivator::nodeProvisioningFailed(UnprovisionedMeshNode& node, const NSError& error)
-{
-    if (&node != m_provisioning.get())
-        return;
-    deviceFailed(error);
-}
-
-Value JarvoSmartSIGMeshActivator::registrationFacts(const CompositionStatusMessage& composition)
-{
-    // Two printable characters, second then first ("2.1" of 31 32); else "1.0".
-    std::string version = "1.0";
-    const Bytes& v = composition.productVersion;
-    if (v.size() == 2 && std::isprint(v[0]) && std::isprint(v[1]))
-        version = std::string { char(v[1]), '.', char(v[0]) };
-    bool lightness = false;
-    if (!composition.elements.empty())
-        for (const Bytes& model : composition.elements.front().allSigAndVendorModels())
-            lightness = lightness || model == Bytes { 0x13, 0x00 };
-    const Bytes& pid = composition.productIdentifier;
-    return Value::dict({ { "version", version }, { "companyId", hexEncode(composition.companyIdentifier) },
-        { "productIdentifier", hexEncode(pid) }, { "vendorId", lightness ? "01" : "02" },
-        { "isFK", !pid.empty() && pid[0] == 1 } });
-}
-
-void JarvoSmartSIGMeshActivator::nodeProvisionedConfigCompleted(ProvisionedMeshNode& node,
-    const CompositionStatusMessage& composition)
-{
-    if (&node != m_configuring.get() || !m_current)
-        return;
-    auto device = *m_current;
-    Value facts = registrationFacts(composition);
-    if (!device.extendInfo.isDictionary())
-        device.extendInfo = Value::dict();
-    for (const auto& [key, value] : facts.dictionaryValue())
-        device.extendInfo.set(key, value);
-    auto owner = m_owner.lock();
-    if (!owner)
-        return configuredDone(node, device);
-    std::weak_ptr<JarvoSmartSIGMeshActivator> weak = weak_from_this();
-    std::uint64_t run = m_run;
-    auto configured = m_configuring;
-    owner->prepareConfiguredNode(configured, device, m_deviceKey, [weak, run, configured, device](Result<Value> extra) mutable {
-        auto self = weak.lock();
-        if (!self || self->m_run != run || self->m_configuring != configured) {
-            configured->nodeShouldDisconnect();
-            return;
-        }
-        if (!extra) {
-            configured->nodeShouldDisconnect();
-            return self->deviceFailed(extra.error());
-        }
-        for (const auto& [key, value] : extra->dictionaryValue())
-            device.extendInfo.set(key, value);
-        self->configuredDone(*configured, device);
-    });
-}
-
-void JarvoSmartSIGMeshActivator::configuredDone(ProvisionedMeshNode& node, const JarvoSmartSIGMeshDiscoverDeviceInfo& device)
-{
-    std::string deviceKey = hexEncode(m_deviceKey);
-    std::string nodeId = hexEncode(node.destinationAddress());
-    // The last good ordinary node stays connected as the proxy candidate; a
-    // product with its own step (the local group) never serves as proxy.
-    if (m_configuring.get() == &node && !isSpecialNodeType(device.type)) {
-        dropKept();
-        m_kept = m_configuring;
-        m_kept->stopListening();
-        m_keptMac = device.mac;
-    } else {
-        node.nodeShouldDisconnect();
-    }
-    m_current.reset();
-    registerDevice(device, deviceKey, nodeId);
-    nextLater();
 }
 
 void JarvoSmartSIGMeshActivator::registerDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& device,
@@ -268,8 +263,12 @@ void JarvoSmartSIGMeshActivator::registerDevice(const JarvoSmartSIGMeshDiscoverD
                 return;
             --self->m_registering;
             // A node the cloud refused is no proxy of the home.
-            if (!devId && self->m_keptMac == device.mac)
-                self->dropKept();
+            if (!devId) {
+                if (self->m_keptMac == device.mac)
+                    self->dropKept();
+                else if (self->m_standardActivator)
+                    self->m_standardActivator->dropProxyedNodeOf(device.mac);
+            }
             if (auto owner = self->m_owner.lock()) {
                 if (devId)
                     owner->activatorDidActivate(device, *devId);
@@ -290,25 +289,18 @@ void JarvoSmartSIGMeshActivator::resetRefusedNode(const std::string& nodeId, con
 {
     auto address = hexDecode(nodeId);
     auto key = hexDecode(deviceKey);
-    if (!m_kept || !m_kept->isConnected() || !address || !key || key->empty()) {
+    auto proxy = proxyCandidate();
+    if (!proxy || !proxy->isConnected() || !address || !key || key->empty()) {
         ACTIVATOR_LOG(1, "refused node %s left unreset: no proxy", nodeId.c_str());
         then();
         return;
     }
-    m_kept->sendConfigMessage(*key, *address, JVSIGMeshCommondModel::nodeReset(),
+    proxy->sendConfigMessage(*key, *address, JVSIGMeshCommondModel::nodeReset(),
         [then, nodeId](Result<std::shared_ptr<StatusMessageProtocol>> answer) {
             if (!answer)
                 ACTIVATOR_LOG(1, "refused node %s did not confirm its reset", nodeId.c_str());
             then();
         });
-}
-
-void JarvoSmartSIGMeshActivator::nodeProvisionedConfigFailed(ProvisionedMeshNode& node, const NSError& error)
-{
-    if (&node != m_configuring.get())
-        return;
-    node.nodeShouldDisconnect();
-    deviceFailed(error);
 }
 
 std::string JarvoSmartSIGMeshActivator::stepForError(long code)
@@ -340,9 +332,4 @@ void JarvoSmartSIGMeshActivator::logEnd(const std::string& mac, std::optional<NS
     event.setErrorMsg(error ? error->message() : std::string());
     event.logEvent();
     m_events.erase(found);
-}
-
-bool JarvoSmartSIGMeshActivator::isSpecialNodeType(const std::string& type)
-{
-    return type.size() == 4 && type.compare(1, 2, "05") == 0;
 }

@@ -1,22 +1,23 @@
 #pragma once
-// JarvoSmartSIGMeshActivator: one activation run of standard (PB-GATT)
-// devices into the home's SIG mesh. Devices go one at a time: an address
-// from the owner (the cloud), provisioning, configuration over the proxy
-// service, then registration of the node; the next device starts once the
-// previous one is configured or failed. Each device of the run ends in
-// exactly one report (activated with its device id, or failed), and the
-// run ends with one finish, after the last registration answered.
+// JarvoSmartSIGMeshActivator: the front of one activation run into the
+// home's SIG mesh. It splits the run's devices between the quick
+// sub-activator (JarvoSmartSIGMeshQuickActivator: batches of five, type 1)
+// and the standard one (JarvoSmartSIGMeshStandardActivator: one device at a
+// time over PB-GATT), starts the quick one first and chains the standard
+// one after it, and registers each device they bring with the owner (the
+// cloud): the standard one with its device key, the quick one without (the
+// app never learns one). Each device of the run ends in exactly one report
+// (activated with its device id, or failed), and the run ends with one
+// finish, after the last registration answered.
 //
 //   auto run = JarvoSmartSIGMeshActivator::create(agent, stateManager, scheduler, owner);
-//   run->startActive(devices);   // owner: address, registerNode, reports, finish
+//   run->startActive(devices);   // owner: addresses, registerNode, reports, finish
 //
-// Quick-provisioning devices go first to a JarvoSmartSIGMeshQuickActivator,
-// the standard ones after them: batches of five with addresses from the
-// owner, each confirmed device registered without a device key (the app
-// never learns one). A device without a peripheral fails with 601. A
-// stopped run reports nothing more. Device keys reach only the
-// registration and are never logged. Each standard device's attempt ends in
-// one activation event (its failed step, or the registration's answer).
+// The standard one asks for one address at a time, the quick one for as
+// many as its next batch holds (at most five). A stopped run reports
+// nothing more. Device keys reach only the registration and are never
+// logged. Each device's attempt ends in one activation event (its failed
+// step, or the registration's answer), of the run's kind.
 //
 // Thread-safety: main queue.
 
@@ -32,6 +33,7 @@
 #include "sdk/mesh/blemesh/JVMeshLogEventService.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshDiscoverDeviceInfo.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshQuickActivator.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshStandardActivator.h"
 #include "sdk/mesh/sig/ProvisionedMeshNode.h"
 #include "sdk/mesh/sig/UnprovisionedMeshNode.h"
 
@@ -78,85 +80,84 @@ public:
     virtual void activatorDidFinish() = 0;
 };
 
-class JarvoSmartSIGMeshActivator : public UnprovisionedMeshNodeDelegate,
-                                   public ProvisionedMeshNodeDelegate,
-                                   public JarvoSmartSIGMeshQuickActivatorDelegate,
+class JarvoSmartSIGMeshActivator : public JarvoSmartSIGMeshSubActivatorDelegate,
                                    public std::enable_shared_from_this<JarvoSmartSIGMeshActivator> {
 public:
-    static constexpr long kQuickNotTaken = 601;
+    static constexpr long kQuickNotTaken = JarvoSmartSIGMeshStandardActivator::kNotStandard;
+    static constexpr std::size_t kQuickAddressesAtOnce = 5;
 
     static std::shared_ptr<JarvoSmartSIGMeshActivator> create(std::shared_ptr<JVBLEAgent> agent,
         std::shared_ptr<MeshStateManager> stateManager, MeshScheduler scheduler,
         std::weak_ptr<JarvoSmartSIGMeshActivatorOwner> owner);
 
+    // The home's network and application keys (hex) into the shared mesh state.
+    void configSIGMesh(const std::string& netKey, const std::string& appKey) { m_stateManager->configKeys(netKey, appKey); }
     // Refused (false) while a run is going or for an incomplete mesh state.
     bool startActive(const std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo>& devices);
     void stopActiveDevice();
     bool isRunning() const { return m_running; }
 
-    void registCustomCodeForFetchNodeIdWithCompletion(UnprovisionedMeshNode& node, NodeIdAnswer answer) override;
-    void nodeProvisioningCompleted(UnprovisionedMeshNode& node, const Bytes& deviceKey) override;
-    void nodeProvisioningFailed(UnprovisionedMeshNode& node, const NSError& error) override;
-    // What the cloud records of a configured node, from its composition:
-    // "version", "companyId" and "productIdentifier" (hex), "vendorId"
-    // ("01" when the primary element serves Light Lightness, else "02")
-    // and "isFK" (the product identifier's first byte is 1).
-    static Value registrationFacts(const CompositionStatusMessage& composition);
-    void nodeProvisionedConfigCompleted(ProvisionedMeshNode& node, const CompositionStatusMessage& composition) override;
-    void nodeProvisionedConfigFailed(ProvisionedMeshNode& node, const NSError& error) override;
+    // Made on first use, with this front as their delegate.
+    const std::shared_ptr<JarvoSmartSIGMeshStandardActivator>& standardActivator();
+    const std::shared_ptr<JarvoSmartSIGMeshQuickActivator>& quickActivator();
 
-    // The quick batches (JarvoSmartSIGMeshActivatorQuick.cpp).
-    void activator_registDeviceWithNodeIds(std::size_t count,
-        JarvoSmartSIGMeshQuickActivatorDelegate::AddressAnswer answer) override;
-    void activator_didCompleteDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& info, const std::string& version,
-        bool isFK) override;
-    void activator_didFailToActivateDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& info, const NSError& error) override;
-    void activatorDidFinishAllDevice() override;
+    void activator_registDeviceWithNodeIdsBlock(JarvoSmartSIGMeshActivatorProtocol& sender, AddressAnswer answer) override;
+    void activator_willActivateDevice(JarvoSmartSIGMeshActivatorProtocol& sender,
+        const JarvoSmartSIGMeshDiscoverDeviceInfo& device) override;
+    void registCustomCodeWhenProxyedCompletionForSpecialNode(const std::shared_ptr<ProvisionedMeshNode>& node,
+        const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const Bytes& deviceKey, SpecialAnswer answer) override;
+    void activator_didCompleteDevice(JarvoSmartSIGMeshActivatorProtocol& sender,
+        const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const JarvoSmartSIGMeshCompletedDevice& facts) override;
+    void activator_didFailToActivateDevice(JarvoSmartSIGMeshActivatorProtocol& sender,
+        const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const NSError& error) override;
+    void activatorDidFinishAllDevice_andLastProxyedNode(JarvoSmartSIGMeshActivatorProtocol& sender,
+        const std::shared_ptr<ProvisionedMeshNode>& lastProxyedNode) override;
+
+    // How many addresses a sub-activator is given at once: one for the
+    // standard one, the quick one's devices still to do up to five.
+    std::size_t addressCountFor(const JarvoSmartSIGMeshActivatorProtocol& sender) const;
+    static Value registrationFacts(const CompositionStatusMessage& composition)
+    {
+        return JarvoSmartSIGMeshStandardActivator::registrationFacts(composition);
+    }
+    static bool isSpecialNodeType(const std::string& type) { return JarvoSmartSIGMeshStandardActivator::isSpecialNodeType(type); }
     // "1.0.2" from the quick version's hex text "313032"; other text as it is.
     static std::string quickVersionText(const std::string& hexText);
     // The activation event's step of a provisioning (6xx) or configuration
     // (7xx) error; "ble_connect" for any other.
     static std::string stepForError(long code);
-    // A product type "x05x": its node gets the owner's extra step and is never kept as proxy.
-    static bool isSpecialNodeType(const std::string& type);
 
     JarvoSmartSIGMeshActivator(std::shared_ptr<JVBLEAgent> agent, std::shared_ptr<MeshStateManager> stateManager,
         MeshScheduler scheduler, std::weak_ptr<JarvoSmartSIGMeshActivatorOwner> owner);
 
 private:
-    void next();
-    void nextLater();
-    void deviceFailed(const NSError& error);
+    enum class Phase { Idle, Quick, Standard, Done };
+    void startStandard();
     void finishIfDone();
-    void startQuick();
     void registerDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string& deviceKey,
         const std::string& nodeId);
-    void configuredDone(ProvisionedMeshNode& node, const JarvoSmartSIGMeshDiscoverDeviceInfo& device);
     // A node the cloud would not register holds the home's keys: a Node
-    // Reset through the kept proxy makes it forget them. `then` runs once,
-    // after the node's answer or the time-out (at once without a proxy).
+    // Reset through the proxy candidate makes it forget them. `then` runs
+    // once, after the node's answer or the time-out (at once without one).
     void resetRefusedNode(const std::string& nodeId, const std::string& deviceKey, std::function<void()> then);
+    std::shared_ptr<ProvisionedMeshNode> proxyCandidate() const;
+    void dropKept();
+    void logEnd(const std::string& mac, std::optional<NSError> error, const std::string& step = {});
 
     std::shared_ptr<JVBLEAgent> m_agent;
     std::shared_ptr<MeshStateManager> m_stateManager;
     MeshScheduler m_scheduler;
     std::weak_ptr<JarvoSmartSIGMeshActivatorOwner> m_owner;
-    std::deque<JarvoSmartSIGMeshDiscoverDeviceInfo> m_queue;
-    std::optional<JarvoSmartSIGMeshDiscoverDeviceInfo> m_current;
-    std::shared_ptr<UnprovisionedMeshNode> m_provisioning;
-    std::shared_ptr<ProvisionedMeshNode> m_configuring;
-    Bytes m_deviceKey;
-    std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo> m_quick;
+    std::shared_ptr<JarvoSmartSIGMeshStandardActivator> m_standardActivator;
     std::shared_ptr<JarvoSmartSIGMeshQuickActivator> m_quickActivator;
-    // One activation event per standard device, by its MAC: its start, then
-    // its end (the failed step, or the registration's answer).
+    // One activation event per device, by its MAC: its start, then its end
+    // (the failed step, or the registration's answer).
     std::map<std::string, JVMeshLogEventService> m_events;
     std::string m_eventType { kSIGMeshActivationType };
-    // The proxy candidate: the last configured ordinary node, kept connected.
+    // The proxy candidate once the standard half has finished with it.
     std::shared_ptr<ProvisionedMeshNode> m_kept;
     std::string m_keptMac;
-    void dropKept();
-    void logEnd(const std::string& mac, std::optional<NSError> error, const std::string& step = {});
+    Phase m_phase { Phase::Idle };
     int m_registering { 0 };
     bool m_running { false };
     std::uint64_t m_run { 0 };

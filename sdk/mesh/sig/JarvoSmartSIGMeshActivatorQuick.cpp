@@ -1,6 +1,4 @@
-// The quick-provisioning part of an activation run: the run's quick devices
-// go to one quick activator before the standard ones, and every device it
-// confirms is registered like a standard one, without a device key.
+// The quick devices' version text as the cloud records it.
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Hex.h"
@@ -25,65 +23,3 @@ std::string JarvoSmartSIGMeshActivator::quickVersionText(const std::string& hexT
     return text;
 }
 
-void JarvoSmartSIGMeshActivator::startQuick()
-{
-    QUICK_RUN_LOG(1, "[ACTIVATOR]: now start quick activator for %zu device(s)", m_quick.size());
-    m_quickActivator = JarvoSmartSIGMeshQuickActivator::create(m_agent, m_stateManager, m_scheduler);
-    m_quickActivator->setDelegate(weak_from_this());
-    m_quickActivator->addDevList(std::move(m_quick));
-    m_quick.clear();
-    m_quickActivator->startActivator();
-}
-
-void JarvoSmartSIGMeshActivator::activator_registDeviceWithNodeIds(std::size_t count,
-    JarvoSmartSIGMeshQuickActivatorDelegate::AddressAnswer answer)
-{
-    auto owner = m_owner.lock();
-    if (!owner || count == 0) {
-        answer(std::unexpected(NSError("number is invalid", 0, "number is invalid")));
-        return;
-    }
-    owner->fetchNodeAddresses(count, std::move(answer));
-}
-
-void JarvoSmartSIGMeshActivator::activator_didCompleteDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& info,
-    const std::string& version, bool isFK)
-{
-    if (!m_running)
-        return;
-    JarvoSmartSIGMeshDiscoverDeviceInfo device = info;
-    // Its attempt is one event, ended by the cloud's answer as a standard one's.
-    if (auto began = m_quickActivator ? m_quickActivator->freeDate() : std::nullopt)
-        m_events[device.mac].setFreeDate(*began);
-    Value extend = device.extendInfo.isDictionary() ? device.extendInfo : Value::dict();
-    extend.set("version", quickVersionText(version));
-    extend.set("isFK", isFK);
-    device.extendInfo = extend;
-    registerDevice(device, "", device.nodeId);
-}
-
-void JarvoSmartSIGMeshActivator::activator_didFailToActivateDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& info,
-    const NSError& error)
-{
-    if (!m_running)
-        return;
-    // A device of a batch on the air failed at a step; one whose address
-    // never came had no attempt.
-    if (auto began = m_quickActivator ? m_quickActivator->freeDate() : std::nullopt) {
-        m_events[info.mac].setFreeDate(*began);
-        logEnd(info.mac, error, stepForError(error.code()));
-    }
-    if (auto owner = m_owner.lock())
-        owner->activatorDidFail(info, error);
-}
-
-void JarvoSmartSIGMeshActivator::activatorDidFinishAllDevice()
-{
-    if (!m_running)
-        return;
-    // The quick activator is still on the stack: it goes once its call returned.
-    if (auto ended = std::move(m_quickActivator))
-        DispatchQueue::main()->async([ended] {});
-    // Now the standard devices, if any.
-    nextLater();
-}

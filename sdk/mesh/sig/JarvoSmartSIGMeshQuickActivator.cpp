@@ -47,7 +47,7 @@ void JarvoSmartSIGMeshQuickActivator::stopActivator()
 void JarvoSmartSIGMeshQuickActivator::fail(const JarvoSmartSIGMeshDiscoverDeviceInfo& info, const NSError& error)
 {
     if (auto delegate = m_delegate.lock())
-        delegate->activator_didFailToActivateDevice(info, error);
+        delegate->activator_didFailToActivateDevice(*this, info, error);
 }
 
 void JarvoSmartSIGMeshQuickActivator::nextBatch()
@@ -58,7 +58,6 @@ void JarvoSmartSIGMeshQuickActivator::nextBatch()
         finish();
         return;
     }
-    std::size_t count = std::min(kBatchSize, m_devices.size() - m_index);
     auto delegate = m_delegate.lock();
     std::uint64_t generation = ++m_generation;
     m_freeDate.reset();
@@ -68,7 +67,7 @@ void JarvoSmartSIGMeshQuickActivator::nextBatch()
         return;
     }
     std::weak_ptr<JarvoSmartSIGMeshQuickActivator> weak = weak_from_this();
-    delegate->activator_registDeviceWithNodeIds(count, [weak, generation](Result<std::vector<std::uint16_t>> addresses) {
+    delegate->activator_registDeviceWithNodeIdsBlock(*this, [weak, generation](Result<std::vector<std::uint16_t>> addresses) {
         if (auto self = weak.lock())
             self->addressesAnswered(generation, std::move(addresses));
     });
@@ -122,9 +121,12 @@ void JarvoSmartSIGMeshQuickActivator::nodeWithQuickProvisionCompleted(QuickProvi
     if (&node != m_batch.get())
         return;
     if (auto delegate = m_delegate.lock())
-        for (const auto& info : completed)
-            delegate->activator_didCompleteDevice(info, info.extendInfo["kQuickVersion"].stringValue(),
-                info.extendInfo["isFK"].intValue() != 0);
+        for (const auto& info : completed) {
+            JarvoSmartSIGMeshCompletedDevice facts;
+            facts.version = info.extendInfo["kQuickVersion"].stringValue();
+            facts.isFK = info.extendInfo["isFK"].intValue() != 0;
+            delegate->activator_didCompleteDevice(*this, info, facts);
+        }
     // The batch object is the caller: let it finish before it goes.
     std::weak_ptr<JarvoSmartSIGMeshQuickActivator> weak = weak_from_this();
     std::uint64_t generation = m_generation;
@@ -142,5 +144,5 @@ void JarvoSmartSIGMeshQuickActivator::finish()
     m_running = false;
     m_batch.reset();
     if (auto delegate = m_delegate.lock())
-        delegate->activatorDidFinishAllDevice();
+        delegate->activatorDidFinishAllDevice_andLastProxyedNode(*this, nullptr);
 }

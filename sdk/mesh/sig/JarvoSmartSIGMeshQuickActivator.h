@@ -1,14 +1,15 @@
 #pragma once
 // JarvoSmartSIGMeshQuickActivator: runs quick provisioning over a list of
-// devices in batches of five. For each batch it asks its owner for that
-// many unicast addresses; a device left without one (a failed request, a
+// devices in batches of five. For each batch it asks the run's front for
+// unicast addresses (the front asks as many as the batch holds); a device left without one (a failed request, a
 // short list, 0 or a non-unicast value) fails at once and is never given a
 // made-up address. The others go to a QuickProvisioningNode through the
 // first of them; then the next batch starts. Each device gets exactly one
-// report, and the run ends with activatorDidFinishAllDevice.
+// report, and the run ends with activatorDidFinishAllDevice_andLastProxyedNode
+// (without a node: a quick batch keeps none connected).
 //
 //   auto activator = JarvoSmartSIGMeshQuickActivator::create(agent, stateManager);
-//   activator->setDelegate(self);
+//   activator->setDelegate(front);   // a JarvoSmartSIGMeshSubActivatorDelegate
 //   activator->addDevList(devices);
 //   activator->startActivator();
 //
@@ -22,21 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "sdk/mesh/sig/JarvoSmartSIGMeshSubActivator.h"
 #include "sdk/mesh/sig/QuickProvisioningNode.h"
 
-class JarvoSmartSIGMeshQuickActivatorDelegate {
-public:
-    using AddressAnswer = std::function<void(Result<std::vector<std::uint16_t>>)>;
-    virtual ~JarvoSmartSIGMeshQuickActivatorDelegate() = default;
-    virtual void activator_registDeviceWithNodeIds(std::size_t count, AddressAnswer answer) = 0;
-    // version: hex text; isFK from the device's method byte.
-    virtual void activator_didCompleteDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& info,
-        const std::string& version, bool isFK) = 0;
-    virtual void activator_didFailToActivateDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& info, const NSError& error) = 0;
-    virtual void activatorDidFinishAllDevice() = 0;
-};
-
-class JarvoSmartSIGMeshQuickActivator : public QuickProvisioningNodeDelegate,
+class JarvoSmartSIGMeshQuickActivator : public JarvoSmartSIGMeshActivatorProtocol,
+                                        public QuickProvisioningNodeDelegate,
                                         public std::enable_shared_from_this<JarvoSmartSIGMeshQuickActivator> {
 public:
     static constexpr std::size_t kBatchSize = 5;
@@ -45,17 +36,19 @@ public:
     static std::shared_ptr<JarvoSmartSIGMeshQuickActivator> create(std::shared_ptr<JVBLEAgent> agent = nullptr,
         std::shared_ptr<MeshStateManager> stateManager = nullptr, MeshScheduler scheduler = meshMainQueueScheduler());
 
-    void setDelegate(std::weak_ptr<JarvoSmartSIGMeshQuickActivatorDelegate> delegate) { m_delegate = std::move(delegate); }
-    void addDevList(std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo> devices) { m_devices = std::move(devices); }
-    const std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo>& devList() const { return m_devices; }
-    std::size_t unactivedDevCount() const { return m_devices.size() - std::min(m_index, m_devices.size()); }
-    bool isRunning() const { return m_running; }
+    void setDelegate(std::weak_ptr<JarvoSmartSIGMeshSubActivatorDelegate> delegate) override { m_delegate = std::move(delegate); }
+    void addDevList(std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo> devices) override { m_devices = std::move(devices); }
+    void addDeviceInfo(const JarvoSmartSIGMeshDiscoverDeviceInfo& device) override { m_devices.push_back(device); }
+    const std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo>& devList() const override { return m_devices; }
+    std::size_t unactivedDevCount() const override { return m_devices.size() - std::min(m_index, m_devices.size()); }
+    bool isRunning() const override { return m_running; }
+    void setIsRunning(bool running) override { m_running = running; }
     // When the batch now on the air began (seconds since 1970), none while
     // the next batch's addresses are being asked: its devices' attempts
     // start there.
     std::optional<double> freeDate() const { return m_freeDate; }
-    void startActivator();
-    void stopActivator();
+    void startActivator() override;
+    void stopActivator() override;
 
     void nodeWithQuickProvisionFailure(QuickProvisioningNode&, const JarvoSmartSIGMeshDiscoverDeviceInfo&,
         const NSError&) override;
@@ -73,7 +66,7 @@ private:
     std::shared_ptr<JVBLEAgent> m_agent;
     std::shared_ptr<MeshStateManager> m_stateManager;
     MeshScheduler m_scheduler;
-    std::weak_ptr<JarvoSmartSIGMeshQuickActivatorDelegate> m_delegate;
+    std::weak_ptr<JarvoSmartSIGMeshSubActivatorDelegate> m_delegate;
     std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo> m_devices;
     std::shared_ptr<QuickProvisioningNode> m_batch;
     std::size_t m_index { 0 };

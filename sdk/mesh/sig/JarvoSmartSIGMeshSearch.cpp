@@ -26,9 +26,8 @@ JarvoSmartSIGMeshSearch::JarvoSmartSIGMeshSearch(std::shared_ptr<JVBLEAgent> age
 void JarvoSmartSIGMeshSearch::configSIGMesh(const std::string& netKey, const std::string& appKey,
     const std::vector<std::pair<Bytes, Bytes>>& nodes)
 {
+    m_stateManager->configKeys(netKey, appKey);
     MeshState state = m_stateManager->meshState();
-    state.netKey = hexDecode(netKey).value_or(Bytes {});
-    state.appKeys = { { "JVAppKey", hexDecode(appKey).value_or(Bytes {}) } };
     state.provisionedNodes.clear();
     for (const auto& [address, deviceKey] : nodes)
         state.provisionedNodes.push_back({ address, deviceKey });

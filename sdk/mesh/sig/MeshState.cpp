@@ -96,6 +96,14 @@ void MeshStateManager::setMeshState(MeshState state)
     noteSources(m_state);
 }
 
+void MeshStateManager::configKeys(const std::string& netKeyHex, const std::string& appKeyHex)
+{
+    std::lock_guard lock(m_lock);
+    m_state.netKey = hexDecode(netKeyHex).value_or(Bytes {});
+    m_state.appKeys = { { "JVAppKey", hexDecode(appKeyHex).value_or(Bytes {}) } };
+    noteSources(m_state);
+}
+
 void MeshStateManager::updateSourceAddress(const Bytes& address)
 {
     std::lock_guard lock(m_lock);

@@ -75,6 +75,9 @@ public:
     MeshState meshState() const;
     void setMeshState(MeshState state);
     void updateSourceAddress(const Bytes& address);
+    // The home's keys from their hex texts: the network key, and the one
+    // application key under "JVAppKey".
+    void configKeys(const std::string& netKeyHex, const std::string& appKeyHex);
 
     // A network key and at least one application key are set.
     bool checkMeshIntegrity() const;

@@ -247,10 +247,14 @@ TEST(BTMeshActivationStepView, RowsShowTheirPicturesAndDoneSpinsUntilTheFlowEnds
     EXPECT_EQ(rename->imageForState(UIControlStateNormal), UIImage::imageNamed(JVAActivatorMeshBleActiveView::kRenameImage));
     EXPECT_TRUE(rename->imageForState(UIControlStateNormal)) << "the bundle has the picture";
     EXPECT_EQ(rename->accessibilityLabel(), jv_localized("rename"));
-    EXPECT_FALSE(find("activator_mesh_rename_1")) << "no rename for a row that asks for none";
-    EXPECT_FALSE(find("activator_mesh_warning_0"));
+    ASSERT_TRUE(find("activator_mesh_rename_1"));
+    EXPECT_TRUE(find("activator_mesh_rename_1")->isHidden()) << "no rename for a row that asks for none";
+    EXPECT_FALSE(rename->isHidden());
+    ASSERT_TRUE(find("activator_mesh_warning_0"));
+    EXPECT_TRUE(find("activator_mesh_warning_0")->isHidden()) << "no warning on a row that worked";
     auto warning = std::dynamic_pointer_cast<UIImageView>(find("activator_mesh_warning_1"));
     ASSERT_TRUE(warning);
+    EXPECT_FALSE(warning->isHidden());
     EXPECT_EQ(warning->image(), UIImage::imageNamed(JVAActivatorMeshBleActiveView::kWarningImage));
     EXPECT_TRUE(warning->image());
 

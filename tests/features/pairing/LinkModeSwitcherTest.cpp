@@ -1,6 +1,7 @@
 // The link-mode switcher's menu on its own: how wide it opens for the modes
 // it offers, and how a row fits a long title beside its tag in the widest
-// menu; where the mark goes when the host names a mode.
+// menu; where the mark goes when the host names a mode; how the menu
+// opens, closes and tells a choice.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +10,11 @@
 #include "features/pairing/flow/JVALinkModeView.h"
 #include "foundation/helpers/NSStringJVMeasure.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "uikit/core/JVHitTestView.h"
 
 namespace {
 
@@ -102,4 +107,79 @@ TEST(LinkModeSwitcherTest, TheMarkGoesToTheFirstRowOfAnOfferedModeOnly)
     EXPECT_EQ(view->frame().height(), 44);
     EXPECT_EQ(view->frame().width(), view->iconView()->frame().maxX());
     EXPECT_EQ(view->iconView()->frame().minX(), view->titleLabel()->frame().maxX() + 5);
+}
+
+namespace {
+
+struct ChosenModes : JVActivatorLinkModeViewDelegate {
+    std::vector<int> chosen;
+    void selectedLinkmode(const JVALinkModeModel& m) override { chosen.push_back(m.linkMode); }
+};
+
+} // namespace
+
+// The menu opens over the top screen in 0.3 s (the backdrop fades in, the
+// menu grows); a tap beside it closes it the same way and chooses nothing;
+// the mode already in use can be chosen again and is told like any other.
+TEST(LinkModeSwitcherTest, TheMenuOpensAndClosesInAThirdOfASecondAndTellsEveryChoice)
+{
+    auto clock = ManualClock::install();
+    UIScreen::mainScreen()->reset();
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+    auto window = std::make_shared<UIWindow>();
+    auto host = std::make_shared<UIViewController>();
+    window->setRootViewController(host);
+    window->makeKeyAndVisible();
+    auto view = JVALinkModeView::make();
+    view->setFrame(CGRect::make(260, 20, view->frame().width(), 44));
+    host->view()->addSubview(view);
+    auto delegate = std::make_shared<ChosenModes>();
+    view->setDelegate(delegate);
+    view->setDataArray({ mode(1, "EZ mode"), mode(2, "AP mode") });
+
+    struct Case {
+        const char* what;
+        long tapRow; // -1: beside the menu
+        std::vector<int> told;
+        long markedAfter;
+    } cases[] = {
+        { "a tap beside", -1, {}, 0 },
+        { "the mode in use", 0, { 1 }, 0 },
+        { "another mode", 1, { 1, 2 }, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->tapAction();
+        auto menu = view->menu();
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(host->presentedViewController(), menu);
+        auto background = menu->backgroundView();
+        auto container = menu->containerView();
+        EXPECT_EQ(background->alpha(), 1) << "the model value at once";
+        clock->advance(JVALinkModeView::kAnimation / 2);
+        NSRunLoop::runUntilIdle();
+        double midway = background->layer()->presentationState().opacity;
+        EXPECT_GT(midway, 0.05);
+        EXPECT_LT(midway, 0.95) << "fading in";
+        clock->advance(JVALinkModeView::kAnimation);
+        NSRunLoop::runUntilIdle();
+        EXPECT_NEAR(background->layer()->presentationState().opacity, 1, 1e-6);
+        EXPECT_TRUE(container->transform().isIdentity());
+
+        if (c.tapRow < 0)
+            view->jv_menuListBackgroundTapAction(*menu);
+        else
+            view->jv_menuList_didSelectRowAtIndexPath(*menu, NSIndexPath::indexPathForRow_inSection(c.tapRow, 0));
+        EXPECT_FALSE(view->menu()) << "closing counts as closed";
+        EXPECT_EQ(host->presentedViewController(), menu) << "still shrinking";
+        clock->advance(JVALinkModeView::kAnimation + 0.05);
+        NSRunLoop::runUntilIdle();
+        EXPECT_FALSE(host->presentedViewController()) << "dismissed once shrunk";
+        EXPECT_EQ(delegate->chosen, c.told);
+        EXPECT_EQ(view->selectRow(), c.markedAfter);
+    }
+    window->setRootViewController(nullptr);
+    window.reset();
+    NSRunLoop::runUntilIdle();
+    UIScreen::mainScreen()->reset();
 }

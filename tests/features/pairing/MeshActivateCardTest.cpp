@@ -189,15 +189,43 @@ TEST_F(MeshActivateCard, RowsByStatusAndARetryDimsTheOthers)
     EXPECT_EQ(service->finishes, 0);
 }
 
+// The rows are the list's table cells, reused under "cell"; a second retry
+// moves the spinner to its row and gives the first row its mark back.
+TEST_F(MeshActivateCard, RowsAreTableCellsAndASecondRetryMovesTheSpinner)
+{
+    card->reloadView({ meshCardEntry(JVActivatorStatusRetry, "Lamp"), meshCardEntry(JVActivatorStatusRetry, "Strip") });
+    ASSERT_EQ(card->tableView()->numberOfRowsInSection(0), 2);
+    ASSERT_EQ(card->cells().size(), 2u);
+    for (const auto& cell : card->cells()) {
+        EXPECT_EQ(cell->reuseIdentifier(), "cell");
+        EXPECT_EQ(cell->frame().height(), JVNearbyMeshBleActivatorCell::kRowHeight);
+    }
+    ASSERT_TRUE(tapRow("mesh_row_retry_0"));
+    EXPECT_TRUE(card->cells()[0]->isSpinning());
+    ASSERT_TRUE(tapRow("mesh_row_retry_1"));
+    EXPECT_EQ(card->selectedRow(), 1);
+    auto cells = card->cells();
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_TRUE(cells[1]->isSpinning()) << "the row retried now";
+    EXPECT_FALSE(cells[0]->isSpinning()) << "no spinner left on the first row";
+    EXPECT_TRUE(cells[0]->isStatusVisible());
+    EXPECT_EQ(cells[0]->statusAlpha(), 0.5) << "dimmed while the other runs";
+    EXPECT_EQ(service->retried.size(), 2u);
+}
+
 TEST_F(MeshActivateCard, HelpOpensTheMeshFaqClosesTheCardAtOnceAndEndsTheRun)
 {
     JVModule::registService(MeshCardHelpPages::kClassName, JVDomainQueryProtocol::kProtocolName);
     MeshCardHelpPages::opened.clear();
+    // Another search's card under this one goes too.
+    auto other = JVASBleMeshActivateView::make(std::weak_ptr<JVASBleMeshActivateViewDelegate>());
+    window->insertSubviewAtIndex(other, 0);
     card->reloadView({ meshCardEntry(JVActivatorStatusRetry, "Lamp"), meshCardEntry(JVActivatorStatusFailed, "Strip") });
     ASSERT_TRUE(tapRow("mesh_row_help_1"));
     EXPECT_EQ(MeshCardHelpPages::opened, (std::vector<std::string> { "faq/mesh4///(no title)" }))
         << "the help page and nothing else";
     EXPECT_FALSE(onWindow());
+    EXPECT_FALSE(other->superview()) << "every activation card leaves the window";
     EXPECT_EQ(service->finishes, 1);
     EXPECT_TRUE(service->retried.empty());
     // A retryable row never opens help.

@@ -12,7 +12,9 @@
 
 #include "foundation/date/NSURLJVHelpers.h"
 
+#include "features/pairing/flow/JVAActivatorMeshBleActiveView.h"
 #include "features/pairing/flow/JVAActivatorScanResultView.h"
+#include "features/pairing/flow/JVPairingBTStepViews.h"
 #include "features/pairing/flow/JVActivatorRouter.h"
 #include "features/pairing/flow/JVALinkModeView.h"
 #include "features/pairing/model/JVPairingFormat.h"
@@ -1018,6 +1020,26 @@ TEST_F(PairingNewInteractionTest, EveryStepViewAsDrawn)
         if (auto gateways = std::dynamic_pointer_cast<JVAActivatorScanResultView>(view)) {
             gateways->dataArr() = { { "Hall hub", "", "wired.hub", "gw-a" }, { "", "", "wired.hub", "gw-b" } };
             gateways->refresh();
+        }
+        if (auto mesh = std::dynamic_pointer_cast<JVAActivatorMeshBleActiveView>(view)) {
+            JVAMeshBleActiveModel added { .name = "Hall light" };
+            JVAMeshBleActiveModel failed { .name = "Porch light", .error = NSError("mesh", 3, "The light did not answer"),
+                .renameHidden = true };
+            mesh->devList() = { added, failed };
+            mesh->setTitle_btnText_btnHidden("Added 1 of 2", "Done", false);
+            mesh->loadData();
+        }
+        if (auto found = std::dynamic_pointer_cast<JVAActivatorScanAddDeviceView>(view)) {
+            for (const char* name : { "Desk lamp", "Hall plug" }) {
+                auto entry = std::make_shared<JVActivatorDeviceModel>();
+                entry->deviceModelType = 4;
+                entry->activatorType = JVASActivatorBle;
+                entry->name = name;
+                JVBLEAdvModel adv;
+                adv.uuid = name;
+                entry->bleAdvModel = adv;
+                found->handleScanData(entry, false);
+            }
         }
         view->setFrame(CGRect::make(0, 64, 375, 667 - 64));
         window->addSubview(view);

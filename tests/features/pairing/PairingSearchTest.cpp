@@ -11,6 +11,8 @@
 
 #include "features/pairing/browser/JVActivatorManualViewController.h"
 #include "features/pairing/search/JVActivatorSearchBar.h"
+#include "features/pairing/search/JVActivatorSearchCell.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "features/pairing/search/JVActivatorSearchResultVC.h"
 #include "features/pairing/search/JVActivatorSearchTextField.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -90,12 +92,22 @@ protected:
         return footer ? footer->state() : JVRefreshState::WillRefresh;
     }
 
+    // The table's rows that show their product: every row in view must
+    // carry its own product (rows out of view have no cell yet).
     std::size_t rows()
     {
+        auto table = searchPage()->tableView();
+        const auto& devices = searchPage()->model().devices();
+        long count = table->numberOfRowsInSection(0);
         std::size_t n = 0;
-        for (const auto& d : searchPage()->model().devices())
-            n += showsId("activator_search_item_" + d.pid) ? 1 : 0;
-        return n;
+        for (long i = 0; i < count && std::size_t(i) < devices.size(); ++i) {
+            auto cell = std::dynamic_pointer_cast<JVActivatorSearchCell>(
+                table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(i, 0)));
+            if (!cell || (cell->model().pid == devices[std::size_t(i)].pid
+                    && cell->accessibilityIdentifier() == "activator_search_item_" + devices[std::size_t(i)].pid))
+                ++n;
+        }
+        return table->visibleCells().empty() ? 0 : n;
     }
 };
 
@@ -105,8 +117,16 @@ TEST_F(PairingSearchTest, PagesOfTenToTheLastAndAFailedPageAskedAgain)
 {
     openSearch();
     ASSERT_TRUE(typeInto("activator_search_field", "  lamp "));
-    ASSERT_TRUE(tapSearching("activator_search_go"));
+    // The light loading indicator covers the page while a page is asked for.
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("activator_search_go"));
     auto& model = searchPage()->model();
+    ASSERT_TRUE(model.isLoading());
+    auto hud = JVProgressHUD::HUDForView(searchPage()->view());
+    ASSERT_TRUE(hud) << "shown with the request";
+    EXPECT_EQ(hud->type(), JVProgressHUDTypeLoadingLight);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !model.isLoading(); }, 20.0));
+    settle();
+    EXPECT_FALSE(JVProgressHUD::HUDForView(searchPage()->view())) << "gone with the answer";
     EXPECT_EQ(model.searchText(), "lamp") << "searched trimmed";
     EXPECT_EQ(model.devices().size(), 10u);
     EXPECT_EQ(model.totalPage(), 3);
@@ -120,6 +140,7 @@ TEST_F(PairingSearchTest, PagesOfTenToTheLastAndAFailedPageAskedAgain)
     EXPECT_EQ(model.devices().size(), 10u);
     EXPECT_EQ(model.pageIndex(), 2);
     EXPECT_EQ(footerState(), JVRefreshState::Idle) << "the footer stops refreshing";
+    EXPECT_FALSE(JVProgressHUD::HUDForView(searchPage()->view())) << "no indicator left by a failed page";
     ASSERT_TRUE(loadMore());
     EXPECT_EQ(model.devices().size(), 20u);
     ASSERT_TRUE(loadMore());
@@ -133,8 +154,17 @@ TEST_F(PairingSearchTest, PagesOfTenToTheLastAndAFailedPageAskedAgain)
     settle();
     EXPECT_EQ(cloud->receivedCount(CloudProductSearchCalls::kSearchApi), asked) << "no more asking";
 
-    // A new search replaces the list when its first page arrives.
+    // A new search from the list's end shows its first page from the top.
+    auto table = searchPage()->tableView();
+    ASSERT_GT(table->contentOffset().y, 0) << "scrolled down to the last page";
     auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_search_field"));
+    field->setText("");
+    ASSERT_TRUE(typeInto("activator_search_field", "lamp"));
+    ASSERT_TRUE(tapSearching("activator_search_go"));
+    ASSERT_EQ(model.devices().size(), 10u);
+    EXPECT_EQ(table->contentOffset().y, -table->adjustedContentInset().top);
+
+    // A new search replaces the list when its first page arrives.
     field->setText("");
     ASSERT_TRUE(typeInto("activator_search_field", "plug"));
     ASSERT_TRUE(tapSearching("activator_search_go"));
@@ -173,11 +203,13 @@ TEST_F(PairingSearchTest, ASearchIsRecordedAndItsRowsShowPictureNameAndArrow)
     ASSERT_EQ(PairingSearchEvents::events.size(), 1u);
     EXPECT_EQ(PairingSearchEvents::events[0].first, JVActivatorSearchResultVC::kSearchEvent);
     EXPECT_EQ(PairingSearchEvents::events[0].second.toJSON(), Value::dict({ { "searchContent", "plug" } }).toJSON());
-    auto row = UITestDriver::findViewWithAccessibilityIdentifier("activator_search_item_plug.1");
-    ASSERT_TRUE(row);
+    auto row = std::dynamic_pointer_cast<JVActivatorSearchCell>(
+        UITestDriver::findViewWithAccessibilityIdentifier("activator_search_item_plug.1"));
+    ASSERT_TRUE(row) << "a search cell";
+    EXPECT_EQ(row->frame().height(), 72 * JV_ScreenWidth() / 375);
     std::vector<std::shared_ptr<UIImageView>> pictures;
     std::shared_ptr<UILabel> name;
-    for (const auto& part : row->subviews()) {
+    for (const auto& part : row->contentView()->subviews()) {
         if (auto picture = std::dynamic_pointer_cast<UIImageView>(part); picture && !picture->accessibilityIdentifier().empty())
             pictures.push_back(picture);
         if (auto label = std::dynamic_pointer_cast<UILabel>(part); label && label->text() == "Plug")

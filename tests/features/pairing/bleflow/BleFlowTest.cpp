@@ -335,6 +335,49 @@ TEST_F(BleFlowTest, TheFoundListGathersMeshNodesAndKeepsOthersApart)
     }
 }
 
+// The found list stands on its card under its title; each kind of device
+// is a section of its own in the order the kinds were found, and a row
+// picked in a section is that section's device.
+TEST_F(BleFlowTest, TheFoundListGroupsKindsIntoSectionsOnItsCard)
+{
+    auto list = JVAActivatorScanAddDeviceView::make();
+    list->setFrame(CGRect::make(0, 64, 375, 603));
+    list->handleScanData(bleFlowEntry(4, "a1", "Lamp a1"), false);
+    list->handleScanData(bleFlowEntry(6, "b1", "Plug b1"), false);
+    list->handleScanData(bleFlowEntry(4, "a2", "Lamp a2"), false);
+    list->handleScanData(bleFlowEntry(4, "a3", "Lamp a3"), false);
+    list->layoutIfNeeded();
+    auto table = list->tableView();
+    ASSERT_EQ(table->numberOfSections(), 2);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 3) << "the lamps, found first";
+    EXPECT_EQ(table->numberOfRowsInSection(1), 1);
+    struct Case {
+        long section, row;
+        const char* uuid;
+    } cases[] = { { 0, 0, "a1" }, { 0, 2, "a3" }, { 1, 0, "b1" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uuid);
+        auto index = list->rowIndex(NSIndexPath::indexPathForRow_inSection(c.row, c.section));
+        ASSERT_TRUE(index);
+        EXPECT_EQ(list->rows()[*index].devices.front()->bleAdvModel->uuid, c.uuid);
+        auto cell = table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(c.row, c.section));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->accessibilityIdentifier(), std::string("activator_bt_add_") + c.uuid);
+    }
+    EXPECT_FALSE(list->rowIndex(NSIndexPath::indexPathForRow_inSection(3, 0)));
+    EXPECT_FALSE(list->rowIndex(NSIndexPath::indexPathForRow_inSection(0, 2)));
+
+    // The card: 4 from the top, 15 in from each side, the title 50 into it, the list 27 under the title.
+    auto card = list->contentView();
+    EXPECT_EQ(card->frame(), CGRect::make(15, 4, 345, JV_ScreenHeight() - JV_NaviBarHeight() - 40));
+    EXPECT_EQ(card->layer()->shadowRadius(), 20);
+    EXPECT_EQ(card->layer()->cornerRadius(), 8);
+    EXPECT_EQ(list->titleLabel()->superview(), card);
+    EXPECT_EQ(list->titleLabel()->frame().minY(), 50);
+    EXPECT_EQ(table->frame().minY(), list->titleLabel()->frame().maxY() + 27);
+    EXPECT_EQ(table->frame().maxY(), card->bounds().size.height - 15);
+}
+
 // Each row of the found list shows its device's picture: the one the search
 // found, else its cloud record's, the Bluetooth picture until either comes;
 // the list asks the user to choose.

@@ -295,4 +295,25 @@ TEST(NearbyDeviceFace, TheBadgeGrowsWithTheScreenUpTo90Points)
     JVActivatorSearchDeviceDisplayView badge;
     badge.setDeviceModel(nullptr);
     EXPECT_FALSE(badge.titleLabel());
+
+    // A grouped mesh entry's badge: the count follows the group at each refresh.
+    UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 375, 800));
+    auto head = nearbyEntry(2, "n1");
+    head->name = "Mesh light";
+    JVActivatorSearchDeviceDisplayView meshBadge;
+    meshBadge.setDeviceModel(head);
+    EXPECT_EQ(meshBadge.titleLabel()->text(), "Mesh light");
+    head->isGroupHead = true;
+    head->deviceLists = { nearbyEntry(2, "n2") };
+    EXPECT_EQ(meshBadge.titleLabel()->text(), "Mesh light") << "nothing changes until the page refreshes it";
+    meshBadge.updateDisplay();
+    EXPECT_EQ(meshBadge.titleLabel()->text(), JVNearbyDeviceFace::meshGroupText("Mesh light", 2));
+    head->deviceLists.push_back(nearbyEntry(2, "n3"));
+    meshBadge.updateDisplay();
+    EXPECT_EQ(meshBadge.titleLabel()->text(), JVNearbyDeviceFace::meshGroupText("Mesh light", 3));
+    EXPECT_NE(meshBadge.titleLabel()->text().find('3'), std::string::npos);
+    // Neither the entry nor its cloud record named: the literal name.
+    JVActivatorSearchDeviceDisplayView unnamed;
+    unnamed.setDeviceModel(nearbyEntry(4, "b9"));
+    EXPECT_EQ(unnamed.titleLabel()->text(), "New Device");
 }

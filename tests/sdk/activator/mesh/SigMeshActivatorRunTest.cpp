@@ -1,6 +1,7 @@
 // The SIG activation run's bookkeeping without the air: a mesh state
 // without keys refuses the run, devices without a peripheral end failed
-// once each, and the run ends exactly once after them.
+// once each, and the run ends exactly once after them; each half of a run
+// is given as many addresses as the front decides for it.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ public:
     void fetchNodeAddresses(std::size_t count, AddressesAnswer answer) override
     {
         ++addresses;
+        counts.push_back(count);
         answer(std::vector<std::uint16_t>(count, 0x0100));
     }
     void registerNode(const JarvoSmartSIGMeshDiscoverDeviceInfo&, const std::string&, const std::string&,
@@ -37,6 +39,7 @@ public:
     }
     void activatorDidFinish() override { ++finishes; }
     int addresses { 0 };
+    std::vector<std::size_t> counts;
     int finishes { 0 };
     std::vector<std::string> reports;
 };
@@ -73,6 +76,22 @@ TEST(SigMeshActivatorRun, WithoutTheMeshKeysNothingStarts)
     NSRunLoop::runUntilIdle();
     EXPECT_TRUE(owner->reports.empty());
     EXPECT_EQ(owner->finishes, 0);
+}
+
+TEST(SigMeshActivatorRun, TheHomesKeysMakeTheMeshWholeAndLetARunStart)
+{
+    auto owner = std::make_shared<SigRunOwner>();
+    auto state = sigRunState(false);
+    auto run = JarvoSmartSIGMeshActivator::create(nullptr, state, meshMainQueueScheduler(), owner);
+    EXPECT_FALSE(state->checkMeshIntegrity());
+    run->configSIGMesh("7dd7364cd842ad18c17c2b820c84c3d6", "63964771734fbd76e3b40519d1d94a48");
+    EXPECT_TRUE(state->checkMeshIntegrity());
+    EXPECT_EQ(hexEncode(state->meshState().netKey), "7dd7364cd842ad18c17c2b820c84c3d6");
+    ASSERT_EQ(state->meshState().appKeys.size(), 1u);
+    EXPECT_EQ(hexEncode(state->meshState().appKeys.begin()->second), "63964771734fbd76e3b40519d1d94a48");
+    EXPECT_EQ(state->meshState().appKeys.begin()->first, "JVAppKey");
+    EXPECT_TRUE(run->startActive({}));
+    EXPECT_EQ(owner->finishes, 1);
 }
 
 TEST(SigMeshActivatorRun, DevicesNotProvisionedHereFailOnceEachAndTheRunEndsOnce)
@@ -116,4 +135,43 @@ TEST(SigMeshActivatorRun, TheQuickVersionReadsAsDottedDigits)
     };
     for (const auto& [hex, text] : cases)
         EXPECT_EQ(JarvoSmartSIGMeshActivator::quickVersionText(hex), text) << hex;
+}
+
+TEST(SigMeshActivatorRun, TheStandardHalfAsksOneAddressTheQuickHalfItsBatch)
+{
+    auto owner = std::make_shared<SigRunOwner>();
+    auto run = JarvoSmartSIGMeshActivator::create(nullptr, sigRunState(true), meshMainQueueScheduler(), owner);
+    auto quick = run->quickActivator();
+    auto standard = run->standardActivator();
+    ASSERT_TRUE(quick && standard);
+    EXPECT_EQ(run->quickActivator(), quick) << "made once";
+    struct Case {
+        std::size_t toDo, asked;
+    } cases[] = { { 8, 5 }, { 5, 5 }, { 3, 3 }, { 1, 1 } };
+    for (const auto& c : cases) {
+        std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo> devices;
+        for (std::size_t i = 0; i < c.toDo; ++i)
+            devices.push_back(sigRunDevice("q" + std::to_string(i), 1));
+        quick->addDevList(devices);
+        EXPECT_EQ(run->addressCountFor(*quick), c.asked) << c.toDo << " to do";
+    }
+    standard->addDevList({ sigRunDevice("s1", 0), sigRunDevice("s2", 0) });
+    EXPECT_EQ(run->addressCountFor(*standard), 1u);
+    auto stranger = JarvoSmartSIGMeshQuickActivator::create(nullptr, sigRunState(true));
+    stranger->addDevList({ sigRunDevice("x1", 1) });
+    EXPECT_EQ(run->addressCountFor(*stranger), 0u) << "not a half of this run";
+    bool refused = false;
+    run->activator_registDeviceWithNodeIdsBlock(*stranger, [&refused](Result<std::vector<std::uint16_t>> a) { refused = !a; });
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(owner->addresses, 0);
+
+    // Through the block: the quick half's batch from the owner's list, the standard half's one address.
+    quick->addDevList({ sigRunDevice("q1", 1), sigRunDevice("q2", 1), sigRunDevice("q3", 1) });
+    std::vector<std::size_t> given;
+    auto record = [&given](Result<std::vector<std::uint16_t>> a) { given.push_back(a ? a->size() : 0); };
+    run->activator_registDeviceWithNodeIdsBlock(*quick, record);
+    run->activator_registDeviceWithNodeIdsBlock(*standard, record);
+    EXPECT_EQ(owner->counts, (std::vector<std::size_t> { 3 }));
+    EXPECT_EQ(owner->addresses, 2) << "one list, then one address";
+    EXPECT_EQ(given, (std::vector<std::size_t> { 3, 1 }));
 }

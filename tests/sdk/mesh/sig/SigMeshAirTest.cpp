@@ -360,33 +360,49 @@ Value quickDevice(int k, const std::string& fault = "")
         { "productId", "sigq0001" }, { "fault", fault }, { "method", 1 }, { "version", 0x0102 } });
 }
 
-class QuickOwner : public JarvoSmartSIGMeshQuickActivatorDelegate {
+// Plays the run's front for a quick activator alone: each ask is answered
+// with as many addresses as the batch of five holds.
+class QuickOwner : public JarvoSmartSIGMeshSubActivatorDelegate {
 public:
-    void activator_registDeviceWithNodeIds(std::size_t count, AddressAnswer answer) override
+    void activator_registDeviceWithNodeIdsBlock(JarvoSmartSIGMeshActivatorProtocol& sender, AddressAnswer answer) override
     {
-        asked.push_back(count);
+        asked.push_back(sender.unactivedDevCount());
         if (failRequests) {
             answer(std::unexpected(NSError("cloud", 1, "the address request failed")));
             return;
         }
+        std::size_t count = std::min<std::size_t>(sender.unactivedDevCount(), 5);
         std::vector<std::uint16_t> addresses;
         for (std::size_t i = 0; i < count - shortBy; ++i)
             addresses.push_back(next += 8);
         answer(addresses);
     }
-    void activator_didCompleteDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& info, const std::string& v, bool fk) override
+    void registCustomCodeWhenProxyedCompletionForSpecialNode(const std::shared_ptr<ProvisionedMeshNode>&,
+        const JarvoSmartSIGMeshDiscoverDeviceInfo&, const Bytes&, SpecialAnswer answer) override
+    {
+        answer(Value::dict());
+    }
+    void activator_didCompleteDevice(JarvoSmartSIGMeshActivatorProtocol&, const JarvoSmartSIGMeshDiscoverDeviceInfo& info,
+        const JarvoSmartSIGMeshCompletedDevice& facts) override
     {
         ++reports[info.mac];
         completed.push_back(info.nodeId);
-        version = v;
-        isFK = fk;
+        version = facts.version;
+        isFK = facts.isFK;
+        EXPECT_TRUE(facts.devKey.empty()) << "a quick device's key never reaches the app";
     }
-    void activator_didFailToActivateDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& info, const NSError& e) override
+    void activator_didFailToActivateDevice(JarvoSmartSIGMeshActivatorProtocol&, const JarvoSmartSIGMeshDiscoverDeviceInfo& info,
+        const NSError& e) override
     {
         ++reports[info.mac];
         failed[info.mac] = e.code();
     }
-    void activatorDidFinishAllDevice() override { ++finished; }
+    void activatorDidFinishAllDevice_andLastProxyedNode(JarvoSmartSIGMeshActivatorProtocol&,
+        const std::shared_ptr<ProvisionedMeshNode>& node) override
+    {
+        ++finished;
+        EXPECT_FALSE(node) << "a quick batch keeps no node connected";
+    }
 
     std::vector<std::size_t> asked;
     std::map<std::string, int> reports;
@@ -443,7 +459,7 @@ TEST(SigMeshAirTest, QuickBatchesOfFiveAndTwoWithASilentDevice)
         return owner->finished > 0;
     }, 60.0, 0.25));
     EXPECT_TRUE(homeKeysKept) << "the default keys never reach the shared mesh state";
-    EXPECT_EQ(owner->asked, (std::vector<std::size_t> { 5, 2 }));
+    EXPECT_EQ(owner->asked, (std::vector<std::size_t> { 7, 2 })) << "asked with seven to do, then two";
     EXPECT_EQ(owner->completed.size(), 6u);
     ASSERT_EQ(owner->failed.size(), 1u);
     EXPECT_EQ(owner->failed["dc234d000102"], 802) << "the silent device never took its address";
