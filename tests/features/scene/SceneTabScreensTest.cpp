@@ -23,13 +23,16 @@
 #include "uikit/controls/JVButton.h"
 #include "features/scene/log/JVSceneLogDetailView.h"
 #include "features/scene/log/JVSceneLogErrorDetailViewController.h"
+#include "features/scene/tab/JVSceneSiriShortcutCell.h"
 #include "features/scene/tab/JVSceneSiriShortcutManageViewController.h"
 #include "features/scene/tab/JVSiriShortcutProtocol.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "features/scene/log/JVSceneLogListViewController.h"
 #include "uikit/refresh/JVSmartRefreshHeader.h"
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
+#include "platform/uikit/webimage/JVWebImageManager.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
+#include "uikit/webimage/JVWebImageAppSession.h"
 #include "tools/cloud/CloudFault.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "platform/foundation/CLLocationManager.h"
@@ -863,11 +866,13 @@ TEST_F(SceneTabScreens, TheVoiceShortcutScreenListsTapToRunScenesAndStaysInertWi
     JVModule::moduleService()->unregistServiceOfProtocol(JVSiriShortcutProtocol::kProtocolName);
 
     // A scene without a colour is drawn in the default green, flat without a picture.
-    auto picture = UITestDriver::findViewWithAccessibilityIdentifier("scene_shortcut_picture_0");
-    ASSERT_TRUE(picture);
-    ASSERT_FALSE(picture->layer()->sublayers().empty());
-    auto gradient = std::dynamic_pointer_cast<CAGradientLayer>(picture->layer()->sublayers().back());
+    auto card = std::dynamic_pointer_cast<JVSceneSiriShortcutCell>(UITestDriver::findViewWithAccessibilityIdentifier("scene_shortcut_0"));
+    ASSERT_TRUE(card);
+    auto gradient = card->changeColorLayer();
     ASSERT_TRUE(gradient);
+    ASSERT_TRUE(std::find(card->backImageView()->layer()->sublayers().begin(), card->backImageView()->layer()->sublayers().end(),
+                    gradient) != card->backImageView()->layer()->sublayers().end())
+        << "over the picture";
     ASSERT_EQ(gradient->colors().size(), 2u);
     for (const auto& colour : gradient->colors())
         EXPECT_EQ(colour->argb(), 0xFF63A993u);
@@ -883,6 +888,115 @@ TEST_F(SceneTabScreens, TheVoiceShortcutScreenListsTapToRunScenesAndStaysInertWi
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("ipc_qrpair_help")) << UITestDriver::viewDump();
     EXPECT_EQ(HelpDomains::opened, std::vector<std::string> { "siri_help_url " + jv_localized("scene_siri_help") });
     JVModule::moduleService()->unregistServiceOfProtocol(JVDomainQueryProtocol::kProtocolName);
+}
+
+namespace {
+
+// A voice-shortcut provider with a phrase for one scene only.
+class OnePhraseVoice : public NSObject, public JVSiriShortcutProtocol {
+    JV_CLASS(OnePhraseVoice, NSObject)
+public:
+    static inline std::string phraseFor;
+    static inline std::vector<std::string> handled;
+    bool shortcutAvailable() override { return true; }
+    std::shared_ptr<UIButton> getDefaultAddToSiriButton() override
+    {
+        auto b = std::make_shared<UIButton>();
+        b->setTitle("Add to voice", UIControlStateNormal);
+        b->setBackgroundColor(UIColor::blackColor());
+        b->setAccessibilityIdentifier("add_to_voice");
+        return b;
+    }
+    std::optional<std::string> getSiriPhraseWithSceneId(const std::string& sceneId) override
+    {
+        return sceneId == phraseFor ? std::optional<std::string>("Movie time") : std::nullopt;
+    }
+    void handleSiriShortcutWithScene_cantainerController(const std::shared_ptr<JarvoSmartSceneModel>& scene,
+        const std::shared_ptr<UIViewController>&) override
+    {
+        handled.push_back(scene->name);
+    }
+};
+JV_REGISTER_CLASS(OnePhraseVoice);
+
+} // namespace
+
+// Each card draws its scene's colour over its picture, with the phrase and
+// an arrow or the provider's button; a tap on the picture or the button is
+// the provider's.
+TEST_F(SceneTabScreens, AVoiceShortcutCardShowsItsSceneThePhraseOrTheButton)
+{
+    JVWebImageAppSession::install();
+    JVWebImageManager::sharedManager()->memoryCache()->removeAll();
+    JVWebImageManager::sharedManager()->diskCache()->removeAll();
+    auto cinema = created(Value::dict({ { "name", "Cinema" }, { "displayColor", "3D7BE0" },
+        { "background", CloudPictures::url(*cloud, "scene_cover_night.png") },
+        { "actions", Value::array({ switchAction(kLamp, false) }) } }));
+    auto morning = created(Value::dict({ { "name", "Morning" }, { "displayColor", "FF8A1F" },
+        { "actions", Value::array({ switchAction(kLamp, true) }) } }));
+    ASSERT_TRUE(cinema && morning);
+    ASSERT_EQ(load().successes, 1);
+    OnePhraseVoice::phraseFor = cinema->sceneId;
+    OnePhraseVoice::handled.clear();
+    JVModuleManager::sharedInstance()->registService(OnePhraseVoice::kClassName, JVSiriShortcutProtocol::kProtocolName);
+    struct Unregister {
+        ~Unregister() { JVModule::moduleService()->unregistServiceOfProtocol(JVSiriShortcutProtocol::kProtocolName); }
+    } unregister;
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JV_GOTO_SIRI_SHORTCUT, Value()));
+    settle();
+    auto page = std::dynamic_pointer_cast<JVSceneSiriShortcutManageViewController>(nav->topViewController());
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->sceneList().size(), 2u);
+    EXPECT_EQ(page->tableView()->style(), UITableViewStyle::Grouped);
+
+    struct Case {
+        const char* name;
+        bool phrase;
+        bool picture;
+        std::uint32_t colour;
+    } cases[] = { { "Cinema", true, true, 0x3D7BE0 }, { "Morning", false, false, 0xFF8A1F } };
+    std::vector<std::shared_ptr<JVSceneSiriShortcutCell>> cards;
+    for (std::size_t i = 0; i < page->sceneList().size(); ++i)
+        cards.push_back(std::dynamic_pointer_cast<JVSceneSiriShortcutCell>(
+            UITestDriver::findViewWithAccessibilityIdentifier("scene_shortcut_" + std::to_string(i))));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto card = std::find_if(cards.begin(), cards.end(), [&](const auto& cell) { return cell && cell->sceneModel()->name == c.name; });
+        ASSERT_NE(card, cards.end());
+        const auto& cell = *card;
+        EXPECT_EQ(cell->bounds().size.height, 92);
+        EXPECT_EQ(cell->shadowView()->frame(), CGRect::make(16, 8, JV_ScreenWidth() - 32, 76));
+        EXPECT_EQ(cell->shadowView()->layer()->shadowOffset(), (CGSize { 0, 4 }));
+        EXPECT_EQ(cell->nameLabel()->text(), c.name);
+        // The name rises 11 above the middle when the phrase shows under it.
+        EXPECT_EQ(cell->nameLabel()->frame().center().y, c.phrase ? 27 : 38);
+        EXPECT_EQ(!cell->subLabel()->isHidden(), c.phrase);
+        EXPECT_EQ(!cell->arrowImageView()->isHidden(), c.phrase);
+        ASSERT_TRUE(cell->addSiriButton());
+        EXPECT_EQ(cell->addSiriButton()->isHidden(), c.phrase);
+        if (c.phrase) {
+            EXPECT_EQ(cell->subLabel()->text(), "\"Movie time\"");
+            EXPECT_EQ(cell->subLabel()->frame().center().y, 49);
+        }
+        ASSERT_EQ(cell->changeColorLayer()->colors().size(), 2u);
+        EXPECT_EQ(cell->changeColorLayer()->colors()[0]->argb(), (c.picture ? 0xE6000000u : 0xFF000000u) | c.colour)
+            << "lighter on the right over a picture only";
+        EXPECT_EQ(cell->changeColorLayer()->colors()[1]->argb(), 0xFF000000u | c.colour);
+        EXPECT_EQ(!jv_imageURL(*cell->backImageView()).empty(), c.picture);
+    }
+    ASSERT_TRUE(until([&] {
+        for (const auto& cell : cards)
+            if (cell->sceneModel()->name == std::string("Cinema"))
+                return cell->backImageView()->image() != nullptr;
+        return false;
+    }));
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "voice_shortcuts"));
+
+    ASSERT_TRUE(UITestDriver::tapViewWithText("\"Movie time\""));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("add_to_voice"));
+    EXPECT_EQ(OnePhraseVoice::handled, (std::vector<std::string> { "Cinema", "Morning" }));
+    EXPECT_EQ(nav->topViewController(), page);
 }
 
 // A load with a current home records nothing; one without still asks the
