@@ -22,6 +22,7 @@
 #include "tools/cloud/CloudPictures.h"
 #include "uikit/controls/JVButton.h"
 #include "features/scene/log/JVSceneLogDetailView.h"
+#include "features/scene/log/JVSceneLogErrorDetailCell.h"
 #include "features/scene/log/JVSceneLogErrorDetailViewController.h"
 #include "features/scene/tab/JVSceneSiriShortcutCell.h"
 #include "features/scene/tab/JVSceneSiriShortcutManageViewController.h"
@@ -522,7 +523,7 @@ TEST_F(SceneTabScreens, TheErrorPageNamesAMemberNeverByItsId)
         member.detailName = c.detailName;
         member.status = 2;
         member.msg = "the device is offline";
-        EXPECT_EQ(JVSceneLogErrorDetailViewController::subtitleOf(member), c.subtitle) << c.what;
+        EXPECT_EQ(JVSceneLogErrorDetailCell::subtitleOf(member), c.subtitle) << c.what;
         members.push_back(member);
     }
     auto page = std::make_shared<JVSceneLogErrorDetailViewController>();
@@ -534,7 +535,7 @@ TEST_F(SceneTabScreens, TheErrorPageNamesAMemberNeverByItsId)
         ASSERT_TRUE(card) << cases[i].what;
         std::vector<std::string> texts;
         for (const auto& v : card->subviews())
-            if (auto l = std::dynamic_pointer_cast<UILabel>(v))
+            if (auto l = std::dynamic_pointer_cast<UILabel>(v); l && !l->isHidden())
                 texts.push_back(l->text());
         std::vector<std::string> shown { cases[i].detailName };
         if (!cases[i].subtitle.empty())
@@ -544,6 +545,50 @@ TEST_F(SceneTabScreens, TheErrorPageNamesAMemberNeverByItsId)
     }
     nav->popViewControllerAnimated(false);
     settle();
+}
+
+// A member's card: the message right under the name, or under the name
+// the device has now; grey when done, red otherwise; the placeholder
+// picture without an address; the row ends 20 below the message or the
+// picture, whichever is lower.
+TEST_F(SceneTabScreens, AnErrorCardPlacesAndColoursWhatItShows)
+{
+    auto lamp = JarvoSmartDevice::deviceWithDeviceId(kLamp);
+    ASSERT_TRUE(lamp && lamp->deviceModel());
+    struct Case {
+        const char* what;
+        std::string detailId;
+        std::int64_t status;
+        bool subtitle;
+        std::uint32_t colour;
+    } cases[] = {
+        { "done, named as at the run", "", 1, false, 0xFFA2A3AA },
+        { "failed, renamed since", kLamp, 2, true, 0xFFFF584F },
+        { "not sent", "", 0, false, 0xFFFF584F },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JarvoSmartSceneLogDetailData member;
+        member.detailId = c.detailId;
+        member.detailName = "Old hall lamp";
+        member.status = c.status;
+        member.msg = "the device is offline";
+        JVSceneLogErrorDetailCell cell;
+        cell.render(member);
+        const double height = cell.sizeThatFits({ 375, 1e6 }).height;
+        cell.setFrame(CGRect::make(0, 0, 375, height));
+        cell.layoutIfNeeded();
+        EXPECT_EQ(cell.bgView()->frame(), CGRect::make(11, 10, 353, height - 10));
+        EXPECT_EQ(cell.iconImageView()->frame(), CGRect::make(16, 22, 36, 36));
+        EXPECT_EQ(cell.iconImageView()->image(), UIImage::imageNamed(JVSceneLogErrorDetailCell::kPlaceholder));
+        EXPECT_EQ(cell.titleLable()->frame().origin, (CGPoint { 68, 20 }));
+        EXPECT_EQ(!cell.subTitleLabel()->isHidden(), c.subtitle);
+        const CGRect above = c.subtitle ? cell.subTitleLabel()->frame() : cell.titleLable()->frame();
+        EXPECT_EQ(cell.errorLabel()->frame().origin.y, above.maxY() + 2);
+        // Two lines under the name reach below the picture; one does not.
+        EXPECT_EQ(height, c.subtitle ? cell.errorLabel()->frame().maxY() + 10 + 20 : 32 + 36 + 20);
+        EXPECT_EQ(cell.errorLabel()->textColor()->argb(), c.colour);
+    }
 }
 
 // A long message on the error page takes the lines it needs, and its card
