@@ -10,6 +10,7 @@
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
 
 JV_REGISTER_CLASS(JVSceneLogErrorDetailCell);

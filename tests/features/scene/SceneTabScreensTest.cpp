@@ -21,6 +21,7 @@
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "tools/cloud/CloudPictures.h"
 #include "uikit/controls/JVButton.h"
+#include "features/scene/log/JVLogDetailTableViewCell.h"
 #include "features/scene/log/JVSceneLogDetailView.h"
 #include "features/scene/log/JVSceneLogErrorDetailCell.h"
 #include "features/scene/log/JVSceneLogErrorDetailViewController.h"
@@ -343,7 +344,7 @@ TEST_F(SceneTabScreens, TheLogListsRunsByDayAndItsPopUpShowsWhatEachActionDid)
     }).successes,
         1);
     ASSERT_EQ(details.size(), 2u);
-    EXPECT_EQ(JVSceneLogDetailView::messageOf(details[0]), "Done") << "the status, as the cloud gave no message";
+    EXPECT_EQ(JVLogDetailTableViewCell::messageOf(details[0]), "Done") << "the status, as the cloud gave no message";
     log->showDetail(log->days()[0].logs[0].eventId, "Evening");
     ASSERT_TRUE(until([&] { return log->detailView()->isShowing(); }));
     settle();
@@ -645,7 +646,7 @@ TEST(JVSceneLogDetailIcons, EachActionKindHasItsPicture)
         action.actionExecutor = executor;
         action.actionEntityId = "nobody";
         action.actionEntityUrl = url;
-        return JVSceneLogDetailView::iconOf(action);
+        return JVLogDetailTableViewCell::fetchIcon(action);
     };
     struct Case {
         const char* executor;
@@ -657,8 +658,8 @@ TEST(JVSceneLogDetailIcons, EachActionKindHasItsPicture)
         { "appPushTrigger", "", "", "JVSmartSceneModule.bundle/images/jv_scene_notify_msg" },
         { "mobileVoiceSend", "", "", "JVSmartSceneModule.bundle/images/jv_scene_notify_call" },
         { "smsSend", "", "", "JVSmartSceneModule.bundle/images/jv_scene_notify_sms" },
-        { "dpIssue", "", "", JVSceneLogDetailView::kDeviceEmpty },
-        { "deviceGroupDpIssue", "", "", JVSceneLogDetailView::kDeviceEmpty },
+        { "dpIssue", "", "", JVLogDetailTableViewCell::kDeviceEmpty },
+        { "deviceGroupDpIssue", "", "", JVLogDetailTableViewCell::kDeviceEmpty },
         { "dpIssue", "https://pictures.test/lamp.png", "https://pictures.test/lamp.png", "" },
         { "delay", "", "", "JVSmartSceneModule.bundle/scene/jv_scene_action_view_default" },
         { "securityModeSet", "", "", "JVSmartSceneModule.bundle/scene/jv_scene_action_view_default" },
@@ -672,6 +673,59 @@ TEST(JVSceneLogDetailIcons, EachActionKindHasItsPicture)
         if (!icon.bundleImage.empty()) {
             EXPECT_TRUE(UIImage::imageNamed(icon.bundleImage)) << "the picture is in the bundle";
         }
+    }
+}
+
+// An action's row in the pop-up: grey when done; red when not; underlined
+// and tappable only with sub-results; as high as its texts, the picture
+// centred beside them.
+TEST(JVLogDetailTableViewCell, AMessageIsColouredUnderlinedAndTappableByWhatTheActionDid)
+{
+    testsupport::ScopedAppResources resources;
+    JarvoSmartSceneLogDetailData member;
+    member.detailName = "Hall lamp";
+    struct Case {
+        const char* what;
+        std::int64_t status;
+        bool subResults;
+        std::uint32_t colour;
+        bool underlined;
+    } cases[] = {
+        { "done", 1, false, 0xFFA2A3AA, false },
+        { "failed alone", 2, false, 0xFFFF584F, false },
+        { "not sent, with members", 3, true, 0xFFFF584F, true },
+        { "done, members listed anyway", 1, true, 0xFFA2A3AA, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JarvoSmartSceneLogDetailModel action;
+        action.actionExecutor = "smsSend";
+        action.actionEntityName = "Text the family that the door was opened while nobody was home";
+        action.execStatus = c.status;
+        action.errorMsg = "the text could not be sent";
+        if (c.subResults)
+            action.detail = { member };
+        JVLogDetailTableViewCell cell;
+        cell.render(action);
+        int opened = 0;
+        cell.setShowDetail([&] { ++opened; });
+        const double height = cell.sizeThatFits({ 315, 1e6 }).height;
+        cell.setFrame(CGRect::make(0, 0, 315, height));
+        cell.layoutIfNeeded();
+        EXPECT_EQ(cell.titleLable()->frame().origin, (CGPoint { 72, 17 }));
+        EXPECT_GT(cell.titleLable()->frame().size.height, 20) << "a long name wraps";
+        EXPECT_EQ(cell.subTitleLabel()->frame().origin.y, cell.titleLable()->frame().maxY() + 2);
+        EXPECT_EQ(height, cell.subTitleLabel()->frame().maxY() + 16);
+        EXPECT_EQ(cell.iconImageView()->frame(), CGRect::make(16, (height - 44) / 2, 44, 44));
+        EXPECT_EQ(cell.iconImageView()->image(), UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_notify_sms"));
+        EXPECT_EQ(cell.subTitleLabel()->visibleText(), action.errorMsg);
+        EXPECT_EQ(cell.subTitleLabel()->textColor()->argb(), c.colour);
+        const auto runs = cell.subTitleLabel()->attributedText().runs();
+        const bool underlined = !runs.empty() && runs.front().attributes.underlineStyle.value_or(0) == 1;
+        EXPECT_EQ(underlined, c.underlined);
+        EXPECT_EQ(cell.subTitleLabel()->isUserInteractionEnabled(), c.underlined);
+        cell.showDetailAction();
+        EXPECT_EQ(opened, 1) << "the block is the owner's to refuse";
     }
 }
 
@@ -787,9 +841,12 @@ TEST_F(SceneTabScreens, AGroupsFailedMemberIsShownInThePopUpAndItsErrorPage)
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_log_status_" + run.eventId)) << UITestDriver::viewDump();
     ASSERT_TRUE(until([&] { return log->detailView()->isShowing(); }));
     // The group's row shows a picture: its own, a member's, or the placeholder.
-    const auto& icons = log->detailView()->iconViews();
-    ASSERT_EQ(icons.size(), 1u);
-    EXPECT_TRUE(until([&] { return icons[0]->image() != nullptr; }));
+    ASSERT_TRUE(log->detailView()->tableView());
+    ASSERT_EQ(log->detailView()->tableView()->numberOfRowsInSection(0), 1);
+    auto row = std::dynamic_pointer_cast<JVLogDetailTableViewCell>(
+        log->detailView()->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(until([&] { return row->iconImageView()->image() != nullptr; }));
     settle();
     ASSERT_EQ(log->detailView()->dataSource().size(), 1u);
     EXPECT_TRUE(JVSceneLogDetailView::isActionable(log->detailView()->dataSource()[0]));
@@ -971,9 +1028,25 @@ JV_REGISTER_CLASS(OnePhraseVoice);
 // the provider's.
 TEST_F(SceneTabScreens, AVoiceShortcutCardShowsItsSceneThePhraseOrTheButton)
 {
-    JVWebImageAppSession::install();
-    JVWebImageManager::sharedManager()->memoryCache()->removeAll();
-    JVWebImageManager::sharedManager()->diskCache()->removeAll();
+    // The cloud's pictures load here only: the other screens' references are
+    // drawn without them.
+    struct LoadedPictures {
+        LoadedPictures()
+        {
+            JVWebImageAppSession::install();
+            clear();
+        }
+        ~LoadedPictures()
+        {
+            JVWebImageManager::sharedManager()->setSessionConfigurationProvider(nullptr);
+            clear();
+        }
+        static void clear()
+        {
+            JVWebImageManager::sharedManager()->memoryCache()->removeAll();
+            JVWebImageManager::sharedManager()->diskCache()->removeAll();
+        }
+    } pictures;
     auto cinema = created(Value::dict({ { "name", "Cinema" }, { "displayColor", "3D7BE0" },
         { "background", CloudPictures::url(*cloud, "scene_cover_night.png") },
         { "actions", Value::array({ switchAction(kLamp, false) }) } }));
