@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "features/scene/list/JVSceneItemIcons.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/text/NSAttributedString.h"
 #include "platform/uikit/controls/UIImageView.h"
@@ -12,11 +13,6 @@
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
-#include "sdk/device/Model/JarvoSmartDeviceModel.h"
-#include "sdk/device/Model/JarvoSmartGroupModel.h"
-#include "sdk/device/Objects/JarvoSmartDevice.h"
-#include "sdk/device/Objects/JarvoSmartGroup.h"
-#include "sdk/device/Service/JVHomeCacheService.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
 
@@ -53,22 +49,10 @@ JVLogDetailTableViewCell::Icon JVLogDetailTableViewCell::fetchIcon(const JarvoSm
     if (!action.actionEntityUrl.empty())
         return { action.actionEntityUrl, "" };
     const std::string& e = action.actionExecutor;
-    if (e == "dpIssue" || e == "irIssue" || e == "irIssueVii") {
-        auto device = JarvoSmartDevice::deviceWithDeviceId(action.actionEntityId);
-        auto model = device ? device->deviceModel() : nullptr;
-        return { model ? model->iconUrl() : "", kDeviceEmpty };
-    }
-    if (e == "deviceGroupDpIssue") {
-        auto group = JarvoSmartGroup::groupWithGroupId(action.actionEntityId);
-        auto model = group ? group->groupModel() : nullptr;
-        if (model && !model->iconUrl().empty())
-            return { model->iconUrl(), kDeviceEmpty };
-        auto members = model ? JVHomeCacheService::sharedInstance()->getDeviceListWithGroupId(model->groupIdValue())
-                             : std::vector<std::shared_ptr<JarvoSmartDeviceModel>> {};
-        if (!members.empty() && members.front() && !members.front()->iconUrl().empty())
-            return { members.front()->iconUrl(), kDeviceEmpty };
-        return { "", kDeviceEmpty };
-    }
+    if (e == "dpIssue" || e == "irIssue" || e == "irIssueVii")
+        return { JVSceneItemIcons::deviceIconUrl(action.actionEntityId), kDeviceEmpty };
+    if (e == "deviceGroupDpIssue")
+        return { JVSceneItemIcons::groupIconUrl(action.actionEntityId), kDeviceEmpty };
     static const std::map<std::string, std::string> kinds {
         { "ruleTrigger", "JVSmartSceneModule.bundle/images/jv_scene_default_scene_icon" },
         { "ruleEnable", "JVSmartSceneModule.bundle/images/jv_scene_smart_action" },
