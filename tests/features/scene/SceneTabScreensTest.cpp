@@ -32,6 +32,7 @@
 #include "features/scene/log/JVSceneLogListViewController.h"
 #include "uikit/refresh/JVSmartRefreshHeader.h"
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
+#include "features/scene/tab/JVSceneRecomDetailTableViewCell.h"
 #include "platform/uikit/webimage/JVWebImageManager.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
@@ -436,6 +437,44 @@ TEST_F(SceneTabScreens, ARecommendationIsAddedFromItsPageAndAnotherSetAside)
     EXPECT_EQ(scenes.recommended[0]->name, "All on");
 }
 
+// The template page is a table of its two cards: the head as high as its
+// texts need, then, 20 below, the entries at 76 each and 36 besides.
+TEST_F(SceneTabScreens, ATemplatesPageListsItsHeadAndItsEntriesAsTwoCards)
+{
+    showTab();
+    auto recommended = JVSceneLists::sections(store()->pages().scenes, true).recommended;
+    ASSERT_FALSE(recommended.empty());
+    auto shown = std::make_shared<JarvoSmartSceneModel>(*recommended[0]);
+    ASSERT_FALSE(shown->actions.empty());
+    while (shown->actions.size() < 3)
+        shown->actions.push_back(shown->actions.front());
+    shown->conditions = { std::make_shared<JarvoSmartSceneConditionModel>(), std::make_shared<JarvoSmartSceneConditionModel>() };
+    for (const auto& c : shown->conditions) {
+        c->entityType = 1;
+        c->entityName = "Plug";
+        c->exprDisplay = "Switch : On";
+    }
+    EXPECT_EQ(JVSceneRecomDetailTableViewCell::calculateCellHeightWithScene(*shown), 416);
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_RECOMMEND_SMART_DETAIL,
+        Value::dict({ { "sceneModel", shown->toJSON() } })));
+    settle();
+    auto page = std::dynamic_pointer_cast<JVRecomSceneDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(page);
+    auto table = std::dynamic_pointer_cast<UITableView>(page->scrollView());
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->numberOfSections(), 2);
+    auto head = page->descCell();
+    auto entries = page->detailCell();
+    ASSERT_TRUE(head && entries);
+    const double headHeight = JVSceneRecomDescTableViewCell::calculateHeightWithScene(*shown);
+    EXPECT_GE(headHeight, 200);
+    EXPECT_EQ(head->frame(), CGRect::make(0, 0, JV_ScreenWidth(), headHeight));
+    EXPECT_EQ(entries->frame(), CGRect::make(0, headHeight + 20, JV_ScreenWidth(), 416));
+    EXPECT_EQ(page->headView()->nameLabel()->text(), shown->name);
+    EXPECT_EQ(page->rows().size(), 5u);
+    EXPECT_EQ(page->rowTexts().front(), "Plug: Switch : On");
+}
+
 TEST_F(SceneTabScreens, ALongTemplateScrollsAboveTheBarAndColoursTheTopBar)
 {
     showTab();
@@ -452,7 +491,7 @@ TEST_F(SceneTabScreens, ALongTemplateScrollsAboveTheBarAndColoursTheTopBar)
     auto page = std::dynamic_pointer_cast<JVRecomSceneDetailViewController>(nav->topViewController());
     ASSERT_TRUE(page && page->scrollView());
     auto scroll = page->scrollView();
-    const auto& last = page->rows().back();
+    auto last = page->rows().back();
     auto bar = UITestDriver::findViewWithText("Not interested");
     ASSERT_TRUE(bar);
     double barTop = bar->convertRect_toView(bar->bounds(), nullptr).origin.y;
