@@ -341,7 +341,8 @@ TEST_F(SceneTabScreens, TheLogListsRunsByDayAndItsPopUpShowsWhatEachActionDid)
 
     std::vector<JarvoSmartSceneLogDetailModel> details;
     ASSERT_EQ(wait([&](auto d, auto f) {
-        log->loader()->loadDetail(log->days()[0].logs[0].eventId, [&details, d](const auto& got) { details = got, d(); }, f);
+        log->loader()->getSceneLogDetailEventId_returnType_success_failure(log->days()[0].logs[0].eventId,
+            JVSceneLogManager::kDetailReturnType, [&details, d](const auto& got) { details = got, d(); }, f);
     }).successes,
         1);
     ASSERT_EQ(details.size(), 2u);
