@@ -478,6 +478,18 @@ TEST_F(SceneEditorCloud, EditingReorderingLeavingUnsavedAndDeleting)
 // tap-to-run rule's tap is recorded before the question is answered, and
 // once deleted the user's lists are told, the row hands the closing to its
 // owner and a word says it is gone.
+// The add buttons' memory of the rule being edited ends when the editor
+// says it goes, whoever else listens.
+TEST(JVSceneAddActionUtil, ForgetsTheRuleWhenTheEditorGoes)
+{
+    auto util = JVSceneAddActionUtil::sharedInstance();
+    util->setRuleId("rule-7");
+    NSNotificationCenter::defaultCenter().post(kNotificationSmartSceneListUpdate);
+    EXPECT_EQ(util->ruleId(), "rule-7") << "another notice changes nothing";
+    NSNotificationCenter::defaultCenter().post(kNotificationSceneEditVCDealloc);
+    EXPECT_FALSE(util->ruleId());
+}
+
 namespace {
 
 // The list notices a delete sends, heard until it goes.
