@@ -57,9 +57,8 @@ std::string onceDateText(const std::string& date)
 
 std::string timerDetail(const Value& timer)
 {
-    if (!timer["loops"].isString())
-        return {};
-    const std::string& loops = timer["loops"].stringValue();
+    // A timer that names no days runs once.
+    const std::string loops = timer["loops"].isString() ? timer["loops"].stringValue() : std::string();
     if (loops == "0000000")
         return onceDateText(timer["date"].stringValue());
     return repeatTip(loops);

@@ -1186,7 +1186,7 @@ void JVEditSceneViewController::close(bool saved)
     // The next editor asks the cloud's catalogue again.
     JVSceneEditManagerHelper::sharedInstance()->clearData();
     JVSceneAddItemTypeListAlert::sharedInstance()->hideAlert();
-    JVSceneAddActionUtil::sharedInstance()->eraseRuleId();
+    NSNotificationCenter::defaultCenter().post(kNotificationSceneEditVCDealloc);
     JVSceneAddActionUtil::sharedInstance()->setConditionChosen(nullptr);
     if (m_listener)
         editorSession()->removeObserver(m_listener.get());

@@ -6,11 +6,21 @@
 #include "features/scene/action/JVSceneActionNavigation.h"
 #include "features/scene/action/JVSceneActionPickers.h"
 #include "features/scene/edit/JVSceneAddItemTypeListAlert.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/device/Model/JVRecordText.h"
 
 std::shared_ptr<JVSceneAddActionUtil> JVSceneAddActionUtil::sharedInstance()
 {
-    static auto& instance = *new auto(std::make_shared<JVSceneAddActionUtil>());
+    static auto& instance = *new auto([] {
+        auto util = std::make_shared<JVSceneAddActionUtil>();
+        // The rule's id lives as long as its editor.
+        std::weak_ptr<JVSceneAddActionUtil> weak = util;
+        NSNotificationCenter::defaultCenter().addObserver(util, kNotificationSceneEditVCDealloc, [weak](const NSNotification&) {
+            if (auto self = weak.lock())
+                self->eraseRuleId();
+        });
+        return util;
+    }());
     return instance;
 }
 

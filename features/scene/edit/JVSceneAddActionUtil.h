@@ -4,7 +4,8 @@
 // chooser of action kinds, or, for a scene its gateway keeps
 // ("action_zigbee"), the device picker of that gateway's sub-devices (all
 // the home's devices when the scene allows them). It remembers the id of
-// the rule being edited until the editor goes away.
+// the rule being edited until the editor goes away, which the editor says
+// with kNotificationSceneEditVCDealloc.
 //
 //   JVSceneAddActionUtil::sharedInstance()->addActionWithItem(
 //       JVSceneAddActionUtil::Item { "action_zigbee", gatewayId, false });
@@ -18,6 +19,9 @@
 
 #include "features/scene/edit/JVSceneEditManagerHelper.h"
 #include "platform/foundation/Value.h"
+
+// Posted by the scene editor as it goes, with no object.
+inline constexpr const char* kNotificationSceneEditVCDealloc = "kNotificationSceneEditVCDealloc";
 
 class JVSceneAddActionUtil {
 public:

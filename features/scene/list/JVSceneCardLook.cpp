@@ -9,6 +9,26 @@
 
 namespace JVSceneCardLook {
 
+std::vector<UIColorPtr> gradientColours(const std::string& colour, bool overPicture)
+{
+    auto tint = jv_colorWithHexString(Value(colour.empty() ? std::string(kDefaultColour) : colour));
+    if (!tint)
+        tint = jv_colorWithHexString(Value(kDefaultColour));
+    return { tint->colorWithAlphaComponent(overPicture ? 0.9 : 1.0), tint->colorWithAlphaComponent(1.0) };
+}
+
+std::shared_ptr<CAGradientLayer> gradient(const std::string& colour, bool overPicture, CGSize size)
+{
+    auto layer = CAGradientLayer::layer();
+    layer->setColors(gradientColours(colour, overPicture));
+    layer->setLocations({ 0, 1 });
+    layer->setStartPoint({ 1, 0.5 });
+    layer->setEndPoint({ 0, 0.5 });
+    layer->setCornerRadius(8);
+    layer->setFrame(CGRect::make(0, 0, size.width, size.height));
+    return layer;
+}
+
 std::shared_ptr<UIImageView> addBackground(UIView& card, const std::string& colour, const std::string& pictureUrl,
     const CGRect& bounds)
 {
@@ -18,17 +38,7 @@ std::shared_ptr<UIImageView> addBackground(UIView& card, const std::string& colo
     picture->setUserInteractionEnabled(false);
     if (!pictureUrl.empty())
         jv_setImageWithURL(picture, pictureUrl);
-    auto tint = jv_colorWithHexString(Value(colour.empty() ? std::string(kDefaultColour) : colour));
-    if (!tint)
-        tint = jv_colorWithHexString(Value(kDefaultColour));
-    auto gradient = CAGradientLayer::layer();
-    gradient->setColors({ tint->colorWithAlphaComponent(pictureUrl.empty() ? 1.0 : 0.9), tint->colorWithAlphaComponent(1.0) });
-    gradient->setLocations({ 0, 1 });
-    gradient->setStartPoint({ 1, 0.5 });
-    gradient->setEndPoint({ 0, 0.5 });
-    gradient->setCornerRadius(8);
-    gradient->setFrame(CGRect::make(0, 0, bounds.size.width, bounds.size.height));
-    picture->layer()->addSublayer(gradient);
+    picture->layer()->addSublayer(gradient(colour, !pictureUrl.empty(), bounds.size));
     card.addSubview(picture);
     auto dim = std::make_shared<UIView>();
     dim->setFrame(bounds);

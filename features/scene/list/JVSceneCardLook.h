@@ -10,9 +10,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/uikit/geometry/CGRect.h"
+#include "platform/uikit/graphics/UIColor.h"
 
+class CAGradientLayer;
 class UIImageView;
 class UIView;
 
@@ -20,6 +23,13 @@ namespace JVSceneCardLook {
 
 // The colour of a rule that names none.
 inline constexpr const char* kDefaultColour = "63A993";
+
+// The gradient's two ends of the rule's colour, right then left: at alpha
+// 0.9 on the right over a picture, flat without one. A missing or
+// unreadable colour is the default one.
+std::vector<UIColorPtr> gradientColours(const std::string& colour, bool overPicture);
+// That gradient from the right edge to the left, sized `size`.
+std::shared_ptr<CAGradientLayer> gradient(const std::string& colour, bool overPicture, CGSize size);
 
 // Adds the picture view (with the gradient in its layer) and the dim to
 // `card`, both filling `bounds`; the picture view is returned. Over a

@@ -4,24 +4,11 @@
 #include "sdk/device/Model/JarvoSmartGroupModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
 
 namespace {
 
 std::string bundledIcon(const char* name) { return std::string(JVSceneItemIcons::kImages) + name; }
-
-std::string iconOfDevice(const std::string& deviceId)
-{
-    auto device = JarvoSmartDevice::deviceWithDeviceId(deviceId);
-    auto model = device ? device->deviceModel() : nullptr;
-    return model ? model->iconUrl() : std::string();
-}
-
-std::string iconOfGroup(const std::string& groupId)
-{
-    auto group = JarvoSmartGroup::groupWithGroupId(groupId);
-    auto model = group ? group->groupModel() : nullptr;
-    return model ? model->iconUrl() : std::string();
-}
 
 bool isDeviceIconExecutor(const std::string& executor)
 {
@@ -31,6 +18,25 @@ bool isDeviceIconExecutor(const std::string& executor)
 } // namespace
 
 namespace JVSceneItemIcons {
+
+std::string deviceIconUrl(const std::string& deviceId)
+{
+    auto device = JarvoSmartDevice::deviceWithDeviceId(deviceId);
+    auto model = device ? device->deviceModel() : nullptr;
+    return model ? model->iconUrl() : std::string();
+}
+
+std::string groupIconUrl(const std::string& groupId)
+{
+    auto group = JarvoSmartGroup::groupWithGroupId(groupId);
+    auto model = group ? group->groupModel() : nullptr;
+    if (!model)
+        return {};
+    if (!model->iconUrl().empty())
+        return model->iconUrl();
+    auto members = JVHomeCacheService::sharedInstance()->getDeviceListWithGroupId(model->groupIdValue());
+    return !members.empty() && members.front() ? members.front()->iconUrl() : std::string();
+}
 
 bool isRecomCondition(const JarvoSmartSceneConditionModel& c)
 {
@@ -67,7 +73,7 @@ Icon ofCondition(const JarvoSmartSceneConditionModel& c)
     case 9:
     case 11:
     case 13:
-        icon = { iconOfDevice(c.entityId), bundledIcon("jv_condition_device_icon") };
+        icon = { deviceIconUrl(c.entityId), bundledIcon("jv_condition_device_icon") };
         break;
     case 6:
         icon = { {}, bundledIcon("jv_condition_timer_icon") };
@@ -104,9 +110,9 @@ Icon ofAction(const JarvoSmartSceneActionModel& a)
     };
     Icon icon { {}, bundledIcon("jv_condition_device_icon") };
     if (isDeviceIconExecutor(a.actionExecutor))
-        icon.url = iconOfDevice(a.entityId);
+        icon.url = deviceIconUrl(a.entityId);
     else if (a.actionExecutor == "deviceGroupDpIssue")
-        icon.url = iconOfGroup(a.entityId);
+        icon.url = groupIconUrl(a.entityId);
     else
         for (const auto& kind : kKinds)
             if (a.actionExecutor == kind.executor)

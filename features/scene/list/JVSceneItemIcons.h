@@ -27,6 +27,11 @@ struct Icon {
     std::string bundleImage;
 };
 
+// A device's icon; "" for a device the cache does not hold.
+std::string deviceIconUrl(const std::string& deviceId);
+// A group's own icon, else its first member's; "" for neither.
+std::string groupIconUrl(const std::string& groupId);
+
 Icon ofCondition(const JarvoSmartSceneConditionModel& condition);
 Icon ofAction(const JarvoSmartSceneActionModel& action);
 

@@ -4,16 +4,14 @@
 #include <cfloat>
 #include <cmath>
 
+#include "features/scene/local/JVVerificationTableViewCell.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/animation/CABasicAnimation.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
-#include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/view/UIWindow.h"
-#include "sdk/device/Objects/JarvoSmartDevice.h"
-#include "sdk/device/Objects/JarvoSmartRoom.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVVerificationView);
@@ -40,15 +38,6 @@ std::shared_ptr<UIView> hairline(CGRect frame)
     line->setBackgroundColor(UIColor::colorWithHex(0xE5E5E5));
     line->setFrame(frame);
     return line;
-}
-
-// The outcome mark: a tick for a line written, a cross for one refused.
-std::shared_ptr<UIView> mark(bool success, CGRect frame)
-{
-    auto icon = std::make_shared<UIImageView>(UIImage::imageNamed(success ? JVVerificationView::kSuccessIcon : JVVerificationView::kFailIcon));
-    icon->setFrame(frame);
-    icon->setAccessibilityIdentifier(success ? "scene_local_ver_success" : "scene_local_ver_fail");
-    return icon;
 }
 
 std::vector<std::string> commandOf(const Value& display)
@@ -104,22 +93,6 @@ std::vector<JvDeviceDpModel> JVVerificationView::linesFor(const JVLocalSceneEntr
             out.push_back({ entry->devId, commandOf(entry->actionDisplayNew[dp]), false, "", text });
     }
     return out;
-}
-
-std::string JVVerificationView::lineTitle(const JvDeviceDpModel& line)
-{
-    if (line.devId.empty())
-        return line.display;
-    if (line.commandStr.size() != 2)
-        return "";
-    auto device = JarvoSmartDevice::deviceWithDeviceId(line.devId);
-    auto record = device ? device->deviceModel() : nullptr;
-    std::string room, name = record ? record->name() : line.devId;
-    if (record && record->roomId() > 0 && record->homeId() > 0)
-        if (auto found = JarvoSmartRoom::roomWithRoomId(record->roomId(), record->homeId()))
-            if (auto model = found->roomModel())
-                room = model->name();
-    return room + " " + name + " " + line.commandStr[0] + " : " + line.commandStr[1];
 }
 
 void JVVerificationView::removeCard(long tag)
@@ -203,26 +176,15 @@ void JVVerificationView::showWithSuccessList_failureList(const JVLocalSceneEntri
     card->addSubview(band);
     card->addSubview(hairline(CGRect::make(0, 56.5, cardWidth, 0.5)));
 
-    auto table = std::make_shared<UIScrollView>();
-    table->setFrame(CGRect::make(0, kBandHeight, cardWidth, h - 114));
-    table->setBackgroundColor(UIColor::clearColor());
-    double y = 0;
-    for (std::size_t i = 0; i < m_deviceList.size(); ++i) {
-        const auto& line = m_deviceList[i];
-        auto row = std::make_shared<UIView>();
-        row->setFrame(CGRect::make(0, y, cardWidth, kLineHeight));
-        row->setAccessibilityIdentifier("scene_local_line_" + std::to_string(i));
-        row->addSubview(mark(line.success, CGRect::make(15, 13, 14, 14)));
-        row->addSubview(label(lineTitle(line), UIFont::systemFontOfSize(14), 0x495054,
-            CGRect::make(37, 10, std::max(0.0, width - 205), 20)));
-        if (!line.devId.empty() && !line.errorText.empty())
-            row->addSubview(label(line.errorText, UIFont::systemFontOfSize(14), 0x495054,
-                CGRect::make(37 + std::max(0.0, width - 205) + 10, 10, 100, 20)));
-        table->addSubview(row);
-        y += kLineHeight;
-    }
-    table->setContentSize(CGSize { cardWidth, y });
-    card->addSubview(table);
+    m_tableView = std::make_shared<UITableView>(CGRect::make(0, kBandHeight, cardWidth, h - 114), UITableViewStyle::Plain);
+    m_tableView->setBackgroundColor(UIColor::clearColor());
+    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_tableView->registerClass<JVVerificationTableViewCell>(JVVerificationTableViewCell::kReuseIdentifier);
+    m_tableView->setDataSource(sharedFromThis<JVVerificationView>());
+    m_tableView->setDelegate(sharedFromThis<JVVerificationView>());
+    m_tableView->setAccessibilityIdentifier("scene_local_lines");
+    card->addSubview(m_tableView);
+    m_tableView->reloadData();
     card->addSubview(hairline(CGRect::make(0, h - 57, cardWidth, 0.5)));
 
     std::weak_ptr<JVVerificationView> weak = sharedFromThis<JVVerificationView>();
@@ -248,6 +210,27 @@ void JVVerificationView::showWithSuccessList_failureList(const JVLocalSceneEntri
         card->addSubview(hairline(CGRect::make(half - 0.5, h - 57, 0.5, 57)));
     }
     addSubview(card);
+}
+
+long JVVerificationView::tableView_numberOfRowsInSection(UITableView&, long) { return long(m_deviceList.size()); }
+
+std::shared_ptr<UITableViewCell> JVVerificationView::tableView_cellForRowAtIndexPath(UITableView& tableView,
+    const NSIndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<JVVerificationTableViewCell>(
+        tableView.dequeueReusableCellWithIdentifier_forIndexPath(JVVerificationTableViewCell::kReuseIdentifier, indexPath));
+    if (!cell)
+        cell = std::make_shared<JVVerificationTableViewCell>();
+    const auto row = std::size_t(indexPath.row());
+    if (row < m_deviceList.size())
+        cell->render(m_deviceList[row]);
+    cell->setAccessibilityIdentifier("scene_local_line_" + std::to_string(row));
+    return cell;
+}
+
+std::optional<double> JVVerificationView::tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath&)
+{
+    return kLineHeight;
 }
 
 void JVVerificationView::closeView()

@@ -2,7 +2,8 @@
 // JVVerificationView: the sheet over the whole window while a scene is
 // written into gateways (JVLocalSceneHandleSevice), then, after a save,
 // its result: one line per device and data point, done or the reason it
-// failed (the gateway's code as text), Close and, after failures, Retry.
+// failed (the gateway's code as text), one JVVerificationTableViewCell
+// each, Close and, after failures, Retry.
 //
 //   view->showWithTitle_subTitle(scene.name, jv_localized("scene_is_validating"));
 //   view->showWithSuccessList_failureList(successes, failures);   // delegate told on Close / Retry
@@ -20,6 +21,7 @@
 
 #include "features/scene/local/JVLocalSceneModel.h"
 #include "features/scene/run/JVSceneSheetView.h"
+#include "platform/uikit/lists/UITableView.h"
 
 class JVVerificationViewDelegate {
 public:
@@ -39,14 +41,12 @@ struct JvDeviceDpModel {
     std::string errorText;
 };
 
-class JVVerificationView : public JVSceneSheetView {
+class JVVerificationView : public JVSceneSheetView, public UITableViewDataSource, public UITableViewDelegate {
     JV_CLASS(JVVerificationView, JVSceneSheetView)
 public:
     static constexpr long kProgressTag = 1024;
     static constexpr long kResultTag = 1025;
     static constexpr double kLineHeight = 50;
-    static constexpr const char* kSuccessIcon = "JVSmartSceneModule.bundle/scene/jv_scene_local_ver_success";
-    static constexpr const char* kFailIcon = "JVSmartSceneModule.bundle/scene/jv_scene_local_ver_fail";
 
     // The text key of a failure code; "" for a code it does not know.
     static std::string errorKeyForCode(std::int64_t code);
@@ -54,8 +54,6 @@ public:
     static double cardHeight(std::size_t lines, double screenHeight);
     // The lines of a result, successes first.
     static std::vector<JvDeviceDpModel> linesFor(const JVLocalSceneEntries& successes, const JVLocalSceneEntries& failures);
-    // A line's text: "<room> <device> <name> : <value>".
-    static std::string lineTitle(const JvDeviceDpModel& line);
 
     void setDelegate(const std::shared_ptr<JVVerificationViewDelegate>& delegate) { m_delegate = delegate; }
     void showWithTitle_subTitle(const std::string& title, const std::string& subTitle);
@@ -66,11 +64,18 @@ public:
 
     bool showsResult() const { return isShowing() && m_resultShown; }
     const std::vector<JvDeviceDpModel>& lines() const { return m_deviceList; }
+    // The result's table while a result shows.
+    const std::shared_ptr<UITableView>& tableView() const { return m_tableView; }
+
+    long tableView_numberOfRowsInSection(UITableView& tableView, long section) override;
+    std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    std::optional<double> tableView_heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
 
 private:
     void removeCard(long tag);
 
     std::weak_ptr<JVVerificationViewDelegate> m_delegate;
     std::vector<JvDeviceDpModel> m_deviceList;
+    std::shared_ptr<UITableView> m_tableView;
     bool m_resultShown { false };
 };

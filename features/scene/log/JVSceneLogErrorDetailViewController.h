@@ -1,8 +1,7 @@
 #pragma once
 // JVSceneLogErrorDetailViewController: the sub-results of one action of a
-// run (a group's members): a white card each with the member's name, the
-// device's name now when it was renamed since the run, and the cloud's
-// message, grey when done, red otherwise. It only informs; "Done" closes it.
+// run (a group's members), one JVSceneLogErrorDetailCell each in a plain
+// table. It only informs; "Done" closes it.
 //
 //   auto page = std::make_shared<JVSceneLogErrorDetailViewController>();
 //   page->setDataSource(action.detail);
@@ -12,25 +11,30 @@
 
 #include <vector>
 
+#include "platform/uikit/lists/UITableView.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 #include "sdk/scene/Model/JarvoSmartSceneLogModel.h"
 #include "uikit/base/JXBaseViewController.h"
 
 class JVNavigationBarItem;
 
-class JVSceneLogErrorDetailViewController : public JXBaseViewController {
+class JVSceneLogErrorDetailViewController : public JXBaseViewController, public UITableViewDataSource,
+                                            public UITableViewDelegate {
     JV_CLASS(JVSceneLogErrorDetailViewController, JXBaseViewController)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     void setDataSource(std::vector<JarvoSmartSceneLogDetailData> data) { m_dataSource = std::move(data); }
     const std::vector<JarvoSmartSceneLogDetailData>& dataSource() const { return m_dataSource; }
 
+    const std::shared_ptr<UITableView>& tableView() const { return m_tableView; }
+
     void viewDidLoad() override;
-    // What a member's card reads under its name: the name its device has
-    // now when that differs from the name at the run; never the member's
-    // id, which means nothing to a person. Empty: no line.
-    static std::string subtitleOf(const JarvoSmartSceneLogDetailData& member);
+    long tableView_numberOfRowsInSection(UITableView& tableView, long section) override;
+    std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
 
 private:
     void doneAction(JVNavigationBarItem& item);
 
     std::vector<JarvoSmartSceneLogDetailData> m_dataSource;
+    std::shared_ptr<UITableView> m_tableView;
 };

@@ -22,7 +22,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVSceneLogListViewController);
-JV_INSTANCE_VARIABLES(JVSceneLogListViewController, m_detailView, m_scroll, m_empty, m_emptyImage)
+JV_INSTANCE_VARIABLES(JVSceneLogListViewController, m_scroll, m_empty, m_emptyImage)
 
 namespace {
 
@@ -32,7 +32,7 @@ constexpr double kRowHeight = JVSceneLogListCell::kHeight;
 } // namespace
 
 JVSceneLogListViewController::JVSceneLogListViewController()
-    : m_loader(std::make_shared<JVSceneLogLoader>())
+    : m_loader(std::make_shared<JVSceneLogManager>())
 {
 }
 
@@ -72,8 +72,8 @@ void JVSceneLogListViewController::viewDidLoad()
 void JVSceneLogListViewController::loadData()
 {
     std::weak_ptr<JVSceneLogListViewController> weak = weakFromThis<JVSceneLogListViewController>();
-    m_loader->loadFirst(
-        [weak](const JVSceneLogLoader::Days& days) {
+    m_loader->getSceneLogListWithSuccess_failure(
+        [weak](const JVSceneLogManager::Days& days) {
             if (auto self = weak.lock()) {
                 self->endRefresh(false);
                 self->m_days = days;
@@ -83,7 +83,7 @@ void JVSceneLogListViewController::loadData()
             }
         },
         [weak](const NSError& error) {
-            if (error.code() == JVSceneLogLoader::kCancelledCode)
+            if (error.code() == JVSceneLogManager::kCancelledCode)
                 return;
             if (auto self = weak.lock())
                 self->endRefresh(true);
@@ -107,8 +107,8 @@ void JVSceneLogListViewController::loadMoreData()
         return;
     m_loadingMore = true;
     std::weak_ptr<JVSceneLogListViewController> weak = weakFromThis<JVSceneLogListViewController>();
-    m_loader->loadMore(
-        [weak](const JVSceneLogLoader::Days& days, bool ended) {
+    m_loader->getMoreSceneLogListWithSuccess_failure(
+        [weak](const JVSceneLogManager::Days& days, bool ended) {
             if (auto self = weak.lock()) {
                 self->m_loadingMore = false;
                 self->m_days = days;
@@ -119,34 +119,21 @@ void JVSceneLogListViewController::loadMoreData()
         [weak](const NSError& error) {
             if (auto self = weak.lock())
                 self->m_loadingMore = false;
-            if (error.code() != JVSceneLogLoader::kCancelledCode)
+            if (error.code() != JVSceneLogManager::kCancelledCode)
                 JXProgressUtils::showError(error);
         });
 }
 
 std::vector<std::string> JVSceneLogListViewController::rowTexts() const { return m_rowTexts; }
 
-const std::shared_ptr<JVSceneLogDetailView>& JVSceneLogListViewController::detailView()
+const std::shared_ptr<JVSceneLogDetailView>& JVSceneLogListViewController::detailView() const
 {
-    // Made once, shown again for each run.
-    if (!m_detailView)
-        m_detailView = std::make_shared<JVSceneLogDetailView>();
-    return m_detailView;
+    return m_loader->actionView();
 }
 
 void JVSceneLogListViewController::showDetail(const std::string& eventId, const std::string& title)
 {
-    auto hudView = view();
-    JVProgressHUD::showHUDAddedTo(hudView);
-    m_loader->loadDetail(eventId,
-        [hudView, title, popUp = detailView()](const std::vector<JarvoSmartSceneLogDetailModel>& details) {
-            JVProgressHUD::hideHUDFor(hudView);
-            popUp->showWithTitle_actList(title, details);
-        },
-        [hudView](const NSError& error) {
-            JVProgressHUD::hideHUDFor(hudView);
-            JXProgressUtils::showError(error);
-        });
+    m_loader->showEventDetail_title(eventId, title);
 }
 
 void JVSceneLogListViewController::selectRun(const JarvoSmartSceneLogData& run)

@@ -1,7 +1,7 @@
 #pragma once
 // JVSceneLogListViewController: the execution log of the current home: one
 // header per day (day, month, weekday) and one row per run on the day's
-// timeline, from the log loader (JVSceneLogLoader). Scrolling to the end
+// timeline, from the log manager (JVSceneLogManager). Scrolling to the end
 // asks for the next page until a short page ends the list; a pull down
 // starts again from the first page. A failed run's message opens the
 // pop-up with what the cloud says each action did; a run opens its rule's
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "features/scene/log/JVSceneLogLoader.h"
+#include "features/scene/log/JVSceneLogManager.h"
 #include "uikit/base/JXBaseViewController.h"
 #include "platform/uikit/view/UIInstanceNames.h"
 
@@ -38,18 +38,18 @@ public:
 
     void loadData();
     void loadMoreData();
-    // The pop-up of one run's actions.
+    // The pop-up of one run's actions (the manager's).
     void showDetail(const std::string& eventId, const std::string& title);
     // Opens the run's rule, or warns when it is gone.
     void selectRun(const JarvoSmartSceneLogData& run);
 
-    const std::shared_ptr<JVSceneLogLoader>& loader() const { return m_loader; }
-    const JVSceneLogLoader::Days& days() const { return m_days; }
+    const std::shared_ptr<JVSceneLogManager>& loader() const { return m_loader; }
+    const JVSceneLogManager::Days& days() const { return m_days; }
     bool ended() const { return m_ended; }
     // The rows' texts as shown (tests).
     std::vector<std::string> rowTexts() const;
     // The pop-up of a run's actions.
-    const std::shared_ptr<JVSceneLogDetailView>& detailView();
+    const std::shared_ptr<JVSceneLogDetailView>& detailView() const;
 
     // The pull-to-refresh header above the runs.
     const std::shared_ptr<JVSmartRefreshHeader>& refreshHeader() const { return m_refresh; }
@@ -58,9 +58,8 @@ private:
     void rebuild();
     void endRefresh(bool failed);
 
-    std::shared_ptr<JVSceneLogLoader> m_loader;
-    std::shared_ptr<JVSceneLogDetailView> m_detailView;
-    JVSceneLogLoader::Days m_days;
+    std::shared_ptr<JVSceneLogManager> m_loader;
+    JVSceneLogManager::Days m_days;
     bool m_ended { false };
     bool m_loadingMore { false };
     std::shared_ptr<UIScrollView> m_scroll;

@@ -1,6 +1,7 @@
 #include "features/scene/run/JVActionTableViewCell.h"
 
 #include "features/scene/run/JVDelayActionAnimationView.h"
+#include "features/scene/list/JVSceneItemIcons.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UIActivityIndicatorView.h"
 #include "platform/uikit/controls/UIImageView.h"
@@ -12,7 +13,6 @@
 #include "sdk/device/Model/JarvoSmartGroupModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
-#include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/scene/Service/JarvoSmartSceneCacheService.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
@@ -153,15 +153,12 @@ void JVActionTableViewCell::showTarget(const JarvoSmartSceneActionModel& action)
         auto group = JarvoSmartGroup::groupWithGroupId(action.entityId);
         auto model = group ? group->groupModel() : nullptr;
         m_title->setText(model ? model->name() : action.entityName);
-        std::string icon = model ? model->iconUrl() : std::string();
-        if (!icon.empty()) {
-            jv_setImageWithURL(m_icon, icon);
+        if (model && !model->iconUrl().empty()) {
+            jv_setImageWithURL(m_icon, model->iconUrl());
             return;
         }
         // A group without a picture of its own looks like what it groups.
-        auto members = model ? JVHomeCacheService::sharedInstance()->getDeviceListWithGroupId(model->groupIdValue())
-                             : std::vector<JVHomeCacheService::DevicePtr> {};
-        std::string memberIcon = members.empty() || !members.front() ? std::string() : members.front()->iconUrl();
+        std::string memberIcon = JVSceneItemIcons::groupIconUrl(action.entityId);
         if (!memberIcon.empty())
             jv_setImageWithURL(m_icon, memberIcon, UIImage::imageNamed(kDevicePlaceholder));
         else

@@ -1,7 +1,7 @@
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
 
-#include "features/scene/tab/JVSceneRecomDetailItemCell.h"
-#include "platform/uikit/controls/UIImageView.h"
+#include "features/scene/tab/JVSceneRecomDescTableViewCell.h"
+#include "features/scene/tab/JVSceneRecomDetailTableViewCell.h"
 
 #include <algorithm>
 
@@ -10,9 +10,7 @@
 #include "features/scene/edit/JVSceneSaver.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
-#include "features/scene/run/JVSceneActionView.h"
 #include "features/scene/tab/JVSceneRecomDescView.h"
-#include "platform/uikit/layer/CALayer.h"
 #include "uikit/core/UIColorJVHex.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
@@ -20,18 +18,18 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
-#include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/view/UIWindow.h"
-#include "platform/uikit/graphics/UIFont.h"
 #include "sdk/scene/Objects/JarvoSmartScene.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/controls/JVButton.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/table/JVTableView.h"
+#include "uikit/table/JVTableViewMaker.h"
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVRecomSceneDetailViewController);
-JV_INSTANCE_VARIABLES(JVRecomSceneDetailViewController, m_scroll, m_head)
+JV_INSTANCE_VARIABLES(JVRecomSceneDetailViewController, m_tableview)
 
 JVRecomSceneDetailViewController::~JVRecomSceneDetailViewController() { NSNotificationCenter::defaultCenter().removeObserver(this); }
 
@@ -52,91 +50,32 @@ void JVRecomSceneDetailViewController::viewDidLoad()
     back->setNormalTintColor(UIColor::whiteColor());
     setJv_topBarBackItem(*this, back);
     std::weak_ptr<JVRecomSceneDetailViewController> weak = weakFromThis<JVRecomSceneDetailViewController>();
-    m_head = JVSceneRecomDescView::make(*m_model, [weak] {
-        if (auto self = weak.lock())
-            self->addTemplate();
-    });
-    m_headerHeight = m_head->frame().size.height;
+    m_headerHeight = JVSceneRecomDescTableViewCell::calculateHeightWithScene(*m_model);
     double width = JV_ScreenWidth();
     // Only those who may change the home's rules set a template aside,
     // a collected one as much as a recommended one.
     bool offersSkip = JVSmartSceneModuleImpl::mayManageRules();
     double barHeight = offersSkip ? JV_ScreenSafeBottom() + 50 : JV_ScreenSafeBottom() + 1;
-    m_scroll = std::make_shared<UIScrollView>();
-    m_scroll->setFrame(CGRect::make(0, 0, width, JV_ScreenHeight() - barHeight));
-    m_scroll->setBackgroundColor(UIColor::clearColor());
-    m_scroll->setAccessibilityIdentifier("recom_detail_scroll");
-    m_fade = std::make_shared<Fade>(weak);
-    m_scroll->setDelegate(m_fade);
-    view()->addSubview(m_scroll);
-    m_scroll->addSubview(m_head);
-    // What it watches and what it does, on a white card under the head.
-    std::size_t count = m_model->conditions.size() + m_model->actions.size();
-    auto card = std::make_shared<UIView>();
-    card->setFrame(CGRect::make(0, m_head->frame().size.height + 20, width, double(count) * 76 + 36));
-    card->setBackgroundColor(UIColor::whiteColor());
-    card->layer()->setCornerRadius(16);
-    m_scroll->addSubview(card);
-    m_scroll->setContentSize(CGSize { width, card->frame().maxY() + 20 });
-    // The left column names the two groups and joins them with a line;
-    // the entries stand on the right, conditions first.
-    constexpr double kLeft = 90, kRow = JVSceneRecomDetailItemCell::kHeight;
-    auto left = std::make_shared<UIView>();
-    left->setFrame(CGRect::make(0, 0, kLeft, card->frame().size.height));
-    left->setBackgroundColor(JV_HexColor(0xF8F8F8));
-    card->addSubview(left);
-    card->setClipsToBounds(true);
-    // The entries' white tiles stand on the list's grey.
-    card->setBackgroundColor(JV_HexColor(0xF8F8F8));
-    double actionsTop = double(m_model->conditions.size()) * kRow + 36;
-    auto groupLabel = [&](const char* key, double centreY) {
-        auto label = std::make_shared<UILabel>();
-        label->setText(jv_localized(key));
-        label->setFont(UIFont::systemFontOfSize(13));
-        label->setTextColor(JV_HexColor(0x81828B));
-        label->setTextAlignment(NSTextAlignment::Center);
-        label->setFrame(CGRect::make(8, centreY - 7.5, kLeft - 16, 15));
-        left->addSubview(label);
-        return label;
-    };
-    if (!m_model->conditions.empty()) {
-        auto conditions = groupLabel("scene_condition", 38);
-        auto line = std::make_shared<UIImageView>(UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_recom_down_line"));
-        double top = conditions->frame().maxY() + 8, bottom = actionsTop + kRow / 2 - 7.5 - 8;
-        line->setContentMode(UIViewContentMode::ScaleToFill);
-        line->setFrame(CGRect::make(kLeft / 2 - 4, top, 8, std::max(0.0, bottom - top)));
-        left->addSubview(line);
-    }
-    if (!m_model->actions.empty())
-        groupLabel("scene_task", m_model->conditions.empty() ? 38 : actionsTop + kRow / 2);
-    double rowWidth = width - kLeft - 12;
-    double y = 0;
-    for (const auto& c : m_model->conditions) {
-        if (!c)
-            continue;
-        auto row = std::make_shared<JVSceneRecomDetailItemCell>(rowWidth);
-        row->setFrame(CGRect::make(kLeft + 12, y, rowWidth, kRow));
-        row->setConditionModel(*c);
-        card->addSubview(row);
-        m_rows.push_back(row);
-        m_rowTexts.push_back(c->entityType == JarvoSmartSceneConditionModel::kTapToRun
-                ? jv_localized("scene_click_execute")
-                : (c->entityName.empty() ? c->entityId : c->entityName) + (c->exprDisplay.empty() ? "" : ": " + c->exprDisplay));
-        y += kRow;
-    }
-    y = m_model->conditions.empty() ? 0 : actionsTop;
-    for (const auto& a : m_model->actions) {
-        if (!a)
-            continue;
-        auto row = std::make_shared<JVSceneRecomDetailItemCell>(rowWidth);
-        row->setFrame(CGRect::make(kLeft + 12, y, rowWidth, kRow));
-        row->setActionModel(*a);
-        card->addSubview(row);
-        m_rows.push_back(row);
-        std::string detail = JVSceneRecomDetailItemCell::actionDetail(*a);
-        m_rowTexts.push_back(JVSceneActionView::displayName(*a) + (detail.empty() ? "" : ": " + detail));
-        y += kRow;
-    }
+    m_tableview = std::make_shared<JVTableView>(CGRect::make(0, 0, width, JV_ScreenHeight() - barHeight), UITableViewStyle::Plain);
+    m_tableview->jv_config_bundle([](JVTableViewMaker& m) {
+        m.cls("recom_header", JVSceneRecomDescTableViewCell::kClassName).cls("recom_detail", JVSceneRecomDetailTableViewCell::kClassName);
+    },
+        "JVSmartSceneModule");
+    m_tableview->manager()->setDelegate(weakFromThis<JVRecomSceneDetailViewController>());
+    m_tableview->setBackgroundColor(UIColor::clearColor());
+    m_tableview->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_tableview->setAccessibilityIdentifier("recom_detail_scroll");
+    // Room under the last card.
+    auto foot = std::make_shared<UIView>();
+    foot->setFrame(CGRect::make(0, 0, width, 20));
+    m_tableview->setTableFooterView(foot);
+    m_tableview->addChangeObserver(m_observerOwner, [weak](UIScrollView& scrollView, UIScrollViewChange) {
+        if (auto self = weak.lock())
+            self->scrolled(scrollView.contentOffset().y);
+    });
+    view()->addSubview(m_tableview);
+    loadData();
+
     // Saved or deleted in the editor: this page has done its part.
     auto owner = sharedFromThis<JVRecomSceneDetailViewController>();
     for (const char* name : { kNotificationSmartSceneSaved, kNotificationSmartSceneRecomDeleted })
@@ -171,10 +110,42 @@ void JVRecomSceneDetailViewController::viewDidLoad()
     }
 }
 
-void JVRecomSceneDetailViewController::Fade::scrollViewDidScroll(UIScrollView& scrollView)
+std::shared_ptr<UIScrollView> JVRecomSceneDetailViewController::scrollView() const { return m_tableview; }
+
+void JVRecomSceneDetailViewController::loadData()
 {
-    if (auto page = m_page.lock())
-        page->scrolled(scrollView.contentOffset().y);
+    auto scene = m_model;
+    auto clear = UIColor::clearColor();
+    m_tableview->jv_appendSection([&](JVTableViewMaker& m) {
+        m.section("header").headerHeight(0).backgroundColor(clear);
+        m.cell("recom_header").rawModel(scene).height(m_headerHeight);
+    });
+    m_tableview->jv_appendSection([&](JVTableViewMaker& m) {
+        m.section("detail").headerHeight(20).backgroundColor(clear);
+        m.cell("recom_detail").rawModel(scene).height(JVSceneRecomDetailTableViewCell::calculateCellHeightWithScene(*scene));
+    });
+    m_tableview->reloadData();
+}
+
+void JVRecomSceneDetailViewController::tableView_invokeActionWithName_param(UITableView&, const std::string& name,
+    const Value&)
+{
+    if (name == JVSceneRecomDescTableViewCell::kAddAction)
+        addTemplate();
+}
+
+std::shared_ptr<JVSceneRecomDescTableViewCell> JVRecomSceneDetailViewController::descCell() const
+{
+    return m_tableview ? std::dynamic_pointer_cast<JVSceneRecomDescTableViewCell>(
+                             m_tableview->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)))
+                       : nullptr;
+}
+
+std::shared_ptr<JVSceneRecomDetailTableViewCell> JVRecomSceneDetailViewController::detailCell() const
+{
+    return m_tableview ? std::dynamic_pointer_cast<JVSceneRecomDetailTableViewCell>(
+                             m_tableview->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 1)))
+                       : nullptr;
 }
 
 void JVRecomSceneDetailViewController::scrolled(double y)

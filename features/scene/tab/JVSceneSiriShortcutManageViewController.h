@@ -17,15 +17,15 @@
 #include <vector>
 
 #include "modulekit/navigation/JVNavigationBarItem.h"
+#include "platform/uikit/lists/UITableView.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "uikit/base/JXBaseViewController.h"
-#include "platform/uikit/view/UIInstanceNames.h"
-
-class UIScrollView;
 
 inline constexpr const char* kNotificationSceneShortcutDidUpdateData = "JVSceneShortcutDidUpdateData";
 
-class JVSceneSiriShortcutManageViewController : public JXBaseViewController {
+class JVSceneSiriShortcutManageViewController : public JXBaseViewController, public UITableViewDataSource,
+                                                 public UITableViewDelegate {
     JV_CLASS(JVSceneSiriShortcutManageViewController, JXBaseViewController)
 public:
     // Its parts, named for UI tests after these members.
@@ -34,16 +34,25 @@ public:
     void viewDidLoad() override;
 
     const std::vector<std::shared_ptr<JarvoSmartSceneModel>>& sceneList() const { return m_sceneList; }
-    // A tap on a card: the provider's, when there is one.
-    void addButtonClicked(std::size_t index);
+    const std::shared_ptr<UITableView>& tableView() const { return m_tableView; }
+
+    long tableView_numberOfRowsInSection(UITableView& tableView, long section) override;
+    std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    std::optional<double> tableView_heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    std::optional<double> tableView_heightForHeaderInSection(UITableView& tableView, long section) override;
+    std::optional<double> tableView_heightForFooterInSection(UITableView& tableView, long section) override;
+    std::shared_ptr<UIView> tableView_viewForHeaderInSection(UITableView& tableView, long section) override;
+    std::shared_ptr<UIView> tableView_viewForFooterInSection(UITableView& tableView, long section) override;
 
 private:
-    void reload();
+    void initData();
+    void initView();
+    void receiveShortcutUpdateNotification();
     void checkIfHasSiriHelp();
     void addNavRightHelpItem();
     void siriHelplinkButtonAction(JVNavigationBarItem& item);
 
     std::vector<std::shared_ptr<JarvoSmartSceneModel>> m_sceneList;
-    std::shared_ptr<UIScrollView> m_list;
+    std::shared_ptr<UITableView> m_tableView;
     std::shared_ptr<int> m_observer = std::make_shared<int>(0);
 };

@@ -190,13 +190,3 @@ void JVSceneService::getLocalSceneGroupWithGwIdList(const std::vector<std::strin
     requestWithApiName("jarvo.m.device.scene", Value::dict({ { "gwIds", list } }), "1.0", std::move(success),
         std::move(failure));
 }
-
-void JVSceneService::getCustomStyleList(Raw success, Failure failure)
-{
-    requestWithApiName("jarvo.m.linkage.res.cover.list", Value::dict(), "2.0", std::move(success), std::move(failure));
-}
-
-void JVSceneService::getBackgroundCoverList(Raw success, Failure failure)
-{
-    requestWithApiName("jarvo.m.linkage.res.cover.list", Value::dict(), "1.0", std::move(success), std::move(failure));
-}

@@ -65,8 +65,4 @@ public:
     // The local scene ids of gateways that get a scene: [{"gwId", "sid", "gid"}].
     void getLocalSceneGroupWithGwIdList(const std::vector<std::string>& gwIds, Raw success, Failure failure);
     void getSmartSceneLogDetailWithHomeId(std::int64_t homeId, const Value& params, Raw success, Failure failure);
-    // The rules' looks: {"coverColors", "coverIconList", "coverPics"} (2.0).
-    void getCustomStyleList(Raw success, Failure failure);
-    // The cover pictures alone, as a list of URLs (1.0).
-    void getBackgroundCoverList(Raw success, Failure failure);
 };

@@ -8,6 +8,7 @@
 #include "sdk/device/Service/JVOnceOnMain.h"
 #include "sdk/device/Model/JVRecordText.h"
 #include "sdk/scene/Model/JVSceneError.h"
+#include "sdk/scene/Service/JVSceneCoverService.h"
 #include "sdk/scene/Service/JVSceneService.h"
 #include "sdk/scene/Service/JVSmartLocationService.h"
 #include "sdk/scene/Service/JarvoSmartSceneCacheService.h"
@@ -56,6 +57,13 @@ std::shared_ptr<JVSceneService> JarvoSmartSceneManager::service()
     return m_service;
 }
 
+std::shared_ptr<JVSceneCoverService> JarvoSmartSceneManager::coverService()
+{
+    if (!m_coverService)
+        m_coverService = std::make_shared<JVSceneCoverService>();
+    return m_coverService;
+}
+
 std::shared_ptr<JVSmartLocationService> JarvoSmartSceneManager::locationService()
 {
     if (!m_locationService)
@@ -71,6 +79,9 @@ void JarvoSmartSceneManager::cancelRequest()
     if (m_locationService)
         m_locationService->cancel();
     m_locationService.reset();
+    if (m_coverService)
+        m_coverService->cancel();
+    m_coverService.reset();
 }
 
 void JarvoSmartSceneManager::markTemplates(SceneList& scenes, bool recommended)
@@ -189,13 +200,13 @@ void JarvoSmartSceneManager::getSmartSceneLogDetailWithHomeId(std::int64_t homeI
 void JarvoSmartSceneManager::getSmartSceneCustomStyleListWithSuccess(std::function<void(const Value&)> success,
     Failure failure)
 {
-    service()->getCustomStyleList(std::move(success), std::move(failure));
+    coverService()->getSmartSceneCustomStyleListWithSuccess_failure(std::move(success), std::move(failure));
 }
 
 void JarvoSmartSceneManager::getSmartSceneBackgroundCoverWithSuccess(std::function<void(const Value&)> success,
     Failure failure)
 {
-    service()->getBackgroundCoverList(std::move(success), std::move(failure));
+    coverService()->getSmartSceneBackgroundCoverWithsuccess_failure(std::move(success), std::move(failure));
 }
 
 void JarvoSmartSceneManager::getCondicationDeviceDPListWithDevId(const std::string& devId,

@@ -27,6 +27,7 @@
 class JVSceneService;
 class JarvoSmartDeviceModel;
 class JarvoSmartGroupModel;
+class JVSceneCoverService;
 class JVSmartLocationService;
 
 class JarvoSmartSceneManagerDelegate {
@@ -138,6 +139,7 @@ public:
 
 private:
     std::shared_ptr<JVSceneService> service();
+    std::shared_ptr<JVSceneCoverService> coverService();
     std::shared_ptr<JVSmartLocationService> locationService();
 
     void actionPoints(const Value& params, const std::string& version, const std::string& devId,
@@ -151,6 +153,7 @@ private:
     // The home of the last list kept: its rooms are the ones filtered.
     std::int64_t m_listHomeId { 0 };
     std::shared_ptr<JVSceneService> m_service;
+    std::shared_ptr<JVSceneCoverService> m_coverService;
     std::shared_ptr<JVSmartLocationService> m_locationService;
     std::shared_ptr<int> m_observerOwner = std::make_shared<int>(0);
 };

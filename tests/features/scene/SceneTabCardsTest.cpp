@@ -37,6 +37,8 @@
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/layer/CAGradientLayer.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
+#include "sdk/device/Model/JarvoSmartGroupModel.h"
+#include "tools/cloud/CloudHomeStore.h"
 #include "tests/features/scene/SceneTabFixture.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
 #include "tools/cloud/CloudPictures.h"
@@ -444,6 +446,48 @@ TEST(JVSceneItemIcons, EachKindHasItsBundlePicture)
         auto icon = JVSceneItemIcons::ofAction(action);
         EXPECT_EQ(icon.bundleImage, std::string(JVSceneItemIcons::kImages) + c.image);
         EXPECT_EQ(icon.url, "");
+    }
+}
+
+// A group's action shows the group's own icon, else its first member's,
+// else none (the bundle picture).
+TEST_F(SceneTabCards, AGroupActionShowsItsOwnIconElseItsFirstMembers)
+{
+    auto product = CloudHomeStore(cloud->store()).product("lamp.p");
+    ASSERT_TRUE(product);
+    product->set("iconUrl", "https://pictures.test/lamp.png");
+    ASSERT_TRUE(CloudHomeStore(cloud->store()).putProduct(*product));
+    sync(kLamp);
+    auto cache = JVHomeCacheService::sharedInstance();
+    struct Case {
+        const char* what;
+        std::int64_t id;
+        const char* iconUrl;
+        std::vector<std::string> members;
+        std::string want;
+    } cases[] = {
+        { "its own icon", 7201, "https://pictures.test/group.png", { kLamp }, "https://pictures.test/group.png" },
+        { "its first member's", 7202, "", { kLamp, kPlug }, "https://pictures.test/lamp.png" },
+        { "a first member without one", 7203, "", { kPlug, kLamp }, "" },
+        { "no members", 7204, "", {}, "" },
+    };
+    for (const auto& c : cases) {
+        cache->addGroupModel(JarvoSmartGroupModel::fromJSON(Value::dict({ { "id", c.id }, { "homeId", homeId },
+                                 { "name", c.what }, { "productId", "lamp.p" }, { "iconUrl", c.iconUrl } })),
+            homeId);
+        if (!c.members.empty())
+            cache->updateDeviceGroupRelationWithDeviceList(c.members, c.id, false);
+    }
+    cache->drain();
+    NSRunLoop::runUntilIdle();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JarvoSmartSceneActionModel action;
+        action.actionExecutor = "deviceGroupDpIssue";
+        action.entityId = std::to_string(c.id);
+        auto icon = JVSceneItemIcons::ofAction(action);
+        EXPECT_EQ(icon.url, c.want);
+        EXPECT_EQ(icon.bundleImage, std::string(JVSceneItemIcons::kImages) + "jv_condition_device_icon");
     }
 }
 

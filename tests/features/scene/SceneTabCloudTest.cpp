@@ -9,7 +9,7 @@
 #include "features/scene/run/JVActionTableViewCell.h"
 #include "platform/uikit/controls/UIActivityIndicatorView.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
-#include "features/scene/log/JVSceneLogLoader.h"
+#include "features/scene/log/JVSceneLogManager.h"
 #include "features/scene/tab/JVSceneIndexViewController.h"
 #include "features/scene/shop/JVSceneShopLink.h"
 #include "foundation/domains/JVDomainQueryModel.h"
@@ -291,10 +291,10 @@ TEST_F(SceneTabCloud, RunningASceneShowsItsCardMarksRowsOnReportsAndLogsTheRun)
     EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneLogListViewController>(nav->topViewController()));
 
     // The run is in the log, with what each action did.
-    auto loader = std::make_shared<JVSceneLogLoader>();
+    auto loader = std::make_shared<JVSceneLogManager>();
     loader->setHomeIdSource([this] { return homeId; });
-    JVSceneLogLoader::Days days;
-    Answer first = wait([&](auto d, auto f) { loader->loadFirst([&days, d](const auto& got) { days = got, d(); }, f); });
+    JVSceneLogManager::Days days;
+    Answer first = wait([&](auto d, auto f) { loader->getSceneLogListWithSuccess_failure([&days, d](const auto& got) { days = got, d(); }, f); });
     ASSERT_EQ(first.successes, 1);
     ASSERT_EQ(days.size(), 1u);
     ASSERT_EQ(days[0].logs.size(), 1u);
@@ -302,7 +302,8 @@ TEST_F(SceneTabCloud, RunningASceneShowsItsCardMarksRowsOnReportsAndLogsTheRun)
     EXPECT_EQ(days[0].logs[0].indexType, -1);
     std::vector<JarvoSmartSceneLogDetailModel> details;
     Answer detail = wait([&](auto d, auto f) {
-        loader->loadDetail(days[0].logs[0].eventId, [&details, d](const auto& got) { details = got, d(); }, f);
+        loader->getSceneLogDetailEventId_returnType_success_failure(days[0].logs[0].eventId,
+            JVSceneLogManager::kDetailReturnType, [&details, d](const auto& got) { details = got, d(); }, f);
     });
     ASSERT_EQ(detail.successes, 1);
     ASSERT_EQ(details.size(), 2u);

@@ -21,15 +21,21 @@
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "tools/cloud/CloudPictures.h"
 #include "uikit/controls/JVButton.h"
+#include "features/scene/log/JVLogDetailTableViewCell.h"
 #include "features/scene/log/JVSceneLogDetailView.h"
+#include "features/scene/log/JVSceneLogErrorDetailCell.h"
 #include "features/scene/log/JVSceneLogErrorDetailViewController.h"
+#include "features/scene/tab/JVSceneSiriShortcutCell.h"
 #include "features/scene/tab/JVSceneSiriShortcutManageViewController.h"
 #include "features/scene/tab/JVSiriShortcutProtocol.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "features/scene/log/JVSceneLogListViewController.h"
 #include "uikit/refresh/JVSmartRefreshHeader.h"
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
+#include "features/scene/tab/JVSceneRecomDetailTableViewCell.h"
+#include "platform/uikit/webimage/JVWebImageManager.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
+#include "uikit/webimage/JVWebImageAppSession.h"
 #include "tools/cloud/CloudFault.h"
 #include "sdk/base/api/JarvoApi.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
@@ -370,11 +376,12 @@ TEST_F(SceneTabScreens, TheLogListsRunsByDayAndItsPopUpShowsWhatEachActionDid)
 
     std::vector<JarvoSmartSceneLogDetailModel> details;
     ASSERT_EQ(wait([&](auto d, auto f) {
-        log->loader()->loadDetail(log->days()[0].logs[0].eventId, [&details, d](const auto& got) { details = got, d(); }, f);
+        log->loader()->getSceneLogDetailEventId_returnType_success_failure(log->days()[0].logs[0].eventId,
+            JVSceneLogManager::kDetailReturnType, [&details, d](const auto& got) { details = got, d(); }, f);
     }).successes,
         1);
     ASSERT_EQ(details.size(), 2u);
-    EXPECT_EQ(JVSceneLogDetailView::messageOf(details[0]), "Done") << "the status, as the cloud gave no message";
+    EXPECT_EQ(JVLogDetailTableViewCell::messageOf(details[0]), "Done") << "the status, as the cloud gave no message";
     log->showDetail(log->days()[0].logs[0].eventId, "Evening");
     ASSERT_TRUE(until([&] { return log->detailView()->isShowing(); }));
     settle();
@@ -466,6 +473,44 @@ TEST_F(SceneTabScreens, ARecommendationIsAddedFromItsPageAndAnotherSetAside)
     EXPECT_EQ(scenes.recommended[0]->name, "All on");
 }
 
+// The template page is a table of its two cards: the head as high as its
+// texts need, then, 20 below, the entries at 76 each and 36 besides.
+TEST_F(SceneTabScreens, ATemplatesPageListsItsHeadAndItsEntriesAsTwoCards)
+{
+    showTab();
+    auto recommended = JVSceneLists::sections(store()->pages().scenes, true).recommended;
+    ASSERT_FALSE(recommended.empty());
+    auto shown = std::make_shared<JarvoSmartSceneModel>(*recommended[0]);
+    ASSERT_FALSE(shown->actions.empty());
+    while (shown->actions.size() < 3)
+        shown->actions.push_back(shown->actions.front());
+    shown->conditions = { std::make_shared<JarvoSmartSceneConditionModel>(), std::make_shared<JarvoSmartSceneConditionModel>() };
+    for (const auto& c : shown->conditions) {
+        c->entityType = 1;
+        c->entityName = "Plug";
+        c->exprDisplay = "Switch : On";
+    }
+    EXPECT_EQ(JVSceneRecomDetailTableViewCell::calculateCellHeightWithScene(*shown), 416);
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_RECOMMEND_SMART_DETAIL,
+        Value::dict({ { "sceneModel", shown->toJSON() } })));
+    settle();
+    auto page = std::dynamic_pointer_cast<JVRecomSceneDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(page);
+    auto table = std::dynamic_pointer_cast<UITableView>(page->scrollView());
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->numberOfSections(), 2);
+    auto head = page->descCell();
+    auto entries = page->detailCell();
+    ASSERT_TRUE(head && entries);
+    const double headHeight = JVSceneRecomDescTableViewCell::calculateHeightWithScene(*shown);
+    EXPECT_GE(headHeight, 200);
+    EXPECT_EQ(head->frame(), CGRect::make(0, 0, JV_ScreenWidth(), headHeight));
+    EXPECT_EQ(entries->frame(), CGRect::make(0, headHeight + 20, JV_ScreenWidth(), 416));
+    EXPECT_EQ(page->headView()->nameLabel()->text(), shown->name);
+    EXPECT_EQ(page->rows().size(), 5u);
+    EXPECT_EQ(page->rowTexts().front(), "Plug: Switch : On");
+}
+
 TEST_F(SceneTabScreens, ALongTemplateScrollsAboveTheBarAndColoursTheTopBar)
 {
     showTab();
@@ -482,7 +527,7 @@ TEST_F(SceneTabScreens, ALongTemplateScrollsAboveTheBarAndColoursTheTopBar)
     auto page = std::dynamic_pointer_cast<JVRecomSceneDetailViewController>(nav->topViewController());
     ASSERT_TRUE(page && page->scrollView());
     auto scroll = page->scrollView();
-    const auto& last = page->rows().back();
+    auto last = page->rows().back();
     auto bar = UITestDriver::findViewWithText("Not interested");
     ASSERT_TRUE(bar);
     double barTop = bar->convertRect_toView(bar->bounds(), nullptr).origin.y;
@@ -554,7 +599,7 @@ TEST_F(SceneTabScreens, TheErrorPageNamesAMemberNeverByItsId)
         member.detailName = c.detailName;
         member.status = 2;
         member.msg = "the device is offline";
-        EXPECT_EQ(JVSceneLogErrorDetailViewController::subtitleOf(member), c.subtitle) << c.what;
+        EXPECT_EQ(JVSceneLogErrorDetailCell::subtitleOf(member), c.subtitle) << c.what;
         members.push_back(member);
     }
     auto page = std::make_shared<JVSceneLogErrorDetailViewController>();
@@ -566,7 +611,7 @@ TEST_F(SceneTabScreens, TheErrorPageNamesAMemberNeverByItsId)
         ASSERT_TRUE(card) << cases[i].what;
         std::vector<std::string> texts;
         for (const auto& v : card->subviews())
-            if (auto l = std::dynamic_pointer_cast<UILabel>(v))
+            if (auto l = std::dynamic_pointer_cast<UILabel>(v); l && !l->isHidden())
                 texts.push_back(l->text());
         std::vector<std::string> shown { cases[i].detailName };
         if (!cases[i].subtitle.empty())
@@ -576,6 +621,50 @@ TEST_F(SceneTabScreens, TheErrorPageNamesAMemberNeverByItsId)
     }
     nav->popViewControllerAnimated(false);
     settle();
+}
+
+// A member's card: the message right under the name, or under the name
+// the device has now; grey when done, red otherwise; the placeholder
+// picture without an address; the row ends 20 below the message or the
+// picture, whichever is lower.
+TEST_F(SceneTabScreens, AnErrorCardPlacesAndColoursWhatItShows)
+{
+    auto lamp = JarvoSmartDevice::deviceWithDeviceId(kLamp);
+    ASSERT_TRUE(lamp && lamp->deviceModel());
+    struct Case {
+        const char* what;
+        std::string detailId;
+        std::int64_t status;
+        bool subtitle;
+        std::uint32_t colour;
+    } cases[] = {
+        { "done, named as at the run", "", 1, false, 0xFFA2A3AA },
+        { "failed, renamed since", kLamp, 2, true, 0xFFFF584F },
+        { "not sent", "", 0, false, 0xFFFF584F },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JarvoSmartSceneLogDetailData member;
+        member.detailId = c.detailId;
+        member.detailName = "Old hall lamp";
+        member.status = c.status;
+        member.msg = "the device is offline";
+        JVSceneLogErrorDetailCell cell;
+        cell.render(member);
+        const double height = cell.sizeThatFits({ 375, 1e6 }).height;
+        cell.setFrame(CGRect::make(0, 0, 375, height));
+        cell.layoutIfNeeded();
+        EXPECT_EQ(cell.bgView()->frame(), CGRect::make(11, 10, 353, height - 10));
+        EXPECT_EQ(cell.iconImageView()->frame(), CGRect::make(16, 22, 36, 36));
+        EXPECT_EQ(cell.iconImageView()->image(), UIImage::imageNamed(JVSceneLogErrorDetailCell::kPlaceholder));
+        EXPECT_EQ(cell.titleLable()->frame().origin, (CGPoint { 68, 20 }));
+        EXPECT_EQ(!cell.subTitleLabel()->isHidden(), c.subtitle);
+        const CGRect above = c.subtitle ? cell.subTitleLabel()->frame() : cell.titleLable()->frame();
+        EXPECT_EQ(cell.errorLabel()->frame().origin.y, above.maxY() + 2);
+        // Two lines under the name reach below the picture; one does not.
+        EXPECT_EQ(height, c.subtitle ? cell.errorLabel()->frame().maxY() + 10 + 20 : 32 + 36 + 20);
+        EXPECT_EQ(cell.errorLabel()->textColor()->argb(), c.colour);
+    }
 }
 
 // A long message on the error page takes the lines it needs, and its card
@@ -632,7 +721,7 @@ TEST(JVSceneLogDetailIcons, EachActionKindHasItsPicture)
         action.actionExecutor = executor;
         action.actionEntityId = "nobody";
         action.actionEntityUrl = url;
-        return JVSceneLogDetailView::iconOf(action);
+        return JVLogDetailTableViewCell::fetchIcon(action);
     };
     struct Case {
         const char* executor;
@@ -644,8 +733,8 @@ TEST(JVSceneLogDetailIcons, EachActionKindHasItsPicture)
         { "appPushTrigger", "", "", "JVSmartSceneModule.bundle/images/jv_scene_notify_msg" },
         { "mobileVoiceSend", "", "", "JVSmartSceneModule.bundle/images/jv_scene_notify_call" },
         { "smsSend", "", "", "JVSmartSceneModule.bundle/images/jv_scene_notify_sms" },
-        { "dpIssue", "", "", JVSceneLogDetailView::kDeviceEmpty },
-        { "deviceGroupDpIssue", "", "", JVSceneLogDetailView::kDeviceEmpty },
+        { "dpIssue", "", "", JVLogDetailTableViewCell::kDeviceEmpty },
+        { "deviceGroupDpIssue", "", "", JVLogDetailTableViewCell::kDeviceEmpty },
         { "dpIssue", "https://pictures.test/lamp.png", "https://pictures.test/lamp.png", "" },
         { "delay", "", "", "JVSmartSceneModule.bundle/scene/jv_scene_action_view_default" },
         { "securityModeSet", "", "", "JVSmartSceneModule.bundle/scene/jv_scene_action_view_default" },
@@ -659,6 +748,59 @@ TEST(JVSceneLogDetailIcons, EachActionKindHasItsPicture)
         if (!icon.bundleImage.empty()) {
             EXPECT_TRUE(UIImage::imageNamed(icon.bundleImage)) << "the picture is in the bundle";
         }
+    }
+}
+
+// An action's row in the pop-up: grey when done; red when not; underlined
+// and tappable only with sub-results; as high as its texts, the picture
+// centred beside them.
+TEST(JVLogDetailTableViewCell, AMessageIsColouredUnderlinedAndTappableByWhatTheActionDid)
+{
+    testsupport::ScopedAppResources resources;
+    JarvoSmartSceneLogDetailData member;
+    member.detailName = "Hall lamp";
+    struct Case {
+        const char* what;
+        std::int64_t status;
+        bool subResults;
+        std::uint32_t colour;
+        bool underlined;
+    } cases[] = {
+        { "done", 1, false, 0xFFA2A3AA, false },
+        { "failed alone", 2, false, 0xFFFF584F, false },
+        { "not sent, with members", 3, true, 0xFFFF584F, true },
+        { "done, members listed anyway", 1, true, 0xFFA2A3AA, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JarvoSmartSceneLogDetailModel action;
+        action.actionExecutor = "smsSend";
+        action.actionEntityName = "Text the family that the door was opened while nobody was home";
+        action.execStatus = c.status;
+        action.errorMsg = "the text could not be sent";
+        if (c.subResults)
+            action.detail = { member };
+        JVLogDetailTableViewCell cell;
+        cell.render(action);
+        int opened = 0;
+        cell.setShowDetail([&] { ++opened; });
+        const double height = cell.sizeThatFits({ 315, 1e6 }).height;
+        cell.setFrame(CGRect::make(0, 0, 315, height));
+        cell.layoutIfNeeded();
+        EXPECT_EQ(cell.titleLable()->frame().origin, (CGPoint { 72, 17 }));
+        EXPECT_GT(cell.titleLable()->frame().size.height, 20) << "a long name wraps";
+        EXPECT_EQ(cell.subTitleLabel()->frame().origin.y, cell.titleLable()->frame().maxY() + 2);
+        EXPECT_EQ(height, cell.subTitleLabel()->frame().maxY() + 16);
+        EXPECT_EQ(cell.iconImageView()->frame(), CGRect::make(16, (height - 44) / 2, 44, 44));
+        EXPECT_EQ(cell.iconImageView()->image(), UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_notify_sms"));
+        EXPECT_EQ(cell.subTitleLabel()->visibleText(), action.errorMsg);
+        EXPECT_EQ(cell.subTitleLabel()->textColor()->argb(), c.colour);
+        const auto runs = cell.subTitleLabel()->attributedText().runs();
+        const bool underlined = !runs.empty() && runs.front().attributes.underlineStyle.value_or(0) == 1;
+        EXPECT_EQ(underlined, c.underlined);
+        EXPECT_EQ(cell.subTitleLabel()->isUserInteractionEnabled(), c.underlined);
+        cell.showDetailAction();
+        EXPECT_EQ(opened, 1) << "the block is the owner's to refuse";
     }
 }
 
@@ -774,9 +916,12 @@ TEST_F(SceneTabScreens, AGroupsFailedMemberIsShownInThePopUpAndItsErrorPage)
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_log_status_" + run.eventId)) << UITestDriver::viewDump();
     ASSERT_TRUE(until([&] { return log->detailView()->isShowing(); }));
     // The group's row shows a picture: its own, a member's, or the placeholder.
-    const auto& icons = log->detailView()->iconViews();
-    ASSERT_EQ(icons.size(), 1u);
-    EXPECT_TRUE(until([&] { return icons[0]->image() != nullptr; }));
+    ASSERT_TRUE(log->detailView()->tableView());
+    ASSERT_EQ(log->detailView()->tableView()->numberOfRowsInSection(0), 1);
+    auto row = std::dynamic_pointer_cast<JVLogDetailTableViewCell>(
+        log->detailView()->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(until([&] { return row->iconImageView()->image() != nullptr; }));
     settle();
     ASSERT_EQ(log->detailView()->dataSource().size(), 1u);
     EXPECT_TRUE(JVSceneLogDetailView::isActionable(log->detailView()->dataSource()[0]));
@@ -898,11 +1043,13 @@ TEST_F(SceneTabScreens, TheVoiceShortcutScreenListsTapToRunScenesAndStaysInertWi
     JVModule::moduleService()->unregistServiceOfProtocol(JVSiriShortcutProtocol::kProtocolName);
 
     // A scene without a colour is drawn in the default green, flat without a picture.
-    auto picture = UITestDriver::findViewWithAccessibilityIdentifier("scene_shortcut_picture_0");
-    ASSERT_TRUE(picture);
-    ASSERT_FALSE(picture->layer()->sublayers().empty());
-    auto gradient = std::dynamic_pointer_cast<CAGradientLayer>(picture->layer()->sublayers().back());
+    auto card = std::dynamic_pointer_cast<JVSceneSiriShortcutCell>(UITestDriver::findViewWithAccessibilityIdentifier("scene_shortcut_0"));
+    ASSERT_TRUE(card);
+    auto gradient = card->changeColorLayer();
     ASSERT_TRUE(gradient);
+    ASSERT_TRUE(std::find(card->backImageView()->layer()->sublayers().begin(), card->backImageView()->layer()->sublayers().end(),
+                    gradient) != card->backImageView()->layer()->sublayers().end())
+        << "over the picture";
     ASSERT_EQ(gradient->colors().size(), 2u);
     for (const auto& colour : gradient->colors())
         EXPECT_EQ(colour->argb(), 0xFF63A993u);
@@ -918,6 +1065,131 @@ TEST_F(SceneTabScreens, TheVoiceShortcutScreenListsTapToRunScenesAndStaysInertWi
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("ipc_qrpair_help")) << UITestDriver::viewDump();
     EXPECT_EQ(HelpDomains::opened, std::vector<std::string> { "siri_help_url " + jv_localized("scene_siri_help") });
     JVModule::moduleService()->unregistServiceOfProtocol(JVDomainQueryProtocol::kProtocolName);
+}
+
+namespace {
+
+// A voice-shortcut provider with a phrase for one scene only.
+class OnePhraseVoice : public NSObject, public JVSiriShortcutProtocol {
+    JV_CLASS(OnePhraseVoice, NSObject)
+public:
+    static inline std::string phraseFor;
+    static inline std::vector<std::string> handled;
+    bool shortcutAvailable() override { return true; }
+    std::shared_ptr<UIButton> getDefaultAddToSiriButton() override
+    {
+        auto b = std::make_shared<UIButton>();
+        b->setTitle("Add to voice", UIControlStateNormal);
+        b->setBackgroundColor(UIColor::blackColor());
+        b->setAccessibilityIdentifier("add_to_voice");
+        return b;
+    }
+    std::optional<std::string> getSiriPhraseWithSceneId(const std::string& sceneId) override
+    {
+        return sceneId == phraseFor ? std::optional<std::string>("Movie time") : std::nullopt;
+    }
+    void handleSiriShortcutWithScene_cantainerController(const std::shared_ptr<JarvoSmartSceneModel>& scene,
+        const std::shared_ptr<UIViewController>&) override
+    {
+        handled.push_back(scene->name);
+    }
+};
+JV_REGISTER_CLASS(OnePhraseVoice);
+
+} // namespace
+
+// Each card draws its scene's colour over its picture, with the phrase and
+// an arrow or the provider's button; a tap on the picture or the button is
+// the provider's.
+TEST_F(SceneTabScreens, AVoiceShortcutCardShowsItsSceneThePhraseOrTheButton)
+{
+    // The cloud's pictures load here only: the other screens' references are
+    // drawn without them.
+    struct LoadedPictures {
+        LoadedPictures()
+        {
+            JVWebImageAppSession::install();
+            clear();
+        }
+        ~LoadedPictures()
+        {
+            JVWebImageManager::sharedManager()->setSessionConfigurationProvider(nullptr);
+            clear();
+        }
+        static void clear()
+        {
+            JVWebImageManager::sharedManager()->memoryCache()->removeAll();
+            JVWebImageManager::sharedManager()->diskCache()->removeAll();
+        }
+    } pictures;
+    auto cinema = created(Value::dict({ { "name", "Cinema" }, { "displayColor", "3D7BE0" },
+        { "background", CloudPictures::url(*cloud, "scene_cover_night.png") },
+        { "actions", Value::array({ switchAction(kLamp, false) }) } }));
+    auto morning = created(Value::dict({ { "name", "Morning" }, { "displayColor", "FF8A1F" },
+        { "actions", Value::array({ switchAction(kLamp, true) }) } }));
+    ASSERT_TRUE(cinema && morning);
+    ASSERT_EQ(load().successes, 1);
+    OnePhraseVoice::phraseFor = cinema->sceneId;
+    OnePhraseVoice::handled.clear();
+    JVModuleManager::sharedInstance()->registService(OnePhraseVoice::kClassName, JVSiriShortcutProtocol::kProtocolName);
+    struct Unregister {
+        ~Unregister() { JVModule::moduleService()->unregistServiceOfProtocol(JVSiriShortcutProtocol::kProtocolName); }
+    } unregister;
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JV_GOTO_SIRI_SHORTCUT, Value()));
+    settle();
+    auto page = std::dynamic_pointer_cast<JVSceneSiriShortcutManageViewController>(nav->topViewController());
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->sceneList().size(), 2u);
+    EXPECT_EQ(page->tableView()->style(), UITableViewStyle::Grouped);
+
+    struct Case {
+        const char* name;
+        bool phrase;
+        bool picture;
+        std::uint32_t colour;
+    } cases[] = { { "Cinema", true, true, 0x3D7BE0 }, { "Morning", false, false, 0xFF8A1F } };
+    std::vector<std::shared_ptr<JVSceneSiriShortcutCell>> cards;
+    for (std::size_t i = 0; i < page->sceneList().size(); ++i)
+        cards.push_back(std::dynamic_pointer_cast<JVSceneSiriShortcutCell>(
+            UITestDriver::findViewWithAccessibilityIdentifier("scene_shortcut_" + std::to_string(i))));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto card = std::find_if(cards.begin(), cards.end(), [&](const auto& cell) { return cell && cell->sceneModel()->name == c.name; });
+        ASSERT_NE(card, cards.end());
+        const auto& cell = *card;
+        EXPECT_EQ(cell->bounds().size.height, 92);
+        EXPECT_EQ(cell->shadowView()->frame(), CGRect::make(16, 8, JV_ScreenWidth() - 32, 76));
+        EXPECT_EQ(cell->shadowView()->layer()->shadowOffset(), (CGSize { 0, 4 }));
+        EXPECT_EQ(cell->nameLabel()->text(), c.name);
+        // The name rises 11 above the middle when the phrase shows under it.
+        EXPECT_EQ(cell->nameLabel()->frame().center().y, c.phrase ? 27 : 38);
+        EXPECT_EQ(!cell->subLabel()->isHidden(), c.phrase);
+        EXPECT_EQ(!cell->arrowImageView()->isHidden(), c.phrase);
+        ASSERT_TRUE(cell->addSiriButton());
+        EXPECT_EQ(cell->addSiriButton()->isHidden(), c.phrase);
+        if (c.phrase) {
+            EXPECT_EQ(cell->subLabel()->text(), "\"Movie time\"");
+            EXPECT_EQ(cell->subLabel()->frame().center().y, 49);
+        }
+        ASSERT_EQ(cell->changeColorLayer()->colors().size(), 2u);
+        EXPECT_EQ(cell->changeColorLayer()->colors()[0]->argb(), (c.picture ? 0xE6000000u : 0xFF000000u) | c.colour)
+            << "lighter on the right over a picture only";
+        EXPECT_EQ(cell->changeColorLayer()->colors()[1]->argb(), 0xFF000000u | c.colour);
+        EXPECT_EQ(!jv_imageURL(*cell->backImageView()).empty(), c.picture);
+    }
+    ASSERT_TRUE(until([&] {
+        for (const auto& cell : cards)
+            if (cell->sceneModel()->name == std::string("Cinema"))
+                return cell->backImageView()->image() != nullptr;
+        return false;
+    }));
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "voice_shortcuts"));
+
+    ASSERT_TRUE(UITestDriver::tapViewWithText("\"Movie time\""));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("add_to_voice"));
+    EXPECT_EQ(OnePhraseVoice::handled, (std::vector<std::string> { "Cinema", "Morning" }));
+    EXPECT_EQ(nav->topViewController(), page);
 }
 
 // A load with a current home records nothing; one without still asks the

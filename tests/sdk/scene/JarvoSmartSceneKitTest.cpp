@@ -20,6 +20,7 @@
 #include "sdk/scene/Service/JarvoSmartSceneCacheService.h"
 #include "sdk/scene/Service/JarvoSmartSceneManager.h"
 #include "tests/sdk/device/DeviceCloudFixture.h"
+#include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudSceneEngine.h"
 
@@ -491,6 +492,61 @@ TEST_F(JarvoSmartSceneKit, WeatherCitiesByCountryPositionAndId)
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return ends > 0; }, 20.0));
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(ends, 1);
+}
+
+// The looks a rule may take come from the cover service: the default
+// covers (1.0) and the whole style list (2.0), each the cloud's answer
+// unchanged; a refusal and a cancel each end once in the failure block.
+TEST_F(JarvoSmartSceneKit, TheCoverChoicesComeFromTheCoverService)
+{
+    auto manager = JarvoSmartSceneManager::sharedInstance();
+    using Ask = std::function<void(std::function<void(const Value&)>, JarvoSmartSceneManager::Failure)>;
+    const Ask covers = [&](auto ok, auto failed) { manager->getSmartSceneBackgroundCoverWithSuccess(ok, failed); };
+    const Ask styles = [&](auto ok, auto failed) { manager->getSmartSceneCustomStyleListWithSuccess(ok, failed); };
+    struct Outcome {
+        int successes = 0, failures = 0;
+        Value result;
+        std::optional<NSError> error;
+    };
+    auto ask = [](const Ask& call) {
+        auto outcome = std::make_shared<Outcome>();
+        call([outcome](const Value& v) { ++outcome->successes, outcome->result = v; },
+            [outcome](const NSError& e) { ++outcome->failures, outcome->error = e; });
+        return outcome;
+    };
+    auto settled = [](const std::shared_ptr<Outcome>& o) {
+        bool ended = NSRunLoop::runUntil([&] { return o->successes + o->failures > 0; }, 20.0);
+        NSRunLoop::runUntilIdle();
+        return ended && o->successes + o->failures == 1;
+    };
+
+    auto defaults = ask(covers);
+    ASSERT_TRUE(settled(defaults));
+    ASSERT_TRUE(defaults->result.isArray());
+    EXPECT_EQ(defaults->result.arrayValue().size(), 3u);
+    EXPECT_NE(defaults->result[0].stringValue().find("scene_cover_"), std::string::npos);
+    auto list = ask(styles);
+    ASSERT_TRUE(settled(list));
+    for (const char* key : { "coverColors", "coverIconList", "coverPics" })
+        EXPECT_FALSE(list->result[key].arrayValue().empty()) << key;
+    auto sent = cloud->receivedCalls("jarvo.m.linkage.res.cover.list");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].version, "1.0");
+    EXPECT_EQ(sent[1].version, "2.0");
+    for (const auto& call : sent)
+        EXPECT_TRUE(call.params.isNull() || call.params.isEmpty()) << "no parameters: " << call.params.toJSON();
+
+    cloud->injectFault(CloudFault::serverError("jarvo.m.linkage.res.cover.list", "SYSTEM_BUSY", "resting"));
+    auto refused = ask(styles);
+    ASSERT_TRUE(settled(refused));
+    ASSERT_TRUE(refused->error);
+    EXPECT_EQ(refused->error->stringCode(), "SYSTEM_BUSY");
+    cloud->clearFaults();
+
+    auto cancelled = ask(covers);
+    manager->cancelRequest();
+    ASSERT_TRUE(settled(cancelled));
+    EXPECT_EQ(cancelled->failures, 1);
 }
 
 namespace {

@@ -1099,7 +1099,7 @@ TEST(JVSceneTimeText, AOneOffTimerShowsItsDayAndARepeatedOneItsDays)
         { "once on no day", Value::dict({ { "loops", "0000000" }, { "date", "20271340" } }), "" },
         // A repeated timer's date is only its first day.
         { "weekdays", Value::dict({ { "loops", "0111110" }, { "date", "20271203" } }), "Weekdays" },
-        { "no week mask", Value::dict({ { "date", "20271203" } }), "" },
+        { "no week mask", Value::dict({ { "date", "20271203" } }), "Once" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(JVSceneTimeText::timerDetail(c.timer), c.detail) << c.what;

@@ -478,6 +478,50 @@ TEST_F(SceneEditorCloud, EditingReorderingLeavingUnsavedAndDeleting)
 // tap-to-run rule's tap is recorded before the question is answered, and
 // once deleted the user's lists are told, the row hands the closing to its
 // owner and a word says it is gone.
+// The add buttons' memory of the rule being edited ends when the editor
+// says it goes, whoever else listens.
+TEST(JVSceneAddActionUtil, ForgetsTheRuleWhenTheEditorGoes)
+{
+    auto util = JVSceneAddActionUtil::sharedInstance();
+    util->setRuleId("rule-7");
+    NSNotificationCenter::defaultCenter().post(kNotificationSmartSceneListUpdate);
+    EXPECT_EQ(util->ruleId(), "rule-7") << "another notice changes nothing";
+    NSNotificationCenter::defaultCenter().post(kNotificationSceneEditVCDealloc);
+    EXPECT_FALSE(util->ruleId());
+}
+
+namespace {
+
+// The list notices a delete sends, heard until it goes.
+struct DeleteNotices {
+    std::vector<std::string> heard;
+    std::shared_ptr<NSObject> listener = std::make_shared<NSObject>();
+    DeleteNotices()
+    {
+        for (const char* name : { kNotificationSmartSceneRecomDeleted, kNotificationSmartSceneListUpdate })
+            NSNotificationCenter::defaultCenter().addObserver(listener, name, [this, name](const NSNotification&) { heard.push_back(name); });
+    }
+    ~DeleteNotices() { NSNotificationCenter::defaultCenter().removeObserver(listener.get()); }
+};
+
+} // namespace
+
+// The delete row for `scene` on `holder`'s page, as the editor fills it.
+static std::shared_ptr<JVSceneDeleteTableViewCell> deleteRow(UIViewController& holder,
+    const std::shared_ptr<JarvoSmartSceneModel>& scene, bool hidden)
+{
+    auto item = std::make_shared<JVSceneDeleteTableViewCellItem>();
+    item->setRawModel(scene);
+    item->setCustomData(Value::dict({ { "buttonHidden", hidden } }));
+    auto cell = std::make_shared<JVSceneDeleteTableViewCell>();
+    cell->setItem(item);
+    cell->jv_initViewIfNeeded();
+    cell->cellWillAppear();
+    cell->setFrame(CGRect::make(16, 200, JV_ScreenWidth() - 32, item->height()));
+    holder.view()->addSubview(cell);
+    return cell;
+}
+
 TEST_F(SceneEditorCloud, TheDeleteRowRecordsAsksDeletesTellsTheListsAndHandsOverTheClosing)
 {
     auto rule = created(Value::dict({ { "name", "Lamp on" }, { "actions", Value::array({ switchAction(kLamp, true) }) } }));
@@ -486,37 +530,19 @@ TEST_F(SceneEditorCloud, TheDeleteRowRecordsAsksDeletesTellsTheListsAndHandsOver
     ASSERT_TRUE(shown->isManualScene());
     auto holder = std::make_shared<UIViewController>();
     nav->pushViewController(holder, false);
-    auto row = [&](bool hidden) {
-        auto item = std::make_shared<JVSceneDeleteTableViewCellItem>();
-        item->setRawModel(shown);
-        item->setCustomData(Value::dict({ { "buttonHidden", hidden } }));
-        auto cell = std::make_shared<JVSceneDeleteTableViewCell>();
-        cell->setItem(item);
-        cell->jv_initViewIfNeeded();
-        cell->cellWillAppear();
-        cell->setFrame(CGRect::make(16, 200, JV_ScreenWidth() - 32, item->height()));
-        holder->view()->addSubview(cell);
-        settle();
-        return cell;
-    };
     EXPECT_EQ(JVSceneDeleteTableViewCellItem().height(), 46);
     EXPECT_EQ(JVSceneDeleteTableViewCellItem().cellClass(), "JVSceneDeleteTableViewCell");
-    auto unsaved = row(true);
+    auto unsaved = deleteRow(*holder, shown, true);
+    settle();
     EXPECT_TRUE(unsaved->deleteButton()->isHidden());
     unsaved->removeFromSuperview();
 
-    auto cell = row(false);
+    auto cell = deleteRow(*holder, shown, false);
+    settle();
     EXPECT_EQ(cell->deleteButton()->titleForState(UIControlStateNormal).value_or(""), jv_localized("jv_delete_smart"));
     int closed = 0;
     cell->setDidDelete([&] { ++closed; });
-    std::vector<std::string> heard;
-    auto listener = std::make_shared<NSObject>();
-    for (const char* name : { kNotificationSmartSceneRecomDeleted, kNotificationSmartSceneListUpdate })
-        NSNotificationCenter::defaultCenter().addObserver(listener, name, [&heard, name](const NSNotification&) { heard.push_back(name); });
-    struct Unlisten {
-        std::shared_ptr<NSObject> listener;
-        ~Unlisten() { NSNotificationCenter::defaultCenter().removeObserver(listener.get()); }
-    } unlisten { listener };
+    DeleteNotices notices;
     RecordEditorEvents events;
     ASSERT_TRUE(tap("auto_delete"));
     EXPECT_EQ(EditorEvents::ids, (std::vector<std::string> { JVSceneDeleteTableViewCell::kEventDeleteScene }));
@@ -524,10 +550,49 @@ TEST_F(SceneEditorCloud, TheDeleteRowRecordsAsksDeletesTellsTheListsAndHandsOver
     ASSERT_TRUE(tap("alert_1"));
     ASSERT_TRUE(until([&] { return closed == 1 && !cloud->store().document("scene-rule", rule->sceneId); }));
     settle();
-    EXPECT_EQ(heard, std::vector<std::string> { kNotificationSmartSceneListUpdate });
+    EXPECT_EQ(notices.heard, std::vector<std::string> { kNotificationSmartSceneListUpdate });
     EXPECT_TRUE(UITestDriver::findViewWithText("Deleted"));
     EXPECT_EQ(nav->topViewController(), holder) << "the owner closes, not the row";
     EXPECT_FALSE(JVSmartSceneDataSource::sharedInstance()->modelWithSceneId(rule->sceneId));
+    nav->popViewControllerAnimated(false);
+    settle();
+}
+
+// A collected template is not the home's rule: deleting it takes it out of
+// the home's collection and off the recommendations, the template lists
+// are told, and no word says a scene was deleted.
+TEST_F(SceneEditorCloud, DeletingACollectedTemplateTakesItOutOfTheCollectionAndTheLibrary)
+{
+    const std::string key = std::to_string(homeId);
+    ASSERT_TRUE(cloud->store().putDocument("scene-recom-collected", key, Value::array({ "2" })));
+    ASSERT_EQ(load().successes, 1);
+    std::shared_ptr<JarvoSmartSceneModel> collected;
+    for (const auto& s : store()->pages().scenes)
+        if (s && s->collectionType != 0)
+            collected = s;
+    ASSERT_TRUE(collected) << "the home's collection is listed";
+    ASSERT_EQ(collected->name, "All on");
+    auto holder = std::make_shared<UIViewController>();
+    nav->pushViewController(holder, false);
+    auto cell = deleteRow(*holder, collected, false);
+    settle();
+    int closed = 0;
+    cell->setDidDelete([&] { ++closed; });
+    DeleteNotices notices;
+    ASSERT_TRUE(tap("auto_delete"));
+    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(until([&] { return closed == 1; }));
+    settle();
+    EXPECT_EQ(cloud->receivedCalls("jarvo.m.linkage.recom.rule.handle").back().params["action"].stringValue(), "remove");
+    EXPECT_EQ(cloud->store().document("scene-recom-collected", key).value_or(Value()), Value::array())
+        << "no longer collected";
+    EXPECT_EQ(cloud->store().document("scene-recom-hidden", key).value_or(Value()), Value::array({ "2" }))
+        << "nor recommended again";
+    EXPECT_EQ(notices.heard, std::vector<std::string> { kNotificationSmartSceneRecomDeleted });
+    EXPECT_FALSE(UITestDriver::findViewWithText("Deleted")) << "no scene of the home's was deleted";
+    ASSERT_EQ(load().successes, 1);
+    for (const auto& s : store()->all())
+        EXPECT_NE(s->name, "All on") << "listed neither as collected nor as recommended";
     nav->popViewControllerAnimated(false);
     settle();
 }

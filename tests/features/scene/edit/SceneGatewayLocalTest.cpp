@@ -19,6 +19,7 @@
 #include "features/scene/local/JVLocalSceneHandleSevice.h"
 #include "features/scene/local/JVLocalSceneSave.h"
 #include "features/scene/local/JVSceneLocalSceneDescCell.h"
+#include "features/scene/local/JVVerificationTableViewCell.h"
 #include "features/scene/local/JVVerificationView.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/graphics/UIImage.h"
@@ -472,7 +473,7 @@ TEST_F(SceneGatewayLocal, EachResultLineShowsTheMarkOfItsOutcome)
     auto done = std::make_shared<JVLocalSceneModel>();
     done->actionDisplay = "Lamp on";
     auto refused = std::make_shared<JVLocalSceneModel>();
-    refused->devId = "zsub-1b";
+    refused->devId = "sub-the-home-lost";
     refused->code = 4;
     refused->dps = Value::dict({ { "1", true } });
     refused->actionDisplayNew = Value::dict({ { "1", Value::array({ "Switch", "On" }) } });
@@ -483,14 +484,34 @@ TEST_F(SceneGatewayLocal, EachResultLineShowsTheMarkOfItsOutcome)
         const char* identifier;
         const char* picture;
     };
-    for (const auto& c : { Case { "scene_local_ver_success", JVVerificationView::kSuccessIcon },
-             Case { "scene_local_ver_fail", JVVerificationView::kFailIcon } }) {
+    for (const auto& c : { Case { "scene_local_ver_success", JVVerificationTableViewCell::kSuccessIcon },
+             Case { "scene_local_ver_fail", JVVerificationTableViewCell::kFailIcon } }) {
         SCOPED_TRACE(c.identifier);
         auto mark = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier(c.identifier));
         ASSERT_TRUE(mark) << "a picture, not a coloured dot";
         ASSERT_TRUE(mark->image()) << "drawn into the bundle";
         EXPECT_EQ(mark->image(), UIImage::imageNamed(c.picture));
         EXPECT_EQ(mark->frame(), CGRect::make(15, 13, 14, 14));
+    }
+    // The scene's own text on a line of no device, with no outcome beside
+    // it; a device's command with its outcome in words, and no id where the
+    // home no longer knows the device.
+    struct Line {
+        std::string title, outcome;
+        bool success;
+    } lines[] = { { "Lamp on", "", true }, { "  Switch : On", jv_localized("scene_device_write_error"), false } };
+    ASSERT_TRUE(sheet->tableView());
+    ASSERT_EQ(sheet->tableView()->numberOfRowsInSection(0), long(std::size(lines)));
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        SCOPED_TRACE(i);
+        auto cell = std::dynamic_pointer_cast<JVVerificationTableViewCell>(
+            sheet->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(long(i), 0)));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->frame().size.height, 50);
+        EXPECT_EQ(cell->success(), lines[i].success);
+        EXPECT_EQ(cell->titleLable()->text(), lines[i].title);
+        EXPECT_EQ(cell->titleLable1()->text(), lines[i].outcome);
+        EXPECT_EQ(cell->titleLable1()->frame(), CGRect::make(37 + JV_ScreenWidth() - 205 + 10, 10, 100, 20));
     }
     sheet->closeView();
 }

@@ -1,16 +1,21 @@
-#include "features/scene/log/JVSceneLogLoader.h"
+#include "features/scene/log/JVSceneLogManager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/scene/log/JVSceneLogDetailView.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "sdk/scene/Model/JVSceneError.h"
+#include "platform/uikit/controllers/UIViewController.h"
 #include "sdk/scene/Service/JarvoSmartSceneManager.h"
+#include "uikit/core/JVProgressHUD.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
 
 namespace {
 
@@ -27,7 +32,7 @@ std::int64_t msOf(const std::string& text)
 
 } // namespace
 
-JVSceneLogLoader::JVSceneLogLoader()
+JVSceneLogManager::JVSceneLogManager()
 {
     m_page = [](std::int64_t homeId, std::int64_t startMs, std::int64_t endMs, int size,
                  const std::optional<std::string>& lastId, std::int64_t lastTime,
@@ -36,24 +41,26 @@ JVSceneLogLoader::JVSceneLogLoader()
             lastTime, std::move(success), std::move(failure));
     };
     m_detail = [](std::int64_t homeId, const std::string& eventId, std::int64_t startMs, std::int64_t endMs,
-                   std::function<void(const std::vector<JarvoSmartSceneLogDetailModel>&)> success, Failure failure) {
+                   std::int64_t returnType, std::function<void(const std::vector<JarvoSmartSceneLogDetailModel>&)> success,
+                   Failure failure) {
         JarvoSmartSceneManager::sharedInstance()->getSmartSceneLogDetailWithHomeId(homeId, eventId, startMs, endMs,
-            kDetailReturnType, std::move(success), std::move(failure));
+            returnType, std::move(success), std::move(failure));
     };
+    m_actionView = std::make_shared<JVSceneLogDetailView>();
 }
 
-void JVSceneLogLoader::setCalls(PageCall page, DetailCall detail)
+void JVSceneLogManager::setCalls(PageCall page, DetailCall detail)
 {
     m_page = std::move(page);
     m_detail = std::move(detail);
 }
 
-std::int64_t JVSceneLogLoader::homeId() const
+std::int64_t JVSceneLogManager::homeId() const
 {
     return m_homeId ? m_homeId() : JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
 }
 
-NSError JVSceneLogLoader::noHome() const { return JVSceneError::make(jv_localized("jv_scene_log_no_home")); }
+NSError JVSceneLogManager::noHome() const { return JVSceneError::make(jv_localized("jv_scene_log_no_home")); }
 
 namespace {
 
@@ -66,7 +73,7 @@ struct Window {
 Window window()
 {
     auto now = std::int64_t(NSDate::now().timeIntervalSince1970() * 1000);
-    return { now - JVSceneLogLoader::kWindowSeconds * 1000, now };
+    return { now - JVSceneLogManager::kWindowSeconds * 1000, now };
 }
 
 template<class F> void failSoon(F failure, NSError error)
@@ -79,7 +86,7 @@ template<class F> void failSoon(F failure, NSError error)
 
 } // namespace
 
-void JVSceneLogLoader::takeCursor(const std::vector<JarvoSmartSceneLogData>& page)
+void JVSceneLogManager::takeCursor(const std::vector<JarvoSmartSceneLogData>& page)
 {
     if (page.empty())
         return;
@@ -87,14 +94,14 @@ void JVSceneLogLoader::takeCursor(const std::vector<JarvoSmartSceneLogData>& pag
     m_lastTime = msOf(page.back().execTime);
 }
 
-void JVSceneLogLoader::loadFirst(std::function<void(const Days&)> success, Failure failure)
+void JVSceneLogManager::getSceneLogListWithSuccess_failure(std::function<void(const Days&)> success, Failure failure)
 {
     std::int64_t home = homeId();
     if (home == 0)
         return failSoon(failure, noHome());
     std::uint64_t generation = ++m_generation;
     Window w = window();
-    std::weak_ptr<JVSceneLogLoader> weak = weak_from_this();
+    std::weak_ptr<JVSceneLogManager> weak = weak_from_this();
     m_page(home, w.start, w.end, kPageSize, std::nullopt, 0,
         [weak, generation, success, failure](const JarvoSmartSceneLogModel& page) {
             auto self = weak.lock();
@@ -109,7 +116,7 @@ void JVSceneLogLoader::loadFirst(std::function<void(const Days&)> success, Failu
             self->takeCursor(rows);
             self->m_logs = rows;
             if (success)
-                success(self->group(self->m_logs));
+                success(self->filterLogs(self->m_logs));
         },
         [failure](const NSError& error) {
             if (failure)
@@ -117,14 +124,14 @@ void JVSceneLogLoader::loadFirst(std::function<void(const Days&)> success, Failu
         });
 }
 
-void JVSceneLogLoader::loadMore(std::function<void(const Days&, bool ended)> success, Failure failure)
+void JVSceneLogManager::getMoreSceneLogListWithSuccess_failure(std::function<void(const Days&, bool ended)> success, Failure failure)
 {
     std::int64_t home = homeId();
     if (home == 0)
         return failSoon(failure, noHome());
     std::uint64_t generation = m_generation;
     Window w = window();
-    std::weak_ptr<JVSceneLogLoader> weak = weak_from_this();
+    std::weak_ptr<JVSceneLogManager> weak = weak_from_this();
     m_page(home, w.start, w.end, kPageSize, m_lastEvent, m_lastTime,
         [weak, generation, success, failure](const JarvoSmartSceneLogModel& page) {
             auto self = weak.lock();
@@ -137,7 +144,7 @@ void JVSceneLogLoader::loadMore(std::function<void(const Days&, bool ended)> suc
             self->takeCursor(rows);
             self->m_logs.insert(self->m_logs.end(), rows.begin(), rows.end());
             if (success)
-                success(self->group(self->m_logs), rows.size() < std::size_t(kPageSize));
+                success(self->filterLogs(self->m_logs), rows.size() < std::size_t(kPageSize));
         },
         [failure](const NSError& error) {
             if (failure)
@@ -145,17 +152,39 @@ void JVSceneLogLoader::loadMore(std::function<void(const Days&, bool ended)> suc
         });
 }
 
-void JVSceneLogLoader::loadDetail(const std::string& eventId,
-    std::function<void(const std::vector<JarvoSmartSceneLogDetailModel>&)> success, Failure failure)
+void JVSceneLogManager::getSceneLogDetailEventId_returnType_success_failure(const std::string& eventId,
+    std::int64_t returnType, std::function<void(const std::vector<JarvoSmartSceneLogDetailModel>&)> success,
+    Failure failure)
 {
     std::int64_t home = homeId();
     if (home == 0)
         return failSoon(failure, noHome());
     Window w = window();
-    m_detail(home, eventId, w.start, w.end, std::move(success), [failure](const NSError& error) {
+    m_detail(home, eventId, w.start, w.end, returnType, std::move(success), [failure](const NSError& error) {
         if (failure)
             failure(error);
     });
+}
+
+void JVSceneLogManager::showEventDetail_title(const std::string& eventId, const std::string& title)
+{
+    if (auto top = JV_TopViewController())
+        JVProgressHUD::showHUDAddedTo(top->view());
+    std::weak_ptr<JVSceneLogManager> weak = weak_from_this();
+    auto hide = [] {
+        if (auto shown = JV_TopViewController())
+            JVProgressHUD::hideHUDFor(shown->view());
+    };
+    getSceneLogDetailEventId_returnType_success_failure(eventId, kDetailReturnType,
+        [weak, title, hide](const std::vector<JarvoSmartSceneLogDetailModel>& details) {
+            hide();
+            if (auto self = weak.lock())
+                self->m_actionView->showWithTitle_actList(title, details);
+        },
+        [hide](const NSError& error) {
+            hide();
+            JXProgressUtils::showError(error);
+        });
 }
 
 namespace {
@@ -172,41 +201,41 @@ std::string formatted(std::int64_t ms, const std::string& pattern, const NSTimeZ
 
 } // namespace
 
-std::string JVSceneLogLoader::dayKey(std::int64_t ms) const
+std::string JVSceneLogManager::dateFromTimestamp(std::int64_t ms) const
 {
     return formatted(ms, "yyyy-MM-dd", m_zone.value_or(NSTimeZone::defaultTimeZone()),
         m_locale.value_or(NSLocale::currentLocale()));
 }
 
-std::string JVSceneLogLoader::displayTime(std::int64_t ms) const
+std::string JVSceneLogManager::timeFromTimestamp(std::int64_t ms) const
 {
     NSLocale locale = m_locale.value_or(NSLocale::currentLocale());
     bool twelveHours = NSDateFormatter::dateFormatFromTemplate("j", locale).find('a') != std::string::npos;
     return formatted(ms, twelveHours ? "aaa hh:mm" : "HH:mm", m_zone.value_or(NSTimeZone::defaultTimeZone()), locale);
 }
 
-std::vector<std::string> JVSceneLogLoader::dayTexts(std::int64_t ms) const
+std::vector<std::string> JVSceneLogManager::fetchDetailDateInfoFrom(std::int64_t ms) const
 {
     NSTimeZone zone = m_zone.value_or(NSTimeZone::defaultTimeZone());
     NSLocale locale = m_locale.value_or(NSLocale::currentLocale());
     return { formatted(ms, "dd", zone, locale), formatted(ms, "MMM", zone, locale), formatted(ms, "EEEE", zone, locale) };
 }
 
-JVSceneLogLoader::Days JVSceneLogLoader::group(std::vector<JarvoSmartSceneLogData> logs) const
+JVSceneLogManager::Days JVSceneLogManager::filterLogs(std::vector<JarvoSmartSceneLogData> logs) const
 {
     std::map<std::string, JarvoSmartSceneLogDaySortModel> days;
     for (auto& row : logs) {
         std::int64_t ms = msOf(row.execTime);
         row.indexType = 1;
-        row.detailTime = displayTime(ms);
-        std::string key = dayKey(ms);
+        row.detailTime = timeFromTimestamp(ms);
+        std::string key = dateFromTimestamp(ms);
         auto it = days.find(key);
         if (it != days.end()) {
             it->second.logs.push_back(row);
             continue;
         }
         JarvoSmartSceneLogDaySortModel day;
-        auto texts = dayTexts(ms);
+        auto texts = fetchDetailDateInfoFrom(ms);
         day.day = texts[0];
         day.month = texts[1];
         day.week = texts[2];

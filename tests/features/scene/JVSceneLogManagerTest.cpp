@@ -6,7 +6,7 @@
 
 #include <deque>
 
-#include "features/scene/log/JVSceneLogLoader.h"
+#include "features/scene/log/JVSceneLogManager.h"
 #include "platform/foundation/Dispatch.h"
 
 namespace {
@@ -17,7 +17,7 @@ struct Asked {
     std::optional<std::string> lastId;
     std::int64_t lastTime;
     std::function<void(const JarvoSmartSceneLogModel&)> success;
-    JVSceneLogLoader::Failure failure;
+    JVSceneLogManager::Failure failure;
 };
 
 JarvoSmartSceneLogData run(const std::string& id, std::int64_t ms)
@@ -42,12 +42,12 @@ JarvoSmartSceneLogModel page(std::vector<JarvoSmartSceneLogData> rows)
 constexpr std::int64_t kMarch15 = 1678838400000;
 constexpr std::int64_t kHour = 3600000;
 
-class JVSceneLogLoaderTest : public ::testing::Test {
+class JVSceneLogManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         clock = ManualClock::install(1'678'900'000.0);
-        loader = std::make_shared<JVSceneLogLoader>();
+        loader = std::make_shared<JVSceneLogManager>();
         loader->setHomeIdSource([this] { return homeId; });
         loader->setZone(*NSTimeZone::timeZoneWithName("UTC"));
         loader->setLocale(NSLocale::localeWithLocaleIdentifier("en_GB"));
@@ -56,8 +56,9 @@ protected:
                 std::int64_t lastTime, auto success, auto failure) {
                 asked.push_back({ home, start, end, size, lastId, lastTime, success, failure });
             },
-            [this](std::int64_t, const std::string& eventId, std::int64_t, std::int64_t, auto success, auto) {
-                detailsAsked.push_back(eventId);
+            [this](std::int64_t, const std::string& eventId, std::int64_t, std::int64_t, std::int64_t returnType, auto success,
+                auto) {
+                detailsAsked.push_back(eventId + " " + std::to_string(returnType));
                 success({});
             });
     }
@@ -68,7 +69,7 @@ protected:
     }
 
     // The day keys and each day's places.
-    static std::vector<std::pair<std::string, std::vector<std::int64_t>>> shape(const JVSceneLogLoader::Days& days)
+    static std::vector<std::pair<std::string, std::vector<std::int64_t>>> shape(const JVSceneLogManager::Days& days)
     {
         std::vector<std::pair<std::string, std::vector<std::int64_t>>> out;
         for (const auto& d : days) {
@@ -81,7 +82,7 @@ protected:
     }
 
     std::shared_ptr<ManualClock> clock;
-    std::shared_ptr<JVSceneLogLoader> loader;
+    std::shared_ptr<JVSceneLogManager> loader;
     std::int64_t homeId { 7 };
     std::deque<Asked> asked;
     std::vector<std::string> detailsAsked;
@@ -89,7 +90,7 @@ protected:
 
 } // namespace
 
-TEST_F(JVSceneLogLoaderTest, DaysGroupNewestFirstWithTheirTimelinePlaces)
+TEST_F(JVSceneLogManagerTest, DaysGroupNewestFirstWithTheirTimelinePlaces)
 {
     struct Case {
         const char* what;
@@ -108,11 +109,11 @@ TEST_F(JVSceneLogLoaderTest, DaysGroupNewestFirstWithTheirTimelinePlaces)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(shape(loader->group(c.rows)), c.days);
+        EXPECT_EQ(shape(loader->filterLogs(c.rows)), c.days);
     }
 }
 
-TEST_F(JVSceneLogLoaderTest, DaysAndTimesAreInTheDevicesZoneAndLocale)
+TEST_F(JVSceneLogManagerTest, DaysAndTimesAreInTheDevicesZoneAndLocale)
 {
     // 2023-03-05 13:05 UTC, a Sunday.
     std::int64_t ms = 1678021500000;
@@ -134,18 +135,18 @@ TEST_F(JVSceneLogLoaderTest, DaysAndTimesAreInTheDevicesZoneAndLocale)
         SCOPED_TRACE(c.zone);
         loader->setZone(*NSTimeZone::timeZoneWithName(c.zone));
         loader->setLocale(NSLocale::localeWithLocaleIdentifier(c.locale));
-        EXPECT_EQ(loader->dayKey(ms), c.day);
-        EXPECT_EQ(loader->displayTime(ms), c.time);
-        EXPECT_EQ(loader->dayTexts(ms), c.texts);
+        EXPECT_EQ(loader->dateFromTimestamp(ms), c.day);
+        EXPECT_EQ(loader->timeFromTimestamp(ms), c.time);
+        EXPECT_EQ(loader->fetchDetailDateInfoFrom(ms), c.texts);
     }
 }
 
-TEST_F(JVSceneLogLoaderTest, PagesAskForSevenDaysByCursorAndEndOnAShortPage)
+TEST_F(JVSceneLogManagerTest, PagesAskForSevenDaysByCursorAndEndOnAShortPage)
 {
-    JVSceneLogLoader::Days shown;
+    JVSceneLogManager::Days shown;
     int failures = 0;
     bool ended = false;
-    loader->loadFirst([&](const auto& days) { shown = days; }, [&](const NSError&) { failures++; });
+    loader->getSceneLogListWithSuccess_failure([&](const auto& days) { shown = days; }, [&](const NSError&) { failures++; });
     ASSERT_EQ(asked.size(), 1u);
     std::int64_t now = 1'678'900'000;
     EXPECT_EQ(asked[0].homeId, 7);
@@ -163,7 +164,8 @@ TEST_F(JVSceneLogLoaderTest, PagesAskForSevenDaysByCursorAndEndOnAShortPage)
 
     // The window slides with the clock.
     clock->advance(60);
-    loader->loadMore([&](const auto& days, bool end) { shown = days, ended = end; }, [&](const NSError&) { failures++; });
+    loader->getMoreSceneLogListWithSuccess_failure([&](const auto& days, bool end) { shown = days, ended = end; },
+        [&](const NSError&) { failures++; });
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].lastId, "e19");
     EXPECT_EQ(asked[0].lastTime, kMarch15 + 20 * kHour - 19 * 60000);
@@ -180,7 +182,8 @@ TEST_F(JVSceneLogLoaderTest, PagesAskForSevenDaysByCursorAndEndOnAShortPage)
     EXPECT_EQ(shown[0].logs[19].indexType, 1);
     EXPECT_EQ(shown[0].logs[39].indexType, 2);
 
-    loader->loadMore([&](const auto& days, bool end) { shown = days, ended = end; }, [&](const NSError&) { failures++; });
+    loader->getMoreSceneLogListWithSuccess_failure([&](const auto& days, bool end) { shown = days, ended = end; },
+        [&](const NSError&) { failures++; });
     asked[0].success(page({ run("g", kMarch15 - kHour) }));
     asked.pop_front();
     EXPECT_TRUE(ended);
@@ -189,38 +192,45 @@ TEST_F(JVSceneLogLoaderTest, PagesAskForSevenDaysByCursorAndEndOnAShortPage)
     EXPECT_EQ(failures, 0);
 }
 
-TEST_F(JVSceneLogLoaderTest, ARefreshOvertakesAPageUnderWay)
+TEST_F(JVSceneLogManagerTest, ARefreshOvertakesAPageUnderWay)
 {
-    loader->loadFirst([](const auto&) {}, [](const NSError&) {});
+    loader->getSceneLogListWithSuccess_failure([](const auto&) {}, [](const NSError&) {});
     asked.front().success(page({ run("a", kMarch15) }));
     asked.pop_front();
 
     std::optional<NSError> pageError;
     int pageAnswers = 0;
-    loader->loadMore([&](const auto&, bool) { pageAnswers++; }, [&](const NSError& e) { pageAnswers++, pageError = e; });
-    JVSceneLogLoader::Days refreshed;
-    loader->loadFirst([&](const auto& days) { refreshed = days; }, [](const NSError&) {});
+    loader->getMoreSceneLogListWithSuccess_failure([&](const auto&, bool) { pageAnswers++; },
+        [&](const NSError& e) { pageAnswers++, pageError = e; });
+    JVSceneLogManager::Days refreshed;
+    loader->getSceneLogListWithSuccess_failure([&](const auto& days) { refreshed = days; }, [](const NSError&) {});
     ASSERT_EQ(asked.size(), 2u);
     // The refresh answers first, the old page after it.
     asked[1].success(page({ run("b", kMarch15 + kHour) }));
     asked[0].success(page({ run("old", kMarch15 - kHour) }));
     EXPECT_EQ(pageAnswers, 1);
     ASSERT_TRUE(pageError);
-    EXPECT_EQ(pageError->code(), JVSceneLogLoader::kCancelledCode);
-    ASSERT_EQ(loader->loaded().size(), 1u);
-    EXPECT_EQ(loader->loaded()[0].eventId, "b");
+    EXPECT_EQ(pageError->code(), JVSceneLogManager::kCancelledCode);
+    ASSERT_EQ(loader->previousLogs().size(), 1u);
+    EXPECT_EQ(loader->previousLogs()[0].eventId, "b");
     EXPECT_EQ(loader->lastEvent(), "b");
+    EXPECT_EQ(loader->lastExecTime(), std::to_string(kMarch15 + kHour)) << "the cursor's time, as text";
+    // A run's detail is asked with the return type it is given.
+    loader->getSceneLogDetailEventId_returnType_success_failure("b", JVSceneLogManager::kDetailReturnType,
+        [](const auto&) {}, [](const NSError&) {});
+    EXPECT_EQ(detailsAsked, std::vector<std::string> { "b 1" });
 }
 
-TEST_F(JVSceneLogLoaderTest, WithoutAHomeEveryLoadFailsWithAnErrorAndAsksNothing)
+TEST_F(JVSceneLogManagerTest, WithoutAHomeEveryLoadFailsWithAnErrorAndAsksNothing)
 {
     homeId = 0;
     int failures = 0;
     std::vector<NSError> errors;
     auto failed = [&](const NSError& e) { failures++, errors.push_back(e); };
-    loader->loadFirst([](const auto&) { FAIL(); }, failed);
-    loader->loadMore([](const auto&, bool) { FAIL(); }, failed);
-    loader->loadDetail("e1", [](const auto&) { FAIL(); }, failed);
+    loader->getSceneLogListWithSuccess_failure([](const auto&) { FAIL(); }, failed);
+    loader->getMoreSceneLogListWithSuccess_failure([](const auto&, bool) { FAIL(); }, failed);
+    loader->getSceneLogDetailEventId_returnType_success_failure("e1", JVSceneLogManager::kDetailReturnType,
+        [](const auto&) { FAIL(); }, failed);
     clock->advance(0.1);
     EXPECT_EQ(failures, 3);
     for (const auto& e : errors)
@@ -229,17 +239,17 @@ TEST_F(JVSceneLogLoaderTest, WithoutAHomeEveryLoadFailsWithAnErrorAndAsksNothing
     EXPECT_TRUE(detailsAsked.empty());
 }
 
-TEST_F(JVSceneLogLoaderTest, AFailedPageKeepsTheCursorForAnotherTry)
+TEST_F(JVSceneLogManagerTest, AFailedPageKeepsTheCursorForAnotherTry)
 {
-    loader->loadFirst([](const auto&) {}, [](const NSError&) {});
+    loader->getSceneLogListWithSuccess_failure([](const auto&) {}, [](const NSError&) {});
     asked.front().success(page({ run("a", kMarch15) }));
     asked.pop_front();
     int failures = 0;
-    loader->loadMore([](const auto&, bool) {}, [&](const NSError&) { failures++; });
+    loader->getMoreSceneLogListWithSuccess_failure([](const auto&, bool) {}, [&](const NSError&) { failures++; });
     asked.front().failure(NSError("cloud", 1, "offline"));
     asked.pop_front();
     EXPECT_EQ(failures, 1);
-    loader->loadMore([](const auto&, bool) {}, [](const NSError&) {});
+    loader->getMoreSceneLogListWithSuccess_failure([](const auto&, bool) {}, [](const NSError&) {});
     EXPECT_EQ(asked.front().lastId, "a");
-    EXPECT_EQ(loader->loaded().size(), 1u);
+    EXPECT_EQ(loader->previousLogs().size(), 1u);
 }
