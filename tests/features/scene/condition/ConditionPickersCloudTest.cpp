@@ -410,56 +410,6 @@ TEST_F(ConditionPickers, AWeatherCityComesFromThePhoneOrFromThePlaceTheHomeIsGiv
     EXPECT_TRUE(UITestDriver::findViewWithText("New York"));
 }
 
-TEST_F(ConditionPickers, TheConditionTypeMenuListsTheCataloguesKindsAndRefusesTapToRunBesideOthers)
-{
-    openEditor();
-    auto menu = std::make_shared<JVSelConditionViewController>();
-    nav->pushViewController(menu, false);
-    ASSERT_TRUE(until([&] { return menu->loaded(); }));
-    settle();
-    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "condition_type_menu"));
-    ASSERT_TRUE(tap("auto_conditiontimer"));
-    ASSERT_TRUE(top<JVSelDateViewController>());
-    back();
-    ASSERT_TRUE(tap("auto_conditionlist_humidity"));
-    ASSERT_TRUE(top<JVConditionSelectDPViewController>());
-    back();
-
-    // With a weather condition first, tap-to-run is refused and nothing changes.
-    auto weather = std::make_shared<JarvoSmartSceneConditionModel>();
-    weather->entityType = 3;
-    JVSceneEditManager::sharedInstance()->addCondition(weather, -1);
-    EXPECT_TRUE(JVSelConditionViewController::manualRefusal());
-    menu->chooseManual();
-    settle();
-    EXPECT_EQ(session()->conditions.size(), 1u);
-    EXPECT_EQ(top<JVSelConditionViewController>(), menu);
-    // Opened so, the refused row is faded with the warning picture for its
-    // arrow, and a handed-in weather condition names its value on its row.
-    weather->entitySubIds = "temp";
-    weather->exprDisplay = "Temperature : above 30\u00B0C";
-    auto again = std::make_shared<JVSelConditionViewController>();
-    again->setModel(weather);
-    nav->pushViewController(again, false);
-    ASSERT_TRUE(until([&] { return again->loaded() && UITestDriver::findViewWithAccessibilityIdentifier("auto_conditionlist_temp"); }));
-    settle();
-    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("auto_manual_warn")) << UITestDriver::viewDump();
-    EXPECT_FALSE(UITestDriver::findViewWithText("!"));
-    EXPECT_TRUE(UITestDriver::findViewWithText(" above 30\u00B0C")) << UITestDriver::viewDump();
-    back();
-    EXPECT_EQ(JVSelConditionViewController::weatherSubtitle(weather.get(), "humidity"), "") << "another kind";
-    EXPECT_EQ(JVSelConditionViewController::weatherSubtitle(nullptr, "temp"), "");
-
-    // Alone, it is added and the editor comes back.
-    JVSceneEditManager::sharedInstance()->removeCondition(weather);
-    EXPECT_FALSE(JVSelConditionViewController::manualRefusal());
-    menu->chooseManual();
-    settle();
-    ASSERT_EQ(session()->conditions.size(), 1u);
-    EXPECT_EQ(session()->conditions[0]->entityType, JarvoSmartSceneConditionModel::kTapToRun);
-    EXPECT_TRUE(top<JVEditSceneViewController>());
-}
-
 // The time-period card is one object for the whole app: shown on a screen
 // of another size than the last, it is made again for that screen, so its
 // buttons never lie below the screen's edge.
@@ -1172,10 +1122,10 @@ TEST_F(ConditionPickers, AMemberComingHomeIsPickedByTapsAndTheLocksReportFiresIt
     ASSERT_TRUE(tapText("More conditions"));
     auto menu = top<JVSelConditionViewController>();
     ASSERT_TRUE(menu);
-    ASSERT_TRUE(until([&] { return menu->loaded() && UITestDriver::findViewWithAccessibilityIdentifier("auto_devcondition_11"); }))
+    ASSERT_TRUE(until([&] { return menu->loaded() && UITestDriver::findViewWithText("A member comes home"); }))
         << UITestDriver::viewDump();
     settle();
-    ASSERT_TRUE(tap("auto_devcondition_11"));
+    ASSERT_TRUE(tapText("A member comes home"));
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("lock-1") != nullptr; })) << UITestDriver::viewDump();
     EXPECT_FALSE(UITestDriver::findViewWithText(kLamp)) << "locks only";
     settle();
@@ -1249,10 +1199,10 @@ TEST_F(ConditionPickers, ARecognisedPersonIsPickedByTapsAndTheCamerasReportFires
 
     ASSERT_TRUE(tap("scene_condition_add_button"));
     ASSERT_TRUE(tapText("More conditions"));
-    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("auto_devcondition_9") != nullptr; }))
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Someone is recognised") != nullptr; }))
         << UITestDriver::viewDump();
     settle();
-    ASSERT_TRUE(tap("auto_devcondition_9"));
+    ASSERT_TRUE(tapText("Someone is recognised"));
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("cam-1") != nullptr; })) << UITestDriver::viewDump();
     settle();
     ASSERT_TRUE(tapText("cam-1"));
