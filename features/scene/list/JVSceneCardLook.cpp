@@ -9,6 +9,14 @@
 
 namespace JVSceneCardLook {
 
+void paintGradient(CAGradientLayer& gradient, const std::string& colour, bool overPicture)
+{
+    auto tint = jv_colorWithHexString(Value(colour.empty() ? std::string(kDefaultColour) : colour));
+    if (!tint)
+        tint = jv_colorWithHexString(Value(kDefaultColour));
+    gradient.setColors({ tint->colorWithAlphaComponent(overPicture ? 0.9 : 1.0), tint->colorWithAlphaComponent(1.0) });
+}
+
 std::shared_ptr<UIImageView> addBackground(UIView& card, const std::string& colour, const std::string& pictureUrl,
     const CGRect& bounds)
 {
@@ -18,11 +26,8 @@ std::shared_ptr<UIImageView> addBackground(UIView& card, const std::string& colo
     picture->setUserInteractionEnabled(false);
     if (!pictureUrl.empty())
         jv_setImageWithURL(picture, pictureUrl);
-    auto tint = jv_colorWithHexString(Value(colour.empty() ? std::string(kDefaultColour) : colour));
-    if (!tint)
-        tint = jv_colorWithHexString(Value(kDefaultColour));
     auto gradient = CAGradientLayer::layer();
-    gradient->setColors({ tint->colorWithAlphaComponent(pictureUrl.empty() ? 1.0 : 0.9), tint->colorWithAlphaComponent(1.0) });
+    paintGradient(*gradient, colour, !pictureUrl.empty());
     gradient->setLocations({ 0, 1 });
     gradient->setStartPoint({ 1, 0.5 });
     gradient->setEndPoint({ 0, 0.5 });
