@@ -1114,6 +1114,14 @@ TEST_F(ConditionPickers, AMemberComingHomeIsPickedByTapsAndTheLocksReportFiresIt
     sync("lock-1");
     JVHomeCacheService::sharedInstance()->drain();
     NSRunLoop::runUntilIdle();
+    // The members by their names.
+    auto owner = *cloud->store().account("owner-uid");
+    owner.nickname = "Alex";
+    ASSERT_TRUE(cloud->store().updateAccount(owner));
+    for (auto [id, member] : cloud->store().documents("member")) {
+        member.set("name", "Bo");
+        ASSERT_TRUE(cloud->store().putDocument("member", id, member));
+    }
     openEditor();
     ASSERT_NO_FATAL_FAILURE(lampOffFirst());
 
@@ -1136,6 +1144,7 @@ TEST_F(ConditionPickers, AMemberComingHomeIsPickedByTapsAndTheLocksReportFiresIt
     settle();
     ASSERT_GE(members->members().size(), 2u) << "the owner and the member";
     EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_lock_member_8001_icon")) << "each member's picture";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "lock_member_picker"));
     ASSERT_TRUE(tap("scene_lock_member_8001"));
     ASSERT_TRUE(tap("scene_lock_member_next"));
     ASSERT_TRUE(top<JVEditSceneViewController>()) << UITestDriver::viewDump();
@@ -1214,6 +1223,7 @@ TEST_F(ConditionPickers, ARecognisedPersonIsPickedByTapsAndTheCamerasReportFires
     for (const auto& item : faces->allItems())
         listed.push_back(item.name);
     EXPECT_EQ(listed, (std::vector<std::string> { "Family", "Ann", "Unnamed", "Stranger" })) << "groups, persons, the stranger";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "face_picker"));
     // Every row has its picture: the stranger's own, a face's from its
     // address or the default while it has none.
     struct FaceIcon {
@@ -1226,7 +1236,8 @@ TEST_F(ConditionPickers, ARecognisedPersonIsPickedByTapsAndTheCamerasReportFires
         SCOPED_TRACE(f.id);
         auto icon = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier(f.id));
         ASSERT_TRUE(icon);
-        EXPECT_EQ(icon->frame().size, (CGSize { 40, 40 }));
+        EXPECT_EQ(icon->frame().size, (CGSize { 48, 48 }));
+        EXPECT_DOUBLE_EQ(icon->layer()->cornerRadius(), 24) << "round";
         ASSERT_TRUE(icon->image()) << "the picture is in the bundle";
         EXPECT_EQ(icon->image(), UIImage::imageNamed(f.picture)) << "no face picture at an address: the default";
     }
