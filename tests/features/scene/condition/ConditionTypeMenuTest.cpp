@@ -294,3 +294,4 @@ TEST_F(ConditionTypeMenu, TheFenceRowLeadsToTheChoiceOrTheGuidance)
 
 } // namespace
 } // namespace conditiontest
+
