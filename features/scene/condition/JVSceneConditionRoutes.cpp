@@ -4,10 +4,12 @@
 #include "features/scene/condition/JVGeofencePrivacyController.h"
 #include "features/scene/condition/JVGeofenceTypeSelectController.h"
 #include "features/scene/condition/JVSceneSelectValidTimeViewController.h"
+#include "features/scene/condition/JVSelConditionViewController.h"
 #include "features/scene/condition/JVSelDateViewController.h"
 #include "features/scene/condition/JVSelectDPTimeWindowViewController.h"
 #include "features/scene/condition/JVSelectWhetherViewController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "sdk/base/session/JarvoUser.h"
 
 namespace JVSceneConditionRoutes {
 
@@ -29,6 +31,13 @@ void openValidTime(UINavigationController& nav, const JarvoSmartSceneModel& scen
 }
 
 void openWeather(UINavigationController& nav) { nav.pushViewController(std::make_shared<JVSelectWhetherViewController>(), true); }
+
+void openConditionMenu(UINavigationController& nav)
+{
+    auto menu = std::make_shared<JVSelConditionViewController>();
+    menu->setFahrenheit(JarvoUser::isLogin() && JarvoUser::sharedInstance()->tempUnit() == 2);
+    nav.pushViewController(menu, true);
+}
 
 void openGeofence(UINavigationController& nav, const std::shared_ptr<JarvoSmartSceneConditionModel>& existing)
 {

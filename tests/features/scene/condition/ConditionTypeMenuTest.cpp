@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "features/scene/condition/JVSelManualTableViewCell.h"
 #include "features/scene/edit/JVEditSceneViewController.h"
 #include "foundation/kv/JVSLKVOperator.h"
+#include "sdk/base/session/JarvoUser.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleServiceManager.h"
@@ -290,6 +292,37 @@ TEST_F(ConditionTypeMenu, TheFenceRowLeadsToTheChoiceOrTheGuidance)
         else
             EXPECT_TRUE(top<JVGeofenceTypeSelectController>()) << UITestDriver::viewDump();
     }
+}
+
+// The editor's "More conditions" opens the menu in the signed-in user's
+// unit: a Fahrenheit user's catalogue (shared with the weather list) is
+// asked for in Fahrenheit.
+TEST_F(ConditionTypeMenu, MoreConditionsOpensTheMenuInTheUsersTemperatureUnit)
+{
+    struct Case {
+        std::int64_t unit;
+        bool fahrenheit;
+        const char* temperatureUnit;
+    };
+    const Case cases[] = { { 2, true, "\u00B0F" }, { 1, false, "\u00B0C" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        JarvoUser::sharedInstance()->setTempUnit(c.unit);
+        openEditor();
+        ASSERT_TRUE(tap("scene_condition_add_button"));
+        ASSERT_TRUE(tapText("More conditions"));
+        auto menu = top<JVSelConditionViewController>();
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(menu->isFahrenheit(), c.fahrenheit);
+        ASSERT_TRUE(until([&] { return menu->loaded(); }));
+        const auto& catalogue = JVSceneConditionCatalogue::shared()->last();
+        ASSERT_TRUE(catalogue);
+        auto temp = std::find_if(catalogue->envConditions.begin(), catalogue->envConditions.end(),
+            [](const auto& k) { return k.entitySubId == "temp"; });
+        ASSERT_NE(temp, catalogue->envConditions.end());
+        EXPECT_EQ(temp->property["unit"].stringValue(), c.temperatureUnit);
+    }
+    JarvoUser::sharedInstance()->setTempUnit(1);
 }
 
 } // namespace
