@@ -151,8 +151,8 @@ void JVSelectAutoViewController::next()
             if (auto mark = m_marks.find(automation->sceneId); mark != m_marks.end())
                 switches.push_back(JVSceneActionBuilder::switchAutoAction(automation->sceneId, automation->name,
                     mark->second == "ruleEnable" ? 0 : 1));
-        if (!switches.empty())
-            JVAddSceneGuideManager::sharedInstance()->takeActions(std::move(switches));
+        // Nothing marked goes back to the guide too, with no task.
+        JVAddSceneGuideManager::sharedInstance()->takeActions(std::move(switches));
         return;
     }
     applyMarks(m_autos, m_marks);

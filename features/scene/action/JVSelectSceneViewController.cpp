@@ -107,8 +107,8 @@ void JVSelectSceneViewController::next()
         std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> runs;
         for (const auto& scene : chosen)
             runs.push_back(JVSceneActionBuilder::triggerSceneAction(scene->sceneId, scene->name));
-        if (!runs.empty())
-            JVAddSceneGuideManager::sharedInstance()->takeActions(std::move(runs));
+        // Nothing chosen goes back to the guide too, with no task.
+        JVAddSceneGuideManager::sharedInstance()->takeActions(std::move(runs));
         return;
     }
     std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> removed;
