@@ -15,6 +15,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
 #include "uikit/core/UIViewJVEmptyView.h"
+#include "uikit/theme/JVSmartTheme.h"
 #include "uikit/table/JVTableView.h"
 #include "uikit/table/JVTableViewSectionMaker.h"
 #include "uikit/core/alert/JVAlertAction.h"
@@ -50,7 +51,7 @@ bool switchesAutomation(const std::shared_ptr<JarvoSmartSceneActionModel>& actio
 void JVSelectAutoViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
-    view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
+    view()->setBackgroundColor(JVSmartTheme::sharedInstance()->listBgColor());
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_choose_touch_smart")));
     view()->addSubview(tableView());
     if (auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel())

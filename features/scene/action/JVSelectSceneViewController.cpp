@@ -14,6 +14,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
 #include "uikit/core/UIViewJVEmptyView.h"
+#include "uikit/theme/JVSmartTheme.h"
 #include "uikit/table/JVTableView.h"
 #include "uikit/table/JVTableViewSectionMaker.h"
 
@@ -38,7 +39,7 @@ const std::shared_ptr<JVTableView>& JVSelectSceneViewController::tableview()
 void JVSelectSceneViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
-    view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
+    view()->setBackgroundColor(JVSmartTheme::sharedInstance()->listBgColor());
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_choose_exe_secene")));
     view()->addSubview(tableview());
     if (auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel())
