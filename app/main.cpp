@@ -78,6 +78,7 @@ const char* kUsage =
     "  --help                this text\n"
     "JV_LOCATION=LAT,LON sets where the machine stands (it has no receiver), and\n"
     "JV_LOCATION_PERMISSION=always|when-in-use|denied what the user allowed it (else not asked yet).\n"
+    "JV_LOCATION_PROMPT=always|when-in-use|denied the user's answer when it asks (else no answer).\n"
     "Pushes arrive in the data root's PushService/spool (JV_PUSH_SPOOL: another folder), each handled by\n"
     "the notification extension (JV_NOTIFICATION_EXTENSION, else alertext from the bundle or the build).\n"
     "JV_WIFI=SSID plays the phone on that 2.4 GHz Wi-Fi network at 127.0.0.1, and\n"
@@ -172,6 +173,18 @@ int main(int argc, char** argv)
             CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::Denied);
         else
             std::fprintf(stderr, "kalvorsmart: JV_LOCATION_PERMISSION must be always, when-in-use or denied\n");
+    }
+    // Nor a prompt when the app asks for more: the owner answers it.
+    if (const char* prompt = std::getenv("JV_LOCATION_PROMPT"); prompt && *prompt) {
+        const std::string answer = prompt;
+        if (answer == "always")
+            CLLocationManager::setPromptAnswer(CLAuthorizationStatus::AuthorizedAlways);
+        else if (answer == "when-in-use")
+            CLLocationManager::setPromptAnswer(CLAuthorizationStatus::AuthorizedWhenInUse);
+        else if (answer == "denied")
+            CLLocationManager::setPromptAnswer(CLAuthorizationStatus::Denied);
+        else
+            std::fprintf(stderr, "kalvorsmart: JV_LOCATION_PROMPT must be always, when-in-use or denied\n");
     }
     // Nor does it ask whether the app may show notifications: the owner says.
     if (const char* shown = std::getenv("JV_NOTIFICATION_PERMISSION"); shown && *shown) {

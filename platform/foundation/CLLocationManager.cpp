@@ -200,6 +200,7 @@ namespace {
 std::mutex g_promptLock;
 std::optional<CLAuthorizationStatus> g_promptAnswer;
 std::atomic<int> g_whenInUseRequests { 0 };
+std::atomic<int> g_alwaysRequests { 0 };
 
 } // namespace
 
@@ -210,6 +211,13 @@ void CLLocationManager::setPromptAnswer(std::optional<CLAuthorizationStatus> ans
 }
 
 int CLLocationManager::whenInUseRequestCount() { return g_whenInUseRequests.load(); }
+int CLLocationManager::alwaysRequestCount() { return g_alwaysRequests.load(); }
+
+std::optional<CLAuthorizationStatus> CLLocationManager::promptAnswer()
+{
+    std::lock_guard lock(g_promptLock);
+    return g_promptAnswer;
+}
 
 void CLLocationManager::requestWhenInUseAuthorization()
 {
@@ -219,7 +227,21 @@ void CLLocationManager::requestWhenInUseAuthorization()
         std::lock_guard lock(g_promptLock);
         answer = g_promptAnswer;
     }
+    // This prompt offers no "always": a user who would allow it allows
+    // the use while in use.
     if (answer && authorizationStatus() == CLAuthorizationStatus::NotDetermined)
+        setAuthorizationStatus(*answer == CLAuthorizationStatus::AuthorizedAlways ? CLAuthorizationStatus::AuthorizedWhenInUse : *answer);
+}
+
+void CLLocationManager::requestAlwaysAuthorization()
+{
+    ++g_alwaysRequests;
+    auto answer = promptAnswer();
+    if (!answer)
+        return;
+    const auto now = authorizationStatus();
+    if (now == CLAuthorizationStatus::NotDetermined
+        || (now == CLAuthorizationStatus::AuthorizedWhenInUse && *answer == CLAuthorizationStatus::AuthorizedAlways))
         setAuthorizationStatus(*answer);
 }
 

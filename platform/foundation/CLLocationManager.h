@@ -89,12 +89,20 @@ public:
     // The app asks to use the location while in use. Only a status not yet
     // determined changes: to the answer this machine gives for the prompt
     // it does not have (setPromptAnswer; without one the status stays
-    // undetermined). A change reaches the delegates as any status change.
+    // undetermined; an answer of "always" allows the use while in use). A
+    // change reaches the delegates as any status change.
     void requestWhenInUseAuthorization();
+    // The app asks to use the location at all times. From a status not
+    // yet determined the status becomes the machine's answer; from "when
+    // in use" (the phone's second prompt) only an answer of "always"
+    // changes it, anything else keeps "when in use". Other statuses stay.
+    void requestAlwaysAuthorization();
     // The machine's answer to the next request; nullopt: none.
     static void setPromptAnswer(std::optional<CLAuthorizationStatus> answer);
-    // How many requests this process made (tests).
+    static std::optional<CLAuthorizationStatus> promptAnswer();
+    // How many requests of each kind this process made (tests).
     static int whenInUseRequestCount();
+    static int alwaysRequestCount();
 
     CLLocationManager() = default;
     ~CLLocationManager();

@@ -1,5 +1,4 @@
 #include "features/scene/action/JVSceneActionRows.h"
-#include "features/scene/list/JVSceneCardLook.h"
 
 #include <cmath>
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
@@ -34,39 +33,20 @@ void JVSceneActionRows::clear()
     m_scroll->setContentSize({ JV_ScreenWidth(), 0 });
 }
 
-void JVSceneActionRows::addCard(UIControl& control, const Row& row)
-{
-    control.setClipsToBounds(true);
-    control.setBackgroundColor(JV_HexAlphaColor(0x000000, 0.2));
-    auto picture = JVSceneCardLook::addBackground(control, row.cardColor, row.cardPicture,
-        CGRect::make(0, 0, control.frame().size.width, row.height));
-    picture->setAccessibilityIdentifier(row.identifier + "_card");
-}
-
 std::shared_ptr<UIView> JVSceneActionRows::add(const Row& row)
 {
     double width = JV_ScreenWidth();
     auto control = std::make_shared<UIControl>();
-    bool card = !row.cardColor.empty();
-    double inset = card ? 16 : 12;
+    const double inset = 12;
     control->setFrame(CGRect::make(inset, m_y, width - 2 * inset, row.height));
     control->setBackgroundColor(JV_HexColor(0xFFFFFF));
     control->layer()->setCornerRadius(8);
     control->setAccessibilityIdentifier(row.identifier);
-    if (card)
-        addCard(*control, row);
     double right = width - 2 * inset - 16;
     if (row.mark != Mark::None) {
         auto mark = std::make_shared<UIView>();
         bool tick = row.mark == Mark::Ticked;
-        if (row.mark == Mark::Warning) {
-            auto warn = std::make_shared<UIImageView>();
-            warn->setImage(UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_list_warn_icon"));
-            warn->setContentMode(UIViewContentMode::Center);
-            warn->setFrame(CGRect::make(right - 16, (row.height - 16) / 2, 16, 16));
-            warn->setAccessibilityIdentifier(row.identifier + "_warn");
-            control->addSubview(warn);
-        } else if (row.mark == Mark::Arrow) {
+        if (row.mark == Mark::Arrow) {
             auto arrow = std::make_shared<UILabel>();
             arrow->setText("›");
             arrow->setFont(UIFont::systemFontOfSize(22));
@@ -118,8 +98,8 @@ std::shared_ptr<UIView> JVSceneActionRows::add(const Row& row)
     }
     auto title = std::make_shared<UILabel>();
     title->setText(row.title);
-    title->setFont(card ? UIFont::boldSystemFontOfSize(16) : UIFont::systemFontOfSize(16));
-    title->setTextColor(card ? UIColor::whiteColor() : JV_HexColor(0x22242C));
+    title->setFont(UIFont::systemFontOfSize(16));
+    title->setTextColor(JV_HexColor(0x22242C));
     title->setAlpha(row.alpha);
     bool twoLines = !row.subtitle.empty();
     double titleWidth = right - left;
@@ -142,9 +122,7 @@ std::shared_ptr<UIView> JVSceneActionRows::add(const Row& row)
         sub = std::make_shared<UILabel>();
         sub->setText(row.subtitle);
         sub->setFont(UIFont::systemFontOfSize(14));
-        sub->setTextColor(card ? UIColor::whiteColor()->colorWithAlphaComponent(0.6)
-                : row.subtitleColor.empty() ? JV_HexColor(0x81828B)
-                                            : jv_colorWithHexString(Value(row.subtitleColor)));
+        sub->setTextColor(row.subtitleColor.empty() ? JV_HexColor(0x81828B) : jv_colorWithHexString(Value(row.subtitleColor)));
         if (row.subtitleWraps) {
             sub->setNumberOfLines(0);
             subHeight = std::ceil(sub->sizeThatFits({ right - left, 1e6 }).height);

@@ -21,8 +21,7 @@ class UIView;
 
 class JVSceneActionRows {
 public:
-    // Warning: the picture of a choice refused here, in the arrow's place.
-    enum class Mark { Arrow, Ticked, Unticked, None, Warning };
+    enum class Mark { Arrow, Ticked, Unticked, None };
     struct Row {
         std::string title;
         std::string subtitle;
@@ -33,10 +32,6 @@ public:
         double alpha { 1 };
         // "#RRGGBB": a round swatch before the arrow.
         std::string swatch;
-        // A rule's card: its picture (a URL, or none) under a gradient of its
-        // colour ("RRGGBB") and a light dim, with white texts.
-        std::string cardColor;
-        std::string cardPicture;
         std::string subtitleColor;
         // The subtitle takes as many lines as it needs, title and subtitle
         // centred together (else one line under a centred title).
@@ -62,7 +57,6 @@ public:
     std::size_t count() const { return m_views.size(); }
 
 private:
-    static void addCard(UIControl& control, const Row& row);
     std::shared_ptr<UIScrollView> m_scroll;
     std::vector<std::shared_ptr<UIView>> m_views;
     double m_y { 0 };

@@ -33,6 +33,9 @@ public:
     void setDeviceType(std::uint64_t kind) { m_deviceType = kind; }
     void setSceneExtraInfo(Value extra) { m_extra = std::move(extra); }
     void setEntitySubIds(std::string ids) { m_subIds = std::move(ids); }
+    std::uint64_t deviceType() const { return m_deviceType; }
+    const Value& sceneExtraInfo() const { return m_extra; }
+    const std::string& entitySubIds() const { return m_subIds; }
 
     void viewDidLoad() override;
 

@@ -1,46 +1,50 @@
 #pragma once
 // JVSelActionViewController: the action type menu: run a tap-to-run
-// scene, switch automations, send a notice, wait, or operate a device;
-// which rows show depends on the menu type (0 device only; 2 all five;
-// otherwise automations, delay and device). On a tap-to-run scene the
-// run-scene and notice rows are dimmed and a tap only shows a passing
-// message. Nothing in the app opens it (JVSceneActionNavigation can).
+// scene, switch automations, send a notice, wait, or operate a device.
+// Its rows and their taps are JVSceneSelectActionDatasource's, drawn by
+// JVSceneSelectActionTableViewCell. Nothing in the app opens it
+// (JVSceneActionNavigation can).
+//
+//   auto menu = std::make_shared<JVSelActionViewController>();
+//   menu->setType(2);
+//   nav->pushViewController(menu, true);
 //
 // Thread-safety: main thread only.
 
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <vector>
 
+#include "features/scene/action/JVSceneSelectActionDatasource.h"
 #include "platform/foundation/Value.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 #include "uikit/base/JXBaseViewController.h"
 
-class JVSceneActionRows;
-
-struct JVSceneSelectActionEntity {
-    std::string title;
-    std::string subTitle;
-    // 0 run scene, 1 automation, 2 notice, 3 delay, 4 device.
-    unsigned type { 0 };
-};
+class JVTableView;
 
 class JVSelActionViewController : public JXBaseViewController {
     JV_CLASS(JVSelActionViewController, JXBaseViewController)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
+    static constexpr const char* kCellId = "HEADER_CELL_ID";
+
+    std::uint64_t type() const { return m_type; }
     void setType(std::uint64_t type) { m_type = type; }
+    std::uint64_t deviceType() const { return m_deviceType; }
     void setDeviceType(std::uint64_t kind) { m_deviceType = kind; }
+    const Value& sceneExtraInfo() const { return m_extra; }
     void setSceneExtraInfo(Value extra) { m_extra = std::move(extra); }
 
     void viewDidLoad() override;
-    // The rows of a menu type, with the counts of the edited rule.
-    static std::vector<JVSceneSelectActionEntity> availableActions(std::uint64_t type);
-    void clickHeaderIndex(std::size_t index);
+    // Made when the view loads.
+    const std::shared_ptr<JVSceneSelectActionDatasource>& dataSource() const { return m_dataSource; }
+    const std::shared_ptr<JVTableView>& tableview();
+    // The row identifier of an entry's kind.
+    static const char* identifierOfKind(unsigned kind);
 
 private:
     std::uint64_t m_type { 0 };
     std::uint64_t m_deviceType { 0 };
     Value m_extra = Value::dict();
-    std::vector<JVSceneSelectActionEntity> m_entries;
-    std::shared_ptr<JVSceneActionRows> m_rows;
+    std::shared_ptr<JVSceneSelectActionDatasource> m_dataSource;
+    std::shared_ptr<JVTableView> m_tableview;
 };

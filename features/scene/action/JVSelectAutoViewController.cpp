@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "features/scene/action/JVSceneActionNavigation.h"
-#include "features/scene/action/JVSceneActionRows.h"
+#include "features/scene/action/JVSceneSelectAutoTableViewCell.h"
 #include "features/scene/action/JVSceneCachedRules.h"
 #include "features/scene/action/JVSceneFunctionModels.h"
 #include "features/scene/edit/JVSceneEditManager.h"
@@ -14,10 +14,30 @@
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
+#include "uikit/core/UIViewJVEmptyView.h"
+#include "uikit/theme/JVSmartTheme.h"
+#include "uikit/table/JVTableView.h"
+#include "uikit/table/JVTableViewSectionMaker.h"
 #include "uikit/core/alert/JVAlertAction.h"
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVSelectAutoViewController);
+JV_INSTANCE_VARIABLES(JVSelectAutoViewController, m_tableView)
+
+std::optional<std::string> JVSelectAutoViewController::titleForEmptyView() { return jv_localized("jv_no_smart"); }
+
+const std::shared_ptr<JVTableView>& JVSelectAutoViewController::tableView()
+{
+    if (!m_tableView) {
+        const double top = JV_NaviBarHeight();
+        m_tableView = std::make_shared<JVTableView>(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top));
+        m_tableView->setBackgroundColor(UIColor::clearColor());
+        m_tableView->setSeparatorColor(UIColor::clearColor());
+        m_tableView->jv_config_bundle([](JVTableViewMaker& m) { m.cls("CELL_ID", "JVSceneSelectAutoTableViewCell"); },
+            "JVSmartSceneModule");
+    }
+    return m_tableView;
+}
 
 namespace {
 
@@ -31,9 +51,9 @@ bool switchesAutomation(const std::shared_ptr<JarvoSmartSceneActionModel>& actio
 void JVSelectAutoViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
-    view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
+    view()->setBackgroundColor(JVSmartTheme::sharedInstance()->listBgColor());
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_choose_touch_smart")));
-    m_rows = std::make_shared<JVSceneActionRows>(view(), JV_NaviBarHeight());
+    view()->addSubview(tableView());
     if (auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel())
         for (const auto& action : scene->actions)
             if (switchesAutomation(action))
@@ -54,30 +74,26 @@ void JVSelectAutoViewController::viewDidLoad()
 
 void JVSelectAutoViewController::rebuild()
 {
-    m_rows->clear();
     if (m_autos.empty()) {
-        m_rows->addEmpty(jv_localized("jv_no_smart"));
+        jv_showEmptyView(*view(), false);
         return;
     }
+    jv_hideEmptyView(*view(), false);
     std::weak_ptr<JVSelectAutoViewController> weak = weakFromThis<JVSelectAutoViewController>();
-    for (std::size_t i = 0; i < m_autos.size(); ++i) {
-        const auto& automation = m_autos[i];
-        auto mark = m_marks.find(automation->sceneId);
-        JVSceneActionRows::Row row;
-        row.title = automation->name;
-        row.identifier = "chooseauto_list";
-        row.height = 76;
-        if (mark != m_marks.end())
-            row.subtitle = jv_localized(mark->second == "ruleEnable" ? "scene_excute_start" : "scene_excute_stop");
-        row.mark = mark != m_marks.end() ? JVSceneActionRows::Mark::Ticked : JVSceneActionRows::Mark::Unticked;
-        row.cardColor = automation->displayColor.empty() ? "63A993" : automation->displayColor;
-        row.cardPicture = automation->background;
-        row.tap = [weak, i] {
-            if (auto self = weak.lock())
-                self->chooseAutoActionForAuto(i);
-        };
-        m_rows->add(row);
-    }
+    tableView()->jv_setup([&](JVTableViewMaker& m) {
+        m.section("default");
+        for (std::size_t i = 0; i < m_autos.size(); ++i) {
+            const auto& automation = m_autos[i];
+            auto mark = m_marks.find(automation->sceneId);
+            const int status = mark == m_marks.end() ? 0 : mark->second == "ruleEnable" ? 1 : 2;
+            m.cell("CELL_ID").height(JVSceneSelectAutoTableViewCell::cellHeight()).accessibilityIdentifier("chooseauto_list")
+                .rawModel(automation).customData(Value::dict({ { "status", status } }))
+                .selectBlock([weak, i](const auto&) {
+                    if (auto self = weak.lock())
+                        self->chooseAutoActionForAuto(i);
+                });
+        }
+    });
 }
 
 void JVSelectAutoViewController::chooseAutoActionForAuto(std::size_t row)
@@ -136,8 +152,8 @@ void JVSelectAutoViewController::next()
             if (auto mark = m_marks.find(automation->sceneId); mark != m_marks.end())
                 switches.push_back(JVSceneActionBuilder::switchAutoAction(automation->sceneId, automation->name,
                     mark->second == "ruleEnable" ? 0 : 1));
-        if (!switches.empty())
-            JVAddSceneGuideManager::sharedInstance()->takeActions(std::move(switches));
+        // Nothing marked goes back to the guide too, with no task.
+        JVAddSceneGuideManager::sharedInstance()->takeActions(std::move(switches));
         return;
     }
     applyMarks(m_autos, m_marks);

@@ -1,6 +1,7 @@
 #pragma once
 // JVSelectAutoViewController: marks the home's automations for enabling or
-// disabling when the edited rule runs. A tap on an unmarked automation
+// disabling when the edited rule runs, each a
+// JVSceneSelectAutoTableViewCell card. A tap on an unmarked automation
 // asks which (a sheet), a tap on a marked one unmarks it, and one with a
 // geofence condition is refused with an alert. Next brings the rule's
 // "ruleEnable" and "ruleDisable" actions into line in place: a kept
@@ -11,19 +12,24 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 #include "uikit/base/JXBaseViewController.h"
 
-class JVSceneActionRows;
+class JVTableView;
 
 class JVSelectAutoViewController : public JXBaseViewController {
     JV_CLASS(JVSelectAutoViewController, JXBaseViewController)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     void viewDidLoad() override;
+    std::optional<std::string> titleForEmptyView() override;
+    const std::shared_ptr<JVTableView>& tableView();
 
     const std::vector<std::shared_ptr<JarvoSmartSceneModel>>& autoLists() const { return m_autos; }
     // Scene id -> "ruleEnable" or "ruleDisable".
@@ -43,5 +49,5 @@ private:
 
     std::vector<std::shared_ptr<JarvoSmartSceneModel>> m_autos;
     std::map<std::string, std::string> m_marks;
-    std::shared_ptr<JVSceneActionRows> m_rows;
+    std::shared_ptr<JVTableView> m_tableView;
 };

@@ -1,49 +1,60 @@
 #include "features/scene/action/JVSelectSceneTypeViewController.h"
 
 #include "features/scene/action/JVSceneActionNavigation.h"
-#include "features/scene/action/JVSceneActionRows.h"
+#include "features/scene/action/JVSceneSelectActionDatasource.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
-#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
+#include "uikit/table/JVTableView.h"
+#include "uikit/table/JVTableViewSectionMaker.h"
 
 JV_REGISTER_CLASS(JVSelectSceneTypeViewController);
+JV_INSTANCE_VARIABLES(JVSelectSceneTypeViewController, m_tableView)
+
+const std::shared_ptr<JVTableView>& JVSelectSceneTypeViewController::tableView()
+{
+    if (!m_tableView) {
+        const double top = JV_NaviBarHeight();
+        m_tableView = std::make_shared<JVTableView>(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top),
+            UITableViewStyle::Grouped);
+        m_tableView->jv_config_bundle(
+            [](JVTableViewMaker& m) { m.cls("JVSceneSelectActionTableViewCell", "JVSceneSelectActionTableViewCell"); },
+            "JVSmartSceneModule");
+    }
+    return m_tableView;
+}
 
 void JVSelectSceneTypeViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("scene_execute_smart")));
-    m_rows = std::make_shared<JVSceneActionRows>(view(), JV_NaviBarHeight());
+    view()->addSubview(tableView());
+    const bool manual = JVSceneActionNavigation::editingManualScene();
     std::weak_ptr<JVSelectSceneTypeViewController> weak = weakFromThis<JVSelectSceneTypeViewController>();
-    bool manual = JVSceneActionNavigation::editingManualScene();
-    const char* titles[] = { "jv_execute_secene", "jv_touch_smart" };
-    const char* ids[] = { "setaction_scene", "setaction_auto" };
-    for (std::size_t i = 0; i < 2; ++i) {
-        JVSceneActionRows::Row row;
-        row.title = jv_localized(titles[i]);
-        row.identifier = ids[i];
-        row.alpha = i == 0 && manual ? 0.4 : 1.0;
-        row.mark = i == 0 && manual ? JVSceneActionRows::Mark::Warning : JVSceneActionRows::Mark::Arrow;
-        row.tap = [weak, i] {
+    auto tap = [weak](std::size_t row) {
+        return [weak, row](const auto&) {
             if (auto self = weak.lock())
-                self->tapRow(i);
+                self->tapRow(row);
         };
-        m_rows->add(row);
-    }
+    };
+    tableView()->jv_setup([&](JVTableViewMaker& m) {
+        m.section("default").headerHeight(16).backgroundColor(UIColor::clearColor());
+        m.cell("JVSceneSelectActionTableViewCell").height(56).accessibilityIdentifier("setaction_scene")
+            .customData(Value::dict({ { "title", jv_localized("jv_execute_secene") }, { "available", !manual } }))
+            .selectBlock(tap(0));
+        m.cell("JVSceneSelectActionTableViewCell").height(56).accessibilityIdentifier("setaction_auto")
+            .customData(Value::dict({ { "title", jv_localized("jv_touch_smart") }, { "available", true } }))
+            .selectBlock(tap(1));
+    });
 }
 
 void JVSelectSceneTypeViewController::tapRow(std::size_t row)
 {
-    if (row == 0) {
-        if (JVSceneActionNavigation::editingManualScene()) {
-            JVProgressHUD::showSimpleMessage(jv_localized("scene_manual_not_support_one_click_execute"), nullptr);
-            return;
-        }
-        JVSceneActionNavigation::gotoSelectSceneVC();
-    } else {
+    if (row == 0)
+        JVSceneSelectActionDatasource::handleExcuteSceneClick();
+    else
         JVSceneActionNavigation::gotoSelectAutoVC();
-    }
 }

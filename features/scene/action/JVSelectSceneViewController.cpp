@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "features/scene/action/JVSceneActionNavigation.h"
-#include "features/scene/action/JVSceneActionRows.h"
+#include "features/scene/action/JVSelectSceneTableViewCell.h"
 #include "features/scene/action/JVSceneCachedRules.h"
 #include "features/scene/action/JVSceneFunctionModels.h"
 #include "features/scene/edit/JVSceneEditManager.h"
@@ -13,15 +13,35 @@
 #include "modulekit/theme/JVTheme.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
+#include "uikit/core/UIViewJVEmptyView.h"
+#include "uikit/theme/JVSmartTheme.h"
+#include "uikit/table/JVTableView.h"
+#include "uikit/table/JVTableViewSectionMaker.h"
 
 JV_REGISTER_CLASS(JVSelectSceneViewController);
+JV_INSTANCE_VARIABLES(JVSelectSceneViewController, m_tableview)
+
+std::optional<std::string> JVSelectSceneViewController::titleForEmptyView() { return jv_localized("jv_no_manual"); }
+
+const std::shared_ptr<JVTableView>& JVSelectSceneViewController::tableview()
+{
+    if (!m_tableview) {
+        const double top = JV_NaviBarHeight();
+        m_tableview = std::make_shared<JVTableView>(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top));
+        m_tableview->setBackgroundColor(UIColor::clearColor());
+        m_tableview->setSeparatorColor(UIColor::clearColor());
+        m_tableview->jv_config_bundle([](JVTableViewMaker& m) { m.cls("CELL_ID", "JVSelectSceneTableViewCell"); },
+            "JVSmartSceneModule");
+    }
+    return m_tableview;
+}
 
 void JVSelectSceneViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
-    view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
+    view()->setBackgroundColor(JVSmartTheme::sharedInstance()->listBgColor());
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_choose_exe_secene")));
-    m_rows = std::make_shared<JVSceneActionRows>(view(), JV_NaviBarHeight());
+    view()->addSubview(tableview());
     if (auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel())
         for (const auto& action : scene->actions)
             if (action && action->actionExecutor == "ruleTrigger")
@@ -42,28 +62,25 @@ void JVSelectSceneViewController::viewDidLoad()
 
 void JVSelectSceneViewController::rebuild()
 {
-    m_rows->clear();
     if (m_sceneList.empty()) {
-        m_rows->addEmpty(jv_localized("jv_no_manual"));
+        jv_showEmptyView(*view(), false);
         return;
     }
+    jv_hideEmptyView(*view(), false);
     std::weak_ptr<JVSelectSceneViewController> weak = weakFromThis<JVSelectSceneViewController>();
-    for (std::size_t i = 0; i < m_sceneList.size(); ++i) {
-        const auto& scene = m_sceneList[i];
-        bool ticked = std::find(m_selected.begin(), m_selected.end(), scene->sceneId) != m_selected.end();
-        JVSceneActionRows::Row row;
-        row.title = scene->name;
-        row.identifier = "chooseauto_list";
-        row.height = 76;
-        row.mark = ticked ? JVSceneActionRows::Mark::Ticked : JVSceneActionRows::Mark::Unticked;
-        row.cardColor = scene->displayColor.empty() ? "63A993" : scene->displayColor;
-        row.cardPicture = scene->background;
-        row.tap = [weak, i] {
-            if (auto self = weak.lock())
-                self->toggle(i);
-        };
-        m_rows->add(row);
-    }
+    tableview()->jv_setup([&](JVTableViewMaker& m) {
+        m.section("default");
+        for (std::size_t i = 0; i < m_sceneList.size(); ++i) {
+            const auto& scene = m_sceneList[i];
+            bool ticked = std::find(m_selected.begin(), m_selected.end(), scene->sceneId) != m_selected.end();
+            m.cell("CELL_ID").height(JVSelectSceneTableViewCell::cellHeight()).accessibilityIdentifier("chooseauto_list")
+                .rawModel(scene).customData(Value::dict({ { "checked", ticked } }))
+                .selectBlock([weak, i](const auto&) {
+                    if (auto self = weak.lock())
+                        self->toggle(i);
+                });
+        }
+    });
 }
 
 void JVSelectSceneViewController::toggle(std::size_t row)
@@ -91,8 +108,8 @@ void JVSelectSceneViewController::next()
         std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> runs;
         for (const auto& scene : chosen)
             runs.push_back(JVSceneActionBuilder::triggerSceneAction(scene->sceneId, scene->name));
-        if (!runs.empty())
-            JVAddSceneGuideManager::sharedInstance()->takeActions(std::move(runs));
+        // Nothing chosen goes back to the guide too, with no task.
+        JVAddSceneGuideManager::sharedInstance()->takeActions(std::move(runs));
         return;
     }
     std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> removed;

@@ -1,26 +1,31 @@
 #pragma once
 // JVSelectSceneViewController: the run-scene picker. It lists the home's
 // tap-to-run scenes with ticks (those the edited rule already runs start
-// ticked); Next removes the "ruleTrigger" actions of scenes no longer
+// ticked), each a JVSelectSceneTableViewCell card; Next removes the "ruleTrigger" actions of scenes no longer
 // ticked, keeps those still ticked where they stand, and appends one for
 // each newly ticked scene, in the list's order.
 //
 // Thread-safety: main thread only.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 #include "uikit/base/JXBaseViewController.h"
 
-class JVSceneActionRows;
+class JVTableView;
 
 class JVSelectSceneViewController : public JXBaseViewController {
     JV_CLASS(JVSelectSceneViewController, JXBaseViewController)
 public:
+    JV_INSTANCE_VARIABLES_DECLARE;
     void viewDidLoad() override;
+    std::optional<std::string> titleForEmptyView() override;
+    const std::shared_ptr<JVTableView>& tableview();
     const std::vector<std::shared_ptr<JarvoSmartSceneModel>>& sceneList() const { return m_sceneList; }
     const std::vector<std::string>& currentSelectedIds() const { return m_selected; }
     void toggle(std::size_t row);
@@ -32,5 +37,5 @@ private:
 
     std::vector<std::shared_ptr<JarvoSmartSceneModel>> m_sceneList;
     std::vector<std::string> m_selected;
-    std::shared_ptr<JVSceneActionRows> m_rows;
+    std::shared_ptr<JVTableView> m_tableview;
 };

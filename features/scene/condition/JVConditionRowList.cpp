@@ -139,21 +139,3 @@ std::shared_ptr<UIControl> JVConditionRowList::switchRow(const std::string& titl
 }
 
 void JVConditionRowList::view(const std::shared_ptr<UIView>& view, double height) { place(view, height); }
-
-void JVConditionRowList::markRefused(UIControl& row, const std::string& identifier)
-{
-    for (const auto& v : row.subviews()) {
-        auto cell = std::dynamic_pointer_cast<JVSceneLeftRightLabelTableViewCell>(v);
-        if (!cell)
-            continue;
-        cell->titleLabel()->setAlpha(0.4);
-        const auto& arrow = cell->arrowImageView();
-        arrow->setHidden(true);
-        auto warn = std::make_shared<UIImageView>();
-        warn->setImage(UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_list_warn_icon"));
-        CGRect at = cell->contentView()->convertRect_toView(arrow->frame(), &row);
-        warn->setFrame(CGRect::make(at.maxX() - 16, at.origin.y + (at.size.height - 16) / 2, 16, 16));
-        warn->setAccessibilityIdentifier(identifier + "_warn");
-        row.addSubview(warn);
-    }
-}

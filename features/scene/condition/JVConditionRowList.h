@@ -41,9 +41,6 @@ public:
     std::shared_ptr<UIControl> switchRow(const std::string& title, bool enable, const std::string& identifier,
         double height = 50);
     void view(const std::shared_ptr<UIView>& view, double height);
-    // A choice refused here: its title faded and the warning picture in
-    // place of its arrow (identifier + "_warn"); it still takes taps.
-    static void markRefused(UIControl& row, const std::string& identifier);
     const std::shared_ptr<UIScrollView>& scroll() const { return m_scroll; }
 
 private:

@@ -85,12 +85,14 @@ void JVGeofenceLocationController::viewDidLoad()
     view()->setBackgroundColor(UIColor::whiteColor());
     const double width = JV_ScreenWidth(), height = JV_ScreenHeight();
     std::weak_ptr<JVGeofenceLocationController> weak = weakFromThis<JVGeofenceLocationController>();
-    // The phone's position, once. Location at all times was asked for by
-    // the guidance before this screen.
+    // The phone's position, once. A fence is watched while the app is
+    // away, so the location is asked for at all times (an existing fence
+    // reaches this screen without the guidance).
     if (auto here = CLLocationSource::currentLocation())
         m_userLocation = toMap(here->coordinate());
     m_locationManager = std::make_shared<JXScheduledLocationManager>();
     m_locationManager->setDelegate(std::dynamic_pointer_cast<JXScheduledLocationManagerDelegate>(sharedFromThis<JVGeofenceLocationController>()));
+    m_locationManager->locationManager()->requestAlwaysAuthorization();
     m_locationManager->getUserLocationWithInterval(300);
 
     m_map = std::make_shared<MKMapView>(CGRect::make(0, 0, width, height));
@@ -358,22 +360,38 @@ void JVGeofenceLocationController::resetMapWithMapItem(const MKPlace& place)
     m_map->setCenterCoordinate(place.coordinate);
 }
 
+JVGeofenceDataEntity JVGeofenceLocationController::currentFence() const
+{
+    JVGeofenceDataEntity fence;
+    // What the bar shows is the place's name; an emptied bar, the hint.
+    fence.fenceTitle = placeName();
+    if (fence.fenceTitle.empty())
+        fence.fenceTitle = jv_localized("jv_geofence_search");
+    fence.fenceRadius = m_radius;
+    fence.fenceLocation = fromMap(m_map->centerCoordinate());
+    if (m_userLocation) {
+        fence.selfLocation = fromMap(*m_userLocation);
+        fence.fenceInside = CLLocation(fence.selfLocation->latitude, fence.selfLocation->longitude)
+                                .distanceFromLocation(CLLocation(fence.fenceLocation.latitude, fence.fenceLocation.longitude))
+            <= fence.fenceRadius;
+    }
+    fence.fenceType = JVGeofenceCondition::fenceType(*m_draft) == JVGeofenceCondition::Exit ? JVGeofenceCondition::Exit
+                                                                                          : JVGeofenceCondition::Enter;
+    return fence;
+}
+
 std::shared_ptr<JarvoSmartSceneConditionModel> JVGeofenceLocationController::save()
 {
+    const auto fence = currentFence();
     auto c = std::make_shared<JarvoSmartSceneConditionModel>(*m_draft);
     c->entityType = JVGeofenceCondition::kEntityType;
-    auto centre = fromMap(m_map->centerCoordinate());
-    JVGeofenceCondition::setGeoLati(*c, centre.latitude);
-    JVGeofenceCondition::setGeoLonti(*c, centre.longitude);
-    JVGeofenceCondition::setGeoRadius(*c, m_radius);
-    // What the bar shows is the place's name; an emptied bar, the hint.
-    std::string title = placeName();
-    if (title.empty())
-        title = jv_localized("jv_geofence_search");
-    JVGeofenceCondition::setGeoTitle(*c, title);
-    c->entityName = title;
-    bool enter = JVGeofenceCondition::fenceType(*c) != JVGeofenceCondition::Exit;
-    c->exprDisplay = jv_localized(enter ? "jv_geofence_arrive" : "jv_geofence_leave") + ":" + title;
+    JVGeofenceCondition::setGeoLati(*c, fence.fenceLocation.latitude);
+    JVGeofenceCondition::setGeoLonti(*c, fence.fenceLocation.longitude);
+    JVGeofenceCondition::setGeoRadius(*c, fence.fenceRadius);
+    JVGeofenceCondition::setGeoTitle(*c, fence.fenceTitle);
+    c->entityName = fence.fenceTitle;
+    bool enter = fence.fenceType != JVGeofenceCondition::Exit;
+    c->exprDisplay = jv_localized(enter ? "jv_geofence_arrive" : "jv_geofence_leave") + ":" + fence.fenceTitle;
     return c;
 }
 

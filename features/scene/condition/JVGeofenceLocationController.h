@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "features/scene/condition/JVGeofenceDataEntity.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "platform/uikit/map/MKPlaceTable.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
@@ -96,6 +97,9 @@ public:
     const std::vector<MKPlace>& results() const;
     // The map centred on a place found, its zoom kept.
     void resetMapWithMapItem(const MKPlace& place);
+    // The fence as it stands on the map (centre and radius in the
+    // phone's coordinates), the phone inside it or not.
+    JVGeofenceDataEntity currentFence() const;
     std::shared_ptr<JarvoSmartSceneConditionModel> save();
 
 private:

@@ -86,8 +86,17 @@ void JVGeofencePrivacyController::viewWillAppear(bool animated)
 
 void JVGeofencePrivacyController::goToSetting()
 {
-    if (auto app = UIApplication::sharedApplication())
-        app->openURL("app-settings:");
+    auto app = UIApplication::sharedApplication();
+    if (!app)
+        return;
+    // A machine without a settings page for the app asks its own prompt
+    // instead; the answer comes back as a status change, as from the settings.
+    std::weak_ptr<JVGeofencePrivacyController> weak = weakFromThis<JVGeofencePrivacyController>();
+    app->openURL("app-settings:", Value::dict(), [weak](bool opened) {
+        auto self = weak.lock();
+        if (!opened && self && self->m_manager)
+            self->m_manager->requestAlwaysAuthorization();
+    });
 }
 
 void JVGeofencePrivacyController::locationManager_didChangeAuthorizationStatus(CLLocationManager&, CLAuthorizationStatus status)

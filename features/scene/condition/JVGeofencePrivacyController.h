@@ -2,7 +2,8 @@
 // JVGeofencePrivacyController: the guidance shown on the way to a new
 // geofence while the app may not use the location at all times: a picture,
 // what to choose in the app's location settings, and a button to those
-// settings. Once "Always" is granted (at once, or when the app comes back
+// settings (on a machine without such a page, the button asks for the
+// location at all times itself). Once "Always" is granted (at once, or when the app comes back
 // from the settings) it gives way to the arrive/leave choice and leaves
 // the navigation stack, so going back skips it.
 //

@@ -1,16 +1,15 @@
 #include "features/scene/condition/JVSceneConditionRoutes.h"
 
+#include "features/scene/condition/JVFenceTableViewCell.h"
 #include "features/scene/condition/JVGeofencePrivacyController.h"
 #include "features/scene/condition/JVGeofenceTypeSelectController.h"
-#include "features/scene/condition/JVGeofenceUtil.h"
 #include "features/scene/condition/JVSceneSelectValidTimeViewController.h"
+#include "features/scene/condition/JVSelConditionViewController.h"
 #include "features/scene/condition/JVSelDateViewController.h"
 #include "features/scene/condition/JVSelectDPTimeWindowViewController.h"
 #include "features/scene/condition/JVSelectWhetherViewController.h"
-#include "foundation/kv/JVSLKVOperator.h"
-#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controllers/UINavigationController.h"
-#include "uikit/core/alert/JVAlertView.h"
+#include "sdk/base/session/JarvoUser.h"
 
 namespace JVSceneConditionRoutes {
 
@@ -33,6 +32,13 @@ void openValidTime(UINavigationController& nav, const JarvoSmartSceneModel& scen
 
 void openWeather(UINavigationController& nav) { nav.pushViewController(std::make_shared<JVSelectWhetherViewController>(), true); }
 
+void openConditionMenu(UINavigationController& nav)
+{
+    auto menu = std::make_shared<JVSelConditionViewController>();
+    menu->setFahrenheit(JarvoUser::isLogin() && JarvoUser::sharedInstance()->tempUnit() == 2);
+    nav.pushViewController(menu, true);
+}
+
 void openGeofence(UINavigationController& nav, const std::shared_ptr<JarvoSmartSceneConditionModel>& existing)
 {
     auto type = std::make_shared<JVGeofenceTypeSelectController>();
@@ -43,26 +49,17 @@ void openGeofence(UINavigationController& nav, const std::shared_ptr<JarvoSmartS
 void openNewGeofence(UINavigationController& nav)
 {
     std::weak_ptr<UINavigationController> weak = std::dynamic_pointer_cast<UINavigationController>(nav.shared_from_this());
-    auto go = [weak] {
+    JVFenceTableViewCell::alertPrivacyIfFirstUseGeofenceWithCompletion([weak] {
         auto nav = weak.lock();
         if (!nav)
             return;
         // Without location at all times, the guidance first; it moves on
         // by itself once "Always" is granted.
-        if (CLLocationManager::authorizationStatus() == CLAuthorizationStatus::AuthorizedAlways)
+        if (JVFenceTableViewCell::checkLocationAuthorization())
             openGeofence(*nav, nullptr);
         else
             nav->pushViewController(std::make_shared<JVGeofencePrivacyController>(), true);
-    };
-    if (JVSLKVOperator::boolValueForKey(kGeofencePrivacyKey).boolValue()) {
-        go();
-        return;
-    }
-    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction("", jv_localized("jv_geofence_explaination"),
-        jv_localized("jv_alert_confirm"), {}, [go](const JVAlertView::Ptr&, long) {
-            JVSLKVOperator::setNumberValue(Value(true), kGeofencePrivacyKey);
-            go();
-        });
+    });
 }
 
 } // namespace JVSceneConditionRoutes

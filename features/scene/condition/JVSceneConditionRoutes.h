@@ -1,7 +1,7 @@
 #pragma once
 // Where the editor opens the condition pickers: a new or an existing
-// timer, and the effective period (with the scene's first period when it
-// has one).
+// timer, the effective period (with the scene's first period when it has
+// one), the weather list, the menu of every kind and the geofence flow.
 //
 //   JVSceneConditionRoutes::openTimer(*nav, nullptr, -1);
 //
@@ -22,6 +22,9 @@ void openTimer(UINavigationController& nav, const std::shared_ptr<JarvoSmartScen
 void openValidTime(UINavigationController& nav, const JarvoSmartSceneModel& scene);
 // The weather kinds of the cloud's catalogue.
 void openWeather(UINavigationController& nav);
+// The menu of every condition kind, its temperatures in the signed-in
+// user's unit.
+void openConditionMenu(UINavigationController& nav);
 // A new geofence: once the explanation was confirmed (asked the first
 // time, kept in the key-value store) and "always" location is granted
 // (else the alert of JVGeofenceUtil), the arrive/leave choice.

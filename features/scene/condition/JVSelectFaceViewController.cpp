@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
-#include "features/scene/action/JVSceneActionRows.h"
+#include "features/scene/condition/JVSelectFaceTableViewCell.h"
+#include "uikit/table/JVTableView.h"
+#include "uikit/table/JVTableViewSectionMaker.h"
 #include "features/scene/condition/JVConditionHandBack.h"
 #include "features/scene/condition/JVConditionIdList.h"
 #include "features/scene/edit/JVSceneEditManager.h"
@@ -53,25 +55,6 @@ std::shared_ptr<JarvoSmartSceneConditionModel> faceCondition(const std::string& 
 }
 
 } // namespace
-
-JarvoFaceModel JarvoFaceModel::fromJSON(const Value& json)
-{
-    JarvoFaceModel face;
-    face.iconUrl = json["path"].stringValue();
-    face.faceId = json["id"].isNumber() ? std::to_string(json["id"].intValue()) : json["id"].stringValue();
-    face.name = json["name"].stringValue().empty() ? jv_localized("scene_unnamed") : json["name"].stringValue();
-    face.type = json["type"].stringValue() == "PERSON" ? Person : Group;
-    return face;
-}
-
-JarvoFaceModel JarvoFaceModel::stranger()
-{
-    JarvoFaceModel face;
-    face.faceId = "unknown";
-    face.name = jv_localized("scene_stranger");
-    face.type = Stranger;
-    return face;
-}
 
 JVSelectFaceViewController::Conditions JVSelectFaceViewController::conditionsFor(const std::string& cameraDevId,
     const std::vector<JarvoFaceModel>& items)
@@ -135,7 +118,7 @@ void JVSelectFaceViewController::viewDidLoad()
     next->setAccessibilityIdentifier("scene_face_next");
     next->setTargetAction(sharedFromThis<JVSelectFaceViewController>(), &JVSelectFaceViewController::naviRightItemAction);
     setJv_topBarRightItem(*this, next);
-    m_rows = std::make_shared<JVSceneActionRows>(view(), JV_NaviBarHeight());
+    view()->addSubview(tableView());
     auto request = std::make_shared<JarvoSmartRequest>();
     std::weak_ptr<JVSelectFaceViewController> weak = weakFromThis<JVSelectFaceViewController>();
     request->requestWithApiName("jarvo.m.ai.face.person.group.get",
@@ -165,37 +148,41 @@ void JVSelectFaceViewController::handleResult(const Value& answer)
     rebuild();
 }
 
+const std::shared_ptr<JVTableView>& JVSelectFaceViewController::tableView()
+{
+    if (!m_tableView) {
+        const double top = JV_NaviBarHeight();
+        m_tableView = std::make_shared<JVTableView>(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top));
+        m_tableView->setBackgroundColor(JV_HexColor(0xF7F7F7));
+        m_tableView->setSeparatorColor(UIColor::clearColor());
+        m_tableView->jv_config_bundle([](JVTableViewMaker& m) { m.cls("CELL_ID", "JVSelectFaceTableViewCell"); },
+            "JVSmartSceneModule");
+    }
+    return m_tableView;
+}
+
 void JVSelectFaceViewController::rebuild()
 {
-    m_rows->clear();
     std::weak_ptr<JVSelectFaceViewController> weak = weakFromThis<JVSelectFaceViewController>();
-    std::int32_t section = -1;
-    for (std::size_t i = 0; i < m_allItems.size(); ++i) {
-        const auto& item = m_allItems[i];
-        if (item.type != section) {
-            section = item.type;
-            m_rows->addHeader(jv_localized(section == JarvoFaceModel::Group ? "scene_group"
-                    : section == JarvoFaceModel::Person                     ? "scene_acquaintance"
-                                                                            : "scene_stranger"));
+    tableView()->jv_setup([&](JVTableViewMaker& m) {
+        std::int32_t section = -1;
+        for (std::size_t i = 0; i < m_allItems.size(); ++i) {
+            const auto& item = m_allItems[i];
+            if (item.type != section) {
+                section = item.type;
+                const char* key = section == JarvoFaceModel::Group ? "scene_group"
+                    : section == JarvoFaceModel::Person            ? "scene_acquaintance"
+                                                                   : "scene_stranger";
+                m.section(key).headerHeight(44).footerHeight(0.01).headerTitle(jv_localized(key))
+                    .viewName("JVSelectFaceSectionHeaderView");
+            }
+            m.cell("CELL_ID").height(JVSelectFaceTableViewCell::cellHeight()).accessibilityIdentifier("scene_face_" + item.faceId)
+                .rawModel(item).selectBlock([weak, i](const auto&) {
+                    if (auto self = weak.lock())
+                        self->tapItem(i);
+                });
         }
-        JVSceneActionRows::Row row;
-        row.title = item.name;
-        row.identifier = "scene_face_" + item.faceId;
-        row.mark = item.selected ? JVSceneActionRows::Mark::Ticked : JVSceneActionRows::Mark::Unticked;
-        row.height = 72;
-        // The stranger has its own picture; a face without one shows the default.
-        if (item.type == JarvoFaceModel::Stranger) {
-            row.iconUrl = "JVSmartSceneModule.bundle/scene/jv_scene_face_icon_known";
-        } else {
-            row.iconUrl = item.iconUrl;
-            row.iconPlaceholder = "JVSmartSceneModule.bundle/scene/jv_scene_face_icon_default";
-        }
-        row.tap = [weak, i] {
-            if (auto self = weak.lock())
-                self->tapItem(i);
-        };
-        m_rows->add(row);
-    }
+    });
 }
 
 void JVSelectFaceViewController::tapItem(std::size_t index)

@@ -21,24 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "features/scene/condition/JarvoFaceModel.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "uikit/base/JXBaseViewController.h"
 
-class JVSceneActionRows;
+class JVTableView;
 class JVNavigationBarItem;
-
-struct JarvoFaceModel {
-    enum Type { Person = 0, Group = 1, Stranger = 2 };
-    std::string faceId;
-    std::string name;
-    std::string iconUrl;
-    std::int32_t type { Group };
-    bool selected { false };
-
-    // One entry of "jarvo.m.ai.face.person.group.get".
-    static JarvoFaceModel fromJSON(const Value& json);
-    static JarvoFaceModel stranger();
-};
 
 class JVSelectFaceViewController : public JXBaseViewController {
     JV_CLASS(JVSelectFaceViewController, JXBaseViewController)
@@ -60,6 +48,8 @@ public:
     // Groups, then persons, then the stranger.
     const std::vector<JarvoFaceModel>& allItems() const { return m_allItems; }
     bool loaded() const { return m_loaded; }
+    // Each entry a JVSelectFaceTableViewCell, under its kind's heading.
+    const std::shared_ptr<JVTableView>& tableView();
 
 private:
     void rebuild();
@@ -67,7 +57,7 @@ private:
 
     std::string m_cameraDevId;
     std::vector<JarvoFaceModel> m_allItems;
-    std::shared_ptr<JVSceneActionRows> m_rows;
+    std::shared_ptr<JVTableView> m_tableView;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     bool m_loaded { false };
 };

@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
-#include "features/scene/action/JVSceneActionRows.h"
+#include "features/scene/condition/JVSelectLockMemberTableViewCell.h"
+#include "uikit/table/JVTableView.h"
+#include "uikit/table/JVTableViewSectionMaker.h"
 #include "features/scene/condition/JVConditionHandBack.h"
 #include "features/scene/condition/JVConditionIdList.h"
 #include "features/scene/edit/JVSceneEditManager.h"
@@ -70,7 +72,7 @@ void JVSelectLockMemberViewController::viewDidLoad()
     next->setAccessibilityIdentifier("scene_lock_member_next");
     next->setTargetAction(sharedFromThis<JVSelectLockMemberViewController>(), &JVSelectLockMemberViewController::naviRightItemAction);
     setJv_topBarRightItem(*this, next);
-    m_rows = std::make_shared<JVSceneActionRows>(view(), JV_NaviBarHeight() + 16);
+    view()->addSubview(tableView());
     auto home = JarvoSmartHome::homeWithHomeId(JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId());
     if (!home) {
         JXProgressUtils::showError(jv_localized("jv_linkage_no_current_home"));
@@ -101,26 +103,36 @@ void JVSelectLockMemberViewController::handleResult(const std::vector<JarvoSmart
     rebuild();
 }
 
+const std::shared_ptr<JVTableView>& JVSelectLockMemberViewController::tableView()
+{
+    if (!m_tableView) {
+        const double top = JV_NaviBarHeight();
+        m_tableView = std::make_shared<JVTableView>(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top));
+        m_tableView->setBackgroundColor(JV_HexColor(0xF7F7F7));
+        m_tableView->setSeparatorColor(UIColor::clearColor());
+        m_tableView->jv_config_bundle([](JVTableViewMaker& m) { m.cls("CELL_ID", "JVSelectLockMemberTableViewCell"); },
+            "JVSmartSceneModule");
+    }
+    return m_tableView;
+}
+
 void JVSelectLockMemberViewController::rebuild()
 {
-    m_rows->clear();
     std::weak_ptr<JVSelectLockMemberViewController> weak = weakFromThis<JVSelectLockMemberViewController>();
-    for (std::size_t i = 0; i < m_members.size(); ++i) {
-        std::int64_t id = m_members[i].memberId;
-        bool ticked = std::any_of(m_selected.begin(), m_selected.end(), [id](const auto& m) { return m.memberId == id; });
-        JVSceneActionRows::Row row;
-        row.title = m_members[i].name;
-        row.identifier = "scene_lock_member_" + std::to_string(id);
-        row.mark = ticked ? JVSceneActionRows::Mark::Ticked : JVSceneActionRows::Mark::Unticked;
-        row.height = 72;
-        row.iconUrl = m_members[i].headPic;
-        row.iconPlaceholder = "jv_user_icon_default";
-        row.tap = [weak, i] {
-            if (auto self = weak.lock())
-                self->tapMember(i);
-        };
-        m_rows->add(row);
-    }
+    tableView()->jv_setup([&](JVTableViewMaker& m) {
+        m.section("default").headerHeight(16).footerHeight(0.01).backgroundColor(UIColor::clearColor());
+        for (std::size_t i = 0; i < m_members.size(); ++i) {
+            std::int64_t id = m_members[i].memberId;
+            bool ticked = std::any_of(m_selected.begin(), m_selected.end(), [id](const auto& m) { return m.memberId == id; });
+            m.cell("CELL_ID").height(JVSelectLockMemberTableViewCell::cellHeight())
+                .accessibilityIdentifier("scene_lock_member_" + std::to_string(id)).rawModel(m_members[i])
+                .customData(Value::dict({ { "checked", ticked } }))
+                .selectBlock([weak, i](const auto&) {
+                    if (auto self = weak.lock())
+                        self->tapMember(i);
+                });
+        }
+    });
 }
 
 void JVSelectLockMemberViewController::tapMember(std::size_t index)

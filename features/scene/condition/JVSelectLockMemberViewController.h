@@ -25,7 +25,7 @@
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "uikit/base/JXBaseViewController.h"
 
-class JVSceneActionRows;
+class JVTableView;
 class JVNavigationBarItem;
 
 class JVSelectLockMemberViewController : public JXBaseViewController {
@@ -51,6 +51,8 @@ public:
     const std::vector<JarvoSmartHomeMemberModel>& members() const { return m_members; }
     const std::vector<JarvoSmartHomeMemberModel>& selectMemberArray() const { return m_selected; }
     bool loaded() const { return m_loaded; }
+    // Each member a JVSelectLockMemberTableViewCell.
+    const std::shared_ptr<JVTableView>& tableView();
 
 private:
     void handleResult(const std::vector<JarvoSmartHomeMemberModel>& members);
@@ -62,6 +64,6 @@ private:
     std::vector<std::string> m_selectedIds;
     std::vector<JarvoSmartHomeMemberModel> m_members;
     std::vector<JarvoSmartHomeMemberModel> m_selected;
-    std::shared_ptr<JVSceneActionRows> m_rows;
+    std::shared_ptr<JVTableView> m_tableView;
     bool m_loaded { false };
 };

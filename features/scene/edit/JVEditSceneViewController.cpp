@@ -945,7 +945,7 @@ void JVEditSceneViewController::chooseConditionKind(const JVSceneItemTypeModel& 
     case T::MoreConditions:
         // Every kind the cloud's catalogue offers, each weather kind among them.
         if (auto nav = navigationController())
-            nav->pushViewController(std::make_shared<JVSelConditionViewController>(), true);
+            JVSceneConditionRoutes::openConditionMenu(*nav);
         return;
     default:
         return;

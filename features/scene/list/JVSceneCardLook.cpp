@@ -17,10 +17,15 @@ std::vector<UIColorPtr> gradientColours(const std::string& colour, bool overPict
     return { tint->colorWithAlphaComponent(overPicture ? 0.9 : 1.0), tint->colorWithAlphaComponent(1.0) };
 }
 
+void paintGradient(CAGradientLayer& gradient, const std::string& colour, bool overPicture)
+{
+    gradient.setColors(gradientColours(colour, overPicture));
+}
+
 std::shared_ptr<CAGradientLayer> gradient(const std::string& colour, bool overPicture, CGSize size)
 {
     auto layer = CAGradientLayer::layer();
-    layer->setColors(gradientColours(colour, overPicture));
+    paintGradient(*layer, colour, overPicture);
     layer->setLocations({ 0, 1 });
     layer->setStartPoint({ 1, 0.5 });
     layer->setEndPoint({ 0, 0.5 });

@@ -35,6 +35,10 @@ std::shared_ptr<CAGradientLayer> gradient(const std::string& colour, bool overPi
 // `card`, both filling `bounds`; the picture view is returned. Over a
 // picture the colour starts at alpha 0.9 on the right; without one the card
 // is the flat colour.
+// Colours a card's gradient for a rule of `colour` (kDefaultColour when
+// empty or unreadable), with a picture under it or not.
+void paintGradient(CAGradientLayer& gradient, const std::string& colour, bool overPicture);
+
 std::shared_ptr<UIImageView> addBackground(UIView& card, const std::string& colour, const std::string& pictureUrl,
     const CGRect& bounds);
 

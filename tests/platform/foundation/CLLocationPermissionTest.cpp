@@ -1,6 +1,7 @@
 // Asking to use the location while in use: only an undetermined status
 // moves, to the machine's answer for the prompt it does not have, and the
-// delegates hear the change.
+// delegates hear the change. Asking for it at all times moves an
+// undetermined status likewise, and "when in use" only to "always".
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -23,21 +24,21 @@ struct StatusRecorder : CLLocationManagerDelegate {
 
 } // namespace
 
-TEST(CLLocationPermission, AWhenInUseRequestMovesOnlyAnUndeterminedStatusToTheMachinesAnswer)
+namespace {
+
+using S = CLAuthorizationStatus;
+
+struct PromptCase {
+    const char* name;
+    S before;
+    std::optional<S> answer;
+    S after;
+};
+
+// Plays each case: the status before, the machine's answer, one request;
+// the status after and what a delegate heard.
+void playRequests(const std::vector<PromptCase>& cases, void (CLLocationManager::*request)(), int (*count)())
 {
-    using S = CLAuthorizationStatus;
-    struct Case {
-        const char* name;
-        S before;
-        std::optional<S> answer;
-        S after;
-    } cases[] = {
-        { "answered when in use", S::NotDetermined, S::AuthorizedWhenInUse, S::AuthorizedWhenInUse },
-        { "answered no", S::NotDetermined, S::Denied, S::Denied },
-        { "no prompt, no answer", S::NotDetermined, std::nullopt, S::NotDetermined },
-        { "already always", S::AuthorizedAlways, S::AuthorizedWhenInUse, S::AuthorizedAlways },
-        { "already refused", S::Denied, S::AuthorizedWhenInUse, S::Denied },
-    };
     auto clock = ManualClock::install();
     struct Reset {
         ~Reset()
@@ -56,14 +57,45 @@ TEST(CLLocationPermission, AWhenInUseRequestMovesOnlyAnUndeterminedStatusToTheMa
         manager->setDelegate(recorder);
         NSRunLoop::runUntilIdle();
         recorder->heard.clear();
-        int requests = CLLocationManager::whenInUseRequestCount();
-        manager->requestWhenInUseAuthorization();
+        int requests = count();
+        ((*manager).*request)();
         NSRunLoop::runUntilIdle();
-        EXPECT_EQ(CLLocationManager::whenInUseRequestCount(), requests + 1);
+        EXPECT_EQ(count(), requests + 1);
         EXPECT_EQ(CLLocationManager::authorizationStatus(), c.after);
         std::vector<S> expected;
         if (c.after != c.before)
             expected.push_back(c.after);
         EXPECT_EQ(recorder->heard, expected);
     }
+}
+
+} // namespace
+
+TEST(CLLocationPermission, AWhenInUseRequestMovesOnlyAnUndeterminedStatusToTheMachinesAnswer)
+{
+    playRequests({
+                     { "answered when in use", S::NotDetermined, S::AuthorizedWhenInUse, S::AuthorizedWhenInUse },
+                     { "would allow always", S::NotDetermined, S::AuthorizedAlways, S::AuthorizedWhenInUse },
+                     { "answered no", S::NotDetermined, S::Denied, S::Denied },
+                     { "no prompt, no answer", S::NotDetermined, std::nullopt, S::NotDetermined },
+                     { "already always", S::AuthorizedAlways, S::AuthorizedWhenInUse, S::AuthorizedAlways },
+                     { "already refused", S::Denied, S::AuthorizedWhenInUse, S::Denied },
+                 },
+        &CLLocationManager::requestWhenInUseAuthorization, &CLLocationManager::whenInUseRequestCount);
+}
+
+TEST(CLLocationPermission, AnAlwaysRequestMovesAnUndeterminedStatusAndRaisesWhenInUseOnlyToAlways)
+{
+    playRequests({
+                     { "answered always", S::NotDetermined, S::AuthorizedAlways, S::AuthorizedAlways },
+                     { "answered when in use", S::NotDetermined, S::AuthorizedWhenInUse, S::AuthorizedWhenInUse },
+                     { "answered no", S::NotDetermined, S::Denied, S::Denied },
+                     { "no prompt, no answer", S::NotDetermined, std::nullopt, S::NotDetermined },
+                     { "when in use, raised", S::AuthorizedWhenInUse, S::AuthorizedAlways, S::AuthorizedAlways },
+                     { "when in use, kept", S::AuthorizedWhenInUse, S::AuthorizedWhenInUse, S::AuthorizedWhenInUse },
+                     { "when in use, not taken back", S::AuthorizedWhenInUse, S::Denied, S::AuthorizedWhenInUse },
+                     { "already refused", S::Denied, S::AuthorizedAlways, S::Denied },
+                     { "restricted", S::Restricted, S::AuthorizedAlways, S::Restricted },
+                 },
+        &CLLocationManager::requestAlwaysAuthorization, &CLLocationManager::alwaysRequestCount);
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSceneSelectActionTableViewCell.h"
 #include "features/scene/action/JVSelActionViewController.h"
 #include <set>
 #include <map>
@@ -231,14 +232,10 @@ TEST_F(SceneActionScreens, TheMenuDimsWhatATapToRunSceneCannotDoAndSaysWhy)
     settle();
     for (const auto& c : manual) {
         SCOPED_TRACE(c.row);
-        auto row = UITestDriver::findViewWithAccessibilityIdentifier(c.row);
+        auto row = std::dynamic_pointer_cast<JVSceneSelectActionTableViewCell>(UITestDriver::findViewWithAccessibilityIdentifier(c.row));
         ASSERT_TRUE(row);
-        std::shared_ptr<UILabel> title;
-        for (const auto& v : row->subviews())
-            if (auto l = std::dynamic_pointer_cast<UILabel>(v); l && !title && l->text().size() > 3)
-                title = l;
-        ASSERT_TRUE(title);
-        EXPECT_NEAR(title->alpha(), c.dimmed ? 0.4 : 1.0, 1e-6);
+        EXPECT_NEAR(row->titleLabel()->alpha(), c.dimmed ? 0.4 : 1.0, 1e-6);
+        EXPECT_EQ(row->arrowImageView()->isHidden(), c.dimmed);
         EXPECT_EQ(bool(UITestDriver::findViewWithAccessibilityIdentifier(std::string(c.row) + "_warn")), c.dimmed);
         if (!c.refusal)
             continue;

@@ -30,6 +30,8 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "features/scene/action/JVSelectAutoViewController.h"
+#include "features/scene/action/JVSelectSceneViewController.h"
 #include "tests/features/scene/action/SceneActionFixture.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/UIScreenJVNotch.h"
@@ -485,3 +487,41 @@ TEST_F(SceneGuide, TheSheetFoldsAndOpensByFlickTapAndRelease)
     EXPECT_DOUBLE_EQ(sheet->frame().origin.y, maxY);
     EXPECT_FALSE(sheet->didAddFakeBack());
 }
+
+namespace {
+
+// Inside the guide the run-scene and automation pickers hand back what is
+// ticked, nothing included: Next goes back to the guide either way, and
+// the guide opens the editor only with a task.
+TEST_F(SceneGuide, TheRulePickersNextGoesBackToTheGuideAlsoWithNothingTicked)
+{
+    struct Case {
+        const char* name;
+        bool automations;
+    };
+    for (const auto& c : { Case { "run scenes", false }, Case { "switch automations", true } }) {
+        SCOPED_TRACE(c.name);
+        auto guide = std::make_shared<JVAddSmartGuidViewController>();
+        nav->setViewControllers({ std::make_shared<UIViewController>(), guide }, false);
+        settle();
+        ASSERT_TRUE(JVAddSceneGuideManager::isInGuide());
+        std::shared_ptr<UIViewController> picker;
+        if (c.automations)
+            picker = std::make_shared<JVSelectAutoViewController>();
+        else
+            picker = std::make_shared<JVSelectSceneViewController>();
+        nav->pushViewController(picker, false);
+        settle();
+        if (auto autos = std::dynamic_pointer_cast<JVSelectAutoViewController>(picker))
+            autos->next();
+        else
+            std::dynamic_pointer_cast<JVSelectSceneViewController>(picker)->next();
+        settle();
+        EXPECT_EQ(nav->topViewController(), guide) << UITestDriver::viewDump();
+        EXPECT_EQ(guide->currentPage(), 0) << "no task, no editor";
+        auto actions = JVAddSceneGuideManager::sharedInstance()->selectedActions();
+        EXPECT_TRUE(!actions || actions->empty());
+    }
+}
+
+} // namespace

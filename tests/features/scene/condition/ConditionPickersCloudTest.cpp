@@ -410,56 +410,6 @@ TEST_F(ConditionPickers, AWeatherCityComesFromThePhoneOrFromThePlaceTheHomeIsGiv
     EXPECT_TRUE(UITestDriver::findViewWithText("New York"));
 }
 
-TEST_F(ConditionPickers, TheConditionTypeMenuListsTheCataloguesKindsAndRefusesTapToRunBesideOthers)
-{
-    openEditor();
-    auto menu = std::make_shared<JVSelConditionViewController>();
-    nav->pushViewController(menu, false);
-    ASSERT_TRUE(until([&] { return menu->loaded(); }));
-    settle();
-    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "condition_type_menu"));
-    ASSERT_TRUE(tap("auto_conditiontimer"));
-    ASSERT_TRUE(top<JVSelDateViewController>());
-    back();
-    ASSERT_TRUE(tap("auto_conditionlist_humidity"));
-    ASSERT_TRUE(top<JVConditionSelectDPViewController>());
-    back();
-
-    // With a weather condition first, tap-to-run is refused and nothing changes.
-    auto weather = std::make_shared<JarvoSmartSceneConditionModel>();
-    weather->entityType = 3;
-    JVSceneEditManager::sharedInstance()->addCondition(weather, -1);
-    EXPECT_TRUE(JVSelConditionViewController::manualRefusal());
-    menu->chooseManual();
-    settle();
-    EXPECT_EQ(session()->conditions.size(), 1u);
-    EXPECT_EQ(top<JVSelConditionViewController>(), menu);
-    // Opened so, the refused row is faded with the warning picture for its
-    // arrow, and a handed-in weather condition names its value on its row.
-    weather->entitySubIds = "temp";
-    weather->exprDisplay = "Temperature : above 30\u00B0C";
-    auto again = std::make_shared<JVSelConditionViewController>();
-    again->setModel(weather);
-    nav->pushViewController(again, false);
-    ASSERT_TRUE(until([&] { return again->loaded() && UITestDriver::findViewWithAccessibilityIdentifier("auto_conditionlist_temp"); }));
-    settle();
-    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("auto_manual_warn")) << UITestDriver::viewDump();
-    EXPECT_FALSE(UITestDriver::findViewWithText("!"));
-    EXPECT_TRUE(UITestDriver::findViewWithText(" above 30\u00B0C")) << UITestDriver::viewDump();
-    back();
-    EXPECT_EQ(JVSelConditionViewController::weatherSubtitle(weather.get(), "humidity"), "") << "another kind";
-    EXPECT_EQ(JVSelConditionViewController::weatherSubtitle(nullptr, "temp"), "");
-
-    // Alone, it is added and the editor comes back.
-    JVSceneEditManager::sharedInstance()->removeCondition(weather);
-    EXPECT_FALSE(JVSelConditionViewController::manualRefusal());
-    menu->chooseManual();
-    settle();
-    ASSERT_EQ(session()->conditions.size(), 1u);
-    EXPECT_EQ(session()->conditions[0]->entityType, JarvoSmartSceneConditionModel::kTapToRun);
-    EXPECT_TRUE(top<JVEditSceneViewController>());
-}
-
 // The time-period card is one object for the whole app: shown on a screen
 // of another size than the last, it is made again for that screen, so its
 // buttons never lie below the screen's edge.
@@ -1164,6 +1114,14 @@ TEST_F(ConditionPickers, AMemberComingHomeIsPickedByTapsAndTheLocksReportFiresIt
     sync("lock-1");
     JVHomeCacheService::sharedInstance()->drain();
     NSRunLoop::runUntilIdle();
+    // The members by their names.
+    auto owner = *cloud->store().account("owner-uid");
+    owner.nickname = "Alex";
+    ASSERT_TRUE(cloud->store().updateAccount(owner));
+    for (auto [id, member] : cloud->store().documents("member")) {
+        member.set("name", "Bo");
+        ASSERT_TRUE(cloud->store().putDocument("member", id, member));
+    }
     openEditor();
     ASSERT_NO_FATAL_FAILURE(lampOffFirst());
 
@@ -1172,10 +1130,10 @@ TEST_F(ConditionPickers, AMemberComingHomeIsPickedByTapsAndTheLocksReportFiresIt
     ASSERT_TRUE(tapText("More conditions"));
     auto menu = top<JVSelConditionViewController>();
     ASSERT_TRUE(menu);
-    ASSERT_TRUE(until([&] { return menu->loaded() && UITestDriver::findViewWithAccessibilityIdentifier("auto_devcondition_11"); }))
+    ASSERT_TRUE(until([&] { return menu->loaded() && UITestDriver::findViewWithText("A member comes home"); }))
         << UITestDriver::viewDump();
     settle();
-    ASSERT_TRUE(tap("auto_devcondition_11"));
+    ASSERT_TRUE(tapText("A member comes home"));
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("lock-1") != nullptr; })) << UITestDriver::viewDump();
     EXPECT_FALSE(UITestDriver::findViewWithText(kLamp)) << "locks only";
     settle();
@@ -1186,6 +1144,7 @@ TEST_F(ConditionPickers, AMemberComingHomeIsPickedByTapsAndTheLocksReportFiresIt
     settle();
     ASSERT_GE(members->members().size(), 2u) << "the owner and the member";
     EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_lock_member_8001_icon")) << "each member's picture";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "lock_member_picker"));
     ASSERT_TRUE(tap("scene_lock_member_8001"));
     ASSERT_TRUE(tap("scene_lock_member_next"));
     ASSERT_TRUE(top<JVEditSceneViewController>()) << UITestDriver::viewDump();
@@ -1249,10 +1208,10 @@ TEST_F(ConditionPickers, ARecognisedPersonIsPickedByTapsAndTheCamerasReportFires
 
     ASSERT_TRUE(tap("scene_condition_add_button"));
     ASSERT_TRUE(tapText("More conditions"));
-    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("auto_devcondition_9") != nullptr; }))
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Someone is recognised") != nullptr; }))
         << UITestDriver::viewDump();
     settle();
-    ASSERT_TRUE(tap("auto_devcondition_9"));
+    ASSERT_TRUE(tapText("Someone is recognised"));
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("cam-1") != nullptr; })) << UITestDriver::viewDump();
     settle();
     ASSERT_TRUE(tapText("cam-1"));
@@ -1264,6 +1223,7 @@ TEST_F(ConditionPickers, ARecognisedPersonIsPickedByTapsAndTheCamerasReportFires
     for (const auto& item : faces->allItems())
         listed.push_back(item.name);
     EXPECT_EQ(listed, (std::vector<std::string> { "Family", "Ann", "Unnamed", "Stranger" })) << "groups, persons, the stranger";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "face_picker"));
     // Every row has its picture: the stranger's own, a face's from its
     // address or the default while it has none.
     struct FaceIcon {
@@ -1276,7 +1236,8 @@ TEST_F(ConditionPickers, ARecognisedPersonIsPickedByTapsAndTheCamerasReportFires
         SCOPED_TRACE(f.id);
         auto icon = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier(f.id));
         ASSERT_TRUE(icon);
-        EXPECT_EQ(icon->frame().size, (CGSize { 40, 40 }));
+        EXPECT_EQ(icon->frame().size, (CGSize { 48, 48 }));
+        EXPECT_DOUBLE_EQ(icon->layer()->cornerRadius(), 24) << "round";
         ASSERT_TRUE(icon->image()) << "the picture is in the bundle";
         EXPECT_EQ(icon->image(), UIImage::imageNamed(f.picture)) << "no face picture at an address: the default";
     }

@@ -1,0 +1,64 @@
+#include "features/scene/condition/JVFenceTableViewCell.h"
+
+#include "features/scene/condition/JVSceneConditionRoutes.h"
+#include "features/scene/condition/JVSelConditionTableViewCell.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/CLLocationManager.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/alert/JVAlertView.h"
+#include "uikit/table/JVTableViewCellItem.h"
+
+JV_REGISTER_CLASS(JVFenceTableViewCell);
+
+const std::shared_ptr<UIView>& JVFenceTableViewCell::selectBackView()
+{
+    if (!m_selectBackView)
+        m_selectBackView = JVSelConditionTableViewCell::makeSelectBackView();
+    return m_selectBackView;
+}
+
+void JVFenceTableViewCell::initView()
+{
+    JVSceneLeftRightLabelTableViewCell::initView();
+    setSelectionStyle(UITableViewCellSelectionStyle::Default);
+    setSelectedBackgroundView(selectBackView());
+    contentView()->setBackgroundColor(UIColor::clearColor());
+}
+
+void JVFenceTableViewCell::cellWillAppear()
+{
+    auto row = item();
+    titleLabel()->setText(row ? row->rawModelAs<Value>()["title"].stringValue() : std::string());
+    subTitleLabel()->setText("");
+    setNeedsLayout();
+}
+
+void JVFenceTableViewCell::didSelectRow()
+{
+    auto top = JV_TopViewController();
+    if (auto nav = top ? top->navigationController() : nullptr)
+        JVSceneConditionRoutes::openNewGeofence(*nav);
+}
+
+void JVFenceTableViewCell::alertPrivacyIfFirstUseGeofenceWithCompletion(std::function<void()> completion)
+{
+    if (JVSLKVOperator::boolValueForKey(JVSceneConditionRoutes::kGeofencePrivacyKey).boolValue()) {
+        if (completion)
+            completion();
+        return;
+    }
+    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction("", jv_localized("jv_geofence_explaination"),
+        jv_localized("jv_alert_confirm"), {}, [completion](const JVAlertView::Ptr&, long) {
+            JVSLKVOperator::setNumberValue(Value(true), JVSceneConditionRoutes::kGeofencePrivacyKey);
+            if (completion)
+                completion();
+        });
+}
+
+bool JVFenceTableViewCell::checkLocationAuthorization()
+{
+    return CLLocationManager::authorizationStatus() == CLAuthorizationStatus::AuthorizedAlways;
+}
