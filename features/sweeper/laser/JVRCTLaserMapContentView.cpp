@@ -205,8 +205,8 @@ void JVRCTLaserMapContentView::refresh(double zoomScale)
     CGAffineTransform t = inverseZoom();
     m_marker->setZoomTransform(t, zoomScale, true);
     m_pile->setZoomTransform(t, zoomScale, false);
-    if (m_appoint)
-        m_appoint->setTransform(t);
+    if (auto pin = appointPin())
+        pin->setTransform(t);
     m_pathLayer->setZoomScale(zoomScale);
     // A zoom closes the handles of every zone.
     for (const auto& zone : m_zones) {

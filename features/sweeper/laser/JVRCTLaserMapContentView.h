@@ -116,7 +116,7 @@ public:
     const std::vector<std::shared_ptr<JVRCTLaserSplitLineView>>& splitLines() const { return m_splitLines; }
     // The one appointment pin (map state 1), from an area record of type 1;
     // it drops onto its point from above the map.
-    const std::shared_ptr<JVRCTSweeperAppointView>& appointPin() const { return m_appoint; }
+    std::shared_ptr<JVRCTSweeperAppointView> appointPin() const;
 
     // The scroll view that zooms this view (held weakly).
     void setScrollView(const std::shared_ptr<UIScrollView>& scroll) { m_scroll = scroll; }
@@ -133,7 +133,6 @@ public:
     // in its own state, and reported.
     bool respondsTo_sweeperMapViewDidAddMapRectView_mapType() const override { return true; }
     void sweeperMapViewDidAddMapRectView_mapType(UIView* view, std::uint64_t type) override;
-    void sweeperMapViewRebuildAreaViewsWithType(std::uint64_t type) override { rebuildAreaViews(type); }
 
     void initDataSource();
     void renderingLaserMap();
@@ -190,9 +189,8 @@ private:
     void selectPicked();
     // `zone` (or none) shows its handles; the other zones of its type hide theirs.
     void setEditingZone(JVRCTSweeperCropView* zone, std::uint64_t type);
-    // One kind's shapes drawn again from the panel's records or lists (0: all).
-    void rebuildAreaViews(std::uint64_t onlyType = 0);
-    void removeAreaViews(const std::string& prefix);
+    // Shapes its model took off this view leave the lists too.
+    void forgetRemovedShapes();
     void removeZone(JVRCTSweeperCropView& zone);
     void removeWall(JVRCTSweeperVWallView& wall);
     bool refreshAreaView(JVRCTSweeperAreaInfo& info);
@@ -223,9 +221,6 @@ private:
     std::vector<std::shared_ptr<JVRCTSweeperVWallView>> m_walls;
     std::shared_ptr<JVRCTSweeperVWallView> m_drawing;
     std::vector<std::shared_ptr<JVRCTLaserSplitLineView>> m_splitLines;
-    std::shared_ptr<JVRCTSweeperAppointView> m_appoint;
-    std::string m_appointId;
-    bool m_rebuilding { false };
     CGPoint m_splitFrom;
     // The shape held last, by id (a rebuild makes its view anew) or, for
     // one the user drew, by its view.

@@ -71,6 +71,7 @@ void JVRCTLaserMapContentView::updateMapStateAndEditInfo()
         return;
     m_zonesAdded = 0;
     m_model.updateSweeperMapState_isEdit_complete(m_mapState, m_editMap, [this] {
+        forgetRemovedShapes();
         refreshSplitting();
         setSweeperViewEnabled();
         sortSubViewsOrder();
@@ -336,10 +337,8 @@ void JVRCTLaserMapContentView::setEditingWall(JVRCTSweeperVWallView* editing)
 
 void JVRCTLaserMapContentView::removeZone(JVRCTSweeperCropView& zone)
 {
-    if (!zone.areaId().empty()) {
-        m_model.removeAreaViewWithId(zone.areaId());
-    }
-    std::erase_if(m_zones, [&](const auto& z) { return z.get() == &zone; });
+    m_model.removeCropView_type(&zone, zone.type());
+    forgetRemovedShapes();
     if (m_zonesAdded > 0)
         --m_zonesAdded;
     if (didAddVAreaView)
@@ -348,10 +347,8 @@ void JVRCTLaserMapContentView::removeZone(JVRCTSweeperCropView& zone)
 
 void JVRCTLaserMapContentView::removeWall(JVRCTSweeperVWallView& wall)
 {
-    if (!wall.areaId().empty()) {
-        m_model.removeAreaViewWithId(wall.areaId());
-    }
-    std::erase_if(m_walls, [&](const auto& w) { return w.get() == &wall; });
+    m_model.removeVirtualWallView(&wall);
+    forgetRemovedShapes();
     if (didAddVWallView)
         didAddVWallView(Value::array({}));
 }
@@ -399,8 +396,8 @@ void JVRCTLaserMapContentView::sortSubViewsOrder()
         if ((zone && zone->type() == kVirtualArea) || dynamic_cast<JVRCTSweeperVWallView*>(view.get()))
             bringSubviewToFront(view.get());
     }
-    if (m_appoint && m_appoint->superviewPointer() == this)
-        bringSubviewToFront(m_appoint.get());
+    if (auto pin = appointPin())
+        bringSubviewToFront(pin.get());
 }
 
 void JVRCTLaserMapContentView::calculateSpliteNodeWithPoint_otherPoint(CGPoint a, CGPoint b) const
