@@ -46,17 +46,17 @@ public:
     const std::shared_ptr<JVRCTSweeperMarkView>& initialImage() const { return m_initial; }
     const std::shared_ptr<JVRCTSweeperMarkView>& pileImage() const { return m_pile; }
     // The spot (map state 1): a pin the user puts down by a tap while editing.
-    const std::shared_ptr<JVRCTSweeperAppointView>& spotMarker() const { return m_spot; }
-    // The panel's spots, in cells; the first one is shown.
-    void setAppointData(const Value& list);
+    std::shared_ptr<JVRCTSweeperAppointView> spotMarker() const;
     void setAppointIcon(const Value& url);
-    // The panel's cleaning zones (2), no-go zones (3) and walls (4) as
-    // point lists in cells, drawn at the next update; and each kind's colour.
+    // The panel's spots (1), cleaning zones (2), no-go zones (3) and walls
+    // (4) as point lists in cells, drawn at the next update; and each
+    // kind's colour.
     void setAreaList(std::uint64_t type, const Value& list);
     void setAreaColor(std::uint64_t type, const Value& color);
     void handleSingleTap(CGPoint at);
-    const std::vector<std::shared_ptr<JVRCTSweeperCropView>>& zones() const { return m_zones; }
-    const std::vector<std::shared_ptr<JVRCTSweeperVWallView>>& walls() const { return m_walls; }
+    // The zones and walls on the map, in stacking order.
+    std::vector<std::shared_ptr<JVRCTSweeperCropView>> zones() const;
+    std::vector<std::shared_ptr<JVRCTSweeperVWallView>> walls() const;
 
     std::string mapId() const override { return m_mapId; }
     void setMapId(const std::string& mapId) override { m_mapId = mapId; }
@@ -104,8 +104,11 @@ public:
     void refresh(double zoomScale);
     void handleDoubleTap(CGPoint at);
 
-    // Its zones' and walls' edits: an edited or closed zone is reported,
-    // a closed wall leaves the list.
+    // Its zones' and walls' edits: a picked shape of the state's kind is
+    // the one edited, an edited or closed zone is reported, a closed shape
+    // leaves.
+    bool respondsTo_sweeperEditViewDidBeginEditing() const override { return true; }
+    void sweeperEditViewDidBeginEditing(UIView& view) override;
     bool respondsTo_sweeperEditViewDidEndEditing() const override { return true; }
     void sweeperEditViewDidEndEditing(UIView& view) override;
     bool respondsTo_sweeperEditViewDidClose() const override { return true; }
@@ -113,10 +116,6 @@ public:
 
 private:
     void place(JVRCTSweeperMarkView& icon, const Value& pos, const Value& url, const char* placeholder);
-    void putSpot(CGPoint at, bool animated);
-    std::shared_ptr<JVRCTSweeperCropView> addZone(std::uint64_t type, CGPoint centre, CGSize size, double angle);
-    // Replaces the shapes drawn from the panel's list of one kind.
-    void rebuildListShapes(std::uint64_t type);
     void handleWallStroke(UIGestureRecognizer& pan);
     void setWallDrawing(bool on);
     Value zonePoints(const JVRCTSweeperCropView& zone) const;
@@ -128,18 +127,12 @@ private:
     std::shared_ptr<JVRCTSweeperMarkView> m_initial;
     std::shared_ptr<JVRCTSweeperMarkView> m_marker;
     std::shared_ptr<JVRCTSweeperMarkView> m_pile;
-    std::vector<std::shared_ptr<JVRCTSweeperCropView>> m_zones;
-    std::vector<std::shared_ptr<JVRCTSweeperVWallView>> m_walls;
     std::shared_ptr<UIGestureRecognizer> m_wallPan;
     std::shared_ptr<UIGestureRecognizer> m_doubleTap;
-    std::shared_ptr<JVRCTSweeperAppointView> m_spot;
-    Value m_appointIcon;
-    // The panel's lists of cleaning zones, no-go zones and walls (2 to 4) among them.
+    // The shapes, the panel's lists and colours.
     JVRCTSweeperContentViewModel m_model { *this, this };
-    std::map<std::uint64_t, std::string> m_areaColors;
-    // Shapes drawn from the panel's lists, replaced at each update.
-    std::vector<std::weak_ptr<UIView>> m_listShapes;
-    std::shared_ptr<JVRCTSweeperVWallView> m_drawing;
+    std::weak_ptr<JVRCTSweeperVWallView> m_drawing;
+    CGPoint m_wallFrom;
     std::weak_ptr<UIScrollView> m_scroll;
     std::string m_mapId;
     std::uint64_t m_mapState { 0 };

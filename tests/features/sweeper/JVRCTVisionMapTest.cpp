@@ -348,7 +348,8 @@ TEST_F(VisionMapFixture, ThePanelsZoneAndWallListsAreDrawnInCellsAtEachUpdate)
     // 4 × 3 cells of 6 points round the cell point (4, 3.5).
     EXPECT_EQ(noGo->bounds().size, (CGSize { 24, 18 }));
     EXPECT_EQ(noGo->center(), content()->mapPointScaleWithPoint({ 4, 3.5 }));
-    EXPECT_EQ(noGo->outline()->strokeColor()->argb(), 0x80FF0000u) << "the kind's colour";
+    EXPECT_EQ(noGo->backgroundColor()->argb(), 0x80FF0000u) << "filled in the kind's colour";
+    EXPECT_EQ(noGo->outline()->strokeColor()->argb(), 0xFFFFFFFFu) << "outlined as on a laser map";
     EXPECT_EQ(content()->walls()[0]->startPoint(), content()->mapPointScaleWithPoint({ 0, 0 }));
     // Editing no-go zones: they take touches and read back in cells.
     content()->setEditMap(true);
@@ -364,6 +365,32 @@ TEST_F(VisionMapFixture, ThePanelsZoneAndWallListsAreDrawnInCellsAtEachUpdate)
     map->setAreaList(3, Value());
     content()->updateMapStateAndEditInfo();
     EXPECT_EQ(content()->zones().size(), 1u);
+}
+
+TEST_F(VisionMapFixture, ThePanelsSpotIsDrawnAtTheUpdateAndAClosedZoneLeaves)
+{
+    showRoom();
+    map->setAreaList(1, Value::fromJSON(R"([{"x":6,"y":3}])").value());
+    EXPECT_FALSE(content()->spotMarker()) << "the spot waits for the next update too";
+    content()->updateMapStateAndEditInfo();
+    ASSERT_TRUE(content()->spotMarker());
+    EXPECT_EQ(content()->spotMarker()->center(), content()->mapPointScaleWithPoint({ 6, 3 }));
+    content()->setMapState(1);
+    EXPECT_NEAR(content()->userInfo()["data"][0]["x"].doubleValue(), 6, 1e-9);
+
+    content()->setEditMap(true);
+    content()->setMapState(3);
+    content()->setContentViewRectType(3);
+    ASSERT_EQ(content()->zones().size(), 1u);
+    Value reported;
+    content()->didEditZone = [&](const Value& list) { reported = list; };
+    auto zone = content()->zones()[0];
+    EXPECT_TRUE(zone->handlesShown()) << "a zone added is the one edited";
+    zone->removeFromSuperview();
+    content()->sweeperEditViewDidClose(*zone);
+    EXPECT_TRUE(content()->zones().empty());
+    EXPECT_EQ(reported, Value::array({})) << "the panel hears it went";
+    EXPECT_EQ(content()->userInfo()["data"].count(), 0u);
 }
 
 TEST_F(VisionMapFixture, UpdatesFollowTheStatesTableOfKinds)
