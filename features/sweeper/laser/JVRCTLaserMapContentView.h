@@ -47,6 +47,14 @@
 class UIPanGestureRecognizer;
 class UIScrollView;
 
+// What a laser map content view asks of the map that zooms it.
+class JVRCTLaserMapContentViewDelegate {
+public:
+    virtual ~JVRCTLaserMapContentViewDelegate() = default;
+    // The scroll view that zooms the content view.
+    virtual std::shared_ptr<UIScrollView> scrollView() = 0;
+};
+
 class JVRCTLaserMapContentView : public UIView,
                                  public JVRCTSweeperContentViewProtocol,
                                  public JVRCTSweeperEditViewDelegate,
@@ -84,8 +92,8 @@ public:
     bool addAreaListWithJSON(const Value& list) override;
     const std::vector<JVRCTSweeperAreaInfo>& areaInfoCaches() const { return m_model.areaInfoCaches(); }
     // The shapes' records, lists, settings and views by id.
-    JVRCTSweeperContentViewModel& contentViewModel() { return m_model; }
-    const JVRCTSweeperContentViewModel& contentViewModel() const { return m_model; }
+    JVRCTSweeperContentViewModel& viewModel() { return m_model; }
+    const JVRCTSweeperContentViewModel& viewModel() const { return m_model; }
     bool updateAreaInfoWithJSON(const Value& changes) override;
     bool removeAreaListWithJSON(const Value& ids) override;
     Value getMapPointsInfo() const override { return userInfo(); }
@@ -118,8 +126,16 @@ public:
     // it drops onto its point from above the map.
     std::shared_ptr<JVRCTSweeperAppointView> appointPin() const;
 
-    // The scroll view that zooms this view (held weakly).
-    void setScrollView(const std::shared_ptr<UIScrollView>& scroll) { m_scroll = scroll; }
+    // The map that zooms this view (held weakly).
+    void setDelegate(const std::shared_ptr<JVRCTLaserMapContentViewDelegate>& delegate) { m_delegate = delegate; }
+    // A spot the user tapped for the pin (map state 1), as
+    // [{"x", "y"}] in map units from the bitmap's top-left pixel.
+    std::function<void(const Value& list)> didAddAppointView;
+    // True: the one-finger stroke draws and taps are off; false: the
+    // other way round.
+    void setPanGestureEnable(bool on);
+    // The area type a map state edits (1 to 4), 0 for the others.
+    static std::uint64_t areaTypeFromMapState(std::uint64_t state) { return state >= 1 && state <= 4 ? state : 0; }
     std::function<void()> didRendering;
 
     bool canRendering() const override { return m_mapLayer->canRender(); }
@@ -215,7 +231,9 @@ private:
     std::shared_ptr<JVRCTLaserAppointLayer> m_appointLayer;
     std::shared_ptr<JVRCTSweeperMarkView> m_marker;
     std::shared_ptr<JVRCTSweeperMarkView> m_pile;
-    std::weak_ptr<UIScrollView> m_scroll;
+    std::shared_ptr<UIScrollView> delegateScrollView() const;
+    std::weak_ptr<JVRCTLaserMapContentViewDelegate> m_delegate;
+    std::shared_ptr<UIGestureRecognizer> m_singleTap, m_doubleTap;
     std::shared_ptr<UIPanGestureRecognizer> m_wallPan;
     std::vector<std::shared_ptr<JVRCTSweeperCropView>> m_zones;
     std::vector<std::shared_ptr<JVRCTSweeperVWallView>> m_walls;

@@ -92,10 +92,7 @@ void JVRCTLaserMapContentView::refreshSplitting()
             line->removeFromSuperview();
         m_splitLines.clear();
     }
-    bool splitting = m_mapState == kSplitLine && m_editMap && m_mainMap;
-    m_wallPan->setEnabled(splitting);
-    if (auto scroll = m_scroll.lock())
-        scroll->setScrollEnabled(!splitting);
+    setPanGestureEnable(m_mapState == kSplitLine && m_editMap && m_mainMap);
 }
 
 void JVRCTLaserMapContentView::setSweeperViewEnabled()
@@ -165,9 +162,7 @@ void JVRCTLaserMapContentView::setContentViewRectType(std::uint64_t type)
         // The next stroke draws instead of moving the map or touching a wall.
         for (const auto& wall : m_walls)
             wall->setViewUserEnabled(false);
-        m_wallPan->setEnabled(true);
-        if (auto scroll = m_scroll.lock())
-            scroll->setScrollEnabled(false);
+        setPanGestureEnable(true);
         return;
     }
     if (type != kVirtualArea && type != kSweepRegion)
@@ -465,7 +460,7 @@ void JVRCTLaserMapContentView::calculateSpliteNodeWithPoint_otherPoint(CGPoint a
 
 CGRect JVRCTLaserMapContentView::editableArea() const
 {
-    auto scroll = m_scroll.lock();
+    auto scroll = delegateScrollView();
     if (!scroll)
         return {};
     CGRect seen = scroll->bounds();
@@ -522,9 +517,7 @@ void JVRCTLaserMapContentView::handleWallStroke(UIPanGestureRecognizer& pan)
     case UIGestureRecognizerState::Ended:
     case UIGestureRecognizerState::Cancelled:
         // One stroke, one wall; then the map pans again.
-        pan.setEnabled(false);
-        if (auto scroll = m_scroll.lock())
-            scroll->setScrollEnabled(true);
+        setPanGestureEnable(false);
         for (const auto& wall : m_walls)
             wall->setViewUserEnabled(true);
         if (m_drawing && pan.state() == UIGestureRecognizerState::Cancelled) {

@@ -61,11 +61,41 @@ JVRCTVisionMapContentView::JVRCTVisionMapContentView()
     m_wallPan = pan;
 }
 
+std::shared_ptr<UIScrollView> JVRCTVisionMapContentView::delegateScrollView() const
+{
+    auto delegate = m_delegate.lock();
+    return delegate && delegate->respondsTo_scrollView() ? delegate->scrollView() : nullptr;
+}
+
+void JVRCTVisionMapContentView::setDelegate(const std::shared_ptr<JVRCTVisionMapContentViewDelegate>& delegate)
+{
+    m_delegate = delegate;
+    auto weak = weakFromThis<JVRCTVisionMapContentView>();
+    auto tell = [weak](bool (JVRCTVisionMapContentViewDelegate::*answers)() const,
+                    void (JVRCTVisionMapContentViewDelegate::*hook)(JVRCTVisionMapContentView&), bool firstDrawing) {
+        return [weak, answers, hook, firstDrawing](JVRCTVisionBaseLayer&) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (firstDrawing)
+                self->m_model.setIsInitDraw(false);
+            if (auto d = self->m_delegate.lock(); d && ((*d).*answers)())
+                ((*d).*hook)(*self);
+        };
+    };
+    using D = JVRCTVisionMapContentViewDelegate;
+    auto global = tell(&D::respondsTo_visionMapGlobalDidRendering, &D::visionMapGlobalDidRendering, true);
+    m_history->JVRCTVisionLayerDidRender = global;
+    m_global->JVRCTVisionLayerDidRender = global;
+    m_local->JVRCTVisionLayerDidRender = tell(&D::respondsTo_visionMapLocalDidRendering, &D::visionMapLocalDidRendering, false);
+    m_path->JVRCTVisionLayerDidRender = tell(&D::respondsTo_visionMapPathDidRendering, &D::visionMapPathDidRendering, false);
+}
+
 void JVRCTVisionMapContentView::setWallDrawing(bool on)
 {
     m_wallPan->setEnabled(on);
     m_doubleTap->setEnabled(!on);
-    if (auto scroll = m_scroll.lock())
+    if (auto scroll = delegateScrollView())
         scroll->setScrollEnabled(!on);
 }
 
@@ -119,7 +149,7 @@ void JVRCTVisionMapContentView::handleWallStroke(UIGestureRecognizer& g)
 
 double JVRCTVisionMapContentView::mapZoomScale() const
 {
-    auto scroll = m_scroll.lock();
+    auto scroll = delegateScrollView();
     return scroll ? scroll->zoomScale() : 0;
 }
 
@@ -173,7 +203,7 @@ void JVRCTVisionMapContentView::setRn_scale(const Value& scale)
 
 void JVRCTVisionMapContentView::updateVisionMapScale(const Value& scale)
 {
-    auto scroll = m_scroll.lock();
+    auto scroll = delegateScrollView();
     if (!scroll || !scale.isDictionary() || scale.count() == 0 || scroll->isZooming() || !canRendering())
         return;
     double t = std::max(scroll->minimumZoomScale(), std::min(scroll->maximumZoomScale(), double(float(scale["scale"].doubleValue()))));
@@ -245,7 +275,7 @@ void JVRCTVisionMapContentView::refresh(double zoomScale)
 
 void JVRCTVisionMapContentView::handleDoubleTap(CGPoint at)
 {
-    auto scroll = m_scroll.lock();
+    auto scroll = delegateScrollView();
     if (!m_mainMap || !scroll)
         return;
     double z = scroll->zoomScale(), lo = scroll->minimumZoomScale(), hi = scroll->maximumZoomScale();

@@ -30,6 +30,27 @@
 class UIGestureRecognizer;
 class UIScrollView;
 
+class JVRCTVisionMapContentView;
+
+// What a vision map content view tells the map that zooms it, and asks of
+// it; each operation is optional.
+class JVRCTVisionMapContentViewDelegate {
+public:
+    virtual ~JVRCTVisionMapContentViewDelegate() = default;
+    virtual bool respondsTo_scrollView() const { return false; }
+    virtual std::shared_ptr<UIScrollView> scrollView() { return nullptr; }
+    // Never sent: the history layer's builds report as the global one's.
+    virtual bool respondsTo_visionMapHistoryDidRendering() const { return false; }
+    virtual void visionMapHistoryDidRendering(JVRCTVisionMapContentView& view) { (void)view; }
+    // The history or the global layer applied a build.
+    virtual bool respondsTo_visionMapGlobalDidRendering() const { return false; }
+    virtual void visionMapGlobalDidRendering(JVRCTVisionMapContentView& view) { (void)view; }
+    virtual bool respondsTo_visionMapLocalDidRendering() const { return false; }
+    virtual void visionMapLocalDidRendering(JVRCTVisionMapContentView& view) { (void)view; }
+    virtual bool respondsTo_visionMapPathDidRendering() const { return false; }
+    virtual void visionMapPathDidRendering(JVRCTVisionMapContentView& view) { (void)view; }
+};
+
 class JVRCTVisionMapContentView : public UIView,
                                   public JVRCTSweeperContentViewProtocol,
                                   public JVRCTSweeperEditViewDelegate,
@@ -78,7 +99,8 @@ public:
     void setContentViewRectType(std::uint64_t type) override;
     std::function<void(const Value& list)> didEditZone;
 
-    void setScrollView(const std::shared_ptr<UIScrollView>& scroll) { m_scroll = scroll; }
+    // The map that zooms this view and hears its layers' builds (held weakly).
+    void setDelegate(const std::shared_ptr<JVRCTVisionMapContentViewDelegate>& delegate);
     bool canRendering() const override { return m_width > 0 && m_height > 0 && m_radius > 0; }
     double mapZoomScale() const override;
     bool respondsTo_mapPointScaleWithPoint() const override { return true; }
@@ -86,7 +108,7 @@ public:
     bool respondsTo_mapPointReScaleWithPoint() const override { return true; }
     CGPoint mapPointReScaleWithPoint(CGPoint v) const override;
     // The shapes' lists, touchable state and read-back.
-    const JVRCTSweeperContentViewModel& contentViewModel() const { return m_model; }
+    const JVRCTSweeperContentViewModel& viewModel() const { return m_model; }
 
     void setRn_width(double v);
     void setRn_height(double v);
@@ -133,7 +155,8 @@ private:
     JVRCTSweeperContentViewModel m_model { *this, this };
     std::weak_ptr<JVRCTSweeperVWallView> m_drawing;
     CGPoint m_wallFrom;
-    std::weak_ptr<UIScrollView> m_scroll;
+    std::shared_ptr<UIScrollView> delegateScrollView() const;
+    std::weak_ptr<JVRCTVisionMapContentViewDelegate> m_delegate;
     std::string m_mapId;
     std::uint64_t m_mapState { 0 };
     bool m_editMap { false };

@@ -367,6 +367,54 @@ TEST_F(VisionMapFixture, ThePanelsZoneAndWallListsAreDrawnInCellsAtEachUpdate)
     EXPECT_EQ(content()->zones().size(), 1u);
 }
 
+// A map that only counts what its content view tells it.
+struct RenderCounter : JVRCTVisionMapContentViewDelegate {
+    int global = 0, local = 0, path = 0;
+    bool respondsTo_visionMapGlobalDidRendering() const override { return true; }
+    void visionMapGlobalDidRendering(JVRCTVisionMapContentView&) override { ++global; }
+    bool respondsTo_visionMapLocalDidRendering() const override { return true; }
+    void visionMapLocalDidRendering(JVRCTVisionMapContentView&) override { ++local; }
+    bool respondsTo_visionMapPathDidRendering() const override { return true; }
+    void visionMapPathDidRendering(JVRCTVisionMapContentView&) override { ++path; }
+};
+
+TEST_F(VisionMapFixture, EachLayersBuildIsToldToTheDelegateAndTheFirstEndsTheInitialDrawing)
+{
+    auto content = std::make_shared<JVRCTVisionMapContentView>();
+    auto counter = std::make_shared<RenderCounter>();
+    content->setDelegate(counter);
+    EXPECT_TRUE(content->viewModel().isInitDraw());
+    content->setFrameSize({ 100, 100 });
+    content->setRn_width(100);
+    content->setRn_height(100);
+    content->setRn_radius(3);
+    content->pathLayer()->setRn_strokeWidth(2);
+    for (const auto& layer : { content->historyLayer(), content->globalLayer(), content->localLayer(), content->pathLayer() })
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return layer->buildsInFlight() == 0; }));
+    NSRunLoop::runUntilIdle();
+    counter->global = counter->local = counter->path = 0;
+    struct Case {
+        std::shared_ptr<JVRCTVisionBaseLayer> layer;
+        bool global, local, path;
+    } cases[] = {
+        { content->localLayer(), false, true, false },
+        { content->historyLayer(), true, false, false },
+        { content->globalLayer(), true, false, false },
+        { content->pathLayer(), false, false, true },
+    };
+    for (const auto& c : cases) {
+        RenderCounter before = *counter;
+        c.layer->setRn_pointData(Value::array({ entry(1, 1, "#FF2F855A"), entry(2, 1, "#FF2F855A") }));
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return c.layer->buildsInFlight() == 0; }));
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(counter->global > before.global, c.global);
+        EXPECT_EQ(counter->local > before.local, c.local);
+        EXPECT_EQ(counter->path > before.path, c.path);
+    }
+    EXPECT_FALSE(content->viewModel().isInitDraw()) << "the global build ends the first drawing";
+    EXPECT_EQ(content->mapZoomScale(), 0) << "a delegate without a scroll view zooms nothing";
+}
+
 TEST_F(VisionMapFixture, ThePanelsSpotIsDrawnAtTheUpdateAndAClosedZoneLeaves)
 {
     showRoom();
