@@ -62,6 +62,15 @@ void DeviceSimRobot::start()
             m_floor.setForbidden(std::move(forbidden->first), std::move(forbidden->second));
             m_forbiddenText = saved.stringValue();
         }
+    // The rooms it divided, in order, from the last division it reported.
+    if (Value divided = m_mqtt.dps()["24"]; divided.isString())
+        if (auto taken = Value::fromJSON(divided.stringValue()); taken && (*taken)["cuts"].isArray())
+            for (const Value& cut : (*taken)["cuts"].arrayValue()) {
+                if (!cut.isArray() || cut.count() != 3 || !cut[0].isNumber() || !cut[1].isString() || !cut[2].isNumber())
+                    break;
+                if (!m_floor.cutRoom({ int(cut[0].intValue()), cut[1].stringValue() == "x", int(cut[2].intValue()) }))
+                    break;
+            }
     m_timer = NSTimer::scheduledTimer(1.0, true, [this, alive = std::weak_ptr<bool>(m_alive)] {
         if (alive.lock())
             tick();
@@ -137,7 +146,7 @@ void DeviceSimRobot::apply(const Value& changed)
         // A room divided along a line: {"room": "Kitchen", "line": [x0, y0, x1, y1]}.
         auto split = parseSplit(changed["24"]);
         if (split && m_floor.splitRoom(split->first, split->second)) {
-            report(Value::dict({ { "24", changed["24"] } }));
+            report(Value::dict({ { "24", splitReport(changed["24"]) } }));
             uploadAndAnnounce();
         }
         return;
@@ -269,6 +278,18 @@ std::optional<DeviceSimRobotFloor::Cells> DeviceSimRobot::parseZone(const Value&
         n[i] = int(v.intValue());
     }
     return DeviceSimRobotFloor::Cells { n[0], n[1], n[2], n[3] };
+}
+
+std::string DeviceSimRobot::splitReport(const Value& text) const
+{
+    // The division as sent, with every cut the floor took so far, so a
+    // robot that starts again divides its rooms as they were.
+    Value took = Value::fromJSON(text.stringValue()).value_or(Value::dict({}));
+    Value cuts = Value::array({});
+    for (const auto& cut : m_floor.cuts())
+        cuts.append(Value::array({ cut.room, cut.upright ? "x" : "y", cut.at }));
+    took.set("cuts", cuts);
+    return took.toJSON();
 }
 
 std::optional<std::pair<std::string, DeviceSimRobotFloor::Cells>> DeviceSimRobot::parseSplit(const Value& text)

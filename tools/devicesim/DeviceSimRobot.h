@@ -95,6 +95,8 @@ public:
     static std::optional<DeviceSimRobotFloor::Cells> parseZone(const Value& text);
     // "24" a room and the line to divide it along, as JSON text.
     static std::optional<std::pair<std::string, DeviceSimRobotFloor::Cells>> parseSplit(const Value& text);
+    // Point 24's report of a division the floor took.
+    std::string splitReport(const Value& text) const;
     // Point 25's reason for a refused order: "unknown_room", "not_floor",
     // "no_go" or "unreachable".
     static std::string refusalName(DeviceSimRobotFloor::Refusal why);

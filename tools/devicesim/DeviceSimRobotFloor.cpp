@@ -179,11 +179,9 @@ std::string DeviceSimRobotFloor::freeRoomName(const std::string& base, int from)
 bool DeviceSimRobotFloor::splitRoom(const std::string& name, Cells line)
 {
     auto found = std::find_if(m_rooms.begin(), m_rooms.end(), [&](const Room& r) { return r.name == name; });
-    // Fifteen rooms fill the map byte's room number.
-    if (found == m_rooms.end() || m_rooms.size() >= 15)
+    if (found == m_rooms.end())
         return false;
-    Room room = *found;
-    Room first = room, second = room;
+    const Room& room = *found;
     bool upright = std::abs(line.y1 - line.y0) >= std::abs(line.x1 - line.x0);
     // Where the line crosses the room's middle row (upright) or column.
     auto crossing = [](int a0, int b0, int a1, int b1, int middle) -> std::optional<int> {
@@ -193,24 +191,29 @@ bool DeviceSimRobotFloor::splitRoom(const std::string& name, Cells line)
             return b0;
         return int(std::lround(b0 + double(b1 - b0) * (middle - a0) / (a1 - a0)));
     };
-    if (upright) {
-        auto at = crossing(line.y0, line.x0, line.y1, line.x1, (room.y0 + room.y1) / 2);
-        if (!at || *at - room.x0 < 2 || room.x1 - *at + 1 < 2)
-            return false;
-        first.x1 = *at - 1;
-        second.x0 = *at;
-    } else {
-        auto at = crossing(line.x0, line.y0, line.x1, line.y1, (room.x0 + room.x1) / 2);
-        if (!at || *at - room.y0 < 2 || room.y1 - *at + 1 < 2)
-            return false;
-        first.y1 = *at - 1;
-        second.y0 = *at;
-    }
-    std::size_t index = std::size_t(found - m_rooms.begin());
+    auto at = upright ? crossing(line.y0, line.x0, line.y1, line.x1, (room.y0 + room.y1) / 2)
+                      : crossing(line.x0, line.y0, line.x1, line.y1, (room.x0 + room.x1) / 2);
+    return at && cutRoom({ int(found - m_rooms.begin()), upright, *at });
+}
+
+bool DeviceSimRobotFloor::cutRoom(const Cut& cut)
+{
+    // Fifteen rooms fill the map byte's room number.
+    if (cut.room < 0 || std::size_t(cut.room) >= m_rooms.size() || m_rooms.size() >= 15)
+        return false;
+    Room room = m_rooms[std::size_t(cut.room)];
+    Room first = room, second = room;
+    int from = cut.upright ? room.x0 : room.y0, to = cut.upright ? room.x1 : room.y1;
+    if (cut.at - from < 2 || to - cut.at + 1 < 2)
+        return false;
+    (cut.upright ? first.x1 : first.y1) = cut.at - 1;
+    (cut.upright ? second.x0 : second.y0) = cut.at;
+    std::size_t index = std::size_t(cut.room);
     first.name = freeRoomName(room.name, 1);
     m_rooms[index] = first;
     second.name = freeRoomName(room.name, 2);
     m_rooms.insert(m_rooms.begin() + std::ptrdiff_t(index) + 1, second);
+    m_cuts.push_back(cut);
     return true;
 }
 

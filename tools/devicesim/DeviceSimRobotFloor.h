@@ -82,6 +82,19 @@ public:
     // missing the room's middle, a half under two cells wide, or a floor
     // already of 15 rooms.
     bool splitRoom(const std::string& name, Cells line);
+    // A division as the floor took it: the room's place in the list, and
+    // the column (upright) or row the second half starts at. Taken again
+    // in order, the cuts give the same rooms with the same names.
+    struct Cut {
+        int room;
+        bool upright;
+        int at;
+        bool operator==(const Cut&) const = default;
+    };
+    // False, and nothing changes, for a place past the list, a half under
+    // two cells wide or a floor already of 15 rooms.
+    bool cutRoom(const Cut& cut);
+    const std::vector<Cut>& cuts() const { return m_cuts; }
     // One cell further along the run; false once every room is clean.
     bool step();
     // One cell back toward the charger; false once there.
@@ -130,6 +143,7 @@ private:
     std::vector<std::uint8_t> m_cleaned;
     std::vector<std::uint8_t> m_forbidden;
     std::vector<Room> m_rooms;
+    std::vector<Cut> m_cuts;
     Point m_charger;
     Point m_robot;
     std::vector<Point> m_target;

@@ -35,7 +35,7 @@ const std::shared_ptr<JVRCTLaserMapContentView>& JVRCTLaserMap::contentView()
     if (!m_content) {
         m_content = std::make_shared<JVRCTLaserMapContentView>(CGRect {});
         addSubview(m_content);
-        m_content->setScrollView(sharedFromThis<UIScrollView>());
+        m_content->setDelegate(sharedFromThis<JVRCTLaserMap>());
         m_content->initDataSource();
         auto weak = weakFromThis<JVRCTLaserMap>();
         m_content->didRendering = [weak] {
@@ -239,7 +239,7 @@ void JVRCTLaserMap::setScaleProperty(const Value& scale)
 
 Value JVRCTLaserMap::currentPos() const
 {
-    return m_content ? m_content->pathLayer()->currentPos() : Value();
+    return m_content ? m_content->pathLayer()->lastPoint() : Value();
 }
 
 void JVRCTLaserMap::laserMapContentViewDidRendering()

@@ -15,9 +15,11 @@
 #include "features/sweeper/laser/JVRCTLaserMapContentView.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 
-class JVRCTLaserMap : public UIScrollView {
+class JVRCTLaserMap : public UIScrollView, public JVRCTLaserMapContentViewDelegate {
     JV_CLASS(JVRCTLaserMap, UIScrollView)
 public:
+    // It zooms its content view itself.
+    std::shared_ptr<UIScrollView> scrollView() override { return sharedFromThis<UIScrollView>(); }
     JVRCTLaserMap();
     ~JVRCTLaserMap() override;
 

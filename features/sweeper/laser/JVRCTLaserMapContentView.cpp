@@ -1,5 +1,7 @@
 #include "features/sweeper/laser/JVRCTLaserMapContentView.h"
 
+#include <cmath>
+
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
 #include "features/sweeper/util/JVRCTSweeperImage.h"
 #include "platform/uikit/gestures/UILongPressGestureRecognizer.h"
@@ -36,6 +38,7 @@ JVRCTLaserMapContentView::JVRCTLaserMapContentView(const CGRect& frame)
             self->handleDoubleTap();
     });
     addGestureRecognizer(doubleTap);
+    m_doubleTap = doubleTap;
     auto hold = std::make_shared<UILongPressGestureRecognizer>();
     hold->setMinimumPressDuration(1.0);
     hold->addTarget([](UIGestureRecognizer& g) {
@@ -53,6 +56,7 @@ JVRCTLaserMapContentView::JVRCTLaserMapContentView(const CGRect& frame)
             self->handleSingleTap(g.locationInView(self));
     });
     addGestureRecognizer(tap);
+    m_singleTap = tap;
     m_wallPan = std::make_shared<UIPanGestureRecognizer>();
     m_wallPan->setMaximumNumberOfTouches(1);
     m_wallPan->setEnabled(false);
@@ -63,9 +67,25 @@ JVRCTLaserMapContentView::JVRCTLaserMapContentView(const CGRect& frame)
     addGestureRecognizer(m_wallPan);
 }
 
+std::shared_ptr<UIScrollView> JVRCTLaserMapContentView::delegateScrollView() const
+{
+    auto delegate = m_delegate.lock();
+    return delegate ? delegate->scrollView() : nullptr;
+}
+
+void JVRCTLaserMapContentView::setPanGestureEnable(bool on)
+{
+    m_wallPan->setEnabled(on);
+    m_singleTap->setEnabled(!on);
+    m_doubleTap->setEnabled(!on);
+    // The stroke draws instead of moving the map.
+    if (auto scroll = delegateScrollView())
+        scroll->setScrollEnabled(!on);
+}
+
 double JVRCTLaserMapContentView::mapZoomScale() const
 {
-    auto scroll = m_scroll.lock();
+    auto scroll = delegateScrollView();
     return scroll ? scroll->zoomScale() : 0;
 }
 
@@ -205,8 +225,8 @@ void JVRCTLaserMapContentView::refresh(double zoomScale)
     CGAffineTransform t = inverseZoom();
     m_marker->setZoomTransform(t, zoomScale, true);
     m_pile->setZoomTransform(t, zoomScale, false);
-    if (m_appoint)
-        m_appoint->setTransform(t);
+    if (auto pin = appointPin())
+        pin->setTransform(t);
     m_pathLayer->setZoomScale(zoomScale);
     // A zoom closes the handles of every zone.
     for (const auto& zone : m_zones) {
@@ -235,8 +255,12 @@ void JVRCTLaserMapContentView::handleSingleTap(CGPoint at)
             break;
         }
     }
-    if (m_mapState == 1)
+    if (m_mapState == 1) {
         putAppointPin(at);
+        if (didAddAppointView)
+            if (CGPoint p = mapPointReScaleWithPoint(at); std::isfinite(p.x) && std::isfinite(p.y))
+                didAddAppointView(Value::array({ JVRCTPointDictionary(p) }));
+    }
     if (m_mapState == 2 || m_mapState == 3)
         setEditingZone(nullptr, m_mapState);
     // No wall is edited any more.
@@ -247,7 +271,7 @@ void JVRCTLaserMapContentView::handleSingleTap(CGPoint at)
 
 void JVRCTLaserMapContentView::handleDoubleTap()
 {
-    auto scroll = m_scroll.lock();
+    auto scroll = delegateScrollView();
     if (!m_mainMap || !scroll)
         return;
     CGSize size = scroll->frame().size;

@@ -47,6 +47,14 @@
 class UIPanGestureRecognizer;
 class UIScrollView;
 
+// What a laser map content view asks of the map that zooms it.
+class JVRCTLaserMapContentViewDelegate {
+public:
+    virtual ~JVRCTLaserMapContentViewDelegate() = default;
+    // The scroll view that zooms the content view.
+    virtual std::shared_ptr<UIScrollView> scrollView() = 0;
+};
+
 class JVRCTLaserMapContentView : public UIView,
                                  public JVRCTSweeperContentViewProtocol,
                                  public JVRCTSweeperEditViewDelegate,
@@ -84,8 +92,8 @@ public:
     bool addAreaListWithJSON(const Value& list) override;
     const std::vector<JVRCTSweeperAreaInfo>& areaInfoCaches() const { return m_model.areaInfoCaches(); }
     // The shapes' records, lists, settings and views by id.
-    JVRCTSweeperContentViewModel& contentViewModel() { return m_model; }
-    const JVRCTSweeperContentViewModel& contentViewModel() const { return m_model; }
+    JVRCTSweeperContentViewModel& viewModel() { return m_model; }
+    const JVRCTSweeperContentViewModel& viewModel() const { return m_model; }
     bool updateAreaInfoWithJSON(const Value& changes) override;
     bool removeAreaListWithJSON(const Value& ids) override;
     Value getMapPointsInfo() const override { return userInfo(); }
@@ -116,10 +124,18 @@ public:
     const std::vector<std::shared_ptr<JVRCTLaserSplitLineView>>& splitLines() const { return m_splitLines; }
     // The one appointment pin (map state 1), from an area record of type 1;
     // it drops onto its point from above the map.
-    const std::shared_ptr<JVRCTSweeperAppointView>& appointPin() const { return m_appoint; }
+    std::shared_ptr<JVRCTSweeperAppointView> appointPin() const;
 
-    // The scroll view that zooms this view (held weakly).
-    void setScrollView(const std::shared_ptr<UIScrollView>& scroll) { m_scroll = scroll; }
+    // The map that zooms this view (held weakly).
+    void setDelegate(const std::shared_ptr<JVRCTLaserMapContentViewDelegate>& delegate) { m_delegate = delegate; }
+    // A spot the user tapped for the pin (map state 1), as
+    // [{"x", "y"}] in map units from the bitmap's top-left pixel.
+    std::function<void(const Value& list)> didAddAppointView;
+    // True: the one-finger stroke draws and taps are off; false: the
+    // other way round.
+    void setPanGestureEnable(bool on);
+    // The area type a map state edits (1 to 4), 0 for the others.
+    static std::uint64_t areaTypeFromMapState(std::uint64_t state) { return state >= 1 && state <= 4 ? state : 0; }
     std::function<void()> didRendering;
 
     bool canRendering() const override { return m_mapLayer->canRender(); }
@@ -133,7 +149,6 @@ public:
     // in its own state, and reported.
     bool respondsTo_sweeperMapViewDidAddMapRectView_mapType() const override { return true; }
     void sweeperMapViewDidAddMapRectView_mapType(UIView* view, std::uint64_t type) override;
-    void sweeperMapViewRebuildAreaViewsWithType(std::uint64_t type) override { rebuildAreaViews(type); }
 
     void initDataSource();
     void renderingLaserMap();
@@ -190,9 +205,8 @@ private:
     void selectPicked();
     // `zone` (or none) shows its handles; the other zones of its type hide theirs.
     void setEditingZone(JVRCTSweeperCropView* zone, std::uint64_t type);
-    // One kind's shapes drawn again from the panel's records or lists (0: all).
-    void rebuildAreaViews(std::uint64_t onlyType = 0);
-    void removeAreaViews(const std::string& prefix);
+    // Shapes its model took off this view leave the lists too.
+    void forgetRemovedShapes();
     void removeZone(JVRCTSweeperCropView& zone);
     void removeWall(JVRCTSweeperVWallView& wall);
     bool refreshAreaView(JVRCTSweeperAreaInfo& info);
@@ -217,15 +231,14 @@ private:
     std::shared_ptr<JVRCTLaserAppointLayer> m_appointLayer;
     std::shared_ptr<JVRCTSweeperMarkView> m_marker;
     std::shared_ptr<JVRCTSweeperMarkView> m_pile;
-    std::weak_ptr<UIScrollView> m_scroll;
+    std::shared_ptr<UIScrollView> delegateScrollView() const;
+    std::weak_ptr<JVRCTLaserMapContentViewDelegate> m_delegate;
+    std::shared_ptr<UIGestureRecognizer> m_singleTap, m_doubleTap;
     std::shared_ptr<UIPanGestureRecognizer> m_wallPan;
     std::vector<std::shared_ptr<JVRCTSweeperCropView>> m_zones;
     std::vector<std::shared_ptr<JVRCTSweeperVWallView>> m_walls;
     std::shared_ptr<JVRCTSweeperVWallView> m_drawing;
     std::vector<std::shared_ptr<JVRCTLaserSplitLineView>> m_splitLines;
-    std::shared_ptr<JVRCTSweeperAppointView> m_appoint;
-    std::string m_appointId;
-    bool m_rebuilding { false };
     CGPoint m_splitFrom;
     // The shape held last, by id (a rebuild makes its view anew) or, for
     // one the user drew, by its view.

@@ -75,17 +75,18 @@ bool JVRCTLaserMapContentView::removeAreaListWithJSON(const Value& ids)
         std::string id = v.stringValue();
         auto view = areaViewWithId(id);
         m_model.removeAreaViewWithId(id);
-        if (!view)
-            continue;
-        if (view == m_appoint) {
-            m_appoint->setHidden(true);
-            m_appointId.clear();
-            continue;
+        if (auto* zone = dynamic_cast<JVRCTSweeperCropView*>(view.get())) {
+            m_model.removeCropView_type(zone, zone->type());
+            zonesGone = true;
+        } else if (auto* wall = dynamic_cast<JVRCTSweeperVWallView*>(view.get())) {
+            m_model.removeVirtualWallView(wall);
+            wallsGone = true;
+        } else if (view) {
+            // The one pin stays for the next record, hidden: it reads as none.
+            view->setHidden(true);
         }
-        view->removeFromSuperview();
-        zonesGone |= std::erase_if(m_zones, [&](const auto& z) { return z.get() == view.get(); }) > 0;
-        wallsGone |= std::erase_if(m_walls, [&](const auto& w) { return w.get() == view.get(); }) > 0;
     }
+    forgetRemovedShapes();
     if (zonesGone && didAddVAreaView)
         didAddVAreaView(Value::array({}));
     if (wallsGone && didAddVWallView)
@@ -98,20 +99,22 @@ void JVRCTLaserMapContentView::setAreaList(std::uint64_t type, const Value& list
     // Lists sent while maps are typed are dropped, not kept for later.
     if (JVRCTSweeperMapStateManager::sharedManager().hasTypeMap() || type < 1 || type > 4)
         return;
-    changeModel(type)->setList(list);
     // The panel's list is the kind's shapes now: what the user drew of it
-    // before (shapes without a record) goes, or a saved shape would show twice.
-    auto drawn = [&](const auto& view) {
-        if (!view->areaId().empty())
-            return false;
-        view->removeFromSuperview();
-        return true;
-    };
-    if (type == JVRCTSweeperAreaInfo::VirtualWall)
-        std::erase_if(m_walls, drawn);
-    else if (type == JVRCTSweeperAreaInfo::SweepRegion || type == JVRCTSweeperAreaInfo::VirtualArea)
-        std::erase_if(m_zones, [&](const auto& zone) { return zone->type() == type && drawn(zone); });
-    rebuildAreaViews();
+    // before goes with the rest, or a saved shape would show twice.
+    changeModel(type)->setList(list);
+    if (type == JVRCTSweeperAreaInfo::Appoint) {
+        m_model.reloadAppointView();
+    } else if (type == JVRCTSweeperAreaInfo::VirtualWall) {
+        m_model.removeVirtualWallView(nullptr);
+        m_model.reloadVirtualWallView();
+    } else {
+        m_model.removeCropView_type(nullptr, type);
+        m_model.reloadCropViewWithType(type);
+    }
+    forgetRemovedShapes();
+    // The kind being edited still takes touches.
+    setSweeperViewEnabled();
+    sortSubViewsOrder();
 }
 
 bool JVRCTLaserMapContentView::addAreaListWithJSON(const Value& list)
@@ -132,81 +135,10 @@ bool JVRCTLaserMapContentView::addAreaListWithJSON(const Value& list)
     return true;
 }
 
-void JVRCTLaserMapContentView::removeAreaViews(const std::string& prefix)
+void JVRCTLaserMapContentView::forgetRemovedShapes()
 {
-    Value ids = Value::array({});
-    for (const auto& id : m_model.areaIdsWithPrefix(prefix))
-        ids.append(id);
-    // A rebuild is not the user removing shapes: nothing is reported.
-    auto area = std::exchange(didAddVAreaView, nullptr);
-    auto wall = std::exchange(didAddVWallView, nullptr);
-    removeAreaListWithJSON(ids);
-    didAddVAreaView = std::move(area);
-    didAddVWallView = std::move(wall);
-}
-
-void JVRCTLaserMapContentView::rebuildAreaViews(std::uint64_t onlyType)
-{
-    auto wanted = [&](std::uint64_t type) { return onlyType == 0 || type == onlyType; };
-    if (!canRendering())
-        return;
-    bool typed = JVRCTSweeperMapStateManager::sharedManager().hasTypeMap();
-    m_rebuilding = true;
-    auto area = std::exchange(didAddVAreaView, nullptr);
-    auto wall = std::exchange(didAddVWallView, nullptr);
-    if (typed) {
-        // Typed maps draw the panel's records only: the shapes of the panel's
-        // lists go, or a saved zone would show twice, once as a record.
-        for (std::uint64_t type : { JVRCTSweeperAreaInfo::SweepRegion, JVRCTSweeperAreaInfo::VirtualArea,
-                 JVRCTSweeperAreaInfo::VirtualWall })
-            if (wanted(type))
-                removeAreaViews("list:" + std::to_string(type) + ":");
-        // Typed maps draw the panel's records, each under its id (or its place).
-        for (std::size_t i = 0; i < m_model.areaInfoCaches().size(); ++i) {
-            JVRCTSweeperAreaInfo info = m_model.areaInfoCaches()[i];
-            if (!wanted(info.type))
-                continue;
-            if (info.areaId.empty())
-                info.areaId = "cache:" + std::to_string(i);
-            else if (auto kept = m_model.areaInfoMapping().find(info.areaId); kept != m_model.areaInfoMapping().end())
-                info = kept->second;
-            if (auto old = areaViewWithId(info.areaId); old && old != m_appoint) {
-                old->removeFromSuperview();
-                std::erase_if(m_zones, [&](const auto& z) { return z.get() == old.get(); });
-                std::erase_if(m_walls, [&](const auto& w) { return w.get() == old.get(); });
-                m_model.registerAreaView(info.areaId, nullptr);
-            }
-            info.customize = true;
-            if (refreshAreaView(info) && !info.areaId.starts_with("cache:"))
-                m_model.areaInfoMapping()[info.areaId] = info;
-        }
-    } else {
-        for (std::uint64_t type : { JVRCTSweeperAreaInfo::Appoint, JVRCTSweeperAreaInfo::SweepRegion,
-                 JVRCTSweeperAreaInfo::VirtualArea, JVRCTSweeperAreaInfo::VirtualWall }) {
-            const JVRCTSweeperChangeModel& model = *changeModel(type);
-            if (!wanted(type) || !model.hasChanged())
-                continue;
-            const Value& list = model.list();
-            std::string prefix = "list:" + std::to_string(type) + ":";
-            removeAreaViews(prefix);
-            if (!list.isArray())
-                continue;
-            for (std::size_t i = 0; i < list.count(); ++i) {
-                JVRCTSweeperAreaInfo info;
-                info.areaId = prefix + std::to_string(i);
-                info.type = type;
-                info.points = type == JVRCTSweeperAreaInfo::Appoint ? Value::array({ list[i] }) : list[i];
-                info.customize = true;
-                if (refreshAreaView(info))
-                    m_model.areaInfoMapping()[info.areaId] = info;
-                if (type == JVRCTSweeperAreaInfo::Appoint)
-                    break;
-            }
-        }
-    }
-    didAddVAreaView = std::move(area);
-    didAddVWallView = std::move(wall);
-    m_rebuilding = false;
+    std::erase_if(m_zones, [&](const auto& zone) { return zone->superviewPointer() != this; });
+    std::erase_if(m_walls, [&](const auto& wall) { return wall->superviewPointer() != this; });
 }
 
 void JVRCTLaserMapContentView::setAreaColor(std::uint64_t type, const Value& color)
@@ -231,35 +163,33 @@ bool JVRCTLaserMapContentView::refreshAreaView(JVRCTSweeperAreaInfo& info)
 bool JVRCTLaserMapContentView::refreshAppoint(JVRCTSweeperAreaInfo& info)
 {
     // One pin: a new record takes it over.
-    if (!m_appointId.empty() && m_appointId != info.areaId)
-        m_model.removeAreaViewWithId(m_appointId);
-    auto pin = m_model.addAppointViewWithAppoinInfo_pointScaleUsingFunction_location_animated(info, {}, {}, true);
-    if (!pin)
+    if (!m_model.addAppointViewWithAppoinInfo_pointScaleUsingFunction_location_animated(info, {}, {}, true))
         return false;
-    if (pin != m_appoint) {
-        m_appoint = pin;
-        sortSubViewsOrder();
-    }
-    m_appointId = info.areaId;
+    sortSubViewsOrder();
     return true;
 }
 
 void JVRCTLaserMapContentView::putAppointPin(CGPoint at)
 {
+    // The pin moves; it stays the record it was.
     JVRCTSweeperAreaInfo info;
     info.type = JVRCTSweeperAreaInfo::Appoint;
-    info.areaId = m_appointId;
-    if (auto pin = m_model.addAppointViewWithAppoinInfo_pointScaleUsingFunction_location_animated(info, {}, at, true);
-        pin && pin != m_appoint) {
-        m_appoint = pin;
+    if (auto pin = appointPin())
+        info.areaId = pin->areaInfo().areaId;
+    if (m_model.addAppointViewWithAppoinInfo_pointScaleUsingFunction_location_animated(info, {}, at, true))
         sortSubViewsOrder();
-    }
+}
+
+std::shared_ptr<JVRCTSweeperAppointView> JVRCTLaserMapContentView::appointPin() const
+{
+    auto pins = m_model.getSubAppointViews();
+    return pins.empty() ? nullptr : pins[0];
 }
 
 bool JVRCTLaserMapContentView::refreshZone(JVRCTSweeperAreaInfo& info)
 {
-    // A record the panel adds is edited at once; a redrawn list is not.
-    return m_model.addCropViewWithAreaInfo_enabled(info, !m_rebuilding) != nullptr;
+    // A record the panel adds is edited at once.
+    return m_model.addCropViewWithAreaInfo_enabled(info, true) != nullptr;
 }
 
 bool JVRCTLaserMapContentView::refreshWall(JVRCTSweeperAreaInfo& info)
@@ -269,6 +199,10 @@ bool JVRCTLaserMapContentView::refreshWall(JVRCTSweeperAreaInfo& info)
 
 void JVRCTLaserMapContentView::sweeperMapViewDidAddMapRectView_mapType(UIView* view, std::uint64_t type)
 {
+    forgetRemovedShapes();
+    // A kind drawn anew is not the user's edit: nothing is reported.
+    auto report = m_model.isRebuilding() ? nullptr : didAddVAreaView;
+    auto reportWall = m_model.isRebuilding() ? nullptr : didAddVWallView;
     bool touchable = m_editMap && m_mapState == type;
     if (auto zone = std::dynamic_pointer_cast<JVRCTSweeperCropView>(view ? view->sharedFromThis<UIView>() : nullptr)) {
         if (std::find(m_zones.begin(), m_zones.end(), zone) == m_zones.end()) {
@@ -276,17 +210,17 @@ void JVRCTLaserMapContentView::sweeperMapViewDidAddMapRectView_mapType(UIView* v
             sortSubViewsOrder();
         }
         zone->setUserInteractionEnabled(touchable);
-        if (didAddVAreaView)
+        if (report)
             if (Value points = zonePoints(*zone); !points.isNil())
-                didAddVAreaView(Value::array({ points }));
+                report(Value::array({ points }));
     } else if (auto wall = std::dynamic_pointer_cast<JVRCTSweeperVWallView>(view ? view->sharedFromThis<UIView>() : nullptr)) {
         if (std::find(m_walls.begin(), m_walls.end(), wall) == m_walls.end()) {
             m_walls.push_back(wall);
             sortSubViewsOrder();
         }
         wall->setViewUserEnabled(touchable);
-        if (didAddVWallView)
+        if (reportWall)
             if (Value points = wallPoints(*wall); !points.isNil())
-                didAddVWallView(Value::array({ points }));
+                reportWall(Value::array({ points }));
     }
 }

@@ -71,6 +71,7 @@ void JVRCTLaserMapContentView::updateMapStateAndEditInfo()
         return;
     m_zonesAdded = 0;
     m_model.updateSweeperMapState_isEdit_complete(m_mapState, m_editMap, [this] {
+        forgetRemovedShapes();
         refreshSplitting();
         setSweeperViewEnabled();
         sortSubViewsOrder();
@@ -91,10 +92,7 @@ void JVRCTLaserMapContentView::refreshSplitting()
             line->removeFromSuperview();
         m_splitLines.clear();
     }
-    bool splitting = m_mapState == kSplitLine && m_editMap && m_mainMap;
-    m_wallPan->setEnabled(splitting);
-    if (auto scroll = m_scroll.lock())
-        scroll->setScrollEnabled(!splitting);
+    setPanGestureEnable(m_mapState == kSplitLine && m_editMap && m_mainMap);
 }
 
 void JVRCTLaserMapContentView::setSweeperViewEnabled()
@@ -164,9 +162,7 @@ void JVRCTLaserMapContentView::setContentViewRectType(std::uint64_t type)
         // The next stroke draws instead of moving the map or touching a wall.
         for (const auto& wall : m_walls)
             wall->setViewUserEnabled(false);
-        m_wallPan->setEnabled(true);
-        if (auto scroll = m_scroll.lock())
-            scroll->setScrollEnabled(false);
+        setPanGestureEnable(true);
         return;
     }
     if (type != kVirtualArea && type != kSweepRegion)
@@ -336,10 +332,8 @@ void JVRCTLaserMapContentView::setEditingWall(JVRCTSweeperVWallView* editing)
 
 void JVRCTLaserMapContentView::removeZone(JVRCTSweeperCropView& zone)
 {
-    if (!zone.areaId().empty()) {
-        m_model.removeAreaViewWithId(zone.areaId());
-    }
-    std::erase_if(m_zones, [&](const auto& z) { return z.get() == &zone; });
+    m_model.removeCropView_type(&zone, zone.type());
+    forgetRemovedShapes();
     if (m_zonesAdded > 0)
         --m_zonesAdded;
     if (didAddVAreaView)
@@ -348,10 +342,8 @@ void JVRCTLaserMapContentView::removeZone(JVRCTSweeperCropView& zone)
 
 void JVRCTLaserMapContentView::removeWall(JVRCTSweeperVWallView& wall)
 {
-    if (!wall.areaId().empty()) {
-        m_model.removeAreaViewWithId(wall.areaId());
-    }
-    std::erase_if(m_walls, [&](const auto& w) { return w.get() == &wall; });
+    m_model.removeVirtualWallView(&wall);
+    forgetRemovedShapes();
     if (didAddVWallView)
         didAddVWallView(Value::array({}));
 }
@@ -399,8 +391,8 @@ void JVRCTLaserMapContentView::sortSubViewsOrder()
         if ((zone && zone->type() == kVirtualArea) || dynamic_cast<JVRCTSweeperVWallView*>(view.get()))
             bringSubviewToFront(view.get());
     }
-    if (m_appoint && m_appoint->superviewPointer() == this)
-        bringSubviewToFront(m_appoint.get());
+    if (auto pin = appointPin())
+        bringSubviewToFront(pin.get());
 }
 
 void JVRCTLaserMapContentView::calculateSpliteNodeWithPoint_otherPoint(CGPoint a, CGPoint b) const
@@ -468,7 +460,7 @@ void JVRCTLaserMapContentView::calculateSpliteNodeWithPoint_otherPoint(CGPoint a
 
 CGRect JVRCTLaserMapContentView::editableArea() const
 {
-    auto scroll = m_scroll.lock();
+    auto scroll = delegateScrollView();
     if (!scroll)
         return {};
     CGRect seen = scroll->bounds();
@@ -525,9 +517,7 @@ void JVRCTLaserMapContentView::handleWallStroke(UIPanGestureRecognizer& pan)
     case UIGestureRecognizerState::Ended:
     case UIGestureRecognizerState::Cancelled:
         // One stroke, one wall; then the map pans again.
-        pan.setEnabled(false);
-        if (auto scroll = m_scroll.lock())
-            scroll->setScrollEnabled(true);
+        setPanGestureEnable(false);
         for (const auto& wall : m_walls)
             wall->setViewUserEnabled(true);
         if (m_drawing && pan.state() == UIGestureRecognizerState::Cancelled) {

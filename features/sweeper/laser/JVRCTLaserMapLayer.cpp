@@ -48,10 +48,7 @@ void JVRCTLaserMapLayer::rendering(std::function<void()> completion)
     auto inFlight = m_inFlight;
     ++*inFlight;
     DispatchQueue::global()->async([weak, model, generation, inFlight, completion = std::move(completion)] {
-        // Truncated, as the map's size counts whole pixels.
-        auto side = [](double v) { return v >= 1 ? unsigned(std::min(v, 4294967295.0)) : 0u; };
-        unsigned width = side(model->mapSize.width), height = side(model->mapSize.height);
-        auto bitmap = JVRCTLaserMapBitmap::build(*model->mapDataList, width, height, model->optimize);
+        auto bitmap = bitmapOfModel(*model);
         DispatchQueue::main()->async([weak, generation, inFlight, bitmap = std::move(bitmap), completion]() mutable {
             --*inFlight;
             if (auto self = weak.lock())
@@ -79,4 +76,30 @@ void JVRCTLaserMapLayer::clearContents()
     ++m_generation;
     setContents(nullptr);
     m_table = {};
+}
+
+std::optional<JVRCTLaserMapBitmap::Result> JVRCTLaserMapLayer::bitmapOfModel(const JVRCTLaserMapModel& model)
+{
+    if (!model.mapDataList)
+        return std::nullopt;
+    // Truncated, as the map's size counts whole pixels.
+    auto side = [](double v) { return v >= 1 ? unsigned(std::min(v, 4294967295.0)) : 0u; };
+    unsigned width = side(model.mapSize.width), height = side(model.mapSize.height);
+    return JVRCTLaserMapBitmap::build(*model.mapDataList, width, height, model.optimize);
+}
+
+UIImagePtr JVRCTLaserMapLayer::jvrct_convertBitmapRGBA8ToUIImage()
+{
+    auto bitmap = m_model ? bitmapOfModel(*m_model) : std::nullopt;
+    m_table = bitmap ? std::move(bitmap->table) : JVRCTLaserMapBitmap::PixelTable();
+    return bitmap ? bitmap->image : nullptr;
+}
+
+UIImagePtr JVRCTLaserMapLayer::jvrct_convertBitmapRGBA8ToUIImage_width_height_optimize(
+    const std::vector<std::int64_t>& pixels, unsigned width, unsigned height, bool optimize)
+{
+    (void)optimize;
+    auto bitmap = JVRCTLaserMapBitmap::build(pixels, width, height, false);
+    m_table = bitmap ? std::move(bitmap->table) : JVRCTLaserMapBitmap::PixelTable();
+    return bitmap ? bitmap->image : nullptr;
 }

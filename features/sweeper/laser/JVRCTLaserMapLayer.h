@@ -47,7 +47,18 @@ public:
     // Drops the image (the content view's reset).
     void clearContents();
 
+    // The image of the current model, 3×3 median-filtered first when the
+    // model says so; its pixel table becomes pointMapping. Null without a
+    // model or without pixels that fit its size.
+    UIImagePtr jvrct_convertBitmapRGBA8ToUIImage();
+    // The pixels as they are (`optimize` is not looked at); pointMapping
+    // becomes their table.
+    UIImagePtr jvrct_convertBitmapRGBA8ToUIImage_width_height_optimize(const std::vector<std::int64_t>& pixels,
+        unsigned width, unsigned height, bool optimize);
+
 private:
+    // What a model's rendering shows, built off the main thread.
+    static std::optional<JVRCTLaserMapBitmap::Result> bitmapOfModel(const JVRCTLaserMapModel& model);
     void publish(std::uint64_t generation, std::optional<JVRCTLaserMapBitmap::Result> bitmap,
         const std::function<void()>& completion);
 

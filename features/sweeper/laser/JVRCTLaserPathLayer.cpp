@@ -40,18 +40,21 @@ void JVRCTLaserPathLayer::setPathData(Value text)
     m_pathPoints.reset();
     if (m_path.points.size() < 2)
         clearLayer();
-    m_currentPos = m_path.last;
+    m_currentPos = JVRCTLaserPathCurrentModel::fromPoint(m_path.last);
     const Value& first = m_path.first;
+    Value colors;
     if (m_path.styleKey == "type") {
         m_style = Typed;
-        m_dataColors = m_currentPos["dataColors"].isDictionary() ? m_currentPos["dataColors"] : Value();
+        colors = m_path.last["dataColors"].isDictionary() ? m_path.last["dataColors"] : Value();
     } else if (m_path.styleKey == "skip") {
         m_style = Skip;
-        m_dataColors = Value::dict({ { "0", m_pathColor }, { "1", "#00FFFFFF" } });
+        colors = Value::dict({ { "0", m_pathColor }, { "1", "#00FFFFFF" } });
     } else {
         m_style = Plain;
-        m_dataColors = Value::dict({ { "0", m_pathColor } });
+        colors = Value::dict({ { "0", m_pathColor } });
     }
+    if (m_currentPos)
+        m_currentPos->dataColors = colors;
     if (first.contains("isSmoothed"))
         m_smoothed = first["isSmoothed"].boolValue();
 }
@@ -81,7 +84,7 @@ void JVRCTLaserPathLayer::renderWithOrigin(CGPoint origin, double scale)
     if (!canRender())
         return;
     setHidden(false);
-    for (const auto& [key, color] : m_dataColors.dictionaryValue()) {
+    for (const auto& [key, color] : dataColors().dictionaryValue()) {
         auto& sub = m_layerMap[keyText(Value(key))];
         if (!sub)
             sub = std::make_shared<JVRCTLaserPathSubLayer>();
@@ -152,4 +155,36 @@ void JVRCTLaserPathLayer::clearLayer()
     }
     m_layerMap.clear();
     m_usedKeys.clear();
+}
+
+const Value& JVRCTLaserPathLayer::dataColors() const
+{
+    static const Value none;
+    return m_currentPos ? m_currentPos->dataColors : none;
+}
+
+std::optional<JVRCTLaserPathCurrentModel> JVRCTLaserPathCurrentModel::fromPoint(const Value& point)
+{
+    if (!point.isDictionary())
+        return std::nullopt;
+    auto number = [&](const char* key) { return point[key].isNumber() ? point[key].doubleValue() : 0.0; };
+    auto text = [&](const char* key) -> std::optional<std::string> {
+        const Value& v = point[key];
+        if (v.isString() || v.isNumber())
+            return v.stringValue();
+        return std::nullopt;
+    };
+    JVRCTLaserPathCurrentModel model;
+    model.x = number("x");
+    model.y = number("y");
+    model.degrees = number("degrees");
+    model.duration = number("duration");
+    model.rate = number("rate");
+    model.color = text("color");
+    model.type = text("type");
+    model.bgColor = text("bgColor");
+    model.skip = std::int32_t(number("skip"));
+    model.hidden = point["hidden"].isBool() ? point["hidden"].boolValue() : number("hidden") != 0;
+    model.dataColors = point["dataColors"].isDictionary() ? point["dataColors"] : Value();
+    return model;
 }

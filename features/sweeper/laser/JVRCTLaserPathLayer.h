@@ -18,10 +18,27 @@
 #include <string>
 #include <vector>
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 #include "features/sweeper/laser/JVRCTPathPoints.h"
 #include "platform/foundation/Value.h"
 #include "platform/uikit/layer/CAShapeLayer.h"
 #include "platform/uikit/view/UIView.h"
+
+// The path's last point decoded: the robot's place, its marker settings
+// and the colour of each stretch key.
+struct JVRCTLaserPathCurrentModel {
+    double x { 0 }, y { 0 }, degrees { 0 }, duration { 0 }, rate { 0 };
+    std::optional<std::string> color, type, bgColor;
+    std::int32_t skip { 0 };
+    bool hidden { false };
+    Value dataColors; // colour key text → colour text
+    // None for a point that is no dictionary; values of another kind read
+    // as unset.
+    static std::optional<JVRCTLaserPathCurrentModel> fromPoint(const Value& point);
+};
 
 class JVRCTLaserPathSubLayer : public CAShapeLayer {
     JV_CLASS(JVRCTLaserPathSubLayer, CAShapeLayer)
@@ -55,8 +72,10 @@ public:
     // The points as the general JSON parser reads them (read when asked).
     const Value& pathPoints() const;
     // The last point as sent (robot position and marker settings).
-    const Value& currentPos() const { return m_currentPos; }
-    const Value& dataColors() const { return m_dataColors; }
+    const Value& lastPoint() const { return m_path.last; }
+    // The last point decoded; none without points.
+    const std::optional<JVRCTLaserPathCurrentModel>& currentPos() const { return m_currentPos; }
+    const Value& dataColors() const;
     Style pathStyle() const { return m_style; }
     bool isSmoothed() const { return m_smoothed; }
 
@@ -76,8 +95,7 @@ private:
     Value m_pathData;
     JVRCTPathPoints m_path;
     mutable std::optional<Value> m_pathPoints;
-    Value m_currentPos;
-    Value m_dataColors;
+    std::optional<JVRCTLaserPathCurrentModel> m_currentPos;
     Style m_style { Plain };
     bool m_smoothed { false };
     std::map<std::string, std::shared_ptr<JVRCTLaserPathSubLayer>> m_layerMap;

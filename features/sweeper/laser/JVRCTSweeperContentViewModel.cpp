@@ -1,5 +1,6 @@
 #include "features/sweeper/laser/JVRCTSweeperContentViewModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -111,13 +112,22 @@ void JVRCTSweeperContentViewModel::updateSweeperMapState_isEdit_complete(std::ui
     const std::function<void()>& complete)
 {
     JVLOG(0, "JVPanelSweeperUtil", "[LOG] UpdateMapState:%llu isEdit:%d", static_cast<unsigned long long>(state), isEdit ? 1 : 0);
-    // Kinds without records or a list have nothing to draw again; the one
-    // being edited is rebuilt even then (its views are found by id).
+    // Kinds without records or a list keep what they show; the one being
+    // edited is rebuilt even then.
     bool typed = JVRCTSweeperMapStateManager::sharedManager().hasTypeMap();
     if (m_dataSource && m_dataSource->canRendering())
-        for (const auto& step : JVRCTSweeperUpdatePlan(state, typed, isEdit))
-            if (step.rebuilt || typed || (changeModel(step.type) && changeModel(step.type)->hasChanged()))
-                m_dataSource->sweeperMapViewRebuildAreaViewsWithType(step.type);
+        for (const auto& step : JVRCTSweeperUpdatePlan(state, typed, isEdit)) {
+            switch (step.type) {
+            case JVRCTSweeperAreaInfo::Appoint:
+                step.rebuilt ? initAppointViewSettings() : reloadAppointView();
+                break;
+            case JVRCTSweeperAreaInfo::VirtualWall:
+                step.rebuilt ? initVirtualWallViewSettings() : reloadVirtualWallView();
+                break;
+            default:
+                step.rebuilt ? initCropViewSettingsWithType(step.type) : reloadCropViewWithType(step.type);
+            }
+        }
     if (complete)
         complete();
 }
@@ -293,6 +303,7 @@ std::shared_ptr<JVRCTSweeperCropView> JVRCTSweeperContentViewModel::addCropViewW
         zone->setAreaId(info.areaId);
         m_view.addSubview(zone);
         registerAreaView(info.areaId, zone);
+        noteRedrawn(zone);
     }
     if (auto delegate = viewAsDelegate())
         zone->setDelegate(delegate);
@@ -343,6 +354,7 @@ std::shared_ptr<JVRCTSweeperVWallView> JVRCTSweeperContentViewModel::addVirtualW
         wall = std::make_shared<JVRCTSweeperVWallView>(info.origin);
         m_view.addSubview(wall);
         registerAreaView(info.areaId, wall);
+        noteRedrawn(wall);
     } else {
         // A wall already drawn keeps its place.
         info.origin = wall->startPoint();
@@ -366,6 +378,10 @@ std::shared_ptr<JVRCTSweeperAppointView> JVRCTSweeperContentViewModel::addAppoin
     if (!pin) {
         pin = std::make_shared<JVRCTSweeperAppointView>();
         m_view.addSubview(pin);
+        noteRedrawn(pin);
+    } else if (const std::string& before = pin->areaInfo().areaId; before != info.areaId) {
+        // One pin: a record of another id takes it over.
+        removeAreaViewWithId(before);
     }
     pin->setHidden(true);
     registerAreaView(info.areaId, pin);
@@ -380,4 +396,234 @@ std::shared_ptr<JVRCTSweeperAppointView> JVRCTSweeperContentViewModel::addAppoin
     pin->placeAt(at, animated,
         k.width > 0 && k.height > 0 ? CGAffineTransform::makeScale(1 / k.width, 1 / k.height) : CGAffineTransform {});
     return pin;
+}
+
+std::shared_ptr<JVRCTSweeperAppointView> JVRCTSweeperContentViewModel::addAppointViewWithPoint_location_animated(
+    const Value& point, CGPoint location, bool animated)
+{
+    JVRCTSweeperAreaInfo info;
+    info.areaId = "appoint_0";
+    info.type = JVRCTSweeperAreaInfo::Appoint;
+    info.points = point.isNil() ? Value::array({}) : Value::array({ point });
+    return addAppointViewWithAppoinInfo_pointScaleUsingFunction_location_animated(info, {}, location, animated);
+}
+
+std::shared_ptr<JVRCTSweeperCropView> JVRCTSweeperContentViewModel::addCropViewWithPoints_pointScaleUsingFunction_type_enabled(
+    const Value& points, const JVRCTPointFunction& scale, std::uint64_t type, bool enabled, const std::string& areaId)
+{
+    if (!m_dataSource || !m_dataSource->canRendering() || !points.isArray() || points.count() < 4)
+        return nullptr;
+    JVRCTSweeperAreaInfo info;
+    info.areaId = areaId;
+    info.type = type;
+    info.points = points;
+    info.customize = true;
+    auto zone = addCropViewWithAreaInfo_pointScaleUsingFunction_enabled(info, scale, enabled);
+    if (zone && !areaId.empty())
+        m_areaInfoMapping[areaId] = info;
+    return zone;
+}
+
+std::shared_ptr<JVRCTSweeperVWallView> JVRCTSweeperContentViewModel::addVirtualWallViewWithPoints_pointScaleUsingFunction_enabled(
+    const Value& points, const JVRCTPointFunction& scale, bool enabled, const std::string& areaId)
+{
+    if (!m_dataSource || !m_dataSource->canRendering() || !points.isArray() || points.count() < 2)
+        return nullptr;
+    JVRCTSweeperAreaInfo info;
+    info.areaId = areaId;
+    info.type = JVRCTSweeperAreaInfo::VirtualWall;
+    info.points = points;
+    info.customize = true;
+    auto wall = addVirtualWallViewWithWallInfo_pointScaleUsingFunction(info, scale);
+    if (!wall)
+        return nullptr;
+    if (!areaId.empty())
+        m_areaInfoMapping[areaId] = info;
+    if (enabled)
+        setEditingVirtualWallView(wall.get());
+    else
+        wall->hideEditingHandles();
+    return wall;
+}
+
+void JVRCTSweeperContentViewModel::removeCropView_type(JVRCTSweeperCropView* zone, std::uint64_t type)
+{
+    std::vector<std::shared_ptr<JVRCTSweeperCropView>> gone;
+    if (zone)
+        gone.push_back(std::static_pointer_cast<JVRCTSweeperCropView>(zone->sharedFromThis<UIView>()));
+    else
+        gone = getSubAreaViewsWithType(type);
+    for (const auto& view : gone) {
+        removeAreaViewWithId(view->areaId());
+        view->removeFromSuperview();
+    }
+}
+
+void JVRCTSweeperContentViewModel::removeVirtualWallView(JVRCTSweeperVWallView* wall)
+{
+    std::vector<std::shared_ptr<JVRCTSweeperVWallView>> gone;
+    if (wall)
+        gone.push_back(std::static_pointer_cast<JVRCTSweeperVWallView>(wall->sharedFromThis<UIView>()));
+    else
+        gone = getSubVWallViews();
+    for (const auto& view : gone) {
+        removeAreaViewWithId(view->areaId());
+        view->removeFromSuperview();
+    }
+}
+
+void JVRCTSweeperContentViewModel::removeAppointView()
+{
+    for (const auto& pin : getSubAppointViews()) {
+        removeAreaViewWithId(pin->areaInfo().areaId);
+        pin->removeFromSuperview();
+    }
+}
+
+namespace {
+
+bool typeMapOn() { return JVRCTSweeperMapStateManager::sharedManager().hasTypeMap(); }
+
+// Shapes of a panel's list are addressed by their place in it.
+std::string listAreaId(std::uint64_t type, std::size_t index)
+{
+    return "list:" + std::to_string(type) + ":" + std::to_string(index);
+}
+
+} // namespace
+
+std::vector<JVRCTSweeperAreaInfo> JVRCTSweeperContentViewModel::addedRecordsOfType(std::uint64_t type) const
+{
+    std::vector<JVRCTSweeperAreaInfo> shown;
+    for (const auto& [id, info] : m_areaInfoMapping)
+        if (info.type == type && areaViewWithId(id))
+            shown.push_back(info);
+    return shown;
+}
+
+bool JVRCTSweeperContentViewModel::addRecord(JVRCTSweeperAreaInfo& info)
+{
+    switch (info.type) {
+    case JVRCTSweeperAreaInfo::Appoint:
+        return addAppointViewWithAppoinInfo(info) != nullptr;
+    case JVRCTSweeperAreaInfo::VirtualWall:
+        return addVirtualWallViewWithWallInfo(info) != nullptr;
+    default:
+        return addCropViewWithAreaInfo_enabled(info, false) != nullptr;
+    }
+}
+
+void JVRCTSweeperContentViewModel::drawRecordsOfType(std::uint64_t type, std::vector<JVRCTSweeperAreaInfo> shown)
+{
+    ++m_rebuilding;
+    auto keep = [&](JVRCTSweeperAreaInfo& info) {
+        info.customize = true;
+        if (addRecord(info) && !info.areaId.empty())
+            m_areaInfoMapping[info.areaId] = info;
+    };
+    std::vector<std::string> drawn;
+    if (typeMapOn()) {
+        for (const JVRCTSweeperAreaInfo& cached : m_areaInfoCaches) {
+            if (cached.type != type)
+                continue;
+            // What the user made of a record, not what the panel first sent.
+            JVRCTSweeperAreaInfo info = cached;
+            auto was = std::find_if(shown.begin(), shown.end(), [&](const auto& s) { return s.areaId == cached.areaId; });
+            if (!cached.areaId.empty() && was != shown.end())
+                info = *was;
+            else if (auto kept = m_areaInfoMapping.find(cached.areaId); !cached.areaId.empty() && kept != m_areaInfoMapping.end())
+                info = kept->second;
+            keep(info);
+            drawn.push_back(cached.areaId);
+        }
+    } else if (const JVRCTSweeperChangeModel* model = changeModel(type); model && model->list().isArray()) {
+        const Value& list = model->list();
+        for (std::size_t i = 0; i < list.count(); ++i) {
+            if (type == JVRCTSweeperAreaInfo::Appoint)
+                addAppointViewWithPoint(list[i]);
+            else if (type == JVRCTSweeperAreaInfo::VirtualWall)
+                addVirtualWallViewWithPoints_pointScaleUsingFunction_enabled(list[i], {}, false, listAreaId(type, i));
+            else
+                addCropViewWithPoints_pointScaleUsingFunction_type_enabled(list[i], {}, type, false, listAreaId(type, i));
+        }
+    }
+    for (JVRCTSweeperAreaInfo& info : shown)
+        if (!info.areaId.starts_with("list:") && std::find(drawn.begin(), drawn.end(), info.areaId) == drawn.end()
+            && !(type == JVRCTSweeperAreaInfo::Appoint && info.areaId == "appoint_0"))
+            keep(info);
+    --m_rebuilding;
+}
+
+void JVRCTSweeperContentViewModel::noteRedrawn(const std::shared_ptr<UIView>& view)
+{
+    if (!m_rebuilding)
+        return;
+    std::erase_if(m_redrawn, [](const auto& weak) { return weak.expired(); });
+    m_redrawn.push_back(view);
+}
+
+bool JVRCTSweeperContentViewModel::isRedrawn(const UIView& view) const
+{
+    return std::any_of(m_redrawn.begin(), m_redrawn.end(), [&](const auto& weak) { return weak.lock().get() == &view; });
+}
+
+// Shapes the user drew and the panel has not had yet have no record: a
+// rebuild leaves them (a new list of the kind takes them away).
+void JVRCTSweeperContentViewModel::initAppointViewSettings()
+{
+    if (!m_dataSource || !m_dataSource->canRendering())
+        return;
+    auto shown = addedRecordsOfType(JVRCTSweeperAreaInfo::Appoint);
+    for (const auto& pin : getSubAppointViews())
+        if (!pin->areaInfo().areaId.empty() || isRedrawn(*pin)) {
+            removeAreaViewWithId(pin->areaInfo().areaId);
+            pin->removeFromSuperview();
+        }
+    drawRecordsOfType(JVRCTSweeperAreaInfo::Appoint, std::move(shown));
+}
+
+void JVRCTSweeperContentViewModel::initCropViewSettingsWithType(std::uint64_t type)
+{
+    if (!m_dataSource || !m_dataSource->canRendering())
+        return;
+    auto shown = addedRecordsOfType(type);
+    for (const auto& zone : getSubAreaViewsWithType(type))
+        if (!zone->areaId().empty() || isRedrawn(*zone))
+            removeCropView_type(zone.get(), type);
+    if (type == JVRCTSweeperAreaInfo::SweepRegion || type == JVRCTSweeperAreaInfo::VirtualArea)
+        drawRecordsOfType(type, std::move(shown));
+}
+
+void JVRCTSweeperContentViewModel::initVirtualWallViewSettings()
+{
+    if (!m_dataSource || !m_dataSource->canRendering())
+        return;
+    auto shown = addedRecordsOfType(JVRCTSweeperAreaInfo::VirtualWall);
+    for (const auto& wall : getSubVWallViews())
+        if (!wall->areaId().empty() || isRedrawn(*wall))
+            removeVirtualWallView(wall.get());
+    drawRecordsOfType(JVRCTSweeperAreaInfo::VirtualWall, std::move(shown));
+}
+
+void JVRCTSweeperContentViewModel::reloadAppointView()
+{
+    if (typeMapOn() || m_appointModel.hasChanged())
+        initAppointViewSettings();
+}
+
+void JVRCTSweeperContentViewModel::reloadCropViewWithType(std::uint64_t type)
+{
+    const JVRCTSweeperChangeModel* model = changeModel(type);
+    if (typeMapOn() || (model && model->hasChanged()))
+        initCropViewSettingsWithType(type);
+    for (const auto& zone : getSubAreaViewsWithType(type))
+        zone->setViewUserEnabled(false);
+}
+
+void JVRCTSweeperContentViewModel::reloadVirtualWallView()
+{
+    if (typeMapOn() || m_virtualWallModel.hasChanged())
+        initVirtualWallViewSettings();
+    for (const auto& wall : getSubVWallViews())
+        wall->setViewUserEnabled(false);
 }

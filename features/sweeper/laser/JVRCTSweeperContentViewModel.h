@@ -46,9 +46,6 @@ public:
     virtual void sweeperMapViewWillAddMapRectView_mapType(UIView* view, std::uint64_t type) { (void)view, (void)type; }
     virtual bool respondsTo_sweeperMapViewDidAddMapRectView_mapType() const { return false; }
     virtual void sweeperMapViewDidAddMapRectView_mapType(UIView* view, std::uint64_t type) { (void)view, (void)type; }
-    // Draws one kind's shapes anew from the records or the panel's list
-    // (its views are the content view's to take away).
-    virtual void sweeperMapViewRebuildAreaViewsWithType(std::uint64_t type) { (void)type; }
 };
 
 class JVRCTSweeperContentViewModel {
@@ -95,6 +92,28 @@ public:
     // then `complete`. States past 4 draw nothing again.
     void updateSweeperMapState_isEdit_complete(std::uint64_t state, bool isEdit, const std::function<void()>& complete = {});
 
+    // A kind drawn anew: its views that have a record go (the zones of
+    // that type only; what the user drew and the panel has not had yet
+    // stays), then the records of typed maps or the panel's list come
+    // back, not being edited but taking touches. Records the panel added one by one
+    // (not in the typed maps' list nor the panel's) come back too, and a
+    // record keeps what the user made of it. Nothing is reported while
+    // this runs.
+    void initAppointViewSettings();
+    void initCropViewSettingsWithType(std::uint64_t type);
+    void initVirtualWallViewSettings();
+    // Drawn anew when maps are typed or the kind's list has come, then
+    // (zones and walls) untouchable.
+    void reloadAppointView();
+    void reloadCropViewWithType(std::uint64_t type);
+    void reloadVirtualWallView();
+    bool isRebuilding() const { return m_rebuilding > 0; }
+    // One shape, or with none every one of the kind, leaves the content
+    // view with its id's record.
+    void removeCropView_type(JVRCTSweeperCropView* zone, std::uint64_t type);
+    void removeVirtualWallView(JVRCTSweeperVWallView* wall);
+    void removeAppointView();
+
     // `editing` (or none) shows its handles; the other zones of the type,
     // or the other walls, hide theirs.
     void setEditingCropView_type(JVRCTSweeperCropView* editing, std::uint64_t type);
@@ -126,6 +145,35 @@ public:
     {
         return addVirtualWallViewWithWallInfo_pointScaleUsingFunction(info, {});
     }
+    // A zone from 4 or more point dictionaries (map units, through the
+    // function), or a wall from 2 or more: a record of its own (under
+    // `areaId` when one is given, so an edit can be written back to it);
+    // null when the map cannot be drawn or the points fall short. An
+    // enabled wall is the one edited, another hides its handles.
+    std::shared_ptr<JVRCTSweeperCropView> addCropViewWithPoints_pointScaleUsingFunction_type_enabled(const Value& points,
+        const JVRCTPointFunction& scale, std::uint64_t type, bool enabled, const std::string& areaId = {});
+    std::shared_ptr<JVRCTSweeperCropView> addCropViewWithPoints_type_enabled(const Value& points, std::uint64_t type, bool enabled)
+    {
+        return addCropViewWithPoints_pointScaleUsingFunction_type_enabled(points, {}, type, enabled);
+    }
+    std::shared_ptr<JVRCTSweeperVWallView> addVirtualWallViewWithPoints_pointScaleUsingFunction_enabled(const Value& points,
+        const JVRCTPointFunction& scale, bool enabled, const std::string& areaId = {});
+    std::shared_ptr<JVRCTSweeperVWallView> addVirtualWallViewWithPoints_enabled(const Value& points, bool enabled)
+    {
+        return addVirtualWallViewWithPoints_pointScaleUsingFunction_enabled(points, {}, enabled);
+    }
+    // The pin at a point dictionary (map units) or, with none, at
+    // `location` (view points); its record is "appoint_0".
+    std::shared_ptr<JVRCTSweeperAppointView> addAppointViewWithPoint_location_animated(const Value& point, CGPoint location,
+        bool animated);
+    std::shared_ptr<JVRCTSweeperAppointView> addAppointViewWithPoint(const Value& point)
+    {
+        return addAppointViewWithPoint_location_animated(point, {}, false);
+    }
+    std::shared_ptr<JVRCTSweeperAppointView> addAppointViewWithAppoinInfo(const JVRCTSweeperAreaInfo& info)
+    {
+        return addAppointViewWithAppoinInfo_pointScaleUsingFunction_location_animated(info, {}, {}, false);
+    }
     // The one pin, at the record's first point through the function (the
     // location when it has none), dropped in when animated; it shows the
     // panel's picture or the kit's pin and keeps its size under the zoom.
@@ -150,12 +198,23 @@ public:
 
 private:
     std::shared_ptr<JVRCTSweeperEditViewDelegate> viewAsDelegate() const;
+    // The records of a kind the panel added one by one, taken before its
+    // views go; then drawn again with the kind's records or list.
+    std::vector<JVRCTSweeperAreaInfo> addedRecordsOfType(std::uint64_t type) const;
+    void drawRecordsOfType(std::uint64_t type, std::vector<JVRCTSweeperAreaInfo> added);
+    bool addRecord(JVRCTSweeperAreaInfo& info);
+    // Views a rebuild drew (records without an id among them): the next
+    // rebuild takes them away, unlike what the user drew.
+    void noteRedrawn(const std::shared_ptr<UIView>& view);
+    bool isRedrawn(const UIView& view) const;
     double zoom() const;
 
     UIView& m_view;
     JVRCTSweeperContentViewModelDataSource* m_dataSource;
     bool m_scales { false }, m_reScales { false };
     bool m_isInitDraw { true };
+    int m_rebuilding { 0 };
+    std::vector<std::weak_ptr<UIView>> m_redrawn;
     JVRCTSweeperRNAttribute m_rnAttribute;
     std::vector<JVRCTSweeperAreaInfo> m_areaInfoCaches;
     JVRCTSweeperChangeModel m_appointModel, m_sweepRegionModel, m_virtualAreaModel, m_virtualWallModel;

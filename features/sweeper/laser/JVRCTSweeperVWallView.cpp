@@ -134,16 +134,21 @@ void JVRCTSweeperVWallView::setAngle(double radians)
 void JVRCTSweeperVWallView::setAreaInfo(const JVRCTSweeperAreaInfo& info)
 {
     m_info = info;
-    if (auto colour = info.lineColor())
+    updateWallInfo();
+}
+
+void JVRCTSweeperVWallView::updateWallInfo()
+{
+    if (auto colour = m_info.lineColor())
         setColor(colour);
-    if (info.line && info.line->lineWidth > 0) {
-        m_lineWidth = info.line->lineWidth;
+    if (m_info.line && m_info.line->lineWidth > 0) {
+        m_lineWidth = m_info.line->lineWidth;
         m_line->setLineWidth(m_lineWidth / m_zoom);
         m_casing->setLineWidth((m_lineWidth + 2 * kCasing) / m_zoom);
     }
-    setFactor(info.factor);
-    setAngle(info.angle);
-    setLength(info.width);
+    setFactor(m_info.factor);
+    setAngle(m_info.angle);
+    setLength(m_info.width);
 }
 
 void JVRCTSweeperVWallView::storageWallInfo()

@@ -56,6 +56,9 @@ public:
     // and length. Its geometry is written back when an edit ends.
     const JVRCTSweeperAreaInfo& areaInfo() const override { return m_info; }
     void setAreaInfo(const JVRCTSweeperAreaInfo& info) override;
+    // The record's colour, line width, size read-out, turn and length on
+    // the wall (each time a record is set).
+    void updateWallInfo();
     // origin = the start point, width = the length, angle = the turn.
     void storageWallInfo();
     const std::string& areaId() const { return m_info.areaId; }

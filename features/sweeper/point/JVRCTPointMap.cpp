@@ -18,21 +18,20 @@ JVRCTPointMap::JVRCTPointMap()
     m_delegate->didScroll = [this] { keepMapInView(); };
     JVRCTSweeperMapScroll::setUp(*this, 1.01, m_delegate);
     addSubview(m_content);
-    m_content->mapGeometry = [this] {
-        JVRCTPointMapSettings geometry;
-        geometry.radius = m_radius;
-        geometry.space = m_space;
-        return geometry;
-    };
-    m_content->didRendering = [this] { pointMapContentViewDidRendering(); };
     m_content->doubleTapped = [this] { handleDoubleTap(); };
+}
+
+const std::shared_ptr<JVRCTPointMapContentView>& JVRCTPointMap::content() const
+{
+    // Its delegate once the map is owned (not while it is being made).
+    if (!m_content->delegate())
+        m_content->setDelegate(const_cast<JVRCTPointMap*>(this)->sharedFromThis<JVRCTPointMap>());
+    return m_content;
 }
 
 JVRCTPointMap::~JVRCTPointMap()
 {
     m_delegate->detach();
-    m_content->mapGeometry = nullptr;
-    m_content->didRendering = nullptr;
     m_content->doubleTapped = nullptr;
 }
 
@@ -55,25 +54,25 @@ void JVRCTPointMap::layoutSubviews()
     double least = minimumZoomScale();
     setMinimumZoomScale(1.0);
     setZoomScale(1.0);
-    m_content->setTransform({});
-    m_content->setFrame({ m_content->frame().origin.x, m_content->frame().origin.y, 3 * size.width, 3 * size.height });
+    content()->setTransform({});
+    content()->setFrame({ content()->frame().origin.x, content()->frame().origin.y, 3 * size.width, 3 * size.height });
     setContentSize({ 3 * size.width, 3 * size.height });
     setMinimumZoomScale(least);
     setContentOffset({ size.width, size.height });
-    m_content->setRn_width(m_width);
-    m_content->setRn_height(m_height);
+    content()->setRn_width(m_width);
+    content()->setRn_height(m_height);
 }
 
 void JVRCTPointMap::setRadius(double v)
 {
     m_radius = v;
-    m_content->setRn_radius(v);
+    content()->setRn_radius(v);
 }
 
 void JVRCTPointMap::setSpace(double v)
 {
     m_space = v;
-    m_content->setRn_space(v);
+    content()->setRn_space(v);
 }
 
 void JVRCTPointMap::setMaxZoomScaleProperty(double v)
@@ -87,12 +86,12 @@ void JVRCTPointMap::setClearData(bool clear)
     if (!clear)
         return;
     m_currentPos = m_pilePosition = Value();
-    m_content->initDataSource();
+    content()->initDataSource();
 }
 
 void JVRCTPointMap::setPointType(const Value& type)
 {
-    m_content->setRn_pointType(type.isString() && type.stringValue() == "circle" ? 1 : 2);
+    content()->setRn_pointType(type.isString() && type.stringValue() == "circle" ? 1 : 2);
 }
 
 void JVRCTPointMap::setScaleProperty(const Value& scale)
@@ -101,14 +100,14 @@ void JVRCTPointMap::setScaleProperty(const Value& scale)
         return;
     m_scale = scale;
     m_firstFlag = 1;
-    m_content->renderingMap();
+    content()->renderingMap();
 }
 
 void JVRCTPointMap::setData(const Value& list)
 {
     if (!list.isArray() || list.count() == 0)
         return;
-    m_content->setRn_data(list);
+    content()->setRn_data(list);
 }
 
 void JVRCTPointMap::setCurrentPos(const Value& pos)
@@ -145,7 +144,7 @@ void JVRCTPointMap::updateCurrentPos()
 {
     if (m_width <= 0 || m_height <= 0 || !m_currentPos.contains("x") || !m_currentPos.contains("y"))
         return;
-    auto& marker = m_content->markerImage();
+    auto& marker = content()->markerImage();
     if (m_markerIcon.isString())
         marker->setImageWithURLString(m_markerIcon.stringValue(), jvrct_imageNamed("jv_panel_sweeper_marker_icon"));
     marker->setHidden(false);
@@ -156,7 +155,7 @@ void JVRCTPointMap::updatePilePosition()
 {
     if (m_width <= 0 || m_height <= 0 || !m_pilePosition.contains("x") || !m_pilePosition.contains("y"))
         return;
-    auto& pile = m_content->pileImage();
+    auto& pile = content()->pileImage();
     if (m_pileIcon.isString())
         pile->setImageWithURLString(m_pileIcon.stringValue(), jvrct_imageNamed("jv_panel_sweeper_pile_icon"));
     pile->setHidden(false);
@@ -166,18 +165,18 @@ void JVRCTPointMap::updatePilePosition()
 void JVRCTPointMap::keepMapInView()
 {
     double p = 2 * m_radius + m_space;
-    if (p <= 0 || m_content->minX() < 0)
+    if (p <= 0 || content()->minX() < 0)
         return;
     double nX = std::trunc(m_width / p), nY = std::trunc(m_height / p);
     if (nX <= 0 || nY <= 0)
         return;
-    double mX = 0.2 * p * (m_content->maxX() - m_content->minX());
-    double mY = 0.2 * p * (m_content->maxY() - m_content->minY());
+    double mX = 0.2 * p * (content()->maxX() - content()->minX());
+    double mY = 0.2 * p * (content()->maxY() - content()->minY());
     double z = zoomScale(), w = m_width, h = m_height;
-    double lowX = (z - 1) * w + z * (mX + w * m_content->minX() / nX);
-    double highX = z * (w + w * m_content->maxX() / nX - mX);
-    double lowY = (z - 1) * h + z * (mY + h * m_content->minY() / nY);
-    double highY = z * (h + h * m_content->maxY() / nY - mY);
+    double lowX = (z - 1) * w + z * (mX + w * content()->minX() / nX);
+    double highX = z * (w + w * content()->maxX() / nX - mX);
+    double lowY = (z - 1) * h + z * (mY + h * content()->minY() / nY);
+    double highY = z * (h + h * content()->maxY() / nY - mY);
     CGPoint offset = contentOffset(), next = offset;
     next.x = offset.x < lowX ? lowX : std::min(offset.x, highX);
     next.y = offset.y < lowY ? lowY : std::min(offset.y, highY);
@@ -197,7 +196,7 @@ void JVRCTPointMap::handleDoubleTap()
     CGPoint centre;
     if (m_scale.isDictionary() && m_scale.count())
         centre = scaleCentre();
-    else if (const auto& taps = m_content->gestureRecognizers(); !taps.empty())
+    else if (const auto& taps = content()->gestureRecognizers(); !taps.empty())
         centre = taps.front()->locationInView(m_content.get());
     CGSize size = frame().size;
     zoomToRect(JVRCTZoomRectWithSize(size.width, size.height, target, centre.x, centre.y), true);

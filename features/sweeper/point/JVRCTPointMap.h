@@ -13,13 +13,13 @@
 #include "features/sweeper/point/JVRCTPointMapContentView.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 
-class JVRCTPointMap : public UIScrollView {
+class JVRCTPointMap : public UIScrollView, public JVRCTPointMapContentViewDelegate {
     JV_CLASS(JVRCTPointMap, UIScrollView)
 public:
     JVRCTPointMap();
     ~JVRCTPointMap() override;
 
-    const std::shared_ptr<JVRCTPointMapContentView>& contentView() const { return m_content; }
+    const std::shared_ptr<JVRCTPointMapContentView>& contentView() const { return content(); }
 
     void setWidthProperty(double v) { m_width = v; }
     void setHeightProperty(double v) { m_height = v; }
@@ -44,6 +44,14 @@ public:
 
     // Map coordinate to content coordinate: (2·radius + space)·a + b + radius.
     double convertMapPoint(double a, double increment) const { return (2 * m_radius + m_space) * a + increment + m_radius; }
+    // Its content view's delegate: it zooms it, converts its points and
+    // follows its renders.
+    bool respondsTo_scrollView() const override { return true; }
+    std::shared_ptr<UIScrollView> scrollView() override { return sharedFromThis<UIScrollView>(); }
+    bool respondsTo_convertMapPoint_increment() const override { return true; }
+    double convertMapPoint_increment(double a, double increment) const override { return convertMapPoint(a, increment); }
+    bool respondsTo_pointMapContentViewDidRendering() const override { return true; }
+    void pointMapContentViewDidRendering(JVRCTPointMapContentView&) override { pointMapContentViewDidRendering(); }
     CGPoint convertPosition(const Value& pos) const;
 
     void layoutSubviews() override;
@@ -59,6 +67,7 @@ private:
 
     std::shared_ptr<JVRCTPointMapContentView> m_content;
     std::shared_ptr<class JVRCTSweeperMapScroll> m_delegate;
+    const std::shared_ptr<JVRCTPointMapContentView>& content() const;
     double m_width { 0 }, m_height { 0 }, m_radius { 0 }, m_space { 0 };
     Value m_scale, m_currentPos, m_pilePosition, m_markerIcon, m_pileIcon;
     int m_firstFlag { 0 };

@@ -101,16 +101,22 @@ void JVRCTPointMapContentView::renderingMap()
     if (!canRender())
         return;
     JVRCTPointMapSettings settings = m_settings;
-    if (mapGeometry) {
-        JVRCTPointMapSettings map = mapGeometry();
-        settings.radius = map.radius;
-        settings.space = map.space;
+    // The conversion is (2r + s)·a + b + r: its two figures from the map's.
+    auto delegate = m_delegate.lock();
+    if (delegate && delegate->respondsTo_convertMapPoint_increment()) {
+        settings.radius = delegate->convertMapPoint_increment(0, 0);
+        settings.space = delegate->convertMapPoint_increment(1, 0) - 3 * settings.radius;
+    } else {
+        settings.radius = settings.space = 0;
     }
     Value fresh = m_isRenderMap ? Value() : m_data;
     m_isRenderMap = true;
     ++m_inFlight;
     auto weak = weakFromThis<JVRCTPointMapContentView>();
     m_queue->async([weak, cells = m_cells, settings, fresh, epoch = m_epoch] {
+        if (auto self = weak.lock())
+            if (auto d = self->m_delegate.lock(); d && d->respondsTo_pointMapContentViewWillRendering())
+                d->pointMapContentViewWillRendering(*self);
         if (!fresh.isNil())
             cells->table.parse(fresh);
         auto shapes = JVRCTPointMapShapes::build(cells->table, settings);
@@ -156,8 +162,8 @@ void JVRCTPointMapContentView::install(std::uint64_t epoch, JVRCTPointMapShapes 
     }
     m_dataLayer->setFillColor(shapes.fillColor);
     m_barrierLayer->setPath(shapes.barrierPath);
-    if (didRendering)
-        didRendering();
+    if (auto d = m_delegate.lock(); d && d->respondsTo_pointMapContentViewDidRendering())
+        d->pointMapContentViewDidRendering(*this);
 }
 
 void JVRCTPointMapContentView::refresh(double zoomScale)

@@ -25,6 +25,28 @@
 #include "platform/uikit/layer/CAShapeLayer.h"
 #include "platform/uikit/view/UIView.h"
 
+class JVRCTPointMapContentView;
+class UIScrollView;
+
+// What a point map content view asks of the map that zooms it and tells
+// it; each operation is optional.
+class JVRCTPointMapContentViewDelegate {
+public:
+    virtual ~JVRCTPointMapContentViewDelegate() = default;
+    virtual bool respondsTo_scrollView() const { return false; }
+    virtual std::shared_ptr<UIScrollView> scrollView() { return nullptr; }
+    // A map coordinate to a content coordinate (increment: the width for
+    // x, the height for y).
+    virtual bool respondsTo_convertMapPoint_increment() const { return false; }
+    virtual double convertMapPoint_increment(double a, double increment) const { (void)a, (void)increment; return 0; }
+    // On the render queue, before the shapes are built.
+    virtual bool respondsTo_pointMapContentViewWillRendering() const { return false; }
+    virtual void pointMapContentViewWillRendering(JVRCTPointMapContentView& view) { (void)view; }
+    // On the main thread, once the layers show the shapes.
+    virtual bool respondsTo_pointMapContentViewDidRendering() const { return false; }
+    virtual void pointMapContentViewDidRendering(JVRCTPointMapContentView& view) { (void)view; }
+};
+
 class JVRCTPointMapContentView : public UIView {
     JV_CLASS(JVRCTPointMapContentView, UIView)
 public:
@@ -38,9 +60,10 @@ public:
     const std::shared_ptr<JVRCTSweeperMarkView>& markerImage() const { return m_marker; }
     const std::shared_ptr<JVRCTSweeperMarkView>& pileImage() const { return m_pile; }
 
-    // The map's radius and space, read when a render is scheduled.
-    std::function<JVRCTPointMapSettings()> mapGeometry;
-    std::function<void()> didRendering;
+    // The map (held weakly): its conversion is read when a render is
+    // scheduled; it hears each render installed.
+    void setDelegate(const std::shared_ptr<JVRCTPointMapContentViewDelegate>& delegate) { m_delegate = delegate; }
+    std::shared_ptr<JVRCTPointMapContentViewDelegate> delegate() const { return m_delegate.lock(); }
     std::function<void()> doubleTapped;
 
     void setRn_width(double v) { m_settings.width = v; renderingMap(); }
@@ -76,6 +99,7 @@ private:
     struct Cells;
     void install(std::uint64_t epoch, JVRCTPointMapShapes shapes, const std::array<int, 4>& bounds);
 
+    std::weak_ptr<JVRCTPointMapContentViewDelegate> m_delegate;
     std::shared_ptr<CAShapeLayer> m_borderLayer { CAShapeLayer::layer() };
     std::shared_ptr<CAShapeLayer> m_supplyLayer { CAShapeLayer::layer() };
     std::shared_ptr<CAShapeLayer> m_dataLayer { CAShapeLayer::layer() };

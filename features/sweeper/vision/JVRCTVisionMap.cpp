@@ -28,23 +28,12 @@ const std::shared_ptr<JVRCTVisionMapContentView>& JVRCTVisionMap::contentView()
     if (m_content)
         return m_content;
     m_content = std::make_shared<JVRCTVisionMapContentView>();
-    m_content->setScrollView(sharedFromThis<UIScrollView>());
+    m_content->setDelegate(sharedFromThis<JVRCTVisionMap>());
     char id[64];
     std::snprintf(id, sizeof id, "vision_%.6f", Clock::current().wallNow());
     JVRCTSweeperMapStateManager::setSweeperContentView(m_content);
     m_content->setMapId(id);
     JVRCTSweeperMapStateManager::saveContentViewWithView(m_content);
-    auto weak = weakFromThis<JVRCTVisionMap>();
-    auto global = [weak](JVRCTVisionBaseLayer&) {
-        if (auto self = weak.lock())
-            self->globalDidRendering();
-    };
-    m_content->historyLayer()->JVRCTVisionLayerDidRender = global;
-    m_content->globalLayer()->JVRCTVisionLayerDidRender = global;
-    m_content->pathLayer()->JVRCTVisionLayerDidRender = [weak](JVRCTVisionBaseLayer&) {
-        if (auto self = weak.lock())
-            self->pathDidRendering();
-    };
     m_content->initDataSource();
     addSubview(m_content);
     return m_content;

@@ -13,9 +13,16 @@
 #include "features/sweeper/vision/JVRCTVisionMapContentView.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 
-class JVRCTVisionMap : public UIScrollView {
+class JVRCTVisionMap : public UIScrollView, public JVRCTVisionMapContentViewDelegate {
     JV_CLASS(JVRCTVisionMap, UIScrollView)
 public:
+    // It zooms its content view itself and follows its layers' builds.
+    bool respondsTo_scrollView() const override { return true; }
+    std::shared_ptr<UIScrollView> scrollView() override { return sharedFromThis<UIScrollView>(); }
+    bool respondsTo_visionMapGlobalDidRendering() const override { return true; }
+    void visionMapGlobalDidRendering(JVRCTVisionMapContentView&) override { globalDidRendering(); }
+    bool respondsTo_visionMapPathDidRendering() const override { return true; }
+    void visionMapPathDidRendering(JVRCTVisionMapContentView&) override { pathDidRendering(); }
     JVRCTVisionMap();
     ~JVRCTVisionMap() override;
 

@@ -6,7 +6,6 @@
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
 #include "features/sweeper/util/JVRCTSweeperImage.h"
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
-#include "features/sweeper/util/JVRCTSweeperStatePlan.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/scroll/UIScrollView.h"
@@ -62,11 +61,41 @@ JVRCTVisionMapContentView::JVRCTVisionMapContentView()
     m_wallPan = pan;
 }
 
+std::shared_ptr<UIScrollView> JVRCTVisionMapContentView::delegateScrollView() const
+{
+    auto delegate = m_delegate.lock();
+    return delegate && delegate->respondsTo_scrollView() ? delegate->scrollView() : nullptr;
+}
+
+void JVRCTVisionMapContentView::setDelegate(const std::shared_ptr<JVRCTVisionMapContentViewDelegate>& delegate)
+{
+    m_delegate = delegate;
+    auto weak = weakFromThis<JVRCTVisionMapContentView>();
+    auto tell = [weak](bool (JVRCTVisionMapContentViewDelegate::*answers)() const,
+                    void (JVRCTVisionMapContentViewDelegate::*hook)(JVRCTVisionMapContentView&), bool firstDrawing) {
+        return [weak, answers, hook, firstDrawing](JVRCTVisionBaseLayer&) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (firstDrawing)
+                self->m_model.setIsInitDraw(false);
+            if (auto d = self->m_delegate.lock(); d && ((*d).*answers)())
+                ((*d).*hook)(*self);
+        };
+    };
+    using D = JVRCTVisionMapContentViewDelegate;
+    auto global = tell(&D::respondsTo_visionMapGlobalDidRendering, &D::visionMapGlobalDidRendering, true);
+    m_history->JVRCTVisionLayerDidRender = global;
+    m_global->JVRCTVisionLayerDidRender = global;
+    m_local->JVRCTVisionLayerDidRender = tell(&D::respondsTo_visionMapLocalDidRendering, &D::visionMapLocalDidRendering, false);
+    m_path->JVRCTVisionLayerDidRender = tell(&D::respondsTo_visionMapPathDidRendering, &D::visionMapPathDidRendering, false);
+}
+
 void JVRCTVisionMapContentView::setWallDrawing(bool on)
 {
     m_wallPan->setEnabled(on);
     m_doubleTap->setEnabled(!on);
-    if (auto scroll = m_scroll.lock())
+    if (auto scroll = delegateScrollView())
         scroll->setScrollEnabled(!on);
 }
 
@@ -80,29 +109,39 @@ void JVRCTVisionMapContentView::handleWallStroke(UIGestureRecognizer& g)
     case UIGestureRecognizerState::Began: {
         // From where the finger came down, not where the pan was recognised.
         CGPoint moved = pan.translationInView(this);
-        m_drawing = std::make_shared<JVRCTSweeperVWallView>(CGPoint { at.x - moved.x, at.y - moved.y });
-        m_drawing->setColor(JVRCTColorWithHex(Value("#80F5A623")));
-        m_drawing->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
-        m_drawing->setUserInteractionEnabled(false);
-        m_drawing->setDelegate(sharedFromThis<JVRCTVisionMapContentView>());
-        m_walls.push_back(m_drawing);
-        addSubview(m_drawing);
-        m_drawing->setEndPoint(at);
-        break;
+        m_wallFrom = { at.x - moved.x, at.y - moved.y };
+        JVRCTSweeperAreaInfo info;
+        info.type = JVRCTSweeperAreaInfo::VirtualWall;
+        info.origin = m_wallFrom;
+        auto wall = m_model.addVirtualWallViewWithWallInfo(info);
+        m_drawing = wall;
+        if (!wall)
+            break;
+        wall->setUserInteractionEnabled(false);
+        [[fallthrough]];
     }
     case UIGestureRecognizerState::Changed:
-        if (m_drawing) {
-            m_drawing->setEndPoint(at);
-            m_drawing->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
+        if (auto wall = m_drawing.lock()) {
+            JVRCTSweeperAreaInfo info = wall->areaInfo();
+            info.width = jvrct_CGPointGetDistance(m_wallFrom, at);
+            info.angle = std::atan2(at.y - m_wallFrom.y, at.x - m_wallFrom.x);
+            wall->setAreaInfo(info);
+            wall->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
         }
         break;
     case UIGestureRecognizerState::Ended:
-        if (m_drawing)
-            m_drawing->setEndPoint(at);
+        if (auto wall = m_drawing.lock()) {
+            JVRCTSweeperAreaInfo info = wall->areaInfo();
+            info.width = jvrct_CGPointGetDistance(m_wallFrom, at);
+            info.angle = std::atan2(at.y - m_wallFrom.y, at.x - m_wallFrom.x);
+            wall->setAreaInfo(info);
+        }
         m_drawing.reset();
         setWallDrawing(false);
-        for (const auto& wall : m_walls)
+        for (const auto& wall : walls()) {
             wall->setViewUserEnabled(true);
+            wall->hideEditingHandles();
+        }
         break;
     default: break;
     }
@@ -110,7 +149,7 @@ void JVRCTVisionMapContentView::handleWallStroke(UIGestureRecognizer& g)
 
 double JVRCTVisionMapContentView::mapZoomScale() const
 {
-    auto scroll = m_scroll.lock();
+    auto scroll = delegateScrollView();
     return scroll ? scroll->zoomScale() : 0;
 }
 
@@ -164,7 +203,7 @@ void JVRCTVisionMapContentView::setRn_scale(const Value& scale)
 
 void JVRCTVisionMapContentView::updateVisionMapScale(const Value& scale)
 {
-    auto scroll = m_scroll.lock();
+    auto scroll = delegateScrollView();
     if (!scroll || !scale.isDictionary() || scale.count() == 0 || scroll->isZooming() || !canRendering())
         return;
     double t = std::max(scroll->minimumZoomScale(), std::min(scroll->maximumZoomScale(), double(float(scale["scale"].doubleValue()))));
@@ -226,15 +265,17 @@ void JVRCTVisionMapContentView::refresh(double zoomScale)
     auto inverse = CGAffineTransform::makeScale(1 / zoomScale, 1 / zoomScale);
     for (const auto& icon : { m_marker, m_initial, m_pile })
         icon->setZoomTransform(inverse, zoomScale, true);
-    if (m_spot)
-        m_spot->setTransform(inverse);
-    for (const auto& zone : m_zones)
+    if (auto spot = spotMarker())
+        spot->setTransform(inverse);
+    for (const auto& wall : walls())
+        wall->setZoomScale(zoomScale);
+    for (const auto& zone : zones())
         zone->setZoomScale(zoomScale);
 }
 
 void JVRCTVisionMapContentView::handleDoubleTap(CGPoint at)
 {
-    auto scroll = m_scroll.lock();
+    auto scroll = delegateScrollView();
     if (!m_mainMap || !scroll)
         return;
     double z = scroll->zoomScale(), lo = scroll->minimumZoomScale(), hi = scroll->maximumZoomScale();
@@ -265,41 +306,38 @@ Value JVRCTVisionMapContentView::userInfo() const
 void JVRCTVisionMapContentView::updateMapStateAndEditInfo()
 {
     setWallDrawing(false);
-    // Kinds without a list keep what they show; the kind being edited is
-    // rebuilt even then, and drawn last, above the others.
-    bool typed = JVRCTSweeperMapStateManager::sharedManager().hasTypeMap();
-    for (const auto& step : JVRCTSweeperUpdatePlan(m_mapState, typed, m_editMap))
-        if (step.rebuilt || (m_model.changeModel(step.type) && m_model.changeModel(step.type)->hasChanged()))
-            rebuildListShapes(step.type);
-    if (m_mainMap)
-        setSweeperViewEnabled();
+    // The kind being edited is rebuilt, and drawn last, above the others.
+    if (!m_mainMap)
+        return;
+    m_model.updateSweeperMapState_isEdit_complete(m_mapState, m_editMap);
+    setSweeperViewEnabled();
 }
 
 void JVRCTVisionMapContentView::setSweeperViewEnabled()
 {
-    for (const auto& zone : m_zones)
-        zone->setUserInteractionEnabled(m_editMap && zone->type() == m_mapState);
-    for (const auto& wall : m_walls)
-        wall->setViewUserEnabled(m_editMap && m_mapState == 4);
+    // Shapes take touches only while the panel allows editing.
+    m_model.setSweeperEnabledWithMapState(m_editMap ? m_mapState : 0);
 }
 
 void JVRCTVisionMapContentView::setContentViewRectType(std::uint64_t type)
 {
-    if (type == 4 && m_mainMap && m_editMap) {
+    if (type == JVRCTSweeperAreaInfo::VirtualWall && m_mainMap && m_editMap) {
         setWallDrawing(true);
-        for (const auto& wall : m_walls)
+        for (const auto& wall : walls())
             wall->setViewUserEnabled(false);
         return;
     }
-    if ((type != 2 && type != 3) || !m_mainMap || !m_editMap || !canRendering())
+    if ((type != JVRCTSweeperAreaInfo::SweepRegion && type != JVRCTSweeperAreaInfo::VirtualArea) || !m_mainMap || !m_editMap
+        || !canRendering())
         return;
     CGPoint robot = JVRCTConvertPointFromDic(m_currentPos), preset = JVRCTConvertPointFromDic(m_scale);
-    CGPoint centre = !isOrigin(robot) ? mapPointScaleWithPoint(robot)
-        : !isOrigin(preset)           ? mapPointScaleWithPoint(preset)
-                                      : CGPoint { bounds().size.width / 2, bounds().size.height / 2 };
     CGSize k = jvrct_CGAffineTransformGetScale(transform());
-    double sx = k.width > 0 ? k.width : 1, sy = k.height > 0 ? k.height : 1;
-    auto zone = addZone(type, centre, { kNewZoneSide / sx, kNewZoneSide / sy }, 0);
-    zone->setUserInteractionEnabled(m_mapState == type);
+    JVRCTSweeperAreaInfo info;
+    info.type = type;
+    info.size = { kNewZoneSide / (k.width > 0 ? k.width : 1), kNewZoneSide / (k.height > 0 ? k.height : 1) };
+    info.center = !isOrigin(robot) ? mapPointScaleWithPoint(robot)
+        : !isOrigin(preset)        ? mapPointScaleWithPoint(preset)
+                                   : CGPoint { bounds().size.width / 2, bounds().size.height / 2 };
+    if (auto zone = m_model.addCropViewWithAreaInfo_enabled(info, true))
+        zone->setUserInteractionEnabled(m_mapState == type);
 }
-

@@ -30,6 +30,27 @@
 class UIGestureRecognizer;
 class UIScrollView;
 
+class JVRCTVisionMapContentView;
+
+// What a vision map content view tells the map that zooms it, and asks of
+// it; each operation is optional.
+class JVRCTVisionMapContentViewDelegate {
+public:
+    virtual ~JVRCTVisionMapContentViewDelegate() = default;
+    virtual bool respondsTo_scrollView() const { return false; }
+    virtual std::shared_ptr<UIScrollView> scrollView() { return nullptr; }
+    // Never sent: the history layer's builds report as the global one's.
+    virtual bool respondsTo_visionMapHistoryDidRendering() const { return false; }
+    virtual void visionMapHistoryDidRendering(JVRCTVisionMapContentView& view) { (void)view; }
+    // The history or the global layer applied a build.
+    virtual bool respondsTo_visionMapGlobalDidRendering() const { return false; }
+    virtual void visionMapGlobalDidRendering(JVRCTVisionMapContentView& view) { (void)view; }
+    virtual bool respondsTo_visionMapLocalDidRendering() const { return false; }
+    virtual void visionMapLocalDidRendering(JVRCTVisionMapContentView& view) { (void)view; }
+    virtual bool respondsTo_visionMapPathDidRendering() const { return false; }
+    virtual void visionMapPathDidRendering(JVRCTVisionMapContentView& view) { (void)view; }
+};
+
 class JVRCTVisionMapContentView : public UIView,
                                   public JVRCTSweeperContentViewProtocol,
                                   public JVRCTSweeperEditViewDelegate,
@@ -46,17 +67,17 @@ public:
     const std::shared_ptr<JVRCTSweeperMarkView>& initialImage() const { return m_initial; }
     const std::shared_ptr<JVRCTSweeperMarkView>& pileImage() const { return m_pile; }
     // The spot (map state 1): a pin the user puts down by a tap while editing.
-    const std::shared_ptr<JVRCTSweeperAppointView>& spotMarker() const { return m_spot; }
-    // The panel's spots, in cells; the first one is shown.
-    void setAppointData(const Value& list);
+    std::shared_ptr<JVRCTSweeperAppointView> spotMarker() const;
     void setAppointIcon(const Value& url);
-    // The panel's cleaning zones (2), no-go zones (3) and walls (4) as
-    // point lists in cells, drawn at the next update; and each kind's colour.
+    // The panel's spots (1), cleaning zones (2), no-go zones (3) and walls
+    // (4) as point lists in cells, drawn at the next update; and each
+    // kind's colour.
     void setAreaList(std::uint64_t type, const Value& list);
     void setAreaColor(std::uint64_t type, const Value& color);
     void handleSingleTap(CGPoint at);
-    const std::vector<std::shared_ptr<JVRCTSweeperCropView>>& zones() const { return m_zones; }
-    const std::vector<std::shared_ptr<JVRCTSweeperVWallView>>& walls() const { return m_walls; }
+    // The zones and walls on the map, in stacking order.
+    std::vector<std::shared_ptr<JVRCTSweeperCropView>> zones() const;
+    std::vector<std::shared_ptr<JVRCTSweeperVWallView>> walls() const;
 
     std::string mapId() const override { return m_mapId; }
     void setMapId(const std::string& mapId) override { m_mapId = mapId; }
@@ -78,7 +99,8 @@ public:
     void setContentViewRectType(std::uint64_t type) override;
     std::function<void(const Value& list)> didEditZone;
 
-    void setScrollView(const std::shared_ptr<UIScrollView>& scroll) { m_scroll = scroll; }
+    // The map that zooms this view and hears its layers' builds (held weakly).
+    void setDelegate(const std::shared_ptr<JVRCTVisionMapContentViewDelegate>& delegate);
     bool canRendering() const override { return m_width > 0 && m_height > 0 && m_radius > 0; }
     double mapZoomScale() const override;
     bool respondsTo_mapPointScaleWithPoint() const override { return true; }
@@ -86,7 +108,7 @@ public:
     bool respondsTo_mapPointReScaleWithPoint() const override { return true; }
     CGPoint mapPointReScaleWithPoint(CGPoint v) const override;
     // The shapes' lists, touchable state and read-back.
-    const JVRCTSweeperContentViewModel& contentViewModel() const { return m_model; }
+    const JVRCTSweeperContentViewModel& viewModel() const { return m_model; }
 
     void setRn_width(double v);
     void setRn_height(double v);
@@ -104,8 +126,11 @@ public:
     void refresh(double zoomScale);
     void handleDoubleTap(CGPoint at);
 
-    // Its zones' and walls' edits: an edited or closed zone is reported,
-    // a closed wall leaves the list.
+    // Its zones' and walls' edits: a picked shape of the state's kind is
+    // the one edited, an edited or closed zone is reported, a closed shape
+    // leaves.
+    bool respondsTo_sweeperEditViewDidBeginEditing() const override { return true; }
+    void sweeperEditViewDidBeginEditing(UIView& view) override;
     bool respondsTo_sweeperEditViewDidEndEditing() const override { return true; }
     void sweeperEditViewDidEndEditing(UIView& view) override;
     bool respondsTo_sweeperEditViewDidClose() const override { return true; }
@@ -113,10 +138,6 @@ public:
 
 private:
     void place(JVRCTSweeperMarkView& icon, const Value& pos, const Value& url, const char* placeholder);
-    void putSpot(CGPoint at, bool animated);
-    std::shared_ptr<JVRCTSweeperCropView> addZone(std::uint64_t type, CGPoint centre, CGSize size, double angle);
-    // Replaces the shapes drawn from the panel's list of one kind.
-    void rebuildListShapes(std::uint64_t type);
     void handleWallStroke(UIGestureRecognizer& pan);
     void setWallDrawing(bool on);
     Value zonePoints(const JVRCTSweeperCropView& zone) const;
@@ -128,19 +149,14 @@ private:
     std::shared_ptr<JVRCTSweeperMarkView> m_initial;
     std::shared_ptr<JVRCTSweeperMarkView> m_marker;
     std::shared_ptr<JVRCTSweeperMarkView> m_pile;
-    std::vector<std::shared_ptr<JVRCTSweeperCropView>> m_zones;
-    std::vector<std::shared_ptr<JVRCTSweeperVWallView>> m_walls;
     std::shared_ptr<UIGestureRecognizer> m_wallPan;
     std::shared_ptr<UIGestureRecognizer> m_doubleTap;
-    std::shared_ptr<JVRCTSweeperAppointView> m_spot;
-    Value m_appointIcon;
-    // The panel's lists of cleaning zones, no-go zones and walls (2 to 4) among them.
+    // The shapes, the panel's lists and colours.
     JVRCTSweeperContentViewModel m_model { *this, this };
-    std::map<std::uint64_t, std::string> m_areaColors;
-    // Shapes drawn from the panel's lists, replaced at each update.
-    std::vector<std::weak_ptr<UIView>> m_listShapes;
-    std::shared_ptr<JVRCTSweeperVWallView> m_drawing;
-    std::weak_ptr<UIScrollView> m_scroll;
+    std::weak_ptr<JVRCTSweeperVWallView> m_drawing;
+    CGPoint m_wallFrom;
+    std::shared_ptr<UIScrollView> delegateScrollView() const;
+    std::weak_ptr<JVRCTVisionMapContentViewDelegate> m_delegate;
     std::string m_mapId;
     std::uint64_t m_mapState { 0 };
     bool m_editMap { false };

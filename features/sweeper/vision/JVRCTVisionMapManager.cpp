@@ -33,7 +33,7 @@ public:
         prop("initialIcon", "NSString", [](JVRCTVisionMap& m, const Value& x) { m.setInitialIcon(x); });
         prop("pileIcon", "NSString", [](JVRCTVisionMap& m, const Value& x) { m.setPileIcon(x); });
         prop("appointIcon", "NSString", [](JVRCTVisionMap& m, const Value& x) { m.contentView()->setAppointIcon(x); });
-        prop("appointData", "NSArray", [](JVRCTVisionMap& m, const Value& x) { m.contentView()->setAppointData(x); });
+        prop("appointData", "NSArray", [](JVRCTVisionMap& m, const Value& x) { m.setAreaList(1, x); });
         prop("sweepRegionData", "NSArray", [](JVRCTVisionMap& m, const Value& x) { m.setAreaList(2, x); });
         prop("virtualAreaData", "NSArray", [](JVRCTVisionMap& m, const Value& x) { m.setAreaList(3, x); });
         prop("virtualWallData", "NSArray", [](JVRCTVisionMap& m, const Value& x) { m.setAreaList(4, x); });

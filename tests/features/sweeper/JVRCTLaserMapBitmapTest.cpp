@@ -175,6 +175,39 @@ TEST_F(LaserMapLayerFixture, RenderingShowsSquarePixelsAndPublishesTheTable)
     EXPECT_EQ(layer->pointMapping().count(), 0u);
 }
 
+TEST_F(LaserMapLayerFixture, TheConvertersGiveTheModelsImageFilteredOrTheListAsItIs)
+{
+    EXPECT_FALSE(layer->jvrct_convertBitmapRGBA8ToUIImage()) << "no model";
+    // A 3 × 3 map whose middle pixel stands out: the filter takes the median.
+    std::int64_t grey = 0xFF808080LL, red = 0xFFFF0000LL;
+    std::vector<std::int64_t> pixels(9, grey);
+    pixels[4] = red;
+    std::string data = "[";
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        data += (i ? "," : "") + std::to_string(pixels[i]);
+    data += "]";
+    struct Case {
+        bool optimize;
+        std::uint32_t middle;
+    } cases[] = { { false, 0xFFFF0000u }, { true, 0xFF808080u } };
+    for (const auto& c : cases) {
+        Value map = mapDictionary(3, 3, data, Value::dict({ { "x", 1 }, { "y", 1 } }));
+        map.set("optimize", c.optimize);
+        layer->setMapModel(JVRCTLaserMapModel::fromDictionary(map), 1);
+        auto image = layer->jvrct_convertBitmapRGBA8ToUIImage();
+        ASSERT_TRUE(image) << c.optimize;
+        EXPECT_EQ(image->pixelAt(1, 1), c.middle) << c.optimize;
+        EXPECT_EQ(layer->pointMapping().at(1, 1), std::int64_t(c.middle)) << c.optimize;
+    }
+    // The list converter never filters, and replaces the table.
+    auto plain = layer->jvrct_convertBitmapRGBA8ToUIImage_width_height_optimize(pixels, 3, 3, true);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->pixelAt(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(layer->pointMapping().at(1, 1), red);
+    EXPECT_FALSE(layer->jvrct_convertBitmapRGBA8ToUIImage_width_height_optimize(pixels, 2, 2, false)) << "more pixels than fit";
+    EXPECT_EQ(layer->pointMapping().count(), 0u);
+}
+
 TEST_F(LaserMapLayerFixture, TheRenderingStartedLastWins)
 {
     auto origin = Value::dict({ { "x", 1 }, { "y", 1 } });

@@ -664,6 +664,8 @@ TEST_F(LaserMapEditingFixture, OnlyTheZoneBeingEditedShowsItsHandles)
 TEST_F(LaserMapEditingFixture, ATapInStateOnePutsThePinWhereTheFingerWas)
 {
     CGPoint at = screenMiddle() + CGPoint { 30, -20 };
+    std::vector<Value> spots;
+    content()->didAddAppointView = [&](const Value& list) { spots.push_back(list); };
     content()->setMapState(1);
     content()->setEditMap(false);
     ASSERT_TRUE(UITestDriver::tapAtPoint(at));
@@ -683,6 +685,24 @@ TEST_F(LaserMapEditingFixture, ATapInStateOnePutsThePinWhereTheFingerWas)
     CGPoint expected = content()->mapPointReScaleWithPoint(pin->center());
     EXPECT_NEAR(read.x, expected.x, 1e-3);
     EXPECT_NEAR(read.y, expected.y, 1e-3);
+    // The tapped spot is reported the same way, once per tap while editing.
+    ASSERT_EQ(spots.size(), 1u);
+    ASSERT_EQ(spots[0].count(), 1u);
+    EXPECT_NEAR(JVRCTConvertPointFromDic(spots[0][0]).x, expected.x, 1e-3);
+    EXPECT_NEAR(JVRCTConvertPointFromDic(spots[0][0]).y, expected.y, 1e-3);
+
+    // While a stroke would draw, taps put no pin and the map does not pan.
+    content()->setPanGestureEnable(true);
+    EXPECT_FALSE(map->isScrollEnabled());
+    ASSERT_TRUE(UITestDriver::tapAtPoint(at + CGPoint { -60, 0 }));
+    clock->advance(0.8);
+    EXPECT_EQ(spots.size(), 1u);
+    EXPECT_NEAR(onScreen(pin->center()).x, at.x, 1e-6);
+    content()->setPanGestureEnable(false);
+    EXPECT_TRUE(map->isScrollEnabled());
+    ASSERT_TRUE(UITestDriver::tapAtPoint(at + CGPoint { -60, 0 }));
+    clock->advance(0.8);
+    EXPECT_EQ(spots.size(), 2u);
 }
 
 } // namespace

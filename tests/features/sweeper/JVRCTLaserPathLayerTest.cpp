@@ -106,16 +106,54 @@ TEST_F(PathLayerFixture, ANewPathEmptiesStaleKeysAndRecolours)
     EXPECT_DOUBLE_EQ(layer->subLayerForKey("0")->strokeColor()->red(), 0);
 }
 
+TEST_F(PathLayerFixture, TheLastPointIsDecodedWithTheColoursOfItsStyle)
+{
+    layer->setPathColor("#FF0000");
+    struct Case {
+        const char* path;
+        double degrees;
+        bool hidden;
+        std::optional<std::string> type, bgColor;
+        std::int32_t skip;
+        const char* colours;
+    } cases[] = {
+        { R"([{"x":0,"y":0},{"x":3,"y":4,"degrees":90.5,"hidden":true,"bgColor":"#402F7BEA","rate":1.5,"duration":2}])", 90.5,
+            true, std::nullopt, "#402F7BEA", 0, R"({"0":"#FF0000"})" },
+        { R"([{"x":0,"y":0,"skip":0},{"x":3,"y":4,"skip":1}])", 0, false, std::nullopt, std::nullopt, 1,
+            R"({"0":"#FF0000","1":"#00FFFFFF"})" },
+        { R"([{"x":0,"y":0,"type":1},{"x":3,"y":4,"type":2,"hidden":0,"dataColors":{"1":"#FF00FF00"}}])", 0, false, "2",
+            std::nullopt, 0, R"({"1":"#FF00FF00"})" },
+    };
+    for (const auto& c : cases) {
+        layer->setPathData(c.path);
+        const auto& model = layer->currentPos();
+        ASSERT_TRUE(model) << c.path;
+        EXPECT_EQ(model->x, 3) << c.path;
+        EXPECT_EQ(model->y, 4) << c.path;
+        EXPECT_EQ(model->degrees, c.degrees) << c.path;
+        EXPECT_EQ(model->hidden, c.hidden) << c.path;
+        EXPECT_EQ(model->type, c.type) << c.path;
+        EXPECT_EQ(model->bgColor, c.bgColor) << c.path;
+        EXPECT_EQ(model->skip, c.skip) << c.path;
+        EXPECT_EQ(model->dataColors.toJSON(), c.colours) << c.path;
+        EXPECT_EQ(layer->dataColors(), model->dataColors) << c.path;
+    }
+    EXPECT_FALSE(JVRCTLaserPathCurrentModel::fromPoint(Value("x")));
+}
+
 TEST_F(PathLayerFixture, ShortOrBrokenPathsClearAndCannotRender)
 {
     layer->setPathData(R"([{"x":0,"y":0},{"x":4,"y":0}])");
     layer->renderWithOrigin({ 0, 0 }, 1);
     layer->setPathData(R"([{"x":7,"y":8}])");
     EXPECT_EQ(layer->subLayerForKey("0"), nullptr) << "one point clears";
-    EXPECT_EQ(JVRCTConvertPointFromDic(layer->currentPos()), (CGPoint { 7, 8 })) << "but still names the robot's place";
+    ASSERT_TRUE(layer->currentPos()) << "but still names the robot's place";
+    EXPECT_EQ((CGPoint { layer->currentPos()->x, layer->currentPos()->y }), (CGPoint { 7, 8 }));
+    EXPECT_EQ(JVRCTConvertPointFromDic(layer->lastPoint()), (CGPoint { 7, 8 }));
     layer->setPathData("[{");
     EXPECT_FALSE(layer->canRender());
-    EXPECT_TRUE(layer->currentPos().isNil());
+    EXPECT_FALSE(layer->currentPos());
+    EXPECT_TRUE(layer->lastPoint().isNil());
     layer->setPathData(R"([{"x":0,"y":0},{"x":4,"y":0}])");
     layer->setPathWidth(0);
     EXPECT_FALSE(layer->canRender());

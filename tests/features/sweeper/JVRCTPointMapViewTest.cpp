@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 
 #include "features/sweeper/point/JVRCTPointMap.h"
@@ -116,6 +117,42 @@ TEST_F(PointMapViewFixture, OpensOnTheMiddleThirdJustAboveZoomOne)
     EXPECT_DOUBLE_EQ(map->maximumZoomScale(), 6);
     map->setMaxZoomScaleProperty(0);
     EXPECT_DOUBLE_EQ(map->maximumZoomScale(), 4.0);
+}
+
+// A map that places cells by its own conversion and counts the renders.
+struct RenderWatch : JVRCTPointMapContentViewDelegate {
+    std::atomic<int> will { 0 };
+    int did = 0;
+    bool respondsTo_convertMapPoint_increment() const override { return true; }
+    double convertMapPoint_increment(double a, double increment) const override { return (2 * 4 + 2) * a + increment + 4; }
+    bool respondsTo_pointMapContentViewWillRendering() const override { return true; }
+    void pointMapContentViewWillRendering(JVRCTPointMapContentView&) override { ++will; }
+    bool respondsTo_pointMapContentViewDidRendering() const override { return true; }
+    void pointMapContentViewDidRendering(JVRCTPointMapContentView&) override { ++did; }
+};
+
+TEST_F(PointMapViewFixture, TheContentViewDrawsByItsDelegatesConversionAndTellsItEachRender)
+{
+    auto alone = std::make_shared<JVRCTPointMapContentView>();
+    alone->setFrame({ 0, 0, 300, 200 });
+    auto watch = std::make_shared<RenderWatch>();
+    alone->setDelegate(watch);
+    alone->setRn_width(100);
+    alone->setRn_height(50);
+    alone->setRn_radius(1);
+    alone->setRn_pointType(2);
+    alone->setRn_data(Value::array({ Value::dict({ { "x", 3 }, { "y", 2 }, { "color", hexText(kFloor) } }) }));
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return alone->renderingsInFlight() == 0; }));
+    EXPECT_GE(watch->will.load(), 1);
+    EXPECT_EQ(watch->did, watch->will.load()) << "each render told before and after";
+    ASSERT_EQ(alone->dataLayer()->sublayers().size(), 1u);
+    auto cell = std::static_pointer_cast<CAShapeLayer>(alone->dataLayer()->sublayers()[0]);
+    ASSERT_TRUE(cell->path());
+    // Radius 4 and space 2 of the delegate, not the content's own radius 1.
+    CGRect box = cell->path()->bounds();
+    EXPECT_NEAR(box.size.width, 8, 1e-6);
+    EXPECT_NEAR(box.origin.x + box.size.width / 2, 10 * 3 + 100 + 4, 1e-6);
+    EXPECT_NEAR(box.origin.y + box.size.height / 2, 10 * 2 + 50 + 4, 1e-6);
 }
 
 TEST_F(PointMapViewFixture, NothingIsDrawnUntilSizeRadiusTypeAndDataAreThere)

@@ -16,8 +16,6 @@ namespace {
 // point to nothing when told to.
 struct DoublingContent : UIView, JVRCTSweeperContentViewModelDataSource {
     bool broken { false };
-    std::vector<std::uint64_t> rebuilt;
-    void sweeperMapViewRebuildAreaViewsWithType(std::uint64_t type) override { rebuilt.push_back(type); }
     bool canRendering() const override { return true; }
     double mapZoomScale() const override { return 1; }
     bool respondsTo_mapPointScaleWithPoint() const override { return true; }
@@ -221,7 +219,22 @@ TEST_F(ContentViewModelFixture, ZonesWallsAndThePinAreMadeFromTheirRecords)
     EXPECT_EQ(pointsText(Value::array({ model.getMapPointsFromState_pointReScaleUsingFunction(1)[0] })), "45.000,15.000");
 }
 
-TEST_F(ContentViewModelFixture, AnUpdateDrawsAgainTheKindsWithSomethingToDrawAndTheStatesOwnLast)
+// A square zone's corners (map units) with its top-left corner at (x, y).
+Value square(double x, double y, double side = 10)
+{
+    return Value::fromJSON("[{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) + "},{\"x\":"
+        + std::to_string(x + side) + ",\"y\":" + std::to_string(y) + "},{\"x\":" + std::to_string(x + side)
+        + ",\"y\":" + std::to_string(y + side) + "},{\"x\":" + std::to_string(x) + ",\"y\":"
+        + std::to_string(y + side) + "}]")
+        .value();
+}
+
+Value line(double x0, double y0, double x1, double y1)
+{
+    return Value::array({ JVRCTPointDictionary({ x0, y0 }), JVRCTPointDictionary({ x1, y1 }) });
+}
+
+TEST_F(ContentViewModelFixture, AnUpdateDrawsTheListsAgainAndOnlyTheStatesOwnKindTakesTouches)
 {
     std::vector<std::string> lines;
     auto owner = std::make_shared<int>(0);
@@ -229,29 +242,146 @@ TEST_F(ContentViewModelFixture, AnUpdateDrawsAgainTheKindsWithSomethingToDrawAnd
         if (n.userInfo["module"].stringValue() == "JVPanelSweeperUtil")
             lines.push_back(n.userInfo["message"].stringValue());
     });
-    model.sweepRegionModel().setList(Value::array({}));
-    model.virtualWallModel().setList(Value::array({}));
-    int completed = 0;
+    model.sweepRegionModel().setList(Value::array({ square(10, 10) }));
+    model.virtualAreaModel().setList(Value::array({ square(40, 40), square(70, 10) }));
+    model.virtualWallModel().setList(Value::array({ line(5, 5, 5, 50) }));
+    // A pin put down by hand: pins have no list, so it stays.
+    JVRCTSweeperAreaInfo pinRecord;
+    pinRecord.type = 1;
+    auto pin = model.addAppointViewWithAppoinInfo_pointScaleUsingFunction_location_animated(pinRecord, {}, { 30, 30 }, false);
+    // A no-go zone drawn by hand and not saved yet stays.
+    JVRCTSweeperAreaInfo drawn;
+    drawn.type = 3;
+    drawn.size = { 20, 20 };
+    drawn.center = { 150, 150 };
+    ASSERT_TRUE(model.addCropViewWithAreaInfo_enabled(drawn, true));
+
     struct Case {
         std::uint64_t state;
         bool edit;
-        std::vector<std::uint64_t> rebuilt;
+        std::size_t sweep, virtualAreas, walls;
+        bool sweepTouched, areasTouched, wallsTouched;
     } cases[] = {
-        { 3, true, { 2, 4, 3 } },  // the lists that came, then the state's own
-        { 0, false, { 2, 4 } },    // nothing is the state's own
-        { 7, true, {} },
+        { 3, true, 1, 3, 1, false, true, false },  // the state's own rebuilt, touchable
+        { 2, true, 1, 3, 1, true, false, false },
+        { 0, false, 1, 3, 1, false, false, false }, // nothing is the state's own
+        { 4, true, 1, 3, 1, false, false, true },
     };
+    int completed = 0;
     for (const auto& c : cases) {
-        content->rebuilt.clear();
         model.updateSweeperMapState_isEdit_complete(c.state, c.edit, [&] { ++completed; });
-        EXPECT_EQ(content->rebuilt, c.rebuilt) << c.state;
+        auto sweep = model.getSubAreaViewsWithType(2), areas = model.getSubAreaViewsWithType(3);
+        auto walls = model.getSubVWallViews();
+        ASSERT_EQ(sweep.size(), c.sweep) << c.state;
+        ASSERT_EQ(areas.size(), c.virtualAreas) << c.state;
+        ASSERT_EQ(walls.size(), c.walls) << c.state;
+        EXPECT_EQ(sweep[0]->isUserInteractionEnabled(), c.sweepTouched) << c.state;
+        for (const auto& zone : areas)
+            if (!zone->areaId().empty()) {
+                EXPECT_EQ(zone->isUserInteractionEnabled(), c.areasTouched) << c.state;
+                EXPECT_FALSE(zone->handlesShown()) << "a list's zone is not the one edited";
+            }
+        EXPECT_EQ(walls[0]->isUserInteractionEnabled(), c.wallsTouched) << c.state;
     }
-    EXPECT_EQ(completed, 3) << "each update completes";
+    Value noGo = model.getMapPointsFromState_pointReScaleUsingFunction(3);
+    ASSERT_EQ(noGo.count(), 3u);
+    EXPECT_EQ(pointsText(noGo[2]), "70.000,10.000 80.000,10.000 80.000,20.000 70.000,20.000")
+        << "in the list's order, above the one drawn by hand";
+    ASSERT_EQ(model.getSubAppointViews().size(), 1u);
+    EXPECT_EQ(model.getSubAppointViews()[0], pin);
+
+    // States past 4 draw nothing again.
+    auto before = model.getSubAreaViewsWithType(3);
+    model.updateSweeperMapState_isEdit_complete(7, true, [&] { ++completed; });
+    EXPECT_EQ(model.getSubAreaViewsWithType(3), before);
+    EXPECT_EQ(completed, 5) << "each update completes";
     model.setSweeperEnabledWithMapState(2);
     NSNotificationCenter::defaultCenter().removeObserver(owner.get());
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0], "[LOG] UpdateMapState:3 isEdit:1");
-    EXPECT_EQ(lines[3], "[LOG] setMapState: 2");
+    EXPECT_EQ(lines[5], "[LOG] setMapState: 2");
+}
+
+TEST_F(ContentViewModelFixture, OnATypedMapTheRecordsAreDrawnAndKeepWhatTheUserMadeOfThem)
+{
+    JVRCTSweeperMapStateManager::setTypeMapEnabled(true);
+    auto record = [](const char* id, const Value& points) {
+        JVRCTSweeperAreaInfo info;
+        info.type = 3;
+        info.areaId = id;
+        info.points = points;
+        info.customize = true;
+        return info;
+    };
+    model.areaInfoCaches() = { record("rug", square(10, 10)), record("", square(40, 40)) };
+    // One the panel added by itself, drawn before.
+    auto alone = record("mat", square(70, 70));
+    ASSERT_TRUE(model.addCropViewWithAreaInfo_enabled(alone, false));
+    model.areaInfoMapping()["mat"] = alone;
+    // A list is not drawn on a typed map.
+    model.virtualAreaModel().setList(Value::array({ square(100, 100) }));
+
+    struct Case {
+        bool edit;
+        bool touched;
+    } cases[] = { { false, false }, { true, true } };
+    for (const auto& c : cases) {
+        model.updateSweeperMapState_isEdit_complete(3, c.edit);
+        auto zones = model.getSubAreaViewsWithType(3);
+        ASSERT_EQ(zones.size(), 3u) << c.edit;
+        for (const auto& zone : zones)
+            EXPECT_EQ(zone->isUserInteractionEnabled(), c.touched) << c.edit;
+    }
+    // The user moved the rug: its record says so, and a rebuild draws it there.
+    JVRCTSweeperAreaInfo moved = model.areaInfoMapping().at("rug");
+    moved.points = square(20, 10);
+    model.areaInfoMapping()["rug"] = moved;
+    model.reloadCropViewWithType(3);
+    Value back = model.getMapPointsFromState_pointReScaleUsingFunction(3);
+    ASSERT_EQ(back.count(), 3u);
+    EXPECT_EQ(back[0]["id"], Value("rug"));
+    EXPECT_EQ(pointsText(back[0]["points"]), "20.000,10.000 30.000,10.000 30.000,20.000 20.000,20.000");
+    EXPECT_EQ(back[2]["id"], Value("mat")) << "the panel's own record stays";
+}
+
+TEST_F(ContentViewModelFixture, ShapesAreMadeFromPointsAndRemovedOneOrAllOfAKind)
+{
+    EXPECT_FALSE(model.addCropViewWithPoints_type_enabled(Value::array({}), 3, false)) << "too few points";
+    EXPECT_FALSE(model.addCropViewWithPoints_type_enabled(Value("x"), 3, false)) << "not a list";
+    EXPECT_FALSE(model.addVirtualWallViewWithPoints_enabled(Value::array({ JVRCTPointDictionary({ 1, 1 }) }), false));
+    auto rug = model.addCropViewWithPoints_type_enabled(square(10, 10), 3, false);
+    auto mat = model.addCropViewWithPoints_pointScaleUsingFunction_type_enabled(square(30, 30), {}, 3, true, "mat");
+    auto clean = model.addCropViewWithPoints_type_enabled(square(60, 60), 2, false);
+    ASSERT_TRUE(rug && mat && clean);
+    EXPECT_EQ(rug->bounds().size, (CGSize { 20, 20 })) << "through the data source's doubling";
+    EXPECT_TRUE(mat->handlesShown()) << "enabled";
+    EXPECT_EQ(model.areaViewWithId("mat"), mat);
+    EXPECT_TRUE(model.areaInfoMapping().contains("mat"));
+
+    auto edited = model.addVirtualWallViewWithPoints_enabled(line(5, 5, 5, 50), true);
+    auto plain = model.addVirtualWallViewWithPoints_enabled(line(20, 5, 20, 50), false);
+    ASSERT_TRUE(edited && plain);
+    EXPECT_TRUE(edited->handlesShown());
+    EXPECT_FALSE(plain->handlesShown());
+    EXPECT_NEAR(plain->length(), 90, 1e-9);
+
+    auto pin = model.addAppointViewWithPoint(JVRCTPointDictionary({ 15, 20 }));
+    ASSERT_TRUE(pin);
+    EXPECT_EQ(pin->areaInfo().areaId, "appoint_0");
+    EXPECT_EQ(pin->center(), (CGPoint { 30, 40 }));
+
+    model.removeCropView_type(mat.get(), 3);
+    EXPECT_FALSE(mat->superview());
+    EXPECT_FALSE(model.areaInfoMapping().contains("mat")) << "its record goes with it";
+    EXPECT_EQ(model.getSubAreaViewsWithType(3).size(), 1u);
+    model.removeCropView_type(nullptr, 3);
+    EXPECT_TRUE(model.getSubAreaViewsWithType(3).empty());
+    EXPECT_EQ(model.getSubAreaViewsWithType(2).size(), 1u) << "the other type stays";
+    model.removeVirtualWallView(nullptr);
+    EXPECT_TRUE(model.getSubVWallViews().empty());
+    model.removeAppointView();
+    EXPECT_TRUE(model.getSubAppointViews().empty());
+    EXPECT_EQ(model.getMapPointsFromState_pointReScaleUsingFunction(1), Value::array({}));
 }
 
 } // namespace

@@ -348,7 +348,8 @@ TEST_F(VisionMapFixture, ThePanelsZoneAndWallListsAreDrawnInCellsAtEachUpdate)
     // 4 × 3 cells of 6 points round the cell point (4, 3.5).
     EXPECT_EQ(noGo->bounds().size, (CGSize { 24, 18 }));
     EXPECT_EQ(noGo->center(), content()->mapPointScaleWithPoint({ 4, 3.5 }));
-    EXPECT_EQ(noGo->outline()->strokeColor()->argb(), 0x80FF0000u) << "the kind's colour";
+    EXPECT_EQ(noGo->backgroundColor()->argb(), 0x80FF0000u) << "filled in the kind's colour";
+    EXPECT_EQ(noGo->outline()->strokeColor()->argb(), 0xFFFFFFFFu) << "outlined as on a laser map";
     EXPECT_EQ(content()->walls()[0]->startPoint(), content()->mapPointScaleWithPoint({ 0, 0 }));
     // Editing no-go zones: they take touches and read back in cells.
     content()->setEditMap(true);
@@ -364,6 +365,80 @@ TEST_F(VisionMapFixture, ThePanelsZoneAndWallListsAreDrawnInCellsAtEachUpdate)
     map->setAreaList(3, Value());
     content()->updateMapStateAndEditInfo();
     EXPECT_EQ(content()->zones().size(), 1u);
+}
+
+// A map that only counts what its content view tells it.
+struct RenderCounter : JVRCTVisionMapContentViewDelegate {
+    int global = 0, local = 0, path = 0;
+    bool respondsTo_visionMapGlobalDidRendering() const override { return true; }
+    void visionMapGlobalDidRendering(JVRCTVisionMapContentView&) override { ++global; }
+    bool respondsTo_visionMapLocalDidRendering() const override { return true; }
+    void visionMapLocalDidRendering(JVRCTVisionMapContentView&) override { ++local; }
+    bool respondsTo_visionMapPathDidRendering() const override { return true; }
+    void visionMapPathDidRendering(JVRCTVisionMapContentView&) override { ++path; }
+};
+
+TEST_F(VisionMapFixture, EachLayersBuildIsToldToTheDelegateAndTheFirstEndsTheInitialDrawing)
+{
+    auto content = std::make_shared<JVRCTVisionMapContentView>();
+    auto counter = std::make_shared<RenderCounter>();
+    content->setDelegate(counter);
+    EXPECT_TRUE(content->viewModel().isInitDraw());
+    content->setFrameSize({ 100, 100 });
+    content->setRn_width(100);
+    content->setRn_height(100);
+    content->setRn_radius(3);
+    content->pathLayer()->setRn_strokeWidth(2);
+    for (const auto& layer : { content->historyLayer(), content->globalLayer(), content->localLayer(), content->pathLayer() })
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return layer->buildsInFlight() == 0; }));
+    NSRunLoop::runUntilIdle();
+    counter->global = counter->local = counter->path = 0;
+    struct Case {
+        std::shared_ptr<JVRCTVisionBaseLayer> layer;
+        bool global, local, path;
+    } cases[] = {
+        { content->localLayer(), false, true, false },
+        { content->historyLayer(), true, false, false },
+        { content->globalLayer(), true, false, false },
+        { content->pathLayer(), false, false, true },
+    };
+    for (const auto& c : cases) {
+        RenderCounter before = *counter;
+        c.layer->setRn_pointData(Value::array({ entry(1, 1, "#FF2F855A"), entry(2, 1, "#FF2F855A") }));
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return c.layer->buildsInFlight() == 0; }));
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(counter->global > before.global, c.global);
+        EXPECT_EQ(counter->local > before.local, c.local);
+        EXPECT_EQ(counter->path > before.path, c.path);
+    }
+    EXPECT_FALSE(content->viewModel().isInitDraw()) << "the global build ends the first drawing";
+    EXPECT_EQ(content->mapZoomScale(), 0) << "a delegate without a scroll view zooms nothing";
+}
+
+TEST_F(VisionMapFixture, ThePanelsSpotIsDrawnAtTheUpdateAndAClosedZoneLeaves)
+{
+    showRoom();
+    map->setAreaList(1, Value::fromJSON(R"([{"x":6,"y":3}])").value());
+    EXPECT_FALSE(content()->spotMarker()) << "the spot waits for the next update too";
+    content()->updateMapStateAndEditInfo();
+    ASSERT_TRUE(content()->spotMarker());
+    EXPECT_EQ(content()->spotMarker()->center(), content()->mapPointScaleWithPoint({ 6, 3 }));
+    content()->setMapState(1);
+    EXPECT_NEAR(content()->userInfo()["data"][0]["x"].doubleValue(), 6, 1e-9);
+
+    content()->setEditMap(true);
+    content()->setMapState(3);
+    content()->setContentViewRectType(3);
+    ASSERT_EQ(content()->zones().size(), 1u);
+    Value reported;
+    content()->didEditZone = [&](const Value& list) { reported = list; };
+    auto zone = content()->zones()[0];
+    EXPECT_TRUE(zone->handlesShown()) << "a zone added is the one edited";
+    zone->removeFromSuperview();
+    content()->sweeperEditViewDidClose(*zone);
+    EXPECT_TRUE(content()->zones().empty());
+    EXPECT_EQ(reported, Value::array({})) << "the panel hears it went";
+    EXPECT_EQ(content()->userInfo()["data"].count(), 0u);
 }
 
 TEST_F(VisionMapFixture, UpdatesFollowTheStatesTableOfKinds)

@@ -262,6 +262,36 @@ TEST_F(SweeperRobotWorld, ARestartedRobotKeepsTheZonesAndWallsTheUserSaved)
     EXPECT_EQ(dps()["20"].stringValue(), saved) << "the names stay as the user sent them";
 }
 
+TEST_F(SweeperRobotWorld, ARestartedRobotKeepsTheRoomsTheUserDivided)
+{
+    DeviceSimRobotFloor probe(7);
+    const auto& kitchen = probe.rooms()[1];
+    int kx = (kitchen.x0 + kitchen.x1) / 2;
+    auto divide = [&](const std::string& room, int x) {
+        return Value::dict({ { "room", room }, { "line", Value::array({ x, 0, x, 40 }) } }).toJSON();
+    };
+    ASSERT_NO_FATAL_FAILURE(startRobot());
+    auto dps = [&] { return cloud.store().device(kRobot)->dps; };
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "24", divide("Kitchen", kx) } })));
+    ASSERT_TRUE(eventually([&] { return dps()["24"].stringValue().find("Kitchen") != std::string::npos; })) << dps().toJSON();
+    // The second half divided again: only both cuts in order give its rooms.
+    int half = (kx + kitchen.x1) / 2;
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "24", divide("Kitchen 2", half) } })));
+    ASSERT_TRUE(eventually([&] { return dps()["24"].stringValue().find("Kitchen 2") != std::string::npos; }))
+        << dps().toJSON();
+    auto took = Value::fromJSON(dps()["24"].stringValue());
+    ASSERT_TRUE(took);
+    EXPECT_EQ((*took)["room"], Value("Kitchen 2")) << "reported as the panel sent it";
+
+    robot.reset();
+    ASSERT_NO_FATAL_FAILURE(startRobot());
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "21", R"(["Kitchen 2 2"])" } })));
+    EXPECT_TRUE(eventually([&] { return dps()["21"].stringValue() == R"(["Kitchen 2 2"])"; })) << dps().toJSON();
+    EXPECT_TRUE(eventually([&] { return dps()["5"].stringValue() == "cleaning"; })) << dps().toJSON();
+    EXPECT_NE(dps()["25"].stringValue(), R"({"order":21,"reason":"unknown_room"})");
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "3", true } })));
+}
+
 struct PackLog : JarvoSmartFileDownloadDelegate {
     std::vector<std::int64_t> statuses;
     std::vector<std::int64_t> progress;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tools/devicesim/DeviceSimRobot.h"
@@ -352,6 +353,44 @@ TEST(RobotFloorDivision, ARoomIsDividedInTwoAlongTheLineAcrossIt)
         EXPECT_GT(coverage[2], 60) << c.what;
         EXPECT_GT(coverage[3], 60) << c.what;
         EXPECT_EQ(floor.layoutFile()[5], 4) << c.what;
+    }
+}
+
+TEST(RobotFloorDivision, TheCutsTakenAgainGiveTheSameRoomsAndBadOnesChangeNothing)
+{
+    DeviceSimRobotFloor divided(7);
+    const auto kitchen = divided.rooms()[1];
+    int midX = (kitchen.x0 + kitchen.x1) / 2, midY = (kitchen.y0 + kitchen.y1) / 2;
+    ASSERT_TRUE(divided.splitRoom("Kitchen", { midX, 0, midX, 40 }));
+    ASSERT_TRUE(divided.splitRoom("Kitchen 1", { 0, midY, 60, midY }));
+    using Cut = DeviceSimRobotFloor::Cut;
+    EXPECT_EQ(divided.cuts(), (std::vector<Cut> { { 1, true, midX }, { 1, false, midY } }));
+
+    DeviceSimRobotFloor again(7);
+    for (const Cut& cut : divided.cuts())
+        ASSERT_TRUE(again.cutRoom(cut));
+    ASSERT_EQ(again.rooms().size(), divided.rooms().size());
+    for (std::size_t i = 0; i < again.rooms().size(); ++i) {
+        const auto &a = again.rooms()[i], &b = divided.rooms()[i];
+        EXPECT_EQ(a.name, b.name);
+        EXPECT_EQ(std::tie(a.x0, a.y0, a.x1, a.y1), std::tie(b.x0, b.y0, b.x1, b.y1)) << a.name;
+    }
+
+    struct Case {
+        const char* what;
+        Cut cut;
+    } cases[] = {
+        { "past the list", { 3, true, midX } },
+        { "before the list", { -1, true, midX } },
+        { "a one-column half", { 1, true, kitchen.x0 + 1 } },
+        { "off the room's end", { 1, true, kitchen.x1 + 1 } },
+        { "a one-row half", { 1, false, kitchen.y1 } },
+    };
+    for (const auto& c : cases) {
+        DeviceSimRobotFloor floor(7);
+        EXPECT_FALSE(floor.cutRoom(c.cut)) << c.what;
+        EXPECT_EQ(floor.rooms().size(), 3u) << c.what;
+        EXPECT_TRUE(floor.cuts().empty()) << c.what;
     }
 }
 
