@@ -23,6 +23,8 @@ struct DemoCamera {
     const char* kind;
     int p2pType;
     int channels;
+    // Another home of the demo account, or the Camera home.
+    const char* home = nullptr;
 };
 
 const DemoCamera kCameras[] = {
@@ -34,7 +36,28 @@ const DemoCamera kCameras[] = {
     { "camsim-yard-01", "Yard base station", "station", 2, 2 },
     { "camsim-shed-01", "Shed classic camera", "classic", 2, 1 },
     { "camsim-bell-02", "Back door battery bell", "battery-doorbell", 2, 1 },
+    // A classic camera whose panel lists its functions in one grid. It
+    // lives in a home of its own: the Camera home's multi-camera view
+    // would have to turn it away.
+    { "camsim-gate-01", "Gate list camera", "classic-list", 2, 1, "Gate lodge" },
 };
+
+// The rooms of the Camera home, empty at first: a camera is put in one
+// from its settings.
+const char* const kCameraRooms[] = { "Driveway", "Garden" };
+
+// The classic camera with its functions in one list.
+bool isListClassic(const std::string& kind) { return kind == "classic-list"; }
+
+// What camsim plays: a list-style classic camera is a classic one to it.
+const char* camsimKindOf(const std::string& kind)
+{
+    if (kind == "battery-doorbell")
+        return "doorbell";
+    if (isListClassic(kind))
+        return "classic";
+    return nullptr;
+}
 
 // A doorbell on batteries: it sleeps until woken (docs/protocols.md 63.18).
 bool isBatteryDoorbell(const std::string& kind) { return kind == "battery-doorbell"; }
@@ -48,6 +71,8 @@ const char* panelNameOf(const std::string& kind)
         return "singleHalfFisheyeCamera";
     if (kind == "station")
         return "ipcBaseStation";
+    if (isListClassic(kind))
+        return "CameraPbList";
     if (kind == "classic" || isBatteryDoorbell(kind))
         return "commonCamera";
     return "commonCamera2";
@@ -116,6 +141,29 @@ Status seedChannels(LocalCloud& cloud, const std::string& stationId, int channel
     return {};
 }
 
+// The demo account's own home of that name, made once.
+Result<std::int64_t> ownHome(CloudStore& store, const std::string& uid, const std::string& name)
+{
+    for (const auto& home : CloudHomeStore(store).homesOf(uid))
+        if (home.ownerUid == uid && home.name == name)
+            return home.homeId;
+    CloudHome home;
+    home.ownerUid = uid;
+    home.name = name;
+    return store.createHome(home);
+}
+
+Status roomNamed(CloudStore& store, std::int64_t homeId, const std::string& name)
+{
+    CloudHomeStore homes(store);
+    for (const Value& room : homes.roomsOf(homeId))
+        if (room["name"].stringValue() == name)
+            return {};
+    JV_TRY(std::int64_t id, homes.createRoom(homeId, name));
+    (void)id;
+    return {};
+}
+
 } // namespace
 
 std::string CloudCameraDemo::rendezvousKey(const CloudStore& store)
@@ -131,16 +179,9 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
     auto account = store.accountByName(CloudDemo::kCountryCode, CloudDemo::kEmail);
     if (!account)
         return makeError("JVLocalCloudErrorDomain", 23, "the demo account is not seeded");
-    std::int64_t homeId = 0;
-    for (const auto& home : homes.homesOf(account->uid))
-        if (home.ownerUid == account->uid && home.name == kHome)
-            homeId = home.homeId;
-    if (homeId == 0) {
-        CloudHome home;
-        home.ownerUid = account->uid;
-        home.name = kHome;
-        JV_TRY(homeId, store.createHome(home));
-    }
+    JV_TRY(std::int64_t homeId, ownHome(store, account->uid, kHome));
+    for (const char* name : kCameraRooms)
+        JV_TRY_STATUS(roomNamed(store, homeId, name));
     // The key stays across starts; the port is the one camsim listens on now.
     auto server = store.document(kRendezvous, "server");
     if (!server || (*server)["port"].intValue() != ports.rendezvousPort)
@@ -149,6 +190,10 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
                 { "key", server ? (*server)["key"] : Value(randomHex(12)) } })));
     int index = 0;
     for (const auto& camera : kCameras) {
+        std::int64_t cameraHome = homeId;
+        if (camera.home) {
+            JV_TRY(cameraHome, ownHome(store, account->uid, camera.home));
+        }
         std::string productId = std::string("camsim.") + camera.kind;
         bool motor = std::string(camera.kind) == "ptz";
         // The porch and garden cameras' points are camsim's.
@@ -172,10 +217,14 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
         // The battery bell's classic settings have the points to show.
         if (battery)
             CloudCameraPoints::addClassicSettingsSchema(schema);
-        const bool classic = std::string(camera.kind) == "classic";
+        const bool listClassic = isListClassic(camera.kind);
+        const bool classic = std::string(camera.kind) == "classic" || listClassic;
         // The classic panel's lamp button.
         if (classic)
             CloudCameraPoints::addLampSchema(schema);
+        // The list camera's other functions: motion alarm and direction.
+        if (listClassic)
+            CloudCameraPoints::addMotionAndDirectionSchema(schema);
         const bool doorbell = std::string(camera.kind) == "doorbell";
         // The door bell's newer settings pages: pickers, chime, display, siren, Wi-Fi.
         if (doorbell)
@@ -208,7 +257,7 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
         if (!store.device(camera.devId)) {
             CloudDevice device;
             device.devId = camera.devId;
-            device.homeId = homeId;
+            device.homeId = cameraHome;
             device.name = camera.name;
             device.productId = productId;
             device.localKey = randomHex(8);
@@ -226,6 +275,8 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
                 CloudCameraPoints::addDoorbellSettingsPoints(device.dps);
             if (classic)
                 CloudCameraPoints::addLampPoints(device.dps);
+            if (listClassic)
+                CloudCameraPoints::addMotionAndDirectionPoints(device.dps);
             JV_TRY_STATUS(store.putDevice(device));
             Value extras = homes.deviceExtras(camera.devId);
             extras.set("skills", Value::dict({ { "p2pType", camera.p2pType } }));
@@ -317,7 +368,7 @@ Status CloudCameraDemo::writeCameraFile(LocalCloud& cloud, const std::filesystem
             continue;
         bool battery = isBatteryDoorbell(camera.kind);
         Value entry = Value::dict({ { "devId", camera.devId }, { "name", device->name },
-            { "kind", battery ? "doorbell" : camera.kind },
+            { "kind", camsimKindOf(camera.kind) ? camsimKindOf(camera.kind) : camera.kind },
             { "p2pType", camera.p2pType }, { "p2pId", (*record)["p2pId"] }, { "password", (*record)["password"] },
             { "localKey", device->localKey }, { "productId", device->productId }, { "channels", camera.channels },
             { "udpPort", (*record)["udpPort"] }, { "tcpPort", (*record)["tcpPort"] } });
@@ -332,6 +383,9 @@ Status CloudCameraDemo::writeCameraFile(LocalCloud& cloud, const std::filesystem
         // The classic camera keeps its lamp.
         if (std::string(camera.kind) == "classic")
             entry.set("classicPoints", Value::array({ "138" }));
+        // The list camera keeps its lamp, motion alarm and direction.
+        if (isListClassic(camera.kind))
+            entry.set("classicPoints", Value::array({ "138", "134", "116", "119" }));
         // The front door bell keeps its newer settings and switches networks.
         if (std::string(camera.kind) == "doorbell") {
             entry.set("classicPoints", CloudCameraPoints::doorbellClassicPoints());

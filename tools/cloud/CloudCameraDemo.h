@@ -1,8 +1,9 @@
 #pragma once
 // CloudCameraDemo: the demo account's second demo home, "Camera home", with
 // one camsim camera of each kind (standard, PTZ, battery, doorbell,
-// fisheye, a base station with two channels as its sub-devices, classic)
-// and their P2P records: identity, password and type (2, 3, 4 and 1).
+// fisheye, a base station with two channels as its sub-devices, classic),
+// two empty rooms ("Driveway", "Garden"), a list-style classic camera in
+// a home of its own ("Gate lodge"), and their P2P records: identity, password and type (2, 3, 4 and 1).
 // writeCameraFile()
 // gives camsim its profile list (keys and passwords: owner-only file);
 // "jarvo.m.ipc.config.get" (CloudCameraCalls) answers from the same

@@ -255,6 +255,20 @@ void addLampSchema(Value& schema) { appendPoint(schema, 138, "floodlight_switch"
 
 void addLampPoints(Value& dps) { dps.set("138", false); }
 
+void addMotionAndDirectionSchema(Value& schema)
+{
+    appendPoint(schema, 134, "motion_switch", "rw", boolType());
+    appendPoint(schema, 116, "ptz_stop", "rw", boolType());
+    appendPoint(schema, 119, "ptz_control", "rw", textType());
+}
+
+void addMotionAndDirectionPoints(Value& dps)
+{
+    dps.set("134", true);
+    dps.set("116", false);
+    dps.set("119", "0");
+}
+
 Value basicPointIds(bool motor)
 {
     Value ids = Value::array({ "101", "103", "104", "107", "108" });

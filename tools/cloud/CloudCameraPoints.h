@@ -45,6 +45,10 @@ Value basicPointIds(bool motor);
 // classic point.
 void addLampSchema(Value& schema);
 void addLampPoints(Value& dps);
+// A classic camera's motion alarm "134" (on) and direction "119" with its
+// stop "116", for the list-style panel's grid.
+void addMotionAndDirectionSchema(Value& schema);
+void addMotionAndDirectionPoints(Value& dps);
 // The events a camera's automations wait for, raw points the cloud
 // reports when the camera's event message comes in: "115" motion
 // detected, and on a door bell "136" someone rings.

@@ -309,8 +309,12 @@ void JVIPCBaseStationViewController::setSirenStatus(unsigned status)
         if (shown && shown.get() == m_sirenItem.get())
             item = shown;
     item->setStatus(status);
-    // Sounding, the item plays the siren's frames over a second, over and over.
+    // Sounding, the item plays the siren's frames over a second, over and
+    // over, and says so to a screen reader.
     bool sounding = status == UIControlStateSelected;
+    item->setAccessibilityLabel(jv_localized(sounding ? "ipc_siren_on" : "ipc_siren_title"));
+    if (item != m_sirenItem)
+        m_sirenItem->setAccessibilityLabel(item->accessibilityLabel());
     if (!sounding && m_sirenFrames) {
         m_sirenFrames->invalidate();
         m_sirenFrames.reset();

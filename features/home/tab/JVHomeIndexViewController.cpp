@@ -67,6 +67,16 @@ std::mutex g_hookLock;
 JVHomeIndexViewController::TileActionHandler g_tileActionHandler;
 JVHomeIndexViewController::NoHomeFactory g_noHomeFactory;
 
+// The one-time multi-camera coach mark, when its module is there.
+void offerCoachMark(const JVSmartHouseHomeBiz& biz, const std::shared_ptr<UIView>& view)
+{
+    auto mask = JVModule::serviceOfProtocol<JVSmartBusinessMaskModuleProtocol>();
+    auto model = biz.currentHome();
+    auto home = model ? JarvoSmartHome::homeWithHomeId(model->homeId()) : nullptr;
+    if (mask && home)
+        mask->showIPCMaskViewWithDevice_onView(home->deviceList(), view);
+}
+
 
 bool openHomeRoute(const std::string& route, const Value& params = Value::dict())
 {
@@ -204,6 +214,10 @@ void JVHomeIndexViewController::viewDidLoad()
         auto self = weak.lock();
         if (self && self->m_headerView && self->m_actionTopBarView)
             self->reloadHeaderView(false);
+        // The mark waits on the same switch and threshold: a home of
+        // cameras shown before they came has it offered now.
+        if (self && self->m_pagingView && self->m_homeBiz)
+            offerCoachMark(*self->m_homeBiz, self->view());
     });
     m_listHandler = JVHomeListHandler::initWithHomeBiz(m_homeBiz);
     m_listHandler->setLocalDataUpdate([weak](unsigned type) {
@@ -347,16 +361,6 @@ void JVHomeIndexViewController::updateSdk()
 }
 
 namespace {
-
-// The one-time multi-camera coach mark, when its module is there.
-void offerCoachMark(const JVSmartHouseHomeBiz& biz, const std::shared_ptr<UIView>& view)
-{
-    auto mask = JVModule::serviceOfProtocol<JVSmartBusinessMaskModuleProtocol>();
-    auto model = biz.currentHome();
-    auto home = model ? JarvoSmartHome::homeWithHomeId(model->homeId()) : nullptr;
-    if (mask && home)
-        mask->showIPCMaskViewWithDevice_onView(home->deviceList(), view);
-}
 
 // The cloud decides whether the voice-assistant tip is due.
 void checkShowAlexaGuide()

@@ -163,6 +163,11 @@ std::optional<CGPoint> screenCentre(const UIView& view)
     return CGPoint { inWindow.x + window->frame().origin.x, inWindow.y + window->frame().origin.y };
 }
 
+// Whether a finger put down there lands in a window: one that takes no
+// touches for a moment (while a tapped card springs back) takes them again
+// before a person's next move.
+bool takesTouchAt(CGPoint screenPoint) { return UIWindow::windowAtPoint(screenPoint) != nullptr; }
+
 std::optional<CGRect> screenFrame(const UIView& view)
 {
     auto centre = screenCentre(view);
@@ -805,6 +810,8 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
                 return std::nullopt;
             if (!*line)
                 return std::unexpected(line->error());
+            if (!takesTouchAt((*line)->from) && elapsed < kFindTimeout)
+                return std::nullopt;
             double start = Clock::current().monotonicNow();
             auto touch = UITestDriver::touchDown((*line)->from, start);
             if (!touch)
@@ -831,6 +838,8 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
             auto start = screenCentre(*from), end = screenCentre(*to);
             if (!start || !end)
                 return std::unexpected(journeyError(4, inQuotes(step.text) + " or " + inQuotes(step.to) + " is not in a window"));
+            if (!takesTouchAt(*start) && elapsed < kFindTimeout)
+                return std::nullopt;
             double now = Clock::current().monotonicNow();
             auto touch = UITestDriver::touchDown(*start, now);
             if (!touch)

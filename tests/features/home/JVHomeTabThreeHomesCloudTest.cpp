@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "features/camera/coachmark/JVSmartBussniessMaskProtocolImpl.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
 #include "features/home/switcher/JVHomeDataManager.h"
 #include "features/home/switcher/JVHomeManageView.h"
@@ -22,7 +23,10 @@
 #include "features/home/tab/JVHomeIndexViewController.h"
 #include "features/home/tab/JVSmartHouseImpl.h"
 #include "features/home/tiles/JVHomeIndexDeviceNormalCellView.h"
+#include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/services/JVSmartBusinessMaskModuleProtocol.h"
 #include "platform/foundation/ManualReachabilitySource.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -31,10 +35,12 @@
 #include "sdk/base/api/JarvoApi.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/device/Service/JVMultiCameraSettings.h"
 #include "sdk/mesh/blemesh/JVBlueMeshService.h"
 #include "sdk/mesh/blemesh/JarvoSmartBleMesh.h"
 #include "tests/features/home/HomeTabCloudFixture.h"
 #include "tools/cloud/CloudBleMeshDemo.h"
+#include "tools/cloud/CloudCameraDemo.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudHomeStore.h"
@@ -351,4 +357,43 @@ TEST_F(HomeTabThreeHomes, AfterASwitchAScrollAPullAndAnotherTabTheStripAndTilesS
     tabs->setSelectedIndex(0);
     settle();
     expectInPlace("another tab and back");
+}
+
+// The multi-camera coach mark waits on the cloud's switch and threshold.
+// When they come after a home of cameras was shown (a slow answer), the
+// mark is offered as they come, not on the next visit of the page.
+TEST_F(HomeTabThreeHomes, TheCameraCoachMarkShowsWhenItsSettingsComeAfterTheHomeOfCameras)
+{
+    using Mask = JVSmartBusinessMaskModuleProtocol;
+    ASSERT_TRUE(CloudCameraDemo::seed(*cloud, { 17199, 17200 }));
+    JVSLKVOperator::removeValueForKeys({ Mask::kSwitchKey, Mask::kThresholdKey, Mask::kShownUsersKey });
+    JVModule::registService(JVSmartBussniessMaskProtocolImpl::kClassName, Mask::kProtocolName);
+    struct Unregister {
+        ~Unregister()
+        {
+            JVModule::moduleService()->unregistServiceOfProtocol(Mask::kProtocolName);
+            JVSLKVOperator::removeValueForKeys({ Mask::kSwitchKey, Mask::kThresholdKey, Mask::kShownUsersKey });
+        }
+    } unregister;
+    cloud->injectFault(CloudFault::make(JVMultiCameraSettings::kConfigApi, CloudFault::Kind::Hold).repeat(-1));
+    auto home = showTab();
+    ASSERT_TRUE(home);
+    // Under a tab bar, as the app has it: the mark darkens the bar too.
+    auto tabs = std::make_shared<UITabBarController>();
+    tabs->setViewControllers({ home->navigationController(), std::make_shared<UIViewController>() });
+    window->setRootViewController(tabs);
+    settle();
+    ASSERT_NO_FATAL_FAILURE(choose(CloudCameraDemo::kHome));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Front porch camera") && !home->isLoading(); }))
+        << UITestDriver::viewDump();
+    auto know = [] { return UITestDriver::findViewWithText(jv_localized("ota_I_know")); };
+    EXPECT_FALSE(know()) << "without its settings the mark waits";
+    ASSERT_GE(cloud->heldCount(), 1u);
+
+    cloud->clearFaults();
+    cloud->releaseHeld();
+    ASSERT_TRUE(until([&] { return know() != nullptr; })) << "the settings came: the mark shows over the home of cameras";
+    ASSERT_TRUE(UITestDriver::tapView(*know()));
+    settle(0.5);
+    EXPECT_FALSE(know());
 }

@@ -303,6 +303,40 @@ TEST_F(JourneyTests, ASwipeWhoseWindowClosesUnderTheFingerEndsWithoutIt)
     EXPECT_TRUE(watched.expired()) << "the window closed while the finger moved";
 }
 
+TEST_F(JourneyTests, ASwipeOrDragWaitsWhileTheWindowTakesNoTouchesForAMoment)
+{
+    // As after a tapped card's spring: the window takes no touches for half a second.
+    auto window = UIWindow::keyWindow();
+    ASSERT_TRUE(window);
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    auto scroll = std::make_shared<UIScrollView>(screen);
+    scroll->setBackgroundColor(UIColor::whiteColor());
+    scroll->setContentSize({ screen.width(), screen.height() * 3 });
+    scroll->setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentBehavior::Never);
+    for (auto [text, y] : { std::pair { "Lower row", screen.height() * 0.8 }, std::pair { "Upper row", screen.height() * 0.2 } }) {
+        auto label = std::make_shared<UILabel>(CGRect::make(20, y, 200, 40));
+        label->setText(text);
+        scroll->addSubview(label);
+    }
+    window->addSubview(scroll);
+    window->layoutIfNeeded();
+    for (const char* journey : { R"({"steps": [{"drag": "Lower row", "to": "Upper row"}]})", R"({"steps": [{"swipe": "up"}]})" }) {
+        SCOPED_TRACE(journey);
+        scroll->setContentOffset({ 0, 0 });
+        window->setUserInteractionEnabled(false);
+        DispatchQueue::main()->after(0.5, [window] { window->setUserInteractionEnabled(true); });
+        auto outcome = play(journey);
+        EXPECT_TRUE(outcome.passed) << outcome.failure;
+        EXPECT_GT(scroll->contentOffset().y, 0) << "the finger went down once the window took it";
+    }
+    window->setUserInteractionEnabled(false);
+    auto outcome = play(R"({"steps": [{"swipe": "up"}]})");
+    EXPECT_FALSE(outcome.passed) << "a window that never takes the finger fails the step";
+    EXPECT_NE(outcome.failure.find("no visible window takes a touch"), std::string::npos) << outcome.failure;
+    window->setUserInteractionEnabled(true);
+    scroll->removeFromSuperview();
+}
+
 namespace {
 
 // Notes whether the card holding the list was still sliding in when the pan began.

@@ -69,10 +69,56 @@ TEST_F(CloudCameraDemoTest, TheFisheyeCarriesItsSDCardsPoints)
     EXPECT_FALSE(ids.contains(119)) << "no motor";
 }
 
+// The list-style classic camera has a home of its own, with the points of
+// its panel's whole grid; the Camera home has rooms for its cameras.
+TEST_F(CloudCameraDemoTest, TheListCameraLivesApartAndTheCameraHomeHasRooms)
+{
+    auto account = cloud.store().accountByName(CloudDemo::kCountryCode, CloudDemo::kEmail);
+    ASSERT_TRUE(account);
+    CloudHomeStore homes(cloud.store());
+    std::map<std::string, std::int64_t> homeIds;
+    for (const auto& home : homes.homesOf(account->uid))
+        if (home.ownerUid == account->uid)
+            homeIds[home.name] = home.homeId;
+    ASSERT_TRUE(homeIds.contains("Gate lodge"));
+    ASSERT_TRUE(homeIds.contains(CloudCameraDemo::kHome));
+    auto gate = cloud.store().device("camsim-gate-01");
+    ASSERT_TRUE(gate);
+    EXPECT_EQ(gate->homeId, homeIds["Gate lodge"]);
+    EXPECT_EQ(gate->name, "Gate list camera");
+    Value json = homes.deviceJSON(*gate);
+    EXPECT_EQ(json["uiName"].stringValue(), "CameraPbList");
+    auto product = homes.product(gate->productId);
+    ASSERT_TRUE(product);
+    EXPECT_EQ((*product)["category"].stringValue(), "sp") << "a camera";
+    Value schema = Value::fromJSON((*product)["schemaInfo"]["schema"].stringValue()).value_or(Value());
+    std::set<std::int64_t> ids;
+    for (const auto& point : schema.arrayValue())
+        ids.insert(point["id"].intValue());
+    // The motion alarm, the direction and the lamp.
+    for (std::int64_t id : { 134, 116, 119, 138 }) {
+        EXPECT_TRUE(ids.contains(id)) << "point " << id;
+        EXPECT_TRUE(gate->dps.contains(std::to_string(id))) << "point " << id;
+    }
+    auto lodge = cloud.store().devices(homeIds["Gate lodge"]);
+    ASSERT_EQ(lodge.size(), 1u) << "the camera alone in its home";
+    EXPECT_EQ(lodge[0].devId, "camsim-gate-01");
+
+    auto roomNames = [&] {
+        std::multiset<std::string> names;
+        for (const Value& room : homes.roomsOf(homeIds[CloudCameraDemo::kHome]))
+            names.insert(room["name"].stringValue());
+        return names;
+    };
+    EXPECT_EQ(roomNames(), (std::multiset<std::string> { "Driveway", "Garden" }));
+    ASSERT_TRUE(CloudCameraDemo::seed(cloud, { 17199, 17200 }));
+    EXPECT_EQ(roomNames(), (std::multiset<std::string> { "Driveway", "Garden" })) << "made once";
+}
+
 TEST_F(CloudCameraDemoTest, CamsimPlaysTheCamerasOfTheCameraHome)
 {
     Value first = cameraFile();
-    ASSERT_EQ(first.count(), 8u);
+    ASSERT_EQ(first.count(), 9u);
     ASSERT_TRUE(CloudCameraDemo::seed(cloud, { 17199, 17200 }));
     EXPECT_EQ(cameraFile(), first) << "a store that holds them keeps them";
     std::set<std::string> kinds;
@@ -104,7 +150,10 @@ TEST_F(CloudCameraDemoTest, CamsimPlaysTheCamerasOfTheCameraHome)
         // The sleeping battery bell is a doorbell to camsim and opens the classic panel.
         bool sleeps = camera["sleeper"].isDictionary();
         sleepers += sleeps ? 1 : 0;
-        EXPECT_EQ(json["uiName"].stringValue(), sleeps ? "commonCamera" : panels.at(camera["kind"].stringValue()))
+        // The list-style classic camera is a classic one to camsim.
+        bool listStyle = camera["productId"].stringValue() == "camsim.classic-list";
+        EXPECT_EQ(json["uiName"].stringValue(),
+            sleeps ? "commonCamera" : listStyle ? "CameraPbList" : panels.at(camera["kind"].stringValue()))
             << camera["devId"].stringValue();
         // The door bell, which sees the visitors, offers face recognition.
         bool face = (json["attribute"].intValue() >> CloudCameraDemo::kFaceRecognitionBit) & 1;

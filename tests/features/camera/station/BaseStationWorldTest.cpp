@@ -482,6 +482,10 @@ TEST_F(BaseStationWorldTest, TheSirenSoundsAfterAskingAndStopsWithoutAsking)
         settle();
         return panel->sirenItem()->status() == 4u;
     })) << "the station's report shows the siren sounding";
+    // What a screen reader says of the item on the bar follows the report.
+    auto barSays = [](const char* key) { return UITestDriver::findViewWithAccessibilityLabel(jv_localized(key)) != nullptr; };
+    EXPECT_TRUE(barSays("ipc_siren_on"));
+    EXPECT_FALSE(barSays("ipc_siren_title"));
     // Sounding, the item steps through the siren's three frames each second.
     auto frames = panel->sirenFrames();
     ASSERT_TRUE(frames);
@@ -520,5 +524,7 @@ TEST_F(BaseStationWorldTest, TheSirenSoundsAfterAskingAndStopsWithoutAsking)
         return panel->sirenItem()->status() == 0u;
     }));
     EXPECT_FALSE(panel->sirenFrames()) << "quiet, the frames stop";
+    EXPECT_TRUE(barSays("ipc_siren_title"));
+    EXPECT_FALSE(barSays("ipc_siren_on"));
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_alert_siren_dialog")));
 }
