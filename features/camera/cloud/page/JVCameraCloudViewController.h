@@ -2,7 +2,8 @@
 // JVCameraCloudViewController: one camera's cloud recordings, played day
 // by day. Under a clear navigation bar: the video area with its status
 // overlay, the strip of recorded days ("MM.dd"), the time bar of the day
-// shown, the day's events and a tool bar (pause, sound, snapshot, record).
+// shown, the day's events and a tool bar (snapshot, pause, record); sound
+// sits at the video's lower left, full screen at its lower right.
 // A plan that does not play (none, running without recordings, expired
 // without recordings, a failed check) gets the state cover, whose button
 // opens the purchase; an expired plan with recordings plays under a banner
@@ -81,11 +82,22 @@ public:
     void didEnterBackground();
     void willEnterForeground();
     void updateTimeLine();
-    // The tool bar.
+    // The tool bar's snapshot, pause and record, in this order, and the
+    // item of tool `name` (the panel's pictures) sending `action`.
+    using Action = void (JVCameraCloudViewController::*)();
+    std::vector<std::shared_ptr<JVCameraToolBarButtonItem>> controlBarItems();
+    std::shared_ptr<JVCameraToolBarButtonItem> toolBarButtonItemWithName_action(const std::string& name, Action action);
+    // Pictures, identifiers and enabled states from the presenter.
+    void updateSoundState();
+    void updatePauseState();
+    void updateRecordState();
     void pauseAction();
     void soundAction();
-    void snapShootAction();
+    void snapAction();
     void recordAction();
+    void startRecord();
+    // `closed` runs once the file is closed (or nothing was recording).
+    void stopRecord(std::function<void()> closed = {});
     // Runs `allowed` once the photo library may be written.
     void checkPhotoPermision(std::function<void()> allowed);
     // The album entrance's button: that entrance goes, the camera's album opens.
@@ -105,6 +117,7 @@ public:
     void controlView_didControlAction(UIView& controls, long control) override;
     void controlView_didHideAllControl_animated(UIView& controls, bool hidden, bool animated) override;
     const std::shared_ptr<UIButton>& fullScreenBtn() const { return m_fullScreenBtn; }
+    const std::shared_ptr<JVCameraToolBarButton>& soundButton() const { return m_soundButton; }
     const std::shared_ptr<JVCameraPlaybackControlMaskView>& fsControlView() const { return m_fsControl; }
     const std::shared_ptr<JVCameraNetworkTipView>& mobileNetWorkTipView() const { return m_tip; }
 
@@ -155,17 +168,12 @@ private:
     void requestEventList();
     void updateEventRecordView();
     void enableAllControl(bool enabled);
-    void updateToolBar();
-    void updateRecordingBadge();
-    void startRecord();
-    // `closed` runs once the file is closed (or nothing was recording).
-    void stopRecord(std::function<void()> closed = {});
+    void labelTools();
     void fireTimer();
     void addNotifications();
     void removeNotifications();
     void toastError(const std::string& text);
     void setUpFullScreen();
-    void updateLandscapeControls();
     template<class F> auto weakly(F f);
 
     std::shared_ptr<JVCameraCloudPresenter> m_presenter;
@@ -181,6 +189,7 @@ private:
     std::shared_ptr<UIView> m_noDataCover;
     std::shared_ptr<NSTimer> m_timer;
     std::shared_ptr<UIButton> m_fullScreenBtn;
+    std::shared_ptr<JVCameraToolBarButton> m_soundButton;
     std::shared_ptr<JVCameraPlaybackControlMaskView> m_fsControl;
     std::shared_ptr<JVCameraNetworkTipView> m_tip;
     std::shared_ptr<JVCameraRecordingView> m_recordingView;

@@ -85,7 +85,13 @@ void jv_playback_controlAction(Page& page, long control)
     switch (control) {
     case JVCameraControlTypeSound: page.soundAction(); break;
     case JVCameraControlTypeRecord: page.recordAction(); break;
-    case JVCameraControlTypeSnapshot: page.snapShootAction(); break;
+    case JVCameraControlTypeSnapshot:
+        // The pages name their snapshot either way.
+        if constexpr (requires { page.snapAction(); })
+            page.snapAction();
+        else
+            page.snapShootAction();
+        break;
     case JVCameraControlTypePause: page.pauseAction(); break;
     case JVCameraControlTypeBack: page.fullscreenAction(); break;
     default: break;
