@@ -36,6 +36,7 @@
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/ClockWaits.h"
 #include "tests/support/TestSupport.h"
+#include "uikit/core/alert/JVAlertView.h"
 
 namespace {
 
@@ -67,7 +68,10 @@ protected:
         window.reset();
         nav.reset();
         NSRunLoop::runUntilIdle();
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        NSRunLoop::runUntilIdle();
         PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+        PHPhotoLibrary::setPromptAnswer(PHAuthorizationStatus::Authorized);
         resources.reset();
         CloudCameraFixture::TearDown();
     }
@@ -492,4 +496,60 @@ TEST_F(CameraCloudPageTest, SoundAndFullScreenSitInTheVideoAndTheBarFollowsSound
     for (const auto& [what, control] : resting)
         EXPECT_TRUE(control->isEnabled()) << what << " after play";
     EXPECT_EQ(page->controlBar()->itemButtons()[1]->accessibilityIdentifier(), "jarvo_ipc_cloud_record_pause");
+}
+
+TEST_F(CameraCloudPageTest, ASnapshotOrRecordingWaitsForThePhotoLibrary)
+{
+    testsupport::TempDir documents;
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    album.setDocumentsDirectory(documents.path().string());
+    struct Restore {
+        ~Restore() { JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({}); }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    auto saved = [&] {
+        std::size_t count = 0;
+        for (const auto& day : album.fetchAllResources(std::string("camsim-porch-01")))
+            count += day.dataItems.size();
+        return count;
+    };
+    struct Case {
+        const char* what;
+        PHAuthorizationStatus before;
+        PHAuthorizationStatus answer;
+        bool taken;
+        bool settingsTip;
+    };
+    const Case cases[] = {
+        { "asked and refused", PHAuthorizationStatus::NotDetermined, PHAuthorizationStatus::Denied, false, false },
+        { "refused before", PHAuthorizationStatus::Denied, PHAuthorizationStatus::Denied, false, true },
+        { "asked and granted", PHAuthorizationStatus::NotDetermined, PHAuthorizationStatus::Authorized, true, false },
+    };
+    // The settings tip says whether it came, then closes with Cancel (once
+    // its animation on the platform clock has run).
+    auto tipShown = [&] {
+        settle();
+        if (!UITestDriver::findViewWithText(jv_localized("ipc_errmsg_photos_noauthority")))
+            return false;
+        testsupport::advanceSettled(*clock, 0.5, 0.1);
+        EXPECT_TRUE(UITestDriver::tapViewWithText(jv_localized("action_cancel")));
+        testsupport::advanceSettled(*clock, 0.5, 0.1);
+        return true;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::size_t before = saved();
+        PHPhotoLibrary::setAuthorizationStatus(c.before);
+        PHPhotoLibrary::setPromptAnswer(c.answer);
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_cloud_snap"));
+        EXPECT_EQ(tipShown(), c.settingsTip);
+        EXPECT_EQ(saved(), before + (c.taken ? 1 : 0));
+        EXPECT_EQ(page->albumFlash()->flashViewQueue().size(), c.taken ? 1u : 0u);
+        if (!c.taken) {
+            ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_cloud_record"));
+            EXPECT_TRUE(tipShown()) << "refused now, the recording offers the settings";
+            EXPECT_FALSE(presenter->isRecording()) << "nor a recording";
+        }
+    }
 }
