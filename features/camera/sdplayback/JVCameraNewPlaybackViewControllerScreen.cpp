@@ -10,6 +10,7 @@
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/camera/toolbar/JVCameraToolBarPanelItem.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 namespace {
@@ -24,6 +25,7 @@ void JVCameraNewPlaybackViewController::setUpFullScreen()
     auto views = jv_playback_makeFullScreen(sharedFromThis<JVCameraNewPlaybackViewController>(), *m_videoArea,
         "jarvo_ipc_playback_fullscreen", kTipHeight);
     m_fullScreenBtn = views.button;
+    m_fullScreenBtn->setImage(jv_camera_toolNormalImage("control_fullscreen"), UIControlStateNormal);
     m_tip = views.tip;
     m_zoom = views.zoom;
     m_fsControl = views.controls;
