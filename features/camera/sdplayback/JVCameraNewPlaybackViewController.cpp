@@ -1,4 +1,5 @@
 #include "features/camera/sdplayback/JVCameraNewPlaybackViewController.h"
+#include "features/camera/cloud/views/JVPlaybackFullScreen.h"
 #include "features/camera/panel/JVCameraShades.h"
 
 #include "features/camera/live/playback/JVCameraNoSDCardCoverView.h"
@@ -64,6 +65,7 @@ void JVCameraNewPlaybackViewController::viewDidLoad()
         weakly([](JVCameraNewPlaybackViewController& self, UIButton& button) { self.presentAlbumVC(button); }));
     m_recordingView = std::make_shared<JVCameraRecordingView>();
     setUpNav();
+    m_videoViewCenterPoint = jv_playback_portraitToastPoint();
     setupUI();
     enableAllControl(false);
 }
@@ -725,5 +727,5 @@ void JVCameraNewPlaybackViewController::cancelBackgroundDisconnect()
 
 void JVCameraNewPlaybackViewController::toastError(const std::string& text)
 {
-    JVCameraToastView::showError_inView(text, view());
+    JVCameraToastView::showError_inView_inPoint(text, view(), m_videoViewCenterPoint);
 }

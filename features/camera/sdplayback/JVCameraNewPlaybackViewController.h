@@ -100,6 +100,8 @@ public:
     bool shouldAutorotate() const override;
     void controlView_didControlAction(UIView& controls, long control) override;
     void controlView_didHideAllControl_animated(UIView& controls, bool hidden, bool animated) override;
+    // Where error toasts of the video are centred.
+    CGPoint videoViewCenterPoint() const { return m_videoViewCenterPoint; }
     const std::shared_ptr<UIButton>& fullScreenButton() const { return m_fullScreenBtn; }
     const std::shared_ptr<JVCameraPlaybackControlMaskView>& fsControlView() const { return m_fsControl; }
     // Pinch, pan and double tap zoom the video in both layouts.
@@ -183,4 +185,5 @@ private:
     std::shared_ptr<JVCameraNetworkTipView> m_tip;
     JVCameraAppLifecycle m_lifecycle;
     std::int64_t m_count { 0 };
+    CGPoint m_videoViewCenterPoint {};
 };

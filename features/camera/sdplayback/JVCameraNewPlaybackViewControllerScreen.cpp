@@ -42,6 +42,7 @@ void JVCameraNewPlaybackViewController::layoutForLandscap()
 {
     CGRect screen = UIScreen::mainScreen()->bounds();
     double W = screen.size.width, H = screen.size.height;
+    m_videoViewCenterPoint = { W / 2, H / 2 };
     m_videoArea->setFrame({ 0, 0, W, H });
     m_zoom->layout(false);
     m_statusView->setFrame(view()->bounds());
@@ -70,6 +71,7 @@ void JVCameraNewPlaybackViewController::layoutForPortrait()
 {
     CGRect video = jv_playback_portraitVideoFrame();
     double w = video.size.width, bottom = video.maxY();
+    m_videoViewCenterPoint = jv_playback_portraitToastPoint();
     m_videoArea->setFrame(video);
     m_zoom->layout(true);
     m_statusView->setFrame(video);

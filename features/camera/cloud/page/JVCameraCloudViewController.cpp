@@ -2,6 +2,7 @@
 #include "features/camera/panel/JVCameraShades.h"
 
 #include "features/camera/cloud/presenter/JVCloudTimePieceSource.h"
+#include "features/camera/cloud/views/JVPlaybackFullScreen.h"
 #include "features/camera/cloud/views/JVCloudDayViews.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
 #include "features/camera/panel/JVCameraCloudPurchase.h"
@@ -60,6 +61,7 @@ void JVCameraCloudViewController::viewDidLoad()
     JVBaseCameraViewController::viewDidLoad();
     setUpNav();
     setJv_topBarPopGestureType(*this, 0);
+    m_videoViewCenterPoint = jv_playback_portraitToastPoint();
     setupUI();
     enableAllControl(false);
     observePresenter();
@@ -735,4 +737,7 @@ void JVCameraCloudViewController::willEnterForeground()
     startPlay();
 }
 
-void JVCameraCloudViewController::toastError(const std::string& text) { JVCameraToastView::showError_inView(text, view()); }
+void JVCameraCloudViewController::toastError(const std::string& text)
+{
+    JVCameraToastView::showError_inView_inPoint(text, view(), m_videoViewCenterPoint);
+}

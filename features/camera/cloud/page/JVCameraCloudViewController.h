@@ -116,6 +116,8 @@ public:
     void handleMobileNetWorkTipView();
     void controlView_didControlAction(UIView& controls, long control) override;
     void controlView_didHideAllControl_animated(UIView& controls, bool hidden, bool animated) override;
+    // Where the tools' error toasts are centred: over the video.
+    CGPoint videoViewCenterPoint() const { return m_videoViewCenterPoint; }
     const std::shared_ptr<UIButton>& fullScreenBtn() const { return m_fullScreenBtn; }
     const std::shared_ptr<JVCameraToolBarButton>& soundButton() const { return m_soundButton; }
     const std::shared_ptr<JVCameraPlaybackControlMaskView>& fsControlView() const { return m_fsControl; }
@@ -196,6 +198,7 @@ private:
     std::shared_ptr<JVCameraAlbumFlash> m_albumFlash;
     JVCameraAppLifecycle m_lifecycle;
     std::int64_t m_count { 0 };
+    CGPoint m_videoViewCenterPoint {};
     bool m_isDisappeared { false };
     bool m_controlsEnabled { false };
 };

@@ -36,6 +36,7 @@
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/ClockWaits.h"
 #include "tests/support/TestSupport.h"
+#include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/core/alert/JVAlertView.h"
 
 namespace {
@@ -552,4 +553,39 @@ TEST_F(CameraCloudPageTest, ASnapshotOrRecordingWaitsForThePhotoLibrary)
             EXPECT_FALSE(presenter->isRecording()) << "nor a recording";
         }
     }
+}
+
+TEST_F(CameraCloudPageTest, AToolsFailureIsSaidOverTheVideo)
+{
+    testsupport::TempDir documents;
+    JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory(documents.path().string());
+    struct Restore {
+        ~Restore() { JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({}); }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    CGPoint point = page->videoViewCenterPoint();
+    CGRect video = page->videoArea()->frame();
+    EXPECT_EQ(point.x, 375.0 / 2);
+    EXPECT_TRUE(video.contains(point)) << "over the picture, not the middle of the page";
+    // With the stream gone no picture can be taken: "fail", over the video.
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    presenter->stopPlay(nullptr);
+    presenter->clearVideo();
+    page->snapAction();
+    settle();
+    auto toast = JVCameraToastView::sharedToastView();
+    ASSERT_TRUE(toast->superview());
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("fail")));
+    EXPECT_EQ(toast->center(), point);
+
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 667, 375));
+    window->setFrame(CGRect::make(0, 0, 667, 375));
+    page->layoutForLandscap();
+    EXPECT_EQ(page->videoViewCenterPoint(), (CGPoint { 667.0 / 2, 375.0 / 2 }));
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+    window->setFrame(CGRect::make(0, 0, 375, 667));
+    page->layoutForPortrait();
+    EXPECT_EQ(page->videoViewCenterPoint(), point);
+    toast->hide();
 }

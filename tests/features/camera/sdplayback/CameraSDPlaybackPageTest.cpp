@@ -34,6 +34,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "uikit/camera/calendar/JVCameraCalendarCollectionViewCell.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/core/alert/JVAlertView.h"
 
 namespace {
@@ -607,4 +608,21 @@ TEST_F(CameraSDPlaybackPageTest, TheToolsAreThePanelsPicturesAndFollowSoundAndPa
     EXPECT_EQ(page->controlBar()->itemButtons()[JVCameraNewPlaybackViewController::kPause]->accessibilityIdentifier(),
         "jarvo_ipc_playback_pause");
     EXPECT_TRUE(sound->isEnabled());
+}
+
+TEST_F(CameraSDPlaybackPageTest, AToolsFailureIsSaidOverTheVideo)
+{
+    ASSERT_NO_FATAL_FAILURE(openPlaying());
+    CGPoint point = page->videoViewCenterPoint();
+    EXPECT_EQ(point.x, page->view()->bounds().size.width / 2);
+    EXPECT_TRUE(page->statusView()->frame().contains(point)) << "over the picture, not the middle of the page";
+    // Stopped, the card gives no picture: its error shows over the video.
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    page->presenter()->stopPlayback();
+    settle();
+    page->snapAction();
+    auto toast = JVCameraToastView::sharedToastView();
+    ASSERT_TRUE(until([&] { return toast->superview() != nullptr; }, 10));
+    EXPECT_EQ(toast->center(), point);
+    toast->hide();
 }
