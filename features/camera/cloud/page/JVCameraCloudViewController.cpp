@@ -633,7 +633,8 @@ void JVCameraCloudViewController::soundAction()
 {
     m_soundButton->startLoading();
     m_fsControl->startLoadingControl(JVCameraControlTypeSound);
-    presenter()->mute(!presenter()->isMuted(), weakly([](JVCameraCloudViewController& self, const std::optional<NSError>& error) {
+    // The player answers on its link's queue; the page's views change on the main one.
+    auto answered = weakly([](JVCameraCloudViewController& self, const std::optional<NSError>& error) {
         self.m_soundButton->stopLoading();
         self.m_fsControl->stopLoadingControl(JVCameraControlTypeSound);
         // The speaker's own failure says more to a user than the link's text.
@@ -641,7 +642,10 @@ void JVCameraCloudViewController::soundAction()
             self.toastError(jv_localized("ipc_errmsg_speaker_failed"));
         else
             self.updateSoundState();
-    }));
+    });
+    presenter()->mute(!presenter()->isMuted(), [answered](const std::optional<NSError>& error) {
+        DispatchQueue::main()->async([answered, error] { answered(error); });
+    });
 }
 
 void JVCameraCloudViewController::checkPhotoPermision(std::function<void()> allowed)

@@ -450,7 +450,7 @@ TEST_F(CameraCloudPageTest, SoundAndFullScreenSitInTheVideoAndTheBarFollowsSound
     EXPECT_EQ(ids, (std::vector<std::string> { "jarvo_ipc_cloud_snap", "jarvo_ipc_cloud_record_pause", "jarvo_ipc_cloud_record" }));
 
     // The cloud plays with sound; each flip shows the new state once the
-    // player has answered.
+    // player has answered, on the main queue.
     ASSERT_FALSE(presenter->isMuted());
     struct Flip {
         bool muted;
