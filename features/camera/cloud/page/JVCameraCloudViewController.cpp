@@ -90,6 +90,11 @@ void JVCameraCloudViewController::setupUI()
     m_statusView->setHidden(true);
     m_statusView->setDelegate(sharedFromThis<JVCameraCloudViewController>());
     view()->addSubview(m_statusView);
+    // Dark fades over the picture's top and foot, under the bar and the buttons.
+    m_gradientBarForNavBar = jv_camera_addShade(*view(), 0.6, 0);
+    m_gradientBarForNavBar->setFrame({ 0, top, w, 44 });
+    m_gradientBar = jv_camera_addShade(*view(), 0, 0.6);
+    m_gradientBar->setFrame({ 0, top + videoH - kStripHeight, w, kStripHeight });
 
     m_albumFlash = std::make_shared<JVCameraAlbumFlash>(
         weakly([](JVCameraCloudViewController& self, UIButton& button) { self.presentAlbumVC(button); }));

@@ -37,6 +37,7 @@
 #include "features/camera/cloud/views/JVCameraEventRecordView.h"
 #include "features/camera/panel/JVBaseCameraViewController.h"
 #include "features/camera/panel/JVCameraAlbumFlash.h"
+#include "features/camera/panel/JVCameraShades.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
@@ -126,6 +127,8 @@ public:
     // Views (made by viewDidLoad; the covers only when shown).
     const std::shared_ptr<JVCameraNewStatusView>& statusView() const { return m_statusView; }
     const std::shared_ptr<UIView>& videoArea() const { return m_videoArea; }
+    const std::shared_ptr<CAGradientLayer>& gradientBar() const { return m_gradientBar; }
+    const std::shared_ptr<CAGradientLayer>& gradientBarForNavBar() const { return m_gradientBarForNavBar; }
     // Pinch, pan and double tap zoom the video in both layouts.
     const std::shared_ptr<JVPlaybackVideoZoom>& videoZoom() const { return m_zoom; }
     const std::shared_ptr<UICollectionView>& dateView() const { return m_dateView; }
@@ -182,6 +185,8 @@ private:
     std::shared_ptr<UIView> m_videoArea;
     std::shared_ptr<JVPlaybackVideoZoom> m_zoom;
     std::shared_ptr<JVCameraNewStatusView> m_statusView;
+    std::shared_ptr<CAGradientLayer> m_gradientBar;
+    std::shared_ptr<CAGradientLayer> m_gradientBarForNavBar;
     std::shared_ptr<UICollectionView> m_dateView;
     std::shared_ptr<JVCameraTimeLineScrollView> m_timeLine;
     std::shared_ptr<JVCameraEventRecordView> m_events;

@@ -52,6 +52,9 @@ void JVCameraCloudViewController::layoutForLandscap()
     m_videoArea->setFrame({ 0, 0, W, H });
     m_zoom->layout(false);
     m_statusView->setFrame(view()->bounds());
+    m_gradientBarForNavBar->setColors({ UIColor::colorWithWhite(0, 0.2), UIColor::colorWithWhite(0, 0) });
+    m_gradientBarForNavBar->setFrame({ 0, 0, W, JV_NaviBarHeight() });
+    m_gradientBar->setHidden(true);
     m_dateView->setFrame({ 0, H - kStrip - 53, W, kStrip });
     m_dateView->setHidden(true);
     jv_playback_layoutTimeBarForLandscape(*m_timeLine, W, H);
@@ -76,6 +79,10 @@ void JVCameraCloudViewController::layoutForPortrait()
     m_videoArea->setFrame(video);
     m_zoom->layout(true);
     m_statusView->setFrame(video);
+    m_gradientBarForNavBar->setColors({ UIColor::colorWithWhite(0, 0.6), UIColor::colorWithWhite(0, 0) });
+    m_gradientBarForNavBar->setFrame({ 0, video.minY(), w, 44 });
+    m_gradientBar->setFrame({ 0, bottom - kStrip, w, kStrip });
+    m_gradientBar->setHidden(false);
     m_dateView->setFrame({ 0, bottom, w, kStrip });
     m_dateView->setHidden(false);
     m_timeLine->setFrame({ 0, bottom + kStrip, w, 74 });

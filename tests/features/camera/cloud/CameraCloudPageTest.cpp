@@ -267,6 +267,14 @@ TEST_F(CameraCloudPageTest, FullScreenPutsTheVideoUnderTheLandscapeControlsAndTh
     auto full = page->fullScreenBtn();
     ASSERT_TRUE(full && full->isEnabled());
     EXPECT_TRUE(page->fsControlView()->isHidden());
+    // The portrait fades over the picture's top and foot.
+    CGRect video = page->videoArea()->frame();
+    auto topAlpha = [](const CAGradientLayer& shade) { return shade.colors().front()->alpha(); };
+    EXPECT_EQ(page->gradientBarForNavBar()->frame(), CGRect::make(0, video.minY(), 375, 44));
+    EXPECT_DOUBLE_EQ(topAlpha(*page->gradientBarForNavBar()), 0.6);
+    EXPECT_EQ(page->gradientBar()->frame(), CGRect::make(0, video.maxY() - 46, 375, 46));
+    EXPECT_DOUBLE_EQ(topAlpha(*page->gradientBar()), 0);
+    EXPECT_DOUBLE_EQ(page->gradientBar()->colors().back()->alpha(), 0.6);
     EXPECT_TRUE(page->mobileNetWorkTipView()->isHidden()) << "the tip shows only on a cellular connection";
 
     // The phone turns: the screen is landscape when the page lays out.
@@ -279,6 +287,9 @@ TEST_F(CameraCloudPageTest, FullScreenPutsTheVideoUnderTheLandscapeControlsAndTh
     ASSERT_FALSE(controls->isHidden());
     EXPECT_FALSE(controls->allControlsHidden());
     EXPECT_TRUE(full->isHidden());
+    EXPECT_TRUE(page->soundButton()->isHidden());
+    EXPECT_TRUE(page->gradientBar()->isHidden());
+    EXPECT_DOUBLE_EQ(topAlpha(*page->gradientBarForNavBar()), 0.2) << "a light fade under the landscape controls";
     EXPECT_EQ(page->videoArea()->frame(), CGRect::make(0, 0, 667, 375));
     EXPECT_EQ(page->timeLineView()->frame(), CGRect::make(0, 375 - 46, 667, 46)) << "the bar is a strip along the bottom";
     EXPECT_EQ(page->timeLineView()->spacePerUnit(), 60);
@@ -316,6 +327,9 @@ TEST_F(CameraCloudPageTest, FullScreenPutsTheVideoUnderTheLandscapeControlsAndTh
     EXPECT_TRUE(page->isPortrait());
     EXPECT_TRUE(controls->isHidden());
     EXPECT_FALSE(full->isHidden());
+    EXPECT_FALSE(page->soundButton()->isHidden());
+    EXPECT_FALSE(page->gradientBar()->isHidden());
+    EXPECT_DOUBLE_EQ(topAlpha(*page->gradientBarForNavBar()), 0.6);
     EXPECT_FALSE(page->eventRecordView()->isHidden());
     EXPECT_EQ(page->timeLineView()->frame().size.height, 74);
     EXPECT_EQ(page->timeLineView()->spacePerUnit(), 90);
