@@ -157,7 +157,15 @@ TEST_F(CameraAlbumPageTest, SavedItemsShowByDayNewestFirstAndADeleteRemovesTheir
         EXPECT_TRUE(page->resources()[0].isSelected);
         EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/album/reference",
             "album_porch_chosen", testsupport::kVideoPictureLevels));
-        page->jv_naviBackItemAction(nullptr);
+        // Cancel and Select are the bar's own buttons, tapped.
+        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_confirm_cancel")));
+        settle();
+        EXPECT_FALSE(page->isInSelectionMode());
+        EXPECT_FALSE(page->resources()[0].isSelected);
+        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_confirm_select")));
+        settle();
+        EXPECT_TRUE(page->isInSelectionMode());
+        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_confirm_cancel")));
         settle();
         EXPECT_FALSE(page->isInSelectionMode());
     }
