@@ -44,6 +44,16 @@ def draw(path, w, h, shapes, scale=2):
     c.save(f"{path}{suffix}.png")
 
 
+def dimmed(shapes, alpha=140):
+    """The shapes at alpha / 255 of their opacity."""
+    out = []
+    for shape in shapes:
+        colour = shape[1]
+        colour = (colour[0], colour[1] * alpha // 255) if isinstance(colour, tuple) else (colour, alpha)
+        out.append((shape[0], colour) + tuple(shape[2:]))
+    return out
+
+
 def around(pts, pad):
     """The box, in pixels, that holds the points grown by pad."""
     xs, ys = [x for x, _ in pts], [y for _, y in pts]
@@ -201,16 +211,20 @@ def recordings(root):
                                               ("line", "#FFFFFF", [(8, 9), (10, 28), (22, 28), (24, 9)], 1.8),
                                               ("line", "#FFFFFF", [(14, 14), (14, 23)], 1.6), ("line", "#FFFFFF", [(18, 14), (18, 23)], 1.6)])
     speaker = [("poly", "#FFFFFF", [(15, 22), (20, 22), (26, 16), (26, 34), (20, 28), (15, 28)])]
-    draw(f"{p}/jv_camera_tool_soundon_normal", 50, 50, speaker + [("line", "#FFFFFF", arc(26, 25, 6, -45, 45, 10), 1.8),
-                                                                  ("line", "#FFFFFF", arc(26, 25, 10, -45, 45, 10), 1.8)])
-    draw(f"{p}/jv_camera_tool_soundoff_normal", 50, 50, speaker + [("line", "#FFFFFF", [(30, 21), (37, 29)], 1.8),
-                                                                   ("line", "#FFFFFF", [(37, 21), (30, 29)], 1.8)])
-    draw(f"{p}/jv_camera_tool_recordoff_normal", 50, 50, [("ring", "#FFFFFF", 25, 25, 12, 2), ("disc", "#FFFFFF", 25, 25, 6)])
-    draw(f"{p}/jv_camera_tool_recordon_normal", 50, 50, [("ring", "#FFFFFF", 25, 25, 12, 2), ("disc", "#FF3B30", 25, 25, 7)])
-    draw(f"{p}/jv_camera_tool_snapshoot_normal", 50, 50, [("box", "#FFFFFF", 12, 17, 38, 35, 3), ("disc", "#313133", 25, 26, 5.5),
-                                                          ("box", "#FFFFFF", 20, 14, 30, 18, 1)])
-    draw(f"{p}/jv_camera_tool_pause_normal", 68, 68, [("box", "#FFFFFF", 25, 22, 31, 46, 1.5), ("box", "#FFFFFF", 37, 22, 43, 46, 1.5)])
-    draw(f"{p}/jv_camera_tool_play_normal", 68, 68, [("poly", "#FFFFFF", [(27, 21), (27, 47), (47, 34)])])
+    tools = {
+        "tool_soundon": (50, speaker + [("line", "#FFFFFF", arc(26, 25, 6, -45, 45, 10), 1.8),
+                                        ("line", "#FFFFFF", arc(26, 25, 10, -45, 45, 10), 1.8)]),
+        "tool_soundoff": (50, speaker + [("line", "#FFFFFF", [(30, 21), (37, 29)], 1.8), ("line", "#FFFFFF", [(37, 21), (30, 29)], 1.8)]),
+        "tool_recordoff": (50, [("ring", "#FFFFFF", 25, 25, 12, 2), ("disc", "#FFFFFF", 25, 25, 6)]),
+        "tool_recordon": (50, [("ring", "#FFFFFF", 25, 25, 12, 2), ("disc", "#FF3B30", 25, 25, 7)]),
+        "tool_snapshoot": (50, [("box", "#FFFFFF", 12, 17, 38, 35, 3), ("disc", "#313133", 25, 26, 5.5), ("box", "#FFFFFF", 20, 14, 30, 18, 1)]),
+        "tool_pause": (68, [("box", "#FFFFFF", 25, 22, 31, 46, 1.5), ("box", "#FFFFFF", 37, 22, 43, 46, 1.5)]),
+        "tool_play": (68, [("poly", "#FFFFFF", [(27, 21), (27, 47), (47, 34)])]),
+    }
+    for name, (size, shapes) in tools.items():
+        draw(f"{p}/jv_camera_{name}_normal", size, size, shapes)
+        # Held down: the same picture, dimmed.
+        draw(f"{p}/jv_camera_{name}_highlighted", size, size, dimmed(shapes))
     draw(f"{p}/jv_camera_playback_fullscreen", 46, 46, [("line", "#FFFFFF", [(13, 19), (13, 13), (19, 13)], 2), ("line", "#FFFFFF", [(27, 13), (33, 13), (33, 19)], 2),
                                                              ("line", "#FFFFFF", [(33, 27), (33, 33), (27, 33)], 2), ("line", "#FFFFFF", [(19, 33), (13, 33), (13, 27)], 2)])
     draw(f"{p}/jv_camera_networkTip_close", 44, 44, [("line", ("#FFFFFF", 200), [(16, 16), (28, 28)], 1.8), ("line", ("#FFFFFF", 200), [(28, 16), (16, 28)], 1.8)])

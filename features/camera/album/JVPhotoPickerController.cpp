@@ -23,6 +23,7 @@ JV_INSTANCE_VARIABLES(JVPhotoPickerController, m_grid, m_noData, m_delete)
 namespace {
 constexpr const char* kCell = "cell";
 constexpr const char* kHeader = "header";
+constexpr double kDeleteSide = 32;
 } // namespace
 
 void JVPhotoPickerController::viewDidLoad()
@@ -56,9 +57,6 @@ void JVPhotoPickerController::viewDidLoad()
     m_bar->setHidden(true);
     m_delete = std::make_shared<UIButton>();
     m_delete->setImage(jv_ipc_panel_imageNamed("jv_photo_menu_delete"), UIControlStateNormal);
-    m_delete->setTitle(jv_localized("jv_delete"), UIControlStateNormal);
-    m_delete->setTitleColor(JV_HexColor(0xFF4800), UIControlStateNormal);
-    m_delete->setTitleColor(UIColor::grayColor(), UIControlStateDisabled);
     m_delete->setAccessibilityIdentifier("jarvo_ipc_album_delete");
     std::weak_ptr<JVPhotoPickerController> weak = sharedFromThis<JVPhotoPickerController>();
     m_delete->addTarget([weak](UIControl&) {
@@ -123,7 +121,7 @@ void JVPhotoPickerController::viewDidLayoutSubviews()
     m_layout->setHeaderReferenceSize({ b.size.width, 40 });
     m_noData->setFrame(m_grid->frame());
     m_bar->setFrame({ 0, b.size.height - barH, b.size.width, barH });
-    m_delete->setFrame({ (b.size.width - 120) / 2, (barH - 32) / 2, 120, 32 });
+    m_delete->setFrame({ (b.size.width - kDeleteSide) / 2, (barH - kDeleteSide) / 2, kDeleteSide, kDeleteSide });
 }
 
 void JVPhotoPickerController::fetchAssetModels()
@@ -170,8 +168,8 @@ void JVPhotoPickerController::updateDeleteButton()
 {
     auto chosen = std::count_if(m_resources.begin(), m_resources.end(), [](const auto& item) { return item.isSelected; });
     m_delete->setEnabled(chosen > 0);
-    m_delete->setTitle(jv_localized("jv_delete") + (chosen > 0 ? " (" + std::to_string(chosen) + ")" : std::string()),
-        UIControlStateNormal);
+    // The bin is a picture alone; a screen reader says how many it takes.
+    m_delete->setAccessibilityLabel(jv_localized("jv_delete") + (chosen > 0 ? " (" + std::to_string(chosen) + ")" : std::string()));
 }
 
 void JVPhotoPickerController::jv_naviRightItemAction(const JVNavigationBarItemPtr&)

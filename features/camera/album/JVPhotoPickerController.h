@@ -52,6 +52,8 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
+    // The bar sends its right item's taps only to a page that says it takes them.
+    bool respondsToNaviRightItemAction() const override { return true; }
     void jv_naviRightItemAction(const JVNavigationBarItemPtr& item) override;
 
     void fetchAssetModels();

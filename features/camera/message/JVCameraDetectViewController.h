@@ -53,6 +53,8 @@ public:
     bool showPullToRefresh() override { return false; }
     void loadMore() override;
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
+    // The bar sends its right item's taps only to a page that says it takes them.
+    bool respondsToNaviRightItemAction() const override { return true; }
     void jv_naviRightItemAction(const JVNavigationBarItemPtr& item) override;
 
     // The day's first page (also what a picked calendar day does).

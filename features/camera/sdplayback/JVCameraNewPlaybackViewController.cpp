@@ -1,4 +1,5 @@
 #include "features/camera/sdplayback/JVCameraNewPlaybackViewController.h"
+#include "features/camera/cloud/views/JVPlaybackFullScreen.h"
 #include "features/camera/panel/JVCameraShades.h"
 
 #include "features/camera/live/playback/JVCameraNoSDCardCoverView.h"
@@ -16,6 +17,7 @@
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/camera/toolbar/JVCameraToolBarPanelItem.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIImageJVHelpers.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -63,13 +65,14 @@ void JVCameraNewPlaybackViewController::viewDidLoad()
         weakly([](JVCameraNewPlaybackViewController& self, UIButton& button) { self.presentAlbumVC(button); }));
     m_recordingView = std::make_shared<JVCameraRecordingView>();
     setUpNav();
+    m_videoViewCenterPoint = jv_playback_portraitToastPoint();
     setupUI();
     enableAllControl(false);
 }
 
 void JVCameraNewPlaybackViewController::setUpNav()
 {
-    jv_camera_setClearNavigationBar(*this, presenter()->naviTitle());
+    jv_camera_setClearNavigationBar(*this, jv_localized("pps_flashback"));
 }
 
 void JVCameraNewPlaybackViewController::setupUI()
@@ -94,12 +97,10 @@ void JVCameraNewPlaybackViewController::setupUI()
     m_gradientBar = jv_camera_addShade(*view(), 0, 0.6);
     m_gradientBar->setFrame({ 0, top + videoH - 46, w, 46 });
 
-    m_soundButton = std::make_shared<JVCameraLoadingButton>(CGRect { 0, top + videoH - 46, 46, 46 });
-    m_soundButton->setImage(jv_ipc_panel_imageNamed("jv_camera_playback_SoundOff"), UIControlStateNormal);
-    m_soundButton->setAccessibilityIdentifier("jarvo_ipc_playback_speaker_off");
-    m_soundButton->setAccessibilityLabel(jv_localized("ipc_panel_button_sound"));
-    m_soundButton->addTarget(weakly([](JVCameraNewPlaybackViewController& self, UIControl&) { self.soundAction(); }),
-        UIControlEventTouchUpInside);
+    m_soundButton = std::make_shared<JVCameraToolBarButton>(CGRect { 0, top + videoH - 46, 46, 46 },
+        toolBarButtonItemWithName_action("tool_soundoff", &JVCameraNewPlaybackViewController::soundAction,
+            "jarvo_ipc_playback_speaker_off"));
+    m_soundButton->setAccessibilityLabel(jv_localized("ipc_panel_button_sound_off"));
     view()->addSubview(m_soundButton);
 
     double dateTop = top + videoH;
@@ -129,25 +130,8 @@ void JVCameraNewPlaybackViewController::setupUI()
     double barH = JV_IsNotchScreen() ? 102 : 68;
     m_controlBar = std::make_shared<JVCameraControlBar>(CGRect { 0, h - barH, w, barH });
     m_controlBar->setBackgroundColor(JV_HexColor(0x1A1A1A));
-    auto self = sharedFromThis<JVCameraNewPlaybackViewController>();
-    m_controlBar->addItemWithImage(jv_ipc_panel_imageNamed("jv_camera_tool_snapshot"), self,
-        [](JVCameraNewPlaybackViewController& page) { page.snapAction(); });
-    m_controlBar->addItemWithImage(jv_ipc_panel_imageNamed("jv_camera_playback_pause"), self,
-        [](JVCameraNewPlaybackViewController& page) {
-            if (page.presenter()->isPlaybackPaused())
-                page.resumeAction();
-            else
-                page.pauseAction();
-        });
-    m_controlBar->addItemWithImage(jv_ipc_panel_imageNamed("jv_camera_tool_record"), self,
-        [](JVCameraNewPlaybackViewController& page) { page.recordAction(); });
-    auto buttons = m_controlBar->itemButtons();
-    const char* ids[] = { "jarvo_ipc_playback_snap", "jarvo_ipc_playback_pause", "jarvo_ipc_playback_record_off" };
-    const char* labels[] = { "ipc_panel_button_screenshot", "ipc_panel_button_pause", "ipc_panel_button_record" };
-    for (std::size_t i = 0; i < buttons.size() && i < 3; ++i) {
-        buttons[i]->setAccessibilityIdentifier(ids[i]);
-        buttons[i]->setAccessibilityLabel(jv_localized(labels[i]));
-    }
+    m_controlBar->setItems(controlBarItems());
+    labelTools();
     view()->addSubview(m_controlBar);
 
     // Below the video, so the overlay's reason stays readable over it.
@@ -506,30 +490,76 @@ void JVCameraNewPlaybackViewController::enableAllControl(bool enabled)
     }
 }
 
-void JVCameraNewPlaybackViewController::updateToolBar()
+std::vector<std::shared_ptr<JVCameraToolBarButtonItem>> JVCameraNewPlaybackViewController::controlBarItems()
+{
+    return {
+        toolBarButtonItemWithName_action("tool_snapshoot", &JVCameraNewPlaybackViewController::snapAction, "jarvo_ipc_playback_snap"),
+        toolBarButtonItemWithName_action("tool_pause", &JVCameraNewPlaybackViewController::pauseAction, "jarvo_ipc_playback_pause"),
+        toolBarButtonItemWithName_action("tool_recordoff", &JVCameraNewPlaybackViewController::recordAction,
+            "jarvo_ipc_playback_record_off"),
+    };
+}
+
+std::shared_ptr<JVCameraToolBarButtonItem> JVCameraNewPlaybackViewController::toolBarButtonItemWithName_action(
+    const std::string& name, Action action, std::string identifier)
+{
+    return jv_camera_toolBarButtonItemWithName(name, sharedFromThis<JVCameraNewPlaybackViewController>(),
+        [action](JVCameraNewPlaybackViewController& page) { (page.*action)(); }, std::move(identifier));
+}
+
+// What a screen reader says follows the pictures.
+void JVCameraNewPlaybackViewController::labelTools()
+{
+    auto buttons = m_controlBar->itemButtons();
+    bool paused = m_presenter && m_presenter->isPlaybackPaused();
+    const char* labels[] = { "ipc_panel_button_screenshot", paused ? "ipc_panel_button_play" : "ipc_panel_button_pause",
+        "ipc_panel_button_record" };
+    for (std::size_t i = 0; i < buttons.size() && i < 3; ++i)
+        buttons[i]->setAccessibilityLabel(jv_localized(labels[i]));
+    bool muted = !m_presenter || m_presenter->isMuted();
+    m_soundButton->setAccessibilityLabel(jv_localized(muted ? "ipc_panel_button_sound_off" : "ipc_panel_button_sound_on"));
+}
+
+void JVCameraNewPlaybackViewController::updateSoundState()
 {
     bool muted = presenter()->isMuted();
-    m_soundButton->setImage(jv_ipc_panel_imageNamed(muted ? "jv_camera_playback_SoundOff" : "jv_camera_playback_SoundOn"),
-        UIControlStateNormal);
-    m_soundButton->setAccessibilityIdentifier(muted ? "jarvo_ipc_playback_speaker_off" : "jarvo_ipc_playback_speaker_on");
-    auto buttons = m_controlBar->itemButtons();
-    if (buttons.size() < 3)
-        return;
+    m_soundButton->setItem(toolBarButtonItemWithName_action(muted ? "tool_soundoff" : "tool_soundon",
+        &JVCameraNewPlaybackViewController::soundAction, muted ? "jarvo_ipc_playback_speaker_off" : "jarvo_ipc_playback_speaker_on"));
+}
+
+void JVCameraNewPlaybackViewController::updatePausedState()
+{
+    bool paused = presenter()->isPlaybackPaused();
+    m_controlBar->setItem_atIndex(paused
+            ? toolBarButtonItemWithName_action("tool_play", &JVCameraNewPlaybackViewController::resumeAction, "jarvo_ipc_playback_play")
+            : toolBarButtonItemWithName_action("tool_pause", &JVCameraNewPlaybackViewController::pauseAction, "jarvo_ipc_playback_pause"),
+        kPause);
+}
+
+void JVCameraNewPlaybackViewController::updateRecordState()
+{
+    bool recording = presenter()->isRecording();
+    m_controlBar->setItem_atIndex(toolBarButtonItemWithName_action(recording ? "tool_recordon" : "tool_recordoff",
+                                      &JVCameraNewPlaybackViewController::recordAction,
+                                      recording ? "jarvo_ipc_playback_record_on" : "jarvo_ipc_playback_record_off"),
+        kRecord);
+    updateRecordingBadge();
+}
+
+void JVCameraNewPlaybackViewController::updateToolBar()
+{
+    updateSoundState();
+    updatePausedState();
+    updateRecordState();
+    labelTools();
     bool recording = presenter()->isRecording();
     bool paused = presenter()->isPlaybackPaused();
     unsigned state = presenter()->playbackState();
-    buttons[kPause]->setImage(jv_ipc_panel_imageNamed(paused ? "jv_camera_playback_play" : "jv_camera_playback_pause"),
-        UIControlStateNormal);
-    buttons[kPause]->setAccessibilityIdentifier(paused ? "jarvo_ipc_playback_play" : "jarvo_ipc_playback_pause");
-    buttons[kRecord]->setImage(jv_ipc_panel_imageNamed(recording ? "jv_camera_tool_stop" : "jv_camera_tool_record"),
-        UIControlStateNormal);
-    buttons[kRecord]->setAccessibilityIdentifier(recording ? "jarvo_ipc_playback_record_on" : "jarvo_ipc_playback_record_off");
     bool live = state == JVCameraPlaybackStatePlaying || state == JVCameraPlaybackStatePaused;
     m_controlBar->enableButton_atIndex(!recording && live, kSnapshot);
-    m_controlBar->enableButton_atIndex(!recording && state == JVCameraPlaybackStatePlaying, kPause);
+    m_controlBar->enableButton_atIndex(!recording && live, kPause);
     m_controlBar->enableButton_atIndex(!paused && live, kRecord);
     m_soundButton->setEnabled(!paused && !recording && state == JVCameraPlaybackStatePlaying);
-    updateRecordingBadge();
     updateLandscapeControls();
 }
 
@@ -697,5 +727,5 @@ void JVCameraNewPlaybackViewController::cancelBackgroundDisconnect()
 
 void JVCameraNewPlaybackViewController::toastError(const std::string& text)
 {
-    JVCameraToastView::showError_inView(text, view());
+    JVCameraToastView::showError_inView_inPoint(text, view(), m_videoViewCenterPoint);
 }

@@ -2,7 +2,8 @@
 // JVCameraNewPlaybackViewController: the recordings on a camera's SD card,
 // a day at a time: the video with its status overlay, the day's date (a
 // dark calendar where only recorded days can be picked), the time bar of
-// the day's slices and a tool bar (snapshot, pause, record, sound).
+// the day's slices and a tool bar (snapshot, pause, record); sound and
+// full screen sit at the video's lower corners.
 //
 // It runs through one JVCameraPresenter in play mode 2: handed over by
 // the live page (setPresenter) or made for its devId. The card's state
@@ -79,6 +80,12 @@ public:
     void pauseAction();
     void resumeAction();
     void recordAction();
+    // The bar's snapshot, pause and record, and the item of tool `name`
+    // (the panel's pictures) sending `action`.
+    using Action = void (JVCameraNewPlaybackViewController::*)();
+    std::vector<std::shared_ptr<JVCameraToolBarButtonItem>> controlBarItems();
+    std::shared_ptr<JVCameraToolBarButtonItem> toolBarButtonItemWithName_action(const std::string& name, Action action,
+        std::string identifier);
     // Runs `allowed` once the photo library may be written.
     void checkPhotoPermision(std::function<void()> allowed);
     // The album entrance's button: that entrance goes, the camera's album opens.
@@ -93,6 +100,8 @@ public:
     bool shouldAutorotate() const override;
     void controlView_didControlAction(UIView& controls, long control) override;
     void controlView_didHideAllControl_animated(UIView& controls, bool hidden, bool animated) override;
+    // Where error toasts of the video are centred.
+    CGPoint videoViewCenterPoint() const { return m_videoViewCenterPoint; }
     const std::shared_ptr<UIButton>& fullScreenButton() const { return m_fullScreenBtn; }
     const std::shared_ptr<JVCameraPlaybackControlMaskView>& fsControlView() const { return m_fsControl; }
     // Pinch, pan and double tap zoom the video in both layouts.
@@ -107,7 +116,7 @@ public:
     const std::shared_ptr<JVCameraTimeLineScrollView>& timeLineView() const { return m_timeLine; }
     const std::shared_ptr<JVCameraBlackCalendarView>& calendarView() const { return m_calendar->calendarView(); }
     const std::shared_ptr<JVCameraControlBar>& controlBar() const { return m_controlBar; }
-    const std::shared_ptr<JVCameraLoadingButton>& soundButton() const { return m_soundButton; }
+    const std::shared_ptr<JVCameraToolBarButton>& soundButton() const { return m_soundButton; }
     const std::shared_ptr<JVCameraRecordingView>& recordingView() const { return m_recordingView; }
     const std::shared_ptr<JVCameraAlbumFlash>& albumFlash() const { return m_albumFlash; }
     const std::shared_ptr<UIView>& noSDCardCoverView() const { return m_noCardCover; }
@@ -137,7 +146,12 @@ private:
     void updateRecordingBadge();
     void updateDate();
     void updateSources();
+    void updateSoundState();
+    void updatePausedState();
+    void updateRecordState();
+    // The three above, then what each tool may do in the state it shows.
     void updateToolBar();
+    void labelTools();
     void enableAllControl(bool enabled);
     void fireTimer();
     void addNotifications();
@@ -159,7 +173,7 @@ private:
     std::shared_ptr<JVCameraTimeLineScrollView> m_timeLine;
     std::shared_ptr<JVCameraPlaybackCalendar> m_calendar;
     std::shared_ptr<JVCameraControlBar> m_controlBar;
-    std::shared_ptr<JVCameraLoadingButton> m_soundButton;
+    std::shared_ptr<JVCameraToolBarButton> m_soundButton;
     std::shared_ptr<JVCameraRecordingView> m_recordingView;
     std::shared_ptr<JVCameraAlbumFlash> m_albumFlash;
     std::shared_ptr<UIView> m_noCardCover;
@@ -171,4 +185,5 @@ private:
     std::shared_ptr<JVCameraNetworkTipView> m_tip;
     JVCameraAppLifecycle m_lifecycle;
     std::int64_t m_count { 0 };
+    CGPoint m_videoViewCenterPoint {};
 };

@@ -10,6 +10,7 @@
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/camera/toolbar/JVCameraToolBarPanelItem.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 namespace {
@@ -24,6 +25,7 @@ void JVCameraNewPlaybackViewController::setUpFullScreen()
     auto views = jv_playback_makeFullScreen(sharedFromThis<JVCameraNewPlaybackViewController>(), *m_videoArea,
         "jarvo_ipc_playback_fullscreen", kTipHeight);
     m_fullScreenBtn = views.button;
+    m_fullScreenBtn->setImage(jv_camera_toolNormalImage("control_fullscreen"), UIControlStateNormal);
     m_tip = views.tip;
     m_zoom = views.zoom;
     m_fsControl = views.controls;
@@ -40,6 +42,7 @@ void JVCameraNewPlaybackViewController::layoutForLandscap()
 {
     CGRect screen = UIScreen::mainScreen()->bounds();
     double W = screen.size.width, H = screen.size.height;
+    m_videoViewCenterPoint = { W / 2, H / 2 };
     m_videoArea->setFrame({ 0, 0, W, H });
     m_zoom->layout(false);
     m_statusView->setFrame(view()->bounds());
@@ -68,6 +71,7 @@ void JVCameraNewPlaybackViewController::layoutForPortrait()
 {
     CGRect video = jv_playback_portraitVideoFrame();
     double w = video.size.width, bottom = video.maxY();
+    m_videoViewCenterPoint = jv_playback_portraitToastPoint();
     m_videoArea->setFrame(video);
     m_zoom->layout(true);
     m_statusView->setFrame(video);

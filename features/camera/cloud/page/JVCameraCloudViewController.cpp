@@ -2,6 +2,7 @@
 #include "features/camera/panel/JVCameraShades.h"
 
 #include "features/camera/cloud/presenter/JVCloudTimePieceSource.h"
+#include "features/camera/cloud/views/JVPlaybackFullScreen.h"
 #include "features/camera/cloud/views/JVCloudDayViews.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
 #include "features/camera/panel/JVCameraCloudPurchase.h"
@@ -17,6 +18,7 @@
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/camera/toolbar/JVCameraToolBarPanelItem.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/alert/JVAlertView.h"
 
@@ -29,7 +31,7 @@ constexpr double kDayChip = 46;
 constexpr double kDayChipSpace = 6;
 constexpr double kTimeBarHeight = 74;
 constexpr const char* kDateCell = "dateCell";
-enum ToolIndex : long { kPause = 0, kSound = 1, kSnapshot = 2, kRecord = 3 };
+enum ToolIndex : long { kSnapshot = 0, kPause = 1, kRecord = 2 };
 } // namespace
 
 template<class F> auto JVCameraCloudViewController::weakly(F f)
@@ -59,6 +61,7 @@ void JVCameraCloudViewController::viewDidLoad()
     JVBaseCameraViewController::viewDidLoad();
     setUpNav();
     setJv_topBarPopGestureType(*this, 0);
+    m_videoViewCenterPoint = jv_playback_portraitToastPoint();
     setupUI();
     enableAllControl(false);
     observePresenter();
@@ -87,6 +90,11 @@ void JVCameraCloudViewController::setupUI()
     m_statusView->setHidden(true);
     m_statusView->setDelegate(sharedFromThis<JVCameraCloudViewController>());
     view()->addSubview(m_statusView);
+    // Dark fades over the picture's top and foot, under the bar and the buttons.
+    m_gradientBarForNavBar = jv_camera_addShade(*view(), 0.6, 0);
+    m_gradientBarForNavBar->setFrame({ 0, top, w, 44 });
+    m_gradientBar = jv_camera_addShade(*view(), 0, 0.6);
+    m_gradientBar->setFrame({ 0, top + videoH - kStripHeight, w, kStripHeight });
 
     m_albumFlash = std::make_shared<JVCameraAlbumFlash>(
         weakly([](JVCameraCloudViewController& self, UIButton& button) { self.presentAlbumVC(button); }));
@@ -113,22 +121,50 @@ void JVCameraCloudViewController::setupUI()
 
 void JVCameraCloudViewController::addToolBar()
 {
-    auto self = sharedFromThis<JVCameraCloudViewController>();
-    m_controlBar->addItemWithImage(jv_ipc_panel_imageNamed("jv_camera_playback_pause"), self,
-        [](JVCameraCloudViewController& page) { page.pauseAction(); });
-    m_controlBar->addItemWithImage(jv_ipc_panel_imageNamed("jv_camera_playback_SoundOn"), self,
-        [](JVCameraCloudViewController& page) { page.soundAction(); });
-    m_controlBar->addItemWithImage(jv_ipc_panel_imageNamed("jv_camera_tool_snapshot"), self,
-        [](JVCameraCloudViewController& page) { page.snapShootAction(); });
-    m_controlBar->addItemWithImage(jv_ipc_panel_imageNamed("jv_camera_tool_record"), self,
-        [](JVCameraCloudViewController& page) { page.recordAction(); });
-    const char* labels[] = { "ipc_panel_button_pause", "ipc_panel_button_sound", "ipc_panel_button_screenshot",
-        "ipc_panel_button_record" };
-    const char* ids[] = { "jarvo_ipc_cloud_pause", "jarvo_ipc_cloud_sound", "jarvo_ipc_cloud_snapshot", "jarvo_ipc_cloud_record" };
+    m_controlBar->setItems(controlBarItems());
+    labelTools();
+}
+
+std::vector<std::shared_ptr<JVCameraToolBarButtonItem>> JVCameraCloudViewController::controlBarItems()
+{
+    struct Row {
+        const char* name;
+        Action action;
+        const char* identifier;
+    };
+    const Row rows[] = {
+        { "tool_snapshoot", &JVCameraCloudViewController::snapAction, "jarvo_ipc_cloud_snap" },
+        { "tool_pause", &JVCameraCloudViewController::pauseAction, "jarvo_ipc_cloud_pause" },
+        { "tool_recordoff", &JVCameraCloudViewController::recordAction, "jarvo_ipc_cloud_record" },
+    };
+    std::vector<std::shared_ptr<JVCameraToolBarButtonItem>> items;
+    for (const auto& row : rows) {
+        auto item = toolBarButtonItemWithName_action(row.name, row.action);
+        item->setIdentifier(row.identifier);
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+std::shared_ptr<JVCameraToolBarButtonItem> JVCameraCloudViewController::toolBarButtonItemWithName_action(
+    const std::string& name, Action action)
+{
+    return jv_camera_toolBarButtonItemWithName(name, sharedFromThis<JVCameraCloudViewController>(),
+        [action](JVCameraCloudViewController& page) { (page.*action)(); }, {});
+}
+
+// What a screen reader says follows the pictures.
+void JVCameraCloudViewController::labelTools()
+{
     auto buttons = m_controlBar->itemButtons();
-    for (std::size_t i = 0; i < buttons.size() && i < 4; ++i) {
+    bool paused = m_presenter && m_presenter->isPaused();
+    const char* labels[] = { "ipc_panel_button_screenshot", paused ? "ipc_panel_button_play" : "ipc_panel_button_pause",
+        "ipc_panel_button_record" };
+    for (std::size_t i = 0; i < buttons.size() && i < 3; ++i)
         buttons[i]->setAccessibilityLabel(jv_localized(labels[i]));
-        buttons[i]->setAccessibilityIdentifier(ids[i]);
+    if (m_soundButton) {
+        bool muted = !m_presenter || m_presenter->isMuted();
+        m_soundButton->setAccessibilityLabel(jv_localized(muted ? "ipc_panel_button_sound_off" : "ipc_panel_button_sound_on"));
     }
 }
 
@@ -300,7 +336,8 @@ void JVCameraCloudViewController::startPlay()
         self.presenter()->setTimeLineWait(false);
         if (self.m_isDisappeared)
             self.didEnterBackground();
-        self.updateToolBar();
+        self.updateSoundState();
+        self.updatePauseState();
         if (error)
             self.enableAllControl(false);
     }));
@@ -449,8 +486,8 @@ void JVCameraCloudViewController::timeLineView_didEndScrollingAtTime_inSource(JV
     const std::shared_ptr<JVCameraTimeLineViewSource>& source)
 {
     if (seconds >= 86399 || !source) {
-        updateToolBar();
-        enableAllControl(presenter()->isPlaying());
+        updatePauseState();
+        updateRecordState();
         fireTimer();
         return;
     }
@@ -463,7 +500,8 @@ void JVCameraCloudViewController::timeLineView_didEndScrollingAtTime_inSource(JV
             self.startPlay();
             self.m_events->deselectEvent();
         } else {
-            self.updateToolBar();
+            self.updatePauseState();
+            self.updateRecordState();
         }
         self.m_count = 0;
         self.fireTimer();
@@ -520,76 +558,99 @@ void JVCameraCloudViewController::enableAllControl(bool enabled)
 {
     m_controlsEnabled = enabled;
     m_controlBar->enableAllButton(enabled);
+    if (m_soundButton)
+        m_soundButton->setEnabled(enabled);
     if (m_fullScreenBtn)
         m_fullScreenBtn->setEnabled(enabled);
     if (m_fsControl)
         m_fsControl->enableAllControl(enabled);
 }
 
-void JVCameraCloudViewController::updateToolBar()
+void JVCameraCloudViewController::updateSoundState()
 {
-    auto buttons = m_controlBar->itemButtons();
-    if (buttons.size() < 4)
-        return;
-    bool paused = presenter()->isPaused();
-    buttons[kPause]->setImage(jv_ipc_panel_imageNamed(paused ? "jv_camera_playback_play" : "jv_camera_playback_pause"),
-        UIControlStateNormal);
-    buttons[kPause]->setAccessibilityLabel(jv_localized(paused ? "ipc_panel_button_play" : "ipc_panel_button_pause"));
     bool muted = presenter()->isMuted();
-    buttons[kSound]->setImage(jv_ipc_panel_imageNamed(muted ? "jv_camera_playback_SoundOff" : "jv_camera_playback_SoundOn"),
-        UIControlStateNormal);
-    buttons[kSound]->setAccessibilityIdentifier(muted ? "jarvo_ipc_cloud_sound_off" : "jarvo_ipc_cloud_sound");
+    auto item = toolBarButtonItemWithName_action(muted ? "tool_soundoff" : "tool_soundon", &JVCameraCloudViewController::soundAction);
+    item->setIdentifier(muted ? "jarvo_ipc_cloud_speaker_off" : "jarvo_ipc_cloud_speaker_on");
+    m_soundButton->setItem(item);
+    m_fsControl->setOn_forControl(!muted, JVCameraControlTypeSound);
+    labelTools();
+}
+
+void JVCameraCloudViewController::updatePauseState()
+{
+    bool paused = presenter()->isPaused();
+    auto item = toolBarButtonItemWithName_action(paused ? "tool_play" : "tool_pause", &JVCameraCloudViewController::pauseAction);
+    item->setIdentifier(paused ? "jarvo_ipc_cloud_record_play" : "jarvo_ipc_cloud_record_pause");
+    m_controlBar->setItem_atIndex(item, kPause);
+    m_fsControl->setOn_forControl(paused, JVCameraControlTypePause);
+    // Paused, nothing moves to be heard, taken or recorded.
+    m_soundButton->setEnabled(!paused);
+    m_controlBar->enableButton_atIndex(!paused, kSnapshot);
+    m_controlBar->enableButton_atIndex(!paused, kRecord);
+    for (long control : { JVCameraControlTypeSnapshot, JVCameraControlTypeRecord, JVCameraControlTypeSound })
+        m_fsControl->enableControl_isEnabled(control, !paused);
+    labelTools();
+}
+
+void JVCameraCloudViewController::updateRecordState()
+{
     bool recording = presenter()->isRecording();
-    buttons[kRecord]->setImage(jv_ipc_panel_imageNamed(recording ? "jv_camera_tool_stop" : "jv_camera_tool_record"),
-        UIControlStateNormal);
-    buttons[kRecord]->setAccessibilityIdentifier(recording ? "jarvo_ipc_cloud_record_on" : "jarvo_ipc_cloud_record");
-    if (m_controlsEnabled) {
-        // While recording only the record button works; while paused it rests too.
-        bool free = !recording && presenter()->isPlaying();
-        m_controlBar->enableButton_atIndex(!recording, kPause);
-        m_controlBar->enableButton_atIndex(free && !paused, kSnapshot);
-        m_controlBar->enableButton_atIndex(free && !paused, kSound);
-        m_controlBar->enableButton_atIndex(!paused, kRecord);
-    }
-    updateRecordingBadge();
-    updateLandscapeControls();
+    bool free = !recording && presenter()->isPlaying();
+    auto item = toolBarButtonItemWithName_action(recording ? "tool_recordon" : "tool_recordoff",
+        &JVCameraCloudViewController::recordAction);
+    item->setIdentifier(recording ? "jarvo_ipc_cloud_record_on" : "jarvo_ipc_cloud_record_off");
+    m_controlBar->setItem_atIndex(item, kRecord);
+    m_fsControl->setOn_forControl(recording, JVCameraControlTypeRecord);
+    if (recording)
+        m_recordingView->showInView_postion(view(), { JV_ScreenWidth() / 2, JV_NaviBarHeight() + 23 });
+    else
+        m_recordingView->hide();
+    // While recording only the record button works.
+    m_controlBar->enableButton_atIndex(free, kPause);
+    m_controlBar->enableButton_atIndex(free, kSnapshot);
+    m_fsControl->enableControl_isEnabled(JVCameraControlTypeSnapshot, free);
+    m_fsControl->enableControl_isEnabled(JVCameraControlTypeSound, free);
+    m_soundButton->setEnabled(free);
+    m_fullScreenBtn->setEnabled(free);
+    m_fsControl->enableControl_isEnabled(JVCameraControlTypePause, free);
+    labelTools();
 }
 
 void JVCameraCloudViewController::pauseAction()
 {
-    auto done = weakly([](JVCameraCloudViewController& self, const std::optional<NSError>& error) {
-        if (error)
-            self.toastError(error->localizedDescription());
-        self.updateToolBar();
-    });
-    if (presenter()->isPaused())
-        presenter()->resumePlay(done);
-    else
-        presenter()->pausePlay(done);
-}
-
-void JVCameraCloudViewController::updateRecordingBadge()
-{
-    if (presenter()->isRecording())
-        m_recordingView->showInView_postion(view(), { view()->bounds().size.width / 2, JV_NaviBarHeight() + 23 });
-    else
-        m_recordingView->hide();
+    showRecordingAlert(weakly([](JVCameraCloudViewController& self, bool go) {
+        if (!go)
+            return;
+        auto done = self.weakly([](JVCameraCloudViewController& page, const std::optional<NSError>& error) {
+            if (error)
+                page.toastError(error->localizedDescription());
+            else
+                page.updatePauseState();
+        });
+        if (self.presenter()->isPaused())
+            self.presenter()->resumePlay(done);
+        else
+            self.presenter()->pausePlay(done);
+    }));
 }
 
 void JVCameraCloudViewController::soundAction()
 {
-    m_controlBar->startLoadingAtIndex(kSound);
-    if (m_fsControl)
-        m_fsControl->startLoadingControl(JVCameraControlTypeSound);
-    presenter()->mute(!presenter()->isMuted(), weakly([](JVCameraCloudViewController& self, const std::optional<NSError>& error) {
-        self.m_controlBar->stopLoadingAtIndex(kSound);
-        if (self.m_fsControl)
-            self.m_fsControl->stopLoadingControl(JVCameraControlTypeSound);
+    m_soundButton->startLoading();
+    m_fsControl->startLoadingControl(JVCameraControlTypeSound);
+    // The player answers on its link's queue; the page's views change on the main one.
+    auto answered = weakly([](JVCameraCloudViewController& self, const std::optional<NSError>& error) {
+        self.m_soundButton->stopLoading();
+        self.m_fsControl->stopLoadingControl(JVCameraControlTypeSound);
         // The speaker's own failure says more to a user than the link's text.
         if (error)
             self.toastError(jv_localized("ipc_errmsg_speaker_failed"));
-        self.updateToolBar();
-    }));
+        else
+            self.updateSoundState();
+    });
+    presenter()->mute(!presenter()->isMuted(), [answered](const std::optional<NSError>& error) {
+        DispatchQueue::main()->async([answered, error] { answered(error); });
+    });
 }
 
 void JVCameraCloudViewController::checkPhotoPermision(std::function<void()> allowed)
@@ -597,7 +658,7 @@ void JVCameraCloudViewController::checkPhotoPermision(std::function<void()> allo
     jv_camera_checkPhotoPermission(std::move(allowed));
 }
 
-void JVCameraCloudViewController::snapShootAction()
+void JVCameraCloudViewController::snapAction()
 {
     checkPhotoPermision(weakly([](JVCameraCloudViewController& self) {
         if (self.presenter()->snapShootToSandBoxAlbum())
@@ -628,7 +689,7 @@ void JVCameraCloudViewController::recordAction()
 void JVCameraCloudViewController::startRecord()
 {
     presenter()->startRecordToSandBoxAlbum();
-    updateToolBar();
+    updateRecordState();
 }
 
 void JVCameraCloudViewController::stopRecord(std::function<void()> closed)
@@ -641,12 +702,12 @@ void JVCameraCloudViewController::stopRecord(std::function<void()> closed)
     m_controlBar->startLoadingAtIndex(kRecord);
     presenter()->stopRecordToSandBoxAlbum(weakly([closed](JVCameraCloudViewController& self, const std::optional<NSError>& error) {
         self.m_controlBar->stopLoadingAtIndex(kRecord);
+        self.updateRecordState();
         if (error)
             self.toastError(error->localizedDescription());
         else
             self.m_albumFlash->showFlashAlbumEntranceView_isVideo(
                 JarvoCameraPhotoStorage::sharedStorage().fetchLatestResourceThumbnail(), true);
-        self.updateToolBar();
         if (closed)
             closed();
     }));
@@ -654,7 +715,7 @@ void JVCameraCloudViewController::stopRecord(std::function<void()> closed)
 
 void JVCameraCloudViewController::showRecordingAlert(std::function<void(bool)> decided)
 {
-    jv_camera_askBeforeEndingRecording(presenter()->isRecording(), "ipc_video_end_recording",
+    jv_camera_askBeforeEndingRecording(presenter()->isRecording(), "pps_video_shift_tip",
         weakly([](JVCameraCloudViewController& self, std::function<void()> closed) { self.stopRecord(std::move(closed)); }),
         std::move(decided));
 }
@@ -685,4 +746,7 @@ void JVCameraCloudViewController::willEnterForeground()
     startPlay();
 }
 
-void JVCameraCloudViewController::toastError(const std::string& text) { JVCameraToastView::showError_inView(text, view()); }
+void JVCameraCloudViewController::toastError(const std::string& text)
+{
+    JVCameraToastView::showError_inView_inPoint(text, view(), m_videoViewCenterPoint);
+}

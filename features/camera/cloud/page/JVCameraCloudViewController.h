@@ -2,7 +2,8 @@
 // JVCameraCloudViewController: one camera's cloud recordings, played day
 // by day. Under a clear navigation bar: the video area with its status
 // overlay, the strip of recorded days ("MM.dd"), the time bar of the day
-// shown, the day's events and a tool bar (pause, sound, snapshot, record).
+// shown, the day's events and a tool bar (snapshot, pause, record); sound
+// sits at the video's lower left, full screen at its lower right.
 // A plan that does not play (none, running without recordings, expired
 // without recordings, a failed check) gets the state cover, whose button
 // opens the purchase; an expired plan with recordings plays under a banner
@@ -36,6 +37,7 @@
 #include "features/camera/cloud/views/JVCameraEventRecordView.h"
 #include "features/camera/panel/JVBaseCameraViewController.h"
 #include "features/camera/panel/JVCameraAlbumFlash.h"
+#include "features/camera/panel/JVCameraShades.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
@@ -81,11 +83,22 @@ public:
     void didEnterBackground();
     void willEnterForeground();
     void updateTimeLine();
-    // The tool bar.
+    // The tool bar's snapshot, pause and record, in this order, and the
+    // item of tool `name` (the panel's pictures) sending `action`.
+    using Action = void (JVCameraCloudViewController::*)();
+    std::vector<std::shared_ptr<JVCameraToolBarButtonItem>> controlBarItems();
+    std::shared_ptr<JVCameraToolBarButtonItem> toolBarButtonItemWithName_action(const std::string& name, Action action);
+    // Pictures, identifiers and enabled states from the presenter.
+    void updateSoundState();
+    void updatePauseState();
+    void updateRecordState();
     void pauseAction();
     void soundAction();
-    void snapShootAction();
+    void snapAction();
     void recordAction();
+    void startRecord();
+    // `closed` runs once the file is closed (or nothing was recording).
+    void stopRecord(std::function<void()> closed = {});
     // Runs `allowed` once the photo library may be written.
     void checkPhotoPermision(std::function<void()> allowed);
     // The album entrance's button: that entrance goes, the camera's album opens.
@@ -104,13 +117,18 @@ public:
     void handleMobileNetWorkTipView();
     void controlView_didControlAction(UIView& controls, long control) override;
     void controlView_didHideAllControl_animated(UIView& controls, bool hidden, bool animated) override;
+    // Where the tools' error toasts are centred: over the video.
+    CGPoint videoViewCenterPoint() const { return m_videoViewCenterPoint; }
     const std::shared_ptr<UIButton>& fullScreenBtn() const { return m_fullScreenBtn; }
+    const std::shared_ptr<JVCameraToolBarButton>& soundButton() const { return m_soundButton; }
     const std::shared_ptr<JVCameraPlaybackControlMaskView>& fsControlView() const { return m_fsControl; }
     const std::shared_ptr<JVCameraNetworkTipView>& mobileNetWorkTipView() const { return m_tip; }
 
     // Views (made by viewDidLoad; the covers only when shown).
     const std::shared_ptr<JVCameraNewStatusView>& statusView() const { return m_statusView; }
     const std::shared_ptr<UIView>& videoArea() const { return m_videoArea; }
+    const std::shared_ptr<CAGradientLayer>& gradientBar() const { return m_gradientBar; }
+    const std::shared_ptr<CAGradientLayer>& gradientBarForNavBar() const { return m_gradientBarForNavBar; }
     // Pinch, pan and double tap zoom the video in both layouts.
     const std::shared_ptr<JVPlaybackVideoZoom>& videoZoom() const { return m_zoom; }
     const std::shared_ptr<UICollectionView>& dateView() const { return m_dateView; }
@@ -155,23 +173,20 @@ private:
     void requestEventList();
     void updateEventRecordView();
     void enableAllControl(bool enabled);
-    void updateToolBar();
-    void updateRecordingBadge();
-    void startRecord();
-    // `closed` runs once the file is closed (or nothing was recording).
-    void stopRecord(std::function<void()> closed = {});
+    void labelTools();
     void fireTimer();
     void addNotifications();
     void removeNotifications();
     void toastError(const std::string& text);
     void setUpFullScreen();
-    void updateLandscapeControls();
     template<class F> auto weakly(F f);
 
     std::shared_ptr<JVCameraCloudPresenter> m_presenter;
     std::shared_ptr<UIView> m_videoArea;
     std::shared_ptr<JVPlaybackVideoZoom> m_zoom;
     std::shared_ptr<JVCameraNewStatusView> m_statusView;
+    std::shared_ptr<CAGradientLayer> m_gradientBar;
+    std::shared_ptr<CAGradientLayer> m_gradientBarForNavBar;
     std::shared_ptr<UICollectionView> m_dateView;
     std::shared_ptr<JVCameraTimeLineScrollView> m_timeLine;
     std::shared_ptr<JVCameraEventRecordView> m_events;
@@ -181,12 +196,14 @@ private:
     std::shared_ptr<UIView> m_noDataCover;
     std::shared_ptr<NSTimer> m_timer;
     std::shared_ptr<UIButton> m_fullScreenBtn;
+    std::shared_ptr<JVCameraToolBarButton> m_soundButton;
     std::shared_ptr<JVCameraPlaybackControlMaskView> m_fsControl;
     std::shared_ptr<JVCameraNetworkTipView> m_tip;
     std::shared_ptr<JVCameraRecordingView> m_recordingView;
     std::shared_ptr<JVCameraAlbumFlash> m_albumFlash;
     JVCameraAppLifecycle m_lifecycle;
     std::int64_t m_count { 0 };
+    CGPoint m_videoViewCenterPoint {};
     bool m_isDisappeared { false };
     bool m_controlsEnabled { false };
 };

@@ -1,5 +1,5 @@
-// The cloud page's full screen (landscape with the landscape controls) and
-// its cellular tip.
+// The cloud page's video-area buttons (sound, full screen), its full screen
+// (landscape with the landscape controls) and its cellular tip.
 
 #include "features/camera/cloud/page/JVCameraCloudViewController.h"
 
@@ -10,6 +10,7 @@
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/camera/toolbar/JVCameraToolBarPanelItem.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 namespace {
@@ -21,9 +22,18 @@ void JVCameraCloudViewController::setUpFullScreen()
     auto views
         = jv_playback_makeFullScreen(sharedFromThis<JVCameraCloudViewController>(), *m_videoArea, "jarvo_ipc_full", kStrip);
     m_fullScreenBtn = views.button;
+    m_fullScreenBtn->setImage(jv_camera_toolNormalImage("control_fullscreen"), UIControlStateNormal);
     m_tip = views.tip;
     m_zoom = views.zoom;
     m_fsControl = views.controls;
+    // Sound at the video's lower left, across from full screen; until the
+    // first play it shows muted.
+    CGRect video = m_videoArea->frame();
+    auto item = toolBarButtonItemWithName_action("tool_soundoff", &JVCameraCloudViewController::soundAction);
+    item->setIdentifier("jarvo_ipc_cloud_speaker_off");
+    m_soundButton = std::make_shared<JVCameraToolBarButton>(CGRect { 0, video.maxY() - kStrip, kStrip, kStrip }, item);
+    view()->insertSubview_belowSubview(m_soundButton, m_fullScreenBtn.get());
+    labelTools();
 }
 
 bool JVCameraCloudViewController::shouldAutorotate() const
@@ -38,9 +48,13 @@ void JVCameraCloudViewController::layoutForLandscap()
 {
     CGRect screen = UIScreen::mainScreen()->bounds();
     double W = screen.size.width, H = screen.size.height;
+    m_videoViewCenterPoint = { W / 2, H / 2 };
     m_videoArea->setFrame({ 0, 0, W, H });
     m_zoom->layout(false);
     m_statusView->setFrame(view()->bounds());
+    m_gradientBarForNavBar->setColors({ UIColor::colorWithWhite(0, 0.2), UIColor::colorWithWhite(0, 0) });
+    m_gradientBarForNavBar->setFrame({ 0, 0, W, JV_NaviBarHeight() });
+    m_gradientBar->setHidden(true);
     m_dateView->setFrame({ 0, H - kStrip - 53, W, kStrip });
     m_dateView->setHidden(true);
     jv_playback_layoutTimeBarForLandscape(*m_timeLine, W, H);
@@ -48,22 +62,27 @@ void JVCameraCloudViewController::layoutForLandscap()
     m_controlBar->setHidden(true);
     setJv_topBarHidden(*this, true);
     m_fullScreenBtn->setHidden(true);
+    m_soundButton->setHidden(true);
     m_tip->setHidden(true);
     m_fsControl->setFrame({ 0, 0, W, H });
     m_fsControl->setHidden(false);
     view()->bringSubviewToFront(m_timeLine.get());
     view()->bringSubviewToFront(m_fsControl.get());
     m_fsControl->hideAllControl_animated(false, true);
-    updateLandscapeControls();
 }
 
 void JVCameraCloudViewController::layoutForPortrait()
 {
     CGRect video = jv_playback_portraitVideoFrame();
     double w = video.size.width, bottom = video.maxY();
+    m_videoViewCenterPoint = jv_playback_portraitToastPoint();
     m_videoArea->setFrame(video);
     m_zoom->layout(true);
     m_statusView->setFrame(video);
+    m_gradientBarForNavBar->setColors({ UIColor::colorWithWhite(0, 0.6), UIColor::colorWithWhite(0, 0) });
+    m_gradientBarForNavBar->setFrame({ 0, video.minY(), w, 44 });
+    m_gradientBar->setFrame({ 0, bottom - kStrip, w, kStrip });
+    m_gradientBar->setHidden(false);
     m_dateView->setFrame({ 0, bottom, w, kStrip });
     m_dateView->setHidden(false);
     m_timeLine->setFrame({ 0, bottom + kStrip, w, 74 });
@@ -72,6 +91,8 @@ void JVCameraCloudViewController::layoutForPortrait()
     m_controlBar->setHidden(false);
     setJv_topBarHidden(*this, false);
     m_fullScreenBtn->setHidden(false);
+    m_soundButton->setFrame({ 0, bottom - kStrip, kStrip, kStrip });
+    m_soundButton->setHidden(false);
     m_fsControl->setHidden(true);
 }
 
@@ -82,26 +103,6 @@ void JVCameraCloudViewController::controlView_didHideAllControl_animated(UIView&
 {
     if (!isPortrait())
         jv_playback_slideTimeBar(*m_timeLine, m_dateView.get(), hidden, animated, view()->bounds().size.height);
-}
-
-void JVCameraCloudViewController::updateLandscapeControls()
-{
-    if (!m_fsControl || !m_presenter)
-        return;
-    bool muted = m_presenter->isMuted(), paused = m_presenter->isPaused(), recording = m_presenter->isRecording();
-    m_fsControl->setOn_forControl(!muted, JVCameraControlTypeSound);
-    m_fsControl->setOn_forControl(paused, JVCameraControlTypePause);
-    m_fsControl->setOn_forControl(recording, JVCameraControlTypeRecord);
-    if (!m_controlsEnabled)
-        return;
-    // While recording only the record button works; while paused sound,
-    // record and snapshot rest.
-    bool free = !recording && m_presenter->isPlaying();
-    m_fsControl->enableControl_isEnabled(JVCameraControlTypeSnapshot, free && !paused);
-    m_fsControl->enableControl_isEnabled(JVCameraControlTypeSound, free && !paused);
-    m_fsControl->enableControl_isEnabled(JVCameraControlTypePause, !recording);
-    m_fsControl->enableControl_isEnabled(JVCameraControlTypeRecord, !paused);
-    m_fullScreenBtn->setEnabled(!recording);
 }
 
 void JVCameraCloudViewController::handleMobileNetWorkTipView()

@@ -16,6 +16,12 @@ CGRect jv_playback_portraitVideoFrame()
     return { 0, JV_NaviBarHeight(), w, w * 9 / 16 };
 }
 
+CGPoint jv_playback_portraitToastPoint()
+{
+    double w = JV_ScreenWidth();
+    return { w / 2, (JV_StatusBarHeight() + w * 9 / 16 + 44 + 46) / 2 };
+}
+
 std::shared_ptr<UIButton> jv_playback_fullScreenButton(const CGRect& video, const std::string& identifier,
     std::function<void()> action)
 {

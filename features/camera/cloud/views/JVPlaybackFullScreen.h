@@ -23,6 +23,9 @@
 
 // Under the navigation bar, the screen's width at 16:9.
 CGRect jv_playback_portraitVideoFrame();
+// Where a portrait playback page centres its video's toasts: half way down
+// the status bar and the zoomable video (16:9 with the bar and the strip).
+CGPoint jv_playback_portraitToastPoint();
 // A 46 pt button at the lower right of `video` that calls `action`.
 std::shared_ptr<UIButton> jv_playback_fullScreenButton(const CGRect& video, const std::string& identifier,
     std::function<void()> action);
@@ -85,7 +88,13 @@ void jv_playback_controlAction(Page& page, long control)
     switch (control) {
     case JVCameraControlTypeSound: page.soundAction(); break;
     case JVCameraControlTypeRecord: page.recordAction(); break;
-    case JVCameraControlTypeSnapshot: page.snapShootAction(); break;
+    case JVCameraControlTypeSnapshot:
+        // The pages name their snapshot either way.
+        if constexpr (requires { page.snapAction(); })
+            page.snapAction();
+        else
+            page.snapShootAction();
+        break;
     case JVCameraControlTypePause: page.pauseAction(); break;
     case JVCameraControlTypeBack: page.fullscreenAction(); break;
     default: break;

@@ -157,7 +157,15 @@ TEST_F(CameraAlbumPageTest, SavedItemsShowByDayNewestFirstAndADeleteRemovesTheir
         EXPECT_TRUE(page->resources()[0].isSelected);
         EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/album/reference",
             "album_porch_chosen", testsupport::kVideoPictureLevels));
-        page->jv_naviBackItemAction(nullptr);
+        // Cancel and Select are the bar's own buttons, tapped.
+        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_confirm_cancel")));
+        settle();
+        EXPECT_FALSE(page->isInSelectionMode());
+        EXPECT_FALSE(page->resources()[0].isSelected);
+        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_confirm_select")));
+        settle();
+        EXPECT_TRUE(page->isInSelectionMode());
+        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_confirm_cancel")));
         settle();
         EXPECT_FALSE(page->isInSelectionMode());
     }
@@ -207,7 +215,16 @@ TEST_F(CameraAlbumPageTest, SavedItemsShowByDayNewestFirstAndADeleteRemovesTheir
     page->jv_naviRightItemAction(nullptr);
     for (const auto& item : page->resources())
         EXPECT_TRUE(item.isSelected);
-    EXPECT_EQ(page->deleteButton()->titleForState(UIControlStateNormal).value_or(""), jv_localized("jv_delete") + " (2)");
+    // The bar holds the bin alone, 32 pt, in its middle; it is read with
+    // the count it takes.
+    auto bin = page->deleteButton();
+    EXPECT_FALSE(bin->titleForState(UIControlStateNormal).has_value());
+    auto picture = bin->imageForState(UIControlStateNormal);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), (CGSize { 32, 32 }));
+    CGRect bar = page->bottomToolBar()->bounds();
+    EXPECT_EQ(bin->frame(), CGRect::make((bar.size.width - 32) / 2, (bar.size.height - 32) / 2, 32, 32));
+    EXPECT_EQ(bin->accessibilityLabel(), jv_localized("jv_delete") + " (2)");
     ASSERT_TRUE(UITestDriver::tapView(*page->deleteButton()));
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return UITestDriver::findViewWithText(jv_localized("ipc_album_delete_hint")) != nullptr; }, 5));
     // The alert takes taps once its animation (the platform clock) has run.

@@ -8,7 +8,9 @@
 // the return plays on; full screen puts the video under the landscape
 // controls; a cellular connection shows its tip once; a snapshot and a
 // recording land in the album with its entrance, and while recording only
-// the record button works under the counting badge.
+// the record button works under the counting badge; sound and full screen
+// sit in the video, and the bar's snapshot, pause and record follow what
+// plays.
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,8 @@
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/ClockWaits.h"
 #include "tests/support/TestSupport.h"
+#include "uikit/camera/overlay/JVCameraToastView.h"
+#include "uikit/core/alert/JVAlertView.h"
 
 namespace {
 
@@ -65,7 +69,10 @@ protected:
         window.reset();
         nav.reset();
         NSRunLoop::runUntilIdle();
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        NSRunLoop::runUntilIdle();
         PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+        PHPhotoLibrary::setPromptAnswer(PHAuthorizationStatus::Authorized);
         resources.reset();
         CloudCameraFixture::TearDown();
     }
@@ -260,6 +267,14 @@ TEST_F(CameraCloudPageTest, FullScreenPutsTheVideoUnderTheLandscapeControlsAndTh
     auto full = page->fullScreenBtn();
     ASSERT_TRUE(full && full->isEnabled());
     EXPECT_TRUE(page->fsControlView()->isHidden());
+    // The portrait fades over the picture's top and foot.
+    CGRect video = page->videoArea()->frame();
+    auto topAlpha = [](const CAGradientLayer& shade) { return shade.colors().front()->alpha(); };
+    EXPECT_EQ(page->gradientBarForNavBar()->frame(), CGRect::make(0, video.minY(), 375, 44));
+    EXPECT_DOUBLE_EQ(topAlpha(*page->gradientBarForNavBar()), 0.6);
+    EXPECT_EQ(page->gradientBar()->frame(), CGRect::make(0, video.maxY() - 46, 375, 46));
+    EXPECT_DOUBLE_EQ(topAlpha(*page->gradientBar()), 0);
+    EXPECT_DOUBLE_EQ(page->gradientBar()->colors().back()->alpha(), 0.6);
     EXPECT_TRUE(page->mobileNetWorkTipView()->isHidden()) << "the tip shows only on a cellular connection";
 
     // The phone turns: the screen is landscape when the page lays out.
@@ -272,6 +287,9 @@ TEST_F(CameraCloudPageTest, FullScreenPutsTheVideoUnderTheLandscapeControlsAndTh
     ASSERT_FALSE(controls->isHidden());
     EXPECT_FALSE(controls->allControlsHidden());
     EXPECT_TRUE(full->isHidden());
+    EXPECT_TRUE(page->soundButton()->isHidden());
+    EXPECT_TRUE(page->gradientBar()->isHidden());
+    EXPECT_DOUBLE_EQ(topAlpha(*page->gradientBarForNavBar()), 0.2) << "a light fade under the landscape controls";
     EXPECT_EQ(page->videoArea()->frame(), CGRect::make(0, 0, 667, 375));
     EXPECT_EQ(page->timeLineView()->frame(), CGRect::make(0, 375 - 46, 667, 46)) << "the bar is a strip along the bottom";
     EXPECT_EQ(page->timeLineView()->spacePerUnit(), 60);
@@ -309,6 +327,9 @@ TEST_F(CameraCloudPageTest, FullScreenPutsTheVideoUnderTheLandscapeControlsAndTh
     EXPECT_TRUE(page->isPortrait());
     EXPECT_TRUE(controls->isHidden());
     EXPECT_FALSE(full->isHidden());
+    EXPECT_FALSE(page->soundButton()->isHidden());
+    EXPECT_FALSE(page->gradientBar()->isHidden());
+    EXPECT_DOUBLE_EQ(topAlpha(*page->gradientBarForNavBar()), 0.6);
     EXPECT_FALSE(page->eventRecordView()->isHidden());
     EXPECT_EQ(page->timeLineView()->frame().size.height, 74);
     EXPECT_EQ(page->timeLineView()->spacePerUnit(), 90);
@@ -377,7 +398,7 @@ TEST_F(CameraCloudPageTest, SavingFlashesTheAlbumEntranceAndARecordingHoldsEvery
     ASSERT_TRUE(playing());
     auto tool = [&](const char* identifier) { return UITestDriver::findViewWithAccessibilityIdentifier(identifier); };
 
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_cloud_snapshot"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_cloud_snap"));
     ASSERT_TRUE(until([&] { return page->albumFlash()->flashViewQueue().size() == 1; }));
     EXPECT_EQ(page->albumFlash()->flashTitleLabel()->text(), jv_localized("ipc_panel_v3_screenshot_saved"));
 
@@ -389,14 +410,17 @@ TEST_F(CameraCloudPageTest, SavingFlashesTheAlbumEntranceAndARecordingHoldsEvery
         const char* identifier;
         bool enabled;
     };
-    for (auto [identifier, enabled] : { Held { "jarvo_ipc_cloud_snapshot", false }, Held { "jarvo_ipc_cloud_sound", false },
-             Held { "jarvo_ipc_cloud_pause", false }, Held { "jarvo_ipc_cloud_record_on", true } }) {
+    for (auto [identifier, enabled] : { Held { "jarvo_ipc_cloud_snap", false }, Held { "jarvo_ipc_cloud_speaker_on", false },
+             Held { "jarvo_ipc_cloud_record_pause", false }, Held { "jarvo_ipc_cloud_record_on", true } }) {
         auto view = tool(identifier);
         ASSERT_TRUE(view) << identifier;
         EXPECT_EQ(view->isUserInteractionEnabled() && std::dynamic_pointer_cast<UIControl>(view)->isEnabled(), enabled)
             << identifier;
     }
     EXPECT_FALSE(page->fullScreenBtn()->isEnabled()) << "no full screen while recording";
+    EXPECT_FALSE(page->fsControlView()->cameraButton()->isEnabled());
+    EXPECT_FALSE(page->fsControlView()->soundButton()->isEnabled());
+    EXPECT_TRUE(page->fsControlView()->recordButton()->isSelected()) << "the landscape record shows it runs";
 
     testsupport::advanceSettled(*clock, 2.0, 0.1);
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_cloud_record_on"));
@@ -405,9 +429,177 @@ TEST_F(CameraCloudPageTest, SavingFlashesTheAlbumEntranceAndARecordingHoldsEvery
             && page->albumFlash()->flashTitleLabel()->text() == jv_localized("ipc_panel_v3_video_saved");
     })) << "the recording's entrance replaces the snapshot's";
     EXPECT_FALSE(page->recordingView()->isShowing());
+    EXPECT_TRUE(tool("jarvo_ipc_cloud_record_off")) << "the record button is back to its idle picture";
+    EXPECT_TRUE(page->fullScreenBtn()->isEnabled());
     auto days = album.fetchAllResources(std::string("camsim-porch-01"));
     std::size_t saved = 0;
     for (const auto& day : days)
         saved += day.dataItems.size();
     EXPECT_EQ(saved, 2u) << "the picture and the recording";
+}
+
+TEST_F(CameraCloudPageTest, SoundAndFullScreenSitInTheVideoAndTheBarFollowsSoundAndPause)
+{
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    CGRect video = page->videoArea()->frame();
+    auto sound = page->soundButton();
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->frame(), CGRect::make(0, video.maxY() - 46, 46, 46)) << "sound at the video's lower left";
+    EXPECT_EQ(page->fullScreenBtn()->frame(), CGRect::make(375 - 46, video.maxY() - 46, 46, 46));
+    EXPECT_EQ(sound->superview(), page->view());
+    EXPECT_TRUE(page->fullScreenBtn()->imageForState(UIControlStateNormal));
+
+    // Three tools, each with its own picture and a dimmed one while held.
+    auto buttons = page->controlBar()->itemButtons();
+    ASSERT_EQ(buttons.size(), 3u);
+    std::vector<std::string> ids;
+    for (const auto& button : buttons) {
+        ids.push_back(button->accessibilityIdentifier());
+        EXPECT_TRUE(button->imageForState(UIControlStateNormal)) << ids.back();
+        EXPECT_TRUE(button->imageForState(UIControlStateHighlighted)) << ids.back();
+        EXPECT_NE(button->imageForState(UIControlStateNormal), button->imageForState(UIControlStateHighlighted));
+        EXPECT_TRUE(button->isEnabled()) << ids.back();
+    }
+    EXPECT_EQ(ids, (std::vector<std::string> { "jarvo_ipc_cloud_snap", "jarvo_ipc_cloud_record_pause", "jarvo_ipc_cloud_record" }));
+
+    // The cloud plays with sound; each flip shows the new state once the
+    // player has answered, on the main queue.
+    ASSERT_FALSE(presenter->isMuted());
+    struct Flip {
+        bool muted;
+        const char* identifier;
+        const char* label;
+    };
+    EXPECT_EQ(sound->accessibilityIdentifier(), "jarvo_ipc_cloud_speaker_on");
+    for (auto [muted, identifier, label] : { Flip { true, "jarvo_ipc_cloud_speaker_off", "ipc_panel_button_sound_off" },
+             Flip { false, "jarvo_ipc_cloud_speaker_on", "ipc_panel_button_sound_on" } }) {
+        ASSERT_TRUE(UITestDriver::tapView(*sound));
+        ASSERT_TRUE(until([&, muted = muted] { return !sound->isLoading() && presenter->isMuted() == muted; }));
+        EXPECT_EQ(sound->accessibilityIdentifier(), identifier);
+        EXPECT_EQ(sound->accessibilityLabel(), jv_localized(label));
+        EXPECT_TRUE(sound->isEnabled());
+    }
+
+    // Paused, nothing can be heard, taken or recorded, in either layout.
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_cloud_record_pause"));
+    ASSERT_TRUE(until([&] { return presenter->isPaused(); }));
+    settle();
+    auto pause = page->controlBar()->itemButtons()[1];
+    EXPECT_EQ(pause->accessibilityIdentifier(), "jarvo_ipc_cloud_record_play");
+    EXPECT_EQ(pause->accessibilityLabel(), jv_localized("ipc_panel_button_play"));
+    EXPECT_TRUE(pause->isEnabled());
+    auto controls = page->fsControlView();
+    struct Rest {
+        const char* what;
+        std::shared_ptr<UIControl> control;
+    };
+    const Rest resting[] = {
+        { "sound", sound },
+        { "snapshot", page->controlBar()->itemButtons()[0] },
+        { "record", page->controlBar()->itemButtons()[2] },
+        { "landscape sound", controls->soundButton() },
+        { "landscape snapshot", controls->cameraButton() },
+        { "landscape record", controls->recordButton() },
+    };
+    for (const auto& [what, control] : resting)
+        EXPECT_FALSE(control->isEnabled()) << what << " while paused";
+    EXPECT_TRUE(controls->pauseButton()->isSelected()) << "the landscape play picture";
+    ASSERT_TRUE(UITestDriver::tapView(*pause));
+    ASSERT_TRUE(until([&] { return !presenter->isPaused(); }));
+    settle();
+    for (const auto& [what, control] : resting)
+        EXPECT_TRUE(control->isEnabled()) << what << " after play";
+    EXPECT_EQ(page->controlBar()->itemButtons()[1]->accessibilityIdentifier(), "jarvo_ipc_cloud_record_pause");
+}
+
+TEST_F(CameraCloudPageTest, ASnapshotOrRecordingWaitsForThePhotoLibrary)
+{
+    testsupport::TempDir documents;
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    album.setDocumentsDirectory(documents.path().string());
+    struct Restore {
+        ~Restore() { JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({}); }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    auto saved = [&] {
+        std::size_t count = 0;
+        for (const auto& day : album.fetchAllResources(std::string("camsim-porch-01")))
+            count += day.dataItems.size();
+        return count;
+    };
+    struct Case {
+        const char* what;
+        PHAuthorizationStatus before;
+        PHAuthorizationStatus answer;
+        bool taken;
+        bool settingsTip;
+    };
+    const Case cases[] = {
+        { "asked and refused", PHAuthorizationStatus::NotDetermined, PHAuthorizationStatus::Denied, false, false },
+        { "refused before", PHAuthorizationStatus::Denied, PHAuthorizationStatus::Denied, false, true },
+        { "asked and granted", PHAuthorizationStatus::NotDetermined, PHAuthorizationStatus::Authorized, true, false },
+    };
+    // The settings tip says whether it came, then closes with Cancel (once
+    // its animation on the platform clock has run).
+    auto tipShown = [&] {
+        settle();
+        if (!UITestDriver::findViewWithText(jv_localized("ipc_errmsg_photos_noauthority")))
+            return false;
+        testsupport::advanceSettled(*clock, 0.5, 0.1);
+        EXPECT_TRUE(UITestDriver::tapViewWithText(jv_localized("action_cancel")));
+        testsupport::advanceSettled(*clock, 0.5, 0.1);
+        return true;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::size_t before = saved();
+        PHPhotoLibrary::setAuthorizationStatus(c.before);
+        PHPhotoLibrary::setPromptAnswer(c.answer);
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_cloud_snap"));
+        EXPECT_EQ(tipShown(), c.settingsTip);
+        EXPECT_EQ(saved(), before + (c.taken ? 1 : 0));
+        EXPECT_EQ(page->albumFlash()->flashViewQueue().size(), c.taken ? 1u : 0u);
+        if (!c.taken) {
+            ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_cloud_record"));
+            EXPECT_TRUE(tipShown()) << "refused now, the recording offers the settings";
+            EXPECT_FALSE(presenter->isRecording()) << "nor a recording";
+        }
+    }
+}
+
+TEST_F(CameraCloudPageTest, AToolsFailureIsSaidOverTheVideo)
+{
+    testsupport::TempDir documents;
+    JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory(documents.path().string());
+    struct Restore {
+        ~Restore() { JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({}); }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    CGPoint point = page->videoViewCenterPoint();
+    CGRect video = page->videoArea()->frame();
+    EXPECT_EQ(point.x, 375.0 / 2);
+    EXPECT_TRUE(video.contains(point)) << "over the picture, not the middle of the page";
+    // With the stream gone no picture can be taken: "fail", over the video.
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    presenter->stopPlay(nullptr);
+    presenter->clearVideo();
+    page->snapAction();
+    settle();
+    auto toast = JVCameraToastView::sharedToastView();
+    ASSERT_TRUE(toast->superview());
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("fail")));
+    EXPECT_EQ(toast->center(), point);
+
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 667, 375));
+    window->setFrame(CGRect::make(0, 0, 667, 375));
+    page->layoutForLandscap();
+    EXPECT_EQ(page->videoViewCenterPoint(), (CGPoint { 667.0 / 2, 375.0 / 2 }));
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+    window->setFrame(CGRect::make(0, 0, 375, 667));
+    page->layoutForPortrait();
+    EXPECT_EQ(page->videoViewCenterPoint(), point);
+    toast->hide();
 }

@@ -187,12 +187,15 @@ TEST_F(CameraDetectPageTest, EditModeSelectsAllOrSomeAndTheCloudDeletesThem)
 {
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(until([&] { return rows() == 20; }));
-    page->jv_naviRightItemAction(nullptr);
+    // The bar's Edit and Select all, tapped.
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("edit")));
+    settle();
     ASSERT_TRUE(page->list()->editing());
     EXPECT_FALSE(page->confirmDeleteButton()->isHidden());
     EXPECT_FALSE(page->confirmDeleteButton()->isEnabled()) << "nothing chosen";
     EXPECT_FALSE(page->dateButton()->isEnabled());
-    page->jv_naviRightItemAction(nullptr);
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_ez_select_all")));
+    settle();
     EXPECT_TRUE(page->fullSelectMode());
     EXPECT_EQ(page->list()->selectedCount(), 20u);
     page->tableView_didSelectRowAtIndexPath(*page->tableView(), NSIndexPath::indexPathForRow_inSection(0, 0));

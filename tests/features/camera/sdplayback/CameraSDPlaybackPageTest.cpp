@@ -34,6 +34,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "uikit/camera/calendar/JVCameraCalendarCollectionViewCell.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/core/alert/JVAlertView.h"
 
 namespace {
@@ -557,4 +558,71 @@ TEST_F(CameraSDPlaybackPageTest, LeavingWhileRecordingGoesOnlyOnceTheFileIsClose
     std::string probe = "ffprobe -v error -show_entries format=duration -of csv=p=0 '"
         + album.absolutePath(days[0].dataItems[0].filePath) + "' > /dev/null 2>&1";
     EXPECT_EQ(std::system(probe.c_str()), 0) << "the recording is a whole MP4";
+}
+
+TEST_F(CameraSDPlaybackPageTest, TheToolsAreThePanelsPicturesAndFollowSoundAndPause)
+{
+    ASSERT_NO_FATAL_FAILURE(openPlaying());
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("pps_flashback"))) << "the page's title";
+    CGRect video = page->statusView()->frame();
+    auto sound = page->soundButton();
+    EXPECT_EQ(sound->frame(), CGRect::make(0, video.maxY() - 46, 46, 46));
+    EXPECT_EQ(page->fullScreenButton()->frame(), CGRect::make(video.maxX() - 46, video.maxY() - 46, 46, 46));
+    EXPECT_TRUE(page->fullScreenButton()->imageForState(UIControlStateNormal));
+    auto ids = [&] {
+        std::vector<std::string> found;
+        for (const auto& button : page->controlBar()->itemButtons()) {
+            found.push_back(button->accessibilityIdentifier());
+            EXPECT_TRUE(button->imageForState(UIControlStateNormal)) << found.back();
+            EXPECT_TRUE(button->imageForState(UIControlStateHighlighted)) << found.back() << " has its held-down picture";
+        }
+        return found;
+    };
+    EXPECT_EQ(ids(), (std::vector<std::string> { "jarvo_ipc_playback_snap", "jarvo_ipc_playback_pause", "jarvo_ipc_playback_record_off" }));
+
+    // Sound flips and the button shows what it is now.
+    bool muted = page->presenter()->isMuted();
+    for (int flip = 0; flip < 2; ++flip) {
+        muted = !muted;
+        ASSERT_TRUE(UITestDriver::tapView(*sound));
+        ASSERT_TRUE(until([&] { return !sound->isLoading() && page->presenter()->isMuted() == muted; }));
+        settle();
+        EXPECT_EQ(sound->accessibilityIdentifier(), muted ? "jarvo_ipc_playback_speaker_off" : "jarvo_ipc_playback_speaker_on");
+        EXPECT_EQ(sound->accessibilityLabel(), jv_localized(muted ? "ipc_panel_button_sound_off" : "ipc_panel_button_sound_on"));
+    }
+
+    // Paused, the middle tool is play: it resumes, and nothing else can be
+    // heard, taken or recorded meanwhile.
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_playback_pause"));
+    ASSERT_TRUE(until([&] { return page->presenter()->isPlaybackPaused(); }));
+    settle();
+    EXPECT_EQ(ids(), (std::vector<std::string> { "jarvo_ipc_playback_snap", "jarvo_ipc_playback_play", "jarvo_ipc_playback_record_off" }));
+    auto buttons = page->controlBar()->itemButtons();
+    EXPECT_EQ(buttons[JVCameraNewPlaybackViewController::kPause]->accessibilityLabel(), jv_localized("ipc_panel_button_play"));
+    EXPECT_TRUE(buttons[JVCameraNewPlaybackViewController::kPause]->isEnabled());
+    EXPECT_FALSE(buttons[JVCameraNewPlaybackViewController::kRecord]->isEnabled());
+    EXPECT_FALSE(sound->isEnabled());
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_playback_play"));
+    ASSERT_TRUE(until([&] { return page->presenter()->playbackState() == JVCameraPlaybackStatePlaying; }));
+    settle();
+    EXPECT_EQ(page->controlBar()->itemButtons()[JVCameraNewPlaybackViewController::kPause]->accessibilityIdentifier(),
+        "jarvo_ipc_playback_pause");
+    EXPECT_TRUE(sound->isEnabled());
+}
+
+TEST_F(CameraSDPlaybackPageTest, AToolsFailureIsSaidOverTheVideo)
+{
+    ASSERT_NO_FATAL_FAILURE(openPlaying());
+    CGPoint point = page->videoViewCenterPoint();
+    EXPECT_EQ(point.x, page->view()->bounds().size.width / 2);
+    EXPECT_TRUE(page->statusView()->frame().contains(point)) << "over the picture, not the middle of the page";
+    // Stopped, the card gives no picture: its error shows over the video.
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    page->presenter()->stopPlayback();
+    settle();
+    page->snapAction();
+    auto toast = JVCameraToastView::sharedToastView();
+    ASSERT_TRUE(until([&] { return toast->superview() != nullptr; }, 10));
+    EXPECT_EQ(toast->center(), point);
+    toast->hide();
 }

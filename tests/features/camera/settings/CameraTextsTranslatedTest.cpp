@@ -16,6 +16,7 @@
 #include "platform/foundation/StringsFile.h"
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
 #include "tests/support/AppResources.h"
+#include "tests/support/TextKeyCoverage.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -63,6 +64,20 @@ TEST(CameraTextsTranslated, EveryCameraTextHasAChineseEntryWithTheSamePlaceholde
         EXPECT_EQ(placeholders(it->second), placeholders(text)) << key;
     }
     EXPECT_GT(cameraKeys, 100u) << "the English table was not read";
+}
+
+// Whatever family a key is of: the camera pages, the alarm media viewer,
+// the camera kit and the camera views.
+TEST(CameraTextsTranslated, EveryKeyTheCameraCodeNamesIsInBothTables)
+{
+    for (const char* language : { "en", "zh-Hans" }) {
+        SCOPED_TRACE(language);
+        std::string missing;
+        for (const char* folder : { "features/camera", "sdk/camera", "uikit/camera" })
+            for (const auto& key : testsupport::keysMissingFrom(language, folder))
+                missing += key + " ";
+        EXPECT_EQ(missing, "");
+    }
 }
 
 TEST(CameraTextsTranslated, SharedTextsTheCameraScreensShowHaveAChineseEntry)
