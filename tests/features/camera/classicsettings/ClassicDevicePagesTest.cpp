@@ -250,30 +250,36 @@ TEST_F(ClassicDevicePages, TheChimePagesRowsCarryTheirMarkAndTheChosenOneIsCheck
 {
     testsupport::ScopedAppResources resources;
     auto page = open<JVSelectBellTypeViewController>(false);
-    auto marks = [&] {
-        std::vector<std::shared_ptr<UIImageView>> found;
-        for (long row = 0; row < 3; ++row) {
-            auto cell = page->table()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row, 0));
-            EXPECT_TRUE(cell) << row;
-            if (!cell)
-                continue;
-            for (const auto& v : cell->contentView()->subviews())
-                if (auto mark = std::dynamic_pointer_cast<UIImageView>(v))
-                    found.push_back(mark);
-        }
-        return found;
-    };
-    auto before = marks();
-    ASSERT_EQ(before.size(), 3u);
-    for (const auto& mark : before) {
-        EXPECT_TRUE(mark->image() && mark->highlightedImage()) << "both marks are drawn";
+    auto rowHeight = [&](long row) { return page->table()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row, 0)).size.height; };
+    for (long row = 0; row < 3; ++row) {
+        auto cell = page->cellAt(row);
+        ASSERT_TRUE(cell) << row;
+        auto mark = cell->selectButton();
+        EXPECT_TRUE(mark->imageForState(UIControlStateNormal) && mark->imageForState(UIControlStateHighlighted)) << "both marks are drawn";
         EXPECT_FALSE(mark->isHighlighted()) << "no chime chosen yet";
+        EXPECT_DOUBLE_EQ(cell->titleLabel()->textColor()->alpha(), 0.5);
+        EXPECT_EQ(cell->lineView()->isHidden(), row == 2) << "no line under the last row";
+        EXPECT_EQ(rowHeight(row), 50);
     }
-    tap(*page, 0, 2);
-    auto after = marks();
-    ASSERT_EQ(after.size(), 3u);
-    for (std::size_t row = 0; row < 3; ++row)
-        EXPECT_EQ(after[row]->isHighlighted(), row == 2) << row;
+    // Digital opens its row with the stepper; another choice closes it again.
+    struct Step {
+        long tapped;
+        double digitalHeight;
+    };
+    for (Step step : { Step { 1, 100 }, Step { 2, 50 } }) {
+        SCOPED_TRACE(step.tapped);
+        tap(*page, 0, step.tapped);
+        for (long row = 0; row < 3; ++row) {
+            auto cell = page->cellAt(row);
+            EXPECT_EQ(cell->selectButton()->isHighlighted(), row == step.tapped) << row;
+            EXPECT_DOUBLE_EQ(cell->titleLabel()->textColor()->alpha(), row == step.tapped ? 1.0 : 0.5) << row;
+        }
+        EXPECT_EQ(rowHeight(1), step.digitalHeight);
+        auto digital = page->cellAt(1);
+        EXPECT_EQ(digital->timeView()->isHidden(), step.digitalHeight == 50);
+        EXPECT_EQ(digital->subTitleLabel()->isHidden(), step.digitalHeight == 50);
+        EXPECT_EQ(digital->lineView()->frame().maxY(), step.digitalHeight) << "the line follows the row's foot";
+    }
 }
 
 TEST_F(ClassicDevicePages, TheEmptyRingPagesAddButtonShowsItsWholeTitle)
