@@ -12,13 +12,11 @@
 #include <memory>
 #include <string>
 
+#include "features/camera/classicsettings/JVCameraRingViews.h"
 #include "features/camera/classicsettings/JVClassicSettingTablePage.h"
 #include "platform/uikit/view/UIInstanceNames.h"
 
-class UIButton;
-class UISlider;
-
-class JVCameraRingViewController : public JVClassicSettingTablePage {
+class JVCameraRingViewController : public JVClassicSettingTablePage, public JVCameraRingEmptyViewDelegate {
     JV_CLASS(JVCameraRingViewController, JVClassicSettingTablePage)
 public:
     // Its parts, named for UI tests after these members.
@@ -29,9 +27,11 @@ public:
     bool isPair() const { return m_isPair; }
     const std::string& tune() const { return m_tune; }
     std::int64_t volume() const { return m_volume; }
-    std::shared_ptr<UIView> ringEmptyView() const { return m_empty; }
-    std::shared_ptr<UIButton> pairButton() const { return m_pair; }
-    std::shared_ptr<UISlider> slider() const { return m_slider; }
+    std::shared_ptr<JVCameraRingEmptyView> ringEmptyView() const { return m_empty; }
+    std::shared_ptr<UIButton> pairButton() const { return m_empty ? m_empty->pairButton() : nullptr; }
+    // The volume row's slider while the table shows it.
+    std::shared_ptr<UISlider> slider();
+    void didClickedPair(JVCameraRingEmptyView& view) override;
     // The slider let go at a value.
     void didChangeCameraRingVolume(std::int64_t volume);
 
@@ -43,13 +43,12 @@ protected:
 
 private:
     void buildEmptyView();
+    void reloadVolumeRow();
     void writeRing(const char* dp, const Value& value);
     void askToUnbind(const Value&);
 
     bool m_isPair { false };
     std::string m_tune;
     std::int64_t m_volume { 0 };
-    std::shared_ptr<UIView> m_empty;
-    std::shared_ptr<UIButton> m_pair;
-    std::shared_ptr<UISlider> m_slider;
+    std::shared_ptr<JVCameraRingEmptyView> m_empty;
 };

@@ -232,8 +232,12 @@ TEST_F(ClassicDevicePages, TheRingUnitsTuneAndVolumeLandAndUnbindingAsksFirst)
     tap(*page, 0, 2);
     ASSERT_TRUE(arrives([&] { return page->tune() == "3"; }));
     EXPECT_EQ(kept("classic", "156"), Value("3"));
-    page->didChangeCameraRingVolume(73);
+    // Released on the volume row's own slider: the whole value, once.
+    ASSERT_TRUE(page->slider());
+    page->slider()->setValue(73.8f);
+    page->slider()->sendActionsForControlEvents(UIControlEventTouchUpInside);
     ASSERT_TRUE(arrives([&] { return page->volume() == 73; }));
+    EXPECT_EQ(page->slider()->value(), 73);
     EXPECT_EQ(kept("classic", "157"), Value(73));
     // Unbinding asks; cancel sends nothing.
     tap(*page, 2, 0);
