@@ -51,6 +51,12 @@ protected:
         page.tableView_didSelectRowAtIndexPath(*page.table(), NSIndexPath::indexPathForRow_inSection(row, section));
         NSRunLoop::runUntilIdle();
     }
+    void tap(JVCameraRingViewController& page, long section, long row)
+    {
+        auto view = page.ringSettingView();
+        view->tableView_didSelectRowAtIndexPath(*view->tableView(), NSIndexPath::indexPathForRow_inSection(row, section));
+        NSRunLoop::runUntilIdle();
+    }
 };
 
 } // namespace

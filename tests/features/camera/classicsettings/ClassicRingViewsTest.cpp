@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "features/camera/classicsettings/JVCameraRingSettingView.h"
 #include "features/camera/classicsettings/JVCameraRingViews.h"
+#include "uikit/camera/cells/JVCameraSettingCell.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
 #include "tests/support/AppResources.h"
@@ -21,7 +23,69 @@ struct PairCounter : JVCameraRingEmptyViewDelegate {
     }
 };
 
+// Serves a tune and a volume and writes down what the view tells it.
+struct RingPageStandIn : JVCameraRingSettingViewDelegate, JVCameraRingSettingViewDataSource {
+    std::string tune;
+    int volume { 40 };
+    std::vector<std::string> told;
+    std::string getCameraRingTune(JVCameraRingSettingView&) override { return tune; }
+    int getCameraRingVolume(JVCameraRingSettingView&) override { return volume; }
+    void didSelectCameraRing(long row) override { told.push_back("tune row " + std::to_string(row)); }
+    void didChangeCameraRingVolume(int v) override { told.push_back("volume " + std::to_string(v)); }
+    void didSelectCameraUnbind() override { told.push_back("unbind"); }
+};
+
 } // namespace
+
+TEST(ClassicRingViews, TheSettingViewChecksTheCamerasTuneAndTellsWhatWasTapped)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    testsupport::ScopedAppResources resources;
+    auto page = std::make_shared<RingPageStandIn>();
+    auto view = std::make_shared<JVCameraRingSettingView>(CGRect { 0, 0, 375, 700 });
+    view->setDelegate(page);
+    view->setDataSource(page);
+    auto table = view->tableView();
+    auto ip = [](long row, long section) { return NSIndexPath::indexPathForRow_inSection(row, section); };
+    auto checkedRows = [&] {
+        std::vector<long> rows;
+        for (long row = 0; row < 4; ++row) {
+            auto cell = std::dynamic_pointer_cast<JVCameraSettingSelectCell>(table->cellForRowAtIndexPath(ip(row, 0)));
+            EXPECT_TRUE(cell) << row;
+            if (cell && !cell->checkImageView()->isHidden())
+                rows.push_back(row);
+        }
+        return rows;
+    };
+    struct Case {
+        std::string tune;
+        std::vector<long> checked;
+    };
+    for (const Case& c : { Case { "2", { 1 } }, Case { "", {} }, Case { "4", { 3 } } }) {
+        SCOPED_TRACE(c.tune);
+        page->tune = c.tune;
+        view->reload();
+        table->layoutIfNeeded();
+        EXPECT_EQ(checkedRows(), c.checked);
+    }
+    ASSERT_EQ(table->numberOfSections(), 3);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 4);
+    EXPECT_EQ(table->numberOfRowsInSection(1), 1);
+    EXPECT_EQ(table->numberOfRowsInSection(2), 1);
+    EXPECT_EQ(view->sectionTitles(), (std::vector<std::string> { jv_localized("ipc_settings_ring_tune_select"), jv_localized("ipc_settings_volume") }));
+    EXPECT_EQ(table->rectForHeaderInSection(0).size.height, 42);
+    EXPECT_EQ(table->rectForHeaderInSection(2).size.height, 24);
+    auto volume = std::dynamic_pointer_cast<JVCameraRingViewCell>(table->cellForRowAtIndexPath(ip(0, 1)));
+    ASSERT_TRUE(volume);
+    EXPECT_EQ(volume->slider()->value(), 40) << "the volume comes from the data source";
+    volume->slider()->setValue(61.5f);
+    volume->slider()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    ASSERT_TRUE(std::dynamic_pointer_cast<JVCameraRingUnbindCell>(table->cellForRowAtIndexPath(ip(0, 2))));
+    for (auto at : { ip(3, 0), ip(3, 0), ip(0, 1), ip(0, 2) })
+        view->tableView_didSelectRowAtIndexPath(*table, at);
+    EXPECT_EQ(page->told, (std::vector<std::string> { "volume 61", "tune row 3", "tune row 3", "unbind" }))
+        << "the chosen tune again is told again; the volume row's own tap tells nothing";
+}
 
 TEST(ClassicRingViews, TheVolumeRowReportsTheWholeValueOnlyWhenTheFingerLifts)
 {
