@@ -23,9 +23,11 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UISlider.h"
 #include "platform/uikit/pickers/UIPickerView.h"
+#include "platform/uikit/render/ViewRenderer.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "tests/features/camera/classicsettings/ClassicSettingsWorld.h"
 #include "tests/support/AppResources.h"
+#include "tests/support/ReferenceImage.h"
 #include "uikit/camera/status/JVCameraLoadingView.h"
 #include "uikit/dialog/JVAlertPickrView.h"
 
@@ -290,6 +292,31 @@ TEST_F(ClassicDevicePages, TheChimePagesRowsCarryTheirMarkAndTheChosenOneIsCheck
         EXPECT_EQ(digital->subTitleLabel()->isHidden(), step.digitalHeight == 50);
         EXPECT_EQ(digital->lineView()->frame().maxY(), step.digitalHeight) << "the line follows the row's foot";
     }
+}
+
+// How the chime page with its digital row open, and the ring page empty
+// and bound, look.
+TEST_F(ClassicDevicePages, TheChimeAndRingPagesLookAsDrawn)
+{
+    testsupport::ScopedAppResources resources;
+    auto chime = open<JVSelectBellTypeViewController>(false);
+    tap(*chime, 0, 1);
+    ASSERT_TRUE(chime->isExpand());
+    chime->timeView()->plusAction();
+    window->layoutIfNeeded();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kReferences, "chime_digital_open"));
+    nav->popViewControllerAnimated(false);
+    NSRunLoop::runUntilIdle();
+    auto ring = open<JVCameraRingViewController>();
+    ASSERT_TRUE(ring->isPair());
+    window->layoutIfNeeded();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kReferences, "ring_bound"));
+    tap(*ring, 2, 0);
+    ASSERT_TRUE(tapAlertButton(L("Confirm")));
+    ASSERT_TRUE(arrives([&] { return !ring->isPair(); }));
+    EXPECT_TRUE(indicatorsGone());
+    window->layoutIfNeeded();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kReferences, "ring_empty"));
 }
 
 TEST_F(ClassicDevicePages, TheEmptyRingPagesAddButtonShowsItsWholeTitle)
