@@ -51,7 +51,7 @@ void JVClassicSettingTablePage::viewDidLoad()
 {
     JXBaseTableViewController::viewDidLoad();
     double top = JV_NaviBarHeight();
-    m_table = std::make_shared<UITableView>(CGRect { 0, top, JV_ScreenWidth(), JV_ScreenHeight() - top }, UITableViewStyle::Grouped);
+    m_table = std::make_shared<UITableView>(CGRect { 0, top, JV_ScreenWidth(), JV_ScreenHeight() - top }, tableStyle());
     m_table->setDataSource(weakFromThis<JVClassicSettingTablePage>());
     m_table->setDelegate(weakFromThis<JVClassicSettingTablePage>());
     m_table->registerClass<JVCameraSettingCell>("JVCameraSettingCell");

@@ -87,7 +87,9 @@ protected:
     }
     const Value& itemAt(const NSIndexPath& indexPath) const;
 
-    // Hooks: the cell kind of a row, the section heights, a custom cell.
+    // Hooks: the table's style (grouped), the cell kind of a row, the
+    // section heights, a custom cell.
+    virtual UITableViewStyle tableStyle() const { return UITableViewStyle::Grouped; }
     virtual CellKind cellKindAt(const NSIndexPath& indexPath, const Value& item) const;
     virtual double headerHeightFor(long section) const;
     virtual double footerHeightFor(long section) const;

@@ -28,6 +28,8 @@ void BellPage::viewDidLoad()
     setDpManager(JarvoSmartCameraDPManager::initWithDeviceId(devId()));
     JVClassicSettingTablePage::viewDidLoad();
     setPageTitle("ipc_setting_chime");
+    // The rows draw their own lines.
+    table()->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
     table()->registerClass<JVSelectBellTypeView2Cell>(kCellIdentifier);
     initData();
 }

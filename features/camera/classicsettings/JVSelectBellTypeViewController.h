@@ -39,6 +39,7 @@ public:
     std::optional<double> tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) override;
 
 protected:
+    UITableViewStyle tableStyle() const override { return UITableViewStyle::Plain; }
     CellKind cellKindAt(const NSIndexPath& indexPath, const Value& item) const override;
     std::shared_ptr<UITableViewCell> customCellAt(UITableView& table, const NSIndexPath& indexPath, const Value& item) override;
 
