@@ -6,7 +6,7 @@ check mark and tiles, the base station's siren, add, channel buttons, link
 and offline marks, the grid's full-screen button, the cloud, cloud-disk and
 SD-card pages' empty and expired pictures, the alarm list's head buttons,
 type icons and edit marks, the message player's slider thumb, the album's
-delete, the half fisheye's white-theme bar and menu, the gesture
+delete, the half fisheye's white-theme bar, siren and menu, the gesture
 password's tips picture and the voice screen's hint arrow. Plain shapes
 through make_camera_pictures' drawer; run again after changing a shape."""
 import math
@@ -15,6 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_camera_pictures import draw, arc  # noqa: E402
+from make_live_bar_pictures import bell as siren_bell  # noqa: E402
 
 W = "#FFFFFF"
 BLUE = "#4083FF"
@@ -140,6 +141,38 @@ def white_theme(p):
     draw(f"{p}/jv_ipc_preview_onewaysmic_highlighted_forwhitetheme", 24, 24, mic(BRAND, 12, 9, 0.85, 1.6))
     draw(f"{p}/jv_ipc_preview_twowaysmic_normal_forwhitetheme", 24, 24, mic(ink, 12, 9, 0.75, 1.5) + waves(ink, 12, 10, 1))
     draw(f"{p}/jv_ipc_preview_twowaysmic_selected_forwhitetheme", 24, 24, mic(BRAND, 12, 9, 0.75, 1.5) + waves(BRAND, 12, 10, 1))
+    white_theme_bar(p, ink)
+
+
+def speaker(c):
+    return [("poly", c, [(3, 9), (7, 9), (12, 4.5), (12, 19.5), (7, 15), (3, 15)])]
+
+
+def dome(c, mount, lens):
+    """A dome camera hung from the ceiling (mount "ceiling") or fixed to a
+    wall on its left ("wall"), its lens a dot of the other colour."""
+    if mount == "ceiling":
+        return [("line", c, [(3, 5), (21, 5)], 1.8), ("box", c, 10, 5, 14, 8, 0),
+                ("test", c, lambda x, y: y >= 8 and (x - 12) ** 2 + (y - 8) ** 2 <= 6.5 ** 2), ("disc", lens, 12, 11, 1.8)]
+    return [("line", c, [(5, 3), (5, 21)], 1.8), ("box", c, 5, 10, 8, 14, 0),
+            ("test", c, lambda x, y: x >= 8 and (x - 8) ** 2 + (y - 12) ** 2 <= 6.5 ** 2), ("disc", lens, 11, 12, 1.8)]
+
+
+def white_theme_bar(p, ink):
+    """The half fisheye's white page: the bar's siren (dark at rest, red
+    while it sounds, pale while the camera is offline), the sound and mount
+    buttons over the picture's shade (white, as the definition button) and
+    the pop-up menu's close cross."""
+    draw(f"{p}/jv_ipc_preview_siren_off", 24, 24, siren_bell(ink))
+    draw(f"{p}/jv_ipc_preview_siren_on", 24, 24, siren_bell("#F24A4A"))
+    draw(f"{p}/jv_ipc_preview_siren_disable", 24, 24, siren_bell("#C4C6CC"))
+    draw(f"{p}/jv_ipc_preview_sound_unmuted_forwhitetheme", 24, 24,
+         speaker(W) + [("line", W, arc(12, 12, r, -45, 45, 10), 1.6) for r in (4, 7.5)])
+    draw(f"{p}/jv_ipc_preview_sound_muted_forwhitetheme", 24, 24,
+         speaker(W) + [("line", W, [(15, 9), (21, 15)], 1.6), ("line", W, [(21, 9), (15, 15)], 1.6)])
+    for mount in ("ceiling", "wall"):
+        draw(f"{p}/jv_ipc_preview_{mount}_forwhitetheme", 24, 24, dome(W, mount, "#333333"))
+    draw(f"{p}/jv_ipc_preview_close_forwhitetheme", 24, 24, [("line", ink, [(6, 6), (18, 18)], 1.8), ("line", ink, [(18, 6), (6, 18)], 1.8)])
 
 
 def station(p):

@@ -2,83 +2,68 @@
 
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UIBlurEffect.h"
-#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UILabelJVHelpers.h"
 
+
+namespace {
+constexpr double kDoneHeight = 48, kDoneBottomInset = 40;
+}
 
 JVSelectBellTypeView::JVSelectBellTypeView(const CGRect& frame)
+    : UIVisualEffectView(UIBlurEffect::effectWithStyle(UIBlurEffectStyle::ExtraLight))
 {
     setFrame(frame);
-    // Opaque: the panel behind would show through the choices.
-    setBackgroundColor(UIColor::whiteColor());
+    // This platform's blur only tints: without a veil the panel's texts
+    // would read through the rows, where a real blur smears them away.
+    contentView()->setBackgroundColor(UIColor::whiteColor()->colorWithAlphaComponent(0.9));
     double w = frame.size.width, h = frame.size.height;
-    double top = (h - JV_NaviBarHeight() - JV_TabBarHeight()) / 7;
-    m_title = std::make_shared<UILabel>();
-    m_title->setText(jv_localized("ipc_panel_setting_chime"));
-    m_title->setFont(UIFont::boldSystemFontOfSize(30));
-    m_title->setTextColor(JV_HexColor(0x030303));
-    m_title->setFrame({ 25, top, w - 50, 40 });
-    addSubview(m_title);
-    m_subTitle = std::make_shared<UILabel>();
-    m_subTitle->setText(jv_localized("ipc_panel_setting_chime_tips"));
-    m_subTitle->setFont(UIFont::systemFontOfSize(16));
-    m_subTitle->setTextColor(JV_HexColor(0x495054));
-    m_subTitle->setNumberOfLines(2);
-    m_subTitle->setFrame({ 25, top + 44, w - 50, 40 });
-    addSubview(m_subTitle);
-    auto titles = JVCameraBellService::getBellList();
-    for (std::size_t i = 0; i < titles.size(); ++i) {
-        // A row: its mark, its title and a hairline under it; the whole row takes the tap.
-        auto row = std::make_shared<UIButton>();
-        row->setAccessibilityIdentifier("jarvo_ipc_chime_" + std::to_string(i + 1));
-        row->setAccessibilityLabel(titles[i]);
-        row->addTarget([this, i](UIControl&) { selectRow(i); }, UIControlEventTouchUpInside);
-        auto mark = std::make_shared<UIImageView>(UIImage::imageNamed("JVCameraUIKit.bundle/jv_camera_common_unchecked"));
-        mark->setHighlightedImage(UIImage::imageNamed("JVCameraUIKit.bundle/jv_camera_common_checked"));
-        mark->setContentMode(UIViewContentMode::Center);
-        mark->setFrame({ 1, 0, kRowHeight, kRowHeight });
-        row->addSubview(mark);
-        auto title = std::make_shared<UILabel>();
-        title->setText(titles[i]);
-        title->setFont(UIFont::systemFontOfSize(15));
-        title->setTextAlignment(NSTextAlignment::Left);
-        row->addSubview(title);
-        auto line = std::make_shared<UIView>();
-        line->setBackgroundColor(UIColor::blackColor()->colorWithAlphaComponent(0.05));
-        line->setHidden(i + 1 == titles.size());
-        row->addSubview(line);
-        addSubview(row);
-        m_rows.push_back(row);
-        m_marks.push_back(mark);
-        m_rowTitles.push_back(title);
-        m_lines.push_back(line);
-    }
-    m_timeTitle = std::make_shared<UILabel>();
-    m_timeTitle->setText(jv_localized("ipc_digital_chime_time"));
-    m_timeTitle->setFont(UIFont::systemFontOfSize(15));
-    m_timeTitle->setTextColor(JV_HexColor(0x030303));
-    m_timeTitle->setHidden(true);
-    addSubview(m_timeTitle);
-    m_timeView = std::make_shared<JVSelectBellTimeView>(CGRect { 0, 0, 88, 40 });
-    m_timeView->setTime(std::uint64_t(m_second));
-    m_timeView->setHidden(true);
-    addSubview(m_timeView);
+    m_table = std::make_shared<UITableView>(CGRect { 0, 0, w, h }, UITableViewStyle::Plain);
+    m_table->setBackgroundColor(UIColor::clearColor());
+    m_table->setShowsVerticalScrollIndicator(false);
+    m_table->setShowsHorizontalScrollIndicator(false);
+    m_table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_table->setContentInset(UIEdgeInsets {});
+    m_table->setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentBehavior::Never);
+    m_table->registerClass<JVSelectBellTypeViewCell>(kCellIdentifier);
+    buildHeader();
+    contentView()->addSubview(m_table);
+    m_dataSource = JVCameraBellService::getBellList();
     m_done = std::make_shared<UIButton>();
     m_done->setTitle(jv_localized("done"), UIControlStateNormal);
     m_done->titleLabel()->setFont(UIFont::boldSystemFontOfSize(17));
-    m_done->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    for (auto state : { UIControlStateNormal, UIControlStateHighlighted, UIControlStateSelected })
+        m_done->setTitleColor(UIColor::whiteColor(), state);
     m_done->setBackgroundColor(JV_HexColor(0x1585FB));
     m_done->layer()->setCornerRadius(2);
     m_done->setAccessibilityIdentifier("jarvo_ipc_chime_done");
+    m_done->setFrame({ 24, h, w - 48, kDoneHeight });
     m_done->setHidden(true);
     m_done->addTarget([this](UIControl&) { doAction(); }, UIControlEventTouchUpInside);
-    addSubview(m_done);
-    setHidden(true);
+    contentView()->addSubview(m_done);
+    // Waits just below the screen until shown.
+    moveTop(h);
+    setHidden(false);
+}
+
+void JVSelectBellTypeView::buildHeader()
+{
+    double w = frame().size.width;
+    double top = (frame().size.height - JV_NaviBarHeight() - JV_TabBarHeight()) / 7;
+    m_title = jv_labelWithText_font_textColor_frame(jv_localized("ipc_panel_setting_chime"), UIFont::boldSystemFontOfSize(30), JV_HexColor(0x030303),
+        CGRect { 25, top, w - 50, 40 });
+    m_subTitle = jv_labelWithText_font_textColor_frame(jv_localized("ipc_panel_setting_chime_tips"), UIFont::systemFontOfSize(16),
+        JV_HexColor(0x495054), CGRect { 25, m_title->frame().maxY() + 4, w - 50, 40 });
+    m_subTitle->setNumberOfLines(2);
+    auto header = std::make_shared<UIView>(CGRect { 0, 0, w, m_subTitle->frame().maxY() + 5 });
+    header->addSubview(m_title);
+    header->addSubview(m_subTitle);
+    m_table->setTableHeaderView(header);
 }
 
 void JVSelectBellTypeView::setDpManager(std::shared_ptr<JarvoSmartCameraDPManager> dp)
@@ -86,63 +71,94 @@ void JVSelectBellTypeView::setDpManager(std::shared_ptr<JarvoSmartCameraDPManage
     m_writer = JVCameraDPWriterOf(std::move(dp));
 }
 
-void JVSelectBellTypeView::layoutSubviews()
+double JVSelectBellTypeView::rowHeight(std::size_t row) const
 {
-    UIVisualEffectView::layoutSubviews();
-    refreshRows();
+    return row == 1 && m_isExpand ? JVSelectBellTypeViewCell::kOpenRowHeight : JVSelectBellTypeViewCell::kRowHeight;
 }
 
-void JVSelectBellTypeView::refreshRows()
+void JVSelectBellTypeView::moveTop(double top)
 {
-    double w = bounds().size.width, h = bounds().size.height;
-    double y = m_subTitle->frame().origin.y + m_subTitle->frame().size.height + 5;
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        bool chosen = std::int64_t(i + 1) == m_currentRow;
-        double height = rowHeight(i);
-        m_rows[i]->setSelected(chosen);
-        m_rows[i]->setFrame({ 0, y, w, height });
-        m_marks[i]->setHighlighted(chosen);
-        m_rowTitles[i]->setFrame({ 65, 0, w - 65, kRowHeight });
-        m_rowTitles[i]->setTextColor(JV_HexColor(0x303030)->colorWithAlphaComponent(chosen ? 1 : 0.5));
-        m_lines[i]->setFrame({ 15, height - 1, w - 15, 1 });
-        if (i == 1 && m_isExpand) {
-            m_timeTitle->setFrame({ 65, y + 66, w - 201, 40 });
-            m_timeView->setFrame({ w - 28 - 88, y + 66, 88, 40 });
-        }
-        y += rowHeight(i);
-    }
-    m_timeTitle->setHidden(!m_isExpand);
-    m_timeView->setHidden(!m_isExpand);
-    m_done->setFrame({ 24, h - 40 - 48, w - 48, 48 });
+    CGRect f = frame();
+    f.origin.y = top;
+    setFrame(f);
 }
 
 void JVSelectBellTypeView::show()
 {
-    m_timeView->setDelegate(std::static_pointer_cast<JVSelectBellTypeView>(shared_from_this()));
+    if (!m_attached) {
+        // The table holds its source weakly, so only once the host owns the pop-up.
+        m_attached = true;
+        auto self = std::static_pointer_cast<JVSelectBellTypeView>(shared_from_this());
+        m_table->setDataSource(self);
+        m_table->setDelegate(self);
+    }
+    m_table->reloadData();
     setHidden(false);
     m_shown = true;
-    CGRect f = frame();
-    f.origin.y = 0;
-    setFrame(f);
-    setNeedsLayout();
+    UIView::animateWithDuration_animations(kSlideSeconds, [this] { moveTop(0); });
 }
 
 void JVSelectBellTypeView::removeView()
 {
     m_shown = false;
-    setHidden(true);
-    removeFromSuperview();
+    std::weak_ptr<JVSelectBellTypeView> weak = std::static_pointer_cast<JVSelectBellTypeView>(shared_from_this());
+    double down = JV_ScreenHeight() - JV_NaviBarHeight() - JV_TabBarHeight();
+    UIView::animateWithDuration_animations_completion(kSlideSeconds, [this, down] { moveTop(down); }, [weak](bool) {
+        auto self = weak.lock();
+        // Shown again meanwhile: it stays.
+        if (!self || self->m_shown)
+            return;
+        self->setHidden(true);
+        self->removeFromSuperview();
+    });
+}
+
+std::shared_ptr<JVSelectBellTypeViewCell> JVSelectBellTypeView::cellAt(std::size_t row)
+{
+    m_table->layoutIfNeeded();
+    return std::dynamic_pointer_cast<JVSelectBellTypeViewCell>(m_table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(long(row), 0)));
+}
+
+std::shared_ptr<UITableViewCell> JVSelectBellTypeView::tableView_cellForRowAtIndexPath(UITableView& table, const NSIndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<JVSelectBellTypeViewCell>(table.dequeueReusableCellWithIdentifier_forIndexPath(kCellIdentifier, indexPath));
+    if (!cell)
+        return std::make_shared<UITableViewCell>();
+    auto self = std::static_pointer_cast<JVSelectBellTypeView>(shared_from_this());
+    cell->setDelegate(self);
+    cell->setDataSource(self);
+    std::size_t row = std::size_t(indexPath.row());
+    bool chosen = std::int64_t(row + 1) == m_currentRow;
+    cell->setTitle_isExpand_isSelect_isLast(m_dataSource[row], chosen && m_isExpand, chosen, row + 1 == m_dataSource.size());
+    return cell;
+}
+
+void JVSelectBellTypeView::tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& indexPath)
+{
+    table.deselectRowAtIndexPath_animated(indexPath, false);
+    std::size_t row = std::size_t(indexPath.row());
+    if (row >= m_dataSource.size() || std::int64_t(row + 1) == m_currentRow)
+        return;
+    if (m_done->isHidden()) {
+        m_done->setHidden(false);
+        double bottom = frame().size.height - kDoneBottomInset;
+        UIView::animateWithDuration_animations(kSlideSeconds, [this, bottom] {
+            CGRect f = m_done->frame();
+            f.origin.y = bottom - f.size.height;
+            m_done->setFrame(f);
+        });
+    }
+    for (const auto& visible : table.visibleCells())
+        if (auto cell = std::dynamic_pointer_cast<JVSelectBellTypeCellBase>(visible))
+            cell->reset();
+    m_currentRow = std::int64_t(row + 1);
+    m_isExpand = row == 1 && m_writer && m_writer->supportsDP(JarvoSmartCameraBellTimeDPName);
+    table.reloadRowsAtIndexPaths_withRowAnimation({ indexPath }, UITableViewRowAnimation::None);
 }
 
 void JVSelectBellTypeView::selectRow(std::size_t row)
 {
-    if (row >= m_rows.size() || std::int64_t(row + 1) == m_currentRow)
-        return;
-    m_done->setHidden(false);
-    m_currentRow = std::int64_t(row + 1);
-    m_isExpand = row == 1 && m_writer && m_writer->supportsDP(JarvoSmartCameraBellTimeDPName);
-    m_timeView->setTime(std::uint64_t(m_second));
-    refreshRows();
+    tableView_didSelectRowAtIndexPath(*m_table, NSIndexPath::indexPathForRow_inSection(long(row), 0));
 }
 
 void JVSelectBellTypeView::doAction()
@@ -155,6 +171,7 @@ void JVSelectBellTypeView::doAction()
                 self->removeView();
         });
     };
+    // Closing without a word would leave the owner thinking the chime was set.
     if (!model || !model->isOnline())
         return closeAfter(jv_localized("title_device_offline"));
     JXProgressUtils::showMessag(jv_localized("loading"), nullptr);

@@ -2,8 +2,9 @@
 // JVSelectBellTypeView: the blurred pop-up over the classic panel that
 // asks a doorbell camera's owner, once, which chime is wired to the bell
 // (mechanical, digital with its 5-30 s ring, or none), and writes the
-// choice through JVCameraBellService. It closes itself when done; a
-// failure says "fail" first, an offline device says it is offline.
+// choice through JVCameraBellService. It waits below the screen, slides up
+// on show and down and away when done; a failure says "fail" first, an
+// offline device says it is offline.
 //
 //   bell->setDpManager(dp); bell->setDevice(device);
 //   panel->view()->addSubview(bell); bell->show();
@@ -11,23 +12,28 @@
 // Thread-safety: main thread only.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "features/camera/classic/JVCameraBellService.h"
+#include "features/camera/classic/JVSelectBellTypeViewCell.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UIVisualEffectView.h"
-#include "uikit/camera/stepper/JVSelectBellTimeView.h"
+#include "platform/uikit/lists/UITableView.h"
 
 class JarvoSmartCameraDPManager;
-class UIImageView;
 class JarvoSmartDevice;
 
-class JVSelectBellTypeView : public UIVisualEffectView, public JVSelectBellTimeViewDelegate {
+class JVSelectBellTypeView : public UIVisualEffectView,
+                             public UITableViewDataSource,
+                             public UITableViewDelegate,
+                             public JVSelectBellTypeViewCellDelegate,
+                             public JVSelectBellTypeViewCellDataSource {
     JV_CLASS(JVSelectBellTypeView, UIVisualEffectView)
 public:
-    static constexpr double kRowHeight = 70;
-    static constexpr double kOpenRowHeight = 120;
+    static constexpr const char* kCellIdentifier = "JVSelectBellTypeViewCellIdentifier";
+    static constexpr double kSlideSeconds = 0.3;
 
     explicit JVSelectBellTypeView(const CGRect& frame);
     void setDpManager(std::shared_ptr<JarvoSmartCameraDPManager> dp);
@@ -37,39 +43,46 @@ public:
 
     void show();
     void removeView();
+    // A tap on a row, as the table reports it.
     void selectRow(std::size_t row);
     void doAction();
-    void didSelectTime(unsigned long seconds) override { m_second = std::int64_t(seconds); }
+    void didSelectTime(std::int64_t seconds) override { m_second = seconds; }
+    std::int64_t getSelectTime() override { return m_second; }
 
     std::int64_t currentRow() const { return m_currentRow; }
     std::int64_t second() const { return m_second; }
     bool isExpand() const { return m_isExpand; }
     bool isShown() const { return m_shown; }
-    double rowHeight(std::size_t row) const { return row == 1 && m_isExpand ? kOpenRowHeight : kRowHeight; }
+    double rowHeight(std::size_t row) const;
+    const std::vector<std::string>& dataSource() const { return m_dataSource; }
     const std::shared_ptr<UIButton>& doneButton() const { return m_done; }
-    const std::vector<std::shared_ptr<UIButton>>& rows() const { return m_rows; }
-    // Each row's check mark: highlighted on the chosen row.
-    const std::vector<std::shared_ptr<UIImageView>>& marks() const { return m_marks; }
-    const std::vector<std::shared_ptr<UILabel>>& rowTitles() const { return m_rowTitles; }
-    const std::shared_ptr<JVSelectBellTimeView>& timeView() const { return m_timeView; }
+    const std::shared_ptr<UITableView>& tableView() const { return m_table; }
+    const std::shared_ptr<UILabel>& titleLabel() const { return m_title; }
+    const std::shared_ptr<UILabel>& subTitleLabel() const { return m_subTitle; }
+    // The row's cell while the table shows it.
+    std::shared_ptr<JVSelectBellTypeViewCell> cellAt(std::size_t row);
 
-    void layoutSubviews() override;
+    long tableView_numberOfRowsInSection(UITableView&, long) override { return long(m_dataSource.size()); }
+    std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& table, const NSIndexPath& indexPath) override;
+    std::optional<double> tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) override
+    {
+        return rowHeight(std::size_t(indexPath.row()));
+    }
+    void tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& indexPath) override;
 
 private:
-    void refreshRows();
+    void buildHeader();
+    void moveTop(double top);
 
     std::shared_ptr<JVCameraDPWriting> m_writer;
     std::shared_ptr<JarvoSmartDevice> m_device;
+    std::vector<std::string> m_dataSource;
     std::int64_t m_currentRow { 0 };
     std::int64_t m_second { JVCameraBellService::kShortestRing };
     bool m_isExpand { false };
     bool m_shown { false };
+    bool m_attached { false };
+    std::shared_ptr<UITableView> m_table;
     std::shared_ptr<UILabel> m_title, m_subTitle;
-    std::vector<std::shared_ptr<UIButton>> m_rows;
-    std::vector<std::shared_ptr<UIImageView>> m_marks;
-    std::vector<std::shared_ptr<UILabel>> m_rowTitles;
-    std::vector<std::shared_ptr<UIView>> m_lines;
-    std::shared_ptr<UILabel> m_timeTitle;
-    std::shared_ptr<JVSelectBellTimeView> m_timeView;
     std::shared_ptr<UIButton> m_done;
 };

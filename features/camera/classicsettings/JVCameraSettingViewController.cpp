@@ -1,5 +1,6 @@
 #include "features/camera/classicsettings/JVCameraSettingViewController.h"
 
+#include "features/camera/classicsettings/JVCameraRingViewController.h"
 #include "features/camera/classicsettings/JVClassicSettingDPs.h"
 #include "features/camera/classicsettings/JVClassicSettingListRows.h"
 #include "features/camera/classicsettings/JVClassicSettingTexts.h"
@@ -191,6 +192,11 @@ void Page::addActions()
                 classic->setDevice(device());
                 if (sharesDpManager)
                     classic->setDpManager(dpManager());
+            }
+            if (auto ring = std::dynamic_pointer_cast<JVCameraRingViewController>(page)) {
+                ring->setDevId(devId());
+                if (sharesDpManager)
+                    ring->setDpManager(dpManager());
             }
             if (auto setting = std::dynamic_pointer_cast<JarvoSmartCameraDeviceSettingPage>(page)) {
                 setting->setDevId(devId());

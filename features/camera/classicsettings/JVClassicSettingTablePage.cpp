@@ -51,7 +51,7 @@ void JVClassicSettingTablePage::viewDidLoad()
 {
     JXBaseTableViewController::viewDidLoad();
     double top = JV_NaviBarHeight();
-    m_table = std::make_shared<UITableView>(CGRect { 0, top, JV_ScreenWidth(), JV_ScreenHeight() - top }, UITableViewStyle::Grouped);
+    m_table = std::make_shared<UITableView>(CGRect { 0, top, JV_ScreenWidth(), JV_ScreenHeight() - top }, tableStyle());
     m_table->setDataSource(weakFromThis<JVClassicSettingTablePage>());
     m_table->setDelegate(weakFromThis<JVClassicSettingTablePage>());
     m_table->registerClass<JVCameraSettingCell>("JVCameraSettingCell");
@@ -187,19 +187,24 @@ std::optional<double> JVClassicSettingTablePage::tableView_heightForFooterInSect
     return footerHeightFor(section);
 }
 
-std::shared_ptr<UIView> JVClassicSettingTablePage::tableView_viewForHeaderInSection(UITableView&, long section)
+std::shared_ptr<UIView> JVClassicSectionHeaderView(const std::string& title, double height)
 {
-    double height = headerHeightFor(section);
     auto view = std::make_shared<UIView>(CGRect { 0, 0, JV_ScreenWidth(), height });
     view->setBackgroundColor(UIColor::clearColor());
-    if (section >= 0 && std::size_t(section) < m_sectionTitles.size() && !m_sectionTitles[std::size_t(section)].empty()) {
+    if (!title.empty()) {
         auto label = std::make_shared<UILabel>(CGRect { 15, 16, JV_ScreenWidth() - 30, 18 });
-        label->setText(m_sectionTitles[std::size_t(section)]);
+        label->setText(title);
         label->setFont(UIFont::systemFontOfSize(13));
         label->setTextColor(JV_HexColor(0x989898));
         view->addSubview(label);
     }
     return view;
+}
+
+std::shared_ptr<UIView> JVClassicSettingTablePage::tableView_viewForHeaderInSection(UITableView&, long section)
+{
+    bool titled = section >= 0 && std::size_t(section) < m_sectionTitles.size();
+    return JVClassicSectionHeaderView(titled ? m_sectionTitles[std::size_t(section)] : std::string(), headerHeightFor(section));
 }
 
 std::shared_ptr<UIView> JVClassicSettingTablePage::tableView_viewForFooterInSection(UITableView&, long)
@@ -231,17 +236,22 @@ void JVClassicSettingTablePage::writeCode(const char* code, const Value& value, 
 void JVClassicSettingTablePage::write(const Value& value, const std::string& point, bool byCode,
     std::function<void(const Value&)> reported, std::function<void(const NSError&)> failed)
 {
+    JVClassicWritePoint(dpManager(), value, point, byCode, weak_from_this(), std::move(reported), std::move(failed));
+}
+
+void JVClassicWritePoint(const std::shared_ptr<JarvoSmartCameraDPManager>& dp, const Value& value, const std::string& point,
+    bool byCode, std::weak_ptr<void> owner, std::function<void(const Value&)> reported, std::function<void(const NSError&)> failed)
+{
     JVProgressHUD::showHUDToKeyWindow();
-    std::weak_ptr<JVClassicSettingTablePage> weak = weakFromThis<JVClassicSettingTablePage>();
-    auto success = [weak, reported](const Value& answer) {
+    auto success = [owner, reported](const Value& answer) {
         JVProgressHUD::hideHUDForKeyWindow();
-        // The page stays alive while its answer runs.
-        if (auto self = weak.lock(); self && reported)
+        // The owner stays alive while its answer runs.
+        if (auto self = owner.lock(); self && reported)
             reported(answer);
     };
-    auto failure = [weak, failed](const NSError& error) {
+    auto failure = [owner, failed](const NSError& error) {
         JVProgressHUD::hideHUDForKeyWindow();
-        auto self = weak.lock();
+        auto self = owner.lock();
         if (!self)
             return;
         JXProgressUtils::showError(error);
@@ -249,7 +259,7 @@ void JVClassicSettingTablePage::write(const Value& value, const std::string& poi
             failed(error);
     };
     if (byCode)
-        dpManager()->setValue_forDPCode(value, point, success, failure);
+        dp->setValue_forDPCode(value, point, success, failure);
     else
-        dpManager()->setValue_forDP(value, point, success, failure);
+        dp->setValue_forDP(value, point, success, failure);
 }

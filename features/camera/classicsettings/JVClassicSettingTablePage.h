@@ -26,6 +26,15 @@ class JarvoSmartCameraDPManager;
 class JarvoSmartDevice;
 class JarvoSmartDeviceModel;
 
+// A section's header: clear, with its title in grey when it has one.
+std::shared_ptr<UIView> JVClassicSectionHeaderView(const std::string& title, double height);
+// Writes one point behind the key window's indicator: `reported` runs with
+// the camera's reported value, a failure shows its error before `failed`;
+// neither runs once `owner` has gone.
+void JVClassicWritePoint(const std::shared_ptr<JarvoSmartCameraDPManager>& dp, const Value& value, const std::string& point,
+    bool byCode, std::weak_ptr<void> owner, std::function<void(const Value& reported)> reported,
+    std::function<void(const NSError& error)> failed);
+
 class JVClassicSettingTablePage : public JXBaseTableViewController {
     JV_CLASS(JVClassicSettingTablePage, JXBaseTableViewController)
 public:
@@ -78,7 +87,9 @@ protected:
     }
     const Value& itemAt(const NSIndexPath& indexPath) const;
 
-    // Hooks: the cell kind of a row, the section heights, a custom cell.
+    // Hooks: the table's style (grouped), the cell kind of a row, the
+    // section heights, a custom cell.
+    virtual UITableViewStyle tableStyle() const { return UITableViewStyle::Grouped; }
     virtual CellKind cellKindAt(const NSIndexPath& indexPath, const Value& item) const;
     virtual double headerHeightFor(long section) const;
     virtual double footerHeightFor(long section) const;

@@ -4,9 +4,6 @@
 #include "foundation/helpers/NSObjectJVConvert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controllers/UINavigationController.h"
-#include "platform/uikit/controls/UIImageView.h"
-#include "platform/uikit/controls/UILabel.h"
-#include "platform/uikit/graphics/UIFont.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "uikit/core/JVProgressHUD.h"
@@ -14,7 +11,6 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVSelectBellTypeViewController);
-JV_INSTANCE_VARIABLES(JVSelectBellTypeViewController, m_timeView)
 
 using BellPage = JVSelectBellTypeViewController;
 
@@ -32,8 +28,9 @@ void BellPage::viewDidLoad()
     setDpManager(JarvoSmartCameraDPManager::initWithDeviceId(devId()));
     JVClassicSettingTablePage::viewDidLoad();
     setPageTitle("ipc_setting_chime");
-    m_timeView = std::make_shared<JVSelectBellTimeView>(CGRect { JV_ScreenWidth() - 28 - 88, 5, 88, 40 });
-    m_timeView->setDelegate(std::dynamic_pointer_cast<JVSelectBellTimeViewDelegate>(shared_from_this()));
+    // The rows draw their own lines.
+    table()->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    table()->registerClass<JVSelectBellTypeView2Cell>(kCellIdentifier);
     initData();
 }
 
@@ -52,11 +49,7 @@ void BellPage::rebuild()
     auto titles = JVCameraBellService::getBellList();
     Sections sections(1);
     for (std::size_t i = 0; i < titles.size(); ++i)
-        sections[0].push_back(Value::dict({ { "title", titles[i] }, { "action", "chime" + std::to_string(i + 1) },
-            { "isSelect", std::int64_t(i + 1) == m_currentRow } }));
-    if (m_isExpand)
-        sections.push_back({ Value::dict({ { "title", jv_localized("ipc_digital_chime_time") }, { "ringTime", true } }) });
-    m_timeView->setTime((unsigned long)(m_second));
+        sections[0].push_back(Value::dict({ { "title", titles[i] }, { "action", "chime" + std::to_string(i + 1) } }));
     setSections(std::move(sections));
 }
 
@@ -64,9 +57,18 @@ void BellPage::choose(std::int64_t type)
 {
     if (type == m_currentRow)
         return;
+    for (const auto& visible : table()->visibleCells())
+        if (auto cell = std::dynamic_pointer_cast<JVSelectBellTypeCellBase>(visible))
+            cell->reset();
     m_currentRow = type;
     m_isExpand = type == 2 && isSupportBellTime();
-    rebuild();
+    table()->reloadRowsAtIndexPaths_withRowAnimation({ NSIndexPath::indexPathForRow_inSection(long(type - 1), 0) },
+        UITableViewRowAnimation::None);
+}
+
+std::optional<double> BellPage::tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
+{
+    return isOpen(indexPath.row()) ? JVSelectBellTypeView2Cell::kOpenRowHeight : JVSelectBellTypeView2Cell::kRowHeight;
 }
 
 BellPage::CellKind BellPage::cellKindAt(const NSIndexPath&, const Value&) const
@@ -74,44 +76,31 @@ BellPage::CellKind BellPage::cellKindAt(const NSIndexPath&, const Value&) const
     return CellKind::Custom;
 }
 
-std::shared_ptr<UITableViewCell> BellPage::chimeCell(const NSIndexPath& indexPath, const Value& item)
+std::shared_ptr<UITableViewCell> BellPage::customCellAt(UITableView& table, const NSIndexPath& indexPath, const Value& item)
 {
-    // The chime pop-up's rows: the mark on the left, the title faded until chosen.
-    auto cell = std::make_shared<UITableViewCell>();
-    cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
-    bool chosen = item["isSelect"].boolValue();
-    double w = JV_ScreenWidth();
-    auto mark = std::make_shared<UIImageView>(UIImage::imageNamed("JVCameraUIKit.bundle/jv_camera_common_unchecked"));
-    mark->setHighlightedImage(UIImage::imageNamed("JVCameraUIKit.bundle/jv_camera_common_checked"));
-    mark->setContentMode(UIViewContentMode::Center);
-    mark->setFrame(CGRect { 1, 0, 50, 50 });
-    mark->setHighlighted(chosen);
-    auto title = std::make_shared<UILabel>(CGRect { 52, 0, w - 52, 50 });
-    title->setText(item["title"].stringValue());
-    title->setFont(UIFont::systemFontOfSize(15));
-    title->setTextColor(JV_HexColor(0x303030)->colorWithAlphaComponent(chosen ? 1 : 0.5));
-    auto line = std::make_shared<UIView>(CGRect { 15, 49, w - 15, 1 });
-    line->setBackgroundColor(JV_HexColor(0xDDDFE8));
-    line->setHidden(indexPath.row() + 1 == long(JVCameraBellService::getBellList().size()));
-    for (const auto& part : std::initializer_list<std::shared_ptr<UIView>> { mark, title, line })
-        cell->contentView()->addSubview(part);
+    auto cell = std::dynamic_pointer_cast<JVSelectBellTypeView2Cell>(table.dequeueReusableCellWithIdentifier_forIndexPath(kCellIdentifier, indexPath));
+    if (!cell)
+        return std::make_shared<UITableViewCell>();
+    auto self = weakFromThis<BellPage>();
+    cell->setDelegate(self);
+    cell->setDataSource(self);
+    long row = indexPath.row();
+    bool chosen = row + 1 == m_currentRow;
+    cell->setTitle_isExpand_isSelect_isLast(item["title"].stringValue(), chosen && isOpen(row), chosen,
+        row + 1 == long(sections()[0].size()));
     return cell;
 }
 
-std::shared_ptr<UITableViewCell> BellPage::customCellAt(UITableView&, const NSIndexPath& indexPath, const Value& item)
+std::shared_ptr<JVSelectBellTypeView2Cell> BellPage::cellAt(long row)
 {
-    if (!item["ringTime"].boolValue())
-        return chimeCell(indexPath, item);
-    auto cell = std::make_shared<UITableViewCell>();
-    cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
-    auto label = std::make_shared<UILabel>(CGRect { 15, 5, JV_ScreenWidth() - 150, 40 });
-    label->setText(item["title"].stringValue());
-    label->setFont(UIFont::systemFontOfSize(15));
-    label->setTextColor(JV_HexColor(0x303030));
-    cell->contentView()->addSubview(label);
-    m_timeView->removeFromSuperview();
-    cell->contentView()->addSubview(m_timeView);
-    return cell;
+    table()->layoutIfNeeded();
+    return std::dynamic_pointer_cast<JVSelectBellTypeView2Cell>(table()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row, 0)));
+}
+
+std::shared_ptr<JVSelectBellTimeView> BellPage::timeView()
+{
+    auto cell = cellAt(1);
+    return cell ? cell->timeView() : nullptr;
 }
 
 void BellPage::jv_naviBackItemAction(const JVNavigationBarItemPtr&) { backItemClicked(); }

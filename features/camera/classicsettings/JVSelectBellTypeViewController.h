@@ -13,36 +13,41 @@
 
 #include "features/camera/classicsettings/JVClassicSettingTablePage.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
-#include "uikit/camera/stepper/JVSelectBellTimeView.h"
-#include "platform/uikit/view/UIInstanceNames.h"
+#include "features/camera/classicsettings/JVSelectBellTypeView2Cell.h"
 
 class JVSelectBellTypeViewController : public JVClassicSettingTablePage,
-                                       public JVSelectBellTimeViewDelegate,
+                                       public JVSelectBellTypeView2CellDelegate,
+                                       public JVSelectBellTypeView2CellDataSource,
                                        public JVNavigationBarScreenProtocol {
     JV_CLASS(JVSelectBellTypeViewController, JVClassicSettingTablePage)
 public:
-    // Its parts, named for UI tests after these members.
-    JV_INSTANCE_VARIABLES_DECLARE;
     JVSelectBellTypeViewController();
     void viewDidLoad() override;
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
     void backItemClicked();
-    void didSelectTime(unsigned long seconds) override { m_second = std::int64_t(seconds); }
+    static constexpr const char* kCellIdentifier = "JVSelectBellTypeView2CellIdentifier";
+    void didSelectTime(std::int64_t seconds) override { m_second = seconds; }
+    std::int64_t getSelectTime() override { return m_second; }
 
     std::int64_t currentRow() const { return m_currentRow; }
     std::int64_t second() const { return m_second; }
     bool isExpand() const { return m_isExpand; }
-    std::shared_ptr<JVSelectBellTimeView> timeView() const { return m_timeView; }
+    // The row's cell while the table shows it.
+    std::shared_ptr<JVSelectBellTypeView2Cell> cellAt(long row);
+    // The digital row's stepper.
+    std::shared_ptr<JVSelectBellTimeView> timeView();
+    std::optional<double> tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) override;
 
 protected:
+    UITableViewStyle tableStyle() const override { return UITableViewStyle::Plain; }
     CellKind cellKindAt(const NSIndexPath& indexPath, const Value& item) const override;
     std::shared_ptr<UITableViewCell> customCellAt(UITableView& table, const NSIndexPath& indexPath, const Value& item) override;
 
 private:
-    std::shared_ptr<UITableViewCell> chimeCell(const NSIndexPath& indexPath, const Value& item);
     void initData();
     void rebuild();
     void choose(std::int64_t type);
+    bool isOpen(long row) const { return row == 1 && m_isExpand; }
     bool isSupportBellTime();
 
     std::int64_t m_currentRow { 0 };
@@ -51,5 +56,4 @@ private:
     std::int64_t m_pSecond { 5 };
     bool m_isExpand { false };
     bool m_saving { false };
-    std::shared_ptr<JVSelectBellTimeView> m_timeView;
 };

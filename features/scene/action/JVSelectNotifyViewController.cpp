@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "features/scene/action/JVNoticePurchaseCard.h"
+#include "platform/uikit/view/UIWindow.h"
 #include "features/scene/action/JVSceneActionNavigation.h"
 #include "features/scene/action/JVSceneActionRows.h"
 #include "features/scene/action/JVSceneFunctionModels.h"
@@ -155,7 +157,7 @@ void JVSelectNotifyViewController::tapWay(unsigned type)
         return;
     }
     if (way->remainingTimes == 0) {
-        showPurchase(type);
+        showPurchaseServiceViewWithNotifyType(type);
         return;
     }
     m_selected[type] = true;
@@ -164,23 +166,33 @@ void JVSelectNotifyViewController::tapWay(unsigned type)
     rebuild();
 }
 
-void JVSelectNotifyViewController::showPurchase(unsigned type)
+void JVSelectNotifyViewController::showPurchaseServiceViewWithNotifyType(unsigned type)
 {
     m_purchaseType = type;
-    std::weak_ptr<JVSelectNotifyViewController> weak = weakFromThis<JVSelectNotifyViewController>();
-    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(
-        jv_localized(type == 1 ? "scene_phone_notice_service" : "scene_note_notice_service"), jv_localized("scene_watch_home_device"),
-        jv_localized("cancel"), { jv_localized("scene_buy") }, [weak](const JVAlertView::Ptr&, long index) {
+    if (!m_purchaseCard) {
+        m_purchaseCard = std::make_shared<JVNoticePurchaseCard>();
+        std::weak_ptr<JVSelectNotifyViewController> weak = weakFromThis<JVSelectNotifyViewController>();
+        m_purchaseCard->setBuyAction([weak] {
             auto self = weak.lock();
             if (!self)
                 return;
-            if (index == 1) {
-                self->m_hadClickedBuyButton = true;
-                self->gotoBuyService();
-            } else {
-                self->m_purchaseType = 0;
-            }
+            self->m_hadClickedBuyButton = true;
+            self->m_purchaseCard->dismiss();
+            self->gotoBuyService();
         });
+        m_purchaseCard->setCloseAction([weak] {
+            if (auto self = weak.lock())
+                self->closePurchaseServiceView();
+        });
+    }
+    m_purchaseCard->showInView(JXProgressUtils::getKeyWindow(), type);
+}
+
+void JVSelectNotifyViewController::closePurchaseServiceView()
+{
+    m_purchaseType = 0;
+    if (m_purchaseCard)
+        m_purchaseCard->dismiss();
 }
 
 void JVSelectNotifyViewController::viewDidAppear(bool animated)

@@ -16,6 +16,7 @@
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "uikit/base/JXBaseViewController.h"
 
+class JVNoticePurchaseCard;
 class JVSceneActionRows;
 
 class JVSelectNotifyViewController : public JXBaseViewController {
@@ -32,6 +33,10 @@ public:
     void next();
     // The purchase card's way (1 or 2) while it shows, else 0.
     unsigned purchaseShown() const { return m_purchaseType; }
+    // The card over the key window for the way (1 phone call, 2 SMS).
+    void showPurchaseServiceViewWithNotifyType(unsigned type);
+    void closePurchaseServiceView();
+    const std::shared_ptr<JVNoticePurchaseCard>& purchaseCard() const { return m_purchaseCard; }
     void gotoBuyService();
 
     // The page a purchase opens: only an https address, nothing otherwise.
@@ -45,7 +50,6 @@ public:
 
 private:
     void rebuild();
-    void showPurchase(unsigned type);
     void askPurchaseDomain(unsigned type);
     void nextItemAction(JVNavigationBarItem& item);
 
@@ -54,5 +58,6 @@ private:
     bool m_selected[3] { false, false, false };
     unsigned m_purchaseType { 0 };
     bool m_hadClickedBuyButton { false };
+    std::shared_ptr<JVNoticePurchaseCard> m_purchaseCard;
     JVNavigationBarItemPtr m_next;
 };

@@ -1,13 +1,16 @@
 // The chime writes: a digital chime writes the ring time and then the
 // type, and the one answer comes only when both writes have ended; other
 // types write the type alone; a ring time out of range writes nothing.
-// The pop-up's rows and its done button.
+// The pop-up's rows, its stepper, its done button and its slide.
 
 #include <gtest/gtest.h>
 
 #include "features/camera/classic/JVCameraBellService.h"
 #include "features/camera/classic/JVSelectBellTypeView.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/controls/UIBlurEffect.h"
 #include "platform/uikit/controls/UIImageView.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "tests/support/AppResources.h"
 #include "platform/foundation/Dispatch.h"
 
@@ -116,6 +119,7 @@ TEST(ClassicBellService, RefusesWhatItCannotWrite)
 TEST(ClassicBellPopUp, RowsOpenTheStepperOnlyForADigitalChimeWithATimePoint)
 {
     NSRunLoop::adoptCurrentThreadAsMain();
+    testsupport::ScopedAppResources resources;
     for (bool hasTime : { true, false }) {
         SCOPED_TRACE(hasTime);
         auto writer = std::make_shared<HeldWriter>();
@@ -128,15 +132,28 @@ TEST(ClassicBellPopUp, RowsOpenTheStepperOnlyForADigitalChimeWithATimePoint)
         EXPECT_FALSE(bell->doneButton()->isHidden());
         EXPECT_EQ(bell->currentRow(), 2);
         EXPECT_EQ(bell->isExpand(), hasTime);
-        EXPECT_EQ(bell->rowHeight(1), hasTime ? 120 : 70);
-        EXPECT_EQ(bell->timeView()->isHidden(), !hasTime);
-        bell->timeView()->minusAction();
-        EXPECT_EQ(bell->timeView()->getTime(), 5u) << "never below 5 s";
+        auto index = NSIndexPath::indexPathForRow_inSection(1, 0);
+        EXPECT_EQ(bell->tableView()->rectForRowAtIndexPath(index).size.height, hasTime ? 120 : 70);
+        auto digital = bell->cellAt(1);
+        ASSERT_TRUE(digital);
+        EXPECT_EQ(digital->timeView()->isHidden(), !hasTime);
+        EXPECT_EQ(digital->subTitleLabel()->isHidden(), !hasTime);
+        EXPECT_EQ(digital->subTitleLabel()->text(), jv_localized("ipc_digital_chime_time"));
+        EXPECT_EQ(digital->lineView()->frame().maxY(), hasTime ? 120 : 70) << "the line follows the row's foot";
+        EXPECT_EQ(digital->timeView()->getTime(), 5u) << "the stepper starts at 5 s";
+        digital->timeView()->minusAction();
+        EXPECT_EQ(digital->timeView()->getTime(), 5u) << "never below 5 s";
+        for (int i = 0; i < 30; ++i)
+            digital->timeView()->plusAction();
+        EXPECT_EQ(digital->timeView()->getTime(), 30u) << "never above 30 s";
+        EXPECT_EQ(bell->second(), 30) << "the stepper's value reaches the pop-up through the cell";
         bell->selectRow(1);
         EXPECT_EQ(bell->isExpand(), hasTime) << "the chosen row again changes nothing";
         bell->selectRow(0);
         EXPECT_FALSE(bell->isExpand());
         EXPECT_EQ(bell->currentRow(), 1);
+        EXPECT_EQ(bell->tableView()->rectForRowAtIndexPath(index).size.height, 70);
+        EXPECT_EQ(bell->second(), 30) << "kept for a later digital choice";
     }
 }
 
@@ -149,20 +166,55 @@ TEST(ClassicBellPopUp, TheChosenRowIsCheckedAndDarkAndTheOthersFaded)
     auto bell = std::make_shared<JVSelectBellTypeView>(CGRect { 0, 0, 375, 667 });
     bell->setWriter(std::make_shared<HeldWriter>());
     bell->show();
-    bell->layoutIfNeeded();
-    ASSERT_EQ(bell->marks().size(), 3u);
-    for (const auto& mark : bell->marks()) {
-        ASSERT_TRUE(mark->image()) << "the empty mark is drawn";
-        ASSERT_TRUE(mark->highlightedImage()) << "the checked mark is drawn";
-        EXPECT_FALSE(mark->isHighlighted()) << "nothing is chosen at first";
+    ASSERT_EQ(bell->tableView()->numberOfRowsInSection(0), 3);
+    for (std::size_t row = 0; row < 3; ++row) {
+        auto cell = bell->cellAt(row);
+        ASSERT_TRUE(cell) << row;
+        ASSERT_TRUE(cell->selectButton()->imageForState(UIControlStateNormal)) << "the empty mark is drawn";
+        ASSERT_TRUE(cell->selectButton()->imageForState(UIControlStateHighlighted)) << "the checked mark is drawn";
+        EXPECT_FALSE(cell->selectButton()->isUserInteractionEnabled()) << "the row takes the tap";
+        EXPECT_FALSE(cell->selectButton()->isHighlighted()) << "nothing is chosen at first";
+        EXPECT_EQ(cell->titleLabel()->text(), bell->dataSource()[row]);
+        EXPECT_EQ(cell->lineView()->isHidden(), row == 2) << "no line under the last row";
     }
     for (std::size_t chosen : { 2u, 0u }) {
         SCOPED_TRACE(chosen);
         bell->selectRow(chosen);
         for (std::size_t row = 0; row < 3; ++row) {
-            EXPECT_EQ(bell->marks()[row]->isHighlighted(), row == chosen) << row;
-            EXPECT_DOUBLE_EQ(bell->rowTitles()[row]->textColor()->alpha(), row == chosen ? 1.0 : 0.5) << row;
-            EXPECT_EQ(bell->rows()[row]->accessibilityLabel(), bell->rowTitles()[row]->text()) << "a row is tapped by its title";
+            auto cell = bell->cellAt(row);
+            EXPECT_EQ(cell->selectButton()->isHighlighted(), row == chosen) << row;
+            EXPECT_DOUBLE_EQ(cell->titleLabel()->textColor()->alpha(), row == chosen ? 1.0 : 0.5) << row;
+            EXPECT_EQ(cell->accessibilityLabel(), cell->titleLabel()->text()) << "a row is tapped by its title";
         }
     }
+}
+
+// Below the screen until shown; slides up, then down and out of the view tree.
+TEST(ClassicBellPopUp, SlidesUpBlurredAndDownAndAway)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    testsupport::ScopedAppResources resources;
+    auto clock = ManualClock::install();
+    auto host = std::make_shared<UIView>(CGRect { 0, 0, 375, 667 });
+    auto bell = std::make_shared<JVSelectBellTypeView>(CGRect { 0, 0, 375, 667 });
+    auto blur = std::dynamic_pointer_cast<UIBlurEffect>(bell->effect());
+    ASSERT_TRUE(blur) << "blurs what lies behind";
+    EXPECT_EQ(blur->style(), UIBlurEffectStyle::ExtraLight);
+    EXPECT_EQ(bell->frame().origin.y, 667) << "waits just below the screen";
+    EXPECT_EQ(bell->doneButton()->frame().origin.y, 667) << "the done button waits below too";
+    host->addSubview(bell);
+    bell->setWriter(std::make_shared<HeldWriter>());
+    bell->show();
+    EXPECT_EQ(bell->frame().origin.y, 0);
+    EXPECT_FALSE(bell->layer()->animationKeys().empty()) << "it slides";
+    bell->selectRow(0);
+    EXPECT_EQ(bell->doneButton()->frame().maxY(), 667 - 40) << "the done button rises to 40 above the foot";
+    bell->removeView();
+    EXPECT_FALSE(bell->isShown());
+    EXPECT_EQ(bell->frame().origin.y, JV_ScreenHeight() - JV_NaviBarHeight() - JV_TabBarHeight());
+    EXPECT_TRUE(bell->superview()) << "still sliding";
+    clock->advance(0.5);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(bell->superview()) << "gone when the slide ends";
+    EXPECT_TRUE(bell->isHidden());
 }

@@ -340,6 +340,7 @@ TEST_F(ClassicPanelPictures, PortraitLandscapeAndPlayback)
     EXPECT_TRUE(UITestDriver::findViewWithText("Back door bell"));
     // No chime was ever chosen: the pop-up asks at the first appearance.
     ASSERT_TRUE(panel->bellView()->isShown());
+    ASSERT_TRUE(until([&] { return panel->bellView()->layer()->animationKeys().empty(); })) << "it has slid up";
     settle();
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/classic/reference",
         "classic_chime_popup", testsupport::kVideoPictureLevels));

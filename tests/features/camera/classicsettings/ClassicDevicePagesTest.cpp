@@ -23,9 +23,11 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UISlider.h"
 #include "platform/uikit/pickers/UIPickerView.h"
+#include "platform/uikit/render/ViewRenderer.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "tests/features/camera/classicsettings/ClassicSettingsWorld.h"
 #include "tests/support/AppResources.h"
+#include "tests/support/ReferenceImage.h"
 #include "uikit/camera/status/JVCameraLoadingView.h"
 #include "uikit/dialog/JVAlertPickrView.h"
 
@@ -49,6 +51,12 @@ protected:
     void tap(JVClassicSettingTablePage& page, long section, long row)
     {
         page.tableView_didSelectRowAtIndexPath(*page.table(), NSIndexPath::indexPathForRow_inSection(row, section));
+        NSRunLoop::runUntilIdle();
+    }
+    void tap(JVCameraRingViewController& page, long section, long row)
+    {
+        auto view = page.ringSettingView();
+        view->tableView_didSelectRowAtIndexPath(*view->tableView(), NSIndexPath::indexPathForRow_inSection(row, section));
         NSRunLoop::runUntilIdle();
     }
 };
@@ -232,8 +240,12 @@ TEST_F(ClassicDevicePages, TheRingUnitsTuneAndVolumeLandAndUnbindingAsksFirst)
     tap(*page, 0, 2);
     ASSERT_TRUE(arrives([&] { return page->tune() == "3"; }));
     EXPECT_EQ(kept("classic", "156"), Value("3"));
-    page->didChangeCameraRingVolume(73);
+    // Released on the volume row's own slider: the whole value, once.
+    ASSERT_TRUE(page->slider());
+    page->slider()->setValue(73.8f);
+    page->slider()->sendActionsForControlEvents(UIControlEventTouchUpInside);
     ASSERT_TRUE(arrives([&] { return page->volume() == 73; }));
+    EXPECT_EQ(page->slider()->value(), 73);
     EXPECT_EQ(kept("classic", "157"), Value(73));
     // Unbinding asks; cancel sends nothing.
     tap(*page, 2, 0);
@@ -250,30 +262,61 @@ TEST_F(ClassicDevicePages, TheChimePagesRowsCarryTheirMarkAndTheChosenOneIsCheck
 {
     testsupport::ScopedAppResources resources;
     auto page = open<JVSelectBellTypeViewController>(false);
-    auto marks = [&] {
-        std::vector<std::shared_ptr<UIImageView>> found;
-        for (long row = 0; row < 3; ++row) {
-            auto cell = page->table()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row, 0));
-            EXPECT_TRUE(cell) << row;
-            if (!cell)
-                continue;
-            for (const auto& v : cell->contentView()->subviews())
-                if (auto mark = std::dynamic_pointer_cast<UIImageView>(v))
-                    found.push_back(mark);
-        }
-        return found;
-    };
-    auto before = marks();
-    ASSERT_EQ(before.size(), 3u);
-    for (const auto& mark : before) {
-        EXPECT_TRUE(mark->image() && mark->highlightedImage()) << "both marks are drawn";
+    auto rowHeight = [&](long row) { return page->table()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row, 0)).size.height; };
+    for (long row = 0; row < 3; ++row) {
+        auto cell = page->cellAt(row);
+        ASSERT_TRUE(cell) << row;
+        auto mark = cell->selectButton();
+        EXPECT_TRUE(mark->imageForState(UIControlStateNormal) && mark->imageForState(UIControlStateHighlighted)) << "both marks are drawn";
         EXPECT_FALSE(mark->isHighlighted()) << "no chime chosen yet";
+        EXPECT_DOUBLE_EQ(cell->titleLabel()->textColor()->alpha(), 0.5);
+        EXPECT_EQ(cell->lineView()->isHidden(), row == 2) << "no line under the last row";
+        EXPECT_EQ(rowHeight(row), 50);
     }
-    tap(*page, 0, 2);
-    auto after = marks();
-    ASSERT_EQ(after.size(), 3u);
-    for (std::size_t row = 0; row < 3; ++row)
-        EXPECT_EQ(after[row]->isHighlighted(), row == 2) << row;
+    // Digital opens its row with the stepper; another choice closes it again.
+    struct Step {
+        long tapped;
+        double digitalHeight;
+    };
+    for (Step step : { Step { 1, 100 }, Step { 2, 50 } }) {
+        SCOPED_TRACE(step.tapped);
+        tap(*page, 0, step.tapped);
+        for (long row = 0; row < 3; ++row) {
+            auto cell = page->cellAt(row);
+            EXPECT_EQ(cell->selectButton()->isHighlighted(), row == step.tapped) << row;
+            EXPECT_DOUBLE_EQ(cell->titleLabel()->textColor()->alpha(), row == step.tapped ? 1.0 : 0.5) << row;
+        }
+        EXPECT_EQ(rowHeight(1), step.digitalHeight);
+        auto digital = page->cellAt(1);
+        EXPECT_EQ(digital->timeView()->isHidden(), step.digitalHeight == 50);
+        EXPECT_EQ(digital->subTitleLabel()->isHidden(), step.digitalHeight == 50);
+        EXPECT_EQ(digital->lineView()->frame().maxY(), step.digitalHeight) << "the line follows the row's foot";
+    }
+}
+
+// How the chime page with its digital row open, and the ring page empty
+// and bound, look.
+TEST_F(ClassicDevicePages, TheChimeAndRingPagesLookAsDrawn)
+{
+    testsupport::ScopedAppResources resources;
+    auto chime = open<JVSelectBellTypeViewController>(false);
+    tap(*chime, 0, 1);
+    ASSERT_TRUE(chime->isExpand());
+    chime->timeView()->plusAction();
+    window->layoutIfNeeded();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kReferences, "chime_digital_open"));
+    nav->popViewControllerAnimated(false);
+    NSRunLoop::runUntilIdle();
+    auto ring = open<JVCameraRingViewController>();
+    ASSERT_TRUE(ring->isPair());
+    window->layoutIfNeeded();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kReferences, "ring_bound"));
+    tap(*ring, 2, 0);
+    ASSERT_TRUE(tapAlertButton(L("Confirm")));
+    ASSERT_TRUE(arrives([&] { return !ring->isPair(); }));
+    EXPECT_TRUE(indicatorsGone());
+    window->layoutIfNeeded();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kReferences, "ring_empty"));
 }
 
 TEST_F(ClassicDevicePages, TheEmptyRingPagesAddButtonShowsItsWholeTitle)

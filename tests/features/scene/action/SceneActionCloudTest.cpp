@@ -13,6 +13,8 @@
 #include "features/scene/action/JVSceneActionNavigation.h"
 #include "features/scene/action/JVSelectDelayViewController.h"
 #include "features/scene/action/JVSelectFeatureViewController.h"
+#include "features/scene/action/JVNoticePurchaseCard.h"
+#include "uikit/core/JXProgressUtils.h"
 #include "features/scene/action/JVSelectNotifyViewController.h"
 #include "features/scene/action/JVSelectSceneViewController.h"
 #include "features/scene/module/JVSmartSceneProtocol.h"
@@ -216,7 +218,9 @@ TEST_F(SceneActionCloud, NoticesArePickedWithTheirOwnQuotaAndTakenOffFreely)
     // No calls left: the purchase card, and the way stays off.
     ASSERT_TRUE(tap("send_phone"));
     EXPECT_TRUE(UITestDriver::findViewWithText("Phone call notices")) << UITestDriver::viewDump();
-    ASSERT_TRUE(tap("alert_0"));
+    auto close = UITestDriver::findViewWithAccessibilityLabel(jv_localized("cancel_tip"));
+    ASSERT_TRUE(close && UITestDriver::tapView(*close));
+    ASSERT_TRUE(until([&] { return !UITestDriver::findViewWithText("Phone call notices"); })) << "the card fades out";
     // One SMS left, once the cloud has said so.
     auto picker = top<JVSelectNotifyViewController>();
     ASSERT_TRUE(picker);
@@ -293,7 +297,14 @@ TEST_F(SceneActionCloud, APaidWayLeadsToBindingOrAPurchaseAndBackFromItToAFreshQ
     call->serviceInfoUrl.clear();
     ASSERT_TRUE(tap("send_phone"));
     ASSERT_EQ(picker->purchaseShown(), 1u);
-    ASSERT_TRUE(tap("alert_1"));
+    // The card over the window, titled and pictured for the way.
+    auto card = picker->purchaseCard();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->superview().get(), JXProgressUtils::getKeyWindow().get());
+    EXPECT_EQ(card->titleLabel()->text(), jv_localized("scene_phone_notice_service"));
+    EXPECT_TRUE(card->pictureView()->image());
+    ASSERT_TRUE(bool(UITestDriver::tapViewWithText(jv_localized("scene_buy"))));
+    ASSERT_TRUE(until([&] { return card->superview() == nullptr; })) << "the card fades out";
     ASSERT_TRUE(until([&] { return top<JXBaseWebViewController>() != nullptr; })) << UITestDriver::viewDump();
     std::string page = top<JXBaseWebViewController>()->url().value_or("");
     EXPECT_EQ(page.rfind("https://shop.example.com", 0), 0u) << page;
@@ -303,7 +314,8 @@ TEST_F(SceneActionCloud, APaidWayLeadsToBindingOrAPurchaseAndBackFromItToAFreshQ
 
     // The shop is nowhere on loopback: the web screen says so.
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("The page could not be loaded.") != nullptr; }));
-    ASSERT_TRUE(tap("alert_0"));
+    // Once the alert has come in and takes touches.
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithAccessibilityIdentifier("alert_0")); }));
 
     // Bought meanwhile: back on the picker, the quota is asked for again.
     CloudSceneNotices::setQuota(cloud->store(), "owner-uid", CloudSceneNotices::kCall, 2);
