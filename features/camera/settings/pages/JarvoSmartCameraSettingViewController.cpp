@@ -285,9 +285,12 @@ void JarvoSmartCameraSettingViewController::privateModeAction(JarvoSmartCameraSe
     // The opposite of what the camera last said, not of what the row shows.
     Value reported = dpManager()->valueForDP("105");
     bool on = reported.isNull() ? toggle->switchOn : jv_bool(reported);
+    jv_showProgressView();
     dpManager()->setValue_forDP(!on, "105",
         [weak, weakRow](const Value& reported) {
             auto self = weak.lock();
+            if (self)
+                self->jv_hideProgressView();
             // An answer can come after a newer report (another phone, a
             // second flip): the row shows what the camera said last.
             Value latest = self ? self->dpManager()->valueForDP("105") : Value();
@@ -400,12 +403,12 @@ void JarvoSmartCameraSettingViewController::openPicker(JarvoSmartCameraSettingRo
             return;
         std::string value = values[index];
         std::weak_ptr<JarvoSmartSelectorViewController> weakSelector = selector.weakFromThis<JarvoSmartSelectorViewController>();
-        JXProgressUtils::showMessag("", selector.view());
+        selector.jv_showProgressView();
         self->dpManager()->setValue_forDP(value, dp,
             [weak, weakRow, weakSelector, value, text, confirmByReport](const Value& reported) {
                 auto s = weakSelector.lock();
                 if (s)
-                    JXProgressUtils::hideHUDForView(s->view(), false);
+                    s->jv_hideProgressView();
                 if (confirmByReport && jv_string(reported).value_or("") != value) {
                     // The camera kept another layout: it was busy.
                     JVAlertView::showSimpleAlertViewWithTitle(jv_localized("ipc_errmsg_op_failed"),
@@ -421,8 +424,11 @@ void JarvoSmartCameraSettingViewController::openPicker(JarvoSmartCameraSettingRo
                     s->navigationController()->popViewControllerAnimated(true);
             },
             [weakSelector](const NSError& error) {
-                if (auto s = weakSelector.lock())
+                // The toast takes the spinner's place: the page stays to pick again.
+                if (auto s = weakSelector.lock()) {
+                    s->jv_hideProgressView();
                     JXProgressUtils::showWarning(error.localizedDescription(), s->view(), nullptr);
+                }
             });
     });
     if (auto nav = navigationController())
@@ -447,6 +453,7 @@ void JarvoSmartCameraSettingViewController::rebuild()
 void JarvoSmartCameraSettingViewController::showFailureAndReload(const NSError& error)
 {
     // The row still holds its old state: reloading puts the switch back.
+    jv_hideProgressView();
     JXProgressUtils::showWarning(error.localizedDescription(), view(), nullptr);
     if (tableView())
         tableView()->reloadData();
