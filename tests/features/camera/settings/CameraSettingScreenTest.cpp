@@ -38,6 +38,7 @@
 #include "platform/uikit/pasteboard/UIPasteboard.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "tools/cloud/CloudFault.h"
+#include "sdk/base/api/JarvoApi.h"
 #include "tools/cloud/CloudFirmwareCalls.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudShareRelations.h"
@@ -768,6 +769,107 @@ TEST_F(CameraSettingScreen, AnAdministratorRenamesTheCameraWithinFiftyUnitsAndMo
     EXPECT_FALSE(UITestDriver::findViewWithText("Hall")) << "the removed room is no longer offered";
     EXPECT_EQ(marked(), std::vector<std::string> { "Attic" }) << "the camera's room";
     EXPECT_EQ(JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->roomId(), attic);
+}
+
+// Save on the room page, from where the camera stands and what was
+// tapped: to another room under a spinner, out of its room without one,
+// nothing to do, and a move the cloud refuses.
+TEST_F(CameraSettingScreen, TheRoomPagesSaveMovesTakesOutOrOnlyClosesAndARefusalKeepsTheChoice)
+{
+    CloudHomeStore homes(cloud->store());
+    std::int64_t hall = *homes.createRoom(homeId, "Hall");
+    std::int64_t attic = *homes.createRoom(homeId, "Attic");
+    auto home = JarvoSmartHome::homeWithHomeId(homeId);
+    ASSERT_TRUE(home);
+    struct Case {
+        const char* name;
+        std::int64_t standsIn;
+        const char* tapped;
+        const char* refused;
+        std::int64_t endsIn;
+        bool announced;
+        bool spinner;
+    };
+    const Case cases[] = {
+        { "its own room saved again", hall, nullptr, nullptr, hall, false, false },
+        { "another room", hall, "Attic", nullptr, attic, true, true },
+        { "its marked room tapped off", hall, "Hall", nullptr, 0, true, false },
+        { "no room and none chosen", 0, nullptr, nullptr, 0, false, false },
+        { "a move the cloud refuses", hall, "Attic", "jarvo.m.device.relation.save", hall, false, true },
+        { "a removal the cloud refuses", hall, "Hall", "jarvo.m.device.relation.delete", hall, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        for (std::int64_t id : { hall, attic }) {
+            Value room = *homes.room(id);
+            room.set("devIds", id == c.standsIn ? Value::array({ kLamp }) : Value::array());
+            ASSERT_TRUE(homes.putRoom(room));
+        }
+        bool loaded = false;
+        home->getHomeDetailWithSuccess([&](auto) { loaded = true; }, [](const NSError&) { });
+        ASSERT_TRUE(until([&] { return loaded; }));
+        JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setRoomId(c.standsIn);
+        std::vector<Value> announced;
+        auto listener = std::make_shared<int>(0);
+        auto observer = NSNotificationCenter::defaultCenter().addObserver(listener,
+            JarvoSmartCameraSettingViewController::kRoomChangedNotification,
+            [&](const NSNotification& note) { announced.push_back(note.userInfo); });
+        auto rooms = std::make_shared<JarvoSmartCameraRoomSelectViewController>();
+        rooms->setDevId(kLamp);
+        auto info = std::make_shared<JarvoSmartCameraInfoViewController>();
+        info->setDevId(kLamp);
+        nav->pushViewController(info, false);
+        settle();
+        nav->pushViewController(rooms, false);
+        settle();
+        if (c.tapped) {
+            ASSERT_TRUE(UITestDriver::tapViewWithText(c.tapped));
+            settle();
+        }
+        std::int64_t chosen = rooms->selectedRoomId();
+        if (c.refused) {
+            cloud->injectFault(CloudFault::serverError(c.refused, "SERVER_ERROR", "The rooms are being rearranged"));
+            rooms->deviceFlow();
+        } else {
+            // Held while the cover is looked at.
+            for (const char* call : { "jarvo.m.device.relation.save", "jarvo.m.device.relation.delete" })
+                cloud->injectFault(CloudFault::make(call, CloudFault::Kind::Hold));
+            rooms->deviceFlow();
+            if (c.standsIn != c.endsIn) {
+                ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
+            } else {
+                settle();
+                EXPECT_EQ(cloud->heldCount(), 0u) << "a request only for a change";
+            }
+            EXPECT_EQ(coveredByLoading(rooms->view()), c.spinner);
+            cloud->releaseHeld();
+        }
+        ASSERT_TRUE(until([&] { return JarvoApi::callsInFlight() == 0; }));
+        cloud->clearFaults();
+        settle();
+        if (c.refused) {
+            EXPECT_TRUE(warned(rooms->view())) << "the refusal is told";
+            EXPECT_EQ(nav->viewControllers().back(), rooms) << "the page stays";
+            EXPECT_EQ(rooms->selectedRoomId(), chosen) << "with the user's choice";
+            EXPECT_FALSE(coveredByLoading(rooms->view()));
+        } else {
+            EXPECT_EQ(nav->viewControllers().back(), info) << "saved and closed";
+        }
+        EXPECT_EQ(JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->roomId(), c.endsIn);
+        EXPECT_EQ(info->datas()[0]->rowModels[2]->rightText().value_or(""),
+            c.endsIn == hall ? "Hall" : c.endsIn == attic ? "Attic" : "")
+            << "the information page's room row";
+        for (std::int64_t id : { hall, attic })
+            EXPECT_EQ((*homes.room(id))["devIds"].toJSON().find(kLamp) != std::string::npos, id == c.endsIn)
+                << "the cloud's room " << id;
+        ASSERT_EQ(announced.size(), c.announced ? 1u : 0u);
+        if (c.announced)
+            EXPECT_EQ(announced[0]["devId"].stringValue(), kLamp);
+        NSNotificationCenter::defaultCenter().removeObserver(observer);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
 }
 
 namespace {
