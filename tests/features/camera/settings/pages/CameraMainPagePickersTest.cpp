@@ -3,12 +3,14 @@
 // shown and the picker leaves; a video layout the camera keeps otherwise
 // is told as busy with the row unchanged; an unanswered write takes the
 // spinner away and keeps the picker open; the sleep switch writes the
-// opposite of what the camera last reported, under a spinner.
+// opposite of what the camera last reported, under a spinner; a restart
+// asks first and, once the camera takes it, leaves for the root.
 
 #include <gtest/gtest.h>
 
 #include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
+#include "features/camera/settings/pages/JarvoSmartCameraSettingRows.h"
 #include "platform/foundation/Dispatch.h"
 #include "tests/features/camera/settings/pages/CameraSettingBrokerWorld.h"
 #include "tests/support/ScreenWaits.h"
@@ -58,9 +60,10 @@ protected:
         addSchemaPoint(schema, 108, "basic_nightvision", choices({ "0", "1", "2" }));
         // A fourth layout the product lists and this camera lacks.
         addSchemaPoint(schema, 196, "video_layout", choices({ "0", "1", "2", "3" }));
+        addSchemaPoint(schema, 162, "device_restart", Value::dict({ { "type", "bool" } }));
         return schema;
     }
-    Value extraPoints() override { return Value::dict({ { "105", false }, { "108", "0" }, { "196", "0" } }); }
+    Value extraPoints() override { return Value::dict({ { "105", false }, { "108", "0" }, { "196", "0" }, { "162", false } }); }
     void TearDown() override
     {
         main.reset();
@@ -189,4 +192,58 @@ TEST_F(CameraMainPagePickers, TheSleepSwitchWritesTheOppositeOfTheCamerasLastRep
     EXPECT_TRUE(warned(main->view()));
     EXPECT_TRUE(sleep->switchOn) << "still what the camera said";
     clock->advance(3);
+}
+
+TEST_F(CameraMainPagePickers, ARestartAsksFirstSaysWhyItFailedAndOnceTheCameraTakesItLeavesForTheRoot)
+{
+    auto clock = ManualClock::install();
+    // Alerts come and go on the held clock.
+    auto settle = [&] {
+        for (int i = 0; i < 20; ++i) {
+            clock->advance(0.05);
+            NSRunLoop::runUntilIdle();
+        }
+    };
+    // A page below the settings, as the camera's panel would be.
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    openMain();
+    std::shared_ptr<JarvoSmartCameraSettingRowModel> restart;
+    for (const auto& s : main->datas())
+        for (const auto& r : s->rowModels)
+            if (JarvoSmartCameraSettingRows::keyOf(*r) == "ipc_restart_device")
+                restart = r;
+    ASSERT_TRUE(restart) << testing::PrintToString(texts(*main));
+    auto ask = [&](const char* answer) {
+        restart->performAction();
+        settle();
+        EXPECT_TRUE(UITestDriver::findViewWithText("Restart the camera now?")) << UITestDriver::viewDump(false);
+        EXPECT_TRUE(UITestDriver::tapViewWithText(answer)) << answer;
+        settle();
+    };
+
+    ask("Cancel");
+    EXPECT_FALSE(spinning(main->view())) << "nothing runs";
+    EXPECT_EQ(dp->pendingCount(), 0u) << "nothing is written";
+    EXPECT_EQ(nav->viewControllers().back(), main);
+
+    // A camera that never answers: the spinner, then the reason; the page stays.
+    camsim->control(kCamera, Value::dict({ { "ignorePoints", Value::array({ "162" }) } }));
+    ask("Confirm");
+    ASSERT_TRUE(publishesAnswered());
+    EXPECT_EQ(dp->pendingCount(), 1u);
+    EXPECT_TRUE(spinning(main->view())) << "the restart runs under the spinner";
+    clock->advance(JarvoSmartCameraDPManager::timeOutFor("162") + 1);
+    settle();
+    EXPECT_FALSE(spinning(main->view()));
+    EXPECT_TRUE(UITestDriver::findViewWithText("The camera did not take the setting")) << UITestDriver::viewDump(false);
+    EXPECT_EQ(nav->viewControllers().back(), main);
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+
+    // The camera takes it: back at the root, past the camera's own page.
+    camsim->control(kCamera, Value::dict({ { "ignorePoints", Value::array() } }));
+    ask("Confirm");
+    ASSERT_TRUE(arrives([&] { return dp->valueForDP("162") == Value(true); }));
+    settle();
+    EXPECT_EQ(nav->viewControllers().size(), 1u) << "back at the root";
 }
