@@ -201,29 +201,13 @@ JarvoSmartCameraSettingRowModel::Action JarvoSmartCameraSettingViewController::a
         { "cancel_connect", &JarvoSmartCameraSettingViewController::removeDeviceAction } };
     if (auto operation = kOperations.find(key); operation != kOperations.end())
         return Row::weakAction(self, operation->second);
-    using L = JarvoSmartCameraLocalizable;
-    struct Picker {
-        const char* dp;
-        std::function<std::string(const std::string&)> text;
-        bool fixedNightVision;
-        bool confirmByReport;
-    };
-    static const std::map<std::string, Picker> kPickers {
-        { "ipc_basic_night_vision", { "108", L::textForNightVision, true, false } },
-        { "ipc_pir_switch", { "152", L::textForPirMode, false, false } },
-        { "ipc_settings_camera_mode", { "189", L::textForCameraWorkMode, false, false } },
-        { "ipc_settings_video_layout", { "196", L::textForVideoLayoutMode, false, true } } };
-    if (auto picker = kPickers.find(key); picker != kPickers.end()) {
-        std::weak_ptr<JarvoSmartCameraSettingViewController> weak = self;
-        Picker p = picker->second;
-        return std::function<void(Row&)>([weak, p](Row& row) {
-            auto page = weak.lock();
-            if (!page)
-                return;
-            auto values = p.fixedNightVision ? std::vector<std::string> { "0", "2", "1" } : page->rangeForEnumDp(p.dp);
-            page->openPicker(row, p.dp, values, p.text, p.confirmByReport);
-        });
-    }
+    static const std::map<std::string, void (JarvoSmartCameraSettingViewController::*)(Row&)> kPickers {
+        { "ipc_basic_night_vision", &JarvoSmartCameraSettingViewController::nightvisionAction },
+        { "ipc_pir_switch", &JarvoSmartCameraSettingViewController::pirSettingAction },
+        { "ipc_settings_camera_mode", &JarvoSmartCameraSettingViewController::cameraWorkModeAction },
+        { "ipc_settings_video_layout", &JarvoSmartCameraSettingViewController::videoLayoutAction } };
+    if (auto picker = kPickers.find(key); picker != kPickers.end())
+        return Row::weakAction(self, picker->second);
     // The adjustment rows open one slider page, for the picture or the siren.
     for (auto [adjustKey, type] : { std::pair { "ipc_settings_display_adjust_title", JarvoSmartAdjustViewController::kDisplay },
              std::pair { "ipc_settings_siren_adjust_title", JarvoSmartAdjustViewController::kSiren } })
@@ -273,6 +257,33 @@ void JarvoSmartCameraSettingViewController::pushSettingPanel(JarvoSmartCameraSet
     }
     if (auto nav = navigationController())
         nav->pushViewController(page, true);
+}
+
+std::string JarvoSmartCameraSettingViewController::nightModeString(const std::string& value)
+{
+    return JarvoSmartCameraLocalizable::textForNightVision(value);
+}
+
+void JarvoSmartCameraSettingViewController::nightvisionAction(JarvoSmartCameraSettingRowModel& row)
+{
+    // Auto, on, off, whatever the schema lists.
+    openPicker(row, "108", { "0", "2", "1" }, &JarvoSmartCameraSettingViewController::nightModeString, false);
+}
+
+void JarvoSmartCameraSettingViewController::pirSettingAction(JarvoSmartCameraSettingRowModel& row)
+{
+    openPicker(row, "152", rangeForEnumDp("152"), JarvoSmartCameraLocalizable::textForPirMode, false);
+}
+
+void JarvoSmartCameraSettingViewController::cameraWorkModeAction(JarvoSmartCameraSettingRowModel& row)
+{
+    openPicker(row, "189", rangeForEnumDp("189"), JarvoSmartCameraLocalizable::textForCameraWorkMode, false);
+}
+
+void JarvoSmartCameraSettingViewController::videoLayoutAction(JarvoSmartCameraSettingRowModel& row)
+{
+    // A busy camera keeps its layout: only its report says the change was taken.
+    openPicker(row, "196", rangeForEnumDp("196"), JarvoSmartCameraLocalizable::textForVideoLayoutMode, true);
 }
 
 void JarvoSmartCameraSettingViewController::privateModeAction(JarvoSmartCameraSettingRowModel& row)
