@@ -329,6 +329,7 @@ void JarvoSmartCameraSettingViewController::offlineNotiSwitch(JarvoSmartCameraSe
     bool enable = !toggle->switchOn;
     std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
     std::weak_ptr<JarvoSmartCameraSwitchRowModel> weakRow = toggle;
+    jv_showProgressView();
     m_offline->setEnabled(enable,
         [weak, weakRow, enable](const std::optional<std::string>& text) {
             auto self = weak.lock();
@@ -336,6 +337,7 @@ void JarvoSmartCameraSettingViewController::offlineNotiSwitch(JarvoSmartCameraSe
                 r->switchOn = enable;
             if (!self)
                 return;
+            self->jv_hideProgressView();
             self->m_offlineEnabled = enable;
             // Switched on, the cloud's reminder text is said in an alert
             // the user closes; a missing text leaves it without a message.

@@ -288,6 +288,54 @@ bool warned(const std::shared_ptr<UIView>& view)
 
 } // namespace
 
+// The reminder's switch waits under the page's spinner for the cloud;
+// a refusal says why and puts the switch back.
+TEST_F(CameraSettingScreen, TheOfflineReminderSwitchWaitsUnderASpinnerAndARefusalPutsItBack)
+{
+    auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
+    ASSERT_TRUE(page);
+    std::shared_ptr<JarvoSmartCameraSwitchRowModel> reminder;
+    for (const auto& s : page->datas())
+        for (const auto& r : s->rowModels)
+            if (JarvoSmartCameraSettingRows::keyOf(*r) == "jv_activator_off_line_warn")
+                reminder = std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(r);
+    ASSERT_TRUE(reminder);
+    struct Case {
+        const char* name;
+        const char* failing;
+        bool on;
+    };
+    const Case cases[] = {
+        { "the text cannot be read", "jarvo.m.client.conf.get", false },
+        { "the switch is refused", "jarvo.m.linkage.quick.function.switch", false },
+        { "the switch is taken", nullptr, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(reminder->switchOn);
+        if (c.failing) {
+            cloud->injectFault(CloudFault::serverError(c.failing, "SERVER_ERROR", "Reminders are resting"));
+            reminder->switchValuedChanged(nullptr);
+        } else {
+            // Held while the cover is looked at.
+            cloud->injectFault(CloudFault::make("jarvo.m.linkage.quick.function.switch", CloudFault::Kind::Hold));
+            reminder->switchValuedChanged(nullptr);
+            ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
+            EXPECT_TRUE(coveredByLoading(page->view())) << "the switch waits for the cloud";
+            cloud->releaseHeld();
+        }
+        ASSERT_TRUE(until([&] { return JarvoApi::callsInFlight() == 0; }));
+        cloud->clearFaults();
+        settle();
+        EXPECT_FALSE(coveredByLoading(page->view()));
+        EXPECT_EQ(reminder->switchOn, c.on);
+        EXPECT_EQ(warned(page->view()), c.failing != nullptr);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        clock->advance(3);
+        settle();
+    }
+}
+
 TEST_F(CameraSettingScreen, ARefusedRestartUncoversThePageTellsWhyAndStaysOnIt)
 {
     auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
