@@ -12,6 +12,8 @@
 #include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraDetailViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraInfoViewController.h"
+#include "features/camera/settings/pages/JarvoSmartCameraPictureCell.h"
+#include "platform/uikit/controls/UITextField.h"
 #include "features/camera/settings/pages/JarvoSmartCameraRoomSelectViewController.h"
 #include "features/camera/settings/JarvoSmartCameraTableViewCell.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
@@ -1014,6 +1016,47 @@ TEST_F(CameraSettingScreen, AnAdministratorChangesTheCamerasPictureFromTheAlbumA
     EXPECT_EQ(picture->pixelHeight(), 200);
     EXPECT_TRUE(JXProgressUtils::shownErrorText().empty());
     PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+}
+
+// The rename alert opens on the current name; Cancel keeps it, Save sends
+// the typed one. The picture row is the page's own cell.
+TEST_F(CameraSettingScreen, TheNameRowsAlertKeepsTheNameOnCancelAndSavesTheTypedOne)
+{
+    auto home = JarvoSmartHome::homeWithHomeId(homeId);
+    bool loaded = false;
+    home->getHomeDetailWithSuccess([&](auto) { loaded = true; }, [](const NSError&) { });
+    ASSERT_TRUE(until([&] { return loaded; }));
+    auto info = std::make_shared<JarvoSmartCameraInfoViewController>();
+    info->setDevId(kLamp);
+    nav->pushViewController(info, false);
+    settle();
+    ASSERT_TRUE(info->isAdmin());
+    auto pictureCell = std::dynamic_pointer_cast<JarvoSmartCameraPictureCell>(
+        info->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+    ASSERT_TRUE(pictureCell) << "the picture row";
+    pictureCell->layoutIfNeeded();
+    EXPECT_EQ(pictureCell->iconView()->frame(), CGRect::make(375 - 80, (pictureCell->contentView()->bounds().size.height - 40) / 2, 40, 40));
+
+    const std::string before = cloud->store().device(kLamp)->name;
+    struct Case {
+        const char* button;
+        std::string cloudKeeps;
+        std::string rowShows;
+    };
+    for (const auto& c : { Case { "Cancel", before, before }, Case { "Save", "Shed camera", "Shed camera" } }) {
+        SCOPED_TRACE(c.button);
+        info->datas()[0]->rowModels[1]->performAction();
+        settle();
+        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("camera_name_field"));
+        ASSERT_TRUE(field) << UITestDriver::viewDump(false);
+        EXPECT_EQ(field->text(), before) << "the alert starts with the name";
+        field->setText("Shed camera");
+        ASSERT_TRUE(UITestDriver::tapViewWithText(c.button));
+        ASSERT_TRUE(callsAnswered());
+        settle();
+        EXPECT_EQ(cloud->store().device(kLamp)->name, c.cloudKeeps);
+        EXPECT_EQ(info->datas()[0]->rowModels[1]->rightText(), std::optional<std::string>(c.rowShows));
+    }
 }
 
 TEST_F(CameraSettingScreen, APictureThatCannotReachTheCloudSaysWhy)
