@@ -143,6 +143,24 @@ TEST_F(Player, TheEndShowsRepeatOrStartsAgain)
     EXPECT_FALSE(player->controlView()->isFinished()) << "auto repeat never shows the repeat button";
 }
 
+TEST_F(Player, AFinishedVideoBackFromTheBackgroundRestsOneSecondBeforeItsEnd)
+{
+    ASSERT_TRUE(recordAlbumVideo(clip, 256, 144, 3));
+    ASSERT_NO_FATAL_FAILURE(playClip());
+    ASSERT_TRUE(until([&] { return player->controlView()->isFinished(); }));
+    ASSERT_EQ(player->controlView()->totalTime(), 3);
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.post(UIApplicationDidEnterBackgroundNotification);
+    center.post(UIApplicationWillEnterForegroundNotification);
+    // Two seconds in: a key picture, so the seek lands on it.
+    ASSERT_TRUE(until([&] {
+        auto shown = shownTime();
+        return shown && *shown >= kFirstFrameMs + 1900 && *shown <= kFirstFrameMs + 2100;
+    })) << (shownTime() ? std::to_string(*shownTime() - kFirstFrameMs) : "no picture");
+    EXPECT_FALSE(player->player()->isPlaying()) << "it stays still";
+    EXPECT_TRUE(player->controlView()->isFinished()) << "the repeat button stays";
+}
+
 TEST_F(Player, ATruncatedFileFailsOnceAndRepeatTriesAgain)
 {
     auto cut = album / "player-test-cut.mp4";

@@ -109,7 +109,9 @@ void AdjustPage::configCell(UITableViewCell& cell, const RowPtr& row)
                 ((*self).*method)(*r, s.value());
         };
     };
-    adjust->setValue_action(slider->value, with(&AdjustPage::silderAction), with(&AdjustPage::sliderValueChangingAction));
+    // The sharpness is written by its code, every other slider by its point.
+    auto released = slider->dpCode.empty() ? &AdjustPage::silderAction : &AdjustPage::sharpnessSilderAction;
+    adjust->setValue_action(slider->value, with(released), with(&AdjustPage::sliderValueChangingAction));
 }
 
 void AdjustPage::sliderValueChangingAction(JarvoSmartCameraSettingRowModel& row, double value)
@@ -123,24 +125,39 @@ void AdjustPage::sliderValueChangingAction(JarvoSmartCameraSettingRowModel& row,
 void AdjustPage::silderAction(JarvoSmartCameraSettingRowModel& row, double value)
 {
     auto slider = std::dynamic_pointer_cast<JarvoSmartCameraSliderRowModel>(row.shared_from_this());
-    if (!slider)
+    if (!slider || slider->dpName.empty())
         return;
     bool tens = slider->dpName == kSirenDuration;
-    std::int64_t v = std::int64_t(value) * (tens ? 10 : 1);
+    dpManager()->setValue_forDP(Value(std::int64_t(value) * (tens ? 10 : 1)), slider->dpName, sliderWritten(*slider, tens),
+        sliderRefused());
+}
+
+void AdjustPage::sharpnessSilderAction(JarvoSmartCameraSettingRowModel& row, double value)
+{
+    auto slider = std::dynamic_pointer_cast<JarvoSmartCameraSliderRowModel>(row.shared_from_this());
+    if (!slider || slider->dpCode.empty())
+        return;
+    dpManager()->setValue_forDPCode(Value(std::int64_t(value)), slider->dpCode, sliderWritten(*slider, false), sliderRefused());
+}
+
+std::function<void(const Value&)> AdjustPage::sliderWritten(JarvoSmartCameraSliderRowModel& slider, bool tens)
+{
     std::weak_ptr<AdjustPage> weak = weakFromThis<AdjustPage>();
-    std::weak_ptr<JarvoSmartCameraSliderRowModel> weakRow = slider;
-    auto done = [weak, weakRow, tens](const Value& reported) {
+    std::weak_ptr<JarvoSmartCameraSliderRowModel> weakRow
+        = std::static_pointer_cast<JarvoSmartCameraSliderRowModel>(slider.shared_from_this());
+    return [weak, weakRow, tens](const Value& reported) {
         if (auto r = weakRow.lock())
             r->value = double(tens ? jv_int(reported) / 10 : jv_int(reported));
         if (auto self = weak.lock())
             self->tableView()->reloadData();
     };
-    auto failed = [weak](const NSError& error) {
+}
+
+std::function<void(const NSError&)> AdjustPage::sliderRefused()
+{
+    // The slider and its number stay where the finger left them.
+    return [weak = weakFromThis<AdjustPage>()](const NSError& error) {
         if (auto self = weak.lock())
             JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
     };
-    if (!slider->dpCode.empty())
-        dpManager()->setValue_forDPCode(Value(v), slider->dpCode, done, failed);
-    else
-        dpManager()->setValue_forDP(Value(v), slider->dpName, done, failed);
 }

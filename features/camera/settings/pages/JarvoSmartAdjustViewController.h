@@ -28,10 +28,13 @@ public:
     // The finger moved (the number follows) or let go (the write).
     void sliderValueChangingAction(JarvoSmartCameraSettingRowModel& row, double value);
     void silderAction(JarvoSmartCameraSettingRowModel& row, double value);
+    void sharpnessSilderAction(JarvoSmartCameraSettingRowModel& row, double value);
 
 private:
     std::vector<RowPtr> handlerSiren();
     std::vector<RowPtr> handlerDisplay();
+    std::function<void(const Value&)> sliderWritten(JarvoSmartCameraSliderRowModel& slider, bool tens);
+    std::function<void(const NSError&)> sliderRefused();
     RowPtr sliderRow(const char* title, const std::string& point, bool byCode, double value, double low, double high);
     unsigned m_type { kSiren };
     std::string m_title;

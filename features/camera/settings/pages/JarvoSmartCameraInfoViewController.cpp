@@ -1,6 +1,7 @@
 #include "features/camera/settings/pages/JarvoSmartCameraInfoViewController.h"
 
 #include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
+#include "features/camera/settings/pages/JarvoSmartCameraPictureCell.h"
 #include "features/camera/settings/pages/JarvoSmartCameraRoomSelectViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -57,6 +58,7 @@ void JarvoSmartCameraInfoViewController::viewDidLoad()
     m_pictureView->setFrame(CGRect { (JV_ScreenWidth() - 200) / 2, 20, 200, 200 });
     header->addSubview(m_pictureView);
     tableView()->setTableHeaderView(header);
+    tableView()->registerClass<JarvoSmartCameraPictureCell>(JarvoSmartCameraPictureCell::kReuse);
     initData();
     std::weak_ptr<JarvoSmartCameraInfoViewController> weak = weakFromThis<JarvoSmartCameraInfoViewController>();
     NSNotificationCenter::defaultCenter().addObserver(shared_from_this(),
@@ -97,6 +99,7 @@ void JarvoSmartCameraInfoViewController::initData()
         return r;
     };
     auto picture = row("jv_activator_dev_img", std::nullopt, Row::weakAction(self, &JarvoSmartCameraInfoViewController::pictureAction));
+    picture->setReuseIdentifier(JarvoSmartCameraPictureCell::kReuse);
     auto name = row("rename_device", model ? model->name() : std::string(),
         Row::weakAction(self, &JarvoSmartCameraInfoViewController::modifyNameAction));
     std::string room = devicePosition();
@@ -213,20 +216,29 @@ void JarvoSmartCameraInfoViewController::modifyNameAction(JarvoSmartCameraSettin
 {
     auto object = device();
     auto model = object ? object->deviceModel() : nullptr;
-    std::string current = model ? model->name() : std::string();
-    auto field = std::make_shared<std::weak_ptr<JVAlertViewTextField>>();
     std::weak_ptr<JarvoSmartCameraInfoViewController> weak = weakFromThis<JarvoSmartCameraInfoViewController>();
+    showNameInput_complete(model ? model->name() : std::string(), [weak](const std::string& name) {
+        if (auto self = weak.lock())
+            self->rename(name);
+    });
+}
+
+void JarvoSmartCameraInfoViewController::showNameInput_complete(const std::string& current,
+    std::function<void(const std::string&)> complete)
+{
+    auto field = std::make_shared<std::weak_ptr<JVAlertViewTextField>>();
     auto alert = JVAlertView::initWithTextFieldAndTitle(jv_localized("rename_device"), "", 1,
         [field, current](const std::shared_ptr<JVAlertViewTextField>& textField, std::size_t) {
             *field = textField;
             textField->setText(current);
             textField->setAccessibilityIdentifier("camera_name_field");
         },
-        { jv_localized("save") }, jv_localized("cancel"), [weak, field](const JVAlertView::Ptr&, long index) {
-            auto self = weak.lock();
+        { jv_localized("save") }, jv_localized("cancel"),
+        [field, complete = std::move(complete)](const JVAlertView::Ptr&, long index) {
+            // Cancel (index 0) changes nothing.
             auto textField = field->lock();
-            if (self && textField && index != 0)
-                self->rename(textField->text());
+            if (textField && index != 0 && complete)
+                complete(textField->text());
         });
     alert->setDisableButtonIfNoText(true);
     alert->show();

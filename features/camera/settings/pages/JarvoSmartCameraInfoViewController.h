@@ -9,6 +9,7 @@
 //
 // Thread-safety: main thread only.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,8 @@ public:
     void rename(const std::string& name);
     void pictureAction();
     void modifyNameAction(JarvoSmartCameraSettingRowModel& row);
+    // The rename alert with the current name; `complete` gets the text on Save.
+    void showNameInput_complete(const std::string& current, std::function<void(const std::string&)> complete);
     void positionAction();
     void uploadImage(const UIImagePtr& image);
     // The centre square of a picture, scaled to `side` points.

@@ -123,8 +123,14 @@ void JarvoSmartCameraRoomSelectViewController::deleteDeviceFromRoom()
     if (!m_tempRoom)
         return roomVanished();
     std::weak_ptr<JarvoSmartCameraRoomSelectViewController> weak = weakFromThis<JarvoSmartCameraRoomSelectViewController>();
+    std::int64_t leftRoom = model->roomId();
+    std::weak_ptr<JarvoSmartDeviceModel> weakModel = model;
     m_tempRoom->removeDeviceWithDeviceId(model->devId(),
-        [weak] {
+        [weak, weakModel, leftRoom] {
+            // The home cache only takes the camera off the room's list; its
+            // record would still name the room on every settings page.
+            if (auto record = weakModel.lock(); record && record->roomId() == leftRoom)
+                record->setRoomId(0);
             if (auto self = weak.lock())
                 self->changedThenClose();
         },

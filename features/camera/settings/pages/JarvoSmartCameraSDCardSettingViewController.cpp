@@ -174,7 +174,8 @@ SDPage::SectionPtr SDPage::sdCardCapacitySection()
             SDRow::model(jv_localized("ipc_sdcard_capacity_residue"), texts.free) });
 }
 
-SDPage::RowPtr SDPage::switchRow(const char* text, const char* point, bool byId)
+SDPage::RowPtr SDPage::switchRow(const char* text, const char* point, bool byId,
+    void (SDPage::*action)(JarvoSmartCameraSettingRowModel&))
 {
     auto dp = dpManager();
     auto row = JarvoSmartCameraSwitchRowModel::switchModel(jv_localized(text),
@@ -183,7 +184,7 @@ SDPage::RowPtr SDPage::switchRow(const char* text, const char* point, bool byId)
         row->dpName = point;
     else
         row->dpCode = point;
-    row->setAction(SDRow::weakAction(weakFromThis<SDPage>().lock(), &SDPage::switchAction));
+    row->setAction(SDRow::weakAction(weakFromThis<SDPage>().lock(), action));
     return row;
 }
 
@@ -194,12 +195,12 @@ SDPage::SectionPtr SDPage::recordSection()
     std::vector<RowPtr> rows;
     bool hasSwitch = sd->isSupportSDCardRecord();
     if (hasSwitch)
-        rows.push_back(switchRow("ipc_sdcard_record_switch", kRecordSwitch, false));
+        rows.push_back(switchRow("ipc_sdcard_record_switch", kRecordSwitch, false, &SDPage::recordSwitchAction));
     if (!hasSwitch || sd->isSDCardRecordOn()) {
         if (sd->isSupportSDCardLoopRecord())
-            rows.push_back(switchRow("ipc_settings_sd_record_loop", kRecordLoop, false));
+            rows.push_back(switchRow("ipc_settings_sd_record_loop", kRecordLoop, false, &SDPage::loopRecordSwitchAction));
         if (sd->isSupportSDCardMuteRecord())
-            rows.push_back(switchRow("ipc_settings_sd_mute_record", kMuteRecordId, true));
+            rows.push_back(switchRow("ipc_settings_sd_mute_record", kMuteRecordId, true, &SDPage::muteRecordSwitchAction));
         if (sd->isSupportSDCardRecordMode()) {
             auto mode = JarvoSmartCameraDPArrowRow(jv_localized("ipc_sdcard_record_mode_settings"),
                 JarvoSmartCameraLocalizable::textForRecordMode(sd->recordMode()), kRecordModeId);
@@ -248,14 +249,29 @@ void SDPage::initData()
     tableView()->reloadData();
 }
 
-void SDPage::switchAction(JarvoSmartCameraSettingRowModel& row)
+void SDPage::recordSwitchAction(JarvoSmartCameraSettingRowModel& row)
+{
+    // The rows below the switch come and go with it.
+    writeRecordSwitch(row, &JarvoSmartSDCardManager::enableSDCardRecord, &JarvoSmartSDCardManager::isSDCardRecordOn, true);
+}
+
+void SDPage::loopRecordSwitchAction(JarvoSmartCameraSettingRowModel& row)
+{
+    writeRecordSwitch(row, &JarvoSmartSDCardManager::enableSDCardLoopRecord, &JarvoSmartSDCardManager::isSDCardLoopRecordOn, false);
+}
+
+void SDPage::muteRecordSwitchAction(JarvoSmartCameraSettingRowModel& row)
+{
+    writeRecordSwitch(row, &JarvoSmartSDCardManager::enableSDCardMuteRecord, &JarvoSmartSDCardManager::isSDCardMuteRecordOn, false);
+}
+
+void SDPage::writeRecordSwitch(JarvoSmartCameraSettingRowModel& row, RecordEnable enable, RecordIsOn isOn, bool rebuild)
 {
     auto toggle = std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(row.shared_from_this());
     if (!toggle)
         return;
     std::weak_ptr<JarvoSmartCameraSwitchRowModel> weakRow = toggle;
     bool wanted = !toggle->switchOn;
-    bool rebuild = toggle->dpCode == kRecordSwitch;
     auto done = [weakRow, rebuild](SDPage& self, const Value& reported) {
         if (auto r = weakRow.lock())
             r->switchOn = jv_bool(reported);
@@ -263,17 +279,6 @@ void SDPage::switchAction(JarvoSmartCameraSettingRowModel& row)
             self.initData();
     };
     auto failed = [](SDPage& self, const NSError&) { self.tableView()->reloadData(); };
-    using Manager = JarvoSmartSDCardManager;
-    void (Manager::*enable)(bool, Manager::Success, Manager::Failure) = nullptr;
-    bool (Manager::*isOn)() const = nullptr;
-    if (toggle->dpName == kMuteRecordId)
-        enable = &Manager::enableSDCardMuteRecord, isOn = &Manager::isSDCardMuteRecordOn;
-    else if (toggle->dpCode == kRecordLoop)
-        enable = &Manager::enableSDCardLoopRecord, isOn = &Manager::isSDCardLoopRecordOn;
-    else if (toggle->dpCode == kRecordSwitch)
-        enable = &Manager::enableSDCardRecord, isOn = &Manager::isSDCardRecordOn;
-    else
-        return;
     auto sd = sdCardManager();
     JarvoSmartCameraPageWrite::run<SDPage>(*this,
         [sd, enable, isOn, wanted](JarvoSmartCameraDPManager&, JarvoSmartCameraDPManager::Success ok, JarvoSmartCameraDPManager::Failure bad) {

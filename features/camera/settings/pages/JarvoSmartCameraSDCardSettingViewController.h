@@ -20,7 +20,7 @@
 #include "features/camera/settings/JarvoSmartCameraBaseSettingViewController.h"
 #include "platform/uikit/view/UIInstanceNames.h"
 
-class JarvoSmartSDCardManager;
+#include "sdk/camera/kit/storage/JarvoSmartSDCardManager.h"
 class JVCameraLoadingView;
 class UIButton;
 
@@ -45,6 +45,10 @@ public:
     void formatAction();
     void formatSDCard();
     void unmountSDCard();
+    // The recording switches: each writes the opposite of its row.
+    void recordSwitchAction(JarvoSmartCameraSettingRowModel& row);
+    void loopRecordSwitchAction(JarvoSmartCameraSettingRowModel& row);
+    void muteRecordSwitchAction(JarvoSmartCameraSettingRowModel& row);
     void recordModeAction(JarvoSmartCameraSettingRowModel& row);
     void timerAction();
     void showAlertWithTitle_needConfirm_complete(const std::string& title, bool needConfirm, std::function<void(bool)> complete);
@@ -57,8 +61,11 @@ private:
     SectionPtr sdCardCapacitySection();
     SectionPtr recordSection();
     std::shared_ptr<UIView> tableFooterView();
-    RowPtr switchRow(const char* text, const char* code, bool byId);
-    void switchAction(JarvoSmartCameraSettingRowModel& row);
+    RowPtr switchRow(const char* text, const char* code, bool byId, void (JarvoSmartCameraSDCardSettingViewController::*action)(
+                                                                         JarvoSmartCameraSettingRowModel&));
+    using RecordEnable = void (JarvoSmartSDCardManager::*)(bool, JarvoSmartSDCardManager::Success, JarvoSmartSDCardManager::Failure);
+    using RecordIsOn = bool (JarvoSmartSDCardManager::*)() const;
+    void writeRecordSwitch(JarvoSmartCameraSettingRowModel& row, RecordEnable enable, RecordIsOn isOn, bool rebuild);
     void leave();
 
     Value m_info;

@@ -44,7 +44,7 @@ struct SettingRowBuilder {
         return Section::make(header ? std::optional<std::string>(jv_localized(header)) : std::nullopt, std::move(rows));
     }
 
-    SectionPtr deviceInfo() const
+    SectionPtr deviceInfoSectionModel() const
     {
         std::vector<RowPtr> rows;
         auto head = Row::model(facts.name, JarvoSmartCameraSettingRows::headRightText(facts.roomName));
@@ -63,7 +63,7 @@ struct SettingRowBuilder {
         return Section::make(std::nullopt, rows);
     }
 
-    SectionPtr basic() const
+    SectionPtr basicSectionModel() const
     {
         auto feature = [&] { return arrow("ipc_basic_feature_list", std::nullopt, "JarvoSmartCameraBasicSettingViewController"); };
         if (facts.shared)
@@ -85,7 +85,7 @@ struct SettingRowBuilder {
         return section("ipc_settings_page_basic_function_txt", rows);
     }
 
-    SectionPtr advanced() const
+    SectionPtr advancedSectionModel() const
     {
         std::vector<RowPtr> rows;
         if (JarvoSmartCameraSettingRows::shouldShowDetectRow(facts.dps))
@@ -107,7 +107,7 @@ struct SettingRowBuilder {
         return section("ipc_setting_advanced_setting", rows);
     }
 
-    SectionPtr storage() const
+    SectionPtr storageSectionModel() const
     {
         // Status 5 is "no card"; a status that is no number keeps the row.
         const Value& status = facts.dps["110"];
@@ -117,20 +117,20 @@ struct SettingRowBuilder {
             { arrow("ipc_sdcard_settings", std::string(), "JarvoSmartCameraSDCardSettingViewController") });
     }
 
-    SectionPtr valueAdded() const
+    SectionPtr addedServiceSectionMode() const
     {
         if (!capability(15) && !capability(13))
             return nullptr;
         return section("ipc_settings_page_value_added_services_txt", { arrow("ipc_settings_page_value_added_services") });
     }
 
-    SectionPtr offline() const
+    SectionPtr offlineSectionMode() const
     {
         auto row = JarvoSmartCameraSwitchRowModel::switchModel(jv_localized("jv_activator_off_line_warn"), facts.offlineEnabled);
         return section("jv_activator_off_line_warn", { keyed(row, "jv_activator_off_line_warn") });
     }
 
-    SectionPtr other() const
+    SectionPtr otherSectionMode() const
     {
         if (facts.shared)
             return facts.delegateFeedback ? section("ipc_settings_page_other_function_txt", { arrow("help_and_feedback") }) : nullptr;
@@ -149,7 +149,7 @@ struct SettingRowBuilder {
         return section("ipc_settings_page_other_function_txt", rows);
     }
 
-    SectionPtr operations() const
+    SectionPtr deviceOperationSectionModel() const
     {
         std::vector<RowPtr> rows;
         auto center = [&](const char* key) {
@@ -200,20 +200,20 @@ std::vector<JarvoSmartCameraSettingSectionModel::SectionPtr> JarvoSmartCameraSet
         if (s)
             sections.push_back(std::move(s));
     };
-    add(b.deviceInfo());
+    add(b.deviceInfoSectionModel());
     if (facts.moduleFramework)
         add(facts.thirdPartySection);
     if (facts.online)
-        add(b.basic());
+        add(b.basicSectionModel());
     if (facts.online && !facts.shared) {
-        add(b.advanced());
-        add(b.storage());
-        add(b.valueAdded());
+        add(b.advancedSectionModel());
+        add(b.storageSectionModel());
+        add(b.addedServiceSectionMode());
         if (facts.showOffline)
-            add(b.offline());
+            add(b.offlineSectionMode());
     }
-    add(b.other());
-    add(b.operations());
+    add(b.otherSectionMode());
+    add(b.deviceOperationSectionModel());
     if (!sections.empty())
         sections.back()->setFooterHeight(kLastFooterHeight);
     return sections;

@@ -201,29 +201,13 @@ JarvoSmartCameraSettingRowModel::Action JarvoSmartCameraSettingViewController::a
         { "cancel_connect", &JarvoSmartCameraSettingViewController::removeDeviceAction } };
     if (auto operation = kOperations.find(key); operation != kOperations.end())
         return Row::weakAction(self, operation->second);
-    using L = JarvoSmartCameraLocalizable;
-    struct Picker {
-        const char* dp;
-        std::function<std::string(const std::string&)> text;
-        bool fixedNightVision;
-        bool confirmByReport;
-    };
-    static const std::map<std::string, Picker> kPickers {
-        { "ipc_basic_night_vision", { "108", L::textForNightVision, true, false } },
-        { "ipc_pir_switch", { "152", L::textForPirMode, false, false } },
-        { "ipc_settings_camera_mode", { "189", L::textForCameraWorkMode, false, false } },
-        { "ipc_settings_video_layout", { "196", L::textForVideoLayoutMode, false, true } } };
-    if (auto picker = kPickers.find(key); picker != kPickers.end()) {
-        std::weak_ptr<JarvoSmartCameraSettingViewController> weak = self;
-        Picker p = picker->second;
-        return std::function<void(Row&)>([weak, p](Row& row) {
-            auto page = weak.lock();
-            if (!page)
-                return;
-            auto values = p.fixedNightVision ? std::vector<std::string> { "0", "2", "1" } : page->rangeForEnumDp(p.dp);
-            page->openPicker(row, p.dp, values, p.text, p.confirmByReport);
-        });
-    }
+    static const std::map<std::string, void (JarvoSmartCameraSettingViewController::*)(Row&)> kPickers {
+        { "ipc_basic_night_vision", &JarvoSmartCameraSettingViewController::nightvisionAction },
+        { "ipc_pir_switch", &JarvoSmartCameraSettingViewController::pirSettingAction },
+        { "ipc_settings_camera_mode", &JarvoSmartCameraSettingViewController::cameraWorkModeAction },
+        { "ipc_settings_video_layout", &JarvoSmartCameraSettingViewController::videoLayoutAction } };
+    if (auto picker = kPickers.find(key); picker != kPickers.end())
+        return Row::weakAction(self, picker->second);
     // The adjustment rows open one slider page, for the picture or the siren.
     for (auto [adjustKey, type] : { std::pair { "ipc_settings_display_adjust_title", JarvoSmartAdjustViewController::kDisplay },
              std::pair { "ipc_settings_siren_adjust_title", JarvoSmartAdjustViewController::kSiren } })
@@ -275,6 +259,33 @@ void JarvoSmartCameraSettingViewController::pushSettingPanel(JarvoSmartCameraSet
         nav->pushViewController(page, true);
 }
 
+std::string JarvoSmartCameraSettingViewController::nightModeString(const std::string& value)
+{
+    return JarvoSmartCameraLocalizable::textForNightVision(value);
+}
+
+void JarvoSmartCameraSettingViewController::nightvisionAction(JarvoSmartCameraSettingRowModel& row)
+{
+    // Auto, on, off, whatever the schema lists.
+    openPicker(row, "108", { "0", "2", "1" }, &JarvoSmartCameraSettingViewController::nightModeString, false);
+}
+
+void JarvoSmartCameraSettingViewController::pirSettingAction(JarvoSmartCameraSettingRowModel& row)
+{
+    openPicker(row, "152", rangeForEnumDp("152"), JarvoSmartCameraLocalizable::textForPirMode, false);
+}
+
+void JarvoSmartCameraSettingViewController::cameraWorkModeAction(JarvoSmartCameraSettingRowModel& row)
+{
+    openPicker(row, "189", rangeForEnumDp("189"), JarvoSmartCameraLocalizable::textForCameraWorkMode, false);
+}
+
+void JarvoSmartCameraSettingViewController::videoLayoutAction(JarvoSmartCameraSettingRowModel& row)
+{
+    // A busy camera keeps its layout: only its report says the change was taken.
+    openPicker(row, "196", rangeForEnumDp("196"), JarvoSmartCameraLocalizable::textForVideoLayoutMode, true);
+}
+
 void JarvoSmartCameraSettingViewController::privateModeAction(JarvoSmartCameraSettingRowModel& row)
 {
     auto toggle = std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(row.shared_from_this());
@@ -285,9 +296,12 @@ void JarvoSmartCameraSettingViewController::privateModeAction(JarvoSmartCameraSe
     // The opposite of what the camera last said, not of what the row shows.
     Value reported = dpManager()->valueForDP("105");
     bool on = reported.isNull() ? toggle->switchOn : jv_bool(reported);
+    jv_showProgressView();
     dpManager()->setValue_forDP(!on, "105",
         [weak, weakRow](const Value& reported) {
             auto self = weak.lock();
+            if (self)
+                self->jv_hideProgressView();
             // An answer can come after a newer report (another phone, a
             // second flip): the row shows what the camera said last.
             Value latest = self ? self->dpManager()->valueForDP("105") : Value();
@@ -315,6 +329,7 @@ void JarvoSmartCameraSettingViewController::offlineNotiSwitch(JarvoSmartCameraSe
     bool enable = !toggle->switchOn;
     std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
     std::weak_ptr<JarvoSmartCameraSwitchRowModel> weakRow = toggle;
+    jv_showProgressView();
     m_offline->setEnabled(enable,
         [weak, weakRow, enable](const std::optional<std::string>& text) {
             auto self = weak.lock();
@@ -322,6 +337,7 @@ void JarvoSmartCameraSettingViewController::offlineNotiSwitch(JarvoSmartCameraSe
                 r->switchOn = enable;
             if (!self)
                 return;
+            self->jv_hideProgressView();
             self->m_offlineEnabled = enable;
             // Switched on, the cloud's reminder text is said in an alert
             // the user closes; a missing text leaves it without a message.
@@ -400,12 +416,12 @@ void JarvoSmartCameraSettingViewController::openPicker(JarvoSmartCameraSettingRo
             return;
         std::string value = values[index];
         std::weak_ptr<JarvoSmartSelectorViewController> weakSelector = selector.weakFromThis<JarvoSmartSelectorViewController>();
-        JXProgressUtils::showMessag("", selector.view());
+        selector.jv_showProgressView();
         self->dpManager()->setValue_forDP(value, dp,
             [weak, weakRow, weakSelector, value, text, confirmByReport](const Value& reported) {
                 auto s = weakSelector.lock();
                 if (s)
-                    JXProgressUtils::hideHUDForView(s->view(), false);
+                    s->jv_hideProgressView();
                 if (confirmByReport && jv_string(reported).value_or("") != value) {
                     // The camera kept another layout: it was busy.
                     JVAlertView::showSimpleAlertViewWithTitle(jv_localized("ipc_errmsg_op_failed"),
@@ -421,8 +437,11 @@ void JarvoSmartCameraSettingViewController::openPicker(JarvoSmartCameraSettingRo
                     s->navigationController()->popViewControllerAnimated(true);
             },
             [weakSelector](const NSError& error) {
-                if (auto s = weakSelector.lock())
+                // The toast takes the spinner's place: the page stays to pick again.
+                if (auto s = weakSelector.lock()) {
+                    s->jv_hideProgressView();
                     JXProgressUtils::showWarning(error.localizedDescription(), s->view(), nullptr);
+                }
             });
     });
     if (auto nav = navigationController())
@@ -447,6 +466,7 @@ void JarvoSmartCameraSettingViewController::rebuild()
 void JarvoSmartCameraSettingViewController::showFailureAndReload(const NSError& error)
 {
     // The row still holds its old state: reloading puts the switch back.
+    jv_hideProgressView();
     JXProgressUtils::showWarning(error.localizedDescription(), view(), nullptr);
     if (tableView())
         tableView()->reloadData();

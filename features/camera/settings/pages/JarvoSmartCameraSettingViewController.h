@@ -65,6 +65,13 @@ public:
     void removeDeviceAction();
     void doRestartDevice();
 
+    // The four value rows' pickers: night vision (108), the PIR sensor
+    // (152), the work mode (189) and the video layout (196).
+    void nightvisionAction(JarvoSmartCameraSettingRowModel& row);
+    void pirSettingAction(JarvoSmartCameraSettingRowModel& row);
+    void cameraWorkModeAction(JarvoSmartCameraSettingRowModel& row);
+    void videoLayoutAction(JarvoSmartCameraSettingRowModel& row);
+    static std::string nightModeString(const std::string& value);
     // A picker of one enumerated point: the selector page, then the write.
     void openPicker(JarvoSmartCameraSettingRowModel& row, const std::string& dp, std::vector<std::string> values,
         std::function<std::string(const std::string&)> text, bool confirmByReport);

@@ -178,11 +178,15 @@ void JarvoSmartCameraThirdPartyCell::collectionView_didSelectItemAtIndexPath(UIC
     const auto& items = m_dataSource.arrayValue();
     if (indexPath.item() < 0 || std::size_t(indexPath.item()) >= items.size())
         return;
+    gotoWebView(items[std::size_t(indexPath.item())]);
+}
+
+void JarvoSmartCameraThirdPartyCell::gotoWebView(const Value& service)
+{
     auto config = JVCustomConfig::sharedInstance();
     std::string appKey = config && config->jvAppKey() ? *config->jvAppKey() : "";
     auto delegate = JarvoSmartCameraSettingManager::sharedManager()->delegate();
-    JarvoSmartCameraThirdPartySection::open(items[std::size_t(indexPath.item())], delegate.get(), appKey,
-        JV_SystemLanguageCode().value_or(""));
+    JarvoSmartCameraThirdPartySection::open(service, delegate.get(), appKey, JV_SystemLanguageCode().value_or(""));
 }
 
 void JarvoSmartCameraThirdPartyCell::scrollViewDidEndDecelerating(UIScrollView& scrollView)

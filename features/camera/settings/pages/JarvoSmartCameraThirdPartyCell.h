@@ -66,6 +66,8 @@ public:
     std::shared_ptr<UICollectionViewCell> collectionView_cellForItemAtIndexPath(UICollectionView& collectionView,
         const NSIndexPath& indexPath) override;
     void collectionView_didSelectItemAtIndexPath(UICollectionView& collectionView, const NSIndexPath& indexPath) override;
+    // The service's page with the app's key and language ("empty" opens nothing).
+    void gotoWebView(const Value& service);
     void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
 
 private:

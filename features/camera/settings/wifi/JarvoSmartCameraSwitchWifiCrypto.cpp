@@ -16,7 +16,7 @@ constexpr std::size_t kWifiIvRandomBytes = 8;
 
 } // namespace
 
-std::string JarvoSmartCameraSwitchWifiCrypto::transactionId(const std::string& devId, std::int64_t milliseconds)
+std::string JarvoSmartCameraSwitchWifiCrypto::createTransactionID(const std::string& devId, std::int64_t milliseconds)
 {
     return jv_md5String(devId + std::to_string(milliseconds));
 }
@@ -26,15 +26,19 @@ std::int64_t JarvoSmartCameraSwitchWifiCrypto::nowMilliseconds()
     return std::int64_t(std::floor(Clock::current().wallNow() * 1000.0));
 }
 
-Bytes JarvoSmartCameraSwitchWifiCrypto::secretKey(const std::string& localKey, const std::string& transactionId)
+Bytes JarvoSmartCameraSwitchWifiCrypto::AES_SecretKey(const std::string& localKey, const std::string& transactionId)
 {
-    Bytes digest = jv_hmacWithKey(transactionId, localKey, kWifiHmacSha256);
-    if (digest.size() > kWifiKeyBytes)
-        digest.resize(kWifiKeyBytes);
-    return digest;
+    return clipDataTo128bit(jv_hmacWithKey(transactionId, localKey, kWifiHmacSha256));
 }
 
-std::optional<std::string> JarvoSmartCameraSwitchWifiCrypto::ivText(const Bytes& random)
+Bytes JarvoSmartCameraSwitchWifiCrypto::clipDataTo128bit(Bytes data)
+{
+    if (data.size() > kWifiKeyBytes)
+        data.resize(kWifiKeyBytes);
+    return data;
+}
+
+std::optional<std::string> JarvoSmartCameraSwitchWifiCrypto::AES_IV(const Bytes& random)
 {
     if (random.size() < kWifiIvRandomBytes)
         return std::nullopt;
@@ -46,7 +50,7 @@ bool JarvoSmartCameraSwitchWifiCrypto::usesCBC(const std::optional<std::string>&
     return !version || *version == "1" || *version == "2";
 }
 
-std::optional<std::string> JarvoSmartCameraSwitchWifiCrypto::encryptPassword(const std::string& password,
+std::optional<std::string> JarvoSmartCameraSwitchWifiCrypto::aesCryptoPassword(const std::string& password,
     const Bytes& key, const std::string& ivText, const std::optional<std::string>& version)
 {
     if (key.size() != kWifiKeyBytes || ivText.size() != 2 * kWifiIvRandomBytes)

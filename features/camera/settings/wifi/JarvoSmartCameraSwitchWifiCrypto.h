@@ -24,14 +24,16 @@
 
 class JarvoSmartCameraSwitchWifiCrypto {
 public:
-    static std::string transactionId(const std::string& devId, std::int64_t milliseconds);
+    static std::string createTransactionID(const std::string& devId, std::int64_t milliseconds);
     // The time in milliseconds since 1970 from the platform clock.
     static std::int64_t nowMilliseconds();
-    static Bytes secretKey(const std::string& localKey, const std::string& transactionId);
+    static Bytes AES_SecretKey(const std::string& localKey, const std::string& transactionId);
+    // The first 16 bytes (AES-128's key) of a longer digest.
+    static Bytes clipDataTo128bit(Bytes data);
     // The IV text of the first 8 of at least 8 random bytes; nothing with fewer.
-    static std::optional<std::string> ivText(const Bytes& random);
+    static std::optional<std::string> AES_IV(const Bytes& random);
     // Whether an announced version gets CBC (none, "1" or "2").
     static bool usesCBC(const std::optional<std::string>& version);
-    static std::optional<std::string> encryptPassword(const std::string& password, const Bytes& key,
+    static std::optional<std::string> aesCryptoPassword(const std::string& password, const Bytes& key,
         const std::string& ivText, const std::optional<std::string>& version);
 };

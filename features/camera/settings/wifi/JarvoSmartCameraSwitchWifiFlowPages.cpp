@@ -421,7 +421,7 @@ void JarvoSmartCameraSwitchWifiConnectionViewController::start(const std::shared
     m_attempt = JarvoSmartCameraSwitchWifiConnectAttempt::make(connectingSsid, helper ? helper->originSsid() : "",
         [weak](JarvoSmartCameraSwitchWifiConnectAttempt::State state) {
             if (auto self = weak.lock())
-                self->attemptChanged(state);
+                self->dealResult(state);
         });
     if (helper)
         helper->setDelegate(weakFromThis<JarvoSmartCameraSwitchWifiConnectionViewController>().lock());
@@ -464,7 +464,7 @@ void JarvoSmartCameraSwitchWifiConnectionViewController::viewDidAppear(bool anim
     m_indicatorView->startAnimating();
     if (auto pending = m_pending) {
         m_pending.reset();
-        attemptChanged(*pending);
+        dealResult(*pending);
     }
 }
 
@@ -487,7 +487,7 @@ void JarvoSmartCameraSwitchWifiConnectionViewController::wifihelper_didReceiveWi
         m_attempt->handleResult(result);
 }
 
-void JarvoSmartCameraSwitchWifiConnectionViewController::attemptChanged(JarvoSmartCameraSwitchWifiConnectAttempt::State state)
+void JarvoSmartCameraSwitchWifiConnectionViewController::dealResult(JarvoSmartCameraSwitchWifiConnectAttempt::State state)
 {
     using State = JarvoSmartCameraSwitchWifiConnectAttempt::State;
     if (!m_appeared) {

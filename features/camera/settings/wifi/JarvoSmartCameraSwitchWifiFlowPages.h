@@ -136,7 +136,7 @@ public:
     bool goAddDevice();
 
 private:
-    void attemptChanged(JarvoSmartCameraSwitchWifiConnectAttempt::State state);
+    void dealResult(JarvoSmartCameraSwitchWifiConnectAttempt::State state);
     template<class Page> void popToLowest();
 
     std::weak_ptr<JarvoSmartCameraSwitchWifiHelper> m_helper;

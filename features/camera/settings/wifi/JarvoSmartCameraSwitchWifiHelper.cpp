@@ -44,7 +44,7 @@ std::shared_ptr<JarvoSmartDevice> JarvoSmartCameraSwitchWifiHelper::ensureDevice
 const std::string& JarvoSmartCameraSwitchWifiHelper::transactionId()
 {
     if (m_transactionId.empty())
-        m_transactionId = JarvoSmartCameraSwitchWifiCrypto::transactionId(m_devId,
+        m_transactionId = JarvoSmartCameraSwitchWifiCrypto::createTransactionID(m_devId,
             JarvoSmartCameraSwitchWifiCrypto::nowMilliseconds());
     return m_transactionId;
 }
@@ -79,14 +79,14 @@ void JarvoSmartCameraSwitchWifiHelper::connectWifiWithssid(const std::string& ss
     if (localKey.empty())
         return fail(kErrorNoLocalKey, "the camera has no local key");
     auto random = m_random ? m_random(16) : Result<Bytes>(std::unexpected(NSError(kErrorDomain, kErrorRandom, "none")));
-    std::optional<std::string> iv = random ? JarvoSmartCameraSwitchWifiCrypto::ivText(*random) : std::nullopt;
+    std::optional<std::string> iv = random ? JarvoSmartCameraSwitchWifiCrypto::AES_IV(*random) : std::nullopt;
     if (!iv) {
         wifiLog("SecRandomCopyBytes failed for some reason");
         return fail(kErrorRandom, "no random bytes for the IV");
     }
     std::string tId = transactionId();
-    Bytes key = JarvoSmartCameraSwitchWifiCrypto::secretKey(localKey, tId);
-    auto cipher = JarvoSmartCameraSwitchWifiCrypto::encryptPassword(pwd.value_or(""), key, *iv, m_cryptoMode);
+    Bytes key = JarvoSmartCameraSwitchWifiCrypto::AES_SecretKey(localKey, tId);
+    auto cipher = JarvoSmartCameraSwitchWifiCrypto::aesCryptoPassword(pwd.value_or(""), key, *iv, m_cryptoMode);
     if (!cipher)
         return fail(kErrorCipher, "the password could not be enciphered");
     m_currentIV = *iv;

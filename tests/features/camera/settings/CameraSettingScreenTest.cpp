@@ -12,6 +12,8 @@
 #include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraDetailViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraInfoViewController.h"
+#include "features/camera/settings/pages/JarvoSmartCameraPictureCell.h"
+#include "platform/uikit/controls/UITextField.h"
 #include "features/camera/settings/pages/JarvoSmartCameraRoomSelectViewController.h"
 #include "features/camera/settings/JarvoSmartCameraTableViewCell.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
@@ -38,6 +40,7 @@
 #include "platform/uikit/pasteboard/UIPasteboard.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "tools/cloud/CloudFault.h"
+#include "sdk/base/api/JarvoApi.h"
 #include "tools/cloud/CloudFirmwareCalls.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudShareRelations.h"
@@ -286,6 +289,54 @@ bool warned(const std::shared_ptr<UIView>& view)
 }
 
 } // namespace
+
+// The reminder's switch waits under the page's spinner for the cloud;
+// a refusal says why and puts the switch back.
+TEST_F(CameraSettingScreen, TheOfflineReminderSwitchWaitsUnderASpinnerAndARefusalPutsItBack)
+{
+    auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
+    ASSERT_TRUE(page);
+    std::shared_ptr<JarvoSmartCameraSwitchRowModel> reminder;
+    for (const auto& s : page->datas())
+        for (const auto& r : s->rowModels)
+            if (JarvoSmartCameraSettingRows::keyOf(*r) == "jv_activator_off_line_warn")
+                reminder = std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(r);
+    ASSERT_TRUE(reminder);
+    struct Case {
+        const char* name;
+        const char* failing;
+        bool on;
+    };
+    const Case cases[] = {
+        { "the text cannot be read", "jarvo.m.client.conf.get", false },
+        { "the switch is refused", "jarvo.m.linkage.quick.function.switch", false },
+        { "the switch is taken", nullptr, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(reminder->switchOn);
+        if (c.failing) {
+            cloud->injectFault(CloudFault::serverError(c.failing, "SERVER_ERROR", "Reminders are resting"));
+            reminder->switchValuedChanged(nullptr);
+        } else {
+            // Held while the cover is looked at.
+            cloud->injectFault(CloudFault::make("jarvo.m.linkage.quick.function.switch", CloudFault::Kind::Hold));
+            reminder->switchValuedChanged(nullptr);
+            ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
+            EXPECT_TRUE(coveredByLoading(page->view())) << "the switch waits for the cloud";
+            cloud->releaseHeld();
+        }
+        ASSERT_TRUE(until([&] { return JarvoApi::callsInFlight() == 0; }));
+        cloud->clearFaults();
+        settle();
+        EXPECT_FALSE(coveredByLoading(page->view()));
+        EXPECT_EQ(reminder->switchOn, c.on);
+        EXPECT_EQ(warned(page->view()), c.failing != nullptr);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        clock->advance(3);
+        settle();
+    }
+}
 
 TEST_F(CameraSettingScreen, ARefusedRestartUncoversThePageTellsWhyAndStaysOnIt)
 {
@@ -770,6 +821,107 @@ TEST_F(CameraSettingScreen, AnAdministratorRenamesTheCameraWithinFiftyUnitsAndMo
     EXPECT_EQ(JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->roomId(), attic);
 }
 
+// Save on the room page, from where the camera stands and what was
+// tapped: to another room under a spinner, out of its room without one,
+// nothing to do, and a move the cloud refuses.
+TEST_F(CameraSettingScreen, TheRoomPagesSaveMovesTakesOutOrOnlyClosesAndARefusalKeepsTheChoice)
+{
+    CloudHomeStore homes(cloud->store());
+    std::int64_t hall = *homes.createRoom(homeId, "Hall");
+    std::int64_t attic = *homes.createRoom(homeId, "Attic");
+    auto home = JarvoSmartHome::homeWithHomeId(homeId);
+    ASSERT_TRUE(home);
+    struct Case {
+        const char* name;
+        std::int64_t standsIn;
+        const char* tapped;
+        const char* refused;
+        std::int64_t endsIn;
+        bool announced;
+        bool spinner;
+    };
+    const Case cases[] = {
+        { "its own room saved again", hall, nullptr, nullptr, hall, false, false },
+        { "another room", hall, "Attic", nullptr, attic, true, true },
+        { "its marked room tapped off", hall, "Hall", nullptr, 0, true, false },
+        { "no room and none chosen", 0, nullptr, nullptr, 0, false, false },
+        { "a move the cloud refuses", hall, "Attic", "jarvo.m.device.relation.save", hall, false, true },
+        { "a removal the cloud refuses", hall, "Hall", "jarvo.m.device.relation.delete", hall, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        for (std::int64_t id : { hall, attic }) {
+            Value room = *homes.room(id);
+            room.set("devIds", id == c.standsIn ? Value::array({ kLamp }) : Value::array());
+            ASSERT_TRUE(homes.putRoom(room));
+        }
+        bool loaded = false;
+        home->getHomeDetailWithSuccess([&](auto) { loaded = true; }, [](const NSError&) { });
+        ASSERT_TRUE(until([&] { return loaded; }));
+        JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setRoomId(c.standsIn);
+        std::vector<Value> announced;
+        auto listener = std::make_shared<int>(0);
+        auto observer = NSNotificationCenter::defaultCenter().addObserver(listener,
+            JarvoSmartCameraSettingViewController::kRoomChangedNotification,
+            [&](const NSNotification& note) { announced.push_back(note.userInfo); });
+        auto rooms = std::make_shared<JarvoSmartCameraRoomSelectViewController>();
+        rooms->setDevId(kLamp);
+        auto info = std::make_shared<JarvoSmartCameraInfoViewController>();
+        info->setDevId(kLamp);
+        nav->pushViewController(info, false);
+        settle();
+        nav->pushViewController(rooms, false);
+        settle();
+        if (c.tapped) {
+            ASSERT_TRUE(UITestDriver::tapViewWithText(c.tapped));
+            settle();
+        }
+        std::int64_t chosen = rooms->selectedRoomId();
+        if (c.refused) {
+            cloud->injectFault(CloudFault::serverError(c.refused, "SERVER_ERROR", "The rooms are being rearranged"));
+            rooms->deviceFlow();
+        } else {
+            // Held while the cover is looked at.
+            for (const char* call : { "jarvo.m.device.relation.save", "jarvo.m.device.relation.delete" })
+                cloud->injectFault(CloudFault::make(call, CloudFault::Kind::Hold));
+            rooms->deviceFlow();
+            if (c.standsIn != c.endsIn) {
+                ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
+            } else {
+                settle();
+                EXPECT_EQ(cloud->heldCount(), 0u) << "a request only for a change";
+            }
+            EXPECT_EQ(coveredByLoading(rooms->view()), c.spinner);
+            cloud->releaseHeld();
+        }
+        ASSERT_TRUE(until([&] { return JarvoApi::callsInFlight() == 0; }));
+        cloud->clearFaults();
+        settle();
+        if (c.refused) {
+            EXPECT_TRUE(warned(rooms->view())) << "the refusal is told";
+            EXPECT_EQ(nav->viewControllers().back(), rooms) << "the page stays";
+            EXPECT_EQ(rooms->selectedRoomId(), chosen) << "with the user's choice";
+            EXPECT_FALSE(coveredByLoading(rooms->view()));
+        } else {
+            EXPECT_EQ(nav->viewControllers().back(), info) << "saved and closed";
+        }
+        EXPECT_EQ(JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->roomId(), c.endsIn);
+        EXPECT_EQ(info->datas()[0]->rowModels[2]->rightText().value_or(""),
+            c.endsIn == hall ? "Hall" : c.endsIn == attic ? "Attic" : "")
+            << "the information page's room row";
+        for (std::int64_t id : { hall, attic })
+            EXPECT_EQ((*homes.room(id))["devIds"].toJSON().find(kLamp) != std::string::npos, id == c.endsIn)
+                << "the cloud's room " << id;
+        ASSERT_EQ(announced.size(), c.announced ? 1u : 0u);
+        if (c.announced)
+            EXPECT_EQ(announced[0]["devId"].stringValue(), kLamp);
+        NSNotificationCenter::defaultCenter().removeObserver(observer);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
 namespace {
 
 // Three bands across the longer side: red, green for the centre square, blue.
@@ -864,6 +1016,47 @@ TEST_F(CameraSettingScreen, AnAdministratorChangesTheCamerasPictureFromTheAlbumA
     EXPECT_EQ(picture->pixelHeight(), 200);
     EXPECT_TRUE(JXProgressUtils::shownErrorText().empty());
     PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+}
+
+// The rename alert opens on the current name; Cancel keeps it, Save sends
+// the typed one. The picture row is the page's own cell.
+TEST_F(CameraSettingScreen, TheNameRowsAlertKeepsTheNameOnCancelAndSavesTheTypedOne)
+{
+    auto home = JarvoSmartHome::homeWithHomeId(homeId);
+    bool loaded = false;
+    home->getHomeDetailWithSuccess([&](auto) { loaded = true; }, [](const NSError&) { });
+    ASSERT_TRUE(until([&] { return loaded; }));
+    auto info = std::make_shared<JarvoSmartCameraInfoViewController>();
+    info->setDevId(kLamp);
+    nav->pushViewController(info, false);
+    settle();
+    ASSERT_TRUE(info->isAdmin());
+    auto pictureCell = std::dynamic_pointer_cast<JarvoSmartCameraPictureCell>(
+        info->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+    ASSERT_TRUE(pictureCell) << "the picture row";
+    pictureCell->layoutIfNeeded();
+    EXPECT_EQ(pictureCell->iconView()->frame(), CGRect::make(375 - 80, (pictureCell->contentView()->bounds().size.height - 40) / 2, 40, 40));
+
+    const std::string before = cloud->store().device(kLamp)->name;
+    struct Case {
+        const char* button;
+        std::string cloudKeeps;
+        std::string rowShows;
+    };
+    for (const auto& c : { Case { "Cancel", before, before }, Case { "Save", "Shed camera", "Shed camera" } }) {
+        SCOPED_TRACE(c.button);
+        info->datas()[0]->rowModels[1]->performAction();
+        settle();
+        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("camera_name_field"));
+        ASSERT_TRUE(field) << UITestDriver::viewDump(false);
+        EXPECT_EQ(field->text(), before) << "the alert starts with the name";
+        field->setText("Shed camera");
+        ASSERT_TRUE(UITestDriver::tapViewWithText(c.button));
+        ASSERT_TRUE(callsAnswered());
+        settle();
+        EXPECT_EQ(cloud->store().device(kLamp)->name, c.cloudKeeps);
+        EXPECT_EQ(info->datas()[0]->rowModels[1]->rightText(), std::optional<std::string>(c.rowShows));
+    }
 }
 
 TEST_F(CameraSettingScreen, APictureThatCannotReachTheCloudSaysWhy)

@@ -41,14 +41,22 @@ protected:
 
 TEST_F(CameraWifiCrypto, TransactionIdKeyAndIvMatchOpenssl)
 {
-    std::string tId = JarvoSmartCameraSwitchWifiCrypto::transactionId(kWifiDevId, kWifiMs);
+    std::string tId = JarvoSmartCameraSwitchWifiCrypto::createTransactionID(kWifiDevId, kWifiMs);
     EXPECT_EQ(tId, firstField(openssl(std::string(kWifiDevId) + std::to_string(kWifiMs), "openssl dgst -md5 -r")));
     EXPECT_EQ(tId.size(), 32u);
 
-    Bytes key = JarvoSmartCameraSwitchWifiCrypto::secretKey(kWifiLocalKey, tId);
+    Bytes key = JarvoSmartCameraSwitchWifiCrypto::AES_SecretKey(kWifiLocalKey, tId);
     std::string hmac = firstField(openssl(tId, std::string("openssl dgst -sha256 -r -hmac ") + kWifiLocalKey));
     ASSERT_EQ(hmac.size(), 64u);
     EXPECT_EQ(hexEncode(key), hmac.substr(0, 32));
+    // The cut keeps 16 bytes of anything longer and leaves shorter data whole.
+    for (std::size_t size : { 0u, 10u, 16u, 32u }) {
+        Bytes data(size);
+        for (std::size_t i = 0; i < size; ++i)
+            data[i] = std::uint8_t(i + 1);
+        Bytes cut = JarvoSmartCameraSwitchWifiCrypto::clipDataTo128bit(data);
+        EXPECT_EQ(cut, Bytes(data.begin(), data.begin() + long(std::min<std::size_t>(size, 16)))) << size;
+    }
 
     struct Case {
         Bytes random;
@@ -60,13 +68,13 @@ TEST_F(CameraWifiCrypto, TransactionIdKeyAndIvMatchOpenssl)
              { { 1, 2, 3, 4, 5, 6, 7 }, std::nullopt },
              { {}, std::nullopt },
          })
-        EXPECT_EQ(JarvoSmartCameraSwitchWifiCrypto::ivText(c.random), c.iv);
+        EXPECT_EQ(JarvoSmartCameraSwitchWifiCrypto::AES_IV(c.random), c.iv);
 }
 
 TEST_F(CameraWifiCrypto, ThePasswordIsCBCUnderTheIvTextsAsciiOrECBForOtherVersions)
 {
-    std::string tId = JarvoSmartCameraSwitchWifiCrypto::transactionId(kWifiDevId, kWifiMs);
-    Bytes key = JarvoSmartCameraSwitchWifiCrypto::secretKey(kWifiLocalKey, tId);
+    std::string tId = JarvoSmartCameraSwitchWifiCrypto::createTransactionID(kWifiDevId, kWifiMs);
+    Bytes key = JarvoSmartCameraSwitchWifiCrypto::AES_SecretKey(kWifiLocalKey, tId);
     std::string iv = "0102030405060708";
     std::string ivHex = hexEncode(Bytes(iv.begin(), iv.end()));
     EXPECT_EQ(ivHex, "30313032303330343035303630373038");
@@ -79,7 +87,7 @@ TEST_F(CameraWifiCrypto, ThePasswordIsCBCUnderTheIvTextsAsciiOrECBForOtherVersio
         SCOPED_TRACE(c.version.value_or("none"));
         EXPECT_EQ(JarvoSmartCameraSwitchWifiCrypto::usesCBC(c.version), c.cbc);
         for (const std::string& password : std::vector<std::string> { "garden-wifi-99", "", "pässwörd with spaces & quotes \" '", std::string(58, 'p') }) {
-            auto pwd = JarvoSmartCameraSwitchWifiCrypto::encryptPassword(password, key, iv, c.version);
+            auto pwd = JarvoSmartCameraSwitchWifiCrypto::aesCryptoPassword(password, key, iv, c.version);
             ASSERT_TRUE(pwd);
             std::string cipher = c.cbc ? "openssl enc -aes-128-cbc -K " + hexEncode(key) + " -iv " + ivHex
                                        : "openssl enc -aes-128-ecb -K " + hexEncode(key);
@@ -94,23 +102,23 @@ TEST_F(CameraWifiCrypto, ThePasswordIsCBCUnderTheIvTextsAsciiOrECBForOtherVersio
 TEST_F(CameraWifiCrypto, NoCipherTextWithoutAWholeKeyAndIv)
 {
     Bytes key(16, 7);
-    EXPECT_FALSE(JarvoSmartCameraSwitchWifiCrypto::encryptPassword("pw", Bytes(15, 7), "0102030405060708", "2"));
-    EXPECT_FALSE(JarvoSmartCameraSwitchWifiCrypto::encryptPassword("pw", key, "01020304", "2"));
-    EXPECT_FALSE(JarvoSmartCameraSwitchWifiCrypto::encryptPassword("pw", key, "", std::nullopt));
-    EXPECT_TRUE(JarvoSmartCameraSwitchWifiCrypto::encryptPassword("pw", key, "0102030405060708", "2"));
+    EXPECT_FALSE(JarvoSmartCameraSwitchWifiCrypto::aesCryptoPassword("pw", Bytes(15, 7), "0102030405060708", "2"));
+    EXPECT_FALSE(JarvoSmartCameraSwitchWifiCrypto::aesCryptoPassword("pw", key, "01020304", "2"));
+    EXPECT_FALSE(JarvoSmartCameraSwitchWifiCrypto::aesCryptoPassword("pw", key, "", std::nullopt));
+    EXPECT_TRUE(JarvoSmartCameraSwitchWifiCrypto::aesCryptoPassword("pw", key, "0102030405060708", "2"));
 }
 
 TEST_F(CameraWifiCrypto, ThePagesWorkedExample)
 {
-    std::string tId = JarvoSmartCameraSwitchWifiCrypto::transactionId(kWifiDevId, kWifiMs);
+    std::string tId = JarvoSmartCameraSwitchWifiCrypto::createTransactionID(kWifiDevId, kWifiMs);
     EXPECT_EQ(tId, "a2cea0a5c65457ee6545714d25645080");
-    Bytes key = JarvoSmartCameraSwitchWifiCrypto::secretKey(kWifiLocalKey, tId);
+    Bytes key = JarvoSmartCameraSwitchWifiCrypto::AES_SecretKey(kWifiLocalKey, tId);
     EXPECT_EQ(hexEncode(key), "4e1b54f0a09f5904ab2cc989dbf29f96");
-    auto iv = JarvoSmartCameraSwitchWifiCrypto::ivText(Bytes { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 });
+    auto iv = JarvoSmartCameraSwitchWifiCrypto::AES_IV(Bytes { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 });
     ASSERT_TRUE(iv);
     EXPECT_EQ(*iv, "0102030405060708");
-    EXPECT_EQ(JarvoSmartCameraSwitchWifiCrypto::encryptPassword("office-pass-2", key, *iv, "2"),
+    EXPECT_EQ(JarvoSmartCameraSwitchWifiCrypto::aesCryptoPassword("office-pass-2", key, *iv, "2"),
         std::optional<std::string>("GDUKW5JIxBNeWfhyincA3g=="));
-    EXPECT_EQ(JarvoSmartCameraSwitchWifiCrypto::encryptPassword("office-pass-2", key, *iv, "3"),
+    EXPECT_EQ(JarvoSmartCameraSwitchWifiCrypto::aesCryptoPassword("office-pass-2", key, *iv, "3"),
         std::optional<std::string>("wJdhM7jKm/bte+mULe6c2g=="));
 }

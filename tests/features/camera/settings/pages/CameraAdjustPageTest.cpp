@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "features/camera/settings/pages/JarvoSmartAdjustViewController.h"
+#include "features/camera/settings/pages/JarvoSmartVolumeTableViewCell.h"
+#include "platform/uikit/controls/UISlider.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "tests/features/camera/settings/pages/CameraSettingBrokerWorld.h"
@@ -64,9 +66,27 @@ TEST_F(CameraAdjustPage, TheDisplayRowOpensSlidersInTheSchemasRangesThatWriteOnR
     page->sliderValueChangingAction(*sharp, 8.7);
     EXPECT_EQ(sharp->value, 8) << "the number follows the finger";
     EXPECT_EQ(dp->pendingCount(), 0u) << "nothing is written while dragging";
-    page->silderAction(*sharp, 8.7);
+    page->sharpnessSilderAction(*sharp, 8.7);
     ASSERT_TRUE(arrives([&] { return jv_int(dp->valueForDP("200")) == 8; })) << "written by its code, as camsim reports";
     EXPECT_TRUE(arrives([&] { return sharp->value == 8; }));
+
+    // Let go on screen: each cell's slider writes its own point, the
+    // sharpness by its code.
+    struct Case {
+        long row;
+        const char* point;
+        float at;
+        std::int64_t written;
+    };
+    for (const auto& c : { Case { 0, "193", 200.4f, 200 }, Case { 2, "200", 3.9f, 3 } }) {
+        SCOPED_TRACE(c.point);
+        auto cell = std::dynamic_pointer_cast<JarvoSmartVolumeTableViewCell>(
+            page->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(c.row, 0)));
+        ASSERT_TRUE(cell);
+        cell->slider()->setValue(c.at);
+        cell->slider()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+        ASSERT_TRUE(arrives([&] { return jv_int(dp->valueForDP(c.point)) == c.written; }));
+    }
 }
 
 TEST_F(CameraAdjustPage, TheSirensTimeIsInTensOfSeconds)

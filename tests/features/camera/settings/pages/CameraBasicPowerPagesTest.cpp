@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "features/camera/settings/JarvoSmartCameraTableViewCell.h"
 #include "features/camera/settings/pages/JarvoSmartCameraAlertPickerView.h"
+#include "platform/foundation/Dispatch.h"
 #include "features/camera/settings/pages/JarvoSmartCameraBasicSettingViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraElectricitySettingViewController.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
@@ -111,6 +113,33 @@ TEST_F(CameraBasicPowerPages, UnlockingTheBatteryAsksFirstAndCancelWritesNothing
     ASSERT_TRUE(arrives([&] { return bool(UITestDriver::tapViewWithText("Confirm")); }));
     ASSERT_TRUE(arrives([&] { return jv_bool(dp->valueForDP("153")); }));
     EXPECT_EQ(reported("153"), Value(true));
+}
+
+TEST_F(CameraBasicPowerPages, ASwitchTheCameraNeverTakesSaysSoAndShowsItsOldPosition)
+{
+    auto page = open<JarvoSmartCameraBasicSettingViewController>();
+    auto light = std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(row(*page, "Status light"));
+    ASSERT_TRUE(light);
+    ASSERT_TRUE(light->switchOn);
+    auto cell = [&] {
+        auto shown = page->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0));
+        return std::dynamic_pointer_cast<JarvoSmartCameraTableViewCell>(shown);
+    };
+    ASSERT_TRUE(cell());
+    // The finger turns the switch off; the camera hears nothing.
+    camsim->control(kCamera, Value::dict({ { "ignorePoints", Value::array({ "101" }) } }));
+    auto clock = ManualClock::install();
+    cell()->switchButton()->setOn(false, false);
+    cell()->switchButton()->sendActionsForControlEvents(UIControlEventValueChanged);
+    ASSERT_TRUE(publishesAnswered());
+    EXPECT_EQ(dp->pendingCount(), 1u);
+    clock->advance(JarvoSmartCameraDPManager::timeOutFor("101") + 1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(UITestDriver::findViewWithText("The camera did not take the setting")) << UITestDriver::viewDump(false);
+    EXPECT_TRUE(light->switchOn);
+    ASSERT_TRUE(cell());
+    EXPECT_TRUE(cell()->switchButton()->isOn()) << "the switch is back where the camera left it";
+    clock->advance(3);
 }
 
 TEST_F(CameraBasicPowerPages, ASharedCameraOffersOnlyTheTalkMode)

@@ -124,6 +124,19 @@ TEST_F(CameraSDCardPage, TheCardsCapacityAndRecordingRowsComeFromTheCamera)
                                 "Loop recording", "Record without sound", "Recording mode=On events", "Recording schedule",
                                 "Remove the card" }));
     EXPECT_TRUE(page->tableView()->tableFooterView()) << "the format button";
+    // Loop and silent recording: each switch writes its own point, and the
+    // card keeps the opposite of what the row showed.
+    for (auto [text, point] : { std::pair { "Loop recording", "199" }, std::pair { "Record without sound", "197" } }) {
+        SCOPED_TRACE(text);
+        auto toggle = std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(row(*page, text));
+        ASSERT_TRUE(toggle);
+        bool before = toggle->switchOn;
+        ASSERT_EQ(card(point), Value(before));
+        toggle->switchValuedChanged(nullptr);
+        ASSERT_TRUE(arrives([&] { return toggle->switchOn != before; })) << "once the card reports it";
+        EXPECT_EQ(card(point), Value(!before));
+        EXPECT_EQ(texts(*page).size(), 9u) << "the list stays";
+    }
     // The record switch off: the rows that depend on it go.
     std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(row(*page, "Record to the card"))->switchValuedChanged(nullptr);
     ASSERT_TRUE(arrives([&] { return !row(*page, "Loop recording"); }));
