@@ -126,11 +126,14 @@ void JVAActivatorMeshBleActiveView::setTitle_btnText_btnHidden(const std::string
     m_title->setText(title);
     m_done->setHidden(hidden);
     m_done->setTitle(buttonText, UIControlStateNormal);
+    // The title's font follows its length.
+    setNeedsLayout();
 }
 
 void JVAActivatorMeshBleActiveView::scanTimeout()
 {
     m_title->setText(jv_localized("jv_mesh_ble_add_failure"));
+    setNeedsLayout();
     timerStop();
 }
 

@@ -69,6 +69,7 @@ public:
     void setOnRename(std::function<void(std::size_t row)> rename) { m_onRename = std::move(rename); }
 
     std::string title() const { return m_title->text(); }
+    std::shared_ptr<UILabel> addDeviceTitleLabel() const { return m_title; }
     std::string buttonTitle() const { return m_done->titleForState(UIControlStateNormal).value_or(""); }
     bool buttonHidden() const { return m_done->isHidden(); }
     void layoutSubviews() override;

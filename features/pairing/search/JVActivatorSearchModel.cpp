@@ -46,6 +46,7 @@ void JVActivatorSearchModel::load(const std::string& text, std::int64_t page)
                 return;
             m_loading = false;
             m_answered = true;
+            m_failed = false;
             m_totalPage = answer.totalPage;
             if (answer.pageNo <= 1)
                 m_devices.clear();
@@ -61,6 +62,7 @@ void JVActivatorSearchModel::load(const std::string& text, std::int64_t page)
                 return;
             m_loading = false;
             m_answered = true;
+            m_failed = true;
             if (m_onChange)
                 m_onChange();
         });

@@ -39,6 +39,8 @@ public:
     bool isLoading() const { return m_loading; }
     // A search answered with nothing to list.
     bool showsNoResult() const { return m_answered && m_devices.empty(); }
+    // The last page asked for failed (the list is as it was).
+    bool lastPageFailed() const { return m_failed; }
     JVPairingCatalogService& service() { return *m_service; }
 
 private:
@@ -52,6 +54,7 @@ private:
     bool m_hasMore { false };
     bool m_loading { false };
     bool m_answered { false };
+    bool m_failed { false };
     unsigned m_generation { 0 };
     std::function<void()> m_onChange;
     std::shared_ptr<int> m_alive { std::make_shared<int>(0) };

@@ -176,7 +176,9 @@ void JVActivatorSearchResultVC::rebuild()
     m_list->reloadData();
     if (m_toTopOnAnswer && !m_model->isLoading()) {
         m_toTopOnAnswer = false;
-        m_list->setContentOffset(CGPointMake(0, -m_list->adjustedContentInset().top));
+        // A failed search leaves the list where it was.
+        if (!m_model->lastPageFailed())
+            m_list->setContentOffset(CGPointMake(0, -m_list->adjustedContentInset().top));
     }
     // The footer loads the next page when the list is scrolled to its end,
     // and says when there is none.

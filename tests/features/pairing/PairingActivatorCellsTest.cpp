@@ -14,6 +14,7 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/support/AppResources.h"
@@ -146,6 +147,18 @@ TEST_F(PairingActivatorCells, TheMeshStepListsItsNodesInATableOnItsCard)
     EXPECT_EQ(view->tableView()->frame().minY(), 190);
     EXPECT_EQ(view->tableView()->frame().maxY(), view->doneButton()->frame().minY() - 40);
     EXPECT_EQ(view->tableView()->frame().minX(), 15);
+
+    // The title keeps one line: a long one shrinks its font until it fits the band.
+    auto title = view->addDeviceTitleLabel();
+    EXPECT_EQ(title->font()->pointSize(), 20);
+    view->setTitle_btnText_btnHidden("Adding the Bluetooth devices of the whole first floor, one after another", "Done", true);
+    view->layoutIfNeeded();
+    EXPECT_LT(title->font()->pointSize(), 20);
+    EXPECT_LE(title->sizeThatFits(CGSizeMake(1e6, 24)).width, title->frame().width() + 0.5);
+    EXPECT_EQ(title->frame(), CGRect::make(0, 130, 345, 24));
+    view->setTitle_btnText_btnHidden("Adding 1/4", "Done", false);
+    view->layoutIfNeeded();
+    EXPECT_EQ(title->font()->pointSize(), 20) << "a short title takes the full size again";
 
     std::vector<std::size_t> renamed;
     view->setOnRename([&](std::size_t row) { renamed.push_back(row); });

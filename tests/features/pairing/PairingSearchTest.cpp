@@ -154,10 +154,18 @@ TEST_F(PairingSearchTest, PagesOfTenToTheLastAndAFailedPageAskedAgain)
     settle();
     EXPECT_EQ(cloud->receivedCount(CloudProductSearchCalls::kSearchApi), asked) << "no more asking";
 
-    // A new search from the list's end shows its first page from the top.
+    // A new search from the list's end shows its first page from the top;
+    // one that fails leaves the list where it was.
     auto table = searchPage()->tableView();
-    ASSERT_GT(table->contentOffset().y, 0) << "scrolled down to the last page";
+    double atEnd = table->contentOffset().y;
+    ASSERT_GT(atEnd, 0) << "scrolled down to the last page";
     auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_search_field"));
+    field->setText("");
+    ASSERT_TRUE(typeInto("activator_search_field", "lamp"));
+    cloud->injectFault(CloudFault::serverError(CloudProductSearchCalls::kSearchApi, "JARVO_COMMON_ERROR"));
+    ASSERT_TRUE(tapSearching("activator_search_go"));
+    EXPECT_EQ(model.devices().size(), 23u) << "the list stays";
+    EXPECT_EQ(table->contentOffset().y, atEnd);
     field->setText("");
     ASSERT_TRUE(typeInto("activator_search_field", "lamp"));
     ASSERT_TRUE(tapSearching("activator_search_go"));
