@@ -1,7 +1,8 @@
 #include "features/scene/guide/JVAddSceneGuidRecommendView.h"
 
-#include "features/scene/tab/JVSceneIndexAutoCell.h"
-#include "features/scene/tab/JVSceneIndexSceneCell.h"
+#include "features/scene/guide/JVAddSmartRecommendAutoCell.h"
+#include "features/scene/guide/JVAddSmartRecommendSceneCell.h"
+#include "features/scene/guide/JVSceneAutoRecommendTitleResuableView.h"
 
 #include "features/scene/list/JVSceneListStore.h"
 #include "features/scene/module/JVSceneRoutes.h"
@@ -21,7 +22,9 @@
 #include "platform/foundation/Dispatch.h"
 #include "features/scene/guide/JVAddSceneGuideManager.h"
 #include "platform/uikit/graphics/UIBezierPath.h"
-#include "platform/uikit/scroll/UIScrollView.h"
+#include "platform/uikit/lists/UICollectionView.h"
+#include "platform/uikit/lists/UICollectionViewFlowLayout.h"
+#include "platform/uikit/lists/UICollectionViewLayoutAttributes.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
 
@@ -55,11 +58,22 @@ JVAddSceneGuidRecommendView::JVAddSceneGuidRecommendView(double moveMaxY, double
     m_midLine->setBackgroundColor(UIColor::colorWithRed(234 / 255.0, 234 / 255.0, 234 / 255.0));
     m_dragView->addSubview(m_midLine);
 
-    m_content = std::make_shared<UIScrollView>();
-    m_content->setBackgroundColor(JV_HexColor(0xFFFFFF));
-    m_content->setShowsVerticalScrollIndicator(false);
-    m_content->setFrame(CGRect::make(0, kHandleHeight, width, std::max(0.0, JV_ScreenHeight() - JV_NaviBarHeight() - kHandleHeight)));
-    addSubview(m_content);
+    // Two tap-to-run cards side by side, 10 apart; automations across.
+    auto layout = std::make_shared<UICollectionViewFlowLayout>();
+    layout->setSectionInset({ 0, 16, 0, 16 });
+    layout->setMinimumInteritemSpacing(10);
+    layout->setMinimumLineSpacing(10);
+    m_contentCollectionView = std::make_shared<UICollectionView>(
+        CGRect::make(0, kHandleHeight, width, std::max(0.0, JV_ScreenHeight() - JV_NaviBarHeight() - kHandleHeight)), layout);
+    m_contentCollectionView->setBackgroundColor(JV_HexColor(0xFFFFFF));
+    m_contentCollectionView->setShowsVerticalScrollIndicator(false);
+    m_contentCollectionView->setContentInset({ 0, 0, 64, 0 });
+    m_contentCollectionView->registerClass<JVAddSmartRecommendSceneCell>(JVAddSmartRecommendSceneCell::kIdentifier);
+    m_contentCollectionView->registerClass<JVAddSmartRecommendAutoCell>(JVAddSmartRecommendAutoCell::kIdentifier);
+    m_contentCollectionView->registerSupplementaryClass<JVSceneAutoRecommendTitleResuableView>(
+        UICollectionElementKindSectionHeader, JVSceneAutoRecommendTitleResuableView::kIdentifier);
+    m_contentCollectionView->setAccessibilityIdentifier("guide_recommend_cards");
+    addSubview(m_contentCollectionView);
 
     auto tap = std::make_shared<UITapGestureRecognizer>();
     tap->addTarget([this](UIGestureRecognizer&) { tapTopView(); });
@@ -81,7 +95,18 @@ JVAddSceneGuidRecommendView::JVAddSceneGuidRecommendView(double moveMaxY, double
     m_whiteGradient->setStartPoint({ 0, 0 });
     m_whiteGradient->setEndPoint({ 0, 1 });
     m_whiteGradient->setFrame(CGRect::make(0, JVAddSceneGuideManager::recommendViewHeight() - 44, width, 44));
-    reloadData();
+}
+
+void JVAddSceneGuidRecommendView::didMoveToSuperview()
+{
+    UIView::didMoveToSuperview();
+    // Its own lists' reader once it is placed (not yet when made).
+    if (!m_listsSet && superview()) {
+        m_contentCollectionView->setDataSource(weakFromThis<JVAddSceneGuidRecommendView>());
+        m_contentCollectionView->setDelegate(weakFromThis<JVAddSceneGuidRecommendView>());
+        m_listsSet = true;
+        reloadData();
+    }
 }
 
 bool JVAddSceneGuidRecommendView::showsWhiteFade() const
@@ -131,65 +156,81 @@ const JVAddSceneGuidRecommendView::SceneList* JVAddSceneGuidRecommendView::listO
     return nullptr;
 }
 
-void JVAddSceneGuidRecommendView::reloadData()
+void JVAddSceneGuidRecommendView::reloadData() { m_contentCollectionView->reloadData(); }
+
+long JVAddSceneGuidRecommendView::numberOfSectionsInCollectionView(UICollectionView&) { return long(numberOfSections()); }
+
+long JVAddSceneGuidRecommendView::collectionView_numberOfItemsInSection(UICollectionView&, long section)
 {
-    for (const auto& v : m_contentViews)
-        v->removeFromSuperview();
-    m_contentViews.clear();
-    m_cards.clear();
     auto scenes = recommendSceneArr();
     auto autos = recommendAutoArr();
-    double width = JV_ScreenWidth();
-    double y = 0;
-    std::size_t sections = (scenes.empty() ? 0 : 1) + (autos.empty() ? 0 : 1);
-    for (std::size_t s = 0; s < sections; ++s) {
-        const SceneList& list = *listOf(s, scenes, autos);
-        bool sceneSection = &list == &scenes;
-        auto header = std::make_shared<UILabel>(CGRect::make(16, y + 56 - 10 - 20, width - 32, 20));
-        header->setText(jv_localized(sceneSection ? "jv_smart_scene" : "jv_automatic"));
-        header->setFont(UIFont::boldSystemFontOfSize(14));
-        header->setTextColor(JV_HexColor(0x22242C));
-        m_content->addSubview(header);
-        m_contentViews.push_back(header);
-        y += 56;
-        auto size = sceneSection ? JVSceneLists::sceneCardSize(width) : JVSceneLists::autoCardSize(width);
-        for (std::size_t r = 0; r < list.size(); ++r) {
-            const auto& scene = list[r];
-            double x = sceneSection && r % 2 == 1 ? 16 + size.width + 10 : 16;
-            // The tab's template cards: picture, colour, icon, count and strip.
-            std::shared_ptr<UIControl> card;
-            std::shared_ptr<UIButton> add;
-            if (sceneSection) {
-                auto cell = std::make_shared<JVSceneIndexSceneCell>(JVSceneIndexSceneCell::Style::Recommendation);
-                cell->setFrame(CGRect::make(x, y, size.width, size.height));
-                cell->setSceneModel(scene);
-                cell->setCornerTapped([this, scene] { addRecommendSceneInModel(scene); });
-                add = cell->topRightButton();
-                card = cell;
-            } else {
-                auto cell = std::make_shared<JVSceneIndexAutoCell>(JVSceneIndexAutoCell::Style::Recommendation);
-                cell->setFrame(CGRect::make(x, y, size.width, size.height));
-                cell->setSceneModel(scene);
-                cell->setCornerTapped([this, scene] { addRecommendSceneInModel(scene); });
-                add = cell->topRightButton();
-                card = cell;
-            }
-            card->setAccessibilityIdentifier("guide_recom_" + std::to_string(s) + "_" + std::to_string(r));
-            add->setAccessibilityIdentifier("guide_recom_add_" + std::to_string(s) + "_" + std::to_string(r));
-            card->addTarget(
-                [this, s, r](UIControl& c) {
-                    jv_cardClickedAnimatedWithStart(c, nullptr, [this, s, r](UIView&) { selectIndexPath(s, r); });
-                },
-                UIControlEventTouchUpInside);
-            m_content->addSubview(card);
-            m_contentViews.push_back(card);
-            m_cards.push_back(card);
-            if (!sceneSection || r % 2 == 1 || r + 1 == list.size())
-                y += size.height + 10;
-        }
-    }
-    m_content->setContentSize({ width, y });
-    m_content->setContentInset({ 0, 0, 64, 0 });
+    const SceneList* list = section < 0 ? nullptr : listOf(std::size_t(section), scenes, autos);
+    return list ? long(list->size()) : 0;
+}
+
+bool JVAddSceneGuidRecommendView::isSceneSection(long section) const
+{
+    return section == 0 && hasRecommendScene();
+}
+
+std::shared_ptr<UICollectionViewCell> JVAddSceneGuidRecommendView::collectionView_cellForItemAtIndexPath(
+    UICollectionView& view, const NSIndexPath& indexPath)
+{
+    auto scenes = recommendSceneArr();
+    auto autos = recommendAutoArr();
+    const long s = indexPath.section(), r = indexPath.item();
+    const SceneList* list = s < 0 ? nullptr : listOf(std::size_t(s), scenes, autos);
+    // The lists are read live: a row past a list's end shows no template.
+    std::shared_ptr<JarvoSmartSceneModel> scene = list && r >= 0 && std::size_t(r) < list->size() ? (*list)[std::size_t(r)] : nullptr;
+    const std::string place = std::to_string(s) + "_" + std::to_string(r);
+    std::weak_ptr<JVAddSceneGuidRecommendView> weak = weakFromThis<JVAddSceneGuidRecommendView>();
+    auto add = [weak, scene] {
+        if (auto self = weak.lock())
+            self->addRecommendSceneInModel(scene);
+    };
+    auto open = [weak, s, r] {
+        if (auto self = weak.lock())
+            self->selectIndexPath(std::size_t(s), std::size_t(r));
+    };
+    auto fill = [&](auto cell) -> std::shared_ptr<UICollectionViewCell> {
+        if (!cell)
+            return nullptr;
+        cell->setSceneModel(scene);
+        cell->setAddTapped(add);
+        cell->setBodyTapped(open);
+        cell->card()->setAccessibilityIdentifier("guide_recom_" + place);
+        cell->card()->topRightButton()->setAccessibilityIdentifier("guide_recom_add_" + place);
+        return cell;
+    };
+    if (isSceneSection(s))
+        return fill(std::dynamic_pointer_cast<JVAddSmartRecommendSceneCell>(
+            view.dequeueReusableCellWithReuseIdentifier_forIndexPath(JVAddSmartRecommendSceneCell::kIdentifier, indexPath)));
+    return fill(std::dynamic_pointer_cast<JVAddSmartRecommendAutoCell>(
+        view.dequeueReusableCellWithReuseIdentifier_forIndexPath(JVAddSmartRecommendAutoCell::kIdentifier, indexPath)));
+}
+
+std::shared_ptr<UICollectionReusableView> JVAddSceneGuidRecommendView::collectionView_viewForSupplementaryElementOfKind_atIndexPath(
+    UICollectionView& view, const std::string& kind, const NSIndexPath& indexPath)
+{
+    auto header = std::dynamic_pointer_cast<JVSceneAutoRecommendTitleResuableView>(
+        view.dequeueReusableSupplementaryViewOfKind_withReuseIdentifier_forIndexPath(kind,
+            JVSceneAutoRecommendTitleResuableView::kIdentifier, indexPath));
+    if (header)
+        header->recommendTitleLabel()->setText(jv_localized(isSceneSection(indexPath.section()) ? "jv_smart_scene" : "jv_automatic"));
+    return header;
+}
+
+std::optional<CGSize> JVAddSceneGuidRecommendView::collectionView_layout_sizeForItemAtIndexPath(UICollectionView&,
+    UICollectionViewLayout&, const NSIndexPath& indexPath)
+{
+    return isSceneSection(indexPath.section()) ? JVAddSmartRecommendSceneCell::sceneCellSize()
+                                               : JVAddSmartRecommendAutoCell::autoCellSize();
+}
+
+std::optional<CGSize> JVAddSceneGuidRecommendView::collectionView_layout_referenceSizeForHeaderInSection(UICollectionView&,
+    UICollectionViewLayout&, long)
+{
+    return CGSize { JV_ScreenWidth() - 32, JVSceneAutoRecommendTitleResuableView::kHeight };
 }
 
 void JVAddSceneGuidRecommendView::selectIndexPath(std::size_t section, std::size_t row)

@@ -3,8 +3,11 @@
 // bottom of the add-smart guide. Folded, only its handle shows; a tap on
 // the handle or a drag pulls it up over the guide. It keeps no list: every
 // reload reads the current home's recommended templates from the tab's
-// list store, tap-to-run ones first, automations second. A card's body
-// opens the recommendation's detail page, its "+" the editor with it.
+// list store, tap-to-run ones first, automations second, as cards in a
+// collection under a title per section (JVAddSmartRecommendSceneCell,
+// JVAddSmartRecommendAutoCell, JVSceneAutoRecommendTitleResuableView); it
+// reads them once it is placed. A card's body opens the recommendation's
+// detail page, its "+" the editor with it.
 //
 //   auto sheet = std::make_shared<JVAddSceneGuidRecommendView>(maxY, minY, (H - N) / 2);
 //   sheet->setDelegate(guide);   // shows and hides the dim view behind it
@@ -18,15 +21,15 @@
 #include <memory>
 #include <vector>
 
-#include "platform/uikit/gestures/UIGestureRecognizer.h"
 #include "features/scene/guide/JVShadowView.h"
+#include "platform/uikit/gestures/UIGestureRecognizer.h"
+#include "platform/uikit/lists/UICollectionView.h"
+#include "platform/uikit/lists/UICollectionViewFlowLayout.h"
 #include "platform/uikit/view/UIView.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 
 class CAGradientLayer;
 class JVAddSceneGuidRecommendView;
-class UIControl;
-class UIScrollView;
 class UILabel;
 
 class JVAddSceneGuidRecommendViewDelegate {
@@ -36,7 +39,7 @@ public:
     virtual void JVAddSceneGuidRecommendViewshouldHideBlackDimView(JVAddSceneGuidRecommendView&) { }
 };
 
-class JVAddSceneGuidRecommendView : public UIView {
+class JVAddSceneGuidRecommendView : public UIView, public UICollectionViewDataSource, public UICollectionViewDelegateFlowLayout {
     JV_CLASS(JVAddSceneGuidRecommendView, UIView)
 public:
     using SceneList = std::vector<std::shared_ptr<JarvoSmartSceneModel>>;
@@ -81,13 +84,29 @@ public:
     double criticalY() const { return m_criticalY; }
     bool didAddFakeBack() const { return m_didAddFakeBack; }
     std::size_t numberOfSections() const;
-    const std::vector<std::shared_ptr<UIControl>>& cards() const { return m_cards; }
+    // The cards: a JVAddSmartRecommendSceneCell or JVAddSmartRecommendAutoCell
+    // each, under a JVSceneAutoRecommendTitleResuableView per section.
+    const std::shared_ptr<UICollectionView>& contentCollectionView() const { return m_contentCollectionView; }
+
+    void didMoveToSuperview() override;
+    long numberOfSectionsInCollectionView(UICollectionView& view) override;
+    long collectionView_numberOfItemsInSection(UICollectionView& view, long section) override;
+    std::shared_ptr<UICollectionViewCell> collectionView_cellForItemAtIndexPath(UICollectionView& view,
+        const NSIndexPath& indexPath) override;
+    std::shared_ptr<UICollectionReusableView> collectionView_viewForSupplementaryElementOfKind_atIndexPath(
+        UICollectionView& view, const std::string& kind, const NSIndexPath& indexPath) override;
+    std::optional<CGSize> collectionView_layout_sizeForItemAtIndexPath(UICollectionView& view, UICollectionViewLayout& layout,
+        const NSIndexPath& indexPath) override;
+    std::optional<CGSize> collectionView_layout_referenceSizeForHeaderInSection(UICollectionView& view,
+        UICollectionViewLayout& layout, long section) override;
 
 private:
     void setTop(double y);
     void animateTop(double y, std::function<void()> completion = nullptr);
     void showFakeBlackBack();
     void removeFakeBackView();
+    // Section 0 holds the tap-to-run templates when there are some.
+    bool isSceneSection(long section) const;
     // The list of a section, or nullptr for none.
     const SceneList* listOf(std::size_t section, const SceneList& scenes, const SceneList& autos) const;
 
@@ -98,7 +117,6 @@ private:
     std::shared_ptr<CAGradientLayer> m_whiteGradient;
     std::shared_ptr<UIView> m_topLine, m_midLine;
     std::shared_ptr<UILabel> m_titleLabel;
-    std::shared_ptr<UIScrollView> m_content;
-    std::vector<std::shared_ptr<UIView>> m_contentViews;
-    std::vector<std::shared_ptr<UIControl>> m_cards;
+    std::shared_ptr<UICollectionView> m_contentCollectionView;
+    bool m_listsSet { false };
 };

@@ -18,6 +18,10 @@
 #include "features/scene/guide/JVAddSmartGuidViewController.h"
 #include "features/scene/guide/JVAddSmartViewController.h"
 #include "features/scene/guide/JVAddSceneGuidRecommendView.h"
+#include "features/scene/guide/JVAddSmartRecommendAutoCell.h"
+#include "features/scene/guide/JVAddSmartRecommendSceneCell.h"
+#include "features/scene/guide/JVSceneAutoRecommendTitleResuableView.h"
+#include "platform/uikit/lists/UICollectionViewLayoutAttributes.h"
 #include "features/scene/tab/JVSceneIndexAutoCell.h"
 #include "features/scene/module/JVSceneScreens.h"
 #include "features/scene/module/JVSmartSceneProtocol.h"
@@ -259,6 +263,30 @@ TEST_F(SceneGuide, TheAddSmartPagesCardsAndThePagesAddButtonOpenTheGuideWithItsS
     EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneIndexAutoCell>(UITestDriver::findViewWithAccessibilityIdentifier("guide_recom_1_0")))
         << "an automation's card, with its strip";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "guide_sheet_open"));
+    // Each section under its title; tap-to-run cards two abreast, automations across.
+    auto cards = sheet->contentCollectionView();
+    ASSERT_TRUE(cards);
+    struct SectionCase {
+        long section;
+        const char* title;
+        bool halfWidth;
+    } sectionCases[] = { { 0, "jv_smart_scene", true }, { 1, "jv_automatic", false } };
+    for (const auto& c : sectionCases) {
+        SCOPED_TRACE(c.title);
+        auto header = std::dynamic_pointer_cast<JVSceneAutoRecommendTitleResuableView>(
+            cards->supplementaryViewForElementKind_atIndexPath(UICollectionElementKindSectionHeader,
+                NSIndexPath::indexPathForItem_inSection(0, c.section)));
+        ASSERT_TRUE(header);
+        EXPECT_EQ(header->recommendTitleLabel()->text(), jv_localized(c.title));
+        // A vertical layout stretches a header across; its title keeps 16 from each side.
+        EXPECT_EQ(header->frame().size.height, 56);
+        EXPECT_EQ(header->recommendTitleLabel()->frame(), CGRect::make(16, 26, header->frame().size.width - 32, 20));
+        auto cell = cards->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(0, c.section));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(bool(std::dynamic_pointer_cast<JVAddSmartRecommendSceneCell>(cell)), c.halfWidth);
+        EXPECT_EQ(bool(std::dynamic_pointer_cast<JVAddSmartRecommendAutoCell>(cell)), !c.halfWidth);
+        EXPECT_EQ(cell->frame().size, c.halfWidth ? JVAddSmartRecommendSceneCell::sceneCellSize() : JVAddSmartRecommendAutoCell::autoCellSize());
+    }
     // A card's body opens the template's detail page.
     ASSERT_TRUE(tap("guide_recom_0_1"));
     auto detail = top<JVRecomSceneDetailViewController>();
