@@ -56,7 +56,8 @@ TEST(CameraHomeDemoTest, CamsimPlaysTheCloudsCamerasWhereItsRecordsSay)
         camera->disconnect();
         ++connected;
     }
-    EXPECT_EQ(connected, 6) << "porch, garden, garage, the yard station, the shed camera and the battery bell (without a broker it never sleeps)";
+    EXPECT_EQ(connected, 7) << "porch, garden, garage, the yard station, the shed and gate classic cameras and the battery bell "
+                               "(without a broker it never sleeps)";
     JVCameraSdk::deinitP2pModuleV1();
 }
 
