@@ -69,6 +69,9 @@ std::shared_ptr<UIView> JVCameraAlbumFlash::createFlashEntranceView()
     auto label = std::make_shared<UILabel>();
     label->setTextColor(UIColor::whiteColor());
     label->setFont(UIFont::systemFontOfSize(14));
+    // Between the picture and the button a phone's width leaves too little
+    // room for "saved to the album" on one line: it wraps instead of being cut.
+    label->setNumberOfLines(2);
     label->setText(jv_localized("ipc_panel_v3_screenshot_saved"));
     entrance->addSubview(picture);
     entrance->addSubview(button);

@@ -22,7 +22,10 @@ void JVCameraCloudViewController::setUpFullScreen()
     auto views
         = jv_playback_makeFullScreen(sharedFromThis<JVCameraCloudViewController>(), *m_videoArea, "jarvo_ipc_full", kStrip);
     m_fullScreenBtn = views.button;
-    m_fullScreenBtn->setImage(jv_camera_toolNormalImage("control_fullscreen"), UIControlStateNormal);
+    auto fullScreen = jv_camera_toolNormalImage("control_fullscreen");
+    m_fullScreenBtn->setImage(fullScreen, UIControlStateNormal);
+    // Dimmed while it cannot be used (a recording holds the page upright).
+    m_fullScreenBtn->setImage(JVCameraToolBarButtonItem::jv_defaultDisabledImageWithNormalImage(fullScreen), UIControlStateDisabled);
     m_tip = views.tip;
     m_zoom = views.zoom;
     m_fsControl = views.controls;

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "features/camera/cloud/page/JVCameraCloudViewController.h"
 #include "foundation/date/NSDateJVHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -401,6 +403,17 @@ TEST_F(CameraCloudPageTest, SavingFlashesTheAlbumEntranceAndARecordingHoldsEvery
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_cloud_snap"));
     ASSERT_TRUE(until([&] { return page->albumFlash()->flashViewQueue().size() == 1; }));
     EXPECT_EQ(page->albumFlash()->flashTitleLabel()->text(), jv_localized("ipc_panel_v3_screenshot_saved"));
+    {
+        // The whole sentence shows between the picture and the button: on
+        // as many lines as it needs there.
+        const auto& title = *page->albumFlash()->flashTitleLabel();
+        CGSize room = title.bounds().size, line = title.sizeThatFits({ 10000, 100 });
+        ASSERT_GT(room.width, 0);
+        int needed = int(std::ceil(line.width / room.width));
+        EXPECT_TRUE(title.numberOfLines() == 0 || title.numberOfLines() >= needed)
+            << needed << " lines needed, " << title.numberOfLines() << " shown";
+        EXPECT_GE(room.height, needed * line.height);
+    }
 
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_cloud_record"));
     ASSERT_TRUE(until([&] { return presenter->isRecording(); }));
@@ -418,6 +431,8 @@ TEST_F(CameraCloudPageTest, SavingFlashesTheAlbumEntranceAndARecordingHoldsEvery
             << identifier;
     }
     EXPECT_FALSE(page->fullScreenBtn()->isEnabled()) << "no full screen while recording";
+    EXPECT_NE(page->fullScreenBtn()->imageForState(UIControlStateDisabled), page->fullScreenBtn()->imageForState(UIControlStateNormal))
+        << "and it looks so";
     EXPECT_FALSE(page->fsControlView()->cameraButton()->isEnabled());
     EXPECT_FALSE(page->fsControlView()->soundButton()->isEnabled());
     EXPECT_TRUE(page->fsControlView()->recordButton()->isSelected()) << "the landscape record shows it runs";
