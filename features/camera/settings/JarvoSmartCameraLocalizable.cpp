@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "features/camera/settings/JarvoSmartCameraArrayHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 
 namespace {
@@ -15,17 +16,6 @@ std::string cameraLookup(const std::string& value, std::initializer_list<CameraT
         if (value == v)
             return jv_localized(key);
     return jv_localized(otherwise);
-}
-
-template<class F> JarvoSmartCameraLocalizable::Texts cameraMap(const JarvoSmartCameraLocalizable::Texts& values, F f)
-{
-    JarvoSmartCameraLocalizable::Texts texts;
-    for (const auto& v : values) {
-        std::optional<std::string> t = f(v);
-        if (t)
-            texts.push_back(*t);
-    }
-    return texts;
 }
 
 } // namespace
@@ -116,7 +106,7 @@ std::string JarvoSmartCameraLocalizable::textForNightVision(const std::string& v
 #define CAMERA_TEXT_LIST(List, One)                                                           \
     JarvoSmartCameraLocalizable::Texts JarvoSmartCameraLocalizable::List(const Texts& values) \
     {                                                                                         \
-        return cameraMap(values, [](const std::string& v) { return Text(One(v)); });         \
+        return ipc_map(values, [](const std::string& v) { return Text(One(v)); });           \
     }
 CAMERA_TEXT_LIST(textsForPirModeRange, textForPirMode)
 CAMERA_TEXT_LIST(textsForAntiFlickerRange, textForAntiFlickerMode)

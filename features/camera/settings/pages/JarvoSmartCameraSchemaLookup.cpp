@@ -1,5 +1,7 @@
 #include "features/camera/settings/pages/JarvoSmartCameraSchemaLookup.h"
 
+#include "features/camera/settings/JarvoSmartCameraArrayHelpers.h"
+
 namespace JarvoSmartCameraSchemaLookup {
 
 namespace {
@@ -8,10 +10,7 @@ std::optional<JarvoSmartSchemaModel> first(const std::shared_ptr<JarvoSmartDevic
 {
     if (!model)
         return std::nullopt;
-    for (const auto& schema : model->schemaArray())
-        if (match(schema))
-            return schema;
-    return std::nullopt;
+    return ipc_find(model->schemaArray(), match);
 }
 } // namespace
 
