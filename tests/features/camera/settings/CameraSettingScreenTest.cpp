@@ -914,8 +914,9 @@ TEST_F(CameraSettingScreen, TheRoomPagesSaveMovesTakesOutOrOnlyClosesAndARefusal
             EXPECT_EQ((*homes.room(id))["devIds"].toJSON().find(kLamp) != std::string::npos, id == c.endsIn)
                 << "the cloud's room " << id;
         ASSERT_EQ(announced.size(), c.announced ? 1u : 0u);
-        if (c.announced)
+        if (c.announced) {
             EXPECT_EQ(announced[0]["devId"].stringValue(), kLamp);
+        }
         NSNotificationCenter::defaultCenter().removeObserver(observer);
         nav->popToRootViewControllerAnimated(false);
         settle();

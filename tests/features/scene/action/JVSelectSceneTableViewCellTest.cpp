@@ -95,8 +95,9 @@ TEST_F(RuleCardCells, TheCardIsTheRulesColourOverItsPictureOrFlat)
         EXPECT_EQ(cell->dimView()->frame(), cell->backgroundImageView()->frame());
         EXPECT_EQ(cell->nameLabel()->text(), "Movie time");
         EXPECT_EQ(cell->backgroundImageView()->accessibilityIdentifier(), "chooseauto_list_card");
-        if (!*c.picture)
+        if (!*c.picture) {
             EXPECT_FALSE(cell->backgroundImageView()->image()) << "no picture left behind";
+        }
     }
     EXPECT_DOUBLE_EQ(JVSelectSceneTableViewCell::cellHeight(), 92);
 }

@@ -81,8 +81,9 @@ TEST_F(GeofenceLocation, TheGuidanceAsksForAlwaysWhereNoSettingsPageOpens)
         } else {
             EXPECT_EQ(top<JVGeofencePrivacyController>(), guide);
         }
-        if (settings)
+        if (settings) {
             EXPECT_EQ(settings->urls, std::vector<std::string> { "app-settings:" });
+        }
     }
 }
 
