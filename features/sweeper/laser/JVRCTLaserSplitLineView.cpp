@@ -4,6 +4,7 @@
 
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
 
 JV_REGISTER_CLASS(JVRCTLaserSplitLineView);
 
@@ -29,8 +30,21 @@ JVRCTLaserSplitLineView::JVRCTLaserSplitLineView(CGPoint start) : m_start(start)
             self->m_start = { self->m_dragFrom.x + t.x, self->m_dragFrom.y + t.y };
             self->relayout();
         }
+        auto keep = self->sharedFromThis<UIView>();
+        if (pan.state() == UIGestureRecognizerState::Began)
+            self->m_delegate.didBeginEditing(*self);
+        else if (pan.state() == UIGestureRecognizerState::Changed)
+            self->m_delegate.didChangeEditing(*self);
+        else if (pan.state() == UIGestureRecognizerState::Ended)
+            self->m_delegate.didEndEditing(*self);
     });
     addGestureRecognizer(drag);
+    auto tap = std::make_shared<UITapGestureRecognizer>();
+    tap->addTarget([](UIGestureRecognizer& g) {
+        if (auto* self = dynamic_cast<JVRCTLaserSplitLineView*>(g.view()))
+            self->m_delegate.didBeginEditing(*self);
+    });
+    addGestureRecognizer(tap);
     relayout();
 }
 

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "features/sweeper/util/JVRCTSweeperEditView.h"
 #include "platform/foundation/Value.h"
 #include "platform/uikit/layer/CAShapeLayer.h"
 #include "platform/uikit/view/UIView.h"
@@ -35,11 +36,15 @@ public:
     CGPoint startPoint() const { return m_start; }
     CGPoint endPoint() const;
     const std::shared_ptr<CAShapeLayer>& frameLayer() const { return m_frameLayer; }
+    // Told when a drag begins, moves and ends, and when the line is
+    // tapped (held weakly; the map sets none).
+    void setDelegate(const std::shared_ptr<JVRCTSweeperEditViewDelegate>& delegate) { m_delegate.set(delegate); }
 
 private:
     void relayout();
 
     std::shared_ptr<CAShapeLayer> m_frameLayer { CAShapeLayer::layer() };
+    JVRCTSweeperEditViewDelegateLink m_delegate;
     CGPoint m_start;
     CGPoint m_dragFrom;
     double m_width { 0 }, m_angle { 0 }, m_lineWidth { 2 }, m_zoom { 1 };

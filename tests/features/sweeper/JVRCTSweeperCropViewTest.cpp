@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "features/sweeper/laser/JVRCTLaserSplitLineView.h"
 #include "features/sweeper/laser/JVRCTSweeperCropView.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -117,6 +118,31 @@ TEST_F(CropViewFixture, ItTellsOnlyWhatItsDelegateAnswersAndHoldsItWeakly)
     // The edit's end wrote the zone's place into its record.
     EXPECT_EQ(zone->areaInfo().center, (CGPoint { 180, 140 }));
     EXPECT_EQ(zone->areaInfo().size, (CGSize { 120, 80 }));
+}
+
+TEST_F(CropViewFixture, ASplitLineTellsItsDelegateOfADragAndATap)
+{
+    auto line = std::make_shared<JVRCTLaserSplitLineView>(CGPoint { 50, 300 });
+    line->setWidth(200);
+    window->addSubview(line);
+    line->setDelegate(delegate);
+    heard.clear();
+    ASSERT_TRUE(UITestDriver::drag({ 150, 300 }, { 150, 340 }, 10, 0.3));
+    ASSERT_GE(heard.size(), 3u);
+    EXPECT_EQ(heard.front(), "begin");
+    EXPECT_EQ(heard.back(), "end");
+    EXPECT_TRUE(std::all_of(heard.begin() + 1, heard.end() - 1, [](const auto& h) { return h == "change"; }));
+    EXPECT_NEAR(line->startPoint().y, 340, 1) << "the line went with the finger";
+    heard.clear();
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 150, 340 }));
+    clock->advance(0.5);
+    EXPECT_EQ(heard, (std::vector<std::string> { "begin" }));
+    // Held weakly: a delegate gone hears nothing and breaks nothing.
+    delegate.reset();
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 150, 340 }));
+    clock->advance(0.5);
+    EXPECT_EQ(heard.size(), 1u);
+    line->removeFromSuperview();
 }
 
 TEST_F(CropViewFixture, ItsRecordGivesItsLabelsHandlesBadgeAndColours)
