@@ -45,6 +45,8 @@
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVDeviceUtils.h"
 #include "platform/uikit/graphics/UIImage.h"
+#include "uikit/empty/JVEmptyView.h"
+#include "uikit/core/UIViewJVEmptyView.h"
 #include "tests/support/AppResources.h"
 #include "tests/features/scene/SceneTabFixture.h"
 
@@ -1062,6 +1064,25 @@ public:
 JV_REGISTER_CLASS(OnePhraseVoice);
 
 } // namespace
+
+// A home without tap-to-run scenes gets the empty picture and no cards.
+TEST_F(SceneTabScreens, TheVoiceShortcutScreenOfAHomeWithoutTapToRunScenesShowsTheEmptyPicture)
+{
+    automation("Follow the plug");
+    ASSERT_EQ(load().successes, 1);
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JV_GOTO_SIRI_SHORTCUT, Value()));
+    settle();
+    auto page = std::dynamic_pointer_cast<JVSceneSiriShortcutManageViewController>(nav->topViewController());
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->sceneList().empty());
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
+    auto empty = std::dynamic_pointer_cast<JVEmptyView>(jv_emptyView(*page->view()));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->superview()) << "shown";
+    EXPECT_FALSE(empty->isHidden());
+    EXPECT_EQ(empty->image(), UIImage::imageNamed("jv_list_empty"));
+    EXPECT_TRUE(empty->image());
+}
 
 // Each card draws its scene's colour over its picture, with the phrase and
 // an arrow or the provider's button; a tap on the picture or the button is
