@@ -354,6 +354,12 @@ TEST_F(SceneTabScreens, TheLogListsRunsByDayAndItsPopUpShowsWhatEachActionDid)
     settle();
     EXPECT_EQ(log->detailView()->dataSource().size(), 2u);
     EXPECT_TRUE(UITestDriver::findViewWithText("lamp-1"));
+    // A past run's pop-up, as any run view, hears a device change and keeps what it shows.
+    std::shared_ptr<JVSceneExecuteViewProtocol> runView = log->detailView();
+    runView->updateCellStateWithDevId_dps(kLamp, Value::dict({ { "1", true } }));
+    settle();
+    EXPECT_TRUE(log->detailView()->isShowing());
+    EXPECT_EQ(log->detailView()->dataSource().size(), 2u);
     (void)UITestDriver::tapViewWithAccessibilityIdentifier("scene_log_action_0");
     settle();
     EXPECT_TRUE(log->detailView()->isShowing()) << "a done action leads nowhere";
