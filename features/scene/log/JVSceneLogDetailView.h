@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "features/scene/log/JVLogDetailTableViewCell.h"
+#include "features/scene/run/JVSceneExecuteViewProtocol.h"
 #include "features/scene/run/JVSceneSheetView.h"
 #include "platform/uikit/lists/UITableView.h"
 #include "sdk/scene/Model/JarvoSmartSceneLogModel.h"
 
-class JVSceneLogDetailView : public JVSceneSheetView, public UITableViewDataSource, public UITableViewDelegate {
+class JVSceneLogDetailView : public JVSceneSheetView, public JVSceneExecuteViewProtocol, public UITableViewDataSource,
+                             public UITableViewDelegate {
     JV_CLASS(JVSceneLogDetailView, JVSceneSheetView)
 public:
     // 278, 350 or 422 points for one, two or any other number of actions.
@@ -28,7 +30,9 @@ public:
     static double cardWidth(double screenWidth);
     static bool isActionable(const JarvoSmartSceneLogDetailModel& action) { return JVLogDetailTableViewCell::isActionable(action); }
 
-    void showWithTitle_actList(const std::string& title, const std::vector<JarvoSmartSceneLogDetailModel>& actions);
+    void showWithTitle_actList(const std::string& title, const std::vector<JarvoSmartSceneLogDetailModel>& actions) override;
+    // A past run's pop-up has no live state to follow.
+    void updateCellStateWithDevId_dps(const std::string&, const Value&) override {}
     void hide();
     // The tap on an action's message: its sub-results, when it has some.
     void showDetail(std::size_t index);

@@ -46,6 +46,8 @@
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVDeviceUtils.h"
 #include "platform/uikit/graphics/UIImage.h"
+#include "uikit/empty/JVEmptyView.h"
+#include "uikit/core/UIViewJVEmptyView.h"
 #include "tests/support/AppResources.h"
 #include "tests/features/scene/SceneTabFixture.h"
 
@@ -387,6 +389,12 @@ TEST_F(SceneTabScreens, TheLogListsRunsByDayAndItsPopUpShowsWhatEachActionDid)
     settle();
     EXPECT_EQ(log->detailView()->dataSource().size(), 2u);
     EXPECT_TRUE(UITestDriver::findViewWithText("lamp-1"));
+    // A past run's pop-up, as any run view, hears a device change and keeps what it shows.
+    std::shared_ptr<JVSceneExecuteViewProtocol> runView = log->detailView();
+    runView->updateCellStateWithDevId_dps(kLamp, Value::dict({ { "1", true } }));
+    settle();
+    EXPECT_TRUE(log->detailView()->isShowing());
+    EXPECT_EQ(log->detailView()->dataSource().size(), 2u);
     (void)UITestDriver::tapViewWithAccessibilityIdentifier("scene_log_action_0");
     settle();
     EXPECT_TRUE(log->detailView()->isShowing()) << "a done action leads nowhere";
@@ -1097,6 +1105,25 @@ public:
 JV_REGISTER_CLASS(OnePhraseVoice);
 
 } // namespace
+
+// A home without tap-to-run scenes gets the empty picture and no cards.
+TEST_F(SceneTabScreens, TheVoiceShortcutScreenOfAHomeWithoutTapToRunScenesShowsTheEmptyPicture)
+{
+    automation("Follow the plug");
+    ASSERT_EQ(load().successes, 1);
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JV_GOTO_SIRI_SHORTCUT, Value()));
+    settle();
+    auto page = std::dynamic_pointer_cast<JVSceneSiriShortcutManageViewController>(nav->topViewController());
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->sceneList().empty());
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
+    auto empty = std::dynamic_pointer_cast<JVEmptyView>(jv_emptyView(*page->view()));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->superview()) << "shown";
+    EXPECT_FALSE(empty->isHidden());
+    EXPECT_EQ(empty->image(), UIImage::imageNamed("jv_list_empty"));
+    EXPECT_TRUE(empty->image());
+}
 
 // Each card draws its scene's colour over its picture, with the phrase and
 // an arrow or the provider's button; a tap on the picture or the button is
