@@ -33,7 +33,7 @@ std::shared_ptr<JarvoSmartCameraDPManager> JarvoSmartCameraBaseSettingViewContro
     return m_dpManager;
 }
 
-JarvoSmartCameraBaseSettingViewController::RowPtr JarvoSmartCameraBaseSettingViewController::rowModelAt(
+JarvoSmartCameraBaseSettingViewController::RowPtr JarvoSmartCameraBaseSettingViewController::rowModelAtIndexPath(
     const NSIndexPath& indexPath) const
 {
     if (indexPath.section() < 0 || std::size_t(indexPath.section()) >= m_datas.size())
@@ -88,7 +88,7 @@ long JarvoSmartCameraBaseSettingViewController::tableView_numberOfRowsInSection(
 std::shared_ptr<UITableViewCell> JarvoSmartCameraBaseSettingViewController::tableView_cellForRowAtIndexPath(
     UITableView& tableView, const NSIndexPath& indexPath)
 {
-    auto row = rowModelAt(indexPath);
+    auto row = rowModelAtIndexPath(indexPath);
     if (!row)
         return std::make_shared<UITableViewCell>();
     auto cell = tableView.dequeueReusableCellWithIdentifier_forIndexPath(row->reuseIdentifier(), indexPath);
@@ -166,7 +166,7 @@ void JarvoSmartCameraBaseSettingViewController::jv_showWarning(const std::string
 std::optional<double> JarvoSmartCameraBaseSettingViewController::tableView_heightForRowAtIndexPath(UITableView&,
     const NSIndexPath& indexPath)
 {
-    auto row = rowModelAt(indexPath);
+    auto row = rowModelAtIndexPath(indexPath);
     return row ? row->rowHeight() : JarvoSmartCameraSettingRowModel::kDefaultRowHeight;
 }
 
@@ -222,7 +222,7 @@ std::shared_ptr<UIView> JarvoSmartCameraBaseSettingViewController::tableView_vie
 void JarvoSmartCameraBaseSettingViewController::tableView_didSelectRowAtIndexPath(UITableView& tableView,
     const NSIndexPath& indexPath)
 {
-    auto row = rowModelAt(indexPath);
+    auto row = rowModelAtIndexPath(indexPath);
     if (!row || row->accessoryType() != JarvoSmartCameraAccessoryType::Selection)
         tableView.deselectRowAtIndexPath_animated(indexPath, true);
     if (row && row->autoPerformAction())

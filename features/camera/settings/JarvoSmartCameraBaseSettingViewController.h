@@ -44,7 +44,7 @@ public:
     void setDatas(std::vector<SectionPtr> datas) { m_datas = std::move(datas); }
     std::shared_ptr<UITableView> tableView() const { return m_tableView; }
     // The row at a position, nothing outside the data.
-    RowPtr rowModelAt(const NSIndexPath& indexPath) const;
+    RowPtr rowModelAtIndexPath(const NSIndexPath& indexPath) const;
     // The navigation title's text.
     void setPageTitle(const std::string& title);
 

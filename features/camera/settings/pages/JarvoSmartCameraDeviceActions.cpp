@@ -196,7 +196,7 @@ void JarvoSmartCameraDeviceActions::configCell(Page& page, UITableViewCell& cell
 
 void JarvoSmartCameraDeviceActions::refreshHeadRow(Page& page, const std::string& headCell)
 {
-    auto head = page.rowModelAt(NSIndexPath::indexPathForRow_inSection(0, 0));
+    auto head = page.rowModelAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0));
     if (!head || head->reuseIdentifier() != headCell)
         return;
     auto object = page.device();

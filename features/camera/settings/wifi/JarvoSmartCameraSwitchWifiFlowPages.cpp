@@ -280,7 +280,7 @@ void JarvoSmartCameraSwitchWifiPwdViewController::buildCells()
 std::shared_ptr<UITableViewCell> JarvoSmartCameraSwitchWifiPwdViewController::tableView_cellForRowAtIndexPath(
     UITableView&, const NSIndexPath& indexPath)
 {
-    auto row = rowModelAt(indexPath);
+    auto row = rowModelAtIndexPath(indexPath);
     if (!row)
         return std::make_shared<UITableViewCell>();
     if (row->reuseIdentifier() == std::optional<std::string>(kConfirmCell))
@@ -312,7 +312,7 @@ void JarvoSmartCameraSwitchWifiPwdViewController::tableView_didSelectRowAtIndexP
 {
     tableView.deselectRowAtIndexPath_animated(indexPath, true);
     // A tap on the row's label, not only on the entry, takes the typing.
-    auto row = rowModelAt(indexPath);
+    auto row = rowModelAtIndexPath(indexPath);
     if (!row || row->reuseIdentifier() != std::optional<std::string>(JarvoSmartCameraSwitchWifiInputCell::kReuseIdentifier))
         return;
     auto cell = row->extData()["password"].boolValue() ? m_passwordCell : m_nameCell;
