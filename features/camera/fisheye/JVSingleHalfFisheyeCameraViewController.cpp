@@ -1,6 +1,7 @@
 #include "features/camera/fisheye/JVSingleHalfFisheyeCameraViewController.h"
 
 #include "features/camera/fisheye/JVFisheyeLensPage.h"
+#include "features/camera/panel/JVCameraBarItemStatus.h"
 #include "features/camera/fisheye/JVFisheyeVideo.h"
 #include "platform/audio/JVAudioInterruption.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
@@ -519,7 +520,7 @@ void JVSingleHalfFisheyeCameraViewController::cameraDPDidUpdate(JarvoSmartCamera
 {
     // The item follows the camera's report, never the tap.
     if (m_sirenItem && dps.contains(kSirenDP))
-        m_sirenItem->setStatus(dps[kSirenDP].boolValue() ? 4 : 0);
+        jv_camera_setBarItemStatus(*this, m_sirenItem, dps[kSirenDP].boolValue() ? UIControlStateSelected : UIControlStateNormal);
 }
 
 // --- Ways out

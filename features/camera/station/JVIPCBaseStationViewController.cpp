@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "features/camera/panel/JVCameraBarItemStatus.h"
 #include "features/camera/panel/JVCameraPageSetters.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "features/camera/panel/JarvoSmartCameraPanelDelegate.h"
@@ -303,11 +304,7 @@ void JVIPCBaseStationViewController::setSirenStatus(unsigned status)
 {
     if (!m_sirenItem)
         return;
-    // Through the bar's own handle, which draws the item again once let go.
-    JVNavigationBarItemPtr item = m_sirenItem;
-    for (const auto& shown : jv_topBarRightItems(*this))
-        if (shown && shown.get() == m_sirenItem.get())
-            item = shown;
+    JVNavigationBarItemPtr item = jv_camera_shownRightBarItem(*this, m_sirenItem);
     item->setStatus(status);
     // Sounding, the item plays the siren's frames over a second, over and
     // over, and says so to a screen reader.

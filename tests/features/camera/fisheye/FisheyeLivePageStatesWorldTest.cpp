@@ -147,6 +147,11 @@ TEST_F(FisheyeLivePageStates, TheSirenAsksBeforeSoundingStopsWithoutAskingAndFol
     ASSERT_TRUE(until([&] { return siren->status() == 4u; })) << "on once the camera reports it";
     EXPECT_TRUE(jv_bool(points->valueForDP("159")));
     settle();
+    // The bar draws it sounding: the red bell, not the resting one.
+    auto drawn = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("jarvo_ipc_siren"));
+    ASSERT_TRUE(drawn);
+    EXPECT_TRUE(drawn->currentImage());
+    EXPECT_NE(drawn->currentImage(), drawn->imageForState(UIControlStateNormal)) << "the bar still shows the resting bell";
     // Sounding: a tap stops it at once, without a question.
     page->sirenAction();
     NSRunLoop::runUntilIdle();
