@@ -39,6 +39,8 @@ public:
     const std::string& skillName() const { return m_skillName; }
 
     void viewDidLoad() override;
+    // The bar's "Relink" (shown once a link exists) starts a new link.
+    bool respondsToNaviRightItemAction() const override { return true; }
     void jv_naviRightItemAction(const JVNavigationBarItemPtr& item) override;
 
     void bindAlexaLinkType(long type);

@@ -121,6 +121,10 @@ TEST_F(AlexaLink, TheCodeThatComesBackWithTheStateLinksTheAccount)
     ASSERT_TRUE(again);
     EXPECT_EQ(again->currentType(), 1);
     EXPECT_TRUE(shows(jv_localized("alexa_relink")));
+    // The bar's "Relink", tapped by its text, starts a new link.
+    std::size_t opens = opened.size();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("alexa_relink")));
+    EXPECT_TRUE(until([&] { return opened.size() > opens; })) << "Relink opened nothing";
 }
 
 TEST_F(AlexaLink, RefusedLinksOpenNothingAndSendNothing)
