@@ -4,6 +4,7 @@
 
 #include "features/camera/album/JVCameraResourceItemCell.h"
 #include "features/camera/album/preview/JVImagePreviewController.h"
+#include "features/camera/panel/JVCameraPageHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItemMaker.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -91,9 +92,8 @@ void JVPhotoPickerController::setSelecting(bool selecting)
         auto cancel = JVNavigationBarItem::itemWithTitle(jv_localized("ipc_confirm_cancel"));
         cancel->setNormalTintColor(tint);
         setJv_topBarBackItem(*this, cancel);
-    } else if (auto back = jv_naviPresentBackItem(*this)) {
-        back->setNormalTintColor(tint);
-        setJv_topBarBackItem(*this, back);
+    } else {
+        jv_camera_restoreBackItem(*this, m_backItem, tint);
     }
     if (m_bar) {
         m_bar->setHidden(!selecting);

@@ -101,4 +101,6 @@ private:
     std::shared_ptr<UILabel> m_noData;
     std::shared_ptr<UIView> m_bar;
     std::shared_ptr<UIButton> m_delete;
+    // The plain back item, in place again when a selection ends.
+    JVNavigationBarItemPtr m_backItem;
 };

@@ -182,9 +182,8 @@ void JVCameraDetectViewController::setEditing(bool editing)
         auto cancel = JVNavigationBarItem::itemWithTitle(jv_localized("cancel"));
         cancel->setNormalTintColor(UIColor::whiteColor());
         setJv_topBarBackItem(*this, cancel);
-    } else if (auto back = jv_naviPresentBackItem(*this)) {
-        back->setNormalTintColor(UIColor::whiteColor());
-        setJv_topBarBackItem(*this, back);
+    } else {
+        jv_camera_restoreBackItem(*this, m_backItem, UIColor::whiteColor());
     }
     auto right = JVNavigationBarItem::itemWithTitle(jv_localized(editing ? (m_fullSelect ? "jv_ez_deselect" : "jv_ez_select_all") : "edit"));
     right->setNormalTintColor(UIColor::whiteColor());

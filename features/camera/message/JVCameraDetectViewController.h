@@ -120,4 +120,6 @@ private:
     std::shared_ptr<JVCameraBlackCalendarView> m_calendar;
     std::shared_ptr<UIView> m_cover;
     std::shared_ptr<UIButton> m_deleteBtn;
+    // The plain back item, in place again when a selection ends.
+    JVNavigationBarItemPtr m_backItem;
 };

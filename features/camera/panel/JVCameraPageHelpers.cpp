@@ -27,6 +27,16 @@ void jv_camera_setClearNavigationBar(UIViewController& page, const std::string& 
     setJv_topBarCenterItem(page, center);
 }
 
+void jv_camera_restoreBackItem(UIViewController& page, JVNavigationBarItemPtr& kept, UIColorPtr tint)
+{
+    if (!kept)
+        kept = jv_naviPresentBackItem(page);
+    if (!kept)
+        return;
+    kept->setNormalTintColor(std::move(tint));
+    setJv_topBarBackItem(page, kept);
+}
+
 void jv_camera_askBeforeEndingRecording(bool recording, const std::string& messageKey, JVCameraStopRecording stopRecording,
     std::function<void(bool)> decided)
 {

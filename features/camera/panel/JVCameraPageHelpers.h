@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "modulekit/navigation/JVNavigationBarItem.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UIViewController.h"
 #include "uikit/camera/timeline/JVCameraTimeLineScrollView.h"
@@ -32,6 +33,10 @@ template<class Page, class F> auto jv_camera_weakly(const std::shared_ptr<Page>&
 
 // A clear bar without separator, a white back item and a white title.
 void jv_camera_setClearNavigationBar(UIViewController& page, const std::string& title);
+// The page's plain back item, tinted: kept in `kept` at the first call,
+// before the page sets another (a selection's "Cancel"), and set again at
+// each call, since the bar keeps a page's back item until it is replaced.
+void jv_camera_restoreBackItem(UIViewController& page, JVNavigationBarItemPtr& kept, UIColorPtr tint);
 // Runs `decided(true)` at once unless `recording`; otherwise asks with the
 // localised `messageKey` first: "Confirm" runs `stopRecording` and
 // `decided(true)` once it calls back that the file is closed (a page that

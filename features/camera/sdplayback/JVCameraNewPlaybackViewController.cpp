@@ -556,7 +556,8 @@ void JVCameraNewPlaybackViewController::updateToolBar()
     bool paused = presenter()->isPlaybackPaused();
     unsigned state = presenter()->playbackState();
     bool live = state == JVCameraPlaybackStatePlaying || state == JVCameraPlaybackStatePaused;
-    m_controlBar->enableButton_atIndex(!recording && live, kSnapshot);
+    // Paused, nothing moves to be taken or recorded; recording, only record works.
+    m_controlBar->enableButton_atIndex(!recording && !paused && live, kSnapshot);
     m_controlBar->enableButton_atIndex(!recording && live, kPause);
     m_controlBar->enableButton_atIndex(!paused && live, kRecord);
     m_soundButton->setEnabled(!paused && !recording && state == JVCameraPlaybackStatePlaying);

@@ -128,7 +128,7 @@ void JVCameraNewPlaybackViewController::updateLandscapeControls()
     m_fsControl->setOn_forControl(!muted, JVCameraControlTypeSound);
     m_fsControl->setOn_forControl(paused, JVCameraControlTypePause);
     m_fsControl->setOn_forControl(recording, JVCameraControlTypeRecord);
-    m_fsControl->enableControl_isEnabled(JVCameraControlTypeSnapshot, !recording && live);
+    m_fsControl->enableControl_isEnabled(JVCameraControlTypeSnapshot, !recording && !paused && live);
     m_fsControl->enableControl_isEnabled(JVCameraControlTypePause, !recording && live);
     m_fsControl->enableControl_isEnabled(JVCameraControlTypeRecord, !paused && live);
     m_fsControl->enableControl_isEnabled(JVCameraControlTypeSound, !paused && live);

@@ -20,6 +20,7 @@
 #include "features/camera/cloud/presenter/JVCameraCloudPresenter.h"
 #include "features/camera/panel/JVCameraPageSetters.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -162,6 +163,7 @@ TEST_F(CameraAlbumPageTest, SavedItemsShowByDayNewestFirstAndADeleteRemovesTheir
         settle();
         EXPECT_FALSE(page->isInSelectionMode());
         EXPECT_FALSE(page->resources()[0].isSelected);
+        EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_confirm_cancel"))) << "the back arrow is back";
         ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_confirm_select")));
         settle();
         EXPECT_TRUE(page->isInSelectionMode());
@@ -237,6 +239,12 @@ TEST_F(CameraAlbumPageTest, SavedItemsShowByDayNewestFirstAndADeleteRemovesTheir
     settle();
     EXPECT_TRUE(page->resources().empty());
     EXPECT_FALSE(page->isInSelectionMode());
+    {
+        // The bar's back item is the plain arrow again, not the selection's Cancel.
+        auto back = jv_topBarBackItem(*page);
+        ASSERT_TRUE(back);
+        EXPECT_NE(back->normalTitle().value_or(""), jv_localized("ipc_confirm_cancel")) << "the deletion ends the selection whole";
+    }
     EXPECT_FALSE(page->noDataLabel()->isHidden());
     EXPECT_TRUE(UITestDriver::findViewWithText("No Photos or Videos")) << "an empty album says so";
     EXPECT_FALSE(std::filesystem::exists(file)) << "the files go with the items";

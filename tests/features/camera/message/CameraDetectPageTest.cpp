@@ -210,8 +210,11 @@ TEST_F(CameraDetectPageTest, EditModeSelectsAllOrSomeAndTheCloudDeletesThem)
     EXPECT_TRUE(page->list()->editing()) << "the page stays in edit mode";
     EXPECT_FALSE(page->confirmDeleteButton()->isEnabled());
 
-    page->jv_naviBackItemAction(nullptr);
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel")));
+    settle();
     EXPECT_FALSE(page->list()->editing());
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("cancel"))) << "the back arrow is back";
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("edit")));
     EXPECT_FALSE(page->fullSelectMode());
     EXPECT_TRUE(page->confirmDeleteButton()->isHidden());
     // The cloud holds what is left: 45 less 19.

@@ -601,6 +601,8 @@ TEST_F(CameraSDPlaybackPageTest, TheToolsAreThePanelsPicturesAndFollowSoundAndPa
     EXPECT_EQ(buttons[JVCameraNewPlaybackViewController::kPause]->accessibilityLabel(), jv_localized("ipc_panel_button_play"));
     EXPECT_TRUE(buttons[JVCameraNewPlaybackViewController::kPause]->isEnabled());
     EXPECT_FALSE(buttons[JVCameraNewPlaybackViewController::kRecord]->isEnabled());
+    EXPECT_FALSE(buttons[JVCameraNewPlaybackViewController::kSnapshot]->isEnabled());
+    EXPECT_FALSE(page->fsControlView()->cameraButton()->isEnabled()) << "nor the landscape snapshot";
     EXPECT_FALSE(sound->isEnabled());
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_playback_play"));
     ASSERT_TRUE(until([&] { return page->presenter()->playbackState() == JVCameraPlaybackStatePlaying; }));
