@@ -31,6 +31,7 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "features/scene/log/JVSceneLogListCell.h"
 #include "features/scene/log/JVSceneLogListViewController.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/refresh/JVRefreshAutoFooter.h"
 #include "uikit/refresh/JVSmartRefreshHeader.h"
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
@@ -398,6 +399,37 @@ TEST_F(SceneTabScreens, TheLogListsRunsByDayAndItsPopUpShowsWhatEachActionDid)
     EXPECT_FALSE(log->refreshHeader()->isRefreshing());
     EXPECT_FALSE(log->ended()) << "a refresh starts the pages again";
     EXPECT_EQ(footer->state(), JVRefreshState::Idle);
+}
+
+// The first page loads under the page's HUD, which goes when it comes; a
+// pull that fails ends its animation and keeps the runs shown, with no HUD.
+TEST_F(SceneTabScreens, TheFirstPageLoadsUnderAHUDAndAFailedPullKeepsTheRuns)
+{
+    scene("Evening");
+    ASSERT_EQ(load().successes, 1);
+    ASSERT_EQ(wait([&](auto d, auto f) { JVSceneRunner::shared()->run(store()->entry(true, 0, 0), d, f); }).successes, 1);
+    ASSERT_TRUE(until([&] { return cloud->scenes().activeRuns() == 0; }));
+    if (auto card = JVSceneActionView::current())
+        card->hide();
+    settle();
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JV_SCENE_LOG, Value()));
+    auto log = std::dynamic_pointer_cast<JVSceneLogListViewController>(nav->topViewController());
+    ASSERT_TRUE(log);
+    auto page = log->view();
+    EXPECT_TRUE(JVProgressHUD::HUDForView(page)) << "the first page is on its way";
+    ASSERT_TRUE(until([&] { return log->days().size() == 1; }));
+    settle();
+    EXPECT_FALSE(JVProgressHUD::HUDForView(page));
+
+    log->loader()->setHomeIdSource([] { return std::int64_t(0); });
+    ASSERT_TRUE(log->refreshHeader());
+    log->refreshHeader()->beginRefreshing();
+    EXPECT_FALSE(JVProgressHUD::HUDForView(page)) << "the pull shows its own animation";
+    ASSERT_TRUE(until([&] { return !log->refreshHeader()->isRefreshing(); }));
+    settle();
+    EXPECT_EQ(log->days().size(), 1u);
+    EXPECT_EQ(log->tableView()->numberOfRowsInSection(0), 1);
+    EXPECT_FALSE(JVProgressHUD::HUDForView(page));
 }
 
 // A tapped run opens its rule's editor; once the rule is gone from the
