@@ -1,5 +1,6 @@
 #include "features/scene/list/JVSceneCardLook.h"
 
+#include "foundation/localization/JVLocalizedCount.h"
 #include "platform/foundation/Value.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/layer/CAGradientLayer.h"
@@ -9,6 +10,10 @@
 
 namespace JVSceneCardLook {
 
+UIImagePtr skinImage(const std::string& name) { return UIImage::imageNamed("JVSmartSceneDefaultUISkin.bundle/" + name); }
+
+std::string colorText(const std::string& displayColor) { return displayColor.empty() ? kDefaultColour : displayColor; }
+
 std::vector<UIColorPtr> gradientColours(const std::string& colour, bool overPicture)
 {
     auto tint = jv_colorWithHexString(Value(colour.empty() ? std::string(kDefaultColour) : colour));
@@ -17,18 +22,18 @@ std::vector<UIColorPtr> gradientColours(const std::string& colour, bool overPict
     return { tint->colorWithAlphaComponent(overPicture ? 0.9 : 1.0), tint->colorWithAlphaComponent(1.0) };
 }
 
-void paintGradient(CAGradientLayer& gradient, const std::string& colour, bool overPicture)
+void paintGradient(CAGradientLayer& layer, const std::string& colour, bool overPicture)
 {
-    gradient.setColors(gradientColours(colour, overPicture));
+    layer.setColors(gradientColours(colour, overPicture));
+    layer.setLocations({ 0, 1 });
+    layer.setStartPoint({ 1, 0.5 });
+    layer.setEndPoint({ 0, 0.5 });
 }
 
 std::shared_ptr<CAGradientLayer> gradient(const std::string& colour, bool overPicture, CGSize size)
 {
     auto layer = CAGradientLayer::layer();
     paintGradient(*layer, colour, overPicture);
-    layer->setLocations({ 0, 1 });
-    layer->setStartPoint({ 1, 0.5 });
-    layer->setEndPoint({ 0, 0.5 });
     layer->setCornerRadius(8);
     layer->setFrame(CGRect::make(0, 0, size.width, size.height));
     return layer;
@@ -52,5 +57,17 @@ std::shared_ptr<UIImageView> addBackground(UIView& card, const std::string& colo
     card.addSubview(dim);
     return picture;
 }
+
+void showBackground(const std::shared_ptr<UIImageView>& view, const std::string& url)
+{
+    if (url.empty()) {
+        jv_cancelCurrentImageLoad(view);
+        view->setImage(nullptr);
+        return;
+    }
+    jv_setImageWithURL(view, url);
+}
+
+std::string deviceCountText(std::int64_t count) { return jv_localizedCount("_device", count); }
 
 } // namespace JVSceneCardLook

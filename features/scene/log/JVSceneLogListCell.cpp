@@ -34,18 +34,20 @@ JVSceneLogListCell::JVSceneLogListCell(double width)
 {
     setFrame(CGRect::make(0, 0, width, kHeight));
     setBackgroundColor(UIColor::clearColor());
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    auto content = contentView();
+    content->setBackgroundColor(UIColor::clearColor());
     double lineX = kIconLeft + kIconSide / 2 - 0.5;
     for (const auto& line : { m_upLine, m_downLine }) {
         line->setBackgroundColor(hexText("#DDDDDD"));
         line->setUserInteractionEnabled(false);
-        addSubview(line);
+        content->addSubview(line);
     }
     m_upLine->setFrame(CGRect::make(lineX, 0, 1, kIconTop - 2));
-    m_downLine->setFrame(CGRect::make(lineX, kIconTop + kIconSide + 2, 1, kHeight - kIconTop - kIconSide - 2));
     m_icon->setContentMode(UIViewContentMode::ScaleAspectFit);
     m_icon->setFrame(CGRect::make(kIconLeft, kIconTop, kIconSide, kIconSide));
     m_icon->setUserInteractionEnabled(false);
-    addSubview(m_icon);
+    content->addSubview(m_icon);
     // The card's corner points at the icon.
     m_triangle->setBackgroundColor(UIColor::whiteColor());
     m_triangle->layer()->setCornerRadius(1);
@@ -53,51 +55,64 @@ JVSceneLogListCell::JVSceneLogListCell(double width)
     m_triangle->setFrame(CGRect::make(0, 0, 14, 14));
     m_triangle->setTransform(CGAffineTransform::makeRotation(std::numbers::pi / 4));
     m_triangle->setCenter({ kCardLeft + 1, kIconTop + kIconSide / 2 });
-    addSubview(m_triangle);
+    content->addSubview(m_triangle);
     m_card->setBackgroundColor(UIColor::whiteColor());
     m_card->layer()->setCornerRadius(6);
-    m_card->setUserInteractionEnabled(true);
-    m_card->setFrame(CGRect::make(kCardLeft, 5, width - kCardLeft - kCardRight, kHeight - 10));
-    addSubview(m_card);
-    double inner = m_card->frame().size.width - 30;
+    content->addSubview(m_card);
     m_title->setFont(UIFont::systemFontOfSize(16));
     m_title->setTextColor(hexText("#22242C"));
     m_title->setNumberOfLines(0);
-    m_title->setFrame(CGRect::make(15, 10, inner, 22));
     m_card->addSubview(m_title);
     m_time->setFont(UIFont::systemFontOfSize(12));
     m_time->setTextColor(hexText("#81828B"));
-    m_time->setFrame(CGRect::make(15, 36, 80, 18));
     m_card->addSubview(m_time);
     m_status->titleLabel()->setFont(UIFont::systemFontOfSize(12));
-    m_status->setFrame(CGRect::make(100, 36, inner - 85, 18));
+    m_status->titleLabel()->setNumberOfLines(0);
     // The button is the cell's own and ends with it.
     m_status->addTarget([this](UIControl&) { detailAction(); }, UIControlEventTouchUpInside);
     m_card->addSubview(m_status);
+    placeTexts(width);
 }
 
-void JVSceneLogListCell::placeTexts()
+JVSceneLogListCell::Placement JVSceneLogListCell::placement(double width) const
 {
     // A long rule name wraps under itself and a long message beside the
     // time wraps in its column; the row grows to hold both, never cutting
     // either. One line each keeps the row at its usual height.
-    double inner = m_card->frame().size.width - 30;
+    Placement p;
+    p.cardWidth = std::max(0.0, width - kCardLeft - kCardRight);
+    double inner = std::max(0.0, p.cardWidth - 30);
     double titleHeight = std::max(22.0, std::ceil(m_title->sizeThatFits({ inner, 1e6 }).height));
-    m_title->setFrame(CGRect::make(15, 10, inner, titleHeight));
+    p.title = CGRect::make(15, 10, inner, titleHeight);
     double top = 10 + titleHeight + 4;
     double timeWidth = std::max(80.0, std::ceil(m_time->sizeThatFits({ inner, 18 }).width));
-    m_time->setFrame(CGRect::make(15, top, timeWidth, 18));
+    p.time = CGRect::make(15, top, timeWidth, 18);
     double statusWidth = std::max(0.0, inner - timeWidth - 5);
-    auto label = m_status->titleLabel();
-    label->setNumberOfLines(0);
-    double statusHeight = std::max(18.0, std::ceil(label->sizeThatFits({ statusWidth, 1e6 }).height));
-    m_status->setFrame(CGRect::make(15 + timeWidth + 5, top, statusWidth, statusHeight));
-    m_height = 5 + top + statusHeight + 16 + 5;
-    CGRect f = frame();
-    setFrame(CGRect::make(f.minX(), f.minY(), f.width(), m_height));
-    m_card->setFrame(CGRect::make(kCardLeft, 5, m_card->frame().size.width, m_height - 10));
-    m_downLine->setFrame(CGRect::make(m_downLine->frame().minX(), kIconTop + kIconSide + 2, 1,
-        m_height - kIconTop - kIconSide - 2));
+    double statusHeight = std::max(18.0, std::ceil(m_status->titleLabel()->sizeThatFits({ statusWidth, 1e6 }).height));
+    p.status = CGRect::make(15 + timeWidth + 5, top, statusWidth, statusHeight);
+    p.height = 5 + top + statusHeight + 16 + 5;
+    return p;
+}
+
+double JVSceneLogListCell::placeTexts(double width)
+{
+    Placement p = placement(width);
+    m_title->setFrame(p.title);
+    m_time->setFrame(p.time);
+    m_status->setFrame(p.status);
+    m_height = p.height;
+    m_card->setFrame(CGRect::make(kCardLeft, 5, p.cardWidth, p.height - 10));
+    m_downLine->setFrame(CGRect::make(m_upLine->frame().minX(), kIconTop + kIconSide + 2, 1,
+        p.height - kIconTop - kIconSide - 2));
+    return p.height;
+}
+
+CGSize JVSceneLogListCell::sizeThatFits(CGSize size) const { return { size.width, placement(size.width).height }; }
+
+void JVSceneLogListCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    placeTexts(bounds().size.width);
 }
 
 void JVSceneLogListCell::render(const JarvoSmartSceneLogData& run)
@@ -136,7 +151,9 @@ void JVSceneLogListCell::render(const JarvoSmartSceneLogData& run)
     default:
         break;
     }
-    placeTexts();
+    // On its own the cell takes the height it needs; a table sizes it by sizeThatFits.
+    CGRect f = frame();
+    setFrame(CGRect::make(f.minX(), f.minY(), f.width(), placeTexts(f.width())));
 }
 
 void JVSceneLogListCell::configExecStatus(const std::string& message)
@@ -156,13 +173,16 @@ void JVSceneLogListCell::detailAction()
         m_onTapDetail(m_run.eventId);
 }
 
-JVSceneLogListSectionHeader::JVSceneLogListSectionHeader(double width)
-    : m_day(std::make_shared<UILabel>())
+JVSceneLogListSectionHeader::JVSceneLogListSectionHeader()
+    : UITableViewHeaderFooterView(kReuseIdentifier)
+    , m_day(std::make_shared<UILabel>())
     , m_month(std::make_shared<UILabel>())
     , m_week(std::make_shared<UILabel>())
 {
-    setFrame(CGRect::make(0, 0, width, kHeight));
-    setBackgroundColor(JV_HexColor(0xF8F8F8));
+    setFrame(CGRect::make(0, 0, 375, kHeight));
+    auto background = std::make_shared<UIView>();
+    background->setBackgroundColor(JV_HexColor(0xF8F8F8));
+    setBackgroundView(background);
     setUserInteractionEnabled(false);
     m_day->setFont(UIFont::systemFontOfSize_weight(24, UIFontWeight::Semibold));
     m_day->setTextColor(hexText("#22242C"));
@@ -171,9 +191,9 @@ JVSceneLogListSectionHeader::JVSceneLogListSectionHeader(double width)
         small->setTextColor(hexText("#A2A3AA"));
     }
     m_week->setTextAlignment(NSTextAlignment::Right);
-    addSubview(m_day);
-    addSubview(m_month);
-    addSubview(m_week);
+    contentView()->addSubview(m_day);
+    contentView()->addSubview(m_month);
+    contentView()->addSubview(m_week);
 }
 
 void JVSceneLogListSectionHeader::render(const std::string& day, const std::string& month, const std::string& week)
@@ -181,9 +201,15 @@ void JVSceneLogListSectionHeader::render(const std::string& day, const std::stri
     m_day->setText(day);
     m_month->setText(month);
     m_week->setText(week);
-    double width = bounds().size.width;
-    double dayWidth = m_day->sizeThatFits({ width, kHeight }).width;
-    m_day->setFrame(CGRect::make(15, 11, dayWidth, kHeight - 14));
-    m_month->setFrame(CGRect::make(15 + dayWidth + 4, kHeight - 9 - 15, 120, 15));
-    m_week->setFrame(CGRect::make(width - 15 - 140, kHeight - 9 - 15, 140, 15));
+    setNeedsLayout();
+}
+
+void JVSceneLogListSectionHeader::layoutSubviews()
+{
+    UITableViewHeaderFooterView::layoutSubviews();
+    double width = bounds().size.width, height = bounds().size.height;
+    double dayWidth = m_day->sizeThatFits({ width, height }).width;
+    m_day->setFrame(CGRect::make(15, 11, dayWidth, height - 14));
+    m_month->setFrame(CGRect::make(15 + dayWidth + 4, height - 9 - 15, 120, 15));
+    m_week->setFrame(CGRect::make(width - 15 - 140, height - 9 - 15, 140, 15));
 }

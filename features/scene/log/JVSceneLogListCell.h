@@ -7,6 +7,7 @@
 // one that failed, where a tap asks for what each action did.
 // JVSceneLogListSectionHeader: a day's header (day, month, weekday).
 //
+//   table->registerClass<JVSceneLogListCell>(JVSceneLogListCell::kReuseIdentifier);
 //   auto cell = std::make_shared<JVSceneLogListCell>(width);
 //   cell->render(run);
 //   cell->setOnTapDetail([](const std::string& eventId) { ... });
@@ -18,23 +19,29 @@
 #include <string>
 
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/lists/UITableViewCell.h"
+#include "platform/uikit/lists/UITableViewHeaderFooterView.h"
 #include "sdk/scene/Model/JarvoSmartSceneLogModel.h"
 
 class UIImageView;
 class UILabel;
 
-class JVSceneLogListCell : public UIButton {
-    JV_CLASS(JVSceneLogListCell, UIButton)
+class JVSceneLogListCell : public UITableViewCell {
+    JV_CLASS(JVSceneLogListCell, UITableViewCell)
 public:
     static constexpr double kHeight = 80;
+    static constexpr const char* kReuseIdentifier = "logCell";
     static constexpr const char* kSuccessIcon = "JVSmartSceneModule.bundle/images/jv_log_success";
     static constexpr const char* kFailureIcon = "JVSmartSceneModule.bundle/images/jv_log_failure";
 
-    explicit JVSceneLogListCell(double width = 375);
+    JVSceneLogListCell() : JVSceneLogListCell(375) {}
+    explicit JVSceneLogListCell(double width);
 
     // Shows the run and sizes the cell to what it shows (fittedHeight).
     void render(const JarvoSmartSceneLogData& run);
     double fittedHeight() const { return m_height; }
+    CGSize sizeThatFits(CGSize size) const override;
+    void layoutSubviews() override;
     void setOnTapDetail(std::function<void(const std::string& eventId)> tapped) { m_onTapDetail = std::move(tapped); }
     void detailAction();
 
@@ -49,7 +56,13 @@ public:
 
 private:
     void configExecStatus(const std::string& message);
-    void placeTexts();
+    struct Placement {
+        CGRect title, time, status;
+        double cardWidth { 0 }, height { kHeight };
+    };
+    Placement placement(double width) const;
+    // Lays the texts out for the width and returns the row's height.
+    double placeTexts(double width);
 
     JarvoSmartSceneLogData m_run;
     std::string m_iconName;
@@ -61,12 +74,14 @@ private:
     double m_height { kHeight };
 };
 
-class JVSceneLogListSectionHeader : public UIView {
-    JV_CLASS(JVSceneLogListSectionHeader, UIView)
+class JVSceneLogListSectionHeader : public UITableViewHeaderFooterView {
+    JV_CLASS(JVSceneLogListSectionHeader, UITableViewHeaderFooterView)
 public:
     static constexpr double kHeight = 47;
-    explicit JVSceneLogListSectionHeader(double width = 375);
+    static constexpr const char* kReuseIdentifier = "header";
+    JVSceneLogListSectionHeader();
     void render(const std::string& day, const std::string& month, const std::string& week);
+    void layoutSubviews() override;
     const std::shared_ptr<UILabel>& dayLabel() const { return m_day; }
 
 private:

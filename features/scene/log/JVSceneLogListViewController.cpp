@@ -11,25 +11,17 @@
 #include "modulekit/JVModuleRouteBlueprint.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/controls/UIImageView.h"
-#include "platform/uikit/controls/UIButton.h"
-#include "platform/uikit/controls/UILabel.h"
-#include "platform/uikit/graphics/UIFont.h"
-#include "platform/uikit/scroll/UIScrollView.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "uikit/core/UIViewJVEmptyView.h"
+#include "uikit/empty/JVEmptyView.h"
+#include "uikit/refresh/JVRefreshAutoFooter.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/UIColorJVHex.h"
-#include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVSceneLogListViewController);
-JV_INSTANCE_VARIABLES(JVSceneLogListViewController, m_scroll, m_empty, m_emptyImage)
-
-namespace {
-
-constexpr double kHeaderHeight = JVSceneLogListSectionHeader::kHeight;
-constexpr double kRowHeight = JVSceneLogListCell::kHeight;
-
-} // namespace
+JV_INSTANCE_VARIABLES(JVSceneLogListViewController, m_tableView)
 
 JVSceneLogListViewController::JVSceneLogListViewController()
     : m_loader(std::make_shared<JVSceneLogManager>())
@@ -38,56 +30,77 @@ JVSceneLogListViewController::JVSceneLogListViewController()
 
 std::optional<std::string> JVSceneLogListViewController::titleForEmptyView() { return jv_localized("jv_scene_log_empty"); }
 
+std::shared_ptr<UIImageView> JVSceneLogListViewController::emptyImageView() const
+{
+    auto shown = viewIfLoaded();
+    auto empty = shown ? std::dynamic_pointer_cast<JVEmptyView>(jv_emptyView(*shown)) : nullptr;
+    return empty ? empty->imageView() : nullptr;
+}
+
 void JVSceneLogListViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
+    setJv_topBarSeparatorAlpha(*this, 0);
     view()->setBackgroundColor(JV_HexColor(0xF8F8F8));
     setTitle(jv_localized("jv_scene_menu_log"));
     double top = JV_NaviBarHeight();
-    m_scroll = std::make_shared<UIScrollView>();
-    m_scroll->setFrame(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top));
-    view()->addSubview(m_scroll);
-    m_empty = std::make_shared<UILabel>();
-    m_empty->setText(jv_localized("jv_scene_log_empty"));
-    m_empty->setTextColor(JV_HexColor(0xA2A3AA));
-    m_empty->setTextAlignment(NSTextAlignment::Center);
-    m_emptyImage = std::make_shared<UIImageView>(UIImage::imageNamed(imageNameForEmptyView().value_or("jv_list_empty")));
-    const CGSize picture = m_emptyImage->image() ? m_emptyImage->image()->size() : CGSize {};
-    m_emptyImage->setFrame(CGRect::make((JV_ScreenWidth() - picture.width) / 2, 100, picture.width, picture.height));
-    m_emptyImage->setHidden(true);
-    m_scroll->addSubview(m_emptyImage);
-    m_empty->setFrame(CGRect::make(16, 100 + picture.height + 12, JV_ScreenWidth() - 32, 40));
-    m_empty->setHidden(true);
-    m_scroll->addSubview(m_empty);
-    // Pulled down, the log starts again from its newest run.
+    m_tableView = std::make_shared<UITableView>(
+        CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top - JV_ScreenSafeBottom()), UITableViewStyle::Plain);
+    m_tableView->setBackgroundColor(UIColor::clearColor());
+    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_tableView->setRowHeight(UITableViewAutomaticDimension);
+    m_tableView->setEstimatedRowHeight(JVSceneLogListCell::kHeight);
+    m_tableView->registerClass<JVSceneLogListCell>(JVSceneLogListCell::kReuseIdentifier);
+    m_tableView->registerHeaderFooterClass<JVSceneLogListSectionHeader>(JVSceneLogListSectionHeader::kReuseIdentifier);
+    m_tableView->setDataSource(sharedFromThis<JVSceneLogListViewController>());
+    m_tableView->setDelegate(sharedFromThis<JVSceneLogListViewController>());
+    view()->addSubview(m_tableView);
     std::weak_ptr<JVSceneLogListViewController> weak = weakFromThis<JVSceneLogListViewController>();
+    // Scrolled to the end, the log asks for its next page.
+    m_footer = JVRefreshAutoFooter::footerWithRefreshingBlock([weak] {
+        if (auto self = weak.lock())
+            self->loadMoreData();
+    });
+    setJv_refreshFooter(*m_tableView, m_footer);
+    // Pulled down, the log starts again from its newest run.
     m_refresh = JVSmartRefreshHeader::headerWithRefreshingBlock([weak] {
         if (auto self = weak.lock())
             self->loadData();
     });
-    setJv_refreshHeader(*m_scroll, m_refresh);
+    setJv_refreshHeader(*m_tableView, m_refresh);
     loadData();
 }
 
 void JVSceneLogListViewController::loadData()
 {
+    bool pulled = m_refresh && m_refresh->isRefreshing();
+    if (!pulled)
+        JVProgressHUD::showHUDAddedTo(view());
+    m_ended = false;
+    m_loadingMore = false;
+    if (m_footer)
+        m_footer->resetNoMoreData();
     std::weak_ptr<JVSceneLogListViewController> weak = weakFromThis<JVSceneLogListViewController>();
     m_loader->getSceneLogListWithSuccess_failure(
         [weak](const JVSceneLogManager::Days& days) {
             if (auto self = weak.lock()) {
-                self->endRefresh(false);
                 self->m_days = days;
-                self->m_ended = false;
-                self->m_loadingMore = false;
-                self->rebuild();
+                if (days.empty())
+                    jv_showEmptyView(*self->view(), false);
+                else
+                    jv_hideEmptyView(*self->view(), false);
+                self->reload();
+                JVProgressHUD::hideHUDFor(self->view());
+                self->endRefresh(false);
             }
         },
         [weak](const NSError& error) {
-            if (error.code() == JVSceneLogManager::kCancelledCode)
-                return;
-            if (auto self = weak.lock())
+            if (auto self = weak.lock()) {
+                JVProgressHUD::hideHUDFor(self->view());
                 self->endRefresh(true);
-            JXProgressUtils::showError(error);
+            }
+            if (error.code() != JVSceneLogManager::kCancelledCode)
+                JXProgressUtils::showError(error);
         });
 }
 
@@ -113,18 +126,25 @@ void JVSceneLogListViewController::loadMoreData()
                 self->m_loadingMore = false;
                 self->m_days = days;
                 self->m_ended = ended;
-                self->rebuild();
+                self->reload();
+                if (!self->m_footer)
+                    return;
+                if (ended)
+                    self->m_footer->endRefreshingWithNoMoreData();
+                else
+                    self->m_footer->endRefreshing();
             }
         },
         [weak](const NSError& error) {
-            if (auto self = weak.lock())
+            if (auto self = weak.lock()) {
                 self->m_loadingMore = false;
+                if (self->m_footer)
+                    self->m_footer->endRefreshing();
+            }
             if (error.code() != JVSceneLogManager::kCancelledCode)
                 JXProgressUtils::showError(error);
         });
 }
-
-std::vector<std::string> JVSceneLogListViewController::rowTexts() const { return m_rowTexts; }
 
 const std::shared_ptr<JVSceneLogDetailView>& JVSceneLogListViewController::detailView() const
 {
@@ -147,65 +167,68 @@ void JVSceneLogListViewController::selectRun(const JarvoSmartSceneLogData& run)
         routes->openRoute(JV_URL_SMARTSCENE_EDITSCENE, Value::dict({ { "sceneId", run.ruleId } }));
 }
 
-void JVSceneLogListViewController::rebuild()
+void JVSceneLogListViewController::reload()
 {
-    if (!m_scroll)
-        return;
-    for (const auto& v : m_views)
-        v->removeFromSuperview();
-    m_views.clear();
-    m_rowTexts.clear();
-    m_empty->setHidden(!m_days.empty());
-    m_emptyImage->setHidden(!m_days.empty());
-    double width = JV_ScreenWidth();
-    double y = 0;
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
+const JarvoSmartSceneLogData* JVSceneLogListViewController::runAt(const NSIndexPath& indexPath) const
+{
+    auto section = std::size_t(indexPath.section()), row = std::size_t(indexPath.row());
+    if (section >= m_days.size() || row >= m_days[section].logs.size())
+        return nullptr;
+    return &m_days[section].logs[row];
+}
+
+long JVSceneLogListViewController::numberOfSectionsInTableView(UITableView&) { return long(m_days.size()); }
+
+long JVSceneLogListViewController::tableView_numberOfRowsInSection(UITableView&, long section)
+{
+    return section >= 0 && std::size_t(section) < m_days.size() ? long(m_days[std::size_t(section)].logs.size()) : 0;
+}
+
+std::shared_ptr<UITableViewCell> JVSceneLogListViewController::tableView_cellForRowAtIndexPath(UITableView& tableView,
+    const NSIndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<JVSceneLogListCell>(
+        tableView.dequeueReusableCellWithIdentifier_forIndexPath(JVSceneLogListCell::kReuseIdentifier, indexPath));
+    if (!cell)
+        cell = std::make_shared<JVSceneLogListCell>(tableView.bounds().width());
+    const auto* run = runAt(indexPath);
+    if (!run)
+        return cell;
+    cell->setAccessibilityIdentifier("scene_log_row_" + run->eventId);
+    cell->render(*run);
     std::weak_ptr<JVSceneLogListViewController> weak = weakFromThis<JVSceneLogListViewController>();
-    for (const auto& day : m_days) {
-        auto header = std::make_shared<JVSceneLogListSectionHeader>(width);
-        header->setFrame(CGRect::make(0, y, width, kHeaderHeight));
+    cell->setOnTapDetail([weak, title = run->execResultMsg](const std::string& eventId) {
+        if (auto self = weak.lock())
+            self->showDetail(eventId, title);
+    });
+    return cell;
+}
+
+std::optional<double> JVSceneLogListViewController::tableView_heightForHeaderInSection(UITableView&, long)
+{
+    return JVSceneLogListSectionHeader::kHeight;
+}
+
+std::shared_ptr<UIView> JVSceneLogListViewController::tableView_viewForHeaderInSection(UITableView& tableView, long section)
+{
+    auto header = std::dynamic_pointer_cast<JVSceneLogListSectionHeader>(
+        tableView.dequeueReusableHeaderFooterViewWithIdentifier(JVSceneLogListSectionHeader::kReuseIdentifier));
+    if (!header)
+        header = std::make_shared<JVSceneLogListSectionHeader>();
+    if (section >= 0 && std::size_t(section) < m_days.size()) {
+        const auto& day = m_days[std::size_t(section)];
         header->render(day.day, day.month, day.week);
-        m_scroll->addSubview(header);
-        m_views.push_back(header);
-        y += kHeaderHeight;
-        for (const auto& run : day.logs) {
-            auto cell = std::make_shared<JVSceneLogListCell>(width);
-            cell->setFrame(CGRect::make(0, y, width, kRowHeight));
-            cell->setAccessibilityIdentifier("scene_log_row_" + run.eventId);
-            cell->render(run);
-            double rowHeight = cell->fittedHeight();
-            cell->addTarget(
-                [weak, run](UIControl&) {
-                    if (auto self = weak.lock())
-                        self->selectRun(run);
-                },
-                UIControlEventTouchUpInside);
-            cell->setOnTapDetail([weak, run](const std::string& eventId) {
-                if (auto self = weak.lock())
-                    self->showDetail(eventId, run.execResultMsg);
-            });
-            m_scroll->addSubview(cell);
-            m_views.push_back(cell);
-            m_rowTexts.push_back(run.ruleName + " " + run.detailTime + " " + run.execResultMsg + " "
-                + std::to_string(run.indexType));
-            y += rowHeight;
-        }
     }
-    if (!m_days.empty() && !m_ended) {
-        // The load-more footer.
-        auto more = std::make_shared<UIButton>();
-        more->setFrame(CGRect::make(0, y, width, 44));
-        more->setTitle(jv_localized("jv_load_more"), UIControlStateNormal);
-        more->setTitleColor(JV_HexColor(0x81828B), UIControlStateNormal);
-        more->setAccessibilityIdentifier("scene_log_more");
-        more->addTarget(
-            [weak](UIControl&) {
-                if (auto self = weak.lock())
-                    self->loadMoreData();
-            },
-            UIControlEventTouchUpInside);
-        m_scroll->addSubview(more);
-        m_views.push_back(more);
-        y += 44;
-    }
-    m_scroll->setContentSize({ width, y + 20 });
+    return header;
+}
+
+void JVSceneLogListViewController::tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath_animated(indexPath, true);
+    if (const auto* run = runAt(indexPath))
+        selectRun(*run);
 }

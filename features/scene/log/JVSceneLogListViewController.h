@@ -14,17 +14,18 @@
 #include <vector>
 
 #include "features/scene/log/JVSceneLogManager.h"
+#include "platform/uikit/lists/UITableView.h"
 #include "uikit/base/JXBaseViewController.h"
 #include "platform/uikit/view/UIInstanceNames.h"
 
+class JVRefreshAutoFooter;
 class JVSceneLogDetailView;
 class JVSmartRefreshHeader;
-class UIControl;
 class UIImageView;
 class UILabel;
-class UIScrollView;
 
-class JVSceneLogListViewController : public JXBaseViewController {
+// Days are the table's sections, pinned while their runs scroll under them.
+class JVSceneLogListViewController : public JXBaseViewController, public UITableViewDataSource, public UITableViewDelegate {
     JV_CLASS(JVSceneLogListViewController, JXBaseViewController)
 public:
     // Its parts, named for UI tests after these members.
@@ -34,7 +35,7 @@ public:
     void viewDidLoad() override;
     std::optional<std::string> titleForEmptyView() override;
     // The empty log's picture, above its text.
-    std::shared_ptr<UIImageView> emptyImageView() const { return m_emptyImage; }
+    std::shared_ptr<UIImageView> emptyImageView() const;
 
     void loadData();
     void loadMoreData();
@@ -46,26 +47,31 @@ public:
     const std::shared_ptr<JVSceneLogManager>& loader() const { return m_loader; }
     const JVSceneLogManager::Days& days() const { return m_days; }
     bool ended() const { return m_ended; }
-    // The rows' texts as shown (tests).
-    std::vector<std::string> rowTexts() const;
+    const std::shared_ptr<UITableView>& tableView() const { return m_tableView; }
     // The pop-up of a run's actions.
     const std::shared_ptr<JVSceneLogDetailView>& detailView() const;
 
-    // The pull-to-refresh header above the runs.
+    // The pull-to-refresh header above the runs and the load-more footer below them.
     const std::shared_ptr<JVSmartRefreshHeader>& refreshHeader() const { return m_refresh; }
+    const std::shared_ptr<JVRefreshAutoFooter>& loadMoreFooter() const { return m_footer; }
+
+    long numberOfSectionsInTableView(UITableView& tableView) override;
+    long tableView_numberOfRowsInSection(UITableView& tableView, long section) override;
+    std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    std::optional<double> tableView_heightForHeaderInSection(UITableView& tableView, long section) override;
+    std::shared_ptr<UIView> tableView_viewForHeaderInSection(UITableView& tableView, long section) override;
+    void tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
 
 private:
-    void rebuild();
+    void reload();
     void endRefresh(bool failed);
+    const JarvoSmartSceneLogData* runAt(const NSIndexPath& indexPath) const;
 
     std::shared_ptr<JVSceneLogManager> m_loader;
     JVSceneLogManager::Days m_days;
     bool m_ended { false };
     bool m_loadingMore { false };
-    std::shared_ptr<UIScrollView> m_scroll;
+    std::shared_ptr<UITableView> m_tableView;
     std::shared_ptr<JVSmartRefreshHeader> m_refresh;
-    std::shared_ptr<UILabel> m_empty;
-    std::shared_ptr<UIImageView> m_emptyImage;
-    std::vector<std::shared_ptr<UIView>> m_views;
-    std::vector<std::string> m_rowTexts;
+    std::shared_ptr<JVRefreshAutoFooter> m_footer;
 };

@@ -1,7 +1,7 @@
 #include "features/scene/tab/JVSceneAutoLogicView.h"
 
 #include "features/scene/list/JVSceneItemIcons.h"
-#include "features/scene/tab/JVSceneCardLook.h"
+#include "features/scene/list/JVSceneCardLook.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"

@@ -1,6 +1,6 @@
 #include "features/scene/tab/JVSceneCardFace.h"
 
-#include "features/scene/tab/JVSceneCardLook.h"
+#include "features/scene/list/JVSceneCardLook.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -49,7 +49,8 @@ void JVSceneCardFace::show(const JarvoSmartSceneModel* scene, std::int64_t devic
 {
     m_name->setText(scene ? scene->name : std::string());
     JVSceneCardLook::showBackground(m_background, scene ? scene->background : std::string());
-    JVSceneCardLook::paintGradient(*m_gradient, JVSceneCardLook::colorText(scene ? scene->displayColor : std::string()));
+    // The tab's cards are lighter on the right whether a picture shows or not.
+    JVSceneCardLook::paintGradient(*m_gradient, JVSceneCardLook::colorText(scene ? scene->displayColor : std::string()), true);
     m_count->setText(JVSceneCardLook::deviceCountText(scene ? devices : 0));
     auto corner = corners == Corners::RecommendationSheet
         ? UIImage::imageNamed(recommend ? JVSceneCardLook::kRecommendAdd : JVSceneCardLook::kRecommendMore)

@@ -3,7 +3,7 @@
 #include "features/scene/list/JVSceneListStore.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "features/scene/run/JVSceneRunner.h"
-#include "features/scene/tab/JVSceneCardLook.h"
+#include "features/scene/list/JVSceneCardLook.h"
 #include "features/scene/tab/JVSceneRelatedSceneCollectionCell.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"

@@ -4,7 +4,7 @@
 
 #include "features/scene/list/JVSceneLists.h"
 #include "features/scene/tab/JVSceneAutoLogicView.h"
-#include "features/scene/tab/JVSceneCardLook.h"
+#include "features/scene/list/JVSceneCardLook.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 

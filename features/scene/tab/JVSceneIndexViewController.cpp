@@ -20,7 +20,7 @@
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "features/scene/run/JVSceneRunner.h"
-#include "features/scene/tab/JVSceneCardLook.h"
+#include "features/scene/list/JVSceneCardLook.h"
 #include "features/scene/tab/JVSceneIndexAutoCell.h"
 #include "features/scene/tab/JVSceneIndexNaviBarLeftView.h"
 #include "features/scene/tab/JVSceneIndexNaviBarRightView.h"

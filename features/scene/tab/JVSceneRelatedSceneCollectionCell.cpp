@@ -1,6 +1,6 @@
 #include "features/scene/tab/JVSceneRelatedSceneCollectionCell.h"
 
-#include "features/scene/tab/JVSceneCardLook.h"
+#include "features/scene/list/JVSceneCardLook.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -38,9 +38,6 @@ JVSceneRelatedSceneCollectionCell::JVSceneRelatedSceneCollectionCell()
     m_background->setUserInteractionEnabled(false);
     content->addSubview(m_background);
     m_gradient->setCornerRadius(kCorner);
-    m_gradient->setLocations({ 0, 1 });
-    m_gradient->setStartPoint({ 1, 0.5 });
-    m_gradient->setEndPoint({ 0, 0.5 });
     content->layer()->addSublayer(m_gradient);
     m_dim->setUserInteractionEnabled(false);
     content->addSubview(m_dim);
@@ -101,13 +98,7 @@ void JVSceneRelatedSceneCollectionCell::setSceneModel(std::shared_ptr<JarvoSmart
     m_edit->setHidden(!manual);
     m_switch->setOn(enabled);
     // A picture shows a little through the colour on its right.
-    std::string hex = JVSceneCardLook::colorText(m_scene ? m_scene->displayColor : std::string());
-    auto right = jv_colorWithHexString_alpha(Value(hex), background.empty() ? 1.0 : 0.9);
-    auto left = jv_colorWithHexString_alpha(Value(hex), 1.0);
-    if (right && left)
-        m_gradient->setColors({ right, left });
-    else
-        m_gradient->setColors({});
+    JVSceneCardLook::paintGradient(*m_gradient, m_scene ? m_scene->displayColor : std::string(), !background.empty());
     setNeedsLayout();
 }
 

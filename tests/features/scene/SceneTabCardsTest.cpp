@@ -14,7 +14,7 @@
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
 #include "features/scene/tab/JVSceneAutoLogicView.h"
-#include "features/scene/tab/JVSceneCardLook.h"
+#include "features/scene/list/JVSceneCardLook.h"
 #include "features/scene/tab/JVSceneRecomDetailItemCell.h"
 #include "features/scene/tab/JVSceneIndexAutoCell.h"
 #include "features/scene/tab/JVSceneIndexNaviBarLeftView.h"
@@ -120,6 +120,33 @@ protected:
 };
 
 } // namespace
+
+// Every card's gradient runs from its right edge to its left in the rule's
+// colour, lighter on the right only over a picture; a rule without a
+// readable colour is drawn in the default one rather than in none.
+TEST(JVSceneCardLook, TheGradientIsTheRulesColourOrTheDefaultLighterOverAPicture)
+{
+    struct Case {
+        const char* colour;
+        bool overPicture;
+        std::uint32_t right, left;
+    } cases[] = {
+        { "3D7BE0", true, 0xE63D7BE0u, 0xFF3D7BE0u },
+        { "3D7BE0", false, 0xFF3D7BE0u, 0xFF3D7BE0u },
+        { "", true, 0xE663A993u, 0xFF63A993u },
+        { "not a colour", false, 0xFF63A993u, 0xFF63A993u },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.colour) + (c.overPicture ? " over a picture" : " flat"));
+        auto layer = CAGradientLayer::layer();
+        JVSceneCardLook::paintGradient(*layer, c.colour, c.overPicture);
+        ASSERT_EQ(layer->colors().size(), 2u);
+        EXPECT_EQ(layer->colors()[0]->argb(), c.right);
+        EXPECT_EQ(layer->colors()[1]->argb(), c.left);
+        EXPECT_EQ(layer->startPoint(), (CGPoint { 1, 0.5 }));
+        EXPECT_EQ(layer->endPoint(), (CGPoint { 0, 0.5 }));
+    }
+}
 
 TEST_F(SceneTabCards, ACardShowsItsPictureColourWhiteCoverIconAndDeviceCount)
 {

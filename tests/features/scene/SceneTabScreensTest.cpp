@@ -29,7 +29,10 @@
 #include "features/scene/tab/JVSceneSiriShortcutManageViewController.h"
 #include "features/scene/tab/JVSiriShortcutProtocol.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "features/scene/log/JVSceneLogListCell.h"
 #include "features/scene/log/JVSceneLogListViewController.h"
+#include "uikit/core/JVProgressHUD.h"
+#include "uikit/refresh/JVRefreshAutoFooter.h"
 #include "uikit/refresh/JVSmartRefreshHeader.h"
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
 #include "features/scene/tab/JVSceneRecomDetailTableViewCell.h"
@@ -372,9 +375,23 @@ TEST_F(SceneTabScreens, TheLogListsRunsByDayAndItsPopUpShowsWhatEachActionDid)
     EXPECT_EQ(log->days()[0].logs[1].indexType, 2);
     EXPECT_FALSE(log->ended()) << "a first page never ends the list";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "log"));
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_log_more"));
+    // The day is a section of the table, its header on top of its runs.
+    auto table = log->tableView();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->numberOfSections(), 1);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 2);
+    auto header = std::dynamic_pointer_cast<JVSceneLogListSectionHeader>(table->headerViewForSection(0));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->dayLabel()->text(), log->days()[0].day);
+    // A drag past the last run asks for the next page; a short one ends the list.
+    auto footer = log->loadMoreFooter();
+    ASSERT_TRUE(footer);
+    EXPECT_FALSE(footer->isHidden());
+    CGRect shown = table->convertRect_toView(table->bounds(), nullptr);
+    ASSERT_TRUE(UITestDriver::drag({ shown.midX(), shown.maxY() - 40 }, { shown.midX(), shown.minY() + 40 }));
     ASSERT_TRUE(until([&] { return log->ended(); }));
     EXPECT_EQ(log->days()[0].logs.size(), 2u);
+    EXPECT_EQ(footer->state(), JVRefreshState::NoMoreData);
 
     std::vector<JarvoSmartSceneLogDetailModel> details;
     ASSERT_EQ(wait([&](auto d, auto f) {
@@ -416,6 +433,78 @@ TEST_F(SceneTabScreens, TheLogListsRunsByDayAndItsPopUpShowsWhatEachActionDid)
     settle(1);
     EXPECT_FALSE(log->refreshHeader()->isRefreshing());
     EXPECT_FALSE(log->ended()) << "a refresh starts the pages again";
+    EXPECT_EQ(footer->state(), JVRefreshState::Idle);
+}
+
+// The first page loads under the page's HUD, which goes when it comes; a
+// pull that fails ends its animation and keeps the runs shown, with no HUD.
+TEST_F(SceneTabScreens, TheFirstPageLoadsUnderAHUDAndAFailedPullKeepsTheRuns)
+{
+    scene("Evening");
+    ASSERT_EQ(load().successes, 1);
+    ASSERT_EQ(wait([&](auto d, auto f) { JVSceneRunner::shared()->run(store()->entry(true, 0, 0), d, f); }).successes, 1);
+    ASSERT_TRUE(until([&] { return cloud->scenes().activeRuns() == 0; }));
+    if (auto card = JVSceneActionView::current())
+        card->hide();
+    settle();
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JV_SCENE_LOG, Value()));
+    auto log = std::dynamic_pointer_cast<JVSceneLogListViewController>(nav->topViewController());
+    ASSERT_TRUE(log);
+    auto page = log->view();
+    EXPECT_TRUE(JVProgressHUD::HUDForView(page)) << "the first page is on its way";
+    ASSERT_TRUE(until([&] { return log->days().size() == 1; }));
+    settle();
+    EXPECT_FALSE(JVProgressHUD::HUDForView(page));
+
+    log->loader()->setHomeIdSource([] { return std::int64_t(0); });
+    ASSERT_TRUE(log->refreshHeader());
+    log->refreshHeader()->beginRefreshing();
+    EXPECT_FALSE(JVProgressHUD::HUDForView(page)) << "the pull shows its own animation";
+    ASSERT_TRUE(until([&] { return !log->refreshHeader()->isRefreshing(); }));
+    settle();
+    EXPECT_EQ(log->days().size(), 1u);
+    EXPECT_EQ(log->tableView()->numberOfRowsInSection(0), 1);
+    EXPECT_FALSE(JVProgressHUD::HUDForView(page));
+}
+
+// A tapped run opens its rule's editor; once the rule is gone from the
+// home's caches the same tap warns and opens nothing.
+TEST_F(SceneTabScreens, ATappedRunOpensItsRuleOrWarnsWhenTheRuleIsGone)
+{
+    auto rule = scene("Evening");
+    ASSERT_EQ(load().successes, 1);
+    ASSERT_EQ(wait([&](auto d, auto f) { JVSceneRunner::shared()->run(store()->entry(true, 0, 0), d, f); }).successes, 1);
+    ASSERT_TRUE(until([&] { return cloud->scenes().activeRuns() == 0; }));
+    if (auto card = JVSceneActionView::current())
+        card->hide();
+    settle();
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JV_SCENE_LOG, Value()));
+    settle();
+    auto log = std::dynamic_pointer_cast<JVSceneLogListViewController>(nav->topViewController());
+    ASSERT_TRUE(log);
+    ASSERT_TRUE(until([&] { return log->days().size() == 1; }));
+    settle();
+    const std::string row = "scene_log_row_" + log->days()[0].logs[0].eventId;
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier(row)) << UITestDriver::viewDump();
+    ASSERT_TRUE(editorArrived());
+    auto editor = std::dynamic_pointer_cast<JVEditSceneViewController>(JV_TopViewController());
+    ASSERT_TRUE(editor);
+    if (nav->presentedViewController())
+        nav->dismissViewControllerAnimated(false);
+    else
+        nav->popToViewController(log, false);
+    settle();
+    ASSERT_EQ(nav->topViewController(), log);
+
+    store()->reset();
+    JVSmartSceneDataSource::sharedInstance()->clear();
+    JarvoSmartSceneCacheService::sharedInstance()->clear();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier(row));
+    settle(0.1);
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_scene_not_exist"))) << UITestDriver::viewDump();
+    EXPECT_EQ(nav->topViewController(), log);
+    EXPECT_FALSE(nav->presentedViewController());
 }
 
 TEST_F(SceneTabScreens, ARecommendationIsAddedFromItsPageAndAnotherSetAside)
@@ -1276,6 +1365,8 @@ TEST_F(SceneTabScreens, TheMenusManageRowOrdersTheShownPageAndCountsTheTap)
     EXPECT_FALSE(log->emptyImageView()->isHidden());
     EXPECT_TRUE(log->emptyImageView()->image());
     EXPECT_LT(log->emptyImageView()->frame().maxY(), text->frame().minY());
+    ASSERT_TRUE(log->loadMoreFooter());
+    EXPECT_TRUE(log->loadMoreFooter()->isHidden()) << "nothing to load more of";
 }
 
 TEST_F(SceneTabScreens, TheEditSheetOffersBothOrderingsAndCountsItsOpening)
