@@ -798,7 +798,7 @@ void JVCamera::playVideoMessageWithUrl(const std::string& url, std::int64_t star
     cloudPlayback()->playClip(url, startTime, encryptKey, std::move(response), std::move(finish));
 }
 
-void JVCamera::playAudioMessageWithUrl(const std::string& url, std::int64_t startTime, const std::string& encryptKey,
+void JVCamera::startPlayAudioMessageWithUrl(const std::string& url, std::int64_t startTime, const std::string& encryptKey,
     Response response, std::function<void(int status)> finish)
 {
     // A fresh sound decoder: the last one's state belongs to another clip.
@@ -830,9 +830,9 @@ void JVCamera::onCloudAudio(const JVCloudClip::Unit& unit, bool show)
     tellAudio(*pcm, info);
 }
 
-int JVCamera::pauseCloudPlay() { return cloudPlayback()->pause(); }
-int JVCamera::resumeCloudPlay() { return cloudPlayback()->resume(); }
-int JVCamera::stopCloudPlay() { return cloudPlayback()->stop(); }
+int JVCamera::pausePlayCloudData() { return cloudPlayback()->pause(); }
+int JVCamera::resumePlayCloudData() { return cloudPlayback()->resume(); }
+int JVCamera::stopPlayCloudData() { return cloudPlayback()->stop(); }
 bool JVCamera::isCloudPlaying() const
 {
     std::lock_guard guard(m_lock);

@@ -136,11 +136,11 @@ public:
         const std::string& encryptKey, Response response, std::function<void(int status)> finish);
     void playVideoMessageWithUrl(const std::string& url, std::int64_t startTime, const std::string& encryptKey,
         Response response, std::function<void(int status)> finish);
-    void playAudioMessageWithUrl(const std::string& url, std::int64_t startTime, const std::string& encryptKey,
+    void startPlayAudioMessageWithUrl(const std::string& url, std::int64_t startTime, const std::string& encryptKey,
         Response response, std::function<void(int status)> finish);
-    int pauseCloudPlay();
-    int resumeCloudPlay();
-    int stopCloudPlay();
+    int pausePlayCloudData();
+    int resumePlayCloudData();
+    int stopPlayCloudData();
     bool isCloudPlaying() const;
 
 private:

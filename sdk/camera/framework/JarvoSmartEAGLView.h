@@ -35,6 +35,7 @@
 #include "sdk/camera/framework/JVMatrix4.h"
 #include "sdk/camera/framework/JVPixelBufferQueue.h"
 #include "sdk/camera/framework/JVVideoRasterizer.h"
+#include "sdk/camera/framework/JarvoSmartVideoViewType.h"
 
 class CADisplayLink;
 
@@ -42,7 +43,7 @@ class CADisplayLink;
 // be made.
 PixelBufferRef CreatePixelBuffer(int width, int height);
 
-class JarvoSmartEAGLView : public UIView {
+class JarvoSmartEAGLView : public UIView, public JarvoSmartVideoViewType {
     JV_CLASS(JarvoSmartEAGLView, UIView)
 public:
     static constexpr int kQueueCapacity = 10;
@@ -59,14 +60,14 @@ public:
     bool paused() const { return m_paused; }
     void setPaused(bool paused);
     float scaled() const { return m_scaled; }
-    void jarvo_setScaled(float scaled);
+    void jarvo_setScaled(float scaled) override;
     CGPoint offset() const { return m_offset; }
-    void jarvo_setOffset(CGPoint offset);
-    void jarvo_clear();
+    void jarvo_setOffset(CGPoint offset) override;
+    void jarvo_clear() override;
     // The oldest queued frame as an image of its own size; null without one.
-    UIImagePtr screenshot();
-    bool scaleToFill() const { return m_scaleToFill.load(); }
-    void setScaleToFill(bool fill) { m_scaleToFill = fill; }
+    UIImagePtr screenshot() override;
+    bool scaleToFill() const override { return m_scaleToFill.load(); }
+    void setScaleToFill(bool fill) override { m_scaleToFill = fill; }
     void destroy();
 
     void layoutSubviews() override;

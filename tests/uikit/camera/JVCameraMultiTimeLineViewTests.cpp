@@ -93,8 +93,12 @@ TEST_F(MultiTest, ADragMovesEveryRowAndOneCombinedAnswerLeavesOutEmptyChannels)
         EXPECT_DOUBLE_EQ(row->offset(), offset);
     EXPECT_EQ(channels->begins, 1);
     EXPECT_EQ(channels->ends, 1);
+    EXPECT_EQ(multi->timeLineCountStack(), multi->timeLineViews()) << "a pass waits on every row, top to bottom";
+    EXPECT_TRUE(multi->selectedTimeLineValues().empty());
     clock->advance(1.01);
     ASSERT_EQ(channels->answers.size(), 1u);
+    EXPECT_TRUE(multi->timeLineCountStack().empty()) << "every row reported";
+    EXPECT_EQ(multi->selectedTimeLineValues().size(), 2u);
     const auto& answer = channels->answers[0];
     EXPECT_NEAR(answer.time, multi->timeLineViews()[0]->currentTime(), 1e-9);
     EXPECT_EQ(answer.sources.size(), 2u) << "channels 1 and 3 have nothing at that time (rows attach nothing)";
@@ -144,6 +148,9 @@ TEST_F(MultiTest, ResetEmptiesTheViewUntilCreateUIAndAskedCountsAreHonoured)
     multi->reload();
     EXPECT_TRUE(multi->subviews().empty());
     channels->count = 2;
+    multi->prepareUIData();
+    EXPECT_EQ(multi->numberOfTimeLine(), 2) << "the count is asked for";
+    EXPECT_TRUE(multi->timeLineViews().empty()) << "but no row is made before createUI";
     multi->createUI();
     multi->layoutIfNeeded();
     EXPECT_EQ(multi->timeLineViews().size(), 2u);

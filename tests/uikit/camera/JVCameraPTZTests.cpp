@@ -23,6 +23,25 @@ struct Moves : JVCameraPTZControlViewDelegate, JVCameraPTZNewControlViewDelegate
     std::optional<std::vector<std::string>> configPTZControl(JVCameraPTZNewControlView&) override { return supported; }
 };
 
+// Every arrow kind's own messages, with the view each came with.
+struct ArrowHeard : JVCameraPTZUpViewDelegate,
+                    JVCameraPTZDownViewDelegate,
+                    JVCameraPTZLeftViewDelegate,
+                    JVCameraPTZRightViewDelegate,
+                    JVCameraPTZSmallViewDelegate {
+    std::vector<std::pair<std::string, const UIView*>> said;
+    void UpViewTouchStart(JVCameraPTZUpView& v) override { said.emplace_back("UpViewTouchStart", &v); }
+    void UpViewTouchEnd(JVCameraPTZUpView& v) override { said.emplace_back("UpViewTouchEnd", &v); }
+    void downViewTouchStart(JVCameraPTZDownView& v) override { said.emplace_back("downViewTouchStart", &v); }
+    void downViewTouchEnd(JVCameraPTZDownView& v) override { said.emplace_back("downViewTouchEnd", &v); }
+    void leftViewTouchStart(JVCameraPTZLeftView& v) override { said.emplace_back("leftViewTouchStart", &v); }
+    void leftViewTouchEnd(JVCameraPTZLeftView& v) override { said.emplace_back("leftViewTouchEnd", &v); }
+    void rightViewTouchStart(JVCameraPTZRightView& v) override { said.emplace_back("rightViewTouchStart", &v); }
+    void rightViewTouchEnd(JVCameraPTZRightView& v) override { said.emplace_back("rightViewTouchEnd", &v); }
+    void smallViewTouchStart(JVCameraPTZSmallView& v) override { said.emplace_back("smallViewTouchStart", &v); }
+    void smallViewTouchEnd(JVCameraPTZSmallView& v) override { said.emplace_back("smallViewTouchEnd", &v); }
+};
+
 struct PTZTest : CameraKitTest {
     void SetUp() override
     {
@@ -90,6 +109,73 @@ TEST_F(PTZTest, EachPressOfTheClassicPadStartsAndEndsOnceEvenSlidingOff)
     clock->advance(0.4);
     EXPECT_TRUE(pad->isHidden());
     EXPECT_EQ(pad->frame().origin.y, 300 + 55 + 300);
+    pad->removeFromSuperview();
+}
+
+TEST_F(PTZTest, EachArrowTellsItsOwnDelegateWithItselfAndShowsItsHighlightOnlyWhilePressed)
+{
+    auto heard = std::make_shared<ArrowHeard>();
+    auto up = std::make_shared<JVCameraPTZUpView>(CGRect::make(10, 100, 56, 56));
+    auto down = std::make_shared<JVCameraPTZDownView>(CGRect::make(80, 100, 56, 56));
+    auto left = std::make_shared<JVCameraPTZLeftView>(CGRect::make(150, 100, 56, 56));
+    auto right = std::make_shared<JVCameraPTZRightView>(CGRect::make(220, 100, 56, 56));
+    auto small = std::make_shared<JVCameraPTZSmallView>(CGRect::make(290, 100, 46, 48), JVCameraPTZArrowView::Up);
+    up->setDelegate(std::weak_ptr<JVCameraPTZUpViewDelegate>(heard));
+    down->setDelegate(std::weak_ptr<JVCameraPTZDownViewDelegate>(heard));
+    left->setDelegate(std::weak_ptr<JVCameraPTZLeftViewDelegate>(heard));
+    right->setDelegate(std::weak_ptr<JVCameraPTZRightViewDelegate>(heard));
+    small->setDelegate(std::weak_ptr<JVCameraPTZSmallViewDelegate>(heard));
+    struct Case {
+        std::shared_ptr<JVCameraPTZArrowView> view;
+        const char* start;
+        const char* end;
+    };
+    for (const auto& c : { Case { up, "UpViewTouchStart", "UpViewTouchEnd" }, Case { down, "downViewTouchStart", "downViewTouchEnd" },
+             Case { left, "leftViewTouchStart", "leftViewTouchEnd" }, Case { right, "rightViewTouchStart", "rightViewTouchEnd" },
+             Case { small, "smallViewTouchStart", "smallViewTouchEnd" } }) {
+        window->addSubview(c.view);
+        heard->said.clear();
+        CGPoint centre = c.view->convertPoint_toView({ 28, 24 }, nullptr);
+        auto touch = UITestDriver::touchDown(centre);
+        ASSERT_TRUE(touch) << c.start;
+        EXPECT_FALSE(c.view->highlightView()->isHidden()) << c.start << ": lit while held";
+        UITestDriver::touchUp(*touch);
+        EXPECT_TRUE(c.view->highlightView()->isHidden()) << c.end << ": dark once lifted";
+        using Said = std::vector<std::pair<std::string, const UIView*>>;
+        EXPECT_EQ(heard->said, (Said { { c.start, c.view.get() }, { c.end, c.view.get() } }));
+        c.view->removeFromSuperview();
+    }
+}
+
+TEST_F(PTZTest, TheClassicPadNamesItsArrowsAndEachOfTheSmallRowReportsItsDirection)
+{
+    useScreen(375, 812);
+    auto large = std::make_shared<JVCameraPTZControlView>(CGRect::make(0, 512, 375, 300));
+    ASSERT_TRUE(large->isLargeLayout());
+    ASSERT_TRUE(large->leftView() && large->rightView() && large->upView() && large->downView());
+    EXPECT_EQ(large->leftView()->arrowButton()->accessibilityIdentifier(), "jarvo_ipc_direction_left");
+    EXPECT_EQ(large->downView()->arrowButton()->accessibilityIdentifier(), "jarvo_ipc_direction_down");
+    EXPECT_FALSE(large->sLeftView() || large->sRightView() || large->sUpView() || large->sDownView());
+
+    useScreen(320, 568);
+    auto pad = std::make_shared<JVCameraPTZControlView>(CGRect::make(0, 268, 320, 300));
+    ASSERT_FALSE(pad->isLargeLayout());
+    EXPECT_FALSE(pad->leftView() || pad->rightView() || pad->upView() || pad->downView());
+    pad->setDelegate(moves);
+    window->addSubview(pad);
+    pad->show();
+    clock->advance(0.4);
+    struct Case {
+        std::shared_ptr<JVCameraPTZSmallView> view;
+        unsigned direction;
+    };
+    for (const auto& c : { Case { pad->sLeftView(), 1 }, Case { pad->sRightView(), 2 }, Case { pad->sUpView(), 3 }, Case { pad->sDownView(), 4 } }) {
+        ASSERT_TRUE(c.view);
+        EXPECT_EQ(c.view->direction(), c.direction);
+        moves->said.clear();
+        ASSERT_TRUE(UITestDriver::tapView(*c.view->arrowButton()));
+        EXPECT_EQ(moves->said, (std::vector<std::string> { "start " + std::to_string(c.direction), "end " + std::to_string(c.direction) }));
+    }
     pad->removeFromSuperview();
 }
 

@@ -103,8 +103,11 @@ TEST_F(CellTest, ANewValueColourLeavesTheArrowlessValueAsCreated)
     cell->setSubTitleColor(UIColor::whiteColor());
     EXPECT_EQ(cell->subTitleLabel()->textColor(), UIColor::whiteColor());
     EXPECT_EQ(cell->subTitleLabel2()->textColor()->argb(), 0xFFA2A3AAu);
+    EXPECT_EQ(cell->subTitleLabel()->font()->pointSize(), 14);
     cell->setSubTitleFont(UIFont::systemFontOfSize(16));
-    EXPECT_EQ(cell->subTitleLabel2()->font()->pointSize(), 16);
+    EXPECT_EQ(cell->subTitleLabel2()->font()->pointSize(), 16) << "a new value font reaches both value texts";
+    EXPECT_EQ(cell->subTitleLabel()->font()->pointSize(), 16);
+    EXPECT_EQ(cell->titleLabel()->font()->pointSize(), 14) << "but not the title";
 }
 
 TEST_F(CellTest, AnOptionRowTakesOneOrTwoLinesAndDropsAnOldSecondLine)

@@ -251,6 +251,24 @@ TEST_F(RulerTest, LabelsDoNotWrapAtMidnight)
         EXPECT_EQ(jv_timeLineLabelText(c.seconds, c.h24), c.text) << c.seconds;
 }
 
+TEST_F(RulerTest, ThePointerStaysInTheMiddleInTheTintAndTheLabelsFontCanBeChanged)
+{
+    auto pointer = ruler->timePointerView();
+    ASSERT_TRUE(pointer);
+    EXPECT_EQ(pointer->frame(), CGRect::make(375 / 2.0 - 1, 0, 2, 80));
+    ruler->setFrame(CGRect::make(0, 300, 300, 60));
+    ruler->layoutIfNeeded();
+    EXPECT_EQ(pointer->frame(), CGRect::make(149, 0, 2, 60)) << "it follows a new size";
+    ruler->setTintColor(UIColor::redColor());
+    EXPECT_EQ(pointer->backgroundColor(), UIColor::redColor());
+
+    EXPECT_EQ(ruler->timeStringFont()->pointSize(), 10) << "labels start at the system font of 10";
+    ruler->setTimeStringFont(UIFont::systemFontOfSize(14));
+    EXPECT_EQ(ruler->timeStringFont()->pointSize(), 14);
+    ruler->setTimeStringFont(nullptr);
+    EXPECT_EQ(ruler->timeStringFont()->pointSize(), 10) << "no font falls back to the default";
+}
+
 TEST_F(RulerTest, TheRulerPictured)
 {
     ruler->removeFromSuperview();

@@ -68,9 +68,8 @@ JVCameraPTZArrowView::JVCameraPTZArrowView(unsigned direction, bool small, const
     addSubview(m_button);
 }
 
-void JVCameraPTZArrowView::setDelegate(std::weak_ptr<JVCameraPTZArrowViewDelegate> d)
+void JVCameraPTZArrowView::attachButton()
 {
-    m_delegate = std::move(d);
     if (m_attached)
         return;
     m_attached = true;
@@ -83,13 +82,11 @@ void JVCameraPTZArrowView::setDelegate(std::weak_ptr<JVCameraPTZArrowViewDelegat
 void JVCameraPTZArrowView::touchStart()
 {
     m_highlight->setHidden(false);
-    if (auto d = delegate())
-        d->arrowViewTouchStart(*this);
+    sendTouchStart();
 }
 
 void JVCameraPTZArrowView::touchEnd()
 {
     m_highlight->setHidden(true);
-    if (auto d = delegate())
-        d->arrowViewTouchEnd(*this);
+    sendTouchEnd();
 }

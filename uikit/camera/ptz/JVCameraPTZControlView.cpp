@@ -23,14 +23,15 @@ JVCameraPTZControlView::JVCameraPTZControlView(const CGRect& frame) : UIView(fra
         circle->setUserInteractionEnabled(true);
         circle->setFrame(CGRect::make((frame.size.width - 228) / 2, (frame.size.height - 47 - 230) / 2 + 47, 228, 230));
         addSubview(circle);
-        auto left = std::make_shared<JVCameraPTZLeftView>(CGRect::make(8, (230 - 56) / 2.0, 56, 56));
-        auto right = std::make_shared<JVCameraPTZRightView>(CGRect::make(228 - 8 - 56, (230 - 56) / 2.0, 56, 56));
-        auto up = std::make_shared<JVCameraPTZUpView>(CGRect::make((228 - 56) / 2.0, 8, 56, 56));
-        auto down = std::make_shared<JVCameraPTZDownView>(CGRect::make((228 - 56) / 2.0, 230 - 8 - 56, 56, 56));
+        m_leftView = std::make_shared<JVCameraPTZLeftView>(CGRect::make(8, (230 - 56) / 2.0, 56, 56));
+        m_rightView = std::make_shared<JVCameraPTZRightView>(CGRect::make(228 - 8 - 56, (230 - 56) / 2.0, 56, 56));
+        m_upView = std::make_shared<JVCameraPTZUpView>(CGRect::make((228 - 56) / 2.0, 8, 56, 56));
+        m_downView = std::make_shared<JVCameraPTZDownView>(CGRect::make((228 - 56) / 2.0, 230 - 8 - 56, 56, 56));
         const char* ids[] = { "jarvo_ipc_direction_left", "jarvo_ipc_direction_right", "jarvo_ipc_direction_up", "jarvo_ipc_direction_down" };
         int i = 0;
-        for (const std::shared_ptr<JVCameraPTZArrowView>& arrow : { std::shared_ptr<JVCameraPTZArrowView>(left), std::shared_ptr<JVCameraPTZArrowView>(right),
-                 std::shared_ptr<JVCameraPTZArrowView>(up), std::shared_ptr<JVCameraPTZArrowView>(down) }) {
+        for (const std::shared_ptr<JVCameraPTZArrowView>& arrow : { std::shared_ptr<JVCameraPTZArrowView>(m_leftView),
+                 std::shared_ptr<JVCameraPTZArrowView>(m_rightView), std::shared_ptr<JVCameraPTZArrowView>(m_upView),
+                 std::shared_ptr<JVCameraPTZArrowView>(m_downView) }) {
             arrow->arrowButton()->setAccessibilityIdentifier(ids[i++]);
             circle->addSubview(arrow);
             m_arrows.push_back(arrow);
@@ -39,11 +40,16 @@ JVCameraPTZControlView::JVCameraPTZControlView(const CGRect& frame) : UIView(fra
     }
     const double g = (JV_ScreenWidth() - 236) / 3;
     const double y = 47 + (A - 48) / 2;
-    unsigned order[] = { JVCameraPTZArrowView::Right, JVCameraPTZArrowView::Left, JVCameraPTZArrowView::Up, JVCameraPTZArrowView::Down };
+    struct Slot {
+        unsigned direction;
+        std::shared_ptr<JVCameraPTZSmallView>* view;
+    };
+    const Slot row[] = { { JVCameraPTZArrowView::Right, &m_sRightView }, { JVCameraPTZArrowView::Left, &m_sLeftView },
+        { JVCameraPTZArrowView::Up, &m_sUpView }, { JVCameraPTZArrowView::Down, &m_sDownView } };
     for (int i = 0; i < 4; ++i) {
-        auto arrow = std::make_shared<JVCameraPTZSmallView>(CGRect::make(26 + double(i) * (g + 46), y, 46, 48), order[i]);
-        addSubview(arrow);
-        m_arrows.push_back(arrow);
+        *row[i].view = std::make_shared<JVCameraPTZSmallView>(CGRect::make(26 + double(i) * (g + 46), y, 46, 48), row[i].direction);
+        addSubview(*row[i].view);
+        m_arrows.push_back(*row[i].view);
     }
 }
 
@@ -56,8 +62,15 @@ void JVCameraPTZControlView::setDelegate(std::weak_ptr<JVCameraPTZControlViewDel
         return;
     m_attached = true;
     auto self = sharedFromThis<JVCameraPTZControlView>();
-    for (auto& arrow : m_arrows)
-        arrow->setDelegate(std::weak_ptr<JVCameraPTZArrowViewDelegate>(self));
+    if (m_large) {
+        m_leftView->setDelegate(std::weak_ptr<JVCameraPTZLeftViewDelegate>(self));
+        m_rightView->setDelegate(std::weak_ptr<JVCameraPTZRightViewDelegate>(self));
+        m_upView->setDelegate(std::weak_ptr<JVCameraPTZUpViewDelegate>(self));
+        m_downView->setDelegate(std::weak_ptr<JVCameraPTZDownViewDelegate>(self));
+    } else {
+        for (auto* small : { &m_sLeftView, &m_sRightView, &m_sUpView, &m_sDownView })
+            (*small)->setDelegate(std::weak_ptr<JVCameraPTZSmallViewDelegate>(self));
+    }
     m_closeButton->addTarget(self, [](JVCameraPTZControlView& p, UIControl&) { p.closeAction(); }, UIControlEventTouchUpInside);
 }
 
@@ -85,14 +98,14 @@ void JVCameraPTZControlView::hide()
     });
 }
 
-void JVCameraPTZControlView::arrowViewTouchStart(JVCameraPTZArrowView& view)
+void JVCameraPTZControlView::start(unsigned direction)
 {
     if (auto d = delegate())
-        d->ptzControlView_startPtz(*this, view.direction());
+        d->ptzControlView_startPtz(*this, direction);
 }
 
-void JVCameraPTZControlView::arrowViewTouchEnd(JVCameraPTZArrowView& view)
+void JVCameraPTZControlView::end(unsigned direction)
 {
     if (auto d = delegate())
-        d->ptzControlView_endPtz(*this, view.direction());
+        d->ptzControlView_endPtz(*this, direction);
 }

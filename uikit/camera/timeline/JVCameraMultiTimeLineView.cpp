@@ -6,12 +6,17 @@
 
 JVCameraMultiTimeLineView::JVCameraMultiTimeLineView(const CGRect& frame) : UIView(frame) { createUI(); }
 
-void JVCameraMultiTimeLineView::createUI()
+void JVCameraMultiTimeLineView::prepareUIData()
 {
     long count = 4;
     if (auto source = dataSource())
         count = source->numOfTimeLineForCameraMultiTimeLineView(*this).value_or(4);
     m_numberOfTimeLine = std::max(0L, count);
+}
+
+void JVCameraMultiTimeLineView::createUI()
+{
+    prepareUIData();
     for (long i = 0; i < m_numberOfTimeLine; ++i) {
         auto row = std::make_shared<JVCameraTimeLineScrollView>();
         row->setPrevDayLimit(true);
@@ -31,7 +36,7 @@ void JVCameraMultiTimeLineView::createUI()
         m_rows.push_back(row);
         m_separators.push_back(separator);
         std::lock_guard lock(m_stackLock);
-        m_stack.push_back(row);
+        m_timeLineCountStack.push_back(row);
     }
     attachRows();
     placeRows();
@@ -83,8 +88,8 @@ void JVCameraMultiTimeLineView::reset()
     m_rows.clear();
     m_separators.clear();
     std::lock_guard lock(m_stackLock);
-    m_stack.clear();
-    m_answers.clear();
+    m_timeLineCountStack.clear();
+    m_selectedTimeLineValues.clear();
     m_numberOfTimeLine = 0;
 }
 
@@ -108,8 +113,8 @@ void JVCameraMultiTimeLineView::setCurrentTime(unsigned long seconds)
 void JVCameraMultiTimeLineView::fillTimeLineCountStack()
 {
     std::lock_guard lock(m_stackLock);
-    m_stack = m_rows;
-    m_answers.clear();
+    m_timeLineCountStack = m_rows;
+    m_selectedTimeLineValues.clear();
 }
 
 long JVCameraMultiTimeLineView::indexOfRow(const JVCameraTimeLineScrollView& bar) const
@@ -141,18 +146,18 @@ void JVCameraMultiTimeLineView::timeLineView_didEndScrollingAtTime_inSource(JVCa
     std::optional<std::map<long, std::shared_ptr<JVCameraTimeLineViewSource>>> combined;
     {
         std::lock_guard lock(m_stackLock);
-        std::erase_if(m_stack, [&bar](const auto& row) { return row.get() == &bar; });
+        std::erase_if(m_timeLineCountStack, [&bar](const auto& row) { return row.get() == &bar; });
         long index = indexOfRow(bar);
         if (index >= 0) {
             if (source)
-                m_answers[index] = source;
+                m_selectedTimeLineValues[index] = source;
             else
-                m_answers.erase(index);
+                m_selectedTimeLineValues.erase(index);
         }
-        if (m_stack.empty())
-            combined = m_answers;
+        if (m_timeLineCountStack.empty())
+            combined = m_selectedTimeLineValues;
         else
-            next = m_stack.back();
+            next = m_timeLineCountStack.back();
     }
     if (combined) {
         if (auto d = delegate())

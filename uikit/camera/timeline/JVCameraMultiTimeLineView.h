@@ -58,6 +58,8 @@ public:
     std::shared_ptr<JVCameraMultiTimeLineDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<JVCameraMultiTimeLineDelegate> d) { m_delegate = std::move(d); }
 
+    // Takes the row count from the data source (4 without an answer).
+    void prepareUIData();
     void createUI();
     void reset();
     void reload();
@@ -66,6 +68,12 @@ public:
     void fillTimeLineCountStack();
     long numberOfTimeLine() const { return m_numberOfTimeLine; }
     const std::vector<std::shared_ptr<JVCameraTimeLineScrollView>>& timeLineViews() const { return m_rows; }
+    // The current selection pass: the rows yet to report and the answers so far.
+    const std::vector<std::shared_ptr<JVCameraTimeLineScrollView>>& timeLineCountStack() const { return m_timeLineCountStack; }
+    const std::map<long, std::shared_ptr<JVCameraTimeLineViewSource>>& selectedTimeLineValues() const
+    {
+        return m_selectedTimeLineValues;
+    }
 
     void layoutSubviews() override;
     void didMoveToWindow() override;
@@ -92,6 +100,6 @@ private:
     std::vector<std::shared_ptr<JVCameraTimeLineScrollView>> m_rows;
     std::vector<std::shared_ptr<UIView>> m_separators;
     std::mutex m_stackLock;
-    std::vector<std::shared_ptr<JVCameraTimeLineScrollView>> m_stack;
-    std::map<long, std::shared_ptr<JVCameraTimeLineViewSource>> m_answers;
+    std::vector<std::shared_ptr<JVCameraTimeLineScrollView>> m_timeLineCountStack;
+    std::map<long, std::shared_ptr<JVCameraTimeLineViewSource>> m_selectedTimeLineValues;
 };

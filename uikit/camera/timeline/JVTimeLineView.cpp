@@ -231,15 +231,16 @@ void JVTimeLineView::setCurrentTime_animated(double seconds, bool animated)
     startDeceleration();
 }
 
-JVTimeLineSearchResult JVTimeLineView::indexForSelectedSourceMode(std::int64_t low, std::int64_t high) const
+JVTimeLineSearchResult JVTimeLineView::indexForSelectedSourceModeFromIndex_to(std::int64_t low, std::int64_t high) const
 {
     return jv_timeLineSearch(*m_sources, m_currentTime, low, high);
 }
 
 void JVTimeLineView::contentViewDidEndScrolling()
 {
+    // Held here: a delegate may set new recordings while it is told.
     const auto sources = m_sources;
-    auto result = jv_timeLineSearch(*sources, m_currentTime, 0, std::int64_t(sources->size()) - 1);
+    auto result = indexForSelectedSourceModeFromIndex_to(0, std::int64_t(sources->size()) - 1);
     if (result.found) {
         if (auto d = delegate())
             d->timeLineView_didSelectTimeInterval_inSource(*this, m_currentTime, (*sources)[std::size_t(result.index)]);

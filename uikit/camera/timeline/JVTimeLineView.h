@@ -57,7 +57,10 @@ public:
     void scrollToSourceAtIndex(long index);
     void setTintColor(UIColorPtr color);
     void setSourceColor(UIColorPtr color);
+    const UIFontPtr& timeStringFont() const { return m_font; }
     void setTimeStringFont(UIFontPtr font);
+    // The marker of the current time, 2 points wide down the middle.
+    const std::shared_ptr<UIView>& timePointerView() const { return m_pointer; }
     void setTopInset(double inset) { m_topInset = inset; }
     double topInset() const { return m_topInset; }
     void refresh();
@@ -83,7 +86,7 @@ public:
 
     // The steps behind the gestures and frames.
     JVTimeLineRange rangeOfDisplayedSources() const;
-    JVTimeLineSearchResult indexForSelectedSourceMode(std::int64_t low, std::int64_t high) const;
+    JVTimeLineSearchResult indexForSelectedSourceModeFromIndex_to(std::int64_t low, std::int64_t high) const;
     void setOffsetX(double x);
     bool shouldDeceleration() const;
     void startDeceleration();

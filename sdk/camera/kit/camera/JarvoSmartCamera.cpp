@@ -106,7 +106,7 @@ void JarvoSmartCamera::appWillTerminate()
 JarvoSmartCamera::JarvoSmartCamera(std::string devId)
     : m_devId(std::move(devId))
     , m_queue(DispatchQueue::serial("camera." + m_devId))
-    , m_videoView(std::make_shared<UIView>())
+    , m_videoView(std::make_shared<JarvoSmartVideoView>())
 {
     m_traceId = makeTraceId();
     trace("click_device_list", "begin");
@@ -240,11 +240,7 @@ void JarvoSmartCamera::connect(Success success, Failure failure)
         auto camera = self->m_camera;
         self->trace("begin_connect", "track");
         self->m_queue->async([camera] { camera->connect(); });
-        auto renderer = camera->videoView();
-        if (renderer && self->m_videoView) {
-            renderer->setFrame(self->m_videoView->bounds());
-            self->m_videoView->addSubview(renderer);
-        }
+        self->m_videoView->setRenderView(camera->videoView());
     });
 }
 

@@ -31,6 +31,7 @@
 #include "sdk/camera/kit/album/JarvoCameraPhotoItem.h"
 #include "sdk/camera/kit/storage/JarvoSmartPlaybackDate.h"
 #include "sdk/camera/kit/camera/JarvoSmartCameraPending.h"
+#include "sdk/camera/kit/camera/JarvoSmartVideoView.h"
 #include "sdk/camera/kit/factory/JarvoSmartCameraType.h"
 
 class JarvoSmartCamera;
@@ -138,7 +139,8 @@ public:
     const std::map<std::string, std::vector<int>>& playbackDays() const { return m_playbackDays; }
     std::pair<double, double> videoFrameSize() const { return m_videoFrameSize; }
     const std::string& traceId() const { return m_traceId; }
-    std::shared_ptr<UIView> videoView() const { return m_videoView; }
+    // The same view for the object's life; it holds the current renderer.
+    std::shared_ptr<JarvoSmartVideoView> videoView() const { return m_videoView; }
 
     // JarvoSmartCameraDelegate (main queue).
     void cameraDidConnected(JarvoSmartCameraType&) override;
@@ -190,7 +192,7 @@ private:
     JarvoSmartCameraPending m_pending;
     std::vector<std::weak_ptr<JarvoSmartCameraObserver>> m_observers;
     std::shared_ptr<JarvoSmartCameraType> m_camera;
-    std::shared_ptr<UIView> m_videoView;
+    std::shared_ptr<JarvoSmartVideoView> m_videoView;
     bool m_muteForPreview { true }, m_muteForPlayback { true };
     // Mute requests sent and not yet answered: the camera answers in turn,
     // so only the last answer is the newest request's.

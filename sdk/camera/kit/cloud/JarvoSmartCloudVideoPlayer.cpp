@@ -116,7 +116,7 @@ void JarvoSmartCloudVideoPlayer::destroy()
     camera->setDelegate({});
     // The stops run on a background queue, holding the framework camera.
     DispatchQueue::global(DispatchQueue::Priority::Background)->async([camera] {
-        camera->stopCloudPlay();
+        camera->stopPlayCloudData();
     });
     if (view)
         view->destroy();
@@ -150,19 +150,19 @@ void JarvoSmartCloudVideoPlayer::playCloudDataWithStartTime(std::int64_t start, 
 int JarvoSmartCloudVideoPlayer::pausePlayCloudVideo()
 {
     auto c = camera();
-    return c ? c->pauseCloudPlay() : -1;
+    return c ? c->pausePlayCloudData() : -1;
 }
 
 int JarvoSmartCloudVideoPlayer::resumePlayCloudVideo()
 {
     auto c = camera();
-    return c ? c->resumeCloudPlay() : -1;
+    return c ? c->resumePlayCloudData() : -1;
 }
 
 int JarvoSmartCloudVideoPlayer::stopPlayCloudVideo()
 {
     auto c = camera();
-    return c ? c->stopCloudPlay() : -1;
+    return c ? c->stopPlayCloudData() : -1;
 }
 
 int JarvoSmartCloudVideoPlayer::playVideoMessageWithUrl(const std::string& url, std::int32_t startTime,
@@ -186,7 +186,7 @@ int JarvoSmartCloudVideoPlayer::playAudioMessageWithUrl(const std::string& url, 
     auto c = camera();
     if (!c)
         return -1;
-    c->playAudioMessageWithUrl(url, startTime, encryptKey,
+    c->startPlayAudioMessageWithUrl(url, startTime, encryptKey,
         orNothing(std::move(onResponse)), orNothing(std::move(onFinish)));
     return 0;
 }

@@ -10,6 +10,7 @@
 
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/camera/framework/JVCameraSdk.h"
+#include "sdk/camera/framework/JarvoSmartEAGLView.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
 #include "sdk/camera/kit/p2p/JarvoSmartCameraPpcsImpl.h"
@@ -462,6 +463,40 @@ TEST_F(CameraObjectTest, ASocketResetEndsTheLiveSessionAndTheNextConnectPlaysAga
     EXPECT_TRUE(*preview.ok);
     EXPECT_EQ(sessions(), 1);
     EXPECT_EQ(observer->disconnects, 1);
+    camera->disConnect();
+}
+
+// Panels embed the object's video view once: it holds the renderer of the
+// implementation that is connected, the one of a later connect in place of
+// the old, and what a panel does to it reaches the picture camsim sends.
+TEST_F(CameraObjectTest, TheVideoViewHoldsTheConnectedImplementationsPicture)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    auto view = camera->videoView();
+    view->setFrame({ 0, 0, 320, 180 });
+    auto observer = std::make_shared<Observer>();
+    ASSERT_TRUE(connectAndPreview(*camera, observer));
+    auto first = std::dynamic_pointer_cast<JarvoSmartEAGLView>(camera->camera()->videoView());
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(until([&] { return view->subviews().size() == 1 && first->screenshot(); }));
+    EXPECT_EQ(view->subviews()[0], first);
+    EXPECT_EQ(first->frame().size.width, 320);
+    view->jarvo_setScaled(2);
+    EXPECT_EQ(first->scaled(), 2.0f);
+    auto shot = view->screenshot();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->pixelWidth(), 160) << "the standard stream's own size";
+
+    JarvoSmartCameraFactory::resetSocket();
+    ASSERT_TRUE(until([&] { return observer->disconnects == 1; }));
+    observer->firstFrames = 0;
+    ASSERT_TRUE(connectAndPreview(*camera, observer));
+    EXPECT_EQ(camera->videoView(), view) << "one view for the object's life";
+    auto second = std::dynamic_pointer_cast<JarvoSmartEAGLView>(camera->camera()->videoView());
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    ASSERT_TRUE(until([&] { return view->subviews().size() == 1 && view->subviews()[0] == second; }));
+    EXPECT_FALSE(first->superview()) << "the replaced implementation's picture left";
     camera->disConnect();
 }
 
