@@ -302,7 +302,7 @@ TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperature
     ASSERT_TRUE(picker->city());
     EXPECT_EQ(picker->city()->cityId, 1001);
     EXPECT_EQ(picker->model().selectedOperationRow, 2);
-    EXPECT_EQ(picker->valueView()->labelText(), "30°C");
+    EXPECT_EQ(picker->valueView()->valueDisplay(), "30°C");
     ASSERT_TRUE(tap("condition_operator_0"));
     ASSERT_TRUE(tap("autoset_next"));
     ASSERT_TRUE(top<JVEditSceneViewController>());
@@ -917,7 +917,7 @@ TEST_F(ConditionPickers, EachPointTypeMadeByTapsIsReopenedStoredAndFiredByTheDev
         auto reopened = top<JVConditionSelectDPViewController>();
         ASSERT_TRUE(reopened && until([&] { return reopened->loaded(); }));
         if (!c.row) {
-            EXPECT_EQ(reopened->valueView()->labelText(), "25.3");
+            EXPECT_EQ(reopened->valueView()->valueDisplay(), "25.3");
         }
         ASSERT_NO_FATAL_FAILURE(choose(c.rowAfter, c.opAfter, c.shownAfter));
         ASSERT_EQ(session()->conditions.size(), 1u);
