@@ -675,6 +675,15 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     auto phone = JV_CoordinateWGS84ToGCJ02({ 31.2304, 121.4737 });
     EXPECT_NEAR(map->centerCoordinate().latitude, phone.latitude, 1e-9);
     EXPECT_NEAR(map->centerCoordinate().longitude, phone.longitude, 1e-9);
+    // The first framing happened once; asked again it leaves the map be.
+    // The new-fence square is 400 metres across around the phone.
+    EXPECT_FALSE(place->isFirstLoaded());
+    const double zoomed = map->zoomLevel();
+    place->resetMapWithFence();
+    EXPECT_EQ(map->zoomLevel(), zoomed);
+    place->zoomWithRadius(JVGeofenceLocationController::kNewFenceSpanMetres);
+    EXPECT_NEAR(map->spanMetres(), 400, 1);
+    EXPECT_NEAR(map->centerCoordinate().latitude, phone.latitude, 1e-9);
     // With its fix the screen stops asking: a later failure says nothing.
     CLLocationSource::deliverError(NSError("kCLErrorDomain", 0, "no fix"));
     settle();
