@@ -424,6 +424,22 @@ TEST_F(ConditionPickers, TheTimePeriodCardFitsEachScreenItShowsOn)
         ASSERT_TRUE(picker->isShowing());
         EXPECT_EQ(picker->dimView()->frame().size.height, height);
         EXPECT_LE(picker->contentView()->frame().maxY(), height);
+        // The button band: a full-width line 56 above the card's bottom, a
+        // short one between Cancel and Confirm; the wheels between the
+        // subtitles and the band.
+        const CGRect card = picker->contentView()->bounds();
+        const CGRect band = picker->buttonTopLine()->frame();
+        EXPECT_EQ(band, CGRect::make(0, card.size.height - 56, card.size.width, 0.5));
+        const CGRect divider = picker->buttonVerticalLine()->frame();
+        EXPECT_DOUBLE_EQ(divider.center().x, card.size.width / 2);
+        EXPECT_DOUBLE_EQ(divider.origin.y, band.origin.y + 14);
+        const CGRect wheels = picker->pickerContainerView()->frame();
+        EXPECT_DOUBLE_EQ(wheels.origin.y, picker->leftSubTitle()->frame().maxY() + 1);
+        EXPECT_DOUBLE_EQ(wheels.maxY(), band.origin.y - 1);
+        EXPECT_EQ(picker->confimButton()->accessibilityIdentifier(), "time_period_customized_save");
+        EXPECT_EQ(picker->confimButton()->titleForState(UIControlStateNormal), jv_localized("jv_alert_confirm"));
+        EXPECT_EQ(picker->cancelButton()->titleForState(UIControlStateNormal), jv_localized("jv_cancel"));
+        EXPECT_EQ(picker->rightSubTitle()->text(), jv_localized("scene_end_time"));
         picker->close();
         settle(1);
         EXPECT_FALSE(picker->isShowing());
