@@ -1212,6 +1212,18 @@ TEST(LockMemberCondition, MembersKeepTheirTickOrderAndTheIdListReadsBack)
     EXPECT_EQ(JVSelectLockMemberViewController::selectedIdsOf(*two), (std::vector<std::string> { "9", "3" }));
     JarvoSmartSceneConditionModel empty;
     EXPECT_TRUE(JVSelectLockMemberViewController::selectedIdsOf(empty).empty());
+
+    // Reopened, the stored members are ticked in their stored order; one
+    // who left the home is dropped.
+    auto picker = std::make_shared<JVSelectLockMemberViewController>();
+    picker->setSelectedIds({ "3", "77", "9" });
+    picker->handleResult({ member(9, "Bo"), member(3, "Al"), member(5, "Cy") });
+    std::vector<std::int64_t> ticked;
+    for (const auto& m : picker->selectMemberArray())
+        ticked.push_back(m.memberId);
+    EXPECT_EQ(ticked, (std::vector<std::int64_t> { 3, 9 }));
+    EXPECT_TRUE(picker->loaded());
+    EXPECT_EQ(JVSelectLockMemberViewController::getDevNameWithId(""), "") << "no lock, no name";
 }
 
 TEST_F(ConditionPickers, ARecognisedPersonIsPickedByTapsAndTheCamerasReportFiresIt)
@@ -1368,6 +1380,16 @@ TEST(FaceCondition, TicksMakeUpToThreeConditionsThatReadBack)
     EXPECT_EQ(JVSelectFaceViewController::selectedIdsIn(made, "cam-1"), (std::vector<std::string> { "9", "2", "3" }));
     EXPECT_TRUE(JVSelectFaceViewController::selectedIdsIn(made, "cam-2").empty()) << "another camera's";
     EXPECT_TRUE(JVSelectFaceViewController::conditionsFor("cam-1", { face("9", "Bo", JarvoFaceModel::Person, false) }).empty());
+
+    // The cloud's answer in any order: groups first, then persons, then the stranger.
+    auto picker = std::make_shared<JVSelectFaceViewController>();
+    picker->handleResult(Value::array({ Value::dict({ { "id", 9 }, { "name", "Bo" }, { "type", "PERSON" } }),
+        Value::dict({ { "id", 3 }, { "name", "Family" }, { "type", "GROUP" } }), Value::dict({ { "id", "2" }, { "name", "Cy" }, { "type", "PERSON" } }) }));
+    std::vector<std::string> order;
+    for (const auto& item : picker->allItems())
+        order.push_back(item.faceId);
+    EXPECT_EQ(order, (std::vector<std::string> { "3", "9", "2", "unknown" }));
+    EXPECT_EQ(JVSelectFaceViewController::getCameraNameWithId(""), "");
     EXPECT_EQ(JarvoFaceModel::fromJSON(Value::dict({ { "id", 5 }, { "type", "ROBOT" } })).type, JarvoFaceModel::Group)
         << "anything but PERSON is a group";
     EXPECT_EQ(JarvoFaceModel::fromJSON(Value::dict({ { "id", 5 } })).faceId, "5");
