@@ -460,9 +460,9 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     ASSERT_TRUE(tap("alert_0"));
     auto type = top<JVGeofenceTypeSelectController>();
     ASSERT_TRUE(type) << UITestDriver::viewDump();
-    ASSERT_TRUE(tap("geofence_exit"));
+    // Leave, then arrive, each with its arrow and no mark; a tap opens the map.
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "geofence_type"));
-    ASSERT_TRUE(tap("geofence_type_next"));
+    ASSERT_TRUE(tap("geographic_leave"));
     auto place = top<JVGeofenceLocationController>();
     ASSERT_TRUE(place);
     settle();
@@ -729,13 +729,15 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     settle();
     ASSERT_TRUE(tap("scene_condition_1"));
     ASSERT_TRUE(top<JVGeofenceTypeSelectController>());
-    ASSERT_TRUE(tap("geofence_enter"));
+    ASSERT_TRUE(tap("geographic_arrive"));
+    ASSERT_TRUE(top<JVGeofenceLocationController>());
+    back();
+    ASSERT_TRUE(top<JVGeofenceTypeSelectController>());
     back();
     EXPECT_EQ(JVGeofenceCondition::fenceType(*session()->conditions[1]), JVGeofenceCondition::Exit);
     // Confirmed, it replaces the condition it was opened from.
     ASSERT_TRUE(tap("scene_condition_1"));
-    ASSERT_TRUE(tap("geofence_enter"));
-    ASSERT_TRUE(tap("geofence_type_next"));
+    ASSERT_TRUE(tap("geographic_arrive"));
     // Reopened where it was, on the map's own coordinates, its circle as wide.
     auto reopened = top<JVGeofenceLocationController>();
     ASSERT_TRUE(reopened);
