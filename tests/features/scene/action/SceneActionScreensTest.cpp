@@ -297,7 +297,7 @@ TEST_F(SceneActionScreens, WhatNothingOpensIsKeptToo)
     auto picker = std::make_shared<JVTimePickerView>(7230);
     picker->setFrame(CGRect::make(0, 100, JV_ScreenWidth(), 220));
     timePage->view()->addSubview(picker);
-    picker->build();
+    picker->initPickerView();
     picker->selectAtTime(4500);
     EXPECT_TRUE(looksLike("duration_picker"));
 }
