@@ -88,6 +88,8 @@ JVSelectColorView::JVSelectColorView(const CGRect& frame, unsigned type, const s
     addSubview(m_thumb);
 }
 
+std::shared_ptr<CALayer> JVSelectColorView::brightLayer() const { return m_fill ? m_fill->layer() : nullptr; }
+
 double JVSelectColorView::trackLength() const { return JV_ScreenWidth() - 2 * kInset; }
 
 double JVSelectColorView::currentPercent() const

@@ -43,6 +43,11 @@ public:
     void touchAt(double x);
     std::shared_ptr<UIView> colorView() const { return m_colorView; }
     std::shared_ptr<UIView> sliderView() const { return m_thumb; }
+    // The caption with its colon.
+    std::shared_ptr<UILabel> titleLabel() const { return m_title; }
+    // The saturation track (type 1 only) and the brightness fill (type 2 only).
+    std::shared_ptr<CAGradientLayer> saturationLayer() const { return m_type == 1 ? m_gradient : nullptr; }
+    std::shared_ptr<CALayer> brightLayer() const;
     double brightFillWidth() const { return m_fillWidth; }
 
 private:
