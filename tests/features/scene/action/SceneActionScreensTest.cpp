@@ -298,6 +298,8 @@ TEST_F(SceneActionScreens, WhatNothingOpensIsKeptToo)
         EXPECT_EQ(v->titleLabel()->text(), std::string(names[v->type()]) + "\uFF1A");
         EXPECT_EQ(v->saturationLayer() != nullptr, v->type() == 1);
         EXPECT_EQ(v->brightLayer() != nullptr, v->type() == 2);
+        ASSERT_TRUE(v->sliderView());
+        EXPECT_TRUE(v->sliderView()->image()) << "the thumb's picture";
     }
     EXPECT_TRUE(looksLike("colour_selection_view"));
     nav->popToRootViewControllerAnimated(false);
