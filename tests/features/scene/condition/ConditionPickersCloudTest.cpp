@@ -244,7 +244,7 @@ TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperature
     ASSERT_TRUE(tapText("Weather"));
     auto list = top<JVSelectWhetherViewController>();
     ASSERT_TRUE(list);
-    ASSERT_TRUE(until([&] { return list->kinds().size() == 5; }));
+    ASSERT_TRUE(until([&] { return list->dpArray().size() == 5; }));
     settle();
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "weather_list"));
     ASSERT_TRUE(tap("weather_temp"));
@@ -382,7 +382,7 @@ TEST_F(ConditionPickers, AWeatherCityComesFromThePhoneOrFromThePlaceTheHomeIsGiv
         ASSERT_TRUE(tap("scene_condition_add_button"));
         ASSERT_TRUE(tapText("Weather"));
         auto list = top<JVSelectWhetherViewController>();
-        ASSERT_TRUE(list && until([&] { return list->kinds().size() == 5; }));
+        ASSERT_TRUE(list && until([&] { return list->dpArray().size() == 5; }));
         settle();
         ASSERT_TRUE(tap("weather_temp"));
         ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_scene_no_home_location"))) << UITestDriver::viewDump();
