@@ -41,8 +41,7 @@ void JVSelWeekViewController::toggle(std::size_t day)
     if (day >= 7)
         return;
     m_loop[day] = m_loop[day] == '1' ? '0' : '1';
-    if (m_didSelect)
-        m_didSelect(m_loop);
+    report();
     rebuild();
     if (m_type != Period)
         return;
@@ -57,8 +56,13 @@ void JVSelWeekViewController::toggle(std::size_t day)
         }
         JXProgressUtils::showError(jv_localized("scene_no_repeat_selected"));
         self->m_loop = self->m_lastLoop;
-        if (self->m_didSelect)
-            self->m_didSelect(self->m_loop);
+        self->report();
         self->rebuild();
     });
+}
+
+void JVSelWeekViewController::report()
+{
+    if (auto delegate = m_delegate.lock())
+        delegate->didSelectedLoop(m_loop);
 }
