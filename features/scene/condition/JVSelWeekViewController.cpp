@@ -30,7 +30,7 @@ void JVSelWeekViewController::rebuild()
     auto names = JVSceneTimeText::weekNames();
     std::weak_ptr<JVSelWeekViewController> weak = weakFromThis<JVSelWeekViewController>();
     for (std::size_t i = 0; i < 7; ++i)
-        m_rows->tickRow(names[i], "", m_loop[i] == '1', "time_period_repeatday_" + std::to_string(i), [weak, i] {
+        m_rows->weekdayRow(names[i], m_loop[i] == '1', "time_period_repeatday_" + std::to_string(i), [weak, i] {
             if (auto self = weak.lock())
                 self->toggle(i);
         });

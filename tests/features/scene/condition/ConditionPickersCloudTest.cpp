@@ -47,6 +47,7 @@
 #include "features/scene/condition/JVSelectWhetherViewController.h"
 #include "features/scene/condition/JVSceneTimeText.h"
 #include "features/scene/condition/JVSelDateViewController.h"
+#include "features/scene/condition/JVSceneSelectWeekdayTableViewCell.h"
 #include "features/scene/condition/JVSelWeekViewController.h"
 #include "features/scene/condition/JVSelDPLocationView.h"
 #include "features/scene/condition/JVSelectCityViewController.h"
@@ -96,6 +97,16 @@ TEST_F(ConditionPickers, AWeekdayTimerMadeByTapsIsSavedAndTheCloudsClockFiresIt)
     ASSERT_TRUE(top<JVSelWeekViewController>());
     for (int day = 1; day <= 5; ++day)
         ASSERT_TRUE(tap("time_period_repeatday_" + std::to_string(day)));
+    // Each day its own row cell, ticked as the mask says.
+    for (int day = 0; day < 7; ++day) {
+        bool on = day >= 1 && day <= 5;
+        auto tick = UITestDriver::findViewWithAccessibilityIdentifier("time_period_repeatday_" + std::to_string(day) + (on ? "_on" : "_off"));
+        ASSERT_TRUE(tick) << day;
+        bool hosted = false;
+        for (auto v = tick->superview(); v && !hosted; v = v->superview())
+            hosted = std::dynamic_pointer_cast<JVSceneSelectWeekdayTableViewCell>(v) != nullptr;
+        EXPECT_TRUE(hosted) << day;
+    }
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "week_days_weekdays"));
     back();
     EXPECT_EQ(timer->loop(), "0111110");
