@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the place condition's radius steppers (smaller and larger) into
-the scene module's bundle. Run again after changing a shape."""
+"""Draws the place condition's radius steppers (smaller and larger) and
+the colour selection thumb into the scene module's bundle. Run again after
+changing a shape."""
 import os
 import sys
 
@@ -22,6 +23,12 @@ def stepper(larger):
     return drawing
 
 
+def slider_thumb(c):
+    """The colour selection thumb, 28 points: a white disc in a grey ring."""
+    c.fill(circle(14, 14, 14), rgba("#C4C6CD"))
+    c.fill(circle(14, 14, 12), rgba("#FFFFFF"))
+
+
 def repeat_unselected(c):
     """A day or kind not chosen, 24 points: an empty grey ring."""
     c.fill(ring(12, 12, 10.5, 1.5), rgba("#C8C8C8"))
@@ -39,6 +46,7 @@ def main(root):
     os.makedirs(images, exist_ok=True)
     draw(f"{images}/jv_scene_left_step_button", 40, 40, stepper(False))
     draw(f"{images}/jv_scene_right_step_button", 40, 40, stepper(True))
+    draw(f"{images}/jv_scene_slider", 28, 28, slider_thumb)
     draw(f"{images}/jv_scene_condition_repeat_unselected", 24, 24, repeat_unselected)
     draw(f"{images}/jv_scene_un_interest", 16, 16, not_interested)
 

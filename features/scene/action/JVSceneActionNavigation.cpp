@@ -14,6 +14,7 @@
 #include "features/scene/action/JVSelectSceneTypeViewController.h"
 #include "features/scene/action/JVSelectSceneViewController.h"
 #include "features/scene/edit/JVEditSceneViewController.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVUsageEvent.h"
@@ -35,18 +36,7 @@ bool push(const std::shared_ptr<UIViewController>& screen)
     return true;
 }
 
-void backToEditor()
-{
-    auto top = JV_TopViewController();
-    auto nav = top ? top->navigationController() : nullptr;
-    if (!nav)
-        return;
-    for (const auto& screen : nav->viewControllers())
-        if (std::dynamic_pointer_cast<JVEditSceneViewController>(screen)) {
-            nav->popToViewController(screen, true);
-            return;
-        }
-}
+void backToEditor() { NSNotificationCenter::defaultCenter().post(kNotificationSmartSceneGotoEditVC); }
 
 bool editingManualScene()
 {

@@ -1,8 +1,8 @@
 #pragma once
 // JVSceneActionNavigation: how the action pickers are opened and how they
 // hand back: each opener makes the screen, sets its inputs and pushes it on
-// the navigation controller of the top screen; backToEditor() pops back to
-// the scene editor once a picker has changed the edit session.
+// the navigation controller of the top screen; backToEditor() brings the
+// scene editor back to the front once a picker has changed the edit session.
 //
 //   JVSceneActionNavigation::gotoSelectDevice(0, Value::dict(), "");
 //   ...
@@ -28,7 +28,8 @@ inline constexpr const char* kEventSelectNotify = "JV_EVENT_10000131";
 
 // Pushes on the top screen's navigation controller; false without one.
 bool push(const std::shared_ptr<UIViewController>& screen);
-// Pops to the first scene editor on the stack (nothing without one).
+// Posts kNotificationSmartSceneGotoEditVC: the editor on the stack pops
+// back to itself (nothing without one).
 void backToEditor();
 // Whether the rule being edited is a tap-to-run scene.
 bool editingManualScene();

@@ -51,24 +51,39 @@ bool switchesAutomation(const std::shared_ptr<JarvoSmartSceneActionModel>& actio
 void JVSelectAutoViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
-    view()->setBackgroundColor(JVSmartTheme::sharedInstance()->listBgColor());
-    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_choose_touch_smart")));
+    initData();
+    initNavigation();
     view()->addSubview(tableView());
+    view()->setBackgroundColor(JVSmartTheme::sharedInstance()->listBgColor());
+    loadData();
+}
+
+void JVSelectAutoViewController::initData()
+{
+    m_marks.clear();
     if (auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel())
         for (const auto& action : scene->actions)
             if (switchesAutomation(action))
                 m_marks[action->entityId] = action->actionExecutor;
+}
+
+void JVSelectAutoViewController::initNavigation()
+{
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_choose_touch_smart")));
+    auto next = JVNavigationBarItem::itemWithTitle(jv_localized("go_next"));
+    next->setAccessibilityIdentifier("chooseauto_next");
+    if (auto theme = JVTheme::theme())
+        next->setNormalTintColor(theme->primary_button_bg_color());
+    next->setTargetAction(sharedFromThis<JVSelectAutoViewController>(), &JVSelectAutoViewController::nextItemAction);
+    setJv_topBarRightItem(*this, next);
+}
+
+void JVSelectAutoViewController::loadData()
+{
     m_autos = JVSceneCachedRules::cachedAutos();
-    if (m_autos.empty()) {
+    // Nothing to switch: no Next.
+    if (m_autos.empty())
         setJv_topBarRightItem(*this, JVNavigationBarItem::eraserItem());
-    } else {
-        auto next = JVNavigationBarItem::itemWithTitle(jv_localized("go_next"));
-        next->setAccessibilityIdentifier("chooseauto_next");
-        if (auto theme = JVTheme::theme())
-            next->setNormalTintColor(theme->primary_button_bg_color());
-        next->setTargetAction(sharedFromThis<JVSelectAutoViewController>(), &JVSelectAutoViewController::nextItemAction);
-        setJv_topBarRightItem(*this, next);
-    }
     rebuild();
 }
 

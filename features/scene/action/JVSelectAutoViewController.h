@@ -28,6 +28,12 @@ class JVSelectAutoViewController : public JXBaseViewController {
 public:
     JV_INSTANCE_VARIABLES_DECLARE;
     void viewDidLoad() override;
+    // The automations the edited rule already switches, and how.
+    void initData();
+    // The title and Next.
+    void initNavigation();
+    // The home's automations as the scene tab last loaded them; none: no Next.
+    void loadData();
     std::optional<std::string> titleForEmptyView() override;
     const std::shared_ptr<JVTableView>& tableView();
 

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "features/scene/action/JVSceneFunctionModels.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/gestures/UITouch.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/layer/CAGradientLayer.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
@@ -78,15 +80,13 @@ JVSelectColorView::JVSelectColorView(const CGRect& frame, unsigned type, const s
         }
         m_track->layer()->addSublayer(m_gradient);
     }
-    m_thumb = std::make_shared<UIView>();
+    m_thumb = std::make_shared<UIImageView>(UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_slider"));
     m_thumb->setFrame(CGRect::make(30, 72, 28, 28));
-    m_thumb->layer()->setCornerRadius(14);
-    m_thumb->layer()->setBorderWidth(2);
-    m_thumb->layer()->setBorderColor(rgb255(196, 198, 205));
-    m_thumb->setBackgroundColor(UIColor::whiteColor());
     m_thumb->setUserInteractionEnabled(false);
     addSubview(m_thumb);
 }
+
+std::shared_ptr<CALayer> JVSelectColorView::brightLayer() const { return m_fill ? m_fill->layer() : nullptr; }
 
 double JVSelectColorView::trackLength() const { return JV_ScreenWidth() - 2 * kInset; }
 

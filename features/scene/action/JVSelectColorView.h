@@ -42,7 +42,12 @@ public:
     // A touch at x in the view: moves the thumb when x lies on the track.
     void touchAt(double x);
     std::shared_ptr<UIView> colorView() const { return m_colorView; }
-    std::shared_ptr<UIView> sliderView() const { return m_thumb; }
+    std::shared_ptr<UIImageView> sliderView() const { return m_thumb; }
+    // The caption with its colon.
+    std::shared_ptr<UILabel> titleLabel() const { return m_title; }
+    // The saturation track (type 1 only) and the brightness fill (type 2 only).
+    std::shared_ptr<CAGradientLayer> saturationLayer() const { return m_type == 1 ? m_gradient : nullptr; }
+    std::shared_ptr<CALayer> brightLayer() const;
     double brightFillWidth() const { return m_fillWidth; }
 
 private:
@@ -52,7 +57,7 @@ private:
     unsigned m_type { 0 };
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UIView> m_colorView;
-    std::shared_ptr<UIView> m_thumb;
+    std::shared_ptr<UIImageView> m_thumb;
     std::shared_ptr<UIView> m_track;
     std::shared_ptr<CAGradientLayer> m_gradient;
     std::shared_ptr<UIView> m_fill;

@@ -45,12 +45,13 @@ void JVSelectDelayViewController::viewDidLoad()
     double minuteX = width / 2 - 20;
     const struct {
         std::shared_ptr<UIPickerView>* picker;
+        std::shared_ptr<UILabel>* label;
         double x;
         const char* unit;
         const char* id;
-    } wheels[] = { { &m_hourPicker, minuteX - 84 - 40, "scene_time_unit_hour", "setaction_delay_hour" },
-        { &m_minutePicker, minuteX, "scene_time_unit_minute", "setaction_delay_minute" },
-        { &m_secondPicker, minuteX + 40 + 84, "scene_time_unit_second", "setaction_delay_second" } };
+    } wheels[] = { { &m_hourPicker, &m_hourLabel, minuteX - 84 - 40, "scene_time_unit_hour", "setaction_delay_hour" },
+        { &m_minutePicker, &m_minuteLabel, minuteX, "scene_time_unit_minute", "setaction_delay_minute" },
+        { &m_secondPicker, &m_secondLabel, minuteX + 40 + 84, "scene_time_unit_second", "setaction_delay_second" } };
     auto self = sharedFromThis<JVSelectDelayViewController>();
     for (const auto& w : wheels) {
         *w.picker = std::make_shared<UIPickerView>(CGRect::make(w.x, 0, 40, 200));
@@ -58,7 +59,8 @@ void JVSelectDelayViewController::viewDidLoad()
         (*w.picker)->setDataSource(std::static_pointer_cast<UIPickerViewDataSource>(self));
         (*w.picker)->setDelegate(std::static_pointer_cast<UIPickerViewDelegate>(self));
         panel->addSubview(*w.picker);
-        auto label = std::make_shared<UILabel>();
+        auto& label = *w.label;
+        label = std::make_shared<UILabel>();
         label->setText(jv_localized(w.unit));
         label->setFont(UIFont::systemFontOfSize(10));
         label->setTextColor(JV_HexColor(0x22242C));

@@ -19,6 +19,8 @@
 #include "platform/uikit/pickers/UIPickerView.h"
 #include "uikit/base/JXBaseViewController.h"
 
+class UILabel;
+
 class JVSelectDelayViewController : public JXBaseViewController, public UIPickerViewDataSource, public UIPickerViewDelegate {
     JV_CLASS(JVSelectDelayViewController, JXBaseViewController)
 public:
@@ -44,6 +46,10 @@ public:
     std::shared_ptr<UIPickerView> hourPicker() const { return m_hourPicker; }
     std::shared_ptr<UIPickerView> minutePicker() const { return m_minutePicker; }
     std::shared_ptr<UIPickerView> secondPicker() const { return m_secondPicker; }
+    // The unit beside each wheel.
+    std::shared_ptr<UILabel> hourLabel() const { return m_hourLabel; }
+    std::shared_ptr<UILabel> minuteLabel() const { return m_minuteLabel; }
+    std::shared_ptr<UILabel> secondLabel() const { return m_secondLabel; }
 
 private:
     void nextItemAction(JVNavigationBarItem& item);
@@ -53,5 +59,6 @@ private:
     std::int64_t m_rowNumber { -1 };
     std::optional<std::string> m_hours, m_minutes, m_seconds;
     std::shared_ptr<UIPickerView> m_hourPicker, m_minutePicker, m_secondPicker;
+    std::shared_ptr<UILabel> m_hourLabel, m_minuteLabel, m_secondLabel;
     JVNavigationBarItemPtr m_next;
 };

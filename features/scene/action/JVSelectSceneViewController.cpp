@@ -40,23 +40,33 @@ void JVSelectSceneViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JVSmartTheme::sharedInstance()->listBgColor());
-    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_choose_exe_secene")));
+    initNavigation();
     view()->addSubview(tableview());
+    loadData();
+}
+
+void JVSelectSceneViewController::initNavigation()
+{
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_choose_exe_secene")));
+    auto next = JVNavigationBarItem::itemWithTitle(jv_localized("go_next"));
+    next->setAccessibilityIdentifier("chooseauto_next");
+    if (auto theme = JVTheme::theme())
+        next->setNormalTintColor(theme->primary_button_bg_color());
+    next->setTargetAction(sharedFromThis<JVSelectSceneViewController>(), &JVSelectSceneViewController::nextItemAction);
+    setJv_topBarRightItem(*this, next);
+}
+
+void JVSelectSceneViewController::loadData()
+{
+    m_selected.clear();
     if (auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel())
         for (const auto& action : scene->actions)
             if (action && action->actionExecutor == "ruleTrigger")
                 m_selected.push_back(action->entityId);
     m_sceneList = JVSceneCachedRules::cachedScenes();
-    if (m_sceneList.empty()) {
+    // Nothing to run: no Next.
+    if (m_sceneList.empty())
         setJv_topBarRightItem(*this, JVNavigationBarItem::eraserItem());
-    } else {
-        auto next = JVNavigationBarItem::itemWithTitle(jv_localized("go_next"));
-        next->setAccessibilityIdentifier("chooseauto_next");
-        if (auto theme = JVTheme::theme())
-            next->setNormalTintColor(theme->primary_button_bg_color());
-        next->setTargetAction(sharedFromThis<JVSelectSceneViewController>(), &JVSelectSceneViewController::nextItemAction);
-        setJv_topBarRightItem(*this, next);
-    }
     rebuild();
 }
 

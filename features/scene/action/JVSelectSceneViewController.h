@@ -24,6 +24,11 @@ class JVSelectSceneViewController : public JXBaseViewController {
 public:
     JV_INSTANCE_VARIABLES_DECLARE;
     void viewDidLoad() override;
+    // The title and Next.
+    void initNavigation();
+    // The scenes the edited rule runs, and the home's scenes as the scene
+    // tab last loaded them; none: no Next.
+    void loadData();
     std::optional<std::string> titleForEmptyView() override;
     const std::shared_ptr<JVTableView>& tableview();
     const std::vector<std::shared_ptr<JarvoSmartSceneModel>>& sceneList() const { return m_sceneList; }

@@ -28,7 +28,7 @@ JVTimePickerView::JVTimePickerView(std::int64_t hour, std::int64_t minute, std::
 
 void JVTimePickerView::countColumns() { m_components = m_hour != 0 ? 3 : m_minute != 0 ? 2 : 1; }
 
-void JVTimePickerView::build()
+void JVTimePickerView::initPickerView()
 {
     if (m_picker)
         return;
@@ -42,7 +42,7 @@ void JVTimePickerView::build()
 
 void JVTimePickerView::layoutSubviews()
 {
-    build();
+    initPickerView();
     m_picker->setFrame(bounds());
     UIView::layoutSubviews();
 }
@@ -126,7 +126,7 @@ void JVTimePickerView::pickerView_didSelectRow_inComponent(UIPickerView& picker,
 
 void JVTimePickerView::selectAtTime(std::int64_t seconds)
 {
-    build();
+    initPickerView();
     if (seconds > m_total || seconds < 0)
         return;
     if (m_components == 3)

@@ -30,7 +30,7 @@ public:
     JVTimePickerView(std::int64_t hour, std::int64_t minute, std::int64_t second);
 
     // Wheels are made on first layout; call before use from code.
-    void build();
+    void initPickerView();
     void setDelegate(std::weak_ptr<JVTimePickerDelegate> d) { m_delegate = std::move(d); }
     std::int64_t hour() const { return m_hour; }
     std::int64_t minute() const { return m_minute; }

@@ -248,16 +248,15 @@ std::int64_t applyShown(JarvoSmartSceneDPModel& dp, double shown)
     std::int64_t n;
     if (dp.isPercentDisplayDP()) {
         n = std::int64_t(shown);
-        dp.selectedRow = t == JarvoSmartSceneDPModel::Percent ? n : n - 1;
+        dp.selectedRow = rowOf(dp, n);
     } else {
         // The nudge keeps 25.3 at scale 1 from landing on 252.
         float f = float(shown);
         double nudged = f > 0 ? double(f) + 0.0001 : double(f) - 0.0001;
         n = std::int64_t(nudged * tenTo(dp.dpModel.property.scale));
         const auto& p = dp.dpModel.property;
-        // A range without a step has every raw value as its row.
         double step = p.step > 0 ? p.step : 1;
-        dp.selectedRow = std::max<std::int64_t>(0, std::int64_t((double(n) - p.min) / step));
+        dp.selectedRow = rowOf(dp, n);
         if (t == JarvoSmartSceneDPModel::Number) {
             dp.schemaSelectedValue = std::int64_t(p.min + step * double(dp.selectedRow));
             dp.dpModel.property.selectedValue = dp.schemaSelectedValue;
@@ -267,6 +266,19 @@ std::int64_t applyShown(JarvoSmartSceneDPModel& dp, double shown)
     dp.schemaSelectedValue = dp.selectedValue();
     dp.dpModel.property.selectedValue = dp.schemaSelectedValue;
     return dp.schemaSelectedValue;
+}
+
+std::int64_t rowOf(const JarvoSmartSceneDPModel& dp, std::int64_t raw)
+{
+    auto t = dp.displayType();
+    if (t == JarvoSmartSceneDPModel::Percent)
+        return raw;
+    if (t == JarvoSmartSceneDPModel::Percent1)
+        return raw - 1;
+    const auto& p = dp.dpModel.property;
+    // A range without a step has every raw value as its row.
+    double step = p.step > 0 ? p.step : 1;
+    return std::max<std::int64_t>(0, std::int64_t((double(raw) - p.min) / step));
 }
 
 std::string valueText(const JarvoSmartSceneDPModel& dp)

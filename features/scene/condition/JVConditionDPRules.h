@@ -79,6 +79,9 @@ struct Range {
 Range rangeOf(const JarvoSmartSceneDPModel& dp);
 std::optional<double> startValue(JarvoSmartSceneDPModel& dp, const JarvoSmartSceneConditionModel* condition);
 std::int64_t applyShown(JarvoSmartSceneDPModel& dp, double shown);
+// The choice row of a raw value: the percent itself (less one for 1..100 %),
+// else whole steps above the minimum.
+std::int64_t rowOf(const JarvoSmartSceneDPModel& dp, std::int64_t raw);
 // The value with its unit: "12.5W", "50%".
 std::string valueText(const JarvoSmartSceneDPModel& dp);
 

@@ -5,6 +5,7 @@
 
 #include "features/scene/edit/JVEditSceneViewController.h"
 #include "features/scene/edit/JVSceneEditManager.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 
 namespace JVConditionHandBack {
@@ -48,9 +49,10 @@ void backToEditor(UIViewController& picker)
     auto nav = picker.navigationController();
     if (!nav)
         return;
+    // The editor on the stack brings itself back; without one the picker goes.
     for (const auto& vc : nav->viewControllers())
         if (std::dynamic_pointer_cast<JVEditSceneViewController>(vc)) {
-            nav->popToViewController(vc, true);
+            NSNotificationCenter::defaultCenter().post(kNotificationSmartSceneGotoEditVC);
             return;
         }
     nav->popViewControllerAnimated(true);

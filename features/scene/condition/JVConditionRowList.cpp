@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "features/scene/condition/JVSceneSelectWeekdayTableViewCell.h"
 #include "features/scene/edit/JVSceneLeftRightLabelTableViewCell.h"
 #include "features/scene/edit/JVSceneSimpleSwitchTableViewCell.h"
 #include "features/scene/edit/JVSceneSubTitleTableViewCell.h"
@@ -126,6 +127,16 @@ std::shared_ptr<UIControl> JVConditionRowList::tickRow(const std::string& title,
     auto cell = hostCell<JVSceneSubTitleTableViewCell>(
         *row, Value::dict({ { "title", title }, { "subTitle", detail }, { "isSelect", ticked } }), height);
     cell->checkImageView()->setAccessibilityIdentifier(identifier + (ticked ? "_on" : "_off"));
+    return row;
+}
+
+std::shared_ptr<UIControl> JVConditionRowList::weekdayRow(const std::string& day, bool selected, const std::string& identifier,
+    std::function<void()> tap, double height)
+{
+    auto row = baseRow(identifier, std::move(tap), height);
+    auto cell = hostCell<JVSceneSelectWeekdayTableViewCell>(
+        *row, Value::dict({ { "title", day }, { "isSelected", selected ? "1" : "0" } }), height);
+    cell->checkImageView()->setAccessibilityIdentifier(identifier + (selected ? "_on" : "_off"));
     return row;
 }
 

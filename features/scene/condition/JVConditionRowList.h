@@ -38,6 +38,9 @@ public:
         const std::string& identifier, std::function<void()> tap, double height = 50);
     // A title and a switch; each change posts kSimpleSwitchValueChanged with
     // {"switchOn": the new state}. The row keeps no state: a rebuild shows `enable`.
+    // A week day of the repeat picker (JVSceneSelectWeekdayTableViewCell).
+    std::shared_ptr<UIControl> weekdayRow(const std::string& day, bool selected, const std::string& identifier,
+        std::function<void()> tap, double height = 50);
     std::shared_ptr<UIControl> switchRow(const std::string& title, bool enable, const std::string& identifier,
         double height = 50);
     void view(const std::shared_ptr<UIView>& view, double height);

@@ -353,13 +353,17 @@ void JVConditionSelectDPViewController::addHeader()
         band->setBackgroundColor(JV_HexColor(0xFFFFFF));
         auto strip = std::make_shared<JVConditionSelectDpValueHeaderView>(CGRect::make(16, 25, JV_ScreenWidth() - 32, 50), m_operators,
             std::size_t(std::max<std::int64_t>(0, m_model.selectedOperationRow)));
-        strip->setDidSelect([weak](std::size_t index) {
-            if (auto self = weak.lock())
-                self->m_model.selectedOperationRow = std::int64_t(index);
-        });
+        strip->setDelegate(std::static_pointer_cast<JVConditionSelectDpValueHeaderViewDelegate>(
+            sharedFromThis<JVConditionSelectDPViewController>()));
         band->addSubview(strip);
         m_rows->view(band, 100);
     }
+}
+
+void JVConditionSelectDPViewController::JVConditionSelectDpValueHeaderView_didSelectIndex(JVConditionSelectDpValueHeaderView&,
+    std::size_t index)
+{
+    m_model.selectedOperationRow = std::int64_t(index);
 }
 
 void JVConditionSelectDPViewController::addList()

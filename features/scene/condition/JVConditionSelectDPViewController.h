@@ -32,18 +32,19 @@
 #include <vector>
 
 #include "features/scene/condition/JVConditionRowList.h"
+#include "features/scene/condition/JVConditionSelectDpValueView.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "sdk/scene/Model/JarvoSmartSceneDPModel.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "uikit/base/JXBaseViewController.h"
 #include "platform/uikit/view/UIInstanceNames.h"
 
-class JVConditionSelectDpValueView;
 class JVSelectTimeWindowView;
 
-class JVConditionSelectDPViewController : public JXBaseViewController {
+class JVConditionSelectDPViewController : public JXBaseViewController, public JVConditionSelectDpValueHeaderViewDelegate {
     JV_CLASS(JVConditionSelectDPViewController, JXBaseViewController)
 public:
+    void JVConditionSelectDpValueHeaderView_didSelectIndex(JVConditionSelectDpValueHeaderView& header, std::size_t index) override;
     // Its parts, named for UI tests after these members.
     JV_INSTANCE_VARIABLES_DECLARE;
     void setModel(JarvoSmartSceneDPModel model) { m_model = std::move(model); }

@@ -51,26 +51,39 @@ JVConditionSelectDpValueHeaderView::JVConditionSelectDpValueHeaderView(const CGR
     for (std::size_t i = 0; i < m_operators.size(); ++i) {
         auto segment = std::make_shared<UIButton>();
         segment->setFrame(CGRect::make(4 + width * double(i), 4, width, frame.size.height - 8));
-        segment->setTitle(JVConditionDPRules::operatorWord(m_operators[i]), UIControlStateNormal);
+        segment->setTitle(getCovertedStringWithOriginString(m_operators[i]), UIControlStateNormal);
         segment->titleLabel()->setFont(UIFont::boldSystemFontOfSize(14));
         segment->layer()->setCornerRadius(8);
         segment->setAccessibilityIdentifier("condition_operator_" + std::to_string(i));
         segment->addTarget(
-            [this, i](UIControl&) { select(i); }, UIControlEventTouchUpInside);
+            [this, i](UIControl&) { segmentedControl_didSelectAtIndex(i); }, UIControlEventTouchUpInside);
         addSubview(segment);
         m_segments.push_back(segment);
     }
     restyle();
 }
 
-void JVConditionSelectDpValueHeaderView::select(std::size_t index)
+std::string JVConditionSelectDpValueHeaderView::getCovertedStringWithOriginString(const std::string& op)
+{
+    return JVConditionDPRules::operatorWord(op);
+}
+
+std::vector<std::string> JVConditionSelectDpValueHeaderView::getTitleArray() const
+{
+    std::vector<std::string> shown;
+    for (const auto& op : m_operators)
+        shown.push_back(getCovertedStringWithOriginString(op));
+    return shown;
+}
+
+void JVConditionSelectDpValueHeaderView::segmentedControl_didSelectAtIndex(std::size_t index)
 {
     if (index >= m_operators.size())
         return;
     m_selected = index;
     restyle();
-    if (m_didSelect)
-        m_didSelect(index);
+    if (auto delegate = m_delegate.lock())
+        delegate->JVConditionSelectDpValueHeaderView_didSelectIndex(*this, index);
 }
 
 void JVConditionSelectDpValueHeaderView::restyle()
@@ -90,7 +103,7 @@ JVConditionSelectDpValueView::JVConditionSelectDpValueView(JarvoSmartSceneDPMode
     setFrame(CGRect::make(0, 0, JV_ScreenWidth(), 200));
 }
 
-JVConditionSelectDpValueView::Style JVConditionSelectDpValueView::style() const
+JVConditionSelectDpValueView::Style JVConditionSelectDpValueView::viewType() const
 {
     auto device = m_dp.devId.empty() ? nullptr : JarvoSmartDevice::deviceWithDeviceId(m_dp.devId);
     auto model = device ? device->deviceModel() : nullptr;
@@ -114,9 +127,9 @@ JVConditionSelectDpValueView::Style JVConditionSelectDpValueView::style() const
 void JVConditionSelectDpValueView::setup()
 {
     double width = JV_ScreenWidth();
-    Style kind = style();
-    auto range = JVConditionDPRules::rangeOf(m_dp);
-    auto start = JVConditionDPRules::startValue(m_dp, m_condition);
+    Style kind = viewType();
+    auto range = getSchemaProperModelWithDpModel(m_dp);
+    auto start = selectedValueInConditionModel_dpModel(m_condition, m_dp);
     if (kind == Style::Plain) {
         m_label = std::make_shared<UILabel>();
         m_label->setFont(UIFont::systemFontOfSize(30));
@@ -175,7 +188,7 @@ void JVConditionSelectDpValueView::setup()
             button->addTarget(
                 [weak, up](UIControl&) {
                     if (auto self = weak.lock())
-                        up ? self->stepUp() : self->stepDown();
+                        up ? self->rightButtonClick() : self->leftButtonClick();
                 },
                 UIControlEventTouchUpInside);
             addSubview(button);
@@ -184,9 +197,9 @@ void JVConditionSelectDpValueView::setup()
     }
     if (start) {
         // The start as if chosen, without telling the owner yet.
-        auto report = std::move(m_didSelect);
+        m_building = true;
         handleUserSelectValue(Value(m_dp.isPercentDisplayDP() ? *start : *start / std::pow(10.0, double(range.scale))));
-        m_didSelect = std::move(report);
+        m_building = false;
     }
     // A new condition has no choice until the user makes one.
     if (!m_condition)
@@ -201,29 +214,47 @@ void JVConditionSelectDpValueView::handleUserSelectValue(const Value& shown)
     // The thumb follows a value set from outside the slider too.
     if (m_slider && m_slider->slider())
         m_slider->slider()->setValue(float(v));
-    updateLabel();
-    if (m_didSelect)
-        m_didSelect(raw);
+    updateValueLabel();
+    if (m_building)
+        return;
+    if (auto delegate = m_delegate.lock())
+        delegate->JVConditionSelectDpValueView_selectValue(*this, double(raw));
 }
 
-std::string JVConditionSelectDpValueView::labelText() const
+JVConditionDPRules::Range JVConditionSelectDpValueView::getSchemaProperModelWithDpModel(const JarvoSmartSceneDPModel& dp)
+{
+    return JVConditionDPRules::rangeOf(dp);
+}
+
+std::optional<double> JVConditionSelectDpValueView::selectedValueInConditionModel_dpModel(const JarvoSmartSceneConditionModel* condition,
+    JarvoSmartSceneDPModel& dp)
+{
+    return JVConditionDPRules::startValue(dp, condition);
+}
+
+std::int64_t JVConditionSelectDpValueView::getRowWithDpModel_userSelectValue(const JarvoSmartSceneDPModel& dp, std::int64_t raw)
+{
+    return JVConditionDPRules::rowOf(dp, raw);
+}
+
+std::string JVConditionSelectDpValueView::valueDisplay() const
 {
     return m_hasValue ? JVConditionDPRules::valueText(m_dp) : std::string();
 }
 
-void JVConditionSelectDpValueView::updateLabel()
+void JVConditionSelectDpValueView::updateValueLabel()
 {
     if (m_label)
-        m_label->setText(labelText());
+        m_label->setText(valueDisplay());
 }
 
-void JVConditionSelectDpValueView::stepDown()
+void JVConditionSelectDpValueView::leftButtonClick()
 {
     if (m_slider)
         m_slider->subOneStep();
 }
 
-void JVConditionSelectDpValueView::stepUp()
+void JVConditionSelectDpValueView::rightButtonClick()
 {
     if (m_slider)
         m_slider->addOneStep();

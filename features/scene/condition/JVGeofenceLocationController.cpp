@@ -110,13 +110,7 @@ void JVGeofenceLocationController::viewDidLoad()
     // Zoomed out or in past these, the circle would name no sensible place:
     // a pinch may go a little beyond, and the map springs back when it rests.
     m_map->setZoomLimits(zoomForSpan(width, kMaxLongitudeSpan) - kOvershoot, zoomForSpan(width, kMinLongitudeSpan) + kOvershoot);
-    auto place = JVGeofenceCondition::geoLocation(*m_draft);
-    m_map->setCenterCoordinate(place ? toMap(place->coordinate()) : startPlace());
-    // The circle spans 0.9 of the width: a stored radius shows as it was.
-    double stored = JVGeofenceCondition::geoRadius(*m_draft);
-    m_map->setVisibleWidthMetres(stored > 0 ? 2 * stored * 10 / 9 : kNewFenceSpanMetres);
-    // A stored radius past the limits opens at the nearest one.
-    m_map->setZoomLevel(std::clamp(m_map->zoomLevel(), limitZoom(true), limitZoom(false)));
+    resetMapWithFence();
     for (const auto& p : MKPlaceTable::shared()->places())
         m_map->addAnnotation({ p.coordinate, p.name });
 
@@ -134,13 +128,13 @@ void JVGeofenceLocationController::viewDidLoad()
     view()->addSubview(m_searchResultView);
     m_map->setRegionDidChange([weak](MKMapView&) {
         if (auto self = weak.lock(); self && self->m_searchResultView)
-            self->refresh();
+            self->willUpdateCityInfo(self->m_map->centerCoordinate());
     });
     m_map->setRegionDidSettle([weak](MKMapView&) {
         if (auto self = weak.lock(); self && self->m_searchResultView)
             self->springBack();
     });
-    refresh();
+    willUpdateCityInfo(m_map->centerCoordinate());
 }
 
 void JVGeofenceLocationController::buildSearch()
@@ -199,7 +193,7 @@ void JVGeofenceLocationController::buildButtons()
     };
     // Back to the phone's position, the zoom kept.
     m_locationButton = mapButton("JVSmartSceneModule.bundle/images/jv_user_location", "geofence_locate", height - 70,
-        [](JVGeofenceLocationController& self) { self.locate(); });
+        [](JVGeofenceLocationController& self) { self.zoomWithRadius(0); });
     m_locationButton->setAccessibilityLabel(jv_localized("jv_geofence_maptitle"));
     // One pointer cannot pinch: a wider circle is the map zoomed out.
     const double step = kMapButtonSide + kMapButtonGap;
@@ -247,10 +241,31 @@ void JVGeofenceLocationController::updateRadius()
     m_radius = here.distanceFromLocation(edge);
 }
 
-void JVGeofenceLocationController::locate()
+void JVGeofenceLocationController::zoomWithRadius(double radius)
 {
-    if (m_userLocation)
-        m_map->setCenterCoordinate(*m_userLocation);
+    if (!m_userLocation)
+        return;
+    m_map->setCenterCoordinate(*m_userLocation);
+    if (radius != 0)
+        m_map->setVisibleWidthMetres(kNewFenceSpanMetres);
+}
+
+void JVGeofenceLocationController::resetMapWithFence()
+{
+    if (!m_isFirstLoaded)
+        return;
+    m_isFirstLoaded = false;
+    auto place = JVGeofenceCondition::geoLocation(*m_draft);
+    double stored = JVGeofenceCondition::geoRadius(*m_draft);
+    if (!place && stored <= 0 && m_userLocation) {
+        zoomWithRadius(kNewFenceSpanMetres);
+    } else {
+        m_map->setCenterCoordinate(place ? toMap(place->coordinate()) : startPlace());
+        // The circle spans 0.9 of the width: a stored radius shows as it was.
+        m_map->setVisibleWidthMetres(stored > 0 ? 2 * stored * 10 / 9 : kNewFenceSpanMetres);
+    }
+    // A stored radius past the limits opens at the nearest one.
+    m_map->setZoomLevel(std::clamp(m_map->zoomLevel(), limitZoom(true), limitZoom(false)));
 }
 
 void JVGeofenceLocationController::scheduledLocationManageDidUpdateLocations(const CLLocation& location)
@@ -315,18 +330,23 @@ void JVGeofenceLocationController::slideSearchBar(bool raised)
         placeResults();
 }
 
-void JVGeofenceLocationController::refresh()
+void JVGeofenceLocationController::willUpdateCityInfo(const CLLocationCoordinate2D& centre)
 {
     // Any movement of the map while typing lowers the bar.
     if (m_hideStatusBar && m_searchBar->searchLocationTextField()->isFirstResponder())
         hideSearchBarAnimation();
     updateRadius();
-    // After every movement the bar names the place under the centre; where
-    // no place is known it keeps its text.
-    if (auto near = MKPlaceTable::shared()->nameNear(m_map->centerCoordinate()))
-        m_searchBar->refreshViewWithData(near->name);
     // Whole metres shown; the condition keeps the distance as it is.
     m_postionShowingView->updateRadius(m_radius);
+    updateCityInfo(centre);
+}
+
+void JVGeofenceLocationController::updateCityInfo(const CLLocationCoordinate2D& centre)
+{
+    // The bar names the place under the centre; where no place is known
+    // it keeps its text.
+    if (auto near = MKPlaceTable::shared()->nameNear(centre))
+        m_searchBar->refreshViewWithData(near->name);
 }
 
 void JVGeofenceLocationController::stepRadius(int direction)
@@ -335,7 +355,7 @@ void JVGeofenceLocationController::stepRadius(int direction)
     // buttons never past the limits.
     double zoom = m_map->zoomLevel() - direction * kZoomStep;
     m_map->setZoomLevel(std::clamp(zoom, limitZoom(true), limitZoom(false)));
-    refresh();
+    willUpdateCityInfo(m_map->centerCoordinate());
 }
 
 double JVGeofenceLocationController::limitZoom(bool widest) const
@@ -352,7 +372,7 @@ void JVGeofenceLocationController::springBack()
         m_map->setZoomLevel(limitZoom(false));
     else
         return;
-    refresh();
+    willUpdateCityInfo(m_map->centerCoordinate());
 }
 
 void JVGeofenceLocationController::resetMapWithMapItem(const MKPlace& place)

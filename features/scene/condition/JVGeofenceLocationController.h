@@ -85,8 +85,17 @@ public:
     std::string placeName() const;
     // The +/- buttons: the map zoomed out or in by half a level.
     void stepRadius(int direction);
-    // The map back on the phone's position (its one fix), the zoom kept.
-    void locate();
+    // 0: the map back on the phone's position (its one fix), the zoom kept;
+    // any other value: the new-fence square around it.
+    void zoomWithRadius(double radius);
+    // The map's first framing: the stored fence, else the phone, else the
+    // home; once per screen.
+    void resetMapWithFence();
+    bool isFirstLoaded() const { return m_isFirstLoaded; }
+    // After every movement: lower a bar being typed in, follow the radius,
+    // name the place under the centre.
+    void willUpdateCityInfo(const CLLocationCoordinate2D& centre);
+    void updateCityInfo(const CLLocationCoordinate2D& centre);
     // One fix per screen: the first stops the manager; a failure says the
     // phone cannot be located, unless an error already shows.
     void scheduledLocationManageDidUpdateLocations(const CLLocation& location) override;
@@ -105,9 +114,6 @@ public:
 private:
     void buildSearch();
     void buildButtons();
-    // After every movement: lower a bar being typed in, follow the radius,
-    // name the place under the centre.
-    void refresh();
     // Pinched past a limit, the map comes back to it once it rests.
     void springBack();
     double limitZoom(bool widest) const;
@@ -127,6 +133,7 @@ private:
     // The phone's position in map coordinates.
     std::optional<CLLocationCoordinate2D> m_userLocation;
     bool m_hideStatusBar { false };
+    bool m_isFirstLoaded { true };
     double m_radius { kDefaultRadius };
     JVNavigationBarItemPtr m_nextItem;
 };

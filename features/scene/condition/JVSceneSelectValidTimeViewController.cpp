@@ -132,11 +132,7 @@ void JVSceneSelectValidTimeViewController::openRepeat()
     auto week = std::make_shared<JVSelWeekViewController>();
     week->setLoop(m_loop);
     week->setSelectType(JVSelWeekViewController::Period);
-    std::weak_ptr<JVSceneSelectValidTimeViewController> weak = weakFromThis<JVSceneSelectValidTimeViewController>();
-    week->setDidSelectLoop([weak](const std::string& loop) {
-        if (auto self = weak.lock())
-            self->didSelectedLoop(loop);
-    });
+    week->setDelegate(std::static_pointer_cast<JVSelWeekViewControllerDelegate>(sharedFromThis<JVSceneSelectValidTimeViewController>()));
     if (auto nav = navigationController())
         nav->pushViewController(week, true);
 }

@@ -21,9 +21,11 @@
 #include "features/scene/condition/JVTimePeriodPicker.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
+#include "features/scene/condition/JVSelWeekViewController.h"
 #include "uikit/base/JXBaseViewController.h"
 
-class JVSceneSelectValidTimeViewController : public JXBaseViewController, public JVTimePeriodPickerDelegate {
+class JVSceneSelectValidTimeViewController : public JXBaseViewController, public JVTimePeriodPickerDelegate,
+                                             public JVSelWeekViewControllerDelegate {
     JV_CLASS(JVSceneSelectValidTimeViewController, JXBaseViewController)
 public:
     using Period = JVSceneTimeText::Period;
@@ -39,7 +41,7 @@ public:
     void didSelectPeriod(const std::string& begin, const std::string& end);
     void JVTimePeriodPicker_didSelectBeginTime_endTime_nextDay(JVTimePeriodPicker& picker, const std::string& begin,
         const std::string& end, bool nextDay) override;
-    void didSelectedLoop(const std::string& loop);
+    void didSelectedLoop(const std::string& loop) override;
     // "go_next": the period handed back, or nullptr when refused.
     std::shared_ptr<JarvoSmartScenePreConditionModel> next();
 

@@ -110,11 +110,7 @@ void JVSelDateViewController::openRepeat()
     auto week = std::make_shared<JVSelWeekViewController>();
     week->setLoop(m_loop);
     week->setSelectType(JVSelWeekViewController::Timer);
-    std::weak_ptr<JVSelDateViewController> weak = weakFromThis<JVSelDateViewController>();
-    week->setDidSelectLoop([weak](const std::string& loop) {
-        if (auto self = weak.lock())
-            self->didSelectedLoop(loop);
-    });
+    week->setDelegate(std::static_pointer_cast<JVSelWeekViewControllerDelegate>(sharedFromThis<JVSelDateViewController>()));
     if (auto nav = navigationController())
         nav->pushViewController(week, true);
 }

@@ -20,11 +20,12 @@
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "platform/foundation/NSDate.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
+#include "features/scene/condition/JVSelWeekViewController.h"
 #include "uikit/base/JXBaseViewController.h"
 
 class UIDatePicker;
 
-class JVSelDateViewController : public JXBaseViewController {
+class JVSelDateViewController : public JXBaseViewController, public JVSelWeekViewControllerDelegate {
     JV_CLASS(JVSelDateViewController, JXBaseViewController)
 public:
     void setConditionModel(std::shared_ptr<JarvoSmartSceneConditionModel> c) { m_condition = std::move(c); }
@@ -37,7 +38,7 @@ public:
     // Hour and minute the wheel shows.
     std::string timeText() const;
     void setTime(int hour, int minute);
-    void didSelectedLoop(const std::string& loop);
+    void didSelectedLoop(const std::string& loop) override;
     void openRepeat();
     // "next": the condition handed back (also what tests check).
     std::shared_ptr<JarvoSmartSceneConditionModel> next();

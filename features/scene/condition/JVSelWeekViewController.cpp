@@ -30,7 +30,7 @@ void JVSelWeekViewController::rebuild()
     auto names = JVSceneTimeText::weekNames();
     std::weak_ptr<JVSelWeekViewController> weak = weakFromThis<JVSelWeekViewController>();
     for (std::size_t i = 0; i < 7; ++i)
-        m_rows->tickRow(names[i], "", m_loop[i] == '1', "time_period_repeatday_" + std::to_string(i), [weak, i] {
+        m_rows->weekdayRow(names[i], m_loop[i] == '1', "time_period_repeatday_" + std::to_string(i), [weak, i] {
             if (auto self = weak.lock())
                 self->toggle(i);
         });
@@ -41,8 +41,7 @@ void JVSelWeekViewController::toggle(std::size_t day)
     if (day >= 7)
         return;
     m_loop[day] = m_loop[day] == '1' ? '0' : '1';
-    if (m_didSelect)
-        m_didSelect(m_loop);
+    report();
     rebuild();
     if (m_type != Period)
         return;
@@ -57,8 +56,13 @@ void JVSelWeekViewController::toggle(std::size_t day)
         }
         JXProgressUtils::showError(jv_localized("scene_no_repeat_selected"));
         self->m_loop = self->m_lastLoop;
-        if (self->m_didSelect)
-            self->m_didSelect(self->m_loop);
+        self->report();
         self->rebuild();
     });
+}
+
+void JVSelWeekViewController::report()
+{
+    if (auto delegate = m_delegate.lock())
+        delegate->didSelectedLoop(m_loop);
 }

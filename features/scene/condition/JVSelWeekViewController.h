@@ -7,11 +7,10 @@
 //   auto week = std::make_shared<JVSelWeekViewController>();
 //   week->setLoop("0111110");
 //   week->setSelectType(JVSelWeekViewController::Period);
-//   week->setDidSelectLoop([weak](const std::string& loop) { ... });
+//   week->setDelegate(opener);   // a JVSelWeekViewControllerDelegate
 //
 // Thread-safety: main thread only.
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,26 +18,33 @@
 #include "features/scene/condition/JVConditionRowList.h"
 #include "uikit/base/JXBaseViewController.h"
 
+class JVSelWeekViewControllerDelegate {
+public:
+    virtual ~JVSelWeekViewControllerDelegate() = default;
+    // The new mask, "0111110" from Sunday, after every change.
+    virtual void didSelectedLoop(const std::string& loop) = 0;
+};
+
 class JVSelWeekViewController : public JXBaseViewController {
     JV_CLASS(JVSelWeekViewController, JXBaseViewController)
 public:
     enum SelectType { Timer = 0, Period = 1 };
-    using DidSelect = std::function<void(const std::string& loop)>;
 
     void setLoop(std::string loop) { m_loop = std::move(loop); }
     const std::string& loop() const { return m_loop; }
     void setSelectType(SelectType type) { m_type = type; }
-    void setDidSelectLoop(DidSelect block) { m_didSelect = std::move(block); }
+    void setDelegate(std::weak_ptr<JVSelWeekViewControllerDelegate> delegate) { m_delegate = std::move(delegate); }
 
     void viewDidLoad() override;
     void toggle(std::size_t day);
 
 private:
     void rebuild();
+    void report();
 
     std::string m_loop { "0000000" };
     std::string m_lastLoop;
     SelectType m_type { Timer };
-    DidSelect m_didSelect;
+    std::weak_ptr<JVSelWeekViewControllerDelegate> m_delegate;
     std::optional<JVConditionRowList> m_rows;
 };

@@ -1,4 +1,6 @@
 #include "features/scene/condition/JVSelectFaceViewController.h"
+
+#include "features/scene/condition/JVConditionDeviceName.h"
 #include "features/scene/guide/JVAddSceneGuideManager.h"
 
 #include <algorithm>
@@ -25,13 +27,6 @@ namespace {
 
 constexpr std::int64_t kFace = 9;
 
-std::string cameraName(const std::string& devId)
-{
-    auto device = devId.empty() ? nullptr : JarvoSmartDevice::deviceWithDeviceId(devId);
-    auto record = device ? device->deviceModel() : nullptr;
-    return record ? record->name() : std::string();
-}
-
 std::string joined(const std::vector<std::string>& parts)
 {
     std::string out;
@@ -50,7 +45,7 @@ std::shared_ptr<JarvoSmartSceneConditionModel> faceCondition(const std::string& 
     c->expr = expr;
     c->entityName = names;
     c->extraInfo = Value::dict({ { "members", names } });
-    c->exprDisplay = jv_localized("scene_face_detect") + ":" + cameraName(camera);
+    c->exprDisplay = jv_localized("scene_face_detect") + ":" + JVSelectFaceViewController::getCameraNameWithId(camera);
     return c;
 }
 
@@ -119,6 +114,13 @@ void JVSelectFaceViewController::viewDidLoad()
     next->setTargetAction(sharedFromThis<JVSelectFaceViewController>(), &JVSelectFaceViewController::naviRightItemAction);
     setJv_topBarRightItem(*this, next);
     view()->addSubview(tableView());
+    loadCloudFaces();
+}
+
+std::string JVSelectFaceViewController::getCameraNameWithId(const std::string& devId) { return jv_conditionDeviceName(devId); }
+
+void JVSelectFaceViewController::loadCloudFaces()
+{
     auto request = std::make_shared<JarvoSmartRequest>();
     std::weak_ptr<JVSelectFaceViewController> weak = weakFromThis<JVSelectFaceViewController>();
     request->requestWithApiName("jarvo.m.ai.face.person.group.get",
@@ -137,15 +139,25 @@ void JVSelectFaceViewController::handleResult(const Value& answer)
         auto face = JarvoFaceModel::fromJSON(entry);
         (face.type == JarvoFaceModel::Group ? groups : faces).push_back(face);
     }
+    createDatasource(groups, faces);
+    auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    m_selectedIds = scene ? selectedIdsIn(scene->conditions, m_cameraDevId) : std::vector<std::string> {};
+    initSelectStatus();
+    m_loaded = true;
+    rebuild();
+}
+
+void JVSelectFaceViewController::createDatasource(const std::vector<JarvoFaceModel>& groups, const std::vector<JarvoFaceModel>& faces)
+{
     m_allItems = groups;
     m_allItems.insert(m_allItems.end(), faces.begin(), faces.end());
     m_allItems.push_back(JarvoFaceModel::stranger());
-    auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel();
-    auto chosen = scene ? selectedIdsIn(scene->conditions, m_cameraDevId) : std::vector<std::string> {};
+}
+
+void JVSelectFaceViewController::initSelectStatus()
+{
     for (auto& item : m_allItems)
-        item.selected = std::find(chosen.begin(), chosen.end(), item.faceId) != chosen.end();
-    m_loaded = true;
-    rebuild();
+        item.selected = std::find(m_selectedIds.begin(), m_selectedIds.end(), item.faceId) != m_selectedIds.end();
 }
 
 const std::shared_ptr<JVTableView>& JVSelectFaceViewController::tableView()

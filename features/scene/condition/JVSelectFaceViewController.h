@@ -40,8 +40,18 @@ public:
     // The ids the camera's face conditions of a rule name ("unknown": the stranger).
     static std::vector<std::string> selectedIdsIn(const Conditions& conditions, const std::string& cameraDevId);
 
+    // The camera's name as the conditions show it; empty without a camera.
+    static std::string getCameraNameWithId(const std::string& devId);
+
     void viewDidLoad() override;
+    // The home's faces and groups from the cloud; a failure is said.
+    void loadCloudFaces();
     void handleResult(const Value& answer);
+    // Groups, then persons, then the stranger.
+    void createDatasource(const std::vector<JarvoFaceModel>& groups, const std::vector<JarvoFaceModel>& faces);
+    // Ticks the entries the rule's conditions name.
+    void initSelectStatus();
+    const std::vector<std::string>& selectedIds() const { return m_selectedIds; }
     void tapItem(std::size_t index);
     void next();
 
@@ -57,6 +67,7 @@ private:
 
     std::string m_cameraDevId;
     std::vector<JarvoFaceModel> m_allItems;
+    std::vector<std::string> m_selectedIds;
     std::shared_ptr<JVTableView> m_tableView;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     bool m_loaded { false };

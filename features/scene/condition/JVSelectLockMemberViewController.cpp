@@ -1,4 +1,6 @@
 #include "features/scene/condition/JVSelectLockMemberViewController.h"
+
+#include "features/scene/condition/JVConditionDeviceName.h"
 #include "features/scene/guide/JVAddSceneGuideManager.h"
 
 #include <algorithm>
@@ -25,13 +27,6 @@ namespace {
 
 constexpr std::int64_t kLockMember = 11;
 
-std::string lockName(const std::string& devId)
-{
-    auto device = devId.empty() ? nullptr : JarvoSmartDevice::deviceWithDeviceId(devId);
-    auto record = device ? device->deviceModel() : nullptr;
-    return record ? record->name() : std::string();
-}
-
 } // namespace
 
 JVSelectLockMemberViewController::ConditionPtr JVSelectLockMemberViewController::conditionFor(const std::string& devId,
@@ -51,7 +46,7 @@ JVSelectLockMemberViewController::ConditionPtr JVSelectLockMemberViewController:
     condition->expr = Value::array({ Value::array({ Value::array({ "$devId", "lockRecognition", "$allData" }), "inRange", ids }) });
     condition->entityName = names;
     condition->extraInfo = Value::dict({ { "members", names } });
-    condition->exprDisplay = jv_localized("jv_scene_member_back_home") + ":" + lockName(devId);
+    condition->exprDisplay = jv_localized("jv_scene_member_back_home") + ":" + getDevNameWithId(devId);
     return condition;
 }
 
@@ -73,6 +68,13 @@ void JVSelectLockMemberViewController::viewDidLoad()
     next->setTargetAction(sharedFromThis<JVSelectLockMemberViewController>(), &JVSelectLockMemberViewController::naviRightItemAction);
     setJv_topBarRightItem(*this, next);
     view()->addSubview(tableView());
+    loadMemberList();
+}
+
+std::string JVSelectLockMemberViewController::getDevNameWithId(const std::string& devId) { return jv_conditionDeviceName(devId); }
+
+void JVSelectLockMemberViewController::loadMemberList()
+{
     auto home = JarvoSmartHome::homeWithHomeId(JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId());
     if (!home) {
         JXProgressUtils::showError(jv_localized("jv_linkage_no_current_home"));
@@ -90,6 +92,13 @@ void JVSelectLockMemberViewController::viewDidLoad()
 void JVSelectLockMemberViewController::handleResult(const std::vector<JarvoSmartHomeMemberModel>& members)
 {
     m_members = members;
+    initSelectStatus();
+    m_loaded = true;
+    rebuild();
+}
+
+void JVSelectLockMemberViewController::initSelectStatus()
+{
     m_selected.clear();
     // An edited condition's members first, in their stored order; members
     // who left the home are dropped.
@@ -99,8 +108,6 @@ void JVSelectLockMemberViewController::handleResult(const std::vector<JarvoSmart
         if (found != m_members.end())
             m_selected.push_back(*found);
     }
-    m_loaded = true;
-    rebuild();
 }
 
 const std::shared_ptr<JVTableView>& JVSelectLockMemberViewController::tableView()

@@ -44,7 +44,16 @@ public:
     // The member ids a member condition names.
     static std::vector<std::string> selectedIdsOf(const JarvoSmartSceneConditionModel& condition);
 
+    // The lock's name as the condition shows it; empty without a lock.
+    static std::string getDevNameWithId(const std::string& devId);
+
     void viewDidLoad() override;
+    // The current home's members; a failure, or no home, is said.
+    void loadMemberList();
+    void handleResult(const std::vector<JarvoSmartHomeMemberModel>& members);
+    // The members of the edited condition ticked, in its order; members
+    // who left the home are dropped.
+    void initSelectStatus();
     void tapMember(std::size_t index);
     void next();
 
@@ -55,7 +64,6 @@ public:
     const std::shared_ptr<JVTableView>& tableView();
 
 private:
-    void handleResult(const std::vector<JarvoSmartHomeMemberModel>& members);
     void rebuild();
     void naviRightItemAction(JVNavigationBarItem& item);
 

@@ -19,7 +19,8 @@ class JVSelectWhetherViewController : public JXBaseViewController {
     JV_CLASS(JVSelectWhetherViewController, JXBaseViewController)
 public:
     void viewDidLoad() override;
-    const std::vector<JarvoSmartSceneDPModel>& kinds() const { return m_kinds; }
+    // The weather kinds shown, in the catalogue's order.
+    const std::vector<JarvoSmartSceneDPModel>& dpArray() const { return m_kinds; }
     void choose(std::size_t index);
 
 private:

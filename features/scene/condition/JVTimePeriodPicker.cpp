@@ -76,9 +76,9 @@ std::shared_ptr<UIDatePicker> JVTimePeriodPicker::makeWheel(bool begin)
     wheel->setAccessibilityIdentifier(begin ? "time_period_begin" : "time_period_end");
     std::weak_ptr<JVTimePeriodPicker> weak = weakFromThis<JVTimePeriodPicker>();
     wheel->addTarget(
-        [weak, begin](UIControl&) {
+        [weak](UIControl& sender) {
             if (auto self = weak.lock())
-                self->wheelChanged(begin);
+                self->datePickerValueChanged(static_cast<UIDatePicker&>(sender));
         },
         UIControlEventValueChanged);
     return wheel;
@@ -137,21 +137,23 @@ void JVTimePeriodPicker::build()
     m_rightTime = label(timeFont, 0x333333);
     m_leftTime->setAccessibilityIdentifier("time_period_begin_time");
     m_rightTime->setAccessibilityIdentifier("time_period_end_time");
-    auto leftSub = label(UIFont::systemFontOfSize(14), 0x999999, jv_localized("scene_start_time"));
-    auto rightSub = label(UIFont::systemFontOfSize(14), 0x999999, jv_localized("scene_end_time"));
+    m_leftSubTitle = label(UIFont::systemFontOfSize(14), 0x999999, jv_localized("scene_start_time"));
+    m_rightSubTitle = label(UIFont::systemFontOfSize(14), 0x999999, jv_localized("scene_end_time"));
     double columnW = cardW / 2 - 8;
     for (int c = 0; c < 2; ++c) {
         double x = centres[c] - columnW / 2;
         (c ? m_rightUpper : m_leftUpper)->setFrame(CGRect::make(x, 26, columnW, 17));
         (c ? m_rightTime : m_leftTime)->setFrame(CGRect::make(x, 45, columnW, 32));
-        (c ? rightSub : leftSub)->setFrame(CGRect::make(x, 83, columnW, 20));
+        (c ? m_rightSubTitle : m_leftSubTitle)->setFrame(CGRect::make(x, 83, columnW, 20));
     }
-    for (const auto& v : { m_leftUpper, m_rightUpper, m_leftTime, m_rightTime, leftSub, rightSub })
+    for (const auto& v : { m_leftUpper, m_rightUpper, m_leftTime, m_rightTime, m_leftSubTitle, m_rightSubTitle })
         m_content->addSubview(v);
-    m_content->addSubview(line(0x999999, CGRect::make(cardW / 2 - 12, 45 + 16 - 1, 24, 2)));
+    m_centerLine = line(0x999999, CGRect::make(cardW / 2 - 12, 45 + 16 - 1, 24, 2));
+    m_content->addSubview(m_centerLine);
 
     double buttonTop = cardH - 56;
-    auto container = std::make_shared<UIView>();
+    m_pickerContainerView = std::make_shared<UIView>();
+    auto& container = m_pickerContainerView;
     container->setFrame(CGRect::make(0, 104, cardW, buttonTop - 1 - 104));
     m_content->addSubview(container);
     double wheelW = (W * 0.575 - 20 + 116) * 0.5 + (W < 321 ? 10 : 0);
@@ -163,11 +165,15 @@ void JVTimePeriodPicker::build()
     container->addSubview(m_leftPicker);
     container->addSubview(m_rightPicker);
     double wheelCentre = wheelY + 62;
-    container->addSubview(line(0xD8D8D8, CGRect::make(18, wheelCentre - 17.5, cardW - 36, 1)));
-    container->addSubview(line(0xD8D8D8, CGRect::make(18, wheelCentre + 17.5, cardW - 36, 1)));
+    m_pickerTopLine = line(0xD8D8D8, CGRect::make(18, wheelCentre - 17.5, cardW - 36, 1));
+    m_pickerBottomLine = line(0xD8D8D8, CGRect::make(18, wheelCentre + 17.5, cardW - 36, 1));
+    container->addSubview(m_pickerTopLine);
+    container->addSubview(m_pickerBottomLine);
 
-    m_content->addSubview(line(0xD8D8D8, CGRect::make(0, buttonTop, cardW, 0.5)));
-    m_content->addSubview(line(0xD8D8D8, CGRect::make(cardW / 2 - 0.25, buttonTop + 14, 0.5, 28)));
+    m_buttonTopLine = line(0xD8D8D8, CGRect::make(0, buttonTop, cardW, 0.5));
+    m_buttonVerticalLine = line(0xD8D8D8, CGRect::make(cardW / 2 - 0.25, buttonTop + 14, 0.5, 28));
+    m_content->addSubview(m_buttonTopLine);
+    m_content->addSubview(m_buttonVerticalLine);
     auto button = [&](const std::string& title, std::uint32_t colour, double x, const char* identifier, void (JVTimePeriodPicker::*action)()) {
         auto b = std::make_shared<UIButton>();
         b->setTitle(title, UIControlStateNormal);
@@ -182,9 +188,10 @@ void JVTimePeriodPicker::build()
             },
             UIControlEventTouchUpInside);
         m_content->addSubview(b);
+        return b;
     };
-    button(jv_localized("jv_cancel"), 0x495054, 0, "time_period_cancel", &JVTimePeriodPicker::close);
-    button(jv_localized("jv_alert_confirm"), 0x22242C, cardW / 2, "time_period_customized_save",
+    m_cancelButton = button(jv_localized("jv_cancel"), 0x495054, 0, "time_period_cancel", &JVTimePeriodPicker::close);
+    m_confimButton = button(jv_localized("jv_alert_confirm"), 0x22242C, cardW / 2, "time_period_customized_save",
         &JVTimePeriodPicker::confirmButtonClick);
 }
 
@@ -254,8 +261,9 @@ void JVTimePeriodPicker::setBeginTime_endTime(const std::string& begin, const st
     }
 }
 
-void JVTimePeriodPicker::wheelChanged(bool begin)
+void JVTimePeriodPicker::datePickerValueChanged(UIDatePicker& sender)
 {
+    bool begin = &sender == m_leftPicker.get();
     auto& wheel = begin ? m_leftPicker : m_rightPicker;
     auto c = wheel->calendar().components(NSCalendarUnitHour | NSCalendarUnitMinute, wheel->date());
     std::string text = JVSceneTimeText::timeText(int(c.hour.value_or(0)), int(c.minute.value_or(0)));

@@ -61,11 +61,22 @@ public:
     const std::shared_ptr<UILabel>& rightTimeLabel() const { return m_rightTime; }
     const std::shared_ptr<UIDatePicker>& leftPicker() const { return m_leftPicker; }
     const std::shared_ptr<UIDatePicker>& rightPicker() const { return m_rightPicker; }
+    const std::shared_ptr<UILabel>& leftSubTitle() const { return m_leftSubTitle; }
+    const std::shared_ptr<UILabel>& rightSubTitle() const { return m_rightSubTitle; }
+    const std::shared_ptr<UIView>& centerLine() const { return m_centerLine; }
+    const std::shared_ptr<UIView>& pickerContainerView() const { return m_pickerContainerView; }
+    const std::shared_ptr<UIView>& pickerTopLine() const { return m_pickerTopLine; }
+    const std::shared_ptr<UIView>& pickerBottomLine() const { return m_pickerBottomLine; }
+    const std::shared_ptr<UIView>& buttonTopLine() const { return m_buttonTopLine; }
+    const std::shared_ptr<UIView>& buttonVerticalLine() const { return m_buttonVerticalLine; }
+    const std::shared_ptr<UIButton>& cancelButton() const { return m_cancelButton; }
+    const std::shared_ptr<UIButton>& confimButton() const { return m_confimButton; }
 
 private:
     void build();
     std::shared_ptr<UIDatePicker> makeWheel(bool begin);
-    void wheelChanged(bool begin);
+    // The moved wheel's time into the start or the end, and the period set again.
+    void datePickerValueChanged(UIDatePicker& sender);
 
     std::weak_ptr<JVTimePeriodPickerDelegate> m_delegate;
     std::string m_begin { "00:00" }, m_end { "23:59" };
@@ -73,4 +84,7 @@ private:
     std::shared_ptr<UIView> m_dim, m_content;
     std::shared_ptr<UILabel> m_leftUpper, m_rightUpper, m_leftTime, m_rightTime;
     std::shared_ptr<UIDatePicker> m_leftPicker, m_rightPicker;
+    std::shared_ptr<UILabel> m_leftSubTitle, m_rightSubTitle;
+    std::shared_ptr<UIView> m_centerLine, m_pickerContainerView, m_pickerTopLine, m_pickerBottomLine, m_buttonTopLine, m_buttonVerticalLine;
+    std::shared_ptr<UIButton> m_cancelButton, m_confimButton;
 };

@@ -368,8 +368,15 @@ bool JVEditSceneViewController::initData()
         auto block = m_addSuccess;
         m_saver->setAddSuccess([block](const std::shared_ptr<JarvoSmartSceneModel>& created) { block(created, true); });
     }
-    // Save without a name asks for one here.
     std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
+    // A picker that changed the session brings the editor back to the front.
+    NSNotificationCenter::defaultCenter().addObserver(m_host, kNotificationSmartSceneGotoEditVC, [weak](const NSNotification&) {
+        auto self = weak.lock();
+        auto nav = self ? self->navigationController() : nullptr;
+        if (nav && nav->topViewController() != self)
+            nav->popToViewController(self, true);
+    });
+    // Save without a name asks for one here.
     NSNotificationCenter::defaultCenter().addObserver(m_host, kNotificationSceneEditName,
         [weak](const NSNotification&) {
             if (auto self = weak.lock(); self && !self->m_leaving)

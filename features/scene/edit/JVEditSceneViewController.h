@@ -40,6 +40,10 @@ class JVLocalSceneSave;
 class UIScrollView;
 class UIView;
 
+// Posted by a picker that changed the edit session: the editor on the
+// navigation stack comes back to the front.
+inline constexpr const char* kNotificationSmartSceneGotoEditVC = "kNotificationSmartSceneGotoEditVC";
+
 class JVEditSceneViewController : public JXBaseViewController,
                                   public JVTransitionProtocol,
                                   public JVSceneEditAnimationProtocol {

@@ -52,9 +52,14 @@ void JVSceneSubTitleTableViewCell::initView()
 void JVSceneSubTitleTableViewCell::cellWillAppear()
 {
     const Value data = item() ? item()->customData() : Value();
-    titleLabel()->setText(data["title"].stringValue());
-    subTitleLabel()->setText(data["subTitle"].stringValue());
-    if (data["isSelect"].boolValue()) {
+    show(data["title"].stringValue(), data["subTitle"].stringValue(), data["isSelect"].boolValue());
+}
+
+void JVSceneSubTitleTableViewCell::show(const std::string& title, const std::string& subTitle, bool selected)
+{
+    titleLabel()->setText(title);
+    subTitleLabel()->setText(subTitle);
+    if (selected) {
         auto tick = UIImage::imageNamed(kSelected);
         checkImageView()->setImage(tick ? tick->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate) : nullptr);
     } else {

@@ -9,6 +9,7 @@
 // Thread-safety: main thread only.
 
 #include <memory>
+#include <string>
 
 #include "platform/uikit/view/UIInstanceNames.h"
 #include "uikit/table/JVTableViewCell.h"
@@ -31,6 +32,10 @@ public:
     const std::shared_ptr<UILabel>& titleLabel();
     const std::shared_ptr<UILabel>& subTitleLabel();
     const std::shared_ptr<UIImageView>& checkImageView();
+
+protected:
+    // The row's texts and its tick, for cells that read other keys.
+    void show(const std::string& title, const std::string& subTitle, bool selected);
 
 private:
     std::shared_ptr<UILabel> m_titleLabel, m_subTitleLabel;

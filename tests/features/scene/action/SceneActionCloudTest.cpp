@@ -4,6 +4,9 @@
 // manual clock; a scene that switches an automation on, which then fires.
 
 #include <gtest/gtest.h>
+
+#include "platform/uikit/controls/UILabel.h"
+#include <tuple>
 #include <functional>
 #include <optional>
 #include <string>
@@ -139,6 +142,14 @@ TEST_F(SceneActionCloud, ADelayOf90SecondsIsWaitedOutOnTheCloudsClock)
     ASSERT_TRUE(delay) << UITestDriver::viewDump();
     // The picker opens on one minute; turn the seconds to 30.
     EXPECT_EQ(delay->minutes().value_or(""), "1");
+    // Each wheel's unit stands beside it.
+    for (const auto& [wheel, unit, key] : { std::tuple { delay->hourPicker(), delay->hourLabel(), "scene_time_unit_hour" },
+             std::tuple { delay->minutePicker(), delay->minuteLabel(), "scene_time_unit_minute" },
+             std::tuple { delay->secondPicker(), delay->secondLabel(), "scene_time_unit_second" } }) {
+        ASSERT_TRUE(wheel && unit) << key;
+        EXPECT_EQ(unit->text(), jv_localized(key));
+        EXPECT_EQ(unit->frame().origin.x, wheel->frame().maxX() + 4) << key;
+    }
     delay->pickerView_didSelectRow_inComponent(*delay->secondPicker(), 330, 0);
     ASSERT_TRUE(tap("setaction_delay_next"));
     ASSERT_TRUE(editor());

@@ -20,6 +20,8 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "features/scene/action/JVSelectNotifyViewController.h"
 #include "features/scene/action/JVSelectColorView.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/layer/CALayer.h"
 #include "features/scene/action/JVSelectDelayViewController.h"
 #include "features/scene/action/JVTimePickerView.h"
 #include "tests/features/scene/action/SceneActionFixture.h"
@@ -287,6 +289,18 @@ TEST_F(SceneActionScreens, WhatNothingOpensIsKeptToo)
         y += 125;
     }
     views[1]->setSaturationPercent(0.6);
+    // Each caption ends in the full-width colon; only saturation has its
+    // gradient track and only brightness its fill.
+    for (const auto& v : views) {
+        const char* names[] = { "Temperature", "Saturation", "Brightness", "Hue" };
+        SCOPED_TRACE(names[v->type()]);
+        ASSERT_TRUE(v->titleLabel());
+        EXPECT_EQ(v->titleLabel()->text(), std::string(names[v->type()]) + "\uFF1A");
+        EXPECT_EQ(v->saturationLayer() != nullptr, v->type() == 1);
+        EXPECT_EQ(v->brightLayer() != nullptr, v->type() == 2);
+        ASSERT_TRUE(v->sliderView());
+        EXPECT_TRUE(v->sliderView()->image()) << "the thumb's picture";
+    }
     EXPECT_TRUE(looksLike("colour_selection_view"));
     nav->popToRootViewControllerAnimated(false);
 
@@ -297,7 +311,7 @@ TEST_F(SceneActionScreens, WhatNothingOpensIsKeptToo)
     auto picker = std::make_shared<JVTimePickerView>(7230);
     picker->setFrame(CGRect::make(0, 100, JV_ScreenWidth(), 220));
     timePage->view()->addSubview(picker);
-    picker->build();
+    picker->initPickerView();
     picker->selectAtTime(4500);
     EXPECT_TRUE(looksLike("duration_picker"));
 }

@@ -47,6 +47,7 @@
 #include "features/scene/condition/JVSelectWhetherViewController.h"
 #include "features/scene/condition/JVSceneTimeText.h"
 #include "features/scene/condition/JVSelDateViewController.h"
+#include "features/scene/condition/JVSceneSelectWeekdayTableViewCell.h"
 #include "features/scene/condition/JVSelWeekViewController.h"
 #include "features/scene/condition/JVSelDPLocationView.h"
 #include "features/scene/condition/JVSelectCityViewController.h"
@@ -96,6 +97,16 @@ TEST_F(ConditionPickers, AWeekdayTimerMadeByTapsIsSavedAndTheCloudsClockFiresIt)
     ASSERT_TRUE(top<JVSelWeekViewController>());
     for (int day = 1; day <= 5; ++day)
         ASSERT_TRUE(tap("time_period_repeatday_" + std::to_string(day)));
+    // Each day its own row cell, ticked as the mask says.
+    for (int day = 0; day < 7; ++day) {
+        bool on = day >= 1 && day <= 5;
+        auto tick = UITestDriver::findViewWithAccessibilityIdentifier("time_period_repeatday_" + std::to_string(day) + (on ? "_on" : "_off"));
+        ASSERT_TRUE(tick) << day;
+        bool hosted = false;
+        for (auto v = tick->superview(); v && !hosted; v = v->superview())
+            hosted = std::dynamic_pointer_cast<JVSceneSelectWeekdayTableViewCell>(v) != nullptr;
+        EXPECT_TRUE(hosted) << day;
+    }
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "week_days_weekdays"));
     back();
     EXPECT_EQ(timer->loop(), "0111110");
@@ -244,7 +255,7 @@ TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperature
     ASSERT_TRUE(tapText("Weather"));
     auto list = top<JVSelectWhetherViewController>();
     ASSERT_TRUE(list);
-    ASSERT_TRUE(until([&] { return list->kinds().size() == 5; }));
+    ASSERT_TRUE(until([&] { return list->dpArray().size() == 5; }));
     settle();
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "weather_list"));
     ASSERT_TRUE(tap("weather_temp"));
@@ -302,7 +313,7 @@ TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperature
     ASSERT_TRUE(picker->city());
     EXPECT_EQ(picker->city()->cityId, 1001);
     EXPECT_EQ(picker->model().selectedOperationRow, 2);
-    EXPECT_EQ(picker->valueView()->labelText(), "30°C");
+    EXPECT_EQ(picker->valueView()->valueDisplay(), "30°C");
     ASSERT_TRUE(tap("condition_operator_0"));
     ASSERT_TRUE(tap("autoset_next"));
     ASSERT_TRUE(top<JVEditSceneViewController>());
@@ -382,7 +393,7 @@ TEST_F(ConditionPickers, AWeatherCityComesFromThePhoneOrFromThePlaceTheHomeIsGiv
         ASSERT_TRUE(tap("scene_condition_add_button"));
         ASSERT_TRUE(tapText("Weather"));
         auto list = top<JVSelectWhetherViewController>();
-        ASSERT_TRUE(list && until([&] { return list->kinds().size() == 5; }));
+        ASSERT_TRUE(list && until([&] { return list->dpArray().size() == 5; }));
         settle();
         ASSERT_TRUE(tap("weather_temp"));
         ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_scene_no_home_location"))) << UITestDriver::viewDump();
@@ -424,6 +435,22 @@ TEST_F(ConditionPickers, TheTimePeriodCardFitsEachScreenItShowsOn)
         ASSERT_TRUE(picker->isShowing());
         EXPECT_EQ(picker->dimView()->frame().size.height, height);
         EXPECT_LE(picker->contentView()->frame().maxY(), height);
+        // The button band: a full-width line 56 above the card's bottom, a
+        // short one between Cancel and Confirm; the wheels between the
+        // subtitles and the band.
+        const CGRect card = picker->contentView()->bounds();
+        const CGRect band = picker->buttonTopLine()->frame();
+        EXPECT_EQ(band, CGRect::make(0, card.size.height - 56, card.size.width, 0.5));
+        const CGRect divider = picker->buttonVerticalLine()->frame();
+        EXPECT_DOUBLE_EQ(divider.center().x, card.size.width / 2);
+        EXPECT_DOUBLE_EQ(divider.origin.y, band.origin.y + 14);
+        const CGRect wheels = picker->pickerContainerView()->frame();
+        EXPECT_DOUBLE_EQ(wheels.origin.y, picker->leftSubTitle()->frame().maxY() + 1);
+        EXPECT_DOUBLE_EQ(wheels.maxY(), band.origin.y - 1);
+        EXPECT_EQ(picker->confimButton()->accessibilityIdentifier(), "time_period_customized_save");
+        EXPECT_EQ(picker->confimButton()->titleForState(UIControlStateNormal), jv_localized("jv_alert_confirm"));
+        EXPECT_EQ(picker->cancelButton()->titleForState(UIControlStateNormal), jv_localized("jv_cancel"));
+        EXPECT_EQ(picker->rightSubTitle()->text(), jv_localized("scene_end_time"));
         picker->close();
         settle(1);
         EXPECT_FALSE(picker->isShowing());
@@ -444,9 +471,9 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     ASSERT_TRUE(tap("alert_0"));
     auto type = top<JVGeofenceTypeSelectController>();
     ASSERT_TRUE(type) << UITestDriver::viewDump();
-    ASSERT_TRUE(tap("geofence_exit"));
+    // Leave, then arrive, each with its arrow and no mark; a tap opens the map.
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "geofence_type"));
-    ASSERT_TRUE(tap("geofence_type_next"));
+    ASSERT_TRUE(tap("geographic_leave"));
     auto place = top<JVGeofenceLocationController>();
     ASSERT_TRUE(place);
     settle();
@@ -675,6 +702,15 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     auto phone = JV_CoordinateWGS84ToGCJ02({ 31.2304, 121.4737 });
     EXPECT_NEAR(map->centerCoordinate().latitude, phone.latitude, 1e-9);
     EXPECT_NEAR(map->centerCoordinate().longitude, phone.longitude, 1e-9);
+    // The first framing happened once; asked again it leaves the map be.
+    // The new-fence square is 400 metres across around the phone.
+    EXPECT_FALSE(place->isFirstLoaded());
+    const double zoomed = map->zoomLevel();
+    place->resetMapWithFence();
+    EXPECT_EQ(map->zoomLevel(), zoomed);
+    place->zoomWithRadius(JVGeofenceLocationController::kNewFenceSpanMetres);
+    EXPECT_NEAR(map->spanMetres(), 400, 1);
+    EXPECT_NEAR(map->centerCoordinate().latitude, phone.latitude, 1e-9);
     // With its fix the screen stops asking: a later failure says nothing.
     CLLocationSource::deliverError(NSError("kCLErrorDomain", 0, "no fix"));
     settle();
@@ -704,13 +740,15 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     settle();
     ASSERT_TRUE(tap("scene_condition_1"));
     ASSERT_TRUE(top<JVGeofenceTypeSelectController>());
-    ASSERT_TRUE(tap("geofence_enter"));
+    ASSERT_TRUE(tap("geographic_arrive"));
+    ASSERT_TRUE(top<JVGeofenceLocationController>());
+    back();
+    ASSERT_TRUE(top<JVGeofenceTypeSelectController>());
     back();
     EXPECT_EQ(JVGeofenceCondition::fenceType(*session()->conditions[1]), JVGeofenceCondition::Exit);
     // Confirmed, it replaces the condition it was opened from.
     ASSERT_TRUE(tap("scene_condition_1"));
-    ASSERT_TRUE(tap("geofence_enter"));
-    ASSERT_TRUE(tap("geofence_type_next"));
+    ASSERT_TRUE(tap("geographic_arrive"));
     // Reopened where it was, on the map's own coordinates, its circle as wide.
     auto reopened = top<JVGeofenceLocationController>();
     ASSERT_TRUE(reopened);
@@ -917,7 +955,7 @@ TEST_F(ConditionPickers, EachPointTypeMadeByTapsIsReopenedStoredAndFiredByTheDev
         auto reopened = top<JVConditionSelectDPViewController>();
         ASSERT_TRUE(reopened && until([&] { return reopened->loaded(); }));
         if (!c.row) {
-            EXPECT_EQ(reopened->valueView()->labelText(), "25.3");
+            EXPECT_EQ(reopened->valueView()->valueDisplay(), "25.3");
         }
         ASSERT_NO_FATAL_FAILURE(choose(c.rowAfter, c.opAfter, c.shownAfter));
         ASSERT_EQ(session()->conditions.size(), 1u);
@@ -1187,6 +1225,18 @@ TEST(LockMemberCondition, MembersKeepTheirTickOrderAndTheIdListReadsBack)
     EXPECT_EQ(JVSelectLockMemberViewController::selectedIdsOf(*two), (std::vector<std::string> { "9", "3" }));
     JarvoSmartSceneConditionModel empty;
     EXPECT_TRUE(JVSelectLockMemberViewController::selectedIdsOf(empty).empty());
+
+    // Reopened, the stored members are ticked in their stored order; one
+    // who left the home is dropped.
+    auto picker = std::make_shared<JVSelectLockMemberViewController>();
+    picker->setSelectedIds({ "3", "77", "9" });
+    picker->handleResult({ member(9, "Bo"), member(3, "Al"), member(5, "Cy") });
+    std::vector<std::int64_t> ticked;
+    for (const auto& m : picker->selectMemberArray())
+        ticked.push_back(m.memberId);
+    EXPECT_EQ(ticked, (std::vector<std::int64_t> { 3, 9 }));
+    EXPECT_TRUE(picker->loaded());
+    EXPECT_EQ(JVSelectLockMemberViewController::getDevNameWithId(""), "") << "no lock, no name";
 }
 
 TEST_F(ConditionPickers, ARecognisedPersonIsPickedByTapsAndTheCamerasReportFiresIt)
@@ -1343,6 +1393,16 @@ TEST(FaceCondition, TicksMakeUpToThreeConditionsThatReadBack)
     EXPECT_EQ(JVSelectFaceViewController::selectedIdsIn(made, "cam-1"), (std::vector<std::string> { "9", "2", "3" }));
     EXPECT_TRUE(JVSelectFaceViewController::selectedIdsIn(made, "cam-2").empty()) << "another camera's";
     EXPECT_TRUE(JVSelectFaceViewController::conditionsFor("cam-1", { face("9", "Bo", JarvoFaceModel::Person, false) }).empty());
+
+    // The cloud's answer in any order: groups first, then persons, then the stranger.
+    auto picker = std::make_shared<JVSelectFaceViewController>();
+    picker->handleResult(Value::array({ Value::dict({ { "id", 9 }, { "name", "Bo" }, { "type", "PERSON" } }),
+        Value::dict({ { "id", 3 }, { "name", "Family" }, { "type", "GROUP" } }), Value::dict({ { "id", "2" }, { "name", "Cy" }, { "type", "PERSON" } }) }));
+    std::vector<std::string> order;
+    for (const auto& item : picker->allItems())
+        order.push_back(item.faceId);
+    EXPECT_EQ(order, (std::vector<std::string> { "3", "9", "2", "unknown" }));
+    EXPECT_EQ(JVSelectFaceViewController::getCameraNameWithId(""), "");
     EXPECT_EQ(JarvoFaceModel::fromJSON(Value::dict({ { "id", 5 }, { "type", "ROBOT" } })).type, JarvoFaceModel::Group)
         << "anything but PERSON is a group";
     EXPECT_EQ(JarvoFaceModel::fromJSON(Value::dict({ { "id", 5 } })).faceId, "5");

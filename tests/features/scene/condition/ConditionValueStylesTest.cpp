@@ -77,7 +77,7 @@ TEST(JVConditionSelectDpValueView, TheSchemaExtensionChoosesTheSlidersStyleAndIt
                 dp->dpModel = p;
         auto view = std::make_shared<JVConditionSelectDpValueView>(*dp, nullptr);
         view->setup();
-        EXPECT_EQ(view->style(), c.style);
+        EXPECT_EQ(view->viewType(), c.style);
         ASSERT_TRUE(view->slider());
         auto sub = view->slider()->subButton();
         auto add = view->slider()->addButton();
@@ -111,4 +111,72 @@ TEST(JVConditionSelectDpValueView, TheSchemaExtensionChoosesTheSlidersStyleAndIt
     host.reset();
     cache->reset();
     UIScreen::mainScreen()->reset();
+}
+
+namespace {
+
+struct HeardValues : JVConditionSelectDpValueViewDelegate, JVConditionSelectDpValueHeaderViewDelegate {
+    std::vector<double> values;
+    std::vector<std::size_t> operators;
+    void JVConditionSelectDpValueView_selectValue(JVConditionSelectDpValueView&, double raw) override { values.push_back(raw); }
+    void JVConditionSelectDpValueHeaderView_didSelectIndex(JVConditionSelectDpValueHeaderView&, std::size_t index) override
+    {
+        operators.push_back(index);
+    }
+};
+
+} // namespace
+
+// The owner hears each value the user sets, in raw units, and the operator
+// tapped; the start an input opens on is not a choice it is told of.
+TEST(JVConditionSelectDpValueView, TheDelegatesHearRawValuesAndOperatorsButNotTheStart)
+{
+    testsupport::ScopedAppResources resources;
+    UIScreen::mainScreen()->reset();
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+    auto points = JarvoSmartSchemaModel::arrayFromJSONText(Value::array({ Value::dict({ { "id", 4 }, { "code", "temp_set" }, { "mode", "rw" },
+        { "property", Value::dict({ { "type", "value" }, { "min", 0 }, { "max", 1000 }, { "scale", 1 }, { "step", 1 }, { "unit", "°C" } }) } }) })
+                                                               .toJSON());
+    ASSERT_EQ(points.size(), 1u);
+    auto dp = JarvoSmartSceneDPModel::fromJSON(Value::dict({}));
+    dp.dpId = 4;
+    dp.dpModel = points[0];
+    auto heard = std::make_shared<HeardValues>();
+    auto view = std::make_shared<JVConditionSelectDpValueView>(dp, nullptr);
+    view->setDelegate(heard);
+    view->setup();
+    EXPECT_TRUE(heard->values.empty()) << "the start is no choice";
+    EXPECT_EQ(dp.selectedRow, -1);
+    EXPECT_EQ(view->valueDisplay(), "0.0°C");
+
+    // 25.3 as a float lies just under 25.3; it still stands for 253.
+    view->handleUserSelectValue(Value(25.3));
+    view->rightButtonClick();
+    view->leftButtonClick();
+    view->leftButtonClick();
+    EXPECT_EQ(heard->values, (std::vector<double> { 253, 254, 253, 252 }));
+    EXPECT_EQ(view->valueDisplay(), "25.2°C");
+    EXPECT_EQ(dp.selectedRow, 252);
+
+    struct RowCase {
+        double min, step;
+        std::int64_t raw, row;
+    } rows[] = { { 0, 5, 255, 51 }, { 10, 1, 10, 0 }, { 10, 1, 9, 0 }, { 0, 0, 37, 37 } };
+    for (const auto& c : rows) {
+        auto point = dp;
+        point.dpModel.property.min = c.min;
+        point.dpModel.property.step = c.step;
+        EXPECT_EQ(JVConditionSelectDpValueView::getRowWithDpModel_userSelectValue(point, c.raw), c.row) << c.min << "/" << c.step << " " << c.raw;
+    }
+
+    auto strip = std::make_shared<JVConditionSelectDpValueHeaderView>(CGRect::make(16, 25, 343, 50),
+        std::vector<std::string> { "<", "==", ">", "!=" }, 1);
+    strip->setDelegate(heard);
+    EXPECT_EQ(strip->getTitleArray(), (std::vector<std::string> { jv_localized("jv_smart_scene_edit_lessthan"),
+                                          jv_localized("jv_smart_scene_edit_equal"), jv_localized("jv_smart_scene_edit_morethan"), "!=" }));
+    EXPECT_EQ(strip->selectedIndex(), 1u);
+    strip->segmentedControl_didSelectAtIndex(2);
+    strip->segmentedControl_didSelectAtIndex(9);
+    EXPECT_EQ(heard->operators, (std::vector<std::size_t> { 2 }));
+    EXPECT_EQ(strip->selectedIndex(), 2u);
 }

@@ -247,7 +247,7 @@ TEST_F(DeviceConditionsBroker, EachKindMadeInTheEditorFiresOnceFromTheSimulatedD
             ASSERT_GE(chosenRow.value_or(-1), 0);
             EXPECT_EQ(reopened->model().selectedRow, *chosenRow);
         } else
-            EXPECT_EQ(reopened->valueView()->labelText(), c.label);
+            EXPECT_EQ(reopened->valueView()->valueDisplay(), c.label);
         ASSERT_NO_FATAL_FAILURE(choose());
         ASSERT_EQ(session()->conditions.size(), 1u);
         EXPECT_EQ(session()->conditions[0]->entityType, c.entityType);
