@@ -202,7 +202,10 @@ std::shared_ptr<JVAActivatorScanDeviceView> JVAActivatorScanDeviceView::make()
 
 void JVAActivatorScanDeviceView::build()
 {
-    setBackgroundColor(UIColor::whiteColor());
+    setBackgroundColor(UIColor::clearColor());
+    m_card = jv_pairingStepCard();
+    m_card->setAccessibilityIdentifier("activator_scan_card");
+    addSubview(m_card);
     double u = JV_ScreenWidth() / 375;
     m_title = jv_pairingStepLabel("", 24, 0x22242C, true);
     m_des = jv_pairingStepLabel(jv_localized("device_during_search_tip"), 16 * u, 0x666666);
@@ -219,7 +222,7 @@ void JVAActivatorScanDeviceView::build()
     m_scan->setNumberOfLines(1);
     m_scan->setAccessibilityIdentifier("activator_bt_scanning");
     for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_des, m_animation, m_icon, m_scan })
-        addSubview(v);
+        m_card->addSubview(v);
 }
 
 void JVAActivatorScanDeviceView::setTitle_scanText_iconName(const std::string& title, const std::string& scanText,
@@ -282,8 +285,10 @@ void JVAActivatorScanDeviceView::tick()
 void JVAActivatorScanDeviceView::layoutSubviews()
 {
     UIView::layoutSubviews();
-    double w = bounds().size.width;
-    double h = bounds().size.height;
+    // Everything lies in the card; the scanning line keeps to its foot.
+    m_card->setFrame(jv_pairingStepCardFrame(bounds().size.width));
+    double w = m_card->bounds().size.width;
+    double h = m_card->bounds().size.height;
     double u = JV_ScreenWidth() / 375;
     double inner = std::max(0.0, w - 52);
     double titleHeight = std::ceil(m_title->sizeThatFits(CGSizeMake(inner, 1e6)).height);

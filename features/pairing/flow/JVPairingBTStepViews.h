@@ -82,6 +82,8 @@ public:
     const std::shared_ptr<LOTAnimationView>& scanAnimation() const { return m_animation; }
     std::shared_ptr<UIImageView> iconView() const { return m_icon; }
     std::shared_ptr<UILabel> desLabel() const { return m_des; }
+    std::shared_ptr<UIView> contentView() const { return m_card; }
+    std::shared_ptr<UILabel> scanLabel() const { return m_scan; }
     // A second start restarts the time-out.
     void timerStart();
     void timerStop();
@@ -96,6 +98,7 @@ public:
 private:
     void build();
     void tick();
+    std::shared_ptr<UIView> m_card;
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UILabel> m_des;
     std::shared_ptr<LOTAnimationView> m_animation;

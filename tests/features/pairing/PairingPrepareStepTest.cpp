@@ -112,4 +112,16 @@ TEST_F(PairingPrepareStepTest, TheScanStepPlaysItsRingAroundTheFlowsIconAboveThe
     EXPECT_GT(view->scanAnimation()->frame().minY(), view->desLabel()->frame().maxY());
     EXPECT_TRUE(shows("Looking for devices"));
     EXPECT_TRUE(shows("Scanning"));
+    // All of it on the white card over the flow's grey, the scanning line at the card's foot.
+    auto card = view->contentView();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(view->backgroundColor(), UIColor::clearColor());
+    EXPECT_EQ(card->backgroundColor(), UIColor::whiteColor());
+    EXPECT_EQ(card->frame(), CGRect::make(15, 4, 345, JV_ScreenHeight() - JV_NaviBarHeight() - 40));
+    EXPECT_EQ(card->layer()->cornerRadius(), 8);
+    EXPECT_EQ(card->layer()->shadowRadius(), 20);
+    for (const auto& part : std::initializer_list<std::shared_ptr<UIView>> { view->desLabel(), view->scanAnimation(),
+             view->iconView(), view->scanLabel() })
+        EXPECT_EQ(part->superviewPointer(), card.get());
+    EXPECT_NEAR(view->scanLabel()->frame().minY(), card->bounds().height() - 60, 0.01);
 }
