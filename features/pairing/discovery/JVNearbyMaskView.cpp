@@ -21,6 +21,7 @@
 #include "platform/uikit/animation/CADisplayLink.h"
 #include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/view/UIKeyboard.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "sdk/activator/JarvoSmartActivator.h"
 #include "sdk/activator/JVSavedWifiPasswords.h"
@@ -101,7 +102,7 @@ void JVNearbyWifiPasswordView::build()
     m_card->setBackgroundColor(UIColor::whiteColor());
     m_card->layer()->setCornerRadius(16);
     m_title = maskLabel(jv_localized("jv_ez_wifi_title"), maskScale(21), JV_HexColor(0x22242C), true);
-    m_warning = maskLabel(jv_localized("ez_notSupport_5G"), maskScale(15), JV_HexColor(0x495054));
+    m_warning = maskLabel(jv_localized("ez_notSupport_5G"), maskScale(17), JV_HexColor(0x495054));
     m_warning->setAccessibilityIdentifier("nearby_wifi_5g_warning");
     // Which band to pick, drawn: the router's 2.4 GHz channel.
     m_tipsIconView = std::make_shared<UIImageView>(UIImage::imageNamed(kChannelTipsImage));
@@ -174,6 +175,20 @@ void JVNearbyWifiPasswordView::build()
                 self->initDefaultNetworkSetting();
         },
         nullptr, DispatchQueue::main());
+    NSNotificationCenter::defaultCenter().addObserver(sharedFromThis<NSObject>(), UIKeyboardWillShowNotification,
+        [weak](const NSNotification& n) {
+            if (auto self = weak.lock())
+                self->keyboardWillShow(UIKeyboard::frameFromUserInfo(n.userInfo, UIKeyboardFrameEndUserInfoKey).height());
+        },
+        nullptr, DispatchQueue::main());
+    NSNotificationCenter::defaultCenter().addObserver(sharedFromThis<NSObject>(), UIKeyboardWillHideNotification,
+        [weak](const NSNotification&) {
+            if (auto self = weak.lock()) {
+                self->m_top = restingTop();
+                self->layoutCard();
+            }
+        },
+        nullptr, DispatchQueue::main());
     initDefaultNetworkSetting();
 }
 
@@ -200,8 +215,10 @@ void JVNearbyWifiPasswordView::layoutCard()
     double titleHeight = std::max(maskScale(30), std::ceil(m_title->sizeThatFits(CGSize { inner, 1000 }).height));
     m_title->setFrame(CGRect::make(maskScale(24), y, inner, titleHeight));
     y += titleHeight + maskScale(5);
-    m_warning->setFrame(CGRect::make(26, y, width - 52, maskScale(44)));
-    y += maskScale(44) + maskScale(35);
+    // The warning takes the lines its text needs; a device with 5 GHz has none.
+    double warningHeight = m_warning->isHidden() ? 0 : std::ceil(m_warning->sizeThatFits(CGSize { width - 52, 1000 }).height);
+    m_warning->setFrame(CGRect::make(26, y, width - 52, warningHeight));
+    y += warningHeight + maskScale(35);
     auto picture = m_tipsIconView->image();
     CGSize pictureSize = picture ? picture->size() : CGSize { 0, 0 };
     if (pictureSize.width > inner)
@@ -224,8 +241,31 @@ void JVNearbyWifiPasswordView::layoutCard()
     m_cancel->setFrame(CGRect::make(0, y, width / 2, 56));
     m_confirm->setFrame(CGRect::make(width / 2, y, width / 2, 56));
     y += 56;
-    double top = (bounds().size.height - y) / 2;
-    m_card->setFrame(CGRect::make(24, top, width, y));
+    m_card->setFrame(CGRect::make(24, m_top, width, y));
+}
+
+double JVNearbyWifiPasswordView::restingTop()
+{
+    return JV_StatusBarHeight() + maskScale(157);
+}
+
+void JVNearbyWifiPasswordView::keyboardWillShow(double keyboardHeight)
+{
+    // The card rises just enough for its fields and buttons to stay above the keys.
+    double rest = restingTop();
+    double below = bounds().size.height - rest - m_card->frame().size.height;
+    m_top = rest - std::max(float(keyboardHeight - below), 0.0f);
+    layoutCard();
+}
+
+std::optional<bool> JVNearbyWifiPasswordView::textField_shouldChangeCharactersInRange_replacementString(UITextField& field,
+    NSRange range, const std::string& replacement)
+{
+    if (replacement.empty())
+        return true;
+    std::size_t current = utf8CharacterCount(field.text());
+    std::size_t removed = std::min<std::size_t>(range.length, current);
+    return current - removed + utf8CharacterCount(replacement) <= kFieldLimit;
 }
 
 void JVNearbyWifiPasswordView::setDeviceModel(const JVActivatorDeviceModelPtr& entry)
@@ -233,8 +273,10 @@ void JVNearbyWifiPasswordView::setDeviceModel(const JVActivatorDeviceModelPtr& e
     m_entry = entry;
     bool supports5G = entry && entry->deviceModelType == JVActivatorKindBleWifi6 && entry->bleAdvModel
         && entry->bleAdvModel->isSupport5G;
-    if (m_warning)
+    if (m_warning) {
         m_warning->setHidden(supports5G);
+        layoutCard();
+    }
 }
 
 void JVNearbyWifiPasswordView::updateUIWithSsid(const std::optional<std::string>& ssid)

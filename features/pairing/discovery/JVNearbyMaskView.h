@@ -52,6 +52,12 @@ public:
     // A network name in the field is the phone's: it is not typed over.
     std::optional<bool> textFieldShouldBeginEditing(UITextField& field) override;
     std::optional<bool> textFieldShouldReturn(UITextField& field) override;
+    // An edit past 58 characters is refused whole; deleting always goes.
+    std::optional<bool> textField_shouldChangeCharactersInRange_replacementString(UITextField& field, NSRange range,
+        const std::string& replacement) override;
+    std::shared_ptr<UIView> contentView() const { return m_card; }
+    // Where the card rests while no keyboard is up.
+    static double restingTop();
     bool noNameTipShown() const { return m_tip && !m_tip->isHidden(); }
     static constexpr const char* kChannelTipsImage = "Activator.bundle/jv_activator_wifiChannel_tips";
     std::shared_ptr<UIImageView> tipsIconView() const { return m_tipsIconView; }
@@ -70,7 +76,9 @@ public:
 private:
     void layoutCard();
     void updateFieldIcons();
+    void keyboardWillShow(double keyboardHeight);
     JVActivatorDeviceModelPtr m_entry;
+    double m_top { restingTop() };
     std::shared_ptr<UIView> m_card;
     std::shared_ptr<UILabel> m_title, m_warning, m_tip;
     std::shared_ptr<UIImageView> m_tipsIconView;

@@ -127,20 +127,26 @@ void JVNearbyActivatorStatusTipsView::build()
 {
     double width = UIScreen::mainScreen()->bounds().size.width;
     setBackgroundColor(JV_HexColor(0xF7F7F7));
-    auto title = std::make_shared<UILabel>(CGRect::make((width - radarScale(293)) / 2, radarScale(40), radarScale(293), 24));
-    title->setText(jv_localized("jv_activator_openLimit_tips"));
-    title->setFont(UIFont::systemFontOfSize(17));
-    title->setTextAlignment(NSTextAlignment::Center);
-    title->setNumberOfLines(0);
-    auto subtitle = std::make_shared<UILabel>(CGRect::make((width - radarScale(293)) / 2, radarScale(40) + 37, radarScale(293), 34));
-    subtitle->setText(jv_localized("jv_activator_openLimit_details"));
-    subtitle->setFont(UIFont::systemFontOfSize(12));
-    subtitle->setTextColor(JV_HexColor(0x666666));
-    subtitle->setTextAlignment(NSTextAlignment::Center);
-    subtitle->setNumberOfLines(0);
-    addSubview(title);
-    addSubview(subtitle);
-    double y = radarScale(40) + 37 + 34 + radarScale(60);
+    // Title and explanation take the lines their texts need; the rows follow them.
+    auto fitted = [&](const std::string& text, UIFontPtr font, UIColorPtr colour, double top) {
+        auto label = std::make_shared<UILabel>();
+        label->setText(text);
+        label->setFont(std::move(font));
+        label->setTextColor(std::move(colour));
+        label->setTextAlignment(NSTextAlignment::Center);
+        label->setNumberOfLines(0);
+        double height = std::ceil(label->sizeThatFits(CGSizeMake(radarScale(293), 1e6)).height);
+        label->setFrame(CGRect::make((width - radarScale(293)) / 2, top, radarScale(293), height));
+        addSubview(label);
+        return label;
+    };
+    auto title = fitted(jv_localized("jv_activator_openLimit_tips"), UIFont::systemFontOfSize_weight(17, UIFontWeight::Medium),
+        JV_HexColor(0x000000), radarScale(40));
+    title->setAccessibilityIdentifier("nearby_tips_title");
+    auto subtitle = fitted(jv_localized("jv_activator_openLimit_details"), UIFont::systemFontOfSize(12), JV_HexColor(0x666666),
+        title->frame().maxY() + radarScale(13));
+    subtitle->setAccessibilityIdentifier("nearby_tips_details");
+    double y = subtitle->frame().maxY() + radarScale(60);
     m_wifiRow = row(jv_localized("jv_activator_openLimit_wifi"), "nearby_tips_wifi", y, m_wifiLabel, m_wifiIcon);
     m_bleRow = row(jv_localized("jv_activator_openLimit_ble"), "nearby_tips_ble", y + radarScale(96), m_bleLabel, m_bleIcon);
     m_searchBtn = UIButton::buttonWithType(UIButtonType::Custom);
@@ -148,6 +154,7 @@ void JVNearbyActivatorStatusTipsView::build()
     m_searchBtn->setBackgroundColor(theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF));
     m_searchBtn->setTitle(jv_localized("jv_activator_search"), UIControlStateNormal);
     m_searchBtn->setTitleColor(theme ? theme->primary_button_font_color() : UIColor::whiteColor(), UIControlStateNormal);
+    m_searchBtn->titleLabel()->setFont(UIFont::systemFontOfSize_weight(18, UIFontWeight::Medium));
     m_searchBtn->layer()->setCornerRadius(radarScale(27));
     m_searchBtn->setAccessibilityIdentifier("search_start");
     m_searchBtn->setFrame(CGRect::make((width - radarScale(293)) / 2, bounds().size.height - radarScale(52) - radarScale(54),

@@ -103,6 +103,9 @@ std::shared_ptr<UIButton> JVActivatorFeedbackVC::makeButton(const std::string& t
 void JVActivatorFeedbackVC::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
+    // Only the close item leaves: a swipe would land on the stopped flow.
+    setJv_topBarPopGestureType(*this, 0);
+    setJv_topBarSeparatorAlpha(*this, 0);
     view()->setBackgroundColor(UIColor::whiteColor());
     auto close = JVNavigationBarItem::itemWithTitle(jv_localized("jv_activator_feedback_close"));
     close->setAccessibilityIdentifier("activator_failure_close");

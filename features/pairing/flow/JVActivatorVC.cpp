@@ -340,6 +340,15 @@ void JVActivatorVC::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xDCDCDC));
+    // A cancel item leaves the flow (asking first during a search); the bar
+    // lets the page's grey run up behind it.
+    auto cancel = JVNavigationBarItem::itemWithTitle(jv_localized("jv_cancel"));
+    cancel->setTitleFont(UIFont::systemFontOfSize(16));
+    cancel->setAccessibilityIdentifier("jv_back");
+    cancel->setTargetAction(sharedFromThis<JVActivatorVC>(), &JVActivatorVC::cancelItemAction);
+    setJv_topBarBackItem(*this, cancel);
+    setJv_topBarBackgroundAlpha(*this, 0);
+    setJv_topBarSeparatorAlpha(*this, 0);
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(m_category.name));
     if (m_category.linkModes.size() > 1) {
         m_linkModeView = JVALinkModeView::make();
@@ -485,6 +494,8 @@ void JVActivatorVC::viewDidDisappear(bool animated)
     if (m_flow && !nav)
         m_flow->stop();
 }
+
+void JVActivatorVC::cancelItemAction(JVNavigationBarItem&) { jv_naviBackItemAction(nullptr); }
 
 void JVActivatorVC::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
 {

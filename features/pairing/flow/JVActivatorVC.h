@@ -122,6 +122,7 @@ public:
     void viewDidDisappear(bool animated) override;
     // Once a run is under way, back asks before it ends the run.
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
+    void cancelItemAction(JVNavigationBarItem& item);
     void leave();
 
     // The gateway a sub-device flow pairs through (a gateway's own pages

@@ -278,16 +278,20 @@ void JVLinkModeWiFiFactory::showHotspotStep()
         if (auto self = weak.lock())
             self->nextStepAfterConnectDeviceWiFi();
     });
-    // The user went on by the hint: which network the phone was on tells
-    // whether the hotspot's name rule failed them.
     m_hotspotView->setOnClickNext([weak](const std::optional<std::string>& ssid) {
         if (auto self = weak.lock())
-            jv_usageEvent(kHotspotHintEvent,
-                Value::dict({ { "token", self->config().token }, { "device_hotspot_ssid", ssid.value_or("") } }));
+            self->BIOfClickNextStep(ssid);
     });
     setStep(JVAViewTypeDeviceWiFi);
     if (auto page = this->page())
         page->showStep(m_hotspotView);
+}
+
+void JVLinkModeWiFiFactory::BIOfClickNextStep(const std::optional<std::string>& ssid)
+{
+    // The user went on by the hint: which network the phone was on tells
+    // whether the hotspot's name rule failed them.
+    jv_usageEvent(kHotspotHintEvent, Value::dict({ { "token", config().token }, { "device_hotspot_ssid", ssid.value_or("") } }));
 }
 
 void JVLinkModeWiFiFactory::nextStepAfterConnectDeviceWiFi()
@@ -320,6 +324,16 @@ void JVLinkModeWiFiFactory::gotoSearch()
         page->showStep(m_searchView);
         m_searchView->timerStart();
     }
+    searchStart();
+}
+
+void JVLinkModeWiFiFactory::searchStart()
+{
+    startConfigWifi();
+}
+
+void JVLinkModeWiFiFactory::startConfigWifi()
+{
     auto kit = JarvoSmartActivator::sharedInstance();
     kit->setDelegate(weakFromThis<JVLinkModeWiFiFactory>());
     m_kitRunning = true;

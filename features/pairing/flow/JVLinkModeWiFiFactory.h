@@ -48,6 +48,8 @@ public:
 
     virtual void activatorWifiNextAction(const std::string& ssid, const std::string& password);
     void nextStepAfterConnectDeviceWiFi();
+    // The hotspot step's hint was tapped while the phone was on this network.
+    void BIOfClickNextStep(const std::optional<std::string>& ssid);
     // The countdown ran out: the failure page, or for the code mode the
     // alert of why a camera may not have joined.
     void searchDeviceFailure();
@@ -76,6 +78,9 @@ protected:
     // The token is in config(): AP asks onto the hotspot, EZ searches.
     virtual void tokenArrived();
     void gotoSearch();
+    // The kit's run for the mode, with the flow's credentials and token.
+    void searchStart();
+    void startConfigWifi();
 
 private:
     void showCodeNotReadAlert();

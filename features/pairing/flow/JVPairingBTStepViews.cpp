@@ -9,6 +9,9 @@
 #include <filesystem>
 
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "uikit/core/UIImageJVHelpers.h"
+#include "modulekit/theme/JVTheme.h"
+#include "features/pairing/model/JVPairingText.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -47,10 +50,30 @@ std::shared_ptr<JVAActivatorPrepareView> JVAActivatorPrepareView::make()
 
 void JVAActivatorPrepareView::build()
 {
-    setBackgroundColor(UIColor::whiteColor());
-    m_title = jv_pairingStepLabel(jv_localized("jv_activator_reset_device"), 20, 0x22242C, true);
-    m_hint = jv_pairingStepLabel(jv_localized("jv_bt_prepare_hint"), 14, 0x5F6066);
-    auto next = JVActivityIndicatorButton::make(jv_localized("jv_activator_next"), kNextIdentifier, 22);
+    setBackgroundColor(UIColor::clearColor());
+    m_card = jv_pairingStepCard();
+    m_card->setAccessibilityIdentifier("activator_prepare_card");
+    m_scroll = std::make_shared<UIScrollView>();
+    m_scroll->setShowsVerticalScrollIndicator(false);
+    m_box = std::make_shared<UIView>();
+    m_scroll->addSubview(m_box);
+    m_card->addSubview(m_scroll);
+    addSubview(m_card);
+    m_title = jv_pairingStepLabel(jv_localized("jv_activator_reset_device"), 24, 0x22242C, true);
+    m_hint = jv_pairingStepLabel(jv_localized("jv_bt_prepare_hint"), 16, 0x495054);
+    m_hint->setAttributedText(jv_pairingText(jv_localized("jv_bt_prepare_hint"), UIFont::systemFontOfSize(16), 1));
+    m_hint->setAccessibilityIdentifier("activator_prepare_text");
+    double u = JV_ScreenWidth() / 375;
+    auto next = JVActivityIndicatorButton::make(jv_localized("jv_activator_next"), kNextIdentifier, 24 * u);
+    if (auto theme = JVTheme::theme()) {
+        next->setBackgroundColor(UIColor::clearColor());
+        next->setTitleColor(theme->primary_button_font_color(), UIControlStateNormal);
+        next->setBackgroundImage(jv_imageWithColor(theme->primary_button_bg_color()), UIControlStateNormal);
+        next->setBackgroundImage(jv_imageWithColor(theme->primary_button_bg_color()->colorWithAlphaComponent(0.9)),
+            UIControlStateHighlighted);
+    }
+    next->titleLabel()->setFont(UIFont::systemFontOfSize_weight(16, UIFontWeight::Semibold));
+    next->setClipsToBounds(true);
     m_next = next;
     std::weak_ptr<JVAActivatorPrepareView> weak = weakFromThis<JVAActivatorPrepareView>();
     m_next->addTarget([weak](UIControl&) {
@@ -65,6 +88,7 @@ void JVAActivatorPrepareView::build()
     m_help->setTitle(jv_localized("jv_activator_reset_device_help"), UIControlStateNormal);
     m_help->setTitleColor(JV_HexColor(0x81828B), UIControlStateNormal);
     m_help->titleLabel()->setFont(UIFont::systemFontOfSize_weight(14, UIFontWeight::Semibold));
+    m_help->titleLabel()->setNumberOfLines(0);
     m_help->setAccessibilityIdentifier("activator_prepare_help");
     m_help->setHidden(true);
     m_helpArrow = std::make_shared<UIImageView>(UIImage::imageNamed(kHelpArrowImage));
@@ -74,8 +98,9 @@ void JVAActivatorPrepareView::build()
         if (auto self = weak.lock())
             self->helpAction();
     }, UIControlEventTouchUpInside);
-    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_hint, m_picture, m_help, m_next })
-        addSubview(v);
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_hint, m_picture, m_help })
+        m_box->addSubview(v);
+    m_card->addSubview(m_next);
 }
 
 void JVAActivatorPrepareView::helpAction()
@@ -134,7 +159,7 @@ void JVAActivatorPrepareView::setIllustration(const std::string& name)
             m_vector = vector;
             m_vector->setContentMode(UIViewContentMode::ScaleAspectFit);
             m_vector->setLoopAnimation(true);
-            addSubview(m_vector);
+            m_box->addSubview(m_vector);
             m_vector->play();
         }
     }
@@ -145,7 +170,7 @@ void JVAActivatorPrepareView::setIllustration(const std::string& name)
 void JVAActivatorPrepareView::setPrepareModel(const JVActivatorPrepareModel& model)
 {
     if (!model.detailText.empty())
-        m_hint->setText(model.detailText);
+        m_hint->setAttributedText(jv_pairingText(model.detailText, UIFont::systemFontOfSize(16), 1));
     if (!model.btnTitle.empty())
         m_next->setTitle(model.btnTitle, UIControlStateNormal);
     if (model.iconUrl.starts_with("http://") || model.iconUrl.starts_with("https://")) {
@@ -165,32 +190,59 @@ void JVAActivatorPrepareView::setPrepareModel(const JVActivatorPrepareModel& mod
 void JVAActivatorPrepareView::setTexts(const std::string& title, const std::string& hint, const std::string& nextIdentifier)
 {
     m_title->setText(title);
-    m_hint->setText(hint);
+    m_hint->setAttributedText(jv_pairingText(hint, UIFont::systemFontOfSize(16), 1));
     m_next->setAccessibilityIdentifier(nextIdentifier);
 }
 
 void JVAActivatorPrepareView::layoutSubviews()
 {
     UIView::layoutSubviews();
-    double w = bounds().size.width;
-    m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
-    m_hint->setFrame(CGRect::make(24, 70, w - 48, 80));
-    double y = 160;
-    if (!m_picture->isHidden() || m_vector) {
-        (m_vector ? std::static_pointer_cast<UIView>(m_vector) : m_picture)->setFrame(CGRect::make(24, y, w - 48, 160));
-        y += 170;
+    // The card holds a scrolling column (title, instruction, picture, help)
+    // over the confirm button, which keeps to the card's foot.
+    double u = JV_ScreenWidth() / 375;
+    m_card->setFrame(jv_pairingStepCardFrame(bounds().size.width));
+    double cardW = m_card->bounds().size.width;
+    double cardH = m_card->bounds().size.height;
+    double buttonHeight = 48 * u;
+    m_next->setFrame(CGRect::make(26 * u, cardH - 30 * u - buttonHeight, std::max(0.0, cardW - 52 * u), buttonHeight));
+    m_scroll->setFrame(CGRect::make(0, 0, cardW, std::max(0.0, m_next->frame().minY() - 30 * u)));
+    double inner = std::max(0.0, cardW - 52 * u);
+    auto fit = [inner](UIView& view, double top) {
+        double height = std::ceil(view.sizeThatFits(CGSizeMake(inner, 1e6)).height);
+        view.setFrame(CGRect::make(26 * JV_ScreenWidth() / 375, top, inner, height));
+    };
+    fit(*m_title, 32 * u);
+    fit(*m_hint, m_title->frame().maxY() + 10 * u);
+    // The picture keeps its own proportions across the card, less 22 on each side.
+    double y = m_hint->frame().maxY() + 14 * u;
+    double pictureWidth = std::max(0.0, cardW - 44 * u);
+    std::shared_ptr<UIView> shown;
+    CGSize natural { 0, 0 };
+    if (m_vector) {
+        shown = m_vector;
+        natural = m_vector->animationSize();
+    } else if (!m_picture->isHidden() && m_picture->image()) {
+        shown = m_picture;
+        natural = m_picture->image()->size();
     }
+    double pictureHeight = shown && natural.width > 0 ? pictureWidth * natural.height / natural.width : 0;
+    if (shown)
+        shown->setFrame(CGRect::make((cardW - pictureWidth) / 2, y, pictureWidth, pictureHeight));
+    y += pictureHeight + 10 * u;
+    double bottom = y;
     if (!m_help->isHidden()) {
         // The text and its small arrow, centred together.
-        double u = w / 375;
-        double text = std::min(w - 48 - 10 * u, std::ceil(m_help->titleLabel()->sizeThatFits(CGSizeMake(w, 30)).width));
-        double row = text + 2 * u + 8 * u;
-        m_help->setFrame(CGRect::make((w - row) / 2, y, row, 30));
-        m_help->titleLabel()->setFrame(CGRect::make(0, 0, text, 30));
-        m_helpArrow->setFrame(CGRect::make(text + 2 * u, 15 - 4.5 * u, 8 * u, 9 * u));
-        y += 40;
+        double arrow = 2 * u + 8 * u;
+        double text = std::min(inner - arrow, std::ceil(m_help->titleLabel()->sizeThatFits(CGSizeMake(inner - arrow, 1e6)).width));
+        double textHeight = std::ceil(m_help->titleLabel()->sizeThatFits(CGSizeMake(text, 1e6)).height);
+        double row = text + arrow;
+        m_help->setFrame(CGRect::make((cardW - row) / 2, y, row, textHeight));
+        m_help->titleLabel()->setFrame(CGRect::make(0, 0, text, textHeight));
+        m_helpArrow->setFrame(CGRect::make(text + 2 * u, textHeight / 2 - 4.5 * u, 8 * u, 9 * u));
+        bottom = m_help->frame().maxY();
     }
-    m_next->setFrame(CGRect::make(24, std::max(180.0, y), w - 48, 44));
+    m_box->setFrame(CGRect::make(0, 0, cardW, bottom));
+    m_scroll->setContentSize({ cardW, bottom });
 }
 
 std::shared_ptr<JVAActivatorScanDeviceView> JVAActivatorScanDeviceView::make()
@@ -202,7 +254,10 @@ std::shared_ptr<JVAActivatorScanDeviceView> JVAActivatorScanDeviceView::make()
 
 void JVAActivatorScanDeviceView::build()
 {
-    setBackgroundColor(UIColor::whiteColor());
+    setBackgroundColor(UIColor::clearColor());
+    m_card = jv_pairingStepCard();
+    m_card->setAccessibilityIdentifier("activator_scan_card");
+    addSubview(m_card);
     double u = JV_ScreenWidth() / 375;
     m_title = jv_pairingStepLabel("", 24, 0x22242C, true);
     m_des = jv_pairingStepLabel(jv_localized("device_during_search_tip"), 16 * u, 0x666666);
@@ -219,7 +274,7 @@ void JVAActivatorScanDeviceView::build()
     m_scan->setNumberOfLines(1);
     m_scan->setAccessibilityIdentifier("activator_bt_scanning");
     for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_des, m_animation, m_icon, m_scan })
-        addSubview(v);
+        m_card->addSubview(v);
 }
 
 void JVAActivatorScanDeviceView::setTitle_scanText_iconName(const std::string& title, const std::string& scanText,
@@ -282,8 +337,10 @@ void JVAActivatorScanDeviceView::tick()
 void JVAActivatorScanDeviceView::layoutSubviews()
 {
     UIView::layoutSubviews();
-    double w = bounds().size.width;
-    double h = bounds().size.height;
+    // Everything lies in the card; the scanning line keeps to its foot.
+    m_card->setFrame(jv_pairingStepCardFrame(bounds().size.width));
+    double w = m_card->bounds().size.width;
+    double h = m_card->bounds().size.height;
     double u = JV_ScreenWidth() / 375;
     double inner = std::max(0.0, w - 52);
     double titleHeight = std::ceil(m_title->sizeThatFits(CGSizeMake(inner, 1e6)).height);

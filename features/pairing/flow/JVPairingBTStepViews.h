@@ -49,6 +49,9 @@ public:
     void startActivityIndicator();
     void endActivityIndicator();
     std::shared_ptr<UIButton> nextButton() const { return m_next; }
+    std::shared_ptr<UIView> contentView() const { return m_card; }
+    std::shared_ptr<UIScrollView> scrollView() const { return m_scroll; }
+    std::shared_ptr<UILabel> introduceLabel() const { return m_hint; }
     std::shared_ptr<UIImageView> helpArrow() const { return m_helpArrow; }
     const std::shared_ptr<LOTAnimationView>& vectorAnimation() const { return m_vector; }
     const std::shared_ptr<AnimatedImageView>& picture() const { return m_picture; }
@@ -58,6 +61,9 @@ protected:
     void build();
 
 private:
+    std::shared_ptr<UIView> m_card;
+    std::shared_ptr<UIScrollView> m_scroll;
+    std::shared_ptr<UIView> m_box;
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UILabel> m_hint;
     std::shared_ptr<AnimatedImageView> m_picture;
@@ -82,6 +88,8 @@ public:
     const std::shared_ptr<LOTAnimationView>& scanAnimation() const { return m_animation; }
     std::shared_ptr<UIImageView> iconView() const { return m_icon; }
     std::shared_ptr<UILabel> desLabel() const { return m_des; }
+    std::shared_ptr<UIView> contentView() const { return m_card; }
+    std::shared_ptr<UILabel> scanLabel() const { return m_scan; }
     // A second start restarts the time-out.
     void timerStart();
     void timerStop();
@@ -96,6 +104,7 @@ public:
 private:
     void build();
     void tick();
+    std::shared_ptr<UIView> m_card;
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UILabel> m_des;
     std::shared_ptr<LOTAnimationView> m_animation;

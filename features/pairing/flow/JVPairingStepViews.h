@@ -86,6 +86,10 @@ public:
 
     std::optional<bool> textFieldShouldBeginEditing(UITextField& field) override;
     std::optional<bool> textFieldShouldReturn(UITextField& field) override;
+    // A password edit past 58 characters is refused whole, with the limit
+    // said; deleting always goes.
+    std::optional<bool> textField_shouldChangeCharactersInRange_replacementString(UITextField& field, NSRange range,
+        const std::string& replacement) override;
 
 private:
     void build();

@@ -7,6 +7,10 @@
 #include "features/pairing/flow/JVPairingNewStepViews.h"
 #include "features/pairing/flow/JVPairingStepViews.h"
 #include "platform/foundation/NSLocale.h"
+#include "foundation/localization/JVLocalizedCount.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "uikit/core/alert/JVAlertView.h"
 
 namespace {
 
@@ -82,4 +86,43 @@ TEST_F(PairingScreenFixture, TheResultStepsConfirmReadsDoneInEachLanguage)
         ASSERT_TRUE(button);
         EXPECT_EQ(button->titleForState(UIControlStateNormal).value_or(""), c.title);
     }
+}
+
+TEST_F(PairingScreenFixture, TheWiFiStepRefusesAPasswordEditPastFiftyEightCharactersWhole)
+{
+    auto wifi = JVAActivatorWiFiPasswordView::make();
+    wifi->setFrame(CGRect::make(0, 64, 375, 603));
+    window->addSubview(wifi);
+    settle(0.1);
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_wifi_password"));
+    ASSERT_TRUE(field);
+    struct Case {
+        const char* what;
+        std::size_t held;
+        NSRange range;
+        std::string replacement;
+        bool allowed;
+    } cases[] = {
+        { "the 58th character", 57, { 57, 0 }, "x", true },
+        { "the 59th character", 58, { 58, 0 }, "x", false },
+        { "a paste that would pass the limit", 50, { 50, 0 }, std::string(9, 'y'), false },
+        { "three selected characters replaced by one", 58, { 10, 3 }, "z", true },
+        { "a deletion in a full field", 58, { 57, 1 }, "", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        field->setText(std::string(c.held, 'a'));
+        EXPECT_EQ(wifi->textField_shouldChangeCharactersInRange_replacementString(*field, c.range, c.replacement),
+            std::optional<bool>(c.allowed));
+    }
+    // Typed into a full field, a key changes nothing and the limit is said.
+    wifi->setPassword(std::string(58, 'a'));
+    ASSERT_TRUE(field->becomeFirstResponder());
+    (void)UITestDriver::typeText("b");
+    EXPECT_EQ(wifi->password(), std::string(58, 'a'));
+    EXPECT_TRUE(shows(jv_localizedCount("jv_config_dev_pwd_length_over_access", std::int64_t(58))));
+    field->resignFirstResponder();
+    wifi->removeFromSuperview();
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle(3);
 }

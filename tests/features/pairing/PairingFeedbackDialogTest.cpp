@@ -6,6 +6,7 @@
 
 #include "features/pairing/feedback/JVAFeedbackAlertView.h"
 #include "features/pairing/feedback/JVActivatorFeedbackVC.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
@@ -198,6 +199,8 @@ TEST_F(PairingFeedbackDialogTest, TheFailurePagesCausesShareOneWidthAndItsHelpRe
     page->setLinkMode(JVLinkModeAP);
     nav->pushViewController(page, false);
     settle();
+    EXPECT_EQ(jv_topBarPopGestureType(*page), 0u) << "only the close item leaves the page";
+    EXPECT_EQ(jv_topBarSeparatorAlpha(*page), 0);
     std::vector<CGRect> rows;
     for (int i = 1; i <= 3; ++i) {
         auto row = UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_cause_" + std::to_string(i));

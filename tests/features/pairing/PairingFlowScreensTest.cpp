@@ -547,6 +547,9 @@ TEST_F(PairingFlowScreensTest, TheClassicWiFiFlowOffersNoModeSwitchAndKeepsSwipe
     EXPECT_FALSE(shows("Switch mode"));
     EXPECT_EQ(flowPage()->view()->backgroundColor()->argb(), 0xFFDCDCDCu) << "the page under the step cards";
     EXPECT_EQ(jv_topBarPopGestureType(*flowPage()), 0u) << "no swipe-back while the flow shows";
+    EXPECT_EQ(jv_topBarBackgroundAlpha(*flowPage()), 0) << "the grey runs up behind the bar";
+    EXPECT_EQ(jv_topBarSeparatorAlpha(*flowPage()), 0);
+    EXPECT_TRUE(shows(jv_localized("jv_cancel"))) << "the back item reads Cancel";
 
     startDevice(deviceOptions("switch01"));
     enterPassword(kHomePassword);

@@ -5,6 +5,8 @@
 
 #include "features/pairing/flow/JVActivityIndicatorButton.h"
 #include "features/pairing/flow/JVPairingBTStepViews.h"
+#include "features/pairing/model/JVPairingText.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
@@ -59,7 +61,7 @@ TEST_F(PairingPrepareStepTest, HelpRecordsItsEventOnEveryTapAndSitsBesideItsArro
     auto help = UITestDriver::findViewWithAccessibilityIdentifier("activator_prepare_help");
     ASSERT_TRUE(help);
     EXPECT_EQ(arrow->superviewPointer(), help.get()) << "the arrow belongs to the link";
-    EXPECT_NEAR(help->frame().midX(), 375.0 / 2, 0.5) << "text and arrow centred together";
+    EXPECT_NEAR(help->frame().midX(), help->superviewPointer()->bounds().width() / 2, 0.5) << "text and arrow centred together";
     for (int tap = 1; tap <= 2; ++tap) {
         ASSERT_TRUE(tapId("activator_prepare_help"));
         EXPECT_EQ(helped, tap);
@@ -70,6 +72,44 @@ TEST_F(PairingPrepareStepTest, HelpRecordsItsEventOnEveryTapAndSitsBesideItsArro
     // Without anyone answering, a tap is still recorded.
     view->helpAction();
     EXPECT_EQ(PairingPrepareEvents::events.size(), 3u);
+}
+
+TEST_F(PairingPrepareStepTest, TheCardScrollsItsTextAndPictureAboveTheButtonAtItsFoot)
+{
+    auto view = show();
+    double u = JV_ScreenWidth() / 375;
+    auto card = view->contentView();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(view->backgroundColor(), UIColor::clearColor());
+    EXPECT_EQ(card->frame(), CGRect::make(15, 4, JV_ScreenWidth() - 30, JV_ScreenHeight() - JV_NaviBarHeight() - 40));
+    // The button keeps to the card's foot, the scrolling part above it.
+    CGRect next = view->nextButton()->frame();
+    EXPECT_EQ(view->nextButton()->superviewPointer(), card.get());
+    EXPECT_NEAR(next.maxY(), card->bounds().height() - 30 * u, 0.01);
+    EXPECT_NEAR(next.height(), 48 * u, 0.01);
+    EXPECT_NEAR(view->nextButton()->layer()->cornerRadius(), 24 * u, 0.01);
+    EXPECT_NEAR(view->scrollView()->frame().maxY(), next.minY() - 30 * u, 0.01);
+
+    // A long instruction is shown whole, and the page scrolls to it.
+    JVActivatorPrepareModel model;
+    model.btnTitle = "Light blinks";
+    for (int line = 0; line < 24; ++line)
+        model.detailText += "Hold the button for five seconds until the light blinks quickly.\n\n";
+    model.iconUrl = "Activator.bundle/jv_ble_icon";
+    view->setPrepareModel(model);
+    settle(0.1);
+    auto text = view->introduceLabel();
+    EXPECT_EQ(text->attributedText().string(), jv_pairingTextLines(model.detailText)) << "empty lines dropped";
+    EXPECT_GE(text->frame().height(), std::ceil(text->sizeThatFits(CGSizeMake(text->frame().width(), 1e6)).height));
+    EXPECT_GT(view->scrollView()->contentSize().height, view->scrollView()->frame().height());
+    EXPECT_EQ(view->nextButton()->titleForState(UIControlStateNormal), "Light blinks");
+    // The picture across the card less 22 on each side, in its own proportions.
+    auto picture = view->picture();
+    ASSERT_TRUE(picture->image());
+    CGSize natural = picture->image()->size();
+    EXPECT_NEAR(picture->frame().width(), JV_ScreenWidth() - 30 - 44 * u, 0.01);
+    EXPECT_NEAR(picture->frame().height(), picture->frame().width() * natural.height / natural.width, 0.01);
+    EXPECT_NEAR(picture->frame().minY(), text->frame().maxY() + 14 * u, 0.01);
 }
 
 TEST_F(PairingPrepareStepTest, TheConfirmButtonSpinsWhileTheFlowWorks)
@@ -112,4 +152,16 @@ TEST_F(PairingPrepareStepTest, TheScanStepPlaysItsRingAroundTheFlowsIconAboveThe
     EXPECT_GT(view->scanAnimation()->frame().minY(), view->desLabel()->frame().maxY());
     EXPECT_TRUE(shows("Looking for devices"));
     EXPECT_TRUE(shows("Scanning"));
+    // All of it on the white card over the flow's grey, the scanning line at the card's foot.
+    auto card = view->contentView();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(view->backgroundColor(), UIColor::clearColor());
+    EXPECT_EQ(card->backgroundColor(), UIColor::whiteColor());
+    EXPECT_EQ(card->frame(), CGRect::make(15, 4, 345, JV_ScreenHeight() - JV_NaviBarHeight() - 40));
+    EXPECT_EQ(card->layer()->cornerRadius(), 8);
+    EXPECT_EQ(card->layer()->shadowRadius(), 20);
+    for (const auto& part : std::initializer_list<std::shared_ptr<UIView>> { view->desLabel(), view->scanAnimation(),
+             view->iconView(), view->scanLabel() })
+        EXPECT_EQ(part->superviewPointer(), card.get());
+    EXPECT_NEAR(view->scanLabel()->frame().minY(), card->bounds().height() - 60, 0.01);
 }

@@ -1074,6 +1074,44 @@ TEST_F(BLEActivationTest, ReportsReachTheCloudInOrderAndWhatItMissedGoesAgain)
     JVBLEDPDataCache::sharedInstance()->clear();
 }
 
+TEST_F(BLEActivationTest, AReportGoesToTheCloudFilteredWithRawPointsAsTheDeviceSentThem)
+{
+    JVBLEDPDataCache::sharedInstance()->clear();
+    auto reporter = std::make_shared<JVBLEReportService>(kLamp);
+    struct Case {
+        const char* what;
+        Value dps;
+        Value dpsTime;
+        Value sent;
+    } cases[] = {
+        // The filter turns a raw point's base64 into hex; the cloud gets the device's own text.
+        { "a raw point unconverted", Value::dict({ { "6", "AQI=" }, { "2", 300 } }), Value(),
+            Value::dict({ { "6", "AQI=" }, { "2", 300 } }) },
+        { "points the schema does not know are dropped", Value::dict({ { "1", true }, { "99", 5 } }),
+            Value(std::int64_t(1'700'000'200)), Value::dict({ { "1", true } }) },
+        { "nothing left still reports, empty", Value::dict({ { "99", 5 } }), Value(), Value::dict() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cloud->clearReceived();
+        auto done = std::make_shared<bool>(false);
+        reporter->reportDps(c.dps, c.dpsTime, [done] { *done = true; });
+        ASSERT_TRUE(waitMovingClock([&] { return *done; }));
+        auto calls = cloud->receivedCalls("jarvo.m.device.dp.report");
+        ASSERT_EQ(calls.size(), 1u);
+        const Value& params = calls[0].params;
+        Value dps = params["dps"].isString() ? Value::fromJSON(params["dps"].stringValue()).value_or(Value()) : params["dps"];
+        EXPECT_EQ(dps.toJSON(), c.sent.toJSON());
+        EXPECT_EQ(params["devId"].stringValue(), kLamp);
+        if (c.dpsTime.isNil()) {
+            EXPECT_EQ(params.count(), 2u) << "no time, no \"dpsTime\": " << params.toJSON();
+        } else {
+            EXPECT_EQ(params["dpsTime"].toJSON(), c.dpsTime.toJSON());
+        }
+    }
+    EXPECT_EQ(JVBLEDPDataCache::sharedInstance()->count(), 0u) << "the cloud took every one";
+}
+
 TEST_F(BLEActivationTest, AForeignBindingIsDroppedOnlyWhenTheCloudReportsTheDeviceFree)
 {
     struct Case {

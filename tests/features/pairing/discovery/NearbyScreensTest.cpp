@@ -19,6 +19,8 @@
 #include "features/pairing/discovery/JVNearbySearchDeviceListVC.h"
 #include "features/pairing/discovery/JVNearbySearchEnvironment.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIKeyboard.h"
+#include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/app/WifiSettingsSheet.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
@@ -383,6 +385,77 @@ TEST_F(NearbyScreens, TheWifiCardKeepsWhatTheUserTypedOverAStoredPassword)
     card->updateUIWithSsid(std::nullopt);
     EXPECT_EQ(card->passwordField()->text(), "") << "no network, no password";
     mask->hide();
+}
+
+TEST_F(NearbyScreens, TheWifiCardRefusesAnEditPastFiftyEightCharactersWhole)
+{
+    auto mask = JVNearbyMaskView::make(bleEntry(JVActivatorKindBleWifi6, "limit01", "Colour bulb"), JVNearbyMaskView::kWifi, {});
+    window->addSubview(mask);
+    settle(0);
+    auto card = mask->wifiPasswordView();
+    ASSERT_TRUE(card);
+    struct Case {
+        const char* what;
+        std::size_t held;
+        NSRange range;
+        std::string replacement;
+        bool allowed;
+    } cases[] = {
+        { "the 58th character", 57, { 57, 0 }, "x", true },
+        { "the 59th character", 58, { 58, 0 }, "x", false },
+        { "a paste that would pass the limit", 50, { 50, 0 }, std::string(9, 'y'), false },
+        { "a paste that just fits", 50, { 50, 0 }, std::string(8, 'y'), true },
+        { "three selected characters replaced by one", 58, { 10, 3 }, "z", true },
+        { "a deletion in a full field", 58, { 57, 1 }, "", true },
+        { "non-Latin characters count as one each", 57, { 57, 0 }, "家", true },
+    };
+    for (const auto& field : { card->ssidField(), card->passwordField() }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (field == card->ssidField() ? " (name)" : " (password)"));
+            field->setText(std::string(c.held, 'a'));
+            EXPECT_EQ(card->textField_shouldChangeCharactersInRange_replacementString(*field, c.range, c.replacement),
+                std::optional<bool>(c.allowed));
+        }
+    }
+    // Typed into a full password field, a key changes nothing (a filled-in
+    // network name is not for typing at all).
+    card->passwordField()->setText(std::string(58, 'a'));
+    ASSERT_TRUE(card->passwordField()->becomeFirstResponder());
+    (void)UITestDriver::typeText("b");
+    EXPECT_EQ(card->passwordField()->text(), std::string(58, 'a'));
+    card->passwordField()->resignFirstResponder();
+    mask->hide();
+    settle(1);
+}
+
+TEST_F(NearbyScreens, TheWifiCardRisesAboveTheKeyboardAndComesBackWhenItFalls)
+{
+    phone(false, true);
+    auto mask = JVNearbyMaskView::make(bleEntry(JVActivatorKindBleWifi6, "keys01", "Colour bulb"), JVNearbyMaskView::kWifi, {});
+    window->addSubview(mask);
+    settle(0);
+    auto card = mask->wifiPasswordView();
+    ASSERT_TRUE(card);
+    const double rest = JVNearbyWifiPasswordView::restingTop();
+    EXPECT_NEAR(card->contentView()->frame().minY(), rest, 0.01) << "below the status bar, not centred";
+    const double screen = UIScreen::mainScreen()->bounds().height();
+    const double room = screen - card->contentView()->frame().maxY();
+    for (double keyboard : { room / 2, room + 120 }) {
+        SCOPED_TRACE(keyboard);
+        UIKeyboard::setHeight(keyboard);
+        ASSERT_TRUE(card->passwordField()->becomeFirstResponder());
+        settle(0.5);
+        double lift = std::max(keyboard - room, 0.0);
+        EXPECT_NEAR(card->contentView()->frame().minY(), rest - lift, 0.01) << "only as far as the keyboard reaches";
+        EXPECT_LE(card->contentView()->frame().maxY(), screen - keyboard + 0.01) << "the buttons stay above the keys";
+        card->passwordField()->resignFirstResponder();
+        settle(0.5);
+        EXPECT_NEAR(card->contentView()->frame().minY(), rest, 0.01) << "back where it rested";
+    }
+    UIKeyboard::reset();
+    UIKeyboard::setHeight(216);
+    mask->hide();
+    settle(1);
 }
 
 TEST_F(NearbyScreens, TheWifiCardLocksThePhonesNetworkNameAndSaysWhenItCannotBeRead)
