@@ -6,6 +6,7 @@
 // Thread-safety: main thread only; the answer comes on the main queue.
 
 #include <functional>
+#include <string>
 
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Value.h"
@@ -24,4 +25,8 @@ public:
     virtual void checkIfNeedShowAlexaGuide() {}
     // Shows the voice-assistant guidance pop-up.
     virtual void showAlexaBindingGuidance() {}
+    // The address to open for a service entry: its "url" with who opens it
+    // (app, language, home) as its kind of partner expects. Without the
+    // app's identity at hand, the address as listed.
+    virtual std::string handleThirdPartyUrl(const Value& item) const { return item["url"].stringValue(); }
 };

@@ -321,7 +321,8 @@ def scaled(shapes, k):
 
 def elsewhere(root):
     """Pictures of other pages that the camera's set shares its look with:
-    the gesture password's tips and the voice screen's hint arrow."""
+    the gesture password's tips. The voice screen's hint arrow is the
+    settings pictures' own (make_settings_pictures.py)."""
     tips = f"{root}/JVIdentificationModule.bundle/images"
     os.makedirs(tips, exist_ok=True)
     path = [(30, 30), (60, 30), (60, 60), (30, 90)]
@@ -331,9 +332,6 @@ def elsewhere(root):
     shapes += [("line", (brand, 160), path, 3)] + [s for x, y in path for s in (("ring", brand, x, y, 9, 1.6), ("disc", brand, x, y, 4))]
     for scale in (2, 3):
         draw(f"{tips}/jv_gesture_tips", 120, 120, shapes, scale=scale)
-    speech = f"{root}/speechResource.bundle"
-    os.makedirs(speech, exist_ok=True)
-    draw(f"{speech}/touch_hint_arrow", 14, 8, [("line", (W, 150), [(2, 1.5), (7, 6), (12, 1.5)], 1.6)])
 
 
 if __name__ == "__main__":

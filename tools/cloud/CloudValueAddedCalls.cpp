@@ -95,9 +95,11 @@ CloudHttpReply CloudValueAddedCalls::handle(const LocalCloud& cloud, const Cloud
     std::string title = CloudHtmlPage::escaped((*service)["remark"].stringValue());
     std::string body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body><h1>"
         + title + "</h1><ul>";
+    // Only what the opener passed: an empty "homeId:" reads as a fault.
     for (const char* key : { "clientId", "lang", "homeId", "appId" }) {
         auto it = request.query.find(key);
-        body += "<li>" + std::string(key) + ": " + CloudHtmlPage::escaped(it == request.query.end() ? std::string() : it->second) + "</li>";
+        if (it != request.query.end() && !it->second.empty())
+            body += "<li>" + std::string(key) + ": " + CloudHtmlPage::escaped(it->second) + "</li>";
     }
     body += "</ul></body></html>";
     CloudHttpReply reply;

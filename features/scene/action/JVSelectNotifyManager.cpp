@@ -51,6 +51,8 @@ void JVSelectNotifyManager::refreshServiceInfo(const std::string& ruleId)
 
 void JVSelectNotifyManager::takeServiceList(const Value& list)
 {
+    // The partner's page learns who buys (app, language, home) from its address.
+    auto service = JVModule::serviceOfProtocol<JVValueAddedServiceProtocol>();
     for (const auto& item : list.arrayValue()) {
         std::string key = item["nameKey"].stringValue();
         ModelPtr way = key == "personal_push_call_service" ? m_call : key == "personal_push_sms_service" ? m_sms : nullptr;
@@ -58,7 +60,7 @@ void JVSelectNotifyManager::takeServiceList(const Value& list)
             continue;
         if (std::find(m_list.begin(), m_list.end(), way) == m_list.end())
             m_list.push_back(way);
-        way->serviceInfoUrl = item["url"].stringValue();
+        way->serviceInfoUrl = service ? service->handleThirdPartyUrl(item) : item["url"].stringValue();
     }
 }
 

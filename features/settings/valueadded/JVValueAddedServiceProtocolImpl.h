@@ -28,7 +28,7 @@ public:
     void checkIfNeedShowAlexaGuide() override { checkIfNeedShowAlexaGuide(nullptr); }
     // The pop-up (JVAlexaGuidanceView).
     void showAlexaBindingGuidance() override;
-    std::string handleThirdPartyUrl(const Value& item) const;
+    std::string handleThirdPartyUrl(const Value& item) const override;
 
     static JVThirdPartyURL::Identity currentIdentity();
     static std::string tipKey(const std::string& uid) { return "kHasShowAlexAlert-" + uid; }

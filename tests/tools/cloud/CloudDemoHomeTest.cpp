@@ -215,5 +215,12 @@ TEST_F(CloudDemoHome, APartnerPageIsTitledWithItsServicesName)
     EXPECT_NE(page.body.find("<h1>Phone call notice</h1>"), std::string::npos) << page.body;
     EXPECT_EQ(page.body.find("personal_push_call_service"), std::string::npos) << page.body;
     EXPECT_NE(page.body.find("lang: en"), std::string::npos) << "what the app passed stays readable";
+    for (const char* missing : { "clientId:", "homeId:", "appId:" })
+        EXPECT_EQ(page.body.find(missing), std::string::npos) << missing << " was not passed: " << page.body;
+    auto sms = client->raw("GET",
+        cloud.url("/partner/personal_push_sms_service") + "?lang=zh&clientId=demoappkey&homeId=42&appId=7", "", {});
+    ASSERT_EQ(sms.status, 200) << sms.body;
+    for (const char* shown : { "lang: zh", "clientId: demoappkey", "homeId: 42", "appId: 7" })
+        EXPECT_NE(sms.body.find(shown), std::string::npos) << shown << ": " << sms.body;
     EXPECT_EQ(client->raw("GET", cloud.url("/partner/personal_no_such_service"), "", {}).status, 404);
 }

@@ -20,6 +20,9 @@
 #include "features/scene/action/JVSelectNotifyManager.h"
 #include "features/scene/action/JVSelectNotifyViewController.h"
 #include "features/scene/edit/JVSceneEditManager.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/services/JVValueAddedServiceProtocol.h"
+#include "platform/foundation/NSObject.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "tools/cloud/CloudSceneActionCalls.h"
 
@@ -59,6 +62,23 @@ std::shared_ptr<JarvoSmartSceneModel> tableRule(const std::string& id, std::int6
     rule->conditions = { c };
     return rule;
 }
+
+// The brand's partner list with an address the brand finishes with who
+// opens it, as the value-added service does.
+class TablesValueAdded : public NSObject, public JVValueAddedServiceProtocol {
+    JV_CLASS(TablesValueAdded, NSObject)
+public:
+    void getThirdPartyInfoService(std::function<void(const Value&)> success, std::function<void(const NSError&)>) override
+    {
+        success(Value::array({ Value::dict({ { "nameKey", "personal_push_call_service" }, { "url", "https://p.test/call" } }),
+            Value::dict({ { "nameKey", "personal_push_sms_service" }, { "url", "https://p.test/sms" } }) }));
+    }
+    std::string handleThirdPartyUrl(const Value& item) const override
+    {
+        return item["url"].stringValue() + "?lang=en&clientId=k&homeId=7&appId=3";
+    }
+};
+JV_REGISTER_CLASS(TablesValueAdded);
 
 class SceneActionTables : public ::testing::Test {
 protected:
@@ -420,4 +440,23 @@ TEST_F(SceneActionTables, TheCloudBuildsFunctionsFromASchema)
     ASSERT_EQ(functions[4]->dataPoints.size(), 2u);
     EXPECT_EQ(functions[4]->dataPoints[1]->colorType(), 1);
     EXPECT_EQ(functions[1]->dataPoints[0]->dpModel.property.max, 1000);
+}
+
+// A way's purchase page learns from its address who buys: the addresses
+// are the brand's finished ones, not the bare ones of the list.
+TEST_F(SceneActionTables, TheNoticeWaysOpenTheirPartnerPagesWithWhoBuys)
+{
+    struct Registered {
+        Registered() { JVModule::registService(TablesValueAdded::kClassName, JVValueAddedServiceProtocol::kProtocolName); }
+        ~Registered() { JVModule::moduleService()->unregistServiceOfProtocol(JVValueAddedServiceProtocol::kProtocolName); }
+    } registered;
+    auto manager = std::make_shared<JVSelectNotifyManager>();
+    bool listed = false;
+    manager->requestCallServiceIsOpenComplete([&] { listed = true; });
+    ASSERT_TRUE(listed);
+    for (auto [type, page] : { std::pair { 1u, "https://p.test/call" }, std::pair { 2u, "https://p.test/sms" } }) {
+        auto way = manager->model(type);
+        ASSERT_TRUE(way) << type;
+        EXPECT_EQ(way->serviceInfoUrl, std::string(page) + "?lang=en&clientId=k&homeId=7&appId=3");
+    }
 }

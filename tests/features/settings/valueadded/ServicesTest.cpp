@@ -56,6 +56,14 @@ TEST(ThirdPartyURL, AppendsTheAppsIdentityEncodedByKind)
     EXPECT_EQ(JVThirdPartyURL::kindOfNameKey("Personal_push_call_service"), JVThirdPartyURL::Kind::Client);
     EXPECT_EQ(JVThirdPartyURL::kindOfNameKey("personal_ipc_service_body_detection"), JVThirdPartyURL::Kind::Camera);
     EXPECT_EQ(JVThirdPartyURL::forItem(Value::dict({ { "nameKey", "x" } }), id), "");
+    // Asked through its protocol, as the notice picker asks it, the brand's
+    // service finishes the address with the app's identity.
+    JVValueAddedServiceProtocolImpl impl;
+    const JVValueAddedServiceProtocol& service = impl;
+    Value sms = Value::dict({ { "nameKey", "personal_push_sms_service" }, { "url", "https://p.test/sms" } });
+    EXPECT_EQ(service.handleThirdPartyUrl(sms),
+        JVThirdPartyURL::forItem(sms, JVValueAddedServiceProtocolImpl::currentIdentity()));
+    EXPECT_NE(service.handleThirdPartyUrl(sms).find("lang="), std::string::npos);
 }
 
 TEST(CollectionBoard, HeightsAndItemWidth)
