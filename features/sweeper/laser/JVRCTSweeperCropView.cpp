@@ -363,7 +363,7 @@ void JVRCTSweeperCropView::layoutSubviews()
         m_badge->setCenter({ size.width / 2, size.height / 2 });
     if (m_contentLabel) {
         m_contentLabel->setTransform(CGAffineTransform::makeRotation(-angle()).concat(counter));
-        m_contentLabel->setCenter({ size.width / 2, size.height / 2 });
+        m_contentLabel->setCenter(contentLabelCenter());
     }
     if (m_factorLabel) {
         m_factorLabel->setText(factorText(size, m_factor));
@@ -375,11 +375,27 @@ void JVRCTSweeperCropView::layoutSubviews()
         CGSize label = m_factorLabel->bounds().size;
         double text = m_contentLabel && !m_contentLabel->text().empty() ? m_contentLabel->bounds().size.height : 0;
         double needed = text + label.height + 3 * kFactorGap;
+        CGPoint middle = m_contentLabel ? contentLabelCenter() : CGPoint { size.width / 2, size.height / 2 };
         if (size.width * m_zoom >= label.width + 2 * kFactorGap && size.height * m_zoom >= needed)
-            m_factorLabel->setCenter({ size.width / 2, size.height / 2 + (text > 0 ? (text + label.height) / 2 + kFactorGap : 0) / m_zoom });
+            m_factorLabel->setCenter({ middle.x, middle.y + (text > 0 ? (text + label.height) / 2 + kFactorGap : 0) / m_zoom });
         else
             m_factorLabel->setCenter({ size.width / 2, size.height + (label.height / 2 + kFactorGap) / m_zoom });
     }
+}
+
+void JVRCTSweeperCropView::setContentLabelCenter(std::optional<CGPoint> center)
+{
+    if (center == m_contentCenter)
+        return;
+    m_contentCenter = center;
+    setNeedsLayout();
+    layoutIfNeeded();
+}
+
+CGPoint JVRCTSweeperCropView::contentLabelCenter() const
+{
+    CGSize size = bounds().size;
+    return m_contentCenter.value_or(CGPoint { size.width / 2, size.height / 2 });
 }
 
 void JVRCTSweeperCropView::move(CGPoint by)
