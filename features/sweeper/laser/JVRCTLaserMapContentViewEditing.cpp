@@ -359,6 +359,7 @@ void JVRCTLaserMapContentView::handleSplitStroke(UIPanGestureRecognizer& pan)
         m_splitFrom = { at.x - moved.x, at.y - moved.y };
         auto line = std::make_shared<JVRCTLaserSplitLineView>(m_splitFrom);
         line->setLineWidth(2);
+        line->setupConfig();
         m_splitLines.push_back(line);
         addSubview(line);
         sortSubViewsOrder();

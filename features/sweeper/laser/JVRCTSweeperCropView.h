@@ -22,6 +22,8 @@
 #include "platform/uikit/layer/CAShapeLayer.h"
 #include "platform/uikit/view/UIView.h"
 
+class UITapGestureRecognizer;
+
 class JVRCTSweeperCropView : public UIView, public JVRCTSweeperEditViewProtocol {
     JV_CLASS(JVRCTSweeperCropView, UIView)
 public:
@@ -42,6 +44,12 @@ public:
     // Its size, centre and turn as they are now, into its record (at the
     // end of each edit, before the delegate hears it).
     void storageAreaInfo();
+    // A tap asks the owner to edit this zone.
+    void didTapView(UITapGestureRecognizer& tap);
+    // The handles the record's crop settings allow; rotation only for a no-go zone.
+    void updateSettings();
+    // The name upright and at its screen size, where it reads.
+    void refreshContentLabel();
     // Touches on the zone; off also hides the handles.
     void setViewUserEnabled(bool on) override;
     // Lays the zone out again (nothing while it is on no map).
