@@ -235,6 +235,7 @@ void JVRCTLaserMapContentView::refresh(double zoomScale)
     }
     for (const auto& wall : m_walls)
         wall->setZoomScale(zoomScale);
+    keepZoneLabelsClear();
 }
 
 void JVRCTLaserMapContentView::handleSingleTap(CGPoint at)

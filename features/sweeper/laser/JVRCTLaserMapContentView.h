@@ -172,6 +172,9 @@ public:
     // Cleaning zones under the path at rest (above the robot while any
     // state is edited), then no-go zones and walls, then the pin on top.
     void sortSubViewsOrder();
+    // A zone's name moves off the shapes drawn over its middle, so a room
+    // under a no-go zone still reads.
+    void keepZoneLabelsClear();
     // Log lines only: the map cells a split line from a to b (view points)
     // crosses, with their values.
     void calculateSpliteNodeWithPoint_otherPoint(CGPoint a, CGPoint b) const;

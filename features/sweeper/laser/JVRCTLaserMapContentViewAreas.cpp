@@ -61,6 +61,8 @@ bool JVRCTLaserMapContentView::updateAreaInfoWithJSON(const Value& changes)
     if (!refreshAreaView(*next))
         return false;
     m_model.areaInfoMapping()[id] = *next;
+    // A new name is a new label size.
+    keepZoneLabelsClear();
     return true;
 }
 
@@ -87,6 +89,8 @@ bool JVRCTLaserMapContentView::removeAreaListWithJSON(const Value& ids)
         }
     }
     forgetRemovedShapes();
+    if (zonesGone)
+        keepZoneLabelsClear();
     if (zonesGone && didAddVAreaView)
         didAddVAreaView(Value::array({}));
     if (wallsGone && didAddVWallView)

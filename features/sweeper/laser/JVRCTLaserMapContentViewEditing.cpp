@@ -11,6 +11,7 @@
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
 #include "features/sweeper/util/JVRCTSweeperStatePlan.h"
+#include "features/sweeper/util/JVRCTSweeperViewGeometry.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -311,6 +312,7 @@ void JVRCTLaserMapContentView::recordZoneEdit(const JVRCTSweeperCropView& zone)
         record->second.angle = zone.areaInfo().angle;
     }
     recordEditedPoints(zone.areaId(), zone.corners());
+    keepZoneLabelsClear();
 }
 
 void JVRCTLaserMapContentView::recordWallEdit(const JVRCTSweeperVWallView& wall)
@@ -357,6 +359,7 @@ void JVRCTLaserMapContentView::handleSplitStroke(UIPanGestureRecognizer& pan)
         m_splitFrom = { at.x - moved.x, at.y - moved.y };
         auto line = std::make_shared<JVRCTLaserSplitLineView>(m_splitFrom);
         line->setLineWidth(2);
+        line->setupConfig();
         m_splitLines.push_back(line);
         addSubview(line);
         sortSubViewsOrder();
@@ -393,6 +396,55 @@ void JVRCTLaserMapContentView::sortSubViewsOrder()
     }
     if (auto pin = appointPin())
         bringSubviewToFront(pin.get());
+    keepZoneLabelsClear();
+}
+
+void JVRCTLaserMapContentView::keepZoneLabelsClear()
+{
+    auto order = subviews();
+    auto depth = [&](const UIView* view) {
+        auto it = std::find_if(order.begin(), order.end(), [&](const auto& v) { return v.get() == view; });
+        return it - order.begin();
+    };
+    auto inContent = [&](const JVRCTSweeperCropView& zone, const std::shared_ptr<UILabel>& label) {
+        return zone.convertRect_toView(label->frame(), this);
+    };
+    for (const auto& zone : m_zones) {
+        const auto& label = zone->contentLabel();
+        if (!label || label->text().empty() || zone->superviewPointer() != this)
+            continue;
+        // A turned zone keeps its middle: its frame is not the area it covers.
+        if (std::abs(zone->angle()) > 1e-6) {
+            zone->setContentLabelCenter(std::nullopt);
+            continue;
+        }
+        CGRect area = zone->frame();
+        // What lies over the zone: the shapes above it and their texts,
+        // a read-out under its shape included.
+        std::vector<CGRect> covers;
+        auto own = depth(zone.get());
+        for (const auto& other : m_zones) {
+            if (other == zone || other->superviewPointer() != this || depth(other.get()) <= own)
+                continue;
+            covers.push_back(other->frame());
+            for (const auto& text : { other->contentLabel(), other->factorLabel() })
+                if (text && !text->text().empty())
+                    covers.push_back(inContent(*other, text));
+        }
+        std::erase_if(covers, [&](const CGRect& cover) { return !cover.intersects(area); });
+        // The name and the read-out under it move as one.
+        zone->setContentLabelCenter(std::nullopt);
+        CGRect block = inContent(*zone, label);
+        if (const auto& size = zone->factorLabel(); size && area.contains(inContent(*zone, size)))
+            block = block.unionWith(inContent(*zone, size));
+        if (std::none_of(covers.begin(), covers.end(), [&](const CGRect& cover) { return cover.intersects(block); }))
+            continue;
+        CGPoint labelMiddle = inContent(*zone, label).center();
+        CGPoint at = jvrct_clearLabelCenter(area, block.size, covers);
+        CGPoint shift { at.x - block.midX(), at.y - block.midY() };
+        if (std::abs(shift.x) > 1e-9 || std::abs(shift.y) > 1e-9)
+            zone->setContentLabelCenter(CGPoint { labelMiddle.x + shift.x - area.minX(), labelMiddle.y + shift.y - area.minY() });
+    }
 }
 
 void JVRCTLaserMapContentView::calculateSpliteNodeWithPoint_otherPoint(CGPoint a, CGPoint b) const

@@ -14,7 +14,7 @@ JVRCTLaserSplitLineView::JVRCTLaserSplitLineView(CGPoint start) : m_start(start)
     setUserInteractionEnabled(true);
     layer()->addSublayer(m_frameLayer);
     m_frameLayer->setLineDashPattern({ 5, 2 });
-    setLineColor(Value());
+    setupConfig();
     auto drag = std::make_shared<UIPanGestureRecognizer>();
     drag->setMaximumNumberOfTouches(1);
     drag->addTarget([](UIGestureRecognizer& g) {
@@ -48,11 +48,13 @@ JVRCTLaserSplitLineView::JVRCTLaserSplitLineView(CGPoint start) : m_start(start)
     relayout();
 }
 
-void JVRCTLaserSplitLineView::setLineColor(const Value& text)
+void JVRCTLaserSplitLineView::setupConfig()
 {
-    UIColorPtr c = text.isNil() ? UIColor::redColor() : JVRCTColorWithHex(text);
+    UIColorPtr c = m_lineColor.isNil() ? UIColor::redColor() : JVRCTColorWithHex(m_lineColor);
     m_frameLayer->setFillColor(c);
     m_frameLayer->setStrokeColor(c);
+    if (m_lineWidth > 0)
+        m_frameLayer->setLineWidth(m_lineWidth / m_zoom);
 }
 
 void JVRCTLaserSplitLineView::setWidth(double width)

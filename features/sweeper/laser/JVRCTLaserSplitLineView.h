@@ -23,9 +23,13 @@ public:
 
     explicit JVRCTLaserSplitLineView(CGPoint start = {});
 
-    // Colour text; none means red, unreadable text no colour.
-    void setLineColor(const Value& text);
-    void setLineWidth(double width) { m_lineWidth = width; setZoomScale(m_zoom); }
+    // Colour text; none means red, unreadable text no colour. Taken up,
+    // with the line width, by setupConfig.
+    void setLineColor(const Value& text) { m_lineColor = text; }
+    const Value& lineColor() const { return m_lineColor; }
+    void setLineWidth(double width) { m_lineWidth = width; }
+    // Gives the layer the line's colour, and its width when above 0.
+    void setupConfig();
     double lineWidth() const { return m_lineWidth; }
     void setWidth(double width);
     double width() const { return m_width; }
@@ -44,6 +48,7 @@ private:
     void relayout();
 
     std::shared_ptr<CAShapeLayer> m_frameLayer { CAShapeLayer::layer() };
+    Value m_lineColor;
     JVRCTSweeperEditViewDelegateLink m_delegate;
     CGPoint m_start;
     CGPoint m_dragFrom;

@@ -131,9 +131,8 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
     addSubview(m_rotate);
     auto pick = std::make_shared<UITapGestureRecognizer>();
     pick->addTarget([](UIGestureRecognizer& g) {
-        auto* self = dynamic_cast<JVRCTSweeperCropView*>(g.view());
-        if (self)
-            self->m_delegate.didBeginEditing(*self);
+        if (auto* self = dynamic_cast<JVRCTSweeperCropView*>(g.view()))
+            self->didTapView(static_cast<UITapGestureRecognizer&>(g));
     });
     addGestureRecognizer(pick);
     auto hold = std::make_shared<UILongPressGestureRecognizer>();
@@ -154,14 +153,34 @@ void JVRCTSweeperCropView::setAreaInfo(const JVRCTSweeperAreaInfo& info)
     if (!m_info.type)
         m_info.type = type;
     setMinimumSide(info.minSize());
-    setRotateEnabled(m_info.type == JVRCTSweeperAreaInfo::VirtualArea && info.cropSettings.enableRotateHandle);
-    setHandlesEnabled(info.cropSettings.enableCloseHandle, info.cropSettings.enableResizeHandle);
+    updateSettings();
     setActive(info.viewType && *info.viewType == "active");
     setLabels(info.content, info.factor);
     if (auto fill = info.boxBgColor())
         setColor(fill);
     // Only a record that names its outline's colour changes it.
     setBorderColor(info.box && info.box->borderColor ? info.boxBorderColor() : nullptr);
+}
+
+void JVRCTSweeperCropView::didTapView(UITapGestureRecognizer&)
+{
+    m_delegate.didBeginEditing(*this);
+}
+
+void JVRCTSweeperCropView::updateSettings()
+{
+    const auto& settings = m_info.cropSettings;
+    setRotateEnabled(m_info.type == JVRCTSweeperAreaInfo::VirtualArea && settings.enableRotateHandle);
+    setHandlesEnabled(settings.enableCloseHandle, settings.enableResizeHandle);
+}
+
+void JVRCTSweeperCropView::refreshContentLabel()
+{
+    if (!m_contentLabel)
+        return;
+    CGAffineTransform counter = CGAffineTransform::makeScale(1 / m_zoom, 1 / m_zoom);
+    m_contentLabel->setTransform(CGAffineTransform::makeRotation(-angle()).concat(counter));
+    m_contentLabel->setCenter(contentLabelCenter());
 }
 
 void JVRCTSweeperCropView::storageAreaInfo()
@@ -361,10 +380,7 @@ void JVRCTSweeperCropView::layoutSubviews()
     m_resize->setCenter({ size.width, size.height });
     if (m_badge)
         m_badge->setCenter({ size.width / 2, size.height / 2 });
-    if (m_contentLabel) {
-        m_contentLabel->setTransform(CGAffineTransform::makeRotation(-angle()).concat(counter));
-        m_contentLabel->setCenter({ size.width / 2, size.height / 2 });
-    }
+    refreshContentLabel();
     if (m_factorLabel) {
         m_factorLabel->setText(factorText(size, m_factor));
         JVRCTFitFactorLabel(*m_factorLabel, kFactorBox);
@@ -375,11 +391,27 @@ void JVRCTSweeperCropView::layoutSubviews()
         CGSize label = m_factorLabel->bounds().size;
         double text = m_contentLabel && !m_contentLabel->text().empty() ? m_contentLabel->bounds().size.height : 0;
         double needed = text + label.height + 3 * kFactorGap;
+        CGPoint middle = m_contentLabel ? contentLabelCenter() : CGPoint { size.width / 2, size.height / 2 };
         if (size.width * m_zoom >= label.width + 2 * kFactorGap && size.height * m_zoom >= needed)
-            m_factorLabel->setCenter({ size.width / 2, size.height / 2 + (text > 0 ? (text + label.height) / 2 + kFactorGap : 0) / m_zoom });
+            m_factorLabel->setCenter({ middle.x, middle.y + (text > 0 ? (text + label.height) / 2 + kFactorGap : 0) / m_zoom });
         else
             m_factorLabel->setCenter({ size.width / 2, size.height + (label.height / 2 + kFactorGap) / m_zoom });
     }
+}
+
+void JVRCTSweeperCropView::setContentLabelCenter(std::optional<CGPoint> center)
+{
+    if (center == m_contentCenter)
+        return;
+    m_contentCenter = center;
+    setNeedsLayout();
+    layoutIfNeeded();
+}
+
+CGPoint JVRCTSweeperCropView::contentLabelCenter() const
+{
+    CGSize size = bounds().size;
+    return m_contentCenter.value_or(CGPoint { size.width / 2, size.height / 2 });
 }
 
 void JVRCTSweeperCropView::move(CGPoint by)

@@ -22,6 +22,8 @@
 #include "platform/uikit/layer/CAShapeLayer.h"
 #include "platform/uikit/view/UIView.h"
 
+class UITapGestureRecognizer;
+
 class JVRCTSweeperCropView : public UIView, public JVRCTSweeperEditViewProtocol {
     JV_CLASS(JVRCTSweeperCropView, UIView)
 public:
@@ -42,6 +44,12 @@ public:
     // Its size, centre and turn as they are now, into its record (at the
     // end of each edit, before the delegate hears it).
     void storageAreaInfo();
+    // A tap asks the owner to edit this zone.
+    void didTapView(UITapGestureRecognizer& tap);
+    // The handles the record's crop settings allow; rotation only for a no-go zone.
+    void updateSettings();
+    // The name upright and at its screen size, where it reads.
+    void refreshContentLabel();
     // Touches on the zone; off also hides the handles.
     void setViewUserEnabled(bool on) override;
     // Lays the zone out again (nothing while it is on no map).
@@ -80,6 +88,11 @@ public:
     // The record's label and size read-out; absent parts remove theirs.
     void setLabels(const std::optional<JVRCTSweeperAreaContent>& content, const std::optional<JVRCTSweeperAreaFactor>& factor);
     const std::shared_ptr<UILabel>& contentLabel() const { return m_contentLabel; }
+    // Where the label's middle sits, in the zone's own coordinates, when
+    // the zone's middle is hidden by another shape; none: the middle. The
+    // size read-out follows it.
+    void setContentLabelCenter(std::optional<CGPoint> center);
+    CGPoint contentLabelCenter() const;
     const std::shared_ptr<UILabel>& factorLabel() const { return m_factorLabel; }
     // "%.1fm x %.1fm" of a side pair in content points.
     static std::string factorText(CGSize size, float factor);
@@ -110,6 +123,7 @@ private:
     std::shared_ptr<CAShapeLayer> m_outline { std::make_shared<CAShapeLayer>() };
     std::shared_ptr<UIView> m_badge;
     std::shared_ptr<UILabel> m_contentLabel;
+    std::optional<CGPoint> m_contentCenter;
     std::shared_ptr<UILabel> m_factorLabel;
     float m_factor { 0 };
     double m_minimumSide { 1 };

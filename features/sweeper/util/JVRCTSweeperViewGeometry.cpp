@@ -1,6 +1,7 @@
 #include "features/sweeper/util/JVRCTSweeperViewGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 #include "platform/uikit/layer/CALayer.h"
@@ -94,4 +95,40 @@ std::shared_ptr<UIBezierPath> jvrct_pointPathWithRect(const CGRect& rect, const 
         return UIBezierPath::bezierPathWithRoundedRect(rect, r.topLeft);
     return jvrct_roundRectPathWithWidth_height_topLeftRadius_topRightRadius_bottomLeftRadius_bottomRightRadius(
         rect.size.width, rect.size.height, r.topLeft, r.topRight, r.bottomLeft, r.bottomRight);
+}
+
+CGPoint jvrct_clearLabelCenter(const CGRect& area, CGSize label, const std::vector<CGRect>& covers)
+{
+    CGRect box = area.standardized();
+    double halfW = label.width / 2, halfH = label.height / 2;
+    // Placed against each cover's sides, the area's sides, or the middle.
+    std::vector<double> xs { box.midX(), box.minX() + halfW, box.maxX() - halfW };
+    std::vector<double> ys { box.midY(), box.minY() + halfH, box.maxY() - halfH };
+    for (const CGRect& raw : covers) {
+        CGRect cover = raw.standardized();
+        xs.insert(xs.end(), { cover.minX() - halfW, cover.maxX() + halfW });
+        ys.insert(ys.end(), { cover.minY() - halfH, cover.maxY() + halfH });
+    }
+    auto clamp = [](double v, double lo, double hi, double mid) { return lo > hi ? mid : std::clamp(v, lo, hi); };
+    CGPoint best = box.center();
+    double bestHidden = -1, bestDistance = 0;
+    for (double x : xs) {
+        for (double y : ys) {
+            CGPoint c { clamp(x, box.minX() + halfW, box.maxX() - halfW, box.midX()),
+                clamp(y, box.minY() + halfH, box.maxY() - halfH, box.midY()) };
+            CGRect at { { c.x - halfW, c.y - halfH }, label };
+            double hidden = 0;
+            for (const CGRect& cover : covers) {
+                CGRect part = at.intersection(cover.standardized());
+                hidden += part.width() * part.height();
+            }
+            double distance = std::hypot(c.x - box.midX(), c.y - box.midY());
+            if (bestHidden < 0 || hidden < bestHidden - 1e-9 || (std::abs(hidden - bestHidden) <= 1e-9 && distance < bestDistance)) {
+                best = c;
+                bestHidden = hidden;
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
 }

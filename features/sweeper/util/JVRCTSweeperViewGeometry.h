@@ -40,3 +40,9 @@ std::shared_ptr<UIBezierPath> jvrct_roundRectPathWithWidth_height_topLeftRadius_
 // A plain rectangle when no radius is positive, one radius when all four are
 // equal, else the four-radius path of the rectangle's size.
 std::shared_ptr<UIBezierPath> jvrct_pointPathWithRect(const CGRect& rect, const JVRCTCornerRadii& radii);
+
+// Where a label of `label` size reads best inside `area`: its middle when
+// nothing in `covers` hides it there, else the clear place nearest the
+// middle, else the place the covers hide least. A label wider or taller
+// than the area keeps the area's middle on that axis.
+CGPoint jvrct_clearLabelCenter(const CGRect& area, CGSize label, const std::vector<CGRect>& covers);

@@ -631,6 +631,49 @@ TEST_F(LaserMapEditingFixture, ALabelledZoneWithItsSizeAtZoomOneAndThree)
 
 namespace {
 
+TEST_F(LaserMapEditingFixture, ARoomsNameMovesOffTheNoGoZoneOverItsMiddle)
+{
+    content()->setMapState(2);
+    // A 120 x 80 room round the origin; a no-go zone over its middle.
+    ASSERT_TRUE(content()->addAreaWithJSON(Value::fromJSON(R"({"id":"living","type":2,
+        "content":{"text":"Living room","textSize":12,"textColor":"#FF1B2430"},
+        "box":{"bgColor":"#222B6CB0","borderColor":"#2B6CB0"},
+        "points":[{"x":-60,"y":-40},{"x":60,"y":-40},{"x":60,"y":40},{"x":-60,"y":40}]})").value()));
+    ASSERT_TRUE(content()->addAreaWithJSON(Value::fromJSON(R"({"id":"rug","type":3,
+        "box":{"bgColor":"#40C05621","borderColor":"#C05621"},
+        "points":[{"x":-30,"y":-15},{"x":30,"y":-15},{"x":30,"y":15},{"x":-30,"y":15}]})").value()));
+    auto room = std::dynamic_pointer_cast<JVRCTSweeperCropView>(content()->areaViewWithId("living"));
+    auto rug = std::dynamic_pointer_cast<JVRCTSweeperCropView>(content()->areaViewWithId("rug"));
+    ASSERT_TRUE(room && room->contentLabel() && rug);
+    auto check = [&](const char* when) {
+        CGRect label = room->contentLabel()->convertRect_toView(room->contentLabel()->bounds(), content().get());
+        EXPECT_FALSE(label.intersects(rug->frame())) << when << ": " << label.description() << " under " << rug->frame().description();
+        CGRect inRoom = room->frame();
+        EXPECT_TRUE(label.minX() >= inRoom.minX() - 1e-6 && label.maxX() <= inRoom.maxX() + 1e-6 && label.minY() >= inRoom.minY() - 1e-6
+            && label.maxY() <= inRoom.maxY() + 1e-6)
+            << when << ": inside the room";
+    };
+    check("drawn");
+    // As the panel shows rooms: no handles.
+    room->hideEditingHandles();
+    rug->hideEditingHandles();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*map, 1), "tests/features/sweeper/reference", "laser_map_room_name_clear"));
+    // The label keeps its screen size at any zoom, so it finds a new place.
+    map->setZoomScale(3);
+    check("at zoom three");
+    // A longer name is a wider label: still clear of the zone.
+    ASSERT_TRUE(content()->updateAreaInfoWithJSON(Value::fromJSON(
+        R"({"id":"living","content":{"text":"Living and dining room","textSize":12,"textColor":"#FF1B2430"}})").value()));
+    room = std::dynamic_pointer_cast<JVRCTSweeperCropView>(content()->areaViewWithId("living"));
+    ASSERT_TRUE(room && room->contentLabel());
+    ASSERT_EQ(room->contentLabel()->text(), "Living and dining room");
+    check("renamed");
+    // With the zone gone the name goes back to the middle.
+    ASSERT_TRUE(content()->removeAreaListWithJSON(Value::array({ Value("rug") })));
+    CGSize size = room->bounds().size;
+    EXPECT_EQ(room->contentLabel()->center(), (CGPoint { size.width / 2, size.height / 2 }));
+}
+
 TEST_F(LaserMapEditingFixture, OnlyTheZoneBeingEditedShowsItsHandles)
 {
     content()->setMapState(3);

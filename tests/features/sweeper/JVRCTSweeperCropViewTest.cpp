@@ -145,6 +145,38 @@ TEST_F(CropViewFixture, ASplitLineTellsItsDelegateOfADragAndATap)
     line->removeFromSuperview();
 }
 
+TEST(SplitLineConfig, ItsColourAndWidthReachTheLayerAtSetup)
+{
+    struct Case {
+        const char* what;
+        Value color;
+        double width;
+        std::uint32_t stroke;
+        double layerWidth;
+    } cases[] = {
+        { "no colour: red", Value(), 2, 0xFFFF0000u, 2 },
+        { "its own colour and width", Value("#FF00FF00"), 4, 0xFF00FF00u, 4 },
+        // A width of 0 leaves the layer's own.
+        { "no width", Value("#FF0000FF"), 0, 0xFF0000FFu, -1 },
+    };
+    for (const auto& c : cases) {
+        JVRCTLaserSplitLineView line;
+        double before = line.frameLayer()->lineWidth();
+        line.setLineColor(c.color);
+        line.setLineWidth(c.width);
+        line.setupConfig();
+        EXPECT_EQ(line.frameLayer()->strokeColor()->argb(), c.stroke) << c.what;
+        EXPECT_EQ(line.frameLayer()->fillColor()->argb(), c.stroke) << c.what;
+        EXPECT_DOUBLE_EQ(line.frameLayer()->lineWidth(), c.layerWidth < 0 ? before : c.layerWidth) << c.what;
+    }
+    // Told a new colour, the layer keeps its own until the next setup.
+    JVRCTLaserSplitLineView line;
+    line.setLineColor(Value("#FF00FF00"));
+    EXPECT_EQ(line.frameLayer()->strokeColor()->argb(), 0xFFFF0000u);
+    line.setupConfig();
+    EXPECT_EQ(line.frameLayer()->strokeColor()->argb(), 0xFF00FF00u);
+}
+
 TEST_F(CropViewFixture, ItsRecordGivesItsLabelsHandlesBadgeAndColours)
 {
     auto record = JVRCTSweeperAreaInfo::fromJSON(Value::fromJSON(R"({"id":"rug","type":3,

@@ -16,6 +16,38 @@ void expectNear(CGPoint got, CGPoint want, const char* what)
     EXPECT_NEAR(got.y, want.y, 1e-9) << what;
 }
 
+TEST(SweeperViewGeometry, ALabelLeavesTheShapesOverItsAreasMiddle)
+{
+    const CGRect room { 0, 0, 200, 100 };
+    const CGSize label { 60, 20 };
+    struct Case {
+        const char* what;
+        std::vector<CGRect> covers;
+        CGPoint want;
+    } cases[] = {
+        { "nothing over it: the middle", {}, { 100, 50 } },
+        { "a cover away from the middle: the middle", { { 0, 0, 30, 30 } }, { 100, 50 } },
+        // The nearest clear place: just under the cover, the middle across.
+        { "a band over the middle's top", { { 0, 20, 200, 40 } }, { 100, 70 } },
+        { "a block over the middle", { { 80, 30, 40, 40 } }, { 100, 20 } },
+        { "a cover on the left half: right of it", { { 0, 0, 110, 100 } }, { 140, 50 } },
+        // Nowhere clear: where the least of it is hidden.
+        { "covered all over but a corner strip", { { 0, 0, 200, 85 } }, { 100, 90 } },
+    };
+    for (const auto& c : cases) {
+        CGPoint got = jvrct_clearLabelCenter(room, label, c.covers);
+        EXPECT_NEAR(got.x, c.want.x, 1e-9) << c.what;
+        EXPECT_NEAR(got.y, c.want.y, 1e-9) << c.what;
+        CGRect at { { got.x - label.width / 2, got.y - label.height / 2 }, label };
+        EXPECT_TRUE(room.contains(CGPoint { at.minX(), at.minY() }) && at.maxX() <= room.maxX() && at.maxY() <= room.maxY())
+            << c.what << ": inside the room";
+    }
+    // A label wider than its area keeps the middle across, still moved down.
+    CGPoint narrow = jvrct_clearLabelCenter({ 0, 0, 40, 100 }, label, { { 0, 30, 40, 30 } });
+    EXPECT_NEAR(narrow.x, 20, 1e-9);
+    EXPECT_GE(narrow.y - label.height / 2, 60.0 - 1e-9);
+}
+
 TEST(SweeperViewGeometry, ATurnedViewsCornersAndUntransformedFrame)
 {
     UIView view(CGRect { 100, 50, 40, 20 });
