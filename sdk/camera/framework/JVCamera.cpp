@@ -563,6 +563,9 @@ int JVCamera::startRecordWithFolderPath(const std::string& folder, const std::st
         else {
             self->m_writer = std::make_unique<MP4Writer>(path, MP4Writer::Options { .audioSampleRate = kAudioRate });
             self->m_recording = true;
+            if (!live)
+                for (const auto& picture : self->m_cloudSinceKey)
+                    (void)self->m_writer->writeVideo(picture.data.data(), picture.data.size(), picture.timeMs);
             if (live)
                 self->m_client->request(Value::dict({ { "op", "video.idr" } }), [](int, const Value&) { });
         }
@@ -743,6 +746,10 @@ void JVCamera::onCloudVideo(const JVCloudClip::Unit& unit, bool show)
         m_decoder = std::make_unique<H264Decoder>(H264Decoder::Options { .maxWidth = unit.width, .maxHeight = unit.height });
         m_cloudDecoderSize = size;
     }
+    if (unit.keyFrame || (!m_cloudSinceKey.empty() && std::int64_t(unit.timeMs) <= m_cloudSinceKey.back().timeMs))
+        m_cloudSinceKey.clear();
+    if (unit.keyFrame || !m_cloudSinceKey.empty())
+        m_cloudSinceKey.push_back({ unit.data, std::int64_t(unit.timeMs) });
     if (m_writer && show)
         (void)m_writer->writeVideo(unit.data.data(), unit.data.size(), std::int64_t(unit.timeMs));
     auto picture = m_decoder->decode(unit.data.data(), unit.data.size(), std::int64_t(unit.timeMs));
@@ -782,8 +789,10 @@ void JVCamera::playCloudDataWithStartTime(std::int64_t start, std::int64_t end, 
 {
     // A new play takes a fresh decoder: the last one may hang on another clip's frames.
     m_queue->async([weak = weak_from_this()] {
-        if (auto self = weak.lock())
+        if (auto self = weak.lock()) {
             self->m_decoder.reset();
+            self->m_cloudSinceKey.clear();
+        }
     });
     cloudPlayback()->play(start, end, authParams, encryptKey, std::move(response), std::move(finish));
 }
@@ -792,8 +801,10 @@ void JVCamera::playVideoMessageWithUrl(const std::string& url, std::int64_t star
     Response response, std::function<void(int status)> finish)
 {
     m_queue->async([weak = weak_from_this()] {
-        if (auto self = weak.lock())
+        if (auto self = weak.lock()) {
             self->m_decoder.reset();
+            self->m_cloudSinceKey.clear();
+        }
     });
     cloudPlayback()->playClip(url, startTime, encryptKey, std::move(response), std::move(finish));
 }

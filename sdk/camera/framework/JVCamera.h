@@ -207,4 +207,11 @@ private:
     std::function<void(int)> m_playbackFinish;
     std::shared_ptr<JVCloudPlayback> m_cloudPlayback; // under m_lock
     std::uint32_t m_cloudFrames { 0 };
+    // The cloud's pictures since their last key frame: a recording started
+    // mid-way begins with them, not at the next key frame seconds later.
+    struct CloudPicture {
+        Bytes data;
+        std::int64_t timeMs;
+    };
+    std::vector<CloudPicture> m_cloudSinceKey;
 };

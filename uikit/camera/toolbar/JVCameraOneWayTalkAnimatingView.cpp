@@ -44,6 +44,12 @@ JVCameraOneWayTalkAnimatingView::JVCameraOneWayTalkAnimatingView(const CGRect& f
 void JVCameraOneWayTalkAnimatingView::start()
 {
     stop();
+    setupAnimating();
+}
+
+void JVCameraOneWayTalkAnimatingView::setupAnimating()
+{
+    // The second ring a second behind: one grows and fades every second.
     jv_camera_talkPulse(*m_ring1, 0);
     jv_camera_talkPulse(*m_ring2, CACurrentMediaTime() + 1);
 }

@@ -24,6 +24,8 @@ public:
     void layoutSubviews() override;
 
 private:
+    void setupAnimating();
+
     std::shared_ptr<UIView> m_bg;
     std::shared_ptr<UIImageView> m_mic;
     std::shared_ptr<CAShapeLayer> m_ring1;

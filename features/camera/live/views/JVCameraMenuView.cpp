@@ -71,6 +71,12 @@ void JVCameraMenuView::layoutSubviews()
             if (sub->tag() != 0)
                 sub->setFrame({ 0, kRowHeight - 0.5, w, 0.5 });
     }
+    addTriangle();
+}
+
+void JVCameraMenuView::addTriangle()
+{
+    double w = bounds().size.width;
     // The pointer above the top edge, its apex 18 pt in from the right.
     auto path = UIBezierPath::bezierPath();
     path->moveToPoint({ w - 11, 0 });

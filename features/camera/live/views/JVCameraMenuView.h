@@ -34,6 +34,9 @@ public:
     void layoutSubviews() override;
 
 private:
+    // Draws the pointer above the top edge for the menu's width now.
+    void addTriangle();
+
     std::vector<JVCameraMenuButtonItem> m_items;
     std::vector<std::shared_ptr<UIButton>> m_rows;
     std::shared_ptr<class CAShapeLayer> m_triangle;

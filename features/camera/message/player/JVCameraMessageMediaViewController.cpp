@@ -24,9 +24,7 @@ constexpr double kLabelWidth = 40;
 
 JVCameraMessageMediaViewController::~JVCameraMessageMediaViewController()
 {
-    m_lifecycle.stop();
-    for (auto token : m_tokens)
-        NSNotificationCenter::defaultCenter().removeObserver(token);
+    removeNotifications();
     if (m_cloudManager) {
         // The clip ends with the page; its blocks find no page.
         if (m_isVideo)
@@ -78,7 +76,18 @@ void JVCameraMessageMediaViewController::setUpUI()
     m_statusView->setDelegate(weakFromThis<JVCameraMessageMediaViewController>());
     view()->addSubview(m_statusView);
     addControlView();
+    addVideoSignButton();
 
+    m_music = std::make_shared<UIImageView>(jv_ipc_panel_imageNamed("music"));
+    m_music->setContentMode(UIViewContentMode::ScaleAspectFit);
+    m_music->setFrame({ (w - 60) / 2, (h - 60) / 2, 60, 60 });
+    view()->addSubview(m_music);
+    configViewHidden();
+}
+
+void JVCameraMessageMediaViewController::addVideoSignButton()
+{
+    double w = JV_ScreenWidth(), videoH = w * 9 / 16;
     m_sign = UIButton::buttonWithType(UIButtonType::Custom);
     m_sign->setBackgroundImage(UIImage_jv_ipc_panel_imageNamed("jv_camera_message_video_sign"), UIControlStateNormal);
     m_sign->setFrame({ (w - 52) / 2, (videoH - 52) / 2, 52, 52 });
@@ -89,11 +98,10 @@ void JVCameraMessageMediaViewController::setUpUI()
     m_sign->addTarget(sharedFromThis<JVCameraMessageMediaViewController>(),
         [](JVCameraMessageMediaViewController& page, UIControl&) { page.videoSignBtnClicked(); }, UIControlEventTouchUpInside);
     m_videoArea->addSubview(m_sign);
+}
 
-    m_music = std::make_shared<UIImageView>(jv_ipc_panel_imageNamed("music"));
-    m_music->setContentMode(UIViewContentMode::ScaleAspectFit);
-    m_music->setFrame({ (w - 60) / 2, (h - 60) / 2, 60, 60 });
-    view()->addSubview(m_music);
+void JVCameraMessageMediaViewController::configViewHidden()
+{
     // A sound has no picture: the note stands in the middle instead.
     m_music->setHidden(m_isVideo);
     m_videoArea->setHidden(!m_isVideo);
@@ -128,7 +136,6 @@ void JVCameraMessageMediaViewController::addControlView()
     m_slider->setThumbImage(jv_ipc_panel_imageNamed("jv_camera_message_video_progress"));
     m_slider->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
     m_slider->setAccessibilityIdentifier("jarvo_ipc_message_slider");
-    m_slider->setThumbImage(jv_ipc_panel_imageNamed("jv_camera_message_video_progress"));
     auto self = sharedFromThis<JVCameraMessageMediaViewController>();
     m_slider->addTarget(self, [](JVCameraMessageMediaViewController& page, UIControl&) { page.sliderValueWillChanged(); },
         UIControlEventValueChanged);
@@ -198,17 +205,29 @@ void JVCameraMessageMediaViewController::addNotifications()
     }));
     m_tokens.push_back(center.addObserver(self, UIApplicationWillResignActiveNotification, [weak](const NSNotification&) {
         if (auto page = weak.lock())
-            page->m_canRotate = false;
+            page->willResignActive();
     }));
     m_tokens.push_back(center.addObserver(self, UIApplicationDidBecomeActiveNotification, [weak](const NSNotification&) {
         if (auto page = weak.lock())
-            page->m_canRotate = true;
+            page->didBecomeActive();
     }));
     m_tokens.push_back(center.addObserver(self, kNotificationMQTTMessageNotification, [weak](const NSNotification& n) {
         if (auto page = weak.lock())
             page->mqttMessage(JVNotificationPayload::valueOf(n));
     }));
 }
+
+void JVCameraMessageMediaViewController::removeNotifications()
+{
+    m_lifecycle.stop();
+    for (auto token : m_tokens)
+        NSNotificationCenter::defaultCenter().removeObserver(token);
+    m_tokens.clear();
+}
+
+void JVCameraMessageMediaViewController::willResignActive() { m_canRotate = false; }
+
+void JVCameraMessageMediaViewController::didBecomeActive() { m_canRotate = true; }
 
 void JVCameraMessageMediaViewController::mqttMessage(const Value& payload)
 {
@@ -255,15 +274,21 @@ void JVCameraMessageMediaViewController::willEnterForeground()
 
 void JVCameraMessageMediaViewController::startStream()
 {
-    m_finish = false;
-    playFrom(0);
+    playFromSecond(0);
 }
 
-void JVCameraMessageMediaViewController::playFrom(std::int32_t startSeconds)
+void JVCameraMessageMediaViewController::playFromSecond(std::int32_t startSeconds)
 {
-    if (!m_cloudManager)
-        return;
     auto ref = JVMessageClipReference::split(m_url);
+    m_finish = false;
+    if (m_isVideo)
+        playVideoTrigerActionStartTime_url_encryptKey(startSeconds, ref.url, ref.key);
+    else
+        playAudioTrigerActionStartTime_url_encryptKey(startSeconds, ref.url, ref.key);
+}
+
+JVCameraMessageMediaViewController::JVCloudPlayBlocks JVCameraMessageMediaViewController::blocksForNewPlay()
+{
     std::uint64_t play = ++m_play;
     std::weak_ptr<JVCameraMessageMediaViewController> weak = weakFromThis<JVCameraMessageMediaViewController>();
     // The blocks come on the player's thread; a replaced play's blocks
@@ -276,15 +301,27 @@ void JVCameraMessageMediaViewController::playFrom(std::int32_t startSeconds)
             });
         };
     };
-    if (m_isVideo) {
-        m_sign->setHidden(true);
-        m_statusView->setStatus_text(JVCameraStatusViewStatusLoading, jv_localized("jv_loading"));
-        m_cloudManager->playVideoMessageWithUrl(ref.url, startSeconds, ref.key,
-            onMain(&JVCameraMessageMediaViewController::onResponse), onMain(&JVCameraMessageMediaViewController::onFinish));
-    } else {
-        m_cloudManager->playAudioMessageWithUrl(ref.url, startSeconds, ref.key,
-            onMain(&JVCameraMessageMediaViewController::onResponse), onMain(&JVCameraMessageMediaViewController::onFinish));
-    }
+    return { onMain(&JVCameraMessageMediaViewController::onResponse), onMain(&JVCameraMessageMediaViewController::onFinish) };
+}
+
+void JVCameraMessageMediaViewController::playVideoTrigerActionStartTime_url_encryptKey(std::int32_t startTime,
+    const std::string& url, const std::string& encryptKey)
+{
+    if (!m_cloudManager)
+        return;
+    m_sign->setHidden(true);
+    m_statusView->setStatus_text(JVCameraStatusViewStatusLoading, jv_localized("jv_loading"));
+    auto blocks = blocksForNewPlay();
+    m_cloudManager->playVideoMessageWithUrl(url, startTime, encryptKey, std::move(blocks.response), std::move(blocks.finish));
+}
+
+void JVCameraMessageMediaViewController::playAudioTrigerActionStartTime_url_encryptKey(std::int32_t startTime,
+    const std::string& url, const std::string& encryptKey)
+{
+    if (!m_cloudManager)
+        return;
+    auto blocks = blocksForNewPlay();
+    m_cloudManager->playAudioMessageWithUrl(url, startTime, encryptKey, std::move(blocks.response), std::move(blocks.finish));
 }
 
 void JVCameraMessageMediaViewController::onResponse(int code)
@@ -398,9 +435,8 @@ void JVCameraMessageMediaViewController::sliderValueChanged()
     stopPlayMessageAction();
     // The slider runs in ms; a clip starts at a whole second.
     auto startSeconds = std::int32_t(m_slider->value() / 1000);
-    m_finish = false;
     m_paused = false;
-    playFrom(startSeconds);
+    playFromSecond(startSeconds);
 }
 
 // --- Progress --------------------------------------------------------------------

@@ -73,6 +73,13 @@ public:
     void didEnterBackground();
     void willEnterForeground();
     void statusBarOrientationDidChange();
+    void willResignActive();
+    void didBecomeActive();
+    // Starts the clip at `startTime` seconds with the reference's halves.
+    void playVideoTrigerActionStartTime_url_encryptKey(std::int32_t startTime, const std::string& url,
+        const std::string& encryptKey);
+    void playAudioTrigerActionStartTime_url_encryptKey(std::int32_t startTime, const std::string& url,
+        const std::string& encryptKey);
 
     bool isPaused() const { return m_paused; }
     bool isFinish() const { return m_finish; }
@@ -99,10 +106,19 @@ public:
 private:
     void setUpUI();
     void addControlView();
+    void addVideoSignButton();
+    void configViewHidden();
     void addNotifications();
+    void removeNotifications();
     void layoutForPortrait();
     void layoutForLandscap();
-    void playFrom(std::int32_t startSeconds);
+    // Splits the reference and starts the clip of the page's kind.
+    void playFromSecond(std::int32_t startSeconds);
+    struct JVCloudPlayBlocks {
+        std::function<void(int)> response, finish;
+    };
+    // The blocks of a new play; a replaced play's blocks change nothing.
+    JVCloudPlayBlocks blocksForNewPlay();
     void onResponse(int code);
     void onFinish(int code);
     void showProgress(std::uint64_t durationMs, std::uint64_t positionMs);

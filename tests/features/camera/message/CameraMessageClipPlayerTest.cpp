@@ -5,7 +5,7 @@
 // doorbell ring stop it; a wrong key fails with the retry cover; a ring's
 // sound-only clip plays, pauses, seeks and ends with the same times; the
 // reference splitter and the time texts hold their rules; and the ended
-// player is the reference picture.
+// player is the reference picture; a call stops it as the background does.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "features/camera/module/media/JVMessageMediaPlayerViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/audio/JVAudioInterruption.h"
 #include "platform/foundation/Base64.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/render/ViewRenderer.h"
@@ -214,6 +215,32 @@ TEST_F(CameraMessageClipPlayerTest, TheBackgroundStopsTheClipAndTheForegroundSta
     EXPECT_EQ(page->statusView()->status(), JVCameraStatusViewStatusLoading);
     ASSERT_TRUE(until([&] { return playing(); }));
     ASSERT_TRUE(playUntil([&] { return page->isFinish(); }));
+}
+
+TEST_F(CameraMessageClipPlayerTest, ACallTakesTheClipLikeTheBackgroundAndTurningFollowsTheAppsActivity)
+{
+    ASSERT_NO_FATAL_FAILURE(open(reference));
+    EXPECT_EQ(page->slider()->maximumValue(), 6) << "before the first frame";
+    EXPECT_TRUE(page->slider()->thumbImage()) << "the progress thumb";
+    ASSERT_TRUE(until([&] { return playing(); }));
+    auto interruption = [](int type) {
+        NSNotificationCenter::defaultCenter().post(kJVAudioSessionInterruptionNotificationName, nullptr,
+            Value::dict({ { "AVAudioSessionInterruptionTypeKey", type } }));
+    };
+    interruption(1);
+    EXPECT_TRUE(page->isFinish()) << "a call stops the clip";
+    interruption(2);
+    EXPECT_TRUE(page->isFinish()) << "another kind of interruption changes nothing";
+    interruption(0);
+    EXPECT_FALSE(page->isFinish());
+    EXPECT_EQ(page->statusView()->status(), JVCameraStatusViewStatusLoading) << "started again from its beginning";
+    ASSERT_TRUE(until([&] { return playing(); }));
+
+    auto app = UIApplication::sharedApplication();
+    app->resignActive();
+    EXPECT_FALSE(page->shouldAutorotate());
+    app->becomeActive();
+    EXPECT_TRUE(page->shouldAutorotate());
 }
 
 TEST_F(CameraMessageClipPlayerTest, ADoorbellRingStopsTheClipOnlyWhileTheAppIsActive)

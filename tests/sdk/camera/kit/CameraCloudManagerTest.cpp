@@ -176,8 +176,10 @@ TEST_F(CameraCloudManagerTest, ACloudPlayRecordsSnapsAndMutesIntoTheAlbum)
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return muted; }, 30));
     EXPECT_TRUE(manager->isMuted());
 
+    // Started between two key frames: the file still holds all the time
+    // the button was down, and the album reads that length.
     manager->startRecord();
-    advance(6);
+    advance(3.5);
     EXPECT_EQ(manager->stopRecord(), 0);
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return manager->snapShoot() != nullptr; }, 10)) << "a picture once frames came";
     auto days = album.fetchAllResources("camsim-porch-01");
@@ -191,7 +193,9 @@ TEST_F(CameraCloudManagerTest, ACloudPlayRecordsSnapsAndMutesIntoTheAlbum)
         std::string probe = "ffprobe -v error -show_entries format=duration -of csv=p=0 '" + album.absolutePath(item.filePath)
             + "' > '" + out + "' 2>&1";
         ASSERT_EQ(std::system(probe.c_str()), 0);
-        EXPECT_GE(std::stod(testsupport::readFile(out)), 3.0) << "from the next key frame on";
+        EXPECT_GE(std::stod(testsupport::readFile(out)), 3.5) << "from the key frame before the press on";
+        EXPECT_GE(item.durationTime, "00:03");
+        EXPECT_LE(item.durationTime, "00:05");
     }
     EXPECT_EQ(videos, 1);
     EXPECT_GE(pictures, 1);
