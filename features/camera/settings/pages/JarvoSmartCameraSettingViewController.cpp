@@ -531,6 +531,19 @@ void JarvoSmartCameraSettingViewController::configCell(UITableViewCell& cell, co
 }
 
 JarvoSmartCameraHeadCell::JarvoSmartCameraHeadCell()
+    : JarvoSmartCameraHeadCell(UITableViewCellStyle::Default, JarvoSmartCameraSettingRows::kHeadCell)
+{
+}
+
+JarvoSmartCameraHeadCell::JarvoSmartCameraHeadCell(UITableViewCellStyle style, std::string reuseIdentifier)
+    : UITableViewCell(style, std::move(reuseIdentifier))
+{
+    setupUI();
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    setBackgroundColor(JarvoSmartCameraSettingPanelConfig::sharedConfig()->contentColor());
+}
+
+void JarvoSmartCameraHeadCell::setupUI()
 {
     auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
     m_icon = std::make_shared<UIImageView>();
@@ -547,8 +560,6 @@ JarvoSmartCameraHeadCell::JarvoSmartCameraHeadCell()
     m_arrow = std::make_shared<UIImageView>(ipc_setting_imageNamed("ipc_cell_arrow"));
     for (const auto& v : std::initializer_list<std::shared_ptr<UIView>> { m_icon, m_name, m_position, m_edit, m_arrow })
         contentView()->addSubview(v);
-    setSelectionStyle(UITableViewCellSelectionStyle::None);
-    setBackgroundColor(config->contentColor());
 }
 
 void JarvoSmartCameraHeadCell::layoutSubviews()

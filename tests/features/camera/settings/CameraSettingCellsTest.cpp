@@ -236,6 +236,18 @@ TEST_F(CameraSettingCells, TheHeadCellPlacesItsPictureNameRoomArrowAndHiddenEdit
     EXPECT_EQ(head.arrowView()->frame().maxX(), 375 - 16);
     EXPECT_DOUBLE_EQ(head.arrowView()->frame().midY(), head.editImageView()->frame().midY()) << "level with the mark, not the middle";
     EXPECT_NE(head.arrowView()->frame().midY(), 81 / 2.0);
+    EXPECT_EQ(head.reuseIdentifier(), "headCell");
+    EXPECT_EQ(head.selectionStyle(), UITableViewCellSelectionStyle::None);
+    EXPECT_EQ(head.backgroundColor()->argb(), config->contentColor()->argb());
+
+    double oneLine = head.nameLabel()->frame().size.height;
+    head.nameLabel()->setText("The camera over the back garden's shed door, by the old apple tree");
+    head.setFrame(CGRect::make(0, 0, 375, 140));
+    head.setNeedsLayout();
+    head.layoutIfNeeded();
+    EXPECT_GT(head.nameLabel()->frame().size.height, oneLine * 1.5) << "a long name wraps";
+    EXPECT_EQ(head.nameLabel()->frame().origin.y, 14);
+    EXPECT_EQ(head.positionLabel()->frame().origin.y, head.nameLabel()->frame().maxY() + 4) << "and pushes the room down";
 }
 
 TEST_F(CameraSettingCells, ThePagesToastAndWarningShowOnTheKeyWindow)
