@@ -433,7 +433,7 @@ TEST_F(CameraSettingScreen, ThePickerMarksTheCurrentOptionByItsPlaceNotItsText)
         picker->setSelectedIndex(c.selected);
         std::string suffix = c.suffix;
         if (!suffix.empty())
-            picker->setRowMapping([suffix](JarvoSmartCameraSettingRowModel& row, std::size_t) {
+            picker->setRowModelMapBlock([suffix](JarvoSmartCameraSettingRowModel& row, std::size_t) {
                 row.setLeftText(row.leftText().value_or("") + suffix);
             });
         nav->pushViewController(picker, false);
