@@ -174,7 +174,7 @@ void BasicPage::talkModeAction(JarvoSmartCameraSettingRowModel& row)
     picker->setSelectedIndex(isTwoWayTalk() ? 1 : 0);
     std::weak_ptr<BasicPage> weak = weakFromThis<BasicPage>();
     std::weak_ptr<JarvoSmartCameraSettingRowModel> weakRow = row.shared_from_this();
-    picker->setCompletion([weak, weakRow](JarvoSmartSelectorViewController& selector, std::size_t index) {
+    picker->setCompleteBlock([weak, weakRow](JarvoSmartSelectorViewController& selector, std::size_t index) {
         auto self = weak.lock();
         if (!self)
             return;

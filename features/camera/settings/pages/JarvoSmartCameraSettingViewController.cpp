@@ -409,7 +409,7 @@ void JarvoSmartCameraSettingViewController::openPicker(JarvoSmartCameraSettingRo
     picker->setSelectedIndex(currentIndex);
     std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
     std::weak_ptr<JarvoSmartCameraSettingRowModel> weakRow = row.shared_from_this();
-    picker->setCompletion([weak, weakRow, values, text, dp, currentIndex, confirmByReport](
+    picker->setCompleteBlock([weak, weakRow, values, text, dp, currentIndex, confirmByReport](
                               JarvoSmartSelectorViewController& selector, std::size_t index) {
         auto self = weak.lock();
         if (!self || index == currentIndex || index >= values.size())

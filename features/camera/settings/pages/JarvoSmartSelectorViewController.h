@@ -6,7 +6,7 @@
 //   auto page = std::make_shared<JarvoSmartSelectorViewController>();
 //   page->setOptionArray({ "Auto", "On", "Off" });
 //   page->setSelectedIndex(0);
-//   page->setCompletion([](JarvoSmartSelectorViewController& p, std::size_t index) { ... });
+//   page->setCompleteBlock([](JarvoSmartSelectorViewController& p, std::size_t index) { ... });
 //
 // Thread-safety: main thread only.
 
@@ -29,7 +29,7 @@ public:
     void setOptionArray(std::vector<std::string> options) { m_options = std::move(options); }
     // Nothing: no option is the current one.
     void setSelectedIndex(std::optional<std::size_t> index) { m_selected = index; }
-    void setCompletion(Completion completion) { m_completion = std::move(completion); }
+    void setCompleteBlock(Completion completion) { m_completion = std::move(completion); }
     void setRowModelMapBlock(RowMapping mapping) { m_rowModelMapBlock = std::move(mapping); }
     const std::vector<std::string>& optionArray() const { return m_options; }
     std::optional<std::size_t> selectedIndex() const { return m_selected; }

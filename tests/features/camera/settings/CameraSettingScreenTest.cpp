@@ -465,7 +465,7 @@ TEST_F(CameraSettingScreen, ATapOnTheOptionPageMovesTheMarkAndHandsTheIndexOn)
         picker->setSelectedIndex(0);
         std::vector<std::size_t> handed;
         if (c.withCompletion)
-            picker->setCompletion([&](JarvoSmartSelectorViewController&, std::size_t index) { handed.push_back(index); });
+            picker->setCompleteBlock([&](JarvoSmartSelectorViewController&, std::size_t index) { handed.push_back(index); });
         nav->pushViewController(picker, false);
         settle();
         ASSERT_TRUE(UITestDriver::tapViewWithText("High"));
