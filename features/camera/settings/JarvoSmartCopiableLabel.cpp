@@ -3,7 +3,6 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/gestures/UILongPressGestureRecognizer.h"
 #include "platform/uikit/pasteboard/UIPasteboard.h"
-#include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JarvoSmartCopiableLabel);
 
@@ -18,36 +17,39 @@ JarvoSmartCopiableLabel::JarvoSmartCopiableLabel()
     setUserInteractionEnabled(true);
 }
 
-void JarvoSmartCopiableLabel::makeCopiable(UILabel& label)
+void JarvoSmartCopiableLabel::makeCopiable(JarvoSmartCopiableLabel& label)
 {
     label.setUserInteractionEnabled(true);
     if (label.hasAttached(&kCopiablePress))
         return;
     label.setAttached(&kCopiablePress, true);
     auto press = std::make_shared<UILongPressGestureRecognizer>();
-    std::weak_ptr<UILabel> weak = label.weakFromThis<UILabel>();
+    std::weak_ptr<JarvoSmartCopiableLabel> weak = label.weakFromThis<JarvoSmartCopiableLabel>();
     press->addTarget([weak](UIGestureRecognizer& g) {
         auto target = weak.lock();
         if (target && g.state() == UIGestureRecognizerState::Began)
-            showCopyChoice(*target);
+            target->longPress();
     });
     label.addGestureRecognizer(press);
 }
 
-void JarvoSmartCopiableLabel::showCopyChoice(UILabel& label)
+void JarvoSmartCopiableLabel::longPress()
 {
-    std::weak_ptr<UILabel> weak = label.weakFromThis<UILabel>();
-    JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler("", "", nullptr,
-        JVAlertViewStyle::ActionSheet, { jv_localized("jv_copy") }, jv_localized("cancel"),
-        [weak](const JVAlertView::Ptr&, long index) {
-            auto target = weak.lock();
-            if (target && index == 1)
-                copyText(*target);
-        });
+    becomeFirstResponder();
+    auto& menu = UIMenuController::sharedMenuController();
+    menu.setMenuItems({ { jv_localized("jv_copy"), kCopyAction } });
+    if (!menu.isMenuVisible())
+        menu.showMenuFromView_rect(*this, bounds());
 }
 
-void JarvoSmartCopiableLabel::copyText(const UILabel& label)
+void JarvoSmartCopiableLabel::customCopy()
 {
-    if (!label.text().empty())
-        UIPasteboard::generalPasteboard().setString(label.text());
+    if (!text().empty())
+        UIPasteboard::generalPasteboard().setString(text());
+}
+
+void JarvoSmartCopiableLabel::performMenuAction(const std::string& action)
+{
+    if (action == kCopyAction)
+        customCopy();
 }

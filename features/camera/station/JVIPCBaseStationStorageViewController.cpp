@@ -103,7 +103,7 @@ void StoragePage::storageSelectAction(JarvoSmartCameraSettingRowModel&)
     picker->setSelectedIndex(c.selected);
     std::weak_ptr<StoragePage> weak = weakFromThis<StoragePage>();
     auto selected = c.selected;
-    picker->setCompletion([weak, s, selected](JarvoSmartSelectorViewController& selector, std::size_t index) {
+    picker->setCompleteBlock([weak, s, selected](JarvoSmartSelectorViewController& selector, std::size_t index) {
         auto self = weak.lock();
         if (!self || selected == index)
             return;

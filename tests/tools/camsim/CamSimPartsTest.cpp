@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "tools/camsim/CamSimCamera.h"
 #include "tools/camsim/CamSimProfile.h"
@@ -321,4 +325,42 @@ TEST(CamSimPartsTest, TodaysRecordingsEndByNowOnACardThatRecordsAsItGoes)
     auto fixed = held.spansOfDay("20270102");
     ASSERT_EQ(fixed.size(), 3u);
     EXPECT_EQ(fixed[0].start - midnight, 8 * 3600) << "a held day's card keeps the fixed morning span";
+}
+
+// The picture's clock reads the zone the process runs in (TZ, the home's in
+// a world run), the zone the app formats its alarm and message times in: a
+// frame at 01:31 in New York shows the same caption as one drawn at 01:31 in
+// UTC, and not the caption of the same instant in UTC (06:31).
+TEST(CamSimPartsTest, TheCaptionsClockReadsTheProcesssZone)
+{
+    struct ScopedTZ {
+        std::optional<std::string> old;
+        explicit ScopedTZ(const char* value)
+        {
+            if (const char* was = std::getenv("TZ"))
+                old = was;
+            ::setenv("TZ", value, 1);
+            ::tzset();
+        }
+        ~ScopedTZ()
+        {
+            if (old)
+                ::setenv("TZ", old->c_str(), 1);
+            else
+                ::unsetenv("TZ");
+            ::tzset();
+        }
+    };
+    const int w = 320, h = 180, band = h / 12 / 2 * 2;
+    const std::uint64_t instant = 1798871460000; // 2027-01-02 06:31 UTC, 01:31 in New York
+    const std::uint64_t fiveHours = 5ull * 3600 * 1000;
+    auto caption = [&](const char* zone, std::uint64_t timeMs) {
+        ScopedTZ scoped(zone);
+        CamSimScene scene(w, h, "Front door bell");
+        scene.draw({ .timeMs = timeMs });
+        return std::vector<std::uint8_t>(scene.plane(0), scene.plane(0) + w * (h - band));
+    };
+    auto newYork = caption("America/New_York", instant);
+    EXPECT_EQ(newYork, caption("UTC", instant - fiveHours)) << "01:31 as the home's clock reads it";
+    EXPECT_NE(newYork, caption("UTC", instant)) << "not the UTC hour of the same instant";
 }

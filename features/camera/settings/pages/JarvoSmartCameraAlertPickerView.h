@@ -5,12 +5,13 @@
 // wheel's data source and delegate, the button titles and their actions.
 // The parts are laid out once, from the frame it is made with.
 //
-//   auto panel = JarvoSmartCameraAlertPickerView::make(CGRect::make(0, h, w, 265));
+//   auto panel = std::make_shared<JarvoSmartCameraAlertPickerView>(CGRect::make(0, h, w, 265));
 //   panel->titleLabel()->setText(jv_localized("ipc_electric_lowpower_tip"));
 //
 // Thread-safety: main thread only.
 
 #include <memory>
+#include <utility>
 
 #include "platform/uikit/view/UIView.h"
 
@@ -23,13 +24,24 @@ class JarvoSmartCameraAlertPickerView : public UIView {
 public:
     // The height the settings pages give the panel.
     static constexpr double kPanelHeight = 265;
-    static std::shared_ptr<JarvoSmartCameraAlertPickerView> make(const CGRect& frame);
+    // Builds the parts at once from the frame's width and height.
+    explicit JarvoSmartCameraAlertPickerView(const CGRect& frame = {});
     std::shared_ptr<UILabel> titleLabel() const { return m_title; }
     std::shared_ptr<UIPickerView> pickerView() const { return m_picker; }
     std::shared_ptr<UIButton> cancelButton() const { return m_cancel; }
     std::shared_ptr<UIButton> confirmButton() const { return m_confirm; }
 
+    void setTitleLabel(std::shared_ptr<UILabel> label) { m_title = std::move(label); }
+    void setPickerView(std::shared_ptr<UIPickerView> picker) { m_picker = std::move(picker); }
+    void setCancelButton(std::shared_ptr<UIButton> button) { m_cancel = std::move(button); }
+    void setConfirmButton(std::shared_ptr<UIButton> button) { m_confirm = std::move(button); }
+
 private:
+    void addTitleView();
+    void addPickerView();
+    void addCancelButton();
+    void addConfirmButton();
+
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UIPickerView> m_picker;
     std::shared_ptr<UIButton> m_cancel, m_confirm;

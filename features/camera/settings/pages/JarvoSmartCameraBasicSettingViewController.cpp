@@ -168,13 +168,13 @@ void BasicPage::talkModeAction(JarvoSmartCameraSettingRowModel& row)
     picker->setDevId(devId());
     picker->setNavTitle(jv_localized("ipc_basic_talkmode"));
     picker->setOptionArray({ jv_localized("ipc_basic_talkmode_one"), jv_localized("ipc_basic_talkmode_two") });
-    picker->setRowMapping([](JarvoSmartCameraSettingRowModel& option, std::size_t index) {
+    picker->setRowModelMapBlock([](JarvoSmartCameraSettingRowModel& option, std::size_t index) {
         option.setRightText(jv_localized(index == 0 ? "ipc_basic_talkmode_one_tips" : "ipc_basic_talkmode_two_tips"));
     });
     picker->setSelectedIndex(isTwoWayTalk() ? 1 : 0);
     std::weak_ptr<BasicPage> weak = weakFromThis<BasicPage>();
     std::weak_ptr<JarvoSmartCameraSettingRowModel> weakRow = row.shared_from_this();
-    picker->setCompletion([weak, weakRow](JarvoSmartSelectorViewController& selector, std::size_t index) {
+    picker->setCompleteBlock([weak, weakRow](JarvoSmartSelectorViewController& selector, std::size_t index) {
         auto self = weak.lock();
         if (!self)
             return;

@@ -64,7 +64,7 @@ std::shared_ptr<JarvoSmartCameraAlertPickerView> BellPage::alertPickerView()
     if (m_picker)
         return m_picker;
     CGRect b = view()->bounds();
-    m_picker = JarvoSmartCameraAlertPickerView::make(CGRect::make(0, b.size.height, b.size.width, JarvoSmartCameraAlertPickerView::kPanelHeight));
+    m_picker = std::make_shared<JarvoSmartCameraAlertPickerView>(CGRect::make(0, b.size.height, b.size.width, JarvoSmartCameraAlertPickerView::kPanelHeight));
     m_picker->titleLabel()->setText(jv_localized("ipc_digital_chime_time"));
     m_picker->pickerView()->setDataSource(weakFromThis<BellPage>());
     m_picker->pickerView()->setDelegate(weakFromThis<BellPage>());

@@ -41,7 +41,7 @@ std::shared_ptr<JarvoSmartCameraAlertPickerView> PowerPage::alertPickerView()
     if (m_picker)
         return m_picker;
     CGRect b = view()->bounds();
-    m_picker = JarvoSmartCameraAlertPickerView::make(CGRect::make(0, b.size.height, b.size.width, JarvoSmartCameraAlertPickerView::kPanelHeight));
+    m_picker = std::make_shared<JarvoSmartCameraAlertPickerView>(CGRect::make(0, b.size.height, b.size.width, JarvoSmartCameraAlertPickerView::kPanelHeight));
     m_picker->titleLabel()->setText(jv_localized("ipc_electric_lowpower_tip"));
     m_picker->pickerView()->setDataSource(weakFromThis<PowerPage>());
     m_picker->pickerView()->setDelegate(weakFromThis<PowerPage>());

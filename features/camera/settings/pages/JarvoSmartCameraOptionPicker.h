@@ -47,7 +47,7 @@ template<class Page> void push(Page& page, Options o, std::function<void(Page&, 
     picker->setOptionArray(o.texts);
     picker->setSelectedIndex(selected);
     std::weak_ptr<Page> weak = page.template weakFromThis<Page>();
-    picker->setCompletion([weak, o, selected, done](JarvoSmartSelectorViewController& selector, std::size_t index) {
+    picker->setCompleteBlock([weak, o, selected, done](JarvoSmartSelectorViewController& selector, std::size_t index) {
         auto self = weak.lock();
         if (!self || index >= o.values.size() || (o.skipCurrent && selected == index))
             return;

@@ -409,7 +409,7 @@ void JarvoSmartCameraSettingViewController::openPicker(JarvoSmartCameraSettingRo
     picker->setSelectedIndex(currentIndex);
     std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
     std::weak_ptr<JarvoSmartCameraSettingRowModel> weakRow = row.shared_from_this();
-    picker->setCompletion([weak, weakRow, values, text, dp, currentIndex, confirmByReport](
+    picker->setCompleteBlock([weak, weakRow, values, text, dp, currentIndex, confirmByReport](
                               JarvoSmartSelectorViewController& selector, std::size_t index) {
         auto self = weak.lock();
         if (!self || index == currentIndex || index >= values.size())
@@ -531,6 +531,19 @@ void JarvoSmartCameraSettingViewController::configCell(UITableViewCell& cell, co
 }
 
 JarvoSmartCameraHeadCell::JarvoSmartCameraHeadCell()
+    : JarvoSmartCameraHeadCell(UITableViewCellStyle::Default, JarvoSmartCameraSettingRows::kHeadCell)
+{
+}
+
+JarvoSmartCameraHeadCell::JarvoSmartCameraHeadCell(UITableViewCellStyle style, std::string reuseIdentifier)
+    : UITableViewCell(style, std::move(reuseIdentifier))
+{
+    setupUI();
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    setBackgroundColor(JarvoSmartCameraSettingPanelConfig::sharedConfig()->contentColor());
+}
+
+void JarvoSmartCameraHeadCell::setupUI()
 {
     auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
     m_icon = std::make_shared<UIImageView>();
@@ -547,8 +560,6 @@ JarvoSmartCameraHeadCell::JarvoSmartCameraHeadCell()
     m_arrow = std::make_shared<UIImageView>(ipc_setting_imageNamed("ipc_cell_arrow"));
     for (const auto& v : std::initializer_list<std::shared_ptr<UIView>> { m_icon, m_name, m_position, m_edit, m_arrow })
         contentView()->addSubview(v);
-    setSelectionStyle(UITableViewCellSelectionStyle::None);
-    setBackgroundColor(config->contentColor());
 }
 
 void JarvoSmartCameraHeadCell::layoutSubviews()

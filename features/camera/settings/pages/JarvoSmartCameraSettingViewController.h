@@ -101,6 +101,7 @@ class JarvoSmartCameraHeadCell : public UITableViewCell {
     JV_CLASS(JarvoSmartCameraHeadCell, UITableViewCell)
 public:
     JarvoSmartCameraHeadCell();
+    JarvoSmartCameraHeadCell(UITableViewCellStyle style, std::string reuseIdentifier);
     std::shared_ptr<UILabel> nameLabel() const { return m_name; }
     std::shared_ptr<UILabel> positionLabel() const { return m_position; }
     std::shared_ptr<UIImageView> iconView() const { return m_icon; }
@@ -111,6 +112,8 @@ public:
     void layoutSubviews() override;
 
 private:
+    void setupUI();
+
     std::shared_ptr<UILabel> m_name, m_position;
     std::shared_ptr<UIImageView> m_icon, m_edit, m_arrow;
 };

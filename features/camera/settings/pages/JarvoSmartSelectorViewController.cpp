@@ -20,8 +20,8 @@ void JarvoSmartSelectorViewController::viewDidLoad()
     std::weak_ptr<JarvoSmartSelectorViewController> weak = weakFromThis<JarvoSmartSelectorViewController>();
     for (std::size_t i = 0; i < m_options.size(); ++i) {
         auto row = JarvoSmartCameraSettingRowModel::selectionModel(m_options[i]);
-        if (m_rowMapping)
-            m_rowMapping(*row, i);
+        if (m_rowModelMapBlock)
+            m_rowModelMapBlock(*row, i);
         row->setAction(std::function<void()>([weak, i] {
             if (auto self = weak.lock())
                 self->choose(i);
@@ -65,11 +65,11 @@ void JarvoSmartTalkModeSelectorViewController::viewDidLoad()
         for (const auto& r : s->rowModels)
             r->setReuseIdentifier(kOptionCell);
     tableView()->setBounces(false);
-    tableView()->setTableHeaderView(makeTableHeaderView());
+    tableView()->setTableHeaderView(tableHeaderView());
     tableView()->reloadData();
 }
 
-std::shared_ptr<UIView> JarvoSmartTalkModeSelectorViewController::makeTableHeaderView() const
+std::shared_ptr<UIView> JarvoSmartTalkModeSelectorViewController::tableHeaderView() const
 {
     auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
     double width = JV_ScreenWidth() - 32;

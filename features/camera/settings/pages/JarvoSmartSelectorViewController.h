@@ -6,7 +6,7 @@
 //   auto page = std::make_shared<JarvoSmartSelectorViewController>();
 //   page->setOptionArray({ "Auto", "On", "Off" });
 //   page->setSelectedIndex(0);
-//   page->setCompletion([](JarvoSmartSelectorViewController& p, std::size_t index) { ... });
+//   page->setCompleteBlock([](JarvoSmartSelectorViewController& p, std::size_t index) { ... });
 //
 // Thread-safety: main thread only.
 
@@ -29,8 +29,8 @@ public:
     void setOptionArray(std::vector<std::string> options) { m_options = std::move(options); }
     // Nothing: no option is the current one.
     void setSelectedIndex(std::optional<std::size_t> index) { m_selected = index; }
-    void setCompletion(Completion completion) { m_completion = std::move(completion); }
-    void setRowMapping(RowMapping mapping) { m_rowMapping = std::move(mapping); }
+    void setCompleteBlock(Completion completion) { m_completion = std::move(completion); }
+    void setRowModelMapBlock(RowMapping mapping) { m_rowModelMapBlock = std::move(mapping); }
     const std::vector<std::string>& optionArray() const { return m_options; }
     std::optional<std::size_t> selectedIndex() const { return m_selected; }
 
@@ -44,7 +44,7 @@ private:
     std::vector<std::string> m_options;
     std::optional<std::size_t> m_selected;
     Completion m_completion;
-    RowMapping m_rowMapping;
+    RowMapping m_rowModelMapBlock;
 };
 
 // The talk-mode choice: the selector with a few lines above the options
@@ -58,5 +58,5 @@ public:
     void configCell(UITableViewCell& cell, const RowPtr& row) override;
     std::optional<double> tableView_heightForHeaderInSection(UITableView&, long) override { return 0; }
     // The explanation: at most three lines, 10 points from the top.
-    std::shared_ptr<UIView> makeTableHeaderView() const;
+    std::shared_ptr<UIView> tableHeaderView() const;
 };

@@ -11,7 +11,12 @@
 #include "features/camera/settings/JarvoSmartCameraSettingImages.h"
 #include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UIMenuController.h"
+#include "platform/uikit/pasteboard/UIPasteboard.h"
+#include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/support/AppResources.h"
@@ -190,6 +195,63 @@ TEST_F(CameraSettingCells, CopiableLabelsTakeALongPressOnlyOnceAsked)
     EXPECT_FALSE(cell->bottomTextLabelIfAny() && cell->hasLabelInCell(cell->bottomTextLabelIfAny()));
 }
 
+// A long press on a copiable label takes it first and offers one "Copy"
+// item over it; a second press while the menu shows keeps that menu; the
+// item copies the text, and an empty label copies nothing.
+TEST_F(CameraSettingCells, ALongPressOffersCopyFromTheEditMenu)
+{
+    UIScreen::mainScreen()->reset();
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    cell->setFrame(CGRect::make(0, 300, 375, 56));
+    window->addSubview(cell);
+    cell->leftTextLabel()->setText("IP address");
+    cell->rightTextLabel()->setText("192.168.1.23");
+    cell->setCopiable(true);
+    layout();
+    auto& menu = UIMenuController::sharedMenuController();
+    auto& board = UIPasteboard::generalPasteboard();
+    board.setString("kept");
+    auto item = [&]() -> std::shared_ptr<UIButton> {
+        auto bar = menu.menuView();
+        if (!bar || bar->subviews().size() != 1)
+            return nullptr;
+        return std::dynamic_pointer_cast<UIButton>(bar->subviews().front());
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::optional<std::string> copied;
+    } cases[] = {
+        { "a label with text", "192.168.1.23", "192.168.1.23" },
+        { "an empty label", "", "kept" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        board.setString("kept");
+        auto label = cell->rightTextLabelIfAny();
+        label->setText(c.text);
+        label->longPress();
+        ASSERT_TRUE(menu.isMenuVisible());
+        EXPECT_TRUE(label->isFirstResponder());
+        ASSERT_TRUE(item()) << "exactly one item";
+        EXPECT_EQ(item()->titleLabel()->text(), jv_localized("jv_copy"));
+        auto shown = menu.menuView();
+        label->longPress();
+        EXPECT_EQ(menu.menuView(), shown) << "a second press keeps the menu where it is";
+        ASSERT_TRUE(UITestDriver::tapView(*item()));
+        EXPECT_EQ(board.string(), c.copied);
+        EXPECT_FALSE(menu.isMenuVisible());
+    }
+    for (const char* action : { "copy:", "paste:", "select:", "" })
+        EXPECT_FALSE(cell->rightTextLabelIfAny()->canPerformMenuAction(action)) << action;
+    EXPECT_TRUE(cell->rightTextLabelIfAny()->canPerformMenuAction("customCopy:"));
+    menu.hideMenu();
+    board.setString(std::nullopt);
+    cell->removeFromSuperview();
+    NSRunLoop::runUntilIdle();
+}
+
 TEST_F(CameraSettingCells, TheBadgeCountsLeftOfTheAccessoryAndZeroHidesIt)
 {
     cell->leftTextLabel()->setText("Firmware");
@@ -236,6 +298,18 @@ TEST_F(CameraSettingCells, TheHeadCellPlacesItsPictureNameRoomArrowAndHiddenEdit
     EXPECT_EQ(head.arrowView()->frame().maxX(), 375 - 16);
     EXPECT_DOUBLE_EQ(head.arrowView()->frame().midY(), head.editImageView()->frame().midY()) << "level with the mark, not the middle";
     EXPECT_NE(head.arrowView()->frame().midY(), 81 / 2.0);
+    EXPECT_EQ(head.reuseIdentifier(), "headCell");
+    EXPECT_EQ(head.selectionStyle(), UITableViewCellSelectionStyle::None);
+    EXPECT_EQ(head.backgroundColor()->argb(), config->contentColor()->argb());
+
+    double oneLine = head.nameLabel()->frame().size.height;
+    head.nameLabel()->setText("The camera over the back garden's shed door, by the old apple tree");
+    head.setFrame(CGRect::make(0, 0, 375, 140));
+    head.setNeedsLayout();
+    head.layoutIfNeeded();
+    EXPECT_GT(head.nameLabel()->frame().size.height, oneLine * 1.5) << "a long name wraps";
+    EXPECT_EQ(head.nameLabel()->frame().origin.y, 14);
+    EXPECT_EQ(head.positionLabel()->frame().origin.y, head.nameLabel()->frame().maxY() + 4) << "and pushes the room down";
 }
 
 TEST_F(CameraSettingCells, ThePagesToastAndWarningShowOnTheKeyWindow)

@@ -433,7 +433,7 @@ TEST_F(CameraSettingScreen, ThePickerMarksTheCurrentOptionByItsPlaceNotItsText)
         picker->setSelectedIndex(c.selected);
         std::string suffix = c.suffix;
         if (!suffix.empty())
-            picker->setRowMapping([suffix](JarvoSmartCameraSettingRowModel& row, std::size_t) {
+            picker->setRowModelMapBlock([suffix](JarvoSmartCameraSettingRowModel& row, std::size_t) {
                 row.setLeftText(row.leftText().value_or("") + suffix);
             });
         nav->pushViewController(picker, false);
@@ -465,7 +465,7 @@ TEST_F(CameraSettingScreen, ATapOnTheOptionPageMovesTheMarkAndHandsTheIndexOn)
         picker->setSelectedIndex(0);
         std::vector<std::size_t> handed;
         if (c.withCompletion)
-            picker->setCompletion([&](JarvoSmartSelectorViewController&, std::size_t index) { handed.push_back(index); });
+            picker->setCompleteBlock([&](JarvoSmartSelectorViewController&, std::size_t index) { handed.push_back(index); });
         nav->pushViewController(picker, false);
         settle();
         ASSERT_TRUE(UITestDriver::tapViewWithText("High"));

@@ -1,0 +1,102 @@
+// The settings' option list: the current option carries the mark only when
+// its index is one of the options, a tap moves the mark and hands the
+// index to the opener (again on the marked row), without an opener's block
+// a tap only moves the mark, and no options give an empty list.
+
+#include <gtest/gtest.h>
+
+#include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
+#include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "tests/support/AppResources.h"
+
+namespace {
+
+class CameraSelectorPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        NSRunLoop::adoptCurrentThreadAsMain();
+        JarvoSmartCameraSettingPanelConfig::sharedConfig()->reset();
+        UIScreen::mainScreen()->reset();
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        window = std::make_shared<UIWindow>();
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override
+    {
+        window->setRootViewController(nullptr);
+        window.reset();
+        NSRunLoop::runUntilIdle();
+        JarvoSmartCameraSettingPanelConfig::sharedConfig()->reset();
+    }
+    std::shared_ptr<JarvoSmartSelectorViewController> open(std::vector<std::string> options,
+        std::optional<std::size_t> selected)
+    {
+        auto page = std::make_shared<JarvoSmartSelectorViewController>();
+        page->setOptionArray(std::move(options));
+        page->setSelectedIndex(selected);
+        window->setRootViewController(page);
+        window->layoutIfNeeded();
+        return page;
+    }
+    std::vector<bool> marks(JarvoSmartSelectorViewController& page)
+    {
+        window->layoutIfNeeded();
+        std::vector<bool> marked;
+        if (!page.datas().empty())
+            for (const auto& row : page.datas().front()->rowModels)
+                marked.push_back(row->isSelected());
+        return marked;
+    }
+
+    testsupport::ScopedAppResources resources;
+    std::shared_ptr<UIWindow> window;
+};
+
+} // namespace
+
+TEST_F(CameraSelectorPage, TheMarkShowsOnlyForAnOptionsIndex)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::size_t> selected;
+        std::vector<bool> marked;
+    } cases[] = {
+        { "nothing current", std::nullopt, { false, false, false } },
+        { "the second option", 1, { false, true, false } },
+        { "one past the options", 3, { false, false, false } },
+        { "the opener's not-found index", std::size_t(-1), { false, false, false } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = open({ "Auto", "On", "Off" }, c.selected);
+        EXPECT_EQ(marks(*page), c.marked);
+    }
+    auto empty = open({}, 0);
+    ASSERT_EQ(empty->datas().size(), 1u);
+    EXPECT_TRUE(empty->datas().front()->rowModels.empty());
+    EXPECT_EQ(empty->tableView()->numberOfRowsInSection(0), 0);
+}
+
+TEST_F(CameraSelectorPage, ATapMovesTheMarkAndHandsItsIndexToTheOpener)
+{
+    auto page = open({ "Auto", "On", "Off" }, 0);
+    std::vector<std::size_t> chosen;
+    page->setCompleteBlock([&](JarvoSmartSelectorViewController& p, std::size_t index) {
+        EXPECT_EQ(&p, page.get());
+        chosen.push_back(index);
+    });
+    page->datas().front()->rowModels[2]->performAction();
+    EXPECT_EQ(marks(*page), (std::vector<bool> { false, false, true }));
+    page->datas().front()->rowModels[2]->performAction();
+    EXPECT_EQ(chosen, (std::vector<std::size_t> { 2, 2 })) << "the marked row tapped again asks again";
+    EXPECT_EQ(window->rootViewController(), page) << "the page does not close itself";
+
+    auto alone = open({ "Auto", "On" }, 0);
+    alone->datas().front()->rowModels[1]->performAction();
+    EXPECT_EQ(alone->selectedIndex(), std::optional<std::size_t>(1));
+    EXPECT_EQ(marks(*alone), (std::vector<bool> { false, true })) << "without a block the mark alone moves";
+}
