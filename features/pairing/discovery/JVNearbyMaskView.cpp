@@ -261,11 +261,7 @@ void JVNearbyWifiPasswordView::keyboardWillShow(double keyboardHeight)
 std::optional<bool> JVNearbyWifiPasswordView::textField_shouldChangeCharactersInRange_replacementString(UITextField& field,
     NSRange range, const std::string& replacement)
 {
-    if (replacement.empty())
-        return true;
-    std::size_t current = utf8CharacterCount(field.text());
-    std::size_t removed = std::min<std::size_t>(range.length, current);
-    return current - removed + utf8CharacterCount(replacement) <= kFieldLimit;
+    return jv_wifiEditFits(field.text(), range, replacement, kFieldLimit);
 }
 
 void JVNearbyWifiPasswordView::setDeviceModel(const JVActivatorDeviceModelPtr& entry)

@@ -23,20 +23,6 @@ namespace {
 
 double qrScaled(double n) { return JV_ScreenWidth() * n / 375; }
 
-// The white card both steps draw on, with its soft shadow.
-std::shared_ptr<UIView> qrCard()
-{
-    auto card = std::make_shared<UIView>();
-    card->setBackgroundColor(UIColor::whiteColor());
-    card->layer()->setCornerRadius(8);
-    card->layer()->setShadowColor(JV_HexAlphaColor(0x000000, 0.1));
-    card->layer()->setShadowOffset(CGSize { 0, 10 });
-    card->layer()->setShadowOpacity(1);
-    card->layer()->setShadowRadius(20);
-    card->setClipsToBounds(true);
-    return card;
-}
-
 CGRect qrCardFrame(const CGRect& bounds)
 {
     double height = std::min(bounds.size.height - 4, JV_ScreenHeight() - JV_NaviBarHeight() - 40);
@@ -77,7 +63,7 @@ std::shared_ptr<JVAActivatorQrcodeIntroduceView> JVAActivatorQrcodeIntroduceView
 void JVAActivatorQrcodeIntroduceView::build()
 {
     setBackgroundColor(UIColor::clearColor());
-    m_card = qrCard();
+    m_card = jv_pairingStepCard();
     m_title = jv_pairingStepLabel(jv_localized("ipc_qrpair_title"), qrScaled(24), 0x333333, true);
     m_content = jv_pairingStepLabel(jv_localized("ipc_ipc_qrpair_txt"), qrScaled(15), 0x4A4A4A);
     m_picture = std::make_shared<UIImageView>(UIImage::imageNamed(kIntroPlaceholder));
@@ -149,7 +135,7 @@ void JVAActivatorQRCodePrepareView::build()
     // after they changed it by hand meanwhile.
     m_originBrightness = UIScreen::mainScreen()->brightness();
     setBackgroundColor(UIColor::clearColor());
-    m_card = qrCard();
+    m_card = jv_pairingStepCard();
     m_next = qrButton(jv_localized("ipc_qrpair_button_next"), "activator_qr_next", qrScaled(20));
     std::weak_ptr<JVAActivatorQRCodePrepareView> weak = weakFromThis<JVAActivatorQRCodePrepareView>();
     m_next->addTarget([weak](UIControl&) {

@@ -163,11 +163,7 @@ std::optional<bool> JVAActivatorWiFiPasswordView::textFieldShouldReturn(UITextFi
 std::optional<bool> JVAActivatorWiFiPasswordView::textField_shouldChangeCharactersInRange_replacementString(UITextField& field,
     NSRange range, const std::string& replacement)
 {
-    if (replacement.empty() || &field != m_field.get())
-        return true;
-    std::size_t current = utf8CharacterCount(field.text());
-    std::size_t removed = std::min<std::size_t>(range.length, current);
-    if (current - removed + utf8CharacterCount(replacement) <= kJVWiFiPasswordLimit)
+    if (&field != m_field.get() || jv_wifiEditFits(field.text(), range, replacement, kJVWiFiPasswordLimit))
         return true;
     JXProgressUtils::showError(jv_localizedCount("jv_config_dev_pwd_length_over_access", std::int64_t(kJVWiFiPasswordLimit)));
     return false;

@@ -5,6 +5,7 @@
 
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVUsageEvent.h"
+#include "platform/foundation/Utf8.h"
 #include "platform/uikit/graphics/UIFont.h"
 
 namespace {
@@ -71,4 +72,13 @@ double jv_wifiNameTipLayout(UIView& box, UILabel& label, double width, double pa
     box.setFrame(CGRect::make(16, tipTop, std::max(0.0, width - 32), labelHeight + 20));
     label.setFrame(CGRect::make(10, 10, std::max(0.0, width - 52), labelHeight));
     return tipTop;
+}
+
+bool jv_wifiEditFits(const std::string& text, NSRange range, const std::string& replacement, std::size_t limit)
+{
+    if (replacement.empty())
+        return true;
+    std::size_t current = utf8CharacterCount(text);
+    std::size_t removed = std::min<std::size_t>(range.length, current);
+    return current - removed + utf8CharacterCount(replacement) <= limit;
 }

@@ -20,6 +20,9 @@ std::shared_ptr<UIButton> jv_wifiPasswordEye(const std::shared_ptr<UITextField>&
 inline constexpr const char* kJVWifiPasswordShownEvent = "fed5a4333d870a2f47474b10b369ae16";
 std::shared_ptr<UIButton> jv_wifiStepPasswordEye(const std::shared_ptr<UITextField>& password, const std::string& identifier);
 void jv_wifiFieldIcons(JVActivatorTextField& ssid, JVActivatorTextField& password);
+// Whether replacing `range` of `text` by `replacement` keeps it at most
+// `limit` characters; a deletion always does.
+bool jv_wifiEditFits(const std::string& text, NSRange range, const std::string& replacement, std::size_t limit);
 
 // The tip box over the password (a network whose name the phone cannot
 // read): placed 19 points above `passwordTop`, as tall as its text wraps
