@@ -30,6 +30,7 @@
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
+#include "tests/features/camera/ScopedCameraAlbum.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "tests/features/camera/cloud/CloudPresenterFrames.h"
 #include "tests/features/camera/live/CameraPanelDelegateRecorder.h"
@@ -390,12 +391,8 @@ TEST_F(CameraCloudPageTest, APlayingVideoZoomsByADoubleTapAndFitsAgain)
 
 TEST_F(CameraCloudPageTest, SavingFlashesTheAlbumEntranceAndARecordingHoldsEveryOtherTool)
 {
-    testsupport::TempDir documents;
+    ScopedCameraAlbum ownAlbum;
     auto& album = JarvoCameraPhotoStorage::sharedStorage();
-    album.setDocumentsDirectory(documents.path().string());
-    struct Restore {
-        ~Restore() { JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({}); }
-    } restore;
     ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
     ASSERT_TRUE(playing());
     auto tool = [&](const char* identifier) { return UITestDriver::findViewWithAccessibilityIdentifier(identifier); };
@@ -530,12 +527,8 @@ TEST_F(CameraCloudPageTest, SoundAndFullScreenSitInTheVideoAndTheBarFollowsSound
 
 TEST_F(CameraCloudPageTest, ASnapshotOrRecordingWaitsForThePhotoLibrary)
 {
-    testsupport::TempDir documents;
+    ScopedCameraAlbum ownAlbum;
     auto& album = JarvoCameraPhotoStorage::sharedStorage();
-    album.setDocumentsDirectory(documents.path().string());
-    struct Restore {
-        ~Restore() { JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({}); }
-    } restore;
     ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
     ASSERT_TRUE(playing());
     auto saved = [&] {
@@ -586,11 +579,7 @@ TEST_F(CameraCloudPageTest, ASnapshotOrRecordingWaitsForThePhotoLibrary)
 
 TEST_F(CameraCloudPageTest, AToolsFailureIsSaidOverTheVideo)
 {
-    testsupport::TempDir documents;
-    JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory(documents.path().string());
-    struct Restore {
-        ~Restore() { JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({}); }
-    } restore;
+    ScopedCameraAlbum ownAlbum;
     ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
     ASSERT_TRUE(playing());
     CGPoint point = page->videoViewCenterPoint();

@@ -24,6 +24,7 @@
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
+#include "tests/features/camera/ScopedCameraAlbum.h"
 #include "tests/features/camera/live/CameraLiveWorldFixture.h"
 #include "tests/sdk/camera/PictureTimeCode.h"
 #include "tests/sdk/camera/TimeCodeBand.h"
@@ -359,12 +360,8 @@ TEST_F(CameraSDPlaybackPageTest, FullScreenPlaysUnderTheLandscapeControlsAndItsP
 
 TEST_F(CameraSDPlaybackPageTest, ARecordingOfTheCardLandsInTheAlbumWhereItPlaysAndIsDeleted)
 {
-    testsupport::TempDir documents;
+    ScopedCameraAlbum ownAlbum;
     auto& album = JarvoCameraPhotoStorage::sharedStorage();
-    album.setDocumentsDirectory(documents.path().string());
-    struct Restore {
-        ~Restore() { JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({}); }
-    } restore;
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(until([&] {
         auto state = page->presenter()->playbackState();
@@ -494,12 +491,8 @@ TEST_F(CameraSDPlaybackPageTest, TheDateOpensTheCardsCalendarUnderTheBarAndAPick
 // taken; granted, the picture lands in the album and its entrance flashes up.
 TEST_F(CameraSDPlaybackPageTest, ASnapshotAsksForThePhotoLibraryFirstAndFlashesTheAlbumEntrance)
 {
-    testsupport::TempDir documents;
+    ScopedCameraAlbum ownAlbum;
     auto& album = JarvoCameraPhotoStorage::sharedStorage();
-    album.setDocumentsDirectory(documents.path().string());
-    struct Restore {
-        ~Restore() { JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({}); }
-    } restore;
     ASSERT_NO_FATAL_FAILURE(openPlaying());
     struct Case {
         PHAuthorizationStatus answer;
@@ -527,12 +520,8 @@ TEST_F(CameraSDPlaybackPageTest, ASnapshotAsksForThePhotoLibraryFirstAndFlashesT
 // playback go only once the recording is a whole file in the album.
 TEST_F(CameraSDPlaybackPageTest, LeavingWhileRecordingGoesOnlyOnceTheFileIsClosed)
 {
-    testsupport::TempDir documents;
+    ScopedCameraAlbum ownAlbum;
     auto& album = JarvoCameraPhotoStorage::sharedStorage();
-    album.setDocumentsDirectory(documents.path().string());
-    struct Restore {
-        ~Restore() { JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({}); }
-    } restore;
     ASSERT_NO_FATAL_FAILURE(openPlaying());
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_playback_record_off"));
     ASSERT_TRUE(until([&] { return page->presenter()->isRecording(); }));
