@@ -121,6 +121,22 @@ protected:
         NSRunLoop::runUntilIdle();
     }
     bool until(const std::function<bool()>& done) { return testsupport::waitMovingClock(*clock, done, 0.05, 30.0); }
+    // The page's row for a text key, or none.
+    static std::shared_ptr<JarvoSmartCameraSettingRowModel> rowWithKey(JarvoSmartCameraSettingViewController& page,
+        const std::string& key)
+    {
+        for (const auto& s : page.datas())
+            for (const auto& r : s->rowModels)
+                if (JarvoSmartCameraSettingRows::keyOf(*r) == key)
+                    return r;
+        return nullptr;
+    }
+    static std::shared_ptr<JarvoSmartCameraSwitchRowModel> switchRowWithKey(JarvoSmartCameraSettingViewController& page,
+        const std::string& key)
+    {
+        return std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(rowWithKey(page, key));
+    }
+
     std::shared_ptr<JarvoSmartCameraSettingViewController> openSettings(const Value& config)
     {
         manager->setConfig_forDeivce(config, kLamp);
@@ -158,11 +174,8 @@ TEST_F(CameraSettingScreen, TheMainPageShowsTheCamerasRowsInBothThemes)
         EXPECT_TRUE(UITestDriver::findViewWithText("Night vision"));
         EXPECT_TRUE(UITestDriver::findViewWithText("Auto")) << "night vision 0 reads as auto";
         EXPECT_TRUE(UITestDriver::findViewWithText("Always on")) << "camera mode 1";
-        std::string pir;
-        for (const auto& s : page->datas())
-            for (const auto& r : s->rowModels)
-                if (JarvoSmartCameraSettingRows::keyOf(*r) == "ipc_pir_switch")
-                    pir = r->rightText().value_or("");
+        auto pirRow = rowWithKey(*page, "ipc_pir_switch");
+        std::string pir = pirRow ? pirRow->rightText().value_or("") : "";
         EXPECT_EQ(pir, "Medium") << "motion sensor 2, further down";
         EXPECT_FALSE(UITestDriver::findViewWithText("ipc_basic_feature_list")) << "no text key shows";
         EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kScreenReferences, c.picture));
@@ -175,17 +188,10 @@ TEST_F(CameraSettingScreen, TheCloudsOfflineReminderJoinsTheListAndTapsLeaveThro
 {
     auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 }, { "settingTheme", "1" } }));
     ASSERT_TRUE(page);
-    bool reminder = false;
-    for (const auto& s : page->datas())
-        for (const auto& r : s->rowModels)
-            reminder = reminder || JarvoSmartCameraSettingRows::keyOf(*r) == "jv_activator_off_line_warn";
+    bool reminder = rowWithKey(*page, "jv_activator_off_line_warn") != nullptr;
     EXPECT_TRUE(reminder) << "the cloud offers the reminder for the camera";
     // Help leaves the settings through the delegate with the camera's record.
-    std::shared_ptr<JarvoSmartCameraSettingRowModel> help;
-    for (const auto& s : page->datas())
-        for (const auto& r : s->rowModels)
-            if (JarvoSmartCameraSettingRows::keyOf(*r) == "help_and_feedback")
-                help = r;
+    auto help = rowWithKey(*page, "help_and_feedback");
     ASSERT_TRUE(help);
     help->performAction();
     EXPECT_EQ(delegate->opened, std::vector<std::string> { std::string("feedback ") + kLamp });
@@ -199,11 +205,7 @@ TEST_F(CameraSettingScreen, SwitchingTheOfflineReminderOnSaysTheCloudsTextUntilC
     ASSERT_TRUE(CloudDeviceDetailCalls::putClientText(cloud->store(), "offlineSwitchRemind", said));
     auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
     ASSERT_TRUE(page);
-    std::shared_ptr<JarvoSmartCameraSwitchRowModel> reminder;
-    for (const auto& s : page->datas())
-        for (const auto& r : s->rowModels)
-            if (JarvoSmartCameraSettingRows::keyOf(*r) == "jv_activator_off_line_warn")
-                reminder = std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(r);
+    auto reminder = switchRowWithKey(*page, "jv_activator_off_line_warn");
     ASSERT_TRUE(reminder);
     ASSERT_FALSE(reminder->switchOn);
     reminder->switchValuedChanged(nullptr);
@@ -226,11 +228,7 @@ TEST_F(CameraSettingScreen, AHibernateWriteThatIsNeverReportedPutsTheSwitchBack)
 {
     auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
     ASSERT_TRUE(page);
-    std::shared_ptr<JarvoSmartCameraSwitchRowModel> hibernate;
-    for (const auto& s : page->datas())
-        for (const auto& r : s->rowModels)
-            if (JarvoSmartCameraSettingRows::keyOf(*r) == "ipc_basic_hibernate")
-                hibernate = std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(r);
+    auto hibernate = switchRowWithKey(*page, "ipc_basic_hibernate");
     ASSERT_TRUE(hibernate);
     EXPECT_FALSE(hibernate->switchOn);
     hibernate->switchValuedChanged(nullptr);
@@ -244,13 +242,7 @@ TEST_F(CameraSettingScreen, RemovingTheCameraAsksFirstThenLeavesItsScreens)
 {
     auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
     ASSERT_TRUE(page);
-    auto row = [&](const char* key) -> std::shared_ptr<JarvoSmartCameraSettingRowModel> {
-        for (const auto& s : page->datas())
-            for (const auto& r : s->rowModels)
-                if (JarvoSmartCameraSettingRows::keyOf(*r) == key)
-                    return r;
-        return nullptr;
-    };
+    auto row = [&](const char* key) { return rowWithKey(*page, key); };
     auto remove = row("cancel_connect");
     ASSERT_TRUE(remove);
     EXPECT_FALSE(row("jv_share_delete")) << "an own camera cannot be unshared";
@@ -296,11 +288,7 @@ TEST_F(CameraSettingScreen, TheOfflineReminderSwitchWaitsUnderASpinnerAndARefusa
 {
     auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
     ASSERT_TRUE(page);
-    std::shared_ptr<JarvoSmartCameraSwitchRowModel> reminder;
-    for (const auto& s : page->datas())
-        for (const auto& r : s->rowModels)
-            if (JarvoSmartCameraSettingRows::keyOf(*r) == "jv_activator_off_line_warn")
-                reminder = std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(r);
+    auto reminder = switchRowWithKey(*page, "jv_activator_off_line_warn");
     ASSERT_TRUE(reminder);
     struct Case {
         const char* name;
@@ -384,11 +372,7 @@ TEST_F(CameraSettingScreen, ThePickerOffersTheValuesAndAWriteTheCameraNeverRepor
 {
     auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
     ASSERT_TRUE(page);
-    std::shared_ptr<JarvoSmartCameraSettingRowModel> night;
-    for (const auto& s : page->datas())
-        for (const auto& r : s->rowModels)
-            if (JarvoSmartCameraSettingRows::keyOf(*r) == "ipc_basic_night_vision")
-                night = r;
+    auto night = rowWithKey(*page, "ipc_basic_night_vision");
     ASSERT_TRUE(night);
     night->performAction();
     settle();
@@ -560,11 +544,7 @@ TEST_F(CameraSettingScreen, TheFaceRowOpensTheFaceModulesPageForThisCamera)
     JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setAttribute(1ull << 28);
     auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
     ASSERT_TRUE(page);
-    std::shared_ptr<JarvoSmartCameraSettingRowModel> face;
-    for (const auto& s : page->datas())
-        for (const auto& r : s->rowModels)
-            if (JarvoSmartCameraSettingRows::keyOf(*r) == "ipc_ai_fr")
-                face = r;
+    auto face = rowWithKey(*page, "ipc_ai_fr");
     ASSERT_TRUE(face) << "capability 28 offers face recognition";
     EXPECT_EQ(face->leftText(), "Face recognition");
     std::size_t pages = nav->viewControllers().size();
