@@ -365,6 +365,9 @@ TEST_F(NearbyScreens, TheWifiCardKeepsWhatTheUserTypedOverAStoredPassword)
     auto mask = JVNearbyMaskView::make(entry, JVNearbyMaskView::kWifi, {});
     window->addSubview(mask);
     settle(0);
+    // The card reads the phone's network off the main queue: that answer lands
+    // before the test types, as it does before a person does.
+    ASSERT_TRUE(testsupport::settleWork());
     auto card = mask->wifiPasswordView();
     ASSERT_TRUE(card);
     std::shared_ptr<JVActivatorDeviceModel> confirmed;
@@ -392,6 +395,9 @@ TEST_F(NearbyScreens, TheWifiCardRefusesAnEditPastFiftyEightCharactersWhole)
     auto mask = JVNearbyMaskView::make(bleEntry(JVActivatorKindBleWifi6, "limit01", "Colour bulb"), JVNearbyMaskView::kWifi, {});
     window->addSubview(mask);
     settle(0);
+    // The card reads the phone's network off the main queue: that answer lands
+    // before the test types, as it does before a person does.
+    ASSERT_TRUE(testsupport::settleWork());
     auto card = mask->wifiPasswordView();
     ASSERT_TRUE(card);
     struct Case {
