@@ -30,7 +30,7 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
-#include "tests/sdk/device/DeviceCloudFixture.h"
+#include "tests/features/timer/TimerWindowFixture.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
 #include "tools/cloud/CloudFault.h"
@@ -46,49 +46,8 @@ Value lampPoints()
         { "rangeKeys", Value::array({ true, false }) }, { "rangeValues", Value::array({ "On", "Off" }) } }) });
 }
 
-class TimerScreensTest : public DeviceCloudFixture {
+class TimerScreensTest : public TimerWindowFixture {
 protected:
-    void SetUp() override
-    {
-        DeviceCloudFixture::SetUp();
-        resources.emplace();
-        NSTimeZone::setDefaultTimeZone(*NSTimeZone::timeZoneWithName("Europe/Berlin"));
-        UIScreen::mainScreen()->reset();
-        window = std::make_shared<UIWindow>();
-        window->setBackgroundColor(UIColor::whiteColor());
-        window->makeKeyAndVisible();
-    }
-
-    void TearDown() override
-    {
-        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
-        settle(1);
-        window->setRootViewController(nullptr);
-        window.reset();
-        NSRunLoop::runUntilIdle();
-        NSTimeZone::setDefaultTimeZone(std::nullopt);
-        resources.reset();
-        DeviceCloudFixture::TearDown();
-    }
-
-    void settle(double seconds = 1)
-    {
-        clock->advance(seconds);
-        if (window)
-            window->layoutIfNeeded();
-        NSRunLoop::runUntilIdle();
-    }
-
-    bool until(const std::function<bool()>& done)
-    {
-        bool ok = NSRunLoop::runUntil([&] {
-            window->layoutIfNeeded();
-            return done();
-        }, 20.0);
-        settle(0.5);
-        return ok;
-    }
-
     // The lamp's panel under the list, as the timer service pushes it.
     std::shared_ptr<JVTimerListViewController> openList()
     {
@@ -131,8 +90,6 @@ protected:
         settle();
     }
 
-    std::optional<testsupport::ScopedAppResources> resources;
-    std::shared_ptr<UIWindow> window;
     std::shared_ptr<UINavigationController> nav;
 };
 

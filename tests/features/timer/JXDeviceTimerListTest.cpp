@@ -35,7 +35,7 @@
 #include "sdk/device/Model/JarvoSmartGroupModel.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Timer/JarvoSmartTimer.h"
-#include "tests/sdk/device/DeviceCloudFixture.h"
+#include "tests/features/timer/TimerWindowFixture.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
 #include "tools/cloud/CloudFault.h"
@@ -59,49 +59,8 @@ Value lampConfig()
         { "timerConfig", Value::dict({ { "background", "#F5B400" } }) } });
 }
 
-class CategoryTimerListTest : public DeviceCloudFixture {
+class CategoryTimerListTest : public TimerWindowFixture {
 protected:
-    void SetUp() override
-    {
-        DeviceCloudFixture::SetUp();
-        resources.emplace();
-        NSTimeZone::setDefaultTimeZone(*NSTimeZone::timeZoneWithName("Europe/Berlin"));
-        UIScreen::mainScreen()->reset();
-        window = std::make_shared<UIWindow>();
-        window->setBackgroundColor(UIColor::whiteColor());
-        window->makeKeyAndVisible();
-    }
-
-    void TearDown() override
-    {
-        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
-        settle(1);
-        window->setRootViewController(nullptr);
-        window.reset();
-        NSRunLoop::runUntilIdle();
-        NSTimeZone::setDefaultTimeZone(std::nullopt);
-        resources.reset();
-        DeviceCloudFixture::TearDown();
-    }
-
-    void settle(double seconds = 1)
-    {
-        clock->advance(seconds);
-        if (window)
-            window->layoutIfNeeded();
-        NSRunLoop::runUntilIdle();
-    }
-
-    bool until(const std::function<bool()>& done)
-    {
-        bool ok = NSRunLoop::runUntil([&] {
-            window->layoutIfNeeded();
-            return done();
-        }, 20.0);
-        settle(0.5);
-        return ok;
-    }
-
     // The list as a panel's gotoDpAlarm pushes it over the panel.
     std::shared_ptr<JXDeviceTimerListViewController> openList(const std::string& devId = kLamp,
         const JXDeviceTimerListViewController::MemberLister& lister = {}, Value params = Value())
@@ -159,8 +118,6 @@ protected:
         return std::dynamic_pointer_cast<UISwitch>(UITestDriver::findViewWithAccessibilityIdentifier("schedule_open"));
     }
 
-    std::optional<testsupport::ScopedAppResources> resources;
-    std::shared_ptr<UIWindow> window;
     std::shared_ptr<UINavigationController> nav;
 };
 
