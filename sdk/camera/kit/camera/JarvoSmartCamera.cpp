@@ -374,7 +374,17 @@ void JarvoSmartCamera::startPreviewWithDefinition(unsigned definition, Success s
     }
     stopPlayback();
     m_camera->setOutLineEnable(JarvoSmartCameraService::sharedService().stateOutLineOfMode(m_devId));
-    m_HD = definition > 3;
+    if (m_camera->respondsToSetDefinition()) {
+        m_HD = definition > 3;
+        // A camera that keeps its own definition streams that one; the
+        // flag then follows what it says, even when the picture's size
+        // does not change.
+        std::weak_ptr<JarvoSmartCameraType> weak = m_camera;
+        m_camera->setDefinition(definition, nullptr, [weak](const NSError&) {
+            if (auto camera = weak.lock())
+                camera->getHD();
+        });
+    }
     m_pending.set("preview", std::move(success), std::move(failure));
     trace("begin_preview", "track");
     m_camera->startPreviewWithDefinition(definition);

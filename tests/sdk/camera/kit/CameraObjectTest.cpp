@@ -43,7 +43,9 @@ const char* kProfiles = R"([
 
 class Observer : public JarvoSmartCameraObserver {
 public:
-    int firstFrames { 0 }, frames { 0 }, disconnects { 0 }, muteStates { 0 };
+    int firstFrames { 0 }, frames { 0 }, disconnects { 0 }, muteStates { 0 }, definitionStates { 0 };
+    bool lastHD { false };
+    void camera_didReceiveDefinitionState(JarvoSmartCamera&, bool hd) override { ++definitionStates, lastHD = hd; }
     void camera_didReceiveMuteState_playMode(JarvoSmartCamera&, bool, unsigned) override { ++muteStates; }
     void camera_didReceiveFirstFrame(JarvoSmartCamera&, const UIImagePtr&) override { ++firstFrames; }
     void camera_didReceiveVideoFrame(JarvoSmartCamera&, const SampleBufferRef&, const JarvoSmartVideoFrameInfo&) override
@@ -349,6 +351,38 @@ TEST_F(CameraObjectTest, TheDefinitionItStreamsAndItsTalkModeAreKnownOnceConnect
     ASSERT_TRUE(until([&] { return error.has_value(); }));
     EXPECT_EQ(error->domain(), JarvoSmartCameraErrorDomain);
     EXPECT_EQ(error->localizedDescription(), "get definition failed");
+}
+
+TEST_F(CameraObjectTest, ACameraThatRefusesADefinitionSaysWhichOneItStreams)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    auto observer = std::make_shared<Observer>();
+    camera->addObserver(observer);
+    ASSERT_TRUE(connect(*camera));
+    Outcome hd;
+    camera->startPreviewWithDefinition(4, hd.success(), hd.failure());
+    // The first picture's size makes the object ask once.
+    ASSERT_TRUE(until([&] { return hd.ok && observer->frames >= 3 && observer->definitionStates == 1; }));
+    ASSERT_TRUE(*hd.ok);
+    EXPECT_TRUE(camera->isHD());
+
+    ASSERT_FALSE(s_camsim->control("kit_std", Value::dict({ { "fixedClarity", 4 } })).isNil());
+    struct LetGo {
+        ~LetGo() { s_camsim->control("kit_std", Value::dict({ { "fixedClarity", Value() } })); }
+    } letGo;
+    camera->stopPreview();
+    int frames = observer->frames;
+    Outcome sd;
+    camera->startPreviewWithDefinition(2, sd.success(), sd.failure());
+    EXPECT_FALSE(camera->isHD()) << "as asked, until the camera says otherwise";
+    // The picture keeps its size, so only the refused change can correct
+    // the flag.
+    ASSERT_TRUE(until([&] { return sd.ok && observer->frames >= frames + 3 && observer->definitionStates == 2; }));
+    EXPECT_TRUE(*sd.ok) << "the preview itself plays on";
+    EXPECT_TRUE(observer->lastHD);
+    EXPECT_TRUE(camera->isHD());
+    EXPECT_EQ(camera->videoFrameSize().first, 320) << "the camera's one definition";
+    camera->disConnect();
 }
 
 TEST_F(CameraObjectTest, AStationChannelConnectsUnderItsParentsKey)
