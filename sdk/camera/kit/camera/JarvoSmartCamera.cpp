@@ -390,7 +390,11 @@ void JarvoSmartCamera::startPreviewWithDefinition(unsigned definition, Success s
     m_camera->startPreviewWithDefinition(definition);
     m_startPreviewing = true;
     m_playMode = PlayModePreview;
-    // The new play mode's mute state, with no caller waiting.
+    reapplyMute();
+}
+
+void JarvoSmartCamera::reapplyMute()
+{
     m_pending.set("mute", nullptr, nullptr);
     ++m_muteAnswersOwed;
     m_camera->enableMute_forPlayMode(isMuted(), m_playMode);
@@ -629,6 +633,15 @@ void JarvoSmartCamera::playbackDaysInYear_month(unsigned year, unsigned month,
     m_camera->queryRecordDaysWithYear_month(year, month);
 }
 
+void JarvoSmartCamera::playbackDaysInYear_month_complete(unsigned year, unsigned month,
+    std::function<void(const std::vector<int>&)> complete)
+{
+    playbackDaysInYear_month(year, month, complete, [complete](const NSError&) {
+        if (complete)
+            complete({});
+    });
+}
+
 void JarvoSmartCamera::recordTimeSliceWithYear_month_day(unsigned year, unsigned month, unsigned day,
     std::function<void(const Value& slices)> success, Failure failure)
 {
@@ -686,6 +699,22 @@ void JarvoSmartCamera::startPlaybackWithPlayTime(std::int64_t play, std::int64_t
     m_sliceEnd = stop;
     m_playMode = PlayModePlayback;
     m_camera->startPlayback_startTime_stopTime(play, start, stop);
+    reapplyMute();
+}
+
+void JarvoSmartCamera::startPlaybackWithPlayTime_playbackSlice(std::int64_t play, const Value& slice,
+    Success success, Failure failure)
+{
+    if (!slice.isDictionary() || !slice[kJarvoSmartTimeSliceStartTime].isNumber() ||
+        !slice[kJarvoSmartTimeSliceStopTime].isNumber()) {
+        m_pending.set("playback", std::move(success), std::move(failure));
+        m_pending.drop("playback", JarvoSmartCameraPending::kIncompleteSlice);
+        return;
+    }
+    startPlaybackWithPlayTime(play, slice[kJarvoSmartTimeSliceStartTime].intValue(),
+        slice[kJarvoSmartTimeSliceStopTime].intValue(), std::move(success), std::move(failure));
+    if (m_startPlaybacking)
+        m_currentTimeslice = slice;
 }
 
 void JarvoSmartCamera::pausePlayback(Success success, Failure failure)

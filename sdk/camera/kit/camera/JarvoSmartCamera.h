@@ -30,6 +30,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoItem.h"
 #include "sdk/camera/kit/storage/JarvoSmartPlaybackDate.h"
+#include "sdk/camera/kit/util/JarvoSmartTimeSlice.h"
 #include "sdk/camera/kit/camera/JarvoSmartCameraPending.h"
 #include "sdk/camera/kit/camera/JarvoSmartVideoView.h"
 #include "sdk/camera/kit/factory/JarvoSmartCameraType.h"
@@ -94,6 +95,9 @@ public:
     // months each get their own month's days.
     void playbackDaysInYear_month(unsigned year, unsigned month, std::function<void(const std::vector<int>&)> success,
         Failure failure);
+    // The days, or none when the query failed.
+    void playbackDaysInYear_month_complete(unsigned year, unsigned month,
+        std::function<void(const std::vector<int>&)> complete);
     void recordTimeSliceWithYear_month_day(unsigned year, unsigned month, unsigned day,
         std::function<void(const Value& slices)> success, Failure failure);
     void recordTimeSliceWithPlaybackDate_succees_failure(const JarvoSmartPlaybackDate& date,
@@ -102,6 +106,10 @@ public:
     void recordTimeSliceWithPlaybackDate_complete(const JarvoSmartPlaybackDate& date,
         std::function<void(const Value& slices)> complete);
     void startPlaybackWithPlayTime(std::int64_t play, std::int64_t start, std::int64_t stop, Success success,
+        Failure failure);
+    // Plays `slice` (a time slice of a day's list) from `play`; a slice
+    // without "startTime" or "endTime" fails at once.
+    void startPlaybackWithPlayTime_playbackSlice(std::int64_t play, const Value& slice, Success success,
         Failure failure);
     void pausePlayback(Success success, Failure failure);
     void resumePlayback(Success success, Failure failure);
@@ -136,6 +144,8 @@ public:
     const Value& configInfoData() const { return m_configInfoData; }
     const Value& panoramicInfoDic() const { return m_panoramicInfoDic; }
     const Value& timeSlicesInCurrentDay() const { return m_timeSlices; }
+    // The slice of the playback asked for last (nil before one).
+    const Value& currentTimeslice() const { return m_currentTimeslice; }
     const std::map<std::string, std::vector<int>>& playbackDays() const { return m_playbackDays; }
     std::pair<double, double> videoFrameSize() const { return m_videoFrameSize; }
     const std::string& traceId() const { return m_traceId; }
@@ -186,6 +196,9 @@ private:
     template<class F> void notify(F f);
     std::string makeTraceId() const;
     void trace(std::string_view step, std::string_view trackType) const;
+    // Sends the mute state of the play mode just entered, with no caller
+    // waiting: the camera keeps one sound switch for live and playback.
+    void reapplyMute();
 
     std::string m_devId;
     std::shared_ptr<DispatchQueue> m_queue;
@@ -204,7 +217,7 @@ private:
     bool m_talking { false }, m_recording { false }, m_HD { false };
     unsigned m_playMode { PlayModeNone };
     std::int64_t m_videoNum { 2 };
-    Value m_configInfoData, m_panoramicInfoDic, m_timeSlices;
+    Value m_configInfoData, m_panoramicInfoDic, m_timeSlices, m_currentTimeslice;
     // "yyyyMMdd": the day whose recordings were asked for last.
     std::string m_sliceDayAsked;
     // The end (seconds since 1970) of the slice being played; 0 before one.

@@ -46,7 +46,12 @@ public:
     int firstFrames { 0 }, frames { 0 }, disconnects { 0 }, muteStates { 0 }, definitionStates { 0 };
     bool lastHD { false };
     void camera_didReceiveDefinitionState(JarvoSmartCamera&, bool hd) override { ++definitionStates, lastHD = hd; }
-    void camera_didReceiveMuteState_playMode(JarvoSmartCamera&, bool, unsigned) override { ++muteStates; }
+    bool lastMuted { true };
+    unsigned lastMuteMode { 0 };
+    void camera_didReceiveMuteState_playMode(JarvoSmartCamera&, bool muted, unsigned mode) override
+    {
+        ++muteStates, lastMuted = muted, lastMuteMode = mode;
+    }
     void camera_didReceiveFirstFrame(JarvoSmartCamera&, const UIImagePtr&) override { ++firstFrames; }
     void camera_didReceiveVideoFrame(JarvoSmartCamera&, const SampleBufferRef&, const JarvoSmartVideoFrameInfo&) override
     {
@@ -705,6 +710,78 @@ TEST_F(CameraObjectTest, OverlappingMonthQueriesSlicesAndPlaybackOfTheSDCard)
     camera->stopPlayback();
     EXPECT_EQ(camera->playMode(), JarvoSmartCamera::PlayModeNone);
     camera->disConnect();
+}
+
+// The camera has one sound switch for live and playback: a playback must
+// set its own, or the live picture's unmute would sound over a playback
+// the page shows as muted.
+TEST_F(CameraObjectTest, APlaybackOfASliceSetsItsOwnSoundState)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    auto observer = std::make_shared<Observer>();
+    ASSERT_TRUE(connectAndPreview(*camera, observer));
+    Outcome unmute;
+    camera->enableMute(false, unmute.success(), unmute.failure());
+    ASSERT_TRUE(until([&] { return unmute.ok.has_value(); }));
+    ASSERT_TRUE(*unmute.ok);
+    ASSERT_FALSE(camera->isMuted());
+
+    std::time_t now = std::time_t(Clock::current().wallNow());
+    std::tm today {};
+    localtime_r(&now, &today);
+    std::optional<Value> slices;
+    camera->recordTimeSliceWithPlaybackDate_complete(
+        JarvoSmartPlaybackDate::playbackDateWithYear_month_day(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday),
+        [&](const Value& s) { slices = s; });
+    ASSERT_TRUE(until([&] { return slices.has_value(); }));
+    ASSERT_FALSE(slices->arrayValue().empty()) << "today is always recorded";
+    Value slice = slices->arrayValue().front();
+    std::int64_t start = slice[kJarvoSmartTimeSliceStartTime].intValue();
+    // Its dates read in GMT show the wall clock of its instants.
+    std::time_t startSeconds = std::time_t(start), shown = std::time_t(slice[kJarvoSmartTimeSliceStartDate].doubleValue());
+    std::tm local {}, gmt {};
+    localtime_r(&startSeconds, &local);
+    gmtime_r(&shown, &gmt);
+    EXPECT_EQ(std::pair(gmt.tm_hour, gmt.tm_min), std::pair(local.tm_hour, local.tm_min));
+    EXPECT_GT(slice[kJarvoSmartTimeSliceStopDate].doubleValue(), slice[kJarvoSmartTimeSliceStartDate].doubleValue());
+
+    // A slice that lacks an end or a start plays nothing and says so.
+    Value noEnd = slice, noStart = slice;
+    noEnd.remove(kJarvoSmartTimeSliceStopTime);
+    noStart.remove(kJarvoSmartTimeSliceStartTime);
+    for (const Value& incomplete : { noEnd, noStart, Value() }) {
+        Outcome refused;
+        camera->startPlaybackWithPlayTime_playbackSlice(start, incomplete, refused.success(), refused.failure());
+        ASSERT_TRUE(until([&] { return refused.ok.has_value(); }));
+        EXPECT_FALSE(*refused.ok) << incomplete.toJSON();
+        EXPECT_EQ(refused.code, JarvoSmartCameraPending::kIncompleteSlice);
+        EXPECT_EQ(camera->playMode(), JarvoSmartCamera::PlayModePreview) << "the live picture plays on";
+    }
+
+    std::size_t audioReports = s_camsim->reports("audio").size();
+    int states = observer->muteStates;
+    Outcome playback;
+    camera->startPlaybackWithPlayTime_playbackSlice(start, slice, playback.success(), playback.failure());
+    EXPECT_EQ(camera->currentTimeslice(), slice);
+    EXPECT_TRUE(camera->isMuted()) << "a playback starts muted";
+    ASSERT_TRUE(until([&] { return playback.ok.has_value() && observer->muteStates > states; }));
+    ASSERT_TRUE(*playback.ok) << playback.code;
+    EXPECT_EQ(observer->lastMuteMode, JarvoSmartCamera::PlayModePlayback);
+    EXPECT_TRUE(observer->lastMuted);
+    ASSERT_TRUE(s_camsim->pump([&] { return s_camsim->reports("audio").size() > audioReports; }));
+    EXPECT_FALSE(s_camsim->reports("audio").back()["on"].boolValue()) << "the camera's sound was turned off";
+    camera->stopPlayback();
+
+    // The month's days, or none once the link is gone.
+    std::optional<std::vector<int>> days, noDays;
+    unsigned year = unsigned(today.tm_year + 1900), month = unsigned(today.tm_mon + 1);
+    camera->playbackDaysInYear_month_complete(year, month, [&](const std::vector<int>& d) { days = d; });
+    ASSERT_TRUE(until([&] { return days.has_value(); }));
+    EXPECT_NE(std::find(days->begin(), days->end(), today.tm_mday), days->end());
+    camera->disConnect();
+    camera->playbackDaysInYear_month_complete(year, month, [&](const std::vector<int>& d) { noDays = d; });
+    ASSERT_TRUE(until([&] { return noDays.has_value(); }));
+    EXPECT_TRUE(noDays->empty());
 }
 
 // A day the card cannot list fails its own caller only: asked for before
