@@ -19,6 +19,7 @@
 #include "sdk/camera/kit/factory/JarvoSmartCameraFactory.h"
 #include "sdk/camera/kit/p2p/JarvoSmartCameraPpcsImpl.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 
 namespace {
@@ -105,6 +106,8 @@ void JarvoSmartCamera::appWillTerminate()
 
 JarvoSmartCamera::JarvoSmartCamera(std::string devId)
     : m_devId(std::move(devId))
+    , m_device(JarvoSmartDevice::deviceWithDeviceId(m_devId))
+    , m_dpManager(JarvoSmartCameraDPManager::initWithDeviceId(m_devId))
     , m_queue(DispatchQueue::serial("camera." + m_devId))
     , m_videoView(std::make_shared<JarvoSmartVideoView>())
 {
@@ -152,6 +155,15 @@ void JarvoSmartCamera::addObserver(const std::shared_ptr<JarvoSmartCameraObserve
         if (w.lock() == observer)
             return;
     m_observers.push_back(observer);
+}
+
+std::vector<std::shared_ptr<JarvoSmartCameraObserver>> JarvoSmartCamera::observers() const
+{
+    std::vector<std::shared_ptr<JarvoSmartCameraObserver>> live;
+    for (const auto& w : m_observers)
+        if (auto o = w.lock())
+            live.push_back(std::move(o));
+    return live;
 }
 
 void JarvoSmartCamera::removeObserver(const std::shared_ptr<JarvoSmartCameraObserver>& observer)
@@ -807,6 +819,13 @@ void JarvoSmartCamera::cameraDidResumePlayback(JarvoSmartCameraType&)
 void JarvoSmartCamera::cameraDidStopPlayback(JarvoSmartCameraType&)
 {
     m_playbacking = m_startPlaybacking = m_playbackPaused = m_timesliceFinished = false;
+}
+
+void JarvoSmartCamera::cameraPlaybackDidFinished(JarvoSmartCameraType&)
+{
+    m_playbacking = m_startPlaybacking = m_playbackPaused = false;
+    m_timesliceFinished = true;
+    notify([&](JarvoSmartCameraObserver& o) { o.cameraPlaybackDidFinished(*this); });
 }
 
 void JarvoSmartCamera::camera_playbackDidFinishedWithStatus(JarvoSmartCameraType&, std::int64_t status)

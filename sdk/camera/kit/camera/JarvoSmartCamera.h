@@ -33,6 +33,7 @@
 #include "sdk/camera/kit/util/JarvoSmartTimeSlice.h"
 #include "sdk/camera/kit/camera/JarvoSmartCameraPending.h"
 #include "sdk/camera/kit/camera/JarvoSmartVideoView.h"
+#include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "sdk/camera/kit/factory/JarvoSmartCameraType.h"
 
 class JarvoSmartCamera;
@@ -41,6 +42,7 @@ class JarvoSmartCameraObserver {
 public:
     virtual ~JarvoSmartCameraObserver() = default;
     virtual void cameraDidDisconnected(JarvoSmartCamera&) { }
+    virtual void cameraPlaybackDidFinished(JarvoSmartCamera&) { }
     virtual void camera_playbackDidFinishedWithStatus(JarvoSmartCamera&, std::int64_t) { }
     virtual void camera_didReceiveFirstFrame(JarvoSmartCamera&, const UIImagePtr&) { }
     virtual void camera_didReceiveDefinitionState(JarvoSmartCamera&, bool) { }
@@ -63,6 +65,7 @@ public:
 
     void addObserver(const std::shared_ptr<JarvoSmartCameraObserver>& observer);
     void removeObserver(const std::shared_ptr<JarvoSmartCameraObserver>& observer);
+    std::vector<std::shared_ptr<JarvoSmartCameraObserver>> observers() const;
 
     void connect(Success success, Failure failure);
     // On the application's will-terminate notice: the link goes at once.
@@ -116,6 +119,11 @@ public:
     void stopPlayback();
 
     const std::string& devId() const { return m_devId; }
+    // The device object and the data points of this camera, made with the
+    // object (none when the home does not hold the device); pages may share
+    // the data points instead of making their own.
+    const std::shared_ptr<JarvoSmartDevice>& device() const { return m_device; }
+    const std::shared_ptr<JarvoSmartCameraDPManager>& dpManager() const { return m_dpManager; }
     const std::shared_ptr<JarvoSmartCameraType>& camera() const { return m_camera; }
     const std::shared_ptr<DispatchQueue>& queue() const { return m_queue; }
     unsigned playMode() const { return m_playMode; }
@@ -161,6 +169,7 @@ public:
     void cameraDidPausePlayback(JarvoSmartCameraType&) override;
     void cameraDidResumePlayback(JarvoSmartCameraType&) override;
     void cameraDidStopPlayback(JarvoSmartCameraType&) override;
+    void cameraPlaybackDidFinished(JarvoSmartCameraType&) override;
     void camera_playbackDidFinishedWithStatus(JarvoSmartCameraType&, std::int64_t status) override;
     void camera_didReceiveFirstFrame(JarvoSmartCameraType&, const UIImagePtr& image) override;
     void cameraDidBeginTalk(JarvoSmartCameraType&) override;
@@ -201,6 +210,8 @@ private:
     void reapplyMute();
 
     std::string m_devId;
+    std::shared_ptr<JarvoSmartDevice> m_device;
+    std::shared_ptr<JarvoSmartCameraDPManager> m_dpManager;
     std::shared_ptr<DispatchQueue> m_queue;
     JarvoSmartCameraPending m_pending;
     std::vector<std::weak_ptr<JarvoSmartCameraObserver>> m_observers;

@@ -2,13 +2,12 @@
 
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
-#include "sdk/device/Service/JVHomeCacheService.h"
 
 namespace {
 
-Value schemaOf(const std::string& devId)
+Value schemaOf(const std::shared_ptr<JarvoSmartDevice>& device)
 {
-    auto model = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId);
+    auto model = device ? device->deviceModel() : nullptr;
     if (!model)
         return Value();
     Value schema = Value::fromJSON(model->schema()).value_or(Value());
@@ -23,6 +22,12 @@ std::shared_ptr<JarvoSmartCameraDPManager> JarvoSmartCameraDPManager::initWithDe
     if (manager->m_device)
         manager->m_device->setDelegate(manager);
     return manager;
+}
+
+std::shared_ptr<JarvoSmartCameraDPManager> JarvoSmartCameraDPManager::initWithDevice(
+    const std::shared_ptr<JarvoSmartDevice>& device)
+{
+    return initWithDeviceId(device ? device->devId() : std::string());
 }
 
 JarvoSmartCameraDPManager::JarvoSmartCameraDPManager(std::string devId)
@@ -73,6 +78,15 @@ void JarvoSmartCameraDPManager::removeObserver(const std::shared_ptr<JarvoSmartC
     auto it = std::find_if(m_observers.begin(), m_observers.end(), [&](const auto& w) { return w.lock() == observer; });
     if (it != m_observers.end())
         m_observers.erase(it);
+}
+
+std::vector<std::shared_ptr<JarvoSmartCameraDPObserver>> JarvoSmartCameraDPManager::observers() const
+{
+    std::vector<std::shared_ptr<JarvoSmartCameraDPObserver>> live;
+    for (const auto& w : m_observers)
+        if (auto o = w.lock())
+            live.push_back(std::move(o));
+    return live;
 }
 
 bool JarvoSmartCameraDPManager::isSupportDP(const std::string& dp) const
@@ -187,18 +201,20 @@ void JarvoSmartCameraDPManager::device_dpsUpdate(JarvoSmartDevice&, const Value&
     std::erase_if(m_observers, [](const auto& w) { return w.expired(); });
 }
 
-std::optional<std::string> JarvoSmartCameraDPManager::convertDPCodeToDPID(const std::string& code, const std::string& devId)
+std::optional<std::string> JarvoSmartCameraDPManager::convertDPCodeToDPIDwithDPCode_withDevice(const std::string& code,
+    const std::shared_ptr<JarvoSmartDevice>& device)
 {
-    const Value schema = schemaOf(devId);
+    const Value schema = schemaOf(device);
     for (const auto& element : schema.arrayValue())
         if (element["code"].stringValue() == code && !code.empty())
             return element["id"].stringValue();
     return std::nullopt;
 }
 
-std::optional<std::string> JarvoSmartCameraDPManager::convertDPIDToDPCode(const std::string& dp, const std::string& devId)
+std::optional<std::string> JarvoSmartCameraDPManager::convertDPIDToDPCodewithDPID_withDevice(const std::string& dp,
+    const std::shared_ptr<JarvoSmartDevice>& device)
 {
-    const Value schema = schemaOf(devId);
+    const Value schema = schemaOf(device);
     for (const auto& element : schema.arrayValue())
         if (element["id"].stringValue() == dp && !dp.empty())
             return element["code"].stringValue();
@@ -207,13 +223,13 @@ std::optional<std::string> JarvoSmartCameraDPManager::convertDPIDToDPCode(const 
 
 bool JarvoSmartCameraDPManager::isSupportDPCode(const std::string& code) const
 {
-    auto dp = convertDPCodeToDPID(code, m_devId);
+    auto dp = convertDPCodeToDPIDwithDPCode_withDevice(code, m_device);
     return dp && isSupportDP(*dp);
 }
 
 Value JarvoSmartCameraDPManager::valueForDPCode(const std::string& code) const
 {
-    auto dp = convertDPCodeToDPID(code, m_devId);
+    auto dp = convertDPCodeToDPIDwithDPCode_withDevice(code, m_device);
     return dp ? valueForDP(*dp) : Value();
 }
 
@@ -225,7 +241,7 @@ void JarvoSmartCameraDPManager::valueForDPCode(const std::string& code, Success 
 void JarvoSmartCameraDPManager::setValue_forDPCode(const Value& value, const std::string& code, Success success,
     Failure failure)
 {
-    auto dp = convertDPCodeToDPID(code, m_devId);
+    auto dp = convertDPCodeToDPIDwithDPCode_withDevice(code, m_device);
     if (!dp) {
         failLater(std::move(failure), NSError::errorWithDomain(JarvoSmartCameraDPErrorDomain,
                                           JarvoSmartCameraDPErrorNoSuchCode, "the device has no point " + code));

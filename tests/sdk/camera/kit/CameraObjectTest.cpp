@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 
@@ -16,6 +17,7 @@
 #include "sdk/camera/kit/p2p/JarvoSmartCameraPpcsImpl.h"
 #include "sdk/camera/kit/camera/JarvoSmartCameraTrace.h"
 #include "sdk/camera/kit/factory/JarvoSmartCameraFactory.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "foundation/sdk/JVSDKLogUtils.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -58,6 +60,8 @@ public:
         ++frames;
     }
     void cameraDidDisconnected(JarvoSmartCamera&) override { ++disconnects; }
+    int playbackFinishes { 0 };
+    void cameraPlaybackDidFinished(JarvoSmartCamera&) override { ++playbackFinishes; }
 };
 
 // One answer of a request: nothing yet, success, or a failure's code.
@@ -393,8 +397,22 @@ TEST_F(CameraObjectTest, ACameraThatRefusesADefinitionSaysWhichOneItStreams)
 TEST_F(CameraObjectTest, AStationChannelConnectsUnderItsParentsKey)
 {
     auto camera = JarvoSmartCamera::initWithDeviceId("kit_channel");
+    // The channel's own device and points, not the station's.
+    ASSERT_TRUE(camera->device());
+    EXPECT_EQ(camera->device()->devId(), "kit_channel");
+    EXPECT_EQ(camera->dpManager()->deviceId(), "kit_channel");
+    EXPECT_EQ(JarvoSmartCamera::initWithDeviceId("kit_gone")->device(), nullptr) << "not in the home";
     auto observer = std::make_shared<Observer>();
     camera->addObserver(observer);
+    {
+        auto passing = std::make_shared<Observer>();
+        camera->addObserver(passing);
+        camera->addObserver(passing);
+        camera->addObserver(nullptr);
+        EXPECT_EQ(camera->observers().size(), 2u) << "each once, no empty one";
+    }
+    ASSERT_EQ(camera->observers().size(), 1u) << "a released observer drops out";
+    EXPECT_EQ(camera->observers().front(), observer);
     Outcome preview;
     ASSERT_TRUE(connect(*camera));
     camera->startPreview(preview.success(), preview.failure());
@@ -782,6 +800,78 @@ TEST_F(CameraObjectTest, APlaybackOfASliceSetsItsOwnSoundState)
     camera->playbackDaysInYear_month_complete(year, month, [&](const std::vector<int>& d) { noDays = d; });
     ASSERT_TRUE(until([&] { return noDays.has_value(); }));
     EXPECT_TRUE(noDays->empty());
+}
+
+// An implementation may finish a playback without a status or fail a step
+// without a code: each is handled as its fuller form.
+TEST_F(CameraObjectTest, AFinishWithoutStatusAndAnErrorWithoutCodeAreHandledInFull)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    auto observer = std::make_shared<Observer>();
+    camera->addObserver(observer);
+    ASSERT_TRUE(connect(*camera));
+    auto impl = camera->camera();
+    ASSERT_TRUE(impl);
+    std::time_t now = std::time_t(Clock::current().wallNow());
+    std::tm today {};
+    localtime_r(&now, &today);
+    std::optional<Value> slices;
+    camera->recordTimeSliceWithPlaybackDate_complete(
+        JarvoSmartPlaybackDate::playbackDateWithYear_month_day(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday),
+        [&](const Value& s) { slices = s; });
+    ASSERT_TRUE(until([&] { return slices.has_value(); }));
+    ASSERT_FALSE(slices->arrayValue().empty());
+    Value slice = slices->arrayValue().front();
+    Outcome playback;
+    camera->startPlaybackWithPlayTime_playbackSlice(slice[kJarvoSmartTimeSliceStartTime].intValue(), slice,
+        playback.success(), playback.failure());
+    ASSERT_TRUE(until([&] { return playback.ok.has_value(); }));
+    ASSERT_TRUE(*playback.ok) << playback.code;
+    ASSERT_TRUE(camera->isPlaybacking());
+
+    camera->cameraPlaybackDidFinished(*impl);
+    EXPECT_EQ(observer->playbackFinishes, 1);
+    EXPECT_TRUE(camera->isTimeslicePlayFinished());
+    EXPECT_FALSE(camera->isPlaybacking() || camera->isStartPlaybacking() || camera->isPlaybackPuased());
+
+    // The step stands for the code and picks its request and message.
+    Outcome hd;
+    camera->enableHD(true, hd.success(), hd.failure());
+    camera->camera_didOccurredError(*impl, JarvoSmartCameraErrorStep::SetDefinition);
+    ASSERT_TRUE(until([&] { return hd.ok.has_value(); }));
+    EXPECT_FALSE(*hd.ok);
+    EXPECT_EQ(hd.code, 12);
+    EXPECT_EQ(hd.calls, 1);
+    camera->disConnect();
+}
+
+// The implementation carries a microphone's sound to the camera only
+// while talking.
+TEST_F(CameraObjectTest, TheMicrophonesSoundReachesTheCameraWhileTalking)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    auto observer = std::make_shared<Observer>();
+    ASSERT_TRUE(connectAndPreview(*camera, observer));
+    auto impl = camera->camera();
+    ASSERT_TRUE(impl);
+    // Half a second of quiet with one click (10 ms of 1 kHz) at 300 ms, at 8 kHz.
+    std::vector<std::int16_t> pcm(4000, 0);
+    for (int i = 0; i < 80; ++i)
+        pcm[std::size_t(300 * 8 + i)] = std::int16_t(25000 * std::sin(2 * M_PI * 1000 * i / 8000.0));
+    auto bytes = reinterpret_cast<const std::uint8_t*>(pcm.data());
+    int length = int(pcm.size() * 2);
+    EXPECT_NE(impl->sendAudioDataWithPCM_length_sampleRate(bytes, length, 8000), 0) << "not talking";
+    EXPECT_EQ(impl->enableAudioProcess(true), 0);
+
+    Outcome talk;
+    camera->startTalk(talk.success(), talk.failure());
+    ASSERT_TRUE(until([&] { return talk.ok.has_value(); }));
+    ASSERT_TRUE(*talk.ok);
+    std::size_t before = s_camsim->reports("talk-click").size();
+    ASSERT_EQ(impl->sendAudioDataWithPCM_length_sampleRate(bytes, length, 8000), 0);
+    EXPECT_TRUE(s_camsim->pump([&] { return s_camsim->reports("talk-click").size() > before; }));
+    camera->stopTalk();
+    camera->disConnect();
 }
 
 // A day the card cannot list fails its own caller only: asked for before
