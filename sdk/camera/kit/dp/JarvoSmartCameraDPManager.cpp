@@ -38,7 +38,7 @@ JarvoSmartCameraDPManager::JarvoSmartCameraDPManager(std::string devId)
 
 JarvoSmartCameraDPManager::~JarvoSmartCameraDPManager()
 {
-    for (auto& [dp, list] : m_requests)
+    for (auto& [dp, list] : m_requestContainer)
         for (auto& r : list) {
             if (r.timer)
                 r.timer->invalidate();
@@ -103,12 +103,13 @@ Value JarvoSmartCameraDPManager::valueForDP(const std::string& dp) const
 std::size_t JarvoSmartCameraDPManager::pendingCount() const
 {
     std::size_t n = 0;
-    for (const auto& [dp, list] : m_requests)
+    for (const auto& [dp, list] : m_requestContainer)
         n += list.size();
     return n;
 }
 
-std::uint64_t JarvoSmartCameraDPManager::enqueue(const std::string& dp, Success success, Failure failure)
+std::uint64_t JarvoSmartCameraDPManager::addRequestWithType_success_failure(const std::string& dp, Success success,
+    Failure failure)
 {
     std::uint64_t id = m_nextId++;
     std::weak_ptr<JarvoSmartCameraDPManager> weak = weak_from_this();
@@ -116,28 +117,29 @@ std::uint64_t JarvoSmartCameraDPManager::enqueue(const std::string& dp, Success 
         auto self = weak.lock();
         if (!self)
             return;
-        if (auto request = self->take(dp, id))
+        if (auto request = self->getRequestByType_removeObject(dp, id))
             failLater(request->failure, NSError::errorWithDomain(JarvoSmartCameraDPErrorDomain,
                                             JarvoSmartCameraDPErrorTimeout, jv_localized("ipc_dp_save_fail")));
     });
-    m_requests[dp].push_back(Request { id, std::move(success), std::move(failure), timer });
+    m_requestContainer[dp].push_back(JarvoSmartCameraDPRequest { id, std::move(success), std::move(failure), timer });
     return id;
 }
 
-std::optional<JarvoSmartCameraDPManager::Request> JarvoSmartCameraDPManager::take(const std::string& dp,
-    std::optional<std::uint64_t> id)
+std::optional<JarvoSmartCameraDPManager::JarvoSmartCameraDPRequest>
+JarvoSmartCameraDPManager::getRequestByType_removeObject(const std::string& dp, std::optional<std::uint64_t> id)
 {
-    auto found = m_requests.find(dp);
-    if (found == m_requests.end() || found->second.empty())
+    auto found = m_requestContainer.find(dp);
+    if (found == m_requestContainer.end() || found->second.empty())
         return std::nullopt;
     auto& list = found->second;
-    auto it = id ? std::find_if(list.begin(), list.end(), [&](const Request& r) { return r.id == *id; }) : list.begin();
+    auto it = id ? std::find_if(list.begin(), list.end(), [&](const JarvoSmartCameraDPRequest& r) { return r.id == *id; })
+                  : list.begin();
     if (it == list.end())
         return std::nullopt;
-    Request request = std::move(*it);
+    JarvoSmartCameraDPRequest request = std::move(*it);
     list.erase(it);
     if (list.empty())
-        m_requests.erase(found);
+        m_requestContainer.erase(found);
     if (request.timer)
         request.timer->invalidate();
     return request;
@@ -152,7 +154,7 @@ void JarvoSmartCameraDPManager::setValue_forDP(const Value& value, const std::st
         return;
     }
     // Queued before the publish: a report may overtake the publish's own answer.
-    std::uint64_t id = enqueue(dp, std::move(success), std::move(failure));
+    std::uint64_t id = addRequestWithType_success_failure(dp, std::move(success), std::move(failure));
     Value dps = Value::dict({});
     dps.set(dp, value.isNil() ? Value::null() : value);
     std::weak_ptr<JarvoSmartCameraDPManager> weak = weak_from_this();
@@ -160,7 +162,7 @@ void JarvoSmartCameraDPManager::setValue_forDP(const Value& value, const std::st
         auto self = weak.lock();
         if (!self)
             return;
-        if (auto request = self->take(dp, id))
+        if (auto request = self->getRequestByType_removeObject(dp, id))
             failLater(request->failure, error);
     });
 }
@@ -172,7 +174,7 @@ void JarvoSmartCameraDPManager::valueForDP(const std::string& dp, Success succes
 
 void JarvoSmartCameraDPManager::removeAllRequest()
 {
-    auto all = std::exchange(m_requests, {});
+    auto all = std::exchange(m_requestContainer, {});
     for (auto& [dp, list] : all)
         for (auto& r : list) {
             if (r.timer)
@@ -186,7 +188,7 @@ void JarvoSmartCameraDPManager::device_dpsUpdate(JarvoSmartDevice&, const Value&
 {
     if (dps.isDictionary())
         for (const auto& [dp, value] : dps.dictionaryValue())
-            if (auto request = take(dp)) {
+            if (auto request = getRequestByType_removeObject(dp)) {
                 auto success = request->success;
                 Value reported = value;
                 DispatchQueue::main()->async([success, reported] {

@@ -92,19 +92,20 @@ public:
 
 private:
     explicit JarvoSmartCameraDPManager(std::string devId);
-    struct Request {
+    struct JarvoSmartCameraDPRequest {
         std::uint64_t id;
         Success success;
         Failure failure;
         std::shared_ptr<NSTimer> timer;
     };
-    std::uint64_t enqueue(const std::string& dp, Success success, Failure failure);
-    std::optional<Request> take(const std::string& dp, std::optional<std::uint64_t> id = std::nullopt);
+    std::uint64_t addRequestWithType_success_failure(const std::string& dp, Success success, Failure failure);
+    std::optional<JarvoSmartCameraDPRequest> getRequestByType_removeObject(const std::string& dp,
+        std::optional<std::uint64_t> id = std::nullopt);
     static void failLater(Failure failure, NSError error);
 
     std::string m_devId;
     std::shared_ptr<JarvoSmartDevice> m_device;
     std::vector<std::weak_ptr<JarvoSmartCameraDPObserver>> m_observers;
-    std::map<std::string, std::deque<Request>> m_requests;
+    std::map<std::string, std::deque<JarvoSmartCameraDPRequest>> m_requestContainer;
     std::uint64_t m_nextId { 1 };
 };
