@@ -204,6 +204,8 @@ private:
         std::function<void(const std::optional<NSError>&)> completion);
     template<class F> void notify(F f);
     std::string makeTraceId() const;
+    // "name-devId", how the camera's log lines name it.
+    std::string logID() const;
     void trace(std::string_view step, std::string_view trackType) const;
     // Sends the mute state of the play mode just entered, with no caller
     // waiting: the camera keeps one sound switch for live and playback.

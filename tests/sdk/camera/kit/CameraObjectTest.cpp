@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/camera/framework/JVCameraSdk.h"
@@ -19,6 +20,7 @@
 #include "sdk/camera/kit/factory/JarvoSmartCameraFactory.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "foundation/log/JVLogger.h"
 #include "foundation/sdk/JVSDKLogUtils.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
@@ -381,8 +383,28 @@ TEST_F(CameraObjectTest, ACameraThatRefusesADefinitionSaysWhichOneItStreams)
     } letGo;
     camera->stopPreview();
     int frames = observer->frames;
+    // Its log line names the definition asked for and the camera by name.
+    struct Logged {
+        std::mutex lock;
+        std::vector<std::string> lines;
+    };
+    auto logged = std::make_shared<Logged>();
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification,
+        [logged](const NSNotification& n) {
+            std::lock_guard hold(logged->lock);
+            logged->lines.push_back(n.userInfo["message"].stringValue());
+        });
     Outcome sd;
     camera->startPreviewWithDefinition(2, sd.success(), sd.failure());
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    {
+        std::string name = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId("kit_std")->name();
+        std::lock_guard hold(logged->lock);
+        EXPECT_NE(std::find(logged->lines.begin(), logged->lines.end(),
+                      "camera start preview with HD: 2, device: " + name + "-kit_std"),
+            logged->lines.end());
+    }
     EXPECT_FALSE(camera->isHD()) << "as asked, until the camera says otherwise";
     // The picture keeps its size, so only the refused change can correct
     // the flag.
