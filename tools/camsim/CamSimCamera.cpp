@@ -333,6 +333,7 @@ Value CamSimCamera::runRequest(Session& session, const Value& request, std::int6
         int clarity = request.contains("clarity") ? int(request["clarity"].intValue()) : 4;
         if (clarity != 2 && clarity != 4)
             return fail(kRefused, "clarity " + std::to_string(clarity) + " is neither 2 nor 4");
+        clarity = m_fixedClarity.value_or(clarity);
         if (session.clarity != clarity)
             session.encoder.reset();
         session.clarity = clarity;
@@ -358,6 +359,8 @@ Value CamSimCamera::runRequest(Session& session, const Value& request, std::int6
         int clarity = int(request["clarity"].intValue());
         if (clarity != 2 && clarity != 4)
             return fail(kRefused, "clarity " + std::to_string(clarity) + " is neither 2 nor 4");
+        if (m_fixedClarity && clarity != *m_fixedClarity)
+            return fail(kRefused, "this camera streams clarity " + std::to_string(*m_fixedClarity) + " only");
         if (session.clarity != clarity)
             session.encoder.reset();
         session.clarity = clarity;
@@ -574,6 +577,13 @@ Value CamSimCamera::control(const Value& command, std::int64_t nowMs)
         m_wrongPassword = command["wrongPassword"].boolValue() ? m_profile.password + "-changed" : "";
     if (command.contains("holdPlayback"))
         m_holdPlayback = command["holdPlayback"].boolValue();
+    if (command.contains("fixedClarity")) {
+        const Value& fixed = command["fixedClarity"];
+        if (fixed.isNumber() && (fixed.intValue() == 2 || fixed.intValue() == 4))
+            m_fixedClarity = int(fixed.intValue());
+        else
+            m_fixedClarity.reset();
+    }
     // Pictures of the SD pages must not follow the calendar: the card can be
     // written as if today were another day.
     if (command["sdToday"].isNumber()) {

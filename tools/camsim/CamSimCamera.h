@@ -141,6 +141,9 @@ private:
     std::optional<std::uint64_t> m_holdMs;
     // Playback frames keep showing the time the playback started at.
     bool m_holdPlayback { false };
+    // A camera of one definition: it streams that clarity whatever is asked
+    // and refuses to change it.
+    std::optional<int> m_fixedClarity;
     // "yyyyMMdd": days whose recordings the card fails to list.
     std::set<std::string> m_unreadableDays;
     CamSimPtz m_ptz; // pan, tilt and zoom the scene is filmed at

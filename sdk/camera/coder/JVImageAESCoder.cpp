@@ -45,14 +45,16 @@ bool hasTransparency(const UIImage& image)
 
 } // namespace
 
-std::optional<Bytes> JVImageAESCoder::aesEncrypt(const Bytes& data, const Bytes& key, const Bytes& iv)
+std::optional<Bytes> JVImageAESCoder::_aesEncryptOperationWithEncryptData_keyData_ivData(const Bytes& data, const Bytes& key,
+    const Bytes& iv)
 {
     if (data.empty() || key.empty() || iv.size() != kBlockSize)
         return std::nullopt;
     return JVAESImpl::encryptData_keyData_config(data, key, configFor(key, iv));
 }
 
-std::optional<Bytes> JVImageAESCoder::aesDecrypt(const Bytes& data, const Bytes& key, const Bytes& iv)
+std::optional<Bytes> JVImageAESCoder::_aesDecryptOperationWithEncryptData_keyData_ivData(const Bytes& data, const Bytes& key,
+    const Bytes& iv)
 {
     if (data.empty() || key.empty() || iv.size() != kBlockSize)
         return std::nullopt;
@@ -82,7 +84,7 @@ Result<Bytes> JVImageAESCoder::encryptData_encryptKey(const Bytes& plain, const 
     if (plain.empty())
         return coderError(JVImageAESCoderErrorNoData, "no picture bytes");
     Bytes iv = randomIV();
-    auto cipher = aesEncrypt(plain, bytesFromString(key), iv);
+    auto cipher = _aesEncryptOperationWithEncryptData_keyData_ivData(plain, bytesFromString(key), iv);
     if (!cipher)
         return coderError(JVImageAESCoderErrorCipher, "the picture could not be encrypted");
     return blobOf(iv, *cipher, plain.size());
@@ -97,7 +99,7 @@ Result<Bytes> JVImageAESCoder::decryptData_encryptKey(const Bytes& blob, const s
         return coderError(JVImageAESCoderErrorBadLength, "not a sealed picture of a possible length");
     Bytes iv(blob.begin() + kIVOffset, blob.begin() + kIVOffset + kBlockSize);
     Bytes cipher(blob.begin() + kHeaderSize, blob.end());
-    auto plain = aesDecrypt(cipher, bytesFromString(key), iv);
+    auto plain = _aesDecryptOperationWithEncryptData_keyData_ivData(cipher, bytesFromString(key), iv);
     if (!plain || plain->empty())
         return coderError(JVImageAESCoderErrorCipher, "the picture does not open under this key");
     return std::move(*plain);

@@ -61,8 +61,10 @@ public:
 
     // One AES-CBC (PKCS #7) operation under the key rule above; nullopt when
     // the data, the key or the IV is empty or the operation fails.
-    static std::optional<Bytes> aesEncrypt(const Bytes& data, const Bytes& key, const Bytes& iv);
-    static std::optional<Bytes> aesDecrypt(const Bytes& data, const Bytes& key, const Bytes& iv);
+    static std::optional<Bytes> _aesEncryptOperationWithEncryptData_keyData_ivData(const Bytes& data, const Bytes& key,
+        const Bytes& iv);
+    static std::optional<Bytes> _aesDecryptOperationWithEncryptData_keyData_ivData(const Bytes& data, const Bytes& key,
+        const Bytes& iv);
     // The blob of a cipher made elsewhere.
     static Bytes blobOf(const Bytes& iv, const Bytes& cipher, std::size_t plainLength);
 };

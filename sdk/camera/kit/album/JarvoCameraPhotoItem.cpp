@@ -1,5 +1,7 @@
 #include "sdk/camera/kit/album/JarvoCameraPhotoItem.h"
 
+#include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
+
 bool JarvoCameraPhotoItem::isSafeName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos
@@ -32,4 +34,14 @@ std::optional<JarvoCameraPhotoItem> JarvoCameraPhotoItem::fromArchived(const Val
     if (!isSafeName(item.filePath) || (!item.thumbnail.empty() && !isSafeName(item.thumbnail)))
         return std::nullopt;
     return item;
+}
+
+std::string JarvoCameraPhotoItem::absolute_filePath() const
+{
+    return JarvoCameraPhotoStorage::sharedStorage().absolutePath(filePath);
+}
+
+std::string JarvoCameraPhotoItem::absolute_thumbnail() const
+{
+    return thumbnail.empty() ? std::string() : JarvoCameraPhotoStorage::sharedStorage().absolutePath(thumbnail);
 }

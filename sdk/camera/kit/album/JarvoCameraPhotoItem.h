@@ -23,6 +23,11 @@ struct JarvoCameraPhotoItem {
     std::string durationTime; // "mm:ss"; empty for snapshots
     bool isSelected { false };
 
+    // Where its files lie in the album folder; empty for a name that is not
+    // a bare file name (and for a recording's thumbnail, which it has not).
+    std::string absolute_filePath() const;
+    std::string absolute_thumbnail() const;
+
     bool operator==(const JarvoCameraPhotoItem& other) const { return filePath == other.filePath; }
     Value archived() const;
     // nullopt unless the entry is a dictionary whose names are safe file names.

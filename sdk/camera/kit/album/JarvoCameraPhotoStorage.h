@@ -58,6 +58,11 @@ public:
     void synchronize();
     void clearCache();
     std::vector<JarvoCameraPhotoDateItem> fetchAllResources(const std::optional<std::string>& devId = std::nullopt);
+    // One camera's days, without days it has nothing in.
+    std::vector<JarvoCameraPhotoDateItem> fetchAllResourcesWithDevId(const std::string& devId)
+    {
+        return fetchAllResources(devId);
+    }
     std::vector<JarvoCameraPhotoItem> itemsAtDate(const std::string& date);
 
     static Result<Bytes> encodeCatalogue(const std::vector<JarvoCameraPhotoItem>& items);

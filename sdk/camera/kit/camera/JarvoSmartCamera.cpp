@@ -19,6 +19,7 @@
 #include "sdk/camera/kit/factory/JarvoSmartCameraFactory.h"
 #include "sdk/camera/kit/p2p/JarvoSmartCameraPpcsImpl.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 
 namespace {
@@ -105,6 +106,8 @@ void JarvoSmartCamera::appWillTerminate()
 
 JarvoSmartCamera::JarvoSmartCamera(std::string devId)
     : m_devId(std::move(devId))
+    , m_device(JarvoSmartDevice::deviceWithDeviceId(m_devId))
+    , m_dpManager(JarvoSmartCameraDPManager::initWithDeviceId(m_devId))
     , m_queue(DispatchQueue::serial("camera." + m_devId))
     , m_videoView(std::make_shared<JarvoSmartVideoView>())
 {
@@ -123,6 +126,12 @@ JarvoSmartCamera::~JarvoSmartCamera()
         m_queue->async([camera] { camera->destory(); });
     }
     JVLOG(1, kModule, "camera dealloc: %s", m_devId.c_str());
+}
+
+std::string JarvoSmartCamera::logID() const
+{
+    auto model = m_device ? m_device->deviceModel() : nullptr;
+    return (model ? model->name() : std::string()) + "-" + m_devId;
 }
 
 void JarvoSmartCamera::trace(std::string_view step, std::string_view trackType) const
@@ -152,6 +161,15 @@ void JarvoSmartCamera::addObserver(const std::shared_ptr<JarvoSmartCameraObserve
         if (w.lock() == observer)
             return;
     m_observers.push_back(observer);
+}
+
+std::vector<std::shared_ptr<JarvoSmartCameraObserver>> JarvoSmartCamera::observers() const
+{
+    std::vector<std::shared_ptr<JarvoSmartCameraObserver>> live;
+    for (const auto& w : m_observers)
+        if (auto o = w.lock())
+            live.push_back(std::move(o));
+    return live;
 }
 
 void JarvoSmartCamera::removeObserver(const std::shared_ptr<JarvoSmartCameraObserver>& observer)
@@ -374,13 +392,28 @@ void JarvoSmartCamera::startPreviewWithDefinition(unsigned definition, Success s
     }
     stopPlayback();
     m_camera->setOutLineEnable(JarvoSmartCameraService::sharedService().stateOutLineOfMode(m_devId));
-    m_HD = definition > 3;
+    if (m_camera->respondsToSetDefinition()) {
+        m_HD = definition > 3;
+        // A camera that keeps its own definition streams that one; the
+        // flag then follows what it says, even when the picture's size
+        // does not change.
+        std::weak_ptr<JarvoSmartCameraType> weak = m_camera;
+        m_camera->setDefinition(definition, nullptr, [weak](const NSError&) {
+            if (auto camera = weak.lock())
+                camera->getHD();
+        });
+    }
     m_pending.set("preview", std::move(success), std::move(failure));
     trace("begin_preview", "track");
     m_camera->startPreviewWithDefinition(definition);
+    JVLOG(1, kModule, "camera start preview with HD: %u, device: %s", definition, logID().c_str());
     m_startPreviewing = true;
     m_playMode = PlayModePreview;
-    // The new play mode's mute state, with no caller waiting.
+    reapplyMute();
+}
+
+void JarvoSmartCamera::reapplyMute()
+{
     m_pending.set("mute", nullptr, nullptr);
     ++m_muteAnswersOwed;
     m_camera->enableMute_forPlayMode(isMuted(), m_playMode);
@@ -397,6 +430,7 @@ void JarvoSmartCamera::stopPreview()
     m_previewing = m_startPreviewing = false;
     if (m_playMode == PlayModePreview)
         m_playMode = PlayModeNone;
+    JVLOG(1, "JarvoSmartHomeKit", "camera stop preivew: %s", m_devId.c_str());
 }
 
 void JarvoSmartCamera::enableMute(bool mute, Success success, Failure failure)
@@ -408,6 +442,7 @@ void JarvoSmartCamera::enableMute(bool mute, Success success, Failure failure)
     }
     ++m_muteAnswersOwed;
     m_camera->enableMute_forPlayMode(mute, m_playMode);
+    JVLOG(1, kModule, "camera enable mute: %d, device: %s", int(mute), logID().c_str());
 }
 
 bool JarvoSmartCamera::isMuted() const
@@ -423,6 +458,7 @@ void JarvoSmartCamera::enableHD(bool hd, Success success, Failure failure)
         return;
     }
     m_camera->enableHD(hd);
+    JVLOG(1, kModule, "camera enable HD: %d, device: %s", int(hd), logID().c_str());
 }
 
 // --- Media -------------------------------------------------------------------
@@ -442,13 +478,16 @@ void JarvoSmartCamera::startTalk(Success success, Failure failure)
     }
     m_talking = true;
     m_camera->startTalk();
+    JVLOG(1, kModule, "camera start talk, %s", m_devId.c_str());
 }
 
 void JarvoSmartCamera::stopTalk()
 {
     m_pending.drop("talk", JarvoSmartCameraPending::kStopped);
-    if (m_camera && m_talking)
+    if (m_camera && m_talking) {
         m_camera->stopTalk();
+        JVLOG(1, kModule, "camera stop talk, %s", m_devId.c_str());
+    }
     m_talking = false;
 }
 
@@ -461,6 +500,7 @@ void JarvoSmartCamera::snapShoot(std::function<void(const UIImagePtr&)> success,
         return;
     }
     // The image is taken at once; the event that answers comes on the main queue later.
+    JVLOG(1, kModule, "camera snap shoot, %s", m_devId.c_str());
     *image = m_camera->snapShoot();
 }
 
@@ -509,6 +549,7 @@ void JarvoSmartCamera::stopRecord(Success success, Failure failure)
         return;
     }
     m_camera->stopRecord();
+    JVLOG(1, kModule, "camera stop record: %s", m_devId.c_str());
 }
 
 void JarvoSmartCamera::snapShootToAlbum(std::function<void(const JarvoCameraPhotoItem&)> success, Failure failure)
@@ -617,6 +658,16 @@ void JarvoSmartCamera::playbackDaysInYear_month(unsigned year, unsigned month,
         return;
     }
     m_camera->queryRecordDaysWithYear_month(year, month);
+    JVLOG(1, kModule, "camera query playback days: %u-%u, device: %s", year, month, logID().c_str());
+}
+
+void JarvoSmartCamera::playbackDaysInYear_month_complete(unsigned year, unsigned month,
+    std::function<void(const std::vector<int>&)> complete)
+{
+    playbackDaysInYear_month(year, month, complete, [complete](const NSError&) {
+        if (complete)
+            complete({});
+    });
 }
 
 void JarvoSmartCamera::recordTimeSliceWithYear_month_day(unsigned year, unsigned month, unsigned day,
@@ -676,6 +727,24 @@ void JarvoSmartCamera::startPlaybackWithPlayTime(std::int64_t play, std::int64_t
     m_sliceEnd = stop;
     m_playMode = PlayModePlayback;
     m_camera->startPlayback_startTime_stopTime(play, start, stop);
+    JVLOG(1, kModule, "camera start playback: %s, playTime: %lld, startTime: %lld, endTime: %lld", logID().c_str(),
+        (long long)play, (long long)start, (long long)stop);
+    reapplyMute();
+}
+
+void JarvoSmartCamera::startPlaybackWithPlayTime_playbackSlice(std::int64_t play, const Value& slice,
+    Success success, Failure failure)
+{
+    if (!slice.isDictionary() || !slice[kJarvoSmartTimeSliceStartTime].isNumber() ||
+        !slice[kJarvoSmartTimeSliceStopTime].isNumber()) {
+        m_pending.set("playback", std::move(success), std::move(failure));
+        m_pending.drop("playback", JarvoSmartCameraPending::kIncompleteSlice);
+        return;
+    }
+    startPlaybackWithPlayTime(play, slice[kJarvoSmartTimeSliceStartTime].intValue(),
+        slice[kJarvoSmartTimeSliceStopTime].intValue(), std::move(success), std::move(failure));
+    if (m_startPlaybacking)
+        m_currentTimeslice = slice;
 }
 
 void JarvoSmartCamera::pausePlayback(Success success, Failure failure)
@@ -688,6 +757,7 @@ void JarvoSmartCamera::pausePlayback(Success success, Failure failure)
     // A paused picture records nothing: the recording ends first, whole.
     stopRecord(nullptr, nullptr);
     m_camera->pausePlayback();
+    JVLOG(1, kModule, "camera pause playback: %s", m_devId.c_str());
 }
 
 void JarvoSmartCamera::resumePlayback(Success success, Failure failure)
@@ -698,14 +768,17 @@ void JarvoSmartCamera::resumePlayback(Success success, Failure failure)
         return;
     }
     m_camera->resumePlayback();
+    JVLOG(1, kModule, "camera resume playback: %s", m_devId.c_str());
 }
 
 void JarvoSmartCamera::stopPlayback()
 {
     for (const char* key : { "playback", "pause", "resume" })
         m_pending.drop(key, JarvoSmartCameraPending::kStopped);
-    if (m_camera && m_startPlaybacking)
+    if (m_camera && m_startPlaybacking) {
         m_camera->stopPlayback();
+        JVLOG(1, kModule, "camera stop playback: %s", m_devId.c_str());
+    }
     m_playbacking = m_startPlaybacking = m_playbackPaused = false;
     if (m_playMode == PlayModePlayback)
         m_playMode = PlayModeNone;
@@ -739,6 +812,7 @@ void JarvoSmartCamera::cameraDidBeginPreview(JarvoSmartCameraType&)
 {
     m_previewing = true;
     m_pending.succeed("preview");
+    JVLOG(1, kModule, "camera preview success: %s", m_devId.c_str());
 }
 
 void JarvoSmartCamera::cameraDidStopPreview(JarvoSmartCameraType&)
@@ -751,18 +825,21 @@ void JarvoSmartCamera::cameraDidBeginPlayback(JarvoSmartCameraType&)
     m_playbacking = true;
     m_playbackPaused = m_timesliceFinished = false;
     m_pending.succeed("playback");
+    JVLOG(1, kModule, "camera playback success: %s", m_devId.c_str());
 }
 
 void JarvoSmartCamera::cameraDidPausePlayback(JarvoSmartCameraType&)
 {
     m_playbackPaused = true;
     m_pending.succeed("pause");
+    JVLOG(1, kModule, "camera playback paused: %s", m_devId.c_str());
 }
 
 void JarvoSmartCamera::cameraDidResumePlayback(JarvoSmartCameraType&)
 {
     m_playbackPaused = false;
     m_pending.succeed("resume");
+    JVLOG(1, kModule, "camera playback resumed: %s", m_devId.c_str());
 }
 
 void JarvoSmartCamera::cameraDidStopPlayback(JarvoSmartCameraType&)
@@ -770,16 +847,26 @@ void JarvoSmartCamera::cameraDidStopPlayback(JarvoSmartCameraType&)
     m_playbacking = m_startPlaybacking = m_playbackPaused = m_timesliceFinished = false;
 }
 
+void JarvoSmartCamera::cameraPlaybackDidFinished(JarvoSmartCameraType&)
+{
+    m_playbacking = m_startPlaybacking = m_playbackPaused = false;
+    m_timesliceFinished = true;
+    notify([&](JarvoSmartCameraObserver& o) { o.cameraPlaybackDidFinished(*this); });
+    JVLOG(1, kModule, "camera playback finished: %s", m_devId.c_str());
+}
+
 void JarvoSmartCamera::camera_playbackDidFinishedWithStatus(JarvoSmartCameraType&, std::int64_t status)
 {
     m_playbacking = m_startPlaybacking = m_playbackPaused = false;
     m_timesliceFinished = true;
     notify([&](JarvoSmartCameraObserver& o) { o.camera_playbackDidFinishedWithStatus(*this, status); });
+    JVLOG(1, kModule, "camera playback finished with status: %lld, device: %s", (long long)status, logID().c_str());
 }
 
 void JarvoSmartCamera::camera_didReceiveFirstFrame(JarvoSmartCameraType&, const UIImagePtr& image)
 {
     trace("first_frame_render_finish", "end");
+    JVLOG(1, kModule, "camera did receive first frame: %s", m_devId.c_str());
     if (m_startPreviewing)
         m_previewing = true;
     notify([&](JarvoSmartCameraObserver& o) { o.camera_didReceiveFirstFrame(*this, image); });
@@ -788,6 +875,7 @@ void JarvoSmartCamera::camera_didReceiveFirstFrame(JarvoSmartCameraType&, const 
 void JarvoSmartCamera::cameraDidBeginTalk(JarvoSmartCameraType&)
 {
     m_pending.succeed("talk");
+    JVLOG(1, kModule, "camera talk success: %s", m_devId.c_str());
 }
 
 void JarvoSmartCamera::cameraDidStopTalk(JarvoSmartCameraType&)
@@ -807,6 +895,7 @@ void JarvoSmartCamera::cameraDidStartRecord(JarvoSmartCameraType&)
 
 void JarvoSmartCamera::cameraDidStopRecord(JarvoSmartCameraType&)
 {
+    JVLOG(1, kModule, "camera record success: %s", m_devId.c_str());
     m_recording = false;
     if (auto item = std::exchange(m_recordItem, std::nullopt)) {
         auto& album = JarvoCameraPhotoStorage::sharedStorage();
@@ -822,6 +911,7 @@ void JarvoSmartCamera::cameraDidStopRecord(JarvoSmartCameraType&)
 
 void JarvoSmartCamera::camera_didReceiveDefinitionState(JarvoSmartCameraType&, bool hd)
 {
+    JVLOG(1, kModule, "camera definition: %d", int(hd));
     m_HD = hd;
     m_pending.succeed("HD");
     notify([&](JarvoSmartCameraObserver& o) { o.camera_didReceiveDefinitionState(*this, hd); });
@@ -834,11 +924,15 @@ void JarvoSmartCamera::camera_didReceiveRecordDayQueryData(JarvoSmartCameraType&
     if (!m_pending.has(key))
         return;
     m_playbackDays[month] = days;
+    JVLOG(1, kModule, "camera record days query result: %s, days: %zu, device: %s", month.c_str(), days.size(),
+        logID().c_str());
     m_pending.succeed(key);
 }
 
 void JarvoSmartCamera::camera_didReceiveTimeSliceQueryData(JarvoSmartCameraType&, const Value& slices)
 {
+    JVLOG(1, kModule, "camera record timeslice query result: %zu, device: %s", slices.arrayValue().size(),
+        logID().c_str());
     m_timeSlices = slices;
     m_pending.succeed("timeslice");
 }
@@ -859,6 +953,7 @@ void JarvoSmartCamera::camera_didReceiveMuteState_playMode(JarvoSmartCameraType&
         m_muteForPreview = muted;
     else if (playMode == PlayModePlayback)
         m_muteForPlayback = muted;
+    JVLOG(1, kModule, "camera mute state: %d, playMode: %u, device: %s", int(muted), playMode, logID().c_str());
     // An earlier request's answer does not answer the newest caller.
     if (m_muteAnswersOwed == 0 || --m_muteAnswersOwed == 0)
         m_pending.succeed("mute");
@@ -871,7 +966,8 @@ void JarvoSmartCamera::camera_didOccurredErrorAtStep(JarvoSmartCameraType& sende
     if (&sender != m_camera.get())
         return;
     std::int64_t value = code.value_or(std::int64_t(step));
-    JVLOG(2, kModule, "camera occurred error: %lld, step: %d, device: %s", (long long)value, int(step), m_devId.c_str());
+    JVLOG(2, kModule, "camera occurred error: %lld, step: %d, device: %s", (long long)value, int(step),
+        logID().c_str());
     std::string key = keyOfStep(step);
     if (key.empty())
         return;

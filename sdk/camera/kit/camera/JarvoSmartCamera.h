@@ -30,8 +30,10 @@
 #include "platform/foundation/Dispatch.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoItem.h"
 #include "sdk/camera/kit/storage/JarvoSmartPlaybackDate.h"
+#include "sdk/camera/kit/util/JarvoSmartTimeSlice.h"
 #include "sdk/camera/kit/camera/JarvoSmartCameraPending.h"
 #include "sdk/camera/kit/camera/JarvoSmartVideoView.h"
+#include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "sdk/camera/kit/factory/JarvoSmartCameraType.h"
 
 class JarvoSmartCamera;
@@ -40,6 +42,7 @@ class JarvoSmartCameraObserver {
 public:
     virtual ~JarvoSmartCameraObserver() = default;
     virtual void cameraDidDisconnected(JarvoSmartCamera&) { }
+    virtual void cameraPlaybackDidFinished(JarvoSmartCamera&) { }
     virtual void camera_playbackDidFinishedWithStatus(JarvoSmartCamera&, std::int64_t) { }
     virtual void camera_didReceiveFirstFrame(JarvoSmartCamera&, const UIImagePtr&) { }
     virtual void camera_didReceiveDefinitionState(JarvoSmartCamera&, bool) { }
@@ -62,6 +65,7 @@ public:
 
     void addObserver(const std::shared_ptr<JarvoSmartCameraObserver>& observer);
     void removeObserver(const std::shared_ptr<JarvoSmartCameraObserver>& observer);
+    std::vector<std::shared_ptr<JarvoSmartCameraObserver>> observers() const;
 
     void connect(Success success, Failure failure);
     // On the application's will-terminate notice: the link goes at once.
@@ -94,6 +98,9 @@ public:
     // months each get their own month's days.
     void playbackDaysInYear_month(unsigned year, unsigned month, std::function<void(const std::vector<int>&)> success,
         Failure failure);
+    // The days, or none when the query failed.
+    void playbackDaysInYear_month_complete(unsigned year, unsigned month,
+        std::function<void(const std::vector<int>&)> complete);
     void recordTimeSliceWithYear_month_day(unsigned year, unsigned month, unsigned day,
         std::function<void(const Value& slices)> success, Failure failure);
     void recordTimeSliceWithPlaybackDate_succees_failure(const JarvoSmartPlaybackDate& date,
@@ -103,11 +110,20 @@ public:
         std::function<void(const Value& slices)> complete);
     void startPlaybackWithPlayTime(std::int64_t play, std::int64_t start, std::int64_t stop, Success success,
         Failure failure);
+    // Plays `slice` (a time slice of a day's list) from `play`; a slice
+    // without "startTime" or "endTime" fails at once.
+    void startPlaybackWithPlayTime_playbackSlice(std::int64_t play, const Value& slice, Success success,
+        Failure failure);
     void pausePlayback(Success success, Failure failure);
     void resumePlayback(Success success, Failure failure);
     void stopPlayback();
 
     const std::string& devId() const { return m_devId; }
+    // The device object and the data points of this camera, made with the
+    // object (none when the home does not hold the device); pages may share
+    // the data points instead of making their own.
+    const std::shared_ptr<JarvoSmartDevice>& device() const { return m_device; }
+    const std::shared_ptr<JarvoSmartCameraDPManager>& dpManager() const { return m_dpManager; }
     const std::shared_ptr<JarvoSmartCameraType>& camera() const { return m_camera; }
     const std::shared_ptr<DispatchQueue>& queue() const { return m_queue; }
     unsigned playMode() const { return m_playMode; }
@@ -136,6 +152,8 @@ public:
     const Value& configInfoData() const { return m_configInfoData; }
     const Value& panoramicInfoDic() const { return m_panoramicInfoDic; }
     const Value& timeSlicesInCurrentDay() const { return m_timeSlices; }
+    // The slice of the playback asked for last (nil before one).
+    const Value& currentTimeslice() const { return m_currentTimeslice; }
     const std::map<std::string, std::vector<int>>& playbackDays() const { return m_playbackDays; }
     std::pair<double, double> videoFrameSize() const { return m_videoFrameSize; }
     const std::string& traceId() const { return m_traceId; }
@@ -151,6 +169,7 @@ public:
     void cameraDidPausePlayback(JarvoSmartCameraType&) override;
     void cameraDidResumePlayback(JarvoSmartCameraType&) override;
     void cameraDidStopPlayback(JarvoSmartCameraType&) override;
+    void cameraPlaybackDidFinished(JarvoSmartCameraType&) override;
     void camera_playbackDidFinishedWithStatus(JarvoSmartCameraType&, std::int64_t status) override;
     void camera_didReceiveFirstFrame(JarvoSmartCameraType&, const UIImagePtr& image) override;
     void cameraDidBeginTalk(JarvoSmartCameraType&) override;
@@ -185,9 +204,16 @@ private:
         std::function<void(const std::optional<NSError>&)> completion);
     template<class F> void notify(F f);
     std::string makeTraceId() const;
+    // "name-devId", how the camera's log lines name it.
+    std::string logID() const;
     void trace(std::string_view step, std::string_view trackType) const;
+    // Sends the mute state of the play mode just entered, with no caller
+    // waiting: the camera keeps one sound switch for live and playback.
+    void reapplyMute();
 
     std::string m_devId;
+    std::shared_ptr<JarvoSmartDevice> m_device;
+    std::shared_ptr<JarvoSmartCameraDPManager> m_dpManager;
     std::shared_ptr<DispatchQueue> m_queue;
     JarvoSmartCameraPending m_pending;
     std::vector<std::weak_ptr<JarvoSmartCameraObserver>> m_observers;
@@ -204,7 +230,7 @@ private:
     bool m_talking { false }, m_recording { false }, m_HD { false };
     unsigned m_playMode { PlayModeNone };
     std::int64_t m_videoNum { 2 };
-    Value m_configInfoData, m_panoramicInfoDic, m_timeSlices;
+    Value m_configInfoData, m_panoramicInfoDic, m_timeSlices, m_currentTimeslice;
     // "yyyyMMdd": the day whose recordings were asked for last.
     std::string m_sliceDayAsked;
     // The end (seconds since 1970) of the slice being played; 0 before one.

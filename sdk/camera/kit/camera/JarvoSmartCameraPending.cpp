@@ -9,6 +9,7 @@ NSError JarvoSmartCameraPending::reasonError(long code)
         : code == kStopped                 ? "stopped"
         : code == kDisconnected            ? "disconnected"
         : code == kNotInThisMode           ? "not in this play mode"
+        : code == kIncompleteSlice         ? "the time slice has no start or no end"
                                            : "not supported by any camera maker";
     return NSError::errorWithDomain(JarvoSmartCameraErrorDomain, code, text);
 }

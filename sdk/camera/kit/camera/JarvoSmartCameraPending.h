@@ -34,6 +34,8 @@ public:
     static constexpr long kUnsupported = -30004;
     // Asked outside the play mode it belongs to (talk outside the live picture).
     static constexpr long kNotInThisMode = -30005;
+    // A time slice without its start or its end.
+    static constexpr long kIncompleteSlice = -30006;
     static NSError reasonError(long code);
 
     void set(const std::string& key, Success success, Failure failure);

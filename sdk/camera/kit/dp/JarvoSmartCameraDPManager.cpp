@@ -2,13 +2,12 @@
 
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
-#include "sdk/device/Service/JVHomeCacheService.h"
 
 namespace {
 
-Value schemaOf(const std::string& devId)
+Value schemaOf(const std::shared_ptr<JarvoSmartDevice>& device)
 {
-    auto model = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId);
+    auto model = device ? device->deviceModel() : nullptr;
     if (!model)
         return Value();
     Value schema = Value::fromJSON(model->schema()).value_or(Value());
@@ -25,6 +24,12 @@ std::shared_ptr<JarvoSmartCameraDPManager> JarvoSmartCameraDPManager::initWithDe
     return manager;
 }
 
+std::shared_ptr<JarvoSmartCameraDPManager> JarvoSmartCameraDPManager::initWithDevice(
+    const std::shared_ptr<JarvoSmartDevice>& device)
+{
+    return initWithDeviceId(device ? device->devId() : std::string());
+}
+
 JarvoSmartCameraDPManager::JarvoSmartCameraDPManager(std::string devId)
     : m_devId(std::move(devId))
     , m_device(JarvoSmartDevice::deviceWithDeviceId(m_devId))
@@ -33,7 +38,7 @@ JarvoSmartCameraDPManager::JarvoSmartCameraDPManager(std::string devId)
 
 JarvoSmartCameraDPManager::~JarvoSmartCameraDPManager()
 {
-    for (auto& [dp, list] : m_requests)
+    for (auto& [dp, list] : m_requestContainer)
         for (auto& r : list) {
             if (r.timer)
                 r.timer->invalidate();
@@ -75,6 +80,15 @@ void JarvoSmartCameraDPManager::removeObserver(const std::shared_ptr<JarvoSmartC
         m_observers.erase(it);
 }
 
+std::vector<std::shared_ptr<JarvoSmartCameraDPObserver>> JarvoSmartCameraDPManager::observers() const
+{
+    std::vector<std::shared_ptr<JarvoSmartCameraDPObserver>> live;
+    for (const auto& w : m_observers)
+        if (auto o = w.lock())
+            live.push_back(std::move(o));
+    return live;
+}
+
 bool JarvoSmartCameraDPManager::isSupportDP(const std::string& dp) const
 {
     return !valueForDP(dp).isNil();
@@ -89,12 +103,13 @@ Value JarvoSmartCameraDPManager::valueForDP(const std::string& dp) const
 std::size_t JarvoSmartCameraDPManager::pendingCount() const
 {
     std::size_t n = 0;
-    for (const auto& [dp, list] : m_requests)
+    for (const auto& [dp, list] : m_requestContainer)
         n += list.size();
     return n;
 }
 
-std::uint64_t JarvoSmartCameraDPManager::enqueue(const std::string& dp, Success success, Failure failure)
+std::uint64_t JarvoSmartCameraDPManager::addRequestWithType_success_failure(const std::string& dp, Success success,
+    Failure failure)
 {
     std::uint64_t id = m_nextId++;
     std::weak_ptr<JarvoSmartCameraDPManager> weak = weak_from_this();
@@ -102,28 +117,29 @@ std::uint64_t JarvoSmartCameraDPManager::enqueue(const std::string& dp, Success 
         auto self = weak.lock();
         if (!self)
             return;
-        if (auto request = self->take(dp, id))
+        if (auto request = self->getRequestByType_removeObject(dp, id))
             failLater(request->failure, NSError::errorWithDomain(JarvoSmartCameraDPErrorDomain,
                                             JarvoSmartCameraDPErrorTimeout, jv_localized("ipc_dp_save_fail")));
     });
-    m_requests[dp].push_back(Request { id, std::move(success), std::move(failure), timer });
+    m_requestContainer[dp].push_back(JarvoSmartCameraDPRequest { id, std::move(success), std::move(failure), timer });
     return id;
 }
 
-std::optional<JarvoSmartCameraDPManager::Request> JarvoSmartCameraDPManager::take(const std::string& dp,
-    std::optional<std::uint64_t> id)
+std::optional<JarvoSmartCameraDPManager::JarvoSmartCameraDPRequest>
+JarvoSmartCameraDPManager::getRequestByType_removeObject(const std::string& dp, std::optional<std::uint64_t> id)
 {
-    auto found = m_requests.find(dp);
-    if (found == m_requests.end() || found->second.empty())
+    auto found = m_requestContainer.find(dp);
+    if (found == m_requestContainer.end() || found->second.empty())
         return std::nullopt;
     auto& list = found->second;
-    auto it = id ? std::find_if(list.begin(), list.end(), [&](const Request& r) { return r.id == *id; }) : list.begin();
+    auto it = id ? std::find_if(list.begin(), list.end(), [&](const JarvoSmartCameraDPRequest& r) { return r.id == *id; })
+                  : list.begin();
     if (it == list.end())
         return std::nullopt;
-    Request request = std::move(*it);
+    JarvoSmartCameraDPRequest request = std::move(*it);
     list.erase(it);
     if (list.empty())
-        m_requests.erase(found);
+        m_requestContainer.erase(found);
     if (request.timer)
         request.timer->invalidate();
     return request;
@@ -138,7 +154,7 @@ void JarvoSmartCameraDPManager::setValue_forDP(const Value& value, const std::st
         return;
     }
     // Queued before the publish: a report may overtake the publish's own answer.
-    std::uint64_t id = enqueue(dp, std::move(success), std::move(failure));
+    std::uint64_t id = addRequestWithType_success_failure(dp, std::move(success), std::move(failure));
     Value dps = Value::dict({});
     dps.set(dp, value.isNil() ? Value::null() : value);
     std::weak_ptr<JarvoSmartCameraDPManager> weak = weak_from_this();
@@ -146,7 +162,7 @@ void JarvoSmartCameraDPManager::setValue_forDP(const Value& value, const std::st
         auto self = weak.lock();
         if (!self)
             return;
-        if (auto request = self->take(dp, id))
+        if (auto request = self->getRequestByType_removeObject(dp, id))
             failLater(request->failure, error);
     });
 }
@@ -158,7 +174,7 @@ void JarvoSmartCameraDPManager::valueForDP(const std::string& dp, Success succes
 
 void JarvoSmartCameraDPManager::removeAllRequest()
 {
-    auto all = std::exchange(m_requests, {});
+    auto all = std::exchange(m_requestContainer, {});
     for (auto& [dp, list] : all)
         for (auto& r : list) {
             if (r.timer)
@@ -172,7 +188,7 @@ void JarvoSmartCameraDPManager::device_dpsUpdate(JarvoSmartDevice&, const Value&
 {
     if (dps.isDictionary())
         for (const auto& [dp, value] : dps.dictionaryValue())
-            if (auto request = take(dp)) {
+            if (auto request = getRequestByType_removeObject(dp)) {
                 auto success = request->success;
                 Value reported = value;
                 DispatchQueue::main()->async([success, reported] {
@@ -187,18 +203,20 @@ void JarvoSmartCameraDPManager::device_dpsUpdate(JarvoSmartDevice&, const Value&
     std::erase_if(m_observers, [](const auto& w) { return w.expired(); });
 }
 
-std::optional<std::string> JarvoSmartCameraDPManager::convertDPCodeToDPID(const std::string& code, const std::string& devId)
+std::optional<std::string> JarvoSmartCameraDPManager::convertDPCodeToDPIDwithDPCode_withDevice(const std::string& code,
+    const std::shared_ptr<JarvoSmartDevice>& device)
 {
-    const Value schema = schemaOf(devId);
+    const Value schema = schemaOf(device);
     for (const auto& element : schema.arrayValue())
         if (element["code"].stringValue() == code && !code.empty())
             return element["id"].stringValue();
     return std::nullopt;
 }
 
-std::optional<std::string> JarvoSmartCameraDPManager::convertDPIDToDPCode(const std::string& dp, const std::string& devId)
+std::optional<std::string> JarvoSmartCameraDPManager::convertDPIDToDPCodewithDPID_withDevice(const std::string& dp,
+    const std::shared_ptr<JarvoSmartDevice>& device)
 {
-    const Value schema = schemaOf(devId);
+    const Value schema = schemaOf(device);
     for (const auto& element : schema.arrayValue())
         if (element["id"].stringValue() == dp && !dp.empty())
             return element["code"].stringValue();
@@ -207,13 +225,13 @@ std::optional<std::string> JarvoSmartCameraDPManager::convertDPIDToDPCode(const 
 
 bool JarvoSmartCameraDPManager::isSupportDPCode(const std::string& code) const
 {
-    auto dp = convertDPCodeToDPID(code, m_devId);
+    auto dp = convertDPCodeToDPIDwithDPCode_withDevice(code, m_device);
     return dp && isSupportDP(*dp);
 }
 
 Value JarvoSmartCameraDPManager::valueForDPCode(const std::string& code) const
 {
-    auto dp = convertDPCodeToDPID(code, m_devId);
+    auto dp = convertDPCodeToDPIDwithDPCode_withDevice(code, m_device);
     return dp ? valueForDP(*dp) : Value();
 }
 
@@ -225,7 +243,7 @@ void JarvoSmartCameraDPManager::valueForDPCode(const std::string& code, Success 
 void JarvoSmartCameraDPManager::setValue_forDPCode(const Value& value, const std::string& code, Success success,
     Failure failure)
 {
-    auto dp = convertDPCodeToDPID(code, m_devId);
+    auto dp = convertDPCodeToDPIDwithDPCode_withDevice(code, m_device);
     if (!dp) {
         failLater(std::move(failure), NSError::errorWithDomain(JarvoSmartCameraDPErrorDomain,
                                           JarvoSmartCameraDPErrorNoSuchCode, "the device has no point " + code));

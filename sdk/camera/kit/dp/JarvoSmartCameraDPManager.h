@@ -56,14 +56,19 @@ public:
     using Failure = std::function<void(const NSError& error)>;
 
     static std::shared_ptr<JarvoSmartCameraDPManager> initWithDeviceId(const std::string& devId);
+    // For the device's id, with a device object of its own.
+    static std::shared_ptr<JarvoSmartCameraDPManager> initWithDevice(const std::shared_ptr<JarvoSmartDevice>& device);
     ~JarvoSmartCameraDPManager() override;
     // Seconds a request of `dp` waits for its report.
     static double timeOutFor(const std::string& dp);
 
     void addObserver(const std::shared_ptr<JarvoSmartCameraDPObserver>& observer);
     void removeObserver(const std::shared_ptr<JarvoSmartCameraDPObserver>& observer);
+    std::vector<std::shared_ptr<JarvoSmartCameraDPObserver>> observers() const;
 
     bool isSupportDP(const std::string& dp) const;
+    // The same answer under the name older callers use.
+    bool isSurpportDP(const std::string& dp) const { return isSupportDP(dp); }
     Value valueForDP(const std::string& dp) const;
     void valueForDP(const std::string& dp, Success success, Failure failure);
     void setValue_forDP(const Value& value, const std::string& dp, Success success, Failure failure);
@@ -74,8 +79,11 @@ public:
     Value valueForDPCode(const std::string& code) const;
     void valueForDPCode(const std::string& code, Success success, Failure failure);
     void setValue_forDPCode(const Value& value, const std::string& code, Success success, Failure failure);
-    static std::optional<std::string> convertDPCodeToDPID(const std::string& code, const std::string& devId);
-    static std::optional<std::string> convertDPIDToDPCode(const std::string& dp, const std::string& devId);
+    // Through the device's schema; none when it does not name the code (id).
+    static std::optional<std::string> convertDPCodeToDPIDwithDPCode_withDevice(const std::string& code,
+        const std::shared_ptr<JarvoSmartDevice>& device);
+    static std::optional<std::string> convertDPIDToDPCodewithDPID_withDevice(const std::string& dp,
+        const std::shared_ptr<JarvoSmartDevice>& device);
 
     const std::string& deviceId() const { return m_devId; }
     std::size_t pendingCount() const;
@@ -84,19 +92,20 @@ public:
 
 private:
     explicit JarvoSmartCameraDPManager(std::string devId);
-    struct Request {
+    struct JarvoSmartCameraDPRequest {
         std::uint64_t id;
         Success success;
         Failure failure;
         std::shared_ptr<NSTimer> timer;
     };
-    std::uint64_t enqueue(const std::string& dp, Success success, Failure failure);
-    std::optional<Request> take(const std::string& dp, std::optional<std::uint64_t> id = std::nullopt);
+    std::uint64_t addRequestWithType_success_failure(const std::string& dp, Success success, Failure failure);
+    std::optional<JarvoSmartCameraDPRequest> getRequestByType_removeObject(const std::string& dp,
+        std::optional<std::uint64_t> id = std::nullopt);
     static void failLater(Failure failure, NSError error);
 
     std::string m_devId;
     std::shared_ptr<JarvoSmartDevice> m_device;
     std::vector<std::weak_ptr<JarvoSmartCameraDPObserver>> m_observers;
-    std::map<std::string, std::deque<Request>> m_requests;
+    std::map<std::string, std::deque<JarvoSmartCameraDPRequest>> m_requestContainer;
     std::uint64_t m_nextId { 1 };
 };

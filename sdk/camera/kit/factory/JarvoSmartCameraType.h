@@ -88,6 +88,8 @@ public:
     virtual void cameraDidPausePlayback(JarvoSmartCameraType&) { }
     virtual void cameraDidResumePlayback(JarvoSmartCameraType&) { }
     virtual void cameraDidStopPlayback(JarvoSmartCameraType&) { }
+    // A playback that played to its end, without a status.
+    virtual void cameraPlaybackDidFinished(JarvoSmartCameraType&) { }
     virtual void camera_playbackDidFinishedWithStatus(JarvoSmartCameraType&, std::int64_t) { }
     virtual void camera_didReceiveFirstFrame(JarvoSmartCameraType&, const UIImagePtr&) { }
     virtual void cameraDidBeginTalk(JarvoSmartCameraType&) { }
@@ -111,6 +113,11 @@ public:
         camera_didReceiveTimeSliceQueryData(sender, slices);
     }
     virtual void camera_didReceiveMuteState_playMode(JarvoSmartCameraType&, bool, unsigned) { }
+    // A failed step without a code of its own.
+    virtual void camera_didOccurredError(JarvoSmartCameraType& sender, JarvoSmartCameraErrorStep step)
+    {
+        camera_didOccurredErrorAtStep(sender, step, std::nullopt);
+    }
     // `code`: the implementation's code, or none.
     virtual void camera_didOccurredErrorAtStep(JarvoSmartCameraType&, JarvoSmartCameraErrorStep, std::optional<std::int64_t>) { }
     // A failed query of a day's recordings with the day it was for
@@ -123,6 +130,11 @@ public:
         camera_didOccurredErrorAtStep(sender, JarvoSmartCameraErrorStep::TimeSlices, code);
     }
     virtual void camera_resolutionDidChangeWidth_height(JarvoSmartCameraType&, std::int64_t, std::int64_t) { }
+    // Undecoded frames; no implementation here raises it.
+    virtual void camera_jv_didReceiveFrameData_dataSize_frameInfo(JarvoSmartCameraType&, const std::uint8_t*,
+        std::uint32_t, std::int32_t, std::uint64_t)
+    {
+    }
     virtual void camera_jv_didReceiveVideoFrame(JarvoSmartCameraType&, const SampleBufferRef&, const JarvoSmartVideoFrameInfo&) { }
     virtual void camera_jv_didRecieveAudioRecordDataWithPCM(JarvoSmartCameraType&, const std::uint8_t*, int, int) { }
 };
@@ -170,9 +182,26 @@ public:
     virtual void stopPlayback() = 0;
     virtual std::shared_ptr<JarvoSmartCameraDelegate> delegate() const = 0;
     virtual void setDelegate(std::weak_ptr<JarvoSmartCameraDelegate> delegate) = 0;
+    // A flag kept for the camera object; the implementation reads nothing from it.
+    virtual bool isRecvFrame() const = 0;
+    virtual void setIsRecvFrame(bool isRecvFrame) = 0;
     virtual bool autoRender() const = 0;
     virtual void setAutoRender(bool autoRender) = 0;
     virtual void setOutLineEnable(bool) { }
+    // Optional: the framework's own sound processing; 0 when done.
+    virtual int enableAudioProcess(bool) { return -11; }
+    // Optional: microphone sound (16-bit mono PCM at any rate) for the
+    // camera while talking; 0 when it was taken.
+    virtual int sendAudioDataWithPCM_length_sampleRate(const std::uint8_t*, int, int) { return -11; }
+    // Optional: the definitions the camera can stream; one of the blocks.
+    // The default fails at once: the link has no way to ask.
+    virtual void getSupportedDefinitions(std::function<void(const std::vector<unsigned>&)> success,
+        std::function<void(const NSError&)> failure)
+    {
+        (void)success;
+        if (failure)
+            failure(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, -11, "supported definitions unknown"));
+    }
     virtual void setDefinition(unsigned definition, std::function<void()> success,
         std::function<void(const NSError&)> failure)
     {

@@ -58,7 +58,7 @@ std::string JVEncryptImageCache::pathForKey(const std::string& key) const
     return m_folder + "/" + hexEncode(JVCoreCrypto::sha256(Bytes(key.begin(), key.end())));
 }
 
-UIImagePtr JVEncryptImageCache::imageForKey(const std::string& key, int types)
+UIImagePtr JVEncryptImageCache::getImageForKey_withType(const std::string& key, int types)
 {
     if (key.empty())
         return nullptr;
@@ -88,11 +88,12 @@ UIImagePtr JVEncryptImageCache::imageForKey(const std::string& key, int types)
         image = UIImage::imageWithData(*bytes);
     }
     if (image && (types & kMemory))
-        setImage(image, {}, key, kMemory);
+        setImage_imageData_forKey_withType(image, {}, key, kMemory);
     return image;
 }
 
-void JVEncryptImageCache::setImage(const UIImagePtr& image, const Bytes& bytes, const std::string& key, int types)
+void JVEncryptImageCache::setImage_imageData_forKey_withType(const UIImagePtr& image, const Bytes& bytes,
+    const std::string& key, int types)
 {
     if (key.empty() || (!image && bytes.empty()))
         return;

@@ -10,7 +10,7 @@
 // a miss.
 //
 //   auto& cache = JVEncryptImageCache::sharedCache();
-//   if (auto image = cache.imageForKey(key, JVEncryptImageCache::kMemory | JVEncryptImageCache::kDisk)) ...
+//   if (auto image = cache.getImageForKey_withType(key, JVEncryptImageCache::kMemory | JVEncryptImageCache::kDisk)) ...
 //
 // Thread-safety: every call from any thread; one lock guards the memory tier.
 
@@ -33,11 +33,14 @@ public:
     static JVEncryptImageCache& sharedCache();
     JVEncryptImageCache(std::string folder, std::size_t memoryBytes);
 
-    UIImagePtr imageForKey(const std::string& key, int types);
+    UIImagePtr getImageForKey_withType(const std::string& key, int types);
+    // Both tiers.
+    UIImagePtr getImageForKey(const std::string& key) { return getImageForKey_withType(key, kMemory | kDisk); }
     // `bytes`: the downloaded bytes to keep on disk as they came (the sealed
     // download of a keyed picture, an unkeyed JPEG or PNG); empty: the disk
     // tier gets an encoding of the image, sealed again when keyed.
-    void setImage(const UIImagePtr& image, const Bytes& bytes, const std::string& key, int types);
+    void setImage_imageData_forKey_withType(const UIImagePtr& image, const Bytes& bytes, const std::string& key,
+        int types);
     void clearAllCache();
 
     std::size_t memoryBytes() const;

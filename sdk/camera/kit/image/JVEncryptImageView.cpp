@@ -58,7 +58,8 @@ void jv_aseEncryptWebImageWithPath_complete(const std::shared_ptr<UIImageView>& 
     auto& manager = jv_aesImageManager();
     auto& setter = setters()[view.get()];
     std::uint32_t sentinel = setter.sentinel;
-    if (auto image = manager.cache().imageForKey(JVEncryptWebImageManager::cacheKeyForURL(path), JVEncryptImageCache::kMemory)) {
+    std::string key = JVEncryptWebImageManager::cacheKeyForURL(path);
+    if (auto image = manager.cache().getImageForKey_withType(key, JVEncryptImageCache::kMemory)) {
         view->setImage(image);
         if (completion)
             completion(image, path, JVEncryptWebImageManager::kMemoryAtView, 1, std::nullopt);

@@ -64,7 +64,7 @@ std::uint64_t JVEncryptWebImageManager::requestImageWithURL(const std::string& u
     auto& core = *m_core;
     std::uint64_t ticket = ++core.nextTicket;
     std::string key = cacheKeyForURL(url);
-    if (auto image = core.cache.imageForKey(key, JVEncryptImageCache::kMemory)) {
+    if (auto image = core.cache.getImageForKey_withType(key, JVEncryptImageCache::kMemory)) {
         DispatchQueue::main()->async([completion, image, url] {
             if (completion)
                 completion(image, url, kMemory, 1, std::nullopt);
@@ -80,7 +80,7 @@ std::uint64_t JVEncryptWebImageManager::requestImageWithURL(const std::string& u
         auto core = weak.lock();
         if (!core)
             return;
-        UIImagePtr image = core->cache.imageForKey(key, JVEncryptImageCache::kMemory | JVEncryptImageCache::kDisk);
+        UIImagePtr image = core->cache.getImageForKey(key);
         DispatchQueue::main()->async([weak, key, url, image] {
             auto core = weak.lock();
             if (!core)
@@ -119,7 +119,8 @@ void JVEncryptWebImageManager::startDownload(const std::shared_ptr<Core>& core, 
             if (!image)
                 return downloaded(weak, key, nullptr,
                     NSError::errorWithDomain(JVEncryptWebImageErrorDomain, -1, "Web image decode fail."));
-            core->cache.setImage(image, keep, key, JVEncryptImageCache::kMemory | JVEncryptImageCache::kDisk);
+            core->cache.setImage_imageData_forKey_withType(image, keep, key,
+                JVEncryptImageCache::kMemory | JVEncryptImageCache::kDisk);
             downloaded(weak, key, image, std::nullopt);
         });
     });

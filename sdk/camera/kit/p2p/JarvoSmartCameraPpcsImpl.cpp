@@ -506,6 +506,17 @@ void JarvoSmartCameraPpcsImpl::setOutLineEnable(bool on)
     m_camera->enableIVA(on);
 }
 
+int JarvoSmartCameraPpcsImpl::enableAudioProcess(bool enable)
+{
+    return m_camera ? m_camera->enableAudioProcess(enable) : -10;
+}
+
+int JarvoSmartCameraPpcsImpl::sendAudioDataWithPCM_length_sampleRate(const std::uint8_t* pcm, int length,
+    int sampleRate)
+{
+    return m_camera ? m_camera->sendAudioDataWithPCM(pcm, length, sampleRate) : -10;
+}
+
 void JarvoSmartCameraPpcsImpl::queryRecordDaysWithYear_month(unsigned year, unsigned month)
 {
     char text[16];

@@ -84,9 +84,13 @@ public:
     void stopPlayback() override;
     std::shared_ptr<JarvoSmartCameraDelegate> delegate() const override { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<JarvoSmartCameraDelegate> delegate) override { m_delegate = std::move(delegate); }
+    bool isRecvFrame() const override { return m_isRecvFrame; }
+    void setIsRecvFrame(bool isRecvFrame) override { m_isRecvFrame = isRecvFrame; }
     bool autoRender() const override { return m_autoRender; }
     void setAutoRender(bool autoRender) override { m_autoRender = autoRender; }
     void setOutLineEnable(bool on) override;
+    int enableAudioProcess(bool enable) override;
+    int sendAudioDataWithPCM_length_sampleRate(const std::uint8_t* pcm, int length, int sampleRate) override;
     void setDefinition(unsigned definition, std::function<void()> success,
         std::function<void(const NSError&)> failure) override;
     bool respondsToSetDefinition() const override { return true; }
@@ -123,6 +127,7 @@ private:
     std::atomic<bool> m_isPaused { false };
     std::atomic<bool> m_isConnecting { false };
     std::atomic<double> m_viewWidth { 0 }, m_viewHeight { 0 };
+    std::atomic<bool> m_isRecvFrame { false };
     std::atomic<bool> m_autoRender { true };
     std::atomic<bool> m_isGetFirstFrame { false };
     // Which playback start is the current one.

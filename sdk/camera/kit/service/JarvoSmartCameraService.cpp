@@ -145,6 +145,12 @@ void JarvoSmartCameraService::setLogCallback(LogCallback callback)
     m_logCallback = std::move(callback);
 }
 
+JarvoSmartCameraService::LogCallback JarvoSmartCameraService::logCallback()
+{
+    std::lock_guard guard(m_lock);
+    return m_logCallback;
+}
+
 void JarvoSmartCameraService::putLogWithEvent(const std::string& event, const Value& info)
 {
     LogCallback callback;

@@ -42,6 +42,8 @@ public:
     void clearCaches();
 
     void setLogCallback(LogCallback callback);
+    // The callback set last (empty when none), for a caller that chains one.
+    LogCallback logCallback();
     void putLogWithEvent(const std::string& event, const Value& info);
     // The observer of kJVCameraAPMLogNotification: {"event", "info"}.
     void cameraAPMLog(const Value& userInfo);

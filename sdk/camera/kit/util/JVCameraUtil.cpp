@@ -11,6 +11,7 @@
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "platform/foundation/NSTimeZone.h"
+#include "sdk/camera/kit/util/JarvoSmartTimeSlice.h"
 
 namespace fs = std::filesystem;
 
@@ -87,8 +88,9 @@ void JVCameraUtil::removeAllItemsInDirectory(const std::string& directory)
 
 Value JVCameraUtil::timeSlice(std::int64_t startTime, std::int64_t endTime)
 {
-    return Value::dict({ { "start", Value(localDateWithUnixTimeStamp(startTime)) }, { "end", Value(localDateWithUnixTimeStamp(endTime)) },
-        { "startTime", Value(startTime) }, { "endTime", Value(endTime) } });
+    return Value::dict({ { kJarvoSmartTimeSliceStartDate, Value(localDateWithUnixTimeStamp(startTime)) },
+        { kJarvoSmartTimeSliceStopDate, Value(localDateWithUnixTimeStamp(endTime)) },
+        { kJarvoSmartTimeSliceStartTime, Value(startTime) }, { kJarvoSmartTimeSliceStopTime, Value(endTime) } });
 }
 
 NSTimeZone JVCameraUtil::sharedTimeZone()

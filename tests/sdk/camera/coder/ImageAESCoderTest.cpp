@@ -93,7 +93,7 @@ TEST(JVImageAESCoder, CBCMatchesTheNistVectors)
     };
     for (const auto& c : cases) {
         const Bytes key = hex(c.key);
-        auto cipher = JVImageAESCoder::aesEncrypt(plain, key, iv);
+        auto cipher = JVImageAESCoder::_aesEncryptOperationWithEncryptData_keyData_ivData(plain, key, iv);
         ASSERT_TRUE(cipher) << c.key;
         ASSERT_EQ(cipher->size(), plain.size() + 16) << "a whole padding block follows";
         EXPECT_EQ(hexOf(Bytes(cipher->begin(), cipher->begin() + 64)), c.cipher) << c.key;
@@ -152,7 +152,10 @@ TEST(JVImageAESCoder, EveryFailureIsAnErrorNeverAHeaderOrAnImage)
     const Bytes png = smallPng();
     const std::string key = "0123456789abcdef";
     const Bytes iv = hex("00112233445566778899aabbccddeeff");
-    const Bytes good = JVImageAESCoder::blobOf(iv, *JVImageAESCoder::aesEncrypt(png, bytesFromString(key), iv), png.size());
+    auto seal = [&](const Bytes& plain) {
+        return *JVImageAESCoder::_aesEncryptOperationWithEncryptData_keyData_ivData(plain, bytesFromString(key), iv);
+    };
+    const Bytes good = JVImageAESCoder::blobOf(iv, seal(png), png.size());
     ASSERT_TRUE(JVImageAESCoder::decryptImageWithData_encryptKey(good, key));
 
     Bytes wrongLength = good;
@@ -163,8 +166,7 @@ TEST(JVImageAESCoder, EveryFailureIsAnErrorNeverAHeaderOrAnImage)
     tampered[tampered.size() - 1] ^= 0x01; // the padding no longer checks
     Bytes truncated(good.begin(), good.end() - 5);
     Bytes headerOnly(good.begin(), good.begin() + 64);
-    Bytes notPicture = JVImageAESCoder::blobOf(iv, *JVImageAESCoder::aesEncrypt(bytesFromString("just text"),
-        bytesFromString(key), iv), 9);
+    Bytes notPicture = JVImageAESCoder::blobOf(iv, seal(bytesFromString("just text")), 9);
     struct Case {
         const char* what;
         Bytes blob;

@@ -115,10 +115,21 @@ TEST_F(CameraAlbum, ListingIsByDayNewestFirstAndRemovalForgetsEmptyDays)
     EXPECT_EQ(all[0].dateString, "2026-12-28");
     ASSERT_EQ(all[0].dataItems.size(), 2u);
     EXPECT_EQ(all[0].dataItems[0], c) << "newest first";
-    auto cam2 = album.fetchAllResources("cam2");
+    auto cam2 = album.fetchAllResourcesWithDevId("cam2");
     ASSERT_EQ(cam2.size(), 1u);
+    ASSERT_EQ(cam2[0].dataItems.size(), 1u);
     EXPECT_EQ(cam2[0].dataItems[0], b);
-    EXPECT_TRUE(album.fetchAllResources("nobody").empty());
+    EXPECT_TRUE(album.fetchAllResourcesWithDevId("nobody").empty());
+    // An item names its files where the album keeps them.
+    EXPECT_EQ(testsupport::readFile(a.absolute_filePath()), "png");
+    EXPECT_EQ(testsupport::readFile(a.absolute_thumbnail()), "thumb");
+    auto recording = album.makePhotoItemForCamera("cam1", true);
+    ASSERT_TRUE(album.saveItem(recording));
+    EXPECT_EQ(recording.absolute_thumbnail(), "") << "a recording keeps no thumbnail";
+    EXPECT_EQ(std::filesystem::path(recording.absolute_filePath()).parent_path(), album.photoDirectoryPath());
+    JarvoCameraPhotoItem outside = a;
+    outside.filePath = "../escape.png";
+    EXPECT_EQ(outside.absolute_filePath(), "") << "names outside the album have no path";
 
     album.removeItemsInArray({ a });
     EXPECT_FALSE(std::filesystem::exists(album.absolutePath(a.filePath)));

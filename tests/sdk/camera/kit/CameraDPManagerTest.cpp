@@ -9,6 +9,7 @@
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "sdk/camera/kit/storage/JarvoSmartCameraStorage.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
@@ -145,8 +146,33 @@ TEST_F(CameraDPManagerTest, AWriteSucceedsWithTheDevicesReport)
     dp->setValue_forDPCode(Value(true), "ipc_flip", byCode.success(), byCode.failure());
     ASSERT_TRUE(eventually([&] { return byCode.calls == 1; }));
     EXPECT_EQ(byCode.value, Value(true));
-    EXPECT_EQ(JarvoSmartCameraDPManager::convertDPIDToDPCode("103", "cam_dp"), "ipc_flip");
+    auto device = JarvoSmartDevice::deviceWithDeviceId("cam_dp");
+    EXPECT_EQ(JarvoSmartCameraDPManager::convertDPIDToDPCodewithDPID_withDevice("103", device), "ipc_flip");
+    EXPECT_EQ(JarvoSmartCameraDPManager::convertDPCodeToDPIDwithDPCode_withDevice("ipc_flip", device), "103");
+    EXPECT_EQ(JarvoSmartCameraDPManager::convertDPCodeToDPIDwithDPCode_withDevice("ipc_flop", device), std::nullopt);
+    EXPECT_EQ(JarvoSmartCameraDPManager::convertDPCodeToDPIDwithDPCode_withDevice("ipc_flip", nullptr), std::nullopt);
     EXPECT_TRUE(dp->isSupportDPCode("ipc_flip"));
+    // The two spellings of the support test agree, on points there and not.
+    for (const char* point : { "101", "103", "999", "" })
+        EXPECT_EQ(dp->isSurpportDP(point), dp->isSupportDP(point)) << point;
+    EXPECT_FALSE(dp->isSupportDP("999"));
+
+    ASSERT_EQ(dp->observers().size(), 1u);
+    {
+        auto gone = std::make_shared<Reports>();
+        dp->addObserver(gone);
+        dp->addObserver(gone);
+        EXPECT_EQ(dp->observers().size(), 2u) << "added once";
+    }
+    EXPECT_EQ(dp->observers().size(), 1u) << "a released observer drops out";
+
+    // A manager made from a device object writes to that device.
+    auto fromDevice = JarvoSmartCameraDPManager::initWithDevice(device);
+    EXPECT_EQ(fromDevice->deviceId(), "cam_dp");
+    Answer again;
+    fromDevice->setValue_forDP(Value(false), JarvoSmartCameraBasicIndicatorDPName, again.success(), again.failure());
+    ASSERT_TRUE(eventually([&] { return again.calls == 1; }));
+    EXPECT_EQ(again.value, Value(false));
 }
 
 TEST_F(CameraDPManagerTest, EachPointOfOneReportAnswersItsOwnRequest)

@@ -191,7 +191,8 @@ TEST_F(CameraImageLoaderTest, AReusedViewNeverShowsItsLateAnswer)
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return view->image() != nullptr; }, 30));
     EXPECT_EQ(view->image()->pixelAt(2, 2), 0xFF0000FFu);
     releaseFirst();
-    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cache->imageForKey(first, JVEncryptImageCache::kMemory) != nullptr; }, 30));
+    ASSERT_TRUE(NSRunLoop::runUntil(
+        [&] { return cache->getImageForKey_withType(first, JVEncryptImageCache::kMemory) != nullptr; }, 30));
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(view->image()->pixelAt(2, 2), 0xFF0000FFu) << "the first picture came late and stays off the view";
 
@@ -216,9 +217,10 @@ TEST_F(CameraImageLoaderTest, TheMemoryTierIsHeldToItsBytes)
     }
     EXPECT_EQ(cache->memoryCount(), 2u);
     EXPECT_LE(cache->memoryBytes(), cache->memoryLimit());
-    EXPECT_FALSE(cache->imageForKey(addresses[0], JVEncryptImageCache::kMemory)) << "the least recently used went first";
-    EXPECT_TRUE(cache->imageForKey(addresses[2], JVEncryptImageCache::kMemory));
+    EXPECT_FALSE(cache->getImageForKey_withType(addresses[0], JVEncryptImageCache::kMemory))
+        << "the least recently used went first";
+    EXPECT_TRUE(cache->getImageForKey_withType(addresses[2], JVEncryptImageCache::kMemory));
     cache->setMemoryLimit(cost / 2);
     EXPECT_EQ(cache->memoryCount(), 0u) << "a picture larger than the tier is not kept";
-    EXPECT_TRUE(cache->imageForKey(addresses[0], JVEncryptImageCache::kDisk)) << "the disk still has it";
+    EXPECT_TRUE(cache->getImageForKey_withType(addresses[0], JVEncryptImageCache::kDisk)) << "the disk still has it";
 }

@@ -228,12 +228,22 @@ TEST(CameraService, TheFrameworksLogEventsReachTheLogCallback)
     auto& service = JarvoSmartCameraService::sharedService();
     std::vector<std::pair<std::string, Value>> heard;
     service.setLogCallback([&](const std::string& event, const Value& info) { heard.emplace_back(event, info); });
+    // A second listener can chain the first.
+    auto first = service.logCallback();
+    ASSERT_TRUE(first);
+    std::vector<std::string> chained;
+    service.setLogCallback([&, first](const std::string& event, const Value& info) {
+        chained.push_back(event);
+        first(event, info);
+    });
     auto& framework = JVCameraSDKManager::sharedInstance();
     framework.putLogWithEvent("connectState", Value::dict({ { "jarvo.connectRetCode", -3 } }));
     framework.putLogWithEvent("error", Value());     // no info: not relayed
     framework.putLogWithEvent(std::nullopt, Value::dict({ { "a", 1 } }));
     service.setLogCallback(nullptr);
+    EXPECT_FALSE(service.logCallback());
     framework.putLogWithEvent("error", Value::dict({ { "after", true } }));
+    EXPECT_EQ(chained, std::vector<std::string> { "connectState" });
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].first, "connectState");
     EXPECT_EQ(heard[0].second["jarvo.connectRetCode"].intValue(), -3);

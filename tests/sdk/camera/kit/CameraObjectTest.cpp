@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/camera/framework/JVCameraSdk.h"
@@ -16,7 +18,9 @@
 #include "sdk/camera/kit/p2p/JarvoSmartCameraPpcsImpl.h"
 #include "sdk/camera/kit/camera/JarvoSmartCameraTrace.h"
 #include "sdk/camera/kit/factory/JarvoSmartCameraFactory.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "foundation/log/JVLogger.h"
 #include "foundation/sdk/JVSDKLogUtils.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
@@ -43,14 +47,23 @@ const char* kProfiles = R"([
 
 class Observer : public JarvoSmartCameraObserver {
 public:
-    int firstFrames { 0 }, frames { 0 }, disconnects { 0 }, muteStates { 0 };
-    void camera_didReceiveMuteState_playMode(JarvoSmartCamera&, bool, unsigned) override { ++muteStates; }
+    int firstFrames { 0 }, frames { 0 }, disconnects { 0 }, muteStates { 0 }, definitionStates { 0 };
+    bool lastHD { false };
+    void camera_didReceiveDefinitionState(JarvoSmartCamera&, bool hd) override { ++definitionStates, lastHD = hd; }
+    bool lastMuted { true };
+    unsigned lastMuteMode { 0 };
+    void camera_didReceiveMuteState_playMode(JarvoSmartCamera&, bool muted, unsigned mode) override
+    {
+        ++muteStates, lastMuted = muted, lastMuteMode = mode;
+    }
     void camera_didReceiveFirstFrame(JarvoSmartCamera&, const UIImagePtr&) override { ++firstFrames; }
     void camera_didReceiveVideoFrame(JarvoSmartCamera&, const SampleBufferRef&, const JarvoSmartVideoFrameInfo&) override
     {
         ++frames;
     }
     void cameraDidDisconnected(JarvoSmartCamera&) override { ++disconnects; }
+    int playbackFinishes { 0 };
+    void cameraPlaybackDidFinished(JarvoSmartCamera&) override { ++playbackFinishes; }
 };
 
 // One answer of a request: nothing yet, success, or a failure's code.
@@ -351,11 +364,77 @@ TEST_F(CameraObjectTest, TheDefinitionItStreamsAndItsTalkModeAreKnownOnceConnect
     EXPECT_EQ(error->localizedDescription(), "get definition failed");
 }
 
+TEST_F(CameraObjectTest, ACameraThatRefusesADefinitionSaysWhichOneItStreams)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    auto observer = std::make_shared<Observer>();
+    camera->addObserver(observer);
+    ASSERT_TRUE(connect(*camera));
+    Outcome hd;
+    camera->startPreviewWithDefinition(4, hd.success(), hd.failure());
+    // The first picture's size makes the object ask once.
+    ASSERT_TRUE(until([&] { return hd.ok && observer->frames >= 3 && observer->definitionStates == 1; }));
+    ASSERT_TRUE(*hd.ok);
+    EXPECT_TRUE(camera->isHD());
+
+    ASSERT_FALSE(s_camsim->control("kit_std", Value::dict({ { "fixedClarity", 4 } })).isNil());
+    struct LetGo {
+        ~LetGo() { s_camsim->control("kit_std", Value::dict({ { "fixedClarity", Value() } })); }
+    } letGo;
+    camera->stopPreview();
+    int frames = observer->frames;
+    // Its log line names the definition asked for and the camera by name.
+    struct Logged {
+        std::mutex lock;
+        std::vector<std::string> lines;
+    };
+    auto logged = std::make_shared<Logged>();
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification,
+        [logged](const NSNotification& n) {
+            std::lock_guard hold(logged->lock);
+            logged->lines.push_back(n.userInfo["message"].stringValue());
+        });
+    Outcome sd;
+    camera->startPreviewWithDefinition(2, sd.success(), sd.failure());
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    {
+        std::string name = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId("kit_std")->name();
+        std::lock_guard hold(logged->lock);
+        EXPECT_NE(std::find(logged->lines.begin(), logged->lines.end(),
+                      "camera start preview with HD: 2, device: " + name + "-kit_std"),
+            logged->lines.end());
+    }
+    EXPECT_FALSE(camera->isHD()) << "as asked, until the camera says otherwise";
+    // The picture keeps its size, so only the refused change can correct
+    // the flag.
+    ASSERT_TRUE(until([&] { return sd.ok && observer->frames >= frames + 3 && observer->definitionStates == 2; }));
+    EXPECT_TRUE(*sd.ok) << "the preview itself plays on";
+    EXPECT_TRUE(observer->lastHD);
+    EXPECT_TRUE(camera->isHD());
+    EXPECT_EQ(camera->videoFrameSize().first, 320) << "the camera's one definition";
+    camera->disConnect();
+}
+
 TEST_F(CameraObjectTest, AStationChannelConnectsUnderItsParentsKey)
 {
     auto camera = JarvoSmartCamera::initWithDeviceId("kit_channel");
+    // The channel's own device and points, not the station's.
+    ASSERT_TRUE(camera->device());
+    EXPECT_EQ(camera->device()->devId(), "kit_channel");
+    EXPECT_EQ(camera->dpManager()->deviceId(), "kit_channel");
+    EXPECT_EQ(JarvoSmartCamera::initWithDeviceId("kit_gone")->device(), nullptr) << "not in the home";
     auto observer = std::make_shared<Observer>();
     camera->addObserver(observer);
+    {
+        auto passing = std::make_shared<Observer>();
+        camera->addObserver(passing);
+        camera->addObserver(passing);
+        camera->addObserver(nullptr);
+        EXPECT_EQ(camera->observers().size(), 2u) << "each once, no empty one";
+    }
+    ASSERT_EQ(camera->observers().size(), 1u) << "a released observer drops out";
+    EXPECT_EQ(camera->observers().front(), observer);
     Outcome preview;
     ASSERT_TRUE(connect(*camera));
     camera->startPreview(preview.success(), preview.failure());
@@ -670,6 +749,150 @@ TEST_F(CameraObjectTest, OverlappingMonthQueriesSlicesAndPlaybackOfTheSDCard)
     EXPECT_EQ(empty.code, -7);
     camera->stopPlayback();
     EXPECT_EQ(camera->playMode(), JarvoSmartCamera::PlayModeNone);
+    camera->disConnect();
+}
+
+// The camera has one sound switch for live and playback: a playback must
+// set its own, or the live picture's unmute would sound over a playback
+// the page shows as muted.
+TEST_F(CameraObjectTest, APlaybackOfASliceSetsItsOwnSoundState)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    auto observer = std::make_shared<Observer>();
+    ASSERT_TRUE(connectAndPreview(*camera, observer));
+    Outcome unmute;
+    camera->enableMute(false, unmute.success(), unmute.failure());
+    ASSERT_TRUE(until([&] { return unmute.ok.has_value(); }));
+    ASSERT_TRUE(*unmute.ok);
+    ASSERT_FALSE(camera->isMuted());
+
+    std::time_t now = std::time_t(Clock::current().wallNow());
+    std::tm today {};
+    localtime_r(&now, &today);
+    std::optional<Value> slices;
+    camera->recordTimeSliceWithPlaybackDate_complete(
+        JarvoSmartPlaybackDate::playbackDateWithYear_month_day(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday),
+        [&](const Value& s) { slices = s; });
+    ASSERT_TRUE(until([&] { return slices.has_value(); }));
+    ASSERT_FALSE(slices->arrayValue().empty()) << "today is always recorded";
+    Value slice = slices->arrayValue().front();
+    std::int64_t start = slice[kJarvoSmartTimeSliceStartTime].intValue();
+    // Its dates read in GMT show the wall clock of its instants.
+    std::time_t startSeconds = std::time_t(start), shown = std::time_t(slice[kJarvoSmartTimeSliceStartDate].doubleValue());
+    std::tm local {}, gmt {};
+    localtime_r(&startSeconds, &local);
+    gmtime_r(&shown, &gmt);
+    EXPECT_EQ(std::pair(gmt.tm_hour, gmt.tm_min), std::pair(local.tm_hour, local.tm_min));
+    EXPECT_GT(slice[kJarvoSmartTimeSliceStopDate].doubleValue(), slice[kJarvoSmartTimeSliceStartDate].doubleValue());
+
+    // A slice that lacks an end or a start plays nothing and says so.
+    Value noEnd = slice, noStart = slice;
+    noEnd.remove(kJarvoSmartTimeSliceStopTime);
+    noStart.remove(kJarvoSmartTimeSliceStartTime);
+    for (const Value& incomplete : { noEnd, noStart, Value() }) {
+        Outcome refused;
+        camera->startPlaybackWithPlayTime_playbackSlice(start, incomplete, refused.success(), refused.failure());
+        ASSERT_TRUE(until([&] { return refused.ok.has_value(); }));
+        EXPECT_FALSE(*refused.ok) << incomplete.toJSON();
+        EXPECT_EQ(refused.code, JarvoSmartCameraPending::kIncompleteSlice);
+        EXPECT_EQ(camera->playMode(), JarvoSmartCamera::PlayModePreview) << "the live picture plays on";
+    }
+
+    std::size_t audioReports = s_camsim->reports("audio").size();
+    int states = observer->muteStates;
+    Outcome playback;
+    camera->startPlaybackWithPlayTime_playbackSlice(start, slice, playback.success(), playback.failure());
+    EXPECT_EQ(camera->currentTimeslice(), slice);
+    EXPECT_TRUE(camera->isMuted()) << "a playback starts muted";
+    ASSERT_TRUE(until([&] { return playback.ok.has_value() && observer->muteStates > states; }));
+    ASSERT_TRUE(*playback.ok) << playback.code;
+    EXPECT_EQ(observer->lastMuteMode, JarvoSmartCamera::PlayModePlayback);
+    EXPECT_TRUE(observer->lastMuted);
+    ASSERT_TRUE(s_camsim->pump([&] { return s_camsim->reports("audio").size() > audioReports; }));
+    EXPECT_FALSE(s_camsim->reports("audio").back()["on"].boolValue()) << "the camera's sound was turned off";
+    camera->stopPlayback();
+
+    // The month's days, or none once the link is gone.
+    std::optional<std::vector<int>> days, noDays;
+    unsigned year = unsigned(today.tm_year + 1900), month = unsigned(today.tm_mon + 1);
+    camera->playbackDaysInYear_month_complete(year, month, [&](const std::vector<int>& d) { days = d; });
+    ASSERT_TRUE(until([&] { return days.has_value(); }));
+    EXPECT_NE(std::find(days->begin(), days->end(), today.tm_mday), days->end());
+    camera->disConnect();
+    camera->playbackDaysInYear_month_complete(year, month, [&](const std::vector<int>& d) { noDays = d; });
+    ASSERT_TRUE(until([&] { return noDays.has_value(); }));
+    EXPECT_TRUE(noDays->empty());
+}
+
+// An implementation may finish a playback without a status or fail a step
+// without a code: each is handled as its fuller form.
+TEST_F(CameraObjectTest, AFinishWithoutStatusAndAnErrorWithoutCodeAreHandledInFull)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    auto observer = std::make_shared<Observer>();
+    camera->addObserver(observer);
+    ASSERT_TRUE(connect(*camera));
+    auto impl = camera->camera();
+    ASSERT_TRUE(impl);
+    std::time_t now = std::time_t(Clock::current().wallNow());
+    std::tm today {};
+    localtime_r(&now, &today);
+    std::optional<Value> slices;
+    camera->recordTimeSliceWithPlaybackDate_complete(
+        JarvoSmartPlaybackDate::playbackDateWithYear_month_day(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday),
+        [&](const Value& s) { slices = s; });
+    ASSERT_TRUE(until([&] { return slices.has_value(); }));
+    ASSERT_FALSE(slices->arrayValue().empty());
+    Value slice = slices->arrayValue().front();
+    Outcome playback;
+    camera->startPlaybackWithPlayTime_playbackSlice(slice[kJarvoSmartTimeSliceStartTime].intValue(), slice,
+        playback.success(), playback.failure());
+    ASSERT_TRUE(until([&] { return playback.ok.has_value(); }));
+    ASSERT_TRUE(*playback.ok) << playback.code;
+    ASSERT_TRUE(camera->isPlaybacking());
+
+    camera->cameraPlaybackDidFinished(*impl);
+    EXPECT_EQ(observer->playbackFinishes, 1);
+    EXPECT_TRUE(camera->isTimeslicePlayFinished());
+    EXPECT_FALSE(camera->isPlaybacking() || camera->isStartPlaybacking() || camera->isPlaybackPuased());
+
+    // The step stands for the code and picks its request and message.
+    Outcome hd;
+    camera->enableHD(true, hd.success(), hd.failure());
+    camera->camera_didOccurredError(*impl, JarvoSmartCameraErrorStep::SetDefinition);
+    ASSERT_TRUE(until([&] { return hd.ok.has_value(); }));
+    EXPECT_FALSE(*hd.ok);
+    EXPECT_EQ(hd.code, 12);
+    EXPECT_EQ(hd.calls, 1);
+    camera->disConnect();
+}
+
+// The implementation carries a microphone's sound to the camera only
+// while talking.
+TEST_F(CameraObjectTest, TheMicrophonesSoundReachesTheCameraWhileTalking)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    auto observer = std::make_shared<Observer>();
+    ASSERT_TRUE(connectAndPreview(*camera, observer));
+    auto impl = camera->camera();
+    ASSERT_TRUE(impl);
+    // Half a second of quiet with one click (10 ms of 1 kHz) at 300 ms, at 8 kHz.
+    std::vector<std::int16_t> pcm(4000, 0);
+    for (int i = 0; i < 80; ++i)
+        pcm[std::size_t(300 * 8 + i)] = std::int16_t(25000 * std::sin(2 * M_PI * 1000 * i / 8000.0));
+    auto bytes = reinterpret_cast<const std::uint8_t*>(pcm.data());
+    int length = int(pcm.size() * 2);
+    EXPECT_NE(impl->sendAudioDataWithPCM_length_sampleRate(bytes, length, 8000), 0) << "not talking";
+    EXPECT_EQ(impl->enableAudioProcess(true), 0);
+
+    Outcome talk;
+    camera->startTalk(talk.success(), talk.failure());
+    ASSERT_TRUE(until([&] { return talk.ok.has_value(); }));
+    ASSERT_TRUE(*talk.ok);
+    std::size_t before = s_camsim->reports("talk-click").size();
+    ASSERT_EQ(impl->sendAudioDataWithPCM_length_sampleRate(bytes, length, 8000), 0);
+    EXPECT_TRUE(s_camsim->pump([&] { return s_camsim->reports("talk-click").size() > before; }));
+    camera->stopTalk();
     camera->disConnect();
 }
 
