@@ -9,6 +9,9 @@
 
 #include "features/camera/message/JVCameraDetectViewController.h"
 #include "features/camera/message/JVDetectMediaCell.h"
+#include "features/camera/message/JVCameraDetectService.h"
+#include "features/camera/message/JVDetectTypeCollectionViewCell.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "features/camera/message/player/JVCameraMessageMediaViewController.h"
 #include "features/camera/module/media/JVMessageMediaPlayerViewController.h"
 #include "uikit/photobrowser/JVPhotoBrowser.h"
@@ -140,9 +143,9 @@ TEST_F(CameraDetectPageTest, TodaysMessagesComeInPagesOfTwentyTwentyAndFive)
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(until([&] { return rows() == 20; })) << rows();
     EXPECT_TRUE(page->noDataCoverView()->isHidden());
-    EXPECT_EQ(page->dateButton()->titleForState(UIControlStateNormal).value_or(""), "2023-11-14");
+    EXPECT_EQ(page->dateBtn()->titleForState(UIControlStateNormal).value_or(""), "2023-11-14");
     EXPECT_TRUE(page->list()->mayHaveMore());
-    EXPECT_EQ(page->list()->rows().front().message.time, kToday + 3600 + 44 * 60) << "newest first";
+    EXPECT_EQ(page->list()->rows().front().time, kToday + 3600 + 44 * 60) << "newest first";
     ASSERT_NO_FATAL_FAILURE(loadMore(40));
     EXPECT_TRUE(page->list()->mayHaveMore());
     ASSERT_NO_FATAL_FAILURE(loadMore(45));
@@ -163,24 +166,24 @@ TEST_F(CameraDetectPageTest, TodaysMessagesComeInPagesOfTwentyTwentyAndFive)
 TEST_F(CameraDetectPageTest, ATypeAsksForItsCodesAndShowsOnlyThoseMessages)
 {
     ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_TRUE(until([&] { return rows() == 20 && page->types().size() == 4; }));
-    EXPECT_EQ(page->typeButton()->titleForState(UIControlStateNormal).value_or(""), jv_localized("ipc_notifi_center_all"));
+    ASSERT_TRUE(until([&] { return rows() == 20 && page->typeModelArr().size() == 4; }));
+    EXPECT_EQ(page->typeSelectBtn()->titleForState(UIControlStateNormal).value_or(""), jv_localized("ipc_notifi_center_all"));
     page->typeButtonAction();
-    EXPECT_FALSE(page->typeListView()->isHidden());
+    EXPECT_FALSE(page->typeSelectCollectionView()->isHidden());
     ASSERT_TRUE(UITestDriver::tapViewWithText("Sound"));
     ASSERT_TRUE(until([&] { return rows() == 15 && page->list()->codes() == std::vector<std::string> { "ipc_sound" }; }))
         << rows();
-    EXPECT_TRUE(page->typeListView()->isHidden());
-    EXPECT_EQ(page->typeButton()->titleForState(UIControlStateNormal).value_or(""), "Sound");
+    EXPECT_TRUE(page->typeSelectCollectionView()->isHidden());
+    EXPECT_EQ(page->typeSelectBtn()->titleForState(UIControlStateNormal).value_or(""), "Sound");
     for (const auto& row : page->list()->rows())
-        EXPECT_EQ(row.message.msgCode, "ipc_sound");
+        EXPECT_EQ(row.msgCode, "ipc_sound");
     EXPECT_EQ(listCalls().back()["msgCodes"], Value::array({ Value("ipc_sound") }));
     EXPECT_FALSE(page->list()->mayHaveMore());
     // The list's first entry leads back to every type.
     page->typeButtonAction();
     ASSERT_TRUE(UITestDriver::tapViewWithText("All types"));
     ASSERT_TRUE(until([&] { return rows() == 20 && page->list()->codes().empty(); })) << rows();
-    EXPECT_EQ(page->typeButton()->titleForState(UIControlStateNormal).value_or(""), "All types");
+    EXPECT_EQ(page->typeSelectBtn()->titleForState(UIControlStateNormal).value_or(""), "All types");
 }
 
 TEST_F(CameraDetectPageTest, EditModeSelectsAllOrSomeAndTheCloudDeletesThem)
@@ -191,9 +194,9 @@ TEST_F(CameraDetectPageTest, EditModeSelectsAllOrSomeAndTheCloudDeletesThem)
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("edit")));
     settle();
     ASSERT_TRUE(page->list()->editing());
-    EXPECT_FALSE(page->confirmDeleteButton()->isHidden());
-    EXPECT_FALSE(page->confirmDeleteButton()->isEnabled()) << "nothing chosen";
-    EXPECT_FALSE(page->dateButton()->isEnabled());
+    EXPECT_FALSE(page->confirmDeleteBtn()->isHidden());
+    EXPECT_FALSE(page->confirmDeleteBtn()->isEnabled()) << "nothing chosen";
+    EXPECT_FALSE(page->dateBtn()->isEnabled());
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_ez_select_all")));
     settle();
     EXPECT_TRUE(page->fullSelectMode());
@@ -201,14 +204,14 @@ TEST_F(CameraDetectPageTest, EditModeSelectsAllOrSomeAndTheCloudDeletesThem)
     page->tableView_didSelectRowAtIndexPath(*page->tableView(), NSIndexPath::indexPathForRow_inSection(0, 0));
     EXPECT_EQ(page->list()->selectedCount(), 19u);
     EXPECT_TRUE(page->fullSelectMode()) << "a row tap leaves the select-all state";
-    EXPECT_EQ(page->confirmDeleteButton()->titleForState(UIControlStateNormal).value_or(""),
+    EXPECT_EQ(page->confirmDeleteBtn()->titleForState(UIControlStateNormal).value_or(""),
         jv_localized("ipc_motion_data_delete_action") + " (19)");
-    std::string kept = page->list()->rows().front().message.msgId;
-    ASSERT_TRUE(UITestDriver::tapView(*page->confirmDeleteButton()));
+    std::string kept = page->list()->rows().front().msgId;
+    ASSERT_TRUE(UITestDriver::tapView(*page->confirmDeleteBtn()));
     ASSERT_TRUE(until([&] { return rows() == 1; }));
-    EXPECT_EQ(page->list()->rows().front().message.msgId, kept);
+    EXPECT_EQ(page->list()->rows().front().msgId, kept);
     EXPECT_TRUE(page->list()->editing()) << "the page stays in edit mode";
-    EXPECT_FALSE(page->confirmDeleteButton()->isEnabled());
+    EXPECT_FALSE(page->confirmDeleteBtn()->isEnabled());
 
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel")));
     settle();
@@ -216,7 +219,7 @@ TEST_F(CameraDetectPageTest, EditModeSelectsAllOrSomeAndTheCloudDeletesThem)
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("cancel"))) << "the back arrow is back";
     EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("edit")));
     EXPECT_FALSE(page->fullSelectMode());
-    EXPECT_TRUE(page->confirmDeleteButton()->isHidden());
+    EXPECT_TRUE(page->confirmDeleteBtn()->isHidden());
     // The cloud holds what is left: 45 less 19.
     page->loadDay(2023, 11, 14);
     ASSERT_TRUE(until([&] { return rows() == 20; }));
@@ -247,7 +250,7 @@ TEST_F(CameraDetectPageTest, AFailedNextPageKeepsItsPlaceAndEditModeLoadsNothing
 TEST_F(CameraDetectPageTest, ALateAnswerToAReplacedRequestChangesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_TRUE(until([&] { return rows() == 20 && page->types().size() == 4; }));
+    ASSERT_TRUE(until([&] { return rows() == 20 && page->typeModelArr().size() == 4; }));
     cloud->injectFault(CloudFault::make("jarvo.m.msg.list.by.json", CloudFault::Kind::Hold));
     // Entry 0 is every type; then motion and sound.
     page->chooseType(1);
@@ -260,7 +263,7 @@ TEST_F(CameraDetectPageTest, ALateAnswerToAReplacedRequestChangesNothing)
     settle();
     EXPECT_EQ(rows(), 15u);
     for (const auto& row : page->list()->rows())
-        EXPECT_EQ(row.message.msgCode, "ipc_sound");
+        EXPECT_EQ(row.msgCode, "ipc_sound");
 }
 
 TEST_F(CameraDetectPageTest, ADayWithoutMessagesShowsTheCover)
@@ -268,7 +271,7 @@ TEST_F(CameraDetectPageTest, ADayWithoutMessagesShowsTheCover)
     ASSERT_NO_FATAL_FAILURE(open("camsim-garage-01"));
     ASSERT_TRUE(until([&] { return !page->noDataCoverView()->isHidden(); }));
     EXPECT_EQ(rows(), 0u);
-    EXPECT_EQ(page->dateButton()->titleForState(UIControlStateNormal).value_or(""), "2023-11-14");
+    EXPECT_EQ(page->dateBtn()->titleForState(UIControlStateNormal).value_or(""), "2023-11-14");
     page->jv_naviRightItemAction(nullptr);
     EXPECT_FALSE(page->list()->editing()) << "no edit mode on an empty list";
 }
@@ -276,7 +279,7 @@ TEST_F(CameraDetectPageTest, ADayWithoutMessagesShowsTheCover)
 TEST_F(CameraDetectPageTest, TheListShowsTheMessagesWithTheirPictures)
 {
     ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_TRUE(until([&] { return rows() == 20 && page->types().size() == 4; }));
+    ASSERT_TRUE(until([&] { return rows() == 20 && page->typeModelArr().size() == 4; }));
     ASSERT_TRUE(until([&] {
         auto cells = page->tableView()->visibleCells();
         if (cells.empty())
@@ -306,17 +309,17 @@ TEST(CameraDetectCell, ASoundWinsOverAClipAndAClipOverAPictureInTheRowsLayout)
         { false, false, false, Kind::Text, 0 },
     };
     for (const auto& c : cases) {
-        JVCameraDetectRow row;
+        JVCameraMessageListModel row;
         if (c.audio)
-            row.message.attachAudios = Value::array({ "https://cloud/a.aac@k" });
+            row.attachAudios = { "https://cloud/a.aac@k" };
         if (c.video)
-            row.message.attachVideos = Value::array({ "https://cloud/v.mp4@k" });
+            row.attachVideos = { "https://cloud/v.mp4@k" };
         if (c.picture)
-            row.message.attachPic = "https://cloud/p.jpg@k";
-        EXPECT_EQ(JVDetectMediaCell::kindOf(row.message), c.kind) << c.audio << c.video << c.picture;
+            row.attachPics = "https://cloud/p.jpg@k";
+        EXPECT_EQ(JVDetectMediaCell::kindOf(row), c.kind) << c.audio << c.video << c.picture;
         EXPECT_NEAR(JVDetectMediaCell::heightForRow(row, 375), JVDetectMediaCell::kTextRowHeight + c.below, 1e-9);
         JVDetectMediaCell cell;
-        cell.setRow(row);
+        cell.setModel(row);
         EXPECT_EQ(cell.audioAreaView()->isHidden(), c.kind != Kind::Audio);
         EXPECT_EQ(cell.detectImage()->isHidden(), c.kind != Kind::Video && c.kind != Kind::Picture);
         EXPECT_EQ(cell.videoSignImage()->isHidden(), c.kind != Kind::Video);
@@ -337,10 +340,10 @@ TEST(CameraDetectCell, ADescriptionOnTwoLinesShowsBothAndPushesTheSoundDown)
     for (const auto& text : { shortText, twoLines }) {
         JVDetectMediaCell cell;
         cell.setFrame({ 0, 0, 375, 200 });
-        JVCameraDetectRow row;
-        row.message.msgContent = text;
-        row.message.attachAudios = Value::array({ "https://cloud/a.aac@k" });
-        cell.setRow(row);
+        JVCameraMessageListModel row;
+        row.msgContent = text;
+        row.attachAudios = { "https://cloud/a.aac@k" };
+        cell.setModel(row);
         cell.layoutIfNeeded();
         double desc = JVDetectMediaCell::descriptionHeight(text, textW);
         EXPECT_EQ(cell.messageDescLabel()->frame().size.height, desc) << text;
@@ -384,10 +387,10 @@ TEST_F(CameraDetectPageTest, ARingOfSoundAloneOpensInTheViewersSoundPlayer)
 
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(until([&] { return rows() == 20; }));
-    const auto& ring = page->list()->rows()[0].message;
-    ASSERT_EQ(ring.attachAudios.count(), 1u) << "the newest row is the ring";
-    EXPECT_EQ(ring.attachVideos.count(), 0u);
-    EXPECT_FALSE(ring.attachPic.empty()) << "the ring has a picture, yet its row shows the sound";
+    const auto& ring = page->list()->rows()[0];
+    ASSERT_EQ(ring.attachAudios.size(), 1u) << "the newest row is the ring";
+    EXPECT_EQ(ring.attachVideos.size(), 0u);
+    EXPECT_FALSE(ring.attachPics.empty()) << "the ring has a picture, yet its row shows the sound";
     auto cell = std::dynamic_pointer_cast<JVDetectMediaCell>(
         page->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
     ASSERT_TRUE(cell);
@@ -420,7 +423,7 @@ TEST_F(CameraDetectPageTest, ARingOfSoundAloneOpensInTheViewersSoundPlayer)
     auto player = std::dynamic_pointer_cast<JVCameraMessageMediaViewController>(viewer->clipPlayer());
     ASSERT_TRUE(player);
     EXPECT_FALSE(player->isVideo());
-    EXPECT_EQ(player->url(), ring.attachAudios[0].stringValue());
+    EXPECT_EQ(player->url(), ring.attachAudios[0]);
     nav->popViewControllerAnimated(false);
     settle();
 }
@@ -429,9 +432,9 @@ TEST_F(CameraDetectPageTest, TheViewersPictureTypeOpensTheSealedPictureFullScree
 {
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(until([&] { return rows() == 20; }));
-    const auto& message = page->list()->rows()[0].message;
-    ASSERT_NE(message.attachPic.find('@'), std::string::npos) << "a sealed picture: address@key";
-    auto viewer = std::make_shared<JVMessageMediaPlayerViewController>(2, std::vector<std::string> { message.attachPic },
+    const auto& message = page->list()->rows()[0];
+    ASSERT_NE(message.attachPics.find('@'), std::string::npos) << "a sealed picture: address@key";
+    auto viewer = std::make_shared<JVMessageMediaPlayerViewController>(2, std::vector<std::string> { message.attachPics },
         message.msgId, message.msgTitle, "10:15:00");
     nav->pushViewController(viewer, false);
     settle();
@@ -448,7 +451,7 @@ TEST_F(CameraDetectPageTest, TheViewersPictureTypeOpensTheSealedPictureFullScree
     settle();
 
     // Type 3 shows nothing at all: no bars, no delete button.
-    auto empty = std::make_shared<JVMessageMediaPlayerViewController>(3, std::vector<std::string> { message.attachPic },
+    auto empty = std::make_shared<JVMessageMediaPlayerViewController>(3, std::vector<std::string> { message.attachPics },
         message.msgId, message.msgTitle, "10:15:00");
     nav->pushViewController(empty, false);
     settle();
@@ -463,7 +466,7 @@ TEST_F(CameraDetectPageTest, ADeletionConfirmedOnTheViewerRemovesTheMessageInThe
 {
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(until([&] { return rows() == 20; }));
-    std::string first = page->list()->rows()[0].message.msgId;
+    std::string first = page->list()->rows()[0].msgId;
     page->openMedia(0);
     settle();
     auto viewer = std::dynamic_pointer_cast<JVMessageMediaPlayerViewController>(nav->topViewController());
@@ -497,11 +500,11 @@ TEST_F(CameraDetectPageTest, ADeletionConfirmedOnTheViewerRemovesTheMessageInThe
     EXPECT_EQ(nav->topViewController(), page) << "the viewer leaves first";
     ASSERT_EQ(cloud->receivedCalls("jarvo.m.msg.remove").size(), 1u);
     for (const auto& row : page->list()->rows())
-        EXPECT_NE(row.message.msgId, first);
+        EXPECT_NE(row.msgId, first);
     viewer.reset();
     page->loadDay(2023, 11, 14);
     ASSERT_TRUE(until([&] { return rows() == 20; }));
-    EXPECT_NE(page->list()->rows()[0].message.msgId, first) << "the cloud no longer holds it";
+    EXPECT_NE(page->list()->rows()[0].msgId, first) << "the cloud no longer holds it";
 }
 
 TEST(CameraDetectPageDay, ReadsAsTheOtherCameraPagesDays)
@@ -511,4 +514,146 @@ TEST(CameraDetectPageDay, ReadsAsTheOtherCameraPagesDays)
     };
     for (const auto& [y, m, d, text] : cases)
         EXPECT_EQ(JVCameraDetectViewController::dayTitle(y, m, d), text);
+}
+
+TEST_F(CameraDetectPageTest, TheServiceAsksTheMessageCentreInItsShapesAndMapsItsAnswers)
+{
+    auto service = JVCameraDetectService::initWithDeviceId(kCamera);
+    auto failed = [](const NSError& error) { ADD_FAILURE() << error.localizedDescription(); };
+    auto [start, end] = JVCameraDetectList::dayWindow(2023, 11, 14);
+
+    // The list, with and without codes: "keepOrig" always, "msgCodes" only when there are some.
+    struct ListCase {
+        std::vector<std::string> codes;
+        std::size_t rows;
+    } lists[] = { { {}, 20 }, { { "ipc_sound" }, 15 } };
+    for (const auto& c : lists) {
+        auto got = std::make_shared<std::optional<std::vector<JVCameraMessageListModel>>>();
+        bool answered = false;
+        service->requestDetectTypeEventWithMsgCodes(c.codes, double(start), double(end), 0, 20,
+            [&, got](auto models) { *got = std::move(models); answered = true; }, failed);
+        ASSERT_TRUE(until([&] { return answered; }));
+        ASSERT_TRUE(got->has_value());
+        ASSERT_EQ((*got)->size(), c.rows) << c.codes.size();
+        for (const auto& m : **got) {
+            EXPECT_FALSE(m.msgId.empty()) << "from the reply's \"id\"";
+            EXPECT_EQ(m.rightIconType, 0);
+            EXPECT_EQ(m.msgSrcId, kCamera);
+            EXPECT_FALSE(m.attachVideos.empty());
+            EXPECT_NE(m.attachPics.find('@'), std::string::npos) << "the sealed picture keeps its key";
+        }
+        Value sent = listCalls().back();
+        EXPECT_EQ(sent["msgSrcId"].stringValue(), kCamera);
+        EXPECT_TRUE(sent["keepOrig"].isBool() && sent["keepOrig"].boolValue());
+        EXPECT_EQ(sent["msgType"].intValue(), 4);
+        EXPECT_EQ(sent.contains("msgCodes"), !c.codes.empty());
+    }
+
+    // The days of a month: the month without a leading zero, in the zone given.
+    struct DaysCase {
+        long year, month;
+        const char* sent;
+    } months[] = { { 2024, 12, "2024-12" }, { 2024, 5, "2024-5" }, { 2023, 11, "2023-11" } };
+    for (const auto& c : months) {
+        bool answered = false;
+        std::optional<Value> days;
+        service->requestMoveDetectEventListDateWithYear(c.year, c.month, NSTimeZone::UTC(),
+            [&](std::optional<Value> answer) { days = std::move(answer); answered = true; }, failed);
+        ASSERT_TRUE(until([&] { return answered; }));
+        auto calls = cloud->receivedCalls("jarvo.m.msg.days.by.json");
+        ASSERT_FALSE(calls.empty());
+        Value json = calls.back().params["json"];
+        if (json.isString())
+            json = Value::fromJSON(json.stringValue()).value_or(Value());
+        EXPECT_EQ(json["month"].stringValue(), c.sent);
+        EXPECT_EQ(json["timeZone"].stringValue(), NSTimeZone::UTC().name());
+        ASSERT_TRUE(days.has_value()) << c.sent;
+        EXPECT_EQ(days->count() > 0, c.month == 11 && c.year == 2023) << c.sent;
+    }
+    // Without a zone, or without a camera, nothing is asked and no block runs.
+    std::size_t before = cloud->receivedCount("jarvo.m.msg.days.by.json");
+    bool called = false;
+    service->requestMoveDetectEventListDateWithYear(2023, 11, std::nullopt, [&](auto) { called = true; },
+        [&](const NSError&) { called = true; });
+    JVCameraDetectService::initWithDeviceId("")->requestMoveDetectEventListDateWithYear(2023, 11, NSTimeZone::UTC(),
+        [&](auto) { called = true; }, [&](const NSError&) { called = true; });
+    settle();
+    EXPECT_FALSE(called);
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.msg.days.by.json"), before);
+
+    // The types: their labels and the codes each stands for.
+    std::vector<JVCameraMessageTypeModel> types;
+    bool typed = false;
+    service->requestDetectEventTypeWithSuccess([&](auto answer) { types = std::move(answer); typed = true; }, failed);
+    ASSERT_TRUE(until([&] { return typed; }));
+    ASSERT_EQ(types.size(), 4u);
+    auto sound = std::find_if(types.begin(), types.end(), [](const auto& t) { return t.typeLabelStr == "Sound"; });
+    ASSERT_NE(sound, types.end());
+    EXPECT_EQ(sound->msgCodeArr, std::vector<std::string> { "ipc_sound" });
+
+    // Removal: the ids in the order given, one comma between, none for an empty list.
+    struct RemoveCase {
+        std::vector<std::string> ids;
+        const char* sent;
+    } removals[] = { { { "m2", "m1" }, "m2,m1" }, { {}, "" } };
+    for (const auto& c : removals) {
+        bool done = false;
+        service->deleteWithEventIdArray(c.ids, [&] { done = true; }, [&](const NSError&) { done = true; });
+        ASSERT_TRUE(until([&] { return done; }));
+        auto calls = cloud->receivedCalls("jarvo.m.msg.remove");
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back().params["ids"].stringValue(), c.sent);
+    }
+}
+
+TEST(CameraMessageModels, TheMapperReadsTheCloudsKeys)
+{
+    auto message = JVCameraMessageListModel::modelWithJSON(*Value::fromJSON(R"({"id":"m9","msgCode":"ipc_motion",
+        "attachPics":"https://cloud/p.jpg@k","attachVideos":["https://cloud/v.mp4@k"],"attachAudios":[],
+        "actionURL":"kalvor://open","provider":2,"time":1699920000,"msgTitle":"Porch","dateTime":"2023-11-14"})"));
+    EXPECT_EQ(message.msgId, "m9");
+    EXPECT_EQ(message.rightIconType, 0);
+    EXPECT_EQ(message.attachPics, "https://cloud/p.jpg@k");
+    EXPECT_EQ(message.attachVideos, std::vector<std::string> { "https://cloud/v.mp4@k" });
+    EXPECT_TRUE(message.attachAudios.empty());
+    EXPECT_EQ(message.actionURL, "kalvor://open");
+    EXPECT_EQ(message.provider, 2);
+    EXPECT_EQ(message.time, 1699920000);
+    auto type = JVCameraMessageTypeModel::modelWithJSON(
+        *Value::fromJSON(R"({"typeId":"t2","describe":"People","msgCode":["ipc_human","ipc_face"]})"));
+    EXPECT_EQ(type.typeId, "t2");
+    EXPECT_EQ(type.typeLabelStr, "People");
+    EXPECT_EQ(type.msgCodeArr, (std::vector<std::string> { "ipc_human", "ipc_face" }));
+    EXPECT_EQ(JVCameraMessageListModel::modelArrayWithJSON(*Value::fromJSON(R"([{"id":"a"},3,"x",{"id":"b"}])")).size(), 2u)
+        << "only dictionaries become messages";
+}
+
+TEST_F(CameraDetectPageTest, TheTypeListShowsTheFirstTypeChosenAndColoursThePickedOne)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(until([&] { return rows() == 20 && page->typeModelArr().size() == 4; }));
+    auto list = page->typeSelectCollectionView();
+    EXPECT_EQ(list->frame().size.height, 4 * 44) << "one 44-point entry per type";
+    page->typeSelectBtn()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    settle();
+    ASSERT_FALSE(list->isHidden());
+    auto cellAt = [&](long item) {
+        return std::dynamic_pointer_cast<JVDetectTypeCollectionViewCell>(
+            list->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(item, 0)));
+    };
+    auto accent = [&](long item) { return cellAt(item)->typeStrLabel()->textColor()->isEqual(*JV_HexColor(0x6279FC)); };
+    ASSERT_TRUE(cellAt(0) && cellAt(1));
+    EXPECT_EQ(cellAt(1)->typeStrLabel()->text(), page->typeModelArr()[1].typeLabelStr);
+    EXPECT_TRUE(accent(0)) << "shown chosen at load";
+    EXPECT_FALSE(accent(1));
+    EXPECT_TRUE(page->list()->codes().empty()) << "shown chosen, yet every type is asked for";
+    EXPECT_FALSE(listCalls().back().contains("msgCodes"));
+    // A real tap on an entry picks it.
+    ASSERT_TRUE(UITestDriver::tapView(*cellAt(1)));
+    ASSERT_TRUE(until([&] { return page->list()->codes() == page->typeModelArr()[1].msgCodeArr; }));
+    EXPECT_TRUE(list->isHidden());
+    EXPECT_FALSE(page->typeSelectBtn()->isSelected());
+    EXPECT_EQ(page->typeSelectBtn()->titleForState(UIControlStateNormal).value_or(""), page->typeModelArr()[1].typeLabelStr);
+    EXPECT_TRUE(accent(1));
+    EXPECT_FALSE(accent(0));
 }
