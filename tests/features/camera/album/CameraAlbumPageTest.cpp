@@ -16,6 +16,7 @@
 #include "features/camera/album/preview/JVCameraVideoViewCell.h"
 #include "platform/uikit/webimage/JVWebImageManager.h"
 #include "features/camera/album/preview/JVImagePreviewController.h"
+#include "uikit/core/alert/JVAlertAction.h"
 #include "platform/uikit/share/UIActivityViewController.h"
 #include "features/camera/cloud/presenter/JVCameraCloudPresenter.h"
 #include "features/camera/panel/JVCameraPageSetters.h"
@@ -331,7 +332,7 @@ TEST_F(CameraAlbumPageTest, TheRecordingPlaysAndSeeksOnTheVideoPageAndThePagerDe
     ASSERT_TRUE(UITestDriver::tapView(*video->playButton()));
     EXPECT_FALSE(pager->isHideNaviBar());
     ASSERT_EQ(video->player()->rate(), 1);
-    ASSERT_TRUE(UITestDriver::tapView(*pager->shareButton()));
+    ASSERT_TRUE(UITestDriver::tapView(*pager->shareBtn()));
     settle();
     auto sheet = std::dynamic_pointer_cast<UIActivityViewController>(pager->presentedViewController());
     ASSERT_TRUE(sheet);
@@ -365,7 +366,19 @@ TEST_F(CameraAlbumPageTest, TheRecordingPlaysAndSeeksOnTheVideoPageAndThePagerDe
     EXPECT_FALSE(pager->isHideNaviBar()) << "a tap on a photo shows the bars";
 
     auto deleteShown = [&] {
-        ASSERT_TRUE(UITestDriver::tapView(*pager->deleteButton()));
+        ASSERT_TRUE(UITestDriver::tapView(*pager->deleteBtn()));
+        // The question's delete is drawn destructive, its cancel is not.
+        auto buttonWith = [](const std::string& text) {
+            auto view = UITestDriver::findViewWithText(text);
+            while (view && !std::dynamic_pointer_cast<UIButton>(view))
+                view = view->superview();
+            return std::dynamic_pointer_cast<UIButton>(view);
+        };
+        auto sure = buttonWith(jv_localized("jv_delete"));
+        auto cancel = buttonWith(jv_localized("action_cancel"));
+        ASSERT_TRUE(sure && cancel);
+        EXPECT_TRUE(sure->titleColorForState(UIControlStateNormal)->isEqual(*JVAlertAction::destructiveColor()));
+        EXPECT_FALSE(cancel->titleColorForState(UIControlStateNormal)->isEqual(*JVAlertAction::destructiveColor()));
         bool tapped = false;
         for (int i = 0; i < 20 && !tapped; ++i) {
             advance(0.1);
