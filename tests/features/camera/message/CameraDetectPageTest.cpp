@@ -11,7 +11,9 @@
 #include "features/camera/message/JVDetectMediaCell.h"
 #include "features/camera/message/JVCameraDetectService.h"
 #include "features/camera/message/JVDetectTypeCollectionViewCell.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/alert/JVAlertAction.h"
 #include "features/camera/message/player/JVCameraMessageMediaViewController.h"
 #include "features/camera/module/media/JVMessageMediaPlayerViewController.h"
 #include "uikit/photobrowser/JVPhotoBrowser.h"
@@ -456,7 +458,7 @@ TEST_F(CameraDetectPageTest, TheViewersPictureTypeOpensTheSealedPictureFullScree
     nav->pushViewController(empty, false);
     settle();
     EXPECT_FALSE(empty->photoBrowser());
-    EXPECT_FALSE(empty->deleteButton());
+    EXPECT_FALSE(empty->deleteBtn());
     EXPECT_FALSE(UITestDriver::findViewWithText("10:15:00"));
     nav->popViewControllerAnimated(false);
     settle();
@@ -471,8 +473,8 @@ TEST_F(CameraDetectPageTest, ADeletionConfirmedOnTheViewerRemovesTheMessageInThe
     settle();
     auto viewer = std::dynamic_pointer_cast<JVMessageMediaPlayerViewController>(nav->topViewController());
     ASSERT_TRUE(viewer) << "the row's clip opens in the viewer";
-    ASSERT_FALSE(viewer->deleteButton()->isHidden());
-    ASSERT_TRUE(UITestDriver::tapView(*viewer->deleteButton()));
+    ASSERT_FALSE(viewer->deleteBtn()->isHidden());
+    ASSERT_TRUE(UITestDriver::tapView(*viewer->deleteBtn()));
     // Cancel keeps everything.
     bool tapped = false;
     for (int i = 0; i < 20 && !tapped; ++i) {
@@ -486,7 +488,22 @@ TEST_F(CameraDetectPageTest, ADeletionConfirmedOnTheViewerRemovesTheMessageInThe
     EXPECT_EQ(nav->topViewController(), viewer);
     EXPECT_TRUE(cloud->receivedCalls("jarvo.m.msg.remove").empty());
 
-    ASSERT_TRUE(UITestDriver::tapView(*viewer->deleteButton()));
+    ASSERT_TRUE(UITestDriver::tapView(*viewer->deleteBtn()));
+    settle();
+    {
+        // The question's delete is red, its cancel is not.
+        auto colourOf = [](const char* text) {
+            auto view = UITestDriver::findViewWithText(text);
+            while (view && !std::dynamic_pointer_cast<UIButton>(view))
+                view = view->superview();
+            auto button = std::dynamic_pointer_cast<UIButton>(view);
+            return button ? button->titleColorForState(UIControlStateNormal) : nullptr;
+        };
+        auto sure = colourOf("Delete"), cancel = colourOf(jv_localized("ipc_confirm_cancel").c_str());
+        ASSERT_TRUE(sure && cancel);
+        EXPECT_TRUE(sure->isEqual(*JVAlertAction::destructiveColor()));
+        EXPECT_FALSE(cancel->isEqual(*JVAlertAction::destructiveColor()));
+    }
     tapped = false;
     for (int i = 0; i < 20 && !tapped; ++i) {
         clock->advance(0.1);
@@ -656,4 +673,74 @@ TEST_F(CameraDetectPageTest, TheTypeListShowsTheFirstTypeChosenAndColoursThePick
     EXPECT_EQ(page->typeSelectBtn()->titleForState(UIControlStateNormal).value_or(""), page->typeModelArr()[1].typeLabelStr);
     EXPECT_TRUE(accent(1));
     EXPECT_FALSE(accent(0));
+}
+
+TEST_F(CameraDetectPageTest, TheViewerShowsItsMediumFullScreenUnderAClearBarWithTheBinAtTheBottomRight)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(until([&] { return rows() == 20; }));
+    const auto& message = page->list()->rows()[0];
+    ASSERT_FALSE(message.attachVideos.empty());
+    struct Case {
+        long type;
+        std::string data;
+        bool bars, content;
+        bool hideBin; // set before the view loads
+    } cases[] = {
+        { 0, message.attachVideos[0], true, true, false },
+        { 2, message.attachPics, true, true, true },
+        { 7, message.attachPics, true, false, false },
+        { 3, message.attachPics, false, false, false },
+    };
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    for (const auto& c : cases) {
+        auto viewer = std::make_shared<JVMessageMediaPlayerViewController>(c.type, std::vector<std::string> { c.data },
+            message.msgId, "Front porch camera", "01:44:00");
+        EXPECT_FALSE(viewer->hideDeleteBtn()) << "the bin shows unless hidden";
+        viewer->setHideDeleteBtn(c.hideBin);
+        nav->pushViewController(viewer, false);
+        settle();
+        EXPECT_TRUE(jv_topBarHidden(*viewer)) << c.type;
+        EXPECT_EQ(jv_topBarPopGestureType(*viewer), 0u) << "no back swipe";
+        EXPECT_TRUE(viewer->prefersStatusBarHidden());
+        EXPECT_EQ(viewer->supportedInterfaceOrientations(), unsigned(UIInterfaceOrientationMaskPortrait));
+        EXPECT_TRUE(viewer->view()->backgroundColor()->isEqual(*UIColor::blackColor()));
+        EXPECT_EQ(viewer->contentView() != nullptr, c.content) << c.type;
+        if (c.content)
+            EXPECT_EQ(viewer->contentView()->frame(), screen) << c.type;
+        if (c.type == 0) {
+            EXPECT_TRUE(viewer->clipPlayer()) << "the sealed clip plays in the alarm clip player";
+            EXPECT_EQ(viewer->contentView(), viewer->clipPlayer()->view());
+        }
+        EXPECT_EQ(viewer->naviBar() != nullptr, c.bars) << c.type;
+        EXPECT_EQ(viewer->deleteBtn() != nullptr, c.bars) << c.type;
+        if (!c.bars) {
+            nav->popViewControllerAnimated(false);
+            settle();
+            continue;
+        }
+        auto bar = viewer->naviBar();
+        EXPECT_TRUE(bar->backgroundColor()->isEqual(*UIColor::clearColor()));
+        EXPECT_EQ(bar->frame(), CGRect::make(0, JV_StatusBarHeight(), screen.size.width, JV_NaviBarHeight()));
+        EXPECT_EQ(viewer->backButton()->frame(), CGRect::make(5, 0, 44, 44));
+        EXPECT_TRUE(viewer->backButton()->imageForState(UIControlStateNormal)) << "the panel's back arrow";
+        EXPECT_EQ(viewer->titleLabel()->text(), "Front porch camera");
+        EXPECT_EQ(viewer->timeLabel()->text(), "01:44:00");
+        EXPECT_NEAR(viewer->titleLabel()->frame().midX(), screen.size.width / 2, 0.5);
+        EXPECT_EQ(viewer->titleLabel()->frame().minY(), 2);
+        EXPECT_EQ(viewer->timeLabel()->frame().minY(), 22);
+        EXPECT_EQ(viewer->titleLabel()->font()->pointSize(), 14);
+        EXPECT_EQ(viewer->timeLabel()->font()->pointSize(), 12);
+        auto bin = viewer->deleteBtn();
+        EXPECT_FALSE(bin->titleForState(UIControlStateNormal).has_value()) << "a picture, not a word";
+        ASSERT_TRUE(bin->imageForState(UIControlStateNormal));
+        EXPECT_EQ(bin->frame(),
+            CGRect::make(screen.size.width - 24 - 32, screen.size.height - JV_ScreenSafeBottom() - 20 - 32, 32, 32));
+        EXPECT_EQ(bin->isHidden(), c.hideBin) << c.type;
+        // The back arrow leaves.
+        ASSERT_TRUE(UITestDriver::tapView(*viewer->backButton())) << c.type;
+        clock->advance(1);
+        settle();
+        EXPECT_EQ(nav->topViewController(), page) << c.type;
+    }
 }
