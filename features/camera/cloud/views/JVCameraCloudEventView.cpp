@@ -31,7 +31,7 @@ void JVCameraCloudEventView::setUp()
     m_title->addSubview(dot);
     m_title->addSubview(title);
     m_row = std::make_shared<JVCameraScrollPageView>();
-    m_row->registerItemView([] { return std::make_shared<JVCameraCloudEventCell>(); }, { (w - 50) / 2, 150 });
+    m_row->registerItemViewClass<JVCameraCloudEventCell>({ (w - 50) / 2, 150 });
     m_row->setItemSpace(10);
     m_expired = std::make_shared<UIView>();
     m_expired->setBackgroundColor(UIColor::colorWithHex(0x202020, 0.95));

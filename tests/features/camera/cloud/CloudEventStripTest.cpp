@@ -14,7 +14,9 @@
 #include "platform/uikit/graphics/UIFont.h"
 #include "features/camera/cloud/views/JVCameraCloudeDateCell.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
 
 namespace {
 
@@ -36,6 +38,8 @@ public:
     void gotoCloudServicePurchase() override { asked.push_back("purchase"); }
     void gotoCloudVideoViewController() override { asked.push_back("recordings"); }
     void didRefresh() override { asked.push_back("refresh"); }
+    std::vector<std::int64_t> selected;
+    void didSelectedItemAtIndex(std::int64_t index) override { selected.push_back(index); }
 };
 
 struct CloudEventStrip : ::testing::Test {
@@ -261,4 +265,31 @@ TEST(CloudCovers, TheStripCoverChangesLookOnlyAsItsFlagsSayAndItsButtonFollowsTh
     EXPECT_GT(sub.size.height, 3 * cover->subTextLabel()->font()->lineHeight() - 1) << "every line has room";
     EXPECT_NEAR(cover->button()->frame().minY(), sub.maxY() + 20, 1e-9);
     EXPECT_EQ(cover->textLabel()->frame().minY(), 51);
+}
+
+TEST_F(CloudEventStrip, ATapOnAnItemReportsThatItemsIndex)
+{
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    window->addSubview(strip);
+    reload(2, 4, 2);
+    window->layoutIfNeeded();
+    auto row = strip->eventScrollView();
+    std::vector<std::shared_ptr<UIView>> items;
+    for (const auto& view : row->scrollView()->subviews())
+        if (std::dynamic_pointer_cast<JVCameraCloudEventCell>(view))
+            items.push_back(view);
+    ASSERT_EQ(items.size(), 4u);
+    double step = row->itemSize().width + row->itemSpace();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i]->tag(), long(i));
+        EXPECT_EQ(items[i]->frame().minX(), step * double(i)) << i;
+    }
+    // The second and then the first: each tap names its own item.
+    for (std::size_t i : { 1u, 0u }) {
+        ASSERT_TRUE(UITestDriver::tapView(*items[i])) << i;
+        NSRunLoop::runUntilIdle();
+    }
+    EXPECT_EQ(owner->selected, (std::vector<std::int64_t> { 1, 0 }));
+    strip->removeFromSuperview();
 }
