@@ -16,6 +16,7 @@
 #include "features/camera/album/preview/JVCameraVideoViewCell.h"
 #include "platform/uikit/webimage/JVWebImageManager.h"
 #include "features/camera/album/preview/JVImagePreviewController.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "uikit/core/alert/JVAlertAction.h"
 #include "platform/uikit/share/UIActivityViewController.h"
 #include "features/camera/cloud/presenter/JVCameraCloudPresenter.h"
@@ -316,6 +317,15 @@ TEST_F(CameraAlbumPageTest, TheRecordingPlaysAndSeeksOnTheVideoPageAndThePagerDe
     }, 30)) << "the video plays on";
     advance(1);
     EXPECT_GT(video->progress()->value(), 0) << "the 1 s observer moved the slider";
+
+    // Leaving the foreground pauses it and brings the bars back.
+    NSNotificationCenter::defaultCenter().post(UIApplicationWillResignActiveNotification);
+    EXPECT_EQ(video->player()->rate(), 0);
+    EXPECT_TRUE(video->showsPlayImage());
+    EXPECT_FALSE(pager->isHideNaviBar());
+    ASSERT_TRUE(UITestDriver::tapView(*video->playButton()));
+    ASSERT_EQ(video->player()->rate(), 1);
+    EXPECT_TRUE(pager->isHideNaviBar());
 
     // A seek to the middle pauses and shows that very picture.
     video->modifyProgressValue(0.5f);
