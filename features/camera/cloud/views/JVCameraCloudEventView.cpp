@@ -45,10 +45,7 @@ void JVCameraCloudEventView::setUp()
     text->setNumberOfLines(2);
     auto tap = std::make_shared<UIButton>(CGRect { 0, 0, w, 64 });
     // The banner lives inside this strip.
-    tap->addTarget([this](UIControl&) {
-        if (auto d = m_delegate.lock())
-            d->gotoCloudServicePurchase();
-    }, UIControlEventTouchUpInside);
+    tap->addTarget([this](UIControl&) { expiredViewTap(); }, UIControlEventTouchUpInside);
     m_expired->addSubview(icon);
     m_expired->addSubview(text);
     m_expired->addSubview(tap);
@@ -173,4 +170,10 @@ void JVCameraCloudEventView::scrollPageViewDidRefresh(JVCameraScrollPageView&)
 {
     if (auto d = m_delegate.lock())
         d->didRefresh();
+}
+
+void JVCameraCloudEventView::expiredViewTap()
+{
+    if (auto d = m_delegate.lock())
+        d->gotoCloudServicePurchase();
 }

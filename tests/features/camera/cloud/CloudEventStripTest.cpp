@@ -9,6 +9,7 @@
 
 #include "features/camera/cloud/views/JVCameraCloudEventView.h"
 #include "features/camera/cloud/views/JVCameraCloudStateView.h"
+#include "features/camera/cloud/views/JVCameraEventRecordView.h"
 #include "features/camera/cloud/views/JVCloudStorageStateView.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -128,6 +129,14 @@ TEST_F(CloudEventStrip, TheExpiredBannerFadesAfterSixSecondsAndShowsOnce)
 {
     reload(4, 3, 2);
     ASSERT_FALSE(strip->expiredView()->isHidden());
+    // A tap on the banner goes to the purchase.
+    std::shared_ptr<UIButton> bannerTap;
+    for (const auto& part : strip->expiredView()->subviews())
+        if (auto button = std::dynamic_pointer_cast<UIButton>(part))
+            bannerTap = button;
+    ASSERT_TRUE(bannerTap);
+    bannerTap->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_EQ(owner->asked, (std::vector<std::string> { "purchase" }));
     clock->advance(5.9);
     EXPECT_FALSE(strip->expiredView()->isHidden());
     clock->advance(0.2);
@@ -292,4 +301,45 @@ TEST_F(CloudEventStrip, ATapOnAnItemReportsThatItemsIndex)
     }
     EXPECT_EQ(owner->selected, (std::vector<std::int64_t> { 1, 0 }));
     strip->removeFromSuperview();
+}
+
+namespace {
+struct ListOwner : JVCameraEventRecordViewDataSouce, JVCameraEventRecordViewDelegate {
+    std::int64_t rows { 0 };
+    int more { 0 };
+    std::int64_t numberOfEventRecordInRecordView(JVCameraEventRecordView&) override { return rows; }
+    void eventRecordView_presentCell_atIndexPath(JVCameraEventRecordView&, JVCameraMoveDetectCell&, const NSIndexPath&) override { }
+    void eventRecordViewDidSelectedCheckMore(JVCameraEventRecordView&) override { ++more; }
+};
+} // namespace
+
+TEST_F(CloudEventStrip, TheEventListShowsRowsOrItsTextAndItsMoreBarAsksTheDelegate)
+{
+    auto owner = std::make_shared<ListOwner>();
+    auto list = std::make_shared<JVCameraEventRecordView>(CGRect { 0, 0, 375, 400 });
+    list->setDataSource(owner);
+    list->setDelegate(owner);
+    owner->rows = 3;
+    list->reloadData(false);
+    list->layoutIfNeeded();
+    EXPECT_FALSE(list->tableView()->isHidden());
+    EXPECT_TRUE(list->emptyTextLabel()->isHidden());
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 3);
+    list->reloadData(true);
+    EXPECT_TRUE(list->tableView()->isHidden());
+    EXPECT_FALSE(list->emptyTextLabel()->isHidden());
+    EXPECT_EQ(list->emptyTextLabel()->text(), jv_localized("ipc_motion_detected_no_data"));
+    // The bar's inset comes and goes with it; its tap asks the delegate.
+    list->hideMoreBar(true);
+    EXPECT_EQ(list->tableView()->contentInset().top, 0);
+    list->hideMoreBar(false);
+    EXPECT_EQ(list->tableView()->contentInset().top, 30);
+    EXPECT_EQ(list->tableView()->contentInset().bottom, 86);
+    std::shared_ptr<UIButton> moreTap;
+    for (const auto& part : list->checkMoreView()->subviews())
+        if (auto button = std::dynamic_pointer_cast<UIButton>(part))
+            moreTap = button;
+    ASSERT_TRUE(moreTap);
+    moreTap->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_EQ(owner->more, 1);
 }
