@@ -47,6 +47,11 @@ std::string JVCameraDetectViewController::dayTitle(long year, long month, long d
     return text;
 }
 
+std::string JVCameraDetectViewController::formattedTime(std::int64_t time)
+{
+    return jv_stringWithFormat(NSDate::dateWithTimeIntervalSince1970(double(time)), "HH:mm:ss");
+}
+
 template<class F> auto JVCameraDetectViewController::weakly(F f)
 {
     return jv_camera_weakly(sharedFromThis<JVCameraDetectViewController>(), f);
@@ -550,7 +555,7 @@ void JVCameraDetectViewController::openMedia(std::size_t row, JVDetectMediaCell:
         return;
     }
     auto viewer = std::make_shared<JVMessageMediaPlayerViewController>(type, std::vector<std::string> { data }, m.msgId,
-        m.msgTitle, jv_stringWithFormat(NSDate::dateWithTimeIntervalSince1970(double(m.time)), "HH:mm:ss"));
+        m.msgTitle, formattedTime(m.time));
     viewer->setDevId(m_devId);
     viewer->setHideDeleteBtn(false);
     viewer->setDelegate(weakFromThis<JVCameraDetectViewController>());

@@ -51,6 +51,15 @@ public:
     void setDevId(const std::string& devId) override { m_devId = devId; }
     const std::string& devId() const { return m_devId; }
     const std::shared_ptr<JVCameraDetectList>& list() const { return m_list; }
+    // The list's state as the page shows it.
+    const std::vector<JVCameraMessageListModel>& detectData() const { return m_list->rows(); }
+    const std::vector<std::string>& requestMsgCodesArr() const { return m_list->codes(); }
+    bool edittingMode() const { return m_list->editing(); }
+    double startTime() const { return double(m_list->startTime()); }
+    double endTime() const { return double(m_list->endTime()); }
+    long offset() const { return m_list->offset(); }
+    // A message's time on the phone's clock: "HH:mm:ss".
+    static std::string formattedTime(std::int64_t time);
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;

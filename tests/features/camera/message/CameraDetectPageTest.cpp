@@ -113,7 +113,7 @@ protected:
         nav->pushViewController(page, false);
         settle();
     }
-    std::size_t rows() const { return page->list()->rows().size(); }
+    std::size_t rows() const { return page->detectData().size(); }
     // The "json" of the list calls the cloud got, oldest first.
     std::vector<Value> listCalls()
     {
@@ -147,7 +147,7 @@ TEST_F(CameraDetectPageTest, TodaysMessagesComeInPagesOfTwentyTwentyAndFive)
     EXPECT_TRUE(page->noDataCoverView()->isHidden());
     EXPECT_EQ(page->dateBtn()->titleForState(UIControlStateNormal).value_or(""), "2023-11-14");
     EXPECT_TRUE(page->list()->mayHaveMore());
-    EXPECT_EQ(page->list()->rows().front().time, kToday + 3600 + 44 * 60) << "newest first";
+    EXPECT_EQ(page->detectData().front().time, kToday + 3600 + 44 * 60) << "newest first";
     ASSERT_NO_FATAL_FAILURE(loadMore(40));
     EXPECT_TRUE(page->list()->mayHaveMore());
     ASSERT_NO_FATAL_FAILURE(loadMore(45));
@@ -173,18 +173,18 @@ TEST_F(CameraDetectPageTest, ATypeAsksForItsCodesAndShowsOnlyThoseMessages)
     page->typeButtonAction();
     EXPECT_FALSE(page->typeSelectCollectionView()->isHidden());
     ASSERT_TRUE(UITestDriver::tapViewWithText("Sound"));
-    ASSERT_TRUE(until([&] { return rows() == 15 && page->list()->codes() == std::vector<std::string> { "ipc_sound" }; }))
+    ASSERT_TRUE(until([&] { return rows() == 15 && page->requestMsgCodesArr() == std::vector<std::string> { "ipc_sound" }; }))
         << rows();
     EXPECT_TRUE(page->typeSelectCollectionView()->isHidden());
     EXPECT_EQ(page->typeSelectBtn()->titleForState(UIControlStateNormal).value_or(""), "Sound");
-    for (const auto& row : page->list()->rows())
+    for (const auto& row : page->detectData())
         EXPECT_EQ(row.msgCode, "ipc_sound");
     EXPECT_EQ(listCalls().back()["msgCodes"], Value::array({ Value("ipc_sound") }));
     EXPECT_FALSE(page->list()->mayHaveMore());
     // The list's first entry leads back to every type.
     page->typeButtonAction();
     ASSERT_TRUE(UITestDriver::tapViewWithText("All types"));
-    ASSERT_TRUE(until([&] { return rows() == 20 && page->list()->codes().empty(); })) << rows();
+    ASSERT_TRUE(until([&] { return rows() == 20 && page->requestMsgCodesArr().empty(); })) << rows();
     EXPECT_EQ(page->typeSelectBtn()->titleForState(UIControlStateNormal).value_or(""), "All types");
 }
 
@@ -195,7 +195,7 @@ TEST_F(CameraDetectPageTest, EditModeSelectsAllOrSomeAndTheCloudDeletesThem)
     // The bar's Edit and Select all, tapped.
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("edit")));
     settle();
-    ASSERT_TRUE(page->list()->editing());
+    ASSERT_TRUE(page->edittingMode());
     EXPECT_FALSE(page->confirmDeleteBtn()->isHidden());
     EXPECT_FALSE(page->confirmDeleteBtn()->isEnabled()) << "nothing chosen";
     EXPECT_FALSE(page->dateBtn()->isEnabled());
@@ -208,16 +208,16 @@ TEST_F(CameraDetectPageTest, EditModeSelectsAllOrSomeAndTheCloudDeletesThem)
     EXPECT_TRUE(page->fullSelectMode()) << "a row tap leaves the select-all state";
     EXPECT_EQ(page->confirmDeleteBtn()->titleForState(UIControlStateNormal).value_or(""),
         jv_localized("ipc_motion_data_delete_action") + " (19)");
-    std::string kept = page->list()->rows().front().msgId;
+    std::string kept = page->detectData().front().msgId;
     ASSERT_TRUE(UITestDriver::tapView(*page->confirmDeleteBtn()));
     ASSERT_TRUE(until([&] { return rows() == 1; }));
-    EXPECT_EQ(page->list()->rows().front().msgId, kept);
-    EXPECT_TRUE(page->list()->editing()) << "the page stays in edit mode";
+    EXPECT_EQ(page->detectData().front().msgId, kept);
+    EXPECT_TRUE(page->edittingMode()) << "the page stays in edit mode";
     EXPECT_FALSE(page->confirmDeleteBtn()->isEnabled());
 
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel")));
     settle();
-    EXPECT_FALSE(page->list()->editing());
+    EXPECT_FALSE(page->edittingMode());
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("cancel"))) << "the back arrow is back";
     EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("edit")));
     EXPECT_FALSE(page->fullSelectMode());
@@ -264,7 +264,7 @@ TEST_F(CameraDetectPageTest, ALateAnswerToAReplacedRequestChangesNothing)
     ASSERT_TRUE(until([&] { return cloud->heldCount() == 0; }));
     settle();
     EXPECT_EQ(rows(), 15u);
-    for (const auto& row : page->list()->rows())
+    for (const auto& row : page->detectData())
         EXPECT_EQ(row.msgCode, "ipc_sound");
 }
 
@@ -275,7 +275,7 @@ TEST_F(CameraDetectPageTest, ADayWithoutMessagesShowsTheCover)
     EXPECT_EQ(rows(), 0u);
     EXPECT_EQ(page->dateBtn()->titleForState(UIControlStateNormal).value_or(""), "2023-11-14");
     page->jv_naviRightItemAction(nullptr);
-    EXPECT_FALSE(page->list()->editing()) << "no edit mode on an empty list";
+    EXPECT_FALSE(page->edittingMode()) << "no edit mode on an empty list";
 }
 
 TEST_F(CameraDetectPageTest, TheListShowsTheMessagesWithTheirPictures)
@@ -389,7 +389,7 @@ TEST_F(CameraDetectPageTest, ARingOfSoundAloneOpensInTheViewersSoundPlayer)
 
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(until([&] { return rows() == 20; }));
-    const auto& ring = page->list()->rows()[0];
+    const auto& ring = page->detectData()[0];
     ASSERT_EQ(ring.attachAudios.size(), 1u) << "the newest row is the ring";
     EXPECT_EQ(ring.attachVideos.size(), 0u);
     EXPECT_FALSE(ring.attachPics.empty()) << "the ring has a picture, yet its row shows the sound";
@@ -434,7 +434,7 @@ TEST_F(CameraDetectPageTest, TheViewersPictureTypeOpensTheSealedPictureFullScree
 {
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(until([&] { return rows() == 20; }));
-    const auto& message = page->list()->rows()[0];
+    const auto& message = page->detectData()[0];
     ASSERT_NE(message.attachPics.find('@'), std::string::npos) << "a sealed picture: address@key";
     auto viewer = std::make_shared<JVMessageMediaPlayerViewController>(2, std::vector<std::string> { message.attachPics },
         message.msgId, message.msgTitle, "10:15:00");
@@ -468,11 +468,13 @@ TEST_F(CameraDetectPageTest, ADeletionConfirmedOnTheViewerRemovesTheMessageInThe
 {
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(until([&] { return rows() == 20; }));
-    std::string first = page->list()->rows()[0].msgId;
+    std::string first = page->detectData()[0].msgId;
     page->openMedia(0);
     settle();
     auto viewer = std::dynamic_pointer_cast<JVMessageMediaPlayerViewController>(nav->topViewController());
     ASSERT_TRUE(viewer) << "the row's clip opens in the viewer";
+    EXPECT_EQ(viewer->msgTime(), "01:44:00") << "the message's time on the phone's clock";
+    EXPECT_EQ(viewer->msgTitle(), page->detectData()[0].msgTitle);
     ASSERT_FALSE(viewer->deleteBtn()->isHidden());
     ASSERT_TRUE(UITestDriver::tapView(*viewer->deleteBtn()));
     // Cancel keeps everything.
@@ -516,12 +518,12 @@ TEST_F(CameraDetectPageTest, ADeletionConfirmedOnTheViewerRemovesTheMessageInThe
     settle();
     EXPECT_EQ(nav->topViewController(), page) << "the viewer leaves first";
     ASSERT_EQ(cloud->receivedCalls("jarvo.m.msg.remove").size(), 1u);
-    for (const auto& row : page->list()->rows())
+    for (const auto& row : page->detectData())
         EXPECT_NE(row.msgId, first);
     viewer.reset();
     page->loadDay(2023, 11, 14);
     ASSERT_TRUE(until([&] { return rows() == 20; }));
-    EXPECT_NE(page->list()->rows()[0].msgId, first) << "the cloud no longer holds it";
+    EXPECT_NE(page->detectData()[0].msgId, first) << "the cloud no longer holds it";
 }
 
 TEST(CameraDetectPageDay, ReadsAsTheOtherCameraPagesDays)
@@ -663,11 +665,11 @@ TEST_F(CameraDetectPageTest, TheTypeListShowsTheFirstTypeChosenAndColoursThePick
     EXPECT_EQ(cellAt(1)->typeStrLabel()->text(), page->typeModelArr()[1].typeLabelStr);
     EXPECT_TRUE(accent(0)) << "shown chosen at load";
     EXPECT_FALSE(accent(1));
-    EXPECT_TRUE(page->list()->codes().empty()) << "shown chosen, yet every type is asked for";
+    EXPECT_TRUE(page->requestMsgCodesArr().empty()) << "shown chosen, yet every type is asked for";
     EXPECT_FALSE(listCalls().back().contains("msgCodes"));
     // A real tap on an entry picks it.
     ASSERT_TRUE(UITestDriver::tapView(*cellAt(1)));
-    ASSERT_TRUE(until([&] { return page->list()->codes() == page->typeModelArr()[1].msgCodeArr; }));
+    ASSERT_TRUE(until([&] { return page->requestMsgCodesArr() == page->typeModelArr()[1].msgCodeArr; }));
     EXPECT_TRUE(list->isHidden());
     EXPECT_FALSE(page->typeSelectBtn()->isSelected());
     EXPECT_EQ(page->typeSelectBtn()->titleForState(UIControlStateNormal).value_or(""), page->typeModelArr()[1].typeLabelStr);
@@ -679,7 +681,7 @@ TEST_F(CameraDetectPageTest, TheViewerShowsItsMediumFullScreenUnderAClearBarWith
 {
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(until([&] { return rows() == 20; }));
-    const auto& message = page->list()->rows()[0];
+    const auto& message = page->detectData()[0];
     ASSERT_FALSE(message.attachVideos.empty());
     struct Case {
         long type;
