@@ -1,5 +1,7 @@
 #include "features/camera/album/preview/JVImagePreviewController.h"
 
+#include "platform/uikit/app/UIDevice.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -166,6 +168,21 @@ void JVImagePreviewController::viewWillAppear(bool animated)
     if (auto nav = navigationController())
         nav->setNavigationBarHidden(true, animated);
     setJv_topBarHidden(*this, true);
+    checkCurrentOrientation();
+}
+
+void JVImagePreviewController::checkCurrentOrientation()
+{
+    auto orientation = long(UIDevice::currentDevice()->orientation());
+    if (orientation == 1 || orientation == 3 || orientation == 4 || orientation > 6)
+        portraitAction();
+}
+
+void JVImagePreviewController::portraitAction()
+{
+    auto device = UIDevice::currentDevice();
+    device->setOrientation(0);
+    device->setOrientation(1);
 }
 
 void JVImagePreviewController::viewWillDisappear(bool animated)

@@ -70,6 +70,10 @@ public:
     unsigned supportedInterfaceOrientations() const override;
     bool prefersStatusBarHidden() const override { return true; }
 
+    // A phone held upright or on its side is ordered back to portrait, so
+    // the pager opens upright; face up or down, or unknown, is left alone.
+    void checkCurrentOrientation();
+    void portraitAction();
     void didTapPreviewCell();
     void backButtonClick();
     void shareAction();

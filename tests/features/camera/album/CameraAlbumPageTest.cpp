@@ -17,6 +17,7 @@
 #include "platform/uikit/webimage/JVWebImageManager.h"
 #include "features/camera/album/preview/JVImagePreviewController.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/app/UIDevice.h"
 #include "uikit/core/alert/JVAlertAction.h"
 #include "platform/uikit/share/UIActivityViewController.h"
 #include "features/camera/cloud/presenter/JVCameraCloudPresenter.h"
@@ -438,6 +439,30 @@ TEST_F(CameraAlbumPageTest, ThePagerShowsASnapshotUnderItsDayAndTime)
     EXPECT_EQ(pager->dateLabel()->text(), item.date);
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/album/reference",
         "album_pager_snapshot"));
+
+    // Each appearance orders a phone held upright or on its side to portrait.
+    auto device = UIDevice::currentDevice();
+    struct Restore {
+        ~Restore() { UIDevice::currentDevice()->reset(); }
+    } restore;
+    struct Case {
+        UIDeviceOrientation held;
+        bool ordered;
+    } cases[] = {
+        { UIDeviceOrientation::Unknown, false }, { UIDeviceOrientation::Portrait, true },
+        { UIDeviceOrientation::PortraitUpsideDown, false }, { UIDeviceOrientation::LandscapeLeft, true },
+        { UIDeviceOrientation::LandscapeRight, true }, { UIDeviceOrientation::FaceUp, false },
+        { UIDeviceOrientation::FaceDown, false },
+    };
+    for (const auto& c : cases) {
+        device->turnDevice(c.held);
+        settle();
+        int before = device->setOrientationCount();
+        pager->viewWillAppear(false);
+        EXPECT_EQ(device->setOrientationCount() - before, c.ordered ? 2 : 0) << int(c.held);
+        if (c.ordered)
+            EXPECT_EQ(device->orientation(), UIDeviceOrientation::Portrait) << int(c.held);
+    }
 }
 
 TEST(AlbumPreviewNames, VideoPagesByExtensionInAnyCaseAndTimesAsMinutesAndSeconds)
