@@ -203,7 +203,8 @@ def recordings(root):
     draw(f"{p}/right_arrow", 8, 16, [("line", ("#FFFFFF", 180), [(1.5, 2), (6.5, 8), (1.5, 14)], 1.6)])
     draw(f"{p}/MMVideoPreviewPlay", 72, 72, [("disc", ("#000000", 90), 36, 36, 36), ("ring", "#FFFFFF", 36, 36, 33, 3)] + triangle(38, 36, 14))
     draw(f"{p}/MMVideoPreviewPlayHL", 72, 72, [("disc", ("#000000", 150), 36, 36, 36), ("ring", ("#FFFFFF", 180), 36, 36, 33, 3)] + triangle(38, 36, 14))
-    draw(f"{p}/jv_camera_preview_back", 44, 44, [("line", "#FFFFFF", [(26, 12), (16, 22), (26, 32)], 2.4)])
+    # The panel's own back arrow, white for its dark full-screen pages.
+    draw(f"{p}/jv_navi_back", 44, 44, [("line", "#FFFFFF", [(26, 12), (16, 22), (26, 32)], 2.4)])
     draw(f"{p}/jv_camera_back", 60, 60, [("line", "#FFFFFF", [(34, 18), (22, 30), (34, 42)], 2.8)])
     draw(f"{p}/jv_photo_tool_share", 32, 32, [("line", "#FFFFFF", [(10, 14), (8, 14), (8, 28), (24, 28), (24, 14), (22, 14)], 1.8),
                                              ("line", "#FFFFFF", [(16, 4), (16, 20)], 1.8), ("line", "#FFFFFF", [(11, 9), (16, 4), (21, 9)], 1.8)])

@@ -22,7 +22,7 @@ NSError staleError()
 
 JVCameraDetectList::JVCameraDetectList(std::string devId)
     : m_devId(std::move(devId))
-    , m_client(std::make_shared<JarvoSmartCameraMessage>(m_devId, NSTimeZone::defaultTimeZone()))
+    , m_service(JVCameraDetectService::initWithDeviceId(m_devId))
 {
 }
 
@@ -62,16 +62,19 @@ void JVCameraDetectList::loadFirstPage(Complete done)
     m_mayHaveMore = false;
     std::uint64_t generation = ++m_generation;
     std::weak_ptr<JVCameraDetectList> weak = weak_from_this();
-    m_client->messagesWithMessageCodes(m_codes, 0, kPageSize, m_start, m_end,
-        [weak, generation, done](std::vector<JarvoSmartCameraMessageModel> page) {
+    m_service->requestDetectTypeEventWithMsgCodes(m_codes, double(m_start), double(m_end), 0, kPageSize,
+        [weak, generation, done](std::optional<std::vector<JVCameraMessageListModel>> answer) {
             auto self = weak.lock();
             if (!self || generation != self->m_generation) {
                 call(done, staleError());
                 return;
             }
+            auto page = answer.value_or(std::vector<JVCameraMessageListModel> {});
             self->m_mayHaveMore = long(page.size()) >= kPageSize;
-            for (auto& message : page)
-                self->m_rows.push_back({ std::move(message), self->m_editing ? 1 : 0 });
+            for (auto& message : page) {
+                message.rightIconType = self->m_editing ? 1 : 0;
+                self->m_rows.push_back(std::move(message));
+            }
             call(done);
         },
         [weak, generation, done](const NSError& error) {
@@ -90,17 +93,22 @@ void JVCameraDetectList::loadMore(Complete done)
     long offset = m_offset + kPageSize;
     std::uint64_t generation = ++m_generation;
     std::weak_ptr<JVCameraDetectList> weak = weak_from_this();
-    m_client->messagesWithMessageCodes(m_codes, offset, kPageSize, m_start, m_end,
-        [weak, generation, offset, done](std::vector<JarvoSmartCameraMessageModel> page) {
+    m_service->requestDetectTypeEventWithMsgCodes(m_codes, double(m_start), double(m_end), offset, kPageSize,
+        [weak, generation, offset, done](std::optional<std::vector<JVCameraMessageListModel>> answer) {
             auto self = weak.lock();
             if (!self || generation != self->m_generation) {
                 call(done, staleError());
                 return;
             }
+            // An answer without a list changes nothing.
+            if (!answer) {
+                call(done);
+                return;
+            }
             self->m_offset = offset;
-            self->m_mayHaveMore = long(page.size()) >= kPageSize;
-            for (auto& message : page)
-                self->m_rows.push_back({ std::move(message), 0 });
+            self->m_mayHaveMore = long(answer->size()) >= kPageSize;
+            for (auto& message : *answer)
+                self->m_rows.push_back(std::move(message));
             call(done);
         },
         [weak, generation, done](const NSError& error) {
@@ -140,8 +148,8 @@ void JVCameraDetectList::deleteSelected(Complete done)
 {
     std::vector<std::string> ids;
     for (const auto& row : m_rows)
-        if (row.rightIconType == 2 && !row.message.msgId.empty())
-            ids.push_back(row.message.msgId);
+        if (row.rightIconType == 2 && !row.msgId.empty())
+            ids.push_back(row.msgId);
     remove(std::move(ids), std::move(done));
 }
 
@@ -157,11 +165,11 @@ void JVCameraDetectList::remove(std::vector<std::string> ids, Complete done)
         return;
     }
     std::weak_ptr<JVCameraDetectList> weak = weak_from_this();
-    m_client->removeMessagesWithMessageIds(ids,
+    m_service->deleteWithEventIdArray(ids,
         [weak, ids, done] {
             if (auto self = weak.lock()) {
                 std::set<std::string> gone(ids.begin(), ids.end());
-                std::erase_if(self->m_rows, [&](const auto& row) { return gone.count(row.message.msgId) > 0; });
+                std::erase_if(self->m_rows, [&](const auto& row) { return gone.count(row.msgId) > 0; });
             }
             call(done);
         },

@@ -24,13 +24,7 @@
 #include <vector>
 
 #include "platform/foundation/NSError.h"
-#include "sdk/camera/kit/message/JarvoSmartCameraMessage.h"
-
-struct JVCameraDetectRow {
-    JarvoSmartCameraMessageModel message;
-    // 0 outside edit mode, 1 in edit mode, 2 selected.
-    int rightIconType { 0 };
-};
+#include "features/camera/message/JVCameraDetectService.h"
 
 class JVCameraDetectList : public std::enable_shared_from_this<JVCameraDetectList> {
 public:
@@ -41,8 +35,8 @@ public:
     explicit JVCameraDetectList(std::string devId);
 
     const std::string& devId() const { return m_devId; }
-    const std::shared_ptr<JarvoSmartCameraMessage>& client() const { return m_client; }
-    const std::vector<JVCameraDetectRow>& rows() const { return m_rows; }
+    const std::shared_ptr<JVCameraDetectService>& service() const { return m_service; }
+    const std::vector<JVCameraMessageListModel>& rows() const { return m_rows; }
     long offset() const { return m_offset; }
     // Whether the last page was full, so another may follow.
     bool mayHaveMore() const { return m_mayHaveMore; }
@@ -75,8 +69,8 @@ private:
     void remove(std::vector<std::string> ids, Complete done);
 
     std::string m_devId;
-    std::shared_ptr<JarvoSmartCameraMessage> m_client;
-    std::vector<JVCameraDetectRow> m_rows;
+    std::shared_ptr<JVCameraDetectService> m_service;
+    std::vector<JVCameraMessageListModel> m_rows;
     std::vector<std::string> m_codes;
     std::int64_t m_start { 0 };
     std::int64_t m_end { 0 };

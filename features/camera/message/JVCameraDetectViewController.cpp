@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "features/camera/message/JVDetectMediaCell.h"
+#include "features/camera/message/JVDetectTypeCollectionViewCell.h"
 #include "features/camera/module/media/JVMessageMediaPlayerViewController.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
 #include "foundation/date/NSDateJVHelpers.h"
@@ -12,6 +13,7 @@
 #include "platform/foundation/NSCalendar.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/lists/UICollectionViewFlowLayout.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVProgressHUD.h"
@@ -20,10 +22,12 @@
 #include "uikit/refresh/JVRefreshAutoFooter.h"
 
 JV_REGISTER_CLASS(JVCameraDetectViewController);
-JV_INSTANCE_VARIABLES(JVCameraDetectViewController, m_dateBtn, m_typeBtn, m_calendar, m_deleteBtn)
+JV_INSTANCE_VARIABLES(JVCameraDetectViewController, m_dateBtn, m_typeSelectBtn, m_typeSelectCollectionView, m_calendar, m_deleteBtn)
 
 namespace {
 constexpr const char* kRowCell = "detectCell";
+constexpr const char* kTypeCell = "typeCell";
+constexpr double kTypeListHeight = 117;
 constexpr unsigned kPageColour = 0x0F0F0F;
 
 std::string twoDigits(long day)
@@ -41,6 +45,11 @@ std::string JVCameraDetectViewController::dayTitle(long year, long month, long d
     char text[32];
     std::snprintf(text, sizeof text, "%04ld-%02ld-%02ld", year, month, day);
     return text;
+}
+
+std::string JVCameraDetectViewController::formattedTime(std::int64_t time)
+{
+    return jv_stringWithFormat(NSDate::dateWithTimeIntervalSince1970(double(time)), "HH:mm:ss");
 }
 
 template<class F> auto JVCameraDetectViewController::weakly(F f)
@@ -130,18 +139,24 @@ void JVCameraDetectViewController::setupUI()
         return button;
     };
     m_dateBtn = headButton("jarvo_ipc_msg_date", &JVCameraDetectViewController::dateButtonAction);
-    m_typeBtn = headButton("jarvo_ipc_msg_type", &JVCameraDetectViewController::typeButtonAction);
-    m_typeBtn->setTitle(jv_localized("ipc_notifi_center_all"), UIControlStateNormal);
+    m_typeSelectBtn = headButton("jarvo_ipc_msg_type", &JVCameraDetectViewController::typeButtonAction);
+    m_typeSelectBtn->setTitle(jv_localized("ipc_notifi_center_all"), UIControlStateNormal);
     auto divider = std::make_shared<UIView>();
     divider->setTag(3);
     divider->setBackgroundColor(UIColor::colorWithWhite(1, 0.2));
     m_head->addSubview(divider);
     view()->addSubview(m_head);
 
-    m_typeList = std::make_shared<UIView>();
-    m_typeList->setBackgroundColor(UIColor::blackColor());
-    m_typeList->setHidden(true);
-    view()->addSubview(m_typeList);
+    auto layout = std::make_shared<UICollectionViewFlowLayout>();
+    layout->setMinimumLineSpacing(0.5);
+    layout->setMinimumInteritemSpacing(0);
+    m_typeSelectCollectionView = std::make_shared<UICollectionView>(CGRect {}, layout);
+    m_typeSelectCollectionView->setBackgroundColor(UIColor::blackColor());
+    m_typeSelectCollectionView->registerClass<JVDetectTypeCollectionViewCell>(kTypeCell);
+    m_typeSelectCollectionView->setDataSource(sharedFromThis<JVCameraDetectViewController>());
+    m_typeSelectCollectionView->setDelegate(sharedFromThis<JVCameraDetectViewController>());
+    m_typeSelectCollectionView->setHidden(true);
+    view()->addSubview(m_typeSelectCollectionView);
 }
 
 void JVCameraDetectViewController::viewDidLayoutSubviews()
@@ -152,7 +167,7 @@ void JVCameraDetectViewController::viewDidLayoutSubviews()
     double below = top + kHeadHeight;
     m_head->setFrame({ 0, top, w, kHeadHeight });
     m_dateBtn->setFrame({ 0, 0, w / 2, kHeadHeight });
-    m_typeBtn->setFrame({ w / 2, 0, w / 2, kHeadHeight });
+    m_typeSelectBtn->setFrame({ w / 2, 0, w / 2, kHeadHeight });
     for (const auto& part : m_head->subviews())
         if (part->tag() == 3)
             part->setFrame({ w / 2 - 0.5, (kHeadHeight - 16) / 2, 1, 16 });
@@ -168,10 +183,12 @@ void JVCameraDetectViewController::viewDidLayoutSubviews()
             part->setFrame({ w * 0.1, cy + 59.0 / 2 + 16, w * 0.8, 40 });
     }
     m_calendar->setFrame({ 0, below, w, std::max(0.0, h - below) });
-    std::size_t n = m_typeList->subviews().size();
-    m_typeList->setFrame({ 0, below, w, n ? 44.5 * double(n) : 117 });
-    for (std::size_t i = 0; i < n; ++i)
-        m_typeList->subviews()[i]->setFrame({ 0, 44.5 * double(i), w, 44 });
+    if (auto layout = std::dynamic_pointer_cast<UICollectionViewFlowLayout>(m_typeSelectCollectionView->collectionViewLayout()))
+        if (layout->itemSize().width != w)
+            layout->setItemSize({ w, kHeadHeight });
+    // Black with no entries until the types are known.
+    std::size_t n = m_typeModelArr.size();
+    m_typeSelectCollectionView->setFrame({ 0, below, w, n ? kHeadHeight * double(n) : kTypeListHeight });
 }
 
 // --- Navigation and edit mode ------------------------------------------------------
@@ -204,7 +221,7 @@ void JVCameraDetectViewController::jv_naviBackItemAction(const JVNavigationBarIt
     setEditing(false);
     m_deleteBtn->setHidden(true);
     m_dateBtn->setEnabled(true);
-    m_typeBtn->setEnabled(true);
+    m_typeSelectBtn->setEnabled(true);
     view()->setNeedsLayout();
     tableView()->reloadData();
 }
@@ -218,12 +235,12 @@ void JVCameraDetectViewController::jv_naviRightItemAction(const JVNavigationBarI
         setEditing(true);
         m_deleteBtn->setHidden(false);
         updateDeleteButton();
-        for (const auto& button : { m_dateBtn, m_typeBtn }) {
+        for (const auto& button : { m_dateBtn, m_typeSelectBtn }) {
             button->setEnabled(false);
             button->setSelected(false);
         }
         m_calendar->hide();
-        m_typeList->setHidden(true);
+        m_typeSelectCollectionView->setHidden(true);
         view()->setNeedsLayout();
         tableView()->reloadData();
         return;
@@ -262,24 +279,16 @@ void JVCameraDetectViewController::deleteAction()
 
 void JVCameraDetectViewController::loadTypes()
 {
-    m_list->client()->getMessageSchemes(
-        weakly([](JVCameraDetectViewController& self, std::vector<JarvoSmartCameraMessageSchemeModel> types) {
+    m_list->service()->requestDetectEventTypeWithSuccess(
+        weakly([](JVCameraDetectViewController& self, std::vector<JVCameraMessageTypeModel> types) {
             if (types.empty())
                 return;
-            self.m_types = std::move(types);
-            for (const auto& old : self.m_typeList->subviews())
-                old->removeFromSuperview();
-            for (std::size_t i = 0; i < self.m_types.size(); ++i) {
-                auto item = std::make_shared<UIButton>();
-                item->setBackgroundColor(JV_HexColor(0x1B1B1B));
-                item->setTitle(self.m_types[i].describe, UIControlStateNormal);
-                item->setTitleColor(i == 0 ? JV_HexColor(0x6279FC) : UIColor::whiteColor(), UIControlStateNormal);
-                item->titleLabel()->setFont(UIFont::systemFontOfSize(15));
-                item->addTarget(self.weakly([i](JVCameraDetectViewController& page, UIControl&) { page.chooseType(i); }),
-                    UIControlEventTouchUpInside);
-                self.m_typeList->addSubview(item);
-            }
+            self.m_typeModelArr = std::move(types);
             self.view()->setNeedsLayout();
+            self.m_typeSelectCollectionView->reloadData();
+            // Shown as chosen; the list keeps every type until one is picked.
+            self.m_typeSelectCollectionView->selectItemAtIndexPath_animated_scrollPosition(NSIndexPath::indexPathForItem_inSection(0, 0),
+                true, UICollectionViewScrollPositionNone);
         }),
         weakly([](JVCameraDetectViewController& self, const NSError& error) { self.toastError(error); }));
 }
@@ -290,14 +299,14 @@ void JVCameraDetectViewController::loadToday()
     auto today = calendar.components(NSCalendarUnitYear | NSCalendarUnitMonth | NSCalendarUnitDay, NSDate::now());
     long year = long(today.year.value_or(1970)), month = long(today.month.value_or(1)), day = long(today.day.value_or(1));
     JVProgressHUD::showDefaultLoadingMessage("", view());
-    m_list->client()->messageDaysForYear_month(year, month,
-        weakly([year, month, day](JVCameraDetectViewController& self, const Value& days) {
+    m_list->service()->requestMoveDetectEventListDateWithYear(year, month, NSTimeZone::defaultTimeZone(),
+        weakly([year, month, day](JVCameraDetectViewController& self, const std::optional<Value>& days) {
             JVProgressHUD::hideHUDFor(self.view());
-            if (!days.isArray()) {
+            if (!days) {
                 self.showCover(true);
                 return;
             }
-            setDays(self.m_dateArr, days);
+            setDays(self.m_dateArr, *days);
             self.m_dateBtn->setTitle(dayTitle(year, month, day), UIControlStateNormal);
             bool hasToday = std::find(self.m_dateArr.begin(), self.m_dateArr.end(), twoDigits(day)) != self.m_dateArr.end();
             self.showCover(!hasToday);
@@ -386,8 +395,8 @@ void JVCameraDetectViewController::toastError(const NSError& error)
 void JVCameraDetectViewController::dateButtonAction()
 {
     if (m_calendar->isHidden()) {
-        m_typeList->setHidden(true);
-        m_typeBtn->setSelected(false);
+        m_typeSelectCollectionView->setHidden(true);
+        m_typeSelectBtn->setSelected(false);
         m_calendar->show(NSDate::now());
     } else {
         m_calendar->hide();
@@ -397,31 +406,25 @@ void JVCameraDetectViewController::dateButtonAction()
 
 void JVCameraDetectViewController::typeButtonAction()
 {
-    if (m_typeList->isHidden()) {
+    if (m_typeSelectCollectionView->isHidden()) {
         m_calendar->hide();
-        m_typeList->setHidden(false);
+        m_typeSelectCollectionView->setHidden(false);
         m_dateBtn->setSelected(false);
     } else {
-        m_typeList->setHidden(true);
+        m_typeSelectCollectionView->setHidden(true);
     }
-    m_typeBtn->setSelected(!m_typeBtn->isSelected());
+    m_typeSelectBtn->setSelected(!m_typeSelectBtn->isSelected());
 }
 
 void JVCameraDetectViewController::chooseType(std::size_t index)
 {
-    if (index >= m_types.size())
+    if (index >= m_typeModelArr.size())
         return;
-    const auto& type = m_types[index];
-    m_typeBtn->setSelected(false);
-    m_typeBtn->setTitle(type.describe, UIControlStateNormal);
-    m_typeList->setHidden(true);
-    auto items = m_typeList->subviews();
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (auto item = std::dynamic_pointer_cast<UIButton>(items[i]))
-            item->setTitleColor(i == index ? JV_HexColor(0x6279FC) : UIColor::whiteColor(), UIControlStateNormal);
-    std::vector<std::string> codes;
-    for (const auto& code : type.msgCodes.arrayValue())
-        codes.push_back(code.stringValue());
+    const auto& type = m_typeModelArr[index];
+    m_typeSelectBtn->setSelected(false);
+    m_typeSelectBtn->setTitle(type.typeLabelStr, UIControlStateNormal);
+    m_typeSelectCollectionView->setHidden(true);
+    std::vector<std::string> codes = type.msgCodeArr;
     JXProgressUtils::showMessag(jv_localized("loading"), view());
     m_list->chooseCodes(std::move(codes), weakly([](JVCameraDetectViewController& self, const std::optional<NSError>& error) {
         if (!(error && error->code() == JVCameraDetectList::kStaleCode))
@@ -442,9 +445,9 @@ std::optional<bool> JVCameraDetectViewController::calendarView_hasVideoOnYear_mo
 void JVCameraDetectViewController::calendarView_didSelectYear_month(JVCameraCalendarBaseView&, std::int64_t year,
     std::int64_t month)
 {
-    m_list->client()->messageDaysForYear_month(long(year), long(month),
-        weakly([](JVCameraDetectViewController& self, const Value& days) {
-            setDays(self.m_dateArr, days.isArray() ? days : Value::array());
+    m_list->service()->requestMoveDetectEventListDateWithYear(long(year), long(month), NSTimeZone::defaultTimeZone(),
+        weakly([](JVCameraDetectViewController& self, const std::optional<Value>& days) {
+            setDays(self.m_dateArr, days.value_or(Value::array()));
             if (auto grid = self.m_calendar->collectionView())
                 grid->reloadData();
         }),
@@ -466,6 +469,28 @@ void JVCameraDetectViewController::calendarViewDismissByTapBlackArea(JVCameraCal
     m_dateBtn->setSelected(false);
 }
 
+// --- Type list ---------------------------------------------------------------------
+
+long JVCameraDetectViewController::collectionView_numberOfItemsInSection(UICollectionView&, long)
+{
+    return long(m_typeModelArr.size());
+}
+
+std::shared_ptr<UICollectionViewCell> JVCameraDetectViewController::collectionView_cellForItemAtIndexPath(
+    UICollectionView& collectionView, const NSIndexPath& ip)
+{
+    auto cell = std::dynamic_pointer_cast<JVDetectTypeCollectionViewCell>(
+        collectionView.dequeueReusableCellWithReuseIdentifier_forIndexPath(kTypeCell, ip));
+    if (cell && std::size_t(ip.item()) < m_typeModelArr.size())
+        cell->setModel(m_typeModelArr[std::size_t(ip.item())]);
+    return cell;
+}
+
+void JVCameraDetectViewController::collectionView_didSelectItemAtIndexPath(UICollectionView&, const NSIndexPath& indexPath)
+{
+    chooseType(std::size_t(indexPath.item()));
+}
+
 // --- Rows --------------------------------------------------------------------------
 
 long JVCameraDetectViewController::tableView_numberOfRowsInSection(UITableView&, long)
@@ -481,7 +506,7 @@ std::shared_ptr<UITableViewCell> JVCameraDetectViewController::tableView_cellFor
         cell = std::make_shared<JVDetectMediaCell>(UITableViewCellStyle::Default, kRowCell);
     std::size_t row = std::size_t(ip.row());
     if (row < m_list->rows().size())
-        cell->setRow(m_list->rows()[row]);
+        cell->setModel(m_list->rows()[row]);
     cell->setDelegate(weakFromThis<JVCameraDetectViewController>());
     return cell;
 }
@@ -507,30 +532,30 @@ void JVCameraDetectViewController::tableView_didSelectRowAtIndexPath(UITableView
 void JVCameraDetectViewController::openMedia(std::size_t row)
 {
     if (row < m_list->rows().size())
-        openMedia(row, JVDetectMediaCell::kindOf(m_list->rows()[row].message));
+        openMedia(row, JVDetectMediaCell::kindOf(m_list->rows()[row]));
 }
 
 void JVCameraDetectViewController::openMedia(std::size_t row, JVDetectMediaCell::Kind kind)
 {
     if (m_list->editing() || row >= m_list->rows().size())
         return;
-    const auto& m = m_list->rows()[row].message;
+    const auto& m = m_list->rows()[row];
     long type;
     std::string data;
-    if (kind == JVDetectMediaCell::Kind::Video && m.attachVideos.count() > 0) {
+    if (kind == JVDetectMediaCell::Kind::Video && !m.attachVideos.empty()) {
         type = 0;
-        data = m.attachVideos.arrayValue().front().stringValue();
-    } else if (kind == JVDetectMediaCell::Kind::Audio && m.attachAudios.count() > 0) {
+        data = m.attachVideos.front();
+    } else if (kind == JVDetectMediaCell::Kind::Audio && !m.attachAudios.empty()) {
         type = 1;
-        data = m.attachAudios.arrayValue().front().stringValue();
-    } else if (kind == JVDetectMediaCell::Kind::Picture && !m.attachPic.empty()) {
+        data = m.attachAudios.front();
+    } else if (kind == JVDetectMediaCell::Kind::Picture && !m.attachPics.empty()) {
         type = 2;
-        data = m.attachPic;
+        data = m.attachPics;
     } else {
         return;
     }
     auto viewer = std::make_shared<JVMessageMediaPlayerViewController>(type, std::vector<std::string> { data }, m.msgId,
-        m.msgTitle, jv_stringWithFormat(NSDate::dateWithTimeIntervalSince1970(double(m.time)), "HH:mm:ss"));
+        m.msgTitle, formattedTime(m.time));
     viewer->setDevId(m_devId);
     viewer->setHideDeleteBtn(false);
     viewer->setDelegate(weakFromThis<JVCameraDetectViewController>());
@@ -543,7 +568,7 @@ namespace {
 std::optional<std::size_t> rowOfMessage(const JVCameraDetectList& list, const std::string& msgId)
 {
     for (std::size_t i = 0; i < list.rows().size(); ++i)
-        if (list.rows()[i].message.msgId == msgId)
+        if (list.rows()[i].msgId == msgId)
             return i;
     return std::nullopt;
 }
@@ -551,19 +576,19 @@ std::optional<std::size_t> rowOfMessage(const JVCameraDetectList& list, const st
 
 void JVCameraDetectViewController::mediaCellDidSelectedVideo(JVDetectMediaCell& cell)
 {
-    if (auto row = rowOfMessage(*m_list, cell.row().message.msgId))
+    if (auto row = rowOfMessage(*m_list, cell.model().msgId))
         openMedia(*row, JVDetectMediaCell::Kind::Video);
 }
 
 void JVCameraDetectViewController::mediaCellDidSelectedImage(JVDetectMediaCell& cell)
 {
-    if (auto row = rowOfMessage(*m_list, cell.row().message.msgId))
+    if (auto row = rowOfMessage(*m_list, cell.model().msgId))
         openMedia(*row, JVDetectMediaCell::Kind::Picture);
 }
 
 void JVCameraDetectViewController::mediaCellDidSelectedAudio(JVDetectMediaCell& cell)
 {
-    if (auto row = rowOfMessage(*m_list, cell.row().message.msgId))
+    if (auto row = rowOfMessage(*m_list, cell.model().msgId))
         openMedia(*row, JVDetectMediaCell::Kind::Audio);
 }
 

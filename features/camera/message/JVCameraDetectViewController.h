@@ -18,11 +18,13 @@
 #include <vector>
 
 #include "features/camera/message/JVCameraDetectList.h"
+#include "features/camera/message/JVCameraMessageTypeModel.h"
 #include "features/camera/message/JVDetectMediaCell.h"
 #include "features/panel/screens/JVPanelScreenSetters.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/lists/UICollectionView.h"
 #include "uikit/base/JXBaseTableViewController.h"
 #include "uikit/camera/calendar/JVCameraBlackCalendarView.h"
 #include "platform/uikit/view/UIInstanceNames.h"
@@ -33,7 +35,9 @@ class JVCameraDetectViewController : public JXBaseTableViewController,
                                      public JVCameraCalendarViewDelegate,
                                      public JVNavigationBarScreenProtocol,
                                      public JVMessageMediaPlayerDelegate,
-                                     public JVDetectMediaCellDelegate {
+                                     public JVDetectMediaCellDelegate,
+                                     public UICollectionViewDataSource,
+                                     public UICollectionViewDelegate {
     JV_CLASS(JVCameraDetectViewController, JXBaseTableViewController)
 public:
     // Its parts, named for UI tests after these members.
@@ -47,6 +51,15 @@ public:
     void setDevId(const std::string& devId) override { m_devId = devId; }
     const std::string& devId() const { return m_devId; }
     const std::shared_ptr<JVCameraDetectList>& list() const { return m_list; }
+    // The list's state as the page shows it.
+    const std::vector<JVCameraMessageListModel>& detectData() const { return m_list->rows(); }
+    const std::vector<std::string>& requestMsgCodesArr() const { return m_list->codes(); }
+    bool edittingMode() const { return m_list->editing(); }
+    double startTime() const { return double(m_list->startTime()); }
+    double endTime() const { return double(m_list->endTime()); }
+    long offset() const { return m_list->offset(); }
+    // A message's time on the phone's clock: "HH:mm:ss".
+    static std::string formattedTime(std::int64_t time);
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
@@ -73,13 +86,13 @@ public:
     // The viewer's confirmed deletion: the cloud removes the message, then the list.
     void mediaPlayer_tapDeleteMedia(JVMessageMediaPlayerViewController& viewer, const std::string& msgId) override;
 
-    const std::shared_ptr<UIButton>& dateButton() const { return m_dateBtn; }
-    const std::shared_ptr<UIButton>& typeButton() const { return m_typeBtn; }
-    const std::shared_ptr<UIView>& typeListView() const { return m_typeList; }
+    const std::shared_ptr<UIButton>& dateBtn() const { return m_dateBtn; }
+    const std::shared_ptr<UIButton>& typeSelectBtn() const { return m_typeSelectBtn; }
+    const std::shared_ptr<UICollectionView>& typeSelectCollectionView() const { return m_typeSelectCollectionView; }
     const std::shared_ptr<JVCameraBlackCalendarView>& calendarView() const { return m_calendar; }
     const std::shared_ptr<UIView>& noDataCoverView() const { return m_cover; }
-    const std::shared_ptr<UIButton>& confirmDeleteButton() const { return m_deleteBtn; }
-    const std::vector<JarvoSmartCameraMessageSchemeModel>& types() const { return m_types; }
+    const std::shared_ptr<UIButton>& confirmDeleteBtn() const { return m_deleteBtn; }
+    const std::vector<JVCameraMessageTypeModel>& typeModelArr() const { return m_typeModelArr; }
     const std::vector<std::string>& dateArr() const { return m_dateArr; }
     bool fullSelectMode() const { return m_fullSelect; }
 
@@ -93,6 +106,9 @@ public:
     void calendarView_didSelectYear_month_day_date(JVCameraCalendarBaseView&, std::int64_t year, std::int64_t month,
         std::int64_t day, const NSDate& date) override;
     void calendarViewDismissByTapBlackArea(JVCameraCalendarBaseView&) override;
+    long collectionView_numberOfItemsInSection(UICollectionView&, long) override;
+    std::shared_ptr<UICollectionViewCell> collectionView_cellForItemAtIndexPath(UICollectionView&, const NSIndexPath&) override;
+    void collectionView_didSelectItemAtIndexPath(UICollectionView&, const NSIndexPath& indexPath) override;
 
 private:
     void setUpNav();
@@ -110,13 +126,13 @@ private:
 
     std::string m_devId;
     std::shared_ptr<JVCameraDetectList> m_list;
-    std::vector<JarvoSmartCameraMessageSchemeModel> m_types;
+    std::vector<JVCameraMessageTypeModel> m_typeModelArr;
     std::vector<std::string> m_dateArr;
     bool m_fullSelect { false };
     std::shared_ptr<UIView> m_head;
     std::shared_ptr<UIButton> m_dateBtn;
-    std::shared_ptr<UIButton> m_typeBtn;
-    std::shared_ptr<UIView> m_typeList;
+    std::shared_ptr<UIButton> m_typeSelectBtn;
+    std::shared_ptr<UICollectionView> m_typeSelectCollectionView;
     std::shared_ptr<JVCameraBlackCalendarView> m_calendar;
     std::shared_ptr<UIView> m_cover;
     std::shared_ptr<UIButton> m_deleteBtn;

@@ -26,7 +26,7 @@ std::shared_ptr<UILabel> label(double size, double alpha, int lines)
     return l;
 }
 
-bool hasVideo(const JarvoSmartCameraMessageModel& m) { return m.attachVideos.count() > 0; }
+bool hasVideo(const JVCameraMessageListModel& m) { return !m.attachVideos.empty(); }
 
 // The sound strip's height to its width.
 constexpr double kAudioAspect = 0.227;
@@ -56,7 +56,7 @@ JVDetectMediaCell::JVDetectMediaCell(UITableViewCellStyle style, std::string reu
         auto delegate = m_delegate.lock();
         if (!delegate)
             return;
-        if (hasVideo(m_row.message))
+        if (hasVideo(m_model))
             delegate->mediaCellDidSelectedVideo(*this);
         else
             delegate->mediaCellDidSelectedImage(*this);
@@ -92,13 +92,13 @@ JVDetectMediaCell::JVDetectMediaCell(UITableViewCellStyle style, std::string reu
     m_picture->addSubview(m_videoSign);
 }
 
-JVDetectMediaCell::Kind JVDetectMediaCell::kindOf(const JarvoSmartCameraMessageModel& m)
+JVDetectMediaCell::Kind JVDetectMediaCell::kindOf(const JVCameraMessageListModel& m)
 {
-    if (m.attachAudios.count() > 0)
+    if (!m.attachAudios.empty())
         return Kind::Audio;
     if (hasVideo(m))
         return Kind::Video;
-    if (!m.attachPic.empty())
+    if (!m.attachPics.empty())
         return Kind::Picture;
     return Kind::Text;
 }
@@ -120,12 +120,12 @@ double JVDetectMediaCell::descriptionHeight(const std::string& text, double text
     return std::max(kOneLine, std::ceil(fit));
 }
 
-double JVDetectMediaCell::heightForRow(const JVCameraDetectRow& row, double width)
+double JVDetectMediaCell::heightForRow(const JVCameraMessageListModel& row, double width)
 {
     double below = std::max(0.0, width - kLeft - kRight);
     // A description on two lines pushes what follows down by the second.
-    double text = kTextRowHeight + descriptionHeight(row.message.msgContent, below) - kOneLine;
-    switch (kindOf(row.message)) {
+    double text = kTextRowHeight + descriptionHeight(row.msgContent, below) - kOneLine;
+    switch (kindOf(row)) {
     case Kind::Audio: return text + 15 + below * kAudioAspect;
     case Kind::Video:
     case Kind::Picture: return text + 15 + below * 0.56;
@@ -134,10 +134,10 @@ double JVDetectMediaCell::heightForRow(const JVCameraDetectRow& row, double widt
     return text;
 }
 
-void JVDetectMediaCell::setRow(const JVCameraDetectRow& row)
+void JVDetectMediaCell::setModel(const JVCameraMessageListModel& model)
 {
-    m_row = row;
-    const auto& m = row.message;
+    m_model = model;
+    const auto& m = model;
     m_kind = kindOf(m);
     m_time->setText(jv_stringWithFormat(NSDate::dateWithTimeIntervalSince1970(double(m.time)), "HH:mm:ss"));
     m_action->setText(m.msgTypeContent);
@@ -150,21 +150,21 @@ void JVDetectMediaCell::setRow(const JVCameraDetectRow& row)
     m_audioDuration->setText("");
     if (!picture)
         m_picture->setImage(nullptr);
-    else if (auto sealed = sealedPicture(m.attachPic))
+    else if (auto sealed = sealedPicture(m.attachPics))
         jv_setAESImageWithPath_encryptKey(m_picture, sealed->first, sealed->second);
-    else if (!m.attachPic.empty())
-        jv_setImageWithURL(m_picture, m.attachPic);
+    else if (!m.attachPics.empty())
+        jv_setImageWithURL(m_picture, m.attachPics);
     UIImagePtr icon;
-    if (row.rightIconType == 1)
+    if (model.rightIconType == 1)
         icon = jv_ipc_panel_imageNamed("jv_camera_motion_detected_unselect_icon");
-    else if (row.rightIconType == 2)
+    else if (model.rightIconType == 2)
         icon = jv_ipc_panel_imageNamed("jv_camera_motion_detected_selected_icon");
     else if (!(icon = UIImage_jv_ipc_panel_imageNamed("jv_camera_message_msgType_" + m.msgCode)))
         icon = UIImage_jv_ipc_panel_imageNamed("jv_camera_message_msgType_ipc_motion");
     m_icon->setImage(icon);
     // Without images the mark still shows whether the row is chosen.
-    m_icon->setBackgroundColor(row.rightIconType == 2 ? JV_HexColor(0xFFC400)
-            : row.rightIconType == 1                  ? UIColor::colorWithWhite(1, 0.3)
+    m_icon->setBackgroundColor(model.rightIconType == 2 ? JV_HexColor(0xFFC400)
+            : model.rightIconType == 1                  ? UIColor::colorWithWhite(1, 0.3)
             : icon                                    ? UIColor::clearColor()
                                                       : JV_HexColor(0x4B5EEF));
     m_icon->layer()->setCornerRadius(9);

@@ -8,7 +8,7 @@
 // Taps on the picture and the strip go to the delegate.
 //
 //   cell->setDelegate(page);
-//   cell->setRow(list->rows()[i]);
+//   cell->setModel(list->rows()[i]);
 //
 // Thread-safety: main thread only.
 
@@ -18,7 +18,7 @@
 #include <string>
 #include <utility>
 
-#include "features/camera/message/JVCameraDetectList.h"
+#include "features/camera/message/JVCameraMessageListModel.h"
 #include "features/camera/message/JVDetectMediaCellDelegate.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -32,15 +32,15 @@ public:
     enum class Kind { Video = 0, Audio = 1, Picture = 2, Text = 3 };
     explicit JVDetectMediaCell(UITableViewCellStyle style = UITableViewCellStyle::Default, std::string reuseIdentifier = {});
 
-    void setRow(const JVCameraDetectRow& row);
-    const JVCameraDetectRow& row() const { return m_row; }
+    void setModel(const JVCameraMessageListModel& model);
+    const JVCameraMessageListModel& model() const { return m_model; }
     Kind kind() const { return m_kind; }
-    static Kind kindOf(const JarvoSmartCameraMessageModel& message);
+    static Kind kindOf(const JVCameraMessageListModel& message);
     void setDelegate(std::weak_ptr<JVDetectMediaCellDelegate> delegate) { m_delegate = std::move(delegate); }
     // Address and key of a sealed picture; nullopt for a plain address.
     static std::optional<std::pair<std::string, std::string>> sealedPicture(const std::string& reference);
     // The row's height at a width: the texts, and the 0.56 picture when there is one.
-    static double heightForRow(const JVCameraDetectRow& row, double width);
+    static double heightForRow(const JVCameraMessageListModel& model, double width);
     // The description's height at a text width: one line's, or two's when
     // it needs them.
     static double descriptionHeight(const std::string& text, double textWidth);
@@ -71,6 +71,6 @@ private:
     std::shared_ptr<UILabel> m_audioDuration;
     std::shared_ptr<UIImageView> m_audioArrow;
     std::weak_ptr<JVDetectMediaCellDelegate> m_delegate;
-    JVCameraDetectRow m_row;
+    JVCameraMessageListModel m_model;
     Kind m_kind { Kind::Text };
 };

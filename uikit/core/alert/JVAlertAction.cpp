@@ -20,6 +20,17 @@ void JVAlertAction::setIsCancel(bool isCancel)
     m_isCancel = isCancel;
 }
 
+UIColorPtr JVAlertAction::destructiveColor() { return JV_HexColor(0xFF3B30); }
+
+void JVAlertAction::setIsDestructive(bool destructive)
+{
+    m_isDestructive = destructive;
+    if (!destructive)
+        return;
+    m_titleColor = destructiveColor();
+    m_titleColorHighlighted = destructiveColor();
+}
+
 std::shared_ptr<JVAlertAction> JVAlertAction::actionWithTitle_alertAciton(std::string title, Block block)
 {
     return actionWithTitle_color_font_alertAciton(std::move(title), nullptr, nullptr, std::move(block));

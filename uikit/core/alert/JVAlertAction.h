@@ -42,6 +42,10 @@ public:
     bool isCancel() const { return m_isCancel; }
     // While the font is still the default, picks semibold for cancel.
     void setIsCancel(bool isCancel);
+    // A destructive action's title is red, as the platform draws one.
+    bool isDestructive() const { return m_isDestructive; }
+    void setIsDestructive(bool destructive);
+    static UIColorPtr destructiveColor();
     bool noneFont() const { return m_noneFont; }
     void setNoneFont(bool v) { m_noneFont = v; }
 
@@ -92,6 +96,7 @@ private:
     double m_borderWidth { 0 };
     double m_verticalSpacing { 0 };
     long m_index { 0 };
+    bool m_isDestructive { false };
     bool m_isCancel { false };
     bool m_noneFont { true };
 };

@@ -1248,6 +1248,15 @@ void JVAlertView::setCancleBtnColor(UIColorPtr color)
     }
 }
 
+void JVAlertView::setDestructiveButtonIndex(long index)
+{
+    for (const auto& action : m_actions)
+        if (action->index() == index)
+            action->setIsDestructive(true);
+    if (m_cancelAction && m_cancelAction->index() == index)
+        m_cancelAction->setIsDestructive(true);
+}
+
 void JVAlertView::setOtherBtnColor(UIColorPtr color)
 {
     m_otherBtnColor = color;

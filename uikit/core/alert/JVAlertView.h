@@ -140,6 +140,10 @@ public:
     void addAlertAction(const std::shared_ptr<JVAlertAction>& action);
     void addAlertActions(const std::vector<std::shared_ptr<JVAlertAction>>& actions);
 
+    // Before the first show: the action answering with this index is
+    // destructive (red), such as the delete of a "delete?" question.
+    void setDestructiveButtonIndex(long index);
+
     // Restyling of the buttons already built.
     void setCancleBtnColor(UIColorPtr color);
     void setOtherBtnColor(UIColorPtr color);

@@ -40,10 +40,18 @@ void JVCameraVideoViewCell::configSubviews()
     std::weak_ptr<JVCameraVideoViewCell> weak = weakFromThis<JVCameraVideoViewCell>();
     m_resignToken = NSNotificationCenter::defaultCenter().addObserver(sharedFromThis<JVCameraVideoViewCell>(),
         UIApplicationWillResignActiveNotification, [weak](const NSNotification&) {
-            if (auto cell = weak.lock(); cell && cell->m_player && cell->m_player->rate() != 0)
-                cell->pausePlayerAndShowNaviBar();
+            if (auto cell = weak.lock())
+                cell->appWillResignActiveNotification();
         });
 }
+
+void JVCameraVideoViewCell::appWillResignActiveNotification()
+{
+    if (m_player && m_player->rate() != 0)
+        pausePlayerAndShowNaviBar();
+}
+
+void JVCameraVideoViewCell::progressDraged(float value) { modifyProgressValue(value); }
 
 void JVCameraVideoViewCell::setVideoURL(const std::string& path)
 {
@@ -74,7 +82,7 @@ void JVCameraVideoViewCell::configMoviePlayer()
     std::weak_ptr<JVCameraVideoViewCell> weak = weakFromThis<JVCameraVideoViewCell>();
     m_progress->valueChanged = [weak](float value) {
         if (auto cell = weak.lock())
-            cell->modifyProgressValue(value);
+            cell->progressDraged(value);
     };
     contentView()->addSubview(m_progress);
 

@@ -34,6 +34,10 @@ public:
     void pausePlayerAndShowNaviBar();
     // To `fraction` (0 to 1) of the length.
     void modifyProgressValue(float fraction);
+    // The slider moved (a drag, or a tap on its track).
+    void progressDraged(float value);
+    // Leaving the foreground pauses a playing video.
+    void appWillResignActiveNotification();
     void photoPreviewCollectionViewDidScroll() override;
     void configSubviews() override;
     void layoutSubviews() override;

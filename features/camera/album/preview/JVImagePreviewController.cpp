@@ -1,5 +1,7 @@
 #include "features/camera/album/preview/JVImagePreviewController.h"
 
+#include "platform/uikit/app/UIDevice.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -42,16 +44,22 @@ JVImagePreviewController::JVImagePreviewController(std::vector<JarvoCameraPhotoI
     setHidesBottomBarWhenPushed(true);
 }
 
+const std::vector<std::string>& JVImagePreviewController::videoSuffixs()
+{
+    static const std::vector<std::string> kVideo { "mp4", "mov", "rmvb", "rm", "flv", "avi", "3gp", "wmv", "mpeg1", "mpeg2",
+        "mpeg4(mp4)", "asf", "swf", "vob", "dat", "m4v", "f4v", "mkv", "mts", "ts" };
+    return kVideo;
+}
+
 bool JVImagePreviewController::isVideoName(const std::string& path)
 {
-    static const char* const kVideo[] = { "mp4", "mov", "rmvb", "rm", "flv", "avi", "3gp", "wmv", "mpeg1", "mpeg2",
-        "mpeg4(mp4)", "asf", "swf", "vob", "dat", "m4v", "f4v", "mkv", "mts", "ts" };
+    const auto& kVideo = videoSuffixs();
     auto dot = path.rfind('.');
     if (dot == std::string::npos)
         return false;
     std::string ext = path.substr(dot + 1);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return std::any_of(std::begin(kVideo), std::end(kVideo), [&](const char* v) { return ext == v; });
+    return std::find(kVideo.begin(), kVideo.end(), ext) != kVideo.end();
 }
 
 unsigned JVImagePreviewController::supportedInterfaceOrientations() const { return UIInterfaceOrientationMaskPortrait; }
@@ -95,7 +103,7 @@ void JVImagePreviewController::configCustomNaviBar()
     m_naviBar = std::make_shared<UIView>();
     m_naviBar->setBackgroundColor(UIColor::clearColor());
     m_backButton = UIButton::buttonWithType(UIButtonType::Custom);
-    m_backButton->setImage(UIImage_jv_ipc_panel_imageNamed("jv_camera_preview_back"), UIControlStateNormal);
+    m_backButton->setImage(UIImage_jv_ipc_panel_imageNamed("jv_navi_back"), UIControlStateNormal);
     m_backButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     m_backButton->setAccessibilityIdentifier("jarvo_album_preview_back");
     m_backButton->addTarget(sharedFromThis<JVImagePreviewController>(),
@@ -160,6 +168,21 @@ void JVImagePreviewController::viewWillAppear(bool animated)
     if (auto nav = navigationController())
         nav->setNavigationBarHidden(true, animated);
     setJv_topBarHidden(*this, true);
+    checkCurrentOrientation();
+}
+
+void JVImagePreviewController::checkCurrentOrientation()
+{
+    auto orientation = long(UIDevice::currentDevice()->orientation());
+    if (orientation == 1 || orientation == 3 || orientation == 4 || orientation > 6)
+        portraitAction();
+}
+
+void JVImagePreviewController::portraitAction()
+{
+    auto device = UIDevice::currentDevice();
+    device->setOrientation(0);
+    device->setOrientation(1);
 }
 
 void JVImagePreviewController::viewWillDisappear(bool animated)
@@ -295,12 +318,13 @@ void JVImagePreviewController::shareAction()
 void JVImagePreviewController::deleteAction()
 {
     std::weak_ptr<JVImagePreviewController> weak = weakFromThis<JVImagePreviewController>();
-    JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_actionHandler(
-        jv_localized("ipc_album_delete_hint"), "", nullptr, JVAlertViewStyle::Alert, { jv_localized("jv_delete") },
-        jv_localized("action_cancel"), [weak](const JVAlertView::Ptr&, long index) {
+    auto alert = JVAlertView::initWithTitle(jv_localized("ipc_album_delete_hint"), "", JVAlertViewStyle::Alert,
+        { jv_localized("jv_delete") }, jv_localized("action_cancel"), [weak](const JVAlertView::Ptr&, long index) {
             if (auto self = weak.lock(); self && index == 1)
                 self->deleteCurrent();
         });
+    alert->setDestructiveButtonIndex(1);
+    alert->show();
 }
 
 void JVImagePreviewController::deleteCurrent()

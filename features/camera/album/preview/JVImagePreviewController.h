@@ -55,8 +55,11 @@ public:
     const std::shared_ptr<UIView>& toolBar() const { return m_toolBar; }
     const std::shared_ptr<UILabel>& dateLabel() const { return m_dateLabel; }
     const std::shared_ptr<UILabel>& timeLabel() const { return m_timeLabel; }
-    const std::shared_ptr<UIButton>& shareButton() const { return m_shareBtn; }
-    const std::shared_ptr<UIButton>& deleteButton() const { return m_deleteBtn; }
+    const std::shared_ptr<UIButton>& backButton() const { return m_backButton; }
+    const std::shared_ptr<UIButton>& shareBtn() const { return m_shareBtn; }
+    const std::shared_ptr<UIButton>& deleteBtn() const { return m_deleteBtn; }
+    // The extensions shown on the video page, compared in lower case.
+    static const std::vector<std::string>& videoSuffixs();
     // Whether the file name reads as a video (the extension, any case).
     static bool isVideoName(const std::string& path);
 
@@ -67,6 +70,10 @@ public:
     unsigned supportedInterfaceOrientations() const override;
     bool prefersStatusBarHidden() const override { return true; }
 
+    // A phone held upright or on its side is ordered back to portrait, so
+    // the pager opens upright; face up or down, or unknown, is left alone.
+    void checkCurrentOrientation();
+    void portraitAction();
     void didTapPreviewCell();
     void backButtonClick();
     void shareAction();

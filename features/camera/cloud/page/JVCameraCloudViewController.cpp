@@ -64,7 +64,7 @@ void JVCameraCloudViewController::viewDidLoad()
     m_videoViewCenterPoint = jv_playback_portraitToastPoint();
     setupUI();
     enableAllControl(false);
-    observePresenter();
+    observePrensenter();
 }
 
 void JVCameraCloudViewController::setUpNav()
@@ -249,7 +249,7 @@ void JVCameraCloudViewController::showExpiredBanner()
     // The whole banner takes the tap, its words inside it.
     auto banner = std::make_shared<UIButton>(CGRect { 0, JV_NaviBarHeight(), w, 64 });
     banner->setAccessibilityIdentifier("jarvo_ipc_cloud_expired");
-    banner->addTarget(weakly([](JVCameraCloudViewController& self, UIControl&) { self.gotoBuyCloud(); }), UIControlEventTouchUpInside);
+    banner->addTarget(weakly([](JVCameraCloudViewController& self, UIControl&) { self.expiredViewTap(); }), UIControlEventTouchUpInside);
     m_expiredView = banner;
     m_expiredView->setBackgroundColor(UIColor::colorWithHex(0x202020, 0.95));
     auto icon = std::make_shared<UIImageView>(jv_ipc_panel_imageNamed("jv_camera_cstorage_expiredIcon"));
@@ -278,6 +278,8 @@ void JVCameraCloudViewController::showExpiredBanner()
             }));
     }));
 }
+
+void JVCameraCloudViewController::expiredViewTap() { gotoBuyCloud(); }
 
 void JVCameraCloudViewController::gotoBuyCloud()
 {
@@ -343,7 +345,7 @@ void JVCameraCloudViewController::startPlay()
     }));
 }
 
-void JVCameraCloudViewController::observePresenter()
+void JVCameraCloudViewController::observePrensenter()
 {
     presenter()->setOnFinished(weakly([](JVCameraCloudViewController& self, const std::optional<NSError>& error) {
         if (error)

@@ -137,6 +137,8 @@ public:
     const std::shared_ptr<JVCameraControlBar>& controlBar() const { return m_controlBar; }
     const std::shared_ptr<JVCameraCloudStateView>& cloudStateView() const { return m_cloudStateView; }
     const std::shared_ptr<UIView>& expiredView() const { return m_expiredView; }
+    // From leaving until the next appearance: no new play starts.
+    bool isDisappeared() const { return m_isDisappeared; }
     const std::shared_ptr<UIView>& noDataCoverView() const { return m_noDataCover; }
     std::int64_t count() const { return m_count; }
     bool controlsEnabled() const { return m_controlsEnabled; }
@@ -163,9 +165,11 @@ private:
     void handleCloudState(JarvoSmartCameraCloudState state);
     void showExpiredBanner();
     void gotoBuyCloud();
+    // A tap on the expired banner: the purchase.
+    void expiredViewTap();
     void startStream();
     void startPlay();
-    void observePresenter();
+    void observePrensenter();
     void addNoDataCoverView();
     void removeNoDataCoverViewIfneeded();
     void changeDay(long row);

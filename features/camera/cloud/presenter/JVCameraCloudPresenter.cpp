@@ -234,8 +234,8 @@ void JVCameraCloudPresenter::startPlay(Complete completion)
                     return;
                 }
                 if (auto me = weak.lock()) {
-                    me->m_isPlaying = true;
-                    me->m_isPaused = false;
+                    me->setPlaying(true);
+                    me->setPaused(false);
                 }
                 call(completion);
             },
@@ -243,8 +243,8 @@ void JVCameraCloudPresenter::startPlay(Complete completion)
                 auto me = weak.lock();
                 if (!me)
                     return;
-                me->m_isPlaying = false;
-                me->m_isPaused = false;
+                me->setPlaying(false);
+                me->setPaused(false);
                 if (me->m_onFinished)
                     me->m_onFinished(code == 0 ? std::nullopt : std::optional(kitError(code, nullptr)));
             });
@@ -255,7 +255,7 @@ void JVCameraCloudPresenter::pausePlay(Complete completion)
 {
     int code = m_cloudManager->pausePlayCloudVideo();
     if (code == 0)
-        m_isPaused = true;
+        setPaused(true);
     call(completion, code == 0 ? std::nullopt : std::optional(kitError(code, "ipc_errmsg_record_pause_failed")));
 }
 
@@ -263,7 +263,7 @@ void JVCameraCloudPresenter::resumePlay(Complete completion)
 {
     int code = m_cloudManager->resumePlayCloudVideo();
     if (code == 0)
-        m_isPaused = false;
+        setPaused(false);
     call(completion, code == 0 ? std::nullopt : std::optional(kitError(code, "ipc_status_stream_failed")));
 }
 
@@ -271,8 +271,8 @@ void JVCameraCloudPresenter::stopPlay(Complete completion)
 {
     int code = m_cloudManager->stopPlayCloudVideo();
     if (code == 0) {
-        m_isPlaying = false;
-        m_isPaused = false;
+        setPlaying(false);
+        setPaused(false);
     }
     call(completion, code == 0 ? std::nullopt : std::optional(kitError(code, "ipc_errmsg_record_pause_failed")));
 }

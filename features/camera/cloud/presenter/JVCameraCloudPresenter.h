@@ -57,6 +57,7 @@ public:
     static std::shared_ptr<JVCameraCloudPresenter> initWithDeviceId(const std::string& devId);
 
     const std::string& devId() const { return m_devId; }
+    void setDevId(std::string devId) { m_devId = std::move(devId); }
     const std::shared_ptr<JarvoSmartCloudManager>& cloudManager() const { return m_cloudManager; }
 
     // Video view.
@@ -85,7 +86,9 @@ public:
     // "MM.dd" of a "yyyy-MM-dd" day; nullopt for fewer than three parts.
     static std::optional<std::string> dateStringWithCloudDay(const JarvoSmartCloudDayModel* day);
     const std::vector<JarvoSmartCloudTimePieceModel>& timeSliceModels() const { return m_pieces; }
+    void setTimeSliceModels(std::vector<JarvoSmartCloudTimePieceModel> pieces) { m_pieces = std::move(pieces); }
     const std::vector<JarvoSmartCloudTimeEventModel>& eventModels() const { return m_events; }
+    void setEventModels(std::vector<JarvoSmartCloudTimeEventModel> events) { m_events = std::move(events); }
     std::int64_t eventCount() const { return std::int64_t(m_events.size()); }
     std::int64_t currentEventIndex() const { return m_currentEventIndex; }
     void selectedEventAtIndex(std::int64_t index);
@@ -98,6 +101,7 @@ public:
     bool isEmpty() const { return m_pieces.empty(); }
     bool isTotalEmpty() const { return m_dateStrs.empty(); }
     bool isPrepared() const { return m_isPrepared; }
+    void setPrepared(bool prepared) { m_isPrepared = prepared; }
     bool couldPlay() const { return m_isPrepared; }
     bool timeLineWait() const { return m_timeLineWait.load(std::memory_order_relaxed); }
     void setTimeLineWait(bool wait) { m_timeLineWait.store(wait, std::memory_order_relaxed); }
@@ -109,18 +113,23 @@ public:
     void pausePlay(Complete completion);
     void resumePlay(Complete completion);
     void stopPlay(Complete completion);
+    const Complete& onFinished() const { return m_onFinished; }
     void setOnFinished(Complete block) { m_onFinished = std::move(block); }
     bool isMuted() const { return m_isMuted; }
+    // The state last asked for; mute() also tells the player.
+    void setMuted(bool muted) { m_isMuted = muted; }
     void mute(bool mute, Complete completion);
 
     // Recording and pictures: the system library, or the app's album.
     bool isRecording() const { return m_isRecording; }
+    void setRecording(bool recording) { m_isRecording = recording; }
     void startRecord();
     void startRecordToSandBoxAlbum();
     void stopRecord(Complete completion);
     void stopRecordToSandBoxAlbum(Complete completion);
     void playerDidStopRecord();
     const std::optional<JarvoCameraPhotoItem>& recordItem() const { return m_recordItem; }
+    void setRecordItem(std::optional<JarvoCameraPhotoItem> item) { m_recordItem = std::move(item); }
     UIImagePtr snapShoot();
     // Nothing is saved without a picture.
     UIImagePtr snapShootToSandBoxAlbum();
@@ -129,6 +138,7 @@ public:
     void presentDetectEventCell(JVCameraMoveDetectCell& cell, std::int64_t row);
     void presentCloudEventCell(JVCameraCloudEventCell& cell, std::int64_t index);
 
+    std::shared_ptr<JVCameraCloudPresenterDelegate> cameraCloudPresenterDelegate() const { return m_delegate.lock(); }
     void setCameraCloudPresenterDelegate(std::weak_ptr<JVCameraCloudPresenterDelegate> d) { m_delegate = std::move(d); }
     void cloudManager_didReceivedFrame_videoFrameInfo(JarvoSmartCloudManager& manager, const SampleBufferRef& frame,
         const JarvoSmartVideoFrameInfo& info) override;
@@ -136,6 +146,9 @@ public:
     explicit JVCameraCloudPresenter(std::shared_ptr<JarvoSmartCloudManager> manager); // use initWithDeviceId()
 
 private:
+    // Only the presenter's own start, stop, pause and end move these.
+    void setPlaying(bool playing) { m_isPlaying = playing; }
+    void setPaused(bool paused) { m_isPaused = paused; }
     static NSError kitError(int code, const char* key);
 
     std::string m_devId;

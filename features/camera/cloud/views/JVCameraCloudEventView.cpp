@@ -31,7 +31,7 @@ void JVCameraCloudEventView::setUp()
     m_title->addSubview(dot);
     m_title->addSubview(title);
     m_row = std::make_shared<JVCameraScrollPageView>();
-    m_row->registerItemView([] { return std::make_shared<JVCameraCloudEventCell>(); }, { (w - 50) / 2, 150 });
+    m_row->registerItemViewClass<JVCameraCloudEventCell>({ (w - 50) / 2, 150 });
     m_row->setItemSpace(10);
     m_expired = std::make_shared<UIView>();
     m_expired->setBackgroundColor(UIColor::colorWithHex(0x202020, 0.95));
@@ -45,10 +45,7 @@ void JVCameraCloudEventView::setUp()
     text->setNumberOfLines(2);
     auto tap = std::make_shared<UIButton>(CGRect { 0, 0, w, 64 });
     // The banner lives inside this strip.
-    tap->addTarget([this](UIControl&) {
-        if (auto d = m_delegate.lock())
-            d->gotoCloudServicePurchase();
-    }, UIControlEventTouchUpInside);
+    tap->addTarget([this](UIControl&) { expiredViewTap(); }, UIControlEventTouchUpInside);
     m_expired->addSubview(icon);
     m_expired->addSubview(text);
     m_expired->addSubview(tap);
@@ -173,4 +170,10 @@ void JVCameraCloudEventView::scrollPageViewDidRefresh(JVCameraScrollPageView&)
 {
     if (auto d = m_delegate.lock())
         d->didRefresh();
+}
+
+void JVCameraCloudEventView::expiredViewTap()
+{
+    if (auto d = m_delegate.lock())
+        d->gotoCloudServicePurchase();
 }

@@ -42,6 +42,8 @@ public:
     void reloadData();
     // The cover's button: the recordings when open, else the purchase.
     void touchAction();
+    // The expired banner's tap: the purchase.
+    void expiredViewTap();
 
     const std::shared_ptr<JVCloudStorageStateView>& stateView() const { return m_stateView; }
     const std::shared_ptr<UIView>& titleView() const { return m_title; }

@@ -24,6 +24,7 @@ public:
 
     std::uint64_t serviceState() const { return m_state; }
     void setServiceState(std::uint64_t state);
+    const std::function<void()>& btnActionBlock() const { return m_action; }
     void setBtnActionBlock(std::function<void()> block) { m_action = std::move(block); }
     void btnAction();
 

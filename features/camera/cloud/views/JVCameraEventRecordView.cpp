@@ -58,10 +58,7 @@ std::shared_ptr<UIView> JVCameraEventRecordView::checkMoreView()
         m_more->addSubview(arrow);
         auto button = std::make_shared<UIButton>();
         button->setTag(2);
-        button->addTarget([this](UIControl&) {
-            if (auto d = m_delegate.lock())
-                d->eventRecordViewDidSelectedCheckMore(*this);
-        }, UIControlEventTouchUpInside);
+        button->addTarget([this](UIControl&) { checkMoreAction(); }, UIControlEventTouchUpInside);
         m_more->addSubview(button);
         addSubview(m_more);
     }
@@ -137,4 +134,10 @@ void JVCameraEventRecordView::tableView_didSelectRowAtIndexPath(UITableView&, co
 {
     if (auto d = m_delegate.lock())
         d->eventRecordView_didSelectedEventRecordAtIndexPath(*this, ip);
+}
+
+void JVCameraEventRecordView::checkMoreAction()
+{
+    if (auto d = m_delegate.lock())
+        d->eventRecordViewDidSelectedCheckMore(*this);
 }

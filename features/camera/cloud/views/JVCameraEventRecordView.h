@@ -44,6 +44,8 @@ public:
     // YES: no events, the text shows and the rows are left alone.
     void reloadData(bool empty);
     void hideMoreBar(bool hide);
+    // The "more" bar's tap, for the delegate.
+    void checkMoreAction();
     void selectEventAtIndex(std::int64_t index);
     void deselectEvent();
 

@@ -46,12 +46,13 @@ void JVCameraPlaybackControlMaskView::setupUI()
     m_pause->setBackgroundColor(UIColor::colorWithWhite(1, 0.5));
     m_pause->layer()->setCornerRadius(34);
     m_pause->setAccessibilityIdentifier("jarvo_ipc_landscape_pause");
-    std::pair<std::shared_ptr<UIButton>, long> actions[] = { { m_back, JVCameraControlTypeBack },
-        { m_record, JVCameraControlTypeRecord }, { m_sound, JVCameraControlTypeSound },
-        { m_camera, JVCameraControlTypeSnapshot }, { m_pause, JVCameraControlTypePause } };
-    for (auto& [button, number] : actions) {
-        long n = number;
-        button->addTarget([this, n](UIControl&) { control(n); }, UIControlEventTouchUpInside);
+    using Action = void (JVCameraPlaybackControlMaskView::*)();
+    std::pair<std::shared_ptr<UIButton>, Action> actions[] = { { m_back, &JVCameraPlaybackControlMaskView::backAction },
+        { m_record, &JVCameraPlaybackControlMaskView::recordAction }, { m_sound, &JVCameraPlaybackControlMaskView::soundAction },
+        { m_camera, &JVCameraPlaybackControlMaskView::shootAction }, { m_pause, &JVCameraPlaybackControlMaskView::pauseAction } };
+    for (auto& [button, action] : actions) {
+        Action a = action;
+        button->addTarget([this, a](UIControl&) { (this->*a)(); }, UIControlEventTouchUpInside);
         addSubview(button);
     }
     placeButtons(false);

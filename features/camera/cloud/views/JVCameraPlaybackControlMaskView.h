@@ -78,6 +78,12 @@ public:
     // A single tap on the video.
     void onTap() { hideAllControl_animated(!m_allHidden, true); }
     void control(long number);
+    // The buttons' actions: their control numbers to the page.
+    void soundAction() { control(JVCameraControlTypeSound); }
+    void recordAction() { control(JVCameraControlTypeRecord); }
+    void shootAction() { control(JVCameraControlTypeSnapshot); }
+    void pauseAction() { control(JVCameraControlTypePause); }
+    void backAction() { control(JVCameraControlTypeBack); }
 
     std::shared_ptr<UIView> hitTest(CGPoint point, const UIEvent* event) override;
 

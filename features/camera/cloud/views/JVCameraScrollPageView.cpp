@@ -13,7 +13,7 @@ JVCameraScrollPageView::JVCameraScrollPageView(const CGRect& frame)
     addSubview(m_scroll);
 }
 
-void JVCameraScrollPageView::registerItemView(std::function<std::shared_ptr<UIView>()> make, CGSize itemSize)
+void JVCameraScrollPageView::registerItemViewClass(std::function<std::shared_ptr<UIView>()> make, CGSize itemSize)
 {
     setClipsToBounds(false);
     m_make = std::move(make);
@@ -40,21 +40,36 @@ void JVCameraScrollPageView::reloadData()
     m_scroll->addSubview(refresh);
     m_scroll->setContentSize({ step * double(n) + 1, m_itemSize.height });
     for (std::int64_t i = 0; i < n; ++i) {
-        auto item = m_make();
-        item->setFrame({ step * double(i), 0, m_itemSize.width, m_itemSize.height });
-        item->setTag(long(i));
-        auto tap = std::make_shared<UITapGestureRecognizer>();
-        // The recogniser lives in an item of this row.
-        tap->addTarget([this, i](UIGestureRecognizer&) {
-            if (auto d = m_delegate.lock())
-                d->scrollPageView_didSelectedItemAtIndex(*this, i);
-        });
-        item->addGestureRecognizer(tap);
-        m_scroll->addSubview(item);
-        if (delegate)
+        auto item = addItemViewAtIndex(i);
+        if (delegate && item)
             delegate->scrollPageView_presentItemView_atIndex(*this, *item, i);
     }
     m_scroll->setContentOffset({ 0, 0 });
+}
+
+std::shared_ptr<UIView> JVCameraScrollPageView::addItemViewAtIndex(std::int64_t index)
+{
+    if (!m_make)
+        return nullptr;
+    auto item = m_make();
+    double step = m_itemSize.width + m_space;
+    item->setFrame({ step * double(index), 0, m_itemSize.width, m_itemSize.height });
+    item->setTag(long(index));
+    auto tap = std::make_shared<UITapGestureRecognizer>();
+    // The recogniser lives in an item of this row.
+    tap->addTarget([this](UIGestureRecognizer& recogniser) {
+        if (auto view = recogniser.view())
+            itemTap(*view);
+    });
+    item->addGestureRecognizer(tap);
+    m_scroll->addSubview(item);
+    return item;
+}
+
+void JVCameraScrollPageView::itemTap(const UIView& item)
+{
+    if (auto d = m_delegate.lock())
+        d->scrollPageView_didSelectedItemAtIndex(*this, std::int64_t(item.tag()));
 }
 
 void JVCameraScrollPageView::layoutSubviews()

@@ -31,10 +31,22 @@ public:
     explicit JVCameraScrollPageView(const CGRect& frame = {});
 
     void setDelegate(std::weak_ptr<JVCameraScrollPageViewDelegate> d) { m_delegate = std::move(d); }
-    // Items are made by `make` (a plain view of the strip's item class).
-    void registerItemView(std::function<std::shared_ptr<UIView>()> make, CGSize itemSize);
+    // Items are views of `Item`, made with its plain constructor.
+    template<class Item> void registerItemViewClass(CGSize itemSize)
+    {
+        registerItemViewClass([] { return std::make_shared<Item>(); }, itemSize);
+    }
+    void registerItemViewClass(std::function<std::shared_ptr<UIView>()> itemViewClass, CGSize itemSize);
+    const std::function<std::shared_ptr<UIView>()>& itemViewClass() const { return m_make; }
+    CGSize itemSize() const { return m_itemSize; }
+    double itemSpace() const { return m_space; }
     void setItemSpace(double space) { m_space = space; }
     void reloadData();
+    // A new item at `index`: placed in the row, tagged with its index, and
+    // tappable (`itemTap`).
+    std::shared_ptr<UIView> addItemViewAtIndex(std::int64_t index);
+    // Tells the delegate of a tap on the item tagged so.
+    void itemTap(const UIView& item);
     bool isRefreshing() const { return m_refreshing; }
     const std::shared_ptr<UIScrollView>& scrollView() const { return m_scroll; }
     const std::shared_ptr<UIActivityIndicatorView>& activityIndicatorView() const { return m_spinner; }

@@ -4,13 +4,14 @@
 #include "features/panel/screens/JVPanelScreenSetters.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/log/JVLogger.h"
-#include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/media/AVPlayer.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/core/alert/JVAlertAction.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/photobrowser/JVPhotoBrowser.h"
 #include "uikit/video/JVVideoPlayerView.h"
@@ -35,67 +36,115 @@ JVMessageMediaPlayerViewController::~JVMessageMediaPlayerViewController()
 void JVMessageMediaPlayerViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
-    view()->setBackgroundColor(JV_HexColor(0xF5F6F8));
-    setJv_topBarCenterItems(*this, { JVNavigationBarItem::centerItem(m_msgTitle) });
+    view()->setBackgroundColor(UIColor::blackColor());
+    setJv_topBarHidden(*this, true);
+    setStatusBarHidden(true);
+    // No back swipe: the clip's slider and the pictures take the drags.
+    setJv_topBarPopGestureType(*this, 0);
+    createUI(m_type);
+    if (m_time)
+        m_time->setText(m_msgTime);
+    if (m_title)
+        m_title->setText(m_msgTitle);
+}
+
+unsigned JVMessageMediaPlayerViewController::supportedInterfaceOrientations() const
+{
+    return UIInterfaceOrientationMaskPortrait;
+}
+
+void JVMessageMediaPlayerViewController::createUI(long type)
+{
     std::weak_ptr<JVMessageMediaPlayerViewController> weak = weakFromThis<JVMessageMediaPlayerViewController>();
-
-    m_time = std::make_shared<UILabel>();
-    m_time->setFont(UIFont::systemFontOfSize(13));
-    m_time->setTextColor(JV_HexColor(0x81828B));
-    m_time->setText(m_msgTime);
-    view()->addSubview(m_time);
-    m_state = std::make_shared<UILabel>();
-    m_state->setFont(UIFont::systemFontOfSize(14));
-    m_state->setTextColor(JV_HexColor(0x495054));
-    m_state->setTextAlignment(NSTextAlignment::Center);
-    m_state->setAccessibilityIdentifier("message_media_state");
-    view()->addSubview(m_state);
-
-    if ((m_type == 0 || m_type == 1) && mediaUrl().find('@') != std::string::npos && embedClipPlayer()) {
-        // A sealed cloud clip ("address@key") plays through the camera's
-        // cloud manager, in the alarm clip player; the time stays on top.
-        view()->bringSubviewToFront(m_time.get());
-    } else if (m_type == 0) {
-        m_video = std::make_shared<JVVideoPlayerView>(CGRect {});
-        m_video->setShouldautoPlay(true);
-        view()->addSubview(m_video);
-        m_video->setVideoUrl(mediaUrl());
-    } else if (m_type == 1) {
-        m_play = UIButton::buttonWithType(UIButtonType::Custom);
-        m_play->setAccessibilityIdentifier("message_media_play");
-        m_play->setTitleColor(JV_HexColor(0x097FFF), UIControlStateNormal);
-        m_play->addTarget([weak](UIControl&) {
-            if (auto self = weak.lock())
-                self->playOrPause();
-        }, UIControlEventTouchUpInside);
-        view()->addSubview(m_play);
-        playOrPause();
-    } else if (m_type == 2) {
-        // The photo pager opens a sealed "address@key" picture as well as a
-        // plain one, and pages through them all, full screen on black.
-        view()->setBackgroundColor(UIColor::blackColor());
-        m_time->setTextColor(UIColor::whiteColor());
-        if (auto browser = JVPhotoBrowser::initWithstrURLs(m_data, 0)) {
-            addChildViewController(browser);
-            browser->view()->setFrame(view()->bounds());
-            view()->addSubview(browser->view());
-            browser->didMoveToParentViewController(this);
-            m_browser = browser;
-            view()->bringSubviewToFront(m_time.get());
-            view()->bringSubviewToFront(m_state.get());
+    if (type == 0 || type == 1) {
+        if (mediaUrl().find('@') != std::string::npos && embedClipPlayer()) {
+            m_content = m_clip->view();
+        } else if (type == 0) {
+            m_video = std::make_shared<JVVideoPlayerView>(CGRect {});
+            m_video->setShouldautoPlay(true);
+            view()->addSubview(m_video);
+            m_video->setVideoUrl(mediaUrl());
+            m_content = m_video;
+        } else {
+            m_content = std::make_shared<UIView>();
+            view()->addSubview(m_content);
+            m_play = UIButton::buttonWithType(UIButtonType::Custom);
+            m_play->setAccessibilityIdentifier("message_media_play");
+            m_play->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+            m_play->addTarget([weak](UIControl&) {
+                if (auto self = weak.lock())
+                    self->playOrPause();
+            }, UIControlEventTouchUpInside);
+            m_content->addSubview(m_play);
+            m_state = std::make_shared<UILabel>();
+            m_state->setFont(UIFont::systemFontOfSize(14));
+            m_state->setTextColor(UIColor::colorWithWhite(1, 0.8));
+            m_state->setTextAlignment(NSTextAlignment::Center);
+            m_state->setAccessibilityIdentifier("message_media_state");
+            m_content->addSubview(m_state);
+            playOrPause();
         }
-    } else if (m_type == 3) {
+    } else if (type == 2) {
+        // The photo pager opens a sealed "address@key" picture as well as a
+        // plain one, and pages through them all.
+        if (auto browser = JVPhotoBrowser::initWithstrURLs(m_data, 0)) {
+            embed(browser);
+            m_browser = browser;
+            m_content = browser->view();
+        }
+    } else if (type == 3) {
         // Nothing to show, and nothing to delete.
-        m_time->setHidden(true);
-        m_state->setHidden(true);
         return;
     }
+    configCustomNaviBar();
+    configBottomToolBar();
+}
 
+void JVMessageMediaPlayerViewController::embed(const std::shared_ptr<UIViewController>& child)
+{
+    addChildViewController(child);
+    child->view()->setFrame(view()->bounds());
+    view()->addSubview(child->view());
+    child->didMoveToParentViewController(this);
+}
+
+void JVMessageMediaPlayerViewController::configCustomNaviBar()
+{
+    std::weak_ptr<JVMessageMediaPlayerViewController> weak = weakFromThis<JVMessageMediaPlayerViewController>();
+    m_naviBar = std::make_shared<UIView>();
+    m_naviBar->setBackgroundColor(UIColor::clearColor());
+    m_back = UIButton::buttonWithType(UIButtonType::Custom);
+    m_back->setImage(jv_ipc_panel_imageNamed("jv_navi_back"), UIControlStateNormal);
+    m_back->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    // The journeys' "back" and a screen reader find it as the kit's back item.
+    m_back->setAccessibilityIdentifier("jv_back");
+    m_back->setAccessibilityLabel(jv_localized("jv_accessibility_back"));
+    m_back->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->backButtonClick();
+    }, UIControlEventTouchUpInside);
+    m_title = std::make_shared<UILabel>();
+    m_title->setTextColor(UIColor::whiteColor());
+    m_title->setFont(UIFont::systemFontOfSize(14));
+    m_title->setTextAlignment(NSTextAlignment::Center);
+    m_time = std::make_shared<UILabel>();
+    m_time->setTextColor(UIColor::whiteColor());
+    m_time->setFont(UIFont::systemFontOfSize(12));
+    m_time->setTextAlignment(NSTextAlignment::Center);
+    m_naviBar->addSubview(m_back);
+    m_naviBar->addSubview(m_title);
+    m_naviBar->addSubview(m_time);
+    view()->addSubview(m_naviBar);
+}
+
+void JVMessageMediaPlayerViewController::configBottomToolBar()
+{
+    std::weak_ptr<JVMessageMediaPlayerViewController> weak = weakFromThis<JVMessageMediaPlayerViewController>();
     m_delete = UIButton::buttonWithType(UIButtonType::Custom);
-    m_delete->setTitle(jv_localized("message_delete"), UIControlStateNormal);
-    m_delete->setTitleColor(JV_HexColor(0xFF4800), UIControlStateNormal);
+    m_delete->setImage(UIImage_jv_ipc_panel_imageNamed("jv_photo_tool_delete"), UIControlStateNormal);
     m_delete->setHidden(m_hideDelete);
     m_delete->setAccessibilityIdentifier("message_media_delete");
+    m_delete->setAccessibilityLabel(jv_localized("message_delete"));
     m_delete->addTarget([weak](UIControl&) {
         if (auto self = weak.lock())
             self->deleteAction();
@@ -110,12 +159,14 @@ void JVMessageMediaPlayerViewController::setHideDeleteBtn(bool hide)
         m_delete->setHidden(hide);
 }
 
+void JVMessageMediaPlayerViewController::backButtonClick()
+{
+    if (auto nav = navigationController())
+        nav->popViewControllerAnimated(true);
+}
+
 void JVMessageMediaPlayerViewController::deleteAction()
 {
-    if (!m_delegate.lock()) {
-        JXProgressUtils::showError(jv_localized("jv_message_media_not_kept"));
-        return;
-    }
     std::weak_ptr<JVMessageMediaPlayerViewController> weak = weakFromThis<JVMessageMediaPlayerViewController>();
     // No separate cancel button: "ipc_confirm_cancel" is 0, "ipc_confirm_delete" 1.
     auto alert = JVAlertView::initWithTitle(jv_localized("ipc_album_delete_hint"), "", JVAlertViewStyle::Alert,
@@ -125,14 +176,17 @@ void JVMessageMediaPlayerViewController::deleteAction()
                 self->confirmDelete();
         });
     alert->showInView(view());
-    alert->setOtherBtnColor(JV_HexColor(0xFF3B30));
+    alert->setOtherBtnColor(JVAlertAction::destructiveColor());
 }
 
 void JVMessageMediaPlayerViewController::confirmDelete()
 {
     auto delegate = m_delegate.lock();
-    if (!delegate)
+    if (!delegate) {
+        // The route's viewer has no list to delete from: it stays, and says so.
+        JXProgressUtils::showError(jv_localized("jv_message_media_not_kept"));
         return;
+    }
     auto self = sharedFromThis<JVMessageMediaPlayerViewController>();
     if (auto nav = navigationController())
         nav->popViewControllerAnimated(true);
@@ -149,10 +203,7 @@ bool JVMessageMediaPlayerViewController::embedClipPlayer()
     setters->setDevId(m_devId);
     setters->setUrl(mediaUrl());
     pageSetters->setIsVideo(m_type == 0);
-    addChildViewController(player);
-    player->view()->setFrame(view()->bounds());
-    view()->addSubview(player->view());
-    player->didMoveToParentViewController(this);
+    embed(player);
     m_clip = player;
     return true;
 }
@@ -161,20 +212,27 @@ void JVMessageMediaPlayerViewController::viewDidLayoutSubviews()
 {
     JXBaseViewController::viewDidLayoutSubviews();
     CGRect b = view()->bounds();
-    double top = JV_NaviBarHeight();
-    if (m_clip)
-        m_clip->view()->setFrame(b);
-    m_time->setFrame({ 16, top + 8, b.size.width - 32, 20 });
-    double mediaTop = top + 36, mediaHeight = b.size.width * 9 / 16;
-    if (m_video)
-        m_video->setFrame({ 0, mediaTop, b.size.width, mediaHeight });
-    if (m_browser)
-        m_browser->view()->setFrame(b);
-    if (m_play)
-        m_play->setFrame({ b.size.width / 2 - 60, mediaTop + 24, 120, 44 });
-    m_state->setFrame({ 16, mediaTop + mediaHeight + 12, b.size.width - 32, 24 });
+    double W = b.size.width, H = b.size.height;
+    if (m_content)
+        m_content->setFrame({ 0, 0, W, H });
+    if (m_play) {
+        // The sound's own controls, across the middle.
+        m_play->setFrame({ W / 2 - 60, H / 2 - 22, 120, 44 });
+        m_state->setFrame({ 16, H / 2 + 34, W - 32, 24 });
+    }
+    if (m_naviBar) {
+        double status = JV_StatusBarHeight();
+        m_naviBar->setFrame({ 0, status, W, JV_NaviBarHeight() });
+        m_back->setFrame({ 5, 0, 44, 44 });
+        m_title->sizeToFit();
+        m_title->setFrame({ std::max(0.0, (W - std::min(m_title->frame().size.width, W - 108)) / 2), 2,
+            std::min(m_title->frame().size.width, W - 108), m_title->frame().size.height });
+        m_time->sizeToFit();
+        m_time->setFrame({ std::max(0.0, (W - m_time->frame().size.width) / 2), 22, m_time->frame().size.width,
+            m_time->frame().size.height });
+    }
     if (m_delete)
-        m_delete->setFrame({ 16, b.size.height - 64, b.size.width - 32, 44 });
+        m_delete->setFrame({ W - 24 - 32, H - JV_ScreenSafeBottom() - 20 - 32, 32, 32 });
 }
 
 void JVMessageMediaPlayerViewController::showState(const std::string& key)

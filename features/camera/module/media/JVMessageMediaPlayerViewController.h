@@ -1,23 +1,25 @@
 #pragma once
-// JVMessageMediaPlayerViewController: the viewer of one alarm message's
-// media, which the camera module's route "msg_media_play" opens: a video
-// (type 0, in the app's one video player, JVVideoPlayerView), an audio
-// recording (type 1, with a play/pause button and what it is doing:
-// "jv_message_audio_playing", "_paused", "_ended", "_failed") or pictures
-// (type 2, paged full screen on black by JVPhotoBrowser, sealed "address@key"
-// ones too), under the message's title and time; type 3 shows nothing. A sealed cloud clip
-// ("address@key") of type 0 or 1 plays in the alarm clip player
-// ("JVCameraMessageMediaViewController", made by name) instead.
+// JVMessageMediaPlayerViewController: the full-screen viewer of one alarm
+// message's medium, which the alarm list and the camera module's route
+// "msg_media_play" open: its clip (type 0) or sound (type 1) in the alarm
+// clip player ("JVCameraMessageMediaViewController", made by name, as a
+// child page), or its pictures (type 2, paged by JVPhotoBrowser, sealed
+// "address@key" ones too). Over the medium a clear bar holds the back
+// arrow, the message's title and its time; at the bottom right the bin
+// asks before it tells the delegate. Type 3 shows nothing at all, any
+// other type only the bars. Portrait only, without the status bar or the
+// navigation bar, and without the back swipe.
 //
 //   auto page = std::make_shared<JVMessageMediaPlayerViewController>(0,
 //       std::vector<std::string> { url }, msgId, title, time);
 //   page->setDevId(devId);
 //   page->setHideDeleteBtn(true);
 //
-// The route hands it only addresses JVPlayableAddress lets through.
-// The delete button shows only when asked for; with a delegate (the alarm
-// list) it asks and reports the confirmed deletion, without one it only
-// says that the viewer keeps no media.
+// A plain address of the album's own files (no key: the cloud manager
+// plays only sealed clips) plays in the app's video player, a sound with a
+// play button and what it is doing ("jv_message_audio_playing", "_paused",
+// "_ended", "_failed"). The route hands it only addresses
+// JVPlayableAddress lets through.
 //
 // Thread-safety: main thread only.
 
@@ -51,33 +53,46 @@ public:
 
     void setDevId(const std::string& devId) { m_devId = devId; }
     const std::string& devId() const { return m_devId; }
+    // Kept until the button is made, and applied to it at once after.
     void setHideDeleteBtn(bool hide);
+    bool hideDeleteBtn() const { return m_hideDelete; }
     void setDelegate(std::weak_ptr<JVMessageMediaPlayerDelegate> delegate) { m_delegate = std::move(delegate); }
-    // The delete button's question; "ipc_confirm_delete" pops the viewer
-    // and then tells the delegate.
+    // The bin's question; "ipc_confirm_delete" pops the viewer and then
+    // tells the delegate.
     void deleteAction();
     void confirmDelete();
-    bool hideDeleteBtn() const { return m_hideDelete; }
+    void backButtonClick();
     long type() const { return m_type; }
-    const std::vector<std::string>& data() const { return m_data; }
+    const std::vector<std::string>& dataArray() const { return m_data; }
     const std::string& msgId() const { return m_msgId; }
     const std::string& msgTitle() const { return m_msgTitle; }
     const std::string& msgTime() const { return m_msgTime; }
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
+    unsigned supportedInterfaceOrientations() const override;
 
+    // The child page's view, over the whole screen.
+    std::shared_ptr<UIView> contentView() const { return m_content; }
+    std::shared_ptr<UIView> naviBar() const { return m_naviBar; }
+    std::shared_ptr<UIButton> backButton() const { return m_back; }
+    std::shared_ptr<UILabel> titleLabel() const { return m_title; }
+    std::shared_ptr<UILabel> timeLabel() const { return m_time; }
+    std::shared_ptr<UIButton> deleteBtn() const { return m_delete; }
     std::shared_ptr<JVVideoPlayerView> videoView() const { return m_video; }
     std::shared_ptr<AVPlayer> audioPlayer() const { return m_audio; }
-    // The alarm clip player of a sealed clip, as a child page.
+    // The alarm clip player, as a child page.
     std::shared_ptr<UIViewController> clipPlayer() const { return m_clip; }
     // The photo pager of the pictures, as a child page.
     std::shared_ptr<class JVPhotoBrowser> photoBrowser() const { return m_browser; }
     std::string stateText() const;
-    std::shared_ptr<UIButton> deleteButton() const { return m_delete; }
     void playOrPause();
 
 private:
+    void createUI(long type);
+    void configCustomNaviBar();
+    void configBottomToolBar();
+    void embed(const std::shared_ptr<UIViewController>& child);
     void showState(const std::string& key);
     bool embedClipPlayer();
     std::string mediaUrl() const { return m_data.empty() ? std::string() : m_data.front(); }
@@ -85,7 +100,11 @@ private:
     long m_type;
     std::vector<std::string> m_data;
     std::string m_msgId, m_msgTitle, m_msgTime, m_devId;
-    bool m_hideDelete { true };
+    bool m_hideDelete { false };
+    std::shared_ptr<UIView> m_content;
+    std::shared_ptr<UIView> m_naviBar;
+    std::shared_ptr<UIButton> m_back;
+    std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UILabel> m_time;
     std::shared_ptr<UILabel> m_state;
     std::shared_ptr<UIButton> m_play;

@@ -16,6 +16,9 @@
 #include "features/camera/album/preview/JVCameraVideoViewCell.h"
 #include "platform/uikit/webimage/JVWebImageManager.h"
 #include "features/camera/album/preview/JVImagePreviewController.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/app/UIDevice.h"
+#include "uikit/core/alert/JVAlertAction.h"
 #include "platform/uikit/share/UIActivityViewController.h"
 #include "features/camera/cloud/presenter/JVCameraCloudPresenter.h"
 #include "features/camera/panel/JVCameraPageSetters.h"
@@ -316,6 +319,15 @@ TEST_F(CameraAlbumPageTest, TheRecordingPlaysAndSeeksOnTheVideoPageAndThePagerDe
     advance(1);
     EXPECT_GT(video->progress()->value(), 0) << "the 1 s observer moved the slider";
 
+    // Leaving the foreground pauses it and brings the bars back.
+    NSNotificationCenter::defaultCenter().post(UIApplicationWillResignActiveNotification);
+    EXPECT_EQ(video->player()->rate(), 0);
+    EXPECT_TRUE(video->showsPlayImage());
+    EXPECT_FALSE(pager->isHideNaviBar());
+    ASSERT_TRUE(UITestDriver::tapView(*video->playButton()));
+    ASSERT_EQ(video->player()->rate(), 1);
+    EXPECT_TRUE(pager->isHideNaviBar());
+
     // A seek to the middle pauses and shows that very picture.
     video->modifyProgressValue(0.5f);
     EXPECT_EQ(video->player()->rate(), 0);
@@ -331,7 +343,7 @@ TEST_F(CameraAlbumPageTest, TheRecordingPlaysAndSeeksOnTheVideoPageAndThePagerDe
     ASSERT_TRUE(UITestDriver::tapView(*video->playButton()));
     EXPECT_FALSE(pager->isHideNaviBar());
     ASSERT_EQ(video->player()->rate(), 1);
-    ASSERT_TRUE(UITestDriver::tapView(*pager->shareButton()));
+    ASSERT_TRUE(UITestDriver::tapView(*pager->shareBtn()));
     settle();
     auto sheet = std::dynamic_pointer_cast<UIActivityViewController>(pager->presentedViewController());
     ASSERT_TRUE(sheet);
@@ -365,7 +377,19 @@ TEST_F(CameraAlbumPageTest, TheRecordingPlaysAndSeeksOnTheVideoPageAndThePagerDe
     EXPECT_FALSE(pager->isHideNaviBar()) << "a tap on a photo shows the bars";
 
     auto deleteShown = [&] {
-        ASSERT_TRUE(UITestDriver::tapView(*pager->deleteButton()));
+        ASSERT_TRUE(UITestDriver::tapView(*pager->deleteBtn()));
+        // The question's delete is drawn destructive, its cancel is not.
+        auto buttonWith = [](const std::string& text) {
+            auto view = UITestDriver::findViewWithText(text);
+            while (view && !std::dynamic_pointer_cast<UIButton>(view))
+                view = view->superview();
+            return std::dynamic_pointer_cast<UIButton>(view);
+        };
+        auto sure = buttonWith(jv_localized("jv_delete"));
+        auto cancel = buttonWith(jv_localized("action_cancel"));
+        ASSERT_TRUE(sure && cancel);
+        EXPECT_TRUE(sure->titleColorForState(UIControlStateNormal)->isEqual(*JVAlertAction::destructiveColor()));
+        EXPECT_FALSE(cancel->titleColorForState(UIControlStateNormal)->isEqual(*JVAlertAction::destructiveColor()));
         bool tapped = false;
         for (int i = 0; i < 20 && !tapped; ++i) {
             advance(0.1);
@@ -415,6 +439,30 @@ TEST_F(CameraAlbumPageTest, ThePagerShowsASnapshotUnderItsDayAndTime)
     EXPECT_EQ(pager->dateLabel()->text(), item.date);
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/album/reference",
         "album_pager_snapshot"));
+
+    // Each appearance orders a phone held upright or on its side to portrait.
+    auto device = UIDevice::currentDevice();
+    struct Restore {
+        ~Restore() { UIDevice::currentDevice()->reset(); }
+    } restore;
+    struct Case {
+        UIDeviceOrientation held;
+        bool ordered;
+    } cases[] = {
+        { UIDeviceOrientation::Unknown, false }, { UIDeviceOrientation::Portrait, true },
+        { UIDeviceOrientation::PortraitUpsideDown, false }, { UIDeviceOrientation::LandscapeLeft, true },
+        { UIDeviceOrientation::LandscapeRight, true }, { UIDeviceOrientation::FaceUp, false },
+        { UIDeviceOrientation::FaceDown, false },
+    };
+    for (const auto& c : cases) {
+        device->turnDevice(c.held);
+        settle();
+        int before = device->setOrientationCount();
+        pager->viewWillAppear(false);
+        EXPECT_EQ(device->setOrientationCount() - before, c.ordered ? 2 : 0) << int(c.held);
+        if (c.ordered)
+            EXPECT_EQ(device->orientation(), UIDeviceOrientation::Portrait) << int(c.held);
+    }
 }
 
 TEST(AlbumPreviewNames, VideoPagesByExtensionInAnyCaseAndTimesAsMinutesAndSeconds)

@@ -235,7 +235,10 @@ TEST_F(CameraCloudPageTest, AnExpiredPlanPlaysWhatItHoldsUnderABannerThatGoesAft
     cameralive::ScopedEntryRecorder shop;
     nav->pushViewController(std::make_shared<UIViewController>(), false);
     settle();
+    EXPECT_TRUE(page->isDisappeared());
+    EXPECT_FALSE(presenter->isPlaying()) << "a covered page stops its play";
     nav->popViewControllerAnimated(false);
+    EXPECT_FALSE(page->isDisappeared());
     restartFrames();
     ASSERT_TRUE(playing());
     ASSERT_TRUE(page->expiredView()) << "each expired answer shows the banner";

@@ -9,12 +9,15 @@
 
 #include "features/camera/cloud/views/JVCameraCloudEventView.h"
 #include "features/camera/cloud/views/JVCameraCloudStateView.h"
+#include "features/camera/cloud/views/JVCameraEventRecordView.h"
 #include "features/camera/cloud/views/JVCloudStorageStateView.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "features/camera/cloud/views/JVCameraCloudeDateCell.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
 
 namespace {
 
@@ -36,6 +39,8 @@ public:
     void gotoCloudServicePurchase() override { asked.push_back("purchase"); }
     void gotoCloudVideoViewController() override { asked.push_back("recordings"); }
     void didRefresh() override { asked.push_back("refresh"); }
+    std::vector<std::int64_t> selected;
+    void didSelectedItemAtIndex(std::int64_t index) override { selected.push_back(index); }
 };
 
 struct CloudEventStrip : ::testing::Test {
@@ -124,6 +129,14 @@ TEST_F(CloudEventStrip, TheExpiredBannerFadesAfterSixSecondsAndShowsOnce)
 {
     reload(4, 3, 2);
     ASSERT_FALSE(strip->expiredView()->isHidden());
+    // A tap on the banner goes to the purchase.
+    std::shared_ptr<UIButton> bannerTap;
+    for (const auto& part : strip->expiredView()->subviews())
+        if (auto button = std::dynamic_pointer_cast<UIButton>(part))
+            bannerTap = button;
+    ASSERT_TRUE(bannerTap);
+    bannerTap->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_EQ(owner->asked, (std::vector<std::string> { "purchase" }));
     clock->advance(5.9);
     EXPECT_FALSE(strip->expiredView()->isHidden());
     clock->advance(0.2);
@@ -261,4 +274,72 @@ TEST(CloudCovers, TheStripCoverChangesLookOnlyAsItsFlagsSayAndItsButtonFollowsTh
     EXPECT_GT(sub.size.height, 3 * cover->subTextLabel()->font()->lineHeight() - 1) << "every line has room";
     EXPECT_NEAR(cover->button()->frame().minY(), sub.maxY() + 20, 1e-9);
     EXPECT_EQ(cover->textLabel()->frame().minY(), 51);
+}
+
+TEST_F(CloudEventStrip, ATapOnAnItemReportsThatItemsIndex)
+{
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    window->addSubview(strip);
+    reload(2, 4, 2);
+    window->layoutIfNeeded();
+    auto row = strip->eventScrollView();
+    std::vector<std::shared_ptr<UIView>> items;
+    for (const auto& view : row->scrollView()->subviews())
+        if (std::dynamic_pointer_cast<JVCameraCloudEventCell>(view))
+            items.push_back(view);
+    ASSERT_EQ(items.size(), 4u);
+    double step = row->itemSize().width + row->itemSpace();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i]->tag(), long(i));
+        EXPECT_EQ(items[i]->frame().minX(), step * double(i)) << i;
+    }
+    // The second and then the first: each tap names its own item.
+    for (std::size_t i : { 1u, 0u }) {
+        ASSERT_TRUE(UITestDriver::tapView(*items[i])) << i;
+        NSRunLoop::runUntilIdle();
+    }
+    EXPECT_EQ(owner->selected, (std::vector<std::int64_t> { 1, 0 }));
+    strip->removeFromSuperview();
+}
+
+namespace {
+struct ListOwner : JVCameraEventRecordViewDataSouce, JVCameraEventRecordViewDelegate {
+    std::int64_t rows { 0 };
+    int more { 0 };
+    std::int64_t numberOfEventRecordInRecordView(JVCameraEventRecordView&) override { return rows; }
+    void eventRecordView_presentCell_atIndexPath(JVCameraEventRecordView&, JVCameraMoveDetectCell&, const NSIndexPath&) override { }
+    void eventRecordViewDidSelectedCheckMore(JVCameraEventRecordView&) override { ++more; }
+};
+} // namespace
+
+TEST_F(CloudEventStrip, TheEventListShowsRowsOrItsTextAndItsMoreBarAsksTheDelegate)
+{
+    auto owner = std::make_shared<ListOwner>();
+    auto list = std::make_shared<JVCameraEventRecordView>(CGRect { 0, 0, 375, 400 });
+    list->setDataSource(owner);
+    list->setDelegate(owner);
+    owner->rows = 3;
+    list->reloadData(false);
+    list->layoutIfNeeded();
+    EXPECT_FALSE(list->tableView()->isHidden());
+    EXPECT_TRUE(list->emptyTextLabel()->isHidden());
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 3);
+    list->reloadData(true);
+    EXPECT_TRUE(list->tableView()->isHidden());
+    EXPECT_FALSE(list->emptyTextLabel()->isHidden());
+    EXPECT_EQ(list->emptyTextLabel()->text(), jv_localized("ipc_motion_detected_no_data"));
+    // The bar's inset comes and goes with it; its tap asks the delegate.
+    list->hideMoreBar(true);
+    EXPECT_EQ(list->tableView()->contentInset().top, 0);
+    list->hideMoreBar(false);
+    EXPECT_EQ(list->tableView()->contentInset().top, 30);
+    EXPECT_EQ(list->tableView()->contentInset().bottom, 86);
+    std::shared_ptr<UIButton> moreTap;
+    for (const auto& part : list->checkMoreView()->subviews())
+        if (auto button = std::dynamic_pointer_cast<UIButton>(part))
+            moreTap = button;
+    ASSERT_TRUE(moreTap);
+    moreTap->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_EQ(owner->more, 1);
 }

@@ -9,6 +9,11 @@
 
 #include "features/camera/message/JVCameraDetectViewController.h"
 #include "features/camera/message/JVDetectMediaCell.h"
+#include "features/camera/message/JVCameraDetectService.h"
+#include "features/camera/message/JVDetectTypeCollectionViewCell.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/alert/JVAlertAction.h"
 #include "features/camera/message/player/JVCameraMessageMediaViewController.h"
 #include "features/camera/module/media/JVMessageMediaPlayerViewController.h"
 #include "uikit/photobrowser/JVPhotoBrowser.h"
@@ -108,7 +113,7 @@ protected:
         nav->pushViewController(page, false);
         settle();
     }
-    std::size_t rows() const { return page->list()->rows().size(); }
+    std::size_t rows() const { return page->detectData().size(); }
     // The "json" of the list calls the cloud got, oldest first.
     std::vector<Value> listCalls()
     {
@@ -140,9 +145,9 @@ TEST_F(CameraDetectPageTest, TodaysMessagesComeInPagesOfTwentyTwentyAndFive)
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(until([&] { return rows() == 20; })) << rows();
     EXPECT_TRUE(page->noDataCoverView()->isHidden());
-    EXPECT_EQ(page->dateButton()->titleForState(UIControlStateNormal).value_or(""), "2023-11-14");
+    EXPECT_EQ(page->dateBtn()->titleForState(UIControlStateNormal).value_or(""), "2023-11-14");
     EXPECT_TRUE(page->list()->mayHaveMore());
-    EXPECT_EQ(page->list()->rows().front().message.time, kToday + 3600 + 44 * 60) << "newest first";
+    EXPECT_EQ(page->detectData().front().time, kToday + 3600 + 44 * 60) << "newest first";
     ASSERT_NO_FATAL_FAILURE(loadMore(40));
     EXPECT_TRUE(page->list()->mayHaveMore());
     ASSERT_NO_FATAL_FAILURE(loadMore(45));
@@ -163,24 +168,24 @@ TEST_F(CameraDetectPageTest, TodaysMessagesComeInPagesOfTwentyTwentyAndFive)
 TEST_F(CameraDetectPageTest, ATypeAsksForItsCodesAndShowsOnlyThoseMessages)
 {
     ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_TRUE(until([&] { return rows() == 20 && page->types().size() == 4; }));
-    EXPECT_EQ(page->typeButton()->titleForState(UIControlStateNormal).value_or(""), jv_localized("ipc_notifi_center_all"));
+    ASSERT_TRUE(until([&] { return rows() == 20 && page->typeModelArr().size() == 4; }));
+    EXPECT_EQ(page->typeSelectBtn()->titleForState(UIControlStateNormal).value_or(""), jv_localized("ipc_notifi_center_all"));
     page->typeButtonAction();
-    EXPECT_FALSE(page->typeListView()->isHidden());
+    EXPECT_FALSE(page->typeSelectCollectionView()->isHidden());
     ASSERT_TRUE(UITestDriver::tapViewWithText("Sound"));
-    ASSERT_TRUE(until([&] { return rows() == 15 && page->list()->codes() == std::vector<std::string> { "ipc_sound" }; }))
+    ASSERT_TRUE(until([&] { return rows() == 15 && page->requestMsgCodesArr() == std::vector<std::string> { "ipc_sound" }; }))
         << rows();
-    EXPECT_TRUE(page->typeListView()->isHidden());
-    EXPECT_EQ(page->typeButton()->titleForState(UIControlStateNormal).value_or(""), "Sound");
-    for (const auto& row : page->list()->rows())
-        EXPECT_EQ(row.message.msgCode, "ipc_sound");
+    EXPECT_TRUE(page->typeSelectCollectionView()->isHidden());
+    EXPECT_EQ(page->typeSelectBtn()->titleForState(UIControlStateNormal).value_or(""), "Sound");
+    for (const auto& row : page->detectData())
+        EXPECT_EQ(row.msgCode, "ipc_sound");
     EXPECT_EQ(listCalls().back()["msgCodes"], Value::array({ Value("ipc_sound") }));
     EXPECT_FALSE(page->list()->mayHaveMore());
     // The list's first entry leads back to every type.
     page->typeButtonAction();
     ASSERT_TRUE(UITestDriver::tapViewWithText("All types"));
-    ASSERT_TRUE(until([&] { return rows() == 20 && page->list()->codes().empty(); })) << rows();
-    EXPECT_EQ(page->typeButton()->titleForState(UIControlStateNormal).value_or(""), "All types");
+    ASSERT_TRUE(until([&] { return rows() == 20 && page->requestMsgCodesArr().empty(); })) << rows();
+    EXPECT_EQ(page->typeSelectBtn()->titleForState(UIControlStateNormal).value_or(""), "All types");
 }
 
 TEST_F(CameraDetectPageTest, EditModeSelectsAllOrSomeAndTheCloudDeletesThem)
@@ -190,10 +195,10 @@ TEST_F(CameraDetectPageTest, EditModeSelectsAllOrSomeAndTheCloudDeletesThem)
     // The bar's Edit and Select all, tapped.
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("edit")));
     settle();
-    ASSERT_TRUE(page->list()->editing());
-    EXPECT_FALSE(page->confirmDeleteButton()->isHidden());
-    EXPECT_FALSE(page->confirmDeleteButton()->isEnabled()) << "nothing chosen";
-    EXPECT_FALSE(page->dateButton()->isEnabled());
+    ASSERT_TRUE(page->edittingMode());
+    EXPECT_FALSE(page->confirmDeleteBtn()->isHidden());
+    EXPECT_FALSE(page->confirmDeleteBtn()->isEnabled()) << "nothing chosen";
+    EXPECT_FALSE(page->dateBtn()->isEnabled());
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_ez_select_all")));
     settle();
     EXPECT_TRUE(page->fullSelectMode());
@@ -201,22 +206,22 @@ TEST_F(CameraDetectPageTest, EditModeSelectsAllOrSomeAndTheCloudDeletesThem)
     page->tableView_didSelectRowAtIndexPath(*page->tableView(), NSIndexPath::indexPathForRow_inSection(0, 0));
     EXPECT_EQ(page->list()->selectedCount(), 19u);
     EXPECT_TRUE(page->fullSelectMode()) << "a row tap leaves the select-all state";
-    EXPECT_EQ(page->confirmDeleteButton()->titleForState(UIControlStateNormal).value_or(""),
+    EXPECT_EQ(page->confirmDeleteBtn()->titleForState(UIControlStateNormal).value_or(""),
         jv_localized("ipc_motion_data_delete_action") + " (19)");
-    std::string kept = page->list()->rows().front().message.msgId;
-    ASSERT_TRUE(UITestDriver::tapView(*page->confirmDeleteButton()));
+    std::string kept = page->detectData().front().msgId;
+    ASSERT_TRUE(UITestDriver::tapView(*page->confirmDeleteBtn()));
     ASSERT_TRUE(until([&] { return rows() == 1; }));
-    EXPECT_EQ(page->list()->rows().front().message.msgId, kept);
-    EXPECT_TRUE(page->list()->editing()) << "the page stays in edit mode";
-    EXPECT_FALSE(page->confirmDeleteButton()->isEnabled());
+    EXPECT_EQ(page->detectData().front().msgId, kept);
+    EXPECT_TRUE(page->edittingMode()) << "the page stays in edit mode";
+    EXPECT_FALSE(page->confirmDeleteBtn()->isEnabled());
 
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel")));
     settle();
-    EXPECT_FALSE(page->list()->editing());
+    EXPECT_FALSE(page->edittingMode());
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("cancel"))) << "the back arrow is back";
     EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("edit")));
     EXPECT_FALSE(page->fullSelectMode());
-    EXPECT_TRUE(page->confirmDeleteButton()->isHidden());
+    EXPECT_TRUE(page->confirmDeleteBtn()->isHidden());
     // The cloud holds what is left: 45 less 19.
     page->loadDay(2023, 11, 14);
     ASSERT_TRUE(until([&] { return rows() == 20; }));
@@ -247,7 +252,7 @@ TEST_F(CameraDetectPageTest, AFailedNextPageKeepsItsPlaceAndEditModeLoadsNothing
 TEST_F(CameraDetectPageTest, ALateAnswerToAReplacedRequestChangesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_TRUE(until([&] { return rows() == 20 && page->types().size() == 4; }));
+    ASSERT_TRUE(until([&] { return rows() == 20 && page->typeModelArr().size() == 4; }));
     cloud->injectFault(CloudFault::make("jarvo.m.msg.list.by.json", CloudFault::Kind::Hold));
     // Entry 0 is every type; then motion and sound.
     page->chooseType(1);
@@ -259,8 +264,8 @@ TEST_F(CameraDetectPageTest, ALateAnswerToAReplacedRequestChangesNothing)
     ASSERT_TRUE(until([&] { return cloud->heldCount() == 0; }));
     settle();
     EXPECT_EQ(rows(), 15u);
-    for (const auto& row : page->list()->rows())
-        EXPECT_EQ(row.message.msgCode, "ipc_sound");
+    for (const auto& row : page->detectData())
+        EXPECT_EQ(row.msgCode, "ipc_sound");
 }
 
 TEST_F(CameraDetectPageTest, ADayWithoutMessagesShowsTheCover)
@@ -268,15 +273,15 @@ TEST_F(CameraDetectPageTest, ADayWithoutMessagesShowsTheCover)
     ASSERT_NO_FATAL_FAILURE(open("camsim-garage-01"));
     ASSERT_TRUE(until([&] { return !page->noDataCoverView()->isHidden(); }));
     EXPECT_EQ(rows(), 0u);
-    EXPECT_EQ(page->dateButton()->titleForState(UIControlStateNormal).value_or(""), "2023-11-14");
+    EXPECT_EQ(page->dateBtn()->titleForState(UIControlStateNormal).value_or(""), "2023-11-14");
     page->jv_naviRightItemAction(nullptr);
-    EXPECT_FALSE(page->list()->editing()) << "no edit mode on an empty list";
+    EXPECT_FALSE(page->edittingMode()) << "no edit mode on an empty list";
 }
 
 TEST_F(CameraDetectPageTest, TheListShowsTheMessagesWithTheirPictures)
 {
     ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_TRUE(until([&] { return rows() == 20 && page->types().size() == 4; }));
+    ASSERT_TRUE(until([&] { return rows() == 20 && page->typeModelArr().size() == 4; }));
     ASSERT_TRUE(until([&] {
         auto cells = page->tableView()->visibleCells();
         if (cells.empty())
@@ -306,17 +311,17 @@ TEST(CameraDetectCell, ASoundWinsOverAClipAndAClipOverAPictureInTheRowsLayout)
         { false, false, false, Kind::Text, 0 },
     };
     for (const auto& c : cases) {
-        JVCameraDetectRow row;
+        JVCameraMessageListModel row;
         if (c.audio)
-            row.message.attachAudios = Value::array({ "https://cloud/a.aac@k" });
+            row.attachAudios = { "https://cloud/a.aac@k" };
         if (c.video)
-            row.message.attachVideos = Value::array({ "https://cloud/v.mp4@k" });
+            row.attachVideos = { "https://cloud/v.mp4@k" };
         if (c.picture)
-            row.message.attachPic = "https://cloud/p.jpg@k";
-        EXPECT_EQ(JVDetectMediaCell::kindOf(row.message), c.kind) << c.audio << c.video << c.picture;
+            row.attachPics = "https://cloud/p.jpg@k";
+        EXPECT_EQ(JVDetectMediaCell::kindOf(row), c.kind) << c.audio << c.video << c.picture;
         EXPECT_NEAR(JVDetectMediaCell::heightForRow(row, 375), JVDetectMediaCell::kTextRowHeight + c.below, 1e-9);
         JVDetectMediaCell cell;
-        cell.setRow(row);
+        cell.setModel(row);
         EXPECT_EQ(cell.audioAreaView()->isHidden(), c.kind != Kind::Audio);
         EXPECT_EQ(cell.detectImage()->isHidden(), c.kind != Kind::Video && c.kind != Kind::Picture);
         EXPECT_EQ(cell.videoSignImage()->isHidden(), c.kind != Kind::Video);
@@ -337,10 +342,10 @@ TEST(CameraDetectCell, ADescriptionOnTwoLinesShowsBothAndPushesTheSoundDown)
     for (const auto& text : { shortText, twoLines }) {
         JVDetectMediaCell cell;
         cell.setFrame({ 0, 0, 375, 200 });
-        JVCameraDetectRow row;
-        row.message.msgContent = text;
-        row.message.attachAudios = Value::array({ "https://cloud/a.aac@k" });
-        cell.setRow(row);
+        JVCameraMessageListModel row;
+        row.msgContent = text;
+        row.attachAudios = { "https://cloud/a.aac@k" };
+        cell.setModel(row);
         cell.layoutIfNeeded();
         double desc = JVDetectMediaCell::descriptionHeight(text, textW);
         EXPECT_EQ(cell.messageDescLabel()->frame().size.height, desc) << text;
@@ -384,10 +389,10 @@ TEST_F(CameraDetectPageTest, ARingOfSoundAloneOpensInTheViewersSoundPlayer)
 
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(until([&] { return rows() == 20; }));
-    const auto& ring = page->list()->rows()[0].message;
-    ASSERT_EQ(ring.attachAudios.count(), 1u) << "the newest row is the ring";
-    EXPECT_EQ(ring.attachVideos.count(), 0u);
-    EXPECT_FALSE(ring.attachPic.empty()) << "the ring has a picture, yet its row shows the sound";
+    const auto& ring = page->detectData()[0];
+    ASSERT_EQ(ring.attachAudios.size(), 1u) << "the newest row is the ring";
+    EXPECT_EQ(ring.attachVideos.size(), 0u);
+    EXPECT_FALSE(ring.attachPics.empty()) << "the ring has a picture, yet its row shows the sound";
     auto cell = std::dynamic_pointer_cast<JVDetectMediaCell>(
         page->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
     ASSERT_TRUE(cell);
@@ -420,7 +425,7 @@ TEST_F(CameraDetectPageTest, ARingOfSoundAloneOpensInTheViewersSoundPlayer)
     auto player = std::dynamic_pointer_cast<JVCameraMessageMediaViewController>(viewer->clipPlayer());
     ASSERT_TRUE(player);
     EXPECT_FALSE(player->isVideo());
-    EXPECT_EQ(player->url(), ring.attachAudios[0].stringValue());
+    EXPECT_EQ(player->url(), ring.attachAudios[0]);
     nav->popViewControllerAnimated(false);
     settle();
 }
@@ -429,9 +434,9 @@ TEST_F(CameraDetectPageTest, TheViewersPictureTypeOpensTheSealedPictureFullScree
 {
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(until([&] { return rows() == 20; }));
-    const auto& message = page->list()->rows()[0].message;
-    ASSERT_NE(message.attachPic.find('@'), std::string::npos) << "a sealed picture: address@key";
-    auto viewer = std::make_shared<JVMessageMediaPlayerViewController>(2, std::vector<std::string> { message.attachPic },
+    const auto& message = page->detectData()[0];
+    ASSERT_NE(message.attachPics.find('@'), std::string::npos) << "a sealed picture: address@key";
+    auto viewer = std::make_shared<JVMessageMediaPlayerViewController>(2, std::vector<std::string> { message.attachPics },
         message.msgId, message.msgTitle, "10:15:00");
     nav->pushViewController(viewer, false);
     settle();
@@ -448,12 +453,12 @@ TEST_F(CameraDetectPageTest, TheViewersPictureTypeOpensTheSealedPictureFullScree
     settle();
 
     // Type 3 shows nothing at all: no bars, no delete button.
-    auto empty = std::make_shared<JVMessageMediaPlayerViewController>(3, std::vector<std::string> { message.attachPic },
+    auto empty = std::make_shared<JVMessageMediaPlayerViewController>(3, std::vector<std::string> { message.attachPics },
         message.msgId, message.msgTitle, "10:15:00");
     nav->pushViewController(empty, false);
     settle();
     EXPECT_FALSE(empty->photoBrowser());
-    EXPECT_FALSE(empty->deleteButton());
+    EXPECT_FALSE(empty->deleteBtn());
     EXPECT_FALSE(UITestDriver::findViewWithText("10:15:00"));
     nav->popViewControllerAnimated(false);
     settle();
@@ -463,13 +468,15 @@ TEST_F(CameraDetectPageTest, ADeletionConfirmedOnTheViewerRemovesTheMessageInThe
 {
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(until([&] { return rows() == 20; }));
-    std::string first = page->list()->rows()[0].message.msgId;
+    std::string first = page->detectData()[0].msgId;
     page->openMedia(0);
     settle();
     auto viewer = std::dynamic_pointer_cast<JVMessageMediaPlayerViewController>(nav->topViewController());
     ASSERT_TRUE(viewer) << "the row's clip opens in the viewer";
-    ASSERT_FALSE(viewer->deleteButton()->isHidden());
-    ASSERT_TRUE(UITestDriver::tapView(*viewer->deleteButton()));
+    EXPECT_EQ(viewer->msgTime(), "01:44:00") << "the message's time on the phone's clock";
+    EXPECT_EQ(viewer->msgTitle(), page->detectData()[0].msgTitle);
+    ASSERT_FALSE(viewer->deleteBtn()->isHidden());
+    ASSERT_TRUE(UITestDriver::tapView(*viewer->deleteBtn()));
     // Cancel keeps everything.
     bool tapped = false;
     for (int i = 0; i < 20 && !tapped; ++i) {
@@ -483,7 +490,22 @@ TEST_F(CameraDetectPageTest, ADeletionConfirmedOnTheViewerRemovesTheMessageInThe
     EXPECT_EQ(nav->topViewController(), viewer);
     EXPECT_TRUE(cloud->receivedCalls("jarvo.m.msg.remove").empty());
 
-    ASSERT_TRUE(UITestDriver::tapView(*viewer->deleteButton()));
+    ASSERT_TRUE(UITestDriver::tapView(*viewer->deleteBtn()));
+    settle();
+    {
+        // The question's delete is red, its cancel is not.
+        auto colourOf = [](const char* text) {
+            auto view = UITestDriver::findViewWithText(text);
+            while (view && !std::dynamic_pointer_cast<UIButton>(view))
+                view = view->superview();
+            auto button = std::dynamic_pointer_cast<UIButton>(view);
+            return button ? button->titleColorForState(UIControlStateNormal) : nullptr;
+        };
+        auto sure = colourOf("Delete"), cancel = colourOf(jv_localized("ipc_confirm_cancel").c_str());
+        ASSERT_TRUE(sure && cancel);
+        EXPECT_TRUE(sure->isEqual(*JVAlertAction::destructiveColor()));
+        EXPECT_FALSE(cancel->isEqual(*JVAlertAction::destructiveColor()));
+    }
     tapped = false;
     for (int i = 0; i < 20 && !tapped; ++i) {
         clock->advance(0.1);
@@ -496,12 +518,12 @@ TEST_F(CameraDetectPageTest, ADeletionConfirmedOnTheViewerRemovesTheMessageInThe
     settle();
     EXPECT_EQ(nav->topViewController(), page) << "the viewer leaves first";
     ASSERT_EQ(cloud->receivedCalls("jarvo.m.msg.remove").size(), 1u);
-    for (const auto& row : page->list()->rows())
-        EXPECT_NE(row.message.msgId, first);
+    for (const auto& row : page->detectData())
+        EXPECT_NE(row.msgId, first);
     viewer.reset();
     page->loadDay(2023, 11, 14);
     ASSERT_TRUE(until([&] { return rows() == 20; }));
-    EXPECT_NE(page->list()->rows()[0].message.msgId, first) << "the cloud no longer holds it";
+    EXPECT_NE(page->detectData()[0].msgId, first) << "the cloud no longer holds it";
 }
 
 TEST(CameraDetectPageDay, ReadsAsTheOtherCameraPagesDays)
@@ -511,4 +533,216 @@ TEST(CameraDetectPageDay, ReadsAsTheOtherCameraPagesDays)
     };
     for (const auto& [y, m, d, text] : cases)
         EXPECT_EQ(JVCameraDetectViewController::dayTitle(y, m, d), text);
+}
+
+TEST_F(CameraDetectPageTest, TheServiceAsksTheMessageCentreInItsShapesAndMapsItsAnswers)
+{
+    auto service = JVCameraDetectService::initWithDeviceId(kCamera);
+    auto failed = [](const NSError& error) { ADD_FAILURE() << error.localizedDescription(); };
+    auto [start, end] = JVCameraDetectList::dayWindow(2023, 11, 14);
+
+    // The list, with and without codes: "keepOrig" always, "msgCodes" only when there are some.
+    struct ListCase {
+        std::vector<std::string> codes;
+        std::size_t rows;
+    } lists[] = { { {}, 20 }, { { "ipc_sound" }, 15 } };
+    for (const auto& c : lists) {
+        auto got = std::make_shared<std::optional<std::vector<JVCameraMessageListModel>>>();
+        bool answered = false;
+        service->requestDetectTypeEventWithMsgCodes(c.codes, double(start), double(end), 0, 20,
+            [&, got](auto models) { *got = std::move(models); answered = true; }, failed);
+        ASSERT_TRUE(until([&] { return answered; }));
+        ASSERT_TRUE(got->has_value());
+        ASSERT_EQ((*got)->size(), c.rows) << c.codes.size();
+        for (const auto& m : **got) {
+            EXPECT_FALSE(m.msgId.empty()) << "from the reply's \"id\"";
+            EXPECT_EQ(m.rightIconType, 0);
+            EXPECT_EQ(m.msgSrcId, kCamera);
+            EXPECT_FALSE(m.attachVideos.empty());
+            EXPECT_NE(m.attachPics.find('@'), std::string::npos) << "the sealed picture keeps its key";
+        }
+        Value sent = listCalls().back();
+        EXPECT_EQ(sent["msgSrcId"].stringValue(), kCamera);
+        EXPECT_TRUE(sent["keepOrig"].isBool() && sent["keepOrig"].boolValue());
+        EXPECT_EQ(sent["msgType"].intValue(), 4);
+        EXPECT_EQ(sent.contains("msgCodes"), !c.codes.empty());
+    }
+
+    // The days of a month: the month without a leading zero, in the zone given.
+    struct DaysCase {
+        long year, month;
+        const char* sent;
+    } months[] = { { 2024, 12, "2024-12" }, { 2024, 5, "2024-5" }, { 2023, 11, "2023-11" } };
+    for (const auto& c : months) {
+        bool answered = false;
+        std::optional<Value> days;
+        service->requestMoveDetectEventListDateWithYear(c.year, c.month, NSTimeZone::UTC(),
+            [&](std::optional<Value> answer) { days = std::move(answer); answered = true; }, failed);
+        ASSERT_TRUE(until([&] { return answered; }));
+        auto calls = cloud->receivedCalls("jarvo.m.msg.days.by.json");
+        ASSERT_FALSE(calls.empty());
+        Value json = calls.back().params["json"];
+        if (json.isString())
+            json = Value::fromJSON(json.stringValue()).value_or(Value());
+        EXPECT_EQ(json["month"].stringValue(), c.sent);
+        EXPECT_EQ(json["timeZone"].stringValue(), NSTimeZone::UTC().name());
+        ASSERT_TRUE(days.has_value()) << c.sent;
+        EXPECT_EQ(days->count() > 0, c.month == 11 && c.year == 2023) << c.sent;
+    }
+    // Without a zone, or without a camera, nothing is asked and no block runs.
+    std::size_t before = cloud->receivedCount("jarvo.m.msg.days.by.json");
+    bool called = false;
+    service->requestMoveDetectEventListDateWithYear(2023, 11, std::nullopt, [&](auto) { called = true; },
+        [&](const NSError&) { called = true; });
+    JVCameraDetectService::initWithDeviceId("")->requestMoveDetectEventListDateWithYear(2023, 11, NSTimeZone::UTC(),
+        [&](auto) { called = true; }, [&](const NSError&) { called = true; });
+    settle();
+    EXPECT_FALSE(called);
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.msg.days.by.json"), before);
+
+    // The types: their labels and the codes each stands for.
+    std::vector<JVCameraMessageTypeModel> types;
+    bool typed = false;
+    service->requestDetectEventTypeWithSuccess([&](auto answer) { types = std::move(answer); typed = true; }, failed);
+    ASSERT_TRUE(until([&] { return typed; }));
+    ASSERT_EQ(types.size(), 4u);
+    auto sound = std::find_if(types.begin(), types.end(), [](const auto& t) { return t.typeLabelStr == "Sound"; });
+    ASSERT_NE(sound, types.end());
+    EXPECT_EQ(sound->msgCodeArr, std::vector<std::string> { "ipc_sound" });
+
+    // Removal: the ids in the order given, one comma between, none for an empty list.
+    struct RemoveCase {
+        std::vector<std::string> ids;
+        const char* sent;
+    } removals[] = { { { "m2", "m1" }, "m2,m1" }, { {}, "" } };
+    for (const auto& c : removals) {
+        bool done = false;
+        service->deleteWithEventIdArray(c.ids, [&] { done = true; }, [&](const NSError&) { done = true; });
+        ASSERT_TRUE(until([&] { return done; }));
+        auto calls = cloud->receivedCalls("jarvo.m.msg.remove");
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back().params["ids"].stringValue(), c.sent);
+    }
+}
+
+TEST(CameraMessageModels, TheMapperReadsTheCloudsKeys)
+{
+    auto message = JVCameraMessageListModel::modelWithJSON(*Value::fromJSON(R"({"id":"m9","msgCode":"ipc_motion",
+        "attachPics":"https://cloud/p.jpg@k","attachVideos":["https://cloud/v.mp4@k"],"attachAudios":[],
+        "actionURL":"kalvor://open","provider":2,"time":1699920000,"msgTitle":"Porch","dateTime":"2023-11-14"})"));
+    EXPECT_EQ(message.msgId, "m9");
+    EXPECT_EQ(message.rightIconType, 0);
+    EXPECT_EQ(message.attachPics, "https://cloud/p.jpg@k");
+    EXPECT_EQ(message.attachVideos, std::vector<std::string> { "https://cloud/v.mp4@k" });
+    EXPECT_TRUE(message.attachAudios.empty());
+    EXPECT_EQ(message.actionURL, "kalvor://open");
+    EXPECT_EQ(message.provider, 2);
+    EXPECT_EQ(message.time, 1699920000);
+    auto type = JVCameraMessageTypeModel::modelWithJSON(
+        *Value::fromJSON(R"({"typeId":"t2","describe":"People","msgCode":["ipc_human","ipc_face"]})"));
+    EXPECT_EQ(type.typeId, "t2");
+    EXPECT_EQ(type.typeLabelStr, "People");
+    EXPECT_EQ(type.msgCodeArr, (std::vector<std::string> { "ipc_human", "ipc_face" }));
+    EXPECT_EQ(JVCameraMessageListModel::modelArrayWithJSON(*Value::fromJSON(R"([{"id":"a"},3,"x",{"id":"b"}])")).size(), 2u)
+        << "only dictionaries become messages";
+}
+
+TEST_F(CameraDetectPageTest, TheTypeListShowsTheFirstTypeChosenAndColoursThePickedOne)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(until([&] { return rows() == 20 && page->typeModelArr().size() == 4; }));
+    auto list = page->typeSelectCollectionView();
+    EXPECT_EQ(list->frame().size.height, 4 * 44) << "one 44-point entry per type";
+    page->typeSelectBtn()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    settle();
+    ASSERT_FALSE(list->isHidden());
+    auto cellAt = [&](long item) {
+        return std::dynamic_pointer_cast<JVDetectTypeCollectionViewCell>(
+            list->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(item, 0)));
+    };
+    auto accent = [&](long item) { return cellAt(item)->typeStrLabel()->textColor()->isEqual(*JV_HexColor(0x6279FC)); };
+    ASSERT_TRUE(cellAt(0) && cellAt(1));
+    EXPECT_EQ(cellAt(1)->typeStrLabel()->text(), page->typeModelArr()[1].typeLabelStr);
+    EXPECT_TRUE(accent(0)) << "shown chosen at load";
+    EXPECT_FALSE(accent(1));
+    EXPECT_TRUE(page->requestMsgCodesArr().empty()) << "shown chosen, yet every type is asked for";
+    EXPECT_FALSE(listCalls().back().contains("msgCodes"));
+    // A real tap on an entry picks it.
+    ASSERT_TRUE(UITestDriver::tapView(*cellAt(1)));
+    ASSERT_TRUE(until([&] { return page->requestMsgCodesArr() == page->typeModelArr()[1].msgCodeArr; }));
+    EXPECT_TRUE(list->isHidden());
+    EXPECT_FALSE(page->typeSelectBtn()->isSelected());
+    EXPECT_EQ(page->typeSelectBtn()->titleForState(UIControlStateNormal).value_or(""), page->typeModelArr()[1].typeLabelStr);
+    EXPECT_TRUE(accent(1));
+    EXPECT_FALSE(accent(0));
+}
+
+TEST_F(CameraDetectPageTest, TheViewerShowsItsMediumFullScreenUnderAClearBarWithTheBinAtTheBottomRight)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(until([&] { return rows() == 20; }));
+    const auto& message = page->detectData()[0];
+    ASSERT_FALSE(message.attachVideos.empty());
+    struct Case {
+        long type;
+        std::string data;
+        bool bars, content;
+        bool hideBin; // set before the view loads
+    } cases[] = {
+        { 0, message.attachVideos[0], true, true, false },
+        { 2, message.attachPics, true, true, true },
+        { 7, message.attachPics, true, false, false },
+        { 3, message.attachPics, false, false, false },
+    };
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    for (const auto& c : cases) {
+        auto viewer = std::make_shared<JVMessageMediaPlayerViewController>(c.type, std::vector<std::string> { c.data },
+            message.msgId, "Front porch camera", "01:44:00");
+        EXPECT_FALSE(viewer->hideDeleteBtn()) << "the bin shows unless hidden";
+        viewer->setHideDeleteBtn(c.hideBin);
+        nav->pushViewController(viewer, false);
+        settle();
+        EXPECT_TRUE(jv_topBarHidden(*viewer)) << c.type;
+        EXPECT_EQ(jv_topBarPopGestureType(*viewer), 0u) << "no back swipe";
+        EXPECT_TRUE(viewer->prefersStatusBarHidden());
+        EXPECT_EQ(viewer->supportedInterfaceOrientations(), unsigned(UIInterfaceOrientationMaskPortrait));
+        EXPECT_TRUE(viewer->view()->backgroundColor()->isEqual(*UIColor::blackColor()));
+        EXPECT_EQ(viewer->contentView() != nullptr, c.content) << c.type;
+        if (c.content)
+            EXPECT_EQ(viewer->contentView()->frame(), screen) << c.type;
+        if (c.type == 0) {
+            EXPECT_TRUE(viewer->clipPlayer()) << "the sealed clip plays in the alarm clip player";
+            EXPECT_EQ(viewer->contentView(), viewer->clipPlayer()->view());
+        }
+        EXPECT_EQ(viewer->naviBar() != nullptr, c.bars) << c.type;
+        EXPECT_EQ(viewer->deleteBtn() != nullptr, c.bars) << c.type;
+        if (!c.bars) {
+            nav->popViewControllerAnimated(false);
+            settle();
+            continue;
+        }
+        auto bar = viewer->naviBar();
+        EXPECT_TRUE(bar->backgroundColor()->isEqual(*UIColor::clearColor()));
+        EXPECT_EQ(bar->frame(), CGRect::make(0, JV_StatusBarHeight(), screen.size.width, JV_NaviBarHeight()));
+        EXPECT_EQ(viewer->backButton()->frame(), CGRect::make(5, 0, 44, 44));
+        EXPECT_TRUE(viewer->backButton()->imageForState(UIControlStateNormal)) << "the panel's back arrow";
+        EXPECT_EQ(viewer->titleLabel()->text(), "Front porch camera");
+        EXPECT_EQ(viewer->timeLabel()->text(), "01:44:00");
+        EXPECT_NEAR(viewer->titleLabel()->frame().midX(), screen.size.width / 2, 0.5);
+        EXPECT_EQ(viewer->titleLabel()->frame().minY(), 2);
+        EXPECT_EQ(viewer->timeLabel()->frame().minY(), 22);
+        EXPECT_EQ(viewer->titleLabel()->font()->pointSize(), 14);
+        EXPECT_EQ(viewer->timeLabel()->font()->pointSize(), 12);
+        auto bin = viewer->deleteBtn();
+        EXPECT_FALSE(bin->titleForState(UIControlStateNormal).has_value()) << "a picture, not a word";
+        ASSERT_TRUE(bin->imageForState(UIControlStateNormal));
+        EXPECT_EQ(bin->frame(),
+            CGRect::make(screen.size.width - 24 - 32, screen.size.height - JV_ScreenSafeBottom() - 20 - 32, 32, 32));
+        EXPECT_EQ(bin->isHidden(), c.hideBin) << c.type;
+        // The back arrow leaves.
+        ASSERT_TRUE(UITestDriver::tapView(*viewer->backButton())) << c.type;
+        clock->advance(1);
+        settle();
+        EXPECT_EQ(nav->topViewController(), page) << c.type;
+    }
 }

@@ -214,7 +214,7 @@ TEST_F(CameraRoutes, TheRoutesAnswerByTheirParameters)
             EXPECT_TRUE(c.result);
             EXPECT_EQ(page->devId(), "dev-door");
             EXPECT_EQ(page->msgTitle(), "Door camera");
-            EXPECT_EQ(page->data(), std::vector<std::string> { album + "/clip.mp4" });
+            EXPECT_EQ(page->dataArray(), std::vector<std::string> { album + "/clip.mp4" });
             EXPECT_TRUE(page->hideDeleteBtn());
             nav->popToRootViewControllerAnimated(false);
             settle();
@@ -245,7 +245,7 @@ TEST_F(CameraRoutes, TheMediaViewerPlaysTheVideoAndTheRecordingOfAMessage)
     settle();
     auto video = viewer();
     ASSERT_NE(video, nullptr);
-    EXPECT_FALSE(video->deleteButton()->isHidden());
+    EXPECT_FALSE(video->deleteBtn()->isHidden());
     ASSERT_NE(video->videoView(), nullptr) << "a video plays in the app's one video player";
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return video->videoView()->isPlaying() || video->videoView()->videoUnavailable(); }, 20));
     EXPECT_TRUE(video->videoView()->isPlaying());
@@ -258,7 +258,7 @@ TEST_F(CameraRoutes, TheMediaViewerPlaysTheVideoAndTheRecordingOfAMessage)
     settle();
     auto listener = viewer();
     ASSERT_NE(listener, nullptr);
-    EXPECT_TRUE(listener->deleteButton()->isHidden());
+    EXPECT_TRUE(listener->deleteBtn()->isHidden());
     EXPECT_EQ(listener->stateText(), "Playing the recording");
     ASSERT_TRUE(NSRunLoop::runUntil([&] {
         return listener->stateText() == "Played to the end" || listener->stateText() == "This recording cannot be played";

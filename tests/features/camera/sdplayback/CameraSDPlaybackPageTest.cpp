@@ -439,7 +439,7 @@ TEST_F(CameraSDPlaybackPageTest, ARecordingOfTheCardLandsInTheAlbumWhereItPlaysA
     if (pager->isHideNaviBar()) {
         ASSERT_TRUE(UITestDriver::tapView(*video->playButton()));
     }
-    ASSERT_TRUE(until([&] { return !pager->isHideNaviBar() && UITestDriver::tapView(*pager->deleteButton()).has_value(); }));
+    ASSERT_TRUE(until([&] { return !pager->isHideNaviBar() && UITestDriver::tapView(*pager->deleteBtn()).has_value(); }));
     ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText(jv_localized("jv_delete")).has_value(); }));
     ASSERT_TRUE(until([&] { return nav->topViewController() == grid; })) << "the empty pager leaves";
     ASSERT_TRUE(until([&] { return grid->resources().empty(); }));

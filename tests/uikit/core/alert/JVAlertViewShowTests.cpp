@@ -402,3 +402,40 @@ TEST_F(AlertTest, ANoticeRepeatingOneOnScreenIsNotShownAgain)
     settle();
     EXPECT_TRUE(later->isShowing());
 }
+
+TEST_F(AlertTest, ADestructiveButtonIsRedWhereverItStandsAndAnswersItsIndex)
+{
+    struct Case {
+        const char* name;
+        JVAlertView::Titles others;
+        std::string cancel;
+        long destructive;
+        std::vector<std::string> shown; // in the order the card draws them
+    } cases[] = {
+        { "cancel beside", { "Delete" }, "Cancel", 1, { "Cancel", "Delete" } },
+        { "no cancel", { "Cancel", "Delete" }, "", 1, { "Cancel", "Delete" } },
+        { "stacked", { "Keep", "Delete" }, "Cancel", 2, { "Keep", "Delete", "Cancel" } },
+        { "sheet", { "Delete" }, "Cancel", 1, { "Delete" } },
+    };
+    for (const auto& c : cases) {
+        Taps taps;
+        auto style = std::string(c.name) == "sheet" ? JVAlertViewStyle::ActionSheet : JVAlertViewStyle::Alert;
+        auto alert = JVAlertView::initWithTitle("Delete this?", "", style, c.others, c.cancel, taps.handler());
+        alert->setDestructiveButtonIndex(c.destructive);
+        alert->show();
+        settle();
+        auto titles = buttonTitles(*alert);
+        titles.resize(c.shown.size());
+        ASSERT_EQ(titles, c.shown) << c.name;
+        for (const auto& button : alert->alertBtns()) {
+            auto title = button->titleForState(UIControlStateNormal).value_or("");
+            bool red = button->titleColorForState(UIControlStateNormal)->isEqual(*JVAlertAction::destructiveColor());
+            EXPECT_EQ(red, title == "Delete") << c.name << ": " << title;
+        }
+        ASSERT_TRUE(UITestDriver::tapViewWithText("Delete")) << c.name;
+        EXPECT_EQ(taps.indexes, (std::vector<long> { c.destructive })) << c.name;
+        settle();
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+}
