@@ -477,11 +477,23 @@ void JarvoSmartCameraSettingViewController::loadCloudParts()
     auto f = facts();
     if (!f.online || f.shared)
         return;
+    getOfflineSupportStatus();
+    if (f.moduleFramework)
+        getThirdPartyInfo();
+}
+
+std::function<void(const NSError&)> JarvoSmartCameraSettingViewController::warnOnPage()
+{
     std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
-    auto warn = [weak](const NSError& error) {
+    return [weak](const NSError& error) {
         if (auto self = weak.lock())
             JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
     };
+}
+
+void JarvoSmartCameraSettingViewController::getOfflineSupportStatus()
+{
+    std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
     m_offline = JarvoSmartCameraOfflineReminder::make(devId());
     m_offline->loadSupport(
         [weak](bool shown, bool enabled) {
@@ -492,14 +504,17 @@ void JarvoSmartCameraSettingViewController::loadCloudParts()
             self->m_offlineEnabled = enabled;
             self->rebuild();
         },
-        warn);
-    if (!f.moduleFramework)
-        return;
+        warnOnPage());
+}
+
+void JarvoSmartCameraSettingViewController::getThirdPartyInfo()
+{
     auto config = JVCustomConfig::sharedInstance();
     std::string appKey = config && config->jvAppKey() ? *config->jvAppKey() : "";
     // Without the app's key no service can be listed for it.
     if (appKey.empty())
         return;
+    std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
     JarvoSmartCameraThirdPartySection::fetch(JV_MainBundleVersion(), appKey,
         [weak](const Value& result) {
             auto self = weak.lock();
@@ -515,7 +530,7 @@ void JarvoSmartCameraSettingViewController::loadCloudParts()
             self->m_thirdPartySection = section;
             self->rebuild();
         },
-        warn);
+        warnOnPage());
 }
 
 void JarvoSmartCameraSettingViewController::roomChanged(const std::string& changedId)

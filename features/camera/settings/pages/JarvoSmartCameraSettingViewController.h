@@ -85,6 +85,11 @@ private:
     void offlineNotiSwitch(JarvoSmartCameraSettingRowModel& row);
     void roomChanged(const std::string& devId);
     void loadCloudParts();
+    // Whether the cloud offers the offline reminder for this camera, and its state.
+    void getOfflineSupportStatus();
+    // The partner services the app offers and this camera's bits allow.
+    void getThirdPartyInfo();
+    std::function<void(const NSError&)> warnOnPage();
     void showFailureAndReload(const NSError& error);
     void forward(JarvoSmartCameraSettingOperation op);
     void refreshHeadRow();

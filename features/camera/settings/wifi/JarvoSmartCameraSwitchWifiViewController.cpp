@@ -63,8 +63,13 @@ void JarvoSmartCameraSwitchWifiViewController::wifihelper_didReceiveWifiInfo(Jar
     cancelWait();
     if (m_ifNeedShowSuccess) {
         m_ifNeedShowSuccess = false;
-        JXProgressUtils::showSuccess_toView(jv_localized("ipc_settings_switch_wf_connecting_success"), view());
+        showSuccess();
     }
+}
+
+void JarvoSmartCameraSwitchWifiViewController::showSuccess()
+{
+    JXProgressUtils::showSuccess_toView(jv_localized("ipc_settings_switch_wf_connecting_success"), view());
 }
 
 void JarvoSmartCameraSwitchWifiViewController::rebuildRows()
