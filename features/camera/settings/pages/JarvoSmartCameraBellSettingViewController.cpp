@@ -243,8 +243,13 @@ void BellPage::slide(bool up)
 void BellPage::bellTimeAction(JarvoSmartCameraSettingRowModel&)
 {
     alertPickerView()->pickerView()->selectRow_inComponent_animated(long(m_bellTime - m_minBellTime), 0, false);
-    slide(!m_pickerShown);
+    if (m_pickerShown)
+        hidePicker();
+    else
+        showPicker();
 }
+
+void BellPage::showPicker() { slide(true); }
 
 void BellPage::hidePicker() { slide(false); }
 
