@@ -34,9 +34,19 @@ const std::shared_ptr<JarvoSmartPresetPointMQTTHelper>& JarvoSmartPresetPointLis
 void JarvoSmartPresetPointListViewController::viewDidLoad()
 {
     JarvoSmartCameraBaseSettingViewController::viewDidLoad();
-    setPageTitle(jv_localized("ipc_settings_preset_point"));
-    m_presetRange = dpHelper()->fetchRangeOfPresetPoint();
+    setPageTitle(jv_naviTitle());
+    loadData();
     createUI();
+}
+
+std::string JarvoSmartPresetPointListViewController::jv_naviTitle() const
+{
+    return jv_localized("ipc_settings_preset_point");
+}
+
+void JarvoSmartPresetPointListViewController::loadData()
+{
+    m_presetRange = dpHelper()->fetchRangeOfPresetPoint();
 }
 
 void JarvoSmartPresetPointListViewController::createUI()
@@ -52,6 +62,12 @@ void JarvoSmartPresetPointListViewController::createUI()
         double tableTop = top + pictureHeight + 10;
         table->setFrame({ 0, tableTop, w, std::max(0.0, JV_ScreenHeight() - tableTop) });
     }
+    initUIData();
+}
+
+void JarvoSmartPresetPointListViewController::initUIData()
+{
+    // No slots: the table stays empty, without header or guide.
     if (auto section = presetSection()) {
         setDatas({ section });
         tableView()->setTableFooterView(tableFooterView());
