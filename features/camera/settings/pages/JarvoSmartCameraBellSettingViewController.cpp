@@ -98,9 +98,9 @@ JarvoSmartCameraSettingSectionModel::SectionPtr BellPage::digitalChimeSection()
     auto dp = dpManager();
     auto self = weakFromThis<BellPage>().lock();
     if (jv_int(dp->valueForDP(kRingExists)) != 1) {
-        auto add = BellRow::arrowModel(jv_localized("ipc_setting_ring_add"), std::nullopt);
+        auto add = BellRow::arrowModelWithLeftText_rightText(jv_localized("ipc_setting_ring_add"), std::nullopt);
         add->setAction(BellRow::weakAction(self, &BellPage::bindDigitalChimeAction));
-        return JarvoSmartCameraSettingSectionModel::make(std::nullopt, { add });
+        return JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(std::nullopt, { add });
     }
     std::vector<RowPtr> rows;
     if (dp->isSupportDP(kTune)) {
@@ -116,7 +116,7 @@ JarvoSmartCameraSettingSectionModel::SectionPtr BellPage::digitalChimeSection()
         rows.push_back(time);
     }
     if (dp->isSupportDP(kVolume)) {
-        auto volume = JarvoSmartCameraSliderRowModel::sliderModel(jv_localized("ipc_settings_volume"), double(jv_int(dp->valueForDP(kVolume))));
+        auto volume = JarvoSmartCameraSliderRowModel::sliderModelWithTitle_value(jv_localized("ipc_settings_volume"), double(jv_int(dp->valueForDP(kVolume))));
         volume->setReuseIdentifier(JarvoSmartVolumeTableViewCell::kReuseIdentifier);
         volume->setRowHeight(88);
         volume->minValue = 1;
@@ -128,7 +128,7 @@ JarvoSmartCameraSettingSectionModel::SectionPtr BellPage::digitalChimeSection()
     }
     if (rows.empty())
         return nullptr;
-    auto section = JarvoSmartCameraSettingSectionModel::make(jv_localized("ipc_chime_type_digital"), rows);
+    auto section = JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(jv_localized("ipc_chime_type_digital"), rows);
     section->setFooterHeight(26);
     return section;
 }
@@ -155,7 +155,7 @@ void BellPage::initData()
     auto type = JarvoSmartCameraDPArrowRow(*titleForDp(kChimeType),
         JarvoSmartCameraLocalizable::textForChimeType(jv_string(dpManager()->valueForDP(kChimeType)).value_or("")), kChimeType);
     type->setAction(BellRow::weakAction(weakFromThis<BellPage>().lock(), &BellPage::selectorAction));
-    std::vector<SectionPtr> sections { JarvoSmartCameraSettingSectionModel::make(std::nullopt, { type }) };
+    std::vector<SectionPtr> sections { JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(std::nullopt, { type }) };
     if (jv_string(dpManager()->valueForDP(kChimeType)).value_or("") == kDigital)
         if (auto digital = digitalChimeSection())
             sections.push_back(digital);

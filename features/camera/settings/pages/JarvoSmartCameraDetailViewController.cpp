@@ -18,7 +18,7 @@ using Row = JarvoSmartCameraSettingRowModel;
 
 Row::RowPtr factRow(const char* key, const std::string& value)
 {
-    auto row = Row::model(jv_localized(key), value);
+    auto row = Row::modelWithLeftText_rightText(jv_localized(key), value);
     row->setAutoPerformAction(false);
     return row;
 }
@@ -85,7 +85,7 @@ void JarvoSmartCameraDetailViewController::initData(const Value& info)
     auto model = object ? object->deviceModel() : nullptr;
     if (model && !model->timezoneId().empty())
         rows.push_back(factRow("jv_panel_device_tz", model->timezoneId()));
-    setDatas({ JarvoSmartCameraSettingSectionModel::make(std::nullopt, rows) });
+    setDatas({ JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(std::nullopt, rows) });
     if (tableView())
         tableView()->reloadData();
     getSignal();
@@ -150,7 +150,7 @@ void JarvoSmartCameraDetailViewController::insertRow(const RowPtr& row, std::siz
 {
     auto sections = datas();
     if (sections.empty())
-        sections.push_back(JarvoSmartCameraSettingSectionModel::make(std::nullopt, {}));
+        sections.push_back(JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(std::nullopt, {}));
     auto& rows = sections[0]->rowModels;
     rows.insert(rows.begin() + long(std::min(index, rows.size())), row);
     setDatas(sections);

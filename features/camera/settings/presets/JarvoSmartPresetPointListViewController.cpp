@@ -81,14 +81,14 @@ JarvoSmartCameraBaseSettingViewController::SectionPtr JarvoSmartPresetPointListV
     std::size_t count = m_presetRange ? m_presetRange->size() : 0;
     auto self = sharedFromThis<JarvoSmartPresetPointListViewController>();
     for (std::size_t i = 0; i < count; ++i) {
-        auto row = JarvoSmartCameraSettingRowModel::arrowModel(titleForPreset(i + 1), std::nullopt);
+        auto row = JarvoSmartCameraSettingRowModel::arrowModelWithLeftText_rightText(titleForPreset(i + 1), std::nullopt);
         row->setExtData(Value(std::int64_t(i)));
         row->setAction(JarvoSmartCameraSettingRowModel::weakAction(self, &JarvoSmartPresetPointListViewController::presetActions));
         rows.push_back(row);
     }
     if (rows.empty())
         return nullptr;
-    return JarvoSmartCameraSettingSectionModel::make(jv_localized("ipc_settings_preset_point"), rows);
+    return JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(jv_localized("ipc_settings_preset_point"), rows);
 }
 
 std::shared_ptr<UIView> JarvoSmartPresetPointListViewController::tableFooterView()
