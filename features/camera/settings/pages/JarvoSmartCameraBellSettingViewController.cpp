@@ -124,6 +124,8 @@ JarvoSmartCameraSettingSectionModel::SectionPtr BellPage::digitalChimeSection()
         volume->dpName = kVolume;
         volume->setExtData(dp->valueForDP(kVolume));
         volume->setAutoPerformAction(false);
+        volume->minimumImageName = "ipc_ring_low";
+        volume->maximumImageName = "ipc_ring_high";
         rows.push_back(volume);
     }
     if (rows.empty())
@@ -186,6 +188,7 @@ void BellPage::configCell(UITableViewCell& cell, const RowPtr& row)
         volumeCell->titleLabel()->setText(row->leftText().value_or(""));
         volumeCell->slider()->setMinimumValue(float(slider->minValue));
         volumeCell->slider()->setMaximumValue(float(slider->maxValue));
+        volumeCell->setEndImages(slider->minimumImageName, slider->maximumImageName);
         std::weak_ptr<BellPage> weak = weakFromThis<BellPage>();
         std::weak_ptr<JarvoSmartCameraSliderRowModel> weakRow = slider;
         volumeCell->setValue_action(slider->value, [weak, weakRow](UISlider& s) {

@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "features/camera/settings/pages/JarvoSmartCameraAlertPickerView.h"
+#include "features/camera/settings/JarvoSmartCameraSettingImages.h"
 #include "features/camera/settings/pages/JarvoSmartCameraBellSettingViewController.h"
+#include "features/camera/settings/pages/JarvoSmartVolumeTableViewCell.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UISlider.h"
@@ -115,6 +118,24 @@ TEST_F(CameraBellPage, TheWheelGoesByItsMaskTheSliderWritesWhereItIsLetGoAndTheB
     auto sliders = UITestDriver::findViewsMatching([](const UIView& v) { return dynamic_cast<const UISlider*>(&v) != nullptr; });
     ASSERT_EQ(sliders.size(), 1u);
     auto slider = std::dynamic_pointer_cast<UISlider>(sliders[0]);
+    // A quiet and a loud speaker at the slider's ends, the slider between them.
+    auto cells = UITestDriver::findViewsMatching(
+        [](const UIView& v) { return dynamic_cast<const JarvoSmartVolumeTableViewCell*>(&v) != nullptr; });
+    ASSERT_EQ(cells.size(), 1u);
+    auto volumeCell = std::dynamic_pointer_cast<JarvoSmartVolumeTableViewCell>(cells[0]);
+    struct End {
+        std::shared_ptr<UIImageView> view;
+        const char* picture;
+    };
+    for (const auto& end : std::vector<End> { { volumeCell->minimumImageView(), "ipc_ring_low" },
+             { volumeCell->maximumImageView(), "ipc_ring_high" } }) {
+        ASSERT_TRUE(end.view->image()) << end.picture;
+        EXPECT_FALSE(end.view->isHidden()) << end.picture;
+        auto want = ipc_setting_imageNamed(end.picture);
+        EXPECT_EQ(end.view->image()->size(), want->size()) << end.picture;
+    }
+    EXPECT_GE(slider->frame().origin.x, volumeCell->minimumImageView()->frame().origin.x + 20);
+    EXPECT_LE(slider->frame().origin.x + slider->frame().size.width, volumeCell->maximumImageView()->frame().origin.x);
     CGRect track = slider->bounds();
     CGPoint from = slider->convertPoint_toView(CGPoint { track.size.width * 0.19, track.size.height / 2 }, nullptr);
     CGPoint to = slider->convertPoint_toView(CGPoint { track.size.width * 0.7, track.size.height / 2 }, nullptr);
