@@ -66,6 +66,7 @@ void TKImageView::bindPanGestures()
         auto pan = std::make_shared<UIPanGestureRecognizer>();
         pan->addTarget(self, [i](TKImageView& v, UIGestureRecognizer& g) { v.handleCornerPan(i, g); });
         m_corners[std::size_t(i)]->addGestureRecognizer(pan);
+        m_cornerPans[std::size_t(i)] = pan;
     }
     m_cropAreaPan = std::make_shared<UIPanGestureRecognizer>();
     m_cropAreaPan->addTarget(self, [](TKImageView& v, UIGestureRecognizer& g) { v.handleCropAreaPan(g); });
@@ -86,6 +87,7 @@ void TKImageView::createMidLines()
         mid->addGestureRecognizer(pan);
         m_cropArea->addSubview(mid);
         m_midLines[std::size_t(t)] = mid;
+        m_midPans[std::size_t(t)] = pan;
     }
 }
 
@@ -96,6 +98,8 @@ void TKImageView::removeMidLines()
             mid->removeFromSuperview();
         mid.reset();
     }
+    for (auto& pan : m_midPans)
+        pan.reset();
 }
 
 void TKImageView::setToCropImage(UIImagePtr image)
@@ -182,14 +186,14 @@ void TKImageView::setCropAreaMidLineHeight(double height)
 
 void TKImageView::setNeedScaleCrop(bool need)
 {
-    if (need && !m_pinch) {
-        m_pinch = std::make_shared<UIPinchGestureRecognizer>();
-        m_pinch->addTarget(weakFromThis<TKImageView>().lock(),
+    if (need && !m_cropAreaPinch) {
+        m_cropAreaPinch = std::make_shared<UIPinchGestureRecognizer>();
+        m_cropAreaPinch->addTarget(weakFromThis<TKImageView>().lock(),
             [](TKImageView& v, UIGestureRecognizer& g) { v.handleCropAreaPinch(g); });
-        m_cropArea->addGestureRecognizer(m_pinch);
-    } else if (!need && m_pinch) {
-        m_cropArea->removeGestureRecognizer(m_pinch.get());
-        m_pinch.reset();
+        m_cropArea->addGestureRecognizer(m_cropAreaPinch);
+    } else if (!need && m_cropAreaPinch) {
+        m_cropArea->removeGestureRecognizer(m_cropAreaPinch.get());
+        m_cropAreaPinch.reset();
     }
 }
 
@@ -431,9 +435,9 @@ void TKImageView::handleCropAreaPan(UIGestureRecognizer& g)
 {
     auto& pan = static_cast<UIPanGestureRecognizer&>(g);
     if (g.state() == UIGestureRecognizerState::Began)
-        m_oriCenter = centerOf(m_geometry.area);
+        m_cropAreaOriCenter = centerOf(m_geometry.area);
     else if (g.state() == UIGestureRecognizerState::Changed) {
-        m_geometry.panArea(m_oriCenter, pan.translationInView(m_imageView.get()));
+        m_geometry.panArea(m_cropAreaOriCenter, pan.translationInView(m_imageView.get()));
         showArea(true);
     }
 }
@@ -442,9 +446,9 @@ void TKImageView::handleMidPan(int type, UIGestureRecognizer& g)
 {
     auto& pan = static_cast<UIPanGestureRecognizer&>(g);
     if (g.state() == UIGestureRecognizerState::Began)
-        m_oriFrame = m_geometry.area;
+        m_cropAreaOriFrame = m_geometry.area;
     else if (g.state() == UIGestureRecognizerState::Changed) {
-        m_geometry.dragMidLine(type, m_oriFrame, pan.translationInView(m_cropArea.get()));
+        m_geometry.dragMidLine(type, m_cropAreaOriFrame, pan.translationInView(m_cropArea.get()));
         showArea(true);
     }
 }

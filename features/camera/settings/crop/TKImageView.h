@@ -56,7 +56,7 @@ public:
     void setMinSpace(double space);
     double minSpace() const { return m_geometry.minSpace; }
     void setNeedScaleCrop(bool need);
-    bool needScaleCrop() const { return m_pinch != nullptr; }
+    bool needScaleCrop() const { return m_cropAreaPinch != nullptr; }
     // The edge bars, only while the shape is free.
     void setShowMidLines(bool show);
     bool showMidLines() const { return m_showMidLines; }
@@ -122,6 +122,20 @@ public:
     std::shared_ptr<MidLineView> bottomMidLine() const { return midLine(1); }
     std::shared_ptr<MidLineView> leftMidLine() const { return midLine(2); }
     std::shared_ptr<MidLineView> rightMidLine() const { return midLine(3); }
+    std::shared_ptr<UIPanGestureRecognizer> cropAreaPan() const { return m_cropAreaPan; }
+    std::shared_ptr<UIPinchGestureRecognizer> cropAreaPinch() const { return m_cropAreaPinch; }
+    std::shared_ptr<UIPanGestureRecognizer> topLeftPan() const { return m_cornerPans[0]; }
+    std::shared_ptr<UIPanGestureRecognizer> topRightPan() const { return m_cornerPans[1]; }
+    std::shared_ptr<UIPanGestureRecognizer> bottomLeftPan() const { return m_cornerPans[2]; }
+    std::shared_ptr<UIPanGestureRecognizer> bottomRightPan() const { return m_cornerPans[3]; }
+    std::shared_ptr<UIPanGestureRecognizer> topMidPan() const { return m_midPans[0]; }
+    std::shared_ptr<UIPanGestureRecognizer> bottomMidPan() const { return m_midPans[1]; }
+    std::shared_ptr<UIPanGestureRecognizer> leftMidPan() const { return m_midPans[2]; }
+    std::shared_ptr<UIPanGestureRecognizer> rightMidPan() const { return m_midPans[3]; }
+    // Where a gesture began: the area's centre, its frame, its size.
+    CGPoint cropAreaOriCenter() const { return m_cropAreaOriCenter; }
+    CGRect cropAreaOriFrame() const { return m_cropAreaOriFrame; }
+    CGSize pinchOriSize() const { return m_pinchOriSize; }
 
     // The area centred at its first size (nothing without a picture).
     void resetCropAreaByAspectRatio();
@@ -167,9 +181,12 @@ private:
     std::array<std::shared_ptr<CornerView>, 4> m_corners;
     std::array<std::shared_ptr<MidLineView>, 4> m_midLines;
     std::shared_ptr<UIPanGestureRecognizer> m_cropAreaPan;
-    std::shared_ptr<UIPinchGestureRecognizer> m_pinch;
-    CGPoint m_oriCenter {};
-    CGRect m_oriFrame {};
+    // topLeftPan, topRightPan, bottomLeftPan, bottomRightPan; the bars' in
+    // the order top, bottom, left, right.
+    std::array<std::shared_ptr<UIPanGestureRecognizer>, 4> m_cornerPans, m_midPans;
+    std::shared_ptr<UIPinchGestureRecognizer> m_cropAreaPinch;
+    CGPoint m_cropAreaOriCenter {};
+    CGRect m_cropAreaOriFrame {};
     CGSize m_pinchOriSize {};
     bool m_showInsideCropButton { false };
     double m_btnCropWH { 20 };

@@ -111,7 +111,7 @@ void JarvoSmartCameraDetailViewController::device_signal(JarvoSmartDevice&, cons
         m_wifiRowModel->setRightText(*text);
     } else {
         m_wifiRowModel = factRow("wifi_signal_strength", *text);
-        insertRow(m_wifiRowModel, datas().empty() ? 0 : datas()[0]->rowModels.size());
+        insertRow_atIndex(m_wifiRowModel, datas().empty() ? 0 : datas()[0]->rowModels.size());
     }
     if (tableView())
         tableView()->reloadData();
@@ -125,7 +125,7 @@ void JarvoSmartCameraDetailViewController::getDevShared()
         return;
     if (!model->isShare()) {
         auto user = JarvoSmartUser::sharedInstance();
-        insertRow(factRow("pps_owner", user ? user->userName() : std::string()), 0);
+        insertRow_atIndex(factRow("pps_owner", user ? user->userName() : std::string()), 0);
         if (tableView())
             tableView()->reloadData();
         return;
@@ -139,14 +139,14 @@ void JarvoSmartCameraDetailViewController::getDevShared()
             std::string owner = ownerText(sharer.name, sharer.mobile, sharer.email);
             if (!self || owner.empty())
                 return;
-            self->insertRow(factRow("pps_owner", owner), 0);
+            self->insertRow_atIndex(factRow("pps_owner", owner), 0);
             if (self->tableView())
                 self->tableView()->reloadData();
         },
         nullptr);
 }
 
-void JarvoSmartCameraDetailViewController::insertRow(const RowPtr& row, std::size_t index)
+void JarvoSmartCameraDetailViewController::insertRow_atIndex(const RowPtr& row, std::size_t index)
 {
     auto sections = datas();
     if (sections.empty())
