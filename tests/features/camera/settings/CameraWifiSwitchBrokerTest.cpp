@@ -435,6 +435,35 @@ TEST_F(CameraWifiSwitchBroker, ACameraThatNeverTellsItsNetworkIsReportedAfterAMi
     EXPECT_FALSE(screen.page->isWifiConnected().has_value());
 }
 
+TEST_F(CameraWifiSwitchBroker, ComingBackToTheFirstPageAsksAgainAndWaitsAFreshMinute)
+{
+    auto clock = ManualClock::install(1798376709.0);
+    WifiPageWindow screen("cam_mute", clock);
+    const char* unreachable = "The camera does not answer. Check that it is online and try again.";
+    ASSERT_TRUE(publishesAnswered());
+    clock->advance(40);
+    NSRunLoop::runUntilIdle();
+    // Away on the next page: the first page's wait stops.
+    auto list = std::make_shared<JarvoSmartCameraSwitchWifiListViewController>();
+    list->setDevId("cam_mute");
+    list->setWifiHelper(screen.page->wifiHelper());
+    screen.nav->pushViewController(list, false);
+    NSRunLoop::runUntilIdle();
+    clock->advance(30);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(UITestDriver::findViewWithText(unreachable)) << "no alert while the page is away";
+    screen.nav->popViewControllerAnimated(false);
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(publishesAnswered());
+    clock->advance(59);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(UITestDriver::findViewWithText(unreachable)) << "a fresh minute from coming back";
+    clock->advance(1.5);
+    NSRunLoop::runUntilIdle();
+    clock->advance(0.5);
+    EXPECT_TRUE(UITestDriver::findViewWithText(unreachable));
+}
+
 TEST_F(CameraWifiSwitchBroker, AUserSwitchesTheCameraToAnotherNetworkPageByPage)
 {
     WifiPageWindow screen("cam_wifi");
