@@ -62,9 +62,7 @@ void JarvoSmartCameraBaseSettingViewController::viewDidLoad()
     // The bar wears the theme too: a white bar over a dark page reads as a fault.
     setJv_topBarBackgroundColor(*this, config->contentColor());
     setJv_topBarSeparatorAlpha(*this, 0);
-    auto back = JVNavigationBarItem::backItem();
-    back->setNormalTintColor(config->textColor());
-    setJv_topBarBackItem(*this, back);
+    setJv_topBarBackItem(*this, leftBackItemWhenNormal());
     double top = JV_NaviBarHeight();
     m_tableView = std::make_shared<UITableView>(CGRect { 0, top, JV_ScreenWidth(), JV_ScreenHeight() - top },
         UITableViewStyle::Grouped);
@@ -184,6 +182,39 @@ std::optional<double> JarvoSmartCameraBaseSettingViewController::tableView_heigh
     return m_datas[std::size_t(section)]->footerHeight();
 }
 
+std::shared_ptr<JVNavigationBarItem> JarvoSmartCameraBaseSettingViewController::leftBackItemWhenNormal() const
+{
+    auto back = JVNavigationBarItem::backItem();
+    back->setNormalTintColor(JarvoSmartCameraSettingPanelConfig::sharedConfig()->textColor());
+    return back;
+}
+
+std::shared_ptr<UIView> JarvoSmartCameraBaseSettingViewController::sectionHeadViewWithLeftStr_rightStr(const std::string& left,
+    const std::string& right, CGSize size)
+{
+    auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
+    auto view = std::make_shared<UIView>(CGRect { 0, 0, size.width, size.height });
+    view->setBackgroundColor(config->themeColor());
+    auto label = [&](const std::string& text) {
+        auto l = std::make_shared<UILabel>();
+        l->setText(text);
+        l->setFont(UIFont::systemFontOfSize(12));
+        l->setTextColor(config->subTextColor());
+        view->addSubview(l);
+        return l;
+    };
+    auto leftLabel = label(left);
+    auto rightLabel = label(right);
+    rightLabel->setTextAlignment(NSTextAlignment::Right);
+    // The left text keeps its width; the right one gives way.
+    double leftWidth = std::min(leftLabel->sizeThatFits(size).width, std::max(0.0, size.width - 15 - 16));
+    leftLabel->setFrame(CGRect { 15, 0, leftWidth, size.height });
+    double rightStart = 15 + leftWidth + 15;
+    double rightWidth = std::min(rightLabel->sizeThatFits(size).width, std::max(0.0, size.width - 16 - rightStart));
+    rightLabel->setFrame(CGRect { size.width - 16 - rightWidth, 0, rightWidth, size.height });
+    return view;
+}
+
 std::shared_ptr<UIView> JarvoSmartCameraBaseSettingViewController::tableView_viewForHeaderInSection(UITableView&, long section)
 {
     auto view = std::make_shared<UIView>();
@@ -193,6 +224,9 @@ std::shared_ptr<UIView> JarvoSmartCameraBaseSettingViewController::tableView_vie
         return view;
     auto& s = m_datas[std::size_t(section)];
     double height = s->headerHeight();
+    if (s->headerRightTitle() && !s->headerRightTitle()->empty())
+        return sectionHeadViewWithLeftStr_rightStr(s->headerTitle().value_or(""), *s->headerRightTitle(),
+            CGSize { JV_ScreenWidth(), height });
     auto label = std::make_shared<UILabel>();
     label->setText(s->headerTitle().value_or(""));
     label->setFont(config->sectionHeaderFont());
@@ -200,15 +234,6 @@ std::shared_ptr<UIView> JarvoSmartCameraBaseSettingViewController::tableView_vie
     label->setNumberOfLines(0);
     label->setFrame(CGRect { 16, 0, JV_ScreenWidth() - 32, height });
     view->addSubview(label);
-    if (s->headerRightTitle()) {
-        auto right = std::make_shared<UILabel>();
-        right->setText(*s->headerRightTitle());
-        right->setFont(UIFont::systemFontOfSize(12));
-        right->setTextColor(config->subTextColor());
-        right->setTextAlignment(NSTextAlignment::Right);
-        right->setFrame(CGRect { 15, 0, JV_ScreenWidth() - 31, height });
-        view->addSubview(right);
-    }
     return view;
 }
 

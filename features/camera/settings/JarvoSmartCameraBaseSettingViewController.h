@@ -26,6 +26,8 @@
 class JarvoSmartCameraDPManager;
 class JarvoSmartDevice;
 
+class JVNavigationBarItem;
+
 class JarvoSmartCameraBaseSettingViewController : public JXBaseViewController,
                                                   public UITableViewDataSource,
                                                   public UITableViewDelegate,
@@ -58,6 +60,11 @@ public:
     // (the warning with its picture).
     void jv_showToast(const std::string& text);
     void jv_showWarning(const std::string& text);
+    // The back item in the theme's ink.
+    std::shared_ptr<JVNavigationBarItem> leftBackItemWhenNormal() const;
+    // A header of a left and a right text; the left keeps its width.
+    static std::shared_ptr<UIView> sectionHeadViewWithLeftStr_rightStr(const std::string& left, const std::string& right,
+        CGSize size);
 
     long numberOfSectionsInTableView(UITableView&) override { return long(m_datas.size()); }
     long tableView_numberOfRowsInSection(UITableView&, long section) override;

@@ -4,7 +4,7 @@
 #include "foundation/helpers/NSStringJVMeasure.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
-JarvoSmartCameraSettingRowModel::RowPtr JarvoSmartCameraSettingRowModel::model(std::optional<std::string> left,
+JarvoSmartCameraSettingRowModel::RowPtr JarvoSmartCameraSettingRowModel::modelWithLeftText_rightText_bottomText_accessoryType(std::optional<std::string> left,
     std::optional<std::string> right, std::optional<std::string> bottom, JarvoSmartCameraAccessoryType accessory)
 {
     auto row = makeSettingRow<JarvoSmartCameraSettingRowModel>();
@@ -16,21 +16,30 @@ JarvoSmartCameraSettingRowModel::RowPtr JarvoSmartCameraSettingRowModel::model(s
     return row;
 }
 
-JarvoSmartCameraSettingRowModel::RowPtr JarvoSmartCameraSettingRowModel::model(std::optional<std::string> left,
+JarvoSmartCameraSettingRowModel::RowPtr JarvoSmartCameraSettingRowModel::modelWithLeftText_rightText(std::optional<std::string> left,
     std::optional<std::string> right)
 {
-    return model(std::move(left), std::move(right), std::nullopt, JarvoSmartCameraAccessoryType::None);
+    return modelWithLeftText_rightText_bottomText_accessoryType(std::move(left), std::move(right), std::nullopt,
+        JarvoSmartCameraAccessoryType::None);
 }
 
-JarvoSmartCameraSettingRowModel::RowPtr JarvoSmartCameraSettingRowModel::arrowModel(std::optional<std::string> left,
+JarvoSmartCameraSettingRowModel::RowPtr JarvoSmartCameraSettingRowModel::arrowModelWithLeftText_rightText_bottomText(std::optional<std::string> left,
     std::optional<std::string> right, std::optional<std::string> bottom)
 {
-    return model(std::move(left), std::move(right), std::move(bottom), JarvoSmartCameraAccessoryType::Arrow);
+    return modelWithLeftText_rightText_bottomText_accessoryType(std::move(left), std::move(right), std::move(bottom),
+        JarvoSmartCameraAccessoryType::Arrow);
 }
 
-JarvoSmartCameraSettingRowModel::RowPtr JarvoSmartCameraSettingRowModel::selectionModel(std::optional<std::string> left)
+JarvoSmartCameraSettingRowModel::RowPtr JarvoSmartCameraSettingRowModel::arrowModelWithLeftText_rightText(
+    std::optional<std::string> left, std::optional<std::string> right)
 {
-    return model(std::move(left), std::nullopt, std::nullopt, JarvoSmartCameraAccessoryType::Selection);
+    return arrowModelWithLeftText_rightText_bottomText(std::move(left), std::move(right), std::nullopt);
+}
+
+JarvoSmartCameraSettingRowModel::RowPtr JarvoSmartCameraSettingRowModel::selectionModelWithLeftText(std::optional<std::string> left)
+{
+    return modelWithLeftText_rightText_bottomText_accessoryType(std::move(left), std::nullopt, std::nullopt,
+        JarvoSmartCameraAccessoryType::Selection);
 }
 
 double JarvoSmartCameraSettingRowModel::rowHeight()
@@ -57,7 +66,7 @@ void JarvoSmartCameraSettingRowModel::run(const Action& action, const ControlPtr
         action);
 }
 
-std::shared_ptr<JarvoSmartCameraSwitchRowModel> JarvoSmartCameraSwitchRowModel::switchModel(
+std::shared_ptr<JarvoSmartCameraSwitchRowModel> JarvoSmartCameraSwitchRowModel::switchModelWithLeftText_bottomText_switchOn(
     std::optional<std::string> left, std::optional<std::string> bottom, bool on)
 {
     auto row = makeSettingRow<JarvoSmartCameraSwitchRowModel>();
@@ -69,7 +78,7 @@ std::shared_ptr<JarvoSmartCameraSwitchRowModel> JarvoSmartCameraSwitchRowModel::
     return row;
 }
 
-std::shared_ptr<JarvoSmartCameraSliderRowModel> JarvoSmartCameraSliderRowModel::sliderModel(
+std::shared_ptr<JarvoSmartCameraSliderRowModel> JarvoSmartCameraSliderRowModel::sliderModelWithTitle_value(
     std::optional<std::string> title, double value)
 {
     auto row = makeSettingRow<JarvoSmartCameraSliderRowModel>();
@@ -78,14 +87,14 @@ std::shared_ptr<JarvoSmartCameraSliderRowModel> JarvoSmartCameraSliderRowModel::
     return row;
 }
 
-std::shared_ptr<JarvoSmartCameraCenterTitleRowModel> JarvoSmartCameraCenterTitleRowModel::centerModel(std::string title)
+std::shared_ptr<JarvoSmartCameraCenterTitleRowModel> JarvoSmartCameraCenterTitleRowModel::modelWithCenterTitleText(std::string title)
 {
     auto row = makeSettingRow<JarvoSmartCameraCenterTitleRowModel>();
     row->centerTitle = std::move(title);
     return row;
 }
 
-JarvoSmartCameraSettingSectionModel::SectionPtr JarvoSmartCameraSettingSectionModel::make(
+JarvoSmartCameraSettingSectionModel::SectionPtr JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(
     std::optional<std::string> headerTitle, std::vector<JarvoSmartCameraSettingRowModel::RowPtr> rows)
 {
     auto section = std::make_shared<JarvoSmartCameraSettingSectionModel>();
@@ -94,10 +103,10 @@ JarvoSmartCameraSettingSectionModel::SectionPtr JarvoSmartCameraSettingSectionMo
     return section;
 }
 
-JarvoSmartCameraSettingSectionModel::SectionPtr JarvoSmartCameraSettingSectionModel::make(std::optional<std::string> left,
+JarvoSmartCameraSettingSectionModel::SectionPtr JarvoSmartCameraSettingSectionModel::modelWithHeaderLeftTitle_headerRightTitle_rowModels(std::optional<std::string> left,
     std::optional<std::string> right, std::vector<JarvoSmartCameraSettingRowModel::RowPtr> rows)
 {
-    auto section = make(std::move(left), std::move(rows));
+    auto section = modelWithHeaderTitle_rowModels(std::move(left), std::move(rows));
     section->m_headerRightTitle = std::move(right);
     return section;
 }

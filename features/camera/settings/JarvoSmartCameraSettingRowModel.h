@@ -7,9 +7,9 @@
 // (switch or slider) that changed. Actions made with weakAction() hold
 // their page weakly: a page that is gone runs nothing.
 //
-//   auto row = JarvoSmartCameraSettingRowModel::arrowModel("ipc_sdcard_settings", "");
+//   auto row = JarvoSmartCameraSettingRowModel::arrowModelWithLeftText_rightText("ipc_sdcard_settings", "");
 //   row->setAction(JarvoSmartCameraSettingRowModel::weakAction(page, &Page::openStorage));
-//   auto section = JarvoSmartCameraSettingSectionModel::make("ipc_settings_page_storage_txt", { row });
+//   auto section = JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels("ipc_settings_page_storage_txt", { row });
 //
 // Thread-safety: main thread only.
 
@@ -42,12 +42,13 @@ public:
 
     virtual ~JarvoSmartCameraSettingRowModel() = default;
 
-    static RowPtr model(std::optional<std::string> left, std::optional<std::string> right,
-        std::optional<std::string> bottom, JarvoSmartCameraAccessoryType accessory);
-    static RowPtr model(std::optional<std::string> left, std::optional<std::string> right);
-    static RowPtr arrowModel(std::optional<std::string> left, std::optional<std::string> right,
-        std::optional<std::string> bottom = std::nullopt);
-    static RowPtr selectionModel(std::optional<std::string> left);
+    static RowPtr modelWithLeftText_rightText_bottomText_accessoryType(std::optional<std::string> left,
+        std::optional<std::string> right, std::optional<std::string> bottom, JarvoSmartCameraAccessoryType accessory);
+    static RowPtr modelWithLeftText_rightText(std::optional<std::string> left, std::optional<std::string> right);
+    static RowPtr arrowModelWithLeftText_rightText_bottomText(std::optional<std::string> left,
+        std::optional<std::string> right, std::optional<std::string> bottom);
+    static RowPtr arrowModelWithLeftText_rightText(std::optional<std::string> left, std::optional<std::string> right);
+    static RowPtr selectionModelWithLeftText(std::optional<std::string> left);
 
     const std::optional<std::string>& leftText() const { return m_leftText; }
     const std::optional<std::string>& rightText() const { return m_rightText; }
@@ -140,11 +141,11 @@ public:
 
 class JarvoSmartCameraSwitchRowModel : public JarvoSmartCameraDPRowModel {
 public:
-    static std::shared_ptr<JarvoSmartCameraSwitchRowModel> switchModel(std::optional<std::string> left,
-        std::optional<std::string> bottom, bool on);
-    static std::shared_ptr<JarvoSmartCameraSwitchRowModel> switchModel(std::optional<std::string> left, bool on)
+    static std::shared_ptr<JarvoSmartCameraSwitchRowModel> switchModelWithLeftText_bottomText_switchOn(
+        std::optional<std::string> left, std::optional<std::string> bottom, bool on);
+    static std::shared_ptr<JarvoSmartCameraSwitchRowModel> switchModelWithLeftText_switchOn(std::optional<std::string> left, bool on)
     {
-        return switchModel(std::move(left), std::nullopt, on);
+        return switchModelWithLeftText_bottomText_switchOn(std::move(left), std::nullopt, on);
     }
     // The state shown: the one from before a flip until the write succeeds.
     bool switchOn { false };
@@ -154,7 +155,7 @@ public:
 
 class JarvoSmartCameraSliderRowModel : public JarvoSmartCameraDPRowModel {
 public:
-    static std::shared_ptr<JarvoSmartCameraSliderRowModel> sliderModel(std::optional<std::string> title, double value);
+    static std::shared_ptr<JarvoSmartCameraSliderRowModel> sliderModelWithTitle_value(std::optional<std::string> title, double value);
     double minValue { 0 };
     double maxValue { 0 };
     double value { 0 };
@@ -176,7 +177,7 @@ public:
 class JarvoSmartCameraCenterTitleRowModel : public JarvoSmartCameraSettingRowModel {
 public:
     static constexpr const char* kOperationCell = "JVIPCDeviceOpetationTableViewCell";
-    static std::shared_ptr<JarvoSmartCameraCenterTitleRowModel> centerModel(std::string title);
+    static std::shared_ptr<JarvoSmartCameraCenterTitleRowModel> modelWithCenterTitleText(std::string title);
     std::string centerTitle;
 };
 
@@ -186,9 +187,10 @@ public:
     static constexpr double kDefaultHeaderHeight = 26;
     static constexpr double kDefaultFooterHeight = 0.01;
 
-    static SectionPtr make(std::optional<std::string> headerTitle, std::vector<JarvoSmartCameraSettingRowModel::RowPtr> rows);
-    static SectionPtr make(std::optional<std::string> left, std::optional<std::string> right,
+    static SectionPtr modelWithHeaderTitle_rowModels(std::optional<std::string> headerTitle,
         std::vector<JarvoSmartCameraSettingRowModel::RowPtr> rows);
+    static SectionPtr modelWithHeaderLeftTitle_headerRightTitle_rowModels(std::optional<std::string> left,
+        std::optional<std::string> right, std::vector<JarvoSmartCameraSettingRowModel::RowPtr> rows);
 
     const std::optional<std::string>& headerTitle() const { return m_headerTitle; }
     // A non-empty title sets the header height to its measured height + 36.

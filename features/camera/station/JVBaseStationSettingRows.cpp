@@ -29,11 +29,11 @@ struct StationRowBuilder {
     }
     RowPtr arrow(const char* key, std::optional<std::string> right = std::nullopt, const char* page = nullptr) const
     {
-        return keyed(Row::arrowModel(jv_localized(key), std::move(right)), key, page);
+        return keyed(Row::arrowModelWithLeftText_rightText(jv_localized(key), std::move(right)), key, page);
     }
     RowPtr center(const char* key) const
     {
-        auto row = JarvoSmartCameraCenterTitleRowModel::centerModel(jv_localized(key));
+        auto row = JarvoSmartCameraCenterTitleRowModel::modelWithCenterTitleText(jv_localized(key));
         row->setReuseIdentifier(JarvoSmartCameraCenterTitleRowModel::kOperationCell);
         return keyed(row, key);
     }
@@ -41,18 +41,18 @@ struct StationRowBuilder {
     {
         if (rows.empty())
             return nullptr;
-        return Section::make(header ? std::optional<std::string>(jv_localized(header)) : std::optional<std::string>(std::string()),
+        return Section::modelWithHeaderTitle_rowModels(header ? std::optional<std::string>(jv_localized(header)) : std::optional<std::string>(std::string()),
             std::move(rows));
     }
 
     SectionPtr deviceInfo() const
     {
-        auto head = Row::model(facts.name, JarvoSmartCameraSettingRows::headRightText(facts.roomName));
+        auto head = Row::modelWithLeftText_rightText(facts.name, JarvoSmartCameraSettingRows::headRightText(facts.roomName));
         head->setReuseIdentifier(JVBaseStationSettingRows::kHeadCell);
         // A station shared with the user opens no information page.
         head = keyed(head, JVBaseStationSettingRows::kHeadCell, facts.shared ? nullptr : "JarvoSmartCameraInfoViewController",
             !facts.shared);
-        return Section::make(std::nullopt,
+        return Section::modelWithHeaderTitle_rowModels(std::nullopt,
             { head, arrow("jv_equipment_information", std::nullopt, "JarvoSmartCameraDetailViewController"),
                 arrow("jv_scene_and_automation") });
     }
@@ -60,7 +60,7 @@ struct StationRowBuilder {
     {
         if (!facts.online || !facts.hasIndicator)
             return nullptr;
-        auto light = JarvoSmartCameraSwitchRowModel::switchModel(jv_localized("ipc_basic_status_indicator"), facts.indicatorOn);
+        auto light = JarvoSmartCameraSwitchRowModel::switchModelWithLeftText_switchOn(jv_localized("ipc_basic_status_indicator"), facts.indicatorOn);
         return section("ipc_settings_page_basic_function_txt", { keyed(light, "ipc_basic_status_indicator") });
     }
     SectionPtr storage() const

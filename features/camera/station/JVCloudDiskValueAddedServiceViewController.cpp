@@ -78,22 +78,22 @@ Page::SectionPtr Page::serviceInfoSectionModel() const
     std::string status = jv_string(m_serviceInfoDic["ServedStatus"]).value_or("");
     std::vector<RowPtr> rows;
     if (status == kNeverBought) {
-        rows.push_back(JarvoSmartCameraSettingRowModel::model(jv_localized("ipc_ai_fr_service_status"), jv_localized("ipc_ai_fr_service_inactive")));
+        rows.push_back(JarvoSmartCameraSettingRowModel::modelWithLeftText_rightText(jv_localized("ipc_ai_fr_service_status"), jv_localized("ipc_ai_fr_service_inactive")));
     } else {
-        rows.push_back(JarvoSmartCameraSettingRowModel::model(jv_localized("ipc_ai_fr_service_name"),
+        rows.push_back(JarvoSmartCameraSettingRowModel::modelWithLeftText_rightText(jv_localized("ipc_ai_fr_service_name"),
             jv_string(m_serviceInfoDic["ServedName"]).value_or("")));
-        rows.push_back(JarvoSmartCameraSettingRowModel::model(jv_localized("ipc_ai_fr_service_status"), statusText(status)));
-        rows.push_back(JarvoSmartCameraSettingRowModel::model(jv_localized("ipc_ai_fr_expried_date"),
+        rows.push_back(JarvoSmartCameraSettingRowModel::modelWithLeftText_rightText(jv_localized("ipc_ai_fr_service_status"), statusText(status)));
+        rows.push_back(JarvoSmartCameraSettingRowModel::modelWithLeftText_rightText(jv_localized("ipc_ai_fr_expried_date"),
             JVCloudDiskRules::dateOf(m_serviceInfoDic["ServedEnd"])));
     }
-    return JarvoSmartCameraSettingSectionModel::make(std::nullopt, rows);
+    return JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(std::nullopt, rows);
 }
 
 Page::SectionPtr Page::serviceOrderSectionModel()
 {
     auto self = sharedFromThis<Page>();
     auto centred = [&](const char* key, void (Page::*action)()) {
-        auto row = JarvoSmartCameraCenterTitleRowModel::centerModel(jv_localized(key));
+        auto row = JarvoSmartCameraCenterTitleRowModel::modelWithCenterTitleText(jv_localized(key));
         row->setReuseIdentifier(JarvoSmartCameraCenterTitleRowModel::kOperationCell);
         row->setAction(JarvoSmartCameraSettingRowModel::weakAction(self, action));
         return RowPtr(row);
@@ -105,7 +105,7 @@ Page::SectionPtr Page::serviceOrderSectionModel()
         rows.push_back(centred("ipc_cloud_disk_order_check", &Page::gotoCloudOrder));
         rows.push_back(centred("ipc_ai_fr_renewal", &Page::buyCloud));
     }
-    return JarvoSmartCameraSettingSectionModel::make(std::nullopt, rows);
+    return JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(std::nullopt, rows);
 }
 
 

@@ -303,14 +303,14 @@ void JVIPCBaseStationCloudDiskViewController::handlerHeadViewWithResult(const Va
     if (!capacity.isDictionary())
         return;
     m_serviceDic = capacity;
-    auto usage = JarvoSmartCameraSettingRowModel::model(std::nullopt, std::nullopt);
+    auto usage = JarvoSmartCameraSettingRowModel::modelWithLeftText_rightText(std::nullopt, std::nullopt);
     usage->setReuseIdentifier(std::string(kCapacityCell));
     usage->setRowHeight(80);
-    auto service = JarvoSmartCameraSettingRowModel::arrowModel(jv_localized("ipc_cloud_disk_service_manage"),
+    auto service = JarvoSmartCameraSettingRowModel::arrowModelWithLeftText_rightText(jv_localized("ipc_cloud_disk_service_manage"),
         JVCloudDiskRules::dateOf(capacity["expireData"]));
     service->setAction(JarvoSmartCameraSettingRowModel::weakAction(sharedFromThis<JVIPCBaseStationCloudDiskViewController>(),
         &JVIPCBaseStationCloudDiskViewController::pushCloudDiskValueAddedServiceVC));
-    m_modelArr.push_back(JarvoSmartCameraSettingSectionModel::make(jv_localized("ipc_cloud_disk_storage"), { usage, service }));
+    m_modelArr.push_back(JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(jv_localized("ipc_cloud_disk_storage"), { usage, service }));
 }
 
 void JVIPCBaseStationCloudDiskViewController::handlerResult(const Value& channels)
@@ -319,7 +319,7 @@ void JVIPCBaseStationCloudDiskViewController::handlerResult(const Value& channel
     auto self = sharedFromThis<JVIPCBaseStationCloudDiskViewController>();
     if (channels.isDictionary())
         for (const auto& node : channels["propertyList"].arrayValue()) {
-            auto row = JarvoSmartCameraSwitchRowModel::switchModel(jv_string(node["nodeName"]).value_or(""), jv_bool(node["openStatus"]));
+            auto row = JarvoSmartCameraSwitchRowModel::switchModelWithLeftText_switchOn(jv_string(node["nodeName"]).value_or(""), jv_bool(node["openStatus"]));
             row->setExtData(Value(jv_string(node["nodeId"]).value_or("")));
             row->setAction(JarvoSmartCameraSettingRowModel::weakAction(self, &JVIPCBaseStationCloudDiskViewController::nodeModelSwitchAction));
             rows.push_back(row);
@@ -327,7 +327,7 @@ void JVIPCBaseStationCloudDiskViewController::handlerResult(const Value& channel
     // The plan's sections show even without channels to switch.
     if (!rows.empty()) {
         std::string count = std::to_string(jv_int(channels["usedDeviceCount"])) + "/" + std::to_string(jv_int(channels["deviceCount"]));
-        m_modelArr.push_back(JarvoSmartCameraSettingSectionModel::make(jv_localized("ipc_cloud_disk_active_ch"), count, rows));
+        m_modelArr.push_back(JarvoSmartCameraSettingSectionModel::modelWithHeaderLeftTitle_headerRightTitle_rowModels(jv_localized("ipc_cloud_disk_active_ch"), count, rows));
     }
     setDatas(m_modelArr);
     tableView()->reloadData();

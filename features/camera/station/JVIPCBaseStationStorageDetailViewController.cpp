@@ -147,16 +147,16 @@ void DetailPage::initData()
     SectionPtr capacity;
     if (m_info) {
         auto texts = JVBaseStationStorageRules::capacityTexts(*m_info);
-        capacity = JarvoSmartCameraSettingSectionModel::make(jv_localized("ipc_sdcard_capacity"),
-            { JarvoSmartCameraSettingRowModel::model(jv_localized("ipc_sdcard_capacity_total"), texts[0]),
-                JarvoSmartCameraSettingRowModel::model(jv_localized("ipc_sdcard_capacity_used"), texts[1]),
-                JarvoSmartCameraSettingRowModel::model(jv_localized("ipc_sdcard_capacity_residue"), texts[2]) });
+        capacity = JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(jv_localized("ipc_sdcard_capacity"),
+            { JarvoSmartCameraSettingRowModel::modelWithLeftText_rightText(jv_localized("ipc_sdcard_capacity_total"), texts[0]),
+                JarvoSmartCameraSettingRowModel::modelWithLeftText_rightText(jv_localized("ipc_sdcard_capacity_used"), texts[1]),
+                JarvoSmartCameraSettingRowModel::modelWithLeftText_rightText(jv_localized("ipc_sdcard_capacity_residue"), texts[2]) });
         sections.push_back(capacity);
     }
     if (storageManager()->isSupportUnmountStorage()) {
-        auto remove = JarvoSmartCameraSettingRowModel::arrowModel(jv_localized("ipc_sdcard_remove"), std::nullopt);
+        auto remove = JarvoSmartCameraSettingRowModel::arrowModelWithLeftText_rightText(jv_localized("ipc_sdcard_remove"), std::nullopt);
         remove->setAction(JarvoSmartCameraSettingRowModel::weakAction(sharedFromThis<DetailPage>(), &DetailPage::unmountStorage));
-        sections.push_back(JarvoSmartCameraSettingSectionModel::make(std::nullopt, { remove }));
+        sections.push_back(JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(std::nullopt, { remove }));
     } else if (capacity) {
         capacity->setFooterHeight(26);
     }

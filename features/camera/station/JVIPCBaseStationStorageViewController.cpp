@@ -54,9 +54,9 @@ StoragePage::SectionPtr StoragePage::storageDeviceSectionModel()
         return nullptr;
     std::int64_t current = jv_int(dp->valueForDPCode(JarvoSmartCameraCurrentStorageDPCode));
     auto kind = currentKind(supported(), current > 0 ? std::uint64_t(current) : 0);
-    m_deviceRow = JarvoSmartCameraSettingRowModel::arrowModel(jv_localized("ipc_bases_storage_device"), jv_localized(kindKey(kind)));
+    m_deviceRow = JarvoSmartCameraSettingRowModel::arrowModelWithLeftText_rightText(jv_localized("ipc_bases_storage_device"), jv_localized(kindKey(kind)));
     m_deviceRow->setAction(JarvoSmartCameraSettingRowModel::weakAction(sharedFromThis<StoragePage>(), &StoragePage::storageSelectAction));
-    return JarvoSmartCameraSettingSectionModel::make(std::string(), { m_deviceRow });
+    return JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(std::string(), { m_deviceRow });
 }
 
 StoragePage::SectionPtr StoragePage::storageManagementSectionModel()
@@ -69,10 +69,10 @@ StoragePage::SectionPtr StoragePage::storageManagementSectionModel()
     auto kind = currentKind(s, current > 0 ? std::uint64_t(current) : 0);
     if (kind == 0)
         return nullptr;
-    auto row = JarvoSmartCameraSettingRowModel::arrowModel(jv_localized(kindKey(kind)), std::string());
+    auto row = JarvoSmartCameraSettingRowModel::arrowModelWithLeftText_rightText(jv_localized(kindKey(kind)), std::string());
     row->setExtData(Value("JVIPCBaseStationStorageDetailViewController"));
     row->setAction(JarvoSmartCameraSettingRowModel::weakAction(sharedFromThis<StoragePage>(), &StoragePage::pushSettingPanel));
-    return JarvoSmartCameraSettingSectionModel::make(jv_localized("ipc_bases_storage_device"), { row });
+    return JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(jv_localized("ipc_bases_storage_device"), { row });
 }
 
 void StoragePage::pushSettingPanel(JarvoSmartCameraSettingRowModel& row)

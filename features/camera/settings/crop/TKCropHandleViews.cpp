@@ -101,9 +101,9 @@ std::shared_ptr<MidLineView> MidLineView::make(double lineWidth, double lineHeig
 {
     auto view = std::make_shared<MidLineView>();
     view->setFrame(CGRect::make(0, 0, 44, 44));
-    view->m_lineHeight = lineHeight;
-    view->m_color = std::move(color);
     view->setLineWidth(lineWidth);
+    view->setLineHeight(lineHeight);
+    view->setLineColor(std::move(color));
     return view;
 }
 
@@ -117,6 +117,13 @@ void MidLineView::setLineWidth(double width)
 {
     m_lineWidth = width;
     drawMidLine();
+}
+
+void MidLineView::setLineHeight(double height)
+{
+    m_lineHeight = height;
+    if (m_layer)
+        m_layer->setLineWidth(m_lineHeight);
 }
 
 void MidLineView::setLineColor(UIColorPtr color)
@@ -147,12 +154,16 @@ void MidLineView::drawMidLine()
 std::shared_ptr<CropAreaView> CropAreaView::make()
 {
     auto view = std::make_shared<CropAreaView>();
-    view->m_border = CAShapeLayer::layer();
-    view->m_border->setFillColor(UIColor::clearColor());
-    view->layer()->addSublayer(view->m_border);
+    view->createBorderLayer();
     view->setBackgroundColor(JV_HexAlphaColor(0xFF3B30, 0.2));
     view->resetBorderLayerPath();
     return view;
+}
+
+void CropAreaView::createBorderLayer()
+{
+    replaceLayer(*this, m_border);
+    m_border->setStrokeColor(m_borderColor);
 }
 
 void CropAreaView::layoutSubviews()
@@ -169,8 +180,9 @@ void CropAreaView::setBorderWidth(double width)
 
 void CropAreaView::setBorderColor(UIColorPtr color)
 {
+    m_borderColor = std::move(color);
     if (m_border)
-        m_border->setStrokeColor(std::move(color));
+        m_border->setStrokeColor(m_borderColor);
 }
 
 CGRect CropAreaView::borderRect() const

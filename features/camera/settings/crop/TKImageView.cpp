@@ -16,9 +16,6 @@
 JV_REGISTER_CLASS(TKImageView);
 
 namespace {
-constexpr double kMaskAlpha = 0.6;
-constexpr double kMidLineWidth = 20;
-constexpr double kMidLineHeight = 4;
 constexpr double kMidTouch = 44;
 
 CGPoint centerOf(const CGRect& r) { return { r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2 }; }
@@ -47,27 +44,62 @@ void TKImageView::build()
     m_cropArea->setBorderWidth(m_geometry.borderLineWidth);
     m_cropArea->setBorderColor(m_borderColor);
     m_imageView->addSubview(m_cropArea);
-    auto self = weakFromThis<TKImageView>().lock();
     for (int i = 0; i < 4; ++i) {
         m_corners[std::size_t(i)] = CornerView::make(CGRect::make(0, 0, m_geometry.cornerWidth, m_geometry.cornerHeight),
             m_cornerColor, m_geometry.cornerLineWidth);
         m_corners[std::size_t(i)]->setCornerPosition(i);
+        m_imageView->addSubview(m_corners[std::size_t(i)]);
+    }
+    // Same column, then same row.
+    for (int i = 0; i < 4; ++i) {
+        m_corners[std::size_t(i)]->setRelativeViewX(m_corners[std::size_t(i ^ 2)]);
+        m_corners[std::size_t(i)]->setRelativeViewY(m_corners[std::size_t(i ^ 1)]);
+    }
+    createMidLines();
+    bindPanGestures();
+}
+
+void TKImageView::bindPanGestures()
+{
+    auto self = weakFromThis<TKImageView>().lock();
+    for (int i = 0; i < 4; ++i) {
         auto pan = std::make_shared<UIPanGestureRecognizer>();
         pan->addTarget(self, [i](TKImageView& v, UIGestureRecognizer& g) { v.handleCornerPan(i, g); });
         m_corners[std::size_t(i)]->addGestureRecognizer(pan);
-        m_imageView->addSubview(m_corners[std::size_t(i)]);
+        m_cornerPans[std::size_t(i)] = pan;
     }
+    m_cropAreaPan = std::make_shared<UIPanGestureRecognizer>();
+    m_cropAreaPan->addTarget(self, [](TKImageView& v, UIGestureRecognizer& g) { v.handleCropAreaPan(g); });
+    m_cropArea->addGestureRecognizer(m_cropAreaPan);
+}
+
+void TKImageView::createMidLines()
+{
+    if (m_midLines[0] && m_midLines[1] && m_midLines[2] && m_midLines[3])
+        return;
+    removeMidLines();
+    auto self = weakFromThis<TKImageView>().lock();
     for (int t = 0; t < 4; ++t) {
-        m_midLines[std::size_t(t)] = MidLineView::make(kMidLineWidth, kMidLineHeight, m_midColor);
-        m_midLines[std::size_t(t)]->setType(t);
+        auto mid = MidLineView::make(m_midLineWidth, m_midLineHeight, m_midColor);
+        mid->setType(t);
         auto pan = std::make_shared<UIPanGestureRecognizer>();
         pan->addTarget(self, [t](TKImageView& v, UIGestureRecognizer& g) { v.handleMidPan(t, g); });
-        m_midLines[std::size_t(t)]->addGestureRecognizer(pan);
-        m_cropArea->addSubview(m_midLines[std::size_t(t)]);
+        mid->addGestureRecognizer(pan);
+        m_cropArea->addSubview(mid);
+        m_midLines[std::size_t(t)] = mid;
+        m_midPans[std::size_t(t)] = pan;
     }
-    auto areaPan = std::make_shared<UIPanGestureRecognizer>();
-    areaPan->addTarget(self, [](TKImageView& v, UIGestureRecognizer& g) { v.handleCropAreaPan(g); });
-    m_cropArea->addGestureRecognizer(areaPan);
+}
+
+void TKImageView::removeMidLines()
+{
+    for (auto& mid : m_midLines) {
+        if (mid)
+            mid->removeFromSuperview();
+        mid.reset();
+    }
+    for (auto& pan : m_midPans)
+        pan.reset();
 }
 
 void TKImageView::setToCropImage(UIImagePtr image)
@@ -82,34 +114,93 @@ void TKImageView::setToCropImage(UIImagePtr image)
 void TKImageView::setCropAspectRatio(double ratio)
 {
     m_geometry.cropAspectRatio = std::max(0.0, ratio);
-    for (auto& mid : m_midLines)
-        mid->setHidden(m_geometry.cropAspectRatio != 0);
-    layAfresh();
+    resetCropAreaByAspectRatio();
 }
 
 void TKImageView::setInitialScaleFactor(double factor)
 {
     m_geometry.initialScaleFactor = std::min(1.0, factor);
-    layAfresh();
+    resetCropAreaByAspectRatio();
+}
+
+void TKImageView::setMinSpace(double space)
+{
+    m_geometry.minSpace = space;
+    m_geometry.currentMinSpace = space;
+}
+
+void TKImageView::setShowMidLines(bool show)
+{
+    m_showMidLines = show;
+    if (m_geometry.cropAspectRatio != 0)
+        return;
+    if (show) {
+        createMidLines();
+        resetMidLines();
+    } else {
+        removeMidLines();
+    }
+}
+
+void TKImageView::setMaskAlpha(double alpha)
+{
+    m_maskAlpha = alpha;
+    if (m_maskShape)
+        m_maskShape->setFillColor(UIColor::blackColor()->colorWithAlphaComponent(m_maskAlpha));
+}
+
+void TKImageView::setCropAreaCornerLineWidth(double width)
+{
+    m_geometry.cornerLineWidth = width;
+    for (auto& c : m_corners)
+        c->setLineWidth(width);
+    resetCropAreaByAspectRatio();
+}
+
+void TKImageView::setCropAreaBorderLineWidth(double width)
+{
+    m_geometry.borderLineWidth = width;
+    m_cropArea->setBorderWidth(width);
+    resetCropAreaOnCornersFrameChanged();
+}
+
+void TKImageView::setCropAreaMidLineWidth(double width)
+{
+    m_midLineWidth = width;
+    for (auto& mid : m_midLines)
+        if (mid)
+            mid->setLineWidth(width);
+    if (m_showMidLines)
+        resetMidLines();
+}
+
+void TKImageView::setCropAreaMidLineHeight(double height)
+{
+    m_midLineHeight = height;
+    for (auto& mid : m_midLines)
+        if (mid)
+            mid->setLineHeight(height);
+    if (m_showMidLines)
+        resetMidLines();
 }
 
 void TKImageView::setNeedScaleCrop(bool need)
 {
-    if (need && !m_pinch) {
-        m_pinch = std::make_shared<UIPinchGestureRecognizer>();
-        m_pinch->addTarget(weakFromThis<TKImageView>().lock(),
+    if (need && !m_cropAreaPinch) {
+        m_cropAreaPinch = std::make_shared<UIPinchGestureRecognizer>();
+        m_cropAreaPinch->addTarget(weakFromThis<TKImageView>().lock(),
             [](TKImageView& v, UIGestureRecognizer& g) { v.handleCropAreaPinch(g); });
-        m_cropArea->addGestureRecognizer(m_pinch);
-    } else if (!need && m_pinch) {
-        m_cropArea->removeGestureRecognizer(m_pinch.get());
-        m_pinch.reset();
+        m_cropArea->addGestureRecognizer(m_cropAreaPinch);
+    } else if (!need && m_cropAreaPinch) {
+        m_cropArea->removeGestureRecognizer(m_cropAreaPinch.get());
+        m_cropAreaPinch.reset();
     }
 }
 
 void TKImageView::setCornerBorderInImage(bool inImage)
 {
     m_geometry.cornerBorderInImage = inImage;
-    layAfresh();
+    resetCropAreaByAspectRatio();
 }
 
 void TKImageView::setCropAreaCornerWidth(double w)
@@ -147,7 +238,8 @@ void TKImageView::setCropAreaMidLineColor(UIColorPtr color)
 {
     m_midColor = color;
     for (auto& mid : m_midLines)
-        mid->setLineColor(color);
+        if (mid)
+            mid->setLineColor(color);
 }
 
 void TKImageView::layoutSubviews()
@@ -165,17 +257,36 @@ void TKImageView::resetImageView()
 {
     if (m_geometry.imageAspectRatio == 0)
         return;
-    CGRect frame = TKCropGeometry::fitPicture(bounds().size, m_geometry.imageAspectRatio);
+    CGRect frame = TKCropGeometry::fitPicture(bounds().size, m_geometry.imageAspectRatio, &m_padding);
     m_imageView->setFrame(frame);
     m_mask->setFrame(CGRect::make(0, 0, frame.size.width, frame.size.height));
-    layAfresh();
+    resetCropAreaByAspectRatio();
 }
 
-void TKImageView::layAfresh()
+void TKImageView::resetCropAreaByAspectRatio()
 {
     m_geometry.imageSize = m_imageView->bounds().size;
-    if (m_geometry.resetByAspectRatio())
-        showArea(true);
+    if (!m_geometry.resetByAspectRatio())
+        return;
+    if (m_geometry.cropAspectRatio != 0)
+        removeMidLines();
+    else if (m_showMidLines)
+        createMidLines();
+    showArea(true);
+}
+
+void TKImageView::resetCropAreaOnCornersFrameChanged()
+{
+    for (int i = 0; i < 4; ++i)
+        m_geometry.corners[std::size_t(i)] = m_corners[std::size_t(i)]->frame();
+    m_geometry.deriveAreaFromCorners();
+    showArea(false);
+}
+
+void TKImageView::resetCropAreaByScaleFactor(double factor)
+{
+    m_geometry.pinch(m_pinchOriSize, factor);
+    showArea(true);
 }
 
 void TKImageView::showArea(bool corners)
@@ -208,7 +319,7 @@ void TKImageView::resetCropTransparentArea()
     path->closePath();
     if (!m_maskShape) {
         m_maskShape = CAShapeLayer::layer();
-        m_maskShape->setFillColor(UIColor::blackColor()->colorWithAlphaComponent(kMaskAlpha));
+        m_maskShape->setFillColor(UIColor::blackColor()->colorWithAlphaComponent(m_maskAlpha));
         m_mask->layer()->addSublayer(m_maskShape);
     }
     auto& shape = m_maskShape;
@@ -220,7 +331,7 @@ void TKImageView::resetCropTransparentArea()
 void TKImageView::setShowInsideCropButton(bool show)
 {
     m_showInsideCropButton = show;
-    layAfresh();
+    resetCropAreaByAspectRatio();
 }
 
 void TKImageView::setBtnCropWH(double side)
@@ -288,8 +399,10 @@ UIImagePtr TKImageView::currentCroppedImage() const
 
 void TKImageView::resetMidLines()
 {
+    if (!m_midLines[0])
+        return;
     double A = m_geometry.area.size.width, B = m_geometry.area.size.height;
-    double k = kMidLineHeight / 2 - m_geometry.borderLineWidth, h = kMidTouch / 2;
+    double k = m_midLineHeight / 2 - m_geometry.borderLineWidth, h = kMidTouch / 2;
     m_midLines[0]->setFrame(CGRect::make((A - kMidTouch) / 2, -h - k, kMidTouch, kMidTouch));
     m_midLines[1]->setFrame(CGRect::make((A - kMidTouch) / 2, B - h + k, kMidTouch, kMidTouch));
     m_midLines[2]->setFrame(CGRect::make(-h - k, (B - kMidTouch) / 2, kMidTouch, kMidTouch));
@@ -322,9 +435,9 @@ void TKImageView::handleCropAreaPan(UIGestureRecognizer& g)
 {
     auto& pan = static_cast<UIPanGestureRecognizer&>(g);
     if (g.state() == UIGestureRecognizerState::Began)
-        m_oriCenter = centerOf(m_geometry.area);
+        m_cropAreaOriCenter = centerOf(m_geometry.area);
     else if (g.state() == UIGestureRecognizerState::Changed) {
-        m_geometry.panArea(m_oriCenter, pan.translationInView(m_imageView.get()));
+        m_geometry.panArea(m_cropAreaOriCenter, pan.translationInView(m_imageView.get()));
         showArea(true);
     }
 }
@@ -333,9 +446,9 @@ void TKImageView::handleMidPan(int type, UIGestureRecognizer& g)
 {
     auto& pan = static_cast<UIPanGestureRecognizer&>(g);
     if (g.state() == UIGestureRecognizerState::Began)
-        m_oriFrame = m_geometry.area;
+        m_cropAreaOriFrame = m_geometry.area;
     else if (g.state() == UIGestureRecognizerState::Changed) {
-        m_geometry.dragMidLine(type, m_oriFrame, pan.translationInView(m_cropArea.get()));
+        m_geometry.dragMidLine(type, m_cropAreaOriFrame, pan.translationInView(m_cropArea.get()));
         showArea(true);
     }
 }
@@ -357,8 +470,6 @@ void TKImageView::handleCropAreaPinch(UIGestureRecognizer& g)
     auto& pinch = static_cast<UIPinchGestureRecognizer&>(g);
     if (g.state() == UIGestureRecognizerState::Began)
         m_pinchOriSize = m_geometry.area.size;
-    else if (g.state() == UIGestureRecognizerState::Changed) {
-        m_geometry.pinch(m_pinchOriSize, pinch.scale());
-        showArea(true);
-    }
+    else if (g.state() == UIGestureRecognizerState::Changed)
+        resetCropAreaByScaleFactor(pinch.scale());
 }

@@ -5,6 +5,7 @@
 #include "foundation/helpers/NSObjectJVConvert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/navigation/UIViewControllerJVStatusBar.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/app/UIDevice.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -25,6 +26,16 @@ void forceOrientation(long orientation)
 }
 } // namespace
 
+void AreaPage::landscapAction()
+{
+    forceOrientation(long(UIInterfaceOrientation::LandscapeRight));
+}
+
+void AreaPage::portraitAction()
+{
+    forceOrientation(long(UIInterfaceOrientation::Portrait));
+}
+
 std::shared_ptr<AreaPage> AreaPage::initWithImage(UIImagePtr image)
 {
     auto page = std::make_shared<AreaPage>();
@@ -38,7 +49,8 @@ void AreaPage::viewDidLoad()
     tableView()->setHidden(true);
     view()->setBackgroundColor(JV_HexColor(0x20222A));
     setJv_topBarHidden(*this, true);
-    forceOrientation(long(UIInterfaceOrientation::LandscapeRight));
+    setJv_topBarStatusBarHidden(*this, true);
+    landscapAction();
     setUpUI();
 }
 
@@ -79,6 +91,8 @@ void AreaPage::setUpTKImageView()
     m_crop->setCropAreaBorderLineColor(red);
     m_crop->setCropAreaMidLineColor(red);
     m_crop->setNeedScaleCrop(true);
+    m_crop->setShowInsideCropButton(false);
+    m_crop->setBtnCropWH(100);
     m_crop->setCropAreaCornerWidth(44);
     m_crop->setCropAreaCornerHeight(44);
     m_crop->layoutIfNeeded();
@@ -110,7 +124,7 @@ void AreaPage::handleCropViewFrame()
 
 void AreaPage::close()
 {
-    forceOrientation(long(UIInterfaceOrientation::Portrait));
+    portraitAction();
     if (auto nav = navigationController())
         nav->popViewControllerAnimated(false);
 }

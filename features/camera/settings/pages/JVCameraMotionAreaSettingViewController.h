@@ -29,6 +29,9 @@ public:
     // Landscape right only, while the area is marked.
     unsigned supportedInterfaceOrientations() const override { return UIInterfaceOrientationMaskLandscapeRight; }
 
+    // The device turned to landscape while the area is marked, and back.
+    void landscapAction();
+    void portraitAction();
     // The stored region, the zero region without one.
     JarvoSmartCameraMotionRegion getMotionArea();
     void handleCropViewFrame();

@@ -32,7 +32,7 @@ void AdjustPage::viewDidLoad()
     registerCell<JarvoSmartVolumeTableViewCell>(kReuse);
     auto rows = m_type == kSiren ? handlerSiren() : handlerDisplay();
     if (!rows.empty()) {
-        auto section = JarvoSmartCameraSettingSectionModel::make(std::nullopt, rows);
+        auto section = JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(std::nullopt, rows);
         section->setFooterHeight(26);
         setDatas({ section });
     }
@@ -41,7 +41,7 @@ void AdjustPage::viewDidLoad()
 
 AdjustPage::RowPtr AdjustPage::sliderRow(const char* title, const std::string& point, bool byCode, double value, double low, double high)
 {
-    auto row = JarvoSmartCameraSliderRowModel::sliderModel(jv_localized(title), value);
+    auto row = JarvoSmartCameraSliderRowModel::sliderModelWithTitle_value(jv_localized(title), value);
     row->setRowHeight(88);
     row->setReuseIdentifier(std::string(kReuse));
     row->setAutoPerformAction(false);

@@ -33,11 +33,11 @@ void SchedulePage::initData()
 {
     std::vector<RowPtr> rows;
     for (const char* key : { "ipc_motion_mode_allday", "ipc_motion_mode_schedule" }) {
-        auto row = JarvoSmartCameraSettingRowModel::selectionModel(jv_localized(key));
+        auto row = JarvoSmartCameraSettingRowModel::selectionModelWithLeftText(jv_localized(key));
         row->setAction(JarvoSmartCameraSettingRowModel::weakAction(weakFromThis<SchedulePage>().lock(), &SchedulePage::selectionAction));
         rows.push_back(row);
     }
-    setDatas({ JarvoSmartCameraSettingSectionModel::make(std::nullopt, rows) });
+    setDatas({ JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(std::nullopt, rows) });
     tableView()->reloadData();
 }
 

@@ -57,7 +57,7 @@ std::string BasicPage::getTalkModeString()
 
 BasicRow::RowPtr BasicPage::talkRow()
 {
-    auto row = BasicRow::arrowModel(jv_localized("ipc_basic_talkmode"), getTalkModeString());
+    auto row = BasicRow::arrowModelWithLeftText_rightText(jv_localized("ipc_basic_talkmode"), getTalkModeString());
     row->setAction(BasicRow::weakAction(weakFromThis<BasicPage>().lock(), &BasicPage::talkModeAction));
     return row;
 }
@@ -68,13 +68,13 @@ void BasicPage::initData()
     auto object = device();
     auto model = object ? object->deviceModel() : nullptr;
     if (model && model->isShare()) {
-        setDatas({ JarvoSmartCameraSettingSectionModel::make(std::nullopt, { talkRow() }) });
+        setDatas({ JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(std::nullopt, { talkRow() }) });
         return;
     }
     auto dp = dpManager();
     std::vector<RowPtr> rows;
     if (dp->isSupportDPCode(kFlipCode)) {
-        auto flip = BasicRow::arrowModel(jv_localized("ipc_basic_picture_flip"),
+        auto flip = BasicRow::arrowModelWithLeftText_rightText(jv_localized("ipc_basic_picture_flip"),
             JarvoSmartCameraLocalizable::textForCameraFlipMode(jv_string(dp->valueForDPCode(kFlipCode)).value_or("")));
         flip->setAction(BasicRow::weakAction(self, &BasicPage::flipModeSettingAction));
         rows.push_back(flip);
@@ -82,7 +82,7 @@ void BasicPage::initData()
     for (const char* id : { "101", "103", "104", "180", "107" }) {
         if (!dp->isSupportDP(id))
             continue;
-        auto row = JarvoSmartCameraSwitchRowModel::switchModel(titleForDP(id), jv_bool(dp->valueForDP(id)));
+        auto row = JarvoSmartCameraSwitchRowModel::switchModelWithLeftText_switchOn(titleForDP(id), jv_bool(dp->valueForDP(id)));
         row->dpName = id;
         row->setAction(BasicRow::weakAction(self, &BasicPage::switchRowAction));
         rows.push_back(row);
@@ -96,17 +96,17 @@ void BasicPage::initData()
         rows.push_back(row);
     }
     if (dp->isSupportDP(kBatteryLock)) {
-        auto row = BasicRow::arrowModel(jv_localized("ipc_basic_batterylock"), std::nullopt);
+        auto row = BasicRow::arrowModelWithLeftText_rightText(jv_localized("ipc_basic_batterylock"), std::nullopt);
         row->setAction(BasicRow::weakAction(self, &BasicPage::batteryUnlockAction));
         rows.push_back(row);
     }
     if (dp->isSupportDP(kCalibration)) {
-        auto row = BasicRow::arrowModel(jv_localized("ipc_basic_calibration"), std::nullopt);
+        auto row = BasicRow::arrowModelWithLeftText_rightText(jv_localized("ipc_basic_calibration"), std::nullopt);
         row->setAction(BasicRow::weakAction(self, &BasicPage::calibrationAction));
         rows.push_back(row);
     }
     if (!rows.empty())
-        setDatas({ JarvoSmartCameraSettingSectionModel::make(std::nullopt, rows) });
+        setDatas({ JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(std::nullopt, rows) });
 }
 
 void BasicPage::switchRowAction(JarvoSmartCameraSettingRowModel& row)

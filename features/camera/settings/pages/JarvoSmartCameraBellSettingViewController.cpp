@@ -98,9 +98,9 @@ JarvoSmartCameraSettingSectionModel::SectionPtr BellPage::digitalChimeSection()
     auto dp = dpManager();
     auto self = weakFromThis<BellPage>().lock();
     if (jv_int(dp->valueForDP(kRingExists)) != 1) {
-        auto add = BellRow::arrowModel(jv_localized("ipc_setting_ring_add"), std::nullopt);
+        auto add = BellRow::arrowModelWithLeftText_rightText(jv_localized("ipc_setting_ring_add"), std::nullopt);
         add->setAction(BellRow::weakAction(self, &BellPage::bindDigitalChimeAction));
-        return JarvoSmartCameraSettingSectionModel::make(std::nullopt, { add });
+        return JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(std::nullopt, { add });
     }
     std::vector<RowPtr> rows;
     if (dp->isSupportDP(kTune)) {
@@ -116,7 +116,7 @@ JarvoSmartCameraSettingSectionModel::SectionPtr BellPage::digitalChimeSection()
         rows.push_back(time);
     }
     if (dp->isSupportDP(kVolume)) {
-        auto volume = JarvoSmartCameraSliderRowModel::sliderModel(jv_localized("ipc_settings_volume"), double(jv_int(dp->valueForDP(kVolume))));
+        auto volume = JarvoSmartCameraSliderRowModel::sliderModelWithTitle_value(jv_localized("ipc_settings_volume"), double(jv_int(dp->valueForDP(kVolume))));
         volume->setReuseIdentifier(JarvoSmartVolumeTableViewCell::kReuseIdentifier);
         volume->setRowHeight(88);
         volume->minValue = 1;
@@ -124,11 +124,13 @@ JarvoSmartCameraSettingSectionModel::SectionPtr BellPage::digitalChimeSection()
         volume->dpName = kVolume;
         volume->setExtData(dp->valueForDP(kVolume));
         volume->setAutoPerformAction(false);
+        volume->minimumImageName = "ipc_ring_low";
+        volume->maximumImageName = "ipc_ring_high";
         rows.push_back(volume);
     }
     if (rows.empty())
         return nullptr;
-    auto section = JarvoSmartCameraSettingSectionModel::make(jv_localized("ipc_chime_type_digital"), rows);
+    auto section = JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(jv_localized("ipc_chime_type_digital"), rows);
     section->setFooterHeight(26);
     return section;
 }
@@ -155,7 +157,7 @@ void BellPage::initData()
     auto type = JarvoSmartCameraDPArrowRow(*titleForDp(kChimeType),
         JarvoSmartCameraLocalizable::textForChimeType(jv_string(dpManager()->valueForDP(kChimeType)).value_or("")), kChimeType);
     type->setAction(BellRow::weakAction(weakFromThis<BellPage>().lock(), &BellPage::selectorAction));
-    std::vector<SectionPtr> sections { JarvoSmartCameraSettingSectionModel::make(std::nullopt, { type }) };
+    std::vector<SectionPtr> sections { JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(std::nullopt, { type }) };
     if (jv_string(dpManager()->valueForDP(kChimeType)).value_or("") == kDigital)
         if (auto digital = digitalChimeSection())
             sections.push_back(digital);
@@ -186,6 +188,7 @@ void BellPage::configCell(UITableViewCell& cell, const RowPtr& row)
         volumeCell->titleLabel()->setText(row->leftText().value_or(""));
         volumeCell->slider()->setMinimumValue(float(slider->minValue));
         volumeCell->slider()->setMaximumValue(float(slider->maxValue));
+        volumeCell->setEndImages(slider->minimumImageName, slider->maximumImageName);
         std::weak_ptr<BellPage> weak = weakFromThis<BellPage>();
         std::weak_ptr<JarvoSmartCameraSliderRowModel> weakRow = slider;
         volumeCell->setValue_action(slider->value, [weak, weakRow](UISlider& s) {
@@ -243,8 +246,13 @@ void BellPage::slide(bool up)
 void BellPage::bellTimeAction(JarvoSmartCameraSettingRowModel&)
 {
     alertPickerView()->pickerView()->selectRow_inComponent_animated(long(m_bellTime - m_minBellTime), 0, false);
-    slide(!m_pickerShown);
+    if (m_pickerShown)
+        hidePicker();
+    else
+        showPicker();
 }
+
+void BellPage::showPicker() { slide(true); }
 
 void BellPage::hidePicker() { slide(false); }
 

@@ -35,6 +35,7 @@ public:
     void selectorAction(JarvoSmartCameraSettingRowModel& row);
     void bellTimeAction(JarvoSmartCameraSettingRowModel& row);
     void confirmButtonTap();
+    void showPicker();
     void hidePicker();
     void bindDigitalChimeAction();
     void removeDigitalChimeAction();
@@ -45,6 +46,8 @@ public:
     std::int64_t maxBellTime() const { return m_maxBellTime; }
     bool isPickerShow() const { return m_pickerShown; }
     std::shared_ptr<JarvoSmartCameraAlertPickerView> alertPickerView();
+    // Under the wheel: a tap beside it puts the wheel away.
+    std::shared_ptr<UIView> pickerMaskView() const { return m_mask; }
 
     long numberOfComponentsInPickerView(UIPickerView&) override { return 1; }
     long pickerView_numberOfRowsInComponent(UIPickerView&, long) override { return long(m_maxBellTime - m_minBellTime + 1); }

@@ -18,7 +18,7 @@ using Row = JarvoSmartCameraSettingRowModel;
 
 Row::RowPtr factRow(const char* key, const std::string& value)
 {
-    auto row = Row::model(jv_localized(key), value);
+    auto row = Row::modelWithLeftText_rightText(jv_localized(key), value);
     row->setAutoPerformAction(false);
     return row;
 }
@@ -85,7 +85,7 @@ void JarvoSmartCameraDetailViewController::initData(const Value& info)
     auto model = object ? object->deviceModel() : nullptr;
     if (model && !model->timezoneId().empty())
         rows.push_back(factRow("jv_panel_device_tz", model->timezoneId()));
-    setDatas({ JarvoSmartCameraSettingSectionModel::make(std::nullopt, rows) });
+    setDatas({ JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(std::nullopt, rows) });
     if (tableView())
         tableView()->reloadData();
     getSignal();
@@ -111,7 +111,7 @@ void JarvoSmartCameraDetailViewController::device_signal(JarvoSmartDevice&, cons
         m_wifiRowModel->setRightText(*text);
     } else {
         m_wifiRowModel = factRow("wifi_signal_strength", *text);
-        insertRow(m_wifiRowModel, datas().empty() ? 0 : datas()[0]->rowModels.size());
+        insertRow_atIndex(m_wifiRowModel, datas().empty() ? 0 : datas()[0]->rowModels.size());
     }
     if (tableView())
         tableView()->reloadData();
@@ -125,7 +125,7 @@ void JarvoSmartCameraDetailViewController::getDevShared()
         return;
     if (!model->isShare()) {
         auto user = JarvoSmartUser::sharedInstance();
-        insertRow(factRow("pps_owner", user ? user->userName() : std::string()), 0);
+        insertRow_atIndex(factRow("pps_owner", user ? user->userName() : std::string()), 0);
         if (tableView())
             tableView()->reloadData();
         return;
@@ -139,18 +139,18 @@ void JarvoSmartCameraDetailViewController::getDevShared()
             std::string owner = ownerText(sharer.name, sharer.mobile, sharer.email);
             if (!self || owner.empty())
                 return;
-            self->insertRow(factRow("pps_owner", owner), 0);
+            self->insertRow_atIndex(factRow("pps_owner", owner), 0);
             if (self->tableView())
                 self->tableView()->reloadData();
         },
         nullptr);
 }
 
-void JarvoSmartCameraDetailViewController::insertRow(const RowPtr& row, std::size_t index)
+void JarvoSmartCameraDetailViewController::insertRow_atIndex(const RowPtr& row, std::size_t index)
 {
     auto sections = datas();
     if (sections.empty())
-        sections.push_back(JarvoSmartCameraSettingSectionModel::make(std::nullopt, {}));
+        sections.push_back(JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(std::nullopt, {}));
     auto& rows = sections[0]->rowModels;
     rows.insert(rows.begin() + long(std::min(index, rows.size())), row);
     setDatas(sections);

@@ -36,7 +36,7 @@ private:
     void initData(const Value& info);
     void getSignal();
     void getDevShared();
-    void insertRow(const RowPtr& row, std::size_t index);
+    void insertRow_atIndex(const RowPtr& row, std::size_t index);
 
     std::shared_ptr<JarvoSmartHomeDeviceShare> m_shareService;
     RowPtr m_wifiRowModel;

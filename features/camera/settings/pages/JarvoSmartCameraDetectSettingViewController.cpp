@@ -46,7 +46,7 @@ JarvoSmartCameraSettingSectionModel::SectionPtr detectSectionOf(const char* head
 {
     if (rows.empty())
         return nullptr;
-    return JarvoSmartCameraSettingSectionModel::make(jv_localized(header), std::move(rows));
+    return JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(jv_localized(header), std::move(rows));
 }
 } // namespace
 
@@ -65,7 +65,7 @@ bool DetectPage::on(const char* dp) { return jv_bool(dpManager()->valueForDP(dp)
 
 DetectRow::RowPtr DetectPage::switchRowWithDp(const char* dp, const char* text)
 {
-    auto row = JarvoSmartCameraSwitchRowModel::switchModel(jv_localized(text), on(dp));
+    auto row = JarvoSmartCameraSwitchRowModel::switchModelWithLeftText_switchOn(jv_localized(text), on(dp));
     row->dpName = dp;
     row->setAction(DetectRow::weakAction(weakFromThis<DetectPage>().lock(), &DetectPage::switchAction));
     return row;
@@ -91,7 +91,7 @@ JarvoSmartCameraSettingSectionModel::SectionPtr DetectPage::moveDetectSection()
     if (motionOn && present(kAreaSwitch))
         rows.push_back(switchRowWithDp(kAreaSwitch, "ipc_monitor_designated_screen_switch"));
     if (motionOn && on(kAreaSwitch)) {
-        auto area = DetectRow::arrowModel(jv_localized("ipc_monitor_designated_screen_settings"),
+        auto area = DetectRow::arrowModelWithLeftText_rightText(jv_localized("ipc_monitor_designated_screen_settings"),
             jv_localized("ipc_monitor_designated_screen_update_txt"));
         area->setAction(DetectRow::weakAction(self, &DetectPage::motionAreaAction));
         rows.push_back(area);
@@ -104,7 +104,7 @@ JarvoSmartCameraSettingSectionModel::SectionPtr DetectPage::moveDetectSection()
         rows.push_back(switchRowWithDp(kPet, "ipc_settings_pet_detection"));
     if (present(kOutline)) {
         // The stored preference, not the point, says whether outlines show.
-        auto outline = JarvoSmartCameraSwitchRowModel::switchModel(jv_localized("ipc_settings_object_outline"),
+        auto outline = JarvoSmartCameraSwitchRowModel::switchModelWithLeftText_switchOn(jv_localized("ipc_settings_object_outline"),
             JarvoSmartCameraService::sharedService().stateOutLineOfMode(devId()));
         outline->dpName = kOutline;
         outline->setAction(DetectRow::weakAction(self, &DetectPage::outlineAction));
@@ -130,7 +130,7 @@ JarvoSmartCameraSettingSectionModel::SectionPtr DetectPage::timerSection()
 {
     std::vector<DetectRow::RowPtr> rows;
     if (present(kMotion) || present(kSound) || present(kSchedule)) {
-        auto timer = DetectRow::arrowModel(jv_localized("ipc_alarm_timer_settings"), std::nullopt);
+        auto timer = DetectRow::arrowModelWithLeftText_rightText(jv_localized("ipc_alarm_timer_settings"), std::nullopt);
         timer->setAction(DetectRow::weakAction(weakFromThis<DetectPage>().lock(), &DetectPage::timerSettingAction));
         rows.push_back(timer);
     }

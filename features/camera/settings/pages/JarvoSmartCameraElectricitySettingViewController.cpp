@@ -63,13 +63,13 @@ void PowerPage::initData()
         m_maxPercent = std::int64_t(schema->property.max);
     }
     m_lowPower = jv_int(dpManager()->valueForDP(kLowPowerDp));
-    auto battery = JarvoSmartCameraSettingRowModel::model(jv_localized("ipc_electric_percentage"), getElectricity());
-    auto source = JarvoSmartCameraSettingRowModel::model(jv_localized("ipc_electric_power_source"), getPowerMode());
-    auto alarm = JarvoSmartCameraSettingRowModel::arrowModel(jv_localized("ipc_electric_lowpower_level"), getLowPower(),
+    auto battery = JarvoSmartCameraSettingRowModel::modelWithLeftText_rightText(jv_localized("ipc_electric_percentage"), getElectricity());
+    auto source = JarvoSmartCameraSettingRowModel::modelWithLeftText_rightText(jv_localized("ipc_electric_power_source"), getPowerMode());
+    auto alarm = JarvoSmartCameraSettingRowModel::arrowModelWithLeftText_rightText_bottomText(jv_localized("ipc_electric_lowpower_level"), getLowPower(),
         jv_localized("ipc_electric_lowpower_tip"));
     alarm->setAction(JarvoSmartCameraSettingRowModel::weakAction(weakFromThis<PowerPage>().lock(), &PowerPage::lowPowerAlarmAction));
-    setDatas({ JarvoSmartCameraSettingSectionModel::make(std::nullopt, { battery, source }),
-        JarvoSmartCameraSettingSectionModel::make(std::nullopt, { alarm }) });
+    setDatas({ JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(std::nullopt, { battery, source }),
+        JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(std::nullopt, { alarm }) });
     tableView()->reloadData();
 }
 

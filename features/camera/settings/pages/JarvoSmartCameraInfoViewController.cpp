@@ -89,7 +89,7 @@ void JarvoSmartCameraInfoViewController::initData()
     bool admin = isAdmin();
     auto self = weakFromThis<JarvoSmartCameraInfoViewController>().lock();
     auto row = [&](const char* key, std::optional<std::string> right, Row::Action action) {
-        auto r = Row::arrowModel(jv_localized(key), std::move(right));
+        auto r = Row::arrowModelWithLeftText_rightText(jv_localized(key), std::move(right));
         if (!admin) {
             r->setAccessoryType(JarvoSmartCameraAccessoryType::None);
             r->setAutoPerformAction(false);
@@ -105,7 +105,7 @@ void JarvoSmartCameraInfoViewController::initData()
     std::string room = devicePosition();
     auto position = row("device_position", room.empty() ? std::nullopt : std::optional(room),
         Row::weakAction(self, &JarvoSmartCameraInfoViewController::positionAction));
-    auto section = JarvoSmartCameraSettingSectionModel::make(std::nullopt, { picture, name, position });
+    auto section = JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(std::nullopt, { picture, name, position });
     section->setHeaderHeight(0.01);
     setDatas({ section });
     tableView()->reloadData();

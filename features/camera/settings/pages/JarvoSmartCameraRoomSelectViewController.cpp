@@ -42,7 +42,7 @@ void JarvoSmartCameraRoomSelectViewController::initData()
     std::optional<long> marked;
     auto self = weakFromThis<JarvoSmartCameraRoomSelectViewController>().lock();
     for (const auto& room : m_roomList) {
-        auto row = JarvoSmartCameraSettingRowModel::selectionModel(room->name());
+        auto row = JarvoSmartCameraSettingRowModel::selectionModelWithLeftText(room->name());
         row->setExtData(Value::dict({ { "roomId", room->roomId() } }));
         row->setAction(JarvoSmartCameraSettingRowModel::weakAction(self, &JarvoSmartCameraRoomSelectViewController::selectRoomAction));
         if (room->roomId() == m_selectedRoomId)
@@ -50,7 +50,7 @@ void JarvoSmartCameraRoomSelectViewController::initData()
         row->setIsSelected(room->roomId() == m_selectedRoomId);
         rows.push_back(row);
     }
-    setDatas({ JarvoSmartCameraSettingSectionModel::make(std::nullopt, rows) });
+    setDatas({ JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(std::nullopt, rows) });
     tableView()->reloadData();
     if (marked)
         tableView()->selectRowAtIndexPath_animated_scrollPosition(NSIndexPath::indexPathForRow_inSection(*marked, 0), false,

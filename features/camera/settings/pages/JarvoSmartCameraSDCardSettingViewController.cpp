@@ -168,17 +168,17 @@ SDPage::SectionPtr SDPage::sdCardCapacitySection()
     if (!m_info.isDictionary())
         return nullptr;
     auto texts = capacityTexts(m_info);
-    return JarvoSmartCameraSettingSectionModel::make(jv_localized("ipc_sdcard_capacity"),
-        { SDRow::model(jv_localized("ipc_sdcard_capacity_total"), texts.total),
-            SDRow::model(jv_localized("ipc_sdcard_capacity_used"), texts.used),
-            SDRow::model(jv_localized("ipc_sdcard_capacity_residue"), texts.free) });
+    return JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(jv_localized("ipc_sdcard_capacity"),
+        { SDRow::modelWithLeftText_rightText(jv_localized("ipc_sdcard_capacity_total"), texts.total),
+            SDRow::modelWithLeftText_rightText(jv_localized("ipc_sdcard_capacity_used"), texts.used),
+            SDRow::modelWithLeftText_rightText(jv_localized("ipc_sdcard_capacity_residue"), texts.free) });
 }
 
 SDPage::RowPtr SDPage::switchRow(const char* text, const char* point, bool byId,
     void (SDPage::*action)(JarvoSmartCameraSettingRowModel&))
 {
     auto dp = dpManager();
-    auto row = JarvoSmartCameraSwitchRowModel::switchModel(jv_localized(text),
+    auto row = JarvoSmartCameraSwitchRowModel::switchModelWithLeftText_switchOn(jv_localized(text),
         jv_bool(byId ? dp->valueForDP(point) : dp->valueForDPCode(point)));
     if (byId)
         row->dpName = point;
@@ -209,11 +209,11 @@ SDPage::SectionPtr SDPage::recordSection()
         }
     }
     if (hasSwitch) {
-        auto timer = SDRow::arrowModel(jv_localized("ipc_sdcard_timer_settings"), std::nullopt);
+        auto timer = SDRow::arrowModelWithLeftText_rightText(jv_localized("ipc_sdcard_timer_settings"), std::nullopt);
         timer->setAction(SDRow::weakAction(self, &SDPage::timerAction));
         rows.push_back(timer);
     }
-    return JarvoSmartCameraSettingSectionModel::make(jv_localized("ipc_sdcard_settings_txt"), rows);
+    return JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(jv_localized("ipc_sdcard_settings_txt"), rows);
 }
 
 std::shared_ptr<UIView> SDPage::tableFooterView()
@@ -238,9 +238,9 @@ void SDPage::initData()
         sections.push_back(capacity);
     sections.push_back(recordSection());
     if (sdCardManager()->isSupportUnmountSDCard()) {
-        auto remove = SDRow::arrowModel(jv_localized("ipc_sdcard_remove"), std::nullopt);
+        auto remove = SDRow::arrowModelWithLeftText_rightText(jv_localized("ipc_sdcard_remove"), std::nullopt);
         remove->setAction(SDRow::weakAction(weakFromThis<SDPage>().lock(), &SDPage::unmountSDCard));
-        sections.push_back(JarvoSmartCameraSettingSectionModel::make(std::nullopt, { remove }));
+        sections.push_back(JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(std::nullopt, { remove }));
     } else if (sections.size() == 2) {
         sections.back()->setFooterHeight(26);
     }

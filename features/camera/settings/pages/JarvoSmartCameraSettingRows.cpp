@@ -35,19 +35,19 @@ struct SettingRowBuilder {
     }
     RowPtr arrow(const char* key, std::optional<std::string> right = std::nullopt, const char* page = nullptr) const
     {
-        return keyed(Row::arrowModel(jv_localized(key), std::move(right)), key, page);
+        return keyed(Row::arrowModelWithLeftText_rightText(jv_localized(key), std::move(right)), key, page);
     }
     SectionPtr section(const char* header, std::vector<RowPtr> rows) const
     {
         if (rows.empty())
             return nullptr;
-        return Section::make(header ? std::optional<std::string>(jv_localized(header)) : std::nullopt, std::move(rows));
+        return Section::modelWithHeaderTitle_rowModels(header ? std::optional<std::string>(jv_localized(header)) : std::nullopt, std::move(rows));
     }
 
     SectionPtr deviceInfoSectionModel() const
     {
         std::vector<RowPtr> rows;
-        auto head = Row::model(facts.name, JarvoSmartCameraSettingRows::headRightText(facts.roomName));
+        auto head = Row::modelWithLeftText_rightText(facts.name, JarvoSmartCameraSettingRows::headRightText(facts.roomName));
         head->setReuseIdentifier(JarvoSmartCameraSettingRows::kHeadCell);
         if (facts.shared) {
             head->setExtData(Value::dict({ { kRowKey, JarvoSmartCameraSettingRows::kHeadCell } }));
@@ -60,7 +60,7 @@ struct SettingRowBuilder {
             rows.push_back(arrow("jv_scene_and_automation"));
         if (code("ipc_wifi_switch"))
             rows.push_back(arrow("ipc_settings_device_wf_title", std::nullopt, "JarvoSmartCameraSwitchWifiViewController"));
-        return Section::make(std::nullopt, rows);
+        return Section::modelWithHeaderTitle_rowModels(std::nullopt, rows);
     }
 
     SectionPtr basicSectionModel() const
@@ -70,7 +70,7 @@ struct SettingRowBuilder {
             return facts.couldChangeAudioMode ? section("ipc_settings_page_basic_function_txt", { feature() }) : nullptr;
         std::vector<RowPtr> rows;
         if (dp("105")) {
-            auto hibernate = JarvoSmartCameraSwitchRowModel::switchModel(jv_localized("ipc_basic_hibernate"),
+            auto hibernate = JarvoSmartCameraSwitchRowModel::switchModelWithLeftText_switchOn(jv_localized("ipc_basic_hibernate"),
                 jv_bool(facts.dps["105"]));
             hibernate->dpName = "105";
             rows.push_back(keyed(hibernate, "ipc_basic_hibernate"));
@@ -126,7 +126,7 @@ struct SettingRowBuilder {
 
     SectionPtr offlineSectionMode() const
     {
-        auto row = JarvoSmartCameraSwitchRowModel::switchModel(jv_localized("jv_activator_off_line_warn"), facts.offlineEnabled);
+        auto row = JarvoSmartCameraSwitchRowModel::switchModelWithLeftText_switchOn(jv_localized("jv_activator_off_line_warn"), facts.offlineEnabled);
         return section("jv_activator_off_line_warn", { keyed(row, "jv_activator_off_line_warn") });
     }
 
@@ -153,7 +153,7 @@ struct SettingRowBuilder {
     {
         std::vector<RowPtr> rows;
         auto center = [&](const char* key) {
-            auto row = JarvoSmartCameraCenterTitleRowModel::centerModel(jv_localized(key));
+            auto row = JarvoSmartCameraCenterTitleRowModel::modelWithCenterTitleText(jv_localized(key));
             row->setReuseIdentifier(JarvoSmartCameraCenterTitleRowModel::kOperationCell);
             return keyed(row, key);
         };
@@ -165,7 +165,7 @@ struct SettingRowBuilder {
             rows.push_back(center("cancel_connect"));
         if (rows.empty())
             return nullptr;
-        return Section::make(std::string(), rows);
+        return Section::modelWithHeaderTitle_rowModels(std::string(), rows);
     }
 };
 

@@ -11,6 +11,8 @@
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraThirdPartyCell.h"
 #include "features/camera/settings/pages/JarvoSmartCameraThirdPartySection.h"
+#include "features/camera/settings/presets/JarvoSmartPresetPointListViewController.h"
+#include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiViewController.h"
 #include "features/panel/JVPanelMediator.h"
 #include "foundation/helpers/JVBundleInfo.h"
 #include "foundation/helpers/NSObjectJVConvert.h"
@@ -45,7 +47,7 @@ void JarvoSmartCameraSettingViewController::viewDidLoad()
     NSNotificationCenter::defaultCenter().addObserver(weakFromThis<JarvoSmartCameraSettingViewController>().lock(),
         kRoomChangedNotification, [weak](const NSNotification& n) {
             if (auto self = weak.lock())
-                self->roomChanged(n.userInfo["devId"].stringValue());
+                self->deviceRoomChanged(n.userInfo["devId"].stringValue());
         });
     loadCloudParts();
 }
@@ -114,10 +116,7 @@ JarvoSmartCameraSettingFacts JarvoSmartCameraSettingViewController::facts()
             f.codes.insert(schema.code);
     // The settings read the camera's functions from its attribute bits.
     f.capability = model->attribute();
-    if (!model->parentId().empty())
-        if (auto parent = JarvoSmartDevice::deviceWithDeviceId(model->parentId()))
-            if (auto parentModel = parent->deviceModel())
-                f.nvrChannel = parentModel->category() == "nvr";
+    f.nvrChannel = isNVRSubDeviceWithdevice(*model);
     f.couldChangeAudioMode = couldChangeAudioMode();
     f.delegateFeedback = JarvoSmartCameraDeviceActions::delegateAnswers(JarvoSmartCameraSettingOperation::Feedback);
     f.delegateShare = JarvoSmartCameraDeviceActions::delegateAnswers(JarvoSmartCameraSettingOperation::ShareDevice);
@@ -178,63 +177,102 @@ double JarvoSmartCameraSettingViewController::headCellHeight(const std::string& 
     return std::max(height, 81.0);
 }
 
+bool JarvoSmartCameraSettingViewController::isNVRSubDeviceWithdevice(const JarvoSmartDeviceModel& model)
+{
+    if (model.parentId().empty())
+        return false;
+    auto parent = JarvoSmartDevice::deviceWithDeviceId(model.parentId());
+    auto parentModel = parent ? parent->deviceModel() : nullptr;
+    return parentModel && parentModel->category() == "nvr";
+}
+
 JarvoSmartCameraSettingRowModel::Action JarvoSmartCameraSettingViewController::actionFor(const std::string& key)
 {
-    using Op = JarvoSmartCameraSettingOperation;
-    auto self = weakFromThis<JarvoSmartCameraSettingViewController>().lock();
+    using Page = JarvoSmartCameraSettingViewController;
+    auto self = weakFromThis<Page>().lock();
     using Row = JarvoSmartCameraSettingRowModel;
-    static const std::map<std::string, Op> kOut { { "jv_scene_and_automation", Op::SmartScene },
-        { "ipc_settings_page_value_added_services", Op::ValueAddedService }, { "help_and_feedback", Op::Feedback },
-        { "menu_title_share", Op::ShareDevice }, { "speech_add_to_desktop", Op::AddToDesktop },
-        { "firmware_info", Op::CheckOTA } };
-    if (auto out = kOut.find(key); out != kOut.end()) {
-        std::weak_ptr<JarvoSmartCameraSettingViewController> weak = self;
-        Op op = out->second;
-        return std::function<void()>([weak, op] {
-            if (auto page = weak.lock())
-                page->forward(op);
-        });
-    }
-    static const std::map<std::string, void (JarvoSmartCameraSettingViewController::*)()> kOperations {
-        { "ipc_restart_device", &JarvoSmartCameraSettingViewController::restartDevice },
-        { "jv_share_delete", &JarvoSmartCameraSettingViewController::removeShareAction },
-        { "cancel_connect", &JarvoSmartCameraSettingViewController::removeDeviceAction } };
+    static const std::map<std::string, void (Page::*)()> kOperations {
+        { "jv_scene_and_automation", &Page::gotoScenePanel },
+        { "ipc_settings_page_value_added_services", &Page::goAddedServicePanel },
+        { "help_and_feedback", &Page::goFeedbackPanel }, { "menu_title_share", &Page::shareDeviceAction },
+        { "speech_add_to_desktop", &Page::addToDesktopAction }, { "firmware_info", &Page::checkOTA },
+        { "ipc_settings_device_wf_title", &Page::wifiSwitchPanel }, { "ipc_restart_device", &Page::restartDevice },
+        { "jv_share_delete", &Page::removeShareAction }, { "cancel_connect", &Page::removeDeviceAction },
+        { "ipc_ai_fr", &Page::goAIFacePanel } };
     if (auto operation = kOperations.find(key); operation != kOperations.end())
         return Row::weakAction(self, operation->second);
-    static const std::map<std::string, void (JarvoSmartCameraSettingViewController::*)(Row&)> kPickers {
-        { "ipc_basic_night_vision", &JarvoSmartCameraSettingViewController::nightvisionAction },
-        { "ipc_pir_switch", &JarvoSmartCameraSettingViewController::pirSettingAction },
-        { "ipc_settings_camera_mode", &JarvoSmartCameraSettingViewController::cameraWorkModeAction },
-        { "ipc_settings_video_layout", &JarvoSmartCameraSettingViewController::videoLayoutAction } };
-    if (auto picker = kPickers.find(key); picker != kPickers.end())
-        return Row::weakAction(self, picker->second);
-    // The adjustment rows open one slider page, for the picture or the siren.
-    for (auto [adjustKey, type] : { std::pair { "ipc_settings_display_adjust_title", JarvoSmartAdjustViewController::kDisplay },
-             std::pair { "ipc_settings_siren_adjust_title", JarvoSmartAdjustViewController::kSiren } })
-        if (key == adjustKey)
-            return std::function<void()>([weak = std::weak_ptr(self), type, title = std::string(adjustKey)] {
-                auto page = weak.lock();
-                if (!page || !page->navigationController())
-                    return;
-                auto adjust = std::make_shared<JarvoSmartAdjustViewController>();
-                adjust->setDevId(page->devId());
-                adjust->setDpManager(page->dpManager());
-                adjust->setType(type);
-                adjust->setNavTitle(jv_localized(title));
-                page->navigationController()->pushViewController(adjust, true);
-            });
-    if (key == "ipc_basic_hibernate")
-        return Row::weakAction(self, &JarvoSmartCameraSettingViewController::privateModeAction);
-    if (key == "ipc_ai_fr")
-        return Row::weakAction(self, &JarvoSmartCameraSettingViewController::goAIFacePanel);
-    if (key == "jv_activator_off_line_warn")
-        return Row::weakAction(self, &JarvoSmartCameraSettingViewController::offlineNotiSwitch);
+    static const std::map<std::string, void (Page::*)(Row&)> kRowActions {
+        { "ipc_basic_night_vision", &Page::nightvisionAction }, { "ipc_pir_switch", &Page::pirSettingAction },
+        { "ipc_settings_camera_mode", &Page::cameraWorkModeAction }, { "ipc_settings_video_layout", &Page::videoLayoutAction },
+        { "ipc_settings_display_adjust_title", &Page::displayAdjustAction },
+        { "ipc_settings_siren_adjust_title", &Page::sirenAdjustAction },
+        { "ipc_settings_preset_point_manage", &Page::presetPointAction },
+        { "ipc_basic_hibernate", &Page::privateModeAction }, { "jv_activator_off_line_warn", &Page::offlineNotiSwitch } };
+    if (auto action = kRowActions.find(key); action != kRowActions.end())
+        return Row::weakAction(self, action->second);
     if (key == JarvoSmartCameraSettingRows::kHeadCell && !JVPanelMediator::sharedInstance().isJVModule())
-        return std::function<void()>([weak = std::weak_ptr(self)] {
-            if (auto page = weak.lock())
-                page->forward(Op::CameraInfo);
-        });
-    return Row::weakAction(self, &JarvoSmartCameraSettingViewController::pushSettingPanel);
+        return Row::weakAction(self, &Page::pushCustomCameraInfoPanel);
+    return Row::weakAction(self, &Page::pushSettingPanel);
+}
+
+void JarvoSmartCameraSettingViewController::pushCustomCameraInfoPanel(JarvoSmartCameraSettingRowModel&)
+{
+    forward(JarvoSmartCameraSettingOperation::CameraInfo);
+}
+
+void JarvoSmartCameraSettingViewController::gotoScenePanel() { forward(JarvoSmartCameraSettingOperation::SmartScene); }
+
+void JarvoSmartCameraSettingViewController::goAddedServicePanel()
+{
+    forward(JarvoSmartCameraSettingOperation::ValueAddedService);
+}
+
+void JarvoSmartCameraSettingViewController::goFeedbackPanel() { forward(JarvoSmartCameraSettingOperation::Feedback); }
+
+void JarvoSmartCameraSettingViewController::shareDeviceAction() { forward(JarvoSmartCameraSettingOperation::ShareDevice); }
+
+void JarvoSmartCameraSettingViewController::addToDesktopAction() { forward(JarvoSmartCameraSettingOperation::AddToDesktop); }
+
+void JarvoSmartCameraSettingViewController::checkOTA() { forward(JarvoSmartCameraSettingOperation::CheckOTA); }
+
+void JarvoSmartCameraSettingViewController::wifiSwitchPanel()
+{
+    auto page = std::make_shared<JarvoSmartCameraSwitchWifiViewController>();
+    page->setDevId(devId());
+    if (auto nav = navigationController())
+        nav->pushViewController(page, true);
+}
+
+void JarvoSmartCameraSettingViewController::presetPointAction(JarvoSmartCameraSettingRowModel&)
+{
+    auto page = std::make_shared<JarvoSmartPresetPointListViewController>();
+    page->setDevId(devId());
+    page->setDpManager(dpManager());
+    if (auto nav = navigationController())
+        nav->pushViewController(page, true);
+}
+
+void JarvoSmartCameraSettingViewController::pushAdjustPage(unsigned type, const char* titleKey)
+{
+    auto nav = navigationController();
+    if (!nav)
+        return;
+    auto adjust = std::make_shared<JarvoSmartAdjustViewController>();
+    adjust->setDevId(devId());
+    adjust->setDpManager(dpManager());
+    adjust->setType(type);
+    adjust->setNavTitle(jv_localized(titleKey));
+    nav->pushViewController(adjust, true);
+}
+
+void JarvoSmartCameraSettingViewController::displayAdjustAction(JarvoSmartCameraSettingRowModel&)
+{
+    pushAdjustPage(JarvoSmartAdjustViewController::kDisplay, "ipc_settings_display_adjust_title");
+}
+
+void JarvoSmartCameraSettingViewController::sirenAdjustAction(JarvoSmartCameraSettingRowModel&)
+{
+    pushAdjustPage(JarvoSmartAdjustViewController::kSiren, "ipc_settings_siren_adjust_title");
 }
 
 void JarvoSmartCameraSettingViewController::forward(JarvoSmartCameraSettingOperation op)
@@ -477,11 +515,23 @@ void JarvoSmartCameraSettingViewController::loadCloudParts()
     auto f = facts();
     if (!f.online || f.shared)
         return;
+    getOfflineSupportStatus();
+    if (f.moduleFramework)
+        getThirdPartyInfo();
+}
+
+std::function<void(const NSError&)> JarvoSmartCameraSettingViewController::warnOnPage()
+{
     std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
-    auto warn = [weak](const NSError& error) {
+    return [weak](const NSError& error) {
         if (auto self = weak.lock())
             JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
     };
+}
+
+void JarvoSmartCameraSettingViewController::getOfflineSupportStatus()
+{
+    std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
     m_offline = JarvoSmartCameraOfflineReminder::make(devId());
     m_offline->loadSupport(
         [weak](bool shown, bool enabled) {
@@ -492,14 +542,17 @@ void JarvoSmartCameraSettingViewController::loadCloudParts()
             self->m_offlineEnabled = enabled;
             self->rebuild();
         },
-        warn);
-    if (!f.moduleFramework)
-        return;
+        warnOnPage());
+}
+
+void JarvoSmartCameraSettingViewController::getThirdPartyInfo()
+{
     auto config = JVCustomConfig::sharedInstance();
     std::string appKey = config && config->jvAppKey() ? *config->jvAppKey() : "";
     // Without the app's key no service can be listed for it.
     if (appKey.empty())
         return;
+    std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
     JarvoSmartCameraThirdPartySection::fetch(JV_MainBundleVersion(), appKey,
         [weak](const Value& result) {
             auto self = weak.lock();
@@ -515,10 +568,10 @@ void JarvoSmartCameraSettingViewController::loadCloudParts()
             self->m_thirdPartySection = section;
             self->rebuild();
         },
-        warn);
+        warnOnPage());
 }
 
-void JarvoSmartCameraSettingViewController::roomChanged(const std::string& changedId)
+void JarvoSmartCameraSettingViewController::deviceRoomChanged(const std::string& changedId)
 {
     if (changedId != devId())
         return;

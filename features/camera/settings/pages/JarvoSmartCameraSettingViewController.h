@@ -52,6 +52,21 @@ public:
     // The action of a row, by its key.
     JarvoSmartCameraSettingRowModel::Action actionFor(const std::string& key);
     void pushSettingPanel(JarvoSmartCameraSettingRowModel& row);
+    // Row taps handed to the setting manager's delegate.
+    void pushCustomCameraInfoPanel(JarvoSmartCameraSettingRowModel& row);
+    void gotoScenePanel();
+    void goAddedServicePanel();
+    void goFeedbackPanel();
+    void shareDeviceAction();
+    void addToDesktopAction();
+    void checkOTA();
+    // Row taps that open one sub-page.
+    void wifiSwitchPanel();
+    void presetPointAction(JarvoSmartCameraSettingRowModel& row);
+    void displayAdjustAction(JarvoSmartCameraSettingRowModel& row);
+    void sirenAdjustAction(JarvoSmartCameraSettingRowModel& row);
+    // A channel of a network video recorder (its parent is an "nvr").
+    static bool isNVRSubDeviceWithdevice(const JarvoSmartDeviceModel& model);
     bool couldChangeAudioMode() const;
     // The room's name of the camera, empty without a room.
     std::string devicePosition();
@@ -83,8 +98,15 @@ private:
     // Every current switch row of the point shows what the camera reported.
     void takeReportedSwitch(const std::string& dp, bool on);
     void offlineNotiSwitch(JarvoSmartCameraSettingRowModel& row);
-    void roomChanged(const std::string& devId);
+    // The room page moved a camera: this one's head row follows.
+    void deviceRoomChanged(const std::string& devId);
+    void pushAdjustPage(unsigned type, const char* titleKey);
     void loadCloudParts();
+    // Whether the cloud offers the offline reminder for this camera, and its state.
+    void getOfflineSupportStatus();
+    // The partner services the app offers and this camera's bits allow.
+    void getThirdPartyInfo();
+    std::function<void(const NSError&)> warnOnPage();
     void showFailureAndReload(const NSError& error);
     void forward(JarvoSmartCameraSettingOperation op);
     void refreshHeadRow();

@@ -35,11 +35,11 @@ JarvoSmartCameraSettingSectionModel::SectionPtr JarvoSmartCameraThirdPartySectio
 {
     if (services.arrayValue().empty())
         return nullptr;
-    auto row = JarvoSmartCameraSettingRowModel::model(std::nullopt, std::nullopt);
+    auto row = JarvoSmartCameraSettingRowModel::modelWithLeftText_rightText(std::nullopt, std::nullopt);
     row->setReuseIdentifier(kReuseIdentifier);
     row->setRowHeight(kRowHeight);
     row->setExtData(Value::dict({ { "id", "thirdParty" }, { "key", "thirdParty" }, { "datas", services } }));
-    return JarvoSmartCameraSettingSectionModel::make(jv_localized("ipc_settings_page_third_party_control_txt"), { row });
+    return JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(jv_localized("ipc_settings_page_third_party_control_txt"), { row });
 }
 
 std::string JarvoSmartCameraThirdPartySection::partnerAddress(const std::string& url, const std::string& appKey,

@@ -19,7 +19,7 @@ void JarvoSmartSelectorViewController::viewDidLoad()
     std::vector<RowPtr> rows;
     std::weak_ptr<JarvoSmartSelectorViewController> weak = weakFromThis<JarvoSmartSelectorViewController>();
     for (std::size_t i = 0; i < m_options.size(); ++i) {
-        auto row = JarvoSmartCameraSettingRowModel::selectionModel(m_options[i]);
+        auto row = JarvoSmartCameraSettingRowModel::selectionModelWithLeftText(m_options[i]);
         if (m_rowModelMapBlock)
             m_rowModelMapBlock(*row, i);
         row->setAction(std::function<void()>([weak, i] {
@@ -28,7 +28,7 @@ void JarvoSmartSelectorViewController::viewDidLoad()
         }));
         rows.push_back(row);
     }
-    setDatas({ JarvoSmartCameraSettingSectionModel::make(std::nullopt, rows) });
+    setDatas({ JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(std::nullopt, rows) });
     tableView()->reloadData();
 }
 

@@ -1,6 +1,8 @@
 #include "features/camera/settings/pages/JarvoSmartVolumeTableViewCell.h"
 
+#include "features/camera/settings/JarvoSmartCameraSettingImages.h"
 #include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UISlider.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -24,6 +26,30 @@ JarvoSmartVolumeTableViewCell::JarvoSmartVolumeTableViewCell()
     m_rightTitle->setTextAlignment(NSTextAlignment::Right);
     m_slider = std::make_shared<UISlider>(CGRect::make(48, 0, JV_ScreenWidth() - 96, 50));
     contentView()->addSubview(m_slider);
+    for (auto* end : { &m_minimumImageView, &m_maximumImageView }) {
+        *end = std::make_shared<UIImageView>();
+        (*end)->setContentMode(UIViewContentMode::ScaleAspectFit);
+        (*end)->setHidden(true);
+        contentView()->addSubview(*end);
+    }
+}
+
+void JarvoSmartVolumeTableViewCell::setEndImages(const std::string& minimumName, const std::string& maximumName)
+{
+    auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
+    // Grey ink reads on the dark theme; the light theme inks them as its text.
+    bool light = config->theme() == JarvoSmartCameraSettingThemeLight;
+    auto show = [&](const std::shared_ptr<UIImageView>& view, const std::string& name) {
+        UIImagePtr image = name.empty() ? nullptr : ipc_setting_imageNamed(name);
+        if (image && light)
+            image = image->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate);
+        view->setImage(image);
+        view->setTintColor(config->textColor());
+        view->setHidden(!image);
+    };
+    show(m_minimumImageView, minimumName);
+    show(m_maximumImageView, maximumName);
+    setNeedsLayout();
 }
 
 void JarvoSmartVolumeTableViewCell::setValue_action(double value, std::function<void(UISlider&)> released)
@@ -65,5 +91,10 @@ void JarvoSmartVolumeTableViewCell::layoutSubviews()
     double W = contentView()->bounds().size.width;
     m_title->setFrame(CGRect::make(16, 10, W / 2 - 16, 20));
     m_rightTitle->setFrame(CGRect::make(W / 2, 10, W / 2 - 16, 20));
-    m_slider->setFrame(CGRect::make(16, 40, W - 32, 24));
+    // An end picture takes 20 points and 8 of room beside the slider.
+    double left = m_minimumImageView->isHidden() ? 16 : 16 + 20 + 8;
+    double right = m_maximumImageView->isHidden() ? 16 : 16 + 20 + 8;
+    m_slider->setFrame(CGRect::make(left, 40, std::max(0.0, W - left - right), 24));
+    m_minimumImageView->setFrame(CGRect::make(16, 42, 20, 20));
+    m_maximumImageView->setFrame(CGRect::make(W - 16 - 20, 42, 20, 20));
 }

@@ -46,7 +46,7 @@ void JarvoSmartPresetPointConfigViewController::viewDidLoad()
     JarvoSmartCameraBaseSettingViewController::viewDidLoad();
     m_camera = JarvoSmartCamera::initWithDeviceId(devId());
     setJv_topBarPopGestureType(*this, 0);
-    setPageTitle(m_naviTitle);
+    setPageTitle(jv_naviTitle());
     createUI();
 }
 
@@ -75,7 +75,6 @@ void JarvoSmartPresetPointConfigViewController::createUI()
     m_ptzControlView->fetchPTZConfig();
     if (auto add = m_ptzControlView->addButton())
         add->setHidden(true);
-    auto dp = steering();
     auto wireZoom = [&](const std::shared_ptr<UIButton>& button, bool shown, void (JarvoSmartPresetPointConfigViewController::*press)()) {
         if (!button)
             return;
@@ -87,10 +86,8 @@ void JarvoSmartPresetPointConfigViewController::createUI()
         button->addTarget(weakly([](JarvoSmartPresetPointConfigViewController& self, UIControl&) { self.stopZoomAction(); }),
             UIControlEventTouchUpInside | UIControlEventTouchUpOutside);
     };
-    wireZoom(m_ptzControlView->zoomInButton(), dp->isSupportDP(JarvoSmartCameraZoomControlDPName),
-        &JarvoSmartPresetPointConfigViewController::zoomInAction);
-    wireZoom(m_ptzControlView->zoomOutButton(), dp->isSupportDP(JarvoSmartCameraZoomStopDPName),
-        &JarvoSmartPresetPointConfigViewController::zoomOutAction);
+    wireZoom(m_ptzControlView->zoomInButton(), isSupportZoomIn(), &JarvoSmartPresetPointConfigViewController::zoomInAction);
+    wireZoom(m_ptzControlView->zoomOutButton(), isSupportZoomOut(), &JarvoSmartPresetPointConfigViewController::zoomOutAction);
     view()->addSubview(m_ptzControlView);
 
     double bottomInset = UIScreen::mainScreen()->safeAreaInsets().bottom;
@@ -103,7 +100,7 @@ void JarvoSmartPresetPointConfigViewController::createUI()
     m_descriptionLabel->setText(jv_localized("ipc_settings_preset_guide2"));
     view()->addSubview(m_descriptionLabel);
 
-    auto save = JVNavigationBarItem::itemWithTitle(jv_localized("save"));
+    auto save = JVNavigationBarItem::itemWithTitle(jv_rightNaviItemTitle());
     save->setAccessibilityIdentifier("jarvo_ipc_preset_save");
     save->setNormalTintColor(JarvoSmartCameraSettingPanelConfig::sharedConfig()->textColor());
     save->setTarget(sharedFromThis<JarvoSmartPresetPointConfigViewController>());
@@ -328,11 +325,36 @@ std::optional<std::vector<std::string>> JarvoSmartPresetPointConfigViewControlle
     return m_dpHelper ? m_dpHelper->fetchRangeOfDevicePTZConfig() : std::nullopt;
 }
 
+bool JarvoSmartPresetPointConfigViewController::isSupportPTZ()
+{
+    return steering()->isSupportDP(JarvoSmartCameraPTZControlDPName);
+}
+
+bool JarvoSmartPresetPointConfigViewController::isSupportZoomIn()
+{
+    return steering()->isSupportDP(JarvoSmartCameraZoomControlDPName);
+}
+
+bool JarvoSmartPresetPointConfigViewController::isSupportZoomOut()
+{
+    return steering()->isSupportDP(JarvoSmartCameraZoomStopDPName);
+}
+
+std::string JarvoSmartPresetPointConfigViewController::jv_naviTitle() const
+{
+    return m_naviTitle;
+}
+
+std::string JarvoSmartPresetPointConfigViewController::jv_rightNaviItemTitle() const
+{
+    return jv_localized("save");
+}
+
 void JarvoSmartPresetPointConfigViewController::startPTZWithDirection(unsigned tag)
 {
-    auto dp = steering();
-    if (!dp->isSupportDP(JarvoSmartCameraPTZControlDPName))
+    if (!isSupportPTZ())
         return;
+    auto dp = steering();
     dp->setValue_forDP(Value(JarvoSmartPresetPointMQTTHelper::directionForTag(tag)), JarvoSmartCameraPTZControlDPName,
         weakly([](JarvoSmartPresetPointConfigViewController& self, const Value& reported) {
             auto code = jv_uInt(reported);

@@ -49,6 +49,8 @@ public:
     void setDpHelper(std::shared_ptr<JarvoSmartPresetPointMQTTHelper> helper) { m_dpHelper = std::move(helper); }
 
     void viewDidLoad() override;
+    std::string jv_naviTitle() const;
+    std::string jv_rightNaviItemTitle() const;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
@@ -77,6 +79,11 @@ public:
     CGRect videoFrame() const { return m_videoFrame; }
     // The DP manager the pad, the zoom and the wake-up write through.
     std::shared_ptr<JarvoSmartCameraDPManager> steering();
+
+    // Whether the camera holds the direction point and the two zoom points.
+    bool isSupportPTZ();
+    bool isSupportZoomIn();
+    bool isSupportZoomOut();
 
     // The pad.
     void startPTZWithDirection(unsigned tag) override;

@@ -34,9 +34,19 @@ const std::shared_ptr<JarvoSmartPresetPointMQTTHelper>& JarvoSmartPresetPointLis
 void JarvoSmartPresetPointListViewController::viewDidLoad()
 {
     JarvoSmartCameraBaseSettingViewController::viewDidLoad();
-    setPageTitle(jv_localized("ipc_settings_preset_point"));
-    m_presetRange = dpHelper()->fetchRangeOfPresetPoint();
+    setPageTitle(jv_naviTitle());
+    loadData();
     createUI();
+}
+
+std::string JarvoSmartPresetPointListViewController::jv_naviTitle() const
+{
+    return jv_localized("ipc_settings_preset_point");
+}
+
+void JarvoSmartPresetPointListViewController::loadData()
+{
+    m_presetRange = dpHelper()->fetchRangeOfPresetPoint();
 }
 
 void JarvoSmartPresetPointListViewController::createUI()
@@ -52,6 +62,12 @@ void JarvoSmartPresetPointListViewController::createUI()
         double tableTop = top + pictureHeight + 10;
         table->setFrame({ 0, tableTop, w, std::max(0.0, JV_ScreenHeight() - tableTop) });
     }
+    initUIData();
+}
+
+void JarvoSmartPresetPointListViewController::initUIData()
+{
+    // No slots: the table stays empty, without header or guide.
     if (auto section = presetSection()) {
         setDatas({ section });
         tableView()->setTableFooterView(tableFooterView());
@@ -65,14 +81,14 @@ JarvoSmartCameraBaseSettingViewController::SectionPtr JarvoSmartPresetPointListV
     std::size_t count = m_presetRange ? m_presetRange->size() : 0;
     auto self = sharedFromThis<JarvoSmartPresetPointListViewController>();
     for (std::size_t i = 0; i < count; ++i) {
-        auto row = JarvoSmartCameraSettingRowModel::arrowModel(titleForPreset(i + 1), std::nullopt);
+        auto row = JarvoSmartCameraSettingRowModel::arrowModelWithLeftText_rightText(titleForPreset(i + 1), std::nullopt);
         row->setExtData(Value(std::int64_t(i)));
         row->setAction(JarvoSmartCameraSettingRowModel::weakAction(self, &JarvoSmartPresetPointListViewController::presetActions));
         rows.push_back(row);
     }
     if (rows.empty())
         return nullptr;
-    return JarvoSmartCameraSettingSectionModel::make(jv_localized("ipc_settings_preset_point"), rows);
+    return JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(jv_localized("ipc_settings_preset_point"), rows);
 }
 
 std::shared_ptr<UIView> JarvoSmartPresetPointListViewController::tableFooterView()

@@ -27,6 +27,7 @@ public:
     // Its parts, named for UI tests after these members.
     JV_INSTANCE_VARIABLES_DECLARE;
     void viewDidLoad() override;
+    std::string jv_naviTitle() const;
     void presetActions(JarvoSmartCameraSettingRowModel& row);
 
     const std::shared_ptr<JarvoSmartPresetPointMQTTHelper>& dpHelper();
@@ -36,7 +37,9 @@ public:
     static std::string titleForPreset(std::size_t number);
 
 private:
+    void loadData();
     void createUI();
+    void initUIData();
     SectionPtr presetSection();
     std::shared_ptr<UIView> tableFooterView();
 

@@ -136,7 +136,7 @@ void JarvoSmartCameraSwitchWifiListViewController::rebuildRows()
     using Row = JarvoSmartCameraSettingRowModel;
     // Each row is drawn by the network cell from what its data holds.
     auto networkRow = [](const std::string& ssid, std::int64_t signal, bool selected, bool manual) {
-        auto row = Row::model(ssid, manual ? std::nullopt : std::optional(JarvoSmartCameraSwitchWifiInput::signalText(signal)));
+        auto row = Row::modelWithLeftText_rightText(ssid, manual ? std::nullopt : std::optional(JarvoSmartCameraSwitchWifiInput::signalText(signal)));
         row->setReuseIdentifier(JarvoSmartCameraSwitchWifiItemCell::kReuseIdentifier);
         row->setRowHeight(48);
         row->setExtData(Value::dict({ { "ssid", ssid }, { "signal", signal }, { "selected", selected }, { "manual", manual } }));
@@ -162,8 +162,8 @@ void JarvoSmartCameraSwitchWifiListViewController::rebuildRows()
             self->choose(std::nullopt);
     }));
     seen.push_back(manual);
-    auto first = JarvoSmartCameraSettingSectionModel::make(jv_localized("ipc_settings_switch_wf_current"), current);
-    auto second = JarvoSmartCameraSettingSectionModel::make(jv_localized("ipc_settings_switch_wf_list"), seen);
+    auto first = JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(jv_localized("ipc_settings_switch_wf_current"), current);
+    auto second = JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(jv_localized("ipc_settings_switch_wf_list"), seen);
     setDatas({ first, second });
     if (tableView())
         tableView()->reloadData();
@@ -213,7 +213,7 @@ void JarvoSmartCameraSwitchWifiPwdViewController::viewDidLoad()
         setSsidName(m_ssidName);
     using Row = JarvoSmartCameraSettingRowModel;
     auto inputRow = [](bool password) {
-        auto row = Row::model(std::nullopt, std::nullopt);
+        auto row = Row::modelWithLeftText_rightText(std::nullopt, std::nullopt);
         row->setReuseIdentifier(JarvoSmartCameraSwitchWifiInputCell::kReuseIdentifier);
         row->setRowHeight(scaled(48));
         row->setExtData(Value::dict({ { "password", password } }));
@@ -223,14 +223,14 @@ void JarvoSmartCameraSwitchWifiPwdViewController::viewDidLoad()
     if (m_isManual)
         inputs.push_back(inputRow(false));
     inputs.push_back(inputRow(true));
-    auto confirm = Row::model(std::nullopt, std::nullopt);
+    auto confirm = Row::modelWithLeftText_rightText(std::nullopt, std::nullopt);
     confirm->setReuseIdentifier(std::string(kConfirmCell));
     confirm->setRowHeight(scaled(48));
-    auto first = JarvoSmartCameraSettingSectionModel::make(m_isManual
+    auto first = JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(m_isManual
             ? jv_localized("ipc_settings_switch_wf_connect_manual_content")
             : withNetworkName(jv_localized("ipc_settings_switch_wf_connect_content"), m_ssidName),
         inputs);
-    auto second = JarvoSmartCameraSettingSectionModel::make(jv_localized("ipc_settings_switch_wf_connect_tip"), { confirm });
+    auto second = JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(jv_localized("ipc_settings_switch_wf_connect_tip"), { confirm });
     for (const auto& section : { first, second })
         section->setHeaderHeight(scaled(42));
     setDatas({ first, second });

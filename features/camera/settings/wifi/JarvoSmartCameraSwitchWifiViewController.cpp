@@ -63,8 +63,13 @@ void JarvoSmartCameraSwitchWifiViewController::wifihelper_didReceiveWifiInfo(Jar
     cancelWait();
     if (m_ifNeedShowSuccess) {
         m_ifNeedShowSuccess = false;
-        JXProgressUtils::showSuccess_toView(jv_localized("ipc_settings_switch_wf_connecting_success"), view());
+        showSuccess();
     }
+}
+
+void JarvoSmartCameraSwitchWifiViewController::showSuccess()
+{
+    JXProgressUtils::showSuccess_toView(jv_localized("ipc_settings_switch_wf_connecting_success"), view());
 }
 
 void JarvoSmartCameraSwitchWifiViewController::rebuildRows()
@@ -74,12 +79,12 @@ void JarvoSmartCameraSwitchWifiViewController::rebuildRows()
     std::string network = wired ? jv_localized("ipc_settings_switch_wf_wired") : (m_wifiInfo ? m_wifiInfo->ssid : "");
     std::string signal = !m_wifiInfo ? "" : wired ? "100%" : JarvoSmartCameraSwitchWifiInput::signalText(m_wifiInfo->signal);
     std::weak_ptr<JarvoSmartCameraSwitchWifiViewController> weak = weakFromThis<JarvoSmartCameraSwitchWifiViewController>();
-    std::vector<RowPtr> rows { Row::model(jv_localized("ipc_settings_switch_wf_current"), network),
-        Row::model(jv_localized("wifi_signal_strength"), signal) };
+    std::vector<RowPtr> rows { Row::modelWithLeftText_rightText(jv_localized("ipc_settings_switch_wf_current"), network),
+        Row::modelWithLeftText_rightText(jv_localized("wifi_signal_strength"), signal) };
     for (auto& r : rows)
         r->setRowHeight(54);
     if (m_isWifiConnected && *m_isWifiConnected) {
-        auto next = Row::arrowModel(jv_localized("ipc_settings_switch_wf"), std::nullopt);
+        auto next = Row::arrowModelWithLeftText_rightText(jv_localized("ipc_settings_switch_wf"), std::nullopt);
         next->setRowHeight(54);
         next->setAction(std::function<void()>([weak] {
             auto self = weak.lock();
@@ -92,7 +97,7 @@ void JarvoSmartCameraSwitchWifiViewController::rebuildRows()
         }));
         rows.push_back(next);
     }
-    auto section = JarvoSmartCameraSettingSectionModel::make(std::nullopt, rows);
+    auto section = JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(std::nullopt, rows);
     section->setHeaderHeight(30);
     setDatas({ section });
     if (tableView())

@@ -33,6 +33,8 @@ public:
     // The rows as they show now: (title key, right text).
     void rebuildRows();
     void showNoWifiInfo();
+    // Told once, on the answer after a switch that worked.
+    void showSuccess();
 
 private:
     void cancelWait();

@@ -14,6 +14,8 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/controls/UIMenuController.h"
 #include "platform/uikit/pasteboard/UIPasteboard.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -333,4 +335,31 @@ TEST_F(CameraSettingCells, ThePagesToastAndWarningShowOnTheKeyWindow)
     ASSERT_TRUE(toasts[0]->customView());
     EXPECT_EQ(cellPixelsOf(toasts[0]->customView()->image()), cellPixelsOf(ipc_setting_imageNamed("ipc_toast_warning")));
     window->setRootViewController(nullptr);
+}
+
+TEST_F(CameraSettingCells, ATwoTextHeaderKeepsTheLeftTextWholeAndSqueezesTheRight)
+{
+    struct Case {
+        const char* left;
+        const char* right;
+        bool rightWhole;
+    };
+    for (const auto& c : std::vector<Case> { { "Storage", "12 GB free", true },
+             { "Recordings on the base station's card", "12 GB of 64 GB free on the card, 2 cameras", false },
+             { "Recordings kept on the base station's own card, newest first, for every camera", "12 GB free", false } }) {
+        auto view = JarvoSmartCameraBaseSettingViewController::sectionHeadViewWithLeftStr_rightStr(c.left, c.right,
+            CGSize { 375, 40 });
+        ASSERT_EQ(view->subviews().size(), 2u);
+        auto left = std::dynamic_pointer_cast<UILabel>(view->subviews()[0]);
+        auto right = std::dynamic_pointer_cast<UILabel>(view->subviews()[1]);
+        ASSERT_TRUE(left && right);
+        CGRect l = left->frame(), r = right->frame();
+        EXPECT_EQ(l.origin.x, 15) << c.left;
+        EXPECT_DOUBLE_EQ(l.size.width, std::min(left->sizeThatFits(CGSize { 375, 40 }).width, 375.0 - 31)) << c.left;
+        EXPECT_DOUBLE_EQ(r.origin.x + r.size.width, 375 - 16) << c.left;
+        if (r.size.width > 0)
+            EXPECT_GE(r.origin.x, l.origin.x + l.size.width + 15 - 1e-9) << "the right text never runs into the left";
+        EXPECT_EQ(r.size.width == right->sizeThatFits(CGSize { 375, 40 }).width, c.rightWhole) << c.left;
+        EXPECT_EQ(right->font()->pointSize(), 12);
+    }
 }

@@ -199,11 +199,11 @@ public:
 TEST(CameraSettingRowModels, ActionsByKindHeightsAndAPageThatIsGone)
 {
     auto page = std::make_shared<SettingRowsTestPage>();
-    auto a = JarvoSmartCameraSettingRowModel::arrowModel("A", std::nullopt);
+    auto a = JarvoSmartCameraSettingRowModel::arrowModelWithLeftText_rightText("A", std::nullopt);
     a->setAction(JarvoSmartCameraSettingRowModel::weakAction(page, &SettingRowsTestPage::plain));
-    auto b = JarvoSmartCameraSwitchRowModel::switchModel("B", true);
+    auto b = JarvoSmartCameraSwitchRowModel::switchModelWithLeftText_switchOn("B", true);
     b->setAction(JarvoSmartCameraSettingRowModel::weakAction(page, &SettingRowsTestPage::withControl));
-    auto c = JarvoSmartCameraSettingRowModel::selectionModel("C");
+    auto c = JarvoSmartCameraSettingRowModel::selectionModelWithLeftText("C");
     c->setAction(JarvoSmartCameraSettingRowModel::weakAction(page, &SettingRowsTestPage::withRow));
     a->performAction();
     b->switchValuedChanged(nullptr);
@@ -221,20 +221,20 @@ TEST(CameraSettingRowModels, ActionsByKindHeightsAndAPageThatIsGone)
     };
     for (const auto& k : std::vector<Case> { { a, JarvoSmartCameraAccessoryType::Arrow, true },
              { b, JarvoSmartCameraAccessoryType::Switch, false }, { c, JarvoSmartCameraAccessoryType::Selection, true },
-             { JarvoSmartCameraSettingRowModel::model("D", "d"), JarvoSmartCameraAccessoryType::None, true } }) {
+             { JarvoSmartCameraSettingRowModel::modelWithLeftText_rightText("D", "d"), JarvoSmartCameraAccessoryType::None, true } }) {
         EXPECT_EQ(k.row->accessoryType(), k.accessory);
         EXPECT_EQ(k.row->autoPerformAction(), k.autoPerform);
         EXPECT_EQ(k.row->reuseIdentifier(), "ipc_baseCell");
     }
     a->setRowHeight(0);
     EXPECT_EQ(a->rowHeight(), 56);
-    auto section = JarvoSmartCameraSettingSectionModel::make("", { a });
+    auto section = JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels("", { a });
     EXPECT_EQ(section->headerHeight(), 26);
     section->setFooterHeight(0);
     EXPECT_EQ(section->footerHeight(), 0.01);
-    auto titled = JarvoSmartCameraSettingSectionModel::make("A header", { a });
+    auto titled = JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels("A header", { a });
     EXPECT_EQ(titled->headerHeight(), JarvoSmartCameraSettingSectionModel::measuredTextHeight("A header") + 36);
-    auto twoLines = JarvoSmartCameraSettingSectionModel::make("A header\nwith a second line", { a });
+    auto twoLines = JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels("A header\nwith a second line", { a });
     EXPECT_GT(twoLines->headerHeight(), titled->headerHeight());
     twoLines->setHeaderHeight(40);
     EXPECT_EQ(twoLines->headerHeight(), 40) << "a height set afterwards wins";

@@ -1139,3 +1139,57 @@ TEST_F(CameraSettingScreen, GivingBackASharedCameraEndsTheShareAndLeavesTheSetti
     EXPECT_EQ(std::count(held.begin(), held.end(), std::string(kLamp)), 0) << "the share ended in the cloud";
     EXPECT_FALSE(warned(page->view()));
 }
+
+TEST_F(CameraSettingScreen, ASharedCamerasDetailNamesItsOwnerAsTheCloudKnowsThem)
+{
+    struct Case {
+        const char* ownerUid;
+        std::optional<CloudAccount> account;
+        std::optional<std::string> owner;
+    };
+    CloudAccount named;
+    named.uid = "friend-ann";
+    named.username = "ann@flat.test";
+    named.nickname = "Ann";
+    CloudAccount unnamed;
+    unnamed.uid = "friend-bo";
+    unnamed.mobile = "+49 170 1234";
+    const std::vector<Case> cases { { "friend-ann", named, "Ann" }, { "friend-bo", unnamed, "+49 170 1234" },
+        { "friend-gone", std::nullopt, std::nullopt } };
+    JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setIsShare(true);
+    CloudShareRelations shares(cloud->store());
+    std::optional<Value> last;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ownerUid);
+        if (c.account)
+            ASSERT_TRUE(cloud->store().createAccount(*c.account, ""));
+        CloudHome home;
+        home.ownerUid = c.ownerUid;
+        home.name = std::string(c.ownerUid) + "'s flat";
+        auto homeId = cloud->store().createHome(home);
+        ASSERT_TRUE(homeId);
+        // The camera reaches the user through this home only.
+        if (last)
+            ASSERT_TRUE(shares.unshareDevice(*last, kLamp));
+        auto relation = shares.relationFor(*homeId, c.ownerUid, "owner-uid", false);
+        ASSERT_TRUE(relation);
+        ASSERT_TRUE(shares.shareDevice(*relation, kLamp));
+        last = *relation;
+
+        auto detail = std::make_shared<JarvoSmartCameraDetailViewController>();
+        detail->setDevId(kLamp);
+        nav->pushViewController(detail, false);
+        ASSERT_TRUE(until([&] { return !detail->datas().empty(); }));
+        ASSERT_TRUE(until([] { return JarvoApi::callsInFlight() == 0; }));
+        settle();
+        std::optional<std::string> owner;
+        for (const auto& r : detail->datas()[0]->rowModels)
+            if (r->leftText() == jv_localized("pps_owner"))
+                owner = r->rightText().value_or("");
+        EXPECT_EQ(owner, c.owner);
+        if (c.owner)
+            EXPECT_EQ(detail->datas()[0]->rowModels[0]->leftText(), jv_localized("pps_owner")) << "the owner stands first";
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
+}

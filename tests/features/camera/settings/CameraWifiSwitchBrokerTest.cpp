@@ -20,6 +20,7 @@
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/support/AppResources.h"
 #include "uikit/core/JVProgressHUD.h"
+#include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "sdk/base/core/JarvoSmartCore.h"
 #include "sdk/base/session/JarvoUser.h"
@@ -375,6 +376,50 @@ TEST_F(CameraWifiSwitchBroker, TheWifiPageShowsTheCamerasNetworkFromItsAnswer)
     EXPECT_TRUE(UITestDriver::findViewWithText("Home-2G"));
 }
 
+TEST_F(CameraWifiSwitchBroker, TheWifiPageReadsAWiredCameraAndTheSignalsSignAndTellsASwitchOnce)
+{
+    WifiPageWindow screen("cam_wifi");
+    ASSERT_TRUE(arrives([&] { return screen.page->isWifiConnected().has_value(); }));
+    NSRunLoop::runUntilIdle();
+    auto& helper = *screen.page->wifiHelper();
+    struct Case {
+        std::int64_t network, signal;
+        std::vector<std::string> rows;
+    };
+    const std::vector<Case> cases {
+        { 1, 30, { "Current network=Wired", "Signal=100%" } },
+        { 0, 0, { "Current network=Yard", "Signal=0db", "Choose another network=" } },
+        { 0, -55, { "Current network=Yard", "Signal=-55db", "Choose another network=" } },
+        { 0, 1, { "Current network=Yard", "Signal=1%", "Choose another network=" } },
+        { 2, -70, { "Current network=Wired", "Signal=100%" } },
+    };
+    for (const auto& c : cases) {
+        JarvoSmartCameraWifiListItemModel info;
+        info.ssid = "Yard";
+        info.version = "3";
+        info.network = c.network;
+        info.signal = c.signal;
+        screen.page->wifihelper_didReceiveWifiInfo(helper, info);
+        EXPECT_EQ(screen.rows(), c.rows) << "network " << c.network << " signal " << c.signal;
+        EXPECT_EQ(screen.page->isWifiConnected(), std::optional<bool>(c.network == 0));
+        EXPECT_EQ(helper.originSsid(), "Yard");
+        EXPECT_EQ(helper.cryptoMode(), "3");
+    }
+    EXPECT_FALSE(UITestDriver::findViewWithText("The camera is on the new network")) << "no switch, no message";
+    // Back from a switch that worked: the next answer tells it, and only that one.
+    JarvoSmartCameraWifiListItemModel office;
+    office.ssid = "Office";
+    office.signal = 45;
+    screen.page->setIfNeedShowSuccess(true);
+    screen.page->wifihelper_didReceiveWifiInfo(helper, office);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(UITestDriver::findViewWithText("The camera is on the new network"));
+    JXProgressUtils::hideHUDForView(screen.page->view(), false);
+    screen.page->wifihelper_didReceiveWifiInfo(helper, office);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(UITestDriver::findViewWithText("The camera is on the new network"));
+}
+
 TEST_F(CameraWifiSwitchBroker, ACameraThatNeverTellsItsNetworkIsReportedAfterAMinute)
 {
     auto clock = ManualClock::install(1798376709.0);
@@ -388,6 +433,35 @@ TEST_F(CameraWifiSwitchBroker, ACameraThatNeverTellsItsNetworkIsReportedAfterAMi
     clock->advance(0.5);
     EXPECT_TRUE(UITestDriver::findViewWithText("The camera does not answer. Check that it is online and try again."));
     EXPECT_FALSE(screen.page->isWifiConnected().has_value());
+}
+
+TEST_F(CameraWifiSwitchBroker, ComingBackToTheFirstPageAsksAgainAndWaitsAFreshMinute)
+{
+    auto clock = ManualClock::install(1798376709.0);
+    WifiPageWindow screen("cam_mute", clock);
+    const char* unreachable = "The camera does not answer. Check that it is online and try again.";
+    ASSERT_TRUE(publishesAnswered());
+    clock->advance(40);
+    NSRunLoop::runUntilIdle();
+    // Away on the next page: the first page's wait stops.
+    auto list = std::make_shared<JarvoSmartCameraSwitchWifiListViewController>();
+    list->setDevId("cam_mute");
+    list->setWifiHelper(screen.page->wifiHelper());
+    screen.nav->pushViewController(list, false);
+    NSRunLoop::runUntilIdle();
+    clock->advance(30);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(UITestDriver::findViewWithText(unreachable)) << "no alert while the page is away";
+    screen.nav->popViewControllerAnimated(false);
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(publishesAnswered());
+    clock->advance(59);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(UITestDriver::findViewWithText(unreachable)) << "a fresh minute from coming back";
+    clock->advance(1.5);
+    NSRunLoop::runUntilIdle();
+    clock->advance(0.5);
+    EXPECT_TRUE(UITestDriver::findViewWithText(unreachable));
 }
 
 TEST_F(CameraWifiSwitchBroker, AUserSwitchesTheCameraToAnotherNetworkPageByPage)
@@ -445,6 +519,41 @@ TEST_F(CameraWifiSwitchBroker, TheListsRefreshButtonScansAgainAndAScanThatCannot
     ASSERT_TRUE(UITestDriver::tapViewWithText("Refresh"));
     ASSERT_TRUE(arrives([&] { return !list->isLoading(); })) << "a refresh that never left keeps the button usable";
     jvSetDeviceKitChannel(channel);
+}
+
+TEST_F(CameraWifiSwitchBroker, BeforeAnyScanTheListHoldsOnlyANetworkTypedByHand)
+{
+    auto clock = ManualClock::install(1798376709.0);
+    WifiPageWindow screen("cam_mute", clock);
+    auto list = std::make_shared<JarvoSmartCameraSwitchWifiListViewController>();
+    list->setDevId("cam_mute");
+    list->setWifiHelper(screen.page->wifiHelper());
+    screen.nav->pushViewController(list, false);
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(publishesAnswered());
+    auto handRows = [&] {
+        std::vector<std::string> out;
+        for (const auto& r : list->datas().at(1)->rowModels)
+            out.push_back(r->leftText().value_or(""));
+        return out;
+    };
+    EXPECT_TRUE(list->isLoading()) << "the camera has not answered";
+    ASSERT_EQ(list->datas().size(), 2u);
+    EXPECT_EQ(handRows(), std::vector<std::string> { "Enter a network by name" });
+    // A camera that sees no network: the wait ends and the typed entry still opens.
+    list->wifihelper_didReceiveWifiList(*screen.page->wifiHelper(), JarvoSmartCameraWifiListModel {});
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(list->isLoading());
+    EXPECT_EQ(handRows(), std::vector<std::string> { "Enter a network by name" });
+    auto tapped = UITestDriver::tapViewWithText("Enter a network by name");
+    ASSERT_TRUE(tapped) << tapped.error().description();
+    ASSERT_TRUE(arrives([&] {
+        return std::dynamic_pointer_cast<JarvoSmartCameraSwitchWifiPwdViewController>(screen.nav->viewControllers().back())
+            != nullptr;
+    }));
+    auto pwd = std::dynamic_pointer_cast<JarvoSmartCameraSwitchWifiPwdViewController>(screen.nav->viewControllers().back());
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(pwd->nameField()) << "a network typed by hand asks for its name";
 }
 
 TEST_F(CameraWifiSwitchBroker, ATimeOutOffersTheAddDevicePageOrSaysItIsNotAvailable)

@@ -180,3 +180,39 @@ TEST_F(CameraBasicPowerPages, TheLowBatteryLevelIsPickedWithinTheRangeAndWritten
     EXPECT_EQ(jv_int(reported("147")), 35);
     EXPECT_FALSE(page->isPickerShow());
 }
+
+namespace {
+
+// A battery camera whose schema gives no alarm range and whose power
+// source is a value the page has no name for.
+class CameraPowerPageWithoutRange : public CameraBasicPowerPages {
+protected:
+    Value extraSchema() override
+    {
+        Value schema = Value::array();
+        Value all = CameraBasicPowerPages::extraSchema();
+        for (const auto& point : all.arrayValue())
+            if (point["id"].intValue() != 147)
+                schema.append(point);
+        return schema;
+    }
+    Value extraPoints() override
+    {
+        Value points = CameraBasicPowerPages::extraPoints();
+        points.set("146", "2");
+        points.set("147", 35);
+        return points;
+    }
+};
+
+} // namespace
+
+TEST_F(CameraPowerPageWithoutRange, OffersTheOneLevelZeroAndNamesNoUnknownSource)
+{
+    auto page = open<JarvoSmartCameraElectricitySettingViewController>();
+    EXPECT_EQ(texts(*page), (std::vector<std::string> { "Battery=50%", "Power source", "Low-battery alarm=0%" }))
+        << "35 kept to a range of 0 to 0";
+    auto wheel = page->alertPickerView()->pickerView();
+    EXPECT_EQ(wheel->numberOfRowsInComponent(0), 1);
+    EXPECT_EQ(page->pickerView_titleForRow_forComponent(*wheel, 0, 0), std::optional<std::string>("0"));
+}

@@ -8,9 +8,15 @@
 #include <gtest/gtest.h>
 
 #include "features/camera/settings/pages/JarvoSmartCameraAlertPickerView.h"
+#include "features/camera/settings/JarvoSmartCameraSettingImages.h"
 #include "features/camera/settings/pages/JarvoSmartCameraBellSettingViewController.h"
+#include "features/camera/settings/pages/JarvoSmartVolumeTableViewCell.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UISlider.h"
 #include "platform/uikit/pickers/UIPickerView.h"
+#include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/camera/settings/pages/CameraSettingBrokerWorld.h"
 
 namespace {
@@ -79,5 +85,68 @@ TEST_F(CameraBellPage, AnotherChimeTypeTakesTheDigitalRowsAway)
     selector->choose(0);
     ASSERT_TRUE(arrives([&] { return nav->viewControllers().back() == page; }));
     EXPECT_EQ(texts(*page), (std::vector<std::string> { "Chime=Mechanical chime" }));
+    EXPECT_FALSE(page->tableView()->tableFooterView());
+}
+
+TEST_F(CameraBellPage, TheWheelGoesByItsMaskTheSliderWritesWhereItIsLetGoAndTheButtonRemovesTheChime)
+{
+    ASSERT_TRUE(written("155", Value("1")));
+    auto page = open<BellPage>();
+    ASSERT_TRUE(row(*page, "Ring duration"));
+    // The wheel's own title reads the same, below the screen: the row is the one behind it.
+    auto tapRow = [&] {
+        auto shown = UITestDriver::findViewsWithText("Ring duration");
+        return !shown.empty() && UITestDriver::tapView(*shown.back(), CGPoint { 2, 2 });
+    };
+    ASSERT_TRUE(tapRow());
+    ASSERT_TRUE(page->isPickerShow());
+    EXPECT_FALSE(page->pickerMaskView()->isHidden());
+    // A tap beside the wheel puts it away and writes nothing.
+    ASSERT_TRUE(UITestDriver::tapView(*page->pickerMaskView(), CGPoint { 20, 120 }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(page->isPickerShow());
+    EXPECT_TRUE(page->pickerMaskView()->isHidden());
+    EXPECT_EQ(jv_int(dp->valueForDP("166")), 45);
+
+    // Confirmed unmoved: the time shown (45 kept to 30) is written.
+    ASSERT_TRUE(tapRow());
+    ASSERT_TRUE(page->isPickerShow());
+    ASSERT_TRUE(UITestDriver::tapView(*page->alertPickerView()->confirmButton(), CGPoint { 5, 5 }));
+    ASSERT_TRUE(arrives([&] { return jv_int(dp->valueForDP("166")) == 30; }));
+
+    // The volume slider, dragged by a finger and let go.
+    auto sliders = UITestDriver::findViewsMatching([](const UIView& v) { return dynamic_cast<const UISlider*>(&v) != nullptr; });
+    ASSERT_EQ(sliders.size(), 1u);
+    auto slider = std::dynamic_pointer_cast<UISlider>(sliders[0]);
+    // A quiet and a loud speaker at the slider's ends, the slider between them.
+    auto cells = UITestDriver::findViewsMatching(
+        [](const UIView& v) { return dynamic_cast<const JarvoSmartVolumeTableViewCell*>(&v) != nullptr; });
+    ASSERT_EQ(cells.size(), 1u);
+    auto volumeCell = std::dynamic_pointer_cast<JarvoSmartVolumeTableViewCell>(cells[0]);
+    struct End {
+        std::shared_ptr<UIImageView> view;
+        const char* picture;
+    };
+    for (const auto& end : std::vector<End> { { volumeCell->minimumImageView(), "ipc_ring_low" },
+             { volumeCell->maximumImageView(), "ipc_ring_high" } }) {
+        ASSERT_TRUE(end.view->image()) << end.picture;
+        EXPECT_FALSE(end.view->isHidden()) << end.picture;
+        auto want = ipc_setting_imageNamed(end.picture);
+        EXPECT_EQ(end.view->image()->size(), want->size()) << end.picture;
+    }
+    EXPECT_GE(slider->frame().origin.x, volumeCell->minimumImageView()->frame().origin.x + 20);
+    EXPECT_LE(slider->frame().origin.x + slider->frame().size.width, volumeCell->maximumImageView()->frame().origin.x);
+    CGRect track = slider->bounds();
+    CGPoint from = slider->convertPoint_toView(CGPoint { track.size.width * 0.19, track.size.height / 2 }, nullptr);
+    CGPoint to = slider->convertPoint_toView(CGPoint { track.size.width * 0.7, track.size.height / 2 }, nullptr);
+    ASSERT_TRUE(UITestDriver::drag(from, to, 10, 0.2));
+    std::int64_t let = std::int64_t(slider->value());
+    EXPECT_GT(let, 40);
+    ASSERT_TRUE(arrives([&] { return jv_int(dp->valueForDP("157")) == let; })) << "the whole part of " << slider->value();
+
+    auto removed = UITestDriver::tapViewWithText("Remove the chime");
+    ASSERT_TRUE(removed) << removed.error().description();
+    ASSERT_TRUE(arrives([&] { return row(*page, "Add the chime") != nullptr; })) << "once camsim reports no chime";
+    EXPECT_EQ(texts(*page), (std::vector<std::string> { "Chime=Digital chime", "Add the chime" }));
     EXPECT_FALSE(page->tableView()->tableFooterView());
 }

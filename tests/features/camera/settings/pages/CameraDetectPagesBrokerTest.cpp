@@ -22,6 +22,10 @@
 #include "features/camera/settings/pages/JarvoSmartCameraTimePeriodPicker.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/navigation/UIViewControllerJVStatusBar.h"
+#include "platform/uikit/app/UIDevice.h"
+#include "platform/uikit/controls/UIButton.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/uikit/controls/UIImageView.h"
@@ -221,9 +225,15 @@ TEST_F(CameraDetectPagesBroker, AStoredAreaIsPlacedOnTheCropViewAndCancelWritesN
     EXPECT_DOUBLE_EQ(area.origin.x, 25 * c.width / 100);
     EXPECT_DOUBLE_EQ(area.size.height, 50 * c.height / 100);
     EXPECT_EQ(crop->currentCropFrame(), CGRect::make(25, 25, 50, 50)) << "a 16:9 picture reads back unchanged";
+    // Marked in landscape, with neither bar nor status bar.
+    EXPECT_EQ(UIDevice::currentDevice()->orientation(), UIDeviceOrientation(UIInterfaceOrientation::LandscapeRight));
+    EXPECT_TRUE(jv_topBarHidden(*page));
+    EXPECT_TRUE(jv_topBarStatusBarHidden(*page));
+    EXPECT_FALSE(crop->btnOK()) << "no buttons of the crop view's own";
     ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
     NSRunLoop::runUntilIdle();
     EXPECT_NE(nav->viewControllers().back(), page);
+    EXPECT_EQ(UIDevice::currentDevice()->orientation(), UIDeviceOrientation::Portrait) << "turned back before it closes";
     EXPECT_EQ(kept("169"), Value(stored.text()));
 }
 

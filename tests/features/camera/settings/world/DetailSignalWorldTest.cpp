@@ -84,3 +84,23 @@ TEST_F(DetailSignalWorldTest, ASignalOfAHundredAddsNoRow)
     EXPECT_FALSE(rowOf("wifi_signal_strength"));
     NSNotificationCenter::defaultCenter().removeObserver(token);
 }
+
+TEST_F(DetailSignalWorldTest, ALaterReportChangesTheOneSignalRowAndAnUnusableOneNothing)
+{
+    camsim->control(kCamera, Value::dict({ { "signal", -45 } }));
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(until([&] { return rowOf("wifi_signal_strength").has_value(); }, 20));
+    std::size_t rows = page->datas()[0]->rowModels.size();
+    auto camera = JarvoSmartDevice::deviceWithDeviceId(kCamera);
+    ASSERT_TRUE(camera);
+    struct Case {
+        const char* reported;
+        const char* shown;
+    };
+    for (const auto& c : std::vector<Case> { { "98", "98%" }, { "99", "98%" }, { "", "98%" }, { "76", "76%" }, { "100", "76%" } }) {
+        page->device_signal(*camera, c.reported);
+        EXPECT_EQ(rowOf("wifi_signal_strength"), std::optional<std::string>(c.shown)) << "reported " << c.reported;
+        EXPECT_EQ(page->datas()[0]->rowModels.size(), rows) << "reported " << c.reported;
+        EXPECT_EQ(signalRows(), 1);
+    }
+}

@@ -6,7 +6,10 @@
 #include "features/camera/settings/presets/JarvoSmartPresetPointConfigViewController.h"
 #include "features/camera/settings/presets/JarvoSmartPresetPointListViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
 #include "tests/features/camera/settings/world/SettingsWorldFixture.h"
 #include "tests/sdk/camera/TimeCodeBand.h"
 
@@ -133,4 +136,46 @@ TEST_F(PresetWorldTest, ThePadTurnsTheCameraUntilItIsLetGo)
     int stopped = int(ptz()["pan"].intValue());
     EXPECT_GT(stopped, pan0);
     ASSERT_TRUE(bandShows([&](const TimeCode& c) { return c.pan == stopped; }));
+}
+
+TEST_F(PresetWorldTest, AHeadAtItsEndOrCalibratingSaysSoAndAFreeTurnSaysNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(openPreset(1));
+    auto pad = page->ptzControlView();
+    auto button = [&](unsigned tag) {
+        for (const auto& b : pad->directionButtons())
+            if (b->tag() == long(tag))
+                return b;
+        return std::shared_ptr<UIButton>();
+    };
+    struct Case {
+        Value setup;
+        unsigned tag;
+        const char* warning;
+    };
+    const std::vector<Case> cases {
+        { Value::dict({ { "pan", 180 } }), 1, "ipc_gambal_toast_limit" },
+        { Value::dict({ { "pan", 0 }, { "calibrating", true } }), 2, "ipc_gambal_toast_calibrating" },
+        { Value::dict({ { "calibrating", false } }), 2, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.warning ? c.warning : "free");
+        camsim->control(kCamera, c.setup);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        JXProgressUtils::hideHUDForView(page->view(), false);
+        auto pressed = button(c.tag);
+        ASSERT_TRUE(pressed);
+        pad->directionButtonTouchDownAction(*pressed);
+        if (c.warning) {
+            EXPECT_TRUE(until([&] { return UITestDriver::findViewWithText(jv_localized(c.warning)) != nullptr; }, 20));
+        } else {
+            // The turn is confirmed by the head moving; no warning comes with it.
+            EXPECT_TRUE(until([&] { return ptz()["moving"].boolValue(); }, 20));
+            NSRunLoop::runUntilIdle();
+            EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_gambal_toast_limit")));
+            EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_gambal_toast_calibrating")));
+        }
+        pad->directionButtonTouchUpAction(*pressed);
+        ASSERT_TRUE(until([&] { return !ptz()["moving"].boolValue(); }, 20));
+    }
 }
