@@ -1,5 +1,7 @@
 #include "features/scene/condition/JVSceneSelectValidTimeViewController.h"
 
+#include <cstdio>
+
 #include "features/scene/condition/JVConditionHandBack.h"
 #include "features/scene/condition/JVSelWeekViewController.h"
 #include "features/scene/condition/JVSelectCityViewController.h"
@@ -8,11 +10,13 @@
 #include "foundation/helpers/JVAuthorizationManager.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/theme/JVTheme.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "sdk/base/account/JarvoSmartUser.h"
+#include "sdk/scene/Service/JarvoSmartSceneManager.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 
@@ -24,8 +28,10 @@ void JVSceneSelectValidTimeViewController::viewDidLoad()
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("scene_valid_time")));
     m_nextItem = JVNavigationBarItem::itemWithTitle(jv_localized("go_next"));
     m_nextItem->setAccessibilityIdentifier("time_period_save");
+    if (auto theme = JVTheme::theme())
+        m_nextItem->setNormalTintColor(theme->primary_button_bg_color());
     m_nextItem->setTargetAction(sharedFromThis<JVSceneSelectValidTimeViewController>(),
-        &JVSceneSelectValidTimeViewController::nextItemAction);
+        &JVSceneSelectValidTimeViewController::jv_naviRightItemAction);
     setJv_topBarRightItem(*this, m_nextItem);
     m_zone = NSTimeZone::defaultTimeZone().name();
     if (!m_pre) {
@@ -74,7 +80,7 @@ void JVSceneSelectValidTimeViewController::rebuild()
     };
     m_rows->header("", 16);
     std::string cityName = m_city && !m_city->city.empty() ? m_city->city : jv_localized("scene_effective_period_err");
-    m_rows->arrowRow(jv_localized("jv_smart_city"), cityName, "time_period_city", act([](auto& s) { s.openCity(); }));
+    m_rows->arrowRow(jv_localized("jv_smart_city"), cityName, "time_period_city", act([](auto& s) { s.clickCityCell(); }));
     m_rows->header(jv_localized("scene_valid_time"), 48);
     struct Kind {
         Period type;
@@ -137,16 +143,13 @@ void JVSceneSelectValidTimeViewController::openRepeat()
         nav->pushViewController(week, true);
 }
 
-void JVSceneSelectValidTimeViewController::openCity()
+void JVSceneSelectValidTimeViewController::clickCityCell()
 {
     auto user = JarvoSmartUser::sharedInstance();
     if ((user && user->countryCode() == "86") || JV_AuthorizationLocationAvailable()) {
         auto cities = std::make_shared<JVSelectCityViewController>();
-        std::weak_ptr<JVSceneSelectValidTimeViewController> weak = weakFromThis<JVSceneSelectValidTimeViewController>();
-        cities->setDidSelectCity([weak](const JarvoSmartCityModel& city) {
-            if (auto self = weak.lock())
-                self->didSelectCity(city);
-        });
+        cities->setDelegate(
+            std::static_pointer_cast<JVSelectCityViewControllerDelegate>(sharedFromThis<JVSceneSelectValidTimeViewController>()));
         if (auto nav = navigationController())
             nav->pushViewController(cities, true);
         return;
@@ -159,7 +162,37 @@ void JVSceneSelectValidTimeViewController::openCity()
         });
 }
 
-void JVSceneSelectValidTimeViewController::didSelectCity(const JarvoSmartCityModel& city)
+void JVSceneSelectValidTimeViewController::viewController_didSelectCity(JVSelectCityViewController&,
+    const JarvoSmartCityModel& city)
+{
+    if (city.cityId > 0) {
+        takeCity(city);
+        return;
+    }
+    // Only a position: the cloud names its weather city.
+    JXProgressUtils::showMessagBelowTopbarView(jv_localized("getting_location"), view());
+    std::weak_ptr<JVSceneSelectValidTimeViewController> weak = weakFromThis<JVSceneSelectValidTimeViewController>();
+    char lat[32], lon[32];
+    std::snprintf(lat, sizeof lat, "%f", city.tempLatitude);
+    std::snprintf(lon, sizeof lon, "%f", city.tempLongitude);
+    JarvoSmartSceneManager::sharedInstance()->getCityInfoWithLatitude_longitude(lat, lon,
+        [weak](const JarvoSmartCityModel& found) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            JXProgressUtils::hideHUDForView(self->view(), true);
+            self->takeCity(found);
+        },
+        [weak](const NSError& error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            JXProgressUtils::hideHUDForView(self->view(), true);
+            JXProgressUtils::showError(error);
+        });
+}
+
+void JVSceneSelectValidTimeViewController::takeCity(const JarvoSmartCityModel& city)
 {
     // A place without a cloud city is not kept: the periods need the city's sun.
     if (city.cityId <= 0 || city.city.empty()) {
@@ -186,7 +219,7 @@ std::shared_ptr<JarvoSmartScenePreConditionModel> JVSceneSelectValidTimeViewCont
         m_begin, m_end);
 }
 
-void JVSceneSelectValidTimeViewController::nextItemAction(JVNavigationBarItem&)
+void JVSceneSelectValidTimeViewController::jv_naviRightItemAction(JVNavigationBarItem&)
 {
     if (auto period = next())
         JVConditionHandBack::preCondition(*this, period);

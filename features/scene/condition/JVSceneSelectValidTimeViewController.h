@@ -22,22 +22,26 @@
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "features/scene/condition/JVSelWeekViewController.h"
+#include "features/scene/condition/JVSelectCityViewController.h"
 #include "uikit/base/JXBaseViewController.h"
 
 class JVSceneSelectValidTimeViewController : public JXBaseViewController, public JVTimePeriodPickerDelegate,
-                                             public JVSelWeekViewControllerDelegate {
+                                             public JVSelWeekViewControllerDelegate, public JVSelectCityViewControllerDelegate {
     JV_CLASS(JVSceneSelectValidTimeViewController, JXBaseViewController)
 public:
     using Period = JVSceneTimeText::Period;
 
     void setPreConditionModel(std::shared_ptr<JarvoSmartScenePreConditionModel> p) { m_pre = std::move(p); }
+    const std::shared_ptr<JarvoSmartScenePreConditionModel>& preConditionModel() const { return m_pre; }
+    const std::optional<JarvoSmartCityModel>& currentCity() const { return m_city; }
     void viewDidLoad() override;
 
     Period timeType() const { return m_type; }
     void chooseType(Period type);
     void openRepeat();
-    void openCity();
-    void didSelectCity(const JarvoSmartCityModel& city);
+    void clickCityCell();
+    // A city with an id is taken; one with only a position is looked up first.
+    void viewController_didSelectCity(JVSelectCityViewController& controller, const JarvoSmartCityModel& city) override;
     void didSelectPeriod(const std::string& begin, const std::string& end);
     void JVTimePeriodPicker_didSelectBeginTime_endTime_nextDay(JVTimePeriodPicker& picker, const std::string& begin,
         const std::string& end, bool nextDay) override;
@@ -47,7 +51,8 @@ public:
 
 private:
     void rebuild();
-    void nextItemAction(JVNavigationBarItem& item);
+    void jv_naviRightItemAction(JVNavigationBarItem& item);
+    void takeCity(const JarvoSmartCityModel& city);
     std::string customSubtitle() const;
 
     std::shared_ptr<JarvoSmartScenePreConditionModel> m_pre;

@@ -188,11 +188,13 @@ void JVSelectCityViewController::doRightBtnAction()
 
 void JVSelectCityViewController::hand(const JarvoSmartCityModel& city)
 {
-    auto block = m_didSelect;
+    // Kept alive past the pop, which may drop the last hold on it.
+    auto self = sharedFromThis<JVSelectCityViewController>();
+    auto delegate = m_delegate.lock();
     if (auto nav = navigationController())
         nav->popViewControllerAnimated(true);
-    if (block)
-        block(city);
+    if (delegate)
+        delegate->viewController_didSelectCity(*self, city);
 }
 
 void JVSelectCityViewController::placeholder(const char* key)
@@ -260,12 +262,7 @@ void JVSelectCityViewController::chooseLocated()
 {
     if (m_locationedCity.cityId == 0)
         return;
-    auto city = m_locationedCity;
-    auto block = m_didSelect;
-    if (auto nav = navigationController())
-        nav->popViewControllerAnimated(true);
-    if (block)
-        block(city);
+    hand(m_locationedCity);
 }
 
 void JVSelectCityViewController::initSearch()
@@ -455,10 +452,5 @@ void JVSelectCityViewController::choose(std::size_t index)
 {
     if (index >= m_cities.size())
         return;
-    auto city = m_cities[index];
-    auto block = m_didSelect;
-    if (auto nav = navigationController())
-        nav->popViewControllerAnimated(true);
-    if (block)
-        block(city);
+    hand(m_cities[index]);
 }

@@ -17,7 +17,7 @@
 // map's name and coordinates with the cloud's city id.
 //
 //   auto cities = std::make_shared<JVSelectCityViewController>();
-//   cities->setDidSelectCity([weak](const JarvoSmartCityModel& city) { ... });
+//   cities->setDelegate(owner);                    // a JVSelectCityViewControllerDelegate
 //
 // Thread-safety: main thread only.
 
@@ -38,16 +38,21 @@ class MKMapView;
 class UILabel;
 class UITextField;
 class UIView;
+class JVSelectCityViewController;
 
+// Hears the city chosen, once the list has left.
+class JVSelectCityViewControllerDelegate {
+public:
+    virtual ~JVSelectCityViewControllerDelegate() = default;
+    virtual void viewController_didSelectCity(JVSelectCityViewController& controller, const JarvoSmartCityModel& city) = 0;
+};
 class JVSelectCityViewController : public JXBaseViewController, public JXScheduledLocationManagerDelegate {
     JV_CLASS(JVSelectCityViewController, JXBaseViewController)
 public:
     static constexpr const char* kLocationIcon = "DURezadIviverirArovudeVir.bundle/jv_debug_location_icon";
     // Its parts, named for UI tests after these members.
     JV_INSTANCE_VARIABLES_DECLARE;
-    using DidSelect = std::function<void(const JarvoSmartCityModel& city)>;
-
-    void setDidSelectCity(DidSelect block) { m_didSelect = std::move(block); }
+    void setDelegate(std::weak_ptr<JVSelectCityViewControllerDelegate> delegate) { m_delegate = std::move(delegate); }
     void viewDidLoad() override;
     const std::vector<JarvoSmartCityModel>& cities() const { return m_cities; }
     void choose(std::size_t index);
@@ -90,7 +95,7 @@ private:
     void loadCityInfoFailed();
     void hand(const JarvoSmartCityModel& city);
 
-    DidSelect m_didSelect;
+    std::weak_ptr<JVSelectCityViewControllerDelegate> m_delegate;
     // Sorted by pinyin.
     std::vector<JarvoSmartCityModel> m_cities;
     std::shared_ptr<UITextField> m_search;

@@ -310,8 +310,8 @@ TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperature
     picker = top<JVConditionSelectDPViewController>();
     ASSERT_TRUE(picker && until([&] { return picker->loaded(); }));
     settle();
-    ASSERT_TRUE(picker->city());
-    EXPECT_EQ(picker->city()->cityId, 1001);
+    ASSERT_TRUE(picker->currentCity());
+    EXPECT_EQ(picker->currentCity()->cityId, 1001);
     EXPECT_EQ(picker->model().selectedOperationRow, 2);
     EXPECT_EQ(picker->valueView()->valueDisplay(), "30°C");
     ASSERT_TRUE(tap("condition_operator_0"));
@@ -326,7 +326,7 @@ TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperature
     ASSERT_TRUE(tap("scene_condition_0"));
     picker = top<JVConditionSelectDPViewController>();
     ASSERT_TRUE(picker && until([&] { return picker->loaded(); }));
-    ASSERT_TRUE(until([&] { return picker->city() && picker->city()->city == "Shanghai"; }));
+    ASSERT_TRUE(until([&] { return picker->currentCity() && picker->currentCity()->city == "Shanghai"; }));
     settle();
     EXPECT_EQ(cloud->receivedCount("jarvo.p.weather.city.info.id"), 1u);
     EXPECT_TRUE(UITestDriver::findViewWithText("Shanghai")) << UITestDriver::viewDump();
@@ -401,8 +401,8 @@ TEST_F(ConditionPickers, AWeatherCityComesFromThePhoneOrFromThePlaceTheHomeIsGiv
     ASSERT_NO_FATAL_FAILURE(openTemperature());
     auto picker = top<JVConditionSelectDPViewController>();
     ASSERT_TRUE(tap("weather_home_place_later"));
-    ASSERT_TRUE(until([&] { return picker->city().has_value(); }));
-    EXPECT_EQ(picker->city()->cityId, 1002) << "Berlin, where the phone was";
+    ASSERT_TRUE(until([&] { return picker->currentCity().has_value(); }));
+    EXPECT_EQ(picker->currentCity()->cityId, 1002) << "Berlin, where the phone was";
     EXPECT_EQ(WeatherMapService::opened(), 0);
     back();
     back();
@@ -415,9 +415,9 @@ TEST_F(ConditionPickers, AWeatherCityComesFromThePhoneOrFromThePlaceTheHomeIsGiv
     EXPECT_EQ(cloud->store().home(homeId)->name, "Flat") << "the name kept";
     EXPECT_DOUBLE_EQ(cloud->store().home(homeId)->lat, 40.7830);
     // The place asked for last wins, whichever answer comes last.
-    ASSERT_TRUE(until([&] { return picker->city() && picker->city()->cityId == 1003; }));
+    ASSERT_TRUE(until([&] { return picker->currentCity() && picker->currentCity()->cityId == 1003; }));
     settle();
-    EXPECT_EQ(picker->city()->cityId, 1003) << "New York";
+    EXPECT_EQ(picker->currentCity()->cityId, 1003) << "New York";
     EXPECT_TRUE(UITestDriver::findViewWithText("New York"));
 }
 
@@ -832,7 +832,7 @@ TEST_F(ConditionPickers, APlugHeldOnForAMinuteMadeByTapsFiresOnTheCloudsClock)
     ASSERT_TRUE(held) << UITestDriver::viewDump();
     // Hours, minutes, seconds: the minutes wheel turned to one.
     settle();
-    held->wheel()->pickerView()->selectRow_inComponent_animated(1, 1, false);
+    held->wheel()->timerPickerView()->selectRow_inComponent_animated(1, 1, false);
     settle();
     EXPECT_EQ(held->selectedSeconds(), 60);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "held_point"));
@@ -857,7 +857,7 @@ TEST_F(ConditionPickers, APlugHeldOnForAMinuteMadeByTapsFiresOnTheCloudsClock)
     ASSERT_TRUE(held);
     settle();
     EXPECT_EQ(held->selectedSeconds(), 60);
-    held->wheel()->pickerView()->selectRow_inComponent_animated(2, 1, false);
+    held->wheel()->timerPickerView()->selectRow_inComponent_animated(2, 1, false);
     settle();
     ASSERT_TRUE(tap("held_next"));
     ASSERT_TRUE(top<JVEditSceneViewController>());
@@ -1017,7 +1017,16 @@ TEST_F(ConditionPickers, AHeldPointOfADeviceNoLongerCachedIsRefused)
 {
     openEditor();
     auto held = std::make_shared<JVSelectDPTimeWindowViewController>();
-    held->setPoint("gone-device", "1", "Power", Value(true), "On", 3600);
+    JarvoSmartSceneDPModel power;
+    power.devId = "gone-device";
+    power.dpId = 1;
+    power.entitySubId = "1";
+    power.entityName = "Power";
+    power.dpModel.property.type = "bool";
+    power.valueRangeJson = Value::array({ Value::array({ Value(true), Value("On") }), Value::array({ Value(true), Value("\"On\" Lasts for"), Value("fake") }) });
+    power.condCalExtraInfo = Value::dict({ { "calType", "duration" }, { "maxSeconds", 3600 } });
+    held->setDpModel(power);
+    held->setUserSelectIndex(1);
     nav->pushViewController(held, false);
     settle();
     ASSERT_TRUE(tap("held_next"));
@@ -1060,17 +1069,19 @@ TEST(JVSelectTimeWindowView, ColumnsRowsAndClampingFollowTheMaximum)
     EXPECT_EQ(ninety->rowsIn(C::Second), 31);
     // 1 h 30 min, at 0:45:10, hour 1 chosen: the minute clears, 10 s stay.
     auto wheel = std::make_shared<JVSelectTimeWindowView>(5400, 45 * 60 + 10, CGRect::make(0, 0, 375, 200), 0);
-    std::int64_t reported = -1;
-    wheel->setDidSelectSeconds([&](std::int64_t s) { reported = s; });
+    // The held screen hears the wheel as its delegate.
+    auto held = std::make_shared<JVSelectDPTimeWindowViewController>();
+    wheel->setDelegate(held);
     wheel->select(1, 0);
-    EXPECT_EQ(reported, 3610);
+    EXPECT_EQ(held->selectedSeconds(), 3610);
     EXPECT_EQ(wheel->rowsIn(C::Minute), 31);
 
     testsupport::ScopedAppResources resources;
-    EXPECT_EQ(JVSelectDPTimeWindowViewController::durationText(3725), "1h2min5s");
-    EXPECT_EQ(JVSelectDPTimeWindowViewController::durationText(3600), "1h");
-    EXPECT_EQ(JVSelectDPTimeWindowViewController::durationText(61), "1min1s");
-    EXPECT_EQ(JVSelectDPTimeWindowViewController::durationText(0), "0s");
+    for (const auto& [seconds, text] : std::vector<std::pair<std::int64_t, std::string>> {
+             { 3725, "1h2min5s" }, { 3600, "1h" }, { 61, "1min1s" }, { 0, "0s" } }) {
+        held->selectTimeWindowView_didSelectSeconds(*wheel, seconds);
+        EXPECT_EQ(held->selectTimeDiscription(), text) << seconds;
+    }
 }
 
 TEST(JVSceneTimeText, AOneOffTimerShowsItsDayAndARepeatedOneItsDays)
@@ -1415,9 +1426,10 @@ TEST_F(ConditionPickers, TheCityListIsHeadedByTheCityOfThePhonesPosition)
     struct Restore {
         ~Restore() { CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined); }
     } restore;
-    std::optional<JarvoSmartCityModel> chosen;
+    auto catcher = std::make_shared<conditiontest::ChosenCity>();
+    auto& chosen = catcher->city;
     auto cities = std::make_shared<JVSelectCityViewController>();
-    cities->setDidSelectCity([&chosen](const JarvoSmartCityModel& city) { chosen = city; });
+    cities->setDelegate(catcher);
     nav->pushViewController(cities, false);
     ASSERT_TRUE(until([&] { return !cities->cities().empty(); }));
     settle();
@@ -1462,9 +1474,10 @@ TEST_F(ConditionPickers, TheCityListIsHeadedByTheCityOfThePhonesPosition)
 TEST_F(ConditionPickers, TheCityListIsGroupedIndexedAndSearched)
 {
     signInWithRegion("AY");
-    std::optional<JarvoSmartCityModel> chosen;
+    auto catcher = std::make_shared<conditiontest::ChosenCity>();
+    auto& chosen = catcher->city;
     auto cities = std::make_shared<JVSelectCityViewController>();
-    cities->setDidSelectCity([&chosen](const JarvoSmartCityModel& city) { chosen = city; });
+    cities->setDelegate(catcher);
     nav->pushViewController(cities, false);
     // A British phone: the cloud has no cities there, so China's.
     ASSERT_TRUE(until([&] { return cities->cities().size() == 4; }));
@@ -1568,9 +1581,10 @@ TEST_F(ConditionPickers, OutsideTheCityListsRegionsTheCityIsChosenOnTheMap)
         ~Restore() { CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined); }
     } restore;
     signInWithRegion("EU");
-    std::optional<JarvoSmartCityModel> chosen;
+    auto catcher = std::make_shared<conditiontest::ChosenCity>();
+    auto& chosen = catcher->city;
     auto cities = std::make_shared<JVSelectCityViewController>();
-    cities->setDidSelectCity([&chosen](const JarvoSmartCityModel& city) { chosen = city; });
+    cities->setDelegate(catcher);
     nav->pushViewController(cities, false);
     settle();
     ASSERT_TRUE(cities->mapMode());
