@@ -152,9 +152,9 @@ void JVConditionSelectDPViewController::initDPView()
             // A condition saved without its city's name (another app, an
             // older one) asks the cloud for it.
             if (city.city.empty())
-                lookupCityById(m_condition->entityId);
+                getCityInfoFromCityId(m_condition->entityId);
         } else {
-            loadHomeCity();
+            getCityInfo();
         }
     }
     m_loaded = true;
@@ -177,16 +177,27 @@ void JVConditionSelectDPViewController::initNavItem()
     setJv_topBarRightItem(*this, m_nextItem);
 }
 
-void JVConditionSelectDPViewController::loadHomeCity()
+void JVConditionSelectDPViewController::getCityInfoFromHomeInfo()
 {
+    auto home = JarvoSmartHome::homeWithHomeId(JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId());
+    auto model = home ? home->homeModel() : nullptr;
+    if (!model)
+        return;
+    char lat[32], lon[32];
+    std::snprintf(lat, sizeof lat, "%f", model->latitude());
+    std::snprintf(lon, sizeof lon, "%f", model->longitude());
+    getCityInfoWithLatitude_longitude(lat, lon);
+}
+
+void JVConditionSelectDPViewController::getCityInfo()
+{
+    if (!isWeather())
+        return;
     std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
     auto home = JarvoSmartHome::homeWithHomeId(homeId);
     auto model = home ? home->homeModel() : nullptr;
     if (model && model->latitude() != 0 && model->longitude() != 0) {
-        char lat[32], lon[32];
-        std::snprintf(lat, sizeof lat, "%f", model->latitude());
-        std::snprintf(lon, sizeof lon, "%f", model->longitude());
-        lookupCity(lat, lon);
+        getCityInfoFromHomeInfo();
         return;
     }
     // A home without a place: set one on the map, or make do with the phone's.
@@ -195,7 +206,7 @@ void JVConditionSelectDPViewController::loadHomeCity()
         jv_localized("jv_scene_goto_set_home_location"), JVAlertViewStyle::Alert);
     auto later = JVAlertAction::actionWithTitle_alertAciton(jv_localized("jv_cancel"), [weak] {
         if (auto self = weak.lock()) {
-            self->cityFromPhone();
+            self->getCityInfoFromGPS();
             JVConditionSelectDPViewController::judgeLocationPermission();
         }
     });
@@ -204,7 +215,7 @@ void JVConditionSelectDPViewController::loadHomeCity()
         auto self = weak.lock();
         if (!self)
             return;
-        self->cityFromPhone();
+        self->getCityInfoFromGPS();
         auto maps = JVModule::serviceOfProtocol<JVMapKitProtocol>();
         if (!maps)
             return;
@@ -213,7 +224,7 @@ void JVConditionSelectDPViewController::loadHomeCity()
             std::snprintf(lat, sizeof lat, "%f", latitude);
             std::snprintf(lon, sizeof lon, "%f", longitude);
             if (auto self = weak.lock())
-                self->lookupCity(lat, lon);
+                self->getCityInfoWithLatitude_longitude(lat, lon);
             // The place becomes the home's, for the whole app.
             auto home = JarvoSmartHome::homeWithHomeId(homeId);
             auto model = home ? home->homeModel() : nullptr;
@@ -229,7 +240,7 @@ void JVConditionSelectDPViewController::loadHomeCity()
     alert->show();
 }
 
-void JVConditionSelectDPViewController::cityFromPhone()
+void JVConditionSelectDPViewController::getCityInfoFromGPS()
 {
     auto here = JVLocationItem::getLocationInfo();
     if (!here || here->latitude.empty() || here->longitude.empty()) {
@@ -237,10 +248,10 @@ void JVConditionSelectDPViewController::cityFromPhone()
         rebuild();
         return;
     }
-    lookupCity(here->latitude, here->longitude);
+    getCityInfoWithLatitude_longitude(here->latitude, here->longitude);
 }
 
-void JVConditionSelectDPViewController::lookupCity(const std::string& latitude, const std::string& longitude)
+void JVConditionSelectDPViewController::getCityInfoWithLatitude_longitude(const std::string& latitude, const std::string& longitude)
 {
     std::weak_ptr<JVConditionSelectDPViewController> weak = weakFromThis<JVConditionSelectDPViewController>();
     // The place asked for last wins (a home placed on the map over the phone's).
@@ -256,7 +267,7 @@ void JVConditionSelectDPViewController::lookupCity(const std::string& latitude, 
         });
 }
 
-void JVConditionSelectDPViewController::lookupCityById(const std::string& cityId)
+void JVConditionSelectDPViewController::getCityInfoFromCityId(const std::string& cityId)
 {
     std::weak_ptr<JVConditionSelectDPViewController> weak = weakFromThis<JVConditionSelectDPViewController>();
     std::uint64_t serial = ++m_lookupSerial;
@@ -368,6 +379,7 @@ std::shared_ptr<UIView> JVConditionSelectDPViewController::headerView()
         }
         m_locationView->setCity(m_city ? m_city->city : jv_localized(m_cityFailed ? "jv_smart_nopositioning" : "jv_smart_positioning"));
         m_locationView->setFrame(CGRect::make(0, height, JV_ScreenWidth(), 48));
+        m_locationView->setAccessibilityIdentifier("autoset_pm_city");
         header->addSubview(m_locationView);
         height += 64;
     }

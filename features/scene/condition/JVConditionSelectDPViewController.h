@@ -101,10 +101,12 @@ private:
     void initValueSelector();
     void initNormalSelectView();
     void initCountdownSelectView();
-    void loadHomeCity();
-    void cityFromPhone();
-    void lookupCity(const std::string& latitude, const std::string& longitude);
-    void lookupCityById(const std::string& cityId);
+    // A new weather condition's city: the home's position, else asks for one.
+    void getCityInfo();
+    void getCityInfoFromHomeInfo();
+    void getCityInfoFromGPS();
+    void getCityInfoWithLatitude_longitude(const std::string& latitude, const std::string& longitude);
+    void getCityInfoFromCityId(const std::string& cityId);
     // The answer to lookup `serial` (null: none), taken only while it is the newest.
     void cityAnswered(std::uint64_t serial, const JarvoSmartCityModel* city);
     void openCities();

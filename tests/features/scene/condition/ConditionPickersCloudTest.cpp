@@ -274,13 +274,13 @@ TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperature
     ASSERT_EQ(top<JVConditionSelectDPViewController>(), picker);
 
     // The city row: its title, and the city on the right.
-    auto cityRow = std::dynamic_pointer_cast<JVSelDPLocationView>(UITestDriver::findViewWithAccessibilityIdentifier("autoset_city"));
+    auto cityRow = std::dynamic_pointer_cast<JVSelDPLocationView>(UITestDriver::findViewWithAccessibilityIdentifier("autoset_pm_city"));
     ASSERT_TRUE(cityRow);
     EXPECT_EQ(cityRow->titleLabel()->text(), jv_localized("jv_smart_positioning_city"));
     EXPECT_TRUE(UITestDriver::findViewWithText("Your city")) << "the title as it shows";
     EXPECT_EQ(cityRow->subTitleLabel()->text(), jv_localized("jv_smart_nopositioning"));
     ASSERT_TRUE(cityRow->arrowImageView()->image());
-    ASSERT_TRUE(tap("autoset_city"));
+    ASSERT_TRUE(tap("autoset_pm_city"));
     auto cities = top<JVSelectCityViewController>();
     ASSERT_TRUE(cities);
     ASSERT_TRUE(until([&] { return !cities->cities().empty(); }));
@@ -419,6 +419,21 @@ TEST_F(ConditionPickers, AWeatherCityComesFromThePhoneOrFromThePlaceTheHomeIsGiv
     settle();
     EXPECT_EQ(picker->currentCity()->cityId, 1003) << "New York";
     EXPECT_TRUE(UITestDriver::findViewWithText("New York"));
+    back();
+    back();
+
+    // The home has its place now: no question, the city of the home's position.
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tapText("Weather"));
+    auto list = top<JVSelectWhetherViewController>();
+    ASSERT_TRUE(list && until([&] { return list->dpArray().size() == 5; }));
+    settle();
+    ASSERT_TRUE(tap("weather_temp"));
+    picker = top<JVConditionSelectDPViewController>();
+    ASSERT_TRUE(picker);
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("jv_scene_no_home_location")));
+    ASSERT_TRUE(until([&] { return picker->currentCity() && picker->currentCity()->cityId == 1003; }));
+    EXPECT_EQ(WeatherMapService::opened(), 1);
 }
 
 // The time-period card is one object for the whole app: shown on a screen
