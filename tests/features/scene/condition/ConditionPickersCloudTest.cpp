@@ -50,6 +50,8 @@
 #include "features/scene/condition/JVSceneSelectWeekdayTableViewCell.h"
 #include "features/scene/condition/JVSelWeekViewController.h"
 #include "features/scene/condition/JVSelDPLocationView.h"
+#include "features/scene/condition/JVLocationCityViewCell.h"
+#include "features/scene/condition/JVSelectCityViewCell.h"
 #include "features/scene/condition/JVSelectCityViewController.h"
 #include "features/scene/condition/JVSelectFaceViewController.h"
 #include "features/scene/guide/JVAddSmartGuidViewController.h"
@@ -187,7 +189,7 @@ TEST_F(ConditionPickers, TheEffectivePeriodTakesACityFromTheCloudAndACustomSpan)
     ASSERT_TRUE(tap("time_period_city"));
     auto cities = top<JVSelectCityViewController>();
     ASSERT_TRUE(cities);
-    ASSERT_TRUE(until([&] { return cities->cities().size() == 4; }));
+    ASSERT_TRUE(until([&] { return cities->allCitys().size() == 4; }));
     settle();
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "city_list"));
     ASSERT_TRUE(tap("city_1001"));
@@ -283,7 +285,7 @@ TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperature
     ASSERT_TRUE(tap("autoset_pm_city"));
     auto cities = top<JVSelectCityViewController>();
     ASSERT_TRUE(cities);
-    ASSERT_TRUE(until([&] { return !cities->cities().empty(); }));
+    ASSERT_TRUE(until([&] { return !cities->allCitys().empty(); }));
     settle();
     ASSERT_TRUE(tap("city_1001"));
     ASSERT_TRUE(tap("condition_operator_2"));
@@ -1446,7 +1448,7 @@ TEST_F(ConditionPickers, TheCityListIsHeadedByTheCityOfThePhonesPosition)
     auto cities = std::make_shared<JVSelectCityViewController>();
     cities->setDelegate(catcher);
     nav->pushViewController(cities, false);
-    ASSERT_TRUE(until([&] { return !cities->cities().empty(); }));
+    ASSERT_TRUE(until([&] { return !cities->allCitys().empty(); }));
     settle();
     EXPECT_EQ(cities->locationedCity().cityId, 0) << "no position yet";
     // The phone's city row: the location mark, the city in bold and its own
@@ -1454,7 +1456,7 @@ TEST_F(ConditionPickers, TheCityListIsHeadedByTheCityOfThePhonesPosition)
     auto mark = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("city_location_icon"));
     ASSERT_TRUE(mark);
     ASSERT_TRUE(mark->image()) << "the mark is in the bundle";
-    EXPECT_EQ(mark->image(), UIImage::imageNamed(JVSelectCityViewController::kLocationIcon));
+    EXPECT_EQ(mark->image(), UIImage::imageNamed(JVLocationCityViewCell::kLocationIcon));
     EXPECT_EQ(mark->frame().size, (CGSize { 12, 16 }));
     auto again = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("city_relocate"));
     ASSERT_TRUE(again);
@@ -1495,15 +1497,15 @@ TEST_F(ConditionPickers, TheCityListIsGroupedIndexedAndSearched)
     cities->setDelegate(catcher);
     nav->pushViewController(cities, false);
     // A British phone: the cloud has no cities there, so China's.
-    ASSERT_TRUE(until([&] { return cities->cities().size() == 4; }));
+    ASSERT_TRUE(until([&] { return cities->allCitys().size() == 4; }));
     settle();
     // beijing, haerbin and hangzhou, shanghai.
     EXPECT_EQ(cities->indexTitles(), (std::vector<std::string> { "B", "H", "S" }));
     auto letterOf = [](const std::string& row) {
-        auto view = UITestDriver::findViewWithAccessibilityIdentifier(row);
-        auto label = view && !view->subviews().empty() ? std::dynamic_pointer_cast<UILabel>(view->subviews()[0]) : nullptr;
-        return label ? label->text() : std::string("-");
+        auto cell = std::dynamic_pointer_cast<JVSelectCityViewCell>(UITestDriver::findViewWithAccessibilityIdentifier(row));
+        return cell ? cell->headIndex()->text() : std::string("-");
     };
+    EXPECT_EQ(cities->cityGroupDic().at("H").size(), 2u);
     EXPECT_EQ(letterOf("city_1008"), "H");
     EXPECT_EQ(letterOf("city_1006"), " ") << "only a group's first row shows its letter";
     EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("city_index_S"));
@@ -1517,12 +1519,15 @@ TEST_F(ConditionPickers, TheCityListIsGroupedIndexedAndSearched)
     // No name holds it; the pinyin does. The index gives way meanwhile.
     ASSERT_EQ(cities->searchResults().size(), 1u);
     EXPECT_EQ(cities->searchResults()[0].cityId, 1008);
-    EXPECT_TRUE(cities->indexTitles().empty());
-    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("city_1001"));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("city_index_S")) << "no index over the results";
+    EXPECT_TRUE(cities->searchTableView()->superview()) << "the results lie over the list";
+    ASSERT_EQ(cities->searchManager()->resultCitys().size(), 1u) << "the results table holds only the match";
     EXPECT_TRUE(UITestDriver::findViewWithText("Harbin"));
     cities->updateSearchResultsForSearchText("");
     settle();
     EXPECT_EQ(cities->indexTitles().size(), 3u) << "an empty search brings the list back";
+    EXPECT_FALSE(cities->searchTableView()->superview()) << "and takes the results away";
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("city_index_S"));
     cities->updateSearchResultsForSearchText("SH");
     settle();
     ASSERT_EQ(cities->searchResults().size(), 1u);
@@ -1530,6 +1535,7 @@ TEST_F(ConditionPickers, TheCityListIsGroupedIndexedAndSearched)
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->cityId, 1001);
     EXPECT_NE(top<JVSelectCityViewController>(), cities) << "the picker left";
+    EXPECT_EQ(cities->selectedCity().cityId, 0) << "a search result is not the list's choice";
 }
 
 // The list is the phone's country's (its SIM's, else its locale's); a
@@ -1566,11 +1572,11 @@ TEST_F(ConditionPickers, TheCityListIsThePhonesCountrysElseChinas)
         nav->pushViewController(cities, false);
         ASSERT_TRUE(until([&] {
             return cloud->receivedCount("jarvo.p.weather.city.info.list") == c.requests
-                && (c.fails ? UITestDriver::findViewWithText("Cities are resting") != nullptr : cities->cities().size() == c.cityIds.size());
+                && (c.fails ? UITestDriver::findViewWithText("Cities are resting") != nullptr : cities->allCitys().size() == c.cityIds.size());
         })) << UITestDriver::viewDump();
         settle();
         std::vector<std::int64_t> ids;
-        for (const auto& city : cities->cities())
+        for (const auto& city : cities->allCitys())
             ids.push_back(city.cityId);
         EXPECT_EQ(ids, c.cityIds);
         auto calls = cloud->receivedCalls("jarvo.p.weather.city.info.list");
@@ -1605,7 +1611,7 @@ TEST_F(ConditionPickers, OutsideTheCityListsRegionsTheCityIsChosenOnTheMap)
     ASSERT_TRUE(cities->mapMode());
     EXPECT_TRUE(UITestDriver::findViewWithText("Choose on the map"));
     EXPECT_EQ(cities->tipsText(), "Finding the place...");
-    EXPECT_TRUE(cities->cities().empty()) << "no list asked for";
+    EXPECT_TRUE(cities->allCitys().empty()) << "no list asked for";
 
     // The phone by the Bund: the map centres there, 400 m wide, and names it.
     CLLocationSource::deliver(CLLocation(31.2400, 121.4900));
