@@ -3,6 +3,10 @@
 #include <cstdio>
 
 #include "features/scene/condition/JVConditionHandBack.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIColorJVHex.h"
+#include "uikit/table/JVTableView.h"
+#include "uikit/table/JVTableViewSectionMaker.h"
 #include "features/scene/condition/JVSelWeekViewController.h"
 #include "features/scene/condition/JVSelectCityViewController.h"
 #include "features/scene/condition/JVTimePeriodPicker.h"
@@ -54,8 +58,25 @@ void JVSceneSelectValidTimeViewController::viewDidLoad()
             m_zone = expr["timeZoneId"].stringValue();
         m_type = JVSceneTimeText::periodOf(expr);
     }
-    m_rows.emplace(view());
+    view()->setBackgroundColor(JV_HexColor(0xF5F6F7));
+    view()->addSubview(tableView());
     rebuild();
+}
+
+const std::shared_ptr<JVTableView>& JVSceneSelectValidTimeViewController::tableView()
+{
+    if (!m_tableView) {
+        const double top = JV_NaviBarHeight();
+        m_tableView = std::make_shared<JVTableView>(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top),
+            UITableViewStyle::Grouped);
+        m_tableView->setBackgroundColor(UIColor::clearColor());
+        m_tableView->jv_config_bundle(
+            [](JVTableViewMaker& m) {
+                m.cls("twoLabel", "JVSceneLeftRightLabelTableViewCell").cls("subtitle", "JVSceneSubTitleTableViewCell");
+            },
+            "JVSmartSceneModule");
+    }
+    return m_tableView;
 }
 
 std::string JVSceneSelectValidTimeViewController::customSubtitle() const
@@ -70,18 +91,13 @@ std::string JVSceneSelectValidTimeViewController::customSubtitle() const
 
 void JVSceneSelectValidTimeViewController::rebuild()
 {
-    m_rows->clear();
     std::weak_ptr<JVSceneSelectValidTimeViewController> weak = weakFromThis<JVSceneSelectValidTimeViewController>();
     auto act = [weak](auto f) {
-        return [weak, f] {
+        return [weak, f](const auto&) {
             if (auto self = weak.lock())
                 f(*self);
         };
     };
-    m_rows->header("", 16);
-    std::string cityName = m_city && !m_city->city.empty() ? m_city->city : jv_localized("scene_effective_period_err");
-    m_rows->arrowRow(jv_localized("jv_smart_city"), cityName, "time_period_city", act([](auto& s) { s.clickCityCell(); }));
-    m_rows->header(jv_localized("scene_valid_time"), 48);
     struct Kind {
         Period type;
         const char* id;
@@ -94,13 +110,30 @@ void JVSceneSelectValidTimeViewController::rebuild()
         { Period::Night, "time_period_night", "scene_night", jv_localized("scene_night_sub") },
         { Period::Custom, "time_period_customized", "scene_custom", customSubtitle() },
     };
-    for (const auto& k : kinds) {
-        Period type = k.type;
-        m_rows->tickRow(jv_localized(k.title), k.detail, m_type == type, k.id, act([type](auto& s) { s.chooseType(type); }), 60);
-    }
-    m_rows->header("", 16);
-    m_rows->arrowRow(jv_localized("repeat"), JVSceneTimeText::repeatTip(m_loop), "time_period_repeat",
-        act([](auto& s) { s.openRepeat(); }));
+    const std::string cityName = m_city && !m_city->city.empty() ? m_city->city : jv_localized("scene_effective_period_err");
+    tableView()->jv_setup([&](JVTableViewMaker& m) {
+        m.section("city").headerHeight(16);
+        m.cell("twoLabel")
+            .height(50)
+            .accessibilityIdentifier("time_period_city")
+            .customData(Value::dict({ { "title", jv_localized("jv_smart_city") }, { "subTitle", cityName } }))
+            .selectBlock(act([](auto& s) { s.clickCityCell(); }));
+        m.section("timetype").headerHeight(48).headerTitle(jv_localized("scene_valid_time"));
+        for (const auto& k : kinds) {
+            const Period type = k.type;
+            m.cell("subtitle")
+                .height(60)
+                .accessibilityIdentifier(k.id)
+                .customData(Value::dict({ { "title", jv_localized(k.title) }, { "subTitle", k.detail }, { "isSelect", m_type == type } }))
+                .selectBlock(act([type](auto& s) { s.chooseType(type); }));
+        }
+        m.section("repeat").headerHeight(16);
+        m.cell("twoLabel")
+            .height(50)
+            .accessibilityIdentifier("time_period_repeat")
+            .customData(Value::dict({ { "title", jv_localized("repeat") }, { "subTitle", JVSceneTimeText::repeatTip(m_loop) } }))
+            .selectBlock(act([](auto& s) { s.openRepeat(); }));
+    });
 }
 
 void JVSceneSelectValidTimeViewController::chooseType(Period type)

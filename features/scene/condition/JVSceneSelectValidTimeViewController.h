@@ -16,7 +16,6 @@
 #include <optional>
 #include <string>
 
-#include "features/scene/condition/JVConditionRowList.h"
 #include "features/scene/condition/JVSceneTimeText.h"
 #include "features/scene/condition/JVTimePeriodPicker.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
@@ -24,6 +23,8 @@
 #include "features/scene/condition/JVSelWeekViewController.h"
 #include "features/scene/condition/JVSelectCityViewController.h"
 #include "uikit/base/JXBaseViewController.h"
+
+class JVTableView;
 
 class JVSceneSelectValidTimeViewController : public JXBaseViewController, public JVTimePeriodPickerDelegate,
                                              public JVSelWeekViewControllerDelegate, public JVSelectCityViewControllerDelegate {
@@ -34,6 +35,8 @@ public:
     void setPreConditionModel(std::shared_ptr<JarvoSmartScenePreConditionModel> p) { m_pre = std::move(p); }
     const std::shared_ptr<JarvoSmartScenePreConditionModel>& preConditionModel() const { return m_pre; }
     const std::optional<JarvoSmartCityModel>& currentCity() const { return m_city; }
+    // Grouped, below the navigation bar: the city, the four kinds, the days.
+    const std::shared_ptr<JVTableView>& tableView();
     void viewDidLoad() override;
 
     Period timeType() const { return m_type; }
@@ -61,6 +64,6 @@ private:
     std::string m_begin { "00:00" }, m_end { "23:59" };
     std::optional<JarvoSmartCityModel> m_city;
     std::string m_zone;
-    std::optional<JVConditionRowList> m_rows;
+    std::shared_ptr<JVTableView> m_tableView;
     JVNavigationBarItemPtr m_nextItem;
 };

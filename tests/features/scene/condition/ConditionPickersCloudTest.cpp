@@ -51,6 +51,7 @@
 #include "features/scene/condition/JVSelWeekViewController.h"
 #include "features/scene/condition/JVSelDPLocationView.h"
 #include "features/scene/condition/JVLocationCityViewCell.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "features/scene/condition/JVSelectCityViewCell.h"
 #include "features/scene/condition/JVSelectCityViewController.h"
 #include "features/scene/condition/JVSelectFaceViewController.h"
@@ -162,6 +163,49 @@ TEST_F(ConditionPickers, EditingAStoredTimerShowsItsTimeAndReplacesItInPlace)
     EXPECT_EQ(replaced->expr[0]["timezoneId"].stringValue(), "Asia/Shanghai");
     EXPECT_EQ(replaced->expr[0]["date"].stringValue(), "20261218");
     EXPECT_EQ(session()->conditions[1]->expr[0]["time"].stringValue(), "09:00");
+}
+
+// A city handed back with only a position (the map's place) is looked up
+// while the page says so; a place the cloud names no city for is refused
+// and the city held stays.
+TEST_F(ConditionPickers, TheEffectivePeriodLooksUpACityGivenOnlyByItsPosition)
+{
+    openEditor();
+    auto period = std::make_shared<JVSceneSelectValidTimeViewController>();
+    nav->pushViewController(period, false);
+    settle();
+    auto list = std::make_shared<JVSelectCityViewController>();
+    struct Case {
+        const char* what;
+        double latitude, longitude;
+        std::int64_t heldAfter;
+        bool refused;
+    };
+    const Case cases[] = {
+        { "Shanghai's position", 31.2, 121.5, 1001, false },
+        { "the open sea", 0.0, -160.0, 1001, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JarvoSmartCityModel place;
+        place.cityId = 0;
+        place.tempLatitude = c.latitude;
+        place.tempLongitude = c.longitude;
+        cloud->clearReceived();
+        period->viewController_didSelectCity(*list, place);
+        auto hud = JVProgressHUD::HUDForView(period->view());
+        ASSERT_TRUE(hud) << "said while asking";
+        EXPECT_EQ(hud->userMessage(), jv_localized("getting_location"));
+        ASSERT_TRUE(until([&] { return !JVProgressHUD::HUDForView(period->view()); }));
+        settle();
+        EXPECT_EQ(cloud->receivedCount("jarvo.p.weather.city.info.position"), 1u);
+        ASSERT_TRUE(period->currentCity());
+        EXPECT_EQ(period->currentCity()->cityId, c.heldAfter);
+        EXPECT_EQ(bool(UITestDriver::findViewWithText(jv_localized("can_not_locate"))), c.refused);
+        EXPECT_TRUE(UITestDriver::findViewWithText("Shanghai")) << "the row names the city held";
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
 }
 
 TEST_F(ConditionPickers, TheEffectivePeriodTakesACityFromTheCloudAndACustomSpan)
