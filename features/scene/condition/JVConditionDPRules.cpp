@@ -30,15 +30,15 @@ bool isDurationRow(const Value& row)
     return row.isArray() && row.arrayValue().size() >= 3 && row[2].stringValue() == "fake";
 }
 
-bool hasDurationRows(const JarvoSmartSceneDPModel& dp)
+bool hasFakeDpValue(const JarvoSmartSceneDPModel& dp)
 {
     const auto& rows = dp.valueRangeJson.arrayValue();
     return std::any_of(rows.begin(), rows.end(), [](const Value& row) { return row.isArray() && row.arrayValue().size() >= 3; });
 }
 
-void addDurationRows(JarvoSmartSceneDPModel& dp)
+void processDPValueInDpModel(JarvoSmartSceneDPModel& dp)
 {
-    if (hasDurationRows(dp) || !dp.condCalExtraInfo.isDictionary() || dp.condCalExtraInfo["calType"].stringValue() != "duration")
+    if (hasFakeDpValue(dp) || !dp.condCalExtraInfo.isDictionary() || dp.condCalExtraInfo["calType"].stringValue() != "duration")
         return;
     Value held = Value::array();
     for (const auto& row : dp.valueRangeJson.arrayValue())
@@ -55,7 +55,7 @@ std::int64_t maxSeconds(const JarvoSmartSceneDPModel& dp)
     return max.isNumber() ? std::max<std::int64_t>(0, max.intValue()) : 0;
 }
 
-std::int64_t indexOfDurationRow(const JarvoSmartSceneConditionModel& condition, const JarvoSmartSceneDPModel& dp)
+std::int64_t indexOfFakeDpValueWithConditonModel_dpModel(const JarvoSmartSceneConditionModel& condition, const JarvoSmartSceneDPModel& dp)
 {
     if (condition.entityType != 13)
         return -1;
@@ -80,7 +80,7 @@ std::int64_t indexOfDurationRow(const JarvoSmartSceneConditionModel& condition, 
     return -1;
 }
 
-std::string durationText(std::int64_t t)
+std::string getTimeStringFromSeconds(std::int64_t t)
 {
     std::string out;
     if (t >= 3600)
@@ -92,12 +92,12 @@ std::string durationText(std::int64_t t)
     return out.empty() ? "0" + jv_localized("jv_countdown_second") : out;
 }
 
-bool isRaw(const JarvoSmartSceneDPModel& dp)
+bool p_isRawTypeConditionModel(const JarvoSmartSceneDPModel& dp)
 {
     return dp.dpModel.type == "raw" || dp.dpModel.property.type == "raw";
 }
 
-bool isCountdown(const JarvoSmartSceneDPModel& dp)
+bool isCountdownDP(const JarvoSmartSceneDPModel& dp)
 {
     auto t = dp.displayType();
     return t == JarvoSmartSceneDPModel::Countdown || t == JarvoSmartSceneDPModel::Countdown1;
@@ -133,7 +133,7 @@ std::optional<Built> build(const JarvoSmartSceneDPModel& dp, const std::vector<s
     const auto& rows = dp.valueRangeJson.arrayValue();
     auto rowName = [&](std::int64_t i) { return i >= 0 && std::size_t(i) < rows.size() ? rows[std::size_t(i)][1].stringValue() : ""; };
     Built built;
-    if (isRaw(dp)) {
+    if (p_isRawTypeConditionModel(dp)) {
         built.term = Value::array({ Value(left) });
         built.display = dp.entityName;
         return built;
@@ -284,7 +284,7 @@ std::int64_t rowOf(const JarvoSmartSceneDPModel& dp, std::int64_t raw)
 std::string valueText(const JarvoSmartSceneDPModel& dp)
 {
     std::string text = dp.selectedValueDisplayStr();
-    if (dp.isPercentDisplayDP() || isCountdown(dp))
+    if (dp.isPercentDisplayDP() || isCountdownDP(dp))
         return text;
     return text + dp.dpModel.property.unit;
 }

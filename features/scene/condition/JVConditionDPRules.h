@@ -5,7 +5,7 @@
 // choice makes for each kind of point, the condition record itself, and
 // the value input's range, start and raw value.
 //
-//   JVConditionDPRules::addDurationRows(dp);             // [v, "\"On\" for a while", "fake"]
+//   JVConditionDPRules::processDPValueInDpModel(dp);             // [v, "\"On\" for a while", "fake"]
 //   auto built = JVConditionDPRules::build(dp, ops);     // nullopt: nothing chosen
 //   auto condition = JVConditionDPRules::deviceCondition(dp, *built, device);
 //
@@ -31,19 +31,19 @@ namespace JVConditionDPRules {
 
 // A row [value, name, "fake"] stands for "value held for a while".
 bool isDurationRow(const Value& row);
-bool hasDurationRows(const JarvoSmartSceneDPModel& dp);
+bool hasFakeDpValue(const JarvoSmartSceneDPModel& dp);
 // Appends one held row per plain row when the catalogue allows holding
 // ("calType" "duration") and the rows have none yet.
-void addDurationRows(JarvoSmartSceneDPModel& dp);
+void processDPValueInDpModel(JarvoSmartSceneDPModel& dp);
 // The longest hold the catalogue allows; 0 when it names none.
 std::int64_t maxSeconds(const JarvoSmartSceneDPModel& dp);
 // The held row an entity-type-13 condition stands for, else -1.
-std::int64_t indexOfDurationRow(const JarvoSmartSceneConditionModel& condition, const JarvoSmartSceneDPModel& dp);
+std::int64_t indexOfFakeDpValueWithConditonModel_dpModel(const JarvoSmartSceneConditionModel& condition, const JarvoSmartSceneDPModel& dp);
 // "1h2min5s"; "0s" for nothing.
-std::string durationText(std::int64_t seconds);
+std::string getTimeStringFromSeconds(std::int64_t seconds);
 
-bool isRaw(const JarvoSmartSceneDPModel& dp);
-bool isCountdown(const JarvoSmartSceneDPModel& dp);
+bool p_isRawTypeConditionModel(const JarvoSmartSceneDPModel& dp);
+bool isCountdownDP(const JarvoSmartSceneDPModel& dp);
 std::vector<std::string> operatorsOf(const JarvoSmartSceneDPModel& dp);
 // "<" -> "less than" and so on; another operator as it is.
 std::string operatorWord(const std::string& op);

@@ -22,6 +22,9 @@
 #include "features/scene/condition/JVSelectCityViewController.h"
 #include "features/scene/condition/JVSelectDPTimeWindowViewController.h"
 #include "features/scene/condition/JVSelectTimeWindowView.h"
+#include "features/scene/condition/JVHumidityExplanationCell.h"
+#include "uikit/table/JVTableView.h"
+#include "uikit/table/JVTableViewSectionMaker.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/theme/JVTheme.h"
@@ -39,7 +42,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVConditionSelectDPViewController);
-JV_INSTANCE_VARIABLES(JVConditionSelectDPViewController, m_valueView, m_countdown)
+JV_INSTANCE_VARIABLES(JVConditionSelectDPViewController, m_valueView, m_countdown, m_tableView, m_locationView)
 
 namespace Rules = JVConditionDPRules;
 
@@ -48,6 +51,8 @@ void JVConditionSelectDPViewController::viewDidLoad()
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
     m_rows.emplace(view());
+    view()->addSubview(tableView());
+    tableView()->setHidden(true);
     if (m_row == -1 && m_selectType == 0)
         m_model.selectedRow = -1;
     if (m_selectType == 1 && m_condition)
@@ -77,11 +82,11 @@ void JVConditionSelectDPViewController::initConditionDevDPView()
             if (found == points.end())
                 return;
             JarvoSmartSceneDPModel dp = *found;
-            if (Rules::isRaw(dp)) {
+            if (Rules::p_isRawTypeConditionModel(dp)) {
                 // Nothing to preset.
             } else if (c.entityType == 13) {
-                Rules::addDurationRows(dp);
-                dp.selectedRow = Rules::indexOfDurationRow(c, dp);
+                Rules::processDPValueInDpModel(dp);
+                dp.selectedRow = Rules::indexOfFakeDpValueWithConditonModel_dpModel(c, dp);
                 dp.entityId = c.entityId;
                 dp.expr = c.expr;
             } else {
@@ -129,9 +134,9 @@ void JVConditionSelectDPViewController::initConditionWeatherDPView()
 
 void JVConditionSelectDPViewController::initDPView()
 {
-    if (Rules::isRaw(m_model))
+    if (Rules::p_isRawTypeConditionModel(m_model))
         m_model.valueRangeJson = Value::array({ Value::array({ Value("raw"), Value(m_model.entityName) }) });
-    Rules::addDurationRows(m_model);
+    Rules::processDPValueInDpModel(m_model);
     m_operators = Rules::operatorsOf(m_model);
     // The edited condition's operator, else the first.
     std::string current = m_model.expr[0][1].stringValue();
@@ -147,9 +152,9 @@ void JVConditionSelectDPViewController::initDPView()
             // A condition saved without its city's name (another app, an
             // older one) asks the cloud for it.
             if (city.city.empty())
-                lookupCityById(m_condition->entityId);
+                getCityInfoFromCityId(m_condition->entityId);
         } else {
-            loadHomeCity();
+            getCityInfo();
         }
     }
     m_loaded = true;
@@ -172,16 +177,27 @@ void JVConditionSelectDPViewController::initNavItem()
     setJv_topBarRightItem(*this, m_nextItem);
 }
 
-void JVConditionSelectDPViewController::loadHomeCity()
+void JVConditionSelectDPViewController::getCityInfoFromHomeInfo()
 {
+    auto home = JarvoSmartHome::homeWithHomeId(JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId());
+    auto model = home ? home->homeModel() : nullptr;
+    if (!model)
+        return;
+    char lat[32], lon[32];
+    std::snprintf(lat, sizeof lat, "%f", model->latitude());
+    std::snprintf(lon, sizeof lon, "%f", model->longitude());
+    getCityInfoWithLatitude_longitude(lat, lon);
+}
+
+void JVConditionSelectDPViewController::getCityInfo()
+{
+    if (!isWeather())
+        return;
     std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
     auto home = JarvoSmartHome::homeWithHomeId(homeId);
     auto model = home ? home->homeModel() : nullptr;
     if (model && model->latitude() != 0 && model->longitude() != 0) {
-        char lat[32], lon[32];
-        std::snprintf(lat, sizeof lat, "%f", model->latitude());
-        std::snprintf(lon, sizeof lon, "%f", model->longitude());
-        lookupCity(lat, lon);
+        getCityInfoFromHomeInfo();
         return;
     }
     // A home without a place: set one on the map, or make do with the phone's.
@@ -190,7 +206,7 @@ void JVConditionSelectDPViewController::loadHomeCity()
         jv_localized("jv_scene_goto_set_home_location"), JVAlertViewStyle::Alert);
     auto later = JVAlertAction::actionWithTitle_alertAciton(jv_localized("jv_cancel"), [weak] {
         if (auto self = weak.lock()) {
-            self->cityFromPhone();
+            self->getCityInfoFromGPS();
             JVConditionSelectDPViewController::judgeLocationPermission();
         }
     });
@@ -199,7 +215,7 @@ void JVConditionSelectDPViewController::loadHomeCity()
         auto self = weak.lock();
         if (!self)
             return;
-        self->cityFromPhone();
+        self->getCityInfoFromGPS();
         auto maps = JVModule::serviceOfProtocol<JVMapKitProtocol>();
         if (!maps)
             return;
@@ -208,7 +224,7 @@ void JVConditionSelectDPViewController::loadHomeCity()
             std::snprintf(lat, sizeof lat, "%f", latitude);
             std::snprintf(lon, sizeof lon, "%f", longitude);
             if (auto self = weak.lock())
-                self->lookupCity(lat, lon);
+                self->getCityInfoWithLatitude_longitude(lat, lon);
             // The place becomes the home's, for the whole app.
             auto home = JarvoSmartHome::homeWithHomeId(homeId);
             auto model = home ? home->homeModel() : nullptr;
@@ -224,7 +240,7 @@ void JVConditionSelectDPViewController::loadHomeCity()
     alert->show();
 }
 
-void JVConditionSelectDPViewController::cityFromPhone()
+void JVConditionSelectDPViewController::getCityInfoFromGPS()
 {
     auto here = JVLocationItem::getLocationInfo();
     if (!here || here->latitude.empty() || here->longitude.empty()) {
@@ -232,10 +248,10 @@ void JVConditionSelectDPViewController::cityFromPhone()
         rebuild();
         return;
     }
-    lookupCity(here->latitude, here->longitude);
+    getCityInfoWithLatitude_longitude(here->latitude, here->longitude);
 }
 
-void JVConditionSelectDPViewController::lookupCity(const std::string& latitude, const std::string& longitude)
+void JVConditionSelectDPViewController::getCityInfoWithLatitude_longitude(const std::string& latitude, const std::string& longitude)
 {
     std::weak_ptr<JVConditionSelectDPViewController> weak = weakFromThis<JVConditionSelectDPViewController>();
     // The place asked for last wins (a home placed on the map over the phone's).
@@ -251,7 +267,7 @@ void JVConditionSelectDPViewController::lookupCity(const std::string& latitude, 
         });
 }
 
-void JVConditionSelectDPViewController::lookupCityById(const std::string& cityId)
+void JVConditionSelectDPViewController::getCityInfoFromCityId(const std::string& cityId)
 {
     std::weak_ptr<JVConditionSelectDPViewController> weak = weakFromThis<JVConditionSelectDPViewController>();
     std::uint64_t serial = ++m_lookupSerial;
@@ -313,51 +329,73 @@ void JVConditionSelectDPViewController::openCities()
             });
         return;
     }
-    std::weak_ptr<JVConditionSelectDPViewController> weak = weakFromThis<JVConditionSelectDPViewController>();
     auto cities = std::make_shared<JVSelectCityViewController>();
-    cities->setDidSelectCity([weak](const JarvoSmartCityModel& city) {
-        if (auto s = weak.lock())
-            s->didSelectCity(city);
-    });
+    cities->setDelegate(std::static_pointer_cast<JVSelectCityViewControllerDelegate>(sharedFromThis<JVConditionSelectDPViewController>()));
     if (auto nav = navigationController())
         nav->pushViewController(cities, true);
+}
+
+const std::shared_ptr<JVTableView>& JVConditionSelectDPViewController::tableView()
+{
+    if (!m_tableView) {
+        const double top = JV_NaviBarHeight();
+        m_tableView = std::make_shared<JVTableView>(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top));
+        m_tableView->setBackgroundColor(JV_HexColor(0xF7F7F7));
+        m_tableView->jv_config_bundle(
+            [](JVTableViewMaker& m) {
+                m.cls("item", "JVSelectDPTableViewCell").cls("explanation", "JVHumidityExplanationCell");
+            },
+            "JVSmartSceneModule");
+    }
+    return m_tableView;
 }
 
 void JVConditionSelectDPViewController::rebuild()
 {
     m_rows->clear();
-    addHeader();
-    if (m_model.valueRangeJson.count() > 0)
-        addList();
+    const bool list = m_model.valueRangeJson.count() > 0;
+    tableView()->setHidden(!list);
+    m_rows->scroll()->setHidden(list);
+    if (list)
+        initTableView();
     else
-        addValueSelector();
+        initValueSelector();
 }
 
-void JVConditionSelectDPViewController::addHeader()
+std::shared_ptr<UIView> JVConditionSelectDPViewController::headerView()
 {
     std::weak_ptr<JVConditionSelectDPViewController> weak = weakFromThis<JVConditionSelectDPViewController>();
-    m_rows->header("", 16);
+    auto header = std::make_shared<UIView>(CGRect::make(0, 0, JV_ScreenWidth(), 16));
+    double height = 16;
     if (isWeather()) {
-        auto city = std::make_shared<JVSelDPLocationView>();
-        city->setCity(m_city ? m_city->city : jv_localized(m_cityFailed ? "jv_smart_nopositioning" : "jv_smart_positioning"));
-        city->addTarget(
-            [weak](UIControl&) {
-                if (auto self = weak.lock())
-                    self->openCities();
-            },
-            UIControlEventTouchUpInside);
-        m_rows->view(city, 48);
+        if (!m_locationView) {
+            m_locationView = std::make_shared<JVSelDPLocationView>();
+            m_locationView->addTarget(
+                [weak](UIControl&) {
+                    if (auto self = weak.lock())
+                        self->openCities();
+                },
+                UIControlEventTouchUpInside);
+        }
+        m_locationView->setCity(m_city ? m_city->city : jv_localized(m_cityFailed ? "jv_smart_nopositioning" : "jv_smart_positioning"));
+        m_locationView->setFrame(CGRect::make(0, height, JV_ScreenWidth(), 48));
+        m_locationView->setAccessibilityIdentifier("autoset_pm_city");
+        header->addSubview(m_locationView);
+        height += 64;
     }
     if (m_operators.size() > 1) {
-        auto band = std::make_shared<UIView>();
+        auto band = std::make_shared<UIView>(CGRect::make(0, height, JV_ScreenWidth(), 100));
         band->setBackgroundColor(JV_HexColor(0xFFFFFF));
         auto strip = std::make_shared<JVConditionSelectDpValueHeaderView>(CGRect::make(16, 25, JV_ScreenWidth() - 32, 50), m_operators,
             std::size_t(std::max<std::int64_t>(0, m_model.selectedOperationRow)));
         strip->setDelegate(std::static_pointer_cast<JVConditionSelectDpValueHeaderViewDelegate>(
             sharedFromThis<JVConditionSelectDPViewController>()));
         band->addSubview(strip);
-        m_rows->view(band, 100);
+        header->addSubview(band);
+        height += 100;
     }
+    header->setFrame(CGRect::make(0, 0, JV_ScreenWidth(), height));
+    return header;
 }
 
 void JVConditionSelectDPViewController::JVConditionSelectDpValueHeaderView_didSelectIndex(JVConditionSelectDpValueHeaderView&,
@@ -366,74 +404,88 @@ void JVConditionSelectDPViewController::JVConditionSelectDpValueHeaderView_didSe
     m_model.selectedOperationRow = std::int64_t(index);
 }
 
-void JVConditionSelectDPViewController::addList()
+void JVConditionSelectDPViewController::JVConditionSelectDpValueView_selectValue(JVConditionSelectDpValueView&, double raw)
 {
-    std::weak_ptr<JVConditionSelectDPViewController> weak = weakFromThis<JVConditionSelectDPViewController>();
-    const auto& rows = m_model.valueRangeJson.arrayValue();
-    std::int64_t heldRow = m_condition ? Rules::indexOfDurationRow(*m_condition, m_model) : -1;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        auto tap = [weak, i] {
-            if (auto self = weak.lock())
-                self->tapValueRow(i);
-        };
-        if (Rules::isDurationRow(rows[i])) {
-            std::string detail;
-            if (std::int64_t(i) == heldRow && m_condition->extraInfo["timeWindow"].isNumber())
-                detail = Rules::durationText(m_condition->extraInfo["timeWindow"].intValue());
-            m_rows->arrowRow(rows[i][1].stringValue(), detail, "autoset_devicedp", tap, 48);
-        } else {
-            m_rows->tickRow(rows[i][1].stringValue(), "", std::int64_t(i) == m_model.selectedRow, "autoset_devicedp", tap, 48);
-        }
-    }
-    if (m_model.dpModel.code == "humidity" || m_model.entitySubId == "humidity") {
-        auto note = std::make_shared<UILabel>();
-        note->setFont(UIFont::systemFontOfSize(12));
-        note->setTextColor(JV_HexColor(0x81828B));
-        note->setNumberOfLines(0);
-        note->setText(jv_localized("scene_humidity_tip"));
-        note->setAccessibilityIdentifier("explanation");
-        note->setFrame(CGRect::make(16, 8, JV_ScreenWidth() - 32, 40));
-        auto band = std::make_shared<UIView>();
-        band->setBackgroundColor(JV_HexColor(0xF8F8F8));
-        band->addSubview(note);
-        m_rows->view(band, 56);
-    }
+    m_model.dpModel.property.selectedValue = std::int64_t(raw);
 }
 
-void JVConditionSelectDPViewController::addValueSelector()
+void JVConditionSelectDPViewController::selectTimeWindowView_didSelectSeconds(JVSelectTimeWindowView&, std::int64_t seconds)
 {
-    if (Rules::isCountdown(m_model)) {
-        if (!m_countdown) {
-            const Value& start = m_condition ? m_condition->expr[0][2] : Value();
-            std::int64_t seconds = start.isNumber() ? start.intValue() : 0;
-            m_model.schemaSelectedValue = seconds;
-            m_countdown = std::make_shared<JVSelectTimeWindowView>(std::int64_t(m_model.dpModel.property.max), seconds,
-                CGRect::make(0, 0, JV_ScreenWidth(), 200), m_model.displayType() == JarvoSmartSceneDPModel::Countdown ? 0 : 1);
-            std::weak_ptr<JVConditionSelectDPViewController> weak = weakFromThis<JVConditionSelectDPViewController>();
-            m_countdown->setDidSelectSeconds([weak](std::int64_t s) {
-                if (auto self = weak.lock()) {
-                    self->m_model.schemaSelectedValue = s;
-                    self->m_model.dpModel.property.selectedValue = s;
-                }
-            });
-            m_countdown->setAccessibilityIdentifier("condition_countdown");
+    m_model.schemaSelectedValue = seconds;
+    m_model.dpModel.property.selectedValue = seconds;
+}
+
+void JVConditionSelectDPViewController::initTableView()
+{
+    tableView()->setTableHeaderView(headerView());
+    std::weak_ptr<JVConditionSelectDPViewController> weak = weakFromThis<JVConditionSelectDPViewController>();
+    const auto& rows = m_model.valueRangeJson.arrayValue();
+    const std::int64_t heldRow = m_condition ? Rules::indexOfFakeDpValueWithConditonModel_dpModel(*m_condition, m_model) : -1;
+    tableView()->jv_setup([&](JVTableViewMaker& m) {
+        m.section("default");
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            std::string detail;
+            if (std::int64_t(i) == heldRow && m_condition->extraInfo["timeWindow"].isNumber())
+                detail = Rules::getTimeStringFromSeconds(m_condition->extraInfo["timeWindow"].intValue());
+            m.cell("item")
+                .height(48)
+                .accessibilityIdentifier("autoset_devicedp")
+                .rawModel(rows[i])
+                .customData(Value::dict({ { "selectedRow", m_model.selectedRow }, { "detailText", detail } }))
+                .selectBlock([weak, i](const auto&) {
+                    if (auto self = weak.lock())
+                        self->tapValueRow(i);
+                });
         }
-        m_rows->view(m_countdown, 200);
-        if (!m_inputBuilt) {
-            m_inputBuilt = true;
-            m_countdown->setup();
-        }
-        auto band = std::make_shared<UIView>();
-        band->setBackgroundColor(JV_HexColor(0xFFFFFF));
-        m_rows->view(band, 40);
-        return;
+        if (m_model.dpModel.code == "humidity" || m_model.entitySubId == "humidity")
+            m.cell("explanation").height(JVHumidityExplanationCell::rowHeight()).accessibilityIdentifier("explanation");
+    });
+}
+
+void JVConditionSelectDPViewController::initValueSelector()
+{
+    if (Rules::isCountdownDP(m_model))
+        initCountdownSelectView();
+    else
+        initNormalSelectView();
+}
+
+void JVConditionSelectDPViewController::initCountdownSelectView()
+{
+    auto header = headerView();
+    m_rows->view(header, header->frame().size.height);
+    if (!m_countdown) {
+        const Value& start = m_condition ? m_condition->expr[0][2] : Value();
+        std::int64_t seconds = start.isNumber() ? start.intValue() : 0;
+        m_model.schemaSelectedValue = seconds;
+        m_countdown = std::make_shared<JVSelectTimeWindowView>(std::int64_t(m_model.dpModel.property.max), seconds,
+            CGRect::make(0, 0, JV_ScreenWidth(), 200), m_model.displayType() == JarvoSmartSceneDPModel::Countdown ? 0 : 1);
+        m_countdown->setDelegate(
+            std::static_pointer_cast<JVSelectTimeWindowViewDelegate>(sharedFromThis<JVConditionSelectDPViewController>()));
+        m_countdown->setAccessibilityIdentifier("condition_countdown");
     }
+    m_rows->view(m_countdown, 200);
+    if (!m_inputBuilt) {
+        m_inputBuilt = true;
+        m_countdown->setup();
+    }
+    auto band = std::make_shared<UIView>();
+    band->setBackgroundColor(JV_HexColor(0xFFFFFF));
+    m_rows->view(band, 40);
+}
+
+void JVConditionSelectDPViewController::initNormalSelectView()
+{
     const auto& p = m_model.dpModel.property;
     // A range of one value has nothing to choose.
     if (p.min == p.max)
         return;
+    auto header = headerView();
+    m_rows->view(header, header->frame().size.height);
     if (!m_valueView) {
         m_valueView = std::make_shared<JVConditionSelectDpValueView>(m_model, m_condition.get());
+        m_valueView->setDelegate(
+            std::static_pointer_cast<JVConditionSelectDpValueViewDelegate>(sharedFromThis<JVConditionSelectDPViewController>()));
         m_valueView->setup();
     }
     m_rows->view(m_valueView, 200);
@@ -453,19 +505,16 @@ void JVConditionSelectDPViewController::tapValueRow(std::size_t index)
         rebuild();
         return;
     }
-    finish();
+    jv_naviRightItemAction();
 }
 
 void JVConditionSelectDPViewController::openHeld(std::size_t index)
 {
-    const auto& rows = m_model.valueRangeJson.arrayValue();
-    std::size_t plain = rows.size() / 2;
-    if (index < plain)
-        return;
     auto held = std::make_shared<JVSelectDPTimeWindowViewController>();
-    held->setPoint(m_model.devId, m_model.entitySubId, m_model.entityName, rows[index][0], rows[index - plain][1].stringValue(),
-        Rules::maxSeconds(m_model));
-    held->setConditionModel(m_condition, m_row);
+    held->setConditionListIndex(m_row);
+    held->setUserSelectIndex(std::int64_t(index));
+    held->setConditionModel(m_condition);
+    held->setDpModel(m_model);
     if (auto nav = navigationController())
         nav->pushViewController(held, true);
 }
@@ -477,7 +526,7 @@ void JVConditionSelectDPViewController::chooseOperator(std::size_t index)
     rebuild();
 }
 
-void JVConditionSelectDPViewController::didSelectCity(const JarvoSmartCityModel& city)
+void JVConditionSelectDPViewController::viewController_didSelectCity(JVSelectCityViewController&, const JarvoSmartCityModel& city)
 {
     if (city.cityId <= 0)
         return;
@@ -488,7 +537,7 @@ void JVConditionSelectDPViewController::didSelectCity(const JarvoSmartCityModel&
 std::shared_ptr<JarvoSmartSceneConditionModel> JVConditionSelectDPViewController::next()
 {
     m_refused = true;
-    if (m_model.dpModel.property.type == "value" && m_model.valueRangeJson.count() == 0 && !Rules::isCountdown(m_model)) {
+    if (m_model.dpModel.property.type == "value" && m_model.valueRangeJson.count() == 0 && !Rules::isCountdownDP(m_model)) {
         // Nothing moved yet: the input's start is the choice.
         if (m_model.selectedRow < 0) {
             m_model.selectedRow = 0;
@@ -526,7 +575,7 @@ std::shared_ptr<JarvoSmartSceneConditionModel> JVConditionSelectDPViewController
     return Rules::deviceCondition(m_model, *built, device ? device->deviceModel().get() : nullptr);
 }
 
-void JVConditionSelectDPViewController::finish()
+void JVConditionSelectDPViewController::jv_naviRightItemAction()
 {
     auto c = next();
     if (m_refused)
@@ -540,5 +589,5 @@ void JVConditionSelectDPViewController::finish()
 
 void JVConditionSelectDPViewController::nextItemAction(JVNavigationBarItem&)
 {
-    finish();
+    jv_naviRightItemAction();
 }

@@ -33,18 +33,29 @@
 
 #include "features/scene/condition/JVConditionRowList.h"
 #include "features/scene/condition/JVConditionSelectDpValueView.h"
+#include "features/scene/condition/JVSelectCityViewController.h"
+#include "features/scene/condition/JVSelectTimeWindowView.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "sdk/scene/Model/JarvoSmartSceneDPModel.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "uikit/base/JXBaseViewController.h"
 #include "platform/uikit/view/UIInstanceNames.h"
 
-class JVSelectTimeWindowView;
+class JVSelDPLocationView;
+class JVTableView;
 
-class JVConditionSelectDPViewController : public JXBaseViewController, public JVConditionSelectDpValueHeaderViewDelegate {
+class JVConditionSelectDPViewController : public JXBaseViewController,
+                                          public JVSelectCityViewControllerDelegate,
+                                          public JVSelectTimeWindowViewDelegate,
+                                          public JVConditionSelectDpValueHeaderViewDelegate,
+                                          public JVConditionSelectDpValueViewDelegate {
     JV_CLASS(JVConditionSelectDPViewController, JXBaseViewController)
 public:
     void JVConditionSelectDpValueHeaderView_didSelectIndex(JVConditionSelectDpValueHeaderView& header, std::size_t index) override;
+    // The input's raw value, whole.
+    void JVConditionSelectDpValueView_selectValue(JVConditionSelectDpValueView& view, double raw) override;
+    void selectTimeWindowView_didSelectSeconds(JVSelectTimeWindowView& view, std::int64_t seconds) override;
+    void viewController_didSelectCity(JVSelectCityViewController& controller, const JarvoSmartCityModel& city) override;
     // Its parts, named for UI tests after these members.
     JV_INSTANCE_VARIABLES_DECLARE;
     void setModel(JarvoSmartSceneDPModel model) { m_model = std::move(model); }
@@ -60,18 +71,23 @@ public:
     // The point is known and its view is built.
     bool loaded() const { return m_loaded; }
     const std::vector<std::string>& operators() const { return m_operators; }
-    const std::optional<JarvoSmartCityModel>& city() const { return m_city; }
+    const std::optional<JarvoSmartCityModel>& currentCity() const { return m_city; }
+    std::int64_t row() const { return m_row; }
+    // The value list (lists only) and the weather city row (weather only).
+    const std::shared_ptr<JVTableView>& tableView();
+    const std::shared_ptr<JVSelDPLocationView>& locationView() const { return m_locationView; }
     const std::shared_ptr<JVConditionSelectDpValueView>& valueView() const { return m_valueView; }
     const std::shared_ptr<JVSelectTimeWindowView>& countdownView() const { return m_countdown; }
 
-    // As the user's taps: a value row, an operator, a city.
+    // As the user's taps: a value row, an operator.
     void tapValueRow(std::size_t index);
     void chooseOperator(std::size_t index);
-    void didSelectCity(const JarvoSmartCityModel& city);
     // Location services off, or the app may not use the location: says how.
     static void judgeLocationPermission();
     // Builds the condition; nullptr (after the alert) when refused.
     std::shared_ptr<JarvoSmartSceneConditionModel> next();
+    // Builds the condition and hands it back (the next item, and a device list's tap).
+    void jv_naviRightItemAction();
 
 private:
     void initConditionDevDPView();
@@ -79,18 +95,22 @@ private:
     void initDPView();
     void initNavItem();
     void rebuild();
-    void addHeader();
-    void addList();
-    void addValueSelector();
-    void loadHomeCity();
-    void cityFromPhone();
-    void lookupCity(const std::string& latitude, const std::string& longitude);
-    void lookupCityById(const std::string& cityId);
+    // The top of the list or the input: the city row, the operator strip.
+    std::shared_ptr<UIView> headerView();
+    void initTableView();
+    void initValueSelector();
+    void initNormalSelectView();
+    void initCountdownSelectView();
+    // A new weather condition's city: the home's position, else asks for one.
+    void getCityInfo();
+    void getCityInfoFromHomeInfo();
+    void getCityInfoFromGPS();
+    void getCityInfoWithLatitude_longitude(const std::string& latitude, const std::string& longitude);
+    void getCityInfoFromCityId(const std::string& cityId);
     // The answer to lookup `serial` (null: none), taken only while it is the newest.
     void cityAnswered(std::uint64_t serial, const JarvoSmartCityModel* city);
     void openCities();
     void openHeld(std::size_t index);
-    void finish();
     void nextItemAction(JVNavigationBarItem& item);
 
     JarvoSmartSceneDPModel m_model;
@@ -104,6 +124,8 @@ private:
     bool m_cityFailed { false };
     std::uint64_t m_lookupSerial { 0 };
     std::optional<JVConditionRowList> m_rows;
+    std::shared_ptr<JVTableView> m_tableView;
+    std::shared_ptr<JVSelDPLocationView> m_locationView;
     std::shared_ptr<JVConditionSelectDpValueView> m_valueView;
     std::shared_ptr<JVSelectTimeWindowView> m_countdown;
     JVNavigationBarItemPtr m_nextItem;

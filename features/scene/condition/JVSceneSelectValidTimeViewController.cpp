@@ -1,6 +1,12 @@
 #include "features/scene/condition/JVSceneSelectValidTimeViewController.h"
 
+#include <cstdio>
+
 #include "features/scene/condition/JVConditionHandBack.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIColorJVHex.h"
+#include "uikit/table/JVTableView.h"
+#include "uikit/table/JVTableViewSectionMaker.h"
 #include "features/scene/condition/JVSelWeekViewController.h"
 #include "features/scene/condition/JVSelectCityViewController.h"
 #include "features/scene/condition/JVTimePeriodPicker.h"
@@ -8,11 +14,13 @@
 #include "foundation/helpers/JVAuthorizationManager.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/theme/JVTheme.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "sdk/base/account/JarvoSmartUser.h"
+#include "sdk/scene/Service/JarvoSmartSceneManager.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 
@@ -24,8 +32,10 @@ void JVSceneSelectValidTimeViewController::viewDidLoad()
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("scene_valid_time")));
     m_nextItem = JVNavigationBarItem::itemWithTitle(jv_localized("go_next"));
     m_nextItem->setAccessibilityIdentifier("time_period_save");
+    if (auto theme = JVTheme::theme())
+        m_nextItem->setNormalTintColor(theme->primary_button_bg_color());
     m_nextItem->setTargetAction(sharedFromThis<JVSceneSelectValidTimeViewController>(),
-        &JVSceneSelectValidTimeViewController::nextItemAction);
+        &JVSceneSelectValidTimeViewController::jv_naviRightItemAction);
     setJv_topBarRightItem(*this, m_nextItem);
     m_zone = NSTimeZone::defaultTimeZone().name();
     if (!m_pre) {
@@ -48,8 +58,25 @@ void JVSceneSelectValidTimeViewController::viewDidLoad()
             m_zone = expr["timeZoneId"].stringValue();
         m_type = JVSceneTimeText::periodOf(expr);
     }
-    m_rows.emplace(view());
+    view()->setBackgroundColor(JV_HexColor(0xF5F6F7));
+    view()->addSubview(tableView());
     rebuild();
+}
+
+const std::shared_ptr<JVTableView>& JVSceneSelectValidTimeViewController::tableView()
+{
+    if (!m_tableView) {
+        const double top = JV_NaviBarHeight();
+        m_tableView = std::make_shared<JVTableView>(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top),
+            UITableViewStyle::Grouped);
+        m_tableView->setBackgroundColor(UIColor::clearColor());
+        m_tableView->jv_config_bundle(
+            [](JVTableViewMaker& m) {
+                m.cls("twoLabel", "JVSceneLeftRightLabelTableViewCell").cls("subtitle", "JVSceneSubTitleTableViewCell");
+            },
+            "JVSmartSceneModule");
+    }
+    return m_tableView;
 }
 
 std::string JVSceneSelectValidTimeViewController::customSubtitle() const
@@ -64,18 +91,13 @@ std::string JVSceneSelectValidTimeViewController::customSubtitle() const
 
 void JVSceneSelectValidTimeViewController::rebuild()
 {
-    m_rows->clear();
     std::weak_ptr<JVSceneSelectValidTimeViewController> weak = weakFromThis<JVSceneSelectValidTimeViewController>();
     auto act = [weak](auto f) {
-        return [weak, f] {
+        return [weak, f](const auto&) {
             if (auto self = weak.lock())
                 f(*self);
         };
     };
-    m_rows->header("", 16);
-    std::string cityName = m_city && !m_city->city.empty() ? m_city->city : jv_localized("scene_effective_period_err");
-    m_rows->arrowRow(jv_localized("jv_smart_city"), cityName, "time_period_city", act([](auto& s) { s.openCity(); }));
-    m_rows->header(jv_localized("scene_valid_time"), 48);
     struct Kind {
         Period type;
         const char* id;
@@ -88,13 +110,30 @@ void JVSceneSelectValidTimeViewController::rebuild()
         { Period::Night, "time_period_night", "scene_night", jv_localized("scene_night_sub") },
         { Period::Custom, "time_period_customized", "scene_custom", customSubtitle() },
     };
-    for (const auto& k : kinds) {
-        Period type = k.type;
-        m_rows->tickRow(jv_localized(k.title), k.detail, m_type == type, k.id, act([type](auto& s) { s.chooseType(type); }), 60);
-    }
-    m_rows->header("", 16);
-    m_rows->arrowRow(jv_localized("repeat"), JVSceneTimeText::repeatTip(m_loop), "time_period_repeat",
-        act([](auto& s) { s.openRepeat(); }));
+    const std::string cityName = m_city && !m_city->city.empty() ? m_city->city : jv_localized("scene_effective_period_err");
+    tableView()->jv_setup([&](JVTableViewMaker& m) {
+        m.section("city").headerHeight(16);
+        m.cell("twoLabel")
+            .height(50)
+            .accessibilityIdentifier("time_period_city")
+            .customData(Value::dict({ { "title", jv_localized("jv_smart_city") }, { "subTitle", cityName } }))
+            .selectBlock(act([](auto& s) { s.clickCityCell(); }));
+        m.section("timetype").headerHeight(48).headerTitle(jv_localized("scene_valid_time"));
+        for (const auto& k : kinds) {
+            const Period type = k.type;
+            m.cell("subtitle")
+                .height(60)
+                .accessibilityIdentifier(k.id)
+                .customData(Value::dict({ { "title", jv_localized(k.title) }, { "subTitle", k.detail }, { "isSelect", m_type == type } }))
+                .selectBlock(act([type](auto& s) { s.chooseType(type); }));
+        }
+        m.section("repeat").headerHeight(16);
+        m.cell("twoLabel")
+            .height(50)
+            .accessibilityIdentifier("time_period_repeat")
+            .customData(Value::dict({ { "title", jv_localized("repeat") }, { "subTitle", JVSceneTimeText::repeatTip(m_loop) } }))
+            .selectBlock(act([](auto& s) { s.openRepeat(); }));
+    });
 }
 
 void JVSceneSelectValidTimeViewController::chooseType(Period type)
@@ -137,16 +176,13 @@ void JVSceneSelectValidTimeViewController::openRepeat()
         nav->pushViewController(week, true);
 }
 
-void JVSceneSelectValidTimeViewController::openCity()
+void JVSceneSelectValidTimeViewController::clickCityCell()
 {
     auto user = JarvoSmartUser::sharedInstance();
     if ((user && user->countryCode() == "86") || JV_AuthorizationLocationAvailable()) {
         auto cities = std::make_shared<JVSelectCityViewController>();
-        std::weak_ptr<JVSceneSelectValidTimeViewController> weak = weakFromThis<JVSceneSelectValidTimeViewController>();
-        cities->setDidSelectCity([weak](const JarvoSmartCityModel& city) {
-            if (auto self = weak.lock())
-                self->didSelectCity(city);
-        });
+        cities->setDelegate(
+            std::static_pointer_cast<JVSelectCityViewControllerDelegate>(sharedFromThis<JVSceneSelectValidTimeViewController>()));
         if (auto nav = navigationController())
             nav->pushViewController(cities, true);
         return;
@@ -159,7 +195,37 @@ void JVSceneSelectValidTimeViewController::openCity()
         });
 }
 
-void JVSceneSelectValidTimeViewController::didSelectCity(const JarvoSmartCityModel& city)
+void JVSceneSelectValidTimeViewController::viewController_didSelectCity(JVSelectCityViewController&,
+    const JarvoSmartCityModel& city)
+{
+    if (city.cityId > 0) {
+        takeCity(city);
+        return;
+    }
+    // Only a position: the cloud names its weather city.
+    JXProgressUtils::showMessagBelowTopbarView(jv_localized("getting_location"), view());
+    std::weak_ptr<JVSceneSelectValidTimeViewController> weak = weakFromThis<JVSceneSelectValidTimeViewController>();
+    char lat[32], lon[32];
+    std::snprintf(lat, sizeof lat, "%f", city.tempLatitude);
+    std::snprintf(lon, sizeof lon, "%f", city.tempLongitude);
+    JarvoSmartSceneManager::sharedInstance()->getCityInfoWithLatitude_longitude(lat, lon,
+        [weak](const JarvoSmartCityModel& found) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            JXProgressUtils::hideHUDForView(self->view(), true);
+            self->takeCity(found);
+        },
+        [weak](const NSError& error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            JXProgressUtils::hideHUDForView(self->view(), true);
+            JXProgressUtils::showError(error);
+        });
+}
+
+void JVSceneSelectValidTimeViewController::takeCity(const JarvoSmartCityModel& city)
 {
     // A place without a cloud city is not kept: the periods need the city's sun.
     if (city.cityId <= 0 || city.city.empty()) {
@@ -186,7 +252,7 @@ std::shared_ptr<JarvoSmartScenePreConditionModel> JVSceneSelectValidTimeViewCont
         m_begin, m_end);
 }
 
-void JVSceneSelectValidTimeViewController::nextItemAction(JVNavigationBarItem&)
+void JVSceneSelectValidTimeViewController::jv_naviRightItemAction(JVNavigationBarItem&)
 {
     if (auto period = next())
         JVConditionHandBack::preCondition(*this, period);

@@ -16,28 +16,35 @@
 #include <optional>
 #include <string>
 
-#include "features/scene/condition/JVConditionRowList.h"
 #include "features/scene/condition/JVSceneTimeText.h"
 #include "features/scene/condition/JVTimePeriodPicker.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "features/scene/condition/JVSelWeekViewController.h"
+#include "features/scene/condition/JVSelectCityViewController.h"
 #include "uikit/base/JXBaseViewController.h"
 
+class JVTableView;
+
 class JVSceneSelectValidTimeViewController : public JXBaseViewController, public JVTimePeriodPickerDelegate,
-                                             public JVSelWeekViewControllerDelegate {
+                                             public JVSelWeekViewControllerDelegate, public JVSelectCityViewControllerDelegate {
     JV_CLASS(JVSceneSelectValidTimeViewController, JXBaseViewController)
 public:
     using Period = JVSceneTimeText::Period;
 
     void setPreConditionModel(std::shared_ptr<JarvoSmartScenePreConditionModel> p) { m_pre = std::move(p); }
+    const std::shared_ptr<JarvoSmartScenePreConditionModel>& preConditionModel() const { return m_pre; }
+    const std::optional<JarvoSmartCityModel>& currentCity() const { return m_city; }
+    // Grouped, below the navigation bar: the city, the four kinds, the days.
+    const std::shared_ptr<JVTableView>& tableView();
     void viewDidLoad() override;
 
     Period timeType() const { return m_type; }
     void chooseType(Period type);
     void openRepeat();
-    void openCity();
-    void didSelectCity(const JarvoSmartCityModel& city);
+    void clickCityCell();
+    // A city with an id is taken; one with only a position is looked up first.
+    void viewController_didSelectCity(JVSelectCityViewController& controller, const JarvoSmartCityModel& city) override;
     void didSelectPeriod(const std::string& begin, const std::string& end);
     void JVTimePeriodPicker_didSelectBeginTime_endTime_nextDay(JVTimePeriodPicker& picker, const std::string& begin,
         const std::string& end, bool nextDay) override;
@@ -47,7 +54,8 @@ public:
 
 private:
     void rebuild();
-    void nextItemAction(JVNavigationBarItem& item);
+    void jv_naviRightItemAction(JVNavigationBarItem& item);
+    void takeCity(const JarvoSmartCityModel& city);
     std::string customSubtitle() const;
 
     std::shared_ptr<JarvoSmartScenePreConditionModel> m_pre;
@@ -56,6 +64,6 @@ private:
     std::string m_begin { "00:00" }, m_end { "23:59" };
     std::optional<JarvoSmartCityModel> m_city;
     std::string m_zone;
-    std::optional<JVConditionRowList> m_rows;
+    std::shared_ptr<JVTableView> m_tableView;
     JVNavigationBarItemPtr m_nextItem;
 };

@@ -67,19 +67,23 @@ void JVSelConditionTableViewCell::cellWillAppear()
     setNeedsLayout();
 }
 
+void JVSelConditionTableViewCell::openWeatherKind(const JarvoSmartSceneDPModel& kind, const std::shared_ptr<UINavigationController>& nav)
+{
+    if (!nav)
+        return;
+    auto picker = std::make_shared<JVConditionSelectDPViewController>();
+    picker->setModel(kind);
+    picker->setSelectType(0);
+    nav->pushViewController(picker, true);
+    if (auto event = eventOfWeatherKind(kind.entitySubId); !event.empty())
+        jv_usageEvent(event);
+}
+
 void JVSelConditionTableViewCell::didSelectRow()
 {
     auto row = item();
     if (!row)
         return;
-    const auto kind = row->rawModelAs<JarvoSmartSceneDPModel>();
-    auto picker = std::make_shared<JVConditionSelectDPViewController>();
-    picker->setModel(kind);
     auto top = JV_TopViewController();
-    auto nav = top ? top->navigationController() : nullptr;
-    if (!nav)
-        return;
-    nav->pushViewController(picker, true);
-    if (auto event = eventOfWeatherKind(kind.entitySubId); !event.empty())
-        jv_usageEvent(event);
+    openWeatherKind(row->rawModelAs<JarvoSmartSceneDPModel>(), top ? top->navigationController() : nullptr);
 }

@@ -18,6 +18,8 @@
 #include "sdk/scene/Model/JarvoSmartSceneDPModel.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 
+class UINavigationController;
+
 class JVSelConditionTableViewCell : public JVSceneLeftRightLabelTableViewCell {
     JV_CLASS(JVSelConditionTableViewCell, JVSceneLeftRightLabelTableViewCell)
 public:
@@ -31,6 +33,9 @@ public:
     static std::string subtitleFor(const JarvoSmartSceneConditionModel* condition, const std::string& subId);
     // The event a weather kind records when opened ("" for kinds without one).
     static std::string eventOfWeatherKind(const std::string& subId);
+    // Pushes the value picker for a new condition of the weather kind on
+    // `nav` and records the kind's event.
+    static void openWeatherKind(const JarvoSmartSceneDPModel& kind, const std::shared_ptr<UINavigationController>& nav);
     // The selected state's background, shared by the menu's rows.
     static std::shared_ptr<UIView> makeSelectBackView();
     const std::shared_ptr<UIView>& selectBackView();

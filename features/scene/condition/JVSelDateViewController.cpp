@@ -3,6 +3,10 @@
 #include "features/scene/condition/JVConditionHandBack.h"
 #include "features/scene/condition/JVSceneTimeText.h"
 #include "features/scene/condition/JVSelWeekViewController.h"
+#include "modulekit/theme/JVTheme.h"
+#include "uikit/table/JVDatePickerTableViewCellItem.h"
+#include "uikit/table/JVTableView.h"
+#include "uikit/table/JVTableViewSectionMaker.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/Dispatch.h"
@@ -27,6 +31,8 @@ void JVSelDateViewController::viewDidLoad()
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("timer")));
     m_nextItem = JVNavigationBarItem::itemWithTitle(jv_localized("next"));
     m_nextItem->setAccessibilityIdentifier("autoset_time_next");
+    if (auto theme = JVTheme::theme())
+        m_nextItem->setNormalTintColor(theme->primary_button_bg_color());
     m_nextItem->setTargetAction(sharedFromThis<JVSelDateViewController>(), &JVSelDateViewController::nextItemAction);
     setJv_topBarRightItem(*this, m_nextItem);
 
@@ -47,55 +53,74 @@ void JVSelDateViewController::viewDidLoad()
         }
     }
     m_repeatTip = JVSceneTimeText::repeatTip(m_loop);
-    m_rows.emplace(view());
-    m_picker = std::make_shared<UIDatePicker>();
-    m_picker->setDatePickerMode(UIDatePickerMode::Time);
-    m_picker->setBackgroundColor(JV_HexColor(0xFFFFFF));
-    m_picker->setAccessibilityIdentifier("autoset_time_picker");
-    std::weak_ptr<JVSelDateViewController> weak = weakFromThis<JVSelDateViewController>();
-    m_picker->addTarget(
-        [weak](UIControl&) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            NSCalendar cal = self->m_picker->calendar();
-            auto p = cal.components(NSCalendarUnitHour | NSCalendarUnitMinute, self->m_picker->date());
-            self->m_hour = int(p.hour.value_or(0));
-            self->m_minute = int(p.minute.value_or(0));
-        },
-        UIControlEventValueChanged);
-    setTime(m_hour, m_minute);
+    view()->setBackgroundColor(JV_HexColor(0xF5F6F7));
+    view()->addSubview(tableView());
     rebuild();
+}
+
+const std::shared_ptr<JVTableView>& JVSelDateViewController::tableView()
+{
+    if (!m_tableView) {
+        const double top = JV_NaviBarHeight();
+        m_tableView = std::make_shared<JVTableView>(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top),
+            UITableViewStyle::Grouped);
+        m_tableView->setBackgroundColor(UIColor::clearColor());
+        m_tableView->jv_config_bundle(
+            [](JVTableViewMaker& m) {
+                m.cls("picker", "JVDatePickerTableViewCell").cls("repeat", "JVSceneLeftRightLabelTableViewCell");
+            },
+            "JVSmartSceneModule");
+    }
+    return m_tableView;
 }
 
 void JVSelDateViewController::setTime(int hour, int minute)
 {
     m_hour = hour;
     m_minute = minute;
-    if (!m_picker)
-        return;
-    NSCalendar cal = m_picker->calendar();
+    if (m_tableView)
+        rebuild();
+}
+
+NSDate JVSelDateViewController::pickerDate() const
+{
+    NSCalendar cal = NSCalendar::currentCalendar();
     NSDateComponents c = cal.components(NSCalendarUnitYear | NSCalendarUnitMonth | NSCalendarUnitDay, now());
-    c.hour = hour;
-    c.minute = minute;
+    c.hour = m_hour;
+    c.minute = m_minute;
     c.second = 0;
-    if (auto date = cal.dateFromComponents(c))
-        m_picker->setDate(*date);
+    return cal.dateFromComponents(c).value_or(now());
 }
 
 std::string JVSelDateViewController::timeText() const { return JVSceneTimeText::timeText(m_hour, m_minute); }
 
 void JVSelDateViewController::rebuild()
 {
-    m_rows->clear();
-    m_rows->header("", 16);
     std::weak_ptr<JVSelDateViewController> weak = weakFromThis<JVSelDateViewController>();
-    m_rows->arrowRow(jv_localized("repeat"), m_repeatTip, "autoset_time_repeat", [weak] {
-        if (auto self = weak.lock())
-            self->openRepeat();
+    tableView()->jv_setup([&](JVTableViewMaker& m) {
+        m.section("repeat").headerHeight(16);
+        m.cell("repeat")
+            .height(50)
+            .accessibilityIdentifier("autoset_time_repeat")
+            .customData(Value::dict({ { "title", jv_localized("repeat") }, { "subTitle", m_repeatTip } }))
+            .selectBlock([weak](const auto&) {
+                if (auto self = weak.lock())
+                    self->openRepeat();
+            });
+        m.section("date").headerHeight(50).headerTitle(jv_localized("scene_set_start_time"));
+        m.datePicker()
+            .selectDate([weak](const NSDate& date) {
+                auto self = weak.lock();
+                if (!self)
+                    return;
+                auto p = NSCalendar::currentCalendar().components(NSCalendarUnitHour | NSCalendarUnitMinute, date);
+                self->m_hour = int(p.hour.value_or(0));
+                self->m_minute = int(p.minute.value_or(0));
+            })
+            .height(200)
+            .accessibilityIdentifier("autoset_time_picker")
+            .rawModel(pickerDate());
     });
-    m_rows->header(jv_localized("scene_set_start_time"), 50);
-    m_rows->view(m_picker, 200);
 }
 
 void JVSelDateViewController::didSelectedLoop(const std::string& loop)

@@ -16,14 +16,13 @@
 #include <optional>
 #include <string>
 
-#include "features/scene/condition/JVConditionRowList.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "platform/foundation/NSDate.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "features/scene/condition/JVSelWeekViewController.h"
 #include "uikit/base/JXBaseViewController.h"
 
-class UIDatePicker;
+class JVTableView;
 
 class JVSelDateViewController : public JXBaseViewController, public JVSelWeekViewControllerDelegate {
     JV_CLASS(JVSelDateViewController, JXBaseViewController)
@@ -38,6 +37,10 @@ public:
     // Hour and minute the wheel shows.
     std::string timeText() const;
     void setTime(int hour, int minute);
+    // Today at the chosen hour and minute, as the wheel shows it.
+    NSDate pickerDate() const;
+    // Grouped, below the navigation bar: the repeat row, the time wheel.
+    const std::shared_ptr<JVTableView>& tableView();
     void didSelectedLoop(const std::string& loop) override;
     void openRepeat();
     // "next": the condition handed back (also what tests check).
@@ -52,7 +55,6 @@ private:
     std::string m_loop { "0000000" };
     std::string m_repeatTip;
     int m_hour { 0 }, m_minute { 0 };
-    std::optional<JVConditionRowList> m_rows;
-    std::shared_ptr<UIDatePicker> m_picker;
+    std::shared_ptr<JVTableView> m_tableView;
     JVNavigationBarItemPtr m_nextItem;
 };

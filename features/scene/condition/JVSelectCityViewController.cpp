@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "features/scene/condition/JVConditionSelectDPViewController.h"
+#include "features/scene/condition/JVLocationCityViewCell.h"
 #include "features/scene/condition/JVSelectCityList.h"
+#include "features/scene/condition/JVSelectCityViewCell.h"
+#include "modulekit/theme/JVTheme.h"
 #include "foundation/localization/NSLocaleJVLanguage.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
@@ -27,6 +31,11 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVSelectCityViewController);
+
+namespace {
+constexpr const char* kLocationCellId = "JVLocationCityViewCellIdentifier";
+constexpr const char* kCityCellId = "JVSelectCityViewCellIdentifier";
+} // namespace
 JV_INSTANCE_VARIABLES(JVSelectCityViewController, m_search, m_tips)
 
 bool JVSelectCityViewController::isChineseAccount()
@@ -45,12 +54,63 @@ void JVSelectCityViewController::viewDidLoad()
         return;
     }
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_smart_positioning_selectcity")));
-    m_rows.emplace(view());
-    initSearch();
+    // The pickers' page grey, under the white rows.
+    view()->setBackgroundColor(JV_HexColor(0xF5F6F7));
+    view()->addSubview(tableView());
+    createSearch();
     placeholder("jv_smart_positioning");
+    m_selectedCity = m_locationedCity;
     rebuild();
     relocate();
     loadCities();
+    JVConditionSelectDPViewController::judgeLocationPermission();
+}
+
+const std::shared_ptr<UITableView>& JVSelectCityViewController::tableView()
+{
+    if (!m_tableView) {
+        const double top = JV_NaviBarHeight();
+        m_tableView = std::make_shared<UITableView>(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top),
+            UITableViewStyle::Grouped);
+        m_tableView->setBackgroundColor(UIColor::clearColor());
+        m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::SingleLine);
+        m_tableView->setSeparatorColor(UIColor::clearColor());
+        m_tableView->setShowsVerticalScrollIndicator(false);
+        m_tableView->registerClass<JVLocationCityViewCell>(kLocationCellId);
+        m_tableView->registerClass<JVSelectCityViewCell>(kCityCellId);
+        auto self = sharedFromThis<JVSelectCityViewController>();
+        m_tableView->setDataSource(std::static_pointer_cast<UITableViewDataSource>(self));
+        m_tableView->setDelegate(std::static_pointer_cast<UITableViewDelegate>(self));
+    }
+    return m_tableView;
+}
+
+const std::shared_ptr<JVSelectCitySearchManager>& JVSelectCityViewController::searchManager()
+{
+    if (!m_searchManager) {
+        m_searchManager = std::make_shared<JVSelectCitySearchManager>();
+        m_searchManager->setDelegate(
+            std::static_pointer_cast<JVSelectCitySearchManagerDelegate>(sharedFromThis<JVSelectCityViewController>()));
+    }
+    return m_searchManager;
+}
+
+const std::shared_ptr<UITableView>& JVSelectCityViewController::searchTableView()
+{
+    if (!m_searchTableView) {
+        const double top = JV_NaviBarHeight() + 56;
+        m_searchTableView = std::make_shared<UITableView>(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top),
+            UITableViewStyle::Grouped);
+        // The page's own grey.
+        m_searchTableView->setBackgroundColor(view()->backgroundColor());
+        m_searchTableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+        m_searchTableView->setShowsVerticalScrollIndicator(false);
+        m_searchTableView->setAccessibilityIdentifier("city_search_results");
+        m_searchTableView->registerClass<JVSelectCityViewCell>(JVSelectCitySearchManager::kCellId);
+        m_searchTableView->setDataSource(std::static_pointer_cast<UITableViewDataSource>(searchManager()));
+        m_searchTableView->setDelegate(std::static_pointer_cast<UITableViewDelegate>(searchManager()));
+    }
+    return m_searchTableView;
 }
 
 // The cities of the phone's country; a country the cloud has none for
@@ -61,6 +121,7 @@ void JVSelectCityViewController::loadCities()
     auto keep = [weak](const std::vector<JarvoSmartCityModel>& cities) {
         if (auto self = weak.lock()) {
             self->m_cities = JVSelectCityList::sorted(cities);
+            self->sortCityWithFirstCharacter(self->m_cities);
             self->rebuild();
         }
     };
@@ -134,12 +195,17 @@ void JVSelectCityViewController::updateCityInfo(double latitude, double longitud
     city.tempLatitude = latitude;
     city.tempLongitude = longitude;
     m_locationedCity = city;
-    m_tips->setText(name);
-    m_map->removeAllAnnotations();
-    MKPointAnnotation point;
-    point.coordinate = m_map->centerCoordinate();
-    m_map->addAnnotation(point);
+    mapAnnotation(name);
     m_loading = false;
+}
+
+void JVSelectCityViewController::mapAnnotation(const std::string& name)
+{
+    m_tips->setText(name);
+    // The one mark moves to the new centre.
+    m_map->removeAllAnnotations();
+    m_myPoint.emplace(m_map->centerCoordinate());
+    m_map->addAnnotation(m_myPoint->annotation());
 }
 
 void JVSelectCityViewController::loadCityInfoFailed()
@@ -188,11 +254,13 @@ void JVSelectCityViewController::doRightBtnAction()
 
 void JVSelectCityViewController::hand(const JarvoSmartCityModel& city)
 {
-    auto block = m_didSelect;
+    // Kept alive past the pop, which may drop the last hold on it.
+    auto self = sharedFromThis<JVSelectCityViewController>();
+    auto delegate = m_delegate.lock();
     if (auto nav = navigationController())
         nav->popViewControllerAnimated(true);
-    if (block)
-        block(city);
+    if (delegate)
+        delegate->viewController_didSelectCity(*self, city);
 }
 
 void JVSelectCityViewController::placeholder(const char* key)
@@ -260,15 +328,10 @@ void JVSelectCityViewController::chooseLocated()
 {
     if (m_locationedCity.cityId == 0)
         return;
-    auto city = m_locationedCity;
-    auto block = m_didSelect;
-    if (auto nav = navigationController())
-        nav->popViewControllerAnimated(true);
-    if (block)
-        block(city);
+    hand(m_locationedCity);
 }
 
-void JVSelectCityViewController::initSearch()
+void JVSelectCityViewController::createSearch()
 {
     m_search = std::make_shared<UITextField>();
     m_search->setFrame(CGRect::make(12, 10, JV_ScreenWidth() - 24, 36));
@@ -287,11 +350,22 @@ void JVSelectCityViewController::initSearch()
                 self->updateSearchResultsForSearchText(self->m_search->text());
         },
         UIControlEventEditingChanged);
-    m_searchBand = std::make_shared<UIView>();
+    m_searchBand = std::make_shared<UIView>(CGRect::make(0, 0, JV_ScreenWidth(), 56));
     m_searchBand->addSubview(m_search);
+    tableView()->setTableHeaderView(m_searchBand);
     m_index = std::make_shared<UIView>();
     m_index->setAccessibilityIdentifier("city_index");
     view()->addSubview(m_index);
+}
+
+void JVSelectCityViewController::sortCityWithFirstCharacter(const std::vector<JarvoSmartCityModel>& cities)
+{
+    m_cityGroupDic.clear();
+    m_indexTitles.clear();
+    for (auto& group : JVSelectCityList::groups(cities)) {
+        m_indexTitles.push_back(group.key);
+        m_cityGroupDic[group.key] = std::move(group.cities);
+    }
 }
 
 void JVSelectCityViewController::updateSearchResultsForSearchText(const std::string& text)
@@ -299,119 +373,109 @@ void JVSelectCityViewController::updateSearchResultsForSearchText(const std::str
     if (m_search && m_search->text() != text)
         m_search->setText(text);
     m_searchText = text;
-    m_results = JVSelectCityList::search(m_cities, text);
+    m_results = text.empty() ? m_cities : JVSelectCityList::search(m_cities, text);
+    rebuild();
+    if (text.empty())
+        hideSearchTable();
+    else
+        showSearchTable();
+}
+
+void JVSelectCityViewController::showSearchTable()
+{
+    if (!searchTableView()->superview())
+        view()->addSubview(searchTableView());
+    searchManager()->updateWithResultCitys(m_results);
+    searchTableView()->reloadData();
     rebuild();
 }
 
-// A city's row: the group's letter on its first row, then the name.
-std::shared_ptr<UIView> JVSelectCityViewController::locationRow()
+void JVSelectCityViewController::hideSearchTable()
 {
-    // The phone's city with the location mark; its own button locates again.
-    std::weak_ptr<JVSelectCityViewController> weak = weakFromThis<JVSelectCityViewController>();
-    auto row = std::make_shared<UIControl>();
-    row->setBackgroundColor(JV_HexColor(0xFFFFFF));
-    row->setAccessibilityIdentifier("city_located");
-    row->addTarget(
-        [weak](UIControl&) {
-            if (auto self = weak.lock())
-                self->chooseLocated();
-        },
-        UIControlEventTouchUpInside);
-    const double width = JV_ScreenWidth(), height = 50;
-    auto icon = std::make_shared<UIImageView>(UIImage::imageNamed(kLocationIcon));
-    icon->setFrame(CGRect::make(15, (height - 16) / 2, 12, 16));
-    icon->setAccessibilityIdentifier("city_location_icon");
-    row->addSubview(icon);
-    auto again = UIButton::buttonWithType(UIButtonType::Custom);
-    again->setTitle(jv_localized("scene_relocate"), UIControlStateNormal);
-    again->setTitleColor(JV_HexColor(0xFF4800), UIControlStateNormal);
-    again->titleLabel()->setFont(UIFont::systemFontOfSize(14));
-    again->setBackgroundColor(UIColor::clearColor());
-    again->setAccessibilityIdentifier("city_relocate");
-    const CGSize fit = again->sizeThatFits({ width, height });
-    again->setFrame(CGRect::make(width - 20 - fit.width, 0, fit.width, height));
-    again->addTarget(
-        [weak](UIControl&) {
-            if (auto self = weak.lock())
-                self->relocate();
-        },
-        UIControlEventTouchUpInside);
-    row->addSubview(again);
-    const double titleLeft = 15 + 12 + 8;
-    auto title = std::make_shared<UILabel>(
-        CGRect::make(titleLeft, 0, std::max(0.0, again->frame().origin.x - 8 - titleLeft), height));
-    title->setFont(UIFont::boldSystemFontOfSize(16));
-    title->setTextColor(JV_HexColor(0x22242C));
-    title->setText(m_locationedCity.city);
-    title->setAccessibilityIdentifier("autoset_current_location");
-    row->addSubview(title);
-    return row;
+    searchManager()->updateWithResultCitys({});
+    searchTableView()->reloadData();
+    searchTableView()->removeFromSuperview();
+    rebuild();
 }
 
-std::shared_ptr<UIView> JVSelectCityViewController::cityRow(const JarvoSmartCityModel& city, const std::string& letter,
-    const std::string& identifier)
-{
-    auto row = std::make_shared<UIControl>();
-    row->setBackgroundColor(JV_HexColor(0xFFFFFF));
-    row->setAccessibilityIdentifier(identifier);
-    auto key = std::make_shared<UILabel>(CGRect::make(15, 0, 13, 50));
-    key->setFont(UIFont::systemFontOfSize(14));
-    key->setTextColor(JV_HexColor(0xA2A3AA));
-    key->setText(letter);
-    row->addSubview(key);
-    auto name = std::make_shared<UILabel>(CGRect::make(37, 0, JV_ScreenWidth() - 66, 50));
-    name->setFont(UIFont::systemFontOfSize(16));
-    name->setTextColor(JV_HexColor(0x22242C));
-    name->setText(city.city);
-    row->addSubview(name);
-    std::weak_ptr<JVSelectCityViewController> weak = weakFromThis<JVSelectCityViewController>();
-    std::int64_t id = city.cityId;
-    row->addTarget(
-        [weak, id](UIControl&) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            for (std::size_t i = 0; i < self->m_cities.size(); ++i)
-                if (self->m_cities[i].cityId == id)
-                    return self->choose(i);
-        },
-        UIControlEventTouchUpInside);
-    return row;
-}
+void JVSelectCityViewController::JVSelectCitySearchManagerDidSelectCity(const JarvoSmartCityModel& city) { hand(city); }
 
 void JVSelectCityViewController::rebuild()
 {
-    // The rows go and come back with the search field among them: the
-    // keyboard stays with it, or a search would end at its first letter.
-    bool typing = m_search && m_search->isFirstResponder();
-    m_rows->clear();
-    std::weak_ptr<JVSelectCityViewController> weak = weakFromThis<JVSelectCityViewController>();
-    m_rows->view(m_searchBand, 56);
-    if (typing)
-        m_search->becomeFirstResponder();
-    m_indexTitles.clear();
-    m_groupTops.clear();
-    if (!m_searchText.empty()) {
-        // The results over the list: no index meanwhile.
-        for (const auto& city : m_results)
-            m_rows->view(cityRow(city, "", "autoset_cityname_search"), 50);
-        layoutIndex();
-        return;
-    }
-    m_rows->header(jv_localized("jv_smart_positioning_address"), 40);
-    m_rows->view(locationRow(), 50);
-    m_rows->header(jv_localized("jv_smart_city"), 48);
-    for (const auto& group : JVSelectCityList::groups(m_cities)) {
-        for (std::size_t i = 0; i < group.cities.size(); ++i) {
-            auto row = cityRow(group.cities[i], i == 0 ? group.key : " ", "city_" + std::to_string(group.cities[i].cityId));
-            m_rows->view(row, 50);
-            if (i == 0) {
-                m_indexTitles.push_back(group.key);
-                m_groupTops.push_back(row->frame().origin.y);
-            }
-        }
-    }
+    tableView()->reloadData();
     layoutIndex();
+}
+
+long JVSelectCityViewController::numberOfSectionsInTableView(UITableView&) { return 1 + long(m_indexTitles.size()); }
+
+long JVSelectCityViewController::tableView_numberOfRowsInSection(UITableView&, long section)
+{
+    if (section == 0)
+        return 1;
+    if (section > long(m_indexTitles.size()))
+        return 0;
+    return long(m_cityGroupDic[m_indexTitles[std::size_t(section - 1)]].size());
+}
+
+std::shared_ptr<UITableViewCell> JVSelectCityViewController::tableView_cellForRowAtIndexPath(UITableView& table,
+    const NSIndexPath& indexPath)
+{
+    if (indexPath.section() == 0) {
+        auto cell = std::dynamic_pointer_cast<JVLocationCityViewCell>(table.dequeueReusableCellWithIdentifier_forIndexPath(kLocationCellId, indexPath));
+        if (!cell)
+            return nullptr;
+        cell->setItem(m_locationedCity.city);
+        cell->setAccessibilityIdentifier("city_located");
+        std::weak_ptr<JVSelectCityViewController> weak = weakFromThis<JVSelectCityViewController>();
+        cell->setReloadBlock([weak] {
+            if (auto self = weak.lock())
+                self->relocate();
+        });
+        return cell;
+    }
+    auto cell = std::dynamic_pointer_cast<JVSelectCityViewCell>(table.dequeueReusableCellWithIdentifier_forIndexPath(kCityCellId, indexPath));
+    const auto& key = m_indexTitles[std::size_t(indexPath.section() - 1)];
+    const auto& city = m_cityGroupDic[key][std::size_t(indexPath.row())];
+    if (!cell)
+        return nullptr;
+    // Only a group's first row shows its letter.
+    cell->setItem_isSelect_isSearchCell_indexChar(city.city, city.cityId == m_selectedCity.cityId, false,
+        indexPath.row() == 0 ? key : " ");
+    cell->setAccessibilityIdentifier("city_" + std::to_string(city.cityId));
+    return cell;
+}
+
+std::optional<double> JVSelectCityViewController::tableView_heightForHeaderInSection(UITableView&, long section)
+{
+    return section == 0 ? 22.0 : section == 1 ? 48.0 : 0.01;
+}
+
+std::shared_ptr<UIView> JVSelectCityViewController::tableView_viewForHeaderInSection(UITableView&, long section)
+{
+    if (section > 1)
+        return nullptr;
+    auto header = std::make_shared<UIView>();
+    auto theme = JVTheme::theme();
+    header->setBackgroundColor(section == 0 ? JV_HexColor(0xFFFFFF) : view()->backgroundColor());
+    auto label = std::make_shared<UILabel>(CGRect::make(15, section == 0 ? 6 : 24, 200, 16));
+    label->setFont(UIFont::systemFontOfSize(12));
+    label->setTextColor(theme ? theme->list_secondary_color() : JV_HexColor(0x9B9B9B));
+    label->setText(jv_localized(section == 0 ? "jv_smart_positioning_address" : "jv_smart_city"));
+    header->addSubview(label);
+    return header;
+}
+
+void JVSelectCityViewController::tableView_didSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
+{
+    if (indexPath.section() == 0)
+        return chooseLocated();
+    if (indexPath.section() > long(m_indexTitles.size()))
+        return;
+    const auto& group = m_cityGroupDic[m_indexTitles[std::size_t(indexPath.section() - 1)]];
+    if (indexPath.row() >= long(group.size()))
+        return;
+    m_selectedCity = group[std::size_t(indexPath.row())];
+    hand(m_selectedCity);
 }
 
 // The index down the right edge: a letter's tap scrolls to its group.
@@ -423,7 +487,9 @@ void JVSelectCityViewController::layoutIndex()
     double height = kLetter * double(m_indexTitles.size());
     double top = JV_NaviBarHeight() + std::max(0.0, (JV_ScreenHeight() - JV_NaviBarHeight() - height) / 2);
     m_index->setFrame(CGRect::make(JV_ScreenWidth() - 20, top, 20, height));
-    m_index->setHidden(m_indexTitles.empty());
+    // The results over the list: no index meanwhile.
+    const bool searching = m_searchTableView && m_searchTableView->superview();
+    m_index->setHidden(m_indexTitles.empty() || searching);
     std::weak_ptr<JVSelectCityViewController> weak = weakFromThis<JVSelectCityViewController>();
     for (std::size_t i = 0; i < m_indexTitles.size(); ++i) {
         auto letter = std::make_shared<UIButton>();
@@ -444,21 +510,15 @@ void JVSelectCityViewController::layoutIndex()
 
 void JVSelectCityViewController::scrollToGroup(std::size_t index)
 {
-    if (index >= m_groupTops.size())
+    if (index >= m_indexTitles.size())
         return;
-    auto scroll = m_rows->scroll();
-    double most = std::max(0.0, scroll->contentSize().height - scroll->frame().size.height);
-    scroll->setContentOffset({ 0, std::min(m_groupTops[index], most) });
+    tableView()->scrollToRowAtIndexPath_atScrollPosition_animated(NSIndexPath(long(index) + 1, 0), UITableViewScrollPosition::Top, false);
 }
 
 void JVSelectCityViewController::choose(std::size_t index)
 {
     if (index >= m_cities.size())
         return;
-    auto city = m_cities[index];
-    auto block = m_didSelect;
-    if (auto nav = navigationController())
-        nav->popViewControllerAnimated(true);
-    if (block)
-        block(city);
+    m_selectedCity = m_cities[index];
+    hand(m_selectedCity);
 }

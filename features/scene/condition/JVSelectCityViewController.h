@@ -17,17 +17,19 @@
 // map's name and coordinates with the cloud's city id.
 //
 //   auto cities = std::make_shared<JVSelectCityViewController>();
-//   cities->setDidSelectCity([weak](const JarvoSmartCityModel& city) { ... });
+//   cities->setDelegate(owner);                    // a JVSelectCityViewControllerDelegate
 //
 // Thread-safety: main thread only.
 
-#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "features/scene/condition/JVConditionRowList.h"
+#include "features/scene/condition/JVSceneMapPoint.h"
+#include "features/scene/condition/JVSelectCitySearchManager.h"
+#include "platform/uikit/lists/UITableView.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "uikit/base/JXBaseViewController.h"
 #include "uikit/location/JXScheduledLocationManager.h"
@@ -38,18 +40,35 @@ class MKMapView;
 class UILabel;
 class UITextField;
 class UIView;
+class JVSelectCityViewController;
 
-class JVSelectCityViewController : public JXBaseViewController, public JXScheduledLocationManagerDelegate {
+// Hears the city chosen, once the list has left.
+class JVSelectCityViewControllerDelegate {
+public:
+    virtual ~JVSelectCityViewControllerDelegate() = default;
+    virtual void viewController_didSelectCity(JVSelectCityViewController& controller, const JarvoSmartCityModel& city) = 0;
+};
+class JVSelectCityViewController : public JXBaseViewController,
+                                   public JXScheduledLocationManagerDelegate,
+                                   public UITableViewDataSource,
+                                   public UITableViewDelegate,
+                                   public JVSelectCitySearchManagerDelegate {
     JV_CLASS(JVSelectCityViewController, JXBaseViewController)
 public:
-    static constexpr const char* kLocationIcon = "DURezadIviverirArovudeVir.bundle/jv_debug_location_icon";
     // Its parts, named for UI tests after these members.
     JV_INSTANCE_VARIABLES_DECLARE;
-    using DidSelect = std::function<void(const JarvoSmartCityModel& city)>;
-
-    void setDidSelectCity(DidSelect block) { m_didSelect = std::move(block); }
+    void setDelegate(std::weak_ptr<JVSelectCityViewControllerDelegate> delegate) { m_delegate = std::move(delegate); }
     void viewDidLoad() override;
-    const std::vector<JarvoSmartCityModel>& cities() const { return m_cities; }
+    // Every city of the list, by pinyin; grouped by the first letter of it.
+    const std::vector<JarvoSmartCityModel>& allCitys() const { return m_cities; }
+    const std::map<std::string, std::vector<JarvoSmartCityModel>>& cityGroupDic() const { return m_cityGroupDic; }
+    // The city last chosen from the list (not from the search).
+    const JarvoSmartCityModel& selectedCity() const { return m_selectedCity; }
+    const std::shared_ptr<UITableView>& tableView();
+    const std::shared_ptr<UITableView>& searchTableView();
+    const std::shared_ptr<JVSelectCitySearchManager>& searchManager();
+    // The mark now on the map (map mode).
+    const std::optional<JVSceneMapPoint>& myPoint() const { return m_myPoint; }
     void choose(std::size_t index);
     // The city found for the position; cityId 0 while there is none.
     const JarvoSmartCityModel& locationedCity() const { return m_locationedCity; }
@@ -76,13 +95,25 @@ public:
     // The index letters down the right edge, one per group.
     const std::vector<std::string>& indexTitles() const { return m_indexTitles; }
     void scrollToGroup(std::size_t index);
+    void showSearchTable();
+    void hideSearchTable();
+
+    long numberOfSectionsInTableView(UITableView& tableView) override;
+    long tableView_numberOfRowsInSection(UITableView& tableView, long section) override;
+    std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    std::optional<double> tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath&) override { return 50; }
+    std::optional<double> tableView_heightForHeaderInSection(UITableView& tableView, long section) override;
+    std::optional<double> tableView_heightForFooterInSection(UITableView&, long) override { return 0.01; }
+    std::shared_ptr<UIView> tableView_viewForHeaderInSection(UITableView& tableView, long section) override;
+    void tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    void JVSelectCitySearchManagerDidSelectCity(const JarvoSmartCityModel& city) override;
 
 private:
     void rebuild();
-    void initSearch();
+    void createSearch();
+    void sortCityWithFirstCharacter(const std::vector<JarvoSmartCityModel>& cities);
     void layoutIndex();
-    std::shared_ptr<UIView> cityRow(const JarvoSmartCityModel& city, const std::string& letter, const std::string& identifier);
-    std::shared_ptr<UIView> locationRow();
+    void mapAnnotation(const std::string& name);
     void placeholder(const char* key);
     void loadCities();
     void initMap();
@@ -90,7 +121,7 @@ private:
     void loadCityInfoFailed();
     void hand(const JarvoSmartCityModel& city);
 
-    DidSelect m_didSelect;
+    std::weak_ptr<JVSelectCityViewControllerDelegate> m_delegate;
     // Sorted by pinyin.
     std::vector<JarvoSmartCityModel> m_cities;
     std::shared_ptr<UITextField> m_search;
@@ -99,9 +130,12 @@ private:
     std::vector<JarvoSmartCityModel> m_results;
     std::shared_ptr<UIView> m_index;
     std::vector<std::string> m_indexTitles;
-    // Where each group's first row stands in the list.
-    std::vector<double> m_groupTops;
-    std::optional<JVConditionRowList> m_rows;
+    std::map<std::string, std::vector<JarvoSmartCityModel>> m_cityGroupDic;
+    JarvoSmartCityModel m_selectedCity;
+    std::shared_ptr<UITableView> m_tableView;
+    std::shared_ptr<UITableView> m_searchTableView;
+    std::shared_ptr<JVSelectCitySearchManager> m_searchManager;
+    std::optional<JVSceneMapPoint> m_myPoint;
     JarvoSmartCityModel m_locationedCity;
     std::shared_ptr<JXScheduledLocationManager> m_location;
     bool m_located { false };

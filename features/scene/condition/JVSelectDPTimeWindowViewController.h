@@ -8,54 +8,66 @@
 // expression, is refused with an alert and nothing is handed back.
 //
 //   auto held = std::make_shared<JVSelectDPTimeWindowViewController>();
-//   held->setPoint("plug-1", "1", "Power", Value(true), "On", 3600);
+//   held->setDpModel(point);                        // its rows: plain values, then the held ones
+//   held->setUserSelectIndex(3);                    // the held row tapped
+//   held->setConditionModel(edited);                // or nullptr for a new one
+//   held->setConditionListIndex(row);               // -1 appends
 //   nav->pushViewController(held, true);
 //
 // Thread-safety: main thread only.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "features/scene/condition/JVSelectTimeWindowView.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "platform/foundation/Value.h"
+#include "sdk/scene/Model/JarvoSmartSceneDPModel.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "uikit/base/JXBaseViewController.h"
 #include "platform/uikit/view/UIInstanceNames.h"
 
-class JVSelectTimeWindowView;
-
-class JVSelectDPTimeWindowViewController : public JXBaseViewController {
+class JVSelectDPTimeWindowViewController : public JXBaseViewController, public JVSelectTimeWindowViewDelegate {
     JV_CLASS(JVSelectDPTimeWindowViewController, JXBaseViewController)
 public:
     // Its parts, named for UI tests after these members.
     JV_INSTANCE_VARIABLES_DECLARE;
-    void setPoint(std::string devId, std::string dpId, std::string dpName, Value value, std::string valueText,
-        std::int64_t maxSeconds);
+    void setDpModel(JarvoSmartSceneDPModel dp) { m_dpModel = std::move(dp); }
     // An edited held condition: the wheel starts at its time when it holds the same value.
-    void setConditionModel(std::shared_ptr<JarvoSmartSceneConditionModel> c, std::int64_t position)
-    {
-        m_condition = std::move(c);
-        m_position = position;
-    }
+    void setConditionModel(std::shared_ptr<JarvoSmartSceneConditionModel> c) { m_condition = std::move(c); }
+    void setUserSelectIndex(std::int64_t index) { m_userSelectIndex = index; }
+    void setConditionListIndex(std::int64_t index) { m_conditionListIndex = index; }
     void viewDidLoad() override;
 
+    const JarvoSmartSceneDPModel& dpModel() const { return m_dpModel; }
+    std::int64_t userSelectIndex() const { return m_userSelectIndex; }
+    std::int64_t conditionListIndex() const { return m_conditionListIndex; }
     std::int64_t selectedSeconds() const { return m_seconds; }
+    // The catalogue's longest hold ("maxSeconds"), 0 when it names none.
+    std::int64_t maxSeconds() const;
     std::int64_t defaultSeconds() const;
+    // The held time: "1h2min5s", "0s".
+    std::string selectTimeDiscription() const;
     const std::shared_ptr<JVSelectTimeWindowView>& wheel() const { return m_wheel; }
-    // The duration text: "1h2min5s", "0s".
-    static std::string durationText(std::int64_t seconds);
     // The condition "next" hands back; nullptr when refused.
     std::shared_ptr<JarvoSmartSceneConditionModel> next();
+    void jv_naviRightItemAction(JVNavigationBarItem&);
+
+    void selectTimeWindowView_didSelectSeconds(JVSelectTimeWindowView&, std::int64_t seconds) override { m_seconds = seconds; }
 
 private:
-    void nextItemAction(JVNavigationBarItem&);
+    void initNavi();
+    // The value the chosen row stands for: an enum's range entry, a bool's
+    // true for the first; nullopt for another type or an index off the range.
+    std::optional<Value> chosenValue() const;
+    std::int64_t valueIndex() const;
 
-    std::string m_devId, m_dpId, m_dpName, m_valueText;
-    Value m_value;
-    std::int64_t m_max { 0 };
+    JarvoSmartSceneDPModel m_dpModel;
+    std::int64_t m_userSelectIndex { 0 };
+    std::int64_t m_conditionListIndex { -1 };
     std::int64_t m_seconds { 0 };
-    std::int64_t m_position { -1 };
     std::shared_ptr<JarvoSmartSceneConditionModel> m_condition;
     std::shared_ptr<JVSelectTimeWindowView> m_wheel;
     JVNavigationBarItemPtr m_nextItem;

@@ -17,12 +17,40 @@ JVSelectTimeWindowView::JVSelectTimeWindowView(std::int64_t maxSeconds, std::int
     , m_type(type)
 {
     setBackgroundColor(JV_HexColor(0xFFFFFF));
-    std::int64_t d = std::clamp<std::int64_t>(defaultSeconds, 0, m_max);
+    initSelectedValuesWithDefaultSeconds(std::clamp<std::int64_t>(defaultSeconds, 0, m_max));
+}
+
+void JVSelectTimeWindowView::initSelectedValuesWithDefaultSeconds(std::int64_t d)
+{
     m_second = d % 60;
     setMinute(d % 3600 / 60);
     setHour(d / 3600);
-    if (m_type == 1)
+    if (hideSecondColumn())
         m_second = 0;
+}
+
+const std::shared_ptr<UIView>& JVSelectTimeWindowView::topLineView()
+{
+    if (!m_topLineView) {
+        m_topLineView = std::make_shared<UIView>();
+        m_topLineView->setBackgroundColor(JV_HexColor(0xE5E5E5));
+    }
+    return m_topLineView;
+}
+
+const std::shared_ptr<UIView>& JVSelectTimeWindowView::bottomLineView()
+{
+    if (!m_bottomLineView) {
+        m_bottomLineView = std::make_shared<UIView>();
+        m_bottomLineView->setBackgroundColor(JV_HexColor(0xE5E5E5));
+    }
+    return m_bottomLineView;
+}
+
+void JVSelectTimeWindowView::report()
+{
+    if (auto delegate = m_delegate.lock())
+        delegate->selectTimeWindowView_didSelectSeconds(*this, totalSeconds());
 }
 
 void JVSelectTimeWindowView::setup()
@@ -38,6 +66,8 @@ void JVSelectTimeWindowView::setup()
     m_picker->setDelegate(std::weak_ptr<JVTimerPickerViewDelegate>(self));
     m_picker->setIsCycleScroll(true);
     addSubview(m_picker);
+    addSubview(topLineView());
+    addSubview(bottomLineView());
     setNeedsLayout();
     // A reload reports every wheel at its first row; the start value stays.
     std::int64_t hour = m_hour, minute = m_minute, second = m_second;
@@ -45,12 +75,11 @@ void JVSelectTimeWindowView::setup()
     m_hour = hour;
     m_minute = minute;
     m_second = second;
-    if (m_didSelect)
-        m_didSelect(totalSeconds());
-    showSelection();
+    report();
+    configDefaultTimer();
 }
 
-void JVSelectTimeWindowView::showSelection()
+void JVSelectTimeWindowView::configDefaultTimer()
 {
     // Larger columns first: each one decides how many rows the next offers.
     std::int64_t hour = m_hour, minute = m_minute, second = m_second;
@@ -66,18 +95,21 @@ void JVSelectTimeWindowView::layoutSubviews()
     UIView::layoutSubviews();
     if (m_picker)
         m_picker->setFrame(CGRect::make(bounds().center().x - 150, 10, 300, std::max(0.0, bounds().size.height - 20)));
+    const double mid = bounds().center().y;
+    topLineView()->setFrame(CGRect::make(0, mid - 19 - 0.25, bounds().size.width, 0.5));
+    bottomLineView()->setFrame(CGRect::make(0, mid + 19 - 0.25, bounds().size.width, 0.5));
 }
 
 long JVSelectTimeWindowView::numberOfColumns() const
 {
     long base = m_max >= 3600 ? 3 : m_max >= 60 ? 2 : 1;
-    return m_type == 1 ? std::max(1L, base - 1) : base;
+    return hideSecondColumn() ? std::max(1L, base - 1) : base;
 }
 
 JVSelectTimeWindowView::Column JVSelectTimeWindowView::columnAt(long component) const
 {
     long base = m_max >= 3600 ? 3 : m_max >= 60 ? 2 : 1;
-    if (m_type == 1)
+    if (hideSecondColumn())
         return base == 3 && component == 0 ? Column::Hour : Column::Minute;
     if (base == 3)
         return component == 0 ? Column::Hour : component == 1 ? Column::Minute : Column::Second;
@@ -135,8 +167,7 @@ void JVSelectTimeWindowView::select(long row, long component)
     if (changed && m_picker)
         for (long c = component + 1; c < numberOfColumns(); ++c)
             m_picker->reloadComponent(c);
-    if (m_didSelect)
-        m_didSelect(totalSeconds());
+    report();
 }
 
 std::optional<std::optional<NSAttributedString>> JVSelectTimeWindowView::pickerView_attributedTitleForRow_forComponent(
@@ -144,7 +175,11 @@ std::optional<std::optional<NSAttributedString>> JVSelectTimeWindowView::pickerV
 {
     char text[16];
     std::snprintf(text, sizeof text, "%.2ld", row);
-    return std::optional<NSAttributedString>(NSAttributedString(text));
+    NSAttributedString title(text);
+    title.addAttributes({ .font = UIFont::systemFontOfSize_weight(JV_ScreenAdaptionLength(44), UIFontWeight::Semibold),
+                            .foregroundColor = JV_HexColor(0x22242C) },
+        { 0, 2 });
+    return std::optional<NSAttributedString>(title);
 }
 
 std::optional<std::string> JVSelectTimeWindowView::pickerView_middleTextForcomponent(JVTimerPickerView&, long component)

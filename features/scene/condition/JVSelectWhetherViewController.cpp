@@ -3,6 +3,11 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
 #include "features/scene/condition/JVSceneConditionCatalogue.h"
+#include "features/scene/condition/JVSelConditionTableViewCell.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIColorJVHex.h"
+#include "uikit/table/JVTableView.h"
+#include "uikit/table/JVTableViewSectionMaker.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -16,7 +21,8 @@ void JVSelectWhetherViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("scene_weather_change")));
-    m_rows.emplace(view());
+    view()->setBackgroundColor(JV_HexColor(0xF5F6F7));
+    view()->addSubview(tableView());
     auto catalogue = JVSceneConditionCatalogue::shared();
     if (catalogue->last()) {
         m_kinds = catalogue->last()->envConditions;
@@ -38,24 +44,38 @@ void JVSelectWhetherViewController::viewDidLoad()
         });
 }
 
+const std::shared_ptr<JVTableView>& JVSelectWhetherViewController::tableView()
+{
+    if (!m_tableView) {
+        const double top = JV_NaviBarHeight();
+        m_tableView = std::make_shared<JVTableView>(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top),
+            UITableViewStyle::Grouped);
+        m_tableView->setBackgroundColor(UIColor::clearColor());
+        m_tableView->setSeparatorColor(UIColor::clearColor());
+        m_tableView->jv_config_bundle([](JVTableViewMaker& m) { m.cls("item", "JVSelConditionTableViewCell"); }, "JVSmartSceneModule");
+    }
+    return m_tableView;
+}
+
 void JVSelectWhetherViewController::rebuild()
 {
-    m_rows->clear();
-    m_rows->header("", 16);
     std::weak_ptr<JVSelectWhetherViewController> weak = weakFromThis<JVSelectWhetherViewController>();
-    for (std::size_t i = 0; i < m_kinds.size(); ++i)
-        m_rows->arrowRow(m_kinds[i].entityName, "", "weather_" + m_kinds[i].entitySubId, [weak, i] {
-            if (auto self = weak.lock())
-                self->choose(i);
-        }, 56);
+    tableView()->jv_setup([&](JVTableViewMaker& m) {
+        m.section("default").headerHeight(16);
+        for (std::size_t i = 0; i < m_kinds.size(); ++i)
+            m.cell("item")
+                .height(56)
+                .accessibilityIdentifier("weather_" + m_kinds[i].entitySubId)
+                .rawModel(m_kinds[i])
+                .selectBlock([weak, i](const auto&) {
+                    if (auto self = weak.lock())
+                        self->choose(i);
+                });
+    });
 }
 
 void JVSelectWhetherViewController::choose(std::size_t index)
 {
-    if (index >= m_kinds.size())
-        return;
-    auto picker = std::make_shared<JVConditionSelectDPViewController>();
-    picker->setModel(m_kinds[index]);
-    if (auto nav = navigationController())
-        nav->pushViewController(picker, true);
+    if (index < m_kinds.size())
+        JVSelConditionTableViewCell::openWeatherKind(m_kinds[index], navigationController());
 }

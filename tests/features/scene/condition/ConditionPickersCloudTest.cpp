@@ -50,6 +50,9 @@
 #include "features/scene/condition/JVSceneSelectWeekdayTableViewCell.h"
 #include "features/scene/condition/JVSelWeekViewController.h"
 #include "features/scene/condition/JVSelDPLocationView.h"
+#include "features/scene/condition/JVLocationCityViewCell.h"
+#include "uikit/core/JVProgressHUD.h"
+#include "features/scene/condition/JVSelectCityViewCell.h"
 #include "features/scene/condition/JVSelectCityViewController.h"
 #include "features/scene/condition/JVSelectFaceViewController.h"
 #include "features/scene/guide/JVAddSmartGuidViewController.h"
@@ -162,6 +165,49 @@ TEST_F(ConditionPickers, EditingAStoredTimerShowsItsTimeAndReplacesItInPlace)
     EXPECT_EQ(session()->conditions[1]->expr[0]["time"].stringValue(), "09:00");
 }
 
+// A city handed back with only a position (the map's place) is looked up
+// while the page says so; a place the cloud names no city for is refused
+// and the city held stays.
+TEST_F(ConditionPickers, TheEffectivePeriodLooksUpACityGivenOnlyByItsPosition)
+{
+    openEditor();
+    auto period = std::make_shared<JVSceneSelectValidTimeViewController>();
+    nav->pushViewController(period, false);
+    settle();
+    auto list = std::make_shared<JVSelectCityViewController>();
+    struct Case {
+        const char* what;
+        double latitude, longitude;
+        std::int64_t heldAfter;
+        bool refused;
+    };
+    const Case cases[] = {
+        { "Shanghai's position", 31.2, 121.5, 1001, false },
+        { "the open sea", 0.0, -160.0, 1001, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JarvoSmartCityModel place;
+        place.cityId = 0;
+        place.tempLatitude = c.latitude;
+        place.tempLongitude = c.longitude;
+        cloud->clearReceived();
+        period->viewController_didSelectCity(*list, place);
+        auto hud = JVProgressHUD::HUDForView(period->view());
+        ASSERT_TRUE(hud) << "said while asking";
+        EXPECT_EQ(hud->userMessage(), jv_localized("getting_location"));
+        ASSERT_TRUE(until([&] { return !JVProgressHUD::HUDForView(period->view()); }));
+        settle();
+        EXPECT_EQ(cloud->receivedCount("jarvo.p.weather.city.info.position"), 1u);
+        ASSERT_TRUE(period->currentCity());
+        EXPECT_EQ(period->currentCity()->cityId, c.heldAfter);
+        EXPECT_EQ(bool(UITestDriver::findViewWithText(jv_localized("can_not_locate"))), c.refused);
+        EXPECT_TRUE(UITestDriver::findViewWithText("Shanghai")) << "the row names the city held";
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+}
+
 TEST_F(ConditionPickers, TheEffectivePeriodTakesACityFromTheCloudAndACustomSpan)
 {
     signInWithRegion("AY");
@@ -187,7 +233,7 @@ TEST_F(ConditionPickers, TheEffectivePeriodTakesACityFromTheCloudAndACustomSpan)
     ASSERT_TRUE(tap("time_period_city"));
     auto cities = top<JVSelectCityViewController>();
     ASSERT_TRUE(cities);
-    ASSERT_TRUE(until([&] { return cities->cities().size() == 4; }));
+    ASSERT_TRUE(until([&] { return cities->allCitys().size() == 4; }));
     settle();
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "city_list"));
     ASSERT_TRUE(tap("city_1001"));
@@ -274,16 +320,16 @@ TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperature
     ASSERT_EQ(top<JVConditionSelectDPViewController>(), picker);
 
     // The city row: its title, and the city on the right.
-    auto cityRow = std::dynamic_pointer_cast<JVSelDPLocationView>(UITestDriver::findViewWithAccessibilityIdentifier("autoset_city"));
+    auto cityRow = std::dynamic_pointer_cast<JVSelDPLocationView>(UITestDriver::findViewWithAccessibilityIdentifier("autoset_pm_city"));
     ASSERT_TRUE(cityRow);
     EXPECT_EQ(cityRow->titleLabel()->text(), jv_localized("jv_smart_positioning_city"));
     EXPECT_TRUE(UITestDriver::findViewWithText("Your city")) << "the title as it shows";
     EXPECT_EQ(cityRow->subTitleLabel()->text(), jv_localized("jv_smart_nopositioning"));
     ASSERT_TRUE(cityRow->arrowImageView()->image());
-    ASSERT_TRUE(tap("autoset_city"));
+    ASSERT_TRUE(tap("autoset_pm_city"));
     auto cities = top<JVSelectCityViewController>();
     ASSERT_TRUE(cities);
-    ASSERT_TRUE(until([&] { return !cities->cities().empty(); }));
+    ASSERT_TRUE(until([&] { return !cities->allCitys().empty(); }));
     settle();
     ASSERT_TRUE(tap("city_1001"));
     ASSERT_TRUE(tap("condition_operator_2"));
@@ -310,8 +356,8 @@ TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperature
     picker = top<JVConditionSelectDPViewController>();
     ASSERT_TRUE(picker && until([&] { return picker->loaded(); }));
     settle();
-    ASSERT_TRUE(picker->city());
-    EXPECT_EQ(picker->city()->cityId, 1001);
+    ASSERT_TRUE(picker->currentCity());
+    EXPECT_EQ(picker->currentCity()->cityId, 1001);
     EXPECT_EQ(picker->model().selectedOperationRow, 2);
     EXPECT_EQ(picker->valueView()->valueDisplay(), "30°C");
     ASSERT_TRUE(tap("condition_operator_0"));
@@ -326,7 +372,7 @@ TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperature
     ASSERT_TRUE(tap("scene_condition_0"));
     picker = top<JVConditionSelectDPViewController>();
     ASSERT_TRUE(picker && until([&] { return picker->loaded(); }));
-    ASSERT_TRUE(until([&] { return picker->city() && picker->city()->city == "Shanghai"; }));
+    ASSERT_TRUE(until([&] { return picker->currentCity() && picker->currentCity()->city == "Shanghai"; }));
     settle();
     EXPECT_EQ(cloud->receivedCount("jarvo.p.weather.city.info.id"), 1u);
     EXPECT_TRUE(UITestDriver::findViewWithText("Shanghai")) << UITestDriver::viewDump();
@@ -401,8 +447,8 @@ TEST_F(ConditionPickers, AWeatherCityComesFromThePhoneOrFromThePlaceTheHomeIsGiv
     ASSERT_NO_FATAL_FAILURE(openTemperature());
     auto picker = top<JVConditionSelectDPViewController>();
     ASSERT_TRUE(tap("weather_home_place_later"));
-    ASSERT_TRUE(until([&] { return picker->city().has_value(); }));
-    EXPECT_EQ(picker->city()->cityId, 1002) << "Berlin, where the phone was";
+    ASSERT_TRUE(until([&] { return picker->currentCity().has_value(); }));
+    EXPECT_EQ(picker->currentCity()->cityId, 1002) << "Berlin, where the phone was";
     EXPECT_EQ(WeatherMapService::opened(), 0);
     back();
     back();
@@ -415,10 +461,25 @@ TEST_F(ConditionPickers, AWeatherCityComesFromThePhoneOrFromThePlaceTheHomeIsGiv
     EXPECT_EQ(cloud->store().home(homeId)->name, "Flat") << "the name kept";
     EXPECT_DOUBLE_EQ(cloud->store().home(homeId)->lat, 40.7830);
     // The place asked for last wins, whichever answer comes last.
-    ASSERT_TRUE(until([&] { return picker->city() && picker->city()->cityId == 1003; }));
+    ASSERT_TRUE(until([&] { return picker->currentCity() && picker->currentCity()->cityId == 1003; }));
     settle();
-    EXPECT_EQ(picker->city()->cityId, 1003) << "New York";
+    EXPECT_EQ(picker->currentCity()->cityId, 1003) << "New York";
     EXPECT_TRUE(UITestDriver::findViewWithText("New York"));
+    back();
+    back();
+
+    // The home has its place now: no question, the city of the home's position.
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tapText("Weather"));
+    auto list = top<JVSelectWhetherViewController>();
+    ASSERT_TRUE(list && until([&] { return list->dpArray().size() == 5; }));
+    settle();
+    ASSERT_TRUE(tap("weather_temp"));
+    picker = top<JVConditionSelectDPViewController>();
+    ASSERT_TRUE(picker);
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("jv_scene_no_home_location")));
+    ASSERT_TRUE(until([&] { return picker->currentCity() && picker->currentCity()->cityId == 1003; }));
+    EXPECT_EQ(WeatherMapService::opened(), 1);
 }
 
 // The time-period card is one object for the whole app: shown on a screen
@@ -832,7 +893,7 @@ TEST_F(ConditionPickers, APlugHeldOnForAMinuteMadeByTapsFiresOnTheCloudsClock)
     ASSERT_TRUE(held) << UITestDriver::viewDump();
     // Hours, minutes, seconds: the minutes wheel turned to one.
     settle();
-    held->wheel()->pickerView()->selectRow_inComponent_animated(1, 1, false);
+    held->wheel()->timerPickerView()->selectRow_inComponent_animated(1, 1, false);
     settle();
     EXPECT_EQ(held->selectedSeconds(), 60);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "held_point"));
@@ -857,7 +918,7 @@ TEST_F(ConditionPickers, APlugHeldOnForAMinuteMadeByTapsFiresOnTheCloudsClock)
     ASSERT_TRUE(held);
     settle();
     EXPECT_EQ(held->selectedSeconds(), 60);
-    held->wheel()->pickerView()->selectRow_inComponent_animated(2, 1, false);
+    held->wheel()->timerPickerView()->selectRow_inComponent_animated(2, 1, false);
     settle();
     ASSERT_TRUE(tap("held_next"));
     ASSERT_TRUE(top<JVEditSceneViewController>());
@@ -1017,7 +1078,16 @@ TEST_F(ConditionPickers, AHeldPointOfADeviceNoLongerCachedIsRefused)
 {
     openEditor();
     auto held = std::make_shared<JVSelectDPTimeWindowViewController>();
-    held->setPoint("gone-device", "1", "Power", Value(true), "On", 3600);
+    JarvoSmartSceneDPModel power;
+    power.devId = "gone-device";
+    power.dpId = 1;
+    power.entitySubId = "1";
+    power.entityName = "Power";
+    power.dpModel.property.type = "bool";
+    power.valueRangeJson = Value::array({ Value::array({ Value(true), Value("On") }), Value::array({ Value(true), Value("\"On\" Lasts for"), Value("fake") }) });
+    power.condCalExtraInfo = Value::dict({ { "calType", "duration" }, { "maxSeconds", 3600 } });
+    held->setDpModel(power);
+    held->setUserSelectIndex(1);
     nav->pushViewController(held, false);
     settle();
     ASSERT_TRUE(tap("held_next"));
@@ -1060,17 +1130,19 @@ TEST(JVSelectTimeWindowView, ColumnsRowsAndClampingFollowTheMaximum)
     EXPECT_EQ(ninety->rowsIn(C::Second), 31);
     // 1 h 30 min, at 0:45:10, hour 1 chosen: the minute clears, 10 s stay.
     auto wheel = std::make_shared<JVSelectTimeWindowView>(5400, 45 * 60 + 10, CGRect::make(0, 0, 375, 200), 0);
-    std::int64_t reported = -1;
-    wheel->setDidSelectSeconds([&](std::int64_t s) { reported = s; });
+    // The held screen hears the wheel as its delegate.
+    auto held = std::make_shared<JVSelectDPTimeWindowViewController>();
+    wheel->setDelegate(held);
     wheel->select(1, 0);
-    EXPECT_EQ(reported, 3610);
+    EXPECT_EQ(held->selectedSeconds(), 3610);
     EXPECT_EQ(wheel->rowsIn(C::Minute), 31);
 
     testsupport::ScopedAppResources resources;
-    EXPECT_EQ(JVSelectDPTimeWindowViewController::durationText(3725), "1h2min5s");
-    EXPECT_EQ(JVSelectDPTimeWindowViewController::durationText(3600), "1h");
-    EXPECT_EQ(JVSelectDPTimeWindowViewController::durationText(61), "1min1s");
-    EXPECT_EQ(JVSelectDPTimeWindowViewController::durationText(0), "0s");
+    for (const auto& [seconds, text] : std::vector<std::pair<std::int64_t, std::string>> {
+             { 3725, "1h2min5s" }, { 3600, "1h" }, { 61, "1min1s" }, { 0, "0s" } }) {
+        held->selectTimeWindowView_didSelectSeconds(*wheel, seconds);
+        EXPECT_EQ(held->selectTimeDiscription(), text) << seconds;
+    }
 }
 
 TEST(JVSceneTimeText, AOneOffTimerShowsItsDayAndARepeatedOneItsDays)
@@ -1415,11 +1487,12 @@ TEST_F(ConditionPickers, TheCityListIsHeadedByTheCityOfThePhonesPosition)
     struct Restore {
         ~Restore() { CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined); }
     } restore;
-    std::optional<JarvoSmartCityModel> chosen;
+    auto catcher = std::make_shared<conditiontest::ChosenCity>();
+    auto& chosen = catcher->city;
     auto cities = std::make_shared<JVSelectCityViewController>();
-    cities->setDidSelectCity([&chosen](const JarvoSmartCityModel& city) { chosen = city; });
+    cities->setDelegate(catcher);
     nav->pushViewController(cities, false);
-    ASSERT_TRUE(until([&] { return !cities->cities().empty(); }));
+    ASSERT_TRUE(until([&] { return !cities->allCitys().empty(); }));
     settle();
     EXPECT_EQ(cities->locationedCity().cityId, 0) << "no position yet";
     // The phone's city row: the location mark, the city in bold and its own
@@ -1427,7 +1500,7 @@ TEST_F(ConditionPickers, TheCityListIsHeadedByTheCityOfThePhonesPosition)
     auto mark = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("city_location_icon"));
     ASSERT_TRUE(mark);
     ASSERT_TRUE(mark->image()) << "the mark is in the bundle";
-    EXPECT_EQ(mark->image(), UIImage::imageNamed(JVSelectCityViewController::kLocationIcon));
+    EXPECT_EQ(mark->image(), UIImage::imageNamed(JVLocationCityViewCell::kLocationIcon));
     EXPECT_EQ(mark->frame().size, (CGSize { 12, 16 }));
     auto again = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("city_relocate"));
     ASSERT_TRUE(again);
@@ -1462,20 +1535,21 @@ TEST_F(ConditionPickers, TheCityListIsHeadedByTheCityOfThePhonesPosition)
 TEST_F(ConditionPickers, TheCityListIsGroupedIndexedAndSearched)
 {
     signInWithRegion("AY");
-    std::optional<JarvoSmartCityModel> chosen;
+    auto catcher = std::make_shared<conditiontest::ChosenCity>();
+    auto& chosen = catcher->city;
     auto cities = std::make_shared<JVSelectCityViewController>();
-    cities->setDidSelectCity([&chosen](const JarvoSmartCityModel& city) { chosen = city; });
+    cities->setDelegate(catcher);
     nav->pushViewController(cities, false);
     // A British phone: the cloud has no cities there, so China's.
-    ASSERT_TRUE(until([&] { return cities->cities().size() == 4; }));
+    ASSERT_TRUE(until([&] { return cities->allCitys().size() == 4; }));
     settle();
     // beijing, haerbin and hangzhou, shanghai.
     EXPECT_EQ(cities->indexTitles(), (std::vector<std::string> { "B", "H", "S" }));
     auto letterOf = [](const std::string& row) {
-        auto view = UITestDriver::findViewWithAccessibilityIdentifier(row);
-        auto label = view && !view->subviews().empty() ? std::dynamic_pointer_cast<UILabel>(view->subviews()[0]) : nullptr;
-        return label ? label->text() : std::string("-");
+        auto cell = std::dynamic_pointer_cast<JVSelectCityViewCell>(UITestDriver::findViewWithAccessibilityIdentifier(row));
+        return cell ? cell->headIndex()->text() : std::string("-");
     };
+    EXPECT_EQ(cities->cityGroupDic().at("H").size(), 2u);
     EXPECT_EQ(letterOf("city_1008"), "H");
     EXPECT_EQ(letterOf("city_1006"), " ") << "only a group's first row shows its letter";
     EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("city_index_S"));
@@ -1489,12 +1563,15 @@ TEST_F(ConditionPickers, TheCityListIsGroupedIndexedAndSearched)
     // No name holds it; the pinyin does. The index gives way meanwhile.
     ASSERT_EQ(cities->searchResults().size(), 1u);
     EXPECT_EQ(cities->searchResults()[0].cityId, 1008);
-    EXPECT_TRUE(cities->indexTitles().empty());
-    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("city_1001"));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("city_index_S")) << "no index over the results";
+    EXPECT_TRUE(cities->searchTableView()->superview()) << "the results lie over the list";
+    ASSERT_EQ(cities->searchManager()->resultCitys().size(), 1u) << "the results table holds only the match";
     EXPECT_TRUE(UITestDriver::findViewWithText("Harbin"));
     cities->updateSearchResultsForSearchText("");
     settle();
     EXPECT_EQ(cities->indexTitles().size(), 3u) << "an empty search brings the list back";
+    EXPECT_FALSE(cities->searchTableView()->superview()) << "and takes the results away";
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("city_index_S"));
     cities->updateSearchResultsForSearchText("SH");
     settle();
     ASSERT_EQ(cities->searchResults().size(), 1u);
@@ -1502,6 +1579,7 @@ TEST_F(ConditionPickers, TheCityListIsGroupedIndexedAndSearched)
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->cityId, 1001);
     EXPECT_NE(top<JVSelectCityViewController>(), cities) << "the picker left";
+    EXPECT_EQ(cities->selectedCity().cityId, 0) << "a search result is not the list's choice";
 }
 
 // The list is the phone's country's (its SIM's, else its locale's); a
@@ -1538,11 +1616,11 @@ TEST_F(ConditionPickers, TheCityListIsThePhonesCountrysElseChinas)
         nav->pushViewController(cities, false);
         ASSERT_TRUE(until([&] {
             return cloud->receivedCount("jarvo.p.weather.city.info.list") == c.requests
-                && (c.fails ? UITestDriver::findViewWithText("Cities are resting") != nullptr : cities->cities().size() == c.cityIds.size());
+                && (c.fails ? UITestDriver::findViewWithText("Cities are resting") != nullptr : cities->allCitys().size() == c.cityIds.size());
         })) << UITestDriver::viewDump();
         settle();
         std::vector<std::int64_t> ids;
-        for (const auto& city : cities->cities())
+        for (const auto& city : cities->allCitys())
             ids.push_back(city.cityId);
         EXPECT_EQ(ids, c.cityIds);
         auto calls = cloud->receivedCalls("jarvo.p.weather.city.info.list");
@@ -1568,15 +1646,16 @@ TEST_F(ConditionPickers, OutsideTheCityListsRegionsTheCityIsChosenOnTheMap)
         ~Restore() { CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined); }
     } restore;
     signInWithRegion("EU");
-    std::optional<JarvoSmartCityModel> chosen;
+    auto catcher = std::make_shared<conditiontest::ChosenCity>();
+    auto& chosen = catcher->city;
     auto cities = std::make_shared<JVSelectCityViewController>();
-    cities->setDidSelectCity([&chosen](const JarvoSmartCityModel& city) { chosen = city; });
+    cities->setDelegate(catcher);
     nav->pushViewController(cities, false);
     settle();
     ASSERT_TRUE(cities->mapMode());
     EXPECT_TRUE(UITestDriver::findViewWithText("Choose on the map"));
     EXPECT_EQ(cities->tipsText(), "Finding the place...");
-    EXPECT_TRUE(cities->cities().empty()) << "no list asked for";
+    EXPECT_TRUE(cities->allCitys().empty()) << "no list asked for";
 
     // The phone by the Bund: the map centres there, 400 m wide, and names it.
     CLLocationSource::deliver(CLLocation(31.2400, 121.4900));

@@ -16,6 +16,7 @@
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/edit/JVSceneStyleDataSource.h"
 #include "features/scene/condition/JVSceneConditionCatalogue.h"
+#include "features/scene/condition/JVSelectCityViewController.h"
 #include "features/scene/tab/JVSceneIndexViewController.h"
 #include "platform/foundation/CLLocationManager.h"
 #include "platform/foundation/NSLocale.h"
@@ -27,6 +28,12 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 namespace conditiontest {
+
+// Keeps the city a city list hands back.
+struct ChosenCity : JVSelectCityViewControllerDelegate {
+    std::optional<JarvoSmartCityModel> city;
+    void viewController_didSelectCity(JVSelectCityViewController&, const JarvoSmartCityModel& chosen) override { city = chosen; }
+};
 
 inline constexpr const char* kPictures = "tests/features/scene/condition/reference";
 

@@ -20,6 +20,7 @@
 #include "features/scene/condition/JVSelConditionViewController.h"
 #include "features/scene/condition/JVSelDateViewController.h"
 #include "features/scene/condition/JVSelManualTableViewCell.h"
+#include "features/scene/condition/JVSelectWhetherViewController.h"
 #include "features/scene/edit/JVEditSceneViewController.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "sdk/base/session/JarvoUser.h"
@@ -133,6 +134,50 @@ TEST_F(ConditionTypeMenu, EachRowOpensItsPickerAndRecordsItsEvent)
     auto picker = top<JVConditionSelectDPViewController>();
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->model().entitySubId, "humidity");
+}
+
+// The weather list from the editor: each kind the cloud offers is a kind
+// cell in the cloud's order; a tap opens a new condition of that kind and
+// records the kind's event.
+TEST_F(ConditionTypeMenu, TheWeatherListsRowsOpenTheirKindAndRecordItsEvent)
+{
+    signInWithRegion("AY");
+    openEditor();
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tapText("Weather"));
+    auto list = top<JVSelectWhetherViewController>();
+    ASSERT_TRUE(list && until([&] { return list->dpArray().size() == 5; }));
+    settle();
+    struct Case {
+        std::string kind;
+        std::string event;
+    };
+    const Case cases[] = {
+        { "temp", "5lldnkDIEvZieuywhUjBR" },
+        { "humidity", "5yStTid3h3zWZM6I7XhCS" },
+        { "condition", "2Hpmd9iqNWGzJu3OQSoLN" },
+        { "pm25", "2oYSI43Im6bKoP1V2JtiG" },
+        { "aqi", "1hkWWv94VaD0DZODfIsYN" },
+    };
+    double above = -1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto cell = cellWithId<JVSelConditionTableViewCell>("weather_" + c.kind);
+        ASSERT_TRUE(cell) << UITestDriver::viewDump();
+        EXPECT_GT(cell->frame().origin.y, above) << "the cloud's order";
+        above = cell->frame().origin.y;
+        RecordMenuEvents events;
+        ASSERT_TRUE(tap("weather_" + c.kind));
+        auto picker = top<JVConditionSelectDPViewController>();
+        ASSERT_TRUE(picker);
+        EXPECT_EQ(picker->model().entitySubId, c.kind);
+        EXPECT_EQ(picker->row(), -1) << "a new condition";
+        EXPECT_EQ(MenuEvents::ids, std::vector<std::string> { c.event });
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+        back();
+        ASSERT_EQ(top<JVSelectWhetherViewController>(), list);
+    }
 }
 
 // The refusal: the condition test first, then the actions; only the first

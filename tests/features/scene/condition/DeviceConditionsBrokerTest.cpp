@@ -310,7 +310,7 @@ TEST_F(DeviceConditionsBroker, ASwitchHeldOnForAMinuteFiresOnceFromTheSimulatedP
     ASSERT_TRUE(held) << UITestDriver::viewDump();
     settle();
     // Hours, minutes, seconds: the minutes wheel turned to one.
-    held->wheel()->pickerView()->selectRow_inComponent_animated(1, 1, false);
+    held->wheel()->timerPickerView()->selectRow_inComponent_animated(1, 1, false);
     settle();
     ASSERT_EQ(held->selectedSeconds(), 60);
     ASSERT_TRUE(tap("held_next"));

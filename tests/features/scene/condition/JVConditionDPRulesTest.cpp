@@ -43,30 +43,30 @@ std::shared_ptr<JarvoSmartSceneConditionModel> held(const Value& value, std::int
 TEST(JVConditionDPRules, HeldRowsFollowTheCatalogueAndAnEditedHeldConditionFindsItsRow)
 {
     auto dp = point("bool", onOff());
-    Rules::addDurationRows(dp);
+    Rules::processDPValueInDpModel(dp);
     EXPECT_EQ(dp.valueRangeJson.count(), 2u) << "no holding without \"calType\" \"duration\"";
     dp.condCalExtraInfo = Value::dict({ { "calType", "duration" }, { "maxSeconds", 3600 } });
-    Rules::addDurationRows(dp);
+    Rules::processDPValueInDpModel(dp);
     ASSERT_EQ(dp.valueRangeJson.count(), 4u);
     EXPECT_TRUE(Rules::isDurationRow(dp.valueRangeJson[2]));
     EXPECT_EQ(dp.valueRangeJson[3][0], Value(false));
-    Rules::addDurationRows(dp);
+    Rules::processDPValueInDpModel(dp);
     EXPECT_EQ(dp.valueRangeJson.count(), 4u) << "added once";
     EXPECT_EQ(Rules::maxSeconds(dp), 3600);
 
-    EXPECT_EQ(Rules::indexOfDurationRow(*held(Value(false), 60), dp), 3);
-    EXPECT_EQ(Rules::indexOfDurationRow(*held(Value(true), 60), dp), 2);
+    EXPECT_EQ(Rules::indexOfFakeDpValueWithConditonModel_dpModel(*held(Value(false), 60), dp), 3);
+    EXPECT_EQ(Rules::indexOfFakeDpValueWithConditonModel_dpModel(*held(Value(true), 60), dp), 2);
     auto modes = point("enum", Value::array({ Value::array({ "low", "Low" }), Value::array({ "high", "High" }) }));
     modes.condCalExtraInfo = Value::dict({ { "calType", "duration" } });
-    Rules::addDurationRows(modes);
-    EXPECT_EQ(Rules::indexOfDurationRow(*held(Value("high"), 60), modes), 3);
-    EXPECT_EQ(Rules::indexOfDurationRow(*held(Value("none"), 60), modes), -1);
+    Rules::processDPValueInDpModel(modes);
+    EXPECT_EQ(Rules::indexOfFakeDpValueWithConditonModel_dpModel(*held(Value("high"), 60), modes), 3);
+    EXPECT_EQ(Rules::indexOfFakeDpValueWithConditonModel_dpModel(*held(Value("none"), 60), modes), -1);
     auto plain = held(Value(true), 60);
     plain->entityType = 1;
-    EXPECT_EQ(Rules::indexOfDurationRow(*plain, dp), -1) << "only a held condition has a held row";
-    EXPECT_EQ(Rules::durationText(3725), "1" + jv_localized("scene_time_unit_hour") + "2" + jv_localized("scene_time_unit_minute") + "5"
+    EXPECT_EQ(Rules::indexOfFakeDpValueWithConditonModel_dpModel(*plain, dp), -1) << "only a held condition has a held row";
+    EXPECT_EQ(Rules::getTimeStringFromSeconds(3725), "1" + jv_localized("scene_time_unit_hour") + "2" + jv_localized("scene_time_unit_minute") + "5"
             + jv_localized("scene_time_unit_second"));
-    EXPECT_EQ(Rules::durationText(0), "0" + jv_localized("jv_countdown_second"));
+    EXPECT_EQ(Rules::getTimeStringFromSeconds(0), "0" + jv_localized("jv_countdown_second"));
 }
 
 TEST(JVConditionDPRules, EachPointTypeMakesItsTermAndText)
