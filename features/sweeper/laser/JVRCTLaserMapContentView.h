@@ -175,6 +175,9 @@ public:
     // A zone's name moves off the shapes drawn over its middle, so a room
     // under a no-go zone still reads.
     void keepZoneLabelsClear();
+    // Size read-outs of zones side by side move apart along their row, as
+    // a group round where they would stand, so none touches another.
+    void keepZoneReadOutsApart();
     // Log lines only: the map cells a split line from a to b (view points)
     // crosses, with their values.
     void calculateSpliteNodeWithPoint_otherPoint(CGPoint a, CGPoint b) const;
