@@ -215,7 +215,7 @@ private:
     void forgetRemovedShapes();
     void removeZone(JVRCTSweeperCropView& zone);
     void removeWall(JVRCTSweeperVWallView& wall);
-    bool refreshAreaView(JVRCTSweeperAreaInfo& info);
+    bool refreshAreaViewWithModel(JVRCTSweeperAreaInfo& info);
     bool refreshZone(JVRCTSweeperAreaInfo& info);
     bool refreshWall(JVRCTSweeperAreaInfo& info);
     bool refreshAppoint(JVRCTSweeperAreaInfo& info);
@@ -253,7 +253,7 @@ private:
     JVRCTSweeperContentViewModel m_model { *this, this };
     std::string m_mapId;
     std::uint64_t m_mapState { 0 };
-    std::uint64_t m_zonesAdded { 0 };
+    std::uint64_t m_vAreaFlag { 0 };
     bool m_editMap { false };
     bool m_mainMap { true };
 };

@@ -72,7 +72,7 @@ void JVRCTLaserMapContentView::updateMapStateAndEditInfo()
 {
     if (!canRendering())
         return;
-    m_zonesAdded = 0;
+    m_vAreaFlag = 0;
     m_model.updateSweeperMapState_isEdit_complete(m_mapState, m_editMap, [this] {
         forgetRemovedShapes();
         refreshSplitting();
@@ -178,7 +178,7 @@ void JVRCTLaserMapContentView::setContentViewRectType(std::uint64_t type)
                             : CGPoint { bounds().size.width / 2, bounds().size.height / 2 };
     if (type == kSweepRegion)
         base = m_marker->isHidden() ? m_mapLayer->position() : m_marker->center();
-    double shift = kStagger * double(m_zonesAdded++);
+    double shift = kStagger * double(m_vAreaFlag++);
     CGSize k = jvrct_CGAffineTransformGetScale(transform());
     CGSize size { kNewZoneSide / (k.width > 0 ? k.width : 1), kNewZoneSide / (k.height > 0 ? k.height : 1) };
     CGRect frame { base.x + shift - size.width / 2, base.y + shift - size.height / 2, size.width, size.height };
@@ -231,7 +231,7 @@ void JVRCTLaserMapContentView::sweeperEditViewDidBeginEditing(UIView& view)
 {
     if (auto* zone = dynamic_cast<JVRCTSweeperCropView*>(&view)) {
         // Zones added after this one start at the screen's middle again.
-        m_zonesAdded = 0;
+        m_vAreaFlag = 0;
         setEditingZone(zone, zone->type());
     } else if (auto* wall = dynamic_cast<JVRCTSweeperVWallView*>(&view)) {
         setEditingWall(wall);
@@ -338,8 +338,8 @@ void JVRCTLaserMapContentView::removeZone(JVRCTSweeperCropView& zone)
 {
     m_model.removeCropView_type(&zone, zone.type());
     forgetRemovedShapes();
-    if (m_zonesAdded > 0)
-        --m_zonesAdded;
+    if (m_vAreaFlag > 0)
+        --m_vAreaFlag;
     if (didAddVAreaView)
         didAddVAreaView(Value::array({}));
 }
