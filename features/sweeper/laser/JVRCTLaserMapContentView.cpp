@@ -190,7 +190,7 @@ void JVRCTLaserMapContentView::updateCurrentPos(const Value& pos, const Value& m
         CGPoint p = JVRCTConvertPointFromDic(pos);
         if (!(p.x == 0 && p.y == 0)) {
             m_marker->setCenter(mapPointScaleWithPoint(p));
-            m_marker->setZoomTransform(inverseZoom(), mapZoomScale(), true);
+            m_marker->setZoomTransform(inverseZoom(), true);
         }
     }
     if (m_mapLayer->mapModel()->mapDataList->empty())
@@ -223,7 +223,7 @@ void JVRCTLaserMapContentView::updatePilePosition(const Value& pos, const Value&
 void JVRCTLaserMapContentView::refresh(double zoomScale)
 {
     CGAffineTransform t = inverseZoom();
-    m_marker->setZoomTransform(t, zoomScale, true);
+    m_marker->setZoomTransform(t, true);
     m_pile->setZoomTransform(t, zoomScale, false);
     if (auto pin = appointPin())
         pin->setTransform(t);

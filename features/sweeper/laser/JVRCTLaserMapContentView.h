@@ -175,6 +175,9 @@ public:
     // A zone's name moves off the shapes drawn over its middle, so a room
     // under a no-go zone still reads.
     void keepZoneLabelsClear();
+    // Size read-outs of zones side by side move apart along their row, as
+    // a group round where they would stand, so none touches another.
+    void keepZoneReadOutsApart();
     // Log lines only: the map cells a split line from a to b (view points)
     // crosses, with their values.
     void calculateSpliteNodeWithPoint_otherPoint(CGPoint a, CGPoint b) const;
@@ -212,7 +215,7 @@ private:
     void forgetRemovedShapes();
     void removeZone(JVRCTSweeperCropView& zone);
     void removeWall(JVRCTSweeperVWallView& wall);
-    bool refreshAreaView(JVRCTSweeperAreaInfo& info);
+    bool refreshAreaViewWithModel(JVRCTSweeperAreaInfo& info);
     bool refreshZone(JVRCTSweeperAreaInfo& info);
     bool refreshWall(JVRCTSweeperAreaInfo& info);
     bool refreshAppoint(JVRCTSweeperAreaInfo& info);
@@ -250,7 +253,7 @@ private:
     JVRCTSweeperContentViewModel m_model { *this, this };
     std::string m_mapId;
     std::uint64_t m_mapState { 0 };
-    std::uint64_t m_zonesAdded { 0 };
+    std::uint64_t m_vAreaFlag { 0 };
     bool m_editMap { false };
     bool m_mainMap { true };
 };

@@ -27,7 +27,7 @@ bool JVRCTLaserMapContentView::addAreaWithJSON(const Value& area)
     if (!info || info->areaId.empty())
         return false;
     info->customize = true;
-    if (!refreshAreaView(*info))
+    if (!refreshAreaViewWithModel(*info))
         return false;
     m_model.areaInfoMapping()[info->areaId] = *info;
     return true;
@@ -58,7 +58,7 @@ bool JVRCTLaserMapContentView::updateAreaInfoWithJSON(const Value& changes)
     next->origin = before.origin;
     next->width = before.width;
     next->customize = false;
-    if (!refreshAreaView(*next))
+    if (!refreshAreaViewWithModel(*next))
         return false;
     m_model.areaInfoMapping()[id] = *next;
     // A new name is a new label size.
@@ -151,7 +151,7 @@ void JVRCTLaserMapContentView::setAreaColor(std::uint64_t type, const Value& col
         *setting = color.isString() ? std::optional(color.stringValue()) : std::nullopt;
 }
 
-bool JVRCTLaserMapContentView::refreshAreaView(JVRCTSweeperAreaInfo& info)
+bool JVRCTLaserMapContentView::refreshAreaViewWithModel(JVRCTSweeperAreaInfo& info)
 {
     if (!canRendering())
         return false;

@@ -25,6 +25,8 @@ constexpr std::uint64_t kVirtualArea = 3;
 constexpr std::uint64_t kVirtualWall = 4;
 constexpr std::uint64_t kSplitLine = 5;
 constexpr double kNewZoneSide = 120;
+// Screen points between two zones' size read-outs side by side.
+constexpr double kReadOutGap = 6;
 constexpr double kStagger = 8;
 constexpr const char* kSweepRegionFill = "#3DFFFFFF";
 
@@ -70,7 +72,7 @@ void JVRCTLaserMapContentView::updateMapStateAndEditInfo()
 {
     if (!canRendering())
         return;
-    m_zonesAdded = 0;
+    m_vAreaFlag = 0;
     m_model.updateSweeperMapState_isEdit_complete(m_mapState, m_editMap, [this] {
         forgetRemovedShapes();
         refreshSplitting();
@@ -176,7 +178,7 @@ void JVRCTLaserMapContentView::setContentViewRectType(std::uint64_t type)
                             : CGPoint { bounds().size.width / 2, bounds().size.height / 2 };
     if (type == kSweepRegion)
         base = m_marker->isHidden() ? m_mapLayer->position() : m_marker->center();
-    double shift = kStagger * double(m_zonesAdded++);
+    double shift = kStagger * double(m_vAreaFlag++);
     CGSize k = jvrct_CGAffineTransformGetScale(transform());
     CGSize size { kNewZoneSide / (k.width > 0 ? k.width : 1), kNewZoneSide / (k.height > 0 ? k.height : 1) };
     CGRect frame { base.x + shift - size.width / 2, base.y + shift - size.height / 2, size.width, size.height };
@@ -229,7 +231,7 @@ void JVRCTLaserMapContentView::sweeperEditViewDidBeginEditing(UIView& view)
 {
     if (auto* zone = dynamic_cast<JVRCTSweeperCropView*>(&view)) {
         // Zones added after this one start at the screen's middle again.
-        m_zonesAdded = 0;
+        m_vAreaFlag = 0;
         setEditingZone(zone, zone->type());
     } else if (auto* wall = dynamic_cast<JVRCTSweeperVWallView*>(&view)) {
         setEditingWall(wall);
@@ -336,8 +338,8 @@ void JVRCTLaserMapContentView::removeZone(JVRCTSweeperCropView& zone)
 {
     m_model.removeCropView_type(&zone, zone.type());
     forgetRemovedShapes();
-    if (m_zonesAdded > 0)
-        --m_zonesAdded;
+    if (m_vAreaFlag > 0)
+        --m_vAreaFlag;
     if (didAddVAreaView)
         didAddVAreaView(Value::array({}));
 }
@@ -399,6 +401,74 @@ void JVRCTLaserMapContentView::sortSubViewsOrder()
     keepZoneLabelsClear();
 }
 
+void JVRCTLaserMapContentView::keepZoneReadOutsApart()
+{
+    struct ReadOut {
+        JVRCTSweeperCropView* zone;
+        CGRect box; // in the content, where the zone puts it
+        double shift { 0 };
+    };
+    std::vector<ReadOut> readOuts;
+    for (const auto& zone : m_zones) {
+        zone->setFactorLabelShift({});
+        const auto& size = zone->factorLabel();
+        // A turned zone turns its read-out with it: its box is not upright.
+        if (!size || size->text().empty() || size->isHidden() || zone->superviewPointer() != this
+            || std::abs(zone->angle()) > 1e-6)
+            continue;
+        readOuts.push_back({ zone.get(), zone->convertRect_toView(size->frame(), this) });
+    }
+    if (readOuts.size() < 2)
+        return;
+    double zoom = mapZoomScale() > 0 ? mapZoomScale() : 1;
+    const double gap = kReadOutGap / zoom;
+    std::sort(readOuts.begin(), readOuts.end(), [](const ReadOut& a, const ReadOut& b) { return a.box.midX() < b.box.midX(); });
+    // Left to right, each one starts past those it would touch; a run of
+    // read-outs pushed along then moves back as one, so the run stays
+    // centred on where its read-outs stood.
+    std::vector<std::size_t> run;
+    auto sameRow = [&](const ReadOut& a, const ReadOut& b) {
+        return a.box.minY() < b.box.maxY() + gap && b.box.minY() < a.box.maxY() + gap;
+    };
+    auto centreRun = [&] {
+        if (run.size() < 2)
+            return;
+        double drift = 0;
+        for (auto i : run)
+            drift += readOuts[i].shift;
+        drift /= double(run.size());
+        // Not back onto a run before it.
+        const auto& first = readOuts[run.front()];
+        for (std::size_t j = 0; j < run.front(); ++j)
+            if (const auto& before = readOuts[j]; sameRow(first, before))
+                drift = std::min(drift, std::max(0.0, first.box.minX() - (before.box.maxX() + before.shift + gap)));
+        for (auto i : run)
+            readOuts[i].shift -= drift;
+    };
+    for (std::size_t i = 0; i < readOuts.size(); ++i) {
+        auto& item = readOuts[i];
+        bool pushed = false;
+        for (std::size_t j = 0; j < i; ++j) {
+            const auto& before = readOuts[j];
+            double start = before.box.maxX() + before.shift + gap;
+            if (sameRow(item, before) && item.box.minX() + item.shift < start
+                && before.box.minX() + before.shift < item.box.maxX() + item.shift + gap) {
+                item.shift = start - item.box.minX();
+                pushed = true;
+            }
+        }
+        if (!pushed) {
+            centreRun();
+            run.clear();
+        }
+        run.push_back(i);
+    }
+    centreRun();
+    for (const auto& item : readOuts)
+        if (std::abs(item.shift) > 1e-9)
+            item.zone->setFactorLabelShift({ item.shift, 0 });
+}
+
 void JVRCTLaserMapContentView::keepZoneLabelsClear()
 {
     auto order = subviews();
@@ -445,6 +515,7 @@ void JVRCTLaserMapContentView::keepZoneLabelsClear()
         if (std::abs(shift.x) > 1e-9 || std::abs(shift.y) > 1e-9)
             zone->setContentLabelCenter(CGPoint { labelMiddle.x + shift.x - area.minX(), labelMiddle.y + shift.y - area.minY() });
     }
+    keepZoneReadOutsApart();
 }
 
 void JVRCTLaserMapContentView::calculateSpliteNodeWithPoint_otherPoint(CGPoint a, CGPoint b) const

@@ -58,73 +58,32 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
     auto drag = std::make_shared<UIPanGestureRecognizer>();
     drag->setMaximumNumberOfTouches(1);
     drag->addTarget([](UIGestureRecognizer& g) {
-        auto& pan = static_cast<UIPanGestureRecognizer&>(g);
-        auto* self = dynamic_cast<JVRCTSweeperCropView*>(g.view());
-        if (!self || !self->superview())
-            return;
-        if (pan.state() == UIGestureRecognizerState::Began)
-            self->m_delegate.didBeginEditing(*self);
-        if (pan.state() == UIGestureRecognizerState::Began || pan.state() == UIGestureRecognizerState::Changed) {
-            self->move(pan.translationInView(self->superview().get()));
-            pan.setTranslation({}, self->superview().get());
-            if (pan.state() == UIGestureRecognizerState::Changed)
-                self->m_delegate.didChangeEditing(*self);
-        } else if (pan.state() == UIGestureRecognizerState::Ended) {
-            self->storageAreaInfo();
-            self->m_delegate.didEndEditing(*self);
-        }
+        if (auto* self = dynamic_cast<JVRCTSweeperCropView*>(g.view()))
+            self->didPanView(static_cast<UIPanGestureRecognizer&>(g));
     });
     addGestureRecognizer(drag);
+    // The handles' recognisers act on the zone they sit on.
+    auto onZone = [](UIGestureRecognizer& g) {
+        return dynamic_cast<JVRCTSweeperCropView*>(g.view() ? g.view()->superview().get() : nullptr);
+    };
     auto stretch = std::make_shared<UIPanGestureRecognizer>();
     stretch->setMaximumNumberOfTouches(1);
-    stretch->addTarget([](UIGestureRecognizer& g) {
-        auto& pan = static_cast<UIPanGestureRecognizer&>(g);
-        auto* self = dynamic_cast<JVRCTSweeperCropView*>(g.view() ? g.view()->superview().get() : nullptr);
-        if (!self || !self->superview())
-            return;
-        if (pan.state() == UIGestureRecognizerState::Began)
-            self->m_delegate.didBeginEditing(*self);
-        if (pan.state() == UIGestureRecognizerState::Began || pan.state() == UIGestureRecognizerState::Changed) {
-            self->resize(pan.translationInView(self->superview().get()));
-            pan.setTranslation({}, self->superview().get());
-            if (pan.state() == UIGestureRecognizerState::Changed)
-                self->m_delegate.didChangeEditing(*self);
-        } else if (pan.state() == UIGestureRecognizerState::Ended) {
-            self->storageAreaInfo();
-            self->m_delegate.didEndEditing(*self);
-        }
+    stretch->addTarget([onZone](UIGestureRecognizer& g) {
+        if (auto* self = onZone(g))
+            self->resizePanHandle(static_cast<UIPanGestureRecognizer&>(g));
     });
     m_resize->addGestureRecognizer(stretch);
     auto close = std::make_shared<UITapGestureRecognizer>();
-    close->addTarget([](UIGestureRecognizer& g) {
-        auto* self = dynamic_cast<JVRCTSweeperCropView*>(g.view() ? g.view()->superview().get() : nullptr);
-        if (!self)
-            return;
-        auto keep = self->template sharedFromThis<JVRCTSweeperCropView>();
-        self->removeFromSuperview();
-        self->m_delegate.didClose(*self);
+    close->addTarget([onZone](UIGestureRecognizer& g) {
+        if (auto* self = onZone(g))
+            self->closeTapHandle(static_cast<UITapGestureRecognizer&>(g));
     });
     m_close->addGestureRecognizer(close);
     auto turn = std::make_shared<UIPanGestureRecognizer>();
     turn->setMaximumNumberOfTouches(1);
-    turn->addTarget([](UIGestureRecognizer& g) {
-        auto* self = dynamic_cast<JVRCTSweeperCropView*>(g.view() ? g.view()->superview().get() : nullptr);
-        if (!self || !self->superview())
-            return;
-        CGPoint finger = g.locationInView(self->superview().get());
-        if (g.state() == UIGestureRecognizerState::Began) {
-            // From where the finger came down, not where the pan was recognised.
-            CGPoint moved = static_cast<UIPanGestureRecognizer&>(g).translationInView(self->superview().get());
-            self->m_turnFrom = { finger.x - moved.x, finger.y - moved.y };
-            self->m_turnStart = self->angle();
-            self->m_delegate.didBeginEditing(*self);
-        } else if (g.state() == UIGestureRecognizerState::Changed) {
-            self->setAngle(turnedAngle(self->center(), self->m_turnFrom, finger, self->m_turnStart));
-            self->m_delegate.didChangeEditing(*self);
-        } else if (g.state() == UIGestureRecognizerState::Ended) {
-            self->storageAreaInfo();
-            self->m_delegate.didEndEditing(*self);
-        }
+    turn->addTarget([onZone](UIGestureRecognizer& g) {
+        if (auto* self = onZone(g))
+            self->rotatePanHandle(static_cast<UIPanGestureRecognizer&>(g));
     });
     m_rotate->addGestureRecognizer(turn);
     m_rotate->setHidden(true);
@@ -138,12 +97,78 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
     auto hold = std::make_shared<UILongPressGestureRecognizer>();
     hold->setMinimumPressDuration(1.0);
     hold->addTarget([](UIGestureRecognizer& g) {
-        auto* self = dynamic_cast<JVRCTSweeperCropView*>(g.view());
-        if (self && g.state() == UIGestureRecognizerState::Began)
-            self->m_delegate.didLongPress(*self);
+        if (auto* self = dynamic_cast<JVRCTSweeperCropView*>(g.view()))
+            self->didLongPressView(static_cast<UILongPressGestureRecognizer&>(g));
     });
     addGestureRecognizer(hold);
     pick->requireGestureRecognizerToFail(hold);
+}
+
+void JVRCTSweeperCropView::didPanView(UIPanGestureRecognizer& pan)
+{
+    if (!superview())
+        return;
+    if (pan.state() == UIGestureRecognizerState::Began)
+        m_delegate.didBeginEditing(*this);
+    if (pan.state() == UIGestureRecognizerState::Began || pan.state() == UIGestureRecognizerState::Changed) {
+        move(pan.translationInView(superview().get()));
+        pan.setTranslation({}, superview().get());
+        if (pan.state() == UIGestureRecognizerState::Changed)
+            m_delegate.didChangeEditing(*this);
+    } else if (pan.state() == UIGestureRecognizerState::Ended) {
+        storageAreaInfo();
+        m_delegate.didEndEditing(*this);
+    }
+}
+
+void JVRCTSweeperCropView::resizePanHandle(UIPanGestureRecognizer& pan)
+{
+    if (!superview())
+        return;
+    if (pan.state() == UIGestureRecognizerState::Began)
+        m_delegate.didBeginEditing(*this);
+    if (pan.state() == UIGestureRecognizerState::Began || pan.state() == UIGestureRecognizerState::Changed) {
+        resize(pan.translationInView(superview().get()));
+        pan.setTranslation({}, superview().get());
+        if (pan.state() == UIGestureRecognizerState::Changed)
+            m_delegate.didChangeEditing(*this);
+    } else if (pan.state() == UIGestureRecognizerState::Ended) {
+        storageAreaInfo();
+        m_delegate.didEndEditing(*this);
+    }
+}
+
+void JVRCTSweeperCropView::closeTapHandle(UITapGestureRecognizer&)
+{
+    auto keep = sharedFromThis<JVRCTSweeperCropView>();
+    removeFromSuperview();
+    m_delegate.didClose(*this);
+}
+
+void JVRCTSweeperCropView::rotatePanHandle(UIPanGestureRecognizer& pan)
+{
+    if (!superview())
+        return;
+    CGPoint finger = pan.locationInView(superview().get());
+    if (pan.state() == UIGestureRecognizerState::Began) {
+        // From where the finger came down, not where the pan was recognised.
+        CGPoint moved = pan.translationInView(superview().get());
+        m_turnFrom = { finger.x - moved.x, finger.y - moved.y };
+        m_turnStart = angle();
+        m_delegate.didBeginEditing(*this);
+    } else if (pan.state() == UIGestureRecognizerState::Changed) {
+        setAngle(turnedAngle(center(), m_turnFrom, finger, m_turnStart));
+        m_delegate.didChangeEditing(*this);
+    } else if (pan.state() == UIGestureRecognizerState::Ended) {
+        storageAreaInfo();
+        m_delegate.didEndEditing(*this);
+    }
+}
+
+void JVRCTSweeperCropView::didLongPressView(UILongPressGestureRecognizer& hold)
+{
+    if (hold.state() == UIGestureRecognizerState::Began)
+        m_delegate.didLongPress(*this);
 }
 
 void JVRCTSweeperCropView::setAreaInfo(const JVRCTSweeperAreaInfo& info)
@@ -392,10 +417,10 @@ void JVRCTSweeperCropView::layoutSubviews()
         double text = m_contentLabel && !m_contentLabel->text().empty() ? m_contentLabel->bounds().size.height : 0;
         double needed = text + label.height + 3 * kFactorGap;
         CGPoint middle = m_contentLabel ? contentLabelCenter() : CGPoint { size.width / 2, size.height / 2 };
-        if (size.width * m_zoom >= label.width + 2 * kFactorGap && size.height * m_zoom >= needed)
-            m_factorLabel->setCenter({ middle.x, middle.y + (text > 0 ? (text + label.height) / 2 + kFactorGap : 0) / m_zoom });
-        else
-            m_factorLabel->setCenter({ size.width / 2, size.height + (label.height / 2 + kFactorGap) / m_zoom });
+        CGPoint at = size.width * m_zoom >= label.width + 2 * kFactorGap && size.height * m_zoom >= needed
+            ? CGPoint { middle.x, middle.y + (text > 0 ? (text + label.height) / 2 + kFactorGap : 0) / m_zoom }
+            : CGPoint { size.width / 2, size.height + (label.height / 2 + kFactorGap) / m_zoom };
+        m_factorLabel->setCenter({ at.x + m_factorShift.x, at.y + m_factorShift.y });
     }
 }
 
@@ -404,6 +429,15 @@ void JVRCTSweeperCropView::setContentLabelCenter(std::optional<CGPoint> center)
     if (center == m_contentCenter)
         return;
     m_contentCenter = center;
+    setNeedsLayout();
+    layoutIfNeeded();
+}
+
+void JVRCTSweeperCropView::setFactorLabelShift(CGPoint shift)
+{
+    if (shift == m_factorShift)
+        return;
+    m_factorShift = shift;
     setNeedsLayout();
     layoutIfNeeded();
 }

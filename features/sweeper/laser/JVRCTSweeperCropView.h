@@ -22,6 +22,8 @@
 #include "platform/uikit/layer/CAShapeLayer.h"
 #include "platform/uikit/view/UIView.h"
 
+class UILongPressGestureRecognizer;
+class UIPanGestureRecognizer;
 class UITapGestureRecognizer;
 
 class JVRCTSweeperCropView : public UIView, public JVRCTSweeperEditViewProtocol {
@@ -46,6 +48,15 @@ public:
     void storageAreaInfo();
     // A tap asks the owner to edit this zone.
     void didTapView(UITapGestureRecognizer& tap);
+    // A drag moves the zone; the resize handle's drag keeps its top-left
+    // corner; the turn handle's turns it; the close handle's tap takes it
+    // off the map; a hold of a second is told to the owner. Each step of
+    // an edit is told to the delegate, a cancelled one never ends.
+    void didPanView(UIPanGestureRecognizer& pan);
+    void resizePanHandle(UIPanGestureRecognizer& pan);
+    void rotatePanHandle(UIPanGestureRecognizer& pan);
+    void closeTapHandle(UITapGestureRecognizer& tap);
+    void didLongPressView(UILongPressGestureRecognizer& hold);
     // The handles the record's crop settings allow; rotation only for a no-go zone.
     void updateSettings();
     // The name upright and at its screen size, where it reads.
@@ -94,6 +105,10 @@ public:
     void setContentLabelCenter(std::optional<CGPoint> center);
     CGPoint contentLabelCenter() const;
     const std::shared_ptr<UILabel>& factorLabel() const { return m_factorLabel; }
+    // Moves the size read-out from its place by `shift` (the zone's own
+    // points), clear of another zone's read-out beside it.
+    void setFactorLabelShift(CGPoint shift);
+    CGPoint factorLabelShift() const { return m_factorShift; }
     // "%.1fm x %.1fm" of a side pair in content points.
     static std::string factorText(CGSize size, float factor);
 
@@ -125,6 +140,7 @@ private:
     std::shared_ptr<UILabel> m_contentLabel;
     std::optional<CGPoint> m_contentCenter;
     std::shared_ptr<UILabel> m_factorLabel;
+    CGPoint m_factorShift {};
     float m_factor { 0 };
     double m_minimumSide { 1 };
     bool m_rotateEnabled { false };

@@ -5,7 +5,6 @@
 
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
 #include "features/sweeper/util/JVRCTSweeperImage.h"
-#include "platform/uikit/animation/CABasicAnimation.h"
 #include "platform/uikit/animation/CAMediaTimingFunction.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 
@@ -14,8 +13,6 @@ JV_REGISTER_CLASS(JVRCTSweeperMarkView);
 namespace {
 
 constexpr double kBadge = 14;
-constexpr const char* kBreathKey = "breathing";
-constexpr const char* kFadeKey = "breathingFade";
 // The disc starts each breath a little smaller and fainter than the mark.
 constexpr double kBreathFrom = 0.8;
 constexpr double kFadeTo = 0.1;
@@ -28,8 +25,6 @@ JVRCTSweeperMarkView::JVRCTSweeperMarkView(Kind kind) : UIView(CGRect { 0, 0, kB
     setHidden(true);
     m_ring->setFillColor(nullptr);
     m_ring->setHidden(true);
-    // The whole mark is countered to screen size, so the ring's line and
-    // dashes stay as drawn while its radius follows the zoom.
     m_ring->setLineWidth(1.5);
     m_ring->setLineDashPattern({ 5, 2 });
     m_ring->setLineCap(CGLineCap::Butt);
@@ -39,15 +34,17 @@ JVRCTSweeperMarkView::JVRCTSweeperMarkView(Kind kind) : UIView(CGRect { 0, 0, kB
     m_badge->setBackgroundColor(kind == Kind::Robot ? UIColor::colorWithHex(0x2F7BEA) : UIColor::colorWithHex(0x2BB673));
     m_badge->setBorderColor(UIColor::whiteColor());
     m_badge->setBorderWidth(2);
-    layer()->addSublayer(m_ring);
     layer()->addSublayer(m_disc);
+    layer()->addSublayer(m_ring);
     layer()->addSublayer(m_badge);
     m_imageView->setContentMode(UIViewContentMode::ScaleAspectFit);
     m_imageView->setHidden(true);
     m_imageView->setUserInteractionEnabled(false);
     addSubview(m_imageView);
-    layoutMarks();
+    setupSubviews();
 }
+
+JVRCTSweeperMarkView::~JVRCTSweeperMarkView() { stopAnimation(); }
 
 void JVRCTSweeperMarkView::setImageWithURLString(const std::string& url, UIImagePtr placeholder)
 {
@@ -65,7 +62,7 @@ void JVRCTSweeperMarkView::setImageWithURLString(const std::string& url, UIImage
         CGPoint c = self->center();
         self->setBounds({ 0, 0, size.width, size.height });
         self->setCenter(c);
-        self->layoutMarks();
+        self->setupSubviews();
         if (self->m_showBreathing)
             self->startAnimation();
     });
@@ -81,87 +78,134 @@ void JVRCTSweeperMarkView::clearImage()
     CGPoint c = center();
     setBounds({ 0, 0, kBadge, kBadge });
     setCenter(c);
-    layoutMarks();
+    setupSubviews();
 }
 
-void JVRCTSweeperMarkView::layoutMarks()
+void JVRCTSweeperMarkView::setupSubviews()
 {
     CGRect b = bounds();
+    CGPoint middle { b.size.width / 2, b.size.height / 2 };
+    // A square mark gives a round disc.
     double round = std::max(b.size.width, b.size.height) / 2;
-    m_badge->setFrame(b);
+    m_badge->setBounds(b);
+    m_badge->setPosition(middle);
     m_badge->setCornerRadius(round);
-    m_disc->setFrame(b);
+    m_disc->setBounds(b);
+    m_disc->setPosition(middle);
+    m_disc->setMasksToBounds(true);
     m_disc->setCornerRadius(round);
     m_imageView->setBounds(b);
-    m_imageView->setCenter({ b.size.width / 2, b.size.height / 2 });
-    // The ring lies in map points: the view's inverse zoom is undone for it.
-    double r = m_radius * m_zoom;
-    CGPoint c { b.size.width / 2, b.size.height / 2 };
-    m_ring->setFrame(b);
-    m_ring->setPath(r > 0 ? UIBezierPath::bezierPathWithOvalInRect({ c.x - r, c.y - r, 2 * r, 2 * r }) : nullptr);
+    m_imageView->setCenter(middle);
+    m_ring->setPosition(middle);
 }
 
-void JVRCTSweeperMarkView::setBgColor(const Value& colorText)
-{
-    m_bgColor = colorText;
-    m_disc->setBackgroundColor(JVRCTColorWithHex(colorText));
-    m_disc->setHidden(!JVRCTColorWithHex(colorText));
-    if (m_kind == Kind::Pile)
-        m_ring->setFillColor(JVRCTColorWithHex(colorText));
-}
+void JVRCTSweeperMarkView::setBgColor(const Value& colorText) { m_bgColor = colorText; }
 
 void JVRCTSweeperMarkView::setDegrees(double degrees)
 {
+    if (degrees == m_degrees)
+        return;
     m_degrees = degrees;
-    m_badge->setAffineTransform(CGAffineTransform::makeRotation(jvrct_DegreesToRadians(degrees)));
-    m_imageView->setTransform(CGAffineTransform::makeRotation(jvrct_DegreesToRadians(degrees)));
+    applyPictureTransform();
+}
+
+void JVRCTSweeperMarkView::applyPictureTransform()
+{
+    CGAffineTransform t = CGAffineTransform::makeRotation(jvrct_DegreesToRadians(m_degrees)).concat(m_pictureZoom);
+    m_badge->setAffineTransform(t);
+    m_imageView->setTransform(t);
+}
+
+std::shared_ptr<CAAnimationGroup> JVRCTSweeperMarkView::makeGroups()
+{
+    auto part = [&](const char* keyPath, double from, double to) {
+        auto a = CABasicAnimation::animationWithKeyPath(keyPath);
+        a->setFromValue(from);
+        a->setToValue(to);
+        a->setDuration(m_duration);
+        a->setTimingFunction(CAMediaTimingFunction::functionWithName("linear"));
+        a->setFillMode(CAAnimation::FillMode::Forwards);
+        return a;
+    };
+    auto scale = part("transform.scale", kBreathFrom, m_rate);
+    auto fade = part("opacity", kBreathFrom, kFadeTo);
+    m_scaleAnimation = scale;
+    m_opacityAnimation = fade;
+    auto group = CAAnimationGroup::animation();
+    group->setAnimations({ scale, fade });
+    group->setRemovedOnCompletion(false);
+    group->setDuration(m_duration);
+    group->setAutoreverses(true);
+    group->setRepeatCount(float(INT64_MAX));
+    group->setTimingFunction(CAMediaTimingFunction::functionWithName("linear"));
+    group->setFillMode(CAAnimation::FillMode::Forwards);
+    return group;
 }
 
 void JVRCTSweeperMarkView::startAnimation()
 {
-    if (!m_showBreathing || m_kind != Kind::Robot) {
-        stopAnimation();
-        return;
-    }
-    m_disc->setHidden(!m_disc->backgroundColor());
     // Seen only through the breath: it grows while it fades, then back.
     m_disc->setOpacity(0);
-    double duration = m_duration > 0 ? m_duration : 1.5;
-    auto breathe = [&](const char* keyPath, double from, double to, const char* key) {
-        auto part = CABasicAnimation::animationWithKeyPath(keyPath);
-        part->setFromValue(from);
-        part->setToValue(to);
-        part->setDuration(duration);
-        part->setTimingFunction(CAMediaTimingFunction::functionWithName("linear"));
-        part->setFillMode(CAAnimation::FillMode::Forwards);
-        part->setRemovedOnCompletion(false);
-        part->setAutoreverses(true);
-        part->setRepeatCount(HUGE_VALF);
-        m_disc->addAnimation(part, key);
-    };
-    breathe("transform.scale", kBreathFrom, m_rate > 0 ? m_rate : 1.6, kBreathKey);
-    breathe("opacity", kBreathFrom, kFadeTo, kFadeKey);
+    if (auto scale = m_scaleAnimation.lock()) {
+        scale->setFromValue(kBreathFrom);
+        scale->setToValue(m_rate);
+        scale->setDuration(m_duration);
+    }
+    if (auto fade = m_opacityAnimation.lock())
+        fade->setDuration(m_duration);
+    m_disc->setBackgroundColor(JVRCTColorWithHex(m_bgColor));
+    m_disc->setHidden(!m_showBreathing);
+    if (!m_showBreathing)
+        return;
+    if (!m_groups)
+        m_groups = makeGroups();
+    m_disc->addAnimation(m_groups, kGroupAnimation);
 }
 
 void JVRCTSweeperMarkView::stopAnimation()
 {
-    m_disc->removeAnimationForKey(kBreathKey);
-    m_disc->removeAnimationForKey(kFadeKey);
-    m_disc->setHidden(true);
+    if (m_showBreathing)
+        m_disc->removeAnimationForKey(kGroupAnimation);
+    m_groups.reset();
+    m_disc->setHidden(!m_showBreathing);
 }
 
-bool JVRCTSweeperMarkView::isBreathing() const { return m_disc->animationForKey(kBreathKey) != nullptr; }
+bool JVRCTSweeperMarkView::isBreathing() const
+{
+    return !m_disc->isHidden() && m_disc->animationForKey(kGroupAnimation) != nullptr;
+}
 
 void JVRCTSweeperMarkView::showBroderLayer()
 {
-    m_ring->setHidden(!m_showBorder);
+    CGRect b = bounds();
+    m_ring->setBounds({ 0, 0, 2 * m_radius, 2 * m_radius });
+    m_ring->setPosition({ b.size.width / 2, b.size.height / 2 });
+    m_ring->setFillColor(JVRCTColorWithHex(m_bgColor));
     m_ring->setStrokeColor(JVRCTColorWithHex(m_borderColor));
-    layoutMarks();
+    m_ring->setPath(UIBezierPath::bezierPathWithRoundedRect({ 0, 0, 2 * m_radius, 2 * m_radius }, m_radius));
+    m_ring->setHidden(!m_showBorder);
 }
 
-void JVRCTSweeperMarkView::setZoomTransform(const CGAffineTransform& inverse, double zoomScale, bool whole)
+void JVRCTSweeperMarkView::setZoomTransform(const CGAffineTransform& transform)
 {
-    setTransform(inverse);
-    m_zoom = whole || zoomScale <= 0 ? 1 : zoomScale;
-    layoutMarks();
+    setZoomTransform(transform, 1, true);
+}
+
+void JVRCTSweeperMarkView::setZoomTransform(const CGAffineTransform& transform, bool enabled)
+{
+    setZoomTransform(transform, 1, enabled);
+}
+
+void JVRCTSweeperMarkView::setZoomTransform(const CGAffineTransform& transform, double zoomScale, bool enabled)
+{
+    if (enabled) {
+        setTransform(transform);
+    } else {
+        m_pictureZoom = transform;
+        applyPictureTransform();
+    }
+    if (m_radius > 0 && zoomScale > 0) {
+        m_ring->setLineWidth(1.5 / zoomScale);
+        m_ring->setLineDashPattern({ 5 / zoomScale, 2 / zoomScale });
+    }
 }

@@ -171,6 +171,6 @@ void JVRCTPointMapContentView::refresh(double zoomScale)
     if (zoomScale <= 0)
         return;
     auto inverse = CGAffineTransform::makeScale(1 / zoomScale, 1 / zoomScale);
-    m_marker->setZoomTransform(inverse, zoomScale, true);
-    m_pile->setZoomTransform(inverse, zoomScale, true);
+    m_marker->setZoomTransform(inverse, true);
+    m_pile->setZoomTransform(inverse, true);
 }

@@ -31,22 +31,25 @@ void JVRCTPointMapCells::parse(const Value& list)
 {
     if (!list.isArray())
         return;
-    for (std::size_t i = 0; i < list.count(); ++i) {
-        const Value& cell = list[i];
-        if (!cell.isDictionary() || !JVRCTColorHasAlpha(cell["color"]))
-            continue;
-        JVRCTSweeperPath& path = m_dataPointMapping[keyOf(cell)];
-        path.setupParams(cell);
-        int x = path.x(), y = path.y();
-        path.setOriginPath(UIBezierPath::bezierPathWithRect({ double(x), double(y), 1, 1 }));
-        for (int* bound : { &m_minX, &m_minY, &m_maxX, &m_maxY })
-            if (*bound == -1)
-                *bound = (bound == &m_minX || bound == &m_maxX) ? x : y;
-        m_maxX = std::max(m_maxX, x);
-        m_maxY = std::max(m_maxY, y);
-        m_minX = std::min(m_minX, x);
-        m_minY = std::min(m_minY, y);
-    }
+    for (std::size_t i = 0; i < list.count(); ++i)
+        setupMapDataForDic(list[i]);
+}
+
+void JVRCTPointMapCells::setupMapDataForDic(const Value& cell)
+{
+    if (!cell.isDictionary() || !JVRCTColorHasAlpha(cell["color"]))
+        return;
+    JVRCTSweeperPath& path = m_dataPointMapping[keyOf(cell)];
+    path.setupParams(cell);
+    int x = path.x(), y = path.y();
+    path.setOriginPath(UIBezierPath::bezierPathWithRect({ double(x), double(y), 1, 1 }));
+    for (int* bound : { &m_minX, &m_minY, &m_maxX, &m_maxY })
+        if (*bound == -1)
+            *bound = (bound == &m_minX || bound == &m_maxX) ? x : y;
+    m_maxX = std::max(m_maxX, x);
+    m_maxY = std::max(m_maxY, y);
+    m_minX = std::min(m_minX, x);
+    m_minY = std::min(m_minY, y);
 }
 
 JVRCTPointMapShapes JVRCTPointMapShapes::build(const JVRCTPointMapCells& cells, const JVRCTPointMapSettings& settings)
@@ -89,10 +92,10 @@ JVRCTPointMapShapes JVRCTPointMapShapes::build(const JVRCTPointMapCells& cells, 
     return shapes;
 }
 
-std::shared_ptr<UIBezierPath> JVRCTPointMapShapes::supplyPathFor(const JVRCTPointMapCells& cells,
-    const JVRCTPointMapSettings& settings, const UIColorPtr& fill, std::size_t* rects)
+UIImagePtr JVRCTPointMapShapes::renderBitmapWithPath_color(const JVRCTPointMapCells& cells,
+    const JVRCTPointMapSettings& settings, const UIColorPtr& fill)
 {
-    if (!fill || settings.limitPointNum < 1 || settings.radius <= 0)
+    if (!fill || settings.radius <= 0)
         return nullptr;
     double w = std::ceil(settings.width / (2 * settings.radius)), h = std::ceil(settings.height / (2 * settings.radius));
     if (!(w >= 1 && h >= 1) || w * h > kMaxBitmapPixels)
@@ -103,11 +106,20 @@ std::shared_ptr<UIBezierPath> JVRCTPointMapShapes::supplyPathFor(const JVRCTPoin
     std::uint32_t a = byte(alpha);
     auto pre = [&](double v) { return (byte(v) * a + 127) / 255; };
     std::uint32_t pixel = a << 24 | pre(red) << 16 | pre(green) << 8 | pre(blue);
+    // One pixel a cell; cells past the bitmap's size are cut off.
     std::vector<std::uint32_t> argb(std::size_t(bw) * std::size_t(bh), 0);
     for (const auto& [key, cell] : cells.cells())
         if (cell.x() >= 0 && cell.y() >= 0 && cell.x() < bw && cell.y() < bh)
             argb[std::size_t(cell.y()) * std::size_t(bw) + std::size_t(cell.x())] = pixel;
-    auto found = JVSweeperMiniOpenCV::findContoursFromImage(UIImage::imageWithPixels(bw, bh, argb));
+    return UIImage::imageWithPixels(bw, bh, argb);
+}
+
+std::shared_ptr<UIBezierPath> JVRCTPointMapShapes::findSupplyPathWithBitmap_scale(const UIImagePtr& bitmap,
+    const JVRCTPointMapSettings& settings, std::size_t* rects)
+{
+    if (!bitmap || settings.limitPointNum < 1)
+        return nullptr;
+    auto found = JVSweeperMiniOpenCV::findContoursFromImage(bitmap);
     if (!found.getContoursList || !found.getHierarchyList || !found.getAreasList)
         return nullptr;
     const auto& contours = *found.getContoursList;
@@ -124,7 +136,7 @@ std::shared_ptr<UIBezierPath> JVRCTPointMapShapes::supplyPathFor(const JVRCTPoin
             ++depth;
         return depth;
     };
-    const double limit = double(settings.limitPointNum) * 2;
+    const double limit = double(settings.limitPointNum) * getPixelNum();
     auto path = UIBezierPath::bezierPath();
     std::size_t count = 0;
     for (std::size_t i = 0; i < contours.size(); ++i) {
@@ -149,4 +161,12 @@ std::shared_ptr<UIBezierPath> JVRCTPointMapShapes::supplyPathFor(const JVRCTPoin
     if (rects)
         *rects = count;
     return path;
+}
+
+std::shared_ptr<UIBezierPath> JVRCTPointMapShapes::supplyPathFor(const JVRCTPointMapCells& cells,
+    const JVRCTPointMapSettings& settings, const UIColorPtr& fill, std::size_t* rects)
+{
+    if (settings.limitPointNum < 1)
+        return nullptr;
+    return findSupplyPathWithBitmap_scale(renderBitmapWithPath_color(cells, settings, fill), settings, rects);
 }

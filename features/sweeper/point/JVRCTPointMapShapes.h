@@ -30,6 +30,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/uikit/graphics/UIBezierPath.h"
 #include "platform/uikit/graphics/UIColor.h"
+#include "platform/uikit/graphics/UIImage.h"
 
 // The props a rendering reads, copied when it is scheduled.
 struct JVRCTPointMapSettings {
@@ -50,6 +51,8 @@ public:
     // Cells whose colour does not parse or has no alpha are skipped and do
     // not widen the bounds.
     void parse(const Value& list);
+    // One cell of the list; a cell without a visible colour is skipped.
+    void setupMapDataForDic(const Value& cell);
     void clear();
     // Cell key to cell, in the order the keys first came.
     const JVRCTMutableOrderedDictionary<std::string, JVRCTSweeperPath>& cells() const { return m_dataPointMapping; }
@@ -80,4 +83,14 @@ struct JVRCTPointMapShapes {
     // than two contours (nothing to learn from it).
     static std::shared_ptr<UIBezierPath> supplyPathFor(const JVRCTPointMapCells& cells,
         const JVRCTPointMapSettings& settings, const UIColorPtr& fill, std::size_t* rects = nullptr);
+    // The cells as one pixel each in `fill`, ceil(width / 2r) by
+    // ceil(height / 2r); null without a colour or a size.
+    static UIImagePtr renderBitmapWithPath_color(const JVRCTPointMapCells& cells, const JVRCTPointMapSettings& settings,
+        const UIColorPtr& fill);
+    // The boxes of the bitmap's innermost holes no larger than the limit
+    // of points times getPixelNum(), in view points.
+    static std::shared_ptr<UIBezierPath> findSupplyPathWithBitmap_scale(const UIImagePtr& bitmap,
+        const JVRCTPointMapSettings& settings, std::size_t* rects = nullptr);
+    // The pixel factor of the gap limit.
+    static constexpr int getPixelNum() { return 2; }
 };

@@ -110,6 +110,36 @@ Value JVRCTSweeperAreaInfo::toJSON() const
     return out;
 }
 
+void JVRCTSweeperAreaInfo::encodeWithCoder(NSCoder& coder) const
+{
+    Value fields = toJSON();
+    for (const auto& [key, value] : fields.dictionaryValue())
+        coder.encodeObject_forKey(value, key == "id" ? "areaId" : key);
+    coder.encodeObject_forKey(Value::dict({ { "width", size.width }, { "height", size.height } }), "size");
+    coder.encodeObject_forKey(Value::dict({ { "x", center.x }, { "y", center.y } }), "center");
+    coder.encodeObject_forKey(Value::dict({ { "x", origin.x }, { "y", origin.y } }), "origin");
+}
+
+Result<JVRCTSweeperAreaInfo> JVRCTSweeperAreaInfo::initWithCoder(const NSCoder& coder)
+{
+    Value fields = Value::dict();
+    for (const char* key : { "type", "points", "angle", "width", "line", "box", "content", "factor", "viewType",
+             "viewEnable", "minSize", "extend", "cropSettings" })
+        if (coder.containsValueForKey(key))
+            fields.set(key, coder.decodeObjectForKey(key));
+    if (coder.containsValueForKey("areaId"))
+        fields.set("id", coder.decodeObjectForKey("areaId"));
+    auto info = fromJSON(fields);
+    if (!info)
+        return makeError("JVRCTSweeperAreaInfo", 1, "The archive holds no area");
+    Value size = coder.decodeObjectForKey("size"), center = coder.decodeObjectForKey("center"),
+          origin = coder.decodeObjectForKey("origin");
+    info->size = { number(size["width"]), number(size["height"]) };
+    info->center = { number(center["x"]), number(center["y"]) };
+    info->origin = { number(origin["x"]), number(origin["y"]) };
+    return *info;
+}
+
 UIColorPtr JVRCTSweeperAreaInfo::boxBgColor() const { return box ? noneWhenEmpty(box->bgColor) : nullptr; }
 UIColorPtr JVRCTSweeperAreaInfo::boxBorderColor() const { return box ? whiteWhenEmpty(box->borderColor) : nullptr; }
 UIColorPtr JVRCTSweeperAreaInfo::textColor() const { return content ? whiteWhenEmpty(content->textColor) : nullptr; }

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/NSKeyedArchiver.h"
 #include "platform/foundation/Value.h"
 #include "platform/uikit/geometry/CGRect.h"
 #include "platform/uikit/graphics/UIColor.h"
@@ -120,6 +121,12 @@ struct JVRCTSweeperAreaInfo {
     // leave their field at its default.
     static std::optional<JVRCTSweeperAreaInfo> fromJSON(const Value& json);
     Value toJSON() const;
+
+    // Every field under its own name, the size, centre and origin among
+    // them (which JSON never carries); `customize` stays out, as it does
+    // of a copy.
+    void encodeWithCoder(NSCoder& coder) const;
+    static Result<JVRCTSweeperAreaInfo> initWithCoder(const NSCoder& coder);
 
     // Colours: a border, label or read-out colour given as "" is white; a
     // fill given as "" is none.

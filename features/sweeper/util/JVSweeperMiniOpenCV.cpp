@@ -162,6 +162,28 @@ Result<std::shared_ptr<UIImage>> JVSweeperMiniOpenCV::scaleAndRotate(const std::
     return upright;
 }
 
+JVFindContourResult JVFindContourResult::resultWithContoursList_hierarchyList_areasList(
+    const std::vector<std::vector<JVPoint>>& contours, const std::vector<std::vector<std::int32_t>>& hierarchy,
+    const std::vector<float>& areas)
+{
+    JVFindContourResult result;
+    auto& outlines = result.getContoursList.emplace();
+    for (const auto& contour : contours) {
+        auto& points = outlines.emplace_back();
+        for (const JVPoint& p : contour)
+            points.push_back(JVMapPoint::pointWithX(p.x, p.y));
+    }
+    auto& links = result.getHierarchyList.emplace();
+    for (const auto& entry : hierarchy) {
+        std::array<int, 4> link { -1, -1, -1, -1 };
+        for (std::size_t k = 0; k < link.size() && k < entry.size(); ++k)
+            link[k] = entry[k];
+        links.push_back(link);
+    }
+    result.getAreasList = areas;
+    return result;
+}
+
 JVFindContourResult JVSweeperMiniOpenCV::findContoursFromImage(const std::shared_ptr<UIImage>& image)
 {
     JVFindContourResult result;
@@ -178,13 +200,18 @@ JVFindContourResult JVSweeperMiniOpenCV::findContoursFromImage(const std::shared
     auto found = mask ? visionFindContoursTree(*mask, true) : Result<VisionContours>(std::unexpected(mask.error()));
     if (!found)
         return result;
+    std::vector<std::vector<JVPoint>> contours;
+    std::vector<std::vector<std::int32_t>> hierarchy;
+    std::vector<float> areas;
     for (std::size_t i = 0; i < found->contours.size(); ++i) {
-        std::vector<JVMapPoint> points;
+        std::vector<JVPoint> points;
         for (const auto& p : found->contours[i])
             points.push_back({ p.x, p.y });
-        result.getContoursList->push_back(std::move(points));
-        result.getHierarchyList->push_back(found->hierarchy[i]);
-        result.getAreasList->push_back(static_cast<float>(visionContourArea(found->contours[i])));
+        contours.push_back(std::move(points));
+        const auto& h = found->hierarchy[i];
+        hierarchy.push_back({ h[0], h[1], h[2], h[3] });
+        areas.push_back(static_cast<float>(visionContourArea(found->contours[i])));
     }
+    result = JVFindContourResult::resultWithContoursList_hierarchyList_areasList(contours, hierarchy, areas);
     return result;
 }

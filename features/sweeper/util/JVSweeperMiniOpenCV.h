@@ -29,6 +29,12 @@
 
 class UIImage;
 
+// A pixel as the contour finder gives it: column, row.
+struct JVPoint {
+    std::int32_t x { 0 };
+    std::int32_t y { 0 };
+};
+
 struct JVMapPoint {
     std::int32_t x { 0 };
     std::int32_t y { 0 };
@@ -41,6 +47,13 @@ struct JVFindContourResult {
     std::optional<std::vector<std::vector<JVMapPoint>>> getContoursList;
     std::optional<std::vector<std::array<int, 4>>> getHierarchyList;
     std::optional<std::vector<float>> getAreasList;
+
+    // The finder's lists, element by element in their order: each
+    // hierarchy entry is next, previous, first child, parent (-1 for
+    // none, and for any of the four an entry lacks).
+    static JVFindContourResult resultWithContoursList_hierarchyList_areasList(
+        const std::vector<std::vector<JVPoint>>& contours, const std::vector<std::vector<std::int32_t>>& hierarchy,
+        const std::vector<float>& areas);
 };
 
 class JVSweeperMiniOpenCV {

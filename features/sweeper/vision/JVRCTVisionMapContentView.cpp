@@ -264,7 +264,7 @@ void JVRCTVisionMapContentView::refresh(double zoomScale)
         return;
     auto inverse = CGAffineTransform::makeScale(1 / zoomScale, 1 / zoomScale);
     for (const auto& icon : { m_marker, m_initial, m_pile })
-        icon->setZoomTransform(inverse, zoomScale, true);
+        icon->setZoomTransform(inverse, true);
     if (auto spot = spotMarker())
         spot->setTransform(inverse);
     for (const auto& wall : walls())

@@ -32,8 +32,12 @@ CAFrameTimeScope::~CAFrameTimeScope()
 
 double CAAnimation::activeDuration() const
 {
+    // A count as large as the largest 64-bit integer (as float) is how
+    // callers say "for ever"; no clock would see it end.
+    constexpr double kForever = 1e15;
     double cycles = std::max(1.0f, m_repeatCount);
-    return m_duration * cycles * (m_autoreverses ? 2 : 1);
+    double total = m_duration * cycles * (m_autoreverses ? 2 : 1);
+    return total >= kForever ? std::numeric_limits<double>::infinity() : total;
 }
 
 double CAAnimation::curveValue(double t) const

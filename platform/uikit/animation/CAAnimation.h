@@ -54,7 +54,8 @@ public:
     void setDidStart(std::function<void()> f) { m_didStart = std::move(f); }
     void setDidStop(std::function<void(bool finished)> f) { m_didStop = std::move(f); }
 
-    // Cycles × duration (× 2 when reversing).
+    // Cycles × duration (× 2 when reversing); infinite for a count too
+    // large for any clock to see end.
     double activeDuration() const;
     // The eased progress at `elapsed` seconds after the start, with fill
     // modes applied; nullopt when the animation shows nothing then.

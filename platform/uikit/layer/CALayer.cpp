@@ -14,6 +14,7 @@
 #include <set>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/uikit/animation/CAAnimationGroup.h"
 #include "platform/uikit/animation/CAPropertyAnimation.h"
 #include "platform/uikit/animation/UIViewAnimationContext.h"
 #include "platform/uikit/graphics/CGContext.h"
@@ -503,7 +504,7 @@ void CALayer::removeFromSuperlayer()
 
 // Animations.
 
-void CALayer::addAnimation(const std::shared_ptr<CAPropertyAnimation>& animation, const std::string& key)
+void CALayer::addAnimation(const std::shared_ptr<CAAnimation>& animation, const std::string& key)
 {
     if (!animation)
         return;
@@ -517,7 +518,8 @@ void CALayer::addAnimation(const std::shared_ptr<CAPropertyAnimation>& animation
     markChanged();
     if (std::isfinite(animation->activeDuration()))
         markEnding(this, run.serial);
-    animation->prepare(readKeyPath(presentationState(), animation->keyPath()));
+    const State presented = presentationState();
+    prepareAnimation(*animation, presented);
 
     std::weak_ptr<CALayer> weak = weak_from_this().expired() ? std::weak_ptr<CALayer>() : weakFromThis<CALayer>();
     std::uint64_t serial = run.serial;
@@ -529,7 +531,7 @@ void CALayer::addAnimation(const std::shared_ptr<CAPropertyAnimation>& animation
     if (run.start <= now) {
         animation->notifyStart();
     } else {
-        std::weak_ptr<CAPropertyAnimation> weakAnimation = animation;
+        std::weak_ptr<CAAnimation> weakAnimation = animation;
         run.startTimer = NSTimer::scheduledTimer(run.start - now, false, [weakAnimation] {
             if (auto a = weakAnimation.lock())
                 a->notifyStart();
@@ -583,7 +585,7 @@ void CALayer::removeAllAnimations()
     }
 }
 
-std::shared_ptr<CAPropertyAnimation> CALayer::animationForKey(const std::string& key) const
+std::shared_ptr<CAAnimation> CALayer::animationForKey(const std::string& key) const
 {
     for (auto& a : m_animations)
         if (a.key == key)
@@ -610,6 +612,38 @@ std::vector<std::string> CALayer::animationKeys() const
     return keys;
 }
 
+void CALayer::prepareAnimation(CAAnimation& animation, const State& presented)
+{
+    if (auto* group = dynamic_cast<CAAnimationGroup*>(&animation)) {
+        for (const auto& member : group->animations())
+            if (member)
+                prepareAnimation(*member, presented);
+    } else if (auto* property = dynamic_cast<CAPropertyAnimation*>(&animation)) {
+        property->prepare(readKeyPath(presented, property->keyPath()));
+    }
+}
+
+void CALayer::applyAnimation(const CAAnimation& animation, double elapsed, const State& model, State& s)
+{
+    if (auto* group = dynamic_cast<const CAAnimationGroup*>(&animation)) {
+        group->forEachShown(
+            elapsed, [&](const CAAnimation& member, double at) { applyAnimation(member, at, model, s); });
+        return;
+    }
+    auto* property = dynamic_cast<const CAPropertyAnimation*>(&animation);
+    if (!property)
+        return;
+    auto p = property->progressAt(elapsed);
+    if (!p)
+        return;
+    const std::string& path = property->keyPath();
+    AnimatableValue under = readKeyPath(model, path);
+    AnimatableValue value = property->valueAt(*p, under);
+    if (property->isAdditive())
+        value = blendAdditive(readKeyPath(s, path), value, property->additiveReference(under));
+    writeKeyPath(s, path, value);
+}
+
 CALayer::State CALayer::presentationState() const
 {
     if (m_animations.empty())
@@ -622,17 +656,8 @@ CALayer::State CALayer::presentationState() const
     };
     State s = m_model;
     const double now = CACurrentMediaTime();
-    for (const auto& run : m_animations) {
-        auto p = run.animation->progressAt(now - run.start);
-        if (!p)
-            continue;
-        const std::string& path = run.animation->keyPath();
-        AnimatableValue model = readKeyPath(m_model, path);
-        AnimatableValue value = run.animation->valueAt(*p, model);
-        if (run.animation->isAdditive())
-            value = blendAdditive(readKeyPath(s, path), value, run.animation->additiveReference(model));
-        writeKeyPath(s, path, value);
-    }
+    for (const auto& run : m_animations)
+        applyAnimation(*run.animation, now - run.start, m_model, s);
     settle(s);
     return s;
 }

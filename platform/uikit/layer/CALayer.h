@@ -195,10 +195,11 @@ public:
     void markChanged();
 
     // Animations.
-    void addAnimation(const std::shared_ptr<CAPropertyAnimation>& animation, const std::string& key);
+    // A property animation or a group of them.
+    void addAnimation(const std::shared_ptr<CAAnimation>& animation, const std::string& key);
     void removeAnimationForKey(const std::string& key);
     void removeAllAnimations();
-    std::shared_ptr<CAPropertyAnimation> animationForKey(const std::string& key) const;
+    std::shared_ptr<CAAnimation> animationForKey(const std::string& key) const;
     std::vector<std::string> animationKeys() const;
     bool hasAnimations() const { return !m_animations.empty(); }
     // Whether an animation lasting at most `longest` seconds in all is
@@ -232,7 +233,7 @@ private:
     struct ContentCache;
     struct RunningAnimation {
         std::string key;
-        std::shared_ptr<CAPropertyAnimation> animation;
+        std::shared_ptr<CAAnimation> animation;
         double start { 0 };
         std::shared_ptr<NSTimer> endTimer;
         std::shared_ptr<NSTimer> startTimer;
@@ -240,6 +241,11 @@ private:
     };
     void change(std::string_view keyPath, const AnimatableValue& newValue);
     void finishAnimation(std::uint64_t serial);
+    // Hands each property animation, in a group or alone, the value shown
+    // when it was added.
+    static void prepareAnimation(CAAnimation& animation, const State& presented);
+    // Writes onto `s` what `animation` shows `elapsed` seconds after it began.
+    static void applyAnimation(const CAAnimation& animation, double elapsed, const State& model, State& s);
     void drawBackgroundAndBorder(CGContext& context, const State& s, bool border);
     // `trusted`: an ancestor's unchanged subtree kept its boxes from an
     // earlier pass of the same compositor.

@@ -631,6 +631,58 @@ TEST_F(LaserMapEditingFixture, ALabelledZoneWithItsSizeAtZoomOneAndThree)
 
 namespace {
 
+// Zones too small for their size read-outs show them underneath; side by
+// side, those move apart instead of touching, each still under its zone.
+TEST_F(LaserMapEditingFixture, SizeReadOutsOfZonesSideBySideKeepApart)
+{
+    map->setFactorInfo(Value::fromJSON(R"({"factor":0.02,"color":"#FF1B2430","font":11})").value());
+    content()->setAreaColor(3, Value(""));
+    content()->setMapState(3);
+    // Three 1 m no-go zones in a row, 10 map points apart.
+    for (int i = 0; i < 3; ++i) {
+        double left = -85 + 60 * i;
+        char json[256];
+        std::snprintf(json, sizeof json,
+            R"({"id":"zone%d","type":3,"points":[{"x":%g,"y":-25},{"x":%g,"y":-25},{"x":%g,"y":25},{"x":%g,"y":25}]})", i, left,
+            left + 50, left + 50, left);
+        ASSERT_TRUE(content()->addAreaWithJSON(Value::fromJSON(json).value()));
+    }
+    std::vector<std::shared_ptr<JVRCTSweeperCropView>> zones;
+    for (const char* id : { "zone0", "zone1", "zone2" }) {
+        zones.push_back(std::dynamic_pointer_cast<JVRCTSweeperCropView>(content()->areaViewWithId(id)));
+        ASSERT_TRUE(zones.back() && zones.back()->factorLabel()) << id;
+        zones.back()->hideEditingHandles();
+        ASSERT_EQ(zones.back()->factorLabel()->text(), "1.0m x 1.0m");
+    }
+    auto onScreenBox = [](const UIView& view) { return view.convertRect_toView(view.bounds(), nullptr); };
+    auto check = [&](const char* when) {
+        for (std::size_t i = 0; i < zones.size(); ++i) {
+            CGRect size = onScreenBox(*zones[i]->factorLabel());
+            CGRect zone = onScreenBox(*zones[i]);
+            EXPECT_TRUE(size.minX() < zone.maxX() && zone.minX() < size.maxX()) << when << ": read-out " << i << " under its zone";
+            for (std::size_t j = i + 1; j < zones.size(); ++j) {
+                CGRect other = onScreenBox(*zones[j]->factorLabel());
+                EXPECT_FALSE(size.insetBy(-2.5, -2.5).intersects(other.insetBy(-2.5, -2.5)))
+                    << when << ": " << i << " " << size.description() << " and " << j << " " << other.description();
+            }
+        }
+    };
+    check("at zoom one");
+    CGRect middle = onScreenBox(*zones[1]->factorLabel());
+    CGRect middleZone = onScreenBox(*zones[1]);
+    EXPECT_NEAR(middle.midX(), middleZone.midX(), 1e-6) << "the row stays centred on its middle zone";
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*map, 1), "tests/features/sweeper/reference", "laser_map_zone_sizes_apart"));
+    // Large enough on screen, each read-out sits inside its zone, where it stood.
+    map->setZoomScale(3);
+    check("at zoom three");
+    for (const auto& zone : zones)
+        EXPECT_EQ(zone->factorLabelShift(), (CGPoint {}));
+    // A zone moved away lets its neighbour's read-out back under its middle.
+    map->setZoomScale(1);
+    ASSERT_TRUE(content()->removeAreaListWithJSON(Value::array({ Value("zone1"), Value("zone2") })));
+    EXPECT_EQ(zones[0]->factorLabelShift(), (CGPoint {}));
+}
+
 TEST_F(LaserMapEditingFixture, ARoomsNameMovesOffTheNoGoZoneOverItsMiddle)
 {
     content()->setMapState(2);

@@ -167,6 +167,26 @@ Value gappyMap()
     return list;
 }
 
+// The gap search reads a bitmap of one pixel a cell: as wide as the map
+// holds cells, cells past it cut off; no colour or size, no bitmap.
+TEST(PointMapShapes, TheGapBitmapHasOnePixelACellCutAtTheMapsSize)
+{
+    auto s = settings(); // 300 by 200 at radius 5: 30 by 20 cells
+    JVRCTPointMapCells cells;
+    cells.parse(cellsAt({ { 0, 0 }, { 29, 19 }, { 30, 5 }, { 3, 20 } }));
+    auto red = UIColor::colorWithHex(0xFF0000);
+    auto bitmap = JVRCTPointMapShapes::renderBitmapWithPath_color(cells, s, red);
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->pixelWidth(), 30);
+    EXPECT_EQ(bitmap->pixelHeight(), 20);
+    EXPECT_EQ(bitmap->pixelAt(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(bitmap->pixelAt(29, 19), 0xFFFF0000u);
+    EXPECT_EQ(bitmap->pixelAt(1, 0), 0u);
+    EXPECT_FALSE(JVRCTPointMapShapes::renderBitmapWithPath_color(cells, s, nullptr));
+    s.radius = 0;
+    EXPECT_FALSE(JVRCTPointMapShapes::renderBitmapWithPath_color(cells, s, red));
+}
+
 TEST(PointMapShapes, SmallGapsAreFilledFromCellCentreToCellCentre)
 {
     JVRCTPointMapCells cells;

@@ -37,6 +37,34 @@ TEST(SweeperAreaInfo, ReadsItsKeysButNeverGeometry)
     EXPECT_FALSE(info->factor);
 }
 
+// An archived zone comes back whole, its geometry included (which JSON
+// never carries), without `customize`.
+TEST(SweeperAreaInfo, AnArchivedZoneComesBackWithItsGeometry)
+{
+    auto info = JVRCTSweeperAreaInfo::fromJSON(Value::fromJSON(R"({"id":"z1","type":3,"angle":0.25,
+        "points":[{"x":1,"y":2},{"x":3,"y":2}],"viewType":"active","extend":"kitchen","viewEnable":true,"minSize":4,
+        "line":{"bgColor":"#FF0000","lineWidth":2},"box":{"bgColor":"#40C05621","borderColor":""},
+        "content":{"text":"Rug","textSize":14,"textColor":"#FFFFFF"},"factor":{"factor":0.05,"fontSize":11},
+        "cropSettings":{"enableRotateHandle":true,"enableCloseHandle":false}})").value());
+    ASSERT_TRUE(info);
+    info->customize = true;
+    info->size = { 100, 60 };
+    info->center = { 150.5, 80 };
+    info->origin = { -3, 7.25 };
+    auto data = NSKeyedArchiver::archivedDataWithRootObject(*info);
+    ASSERT_TRUE(data) << data.error().message();
+    auto back = NSKeyedUnarchiver::unarchivedObjectFromData<JVRCTSweeperAreaInfo>(*data);
+    ASSERT_TRUE(back) << back.error().message();
+    EXPECT_EQ(back->areaId, "z1");
+    EXPECT_EQ(back->toJSON(), info->toJSON()) << back->toJSON().toJSON();
+    EXPECT_EQ(back->size, (CGSize { 100, 60 }));
+    EXPECT_EQ(back->center, (CGPoint { 150.5, 80 }));
+    EXPECT_EQ(back->origin, (CGPoint { -3, 7.25 }));
+    EXPECT_FALSE(back->customize);
+    ASSERT_TRUE(back->content);
+    EXPECT_EQ(back->content->contentSize, info->content->contentSize) << "measured again";
+}
+
 TEST(SweeperAreaInfo, WrongKindsKeepDefaultsAndNonObjectsGiveNothing)
 {
     auto info = JVRCTSweeperAreaInfo::fromJSON(Value::fromJSON(

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "features/sweeper/laser/JVRCTLaserSplitLineView.h"
 #include "features/sweeper/laser/JVRCTSweeperCropView.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
@@ -87,6 +89,48 @@ TEST_F(CropViewFixture, EveryEditTellsItsBeginningChangesAndEnd)
     zone->hideEditingHandles();
     EXPECT_EQ(steps(), (std::vector<std::string> { "hide" }));
     EXPECT_TRUE(zone->resizeHandle()->isHidden());
+}
+
+// A drag taken away midway (a call, a second finger) tells no end and
+// leaves the record as it was.
+TEST_F(CropViewFixture, ACancelledEditEndsUntoldAndStoresNothing)
+{
+    zone->setRotateEnabled(true);
+    zone->showEditingHandles();
+    struct Case {
+        const char* what;
+        std::function<CGPoint()> from;
+        std::function<std::shared_ptr<UIView>()> recognising;
+    };
+    const Case cases[] = {
+        { "a move", [&] { return CGPoint { 160, 140 }; }, [&] { return std::static_pointer_cast<UIView>(zone); } },
+        { "a resize", [&] { return onScreen(zone->resizeHandle()); }, [&] { return zone->resizeHandle(); } },
+        { "a turn", [&] { return onScreen(zone->rotateHandle()); }, [&] { return zone->rotateHandle(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        zone->storageAreaInfo();
+        auto before = zone->areaInfo();
+        heard.clear();
+        CGPoint from = c.from();
+        auto touch = UITestDriver::touchDown(from);
+        ASSERT_TRUE(touch);
+        for (int step = 1; step <= 6; ++step)
+            UITestDriver::touchMove(*touch, { from.x + 8 * step, from.y - 6 * step });
+        std::shared_ptr<UIGestureRecognizer> pan;
+        for (const auto& g : c.recognising()->gestureRecognizers())
+            if (std::dynamic_pointer_cast<UIPanGestureRecognizer>(g) && g->state() == UIGestureRecognizerState::Changed)
+                pan = g;
+        ASSERT_TRUE(pan) << "under way";
+        pan->setEnabled(false);
+        UITestDriver::touchUp(*touch);
+        pan->setEnabled(true);
+        auto told = steps();
+        EXPECT_EQ(told, (std::vector<std::string> { "begin", "change" }));
+        EXPECT_EQ(zone->areaInfo().center, before.center);
+        EXPECT_EQ(zone->areaInfo().size, before.size);
+        EXPECT_EQ(zone->areaInfo().angle, before.angle);
+    }
 }
 
 TEST_F(CropViewFixture, ItTellsOnlyWhatItsDelegateAnswersAndHoldsItWeakly)

@@ -6,6 +6,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "tests/support/ClockWaits.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -24,6 +25,8 @@ TEST_F(SweeperMarkFixture, TheDiscBreathesFromFourFifthsWhileItFades)
     robot->startAnimation();
     ASSERT_TRUE(robot->isBreathing());
     auto disc = robot->discLayer();
+    EXPECT_EQ(disc->animationForKey(JVRCTSweeperMarkView::kGroupAnimation), robot->groups())
+        << "one group carries the breath";
     EXPECT_FALSE(disc->isHidden());
     EXPECT_DOUBLE_EQ(disc->opacity(), 0) << "seen only through the breath";
     struct Moment {
@@ -42,28 +45,94 @@ TEST_F(SweeperMarkFixture, TheDiscBreathesFromFourFifthsWhileItFades)
         EXPECT_NEAR(state.transform.a, m.scale, 1e-3) << m.at;
         EXPECT_NEAR(state.opacity, m.opacity, 1e-3) << m.at;
     }
+    // A new rate reaches the running breath's parts at the next start.
+    robot->setRate(2);
+    robot->startAnimation();
+    clock->advance(1);
+    EXPECT_NEAR(disc->presentationState().transform.a, 2, 1e-3);
     robot->setShowBreathing(false);
     robot->stopAnimation();
     EXPECT_FALSE(robot->isBreathing());
+    EXPECT_FALSE(robot->groups()) << "dropped";
     EXPECT_TRUE(disc->isHidden());
 }
 
-TEST_F(SweeperMarkFixture, TheChargersRingIsAOneAndAHalfPointDashedCircle)
+// The mark takes its picture's size (the placeholder's when the load
+// fails), its disc a circle of that size; it breathes only when asked.
+TEST_F(SweeperMarkFixture, AMarkTakesItsPicturesSizeAndBreathesOnlyWhenAsked)
 {
+    for (bool breathing : { true, false }) {
+        SCOPED_TRACE(breathing);
+        auto robot = std::make_shared<JVRCTSweeperMarkView>(JVRCTSweeperMarkView::Kind::Robot);
+        robot->setBgColor(Value("#FF2374CC"));
+        robot->setShowBreathing(breathing);
+        robot->setImageWithURLString("", UIImage::imageWithColor(UIColor::whiteColor(), { 24, 24 }));
+        ASSERT_TRUE(testsupport::settleWorkAnd([&] { return robot->bounds().size.width == 24; }));
+        EXPECT_EQ(robot->bounds().size, (CGSize { 24, 24 }));
+        EXPECT_EQ(robot->discLayer()->bounds().size, (CGSize { 24, 24 }));
+        EXPECT_DOUBLE_EQ(robot->discLayer()->cornerRadius(), 12);
+        EXPECT_EQ(robot->isBreathing(), breathing);
+        EXPECT_EQ(robot->discLayer()->isHidden(), !breathing);
+    }
+}
+
+// A turn moves the picture only; the disc and the ring keep still.
+TEST_F(SweeperMarkFixture, ATurnMovesThePictureOnly)
+{
+    auto robot = std::make_shared<JVRCTSweeperMarkView>(JVRCTSweeperMarkView::Kind::Robot);
+    robot->setDegrees(90);
+    auto turn = robot->imageView()->transform();
+    EXPECT_NEAR(turn.b, 1, 1e-9) << "a quarter turn clockwise on screen";
+    EXPECT_NEAR(turn.a, 0, 1e-9);
+    EXPECT_TRUE(robot->discLayer()->affineTransform().isIdentity());
+    EXPECT_TRUE(robot->ringLayer()->affineTransform().isIdentity());
+    EXPECT_TRUE(robot->transform().isIdentity());
+}
+
+// The charger's ring grows with the map while its line and dashes keep
+// their screen size; a ring of radius 0 ignores the zoom.
+TEST_F(SweeperMarkFixture, TheChargersRingGrowsWithTheMapItsLineDoesNot)
+{
+    struct Case {
+        double radius;
+        double zoom;
+        double lineWidth;
+        std::vector<double> dashes;
+    };
+    const Case cases[] = {
+        { 10, 1, 1.5, { 5, 2 } },
+        { 10, 2, 0.75, { 2.5, 1 } },
+        { 0, 2, 1.5, { 5, 2 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.radius << " at zoom " << c.zoom);
+        auto pile = std::make_shared<JVRCTSweeperMarkView>(JVRCTSweeperMarkView::Kind::Pile);
+        pile->setRadius(c.radius);
+        pile->setShowBorder(true);
+        pile->setBgColor(Value("#3300FF00"));
+        pile->setBorderColor(Value("#FFFFFFFF"));
+        pile->showBroderLayer();
+        auto zoom = CGAffineTransform::makeScale(1 / c.zoom, 1 / c.zoom);
+        pile->setZoomTransform(zoom, c.zoom, false);
+        auto ring = pile->ringLayer();
+        EXPECT_FALSE(ring->isHidden());
+        EXPECT_TRUE(pile->transform().isIdentity()) << "the mark itself grows with the map";
+        EXPECT_EQ(pile->imageView()->transform(), zoom) << "its picture keeps its screen size";
+        EXPECT_EQ(ring->bounds().size, (CGSize { 2 * c.radius, 2 * c.radius }));
+        EXPECT_EQ(ring->position(), (CGPoint { pile->bounds().size.width / 2, pile->bounds().size.height / 2 }));
+        EXPECT_EQ(ring->lineWidth(), c.lineWidth);
+        EXPECT_EQ(ring->lineDashPattern(), c.dashes);
+        if (c.radius > 0) {
+            ASSERT_TRUE(ring->path());
+            EXPECT_NEAR(ring->path()->bounds().size.width, 2 * c.radius, 1e-6) << "in map points";
+            EXPECT_TRUE(ring->fillColor()) << "filled in the disc's colour";
+        }
+    }
+    // Hidden unless asked.
     auto pile = std::make_shared<JVRCTSweeperMarkView>(JVRCTSweeperMarkView::Kind::Pile);
     pile->setRadius(10);
-    pile->setShowBorder(true);
-    pile->setBorderColor(Value("#FFFFFFFF"));
     pile->showBroderLayer();
-    auto ring = pile->ringLayer();
-    EXPECT_FALSE(ring->isHidden());
-    EXPECT_DOUBLE_EQ(ring->lineWidth(), 1.5);
-    EXPECT_EQ(ring->lineDashPattern(), (std::vector<double> { 5, 2 }));
-    // At zoom 2 the ring spans twice its map size while the mark keeps its screen size.
-    pile->setZoomTransform(CGAffineTransform::makeScale(0.5, 0.5), 2, false);
-    ASSERT_TRUE(ring->path());
-    EXPECT_NEAR(ring->path()->bounds().size.width, 40, 1e-6);
-    EXPECT_DOUBLE_EQ(ring->lineWidth(), 1.5) << "its line stays 1.5 points on screen";
+    EXPECT_TRUE(pile->ringLayer()->isHidden());
 }
 
 } // namespace

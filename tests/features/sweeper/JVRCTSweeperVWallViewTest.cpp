@@ -166,3 +166,64 @@ TEST_F(WallFixture, AShortTurnedWallShowsBetweenItsUprightHandles)
 }
 
 } // namespace
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+
+namespace {
+
+struct ClosesHeard : JVRCTSweeperEditViewDelegate {
+    int closes { 0 };
+    int ends { 0 };
+    bool respondsTo_sweeperEditViewDidClose() const override { return true; }
+    void sweeperEditViewDidClose(UIView&) override { ++closes; }
+    bool respondsTo_sweeperEditViewDidEndEditing() const override { return true; }
+    void sweeperEditViewDidEndEditing(UIView&) override { ++ends; }
+};
+
+// Played with touches in a window: the end handle never pulls the wall
+// shorter than a point, and the close handle takes the wall off once.
+struct WallTouchFixture : ::testing::Test {
+    std::shared_ptr<ManualClock> clock = ManualClock::install();
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<JVRCTSweeperVWallView> wall = std::make_shared<JVRCTSweeperVWallView>(CGPoint { 100, 200 });
+    std::shared_ptr<ClosesHeard> heard = std::make_shared<ClosesHeard>();
+    void SetUp() override
+    {
+        UIScreen::mainScreen()->reset();
+        window = std::make_shared<UIWindow>();
+        window->setFrame({ 0, 0, 400, 400 });
+        window->makeKeyAndVisible();
+        window->addSubview(wall);
+        wall->setAreaInfo(wallRecord(100, 0, 2));
+        wall->setDelegate(heard);
+        wall->showEditingHandles();
+    }
+    CGPoint onScreen(const std::shared_ptr<UIView>& handle)
+    {
+        return handle->convertPoint_toView({ handle->bounds().size.width / 2, handle->bounds().size.height / 2 }, nullptr);
+    }
+};
+
+TEST_F(WallTouchFixture, TheEndHandlePulledBackToTheStartStopsAtOnePoint)
+{
+    // The handle sits past the wall's end: pulled 113 points back, the
+    // finger stops a point short of the start, the wall would be -13 long.
+    CGPoint end = onScreen(wall->rotateHandle());
+    ASSERT_TRUE(UITestDriver::drag(end, { wall->startPoint().x + 1, end.y }, 20, 0.4));
+    EXPECT_DOUBLE_EQ(wall->length(), 1);
+    EXPECT_EQ(wall->startPoint(), (CGPoint { 100, 200 })) << "the start stays";
+    EXPECT_EQ(heard->ends, 1);
+}
+
+TEST_F(WallTouchFixture, TheCloseHandleTakesTheWallOffAndSaysSoOnce)
+{
+    ASSERT_TRUE(UITestDriver::tapAtPoint(onScreen(wall->closeHandle())));
+    clock->advance(0.5);
+    EXPECT_EQ(wall->superview(), nullptr);
+    EXPECT_EQ(heard->closes, 1);
+}
+
+} // namespace

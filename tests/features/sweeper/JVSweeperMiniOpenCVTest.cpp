@@ -39,6 +39,21 @@ TEST(JVSweeperMiniOpenCV, ARectangleOfTenBySixHasAreaFortyFive)
     EXPECT_FLOAT_EQ(result.getAreasList->front(), 45.0f);
 }
 
+// The finder's native lists become the result in their order; a
+// hierarchy entry short of four links reads -1 for those it lacks.
+TEST(JVSweeperMiniOpenCV, AResultKeepsTheFindersListsInOrder)
+{
+    auto result = JVFindContourResult::resultWithContoursList_hierarchyList_areasList(
+        { { { 1, 2 }, { 3, 4 } }, { { 5, 6 } } }, { { 1, -1, -1, -1 }, { -1, 0 } }, { 2.5f, 0 });
+    ASSERT_TRUE(result.getContoursList && result.getHierarchyList && result.getAreasList);
+    EXPECT_EQ(*result.getContoursList,
+        (std::vector<std::vector<JVMapPoint>> { { { 1, 2 }, { 3, 4 } }, { { 5, 6 } } }));
+    EXPECT_EQ(*result.getHierarchyList, (std::vector<std::array<int, 4>> { { 1, -1, -1, -1 }, { -1, 0, -1, -1 } }));
+    EXPECT_EQ(*result.getAreasList, (std::vector<float> { 2.5f, 0 }));
+    JVFindContourResult plain;
+    EXPECT_FALSE(plain.getContoursList || plain.getHierarchyList || plain.getAreasList) << "a plain result has none";
+}
+
 TEST(JVSweeperMiniOpenCV, ARingNestsItsHoleUnderItsOutline)
 {
     auto result = Canvas(30, 30).fill(5, 5, 24, 24, kWhite).fill(10, 10, 19, 19, 0).contours();

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/uikit/animation/CAAnimationGroup.h"
 #include "platform/uikit/animation/CABasicAnimation.h"
 #include "platform/uikit/animation/CADisplayLink.h"
 #include "platform/uikit/animation/CAKeyframeAnimation.h"
@@ -144,6 +145,90 @@ TEST(LayerAnimation, ShakeRepeatsThereAndBackThenStops)
     view->layer()->addAnimation(CABasicAnimation::animationWithKeyPath("position.y"), "positonAnimation");
     EXPECT_EQ(stops, (std::vector<bool> { true, false }));
     view->layer()->removeAllAnimations();
+}
+
+// A breath: growing while fading, then back, for good. The members move
+// on the group's clock, so reversing the group reverses both.
+TEST(LayerAnimationGroup, MembersFollowTheGroupsTimingAndLeaveWithIt)
+{
+    auto clock = ManualClock::install();
+    const std::size_t ending = CAEndingAnimationCount();
+    auto layer = CALayer::layer();
+    layer->setOpacity(0);
+    auto part = [](const char* path, double from, double to) {
+        auto a = CABasicAnimation::animationWithKeyPath(path);
+        a->setFromValue(from);
+        a->setToValue(to);
+        a->setDuration(1);
+        a->setFillMode(CAAnimation::FillMode::Forwards);
+        return a;
+    };
+    auto group = CAAnimationGroup::animation();
+    group->setAnimations({ part("transform.scale", 0.8, 1.6), part("opacity", 0.8, 0.1) });
+    group->setDuration(1);
+    group->setAutoreverses(true);
+    group->setRepeatCount(float(INT64_MAX));
+    group->setRemovedOnCompletion(false);
+    group->setFillMode(CAAnimation::FillMode::Forwards);
+    std::vector<bool> stops;
+    group->setDidStop([&](bool f) { stops.push_back(f); });
+    layer->addAnimation(group, "breath");
+    EXPECT_EQ(CAEndingAnimationCount(), ending) << "a count of the largest integer loops for good";
+    struct Case {
+        double at;
+        double scale;
+        double opacity;
+    };
+    const Case cases[] = {
+        { 0, 0.8, 0.8 },
+        { 0.5, 1.2, 0.45 },
+        { 1, 1.6, 0.1 },
+        { 1.25, 1.4, 0.275 }, // on its way back
+        { 2, 0.8, 0.8 },
+        { 1000.5, 1.2, 0.45 },
+    };
+    double now = 0;
+    for (const auto& c : cases) {
+        clock->advance(c.at - now);
+        now = c.at;
+        auto shown = layer->presentationState();
+        EXPECT_NEAR(std::get<double>(CALayer::readKeyPath(shown, "transform.scale")), c.scale, 1e-6) << c.at;
+        EXPECT_NEAR(shown.opacity, c.opacity, 1e-6) << c.at;
+    }
+    EXPECT_EQ(layer->animationForKey("breath"), group);
+    layer->removeAnimationForKey("breath");
+    EXPECT_EQ(stops, (std::vector<bool> { false })) << "the group stops once, as one";
+    EXPECT_EQ(layer->presentationState().opacity, 0) << "both members went with it";
+    EXPECT_NEAR(std::get<double>(CALayer::readKeyPath(layer->presentationState(), "transform.scale")), 1, 1e-9);
+}
+
+// A member starts at its beginTime inside the group and is cut where the
+// group ends, whatever its own length.
+TEST(LayerAnimationGroup, AMemberStartsLateAndIsCutAtTheGroupsEnd)
+{
+    auto clock = ManualClock::install();
+    auto layer = CALayer::layer();
+    auto slide = CABasicAnimation::animationWithKeyPath("position.x");
+    slide->setFromValue(0.0);
+    slide->setToValue(100.0);
+    slide->setDuration(1);
+    slide->setBeginTime(0.5);
+    auto group = CAAnimationGroup::animation();
+    group->setAnimations({ slide });
+    group->setDuration(1);
+    std::vector<bool> stops;
+    group->setDidStop([&](bool f) { stops.push_back(f); });
+    layer->setPosition({ 7, 0 });
+    layer->addAnimation(group, "slide");
+    auto x = [&] { return layer->presentationState().position.x; };
+    clock->advance(0.25);
+    EXPECT_DOUBLE_EQ(x(), 7) << "not begun: the model shows";
+    clock->advance(0.5);
+    EXPECT_NEAR(x(), 25, 1e-9) << "a quarter into the member";
+    clock->advance(0.3);
+    EXPECT_DOUBLE_EQ(x(), 7) << "the group ended half way through the member";
+    EXPECT_EQ(stops, (std::vector<bool> { true }));
+    EXPECT_FALSE(layer->animationForKey("slide"));
 }
 
 TEST(LayerAnimation, KeyframeValuesAndSpringsFollowTheirCurves)
