@@ -477,7 +477,7 @@ void JVCameraPresenter::writeFocusCommand(const std::string& text, bool readAnsw
 {
     m_dp->setValue_forDP(Value(text), JVCameraLiveDP::kFocusPoint,
         [complete, readAnswer](const Value& reported) {
-            done(complete, readAnswer ? JVCameraFocusPointCommand::errorOfAnswer(reported) : std::nullopt);
+            done(complete, readAnswer ? JVCameraFocusPointCommand::onFocusPointResponse(reported) : std::nullopt);
         },
         [complete](const NSError& error) { done(complete, error); });
 }

@@ -737,3 +737,49 @@ TEST_F(CameraLivePageWorldTest, APointAddedOrDeletedElsewhereReachesTheStripByTh
     ASSERT_FALSE(*deleted) << (*deleted)->description();
     ASSERT_TRUE(until([&] { return page->focusPoints().empty(); })) << "the delete's report reloads the strip";
 }
+
+TEST_F(CameraLivePageWorldTest, ThePointSheetClosesOnItsCoverAndInTheBackground)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_button_memory_point")));
+    page->didAddFocusPointWithName("Gate");
+    ASSERT_TRUE(until([&] { return page->focusView()->cells().size() == 1; }));
+    ASSERT_TRUE(until([&] { return page->presentedViewController() == nullptr; })) << "the add's HUD has gone";
+    settle();
+    auto openSheet = [&] {
+        std::shared_ptr<JVCameraPTZFocusPointEditViewController> sheet;
+        EXPECT_TRUE(until([&] { return UITestDriver::tapView(*page->focusView()->editButton()).has_value(); }));
+        EXPECT_TRUE(until([&] {
+            sheet = std::dynamic_pointer_cast<JVCameraPTZFocusPointEditViewController>(page->presentedViewController());
+            return sheet && sheet->cells().size() == 1;
+        }));
+        settle();
+        return sheet;
+    };
+    const struct {
+        const char* name;
+        std::function<void(JVCameraPTZFocusPointEditViewController&)> close;
+    } ways[] = {
+        { "a tap on the dimmed cover above the list",
+            [](JVCameraPTZFocusPointEditViewController& sheet) {
+                auto& cover = *sheet.converBtn();
+                // Above the list, where the user sees the page dimmed.
+                ASSERT_TRUE(UITestDriver::tapAtPoint(cover.convertPoint_toView({ cover.bounds().size.width / 2, 40 }, nullptr)));
+            } },
+        { "the app going to the background",
+            [](JVCameraPTZFocusPointEditViewController&) {
+                auto& center = NSNotificationCenter::defaultCenter();
+                center.post(UIApplicationDidEnterBackgroundNotification);
+                center.post(UIApplicationWillEnterForegroundNotification);
+            } },
+    };
+    for (const auto& way : ways) {
+        auto sheet = openSheet();
+        ASSERT_TRUE(sheet) << way.name;
+        EXPECT_GT(sheet->tableView()->frame().origin.y, 40) << "the cover stands above the list";
+        way.close(*sheet);
+        EXPECT_TRUE(until([&] { return page->presentedViewController() == nullptr; })) << way.name;
+        EXPECT_EQ(page->focusPoints().size(), 1u) << way.name << ": closing deletes nothing";
+        EXPECT_EQ(ptz()["points"].count(), 1u) << way.name;
+    }
+}
