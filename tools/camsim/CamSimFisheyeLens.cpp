@@ -35,18 +35,21 @@ double coverage(double inside, double perPixel)
     return std::clamp(inside / std::max(perPixel, 1e-9) + 0.5, 0.0, 1.0);
 }
 
-// Where a camera ray meets the flat scene, in luma pixels; false behind it.
+// Where a camera ray meets the wrapped scene, in luma pixels; false behind
+// the lens.
 bool onScene(const CamSimPlane& luma, const Ray& r, double& u, double& v)
 {
-    if (r.z <= 1e-9)
+    double length = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+    if (r.z < 0 || length <= 1e-12)
         return false;
-    double f = luma.width / 2.0 / std::tan(CamSimFisheyeLens::kSceneFieldOfView * kPi / 360);
-    u = (luma.width - 1) / 2.0 + f * r.x / r.z;
-    v = (luma.height - 1) / 2.0 + f * r.y / r.z;
+    double longitude = std::atan2(r.x, r.z);
+    u = (luma.width - 1) / 2.0 + longitude / (kPi / 2) * luma.width / 2.0;
+    v = (luma.height - 1) / 2.0 + std::clamp(r.y / length, -1.0, 1.0) * luma.height / 2.0;
     return true;
 }
 
-// Fills every plane from the luma-space ray of each of its pixels.
+// Fills every plane from the luma-space ray of each of its pixels; rayAt
+// answers how much of the pixel the ray stands for (0: none, black).
 template<class RayAt>
 CamSimPicture filmed(const CamSimPicture& flat, int width, int height, RayAt rayAt)
 {
@@ -60,32 +63,33 @@ CamSimPicture filmed(const CamSimPicture& flat, int width, int height, RayAt ray
             // A chroma sample sits between its two luma pixels.
             double x = k == 0 ? j : 2 * j + 0.5, y = k == 0 ? i : 2 * i + 0.5;
             Ray ray;
-            if (!rayAt(x, y, ray) || !onScene(flat.planes[0], ray, u, v))
-                return false;
+            double weight = rayAt(x, y, ray);
+            if (weight <= 0 || !onScene(flat.planes[0], ray, u, v))
+                return 0.0;
             if (k > 0) {
                 u = (u - 0.5) / 2;
                 v = (v - 0.5) / 2;
             }
-            return true;
+            return weight;
         };
         CamSimPlane& plane = out.planes[k];
         plane = { w, h, std::vector<std::uint8_t>(std::size_t(w) * std::size_t(h), black) };
         for (int i = 0; i < h; ++i) {
             for (int j = 0; j < w; ++j) {
                 double u, v;
-                if (!seen(j, i, u, v))
+                double cover = seen(j, i, u, v);
+                if (cover <= 0)
                     continue;
                 // Distances past each of the scene's edges (its pixels' outer
                 // edges), the nearest of them per axis.
                 double inU = std::min(u + 0.5, scene.width - 0.5 - u), inV = std::min(v + 0.5, scene.height - 0.5 - v);
-                double cover = 1;
                 if (inU < 4 || inV < 4) {
                     // Near an edge: how far the scene moves from one lens pixel to the next.
                     double ur = u, vr = v, ud = u, vd = v;
-                    bool right = seen(j + 1, i, ur, vr), down = seen(j, i + 1, ud, vd);
+                    bool right = seen(j + 1, i, ur, vr) > 0, down = seen(j, i + 1, ud, vd) > 0;
                     double perU = std::hypot(right ? ur - u : 0, down ? ud - u : 0);
                     double perV = std::hypot(right ? vr - v : 0, down ? vd - v : 0);
-                    cover = coverage(inU, perU) * coverage(inV, perV);
+                    cover *= coverage(inU, perU) * coverage(inV, perV);
                 }
                 if (cover <= 0)
                     continue;
@@ -101,18 +105,20 @@ CamSimPicture filmed(const CamSimPicture& flat, int width, int height, RayAt ray
 
 namespace CamSimFisheyeLens {
 
-CamSimPicture film(const CamSimPicture& flat)
+CamSimPicture film(const CamSimPicture& flat, int width, int height)
 {
-    int w = flat.planes[0].width, h = flat.planes[0].height;
-    double cx = w / 2, cy = h / 2, radius = h / 2;
-    return filmed(flat, w, h, [&](double x, double y, Ray& ray) {
+    double cx = width / 2, cy = height / 2, radius = height / 2;
+    return filmed(flat, width, height, [&](double x, double y, Ray& ray) {
         double dx = x - cx, dy = y - cy, rho = std::hypot(dx, dy);
-        double theta = rho / radius * (kPi / 2);
-        if (theta > kPi / 2)
-            return false;
+        // The rim fades across a pixel, so a de-warp that looks out to it
+        // draws a smooth edge, not steps.
+        double weight = std::clamp(radius + 0.5 - rho, 0.0, 1.0);
+        if (weight <= 0)
+            return 0.0;
+        double theta = std::min(rho / radius, 1.0) * (kPi / 2);
         double s = rho > 0 ? std::sin(theta) / rho : 0;
         ray = { dx * s, dy * s, std::cos(theta) };
-        return true;
+        return weight;
     });
 }
 
@@ -126,7 +132,7 @@ CamSimPicture pinhole(const CamSimPicture& flat, double fieldOfViewDegrees, doub
         // Up first (y grows downward), then right.
         double py = vy * std::cos(pitch) - vz * std::sin(pitch), pz = vy * std::sin(pitch) + vz * std::cos(pitch);
         ray = { vx * std::cos(yaw) + pz * std::sin(yaw), py, -vx * std::sin(yaw) + pz * std::cos(yaw) };
-        return true;
+        return 1.0;
     });
 }
 

@@ -124,13 +124,23 @@ void CamSimScene::draw(const CamSimSceneState& state)
         throughLens();
 }
 
+int CamSimScene::bandRows() const { return timeCodeBand() ? int(std::floor(m_height / 12.0 / 2.0) * 2.0) : 0; }
+
+CamSimPicture CamSimScene::aboveBand() const
+{
+    int rows = m_height - bandRows();
+    CamSimPicture flat;
+    for (int k = 0; k < 3; ++k) {
+        int w = k == 0 ? m_width : m_width / 2, h = k == 0 ? rows : rows / 2;
+        flat.planes[k] = { w, h, std::vector<std::uint8_t>(m_planes[k].begin(), m_planes[k].begin() + std::ptrdiff_t(w) * h) };
+    }
+    return flat;
+}
+
 void CamSimScene::throughLens()
 {
-    CamSimPicture flat;
-    for (int k = 0; k < 3; ++k)
-        flat.planes[k] = { k == 0 ? m_width : m_width / 2, k == 0 ? m_height : m_height / 2, m_planes[k] };
-    CamSimPicture filmed = CamSimFisheyeLens::film(flat);
-    int band = timeCodeBand() ? int(std::floor(m_height / 12.0 / 2.0) * 2.0) : 0;
+    CamSimPicture filmed = CamSimFisheyeLens::film(aboveBand(), m_width, m_height);
+    int band = bandRows();
     for (int k = 0; k < 3; ++k) {
         const auto& from = filmed.planes[k];
         int keep = from.height - (k == 0 ? band : band / 2);

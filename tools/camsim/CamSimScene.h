@@ -14,8 +14,10 @@
 //
 // A flipped camera turns the picture above the band half round.
 // The picture goes to the encoder as I420 in BT.709 video range. A fisheye
-// camera films the picture above the band through its lens
+// camera wraps the picture above the band round its whole lens circle
 // (CamSimFisheyeLens); the band stays flat, so time codes read the same.
+
+#include "tools/camsim/CamSimFisheyeLens.h"
 
 #include <cstdint>
 #include <string>
@@ -49,6 +51,9 @@ public:
     int stride(int index) const { return index == 0 ? m_width : m_width / 2; }
     int width() const { return m_width; }
     int height() const { return m_height; }
+    // The planes' rows above the time-code band: what a fisheye camera
+    // wraps round its lens, taken from a camera without a lens.
+    CamSimPicture aboveBand() const;
 
     // The band's two rows as 16 bytes (row 1 then row 2).
     static std::vector<std::uint8_t> bandBytes(const CamSimSceneState& state);
@@ -61,6 +66,7 @@ public:
 private:
     void toI420();
     void throughLens();
+    int bandRows() const;
 
     int m_width;
     int m_height;

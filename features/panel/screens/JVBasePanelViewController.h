@@ -59,8 +59,9 @@ public:
     // The first appearance starts the automatic firmware check.
     void viewDidAppearAtFirstTime(bool animated) override;
     // A device panel asks the upgrade module (when the app has one) for an
-    // automatic check; a group panel asks nothing.
-    void upgradeFirmwareCheckAuto();
+    // automatic check; a group panel asks nothing. Panels with rules of
+    // their own (a camera's theme) replace it.
+    virtual void upgradeFirmwareCheckAuto();
 
     // The top bar's "more" item ("panel_more"); subclasses with a bar of
     // their own replace it.

@@ -17,7 +17,7 @@ namespace jvfuzz {
 int cameraFocusPoint(const std::uint8_t* data, std::size_t size)
 {
     std::string text(reinterpret_cast<const char*>(data), size);
-    if (auto error = JVCameraFocusPointCommand::errorOfAnswer(Value(text)))
+    if (auto error = JVCameraFocusPointCommand::onFocusPointResponse(Value(text)))
         JV_FUZZ_CHECK(error->code() >= JVCameraFocusPointCommand::kFirstRefusal);
     Value list = Value::fromJSON(text).value_or(Value());
     auto points = JVCameraFocusPointModel::modelsWithDictArray(list);

@@ -1,8 +1,10 @@
-// The simulated fisheye lens: where its flat scene ends, the picture fades
-// to black across a pixel instead of stepping, so a dewarped and enlarged
-// picture has straight edges, not teeth.
+// The simulated fisheye lens: its scene fills the whole circle, and at the
+// rim the picture fades to black across a pixel instead of stepping, so a
+// dewarped and enlarged picture has straight edges, not teeth.
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "tools/camsim/CamSimFisheyeLens.h"
 
@@ -21,28 +23,38 @@ CamSimPicture flatScene(int width, int height, std::uint8_t luma)
 
 } // namespace
 
-TEST(CamSimFisheyeLens, TheScenesEdgeFadesAcrossAPixelInsteadOfStepping)
+TEST(CamSimFisheyeLens, TheSceneFillsTheWholeCircleWhoseRimFadesAcrossAPixel)
 {
     constexpr std::uint8_t kScene = 200;
-    CamSimPicture lens = CamSimFisheyeLens::film(flatScene(320, 180, kScene));
+    constexpr int kWidth = 320, kHeight = 180;
+    CamSimPicture lens = CamSimFisheyeLens::film(flatScene(kWidth, kHeight, kScene), kWidth, kHeight);
     const CamSimPlane& luma = lens.planes[0];
-    // Down each column of the middle half: the first pixel the scene reaches
-    // is only partly covered wherever the curved edge crosses the column
-    // between pixel centres, which is nearly everywhere.
-    int crossings = 0, partial = 0;
-    for (int j = luma.width / 4; j < luma.width * 3 / 4; ++j) {
-        for (int i = 0; i < luma.height / 2; ++i) {
+    ASSERT_EQ(luma.width, kWidth);
+    ASSERT_EQ(luma.height, kHeight);
+    double cx = kWidth / 2, cy = kHeight / 2, radius = kHeight / 2;
+    // Every pixel a pixel inside the rim shows the scene, out to the rim all
+    // round (a ceiling mount looks out there); every pixel a pixel outside
+    // it is black.
+    int inside = 0, shown = 0, outside = 0, dark = 0, rim = 0, partial = 0;
+    for (int i = 0; i < luma.height; ++i)
+        for (int j = 0; j < luma.width; ++j) {
             std::uint8_t v = luma.bytes[std::size_t(i) * std::size_t(luma.width) + std::size_t(j)];
-            if (v <= kBlack)
-                continue;
-            ++crossings;
-            if (v < kScene - 10)
-                ++partial;
-            break;
+            double rho = std::hypot(j - cx, i - cy);
+            if (rho < radius - 1) {
+                ++inside;
+                shown += v == kScene;
+            } else if (rho > radius + 1) {
+                ++outside;
+                dark += v == kBlack;
+            } else if (std::abs(rho - radius) < 0.4) {
+                ++rim;
+                partial += v > kBlack && v < kScene;
+            }
         }
-    }
-    ASSERT_GT(crossings, luma.width / 4) << "the scene's top edge lies inside the lens circle";
-    EXPECT_GT(partial, crossings * 3 / 4) << partial << " of " << crossings << " columns reach the scene through a fade";
-    // Well inside, the scene is as it was.
-    EXPECT_EQ(luma.bytes[std::size_t(luma.height / 2) * std::size_t(luma.width) + std::size_t(luma.width / 2)], kScene);
+    EXPECT_EQ(shown, inside) << "pixels inside the circle that do not show the scene";
+    EXPECT_EQ(dark, outside) << "pixels outside the circle that are not black";
+    // Pixels whose centre lies near the rim are only partly covered: the
+    // edge fades instead of stepping.
+    ASSERT_GT(rim, 100);
+    EXPECT_GT(partial, rim * 3 / 4) << partial << " of " << rim << " pixels on the rim fade";
 }

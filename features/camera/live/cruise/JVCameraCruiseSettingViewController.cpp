@@ -92,13 +92,24 @@ void JVCameraCruiseSettingViewController::viewDidLoad()
     auto& center = NSNotificationCenter::defaultCenter();
     auto self = sharedFromThis<JVCameraCruiseSettingViewController>();
     m_tokens.push_back(center.addObserver(self, kJVCameraFocusChangedNotification,
-        weakly([](JVCameraCruiseSettingViewController& page, const NSNotification& note) {
-            if (JVCameraFocusPointCommand::reportChangesList(note.userInfo))
-                page.reloadFocusPoint();
-        })));
+        weakly([](JVCameraCruiseSettingViewController& page, const NSNotification& note) { page.focusChanged(note); })));
     m_tokens.push_back(center.addObserver(self, kJVCameraCruiseStateChangedNotification,
-        weakly([](JVCameraCruiseSettingViewController& page, const NSNotification&) { page.reloadDataSource(); })));
+        weakly([](JVCameraCruiseSettingViewController& page, const NSNotification& note) { page.cruiseChanged(note); })));
     reloadDataSource();
+}
+
+// Adds and deletes change the count of points; a go-to does not.
+void JVCameraCruiseSettingViewController::focusChanged(const NSNotification& note)
+{
+    if (JVCameraFocusPointCommand::reportChangesList(note.userInfo))
+        reloadFocusPoint();
+}
+
+void JVCameraCruiseSettingViewController::cruiseChanged(const NSNotification&) { reloadDataSource(); }
+
+std::optional<std::string> JVCameraCruiseSettingViewController::getCruiseTime()
+{
+    return JVCameraCruiseWindow::displayTextOfDPValue(dpManager()->valueForDP(JVCameraLiveDP::kCruiseTime));
 }
 
 void JVCameraCruiseSettingViewController::viewWillAppear(bool animated)
@@ -155,9 +166,7 @@ void JVCameraCruiseSettingViewController::reloadDataSource()
     m_cruiseRow->setHidden(!cruise);
     m_cruiseRow->setSwitchChanged(on(&JVCameraCruiseSettingViewController::cruiseSwitch), m_cruiseOn);
     m_modeCell->setHidden(!cruise || !m_cruiseOn);
-    auto window = JVCameraCruiseWindow::fromDPValue(dp->valueForDP(JVCameraLiveDP::kCruiseTime));
-    m_modeCell->setCruiseMode_cruiseTimeMode_cruiseTime(m_cruiseMode, m_cruiseTimeMode,
-        window ? std::optional<std::string>(window->displayText()) : std::nullopt);
+    m_modeCell->setCruiseMode_cruiseTimeMode_cruiseTime(m_cruiseMode, m_cruiseTimeMode, getCruiseTime());
     layoutRows();
 }
 

@@ -39,6 +39,12 @@ public:
     void viewDidLayoutSubviews() override;
     void reloadDataSource();
     void reloadFocusPoint();
+    // The presenter's reports: memory points added or deleted, and the
+    // cruise's points (161, 174-177) changed.
+    void focusChanged(const NSNotification& note);
+    void cruiseChanged(const NSNotification& note);
+    // The window the camera cruises in, "08:00-18:30"; nullopt for none.
+    std::optional<std::string> getCruiseTime();
     void motionTrackingSwitch();
     void cruiseSwitch();
     void presentModeSheet();

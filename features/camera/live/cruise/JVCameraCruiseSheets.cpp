@@ -78,9 +78,9 @@ void JVCameraCruiseSheet::viewDidLoad()
     auto tap = std::make_shared<UITapGestureRecognizer>();
     tap->setCancelsTouchesInView(false);
     tap->setDelegate(m_outside);
-    tap->addTarget([weak](UIGestureRecognizer&) {
+    tap->addTarget([weak](UIGestureRecognizer& recognizer) {
         if (auto self = weak.lock())
-            self->dismissVC();
+            self->tap(recognizer);
     });
     view()->addGestureRecognizer(tap);
 
@@ -92,7 +92,7 @@ void JVCameraCruiseSheet::viewDidLoad()
         b->setTitleColor(colour, UIControlStateNormal);
         b->addTarget([weak, confirm](UIControl&) {
             if (auto self = weak.lock())
-                confirm ? self->comfirmBtnClicked() : self->dismissVC();
+                confirm ? self->comfirmBtnClicked() : self->canceBtnClicked();
         }, UIControlEventTouchUpInside);
         footer->addSubview(b);
         return b;
@@ -109,6 +109,10 @@ void JVCameraCruiseSheet::viewDidLoad()
     view()->addSubview(footer);
     reloadDataSource();
 }
+
+void JVCameraCruiseSheet::canceBtnClicked() { dismissVC(); }
+
+void JVCameraCruiseSheet::tap(UIGestureRecognizer&) { dismissVC(); }
 
 void JVCameraCruiseSheet::showRows(std::vector<Row> rows, std::function<void(std::size_t)> tapped)
 {
@@ -276,9 +280,21 @@ void JVCameraCruiseTimeModeSettingViewController::reloadDataSource()
 {
     m_cruiseTimeMode = JVCameraCruiseTimeMode::fromDPValue(dpManager()->valueForDP(JVCameraLiveDP::kCruiseTimeMode));
     m_selectedMode = m_cruiseTimeMode;
-    auto window = JVCameraCruiseWindow::fromDPValue(dpManager()->valueForDP(JVCameraLiveDP::kCruiseTime));
-    timePicker()->setBeginTime_endTime(window ? window->start : "00:00", window ? window->end : "23:59");
+    updateTimePicker();
     showSelection();
+}
+
+std::optional<std::string> JVCameraCruiseTimeModeSettingViewController::getCruiseTime()
+{
+    return JVCameraCruiseWindow::displayTextOfDPValue(dpManager()->valueForDP(JVCameraLiveDP::kCruiseTime));
+}
+
+// The wheels show the camera's window, or the whole day when it has none.
+void JVCameraCruiseTimeModeSettingViewController::updateTimePicker()
+{
+    auto time = getCruiseTime();
+    auto window = time ? JVCameraCruiseWindow::fromDisplayText(*time) : std::nullopt;
+    timePicker()->setBeginTime_endTime(window ? window->start : "00:00", window ? window->end : "23:59");
 }
 
 void JVCameraCruiseTimeModeSettingViewController::showSelection()
@@ -300,10 +316,20 @@ void JVCameraCruiseTimeModeSettingViewController::showSelection()
 
 void JVCameraCruiseTimeModeSettingViewController::comfirmBtnClicked()
 {
+    std::optional<std::string> time;
+    if (m_selectedMode == JVCameraCruiseTimeMode::kSchedule)
+        time = JVCameraCruiseWindow { timePicker()->beginTime(), timePicker()->endTime() }.displayText();
+    setCruiseTimeMode_timeString(m_selectedMode, time);
+}
+
+void JVCameraCruiseTimeModeSettingViewController::setCruiseTimeMode_timeString(std::int64_t mode,
+    const std::optional<std::string>& timeString)
+{
     auto& dp = dpManager();
-    JVCameraCruiseWindow chosen { timePicker()->beginTime(), timePicker()->endTime() };
+    auto chosen = timeString ? JVCameraCruiseWindow::fromDisplayText(*timeString) : std::nullopt;
     auto plan = JVCameraCruiseTimeMode::writes(m_cruiseTimeMode,
-        JVCameraCruiseWindow::fromDPValue(dp->valueForDP(JVCameraLiveDP::kCruiseTime)), m_selectedMode, chosen);
+        JVCameraCruiseWindow::fromDPValue(dp->valueForDP(JVCameraLiveDP::kCruiseTime)), mode,
+        chosen.value_or(JVCameraCruiseWindow {}));
     if (!plan) {
         JXProgressUtils::showError(jv_localized("ipc_cruise_time_invalid"));
         return;

@@ -40,6 +40,9 @@ public:
     void viewDidLoad() override;
     virtual void reloadDataSource() { }
     virtual void comfirmBtnClicked() { }
+    // The footer's cancel and a tap on the dimmed cover: both close.
+    void canceBtnClicked();
+    void tap(UIGestureRecognizer& recognizer);
     void dismissVC();
     const std::shared_ptr<UIButton>& confirmButton() const { return m_confirm; }
     const std::shared_ptr<UIButton>& cancelButton() const { return m_cancel; }
@@ -94,6 +97,12 @@ public:
     void comfirmBtnClicked() override;
     std::int64_t selectedMode() const { return m_selectedMode; }
     const std::shared_ptr<JVCameraTimePeriodPicker>& timePicker();
+    // The camera's window, "08:00-18:30"; nullopt for none.
+    std::optional<std::string> getCruiseTime();
+    void updateTimePicker();
+    // Writes what makes the camera cruise in `mode` (the schedule in the
+    // window "HH:mm-HH:mm"); closes once every write went.
+    void setCruiseTimeMode_timeString(std::int64_t mode, const std::optional<std::string>& timeString);
     // The schedule's wheels ride in a third row under the two choices.
     long tableView_numberOfRowsInSection(UITableView& table, long section) override;
     std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& table, const NSIndexPath& ip) override;

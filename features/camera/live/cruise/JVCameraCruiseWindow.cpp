@@ -11,6 +11,12 @@ std::optional<JVCameraCruiseWindow> JVCameraCruiseWindow::fromDPValue(const Valu
     return window;
 }
 
+std::optional<std::string> JVCameraCruiseWindow::displayTextOfDPValue(const Value& value)
+{
+    auto window = fromDPValue(value);
+    return window ? std::optional<std::string>(window->displayText()) : std::nullopt;
+}
+
 std::optional<JVCameraCruiseWindow> JVCameraCruiseWindow::fromDisplayText(const std::string& text)
 {
     auto cut = text.find('-');

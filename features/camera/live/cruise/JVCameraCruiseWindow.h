@@ -21,6 +21,8 @@ struct JVCameraCruiseWindow {
     bool operator==(const JVCameraCruiseWindow&) const = default;
     // A JSON text (or dictionary) with both times non-empty; nullopt otherwise.
     static std::optional<JVCameraCruiseWindow> fromDPValue(const Value& value);
+    // The window of 177 as the time row shows it ("08:00-18:30"); nullopt for none.
+    static std::optional<std::string> displayTextOfDPValue(const Value& value);
     // "08:00-18:30" as the time row shows it.
     static std::optional<JVCameraCruiseWindow> fromDisplayText(const std::string& text);
     // "HH:mm" from 00:00 to 23:59.

@@ -25,7 +25,7 @@ JVPTZCruiseModeView::JVPTZCruiseModeView(const CGRect& frame)
     addSubview(m_subText);
 }
 
-void JVPTZCruiseModeView::addTapGesture(std::function<void()> action)
+void JVPTZCruiseModeView::addTapGestureWithTarget_action(std::function<void()> action)
 {
     m_tap = std::move(action);
     // The recogniser is the tile's own and goes with it.
@@ -59,16 +59,25 @@ JVCameraPTZCruiseModeCell::JVCameraPTZCruiseModeCell(const CGRect& frame)
         view->textLabel()->setText(jv_localized(text));
         view->setAccessibilityIdentifier(identifier);
         // The tiles are the cell's own, so their taps never outlive it.
-        view->addTapGesture([this, mode] {
-            auto& go = mode ? goCruiseModeSetting : goCruiseTimeModeSetting;
-            if (go)
-                go();
-        });
+        view->addTapGestureWithTarget_action([this, mode] { mode ? cruiseModeTapAction() : cruiseTimeModeTapAction(); });
         addSubview(view);
         return view;
     };
     m_mode = tile("jv_ptz_cruise_mode", "ipc_cruise_mode_settings", "jarvo_ipc_cruise_mode", true);
     m_time = tile("jv_ptz_cruise_time", "ipc_cruise_time_mode_settings", "jarvo_ipc_cruise_time", false);
+}
+
+// A tile whose block is not set ignores the tap.
+void JVCameraPTZCruiseModeCell::cruiseModeTapAction()
+{
+    if (goCruiseModeSetting)
+        goCruiseModeSetting();
+}
+
+void JVCameraPTZCruiseModeCell::cruiseTimeModeTapAction()
+{
+    if (goCruiseTimeModeSetting)
+        goCruiseTimeModeSetting();
 }
 
 std::string JVCameraPTZCruiseModeCell::timeStringWithCruiseTime(const std::string& window)

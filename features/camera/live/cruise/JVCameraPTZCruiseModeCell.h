@@ -20,7 +20,8 @@ class JVPTZCruiseModeView : public UIView {
 public:
     static constexpr double kWidth = 84, kHeight = 118;
     explicit JVPTZCruiseModeView(const CGRect& frame = {});
-    void addTapGesture(std::function<void()> action);
+    // The tile's tap runs `action` (the owner holds what it needs).
+    void addTapGestureWithTarget_action(std::function<void()> action);
     const std::shared_ptr<UIImageView>& imageView() const { return m_image; }
     const std::shared_ptr<UILabel>& textLabel() const { return m_text; }
     const std::shared_ptr<UILabel>& subTextLabel() const { return m_subText; }
@@ -44,6 +45,8 @@ public:
     static std::string timeStringWithCruiseTime(const std::string& window);
     std::function<void()> goCruiseModeSetting;
     std::function<void()> goCruiseTimeModeSetting;
+    void cruiseModeTapAction();
+    void cruiseTimeModeTapAction();
     const std::shared_ptr<JVPTZCruiseModeView>& cruiseMode() const { return m_mode; }
     const std::shared_ptr<JVPTZCruiseModeView>& cruiseTimeMode() const { return m_time; }
     void layoutSubviews() override;

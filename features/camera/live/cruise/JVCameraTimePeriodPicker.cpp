@@ -32,6 +32,13 @@ std::optional<NSDate> JVCameraTimePeriodPicker::dateOfText(const std::string& te
 JVCameraTimePeriodPicker::JVCameraTimePeriodPicker(const CGRect& frame)
     : UIView(frame)
 {
+    initView();
+    initConstraints();
+    setBeginTime_endTime(m_begin, m_end);
+}
+
+void JVCameraTimePeriodPicker::initView()
+{
     m_content = std::make_shared<UIView>();
     addSubview(m_content);
     auto line = [&] {
@@ -54,7 +61,8 @@ JVCameraTimePeriodPicker::JVCameraTimePeriodPicker(const CGRect& frame)
         auto picker = std::make_shared<UIDatePicker>();
         picker->setDatePickerMode(UIDatePickerMode::Time);
         picker->setAccessibilityIdentifier(left ? "jarvo_ipc_cruise_begin" : "jarvo_ipc_cruise_end");
-        picker->addTarget([this, left](UIControl&) { changed(left); }, UIControlEventValueChanged);
+        picker->addTarget([this](UIControl& sender) { datePickerValueChanged(static_cast<UIDatePicker&>(sender)); },
+            UIControlEventValueChanged);
         m_content->addSubview(picker);
         return picker;
     };
@@ -65,7 +73,6 @@ JVCameraTimePeriodPicker::JVCameraTimePeriodPicker(const CGRect& frame)
     m_right = wheel(false);
     m_pickerTopLine = line();
     m_pickerBottomLine = line();
-    setBeginTime_endTime(m_begin, m_end);
 }
 
 void JVCameraTimePeriodPicker::setBeginTime_endTime(const std::string& begin, const std::string& end)
@@ -77,13 +84,19 @@ void JVCameraTimePeriodPicker::setBeginTime_endTime(const std::string& begin, co
     m_right->setDate(dateOfText(end).value_or(midnight));
 }
 
-void JVCameraTimePeriodPicker::changed(bool left)
+void JVCameraTimePeriodPicker::datePickerValueChanged(UIDatePicker& picker)
 {
-    std::string text = textOfDate((left ? m_left : m_right)->date());
-    (left ? m_begin : m_end) = text;
+    (&picker == m_left.get() ? m_begin : m_end) = textOfDate(picker.date());
 }
 
 void JVCameraTimePeriodPicker::layoutSubviews()
+{
+    UIView::layoutSubviews();
+    initConstraints();
+}
+
+// Frames from the screen's width, again on every layout.
+void JVCameraTimePeriodPicker::initConstraints()
 {
     double w = JV_ScreenWidth();
     m_content->setFrame({ 0, 0, w, kContentHeight });

@@ -25,6 +25,11 @@ public:
     const std::string& endTime() const { return m_end; }
     const std::shared_ptr<UIDatePicker>& leftPicker() const { return m_left; }
     const std::shared_ptr<UIDatePicker>& rightPicker() const { return m_right; }
+    const std::shared_ptr<UILabel>& leftSubTitle() const { return m_leftTitle; }
+    const std::shared_ptr<UILabel>& rightSubTitle() const { return m_rightTitle; }
+    const std::shared_ptr<UIView>& topLine() const { return m_topLine; }
+    const std::shared_ptr<UIView>& pickerTopLine() const { return m_pickerTopLine; }
+    const std::shared_ptr<UIView>& pickerBottomLine() const { return m_pickerBottomLine; }
     void layoutSubviews() override;
 
     // "HH:mm" of a wheel's date, and back (nullopt for no time).
@@ -32,7 +37,9 @@ public:
     static std::optional<NSDate> dateOfText(const std::string& text);
 
 private:
-    void changed(bool left);
+    void initView();
+    void initConstraints();
+    void datePickerValueChanged(UIDatePicker& picker);
 
     std::string m_begin { "00:00" };
     std::string m_end { "23:59" };

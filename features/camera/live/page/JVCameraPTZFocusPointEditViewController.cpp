@@ -26,10 +26,10 @@ JVCameraPTZFocusPointEditCell::JVCameraPTZFocusPointEditCell(const CGRect& frame
     : UIView(frame)
 {
     setBackgroundColor(JV_HexColor(0x1B1B1B));
-    m_room = std::make_shared<UIImageView>();
-    m_room->setBackgroundColor(UIColor::colorWithWhite(1, 0.05));
-    m_room->setClipsToBounds(true);
-    addSubview(m_room);
+    m_roomImageView = std::make_shared<UIImageView>();
+    m_roomImageView->setBackgroundColor(UIColor::colorWithWhite(1, 0.05));
+    m_roomImageView->setClipsToBounds(true);
+    addSubview(m_roomImageView);
     m_title = std::make_shared<UILabel>();
     m_title->setFont(UIFont::systemFontOfSize(17));
     m_title->setTextColor(UIColor::colorWithWhite(1, 0.6));
@@ -39,27 +39,33 @@ JVCameraPTZFocusPointEditCell::JVCameraPTZFocusPointEditCell(const CGRect& frame
     m_delete->setBackgroundImage(jv_ipc_panel_imageNamed("jv_camera_ptz_editVC_delete"), UIControlStateNormal);
     m_delete->setAccessibilityIdentifier("jarvo_ipc_point_delete");
     m_delete->setAccessibilityLabel(jv_localized("jv_delete"));
-    m_delete->addTarget([this](UIControl&) {
-        if (auto d = m_delegate.lock())
-            d->deleteBtnClickedOnCell(*this);
-    }, UIControlEventTouchUpInside);
+    m_delete->addTarget([this](UIControl&) { deleteBtnClicked(); }, UIControlEventTouchUpInside);
     addSubview(m_delete);
     m_edit = std::make_shared<UIButton>();
     m_edit->setBackgroundImage(jv_ipc_panel_imageNamed("jv_camera_ptz_editVC_edit"), UIControlStateNormal);
     m_edit->setAccessibilityIdentifier("jarvo_ipc_point_rename");
     m_edit->setAccessibilityLabel(jv_localized("rename"));
-    m_edit->addTarget([this](UIControl&) {
-        if (auto d = m_delegate.lock())
-            d->editBtnClickedOnCell(*this);
-    }, UIControlEventTouchUpInside);
+    m_edit->addTarget([this](UIControl&) { editBtnClicked(); }, UIControlEventTouchUpInside);
     addSubview(m_edit);
+}
+
+void JVCameraPTZFocusPointEditCell::deleteBtnClicked()
+{
+    if (auto d = m_delegate.lock())
+        d->deleteBtnClickedOnCell(*this);
+}
+
+void JVCameraPTZFocusPointEditCell::editBtnClicked()
+{
+    if (auto d = m_delegate.lock())
+        d->editBtnClickedOnCell(*this);
 }
 
 void JVCameraPTZFocusPointEditCell::layoutSubviews()
 {
     CGSize size = bounds().size;
     double mid = size.height * 0.5;
-    m_room->setFrame({ 15, mid - 59 * 0.5, 82, 59 });
+    m_roomImageView->setFrame({ 15, mid - 59 * 0.5, 82, 59 });
     double deleteX = size.width - 20 - 24;
     m_delete->setFrame({ deleteX, mid - 12, 24, 24 });
     m_edit->setFrame({ deleteX - 30 - 24, mid - 12, 24, 24 });
@@ -74,9 +80,9 @@ void JVCameraPTZFocusPointEditCell::setFocusPointModel(const JVCameraFocusPointM
     if (point.pic.empty())
         return;
     if (!point.encryption.empty())
-        jv_setAESImageWithPath_encryptKey(m_room, point.pic, point.encryption);
+        jv_setAESImageWithPath_encryptKey(m_roomImageView, point.pic, point.encryption);
     else
-        jv_setImageWithURL(m_room, point.pic);
+        jv_setImageWithURL(m_roomImageView, point.pic);
 }
 
 // --- Sheet ------------------------------------------------------------------------------
@@ -101,13 +107,7 @@ void JVCameraPTZFocusPointEditViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::clearColor());
-    m_cover = std::make_shared<UIButton>();
-    m_cover->setBackgroundColor(UIColor::colorWithWhite(0, 0.6));
-    m_cover->setFrame({ 0, 0, JV_ScreenWidth(), JV_ScreenHeight() });
-    m_cover->setAccessibilityIdentifier("jarvo_ipc_point_sheet_cover");
-    m_cover->addTarget(weakly([](JVCameraPTZFocusPointEditViewController& self, UIControl&) { self.dismissVC(); }),
-        UIControlEventTouchUpInside);
-    view()->addSubview(m_cover);
+    setupHeadView();
     m_table = std::make_shared<UIScrollView>();
     m_table->setBackgroundColor(JV_HexColor(0x1B1B1B));
     m_table->setShowsVerticalScrollIndicator(false);
@@ -117,12 +117,33 @@ void JVCameraPTZFocusPointEditViewController::viewDidLoad()
     auto& center = NSNotificationCenter::defaultCenter();
     auto self = sharedFromThis<JVCameraPTZFocusPointEditViewController>();
     m_tokens.push_back(center.addObserver(self, UIApplicationDidEnterBackgroundNotification,
-        weakly([](JVCameraPTZFocusPointEditViewController& sheet, const NSNotification&) { sheet.dismissVC(); })));
+        weakly([](JVCameraPTZFocusPointEditViewController& sheet, const NSNotification&) { sheet.didEnterBackground(); })));
     m_tokens.push_back(center.addObserver(self, kJVCameraFocusChangedNotification,
-        weakly([](JVCameraPTZFocusPointEditViewController& sheet, const NSNotification& note) {
-            if (JVCameraFocusPointCommand::reportChangesList(note.userInfo))
-                sheet.reloadFocusPoint();
-        })));
+        weakly([](JVCameraPTZFocusPointEditViewController& sheet, const NSNotification& note) { sheet.focusChanged(note); })));
+}
+
+// The dimmed cover above the list; a tap on it closes the sheet.
+void JVCameraPTZFocusPointEditViewController::setupHeadView()
+{
+    m_converBtn = std::make_shared<UIButton>();
+    m_converBtn->setBackgroundColor(UIColor::colorWithWhite(0, 0.6));
+    m_converBtn->setFrame({ 0, 0, JV_ScreenWidth(), JV_ScreenHeight() });
+    m_converBtn->setAccessibilityIdentifier("jarvo_ipc_point_sheet_cover");
+    m_converBtn->addTarget(weakly([](JVCameraPTZFocusPointEditViewController& self, UIControl& sender) {
+        self.coverBtnClicked(sender);
+    }), UIControlEventTouchUpInside);
+    view()->addSubview(m_converBtn);
+}
+
+void JVCameraPTZFocusPointEditViewController::coverBtnClicked(UIControl&) { dismissVC(); }
+
+void JVCameraPTZFocusPointEditViewController::didEnterBackground() { dismissVC(); }
+
+// Adds and deletes change the list; a go-to does not.
+void JVCameraPTZFocusPointEditViewController::focusChanged(const NSNotification& note)
+{
+    if (JVCameraFocusPointCommand::reportChangesList(note.userInfo))
+        reloadFocusPoint();
 }
 
 void JVCameraPTZFocusPointEditViewController::reloadFocusPoint()
@@ -152,9 +173,9 @@ void JVCameraPTZFocusPointEditViewController::setUpUI()
 {
     double rows = std::max(double(m_points.size()), kMinimumRows);
     double height = rows * JVCameraPTZFocusPointEditCell::kHeight;
-    CGRect cover = m_cover->frame();
+    CGRect cover = m_converBtn->frame();
     cover.size.height = JV_ScreenHeight() - (JV_IsNotchScreen() ? 34 : 0) - height;
-    m_cover->setFrame(cover);
+    m_converBtn->setFrame(cover);
     m_table->setFrame({ cover.origin.x, cover.size.height, cover.size.width, height });
 }
 

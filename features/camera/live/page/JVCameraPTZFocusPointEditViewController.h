@@ -41,12 +41,16 @@ public:
     const std::shared_ptr<UIButton>& deleteButton() const { return m_delete; }
     const std::shared_ptr<UIButton>& editButton() const { return m_edit; }
     const std::shared_ptr<UILabel>& titleLabel() const { return m_title; }
+    const std::shared_ptr<UIImageView>& roomImageView() const { return m_roomImageView; }
     void layoutSubviews() override;
+    // The buttons' actions: each tells the delegate about this cell.
+    void deleteBtnClicked();
+    void editBtnClicked();
 
 private:
     JVCameraFocusPointModel m_point;
     std::weak_ptr<JVCameraPTZFocusPointEditCellDelegate> m_delegate;
-    std::shared_ptr<UIImageView> m_room;
+    std::shared_ptr<UIImageView> m_roomImageView;
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UIButton> m_delete, m_edit;
 };
@@ -67,13 +71,17 @@ public:
     void dismissVC();
     const std::vector<JVCameraFocusPointModel>& focusPoints() const { return m_points; }
     const std::shared_ptr<UIScrollView>& tableView() const { return m_table; }
-    const std::shared_ptr<UIButton>& coverButton() const { return m_cover; }
+    const std::shared_ptr<UIButton>& converBtn() const { return m_converBtn; }
+    void coverBtnClicked(UIControl& sender);
+    void didEnterBackground();
+    void focusChanged(const NSNotification& note);
     std::vector<std::shared_ptr<JVCameraPTZFocusPointEditCell>> cells() const;
 
     void deleteBtnClickedOnCell(JVCameraPTZFocusPointEditCell& cell) override;
     void editBtnClickedOnCell(JVCameraPTZFocusPointEditCell& cell) override;
 
 private:
+    void setupHeadView();
     void setUpUI();
     void reloadRows();
     template<class F> auto weakly(F f);
@@ -81,7 +89,7 @@ private:
     std::shared_ptr<JVCameraPTZService> m_ptzService;
     std::vector<JVCameraFocusPointModel> m_points;
     std::shared_ptr<UIScrollView> m_table;
-    std::shared_ptr<UIButton> m_cover;
+    std::shared_ptr<UIButton> m_converBtn;
     std::vector<NSNotificationCenter::Token> m_tokens;
     bool m_closing { false };
 };

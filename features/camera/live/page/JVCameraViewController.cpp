@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "features/camera/live/ptz/JVCameraFocusPointCommand.h"
 #include "platform/audio/JVAudioInterruption.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
 #include "features/camera/panel/JVCameraShades.h"
@@ -25,7 +24,7 @@
 #include "uikit/core/UIImageJVHelpers.h"
 
 JV_REGISTER_CLASS(JVCameraViewController);
-JV_INSTANCE_VARIABLES(JVCameraViewController, m_cloudEventView, m_wifiSignalLabel, m_mobileTip, m_videoGestureView, m_statusView, m_ptzControlView, m_focusStrip, m_pageView, m_menuView, m_fsControlView, m_flashEntranceView, m_flashTitleLabel, m_recordingView)
+JV_INSTANCE_VARIABLES(JVCameraViewController, m_cloudEventView, m_wifiSignalLabel, m_mobileTip, m_videoGestureView, m_statusView, m_ptzControlView, m_focusView, m_pageView, m_menuView, m_fsControlView, m_flashEntranceView, m_flashTitleLabel, m_recordingView)
 
 namespace {
 constexpr double kFuncBarHeight = 64;
@@ -125,7 +124,7 @@ void JVCameraViewController::setupUI()
     m_mobileTip = std::make_shared<JVCameraNetworkTipView>(CGRect { 0, top + host.height - 44, w, 44 });
     view()->addSubview(m_mobileTip);
 
-    addFuncBar();
+    addFuncBarView();
 
     m_ptzControlView = std::make_shared<JVCameraPTZNewControlView>();
     m_ptzControlView->setDelegate(sharedFromThis<JVCameraViewController>());
@@ -135,13 +134,10 @@ void JVCameraViewController::setupUI()
             return;
         button->setHidden(!supported);
         button->addTarget(weakly([zoomIn](JVCameraViewController& self, UIControl&) {
-            if (self.explainDisabledTools())
-                return;
-            self.presenter()->startZoomInOrZoomOutWithType(zoomIn, nullptr, nullptr);
+            zoomIn ? self.zoomInAction() : self.zoomOutAction();
         }), UIControlEventTouchDown);
-        button->addTarget(weakly([](JVCameraViewController& self, UIControl&) {
-            self.presenter()->stopZoomInOrOut(nullptr, nullptr);
-        }), UIControlEventTouchUpInside | UIControlEventTouchUpOutside);
+        button->addTarget(weakly([](JVCameraViewController& self, UIControl&) { self.stopZoomAction(); }),
+            UIControlEventTouchUpInside | UIControlEventTouchUpOutside);
     };
     wireZoom(m_ptzControlView->zoomInButton(), true, presenter()->isSupportZoomIn());
     wireZoom(m_ptzControlView->zoomOutButton(), false, presenter()->isSupportZoomOut());
@@ -149,11 +145,11 @@ void JVCameraViewController::setupUI()
         add->setHidden(!presenter()->isSupportFocusPoint() || presenter()->isShare());
         add->setAccessibilityIdentifier("jarvo_ipc_add_point");
         add->setAccessibilityLabel(jv_localized("ipc_memory_point_add"));
-        add->addTarget(weakly([](JVCameraViewController& self, UIControl&) { self.addPointAction(); }),
+        add->addTarget(weakly([](JVCameraViewController& self, UIControl&) { self.addFocusAction(); }),
             UIControlEventTouchUpInside);
     }
-    m_focusStrip = std::make_shared<JVCameraPTZFocusView>();
-    m_focusStrip->setDelegate(sharedFromThis<JVCameraViewController>());
+    m_focusView = std::make_shared<JVCameraPTZFocusView>();
+    m_focusView->setDelegate(sharedFromThis<JVCameraViewController>());
     addCloudEventView();
     addPageView();
     addEntryBar();
@@ -181,35 +177,10 @@ void JVCameraViewController::setUpNav()
     });
     setJv_topBarCenterItem(*this, center);
     if (presenter()->dpManager()->isSupportDP(JVCameraLiveDP::kSiren)) {
-        // Icons, so the bar's centre keeps room for the camera's name. Each
-        // state's picture is drawn as it is: the white bell, the red one
-        // sounding, and a light grey one when disabled that stays readable
-        // on the black page (a faded white one was lost there).
-        auto white = jv_ipc_panel_imageNamed("ipc_preview_siren_white");
-        if (white)
-            white = jv_imageApplyingTintColor(*white, UIColor::whiteColor());
-        m_sirenItem = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
-            make.normalImage(white)
-                .selectImage(jv_ipc_panel_imageNamed("ipc_preview_siren_on"))
-                .disableImage(jv_ipc_panel_imageNamed("ipc_preview_siren_disable"))
-                .renderingMode(UIImageRenderingMode::AlwaysOriginal);
-        });
-        m_sirenItem->setAccessibilityIdentifier("jarvo_ipc_siren");
-        m_sirenItem->setTarget(sharedFromThis<JVCameraViewController>());
-        m_sirenItem->setAction([](NSObject& target, JVNavigationBarItem&) {
-            static_cast<JVCameraViewController&>(target).sirenItemAction();
-        });
+        m_sirenItem = rightTitleItemWhenNormal1();
         updateSirenItem(presenter()->dpManager()->valueForDP(JVCameraLiveDP::kSiren).boolValue(), false);
     }
-    m_moreItem = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
-        make.normalImage(jv_ipc_panel_imageNamed("jvsmart_more")).normalTintColor(UIColor::whiteColor())
-            .accessibilityLabel(jv_localized("ipc_panel_more"));
-    });
-    m_moreItem->setAccessibilityIdentifier("jarvo_ipc_more");
-    m_moreItem->setTarget(sharedFromThis<JVCameraViewController>());
-    m_moreItem->setAction([](NSObject& target, JVNavigationBarItem&) {
-        static_cast<JVCameraViewController&>(target).moreItemAction();
-    });
+    m_moreItem = rightTitleItemWhenNormal2();
     std::vector<JVNavigationBarItemPtr> right;
     if (m_sirenItem)
         right.push_back(m_sirenItem);
@@ -217,15 +188,52 @@ void JVCameraViewController::setUpNav()
     setJv_topBarRightItems(*this, right);
 }
 
-void JVCameraViewController::addFuncBar()
+JVNavigationBarItemPtr JVCameraViewController::rightTitleItemWhenNormal1()
 {
-    m_funcBar = std::make_shared<UIView>();
-    m_funcBar->setBackgroundColor(JV_HexColor(0x1A1A1A));
+    // Icons, so the bar's centre keeps room for the camera's name. Each
+    // state's picture is drawn as it is: the white bell, the red one
+    // sounding, and a light grey one when disabled that stays readable
+    // on the black page (a faded white one was lost there).
+    auto white = jv_ipc_panel_imageNamed("ipc_preview_siren_white");
+    if (white)
+        white = jv_imageApplyingTintColor(*white, UIColor::whiteColor());
+    auto item = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
+        make.normalImage(white)
+            .selectImage(jv_ipc_panel_imageNamed("ipc_preview_siren_on"))
+            .disableImage(jv_ipc_panel_imageNamed("ipc_preview_siren_disable"))
+            .renderingMode(UIImageRenderingMode::AlwaysOriginal);
+    });
+    item->setAccessibilityIdentifier("jarvo_ipc_siren");
+    item->setTarget(sharedFromThis<JVCameraViewController>());
+    item->setAction([](NSObject& target, JVNavigationBarItem&) {
+        static_cast<JVCameraViewController&>(target).rightItem1Action();
+    });
+    return item;
+}
+
+JVNavigationBarItemPtr JVCameraViewController::rightTitleItemWhenNormal2()
+{
+    auto item = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
+        make.normalImage(jv_ipc_panel_imageNamed("jvsmart_more")).normalTintColor(UIColor::whiteColor())
+            .accessibilityLabel(jv_localized("ipc_panel_more"));
+    });
+    item->setAccessibilityIdentifier("jarvo_ipc_more");
+    item->setTarget(sharedFromThis<JVCameraViewController>());
+    item->setAction([](NSObject& target, JVNavigationBarItem&) {
+        static_cast<JVCameraViewController&>(target).rightItem2Clicked();
+    });
+    return item;
+}
+
+void JVCameraViewController::addFuncBarView()
+{
+    m_funcBarContainerView = std::make_shared<UIView>();
+    m_funcBarContainerView->setBackgroundColor(JV_HexColor(0x1A1A1A));
     auto make = [&](const char* image, const char* title, const char* identifier, void (JVCameraViewController::*action)()) {
         auto button = jv_camera_funcButton(image, title, identifier);
         button->addTarget(weakly([action](JVCameraViewController& self, UIControl&) { (self.*action)(); }),
             UIControlEventTouchUpInside);
-        m_funcBar->addSubview(button);
+        m_funcBarContainerView->addSubview(button);
         return button;
     };
     m_soundBtn = make("jv_camera_tool_sound", "ipc_panel_button_sound", "jarvo_ipc_speaker_off", &JVCameraViewController::soundAction);
@@ -243,8 +251,8 @@ void JVCameraViewController::addFuncBar()
     m_fullScreenBtn->setAccessibilityLabel(jv_localized("ipc_panel_button_fullscreen"));
     m_fullScreenBtn->addTarget(weakly([](JVCameraViewController& self, UIControl&) { self.fullscreenAction(); }),
         UIControlEventTouchUpInside);
-    m_funcBar->addSubview(m_fullScreenBtn);
-    view()->addSubview(m_funcBar);
+    m_funcBarContainerView->addSubview(m_fullScreenBtn);
+    view()->addSubview(m_funcBarContainerView);
     std::weak_ptr<JVCameraViewController> weak = sharedFromThis<JVCameraViewController>();
     m_toolHint = JVCameraDisabledToolHint::make(
         [weak] {
@@ -290,8 +298,8 @@ void JVCameraViewController::layoutViews()
             ? 0
             : std::min(kSignalMaxWidth, m_wifiSignalLabel->sizeThatFits({ kSignalMaxWidth, 46 }).width + 2);
         m_wifiSignalLabel->setFrame({ w - 15 - signalWidth, top + host.height - 46, signalWidth, 46 });
-        m_funcBar->setHidden(false);
-        m_funcBar->setFrame({ 0, top + host.height, w, kFuncBarHeight });
+        m_funcBarContainerView->setHidden(false);
+        m_funcBarContainerView->setFrame({ 0, top + host.height, w, kFuncBarHeight });
         m_flashEntranceView->setFrame({ 0, top + host.height - 64, view()->bounds().size.width, 64 });
         double cell = w / 5;
         std::shared_ptr<UIView> buttons[] = { m_soundBtn, m_snapBtn, m_micBtn, m_recordBtn, m_fullScreenBtn };
@@ -341,7 +349,7 @@ void JVCameraViewController::layoutViews()
         m_fsControlView->updatePTZControlViewIfisSupportedPTZ(presenter()->isSupportPTZ());
         m_fsControlView->setHiddenForRoom(!presenter()->isSupportZoomIn());
         view()->bringSubviewToFront(m_fsControlView.get());
-        m_funcBar->setHidden(true);
+        m_funcBarContainerView->setHidden(true);
         m_pageView->setHidden(true);
     }
     presenter()->updateVideoViewFrameWithView(m_videoGestureView);
@@ -397,7 +405,7 @@ void JVCameraViewController::viewWillAppear(bool animated)
         startStream();
     requestCloudData();
     addNotifications();
-    reloadFocusPoints();
+    reloadFocusPoint();
 }
 
 void JVCameraViewController::viewWillDisappear(bool animated)
@@ -496,11 +504,13 @@ void JVCameraViewController::startLive()
         self.m_statusView->setHidden(true);
         self.updateSoundState();
         self.updateMicState();
-        self.m_mobileTip->showOnceIfCellular();
+        self.handleMobileNetWorkTipView();
         self.showGestureGuide();
         self.getSignal();
     }));
 }
+
+void JVCameraViewController::handleMobileNetWorkTipView() { m_mobileTip->showOnceIfCellular(); }
 
 void JVCameraViewController::addNotifications()
 {
@@ -517,19 +527,18 @@ void JVCameraViewController::addNotifications()
                 page.cameraInfoChanged();
         })));
     m_tokens.push_back(center.addObserver(self, kJVAudioSessionInterruptionNotificationName,
-        weakly([](JVCameraViewController& page, const NSNotification& note) {
-            auto type = jv_audioInterruptionType(note.userInfo);
-            if (type == kJVAudioSessionInterruptionTypeBegan)
-                page.didEnterBackground();
-            else if (type == kJVAudioSessionInterruptionTypeEnded)
-                page.willEnterForeground();
-        })));
+        weakly([](JVCameraViewController& page, const NSNotification& note) { page.handleInterruption(note); })));
     m_tokens.push_back(center.addObserver(self, kJVCameraFocusChangedNotification,
-        weakly([](JVCameraViewController& page, const NSNotification& note) {
-            // Adds and deletes change the list; a go-to does not.
-            if (JVCameraFocusPointCommand::reportChangesList(note.userInfo))
-                page.reloadFocusPoints();
-        })));
+        weakly([](JVCameraViewController& page, const NSNotification& note) { page.focusChanged(note); })));
+}
+
+void JVCameraViewController::handleInterruption(const NSNotification& note)
+{
+    auto type = jv_audioInterruptionType(note.userInfo);
+    if (type == kJVAudioSessionInterruptionTypeBegan)
+        didEnterBackground();
+    else if (type == kJVAudioSessionInterruptionTypeEnded)
+        willEnterForeground();
 }
 
 void JVCameraViewController::removeNotifications()

@@ -79,6 +79,8 @@ public:
 
     void didEnterBackground();
     void willEnterForeground();
+    // An audio interruption's start acts as the background, its end as the return.
+    void handleInterruption(const NSNotification& note);
     void startStream();
     void startLive();
     void enableAllControl(bool enabled);
@@ -88,7 +90,9 @@ public:
     void hdAction();
     void snapShootAction();
     void recordAction();
-    void sirenItemAction();
+    // The bar's siren item: off asks first (alertSirenAction), on stops it.
+    void rightItem1Action();
+    void alertSirenAction();
     void sirenAction();
     void privacyAction();
     // The text a tap on a tool that cannot act shows; empty when none.
@@ -100,14 +104,20 @@ public:
     // by its name, the edit sheet deleting; changes only while the cruise
     // rests (data point 179).
     static constexpr std::size_t kMaxFocusPoints = 6;
-    void reloadFocusPoints();
-    void addPointAction();
+    void reloadFocusPoint();
+    // A memory-point report from the camera (user info: the reported points).
+    void focusChanged(const NSNotification& note);
+    // The pad's zoom buttons: zoom while held, stop on release.
+    void zoomInAction();
+    void zoomOutAction();
+    void stopZoomAction();
+    void addFocusAction();
     bool couldAddFocusPoint();
-    void addFocusPointNamed(const std::string& name);
+    void didAddFocusPointWithName(const std::string& name);
     void focusOnPointAt(std::size_t index);
     void didChangeFocusPoint(const JVCameraFocusPointModel& point, const std::string& name);
     const std::vector<JVCameraFocusPointModel>& focusPoints() const { return m_focusPoints; }
-    const std::shared_ptr<JVCameraPTZFocusView>& focusStrip() const { return m_focusStrip; }
+    const std::shared_ptr<JVCameraPTZFocusView>& focusView() const { return m_focusView; }
     void editFocusPointName(const JVCameraFocusPointModel& point) override;
     void focusOnPoint(const JVCameraFocusPointModel& point) override;
     void PTZFocusViewEditBtnAction() override;
@@ -187,7 +197,9 @@ public:
     // data point 105), album and settings; a tap anywhere closes it. Every
     // entry passes the recording guard first; settings goes to the panel's
     // delegate.
-    void moreItemAction();
+    void rightItem2Clicked();
+    // A tap anywhere on the open menu's holder closes it.
+    void moreMenutap(UIGestureRecognizer& recognizer);
     const JVNavigationBarItemPtr& moreItem() const { return m_moreItem; }
     const std::shared_ptr<UIView>& moreMenu() const { return m_moreMenu; }
     const std::shared_ptr<JVCameraMenuView>& menuView() const { return m_menuView; }
@@ -229,6 +241,7 @@ public:
     void deviceInfoUpdate(JarvoSmartDevice& device) override;
     // Once a page, after the first picture over the cellular network.
     const std::shared_ptr<JVCameraNetworkTipView>& mobileNetWorkTipView() const { return m_mobileTip; }
+    void handleMobileNetWorkTipView();
 
     // The 16:9 picture at screen width, and the host 160 pt wider.
     static CGSize originalVideoSize(double screenWidth);
@@ -265,7 +278,9 @@ public:
 private:
     void setupUI();
     void setUpNav();
-    void addFuncBar();
+    JVNavigationBarItemPtr rightTitleItemWhenNormal1();
+    JVNavigationBarItemPtr rightTitleItemWhenNormal2();
+    void addFuncBarView();
     void observePresenter();
     void onConnectState(unsigned state);
     void addNotifications();
@@ -273,6 +288,7 @@ private:
     void updateSoundState();
     void updateHDState();
     void updateRecordState();
+    void updateSnapState();
     void updateSirenItem(std::optional<bool> on, bool enabled);
     void toast(const std::string& text, bool error);
     void startRecord();
@@ -312,11 +328,11 @@ private:
     std::shared_ptr<CAGradientLayer> m_gradientBar;
     std::shared_ptr<CAGradientLayer> m_gradientBarForNavBar;
     std::shared_ptr<JVCameraFuncLoadingButton> m_hdButton;
-    std::shared_ptr<UIView> m_funcBar;
+    std::shared_ptr<UIView> m_funcBarContainerView;
     std::shared_ptr<JVCameraFuncLoadingButton> m_soundBtn, m_snapBtn, m_micBtn, m_recordBtn;
     std::shared_ptr<UIButton> m_fullScreenBtn;
     std::shared_ptr<JVCameraPTZNewControlView> m_ptzControlView;
-    std::shared_ptr<JVCameraPTZFocusView> m_focusStrip;
+    std::shared_ptr<JVCameraPTZFocusView> m_focusView;
     std::shared_ptr<JVCameraPageView> m_pageView;
     std::shared_ptr<class JVCameraCruiseSettingViewController> m_cruiseSetting;
     std::shared_ptr<UIView> m_entryBar;

@@ -88,6 +88,8 @@ void JVCameraViewController::pushPlaybackPage()
 
 // --- More menu ------------------------------------------------------------------------
 
+void JVCameraViewController::moreMenutap(UIGestureRecognizer&) { m_moreMenu->setHidden(true); }
+
 void JVCameraViewController::addMoreMenu()
 {
     m_moreMenu = std::make_shared<UIView>(view()->bounds());
@@ -95,7 +97,7 @@ void JVCameraViewController::addMoreMenu()
     m_moreMenu->setHidden(true);
     auto tap = std::make_shared<UITapGestureRecognizer>();
     tap->setCancelsTouchesInView(false);
-    tap->addTarget(weakly([](JVCameraViewController& self, UIGestureRecognizer&) { self.m_moreMenu->setHidden(true); }));
+    tap->addTarget(weakly([](JVCameraViewController& self, UIGestureRecognizer& recognizer) { self.moreMenutap(recognizer); }));
     m_moreMenu->addGestureRecognizer(tap);
     // Every way out passes the recording guard first.
     auto leaving = [this](Entry entry) {
@@ -139,7 +141,7 @@ void JVCameraViewController::addMoreMenu()
     view()->addSubview(m_moreMenu);
 }
 
-void JVCameraViewController::moreItemAction()
+void JVCameraViewController::rightItem2Clicked()
 {
     if (!m_moreMenu)
         return;

@@ -6,6 +6,7 @@
 #include "features/camera/live/cruise/JVCameraCruiseSettingViewController.h"
 #include "features/camera/live/page/JVCameraPTZFocusPointEditViewController.h"
 #include "features/camera/live/page/JVCameraViewController.h"
+#include "features/camera/live/ptz/JVCameraFocusPointCommand.h"
 #include "features/camera/live/ptz/JVCameraFocusPointNameDialog.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
@@ -30,7 +31,7 @@ void JVCameraViewController::addPageView()
     if (presenter()->isSupportPTZ())
         tab("control", "ipc_panel_button_direction", "jarvo_ipc_dev_tab_direction", m_ptzControlView);
     if (!shared && presenter()->isSupportFocusPoint())
-        tab("focus", "ipc_panel_button_memory_point", "jarvo_ipc_dev_tab_memory_point", m_focusStrip);
+        tab("focus", "ipc_panel_button_memory_point", "jarvo_ipc_dev_tab_memory_point", m_focusView);
     if (!shared && (presenter()->isSupportCruise() || presenter()->dpManager()->isSupportDP(JVCameraLiveDP::kMotionTracking))) {
         // The cruise list is a child page whose view is the tab's page.
         m_cruiseSetting = std::make_shared<JVCameraCruiseSettingViewController>();
@@ -54,14 +55,14 @@ bool JVCameraViewController::focusPointsLocked()
     return true;
 }
 
-void JVCameraViewController::reloadFocusPoints()
+void JVCameraViewController::reloadFocusPoint()
 {
     if (!presenter()->isSupportFocusPoint())
         return;
     presenter()->requestFocusPoints(
         weakly([](JVCameraViewController& self, const std::vector<JVCameraFocusPointModel>& points) {
             self.m_focusPoints = points;
-            self.m_focusStrip->setFocusPoints(points);
+            self.m_focusView->setFocusPoints(points);
             JVProgressHUD::hideHUDForKeyWindow();
         }),
         weakly([](JVCameraViewController& self, const NSError& error) {
@@ -69,6 +70,28 @@ void JVCameraViewController::reloadFocusPoints()
             JVCameraToastView::showError_inView(error.localizedDescription(), self.view());
         }));
 }
+
+void JVCameraViewController::focusChanged(const NSNotification& note)
+{
+    // Adds and deletes change the list; a go-to does not.
+    if (JVCameraFocusPointCommand::reportChangesList(note.userInfo))
+        reloadFocusPoint();
+}
+
+// Optical zoom runs while a zoom button is held.
+void JVCameraViewController::zoomInAction()
+{
+    if (!explainDisabledTools())
+        presenter()->startZoomInOrZoomOutWithType(true, nullptr, nullptr);
+}
+
+void JVCameraViewController::zoomOutAction()
+{
+    if (!explainDisabledTools())
+        presenter()->startZoomInOrZoomOutWithType(false, nullptr, nullptr);
+}
+
+void JVCameraViewController::stopZoomAction() { presenter()->stopZoomInOrOutWithSuccess(nullptr, nullptr); }
 
 bool JVCameraViewController::couldAddFocusPoint()
 {
@@ -81,15 +104,15 @@ bool JVCameraViewController::couldAddFocusPoint()
     return true;
 }
 
-void JVCameraViewController::addPointAction()
+void JVCameraViewController::addFocusAction()
 {
     if (!couldAddFocusPoint())
         return;
     JVCameraFocusPointNameDialog::showInputNameWithOriginName("",
-        weakly([](JVCameraViewController& self, const std::string& name) { self.addFocusPointNamed(name); }));
+        weakly([](JVCameraViewController& self, const std::string& name) { self.didAddFocusPointWithName(name); }));
 }
 
-void JVCameraViewController::addFocusPointNamed(const std::string& name)
+void JVCameraViewController::didAddFocusPointWithName(const std::string& name)
 {
     if (auto refusal = JVCameraFocusPointNameDialog::refusalOfName(name)) {
         JVCameraToastView::showError_inView(jv_localized(*refusal), view());
@@ -104,7 +127,7 @@ void JVCameraViewController::addFocusPointNamed(const std::string& name)
             JVCameraToastView::showError_inView(error->localizedDescription(), self.view());
             return;
         }
-        self.reloadFocusPoints();
+        self.reloadFocusPoint();
         self.addFocusPointSuccessAnimating();
     }));
 }
@@ -167,7 +190,7 @@ void JVCameraViewController::didChangeFocusPoint(const JVCameraFocusPointModel& 
             for (auto& p : self.m_focusPoints)
                 if (p.pointId == target->pointId)
                     p.name = target->name;
-            self.m_focusStrip->setFocusPoints(self.m_focusPoints);
+            self.m_focusView->setFocusPoints(self.m_focusPoints);
         }));
 }
 
@@ -180,7 +203,7 @@ void JVCameraViewController::PTZFocusViewEditBtnAction()
     auto sheet = std::make_shared<JVCameraPTZFocusPointEditViewController>();
     sheet->devId = devId();
     sheet->presenter = presenter();
-    sheet->closeBlock = weakly([](JVCameraViewController& self) { self.reloadFocusPoints(); });
+    sheet->closeBlock = weakly([](JVCameraViewController& self) { self.reloadFocusPoint(); });
     sheet->setModalPresentationStyle(UIModalPresentationStyle::OverCurrentContext);
     sheet->setModalTransitionStyle(UIModalTransitionStyle::CrossDissolve);
     presentViewController(sheet, true);

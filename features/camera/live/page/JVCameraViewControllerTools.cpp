@@ -48,6 +48,14 @@ void JVCameraViewController::updateHDState()
     updateLandscapeControls();
 }
 
+// After a snapshot, done or not: the button and its landscape twin rest again.
+void JVCameraViewController::updateSnapState()
+{
+    m_snapBtn->stopLoadingWithEnabled(m_controlsEnabled);
+    m_fsControlView->stopLoadingControl(JVCameraControlSnapshot);
+    updateLandscapeControls();
+}
+
 void JVCameraViewController::updateRecordState()
 {
     if (!m_recordBtn)
@@ -125,9 +133,7 @@ void JVCameraViewController::snapShootAction()
         self.m_snapBtn->startLoading();
         self.m_fsControlView->startLoadingControl(JVCameraControlSnapshot);
         self.presenter()->snapShoot(self.weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
-            self.m_snapBtn->stopLoadingWithEnabled(self.m_controlsEnabled);
-            self.m_fsControlView->stopLoadingControl(JVCameraControlSnapshot);
-            self.updateLandscapeControls();
+            self.updateSnapState();
             if (error) {
                 // A full disk says so; other failures say the picture was not taken.
                 self.toast(jv_localized(NSFileManager::isOutOfSpace(*error) ? "ipc_errmsg_snapshot_disk_full"
@@ -230,7 +236,7 @@ void JVCameraViewController::jv_naviBackItemAction(const JVNavigationBarItemPtr&
     }));
 }
 
-void JVCameraViewController::sirenItemAction()
+void JVCameraViewController::rightItem1Action()
 {
     auto dp = presenter()->dpManager();
     if (!dp->isSupportDP(JVCameraLiveDP::kSiren))
@@ -239,6 +245,11 @@ void JVCameraViewController::sirenItemAction()
         dp->setValue_forDP(Value(false), JVCameraLiveDP::kSiren, nullptr, nullptr);
         return;
     }
+    alertSirenAction();
+}
+
+void JVCameraViewController::alertSirenAction()
+{
     JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_actionHandler("",
         jv_localized("ipc_siren_trigger_hint"), nullptr, JVAlertViewStyle::Alert, { jv_localized("Confirm") },
         jv_localized("cancel"), weakly([](JVCameraViewController& self, const JVAlertView::Ptr&, long index) {

@@ -126,4 +126,4 @@ void JVCameraViewController::startWithLandSpacePTZDirection(unsigned direction) 
 void JVCameraViewController::stopLandSpacePTZ() { stopPTZ(); }
 void JVCameraViewController::startRoomIn() { presenter()->startZoomInOrZoomOutWithType(true, nullptr, nullptr); }
 void JVCameraViewController::startRoomOut() { presenter()->startZoomInOrZoomOutWithType(false, nullptr, nullptr); }
-void JVCameraViewController::stopRoom() { presenter()->stopZoomInOrOut(nullptr, nullptr); }
+void JVCameraViewController::stopRoom() { presenter()->stopZoomInOrOutWithSuccess(nullptr, nullptr); }

@@ -466,7 +466,7 @@ void JVCameraPresenter::startZoomInOrZoomOutWithType(bool zoomIn, ValueSuccess s
     m_dp->setValue_forDP(Value(zoomIn ? "1" : "0"), JVCameraLiveDP::kZoomControl, std::move(success), std::move(failure));
 }
 
-void JVCameraPresenter::stopZoomInOrOut(ValueSuccess success, Failure failure)
+void JVCameraPresenter::stopZoomInOrOutWithSuccess(ValueSuccess success, Failure failure)
 {
     m_dp->setValue_forDP(Value(true), JVCameraLiveDP::kZoomStop, std::move(success), std::move(failure));
 }
@@ -477,7 +477,7 @@ void JVCameraPresenter::writeFocusCommand(const std::string& text, bool readAnsw
 {
     m_dp->setValue_forDP(Value(text), JVCameraLiveDP::kFocusPoint,
         [complete, readAnswer](const Value& reported) {
-            done(complete, readAnswer ? JVCameraFocusPointCommand::errorOfAnswer(reported) : std::nullopt);
+            done(complete, readAnswer ? JVCameraFocusPointCommand::onFocusPointResponse(reported) : std::nullopt);
         },
         [complete](const NSError& error) { done(complete, error); });
 }

@@ -176,7 +176,7 @@ public:
     void startPTZ(unsigned direction, ValueSuccess success, Failure failure);
     void stopPTZ();
     void startZoomInOrZoomOutWithType(bool zoomIn, ValueSuccess success, Failure failure);
-    void stopZoomInOrOut(ValueSuccess success, Failure failure);
+    void stopZoomInOrOutWithSuccess(ValueSuccess success, Failure failure);
     static const char* ptzValueOfDirection(unsigned direction);
 
     // Memory points.

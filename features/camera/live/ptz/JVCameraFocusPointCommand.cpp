@@ -24,7 +24,7 @@ std::string goToText(const std::string& mpId)
     return Value::dict({ { "type", kTypeGoTo }, { "data", Value::dict({ { "mpId", mpId } }) } }).toJSON();
 }
 
-std::optional<NSError> errorOfAnswer(const Value& reported)
+std::optional<NSError> onFocusPointResponse(const Value& reported)
 {
     Value answer = reported.isString() ? Value::fromJSON(reported.stringValue()).value_or(Value()) : reported;
     if (!answer.isDictionary() || !answer.contains("data"))

@@ -30,7 +30,7 @@ std::string goToText(const std::string& mpId);
 
 // The refusal an answer carries, if any (answers that are not JSON, or
 // carry no "data" or a smaller "error", are none).
-std::optional<NSError> errorOfAnswer(const Value& reported);
+std::optional<NSError> onFocusPointResponse(const Value& reported);
 // The error of a refusal code, with its localised message.
 NSError errorWithErrorCode(std::int64_t code);
 // YES when a report of 178 (the notification's user info) changed the list:

@@ -46,13 +46,16 @@ JVCameraPageTabBarButton::JVCameraPageTabBarButton(const CGRect& frame)
     addSubview(m_label);
     m_gate = std::make_shared<TapGate>(*this);
     // The recogniser is the button's own and goes with it.
-    auto tap = std::make_shared<UITapGestureRecognizer>();
-    tap->setDelegate(m_gate);
-    tap->addTarget([this](UIGestureRecognizer&) {
-        if (m_action)
-            m_action(*this);
-    });
-    addGestureRecognizer(tap);
+    m_tapGestureRecognizer = std::make_shared<UITapGestureRecognizer>();
+    m_tapGestureRecognizer->setDelegate(m_gate);
+    m_tapGestureRecognizer->addTarget([this](UIGestureRecognizer& recognizer) { tapAction(recognizer); });
+    addGestureRecognizer(m_tapGestureRecognizer);
+}
+
+void JVCameraPageTabBarButton::tapAction(UIGestureRecognizer&)
+{
+    if (m_action)
+        m_action(*this);
 }
 
 void JVCameraPageTabBarButton::setSelected(bool selected)
@@ -114,7 +117,7 @@ void JVCameraPageView::update()
         button->textLabel()->setAccessibilityIdentifier(item.accessibilityIdentifier);
         button->setTag(int(i));
         // The tab bar holds its buttons, the page view the bar.
-        button->addTapEventWithAction([this](JVCameraPageTabBarButton& tapped) { switchItemAtIndex(tapped.tag()); });
+        button->addTapEventWithTarget_action([this](JVCameraPageTabBarButton& tapped) { tabBarButtonAction(tapped); });
         m_tabBar->addSubview(button);
     }
     hidePage_atIndex(false, 0);
@@ -139,6 +142,8 @@ void JVCameraPageView::layoutSubviews()
     for (std::size_t i = 0; i < tabs.size(); ++i)
         tabs[i]->setFrame({ double(i) * w, 0, w, kTabBarHeight });
 }
+
+void JVCameraPageView::tabBarButtonAction(JVCameraPageTabBarButton& button) { switchItemAtIndex(button.tag()); }
 
 void JVCameraPageView::hidePage_atIndex(bool hide, long index)
 {

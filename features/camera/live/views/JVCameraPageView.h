@@ -18,6 +18,7 @@
 
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/view/UIView.h"
 
 class CAGradientLayer;
@@ -37,7 +38,9 @@ class JVCameraPageTabBarButton : public UIView {
     JV_CLASS(JVCameraPageTabBarButton, UIView)
 public:
     explicit JVCameraPageTabBarButton(const CGRect& frame = {});
-    void addTapEventWithAction(std::function<void(JVCameraPageTabBarButton&)> action) { m_action = std::move(action); }
+    // The tap's receiver (the page view, which holds the button).
+    void addTapEventWithTarget_action(std::function<void(JVCameraPageTabBarButton&)> action) { m_action = std::move(action); }
+    const std::shared_ptr<UITapGestureRecognizer>& tapGestureRecognizer() const { return m_tapGestureRecognizer; }
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
     bool tapActionEnable() const { return m_tapEnabled; }
@@ -52,7 +55,9 @@ private:
     class TapGate;
     std::shared_ptr<UIImageView> m_imageView;
     std::shared_ptr<UILabel> m_label;
+    void tapAction(UIGestureRecognizer& recognizer);
     std::shared_ptr<TapGate> m_gate;
+    std::shared_ptr<UITapGestureRecognizer> m_tapGestureRecognizer;
     std::function<void(JVCameraPageTabBarButton&)> m_action;
     UIColorPtr m_color;
     UIColorPtr m_selectedColor;
@@ -76,10 +81,12 @@ public:
     void setBottomOffset(double offset);
     long lastSelectedIndex() const { return m_lastSelected; }
     const std::shared_ptr<UIView>& tabBar() const { return m_tabBar; }
+    const std::shared_ptr<CAGradientLayer>& bgLayer() const { return m_bgLayer; }
     void layoutSubviews() override;
 
 private:
     void update();
+    void tabBarButtonAction(JVCameraPageTabBarButton& button);
     void hidePage_atIndex(bool hide, long index);
 
     std::vector<JVCameraPageItem> m_items;

@@ -75,7 +75,11 @@ public:
     void layoutSubviews() override;
 
     const std::shared_ptr<UIButton>& backButton() const { return m_back; }
+    const std::shared_ptr<JVCameraFuncLoadingButton>& soundButton() const { return m_sound; }
+    const std::shared_ptr<JVCameraFuncLoadingButton>& hdButton() const { return m_hd; }
+    const std::shared_ptr<JVCameraFuncLoadingButton>& recordButton() const { return m_record; }
     const std::shared_ptr<JVCameraFuncLoadingButton>& micButton() const { return m_mic; }
+    const std::shared_ptr<JVCameraFuncLoadingButton>& shotButton() const { return m_shot; }
     const std::shared_ptr<JVCameraDirectionGuideControlView>& controlView() const { return m_pad; }
     const std::shared_ptr<UIButton>& zoominBtn() const { return m_zoomIn; }
     const std::shared_ptr<UIButton>& zoomoutBtn() const { return m_zoomOut; }

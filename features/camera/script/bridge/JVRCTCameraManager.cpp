@@ -9,7 +9,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "sdk/camera/kit/cover/JVCameraPanelUtil.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
-#include "uikit/camera/overlay/JVPermissionUtil.h"
+#include "features/camera/script/bridge/JVCameraRNPermissionUtil.h"
 
 JVRCTCameraManager::JVRCTCameraManager()
 {
@@ -86,9 +86,9 @@ void JVRCTCameraManager::withPhotoPermission(const ScriptCall& call, std::size_t
     bool moduleDomain, std::function<void()> capture)
 {
     auto failure = call.callback(errorIndex);
-    if (JVPermissionUtil::isPhotoLibraryNotDetermined()) {
+    if (JVCameraRNPermissionUtil::isPhotoLibraryNotDetermined()) {
         auto weak = weakSelf();
-        JVPermissionUtil::requestPhotoPermission([weak, failure, moduleDomain, capture](bool granted) {
+        JVCameraRNPermissionUtil::requestPhotoPermission([weak, failure, moduleDomain, capture](bool granted) {
             if (!weak.lock())
                 return;
             if (granted)
@@ -98,9 +98,9 @@ void JVRCTCameraManager::withPhotoPermission(const ScriptCall& call, std::size_t
         });
         return;
     }
-    if (JVPermissionUtil::isPhotoLibraryDenied()) {
+    if (JVCameraRNPermissionUtil::isPhotoLibraryDenied()) {
         if (settingsTip)
-            JVPermissionUtil::showAppSettingsTip(jv_localized("ipc_errmsg_photos_noauthority"));
+            JVCameraRNPermissionUtil::showAppSettingsTip(jv_localized("ipc_errmsg_photos_noauthority"));
         failure(commonError("ipc_errmsg_photos_noauthority"));
         return;
     }

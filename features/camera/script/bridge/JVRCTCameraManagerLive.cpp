@@ -6,7 +6,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
-#include "uikit/camera/overlay/JVPermissionUtil.h"
+#include "features/camera/script/bridge/JVCameraRNPermissionUtil.h"
 
 namespace {
 
@@ -52,16 +52,16 @@ void JVRCTCameraManager::exportLiveControls()
         auto ok = call.callback(0);
         auto fail = call.callback(1);
         auto talk = [ok, fail](JarvoSmartCamera& c) { c.startTalk([ok] { ok(); }, [fail](const NSError& e) { fail(e); }); };
-        if (JVPermissionUtil::microNotDetermined()) {
+        if (JVCameraRNPermissionUtil::microNotDetermined()) {
             std::weak_ptr<JarvoSmartCamera> weakCamera = camera;
-            JVPermissionUtil::requestAccessForMicro([weakCamera, fail, talk](bool granted) {
+            JVCameraRNPermissionUtil::requestAccessForMicro([weakCamera, fail, talk](bool granted) {
                 auto c = weakCamera.lock();
                 if (granted && c)
                     talk(*c);
                 else
                     fail(commonError(granted ? "ipc_errmsg_camera_unavailable" : "ipc_errmsg_mic_noauthority"));
             });
-        } else if (JVPermissionUtil::microDenied()) {
+        } else if (JVCameraRNPermissionUtil::microDenied()) {
             fail(commonError("ipc_errmsg_mic_noauthority"));
         } else {
             talk(*camera);

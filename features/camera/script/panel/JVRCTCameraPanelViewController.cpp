@@ -88,17 +88,11 @@ void JVRCTCameraPanelViewController::viewWillDisappear(bool animated)
 void JVRCTCameraPanelViewController::viewDidDisappear(bool animated)
 {
     JVRCTPanelViewController::viewDidDisappear(animated);
-    removeNotifications();
+    removeNotificaitons();
     if (auto nav = navigationController())
         if (auto pop = nav->interactivePopGestureRecognizer())
             pop->setEnabled(true);
     sendAppEvent("enterBackgroundEvent");
-}
-
-void JVRCTCameraPanelViewController::viewDidAppearAtFirstTime(bool animated)
-{
-    JXBaseViewController::viewDidAppearAtFirstTime(animated);
-    cameraFirmwareCheckAuto();
 }
 
 void JVRCTCameraPanelViewController::addNotifications()
@@ -123,7 +117,7 @@ void JVRCTCameraPanelViewController::addNotifications()
     });
 }
 
-void JVRCTCameraPanelViewController::removeNotifications()
+void JVRCTCameraPanelViewController::removeNotificaitons()
 {
     m_observing = false;
     NSNotificationCenter::defaultCenter().removeObserver(m_observerOwner.get());
@@ -174,7 +168,7 @@ void JVRCTCameraPanelViewController::stopPreview()
     m_camera->disConnect();
 }
 
-void JVRCTCameraPanelViewController::cameraFirmwareCheckAuto()
+void JVRCTCameraPanelViewController::upgradeFirmwareCheckAuto()
 {
     auto model = device();
     if (!model || model->isShare() || !model->isOnline())

@@ -42,7 +42,6 @@ public:
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
-    void viewDidAppearAtFirstTime(bool animated) override;
 
     void didEnterBackground();
     void willEnterForeground();
@@ -50,8 +49,9 @@ public:
     void handleInterruption(std::int64_t type);
     void disConnectInBackground();
     void stopPreview();
-    // Shared or offline cameras ask nothing.
-    void cameraFirmwareCheckAuto();
+    // The panel base's first-appearance check; shared or offline cameras
+    // ask nothing, the others with the panel's theme.
+    void upgradeFirmwareCheckAuto() override;
 
     void jv_naviWillPushViewController(const std::shared_ptr<UIViewController>& pushed) override;
     bool shouldAutorotate() const override { return true; }
@@ -63,7 +63,7 @@ public:
 
 private:
     void addNotifications();
-    void removeNotifications();
+    void removeNotificaitons();
     void sendAppEvent(const char* name);
     void checkTransport();
     void keepOnlyThisCameraPanel();

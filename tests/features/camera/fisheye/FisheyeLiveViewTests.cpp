@@ -25,17 +25,12 @@ constexpr int kHeight = 360;
 
 CamSimSceneState sceneState() { return { 1'700'000'123'456, 0, 0, 1, 3 }; }
 
+// The picture the fisheye camera wraps round its lens.
 CamSimPicture flatScene()
 {
     CamSimScene scene(kWidth, kHeight, "Hall fisheye camera");
     scene.draw(sceneState());
-    CamSimPicture flat;
-    for (int k = 0; k < 3; ++k) {
-        int w = k == 0 ? kWidth : kWidth / 2, h = k == 0 ? kHeight : kHeight / 2;
-        flat.planes[k]
-            = { w, h, std::vector<std::uint8_t>(scene.plane(k), scene.plane(k) + std::size_t(w) * std::size_t(h)) };
-    }
-    return flat;
+    return scene.aboveBand();
 }
 
 // The lens picture as the app decodes it from the live stream.
@@ -118,8 +113,9 @@ TEST(FisheyeLiveView, TheDewarpedViewMatchesTheCamerasPinholePicture)
         CamSimPicture pinhole = CamSimFisheyeLens::pinhole(flat, 80, v.yaw, v.pitch, 192, 108);
         double psnr = centrePSNR(*shown, pinhole.planes[0]);
         EXPECT_GE(psnr, 30.0) << v.name;
-        // The same picture a quarter turn off is not a match: the check can fail.
-        CamSimPicture elsewhere = CamSimFisheyeLens::pinhole(flat, 80, v.yaw + 25, v.pitch, 192, 108);
+        // The same picture tilted 25° off is not a match: the check can fail.
+        // (A turn sideways can land on as plain a stretch of sky and grass.)
+        CamSimPicture elsewhere = CamSimFisheyeLens::pinhole(flat, 80, v.yaw, v.pitch - 25, 192, 108);
         EXPECT_LT(centrePSNR(*shown, elsewhere.planes[0]), 25.0) << v.name;
         // Back to straight ahead for the next view.
         renderer->epTouchDown_pointY(32 + v.dragX, 18 + v.dragY);
@@ -147,4 +143,46 @@ TEST(FisheyeLiveView, CamsimsLensIsBlackOutsideItsCircleAndKeepsTheBandFlat)
             ASSERT_EQ(lens.plane(0)[row * kWidth + x], flat.plane(0)[row * kWidth + x]) << row << "," << x;
     // Inside the circle the lens shows the scene, not black.
     EXPECT_GT(lens.plane(0)[kHeight / 3 * kWidth + kWidth / 2], 60);
+}
+
+TEST(FisheyeLiveView, ACeilingMountSeesTheSceneAllRoundNotBlack)
+{
+    auto frame = decodedLensPicture();
+    ASSERT_TRUE(frame);
+    Bytes i420 = JVFisheyeFrameConverter::toI420({ frame->lumaPlane(), std::size_t(frame->lumaStride()),
+        frame->chromaPlane(), std::size_t(frame->chromaStride()), frame->width(), frame->height() });
+    ASSERT_FALSE(i420.empty());
+    auto renderer = EPSingleFishRendererSDK::initEpRendererByEid_templateString(
+        "", CamSimFisheyeLens::lensTemplate(kWidth, kHeight));
+    ASSERT_TRUE(renderer->lens()) << renderer->templateError()->message();
+    renderer->epBallScalePosWithPlayType_min_max_initDis(0, 0.5, 4.0, 1.0);
+    renderer->epSingleFishFixType(1);
+    UIScreen::mainScreen()->setScale(3);
+    auto view = renderer->GLView();
+    view->setFrame({ 0, 0, 64, 36 });
+    view->layoutIfNeeded();
+
+    // Each drag turns the view a further quarter about the lens axis, so it
+    // looks out 45° off the axis toward the circle's side, then its top:
+    // clear of the flat time-code band at the bottom.
+    const struct {
+        const char* name;
+        int dragX;
+    } views[] = { { "toward the side", -72 }, { "toward the top", -72 } };
+    for (const auto& v : views) {
+        renderer->epTouchDown_pointY(32, 18);
+        renderer->epTouchMove_pointY(32 + v.dragX, 18);
+        renderer->epTouchUp();
+        renderer->epTranslateYUVData_width_height(i420, frame->width(), frame->height());
+        auto shown = renderer->lastPicture();
+        ASSERT_TRUE(shown) << v.name;
+        int black = 0;
+        for (int i = 0; i < shown->height; ++i)
+            for (int j = 0; j < shown->width; ++j)
+                black += shown->y[std::size_t(i * shown->width + j)] <= 24;
+        EXPECT_LT(black, shown->width * shown->height / 100)
+            << v.name << " (yaw " << renderer->viewState().yawDegrees << "): " << black << " black pixels";
+    }
+    renderer->uninitEpRenderer();
+    NSRunLoop::runUntilIdle();
 }

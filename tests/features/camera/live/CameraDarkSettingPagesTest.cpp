@@ -2,7 +2,8 @@
 // it with its air above and below and both cell kinds registered, the
 // dressed setting and select cells (a dequeue of an unregistered kind
 // gives nothing), the switch whose off track is its own grey capsule, and
-// the cruise sheets, which are such tables.
+// the cruise sheets, which are such tables: the time sheet's wheels start
+// at the camera's window, and its cover and cancel close it unwritten.
 
 #include <gtest/gtest.h>
 
@@ -149,4 +150,54 @@ TEST_F(CameraDarkSettingPages, ACruiseSheetIsADarkTableWhoseRowsAreTheDarkSelect
     settle();
     EXPECT_EQ(sheet->selectRow(), 0);
     EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_cruise_memorypint_limit")));
+}
+
+TEST_F(CameraDarkSettingPages, TheTimeSheetShowsTheCamerasWindowOnItsWheelsAndItsCoverAndCancelClose)
+{
+    const struct {
+        const char* name;
+        Value window; // data point 177 as the camera reports it
+        const char* begin;
+        const char* end;
+        bool byCover; // else by the footer's cancel
+    } cases[] = {
+        { "a window over midnight", Value("{\"t_start\":\"22:15\",\"t_end\":\"06:30\"}"), "22:15", "06:30", true },
+        { "a window within the day", Value("{\"t_end\":\"18:00\",\"t_start\":\"08:45\"}"), "08:45", "18:00", false },
+        { "no window yet", Value(""), "00:00", "23:59", true },
+        { "a window missing its end", Value("{\"t_start\":\"08:00\"}"), "00:00", "23:59", false },
+    };
+    for (const auto& c : cases) {
+        Value json = devicekit::deviceJSON("live-cam");
+        json.set("isOnline", true);
+        json.set("schema", cameralive::ptzSchema().toJSON());
+        Value dps = cameralive::ptzPoints();
+        dps.set("176", "1");
+        dps.set("177", c.window);
+        json.set("dps", dps);
+        json.set("skills", Value::dict({ { "p2pType", 2 } }));
+        cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(json) }, 4);
+        cache->drain();
+
+        auto time = std::make_shared<JVCameraCruiseTimeModeSettingViewController>();
+        time->devId = "live-cam";
+        int closed = 0;
+        time->closeBlock = [&] { ++closed; };
+        nav->topViewController()->presentViewController(time, false);
+        settle();
+        EXPECT_EQ(time->selectedMode(), 1) << c.name;
+        EXPECT_EQ(time->timePicker()->beginTime(), c.begin) << c.name;
+        EXPECT_EQ(time->timePicker()->endTime(), c.end) << c.name;
+        // A tap on the rows leaves the sheet where it is.
+        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_cruise_time_mode_allday"))) << c.name;
+        settle();
+        ASSERT_EQ(nav->topViewController()->presentedViewController(), time) << c.name;
+        if (c.byCover)
+            ASSERT_TRUE(UITestDriver::tapAtPoint({ JV_ScreenWidth() / 2, time->tableView()->frame().origin.y / 2 })) << c.name;
+        else
+            ASSERT_TRUE(UITestDriver::tapView(*time->cancelButton())) << c.name;
+        settle();
+        ASSERT_EQ(nav->topViewController()->presentedViewController(), nullptr) << c.name;
+        EXPECT_EQ(closed, 1) << c.name;
+        EXPECT_EQ(time->dpManager()->valueForDP("176"), Value("1")) << c.name << ": closing writes nothing";
+    }
 }

@@ -67,7 +67,7 @@ TEST(CameraFocusPointTables, AnswersCarryARefusalFrom10001On)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer.toJSON());
-        auto error = JVCameraFocusPointCommand::errorOfAnswer(c.answer);
+        auto error = JVCameraFocusPointCommand::onFocusPointResponse(c.answer);
         ASSERT_EQ(error.has_value(), c.code.has_value());
         if (!error)
             continue;

@@ -306,7 +306,7 @@ TEST_F(CameraLivePage, TheSirenAsksFirstAndIsDisabledWithTheControls)
     SilentCloud cloud;
     ASSERT_GT(cloud.port.port(), 0);
     std::size_t before = visibleAlertWindows().size();
-    page->sirenItemAction();
+    page->rightItem1Action();
     settle();
     ASSERT_EQ(visibleAlertWindows().size(), before + 1);
     EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_siren_trigger_hint")));

@@ -395,13 +395,13 @@ TEST_F(CameraLivePageWorldTest, HoldingTheMicrophoneTalksAndTheCameraHearsTheCli
 TEST_F(CameraLivePageWorldTest, TheStripListsTheCamerasPointsAndATapGoesThere)
 {
     ASSERT_NO_FATAL_FAILURE(openLive());
-    EXPECT_TRUE(page->focusStrip()->isHidden()) << "the pad's tab comes first";
+    EXPECT_TRUE(page->focusView()->isHidden()) << "the pad's tab comes first";
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_button_memory_point")));
     settle();
-    EXPECT_FALSE(page->focusStrip()->isHidden());
+    EXPECT_FALSE(page->focusView()->isHidden());
     EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_live_pag_memory_point_no_data")));
     camsim->control(kCamera, Value::dict({ { "pan", 70 }, { "tilt", 15 } }));
-    page->addFocusPointNamed("Gate");
+    page->didAddFocusPointWithName("Gate");
     ASSERT_TRUE(until([&] { return page->focusPoints().size() == 1; })) << "the strip follows the camera's answer";
     ASSERT_TRUE(until([&] {
         window->layoutIfNeeded();
@@ -409,12 +409,12 @@ TEST_F(CameraLivePageWorldTest, TheStripListsTheCamerasPointsAndATapGoesThere)
     }));
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_live_pag_memory_point_no_data")));
     camsim->control(kCamera, Value::dict({ { "pan", -30 }, { "tilt", 0 } }));
-    ASSERT_EQ(page->focusStrip()->cells().size(), 1u);
+    ASSERT_EQ(page->focusView()->cells().size(), 1u);
     ASSERT_FALSE(UITestDriver::findViewWithText("Tap anywhere to close"));
     settle();
-    ASSERT_GT(page->focusStrip()->cells()[0]->imageView()->frame().size.width, 0);
+    ASSERT_GT(page->focusView()->cells()[0]->imageView()->frame().size.width, 0);
     // The snapshot's button takes the tap.
-    auto& snapshot = *page->focusStrip()->cells()[0]->imageView();
+    auto& snapshot = *page->focusView()->cells()[0]->imageView();
     ASSERT_TRUE(UITestDriver::tapAtPoint(snapshot.convertPoint_toView(snapshot.bounds().center(), nullptr)));
     ASSERT_TRUE(until([&] { return ptz()["pan"].intValue() == 70 && ptz()["tilt"].intValue() == 15; }));
 
@@ -424,7 +424,7 @@ TEST_F(CameraLivePageWorldTest, TheStripListsTheCamerasPointsAndATapGoesThere)
     ASSERT_TRUE(until([&] { return on.has_value() && page->presenter()->cruiseState() == 0; }));
     EXPECT_FALSE(page->presenter()->couldOperateFocusPoint());
     const Value answered = page->presenter()->dpManager()->valueForDP("178");
-    page->addFocusPointNamed("Shed");
+    page->didAddFocusPointWithName("Shed");
     ASSERT_NO_FATAL_FAILURE(roundTrip());
     EXPECT_EQ(page->presenter()->dpManager()->valueForDP("178"), answered) << "no command went to the camera";
     EXPECT_EQ(ptz()["points"].count(), 1u);
@@ -479,19 +479,19 @@ TEST_F(CameraLivePageWorldTest, APointIsRenamedFromTheStripAndDeletedFromItsShee
 {
     ASSERT_NO_FATAL_FAILURE(openLive());
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_button_memory_point")));
-    page->addFocusPointNamed("Gate");
-    ASSERT_TRUE(until([&] { return page->focusStrip()->cells().size() == 1; }));
+    page->didAddFocusPointWithName("Gate");
+    ASSERT_TRUE(until([&] { return page->focusView()->cells().size() == 1; }));
     settle();
 
     // The name opens the dialog with the name in it; too long a name is refused before any request.
     auto rename = [&](const std::string& name) {
-        ASSERT_TRUE(UITestDriver::tapView(*page->focusStrip()->cells()[0]->editNameButton()));
+        ASSERT_TRUE(UITestDriver::tapView(*page->focusView()->cells()[0]->editNameButton()));
         ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(jv_localized("ipc_memory_point_name_update")) != nullptr; }));
         ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText(jv_localized("ipc_memory_point_name_update")).has_value(); }));
         auto alert = JVAlertViewWindowObserver::sharedInstance()->lastWindow();
         ASSERT_TRUE(alert);
         auto field = std::dynamic_pointer_cast<JVAlertViewTextField>(
-            UITestDriver::findViewWithText(page->focusStrip()->focusPoints()[0].name));
+            UITestDriver::findViewWithText(page->focusView()->focusPoints()[0].name));
         ASSERT_TRUE(field) << "the field holds the point's name";
         ASSERT_TRUE(UITestDriver::tapView(*field));
         for (std::size_t i = 0, n = field->text().size(); i < n; ++i)
@@ -506,7 +506,7 @@ TEST_F(CameraLivePageWorldTest, APointIsRenamedFromTheStripAndDeletedFromItsShee
         auto alert = JVAlertViewWindowObserver::sharedInstance()->lastWindow();
         return !alert || alert->isHidden();
     }));
-    EXPECT_EQ(page->focusStrip()->focusPoints()[0].name, "Gate");
+    EXPECT_EQ(page->focusView()->focusPoints()[0].name, "Gate");
     ASSERT_NO_FATAL_FAILURE(rename("Porch"));
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Porch") != nullptr; }));
     // "Porch" shows in the dialog's field as soon as it is typed: the cloud's
@@ -526,9 +526,9 @@ TEST_F(CameraLivePageWorldTest, APointIsRenamedFromTheStripAndDeletedFromItsShee
     // The sheet deletes on the camera; once the last point went it closes and the strip says so.
     // Once the rename's HUD has gone.
     // A user finds the edit button by its picture and its label.
-    ASSERT_TRUE(page->focusStrip()->editButton()->imageForState(UIControlStateNormal)) << "the pencil is drawn";
+    ASSERT_TRUE(page->focusView()->editButton()->imageForState(UIControlStateNormal)) << "the pencil is drawn";
     auto edit = UITestDriver::findViewWithAccessibilityLabel(jv_localized("ipc_ptz_point_edit"));
-    ASSERT_EQ(edit, page->focusStrip()->editButton());
+    ASSERT_EQ(edit, page->focusView()->editButton());
     ASSERT_TRUE(until([&] { return UITestDriver::tapView(*edit).has_value(); })) << UITestDriver::tapView(*edit).error().description();
     std::shared_ptr<JVCameraPTZFocusPointEditViewController> sheet;
     ASSERT_TRUE(until([&] {
@@ -540,7 +540,7 @@ TEST_F(CameraLivePageWorldTest, APointIsRenamedFromTheStripAndDeletedFromItsShee
     ASSERT_TRUE(UITestDriver::tapView(*sheet->cells()[0]->deleteButton()));
     ASSERT_TRUE(until([&] { return ptz()["points"].count() == 0; }));
     ASSERT_TRUE(until([&] { return page->presentedViewController() == nullptr; }));
-    ASSERT_TRUE(until([&] { return page->focusStrip()->focusPoints().empty(); }));
+    ASSERT_TRUE(until([&] { return page->focusView()->focusPoints().empty(); }));
     settle();
     EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_live_pag_memory_point_no_data")));
 }
@@ -675,13 +675,13 @@ TEST_F(CameraLivePageWorldTest, AnAddedPointShowsWhatTheCameraSawThere)
     ASSERT_NO_FATAL_FAILURE(openLive());
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_button_memory_point")));
     camsim->control(kCamera, Value::dict({ { "pan", 70 }, { "tilt", 15 } }));
-    page->addFocusPointNamed("Gate");
+    page->didAddFocusPointWithName("Gate");
     ASSERT_TRUE(until([&] { return page->focusPoints().size() == 1; }));
     JVCameraFocusPointModel point = page->focusPoints()[0];
     EXPECT_FALSE(point.pic.empty()) << "the cloud names the camera's snapshot";
     EXPECT_FALSE(point.encryption.empty()) << "sealed under the camera's key";
-    ASSERT_EQ(page->focusStrip()->cells().size(), 1u);
-    auto thumbnail = page->focusStrip()->cells()[0]->imageView();
+    ASSERT_EQ(page->focusView()->cells().size(), 1u);
+    auto thumbnail = page->focusView()->cells()[0]->imageView();
     std::optional<TimeCode> seen;
     ASSERT_TRUE(until([&] {
         seen = pictureTimeCode(thumbnail->image());
@@ -704,7 +704,7 @@ TEST_F(CameraLivePageWorldTest, SixPointsFillTheStripAndTheAddButtonThenOnlySays
     ASSERT_NO_FATAL_FAILURE(openLive());
     for (int i = 0; i < 6; ++i) {
         camsim->control(kCamera, Value::dict({ { "pan", -60 + 20 * i }, { "tilt", 0 } }));
-        page->addFocusPointNamed("Spot " + std::to_string(i + 1));
+        page->didAddFocusPointWithName("Spot " + std::to_string(i + 1));
         ASSERT_TRUE(until([&] { return page->focusPoints().size() == std::size_t(i + 1); })) << i;
         // The next add waits for the HUD of this one to go.
         ASSERT_TRUE(until([&] { return page->presentedViewController() == nullptr; }));
@@ -716,4 +716,70 @@ TEST_F(CameraLivePageWorldTest, SixPointsFillTheStripAndTheAddButtonThenOnlySays
     auto alert = JVAlertViewWindowObserver::sharedInstance()->lastWindow();
     EXPECT_TRUE(!alert || alert->isHidden()) << "no name is asked for a seventh point";
     EXPECT_EQ(page->focusPoints().size(), 6u);
+}
+
+TEST_F(CameraLivePageWorldTest, APointAddedOrDeletedElsewhereReachesTheStripByTheCamerasReport)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    ASSERT_TRUE(page->focusPoints().empty());
+    // Straight through the presenter, as another phone on the same camera
+    // would: only the camera's report tells the page.
+    std::optional<std::optional<NSError>> added;
+    page->presenter()->addFocusPointWithName("Lane", [&](const std::optional<NSError>& error) { added = error; });
+    ASSERT_TRUE(until([&] { return added.has_value(); }));
+    ASSERT_FALSE(*added) << (*added)->description();
+    ASSERT_TRUE(until([&] { return page->focusPoints().size() == 1; })) << "the add's report reloads the strip";
+    EXPECT_EQ(page->focusPoints()[0].name, "Lane");
+
+    std::optional<std::optional<NSError>> deleted;
+    page->presenter()->deleteFocusPoints(page->focusPoints(), [&](const std::optional<NSError>& error) { deleted = error; });
+    ASSERT_TRUE(until([&] { return deleted.has_value(); }));
+    ASSERT_FALSE(*deleted) << (*deleted)->description();
+    ASSERT_TRUE(until([&] { return page->focusPoints().empty(); })) << "the delete's report reloads the strip";
+}
+
+TEST_F(CameraLivePageWorldTest, ThePointSheetClosesOnItsCoverAndInTheBackground)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_button_memory_point")));
+    page->didAddFocusPointWithName("Gate");
+    ASSERT_TRUE(until([&] { return page->focusView()->cells().size() == 1; }));
+    ASSERT_TRUE(until([&] { return page->presentedViewController() == nullptr; })) << "the add's HUD has gone";
+    settle();
+    auto openSheet = [&] {
+        std::shared_ptr<JVCameraPTZFocusPointEditViewController> sheet;
+        EXPECT_TRUE(until([&] { return UITestDriver::tapView(*page->focusView()->editButton()).has_value(); }));
+        EXPECT_TRUE(until([&] {
+            sheet = std::dynamic_pointer_cast<JVCameraPTZFocusPointEditViewController>(page->presentedViewController());
+            return sheet && sheet->cells().size() == 1;
+        }));
+        settle();
+        return sheet;
+    };
+    const struct {
+        const char* name;
+        std::function<void(JVCameraPTZFocusPointEditViewController&)> close;
+    } ways[] = {
+        { "a tap on the dimmed cover above the list",
+            [](JVCameraPTZFocusPointEditViewController& sheet) {
+                auto& cover = *sheet.converBtn();
+                // Above the list, where the user sees the page dimmed.
+                ASSERT_TRUE(UITestDriver::tapAtPoint(cover.convertPoint_toView({ cover.bounds().size.width / 2, 40 }, nullptr)));
+            } },
+        { "the app going to the background",
+            [](JVCameraPTZFocusPointEditViewController&) {
+                auto& center = NSNotificationCenter::defaultCenter();
+                center.post(UIApplicationDidEnterBackgroundNotification);
+                center.post(UIApplicationWillEnterForegroundNotification);
+            } },
+    };
+    for (const auto& way : ways) {
+        auto sheet = openSheet();
+        ASSERT_TRUE(sheet) << way.name;
+        EXPECT_GT(sheet->tableView()->frame().origin.y, 40) << "the cover stands above the list";
+        way.close(*sheet);
+        EXPECT_TRUE(until([&] { return page->presentedViewController() == nullptr; })) << way.name;
+        EXPECT_EQ(page->focusPoints().size(), 1u) << way.name << ": closing deletes nothing";
+        EXPECT_EQ(ptz()["points"].count(), 1u) << way.name;
+    }
 }

@@ -109,7 +109,7 @@ TEST_F(CameraPresenterWorldTest, ThePadTurnsTheCameraAndTheZoomScalesIt)
     ASSERT_TRUE(until([&] { return zoomed.has_value(); }));
     ASSERT_TRUE(bandShows([](const TimeCode& c) { return c.zoom >= 2; }));
     std::optional<Value> halted;
-    presenter->stopZoomInOrOut([&](const Value& v) { halted = v; }, nullptr);
+    presenter->stopZoomInOrOutWithSuccess([&](const Value& v) { halted = v; }, nullptr);
     ASSERT_TRUE(until([&] { return halted.has_value(); }));
     EXPECT_FALSE(ptz()["moving"].boolValue());
 }

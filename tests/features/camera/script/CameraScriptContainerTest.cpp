@@ -4,11 +4,15 @@
 // when the app goes to the background and returns; 15 s in the background
 // let the camera go, a return within them keeps it; a second camera panel
 // resets the landscape flag and, once shown, is the only camera panel in
-// the stack.
+// the stack; its first appearance asks the upgrade service for an
+// automatic check of an own, online camera only.
 
 #include "features/camera/script/panel/JVRCTCameraPanelContext.h"
 #include "features/camera/script/panel/JVRCTCameraPanelViewController.h"
 #include <fstream>
+
+#include "features/panel/JVOTAGeneralProtocol.h"
+#include "features/panel/JVPanelMediator.h"
 
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -23,6 +27,21 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The upgrade service the panels find through the mediator: it writes down
+// each check it is asked for.
+class RecordingUpgradeService : public NSObject, public JVOTAGeneralProtocol {
+public:
+    struct Check {
+        std::string devId;
+        bool isManual;
+    };
+    void checkFirmwareUpgrade(const std::shared_ptr<JarvoSmartDeviceModel>& device, bool isManual, unsigned) override
+    {
+        checks.push_back({ device ? device->devId() : std::string(), isManual });
+    }
+    std::vector<Check> checks;
+};
 
 class CameraScriptContainerTest : public ::testing::Test {
 protected:
@@ -161,4 +180,44 @@ TEST_F(CameraScriptContainerTest, ASecondCameraPanelIsTheOnlyOneLeftAndStartsInP
     EXPECT_EQ(stack.back(), second);
     EXPECT_NE(stack.front(), first) << "the older camera panel left the stack";
     EXPECT_EQ(JVRCTCameraPanelContext::sharedInstance().camera(), second->camera());
+}
+
+TEST_F(CameraScriptContainerTest, TheFirstAppearanceChecksTheFirmwareOfAnOwnOnlineCameraOnly)
+{
+    auto& mediator = JVPanelMediator::sharedInstance();
+    bool wasModule = mediator.isJVModule();
+    mediator.setIsJVModule(false);
+    auto upgrades = std::make_shared<RecordingUpgradeService>();
+    mediator.registService(JVOTAGeneralProtocol::kProtocolName, upgrades);
+    const struct {
+        const char* name;
+        bool online, shared;
+        bool checked;
+    } cases[] = {
+        { "own and online", true, false, true },
+        { "offline", false, false, false },
+        { "shared with the user", true, true, false },
+    };
+    for (const auto& c : cases) {
+        upgrades->checks.clear();
+        auto model = kit->devices["cam1"];
+        model->setIsOnline(c.online);
+        model->setIsShare(c.shared);
+        auto panel = push();
+        ASSERT_EQ(upgrades->checks.size(), c.checked ? 1u : 0u) << c.name;
+        if (c.checked) {
+            EXPECT_EQ(upgrades->checks[0].devId, "cam1") << c.name;
+            EXPECT_FALSE(upgrades->checks[0].isManual) << c.name << ": not a check the user asked for";
+        }
+        // Back and shown again: no second check.
+        nav->pushViewController(std::make_shared<UIViewController>(), false);
+        NSRunLoop::runUntilIdle();
+        nav->popViewControllerAnimated(false);
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(upgrades->checks.size(), c.checked ? 1u : 0u) << c.name;
+        nav->popViewControllerAnimated(false);
+        NSRunLoop::runUntilIdle();
+    }
+    mediator.unregistServiceOfProtocol(JVOTAGeneralProtocol::kProtocolName);
+    mediator.setIsJVModule(wasModule);
 }
