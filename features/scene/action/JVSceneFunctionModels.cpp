@@ -244,67 +244,6 @@ ActionPtr actionFromFeature(const JarvoSmartSceneFeatureModel& function, const s
     return action;
 }
 
-ActionPtr deviceDpAction(const std::string& devId, const std::string& devName, const Value& executorProperty,
-    const Value& extraProperty)
-{
-    if (devId.empty() || !executorProperty.isDictionary())
-        return nullptr;
-    auto action = std::make_shared<JarvoSmartSceneActionModel>();
-    action->actionExecutor = "dpIssue";
-    action->entityId = devId;
-    action->entityName = devName;
-    action->executorProperty = executorProperty;
-    action->extraProperty = extraProperty;
-    return action;
-}
-
-ActionPtr groupDpAction(const std::string& groupId, const std::string& groupName, const Value& executorProperty,
-    const Value& extraProperty)
-{
-    auto action = deviceDpAction(groupId, groupName, executorProperty, extraProperty);
-    if (action)
-        action->actionExecutor = "deviceGroupDpIssue";
-    return action;
-}
-
-ActionPtr delayAction(const std::string& hours, const std::string& minutes, const std::string& seconds)
-{
-    auto action = std::make_shared<JarvoSmartSceneActionModel>();
-    action->entityId = "delay";
-    action->actionExecutor = "delay";
-    std::int64_t total = Value(hours).intValue() * 60 + Value(minutes).intValue();
-    action->executorProperty = Value::dict({ { "minutes", std::to_string(total) }, { "seconds", seconds } });
-    return action;
-}
-
-ActionPtr switchAutoAction(const std::string& sceneId, const std::string& sceneName, unsigned type)
-{
-    auto action = std::make_shared<JarvoSmartSceneActionModel>();
-    action->entityId = sceneId;
-    action->entityName = sceneName;
-    action->actionExecutor = type == 0 ? "ruleEnable" : "ruleDisable";
-    return action;
-}
-
-ActionPtr triggerSceneAction(const std::string& sceneId, const std::string& sceneName)
-{
-    auto action = std::make_shared<JarvoSmartSceneActionModel>();
-    action->entityId = sceneId;
-    action->entityName = sceneName;
-    action->actionExecutor = "ruleTrigger";
-    return action;
-}
-
-ActionPtr noticeAction(const std::string& executor)
-{
-    auto action = std::make_shared<JarvoSmartSceneActionModel>();
-    action->actionExecutor = executor;
-    action->entityName = jv_localized(executor == "appPushTrigger" ? "scene_push_message_phone"
-            : executor == "mobileVoiceSend"                      ? "scene_phone_notice"
-                                                                 : "scene_note_notice");
-    return action;
-}
-
 std::array<double, 3> hsvFromAction(const JarvoSmartSceneActionModel* action, const JarvoSmartSceneFeatureModel& function)
 {
     auto colour = function.firstEditable();

@@ -1,6 +1,6 @@
 #include "features/scene/condition/JVSelManualTableViewCell.h"
 
-#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSmartSceneUtil.h"
 #include "features/scene/condition/JVSelConditionTableViewCell.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -95,5 +95,5 @@ void JVSelManualTableViewCell::didSelectRow()
     manual->entityType = JarvoSmartSceneConditionModel::kTapToRun;
     manual->entityName = jv_localized("scene_click_execute");
     JVSceneEditManager::sharedInstance()->addCondition(manual, -1);
-    JVSceneActionNavigation::backToEditor();
+    JVSmartSceneUtil::backToEditor();
 }

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSmartSceneUtil.h"
 #include "features/scene/action/JVSceneSelectActionTableViewCell.h"
 #include "features/scene/action/JVSelActionViewController.h"
 #include <set>
@@ -25,6 +25,7 @@
 #include "features/scene/action/JVSelectDelayViewController.h"
 #include "features/scene/action/JVTimePickerView.h"
 #include "tests/features/scene/action/SceneActionFixture.h"
+#include "sdk/scene/Model/JarvoSmartSceneActionFactory.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST_F(SceneActionScreens, TheValueDialogs)
     // Opened for an action that stores "Off": Save without a tap keeps it.
     auto list = JarvoSmartSceneFeatureModel::listFromJSON(Value::array({ lampFunction("switch_led", "switch_led", 0,
         Value::array({ lampPoint(1, "switch_led", Value::dict({ { "type", "bool" } }), onOff) })) }));
-    auto stored = JVSceneActionBuilder::deviceDpAction("lamp-1", "Lamp", Value::dict({ { "1", false } }), Value::dict());
+    auto stored = JarvoSmartSceneActionFactory::createDeviceDpActionWithDevId("lamp-1", "Lamp", Value::dict({ { "1", false } }), Value::dict());
     std::vector<bool> reports;
     ASSERT_TRUE(JVSceneSelectFeatureDialogService::sharedInstance()->selectFeature(list[0], stored,
         [&reports](bool chosen) { reports.push_back(chosen); }));
