@@ -2,6 +2,7 @@
 
 #include "features/scene/edit/JVSceneEditManagerHelper.h"
 #include "features/scene/edit/JVSceneAddActionUtil.h"
+#include "sdk/scene/Model/JarvoSmartSceneConditionFactory.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "features/scene/edit/JVSceneAddItemTypeListAlert.h"
@@ -922,9 +923,7 @@ void JVEditSceneViewController::chooseConditionKind(const JVSceneItemTypeModel& 
         auto model = editorSession()->currentSceneModel();
         if (model && !model->conditions.empty())
             editorSession()->removeConditions(model->conditions);
-        auto manual = std::make_shared<JarvoSmartSceneConditionModel>();
-        manual->entityType = JarvoSmartSceneConditionModel::kTapToRun;
-        editorSession()->addCondition(manual, -1);
+        editorSession()->addCondition(JarvoSmartSceneConditionFactory::createManualExecuteCondition(), -1);
         return;
     }
     case T::DeviceStatus: {

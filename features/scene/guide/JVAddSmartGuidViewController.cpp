@@ -25,6 +25,7 @@
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
+#include "sdk/scene/Model/JarvoSmartSceneConditionFactory.h"
 
 JV_REGISTER_CLASS(JVAddSmartGuidViewController);
 JV_INSTANCE_VARIABLES(JVAddSmartGuidViewController, m_head, m_paging, m_recommend)
@@ -220,10 +221,8 @@ void JVAddSmartGuidViewController::didSelcteConditionIn(const JVSceneItemTypeMod
     auto nav = navigationController();
     switch (item.itemType) {
     case 0: {
-        auto manual = std::make_shared<JarvoSmartSceneConditionModel>();
-        manual->entityType = JarvoSmartSceneConditionModel::kTapToRun;
-        manual->entityName = jv_localized("scene_click_execute");
-        JVAddSceneGuideManager::sharedInstance()->setSelectedConditions(JVAddSceneGuideManager::Conditions { manual });
+        JVAddSceneGuideManager::sharedInstance()->setSelectedConditions(
+            JVAddSceneGuideManager::Conditions { JarvoSmartSceneConditionFactory::createManualExecuteCondition() });
         return;
     }
     case 1:
