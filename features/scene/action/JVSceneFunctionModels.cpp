@@ -244,29 +244,6 @@ ActionPtr actionFromFeature(const JarvoSmartSceneFeatureModel& function, const s
     return action;
 }
 
-std::array<double, 3> hsvFromAction(const JarvoSmartSceneActionModel* action, const JarvoSmartSceneFeatureModel& function)
-{
-    auto colour = function.firstEditable();
-    if (!action || !colour)
-        return { 0, 0, 0 };
-    const Value& stored = action->executorProperty[colour->dpKey()];
-    std::string text = stored.asString() ? *stored.asString() : "";
-    if (colour->valueType == "color2" && text.size() == 12)
-        return { double(numberWithHexString(text.substr(0, 4))) / 360, double(numberWithHexString(text.substr(4, 4))) / 1000,
-            double(numberWithHexString(text.substr(8, 4))) / 1000 };
-    if (colour->valueType == "color1" && text.size() == 14) {
-        double lo = 27, hi = 255;
-        if (function.brightModel) {
-            double min = function.brightModel->dpModel.property.min, max = function.brightModel->dpModel.property.max;
-            lo = min + (max - min) / 100;
-            hi = max;
-        }
-        double v = hi == lo ? 0 : (double(numberWithHexString(text.substr(12, 2))) - lo) / (hi - lo);
-        return { double(numberWithHexString(text.substr(6, 4))) / 360, double(numberWithHexString(text.substr(10, 2))) / 255, v };
-    }
-    return { 0, 0, 0 };
-}
-
 } // namespace JVSceneActionBuilder
 
 std::string JVSceneActionBuilder::countdownText(std::int64_t seconds, bool withSeconds)

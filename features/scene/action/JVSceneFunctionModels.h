@@ -84,10 +84,6 @@ void configureColorModelWithList(const std::vector<FeaturePtr>& functions);
 // executor properties); `deviceName` names its entity.
 ActionPtr actionFromFeature(const JarvoSmartSceneFeatureModel& function, const std::string& deviceName);
 
-// The hue, saturation and intensity (0 to 1) an action stores for the
-// function's colour point; (0, 0, 0) for a value of another format or length.
-std::array<double, 3> hsvFromAction(const JarvoSmartSceneActionModel* action, const JarvoSmartSceneFeatureModel& function);
-
 // An "RRGGBB" colour of hue, saturation and brightness (0 to 1).
 std::array<int, 3> rgbOfHSV(double h, double s, double v);
 // A hex text as a number (what "%x" would read); 0 when it is not one.

@@ -98,23 +98,58 @@ JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectFeature(cons
     if (!function)
         return nullptr;
     m_feature = function;
-    if (function->functionType == 1) {
-        if (function->functionCode == "color_light")
-            return selectColor(function, startAction, report);
-        if (function->functionCode == "white_light")
-            return selectWhite(function, startAction, report);
-        return nullptr;
-    }
+    if (function->functionType == 1)
+        return function->isColorSelectType() ? selectGroupDpWithFeatureModel(function, startAction, report) : nullptr;
     if (function->dataPoints.size() != 1 || !function->dataPoints[0])
         return nullptr;
     auto dp = function->dataPoints[0];
     dp->devId = function->devId;
+    return selectSingleDpWithDpModel(dp, startAction, report);
+}
+
+JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectSingleDpWithDpModel(const DpPtr& dp, const ActionPtr& action,
+    Report report)
+{
     auto type = dp->displayType();
     if (type == JarvoSmartSceneDPModel::Countdown || type == JarvoSmartSceneDPModel::Countdown1)
-        return selectCountDown(dp, startAction, report);
+        return selectCountDownTimeStyleWithDpModel(dp, action, report);
     if (!dp->valueRangeJson.arrayValue().empty())
-        return selectTable(dp, startAction, report);
-    return selectSlider(dp, startAction, report);
+        return selectTableStyleWithDpModel(dp, action, report);
+    return selectSliderStyleWithDpModel(dp, action, report);
+}
+
+JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectGroupDpWithFeatureModel(
+    const std::shared_ptr<JarvoSmartSceneFeatureModel>& f, const ActionPtr& action, Report report)
+{
+    if (f->functionCode == "color_light")
+        return selectColorStyleWithFeatureModel(f, action, report);
+    if (f->functionCode == "white_light")
+        return selectWhiteStyleWithFeatureModel(f, action, report);
+    return nullptr;
+}
+
+std::array<double, 3> JVSceneSelectFeatureDialogService::getHSVArrayFromActionModel(const ActionPtr& action,
+    const JarvoSmartSceneFeatureModel& function)
+{
+    auto colour = function.firstEditable();
+    if (!action || !colour)
+        return { 0, 0, 0 };
+    const Value& stored = action->executorProperty[colour->dpKey()];
+    std::string text = stored.asString() ? *stored.asString() : "";
+    if (colour->valueType == "color2" && text.size() == 12)
+        return { double(JVSceneActionBuilder::numberWithHexString(text.substr(0, 4))) / 360, double(JVSceneActionBuilder::numberWithHexString(text.substr(4, 4))) / 1000,
+            double(JVSceneActionBuilder::numberWithHexString(text.substr(8, 4))) / 1000 };
+    if (colour->valueType == "color1" && text.size() == 14) {
+        double lo = 27, hi = 255;
+        if (function.brightModel) {
+            double min = function.brightModel->dpModel.property.min, max = function.brightModel->dpModel.property.max;
+            lo = min + (max - min) / 100;
+            hi = max;
+        }
+        double v = hi == lo ? 0 : (double(JVSceneActionBuilder::numberWithHexString(text.substr(12, 2))) - lo) / (hi - lo);
+        return { double(JVSceneActionBuilder::numberWithHexString(text.substr(6, 4))) / 360, double(JVSceneActionBuilder::numberWithHexString(text.substr(10, 2))) / 255, v };
+    }
+    return { 0, 0, 0 };
 }
 
 std::int64_t JVSceneSelectFeatureDialogService::indexOfDpValueInActionModel(const ActionPtr& action, const JarvoSmartSceneActionDpModel& dp)
@@ -188,7 +223,7 @@ void JVSceneSelectFeatureDialogService::saveSliderValue(JarvoSmartSceneActionDpM
     dp.schemaSelectedValue = std::int64_t(p.min + step * double(dp.selectedRow));
 }
 
-JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectTable(const DpPtr& dp, const ActionPtr& action, Report report)
+JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectTableStyleWithDpModel(const DpPtr& dp, const ActionPtr& action, Report report)
 {
     auto model = std::make_shared<JVSmartActionDialogSingleSectionDefaultModel>();
     model->setDialogTitle(dp->dpName);
@@ -211,7 +246,7 @@ JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectTable(const 
     return manager;
 }
 
-JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectCountDown(const DpPtr& dp, const ActionPtr& action, Report report)
+JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectCountDownTimeStyleWithDpModel(const DpPtr& dp, const ActionPtr& action, Report report)
 {
     auto model = std::make_shared<JVSmartActionDialogTimerDefaultModel>();
     model->setNeedSureButton(true);
@@ -234,7 +269,7 @@ JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectCountDown(co
     return manager;
 }
 
-JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectSlider(const DpPtr& dp, const ActionPtr& action, Report report)
+JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectSliderStyleWithDpModel(const DpPtr& dp, const ActionPtr& action, Report report)
 {
     auto range = getSchemaProperModelWithDpModel(*dp);
     auto model = std::make_shared<JVSmartActionDialogSliderNumberDefaultModel>();
@@ -259,12 +294,12 @@ JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectSlider(const
     return manager;
 }
 
-JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectColor(const std::shared_ptr<JarvoSmartSceneFeatureModel>& f,
+JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectColorStyleWithFeatureModel(const std::shared_ptr<JarvoSmartSceneFeatureModel>& f,
     const ActionPtr& action, Report report)
 {
     auto hsv = std::make_shared<std::array<double, 3>>(std::array<double, 3> { 0, 1, 1 });
     if (action && action->extraProperty.contains("rgba"))
-        *hsv = JVSceneActionBuilder::hsvFromAction(action.get(), *f);
+        *hsv = getHSVArrayFromActionModel(action, *f);
     auto colours = std::make_shared<JVSmartActionDialogSliderColoursModel>();
     colours->setLeftImage(sceneImage("jv_scene_component_color_left"));
     colours->setRightImage(sceneImage("jv_scene_component_color_left"));
@@ -298,11 +333,11 @@ JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectColor(const 
     return manager;
 }
 
-JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectWhite(const std::shared_ptr<JarvoSmartSceneFeatureModel>& f,
+JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectWhiteStyleWithFeatureModel(const std::shared_ptr<JarvoSmartSceneFeatureModel>& f,
     const ActionPtr& action, Report report)
 {
-    auto bright = f->firstEditable(0);
-    auto temp = f->firstEditable(1);
+    auto bright = getBrightnessDpModel();
+    auto temp = getTempDpModel();
     if (!bright)
         return nullptr;
     const auto& bp = bright->dpModel.property;

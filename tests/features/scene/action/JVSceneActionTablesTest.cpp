@@ -159,13 +159,13 @@ TEST_F(SceneActionTables, ColoursAreReadAndWrittenInBothFormats)
     };
     for (const auto& c : cases) {
         auto f = colour(c.valueType);
-        auto hsv = JVSceneActionBuilder::hsvFromAction(stored(c.value).get(), *f);
+        auto hsv = JVSceneSelectFeatureDialogService::getHSVArrayFromActionModel(stored(c.value), *f);
         EXPECT_NEAR(hsv[0], c.h, 1e-9) << c.value;
         EXPECT_NEAR(hsv[1], c.s, 1e-9) << c.value;
         EXPECT_NEAR(hsv[2], c.v, 1e-9) << c.value;
     }
     // The sliders of 120/500/800 start at 33.3, 50 and 80.
-    auto hsv = JVSceneActionBuilder::hsvFromAction(stored("007801f40320").get(), *colour("color2"));
+    auto hsv = JVSceneSelectFeatureDialogService::getHSVArrayFromActionModel(stored("007801f40320"), *colour("color2"));
     EXPECT_NEAR(hsv[0] * 100, 33.3, 0.05);
     EXPECT_NEAR(hsv[1] * 100, 50, 1e-9);
     EXPECT_NEAR(hsv[2] * 100, 80, 1e-9);
@@ -178,7 +178,7 @@ TEST_F(SceneActionTables, ColoursAreReadAndWrittenInBothFormats)
     EXPECT_EQ(f1->lightColor(), "FF0000" "0000" "FF" "FF");
     EXPECT_EQ(f1->lightColor().size(), 14u);
     // A colour written is read back as itself.
-    auto back = JVSceneActionBuilder::hsvFromAction(stored(f2->lightColor()).get(), *f2);
+    auto back = JVSceneSelectFeatureDialogService::getHSVArrayFromActionModel(stored(f2->lightColor()), *f2);
     EXPECT_NEAR(back[0], 120.0 / 360, 1e-9);
     // The colour action carries its point, its swatch and the code.
     auto action = JVSceneActionBuilder::actionFromFeature(*f2, "Lamp");
