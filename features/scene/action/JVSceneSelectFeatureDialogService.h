@@ -46,6 +46,9 @@ public:
     static JarvoSmartSchemaPropertyModel getSchemaProperModelWithDpModel(const JarvoSmartSceneActionDpModel& dp);
     // What Save writes for a slider that shows `shown` (display units).
     static void saveSliderValue(JarvoSmartSceneActionDpModel& dp, double shown);
+    // The row of a slider's value (display units): the percent itself, less
+    // one from 1..100, else its raw steps from the minimum; may be negative.
+    static std::int64_t getRowWithDpModel(const JarvoSmartSceneActionDpModel& dp, double userSelectValue);
 
     // The hue, saturation and intensity (0 to 1) an action stores for the
     // function's colour point; (0, 0, 0) for a value of another format or length.
@@ -66,6 +69,10 @@ private:
     JVSmartActionDialogManager selectColorStyleWithFeatureModel(const std::shared_ptr<JarvoSmartSceneFeatureModel>& f,
         const ActionPtr& action, Report report);
     JVSmartActionDialogManager selectWhiteStyleWithFeatureModel(const std::shared_ptr<JarvoSmartSceneFeatureModel>& f,
+        const ActionPtr& action, Report report);
+    JVSmartActionDialogManager selectOneRouteWhiteStyleWithFeatureModel(const std::shared_ptr<JarvoSmartSceneFeatureModel>& f,
+        const ActionPtr& action, Report report);
+    JVSmartActionDialogManager selectTwoRouteWhiteStyleWithFeatureModel(const std::shared_ptr<JarvoSmartSceneFeatureModel>& f,
         const ActionPtr& action, Report report);
 
     std::shared_ptr<JarvoSmartSceneFeatureModel> m_feature;

@@ -25,6 +25,7 @@
 #include "features/scene/action/JVSelectDelayViewController.h"
 #include "features/scene/action/JVTimePickerView.h"
 #include "tests/features/scene/action/SceneActionFixture.h"
+#include "uikit/controls/JVSlider.h"
 #include "sdk/scene/Model/JarvoSmartSceneActionFactory.h"
 
 namespace {
@@ -120,6 +121,31 @@ TEST_F(SceneActionScreens, TheValueDialogs)
             lampPoint(3, "temp", Value::dict({ { "type", "value" }, { "min", 0 }, { "max", 1000 } }), Value::array(), "light_temp") })));
     EXPECT_TRUE(looksLike("dialog_white_light"));
     ASSERT_TRUE(tap("choose_devicedp_cancel"));
+}
+
+TEST_F(SceneActionScreens, AWhiteLightGetsATemperatureSliderOnlyWhenItHasATemperaturePoint)
+{
+    Value bright = lampPoint(2, "bright", Value::dict({ { "type", "value" }, { "min", 10 }, { "max", 1000 } }), Value::array(), "bright");
+    Value temp = lampPoint(3, "temp", Value::dict({ { "type", "value" }, { "min", 0 }, { "max", 1000 } }), Value::array(), "light_temp");
+    struct Case {
+        const char* what;
+        Value points;
+        std::size_t sliders;
+    } cases[] = {
+        { "brightness only", Value::array({ bright }), 1 },
+        { "brightness and temperature", Value::array({ bright, temp }), 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openDialog(lampFunction("White light", "white_light", 1, c.points));
+        settle(1);
+        auto sliders = UITestDriver::findViewsMatching([](const UIView& v) { return dynamic_cast<const JVSlider*>(&v) != nullptr; });
+        EXPECT_EQ(sliders.size(), c.sliders) << UITestDriver::viewDump();
+        // A new white light starts at full brightness.
+        ASSERT_TRUE(tap("choose_devicedp_confirm"));
+        settle(1);
+        EXPECT_EQ(dialogFunction->dataPoints[0]->schemaSelectedValue, 1000);
+    }
 }
 
 TEST_F(SceneActionScreens, TheDelayRunSceneAndAutomationPickers)
