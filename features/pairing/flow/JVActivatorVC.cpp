@@ -127,10 +127,8 @@ void JVLinkModeFactory::fillPrepare(JVAActivatorPrepareView& view)
 {
     auto prepare = JVActivatorPrepareModel::forLinkMode(m_category, linkMode());
     view.setPrepareModel(prepare);
-    if (prepare.helpUrl.empty())
-        return;
     std::weak_ptr<JVLinkModeFactory> weak = weakFromThis<JVLinkModeFactory>();
-    view.setOnHelp([weak, url = prepare.helpUrl] {
+    view.setOnHelp([weak](const std::string& url) {
         if (auto self = weak.lock())
             self->gotoH5(url);
     });

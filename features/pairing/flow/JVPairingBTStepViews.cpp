@@ -90,7 +90,6 @@ void JVAActivatorPrepareView::build()
     m_help->titleLabel()->setFont(UIFont::systemFontOfSize_weight(14, UIFontWeight::Semibold));
     m_help->titleLabel()->setNumberOfLines(0);
     m_help->setAccessibilityIdentifier("activator_prepare_help");
-    m_help->setHidden(true);
     m_helpArrow = std::make_shared<UIImageView>(UIImage::imageNamed(kHelpArrowImage));
     m_helpArrow->setUserInteractionEnabled(false);
     m_help->addSubview(m_helpArrow);
@@ -107,7 +106,7 @@ void JVAActivatorPrepareView::helpAction()
 {
     jv_usageEvent(kHelpEvent);
     if (m_onHelp)
-        m_onHelp();
+        m_onHelp(m_helpUrl);
 }
 
 void JVAActivatorPrepareView::startActivityIndicator()
@@ -120,13 +119,6 @@ void JVAActivatorPrepareView::endActivityIndicator()
 {
     if (auto next = std::dynamic_pointer_cast<JVActivityIndicatorButton>(m_next))
         next->endActivityIndicating();
-}
-
-void JVAActivatorPrepareView::setOnHelp(std::function<void()> help)
-{
-    m_onHelp = std::move(help);
-    m_help->setHidden(!m_onHelp);
-    setNeedsLayout();
 }
 
 void JVAActivatorPrepareView::setIllustration(const std::string& name)
@@ -169,6 +161,7 @@ void JVAActivatorPrepareView::setIllustration(const std::string& name)
 
 void JVAActivatorPrepareView::setPrepareModel(const JVActivatorPrepareModel& model)
 {
+    m_helpUrl = model.helpUrl;
     if (!model.detailText.empty())
         m_hint->setAttributedText(jv_pairingText(model.detailText, UIFont::systemFontOfSize(16), 1));
     if (!model.btnTitle.empty())
@@ -230,7 +223,7 @@ void JVAActivatorPrepareView::layoutSubviews()
         shown->setFrame(CGRect::make((cardW - pictureWidth) / 2, y, pictureWidth, pictureHeight));
     y += pictureHeight + 10 * u;
     double bottom = y;
-    if (!m_help->isHidden()) {
+    {
         // The text and its small arrow, centred together.
         double arrow = 2 * u + 8 * u;
         double text = std::min(inner - arrow, std::ceil(m_help->titleLabel()->sizeThatFits(CGSizeMake(inner - arrow, 1e6)).width));

@@ -33,8 +33,9 @@ public:
     // Another flow's texts and Next identifier in place of the Bluetooth ones.
     void setTexts(const std::string& title, const std::string& hint, const std::string& nextIdentifier);
     void setOnNext(std::function<void()> next) { m_onNext = std::move(next); }
-    // A help link under the hint, shown only when someone answers it.
-    void setOnHelp(std::function<void()> help);
+    // The help link under the picture is always there; a tap hands the
+    // answering flow the model's help address ("" when it has none).
+    void setOnHelp(std::function<void(const std::string& helpUrl)> help) { m_onHelp = std::move(help); }
     // The mode's picture: a GIF or a vector animation ("<name>.json") plays
     // round and round, a still one just shows; none hides it.
     void setIllustration(const std::string& name);
@@ -42,7 +43,6 @@ public:
     // instruction (detailText), the button's title (btnTitle) and the
     // picture (iconUrl, from the cloud or the bundle).
     void setPrepareModel(const JVActivatorPrepareModel& model);
-    bool offersHelp() const { return m_help && !m_help->isHidden(); }
     // A help tap is recorded whether or not anyone answers it.
     void helpAction();
     // The confirm button's spinner while the flow works after Next.
@@ -72,7 +72,8 @@ private:
     std::shared_ptr<UIImageView> m_helpArrow;
     std::shared_ptr<UIButton> m_next;
     std::function<void()> m_onNext;
-    std::function<void()> m_onHelp;
+    std::function<void(const std::string&)> m_onHelp;
+    std::string m_helpUrl;
 };
 
 class JVAActivatorScanDeviceView : public UIView {

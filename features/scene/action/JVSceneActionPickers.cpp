@@ -6,7 +6,7 @@
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
 
-#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSmartSceneUtil.h"
 #include "features/scene/action/JVSelectAutoViewController.h"
 #include "features/scene/action/JVSelectDelayViewController.h"
 #include "features/scene/action/JVSelectFeatureViewController.h"
@@ -24,20 +24,16 @@ void openKind(long kind)
 {
     switch (kind) {
     case 1:
-        JVSceneActionNavigation::gotoSelectDevice(0, Value::dict(), "");
+        JVSmartSceneUtil::gotoSelectActionDevice();
         break;
     case 2:
-        JVSceneActionNavigation::gotoSelectActionSmart();
+        JVSmartSceneUtil::gotoSelectActionSmart();
         break;
     case 3:
-        // A tap-to-run scene tells nobody that it ran.
-        if (JVSceneActionNavigation::editingManualScene())
-            JVProgressHUD::showSimpleMessage(jv_localized("scene_manual_not_support_message"), nullptr);
-        else
-            JVSceneActionNavigation::gotoSelectNotifyAction();
+        JVSmartSceneUtil::gotoSelectActionSendNoti();
         break;
     case 4:
-        JVSceneActionNavigation::gotoSelectDelay();
+        JVSmartSceneUtil::gotoSelectActionDelay();
         break;
     default:
         break;
@@ -85,7 +81,7 @@ void editAction(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::
                 extraInfo.set(key, value);
         auto uiid = Value::fromJSON(action->uiid).value_or(Value());
         std::string panelId = uiid["id"].isString() ? uiid["id"].stringValue() : std::string();
-        JVSceneActionNavigation::gotoSelectActionWithUiid(panelId, action->entityId, extraInfo);
+        JVSmartSceneUtil::gotoSelectActionWithUiid(panelId, action->entityId, extraInfo);
         return;
     }
     if (e == "dpIssue" || e == "deviceGroupDpIssue") {
@@ -100,7 +96,7 @@ void editAction(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::
             list->setGroupId(action->entityId);
         list->setTaskListPosition(position);
         list->setActionModel(action);
-        JVSceneActionNavigation::push(list);
+        JVSmartSceneUtil::push(list);
     } else if (e == "delay") {
         auto delay = std::make_shared<JVSelectDelayViewController>();
         delay->setRowNumber(position);
@@ -111,13 +107,13 @@ void editAction(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::
             delay->setMinutes(std::to_string(minutes % 60));
             delay->setSeconds(p["seconds"].stringValue());
         }
-        JVSceneActionNavigation::push(delay);
+        JVSmartSceneUtil::push(delay);
     } else if (e == "ruleEnable" || e == "ruleDisable") {
-        JVSceneActionNavigation::gotoSelectAutoVC();
+        JVSmartSceneUtil::gotoSelectAutoVC();
     } else if (e == "ruleTrigger") {
-        JVSceneActionNavigation::gotoSelectSceneVC();
+        JVSmartSceneUtil::gotoSelectSceneVC();
     } else if (e == "appPushTrigger" || e == "mobileVoiceSend" || e == "smsSend") {
-        JVSceneActionNavigation::gotoSelectNotifyAction();
+        JVSmartSceneUtil::gotoSelectNotifyAction();
     }
 }
 
@@ -158,7 +154,7 @@ std::optional<NSError> addSceneDeviceAction(const std::string& devId, std::optio
         return std::nullopt;
     }
     session->addAction(action, taskPosition.value_or(-1));
-    JVSceneActionNavigation::backToEditor();
+    JVSmartSceneUtil::backToEditor();
     return std::nullopt;
 }
 

@@ -4,7 +4,8 @@
 // becomes an action record: one data point of a function (the value
 // conversions of the pickers' data points, plus its name, whether it may
 // be set and its light role), one function (its points, and the colour a
-// light function holds), and the action builders the pickers share.
+// light function holds), and the action of a function's chosen value (the
+// other action records are JarvoSmartSceneActionFactory's).
 //
 //   auto functions = JarvoSmartSceneFeatureModel::listFromJSON(answer);
 //   functions[0]->dataPoints[0]->selectedRow = 1;         // the dialog's choice
@@ -82,22 +83,6 @@ void configureColorModelWithList(const std::vector<FeaturePtr>& functions);
 // The "dpIssue" action of a function whose points hold a choice (no choice: no
 // executor properties); `deviceName` names its entity.
 ActionPtr actionFromFeature(const JarvoSmartSceneFeatureModel& function, const std::string& deviceName);
-
-ActionPtr deviceDpAction(const std::string& devId, const std::string& devName, const Value& executorProperty,
-    const Value& extraProperty);
-ActionPtr groupDpAction(const std::string& groupId, const std::string& groupName, const Value& executorProperty,
-    const Value& extraProperty);
-// Hours folded into the minutes: {"minutes": "<h*60+m>", "seconds": "<s>"}.
-ActionPtr delayAction(const std::string& hours, const std::string& minutes, const std::string& seconds);
-// Type 0 "ruleEnable", any other "ruleDisable".
-ActionPtr switchAutoAction(const std::string& sceneId, const std::string& sceneName, unsigned type);
-ActionPtr triggerSceneAction(const std::string& sceneId, const std::string& sceneName);
-// "appPushTrigger", "mobileVoiceSend" or "smsSend".
-ActionPtr noticeAction(const std::string& executor);
-
-// The hue, saturation and intensity (0 to 1) an action stores for the
-// function's colour point; (0, 0, 0) for a value of another format or length.
-std::array<double, 3> hsvFromAction(const JarvoSmartSceneActionModel* action, const JarvoSmartSceneFeatureModel& function);
 
 // An "RRGGBB" colour of hue, saturation and brightness (0 to 1).
 std::array<int, 3> rgbOfHSV(double h, double s, double v);

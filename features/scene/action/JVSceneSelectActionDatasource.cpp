@@ -1,6 +1,6 @@
 #include "features/scene/action/JVSceneSelectActionDatasource.h"
 
-#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSmartSceneUtil.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "uikit/core/JVProgressHUD.h"
@@ -85,18 +85,18 @@ std::vector<JVSceneSelectActionEntity> JVSceneSelectActionDatasource::availableA
 
 void JVSceneSelectActionDatasource::handleExcuteSceneClick()
 {
-    if (JVSceneActionNavigation::editingManualScene())
+    if (JVSmartSceneUtil::editingManualScene())
         JVProgressHUD::showSimpleMessage(jv_localized("scene_manual_not_support_one_click_execute"), nullptr);
     else
-        JVSceneActionNavigation::gotoSelectSceneVC();
+        JVSmartSceneUtil::gotoSelectSceneVC();
 }
 
 void JVSceneSelectActionDatasource::handlePushNotiClisk()
 {
-    if (JVSceneActionNavigation::editingManualScene())
+    if (JVSmartSceneUtil::editingManualScene())
         JVProgressHUD::showSimpleMessage(jv_localized("scene_manual_not_support_message"), nullptr);
     else
-        JVSceneActionNavigation::gotoSelectNotifyAction();
+        JVSmartSceneUtil::gotoSelectNotifyAction();
 }
 
 void JVSceneSelectActionDatasource::clickHeaderIndex(std::size_t index)
@@ -109,16 +109,16 @@ void JVSceneSelectActionDatasource::clickHeaderIndex(std::size_t index)
         handleExcuteSceneClick();
         break;
     case JVSceneSelectActionEntity::Automation:
-        JVSceneActionNavigation::gotoSelectAutoVC();
+        JVSmartSceneUtil::gotoSelectAutoVC();
         break;
     case JVSceneSelectActionEntity::Notice:
         handlePushNotiClisk();
         break;
     case JVSceneSelectActionEntity::Delay:
-        JVSceneActionNavigation::gotoSelectDelay();
+        JVSmartSceneUtil::gotoSelectActionDelay();
         break;
     default:
-        JVSceneActionNavigation::gotoSelectDevice(m_deviceType, m_sceneExtraInfo, "");
+        JVSmartSceneUtil::gotoSelectDeviceWithDeviceType(m_deviceType, m_sceneExtraInfo, "");
         break;
     }
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSmartSceneUtil.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -102,7 +102,7 @@ void JVSceneSelectActionTableViewCell::setData(const JVSceneSelectActionEntity& 
     titleLabel()->setText(entity.title);
     subTitleLabel()->setText(entity.subTitle);
     const bool refused = (entity.type == JVSceneSelectActionEntity::RunScene || entity.type == JVSceneSelectActionEntity::Notice)
-        && JVSceneActionNavigation::editingManualScene();
+        && JVSmartSceneUtil::editingManualScene();
     titleLabel()->setAlpha(refused ? 0.4 : 1.0);
     showRefused(refused);
     setNeedsLayout();

@@ -187,13 +187,8 @@ JVSceneSelectDeviceDataSource::Jump JVSceneSelectDeviceDataSource::jump(const JV
         return step;
     }
     if (m_deviceType == 2) {
+        // No offline check: a condition waits for the device to report.
         step.kind = step.devId.empty() ? Jump::Nothing : Jump::ConditionPoints;
-        auto session = JVSceneEditManager::sharedInstance()->currentSceneModel();
-        Value watched = Value::dict();
-        for (const auto& c : session ? session->conditions : std::vector<std::shared_ptr<JarvoSmartSceneConditionModel>> {})
-            if (c && c->entityId == step.devId && (c->entityType == 1 || c->entityType == 7 || c->entityType == 13))
-                watched.set(c->entitySubIds, true);
-        step.executorProperty = watched;
         return step;
     }
     if (m_deviceType == 0 && !row->uiid.empty()) {

@@ -15,8 +15,8 @@
 // (on the first page only; a tap opens the camera's face picker), 4 door
 // locks for a member condition (a tap opens the lock's member picker with
 // entitySubIds), 2 devices whose points an automation may watch (the
-// cloud's condition list; a tap opens the device's condition points, with
-// the points the rule already watches on it).
+// cloud's condition list; a tap opens the device's condition points, every
+// one free: a rule may watch one point twice, "above 30 or below 10").
 //
 // Thread-safety: main thread only.
 
@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "features/scene/action/JVJXSceneDataMappingService.h"
-#include "features/scene/action/JVSceneActionService.h"
+#include "features/scene/action/JVEditFeatureService.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "sdk/scene/Service/JarvoSmartSceneManager.h"
 

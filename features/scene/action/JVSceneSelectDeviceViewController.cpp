@@ -1,13 +1,11 @@
 #include "features/scene/action/JVSceneSelectDeviceViewController.h"
 
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
-#include "features/scene/condition/JVSelectFaceViewController.h"
 #include "modulekit/JVUsageEvent.h"
-#include "features/scene/condition/JVSelectLockMemberViewController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
-#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSmartSceneUtil.h"
 #include "features/scene/action/JVSceneActionRows.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
@@ -144,29 +142,23 @@ void JVSceneSelectDeviceViewController::tapRow(std::size_t index)
             jv_localized("cancel_tip"));
         break;
     case Jump::Panel:
-        JVSceneActionNavigation::gotoSelectActionWithUiid(step.uiid, step.devId, Value::dict({ { "taskPosition", -1 } }));
+        JVSmartSceneUtil::gotoSelectActionWithUiid(step.uiid, step.devId, Value::dict({ { "taskPosition", -1 } }));
         break;
     case Jump::Functions:
-        JVSceneActionNavigation::gotoSelectFeature(step.devId, step.groupId, step.executorProperty, step.allowMultiDP);
+        JVSmartSceneUtil::gotoSelectFeatureForHomeIndexSceneWithEntityId(step.devId, false, step.groupId, step.executorProperty,
+            step.allowMultiDP);
         jv_usageEvent(kEventDeviceChosen);
         break;
-    case Jump::LockMembers: {
-        auto picker = std::make_shared<JVSelectLockMemberViewController>();
-        picker->setDevId(step.devId);
-        picker->setEntitySubIds(m_source->entitySubIds());
-        if (auto nav = navigationController())
-            nav->pushViewController(picker, true);
+    case Jump::LockMembers:
+        JVSmartSceneUtil::gotoSelectMemberInLockWithEntityId(step.devId, m_source->entitySubIds());
         break;
-    }
-    case Jump::Faces: {
-        auto picker = std::make_shared<JVSelectFaceViewController>();
-        picker->setCameraDevId(step.devId);
-        if (auto nav = navigationController())
-            nav->pushViewController(picker, true);
+    case Jump::Faces:
+        JVSmartSceneUtil::gotoSelectFaceForHomeIndexSceneWithEntityId(step.devId);
         break;
-    }
     case Jump::ConditionPoints:
-        JVSceneActionNavigation::gotoSelectConditionPoints(step.devId, step.executorProperty);
+        // A device may hold several conditions on one point ("above 30 or below 10").
+        JVSmartSceneUtil::gotoSelectFeatureForHomeIndexSceneWithEntityId(step.devId, true, "", Value::dict(), true);
+        jv_usageEvent(kEventDeviceChosen);
         break;
     case Jump::Nothing:
         break;

@@ -5,7 +5,7 @@
 // group (with the points the scene already sets on it), the device's own
 // panel, or refuses an empty group or an offline sub-device with an alert.
 //
-//   JVSceneActionNavigation::gotoSelectDevice(0, Value::dict(), "");
+//   JVSmartSceneUtil::gotoSelectActionDevice();
 //
 // The lists load once per screen; a failed load shows the error and keeps
 // the loading view.

@@ -98,23 +98,58 @@ JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectFeature(cons
     if (!function)
         return nullptr;
     m_feature = function;
-    if (function->functionType == 1) {
-        if (function->functionCode == "color_light")
-            return selectColor(function, startAction, report);
-        if (function->functionCode == "white_light")
-            return selectWhite(function, startAction, report);
-        return nullptr;
-    }
+    if (function->functionType == 1)
+        return function->isColorSelectType() ? selectGroupDpWithFeatureModel(function, startAction, report) : nullptr;
     if (function->dataPoints.size() != 1 || !function->dataPoints[0])
         return nullptr;
     auto dp = function->dataPoints[0];
     dp->devId = function->devId;
+    return selectSingleDpWithDpModel(dp, startAction, report);
+}
+
+JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectSingleDpWithDpModel(const DpPtr& dp, const ActionPtr& action,
+    Report report)
+{
     auto type = dp->displayType();
     if (type == JarvoSmartSceneDPModel::Countdown || type == JarvoSmartSceneDPModel::Countdown1)
-        return selectCountDown(dp, startAction, report);
+        return selectCountDownTimeStyleWithDpModel(dp, action, report);
     if (!dp->valueRangeJson.arrayValue().empty())
-        return selectTable(dp, startAction, report);
-    return selectSlider(dp, startAction, report);
+        return selectTableStyleWithDpModel(dp, action, report);
+    return selectSliderStyleWithDpModel(dp, action, report);
+}
+
+JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectGroupDpWithFeatureModel(
+    const std::shared_ptr<JarvoSmartSceneFeatureModel>& f, const ActionPtr& action, Report report)
+{
+    if (f->functionCode == "color_light")
+        return selectColorStyleWithFeatureModel(f, action, report);
+    if (f->functionCode == "white_light")
+        return selectWhiteStyleWithFeatureModel(f, action, report);
+    return nullptr;
+}
+
+std::array<double, 3> JVSceneSelectFeatureDialogService::getHSVArrayFromActionModel(const ActionPtr& action,
+    const JarvoSmartSceneFeatureModel& function)
+{
+    auto colour = function.firstEditable();
+    if (!action || !colour)
+        return { 0, 0, 0 };
+    const Value& stored = action->executorProperty[colour->dpKey()];
+    std::string text = stored.asString() ? *stored.asString() : "";
+    if (colour->valueType == "color2" && text.size() == 12)
+        return { double(JVSceneActionBuilder::numberWithHexString(text.substr(0, 4))) / 360, double(JVSceneActionBuilder::numberWithHexString(text.substr(4, 4))) / 1000,
+            double(JVSceneActionBuilder::numberWithHexString(text.substr(8, 4))) / 1000 };
+    if (colour->valueType == "color1" && text.size() == 14) {
+        double lo = 27, hi = 255;
+        if (function.brightModel) {
+            double min = function.brightModel->dpModel.property.min, max = function.brightModel->dpModel.property.max;
+            lo = min + (max - min) / 100;
+            hi = max;
+        }
+        double v = hi == lo ? 0 : (double(JVSceneActionBuilder::numberWithHexString(text.substr(12, 2))) - lo) / (hi - lo);
+        return { double(JVSceneActionBuilder::numberWithHexString(text.substr(6, 4))) / 360, double(JVSceneActionBuilder::numberWithHexString(text.substr(10, 2))) / 255, v };
+    }
+    return { 0, 0, 0 };
 }
 
 std::int64_t JVSceneSelectFeatureDialogService::indexOfDpValueInActionModel(const ActionPtr& action, const JarvoSmartSceneActionDpModel& dp)
@@ -173,22 +208,28 @@ void JVSceneSelectFeatureDialogService::saveSliderValue(JarvoSmartSceneActionDpM
 {
     // A nudge so that the truncations below land on the number the slider showed.
     double x = shown > 0 ? shown + 0.0001 : shown - 0.0001;
+    dp.selectedRow = std::max<std::int64_t>(0, getRowWithDpModel(dp, x));
     if (dp.isPercentDisplayDP()) {
-        std::int64_t row = std::int64_t(x) - (dp.displayType() == JarvoSmartSceneDPModel::Percent1 ? 1 : 0);
-        dp.selectedRow = std::max<std::int64_t>(0, row);
         dp.schemaSelectedValue = dp.percentToValue();
         return;
     }
     const auto& p = dp.dpModel.property;
-    std::int64_t n = std::int64_t(x * std::pow(10.0, double(std::clamp<std::int64_t>(p.scale, 0, 9))));
-    // A range without a step has every raw value as its row.
     double step = p.step > 0 ? p.step : 1;
-    std::int64_t row = std::int64_t((double(n) - p.min) / step);
-    dp.selectedRow = std::max<std::int64_t>(0, row);
     dp.schemaSelectedValue = std::int64_t(p.min + step * double(dp.selectedRow));
 }
 
-JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectTable(const DpPtr& dp, const ActionPtr& action, Report report)
+std::int64_t JVSceneSelectFeatureDialogService::getRowWithDpModel(const JarvoSmartSceneActionDpModel& dp, double userSelectValue)
+{
+    if (dp.isPercentDisplayDP())
+        return std::int64_t(userSelectValue) - (dp.displayType() == JarvoSmartSceneDPModel::Percent1 ? 1 : 0);
+    const auto& p = dp.dpModel.property;
+    std::int64_t n = std::int64_t(userSelectValue * std::pow(10.0, double(std::clamp<std::int64_t>(p.scale, 0, 9))));
+    // A range without a step has every raw value as its row.
+    double step = p.step > 0 ? p.step : 1;
+    return std::int64_t((double(n) - p.min) / step);
+}
+
+JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectTableStyleWithDpModel(const DpPtr& dp, const ActionPtr& action, Report report)
 {
     auto model = std::make_shared<JVSmartActionDialogSingleSectionDefaultModel>();
     model->setDialogTitle(dp->dpName);
@@ -211,7 +252,7 @@ JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectTable(const 
     return manager;
 }
 
-JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectCountDown(const DpPtr& dp, const ActionPtr& action, Report report)
+JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectCountDownTimeStyleWithDpModel(const DpPtr& dp, const ActionPtr& action, Report report)
 {
     auto model = std::make_shared<JVSmartActionDialogTimerDefaultModel>();
     model->setNeedSureButton(true);
@@ -234,7 +275,7 @@ JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectCountDown(co
     return manager;
 }
 
-JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectSlider(const DpPtr& dp, const ActionPtr& action, Report report)
+JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectSliderStyleWithDpModel(const DpPtr& dp, const ActionPtr& action, Report report)
 {
     auto range = getSchemaProperModelWithDpModel(*dp);
     auto model = std::make_shared<JVSmartActionDialogSliderNumberDefaultModel>();
@@ -259,12 +300,12 @@ JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectSlider(const
     return manager;
 }
 
-JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectColor(const std::shared_ptr<JarvoSmartSceneFeatureModel>& f,
+JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectColorStyleWithFeatureModel(const std::shared_ptr<JarvoSmartSceneFeatureModel>& f,
     const ActionPtr& action, Report report)
 {
     auto hsv = std::make_shared<std::array<double, 3>>(std::array<double, 3> { 0, 1, 1 });
     if (action && action->extraProperty.contains("rgba"))
-        *hsv = JVSceneActionBuilder::hsvFromAction(action.get(), *f);
+        *hsv = getHSVArrayFromActionModel(action, *f);
     auto colours = std::make_shared<JVSmartActionDialogSliderColoursModel>();
     colours->setLeftImage(sceneImage("jv_scene_component_color_left"));
     colours->setRightImage(sceneImage("jv_scene_component_color_left"));
@@ -298,64 +339,100 @@ JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectColor(const 
     return manager;
 }
 
-JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectWhite(const std::shared_ptr<JarvoSmartSceneFeatureModel>& f,
-    const ActionPtr& action, Report report)
+JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectWhiteStyleWithFeatureModel(
+    const std::shared_ptr<JarvoSmartSceneFeatureModel>& f, const ActionPtr& action, Report report)
 {
-    auto bright = f->firstEditable(0);
-    auto temp = f->firstEditable(1);
-    if (!bright)
+    if (!getBrightnessDpModel())
         return nullptr;
+    return getTempDpModel() ? selectTwoRouteWhiteStyleWithFeatureModel(f, action, report)
+                            : selectOneRouteWhiteStyleWithFeatureModel(f, action, report);
+}
+
+namespace {
+
+// The white light's brightness slider, started from the edited action, and
+// the preview's brightness and temperature (0 to 1000) it shares with the
+// temperature slider.
+struct WhiteBrightness {
+    std::shared_ptr<JVSmartActionDialogSliderNumberDefaultModel> model;
+    std::function<void(const Value&)> onChange;
+    std::shared_ptr<std::array<double, 2>> preview;
+    std::function<UIColorPtr()> colour;
+};
+
+WhiteBrightness whiteBrightness(const JarvoSmartSceneFeatureModel::DpPtr& bright, const JVSceneSelectFeatureDialogService::ActionPtr& action)
+{
     const auto& bp = bright->dpModel.property;
     bright->schemaSelectedValue = storedNumber(action, bright->dpKey()).value_or(std::int64_t(bp.max));
     double brightStart = action && storedNumber(action, bright->dpKey()) ? percentOf(double(bright->schemaSelectedValue), bp.min, bp.max) : 100;
-    // The preview's brightness and temperature on 0 to 1000, from the start positions.
-    auto preview = std::make_shared<std::array<double, 2>>(std::array<double, 2> { brightStart * 10, 0 });
-    auto brightModel = std::make_shared<JVSmartActionDialogSliderNumberDefaultModel>();
-    brightModel->setDialogMin(0), brightModel->setDialogMax(100), brightModel->setDialogStep(1), brightModel->setModelType(1);
-    brightModel->setLeftImage(sceneImage("jv_scene_component_bright_left"));
-    brightModel->setRightImage(sceneImage("jv_scene_component_bright_right"));
-    brightModel->setDialogStartValue(brightStart);
-    auto onBright = [bright, preview](const Value& e) {
+    WhiteBrightness w;
+    w.preview = std::make_shared<std::array<double, 2>>(std::array<double, 2> { brightStart * 10, 0 });
+    w.model = std::make_shared<JVSmartActionDialogSliderNumberDefaultModel>();
+    w.model->setDialogMin(0), w.model->setDialogMax(100), w.model->setDialogStep(1), w.model->setModelType(1);
+    w.model->setLeftImage(sceneImage("jv_scene_component_bright_left"));
+    w.model->setRightImage(sceneImage("jv_scene_component_bright_right"));
+    w.model->setDialogStartValue(brightStart);
+    w.onChange = [bright, preview = w.preview](const Value& e) {
         double p = e["value"].doubleValue();
         const auto& range = bright->dpModel.property;
         bright->schemaSelectedValue = fromPercent(p, range.min, range.max);
         (*preview)[0] = p * 10;
     };
-    auto colour = [preview] { return whitePreview((*preview)[0] / 1000 * 800 + 200, (*preview)[1]); };
-    JVSmartActionDialogManager manager;
-    if (!temp) {
-        brightModel->setDialogTitle(f->functionName);
-        brightModel->setNeedSureButton(true);
-        brightModel->setColorBlock(colour);
-        manager = JVSmartActionDialog::showSliderNumberDialogWithModel(brightModel, onBright);
-    } else {
-        const auto& tp = temp->dpModel.property;
-        double tempStart = 0;
-        if (auto stored = storedNumber(action, temp->dpKey())) {
-            temp->schemaSelectedValue = *stored;
-            tempStart = tp.max == tp.min ? 0 : (tp.max - double(*stored)) / (tp.max - tp.min) * 100;
-        }
-        (*preview)[1] = 1000 - tempStart * 10;
-        auto tempModel = std::make_shared<JVSmartActionDialogSliderNumberDefaultModel>();
-        tempModel->setDialogMin(0), tempModel->setDialogMax(100), tempModel->setDialogStep(1), tempModel->setModelType(3);
-        tempModel->setLeftImage(sceneImage("jv_scene_component_temp_left"));
-        tempModel->setRightImage(sceneImage("jv_scene_component_temp_right"));
-        tempModel->setDialogStartValue(tempStart);
-        tempModel->setColorBlock(colour);
-        brightModel->setColorBlock(colour);
-        auto model = std::make_shared<JVSmartActionDialogTwoSliderDefaultModel>();
-        model->setDialogTitle(f->functionName);
-        model->setNeedSureButton(true);
-        model->setSaturabilityModel(tempModel);
-        model->setIntensityModel(brightModel);
-        auto onTemp = [temp, preview](const Value& e) {
-            double p = e["value"].doubleValue();
-            const auto& range = temp->dpModel.property;
-            temp->schemaSelectedValue = std::int64_t(range.max - (range.max - range.min) * p / 100);
-            (*preview)[1] = 1000 - p * 10;
-        };
-        manager = JVSmartActionDialog::showSaturabilityIntensitySliderDialogWithModel(model, onTemp, onBright);
+    w.colour = [preview = w.preview] { return whitePreview((*preview)[0] / 1000 * 800 + 200, (*preview)[1]); };
+    return w;
+}
+
+} // namespace
+
+JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectOneRouteWhiteStyleWithFeatureModel(
+    const std::shared_ptr<JarvoSmartSceneFeatureModel>& f, const ActionPtr& action, Report report)
+{
+    auto bright = getBrightnessDpModel();
+    if (!bright)
+        return nullptr;
+    auto w = whiteBrightness(bright, action);
+    w.model->setDialogTitle(f->functionName);
+    w.model->setNeedSureButton(true);
+    w.model->setColorBlock(w.colour);
+    auto manager = JVSmartActionDialog::showSliderNumberDialogWithModel(w.model, w.onChange);
+    wire(manager, [] { return true; }, report);
+    return manager;
+}
+
+JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectTwoRouteWhiteStyleWithFeatureModel(
+    const std::shared_ptr<JarvoSmartSceneFeatureModel>& f, const ActionPtr& action, Report report)
+{
+    auto bright = getBrightnessDpModel();
+    auto temp = getTempDpModel();
+    if (!bright || !temp)
+        return nullptr;
+    auto w = whiteBrightness(bright, action);
+    const auto& tp = temp->dpModel.property;
+    double tempStart = 0;
+    if (auto stored = storedNumber(action, temp->dpKey())) {
+        temp->schemaSelectedValue = *stored;
+        tempStart = tp.max == tp.min ? 0 : (tp.max - double(*stored)) / (tp.max - tp.min) * 100;
     }
+    (*w.preview)[1] = 1000 - tempStart * 10;
+    auto tempModel = std::make_shared<JVSmartActionDialogSliderNumberDefaultModel>();
+    tempModel->setDialogMin(0), tempModel->setDialogMax(100), tempModel->setDialogStep(1), tempModel->setModelType(3);
+    tempModel->setLeftImage(sceneImage("jv_scene_component_temp_left"));
+    tempModel->setRightImage(sceneImage("jv_scene_component_temp_right"));
+    tempModel->setDialogStartValue(tempStart);
+    tempModel->setColorBlock(w.colour);
+    w.model->setColorBlock(w.colour);
+    auto model = std::make_shared<JVSmartActionDialogTwoSliderDefaultModel>();
+    model->setDialogTitle(f->functionName);
+    model->setNeedSureButton(true);
+    model->setSaturabilityModel(tempModel);
+    model->setIntensityModel(w.model);
+    auto onTemp = [temp, preview = w.preview](const Value& e) {
+        double p = e["value"].doubleValue();
+        const auto& range = temp->dpModel.property;
+        temp->schemaSelectedValue = std::int64_t(range.max - (range.max - range.min) * p / 100);
+        (*preview)[1] = 1000 - p * 10;
+    };
+    auto manager = JVSmartActionDialog::showSaturabilityIntensitySliderDialogWithModel(model, onTemp, w.onChange);
     wire(manager, [] { return true; }, report);
     return manager;
 }

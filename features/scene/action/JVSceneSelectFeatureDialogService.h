@@ -46,13 +46,34 @@ public:
     static JarvoSmartSchemaPropertyModel getSchemaProperModelWithDpModel(const JarvoSmartSceneActionDpModel& dp);
     // What Save writes for a slider that shows `shown` (display units).
     static void saveSliderValue(JarvoSmartSceneActionDpModel& dp, double shown);
+    // The row of a slider's value (display units): the percent itself, less
+    // one from 1..100, else its raw steps from the minimum; may be negative.
+    static std::int64_t getRowWithDpModel(const JarvoSmartSceneActionDpModel& dp, double userSelectValue);
+
+    // The hue, saturation and intensity (0 to 1) an action stores for the
+    // function's colour point; (0, 0, 0) for a value of another format or length.
+    static std::array<double, 3> getHSVArrayFromActionModel(const ActionPtr& action, const JarvoSmartSceneFeatureModel& function);
+    // The white light's points of the function in progress, or nullptr.
+    DpPtr getBrightnessDpModel() const { return m_feature ? m_feature->firstEditable(0) : nullptr; }
+    DpPtr getTempDpModel() const { return m_feature ? m_feature->firstEditable(1) : nullptr; }
 
 private:
-    JVSmartActionDialogManager selectTable(const DpPtr& dp, const ActionPtr& action, Report report);
-    JVSmartActionDialogManager selectCountDown(const DpPtr& dp, const ActionPtr& action, Report report);
-    JVSmartActionDialogManager selectSlider(const DpPtr& dp, const ActionPtr& action, Report report);
-    JVSmartActionDialogManager selectColor(const std::shared_ptr<JarvoSmartSceneFeatureModel>& f, const ActionPtr& action, Report report);
-    JVSmartActionDialogManager selectWhite(const std::shared_ptr<JarvoSmartSceneFeatureModel>& f, const ActionPtr& action, Report report);
+    // A function of one point: the countdown, the option list or the slider.
+    JVSmartActionDialogManager selectSingleDpWithDpModel(const DpPtr& dp, const ActionPtr& action, Report report);
+    JVSmartActionDialogManager selectTableStyleWithDpModel(const DpPtr& dp, const ActionPtr& action, Report report);
+    JVSmartActionDialogManager selectCountDownTimeStyleWithDpModel(const DpPtr& dp, const ActionPtr& action, Report report);
+    JVSmartActionDialogManager selectSliderStyleWithDpModel(const DpPtr& dp, const ActionPtr& action, Report report);
+    // A light function: the colour, or the white light with one slider or two.
+    JVSmartActionDialogManager selectGroupDpWithFeatureModel(const std::shared_ptr<JarvoSmartSceneFeatureModel>& f,
+        const ActionPtr& action, Report report);
+    JVSmartActionDialogManager selectColorStyleWithFeatureModel(const std::shared_ptr<JarvoSmartSceneFeatureModel>& f,
+        const ActionPtr& action, Report report);
+    JVSmartActionDialogManager selectWhiteStyleWithFeatureModel(const std::shared_ptr<JarvoSmartSceneFeatureModel>& f,
+        const ActionPtr& action, Report report);
+    JVSmartActionDialogManager selectOneRouteWhiteStyleWithFeatureModel(const std::shared_ptr<JarvoSmartSceneFeatureModel>& f,
+        const ActionPtr& action, Report report);
+    JVSmartActionDialogManager selectTwoRouteWhiteStyleWithFeatureModel(const std::shared_ptr<JarvoSmartSceneFeatureModel>& f,
+        const ActionPtr& action, Report report);
 
     std::shared_ptr<JarvoSmartSceneFeatureModel> m_feature;
 };

@@ -3,7 +3,7 @@
 // scene, switch automations, send a notice, wait, or operate a device.
 // Its rows and their taps are JVSceneSelectActionDatasource's, drawn by
 // JVSceneSelectActionTableViewCell. Nothing in the app opens it
-// (JVSceneActionNavigation can).
+// (JVSmartSceneUtil can).
 //
 //   auto menu = std::make_shared<JVSelActionViewController>();
 //   menu->setType(2);

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSmartSceneUtil.h"
 #include "features/scene/action/JVSceneSelectAutoTableViewCell.h"
 #include "features/scene/action/JVSceneCachedRules.h"
 #include "features/scene/action/JVSceneFunctionModels.h"
@@ -20,6 +20,7 @@
 #include "uikit/table/JVTableViewSectionMaker.h"
 #include "uikit/core/alert/JVAlertAction.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "sdk/scene/Model/JarvoSmartSceneActionFactory.h"
 
 JV_REGISTER_CLASS(JVSelectAutoViewController);
 JV_INSTANCE_VARIABLES(JVSelectAutoViewController, m_tableView)
@@ -165,14 +166,14 @@ void JVSelectAutoViewController::next()
         std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> switches;
         for (const auto& automation : m_autos)
             if (auto mark = m_marks.find(automation->sceneId); mark != m_marks.end())
-                switches.push_back(JVSceneActionBuilder::switchAutoAction(automation->sceneId, automation->name,
+                switches.push_back(JarvoSmartSceneActionFactory::createSwitchAutoActionWithSceneId(automation->sceneId, automation->name,
                     mark->second == "ruleEnable" ? 0 : 1));
         // Nothing marked goes back to the guide too, with no task.
         JVAddSceneGuideManager::sharedInstance()->takeActions(std::move(switches));
         return;
     }
     applyMarks(m_autos, m_marks);
-    JVSceneActionNavigation::backToEditor();
+    JVSmartSceneUtil::backToEditor();
 }
 
 void JVSelectAutoViewController::applyMarks(const std::vector<std::shared_ptr<JarvoSmartSceneModel>>& autos,
@@ -182,7 +183,7 @@ void JVSelectAutoViewController::applyMarks(const std::vector<std::shared_ptr<Ja
     std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> fresh;
     for (const auto& automation : autos)
         if (auto mark = marks.find(automation->sceneId); mark != marks.end())
-            fresh.push_back(JVSceneActionBuilder::switchAutoAction(automation->sceneId, automation->name,
+            fresh.push_back(JarvoSmartSceneActionFactory::createSwitchAutoActionWithSceneId(automation->sceneId, automation->name,
                 mark->second == "ruleEnable" ? 0 : 1));
     std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> removed;
     auto scene = session->currentSceneModel();

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSmartSceneUtil.h"
 #include "features/scene/action/JVSceneFunctionModels.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -14,6 +14,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/UIColorJVHex.h"
+#include "sdk/scene/Model/JarvoSmartSceneActionFactory.h"
 
 JV_REGISTER_CLASS(JVSelectDelayViewController);
 
@@ -152,9 +153,9 @@ void JVSelectDelayViewController::next()
         JXProgressUtils::showError(jv_localized("scene_delay_not_zero"));
         return;
     }
-    auto action = JVSceneActionBuilder::delayAction(m_hours.value_or("0"), m_minutes.value_or("0"), m_seconds.value_or("0"));
+    auto action = JarvoSmartSceneActionFactory::createDelayActionWithHours(m_hours.value_or("0"), m_minutes.value_or("0"), m_seconds.value_or("0"));
     if (JVAddSceneGuideManager::sharedInstance()->takeActions({ action }))
         return;
     JVSceneEditManager::sharedInstance()->addAction(action, m_rowNumber);
-    JVSceneActionNavigation::backToEditor();
+    JVSmartSceneUtil::backToEditor();
 }

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSmartSceneUtil.h"
 #include "features/scene/action/JVSceneActionRows.h"
-#include "features/scene/action/JVSceneActionService.h"
+#include "features/scene/action/JVEditFeatureService.h"
 #include "features/scene/action/JVSceneSelectFeatureDialogService.h"
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
 #include "features/scene/edit/JVSceneEditManager.h"
@@ -13,6 +13,7 @@
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "sdk/scene/Model/JarvoSmartSceneActionFactory.h"
 #include "sdk/scene/Service/JarvoSmartSceneManager.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Model/JarvoSmartGroupModel.h"
@@ -106,10 +107,10 @@ std::shared_ptr<JarvoSmartSceneActionModel> JVSelectFeatureViewController::creat
     auto temp = JVSceneActionBuilder::actionFromFeature(*function, deviceNameOf(function->devId));
     std::shared_ptr<JarvoSmartSceneActionModel> action;
     if (groupId.empty()) {
-        action = JVSceneActionBuilder::deviceDpAction(temp->entityId, temp->entityName, temp->executorProperty, temp->extraProperty);
+        action = JarvoSmartSceneActionFactory::createDeviceDpActionWithDevId(temp->entityId, temp->entityName, temp->executorProperty, temp->extraProperty);
     } else {
         auto group = groupOf(groupId);
-        action = JVSceneActionBuilder::groupDpAction(groupId, group ? group->name() : std::string(), temp->executorProperty,
+        action = JarvoSmartSceneActionFactory::createGroupDpActionWithGroupId(groupId, group ? group->name() : std::string(), temp->executorProperty,
             temp->extraProperty);
     }
     if (!action)
@@ -157,7 +158,7 @@ void JVSelectFeatureViewController::loadData()
 {
     showLoadingView();
     std::weak_ptr<JVSelectFeatureViewController> weak = weakFromThis<JVSelectFeatureViewController>();
-    auto success = [weak](const JVSceneActionService::Functions& functions) {
+    auto success = [weak](const JVEditFeatureService::Functions& functions) {
         if (auto self = weak.lock()) {
             self->getActionDpListSuccess(functions);
             self->hideLoadingView();
@@ -182,9 +183,9 @@ void JVSelectFeatureViewController::loadData()
         return;
     }
     if (!m_groupId.empty())
-        JVSceneActionService::shared()->getActionGroupDPListWithGroupId(m_groupId, success, failure);
+        JVEditFeatureService::getActionGroupDPListWithGroupId(m_groupId, success, failure);
     else
-        JVSceneActionService::shared()->getActionDeviceDPListWithDevId(m_entityId, success, failure);
+        JVEditFeatureService::getActionDeviceDPListWithDevId(m_entityId, success, failure);
 }
 
 void JVSelectFeatureViewController::getActionDpListSuccess(const std::vector<FeaturePtr>& functions)
@@ -279,7 +280,7 @@ void JVSelectFeatureViewController::dialogReport(std::size_t row, bool chosen)
     }
     // An edit ends with its dialog, saved or not.
     if (isEditingDp())
-        JVSceneActionNavigation::backToEditor();
+        JVSmartSceneUtil::backToEditor();
 }
 
 void JVSelectFeatureViewController::nextItemAction(JVNavigationBarItem&) { next(); }
@@ -304,7 +305,7 @@ void JVSelectFeatureViewController::next()
         if (auto action = createActionModelWithFeatureModel(m_sorted[i], m_groupId))
             session->addAction(action, m_position);
     }
-    JVSceneActionNavigation::backToEditor();
+    JVSmartSceneUtil::backToEditor();
 }
 
 void JVSelectFeatureViewController::getConditionDPListSuccess(const std::vector<JarvoSmartSceneDPModel>& points)

@@ -7,7 +7,7 @@
 // session. Opened for an existing action, the screen opens that action's
 // dialog at once and a saved value replaces the action where it stands.
 //
-//   JVSceneActionNavigation::gotoSelectFeature(devId, "", usedPoints, true);
+//   JVSmartSceneUtil::gotoSelectFeatureForHomeIndexSceneWithEntityId(devId, false, "", usedPoints, true);
 //
 // Without allowMultiDP the functions whose point the scene already sets
 // (selectedDpIds, compared by id) come last, dimmed and not tappable.

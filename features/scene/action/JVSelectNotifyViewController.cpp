@@ -7,7 +7,7 @@
 
 #include "features/scene/action/JVNoticePurchaseCard.h"
 #include "platform/uikit/view/UIWindow.h"
-#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSmartSceneUtil.h"
 #include "features/scene/action/JVSceneActionRows.h"
 #include "features/scene/action/JVSceneFunctionModels.h"
 #include "features/scene/edit/JVSceneEditManager.h"
@@ -22,6 +22,7 @@
 #include "platform/uikit/graphics/UIFont.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/theme/JVTheme.h"
+#include "sdk/scene/Model/JarvoSmartSceneActionFactory.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -34,6 +35,13 @@ JV_REGISTER_CLASS(JVSelectNotifyViewController);
 namespace {
 
 const char* kNoticeExecutors[] = { "appPushTrigger", "mobileVoiceSend", "smsSend" };
+
+std::shared_ptr<JarvoSmartSceneActionModel> newNotice(unsigned type)
+{
+    return type == 0 ? JarvoSmartSceneActionFactory::createSendNotificationAction()
+        : type == 1  ? JarvoSmartSceneActionFactory::createCallAction()
+                     : JarvoSmartSceneActionFactory::createSmsAction();
+}
 const char* kNoticeRowIds[] = { "send_message_center", "send_phone", "send_sms" };
 
 // The last action of the edited rule with the executor.
@@ -229,7 +237,7 @@ void JVSelectNotifyViewController::gotoBuyService()
     }
     auto page = std::make_shared<JXBaseWebViewController>();
     page->setUrl(url);
-    JVSceneActionNavigation::push(page);
+    JVSmartSceneUtil::push(page);
 }
 
 // Without a page address from the service list, the phone call's page
@@ -280,7 +288,7 @@ void JVSelectNotifyViewController::next()
         std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> notices;
         for (unsigned type = 0; type < 3; ++type)
             if (m_selected[type])
-                notices.push_back(JVSceneActionBuilder::noticeAction(kNoticeExecutors[type]));
+                notices.push_back(newNotice(type));
         JVAddSceneGuideManager::sharedInstance()->takeActions(std::move(notices));
         return;
     }
@@ -288,9 +296,9 @@ void JVSelectNotifyViewController::next()
     for (unsigned type = 0; type < 3; ++type) {
         auto existing = existingNotice(type);
         if (m_selected[type] && !existing)
-            session->addAction(JVSceneActionBuilder::noticeAction(kNoticeExecutors[type]), -1);
+            session->addAction(newNotice(type), -1);
         else if (!m_selected[type] && existing)
             session->removeAction(existing);
     }
-    JVSceneActionNavigation::backToEditor();
+    JVSmartSceneUtil::backToEditor();
 }

@@ -1,6 +1,6 @@
 #include "features/scene/action/JVSelectSceneTypeViewController.h"
 
-#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSmartSceneUtil.h"
 #include "features/scene/action/JVSceneSelectActionDatasource.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
@@ -32,7 +32,7 @@ void JVSelectSceneTypeViewController::viewDidLoad()
     view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("scene_execute_smart")));
     view()->addSubview(tableView());
-    const bool manual = JVSceneActionNavigation::editingManualScene();
+    const bool manual = JVSmartSceneUtil::editingManualScene();
     std::weak_ptr<JVSelectSceneTypeViewController> weak = weakFromThis<JVSelectSceneTypeViewController>();
     auto tap = [weak](std::size_t row) {
         return [weak, row](const auto&) {
@@ -56,5 +56,5 @@ void JVSelectSceneTypeViewController::tapRow(std::size_t row)
     if (row == 0)
         JVSceneSelectActionDatasource::handleExcuteSceneClick();
     else
-        JVSceneActionNavigation::gotoSelectAutoVC();
+        JVSmartSceneUtil::gotoSelectAutoVC();
 }

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSmartSceneUtil.h"
 #include "features/scene/action/JVSelectSceneTableViewCell.h"
 #include "features/scene/action/JVSceneCachedRules.h"
 #include "features/scene/action/JVSceneFunctionModels.h"
@@ -17,6 +17,7 @@
 #include "uikit/theme/JVSmartTheme.h"
 #include "uikit/table/JVTableView.h"
 #include "uikit/table/JVTableViewSectionMaker.h"
+#include "sdk/scene/Model/JarvoSmartSceneActionFactory.h"
 
 JV_REGISTER_CLASS(JVSelectSceneViewController);
 JV_INSTANCE_VARIABLES(JVSelectSceneViewController, m_tableview)
@@ -117,7 +118,7 @@ void JVSelectSceneViewController::next()
     if (JVAddSceneGuideManager::isInGuide()) {
         std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> runs;
         for (const auto& scene : chosen)
-            runs.push_back(JVSceneActionBuilder::triggerSceneAction(scene->sceneId, scene->name));
+            runs.push_back(JarvoSmartSceneActionFactory::createTriggerSceneActionWithSceneId(scene->sceneId, scene->name));
         // Nothing chosen goes back to the guide too, with no task.
         JVAddSceneGuideManager::sharedInstance()->takeActions(std::move(runs));
         return;
@@ -134,6 +135,6 @@ void JVSelectSceneViewController::next()
     }
     session->removeActions(removed);
     for (const auto& scene : chosen)
-        session->addAction(JVSceneActionBuilder::triggerSceneAction(scene->sceneId, scene->name), -1);
-    JVSceneActionNavigation::backToEditor();
+        session->addAction(JarvoSmartSceneActionFactory::createTriggerSceneActionWithSceneId(scene->sceneId, scene->name), -1);
+    JVSmartSceneUtil::backToEditor();
 }

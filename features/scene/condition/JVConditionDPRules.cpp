@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "sdk/scene/Model/JarvoSmartSceneConditionFactory.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 
 namespace JVConditionDPRules {
@@ -126,7 +127,8 @@ std::string operatorWord(const std::string& op)
 
 std::optional<Built> build(const JarvoSmartSceneDPModel& dp, const std::vector<std::string>& operators, bool weather)
 {
-    std::string left = (weather ? "$" : "$dp") + dp.entitySubId;
+    using Expr = JarvoSmartSceneConditionExprBuilder;
+    const std::int32_t exprType = weather ? 0 : 1;
     if (dp.entitySubId.empty())
         return std::nullopt;
     const auto& property = dp.dpModel.property;
@@ -134,7 +136,7 @@ std::optional<Built> build(const JarvoSmartSceneDPModel& dp, const std::vector<s
     auto rowName = [&](std::int64_t i) { return i >= 0 && std::size_t(i) < rows.size() ? rows[std::size_t(i)][1].stringValue() : ""; };
     Built built;
     if (p_isRawTypeConditionModel(dp)) {
-        built.term = Value::array({ Value(left) });
+        built.term = Expr::createRawExprWithType(dp.entitySubId, exprType)->expr;
         built.display = dp.entityName;
         return built;
     }
@@ -147,14 +149,16 @@ std::optional<Built> build(const JarvoSmartSceneDPModel& dp, const std::vector<s
         std::string op = weather && !operators.empty() ? operators[std::size_t(std::clamp<std::int64_t>(dp.selectedOperationRow, 0,
                                                              std::int64_t(operators.size()) - 1))]
                                                        : "==";
-        built.term = Value::array({ Value(left), Value(op), value });
+        // A weather list may compare ("<" a level) as well as match.
+        auto term = op == "==" ? Expr::createEnumExprWithType(dp.entitySubId, value, exprType) : std::nullopt;
+        built.term = term ? term->expr : Value::array({ Value(Expr::variableName(dp.entitySubId, exprType)), Value(op), value });
         built.display = dp.entityName + " : " + rowName(dp.selectedRow);
         return built;
     }
     if (type == "bool") {
         if (dp.selectedRow < 0 || std::size_t(dp.selectedRow) >= plainRowCount(dp))
             return std::nullopt;
-        built.term = Value::array({ Value(left), Value("=="), Value(dp.selectedRow == 0) });
+        built.term = Expr::createBoolExprWithType(dp.entitySubId, dp.selectedRow == 0, exprType)->expr;
         built.display = dp.entityName + " : " + rowName(dp.selectedRow);
         return built;
     }
@@ -162,7 +166,7 @@ std::optional<Built> build(const JarvoSmartSceneDPModel& dp, const std::vector<s
         std::string op = operators.empty() ? "=="
                                            : operators[std::size_t(std::clamp<std::int64_t>(dp.selectedOperationRow, 0,
                                                  std::int64_t(operators.size()) - 1))];
-        built.term = Value::array({ Value(left), Value(op), Value(dp.schemaSelectedValue) });
+        built.term = Expr::createValueExprWithType(dp.entitySubId, op, Value(dp.schemaSelectedValue), exprType)->expr;
         built.display = dp.entityName + " : " + operatorWord(op) + valueText(dp);
         return built;
     }
@@ -172,39 +176,23 @@ std::optional<Built> build(const JarvoSmartSceneDPModel& dp, const std::vector<s
 std::shared_ptr<JarvoSmartSceneConditionModel> deviceCondition(const JarvoSmartSceneDPModel& dp, const Built& built,
     const JarvoSmartDeviceModel* device)
 {
-    if (!device || dp.entitySubId.empty())
+    using Factory = JarvoSmartSceneConditionFactory;
+    JarvoSmartSceneExprModel term { built.term };
+    auto c = dp.entityType == 7 ? Factory::createPirConditionWithDevice(device, dp, term)
+                                : Factory::createDeviceConditionWithDevice(device, dp, term);
+    if (!c)
         return nullptr;
-    auto c = std::make_shared<JarvoSmartSceneConditionModel>();
-    c->entityType = dp.entityType == 7 ? 7 : 1;
-    c->entityId = device->devId();
-    c->entityName = device->name();
-    c->entitySubIds = dp.entitySubId;
     c->productId = device->productId();
     c->iconUrl = device->iconUrl();
-    c->expr = Value::array({ built.term });
     c->exprDisplay = built.display;
-    c->extraInfo = extraInfoOf(dp);
     return c;
 }
 
 Value extraInfoOf(const JarvoSmartSceneDPModel& dp, const std::string& cityName)
 {
-    Value info = Value::dict();
-    if (dp.entityType == 7 && dp.selectedRow >= 0 && std::size_t(dp.selectedRow) < dp.valueRangeJson.count()) {
-        const Value& row = dp.valueRangeJson[std::size_t(dp.selectedRow)];
-        if (row.isArray() && row.count() > 0)
-            info.set("delayTime", row[0]);
-    }
-    const std::string& unit = dp.dpModel.property.unit;
-    if (dp.entitySubId == "temp")
-        info.set("tempUnit", unit == "\u2103" ? "celsius" : "fahrenheit");
-    if (dp.entitySubId == "windSpeed")
-        info.set("windSpeedUnit", unit);
-    if (!cityName.empty())
-        info.set("cityName", cityName);
-    if (dp.isPercentDisplayDP())
-        info.set(dp.displayType() == JarvoSmartSceneDPModel::Percent ? "percent" : "percent1", dp.percentDp());
-    return info;
+    JarvoSmartCityModel city;
+    city.city = cityName;
+    return JarvoSmartSceneConditionFactory::getConditionExtraInfoFromDPModel(dp, &city);
 }
 
 Range rangeOf(const JarvoSmartSceneDPModel& dp)

@@ -9,6 +9,8 @@
 #include "platform/foundation/NSCalendar.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/NSLocale.h"
+#include "sdk/scene/Model/JarvoSmartScenePreConditionFactory.h"
+#include "sdk/scene/Model/JarvoSmartSceneConditionFactory.h"
 
 namespace JVSceneTimeText {
 
@@ -104,12 +106,9 @@ std::string nearestDate(int hour, int minute, const NSDate& now, const NSTimeZon
 std::shared_ptr<JarvoSmartSceneConditionModel> timerCondition(const std::string& timeZoneId, const std::string& loop,
     const std::string& date, const std::string& time)
 {
-    auto c = std::make_shared<JarvoSmartSceneConditionModel>();
-    c->entityId = "timer";
-    c->entitySubIds = "timer";
-    c->entityType = 6;
+    auto c = JarvoSmartSceneConditionFactory::createTimerConditionWithExprModel(
+        JarvoSmartSceneConditionExprBuilder::createTimerExprWithTimeZoneId(timeZoneId, loop, date, time));
     c->entityName = jv_localized("timer");
-    c->expr = Value::array({ Value::dict({ { "timezoneId", timeZoneId }, { "loops", loop }, { "date", date }, { "time", time } }) });
     c->exprDisplay = repeatTip(loop) + " " + time;
     return c;
 }
@@ -130,22 +129,22 @@ std::shared_ptr<JarvoSmartScenePreConditionModel> period(Period kind, const std:
     const std::string& conditionId, const std::string& loop, std::optional<std::int64_t> cityId,
     const std::string& cityName, const std::string& timeZoneId, const std::string& begin, const std::string& end)
 {
-    auto p = std::make_shared<JarvoSmartScenePreConditionModel>();
-    p->scenarioId = sceneId;
-    p->conditionId = conditionId;
-    p->condType = "timeCheck";
-    static const char* kIntervals[] = { "", "allDay", "daytime", "night", "custom" };
-    Value expr = Value::dict({ { "timeInterval", kIntervals[int(kind)] }, { "loops", loop }, { "timeZoneId", timeZoneId } });
-    const bool custom = kind == Period::Custom;
-    expr.set("start", custom ? begin : "00:00");
-    expr.set("end", custom ? end : "23:59");
-    if (kind != Period::AllDay) {
-        expr.set("cityId", std::to_string(cityId.value_or(0)));
-        if (!cityName.empty())
-            expr.set("cityName", cityName);
+    using Factory = JarvoSmartScenePreConditionFactory;
+    // An edited period keeps its id; a new one has none.
+    Factory::Text existing = conditionId.empty() ? std::nullopt : Factory::Text(conditionId);
+    // The cloud reads a city's id on every period but all-day, 0 for none.
+    Factory::Text city = std::to_string(cityId.value_or(0));
+    Factory::Text name = cityName.empty() ? std::nullopt : Factory::Text(cityName);
+    switch (kind) {
+    case Period::Daytime:
+        return Factory::createDayTimePreConditionWithSceneId(sceneId, existing, loop, city, name, timeZoneId);
+    case Period::Night:
+        return Factory::createNightTimePreConditionWithSceneId(sceneId, existing, loop, city, name, timeZoneId);
+    case Period::Custom:
+        return Factory::createCustomTimePreConditionWithSceneId(sceneId, existing, loop, city, name, timeZoneId, begin, end);
+    default:
+        return Factory::creatAllDayPreConditionWithSceneId(sceneId, existing, loop, timeZoneId);
     }
-    p->expr = expr;
-    return p;
 }
 
 bool isNextDay(const std::string& begin, const std::string& end)

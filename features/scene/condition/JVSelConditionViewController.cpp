@@ -1,7 +1,7 @@
 #include "features/scene/condition/JVSelConditionViewController.h"
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
-#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSmartSceneUtil.h"
 #include "features/scene/condition/JVSelDateViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVUsageEvent.h"
@@ -83,18 +83,16 @@ void JVSelConditionViewController::rebuild()
         JarvoSmartSceneDPModel device;
         device.entityName = jv_localized("jv_smart_scene_device");
         m.cell("item").height(56).accessibilityIdentifier("autoset_device").rawModel(device).selectBlock([](const auto&) {
-            JVSceneActionNavigation::gotoSelectDevice(2, Value::dict(), "");
+            JVSmartSceneUtil::gotoSelectConditionDeviceStatus();
             jv_usageEvent(kEventDevice);
         });
         // A member coming home opens the home's locks, a recognised face its cameras.
         for (const auto& kind : m_catalogue->devConditions) {
             auto& row = m.cell("item").height(56).rawModel(kind);
             if (kind.entityType == 11)
-                row.selectBlock([subIds = kind.entitySubId](const auto&) {
-                    JVSceneActionNavigation::gotoSelectDevice(4, Value::dict(), subIds);
-                });
+                row.selectBlock([kind](const auto&) { JVSmartSceneUtil::gotoSelectConditionHomeMemberWithDpModel(kind); });
             else if (kind.entityType == 9)
-                row.selectBlock([](const auto&) { JVSceneActionNavigation::gotoSelectDevice(3, Value::dict(), ""); });
+                row.selectBlock([](const auto&) { JVSmartSceneUtil::gotoSelectConditionFaceDetect(); });
             else
                 row.selectBlock([](const auto&) {});
         }

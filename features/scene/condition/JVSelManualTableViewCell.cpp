@@ -1,6 +1,6 @@
 #include "features/scene/condition/JVSelManualTableViewCell.h"
 
-#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSmartSceneUtil.h"
 #include "features/scene/condition/JVSelConditionTableViewCell.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -9,6 +9,7 @@
 #include "platform/uikit/graphics/UIImage.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "sdk/scene/Model/JarvoSmartSceneConditionFactory.h"
 
 JV_REGISTER_CLASS(JVSelManualTableViewCell);
 
@@ -91,9 +92,6 @@ void JVSelManualTableViewCell::didSelectRow()
         JVProgressHUD::showSimpleMessage(*why, nullptr);
         return;
     }
-    auto manual = std::make_shared<JarvoSmartSceneConditionModel>();
-    manual->entityType = JarvoSmartSceneConditionModel::kTapToRun;
-    manual->entityName = jv_localized("scene_click_execute");
-    JVSceneEditManager::sharedInstance()->addCondition(manual, -1);
-    JVSceneActionNavigation::backToEditor();
+    JVSceneEditManager::sharedInstance()->addCondition(JarvoSmartSceneConditionFactory::createManualExecuteCondition(), -1);
+    JVSmartSceneUtil::backToEditor();
 }

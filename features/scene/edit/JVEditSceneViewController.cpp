@@ -2,6 +2,7 @@
 
 #include "features/scene/edit/JVSceneEditManagerHelper.h"
 #include "features/scene/edit/JVSceneAddActionUtil.h"
+#include "sdk/scene/Model/JarvoSmartSceneConditionFactory.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "features/scene/edit/JVSceneAddItemTypeListAlert.h"
@@ -19,7 +20,7 @@
 #include "features/scene/condition/JVSelectFaceViewController.h"
 #include "features/scene/condition/JVSelectLockMemberViewController.h"
 #include "features/scene/action/JVSceneActionPickers.h"
-#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSmartSceneUtil.h"
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
 #include "features/scene/edit/JVSceneCustomStyleVC.h"
 #include "features/scene/edit/JVSceneDeleteTableViewCell.h"
@@ -922,16 +923,14 @@ void JVEditSceneViewController::chooseConditionKind(const JVSceneItemTypeModel& 
         auto model = editorSession()->currentSceneModel();
         if (model && !model->conditions.empty())
             editorSession()->removeConditions(model->conditions);
-        auto manual = std::make_shared<JarvoSmartSceneConditionModel>();
-        manual->entityType = JarvoSmartSceneConditionModel::kTapToRun;
-        editorSession()->addCondition(manual, -1);
+        editorSession()->addCondition(JarvoSmartSceneConditionFactory::createManualExecuteCondition(), -1);
         return;
     }
     case T::DeviceStatus: {
         auto model = editorSession()->currentSceneModel();
         if (model && model->isManualScene() && !model->conditions.empty())
             editorSession()->removeConditions(model->conditions);
-        JVSceneActionNavigation::gotoSelectDevice(2, Value::dict(), "");
+        JVSmartSceneUtil::gotoSelectConditionDeviceStatus();
         return;
     }
     case T::Timer:
@@ -944,10 +943,10 @@ void JVEditSceneViewController::chooseConditionKind(const JVSceneItemTypeModel& 
     }
     case T::MemberHome:
         // The home's locks, then their members.
-        JVSceneActionNavigation::gotoSelectDevice(4, Value::dict(), item.dpModel.entitySubId);
+        JVSmartSceneUtil::gotoSelectConditionHomeMemberWithDpModel(item.dpModel);
         return;
     case T::Face:
-        JVSceneActionNavigation::gotoSelectDevice(3, Value::dict(), "");
+        JVSmartSceneUtil::gotoSelectConditionFaceDetect();
         return;
     case T::MoreConditions:
         // Every kind the cloud's catalogue offers, each weather kind among them.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSmartSceneUtil.h"
 #include "features/scene/action/JVSceneActionPickers.h"
 #include "features/scene/edit/JVSceneAddItemTypeListAlert.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -72,5 +72,5 @@ void JVSceneAddActionUtil::zigbeeActionWithItem(const Item& item)
     if (auto gateway = gatewayIdText(item.parentId))
         extra.set("parentId", *gateway);
     // Kind 1: only the gateway's sub-devices; kind 0: every action device.
-    JVSceneActionNavigation::gotoSelectDevice(item.allowAllDevice ? 0 : 1, extra, "");
+    JVSmartSceneUtil::gotoSelectDeviceWithDeviceType(item.allowAllDevice ? 0 : 1, extra, "");
 }

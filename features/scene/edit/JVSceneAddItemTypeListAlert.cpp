@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "features/scene/condition/JVSelConditionViewController.h"
-#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSmartSceneUtil.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UIImageView.h"
@@ -53,7 +53,7 @@ bool JVSceneAddItemTypeListAlert::available(int listType, const JVSceneItemTypeM
 {
     if (listType == 0)
         return item.itemType != JVSceneItemTypeModel::TapToRun || !JVSelConditionViewController::manualRefusal();
-    return item.itemType != JVSceneItemTypeModel::NoticeAction || !JVSceneActionNavigation::editingManualScene();
+    return item.itemType != JVSceneItemTypeModel::NoticeAction || !JVSmartSceneUtil::editingManualScene();
 }
 
 void JVSceneAddItemTypeListAlert::showAddItemConditionAlert(Choose choose)

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "features/scene/edit/JVSceneStyleDataSource.h"
+#include "sdk/scene/Model/JarvoSmartSceneConditionFactory.h"
 #include "sdk/scene/Model/JVSceneError.h"
 
 namespace {
@@ -73,8 +74,7 @@ std::optional<NSError> JVSceneEditManager::setEditingSceneModel(const std::share
     // A saved rule without conditions is a tap-to-run scene; the editor
     // shows it, and checks it, with its tap-to-run condition.
     if (!copy->sceneId.empty() && copy->conditions.empty()) {
-        auto manual = std::make_shared<JarvoSmartSceneConditionModel>();
-        manual->entityType = JarvoSmartSceneConditionModel::kTapToRun;
+        auto manual = JarvoSmartSceneConditionFactory::createManualExecuteCondition();
         manual->scenarioId = copy->sceneId;
         copy->conditions.push_back(manual);
     }

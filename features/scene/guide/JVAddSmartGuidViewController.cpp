@@ -1,6 +1,6 @@
 #include "features/scene/guide/JVAddSmartGuidViewController.h"
 
-#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSmartSceneUtil.h"
 #include "features/scene/action/JVSceneActionPickers.h"
 #include "features/scene/condition/JVGeofenceCondition.h"
 #include "features/scene/condition/JVSceneConditionCatalogue.h"
@@ -25,6 +25,7 @@
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
+#include "sdk/scene/Model/JarvoSmartSceneConditionFactory.h"
 
 JV_REGISTER_CLASS(JVAddSmartGuidViewController);
 JV_INSTANCE_VARIABLES(JVAddSmartGuidViewController, m_head, m_paging, m_recommend)
@@ -220,10 +221,8 @@ void JVAddSmartGuidViewController::didSelcteConditionIn(const JVSceneItemTypeMod
     auto nav = navigationController();
     switch (item.itemType) {
     case 0: {
-        auto manual = std::make_shared<JarvoSmartSceneConditionModel>();
-        manual->entityType = JarvoSmartSceneConditionModel::kTapToRun;
-        manual->entityName = jv_localized("scene_click_execute");
-        JVAddSceneGuideManager::sharedInstance()->setSelectedConditions(JVAddSceneGuideManager::Conditions { manual });
+        JVAddSceneGuideManager::sharedInstance()->setSelectedConditions(
+            JVAddSceneGuideManager::Conditions { JarvoSmartSceneConditionFactory::createManualExecuteCondition() });
         return;
     }
     case 1:
@@ -239,13 +238,13 @@ void JVAddSmartGuidViewController::didSelcteConditionIn(const JVSceneItemTypeMod
             JVSceneConditionRoutes::openTimer(*nav, nullptr, -1);
         return;
     case 4:
-        JVSceneActionNavigation::gotoSelectDevice(2, Value::dict(), "");
+        JVSmartSceneUtil::gotoSelectConditionDeviceStatus();
         return;
     case 5:
-        JVSceneActionNavigation::gotoSelectDevice(4, Value::dict(), item.dpModel.entitySubId);
+        JVSmartSceneUtil::gotoSelectConditionHomeMemberWithDpModel(item.dpModel);
         return;
     case 6:
-        JVSceneActionNavigation::gotoSelectDevice(3, Value::dict(), "");
+        JVSmartSceneUtil::gotoSelectConditionFaceDetect();
         return;
     default:
         return;
@@ -267,7 +266,7 @@ void JVAddSmartGuidViewController::didSelcteActionIn(const JVSceneItemTypeModel&
             JVProgressHUD::showSimpleMessage(jv_localized("scene_manual_not_support"), nullptr);
             return;
         }
-        JVSceneActionNavigation::gotoSelectNotifyAction();
+        JVSmartSceneUtil::gotoSelectNotifyAction();
         return;
     case 10:
         JVSceneActionPickers::openKind(4);

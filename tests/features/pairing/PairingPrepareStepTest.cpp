@@ -47,31 +47,46 @@ protected:
 
 } // namespace
 
-TEST_F(PairingPrepareStepTest, HelpRecordsItsEventOnEveryTapAndSitsBesideItsArrow)
+TEST_F(PairingPrepareStepTest, HelpShowsAlwaysRecordsItsEventOnEveryTapAndHandsTheModelsAddress)
 {
     auto view = show();
     EXPECT_TRUE(shows(jv_localized("jv_activator_reset_device")));
-    int helped = 0;
-    view->setOnHelp([&] { ++helped; });
-    settle(0.1);
-    ASSERT_TRUE(view->offersHelp());
+    // Before any flow answers, the link is there and a tap is recorded.
     EXPECT_TRUE(shows(jv_localized("jv_activator_reset_device_help")));
+    ASSERT_TRUE(tapId("activator_prepare_help"));
+    ASSERT_EQ(PairingPrepareEvents::events.size(), 1u);
     auto arrow = view->helpArrow();
     ASSERT_TRUE(arrow);
     auto help = UITestDriver::findViewWithAccessibilityIdentifier("activator_prepare_help");
     ASSERT_TRUE(help);
     EXPECT_EQ(arrow->superviewPointer(), help.get()) << "the arrow belongs to the link";
     EXPECT_NEAR(help->frame().midX(), help->superviewPointer()->bounds().width() / 2, 0.5) << "text and arrow centred together";
-    for (int tap = 1; tap <= 2; ++tap) {
-        ASSERT_TRUE(tapId("activator_prepare_help"));
-        EXPECT_EQ(helped, tap);
-        ASSERT_EQ(PairingPrepareEvents::events.size(), std::size_t(tap));
-        EXPECT_EQ(PairingPrepareEvents::events.back().first, "551194ee14a2c54185b0d579b5550d3c");
-        EXPECT_EQ(PairingPrepareEvents::events.back().second.count(), 0u);
+    std::vector<std::string> asked;
+    view->setOnHelp([&](const std::string& url) { asked.push_back(url); });
+    struct Case {
+        const char* what;
+        const char* helpUrl;
+    } cases[] = {
+        { "the product's guide", "https://help.kalvor.test/reset" },
+        { "a product without a guide still answers, with none", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JVActivatorPrepareModel model;
+        model.helpUrl = c.helpUrl;
+        view->setPrepareModel(model);
+        settle(0.1);
+        asked.clear();
+        std::size_t before = PairingPrepareEvents::events.size();
+        for (int tap = 1; tap <= 2; ++tap) {
+            ASSERT_TRUE(tapId("activator_prepare_help"));
+            ASSERT_EQ(asked.size(), std::size_t(tap));
+            EXPECT_EQ(asked.back(), c.helpUrl);
+            ASSERT_EQ(PairingPrepareEvents::events.size(), before + tap);
+            EXPECT_EQ(PairingPrepareEvents::events.back().first, "551194ee14a2c54185b0d579b5550d3c");
+            EXPECT_EQ(PairingPrepareEvents::events.back().second.count(), 0u);
+        }
     }
-    // Without anyone answering, a tap is still recorded.
-    view->helpAction();
-    EXPECT_EQ(PairingPrepareEvents::events.size(), 3u);
 }
 
 TEST_F(PairingPrepareStepTest, TheCardScrollsItsTextAndPictureAboveTheButtonAtItsFoot)

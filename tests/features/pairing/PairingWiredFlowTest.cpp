@@ -12,6 +12,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 
 #include "features/pairing/flow/JVActivatorRouter.h"
+#include "features/pairing/flow/JVIndicatorLightViewController.h"
 #include "features/pairing/flow/JVLinkModeWiredFactory.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "sdk/device/Service/JVSocketService.h"
@@ -188,16 +189,23 @@ TEST_F(PairingWiredFlowTest, ThePrepareStepSaysWhatTheProductSaysForItsMode)
         nav->popToRootViewControllerAnimated(false);
         settle();
         Value category = product("told.hub", "Told hub", { c.mode });
+        const std::string guideUrl = cloud->url("/pages/pairing-guide");
         std::string prefix = c.prefix;
         category.set("display", Value::dict({ { prefix + "Tip", c.tip }, { prefix + "AddBtText", "The light blinks" },
             { prefix + "TipIconUrl", CloudPictures::url(*cloud, "device_plug.png") },
-            { prefix + "HelpUrl", "https://help.kalvor.test/reset" } }));
+            { prefix + "HelpUrl", guideUrl } }));
         ASSERT_FALSE(JVActivatorRouter::gotoActivator(JVDeviceCategoryModel::fromJSON(category), false));
         settle();
         EXPECT_TRUE(shows(c.tip)) << "the product's own instruction";
         EXPECT_TRUE(shows("The light blinks")) << "and its button";
         EXPECT_TRUE(showsId("activator_prepare_help")) << "a help link, as the product has a guide";
         EXPECT_TRUE(until([&] { return showsId("activator_prepare_picture"); })) << "its picture from the cloud";
+        ASSERT_TRUE(tapId("activator_prepare_help"));
+        auto guide = std::dynamic_pointer_cast<JVIndicatorLightViewController>(nav->topViewController());
+        ASSERT_TRUE(guide) << "the product's guide opens";
+        EXPECT_TRUE(guide->goBack());
+        EXPECT_TRUE(guide->url() && guide->url()->starts_with(guideUrl)) << guide->url().value_or("none");
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     }
     // A product that says nothing keeps the flow's own texts.
     nav->popToRootViewControllerAnimated(false);
@@ -205,7 +213,12 @@ TEST_F(PairingWiredFlowTest, ThePrepareStepSaysWhatTheProductSaysForItsMode)
     ASSERT_FALSE(JVActivatorRouter::gotoActivator(JVDeviceCategoryModel::fromJSON(product("wired.hub", "Wired hub", { JVLinkModeWC })), false));
     settle();
     EXPECT_TRUE(shows(jv_localized("jv_wired_prepare_hint")));
-    EXPECT_FALSE(showsId("activator_prepare_help"));
+    // Its help link stays; a tap finds no guide to open.
+    ASSERT_TRUE(showsId("activator_prepare_help"));
+    auto depth = nav->viewControllers().size();
+    ASSERT_TRUE(tapId("activator_prepare_help"));
+    settle();
+    EXPECT_EQ(nav->viewControllers().size(), depth);
     JVWebImageManager::sharedManager()->setSessionConfigurationProvider({});
 }
 

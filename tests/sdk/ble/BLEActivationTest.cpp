@@ -1112,6 +1112,59 @@ TEST_F(BLEActivationTest, AReportGoesToTheCloudFilteredWithRawPointsAsTheDeviceS
     EXPECT_EQ(JVBLEDPDataCache::sharedInstance()->count(), 0u) << "the cloud took every one";
 }
 
+TEST_F(BLEActivationTest, AVirtualDeviceAnswersAWriteOnlyPointOnlyWhenItIsNull)
+{
+    // A write-only point has no state to report back, except its clearing.
+    CloudHomeStore homes(cloud->store());
+    ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "wronly.p" }, { "name", "Reset lamp" },
+        { "schemaInfo", Value::dict({ { "schema", Value::array({
+            Value::dict({ { "id", 1 }, { "code", "switch_led" }, { "mode", "rw" }, { "type", "obj" },
+                { "property", Value::dict({ { "type", "bool" } }) } }),
+            Value::dict({ { "id", 7 }, { "code", "factory_reset" }, { "mode", "wr" }, { "type", "obj" },
+                { "property", Value::dict({ { "type", "bool" } }) } }) }).toJSON() } }) } })));
+    constexpr const char* kVirtual = "virtual-lamp";
+    addCloudDevice(kVirtual, "wronly.p", true);
+    sync(kVirtual);
+    JVHomeCacheService::sharedInstance()->drain();
+    JVBLEDPDataCache::sharedInstance()->clear();
+    auto reporter = std::make_shared<JVBLEReportService>(kVirtual);
+    struct Case {
+        const char* what;
+        Value published;
+        Value answered;
+    } cases[] = {
+        { "a null write-only point is kept", Value::dict({ { "7", Value::null() }, { "1", true } }),
+            Value::dict({ { "1", true }, { "7", Value::null() } }) },
+        { "a write-only point with a value is dropped", Value::dict({ { "7", true }, { "1", false } }),
+            Value::dict({ { "1", false } }) },
+        { "only a write-only point with a value answers nothing", Value::dict({ { "7", false } }), Value::dict() },
+    };
+    auto owner = std::make_shared<int>(0);
+    std::vector<Value> entries;
+    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartAPMEventNotification,
+        [&entries](const NSNotification& n) {
+            if (n.userInfo["event"].stringValue() == kBLEAPMEvent)
+                entries.push_back(n.userInfo["attributes"]);
+        });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        entries.clear();
+        cloud->clearReceived();
+        reporter->reportVirtualDeviceDps(c.published);
+        ASSERT_TRUE(waitMovingClock([&] { return cloud->receivedCount("jarvo.m.device.dp.report") == 1; }));
+        settle();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0]["type"].intValue(), 6);
+        EXPECT_EQ(entries[0]["dps"].toJSON(), c.answered.toJSON());
+        Value cached = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(kVirtual)->dps();
+        for (const auto& [id, value] : c.answered.dictionaryValue())
+            EXPECT_EQ(cached[id].toJSON(), value.toJSON()) << id;
+        EXPECT_FALSE(cached["7"].isBool()) << "a written value never shows as the device's state";
+    }
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    JVBLEDPDataCache::sharedInstance()->clear();
+}
+
 TEST_F(BLEActivationTest, AForeignBindingIsDroppedOnlyWhenTheCloudReportsTheDeviceFree)
 {
     struct Case {

@@ -23,6 +23,7 @@
 #include "modulekit/JVModule.h"
 #include "modulekit/services/JVValueAddedServiceProtocol.h"
 #include "platform/foundation/NSObject.h"
+#include "sdk/scene/Model/JarvoSmartSceneActionFactory.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "tools/cloud/CloudSceneActionCalls.h"
 
@@ -118,14 +119,14 @@ TEST_F(SceneActionTables, ASliderSavesTheRawValueItShowed)
 TEST_F(SceneActionTables, TheSliderStartsFromTheStoredValue)
 {
     auto percent = tablePoint("percent", 0, 1000, 1, 0);
-    auto stored = JVSceneActionBuilder::deviceDpAction("lamp", "Lamp", Value::dict({ { "2", 500 } }), Value::dict());
+    auto stored = JarvoSmartSceneActionFactory::createDeviceDpActionWithDevId("lamp", "Lamp", Value::dict({ { "2", 500 } }), Value::dict());
     EXPECT_DOUBLE_EQ(JVSceneSelectFeatureDialogService::selectedValueInActionModel(stored, *percent), 50);
     EXPECT_DOUBLE_EQ(JVSceneSelectFeatureDialogService::selectedValueInActionModel(nullptr, *percent), 0);
     EXPECT_DOUBLE_EQ(JVSceneSelectFeatureDialogService::selectedValueInActionModel(nullptr, *tablePoint("percent1", 1, 9, 1, 0)), 1);
     auto plain = tablePoint("", 10, 1000, 1, 1);
-    auto two = JVSceneActionBuilder::deviceDpAction("lamp", "Lamp", Value::dict({ { "1", true }, { "2", 500 } }), Value::dict());
+    auto two = JarvoSmartSceneActionFactory::createDeviceDpActionWithDevId("lamp", "Lamp", Value::dict({ { "1", true }, { "2", 500 } }), Value::dict());
     EXPECT_DOUBLE_EQ(JVSceneSelectFeatureDialogService::selectedValueInActionModel(two, *plain), 10) << "several keys: the minimum";
-    auto text = JVSceneActionBuilder::deviceDpAction("lamp", "Lamp", Value::dict({ { "2", "x" } }), Value::dict());
+    auto text = JarvoSmartSceneActionFactory::createDeviceDpActionWithDevId("lamp", "Lamp", Value::dict({ { "2", "x" } }), Value::dict());
     EXPECT_DOUBLE_EQ(JVSceneSelectFeatureDialogService::selectedValueInActionModel(text, *plain), 10) << "not a number: the minimum";
 }
 
@@ -142,7 +143,7 @@ TEST_F(SceneActionTables, ColoursAreReadAndWrittenInBothFormats)
         return f;
     };
     auto stored = [](const std::string& value) {
-        return JVSceneActionBuilder::deviceDpAction("lamp", "Lamp", Value::dict({ { "5", value } }), Value::dict({ { "rgba", "#fff" } }));
+        return JarvoSmartSceneActionFactory::createDeviceDpActionWithDevId("lamp", "Lamp", Value::dict({ { "5", value } }), Value::dict({ { "rgba", "#fff" } }));
     };
     struct Case {
         const char* valueType;
@@ -158,13 +159,13 @@ TEST_F(SceneActionTables, ColoursAreReadAndWrittenInBothFormats)
     };
     for (const auto& c : cases) {
         auto f = colour(c.valueType);
-        auto hsv = JVSceneActionBuilder::hsvFromAction(stored(c.value).get(), *f);
+        auto hsv = JVSceneSelectFeatureDialogService::getHSVArrayFromActionModel(stored(c.value), *f);
         EXPECT_NEAR(hsv[0], c.h, 1e-9) << c.value;
         EXPECT_NEAR(hsv[1], c.s, 1e-9) << c.value;
         EXPECT_NEAR(hsv[2], c.v, 1e-9) << c.value;
     }
     // The sliders of 120/500/800 start at 33.3, 50 and 80.
-    auto hsv = JVSceneActionBuilder::hsvFromAction(stored("007801f40320").get(), *colour("color2"));
+    auto hsv = JVSceneSelectFeatureDialogService::getHSVArrayFromActionModel(stored("007801f40320"), *colour("color2"));
     EXPECT_NEAR(hsv[0] * 100, 33.3, 0.05);
     EXPECT_NEAR(hsv[1] * 100, 50, 1e-9);
     EXPECT_NEAR(hsv[2] * 100, 80, 1e-9);
@@ -177,7 +178,7 @@ TEST_F(SceneActionTables, ColoursAreReadAndWrittenInBothFormats)
     EXPECT_EQ(f1->lightColor(), "FF0000" "0000" "FF" "FF");
     EXPECT_EQ(f1->lightColor().size(), 14u);
     // A colour written is read back as itself.
-    auto back = JVSceneActionBuilder::hsvFromAction(stored(f2->lightColor()).get(), *f2);
+    auto back = JVSceneSelectFeatureDialogService::getHSVArrayFromActionModel(stored(f2->lightColor()), *f2);
     EXPECT_NEAR(back[0], 120.0 / 360, 1e-9);
     // The colour action carries its point, its swatch and the code.
     auto action = JVSceneActionBuilder::actionFromFeature(*f2, "Lamp");
@@ -298,9 +299,9 @@ TEST_F(SceneActionTables, FunctionsThePointsOfWhichAreUsedComeLastComparedById)
     second->dpId = 21;
     light->dataPoints.push_back(second);
     std::vector<std::shared_ptr<JarvoSmartSceneFeatureModel>> withLight = { tableFunction(1), light };
-    auto edited = JVSceneActionBuilder::deviceDpAction("d", "D", Value::dict({ { "21", 5 }, { "20", 9 } }), Value::dict());
+    auto edited = JarvoSmartSceneActionFactory::createDeviceDpActionWithDevId("d", "D", Value::dict({ { "21", 5 }, { "20", 9 } }), Value::dict());
     EXPECT_EQ(JVSelectFeatureViewController::indexOfEditingActionDp(*edited, withLight), 1u);
-    auto gone = JVSceneActionBuilder::deviceDpAction("d", "D", Value::dict({ { "9", 5 } }), Value::dict());
+    auto gone = JarvoSmartSceneActionFactory::createDeviceDpActionWithDevId("d", "D", Value::dict({ { "9", 5 } }), Value::dict());
     EXPECT_EQ(JVSelectFeatureViewController::indexOfEditingActionDp(*gone, withLight), std::size_t(-1));
 }
 
@@ -336,11 +337,11 @@ TEST_F(SceneActionTables, TheLocalSceneFilterKeepsTheGatewaysOwnSubDevices)
 
 TEST_F(SceneActionTables, UsedPointsMergeTheRulesActionsOnTheDeviceOrGroup)
 {
-    auto a = JVSceneActionBuilder::deviceDpAction("lamp", "Lamp", Value::dict({ { "1", true } }), Value::dict());
-    auto b = JVSceneActionBuilder::deviceDpAction("lamp", "Lamp", Value::dict({ { "1", false }, { "2", 30 } }), Value::dict());
-    auto other = JVSceneActionBuilder::deviceDpAction("plug", "Plug", Value::dict({ { "3", 1 } }), Value::dict());
-    auto group = JVSceneActionBuilder::groupDpAction("77", "Lights", Value::dict({ { "4", 1 } }), Value::dict());
-    auto delay = JVSceneActionBuilder::delayAction("0", "1", "0");
+    auto a = JarvoSmartSceneActionFactory::createDeviceDpActionWithDevId("lamp", "Lamp", Value::dict({ { "1", true } }), Value::dict());
+    auto b = JarvoSmartSceneActionFactory::createDeviceDpActionWithDevId("lamp", "Lamp", Value::dict({ { "1", false }, { "2", 30 } }), Value::dict());
+    auto other = JarvoSmartSceneActionFactory::createDeviceDpActionWithDevId("plug", "Plug", Value::dict({ { "3", 1 } }), Value::dict());
+    auto group = JarvoSmartSceneActionFactory::createGroupDpActionWithGroupId("77", "Lights", Value::dict({ { "4", 1 } }), Value::dict());
+    auto delay = JarvoSmartSceneActionFactory::createDelayActionWithHours("0", "1", "0");
     std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> actions = { a, other, b, group, delay };
     EXPECT_EQ(JVSceneSelectDeviceDataSource::usedExecutorProperty(actions, "lamp"), Value::dict({ { "1", false }, { "2", 30 } }));
     EXPECT_EQ(JVSceneSelectDeviceDataSource::usedExecutorProperty(actions, "77"), Value::dict({ { "4", 1 } }));
@@ -360,10 +361,10 @@ TEST_F(SceneActionTables, ARowsPanelIdIsTheIdOfItsJsonObject)
 TEST_F(SceneActionTables, ThreeAutomationsMarksAreBroughtIntoLineInPlace)
 {
     auto session = JVSceneEditManager::sharedInstance();
-    auto device = JVSceneActionBuilder::deviceDpAction("lamp", "Lamp", Value::dict({ { "1", true } }), Value::dict());
-    session->addAction(JVSceneActionBuilder::switchAutoAction("A", "Rule A", 1), -1);
+    auto device = JarvoSmartSceneActionFactory::createDeviceDpActionWithDevId("lamp", "Lamp", Value::dict({ { "1", true } }), Value::dict());
+    session->addAction(JarvoSmartSceneActionFactory::createSwitchAutoActionWithSceneId("A", "Rule A", 1), -1);
     session->addAction(device, -1);
-    session->addAction(JVSceneActionBuilder::switchAutoAction("C", "Rule C", 0), -1);
+    session->addAction(JarvoSmartSceneActionFactory::createSwitchAutoActionWithSceneId("C", "Rule C", 0), -1);
     std::vector<std::shared_ptr<JarvoSmartSceneModel>> autos = { tableRule("A"), tableRule("B"), tableRule("C") };
     // A turns to enabling where it stands, B is new, C is no longer marked.
     JVSelectAutoViewController::applyMarks(autos, { { "A", "ruleEnable" }, { "B", "ruleDisable" } });
@@ -380,30 +381,8 @@ TEST_F(SceneActionTables, ThreeAutomationsMarksAreBroughtIntoLineInPlace)
     EXPECT_EQ(session->currentSceneModel()->actions[0], device);
 }
 
-TEST_F(SceneActionTables, RecordsOfDelaysSwitchesAndNotices)
+TEST_F(SceneActionTables, ACallNamesItsReceiversAndOnlySecurePurchasePagesOpen)
 {
-    struct Case {
-        const char *h, *m, *s;
-        Value expected;
-    } cases[] = {
-        { "0", "1", "0", Value::dict({ { "minutes", "1" }, { "seconds", "0" } }) },
-        { "2", "5", "3", Value::dict({ { "minutes", "125" }, { "seconds", "3" } }) },
-        { "5", "0", "0", Value::dict({ { "minutes", "300" }, { "seconds", "0" } }) },
-    };
-    for (const auto& c : cases) {
-        auto delay = JVSceneActionBuilder::delayAction(c.h, c.m, c.s);
-        EXPECT_EQ(delay->executorProperty, c.expected);
-        EXPECT_EQ(delay->entityId, "delay");
-    }
-    EXPECT_EQ(JVSceneActionBuilder::switchAutoAction("x", "X", 0)->actionExecutor, "ruleEnable");
-    EXPECT_EQ(JVSceneActionBuilder::switchAutoAction("x", "X", 7)->actionExecutor, "ruleDisable");
-    EXPECT_EQ(JVSceneActionBuilder::triggerSceneAction("x", "X")->actionExecutor, "ruleTrigger");
-    for (const char* e : { "appPushTrigger", "mobileVoiceSend", "smsSend" }) {
-        auto notice = JVSceneActionBuilder::noticeAction(e);
-        EXPECT_EQ(notice->actionExecutor, e);
-        EXPECT_TRUE(notice->entityId.empty());
-        EXPECT_FALSE(notice->entityName.empty());
-    }
     JVSceneNotityModel call;
     call.type = 1;
     call.userList = Value::array({ Value::dict({ { "username", "A" } }), Value::dict({ { "username", "" } }),

@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "features/account/login/JVLoginProtocol.h"
-#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSmartSceneUtil.h"
+#include "features/scene/action/JVSceneSelectDeviceViewController.h"
+#include "features/scene/condition/JVConditionSelectDPViewController.h"
+#include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/action/JVSelectDelayViewController.h"
 #include "features/scene/action/JVSelectFeatureViewController.h"
 #include "features/scene/action/JVNoticePurchaseCard.h"
@@ -131,6 +134,41 @@ TEST_F(SceneActionCloud, TheLampsBrightnessPickedAt35PercentIsSavedAndRunAsItsRa
     ASSERT_TRUE(until([&] { return cloudDevice(kLamp).dps["2"].intValue() == 356; })) << cloudDevice(kLamp).dps.toJSON();
     // The run card settles on this test's cloud, not on the next test's.
     settle(12);
+}
+
+TEST_F(SceneActionCloud, APointAnAutomationWatchesStaysFreeForASecondConditionOnIt)
+{
+    // "Above 30 or below 10": one point may be watched twice.
+    JVModule::registService(SceneActionEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    struct Unregister {
+        ~Unregister() { JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol"); }
+    } unregister;
+    showTab();
+    newRule(false);
+    auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    ASSERT_TRUE(scene);
+    auto watched = std::make_shared<JarvoSmartSceneConditionModel>();
+    watched->entityId = kLamp;
+    watched->entityType = 1;
+    watched->entitySubIds = "1";
+    watched->expr = Value::array({ Value::array({ "$dp1", "==", true }) });
+    scene->conditions.push_back(watched);
+    JVSmartSceneUtil::gotoSelectConditionDeviceStatus();
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(kLamp) != nullptr; })) << UITestDriver::viewDump();
+    SceneActionEvents::ids.clear();
+    ASSERT_TRUE(tapText(kLamp));
+    EXPECT_EQ(SceneActionEvents::ids, std::vector<std::string> { "43zQ6Z5ko64Ba47eCFsrf" }) << "a device chosen";
+    ASSERT_TRUE(until([&] { return top<JVSelectFeatureViewController>() && top<JVSelectFeatureViewController>()->loaded(); }));
+    auto list = top<JVSelectFeatureViewController>();
+    EXPECT_TRUE(list->isCondition());
+    const auto& points = list->conditionPoints();
+    auto first = std::find_if(points.begin(), points.end(), [](const auto& p) { return p.dpId == 1; });
+    ASSERT_NE(first, points.end()) << "the lamp's switch is watchable";
+    ASSERT_EQ(list->selectedRows().size(), points.size());
+    for (std::size_t i = 0; i < points.size(); ++i)
+        EXPECT_FALSE(list->selectedRows()[i]) << points[i].entityName << " is free";
+    ASSERT_TRUE(tapText(first->entityName));
+    EXPECT_TRUE(top<JVConditionSelectDPViewController>()) << "the watched point opens its picker again";
 }
 
 TEST_F(SceneActionCloud, ADelayOf90SecondsIsWaitedOutOnTheCloudsClock)
@@ -463,26 +501,39 @@ TEST_F(SceneActionCloud, PickerAndEditorOpeningsAreRecordedAndSavedRulesGetTheAn
     EXPECT_EQ(editorNav->externalDelegte().get(), static_cast<UINavigationControllerDelegate*>(editor()->transitionAnimation().get()));
     EXPECT_TRUE(SceneActionEvents::ids.empty()) << "a tap-to-run scene's opening is not recorded";
 
+    auto picker = [](std::uint64_t kind, const char* subIds) {
+        return [kind, subIds] {
+            auto devices = top<JVSceneSelectDeviceViewController>();
+            return devices && devices->deviceType() == kind && devices->entitySubIds() == subIds;
+        };
+    };
+    JarvoSmartSceneDPModel memberKind;
+    memberKind.entitySubId = "12,13";
     struct Case {
         const char* name;
-        void (*open)();
+        std::function<void()> open;
         std::function<bool()> shown;
-        const char* event;
+        std::vector<std::string> events;
     } cases[] = {
-        { "delay", JVSceneActionNavigation::gotoSelectDelay, [] { return top<JVSelectDelayViewController>() != nullptr; },
-            JVSceneActionNavigation::kEventSelectDelay },
-        { "scene", JVSceneActionNavigation::gotoSelectSceneVC, [] { return top<JVSelectSceneViewController>() != nullptr; },
-            JVSceneActionNavigation::kEventSelectScene },
-        { "notice", JVSceneActionNavigation::gotoSelectNotifyAction, [] { return top<JVSelectNotifyViewController>() != nullptr; },
-            JVSceneActionNavigation::kEventSelectNotify },
+        { "delay", JVSmartSceneUtil::gotoSelectActionDelay, [] { return top<JVSelectDelayViewController>() != nullptr; },
+            { "45JQaYU93B1DdciCMDbMg" } },
+        { "scene", JVSmartSceneUtil::gotoSelectSceneVC, [] { return top<JVSelectSceneViewController>() != nullptr; },
+            { "4ogkeFZHi5Nrhf1vPQwZR" } },
+        { "notice", JVSmartSceneUtil::gotoSelectNotifyAction, [] { return top<JVSelectNotifyViewController>() != nullptr; },
+            { "4RnpMkYs96bF83UeBrifT" } },
+        { "devices for actions", JVSmartSceneUtil::gotoSelectActionDevice, picker(0, ""), {} },
+        { "devices for conditions", JVSmartSceneUtil::gotoSelectConditionDeviceStatus, picker(2, ""), {} },
+        { "cameras for faces", JVSmartSceneUtil::gotoSelectConditionFaceDetect, picker(3, ""), {} },
+        { "locks for members", [&] { JVSmartSceneUtil::gotoSelectConditionHomeMemberWithDpModel(memberKind); }, picker(4, "12,13"),
+            {} },
     };
     for (const auto& c : cases) {
         SceneActionEvents::ids.clear();
         c.open();
         settle();
         EXPECT_TRUE(c.shown()) << c.name << "\n" << UITestDriver::viewDump();
-        EXPECT_EQ(SceneActionEvents::ids, std::vector<std::string> { c.event }) << c.name;
-        JVSceneActionNavigation::backToEditor();
+        EXPECT_EQ(SceneActionEvents::ids, c.events) << c.name;
+        JVSmartSceneUtil::backToEditor();
         settle();
         ASSERT_TRUE(editor()) << c.name;
     }

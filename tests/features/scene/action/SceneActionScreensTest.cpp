@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSmartSceneUtil.h"
 #include "features/scene/action/JVSceneSelectActionTableViewCell.h"
 #include "features/scene/action/JVSelActionViewController.h"
 #include <set>
@@ -25,6 +25,8 @@
 #include "features/scene/action/JVSelectDelayViewController.h"
 #include "features/scene/action/JVTimePickerView.h"
 #include "tests/features/scene/action/SceneActionFixture.h"
+#include "uikit/controls/JVSlider.h"
+#include "sdk/scene/Model/JarvoSmartSceneActionFactory.h"
 
 namespace {
 
@@ -95,7 +97,7 @@ TEST_F(SceneActionScreens, TheValueDialogs)
     // Opened for an action that stores "Off": Save without a tap keeps it.
     auto list = JarvoSmartSceneFeatureModel::listFromJSON(Value::array({ lampFunction("switch_led", "switch_led", 0,
         Value::array({ lampPoint(1, "switch_led", Value::dict({ { "type", "bool" } }), onOff) })) }));
-    auto stored = JVSceneActionBuilder::deviceDpAction("lamp-1", "Lamp", Value::dict({ { "1", false } }), Value::dict());
+    auto stored = JarvoSmartSceneActionFactory::createDeviceDpActionWithDevId("lamp-1", "Lamp", Value::dict({ { "1", false } }), Value::dict());
     std::vector<bool> reports;
     ASSERT_TRUE(JVSceneSelectFeatureDialogService::sharedInstance()->selectFeature(list[0], stored,
         [&reports](bool chosen) { reports.push_back(chosen); }));
@@ -119,6 +121,31 @@ TEST_F(SceneActionScreens, TheValueDialogs)
             lampPoint(3, "temp", Value::dict({ { "type", "value" }, { "min", 0 }, { "max", 1000 } }), Value::array(), "light_temp") })));
     EXPECT_TRUE(looksLike("dialog_white_light"));
     ASSERT_TRUE(tap("choose_devicedp_cancel"));
+}
+
+TEST_F(SceneActionScreens, AWhiteLightGetsATemperatureSliderOnlyWhenItHasATemperaturePoint)
+{
+    Value bright = lampPoint(2, "bright", Value::dict({ { "type", "value" }, { "min", 10 }, { "max", 1000 } }), Value::array(), "bright");
+    Value temp = lampPoint(3, "temp", Value::dict({ { "type", "value" }, { "min", 0 }, { "max", 1000 } }), Value::array(), "light_temp");
+    struct Case {
+        const char* what;
+        Value points;
+        std::size_t sliders;
+    } cases[] = {
+        { "brightness only", Value::array({ bright }), 1 },
+        { "brightness and temperature", Value::array({ bright, temp }), 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openDialog(lampFunction("White light", "white_light", 1, c.points));
+        settle(1);
+        auto sliders = UITestDriver::findViewsMatching([](const UIView& v) { return dynamic_cast<const JVSlider*>(&v) != nullptr; });
+        EXPECT_EQ(sliders.size(), c.sliders) << UITestDriver::viewDump();
+        // A new white light starts at full brightness.
+        ASSERT_TRUE(tap("choose_devicedp_confirm"));
+        settle(1);
+        EXPECT_EQ(dialogFunction->dataPoints[0]->schemaSelectedValue, 1000);
+    }
 }
 
 TEST_F(SceneActionScreens, TheDelayRunSceneAndAutomationPickers)

@@ -20,6 +20,7 @@
 #include "tools/cloud/CloudSceneEngine.h"
 #include "tools/cloud/CloudSceneNotices.h"
 #include "tools/cloud/CloudSceneRules.h"
+#include "sdk/scene/Model/JarvoSmartSceneActionFactory.h"
 
 namespace {
 
@@ -193,7 +194,7 @@ TEST_F(SceneNoticeBroker, AGroupsFunctionsAreItsFirstMembersAndItsActionReachesE
     auto list = JarvoSmartSceneFeatureModel::listFromJSON(functions["result"], [](const std::string&) { return std::optional<std::string>(); });
     list[0]->dataPoints[0]->selectedRow = 0;
     auto made = JVSceneActionBuilder::actionFromFeature(*list[0], "");
-    auto action = JVSceneActionBuilder::groupDpAction(*groupId, "Both", made->executorProperty, made->extraProperty);
+    auto action = JarvoSmartSceneActionFactory::createGroupDpActionWithGroupId(*groupId, "Both", made->executorProperty, made->extraProperty);
     Value json = Value::dict({ { "actionExecutor", action->actionExecutor }, { "entityId", action->entityId },
         { "executorProperty", action->executorProperty } });
     Value reply = nt::save(*client, homeId, nt::tapToRun("Both on", Value::array({ json })));

@@ -47,6 +47,7 @@
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
+#include "sdk/scene/Model/JarvoSmartSceneActionFactory.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ protected:
     // The lamp's switch turned on, as the function list makes it.
     std::shared_ptr<JarvoSmartSceneActionModel> lampOnAction()
     {
-        auto action = JVSceneActionBuilder::deviceDpAction(kLamp, device(kLamp)->deviceModel()->name(), Value::dict({ { "1", true } }),
+        auto action = JarvoSmartSceneActionFactory::createDeviceDpActionWithDevId(kLamp, device(kLamp)->deviceModel()->name(), Value::dict({ { "1", true } }),
             Value::dict());
         action->actionDisplayNew = Value::dict({ { "1", Value::array({ "switch_led", "On" }) } });
         return action;

@@ -1,4 +1,4 @@
-#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSmartSceneUtil.h"
 #include "features/scene/action/JVSceneDevicePanelManager.h"
 #include "features/scene/guide/JVAddSceneGuideManager.h"
 
@@ -13,18 +13,21 @@
 #include "features/scene/action/JVSelectNotifyViewController.h"
 #include "features/scene/action/JVSelectSceneTypeViewController.h"
 #include "features/scene/action/JVSelectSceneViewController.h"
+#include "features/scene/condition/JVSelectFaceViewController.h"
+#include "features/scene/condition/JVSelectLockMemberViewController.h"
 #include "features/scene/edit/JVEditSceneViewController.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "features/scene/edit/JVSceneEditManager.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVUsageEvent.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/scene/Model/JarvoSmartSceneDPModel.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
-namespace JVSceneActionNavigation {
-
-bool push(const std::shared_ptr<UIViewController>& screen)
+bool JVSmartSceneUtil::push(const std::shared_ptr<UIViewController>& screen)
 {
     auto top = JV_TopViewController();
     auto nav = top ? (std::dynamic_pointer_cast<UINavigationController>(top) ? std::dynamic_pointer_cast<UINavigationController>(top)
@@ -36,9 +39,9 @@ bool push(const std::shared_ptr<UIViewController>& screen)
     return true;
 }
 
-void backToEditor() { NSNotificationCenter::defaultCenter().post(kNotificationSmartSceneGotoEditVC); }
+void JVSmartSceneUtil::backToEditor() { NSNotificationCenter::defaultCenter().post(kNotificationSmartSceneGotoEditVC); }
 
-bool editingManualScene()
+bool JVSmartSceneUtil::editingManualScene()
 {
     // In the guide the rule is its first step's condition; no session yet.
     if (JVAddSceneGuideManager::isInGuide())
@@ -47,7 +50,7 @@ bool editingManualScene()
     return scene && scene->isManualScene();
 }
 
-void gotoSelectActionWithHeaderType(std::uint64_t type, std::uint64_t deviceType, const Value& extraInfo)
+void JVSmartSceneUtil::gotoSelectActionWithHeaderType(std::uint64_t type, std::uint64_t deviceType, const Value& extraInfo)
 {
     auto menu = std::make_shared<JVSelActionViewController>();
     menu->setType(type);
@@ -56,7 +59,8 @@ void gotoSelectActionWithHeaderType(std::uint64_t type, std::uint64_t deviceType
     push(menu);
 }
 
-void gotoSelectDevice(std::uint64_t deviceType, const Value& extraInfo, const std::string& entitySubIds)
+void JVSmartSceneUtil::gotoSelectDeviceWithDeviceType(std::uint64_t deviceType, const Value& extraInfo,
+    const std::string& entitySubIds)
 {
     auto picker = std::make_shared<JVSceneSelectDeviceViewController>();
     picker->setDeviceType(deviceType);
@@ -65,36 +69,48 @@ void gotoSelectDevice(std::uint64_t deviceType, const Value& extraInfo, const st
     push(picker);
 }
 
-void gotoSelectFeature(const std::string& devId, const std::string& groupId, const Value& executorProperty, bool allowMultiDP)
+void JVSmartSceneUtil::gotoSelectActionDevice() { gotoSelectDeviceWithDeviceType(0, Value::dict(), ""); }
+void JVSmartSceneUtil::gotoSelectConditionDeviceStatus() { gotoSelectDeviceWithDeviceType(2, Value::dict(), ""); }
+void JVSmartSceneUtil::gotoSelectConditionFaceDetect() { gotoSelectDeviceWithDeviceType(3, Value::dict(), ""); }
+void JVSmartSceneUtil::gotoSelectConditionHomeMemberWithDpModel(const JarvoSmartSceneDPModel& dpModel)
+{
+    gotoSelectDeviceWithDeviceType(4, Value::dict(), dpModel.entitySubId);
+}
+
+void JVSmartSceneUtil::gotoSelectFeatureForHomeIndexSceneWithEntityId(const std::string& devId, bool isCondition,
+    const std::string& groupId, const Value& executorProperty, bool allowMultiDP)
 {
     auto list = std::make_shared<JVSelectFeatureViewController>();
     list->setEntityId(groupId.empty() ? devId : groupId);
     list->setDeviceId(devId);
     list->setGroupId(groupId);
+    list->setIsCondition(isCondition);
     list->setAllowMultiDP(allowMultiDP);
-    std::vector<std::string> used;
-    for (const auto& [key, value] : executorProperty.dictionaryValue())
-        used.push_back(key);
-    list->setSelectedDpIds(used);
+    if (!isCondition) {
+        std::vector<std::string> used;
+        for (const auto& [key, value] : executorProperty.dictionaryValue())
+            used.push_back(key);
+        list->setSelectedDpIds(used);
+    }
     push(list);
 }
 
-void gotoSelectConditionPoints(const std::string& devId, const Value& watched)
+void JVSmartSceneUtil::gotoSelectFaceForHomeIndexSceneWithEntityId(const std::string& cameraDevId)
 {
-    auto list = std::make_shared<JVSelectFeatureViewController>();
-    list->setEntityId(devId);
-    list->setDeviceId(devId);
-    list->setIsCondition(true);
-    // A point the rule already watches on this device is dimmed.
-    list->setAllowMultiDP(false);
-    std::vector<std::string> used;
-    for (const auto& [key, value] : watched.dictionaryValue())
-        used.push_back(key);
-    list->setSelectedDpIds(used);
-    push(list);
+    auto picker = std::make_shared<JVSelectFaceViewController>();
+    picker->setCameraDevId(cameraDevId);
+    push(picker);
 }
 
-void gotoSelectDelay()
+void JVSmartSceneUtil::gotoSelectMemberInLockWithEntityId(const std::string& lockDevId, const std::string& subIds)
+{
+    auto picker = std::make_shared<JVSelectLockMemberViewController>();
+    picker->setDevId(lockDevId);
+    picker->setEntitySubIds(subIds);
+    push(picker);
+}
+
+void JVSmartSceneUtil::gotoSelectDelayTimeForHomeIndexScene()
 {
     auto delay = std::make_shared<JVSelectDelayViewController>();
     delay->setRowNumber(-1);
@@ -102,20 +118,27 @@ void gotoSelectDelay()
         jv_usageEvent(kEventSelectDelay);
 }
 
-void gotoSelectActionSmart() { push(std::make_shared<JVSelectSceneTypeViewController>()); }
-void gotoSelectSceneVC()
+void JVSmartSceneUtil::gotoSelectActionSmart() { push(std::make_shared<JVSelectSceneTypeViewController>()); }
+void JVSmartSceneUtil::gotoSelectSceneVC()
 {
     if (push(std::make_shared<JVSelectSceneViewController>()))
         jv_usageEvent(kEventSelectScene);
 }
-void gotoSelectAutoVC() { push(std::make_shared<JVSelectAutoViewController>()); }
-void gotoSelectNotifyAction()
+void JVSmartSceneUtil::gotoSelectActionSendNoti()
+{
+    if (editingManualScene())
+        JVProgressHUD::showSimpleMessage(jv_localized("scene_manual_not_support_message"), nullptr);
+    else
+        gotoSelectNotifyAction();
+}
+void JVSmartSceneUtil::gotoSelectAutoVC() { push(std::make_shared<JVSelectAutoViewController>()); }
+void JVSmartSceneUtil::gotoSelectNotifyAction()
 {
     if (push(std::make_shared<JVSelectNotifyViewController>()))
         jv_usageEvent(kEventSelectNotify);
 }
 
-void gotoSelectActionWithUiid(const std::string& uiid, const std::string& devId, const Value& extraInfo)
+void JVSmartSceneUtil::gotoSelectActionWithUiid(const std::string& uiid, const std::string& devId, const Value& extraInfo)
 {
     auto panels = JVModule::serviceOfProtocol<JVPanelProtocol>();
     auto device = JarvoSmartDevice::deviceWithDeviceId(devId);
@@ -128,5 +151,3 @@ void gotoSelectActionWithUiid(const std::string& uiid, const std::string& devId,
     scenePanel->setUiId(uiid);
     panels->gotoPanelViewControllerWithDevice(scenePanel, nullptr, extraInfo, Value::dict());
 }
-
-} // namespace JVSceneActionNavigation

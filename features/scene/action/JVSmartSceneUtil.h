@@ -1,0 +1,68 @@
+#pragma once
+// JVSmartSceneUtil: how the scene pickers are opened and how they hand
+// back: each opener makes the screen, sets its inputs and pushes it on the
+// navigation controller of the top screen, so every entry point opens a
+// picker the same way; backToEditor() brings the scene editor back to the
+// front once a picker has changed the edit session.
+//
+//   JVSmartSceneUtil::gotoSelectActionDevice();
+//   ...
+//   JVSceneEditManager::sharedInstance()->addAction(action, -1);
+//   JVSmartSceneUtil::backToEditor();
+//
+// Device kinds of the device picker: 0 device actions, 1 a gateway's local
+// scene, 2 data-point conditions, 3 face conditions, 4 door-lock members.
+//
+// Thread-safety: main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Value.h"
+
+class UIViewController;
+struct JarvoSmartSceneDPModel;
+
+class JVSmartSceneUtil {
+public:
+    // Recorded once the picker is pushed.
+    static constexpr const char* kEventSelectDelay = "45JQaYU93B1DdciCMDbMg";
+    static constexpr const char* kEventSelectScene = "4ogkeFZHi5Nrhf1vPQwZR";
+    static constexpr const char* kEventSelectNotify = "4RnpMkYs96bF83UeBrifT";
+
+    // Pushes on the top screen's navigation controller; false without one.
+    static bool push(const std::shared_ptr<UIViewController>& screen);
+    // Posts kNotificationSmartSceneGotoEditVC: the editor on the stack pops
+    // back to itself (nothing without one).
+    static void backToEditor();
+    // Whether the rule being edited is a tap-to-run scene.
+    static bool editingManualScene();
+
+    static void gotoSelectActionWithHeaderType(std::uint64_t type, std::uint64_t deviceType, const Value& extraInfo);
+    static void gotoSelectDeviceWithDeviceType(std::uint64_t deviceType, const Value& extraInfo, const std::string& entitySubIds);
+    // The device picker by kind, with no extra information: 0, 2, 3, and 4
+    // with the menu entry's sub-ids.
+    static void gotoSelectActionDevice();
+    static void gotoSelectConditionDeviceStatus();
+    static void gotoSelectConditionFaceDetect();
+    static void gotoSelectConditionHomeMemberWithDpModel(const JarvoSmartSceneDPModel& dpModel);
+    // The functions of a device or group (actions), or the points of a
+    // device an automation may watch (`isCondition`). For actions the
+    // executor property's keys are the points the scene already sets on it.
+    static void gotoSelectFeatureForHomeIndexSceneWithEntityId(const std::string& devId, bool isCondition,
+        const std::string& groupId, const Value& executorProperty, bool allowMultiDP);
+    static void gotoSelectFaceForHomeIndexSceneWithEntityId(const std::string& cameraDevId);
+    static void gotoSelectMemberInLockWithEntityId(const std::string& lockDevId, const std::string& subIds);
+    static void gotoSelectActionDelay() { gotoSelectDelayTimeForHomeIndexScene(); }
+    static void gotoSelectDelayTimeForHomeIndexScene();
+    static void gotoSelectActionSmart();
+    // The notice picker, refused with a message while the rule is tap-to-run:
+    // such a scene tells nobody that it ran.
+    static void gotoSelectActionSendNoti();
+    static void gotoSelectSceneVC();
+    static void gotoSelectAutoVC();
+    static void gotoSelectNotifyAction();
+    // A device panel that picks its scene action itself ({"taskPosition": -1}).
+    static void gotoSelectActionWithUiid(const std::string& uiid, const std::string& devId, const Value& extraInfo);
+};
