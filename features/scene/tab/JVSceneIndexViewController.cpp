@@ -7,24 +7,18 @@
 #include "sdk/device/Service/JVMultiCameraSettings.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
 #include "features/home/skin/JVPopOptionView.h"
-#include "features/scene/tab/JVDefaultSceneIndexEmptyCell.h"
 #include "features/home/switcher/JVHomeDataManager.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/edit/JVSceneSaver.h"
-#include "features/scene/list/JVSceneHomeNavigation.h"
-#include "features/scene/list/JVSceneItemIcons.h"
-#include "features/scene/list/JVSceneListStore.h"
-#include "features/scene/list/JVSceneRecommendMatch.h"
+#include "features/scene/list/JVSmartSceneHomeBiz.h"
+#include "features/scene/list/JVSmartSceneHomeBiz.h"
 #include "features/scene/module/JVSceneRoutes.h"
 #include "modulekit/JVUsageEvent.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
-#include "features/scene/run/JVSceneRunner.h"
 #include "features/scene/list/JVSceneCardLook.h"
-#include "features/scene/tab/JVSceneIndexAutoCell.h"
 #include "features/scene/tab/JVSceneIndexNaviBarLeftView.h"
 #include "features/scene/tab/JVSceneIndexNaviBarRightView.h"
-#include "features/scene/tab/JVSceneIndexSceneCell.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
@@ -38,16 +32,11 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIControl.h"
-#include "platform/uikit/controls/UIImageView.h"
-#include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/layer/CAGradientLayer.h"
 #include "platform/uikit/layer/CALayer.h"
-#include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/base/account/JarvoSmartUser.h"
-#include "uikit/core/alert/JVAlertView.h"
-#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/UIColorJVHex.h"
@@ -58,28 +47,10 @@ JV_INSTANCE_VARIABLES(JVSceneIndexViewController, m_segment, m_paging, m_leftNav
 
 namespace {
 
-// JV_EVENT_SCENE_LIST_QUERY_NO_HOMEID
-constexpr const char* kEventListWithoutHome = "3f7119a377c03a09b7fd4b5a65feaaf5";
-constexpr double kTopInset = 9, kBottomInset = 16, kSideInset = 16, kHeaderHeight = 58, kCardGap = 10;
-
 void openRoute(const char* host, const Value& params = Value())
 {
     if (auto routes = JVModule::routeService())
         routes->openRoute(host, params);
-}
-
-std::shared_ptr<UIControl> sectionHeader(const std::string& title, double y, double width)
-{
-    auto holder = std::make_shared<UIControl>();
-    holder->setFrame(CGRect::make(kSideInset, y, width, kHeaderHeight));
-    holder->setUserInteractionEnabled(false);
-    auto label = std::make_shared<UILabel>();
-    label->setText(title);
-    label->setFont(UIFont::boldSystemFontOfSize(16));
-    label->setTextColor(JV_HexColor(0x22242C));
-    label->setFrame(CGRect::make(4, 24, width - 8, kHeaderHeight - 24 - 12));
-    holder->addSubview(label);
-    return holder;
 }
 
 } // namespace
@@ -117,21 +88,10 @@ void JVSceneIndexViewController::viewDidLoad()
     configureCurrentHomeDelegate();
 
     // Two pages side by side; the segment overlays their top.
-    for (std::size_t i = 0; i < m_pages.size(); ++i) {
-        auto page = std::make_shared<UIScrollView>();
-        page->setBackgroundColor(UIColor::whiteColor());
-        page->setShowsVerticalScrollIndicator(false);
-        page->setAlwaysBounceVertical(true);
-        page->setAccessibilityIdentifier(i == 0 ? "scenepage_scenes" : "scenepage_autos");
-        // Pulled down, the lists load again from the cloud.
-        m_refresh[i] = JVSmartRefreshHeader::headerWithRefreshingBlock([weak] {
-            if (auto self = weak.lock())
-                self->loadData();
-        });
-        setJv_refreshHeader(*page, m_refresh[i]);
-        page->setDelegate(std::static_pointer_cast<UIScrollViewDelegate>(self));
-        m_pages[i] = page;
-    }
+    m_sceneVC = std::make_shared<JVSceneListViewContrller>(kSegmentHeight);
+    m_sceneVC->setDelegate(std::static_pointer_cast<JVSceneListDataDelegate>(self));
+    m_autoVC = std::make_shared<JVAutoListViewController>(kSegmentHeight);
+    m_autoVC->setDelegate(std::static_pointer_cast<JVAutoListDataDelegate>(self));
     m_paging = std::make_shared<JVTabPagingContainer>(CGRect {}, self);
     m_paging->setDatasource(std::static_pointer_cast<JVTabPagingContainerDataSource>(self));
     m_paging->setDelegate(std::static_pointer_cast<JVTabPagingContainerDelegate>(self));
@@ -192,24 +152,19 @@ void JVSceneIndexViewController::viewDidLoad()
     m_shadow->layer()->addSublayer(gradient);
     view()->addSubview(m_shadow);
 
-    auto store = JVSceneListStore::shared();
-    store->setOnChange([weak](const std::string&) {
-        if (auto self = weak.lock())
-            self->rebuild();
+    auto biz = JVSmartSceneHomeBiz::sharedInstance();
+    // A switch, an order or another phone's change: the lists as kept now.
+    biz->setOnChange([weak](const std::string& sceneId) {
+        auto self = weak.lock();
+        if (self && sceneId.empty())
+            self->handleSceneList(JVSmartSceneHomeBiz::sharedInstance()->all());
+        else if (self)
+            self->m_autoVC->refreshAutomationWithSceneId_enable(sceneId, true);
     });
-    store->followCloudChanges();
+    biz->followCloudChanges();
     auto& center = NSNotificationCenter::defaultCenter();
     // Bursts of list, home, group and gateway changes end in one reload.
-    store->followReloadNotifications([weak](bool withTemplates) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (withTemplates) {
-            self->loadData();
-            return;
-        }
-        JVSceneListStore::shared()->loadWithoutTemplates(nullptr, [](const NSError& error) { JXProgressUtils::showError(error); });
-    });
+    biz->setDelegate(std::static_pointer_cast<JVSmartSceneHomeBizDelegate>(self));
     center.addObserver(self, kNotificationSmartSceneRecomDeleted, [weak](const NSNotification&) {
         if (auto self = weak.lock())
             self->loadData();
@@ -226,10 +181,13 @@ void JVSceneIndexViewController::viewDidLoad()
     m_paging->reloadData();
     m_segment->reloadData();
     // The last list of the home shows at once; the cloud's follows.
-    if (store->all().empty())
-        store->showCached();
+    if (biz->all().empty())
+        biz->showCached();
+    if (!biz->all().empty())
+        handleSceneList(biz->all());
     refreshHomeContent();
-    rebuild();
+    // Quietly: the cards (or the empty tip) take their places at once,
+    // under no pulled-down header.
     loadData();
 }
 
@@ -245,13 +203,11 @@ void JVSceneIndexViewController::viewDidLayoutSubviews()
     CGRect pager = CGRect::make(0, top, width, std::max(0.0, bounds.size.height - top));
     if (m_paging->frame() != pager) {
         m_paging->setFrame(pager);
-        // The lists start under the segment and end above the tab bar.
-        double height = std::max(0.0, pager.size.height - kSegmentHeight - JV_TabBarHeight());
-        for (std::size_t i = 0; i < m_pages.size(); ++i)
-            m_pages[i]->setFrame(CGRect::make(width * double(i), kSegmentHeight, width, height));
+        // The pages' lists start under the segment and end above the tab bar.
+        m_sceneVC->view()->setFrame(CGRect::make(0, 0, width, pager.size.height));
+        m_autoVC->view()->setFrame(CGRect::make(width, 0, width, pager.size.height));
         m_paging->reloadData();
         m_paging->jumpToItemWithIndex_animated(std::size_t(m_page), false);
-        rebuild();
     }
     showPagesInView();
 }
@@ -328,57 +284,99 @@ void JVSceneIndexViewController::homeManager_changeCurrentHome(JVHomeDataManager
     selectPage(0);
 }
 
+void JVSceneIndexViewController::sceneListShouldRefresh()
+{
+    loadData();
+}
+
+void JVSceneIndexViewController::sceneListShouldRefreshWithoutRecomScene()
+{
+    loadDataWithoutRecomScene();
+}
+
+void JVSceneIndexViewController::refreshSceneListData(JVSceneListViewContrller&)
+{
+    m_scrollToTop = false;
+    loadData();
+}
+
+void JVSceneIndexViewController::refreshAutoListData(JVAutoListViewController&)
+{
+    m_scrollToTop = false;
+    loadData();
+}
+
+void JVSceneIndexViewController::automationStateUpdateWithSceneId_enable(const std::string& sceneId, bool enable)
+{
+    for (const auto& automation : JVSmartSceneHomeBiz::sharedInstance()->cachedAutos())
+        if (automation->sceneId == sceneId)
+            automation->enabled = enable;
+    m_autoVC->refreshAutomationWithSceneId_enable(sceneId, enable);
+}
+
+void JVSceneIndexViewController::endRefreshing(bool failed)
+{
+    m_sceneVC->endRefreshing(failed);
+    m_autoVC->endRefreshing(failed);
+}
+
 void JVSceneIndexViewController::loadData()
 {
+    auto biz = JVSmartSceneHomeBiz::sharedInstance();
     // A load without a current home still asks; the analytics hear of it.
     auto home = JVSmartHomeDataProtocolImpl::sharedInstance()->getCurrentHome();
     if (!home || home->homeId() == 0)
         jv_usageEvent(kEventListWithoutHome, Value::dict({ { "source", "scene" } }));
     std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
-    auto endRefreshing = [weak](bool failed) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        for (const auto& header : self->m_refresh)
-            if (header && header->isRefreshing())
-                failed ? header->endRefreshingWithError() : header->endRefreshing();
-    };
-    JVSceneListStore::shared()->load(
-        [weak, endRefreshing](const JVSceneListStore::Result&) {
-            endRefreshing(false);
-            if (auto self = weak.lock())
-                self->rebuild();
+    biz->getNormalAndRecommendedSceneListWithHomeId_withSuccess_failure(biz->homeId(),
+        [weak](const JVSmartSceneHomeBiz::SceneList&) {
+            // What the business object keeps now: an older answer never
+            // replaces a newer list.
+            if (auto self = weak.lock()) {
+                self->handleSceneList(JVSmartSceneHomeBiz::sharedInstance()->all());
+                self->endRefreshing(false);
+            }
         },
-        [endRefreshing](const NSError& error) {
-            endRefreshing(true);
+        [weak](const NSError& error) {
+            if (auto self = weak.lock())
+                self->endRefreshing(true);
             JXProgressUtils::showError(error);
         });
 }
 
-std::optional<std::size_t> JVSceneIndexViewController::pageIndexOf(const UIScrollView& list) const
+void JVSceneIndexViewController::loadDataWithoutRecomScene()
 {
-    for (std::size_t i = 0; i < m_pages.size(); ++i)
-        if (m_pages[i].get() == &list)
-            return i;
-    return std::nullopt;
+    auto biz = JVSmartSceneHomeBiz::sharedInstance();
+    std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
+    // The home's own list joins the templates kept from the last load.
+    biz->getSceneListWithHomeId_withSuccess_failure(biz->homeId(),
+        [weak](const JVSmartSceneHomeBiz::SceneList&) {
+            if (auto self = weak.lock()) {
+                self->handleSceneList(JVSmartSceneHomeBiz::sharedInstance()->all());
+                self->endRefreshing(false);
+            }
+        },
+        [weak](const NSError& error) {
+            if (auto self = weak.lock())
+                self->endRefreshing(true);
+            JXProgressUtils::showError(error);
+        });
 }
 
-void JVSceneIndexViewController::scrollViewDidScroll(UIScrollView& list)
+void JVSceneIndexViewController::handleSceneList(const JVSmartSceneHomeBiz::SceneList& scenes)
 {
-    // Pulled more than 10 points past its end...
-    if (auto i = pageIndexOf(list); i && list.contentSize().height < list.contentOffset().y + list.bounds().size.height - 10)
-        m_pastEnd[*i] = true;
+    auto pages = JVSceneLists::split(scenes);
+    m_sceneVC->refreshWithSceneArr_needScrollTopTop(pages.scenes, m_scrollToTop);
+    m_autoVC->refreshWithAutoArr_needScrollTopTop(pages.automations, m_scrollToTop);
+    m_scrollToTop = false;
+    showPagesInView();
 }
 
-void JVSceneIndexViewController::scrollViewDidEndDecelerating(UIScrollView& list)
+const JVSceneCardListPage& JVSceneIndexViewController::shownPage() const
 {
-    // ...and come to rest, a page asks the cloud to match the home's
-    // recommendations again.
-    auto i = pageIndexOf(list);
-    if (!i || !m_pastEnd[*i])
-        return;
-    m_pastEnd[*i] = false;
-    JVSceneRecommendMatch::markShouldRefreshRecommend(JVSceneListStore::shared()->homeId());
+    if (m_page == 1)
+        return *m_autoVC;
+    return *m_sceneVC;
 }
 
 void JVSceneIndexViewController::selectPage(std::int64_t index)
@@ -399,7 +397,9 @@ void JVSceneIndexViewController::showPagesInView()
     if (!m_paging)
         return;
     CGRect seen = m_paging->scrollView()->bounds();
-    for (const auto& page : m_pages) {
+    for (const auto& page : { m_sceneVC->viewIfLoaded(), m_autoVC->viewIfLoaded() }) {
+        if (!page)
+            continue;
         CGRect f = page->frame();
         bool inView = f.maxX() > seen.minX() + 0.5 && f.minX() < seen.maxX() - 0.5;
         page->setHidden(!inView);
@@ -408,12 +408,16 @@ void JVSceneIndexViewController::showPagesInView()
 
 std::optional<std::size_t> JVSceneIndexViewController::numOfitemForPagingContainer(JVTabPagingContainer&)
 {
-    return m_pages.size();
+    return 2;
 }
 
 std::shared_ptr<NSObject> JVSceneIndexViewController::itemForPagingContainer_atIndex(JVTabPagingContainer&, std::size_t index)
 {
-    return index < m_pages.size() ? m_pages[index] : nullptr;
+    if (index == 0)
+        return m_sceneVC;
+    if (index == 1)
+        return m_autoVC;
+    return nullptr;
 }
 
 void JVSceneIndexViewController::tabPaingContainer_currentItemDidChange_forItemAtIndex(JVTabPagingContainer&,
@@ -443,191 +447,6 @@ void JVSceneIndexViewController::handleCreated(const Value& userInfo)
     loadData();
 }
 
-std::function<void()> JVSceneIndexViewController::wireCard(UIControl& card, UIView& corner, bool scenePage, std::size_t section,
-    std::size_t row)
-{
-    bool own = section == 0;
-    std::string kind = own ? (scenePage ? "scene" : "auto") : (scenePage ? "template" : "auto_template");
-    std::string place = own ? std::to_string(row) : std::to_string(section) + "_" + std::to_string(row);
-    card.setAccessibilityIdentifier(kind + "_card_" + place);
-    corner.setAccessibilityIdentifier(kind + (own ? "_edit_" : "_add_") + place);
-    // A tap-to-run card names its scene in its corner's label itself.
-    if (!scenePage)
-        corner.setAccessibilityLabel(jv_localized(own ? "edit" : "add"));
-    std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
-    // The corner edits an own rule and adds a template.
-    auto tapCorner = [weak, own, section, row] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (own)
-            self->editRule(row);
-        else
-            self->addTemplate(section, row);
-    };
-    card.addTarget(
-        [weak, scenePage, own, section, row](UIControl&) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (!own)
-                self->openTemplate(section, row);
-            else if (scenePage)
-                self->tapScene(row);
-            else
-                self->tapAutomation(row);
-        },
-        UIControlEventTouchUpInside);
-    return tapCorner;
-}
-
-std::shared_ptr<UIControl> JVSceneIndexViewController::makeSceneCard(const std::shared_ptr<JarvoSmartSceneModel>& scene,
-    std::size_t section, std::size_t row)
-{
-    auto card = std::make_shared<JVSceneIndexSceneCell>(section == 0 ? JVSceneIndexSceneCell::Style::Own : JVSceneIndexSceneCell::Style::Template);
-    auto size = JVSceneLists::sceneCardSize(JV_ScreenWidth());
-    card->setFrame(CGRect::make(0, 0, size.width, size.height));
-    card->setSceneModel(scene);
-    card->setCornerTapped(wireCard(*card, *card->topRightButton(), true, section, row));
-    return card;
-}
-
-std::shared_ptr<UIControl> JVSceneIndexViewController::makeAutoCard(const std::shared_ptr<JarvoSmartSceneModel>& scene,
-    std::size_t section, std::size_t row)
-{
-    auto card = std::make_shared<JVSceneIndexAutoCell>(section == 0 ? JVSceneIndexAutoCell::Style::Own : JVSceneIndexAutoCell::Style::Template);
-    auto size = JVSceneLists::autoCardSize(JV_ScreenWidth());
-    card->setFrame(CGRect::make(0, 0, size.width, size.height));
-    card->setSceneModel(scene);
-    card->setCornerTapped(wireCard(*card, *card->topRightButton(), false, section, row));
-    card->autoSwithButton()->setAccessibilityIdentifier("auto_switch_" + std::to_string(row));
-    card->autoSwithButton()->setAccessibilityLabel(jv_localized("jv_accessibility_power"));
-    std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
-    card->setSwitchTapped([weak, row] {
-        if (auto self = weak.lock())
-            self->tapAutomationSwitch(row);
-    });
-    return card;
-}
-
-void JVSceneIndexViewController::rebuild()
-{
-    for (std::size_t page = 0; page < m_pages.size(); ++page)
-        rebuildPage(page);
-    showPagesInView();
-}
-
-void JVSceneIndexViewController::rebuildPage(std::size_t index)
-{
-    auto& page = m_pages[index];
-    if (!page)
-        return;
-    for (const auto& card : m_cards[index])
-        card->removeFromSuperview();
-    m_cards[index].clear();
-    if (m_empty[index])
-        m_empty[index]->removeFromSuperview();
-    m_empty[index].reset();
-
-    bool scenePage = index == 0;
-    const auto& pages = JVSceneListStore::shared()->pages();
-    auto plan = JVSceneLists::sections(scenePage ? pages.scenes : pages.automations, scenePage);
-    double width = JV_ScreenWidth();
-    double grid = width - 2 * kSideInset;
-    auto size = scenePage ? JVSceneLists::sceneCardSize(width) : JVSceneLists::autoCardSize(width);
-    double y = kTopInset;
-    // Cards flow two to a row (tap-to-run) or one (automations).
-    auto place = [&](const std::shared_ptr<UIControl>& card, std::size_t row, std::size_t count) {
-        double x = kSideInset;
-        if (scenePage && row % 2 == 1)
-            x = width - kSideInset - size.width;
-        card->setFrame(CGRect::make(x, y, size.width, size.height));
-        page->addSubview(card);
-        m_cards[index].push_back(card);
-        if (!scenePage || row % 2 == 1 || row + 1 == count)
-            y += size.height + kCardGap;
-    };
-    if (plan.own.empty()) {
-        // The empty page's picture and tip.
-        auto empty = std::make_shared<JVDefaultSceneIndexEmptyCell>(CGRect::make(kSideInset, kTopInset, grid, JVSceneLists::kEmptyCellHeight));
-        empty->setType(scenePage ? JVDefaultSceneIndexEmptyCell::kScenes : JVDefaultSceneIndexEmptyCell::kAutomations);
-        m_empty[index] = empty;
-        page->addSubview(m_empty[index]);
-        y += JVSceneLists::kEmptyCellHeight;
-    }
-    for (std::size_t row = 0; row < plan.own.size(); ++row)
-        place(scenePage ? makeSceneCard(plan.own[row], 0, row) : makeAutoCard(plan.own[row], 0, row), row, plan.own.size());
-    // The templates: collected first, then recommended, each under its title.
-    std::size_t section = 1;
-    for (const auto* list : { &plan.collected, &plan.recommended }) {
-        if (list->empty())
-            continue;
-        auto header = sectionHeader(jv_localized(list == &plan.collected ? "scene_collected" : "recommend"), y, grid);
-        page->addSubview(header);
-        m_cards[index].push_back(header);
-        y += kHeaderHeight;
-        for (std::size_t row = 0; row < list->size(); ++row)
-            place(scenePage ? makeSceneCard((*list)[row], section, row) : makeAutoCard((*list)[row], section, row), row,
-                list->size());
-        ++section;
-    }
-    page->setContentSize({ width, y + kBottomInset });
-    if (m_scrollToTop)
-        page->setContentOffset({ 0, 0 });
-    if (index + 1 == m_pages.size())
-        m_scrollToTop = false;
-}
-
-std::shared_ptr<JarvoSmartSceneModel> JVSceneIndexViewController::templateAt(bool scenePage, std::size_t section,
-    std::size_t row) const
-{
-    return JVSceneListStore::shared()->entry(scenePage, section, row);
-}
-
-void JVSceneIndexViewController::openTemplate(std::size_t section, std::size_t row)
-{
-    bool scenePage = m_page == 0;
-    std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
-    // The record is looked up when the page opens: the lists may have moved.
-    auto open = [weak, scenePage, section, row] {
-        auto self = weak.lock();
-        auto scene = self ? self->templateAt(scenePage, section, row) : nullptr;
-        if (scene)
-            openRoute(JV_URL_SMARTSCENE_RECOMMEND_SMART_DETAIL, Value::dict({ { "sceneModel", scene->toJSON() } }));
-    };
-    if (scenePage && section == 2)
-        open();
-    else
-        DispatchQueue::main()->after(0.25, open);
-}
-
-void JVSceneIndexViewController::addTemplate(std::size_t section, std::size_t row)
-{
-    auto scene = templateAt(m_page == 0, section, row);
-    if (!scene)
-        return;
-    if (m_page == 1 && JVSceneItemIcons::hasNotPurchasedItem(*scene)) {
-        JVProgressHUD::showSimpleMessage(jv_localized("scene_need_add_all_devices"), UIWindow::keyWindow());
-        return;
-    }
-    std::make_shared<JVSmartSceneProtocolImpl>()->editScene(scene);
-}
-
-void JVSceneIndexViewController::tapScene(std::size_t row)
-{
-    auto scene = JVSceneListStore::shared()->entry(true, 0, row);
-    if (!scene)
-        return;
-    JVSceneRunner::shared()->run(scene);
-}
-
-void JVSceneIndexViewController::editRule(std::size_t row)
-{
-    auto scene = JVSceneListStore::shared()->entry(m_page == 0, 0, row);
-    if (scene)
-        std::make_shared<JVSmartSceneProtocolImpl>()->editScene(scene);
-}
-
 std::shared_ptr<UIView> JVSceneIndexViewController::animationView() const
 {
     // The rule the edit session holds (it is let go before the way back).
@@ -636,8 +455,8 @@ std::shared_ptr<UIView> JVSceneIndexViewController::animationView() const
     auto view = viewIfLoaded();
     if (m_editedSceneId.empty() || !view)
         return nullptr;
-    for (const auto& page : m_cards)
-        for (const auto& card : page) {
+    for (const auto* page : { &m_sceneVC->cards(), &m_autoVC->cards() })
+        for (const auto& card : *page) {
             std::shared_ptr<JarvoSmartSceneModel> scene;
             if (auto* tapToRun = dynamic_cast<JVSceneIndexSceneCell*>(card.get()))
                 scene = tapToRun->sceneModel();
@@ -647,39 +466,6 @@ std::shared_ptr<UIView> JVSceneIndexViewController::animationView() const
                 return card;
         }
     return nullptr;
-}
-
-void JVSceneIndexViewController::tapAutomation(std::size_t row)
-{
-    auto scene = JVSceneListStore::shared()->entry(false, 0, row);
-    if (!scene)
-        return;
-    std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
-    std::string id = scene->sceneId;
-    bool enabled = scene->enabled;
-    JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_cancelButtonBold_actionHandler("",
-        "", nullptr, JVAlertViewStyle::ActionSheet, { jv_localized("edit"), jv_localized(enabled ? "jv_disable" : "jv_touch") },
-        jv_localized("jv_cancel"), false, [weak, row, id, enabled](const JVAlertView::Ptr&, long index) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (index == 1) {
-                self->m_page = 1;
-                self->editRule(row);
-            } else if (index == 2) {
-                JVSceneListStore::shared()->switchAutomation(id, !enabled, nullptr,
-                    [](const NSError& error) { JXProgressUtils::showError(error); });
-            }
-        });
-}
-
-void JVSceneIndexViewController::tapAutomationSwitch(std::size_t row)
-{
-    auto scene = JVSceneListStore::shared()->entry(false, 0, row);
-    if (!scene)
-        return;
-    JVSceneListStore::shared()->switchAutomation(scene->sceneId, !scene->enabled, nullptr,
-        [](const NSError& error) { JXProgressUtils::showError(error); });
 }
 
 void JVSceneIndexViewController::showMenu()
@@ -706,11 +492,11 @@ void JVSceneIndexViewController::showMenu()
         if (!self)
             return;
         if (row == 1)
-            JVSceneHomeNavigation::gotoSceneLog();
+            JVSmartSceneHomeBiz::gotoSceneLog();
         else if (self->m_page == 0)
-            JVSceneHomeNavigation::gotoReorderScenes();
+            JVSmartSceneHomeBiz::gotoReorderScenes();
         else
-            JVSceneHomeNavigation::gotoReorderAutomations();
+            JVSmartSceneHomeBiz::gotoReorderAutomations();
     });
 }
 
@@ -719,7 +505,7 @@ void JVSceneIndexViewController::addRule()
     // The guide of what the page on show lists; the add routes check the
     // user's rights.
     if (m_page == 0)
-        JVSceneHomeNavigation::gotoAddNewScene();
+        JVSmartSceneHomeBiz::gotoAddNewScene();
     else if (m_page == 1)
-        JVSceneHomeNavigation::gotoAddNewAutomation();
+        JVSmartSceneHomeBiz::gotoAddNewAutomation();
 }

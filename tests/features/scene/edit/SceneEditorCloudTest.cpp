@@ -36,6 +36,7 @@
 #include "features/scene/edit/JVSceneStyleDataSource.h"
 #include "features/scene/list/JVSmartSceneDataSource.h"
 #include "features/scene/tab/JVSceneIndexViewController.h"
+#include "features/scene/tab/JVSceneListViewContrller.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UISwitch.h"
@@ -456,7 +457,9 @@ TEST_F(SceneEditorCloud, EditingReorderingLeavingUnsavedAndDeleting)
     ASSERT_TRUE(editor());
     ASSERT_TRUE(tap("scene_edit_back"));
     ASSERT_TRUE(until([&] { return editor() == nullptr; }));
-    EXPECT_EQ(EditorEvents::ids, (std::vector<std::string> { "JV_EVENT_10000119", "JV_EVENT_SCENE_BACK_FROM_ADDCONDITION" }));
+    // The card's corner counts the opening first.
+    EXPECT_EQ(EditorEvents::ids, (std::vector<std::string> { JVSceneListViewContrller::kEventEditRule, "JV_EVENT_10000119",
+                                     "JV_EVENT_SCENE_BACK_FROM_ADDCONDITION" }));
 
     // And delete the rule itself: recorded at the tap, then gone from the
     // cloud and the lists, with a word that it is.
@@ -467,7 +470,7 @@ TEST_F(SceneEditorCloud, EditingReorderingLeavingUnsavedAndDeleting)
     ASSERT_TRUE(UITestDriver::drag({ 187, 500 }, { 187, 150 }));
     settle();
     ASSERT_TRUE(tap("auto_delete"));
-    EXPECT_EQ(EditorEvents::ids, (std::vector<std::string> { "JV_EVENT_10000109" }));
+    EXPECT_EQ(EditorEvents::ids, (std::vector<std::string> { JVSceneListViewContrller::kEventEditRule, "JV_EVENT_10000109" }));
     ASSERT_TRUE(tap("alert_1"));
     ASSERT_TRUE(until([&] { return editor() == nullptr && !cloud->store().document("scene-rule", rule->sceneId); }));
     EXPECT_TRUE(UITestDriver::findViewWithText("Deleted")) << UITestDriver::viewDump();
