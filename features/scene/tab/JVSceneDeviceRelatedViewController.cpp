@@ -1,6 +1,7 @@
 #include "features/scene/tab/JVSceneDeviceRelatedViewController.h"
 
 #include "features/scene/list/JVSmartSceneHomeBiz.h"
+#include "features/scene/list/UIImageJVSceneDefaultSkin.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "features/scene/run/JVSceneRunner.h"
 #include "features/scene/list/JVSceneCardLook.h"
@@ -85,7 +86,7 @@ void JVSceneDeviceRelatedViewController::viewDidLoad()
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xF8F8F8));
     m_empty = std::make_shared<JVEmptyView>();
-    m_empty->setImage(JVSceneCardLook::skinImage("jv_empty_no_add"));
+    m_empty->setImage(jv_scene_default_skin_imageNamed("jv_empty_no_add"));
     m_empty->setTitle(jv_localized("jv_scene_no_related_scenes"));
     initData();
     initView();

@@ -6,7 +6,6 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "sdk/device/Service/JVMultiCameraSettings.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
-#include "features/home/skin/JVPopOptionView.h"
 #include "features/home/switcher/JVHomeDataManager.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/edit/JVSceneSaver.h"
@@ -19,6 +18,7 @@
 #include "features/scene/list/JVSceneCardLook.h"
 #include "features/scene/tab/JVSceneIndexNaviBarLeftView.h"
 #include "features/scene/tab/JVSceneIndexNaviBarRightView.h"
+#include "features/scene/tab/JVScenePopOptionView.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
@@ -476,18 +476,19 @@ void JVSceneIndexViewController::showMenu()
         const char* id;
     } rows[] = { { "jv_scene_menu_manage", "jv_scene_manage", "scenepage_scenemanage" },
         { "jv_scene_menu_log", "jv_scene_log", "scenepage_scenelog" } };
-    std::vector<JVPopOptionItemModel> items;
-    // As wide as its longest title needs, with room for the icon.
-    auto appearance = std::make_shared<JVPopOptionAppearance>();
+    std::vector<JVScenePopOptionItemModel> items;
+    // As wide as its longest title needs, with room for the icon; the
+    // rows' icons are the scene skin's.
+    auto appearance = std::make_shared<JVScenePopOptionAppearance>();
     appearance->width = 0;
     for (const auto& row : rows) {
-        items.push_back({ row.image, jv_localized(row.title), row.id, JVSceneCardLook::skinImage(row.image) });
-        appearance->width = std::max(appearance->width, JVPopOptionAppearance::widthToFitWithTitle(items.back().title));
+        items.push_back({ row.image, jv_localized(row.title), row.id, nullptr });
+        appearance->width = std::max(appearance->width, JVScenePopOptionAppearance::widthToFitWithTitle(items.back().title));
     }
     CGRect button = m_menu->frame();
     CGPoint anchor = view()->convertPoint_toView(CGPoint { button.midX() - 2.5, button.maxY() - 2 }, nullptr);
     std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
-    JVPopOptionView::showWithItems(std::move(items), anchor, appearance, [weak](std::size_t row) {
+    auto menu = JVScenePopOptionView::showWithItems(std::move(items), anchor, appearance, [weak](std::size_t row) {
         auto self = weak.lock();
         if (!self)
             return;
@@ -498,6 +499,7 @@ void JVSceneIndexViewController::showMenu()
         else
             JVSmartSceneHomeBiz::gotoReorderAutomations();
     });
+    menu->setDismissCallback([] { });
 }
 
 void JVSceneIndexViewController::addRule()

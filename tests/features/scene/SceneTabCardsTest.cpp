@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "features/scene/guide/JVAddSmartGuidViewController.h"
+#include "features/scene/list/UIImageJVSceneDefaultSkin.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 #include "features/scene/edit/JVSceneEditManager.h"
@@ -338,8 +339,8 @@ TEST_F(SceneTabCards, TheRecommendationSheetsCardsWearItsCornerAndArrowPictures)
     auto rule = std::make_shared<JarvoSmartSceneModel>();
     rule->conditions = { std::make_shared<JarvoSmartSceneConditionModel>() };
     tabCard->setSceneModel(rule);
-    EXPECT_EQ(tabCard->topRightButton()->imageForState(UIControlStateNormal), JVSceneCardLook::skinImage("jv_scene_add"));
-    EXPECT_EQ(tabCard->logicView()->slots()[1]->iconImageView()->image(), JVSceneCardLook::skinImage("jv_scene_arrow"));
+    EXPECT_EQ(tabCard->topRightButton()->imageForState(UIControlStateNormal), jv_scene_default_skin_imageNamed("jv_scene_add"));
+    EXPECT_EQ(tabCard->logicView()->slots()[1]->iconImageView()->image(), jv_scene_default_skin_imageNamed("jv_scene_arrow"));
 }
 
 // The camera grid button follows the home's cameras while the page
