@@ -292,7 +292,7 @@ JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectColor(const 
     auto at = [hsv](std::size_t i) { return [hsv, i](const Value& e) { (*hsv)[i] = e["value"].doubleValue() / 100; }; };
     auto manager = JVSmartActionDialog::showColoursSaturabilityIntensitySliderDialogWithModel(model, at(0), at(1), at(2));
     wire(manager, [f, hsv] {
-        f->setHSV((*hsv)[0], (*hsv)[1], (*hsv)[2]);
+        f->setH_s_v((*hsv)[0], (*hsv)[1], (*hsv)[2]);
         return true;
     }, report);
     return manager;
@@ -301,8 +301,8 @@ JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectColor(const 
 JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectWhite(const std::shared_ptr<JarvoSmartSceneFeatureModel>& f,
     const ActionPtr& action, Report report)
 {
-    auto bright = f->firstEditable(0);
-    auto temp = f->firstEditable(1);
+    auto bright = f->getBrightnessDpModel();
+    auto temp = f->getTempDpModel();
     if (!bright)
         return nullptr;
     const auto& bp = bright->dpModel.property;
