@@ -25,6 +25,7 @@
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/paging/JVTabPagingContainer.h"
+#include "modulekit/services/JVSettingsProtocol.h"
 #include "modulekit/services/JVSpeechProtocol.h"
 #include "modulekit/theme/JVTheme.h"
 #include "platform/foundation/Dispatch.h"
@@ -165,6 +166,14 @@ void JVSceneIndexViewController::viewDidLoad()
     auto& center = NSNotificationCenter::defaultCenter();
     // Bursts of list, home, group and gateway changes end in one reload.
     biz->setDelegate(std::static_pointer_cast<JVSmartSceneHomeBizDelegate>(self));
+    center.addObserver(self, kDefaultHomeDeviceListRefresh, [weak](const NSNotification& note) {
+        auto self = weak.lock();
+        if (self && self->m_currentHome && note.userInfo["homeId"].intValue() == self->m_currentHome->homeId())
+            self->updateCameraButton();
+    }, nullptr, DispatchQueue::main());
+    // A good moment for the rating prompt, when its rules allow one.
+    if (auto settings = JVModule::serviceOfProtocol<JVSettingsProtocol>())
+        settings->showCommentDialogIfNeed();
     center.addObserver(self, kNotificationSmartSceneRecomDeleted, [weak](const NSNotification&) {
         if (auto self = weak.lock())
             self->loadData();
@@ -365,6 +374,7 @@ void JVSceneIndexViewController::loadDataWithoutRecomScene()
 
 void JVSceneIndexViewController::handleSceneList(const JVSmartSceneHomeBiz::SceneList& scenes)
 {
+    m_scenes = scenes;
     auto pages = JVSceneLists::split(scenes);
     m_sceneVC->refreshWithSceneArr_needScrollTopTop(pages.scenes, m_scrollToTop);
     m_autoVC->refreshWithAutoArr_needScrollTopTop(pages.automations, m_scrollToTop);
@@ -429,6 +439,13 @@ void JVSceneIndexViewController::tabPaingContainer_currentItemDidChange_forItemA
     if (m_segment)
         m_segment->scrollSelectItemAtIndex(long(index));
     showPagesInView();
+}
+
+void JVSceneIndexViewController::tabPaingContainer_willDisplayItem_forItemAtIndex(JVTabPagingContainer& container,
+    const std::shared_ptr<NSObject>& item, std::size_t)
+{
+    if (item)
+        container.setHoverViewPositionYOnCurrentItemScrollView(0);
 }
 
 void JVSceneIndexViewController::segmentedControl_didSelectAtIndex(JVSegmentedControl&, long index)

@@ -56,6 +56,9 @@ public:
     static constexpr double kSegmentHeight = 52;
     // Counted when the lists are asked for without a current home.
     static constexpr const char* kEventListWithoutHome = "3f7119a377c03a09b7fd4b5a65feaaf5";
+    // Heard with {"homeId": id}: that home's devices changed; the camera
+    // button of the current home follows.
+    static constexpr const char* kDefaultHomeDeviceListRefresh = "kDefaultHomeDeviceListRefresh";
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -67,6 +70,8 @@ public:
     void loadDataWithoutRecomScene();
     // Hands the tap-to-run scenes and the automations to their pages.
     void handleSceneList(const JVSmartSceneHomeBiz::SceneList& scenes);
+    // The last list handed to the pages.
+    const JVSmartSceneHomeBiz::SceneList& scenes() const { return m_scenes; }
     // 0 the tap-to-run page, 1 automations; other values are ignored.
     void selectPage(std::int64_t index);
     std::int64_t selectedPage() const { return m_page; }
@@ -102,6 +107,8 @@ public:
     std::shared_ptr<NSObject> itemForPagingContainer_atIndex(JVTabPagingContainer& container, std::size_t index) override;
     void tabPaingContainer_currentItemDidChange_forItemAtIndex(JVTabPagingContainer& container,
         const std::shared_ptr<NSObject>& item, std::size_t index) override;
+    void tabPaingContainer_willDisplayItem_forItemAtIndex(JVTabPagingContainer& container,
+        const std::shared_ptr<NSObject>& item, std::size_t index) override;
     void segmentedControl_didSelectAtIndex(JVSegmentedControl& control, long index) override;
     // The card of the rule an editor pushed over the tab edits, as shown
     // now (the page may have been rebuilt meanwhile); null when it is gone.
@@ -133,6 +140,7 @@ private:
     mutable std::string m_editedSceneId;
     bool m_scrollToTop { false };
     std::string m_titleText;
+    JVSmartSceneHomeBiz::SceneList m_scenes;
     std::shared_ptr<JVSegmentedControl> m_segment;
     std::shared_ptr<JVTabPagingContainer> m_paging;
     std::shared_ptr<JVSceneListViewContrller> m_sceneVC;

@@ -367,6 +367,21 @@ TEST_F(SceneTabCards, TheCameraButtonFollowsCamerasAddedAndRemovedWhileThePageSh
     JVDeviceUtils::gatewayRemoved("cam-hall", std::to_string(homeId));
     settle();
     EXPECT_FALSE(cameraShown()) << "and gone again with it";
+
+    // A threshold raised behind the page's back: only a device-list
+    // refresh of this very home counts again.
+    JVHomeCacheService::sharedInstance()->addDeviceModel(camera, homeId);
+    settle();
+    ASSERT_TRUE(cameraShown());
+    JVSLKVOperator::setNumberValue(Value(2), JVMultiCameraSettings::kThresholdKey);
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.post(JVSceneIndexViewController::kDefaultHomeDeviceListRefresh, nullptr, Value::dict({ { "homeId", homeId + 1 } }));
+    settle();
+    EXPECT_TRUE(cameraShown()) << "another home's refresh";
+    center.post(JVSceneIndexViewController::kDefaultHomeDeviceListRefresh, nullptr, Value::dict({ { "homeId", homeId } }));
+    settle();
+    EXPECT_FALSE(cameraShown()) << "one camera is below the new threshold";
+    JVHomeCacheService::sharedInstance()->removeDeviceWithDevId("cam-hall");
 }
 
 TEST_F(SceneTabCards, TheTabKeepsTheCornersNamesAndATapOnTheNameRunsTheScene)
