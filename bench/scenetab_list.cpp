@@ -9,7 +9,7 @@
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/scene/list/JVSmartSceneHomeBiz.h"
-#include "features/scene/tab/JVSceneIndexViewController.h"
+#include "features/scene/tab/JVSmartSceneIndexViewController.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/ProcessInfo.h"
@@ -81,7 +81,7 @@ void BM_CachedListToFirstFrame(benchmark::State& state)
         JVSmartSceneHomeBiz::sharedInstance()->setHomeIdSource([] { return kHomeId; });
         if (!JVSmartSceneHomeBiz::sharedInstance()->showCached())
             state.SkipWithError("no cached list");
-        auto page = std::make_shared<JVSceneIndexViewController>();
+        auto page = std::make_shared<JVSmartSceneIndexViewController>();
         t.window->setRootViewController(page);
         page->view()->layoutIfNeeded();
         benchmark::DoNotOptimize(ViewRenderer::snapshot(*t.window, 1));
@@ -107,7 +107,7 @@ void BM_ScrollFrame(benchmark::State& state)
     JVSmartSceneHomeBiz::sharedInstance()->reset();
     JVSmartSceneHomeBiz::sharedInstance()->setHomeIdSource([] { return kHomeId; });
     JVSmartSceneHomeBiz::sharedInstance()->showCached();
-    auto page = std::make_shared<JVSceneIndexViewController>();
+    auto page = std::make_shared<JVSmartSceneIndexViewController>();
     t.window->setRootViewController(page);
     page->view()->layoutIfNeeded();
     UIScrollView* scroll = findScroll(*page->view());

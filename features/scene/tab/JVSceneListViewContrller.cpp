@@ -3,6 +3,7 @@
 #include "features/scene/list/JVSmartSceneHomeBiz.h"
 #include "features/scene/tab/JVSceneIndexSceneCell.h"
 #include "modulekit/JVUsageEvent.h"
+#include "platform/uikit/controls/UIButton.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVSceneListViewContrller);

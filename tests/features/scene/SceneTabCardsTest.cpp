@@ -21,7 +21,7 @@
 #include "features/scene/tab/JVSceneIndexNaviBarLeftView.h"
 #include "features/scene/tab/JVSceneIndexNaviBarRightView.h"
 #include "features/scene/tab/JVSceneIndexSceneCell.h"
-#include "features/scene/tab/JVSceneIndexViewController.h"
+#include "features/scene/tab/JVSmartSceneIndexViewController.h"
 #include "features/scene/list/JVSceneRecommendMatch.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
@@ -95,9 +95,9 @@ protected:
         JVWebImageManager::sharedManager()->memoryCache()->removeAll();
     }
 
-    std::shared_ptr<JVSceneIndexViewController> showTab()
+    std::shared_ptr<JVSmartSceneIndexViewController> showTab()
     {
-        auto page = std::make_shared<JVSceneIndexViewController>();
+        auto page = std::make_shared<JVSmartSceneIndexViewController>();
         nav->setViewControllers({ page }, false);
         settle();
         EXPECT_TRUE(until([&] { return !store()->all().empty(); }));
@@ -375,10 +375,10 @@ TEST_F(SceneTabCards, TheCameraButtonFollowsCamerasAddedAndRemovedWhileThePageSh
     ASSERT_TRUE(cameraShown());
     JVSLKVOperator::setNumberValue(Value(2), JVMultiCameraSettings::kThresholdKey);
     auto& center = NSNotificationCenter::defaultCenter();
-    center.post(JVSceneIndexViewController::kDefaultHomeDeviceListRefresh, nullptr, Value::dict({ { "homeId", homeId + 1 } }));
+    center.post(JVSmartSceneIndexViewController::kDefaultHomeDeviceListRefresh, nullptr, Value::dict({ { "homeId", homeId + 1 } }));
     settle();
     EXPECT_TRUE(cameraShown()) << "another home's refresh";
-    center.post(JVSceneIndexViewController::kDefaultHomeDeviceListRefresh, nullptr, Value::dict({ { "homeId", homeId } }));
+    center.post(JVSmartSceneIndexViewController::kDefaultHomeDeviceListRefresh, nullptr, Value::dict({ { "homeId", homeId } }));
     settle();
     EXPECT_FALSE(cameraShown()) << "one camera is below the new threshold";
     JVHomeCacheService::sharedInstance()->removeDeviceWithDevId("cam-hall");

@@ -10,7 +10,7 @@
 #include "platform/uikit/controls/UIActivityIndicatorView.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "features/scene/log/JVSceneLogManager.h"
-#include "features/scene/tab/JVSceneIndexViewController.h"
+#include "features/scene/tab/JVSmartSceneIndexViewController.h"
 #include "features/scene/shop/JVSceneShopLink.h"
 #include "foundation/domains/JVDomainQueryModel.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
@@ -477,7 +477,7 @@ TEST_F(SceneTabCloud, TheTabShowsTheHomesRulesAndItsMenuOpensTheLog)
 {
     scene("Lights on");
     automation("Follow the plug");
-    auto page = std::make_shared<JVSceneIndexViewController>();
+    auto page = std::make_shared<JVSmartSceneIndexViewController>();
     nav->setViewControllers({ page }, false);
     settle();
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Lights on") != nullptr; }));

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "features/scene/list/UIImageJVSceneDefaultSkin.h"
-#include "features/scene/tab/JVSceneIndexViewController.h"
+#include "features/scene/tab/JVSmartSceneIndexViewController.h"
 #include "features/scene/tab/JVScenePopOptionView.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -37,7 +37,7 @@ bool sameColour(const UIColorPtr& a, std::uint32_t hex)
 TEST_F(SceneTabMenu, TheMenuHangsUnderItsButtonWithTheSkinsIconsAndClosesFromOutside)
 {
     scene("Lights on");
-    auto page = std::make_shared<JVSceneIndexViewController>();
+    auto page = std::make_shared<JVSmartSceneIndexViewController>();
     nav->setViewControllers({ page }, false);
     settle();
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Lights on") != nullptr; }));

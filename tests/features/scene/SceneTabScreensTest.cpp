@@ -43,7 +43,7 @@
 #include "sdk/base/api/JarvoApi.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "platform/foundation/CLLocationManager.h"
-#include "features/scene/tab/JVSceneIndexViewController.h"
+#include "features/scene/tab/JVSmartSceneIndexViewController.h"
 #include "features/scene/tab/JVSceneSortViewController.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
@@ -82,7 +82,7 @@ protected:
     };
 
     // The ordering page on screen, once its rules have loaded.
-    std::shared_ptr<JVSceneSortViewController> shownSort(const std::shared_ptr<JVSceneIndexViewController>& tab)
+    std::shared_ptr<JVSceneSortViewController> shownSort(const std::shared_ptr<JVSmartSceneIndexViewController>& tab)
     {
         settle();
         auto sortNav = std::dynamic_pointer_cast<UINavigationController>(presented(tab));
@@ -93,20 +93,20 @@ protected:
         return sort;
     }
 
-    void closePresented(const std::shared_ptr<JVSceneIndexViewController>& tab)
+    void closePresented(const std::shared_ptr<JVSmartSceneIndexViewController>& tab)
     {
         if (auto shown = presented(tab))
             shown->dismissViewControllerAnimated(false);
         settle();
     }
 
-    std::shared_ptr<UIViewController> presented(const std::shared_ptr<JVSceneIndexViewController>& tab)
+    std::shared_ptr<UIViewController> presented(const std::shared_ptr<JVSmartSceneIndexViewController>& tab)
     {
         return tab->presentedViewController() ? tab->presentedViewController() : nav->presentedViewController();
     }
 
     // The ordering page a route presents, its rules loaded.
-    std::shared_ptr<JVSceneSortViewController> openSort(const std::shared_ptr<JVSceneIndexViewController>& tab, const char* route)
+    std::shared_ptr<JVSceneSortViewController> openSort(const std::shared_ptr<JVSmartSceneIndexViewController>& tab, const char* route)
     {
         if (!JVModule::routeService()->openRoute(route, Value()))
             return nullptr;
@@ -161,9 +161,9 @@ protected:
         return true;
     }
 
-    std::shared_ptr<JVSceneIndexViewController> showTab()
+    std::shared_ptr<JVSmartSceneIndexViewController> showTab()
     {
-        auto page = std::make_shared<JVSceneIndexViewController>();
+        auto page = std::make_shared<JVSmartSceneIndexViewController>();
         nav->setViewControllers({ page }, false);
         settle();
         EXPECT_TRUE(until([&] { return !store()->all().empty(); }));

@@ -35,7 +35,7 @@
 #include "features/scene/action/JVSceneFunctionModels.h"
 #include "features/scene/edit/JVSceneStyleDataSource.h"
 #include "features/scene/list/JVSmartSceneDataSource.h"
-#include "features/scene/tab/JVSceneIndexViewController.h"
+#include "features/scene/tab/JVSmartSceneIndexViewController.h"
 #include "features/scene/tab/JVSceneListViewContrller.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -93,9 +93,9 @@ protected:
         SceneTabFixture::TearDown();
     }
 
-    std::shared_ptr<JVSceneIndexViewController> showTab()
+    std::shared_ptr<JVSmartSceneIndexViewController> showTab()
     {
-        auto page = std::make_shared<JVSceneIndexViewController>();
+        auto page = std::make_shared<JVSmartSceneIndexViewController>();
         nav->setViewControllers({ page }, false);
         settle();
         EXPECT_TRUE(until([&] { return !store()->all().empty(); }));
@@ -673,7 +673,7 @@ TEST_F(SceneEditorCloud, LeavingAnExistingRulesEditorBringsBackTheTabUnderTheTab
 {
     auto rule = created(Value::dict({ { "name", "Evening" }, { "actions", Value::array({ switchAction(kLamp, true) }) } }));
     ASSERT_TRUE(rule);
-    auto page = std::make_shared<JVSceneIndexViewController>();
+    auto page = std::make_shared<JVSmartSceneIndexViewController>();
     auto sceneNav = JVNavigationController::initWithRootViewController(page);
     auto homeNav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
     auto tabs = std::make_shared<UITabBarController>();

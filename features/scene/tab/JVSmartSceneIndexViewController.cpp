@@ -1,4 +1,4 @@
-#include "features/scene/tab/JVSceneIndexViewController.h"
+#include "features/scene/tab/JVSmartSceneIndexViewController.h"
 
 #include <algorithm>
 
@@ -16,8 +16,10 @@
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "features/scene/list/JVSceneCardLook.h"
+#include "features/scene/tab/JVSceneIndexAutoCell.h"
 #include "features/scene/tab/JVSceneIndexNaviBarLeftView.h"
 #include "features/scene/tab/JVSceneIndexNaviBarRightView.h"
+#include "features/scene/tab/JVSceneIndexSceneCell.h"
 #include "features/scene/tab/JVScenePopOptionView.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
@@ -43,8 +45,8 @@
 #include "uikit/core/UIColorJVHex.h"
 #include "uikit/refresh/JVSmartRefreshHeader.h"
 
-JV_REGISTER_CLASS(JVSceneIndexViewController);
-JV_INSTANCE_VARIABLES(JVSceneIndexViewController, m_segment, m_paging, m_leftNav, m_rightNav, m_menu, m_shadow)
+JV_REGISTER_CLASS(JVSmartSceneIndexViewController);
+JV_INSTANCE_VARIABLES(JVSmartSceneIndexViewController, m_segment, m_paging, m_leftNav, m_rightNav, m_menu, m_shadow)
 
 namespace {
 
@@ -56,12 +58,12 @@ void openRoute(const char* host, const Value& params = Value())
 
 } // namespace
 
-void JVSceneIndexViewController::viewDidLoad()
+void JVSmartSceneIndexViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xFFFFFF));
-    auto self = sharedFromThis<JVSceneIndexViewController>();
-    std::weak_ptr<JVSceneIndexViewController> weak = self;
+    auto self = sharedFromThis<JVSmartSceneIndexViewController>();
+    std::weak_ptr<JVSmartSceneIndexViewController> weak = self;
     double width = JV_ScreenWidth();
 
     // The top bar: the home (or the user) on the left, the buttons on the right.
@@ -200,7 +202,7 @@ void JVSceneIndexViewController::viewDidLoad()
     loadData();
 }
 
-void JVSceneIndexViewController::viewDidLayoutSubviews()
+void JVSmartSceneIndexViewController::viewDidLayoutSubviews()
 {
     JXBaseViewController::viewDidLayoutSubviews();
     CGRect bounds = view()->bounds();
@@ -221,21 +223,21 @@ void JVSceneIndexViewController::viewDidLayoutSubviews()
     showPagesInView();
 }
 
-void JVSceneIndexViewController::viewWillAppear(bool animated)
+void JVSmartSceneIndexViewController::viewWillAppear(bool animated)
 {
     JXBaseViewController::viewWillAppear(animated);
     NSNotificationCenter::defaultCenter().post("JVDefaultSceneConfigureEmptyCellRoleNotice");
     refreshHomeContent();
 }
 
-void JVSceneIndexViewController::viewDidAppear(bool animated)
+void JVSmartSceneIndexViewController::viewDidAppear(bool animated)
 {
     JXBaseViewController::viewDidAppear(animated);
     // Back from the editor: the next editor opened here may be for no card.
     m_editedSceneId.clear();
 }
 
-void JVSceneIndexViewController::refreshHomeContent()
+void JVSmartSceneIndexViewController::refreshHomeContent()
 {
     if (!m_leftNav)
         return;
@@ -256,36 +258,36 @@ void JVSceneIndexViewController::refreshHomeContent()
     m_leftNav->updateTitle_andHomeId(m_titleText, home ? home->homeId() : 0);
 }
 
-bool JVSceneIndexViewController::shouldShowIPC() const
+bool JVSmartSceneIndexViewController::shouldShowIPC() const
 {
     return m_currentHome && JVMultiCameraSettings::offered(m_currentHome->deviceList());
 }
 
-void JVSceneIndexViewController::updateCameraButton()
+void JVSmartSceneIndexViewController::updateCameraButton()
 {
     if (m_rightNav)
         m_rightNav->showIPC(shouldShowIPC());
 }
 
-void JVSceneIndexViewController::configureCurrentHomeDelegate()
+void JVSmartSceneIndexViewController::configureCurrentHomeDelegate()
 {
     if (m_currentHome)
         m_currentHome->setDelegate(nullptr);
     m_currentHome = JarvoSmartHome::homeWithHomeId(JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId());
-    m_currentHome->setDelegate(std::static_pointer_cast<JarvoSmartHomeDelegate>(sharedFromThis<JVSceneIndexViewController>()));
+    m_currentHome->setDelegate(std::static_pointer_cast<JarvoSmartHomeDelegate>(sharedFromThis<JVSmartSceneIndexViewController>()));
 }
 
-void JVSceneIndexViewController::home_didAddDeivice(JarvoSmartHome&, const Device&)
+void JVSmartSceneIndexViewController::home_didAddDeivice(JarvoSmartHome&, const Device&)
 {
     updateCameraButton();
 }
 
-void JVSceneIndexViewController::home_didRemoveDeivice(JarvoSmartHome&, const std::string&)
+void JVSmartSceneIndexViewController::home_didRemoveDeivice(JarvoSmartHome&, const std::string&)
 {
     updateCameraButton();
 }
 
-void JVSceneIndexViewController::homeManager_changeCurrentHome(JVHomeDataManager&, const std::shared_ptr<JarvoSmartHomeModel>&)
+void JVSmartSceneIndexViewController::homeManager_changeCurrentHome(JVHomeDataManager&, const std::shared_ptr<JarvoSmartHomeModel>&)
 {
     m_scrollToTop = true;
     configureCurrentHomeDelegate();
@@ -293,29 +295,29 @@ void JVSceneIndexViewController::homeManager_changeCurrentHome(JVHomeDataManager
     selectPage(0);
 }
 
-void JVSceneIndexViewController::sceneListShouldRefresh()
+void JVSmartSceneIndexViewController::sceneListShouldRefresh()
 {
     loadData();
 }
 
-void JVSceneIndexViewController::sceneListShouldRefreshWithoutRecomScene()
+void JVSmartSceneIndexViewController::sceneListShouldRefreshWithoutRecomScene()
 {
     loadDataWithoutRecomScene();
 }
 
-void JVSceneIndexViewController::refreshSceneListData(JVSceneListViewContrller&)
+void JVSmartSceneIndexViewController::refreshSceneListData(JVSceneListViewContrller&)
 {
     m_scrollToTop = false;
     loadData();
 }
 
-void JVSceneIndexViewController::refreshAutoListData(JVAutoListViewController&)
+void JVSmartSceneIndexViewController::refreshAutoListData(JVAutoListViewController&)
 {
     m_scrollToTop = false;
     loadData();
 }
 
-void JVSceneIndexViewController::automationStateUpdateWithSceneId_enable(const std::string& sceneId, bool enable)
+void JVSmartSceneIndexViewController::automationStateUpdateWithSceneId_enable(const std::string& sceneId, bool enable)
 {
     for (const auto& automation : JVSmartSceneHomeBiz::sharedInstance()->cachedAutos())
         if (automation->sceneId == sceneId)
@@ -323,20 +325,20 @@ void JVSceneIndexViewController::automationStateUpdateWithSceneId_enable(const s
     m_autoVC->refreshAutomationWithSceneId_enable(sceneId, enable);
 }
 
-void JVSceneIndexViewController::endRefreshing(bool failed)
+void JVSmartSceneIndexViewController::endRefreshing(bool failed)
 {
     m_sceneVC->endRefreshing(failed);
     m_autoVC->endRefreshing(failed);
 }
 
-void JVSceneIndexViewController::loadData()
+void JVSmartSceneIndexViewController::loadData()
 {
     auto biz = JVSmartSceneHomeBiz::sharedInstance();
     // A load without a current home still asks; the analytics hear of it.
     auto home = JVSmartHomeDataProtocolImpl::sharedInstance()->getCurrentHome();
     if (!home || home->homeId() == 0)
         jv_usageEvent(kEventListWithoutHome, Value::dict({ { "source", "scene" } }));
-    std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
+    std::weak_ptr<JVSmartSceneIndexViewController> weak = weakFromThis<JVSmartSceneIndexViewController>();
     biz->getNormalAndRecommendedSceneListWithHomeId_withSuccess_failure(biz->homeId(),
         [weak](const JVSmartSceneHomeBiz::SceneList&) {
             // What the business object keeps now: an older answer never
@@ -353,10 +355,10 @@ void JVSceneIndexViewController::loadData()
         });
 }
 
-void JVSceneIndexViewController::loadDataWithoutRecomScene()
+void JVSmartSceneIndexViewController::loadDataWithoutRecomScene()
 {
     auto biz = JVSmartSceneHomeBiz::sharedInstance();
-    std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
+    std::weak_ptr<JVSmartSceneIndexViewController> weak = weakFromThis<JVSmartSceneIndexViewController>();
     // The home's own list joins the templates kept from the last load.
     biz->getSceneListWithHomeId_withSuccess_failure(biz->homeId(),
         [weak](const JVSmartSceneHomeBiz::SceneList&) {
@@ -372,7 +374,7 @@ void JVSceneIndexViewController::loadDataWithoutRecomScene()
         });
 }
 
-void JVSceneIndexViewController::handleSceneList(const JVSmartSceneHomeBiz::SceneList& scenes)
+void JVSmartSceneIndexViewController::handleSceneList(const JVSmartSceneHomeBiz::SceneList& scenes)
 {
     m_scenes = scenes;
     auto pages = JVSceneLists::split(scenes);
@@ -382,14 +384,14 @@ void JVSceneIndexViewController::handleSceneList(const JVSmartSceneHomeBiz::Scen
     showPagesInView();
 }
 
-const JVSceneCardListPage& JVSceneIndexViewController::shownPage() const
+const JVSceneCardListPage& JVSmartSceneIndexViewController::shownPage() const
 {
     if (m_page == 1)
         return *m_autoVC;
     return *m_sceneVC;
 }
 
-void JVSceneIndexViewController::selectPage(std::int64_t index)
+void JVSmartSceneIndexViewController::selectPage(std::int64_t index)
 {
     if (index != 0 && index != 1)
         return;
@@ -402,7 +404,7 @@ void JVSceneIndexViewController::selectPage(std::int64_t index)
     showPagesInView();
 }
 
-void JVSceneIndexViewController::showPagesInView()
+void JVSmartSceneIndexViewController::showPagesInView()
 {
     if (!m_paging)
         return;
@@ -416,12 +418,12 @@ void JVSceneIndexViewController::showPagesInView()
     }
 }
 
-std::optional<std::size_t> JVSceneIndexViewController::numOfitemForPagingContainer(JVTabPagingContainer&)
+std::optional<std::size_t> JVSmartSceneIndexViewController::numOfitemForPagingContainer(JVTabPagingContainer&)
 {
     return 2;
 }
 
-std::shared_ptr<NSObject> JVSceneIndexViewController::itemForPagingContainer_atIndex(JVTabPagingContainer&, std::size_t index)
+std::shared_ptr<NSObject> JVSmartSceneIndexViewController::itemForPagingContainer_atIndex(JVTabPagingContainer&, std::size_t index)
 {
     if (index == 0)
         return m_sceneVC;
@@ -430,7 +432,7 @@ std::shared_ptr<NSObject> JVSceneIndexViewController::itemForPagingContainer_atI
     return nullptr;
 }
 
-void JVSceneIndexViewController::tabPaingContainer_currentItemDidChange_forItemAtIndex(JVTabPagingContainer&,
+void JVSmartSceneIndexViewController::tabPaingContainer_currentItemDidChange_forItemAtIndex(JVTabPagingContainer&,
     const std::shared_ptr<NSObject>& item, std::size_t index)
 {
     if (!item || index > 1)
@@ -441,20 +443,20 @@ void JVSceneIndexViewController::tabPaingContainer_currentItemDidChange_forItemA
     showPagesInView();
 }
 
-void JVSceneIndexViewController::tabPaingContainer_willDisplayItem_forItemAtIndex(JVTabPagingContainer& container,
+void JVSmartSceneIndexViewController::tabPaingContainer_willDisplayItem_forItemAtIndex(JVTabPagingContainer& container,
     const std::shared_ptr<NSObject>& item, std::size_t)
 {
     if (item)
         container.setHoverViewPositionYOnCurrentItemScrollView(0);
 }
 
-void JVSceneIndexViewController::segmentedControl_didSelectAtIndex(JVSegmentedControl&, long index)
+void JVSmartSceneIndexViewController::segmentedControl_didSelectAtIndex(JVSegmentedControl&, long index)
 {
     // Even the page still named current: a swipe away from it may be settling.
     selectPage(index);
 }
 
-void JVSceneIndexViewController::handleCreated(const Value& userInfo)
+void JVSmartSceneIndexViewController::handleCreated(const Value& userInfo)
 {
     // The new rule's page comes to the front.
     if (auto model = JarvoSmartSceneModel::fromJSON(userInfo["sceneModel"]))
@@ -464,7 +466,7 @@ void JVSceneIndexViewController::handleCreated(const Value& userInfo)
     loadData();
 }
 
-std::shared_ptr<UIView> JVSceneIndexViewController::animationView() const
+std::shared_ptr<UIView> JVSmartSceneIndexViewController::animationView() const
 {
     // The rule the edit session holds (it is let go before the way back).
     if (auto editing = JVSceneEditManager::sharedInstance()->currentSceneModel(); editing && !editing->sceneId.empty())
@@ -485,7 +487,7 @@ std::shared_ptr<UIView> JVSceneIndexViewController::animationView() const
     return nullptr;
 }
 
-void JVSceneIndexViewController::showMenu()
+void JVSmartSceneIndexViewController::showMenu()
 {
     struct Row {
         const char* title;
@@ -504,7 +506,7 @@ void JVSceneIndexViewController::showMenu()
     }
     CGRect button = m_menu->frame();
     CGPoint anchor = view()->convertPoint_toView(CGPoint { button.midX() - 2.5, button.maxY() - 2 }, nullptr);
-    std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
+    std::weak_ptr<JVSmartSceneIndexViewController> weak = weakFromThis<JVSmartSceneIndexViewController>();
     auto menu = JVScenePopOptionView::showWithItems(std::move(items), anchor, appearance, [weak](std::size_t row) {
         auto self = weak.lock();
         if (!self)
@@ -519,7 +521,7 @@ void JVSceneIndexViewController::showMenu()
     menu->setDismissCallback([] { });
 }
 
-void JVSceneIndexViewController::addRule()
+void JVSmartSceneIndexViewController::addRule()
 {
     // The guide of what the page on show lists; the add routes check the
     // user's rights.

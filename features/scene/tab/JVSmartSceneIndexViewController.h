@@ -1,5 +1,5 @@
 #pragma once
-// JVSceneIndexViewController: the "Smart" tab's page: the current home's
+// JVSmartSceneIndexViewController: the "Smart" tab's page: the current home's
 // tap-to-run scenes (JVSceneListViewContrller) and automations
 // (JVAutoListViewController) on two pages side by side (a paging
 // container: swipe between them, or tap the segment above). It loads the
@@ -38,7 +38,7 @@ class JVTabPagingContainer;
 class UIButton;
 class UIControl;
 
-class JVSceneIndexViewController : public JXBaseViewController,
+class JVSmartSceneIndexViewController : public JXBaseViewController,
                                    public JVSegmentControlDelegate,
                                    public JVTabPagingContainerDataSource,
                                    public JVTabPagingContainerDelegate,
@@ -49,7 +49,7 @@ class JVSceneIndexViewController : public JXBaseViewController,
                                    public JarvoSmartHomeDelegate,
                                    public JVTransitionProtocol,
                                    public JVSceneIndexAnimationProtocol {
-    JV_CLASS(JVSceneIndexViewController, JXBaseViewController)
+    JV_CLASS(JVSmartSceneIndexViewController, JXBaseViewController)
 public:
     // Its parts, named for UI tests after these members.
     JV_INSTANCE_VARIABLES_DECLARE;
