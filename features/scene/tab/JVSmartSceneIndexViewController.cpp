@@ -88,6 +88,8 @@ void JVSmartSceneIndexViewController::viewDidLoad()
     setJv_topBarLeftItem(*this, JVNavigationBarItem::itemWithCustomView(m_leftNav));
     setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithCustomView(m_rightNav));
     JVHomeDataManager::sharedInstance()->addDelegate(std::static_pointer_cast<JVHomeManagerDelegate>(self));
+    m_smartHouseHomeManager = std::make_shared<JarvoSmartHomeManager>();
+    m_smartHouseHomeManager->setDelegate(std::static_pointer_cast<JarvoSmartHomeManagerDelegate>(self));
     configureCurrentHomeDelegate();
 
     // Two pages side by side; the segment overlays their top.
@@ -329,6 +331,16 @@ void JVSmartSceneIndexViewController::endRefreshing(bool failed)
 {
     m_sceneVC->endRefreshing(failed);
     m_autoVC->endRefreshing(failed);
+}
+
+void JVSmartSceneIndexViewController::homeManager_didAddHome(JarvoSmartHomeManager&, const std::shared_ptr<JarvoSmartHomeModel>&)
+{
+    refreshHomeContent();
+}
+
+void JVSmartSceneIndexViewController::homeManager_didRemoveHome(JarvoSmartHomeManager&, std::int64_t)
+{
+    refreshHomeContent();
 }
 
 void JVSmartSceneIndexViewController::loadData()

@@ -26,6 +26,7 @@
 #include "modulekit/transition/JVSceneIndexAnimationProtocol.h"
 #include "modulekit/transition/JVTransitionProtocol.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
+#include "sdk/device/Objects/JarvoSmartHomeManager.h"
 #include "uikit/base/JXBaseViewController.h"
 #include "uikit/segment/JVSegmentedControl.h"
 #include "platform/uikit/view/UIInstanceNames.h"
@@ -46,6 +47,7 @@ class JVSmartSceneIndexViewController : public JXBaseViewController,
                                    public JVAutoListDataDelegate,
                                    public JVSmartSceneHomeBizDelegate,
                                    public JVHomeManagerDelegate,
+                                   public JarvoSmartHomeManagerDelegate,
                                    public JarvoSmartHomeDelegate,
                                    public JVTransitionProtocol,
                                    public JVSceneIndexAnimationProtocol {
@@ -117,6 +119,10 @@ public:
     // The user picked another home.
     bool respondsToChangeCurrentHome() const override { return true; }
     void homeManager_changeCurrentHome(JVHomeDataManager& manager, const std::shared_ptr<JarvoSmartHomeModel>& home) override;
+    // A home joined or left while the page shows: the top bar follows.
+    void homeManager_didAddHome(JarvoSmartHomeManager& manager, const std::shared_ptr<JarvoSmartHomeModel>& home) override;
+    void homeManager_didRemoveHome(JarvoSmartHomeManager& manager, std::int64_t homeId) override;
+    using JVHomeManagerDelegate::homeManager_didAddHome;
     // A device added to or removed from the current home while the page
     // shows: the camera grid button follows the home's cameras.
     void home_didAddDeivice(JarvoSmartHome& home, const Device& device) override;
@@ -150,4 +156,5 @@ private:
     std::shared_ptr<UIButton> m_menu;
     std::shared_ptr<UIView> m_shadow;
     std::shared_ptr<JarvoSmartHome> m_currentHome;
+    std::shared_ptr<JarvoSmartHomeManager> m_smartHouseHomeManager;
 };

@@ -578,6 +578,27 @@ TEST_F(SceneTabCards, ANewRulesPageComesToTheFront)
     }
 }
 
+// A home left or joined while the page shows: the bar names who the
+// user is, then the home again.
+TEST_F(SceneTabCards, TheTopBarFollowsHomesLeftAndJoinedWhileThePageShows)
+{
+    auto tab = showTab();
+    auto left = tab->leftNavView();
+    ASSERT_FALSE(left->showsAvatar());
+    auto cache = JVHomeCacheService::sharedInstance();
+    auto home = cache->getHomeInfoWithHomeId(homeId);
+    ASSERT_TRUE(home);
+    cache->removeHome(homeId);
+    cache->drain();
+    settle();
+    EXPECT_TRUE(left->showsAvatar()) << "no home of the user's own";
+    cache->addHomeInfo(home);
+    cache->drain();
+    settle();
+    EXPECT_FALSE(left->showsAvatar());
+    EXPECT_EQ(left->titleLabel()->text(), home->name());
+}
+
 TEST_F(SceneTabCards, TheTopBarShowsTheHomeOrTheAvatarAndItsButtonsMove)
 {
     auto tab = showTab();
