@@ -9,6 +9,7 @@
 
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UIImageView.h"
+#include "features/home/switcher/JVHomeDataManager.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVTabItemAttribute.h"
@@ -41,6 +42,7 @@
 #include "uikit/webimage/JVWebImageAppSession.h"
 #include "tools/cloud/CloudFault.h"
 #include "sdk/base/api/JarvoApi.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "platform/foundation/CLLocationManager.h"
 #include "features/scene/tab/JVSmartSceneIndexViewController.h"
@@ -1532,4 +1534,36 @@ TEST_F(SceneTabScreens, AnAutomationSwitchedElsewhereRedrawsItsCard)
         ASSERT_TRUE(button);
         EXPECT_EQ(button->isSelected(), enable);
     }
+}
+
+// After the user picks a home the tab is back on the tap-to-run page, and
+// the lists that load next start at their tops; a pull later keeps where
+// the user scrolled.
+TEST_F(SceneTabScreens, AnotherHomeBringsBackTheFirstPageAndItsNextListsStartAtTheTop)
+{
+    scene("Lights on");
+    automation("Follow the plug");
+    auto tab = showTab();
+    tab->selectPage(1);
+    settle();
+    auto lists = { tab->sceneVC()->contentCollectionView(), tab->autoVC()->contentCollectionView() };
+    for (const auto& list : lists)
+        list->setContentOffset({ 0, 40 });
+    auto home = JVHomeCacheService::sharedInstance()->getHomeInfoWithHomeId(homeId);
+    ASSERT_TRUE(home);
+    tab->homeManager_changeCurrentHome(*JVHomeDataManager::sharedInstance(), home);
+    settle();
+    EXPECT_EQ(tab->selectedPage(), 0);
+    EXPECT_EQ(tab->pagingView()->scrollView()->contentOffset().x, 0);
+    std::size_t queries = cloud->receivedCount("jarvo.m.linkage.rule.query");
+    tab->loadData();
+    ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.linkage.rule.query") > queries && JarvoApi::callsInFlight() == 0; }));
+    settle();
+    for (const auto& list : lists)
+        EXPECT_EQ(list->contentOffset().y, 0) << list->accessibilityIdentifier();
+
+    tab->sceneVC()->contentCollectionView()->setContentOffset({ 0, 40 });
+    tab->loadData();
+    settle(2);
+    EXPECT_EQ(tab->sceneVC()->contentCollectionView()->contentOffset().y, 40) << "a reload of the same home stays put";
 }
