@@ -15,6 +15,8 @@
 #include "modulekit/JVTabItemAttribute.h"
 #include "platform/foundation/NSBundle.h"
 #include "features/scene/list/JVSmartSceneHomeBiz.h"
+#include "features/scene/module/JVSceneRoutes.h"
+#include "features/scene/guide/JVAddSmartGuidViewController.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/layer/CAGradientLayer.h"
@@ -1566,4 +1568,26 @@ TEST_F(SceneTabScreens, AnotherHomeBringsBackTheFirstPageAndItsNextListsStartAtT
     tab->loadData();
     settle(2);
     EXPECT_EQ(tab->sceneVC()->contentCollectionView()->contentOffset().y, 40) << "a reload of the same home stays put";
+}
+
+// The add button takes the add route of the page on show: the guide opens
+// for a tap-to-run scene on the first page and an automation on the second.
+TEST_F(SceneTabScreens, TheAddButtonTakesTheAddRouteOfThePageOnShow)
+{
+    auto tab = showTab();
+    struct Case {
+        std::int64_t page;
+        const char* event;
+    } cases[] = { { 0, JVSceneRoutes::kEventAddScene }, { 1, JVSceneRoutes::kEventAddAuto } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        RecordEvents events;
+        tab->selectPage(c.page);
+        settle();
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_add"));
+        ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVAddSmartGuidViewController>(JV_TopViewController()) != nullptr; }));
+        EXPECT_EQ(SceneTabEvents::ids, std::vector<std::string> { c.event });
+        nav->popToRootViewControllerAnimated(false);
+        closePresented(tab);
+    }
 }
