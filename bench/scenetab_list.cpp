@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
-#include "features/scene/list/JVSceneListStore.h"
-#include "features/scene/tab/JVSceneIndexViewController.h"
+#include "features/scene/list/JVSmartSceneHomeBiz.h"
+#include "features/scene/tab/JVSmartSceneIndexViewController.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/ProcessInfo.h"
@@ -64,7 +64,7 @@ Tab& tab()
         UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
         JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(kHomeId);
         JarvoSmartSceneCacheService::sharedInstance()->updateSceneListToDisk(rules(), kHomeId);
-        JVSceneListStore::shared()->setHomeIdSource([] { return kHomeId; });
+        JVSmartSceneHomeBiz::sharedInstance()->setHomeIdSource([] { return kHomeId; });
         t.window = std::make_shared<UIWindow>();
         t.window->makeKeyAndVisible();
         return t;
@@ -77,11 +77,11 @@ void BM_CachedListToFirstFrame(benchmark::State& state)
 {
     auto& t = tab();
     for (auto _ : state) {
-        JVSceneListStore::shared()->reset();
-        JVSceneListStore::shared()->setHomeIdSource([] { return kHomeId; });
-        if (!JVSceneListStore::shared()->showCached())
+        JVSmartSceneHomeBiz::sharedInstance()->reset();
+        JVSmartSceneHomeBiz::sharedInstance()->setHomeIdSource([] { return kHomeId; });
+        if (!JVSmartSceneHomeBiz::sharedInstance()->showCached())
             state.SkipWithError("no cached list");
-        auto page = std::make_shared<JVSceneIndexViewController>();
+        auto page = std::make_shared<JVSmartSceneIndexViewController>();
         t.window->setRootViewController(page);
         page->view()->layoutIfNeeded();
         benchmark::DoNotOptimize(ViewRenderer::snapshot(*t.window, 1));
@@ -104,10 +104,10 @@ UIScrollView* findScroll(UIView& view)
 void BM_ScrollFrame(benchmark::State& state)
 {
     auto& t = tab();
-    JVSceneListStore::shared()->reset();
-    JVSceneListStore::shared()->setHomeIdSource([] { return kHomeId; });
-    JVSceneListStore::shared()->showCached();
-    auto page = std::make_shared<JVSceneIndexViewController>();
+    JVSmartSceneHomeBiz::sharedInstance()->reset();
+    JVSmartSceneHomeBiz::sharedInstance()->setHomeIdSource([] { return kHomeId; });
+    JVSmartSceneHomeBiz::sharedInstance()->showCached();
+    auto page = std::make_shared<JVSmartSceneIndexViewController>();
     t.window->setRootViewController(page);
     page->view()->layoutIfNeeded();
     UIScrollView* scroll = findScroll(*page->view());

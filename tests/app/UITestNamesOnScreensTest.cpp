@@ -12,7 +12,7 @@
 #include "features/diagnostics/uitest/JVUIAutoTester.h"
 #include "features/messages/center/JVMessageCenterViewController.h"
 #include "features/scene/edit/JVEditSceneViewController.h"
-#include "features/scene/tab/JVSceneIndexViewController.h"
+#include "features/scene/tab/JVSmartSceneIndexViewController.h"
 #include "features/settings/JVSettingViewController.h"
 #include "modulekit/JVModuleManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -96,7 +96,7 @@ TEST_F(UITestNamesOnScreens, ScreensOfSeveralFeaturesNameTheirPartsAfterTheirMem
         std::vector<std::string> named;
         std::vector<std::string> kept;
     } cases[] = {
-        { "scene tab", [] { return std::make_shared<JVSceneIndexViewController>(); },
+        { "scene tab", [] { return std::make_shared<JVSmartSceneIndexViewController>(); },
             { "JVUIAutoTest_Property_segment", "JVUIAutoTest_Property_shadow" }, { "scenepage_pages", "scenepage_menu" } },
         { "scene editor", [] { return std::make_shared<JVEditSceneViewController>(); }, { "JVUIAutoTest_Property_scroll" }, {} },
         { "login", [] { return std::make_shared<JVLoginViewController>(); }, { "JVUIAutoTest_Property_apView" },

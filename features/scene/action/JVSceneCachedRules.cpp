@@ -1,12 +1,12 @@
 #include "features/scene/action/JVSceneCachedRules.h"
 
-#include "features/scene/list/JVSceneListStore.h"
+#include "features/scene/list/JVSmartSceneHomeBiz.h"
 
 namespace {
 
 JVSceneCachedRules::SceneList ownRules(bool manual)
 {
-    auto store = JVSceneListStore::shared();
+    auto store = JVSmartSceneHomeBiz::sharedInstance();
     JVSceneCachedRules::SceneList out;
     for (const auto& rule : store->all())
         if (rule && store->ownRule(rule->sceneId) && rule->isManualScene() == manual)

@@ -43,9 +43,13 @@ std::shared_ptr<JarvoSmartSceneActionDpModel> JarvoSmartSceneActionDpModel::from
     const std::string& devId, SchemaExtOf schemaExtOf)
 {
     Value entry = json;
-    // The function list names the point's schema property "dpProperty".
-    if (json["dpProperty"].isDictionary())
-        entry.set("property", json["dpProperty"]);
+    // The function list names the point's schema property "dpProperty",
+    // an object or the JSON text of one.
+    Value property = json["dpProperty"];
+    if (property.isString())
+        property = Value::fromJSON(property.stringValue()).value_or(Value());
+    if (property.isDictionary())
+        entry.set("property", property);
     if (!entry.contains("devId"))
         entry.set("devId", devId);
     auto dp = std::make_shared<JarvoSmartSceneActionDpModel>();
@@ -96,8 +100,8 @@ std::string JarvoSmartSceneFeatureModel::rgbColor() const
     if (functionCode == "color_light") {
         rgb = JVSceneColorHelper::rgbOfHue(hsvColor[0], hsvColor[1], hsvColor[2] * 0.8 + 0.2);
     } else {
-        auto bright = firstEditable(0);
-        auto temp = firstEditable(1);
+        auto bright = getBrightnessDpModel();
+        auto temp = getTempDpModel();
         std::int64_t t = temp ? mapped(*temp, 0, 1000) : 307;
         float b = float(bright ? mapped(*bright, 0, 1000) : 0);
         auto white = JVSceneColorHelper::hsvColorWithBright(std::int64_t(b / 1000.0f * 800.0f + 200.0f), t);
@@ -117,6 +121,7 @@ std::vector<std::shared_ptr<JarvoSmartSceneFeatureModel>> JarvoSmartSceneFeature
         auto f = std::make_shared<JarvoSmartSceneFeatureModel>();
         f->featureId = json["id"].stringValue();
         f->devId = json["devId"].stringValue();
+        f->productId = json["productId"].stringValue();
         f->functionName = json["functionName"].stringValue();
         f->functionCode = json["functionCode"].stringValue();
         f->functionType = json["functionType"].intValue();
@@ -162,12 +167,14 @@ std::int64_t numberWithHexString(const std::string& text)
     return value;
 }
 
+std::string colorIdWithId(const std::string& featureId) { return featureId + "COLOR_KEY"; }
+
 void configureColorModelWithList(const std::vector<FeaturePtr>& functions)
 {
     JarvoSmartSceneFeatureModel::DpPtr bright;
     for (const auto& f : functions)
         if (f && f->functionCode == "white_light")
-            bright = f->firstEditable(0);
+            bright = f->getBrightnessDpModel();
     for (const auto& f : functions)
         if (f && f->functionCode == "color_light")
             f->brightModel = bright;
@@ -187,12 +194,14 @@ ActionPtr actionFromFeature(const JarvoSmartSceneFeatureModel& function, const s
         const auto& property = dp->dpModel.property;
         if (function.functionType != 0) {
             if (!dp->editable) {
-                executor.set(key, dp->defaultValue);
+                // A fixed point sends its default, and nothing without one.
+                if (!dp->defaultValue.isNilOrNull())
+                    executor.set(key, dp->defaultValue);
                 continue;
             }
             bool colourPoint = function.functionCode == "color_light" && dp == function.firstEditable();
             executor.set(key, colourPoint ? Value(function.lightColor()) : Value(dp->schemaSelectedValue));
-            display.set(function.featureId + "COLOR_KEY", Value::array({ Value(jv_localized("scene_color")), Value(function.rgbColor()) }));
+            display.set(colorIdWithId(function.featureId), Value::array({ Value(jv_localized("scene_color")), Value(function.rgbColor()) }));
             extra.set("rgba", function.rgbColor());
             extra.set("functionCode", function.functionCode);
             continue;

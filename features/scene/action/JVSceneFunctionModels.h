@@ -50,6 +50,7 @@ struct JarvoSmartSceneFeatureModel {
 
     std::string featureId;
     std::string devId;
+    std::string productId;
     std::string functionName;
     std::string functionCode;
     // 0 one data point, 1 a light function of several.
@@ -61,12 +62,15 @@ struct JarvoSmartSceneFeatureModel {
     DpPtr brightModel;
 
     bool isColorSelectType() const { return functionCode == "white_light" || functionCode == "color_light"; }
-    void setHSV(double h, double s, double v) { hsvColor = { h, s, v }; }
+    void setH_s_v(double h, double s, double v) { hsvColor = { h, s, v }; }
     // The colour point's value from hsvColor ("color1" or "color2" digits).
     std::string lightColor() const;
     // The colour shown for the function, "#RRGGBB".
     std::string rgbColor() const;
     DpPtr firstEditable(std::optional<int> colorType = std::nullopt) const;
+    // The first editable colour temperature point, and brightness point.
+    DpPtr getTempDpModel() const { return firstEditable(1); }
+    DpPtr getBrightnessDpModel() const { return firstEditable(0); }
 
     static std::vector<std::shared_ptr<JarvoSmartSceneFeatureModel>> listFromJSON(const Value& answer,
         JarvoSmartSceneDPModel::SchemaExtOf schemaExtOf = JarvoSmartSceneDPModel::kitSchemaExt());
@@ -76,6 +80,9 @@ namespace JVSceneActionBuilder {
 
 using ActionPtr = std::shared_ptr<JarvoSmartSceneActionModel>;
 using FeaturePtr = std::shared_ptr<JarvoSmartSceneFeatureModel>;
+
+// The display key of a light function's colour entry.
+std::string colorIdWithId(const std::string& featureId);
 
 // Links the white light's brightness point to the colour light function.
 void configureColorModelWithList(const std::vector<FeaturePtr>& functions);

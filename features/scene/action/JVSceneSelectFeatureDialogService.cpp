@@ -333,7 +333,7 @@ JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectColorStyleWi
     auto at = [hsv](std::size_t i) { return [hsv, i](const Value& e) { (*hsv)[i] = e["value"].doubleValue() / 100; }; };
     auto manager = JVSmartActionDialog::showColoursSaturabilityIntensitySliderDialogWithModel(model, at(0), at(1), at(2));
     wire(manager, [f, hsv] {
-        f->setHSV((*hsv)[0], (*hsv)[1], (*hsv)[2]);
+        f->setH_s_v((*hsv)[0], (*hsv)[1], (*hsv)[2]);
         return true;
     }, report);
     return manager;

@@ -4,7 +4,7 @@
 #include "features/scene/guide/JVAddSmartRecommendSceneCell.h"
 #include "features/scene/guide/JVSceneAutoRecommendTitleResuableView.h"
 
-#include "features/scene/list/JVSceneListStore.h"
+#include "features/scene/list/JVSmartSceneHomeBiz.h"
 #include "features/scene/module/JVSceneRoutes.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -133,12 +133,12 @@ void JVAddSceneGuidRecommendView::removeDragViewGradientLayer()
 
 JVAddSceneGuidRecommendView::SceneList JVAddSceneGuidRecommendView::recommendSceneArr()
 {
-    return JVSceneLists::sections(JVSceneListStore::shared()->pages().scenes, true).recommended;
+    return JVSceneLists::sections(JVSmartSceneHomeBiz::sharedInstance()->pages().scenes, true).recommended;
 }
 
 JVAddSceneGuidRecommendView::SceneList JVAddSceneGuidRecommendView::recommendAutoArr()
 {
-    return JVSceneLists::sections(JVSceneListStore::shared()->pages().automations, false).recommended;
+    return JVSceneLists::sections(JVSmartSceneHomeBiz::sharedInstance()->pages().automations, false).recommended;
 }
 
 std::size_t JVAddSceneGuidRecommendView::numberOfSections() const

@@ -10,8 +10,6 @@
 
 namespace JVSceneCardLook {
 
-UIImagePtr skinImage(const std::string& name) { return UIImage::imageNamed("JVSmartSceneDefaultUISkin.bundle/" + name); }
-
 std::string colorText(const std::string& displayColor) { return displayColor.empty() ? kDefaultColour : displayColor; }
 
 std::vector<UIColorPtr> gradientColours(const std::string& colour, bool overPicture)

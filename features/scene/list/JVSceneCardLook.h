@@ -33,8 +33,6 @@ inline constexpr const char* kRecommendAdd = "JVSmartSceneModule.bundle/images/j
 inline constexpr const char* kRecommendMore = "JVSmartSceneModule.bundle/images/jv_recommend_scene_three_point";
 inline constexpr const char* kRecommendArrow = "JVSmartSceneModule.bundle/images/jv_recommend_scene_arrow";
 
-// A picture of the scene tab's skin bundle; nullptr when it is missing.
-UIImagePtr skinImage(const std::string& name);
 // The rule's colour, or the default one.
 std::string colorText(const std::string& displayColor);
 

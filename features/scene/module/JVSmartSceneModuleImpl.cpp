@@ -9,7 +9,7 @@
 #include "features/scene/condition/JVGeofenceReporter.h"
 #include "features/scene/condition/JVGeofenceUtil.h"
 #include "features/scene/edit/JVSceneStyleDataSource.h"
-#include "features/scene/list/JVSceneListStore.h"
+#include "features/scene/list/JVSmartSceneHomeBiz.h"
 #include "features/scene/list/JVSmartSceneDataSource.h"
 #include "features/scene/module/JVSceneRoutes.h"
 #include "features/scene/module/JVSceneScreens.h"
@@ -122,7 +122,7 @@ void JVSmartSceneModuleImpl::userDidLogOut()
     if (auto sheet = JVSceneRunner::shared()->latestSheet())
         sheet->stop();
     // The next account starts from its own lists and looks.
-    JVSceneListStore::shared()->reset();
+    JVSmartSceneHomeBiz::sharedInstance()->reset();
     JVSmartSceneDataSource::sharedInstance()->clear();
     JVSceneStyleDataSource::sharedInstance()->clear();
     JVSceneDevicePanelManager::sharedInstance()->clear();

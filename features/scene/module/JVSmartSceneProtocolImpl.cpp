@@ -15,7 +15,7 @@
 #include "features/scene/action/JVSceneActionPickers.h"
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
-#include "features/scene/list/JVSceneListStore.h"
+#include "features/scene/list/JVSmartSceneHomeBiz.h"
 #include "features/scene/list/JVSmartSceneDataSource.h"
 #include "features/scene/module/JVSceneScreens.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
@@ -133,7 +133,7 @@ bool JVSmartSceneProtocolImpl::addAutoScene(Added added)
 
 std::shared_ptr<JarvoSmartSceneModel> JVSmartSceneProtocolImpl::sceneWithId(const std::string& sceneId)
 {
-    if (auto own = JVSceneListStore::shared()->ownRule(sceneId))
+    if (auto own = JVSmartSceneHomeBiz::sharedInstance()->ownRule(sceneId))
         return own;
     if (auto known = JVSmartSceneDataSource::sharedInstance()->modelWithSceneId(sceneId))
         return known;
@@ -164,9 +164,9 @@ void JVSmartSceneProtocolImpl::homeScenes(std::function<void(const SceneList&)> 
 
 void JVSmartSceneProtocolImpl::setAutomationEnabled(const std::string& sceneId, bool enable, Done done, Failure failure)
 {
-    auto store = JVSceneListStore::shared();
-    if (store->ownRule(sceneId)) {
-        store->switchAutomation(sceneId, enable, std::move(done), std::move(failure));
+    auto store = JVSmartSceneHomeBiz::sharedInstance();
+    if (auto own = store->ownRule(sceneId)) {
+        store->setAuto_enable_success_failure(own, enable, std::move(done), std::move(failure));
         return;
     }
     // A rule the app does not keep is still switched by its id; the cloud

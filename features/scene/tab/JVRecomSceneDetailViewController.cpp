@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "features/scene/list/JVSceneItemIcons.h"
-#include "features/scene/list/JVSceneListStore.h"
+#include "features/scene/list/JVSmartSceneHomeBiz.h"
 #include "features/scene/edit/JVSceneSaver.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
@@ -191,7 +191,7 @@ void JVRecomSceneDetailViewController::addTemplate()
     // in by a route is never saved as it came. The tab's own copy of the
     // template is edited when it has one.
     std::shared_ptr<JarvoSmartSceneModel> record;
-    for (const auto& scene : JVSceneListStore::shared()->all())
+    for (const auto& scene : JVSmartSceneHomeBiz::sharedInstance()->all())
         if (scene && scene->sceneId == m_model->sceneId && (scene->recommendType != 0 || scene->collectionType != 0))
             record = scene;
     if (!record) {
@@ -223,7 +223,7 @@ void JVRecomSceneDetailViewController::notInterested()
     m_busy = true;
     JVProgressHUD::showHUDAddedTo(view());
     std::weak_ptr<JVRecomSceneDetailViewController> weak = weakFromThis<JVRecomSceneDetailViewController>();
-    scene->removeRecommendSceneWithHomeId(JVSceneListStore::shared()->homeId(),
+    scene->removeRecommendSceneWithHomeId(JVSmartSceneHomeBiz::sharedInstance()->homeId(),
         [weak, scene] {
             if (auto self = weak.lock())
                 self->finished();

@@ -2,6 +2,7 @@
 
 #include "features/scene/list/JVSceneItemIcons.h"
 #include "features/scene/list/JVSceneCardLook.h"
+#include "features/scene/list/UIImageJVSceneDefaultSkin.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
@@ -70,7 +71,7 @@ void JVSceneAutoLogicItemView::becomeArrow()
     setBackgroundColor(UIColor::clearColor());
     m_icon->setContentMode(UIViewContentMode::ScaleAspectFit);
     jv_cancelCurrentImageLoad(m_icon);
-    m_icon->setImage(m_arrowImage ? m_arrowImage : JVSceneCardLook::skinImage("jv_scene_arrow"));
+    m_icon->setImage(m_arrowImage ? m_arrowImage : jv_scene_default_skin_imageNamed("jv_scene_arrow"));
 }
 
 void JVSceneAutoLogicItemView::becomeClear()

@@ -1,6 +1,7 @@
 #include "features/scene/tab/JVSceneCardFace.h"
 
 #include "features/scene/list/JVSceneCardLook.h"
+#include "features/scene/list/UIImageJVSceneDefaultSkin.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -54,7 +55,7 @@ void JVSceneCardFace::show(const JarvoSmartSceneModel* scene, std::int64_t devic
     m_count->setText(JVSceneCardLook::deviceCountText(scene ? devices : 0));
     auto corner = corners == Corners::RecommendationSheet
         ? UIImage::imageNamed(recommend ? JVSceneCardLook::kRecommendAdd : JVSceneCardLook::kRecommendMore)
-        : JVSceneCardLook::skinImage(recommend ? "jv_scene_add" : "jv_scene_three_point_transparent");
+        : jv_scene_default_skin_imageNamed(recommend ? "jv_scene_add" : "jv_scene_three_point_transparent");
     m_corner->setImage(corner, UIControlStateNormal);
     m_corner->setImage(corner, UIControlStateSelected);
 }

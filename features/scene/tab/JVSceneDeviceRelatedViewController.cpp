@@ -1,6 +1,7 @@
 #include "features/scene/tab/JVSceneDeviceRelatedViewController.h"
 
-#include "features/scene/list/JVSceneListStore.h"
+#include "features/scene/list/JVSmartSceneHomeBiz.h"
+#include "features/scene/list/UIImageJVSceneDefaultSkin.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "features/scene/run/JVSceneRunner.h"
 #include "features/scene/list/JVSceneCardLook.h"
@@ -85,18 +86,18 @@ void JVSceneDeviceRelatedViewController::viewDidLoad()
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xF8F8F8));
     m_empty = std::make_shared<JVEmptyView>();
-    m_empty->setImage(JVSceneCardLook::skinImage("jv_empty_no_add"));
+    m_empty->setImage(jv_scene_default_skin_imageNamed("jv_empty_no_add"));
     m_empty->setTitle(jv_localized("jv_scene_no_related_scenes"));
     initData();
     initView();
     reloadList();
-    auto store = JVSceneListStore::shared();
+    auto store = JVSmartSceneHomeBiz::sharedInstance();
     if (!store->all().empty())
         return;
     // Nothing held yet for the home: its list once, then filtered as usual.
     std::weak_ptr<JVSceneDeviceRelatedViewController> weak = weakFromThis<JVSceneDeviceRelatedViewController>();
-    store->loadWithoutTemplates(
-        [weak](const JVSceneListStore::Result&) {
+    store->getSceneListWithHomeId_withSuccess_failure(store->homeId(),
+        [weak](const JVSmartSceneHomeBiz::SceneList&) {
             if (auto self = weak.lock()) {
                 self->initData();
                 self->reloadList();
@@ -138,7 +139,7 @@ void JVSceneDeviceRelatedViewController::initData()
     if (m_entityId.empty())
         return;
     auto members = kitMembership();
-    const auto& pages = JVSceneListStore::shared()->pages();
+    const auto& pages = JVSmartSceneHomeBiz::sharedInstance()->pages();
     for (const auto& rule : pages.automations)
         if (ownRule(rule) && isRelated(*rule, m_entityId, m_entityType, members))
             m_automationList.push_back(rule);
@@ -275,6 +276,6 @@ void JVSceneDeviceRelatedViewController::edit(const std::shared_ptr<JarvoSmartSc
 void JVSceneDeviceRelatedViewController::switchRule(const std::shared_ptr<JarvoSmartSceneModel>& rule, bool on)
 {
     // The card keeps what the user chose; a refusal is only told.
-    JVSceneListStore::shared()->switchAutomation(rule->sceneId, on, nullptr,
+    JVSmartSceneHomeBiz::sharedInstance()->setAuto_enable_success_failure(rule, on, nullptr,
         [](const NSError& error) { JXProgressUtils::showError(error); });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "features/scene/list/JVSceneLists.h"
+#include "features/scene/list/UIImageJVSceneDefaultSkin.h"
 #include "features/scene/tab/JVSceneAutoLogicView.h"
 #include "features/scene/list/JVSceneCardLook.h"
 #include "platform/uikit/controls/UIButton.h"
@@ -22,8 +23,8 @@ JVSceneIndexAutoCell::JVSceneIndexAutoCell(Style style)
     if (style == Style::Recommendation)
         m_logic->setArrowImage(UIImage::imageNamed(JVSceneCardLook::kRecommendArrow));
     // Both buttons live and die with their card.
-    m_switch->setImage(JVSceneCardLook::skinImage("jv_scene_switch_off"), UIControlStateNormal);
-    m_switch->setImage(JVSceneCardLook::skinImage("jv_scene_switch_on"), UIControlStateSelected);
+    m_switch->setImage(jv_scene_default_skin_imageNamed("jv_scene_switch_off"), UIControlStateNormal);
+    m_switch->setImage(jv_scene_default_skin_imageNamed("jv_scene_switch_on"), UIControlStateSelected);
     m_switch->addTarget([this](UIControl&) { autoSwitchButtonClick(); }, UIControlEventTouchUpInside);
     addSubview(m_switch);
     m_face.corner()->addTarget([this](UIControl&) { topRightButtonClick(); }, UIControlEventTouchUpInside);

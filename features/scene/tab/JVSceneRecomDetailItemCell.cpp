@@ -11,6 +11,7 @@
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
 
 JV_REGISTER_CLASS(JVSceneRecomDetailItemCell);

@@ -1,6 +1,7 @@
 #include "features/scene/tab/JVSceneRelatedSceneCollectionCell.h"
 
 #include "features/scene/list/JVSceneCardLook.h"
+#include "features/scene/list/UIImageJVSceneDefaultSkin.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -46,7 +47,7 @@ JVSceneRelatedSceneCollectionCell::JVSceneRelatedSceneCollectionCell()
     // A long name takes a second line rather than losing its end.
     m_title->setNumberOfLines(2);
     content->addSubview(m_title);
-    auto dots = JVSceneCardLook::skinImage("jv_scene_three_point");
+    auto dots = jv_scene_default_skin_imageNamed("jv_scene_three_point");
     m_edit->setImage(dots, UIControlStateNormal);
     m_edit->setFrame(CGRect::make(0, 0, dots ? dots->size().width : kEditSize.width, dots ? dots->size().height : kEditSize.height));
     setJv_hitExtend(*m_edit, { 10, 10, 10, 10 });

@@ -1,6 +1,6 @@
 #include "features/scene/tab/JVSceneSiriShortcutManageViewController.h"
 
-#include "features/scene/list/JVSceneListStore.h"
+#include "features/scene/list/JVSmartSceneHomeBiz.h"
 #include "features/scene/tab/JVSceneSiriShortcutCell.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
@@ -57,7 +57,7 @@ void JVSceneSiriShortcutManageViewController::viewDidLoad()
 void JVSceneSiriShortcutManageViewController::initData()
 {
     // The home's own scenes; templates are not the user's yet.
-    for (const auto& scene : JVSceneListStore::shared()->pages().scenes)
+    for (const auto& scene : JVSmartSceneHomeBiz::sharedInstance()->pages().scenes)
         if (scene && scene->recommendType == 0 && scene->collectionType == 0)
             m_sceneList.push_back(scene);
     std::weak_ptr<JVSceneSiriShortcutManageViewController> weak = weakFromThis<JVSceneSiriShortcutManageViewController>();

@@ -1,6 +1,6 @@
 #include "features/scene/tab/JVSceneSortViewController.h"
 
-#include "features/scene/list/JVSceneListStore.h"
+#include "features/scene/list/JVSmartSceneHomeBiz.h"
 #include "features/scene/local/JVDelLocalSceneService.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -102,7 +102,7 @@ void JVSceneSortViewController::loadData()
 {
     showLoadingView();
     std::weak_ptr<JVSceneSortViewController> weak = weakFromThis<JVSceneSortViewController>();
-    JarvoSmartSceneManager::sharedInstance()->getSceneListWithHomeId(JVSceneListStore::shared()->homeId(),
+    JarvoSmartSceneManager::sharedInstance()->getSceneListWithHomeId(JVSmartSceneHomeBiz::sharedInstance()->homeId(),
         [weak](const std::vector<std::shared_ptr<JarvoSmartSceneModel>>& scenes, bool) {
             auto self = weak.lock();
             if (!self)
@@ -225,7 +225,7 @@ void JVSceneSortViewController::save()
         return;
     m_saving = true;
     std::weak_ptr<JVSceneSortViewController> weak = weakFromThis<JVSceneSortViewController>();
-    JVSceneListStore::shared()->sort(order(),
+    JVSmartSceneHomeBiz::sharedInstance()->sort(order(),
         [weak] {
             auto self = weak.lock();
             if (!self)

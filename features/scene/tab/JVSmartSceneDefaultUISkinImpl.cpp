@@ -6,8 +6,8 @@
 #include "features/scene/module/JVSceneScreens.h"
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
 #include "features/scene/tab/JVSceneDeviceRelatedViewController.h"
-#include "features/scene/tab/JVSceneIndexViewController.h"
 #include "features/scene/tab/JVSceneSortViewController.h"
+#include "features/scene/tab/JVSmartSceneIndexViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
@@ -52,7 +52,7 @@ std::optional<std::vector<std::shared_ptr<JVTabItemAttribute>>> JVSmartSceneDefa
         return std::nullopt;
     auto item = std::make_shared<JVTabItemAttribute>();
     item->setAccessibilityIdentifier("tab_smart");
-    item->setViewController(JVNavigationController::initWithRootViewController(std::make_shared<JVSceneIndexViewController>()));
+    item->setViewController(JVNavigationController::initWithRootViewController(std::make_shared<JVSmartSceneIndexViewController>()));
     item->setItemTitle(jv_localized("jv_home_nav_scene"));
     auto normal = UIImage::imageNamed("jv_tabbar_scene_normal");
     item->setNormalImage(normal ? normal->imageWithRenderingMode(UIImageRenderingMode::AlwaysOriginal) : nullptr);

@@ -223,8 +223,14 @@ TEST_F(SceneBusiness, AnIdNotKeptIsLoadedOnlyWhenNothingIsKept)
 
 TEST_F(SceneBusiness, ABurstOfChangesEndsInOneReloadOfTheKindAskedLast)
 {
-    std::vector<bool> reloads;
-    store()->followReloadNotifications([&](bool withTemplates) { reloads.push_back(withTemplates); });
+    struct Tab : JVSmartSceneHomeBizDelegate {
+        std::vector<bool> reloads;
+        void sceneListShouldRefresh() override { reloads.push_back(true); }
+        void sceneListShouldRefreshWithoutRecomScene() override { reloads.push_back(false); }
+    };
+    auto tab = std::make_shared<Tab>();
+    store()->setDelegate(tab);
+    auto& reloads = tab->reloads;
     auto& center = NSNotificationCenter::defaultCenter();
     center.post(kNotificationSmartSceneListUpdate);
     clock->advance(0.3);
@@ -243,6 +249,53 @@ TEST_F(SceneBusiness, ABurstOfChangesEndsInOneReloadOfTheKindAskedLast)
     }
     settle();
     EXPECT_EQ(reloads, (std::vector<bool> { false, true })) << "a home change asks for the templates too";
+}
+
+// The scene manager's reports: a switch elsewhere goes to the tab at once,
+// the record following; a saved rule asks the tab to reload half a second
+// later; anything else is nothing.
+TEST_F(SceneBusiness, TheManagersReportsReachTheTabByKind)
+{
+    auto rule = automation("Follow the plug");
+    ASSERT_TRUE(rule);
+    ASSERT_EQ(load().successes, 1);
+    struct Tab : JVSmartSceneHomeBizDelegate {
+        std::vector<std::string> heard;
+        void sceneListShouldRefresh() override { heard.push_back("reload"); }
+        void sceneListShouldRefreshWithoutRecomScene() override { heard.push_back("reload own"); }
+        void automationStateUpdateWithSceneId_enable(const std::string& id, bool enable) override
+        {
+            heard.push_back(id + (enable ? " on" : " off"));
+        }
+    };
+    struct Case {
+        const char* state;
+        std::string sceneId;
+        std::vector<std::string> heardAtOnce, heardLater;
+        std::optional<bool> enabled;
+    } cases[] = {
+        { "enable", rule->sceneId, { rule->sceneId + " on" }, {}, true },
+        { "disable", rule->sceneId, { rule->sceneId + " off" }, {}, false },
+        { "enable", "rule-not-here", { "rule-not-here on" }, {}, false },
+        { "update", rule->sceneId, {}, { "reload" }, std::nullopt },
+        { "delete", rule->sceneId, {}, {}, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.state) + " " + c.sceneId);
+        auto tab = std::make_shared<Tab>();
+        store()->setDelegate(tab);
+        store()->sceneManager_state_sceneId(c.state, c.sceneId);
+        EXPECT_EQ(tab->heard, c.heardAtOnce);
+        if (c.enabled)
+            EXPECT_EQ(store()->ownRule(rule->sceneId)->enabled, *c.enabled);
+        clock->advance(JVSmartSceneHomeBiz::kReloadDelaySeconds - 0.1);
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(tab->heard, c.heardAtOnce) << "nothing before the half second";
+        settle();
+        auto all = c.heardAtOnce;
+        all.insert(all.end(), c.heardLater.begin(), c.heardLater.end());
+        EXPECT_EQ(tab->heard, all);
+    }
 }
 
 TEST_F(SceneBusiness, ACustomMembersGrantedRulesAreKeptForLookups)

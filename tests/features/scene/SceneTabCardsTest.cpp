@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "features/scene/guide/JVAddSmartGuidViewController.h"
+#include "features/scene/list/UIImageJVSceneDefaultSkin.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 #include "features/scene/edit/JVSceneEditManager.h"
@@ -20,7 +21,7 @@
 #include "features/scene/tab/JVSceneIndexNaviBarLeftView.h"
 #include "features/scene/tab/JVSceneIndexNaviBarRightView.h"
 #include "features/scene/tab/JVSceneIndexSceneCell.h"
-#include "features/scene/tab/JVSceneIndexViewController.h"
+#include "features/scene/tab/JVSmartSceneIndexViewController.h"
 #include "features/scene/list/JVSceneRecommendMatch.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
@@ -94,9 +95,9 @@ protected:
         JVWebImageManager::sharedManager()->memoryCache()->removeAll();
     }
 
-    std::shared_ptr<JVSceneIndexViewController> showTab()
+    std::shared_ptr<JVSmartSceneIndexViewController> showTab()
     {
-        auto page = std::make_shared<JVSceneIndexViewController>();
+        auto page = std::make_shared<JVSmartSceneIndexViewController>();
         nav->setViewControllers({ page }, false);
         settle();
         EXPECT_TRUE(until([&] { return !store()->all().empty(); }));
@@ -338,8 +339,8 @@ TEST_F(SceneTabCards, TheRecommendationSheetsCardsWearItsCornerAndArrowPictures)
     auto rule = std::make_shared<JarvoSmartSceneModel>();
     rule->conditions = { std::make_shared<JarvoSmartSceneConditionModel>() };
     tabCard->setSceneModel(rule);
-    EXPECT_EQ(tabCard->topRightButton()->imageForState(UIControlStateNormal), JVSceneCardLook::skinImage("jv_scene_add"));
-    EXPECT_EQ(tabCard->logicView()->slots()[1]->iconImageView()->image(), JVSceneCardLook::skinImage("jv_scene_arrow"));
+    EXPECT_EQ(tabCard->topRightButton()->imageForState(UIControlStateNormal), jv_scene_default_skin_imageNamed("jv_scene_add"));
+    EXPECT_EQ(tabCard->logicView()->slots()[1]->iconImageView()->image(), jv_scene_default_skin_imageNamed("jv_scene_arrow"));
 }
 
 // The camera grid button follows the home's cameras while the page
@@ -366,6 +367,21 @@ TEST_F(SceneTabCards, TheCameraButtonFollowsCamerasAddedAndRemovedWhileThePageSh
     JVDeviceUtils::gatewayRemoved("cam-hall", std::to_string(homeId));
     settle();
     EXPECT_FALSE(cameraShown()) << "and gone again with it";
+
+    // A threshold raised behind the page's back: only a device-list
+    // refresh of this very home counts again.
+    JVHomeCacheService::sharedInstance()->addDeviceModel(camera, homeId);
+    settle();
+    ASSERT_TRUE(cameraShown());
+    JVSLKVOperator::setNumberValue(Value(2), JVMultiCameraSettings::kThresholdKey);
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.post(JVSmartSceneIndexViewController::kDefaultHomeDeviceListRefresh, nullptr, Value::dict({ { "homeId", homeId + 1 } }));
+    settle();
+    EXPECT_TRUE(cameraShown()) << "another home's refresh";
+    center.post(JVSmartSceneIndexViewController::kDefaultHomeDeviceListRefresh, nullptr, Value::dict({ { "homeId", homeId } }));
+    settle();
+    EXPECT_FALSE(cameraShown()) << "one camera is below the new threshold";
+    JVHomeCacheService::sharedInstance()->removeDeviceWithDevId("cam-hall");
 }
 
 TEST_F(SceneTabCards, TheTabKeepsTheCornersNamesAndATapOnTheNameRunsTheScene)
@@ -560,6 +576,27 @@ TEST_F(SceneTabCards, ANewRulesPageComesToTheFront)
         EXPECT_EQ(tab->selectedPage(), c.page);
         EXPECT_TRUE(until([&] { return UITestDriver::findViewWithText("Made now") != nullptr; }));
     }
+}
+
+// A home left or joined while the page shows: the bar names who the
+// user is, then the home again.
+TEST_F(SceneTabCards, TheTopBarFollowsHomesLeftAndJoinedWhileThePageShows)
+{
+    auto tab = showTab();
+    auto left = tab->leftNavView();
+    ASSERT_FALSE(left->showsAvatar());
+    auto cache = JVHomeCacheService::sharedInstance();
+    auto home = cache->getHomeInfoWithHomeId(homeId);
+    ASSERT_TRUE(home);
+    cache->removeHome(homeId);
+    cache->drain();
+    settle();
+    EXPECT_TRUE(left->showsAvatar()) << "no home of the user's own";
+    cache->addHomeInfo(home);
+    cache->drain();
+    settle();
+    EXPECT_FALSE(left->showsAvatar());
+    EXPECT_EQ(left->titleLabel()->text(), home->name());
 }
 
 TEST_F(SceneTabCards, TheTopBarShowsTheHomeOrTheAvatarAndItsButtonsMove)

@@ -10,7 +10,7 @@
 #include "platform/uikit/controls/UIActivityIndicatorView.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "features/scene/log/JVSceneLogManager.h"
-#include "features/scene/tab/JVSceneIndexViewController.h"
+#include "features/scene/tab/JVSmartSceneIndexViewController.h"
 #include "features/scene/shop/JVSceneShopLink.h"
 #include "foundation/domains/JVDomainQueryModel.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
@@ -84,6 +84,26 @@ TEST_F(SceneTabCloud, TheTabSplitsTheHomesRulesAndTemplatesOntoTwoPages)
     EXPECT_FALSE(autos.recommended[0]->conditions[0]->productPic.empty());
     EXPECT_EQ(autos.recommended[0]->actions.size(), 1u) << "the lamp, not the plug";
     EXPECT_EQ(changes, (std::vector<std::string> { "" }));
+    // The kept lists by kind, and the load's answer: own, then recommended.
+    EXPECT_EQ(names(store()->cachedScenes()), (std::vector<std::string> { "Lights on" }));
+    EXPECT_EQ(names(store()->cachedAutos()), (std::vector<std::string> { "Follow the plug" }));
+    EXPECT_EQ(names(store()->cachedRecomScenes()), (std::vector<std::string> { "All off", "All on" }));
+    EXPECT_EQ(names(store()->cachedRecomAutos()), (std::vector<std::string> { "Plug lights the lamps" }));
+    EXPECT_TRUE(store()->cachedCollectScenes().empty());
+    EXPECT_TRUE(store()->cachedCollectAutos().empty());
+    JVSceneLists::SceneList answered;
+    ASSERT_EQ(wait([&](auto done, auto failed) {
+        store()->getNormalAndRecommendedSceneListWithHomeId_withSuccess_failure(homeId,
+            [&answered, done](const JVSceneLists::SceneList& list) {
+                answered = list;
+                done();
+            },
+            failed);
+    }).successes, 1);
+    auto answeredNames = names(answered);
+    ASSERT_EQ(answeredNames.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(answeredNames.begin() + 2, answeredNames.end()),
+        (std::vector<std::string> { "All off", "All on", "Plug lights the lamps" }));
     // A row past a live list's end is nothing.
     EXPECT_FALSE(store()->entry(true, 0, 1));
     EXPECT_FALSE(store()->entry(false, 1, 1));
@@ -118,12 +138,12 @@ TEST_F(SceneTabCloud, AnOwnListLoadedAloneWhileTheTabLoadsKeepsTheTabsTemplates)
     // The device-related page loads the own list while the tab's load is under way.
     Answer both = wait([&](auto done, auto failed) {
         auto join = std::make_shared<int>(2);
-        auto one = [join, done](const JVSceneListStore::Result&) {
+        auto one = [join, done](const JVSmartSceneHomeBiz::SceneList&) {
             if (--*join == 0)
                 done();
         };
-        store()->load(one, failed);
-        store()->loadWithoutTemplates(one, failed);
+        store()->getNormalAndRecommendedSceneListWithHomeId_withSuccess_failure(homeId, one, failed);
+        store()->getSceneListWithHomeId_withSuccess_failure(homeId, one, failed);
     });
     ASSERT_EQ(both.successes, 1);
     ASSERT_EQ(both.failures, 0);
@@ -167,7 +187,7 @@ TEST_F(SceneTabCloud, SwitchingAnAutomationFollowsTheCloudsAnswer)
             if (id == rule->sceneId)
                 shown.push_back(store()->ownRule(id)->enabled);
         });
-        Answer a = wait([&](auto d, auto f) { store()->switchAutomation(rule->sceneId, false, d, f); });
+        Answer a = wait([&](auto d, auto f) { store()->setAuto_enable_success_failure(rule, false, d, f); });
         EXPECT_EQ(a.calls(), 1);
         EXPECT_EQ(a.successes, c.succeeds ? 1 : 0);
         EXPECT_TRUE(a.onMain);
@@ -457,7 +477,7 @@ TEST_F(SceneTabCloud, TheTabShowsTheHomesRulesAndItsMenuOpensTheLog)
 {
     scene("Lights on");
     automation("Follow the plug");
-    auto page = std::make_shared<JVSceneIndexViewController>();
+    auto page = std::make_shared<JVSmartSceneIndexViewController>();
     nav->setViewControllers({ page }, false);
     settle();
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Lights on") != nullptr; }));

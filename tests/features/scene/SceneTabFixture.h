@@ -12,7 +12,7 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/scene/edit/JVEditSceneViewController.h"
 #include "features/scene/edit/JVSceneEditorPages.h"
-#include "features/scene/list/JVSceneListStore.h"
+#include "features/scene/list/JVSmartSceneHomeBiz.h"
 #include "features/scene/list/JVSmartSceneDataSource.h"
 #include "features/scene/module/JVSceneScreens.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
@@ -115,7 +115,7 @@ protected:
         DeviceCloudFixture::TearDown();
     }
 
-    static std::shared_ptr<JVSceneListStore> store() { return JVSceneListStore::shared(); }
+    static std::shared_ptr<JVSmartSceneHomeBiz> store() { return JVSmartSceneHomeBiz::sharedInstance(); }
 
     // A new rule's bare editor on the tab's stack, as the "createScene"
     // route's maker makes it; the tab's add button goes through the
@@ -202,7 +202,10 @@ protected:
     // Loads the tab's lists; the number of answers.
     Answer load()
     {
-        return wait([&](auto done, auto failed) { store()->load([done](const JVSceneListStore::Result&) { done(); }, failed); });
+        return wait([&](auto done, auto failed) {
+            store()->getNormalAndRecommendedSceneListWithHomeId_withSuccess_failure(homeId,
+                [done](const JVSmartSceneHomeBiz::SceneList&) { done(); }, failed);
+        });
     }
 
     bool cloudRuleEnabled(const std::string& id)

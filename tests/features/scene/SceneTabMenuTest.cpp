@@ -3,9 +3,9 @@
 // titles, the bubble's outline and shadow, and the backdrop that closes it.
 #include <gtest/gtest.h>
 
-#include "features/home/skin/JVPopOptionTableViewCell.h"
-#include "features/home/skin/JVPopOptionView.h"
-#include "features/scene/tab/JVSceneIndexViewController.h"
+#include "features/scene/list/UIImageJVSceneDefaultSkin.h"
+#include "features/scene/tab/JVSmartSceneIndexViewController.h"
+#include "features/scene/tab/JVScenePopOptionView.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/layer/CAShapeLayer.h"
@@ -15,13 +15,13 @@ namespace {
 
 class SceneTabMenu : public SceneTabFixture {
 protected:
-    std::shared_ptr<JVPopOptionView> openMenu()
+    std::shared_ptr<JVScenePopOptionView> openMenu()
     {
         if (!UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_menu"))
             return nullptr;
         settle();
         for (const auto& view : window->subviews())
-            if (auto menu = std::dynamic_pointer_cast<JVPopOptionView>(view))
+            if (auto menu = std::dynamic_pointer_cast<JVScenePopOptionView>(view))
                 return menu;
         return nullptr;
     }
@@ -37,7 +37,7 @@ bool sameColour(const UIColorPtr& a, std::uint32_t hex)
 TEST_F(SceneTabMenu, TheMenuHangsUnderItsButtonWithTheSkinsIconsAndClosesFromOutside)
 {
     scene("Lights on");
-    auto page = std::make_shared<JVSceneIndexViewController>();
+    auto page = std::make_shared<JVSmartSceneIndexViewController>();
     nav->setViewControllers({ page }, false);
     settle();
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Lights on") != nullptr; }));
@@ -72,13 +72,14 @@ TEST_F(SceneTabMenu, TheMenuHangsUnderItsButtonWithTheSkinsIconsAndClosesFromOut
     const char* ids[] = { "scenepage_scenemanage", "scenepage_scenelog" };
     for (long row = 0; row < 2; ++row) {
         SCOPED_TRACE(row);
-        auto cell = std::dynamic_pointer_cast<JVPopOptionTableViewCell>(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row, 0)));
+        auto cell = std::dynamic_pointer_cast<JVScenePopOptionTableViewCell>(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row, 0)));
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->accessibilityIdentifier(), ids[row]);
         EXPECT_EQ(cell->label()->text(), titles[row]);
         EXPECT_EQ(cell->label()->font()->pointSize(), 16);
         EXPECT_TRUE(sameColour(cell->label()->textColor(), 0x22242C));
         EXPECT_TRUE(cell->imaView()->image()) << "the scene skin's icon";
+        EXPECT_EQ(cell->reuseIdentifier(), "JVScenePopOptionTableViewCell");
         EXPECT_EQ(cell->imaView()->frame(), CGRect::make(18, (49 - 24) / 2.0, 24, 24));
         EXPECT_EQ(cell->label()->frame().origin.x, 60);
         EXPECT_DOUBLE_EQ(cell->label()->frame().size.width, width - 80);
@@ -91,6 +92,38 @@ TEST_F(SceneTabMenu, TheMenuHangsUnderItsButtonWithTheSkinsIconsAndClosesFromOut
     EXPECT_FALSE(menu->superview());
     EXPECT_FALSE(menu->backView()->superview());
     EXPECT_EQ(nav->topViewController(), page);
+}
+
+// A row's icon is the scene skin's picture of its name, else the app's,
+// else none; a row past the items has no cell.
+TEST_F(SceneTabMenu, ARowsIconIsTheSceneSkinsElseTheAppsElseNone)
+{
+    const char* inApp = "DURezadIviverirArovudeVir.bundle/jv_home_hover_setting";
+    ASSERT_TRUE(jv_scene_default_skin_imageNamed("jv_scene_log"));
+    ASSERT_FALSE(jv_scene_default_skin_imageNamed(inApp));
+    ASSERT_TRUE(UIImage::imageNamed(inApp));
+    struct Case {
+        const char* name;
+        UIImagePtr icon;
+    } cases[] = { { "jv_scene_log", jv_scene_default_skin_imageNamed("jv_scene_log") }, { inApp, UIImage::imageNamed(inApp) },
+        { "jv_no_such_picture", nullptr } };
+    std::vector<JVScenePopOptionItemModel> items;
+    for (const auto& c : cases)
+        items.push_back({ c.name, c.name, std::string("row_") + c.name, nullptr });
+    auto menu = JVScenePopOptionView::showWithItems(items, CGPoint { 200, 100 }, nullptr, nullptr);
+    settle();
+    auto table = menu->tableView();
+    for (long row = 0; row < long(std::size(cases)); ++row) {
+        SCOPED_TRACE(cases[row].name);
+        auto cell = std::dynamic_pointer_cast<JVScenePopOptionTableViewCell>(
+            menu->tableView_cellForRowAtIndexPath(*table, NSIndexPath::indexPathForRow_inSection(row, 0)));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->imaView()->image(), cases[row].icon);
+        EXPECT_EQ(cell->imageName(), cases[row].name);
+    }
+    EXPECT_FALSE(menu->tableView_cellForRowAtIndexPath(*table, NSIndexPath::indexPathForRow_inSection(3, 0)));
+    menu->dismissOptionViewAnimated(false, nullptr);
+    EXPECT_FALSE(menu->superview());
 }
 
 } // namespace

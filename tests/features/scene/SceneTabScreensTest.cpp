@@ -9,11 +9,14 @@
 
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UIImageView.h"
+#include "features/home/switcher/JVHomeDataManager.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVTabItemAttribute.h"
 #include "platform/foundation/NSBundle.h"
-#include "features/scene/list/JVSceneHomeNavigation.h"
+#include "features/scene/list/JVSmartSceneHomeBiz.h"
+#include "features/scene/module/JVSceneRoutes.h"
+#include "features/scene/guide/JVAddSmartGuidViewController.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/layer/CAGradientLayer.h"
@@ -41,9 +44,10 @@
 #include "uikit/webimage/JVWebImageAppSession.h"
 #include "tools/cloud/CloudFault.h"
 #include "sdk/base/api/JarvoApi.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "platform/foundation/CLLocationManager.h"
-#include "features/scene/tab/JVSceneIndexViewController.h"
+#include "features/scene/tab/JVSmartSceneIndexViewController.h"
 #include "features/scene/tab/JVSceneSortViewController.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
@@ -82,7 +86,7 @@ protected:
     };
 
     // The ordering page on screen, once its rules have loaded.
-    std::shared_ptr<JVSceneSortViewController> shownSort(const std::shared_ptr<JVSceneIndexViewController>& tab)
+    std::shared_ptr<JVSceneSortViewController> shownSort(const std::shared_ptr<JVSmartSceneIndexViewController>& tab)
     {
         settle();
         auto sortNav = std::dynamic_pointer_cast<UINavigationController>(presented(tab));
@@ -93,20 +97,20 @@ protected:
         return sort;
     }
 
-    void closePresented(const std::shared_ptr<JVSceneIndexViewController>& tab)
+    void closePresented(const std::shared_ptr<JVSmartSceneIndexViewController>& tab)
     {
         if (auto shown = presented(tab))
             shown->dismissViewControllerAnimated(false);
         settle();
     }
 
-    std::shared_ptr<UIViewController> presented(const std::shared_ptr<JVSceneIndexViewController>& tab)
+    std::shared_ptr<UIViewController> presented(const std::shared_ptr<JVSmartSceneIndexViewController>& tab)
     {
         return tab->presentedViewController() ? tab->presentedViewController() : nav->presentedViewController();
     }
 
     // The ordering page a route presents, its rules loaded.
-    std::shared_ptr<JVSceneSortViewController> openSort(const std::shared_ptr<JVSceneIndexViewController>& tab, const char* route)
+    std::shared_ptr<JVSceneSortViewController> openSort(const std::shared_ptr<JVSmartSceneIndexViewController>& tab, const char* route)
     {
         if (!JVModule::routeService()->openRoute(route, Value()))
             return nullptr;
@@ -161,9 +165,9 @@ protected:
         return true;
     }
 
-    std::shared_ptr<JVSceneIndexViewController> showTab()
+    std::shared_ptr<JVSmartSceneIndexViewController> showTab()
     {
-        auto page = std::make_shared<JVSceneIndexViewController>();
+        auto page = std::make_shared<JVSmartSceneIndexViewController>();
         nav->setViewControllers({ page }, false);
         settle();
         EXPECT_TRUE(until([&] { return !store()->all().empty(); }));
@@ -264,7 +268,7 @@ TEST_F(SceneTabScreens, FilledPagesTheRunCardAndTheMenu)
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "scenes_filled"));
 
     // A tap past the page's end does nothing.
-    page->tapScene(7);
+    page->sceneVC()->tapCard(0, 7);
     settle();
     EXPECT_FALSE(JVSceneActionView::current());
 
@@ -1335,7 +1339,7 @@ TEST_F(SceneTabScreens, TheMenusManageRowOrdersTheShownPageAndCountsTheTap)
     auto sort = shownSort(tab);
     ASSERT_TRUE(sort) << UITestDriver::viewDump();
     EXPECT_EQ(rowNames(*sort), std::vector<std::string> { "Lights on" });
-    EXPECT_EQ(SceneTabEvents::ids, std::vector<std::string> { JVSceneHomeNavigation::kEventReorderScenes });
+    EXPECT_EQ(SceneTabEvents::ids, std::vector<std::string> { JVSmartSceneHomeBiz::kEventReorderScenes });
     closePresented(tab);
 
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_tab_autos"));
@@ -1347,7 +1351,7 @@ TEST_F(SceneTabScreens, TheMenusManageRowOrdersTheShownPageAndCountsTheTap)
     ASSERT_TRUE(sort) << UITestDriver::viewDump();
     EXPECT_EQ(rowNames(*sort), std::vector<std::string> { "Follow the plug" });
     EXPECT_EQ(SceneTabEvents::ids,
-        (std::vector<std::string> { JVSceneHomeNavigation::kEventReorderScenes, JVSceneHomeNavigation::kEventReorderAutomations }));
+        (std::vector<std::string> { JVSmartSceneHomeBiz::kEventReorderScenes, JVSmartSceneHomeBiz::kEventReorderAutomations }));
     closePresented(tab);
 
     // The log counts nothing.
@@ -1375,9 +1379,9 @@ TEST_F(SceneTabScreens, TheEditSheetOffersBothOrderingsAndCountsItsOpening)
     automation("Follow the plug");
     auto tab = showTab();
     RecordEvents events;
-    ASSERT_TRUE(JVSceneHomeNavigation::gotoEditScene());
+    ASSERT_TRUE(JVSmartSceneHomeBiz::gotoEditScene());
     settle();
-    EXPECT_EQ(SceneTabEvents::ids, std::vector<std::string> { JVSceneHomeNavigation::kEventEditMenu });
+    EXPECT_EQ(SceneTabEvents::ids, std::vector<std::string> { JVSmartSceneHomeBiz::kEventEditMenu });
     EXPECT_TRUE(UITestDriver::findViewWithText("Edit tap-to-run scenes")) << UITestDriver::viewDump();
     EXPECT_TRUE(UITestDriver::findViewWithText("Cancel"));
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("dialog_modify"));
@@ -1385,18 +1389,18 @@ TEST_F(SceneTabScreens, TheEditSheetOffersBothOrderingsAndCountsItsOpening)
     ASSERT_TRUE(sort) << UITestDriver::viewDump();
     EXPECT_EQ(rowNames(*sort), std::vector<std::string> { "Follow the plug" });
     EXPECT_EQ(SceneTabEvents::ids,
-        (std::vector<std::string> { JVSceneHomeNavigation::kEventEditMenu, JVSceneHomeNavigation::kEventReorderAutomations }));
+        (std::vector<std::string> { JVSmartSceneHomeBiz::kEventEditMenu, JVSmartSceneHomeBiz::kEventReorderAutomations }));
     closePresented(tab);
 
     // Cancel opens nothing and counts only the sheet.
     SceneTabEvents::ids.clear();
-    ASSERT_TRUE(JVSceneHomeNavigation::gotoEditScene());
+    ASSERT_TRUE(JVSmartSceneHomeBiz::gotoEditScene());
     settle();
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("dialog_cancel"));
     settle();
     EXPECT_FALSE(presented(tab));
     EXPECT_FALSE(UITestDriver::findViewWithText("Edit automations"));
-    EXPECT_EQ(SceneTabEvents::ids, std::vector<std::string> { JVSceneHomeNavigation::kEventEditMenu });
+    EXPECT_EQ(SceneTabEvents::ids, std::vector<std::string> { JVSmartSceneHomeBiz::kEventEditMenu });
 }
 
 TEST_F(SceneTabScreens, ARefusedRouteCountsNothing)
@@ -1406,8 +1410,8 @@ TEST_F(SceneTabScreens, ARefusedRouteCountsNothing)
     RecordEvents events;
     // Nobody may change this home's rules.
     JVSmartSceneModuleImpl::setAdminCheck([] { return false; });
-    EXPECT_FALSE(JVSceneHomeNavigation::gotoReorderScenes());
-    EXPECT_FALSE(JVSceneHomeNavigation::gotoAddScene());
+    EXPECT_FALSE(JVSmartSceneHomeBiz::gotoReorderScenes());
+    EXPECT_FALSE(JVSmartSceneHomeBiz::gotoAddScene());
     settle();
     EXPECT_FALSE(presented(tab));
     EXPECT_TRUE(SceneTabEvents::ids.empty());
@@ -1424,14 +1428,166 @@ TEST_F(SceneTabScreens, EachAutomationSwitchSentCountsOnceAndARefusedOneNothing)
     RecordEvents events;
     for (bool enable : { false, true }) {
         SCOPED_TRACE(enable);
-        Answer a = wait([&](auto done, auto failed) { store()->switchAutomation(rule->sceneId, enable, done, failed); });
+        Answer a = wait([&](auto done, auto failed) { store()->setAuto_enable_success_failure(rule, enable, done, failed); });
         EXPECT_EQ(a.successes, 1);
         EXPECT_EQ(cloudRuleEnabled(rule->sceneId), enable);
     }
     EXPECT_EQ(SceneTabEvents::ids,
-        (std::vector<std::string> { JVSceneListStore::kEventAutomationOff, JVSceneListStore::kEventAutomationOn }));
+        (std::vector<std::string> { JVSmartSceneHomeBiz::kEventAutomationOff, JVSmartSceneHomeBiz::kEventAutomationOn }));
     // A tap-to-run scene has no switch: nothing is sent, nothing counted.
-    Answer refused = wait([&](auto done, auto failed) { store()->switchAutomation(tapToRun->sceneId, false, done, failed); });
+    Answer refused = wait([&](auto done, auto failed) { store()->setAuto_enable_success_failure(tapToRun, false, done, failed); });
     EXPECT_EQ(refused.failures, 1);
     EXPECT_EQ(SceneTabEvents::ids.size(), 2u);
+}
+
+// The corner of an own rule's card opens its editor and counts it; a
+// template's opens one too and counts nothing.
+TEST_F(SceneTabScreens, AnOwnRulesEditorFromItsCardIsCountedATemplatesIsNot)
+{
+    scene("Lights on");
+    automation("Follow the plug");
+    auto tab = showTab();
+    struct Case {
+        std::int64_t page;
+        const char* corner;
+        bool counted;
+    } cases[] = { { 0, "scene_edit_0", true }, { 0, "template_add_1_0", false }, { 1, "auto_edit_0", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.corner);
+        RecordEvents events;
+        tab->selectPage(c.page);
+        settle();
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier(c.corner));
+        ASSERT_TRUE(editorArrived());
+        // The editor counts its own opening beside.
+        auto counted = std::ranges::count(SceneTabEvents::ids, std::string(JVSceneListViewContrller::kEventEditRule));
+        EXPECT_EQ(counted, c.counted ? 1 : 0);
+        closePresented(tab);
+    }
+}
+
+// A page shows nothing before its first list, and the empty tip for an
+// empty one; its pull starts and ends a little after it is asked, and
+// asks the tab once however often it is started.
+TEST_F(SceneTabScreens, APageShowsWhatItIsHandedAndItsPullAsksTheTabOnce)
+{
+    struct Tab : JVSceneListDataDelegate, JVAutoListDataDelegate {
+        int asked { 0 };
+        void refreshSceneListData(JVSceneListViewContrller&) override { ++asked; }
+        void refreshAutoListData(JVAutoListViewController&) override { ++asked; }
+    };
+    auto tab = std::make_shared<Tab>();
+    auto scenes = std::make_shared<JVSceneListViewContrller>(52);
+    scenes->setDelegate(tab);
+    auto automations = std::make_shared<JVAutoListViewController>(52);
+    automations->setDelegate(tab);
+    const std::pair<std::shared_ptr<JVSceneCardListPage>, const char*> pages[] = { { scenes, "No tap-to-run scenes yet" },
+        { automations, "No automations yet" } };
+    for (const auto& [page, tip] : pages) {
+        SCOPED_TRACE(tip);
+        tab->asked = 0;
+        root->view()->addSubview(page->view());
+        page->view()->setFrame(CGRect::make(0, 0, 375, 600));
+        settle();
+        EXPECT_EQ(page->contentCollectionView()->frame(), CGRect::make(0, 52, 375, 600 - 52 - JV_TabBarHeight()));
+        EXPECT_FALSE(UITestDriver::findViewWithText(tip)) << "no tip before the first list";
+        if (page == scenes)
+            scenes->refreshWithSceneArr_needScrollTopTop({}, false);
+        else
+            automations->refreshWithAutoArr_needScrollTopTop({}, false);
+        EXPECT_TRUE(UITestDriver::findViewWithText(tip));
+
+        page->starRefreshing();
+        page->starRefreshing();
+        clock->advance(JVSceneCardListPage::kRefreshDelay - 0.05);
+        NSRunLoop::runUntilIdle();
+        EXPECT_FALSE(page->refreshHeader()->isRefreshing());
+        EXPECT_EQ(tab->asked, 0);
+        clock->advance(0.1);
+        NSRunLoop::runUntilIdle();
+        EXPECT_TRUE(page->refreshHeader()->isRefreshing());
+        EXPECT_EQ(tab->asked, 1);
+        page->starRefreshing();
+        settle();
+        EXPECT_EQ(tab->asked, 1) << "a pull under way is not started again";
+        page->endRefreshing(true);
+        EXPECT_TRUE(page->refreshHeader()->isRefreshing());
+        settle();
+        EXPECT_FALSE(page->refreshHeader()->isRefreshing());
+        page->view()->removeFromSuperview();
+    }
+}
+
+// Another phone's switch reaches the tab: the kept record takes the new
+// state and the automation's card redraws its switch.
+TEST_F(SceneTabScreens, AnAutomationSwitchedElsewhereRedrawsItsCard)
+{
+    auto rule = automation("Follow the plug");
+    ASSERT_TRUE(rule);
+    auto tab = showTab();
+    tab->selectPage(1);
+    settle();
+    for (bool enable : { true, false }) {
+        SCOPED_TRACE(enable);
+        tab->automationStateUpdateWithSceneId_enable(rule->sceneId, enable);
+        ASSERT_EQ(store()->cachedAutos().size(), 1u);
+        EXPECT_EQ(store()->cachedAutos()[0]->enabled, enable);
+        auto button = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("auto_switch_0"));
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->isSelected(), enable);
+    }
+}
+
+// After the user picks a home the tab is back on the tap-to-run page, and
+// the lists that load next start at their tops; a pull later keeps where
+// the user scrolled.
+TEST_F(SceneTabScreens, AnotherHomeBringsBackTheFirstPageAndItsNextListsStartAtTheTop)
+{
+    scene("Lights on");
+    automation("Follow the plug");
+    auto tab = showTab();
+    tab->selectPage(1);
+    settle();
+    auto lists = { tab->sceneVC()->contentCollectionView(), tab->autoVC()->contentCollectionView() };
+    for (const auto& list : lists)
+        list->setContentOffset({ 0, 40 });
+    auto home = JVHomeCacheService::sharedInstance()->getHomeInfoWithHomeId(homeId);
+    ASSERT_TRUE(home);
+    tab->homeManager_changeCurrentHome(*JVHomeDataManager::sharedInstance(), home);
+    settle();
+    EXPECT_EQ(tab->selectedPage(), 0);
+    EXPECT_EQ(tab->pagingView()->scrollView()->contentOffset().x, 0);
+    std::size_t queries = cloud->receivedCount("jarvo.m.linkage.rule.query");
+    tab->loadData();
+    ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.linkage.rule.query") > queries && JarvoApi::callsInFlight() == 0; }));
+    settle();
+    for (const auto& list : lists)
+        EXPECT_EQ(list->contentOffset().y, 0) << list->accessibilityIdentifier();
+
+    tab->sceneVC()->contentCollectionView()->setContentOffset({ 0, 40 });
+    tab->loadData();
+    settle(2);
+    EXPECT_EQ(tab->sceneVC()->contentCollectionView()->contentOffset().y, 40) << "a reload of the same home stays put";
+}
+
+// The add button takes the add route of the page on show: the guide opens
+// for a tap-to-run scene on the first page and an automation on the second.
+TEST_F(SceneTabScreens, TheAddButtonTakesTheAddRouteOfThePageOnShow)
+{
+    auto tab = showTab();
+    struct Case {
+        std::int64_t page;
+        const char* event;
+    } cases[] = { { 0, JVSceneRoutes::kEventAddScene }, { 1, JVSceneRoutes::kEventAddAuto } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        RecordEvents events;
+        tab->selectPage(c.page);
+        settle();
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_add"));
+        ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVAddSmartGuidViewController>(JV_TopViewController()) != nullptr; }));
+        EXPECT_EQ(SceneTabEvents::ids, std::vector<std::string> { c.event });
+        nav->popToRootViewControllerAnimated(false);
+        closePresented(tab);
+    }
 }

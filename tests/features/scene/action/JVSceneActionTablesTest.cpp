@@ -171,10 +171,10 @@ TEST_F(SceneActionTables, ColoursAreReadAndWrittenInBothFormats)
     EXPECT_NEAR(hsv[2] * 100, 80, 1e-9);
 
     auto f2 = colour("color2");
-    f2->setHSV(120.0 / 360, 0.5, 0.8);
+    f2->setH_s_v(120.0 / 360, 0.5, 0.8);
     EXPECT_EQ(f2->lightColor(), "007801F40320");
     auto f1 = colour("color1");
-    f1->setHSV(0, 1, 1);
+    f1->setH_s_v(0, 1, 1);
     EXPECT_EQ(f1->lightColor(), "FF0000" "0000" "FF" "FF");
     EXPECT_EQ(f1->lightColor().size(), 14u);
     // A colour written is read back as itself.
@@ -185,6 +185,47 @@ TEST_F(SceneActionTables, ColoursAreReadAndWrittenInBothFormats)
     EXPECT_EQ(action->executorProperty["5"].stringValue(), "007801F40320");
     EXPECT_EQ(action->extraProperty["functionCode"].stringValue(), "color_light");
     EXPECT_TRUE(action->extraProperty.contains("rgba"));
+}
+
+// A light function as the function list sends it: its product, a point's
+// property also as JSON text, the brightness and temperature points found
+// by their roles, and a fixed point that sends its default, or nothing
+// without one.
+TEST_F(SceneActionTables, ALightFunctionReadsItsPointsByRoleAndSendsOnlyDefaultsItHas)
+{
+    auto none = [](const std::string&) { return std::optional<std::string>(); };
+    Value range = Value::dict({ { "type", "value" }, { "min", 10 }, { "max", 1000 }, { "step", 1 }, { "scale", 0 } });
+    auto point = [&](int id, const char* valueType, bool editable, const Value& property) {
+        return Value::dict({ { "dpId", id }, { "dpName", "p" + std::to_string(id) }, { "valueType", valueType },
+            { "editable", editable }, { "dpProperty", property } });
+    };
+    Value fixedWithDefault = point(4, "", false, range);
+    fixedWithDefault.set("defaultValue", true);
+    Value answer = Value::array({ Value::dict({ { "id", "f7" }, { "devId", "lamp" }, { "productId", "p-lamp" },
+        { "functionName", "White light" }, { "functionCode", "white_light" }, { "functionType", 1 },
+        { "dataPoints", Value::array({ point(1, "light_temp", false, range), point(2, "bright", true, Value(range.toJSON())),
+                            point(3, "light_temp", true, range), point(5, "", false, range), fixedWithDefault }) } }) });
+    auto functions = JarvoSmartSceneFeatureModel::listFromJSON(answer, none);
+    ASSERT_EQ(functions.size(), 1u);
+    const auto& f = *functions[0];
+    EXPECT_EQ(f.productId, "p-lamp");
+    ASSERT_EQ(f.dataPoints.size(), 5u);
+    EXPECT_EQ(f.dataPoints[1]->dpModel.property.max, 1000) << "a property sent as JSON text";
+    EXPECT_EQ(f.dataPoints[1]->dpModel.property.min, 10);
+    ASSERT_TRUE(f.getBrightnessDpModel());
+    EXPECT_EQ(f.getBrightnessDpModel()->dpId, 2);
+    ASSERT_TRUE(f.getTempDpModel());
+    EXPECT_EQ(f.getTempDpModel()->dpId, 3) << "the first editable one of its role";
+
+    f.dataPoints[1]->schemaSelectedValue = 505;
+    auto action = JVSceneActionBuilder::actionFromFeature(f, "Lamp");
+    EXPECT_EQ(action->executorProperty["2"].intValue(), 505);
+    EXPECT_EQ(action->executorProperty["4"], Value(true));
+    EXPECT_FALSE(action->executorProperty.contains("1")) << "a fixed point without a default sends nothing";
+    EXPECT_FALSE(action->executorProperty.contains("5"));
+    EXPECT_EQ(JVSceneActionBuilder::colorIdWithId("f7"), "f7COLOR_KEY");
+    EXPECT_TRUE(action->actionDisplayNew.contains("f7COLOR_KEY"));
+    EXPECT_EQ(action->extraProperty["functionCode"].stringValue(), "white_light");
 }
 
 // A countdown action carries its seconds beside the point, in both

@@ -120,6 +120,6 @@ TEST(JVSceneColorHelper, AWhiteLightsSwatchIsItsTemperatureAtItsBrightness)
 
     JarvoSmartSceneFeatureModel colour;
     colour.functionCode = "color_light";
-    colour.setHSV(0, 1, 1);
+    colour.setH_s_v(0, 1, 1);
     EXPECT_EQ(colour.rgbColor(), "FF0000");
 }

@@ -15,7 +15,7 @@
 #include "features/scene/edit/JVEditSceneViewController.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/edit/JVSceneStyleDataSource.h"
-#include "features/scene/tab/JVSceneIndexViewController.h"
+#include "features/scene/tab/JVSmartSceneIndexViewController.h"
 #include "tools/cloud/CloudValueAddedCalls.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -64,9 +64,9 @@ protected:
         NSRunLoop::runUntilIdle();
     }
 
-    std::shared_ptr<JVSceneIndexViewController> showTab(bool automations = false)
+    std::shared_ptr<JVSmartSceneIndexViewController> showTab(bool automations = false)
     {
-        auto page = std::make_shared<JVSceneIndexViewController>();
+        auto page = std::make_shared<JVSmartSceneIndexViewController>();
         nav->setViewControllers({ page }, false);
         settle();
         if (automations)

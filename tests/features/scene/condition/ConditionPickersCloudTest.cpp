@@ -62,7 +62,7 @@
 #include "features/scene/edit/JVEditSceneViewController.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/edit/JVSceneStyleDataSource.h"
-#include "features/scene/tab/JVSceneIndexViewController.h"
+#include "features/scene/tab/JVSmartSceneIndexViewController.h"
 #include "platform/foundation/CLLocationManager.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/foundation/NSLocale.h"

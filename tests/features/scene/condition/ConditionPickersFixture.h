@@ -17,7 +17,7 @@
 #include "features/scene/edit/JVSceneStyleDataSource.h"
 #include "features/scene/condition/JVSceneConditionCatalogue.h"
 #include "features/scene/condition/JVSelectCityViewController.h"
-#include "features/scene/tab/JVSceneIndexViewController.h"
+#include "features/scene/tab/JVSmartSceneIndexViewController.h"
 #include "platform/foundation/CLLocationManager.h"
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSTimeZone.h"
@@ -144,7 +144,7 @@ protected:
     // A new automation's bare editor, from the automation page.
     void openEditor()
     {
-        auto page = std::make_shared<JVSceneIndexViewController>();
+        auto page = std::make_shared<JVSmartSceneIndexViewController>();
         nav->setViewControllers({ page }, false);
         settle();
         ASSERT_TRUE(until([&] { return !store()->all().empty(); }));

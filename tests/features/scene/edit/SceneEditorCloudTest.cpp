@@ -35,7 +35,8 @@
 #include "features/scene/action/JVSceneFunctionModels.h"
 #include "features/scene/edit/JVSceneStyleDataSource.h"
 #include "features/scene/list/JVSmartSceneDataSource.h"
-#include "features/scene/tab/JVSceneIndexViewController.h"
+#include "features/scene/tab/JVSmartSceneIndexViewController.h"
+#include "features/scene/tab/JVSceneListViewContrller.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UISwitch.h"
@@ -93,9 +94,9 @@ protected:
         SceneTabFixture::TearDown();
     }
 
-    std::shared_ptr<JVSceneIndexViewController> showTab()
+    std::shared_ptr<JVSmartSceneIndexViewController> showTab()
     {
-        auto page = std::make_shared<JVSceneIndexViewController>();
+        auto page = std::make_shared<JVSmartSceneIndexViewController>();
         nav->setViewControllers({ page }, false);
         settle();
         EXPECT_TRUE(until([&] { return !store()->all().empty(); }));
@@ -457,7 +458,9 @@ TEST_F(SceneEditorCloud, EditingReorderingLeavingUnsavedAndDeleting)
     ASSERT_TRUE(editor());
     ASSERT_TRUE(tap("scene_edit_back"));
     ASSERT_TRUE(until([&] { return editor() == nullptr; }));
-    EXPECT_EQ(EditorEvents::ids, (std::vector<std::string> { "JV_EVENT_10000119", "JV_EVENT_SCENE_BACK_FROM_ADDCONDITION" }));
+    // The card's corner counts the opening first.
+    EXPECT_EQ(EditorEvents::ids, (std::vector<std::string> { JVSceneListViewContrller::kEventEditRule, "JV_EVENT_10000119",
+                                     "JV_EVENT_SCENE_BACK_FROM_ADDCONDITION" }));
 
     // And delete the rule itself: recorded at the tap, then gone from the
     // cloud and the lists, with a word that it is.
@@ -468,7 +471,7 @@ TEST_F(SceneEditorCloud, EditingReorderingLeavingUnsavedAndDeleting)
     ASSERT_TRUE(UITestDriver::drag({ 187, 500 }, { 187, 150 }));
     settle();
     ASSERT_TRUE(tap("auto_delete"));
-    EXPECT_EQ(EditorEvents::ids, (std::vector<std::string> { "JV_EVENT_10000109" }));
+    EXPECT_EQ(EditorEvents::ids, (std::vector<std::string> { JVSceneListViewContrller::kEventEditRule, "JV_EVENT_10000109" }));
     ASSERT_TRUE(tap("alert_1"));
     ASSERT_TRUE(until([&] { return editor() == nullptr && !cloud->store().document("scene-rule", rule->sceneId); }));
     EXPECT_TRUE(UITestDriver::findViewWithText("Deleted")) << UITestDriver::viewDump();
@@ -671,7 +674,7 @@ TEST_F(SceneEditorCloud, LeavingAnExistingRulesEditorBringsBackTheTabUnderTheTab
 {
     auto rule = created(Value::dict({ { "name", "Evening" }, { "actions", Value::array({ switchAction(kLamp, true) }) } }));
     ASSERT_TRUE(rule);
-    auto page = std::make_shared<JVSceneIndexViewController>();
+    auto page = std::make_shared<JVSmartSceneIndexViewController>();
     auto sceneNav = JVNavigationController::initWithRootViewController(page);
     auto homeNav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
     auto tabs = std::make_shared<UITabBarController>();

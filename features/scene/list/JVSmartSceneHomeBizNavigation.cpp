@@ -1,4 +1,5 @@
-#include "features/scene/list/JVSceneHomeNavigation.h"
+// The scene pages the business object opens by route.
+#include "features/scene/list/JVSmartSceneHomeBiz.h"
 
 #include <string>
 
@@ -9,8 +10,6 @@
 #include "modulekit/JVUsageEvent.h"
 #include "uikit/core/alert/JVAlertAction.h"
 #include "uikit/core/alert/JVAlertView.h"
-
-namespace JVSceneHomeNavigation {
 
 namespace {
 
@@ -34,15 +33,15 @@ std::shared_ptr<JVAlertAction> sheetRow(const std::string& title, const char* id
 
 } // namespace
 
-bool gotoManageSiriShortcut() { return open(JV_URL_SMARTSCENE_JV_GOTO_SIRI_SHORTCUT); }
-bool gotoAddScene() { return open(JV_URL_SMARTSCENE_JV_ADD_SMART, kEventAddSmart); }
-bool gotoAddNewScene() { return open(JV_URL_SMARTSCENE_JV_ADD_SCENE); }
-bool gotoAddNewAutomation() { return open(JV_URL_SMARTSCENE_JV_ADD_AUTO); }
-bool gotoReorderScenes() { return open(JV_URL_SMARTSCENE_JVSH_SCENE_EDIT, kEventReorderScenes); }
-bool gotoReorderAutomations() { return open(JV_URL_SMARTSCENE_JVSH_AUTO_EDIT, kEventReorderAutomations); }
-bool gotoSceneLog() { return open(JV_URL_SMARTSCENE_JV_SCENE_LOG); }
+bool JVSmartSceneHomeBiz::gotoManageSiriShortcut() { return open(JV_URL_SMARTSCENE_JV_GOTO_SIRI_SHORTCUT); }
+bool JVSmartSceneHomeBiz::gotoAddScene() { return open(JV_URL_SMARTSCENE_JV_ADD_SMART, kEventAddSmart); }
+bool JVSmartSceneHomeBiz::gotoAddNewScene() { return open(JV_URL_SMARTSCENE_JV_ADD_SCENE); }
+bool JVSmartSceneHomeBiz::gotoAddNewAutomation() { return open(JV_URL_SMARTSCENE_JV_ADD_AUTO); }
+bool JVSmartSceneHomeBiz::gotoReorderScenes() { return open(JV_URL_SMARTSCENE_JVSH_SCENE_EDIT, kEventReorderScenes); }
+bool JVSmartSceneHomeBiz::gotoReorderAutomations() { return open(JV_URL_SMARTSCENE_JVSH_AUTO_EDIT, kEventReorderAutomations); }
+bool JVSmartSceneHomeBiz::gotoSceneLog() { return open(JV_URL_SMARTSCENE_JV_SCENE_LOG); }
 
-std::shared_ptr<JVAlertView> gotoEditScene()
+std::shared_ptr<JVAlertView> JVSmartSceneHomeBiz::gotoEditScene()
 {
     auto sheet = JVAlertView::initSimpleAlertWithTitle("", "", JVAlertViewStyle::ActionSheet);
     sheet->addAlertActions({
@@ -54,5 +53,3 @@ std::shared_ptr<JVAlertView> gotoEditScene()
     jv_usageEvent(kEventEditMenu);
     return sheet;
 }
-
-} // namespace JVSceneHomeNavigation

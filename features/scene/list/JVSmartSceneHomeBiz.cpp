@@ -1,4 +1,4 @@
-#include "features/scene/list/JVSceneListStore.h"
+#include "features/scene/list/JVSmartSceneHomeBiz.h"
 
 #include "modulekit/JVUsageEvent.h"
 
@@ -10,6 +10,7 @@
 #include "features/scene/list/JVSmartSceneDataSource.h"
 #include "features/scene/list/JVSmartSceneDelayOperator.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
+#include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "features/scene/run/JVSceneRunner.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
@@ -21,20 +22,20 @@
 #include "sdk/scene/Objects/JarvoSmartScene.h"
 #include "sdk/scene/Service/JarvoSmartSceneCacheService.h"
 
-std::shared_ptr<JVSceneListStore> JVSceneListStore::shared()
+std::shared_ptr<JVSmartSceneHomeBiz> JVSmartSceneHomeBiz::sharedInstance()
 {
-    static auto& instance = *new auto(std::make_shared<JVSceneListStore>());
+    static auto& instance = *new auto(std::make_shared<JVSmartSceneHomeBiz>());
     return instance;
 }
 
-std::int64_t JVSceneListStore::homeId() const
+std::int64_t JVSmartSceneHomeBiz::homeId() const
 {
     if (m_homeId)
         return m_homeId();
     return JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
 }
 
-void JVSceneListStore::reset()
+void JVSmartSceneHomeBiz::reset()
 {
     m_own.clear();
     m_collected.clear();
@@ -42,7 +43,7 @@ void JVSceneListStore::reset()
     m_all.clear();
     m_pages = {};
     m_onChange = nullptr;
-    m_reload = nullptr;
+    m_delegate.reset();
     m_homeId = nullptr;
     JVSmartSceneDelayOperator::sharedInstance()->cancel();
     m_sorting = false;
@@ -50,7 +51,7 @@ void JVSceneListStore::reset()
     ++m_templateGeneration;
 }
 
-void JVSceneListStore::apply(SceneList own)
+void JVSmartSceneHomeBiz::apply(SceneList own)
 {
     m_own = std::move(own);
     m_all = m_own;
@@ -64,24 +65,24 @@ void JVSceneListStore::apply(SceneList own)
     changed("");
 }
 
-void JVSceneListStore::changed(const std::string& sceneId)
+void JVSmartSceneHomeBiz::changed(const std::string& sceneId)
 {
     if (m_onChange)
         m_onChange(sceneId);
 }
 
-void JVSceneListStore::loadWithoutTemplates(Loaded loaded, Failure failure)
+void JVSmartSceneHomeBiz::getSceneListWithHomeId_withSuccess_failure(std::int64_t home, Loaded success, Failure failure)
 {
     std::uint64_t generation = ++m_generation;
-    JVSceneRecommendMatch::markShouldRefreshRecommendInQuery(homeId());
-    std::weak_ptr<JVSceneListStore> weak = weak_from_this();
-    JarvoSmartSceneManager::sharedInstance()->getSceneListWithHomeId(homeId(),
-        [weak, generation, loaded](const SceneList& scenes, bool stale) {
+    JVSceneRecommendMatch::markShouldRefreshRecommendInQuery(home);
+    std::weak_ptr<JVSmartSceneHomeBiz> weak = weak_from_this();
+    JarvoSmartSceneManager::sharedInstance()->getSceneListWithHomeId(home,
+        [weak, generation, success](const SceneList& scenes, bool) {
             auto self = weak.lock();
             if (self && generation == self->m_generation)
                 self->apply(scenes);
-            if (loaded)
-                loaded(Result { stale });
+            if (success)
+                success(scenes);
         },
         [failure](const NSError& error) {
             if (failure)
@@ -89,7 +90,7 @@ void JVSceneListStore::loadWithoutTemplates(Loaded loaded, Failure failure)
         });
 }
 
-bool JVSceneListStore::showCached()
+bool JVSmartSceneHomeBiz::showCached()
 {
     auto cached = JarvoSmartSceneCacheService::sharedInstance()->loadSceneListFromDiskWithHomeId(homeId());
     if (!cached)
@@ -98,23 +99,22 @@ bool JVSceneListStore::showCached()
     return true;
 }
 
-void JVSceneListStore::load(Loaded loaded, Failure failure)
+void JVSmartSceneHomeBiz::getNormalAndRecommendedSceneListWithHomeId_withSuccess_failure(std::int64_t home,
+    Loaded success, Failure failure)
 {
     std::uint64_t generation = ++m_generation;
     std::uint64_t templates = ++m_templateGeneration;
-    std::int64_t home = homeId();
     JVSceneRecommendMatch::markShouldRefreshRecommendInQuery(home);
     loadChildRules(home);
-    std::weak_ptr<JVSceneListStore> weak = weak_from_this();
+    std::weak_ptr<JVSmartSceneHomeBiz> weak = weak_from_this();
     struct Join {
         std::optional<SceneList> own;
-        bool stale { false };
         std::optional<NSError> error;
         // nullopt: that load failed, and what was shown stays.
         std::optional<SceneList> collected, recommended;
     };
     auto join = std::make_shared<Join>();
-    auto settle = [weak, generation, templates, join, loaded, failure] {
+    auto settle = [weak, generation, templates, join, success, failure] {
         auto self = weak.lock();
         if (self && templates == self->m_templateGeneration && join->own) {
             if (join->collected)
@@ -125,8 +125,13 @@ void JVSceneListStore::load(Loaded loaded, Failure failure)
             self->apply(generation == self->m_generation ? *join->own : SceneList(self->m_own));
         }
         if (join->own) {
-            if (loaded)
-                loaded(Result { join->stale });
+            if (success) {
+                SceneList joined = *join->own;
+                for (const auto* part : { &join->recommended, &join->collected })
+                    if (*part)
+                        joined.insert(joined.end(), (*part)->begin(), (*part)->end());
+                success(joined);
+            }
         } else if (failure) {
             failure(join->error.value_or(JVSceneError::make("Error scene")));
         }
@@ -158,9 +163,8 @@ void JVSceneListStore::load(Loaded loaded, Failure failure)
             });
     };
     manager->getSceneListWithHomeId(home,
-        [join, recommended](const SceneList& scenes, bool stale) {
+        [join, recommended](const SceneList& scenes, bool) {
             join->own = scenes;
-            join->stale = stale;
             recommended();
         },
         [join, recommended](const NSError& error) {
@@ -169,7 +173,7 @@ void JVSceneListStore::load(Loaded loaded, Failure failure)
         });
 }
 
-void JVSceneListStore::loadChildRules(std::int64_t home)
+void JVSmartSceneHomeBiz::loadChildRules(std::int64_t home)
 {
     auto record = home ? JarvoSmartHome::homeWithHomeId(home) : nullptr;
     auto model = record ? record->homeModel() : nullptr;
@@ -181,19 +185,35 @@ void JVSceneListStore::loadChildRules(std::int64_t home)
         [](const NSError& error) { JXProgressUtils::showError(error); });
 }
 
-void JVSceneListStore::followReloadNotifications(std::function<void(bool withTemplates)> reload)
+void JVSmartSceneHomeBiz::setDelegate(const std::shared_ptr<JVSmartSceneHomeBizDelegate>& delegate)
 {
-    m_reload = std::move(reload);
+    m_delegate = delegate;
+    observeReloadNotifications();
+}
+
+void JVSmartSceneHomeBiz::refreshSceneList(bool withTemplates)
+{
+    std::weak_ptr<JVSmartSceneHomeBiz> weak = weak_from_this();
+    JVSmartSceneDelayOperator::sharedInstance()->addDelayOperation(kReloadDelaySeconds, [weak, withTemplates] {
+        auto self = weak.lock();
+        auto delegate = self ? self->delegate() : nullptr;
+        if (delegate && withTemplates)
+            delegate->sceneListShouldRefresh();
+        else if (delegate)
+            delegate->sceneListShouldRefreshWithoutRecomScene();
+    });
+}
+
+void JVSmartSceneHomeBiz::observeReloadNotifications()
+{
     if (m_observing)
         return;
     m_observing = true;
-    std::weak_ptr<JVSceneListStore> weak = weak_from_this();
+    std::weak_ptr<JVSmartSceneHomeBiz> weak = weak_from_this();
     auto later = [weak](bool withTemplates) {
         return [weak, withTemplates](const NSNotification&) {
-            JVSmartSceneDelayOperator::sharedInstance()->addDelayOperation(kReloadDelaySeconds, [weak, withTemplates] {
-                if (auto self = weak.lock(); self && self->m_reload)
-                    self->m_reload(withTemplates);
-            });
+            if (auto self = weak.lock())
+                self->refreshSceneList(withTemplates);
         };
     };
     auto& center = NSNotificationCenter::defaultCenter();
@@ -205,7 +225,7 @@ void JVSceneListStore::followReloadNotifications(std::function<void(bool withTem
         center.addObserver(owner, name, later(false), nullptr, DispatchQueue::main());
 }
 
-std::shared_ptr<JarvoSmartSceneModel> JVSceneListStore::ownRule(const std::string& sceneId) const
+std::shared_ptr<JarvoSmartSceneModel> JVSmartSceneHomeBiz::ownRule(const std::string& sceneId) const
 {
     if (sceneId.empty())
         return nullptr;
@@ -213,7 +233,7 @@ std::shared_ptr<JarvoSmartSceneModel> JVSceneListStore::ownRule(const std::strin
     return it == m_own.end() ? nullptr : *it;
 }
 
-std::shared_ptr<JarvoSmartSceneModel> JVSceneListStore::entry(bool scenePage, std::size_t section, std::size_t row) const
+std::shared_ptr<JarvoSmartSceneModel> JVSmartSceneHomeBiz::entry(bool scenePage, std::size_t section, std::size_t row) const
 {
     auto plan = JVSceneLists::sections(scenePage ? m_pages.scenes : m_pages.automations, scenePage);
     const SceneList* list = nullptr;
@@ -228,8 +248,10 @@ std::shared_ptr<JarvoSmartSceneModel> JVSceneListStore::entry(bool scenePage, st
     return (*list)[row];
 }
 
-void JVSceneListStore::switchAutomation(const std::string& sceneId, bool enable, Done done, Failure failure)
+void JVSmartSceneHomeBiz::setAuto_enable_success_failure(const std::shared_ptr<JarvoSmartSceneModel>& automation,
+    bool enable, Done done, Failure failure)
 {
+    std::string sceneId = automation ? automation->sceneId : std::string();
     auto record = ownRule(sceneId);
     auto scene = record ? JarvoSmartScene::sceneWithSceneModel(record) : nullptr;
     if (!scene || record->isManualScene()) {
@@ -243,7 +265,7 @@ void JVSceneListStore::switchAutomation(const std::string& sceneId, bool enable,
     bool before = record->enabled;
     record->enabled = enable;
     changed(sceneId);
-    std::weak_ptr<JVSceneListStore> weak = weak_from_this();
+    std::weak_ptr<JVSmartSceneHomeBiz> weak = weak_from_this();
     auto ok = [scene, done] {
         if (done)
             done();
@@ -266,7 +288,7 @@ void JVSceneListStore::switchAutomation(const std::string& sceneId, bool enable,
     jv_usageEvent(enable ? kEventAutomationOn : kEventAutomationOff);
 }
 
-void JVSceneListStore::sort(const std::vector<std::string>& sceneIds, Done done, Failure failure)
+void JVSmartSceneHomeBiz::sort(const std::vector<std::string>& sceneIds, Done done, Failure failure)
 {
     if (m_sorting) {
         NSError error = JVSceneError::make("Error scene");
@@ -277,7 +299,7 @@ void JVSceneListStore::sort(const std::vector<std::string>& sceneIds, Done done,
         return;
     }
     m_sorting = true;
-    std::weak_ptr<JVSceneListStore> weak = weak_from_this();
+    std::weak_ptr<JVSmartSceneHomeBiz> weak = weak_from_this();
     JarvoSmartSceneManager::sharedInstance()->sortSceneWithHomeId(homeId(), sceneIds,
         [weak, sceneIds, done] {
             if (auto self = weak.lock()) {
@@ -303,14 +325,15 @@ void JVSceneListStore::sort(const std::vector<std::string>& sceneIds, Done done,
         });
 }
 
-void JVSceneListStore::followCloudChanges()
+void JVSmartSceneHomeBiz::followCloudChanges()
 {
     JarvoSmartSceneManager::sharedInstance()->setDelegate(shared_from_this());
 }
 
-void JVSceneListStore::sceneManager_state_sceneId(const std::string& state, const std::string& sceneId)
+void JVSmartSceneHomeBiz::sceneManager_state_sceneId(const std::string& state, const std::string& sceneId)
 {
     if (state == "enable" || state == "disable") {
+        // The kept record follows even with no tab to tell.
         bool enabled = state == "enable";
         bool found = false;
         for (auto& rule : m_own)
@@ -320,20 +343,58 @@ void JVSceneListStore::sceneManager_state_sceneId(const std::string& state, cons
             }
         if (found)
             changed(sceneId);
+        if (auto delegate = m_delegate.lock())
+            delegate->automationStateUpdateWithSceneId_enable(sceneId, enabled);
         return;
     }
     if (state != "update")
         return;
     // A saved or removed rule: the home's lists again, once a burst of
-    // reports has passed (the same wait as the notifications').
-    std::weak_ptr<JVSceneListStore> weak = weak_from_this();
+    // reports has passed (the same wait as the notifications'). Without a
+    // tab to reload, the index by id still follows.
+    if (m_delegate.lock()) {
+        refreshSceneList(true);
+        return;
+    }
+    std::weak_ptr<JVSmartSceneHomeBiz> weak = weak_from_this();
     JVSmartSceneDelayOperator::sharedInstance()->addDelayOperation(kReloadDelaySeconds, [weak] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (self->m_reload)
-            self->m_reload(true);
-        else
-            self->loadWithoutTemplates(nullptr, nullptr);
+        if (auto self = weak.lock())
+            self->getSceneListWithHomeId_withSuccess_failure(self->homeId(), nullptr, nullptr);
     });
+}
+
+namespace {
+
+JVSmartSceneHomeBiz::SceneList ofKind(const JVSmartSceneHomeBiz::SceneList& list, bool tapToRun)
+{
+    JVSmartSceneHomeBiz::SceneList kept;
+    for (const auto& scene : list)
+        if (scene && scene->isManualScene() == tapToRun)
+            kept.push_back(scene);
+    return kept;
+}
+
+} // namespace
+
+JVSmartSceneHomeBiz::SceneList JVSmartSceneHomeBiz::cachedScenes() const { return ofKind(m_own, true); }
+JVSmartSceneHomeBiz::SceneList JVSmartSceneHomeBiz::cachedAutos() const { return ofKind(m_own, false); }
+JVSmartSceneHomeBiz::SceneList JVSmartSceneHomeBiz::cachedRecomScenes() const { return ofKind(m_recommended, true); }
+JVSmartSceneHomeBiz::SceneList JVSmartSceneHomeBiz::cachedRecomAutos() const { return ofKind(m_recommended, false); }
+JVSmartSceneHomeBiz::SceneList JVSmartSceneHomeBiz::cachedCollectScenes() const { return ofKind(m_collected, true); }
+JVSmartSceneHomeBiz::SceneList JVSmartSceneHomeBiz::cachedCollectAutos() const { return ofKind(m_collected, false); }
+
+void JVSmartSceneHomeBiz::markShouldRefreshRecommend()
+{
+    JVSceneRecommendMatch::markShouldRefreshRecommend(homeId());
+}
+
+void JVSmartSceneHomeBiz::executeScene(const std::shared_ptr<JarvoSmartSceneModel>& scene)
+{
+    if (scene)
+        JVSceneRunner::shared()->run(scene);
+}
+
+bool JVSmartSceneHomeBiz::editScene(const std::shared_ptr<JarvoSmartSceneModel>& scene)
+{
+    return scene && std::make_shared<JVSmartSceneProtocolImpl>()->editScene(scene);
 }
