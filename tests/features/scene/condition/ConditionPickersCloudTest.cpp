@@ -33,6 +33,7 @@
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "features/scene/condition/JVGeofencePrivacyController.h"
+#include "features/scene/condition/JVGeofencePrivacyView.h"
 #include "features/scene/condition/JVGeofenceTypeSelectController.h"
 #include "foundation/geo/JVCoordinateTransform.h"
 #include "foundation/kv/JVSLKVOperator.h"
@@ -853,6 +854,18 @@ TEST_F(ConditionPickers, ANewGeofenceWithoutAlwaysPermissionIsGuidedThereFirst)
     settle();
     EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_geoprivacy_always")));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "geofence_privacy"));
+    // The white band at the foot holds the button; the picture stands on the
+    // band; the explanation sits 35 above the middle, 50 in from each side.
+    const CGRect screen = guide->view()->bounds();
+    const CGRect band = guide->buttonContentView()->frame();
+    EXPECT_DOUBLE_EQ(band.maxY(), screen.maxY());
+    EXPECT_GE(band.size.height, 76);
+    EXPECT_EQ(guide->setttingButton()->superview().get(), guide->buttonContentView().get());
+    EXPECT_EQ(guide->setttingButton()->frame().size.height, 46);
+    EXPECT_DOUBLE_EQ(guide->setttingButton()->frame().origin.x, 15);
+    EXPECT_DOUBLE_EQ(guide->backView()->frame().maxY(), band.origin.y);
+    EXPECT_DOUBLE_EQ(guide->privacyView()->frame().origin.x, 50);
+    EXPECT_NEAR(guide->privacyView()->frame().center().y, screen.center().y - 35, 0.5);
     ASSERT_TRUE(tap("geographic_confirm"));
     EXPECT_EQ(opened, (std::vector<std::string> { "app-settings:" }));
 
