@@ -1487,6 +1487,16 @@ TEST(FaceCondition, TicksMakeUpToThreeConditionsThatReadBack)
     for (const auto& item : picker->allItems())
         order.push_back(item.faceId);
     EXPECT_EQ(order, (std::vector<std::string> { "3", "9", "2", "unknown" }));
+    auto idsOf = [](const std::vector<JarvoFaceModel>& items) {
+        std::vector<std::string> ids;
+        for (const auto& item : items)
+            ids.push_back(item.faceId);
+        return ids;
+    };
+    EXPECT_EQ(idsOf(picker->groups()), (std::vector<std::string> { "3" }));
+    EXPECT_EQ(idsOf(picker->faces()), (std::vector<std::string> { "9", "2" })) << "in the answer's order";
+    ASSERT_EQ(picker->unKnowns().size(), 1u);
+    EXPECT_EQ(picker->unKnowns()[0].name, jv_localized("scene_stranger"));
     EXPECT_EQ(JVSelectFaceViewController::getCameraNameWithId(""), "");
     EXPECT_EQ(JarvoFaceModel::fromJSON(Value::dict({ { "id", 5 }, { "type", "ROBOT" } })).type, JarvoFaceModel::Group)
         << "anything but PERSON is a group";
