@@ -274,6 +274,9 @@ TEST_F(ConditionPickers, TheEffectivePeriodTakesACityFromTheCloudAndACustomSpan)
     ASSERT_TRUE(tap("time_period_repeatday_6"));
     EXPECT_TRUE(UITestDriver::findViewWithText("Choose at least one day")) << UITestDriver::viewDump();
     EXPECT_EQ(week->loop(), "0000001");
+    EXPECT_EQ(week->lastLoop(), "0000001") << "the last mask a period accepted";
+    EXPECT_EQ(week->items(), (std::vector<std::string> { "0", "0", "0", "0", "0", "0", "1" }));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("time_period_repeatday_6_on")) << "Saturday ticked again";
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
     back();
