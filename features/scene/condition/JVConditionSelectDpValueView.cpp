@@ -131,13 +131,15 @@ void JVConditionSelectDpValueView::setup()
     auto range = getSchemaProperModelWithDpModel(m_dp);
     auto start = selectedValueInConditionModel_dpModel(m_condition, m_dp);
     if (kind == Style::Plain) {
+        m_valueDisplayView = std::make_shared<UIView>(CGRect::make(0, 0, width, 100));
+        addSubview(m_valueDisplayView);
         m_label = std::make_shared<UILabel>();
         m_label->setFont(UIFont::systemFontOfSize(30));
         m_label->setTextColor(JV_HexColor(0x495054));
         m_label->setTextAlignment(NSTextAlignment::Center);
         m_label->setFrame(CGRect::make(80, 30, width - 160, 40));
         m_label->setAccessibilityIdentifier("condition_value");
-        addSubview(m_label);
+        m_valueDisplayView->addSubview(m_label);
     }
     auto model = std::make_shared<JVSmartActionDialogSliderNumberDefaultModel>();
     model->setDialogMin(range.min);
@@ -155,15 +157,17 @@ void JVConditionSelectDpValueView::setup()
         model->setRightImage(sceneImage("jv_scene_component_bright_right"));
     }
     m_slider = JVSmartActionDialogNumericSliderView::sliderViewWithModel(model);
-    double top = kind == Style::Plain ? 100 : 0;
-    m_slider->setFrame(CGRect::make(0, top, width, kind == Style::Plain ? 100 : 200));
+    const double top = kind == Style::Plain ? 100 : 0, height = kind == Style::Plain ? 100 : 200;
+    m_sliderContainerView = std::make_shared<UIView>(CGRect::make(0, top, width, height));
+    m_slider->setFrame(CGRect::make(0, 0, width, height));
     m_slider->setAccessibilityIdentifier("condition_value_slider");
     std::weak_ptr<JVConditionSelectDpValueView> weak = weakFromThis<JVConditionSelectDpValueView>();
     m_slider->setCallback([weak](const Value& event) {
         if (auto self = weak.lock())
             self->handleUserSelectValue(event["value"]);
     });
-    addSubview(m_slider);
+    m_sliderContainerView->addSubview(m_slider);
+    addSubview(m_sliderContainerView);
     // A plain input's own step buttons stand beside the value, in place of
     // the slider's; a styled slider keeps its end pictures.
     if (kind == Style::Plain) {
@@ -191,7 +195,7 @@ void JVConditionSelectDpValueView::setup()
                         up ? self->rightButtonClick() : self->leftButtonClick();
                 },
                 UIControlEventTouchUpInside);
-            addSubview(button);
+            m_valueDisplayView->addSubview(button);
             (up ? m_rightButton : m_leftButton) = button;
         }
     }

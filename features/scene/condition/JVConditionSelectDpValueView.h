@@ -95,6 +95,10 @@ public:
     void leftButtonClick();
     void rightButtonClick();
     const std::shared_ptr<JVSmartActionDialogNumericSliderView>& slider() const { return m_slider; }
+    // The value and its step buttons above (the plain style only), the slider below.
+    const std::shared_ptr<UIView>& valueDisplayView() const { return m_valueDisplayView; }
+    const std::shared_ptr<UILabel>& displayLabel() const { return m_label; }
+    const std::shared_ptr<UIView>& sliderContainerView() const { return m_sliderContainerView; }
     // One step down and up, beside the value (the plain style only).
     const std::shared_ptr<UIButton>& leftButton() const { return m_leftButton; }
     const std::shared_ptr<UIButton>& rightButton() const { return m_rightButton; }
@@ -104,7 +108,9 @@ private:
 
     JarvoSmartSceneDPModel& m_dp;
     const JarvoSmartSceneConditionModel* m_condition { nullptr };
+    std::shared_ptr<UIView> m_valueDisplayView;
     std::shared_ptr<UILabel> m_label;
+    std::shared_ptr<UIView> m_sliderContainerView;
     std::shared_ptr<JVSmartActionDialogNumericSliderView> m_slider;
     std::shared_ptr<UIButton> m_leftButton, m_rightButton;
     std::weak_ptr<JVConditionSelectDpValueViewDelegate> m_delegate;

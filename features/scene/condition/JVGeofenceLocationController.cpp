@@ -103,14 +103,15 @@ void JVGeofenceLocationController::viewDidLoad()
     auto tap = std::make_shared<UITapGestureRecognizer>();
     tap->setCancelsTouchesInView(false);
     tap->addTarget([weak](UIGestureRecognizer& g) {
-        if (auto self = weak.lock(); self && g.state() == UIGestureRecognizerState::Ended)
-            self->hideSearchBarAnimation();
+        if (auto self = weak.lock())
+            self->tapRecognize(g);
     });
     m_map->addGestureRecognizer(tap);
     // Zoomed out or in past these, the circle would name no sensible place:
     // a pinch may go a little beyond, and the map springs back when it rests.
     m_map->setZoomLimits(zoomForSpan(width, kMaxLongitudeSpan) - kOvershoot, zoomForSpan(width, kMinLongitudeSpan) + kOvershoot);
-    resetMapWithFence();
+    // The platform's map draws at once: it has finished loading here.
+    mapViewDidFinishLoadingMap(*m_map);
     for (const auto& p : MKPlaceTable::shared()->places())
         m_map->addAnnotation({ p.coordinate, p.name });
 
@@ -285,6 +286,14 @@ void JVGeofenceLocationController::showSearchBarAnimation()
     if (m_hideStatusBar)
         return;
     slideSearchBar(true);
+}
+
+void JVGeofenceLocationController::mapViewDidFinishLoadingMap(MKMapView&) { resetMapWithFence(); }
+
+void JVGeofenceLocationController::tapRecognize(UIGestureRecognizer& recognizer)
+{
+    if (recognizer.state() == UIGestureRecognizerState::Ended)
+        hideSearchBarAnimation();
 }
 
 void JVGeofenceLocationController::hideSearchBarAnimation()

@@ -42,6 +42,7 @@ class JVGeoSearchResultView;
 class JVPostionShowingView;
 class MKMapView;
 class UIButton;
+class UIGestureRecognizer;
 
 class JVGeofenceLocationController : public JXBaseViewController, public JXScheduledLocationManagerDelegate {
     JV_CLASS(JVGeofenceLocationController, JXBaseViewController)
@@ -73,6 +74,10 @@ public:
     // The search bar raised (it edits) or lowered (it names the place).
     void showSearchBarAnimation();
     void hideSearchBarAnimation();
+    // The first framing, once (on the fence, else the phone, else the home).
+    void mapViewDidFinishLoadingMap(MKMapView& map);
+    // A tap on the map that ends lowers the search bar.
+    void tapRecognize(UIGestureRecognizer& recognizer);
     static constexpr double kRaisedBarTop = 25, kSlideDuration = 0.6;
     static constexpr double kBarWidthShare = 0.8999999761581421, kBarHeight = 50, kBarBelowTopBar = 21, kResultsBelowBar = 10;
     static double searchBarTop(bool raised);

@@ -19,7 +19,7 @@
 #include "uikit/core/UIColorJVHex.h"
 
 JV_REGISTER_CLASS(JVGeofencePrivacyController);
-JV_INSTANCE_VARIABLES(JVGeofencePrivacyController, m_privacy, m_setting)
+JV_INSTANCE_VARIABLES(JVGeofencePrivacyController, m_privacyView, m_setttingButton, m_buttonContentView, m_backView)
 
 void JVGeofencePrivacyController::viewDidLoad()
 {
@@ -28,7 +28,7 @@ void JVGeofencePrivacyController::viewDidLoad()
     double width = JV_ScreenWidth(), height = JV_ScreenHeight();
     double inset = JV_MainWindow() ? JV_MainWindow()->safeAreaInsets().bottom : 0;
 
-    auto bottom = std::make_shared<UIView>();
+    auto& bottom = m_buttonContentView = std::make_shared<UIView>();
     double bottomHeight = 76 + inset;
     bottom->setFrame(CGRect::make(0, height - bottomHeight, width, bottomHeight));
     bottom->setBackgroundColor(JV_HexColor(0xFFFFFF));
@@ -36,38 +36,38 @@ void JVGeofencePrivacyController::viewDidLoad()
     line->setFrame(CGRect::make(0, 0, width, 0.5));
     line->setBackgroundColor(UIColor::colorWithWhite(0, 0.1));
     bottom->addSubview(line);
-    m_setting = std::make_shared<UIButton>();
-    m_setting->setFrame(CGRect::make(15, (bottomHeight - inset) / 2 - 23, width - 30, 46));
+    m_setttingButton = std::make_shared<UIButton>();
+    m_setttingButton->setFrame(CGRect::make(15, (bottomHeight - inset) / 2 - 23, width - 30, 46));
     auto theme = JVTheme::theme();
-    m_setting->setBackgroundColor(theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF));
-    m_setting->setTitle(jv_localized("jv_geofence_privacy_set"), UIControlStateNormal);
-    m_setting->setTitleColor(JV_HexColor(0xFFFFFF), UIControlStateNormal);
-    m_setting->layer()->setCornerRadius(23);
-    m_setting->setAccessibilityIdentifier("geographic_confirm");
+    m_setttingButton->setBackgroundColor(theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF));
+    m_setttingButton->setTitle(jv_localized("jv_geofence_privacy_set"), UIControlStateNormal);
+    m_setttingButton->setTitleColor(JV_HexColor(0xFFFFFF), UIControlStateNormal);
+    m_setttingButton->layer()->setCornerRadius(23);
+    m_setttingButton->setAccessibilityIdentifier("geographic_confirm");
     std::weak_ptr<JVGeofencePrivacyController> weak = weakFromThis<JVGeofencePrivacyController>();
-    m_setting->addTarget(
+    m_setttingButton->addTarget(
         [weak](UIControl&) {
             if (auto self = weak.lock())
                 self->goToSetting();
         },
         UIControlEventTouchUpInside);
-    bottom->addSubview(m_setting);
+    bottom->addSubview(m_setttingButton);
     view()->addSubview(bottom);
 
     auto map = UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_geoprivacy_map");
-    auto picture = std::make_shared<UIImageView>();
+    auto& picture = m_backView = std::make_shared<UIImageView>();
     picture->setImage(map);
     picture->setContentMode(UIViewContentMode::ScaleAspectFit);
     double pictureHeight = map && map->size().width > 0 ? width * map->size().height / map->size().width : 0;
     picture->setFrame(CGRect::make(0, height - bottomHeight - pictureHeight, width, pictureHeight));
     view()->addSubview(picture);
 
-    m_privacy = std::make_shared<JVGeofencePrivacyView>(CGRect::make(50, 0, width - 100, 0));
-    auto f = m_privacy->frame();
+    m_privacyView = std::make_shared<JVGeofencePrivacyView>(CGRect::make(50, 0, width - 100, 0));
+    auto f = m_privacyView->frame();
     f.origin.y = std::max(JV_NaviBarHeight(), height / 2 - 35 - f.size.height / 2);
-    m_privacy->setFrame(f);
-    m_privacy->setAccessibilityIdentifier("geographic_privacy");
-    view()->addSubview(m_privacy);
+    m_privacyView->setFrame(f);
+    m_privacyView->setAccessibilityIdentifier("geographic_privacy");
+    view()->addSubview(m_privacyView);
 
     NSNotificationCenter::defaultCenter().addObserver(sharedFromThis<JVGeofencePrivacyController>(),
         UIApplicationWillEnterForegroundNotification, [weak](const NSNotification&) {

@@ -19,6 +19,8 @@
 
 class JVGeofencePrivacyView;
 class UIButton;
+class UIImageView;
+class UIView;
 
 class JVGeofencePrivacyController : public JXBaseViewController, public CLLocationManagerDelegate {
     JV_CLASS(JVGeofencePrivacyController, JXBaseViewController)
@@ -34,11 +36,18 @@ public:
     void locationManager_didChangeAuthorizationStatus(CLLocationManager& manager, CLAuthorizationStatus status) override;
 
     bool shouldPushToNextController() const { return m_pushWhenActive; }
+    // The explanation, the picture above the button's band, the band, the button.
+    const std::shared_ptr<JVGeofencePrivacyView>& privacyView() const { return m_privacyView; }
+    const std::shared_ptr<UIImageView>& backView() const { return m_backView; }
+    const std::shared_ptr<UIView>& buttonContentView() const { return m_buttonContentView; }
+    const std::shared_ptr<UIButton>& setttingButton() const { return m_setttingButton; }
 
 private:
     std::shared_ptr<CLLocationManager> m_manager;
-    std::shared_ptr<JVGeofencePrivacyView> m_privacy;
-    std::shared_ptr<UIButton> m_setting;
+    std::shared_ptr<JVGeofencePrivacyView> m_privacyView;
+    std::shared_ptr<UIImageView> m_backView;
+    std::shared_ptr<UIView> m_buttonContentView;
+    std::shared_ptr<UIButton> m_setttingButton;
     // "Always" came while the app was in the background: move on when it returns.
     bool m_pushWhenActive { false };
 };

@@ -7,5 +7,8 @@ JV_REGISTER_CLASS(JVSceneSelectWeekdayTableViewCell);
 void JVSceneSelectWeekdayTableViewCell::cellWillAppear()
 {
     const Value data = item() ? item()->customData() : Value();
-    show(data["title"].stringValue(), "", data["isSelected"].stringValue() == "1");
+    const bool chosen = data["isSelected"].stringValue() == "1";
+    show(data["title"].stringValue(), "", chosen);
+    // Tells a chosen day's mark from an empty one by name.
+    checkImageView()->setAccessibilityIdentifier(accessibilityIdentifier() + (chosen ? "_on" : "_off"));
 }

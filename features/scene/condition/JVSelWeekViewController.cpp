@@ -1,6 +1,10 @@
 #include "features/scene/condition/JVSelWeekViewController.h"
 
 #include "features/scene/condition/JVSceneTimeText.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIColorJVHex.h"
+#include "uikit/table/JVTableView.h"
+#include "uikit/table/JVTableViewSectionMaker.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -16,24 +20,53 @@ void JVSelWeekViewController::viewDidLoad()
         m_loop = m_type == Period ? "1111111" : "0000000";
     m_lastLoop = m_loop;
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("repeat")));
-    m_rows.emplace(view());
+    view()->setBackgroundColor(JV_HexColor(0xF5F6F7));
+    view()->addSubview(tableView());
     rebuild();
+}
+
+const std::shared_ptr<JVTableView>& JVSelWeekViewController::tableView()
+{
+    if (!m_tableView) {
+        const double top = JV_NaviBarHeight();
+        m_tableView = std::make_shared<JVTableView>(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top),
+            UITableViewStyle::Grouped);
+        m_tableView->setBackgroundColor(UIColor::clearColor());
+        m_tableView->jv_config_bundle([](JVTableViewMaker& m) { m.cls("item", "JVSceneSelectWeekdayTableViewCell"); },
+            "JVSmartSceneModule");
+    }
+    return m_tableView;
+}
+
+std::vector<std::string> JVSelWeekViewController::items() const
+{
+    std::vector<std::string> out;
+    for (char day : m_loop)
+        out.push_back(std::string(1, day));
+    return out;
 }
 
 void JVSelWeekViewController::rebuild()
 {
-    m_rows->clear();
-    if (m_type == Timer)
-        m_rows->header(jv_localized("scene_repeat_default_once"), 50);
-    else
-        m_rows->header("", 16);
-    auto names = JVSceneTimeText::weekNames();
+    const auto names = JVSceneTimeText::weekNames();
+    const auto days = items();
     std::weak_ptr<JVSelWeekViewController> weak = weakFromThis<JVSelWeekViewController>();
-    for (std::size_t i = 0; i < 7; ++i)
-        m_rows->weekdayRow(names[i], m_loop[i] == '1', "time_period_repeatday_" + std::to_string(i), [weak, i] {
-            if (auto self = weak.lock())
-                self->toggle(i);
-        });
+    tableView()->jv_setup([&](JVTableViewMaker& m) {
+        // No day in a timer is "once"; a period needs one.
+        if (m_type == Timer)
+            m.section("default").headerHeight(50).headerTitle(jv_localized("scene_repeat_default_once"));
+        else
+            m.section("default").headerHeight(16);
+        for (std::size_t i = 0; i < 7; ++i)
+            m.cell("item")
+                .height(50)
+                .accessibilityIdentifier("time_period_repeatday_" + std::to_string(i))
+                .customData(Value::dict({ { "title", names[i] }, { "isSelected", i < days.size() ? days[i] : "0" } }))
+                .selectBlock([weak, i](const auto&) {
+                    if (auto self = weak.lock())
+                        self->toggle(i);
+                });
+    });
 }
 
 void JVSelWeekViewController::toggle(std::size_t day)

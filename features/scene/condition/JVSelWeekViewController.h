@@ -14,8 +14,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "features/scene/condition/JVConditionRowList.h"
 #include "uikit/base/JXBaseViewController.h"
 
 class JVSelWeekViewControllerDelegate {
@@ -24,6 +24,8 @@ public:
     // The new mask, "0111110" from Sunday, after every change.
     virtual void didSelectedLoop(const std::string& loop) = 0;
 };
+
+class JVTableView;
 
 class JVSelWeekViewController : public JXBaseViewController {
     JV_CLASS(JVSelWeekViewController, JXBaseViewController)
@@ -37,6 +39,11 @@ public:
 
     void viewDidLoad() override;
     void toggle(std::size_t day);
+    // The mask a day at a time ("0" or "1"), and the last one a period accepted.
+    std::vector<std::string> items() const;
+    const std::string& lastLoop() const { return m_lastLoop; }
+    // One section of the seven days, Sunday first.
+    const std::shared_ptr<JVTableView>& tableView();
 
 private:
     void rebuild();
@@ -46,5 +53,5 @@ private:
     std::string m_lastLoop;
     SelectType m_type { Timer };
     std::weak_ptr<JVSelWeekViewControllerDelegate> m_delegate;
-    std::optional<JVConditionRowList> m_rows;
+    std::shared_ptr<JVTableView> m_tableView;
 };

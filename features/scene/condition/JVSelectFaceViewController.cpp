@@ -119,9 +119,16 @@ void JVSelectFaceViewController::viewDidLoad()
 
 std::string JVSelectFaceViewController::getCameraNameWithId(const std::string& devId) { return jv_conditionDeviceName(devId); }
 
+const std::shared_ptr<JarvoSmartRequest>& JVSelectFaceViewController::faceRequest()
+{
+    if (!m_faceRequest)
+        m_faceRequest = std::make_shared<JarvoSmartRequest>();
+    return m_faceRequest;
+}
+
 void JVSelectFaceViewController::loadCloudFaces()
 {
-    auto request = std::make_shared<JarvoSmartRequest>();
+    auto request = faceRequest();
     std::weak_ptr<JVSelectFaceViewController> weak = weakFromThis<JVSelectFaceViewController>();
     request->requestWithApiName("jarvo.m.ai.face.person.group.get",
         Value::dict({ { "gid", JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId() } }), "1.0",
@@ -149,9 +156,12 @@ void JVSelectFaceViewController::handleResult(const Value& answer)
 
 void JVSelectFaceViewController::createDatasource(const std::vector<JarvoFaceModel>& groups, const std::vector<JarvoFaceModel>& faces)
 {
+    m_groups = groups;
+    m_faces = faces;
+    m_unKnowns = { JarvoFaceModel::stranger() };
     m_allItems = groups;
     m_allItems.insert(m_allItems.end(), faces.begin(), faces.end());
-    m_allItems.push_back(JarvoFaceModel::stranger());
+    m_allItems.insert(m_allItems.end(), m_unKnowns.begin(), m_unKnowns.end());
 }
 
 void JVSelectFaceViewController::initSelectStatus()

@@ -26,6 +26,7 @@
 #include "uikit/base/JXBaseViewController.h"
 
 class JVTableView;
+class JarvoSmartRequest;
 class JVNavigationBarItem;
 
 class JVSelectFaceViewController : public JXBaseViewController {
@@ -57,6 +58,12 @@ public:
 
     // Groups, then persons, then the stranger.
     const std::vector<JarvoFaceModel>& allItems() const { return m_allItems; }
+    // The answer's groups and persons in its order, and the one stranger.
+    const std::vector<JarvoFaceModel>& groups() const { return m_groups; }
+    const std::vector<JarvoFaceModel>& faces() const { return m_faces; }
+    const std::vector<JarvoFaceModel>& unKnowns() const { return m_unKnowns; }
+    // The screen's request to the cloud, made on first use.
+    const std::shared_ptr<JarvoSmartRequest>& faceRequest();
     bool loaded() const { return m_loaded; }
     // Each entry a JVSelectFaceTableViewCell, under its kind's heading.
     const std::shared_ptr<JVTableView>& tableView();
@@ -66,7 +73,9 @@ private:
     void naviRightItemAction(JVNavigationBarItem& item);
 
     std::string m_cameraDevId;
+    std::vector<JarvoFaceModel> m_groups, m_faces, m_unKnowns;
     std::vector<JarvoFaceModel> m_allItems;
+    std::shared_ptr<JarvoSmartRequest> m_faceRequest;
     std::vector<std::string> m_selectedIds;
     std::shared_ptr<JVTableView> m_tableView;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

@@ -33,6 +33,7 @@
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "features/scene/condition/JVGeofencePrivacyController.h"
+#include "features/scene/condition/JVGeofencePrivacyView.h"
 #include "features/scene/condition/JVGeofenceTypeSelectController.h"
 #include "foundation/geo/JVCoordinateTransform.h"
 #include "foundation/kv/JVSLKVOperator.h"
@@ -273,6 +274,9 @@ TEST_F(ConditionPickers, TheEffectivePeriodTakesACityFromTheCloudAndACustomSpan)
     ASSERT_TRUE(tap("time_period_repeatday_6"));
     EXPECT_TRUE(UITestDriver::findViewWithText("Choose at least one day")) << UITestDriver::viewDump();
     EXPECT_EQ(week->loop(), "0000001");
+    EXPECT_EQ(week->lastLoop(), "0000001") << "the last mask a period accepted";
+    EXPECT_EQ(week->items(), (std::vector<std::string> { "0", "0", "0", "0", "0", "0", "1" }));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("time_period_repeatday_6_on")) << "Saturday ticked again";
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
     back();
@@ -853,6 +857,18 @@ TEST_F(ConditionPickers, ANewGeofenceWithoutAlwaysPermissionIsGuidedThereFirst)
     settle();
     EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_geoprivacy_always")));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "geofence_privacy"));
+    // The white band at the foot holds the button; the picture stands on the
+    // band; the explanation sits 35 above the middle, 50 in from each side.
+    const CGRect screen = guide->view()->bounds();
+    const CGRect band = guide->buttonContentView()->frame();
+    EXPECT_DOUBLE_EQ(band.maxY(), screen.maxY());
+    EXPECT_GE(band.size.height, 76);
+    EXPECT_EQ(guide->setttingButton()->superview().get(), guide->buttonContentView().get());
+    EXPECT_EQ(guide->setttingButton()->frame().size.height, 46);
+    EXPECT_DOUBLE_EQ(guide->setttingButton()->frame().origin.x, 15);
+    EXPECT_DOUBLE_EQ(guide->backView()->frame().maxY(), band.origin.y);
+    EXPECT_DOUBLE_EQ(guide->privacyView()->frame().origin.x, 50);
+    EXPECT_NEAR(guide->privacyView()->frame().center().y, screen.center().y - 35, 0.5);
     ASSERT_TRUE(tap("geographic_confirm"));
     EXPECT_EQ(opened, (std::vector<std::string> { "app-settings:" }));
 
@@ -1474,6 +1490,16 @@ TEST(FaceCondition, TicksMakeUpToThreeConditionsThatReadBack)
     for (const auto& item : picker->allItems())
         order.push_back(item.faceId);
     EXPECT_EQ(order, (std::vector<std::string> { "3", "9", "2", "unknown" }));
+    auto idsOf = [](const std::vector<JarvoFaceModel>& items) {
+        std::vector<std::string> ids;
+        for (const auto& item : items)
+            ids.push_back(item.faceId);
+        return ids;
+    };
+    EXPECT_EQ(idsOf(picker->groups()), (std::vector<std::string> { "3" }));
+    EXPECT_EQ(idsOf(picker->faces()), (std::vector<std::string> { "9", "2" })) << "in the answer's order";
+    ASSERT_EQ(picker->unKnowns().size(), 1u);
+    EXPECT_EQ(picker->unKnowns()[0].name, jv_localized("scene_stranger"));
     EXPECT_EQ(JVSelectFaceViewController::getCameraNameWithId(""), "");
     EXPECT_EQ(JarvoFaceModel::fromJSON(Value::dict({ { "id", 5 }, { "type", "ROBOT" } })).type, JarvoFaceModel::Group)
         << "anything but PERSON is a group";

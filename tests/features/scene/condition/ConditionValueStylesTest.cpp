@@ -99,6 +99,18 @@ TEST(JVConditionSelectDpValueView, TheSchemaExtensionChoosesTheSlidersStyleAndIt
             EXPECT_TRUE(view->rightButton()->pointInside({ b.maxX() + 9, b.origin.y - 9 }, nullptr));
             EXPECT_FALSE(view->rightButton()->pointInside({ b.maxX() + 11, b.origin.y }, nullptr));
         }
+        // The value area above the slider's, in the plain style only.
+        const bool plain = !*c.left;
+        ASSERT_TRUE(view->sliderContainerView());
+        EXPECT_EQ(view->slider()->superview().get(), view->sliderContainerView().get());
+        EXPECT_EQ(view->sliderContainerView()->frame(), CGRect::make(0, plain ? 100 : 0, 375, plain ? 100 : 200));
+        EXPECT_EQ(bool(view->valueDisplayView()), plain);
+        if (plain) {
+            EXPECT_EQ(view->valueDisplayView()->frame(), CGRect::make(0, 0, 375, 100));
+            for (const std::shared_ptr<UIView>& part : { std::static_pointer_cast<UIView>(view->displayLabel()),
+                     std::static_pointer_cast<UIView>(view->leftButton()), std::static_pointer_cast<UIView>(view->rightButton()) })
+                EXPECT_EQ(part->superview().get(), view->valueDisplayView().get());
+        }
         view->setFrame(CGRect::make(0, y, 375, 200));
         host->addSubview(view);
         y += 200;
