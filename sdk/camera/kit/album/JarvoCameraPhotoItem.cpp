@@ -45,3 +45,13 @@ std::string JarvoCameraPhotoItem::absolute_thumbnail() const
 {
     return thumbnail.empty() ? std::string() : JarvoCameraPhotoStorage::sharedStorage().absolutePath(thumbnail);
 }
+
+UIImagePtr JarvoCameraPhotoItem::fetchThumbnailImage() const
+{
+    if (isVideo) {
+        auto path = absolute_filePath();
+        return path.empty() ? nullptr : JarvoCameraPhotoStorage::thumbnailImageForVideo(path, 0);
+    }
+    auto path = absolute_thumbnail();
+    return path.empty() ? nullptr : UIImage::imageWithContentsOfFile(path);
+}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/foundation/Value.h"
+#include "platform/uikit/graphics/UIImage.h"
 
 struct JarvoCameraPhotoItem {
     std::string devId;
@@ -27,6 +28,8 @@ struct JarvoCameraPhotoItem {
     // a bare file name (and for a recording's thumbnail, which it has not).
     std::string absolute_filePath() const;
     std::string absolute_thumbnail() const;
+    // A snapshot's thumbnail file, or a recording's first frame.
+    UIImagePtr fetchThumbnailImage() const;
 
     bool operator==(const JarvoCameraPhotoItem& other) const { return filePath == other.filePath; }
     Value archived() const;

@@ -100,17 +100,6 @@ void JarvoCameraPhotoStorage::calcVideoDurationTimeForItem(JarvoCameraPhotoItem&
         (long long)seconds, item.durationTime.c_str(), item.filePath.c_str());
 }
 
-UIImagePtr JarvoCameraPhotoStorage::fetchThumbnailImage(const JarvoCameraPhotoItem& item)
-{
-    if (item.isVideo) {
-        auto path = absolutePath(item.filePath);
-        return path.empty() ? nullptr : thumbnailImageForVideo(path, 0);
-    }
-    if (item.thumbnail.empty())
-        return nullptr;
-    return UIImage::imageWithContentsOfFile(absolutePath(item.thumbnail));
-}
-
 UIImagePtr JarvoCameraPhotoStorage::thumbnailImageForVideo(const std::string& path, double seconds)
 {
     auto image = AVAssetImageGenerator::copyImageAtTime(path, seconds);
@@ -178,7 +167,7 @@ Status JarvoCameraPhotoStorage::saveItem(JarvoCameraPhotoItem& item)
         return makeError("JarvoCameraPhotoStorage", 2, "the item names no file of the album");
     if (item.isVideo)
         item.thumbnail.clear();
-    if (auto image = fetchThumbnailImage(item))
+    if (auto image = item.fetchThumbnailImage())
         m_latestResourceImage = image;
     auto& list = dayList(item.date);
     list.push_back(item);

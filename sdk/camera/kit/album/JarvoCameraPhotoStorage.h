@@ -45,8 +45,6 @@ public:
     // Clears a recording's thumbnail in `item` (recordings keep none).
     Status saveItem(JarvoCameraPhotoItem& item);
     UIImagePtr fetchLatestResourceThumbnail() const { return m_latestResourceImage; }
-    // A snapshot's thumbnail file, or a recording's first frame.
-    UIImagePtr fetchThumbnailImage(const JarvoCameraPhotoItem& item);
     // The frame shown at `seconds` into the video; null when it has none.
     static UIImagePtr thumbnailImageForVideo(const std::string& path, double seconds);
     void removeItem(const JarvoCameraPhotoItem& item);

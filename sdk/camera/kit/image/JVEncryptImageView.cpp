@@ -6,16 +6,55 @@
 
 namespace {
 
-struct Setter {
+// One per image view: the address it was given last, its load, and a
+// sentinel that only grows, so an answer to an older request reads as
+// cancelled.
+struct JVEncryptWebImageSetter {
+    std::weak_ptr<UIImageView> view;
+    std::string imageURL;
     std::uint32_t sentinel { 0 };
     std::uint64_t ticket { 0 };
+
+    void cancel(JVEncryptWebImageManager& manager)
+    {
+        ++sentinel;
+        if (auto running = std::exchange(ticket, 0))
+            manager.cancel(running);
+    }
+    std::uint32_t cancelWithNewURL(const std::string& url, JVEncryptWebImageManager& manager)
+    {
+        cancel(manager);
+        imageURL = url;
+        return sentinel;
+    }
 };
 
-// One setter per view (main thread only).
-std::map<const UIImageView*, Setter>& setters()
+// The setters of live views (main thread only). A released view's setter
+// goes with the next load, so neither a list that scrolls through many
+// cells keeps them all nor does a new view at a freed address inherit one.
+std::map<const UIImageView*, JVEncryptWebImageSetter>& setters()
 {
-    static std::map<const UIImageView*, Setter> all;
+    static std::map<const UIImageView*, JVEncryptWebImageSetter> all;
     return all;
+}
+
+JVEncryptWebImageSetter& setterOf(const std::shared_ptr<UIImageView>& view)
+{
+    // A released view's load is cancelled once its setter is out of the
+    // map: a cancel answers at once, and its caller may load again.
+    std::vector<std::uint64_t> orphaned;
+    std::erase_if(setters(), [&](const auto& entry) {
+        if (!entry.second.view.expired())
+            return false;
+        if (entry.second.ticket)
+            orphaned.push_back(entry.second.ticket);
+        return true;
+    });
+    for (auto ticket : orphaned)
+        jv_aesImageManager().cancel(ticket);
+    auto& setter = setters()[view.get()];
+    setter.view = view;
+    return setter;
 }
 
 JVEncryptWebImageManager*& managerSlot()
@@ -43,21 +82,19 @@ void jv_cancelAESImageLoad(const std::shared_ptr<UIImageView>& view)
 {
     if (!view)
         return;
-    auto& setter = setters()[view.get()];
-    ++setter.sentinel;
-    if (auto ticket = std::exchange(setter.ticket, 0))
-        jv_aesImageManager().cancel(ticket);
+    setterOf(view).cancel(jv_aesImageManager());
 }
+
+std::size_t jv_aesImageSetterCount() { return setters().size(); }
 
 void jv_aseEncryptWebImageWithPath_complete(const std::shared_ptr<UIImageView>& view, const std::string& path,
     JVEncryptWebImageManager::Completion completion)
 {
     if (!view)
         return;
-    jv_cancelAESImageLoad(view);
     auto& manager = jv_aesImageManager();
-    auto& setter = setters()[view.get()];
-    std::uint32_t sentinel = setter.sentinel;
+    auto& setter = setterOf(view);
+    std::uint32_t sentinel = setter.cancelWithNewURL(path, manager);
     std::string key = JVEncryptWebImageManager::cacheKeyForURL(path);
     if (auto image = manager.cache().getImageForKey_withType(key, JVEncryptImageCache::kMemory)) {
         view->setImage(image);

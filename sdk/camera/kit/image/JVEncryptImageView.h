@@ -27,6 +27,8 @@ void jv_aseEncryptWebImageWithPath_complete(const std::shared_ptr<UIImageView>& 
     JVEncryptWebImageManager::Completion completion);
 // Forgets the view's load; its answer is never shown.
 void jv_cancelAESImageLoad(const std::shared_ptr<UIImageView>& view);
+// Views whose setter is held (those released are let go at the next load).
+std::size_t jv_aesImageSetterCount();
 // The manager the views use (the shared one unless a test set another).
 JVEncryptWebImageManager& jv_aesImageManager();
 void jv_setAESImageManager(JVEncryptWebImageManager* manager);

@@ -79,7 +79,7 @@ std::string JarvoSmartCameraPpcsImpl::serverStringOf(const Value& p2pConfig)
     return init.empty() || key.empty() ? "" : init + ":" + key;
 }
 
-std::string JarvoSmartCameraPpcsImpl::tokenOf(const Value& p2pConfig)
+std::string JarvoSmartCameraPpcsImpl::p2pTokenWithConfig(const Value& p2pConfig)
 {
     const Value& ices = p2pConfig["ices"];
     return ices.isNil() ? "" : ices.toJSON(true);
@@ -130,7 +130,7 @@ void JarvoSmartCameraPpcsImpl::setUp(const JarvoSmartCameraConfig& config)
         m_camera = JVCamera::initWithDID(cameraId, productId);
     m_camera->setUsername("admin");
     m_camera->setPassword(credentialOf(config.password, config.localKey));
-    m_camera->setP2pToken(tokenOf(config.p2pConfig));
+    m_camera->setP2pToken(p2pTokenWithConfig(config.p2pConfig));
     m_camera->setUsesMqttSignalling(m_p2pType == 4);
     m_camera->setDelegate(std::weak_ptr<JVCameraDelegate>(shared_from_this()));
 
@@ -190,7 +190,8 @@ void JarvoSmartCameraPpcsImpl::dispatchError(JarvoSmartCameraErrorStep step, std
     });
 }
 
-void JarvoSmartCameraPpcsImpl::throwErrorEvent(const std::string& function, int code, const Value& extra)
+void JarvoSmartCameraPpcsImpl::throwErrorEventWithFunction_errCode_userInfo(const std::string& function, int code,
+    const Value& extra)
 {
     Value info = Value::dict({ { "function", function }, { "errCode", Value(std::int64_t(code)) } });
     if (!extra.isNil())
@@ -226,7 +227,7 @@ void JarvoSmartCameraPpcsImpl::connect()
     manager.putLogWithEvent("connectState", Value::dict({ { "jarvo.connectRetCode", Value(std::int64_t(result)) } }));
     m_isConnecting = false;
     if (result < 0) {
-        throwErrorEvent("connect", result);
+        throwErrorEventWithFunction_errCode_userInfo("connect", result);
         dispatchError(JarvoSmartCameraErrorStep::Connect, result);
         return;
     }
@@ -253,7 +254,7 @@ void JarvoSmartCameraPpcsImpl::startPreviewWithDefinition(unsigned definition)
         if (!self)
             return;
         if (code != 0) {
-            self->throwErrorEvent("preview", code);
+            self->throwErrorEventWithFunction_errCode_userInfo("preview", code);
             self->dispatchError(JarvoSmartCameraErrorStep::Preview, code);
             return;
         }
@@ -300,7 +301,7 @@ void JarvoSmartCameraPpcsImpl::enableMute_forPlayMode(bool mute, unsigned playMo
             return;
         self->m_muted = self->m_camera->mute();
         if (code != 0) {
-            self->throwErrorEvent("mute", code, Value::dict({ { "isMuted", mute } }));
+            self->throwErrorEventWithFunction_errCode_userInfo("mute", code, Value::dict({ { "isMuted", mute } }));
             self->dispatchError(JarvoSmartCameraErrorStep::Mute, code);
             return;
         }
@@ -318,7 +319,7 @@ void JarvoSmartCameraPpcsImpl::startTalk()
         if (!self)
             return;
         if (code != 0) {
-            self->throwErrorEvent("talk", code);
+            self->throwErrorEventWithFunction_errCode_userInfo("talk", code);
             self->dispatchError(JarvoSmartCameraErrorStep::Talk, code);
             return;
         }
@@ -342,7 +343,7 @@ void JarvoSmartCameraPpcsImpl::startRecord()
     }
     int started = m_camera->startRecordWithFolderPath(folder, name);
     if (started != 0) {
-        throwErrorEvent("record", started);
+        throwErrorEventWithFunction_errCode_userInfo("record", started);
         dispatchError(JarvoSmartCameraErrorStep::Record, started);
         return;
     }
@@ -379,7 +380,7 @@ void JarvoSmartCameraPpcsImpl::stopRecord()
         if (auto d = delegate())
             d->cameraDidStopRecord(*this);
     } else {
-        throwErrorEvent("record", result);
+        throwErrorEventWithFunction_errCode_userInfo("record", result);
         dispatchError(JarvoSmartCameraErrorStep::Record, kSaveFailed);
     }
     JVLOG(1, "OtherModule", "record: %d", result);
@@ -436,7 +437,7 @@ void JarvoSmartCameraPpcsImpl::enableHD(bool hd)
         if (!self)
             return;
         if (code != 0) {
-            self->throwErrorEvent("setHD", code);
+            self->throwErrorEventWithFunction_errCode_userInfo("setHD", code);
             self->dispatchError(JarvoSmartCameraErrorStep::SetDefinition, code);
             return;
         }
@@ -452,7 +453,7 @@ void JarvoSmartCameraPpcsImpl::getHD()
         if (!self)
             return;
         if (code != 0) {
-            self->throwErrorEvent("getHD", code);
+            self->throwErrorEventWithFunction_errCode_userInfo("getHD", code);
             self->dispatchError(JarvoSmartCameraErrorStep::GetDefinition, code);
             return;
         }
@@ -470,7 +471,7 @@ void JarvoSmartCameraPpcsImpl::getDefinition(std::function<void(unsigned definit
         if (!self)
             return;
         if (code != 0)
-            self->throwErrorEvent("getHD", code);
+            self->throwErrorEventWithFunction_errCode_userInfo("getHD", code);
         DispatchQueue::main()->async([success, failure, clarity, code] {
             if (code != 0) {
                 if (failure)
@@ -491,7 +492,7 @@ void JarvoSmartCameraPpcsImpl::setDefinition(unsigned definition, std::function<
         if (!self)
             return;
         if (code != 0) {
-            self->throwErrorEvent("setHD", code);
+            self->throwErrorEventWithFunction_errCode_userInfo("setHD", code);
             if (failure)
                 failure(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, code, "set definition failed"));
             return;
@@ -528,7 +529,8 @@ void JarvoSmartCameraPpcsImpl::queryRecordDaysWithYear_month(unsigned year, unsi
         if (!self)
             return;
         if (code != 0) {
-            self->throwErrorEvent("SDRecordDays", code, Value::dict({ { "data", monthText } }));
+            self->throwErrorEventWithFunction_errCode_userInfo("SDRecordDays", code,
+                Value::dict({ { "data", monthText } }));
             self->dispatchError(JarvoSmartCameraErrorStep::RecordDays, code);
             return;
         }
@@ -552,7 +554,8 @@ void JarvoSmartCameraPpcsImpl::queryRecordTimeSliceWithYear_month_day(unsigned y
             if (!self)
                 return;
             if (code != 0) {
-                self->throwErrorEvent("SDRecordFragment", code, Value::dict({ { "date", dayText } }));
+                self->throwErrorEventWithFunction_errCode_userInfo("SDRecordFragment", code,
+                    Value::dict({ { "date", dayText } }));
                 self->onMain([code = std::int64_t(code), dayText](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) {
                     d.camera_didFailTimeSliceQuery_forDay(s, code, dayText);
                 });
@@ -579,7 +582,7 @@ void JarvoSmartCameraPpcsImpl::startPlayback_startTime_stopTime(std::int64_t pla
                 return;
             self->m_isGetFirstFrame = false;
             if (code != 0) {
-                self->throwErrorEvent("startPlayBack", code,
+                self->throwErrorEventWithFunction_errCode_userInfo("startPlayBack", code,
                     Value::dict({ { "startTime", Value(start) }, { "stopTime", Value(stop) }, { "playTIme", Value(play) } }));
                 self->dispatchError(JarvoSmartCameraErrorStep::Playback, code);
                 return;
@@ -621,7 +624,7 @@ void JarvoSmartCameraPpcsImpl::pausePlayback()
         if (!self)
             return;
         if (code != 0) {
-            self->throwErrorEvent("pausePlayback", code);
+            self->throwErrorEventWithFunction_errCode_userInfo("pausePlayback", code);
             self->dispatchError(JarvoSmartCameraErrorStep::PausePlayback, code);
             return;
         }
@@ -638,7 +641,7 @@ void JarvoSmartCameraPpcsImpl::resumePlayback()
         if (!self)
             return;
         if (code != 0) {
-            self->throwErrorEvent("resumePlayback", code);
+            self->throwErrorEventWithFunction_errCode_userInfo("resumePlayback", code);
             self->dispatchError(JarvoSmartCameraErrorStep::ResumePlayback, code);
             return;
         }

@@ -52,7 +52,7 @@ public:
     // "initStr:p2pKey" when both are there, else "".
     static std::string serverStringOf(const Value& p2pConfig);
     // The pretty JSON of "ices", or "".
-    static std::string tokenOf(const Value& p2pConfig);
+    static std::string p2pTokenWithConfig(const Value& p2pConfig);
 
     void destory() override;
     void connect() override;
@@ -121,7 +121,8 @@ private:
     // Runs `event` on the main queue with the delegate, while this lives.
     void onMain(std::function<void(JarvoSmartCameraDelegate&, JarvoSmartCameraType&)> event);
     void dispatchError(JarvoSmartCameraErrorStep step, std::int64_t code);
-    void throwErrorEvent(const std::string& function, int code, const Value& extra = Value());
+    void throwErrorEventWithFunction_errCode_userInfo(const std::string& function, int code,
+        const Value& extra = Value());
     std::shared_ptr<JarvoSmartEAGLView> renderer() const;
 
     std::atomic<bool> m_isPaused { false };

@@ -204,6 +204,39 @@ TEST_F(CameraImageLoaderTest, AReusedViewNeverShowsItsLateAnswer)
     jv_setAESImageManager(manager.get());
 }
 
+// A list that scrolls through many cells keeps no setter of a cell gone,
+// and a gone cell's load is let go.
+TEST_F(CameraImageLoaderTest, AReleasedViewsLoadIsLetGoWithIt)
+{
+    auto [address, key] = sealed(flatPng(0xFF00FF00));
+    std::vector<std::function<void()>> held;
+    JVEncryptWebImageManager slow(*cache, [&](const std::string& url, auto done) {
+        auto blob = cloud->sealedPictures().blob(url.substr(url.rfind('/') + 1));
+        held.push_back([done, blob] { done(200, *blob, std::nullopt); });
+    });
+    jv_setAESImageManager(&slow);
+    int answered = 0, cancelled = 0;
+    for (int i = 0; i < 5; ++i) {
+        auto gone = std::make_shared<UIImageView>();
+        jv_setAESImageWithPath_encryptKey_completed(gone, address, key,
+            [&](UIImagePtr, const std::string&, int, int stage, const std::optional<NSError>&) {
+                ++answered;
+                cancelled += stage == 0 ? 1 : 0;
+            });
+    }
+    auto kept = std::make_shared<UIImageView>();
+    jv_setAESImageWithPath_encryptKey(kept, address, key);
+    EXPECT_EQ(jv_aesImageSetterCount(), 1u) << "only the live view's";
+    EXPECT_EQ(answered, 5);
+    EXPECT_EQ(cancelled, 5) << "each gone view's load was cancelled";
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !held.empty(); }, 30));
+    for (auto& release : held)
+        release();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return kept->image() != nullptr; }, 30));
+    EXPECT_EQ(kept->image()->pixelAt(2, 2), 0xFF00FF00u);
+    jv_setAESImageManager(manager.get());
+}
+
 TEST_F(CameraImageLoaderTest, TheMemoryTierIsHeldToItsBytes)
 {
     std::size_t cost = JVEncryptImageCache::imageCost(*UIImage::imageWithData(flatPng(0xFF000000)));

@@ -268,7 +268,7 @@ TEST(CameraFactory, TypesAboveOneAreServedAndTheConfigIsReadExactly)
     EXPECT_EQ(config.p2pSpecifiedType, 0) << "absent type is 0";
     EXPECT_EQ(JarvoSmartCameraPpcsImpl::serverStringOf(config.p2pConfig), "127.0.0.1,16199:key");
     EXPECT_EQ(JarvoSmartCameraPpcsImpl::serverStringOf(Value::dict({ { "initStr", "x" } })), "");
-    EXPECT_EQ(JarvoSmartCameraPpcsImpl::tokenOf(Value::dict({})), "");
+    EXPECT_EQ(JarvoSmartCameraPpcsImpl::p2pTokenWithConfig(Value::dict({})), "");
     // The link's credential (the published vector of the handshake).
     EXPECT_EQ(JarvoSmartCameraPpcsImpl::credentialOf("pw-std", "0123456789abcdef"), "da30a400047389d3f256cbcd1d17a76c");
     EXPECT_EQ(JarvoSmartCameraFactory::jarvoSmartCameraVersion(), "3.13.3");

@@ -621,7 +621,7 @@ TEST_F(CameraObjectTest, SnapshotsAndRecordingsLandInTheAlbumAsRealFiles)
     char expected[16];
     std::snprintf(expected, sizeof expected, "%02d:%02d", probed / 60, probed % 60);
     EXPECT_EQ(recording.durationTime, expected);
-    auto thumbnail = album.fetchThumbnailImage(recording);
+    auto thumbnail = recording.fetchThumbnailImage();
     ASSERT_NE(thumbnail, nullptr) << "a recording's thumbnail is its first frame";
     EXPECT_EQ(thumbnail->pixelWidth(), 160);
     ASSERT_NE(album.fetchLatestResourceThumbnail(), nullptr);
