@@ -783,3 +783,51 @@ TEST_F(CameraLivePageWorldTest, ThePointSheetClosesOnItsCoverAndInTheBackground)
         EXPECT_EQ(ptz()["points"].count(), 1u) << way.name;
     }
 }
+
+TEST_F(CameraLivePageWorldTest, AMemoryPointCruiseTurnedOnWithFewerThanTwoPointsGoesPanoramic)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_button_cruise")));
+    settle();
+    auto cruise = page->cruiseSetting();
+    ASSERT_TRUE(cruise);
+    auto dp = page->presenter()->dpManager();
+    const struct {
+        const char* name;
+        std::size_t points; // the camera holds this many after the step
+        const char* mode;   // data point 175 once the cruise is on
+    } cases[] = {
+        { "no point", 0, "0" },
+        { "one point", 1, "0" },
+        { "two points", 2, "1" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Points change only while the cruise rests.
+        std::optional<Value> written;
+        if (cruise->isPTZCruiseOn()) {
+            dp->setValue_forDP(Value(false), "174", [&](const Value& v) { written = v; }, nullptr);
+            ASSERT_TRUE(until([&] { return written.has_value() && !cruise->isPTZCruiseOn(); }));
+            ASSERT_TRUE(until([&] { return page->presenter()->couldOperateFocusPoint(); }));
+        }
+        while (ptz()["points"].count() < c.points) {
+            std::optional<std::optional<NSError>> added;
+            camsim->control(kCamera, Value::dict({ { "pan", 10 * int(ptz()["points"].count()) }, { "tilt", 0 } }));
+            page->presenter()->addFocusPointWithName("Spot " + std::to_string(ptz()["points"].count() + 1),
+                [&](const std::optional<NSError>& error) { added = error; });
+            ASSERT_TRUE(until([&] { return added.has_value(); }));
+            ASSERT_FALSE(*added) << (*added)->description();
+        }
+        ASSERT_TRUE(until([&] { return cruise->focusCount() == std::int64_t(c.points); })) << "the list follows the camera's report";
+        // The cruise rests in memory-point mode.
+        written.reset();
+        dp->setValue_forDP(Value("1"), "175", [&](const Value& v) { written = v; }, nullptr);
+        ASSERT_TRUE(until([&] { return written.has_value(); }));
+        settle();
+        ASSERT_TRUE(UITestDriver::tapView(*cruise->cruiseRow()->switchButton()));
+        ASSERT_TRUE(until([&] { return cruise->isPTZCruiseOn() && dp->valueForDP("175").stringValue() == c.mode; }))
+            << dp->valueForDP("175").stringValue();
+        ASSERT_NO_FATAL_FAILURE(roundTrip());
+        EXPECT_EQ(dp->valueForDP("175").stringValue(), c.mode) << "and stays so";
+    }
+}
