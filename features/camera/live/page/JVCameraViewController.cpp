@@ -628,7 +628,7 @@ void JVCameraViewController::enableAllControl(bool enabled)
 void JVCameraViewController::statusView_didTouchButtonInStatus(JVCameraNewStatusView&, std::uint64_t status)
 {
     if (status == JVCameraStatusViewStatusClosed)
-        privacyAction();
+        activeAction();
     else if (status == JVCameraStatusViewStatusFailed)
         startStream();
 }

@@ -831,3 +831,37 @@ TEST_F(CameraLivePageWorldTest, AMemoryPointCruiseTurnedOnWithFewerThanTwoPoints
         EXPECT_EQ(dp->valueForDP("175").stringValue(), c.mode) << "and stays so";
     }
 }
+
+TEST_F(CameraLivePageWorldTest, TheSleepOverlaysButtonWakesTheCameraOrStaysAsleepSayingWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    const struct {
+        const char* name;
+        bool heard; // the camera hears the wake
+    } cases[] = { { "heard", true }, { "not heard", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array() } }));
+        // Asleep through the more menu's privacy entry.
+        page->privacyAction();
+        ASSERT_TRUE(until([&] {
+            return page->presenter()->isSleep() && page->statusView()->status() == JVCameraStatusViewStatusClosed;
+        }));
+        settle();
+        if (!c.heard)
+            camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array({ "105" }) } }));
+        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_open_camera")));
+        if (c.heard) {
+            ASSERT_TRUE(until([&] { return !page->presenter()->isSleep(); }));
+            ASSERT_TRUE(until([&] { return page->statusView()->isHidden() && page->soundButton()->isEnabled(); }, 30))
+                << "the picture comes back";
+            continue;
+        }
+        ASSERT_TRUE(until([&] { return !JXProgressUtils::shownErrorText().empty() || UITestDriver::findViewWithText(jv_localized("ipc_dp_save_fail")); }, 30))
+            << UITestDriver::viewDump();
+        EXPECT_TRUE(page->presenter()->isSleep());
+        EXPECT_EQ(page->statusView()->status(), JVCameraStatusViewStatusClosed) << "the wake button is still there";
+        EXPECT_FALSE(page->statusView()->isHidden());
+    }
+    camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array() } }));
+}
