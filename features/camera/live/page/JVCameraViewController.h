@@ -286,6 +286,7 @@ private:
     JVNavigationBarItemPtr rightTitleItemWhenNormal1();
     JVNavigationBarItemPtr rightTitleItemWhenNormal2();
     void addFuncBarView();
+    void addSubV();
     void observePresenter();
     void onConnectState(unsigned state);
     void addNotifications();
