@@ -225,6 +225,15 @@ JVNavigationBarItemPtr JVCameraViewController::rightTitleItemWhenNormal2()
     return item;
 }
 
+// The function bar's five tools, left to right; the layouts give each a
+// fifth of the bar.
+void JVCameraViewController::addSubV()
+{
+    for (const std::shared_ptr<UIView>& tool : { std::shared_ptr<UIView>(m_soundBtn), std::shared_ptr<UIView>(m_snapBtn),
+             std::shared_ptr<UIView>(m_micBtn), std::shared_ptr<UIView>(m_recordBtn), std::shared_ptr<UIView>(m_fullScreenBtn) })
+        m_funcBarContainerView->addSubview(tool);
+}
+
 void JVCameraViewController::addFuncBarView()
 {
     m_funcBarContainerView = std::make_shared<UIView>();
@@ -233,7 +242,6 @@ void JVCameraViewController::addFuncBarView()
         auto button = jv_camera_funcButton(image, title, identifier);
         button->addTarget(weakly([action](JVCameraViewController& self, UIControl&) { (self.*action)(); }),
             UIControlEventTouchUpInside);
-        m_funcBarContainerView->addSubview(button);
         return button;
     };
     m_soundBtn = make("jv_camera_tool_sound", "ipc_panel_button_sound", "jarvo_ipc_speaker_off", &JVCameraViewController::soundAction);
@@ -251,7 +259,7 @@ void JVCameraViewController::addFuncBarView()
     m_fullScreenBtn->setAccessibilityLabel(jv_localized("ipc_panel_button_fullscreen"));
     m_fullScreenBtn->addTarget(weakly([](JVCameraViewController& self, UIControl&) { self.fullscreenAction(); }),
         UIControlEventTouchUpInside);
-    m_funcBarContainerView->addSubview(m_fullScreenBtn);
+    addSubV();
     view()->addSubview(m_funcBarContainerView);
     std::weak_ptr<JVCameraViewController> weak = sharedFromThis<JVCameraViewController>();
     m_toolHint = JVCameraDisabledToolHint::make(
@@ -628,7 +636,7 @@ void JVCameraViewController::enableAllControl(bool enabled)
 void JVCameraViewController::statusView_didTouchButtonInStatus(JVCameraNewStatusView&, std::uint64_t status)
 {
     if (status == JVCameraStatusViewStatusClosed)
-        privacyAction();
+        activeAction();
     else if (status == JVCameraStatusViewStatusFailed)
         startStream();
 }

@@ -94,7 +94,12 @@ public:
     void rightItem1Action();
     void alertSirenAction();
     void sirenAction();
+    // The more menu's privacy entry: offline warns; otherwise, past the
+    // recording guard, wakes a sleeping camera or puts it to sleep.
     void privacyAction();
+    // Wake (also the sleep overlay's button) and sleep; only the owner may.
+    void activeAction();
+    void standbyAction();
     // The text a tap on a tool that cannot act shows; empty when none.
     std::string disabledToolReason() const;
     // Says why and returns true when the tools cannot act (privacy mode).
@@ -281,6 +286,7 @@ private:
     JVNavigationBarItemPtr rightTitleItemWhenNormal1();
     JVNavigationBarItemPtr rightTitleItemWhenNormal2();
     void addFuncBarView();
+    void addSubV();
     void observePresenter();
     void onConnectState(unsigned state);
     void addNotifications();
@@ -291,6 +297,7 @@ private:
     void updateSnapState();
     void updateSirenItem(std::optional<bool> on, bool enabled);
     void toast(const std::string& text, bool error);
+    bool refusesSleepChange();
     void startRecord();
     void flashVideo();
     void addPageView();

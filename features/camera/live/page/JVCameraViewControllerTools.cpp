@@ -274,16 +274,45 @@ void JVCameraViewController::privacyAction()
     showRecordingAlert(weakly([](JVCameraViewController& self, bool leave) {
         if (!leave || !self.presenter()->isSupportSleep())
             return;
-        // Only the owner may put the camera to sleep or wake it.
-        if (self.presenter()->isShare()) {
-            JXProgressUtils::showError(jv_localized("ipc_errmsg_awaken_without_permission"));
+        self.presenter()->isSleep() ? self.activeAction() : self.standbyAction();
+    }));
+}
+
+bool JVCameraViewController::refusesSleepChange()
+{
+    // Only the owner may put the camera to sleep or wake it.
+    if (!presenter()->isShare())
+        return false;
+    JXProgressUtils::showError(jv_localized("ipc_errmsg_awaken_without_permission"));
+    return true;
+}
+
+// Waking: the camera's report of 105 brings the picture back (connect
+// state "woken"); a failed wake leaves the page asleep, its button there.
+void JVCameraViewController::activeAction()
+{
+    if (refusesSleepChange())
+        return;
+    presenter()->enableSleep(false, weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
+        if (!error)
             return;
-        }
-        bool sleep = !self.presenter()->isSleep();
-        self.presenter()->enableSleep(sleep, self.weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
-            if (error)
-                self.toast(describe(error), true);
-        }));
+        self.m_statusView->setStatus_text(JVCameraStatusViewStatusClosed, jv_localized("ipc_errmsg_device_sleep_tip"));
+        self.m_statusView->setHidden(false);
+        self.toast(describe(error), true);
+    }));
+}
+
+// A failed sleep leaves the picture as it was, with no overlay over it.
+void JVCameraViewController::standbyAction()
+{
+    if (refusesSleepChange())
+        return;
+    presenter()->enableSleep(true, weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
+        if (!error)
+            return;
+        self.m_statusView->setStatus_text(JVCameraStatusViewStatusHidden, std::nullopt);
+        self.m_statusView->setHidden(true);
+        self.toast(describe(error), true);
     }));
 }
 

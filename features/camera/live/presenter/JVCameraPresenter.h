@@ -125,6 +125,7 @@ public:
     void setDefinitionObserver(FlagObserver observer) { m_definitionObserver = std::move(observer); }
     void setMuteStateObserver(FlagObserver observer) { m_muteStateObserver = std::move(observer); }
     void setCameraPresenterDelegate(const std::shared_ptr<JVCameraPresenterDelegate>& d) { m_delegate = d; }
+    std::shared_ptr<JVCameraPresenterDelegate> cameraPresenterDelegate() const { return m_delegate.lock(); }
     unsigned connectState() const { return m_connectState; }
     unsigned playbackState() const { return m_playbackState; }
 

@@ -37,7 +37,7 @@ std::vector<JVTimeLineZoomPhaseMode> bundlePhases()
 
 } // namespace
 
-double JVRCTCameraTimeLineView::shifted(double secondsSince1970)
+double JVRCTCameraTimeLineView::originalDateByDate(double secondsSince1970)
 {
     return secondsSince1970 + offsetAt(secondsSince1970);
 }
@@ -55,8 +55,8 @@ JVRCTCameraTimeLinePeriod::JVRCTCameraTimeLinePeriod(const Value& period)
         startDate = period["start"].dateValue();
         endDate = period["end"].dateValue();
     } else {
-        startDate = JVRCTCameraTimeLineView::shifted(startTimeIntervalOrigin);
-        endDate = JVRCTCameraTimeLineView::shifted(endTimeIntervalOrigin);
+        startDate = JVRCTCameraTimeLineView::originalDateByDate(startTimeIntervalOrigin);
+        endDate = JVRCTCameraTimeLineView::originalDateByDate(endTimeIntervalOrigin);
     }
     double day = JVRCTCameraTimeLineView::dayStart(startDate);
     startTimeInterval = startDate - day;
@@ -104,9 +104,9 @@ void JVRCTCameraTimeLineView::setCurrentTime(const std::string& seconds)
     double t = std::floor(Value(seconds).doubleValue());
     if (t == 0)
         return;
-    double localDay = dayStart(shifted(t));
+    double localDay = dayStart(originalDateByDate(t));
     m_currentDate = localDay - offsetAt(localDay - offsetAt(t));
-    double sinceMidnight = shifted(t) - localDay;
+    double sinceMidnight = originalDateByDate(t) - localDay;
     std::weak_ptr<JVTimeLineView> line = m_timeLineView;
     DispatchQueue::main()->async([line, sinceMidnight] {
         if (auto view = line.lock())

@@ -50,7 +50,7 @@ public:
     const std::shared_ptr<JVTimeLineView>& timeLineView() const { return m_timeLineView; }
 
     // Shifted date of a timestamp, and its day start.
-    static double shifted(double secondsSince1970);
+    static double originalDateByDate(double secondsSince1970);
     static double dayStart(double shiftedDate);
 
     void layoutSubviews() override;

@@ -783,3 +783,85 @@ TEST_F(CameraLivePageWorldTest, ThePointSheetClosesOnItsCoverAndInTheBackground)
         EXPECT_EQ(ptz()["points"].count(), 1u) << way.name;
     }
 }
+
+TEST_F(CameraLivePageWorldTest, AMemoryPointCruiseTurnedOnWithFewerThanTwoPointsGoesPanoramic)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_button_cruise")));
+    settle();
+    auto cruise = page->cruiseSetting();
+    ASSERT_TRUE(cruise);
+    auto dp = page->presenter()->dpManager();
+    const struct {
+        const char* name;
+        std::size_t points; // the camera holds this many after the step
+        const char* mode;   // data point 175 once the cruise is on
+    } cases[] = {
+        { "no point", 0, "0" },
+        { "one point", 1, "0" },
+        { "two points", 2, "1" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Points change only while the cruise rests.
+        std::optional<Value> written;
+        if (cruise->isPTZCruiseOn()) {
+            dp->setValue_forDP(Value(false), "174", [&](const Value& v) { written = v; }, nullptr);
+            ASSERT_TRUE(until([&] { return written.has_value() && !cruise->isPTZCruiseOn(); }));
+            ASSERT_TRUE(until([&] { return page->presenter()->couldOperateFocusPoint(); }));
+        }
+        while (ptz()["points"].count() < c.points) {
+            std::optional<std::optional<NSError>> added;
+            camsim->control(kCamera, Value::dict({ { "pan", 10 * int(ptz()["points"].count()) }, { "tilt", 0 } }));
+            page->presenter()->addFocusPointWithName("Spot " + std::to_string(ptz()["points"].count() + 1),
+                [&](const std::optional<NSError>& error) { added = error; });
+            ASSERT_TRUE(until([&] { return added.has_value(); }));
+            ASSERT_FALSE(*added) << (*added)->description();
+        }
+        ASSERT_TRUE(until([&] { return cruise->focusCount() == std::int64_t(c.points); })) << "the list follows the camera's report";
+        // The cruise rests in memory-point mode.
+        written.reset();
+        dp->setValue_forDP(Value("1"), "175", [&](const Value& v) { written = v; }, nullptr);
+        ASSERT_TRUE(until([&] { return written.has_value(); }));
+        settle();
+        ASSERT_TRUE(UITestDriver::tapView(*cruise->cruiseRow()->switchButton()));
+        ASSERT_TRUE(until([&] { return cruise->isPTZCruiseOn() && dp->valueForDP("175").stringValue() == c.mode; }))
+            << dp->valueForDP("175").stringValue();
+        ASSERT_NO_FATAL_FAILURE(roundTrip());
+        EXPECT_EQ(dp->valueForDP("175").stringValue(), c.mode) << "and stays so";
+    }
+}
+
+TEST_F(CameraLivePageWorldTest, TheSleepOverlaysButtonWakesTheCameraOrStaysAsleepSayingWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    const struct {
+        const char* name;
+        bool heard; // the camera hears the wake
+    } cases[] = { { "heard", true }, { "not heard", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array() } }));
+        // Asleep through the more menu's privacy entry.
+        page->privacyAction();
+        ASSERT_TRUE(until([&] {
+            return page->presenter()->isSleep() && page->statusView()->status() == JVCameraStatusViewStatusClosed;
+        }));
+        settle();
+        if (!c.heard)
+            camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array({ "105" }) } }));
+        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_open_camera")));
+        if (c.heard) {
+            ASSERT_TRUE(until([&] { return !page->presenter()->isSleep(); }));
+            ASSERT_TRUE(until([&] { return page->statusView()->isHidden() && page->soundButton()->isEnabled(); }, 30))
+                << "the picture comes back";
+            continue;
+        }
+        ASSERT_TRUE(until([&] { return !JXProgressUtils::shownErrorText().empty() || UITestDriver::findViewWithText(jv_localized("ipc_dp_save_fail")); }, 30))
+            << UITestDriver::viewDump();
+        EXPECT_TRUE(page->presenter()->isSleep());
+        EXPECT_EQ(page->statusView()->status(), JVCameraStatusViewStatusClosed) << "the wake button is still there";
+        EXPECT_FALSE(page->statusView()->isHidden());
+    }
+    camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array() } }));
+}
