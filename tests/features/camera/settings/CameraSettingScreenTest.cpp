@@ -1193,3 +1193,20 @@ TEST_F(CameraSettingScreen, ASharedCamerasDetailNamesItsOwnerAsTheCloudKnowsThem
         settle();
     }
 }
+
+TEST_F(CameraSettingScreen, ADetailTheCloudRefusesSaysWhyAndShowsNoRows)
+{
+    cloud->injectFault(CloudFault::serverError("jarvo.m.device.get", "SERVER_ERROR", "Records are resting"));
+    auto detail = std::make_shared<JarvoSmartCameraDetailViewController>();
+    detail->setDevId(kLamp);
+    nav->pushViewController(detail, false);
+    ASSERT_TRUE(until([&] { return warned(detail->view()); })) << "the cloud's refusal shows";
+    ASSERT_TRUE(until([] { return JarvoApi::callsInFlight() == 0; }));
+    settle();
+    EXPECT_TRUE(detail->datas().empty()) << "neither the facts nor the owner nor the signal";
+    EXPECT_FALSE(coveredByLoading(detail->view()));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Records are resting"));
+    cloud->clearFaults();
+    nav->popViewControllerAnimated(false);
+    settle();
+}
