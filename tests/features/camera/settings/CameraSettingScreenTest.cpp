@@ -556,21 +556,30 @@ TEST_F(CameraSettingScreen, TheFaceRowOpensTheFaceModulesPageForThisCamera)
     EXPECT_EQ(opened->devId(), kLamp) << "for this camera";
 }
 
+namespace {
+
+// The brand's app key, which names the app to the cloud, for one test.
+struct BrandAppKey {
+    BrandAppKey()
+    {
+        testsupport::writeFile(brand.path() / "custom.json", Value::dict({ { "appEncryptKeyProd", "kalvorcameraapp" } }).toJSON());
+        NSBundle::setMainBundle(NSBundle::bundleWithPath(brand.path().string()));
+        JVCustomConfig::resetSharedInstance();
+    }
+    ~BrandAppKey()
+    {
+        NSBundle::setMainBundle(nullptr);
+        JVCustomConfig::resetSharedInstance();
+        JXBaseWebViewController::setRemotePageTrust(nullptr);
+    }
+    testsupport::TempDir brand;
+};
+
+} // namespace
+
 TEST_F(CameraSettingScreen, ThePartnerStripPagesFourServicesAtATimeAndATapOpensTheServicesPage)
 {
-    // The brand's app key names the app to the cloud.
-    testsupport::TempDir brand;
-    testsupport::writeFile(brand.path() / "custom.json", Value::dict({ { "appEncryptKeyProd", "kalvorcameraapp" } }).toJSON());
-    NSBundle::setMainBundle(NSBundle::bundleWithPath(brand.path().string()));
-    JVCustomConfig::resetSharedInstance();
-    struct Restore {
-        ~Restore()
-        {
-            NSBundle::setMainBundle(nullptr);
-            JVCustomConfig::resetSharedInstance();
-            JXBaseWebViewController::setRemotePageTrust(nullptr);
-        }
-    } restore;
+    BrandAppKey brand;
     JXBaseWebViewController::setRemotePageTrust([](const std::string& url) { return url.starts_with("https://partner.example.test/"); });
     const std::vector<std::pair<const char*, int>> services { { "ECHO_SUPPORT", 5 }, { "GOOGLE_HOME_SUPPORT", 6 },
         { "IFTTT_SUPPORT", 7 }, { "ECHO_SHOW", 8 }, { "HOME_HUB", 9 }, { "NOT_THIS_CAMERA", 10 } };
@@ -1209,4 +1218,24 @@ TEST_F(CameraSettingScreen, ADetailTheCloudRefusesSaysWhyAndShowsNoRows)
     cloud->clearFaults();
     nav->popViewControllerAnimated(false);
     settle();
+}
+
+TEST_F(CameraSettingScreen, APartnerListTheCloudRefusesWarnsAndLeavesTheListWithoutIt)
+{
+    BrandAppKey brand;
+    ASSERT_TRUE(cloud->store().putDocument("partnerService", "ECHO_SUPPORT",
+        Value::dict({ { "attributeKey", "ECHO_SUPPORT" }, { "attributeSign", 5 }, { "iconMini", "x" },
+            { "url", "https://partner.example.test/echo" } })));
+    JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setAttribute(1u << 5);
+    cloud->injectFault(CloudFault::serverError(JarvoSmartCameraThirdPartySection::kApi, "SERVER_ERROR", "Partners are resting"));
+    auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(until([&] { return warned(page->view()); })) << "the cloud's refusal shows";
+    ASSERT_TRUE(until([] { return JarvoApi::callsInFlight() == 0; }));
+    settle();
+    for (const auto& section : page->datas())
+        for (const auto& row : section->rowModels)
+            EXPECT_NE(row->reuseIdentifier(), "thirdParty");
+    EXPECT_EQ(cloud->receivedCount(JarvoSmartCameraThirdPartySection::kApi), 1u) << "asked once, not again";
+    cloud->clearFaults();
 }
