@@ -1239,3 +1239,39 @@ TEST_F(CameraSettingScreen, APartnerListTheCloudRefusesWarnsAndLeavesTheListWith
     EXPECT_EQ(cloud->receivedCount(JarvoSmartCameraThirdPartySection::kApi), 1u) << "asked once, not again";
     cloud->clearFaults();
 }
+
+TEST_F(CameraSettingScreen, ThePartnerSectionStandsSecondWhicheverCloudAnswerComesFirst)
+{
+    BrandAppKey brand;
+    ASSERT_TRUE(cloud->store().putDocument("partnerService", "ECHO_SUPPORT",
+        Value::dict({ { "attributeKey", "ECHO_SUPPORT" }, { "attributeSign", 5 }, { "iconMini", "x" },
+            { "url", "https://partner.example.test/echo" } })));
+    JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setAttribute(1u << 5);
+    for (const char* later : { "jarvo.m.linkage.dynamic.configuration", JarvoSmartCameraThirdPartySection::kApi }) {
+        SCOPED_TRACE(std::string("answered last: ") + later);
+        cloud->injectFault(CloudFault::make(later, CloudFault::Kind::Hold));
+        manager->setConfig_forDeivce(Value::dict({ { "settingPanelVersion", 1 } }), kLamp);
+        auto made = manager->settingViewControllerWithDeviceId(kLamp);
+        ASSERT_TRUE(made);
+        auto page = std::dynamic_pointer_cast<JarvoSmartCameraSettingViewController>(*made);
+        ASSERT_TRUE(page);
+        nav->pushViewController(page, false);
+        ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
+        // The other answer lands first.
+        bool partnerFirst = std::string(later) != JarvoSmartCameraThirdPartySection::kApi;
+        ASSERT_TRUE(until([&] {
+            return partnerFirst ? page->datas().size() > 1 && page->datas()[1]->rowModels[0]->reuseIdentifier() == "thirdParty"
+                                : switchRowWithKey(*page, "jv_activator_off_line_warn") != nullptr;
+        }));
+        cloud->releaseHeld();
+        ASSERT_TRUE(until([] { return JarvoApi::callsInFlight() == 0; }));
+        cloud->clearFaults();
+        settle();
+        ASSERT_GT(page->datas().size(), 1u);
+        ASSERT_EQ(page->datas()[1]->rowModels.size(), 1u);
+        EXPECT_EQ(page->datas()[1]->rowModels[0]->reuseIdentifier(), "thirdParty");
+        EXPECT_TRUE(switchRowWithKey(*page, "jv_activator_off_line_warn")) << "and the reminder joined too";
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
