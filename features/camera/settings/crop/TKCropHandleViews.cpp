@@ -34,7 +34,7 @@ std::shared_ptr<UIBezierPath> polyline(std::initializer_list<CGPoint> points)
 }
 } // namespace
 
-std::shared_ptr<CornerView> CornerView::make(const CGRect& frame, UIColorPtr color, double lineWidth)
+std::shared_ptr<CornerView> CornerView::initWithFrame_lineColor_lineWidth(const CGRect& frame, UIColorPtr color, double lineWidth)
 {
     auto view = std::make_shared<CornerView>();
     view->setFrame(frame);
@@ -97,7 +97,7 @@ void CornerView::drawCornerLines()
     layer->setPath(cornerPath());
 }
 
-std::shared_ptr<MidLineView> MidLineView::make(double lineWidth, double lineHeight, UIColorPtr color)
+std::shared_ptr<MidLineView> MidLineView::initWithLineWidth_lineHeight_lineColor(double lineWidth, double lineHeight, UIColorPtr color)
 {
     auto view = std::make_shared<MidLineView>();
     view->setFrame(CGRect::make(0, 0, 44, 44));

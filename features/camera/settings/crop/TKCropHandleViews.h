@@ -18,7 +18,7 @@ class UIBezierPath;
 class CornerView : public UIView {
     JV_CLASS(CornerView, UIView)
 public:
-    static std::shared_ptr<CornerView> make(const CGRect& frame, UIColorPtr color, double lineWidth);
+    static std::shared_ptr<CornerView> initWithFrame_lineColor_lineWidth(const CGRect& frame, UIColorPtr color, double lineWidth);
     int cornerPosition() const { return m_position; }
     void setCornerPosition(int position);
     double lineWidth() const { return m_lineWidth; }
@@ -49,7 +49,8 @@ private:
 class MidLineView : public UIView {
     JV_CLASS(MidLineView, UIView)
 public:
-    static std::shared_ptr<MidLineView> make(double lineWidth, double lineHeight, UIColorPtr color);
+    static std::shared_ptr<MidLineView> initWithLineWidth_lineHeight_lineColor(double lineWidth, double lineHeight,
+        UIColorPtr color);
     int type() const { return m_type; }
     void setType(int type);
     double lineWidth() const { return m_lineWidth; }

@@ -45,7 +45,7 @@ void TKImageView::build()
     m_cropArea->setBorderColor(m_borderColor);
     m_imageView->addSubview(m_cropArea);
     for (int i = 0; i < 4; ++i) {
-        m_corners[std::size_t(i)] = CornerView::make(CGRect::make(0, 0, m_geometry.cornerWidth, m_geometry.cornerHeight),
+        m_corners[std::size_t(i)] = CornerView::initWithFrame_lineColor_lineWidth(CGRect::make(0, 0, m_geometry.cornerWidth, m_geometry.cornerHeight),
             m_cornerColor, m_geometry.cornerLineWidth);
         m_corners[std::size_t(i)]->setCornerPosition(i);
         m_imageView->addSubview(m_corners[std::size_t(i)]);
@@ -80,7 +80,7 @@ void TKImageView::createMidLines()
     removeMidLines();
     auto self = weakFromThis<TKImageView>().lock();
     for (int t = 0; t < 4; ++t) {
-        auto mid = MidLineView::make(m_midLineWidth, m_midLineHeight, m_midColor);
+        auto mid = MidLineView::initWithLineWidth_lineHeight_lineColor(m_midLineWidth, m_midLineHeight, m_midColor);
         mid->setType(t);
         auto pan = std::make_shared<UIPanGestureRecognizer>();
         pan->addTarget(self, [t](TKImageView& v, UIGestureRecognizer& g) { v.handleMidPan(t, g); });

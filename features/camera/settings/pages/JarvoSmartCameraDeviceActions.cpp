@@ -18,14 +18,14 @@
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 
-void JarvoSmartCameraDeviceActions::confirm(const std::string& title, const std::string& message,
-    std::function<void()> then)
+void JarvoSmartCameraDeviceActions::showAlertWithTitle_message_complete(const std::string& title,
+    const std::string& message, std::function<void(bool confirmed)> complete)
 {
     JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler(title, message,
         nullptr, JVAlertViewStyle::Alert, { jv_localized("Confirm") }, jv_localized("cancel"),
-        [then](const JVAlertView::Ptr&, long index) {
-            if (index == 1 && then)
-                then();
+        [complete](const JVAlertView::Ptr&, long index) {
+            if (complete)
+                complete(index == 1);
         });
 }
 
@@ -38,7 +38,10 @@ void JarvoSmartCameraDeviceActions::leaveToRoot(UIViewController& page)
 
 void JarvoSmartCameraDeviceActions::confirmRestart(std::function<void()> restart)
 {
-    confirm(jv_localized("ipc_restart_device_comfirm"), "", std::move(restart));
+    showAlertWithTitle_message_complete(jv_localized("ipc_restart_device_comfirm"), "", [restart](bool confirmed) {
+        if (confirmed && restart)
+            restart();
+    });
 }
 
 void JarvoSmartCameraDeviceActions::restart(Page& page, const RestartWrite& write)
@@ -75,10 +78,10 @@ JarvoSmartCameraDeviceActions::Failure JarvoSmartCameraDeviceActions::warnOnPage
 void JarvoSmartCameraDeviceActions::removeShare(Page& page)
 {
     std::weak_ptr<Page> weak = page.weakFromThis<Page>();
-    confirm(jv_localized("device_confirm_removeshare"), "", [this, weak] {
+    showAlertWithTitle_message_complete(jv_localized("device_confirm_removeshare"), "", [this, weak](bool confirmed) {
         // `this` lives in the page: only touched while the page does.
         auto self = weak.lock();
-        if (!self)
+        if (!confirmed || !self)
             return;
         if (!m_deviceShare)
             m_deviceShare = std::make_shared<JarvoSmartHomeDeviceShare>();
@@ -95,19 +98,20 @@ void JarvoSmartCameraDeviceActions::removeShare(Page& page)
 void JarvoSmartCameraDeviceActions::removeDevice(Page& page)
 {
     std::weak_ptr<Page> weak = page.weakFromThis<Page>();
-    confirm(jv_localized("cancel_connect"), jv_localized("device_confirm_remove"), [this, weak] {
-        auto self = weak.lock();
-        auto object = self ? self->device() : nullptr;
-        if (!object)
-            return;
-        JXProgressUtils::showMessag("", self->view());
-        object->remove(
-            [weak] {
-                if (auto p = weak.lock())
-                    leaveToRoot(*p);
-            },
-            warnOnPage(*self));
-    });
+    showAlertWithTitle_message_complete(jv_localized("cancel_connect"), jv_localized("device_confirm_remove"),
+        [this, weak](bool confirmed) {
+            auto self = weak.lock();
+            auto object = self ? self->device() : nullptr;
+            if (!confirmed || !object)
+                return;
+            JXProgressUtils::showMessag("", self->view());
+            object->remove(
+                [weak] {
+                    if (auto p = weak.lock())
+                        leaveToRoot(*p);
+                },
+                warnOnPage(*self));
+        });
 }
 
 std::shared_ptr<JarvoSmartCameraSettingDelegate> JarvoSmartCameraDeviceActions::delegate()

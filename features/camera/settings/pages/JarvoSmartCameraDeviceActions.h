@@ -32,8 +32,9 @@ public:
     // Writes the device's restart point; the page says which point and how.
     using RestartWrite = std::function<void(Answer, Failure)>;
 
-    // Runs `then` once the user confirms.
-    static void confirm(const std::string& title, const std::string& message, std::function<void()> then);
+    // The confirmation alert: `complete` hears true for Confirm, false for cancel.
+    static void showAlertWithTitle_message_complete(const std::string& title, const std::string& message,
+        std::function<void(bool confirmed)> complete);
     static void leaveToRoot(UIViewController& page);
     static void confirmRestart(std::function<void()> restart);
     // Covers the page and writes; the page leaves on the device's answer.

@@ -280,6 +280,15 @@ void JarvoSmartPresetPointConfigViewController::presetPointSet()
 
 void JarvoSmartPresetPointConfigViewController::activeAction()
 {
+    enableSleep(false, [](JarvoSmartPresetPointConfigViewController& self) {
+        if (self.m_connectState != Connected)
+            self.startStream();
+    });
+}
+
+void JarvoSmartPresetPointConfigViewController::enableSleep(bool sleep,
+    std::function<void(JarvoSmartPresetPointConfigViewController&)> complete)
+{
     auto dp = steering();
     if (!dp->isSupportDP(JarvoSmartCameraBasicPrivateDPName))
         return;
@@ -288,18 +297,18 @@ void JarvoSmartPresetPointConfigViewController::activeAction()
         JXProgressUtils::showError(jv_localized("ipc_errmsg_awaken_without_permission"));
         return;
     }
-    auto awake = [](JarvoSmartPresetPointConfigViewController& self) {
-        if (self.m_connectState != Connected)
-            self.startStream();
-    };
-    if (!isSleep()) {
-        awake(*this);
+    if (isSleep() == sleep) {
+        if (complete)
+            complete(*this);
         return;
     }
     showStatus(JVCameraStatusViewStatusLoading, "ipc_status_awake");
     m_connectState = Idle;
-    dp->setValue_forDP(Value(false), JarvoSmartCameraBasicPrivateDPName,
-        weakly([awake](JarvoSmartPresetPointConfigViewController& self, const Value&) { awake(self); }),
+    dp->setValue_forDP(Value(sleep), JarvoSmartCameraBasicPrivateDPName,
+        weakly([complete](JarvoSmartPresetPointConfigViewController& self, const Value&) {
+            if (complete)
+                complete(self);
+        }),
         weakly([](JarvoSmartPresetPointConfigViewController& self, const NSError& error) {
             self.showStatus(JVCameraStatusViewStatusClosed, "ipc_errmsg_device_sleep_tip");
             self.warn(error.localizedDescription());

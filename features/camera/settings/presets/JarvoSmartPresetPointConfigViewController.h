@@ -58,6 +58,9 @@ public:
     void connect();
     void startLive();
     void activeAction();
+    // Closes (true) or opens the lens through the privacy point; `complete`
+    // runs once the camera is as asked, at once when it already is.
+    void enableSleep(bool sleep, std::function<void(JarvoSmartPresetPointConfigViewController&)> complete);
     void presetPointAction();
     void presetPointSet();
     void zoomInAction();

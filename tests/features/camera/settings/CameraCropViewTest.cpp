@@ -50,13 +50,13 @@ TEST(CropHandleViews, CornersAndBarsDrawInsideTheirViewsAndTakeNewLooks)
     };
     for (const auto& c : std::vector<Case> { { 0, "(20,2) (2,2) (2,20)" }, { 1, "(0,2) (18,2) (18,20)" },
              { 2, "(2,0) (2,18) (20,18)" }, { 3, "(18,0) (18,18) (0,18)" }, { 7, "" } }) {
-        auto corner = CornerView::make(CGRect::make(0, 0, 20, 20), UIColor::redColor(), 4);
+        auto corner = CornerView::initWithFrame_lineColor_lineWidth(CGRect::make(0, 0, 20, 20), UIColor::redColor(), 4);
         corner->setCornerPosition(c.position);
         EXPECT_EQ(pointsOf(corner->cornerShapeLayer()->path()), c.points) << "position " << c.position;
         EXPECT_EQ(corner->cornerShapeLayer()->lineWidth(), 4);
         EXPECT_EQ(corner->cornerShapeLayer()->superlayer(), corner->layer().get());
     }
-    auto corner = CornerView::make(CGRect::make(0, 0, 20, 20), UIColor::redColor(), 4);
+    auto corner = CornerView::initWithFrame_lineColor_lineWidth(CGRect::make(0, 0, 20, 20), UIColor::redColor(), 4);
     auto first = corner->cornerShapeLayer();
     corner->setLineColor(UIColor::blueColor());
     EXPECT_EQ(corner->cornerShapeLayer(), first) << "a colour is painted on the layer there is";
@@ -67,7 +67,7 @@ TEST(CropHandleViews, CornersAndBarsDrawInsideTheirViewsAndTakeNewLooks)
     EXPECT_EQ(corner->layer()->sublayers().size(), 1u);
     EXPECT_EQ(pointsOf(corner->cornerShapeLayer()->path()), "(20,3) (3,3) (3,20)");
 
-    auto bar = MidLineView::make(20, 4, UIColor::whiteColor());
+    auto bar = MidLineView::initWithLineWidth_lineHeight_lineColor(20, 4, UIColor::whiteColor());
     EXPECT_EQ(bar->frame(), CGRect::make(0, 0, 44, 44));
     EXPECT_EQ(pointsOf(bar->lineLayer()->path()), "(12,22) (32,22)") << "a top bar is level";
     bar->setType(2);
@@ -90,7 +90,7 @@ TEST(CropHandleViews, ACornerGrowsAboutItsOuterPoint)
     for (const auto& c : std::vector<Case> { { 0, CGRect::make(100, 100, 44, 44) }, { 1, CGRect::make(76, 100, 44, 44) },
              { 2, CGRect::make(100, 76, 44, 44) }, { 3, CGRect::make(76, 76, 44, 44) },
              { 9, CGRect::make(100, 100, 20, 20) } }) {
-        auto corner = CornerView::make(CGRect::make(100, 100, 20, 20), UIColor::redColor(), 4);
+        auto corner = CornerView::initWithFrame_lineColor_lineWidth(CGRect::make(100, 100, 20, 20), UIColor::redColor(), 4);
         corner->setCornerPosition(c.position);
         corner->updateSizeWithWidth_height(44, 44);
         EXPECT_EQ(corner->frame(), c.after) << "position " << c.position;
@@ -113,7 +113,7 @@ TEST(CropHandleViews, TheAreasBorderLiesOnItsEdgesAndItsBarsCatchTouchesOutsideI
     CGPoint above { 50, -10 };
     EXPECT_FALSE(area->hitTest(above, nullptr)) << "nothing outside the area without a bar there";
     EXPECT_EQ(area->hitTest(CGPoint { 50, 30 }, nullptr).get(), static_cast<UIView*>(area.get()));
-    auto bar = MidLineView::make(20, 4, UIColor::whiteColor());
+    auto bar = MidLineView::initWithLineWidth_lineHeight_lineColor(20, 4, UIColor::whiteColor());
     bar->setFrame(CGRect::make(28, -22, 44, 44));
     area->addSubview(bar);
     EXPECT_EQ(area->hitTest(above, nullptr).get(), static_cast<UIView*>(bar.get())) << "the top bar sticks out";

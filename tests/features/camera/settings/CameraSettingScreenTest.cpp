@@ -556,21 +556,30 @@ TEST_F(CameraSettingScreen, TheFaceRowOpensTheFaceModulesPageForThisCamera)
     EXPECT_EQ(opened->devId(), kLamp) << "for this camera";
 }
 
+namespace {
+
+// The brand's app key, which names the app to the cloud, for one test.
+struct BrandAppKey {
+    BrandAppKey()
+    {
+        testsupport::writeFile(brand.path() / "custom.json", Value::dict({ { "appEncryptKeyProd", "kalvorcameraapp" } }).toJSON());
+        NSBundle::setMainBundle(NSBundle::bundleWithPath(brand.path().string()));
+        JVCustomConfig::resetSharedInstance();
+    }
+    ~BrandAppKey()
+    {
+        NSBundle::setMainBundle(nullptr);
+        JVCustomConfig::resetSharedInstance();
+        JXBaseWebViewController::setRemotePageTrust(nullptr);
+    }
+    testsupport::TempDir brand;
+};
+
+} // namespace
+
 TEST_F(CameraSettingScreen, ThePartnerStripPagesFourServicesAtATimeAndATapOpensTheServicesPage)
 {
-    // The brand's app key names the app to the cloud.
-    testsupport::TempDir brand;
-    testsupport::writeFile(brand.path() / "custom.json", Value::dict({ { "appEncryptKeyProd", "kalvorcameraapp" } }).toJSON());
-    NSBundle::setMainBundle(NSBundle::bundleWithPath(brand.path().string()));
-    JVCustomConfig::resetSharedInstance();
-    struct Restore {
-        ~Restore()
-        {
-            NSBundle::setMainBundle(nullptr);
-            JVCustomConfig::resetSharedInstance();
-            JXBaseWebViewController::setRemotePageTrust(nullptr);
-        }
-    } restore;
+    BrandAppKey brand;
     JXBaseWebViewController::setRemotePageTrust([](const std::string& url) { return url.starts_with("https://partner.example.test/"); });
     const std::vector<std::pair<const char*, int>> services { { "ECHO_SUPPORT", 5 }, { "GOOGLE_HOME_SUPPORT", 6 },
         { "IFTTT_SUPPORT", 7 }, { "ECHO_SHOW", 8 }, { "HOME_HUB", 9 }, { "NOT_THIS_CAMERA", 10 } };
@@ -1190,6 +1199,79 @@ TEST_F(CameraSettingScreen, ASharedCamerasDetailNamesItsOwnerAsTheCloudKnowsThem
         if (c.owner)
             EXPECT_EQ(detail->datas()[0]->rowModels[0]->leftText(), jv_localized("pps_owner")) << "the owner stands first";
         nav->popViewControllerAnimated(false);
+        settle();
+    }
+}
+
+TEST_F(CameraSettingScreen, ADetailTheCloudRefusesSaysWhyAndShowsNoRows)
+{
+    cloud->injectFault(CloudFault::serverError("jarvo.m.device.get", "SERVER_ERROR", "Records are resting"));
+    auto detail = std::make_shared<JarvoSmartCameraDetailViewController>();
+    detail->setDevId(kLamp);
+    nav->pushViewController(detail, false);
+    ASSERT_TRUE(until([&] { return warned(detail->view()); })) << "the cloud's refusal shows";
+    ASSERT_TRUE(until([] { return JarvoApi::callsInFlight() == 0; }));
+    settle();
+    EXPECT_TRUE(detail->datas().empty()) << "neither the facts nor the owner nor the signal";
+    EXPECT_FALSE(coveredByLoading(detail->view()));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Records are resting"));
+    cloud->clearFaults();
+    nav->popViewControllerAnimated(false);
+    settle();
+}
+
+TEST_F(CameraSettingScreen, APartnerListTheCloudRefusesWarnsAndLeavesTheListWithoutIt)
+{
+    BrandAppKey brand;
+    ASSERT_TRUE(cloud->store().putDocument("partnerService", "ECHO_SUPPORT",
+        Value::dict({ { "attributeKey", "ECHO_SUPPORT" }, { "attributeSign", 5 }, { "iconMini", "x" },
+            { "url", "https://partner.example.test/echo" } })));
+    JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setAttribute(1u << 5);
+    cloud->injectFault(CloudFault::serverError(JarvoSmartCameraThirdPartySection::kApi, "SERVER_ERROR", "Partners are resting"));
+    auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(until([&] { return warned(page->view()); })) << "the cloud's refusal shows";
+    ASSERT_TRUE(until([] { return JarvoApi::callsInFlight() == 0; }));
+    settle();
+    for (const auto& section : page->datas())
+        for (const auto& row : section->rowModels)
+            EXPECT_NE(row->reuseIdentifier(), "thirdParty");
+    EXPECT_EQ(cloud->receivedCount(JarvoSmartCameraThirdPartySection::kApi), 1u) << "asked once, not again";
+    cloud->clearFaults();
+}
+
+TEST_F(CameraSettingScreen, ThePartnerSectionStandsSecondWhicheverCloudAnswerComesFirst)
+{
+    BrandAppKey brand;
+    ASSERT_TRUE(cloud->store().putDocument("partnerService", "ECHO_SUPPORT",
+        Value::dict({ { "attributeKey", "ECHO_SUPPORT" }, { "attributeSign", 5 }, { "iconMini", "x" },
+            { "url", "https://partner.example.test/echo" } })));
+    JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setAttribute(1u << 5);
+    for (const char* later : { "jarvo.m.linkage.dynamic.configuration", JarvoSmartCameraThirdPartySection::kApi }) {
+        SCOPED_TRACE(std::string("answered last: ") + later);
+        cloud->injectFault(CloudFault::make(later, CloudFault::Kind::Hold));
+        manager->setConfig_forDeivce(Value::dict({ { "settingPanelVersion", 1 } }), kLamp);
+        auto made = manager->settingViewControllerWithDeviceId(kLamp);
+        ASSERT_TRUE(made);
+        auto page = std::dynamic_pointer_cast<JarvoSmartCameraSettingViewController>(*made);
+        ASSERT_TRUE(page);
+        nav->pushViewController(page, false);
+        ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
+        // The other answer lands first.
+        bool partnerFirst = std::string(later) != JarvoSmartCameraThirdPartySection::kApi;
+        ASSERT_TRUE(until([&] {
+            return partnerFirst ? page->datas().size() > 1 && page->datas()[1]->rowModels[0]->reuseIdentifier() == "thirdParty"
+                                : switchRowWithKey(*page, "jv_activator_off_line_warn") != nullptr;
+        }));
+        cloud->releaseHeld();
+        ASSERT_TRUE(until([] { return JarvoApi::callsInFlight() == 0; }));
+        cloud->clearFaults();
+        settle();
+        ASSERT_GT(page->datas().size(), 1u);
+        ASSERT_EQ(page->datas()[1]->rowModels.size(), 1u);
+        EXPECT_EQ(page->datas()[1]->rowModels[0]->reuseIdentifier(), "thirdParty");
+        EXPECT_TRUE(switchRowWithKey(*page, "jv_activator_off_line_warn")) << "and the reminder joined too";
+        nav->popToRootViewControllerAnimated(false);
         settle();
     }
 }

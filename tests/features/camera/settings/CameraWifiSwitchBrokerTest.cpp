@@ -521,6 +521,38 @@ TEST_F(CameraWifiSwitchBroker, TheListsRefreshButtonScansAgainAndAScanThatCannot
     jvSetDeviceKitChannel(channel);
 }
 
+TEST_F(CameraWifiSwitchBroker, ARefreshWhileAScanIsOnItsWaySendsNothing)
+{
+    WifiPageWindow screen("cam_wifi");
+    auto list = openNetworkList(screen);
+    ASSERT_TRUE(list);
+    // Every scan the camera answers, as the app hears it.
+    struct ScanEar : JarvoSmartDeviceDelegate {
+        void device_didReceiveCustomMessage(JarvoSmartDevice&, const JarvoSmartMQTTMessageModel& message) override
+        {
+            if (message.data["respType"].stringValue() == "wifiList")
+                ++heard;
+        }
+        int heard { 0 };
+    };
+    auto ear = std::make_shared<ScanEar>();
+    auto camera = JarvoSmartDevice::deviceWithDeviceId("cam_wifi");
+    ASSERT_TRUE(camera);
+    camera->addDelegate(ear, 801);
+    const int* scans = &ear->heard;
+    // Two taps of the button before anything is answered.
+    list->refreshWifiList();
+    ASSERT_TRUE(list->isLoading());
+    list->refreshWifiList();
+    ASSERT_TRUE(arrives([&] { return !list->isLoading(); }));
+    // One more scan after it: the camera answers in order, so a second scan
+    // from the ignored tap would have been heard before this one.
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Refresh"));
+    ASSERT_TRUE(arrives([&] { return !list->isLoading() && *scans >= 2; }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(*scans, 2);
+}
+
 TEST_F(CameraWifiSwitchBroker, BeforeAnyScanTheListHoldsOnlyANetworkTypedByHand)
 {
     auto clock = ManualClock::install(1798376709.0);

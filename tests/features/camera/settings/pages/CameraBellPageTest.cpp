@@ -150,3 +150,28 @@ TEST_F(CameraBellPage, TheWheelGoesByItsMaskTheSliderWritesWhereItIsLetGoAndTheB
     EXPECT_EQ(texts(*page), (std::vector<std::string> { "Chime=Digital chime", "Add the chime" }));
     EXPECT_FALSE(page->tableView()->tableFooterView());
 }
+
+namespace {
+
+// A doorbell whose digital chime has none of the tune, time or volume points.
+class CameraBellPageBareChime : public CameraSettingBrokerWorld {
+protected:
+    Value extraSchema() override
+    {
+        Value schema = Value::array();
+        addSchemaPoint(schema, 165, "chime_type", Value::dict({ { "type", "enum" }, { "range", Value::array({ "1", "2", "3" }) } }));
+        addSchemaPoint(schema, 155, "ring_exist", Value::dict({ { "type", "string" }, { "maxlen", 2 } }));
+        return schema;
+    }
+    Value extraPoints() override { return Value::dict({ { "165", "2" }, { "155", "1" } }); }
+};
+
+} // namespace
+
+TEST_F(CameraBellPageBareChime, APresentChimeWithoutItsPointsShowsOnlyTheTypeAndTheRemoveButton)
+{
+    auto page = open<BellPage>();
+    EXPECT_EQ(texts(*page), (std::vector<std::string> { "Chime=Digital chime" }));
+    EXPECT_EQ(page->datas().size(), 1u) << "no digital section";
+    EXPECT_TRUE(page->tableView()->tableFooterView()) << "the chime can still be removed";
+}
