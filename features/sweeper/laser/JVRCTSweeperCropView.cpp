@@ -325,19 +325,19 @@ void JVRCTSweeperCropView::setHandlesEnabled(bool close, bool resize)
 void JVRCTSweeperCropView::setActive(bool active)
 {
     if (!active) {
-        if (m_badge)
-            m_badge->removeFromSuperview();
-        m_badge.reset();
+        if (m_selectView)
+            m_selectView->removeFromSuperview();
+        m_selectView.reset();
         return;
     }
-    if (!m_badge) {
+    if (!m_selectView) {
         auto badge = std::make_shared<UIImageView>(jvrct_imageNamed("jv_panel_sweeper_laser_selected"));
         badge->setUserInteractionEnabled(false);
         badge->setAccessibilityIdentifier("sweeper_zone_active");
         badge->setAccessibilityLabel("Active zone");
         // Under the handles, which stay on top.
         insertSubviewAtIndex(badge, 0);
-        m_badge = badge;
+        m_selectView = badge;
     }
     setNeedsLayout();
     layoutIfNeeded();
@@ -388,6 +388,11 @@ void JVRCTSweeperCropView::setZoomScale(double zoom)
 void JVRCTSweeperCropView::layoutSubviews()
 {
     UIView::layoutSubviews();
+    refreshHandleView();
+}
+
+void JVRCTSweeperCropView::refreshHandleView()
+{
     CGAffineTransform counter = CGAffineTransform::makeScale(1 / m_zoom, 1 / m_zoom);
     CGSize size = bounds().size;
     // Countered like the handles: the same line and dashes on screen at any zoom.
@@ -403,8 +408,8 @@ void JVRCTSweeperCropView::layoutSubviews()
     m_rotate->setCenter({ 0, 0 });
     m_resize->setTransform(counter);
     m_resize->setCenter({ size.width, size.height });
-    if (m_badge)
-        m_badge->setCenter({ size.width / 2, size.height / 2 });
+    if (m_selectView)
+        m_selectView->setCenter({ size.width / 2, size.height / 2 });
     refreshContentLabel();
     if (m_factorLabel) {
         m_factorLabel->setText(factorText(size, m_factor));

@@ -80,7 +80,10 @@ public:
     // The badge in the middle of the zone a panel calls active (its record's
     // viewType "active"); null while the zone is not.
     void setActive(bool active);
-    const std::shared_ptr<UIView>& activeBadge() const { return m_badge; }
+    const std::shared_ptr<UIView>& selectView() const { return m_selectView; }
+    // Lays out what follows the zone's size: handles on their corners,
+    // outline, name and size read-out, all at their screen size.
+    void refreshHandleView();
     // Only the zone being edited shows its handles; a tap or drag on a zone
     // tells the owner it wants them.
     void showEditingHandles() override;
@@ -136,7 +139,7 @@ private:
     std::shared_ptr<UIView> m_close;
     std::shared_ptr<UIView> m_resize;
     std::shared_ptr<CAShapeLayer> m_outline { std::make_shared<CAShapeLayer>() };
-    std::shared_ptr<UIView> m_badge;
+    std::shared_ptr<UIView> m_selectView;
     std::shared_ptr<UILabel> m_contentLabel;
     std::optional<CGPoint> m_contentCenter;
     std::shared_ptr<UILabel> m_factorLabel;

@@ -698,17 +698,17 @@ TEST_F(LaserAreasFixture, TheZoneAPanelCallsActiveShowsTheBadgeInItsMiddle)
         "points":[{"x":10,"y":10},{"x":110,"y":10},{"x":110,"y":60},{"x":10,"y":60}]})")));
     auto zone = zoneWithId(*content(), "z1");
     ASSERT_TRUE(zone);
-    auto badge = std::dynamic_pointer_cast<UIImageView>(zone->activeBadge());
+    auto badge = std::dynamic_pointer_cast<UIImageView>(zone->selectView());
     ASSERT_TRUE(badge && badge->image());
     EXPECT_EQ(badge->superview().get(), zone.get());
     EXPECT_EQ(badge->center(), (CGPoint { zone->bounds().size.width / 2, zone->bounds().size.height / 2 }));
     EXPECT_EQ(badge->accessibilityLabel(), "Active zone");
     // Any other kind of view, "edit" among them, takes it away.
     ASSERT_TRUE(content()->updateAreaInfoWithJSON(json(R"({"id":"z1","viewType":"edit"})")));
-    EXPECT_FALSE(zone->activeBadge());
+    EXPECT_FALSE(zone->selectView());
     EXPECT_FALSE(badge->superview());
     ASSERT_TRUE(content()->updateAreaInfoWithJSON(json(R"({"id":"z1","viewType":"active"})")));
-    EXPECT_TRUE(zone->activeBadge());
+    EXPECT_TRUE(zone->selectView());
 }
 
 } // namespace laserareas

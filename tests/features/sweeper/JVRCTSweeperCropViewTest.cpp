@@ -235,7 +235,7 @@ TEST_F(CropViewFixture, ItsRecordGivesItsLabelsHandlesBadgeAndColours)
     ASSERT_TRUE(zone->contentLabel());
     EXPECT_EQ(zone->contentLabel()->text(), "Rug");
     EXPECT_DOUBLE_EQ(zone->minimumSide(), 30);
-    EXPECT_TRUE(zone->activeBadge());
+    EXPECT_TRUE(zone->selectView());
     zone->showEditingHandles();
     EXPECT_FALSE(zone->rotateHandle()->isHidden()) << "a no-go zone whose record allows the turn";
     EXPECT_TRUE(zone->closeHandle()->isHidden()) << "the record takes the close handle away";

@@ -97,6 +97,39 @@ TEST(VisionLayerPicture, EachCellIsFilledInItsOwnColourOverAClearPicture)
     EXPECT_EQ(layer->getImageFromPathData(Value::array({}))->pixelAt(int(6 * k), int(6 * k)) >> 24, 0u);
 }
 
+// The robot's route keeps its screen width when the map is zoomed in,
+// never grows when zoomed out, and is not drawn at all without a width.
+TEST(VisionPathLayer, TheRouteThinsWithTheZoomAndNeedsAWidthToShow)
+{
+    struct Case {
+        double zoom;
+        double lineWidth;
+    };
+    const Case cases[] = { { 0.5, 2 }, { 1, 2 }, { 2, 1 }, { 4, 0.5 } };
+    for (const auto& c : cases) {
+        JVRCTVisionBaseLayer path(JVRCTVisionBaseLayer::Kind::Path);
+        path.setRn_strokeWidth(2);
+        path.setZoomScale(c.zoom);
+        EXPECT_DOUBLE_EQ(path.lineWidth(), c.lineWidth) << "at zoom " << c.zoom;
+    }
+    auto route = [](double strokeWidth) {
+        auto path = std::make_shared<JVRCTVisionBaseLayer>(JVRCTVisionBaseLayer::Kind::Path);
+        path->setBounds({ 0, 0, 60, 30 });
+        path->setRn_strokeWidth(strokeWidth);
+        path->setRn_width(60);
+        path->setRn_height(30);
+        path->setRn_radius(3);
+        path->setRn_pointData(entries({ { 0, 0 }, { 4, 0 }, { 4, 2 } }));
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return path->buildsInFlight() == 0; }));
+        NSRunLoop::runUntilIdle();
+        return path;
+    };
+    EXPECT_TRUE(route(2)->path()) << "with a width the route is drawn";
+    auto none = route(0);
+    EXPECT_FALSE(none->path());
+    EXPECT_FALSE(none->didRendered());
+}
+
 TEST(VisionLayerPicture, ThePathLockCountsOneAndWakesAWaiter)
 {
     auto layer = std::make_shared<JVRCTVisionBaseLayer>();

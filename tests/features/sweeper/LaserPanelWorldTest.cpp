@@ -415,14 +415,14 @@ TEST_F(RobotLiveMapWorld, RoomNamesLieOnTheirRoomsAndTheChosenOneIsMarked)
     for (Name n : { Name { "room-1", "Hallway" }, Name { "room-2", "Kitchen" }, Name { "room-3", "Living room" } }) {
         ASSERT_TRUE(room(n.id)->contentLabel()) << n.id;
         EXPECT_EQ(room(n.id)->contentLabel()->text(), n.name);
-        EXPECT_FALSE(room(n.id)->activeBadge()) << n.id;
+        EXPECT_FALSE(room(n.id)->selectView()) << n.id;
     }
     // The hallway's zone covers the robot's charger, which lies in it.
     CGRect hallway = room("room-1")->frame();
     EXPECT_TRUE(hallway.contains(content->pileImage()->center())) << "the room's zone lies over its cells";
     ASSERT_NO_FATAL_FAILURE(press("robot_room_1"));
-    ASSERT_TRUE(waitFor([&] { return room("room-2") && room("room-2")->activeBadge(); }));
-    EXPECT_FALSE(room("room-1")->activeBadge());
+    ASSERT_TRUE(waitFor([&] { return room("room-2") && room("room-2")->selectView(); }));
+    EXPECT_FALSE(room("room-1")->selectView());
     EXPECT_EQ(room("room-2")->contentLabel()->text(), "Kitchen") << "marking keeps the name";
     // A tap on a room on the map chooses it as its tile does; a second one unchooses it.
     auto window = std::make_shared<UIWindow>();
@@ -439,8 +439,8 @@ TEST_F(RobotLiveMapWorld, RoomNamesLieOnTheirRoomsAndTheChosenOneIsMarked)
         settle();
     };
     ASSERT_NO_FATAL_FAILURE(tapRoom("room-3"));
-    ASSERT_TRUE(waitFor([&] { return room("room-3") && room("room-3")->activeBadge(); }));
-    EXPECT_TRUE(room("room-2")->activeBadge());
+    ASSERT_TRUE(waitFor([&] { return room("room-3") && room("room-3")->selectView(); }));
+    EXPECT_TRUE(room("room-2")->selectView());
     auto cleanButton = [&] {
         auto button = root->viewWithAccessibilityIdentifier("robot_clean_rooms");
         auto label = button ? button->subviews().empty() ? nullptr : std::dynamic_pointer_cast<UILabel>(button->subviews()[0]) : nullptr;
@@ -448,7 +448,7 @@ TEST_F(RobotLiveMapWorld, RoomNamesLieOnTheirRoomsAndTheChosenOneIsMarked)
     };
     EXPECT_EQ(cleanButton(), "Clean 2 rooms");
     ASSERT_NO_FATAL_FAILURE(tapRoom("room-2"));
-    ASSERT_TRUE(waitFor([&] { return room("room-2") && !room("room-2")->activeBadge(); }));
+    ASSERT_TRUE(waitFor([&] { return room("room-2") && !room("room-2")->selectView(); }));
     EXPECT_EQ(cleanButton(), "Clean Living room");
     // "Clean" sends the room picked on the map, which the robot cleans.
     ASSERT_TRUE(waitFor([&] {
