@@ -2,14 +2,19 @@
 // queries search once for the last text; an answer that comes while the
 // list may not show is kept but not shown; nothing found hides the list
 // and keeps what it held; a choice hands the place over and hides it; a
-// scroll is told.
+// scroll is told. The search bar's text without a name.
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "features/scene/condition/JVGeoFenceSearchBar.h"
 #include "features/scene/condition/JVGeoSearchResultCell.h"
 #include "features/scene/condition/JVGeoSearchResultView.h"
 #include "platform/foundation/Dispatch.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/lists/UITableView.h"
 #include "platform/uikit/map/MKPlaceTable.h"
 #include "tests/support/TestSupport.h"
@@ -108,4 +113,25 @@ TEST_F(GeoSearchResultView, AChoiceIsHandedOverAndHidesTheListAScrollIsTold)
     // An empty answer hides it too.
     list->searchResult({});
     EXPECT_TRUE(list->isHidden());
+}
+
+// The bar is the area's name tag: without a name it shows the search
+// prompt as its own text (which then would be the title), never blank.
+TEST(GeoFenceSearchBar, ANameOrElseThePromptIsTheFieldsOwnText)
+{
+    testsupport::ScopedAppResources resources;
+    auto bar = std::make_shared<JVGeoFenceSearchBar>(CGRect::make(0, 0, 338, 50));
+    const std::string prompt = jv_localized("jv_geofence_search");
+    ASSERT_FALSE(prompt.empty());
+    ASSERT_NE(prompt, "jv_geofence_search") << "the prompt has a text";
+    struct Case {
+        std::optional<std::string> name;
+        std::string shown;
+    };
+    for (const Case& c : { Case { std::nullopt, prompt }, Case { "", prompt }, Case { "The Bund", "The Bund" } }) {
+        SCOPED_TRACE(c.name.value_or("(none)"));
+        bar->refreshViewWithData(c.name);
+        EXPECT_EQ(bar->searchLocationTextField()->text(), c.shown);
+        EXPECT_TRUE(bar->searchLocationTextField()->placeholder().empty()) << "a text, not a placeholder";
+    }
 }
