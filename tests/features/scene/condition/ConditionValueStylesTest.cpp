@@ -187,8 +187,11 @@ TEST(JVConditionSelectDpValueView, TheDelegatesHearRawValuesAndOperatorsButNotTh
     EXPECT_EQ(strip->getTitleArray(), (std::vector<std::string> { jv_localized("jv_smart_scene_edit_lessthan"),
                                           jv_localized("jv_smart_scene_edit_equal"), jv_localized("jv_smart_scene_edit_morethan"), "!=" }));
     EXPECT_EQ(strip->selectedIndex(), 1u);
-    strip->segmentedControl_didSelectAtIndex(2);
-    strip->segmentedControl_didSelectAtIndex(9);
+    auto segments = strip->segmentControl();
+    EXPECT_EQ(segments->titles(), strip->getTitleArray()) << "the operators in the user's words, one segment each";
+    EXPECT_EQ(segments->selectedIndex(), 1);
+    segments->clickSelectItemAtIndex(2);
+    strip->segmentedControl_didSelectAtIndex(*segments, 9);
     EXPECT_EQ(heard->operators, (std::vector<std::size_t> { 2 }));
     EXPECT_EQ(strip->selectedIndex(), 2u);
 }
