@@ -8,6 +8,7 @@
 #include "features/panel/actiondialog/JVSmartActionDialogDefaultModels.h"
 #include "features/panel/actiondialog/JVSmartActionDialogNumericSliderView.h"
 #include "features/scene/condition/JVConditionDPRules.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -162,7 +163,8 @@ void JVConditionSelectDpValueView::setup()
         m_valueDisplayView = std::make_shared<UIView>(CGRect::make(0, 0, width, 100));
         addSubview(m_valueDisplayView);
         m_label = std::make_shared<UILabel>();
-        m_label->setFont(UIFont::systemFontOfSize(30));
+        auto din = UIFont::fontWithName("DIN Alternate", 30);
+        m_label->setFont(din ? din : UIFont::systemFontOfSize(30));
         m_label->setTextColor(JV_HexColor(0x495054));
         m_label->setTextAlignment(NSTextAlignment::Center);
         m_label->setFrame(CGRect::make(80, 30, width - 160, 40));
@@ -183,11 +185,14 @@ void JVConditionSelectDpValueView::setup()
     } else if (kind == Style::Brightness) {
         model->setLeftImage(sceneImage("jv_scene_component_bright_left"));
         model->setRightImage(sceneImage("jv_scene_component_bright_right"));
+    } else {
+        // The range's ends at the track's, the steps beside the value.
+        model->setShowMinAndMaxValue(true);
     }
     m_slider = JVSmartActionDialogNumericSliderView::sliderViewWithModel(model);
     const double top = kind == Style::Plain ? 100 : 0, height = kind == Style::Plain ? 100 : 200;
     m_sliderContainerView = std::make_shared<UIView>(CGRect::make(0, top, width, height));
-    m_slider->setFrame(CGRect::make(0, 0, width, height));
+    m_slider->setFrame(CGRect::make(0, (height - 100) / 2, width, 100));
     m_slider->setAccessibilityIdentifier("condition_value_slider");
     std::weak_ptr<JVConditionSelectDpValueView> weak = weakFromThis<JVConditionSelectDpValueView>();
     m_slider->setCallback([weak](const Value& event) {
@@ -196,12 +201,7 @@ void JVConditionSelectDpValueView::setup()
     });
     m_sliderContainerView->addSubview(m_slider);
     addSubview(m_sliderContainerView);
-    // A plain input's own step buttons stand beside the value, in place of
-    // the slider's; a styled slider keeps its end pictures.
     if (kind == Style::Plain) {
-        for (const auto& own : { m_slider->subButton(), m_slider->addButton() })
-            if (own)
-                own->setHidden(true);
         for (bool up : { false, true }) {
             auto button = std::make_shared<StepButton>();
             auto image = sceneImage(up ? "jv_scene_right_step_button" : "jv_scene_left_step_button");
@@ -236,6 +236,11 @@ void JVConditionSelectDpValueView::setup()
     // A new condition has no choice until the user makes one.
     if (!m_condition)
         m_dp.selectedRow = -1;
+    // The value's bubble once the screen has settled.
+    DispatchQueue::main()->after(0.2, [self = sharedFromThis<JVConditionSelectDpValueView>()] {
+        if (self->m_slider)
+            self->m_slider->showTips();
+    });
 }
 
 void JVConditionSelectDpValueView::handleUserSelectValue(const Value& shown)
