@@ -2,13 +2,14 @@
 // queries search once for the last text; an answer that comes while the
 // list may not show is kept but not shown; nothing found hides the list
 // and keeps what it held; a choice hands the place over and hides it; a
-// scroll is told. The search bar's text without a name.
+// scroll is told. The search bar's text without a name; the geocode step.
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "features/scene/condition/JVGeoFenceSearchBar.h"
+#include "features/scene/condition/JVGeofenceLocationController.h"
 #include "features/scene/condition/JVGeoSearchResultCell.h"
 #include "features/scene/condition/JVGeoSearchResultView.h"
 #include "platform/foundation/Dispatch.h"
@@ -133,5 +134,27 @@ TEST(GeoFenceSearchBar, ANameOrElseThePromptIsTheFieldsOwnText)
         bar->refreshViewWithData(c.name);
         EXPECT_EQ(bar->searchLocationTextField()->text(), c.shown);
         EXPECT_TRUE(bar->searchLocationTextField()->placeholder().empty()) << "a text, not a placeholder";
+    }
+}
+
+// The map names the place under its centre through the geocode step: a
+// known place answers with its name, open sea with a failure (the bar
+// then keeps its text).
+TEST_F(GeoSearchResultView, TheGeocodeNamesAKnownPlaceAndFailsOutAtSea)
+{
+    const MKPlace known = MKPlaceTable::shared()->search("park").at(0);
+    struct Case {
+        const char* what;
+        CLLocationCoordinate2D at;
+        std::optional<std::string> named;
+    };
+    for (const Case& c : { Case { "a known place", known.coordinate, known.name }, Case { "open sea", { 0.0, -30.0 }, std::nullopt } }) {
+        SCOPED_TRACE(c.what);
+        std::optional<std::string> named;
+        int failures = 0;
+        JVGeofenceLocationController::geocoderWithLatitude_longitude_success_failure(
+            c.at.latitude, c.at.longitude, [&](const std::string& name) { named = name; }, [&] { ++failures; });
+        EXPECT_EQ(named, c.named);
+        EXPECT_EQ(failures, c.named ? 0 : 1) << "exactly one answer";
     }
 }
