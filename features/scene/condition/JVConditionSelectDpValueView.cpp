@@ -1,12 +1,14 @@
 #include "features/scene/condition/JVConditionSelectDpValueView.h"
 
 #include "foundation/localization/NSStringJVLocalized.h"
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "features/panel/actiondialog/JVSmartActionDialogDefaultModels.h"
 #include "features/panel/actiondialog/JVSmartActionDialogNumericSliderView.h"
 #include "features/scene/condition/JVConditionDPRules.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -38,29 +40,66 @@ public:
 
 } // namespace
 
+struct JVConditionSelectDpValueHeaderView::SegmentRelay final : JVSegmentControlDelegate {
+    explicit SegmentRelay(JVConditionSelectDpValueHeaderView& header)
+        : header(header)
+    {
+    }
+    void segmentedControl_didSelectAtIndex(JVSegmentedControl& control, long index) override
+    {
+        header.segmentedControl_didSelectAtIndex(control, index);
+    }
+    JVConditionSelectDpValueHeaderView& header;
+};
+
 JVConditionSelectDpValueHeaderView::JVConditionSelectDpValueHeaderView(const CGRect& frame, std::vector<std::string> operators,
     std::size_t selected)
     : m_operators(std::move(operators))
     , m_selected(selected < m_operators.size() ? selected : 0)
+    , m_relay(std::make_shared<SegmentRelay>(*this))
 {
     setFrame(frame);
-    setBackgroundColor(JV_HexColor(0xF7F7F7));
     layer()->setCornerRadius(8);
     setClipsToBounds(true);
-    double width = m_operators.empty() ? 0 : (frame.size.width - 8) / double(m_operators.size());
-    for (std::size_t i = 0; i < m_operators.size(); ++i) {
-        auto segment = std::make_shared<UIButton>();
-        segment->setFrame(CGRect::make(4 + width * double(i), 4, width, frame.size.height - 8));
-        segment->setTitle(getCovertedStringWithOriginString(m_operators[i]), UIControlStateNormal);
-        segment->titleLabel()->setFont(UIFont::boldSystemFontOfSize(14));
-        segment->layer()->setCornerRadius(8);
-        segment->setAccessibilityIdentifier("condition_operator_" + std::to_string(i));
-        segment->addTarget(
-            [this, i](UIControl&) { segmentedControl_didSelectAtIndex(i); }, UIControlEventTouchUpInside);
-        addSubview(segment);
-        m_segments.push_back(segment);
+    setBackgroundColor(JV_HexColor(0xF7F7F7));
+    auto control = segmentControl();
+    addSubview(control);
+    control->setBackgroundColor(UIColor::clearColor());
+    control->setTitles(getTitleArray());
+    control->setDefaultSelectedIndex(long(m_selected));
+    control->reloadData();
+    if (auto list = control->collectionView())
+        list->setBackgroundColor(UIColor::clearColor());
+}
+
+const std::shared_ptr<JVSegmentedControl>& JVConditionSelectDpValueHeaderView::segmentControl()
+{
+    if (!m_segmentControl) {
+        const CGRect b = frame();
+        // Inset 4 points all round, as the strip's own edges.
+        m_segmentControl = std::make_shared<JVSegmentedControl>(CGRect::make(0, 4, b.size.width, std::max(0.0, b.size.height - 8)));
+        auto& c = *m_segmentControl;
+        c.setDefaultSelectedIndex(long(m_selected));
+        c.cellBackgroundSelectedColor = JV_HexColor(0xFFAB00);
+        c.cellLayerRadius = 8;
+        c.selectedAnimationEnabled = false;
+        c.titleColor = JV_HexColor(0x495054);
+        c.titleSelectedColor = JV_HexColor(0xFFFFFF);
+        c.titleFont = UIFont::boldSystemFontOfSize(14);
+        c.titleSelectedFont = UIFont::boldSystemFontOfSize(14);
+        c.itemWidth = m_operators.empty() ? 0 : (b.size.width - 8) / double(m_operators.size());
+        c.itemSpacing = 0;
+        c.itemWidthIncrement = 0;
+        c.contentEdgeInsetLeft = 4.0;
+        c.contentEdgeInsetRight = 4.0;
+        c.contentAlignment = 1;
+        std::vector<std::string> ids;
+        for (std::size_t i = 0; i < m_operators.size(); ++i)
+            ids.push_back("condition_operator_" + std::to_string(i));
+        c.setItemAccessibilityIdentifiers(std::move(ids));
+        c.setDelegate(m_relay);
     }
-    restyle();
+    return m_segmentControl;
 }
 
 std::string JVConditionSelectDpValueHeaderView::getCovertedStringWithOriginString(const std::string& op)
@@ -76,23 +115,13 @@ std::vector<std::string> JVConditionSelectDpValueHeaderView::getTitleArray() con
     return shown;
 }
 
-void JVConditionSelectDpValueHeaderView::segmentedControl_didSelectAtIndex(std::size_t index)
+void JVConditionSelectDpValueHeaderView::segmentedControl_didSelectAtIndex(JVSegmentedControl&, long index)
 {
-    if (index >= m_operators.size())
+    if (index < 0 || std::size_t(index) >= m_operators.size())
         return;
-    m_selected = index;
-    restyle();
+    m_selected = std::size_t(index);
     if (auto delegate = m_delegate.lock())
-        delegate->JVConditionSelectDpValueHeaderView_didSelectIndex(*this, index);
-}
-
-void JVConditionSelectDpValueHeaderView::restyle()
-{
-    for (std::size_t i = 0; i < m_segments.size(); ++i) {
-        bool on = i == m_selected;
-        m_segments[i]->setBackgroundColor(on ? JV_HexColor(0xFFAB00) : UIColor::clearColor());
-        m_segments[i]->setTitleColor(on ? JV_HexColor(0xFFFFFF) : JV_HexColor(0x495054), UIControlStateNormal);
-    }
+        delegate->JVConditionSelectDpValueHeaderView_didSelectIndex(*this, m_selected);
 }
 
 JVConditionSelectDpValueView::JVConditionSelectDpValueView(JarvoSmartSceneDPModel& dp, const JarvoSmartSceneConditionModel* condition)
@@ -134,7 +163,8 @@ void JVConditionSelectDpValueView::setup()
         m_valueDisplayView = std::make_shared<UIView>(CGRect::make(0, 0, width, 100));
         addSubview(m_valueDisplayView);
         m_label = std::make_shared<UILabel>();
-        m_label->setFont(UIFont::systemFontOfSize(30));
+        auto din = UIFont::fontWithName("DIN Alternate", 30);
+        m_label->setFont(din ? din : UIFont::systemFontOfSize(30));
         m_label->setTextColor(JV_HexColor(0x495054));
         m_label->setTextAlignment(NSTextAlignment::Center);
         m_label->setFrame(CGRect::make(80, 30, width - 160, 40));
@@ -155,11 +185,14 @@ void JVConditionSelectDpValueView::setup()
     } else if (kind == Style::Brightness) {
         model->setLeftImage(sceneImage("jv_scene_component_bright_left"));
         model->setRightImage(sceneImage("jv_scene_component_bright_right"));
+    } else {
+        // The range's ends at the track's, the steps beside the value.
+        model->setShowMinAndMaxValue(true);
     }
     m_slider = JVSmartActionDialogNumericSliderView::sliderViewWithModel(model);
     const double top = kind == Style::Plain ? 100 : 0, height = kind == Style::Plain ? 100 : 200;
     m_sliderContainerView = std::make_shared<UIView>(CGRect::make(0, top, width, height));
-    m_slider->setFrame(CGRect::make(0, 0, width, height));
+    m_slider->setFrame(CGRect::make(0, (height - 100) / 2, width, 100));
     m_slider->setAccessibilityIdentifier("condition_value_slider");
     std::weak_ptr<JVConditionSelectDpValueView> weak = weakFromThis<JVConditionSelectDpValueView>();
     m_slider->setCallback([weak](const Value& event) {
@@ -168,12 +201,7 @@ void JVConditionSelectDpValueView::setup()
     });
     m_sliderContainerView->addSubview(m_slider);
     addSubview(m_sliderContainerView);
-    // A plain input's own step buttons stand beside the value, in place of
-    // the slider's; a styled slider keeps its end pictures.
     if (kind == Style::Plain) {
-        for (const auto& own : { m_slider->subButton(), m_slider->addButton() })
-            if (own)
-                own->setHidden(true);
         for (bool up : { false, true }) {
             auto button = std::make_shared<StepButton>();
             auto image = sceneImage(up ? "jv_scene_right_step_button" : "jv_scene_left_step_button");
@@ -208,6 +236,11 @@ void JVConditionSelectDpValueView::setup()
     // A new condition has no choice until the user makes one.
     if (!m_condition)
         m_dp.selectedRow = -1;
+    // The value's bubble once the screen has settled.
+    DispatchQueue::main()->after(0.2, [self = sharedFromThis<JVConditionSelectDpValueView>()] {
+        if (self->m_slider)
+            self->m_slider->showTips();
+    });
 }
 
 void JVConditionSelectDpValueView::handleUserSelectValue(const Value& shown)

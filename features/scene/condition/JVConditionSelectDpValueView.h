@@ -25,6 +25,7 @@
 #include "platform/uikit/view/UIView.h"
 #include "sdk/scene/Model/JarvoSmartSceneDPModel.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
+#include "uikit/segment/JVSegmentedControl.h"
 
 class JVConditionSelectDpValueHeaderView;
 class JVConditionSelectDpValueView;
@@ -46,7 +47,7 @@ public:
     virtual void JVConditionSelectDpValueView_selectValue(JVConditionSelectDpValueView& view, double raw) = 0;
 };
 
-class JVConditionSelectDpValueHeaderView : public UIView {
+class JVConditionSelectDpValueHeaderView : public UIView, public JVSegmentControlDelegate {
     JV_CLASS(JVConditionSelectDpValueHeaderView, UIView)
 public:
     JVConditionSelectDpValueHeaderView(const CGRect& frame, std::vector<std::string> operators, std::size_t selected);
@@ -56,15 +57,20 @@ public:
     // "<", "==" and ">" in the user's words; any other operator as it is.
     static std::string getCovertedStringWithOriginString(const std::string& op);
     std::vector<std::string> getTitleArray() const;
+    // One segment per operator, "condition_operator_<index>". Made on first use.
+    const std::shared_ptr<JVSegmentedControl>& segmentControl();
     // A segment tapped: selects it and tells the delegate.
-    void segmentedControl_didSelectAtIndex(std::size_t index);
+    void segmentedControl_didSelectAtIndex(JVSegmentedControl& control, long index) override;
 
 private:
-    void restyle();
+    // The control holds its delegate weakly and the header is not shared
+    // while it is built: this relay, owned by the header, stands in.
+    struct SegmentRelay;
 
     std::vector<std::string> m_operators;
     std::size_t m_selected { 0 };
-    std::vector<std::shared_ptr<UIButton>> m_segments;
+    std::shared_ptr<JVSegmentedControl> m_segmentControl;
+    std::shared_ptr<SegmentRelay> m_relay;
     std::weak_ptr<JVConditionSelectDpValueHeaderViewDelegate> m_delegate;
 };
 

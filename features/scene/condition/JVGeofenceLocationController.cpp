@@ -352,10 +352,29 @@ void JVGeofenceLocationController::willUpdateCityInfo(const CLLocationCoordinate
 
 void JVGeofenceLocationController::updateCityInfo(const CLLocationCoordinate2D& centre)
 {
-    // The bar names the place under the centre; where no place is known
-    // it keeps its text.
-    if (auto near = MKPlaceTable::shared()->nameNear(centre))
-        m_searchBar->refreshViewWithData(near->name);
+    // The bar names the place under the centre (a nameless place, the
+    // prompt); where no place is known it keeps its text.
+    std::weak_ptr<JVGeofenceLocationController> weak = weakFromThis<JVGeofenceLocationController>();
+    geocoderWithLatitude_longitude_success_failure(
+        centre.latitude, centre.longitude,
+        [weak](const std::string& name) {
+            if (auto self = weak.lock())
+                self->m_searchBar->refreshViewWithData(name);
+        },
+        [] {});
+}
+
+void JVGeofenceLocationController::geocoderWithLatitude_longitude_success_failure(double latitude, double longitude,
+    const std::function<void(const std::string& name)>& success, const std::function<void()>& failure)
+{
+    auto table = MKPlaceTable::shared();
+    auto near = table ? table->nameNear({ latitude, longitude }) : std::nullopt;
+    if (near) {
+        if (success)
+            success(near->name);
+    } else if (failure) {
+        failure();
+    }
 }
 
 void JVGeofenceLocationController::stepRadius(int direction)

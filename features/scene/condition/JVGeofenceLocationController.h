@@ -23,6 +23,7 @@
 // Thread-safety: main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,6 +102,10 @@ public:
     // name the place under the centre.
     void willUpdateCityInfo(const CLLocationCoordinate2D& centre);
     void updateCityInfo(const CLLocationCoordinate2D& centre);
+    // The place named at a position (map coordinates): `success` with its
+    // name, or `failure` where the machine knows no place.
+    static void geocoderWithLatitude_longitude_success_failure(double latitude, double longitude,
+        const std::function<void(const std::string& name)>& success, const std::function<void()>& failure);
     // One fix per screen: the first stops the manager; a failure says the
     // phone cannot be located, unless an error already shows.
     void scheduledLocationManageDidUpdateLocations(const CLLocation& location) override;

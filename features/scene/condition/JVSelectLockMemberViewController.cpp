@@ -15,6 +15,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/theme/JVTheme.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -61,15 +62,29 @@ std::vector<std::string> JVSelectLockMemberViewController::selectedIdsOf(const J
 void JVSelectLockMemberViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
+    initView();
+}
+
+void JVSelectLockMemberViewController::initView()
+{
     view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
+    loadMemberList();
+    initTopBar();
+    initTableView();
+}
+
+void JVSelectLockMemberViewController::initTopBar()
+{
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("scene_select_member")));
     auto next = JVNavigationBarItem::itemWithTitle(jv_localized("go_next"));
     next->setAccessibilityIdentifier("scene_lock_member_next");
-    next->setTargetAction(sharedFromThis<JVSelectLockMemberViewController>(), &JVSelectLockMemberViewController::naviRightItemAction);
+    auto theme = JVTheme::theme();
+    next->setNormalTintColor(theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF));
+    next->setTargetAction(sharedFromThis<JVSelectLockMemberViewController>(), &JVSelectLockMemberViewController::rightItemTapped);
     setJv_topBarRightItem(*this, next);
-    view()->addSubview(tableView());
-    loadMemberList();
 }
+
+void JVSelectLockMemberViewController::initTableView() { view()->addSubview(tableView()); }
 
 std::string JVSelectLockMemberViewController::getDevNameWithId(const std::string& devId) { return jv_conditionDeviceName(devId); }
 
@@ -117,6 +132,7 @@ const std::shared_ptr<JVTableView>& JVSelectLockMemberViewController::tableView(
         m_tableView = std::make_shared<JVTableView>(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top));
         m_tableView->setBackgroundColor(JV_HexColor(0xF7F7F7));
         m_tableView->setSeparatorColor(UIColor::clearColor());
+        m_tableView->setEstimatedRowHeight(JVSelectLockMemberTableViewCell::cellHeight());
         m_tableView->jv_config_bundle([](JVTableViewMaker& m) { m.cls("CELL_ID", "JVSelectLockMemberTableViewCell"); },
             "JVSmartSceneModule");
     }
@@ -155,9 +171,7 @@ void JVSelectLockMemberViewController::tapMember(std::size_t index)
     rebuild();
 }
 
-void JVSelectLockMemberViewController::naviRightItemAction(JVNavigationBarItem&) { next(); }
-
-void JVSelectLockMemberViewController::next()
+void JVSelectLockMemberViewController::jv_naviRightItemAction()
 {
     // In the guide, also when the list failed to load: back to it, with the
     // condition when there is one and its conditions as they were without.

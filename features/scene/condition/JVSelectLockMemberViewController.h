@@ -48,6 +48,10 @@ public:
     static std::string getDevNameWithId(const std::string& devId);
 
     void viewDidLoad() override;
+    // Asks for the members, then puts up the bar and the table.
+    void initView();
+    void initTopBar();
+    void initTableView();
     // The current home's members; a failure, or no home, is said.
     void loadMemberList();
     void handleResult(const std::vector<JarvoSmartHomeMemberModel>& members);
@@ -55,7 +59,8 @@ public:
     // who left the home are dropped.
     void initSelectStatus();
     void tapMember(std::size_t index);
-    void next();
+    // "Next": the ticks as the lock's member condition, handed back.
+    void jv_naviRightItemAction();
 
     const std::vector<JarvoSmartHomeMemberModel>& members() const { return m_members; }
     const std::vector<JarvoSmartHomeMemberModel>& selectMemberArray() const { return m_selected; }
@@ -65,7 +70,7 @@ public:
 
 private:
     void rebuild();
-    void naviRightItemAction(JVNavigationBarItem& item);
+    void rightItemTapped(JVNavigationBarItem&) { jv_naviRightItemAction(); }
 
     std::string m_devId;
     std::string m_entitySubIds;

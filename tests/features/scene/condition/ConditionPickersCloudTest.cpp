@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -1292,6 +1293,61 @@ TEST_F(ConditionPickers, AMemberComingHomeIsPickedByTapsAndTheLocksReportFiresIt
     EXPECT_TRUE(until([&] { return cloudDevice(kLamp).dps["1"].boolValue(); }));
 }
 
+// The picker edits the lock's first member condition, found by lock: kept
+// ticks replace it in place, nothing ticked removes it; a second condition
+// of the same lock and another lock's stay as they are.
+TEST_F(ConditionPickers, TheLockMemberPickerReplacesOrRemovesOnlyTheLocksFirstMemberCondition)
+{
+    openEditor();
+    auto member = [](std::int64_t id, const char* name) {
+        JarvoSmartHomeMemberModel m;
+        m.memberId = id;
+        m.name = name;
+        return m;
+    };
+    auto first = JVSelectLockMemberViewController::conditionFor("lock-1", "12", { member(8001, "Bo") });
+    auto timer = JVSceneTimeText::timerCondition("UTC", "1111111", "20261218", "09:00");
+    auto second = JVSelectLockMemberViewController::conditionFor("lock-1", "12", { member(8001, "Bo") });
+    auto otherLock = JVSelectLockMemberViewController::conditionFor("lock-2", "12", { member(8001, "Bo") });
+    for (const auto& c : { first, timer, second, otherLock })
+        JVSceneEditManager::sharedInstance()->addCondition(c, -1);
+    settle();
+
+    struct Case {
+        const char* what;
+        bool untick;
+        std::size_t count;
+        std::size_t secondAt;
+    };
+    for (const Case& c : { Case { "kept ticks replace it in place", false, 4, 2 },
+             Case { "nothing ticked removes it", true, 3, 1 } }) {
+        SCOPED_TRACE(c.what);
+        auto edited = session()->conditions[0];
+        auto picker = std::make_shared<JVSelectLockMemberViewController>();
+        picker->setDevId("lock-1");
+        picker->setEntitySubIds("12");
+        picker->setSelectedIds(JVSelectLockMemberViewController::selectedIdsOf(*edited));
+        nav->pushViewController(picker, false);
+        ASSERT_TRUE(until([&] { return picker->loaded(); }));
+        settle();
+        ASSERT_EQ(picker->selectMemberArray().size(), 1u) << "the stored member ticked";
+        if (c.untick) {
+            ASSERT_TRUE(tap("scene_lock_member_8001"));
+        }
+        ASSERT_TRUE(tap("scene_lock_member_next"));
+        ASSERT_TRUE(top<JVEditSceneViewController>()) << UITestDriver::viewDump();
+        const auto& now = session()->conditions;
+        ASSERT_EQ(now.size(), c.count);
+        EXPECT_EQ(std::find(now.begin(), now.end(), edited), now.end()) << "the first one is gone";
+        EXPECT_EQ(now[c.secondAt], second) << "the lock's second condition stays";
+        EXPECT_EQ(now.back(), otherLock);
+        if (!c.untick) {
+            EXPECT_EQ(now[0]->expr.toJSON(), R"([[["$devId","lockRecognition","$allData"],"inRange","8001"]])");
+        }
+    }
+    EXPECT_EQ(session()->conditions[0], timer);
+}
+
 TEST(LockMemberCondition, MembersKeepTheirTickOrderAndTheIdListReadsBack)
 {
     auto member = [](std::int64_t id, const char* name) {
@@ -1452,7 +1508,7 @@ TEST_F(ConditionPickers, InTheGuideAnEmptyOrFailedPickerGoesBackToTheGuide)
         if (auto faces = std::dynamic_pointer_cast<JVSelectFaceViewController>(picker))
             faces->next();
         else
-            std::dynamic_pointer_cast<JVSelectLockMemberViewController>(picker)->next();
+            std::dynamic_pointer_cast<JVSelectLockMemberViewController>(picker)->jv_naviRightItemAction();
         settle();
         EXPECT_EQ(nav->topViewController(), guide) << UITestDriver::viewDump();
         EXPECT_EQ(session()->conditions.size(), before) << "the rule is not the guide's";

@@ -1,6 +1,6 @@
 // The value view of a device condition takes its slider's style from the
-// device's schema extension: plain (the value shown over the slider, minus
-// and plus at its ends), brightness (a small and a large sun) or colour
+// device's schema extension: plain (the value shown over the slider with
+// minus and plus beside it, the range's ends named at the track's), brightness (a small and a large sun) or colour
 // temperature (a snowflake and a warm sun over the cold-to-warm band).
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -81,15 +82,19 @@ TEST(JVConditionSelectDpValueView, TheSchemaExtensionChoosesTheSlidersStyleAndIt
         ASSERT_TRUE(view->slider());
         auto sub = view->slider()->subButton();
         auto add = view->slider()->addButton();
-        ASSERT_TRUE(sub && add);
         if (*c.left) {
+            ASSERT_TRUE(sub && add);
             EXPECT_TRUE(samePicture(sub->imageForState(UIControlStateNormal), UIImage::imageNamed(images + c.left)));
             EXPECT_TRUE(samePicture(add->imageForState(UIControlStateNormal), UIImage::imageNamed(images + c.right)));
             EXPECT_FALSE(view->leftButton() || view->rightButton()) << "no step buttons beside a styled slider";
+            EXPECT_FALSE(view->slider()->minValueLabel()) << "a styled slider's ends are its pictures";
         } else {
-            // The plain input's step buttons stand beside its value, with
-            // touch areas 10 points wider, in place of the slider's.
-            EXPECT_TRUE(sub->isHidden() && add->isHidden());
+            // The plain slider names the range's ends; its step buttons
+            // stand beside the value, with touch areas 10 points wider.
+            EXPECT_FALSE(sub || add);
+            ASSERT_TRUE(view->slider()->minValueLabel() && view->slider()->maxValueLabel());
+            EXPECT_EQ(view->slider()->minValueLabel()->text(), "10");
+            EXPECT_EQ(view->slider()->maxValueLabel()->text(), "1000");
             ASSERT_TRUE(view->leftButton() && view->rightButton());
             EXPECT_EQ(view->leftButton()->accessibilityLabel(), jv_localized("jv_accessibility_decrease"));
             EXPECT_LE(view->leftButton()->frame().maxX(), view->rightButton()->frame().origin.x);
@@ -103,6 +108,7 @@ TEST(JVConditionSelectDpValueView, TheSchemaExtensionChoosesTheSlidersStyleAndIt
         const bool plain = !*c.left;
         ASSERT_TRUE(view->sliderContainerView());
         EXPECT_EQ(view->slider()->superview().get(), view->sliderContainerView().get());
+        EXPECT_EQ(view->slider()->frame(), CGRect::make(0, plain ? 0 : 50, 375, 100)) << "100 high, centred";
         EXPECT_EQ(view->sliderContainerView()->frame(), CGRect::make(0, plain ? 100 : 0, 375, plain ? 100 : 200));
         EXPECT_EQ(bool(view->valueDisplayView()), plain);
         if (plain) {
@@ -144,6 +150,7 @@ struct HeardValues : JVConditionSelectDpValueViewDelegate, JVConditionSelectDpVa
 TEST(JVConditionSelectDpValueView, TheDelegatesHearRawValuesAndOperatorsButNotTheStart)
 {
     testsupport::ScopedAppResources resources;
+    auto clock = ManualClock::install();
     UIScreen::mainScreen()->reset();
     UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
     auto points = JarvoSmartSchemaModel::arrayFromJSONText(Value::array({ Value::dict({ { "id", 4 }, { "code", "temp_set" }, { "mode", "rw" },
@@ -160,6 +167,15 @@ TEST(JVConditionSelectDpValueView, TheDelegatesHearRawValuesAndOperatorsButNotTh
     EXPECT_TRUE(heard->values.empty()) << "the start is no choice";
     EXPECT_EQ(dp.selectedRow, -1);
     EXPECT_EQ(view->valueDisplay(), "0.0°C");
+    // The slider's value bubble comes up once the screen has settled.
+    auto bubble = view->slider()->contentView();
+    EXPECT_TRUE(bubble->isHidden());
+    clock->advance(0.15);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(bubble->isHidden()) << "not before 0.2 s";
+    clock->advance(0.2);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(bubble->isHidden());
 
     // 25.3 as a float lies just under 25.3; it still stands for 253.
     view->handleUserSelectValue(Value(25.3));
@@ -187,8 +203,11 @@ TEST(JVConditionSelectDpValueView, TheDelegatesHearRawValuesAndOperatorsButNotTh
     EXPECT_EQ(strip->getTitleArray(), (std::vector<std::string> { jv_localized("jv_smart_scene_edit_lessthan"),
                                           jv_localized("jv_smart_scene_edit_equal"), jv_localized("jv_smart_scene_edit_morethan"), "!=" }));
     EXPECT_EQ(strip->selectedIndex(), 1u);
-    strip->segmentedControl_didSelectAtIndex(2);
-    strip->segmentedControl_didSelectAtIndex(9);
+    auto segments = strip->segmentControl();
+    EXPECT_EQ(segments->titles(), strip->getTitleArray()) << "the operators in the user's words, one segment each";
+    EXPECT_EQ(segments->selectedIndex(), 1);
+    segments->clickSelectItemAtIndex(2);
+    strip->segmentedControl_didSelectAtIndex(*segments, 9);
     EXPECT_EQ(heard->operators, (std::vector<std::size_t> { 2 }));
     EXPECT_EQ(strip->selectedIndex(), 2u);
 }

@@ -2,14 +2,20 @@
 // queries search once for the last text; an answer that comes while the
 // list may not show is kept but not shown; nothing found hides the list
 // and keeps what it held; a choice hands the place over and hides it; a
-// scroll is told.
+// scroll is told. The search bar's text without a name; the geocode step.
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "features/scene/condition/JVGeoFenceSearchBar.h"
+#include "features/scene/condition/JVGeofenceLocationController.h"
 #include "features/scene/condition/JVGeoSearchResultCell.h"
 #include "features/scene/condition/JVGeoSearchResultView.h"
 #include "platform/foundation/Dispatch.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/lists/UITableView.h"
 #include "platform/uikit/map/MKPlaceTable.h"
 #include "tests/support/TestSupport.h"
@@ -108,4 +114,47 @@ TEST_F(GeoSearchResultView, AChoiceIsHandedOverAndHidesTheListAScrollIsTold)
     // An empty answer hides it too.
     list->searchResult({});
     EXPECT_TRUE(list->isHidden());
+}
+
+// The bar is the area's name tag: without a name it shows the search
+// prompt as its own text (which then would be the title), never blank.
+TEST(GeoFenceSearchBar, ANameOrElseThePromptIsTheFieldsOwnText)
+{
+    testsupport::ScopedAppResources resources;
+    auto bar = std::make_shared<JVGeoFenceSearchBar>(CGRect::make(0, 0, 338, 50));
+    const std::string prompt = jv_localized("jv_geofence_search");
+    ASSERT_FALSE(prompt.empty());
+    ASSERT_NE(prompt, "jv_geofence_search") << "the prompt has a text";
+    struct Case {
+        std::optional<std::string> name;
+        std::string shown;
+    };
+    for (const Case& c : { Case { std::nullopt, prompt }, Case { "", prompt }, Case { "The Bund", "The Bund" } }) {
+        SCOPED_TRACE(c.name.value_or("(none)"));
+        bar->refreshViewWithData(c.name);
+        EXPECT_EQ(bar->searchLocationTextField()->text(), c.shown);
+        EXPECT_TRUE(bar->searchLocationTextField()->placeholder().empty()) << "a text, not a placeholder";
+    }
+}
+
+// The map names the place under its centre through the geocode step: a
+// known place answers with its name, open sea with a failure (the bar
+// then keeps its text).
+TEST_F(GeoSearchResultView, TheGeocodeNamesAKnownPlaceAndFailsOutAtSea)
+{
+    const MKPlace known = MKPlaceTable::shared()->search("park").at(0);
+    struct Case {
+        const char* what;
+        CLLocationCoordinate2D at;
+        std::optional<std::string> named;
+    };
+    for (const Case& c : { Case { "a known place", known.coordinate, known.name }, Case { "open sea", { 0.0, -30.0 }, std::nullopt } }) {
+        SCOPED_TRACE(c.what);
+        std::optional<std::string> named;
+        int failures = 0;
+        JVGeofenceLocationController::geocoderWithLatitude_longitude_success_failure(
+            c.at.latitude, c.at.longitude, [&](const std::string& name) { named = name; }, [&] { ++failures; });
+        EXPECT_EQ(named, c.named);
+        EXPECT_EQ(failures, c.named ? 0 : 1) << "exactly one answer";
+    }
 }
