@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "features/scene/action/JVSceneDevicePanelManager.h"
+#include "features/scene/action/JVSmartSceneUtil.h"
+#include "modulekit/JVUsageEvent.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
@@ -14,6 +18,9 @@
 #include "sdk/scene/Service/JarvoSmartSceneManager.h"
 
 namespace {
+
+// A device or group chosen for its functions.
+constexpr const char* kEventDeviceChosen = "43zQ6Z5ko64Ba47eCFsrf";
 
 bool listed(const std::vector<std::string>& ids, const std::string& id)
 {
@@ -165,17 +172,17 @@ Value JVSceneSelectDeviceDataSource::usedExecutorProperty(const std::vector<std:
     return merged;
 }
 
-JVSceneSelectDeviceDataSource::Jump JVSceneSelectDeviceDataSource::selectedDeviceAtRoomIndex(std::size_t page, std::size_t row) const
+JVSceneSelectDeviceDataSource::Jump JVSceneSelectDeviceDataSource::stepAtRoomIndex(std::size_t page, std::size_t row) const
 {
     auto rows = devicesAtRoomIndex(page);
     if (row >= rows.size())
         return {};
     if (rows[row]->type == 1 && !rows[row]->model)
         return Jump { Jump::GroupEmpty };
-    return jump(rows[row]);
+    return stepOf(rows[row]);
 }
 
-JVSceneSelectDeviceDataSource::Jump JVSceneSelectDeviceDataSource::jump(const JVSceneMappingRow& row) const
+JVSceneSelectDeviceDataSource::Jump JVSceneSelectDeviceDataSource::stepOf(const JVSceneMappingRow& row) const
 {
     Jump step;
     if (!row)
@@ -207,4 +214,47 @@ JVSceneSelectDeviceDataSource::Jump JVSceneSelectDeviceDataSource::jump(const JV
     step.allowMultiDP = m_deviceType != 1;
     step.kind = Jump::Functions;
     return step;
+}
+
+void JVSceneSelectDeviceDataSource::selectedDeviceAtRoomIndex(std::size_t page, const NSIndexPath& indexPath) const
+{
+    if (indexPath.row() < 0)
+        return;
+    open(stepAtRoomIndex(page, std::size_t(indexPath.row())));
+}
+
+void JVSceneSelectDeviceDataSource::jump(const JVSceneMappingRow& row) const { open(stepOf(row)); }
+
+void JVSceneSelectDeviceDataSource::open(const Jump& step) const
+{
+    switch (step.kind) {
+    case Jump::GroupEmpty:
+        JXProgressUtils::showError(jv_localized("scene_group_none"));
+        break;
+    case Jump::Offline:
+        JVAlertView::showSimpleAlertViewWithTitle(jv_localized("scene_zigbee_offline"), "", JVAlertViewStyle::Alert,
+            jv_localized("cancel_tip"));
+        break;
+    case Jump::Panel:
+        JVSmartSceneUtil::gotoSelectActionWithUiid(step.uiid, step.devId, Value::dict({ { "taskPosition", -1 } }));
+        break;
+    case Jump::Functions:
+        JVSmartSceneUtil::gotoSelectFeatureForHomeIndexSceneWithEntityId(step.devId, false, step.groupId, step.executorProperty,
+            step.allowMultiDP);
+        jv_usageEvent(kEventDeviceChosen);
+        break;
+    case Jump::LockMembers:
+        JVSmartSceneUtil::gotoSelectMemberInLockWithEntityId(step.devId, m_subIds);
+        break;
+    case Jump::Faces:
+        JVSmartSceneUtil::gotoSelectFaceForHomeIndexSceneWithEntityId(step.devId);
+        break;
+    case Jump::ConditionPoints:
+        // A device may hold several conditions on one point ("above 30 or below 10").
+        JVSmartSceneUtil::gotoSelectFeatureForHomeIndexSceneWithEntityId(step.devId, true, "", Value::dict(), true);
+        jv_usageEvent(kEventDeviceChosen);
+        break;
+    case Jump::Nothing:
+        break;
+    }
 }

@@ -8,7 +8,7 @@
 //   auto source = std::make_shared<JVSceneSelectDeviceDataSource>();
 //   source->setDeviceType(0);
 //   source->updateDeviceComplete([weak] { ... show pages ... }, showError);
-//   auto step = source->jump(row);                 // what the tap opens
+//   source->selectedDeviceAtRoomIndex(page, indexPath);   // opens the next step
 //
 // Kinds (deviceType): 0 device actions, 1 a gateway's local scene (kind 0
 // filtered by sceneExtraInfo "parentId"), 3 cameras for a face condition
@@ -29,6 +29,7 @@
 
 #include "features/scene/action/JVJXSceneDataMappingService.h"
 #include "features/scene/action/JVEditFeatureService.h"
+#include "platform/uikit/lists/NSIndexPath.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "sdk/scene/Service/JarvoSmartSceneManager.h"
 
@@ -69,15 +70,20 @@ public:
 
     // The kind-1 filter: a gateway's own sub-devices only.
     std::vector<JVSceneMappingRow> dataFilter(const std::vector<JVSceneMappingRow>& rows) const;
-    // The step of a tap on row `row` of page `page`.
-    Jump selectedDeviceAtRoomIndex(std::size_t page, std::size_t row) const;
-    Jump jump(const JVSceneMappingRow& row) const;
+    // Performs a tap on a row of a page: the step below, opened.
+    void selectedDeviceAtRoomIndex(std::size_t page, const NSIndexPath& indexPath) const;
+    void jump(const JVSceneMappingRow& row) const;
+    // What a tap on a row leads to, opening nothing.
+    Jump stepAtRoomIndex(std::size_t page, std::size_t row) const;
+    Jump stepOf(const JVSceneMappingRow& row) const;
     // The merged executor properties of the scene's device and group actions
     // on `entityId`, later ones winning.
     static Value usedExecutorProperty(const std::vector<std::shared_ptr<JarvoSmartSceneActionModel>>& actions,
         const std::string& entityId);
 
 private:
+    void open(const Jump& step) const;
+
     std::uint64_t m_deviceType { 0 };
     Value m_extra = Value::dict();
     std::string m_subIds;
