@@ -188,3 +188,58 @@ TEST_F(DevicePickerScreen, TheBarsTabsTurnThePagesAndAPageTurnedBySwipingSelects
     EXPECT_EQ(picker->segment()->selectedIndex(), 0);
     EXPECT_EQ(shownPage()->roomIndex(), 0u);
 }
+
+TEST_F(DevicePickerScreen, EachPageIsKeyedByItsRoomWithGroupsFirstOnlyOnTheAllDevicesPage)
+{
+    CloudHomeStore homes(cloud->store());
+    auto group = homes.createGroup(Value::dict({ { "homeId", homeId }, { "name", "Hall lights" }, { "type", 1 },
+        { "productId", "lamp.p" }, { "devIds", Value::array({ kLamp }) } }));
+    ASSERT_TRUE(group);
+    auto kitchen = homes.createRoom(homeId, "Kitchen");
+    ASSERT_TRUE(kitchen);
+    auto room = homes.room(*kitchen);
+    room->set("devIds", Value::array({ kPlug }));
+    room->set("groupIds", Value::array({ std::stoll(*group) }));
+    ASSERT_TRUE(homes.putRoom(*room));
+    int loaded = 0;
+    JarvoSmartHome::homeWithHomeId(homeId)->getHomeDetailWithSuccess([&](const auto&) { ++loaded; }, [&](const NSError&) { ++loaded; });
+    ASSERT_TRUE(until([&] { return loaded > 0; }));
+    settle();
+
+    JVSceneSelectDeviceDataSource source;
+    source.setDeviceType(0);
+    source.setHomeId(homeId);
+    int done = 0;
+    source.updateDeviceComplete([&] { ++done; }, [&](const NSError& error) { ADD_FAILURE() << error.message(); ++done; });
+    ASSERT_TRUE(until([&] { return done > 0; }));
+
+    auto kinds = [](const std::vector<JVSceneMappingRow>& rows) {
+        std::vector<int> out;
+        for (const auto& row : rows)
+            out.push_back(row->type);
+        return out;
+    };
+    constexpr auto all = JVSceneSelectDeviceDataSource::kAllDevicesKey;
+    ASSERT_EQ(source.combinedDataDic().count(all), 1u);
+    EXPECT_EQ(kinds(source.combinedDataDic().at(all)), (std::vector<int> { 1, 0, 0 })) << "the group before the lamp and plug";
+    ASSERT_EQ(source.combinedDataDic().count(*kitchen), 1u);
+    EXPECT_EQ(kinds(source.combinedDataDic().at(*kitchen)), (std::vector<int> { 0, 1 })) << "the plug before the room's group";
+    EXPECT_EQ(source.roomsShowDictionary().objectForKey(std::size_t(0)), std::optional<std::int64_t>(all));
+    EXPECT_EQ(source.roomsShowDictionary().objectForKey(std::size_t(1)), std::optional<std::int64_t>(*kitchen));
+    EXPECT_EQ(source.roomDevicesDic().count(), source.combinedDataDic().size());
+    EXPECT_EQ(source.devicesAtRoomIndex(1), source.combinedDataDic().at(*kitchen));
+    EXPECT_TRUE(source.devicesAtRoomIndex(2).empty()) << "no page past the last room";
+
+    // The lock list keeps the room's devices that the cloud offered.
+    auto plug = source.combinedDataDic().at(*kitchen)[0]->model;
+    ASSERT_TRUE(plug);
+    auto lamp = std::make_shared<JarvoSmartDeviceModel>();
+    lamp->setDevId(kLamp);
+    struct Case {
+        const char* name;
+        std::vector<std::shared_ptr<JarvoSmartDeviceModel>> offered;
+        std::size_t kept;
+    } cases[] = { { "the plug offered", { lamp, plug }, 1 }, { "only the lamp offered", { lamp }, 0 }, { "none", {}, 0 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(source.getLockDeviceListWithRoomId(*kitchen, c.offered).size(), c.kept) << c.name;
+}
