@@ -8,7 +8,7 @@
 //   auto source = std::make_shared<JVSceneSelectDeviceDataSource>();
 //   source->setDeviceType(0);
 //   source->updateDeviceComplete([weak] { ... show pages ... }, showError);
-//   auto step = source->jump(row);                 // what the tap opens
+//   source->selectedDeviceAtRoomIndex(page, indexPath);   // opens the next step
 //
 // Kinds (deviceType): 0 device actions, 1 a gateway's local scene (kind 0
 // filtered by sceneExtraInfo "parentId"), 3 cameras for a face condition
@@ -29,6 +29,8 @@
 
 #include "features/scene/action/JVJXSceneDataMappingService.h"
 #include "features/scene/action/JVEditFeatureService.h"
+#include "foundation/containers/JVSDKSafeMutableDictionary.h"
+#include "platform/uikit/lists/NSIndexPath.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "sdk/scene/Service/JarvoSmartSceneManager.h"
 
@@ -61,30 +63,56 @@ public:
     // Kinds 2, 3 and 4: every device on the first page; each room's own on
     // its page (kinds 2 and 4), or nothing there (kind 3).
     void buildConditionDevicePages(const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>& devices);
+    // The room's devices, in the room's order, that are in `availableLocks`.
+    std::vector<std::shared_ptr<JarvoSmartDeviceModel>> getLockDeviceListWithRoomId(std::int64_t roomId,
+        const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>& availableLocks) const;
     const std::string& entitySubIds() const { return m_subIds; }
 
+    using Rows = std::vector<JVSceneMappingRow>;
+    // Room key (the room's id; kAllDevicesKey for the first page) -> rows.
+    using RoomRows = std::map<std::int64_t, Rows>;
+    const RoomRows& deviceDataDic() const { return m_deviceData; }
+    const RoomRows& groupDataDic() const { return m_groupData; }
+    // Each page's rows by room key, as combined from the two above.
+    const RoomRows& combinedDataDic() const { return m_combined; }
+    // Page index -> room key.
+    const JVSDKSafeMutableDictionary<std::size_t, std::int64_t>& roomsShowDictionary() const { return m_roomsShow; }
+    // The copy of combinedDataDic the pages read from.
+    const JVSDKSafeMutableDictionary<std::int64_t, Rows>& roomDevicesDic() const { return m_roomDevices; }
     const std::vector<std::string>& roomsShowArray() const { return m_titles; }
     std::vector<JVSceneMappingRow> devicesAtRoomIndex(std::size_t index) const;
     const Value& extendsDictionary() const { return m_extends; }
 
     // The kind-1 filter: a gateway's own sub-devices only.
     std::vector<JVSceneMappingRow> dataFilter(const std::vector<JVSceneMappingRow>& rows) const;
-    // The step of a tap on row `row` of page `page`.
-    Jump selectedDeviceAtRoomIndex(std::size_t page, std::size_t row) const;
-    Jump jump(const JVSceneMappingRow& row) const;
+    // Performs a tap on a row of a page: the step below, opened.
+    void selectedDeviceAtRoomIndex(std::size_t page, const NSIndexPath& indexPath) const;
+    void jump(const JVSceneMappingRow& row) const;
+    // What a tap on a row leads to, opening nothing.
+    Jump stepAtRoomIndex(std::size_t page, std::size_t row) const;
+    Jump stepOf(const JVSceneMappingRow& row) const;
     // The merged executor properties of the scene's device and group actions
     // on `entityId`, later ones winning.
     static Value usedExecutorProperty(const std::vector<std::shared_ptr<JarvoSmartSceneActionModel>>& actions,
         const std::string& entityId);
 
 private:
+    void open(const Jump& step) const;
+    // The rooms of the home, in its order.
+    std::vector<std::shared_ptr<JarvoSmartRoomModel>> rooms() const;
+    void loadDevices(const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>& devices);
+    void loadGroups(const std::vector<std::shared_ptr<JarvoSmartGroupModel>>& groups);
+    void combineDeviceAndGroup();
+    void makeDeviceCaches();
+
     std::uint64_t m_deviceType { 0 };
     Value m_extra = Value::dict();
     std::string m_subIds;
     std::int64_t m_homeId { 0 };
     Value m_extends = Value::dict();
     std::vector<std::string> m_titles;
-    // Page index -> rows.
-    std::vector<std::vector<JVSceneMappingRow>> m_pages;
+    RoomRows m_deviceData, m_groupData, m_combined;
+    JVSDKSafeMutableDictionary<std::size_t, std::int64_t> m_roomsShow;
+    JVSDKSafeMutableDictionary<std::int64_t, Rows> m_roomDevices;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -1,9 +1,10 @@
 #pragma once
 // JVSceneSelectDeviceViewController: the device and group picker of scene
-// actions. A strip of page titles (all devices, then each room) over the
-// page's rows; a tap on a row opens the function list of the device or
-// group (with the points the scene already sets on it), the device's own
-// panel, or refuses an empty group or an offline sub-device with an alert.
+// actions and conditions. The bar's tab strip of page titles (all devices,
+// then each room) over a pager of the pages
+// (JVSceneSelectDeviceSegmentViewController); a tap on a row opens the
+// function list of the device or group (with the points the scene already
+// sets on it), the device's own panel, or refuses an empty group or an offline sub-device with an alert.
 //
 //   JVSmartSceneUtil::gotoSelectActionDevice();
 //
@@ -14,18 +15,23 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "features/scene/action/JVSceneSelectDeviceDataSource.h"
+#include "features/scene/action/JVSceneSelectDeviceSegmentViewController.h"
+#include "modulekit/paging/JVTabPagingContainerProtocols.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "uikit/segment/JVSegmentedControl.h"
 #include "platform/uikit/view/UIInstanceNames.h"
 
-class JVSceneActionRows;
-class UIButton;
-class UIScrollView;
+class JVTabPagingContainer;
 
-class JVSceneSelectDeviceViewController : public JXBaseViewController {
+class JVSceneSelectDeviceViewController : public JXBaseViewController,
+                                          public JVSceneSelectDeviceSegmentViewControllerDelegate,
+                                          public JVSegmentControlDelegate,
+                                          public JVTabPagingContainerDataSource,
+                                          public JVTabPagingContainerDelegate {
     JV_CLASS(JVSceneSelectDeviceViewController, JXBaseViewController)
 public:
     // Its parts, named for UI tests after these members.
@@ -39,23 +45,29 @@ public:
 
     void viewDidLoad() override;
 
-    const std::shared_ptr<JVSceneSelectDeviceDataSource>& dataSource() const { return m_source; }
-    std::size_t currentPage() const { return m_page; }
-    void selectPage(std::size_t page);
-    void tapRow(std::size_t row);
-    bool loaded() const { return m_loaded; }
+    const std::shared_ptr<JVSceneSelectDeviceDataSource>& deviceDataSource() const { return m_source; }
+    // Made on first use: the bar's tab strip of page titles.
+    const std::shared_ptr<JVSegmentedControl>& segment();
+    // Null until the lists have loaded.
+    const std::shared_ptr<JVTabPagingContainer>& pagingView() const { return m_paging; }
+
+    // The page delegate.
+    std::shared_ptr<JVSceneSelectDeviceDataSource> externalDataSource() override { return m_source; }
+    // The tab strip's delegate: a tab shows its page at once.
+    void segmentedControl_didSelectAtIndex(JVSegmentedControl& control, long index) override;
+    // The paging container's data source and delegate.
+    std::optional<std::size_t> numOfitemForPagingContainer(JVTabPagingContainer& container) override;
+    std::shared_ptr<NSObject> itemForPagingContainer_atIndex(JVTabPagingContainer& container, std::size_t index) override;
+    void tabPaingContainer_currentItemDidChange_forItemAtIndex(JVTabPagingContainer& container,
+        const std::shared_ptr<NSObject>& item, std::size_t index) override;
 
 private:
     void updatePages();
-    void showPage();
 
     std::uint64_t m_deviceType { 0 };
     Value m_extra = Value::dict();
     std::string m_subIds;
     std::shared_ptr<JVSceneSelectDeviceDataSource> m_source;
-    std::shared_ptr<UIScrollView> m_strip;
-    std::vector<std::shared_ptr<UIButton>> m_tabs;
-    std::shared_ptr<JVSceneActionRows> m_rows;
-    std::size_t m_page { 0 };
-    bool m_loaded { false };
+    std::shared_ptr<JVSegmentedControl> m_segment;
+    std::shared_ptr<JVTabPagingContainer> m_paging;
 };

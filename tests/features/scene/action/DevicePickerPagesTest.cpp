@@ -1,0 +1,245 @@
+// The device picker as it is drawn: the bar's tab strip of the home's
+// rooms over a pager, each page a table of device and group rows or the
+// empty row, and a row laid out as a device or a group.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "features/scene/action/JVSceneSelectDeviceEmptyTableViewCell.h"
+#include "features/scene/action/JVSceneSelectDeviceSegmentViewController.h"
+#include "features/scene/action/JVSceneSelectDeviceTableViewCell.h"
+#include "features/scene/action/JVSceneSelectDeviceViewController.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/paging/JVTabPagingContainer.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
+#include "tests/features/scene/action/SceneActionFixture.h"
+#include "uikit/table/JVTableView.h"
+
+namespace {
+
+double midY(const CGRect& r) { return r.origin.y + r.size.height / 2; }
+
+} // namespace
+
+TEST(DevicePickerRow, ADeviceRowCentresItsNameAndAGroupRowLiftsItOverItsGroupLine)
+{
+    struct Case {
+        const char* name;
+        int type;
+        double nameMiddle;
+        bool groupLine;
+    } cases[] = {
+        { "Desk lamp", 0, 36, false },
+        { "Hall lights", 1, 25, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto cell = std::make_shared<JVSceneSelectDeviceTableViewCell>();
+        cell->setFrame(CGRect::make(0, 0, 375, JVSceneSelectDeviceTableViewCell::deviceCellHeight()));
+        cell->jv_initViewIfNeeded();
+        auto row = std::make_shared<JVJXHomeSceneMappingDataEntity>();
+        row->name = c.name;
+        row->type = c.type;
+        cell->setData(row);
+        cell->layoutIfNeeded();
+        EXPECT_EQ(cell->nameLabel()->text(), c.name);
+        EXPECT_EQ(cell->isGroupLayout(), c.groupLine);
+        EXPECT_NEAR(midY(cell->nameLabel()->frame()), c.nameMiddle, 0.5);
+        EXPECT_EQ(cell->groupLabel()->isHidden(), !c.groupLine);
+        if (c.groupLine) {
+            EXPECT_EQ(cell->groupLabel()->text(), jv_localized("group_item_flag"));
+            EXPECT_NEAR(midY(cell->groupLabel()->frame()), 47, 0.5);
+            EXPECT_NEAR(cell->groupLabel()->frame().origin.x, cell->nameLabel()->frame().origin.x, 0.5);
+        }
+        const CGRect icon = cell->iconImageView()->frame();
+        EXPECT_NEAR(icon.origin.x, 18, 0.5);
+        EXPECT_NEAR(icon.size.width, 48, 0.5);
+        EXPECT_NEAR(midY(icon), 36, 0.5);
+        EXPECT_NEAR(cell->nameLabel()->frame().origin.x, icon.maxX() + 15, 0.5);
+        const CGRect arrow = cell->arrowImageView()->frame();
+        EXPECT_NEAR(arrow.maxX(), 375 - 16, 0.5);
+        EXPECT_NEAR(midY(arrow), 36, 0.5);
+        EXPECT_LE(cell->nameLabel()->frame().maxX(), arrow.origin.x - 8 + 0.5) << "a long name stops short of the arrow";
+        EXPECT_EQ(cell->accessibilityIdentifier(), "setaction_devicelist_item");
+    }
+}
+
+namespace {
+
+// Hands a page a data source without a screen.
+class PageOwner : public JVSceneSelectDeviceSegmentViewControllerDelegate {
+public:
+    std::shared_ptr<JVSceneSelectDeviceDataSource> source = std::make_shared<JVSceneSelectDeviceDataSource>();
+    std::shared_ptr<JVSceneSelectDeviceDataSource> externalDataSource() override { return source; }
+};
+
+} // namespace
+
+TEST(DevicePickerPage, APageTakesItsRowsFromTheDelegatesSourceOrShowsTheEmptyRow)
+{
+    auto owner = std::make_shared<PageOwner>();
+    JarvoSmartSceneManager::ActionTargets targets;
+    auto device = std::make_shared<JarvoSmartDeviceModel>();
+    device->setDevId("desk-1");
+    device->setName("Desk lamp");
+    targets.deviceList = { device };
+    owner->source->buildPages(targets);
+
+    struct Case {
+        std::size_t index;
+        std::vector<std::string> names;
+    } cases[] = {
+        { 0, { "Desk lamp" } },
+        { 7, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        auto page = std::make_shared<JVSceneSelectDeviceSegmentViewController>();
+        page->setDelegate(owner);
+        page->view()->setFrame(CGRect::make(0, 0, 375, 600));
+        page->updateItemIndex(c.index);
+        EXPECT_EQ(page->roomIndex(), c.index);
+        std::vector<std::string> names;
+        for (const auto& row : page->datas())
+            names.push_back(row->name);
+        EXPECT_EQ(names, c.names);
+        auto table = page->tableView();
+        ASSERT_EQ(table->numberOfSections(), 1);
+        ASSERT_EQ(table->numberOfRowsInSection(0), long(std::max<std::size_t>(c.names.size(), 1)));
+        table->layoutIfNeeded();
+        auto cell = table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0));
+        ASSERT_TRUE(cell);
+        if (c.names.empty()) {
+            auto empty = std::dynamic_pointer_cast<JVSceneSelectDeviceEmptyTableViewCell>(cell);
+            ASSERT_TRUE(empty) << "a page without rows shows the empty row";
+            EXPECT_EQ(empty->tipLabel()->text(), jv_localized("devicelist_nodevice"));
+            EXPECT_NEAR(cell->frame().size.height, JVSceneSelectDeviceEmptyTableViewCell::emptyViewHeight(), 0.5);
+        } else {
+            auto rowCell = std::dynamic_pointer_cast<JVSceneSelectDeviceTableViewCell>(cell);
+            ASSERT_TRUE(rowCell);
+            EXPECT_EQ(rowCell->nameLabel()->text(), c.names[0]);
+            EXPECT_NEAR(cell->frame().size.height, 72, 0.5);
+        }
+    }
+}
+
+class DevicePickerScreen : public SceneActionFixture { };
+
+TEST_F(DevicePickerScreen, TheBarsTabsTurnThePagesAndAPageTurnedBySwipingSelectsItsTab)
+{
+    CloudHomeStore homes(cloud->store());
+    auto kitchen = homes.createRoom(homeId, "Kitchen");
+    ASSERT_TRUE(homes.createRoom(homeId, "Hall"));
+    ASSERT_TRUE(kitchen);
+    auto room = homes.room(*kitchen);
+    ASSERT_TRUE(room);
+    room->set("devIds", Value::array({ kPlug }));
+    ASSERT_TRUE(homes.putRoom(*room));
+    int loaded = 0;
+    JarvoSmartHome::homeWithHomeId(homeId)->getHomeDetailWithSuccess([&](const auto&) { ++loaded; }, [&](const NSError&) { ++loaded; });
+    ASSERT_TRUE(until([&] { return loaded > 0; }));
+
+    showTab();
+    newRule(true);
+    ASSERT_TRUE(tap("scene_action_add_button"));
+    ASSERT_TRUE(tapText("Operate a device"));
+    std::shared_ptr<JVSceneSelectDeviceViewController> picker;
+    ASSERT_TRUE(until([&] {
+        picker = std::dynamic_pointer_cast<JVSceneSelectDeviceViewController>(JV_TopViewController());
+        return picker && picker->pagingView();
+    })) << UITestDriver::viewDump();
+    settle();
+    EXPECT_EQ(picker->segment()->titles(), (std::vector<std::string> { jv_localized("all_dev"), "Kitchen", "Hall" }));
+    ASSERT_EQ(picker->pagingView()->numOfItems(), 3u);
+
+    auto shownPage = [&] {
+        return std::dynamic_pointer_cast<JVSceneSelectDeviceSegmentViewController>(picker->pagingView()->currentItem());
+    };
+    auto names = [](const std::shared_ptr<JVSceneSelectDeviceSegmentViewController>& page) {
+        std::vector<std::string> out;
+        for (const auto& row : page->datas())
+            out.push_back(row->model ? row->model->devId() : row->name);
+        return out;
+    };
+    ASSERT_TRUE(shownPage());
+    EXPECT_EQ(names(shownPage()).size(), 2u) << "the lamp and the plug on the first page";
+
+    ASSERT_TRUE(tapText("Kitchen")) << UITestDriver::viewDump();
+    settle();
+    EXPECT_EQ(picker->pagingView()->currentIndex(), 1);
+    ASSERT_TRUE(shownPage());
+    EXPECT_EQ(names(shownPage()), (std::vector<std::string> { kPlug }));
+
+    ASSERT_TRUE(tapText("Hall"));
+    settle();
+    ASSERT_TRUE(shownPage());
+    EXPECT_EQ(shownPage()->roomIndex(), 2u);
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("devicelist_nodevice"))) << "an empty room shows the empty row";
+
+    // A swipe back to the first page.
+    picker->pagingView()->jumpToItemWithIndex_animated(0, false);
+    settle();
+    EXPECT_EQ(picker->segment()->selectedIndex(), 0);
+    EXPECT_EQ(shownPage()->roomIndex(), 0u);
+}
+
+TEST_F(DevicePickerScreen, EachPageIsKeyedByItsRoomWithGroupsFirstOnlyOnTheAllDevicesPage)
+{
+    CloudHomeStore homes(cloud->store());
+    auto group = homes.createGroup(Value::dict({ { "homeId", homeId }, { "name", "Hall lights" }, { "type", 1 },
+        { "productId", "lamp.p" }, { "devIds", Value::array({ kLamp }) } }));
+    ASSERT_TRUE(group);
+    auto kitchen = homes.createRoom(homeId, "Kitchen");
+    ASSERT_TRUE(kitchen);
+    auto room = homes.room(*kitchen);
+    room->set("devIds", Value::array({ kPlug }));
+    room->set("groupIds", Value::array({ std::stoll(*group) }));
+    ASSERT_TRUE(homes.putRoom(*room));
+    int loaded = 0;
+    JarvoSmartHome::homeWithHomeId(homeId)->getHomeDetailWithSuccess([&](const auto&) { ++loaded; }, [&](const NSError&) { ++loaded; });
+    ASSERT_TRUE(until([&] { return loaded > 0; }));
+    settle();
+
+    JVSceneSelectDeviceDataSource source;
+    source.setDeviceType(0);
+    source.setHomeId(homeId);
+    int done = 0;
+    source.updateDeviceComplete([&] { ++done; }, [&](const NSError& error) { ADD_FAILURE() << error.message(); ++done; });
+    ASSERT_TRUE(until([&] { return done > 0; }));
+
+    auto kinds = [](const std::vector<JVSceneMappingRow>& rows) {
+        std::vector<int> out;
+        for (const auto& row : rows)
+            out.push_back(row->type);
+        return out;
+    };
+    constexpr auto all = JVSceneSelectDeviceDataSource::kAllDevicesKey;
+    ASSERT_EQ(source.combinedDataDic().count(all), 1u);
+    EXPECT_EQ(kinds(source.combinedDataDic().at(all)), (std::vector<int> { 1, 0, 0 })) << "the group before the lamp and plug";
+    ASSERT_EQ(source.combinedDataDic().count(*kitchen), 1u);
+    EXPECT_EQ(kinds(source.combinedDataDic().at(*kitchen)), (std::vector<int> { 0, 1 })) << "the plug before the room's group";
+    EXPECT_EQ(source.roomsShowDictionary().objectForKey(std::size_t(0)), std::optional<std::int64_t>(all));
+    EXPECT_EQ(source.roomsShowDictionary().objectForKey(std::size_t(1)), std::optional<std::int64_t>(*kitchen));
+    EXPECT_EQ(source.roomDevicesDic().count(), source.combinedDataDic().size());
+    EXPECT_EQ(source.devicesAtRoomIndex(1), source.combinedDataDic().at(*kitchen));
+    EXPECT_TRUE(source.devicesAtRoomIndex(2).empty()) << "no page past the last room";
+
+    // The lock list keeps the room's devices that the cloud offered.
+    auto plug = source.combinedDataDic().at(*kitchen)[0]->model;
+    ASSERT_TRUE(plug);
+    auto lamp = std::make_shared<JarvoSmartDeviceModel>();
+    lamp->setDevId(kLamp);
+    struct Case {
+        const char* name;
+        std::vector<std::shared_ptr<JarvoSmartDeviceModel>> offered;
+        std::size_t kept;
+    } cases[] = { { "the plug offered", { lamp, plug }, 1 }, { "only the lamp offered", { lamp }, 0 }, { "none", {}, 0 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(source.getLockDeviceListWithRoomId(*kitchen, c.offered).size(), c.kept) << c.name;
+}
