@@ -22,10 +22,12 @@ NSError downloadError(long code, std::string message)
     return NSError::errorWithDomain(JVRCTEncryptImageDownloadErrorDomain, code, std::move(message));
 }
 
+} // namespace
+
 // One call's two callbacks, answered once. The download claims the call
 // before it writes the picture, so the time-out cannot fire between its
 // look and its write: a saved picture is always answered as saved.
-struct Answer {
+struct JVRCTEncryptImageDownloadManager::Answer {
     ScriptCallback success;
     ScriptCallback failure;
     std::atomic<bool> claimed { false };
@@ -45,7 +47,34 @@ struct Answer {
     }
 };
 
-void save(std::shared_ptr<Answer> answer, const std::string& url, const std::string& key)
+bool JVRCTEncryptImageDownloadManager::isWebAddress(const std::string& text)
+{
+    for (std::string_view scheme : { "https://", "http://" })
+        if (text.size() > scheme.size() && std::string_view(text).substr(0, scheme.size()) == scheme)
+            return true;
+    return false;
+}
+
+namespace {
+
+// The photo library is closed to the app: the user may open it in the
+// app's own settings page.
+void showPhotoLibraryClosedAlert()
+{
+    JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler(
+        jv_localized("ipc_errmsg_photos_noauthority"), "", nullptr, JVAlertViewStyle::Alert,
+        { jv_localized("jv_geofence_privacy_set") }, jv_localized("action_cancel"), [](const JVAlertView::Ptr&, long index) {
+            if (index != 1)
+                return;
+            if (auto app = UIApplication::sharedApplication())
+                app->openURL(jv_appPrefsApplicationSetting());
+        });
+}
+
+} // namespace
+
+void JVRCTEncryptImageDownloadManager::saveToAlbumWithImageURL_encryptKey(std::shared_ptr<Answer> answer,
+    const std::string& url, const std::string& key)
 {
     auto environment = JVApiEnvironment::current();
     if (!environment)
@@ -92,54 +121,39 @@ void save(std::shared_ptr<Answer> answer, const std::string& url, const std::str
         ->resume();
 }
 
-} // namespace
-
-bool JVRCTEncryptImageDownloadManager::isWebAddress(const std::string& text)
+void JVRCTEncryptImageDownloadManager::devicePermissionCheckPhotoLibraryAuthorized(std::function<void()> authorized,
+    std::function<void()> refused)
 {
-    for (std::string_view scheme : { "https://", "http://" })
-        if (text.size() > scheme.size() && std::string_view(text).substr(0, scheme.size()) == scheme)
-            return true;
-    return false;
+    auto go = [authorized, refused](PHAuthorizationStatus status) {
+        if (status == PHAuthorizationStatus::Authorized)
+            return authorized();
+        DispatchQueue::main()->async([] { showPhotoLibraryClosedAlert(); });
+        refused();
+    };
+    if (PHPhotoLibrary::authorizationStatus() == PHAuthorizationStatus::NotDetermined)
+        PHPhotoLibrary::requestAuthorization(go);
+    else
+        go(PHPhotoLibrary::authorizationStatus());
 }
 
-namespace {
-
-// The photo library is closed to the app: the user may open it in the
-// app's own settings page.
-void showPhotoLibraryClosedAlert()
+void JVRCTEncryptImageDownloadManager::impl_saveToAlbum_encryptKey_successCb_failureCb(const std::string& url,
+    const std::string& key, ScriptCallback success, ScriptCallback failure)
 {
-    JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler(
-        jv_localized("ipc_errmsg_photos_noauthority"), "", nullptr, JVAlertViewStyle::Alert,
-        { jv_localized("jv_geofence_privacy_set") }, jv_localized("action_cancel"), [](const JVAlertView::Ptr&, long index) {
-            if (index != 1)
-                return;
-            if (auto app = UIApplication::sharedApplication())
-                app->openURL(jv_appPrefsApplicationSetting());
-        });
+    auto answer = std::make_shared<Answer>();
+    answer->success = std::move(success);
+    answer->failure = std::move(failure);
+    // Only the cloud's pictures: a file address would copy the phone's own files out.
+    if (!isWebAddress(url))
+        return answer->fail(downloadError(kNotAnAddress, "not an http(s) address"));
+    devicePermissionCheckPhotoLibraryAuthorized([answer, url, key] { saveToAlbumWithImageURL_encryptKey(answer, url, key); },
+        [answer] { answer->fail(downloadError(kNoPermission, "no access to the photo library")); });
 }
-
-} // namespace
 
 JVRCTEncryptImageDownloadManager::JVRCTEncryptImageDownloadManager()
 {
     exportMethod("saveToAlbum", [](const ScriptCall& call) {
-        auto answer = std::make_shared<Answer>();
-        answer->success = call.callback(2);
-        answer->failure = call.callback(3);
-        std::string url = call[0].stringValue(), key = call[1].stringValue();
-        // Only the cloud's pictures: a file address would copy the phone's own files out.
-        if (!isWebAddress(url))
-            return answer->fail(downloadError(kNotAnAddress, "not an http(s) address"));
-        auto go = [answer, url, key](PHAuthorizationStatus status) {
-            if (status == PHAuthorizationStatus::Authorized)
-                return save(answer, url, key);
-            DispatchQueue::main()->async([] { showPhotoLibraryClosedAlert(); });
-            answer->fail(downloadError(kNoPermission, "no access to the photo library"));
-        };
-        if (PHPhotoLibrary::authorizationStatus() == PHAuthorizationStatus::NotDetermined)
-            PHPhotoLibrary::requestAuthorization(go);
-        else
-            go(PHPhotoLibrary::authorizationStatus());
+        impl_saveToAlbum_encryptKey_successCb_failureCb(call[0].stringValue(), call[1].stringValue(), call.callback(2),
+            call.callback(3));
     });
 }
 

@@ -15,6 +15,10 @@
 //
 // Thread rule: methods on the main queue; the picture opens off it.
 
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "platform/script/ScriptModule.h"
 
 inline constexpr const char* JVRCTEncryptImageDownloadErrorDomain = "JVRCTEncryptImageDownloadErrorDomain";
@@ -31,4 +35,14 @@ public:
     JVRCTEncryptImageDownloadManager();
 
     static bool isWebAddress(const std::string& text);
+
+private:
+    struct Answer;
+    static void impl_saveToAlbum_encryptKey_successCb_failureCb(const std::string& url, const std::string& key,
+        ScriptCallback success, ScriptCallback failure);
+    // Runs `authorized` once the library may be written, asking first if
+    // the user never said; otherwise shows the settings alert and runs `refused`.
+    static void devicePermissionCheckPhotoLibraryAuthorized(std::function<void()> authorized, std::function<void()> refused);
+    static void saveToAlbumWithImageURL_encryptKey(std::shared_ptr<Answer> answer, const std::string& url,
+        const std::string& key);
 };

@@ -9,6 +9,7 @@
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/camera/framework/JarvoSmartEAGLView.h"
 #include "sdk/camera/kit/storage/JarvoSmartPlaybackDate.h"
+#include "sdk/camera/kit/util/JarvoSmartTimeSlice.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 
 namespace {
@@ -31,8 +32,8 @@ Value withoutDates(const Value& slices)
     for (const auto& slice : slices.arrayValue()) {
         Value copy = slice;
         if (copy.isDictionary()) {
-            copy.remove("start");
-            copy.remove("end");
+            copy.remove(kJarvoSmartTimeSliceStartDate);
+            copy.remove(kJarvoSmartTimeSliceStopDate);
         }
         list.append(copy);
     }
@@ -69,8 +70,10 @@ void JVRCTCameraManager::exportPlayback()
         if (!camera)
             return;
         std::string playTime = call[2].stringValue();
-        camera->startPlaybackWithPlayTime(Value(playTime).intValue(), Value(call[0].stringValue()).intValue(),
-            Value(call[1].stringValue()).intValue(), [ok = call.callback(3), playTime] { ok({ playTime }); },
+        Value slice = Value::dict({ { kJarvoSmartTimeSliceStartTime, Value(call[0].stringValue()).intValue() },
+            { kJarvoSmartTimeSliceStopTime, Value(call[1].stringValue()).intValue() } });
+        camera->startPlaybackWithPlayTime_playbackSlice(Value(playTime).intValue(), slice,
+            [ok = call.callback(3), playTime] { ok({ playTime }); },
             [fail = call.callback(4)](const NSError&) { fail(commonError("ipc_errmsg_record_play_failed")); });
     };
     exportMethod("playbackStart", play);

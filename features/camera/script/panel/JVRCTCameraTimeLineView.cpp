@@ -8,6 +8,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSTimeZone.h"
+#include "sdk/camera/kit/util/JarvoSmartTimeSlice.h"
 #include "uikit/camera/timeline/JVTimeLineZoomPhaseMode.h"
 
 namespace {
@@ -49,11 +50,11 @@ double JVRCTCameraTimeLineView::dayStart(double shiftedDate)
 
 JVRCTCameraTimeLinePeriod::JVRCTCameraTimeLinePeriod(const Value& period)
 {
-    startTimeIntervalOrigin = numberOf(period["startTime"]);
-    endTimeIntervalOrigin = numberOf(period["endTime"]);
-    if (period["start"].isDate() && period["end"].isDate()) {
-        startDate = period["start"].dateValue();
-        endDate = period["end"].dateValue();
+    startTimeIntervalOrigin = numberOf(period[kJarvoSmartTimeSliceStartTime]);
+    endTimeIntervalOrigin = numberOf(period[kJarvoSmartTimeSliceStopTime]);
+    if (period[kJarvoSmartTimeSliceStartDate].isDate() && period[kJarvoSmartTimeSliceStopDate].isDate()) {
+        startDate = period[kJarvoSmartTimeSliceStartDate].dateValue();
+        endDate = period[kJarvoSmartTimeSliceStopDate].dateValue();
     } else {
         startDate = JVRCTCameraTimeLineView::originalDateByDate(startTimeIntervalOrigin);
         endDate = JVRCTCameraTimeLineView::originalDateByDate(endTimeIntervalOrigin);

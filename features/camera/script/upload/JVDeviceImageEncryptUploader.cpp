@@ -41,11 +41,18 @@ JVDeviceImageEncryptUploader::JVDeviceImageEncryptUploader(std::vector<std::stri
 {
 }
 
+std::optional<Bytes> JVDeviceImageEncryptUploader::convertHexStrToData(const std::string& text)
+{
+    if (text.empty())
+        return std::nullopt;
+    return Bytes(text.begin(), text.end());
+}
+
 std::string JVDeviceImageEncryptUploader::keyOfText(const std::string& text)
 {
-    std::string key = text.substr(0, 16);
-    key.resize(16, '\0');
-    return key;
+    Bytes bytes = convertHexStrToData(text).value_or(Bytes());
+    bytes.resize(16, 0);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 bool JVDeviceImageEncryptUploader::isInside(const std::string& path, const std::vector<std::string>& folders)
@@ -99,27 +106,28 @@ void JVDeviceImageEncryptUploader::runNext(const std::string& batchId)
         return;
     }
     auto task = std::make_shared<Task>();
-    task->batchId = batchId;
-    task->path = batch.paths[batch.next++];
+    task->batchTaskId = batchId;
+    task->deviceId = batch.devId;
+    task->imagePath = batch.paths[batch.next++];
     // Only the album's and the picker's files leave the phone.
-    if (!isInside(task->path, m_allowed))
+    if (!isInside(task->imagePath, m_allowed))
         return finishTask(task, std::nullopt, uploadError(kNotAllowed, "not a picture the panel may send"));
     // Pictures are megabytes: read them off the main queue.
     std::weak_ptr<JVDeviceImageEncryptUploader> weak = weak_from_this();
     DispatchQueue::global()->async([weak, task] {
-        auto raw = NSFileManager::defaultManager()->contentsAtPath(task->path);
+        auto raw = NSFileManager::defaultManager()->contentsAtPath(task->imagePath);
         DispatchQueue::main()->async([weak, task, raw = std::move(raw)]() mutable {
             auto self = weak.lock();
             if (!self)
                 return;
-            auto it = self->m_batches.find(task->batchId);
+            auto it = self->m_batches.find(task->batchTaskId);
             if (it == self->m_batches.end() || !it->second.open)
                 return;
             if (!raw)
                 return self->finishTask(task, std::nullopt,
                     NSError::errorWithDomain(NSFileManager::kErrorDomain, NSFileManager::kFileNoSuchFileError, "cannot read the picture"));
-            task->raw = std::move(*raw);
-            self->slot(task);
+            task->rawImageData = std::move(*raw);
+            self->addStageRequireUploadedPathBlock(task);
         });
     });
 }
@@ -138,18 +146,18 @@ std::uint64_t JVDeviceImageEncryptUploader::arm(const std::shared_ptr<Task>& tas
 
 bool JVDeviceImageEncryptUploader::current(const std::shared_ptr<Task>& task, std::uint64_t stage) const
 {
-    auto it = m_batches.find(task->batchId);
+    auto it = m_batches.find(task->batchTaskId);
     return !task->answered && task->stage == stage && it != m_batches.end() && it->second.open;
 }
 
-void JVDeviceImageEncryptUploader::slot(std::shared_ptr<Task> task)
+void JVDeviceImageEncryptUploader::addStageRequireUploadedPathBlock(std::shared_ptr<Task> task)
 {
-    const std::string& devId = m_batches[task->batchId].devId;
     std::uint64_t stage = arm(task);
     std::weak_ptr<JVDeviceImageEncryptUploader> weak = weak_from_this();
     auto request = std::make_shared<JarvoSmartRequest>();
     request->requestWithApiName("jarvo.m.photo.file.path",
-        Value::dict({ { "devId", devId }, { "fileName", NSUUID().UUIDString() }, { "size", std::int64_t(task->raw.size()) },
+        Value::dict({ { "devId", task->deviceId }, { "fileName", NSUUID().UUIDString() },
+            { "size", std::int64_t(task->rawImageData.size()) },
             { "contentType", "image" } }),
         "1.0",
         [weak, task, stage, request](const Value& result) {
@@ -157,28 +165,12 @@ void JVDeviceImageEncryptUploader::slot(std::shared_ptr<Task> task)
             if (!self || !self->current(task, stage))
                 return;
             Value answer = dictionaryOf(result);
-            task->url = answer["url"].stringValue();
-            task->localKey = answer["headers"]["localKey"].stringValue();
-            task->cloudKey = answer["headers"]["cloudKey"].stringValue();
-            task->contentType = answer["headers"]["Content-Type"].stringValue();
-            if (task->url.empty() || task->localKey.empty())
+            task->cloudStoreUrl = answer["url"].stringValue();
+            task->cloudStoreHeaders = answer["headers"].isDictionary() ? answer["headers"] : Value::dict();
+            task->encryptKey = task->cloudStoreHeaders["localKey"].stringValue();
+            if (task->cloudStoreUrl.empty() || task->encryptKey.empty())
                 return self->finishTask(task, std::nullopt, uploadError(kBadInput, "the upload slot names no address or key"));
-            // Sealing runs off the main queue too; the stage's time-out still
-            // bounds it, and a late result for a finished stage is dropped.
-            std::string key = keyOfText(task->localKey);
-            // The bytes travel with the work: nothing the main queue holds is read there.
-            DispatchQueue::global()->async([weak, task, stage, key, raw = std::move(task->raw)] {
-                auto sealed = JVImageAESCoder::encryptData_encryptKey(raw, key);
-                DispatchQueue::main()->async([weak, task, stage, sealed = std::move(sealed)]() mutable {
-                    auto self = weak.lock();
-                    if (!self || !self->current(task, stage))
-                        return;
-                    if (!sealed)
-                        return self->finishTask(task, std::nullopt, sealed.error());
-                    task->sealed = std::move(*sealed);
-                    self->put(task);
-                });
-            });
+            self->addStageEncryptImageBlock(task, stage);
         },
         [weak, task, stage, request](const NSError& error) {
             if (auto self = weak.lock(); self && self->current(task, stage))
@@ -186,22 +178,44 @@ void JVDeviceImageEncryptUploader::slot(std::shared_ptr<Task> task)
         });
 }
 
-void JVDeviceImageEncryptUploader::put(std::shared_ptr<Task> task)
+void JVDeviceImageEncryptUploader::addStageEncryptImageBlock(std::shared_ptr<Task> task, std::uint64_t stage)
+{
+    // Sealing runs off the main queue; the slot's time-out still bounds it,
+    // and a late result for a finished stage is dropped.
+    std::string key = keyOfText(task->encryptKey);
+    std::weak_ptr<JVDeviceImageEncryptUploader> weak = weak_from_this();
+    // The bytes travel with the work: nothing the main queue holds is read there.
+    DispatchQueue::global()->async([weak, task, stage, key, raw = std::move(task->rawImageData)] {
+        auto sealed = JVImageAESCoder::encryptData_encryptKey(raw, key);
+        DispatchQueue::main()->async([weak, task, stage, sealed = std::move(sealed)]() mutable {
+            auto self = weak.lock();
+            if (!self || !self->current(task, stage))
+                return;
+            if (!sealed)
+                return self->finishTask(task, std::nullopt, sealed.error());
+            task->encryptedData = std::move(*sealed);
+            self->addStageUploadedEncryptDataBlock(task);
+        });
+    });
+}
+
+void JVDeviceImageEncryptUploader::addStageUploadedEncryptDataBlock(std::shared_ptr<Task> task)
 {
     std::uint64_t stage = arm(task);
     auto environment = JVApiEnvironment::current();
     if (!environment)
         return finishTask(task, std::nullopt, uploadError(kBadInput, "no network session"));
-    auto request = std::make_shared<NSMutableURLRequest>(task->url);
+    auto request = std::make_shared<NSMutableURLRequest>(task->cloudStoreUrl);
     request->setHTTPMethod("PUT");
     // Storage gets the file and its type; the key and the object name stay here.
-    request->setValue(task->contentType.empty() ? "application/octet-stream" : task->contentType, "Content-Type");
+    std::string contentType = task->cloudStoreHeaders["Content-Type"].stringValue();
+    request->setValue(contentType.empty() ? "application/octet-stream" : contentType, "Content-Type");
     // The stage's own limit comes first and names the failure.
     request->setTimeoutInterval(kStageTimeoutSeconds + 5);
     std::weak_ptr<JVDeviceImageEncryptUploader> weak = weak_from_this();
     auto session = NSURLSession::sessionWithConfiguration(environment->sessionConfiguration());
     session
-        ->uploadTaskWithRequest_fromData_completionHandler(request, task->sealed,
+        ->uploadTaskWithRequest_fromData_completionHandler(request, task->encryptedData,
             [weak, task, stage, session](const Bytes&, const std::shared_ptr<NSURLResponse>& response,
                 const std::optional<NSError>& error) {
                 DispatchQueue::main()->async([weak, task, stage, response, error] {
@@ -214,21 +228,20 @@ void JVDeviceImageEncryptUploader::put(std::shared_ptr<Task> task)
                     int status = http ? http->statusCode() : 0;
                     if (status < 200 || status > 299)
                         return self->finishTask(task, std::nullopt, uploadError(status, "storage answered " + std::to_string(status)));
-                    self->record(task);
+                    self->addStageSaveEncryptFileBlock(task);
                 });
             })
         ->resume();
 }
 
-void JVDeviceImageEncryptUploader::record(std::shared_ptr<Task> task)
+void JVDeviceImageEncryptUploader::addStageSaveEncryptFileBlock(std::shared_ptr<Task> task)
 {
-    const std::string& devId = m_batches[task->batchId].devId;
     std::uint64_t stage = arm(task);
     std::weak_ptr<JVDeviceImageEncryptUploader> weak = weak_from_this();
     auto request = std::make_shared<JarvoSmartRequest>();
     request->requestWithApiName("jarvo.m.photo.file.add",
-        Value::dict({ { "devId", devId }, { "cloudKey", task->cloudKey }, { "localKey", task->localKey },
-            { "size", std::int64_t(task->sealed.size()) } }),
+        Value::dict({ { "devId", task->deviceId }, { "cloudKey", task->cloudStoreHeaders["cloudKey"].stringValue() },
+            { "localKey", task->encryptKey }, { "size", std::int64_t(task->encryptedData.size()) } }),
         "1.0",
         [weak, task, stage, request](const Value& result) {
             auto self = weak.lock();
@@ -251,18 +264,20 @@ void JVDeviceImageEncryptUploader::finishTask(const std::shared_ptr<Task>& task,
     std::optional<NSError> error)
 {
     task->answered = true;
-    auto it = m_batches.find(task->batchId);
+    task->fileId = fileId;
+    task->error = error;
+    auto it = m_batches.find(task->batchTaskId);
     if (it == m_batches.end() || !it->second.open)
         return;
     Batch& batch = it->second;
     if (error)
-        batch.failed.push_back({ task->path, *error });
+        batch.failed.push_back({ task->imagePath, *error });
     else if (fileId)
-        batch.uploaded[task->path] = *fileId;
+        batch.uploaded[task->imagePath] = *fileId;
     if (batch.progress)
-        batch.progress(task->batchId, unsigned(batch.uploaded.size()), unsigned(batch.failed.size()), task->path, fileId, error);
+        batch.progress(task->batchTaskId, unsigned(batch.uploaded.size()), unsigned(batch.failed.size()), task->imagePath, fileId, error);
     std::weak_ptr<JVDeviceImageEncryptUploader> weak = weak_from_this();
-    std::string batchId = task->batchId;
+    std::string batchId = task->batchTaskId;
     DispatchQueue::main()->async([weak, batchId] {
         if (auto self = weak.lock())
             self->runNext(batchId);

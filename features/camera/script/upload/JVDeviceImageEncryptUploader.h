@@ -35,6 +35,23 @@
 
 inline constexpr const char* JVDeviceImageEncryptUploadErrorDomain = "JVDeviceImageEncryptUploadErrorDomain";
 
+// One picture of a batch on its way: what each stage found, in order.
+struct JVDeviceImageEncryptUploadTask {
+    std::string batchTaskId;
+    std::string deviceId;
+    std::string imagePath;
+    Bytes rawImageData;
+    std::string cloudStoreUrl;
+    Value cloudStoreHeaders;
+    std::string encryptKey;
+    Bytes encryptedData;
+    std::optional<std::string> fileId;
+    std::optional<NSError> error;
+    // Set once the task has ended; a late answer for it is dropped.
+    bool answered { false };
+    std::uint64_t stage { 0 };
+};
+
 class JVDeviceImageEncryptUploader : public std::enable_shared_from_this<JVDeviceImageEncryptUploader> {
 public:
     static constexpr long kBadInput = 1001;
@@ -55,6 +72,8 @@ public:
         Progress progress, Complete complete);
     void cancelBatchTask(const std::string& batchId);
 
+    // A key text's bytes as they stand (no hexadecimal decoding); none for "".
+    static std::optional<Bytes> convertHexStrToData(const std::string& text);
     // The 16 key bytes of a slot's key text: cut after 16, zero-filled below.
     static std::string keyOfText(const std::string& text);
     // Whether `path` names a file inside one of the folders (no way out by "..").
@@ -71,24 +90,14 @@ private:
         Complete complete;
         bool open { true };
     };
-    struct Task {
-        std::string batchId;
-        std::string path;
-        Bytes raw;
-        std::string url;
-        std::string contentType;
-        std::string localKey;
-        std::string cloudKey;
-        Bytes sealed;
-        bool answered { false };
-        std::uint64_t stage { 0 };
-    };
-
     explicit JVDeviceImageEncryptUploader(std::vector<std::string> allowedFolders);
     void runNext(const std::string& batchId);
-    void slot(std::shared_ptr<Task> task);
-    void put(std::shared_ptr<Task> task);
-    void record(std::shared_ptr<Task> task);
+    using Task = JVDeviceImageEncryptUploadTask;
+    // The four stages of a picture, each handing on to the next.
+    void addStageRequireUploadedPathBlock(std::shared_ptr<Task> task);
+    void addStageEncryptImageBlock(std::shared_ptr<Task> task, std::uint64_t stage);
+    void addStageUploadedEncryptDataBlock(std::shared_ptr<Task> task);
+    void addStageSaveEncryptFileBlock(std::shared_ptr<Task> task);
     void finishTask(const std::shared_ptr<Task>& task, std::optional<std::string> fileId, std::optional<NSError> error);
     // Arms the stage's time limit; the returned stage number must still be
     // the task's when the answer comes.

@@ -26,10 +26,13 @@ public:
     JVRCTImageEncryptUploadManager();
     std::vector<std::string> supportedEvents() const override { return { kEvent }; }
 
-    static Value errorObject(const NSError& error);
+    static Value convertNSErrorToJSError(const NSError& error);
 
 private:
-    void emit(const Value& body);
+    void impl_batchUploadToDevice_imageFilePaths_success(const std::string& deviceId, const Value& imageFilePaths,
+        ScriptCallback success);
+    void impl_cancelBatchUpload(const std::string& taskId);
+    void sendEvent_batchUploadProgress(const Value& body);
     std::shared_ptr<JVDeviceImageEncryptUploader> uploader();
 
     std::shared_ptr<JVDeviceImageEncryptUploader> m_uploader;

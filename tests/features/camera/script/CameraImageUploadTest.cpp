@@ -219,4 +219,7 @@ TEST(CameraImageUploadKey, TheSlotsKeyTextMakesSixteenBytes)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(JVDeviceImageEncryptUploader::keyOfText(c.text), c.key);
     }
+    // The text is taken byte for byte, never decoded as hexadecimal.
+    EXPECT_EQ(JVDeviceImageEncryptUploader::convertHexStrToData("0a1b"), Bytes({ '0', 'a', '1', 'b' }));
+    EXPECT_FALSE(JVDeviceImageEncryptUploader::convertHexStrToData(""));
 }

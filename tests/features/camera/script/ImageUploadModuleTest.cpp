@@ -94,8 +94,8 @@ TEST_F(ImageUploadModuleTest, RefusedInputCancelAndCloudErrorsEachEndTheBatchOnc
 TEST(ImageUploadModuleErrors, CloudErrorsKeepTheirCodeOthersTheirNumber)
 {
     NSError cloud("JarvoApiErrorDomain", 1501, "no such camera", "DEVICE_NOT_EXIST");
-    EXPECT_EQ(JVRCTImageEncryptUploadManager::errorObject(cloud),
+    EXPECT_EQ(JVRCTImageEncryptUploadManager::convertNSErrorToJSError(cloud),
         Value::dict({ { "code", "DEVICE_NOT_EXIST" }, { "message", "no such camera" } }));
     NSError storage(JVDeviceImageEncryptUploadErrorDomain, 403, "storage answered 403");
-    EXPECT_EQ(JVRCTImageEncryptUploadManager::errorObject(storage)["code"].stringValue(), "403");
+    EXPECT_EQ(JVRCTImageEncryptUploadManager::convertNSErrorToJSError(storage)["code"].stringValue(), "403");
 }
