@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <mutex>
 #include <random>
 
 namespace {
@@ -77,6 +78,16 @@ bool MqttPeerLoop::waitBeforeRetry()
     return !m_wake.wait_for(lock, std::chrono::duration<double>(delay), [this] { return m_stopping; });
 }
 
+int MqttPeerLoop::connectOnce()
+{
+    // The library sets up its TLS globals on a first connect without a lock;
+    // two loops of one process doing that at once leak one set, so connects
+    // in a process take turns.
+    static std::mutex connecting;
+    std::lock_guard turn(connecting);
+    return mosquitto_connect_async(m_client, m_options.host.c_str(), m_options.port, m_options.keepAlive);
+}
+
 void MqttPeerLoop::run()
 {
     // A broker that takes the socket but never answers (stopped, or
@@ -93,7 +104,7 @@ void MqttPeerLoop::run()
         auto began = std::chrono::steady_clock::now();
         if (m_options.beforeConnect)
             m_options.beforeConnect();
-        int rc = mosquitto_connect_async(m_client, m_options.host.c_str(), m_options.port, m_options.keepAlive);
+        int rc = connectOnce();
         while (rc == MOSQ_ERR_SUCCESS) {
             rc = mosquitto_loop(m_client, kTurnMilliseconds, 1);
             std::lock_guard guard(m_lock);

@@ -68,6 +68,7 @@ public:
 
 private:
     void run();
+    int connectOnce();
     // False when stop() came during the wait.
     bool waitBeforeRetry();
 
