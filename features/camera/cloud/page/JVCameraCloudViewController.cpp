@@ -326,7 +326,13 @@ void JVCameraCloudViewController::startPlay()
     presenter()->setTimeLineWait(true);
     enableAllControl(false);
     m_statusView->setStatus_text(JVCameraStatusViewStatusLoading, jv_localized("jv_loading"));
-    presenter()->startPlay(weakly([](JVCameraCloudViewController& self, const std::optional<NSError>& error) {
+    // Only the newest play's answer speaks: an older one answers "failed"
+    // once replaced, which would drop the spinner and disable the tools
+    // while the newer one still loads.
+    std::uint64_t play = ++m_plays;
+    presenter()->startPlay(weakly([play](JVCameraCloudViewController& self, const std::optional<NSError>& error) {
+        if (play != self.m_plays)
+            return;
         if (error) {
             self.m_statusView->setStatus_text(JVCameraStatusViewStatusFailed, error->localizedDescription());
         } else {

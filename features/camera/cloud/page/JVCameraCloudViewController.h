@@ -207,6 +207,7 @@ private:
     std::shared_ptr<JVCameraAlbumFlash> m_albumFlash;
     JVCameraAppLifecycle m_lifecycle;
     std::int64_t m_count { 0 };
+    std::uint64_t m_plays { 0 };
     CGPoint m_videoViewCenterPoint {};
     bool m_isDisappeared { false };
     bool m_controlsEnabled { false };

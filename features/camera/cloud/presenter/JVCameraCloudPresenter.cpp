@@ -224,9 +224,12 @@ void JVCameraCloudPresenter::startPlay(Complete completion)
     // while the request waits for its thread.
     std::string authJson = m_cloudManager->authJson();
     std::string encryptKey = m_cloudManager->encryptKey();
+    // A newer play ends this one with a failure that is no fault: what it
+    // reports after the newer one started is not the page's to hear.
+    std::uint64_t play = ++m_plays;
     auto self = shared_from_this();
     std::weak_ptr<JVCameraCloudPresenter> weak = self;
-    DispatchQueue::global()->async([self, weak, start, end, isEvent, authJson, encryptKey, completion] {
+    DispatchQueue::global()->async([self, weak, play, start, end, isEvent, authJson, encryptKey, completion] {
         self->m_cloudManager->playCloudVideoWithStartTime_authJson_encryptKey(start, end, isEvent, authJson, encryptKey,
             [weak, completion](int code) {
                 if (code != 0) {
@@ -239,9 +242,9 @@ void JVCameraCloudPresenter::startPlay(Complete completion)
                 }
                 call(completion);
             },
-            [weak](int code) {
+            [weak, play](int code) {
                 auto me = weak.lock();
-                if (!me)
+                if (!me || me->m_plays != play)
                     return;
                 me->setPlaying(false);
                 me->setPaused(false);

@@ -164,6 +164,7 @@ private:
     std::atomic<bool> m_timeLineWait { false };
     bool m_isPlaying { false };
     bool m_isPaused { false };
+    std::uint64_t m_plays { 0 };
     bool m_isMuted { false };
     bool m_isRecording { false };
     bool m_isPrepared { false };

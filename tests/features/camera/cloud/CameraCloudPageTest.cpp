@@ -194,6 +194,26 @@ TEST_F(CameraCloudPageTest, AnEventPlaysFromItsStartAndADayFromItsFirstPiece)
     EXPECT_NEAR(page->timeLineView()->currentTime(), 6 * 3600, 2);
 }
 
+// The play an event replaces ends "failed"; shown, it would drop the
+// spinner and hold the tools while the event still loads, so that a tap on
+// sound as the spinner goes would be lost.
+TEST_F(CameraCloudPageTest, AReplacedPlayKeepsTheSpinnerUntilTheEventPlaysAndTheNextTapCounts)
+{
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Motion detected") != nullptr; }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Motion detected"));
+    ASSERT_EQ(page->statusView()->status(), JVCameraStatusViewStatusLoading);
+    ASSERT_TRUE(until([&] { return page->statusView()->status() != JVCameraStatusViewStatusLoading; }));
+    EXPECT_EQ(page->statusView()->status(), JVCameraStatusViewStatusHidden) << "the spinner goes only as the event plays";
+    EXPECT_TRUE(presenter->isPlaying());
+    auto sound = page->soundButton();
+    ASSERT_TRUE(sound->isEnabled());
+    ASSERT_TRUE(UITestDriver::tapView(*sound));
+    ASSERT_TRUE(until([&] { return !sound->isLoading() && presenter->isMuted(); }));
+    EXPECT_EQ(sound->accessibilityLabel(), jv_localized("ipc_panel_button_sound_off"));
+}
+
 TEST_F(CameraCloudPageTest, NoPlanShowsTheCoverWithItsSubscribeButton)
 {
     ASSERT_NO_FATAL_FAILURE(open("camsim-hall-01"));

@@ -1,18 +1,24 @@
 // The cloud manager against the local cloud: the state of each demo
 // camera's plan, a seeded event played with its time code through the
 // road the cloud gives (time line, objects, read authority), and the plays
-// that must not start: no authority, an expired one, a wrong secret.
+// that must not start: no authority, an expired one, a wrong secret. Then
+// the edges: a recorder's channel asks for the recorder's plan, the load's
+// state when the cloud answers oddly or fails, periods across midnight or
+// without length left off the bar (their storage still asked for), and the
+// span of a day of a clock change.
 
 #include <gtest/gtest.h>
 
 #include <mutex>
 
+#include "platform/foundation/NSTimeZone.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "sdk/camera/kit/cloud/JarvoSmartCloudManager.h"
 #include "tests/sdk/camera/kit/CloudCameraFixture.h"
 #include "tests/sdk/camera/TimeCodeBand.h"
 #include "tests/sdk/camera/kit/CloudFrameRecorder.h"
 #include "tools/cloud/CloudCameraStorage.h"
+#include "tools/cloud/CloudFault.h"
 #include "tests/support/ClockWaits.h"
 
 namespace {
@@ -201,4 +207,181 @@ TEST_F(CameraCloudManagerTest, ACloudPlayRecordsSnapsAndMutesIntoTheAlbum)
     EXPECT_GE(pictures, 1);
     manager->stopPlayCloudVideo();
     album.setDocumentsDirectory({});
+}
+
+// A recorder holds the plan of the cameras on its channels: the state is
+// asked with its product and uuid; a parent of another kind is no recorder.
+TEST_F(CameraCloudManagerTest, AChannelOfARecorderAsksForTheRecordersPlan)
+{
+    struct Case {
+        const char* parentCategory;
+        const char* clientId;
+        const char* instanceId;
+        JarvoSmartCameraCloudState state;
+    } cases[] = {
+        { "nvr", "recorder.pid", "camsim-porch-01", 1 },
+        { "dvr", "recorder.pid", "camsim-porch-01", 1 },
+        { "sp", "channel.pid", "channel-uuid", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parentCategory);
+        // The recorder's uuid is the porch plan's: the cloud answers for it.
+        Value recorder = devicekit::deviceJSON("recorder-01");
+        recorder.set("category", c.parentCategory);
+        recorder.set("productId", "recorder.pid");
+        recorder.set("uuid", "camsim-porch-01");
+        Value channel = devicekit::deviceJSON("recorder-01-ch1");
+        channel.set("parentId", "recorder-01");
+        channel.set("productId", "channel.pid");
+        channel.set("uuid", "channel-uuid");
+        auto cache = JVHomeCacheService::sharedInstance();
+        cache->addDeviceModelList({ JarvoSmartDeviceModel::fromJSON(recorder), JarvoSmartDeviceModel::fromJSON(channel) }, 1);
+        cache->drain();
+        cloud->clearReceived();
+
+        auto manager = JarvoSmartCloudManager::initWithDeviceId("recorder-01-ch1");
+        auto state = std::make_shared<std::optional<JarvoSmartCameraCloudState>>();
+        manager->requestCloudState([state](JarvoSmartCameraCloudState s) { *state = s; });
+        EXPECT_EQ(waitFor(state), c.state);
+        auto asked = cloud->receivedCalls("jarvo.customer.user.instance.served.get");
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].params["clientId"].stringValue(), c.clientId);
+        EXPECT_EQ(asked[0].params["instanceId"].stringValue(), c.instanceId);
+    }
+}
+
+// What the cloud answers, or fails, decides the load's state and which of
+// the day list and the key are asked for and kept.
+TEST_F(CameraCloudManagerTest, TheLoadsStateWhenTheCloudAnswersOddlyOrFails)
+{
+    struct Case {
+        const char* what;
+        std::optional<CloudFault> fault;
+        JarvoSmartCameraCloudState state;
+        std::size_t dayCalls;
+        std::size_t days;
+        bool keyKept;
+    };
+    const Case cases[] = {
+        { "an unknown status", CloudFault::overrideResult("jarvo.customer.user.instance.served.get",
+                                   Value::dict({ { "servedStatus", "frozen" } })),
+            0, 0, 0, false },
+        { "no such plan", CloudFault::serverError("jarvo.customer.user.instance.served.get", "SERVED_NOT_EXISTED"), 0, 0, 0,
+            false },
+        { "the state call fails", CloudFault::serverError("jarvo.customer.user.instance.served.get", "SYSTEM_ERROR"), 5, 0, 0,
+            false },
+        { "the key call fails", CloudFault::serverError("jarvo.m.ipc.storage.secret.get", "SYSTEM_ERROR"), 5, 1, 7, false },
+        { "the day list fails", CloudFault::serverError("jarvo.m.ipc.storage.info.day.count", "SYSTEM_ERROR"), 5, 1, 0,
+            true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cloud->clearFaults();
+        cloud->clearReceived();
+        if (c.fault)
+            cloud->injectFault(*c.fault);
+        auto manager = JarvoSmartCloudManager::initWithDeviceId("camsim-porch-01");
+        EXPECT_EQ(load(*manager), c.state);
+        EXPECT_EQ(cloud->receivedCount("jarvo.m.ipc.storage.info.day.count"), c.dayCalls);
+        EXPECT_EQ(cloud->receivedCount("jarvo.m.ipc.storage.secret.get"), c.dayCalls) << "the key goes with the days";
+        EXPECT_EQ(manager->cloudDays() ? manager->cloudDays()->size() : 0u, c.days) << "a failed key keeps the new days";
+        EXPECT_EQ(!manager->encryptKey().empty(), c.keyKept);
+    }
+    cloud->clearFaults();
+}
+
+// A recorded period that runs past midnight, or has no length, belongs to
+// no day's bar; the player is still told of its storage objects.
+TEST_F(CameraCloudManagerTest, PiecesAcrossMidnightOrWithoutLengthAreDroppedButTheirPrefixesAsked)
+{
+    auto manager = JarvoSmartCloudManager::initWithDeviceId("camsim-porch-01");
+    ASSERT_EQ(load(*manager), 2);
+    const auto days = *manager->cloudDays();
+    ASSERT_GE(days.size(), 2u);
+    const auto& today = days.back();
+    const auto& yesterday = days[days.size() - 2];
+    ASSERT_EQ(yesterday.endTime + 1, today.startTime);
+    const Bytes clip { 1, 2, 3 };
+    std::int64_t across = today.startTime - 60, still = today.startTime + 3 * 3600;
+    ASSERT_TRUE(CloudCameraStorage::addClip(*cloud, "camsim-porch-01", "motion", across, across + 120, clip, "m-across"));
+    ASSERT_TRUE(CloudCameraStorage::addClip(*cloud, "camsim-porch-01", "motion", still, still, clip, "m-still"));
+    std::string acrossPrefix, stillPrefix;
+    for (const auto& piece : CloudCameraStorage::pieces(*cloud, "camsim-porch-01")) {
+        if (piece.start == across)
+            acrossPrefix = piece.prefix;
+        if (piece.start == still)
+            stillPrefix = piece.prefix;
+    }
+    ASSERT_FALSE(acrossPrefix.empty());
+    ASSERT_FALSE(stillPrefix.empty());
+
+    struct Case {
+        const char* what;
+        const JarvoSmartCloudDayModel& day;
+        std::vector<std::string> droppedPrefixes;
+    } cases[] = {
+        { "the day it ends in", today, { acrossPrefix, stillPrefix } },
+        { "the day it starts in", yesterday, { acrossPrefix } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cloud->clearReceived();
+        auto pieces = timeLine(*manager, c.day);
+        ASSERT_FALSE(pieces.empty());
+        for (const auto& piece : pieces) {
+            EXPECT_LE(c.day.startTime, piece.startTime);
+            EXPECT_LT(piece.startTime, piece.endTime);
+            EXPECT_LE(piece.endTime, c.day.endTime);
+            EXPECT_NE(piece.startTime, across);
+            EXPECT_NE(piece.startTime, still);
+        }
+        auto asked = cloud->receivedCalls("jarvo.m.ipc.storage.prefixs.get");
+        ASSERT_EQ(asked.size(), 1u);
+        Value prefixes = asked[0].params["prefixs"];
+        if (prefixes.isString())
+            prefixes = Value::fromJSON(prefixes.stringValue()).value_or(Value());
+        ASSERT_TRUE(prefixes.isArray());
+        EXPECT_EQ(prefixes.count(), pieces.size() + c.droppedPrefixes.size()) << "one prefix for each period answered";
+        for (const auto& dropped : c.droppedPrefixes) {
+            bool sent = false;
+            for (const auto& prefix : prefixes.arrayValue())
+                sent = sent || prefix.stringValue() == dropped;
+            EXPECT_TRUE(sent) << dropped;
+        }
+    }
+
+    // No day, no bar: answered at once, the cloud not asked.
+    cloud->clearReceived();
+    std::optional<std::size_t> none;
+    manager->timeLineWithCloudDay(nullptr, [&](auto pieces) { none = pieces.size(); },
+        [](const NSError& error) { ADD_FAILURE() << error.description(); });
+    EXPECT_EQ(none, std::optional<std::size_t>(0));
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.ipc.storage.timeline.get"), 0u);
+}
+
+// A day begins at the home zone's midnight and always spans 86400 s, even
+// the 23- and 25-hour days of a clock change.
+TEST_F(CameraCloudManagerTest, ADayOfAClockChangeStillSpansItsFullDay)
+{
+    auto berlin = NSTimeZone::timeZoneWithName("Europe/Berlin");
+    ASSERT_TRUE(berlin);
+    NSTimeZone::setDefaultTimeZone(*berlin);
+    struct Case {
+        const char* day;
+        std::int64_t midnight;
+    } cases[] = {
+        { "2026-03-29", 1774738800 }, // clocks go forward: 23 hours
+        { "2026-10-25", 1792879200 }, // clocks go back: 25 hours
+        { "2026-07-01", 1782856800 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        auto day = JarvoSmartCloudDayModel::initWithDict(Value::dict({ { "uploadDay", c.day }, { "sumDuration", 60 } }));
+        EXPECT_EQ(day.startTime, c.midnight);
+        EXPECT_EQ(day.endTime, c.midnight + 86399);
+        EXPECT_EQ(day.sumDuration, 60);
+    }
+    auto blank = JarvoSmartCloudDayModel::initWithDict(Value::dict());
+    EXPECT_EQ(blank.startTime, 0);
+    EXPECT_EQ(blank.endTime, 86399);
 }
