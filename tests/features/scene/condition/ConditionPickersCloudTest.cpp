@@ -1506,7 +1506,7 @@ TEST_F(ConditionPickers, InTheGuideAnEmptyOrFailedPickerGoesBackToTheGuide)
             (void)UITestDriver::tapViewWithAccessibilityIdentifier("alert_0");
         settle();
         if (auto faces = std::dynamic_pointer_cast<JVSelectFaceViewController>(picker))
-            faces->next();
+            faces->jv_naviRightItemAction();
         else
             std::dynamic_pointer_cast<JVSelectLockMemberViewController>(picker)->jv_naviRightItemAction();
         settle();
