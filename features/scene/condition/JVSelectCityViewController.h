@@ -34,6 +34,7 @@
 #include "uikit/base/JXBaseViewController.h"
 #include "uikit/location/JXScheduledLocationManager.h"
 #include "platform/uikit/view/UIInstanceNames.h"
+#include "uikit/search/JVSearchBar.h"
 
 class JVNavigationBarItem;
 class MKMapView;
@@ -52,7 +53,8 @@ class JVSelectCityViewController : public JXBaseViewController,
                                    public JXScheduledLocationManagerDelegate,
                                    public UITableViewDataSource,
                                    public UITableViewDelegate,
-                                   public JVSelectCitySearchManagerDelegate {
+                                   public JVSelectCitySearchManagerDelegate,
+                                   public JVSearchBarDelegate {
     JV_CLASS(JVSelectCityViewController, JXBaseViewController)
 public:
     // Its parts, named for UI tests after these members.
@@ -108,6 +110,16 @@ public:
     void tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     void JVSelectCitySearchManagerDidSelectCity(const JarvoSmartCityModel& city) override;
 
+    // The search bar: editing brings its cancel button; cancel takes the
+    // results, the keyboard, the text and the button away.
+    const std::shared_ptr<JVSearchBar>& searchBar() const { return m_searchBar; }
+    std::optional<bool> searchBarShouldBeginEditing(UISearchBar& bar) override;
+    void searchBar_textDidChange(UISearchBar& bar, const std::string& text) override;
+    void searchBarCancelButtonClicked(UISearchBar& bar) override;
+    bool respondsToCancelButtonInitial() const override { return true; }
+    // Styles the cancel button from the shared search appearance.
+    void jv_searchBarCancelButtonInitial() override;
+
 private:
     void rebuild();
     void createSearch();
@@ -124,7 +136,7 @@ private:
     std::weak_ptr<JVSelectCityViewControllerDelegate> m_delegate;
     // Sorted by pinyin.
     std::vector<JarvoSmartCityModel> m_cities;
-    std::shared_ptr<UITextField> m_search;
+    std::shared_ptr<JVSearchBar> m_searchBar;
     std::shared_ptr<UIView> m_searchBand;
     std::string m_searchText;
     std::vector<JarvoSmartCityModel> m_results;
