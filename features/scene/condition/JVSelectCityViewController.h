@@ -2,8 +2,8 @@
 // JVSelectCityViewController: the weather cities the cloud knows for the
 // phone's country (its SIM's, else its locale's; China's when the cloud
 // has none there: "jarvo.p.weather.city.info.list"), sorted by pinyin and grouped by its
-// first letter with an index down the right edge and a search field (names,
-// else pinyin), one row each, headed by the city the
+// first letter with an index down the right edge and a search bar (names,
+// else pinyin; Cancel clears it), one row each, headed by the city the
 // cloud names for the phone's position ("jarvo.p.weather.city.info.position",
 // found once on the scheduled location; "Locate again" asks anew). A tap
 // hands the city back and leaves; the position row does nothing while it
@@ -39,7 +39,6 @@
 class JVNavigationBarItem;
 class MKMapView;
 class UILabel;
-class UITextField;
 class UIView;
 class JVSelectCityViewController;
 
