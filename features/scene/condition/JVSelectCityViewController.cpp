@@ -29,6 +29,7 @@
 #include "sdk/scene/Service/JarvoSmartSceneManager.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "uikit/search/JVSearchControllerAppearance.h"
 
 JV_REGISTER_CLASS(JVSelectCityViewController);
 
@@ -36,7 +37,7 @@ namespace {
 constexpr const char* kLocationCellId = "JVLocationCityViewCellIdentifier";
 constexpr const char* kCityCellId = "JVSelectCityViewCellIdentifier";
 } // namespace
-JV_INSTANCE_VARIABLES(JVSelectCityViewController, m_search, m_tips)
+JV_INSTANCE_VARIABLES(JVSelectCityViewController, m_searchBar, m_tips)
 
 bool JVSelectCityViewController::isChineseAccount()
 {
@@ -333,25 +334,32 @@ void JVSelectCityViewController::chooseLocated()
 
 void JVSelectCityViewController::createSearch()
 {
-    m_search = std::make_shared<UITextField>();
-    m_search->setFrame(CGRect::make(12, 10, JV_ScreenWidth() - 24, 36));
-    m_search->setBackgroundColor(JV_HexColor(0xFFFFFF));
-    m_search->layer()->setCornerRadius(18);
-    m_search->setFont(UIFont::systemFontOfSize(14));
-    m_search->setPlaceholder(jv_localized("jv_smart_city"));
-    m_search->setAccessibilityIdentifier("autoset_search");
-    auto pad = std::make_shared<UIView>();
-    pad->setFrame(CGRect::make(0, 0, 14, 36));
-    m_search->setLeftView(pad);
-    std::weak_ptr<JVSelectCityViewController> weak = weakFromThis<JVSelectCityViewController>();
-    m_search->addTarget(
-        [weak](UIControl&) {
-            if (auto self = weak.lock())
-                self->updateSearchResultsForSearchText(self->m_search->text());
-        },
-        UIControlEventEditingChanged);
-    m_searchBand = std::make_shared<UIView>(CGRect::make(0, 0, JV_ScreenWidth(), 56));
-    m_searchBand->addSubview(m_search);
+    const double width = JV_ScreenWidth();
+    auto band = jv_naviPresentBackgroundColor(*this);
+    m_searchBar = std::make_shared<JVSearchBar>(CGRect::make(4, 0, width - 8, 56));
+    m_searchBar->setBackgroundColor(band);
+    m_searchBar->setJv_textFieldInsets({ 4, 2, 4, 2 });
+    m_searchBar->setJv_cancelButtonInsets({ 0, -2, 0, 2 });
+    m_searchBar->setPlaceholder(jv_localized("jv_smart_city"));
+    m_searchBar->setDelegate(std::static_pointer_cast<JVSearchBarDelegate>(sharedFromThis<JVSelectCityViewController>()));
+    if (auto field = m_searchBar->jv_textField()) {
+        auto look = JVSearchControllerAppearance::appearance()->searchBarAppearance;
+        if (look && look->searchFieldCorner >= 0)
+            field->layer()->setCornerRadius(look->searchFieldCorner);
+        field->setClipsToBounds(true);
+        if (look && look->searchTextFont)
+            field->setFont(look->searchTextFont);
+        if (look && look->searchTextColor)
+            field->setTextColor(look->searchTextColor);
+        if (look && look->searchFieldBackgroundColor)
+            field->setBackgroundColor(look->searchFieldBackgroundColor);
+        field->setAccessibilityIdentifier("autoset_search");
+    }
+    // After the parts are made: making them draws the shared separator.
+    m_searchBar->setJv_separatorColor(UIColor::clearColor());
+    m_searchBand = std::make_shared<UIView>(CGRect::make(0, 0, width, 56));
+    m_searchBand->setBackgroundColor(band);
+    m_searchBand->addSubview(m_searchBar);
     tableView()->setTableHeaderView(m_searchBand);
     m_index = std::make_shared<UIView>();
     m_index->setAccessibilityIdentifier("city_index");
@@ -370,8 +378,8 @@ void JVSelectCityViewController::sortCityWithFirstCharacter(const std::vector<Ja
 
 void JVSelectCityViewController::updateSearchResultsForSearchText(const std::string& text)
 {
-    if (m_search && m_search->text() != text)
-        m_search->setText(text);
+    if (m_searchBar && m_searchBar->text() != text)
+        m_searchBar->setText(text);
     m_searchText = text;
     m_results = text.empty() ? m_cities : JVSelectCityList::search(m_cities, text);
     rebuild();
@@ -399,6 +407,44 @@ void JVSelectCityViewController::hideSearchTable()
 }
 
 void JVSelectCityViewController::JVSelectCitySearchManagerDidSelectCity(const JarvoSmartCityModel& city) { hand(city); }
+
+std::optional<bool> JVSelectCityViewController::searchBarShouldBeginEditing(UISearchBar& bar)
+{
+    bar.setShowsCancelButton_animated(true, true);
+    return true;
+}
+
+void JVSelectCityViewController::searchBar_textDidChange(UISearchBar&, const std::string& text)
+{
+    updateSearchResultsForSearchText(text);
+}
+
+void JVSelectCityViewController::searchBarCancelButtonClicked(UISearchBar& bar)
+{
+    hideSearchTable();
+    bar.resignFirstResponder();
+    m_searchText.clear();
+    m_results = m_cities;
+    bar.setText(std::string());
+    bar.setShowsCancelButton_animated(false, true);
+    rebuild();
+}
+
+void JVSelectCityViewController::jv_searchBarCancelButtonInitial()
+{
+    auto look = JVSearchControllerAppearance::appearance()->searchBarAppearance;
+    auto button = m_searchBar ? m_searchBar->jv_cancelButton() : nullptr;
+    if (!look || !button)
+        return;
+    if (look->cancelButtonFont)
+        button->titleLabel()->setFont(look->cancelButtonFont);
+    if (look->cancelButtonNormalColor)
+        button->setTitleColor(look->cancelButtonNormalColor, UIControlStateNormal);
+    if (look->cancelButtonHighlightColor)
+        button->setTitleColor(look->cancelButtonHighlightColor, UIControlStateHighlighted);
+    if (look->cancelButtonDisableColor)
+        button->setTitleColor(look->cancelButtonDisableColor, UIControlStateDisabled);
+}
 
 void JVSelectCityViewController::rebuild()
 {

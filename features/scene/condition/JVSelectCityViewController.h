@@ -2,8 +2,8 @@
 // JVSelectCityViewController: the weather cities the cloud knows for the
 // phone's country (its SIM's, else its locale's; China's when the cloud
 // has none there: "jarvo.p.weather.city.info.list"), sorted by pinyin and grouped by its
-// first letter with an index down the right edge and a search field (names,
-// else pinyin), one row each, headed by the city the
+// first letter with an index down the right edge and a search bar (names,
+// else pinyin; Cancel clears it), one row each, headed by the city the
 // cloud names for the phone's position ("jarvo.p.weather.city.info.position",
 // found once on the scheduled location; "Locate again" asks anew). A tap
 // hands the city back and leaves; the position row does nothing while it
@@ -34,11 +34,11 @@
 #include "uikit/base/JXBaseViewController.h"
 #include "uikit/location/JXScheduledLocationManager.h"
 #include "platform/uikit/view/UIInstanceNames.h"
+#include "uikit/search/JVSearchBar.h"
 
 class JVNavigationBarItem;
 class MKMapView;
 class UILabel;
-class UITextField;
 class UIView;
 class JVSelectCityViewController;
 
@@ -52,7 +52,8 @@ class JVSelectCityViewController : public JXBaseViewController,
                                    public JXScheduledLocationManagerDelegate,
                                    public UITableViewDataSource,
                                    public UITableViewDelegate,
-                                   public JVSelectCitySearchManagerDelegate {
+                                   public JVSelectCitySearchManagerDelegate,
+                                   public JVSearchBarDelegate {
     JV_CLASS(JVSelectCityViewController, JXBaseViewController)
 public:
     // Its parts, named for UI tests after these members.
@@ -108,6 +109,16 @@ public:
     void tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     void JVSelectCitySearchManagerDidSelectCity(const JarvoSmartCityModel& city) override;
 
+    // The search bar: editing brings its cancel button; cancel takes the
+    // results, the keyboard, the text and the button away.
+    const std::shared_ptr<JVSearchBar>& searchBar() const { return m_searchBar; }
+    std::optional<bool> searchBarShouldBeginEditing(UISearchBar& bar) override;
+    void searchBar_textDidChange(UISearchBar& bar, const std::string& text) override;
+    void searchBarCancelButtonClicked(UISearchBar& bar) override;
+    bool respondsToCancelButtonInitial() const override { return true; }
+    // Styles the cancel button from the shared search appearance.
+    void jv_searchBarCancelButtonInitial() override;
+
 private:
     void rebuild();
     void createSearch();
@@ -124,7 +135,7 @@ private:
     std::weak_ptr<JVSelectCityViewControllerDelegate> m_delegate;
     // Sorted by pinyin.
     std::vector<JarvoSmartCityModel> m_cities;
-    std::shared_ptr<UITextField> m_search;
+    std::shared_ptr<JVSearchBar> m_searchBar;
     std::shared_ptr<UIView> m_searchBand;
     std::string m_searchText;
     std::vector<JarvoSmartCityModel> m_results;

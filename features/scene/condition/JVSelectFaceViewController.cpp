@@ -15,6 +15,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/theme/JVTheme.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -107,15 +108,31 @@ std::vector<std::string> JVSelectFaceViewController::selectedIdsIn(const Conditi
 void JVSelectFaceViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
+    initView();
+}
+
+void JVSelectFaceViewController::initView()
+{
     view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
+    loadCloudFaces();
+    initTopBar();
+    initTableView();
+}
+
+void JVSelectFaceViewController::initTopBar()
+{
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("scene_select_member")));
     auto next = JVNavigationBarItem::itemWithTitle(jv_localized("go_next"));
     next->setAccessibilityIdentifier("scene_face_next");
-    next->setTargetAction(sharedFromThis<JVSelectFaceViewController>(), &JVSelectFaceViewController::naviRightItemAction);
+    auto theme = JVTheme::theme();
+    next->setNormalTintColor(theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF));
+    next->setTargetAction(sharedFromThis<JVSelectFaceViewController>(), &JVSelectFaceViewController::rightItemTapped);
     setJv_topBarRightItem(*this, next);
-    view()->addSubview(tableView());
-    loadCloudFaces();
 }
+
+void JVSelectFaceViewController::initTableView() { view()->addSubview(tableView()); }
+
+std::int64_t JVSelectFaceViewController::homeId() { return JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId(); }
 
 std::string JVSelectFaceViewController::getCameraNameWithId(const std::string& devId) { return jv_conditionDeviceName(devId); }
 
@@ -131,7 +148,7 @@ void JVSelectFaceViewController::loadCloudFaces()
     auto request = faceRequest();
     std::weak_ptr<JVSelectFaceViewController> weak = weakFromThis<JVSelectFaceViewController>();
     request->requestWithApiName("jarvo.m.ai.face.person.group.get",
-        Value::dict({ { "gid", JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId() } }), "1.0",
+        Value::dict({ { "gid", homeId() } }), "1.0",
         [weak, request](const Value& answer) {
             if (auto self = weak.lock(); self && answer.isArray())
                 self->handleResult(answer);
@@ -215,9 +232,7 @@ void JVSelectFaceViewController::tapItem(std::size_t index)
     rebuild();
 }
 
-void JVSelectFaceViewController::naviRightItemAction(JVNavigationBarItem&) { next(); }
-
-void JVSelectFaceViewController::next()
+void JVSelectFaceViewController::jv_naviRightItemAction()
 {
     // In the guide the ticks are its conditions, none included, also when
     // the list failed to load; it never writes the editor's rule.

@@ -45,6 +45,12 @@ public:
     static std::string getCameraNameWithId(const std::string& devId);
 
     void viewDidLoad() override;
+    // Asks for the faces, then puts up the bar and the table.
+    void initView();
+    void initTopBar();
+    void initTableView();
+    // The current home, whose faces are asked for.
+    static std::int64_t homeId();
     // The home's faces and groups from the cloud; a failure is said.
     void loadCloudFaces();
     void handleResult(const Value& answer);
@@ -54,7 +60,8 @@ public:
     void initSelectStatus();
     const std::vector<std::string>& selectedIds() const { return m_selectedIds; }
     void tapItem(std::size_t index);
-    void next();
+    // "Next": the ticks as the camera's face conditions, handed back.
+    void jv_naviRightItemAction();
 
     // Groups, then persons, then the stranger.
     const std::vector<JarvoFaceModel>& allItems() const { return m_allItems; }
@@ -70,7 +77,7 @@ public:
 
 private:
     void rebuild();
-    void naviRightItemAction(JVNavigationBarItem& item);
+    void rightItemTapped(JVNavigationBarItem&) { jv_naviRightItemAction(); }
 
     std::string m_cameraDevId;
     std::vector<JarvoFaceModel> m_groups, m_faces, m_unKnowns;

@@ -1506,7 +1506,7 @@ TEST_F(ConditionPickers, InTheGuideAnEmptyOrFailedPickerGoesBackToTheGuide)
             (void)UITestDriver::tapViewWithAccessibilityIdentifier("alert_0");
         settle();
         if (auto faces = std::dynamic_pointer_cast<JVSelectFaceViewController>(picker))
-            faces->next();
+            faces->jv_naviRightItemAction();
         else
             std::dynamic_pointer_cast<JVSelectLockMemberViewController>(picker)->jv_naviRightItemAction();
         settle();
@@ -1637,7 +1637,11 @@ TEST_F(ConditionPickers, TheCityListIsGroupedIndexedAndSearched)
     EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("city_index_S"));
     EXPECT_TRUE(tap("city_index_S"));
 
+    auto bar = cities->searchBar();
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->showsCancelButton()) << "no cancel before editing";
     ASSERT_TRUE(tap("autoset_search"));
+    EXPECT_TRUE(bar->showsCancelButton()) << "editing brings the cancel button";
     ASSERT_TRUE(UITestDriver::typeText("haer"));
     settle();
     ASSERT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("autoset_search")->isFirstResponder())
@@ -1649,6 +1653,19 @@ TEST_F(ConditionPickers, TheCityListIsGroupedIndexedAndSearched)
     EXPECT_TRUE(cities->searchTableView()->superview()) << "the results lie over the list";
     ASSERT_EQ(cities->searchManager()->resultCitys().size(), 1u) << "the results table holds only the match";
     EXPECT_TRUE(UITestDriver::findViewWithText("Harbin"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "city_search"));
+    // Cancel takes the results, the keyboard, the text and itself away.
+    ASSERT_TRUE(tap("search_cancel"));
+    settle();
+    EXPECT_FALSE(cities->searchTableView()->superview());
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("autoset_search")->isFirstResponder());
+    EXPECT_EQ(bar->text(), "");
+    EXPECT_FALSE(bar->showsCancelButton());
+    EXPECT_EQ(cities->searchResults().size(), cities->allCitys().size());
+    ASSERT_TRUE(tap("autoset_search"));
+    ASSERT_TRUE(UITestDriver::typeText("haer"));
+    settle();
+    ASSERT_EQ(cities->searchResults().size(), 1u);
     cities->updateSearchResultsForSearchText("");
     settle();
     EXPECT_EQ(cities->indexTitles().size(), 3u) << "an empty search brings the list back";
