@@ -108,7 +108,7 @@ TEST_F(SceneActionScreens, TheValueDialogs)
     ASSERT_FALSE(reports.empty());
     EXPECT_TRUE(reports[0]) << "a value was saved";
     EXPECT_FALSE(reports.back()) << "then the sheet closed";
-    auto action = JVSceneActionBuilder::actionFromFeature(*list[0], "Lamp");
+    auto action = JVSceneActionBuilder::initWithSmartSceneFeatureModel(*list[0], "Lamp");
     EXPECT_EQ(action->executorProperty, Value::dict({ { "1", false } }));
 
     openDialog(lampFunction("Colour light", "color_light", 1,
