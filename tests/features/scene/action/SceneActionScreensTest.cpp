@@ -335,10 +335,9 @@ TEST_F(SceneActionScreens, WhatNothingOpensIsKeptToo)
     auto timePage = std::make_shared<UIViewController>();
     nav->pushViewController(timePage, false);
     settle();
-    auto picker = std::make_shared<JVTimePickerView>(7230);
+    auto picker = JVTimePickerView::initWithTime(7230);
     picker->setFrame(CGRect::make(0, 100, JV_ScreenWidth(), 220));
     timePage->view()->addSubview(picker);
-    picker->initPickerView();
     picker->selectAtTime(4500);
     EXPECT_TRUE(looksLike("duration_picker"));
 }
