@@ -309,7 +309,7 @@ TEST_F(SceneActionScreens, WhatNothingOpensIsKeptToo)
     std::vector<std::shared_ptr<JVSelectColorView>> views;
     for (unsigned type : { 3u, 1u, 2u, 0u }) {
         const char* names[] = { "Temperature", "Saturation", "Brightness", "Hue" };
-        auto v = std::make_shared<JVSelectColorView>(CGRect::make(0, y, JV_ScreenWidth(), 120), type, names[type], type == 3);
+        auto v = JVSelectColorView::initWtithFrame(CGRect::make(0, y, JV_ScreenWidth(), 120), type, names[type], type == 3);
         v->setPercent(0.5);
         page->view()->addSubview(v);
         views.push_back(v);
