@@ -180,7 +180,7 @@ void configureColorModelWithList(const std::vector<FeaturePtr>& functions)
             f->brightModel = bright;
 }
 
-ActionPtr actionFromFeature(const JarvoSmartSceneFeatureModel& function, const std::string& deviceName)
+ActionPtr initWithSmartSceneFeatureModel(const JarvoSmartSceneFeatureModel& function, const std::string& deviceName)
 {
     auto action = std::make_shared<JarvoSmartSceneActionModel>();
     action->actionExecutor = "dpIssue";

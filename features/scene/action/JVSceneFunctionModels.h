@@ -9,7 +9,7 @@
 //
 //   auto functions = JarvoSmartSceneFeatureModel::listFromJSON(answer);
 //   functions[0]->dataPoints[0]->selectedRow = 1;         // the dialog's choice
-//   auto action = JVSceneActionBuilder::actionFromFeature(*functions[0], "Lamp");
+//   auto action = JVSceneActionBuilder::initWithSmartSceneFeatureModel(*functions[0], "Lamp");
 //
 // Values are raw integers as the device takes them; only texts shown to the
 // user are scaled. Colour values follow the two light formats: "color1"
@@ -89,7 +89,7 @@ void configureColorModelWithList(const std::vector<FeaturePtr>& functions);
 
 // The "dpIssue" action of a function whose points hold a choice (no choice: no
 // executor properties); `deviceName` names its entity.
-ActionPtr actionFromFeature(const JarvoSmartSceneFeatureModel& function, const std::string& deviceName);
+ActionPtr initWithSmartSceneFeatureModel(const JarvoSmartSceneFeatureModel& function, const std::string& deviceName);
 
 // An "RRGGBB" colour of hue, saturation and brightness (0 to 1).
 std::array<int, 3> rgbOfHSV(double h, double s, double v);

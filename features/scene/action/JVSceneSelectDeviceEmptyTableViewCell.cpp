@@ -13,8 +13,8 @@ JV_INSTANCE_VARIABLES(JVSceneSelectDeviceEmptyTableViewCell, m_image, m_tip)
 
 namespace {
 // The picture's middle above the row's.
-constexpr double kImageLift = 30;
-constexpr double kImageGap = 12;
+constexpr double kImageLiftEmpty = 30;
+constexpr double kImageGapEmpty = 12;
 }
 
 double JVSceneSelectDeviceEmptyTableViewCell::emptyViewHeight() { return JV_ScreenHeight() - JV_NaviBarHeight(); }
@@ -42,7 +42,7 @@ void JVSceneSelectDeviceEmptyTableViewCell::layoutSubviews()
         return;
     const CGRect bounds = contentView()->bounds();
     CGSize size = m_image->image() ? m_image->image()->size() : CGSize { 120, 120 };
-    const double middleY = bounds.height() / 2 - kImageLift;
+    const double middleY = bounds.height() / 2 - kImageLiftEmpty;
     m_image->setFrame(CGRect::make((bounds.width() - size.width) / 2, middleY - size.height / 2, size.width, size.height));
-    m_tip->setFrame(CGRect::make(0, middleY + size.height / 2 + kImageGap, bounds.width(), 17));
+    m_tip->setFrame(CGRect::make(0, middleY + size.height / 2 + kImageGapEmpty, bounds.width(), 17));
 }

@@ -8,6 +8,7 @@
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
 #include "uikit/table/JVTableViewCellItem.h"
 
@@ -15,16 +16,16 @@ JV_REGISTER_CLASS(JVSceneSelectDeviceTableViewCell);
 JV_INSTANCE_VARIABLES(JVSceneSelectDeviceTableViewCell, m_icon, m_name, m_groupLabel, m_arrow)
 
 namespace {
-constexpr double kIcon = 48;
-constexpr double kIconLeft = 18;
-constexpr double kNameGap = 15;
-constexpr double kArrowWidth = 8;
-constexpr double kArrowHeight = 14;
-constexpr double kArrowRight = 16;
-constexpr double kArrowGap = 8;
+constexpr double kIconRow = 48;
+constexpr double kIconLeftRow = 18;
+constexpr double kNameGapRow = 15;
+constexpr double kArrowWidthRow = 8;
+constexpr double kArrowHeightRow = 14;
+constexpr double kArrowRightRow = 16;
+constexpr double kArrowGapRow = 8;
 // How far the name and the group line sit from the row's middle.
-constexpr double kGroupShift = 11;
-constexpr const char* kArrowImage = "DURezadIviverirArovudeVir.bundle/cell_view_arrow";
+constexpr double kGroupShiftRow = 11;
+constexpr const char* kArrowImageRow = "DURezadIviverirArovudeVir.bundle/cell_view_arrow";
 }
 
 void JVSceneSelectDeviceTableViewCell::initView()
@@ -38,7 +39,7 @@ void JVSceneSelectDeviceTableViewCell::initView()
     m_groupLabel->setTextColor(JV_HexColor(0x81828B));
     m_groupLabel->setText(jv_localized("group_item_flag"));
     m_groupLabel->setHidden(true);
-    m_arrow = std::make_shared<UIImageView>(UIImage::imageNamed(kArrowImage));
+    m_arrow = std::make_shared<UIImageView>(UIImage::imageNamed(kArrowImageRow));
     for (const auto& view : std::initializer_list<std::shared_ptr<UIView>> { m_icon, m_name, m_groupLabel, m_arrow })
         contentView()->addSubview(view);
     auto selected = std::make_shared<UIView>();
@@ -77,14 +78,14 @@ void JVSceneSelectDeviceTableViewCell::layoutSubviews()
         return;
     const CGRect bounds = contentView()->bounds();
     const double middle = bounds.height() / 2;
-    m_icon->setFrame(CGRect::make(kIconLeft, middle - kIcon / 2, kIcon, kIcon));
-    const double arrowX = bounds.width() - kArrowRight - kArrowWidth;
-    m_arrow->setFrame(CGRect::make(arrowX, middle - kArrowHeight / 2, kArrowWidth, kArrowHeight));
-    const double nameX = kIconLeft + kIcon + kNameGap;
-    const double nameWidth = std::max(0.0, arrowX - kArrowGap - nameX);
+    m_icon->setFrame(CGRect::make(kIconLeftRow, middle - kIconRow / 2, kIconRow, kIconRow));
+    const double arrowX = bounds.width() - kArrowRightRow - kArrowWidthRow;
+    m_arrow->setFrame(CGRect::make(arrowX, middle - kArrowHeightRow / 2, kArrowWidthRow, kArrowHeightRow));
+    const double nameX = kIconLeftRow + kIconRow + kNameGapRow;
+    const double nameWidth = std::max(0.0, arrowX - kArrowGapRow - nameX);
     const double nameHeight = 22;
-    const double nameMiddle = m_group ? middle - kGroupShift : middle;
+    const double nameMiddle = m_group ? middle - kGroupShiftRow : middle;
     m_name->setFrame(CGRect::make(nameX, nameMiddle - nameHeight / 2, nameWidth, nameHeight));
     const double groupHeight = 18;
-    m_groupLabel->setFrame(CGRect::make(nameX, middle + kGroupShift - groupHeight / 2, nameWidth, groupHeight));
+    m_groupLabel->setFrame(CGRect::make(nameX, middle + kGroupShiftRow - groupHeight / 2, nameWidth, groupHeight));
 }

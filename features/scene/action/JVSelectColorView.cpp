@@ -24,6 +24,12 @@ UIColorPtr rgb255(double r, double g, double b, double a = 1) { return UIColor::
 
 } // namespace
 
+std::shared_ptr<JVSelectColorView> JVSelectColorView::initWtithFrame(const CGRect& frame, unsigned type, const std::string& title,
+    bool shouldChangeColor)
+{
+    return std::make_shared<JVSelectColorView>(frame, type, title, shouldChangeColor);
+}
+
 JVSelectColorView::JVSelectColorView(const CGRect& frame, unsigned type, const std::string& title, bool shouldChangeColor)
     : m_type(type)
 {

@@ -28,6 +28,11 @@ public:
     static constexpr double kInset = 44;
 
     JVSelectColorView(const CGRect& frame, unsigned type, const std::string& title, bool shouldChangeColor);
+    // type: 0 temperature, 1 saturation, 2 brightness, 3 hue; the swatch
+    // beside the title when shouldChangeColor. (The name keeps its
+    // historical spelling.)
+    static std::shared_ptr<JVSelectColorView> initWtithFrame(const CGRect& frame, unsigned type, const std::string& title,
+        bool shouldChangeColor);
 
     unsigned type() const { return m_type; }
     double currentPercent() const;

@@ -4,7 +4,8 @@
 #include <algorithm>
 
 #include "features/scene/action/JVSmartSceneUtil.h"
-#include "features/scene/action/JVSceneActionRows.h"
+#include "features/scene/action/JVEditSceneTableViewCell.h"
+#include "uikit/table/JVTableView.h"
 #include "features/scene/action/JVEditFeatureService.h"
 #include "features/scene/action/JVSceneSelectFeatureDialogService.h"
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
@@ -104,7 +105,7 @@ std::shared_ptr<JarvoSmartSceneActionModel> JVSelectFeatureViewController::creat
 {
     if (!function)
         return nullptr;
-    auto temp = JVSceneActionBuilder::actionFromFeature(*function, deviceNameOf(function->devId));
+    auto temp = JVSceneActionBuilder::initWithSmartSceneFeatureModel(*function, deviceNameOf(function->devId));
     std::shared_ptr<JarvoSmartSceneActionModel> action;
     if (groupId.empty()) {
         action = JarvoSmartSceneActionFactory::createDeviceDpActionWithDevId(temp->entityId, temp->entityName, temp->executorProperty, temp->extraProperty);
@@ -150,7 +151,7 @@ void JVSelectFeatureViewController::viewDidLoad()
         m_next->setTargetAction(sharedFromThis<JVSelectFeatureViewController>(), &JVSelectFeatureViewController::nextItemAction);
         setJv_topBarRightItem(*this, m_next);
     }
-    m_rows = std::make_shared<JVSceneActionRows>(view(), JV_NaviBarHeight());
+    view()->addSubview(tableView());
     loadData();
 }
 
@@ -206,34 +207,40 @@ void JVSelectFeatureViewController::getActionDpListSuccess(const std::vector<Fea
     }
 }
 
+const std::shared_ptr<JVTableView>& JVSelectFeatureViewController::tableView()
+{
+    if (!m_tableView) {
+        const double top = JV_NaviBarHeight();
+        m_tableView = std::make_shared<JVTableView>(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top));
+        m_tableView->setBackgroundColor(UIColor::clearColor());
+        m_tableView->setSeparatorColor(UIColor::clearColor());
+        m_tableView->jv_config([](JVTableViewMaker& m) {
+            m.cls("item", "JVEditSceneTableViewCell");
+            m.cls("action", "JVEditSceneTableViewCell");
+        });
+    }
+    return m_tableView;
+}
+
 void JVSelectFeatureViewController::rebuild()
 {
-    m_rows->clear();
     std::weak_ptr<JVSelectFeatureViewController> weak = weakFromThis<JVSelectFeatureViewController>();
-    for (std::size_t i = 0; i < m_sorted.size(); ++i) {
-        const auto& f = m_sorted[i];
-        bool dimmed = i < m_selectedRows.size() && m_selectedRows[i];
-        std::string key = createKeyWithFeatureModel(f, i);
-        bool chosen = m_cachedUserAction.count(key) > 0;
-        JVSceneActionRows::Row row;
-        row.title = f->functionName;
-        row.identifier = "choose_function";
-        row.alpha = dimmed ? 0.2 : 1.0;
-        row.mark = dimmed ? JVSceneActionRows::Mark::None : JVSceneActionRows::Mark::Arrow;
-        if (chosen) {
-            auto action = JVSceneActionBuilder::actionFromFeature(*f, "");
-            if (f->functionType == 0 && action->actionDisplayNew.count() > 0)
-                row.rightText = action->actionDisplayNew.dictionaryValue().begin()->second[1].stringValue();
-            if (f->isColorSelectType())
-                row.swatch = f->rgbColor();
+    tableView()->jv_setup([&](JVTableViewMaker& m) {
+        m.section("default").headerHeight(20);
+        for (std::size_t i = 0; i < m_sorted.size(); ++i) {
+            const auto& f = m_sorted[i];
+            const bool dimmed = i < m_selectedRows.size() && m_selectedRows[i];
+            const bool chosen = m_cachedUserAction.count(createKeyWithFeatureModel(f, i)) > 0;
+            Value data = Value::dict({ { "isSelected", dimmed }, { "name", f->functionName },
+                { "showColorFlag", chosen && f->isColorSelectType() } });
+            m.cell("item").accessibilityIdentifier("choose_function").rawModel(f).customData(data)
+                .height(JVEditSceneTableViewCell::getHeightWithCustomData(data, f))
+                .selectBlock([weak, i](const auto&) {
+                    if (auto self = weak.lock())
+                        self->tapRow(i);
+                });
         }
-        if (!dimmed)
-            row.tap = [weak, i] {
-                if (auto self = weak.lock())
-                    self->tapRow(i);
-            };
-        m_rows->add(row);
-    }
+    });
 }
 
 void JVSelectFeatureViewController::tapRow(std::size_t row)
@@ -273,7 +280,7 @@ void JVSelectFeatureViewController::dialogReport(std::size_t row, bool chosen)
         } else {
             std::string key = createKeyWithFeatureModel(f, row);
             m_cachedUserAction[key] = true;
-            m_cachedActionModel[key] = JVSceneActionBuilder::actionFromFeature(*f, deviceNameOf(f->devId));
+            m_cachedActionModel[key] = JVSceneActionBuilder::initWithSmartSceneFeatureModel(*f, deviceNameOf(f->devId));
         }
         rebuild();
         return;
@@ -339,23 +346,20 @@ void JVSelectFeatureViewController::getConditionDPListSuccess(const std::vector<
 
 void JVSelectFeatureViewController::rebuildConditions()
 {
-    m_rows->clear();
     std::weak_ptr<JVSelectFeatureViewController> weak = weakFromThis<JVSelectFeatureViewController>();
-    for (std::size_t i = 0; i < m_points.size(); ++i) {
-        bool dimmed = m_selectedRows[i];
-        JVSceneActionRows::Row row;
-        row.title = m_points[i].entityName;
-        row.rightText = m_multiControlNames[i];
-        row.identifier = "choose_function";
-        row.alpha = dimmed ? 0.2 : 1.0;
-        row.mark = dimmed ? JVSceneActionRows::Mark::None : JVSceneActionRows::Mark::Arrow;
-        if (!dimmed)
-            row.tap = [weak, i] {
-                if (auto self = weak.lock())
-                    self->tapConditionRow(i);
-            };
-        m_rows->add(row);
-    }
+    tableView()->jv_setup([&](JVTableViewMaker& m) {
+        m.section("default").headerHeight(20);
+        for (std::size_t i = 0; i < m_points.size(); ++i) {
+            Value data = Value::dict({ { "isSelected", bool(m_selectedRows[i]) }, { "name", m_points[i].entityName },
+                { "mutilCtlName", m_multiControlNames[i] } });
+            m.cell("item").accessibilityIdentifier("choose_function").rawModel(m_points[i]).customData(data)
+                .height(JVEditSceneTableViewCell::getHeightWithCustomData(data, nullptr))
+                .selectBlock([weak, i](const auto&) {
+                    if (auto self = weak.lock())
+                        self->tapConditionRow(i);
+                });
+        }
+    });
 }
 
 void JVSelectFeatureViewController::tapConditionRow(std::size_t row)

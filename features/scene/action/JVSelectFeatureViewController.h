@@ -24,7 +24,7 @@
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "uikit/base/JXBaseViewController.h"
 
-class JVSceneActionRows;
+class JVTableView;
 
 class JVSelectFeatureViewController : public JXBaseViewController {
     JV_CLASS(JVSelectFeatureViewController, JXBaseViewController)
@@ -70,6 +70,7 @@ public:
         const std::string& groupId);
 
 private:
+    const std::shared_ptr<JVTableView>& tableView();
     void loadData();
     void rebuild();
     void rebuildConditions();
@@ -92,6 +93,6 @@ private:
     std::map<std::string, std::shared_ptr<JarvoSmartSceneActionModel>> m_cachedActionModel;
     bool m_hadPoped { false };
     bool m_loaded { false };
-    std::shared_ptr<JVSceneActionRows> m_rows;
+    std::shared_ptr<JVTableView> m_tableView;
     JVNavigationBarItemPtr m_next;
 };

@@ -26,6 +26,20 @@ JVTimePickerView::JVTimePickerView(std::int64_t hour, std::int64_t minute, std::
     countColumns();
 }
 
+std::shared_ptr<JVTimePickerView> JVTimePickerView::initWithTime(std::int64_t totalSeconds)
+{
+    auto picker = std::make_shared<JVTimePickerView>(totalSeconds);
+    picker->initPickerView();
+    return picker;
+}
+
+std::shared_ptr<JVTimePickerView> JVTimePickerView::initWithHour(std::int64_t hour, std::int64_t minute, std::int64_t second)
+{
+    auto picker = std::make_shared<JVTimePickerView>(hour, minute, second);
+    picker->initPickerView();
+    return picker;
+}
+
 void JVTimePickerView::countColumns() { m_components = m_hour != 0 ? 3 : m_minute != 0 ? 2 : 1; }
 
 void JVTimePickerView::initPickerView()

@@ -5,7 +5,7 @@
 // Every pick is told to the delegate in seconds. Nothing in the app places
 // it.
 //
-//   auto picker = std::make_shared<JVTimePickerView>(7230);   // 2 h 0 min 30 s at most
+//   auto picker = JVTimePickerView::initWithTime(7230);   // 2 h 0 min 30 s at most
 //   picker->setDelegate(self);
 //
 // Thread-safety: main thread only.
@@ -28,6 +28,9 @@ class JVTimePickerView : public UIView, public UIPickerViewDataSource, public UI
 public:
     explicit JVTimePickerView(std::int64_t totalSeconds);
     JVTimePickerView(std::int64_t hour, std::int64_t minute, std::int64_t second);
+    // The picker with its wheels, for a maximum in seconds or in parts.
+    static std::shared_ptr<JVTimePickerView> initWithTime(std::int64_t totalSeconds);
+    static std::shared_ptr<JVTimePickerView> initWithHour(std::int64_t hour, std::int64_t minute, std::int64_t second);
 
     // Wheels are made on first layout; call before use from code.
     void initPickerView();

@@ -181,7 +181,7 @@ TEST_F(SceneActionTables, ColoursAreReadAndWrittenInBothFormats)
     auto back = JVSceneSelectFeatureDialogService::getHSVArrayFromActionModel(stored(f2->lightColor()), *f2);
     EXPECT_NEAR(back[0], 120.0 / 360, 1e-9);
     // The colour action carries its point, its swatch and the code.
-    auto action = JVSceneActionBuilder::actionFromFeature(*f2, "Lamp");
+    auto action = JVSceneActionBuilder::initWithSmartSceneFeatureModel(*f2, "Lamp");
     EXPECT_EQ(action->executorProperty["5"].stringValue(), "007801F40320");
     EXPECT_EQ(action->extraProperty["functionCode"].stringValue(), "color_light");
     EXPECT_TRUE(action->extraProperty.contains("rgba"));
@@ -241,7 +241,7 @@ TEST_F(SceneActionTables, ACountdownActionCarriesItsSeconds)
         dp->schemaSelectedValue = 5400;
         dp->selectedRow = 0;
         f->dataPoints = { dp };
-        auto action = JVSceneActionBuilder::actionFromFeature(*f, "Lamp");
+        auto action = JVSceneActionBuilder::initWithSmartSceneFeatureModel(*f, "Lamp");
         ASSERT_TRUE(action);
         EXPECT_EQ(action->executorProperty["2"], Value(5400));
         ASSERT_TRUE(action->extraProperty["countdown"].isNumber());
@@ -292,7 +292,7 @@ TEST_F(SceneActionTables, EveryPercentPointKeepsItsTextUnderTheFirstPointsKind)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kinds.front() + " first, " + std::to_string(c.kinds.size()) + " points");
-        auto action = JVSceneActionBuilder::actionFromFeature(*function(c.kinds, c.unchosen), "Lamp");
+        auto action = JVSceneActionBuilder::initWithSmartSceneFeatureModel(*function(c.kinds, c.unchosen), "Lamp");
         ASSERT_TRUE(action);
         for (const char* other : { "percent", "percent1" }) {
             if (!c.entry || std::string(other) != c.entry) {

@@ -108,7 +108,7 @@ TEST_F(SceneActionScreens, TheValueDialogs)
     ASSERT_FALSE(reports.empty());
     EXPECT_TRUE(reports[0]) << "a value was saved";
     EXPECT_FALSE(reports.back()) << "then the sheet closed";
-    auto action = JVSceneActionBuilder::actionFromFeature(*list[0], "Lamp");
+    auto action = JVSceneActionBuilder::initWithSmartSceneFeatureModel(*list[0], "Lamp");
     EXPECT_EQ(action->executorProperty, Value::dict({ { "1", false } }));
 
     openDialog(lampFunction("Colour light", "color_light", 1,
@@ -309,7 +309,7 @@ TEST_F(SceneActionScreens, WhatNothingOpensIsKeptToo)
     std::vector<std::shared_ptr<JVSelectColorView>> views;
     for (unsigned type : { 3u, 1u, 2u, 0u }) {
         const char* names[] = { "Temperature", "Saturation", "Brightness", "Hue" };
-        auto v = std::make_shared<JVSelectColorView>(CGRect::make(0, y, JV_ScreenWidth(), 120), type, names[type], type == 3);
+        auto v = JVSelectColorView::initWtithFrame(CGRect::make(0, y, JV_ScreenWidth(), 120), type, names[type], type == 3);
         v->setPercent(0.5);
         page->view()->addSubview(v);
         views.push_back(v);
@@ -335,10 +335,9 @@ TEST_F(SceneActionScreens, WhatNothingOpensIsKeptToo)
     auto timePage = std::make_shared<UIViewController>();
     nav->pushViewController(timePage, false);
     settle();
-    auto picker = std::make_shared<JVTimePickerView>(7230);
+    auto picker = JVTimePickerView::initWithTime(7230);
     picker->setFrame(CGRect::make(0, 100, JV_ScreenWidth(), 220));
     timePage->view()->addSubview(picker);
-    picker->initPickerView();
     picker->selectAtTime(4500);
     EXPECT_TRUE(looksLike("duration_picker"));
 }

@@ -193,7 +193,7 @@ TEST_F(SceneNoticeBroker, AGroupsFunctionsAreItsFirstMembersAndItsActionReachesE
     // The action the function list makes for the group's switch, saved and run.
     auto list = JarvoSmartSceneFeatureModel::listFromJSON(functions["result"], [](const std::string&) { return std::optional<std::string>(); });
     list[0]->dataPoints[0]->selectedRow = 0;
-    auto made = JVSceneActionBuilder::actionFromFeature(*list[0], "");
+    auto made = JVSceneActionBuilder::initWithSmartSceneFeatureModel(*list[0], "");
     auto action = JarvoSmartSceneActionFactory::createGroupDpActionWithGroupId(*groupId, "Both", made->executorProperty, made->extraProperty);
     Value json = Value::dict({ { "actionExecutor", action->actionExecutor }, { "entityId", action->entityId },
         { "executorProperty", action->executorProperty } });
