@@ -170,6 +170,8 @@ public:
     // The paged area under the tabs: a swipe to the other page switches the
     // mode as its tab would.
     void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
+    // A turned phone changes the screen's width: the mode's page stays in view.
+    void onDeviceOrientationChange();
 
     // SD playback of the current day.
     // The card's status, after saying what it is doing when it cannot play.
