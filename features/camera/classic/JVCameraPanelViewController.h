@@ -146,7 +146,7 @@ public:
     void showRecordingAlert(std::function<void(bool goOn)> decided);
 
     // Functions.
-    std::vector<JVClassicGridItem> previewGridViewItems();
+    std::vector<JVCameraButtonModel> previewGridViewItems();
     void gridView_willTapAction(JVCameraPreviewGridView&, const std::string& action, const std::string& imageName) override;
     void gridView_didTapAction(JVCameraPreviewGridView&, const std::string& action, const std::string& imageName,
         bool isSelect) override;
