@@ -8,7 +8,7 @@ JVPlayerControlButton::JVPlayerControlButton() : UIButton() { }
 
 JVPlayerControlButton::JVPlayerControlButton(const CGRect& frame) : UIButton(frame) { }
 
-void JVPlayerControlButton::setImage(UIImagePtr image, State state)
+void JVPlayerControlButton::setImage_forPlayerControlState(UIImagePtr image, State state)
 {
     if (!image)
         return;

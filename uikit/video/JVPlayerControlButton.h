@@ -3,8 +3,8 @@
 // (start/pause, full screen/shrink): one image per state, the button
 // showing the image of its current state.
 //
-//   button->setImage(play, JVPlayerControlButton::Off);
-//   button->setImage(pause, JVPlayerControlButton::On);
+//   button->setImage_forPlayerControlState(play, JVPlayerControlButton::Off);
+//   button->setImage_forPlayerControlState(pause, JVPlayerControlButton::On);
 //   button->setOn(true);                       // shows "pause"
 //
 // Thread-safety: main thread only.
@@ -22,7 +22,7 @@ public:
     explicit JVPlayerControlButton(const CGRect& frame);
 
     // A null image is ignored.
-    void setImage(UIImagePtr image, State state);
+    void setImage_forPlayerControlState(UIImagePtr image, State state);
     void setOn(bool on);
     bool isOn() const { return m_controlState == On; }
     unsigned controlState() const { return m_controlState; }

@@ -65,8 +65,8 @@ void JVPlayerControlView::build()
     m_title->setTextColor(UIColor::whiteColor());
     m_title->setFont(UIFont::systemFontOfSize(10));
     m_start = std::make_shared<JVPlayerControlButton>(CGRect::make(0, 0, 40, 40));
-    m_start->setImage(UIImage::imageNamed("JVVideoPlayer.bundle/player_play"), JVPlayerControlButton::Off);
-    m_start->setImage(UIImage::imageNamed("JVVideoPlayer.bundle/player_pause"), JVPlayerControlButton::On);
+    m_start->setImage_forPlayerControlState(UIImage::imageNamed("JVVideoPlayer.bundle/player_play"), JVPlayerControlButton::Off);
+    m_start->setImage_forPlayerControlState(UIImage::imageNamed("JVVideoPlayer.bundle/player_pause"), JVPlayerControlButton::On);
     m_start->setAccessibilityIdentifier("video_start");
     m_currentLabel = timeLabel();
     m_totalLabel = timeLabel();
@@ -74,8 +74,8 @@ void JVPlayerControlView::build()
     m_slider->setMinimumValue(0);
     m_slider->setMaximumValue(1);
     m_fullScreenButton = std::make_shared<JVPlayerControlButton>(CGRect::make(0, 0, 40, 40));
-    m_fullScreenButton->setImage(UIImage::imageNamed("JVVideoPlayer.bundle/player_fullscreen"), JVPlayerControlButton::Off);
-    m_fullScreenButton->setImage(UIImage::imageNamed("JVVideoPlayer.bundle/player_shrinkscreen"), JVPlayerControlButton::On);
+    m_fullScreenButton->setImage_forPlayerControlState(UIImage::imageNamed("JVVideoPlayer.bundle/player_fullscreen"), JVPlayerControlButton::Off);
+    m_fullScreenButton->setImage_forPlayerControlState(UIImage::imageNamed("JVVideoPlayer.bundle/player_shrinkscreen"), JVPlayerControlButton::On);
     m_fullScreenButton->setAccessibilityIdentifier("video_full_screen");
     m_play = imageButton("JVVideoPlayer.bundle/player_play_btn", 50, "video_play");
     m_repeat = imageButton("JVVideoPlayer.bundle/player_repeat_video", 40, "video_repeat");

@@ -12,7 +12,7 @@ constexpr double kTitleHeight = 24;
 
 } // namespace
 
-JVCameraButton::JVCameraButton(const CGRect& frame, JVClassicGridItem item)
+JVCameraButton::JVCameraButton(const CGRect& frame, JVCameraButtonModel item)
     : UIControl(frame)
     , m_item(std::move(item))
 {

@@ -30,9 +30,9 @@ public:
 class JVCameraButton : public UIControl {
     JV_CLASS(JVCameraButton, UIControl)
 public:
-    JVCameraButton(const CGRect& frame, JVClassicGridItem item);
+    JVCameraButton(const CGRect& frame, JVCameraButtonModel item);
 
-    const JVClassicGridItem& item() const { return m_item; }
+    const JVCameraButtonModel& item() const { return m_item; }
     const std::shared_ptr<UIImageView>& imageView() const { return m_imageView; }
     const std::shared_ptr<UILabel>& titleLabel() const { return m_titleLabel; }
     bool currentSelected() const { return m_currentSelected; }
@@ -61,7 +61,7 @@ public:
 private:
     void paint(UIColorPtr color);
 
-    JVClassicGridItem m_item;
+    JVCameraButtonModel m_item;
     std::shared_ptr<UIImageView> m_imageView;
     std::shared_ptr<UILabel> m_titleLabel;
     bool m_currentSelected { false };

@@ -12,6 +12,7 @@
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/app/UIDevice.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -378,6 +379,8 @@ void JVCameraPanelViewController::registNotification()
     auto self = sharedFromThis<JVCameraPanelViewController>();
     m_tokens.push_back(center.addObserver(self, UIApplicationDidEnterBackgroundNotification,
         weakly([](JVCameraPanelViewController& page, const NSNotification&) { page.didEnterBackground(); })));
+    m_tokens.push_back(center.addObserver(self, UIDeviceOrientationDidChangeNotification,
+        weakly([](JVCameraPanelViewController& page, const NSNotification&) { page.onDeviceOrientationChange(); })));
     m_tokens.push_back(center.addObserver(self, kJVClassicCameraCouldStartNotification,
         weakly([](JVCameraPanelViewController& page, const NSNotification&) { page.willEnterForegroundHandler(); })));
     m_tokens.push_back(center.addObserver(self, kJVAudioSessionInterruptionNotification,
@@ -689,6 +692,12 @@ void JVCameraPanelViewController::scrollViewDidEndDecelerating(UIScrollView& scr
         return;
     }
     segmentValueChanged(page);
+}
+
+void JVCameraPanelViewController::onDeviceOrientationChange()
+{
+    if (m_pages)
+        m_pages->setContentOffset({ m_isPreview ? 0 : JV_ScreenWidth(), 0 });
 }
 
 void JVCameraPanelViewController::segmentValueChanged(int index)

@@ -146,7 +146,7 @@ public:
     void showRecordingAlert(std::function<void(bool goOn)> decided);
 
     // Functions.
-    std::vector<JVClassicGridItem> previewGridViewItems();
+    std::vector<JVCameraButtonModel> previewGridViewItems();
     void gridView_willTapAction(JVCameraPreviewGridView&, const std::string& action, const std::string& imageName) override;
     void gridView_didTapAction(JVCameraPreviewGridView&, const std::string& action, const std::string& imageName,
         bool isSelect) override;
@@ -170,6 +170,8 @@ public:
     // The paged area under the tabs: a swipe to the other page switches the
     // mode as its tab would.
     void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
+    // A turned phone changes the screen's width: the mode's page stays in view.
+    void onDeviceOrientationChange();
 
     // SD playback of the current day.
     // The card's status, after saying what it is doing when it cannot play.

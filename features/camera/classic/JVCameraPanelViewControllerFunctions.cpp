@@ -18,7 +18,7 @@ constexpr const char* kPtzStopDP = "116";
 constexpr const char* kLampDP = "138";
 } // namespace
 
-std::vector<JVClassicGridItem> JVCameraPanelViewController::previewGridViewItems()
+std::vector<JVCameraButtonModel> JVCameraPanelViewController::previewGridViewItems()
 {
     JVClassicCameraAbilities abilities;
     auto dp = dpManager();
@@ -38,29 +38,29 @@ void JVCameraPanelViewController::gridView_willTapAction(JVCameraPreviewGridView
         auto g = weakGrid.lock();
         if (!granted || !g)
             return;
-        g->setPermission(imageName, true, action != "photo");
+        g->setPermissonWithName_isOn_isSelect(imageName, true, action != "photo");
         gridView_didTapAction(*g, action, imageName, true);
     };
     if (action == "rec" || action == "photo") {
         if (JVPermissionUtil::isPhotoLibraryNotDetermined()) {
-            grid.setPermission(imageName, false, false);
+            grid.setPermissonWithName_isOn_isSelect(imageName, false, false);
             JVPermissionUtil::requestPhotoPermission(weakly([grant](JVCameraPanelViewController&, bool granted) { grant(granted); }));
         } else if (JVPermissionUtil::isPhotoLibraryDenied()) {
-            grid.setPermission(imageName, false, false);
+            grid.setPermissonWithName_isOn_isSelect(imageName, false, false);
             JVPermissionUtil::showAppSettingsTip(jv_localized("ipc_errmsg_photos_noauthority"));
         } else if (!grid.hasPermission(imageName)) {
             // Granted since (in the system settings): this tap counts.
-            grid.setPermission(imageName, true, grid.isSelected(imageName));
+            grid.setPermissonWithName_isOn_isSelect(imageName, true, grid.isSelected(imageName));
         }
     } else if (action == "mic") {
         if (JVPermissionUtil::microNotDetermined()) {
-            grid.setPermission(imageName, false, false);
+            grid.setPermissonWithName_isOn_isSelect(imageName, false, false);
             JVPermissionUtil::requestAccessForMicro(weakly([grant](JVCameraPanelViewController&, bool granted) { grant(granted); }));
         } else if (JVPermissionUtil::microDenied()) {
-            grid.setPermission(imageName, false, false);
+            grid.setPermissonWithName_isOn_isSelect(imageName, false, false);
             JVPermissionUtil::showAppSettingsTip(jv_localized("ipc_errmsg_mic_noauthority"));
         } else if (!grid.hasPermission(imageName)) {
-            grid.setPermission(imageName, true, grid.isSelected(imageName));
+            grid.setPermissonWithName_isOn_isSelect(imageName, true, grid.isSelected(imageName));
         }
     }
 }

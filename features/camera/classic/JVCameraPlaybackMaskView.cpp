@@ -1,6 +1,7 @@
 #include "features/camera/classic/JVCameraPlaybackMaskView.h"
 
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 
 JV_REGISTER_CLASS(JVCameraPlaybackMaskView);
@@ -74,6 +75,54 @@ void JVCameraPlaybackMaskView::stopSoundLoading(bool muted)
     m_soundLoading = false;
     m_mute->stopLoading();
     mute(muted);
+}
+
+void JVCameraPlaybackMaskView::hideView(const std::shared_ptr<UIView>& view, bool hidden, bool animated)
+{
+    if (!animated) {
+        view->setAlpha(1);
+        view->setHidden(hidden);
+        return;
+    }
+    if (!hidden) {
+        view->setHidden(false);
+        UIView::animateWithDuration_animations(kFadeSeconds, [view] { view->setAlpha(1); });
+        return;
+    }
+    std::weak_ptr<UIView> weak = view;
+    UIView::animateWithDuration_animations_completion(kFadeSeconds, [view] { view->setAlpha(0); }, [weak](bool) {
+        if (auto v = weak.lock())
+            v->setHidden(true);
+    });
+}
+
+std::shared_ptr<UITapGestureRecognizer> JVCameraPlaybackMaskView::tapRecognizer(int taps, std::function<void()> action)
+{
+    auto tap = std::make_shared<UITapGestureRecognizer>([action](UIGestureRecognizer&) {
+        if (action)
+            action();
+    });
+    tap->setNumberOfTapsRequired(taps);
+    addGestureRecognizer(tap);
+    return tap;
+}
+
+void JVCameraPlaybackMaskView::addSingleTapTarget(std::function<void()> action)
+{
+    if (m_singleTap)
+        removeGestureRecognizer(m_singleTap.get());
+    m_singleTap = tapRecognizer(1, std::move(action));
+    if (m_doubleTap)
+        m_singleTap->requireGestureRecognizerToFail(m_doubleTap);
+}
+
+void JVCameraPlaybackMaskView::addDoubleTapTarget(std::function<void()> action)
+{
+    if (m_doubleTap)
+        removeGestureRecognizer(m_doubleTap.get());
+    m_doubleTap = tapRecognizer(2, std::move(action));
+    if (m_singleTap)
+        m_singleTap->requireGestureRecognizerToFail(m_doubleTap);
 }
 
 void JVCameraPlaybackMaskView::layoutSubviews()

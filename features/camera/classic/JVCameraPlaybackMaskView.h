@@ -5,8 +5,8 @@
 // paused. It only shows what its owner sets and reports taps through the
 // actions the owner gives it.
 //
-//   mask->addMuteAction([weak] { ... });
-//   mask->addFullScreenAction([weak](bool full) { ... });   // YES: full screen, NO: exit
+//   mask->addMuteTarget([weak] { ... });
+//   mask->addFullScreenTarget([weak](bool full) { ... });   // YES: full screen, NO: exit
 //   mask->startSoundLoading(); ... mask->stopSoundLoading(muted);
 //
 // Thread-safety: main thread only.
@@ -17,19 +17,50 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "uikit/camera/toolbar/JVCameraLoadingButton.h"
 
-class JVCameraPlaybackMaskView : public UIView {
+class UITapGestureRecognizer;
+
+// What a playback page asks of the controls over its video.
+class JVCameraPlaybackMaskProtocol {
+public:
+    virtual ~JVCameraPlaybackMaskProtocol() = default;
+    virtual void pause(bool paused) = 0;
+    virtual void setFullScreen(bool fullScreen, const CGRect& frame) = 0;
+    virtual void mute(bool muted) = 0;
+    virtual void startSoundLoading() = 0;
+    virtual void stopSoundLoading(bool muted) = 0;
+    virtual void addMuteTarget(std::function<void()> action) = 0;
+    virtual void addPlayTarget(std::function<void()> action) = 0;
+    // YES from the full-screen button, NO from the exit button.
+    virtual void addFullScreenTarget(std::function<void(bool)> action) = 0;
+    // Each replaces the earlier one; a single tap waits until the double tap has failed.
+    virtual void addSingleTapTarget(std::function<void()> action) = 0;
+    virtual void addDoubleTapTarget(std::function<void()> action) = 0;
+    // Animated: a 0.3-s fade before hiding, or after showing.
+    virtual void hideExitControl(bool hidden, bool animated) = 0;
+    virtual void hideFullScreenControl(bool hidden, bool animated) = 0;
+    virtual void hideMuteControl(bool hidden, bool animated) = 0;
+};
+
+class JVCameraPlaybackMaskView : public UIView, public JVCameraPlaybackMaskProtocol {
     JV_CLASS(JVCameraPlaybackMaskView, UIView)
 public:
+    static constexpr double kFadeSeconds = 0.3;
+
     explicit JVCameraPlaybackMaskView(const CGRect& frame = {});
 
-    void pause(bool paused);
-    void setFullScreen(bool fullScreen, const CGRect& frame);
-    void mute(bool muted);
-    void startSoundLoading();
-    void stopSoundLoading(bool muted);
-    void addMuteAction(std::function<void()> action) { m_muteAction = std::move(action); }
-    void addPlayAction(std::function<void()> action) { m_playAction = std::move(action); }
-    void addFullScreenAction(std::function<void(bool)> action) { m_fullScreenAction = std::move(action); }
+    void pause(bool paused) override;
+    void setFullScreen(bool fullScreen, const CGRect& frame) override;
+    void mute(bool muted) override;
+    void startSoundLoading() override;
+    void stopSoundLoading(bool muted) override;
+    void addMuteTarget(std::function<void()> action) override { m_muteAction = std::move(action); }
+    void addPlayTarget(std::function<void()> action) override { m_playAction = std::move(action); }
+    void addFullScreenTarget(std::function<void(bool)> action) override { m_fullScreenAction = std::move(action); }
+    void addSingleTapTarget(std::function<void()> action) override;
+    void addDoubleTapTarget(std::function<void()> action) override;
+    void hideExitControl(bool hidden, bool animated) override { hideView(m_exit, hidden, animated); }
+    void hideFullScreenControl(bool hidden, bool animated) override { hideView(m_full, hidden, animated); }
+    void hideMuteControl(bool hidden, bool animated) override { hideView(m_mute, hidden, animated); }
 
     bool isMuted() const { return m_muted; }
     bool isFullScreen() const { return m_fullScreen; }
@@ -42,6 +73,10 @@ public:
     void layoutSubviews() override;
 
 private:
+    static void hideView(const std::shared_ptr<UIView>& view, bool hidden, bool animated);
+    std::shared_ptr<UITapGestureRecognizer> tapRecognizer(int taps, std::function<void()> action);
+
+    std::shared_ptr<UITapGestureRecognizer> m_singleTap, m_doubleTap;
     bool m_muted { true };
     bool m_fullScreen { false };
     bool m_soundLoading { false };

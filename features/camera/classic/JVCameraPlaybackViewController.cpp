@@ -131,8 +131,8 @@ void JVCameraPlaybackViewController::initView()
     m_mask = std::make_shared<JVCameraPlaybackMaskView>(video);
     m_mask->pause(false);
     m_mask->setHidden(true);
-    m_mask->addMuteAction(weakly([](JVCameraPlaybackViewController& self) { self.muteAction(); }));
-    m_mask->addFullScreenAction(weakly([](JVCameraPlaybackViewController& self, bool full) { self.fullScreenAction(full); }));
+    m_mask->addMuteTarget(weakly([](JVCameraPlaybackViewController& self) { self.muteAction(); }));
+    m_mask->addFullScreenTarget(weakly([](JVCameraPlaybackViewController& self, bool full) { self.fullScreenAction(full); }));
     view()->addSubview(m_mask);
 
     m_statusView = std::make_shared<JVCameraStatusView>(CGRect { 0, 0, w, 100 });

@@ -16,7 +16,7 @@ JVCameraPreviewGridView::JVCameraPreviewGridView(const CGRect& frame, std::size_
     addSubview(m_scrollView);
 }
 
-void JVCameraPreviewGridView::setItems(std::vector<JVClassicGridItem> items)
+void JVCameraPreviewGridView::setItems(std::vector<JVCameraButtonModel> items)
 {
     std::map<std::string, std::pair<bool, bool>> kept;
     for (auto& b : m_buttons)
@@ -129,7 +129,7 @@ void JVCameraPreviewGridView::selectButton(const std::string& name, bool selecte
         b->unSelectButton();
 }
 
-void JVCameraPreviewGridView::setPermission(const std::string& name, bool permitted, bool selected)
+void JVCameraPreviewGridView::setPermissonWithName_isOn_isSelect(const std::string& name, bool permitted, bool selected)
 {
     if (auto b = getButtonByName(name))
         b->setPermission_isSelect(permitted, selected);

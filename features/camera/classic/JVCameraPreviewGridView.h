@@ -32,8 +32,8 @@ class JVCameraPreviewGridView : public UIView, public JVCameraButtonDelegate {
 public:
     JVCameraPreviewGridView(const CGRect& frame, std::size_t perRow);
     // Items already shown keep their on/off and permission state.
-    void setItems(std::vector<JVClassicGridItem> items);
-    const std::vector<JVClassicGridItem>& items() const { return m_items; }
+    void setItems(std::vector<JVCameraButtonModel> items);
+    const std::vector<JVCameraButtonModel>& items() const { return m_items; }
     const std::vector<std::shared_ptr<JVCameraButton>>& buttons() const { return m_buttons; }
     const std::shared_ptr<UIScrollView>& scrollView() const { return m_scrollView; }
     void setDelegate(std::weak_ptr<JVCameraPreviewGridViewDelegate> d) { m_delegate = std::move(d); }
@@ -43,7 +43,7 @@ public:
     void setButtons_enable(const std::vector<std::string>& imageNames, bool enabled);
     void enableButton(const std::string& imageName, bool enabled);
     void selectButton(const std::string& imageName, bool selected = true);
-    void setPermission(const std::string& imageName, bool permitted, bool selected);
+    void setPermissonWithName_isOn_isSelect(const std::string& imageName, bool permitted, bool selected);
     bool isSelected(const std::string& imageName) const;
     bool isEnabled(const std::string& imageName) const;
     bool hasPermission(const std::string& imageName) const;
@@ -64,7 +64,7 @@ private:
     void setEnabled(JVCameraButton& button, bool enabled);
 
     std::size_t m_perRow;
-    std::vector<JVClassicGridItem> m_items;
+    std::vector<JVCameraButtonModel> m_items;
     std::vector<std::shared_ptr<JVCameraButton>> m_buttons;
     std::shared_ptr<UIScrollView> m_scrollView;
     std::weak_ptr<JVCameraPreviewGridViewDelegate> m_delegate;

@@ -2,9 +2,9 @@
 
 namespace JVClassicFunctions {
 
-std::vector<JVClassicGridItem> previewItems(const JVClassicCameraAbilities& a)
+std::vector<JVCameraButtonModel> previewItems(const JVClassicCameraAbilities& a)
 {
-    std::vector<JVClassicGridItem> items;
+    std::vector<JVCameraButtonModel> items;
     if (a.motion)
         items.push_back({ "move", "ipc_panel_button_alarm", "jv_camera_alarm_icon", "jarvo_ipc_preview_move", false });
     if (a.talk)
@@ -20,7 +20,7 @@ std::vector<JVClassicGridItem> previewItems(const JVClassicCameraAbilities& a)
     return items;
 }
 
-std::vector<JVClassicGridItem> playbackItems()
+std::vector<JVCameraButtonModel> playbackItems()
 {
     return {
         { "date", "ipc_panel_button_calendar", "jv_camera_date_icon", "jarvo_ipc_playback_date", false },

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-struct JVClassicGridItem {
+struct JVCameraButtonModel {
     std::string action;
     std::string title; // localisation key
     std::string imageName;
     std::string accessibilityIdentifier;
     bool needSelect { false };
-    bool operator==(const JVClassicGridItem&) const = default;
+    bool operator==(const JVCameraButtonModel&) const = default;
 };
 
 // What a camera offers, read from its data points and camera object.
@@ -33,8 +33,8 @@ struct JVClassicCameraAbilities {
 
 namespace JVClassicFunctions {
 
-std::vector<JVClassicGridItem> previewItems(const JVClassicCameraAbilities& abilities);
-std::vector<JVClassicGridItem> playbackItems();
+std::vector<JVCameraButtonModel> previewItems(const JVClassicCameraAbilities& abilities);
+std::vector<JVCameraButtonModel> playbackItems();
 
 // The value DP 119 takes for a swipe direction.
 std::string ptzValueForSwipe(unsigned swipe);

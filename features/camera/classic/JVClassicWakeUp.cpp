@@ -68,27 +68,32 @@ void JVClassicWakeUp::start(Road road, bool asleep)
         return;
     }
     m_awaking = true;
-    if (road == Road::Single) {
-        // Waiting from the start: a report that beats the send's answer
-        // still counts.
-        if (auto d = delegate())
-            d->wakeUpWillWake();
-        armLimit(kSingleLimit);
-        m_hooks.sendWake(nullptr, [this, current](const NSError&) {
-            if (!current() || !m_awaking)
-                return;
-            m_awaking = false;
-            invalidate(m_limitTimer);
-            if (m_hooks.isConnected && m_hooks.isConnected())
-                return;
-            if (auto d = delegate())
-                d->wakeUpDidFail();
-        });
-        return;
-    }
-    startBurst();
-    armLimit(kBurstLimit);
+    if (road == Road::Single)
+        return awakeDeviceOnce();
+    startAwakeTimer();
     connectWithRetries(0);
+}
+
+void JVClassicWakeUp::awakeDeviceOnce()
+{
+    std::uint64_t generation = m_generation;
+    std::weak_ptr<bool> alive = m_alive;
+    auto current = [this, alive, generation] { return !alive.expired() && m_generation == generation; };
+    // Waiting from the start: a report that beats the send's answer
+    // still counts.
+    if (auto d = delegate())
+        d->wakeUpWillWake();
+    armLimit(kSingleLimit);
+    m_hooks.sendWake(nullptr, [this, current](const NSError&) {
+        if (!current() || !m_awaking)
+            return;
+        m_awaking = false;
+        invalidate(m_limitTimer);
+        if (m_hooks.isConnected && m_hooks.isConnected())
+            return;
+        if (auto d = delegate())
+            d->wakeUpDidFail();
+    });
 }
 
 void JVClassicWakeUp::connectWithRetries(unsigned attempt)
@@ -101,7 +106,7 @@ void JVClassicWakeUp::connectWithRetries(unsigned attempt)
             if (!current())
                 return;
             invalidate(m_limitTimer);
-            stopBurst();
+            stopAwakeTimer();
             m_awaking = false;
             if (auto d = delegate())
                 d->wakeUpDidConnect();
@@ -126,19 +131,20 @@ void JVClassicWakeUp::connectWithRetries(unsigned attempt)
         });
 }
 
-void JVClassicWakeUp::startBurst()
+void JVClassicWakeUp::startAwakeTimer()
 {
-    stopBurst();
+    stopAwakeTimer();
     counters().try_emplace(m_devId, kBurstCommands);
-    burstTick();
+    awakeTimerAction();
     std::weak_ptr<bool> alive = m_alive;
-    m_burstTimer = NSTimer::scheduledTimer(kBurstInterval, true, [this, alive] {
+    m_awakeTimer = NSTimer::scheduledTimer(kBurstInterval, true, [this, alive] {
             if (!alive.expired())
-                burstTick();
+                awakeTimerAction();
         });
+    armLimit(kBurstLimit);
 }
 
-void JVClassicWakeUp::burstTick()
+void JVClassicWakeUp::awakeTimerAction()
 {
     int& left = counters()[m_devId];
     if (left >= 1) {
@@ -146,12 +152,12 @@ void JVClassicWakeUp::burstTick()
         --left;
         return;
     }
-    stopBurst();
+    stopAwakeTimer();
 }
 
-void JVClassicWakeUp::stopBurst()
+void JVClassicWakeUp::stopAwakeTimer()
 {
-    invalidate(m_burstTimer);
+    invalidate(m_awakeTimer);
     counters()[m_devId] = kBurstCommands;
 }
 
@@ -162,15 +168,15 @@ void JVClassicWakeUp::armLimit(double seconds)
     std::weak_ptr<bool> alive = m_alive;
     m_limitTimer = NSTimer::scheduledTimer(seconds, false, [this, alive, generation] {
         if (!alive.expired() && m_generation == generation)
-            timeOut();
+            awakeTimeOut();
     });
 }
 
-void JVClassicWakeUp::timeOut()
+void JVClassicWakeUp::awakeTimeOut()
 {
     m_limitTimer.reset();
     invalidate(m_retryTimer);
-    stopBurst();
+    stopAwakeTimer();
     m_awaking = false;
     if (auto d = delegate())
         d->wakeUpDidFail();
@@ -182,7 +188,7 @@ void JVClassicWakeUp::awakeReported(bool awake)
         return;
     invalidate(m_limitTimer);
     invalidate(m_retryTimer);
-    stopBurst();
+    stopAwakeTimer();
     m_awaking = false;
     auto d = delegate();
     if (!d)
@@ -199,7 +205,7 @@ void JVClassicWakeUp::cancel()
     ++m_generation;
     invalidate(m_limitTimer);
     invalidate(m_retryTimer);
-    if (m_burstTimer)
-        stopBurst();
+    if (m_awakeTimer)
+        stopAwakeTimer();
     m_awaking = false;
 }

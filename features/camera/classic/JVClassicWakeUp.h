@@ -82,12 +82,15 @@ public:
     static double retryPause(unsigned attempt);
 
 private:
-    void startBurst();
-    void burstTick();
-    void stopBurst();
+    // The single road: one wake command, then the camera's report, 15 s.
+    void awakeDeviceOnce();
+    // The burst road: three wake commands 0.1 s apart, 10 s.
+    void startAwakeTimer();
+    void awakeTimerAction();
+    void stopAwakeTimer();
     void connectWithRetries(unsigned attempt);
     void armLimit(double seconds);
-    void timeOut();
+    void awakeTimeOut();
     std::shared_ptr<JVClassicWakeUpDelegate> delegate() const { return m_delegate.lock(); }
 
     std::string m_devId;
@@ -97,7 +100,7 @@ private:
     // Bumped by every start and cancel: blocks of an older wake-up see a
     // different number and do nothing.
     std::uint64_t m_generation { 0 };
-    std::shared_ptr<NSTimer> m_burstTimer, m_limitTimer, m_retryTimer;
+    std::shared_ptr<NSTimer> m_awakeTimer, m_limitTimer, m_retryTimer;
     std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
     static std::map<std::string, int>& counters();
 };

@@ -88,7 +88,7 @@ void BasicPage::refreshData()
                 rows.push_back(Value::dict({ { "title", jv_localized(row.title) }, { "switch", flag(row.dp) }, { "action", row.action } }));
         if (dp->isSupportDP(JVClassicNightVisionDP))
             rows.push_back(Value::dict({ { "title", jv_localized("ipc_basic_night_vision") },
-                { "subTitle", jv_localized(JVClassicSettingTexts::nightVisionText(m_nightMode)) }, { "action", "nightModeAction" } }));
+                { "subTitle", jv_localized(JVClassicSettingTexts::getNightModeString(m_nightMode)) }, { "action", "nightModeAction" } }));
         if (dp->isSupportDP(JVClassicCalibrationDP))
             rows.push_back(Value::dict({ { "title", jv_localized("ipc_basic_calibration") }, { "action", "calibrationAction" } }));
     }

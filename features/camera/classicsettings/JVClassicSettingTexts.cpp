@@ -77,7 +77,7 @@ std::string pirValueForAnswer(long index)
     }
 }
 
-std::string nightVisionText(const std::string& mode)
+std::string getNightModeString(const std::string& mode)
 {
     if (mode == "0")
         return "ipc_basic_night_vision_auto";
@@ -96,7 +96,7 @@ std::optional<std::string> nightVisionValueForAnswer(long index)
     }
 }
 
-std::string alarmSensitivityName(const std::string& value)
+std::string getAlarmSensitivtyName(const std::string& value)
 {
     if (value == "0")
         return "ipc_motion_sensitivity_low";
@@ -145,7 +145,7 @@ ScheduleCheck scheduleCheck(const std::string& start, const std::string& stop)
     return ScheduleCheck::Ok;
 }
 
-std::string timeDisplay(const std::string& time, bool is24Hour)
+std::string subTitleString(const std::string& time, bool is24Hour)
 {
     if (time.empty() || is24Hour)
         return time;
@@ -163,7 +163,7 @@ std::string scheduleText(const std::string& schedule, bool is24Hour)
     auto bar = schedule.find('|');
     if (bar == std::string::npos || schedule.find('|', bar + 1) != std::string::npos)
         return {};
-    return timeDisplay(schedule.substr(0, bar), is24Hour) + " - " + timeDisplay(schedule.substr(bar + 1), is24Hour);
+    return subTitleString(schedule.substr(0, bar), is24Hour) + " - " + subTitleString(schedule.substr(bar + 1), is24Hour);
 }
 
 std::int64_t batteryLevelShown(std::int64_t level)

@@ -31,11 +31,11 @@ std::string pirText(const std::string& pir);
 // The PIR sheet's answer (1 off, 2 low, 3 medium, 4 high) as the point's value.
 std::string pirValueForAnswer(long index);
 // Night vision "0" auto, "2" on, anything else off.
-std::string nightVisionText(const std::string& mode);
+std::string getNightModeString(const std::string& mode);
 // The night-vision sheet's answer (1 auto, 2 on, 3 off); nothing for cancel.
 std::optional<std::string> nightVisionValueForAnswer(long index);
 // The motion page's sensitivity names: "0" low, "1" medium, other high.
-std::string alarmSensitivityName(const std::string& value);
+std::string getAlarmSensitivtyName(const std::string& value);
 
 // {"totalSpace", "usedSpace"} in KB as "%.2fG" texts: total, used and the
 // difference of the two printed values.
@@ -46,7 +46,7 @@ enum class ScheduleCheck { Ok, Missing, WrongOrder };
 ScheduleCheck scheduleCheck(const std::string& start, const std::string& stop);
 // "HH:mm" as shown: unchanged on a 24-hour clock, else "hh:mm a"; an
 // unreadable time shows empty.
-std::string timeDisplay(const std::string& time, bool is24Hour);
+std::string subTitleString(const std::string& time, bool is24Hour);
 // The schedule row's text "start - stop", empty unless the point splits in two.
 std::string scheduleText(const std::string& schedule, bool is24Hour);
 // Hours and minutes of "HH:mm"; nothing unless it reads.

@@ -98,7 +98,7 @@ void AlarmPage::initData()
         if (auto range = rangeOf(model, JVClassicMotionSensitivityDP)) {
             std::vector<Value> rows;
             for (const auto& v : *range)
-                rows.push_back(Value::dict({ { "title", jv_localized(JVClassicSettingTexts::alarmSensitivityName(v)) },
+                rows.push_back(Value::dict({ { "title", jv_localized(JVClassicSettingTexts::getAlarmSensitivtyName(v)) },
                     { "action", "alarmSensitivityAction:" }, { "params", v }, { "isSelect", v == m_sensitivity } }));
             sections.push_back(rows);
             titles.push_back(jv_localized("ipc_motion_sensitivity_select"));

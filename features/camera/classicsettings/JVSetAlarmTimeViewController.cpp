@@ -45,9 +45,9 @@ void SchedulePage::initData()
 {
     bool is24 = JV_Is24HourClock();
     setSections({ { Value::dict({ { "title", jv_localized("ipc_motion_mode_schedule_on") },
-                      { "subTitle", JVClassicSettingTexts::timeDisplay(m_startTime, is24) }, { "action", "setStartTime" } }) },
+                      { "subTitle", JVClassicSettingTexts::subTitleString(m_startTime, is24) }, { "action", "setStartTime" } }) },
                     { Value::dict({ { "title", jv_localized("ipc_motion_mode_schedule_off") },
-                        { "subTitle", JVClassicSettingTexts::timeDisplay(m_stopTime, is24) }, { "action", "setStopTime" } }) } },
+                        { "subTitle", JVClassicSettingTexts::subTitleString(m_stopTime, is24) }, { "action", "setStopTime" } }) } },
         { jv_localized("ipc_motion_mode_schedule_ontext"), jv_localized("ipc_motion_mode_schedule_offtext") });
 }
 

@@ -26,7 +26,7 @@ struct GridOwner : JVCameraPreviewGridViewDelegate {
     }
 };
 
-std::vector<JVClassicGridItem> sevenGridItems()
+std::vector<JVCameraButtonModel> sevenGridItems()
 {
     return JVClassicFunctions::previewItems({ .motion = true, .talk = true, .ptz = true, .lamp = true, .listView = true });
 }
@@ -107,7 +107,7 @@ TEST_F(ClassicGridView, AFingerDownShadesTheButtonAndWithoutPermissionTheLiftDoe
     auto rec = grid->getButtonByName("jv_camera_rec_icon");
     auto point = UITestDriver::tapPointOfView(*rec);
     ASSERT_TRUE(point);
-    grid->setPermission("jv_camera_rec_icon", false, false);
+    grid->setPermissonWithName_isOn_isSelect("jv_camera_rec_icon", false, false);
     auto touch = UITestDriver::touchDown(*point);
     ASSERT_TRUE(touch);
     EXPECT_TRUE(gridLooks(rec->backgroundColor(), JVCameraButton::kPressedBackground));

@@ -15,6 +15,8 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/uikit/app/UIDevice.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/uikit/core/alert/AlertFixture.h"
@@ -348,4 +350,24 @@ TEST_F(ClassicPanelPage, SwipingThePagesSwitchesTheModeAsTheTabsDo)
     settle();
     EXPECT_DOUBLE_EQ(pages->contentOffset().x, w);
     EXPECT_FALSE(pages->isHidden());
+}
+
+TEST_F(ClassicPanelPage, TurningThePhoneKeepsTheModesPageInView)
+{
+    auto panel = open("cam-classic", "commonCamera");
+    ASSERT_TRUE(panel);
+    auto pages = panel->backScrollView();
+    ASSERT_TRUE(pages);
+    auto device = UIDevice::currentDevice();
+    for (int tab : { 2, 1 }) {
+        SCOPED_TRACE(tab);
+        panel->segmentValueChanged(tab);
+        settle();
+        // A new screen width leaves the pages scrolled where the old one put them.
+        pages->setContentOffset({ 37, 5 });
+        device->turnDevice(UIDeviceOrientation::LandscapeLeft);
+        EXPECT_DOUBLE_EQ(pages->contentOffset().x, tab == 2 ? JV_ScreenWidth() : 0);
+        EXPECT_DOUBLE_EQ(pages->contentOffset().y, 0);
+        device->turnDevice(UIDeviceOrientation::Portrait);
+    }
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-std::vector<std::string> actions(const std::vector<JVClassicGridItem>& items)
+std::vector<std::string> actions(const std::vector<JVCameraButtonModel>& items)
 {
     std::vector<std::string> out;
     for (const auto& i : items)

@@ -1,9 +1,11 @@
 // The classic panel's small widgets: the two tabs that only ask their
-// owner, the status overlay's four styles and what it lets through, and
+// owner, the status overlay's four styles and what it lets through, the
+// playback controls' fades and taps, and
 // the recording badge's counter on the platform clock.
 
 #include <gtest/gtest.h>
 
+#include "features/camera/classic/JVCameraPlaybackMaskView.h"
 #include "features/camera/classic/JVCameraRecodingView.h"
 #include "features/camera/classic/JVCameraSegmentedControl.h"
 #include "features/camera/classic/JVCameraStatusView.h"
@@ -138,3 +140,52 @@ TEST(ClassicWidgetTexts, BadgeCounterWrapsMinutesAndSecondsButNotHours)
 }
 
 } // namespace
+
+TEST_F(ClassicWidgets, PlaybackControlsFadeAwayAndBackAndTapsWaitForADoubleTap)
+{
+    auto mask = std::make_shared<JVCameraPlaybackMaskView>(CGRect { 0, 0, 375, 211 });
+    window->addSubview(mask);
+    window->layoutIfNeeded();
+    struct Control {
+        const char* what;
+        std::shared_ptr<UIView> view;
+        std::function<void(bool, bool)> hide;
+    } controls[] = {
+        { "mute", mask->muteButton(), [&](bool h, bool a) { mask->hideMuteControl(h, a); } },
+        { "full screen", mask->fullScreenButton(), [&](bool h, bool a) { mask->hideFullScreenControl(h, a); } },
+        { "exit", mask->exitButton(), [&](bool h, bool a) { mask->hideExitControl(h, a); } },
+    };
+    for (auto& c : controls) {
+        SCOPED_TRACE(c.what);
+        c.view->setHidden(false);
+        c.hide(true, true);
+        EXPECT_FALSE(c.view->isHidden()) << "it fades before it hides";
+        settle(JVCameraPlaybackMaskView::kFadeSeconds + 0.1);
+        EXPECT_TRUE(c.view->isHidden());
+        EXPECT_DOUBLE_EQ(c.view->alpha(), 0);
+        c.hide(false, true);
+        EXPECT_FALSE(c.view->isHidden()) << "it shows at once and fades in";
+        settle(JVCameraPlaybackMaskView::kFadeSeconds + 0.1);
+        EXPECT_DOUBLE_EQ(c.view->alpha(), 1);
+        c.hide(true, false);
+        EXPECT_TRUE(c.view->isHidden());
+        EXPECT_DOUBLE_EQ(c.view->alpha(), 1) << "without a fade the look stays whole";
+    }
+
+    int singles = 0, doubles = 0;
+    mask->addSingleTapTarget([&] { ++singles; });
+    mask->addDoubleTapTarget([&] { ++doubles; });
+    // The replaced single tap is gone: only the newest counts.
+    int replaced = 0;
+    mask->addSingleTapTarget([&] { ++replaced; });
+    CGPoint middle = { 187, 60 };
+    ASSERT_TRUE(UITestDriver::tapAtPoint(middle, 2));
+    settle(1);
+    EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(replaced, 0) << "a double tap is not also a single one";
+    ASSERT_TRUE(UITestDriver::tapAtPoint(middle));
+    settle(1);
+    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(singles, 0);
+    mask->removeFromSuperview();
+}

@@ -150,19 +150,19 @@ TEST_F(ClassicSettingsTables, PIRNightVisionAndSensitivityMaps)
     for (auto [index, value] : pirAnswers)
         EXPECT_EQ(T::pirValueForAnswer(index), value) << index;
 
-    EXPECT_EQ(T::nightVisionText("0"), "ipc_basic_night_vision_auto");
-    EXPECT_EQ(T::nightVisionText("2"), "ipc_basic_night_vision_on");
-    EXPECT_EQ(T::nightVisionText("1"), "ipc_basic_night_vision_off");
-    EXPECT_EQ(T::nightVisionText("x"), "ipc_basic_night_vision_off");
+    EXPECT_EQ(T::getNightModeString("0"), "ipc_basic_night_vision_auto");
+    EXPECT_EQ(T::getNightModeString("2"), "ipc_basic_night_vision_on");
+    EXPECT_EQ(T::getNightModeString("1"), "ipc_basic_night_vision_off");
+    EXPECT_EQ(T::getNightModeString("x"), "ipc_basic_night_vision_off");
     EXPECT_EQ(T::nightVisionValueForAnswer(0), std::nullopt) << "cancel sends nothing";
     EXPECT_EQ(T::nightVisionValueForAnswer(1), "0");
     EXPECT_EQ(T::nightVisionValueForAnswer(2), "2");
     EXPECT_EQ(T::nightVisionValueForAnswer(3), "1");
 
-    EXPECT_EQ(T::alarmSensitivityName("0"), "ipc_motion_sensitivity_low");
-    EXPECT_EQ(T::alarmSensitivityName("1"), "ipc_motion_sensitivity_mid");
-    EXPECT_EQ(T::alarmSensitivityName("2"), "ipc_motion_sensitivity_high");
-    EXPECT_EQ(T::alarmSensitivityName("5"), "ipc_motion_sensitivity_high");
+    EXPECT_EQ(T::getAlarmSensitivtyName("0"), "ipc_motion_sensitivity_low");
+    EXPECT_EQ(T::getAlarmSensitivtyName("1"), "ipc_motion_sensitivity_mid");
+    EXPECT_EQ(T::getAlarmSensitivtyName("2"), "ipc_motion_sensitivity_high");
+    EXPECT_EQ(T::getAlarmSensitivtyName("5"), "ipc_motion_sensitivity_high");
 }
 
 TEST_F(ClassicSettingsTables, TheScheduleMustEndLaterTheSameDay)
@@ -181,13 +181,13 @@ TEST_F(ClassicSettingsTables, TheScheduleMustEndLaterTheSameDay)
 
 TEST_F(ClassicSettingsTables, TimesShowOnTheUsersClock)
 {
-    EXPECT_EQ(T::timeDisplay("08:00", true), "08:00");
-    EXPECT_EQ(T::timeDisplay("08:00", false), "08:00 AM");
-    EXPECT_EQ(T::timeDisplay("20:05", false), "08:05 PM");
-    EXPECT_EQ(T::timeDisplay("00:10", false), "12:10 AM");
-    EXPECT_EQ(T::timeDisplay("12:00", false), "12:00 PM");
-    EXPECT_EQ(T::timeDisplay("8 o'clock", false), "");
-    EXPECT_EQ(T::timeDisplay("", false), "");
+    EXPECT_EQ(T::subTitleString("08:00", true), "08:00");
+    EXPECT_EQ(T::subTitleString("08:00", false), "08:00 AM");
+    EXPECT_EQ(T::subTitleString("20:05", false), "08:05 PM");
+    EXPECT_EQ(T::subTitleString("00:10", false), "12:10 AM");
+    EXPECT_EQ(T::subTitleString("12:00", false), "12:00 PM");
+    EXPECT_EQ(T::subTitleString("8 o'clock", false), "");
+    EXPECT_EQ(T::subTitleString("", false), "");
     EXPECT_EQ(T::scheduleText("08:00|20:00", true), "08:00 - 20:00");
     EXPECT_EQ(T::scheduleText("08:00|20:00", false), "08:00 AM - 08:00 PM");
     EXPECT_EQ(T::scheduleText("08:00", true), "");
