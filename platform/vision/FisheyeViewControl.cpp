@@ -101,7 +101,7 @@ void FisheyeViewControl::clampDirection()
     m_state.yawDegrees = std::remainder(m_state.yawDegrees, 360.0);
     // The centre's angle off the lens axis is kCeilingTilt − pitch; the
     // bottom edge lies half the vertical field beyond it.
-    double farthestTilt = kLensHalfField - verticalFieldOfViewDegrees() / 2;
+    double farthestTilt = kLensHalfField - kCircleMargin - verticalFieldOfViewDegrees() / 2;
     double low = kCeilingTilt - farthestTilt;
     // A field so tall that even 5° off the axis reaches the edge may look
     // straight down, where it always fits.

@@ -14,9 +14,10 @@
 // with Ry(a) = [cos a 0 sin a; 0 1 0; −sin a 0 cos a],
 // Rx(a) = [1 0 0; 0 cos a −sin a; 0 sin a cos a], Rz(a) = [cos a −sin a 0; sin a cos a 0; 0 0 1].
 //
-// A ceiling view never looks past the lens's 180° circle: the view's
-// bottom edge is vertical-field / 2 beyond its centre, so the centre stays
-// within 90° − that of the lens axis. The vertical field follows the view's
+// A ceiling view never looks past the lens's 180° circle: the middle of the
+// view's bottom edge is vertical-field / 2 beyond its centre, so the centre
+// stays within 90° − kCircleMargin − that of the lens axis, which keeps the
+// middle clear of the circle's dark, ragged rim and the corners inside it. The vertical field follows the view's
 // shape (a tall view sees further down than a wide one) and its zoom.
 //
 // Touches: a drag after touchDown moves the picture with the finger (one
@@ -44,6 +45,7 @@ public:
     static constexpr double kWidestView = 150;
     static constexpr double kCeilingTilt = 45;
     static constexpr double kZoomPointsPerDoubling = 500;
+    static constexpr double kCircleMargin = 3;
 
     void setZoomLimits(double minimum, double maximum, double initial);
     void setMount(int mount);

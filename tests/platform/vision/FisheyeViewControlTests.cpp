@@ -50,9 +50,10 @@ TEST(FisheyeViewControl, FollowsTouchesAndZoomSteps)
         { "ceiling: tilting toward the axis stops 5° short", { mount(1), down(0, 0), move(0, 1000) },
             { 0, 40, 1, 1 } },
         // A square 80° view's bottom edge is 40° below its centre: the centre
-        // stops 50° off the axis, 5° further out than where it starts.
+        // stops 47° off the axis (3° inside the circle), 2° further out than
+        // where it starts.
         { "ceiling: tilting out stops where the edge meets the circle", { mount(1), down(0, 0), move(0, -1000) },
-            { 0, -5, 1, 1 } },
+            { 0, -2, 1, 1 } },
         { "a new mount starts from its own direction", { down(0, 0), move(50, 50), mount(1) }, { 0, 0, 1, 1 } },
         { "a cancelled drag leaves no jump for the next", { down(0, 0), move(10, 0), down(300, 300), move(300, 300) },
             { -2, 0, 1, 0 } },
@@ -90,13 +91,18 @@ namespace {
 
 double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
-// How far off the lens axis the view's bottom corner looks, in degrees,
-// from the pixel geometry of a pinhole view of the given size.
-double bottomCornerOffAxis(const FisheyeViewControl& control, double width, double height)
+// The farthest the middle of a view's bottom edge may look: the circle
+// less its rim. Its corners reach a little further, never past the circle.
+constexpr double kInside = 90 - FisheyeViewControl::kCircleMargin;
+
+// How far off the lens axis a point of the view's bottom edge looks
+// (`across` from −1 at the left corner to 0 in the middle), in degrees, from
+// the pixel geometry of a pinhole view of the given size.
+double bottomEdgeOffAxis(const FisheyeViewControl& control, double width, double height, double across)
 {
     const auto& s = control.state();
     double focal = width / 2 / std::tan(radians(control.fieldOfViewDegrees()) / 2);
-    double x = -width / 2, y = height / 2, z = focal;
+    double x = across * width / 2, y = height / 2, z = focal;
     double a = radians(s.pitchDegrees - FisheyeViewControl::kCeilingTilt), yaw = radians(s.yawDegrees);
     double y1 = std::cos(a) * y - std::sin(a) * z, z1 = std::sin(a) * y + std::cos(a) * z;
     double x2 = std::cos(yaw) * x - std::sin(yaw) * y1, y2 = std::sin(yaw) * x + std::cos(yaw) * y1;
@@ -124,13 +130,15 @@ TEST(FisheyeViewControl, CeilingViewNeverLooksPastTheCircle)
         control.setZoomLimits(0.5, 4.0, c.zoom);
         control.setViewSize(c.width, c.height);
         control.setMount(1);
-        EXPECT_LE(bottomCornerOffAxis(control, c.width, c.height), 90 + 1e-9) << c.name << " at the start";
+        EXPECT_LE(bottomEdgeOffAxis(control, c.width, c.height, 0), kInside + 1e-9) << c.name << " at the start";
+        EXPECT_LT(bottomEdgeOffAxis(control, c.width, c.height, -1), 90) << c.name << " at the start";
         control.touchDown(0, 0);
         control.touchMove(300, -5000);
         control.touchUp();
-        // As far out as it goes, the edge touches the circle: no band, no
-        // tilt withheld.
-        EXPECT_NEAR(bottomCornerOffAxis(control, c.width, c.height), 90, 1e-6) << c.name << " tilted out";
+        // As far out as it goes, the edge reaches the circle's rim: no band,
+        // no tilt withheld.
+        EXPECT_NEAR(bottomEdgeOffAxis(control, c.width, c.height, 0), kInside, 1e-6) << c.name << " tilted out";
+        EXPECT_LT(bottomEdgeOffAxis(control, c.width, c.height, -1), 90) << c.name << " tilted out";
     }
 }
 
@@ -144,7 +152,9 @@ TEST(FisheyeViewControl, CeilingViewStaysInsideWhenTheFieldWidens)
     control.touchMove(0, -5000); // tilted out as far as the narrow view goes
     control.touchUp();
     control.zoom(-2500);
-    EXPECT_LE(bottomCornerOffAxis(control, 375, 375), 90 + 1e-9) << "zoomed out";
+    EXPECT_LE(bottomEdgeOffAxis(control, 375, 375, 0), kInside + 1e-9) << "zoomed out";
+    EXPECT_LT(bottomEdgeOffAxis(control, 375, 375, -1), 90) << "zoomed out";
     control.setViewSize(375, 700);
-    EXPECT_LE(bottomCornerOffAxis(control, 375, 700), 90 + 1e-9) << "the view grew taller";
+    EXPECT_LE(bottomEdgeOffAxis(control, 375, 700, 0), kInside + 1e-9) << "the view grew taller";
+    EXPECT_LT(bottomEdgeOffAxis(control, 375, 700, -1), 90) << "the view grew taller";
 }
