@@ -78,7 +78,8 @@ void EPSingleFishRendererSDK::setOutputSize(int width, int height, double widthP
     std::lock_guard lock(m_stateMutex);
     m_outputWidth = width;
     m_outputHeight = height;
-    m_control.setViewWidth(widthPoints);
+    if (width > 0)
+        m_control.setViewSize(widthPoints, widthPoints * height / width);
 }
 
 void EPSingleFishRendererSDK::epTranslateYUVData_width_height(

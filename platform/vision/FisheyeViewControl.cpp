@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
 constexpr double kWallLimit = 60;
-constexpr double kCeilingPitchLow = -45;
 constexpr double kCeilingPitchHigh = 40;
+// Half the lens's circle: a ray further off its axis shows no picture.
+constexpr double kLensHalfField = 90;
+
+double toRadians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+double toDegrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 
 } // namespace
 
@@ -19,6 +24,7 @@ void FisheyeViewControl::setZoomLimits(double minimum, double maximum, double in
     m_maxZoom = maximum;
     m_state.zoom = std::clamp(initial, minimum, maximum);
     m_zoomStart = m_state.zoom;
+    clampDirection();
 }
 
 void FisheyeViewControl::setMount(int mount)
@@ -30,12 +36,22 @@ void FisheyeViewControl::setMount(int mount)
     m_state.mount = next;
     m_state.yawDegrees = 0;
     m_state.pitchDegrees = 0;
+    clampDirection();
 }
 
-void FisheyeViewControl::setViewWidth(double points)
+void FisheyeViewControl::setViewSize(double widthPoints, double heightPoints)
 {
-    if (points >= 1)
-        m_viewWidth = points;
+    if (!(widthPoints >= 1) || !(heightPoints >= 1))
+        return;
+    m_viewWidth = widthPoints;
+    m_viewHeight = heightPoints;
+    clampDirection();
+}
+
+double FisheyeViewControl::verticalFieldOfViewDegrees() const
+{
+    double halfWidthTan = std::tan(toRadians(fieldOfViewDegrees()) / 2);
+    return 2 * toDegrees(std::atan(halfWidthTan * m_viewHeight / m_viewWidth));
 }
 
 double FisheyeViewControl::fieldOfViewForZoom(double zoom)
@@ -71,6 +87,8 @@ void FisheyeViewControl::zoom(double value)
     if (!std::isfinite(value))
         return;
     m_state.zoom = std::clamp(m_zoomStart * std::exp2(value / kZoomPointsPerDoubling), m_minZoom, m_maxZoom);
+    // Zooming out widens the field, which may reach past the circle.
+    clampDirection();
 }
 
 void FisheyeViewControl::clampDirection()
@@ -81,5 +99,12 @@ void FisheyeViewControl::clampDirection()
         return;
     }
     m_state.yawDegrees = std::remainder(m_state.yawDegrees, 360.0);
-    m_state.pitchDegrees = std::clamp(m_state.pitchDegrees, kCeilingPitchLow, kCeilingPitchHigh);
+    // The centre's angle off the lens axis is kCeilingTilt − pitch; the
+    // bottom edge lies half the vertical field beyond it.
+    double farthestTilt = kLensHalfField - kCircleMargin - verticalFieldOfViewDegrees() / 2;
+    double low = kCeilingTilt - farthestTilt;
+    // A field so tall that even 5° off the axis reaches the edge may look
+    // straight down, where it always fits.
+    double high = std::clamp(low, kCeilingPitchHigh, kCeilingTilt);
+    m_state.pitchDegrees = std::clamp(m_state.pitchDegrees, low, high);
 }

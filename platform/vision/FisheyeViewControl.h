@@ -14,6 +14,12 @@
 // with Ry(a) = [cos a 0 sin a; 0 1 0; −sin a 0 cos a],
 // Rx(a) = [1 0 0; 0 cos a −sin a; 0 sin a cos a], Rz(a) = [cos a −sin a 0; sin a cos a 0; 0 0 1].
 //
+// A ceiling view never looks past the lens's 180° circle: the middle of the
+// view's bottom edge is vertical-field / 2 beyond its centre, so the centre
+// stays within 90° − kCircleMargin − that of the lens axis, which keeps the
+// middle clear of the circle's dark, ragged rim and the corners inside it. The vertical field follows the view's
+// shape (a tall view sees further down than a wide one) and its zoom.
+//
 // Touches: a drag after touchDown moves the picture with the finger (one
 // point is fieldOfView / width-in-points degrees); a touchMove without a
 // touch down (a pinch's or a double tap's start) only marks where the
@@ -39,11 +45,13 @@ public:
     static constexpr double kWidestView = 150;
     static constexpr double kCeilingTilt = 45;
     static constexpr double kZoomPointsPerDoubling = 500;
+    static constexpr double kCircleMargin = 3;
 
     void setZoomLimits(double minimum, double maximum, double initial);
     void setMount(int mount);
-    // The video area's width in points, for the drag rate.
-    void setViewWidth(double points);
+    // The video area's size in points: its width sets the drag rate, its
+    // shape the vertical field.
+    void setViewSize(double widthPoints, double heightPoints);
 
     void touchDown(std::int32_t x, std::int32_t y);
     void touchMove(std::int32_t x, std::int32_t y);
@@ -53,6 +61,8 @@ public:
     const FisheyeViewState& state() const { return m_state; }
     // The view's horizontal field of view in degrees.
     double fieldOfViewDegrees() const { return fieldOfViewForZoom(m_state.zoom); }
+    // The view's vertical field of view in degrees, from its shape.
+    double verticalFieldOfViewDegrees() const;
     static double fieldOfViewForZoom(double zoom);
 
 private:
@@ -63,6 +73,7 @@ private:
     double m_maxZoom { 4.0 };
     double m_zoomStart { 1 };
     double m_viewWidth { 375 };
+    double m_viewHeight { 375 };
     bool m_touching { false };
     std::int32_t m_lastX { 0 };
     std::int32_t m_lastY { 0 };

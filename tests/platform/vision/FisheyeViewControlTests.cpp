@@ -2,11 +2,13 @@
 // the finger at the view's own angle per point, a pinch's total change and
 // a double tap's ±2500 set the zoom from where the gesture began, limits
 // hold, and a cancelled drag (no touch up) pans no further once a new
-// touch begins.
+// touch begins; a ceiling view's edge never looks past the lens's circle.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <numbers>
 #include <vector>
 
 #include "platform/vision/FisheyeViewControl.h"
@@ -45,8 +47,13 @@ TEST(FisheyeViewControl, FollowsTouchesAndZoomSteps)
         { "a zoomed view pans slower", { move(0, 0), zoom(500), down(0, 0), move(20, 0), up() }, { -2, 0, 2, 0 } },
         { "ceiling: a drag turns about the lens axis", { mount(1), down(0, 0), move(-1000, 0), up() },
             { -160, 0, 1, 1 } },
-        { "ceiling: the tilt stops short of the horizon", { mount(1), down(0, 0), move(0, 1000) }, { 0, 40, 1, 1 } },
-        { "ceiling: tilting toward the axis stops at it", { mount(1), down(0, 0), move(0, -1000) }, { 0, -45, 1, 1 } },
+        { "ceiling: tilting toward the axis stops 5° short", { mount(1), down(0, 0), move(0, 1000) },
+            { 0, 40, 1, 1 } },
+        // A square 80° view's bottom edge is 40° below its centre: the centre
+        // stops 47° off the axis (3° inside the circle), 2° further out than
+        // where it starts.
+        { "ceiling: tilting out stops where the edge meets the circle", { mount(1), down(0, 0), move(0, -1000) },
+            { 0, -2, 1, 1 } },
         { "a new mount starts from its own direction", { down(0, 0), move(50, 50), mount(1) }, { 0, 0, 1, 1 } },
         { "a cancelled drag leaves no jump for the next", { down(0, 0), move(10, 0), down(300, 300), move(300, 300) },
             { -2, 0, 1, 0 } },
@@ -54,7 +61,7 @@ TEST(FisheyeViewControl, FollowsTouchesAndZoomSteps)
     };
     for (const auto& c : cases) {
         FisheyeViewControl control;
-        control.setViewWidth(400);
+        control.setViewSize(400, 400);
         control.setZoomLimits(0.5, 4.0, 1.0);
         for (const auto& step : c.steps)
             step(control);
@@ -78,4 +85,76 @@ TEST(FisheyeViewControl, ZoomLimitsSetTheStartAndTheRange)
     EXPECT_DOUBLE_EQ(control.state().zoom, 2.0);
     control.setZoomLimits(3.0, 1.0, 1.0); // upside-down limits are refused
     EXPECT_DOUBLE_EQ(control.state().zoom, 2.0);
+}
+
+namespace {
+
+double radians(double degrees) { return degrees * std::numbers::pi / 180; }
+
+// The farthest the middle of a view's bottom edge may look: the circle
+// less its rim. Its corners reach a little further, never past the circle.
+constexpr double kInside = 90 - FisheyeViewControl::kCircleMargin;
+
+// How far off the lens axis a point of the view's bottom edge looks
+// (`across` from −1 at the left corner to 0 in the middle), in degrees, from
+// the pixel geometry of a pinhole view of the given size.
+double bottomEdgeOffAxis(const FisheyeViewControl& control, double width, double height, double across)
+{
+    const auto& s = control.state();
+    double focal = width / 2 / std::tan(radians(control.fieldOfViewDegrees()) / 2);
+    double x = across * width / 2, y = height / 2, z = focal;
+    double a = radians(s.pitchDegrees - FisheyeViewControl::kCeilingTilt), yaw = radians(s.yawDegrees);
+    double y1 = std::cos(a) * y - std::sin(a) * z, z1 = std::sin(a) * y + std::cos(a) * z;
+    double x2 = std::cos(yaw) * x - std::sin(yaw) * y1, y2 = std::sin(yaw) * x + std::cos(yaw) * y1;
+    return std::acos(z1 / std::sqrt(x2 * x2 + y2 * y2 + z1 * z1)) * 180 / std::numbers::pi;
+}
+
+} // namespace
+
+TEST(FisheyeViewControl, CeilingViewNeverLooksPastTheCircle)
+{
+    struct ShapeCase {
+        const char* name;
+        double width, height, zoom;
+    };
+    // The tall one is the live page's portrait video area.
+    const ShapeCase cases[] = {
+        { "square", 400, 400, 1 },
+        { "tall portrait", 375, 530, 1 },
+        { "wide landscape", 812, 375, 1 },
+        { "tall and zoomed out", 375, 530, 0.5 },
+        { "tall and zoomed in", 375, 530, 4 },
+    };
+    for (const auto& c : cases) {
+        FisheyeViewControl control;
+        control.setZoomLimits(0.5, 4.0, c.zoom);
+        control.setViewSize(c.width, c.height);
+        control.setMount(1);
+        EXPECT_LE(bottomEdgeOffAxis(control, c.width, c.height, 0), kInside + 1e-9) << c.name << " at the start";
+        EXPECT_LT(bottomEdgeOffAxis(control, c.width, c.height, -1), 90) << c.name << " at the start";
+        control.touchDown(0, 0);
+        control.touchMove(300, -5000);
+        control.touchUp();
+        // As far out as it goes, the edge reaches the circle's rim: no band,
+        // no tilt withheld.
+        EXPECT_NEAR(bottomEdgeOffAxis(control, c.width, c.height, 0), kInside, 1e-6) << c.name << " tilted out";
+        EXPECT_LT(bottomEdgeOffAxis(control, c.width, c.height, -1), 90) << c.name << " tilted out";
+    }
+}
+
+TEST(FisheyeViewControl, CeilingViewStaysInsideWhenTheFieldWidens)
+{
+    FisheyeViewControl control;
+    control.setZoomLimits(0.5, 4.0, 2.0);
+    control.setViewSize(375, 375);
+    control.setMount(1);
+    control.touchDown(0, 0);
+    control.touchMove(0, -5000); // tilted out as far as the narrow view goes
+    control.touchUp();
+    control.zoom(-2500);
+    EXPECT_LE(bottomEdgeOffAxis(control, 375, 375, 0), kInside + 1e-9) << "zoomed out";
+    EXPECT_LT(bottomEdgeOffAxis(control, 375, 375, -1), 90) << "zoomed out";
+    control.setViewSize(375, 700);
+    EXPECT_LE(bottomEdgeOffAxis(control, 375, 700, 0), kInside + 1e-9) << "the view grew taller";
+    EXPECT_LT(bottomEdgeOffAxis(control, 375, 700, -1), 90) << "the view grew taller";
 }

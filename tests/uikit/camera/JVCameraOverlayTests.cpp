@@ -2,6 +2,7 @@
 // the recording badge's count on the clock, the title views, the gesture
 // views' reports and the permission checks.
 
+#include <functional>
 #include <vector>
 
 #include "platform/audio/JVAudioSource.h"
@@ -15,6 +16,7 @@
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/overlay/JVCameraVideoGestureView.h"
 #include "uikit/camera/overlay/JVPermissionUtil.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "tests/support/RecordedURLOpens.h"
 
 using namespace camera_kit_test;
@@ -91,6 +93,49 @@ TEST_F(OverlayTest, TheToastSizesForItsTextAndStaysTwoSecondsAfterTheLastShow)
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*video, 1), kReferences, "toast_error_dark"));
     clock->advance(0.7);
     EXPECT_EQ(toast->superview(), nullptr) << "gone 2 s after the last show and its fade";
+}
+
+TEST_F(OverlayTest, EachToastKindShowsItsIconWhereItIsAsked)
+{
+    using Show = std::function<void(const std::string&, const std::shared_ptr<UIView>&)>;
+    const CGPoint middle { 187.5, 105.5 }, asked { 60, 40 };
+    const struct {
+        const char* name;
+        Show show;
+        const char* icon;
+        CGPoint centre;
+    } cases[] = {
+        { "warning", JVCameraToastView::showWarning_inView, "jv_camera_warning", middle },
+        { "error", JVCameraToastView::showError_inView, "jv_camera_error", middle },
+        { "success", JVCameraToastView::showSuccess_inView, "jv_camera_success", middle },
+        { "error at a point", [&](auto& t, auto& v) { JVCameraToastView::showError_inView_inPoint(t, v, asked); },
+            "jv_camera_error", asked },
+        { "success at a point", [&](auto& t, auto& v) { JVCameraToastView::showSuccess_inView_inPoint(t, v, asked); },
+            "jv_camera_success", asked },
+    };
+    auto toast = JVCameraToastView::sharedToastView();
+    for (const auto& c : cases) {
+        c.show(c.name, video);
+        EXPECT_EQ(toast->superview().get(), video.get()) << c.name;
+        EXPECT_EQ(toast->center(), c.centre) << c.name;
+        EXPECT_EQ(toast->textLabel()->text(), c.name);
+        auto expected = UIImage_jv_ipc_panel_imageNamed(c.icon);
+        ASSERT_TRUE(expected) << c.icon;
+        auto shown = toast->imageView()->image();
+        ASSERT_TRUE(shown) << c.name;
+        EXPECT_EQ(shown->pngData().value(), expected->pngData().value()) << c.name << " shows " << c.icon;
+    }
+}
+
+TEST_F(OverlayTest, AShowingBadgeDoesNotOutliveItsOwner)
+{
+    auto badge = std::make_shared<JVCameraRecordingView>(CGRect {});
+    badge->showInView_postion(video, { 40, 20 });
+    std::weak_ptr<JVCameraRecordingView> left = badge;
+    badge->removeFromSuperview();
+    badge.reset();
+    EXPECT_TRUE(left.expired()) << "its running timer must not keep it";
+    clock->advance(2); // the timer's next firings find nothing to tick
 }
 
 TEST_F(OverlayTest, TheRecordingBadgeCountsOnTheClockAndStartsAgainAfterHide)

@@ -3,6 +3,7 @@
 // one-way talk badge, the
 // loading buttons and the panel picture lookup.
 
+#include <functional>
 #include <vector>
 
 #include "platform/uikit/animation/CAPropertyAnimation.h"
@@ -95,6 +96,84 @@ TEST_F(ToolBarTest, ItemsAreReplacedOrAppendedByIndexAndButtonsOutliveShorterLis
     EXPECT_NE(bar->itemButtons()[2]->item(), nullptr) << "the last keeps its previous item";
     bar->enableButton_atIndex(false, 7);
     bar->hideButton_atIndex(true, -2);
+}
+
+TEST_F(ToolBarTest, IndexedCallsReachOnlyTheirButtonOnEitherBar)
+{
+    using Call = std::function<void(JVCameraBaseToolBar&, long)>;
+    using Probe = std::function<bool(const JVCameraToolBarButton&)>;
+    const struct {
+        const char* name;
+        Call call;
+        Probe changed;
+    } calls[] = {
+        { "hide", [](auto& bar, long i) { bar.hideButton_atIndex(true, i); }, [](auto& b) { return b.isHidden(); } },
+        { "disable", [](auto& bar, long i) { bar.enableButton_atIndex(false, i); }, [](auto& b) { return !b.isEnabled(); } },
+        { "spin", [](auto& bar, long i) { bar.startLoadingAtIndex(i); }, [](auto& b) { return b.isLoading(); } },
+    };
+    auto toolBar = std::make_shared<JVCameraToolBar>(CGRect::make(0, 0, 375, 86));
+    auto controlBar = std::make_shared<JVCameraControlBar>(CGRect::make(0, 0, 375, 44));
+    for (const auto& call : calls) {
+        for (JVCameraBaseToolBar* bar : { static_cast<JVCameraBaseToolBar*>(toolBar.get()), static_cast<JVCameraBaseToolBar*>(controlBar.get()) }) {
+            for (long index : { -1L, 0L, 2L, 4L, 5L }) {
+                bar->setItems({});
+                for (auto& b : bar->itemButtons()) {
+                    b->setHidden(false);
+                    b->setEnabled(true);
+                    b->stopLoading();
+                }
+                fill(*bar, 5);
+                call.call(*bar, index);
+                auto buttons = bar->itemButtons();
+                for (long i = 0; i < long(buttons.size()); ++i)
+                    EXPECT_EQ(call.changed(*buttons[std::size_t(i)]), i == index)
+                        << call.name << " #" << index << " on a " << bar->className() << ": button " << i;
+            }
+        }
+    }
+    toolBar->hideButton_atIndex(true, 1);
+    toolBar->hideButton_atIndex(false, 1);
+    EXPECT_FALSE(toolBar->itemButtons()[1]->isHidden()) << "a hidden button shows again";
+}
+
+TEST_F(ToolBarTest, AButtonMadeWithAnItemShowsEachStatesPictureTitleAndColour)
+{
+    auto item = std::make_shared<JVCameraToolBarButtonItem>(square(UIColor::redColor()), page, nullptr);
+    const struct {
+        unsigned state;
+        const char* title;
+        UIColorPtr colour;
+    } states[] = {
+        { UIControlStateNormal, "Record", UIColor::whiteColor() },
+        { UIControlStateHighlighted, "Recording…", UIColor::grayColor() },
+        { UIControlStateSelected, "Stop", UIColor::redColor() },
+        { UIControlStateDisabled, "Unavailable", UIColor::colorWithWhite(1, 0.1) },
+    };
+    for (const auto& s : states) {
+        item->setImage_forState(square(s.colour), s.state);
+        item->setTitle_forState(s.title, s.state);
+        item->setTextColor_forState(s.colour, s.state);
+    }
+    item->setIdentifier("jarvo_ipc_record");
+    auto button = std::make_shared<JVCameraToolBarButton>(CGRect::make(0, 0, 80, 80), item);
+    auto check = [&](const char* when) {
+        for (const auto& s : states) {
+            EXPECT_EQ(button->imageForState(s.state), item->imageForState(s.state)) << when << " " << s.title;
+            EXPECT_EQ(button->titleForState(s.state), s.title) << when;
+            EXPECT_EQ(button->titleColorForState(s.state), s.colour) << when << " " << s.title;
+        }
+        EXPECT_EQ(button->accessibilityIdentifier(), "jarvo_ipc_record") << when;
+    };
+    check("made");
+    button->startLoading();
+    for (const auto& s : states)
+        EXPECT_EQ(button->imageForState(s.state), nullptr) << "spinning " << s.title;
+    button->stopLoading();
+    check("after the spinner");
+    item->setTextColor_forState(nullptr, UIControlStateSelected);
+    EXPECT_EQ(item->textColorForState(UIControlStateSelected), nullptr) << "nil removes the colour";
+    item->setTitle_forState(std::nullopt, UIControlStateSelected);
+    EXPECT_EQ(item->titleForState(UIControlStateSelected), std::nullopt) << "nil removes the title";
 }
 
 TEST_F(ToolBarTest, AnItemDimsItsPictureWhenDisabledAndANilPictureStoresNone)

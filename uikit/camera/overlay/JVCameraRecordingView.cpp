@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "foundation/runtime/JVWeakProxy.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -41,10 +42,8 @@ void JVCameraRecordingView::showInView_postion(const std::shared_ptr<UIView>& vi
     m_showing = true;
     m_timeLabel->setText(timeText(m_seconds));
     view->addSubview(sharedFromThis<UIView>());
-    m_timer = NSTimer::scheduledTimer(0.5, true, [weak = weakFromThis<JVCameraRecordingView>()] {
-        if (auto self = weak.lock())
-            self->tick();
-    });
+    m_timer = JVWeakProxy<JVCameraRecordingView>::scheduledTimer(
+        0.5, sharedFromThis<JVCameraRecordingView>(), &JVCameraRecordingView::tick, true);
 }
 
 void JVCameraRecordingView::tick()

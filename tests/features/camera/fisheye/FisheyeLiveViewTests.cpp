@@ -159,29 +159,38 @@ TEST(FisheyeLiveView, ACeilingMountSeesTheSceneAllRoundNotBlack)
     renderer->epSingleFishFixType(1);
     UIScreen::mainScreen()->setScale(3);
     auto view = renderer->GLView();
-    view->setFrame({ 0, 0, 64, 36 });
-    view->layoutIfNeeded();
 
+    // A wide view, and one as tall as the live page's portrait video area,
+    // whose bottom edge reaches further from the lens axis than its centre.
     // Each drag turns the view a further quarter about the lens axis, so it
-    // looks out 45° off the axis toward the circle's side, then its top:
-    // clear of the flat time-code band at the bottom.
+    // looks out toward the circle's side, then its top: clear of the flat
+    // time-code band at the bottom.
     const struct {
         const char* name;
-        int dragX;
-    } views[] = { { "toward the side", -72 }, { "toward the top", -72 } };
-    for (const auto& v : views) {
-        renderer->epTouchDown_pointY(32, 18);
-        renderer->epTouchMove_pointY(32 + v.dragX, 18);
-        renderer->epTouchUp();
-        renderer->epTranslateYUVData_width_height(i420, frame->width(), frame->height());
-        auto shown = renderer->lastPicture();
-        ASSERT_TRUE(shown) << v.name;
-        int black = 0;
-        for (int i = 0; i < shown->height; ++i)
-            for (int j = 0; j < shown->width; ++j)
-                black += shown->y[std::size_t(i * shown->width + j)] <= 24;
-        EXPECT_LT(black, shown->width * shown->height / 100)
-            << v.name << " (yaw " << renderer->viewState().yawDegrees << "): " << black << " black pixels";
+        double width, height;
+    } shapes[] = { { "wide", 64, 36 }, { "tall", 36, 52 } };
+    for (const auto& shape : shapes) {
+        // Switching the mount back and forth starts from its own direction.
+        renderer->epSingleFishFixType(0);
+        renderer->epSingleFishFixType(1);
+        view->setFrame({ 0, 0, shape.width, shape.height });
+        view->layoutIfNeeded();
+        int quarterTurn = int(std::lround(90 * shape.width / renderer->viewState().zoom / 80));
+        for (const char* toward : { "the side", "the top" }) {
+            renderer->epTouchDown_pointY(10, 10);
+            renderer->epTouchMove_pointY(10 - quarterTurn, 10);
+            renderer->epTouchUp();
+            renderer->epTranslateYUVData_width_height(i420, frame->width(), frame->height());
+            auto shown = renderer->lastPicture();
+            ASSERT_TRUE(shown) << shape.name << " toward " << toward;
+            int black = 0;
+            for (int i = 0; i < shown->height; ++i)
+                for (int j = 0; j < shown->width; ++j)
+                    black += shown->y[std::size_t(i * shown->width + j)] <= 24;
+            EXPECT_LT(black, shown->width * shown->height / 100)
+                << shape.name << " toward " << toward << " (yaw " << renderer->viewState().yawDegrees
+                << ", pitch " << renderer->viewState().pitchDegrees << "): " << black << " black pixels";
+        }
     }
     renderer->uninitEpRenderer();
     NSRunLoop::runUntilIdle();
