@@ -101,7 +101,7 @@ TEST(EditSceneRow, AColourFunctionsSwatchIsItsChosenColour)
     dp->dpId = 5;
     dp->valueType = "color2";
     colour->dataPoints = { dp };
-    colour->setHSV(0, 1, 1);
+    colour->setH_s_v(0, 1, 1);
     auto red = JVEditSceneTableViewCell::getColor(colour);
     ASSERT_TRUE(red);
     EXPECT_NEAR(red->red(), 1, 0.01);

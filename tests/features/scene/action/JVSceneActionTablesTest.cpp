@@ -218,7 +218,7 @@ TEST_F(SceneActionTables, ALightFunctionReadsItsPointsByRoleAndSendsOnlyDefaults
     EXPECT_EQ(f.getTempDpModel()->dpId, 3) << "the first editable one of its role";
 
     f.dataPoints[1]->schemaSelectedValue = 505;
-    auto action = JVSceneActionBuilder::actionFromFeature(f, "Lamp");
+    auto action = JVSceneActionBuilder::initWithSmartSceneFeatureModel(f, "Lamp");
     EXPECT_EQ(action->executorProperty["2"].intValue(), 505);
     EXPECT_EQ(action->executorProperty["4"], Value(true));
     EXPECT_FALSE(action->executorProperty.contains("1")) << "a fixed point without a default sends nothing";
