@@ -13,6 +13,7 @@
 #include "foundation/log/JVLogger.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/script/ScriptViewManager.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -145,6 +146,37 @@ TEST_F(LaserMapViewFixture, PathsMarksAndPixelsAtZoomOne)
     ASSERT_TRUE(ViewRenderer::writePNG(*map, png, 1));
     EXPECT_EQ(pilPixels(png, { { 200, 195 }, { 80, 105 }, { 150, 100 } }),
         rgba(kFloor) + " " + rgba(kRoom) + " " + rgba(0xFFE0533D));
+}
+
+// What a panel sets by name reaches the map as its manager converts it:
+// the zoom limits, a removed limit back to its default, and a robot
+// position of its own that moves nothing.
+TEST_F(LaserMapViewFixture, ThePanelsPropertiesByNameReachTheMap)
+{
+    auto manager = ScriptViewManagerRegistry::managerForComponent("JVRCTLaserMap");
+    ASSERT_TRUE(manager);
+    showMap();
+    showPaths();
+    auto content = map->contentView();
+    CGPoint robot = content->mapPointScaleWithPoint({ -40, 50 });
+    struct Case {
+        const char* name;
+        Value value;
+        double minimum, maximum;
+    };
+    const Case cases[] = {
+        { "minZoomScale", Value(0.5), 0.5, 4 },
+        { "maxZoomScale", Value(6), 0.5, 6 },
+        { "maxZoomScale", Value::null(), 0.5, 4 },
+        { "minZoomScale", Value("2"), 2, 4 },
+        { "currentPos", Value::dict({ { "x", 80 }, { "y", -50 } }), 2, 4 },
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(manager->setProperty(*map, c.name, c.value)) << c.name;
+        EXPECT_DOUBLE_EQ(map->minimumZoomScale(), c.minimum) << c.name << " " << c.value.toJSON();
+        EXPECT_DOUBLE_EQ(map->maximumZoomScale(), c.maximum) << c.name << " " << c.value.toJSON();
+        EXPECT_EQ(content->markerImage()->center(), robot) << c.name << ": the robot stays at the path's last point";
+    }
 }
 
 TEST_F(LaserMapViewFixture, AtZoomThreeCellsStaySquareAndMarksKeepTheirSize)
