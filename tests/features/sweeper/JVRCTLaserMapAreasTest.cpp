@@ -327,6 +327,9 @@ TEST_F(LaserAreasFixture, APanelsOwnListsReplaceTheShapesOfTheirKind)
     JVRCTSweeperMapStateManager::setTypeMapEnabled(true);
     content()->setAreaList(3, two);
     EXPECT_TRUE(content()->zones().empty());
+    // Dropped, not kept: untyped again, the map does not draw the list it was sent then.
+    map->setHasTypeMap(false);
+    EXPECT_TRUE(content()->zones().empty());
 }
 
 } // namespace laserareas
