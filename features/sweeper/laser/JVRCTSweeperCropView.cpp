@@ -236,6 +236,9 @@ void JVRCTSweeperCropView::showEditingHandles()
     m_close->setHidden(!m_closeEnabled);
     m_resize->setHidden(!m_resizeEnabled);
     m_rotate->setHidden(!m_rotateEnabled);
+    // The size read-out moves clear of the handles now showing.
+    setNeedsLayout();
+    layoutIfNeeded();
     m_delegate.didShowEditingHandles(*this);
 }
 
@@ -244,6 +247,8 @@ void JVRCTSweeperCropView::hideEditingHandles()
     m_handlesShown = false;
     for (const auto& handle : { m_close, m_resize, m_rotate })
         handle->setHidden(true);
+    setNeedsLayout();
+    layoutIfNeeded();
     m_delegate.didHideEditingHandles(*this);
 }
 
@@ -320,6 +325,8 @@ void JVRCTSweeperCropView::setHandlesEnabled(bool close, bool resize)
     m_close->setUserInteractionEnabled(close);
     m_resize->setHidden(!resize || !m_handlesShown);
     m_resize->setUserInteractionEnabled(resize);
+    setNeedsLayout();
+    layoutIfNeeded();
 }
 
 void JVRCTSweeperCropView::setActive(bool active)
@@ -348,6 +355,8 @@ void JVRCTSweeperCropView::setRotateEnabled(bool on)
     m_rotateEnabled = on;
     m_rotate->setHidden(!on || !m_handlesShown);
     m_rotate->setUserInteractionEnabled(on);
+    setNeedsLayout();
+    layoutIfNeeded();
 }
 
 double JVRCTSweeperCropView::turnedAngle(CGPoint center, CGPoint start, CGPoint finger, double startAngle)
@@ -422,11 +431,32 @@ void JVRCTSweeperCropView::refreshHandleView()
         double text = m_contentLabel && !m_contentLabel->text().empty() ? m_contentLabel->bounds().size.height : 0;
         double needed = text + label.height + 3 * kFactorGap;
         CGPoint middle = m_contentLabel ? contentLabelCenter() : CGPoint { size.width / 2, size.height / 2 };
-        CGPoint at = size.width * m_zoom >= label.width + 2 * kFactorGap && size.height * m_zoom >= needed
-            ? CGPoint { middle.x, middle.y + (text > 0 ? (text + label.height) / 2 + kFactorGap : 0) / m_zoom }
-            : CGPoint { size.width / 2, size.height + (label.height / 2 + kFactorGap) / m_zoom };
+        CGPoint inside { middle.x, middle.y + (text > 0 ? (text + label.height) / 2 + kFactorGap : 0) / m_zoom };
+        bool fits = size.width * m_zoom >= label.width + 2 * kFactorGap && size.height * m_zoom >= needed
+            && !touchesShownHandle(inside, label);
+        // Under the zone, below the resize handle's reach when it shows, so
+        // the handle stays clear to grab and the read-out stays whole.
+        double below = m_resize->isHidden() ? 0 : m_resize->bounds().size.height / 2;
+        CGPoint at = fits ? inside : CGPoint { size.width / 2, size.height + (below + label.height / 2 + kFactorGap) / m_zoom };
         m_factorLabel->setCenter({ at.x + m_factorShift.x, at.y + m_factorShift.y });
     }
+}
+
+bool JVRCTSweeperCropView::touchesShownHandle(CGPoint center, CGSize label) const
+{
+    // On screen the handles and the read-out keep their size at any zoom.
+    CGRect box { center.x - label.width / 2 / m_zoom, center.y - label.height / 2 / m_zoom, label.width / m_zoom,
+        label.height / m_zoom };
+    for (const auto& handle : { m_close, m_resize, m_rotate }) {
+        if (handle->isHidden())
+            continue;
+        CGSize side = handle->bounds().size;
+        CGPoint c = handle->center();
+        CGRect reach { c.x - side.width / 2 / m_zoom, c.y - side.height / 2 / m_zoom, side.width / m_zoom, side.height / m_zoom };
+        if (box.intersects(reach))
+            return true;
+    }
+    return false;
 }
 
 void JVRCTSweeperCropView::setContentLabelCenter(std::optional<CGPoint> center)

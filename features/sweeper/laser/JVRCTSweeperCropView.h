@@ -129,6 +129,9 @@ public:
 private:
     void move(CGPoint by);
     void resize(CGPoint by);
+    // Whether a read-out of `label` on-screen points round `center` would
+    // lie over a handle that shows.
+    bool touchesShownHandle(CGPoint center, CGSize label) const;
 
     JVRCTSweeperAreaInfo m_info;
     JVRCTSweeperEditViewDelegateLink m_delegate;

@@ -327,6 +327,9 @@ TEST_F(LaserAreasFixture, APanelsOwnListsReplaceTheShapesOfTheirKind)
     JVRCTSweeperMapStateManager::setTypeMapEnabled(true);
     content()->setAreaList(3, two);
     EXPECT_TRUE(content()->zones().empty());
+    // Dropped, not kept: untyped again, the map does not draw the list it was sent then.
+    map->setHasTypeMap(false);
+    EXPECT_TRUE(content()->zones().empty());
 }
 
 } // namespace laserareas
@@ -396,9 +399,13 @@ TEST_F(LaserAreasFixture, ThePanelsSettingsGiveZonesTheirReadOutSmallestSideAndT
     ASSERT_TRUE(zone->factorLabel());
     EXPECT_EQ(zone->factorLabel()->text(), "5.0m x 2.5m") << "100 × 50 points at 0.05 m each";
     EXPECT_EQ(zone->factorLabel()->textColor()->argb(), 0xFFFF0000u);
-    // Inside the zone, under its name, on a plate of its own that holds the whole text.
+    // Inside the zone, under its name, on a plate of its own that holds the
+    // whole text; under the zone while the handles it would lie over show.
+    EXPECT_GT(zone->factorLabel()->center().y, zone->bounds().size.height) << "under the zone, clear of its handles";
+    zone->hideEditingHandles();
     EXPECT_LT(zone->factorLabel()->center().y, zone->bounds().size.height) << "inside the zone";
     EXPECT_GT(zone->factorLabel()->center().y, zone->contentLabel()->center().y) << "under its name";
+    zone->showEditingHandles();
     EXPECT_TRUE(zone->factorLabel()->backgroundColor());
     EXPECT_GE(zone->factorLabel()->bounds().size.width, zone->factorLabel()->sizeThatFits({ 1e6, 1e6 }).width);
     EXPECT_DOUBLE_EQ(zone->minimumSide(), 30);

@@ -13,6 +13,7 @@
 #include "foundation/log/JVLogger.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/script/ScriptViewManager.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -145,6 +146,37 @@ TEST_F(LaserMapViewFixture, PathsMarksAndPixelsAtZoomOne)
     ASSERT_TRUE(ViewRenderer::writePNG(*map, png, 1));
     EXPECT_EQ(pilPixels(png, { { 200, 195 }, { 80, 105 }, { 150, 100 } }),
         rgba(kFloor) + " " + rgba(kRoom) + " " + rgba(0xFFE0533D));
+}
+
+// What a panel sets by name reaches the map as its manager converts it:
+// the zoom limits, a removed limit back to its default, and a robot
+// position of its own that moves nothing.
+TEST_F(LaserMapViewFixture, ThePanelsPropertiesByNameReachTheMap)
+{
+    auto manager = ScriptViewManagerRegistry::managerForComponent("JVRCTLaserMap");
+    ASSERT_TRUE(manager);
+    showMap();
+    showPaths();
+    auto content = map->contentView();
+    CGPoint robot = content->mapPointScaleWithPoint({ -40, 50 });
+    struct Case {
+        const char* name;
+        Value value;
+        double minimum, maximum;
+    };
+    const Case cases[] = {
+        { "minZoomScale", Value(0.5), 0.5, 4 },
+        { "maxZoomScale", Value(6), 0.5, 6 },
+        { "maxZoomScale", Value::null(), 0.5, 4 },
+        { "minZoomScale", Value("2"), 2, 4 },
+        { "currentPos", Value::dict({ { "x", 80 }, { "y", -50 } }), 2, 4 },
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(manager->setProperty(*map, c.name, c.value)) << c.name;
+        EXPECT_DOUBLE_EQ(map->minimumZoomScale(), c.minimum) << c.name << " " << c.value.toJSON();
+        EXPECT_DOUBLE_EQ(map->maximumZoomScale(), c.maximum) << c.name << " " << c.value.toJSON();
+        EXPECT_EQ(content->markerImage()->center(), robot) << c.name << ": the robot stays at the path's last point";
+    }
 }
 
 TEST_F(LaserMapViewFixture, AtZoomThreeCellsStaySquareAndMarksKeepTheirSize)
@@ -681,6 +713,58 @@ TEST_F(LaserMapEditingFixture, SizeReadOutsOfZonesSideBySideKeepApart)
     map->setZoomScale(1);
     ASSERT_TRUE(content()->removeAreaListWithJSON(Value::array({ Value("zone1"), Value("zone2") })));
     EXPECT_EQ(zones[0]->factorLabelShift(), (CGPoint {}));
+}
+
+// While a zone's handles show, its size read-out lies over none of them,
+// inside the zone or under it, at any zoom.
+TEST_F(LaserMapEditingFixture, ASizeReadOutKeepsClearOfTheHandlesThatShow)
+{
+    map->setFactorInfo(Value::fromJSON(R"({"factor":0.02,"color":"#FF1B2430","font":11})").value());
+    content()->setAreaColor(3, Value(""));
+    content()->setMapState(3);
+    struct Case {
+        const char* name;
+        double width, height;
+        double zoom;
+        const char* reads;
+    };
+    const Case cases[] = {
+        { "a 1 m square: the read-out is wider than the zone", 50, 50, 1, "1.0m x 1.0m" },
+        { "a low strip the read-out would just fit in", 100, 30, 1, "2.0m x 0.6m" },
+        { "a 1 m square zoomed in", 50, 50, 3, "1.0m x 1.0m" },
+        { "a large zone: the read-out stays inside", 200, 120, 1, "4.0m x 2.4m" },
+    };
+    auto onScreenBox = [](const UIView& view) { return view.convertRect_toView(view.bounds(), nullptr); };
+    for (const auto& c : cases) {
+        map->setZoomScale(c.zoom);
+        char json[256];
+        std::snprintf(json, sizeof json,
+            R"({"id":"zone","type":3,"points":[{"x":%g,"y":%g},{"x":%g,"y":%g},{"x":%g,"y":%g},{"x":%g,"y":%g}]})", -c.width / 2,
+            -c.height / 2, c.width / 2, -c.height / 2, c.width / 2, c.height / 2, -c.width / 2, c.height / 2);
+        ASSERT_TRUE(content()->addAreaWithJSON(Value::fromJSON(json).value())) << c.name;
+        auto zone = std::dynamic_pointer_cast<JVRCTSweeperCropView>(content()->areaViewWithId("zone"));
+        ASSERT_TRUE(zone && zone->factorLabel()) << c.name;
+        zone->setRotateEnabled(true);
+        zone->showEditingHandles();
+        EXPECT_EQ(zone->factorLabel()->text(), c.reads) << c.name;
+        CGRect size = onScreenBox(*zone->factorLabel());
+        CGRect box = onScreenBox(*zone);
+        EXPECT_TRUE(size.minX() < box.maxX() && box.minX() < size.maxX()) << c.name << ": in or under its zone";
+        for (const auto& handle : { zone->closeHandle(), zone->resizeHandle(), zone->rotateHandle() }) {
+            ASSERT_FALSE(handle->isHidden()) << c.name;
+            CGRect reach = onScreenBox(*handle);
+            EXPECT_FALSE(size.intersects(reach))
+                << c.name << ": " << handle->accessibilityLabel() << " " << reach.description() << ", read-out " << size.description();
+        }
+        if (c.zoom == 1 && c.width == 50) {
+            EXPECT_TRUE(testsupport::matchesReference(
+                ViewRenderer::snapshot(*map, 1), "tests/features/sweeper/reference", "laser_map_zone_size_clear_of_handles"));
+        }
+        // Hidden again, the handles give the read-out its place back by the zone.
+        zone->hideEditingHandles();
+        EXPECT_LE(onScreenBox(*zone->factorLabel()).minY(), box.maxY() + 3.5) << c.name;
+        ASSERT_TRUE(content()->removeAreaListWithJSON(Value::array({ Value("zone") }))) << c.name;
+    }
 }
 
 TEST_F(LaserMapEditingFixture, ARoomsNameMovesOffTheNoGoZoneOverItsMiddle)
