@@ -100,12 +100,21 @@ public:
     void stopTalk();
     void recordAction();
     void startRecording();
-    void stopRecording();
+    // `closed` runs once the file is closed (or at once when nothing records).
+    void stopRecording(std::function<void()> closed = nullptr);
+    // Asks before a running recording ends: `decided(true)` once it is
+    // closed, or at once when nothing records; `decided(false)` on cancel.
+    void showRecordingAlert(std::function<void(bool)> decided);
+    void checkPhotoPermision(std::function<void()> allowed);
     void fullscreenAction();
+    void landscapAction();
+    void portraitAction();
     void startRoomIn() override;
     void startRoomOut() override;
     void stopRoom() override;
     void enableControlButtons(bool enabled);
+    // Record, sound, snapshot (bar and landscape) and full screen: off while talking.
+    void enableSoundAndRecord(bool enabled);
     void updateSoundButton(bool muted);
     void updateSoundState();
     void updateRecordState();
