@@ -36,7 +36,7 @@ JVSingleHalfFisheyeCameraViewController::~JVSingleHalfFisheyeCameraViewControlle
         NSNotificationCenter::defaultCenter().removeObserver(token);
     cancelBackgroundDisconnect();
     if (m_surface)
-        m_surface->close();
+        m_surface->closeEpRenderer();
 }
 
 const std::shared_ptr<JVCameraPresenter>& JVSingleHalfFisheyeCameraViewController::presenter()

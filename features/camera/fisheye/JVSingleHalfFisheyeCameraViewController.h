@@ -91,6 +91,10 @@ public:
     void definitionBtnActionEnable(bool hd);
     void soundBtnAction();
     void layoutBtnAction();
+    // The mount button's picture and label for mount `type` (1 ceiling), and its toast.
+    void updateLayoutBtnStateWithTypt(int type);
+    // Makes the renderer again for the definition now played.
+    void updatetemplateStr();
     void snapShootAction();
     void recordBtnAction();
     void startRecord();

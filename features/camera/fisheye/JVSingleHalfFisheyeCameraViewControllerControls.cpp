@@ -177,19 +177,28 @@ void JVSingleHalfFisheyeCameraViewController::definitionBtnActionEnable(bool hd)
         hd, weakly([](JVSingleHalfFisheyeCameraViewController& self, const std::optional<NSError>& error) {
             self.loading(self.m_definitionBtn, JVCameraControlHD, false);
             self.updateHDState();
-            // The new definition's lens, with the mount kept.
-            self.m_surface->create(self.lensTemplateForLive(), self.m_fixType);
+            self.updatetemplateStr();
             self.toastError(error);
         }));
+}
+
+void JVSingleHalfFisheyeCameraViewController::updatetemplateStr()
+{
+    // The lens of the definition now played, with the mount kept.
+    m_surface->create(lensTemplateForLive(), m_fixType);
 }
 
 void JVSingleHalfFisheyeCameraViewController::layoutBtnAction()
 {
     m_fixType = 1 - m_fixType;
     m_surface->setMount(m_fixType);
-    setImage(
-        *m_layoutBtn, m_fixType == 1 ? "jv_ipc_preview_ceiling_forwhitetheme" : "jv_ipc_preview_wall_forwhitetheme");
-    const char* text = m_fixType == 1 ? "ipc_single_fisheye_ceiling" : "ipc_single_fisheye_wall";
+    updateLayoutBtnStateWithTypt(m_fixType);
+}
+
+void JVSingleHalfFisheyeCameraViewController::updateLayoutBtnStateWithTypt(int type)
+{
+    setImage(*m_layoutBtn, type == 1 ? "jv_ipc_preview_ceiling_forwhitetheme" : "jv_ipc_preview_wall_forwhitetheme");
+    const char* text = type == 1 ? "ipc_single_fisheye_ceiling" : "ipc_single_fisheye_wall";
     m_layoutBtn->setAccessibilityLabel(jv_localized(text));
     JVCameraToastView::showSuccess_inView(jv_localized(text), view());
 }
