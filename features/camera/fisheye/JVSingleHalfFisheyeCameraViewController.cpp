@@ -201,7 +201,9 @@ void JVSingleHalfFisheyeCameraViewController::setUpPopUpView()
     m_popUpView->reloadViewData();
 }
 
-void JVSingleHalfFisheyeCameraViewController::rightItemClicked() { m_popUpView->showWithAnimated(true); }
+void JVSingleHalfFisheyeCameraViewController::rightItemClicked() { popUpMenuView(); }
+
+void JVSingleHalfFisheyeCameraViewController::popUpMenuView() { m_popUpView->showWithAnimated(true); }
 
 void JVSingleHalfFisheyeCameraViewController::popUpView_didSelectRowAtIndexPath_withRowModel(
     JVCameraUniversalPanelPopUpView&, const NSIndexPath&, const Value& row)
