@@ -43,6 +43,7 @@
 class JarvoSmartDeviceModel;
 class JVMultiCameraFisheyeTile;
 class JarvoSmartHome;
+class JarvoSmartRoomModel;
 class NSTimer;
 
 class JVMultiCameraViewController : public JXBaseViewController,
@@ -73,6 +74,9 @@ public:
     void selectCamera(const std::string& devId) override;
 
     void reloadDeviceWithHome(const std::shared_ptr<JarvoSmartHome>& home);
+    // The cameras of one room of the page's home, lowest room order first
+    // (no screen opens the grid for a room yet).
+    void reloadWithRoom(const std::shared_ptr<JarvoSmartRoomModel>& room);
     void reloadCamera();
     void selectCameraAtIndex(std::size_t index);
     std::shared_ptr<JarvoSmartCamera> cameraAtIndex(long index) const;
