@@ -26,13 +26,24 @@ void JVCameraUniversalPanelPopUpView::build()
     if (m_built)
         return;
     m_built = true;
+    addTap();
+    addContentView();
+}
+
+void JVCameraUniversalPanelPopUpView::addTap()
+{
     auto self = sharedFromThis<JVCameraUniversalPanelPopUpView>();
-    double w = bounds().size.width, h = headerHeight();
     m_tap = std::make_shared<UITapGestureRecognizer>();
     m_tap->setCancelsTouchesInView(false);
     m_tap->setDelegate(self);
     m_tap->addTarget(self, [](JVCameraUniversalPanelPopUpView& v, UIGestureRecognizer&) { v.closeBtnAction(); });
     addGestureRecognizer(m_tap);
+}
+
+void JVCameraUniversalPanelPopUpView::addContentView()
+{
+    auto self = sharedFromThis<JVCameraUniversalPanelPopUpView>();
+    double w = bounds().size.width, h = headerHeight();
     m_contentView = std::make_shared<UIView>(CGRect { 0, 0, w, h });
     m_contentView->setBackgroundColor(UIColor::whiteColor());
     m_tableView = std::make_shared<UITableView>(CGRect { 0, h, w, 0 }, UITableViewStyle::Plain);

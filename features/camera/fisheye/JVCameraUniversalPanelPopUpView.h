@@ -66,6 +66,10 @@ public:
 
 private:
     void build();
+    // A tap outside the panel closes it.
+    void addTap();
+    // The white panel: header, close button and list.
+    void addContentView();
     double headerHeight() const;
 
     Value m_dataSource;

@@ -49,9 +49,9 @@ JVFisheyeSurface::JVFisheyeSurface(Page page, std::shared_ptr<UIView> videoArea,
 {
 }
 
-JVFisheyeSurface::~JVFisheyeSurface() { close(); }
+JVFisheyeSurface::~JVFisheyeSurface() { closeEpRenderer(); }
 
-std::shared_ptr<EPSingleFishRendererSDK> JVFisheyeSurface::renderer() const
+std::shared_ptr<EPSingleFishRendererSDK> JVFisheyeSurface::epRenderer() const
 {
     std::lock_guard lock(m_rendererMutex);
     return m_renderer;
@@ -76,7 +76,7 @@ void JVFisheyeSurface::create(const std::string& lensTemplate, int mount)
         previous->uninitEpRenderer();
 }
 
-void JVFisheyeSurface::close()
+void JVFisheyeSurface::closeEpRenderer()
 {
     std::shared_ptr<EPSingleFishRendererSDK> closing;
     {
@@ -89,13 +89,13 @@ void JVFisheyeSurface::close()
 
 void JVFisheyeSurface::setMount(int mount)
 {
-    if (auto r = renderer())
+    if (auto r = epRenderer())
         r->epSingleFishFixType(mount);
 }
 
 void JVFisheyeSurface::snapshot()
 {
-    if (auto r = renderer())
+    if (auto r = epRenderer())
         r->epSaveScreen_wideScreen("", true);
     else if (m_hooks.screenshotDone)
         m_hooks.screenshotDone(nullptr);
@@ -103,7 +103,7 @@ void JVFisheyeSurface::snapshot()
 
 void JVFisheyeSurface::handleFrame(const SampleBufferRef& sample)
 {
-    auto r = renderer();
+    auto r = epRenderer();
     if (!r || !sample || !sample->imageBuffer())
         return;
     const PixelBuffer& f = *sample->imageBuffer();
@@ -117,7 +117,7 @@ void JVFisheyeSurface::handleFrame(const SampleBufferRef& sample)
 void JVFisheyeSurface::epRendererReadyForPlay()
 {
     std::weak_ptr<JVFisheyeSurface> weak = weak_from_this();
-    auto ready = renderer();
+    auto ready = epRenderer();
     DispatchQueue::main()->async([weak, ready] {
         if (auto self = weak.lock())
             self->handler(ready);
@@ -127,7 +127,7 @@ void JVFisheyeSurface::epRendererReadyForPlay()
 void JVFisheyeSurface::handler(const std::shared_ptr<EPSingleFishRendererSDK>& ready)
 {
     // A renderer replaced before its ready report came has nothing to show.
-    if (!ready || ready != renderer() || !m_glBGview)
+    if (!ready || ready != epRenderer() || !m_glBGview)
         return;
     if (m_glview)
         m_glview->removeFromSuperview();
@@ -163,7 +163,7 @@ void JVFisheyeSurface::initGestureRecognizer()
 
 void JVFisheyeSurface::handlePanGR(UIGestureRecognizer& g)
 {
-    auto r = renderer();
+    auto r = epRenderer();
     if (!r)
         return;
     CGPoint at = g.locationInView(m_glview ? m_glview.get() : m_glBGview.get());
@@ -183,7 +183,7 @@ void JVFisheyeSurface::handlePanGR(UIGestureRecognizer& g)
 
 void JVFisheyeSurface::handlePinGR(UIGestureRecognizer& g)
 {
-    auto r = renderer();
+    auto r = epRenderer();
     if (!r)
         return;
     const UIView* area = m_glBGview.get();
@@ -205,7 +205,7 @@ void JVFisheyeSurface::handleTapGR(UIGestureRecognizer&)
 
 void JVFisheyeSurface::handleDoubleTapGR(UIGestureRecognizer& g)
 {
-    auto r = renderer();
+    auto r = epRenderer();
     if (!r)
         return;
     CGPoint at = g.locationInView(m_glBGview.get());

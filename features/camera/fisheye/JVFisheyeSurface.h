@@ -9,12 +9,11 @@
 //   m_surface = JVFisheyeSurface::make(JVFisheyeSurface::Page::Live,
 //   m_glBGview, devId(), hooks); m_surface->create(templateText, fixType); //
 //   on connect (live) or at load m_surface->handleFrame(sample); // the
-//   presenter's frame thread m_surface->close();                            //
-//   at teardown
+//   presenter's frame thread m_surface->closeEpRenderer(); // at teardown
 //
-// The renderer sits in a locked owner: create() and close() (main thread
-// only) swap it under the lock, and a frame takes its own reference under
-// the same lock, so a renderer closed meanwhile is never used afterwards
+// The renderer sits in a locked owner: create() and closeEpRenderer()
+// (main thread only) swap it under the lock, and a frame takes its own
+// reference under the same lock, so a renderer closed meanwhile is never used afterwards
 // (a closed renderer drops what still reaches it).
 //
 // A screenshot is saved only when both files (the PNG and its JPEG
@@ -56,12 +55,12 @@ public:
     ~JVFisheyeSurface() override;
 
     void create(const std::string& lensTemplate, int mount);
-    void close();
+    void closeEpRenderer();
     void setMount(int mount);
     void snapshot();
     void handleFrame(const SampleBufferRef& sample);
 
-    std::shared_ptr<EPSingleFishRendererSDK> renderer() const;
+    std::shared_ptr<EPSingleFishRendererSDK> epRenderer() const;
     const std::shared_ptr<UIView>& glview() const { return m_glview; }
     bool isReady() const { return m_glview != nullptr; }
     const std::shared_ptr<UIPanGestureRecognizer>& panGR() const { return m_panGR; }

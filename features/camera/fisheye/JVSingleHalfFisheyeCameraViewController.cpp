@@ -36,7 +36,7 @@ JVSingleHalfFisheyeCameraViewController::~JVSingleHalfFisheyeCameraViewControlle
         NSNotificationCenter::defaultCenter().removeObserver(token);
     cancelBackgroundDisconnect();
     if (m_surface)
-        m_surface->close();
+        m_surface->closeEpRenderer();
 }
 
 const std::shared_ptr<JVCameraPresenter>& JVSingleHalfFisheyeCameraViewController::presenter()
@@ -201,7 +201,9 @@ void JVSingleHalfFisheyeCameraViewController::setUpPopUpView()
     m_popUpView->reloadViewData();
 }
 
-void JVSingleHalfFisheyeCameraViewController::rightItemClicked() { m_popUpView->showWithAnimated(true); }
+void JVSingleHalfFisheyeCameraViewController::rightItemClicked() { popUpMenuView(); }
+
+void JVSingleHalfFisheyeCameraViewController::popUpMenuView() { m_popUpView->showWithAnimated(true); }
 
 void JVSingleHalfFisheyeCameraViewController::popUpView_didSelectRowAtIndexPath_withRowModel(
     JVCameraUniversalPanelPopUpView&, const NSIndexPath&, const Value& row)

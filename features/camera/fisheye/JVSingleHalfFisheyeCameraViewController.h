@@ -38,6 +38,7 @@
 #include "uikit/camera/overlay/JVCameraRecordingView.h"
 #include "uikit/camera/status/JVCameraNewStatusView.h"
 #include "uikit/camera/toolbar/JVCameraLoadingButton.h"
+#include "platform/uikit/layer/CAGradientLayer.h"
 #include "platform/uikit/view/UIInstanceNames.h"
 
 class NSTimer;
@@ -91,6 +92,10 @@ public:
     void definitionBtnActionEnable(bool hd);
     void soundBtnAction();
     void layoutBtnAction();
+    // The mount button's picture and label for mount `type` (1 ceiling), and its toast.
+    void updateLayoutBtnStateWithTypt(int type);
+    // Makes the renderer again for the definition now played.
+    void updatetemplateStr();
     void snapShootAction();
     void recordBtnAction();
     void startRecord();
@@ -127,6 +132,8 @@ public:
     void sirenAction();
     void handleSiren();
     void rightItemClicked();
+    // Shows the entry menu.
+    void popUpMenuView();
     void showRecordingAlert(std::function<void(bool proceed)> decided);
     void pushMessageVC();
     void pushCloudVC();
@@ -138,6 +145,9 @@ public:
     const std::shared_ptr<JVFisheyeSurface>& surface() const { return m_surface; }
     const std::shared_ptr<JVCameraNewStatusView>& statusView() const { return m_statusView; }
     const std::shared_ptr<JVCameraUniversalPanelPopUpView>& popUpView() const { return m_popUpView; }
+    const std::shared_ptr<UIView>& topFuncBarContainerView() const { return m_topFuncBarContainerView; }
+    const std::shared_ptr<UIView>& bottomFuncBarContainerView() const { return m_bottomFuncBarContainerView; }
+    const std::shared_ptr<CAGradientLayer>& gradientBar() const { return m_gradientBar; }
     const std::shared_ptr<JVCameraAlbumFlash>& albumFlash() const { return m_albumFlash; }
     const std::shared_ptr<JVFisheyeCellularTip>& cellularTip() const { return m_cellularTip; }
     const std::shared_ptr<JVCameraFuncLoadingButton>& definitionBtn() const { return m_definitionBtn; }
@@ -167,7 +177,9 @@ private:
     void setUpNav();
     void setUpPopUpView();
     void addTopFuncBarView();
+    void addTopFuncBarSubView();
     void addBottomFuncBarView();
+    void addBottomFuncBarSubView();
     void addLandscapeControls();
     // A bar button and the landscape control of the same code wait together.
     void loading(const std::shared_ptr<JVCameraFuncLoadingButton>& button, unsigned control, bool on);
@@ -202,6 +214,7 @@ private:
     std::shared_ptr<JVCameraAlbumFlash> m_albumFlash;
     std::shared_ptr<JVFisheyeCellularTip> m_cellularTip;
     std::shared_ptr<UIView> m_topFuncBarContainerView, m_bottomFuncBarContainerView;
+    std::shared_ptr<CAGradientLayer> m_gradientBar;
     std::shared_ptr<JVCameraFuncLoadingButton> m_definitionBtn, m_soundBtn, m_layoutBtn;
     std::shared_ptr<JVCameraFuncLoadingButton> m_playBackBtn, m_snapBtn, m_micBtn, m_recordBtn, m_fullScreenBtn;
     std::shared_ptr<JVCameraRecordingView> m_recordingView;

@@ -11,6 +11,7 @@
 #include "features/camera/panel/JVCameraPageHelpers.h"
 #include "features/camera/fisheye/JVFisheyeVideo.h"
 #include "features/camera/panel/JVCameraAlbumFlash.h"
+#include "features/camera/panel/JVCameraShades.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -49,11 +50,24 @@ void setImage(JVCameraFuncLoadingButton& button, const char* name)
 
 void JVSingleHalfFisheyeCameraViewController::addTopFuncBarView()
 {
-    auto self = sharedFromThis<JVSingleHalfFisheyeCameraViewController>();
     m_topFuncBarContainerView = std::make_shared<UIView>();
-    m_topFuncBarContainerView->setBackgroundColor(UIColor::colorWithWhite(0, 0.2));
+    m_topFuncBarContainerView->setBackgroundColor(UIColor::clearColor());
     double w = view()->bounds().size.width;
     m_topFuncBarContainerView->setFrame({ 0, JV_NaviBarHeight(), w, kTopBarHeight });
+    // A fade over the video's upper edge, under the buttons.
+    m_gradientBar = jv_camera_addShade(*m_topFuncBarContainerView, 0.2, 0);
+    m_gradientBar->setColors({ UIColor::colorWithWhite(0, 0.2), JV_HexColor(0x4C4C4C)->colorWithAlphaComponent(0) });
+    m_gradientBar->setStartPoint({ 0.5, 0 });
+    m_gradientBar->setEndPoint({ 0.5, 1 });
+    m_gradientBar->setFrame({ 0, 0, w, kTopBarHeight });
+    addTopFuncBarSubView();
+    view()->addSubview(m_topFuncBarContainerView);
+}
+
+void JVSingleHalfFisheyeCameraViewController::addTopFuncBarSubView()
+{
+    auto self = sharedFromThis<JVSingleHalfFisheyeCameraViewController>();
+    double w = view()->bounds().size.width;
     m_definitionBtn = std::make_shared<JVCameraFuncLoadingButton>(CGRect { 16, (kTopBarHeight - 18) / 2, 34, 18 });
     m_definitionBtn->setTitle(jv_localized("ipc_resolution_hd"), UIControlStateNormal);
     m_definitionBtn->titleLabel()->setFont(UIFont::boldSystemFontOfSize(10));
@@ -83,18 +97,24 @@ void JVSingleHalfFisheyeCameraViewController::addTopFuncBarView()
         UIControlEventTouchUpInside);
     for (auto& b : { m_definitionBtn, m_soundBtn, m_layoutBtn })
         m_topFuncBarContainerView->addSubview(b);
-    view()->addSubview(m_topFuncBarContainerView);
 }
 
 void JVSingleHalfFisheyeCameraViewController::addBottomFuncBarView()
 {
-    auto self = sharedFromThis<JVSingleHalfFisheyeCameraViewController>();
     m_bottomFuncBarContainerView = std::make_shared<UIView>();
     m_bottomFuncBarContainerView->setBackgroundColor(UIColor::whiteColor());
     CGRect bounds = view()->bounds();
     double bottom = JV_IsNotchScreen() ? 34 : 0;
     m_bottomFuncBarContainerView->setFrame(
         { 0, bounds.size.height - bottom - kBottomBarHeight, bounds.size.width, kBottomBarHeight });
+    addBottomFuncBarSubView();
+    view()->addSubview(m_bottomFuncBarContainerView);
+}
+
+void JVSingleHalfFisheyeCameraViewController::addBottomFuncBarSubView()
+{
+    auto self = sharedFromThis<JVSingleHalfFisheyeCameraViewController>();
+    CGRect bounds = view()->bounds();
     using Action = void (JVSingleHalfFisheyeCameraViewController::*)();
     auto make = [&](const char* image, const char* title, const char* identifier, Action action) {
         auto button = barButton(image, title, identifier);
@@ -119,7 +139,6 @@ void JVSingleHalfFisheyeCameraViewController::addBottomFuncBarView()
     std::shared_ptr<UIView> buttons[] = { m_playBackBtn, m_snapBtn, m_micBtn, m_recordBtn, m_fullScreenBtn };
     for (int i = 0; i < 5; ++i)
         buttons[i]->setFrame({ cell * i, 0, cell, kBottomBarHeight });
-    view()->addSubview(m_bottomFuncBarContainerView);
 }
 
 void JVSingleHalfFisheyeCameraViewController::toastError(const std::optional<NSError>& error)
@@ -177,19 +196,28 @@ void JVSingleHalfFisheyeCameraViewController::definitionBtnActionEnable(bool hd)
         hd, weakly([](JVSingleHalfFisheyeCameraViewController& self, const std::optional<NSError>& error) {
             self.loading(self.m_definitionBtn, JVCameraControlHD, false);
             self.updateHDState();
-            // The new definition's lens, with the mount kept.
-            self.m_surface->create(self.lensTemplateForLive(), self.m_fixType);
+            self.updatetemplateStr();
             self.toastError(error);
         }));
+}
+
+void JVSingleHalfFisheyeCameraViewController::updatetemplateStr()
+{
+    // The lens of the definition now played, with the mount kept.
+    m_surface->create(lensTemplateForLive(), m_fixType);
 }
 
 void JVSingleHalfFisheyeCameraViewController::layoutBtnAction()
 {
     m_fixType = 1 - m_fixType;
     m_surface->setMount(m_fixType);
-    setImage(
-        *m_layoutBtn, m_fixType == 1 ? "jv_ipc_preview_ceiling_forwhitetheme" : "jv_ipc_preview_wall_forwhitetheme");
-    const char* text = m_fixType == 1 ? "ipc_single_fisheye_ceiling" : "ipc_single_fisheye_wall";
+    updateLayoutBtnStateWithTypt(m_fixType);
+}
+
+void JVSingleHalfFisheyeCameraViewController::updateLayoutBtnStateWithTypt(int type)
+{
+    setImage(*m_layoutBtn, type == 1 ? "jv_ipc_preview_ceiling_forwhitetheme" : "jv_ipc_preview_wall_forwhitetheme");
+    const char* text = type == 1 ? "ipc_single_fisheye_ceiling" : "ipc_single_fisheye_wall";
     m_layoutBtn->setAccessibilityLabel(jv_localized(text));
     JVCameraToastView::showSuccess_inView(jv_localized(text), view());
 }

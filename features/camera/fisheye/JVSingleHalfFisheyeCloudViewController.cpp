@@ -32,7 +32,7 @@ JVSingleHalfFisheyeCloudViewController::~JVSingleHalfFisheyeCloudViewController(
     if (m_timer)
         m_timer->invalidate();
     if (m_surface)
-        m_surface->close();
+        m_surface->closeEpRenderer();
 }
 
 const std::shared_ptr<JVCameraCloudPresenter>& JVSingleHalfFisheyeCloudViewController::presenter()

@@ -31,7 +31,7 @@ JVSingleHalfFisheyePlayBackViewController::~JVSingleHalfFisheyePlayBackViewContr
     if (m_backgroundTimer)
         m_backgroundTimer->invalidate();
     if (m_surface)
-        m_surface->close();
+        m_surface->closeEpRenderer();
     if (m_presenter)
         m_presenter->resetPlayback();
 }

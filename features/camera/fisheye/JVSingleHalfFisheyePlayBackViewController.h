@@ -69,6 +69,8 @@ public:
 
     void startStream();
     void updateTimeLine();
+    // The time line's place and look for the orientation shown.
+    void resetTimeLineFrame();
     void soundAction();
     void snapShootAction();
     void pauseAction();

@@ -47,7 +47,7 @@ void JVSingleHalfFisheyePlayBackViewController::layoutForLandscap()
     m_fullScreenBtn->setHidden(true);
     m_cellularTip->mobileNetWorkTipView()->setHidden(true);
     setJv_topBarHidden(*this, true);
-    jv_playback_layoutTimeBarForLandscape(*m_timeLine, W, H);
+    resetTimeLineFrame();
     m_fsControl->setFrame(bounds);
     m_fsControl->setHidden(false);
     view()->bringSubviewToFront(m_timeLine.get());
@@ -75,8 +75,7 @@ void JVSingleHalfFisheyePlayBackViewController::layoutForPortrait()
     m_backColorView->setHidden(false);
     m_dateButton->setFrame({ 0, below, W, kSDDateHeight });
     m_dateButton->setHidden(false);
-    m_timeLine->setFrame({ 0, below + kSDDateHeight, W, (H - below - kSDDateHeight - B) * kSDTimeBarShare });
-    jv_camera_styleDayTimeBar(*m_timeLine, "jarvo_ipc_playback_timeline");
+    resetTimeLineFrame();
     m_controlBar->setFrame({ 0, H - B, W, B });
     auto buttons = m_controlBar->subviews();
     double item = W / double(buttons.size());
@@ -88,6 +87,20 @@ void JVSingleHalfFisheyePlayBackViewController::layoutForPortrait()
     m_albumFlash->flashEntranceView()->setFrame({ 0, below - 64, W, 64 });
     layoutNoCardCover();
     updateRecordingBadge();
+}
+
+void JVSingleHalfFisheyePlayBackViewController::resetTimeLineFrame()
+{
+    CGRect bounds = view()->bounds();
+    double W = bounds.size.width, H = bounds.size.height;
+    if (!isPortrait()) {
+        jv_playback_layoutTimeBarForLandscape(*m_timeLine, W, H);
+        return;
+    }
+    double NB = JV_NaviBarHeight(), o = W * 9 / 16, B = JV_IsNotchScreen() ? 102 : 68;
+    double below = NB + o + kSDStrip;
+    m_timeLine->setFrame({ 0, below + kSDDateHeight, W, (H - below - kSDDateHeight - B) * kSDTimeBarShare });
+    jv_camera_styleDayTimeBar(*m_timeLine, "jarvo_ipc_playback_timeline");
 }
 
 void JVSingleHalfFisheyePlayBackViewController::layoutNoCardCover()

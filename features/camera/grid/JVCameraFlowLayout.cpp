@@ -49,28 +49,28 @@ long JVCameraFlowLayout::itemCount() const
 
 void JVCameraFlowLayout::prepareLayout()
 {
-    m_all.clear();
+    m_allAttributeArray.clear();
     long n = itemCount();
     CGSize view = viewSize();
     for (long i = 0; i < n; ++i)
-        m_all.push_back(UICollectionViewLayoutAttributes::forCell(NSIndexPath::indexPathForItem_inSection(i, 0),
+        m_allAttributeArray.push_back(UICollectionViewLayoutAttributes::forCell(NSIndexPath::indexPathForItem_inSection(i, 0),
             frameOfItem(i, m_itemSize, view)));
 }
 
 CGSize JVCameraFlowLayout::collectionViewContentSize() const
 {
-    return contentSize(long(m_all.size()), m_itemSize, viewSize());
+    return contentSize(long(m_allAttributeArray.size()), m_itemSize, viewSize());
 }
 
 std::vector<UICollectionViewLayoutAttributes> JVCameraFlowLayout::layoutAttributesForElementsInRect(const CGRect&) const
 {
-    return m_all;
+    return m_allAttributeArray;
 }
 
 std::optional<UICollectionViewLayoutAttributes> JVCameraFlowLayout::layoutAttributesForItemAtIndexPath(const NSIndexPath& indexPath) const
 {
     long item = indexPath.item();
-    if (item < 0 || std::size_t(item) >= m_all.size())
+    if (item < 0 || std::size_t(item) >= m_allAttributeArray.size())
         return std::nullopt;
-    return m_all[std::size_t(item)];
+    return m_allAttributeArray[std::size_t(item)];
 }

@@ -27,12 +27,12 @@ public:
     CGSize collectionViewContentSize() const override;
     std::vector<UICollectionViewLayoutAttributes> layoutAttributesForElementsInRect(const CGRect& rect) const override;
     std::optional<UICollectionViewLayoutAttributes> layoutAttributesForItemAtIndexPath(const NSIndexPath& indexPath) const override;
-    const std::vector<UICollectionViewLayoutAttributes>& allAttributes() const { return m_all; }
+    const std::vector<UICollectionViewLayoutAttributes>& allAttributeArray() const { return m_allAttributeArray; }
 
 private:
     CGSize viewSize() const;
     long itemCount() const;
 
     CGSize m_itemSize;
-    std::vector<UICollectionViewLayoutAttributes> m_all;
+    std::vector<UICollectionViewLayoutAttributes> m_allAttributeArray;
 };

@@ -1,6 +1,7 @@
 // The grid's tiles, streams, selection, paging, layouts and life cycle.
 
 #include "features/camera/grid/JVMultiCameraViewController.h"
+#include "sdk/device/Objects/JarvoSmartRoom.h"
 
 #include "features/camera/grid/JVMultiCameraFisheyeTile.h"
 
@@ -74,6 +75,13 @@ void JVMultiCameraViewController::setDeviceList(const Devices& devices)
 void JVMultiCameraViewController::reloadDeviceWithHome(const std::shared_ptr<JarvoSmartHome>& home)
 {
     m_deviceList = home ? JVMultiCameraRules::camerasOfHome(home->deviceList()) : Devices {};
+    reloadCamera();
+}
+
+void JVMultiCameraViewController::reloadWithRoom(const std::shared_ptr<JarvoSmartRoomModel>& room)
+{
+    auto cached = room ? JarvoSmartRoom::roomWithRoomId(room->roomId(), m_homeId) : nullptr;
+    m_deviceList = cached ? JVMultiCameraRules::camerasOfRoom(cached->deviceList()) : Devices {};
     reloadCamera();
 }
 

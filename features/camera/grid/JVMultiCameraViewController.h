@@ -43,6 +43,7 @@
 class JarvoSmartDeviceModel;
 class JVMultiCameraFisheyeTile;
 class JarvoSmartHome;
+class JarvoSmartRoomModel;
 class NSTimer;
 
 class JVMultiCameraViewController : public JXBaseViewController,
@@ -73,6 +74,9 @@ public:
     void selectCamera(const std::string& devId) override;
 
     void reloadDeviceWithHome(const std::shared_ptr<JarvoSmartHome>& home);
+    // The cameras of one room of the page's home, lowest room order first
+    // (no screen opens the grid for a room yet).
+    void reloadWithRoom(const std::shared_ptr<JarvoSmartRoomModel>& room);
     void reloadCamera();
     void selectCameraAtIndex(std::size_t index);
     std::shared_ptr<JarvoSmartCamera> cameraAtIndex(long index) const;
@@ -100,12 +104,21 @@ public:
     void stopTalk();
     void recordAction();
     void startRecording();
-    void stopRecording();
+    // `closed` runs once the file is closed (or at once when nothing records).
+    void stopRecording(std::function<void()> closed = nullptr);
+    // Asks before a running recording ends: `decided(true)` once it is
+    // closed, or at once when nothing records; `decided(false)` on cancel.
+    void showRecordingAlert(std::function<void(bool)> decided);
+    void checkPhotoPermision(std::function<void()> allowed);
     void fullscreenAction();
+    void landscapAction();
+    void portraitAction();
     void startRoomIn() override;
     void startRoomOut() override;
     void stopRoom() override;
     void enableControlButtons(bool enabled);
+    // Record, sound, snapshot (bar and landscape) and full screen: off while talking.
+    void enableSoundAndRecord(bool enabled);
     void updateSoundButton(bool muted);
     void updateSoundState();
     void updateRecordState();

@@ -4,6 +4,7 @@
 
 #include "features/camera/grid/JVMultiCameraRules.h"
 #include "features/camera/grid/JVMultiCameraViewController.h"
+#include "features/camera/panel/JVCameraAlbumFlash.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
 #include "foundation/helpers/NSObjectJVConvert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -24,27 +25,10 @@ constexpr const char* kZoomStopDP = "164";
 constexpr double kOverlaySide = 60;
 constexpr double kPadSlide = 0.3;
 // The panel bundle's pictures of the camera tools.
-constexpr const char* kSoundOff = "jv_camera_playback_SoundOff";
-constexpr const char* kSoundOn = "jv_camera_playback_SoundOn";
-constexpr const char* kRecordOff = "jv_camera_tool_record";
-constexpr const char* kRecordOn = "jv_camera_tool_stop";
-
-// Runs `then` when photo-library access allows.
-void checkPhotoPermission(std::function<void()> then)
-{
-    if (JVPermissionUtil::isPhotoLibraryNotDetermined()) {
-        JVPermissionUtil::requestPhotoPermission([then](bool granted) {
-            if (granted)
-                then();
-        });
-        return;
-    }
-    if (JVPermissionUtil::isPhotoLibraryDenied()) {
-        JVPermissionUtil::showAppSettingsTip(jv_localized("ipc_errmsg_photos_noauthority"));
-        return;
-    }
-    then();
-}
+constexpr const char* kSoundOff = "jv_camera_tool_soundoff_normal";
+constexpr const char* kSoundOn = "jv_camera_tool_soundon_normal";
+constexpr const char* kRecordOff = "jv_camera_tool_recordoff_normal";
+constexpr const char* kRecordOn = "jv_camera_tool_recordon_normal";
 } // namespace
 
 void JVMultiCameraViewController::addButtonBar()
@@ -62,9 +46,9 @@ void JVMultiCameraViewController::addButtonBar()
     };
     m_soundBtn = make(kSoundOff, "ipc_panel_button_sound", "jarvo_ipc_mute");
     tap(m_soundBtn, &JVMultiCameraViewController::soundAction);
-    m_snapBtn = make("jv_camera_tool_snapshot", "ipc_panel_button_screenshot", "jarvo_ipc_snap");
+    m_snapBtn = make("jv_camera_tool_snapshoot_normal", "ipc_panel_button_screenshot", "jarvo_ipc_snap");
     tap(m_snapBtn, &JVMultiCameraViewController::snapShootAction);
-    m_micBtn = make("jv_camera_tool_mic", "ipc_panel_button_speak", "jarvo_ipc_talk");
+    m_micBtn = make("jv_camera_oneWay_mic", "ipc_panel_button_speak", "jarvo_ipc_talk");
     m_micBtn->addTarget(weakly([](JVMultiCameraViewController& self, UIControl&) { self.startTalk(); }), UIControlEventTouchDown);
     m_micBtn->addTarget(weakly([](JVMultiCameraViewController& self, UIControl&) { self.talkOverAction(); }),
         UIControlEventTouchUpInside | UIControlEventTouchUpOutside | UIControlEventTouchCancel);
@@ -115,6 +99,16 @@ void JVMultiCameraViewController::enableControlButtons(bool enabled)
             b->setEnabled(false);
         enableLandscapeTalkPeers(false);
     }
+}
+
+void JVMultiCameraViewController::enableSoundAndRecord(bool enabled)
+{
+    for (const auto& b : { m_recordBtn, m_soundBtn, m_snapBtn })
+        if (b)
+            b->setEnabled(enabled);
+    enableLandscapeTalkPeers(enabled);
+    if (m_fullScreenBtn)
+        m_fullScreenBtn->setEnabled(enabled);
 }
 
 void JVMultiCameraViewController::updateSoundButton(bool muted)
@@ -185,11 +179,16 @@ void JVMultiCameraViewController::enableMute(bool mute)
         }));
 }
 
+void JVMultiCameraViewController::checkPhotoPermision(std::function<void()> allowed)
+{
+    jv_camera_checkPhotoPermission(std::move(allowed));
+}
+
 void JVMultiCameraViewController::withPhotoAccess(std::function<void(JVMultiCameraViewController&, JarvoSmartCamera&)> then)
 {
     if (!currentCamera())
         return;
-    checkPhotoPermission(weakly([then](JVMultiCameraViewController& self) {
+    checkPhotoPermision(weakly([then](JVMultiCameraViewController& self) {
         // The selection may have moved while the user decided.
         if (auto camera = self.currentCamera())
             then(self, *camera);
@@ -251,10 +250,7 @@ void JVMultiCameraViewController::startTalk()
     if (!camera)
         return;
     m_collectionView->setUserInteractionEnabled(false);
-    for (const auto& b : { m_soundBtn, m_snapBtn, m_recordBtn })
-        b->setEnabled(false);
-    m_fullScreenBtn->setEnabled(false);
-    enableLandscapeTalkPeers(false);
+    enableSoundAndRecord(false);
     showOverlay(m_micLoadingView, false);
     m_micHeld = true;
     // The microphone prompt and the camera both answer later: whatever
@@ -319,12 +315,10 @@ void JVMultiCameraViewController::stopTalk()
         return;
     if (m_collectionView)
         m_collectionView->setUserInteractionEnabled(true);
-    for (const auto& b : { m_soundBtn, m_snapBtn, m_recordBtn })
-        if (b)
-            b->setEnabled(camera->isPreviewing());
-    enableLandscapeTalkPeers(camera->isPreviewing());
-    if (m_fullScreenBtn)
-        m_fullScreenBtn->setEnabled(true);
+    enableSoundAndRecord(true);
+    // A picture that stopped during the talk keeps its tools off.
+    if (!camera->isPreviewing())
+        enableControlButtons(false);
     if (camera->isTalking())
         camera->stopTalk();
     removeOverlays();
@@ -363,21 +357,26 @@ void JVMultiCameraViewController::startRecording()
     });
 }
 
-void JVMultiCameraViewController::stopRecording()
+void JVMultiCameraViewController::stopRecording(std::function<void()> closed)
 {
     auto camera = currentCamera();
-    if (!camera || !camera->isRecording())
+    if (!camera || !camera->isRecording()) {
+        if (closed)
+            closed();
         return;
+    }
     m_recordBtn->startLoading();
     if (m_fsControlView)
         m_fsControlView->startLoadingControl(JVCameraControlRecord);
     std::size_t index = m_selectedIndex;
-    auto end = [index](JVMultiCameraViewController& page) {
+    auto end = [index, closed](JVMultiCameraViewController& page) {
         page.m_recordBtn->stopLoadingWithEnabled(true);
         page.stopLandscapeRecordLoading();
         if (auto tile = page.playViewAtIndex(long(index)))
             tile->stopRecording();
         page.updateRecordState();
+        if (closed)
+            closed();
     };
     camera->stopRecord(weakly([end](JVMultiCameraViewController& page) {
         end(page);
@@ -386,6 +385,14 @@ void JVMultiCameraViewController::stopRecording()
         end(page);
         page.toastError(error);
     }));
+}
+
+void JVMultiCameraViewController::showRecordingAlert(std::function<void(bool)> decided)
+{
+    auto camera = currentCamera();
+    jv_camera_askBeforeEndingRecording(camera && camera->isRecording(), "pps_video_shift_tip",
+        weakly([](JVMultiCameraViewController& self, std::function<void()> closed) { self.stopRecording(std::move(closed)); }),
+        std::move(decided));
 }
 
 void JVMultiCameraViewController::updateRecordState()
@@ -407,11 +414,27 @@ void JVMultiCameraViewController::updateRecordState()
 
 void JVMultiCameraViewController::fullscreenAction()
 {
+    if (m_isFullScreen)
+        portraitAction();
+    else
+        landscapAction();
+}
+
+namespace {
+// Through 0 first, so the device hears a turn even when it already held
+// the orientation asked for.
+void turnDevice(long orientation)
+{
     auto device = UIDevice::currentDevice();
     device->setOrientation(0);
-    device->setOrientation(m_isFullScreen ? 1 : 3);
+    device->setOrientation(orientation);
     NSNotificationCenter::defaultCenter().post("UIApplicationDidChangeStatusBarOrientationNotification");
 }
+} // namespace
+
+void JVMultiCameraViewController::landscapAction() { turnDevice(3); }
+
+void JVMultiCameraViewController::portraitAction() { turnDevice(1); }
 
 // --- PTZ and zoom ------------------------------------------------------------
 

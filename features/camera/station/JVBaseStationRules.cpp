@@ -16,10 +16,12 @@ std::string lower(std::string text)
 }
 } // namespace
 
+bool isNVRDeviceWithdevice(const std::string& category) { return category == "nvr" || category == "dvr"; }
+
 Devices orderedChannels(const Devices& channels, const std::string& stationCategory)
 {
     Devices out = channels;
-    if (stationCategory != "nvr" && stationCategory != "dvr")
+    if (!isNVRDeviceWithdevice(stationCategory))
         return out;
     std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return lower(a->nodeId()) < lower(b->nodeId()); });
     return out;

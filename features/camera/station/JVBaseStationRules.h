@@ -15,7 +15,10 @@ namespace JVBaseStationRules {
 
 using Devices = std::vector<std::shared_ptr<JarvoSmartDeviceModel>>;
 
-// Recorders ("nvr", "dvr") list their channels by node id, as text
+// A recorder ("nvr", "dvr") by its category: a recorder hosts the
+// channels a cloud disk keeps.
+bool isNVRDeviceWithdevice(const std::string& category);
+// Recorders list their channels by node id, as text
 // without regard to case; other stations keep the cloud's order.
 Devices orderedChannels(const Devices& channels, const std::string& stationCategory);
 // Only a network recorder pairs no channels from the app.

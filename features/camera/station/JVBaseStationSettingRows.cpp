@@ -1,4 +1,5 @@
 #include "features/camera/station/JVBaseStationSettingRows.h"
+#include "features/camera/station/JVBaseStationRules.h"
 
 #include "features/camera/settings/pages/JarvoSmartCameraSettingRows.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -72,7 +73,7 @@ struct StationRowBuilder {
     }
     SectionPtr addedService() const
     {
-        if (!facts.cloudDiskCapable || !JVBaseStationSettingRows::isRecorder(facts.category))
+        if (!facts.cloudDiskCapable || !JVBaseStationRules::isNVRDeviceWithdevice(facts.category))
             return nullptr;
         return section("ipc_settings_page_value_added_services_txt", { arrow("ipc_clouddisk_entry") });
     }

@@ -40,8 +40,6 @@ public:
 
     static std::vector<JarvoSmartCameraSettingSectionModel::SectionPtr> build(const JVBaseStationSettingFacts& facts,
         const ActionFor& actionFor);
-    // Recorders host the channels that a cloud disk keeps.
-    static bool isRecorder(const std::string& category) { return category == "nvr" || category == "dvr"; }
     // The key a row was built under.
     static std::string keyOf(const JarvoSmartCameraSettingRowModel& row);
     // The class name of the page a row opens, empty for none.

@@ -346,7 +346,7 @@ void JVIPCBaseStationCloudDiskViewController::nodeModelSwitchAction(JarvoSmartCa
     };
     call("jarvo.m.cloud.disk.status.set", "1.0",
         Value::dict({ { "nodeId", jv_string(row.extData()).value_or("") }, { "openStatus", !was } }),
-        [settle, was](JVIPCBaseStationCloudDiskViewController& self, const Value& answer) {
+        [settle, was, kept](JVIPCBaseStationCloudDiskViewController& self, const Value& answer) {
             if (!answer.isDictionary()) {
                 settle(self, was);
                 return;
@@ -355,25 +355,34 @@ void JVIPCBaseStationCloudDiskViewController::nodeModelSwitchAction(JarvoSmartCa
                 settle(self, !was);
                 return;
             }
-            switch (JVCloudDiskRules::refusalOf(jv_string(answer["errorCode"]).value_or(""))) {
-            case JVCloudDiskRules::Refusal::NoPlan:
-                self.handlerNoService();
-                break;
-            case JVCloudDiskRules::Refusal::Overrun:
-                JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler(jv_localized("fail"),
-                    jv_localized("ipc_errmsg_cloud_disk_limit_ch"), nullptr, JVAlertViewStyle::Alert, {}, jv_localized("Confirm"), nullptr);
-                break;
-            case JVCloudDiskRules::Refusal::Other:
-                // A code the app does not know means nothing to the user.
-                self.warn(jv_localized("ipc_errmsg_cloud_disk_switch_failed"));
-                break;
-            }
-            settle(self, was);
+            self.handlerErrorCodeWithErrorCodeStr_withRowModel_withSwitchState(
+                jv_string(answer["errorCode"]).value_or(""), *kept, !was);
         },
         [settle, was](JVIPCBaseStationCloudDiskViewController& self, const NSError& error) {
             self.warn(error.localizedDescription());
             settle(self, was);
         });
+}
+
+void JVIPCBaseStationCloudDiskViewController::handlerErrorCodeWithErrorCodeStr_withRowModel_withSwitchState(
+    const std::string& code, JarvoSmartCameraSwitchRowModel& row, bool requested)
+{
+    switch (JVCloudDiskRules::refusalOf(code)) {
+    case JVCloudDiskRules::Refusal::NoPlan:
+        handlerNoService();
+        break;
+    case JVCloudDiskRules::Refusal::Overrun:
+        JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler(jv_localized("fail"),
+            jv_localized("ipc_errmsg_cloud_disk_limit_ch"), nullptr, JVAlertViewStyle::Alert, {}, jv_localized("Confirm"), nullptr);
+        break;
+    case JVCloudDiskRules::Refusal::Other:
+        // A code the app does not know means nothing to the user.
+        warn(jv_localized("ipc_errmsg_cloud_disk_switch_failed"));
+        break;
+    }
+    // Refused: the switch shows what the station still does.
+    row.switchOn = !requested;
+    tableView()->reloadData();
 }
 
 void JVIPCBaseStationCloudDiskViewController::configCell(UITableViewCell& cell, const RowPtr& row)

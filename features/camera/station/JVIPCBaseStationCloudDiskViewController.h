@@ -68,6 +68,9 @@ public:
     void requestCloudDiskCapacity();
     void requestCloudDiskProperty();
     void nodeModelSwitchAction(JarvoSmartCameraSettingRowModel& row);
+    // A refused switch: says why by `code` and puts `row` back from `requested`.
+    void handlerErrorCodeWithErrorCodeStr_withRowModel_withSwitchState(
+        const std::string& code, JarvoSmartCameraSwitchRowModel& row, bool requested);
     void gotoBuyCloud();
     // The plan as a service: its state, orders and renewal.
     void pushCloudDiskValueAddedServiceVC();

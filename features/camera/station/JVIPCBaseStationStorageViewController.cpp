@@ -34,7 +34,9 @@ std::uint64_t StoragePage::supported()
     return s > 0 ? std::uint64_t(s) : 0;
 }
 
-void StoragePage::initData()
+void StoragePage::initData() { setUpDataSourceAndReloadData(); }
+
+void StoragePage::setUpDataSourceAndReloadData()
 {
     std::vector<SectionPtr> sections;
     for (auto section : { storageDeviceSectionModel(), storageManagementSectionModel() })

@@ -17,6 +17,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void initData();
+    void setUpDataSourceAndReloadData();
     SectionPtr storageDeviceSectionModel();
     SectionPtr storageManagementSectionModel();
     // Opens the kind selector; the selector it pushed, for tests.

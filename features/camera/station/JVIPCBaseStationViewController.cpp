@@ -110,7 +110,7 @@ void JVIPCBaseStationViewController::setUpNav()
     m_moreItem->setAccessibilityIdentifier("jarvo_ipc_station_more");
     m_moreItem->setAccessibilityLabel(jv_localized("action_more"));
     m_moreItem->setTarget(self);
-    m_moreItem->setAction([](NSObject& target, JVNavigationBarItem&) { static_cast<JVIPCBaseStationViewController&>(target).pushSettingVC(); });
+    m_moreItem->setAction([](NSObject& target, JVNavigationBarItem&) { static_cast<JVIPCBaseStationViewController&>(target).rightItem2Action(); });
     if (dpManager()->isSupportDP(kSirenDP)) {
         m_sirenItem = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
             if (auto siren = jv_ipc_panel_imageNamed(kSirenFrames[2]))
@@ -147,7 +147,13 @@ void JVIPCBaseStationViewController::setUpUI()
             page->initReload();
     }));
     view()->addSubview(m_tableView);
+    setUpTableFooterView();
+    setUpMultiCameraView();
+}
 
+void JVIPCBaseStationViewController::setUpTableFooterView()
+{
+    CGRect bounds = view()->bounds();
     auto record = stationRecord();
     if (JVBaseStationRules::canAddChannel(record ? record->category() : std::string())) {
         auto footer = std::make_shared<UIView>(CGRect { 0, 0, bounds.size.width, kFooter });
@@ -166,7 +172,12 @@ void JVIPCBaseStationViewController::setUpUI()
         footer->addSubview(m_addButton);
         m_tableView->setTableFooterView(footer);
     }
+}
 
+void JVIPCBaseStationViewController::setUpMultiCameraView()
+{
+    CGRect bounds = view()->bounds();
+    double bar = kBottomBar + bottomInset();
     auto barView = std::make_shared<UIView>(CGRect { 0, bounds.size.height - bar, bounds.size.width, bar });
     barView->setBackgroundColor(UIColor::blackColor());
     double half = bounds.size.width / 2;
@@ -356,6 +367,8 @@ void JVIPCBaseStationViewController::sirenAction()
     if (dpManager()->isSupportDP(kSirenDP))
         dpManager()->setValue_forDP(Value(true), kSirenDP, nullptr, nullptr);
 }
+
+void JVIPCBaseStationViewController::rightItem2Action() { pushSettingVC(); }
 
 void JVIPCBaseStationViewController::pushSettingVC()
 {

@@ -58,6 +58,7 @@ public:
     // The siren's look: 0 ready, 2 disabled, 4 sounding.
     void setSirenStatus(unsigned status);
     void sirenAction();
+    void rightItem2Action();
     void pushSettingVC();
     void addSubDeviceAction();
     void pushduoluVC();
@@ -90,6 +91,10 @@ private:
     void endPull(bool refresh);
     void setUpNav();
     void setUpUI();
+    // The add-channel footer, for a station that takes channels.
+    void setUpTableFooterView();
+    // The bottom bar: all channels in the grid, and their playback.
+    void setUpMultiCameraView();
     std::shared_ptr<UIView> offlineHeader() const;
     std::shared_ptr<JarvoSmartDeviceModel> stationRecord();
     void pushPage(const char* className, const std::string& devId);

@@ -58,7 +58,7 @@ protected:
         }, 10)) << "the cloud page is on top";
         settle();
     }
-    std::shared_ptr<EPSingleFishRendererSDK> cloudRenderer() { return cloudPage->surface()->renderer(); }
+    std::shared_ptr<EPSingleFishRendererSDK> cloudRenderer() { return cloudPage->surface()->epRenderer(); }
     bool playing()
     {
         return until([&] {

@@ -262,6 +262,7 @@ TEST_F(FisheyeLivePageStates, TheDefinitionChoiceFollowsTheCamerasVideoChannels)
                     ASSERT_TRUE(UITestDriver::tapView(*page->definitionBtn()));
                     settle();
                 }
+                auto rendererBefore = page->surface()->epRenderer();
                 // The alert's row, not the button that reads the same.
                 ASSERT_TRUE(until([&] {
                     for (const auto& v : UITestDriver::findViewsWithText(jv_localized(choice)))
@@ -276,6 +277,10 @@ TEST_F(FisheyeLivePageStates, TheDefinitionChoiceFollowsTheCamerasVideoChannels)
                 }));
                 EXPECT_EQ(page->definitionBtn()->titleForState(UIControlStateNormal), jv_localized(choice));
                 ASSERT_TRUE(until([&] { return plays(); })) << "the picture goes on in the new definition";
+                // The camera may report the definition before it answers the switch.
+                EXPECT_TRUE(until([&] { return page->surface()->epRenderer() != rendererBefore; }))
+                    << "the renderer is made for the new lens";
+                EXPECT_TRUE(rendererBefore->isClosed());
                 settle();
             }
         } else if (c.alert) {

@@ -19,7 +19,7 @@
 
 class FisheyeLivePageWorldTest : public FisheyeWorldFixture {
 protected:
-    std::shared_ptr<EPSingleFishRendererSDK> renderer() { return page->surface()->renderer(); }
+    std::shared_ptr<EPSingleFishRendererSDK> renderer() { return page->surface()->epRenderer(); }
     bool showing()
     {
         auto r = renderer();
@@ -158,10 +158,10 @@ TEST_F(FisheyeLivePageWorldTest, PlaybackOpensTheCardsDayThroughTheRenderer)
     ASSERT_TRUE(sd) << "the SD page is on top";
     EXPECT_EQ(sd->templateStr(), "320 180 180 640 360 T: 7");
     ASSERT_TRUE(until([&] {
-        auto r = sd->surface()->renderer();
+        auto r = sd->surface()->epRenderer();
         return r && r->lastPicture() && sd->statusView()->isHidden();
     }));
-    EXPECT_EQ(*sd->surface()->renderer()->lens(), *FisheyeLensTemplate::parse("320 180 180 640 360 T: 7"));
+    EXPECT_EQ(*sd->surface()->epRenderer()->lens(), *FisheyeLensTemplate::parse("320 180 180 640 360 T: 7"));
     EXPECT_EQ(sd->timeLineView()->sourceModels().size(), 3u) << "camsim's card holds three spans a day";
     EXPECT_TRUE(sd->snapBtn()->isEnabled());
     // The end of the day: no seek, the bar follows the playing position again.

@@ -27,17 +27,17 @@ protected:
         std::int64_t nowMs = std::int64_t(NSDate::now().timeIntervalSince1970() * 1000);
         ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "sdToday", nowMs } })).isNil());
         ASSERT_NO_FATAL_FAILURE(openPage());
-        ASSERT_TRUE(until([&] { return page->surface()->renderer() && page->playBackBtn()->isEnabled(); }));
+        ASSERT_TRUE(until([&] { return page->surface()->epRenderer() && page->playBackBtn()->isEnabled(); }));
         ASSERT_TRUE(UITestDriver::tapView(*page->playBackBtn()));
         settle();
         sd = std::dynamic_pointer_cast<JVSingleHalfFisheyePlayBackViewController>(nav->topViewController());
         ASSERT_TRUE(sd) << "the SD page is on top";
         ASSERT_TRUE(until([&] {
-            auto r = sd->surface()->renderer();
+            auto r = sd->surface()->epRenderer();
             return r && r->lastPicture() && sd->statusView()->isHidden() && sd->snapBtn()->isEnabled();
         }));
     }
-    std::shared_ptr<EPSingleFishRendererSDK> sdRenderer() { return sd->surface()->renderer(); }
+    std::shared_ptr<EPSingleFishRendererSDK> sdRenderer() { return sd->surface()->epRenderer(); }
     std::shared_ptr<JVCameraCalendarCollectionViewCell> cellOfDay(std::int64_t day)
     {
         auto calendar = sd->calendarView();
@@ -292,7 +292,7 @@ TEST_F(FisheyeSDPageWorldTest, APickedDayAsksBeforeEndingARecording)
 TEST_F(FisheyeSDPageWorldTest, AnAbnormalCardIsOfferedItsFormatWithAProgressRing)
 {
     ASSERT_NO_FATAL_FAILURE(openPage());
-    ASSERT_TRUE(until([&] { return page->surface()->renderer() && page->playBackBtn()->isEnabled(); }));
+    ASSERT_TRUE(until([&] { return page->surface()->epRenderer() && page->playBackBtn()->isEnabled(); }));
     ASSERT_NO_FATAL_FAILURE(cardReports(2));
     ASSERT_TRUE(UITestDriver::tapView(*page->playBackBtn()));
     settle();
@@ -314,7 +314,7 @@ TEST_F(FisheyeSDPageWorldTest, AnAbnormalCardIsOfferedItsFormatWithAProgressRing
 TEST_F(FisheyeSDPageWorldTest, WithoutACardTheCoverSaysSoAndNothingIsOffered)
 {
     ASSERT_NO_FATAL_FAILURE(openPage());
-    ASSERT_TRUE(until([&] { return page->surface()->renderer() && page->playBackBtn()->isEnabled(); }));
+    ASSERT_TRUE(until([&] { return page->surface()->epRenderer() && page->playBackBtn()->isEnabled(); }));
     ASSERT_NO_FATAL_FAILURE(cardReports(5));
     ASSERT_TRUE(UITestDriver::tapView(*page->playBackBtn()));
     settle();

@@ -57,9 +57,9 @@ TEST(FisheyeSurface, ReadyPutsTheRendererViewAndFourGesturesIntoTheVideoArea)
     EXPECT_EQ(page.surface->glview()->frame(), page.area->bounds());
     EXPECT_EQ(page.area->gestureRecognizers().size(), 4u);
     EXPECT_EQ(page.surface->doubleTapGR()->numberOfTapsRequired(), 2);
-    EXPECT_EQ(page.surface->renderer()->displayMode(), 0);
-    page.surface->close();
-    EXPECT_FALSE(page.surface->renderer());
+    EXPECT_EQ(page.surface->epRenderer()->displayMode(), 0);
+    page.surface->closeEpRenderer();
+    EXPECT_FALSE(page.surface->epRenderer());
 }
 
 TEST(FisheyeSurface, FramesFromAnotherThreadNeverReachARendererAfterItIsReplacedOrClosed)
@@ -78,10 +78,10 @@ TEST(FisheyeSurface, FramesFromAnotherThreadNeverReachARendererAfterItIsReplaced
         }
     });
     NSRunLoop::runUntil([&] { return sent > 2; });
-    auto first = page.surface->renderer();
+    auto first = page.surface->epRenderer();
     // A new definition: the renderer is made again, the old one closes.
     page.surface->create("32 18 18 64 36 T: 7", 1);
-    auto second = page.surface->renderer();
+    auto second = page.surface->epRenderer();
     EXPECT_NE(first, second);
     EXPECT_TRUE(first->isClosed());
     int at = sent;
@@ -89,7 +89,7 @@ TEST(FisheyeSurface, FramesFromAnotherThreadNeverReachARendererAfterItIsReplaced
     EXPECT_TRUE(second->lastPicture()) << "frames reach the new renderer";
     EXPECT_FALSE(first->lastPicture());
     EXPECT_EQ(second->viewState().mount, 1) << "the mount carries over";
-    page.surface->close();
+    page.surface->closeEpRenderer();
     EXPECT_TRUE(second->isClosed());
     at = sent;
     NSRunLoop::runUntil([&] { return sent > at + 2; });
@@ -107,7 +107,7 @@ TEST(FisheyeSurface, DoubleTapsAlternateInAndOutForOneKindOfPage)
     Page cloud(JVFisheyeSurface::Page::Cloud);
     cloud.surface->create(kFisheyeDefaultLensTemplate, 0);
     NSRunLoop::runUntilIdle();
-    auto renderer = cloud.surface->renderer();
+    auto renderer = cloud.surface->epRenderer();
     const double expected[] = { 4.0, 0.5, 4.0 };
     for (double zoom : expected) {
         cloud.surface->handleDoubleTapGR(*cloud.surface->doubleTapGR());
@@ -117,10 +117,10 @@ TEST(FisheyeSurface, DoubleTapsAlternateInAndOutForOneKindOfPage)
     EXPECT_TRUE(JVFisheyeSurface::doubleTapZoomIn(JVFisheyeSurface::Page::SDCard)) << "each kind keeps its own";
     // A new renderer starts at its first zoom, the direction stays.
     cloud.surface->create(kFisheyeDefaultLensTemplate, 0);
-    EXPECT_DOUBLE_EQ(cloud.surface->renderer()->viewState().zoom, 1.0);
+    EXPECT_DOUBLE_EQ(cloud.surface->epRenderer()->viewState().zoom, 1.0);
     cloud.surface->handleDoubleTapGR(*cloud.surface->doubleTapGR());
-    EXPECT_DOUBLE_EQ(cloud.surface->renderer()->viewState().zoom, 0.5);
-    cloud.surface->close();
+    EXPECT_DOUBLE_EQ(cloud.surface->epRenderer()->viewState().zoom, 0.5);
+    cloud.surface->closeEpRenderer();
     NSRunLoop::runUntilIdle();
 }
 
@@ -159,7 +159,7 @@ TEST(FisheyeSurface, ASnapshotIsKeptOnlyWhenBothFilesWereWritten)
             EXPECT_TRUE(std::filesystem::exists(album.photoDirectoryPath() + "/" + item.thumbnail));
             album.removeAllItems();
         }
-        page.surface->close();
+        page.surface->closeEpRenderer();
         album.clearCache();
     }
     album.setDocumentsDirectory("");

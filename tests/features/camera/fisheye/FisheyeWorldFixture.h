@@ -142,7 +142,7 @@ protected:
         if (window)
             window->layoutIfNeeded();
         NSRunLoop::runUntilIdle();
-        auto renderer = page && page->surface() ? page->surface()->renderer() : nullptr;
+        auto renderer = page && page->surface() ? page->surface()->epRenderer() : nullptr;
         if (renderer && nav && nav->topViewController() == page && renderer->lastPicture() && !renderer->isClosed()) {
             auto before = renderer->framesShown();
             NSRunLoop::runUntil([&] { return renderer->framesShown() >= before + 2; }, 10);

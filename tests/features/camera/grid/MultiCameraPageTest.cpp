@@ -326,6 +326,43 @@ TEST_F(MultiCameraPage, AnEmptyHomeGivesAnEmptyPageWithoutTitle)
     EXPECT_EQ(grid->cameraAtIndex(-1), nullptr);
 }
 
+// A room's grid: only the cameras of that room, lowest room order first;
+// a room the home does not know gives an empty grid.
+TEST_F(MultiCameraPage, ARoomsGridHoldsOnlyItsCamerasInRoomOrder)
+{
+    constexpr std::int64_t kPorch = 7;
+    auto roomCamera = [](const std::string& devId, std::int64_t room, std::int64_t order) {
+        Value json = devicekit::deviceJSON(devId);
+        json.set("name", "Camera " + devId);
+        json.set("category", "sp");
+        json.set("roomId", room);
+        json.set("displayOrder", order);
+        return json;
+    };
+    putCameras(plain(1), { roomCamera("porch-b", kPorch, 5), roomCamera("porch-a", kPorch, 2), roomCamera("hall", 8, 1),
+                             devicekit::deviceJSON("lamp") });
+    cache->updateRoomList({ JarvoSmartRoomModel::fromJSON(Value::dict({ { "id", kPorch }, { "name", "Porch" } })),
+                              JarvoSmartRoomModel::fromJSON(Value::dict({ { "id", 8 }, { "name", "Hall" } })) },
+        kHome);
+    for (const auto& [devId, room] : { std::pair { "porch-b", kPorch }, { "porch-a", kPorch }, { "hall", std::int64_t(8) } })
+        cache->addRoomDeviceRelationWithDeviceId(devId, kHome, room);
+    cache->drain();
+    ASSERT_NO_FATAL_FAILURE(openGrid());
+    auto ids = [&] {
+        std::vector<std::string> out;
+        for (const auto& d : grid->deviceList())
+            out.push_back(d->devId());
+        return out;
+    };
+    grid->reloadWithRoom(JarvoSmartRoomModel::fromJSON(Value::dict({ { "id", kPorch } })));
+    settle();
+    EXPECT_EQ(ids(), (std::vector<std::string> { "porch-a", "porch-b" }));
+    EXPECT_EQ(grid->collectionView()->numberOfItemsInSection(0), 2);
+    grid->reloadWithRoom(JarvoSmartRoomModel::fromJSON(Value::dict({ { "id", 99 } })));
+    settle();
+    EXPECT_TRUE(ids().empty());
+}
+
 TEST_F(MultiCameraPage, SelectingACameraOpensItsPage)
 {
     putCameras(plain(6));

@@ -70,6 +70,7 @@ protected:
         EXPECT_TRUE(grid->collectionView()->isUserInteractionEnabled()) << "the tiles take touches";
         for (const auto& b : { grid->snapButton(), grid->recordButton(), grid->micButton() })
             EXPECT_TRUE(b->isEnabled()) << b->accessibilityIdentifier();
+        EXPECT_TRUE(grid->fullScreenButton()->isEnabled());
         EXPECT_FALSE(grid->waitingOverlay());
         EXPECT_FALSE(grid->talkOverlay());
         EXPECT_FALSE(grid->currentCamera()->isTalking());
@@ -127,6 +128,9 @@ TEST_F(MultiCameraTalkWorldTest, TheCameraHearsTheUserOnlyWhileTheMicIsHeld)
         ASSERT_TRUE(touch);
         EXPECT_TRUE(grid->waitingOverlay()) << "the press shows the waiting overlay at once";
         EXPECT_FALSE(grid->collectionView()->isUserInteractionEnabled());
+        for (const auto& b : { grid->soundButton(), grid->snapButton(), grid->recordButton() })
+            EXPECT_FALSE(b->isEnabled()) << b->accessibilityIdentifier() << " waits for the talk";
+        EXPECT_FALSE(grid->fullScreenButton()->isEnabled()) << "no turn while talking";
         if (c.end == PressEnd::LiftBeforeAnyAnswer || c.end == PressEnd::CancelBeforeAnyAnswer) {
             // The prompt's answer is still on its way when the finger lifts.
             if (c.end == PressEnd::CancelBeforeAnyAnswer)

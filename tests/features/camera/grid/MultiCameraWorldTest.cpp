@@ -16,6 +16,8 @@
 #include "tests/features/camera/grid/MultiCameraWorldFixture.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/core/alert/JVAlertView.h"
 
 namespace {
 
@@ -33,6 +35,7 @@ protected:
     }
     void TearDown() override
     {
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         if (grid)
             grid->disconnectAll();
         grid.reset();
@@ -155,10 +158,18 @@ TEST_F(MultiCameraWorldTest, SoundAndRecordingActOnTheSelectedTileOnly)
         return tilePlays(0) && tilePlays(1) && grid->soundButton()->isEnabled();
     }));
     auto first = grid->cameraAtIndex(0), second = grid->cameraAtIndex(1);
+    auto shows = [](const std::shared_ptr<JVCameraFuncLoadingButton>& button, const char* picture) {
+        return button->imageForState(UIControlStateNormal) == jv_ipc_panel_imageNamed(picture);
+    };
     EXPECT_TRUE(first->isMuted());
+    EXPECT_TRUE(shows(grid->soundButton(), "jv_camera_tool_soundoff_normal"));
+    EXPECT_TRUE(shows(grid->snapButton(), "jv_camera_tool_snapshoot_normal"));
+    EXPECT_TRUE(shows(grid->micButton(), "jv_camera_oneWay_mic"));
+    EXPECT_TRUE(shows(grid->recordButton(), "jv_camera_tool_recordoff_normal"));
     ASSERT_TRUE(UITestDriver::tapView(*grid->soundButton()));
     // The button follows the camera's answer.
     ASSERT_TRUE(until([&] { return !first->isMuted() && grid->soundButton()->accessibilityIdentifier() == "jarvo_ipc_unmute"; }));
+    EXPECT_TRUE(shows(grid->soundButton(), "jv_camera_tool_soundon_normal"));
 
     // Another tile: the first falls silent, the button shows the new one muted.
     auto cell = grid->collectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(1, 0));
@@ -175,13 +186,70 @@ TEST_F(MultiCameraWorldTest, SoundAndRecordingActOnTheSelectedTileOnly)
     EXPECT_FALSE(grid->snapButton()->isEnabled());
     EXPECT_FALSE(grid->collectionView()->isUserInteractionEnabled());
     EXPECT_TRUE(grid->playViewAtIndex(1)->recordingView()->isShowing());
+    EXPECT_TRUE(shows(grid->recordButton(), "jv_camera_tool_recordon_normal"));
+    EXPECT_TRUE(grid->fullScreenButton()->isEnabled()) << "a recording may still turn to full screen";
     ASSERT_TRUE(framesFlow({ 1 }, 10));
     ASSERT_TRUE(UITestDriver::tapView(*grid->recordButton()));
     ASSERT_TRUE(until([&] { return !second->isRecording() && grid->recordButton()->isEnabled(); }));
+    EXPECT_TRUE(shows(grid->recordButton(), "jv_camera_tool_recordoff_normal"));
     EXPECT_TRUE(grid->snapButton()->isEnabled());
     EXPECT_TRUE(grid->collectionView()->isUserInteractionEnabled());
     EXPECT_FALSE(grid->playViewAtIndex(1)->recordingView()->isShowing());
     ASSERT_TRUE(second->lastAlbumRecording()) << "the recording went to the album";
+}
+
+// Asked before a recording ends: "Confirm" answers yes only once the file
+// is closed, "cancel" no with the recording going on; with nothing
+// recording the answer is yes at once.
+TEST_F(MultiCameraWorldTest, TheRecordingAlertAnswersOnlyOnceTheFileIsClosed)
+{
+    grid = std::make_shared<JVMultiCameraViewController>();
+    grid->setHomeId(homeId);
+    nav->pushViewController(grid, false);
+    ASSERT_TRUE(until([&] {
+        window->layoutIfNeeded();
+        return tilePlays(0) && grid->recordButton()->isEnabled();
+    }));
+    auto camera = grid->currentCamera();
+    struct Case {
+        const char* name;
+        bool recording;
+        const char* tap; // the alert's button, none when no alert is due
+        bool answer;
+    };
+    const Case cases[] = {
+        { "nothing records", false, nullptr, true },
+        { "recording, cancelled", true, "cancel", false },
+        { "recording, confirmed", true, "Confirm", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.recording && !camera->isRecording()) {
+            ASSERT_TRUE(UITestDriver::tapView(*grid->recordButton()));
+            ASSERT_TRUE(until([&] { return camera->isRecording() && grid->recordButton()->isEnabled(); }));
+            ASSERT_TRUE(framesFlow({ 0 }, 5));
+        }
+        std::optional<bool> answer;
+        bool recordingAtAnswer = false;
+        grid->showRecordingAlert([&](bool goOn) {
+            answer = goOn;
+            recordingAtAnswer = camera->isRecording();
+        });
+        if (!c.tap) {
+            ASSERT_TRUE(answer);
+            EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")));
+        } else {
+            EXPECT_FALSE(answer) << "the user decides first";
+            ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip"))); }));
+            settle();
+            ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized(c.tap)));
+            ASSERT_TRUE(until([&] { return answer.has_value(); }, 10));
+        }
+        EXPECT_EQ(*answer, c.answer);
+        EXPECT_FALSE(recordingAtAnswer && c.answer) << "yes comes after the file is closed";
+        EXPECT_EQ(camera->isRecording(), c.recording && !c.answer);
+    }
+    ASSERT_TRUE(camera->lastAlbumRecording()) << "the confirmed stop kept the file";
 }
 
 TEST_F(MultiCameraWorldTest, TheLandscapeMaskActsOnTheSelectedTile)

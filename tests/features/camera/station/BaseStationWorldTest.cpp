@@ -213,6 +213,28 @@ TEST_F(BaseStationWorldTest, TheCloudDiskFollowsThePlanAndItsChannelLimit)
     auto stored = cloud.store().document(CloudCloudDiskCalls::kPlans, kStation);
     ASSERT_TRUE(stored);
     EXPECT_EQ((*stored)["open"], Value::array({ "2" }));
+
+    // Each refusal says why its own way and puts the switch back.
+    struct Refusal {
+        const char* code;
+        const char* says;
+        bool coversThePage;
+    };
+    const Refusal refusals[] = {
+        { "DEVICE_OVERRUN", "ipc_errmsg_cloud_disk_limit_ch", false },
+        { "SOME_NEW_CODE", "ipc_errmsg_cloud_disk_switch_failed", false },
+        { "CAMERA_STORAGE_ORDER_NOT_EXISTED", "ipc_cloud_subscribe_now", true },
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.code);
+        first->switchOn = true;
+        page->handlerErrorCodeWithErrorCodeStr_withRowModel_withSwitchState(r.code, *first, true);
+        EXPECT_FALSE(first->switchOn) << "the switch shows what the station still does";
+        EXPECT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized(r.says))); }, 5));
+        EXPECT_EQ(!page->stateView()->isHidden(), r.coversThePage);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
 }
 
 namespace {
