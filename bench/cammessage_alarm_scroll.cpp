@@ -39,11 +39,11 @@ public:
     AlarmRows()
     {
         for (int i = 0; i < kMessages; ++i) {
-            JVCameraDetectRow row;
-            row.message.msgId = "m" + std::to_string(i);
-            row.message.msgTitle = i % 3 == 2 ? "Sound detected" : "Motion detected";
-            row.message.msgContent = "Front porch camera";
-            row.message.time = 1767000000 - i * 60;
+            JVCameraMessageListModel row;
+            row.msgId = "m" + std::to_string(i);
+            row.msgTitle = i % 3 == 2 ? "Sound detected" : "Motion detected";
+            row.msgContent = "Front porch camera";
+            row.time = 1767000000 - i * 60;
             m_rows.push_back(std::move(row));
         }
     }
@@ -53,7 +53,7 @@ public:
         auto cell = std::dynamic_pointer_cast<JVDetectMediaCell>(table.dequeueReusableCellWithIdentifier_forIndexPath("row", ip));
         if (!cell)
             cell = std::make_shared<JVDetectMediaCell>(UITableViewCellStyle::Default, "row");
-        cell->setRow(m_rows[std::size_t(ip.row())]);
+        cell->setModel(m_rows[std::size_t(ip.row())]);
         return cell;
     }
     std::optional<double> tableView_heightForRowAtIndexPath(UITableView& table, const NSIndexPath& ip) override
@@ -62,7 +62,7 @@ public:
     }
 
 private:
-    std::vector<JVCameraDetectRow> m_rows;
+    std::vector<JVCameraMessageListModel> m_rows;
 };
 
 void BM_AlarmListScrollWhileThumbnailsDecode(benchmark::State& state)

@@ -86,7 +86,7 @@ void BM_PathSmoothed(benchmark::State& state)
         i ? path->addLineToPoint({ double(i % 1000), double(i / 1000) }) : path->moveToPoint({ 0, 0 });
     std::int64_t done = 0;
     for (auto _ : state) {
-        auto result = JVRCTSmoothedPath(*path, 10);
+        auto result = smoothedPathWithGranularity(*path, 10);
         benchmark::DoNotOptimize(result);
         done += benchProduced(result);
     }

@@ -1,8 +1,6 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/ClockWaits.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <chrono>
 
@@ -120,34 +118,6 @@ bool waitMovingClock(ManualClock& clock, const std::function<bool()>& done, doub
     }
 }
 
-namespace {
-
-// settleWork(), or a failure naming what still holds the clock: moving it
-// past work under way would race that work's answer.
-bool settledBeforeMoving(const char* who, double maxRealWait)
-{
-    if (settleWork(maxRealWait))
-        return true;
-    ADD_FAILURE() << who << ": work still under way after " << maxRealWait
-                  << " s of real time (URL loads " << URLLoadActivity::runningTaskCount() << ", peers "
-                  << PeerActivity::runningCount() << ", tasks " << WorkerActivity::tasksInHand()
-                  << "); the clock was not moved";
-    return false;
-}
-
-} // namespace
-
-void advanceInSteps(ManualClock& clock, double seconds, double step, double maxRealWaitPerStep)
-{
-    for (double moved = 0; moved < seconds; moved += step) {
-        if (!settledBeforeMoving("advanceInSteps", maxRealWaitPerStep))
-            return;
-        clock.advance(std::min(step, seconds - moved));
-        NSRunLoop::runUntilIdle();
-    }
-    (void)settledBeforeMoving("advanceInSteps", maxRealWaitPerStep);
-}
-
 bool workQuiet() { return peersQuiet() && WorkerActivity::tasksInHand() == 0; }
 
 bool settleWork(double maxRealWait)
@@ -187,12 +157,6 @@ void advanceSettled(ManualClock& clock, double seconds, double step, double maxR
         clock.advance(std::min(step, seconds - moved));
     }
     settleWork(maxRealWaitPerStep);
-}
-
-void advanceAfterLoads(ManualClock& clock, double seconds, double maxRealWait)
-{
-    if (settledBeforeMoving("advanceAfterLoads", maxRealWait))
-        clock.advance(seconds);
 }
 
 } // namespace testsupport
