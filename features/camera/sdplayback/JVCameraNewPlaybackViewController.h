@@ -98,6 +98,8 @@ public:
     void layoutForPortrait() override;
     void layoutForLandscap() override;
     bool shouldAutorotate() const override;
+    // The video runs to the screen's foot.
+    bool prefersHomeIndicatorAutoHidden() const override { return true; }
     void controlView_didControlAction(UIView& controls, long control) override;
     void controlView_didHideAllControl_animated(UIView& controls, bool hidden, bool animated) override;
     // Where error toasts of the video are centred.

@@ -306,6 +306,7 @@ TEST_F(CameraSDPlaybackPageTest, FullScreenPlaysUnderTheLandscapeControlsAndItsP
         ASSERT_TRUE(until([&] { return page->presenter()->playbackState() == JVCameraPlaybackStatePlaying; }));
     }
     settle();
+    EXPECT_TRUE(nav->prefersHomeIndicatorAutoHidden()) << "the home indicator keeps off the video";
     // The shades of the portrait page: over the top and the bottom edge of
     // the picture, and the lower half's dark fade.
     auto topAlpha = [](const CAGradientLayer& shade) { return shade.colors().front()->alpha(); };
