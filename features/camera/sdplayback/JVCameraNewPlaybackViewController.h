@@ -97,6 +97,9 @@ public:
     // screen under the landscape controls, the time bar a bottom strip.
     void layoutForPortrait() override;
     void layoutForLandscap() override;
+    // The video area and the time bar for the orientation the page is in.
+    void resetVideoFrame();
+    void resetTimeLineFrame();
     bool shouldAutorotate() const override;
     // The video runs to the screen's foot.
     bool prefersHomeIndicatorAutoHidden() const override { return true; }
