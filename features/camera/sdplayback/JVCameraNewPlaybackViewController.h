@@ -97,7 +97,12 @@ public:
     // screen under the landscape controls, the time bar a bottom strip.
     void layoutForPortrait() override;
     void layoutForLandscap() override;
+    // The video area and the time bar for the orientation the page is in.
+    void resetVideoFrame();
+    void resetTimeLineFrame();
     bool shouldAutorotate() const override;
+    // The video runs to the screen's foot.
+    bool prefersHomeIndicatorAutoHidden() const override { return true; }
     void controlView_didControlAction(UIView& controls, long control) override;
     void controlView_didHideAllControl_animated(UIView& controls, bool hidden, bool animated) override;
     // Where error toasts of the video are centred.

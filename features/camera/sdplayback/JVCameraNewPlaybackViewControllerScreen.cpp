@@ -46,8 +46,7 @@ void JVCameraNewPlaybackViewController::layoutForLandscap()
     CGRect screen = UIScreen::mainScreen()->bounds();
     double W = screen.size.width, H = screen.size.height;
     m_videoViewCenterPoint = { W / 2, H / 2 };
-    m_videoArea->setFrame({ 0, 0, W, H });
-    m_zoom->layout(false);
+    resetVideoFrame();
     m_statusView->setFrame(view()->bounds());
     m_gradientBarForNavBar->setColors({ UIColor::colorWithWhite(0, 0.2), UIColor::colorWithWhite(0, 0) });
     m_gradientBarForNavBar->setFrame({ 0, 0, W, JV_NaviBarHeight() });
@@ -55,7 +54,7 @@ void JVCameraNewPlaybackViewController::layoutForLandscap()
     m_backColorView->setHidden(true);
     m_dateButton->setFrame({ 0, H - kStrip - 53, W, kStrip });
     m_dateButton->setHidden(true);
-    jv_playback_layoutTimeBarForLandscape(*m_timeLine, W, H);
+    resetTimeLineFrame();
     m_controlBar->setHidden(true);
     m_soundButton->setHidden(true);
     m_fullScreenBtn->setHidden(true);
@@ -75,8 +74,7 @@ void JVCameraNewPlaybackViewController::layoutForPortrait()
     CGRect video = jv_playback_portraitVideoFrame();
     double w = video.size.width, bottom = video.maxY();
     m_videoViewCenterPoint = jv_playback_portraitToastPoint();
-    m_videoArea->setFrame(video);
-    m_zoom->layout(true);
+    resetVideoFrame();
     m_statusView->setFrame(video);
     m_gradientBarForNavBar->setColors({ UIColor::colorWithWhite(0, 0.6), UIColor::colorWithWhite(0, 0) });
     m_gradientBarForNavBar->setFrame({ 0, video.minY(), w, 44 });
@@ -85,14 +83,33 @@ void JVCameraNewPlaybackViewController::layoutForPortrait()
     m_backColorView->setHidden(false);
     m_dateButton->setFrame({ 0, bottom, w, kPortraitDateHeight });
     m_dateButton->setHidden(false);
-    m_timeLine->setFrame({ 0, bottom + kPortraitDateHeight, w, kPortraitTimeBarHeight });
-    jv_camera_styleDayTimeBar(*m_timeLine, "jarvo_ipc_playback_timeline");
+    resetTimeLineFrame();
     m_controlBar->setHidden(false);
     m_soundButton->setHidden(false);
     m_fullScreenBtn->setHidden(false);
     setJv_topBarHidden(*this, false);
     m_fsControl->setHidden(true);
     updateRecordingBadge();
+}
+
+void JVCameraNewPlaybackViewController::resetVideoFrame()
+{
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    bool portrait = isPortrait();
+    m_videoArea->setFrame(portrait ? jv_playback_portraitVideoFrame() : CGRect::make(0, 0, screen.size.width, screen.size.height));
+    m_zoom->layout(portrait);
+}
+
+void JVCameraNewPlaybackViewController::resetTimeLineFrame()
+{
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    if (!isPortrait()) {
+        jv_playback_layoutTimeBarForLandscape(*m_timeLine, screen.size.width, screen.size.height);
+        return;
+    }
+    CGRect video = jv_playback_portraitVideoFrame();
+    m_timeLine->setFrame({ 0, video.maxY() + kPortraitDateHeight, video.size.width, kPortraitTimeBarHeight });
+    jv_camera_styleDayTimeBar(*m_timeLine, "jarvo_ipc_playback_timeline");
 }
 
 void JVCameraNewPlaybackViewController::controlView_didControlAction(UIView&, long control)

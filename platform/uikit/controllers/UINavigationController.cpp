@@ -607,6 +607,12 @@ void UINavigationController::layoutChildContent()
         setContainerSafeAreaInsets(c.get(), { extra, 0, 0, 0 });
 }
 
+bool UINavigationController::prefersHomeIndicatorAutoHidden() const
+{
+    auto top = topViewController();
+    return top && top->prefersHomeIndicatorAutoHidden();
+}
+
 bool UINavigationController::shouldAutorotate() const
 {
     auto top = topViewController();

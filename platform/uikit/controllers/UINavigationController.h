@@ -164,6 +164,7 @@ public:
     void viewWillLayoutSubviews() override;
     std::shared_ptr<UIViewController> childViewControllerForStatusBarStyle() const override { return topViewController(); }
     std::shared_ptr<UIViewController> childViewControllerForStatusBarHidden() const override { return topViewController(); }
+    bool prefersHomeIndicatorAutoHidden() const override;
     bool shouldAutorotate() const override;
     unsigned supportedInterfaceOrientations() const override;
     UIModalPresentationStyle modalPresentationStyle() const override;

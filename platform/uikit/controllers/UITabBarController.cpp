@@ -239,6 +239,12 @@ void UITabBarController::layoutChildContent()
         setContainerSafeAreaInsets(c.get(), { 0, 0, extra, 0 });
 }
 
+bool UITabBarController::prefersHomeIndicatorAutoHidden() const
+{
+    auto s = selectedViewController();
+    return s && s->prefersHomeIndicatorAutoHidden();
+}
+
 bool UITabBarController::shouldAutorotate() const
 {
     auto s = selectedViewController();

@@ -75,6 +75,7 @@ public:
     void viewWillLayoutSubviews() override;
     std::shared_ptr<UIViewController> childViewControllerForStatusBarStyle() const override { return selectedViewController(); }
     std::shared_ptr<UIViewController> childViewControllerForStatusBarHidden() const override { return selectedViewController(); }
+    bool prefersHomeIndicatorAutoHidden() const override;
     bool shouldAutorotate() const override;
     unsigned supportedInterfaceOrientations() const override;
 

@@ -176,6 +176,10 @@ public:
     // The controller whose answers rule the status bar, from a window's root.
     static std::shared_ptr<UIViewController> statusBarController(const std::shared_ptr<UIViewController>& root, bool forStyle);
 
+    // Whether the system may hide its home indicator while this page
+    // shows; containers answer for the page they show.
+    virtual bool prefersHomeIndicatorAutoHidden() const { return false; }
+
     // Orientation.
     virtual bool shouldAutorotate() const { return true; }
     virtual unsigned supportedInterfaceOrientations() const { return UIInterfaceOrientationMaskAllButUpsideDown; }

@@ -3,6 +3,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controllers/UITabBarController.h"
 #include "platform/uikit/controllers/UITransitionContext.h"
 #include "platform/uikit/controllers/UIViewController.h"
 #include "tests/platform/uikit/TestWindow.h"
@@ -29,8 +30,10 @@ public:
     void willMoveToParentViewController(UIViewController* p) override { note(p ? "willMove" : "willMove(nil)"); }
     void didMoveToParentViewController(UIViewController* p) override { note(p ? "didMove" : "didMove(nil)"); }
     UIStatusBarStyle preferredStatusBarStyle() const override { return style; }
+    bool prefersHomeIndicatorAutoHidden() const override { return hidesHomeIndicator; }
 
     UIStatusBarStyle style { UIStatusBarStyle::Default };
+    bool hidesHomeIndicator { false };
     bool sawCoordinator { false };
 
 private:
@@ -346,4 +349,27 @@ TEST_F(ViewControllerTests, TheStatusBarFollowsTheScreenThatRulesIt)
     EXPECT_EQ(app->statusBarStyle(), UIStatusBarStyle::LightContent) << "a full-screen presentation takes over";
     b->dismissViewControllerAnimated(false);
     EXPECT_EQ(app->statusBarStyle(), UIStatusBarStyle::DarkContent);
+}
+
+TEST_F(ViewControllerTests, ContainersHideTheHomeIndicatorWhenThePageTheyShowAsks)
+{
+    EXPECT_FALSE(UIViewController().prefersHomeIndicatorAutoHidden()) << "a page keeps the indicator unless it asks";
+    auto list = screen("List");
+    auto player = screen("Player");
+    player->hidesHomeIndicator = true;
+    auto nav = UINavigationController::initWithRootViewController(list);
+    auto tabs = std::make_shared<UITabBarController>();
+    auto other = screen("Other");
+    tabs->setViewControllers({ nav, other });
+    window->setRootViewController(tabs);
+    EXPECT_FALSE(tabs->prefersHomeIndicatorAutoHidden());
+
+    nav->pushViewController(player, false);
+    EXPECT_TRUE(nav->prefersHomeIndicatorAutoHidden()) << "the navigation controller answers for its top page";
+    EXPECT_TRUE(tabs->prefersHomeIndicatorAutoHidden()) << "the tabs answer for the selected one";
+    tabs->setSelectedIndex(1);
+    EXPECT_FALSE(tabs->prefersHomeIndicatorAutoHidden());
+    tabs->setSelectedIndex(0);
+    nav->popViewControllerAnimated(false);
+    EXPECT_FALSE(nav->prefersHomeIndicatorAutoHidden());
 }

@@ -112,6 +112,8 @@ public:
     void layoutForPortrait() override;
     void layoutForLandscap() override;
     bool shouldAutorotate() const override;
+    // The video runs to the screen's foot.
+    bool prefersHomeIndicatorAutoHidden() const override { return true; }
     // After each successful start, once a page: the tip that playback
     // runs over the cellular network, for 3 s.
     void handleMobileNetWorkTipView();

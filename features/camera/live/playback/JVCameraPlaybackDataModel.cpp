@@ -37,30 +37,43 @@ std::int64_t JVCameraPlaybackDataModel::midnightOf(std::int64_t year, std::int64
 void JVCameraPlaybackDataModel::setDay(std::int64_t day)
 {
     m_day = day;
+    updateCurrentDayStartTime();
+}
+
+void JVCameraPlaybackDataModel::updateCurrentDayStartTime()
+{
     m_dayStart = midnightOf(m_year, m_month, m_day);
 }
 
 int JVCameraPlaybackDataModel::indexOfDay() const
 {
-    auto it = std::find(playbackDays.begin(), playbackDays.end(), int(m_day));
-    return it == playbackDays.end() ? -1 : int(it - playbackDays.begin());
+    auto it = std::find(m_playbackDays.begin(), m_playbackDays.end(), int(m_day));
+    return it == m_playbackDays.end() ? -1 : int(it - m_playbackDays.begin());
 }
 
+void JVCameraPlaybackDataModel::selectDayAt(int index)
+{
+    m_playbackDayIndex = index;
+    setDay(m_playbackDays[std::size_t(index)]);
+}
+
+// A day picked on the calendar steps from where it lies in the list, not
+// from where the last step left the index.
 bool JVCameraPlaybackDataModel::nextDay()
 {
     int at = indexOfDay();
     // A selected day that holds nothing: the first recorded day after it.
     if (at < 0) {
-        for (int d : playbackDays)
-            if (d > m_day) {
-                setDay(d);
+        for (std::size_t i = 0; i < m_playbackDays.size(); ++i)
+            if (m_playbackDays[i] > m_day) {
+                selectDayAt(int(i));
                 return true;
             }
         return false;
     }
-    if (std::size_t(at) + 1 >= playbackDays.size())
+    if (std::size_t(at) + 1 >= m_playbackDays.size())
         return false;
-    setDay(playbackDays[std::size_t(at) + 1]);
+    selectDayAt(at + 1);
     return true;
 }
 
@@ -68,16 +81,16 @@ bool JVCameraPlaybackDataModel::prevDay()
 {
     int at = indexOfDay();
     if (at < 0) {
-        for (auto it = playbackDays.rbegin(); it != playbackDays.rend(); ++it)
-            if (*it < m_day) {
-                setDay(*it);
+        for (std::size_t i = m_playbackDays.size(); i-- > 0;)
+            if (m_playbackDays[i] < m_day) {
+                selectDayAt(int(i));
                 return true;
             }
         return false;
     }
     if (at == 0)
         return false;
-    setDay(playbackDays[std::size_t(at) - 1]);
+    selectDayAt(at - 1);
     return true;
 }
 
@@ -103,21 +116,21 @@ void JVCameraPlaybackDataModel::prevMonth()
 
 void JVCameraPlaybackDataModel::firstDay()
 {
-    if (!playbackDays.empty())
-        setDay(playbackDays.front());
+    if (!m_playbackDays.empty())
+        selectDayAt(0);
 }
 
 void JVCameraPlaybackDataModel::lastDay()
 {
-    if (!playbackDays.empty())
-        setDay(playbackDays.back());
+    if (!m_playbackDays.empty())
+        selectDayAt(int(m_playbackDays.size()) - 1);
 }
 
 std::optional<JVCameraTimeSliceModel> JVCameraPlaybackDataModel::containsPlayTime(std::int64_t time) const
 {
-    if (timeSlices.empty() || time < timeSlices.front().startTime || time > timeSlices.back().stopTime)
+    if (m_timeSlices.empty() || time < m_timeSlices.front().startTime || time > m_timeSlices.back().stopTime)
         return std::nullopt;
-    for (const auto& slice : timeSlices)
+    for (const auto& slice : m_timeSlices)
         if (time >= slice.startTime && time <= slice.stopTime)
             return slice;
     return std::nullopt;

@@ -5,11 +5,12 @@
 // month's list; stepping months changes only year and month.
 //
 //   JVCameraPlaybackDataModel data(2026, 12, 28);
-//   data.playbackDays = {3, 28};
+//   data.setPlaybackDays({3, 28});
 //   data.prevDay();   // day 3
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "features/camera/live/playback/JVCameraTimeSliceModel.h"
@@ -28,9 +29,16 @@ public:
     // Also moves the day's midnight.
     void setDay(std::int64_t day);
     std::int64_t currentDayStartTime() const { return m_dayStart; }
+    // The midnight of year, month and day as they stand now.
+    void updateCurrentDayStartTime();
 
-    std::vector<int> playbackDays;
-    std::vector<JVCameraTimeSliceModel> timeSlices;
+    const std::vector<int>& playbackDays() const { return m_playbackDays; }
+    void setPlaybackDays(std::vector<int> days) { m_playbackDays = std::move(days); }
+    const std::vector<JVCameraTimeSliceModel>& timeSlices() const { return m_timeSlices; }
+    void setTimeSlices(std::vector<JVCameraTimeSliceModel> slices) { m_timeSlices = std::move(slices); }
+    // The selected day's place in playbackDays as the day steps last left
+    // it; a day set directly leaves it until the next step.
+    int playbackDayIndex() const { return m_playbackDayIndex; }
 
     // NO at the last (first) entry, nothing changed.
     bool nextDay();
@@ -48,6 +56,10 @@ public:
 
 private:
     int indexOfDay() const;
+    void selectDayAt(int index);
+    std::vector<int> m_playbackDays;
+    std::vector<JVCameraTimeSliceModel> m_timeSlices;
+    int m_playbackDayIndex { 0 };
     std::int64_t m_year;
     std::int64_t m_month;
     std::int64_t m_day { 1 };

@@ -4,14 +4,25 @@
 
 #include "features/camera/panel/JVCameraDateHelpers.h"
 
-double JVCameraTimeSliceModel::startTimeIntervalSinceCurrentDay() const
+void JVCameraTimeSliceModel::setStartDate(std::optional<double> date)
 {
-    return startDate ? jv_timeIntervalSinceCurrentDay(NSDate::dateWithTimeIntervalSince1970(*startDate)) : 0;
+    m_startDate = date;
+    m_startTimeIntervalCurrentDay = date ? jv_timeIntervalSinceCurrentDay(NSDate::dateWithTimeIntervalSince1970(*date)) : 0;
+    // The end read before lay after the old start.
+    m_stopTimeIntervalCurrentDay = 0;
 }
 
 double JVCameraTimeSliceModel::stopTimeIntervalSinceCurrentDay() const
 {
-    return std::min(kDaySeconds, startTimeIntervalSinceCurrentDay() + double(stopTime - startTime));
+    if (m_stopTimeIntervalCurrentDay == 0)
+        m_stopTimeIntervalCurrentDay = std::min(kDaySeconds, m_startTimeIntervalCurrentDay + double(stopTime - startTime));
+    return m_stopTimeIntervalCurrentDay;
+}
+
+bool JVCameraTimeSliceModel::operator==(const JVCameraTimeSliceModel& other) const
+{
+    return startTime == other.startTime && stopTime == other.stopTime && m_startDate == other.m_startDate
+        && m_stopDate == other.m_stopDate;
 }
 
 Value JVCameraTimeSliceModel::dictionary() const
@@ -27,9 +38,9 @@ std::vector<JVCameraTimeSliceModel> JVCameraTimeSliceModel::modelsWithDictArray(
             continue;
         JVCameraTimeSliceModel slice { item["startTime"].intValue(), item["endTime"].intValue() };
         if (item.contains("start"))
-            slice.startDate = item["start"].doubleValue();
+            slice.setStartDate(item["start"].doubleValue());
         if (item.contains("end"))
-            slice.stopDate = item["end"].doubleValue();
+            slice.setStopDate(item["end"].doubleValue());
         out.push_back(slice);
     }
     return out;

@@ -11,22 +11,41 @@
 
 #include "platform/foundation/Value.h"
 
-struct JVCameraTimeSliceModel {
+class JVCameraTimeSliceModel {
+public:
     static constexpr double kDaySeconds = 86400;
 
-    std::int64_t startTime { 0 };
-    std::int64_t stopTime { 0 };
-    // Local wall clock as GMT seconds; nullopt when the dictionary had none.
-    std::optional<double> startDate;
-    std::optional<double> stopDate;
+    JVCameraTimeSliceModel(std::int64_t start = 0, std::int64_t stop = 0)
+        : startTime(start)
+        , stopTime(stop)
+    {
+    }
 
-    bool operator==(const JVCameraTimeSliceModel&) const = default;
+    std::int64_t startTime;
+    std::int64_t stopTime;
+
+    // Local wall clock as GMT seconds; nullopt when the dictionary had none.
+    const std::optional<double>& startDate() const { return m_startDate; }
+    const std::optional<double>& stopDate() const { return m_stopDate; }
+    // Also places the period's start on the day's bar.
+    void setStartDate(std::optional<double> date);
+    void setStopDate(std::optional<double> date) { m_stopDate = date; }
+
+    // The same period; where the bar has been read does not count.
+    bool operator==(const JVCameraTimeSliceModel& other) const;
     // Seconds since local midnight; 0 without a start date.
-    double startTimeIntervalSinceCurrentDay() const;
-    // The start plus the period's length, no later than the day's end.
+    double startTimeIntervalSinceCurrentDay() const { return m_startTimeIntervalCurrentDay; }
+    // The start plus the period's length, no later than the day's end;
+    // worked out once.
     double stopTimeIntervalSinceCurrentDay() const;
     // The slice as the camera kit takes it.
     Value dictionary() const;
     // One record per dictionary that holds both ends, in the order given.
     static std::vector<JVCameraTimeSliceModel> modelsWithDictArray(const Value& array);
+
+private:
+    std::optional<double> m_startDate;
+    std::optional<double> m_stopDate;
+    double m_startTimeIntervalCurrentDay { 0 };
+    mutable double m_stopTimeIntervalCurrentDay { 0 };
 };

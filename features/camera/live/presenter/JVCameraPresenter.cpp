@@ -596,7 +596,7 @@ void JVCameraPresenter::cameraDPDidUpdate(JarvoSmartCameraDPManager& manager, co
         auto status = dps[kSDCardStatus].intValue();
         if (status == 2 || status == 4 || status == 5) {
             stopPlayback();
-            playbackData().timeSlices.clear();
+            playbackData().setTimeSlices({});
             setPlaybackState(JVCameraPlaybackStateIdle);
             setPlaybackTime(0);
         }

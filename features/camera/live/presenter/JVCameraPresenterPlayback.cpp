@@ -14,8 +14,8 @@ JVCameraPlaybackDataModel& JVCameraPresenter::playbackData()
     return *m_playbackData;
 }
 
-const std::vector<int>& JVCameraPresenter::playbackDays() { return playbackData().playbackDays; }
-const std::vector<JVCameraTimeSliceModel>& JVCameraPresenter::playbackTimeSlices() { return playbackData().timeSlices; }
+const std::vector<int>& JVCameraPresenter::playbackDays() { return playbackData().playbackDays(); }
+const std::vector<JVCameraTimeSliceModel>& JVCameraPresenter::playbackTimeSlices() { return playbackData().timeSlices(); }
 
 std::string JVCameraPresenter::playbackDate()
 {
@@ -36,7 +36,7 @@ void JVCameraPresenter::getPlaybackDaysWithYear(std::int64_t year, std::int64_t 
     std::weak_ptr<JVCameraPresenter> weak = weak_from_this();
     auto answer = [weak, complete](const std::vector<int>& days) {
         if (auto self = weak.lock())
-            self->playbackData().playbackDays = days;
+            self->playbackData().setPlaybackDays(days);
         done(complete);
     };
     if (!m_camera) {
@@ -57,7 +57,7 @@ void JVCameraPresenter::getPlaybackTimeSlicesWithYear(std::int64_t year, std::in
         // The playback page has gone: the answer is dropped.
         if (!self || self->m_playMode != 2)
             return;
-        self->playbackData().timeSlices = JVCameraTimeSliceModel::modelsWithDictArray(slices);
+        self->playbackData().setTimeSlices(JVCameraTimeSliceModel::modelsWithDictArray(slices));
         done(complete);
     };
     if (!m_camera) {
@@ -76,13 +76,13 @@ void JVCameraPresenter::getPlaybackData()
         auto self = weak.lock();
         if (!self)
             return;
-        if (!self->playbackData().playbackDays.empty()) {
+        if (!self->playbackData().playbackDays().empty()) {
             self->getPlaybackTimeSlices();
             return;
         }
         self->stopPlayback();
         self->setPlaybackState(JVCameraPlaybackStateNoData);
-        self->playbackData().timeSlices.clear();
+        self->playbackData().setTimeSlices({});
     });
 }
 
@@ -95,13 +95,13 @@ void JVCameraPresenter::getPlaybackTimeSlices()
         auto self = weak.lock();
         if (!self)
             return;
-        if (!self->playbackData().timeSlices.empty()) {
+        if (!self->playbackData().timeSlices().empty()) {
             self->setPlaybackState(JVCameraPlaybackStateReady);
             return;
         }
         self->stopPlayback();
         self->setPlaybackState(JVCameraPlaybackStateNoData);
-        self->playbackData().timeSlices.clear();
+        self->playbackData().setTimeSlices({});
     });
 }
 
@@ -110,7 +110,7 @@ void JVCameraPresenter::changeDate(std::int64_t year, std::int64_t month, std::i
     auto& data = playbackData();
     if (data.year() == year && data.month() == month && data.day() == day)
         return;
-    data.timeSlices.clear();
+    data.setTimeSlices({});
     data.setYear(year);
     data.setMonth(month);
     data.setDay(day);
@@ -120,7 +120,7 @@ void JVCameraPresenter::changeDate(std::int64_t year, std::int64_t month, std::i
 
 bool JVCameraPresenter::containsDate(std::int64_t, std::int64_t, std::int64_t day)
 {
-    for (int d : playbackData().playbackDays)
+    for (int d : playbackData().playbackDays())
         if (d == day)
             return true;
     return false;
@@ -139,7 +139,7 @@ void JVCameraPresenter::getPreviousDayTimeSlices()
 void JVCameraPresenter::stepDay(bool forward)
 {
     auto& data = playbackData();
-    data.timeSlices.clear();
+    data.setTimeSlices({});
     if (forward ? data.nextDay() : data.prevDay()) {
         setPlaybackState(JVCameraPlaybackStateLoading);
         getPlaybackTimeSlices();
@@ -153,14 +153,14 @@ void JVCameraPresenter::stepDay(bool forward)
         auto self = weak.lock();
         if (!self)
             return;
-        if (!self->playbackData().playbackDays.empty()) {
+        if (!self->playbackData().playbackDays().empty()) {
             forward ? self->playbackData().firstDay() : self->playbackData().lastDay();
             self->getPlaybackTimeSlices();
             return;
         }
         self->stopPlayback();
         self->setPlaybackState(JVCameraPlaybackStateNoData);
-        self->playbackData().timeSlices.clear();
+        self->playbackData().setTimeSlices({});
     });
 }
 
@@ -173,7 +173,7 @@ void JVCameraPresenter::timeLineSeekAtTimeInterval(std::int64_t interval, const 
 
 void JVCameraPresenter::startPlayback(Complete complete)
 {
-    auto& slices = playbackData().timeSlices;
+    const auto& slices = playbackData().timeSlices();
     if (slices.empty()) {
         setPlaybackState(JVCameraPlaybackStateNoData);
         return;
@@ -276,7 +276,7 @@ void JVCameraPresenter::autoPlayNextTimeslice()
 {
     if (!m_currentTimeSlice || m_playbackTime < m_currentTimeSlice->stopTime)
         return;
-    const auto& slices = playbackData().timeSlices;
+    const auto& slices = playbackData().timeSlices();
     auto it = std::find(slices.begin(), slices.end(), *m_currentTimeSlice);
     if (it == slices.end())
         return;
@@ -298,7 +298,7 @@ void JVCameraPresenter::playNextDay()
         auto self = weak.lock();
         if (!self || self->m_playMode != 2)
             return;
-        const auto& slices = self->playbackData().timeSlices;
+        const auto& slices = self->playbackData().timeSlices();
         if (slices.empty()) {
             self->setPlaybackState(JVCameraPlaybackStateNoData);
             return;
@@ -307,7 +307,7 @@ void JVCameraPresenter::playNextDay()
         self->startPlayback(slices.front().startTime, slices.front().startTime, slices.front().stopTime, nullptr);
     };
     if (data.nextDay()) {
-        data.timeSlices.clear();
+        data.setTimeSlices({});
         setPlaybackState(JVCameraPlaybackStateLoading);
         getPlaybackTimeSlicesWithYear(data.year(), data.month(), data.day(), playFirst);
         return;
@@ -318,17 +318,17 @@ void JVCameraPresenter::playNextDay()
         return;
     std::int64_t year = data.month() >= 12 ? data.year() + 1 : data.year();
     std::int64_t month = data.month() >= 12 ? 1 : data.month() + 1;
-    auto shownDays = data.playbackDays;
+    auto shownDays = data.playbackDays();
     getPlaybackDaysWithYear(year, month, [weak, year, month, playFirst, shownDays](const std::optional<NSError>&) {
         auto self = weak.lock();
         if (!self || self->m_playMode != 2)
             return;
         auto& data = self->playbackData();
-        if (data.playbackDays.empty()) {
-            data.playbackDays = shownDays;
+        if (data.playbackDays().empty()) {
+            data.setPlaybackDays(shownDays);
             return;
         }
-        data.timeSlices.clear();
+        data.setTimeSlices({});
         data.setYear(year);
         data.setMonth(month);
         data.firstDay();

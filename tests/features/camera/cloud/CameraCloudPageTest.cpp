@@ -293,6 +293,7 @@ TEST_F(CameraCloudPageTest, FullScreenPutsTheVideoUnderTheLandscapeControlsAndTh
     auto full = page->fullScreenBtn();
     ASSERT_TRUE(full && full->isEnabled());
     EXPECT_TRUE(page->fsControlView()->isHidden());
+    EXPECT_TRUE(nav->prefersHomeIndicatorAutoHidden()) << "the home indicator keeps off the video";
     // The portrait fades over the picture's top and foot.
     CGRect video = page->videoArea()->frame();
     auto topAlpha = [](const CAGradientLayer& shade) { return shade.colors().front()->alpha(); };

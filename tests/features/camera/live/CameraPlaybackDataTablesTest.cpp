@@ -21,19 +21,75 @@ struct ZoneScope {
 TEST(CameraPlaybackDataTables, DaysStepWithinTheListAndStopAtItsEnds)
 {
     JVCameraPlaybackDataModel data(2026, 12, 3);
-    data.playbackDays = { 3, 9, 28 };
+    data.setPlaybackDays({ 3, 9, 28 });
     EXPECT_FALSE(data.prevDay());
     EXPECT_EQ(data.day(), 3);
     EXPECT_TRUE(data.nextDay());
     EXPECT_EQ(data.day(), 9);
     EXPECT_TRUE(data.nextDay());
     EXPECT_EQ(data.day(), 28);
+    EXPECT_EQ(data.playbackDayIndex(), 2);
     EXPECT_FALSE(data.nextDay());
     EXPECT_EQ(data.day(), 28);
+    EXPECT_EQ(data.playbackDayIndex(), 2);
     data.firstDay();
     EXPECT_EQ(data.day(), 3);
+    EXPECT_EQ(data.playbackDayIndex(), 0);
     data.lastDay();
     EXPECT_EQ(data.day(), 28);
+    EXPECT_EQ(data.playbackDayIndex(), 2);
+}
+
+TEST(CameraPlaybackDataTables, ADaySetDirectlyKeepsTheIndexButStepsFromItsOwnPlace)
+{
+    struct Case {
+        int picked;
+        bool forward;
+        bool moved;
+        int day, index;
+    } cases[] = {
+        // Picked on the calendar while the steps had left the index at 3.
+        { 21, true, false, 21, 0 },
+        { 21, false, true, 9, 1 },
+        { 9, true, true, 21, 2 },
+        // A day without recordings steps to the nearest recorded one.
+        { 12, true, true, 21, 2 },
+        { 12, false, true, 9, 1 },
+        { 1, false, false, 1, 0 },
+        { 30, true, false, 30, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.picked) + (c.forward ? " forward" : " back"));
+        JVCameraPlaybackDataModel data(2026, 12, 1);
+        data.setPlaybackDays({ 3, 9, 21 });
+        data.firstDay();
+        data.setDay(c.picked);
+        EXPECT_EQ(data.playbackDayIndex(), 0) << "setting a day moves no index";
+        EXPECT_EQ(c.forward ? data.nextDay() : data.prevDay(), c.moved);
+        EXPECT_EQ(data.day(), c.day);
+        EXPECT_EQ(data.playbackDayIndex(), c.index);
+        EXPECT_EQ(data.currentDayStartTime(), JVCameraPlaybackDataModel::midnightOf(2026, 12, c.day));
+    }
+    JVCameraPlaybackDataModel empty(2026, 12, 5);
+    EXPECT_FALSE(empty.nextDay());
+    EXPECT_FALSE(empty.prevDay());
+    empty.firstDay();
+    empty.lastDay();
+    EXPECT_EQ(empty.day(), 5);
+    EXPECT_EQ(empty.playbackDayIndex(), 0);
+}
+
+TEST(CameraPlaybackDataTables, TheDayStartFollowsYearAndMonthWhenUpdated)
+{
+    JVCameraPlaybackDataModel data(2026, 12, 15);
+    data.setYear(2027);
+    data.setMonth(2);
+    EXPECT_EQ(data.currentDayStartTime(), JVCameraPlaybackDataModel::midnightOf(2026, 12, 15));
+    data.updateCurrentDayStartTime();
+    EXPECT_EQ(data.currentDayStartTime(), JVCameraPlaybackDataModel::midnightOf(2027, 2, 15));
+    // 2027-02-30 is no date.
+    data.setDay(30);
+    EXPECT_EQ(data.currentDayStartTime(), 0);
 }
 
 TEST(CameraPlaybackDataTables, MonthsWrapAcrossTheYearAndLeaveTheDay)
@@ -76,7 +132,7 @@ TEST(CameraPlaybackDataTables, MidnightIsADayApartAndZeroForNoDate)
 TEST(CameraPlaybackDataTables, ASliceHoldsTimesFromStartToStopBothIncluded)
 {
     JVCameraPlaybackDataModel data(2026, 12, 28);
-    data.timeSlices = { { 100, 200 }, { 300, 400 } };
+    data.setTimeSlices({ { 100, 200 }, { 300, 400 } });
     struct Case {
         std::int64_t time;
         std::optional<JVCameraTimeSliceModel> slice;
@@ -91,7 +147,7 @@ TEST(CameraPlaybackDataTables, ASliceHoldsTimesFromStartToStopBothIncluded)
     };
     for (const auto& c : cases)
         EXPECT_EQ(data.containsPlayTime(c.time), c.slice) << c.time;
-    data.timeSlices.clear();
+    data.setTimeSlices({});
     EXPECT_EQ(data.containsPlayTime(150), std::nullopt);
 }
 
@@ -123,7 +179,7 @@ TEST(CameraPlaybackDataTables, TheDayStartsAtLocalMidnightOnDaysTheClocksChange)
         SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.month) + "-" + std::to_string(c.day));
         ZoneScope zone(c.zone);
         JVCameraPlaybackDataModel data(2026, c.month, 28);
-        data.playbackDays = { c.day, c.day + 1 };
+        data.setPlaybackDays({ c.day, c.day + 1 });
         data.firstDay();
         EXPECT_EQ(data.currentDayStartTime(), c.midnight);
         EXPECT_TRUE(data.nextDay());
@@ -158,4 +214,21 @@ TEST(CameraPlaybackDataTables, ASliceSitsOnTheBarAtItsLocalTimeAndEndsByMidnight
         EXPECT_EQ(slices[0].startTimeIntervalSinceCurrentDay(), c.barStart);
         EXPECT_EQ(slices[0].stopTimeIntervalSinceCurrentDay(), c.barStop);
     }
+}
+
+TEST(CameraPlaybackDataTables, ANewStartDateMovesBothEndsOfTheSliceOnTheBar)
+{
+    ZoneScope zone("UTC");
+    std::int64_t midnight = 1774742400;
+    JVCameraTimeSliceModel slice(midnight + 3600, midnight + 3660);
+    slice.setStartDate(double(midnight + 3600));
+    slice.setStopDate(double(midnight + 3660));
+    EXPECT_EQ(slice.stopTimeIntervalSinceCurrentDay(), 3660);
+    slice.setStartDate(double(midnight + 7200));
+    EXPECT_EQ(slice.startTimeIntervalSinceCurrentDay(), 7200);
+    EXPECT_EQ(slice.stopTimeIntervalSinceCurrentDay(), 7260) << "the end read before the start moved";
+    EXPECT_EQ(slice.stopDate(), std::optional<double>(double(midnight + 3660))) << "the stop date is only kept";
+    slice.setStartDate(std::nullopt);
+    EXPECT_EQ(slice.startTimeIntervalSinceCurrentDay(), 0);
+    EXPECT_EQ(slice.stopTimeIntervalSinceCurrentDay(), 60);
 }

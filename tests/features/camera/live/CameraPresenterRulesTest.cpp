@@ -233,7 +233,7 @@ TEST_F(CameraPresenterRulesTest, PlaybackPathsThatEndBeforeTheCamera)
     presenter->changeDate(data.year(), data.month(), data.day());
     EXPECT_TRUE(playbacks.empty());
     // The loaded month's days, whatever year and month are asked.
-    data.playbackDays = { 4, 17 };
+    data.setPlaybackDays({ 4, 17 });
     EXPECT_TRUE(presenter->containsDate(1999, 2, 17));
     EXPECT_FALSE(presenter->containsDate(data.year(), data.month(), 5));
     presenter->setPlaybackTime(-5);
@@ -243,7 +243,7 @@ TEST_F(CameraPresenterRulesTest, PlaybackPathsThatEndBeforeTheCamera)
 
     // A camera that is not connected: the start fails, and the observer
     // and the caller hear it.
-    data.timeSlices = { { 1000, 2000 }, { 3000, 4000 } };
+    data.setTimeSlices({ { 1000, 2000 }, { 3000, 4000 } });
     playbacks.clear();
     std::optional<std::optional<NSError>> started;
     presenter->startPlayback([&](const std::optional<NSError>& e) { started = e; });
@@ -277,13 +277,13 @@ TEST_F(CameraPresenterRulesTest, SteppingPastTheLastDayOfDecemberAsksJanuary)
     data.setYear(2026);
     data.setMonth(12);
     data.setDay(28);
-    data.playbackDays = { 3, 28 };
+    data.setPlaybackDays({ 3, 28 });
     presenter->getNextDayTimeSlices();
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return !playbacks.empty() && playbacks.back() == 2; }, 10));
     EXPECT_EQ(presenter->playbackData().year(), 2027);
     EXPECT_EQ(presenter->playbackData().month(), 1);
     presenter->playbackData().setDay(3);
-    presenter->playbackData().playbackDays = { 3 };
+    presenter->playbackData().setPlaybackDays({ 3 });
     presenter->getPreviousDayTimeSlices();
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return presenter->playbackData().month() == 12; }, 10));
     EXPECT_EQ(presenter->playbackData().year(), 2026);

@@ -306,6 +306,7 @@ TEST_F(CameraSDPlaybackPageTest, FullScreenPlaysUnderTheLandscapeControlsAndItsP
         ASSERT_TRUE(until([&] { return page->presenter()->playbackState() == JVCameraPlaybackStatePlaying; }));
     }
     settle();
+    EXPECT_TRUE(nav->prefersHomeIndicatorAutoHidden()) << "the home indicator keeps off the video";
     // The shades of the portrait page: over the top and the bottom edge of
     // the picture, and the lower half's dark fade.
     auto topAlpha = [](const CAGradientLayer& shade) { return shade.colors().front()->alpha(); };
@@ -352,7 +353,9 @@ TEST_F(CameraSDPlaybackPageTest, FullScreenPlaysUnderTheLandscapeControlsAndItsP
     EXPECT_TRUE(controls->isHidden());
     EXPECT_FALSE(page->controlBar()->isHidden());
     EXPECT_FALSE(page->fullScreenButton()->isHidden());
-    EXPECT_EQ(page->timeLineView()->frame().size.height, 74);
+    EXPECT_EQ(page->timeLineView()->frame(), CGRect::make(0, video.maxY() + 53, video.size.width, 74))
+        << "under the date, as before full screen";
+    EXPECT_EQ(page->statusView()->frame(), video);
     EXPECT_FALSE(page->gradientBar()->isHidden());
     EXPECT_FALSE(back->isHidden());
     EXPECT_DOUBLE_EQ(topAlpha(*page->gradientBarForNavBar()), 0.6);
