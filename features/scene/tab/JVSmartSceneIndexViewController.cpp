@@ -348,8 +348,14 @@ void JVSmartSceneIndexViewController::loadData()
     auto home = JVSmartHomeDataProtocolImpl::sharedInstance()->getCurrentHome();
     if (!home || home->homeId() == 0)
         jv_usageEvent(kEventListWithoutHome, Value::dict({ { "source", "scene" } }));
+    auto [shown, failed] = listAnswers();
+    biz->getNormalAndRecommendedSceneListWithHomeId_withSuccess_failure(biz->homeId(), shown, failed);
+}
+
+std::pair<JVSmartSceneHomeBiz::Loaded, JVSmartSceneHomeBiz::Failure> JVSmartSceneIndexViewController::listAnswers()
+{
     std::weak_ptr<JVSmartSceneIndexViewController> weak = weakFromThis<JVSmartSceneIndexViewController>();
-    biz->getNormalAndRecommendedSceneListWithHomeId_withSuccess_failure(biz->homeId(),
+    return {
         [weak](const JVSmartSceneHomeBiz::SceneList&) {
             // What the business object keeps now: an older answer never
             // replaces a newer list.
@@ -362,26 +368,16 @@ void JVSmartSceneIndexViewController::loadData()
             if (auto self = weak.lock())
                 self->endRefreshing(true);
             JXProgressUtils::showError(error);
-        });
+        },
+    };
 }
 
 void JVSmartSceneIndexViewController::loadDataWithoutRecomScene()
 {
     auto biz = JVSmartSceneHomeBiz::sharedInstance();
-    std::weak_ptr<JVSmartSceneIndexViewController> weak = weakFromThis<JVSmartSceneIndexViewController>();
     // The home's own list joins the templates kept from the last load.
-    biz->getSceneListWithHomeId_withSuccess_failure(biz->homeId(),
-        [weak](const JVSmartSceneHomeBiz::SceneList&) {
-            if (auto self = weak.lock()) {
-                self->handleSceneList(JVSmartSceneHomeBiz::sharedInstance()->all());
-                self->endRefreshing(false);
-            }
-        },
-        [weak](const NSError& error) {
-            if (auto self = weak.lock())
-                self->endRefreshing(true);
-            JXProgressUtils::showError(error);
-        });
+    auto [shown, failed] = listAnswers();
+    biz->getSceneListWithHomeId_withSuccess_failure(biz->homeId(), shown, failed);
 }
 
 void JVSmartSceneIndexViewController::handleSceneList(const JVSmartSceneHomeBiz::SceneList& scenes)

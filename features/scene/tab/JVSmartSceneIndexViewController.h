@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "features/home/switcher/JVHomeManagerDelegate.h"
@@ -133,6 +134,8 @@ public:
     bool shouldShowIPC() const;
 
 private:
+    // Both loads end the same way: the kept list shown, or the error said.
+    std::pair<JVSmartSceneHomeBiz::Loaded, JVSmartSceneHomeBiz::Failure> listAnswers();
     const JVSceneCardListPage& shownPage() const;
     // The page watches the current home's own object, moved on each switch.
     void configureCurrentHomeDelegate();

@@ -106,29 +106,22 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
 
 void JVRCTSweeperCropView::didPanView(UIPanGestureRecognizer& pan)
 {
-    if (!superview())
-        return;
-    if (pan.state() == UIGestureRecognizerState::Began)
-        m_delegate.didBeginEditing(*this);
-    if (pan.state() == UIGestureRecognizerState::Began || pan.state() == UIGestureRecognizerState::Changed) {
-        move(pan.translationInView(superview().get()));
-        pan.setTranslation({}, superview().get());
-        if (pan.state() == UIGestureRecognizerState::Changed)
-            m_delegate.didChangeEditing(*this);
-    } else if (pan.state() == UIGestureRecognizerState::Ended) {
-        storageAreaInfo();
-        m_delegate.didEndEditing(*this);
-    }
+    followPan(pan, &JVRCTSweeperCropView::move);
 }
 
 void JVRCTSweeperCropView::resizePanHandle(UIPanGestureRecognizer& pan)
+{
+    followPan(pan, &JVRCTSweeperCropView::resize);
+}
+
+void JVRCTSweeperCropView::followPan(UIPanGestureRecognizer& pan, void (JVRCTSweeperCropView::*step)(CGPoint))
 {
     if (!superview())
         return;
     if (pan.state() == UIGestureRecognizerState::Began)
         m_delegate.didBeginEditing(*this);
     if (pan.state() == UIGestureRecognizerState::Began || pan.state() == UIGestureRecognizerState::Changed) {
-        resize(pan.translationInView(superview().get()));
+        (this->*step)(pan.translationInView(superview().get()));
         pan.setTranslation({}, superview().get());
         if (pan.state() == UIGestureRecognizerState::Changed)
             m_delegate.didChangeEditing(*this);

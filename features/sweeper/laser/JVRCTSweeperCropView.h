@@ -129,6 +129,8 @@ public:
 private:
     void move(CGPoint by);
     void resize(CGPoint by);
+    // A move or resize pan: each step by the finger's way since the last.
+    void followPan(UIPanGestureRecognizer& pan, void (JVRCTSweeperCropView::*step)(CGPoint));
     // Whether a read-out of `label` on-screen points round `center` would
     // lie over a handle that shows.
     bool touchesShownHandle(CGPoint center, CGSize label) const;
