@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "features/scene/condition/JVConditionHandBack.h"
+#include "features/scene/condition/JVConditionPageTable.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
 #include "uikit/table/JVTableView.h"
@@ -66,15 +67,9 @@ void JVSceneSelectValidTimeViewController::viewDidLoad()
 const std::shared_ptr<JVTableView>& JVSceneSelectValidTimeViewController::tableView()
 {
     if (!m_tableView) {
-        const double top = JV_NaviBarHeight();
-        m_tableView = std::make_shared<JVTableView>(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top),
-            UITableViewStyle::Grouped);
-        m_tableView->setBackgroundColor(UIColor::clearColor());
-        m_tableView->jv_config_bundle(
-            [](JVTableViewMaker& m) {
-                m.cls("twoLabel", "JVSceneLeftRightLabelTableViewCell").cls("subtitle", "JVSceneSubTitleTableViewCell");
-            },
-            "JVSmartSceneModule");
+        m_tableView = JVConditionPageTable([](JVTableViewMaker& m) {
+            m.cls("twoLabel", "JVSceneLeftRightLabelTableViewCell").cls("subtitle", "JVSceneSubTitleTableViewCell");
+        });
     }
     return m_tableView;
 }

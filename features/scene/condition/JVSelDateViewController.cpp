@@ -1,5 +1,6 @@
 #include "features/scene/condition/JVSelDateViewController.h"
 
+#include "features/scene/condition/JVConditionPageTable.h"
 #include "features/scene/condition/JVConditionHandBack.h"
 #include "features/scene/condition/JVSceneTimeText.h"
 #include "features/scene/condition/JVSelWeekViewController.h"
@@ -61,15 +62,9 @@ void JVSelDateViewController::viewDidLoad()
 const std::shared_ptr<JVTableView>& JVSelDateViewController::tableView()
 {
     if (!m_tableView) {
-        const double top = JV_NaviBarHeight();
-        m_tableView = std::make_shared<JVTableView>(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top),
-            UITableViewStyle::Grouped);
-        m_tableView->setBackgroundColor(UIColor::clearColor());
-        m_tableView->jv_config_bundle(
-            [](JVTableViewMaker& m) {
-                m.cls("picker", "JVDatePickerTableViewCell").cls("repeat", "JVSceneLeftRightLabelTableViewCell");
-            },
-            "JVSmartSceneModule");
+        m_tableView = JVConditionPageTable([](JVTableViewMaker& m) {
+            m.cls("picker", "JVDatePickerTableViewCell").cls("repeat", "JVSceneLeftRightLabelTableViewCell");
+        });
     }
     return m_tableView;
 }

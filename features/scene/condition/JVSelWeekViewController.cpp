@@ -1,5 +1,6 @@
 #include "features/scene/condition/JVSelWeekViewController.h"
 
+#include "features/scene/condition/JVConditionPageTable.h"
 #include "features/scene/condition/JVSceneTimeText.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
@@ -28,12 +29,7 @@ void JVSelWeekViewController::viewDidLoad()
 const std::shared_ptr<JVTableView>& JVSelWeekViewController::tableView()
 {
     if (!m_tableView) {
-        const double top = JV_NaviBarHeight();
-        m_tableView = std::make_shared<JVTableView>(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top),
-            UITableViewStyle::Grouped);
-        m_tableView->setBackgroundColor(UIColor::clearColor());
-        m_tableView->jv_config_bundle([](JVTableViewMaker& m) { m.cls("item", "JVSceneSelectWeekdayTableViewCell"); },
-            "JVSmartSceneModule");
+        m_tableView = JVConditionPageTable([](JVTableViewMaker& m) { m.cls("item", "JVSceneSelectWeekdayTableViewCell"); });
     }
     return m_tableView;
 }

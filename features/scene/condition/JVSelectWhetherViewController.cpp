@@ -1,5 +1,6 @@
 #include "features/scene/condition/JVSelectWhetherViewController.h"
 
+#include "features/scene/condition/JVConditionPageTable.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
 #include "features/scene/condition/JVSceneConditionCatalogue.h"
@@ -47,12 +48,8 @@ void JVSelectWhetherViewController::viewDidLoad()
 const std::shared_ptr<JVTableView>& JVSelectWhetherViewController::tableView()
 {
     if (!m_tableView) {
-        const double top = JV_NaviBarHeight();
-        m_tableView = std::make_shared<JVTableView>(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top),
-            UITableViewStyle::Grouped);
-        m_tableView->setBackgroundColor(UIColor::clearColor());
+        m_tableView = JVConditionPageTable([](JVTableViewMaker& m) { m.cls("item", "JVSelConditionTableViewCell"); });
         m_tableView->setSeparatorColor(UIColor::clearColor());
-        m_tableView->jv_config_bundle([](JVTableViewMaker& m) { m.cls("item", "JVSelConditionTableViewCell"); }, "JVSmartSceneModule");
     }
     return m_tableView;
 }

@@ -43,6 +43,20 @@ JVSceneLists::Pages JVSceneLists::split(const SceneList& all)
     return pages;
 }
 
+std::shared_ptr<JarvoSmartSceneModel> JVSceneLists::Sections::entry(std::size_t section, std::size_t row) const
+{
+    const SceneList* list = nullptr;
+    if (section == 0)
+        list = &own;
+    else if (section == 1)
+        list = collected.empty() ? &recommended : &collected;
+    else if (section == 2 && !collected.empty())
+        list = &recommended;
+    if (!list || row >= list->size())
+        return nullptr;
+    return (*list)[row];
+}
+
 JVSceneLists::Sections JVSceneLists::sections(const SceneList& pageItems, bool scenePage)
 {
     std::uint64_t mark = scenePage ? 1 : 2;

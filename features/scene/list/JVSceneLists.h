@@ -40,6 +40,9 @@ struct Sections {
     SceneList recommended;
     std::size_t sectionCount() const { return 1 + (collected.empty() ? 0 : 1) + (recommended.empty() ? 0 : 1); }
     bool showsEmptyCell() const { return own.empty(); }
+    // The rule or template at a section's row as the page draws it; none
+    // past the rows (the own section's empty-state cell included).
+    std::shared_ptr<JarvoSmartSceneModel> entry(std::size_t section, std::size_t row) const;
 };
 // `scenePage`: the tap-to-run page (templates marked 1), else the
 // automation page (templates marked 2).

@@ -235,17 +235,7 @@ std::shared_ptr<JarvoSmartSceneModel> JVSmartSceneHomeBiz::ownRule(const std::st
 
 std::shared_ptr<JarvoSmartSceneModel> JVSmartSceneHomeBiz::entry(bool scenePage, std::size_t section, std::size_t row) const
 {
-    auto plan = JVSceneLists::sections(scenePage ? m_pages.scenes : m_pages.automations, scenePage);
-    const SceneList* list = nullptr;
-    if (section == 0)
-        list = &plan.own;
-    else if (section == 1)
-        list = plan.collected.empty() ? &plan.recommended : &plan.collected;
-    else if (section == 2 && !plan.collected.empty())
-        list = &plan.recommended;
-    if (!list || row >= list->size())
-        return nullptr;
-    return (*list)[row];
+    return JVSceneLists::sections(scenePage ? m_pages.scenes : m_pages.automations, scenePage).entry(section, row);
 }
 
 void JVSmartSceneHomeBiz::setAuto_enable_success_failure(const std::shared_ptr<JarvoSmartSceneModel>& automation,

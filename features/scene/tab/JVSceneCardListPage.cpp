@@ -112,17 +112,7 @@ void JVSceneCardListPage::refreshWithItems(const SceneList& items, bool scrollTo
 
 std::shared_ptr<JarvoSmartSceneModel> JVSceneCardListPage::entry(std::size_t section, std::size_t row) const
 {
-    auto plan = JVSceneLists::sections(m_items, m_scenePage);
-    const SceneList* list = nullptr;
-    if (section == 0)
-        list = &plan.own;
-    else if (section == 1)
-        list = plan.collected.empty() ? &plan.recommended : &plan.collected;
-    else if (section == 2 && !plan.collected.empty())
-        list = &plan.recommended;
-    if (!list || row >= list->size())
-        return nullptr;
-    return (*list)[row];
+    return JVSceneLists::sections(m_items, m_scenePage).entry(section, row);
 }
 
 std::function<void()> JVSceneCardListPage::wireCard(UIControl& card, UIView& corner, std::size_t section, std::size_t row)

@@ -286,8 +286,9 @@ TEST_F(SceneBusiness, TheManagersReportsReachTheTabByKind)
         store()->setDelegate(tab);
         store()->sceneManager_state_sceneId(c.state, c.sceneId);
         EXPECT_EQ(tab->heard, c.heardAtOnce);
-        if (c.enabled)
+        if (c.enabled) {
             EXPECT_EQ(store()->ownRule(rule->sceneId)->enabled, *c.enabled);
+        }
         clock->advance(JVSmartSceneHomeBiz::kReloadDelaySeconds - 0.1);
         NSRunLoop::runUntilIdle();
         EXPECT_EQ(tab->heard, c.heardAtOnce) << "nothing before the half second";
