@@ -32,10 +32,7 @@ void JVCameraDetectService::requestDetectTypeEventWithMsgCodes(const std::vector
 void JVCameraDetectService::deleteWithEventIdArray(const std::vector<std::string>& ids, std::function<void()> success,
     Failure failure)
 {
-    std::string joined;
-    for (const auto& id : ids)
-        joined += (joined.empty() ? "" : ",") + id;
-    m_request->requestWithApiName("jarvo.m.msg.remove", Value::dict({ { "ids", joined } }), "1.0",
+    m_request->requestWithApiName("jarvo.m.msg.remove", JarvoSmartCameraMessage::removePostData(ids), "1.0",
         [success](const Value&) {
             if (success)
                 success();

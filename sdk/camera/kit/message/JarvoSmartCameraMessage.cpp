@@ -16,6 +16,14 @@ Value JarvoSmartCameraMessage::daysPostData(const std::string& devId, long year,
     return Value::dict({ { "json", Value::dict({ { "msgSrcId", devId }, { "month", text }, { "timeZone", zone.name() } }) } });
 }
 
+Value JarvoSmartCameraMessage::removePostData(const std::vector<std::string>& ids)
+{
+    std::string joined;
+    for (const auto& id : ids)
+        joined += (joined.empty() ? "" : ",") + id;
+    return Value::dict({ { "ids", joined } });
+}
+
 Value JarvoSmartCameraMessage::listPostData(const std::string& devId, const std::vector<std::string>& codes, long offset,
     long limit, std::int64_t startTime, std::int64_t endTime)
 {
@@ -63,10 +71,7 @@ void JarvoSmartCameraMessage::messagesWithMessageCodes(const std::vector<std::st
 void JarvoSmartCameraMessage::removeMessagesWithMessageIds(const std::vector<std::string>& ids,
     std::function<void()> success, Failure failure)
 {
-    std::string joined;
-    for (const auto& id : ids)
-        joined += (joined.empty() ? "" : ",") + id;
-    m_request->requestWithApiName("jarvo.m.msg.remove", Value::dict({ { "ids", joined } }), "1.0",
+    m_request->requestWithApiName("jarvo.m.msg.remove", JarvoSmartCameraMessage::removePostData(ids), "1.0",
         [success](const Value&) {
             if (success)
                 success();

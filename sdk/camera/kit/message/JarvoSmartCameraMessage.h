@@ -46,6 +46,8 @@ public:
     static Value daysPostData(const std::string& devId, long year, long month, const NSTimeZone& zone);
     static Value listPostData(const std::string& devId, const std::vector<std::string>& codes, long offset, long limit,
         std::int64_t startTime, std::int64_t endTime);
+    // The ids comma-joined under "ids".
+    static Value removePostData(const std::vector<std::string>& ids);
 
 private:
     std::string m_devId;
