@@ -114,10 +114,16 @@ TEST_F(CameraBellPage, TheWheelGoesByItsMaskTheSliderWritesWhereItIsLetGoAndTheB
     ASSERT_TRUE(UITestDriver::tapView(*page->alertPickerView()->confirmButton(), CGPoint { 5, 5 }));
     ASSERT_TRUE(arrives([&] { return jv_int(dp->valueForDP("166")) == 30; }));
 
-    // The volume slider, dragged by a finger and let go.
-    auto sliders = UITestDriver::findViewsMatching([](const UIView& v) { return dynamic_cast<const UISlider*>(&v) != nullptr; });
-    ASSERT_EQ(sliders.size(), 1u);
-    auto slider = std::dynamic_pointer_cast<UISlider>(sliders[0]);
+    // The volume slider, dragged by a finger and let go. The written time's
+    // report redraws the rows: the slider is looked up once that is done,
+    // and again after the drag, so the one read is the one on screen.
+    NSRunLoop::runUntilIdle();
+    auto shownSlider = [] {
+        auto sliders = UITestDriver::findViewsMatching([](const UIView& v) { return dynamic_cast<const UISlider*>(&v) != nullptr; });
+        return sliders.size() == 1 ? std::dynamic_pointer_cast<UISlider>(sliders[0]) : nullptr;
+    };
+    auto slider = shownSlider();
+    ASSERT_TRUE(slider);
     // A quiet and a loud speaker at the slider's ends, the slider between them.
     auto cells = UITestDriver::findViewsMatching(
         [](const UIView& v) { return dynamic_cast<const JarvoSmartVolumeTableViewCell*>(&v) != nullptr; });
@@ -140,6 +146,8 @@ TEST_F(CameraBellPage, TheWheelGoesByItsMaskTheSliderWritesWhereItIsLetGoAndTheB
     CGPoint from = slider->convertPoint_toView(CGPoint { track.size.width * 0.19, track.size.height / 2 }, nullptr);
     CGPoint to = slider->convertPoint_toView(CGPoint { track.size.width * 0.7, track.size.height / 2 }, nullptr);
     ASSERT_TRUE(UITestDriver::drag(from, to, 10, 0.2));
+    slider = shownSlider();
+    ASSERT_TRUE(slider);
     std::int64_t let = std::int64_t(slider->value());
     EXPECT_GT(let, 40);
     ASSERT_TRUE(arrives([&] { return jv_int(dp->valueForDP("157")) == let; })) << "the whole part of " << slider->value();
