@@ -21,6 +21,7 @@ public:
 
     void setModel(const std::shared_ptr<JVAIFaceRecognitionModel>& model);
     const std::shared_ptr<JVAIFaceRecognitionModel>& model() const { return m_model; }
+    const std::shared_ptr<UIImageView>& backgroundImageView() const { return m_background; }
     const std::shared_ptr<UIImageView>& faceImageView() const { return m_face; }
     const std::shared_ptr<UILabel>& timeLabel() const { return m_time; }
     const std::shared_ptr<UIImageView>& iconView() const { return m_icon; }

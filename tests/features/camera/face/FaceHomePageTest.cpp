@@ -354,7 +354,7 @@ TEST_F(FaceHomePage, TheRecordRowOpensTheHomesSightings)
         settle();
         auto list = std::dynamic_pointer_cast<JVAIIdentificationRecordViewController>(nav->viewControllers().back());
         ASSERT_TRUE(list) << "the row opens the record list";
-        EXPECT_EQ(list->days().recordCount(), 3u) << "every sighting of the home";
+        EXPECT_EQ(list->arr().recordCount(), 3u) << "every sighting of the home";
         nav->popToRootViewControllerAnimated(false);
         settle();
     }

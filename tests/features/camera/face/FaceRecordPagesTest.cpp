@@ -14,6 +14,7 @@
 #include "features/camera/face/views/JVAIFaceDetailCollectionViewCell.h"
 #include "features/camera/face/views/JVFaceTexts.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "platform/uikit/controllers/UIAlertController.h"
 #include "platform/uikit/controls/UITextField.h"
@@ -87,10 +88,10 @@ TEST_F(FaceRecordPages, APersonsSightingsComeByDayThirtyAPageAndADeletionSkipsNo
         ada = visit(0, std::uint64_t(i), i < 11 ? kVisit - 86400 + i * 60 : kVisit + (i - 11) * 60);
     ASSERT_TRUE(cloud->faces().confirm(homeId, ada, true));
     auto page = openPerson();
-    ASSERT_EQ(page->days().recordCount(), 30u);
-    ASSERT_EQ(page->days().days().size(), 2u);
-    EXPECT_EQ(page->days().days()[0].day, "2023-11-14") << "newest day first";
-    EXPECT_EQ(page->days().days()[0].records.size(), 20u);
+    ASSERT_EQ(page->modelArr().recordCount(), 30u);
+    ASSERT_EQ(page->modelArr().days().size(), 2u);
+    EXPECT_EQ(page->modelArr().days()[0].day, "2023-11-14") << "newest day first";
+    EXPECT_EQ(page->modelArr().days()[0].records.size(), 20u);
     EXPECT_EQ(page->offset(), 30u);
     EXPECT_EQ(page->nameLabel()->text(), jv_localized("ipc_ai_fr_list_person_unnamed"));
     Value asked = cloud->receivedCalls("jarvo.m.ai.face.record.by.id.query").back().params;
@@ -109,7 +110,7 @@ TEST_F(FaceRecordPages, APersonsSightingsComeByDayThirtyAPageAndADeletionSkipsNo
     ASSERT_TRUE(tap(*page->confirmDeleteBtn()));
     settle();
     EXPECT_EQ(cloud->faces().recordsOf(homeId, ada, 0, 100)["totalCount"], Value(29));
-    EXPECT_EQ(page->days().recordCount(), 28u);
+    EXPECT_EQ(page->modelArr().recordCount(), 28u);
     EXPECT_EQ(page->offset(), 28u) << "the cloud's list is two shorter";
 
     // Back to normal mode, the next page brings the last sighting.
@@ -117,9 +118,9 @@ TEST_F(FaceRecordPages, APersonsSightingsComeByDayThirtyAPageAndADeletionSkipsNo
     ASSERT_FALSE(page->isEdittingMode());
     page->loadMore();
     settle();
-    EXPECT_EQ(page->days().recordCount(), 29u) << "every sighting the cloud still has is shown once";
+    EXPECT_EQ(page->modelArr().recordCount(), 29u) << "every sighting the cloud still has is shown once";
     std::set<std::string> ids;
-    for (const auto& day : page->days().days())
+    for (const auto& day : page->modelArr().days())
         for (const auto& r : day.records)
             ids.insert(r->identity);
     EXPECT_EQ(ids.size(), 29u);
@@ -132,17 +133,17 @@ TEST_F(FaceRecordPages, APageThatArrivesInEditModeCanBeMarkedAtOnce)
         ada = visit(0, std::uint64_t(i), kVisit + i * 60);
     ASSERT_TRUE(cloud->faces().confirm(homeId, ada, true));
     auto page = openPerson();
-    ASSERT_EQ(page->days().recordCount(), 30u);
+    ASSERT_EQ(page->modelArr().recordCount(), 30u);
 
     // The next page is asked for, and edit mode begins before it answers.
     page->loadMore();
     page->editItemClicked();
     settle();
-    ASSERT_EQ(page->days().recordCount(), 31u);
+    ASSERT_EQ(page->modelArr().recordCount(), 31u);
     // The oldest sighting came with the late page.
-    long day = long(page->days().days().size()) - 1;
-    long last = long(page->days().days().back().records.size()) - 1;
-    auto late = page->days().at(day, last);
+    long day = long(page->modelArr().days().size()) - 1;
+    long last = long(page->modelArr().days().back().records.size()) - 1;
+    auto late = page->modelArr().at(day, last);
     ASSERT_TRUE(late);
     EXPECT_EQ(late->rightIconType, 1) << "markable like the records already shown";
     mark(*page, day, last);
@@ -191,7 +192,7 @@ TEST_F(FaceRecordPages, AnOpenerWithEditTypeOneGetsNoDeleteAndASightingOpensItsD
         titles += a->title().value_or("?") + ",";
     EXPECT_EQ(alert()->actions().size(), 3u) << titles;
     ASSERT_TRUE(chooseAction(jv_localized("jv_cancel")));
-    ASSERT_EQ(page->days().recordCount(), 1u);
+    ASSERT_EQ(page->modelArr().recordCount(), 1u);
     ASSERT_TRUE(NSRunLoop::runUntil([&] {
         auto cells = page->collectionView()->visibleCells();
         auto thumb = cells.empty() ? nullptr : std::dynamic_pointer_cast<JVAIFaceDetailCollectionViewCell>(cells[0]);
@@ -208,6 +209,11 @@ TEST_F(FaceRecordPages, AnOpenerWithEditTypeOneGetsNoDeleteAndASightingOpensItsD
     EXPECT_EQ(detail->serviceNameValueLabel()->text(), "Cleo");
     EXPECT_EQ(detail->serviceStateValueLabel()->text(), "Porch");
     EXPECT_EQ(detail->serviceExpireValueLabel()->text(), "2023-11-14 19:26:40");
+    EXPECT_EQ(detail->serviceNameLabel()->text(), jv_localized("ipc_ai_fr_tagged_name"));
+    EXPECT_EQ(detail->serviceStateLabel()->text(), jv_localized("ipc_ai_fr_detect_device"));
+    EXPECT_EQ(detail->serviceExpireLabel()->text(), jv_localized("ipc_ai_fr_detect_time"));
+    EXPECT_EQ(detail->presenter(), page->presenter());
+    EXPECT_EQ(detail->model(), page->modelArr().at(0, 0));
 }
 
 TEST_F(FaceRecordPages, TheHomesRecordListPagesAndDeletesWithoutSkipping)
@@ -219,7 +225,7 @@ TEST_F(FaceRecordPages, TheHomesRecordListPagesAndDeletesWithoutSkipping)
     page->setPresenter(list);
     nav->pushViewController(page, false);
     settle();
-    ASSERT_EQ(page->days().recordCount(), 30u);
+    ASSERT_EQ(page->arr().recordCount(), 30u);
     Value asked = cloud->receivedCalls("jarvo.m.ai.face.record.by.timerange.query").back().params;
     EXPECT_EQ(asked["timeGT"], Value(-1));
     EXPECT_TRUE(asked["timeLT"].isNumber());
@@ -230,16 +236,135 @@ TEST_F(FaceRecordPages, TheHomesRecordListPagesAndDeletesWithoutSkipping)
     EXPECT_TRUE(page->confirmDeleteBtn()->isEnabled());
     page->confirmDeleteBtnClicked();
     settle();
-    EXPECT_EQ(page->days().recordCount(), 27u);
+    EXPECT_EQ(page->arr().recordCount(), 27u);
     EXPECT_EQ(page->offset(), 27u);
     page->jv_naviBackItemAction(nullptr);
     page->loadMore();
     settle();
-    EXPECT_EQ(page->days().recordCount(), 29u) << "the two the first page did not hold";
+    EXPECT_EQ(page->arr().recordCount(), 29u) << "the two the first page did not hold";
     EXPECT_EQ(cloud->faces().recordsBetween(homeId, -1, 2'000'000'000, 0, 100)["totalCount"], Value(29));
     auto footer = jv_refreshFooter(*page->tableView());
     ASSERT_TRUE(footer);
     EXPECT_EQ(footer->state(), JVRefreshState::NoMoreData);
+}
+
+namespace {
+
+// What a bar item shows: its title, or the bundle picture it draws.
+std::string itemShows(const JVNavigationBarItemPtr& item)
+{
+    if (!item)
+        return "(none)";
+    if (item->normalTitle())
+        return *item->normalTitle();
+    for (const char* name : { "JVNavigationRes.bundle/jv_navi_back", "DURezadIviverirArovudeVir.bundle/jv_home_hover_setting" })
+        if (item->normalImage() && item->normalImage() == UIImage::imageNamed(name))
+            return name;
+    return "(an unknown picture)";
+}
+
+// Both record pages seen through one lens: their bar, their marks and a tap on a record.
+struct RecordPageUnderTest {
+    std::shared_ptr<UIViewController> page;
+    std::function<void()> enterEditing;
+    std::function<void(long)> tapRecord;
+    std::function<std::vector<int>()> marks;
+    std::function<bool()> fullSelect;
+    std::function<std::shared_ptr<UIButton>()> deleteButton;
+    std::string normalRight;
+};
+
+template<class Page> RecordPageUnderTest lens(const std::shared_ptr<Page>& page, std::function<void()> enterEditing,
+    std::function<void(long)> tapRecord, std::string normalRight)
+{
+    return { page, std::move(enterEditing), std::move(tapRecord),
+        [page] {
+            std::vector<int> out;
+            const auto& days = [&]() -> const auto& {
+                if constexpr (std::is_same_v<Page, JVAIFaceDetailViewController>)
+                    return page->modelArr();
+                else
+                    return page->arr();
+            }();
+            for (const auto& day : days.days())
+                for (const auto& r : day.records)
+                    out.push_back(int(r->rightIconType));
+            return out;
+        },
+        [page] { return page->isFullSelectMode(); }, [page] { return page->confirmDeleteBtn(); }, std::move(normalRight) };
+}
+
+} // namespace
+
+TEST_F(FaceRecordPages, BothRecordPagesPutUpTheirBarItemsForBrowsingEditingAndSelectingAll)
+{
+    acquaintance(0, "Ada", 3);
+    std::vector<RecordPageUnderTest> pages;
+    {
+        auto person = openPerson();
+        ASSERT_EQ(person->modelArr().recordCount(), 3u);
+        pages.push_back(lens(person, [person] { person->editRecordAction(); },
+            [person](long item) { person->collectionView_didSelectItemAtIndexPath(*person->collectionView(),
+                                      NSIndexPath::indexPathForItem_inSection(item, 0)); },
+            "DURezadIviverirArovudeVir.bundle/jv_home_hover_setting"));
+    }
+    {
+        auto list = std::make_shared<JVAIIdentificationRecordViewController>();
+        list->setPresenter(JVAIFacePresenter::create(homeId));
+        nav->pushViewController(list, false);
+        settle();
+        ASSERT_EQ(list->arr().recordCount(), 3u);
+        pages.push_back(lens(list, [list] { list->jv_naviRightItemAction(nullptr); },
+            [list](long row) { list->tableView_didSelectRowAtIndexPath(*list->tableView(), NSIndexPath::indexPathForRow_inSection(row, 0)); },
+            jv_localized("edit")));
+    }
+    const std::string back = "JVNavigationRes.bundle/jv_navi_back";
+    for (const auto& p : pages) {
+        auto& page = *p.page;
+        SCOPED_TRACE(p.normalRight);
+        auto bar = [&] { return itemShows(jv_topBarBackItem(page)) + " | " + itemShows(jv_topBarRightItem(page)); };
+        auto tapRight = [&] {
+            if (auto* screen = dynamic_cast<JVNavigationBarScreenProtocol*>(&page))
+                screen->jv_naviRightItemAction(nullptr);
+        };
+        EXPECT_EQ(bar(), back + " | " + p.normalRight);
+
+        p.enterEditing();
+        EXPECT_EQ(bar(), jv_localized("cancel") + " | " + jv_localized("jv_ez_select_all"));
+        EXPECT_EQ(p.marks(), (std::vector<int> { 1, 1, 1 }));
+        EXPECT_FALSE(p.deleteButton()->isEnabled());
+
+        tapRight();
+        EXPECT_EQ(bar(), jv_localized("cancel") + " | " + jv_localized("jv_ez_deselect"));
+        EXPECT_EQ(p.marks(), (std::vector<int> { 2, 2, 2 }));
+        EXPECT_TRUE(p.fullSelect());
+        EXPECT_TRUE(p.deleteButton()->isEnabled());
+
+        // Unmarking one keeps the deselect item; its next tap unmarks everything.
+        p.tapRecord(1);
+        EXPECT_EQ(p.marks(), (std::vector<int> { 2, 1, 2 }));
+        EXPECT_EQ(bar(), jv_localized("cancel") + " | " + jv_localized("jv_ez_deselect"));
+        tapRight();
+        EXPECT_EQ(p.marks(), (std::vector<int> { 1, 1, 1 }));
+        EXPECT_EQ(bar(), jv_localized("cancel") + " | " + jv_localized("jv_ez_select_all"));
+        EXPECT_FALSE(p.fullSelect());
+        EXPECT_FALSE(p.deleteButton()->isEnabled());
+
+        // Everything marked, then cancel: browsing again with no marks, and the next edit starts from select all.
+        tapRight();
+        if (auto* screen = dynamic_cast<JVNavigationBarScreenProtocol*>(&page))
+            screen->jv_naviBackItemAction(nullptr);
+        EXPECT_EQ(bar(), back + " | " + p.normalRight);
+        EXPECT_EQ(p.marks(), (std::vector<int> { 0, 0, 0 }));
+        EXPECT_FALSE(p.fullSelect());
+        EXPECT_TRUE(p.deleteButton()->isHidden());
+        p.enterEditing();
+        EXPECT_EQ(bar(), jv_localized("cancel") + " | " + jv_localized("jv_ez_select_all"));
+        tapRight();
+        EXPECT_EQ(p.marks(), (std::vector<int> { 2, 2, 2 }));
+        if (auto* screen = dynamic_cast<JVNavigationBarScreenProtocol*>(&page))
+            screen->jv_naviBackItemAction(nullptr);
+    }
 }
 
 TEST(FaceTexts, FillsLocalisedTextsWithoutReadingThemAsFormats)

@@ -1,10 +1,12 @@
 // The face pages' views on their own: the cards' progress, the banner's
 // count, taps and close, the settings row's switch, the record row's
-// marks and times, the grid cell's states and the sizes both grids take.
+// marks and times, the grid cell's states, the sizes both grids take and
+// the service rows.
 #include <gtest/gtest.h>
 
 #include "features/camera/face/screens/JVAIFaceConfrimViewController.h"
 #include "features/camera/face/views/JVAIFaceRecognitionTableViewCell.h"
+#include "features/camera/face/views/JVAIServiceRows.h"
 #include "features/camera/face/views/JVFaceCollectionView.h"
 #include "features/camera/face/views/JVFaceConfirmView.h"
 #include "features/camera/face/views/JVFaceSettingCell.h"
@@ -167,4 +169,47 @@ TEST_F(FaceViews, GridItemsAndCardsFollowTheScreenWidth)
     CGSize card = JVAIFaceConfrimViewController::cardSizeForScreenWidth(414);
     EXPECT_NEAR(card.width, 320.16, 1e-9);
     EXPECT_NEAR(card.height, 331.2, 1e-9);
+}
+
+TEST_F(FaceViews, TheServiceRowsNameEachValueAndTheStateRowKeepsItsArrowUntilTold)
+{
+    auto detail = std::make_shared<JVAIServiceDetailTableViewCell>(UITableViewCellStyle::Default, "JVAIServiceDetailTableViewCell");
+    detail->setFrame({ 0, 0, 375, 150 });
+    auto model = std::make_shared<JVAIServiceDetailModel>();
+    model->commodityName = std::string(80, 'W');
+    model->servedStatus = "running";
+    detail->setModel(model);
+    detail->layoutIfNeeded();
+    struct Row {
+        std::shared_ptr<UILabel> name, value;
+        std::string key, shown;
+    } rows[] = {
+        { detail->serviceNameLabel(), detail->serviceNameValueLabel(), "ipc_ai_fr_service_name", model->commodityName },
+        { detail->serviceStateLabel(), detail->serviceStateValueLabel(), "ipc_ai_fr_service_status",
+            jv_localized("ipc_ai_fr_service_expiring") },
+        // No end time: the first moment of 1970 (the test's zone is UTC).
+        { detail->serviceExpireLabel(), detail->serviceExpireValueLabel(), "ipc_ai_fr_expried_date", "1970/01/01" },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.key);
+        ASSERT_TRUE(r.name && r.value);
+        EXPECT_EQ(r.name->text(), jv_localized(r.key));
+        EXPECT_EQ(r.value->text(), r.shown);
+        EXPECT_GE(r.name->frame().size.width, r.name->sizeThatFits({ 375, 50 }).width) << "the name keeps its whole text";
+        EXPECT_LE(r.name->frame().origin.x + r.name->frame().size.width + 15, r.value->frame().origin.x + 0.5);
+        EXPECT_NEAR(r.value->frame().origin.x + r.value->frame().size.width, 375 - 15, 0.5);
+    }
+    EXPECT_LT(detail->serviceNameValueLabel()->frame().size.width, detail->serviceNameValueLabel()->sizeThatFits({ 999, 50 }).width)
+        << "a long service name gives way";
+
+    auto state = std::make_shared<JVAIServiceStateTableViewCell>(UITableViewCellStyle::Default, "JVAIServiceStateTableViewCell");
+    EXPECT_FALSE(state->showRightArrow());
+    EXPECT_FALSE(state->arrowImageView()->isHidden()) << "a new row shows its arrow until told otherwise";
+    EXPECT_EQ(state->nameLabel()->text(), jv_localized("ipc_ai_fr_service_status"));
+    state->setModel(nullptr);
+    EXPECT_EQ(state->stateLabel()->text(), jv_localized("ipc_ai_fr_service_inactive"));
+    state->setShowRightArrow(false);
+    EXPECT_TRUE(state->arrowImageView()->isHidden());
+    state->setShowRightArrow(true);
+    EXPECT_FALSE(state->arrowImageView()->isHidden());
 }
