@@ -310,6 +310,9 @@ TEST(FaceServiceState, FollowsStatusAndTheThreeDayWindow)
         { "expire", std::to_string(std::int64_t(now + 999999) * 1000), "ipc_ai_fr_service_expried" },
         { "", "", "ipc_ai_fr_service_inactive" },
         { "stopped", "1", "ipc_ai_fr_service_inactive" },
+        // Only the exact spellings count.
+        { "Running", std::to_string(std::int64_t(now + 999999) * 1000), "ipc_ai_fr_service_inactive" },
+        { "expired", "", "ipc_ai_fr_service_inactive" },
     };
     for (const auto& c : cases) {
         JVAIServiceDetailModel model;

@@ -1,16 +1,19 @@
 // The face pages' views on their own: the cards' progress, the banner's
 // count, taps and close, the settings row's switch, the record row's
 // marks and times, the grid cell's states, the sizes both grids take and
-// the service rows.
+// the service rows, the sighting thumbnail and the home's record row.
 #include <gtest/gtest.h>
 
 #include "features/camera/face/screens/JVAIFaceConfrimViewController.h"
+#include "features/camera/face/views/JVAIFaceDetailCollectionViewCell.h"
 #include "features/camera/face/views/JVAIFaceRecognitionTableViewCell.h"
+#include "features/camera/face/views/JVAIIdentificationRecordTableViewCell.h"
 #include "features/camera/face/views/JVAIServiceRows.h"
 #include "features/camera/face/views/JVFaceCollectionView.h"
 #include "features/camera/face/views/JVFaceConfirmView.h"
 #include "features/camera/face/views/JVFaceSettingCell.h"
 #include "features/camera/face/views/JVFaceStrangerTipView.h"
+#include "features/camera/face/views/JVFaceTexts.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSTimeZone.h"
@@ -212,4 +215,46 @@ TEST_F(FaceViews, TheServiceRowsNameEachValueAndTheStateRowKeepsItsArrowUntilTol
     EXPECT_TRUE(state->arrowImageView()->isHidden());
     state->setShowRightArrow(true);
     EXPECT_FALSE(state->arrowImageView()->isHidden());
+}
+
+TEST_F(FaceViews, TheSightingThumbnailAndTheHomesRecordRowShowTimeNameAndMark)
+{
+    // An hour east of UTC: the first second of 1970 is 01:00:00 there.
+    NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneForSecondsFromGMT(3600));
+    JVAIFaceDetailCollectionViewCell thumb(CGRect::make(0, 0, 73.75, 73.75));
+    auto row = std::make_shared<JVAIIdentificationRecordTableViewCell>(UITableViewCellStyle::Default, "cellID");
+    auto sighting = std::make_shared<JVAIFaceRecognitionModel>();
+    sighting->timeStr = "0";
+    thumb.setModel(sighting);
+    EXPECT_EQ(thumb.timeLabel()->text(), "01:00:00");
+    EXPECT_EQ(thumb.faceImageView()->image(), thumb.placeholderImage()) << "a plain picture shows the grey placeholder first";
+    EXPECT_EQ(thumb.backgroundImageView()->image(), UIImage::imageNamed("jv_aiface_face_bg"));
+    auto record = std::make_shared<JVAIIdentificationRecordModel>();
+    record->devName = "Porch";
+    record->createTime = 86400 + 45;
+    row->setIdentificationRecordModel(record);
+    EXPECT_EQ(row->nameLabel()->text(), jv_localized("ipc_ai_fr_list_person_unnamed"));
+    EXPECT_EQ(row->subTitleLabel()->text(), jvFaceFill(jv_localized("ipc_ai_fr_record_list_action"), { "01:00:45", "Porch" }))
+        << "the time of day only, then the camera";
+    EXPECT_EQ(row->leftImageView()->image(), row->placeholderImage());
+    record->name = "Ada";
+    row->setIdentificationRecordModel(record);
+    EXPECT_EQ(row->nameLabel()->text(), "Ada");
+
+    auto unmarked = UIImage::imageNamed("jv_aiface_record_unselected");
+    auto marked = UIImage::imageNamed("jv_aiface_select_delete");
+    ASSERT_TRUE(unmarked && marked);
+    struct Step {
+        int mark;
+        UIImagePtr icon;
+    } steps[] = { { 2, marked }, { 0, nullptr }, { 1, unmarked }, { 7, unmarked }, { 2, marked }, { -1, marked }, { 0, nullptr } };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.mark);
+        sighting->rightIconType = s.mark;
+        thumb.setModel(sighting);
+        EXPECT_EQ(thumb.iconView()->image(), s.icon);
+        record->rightIconType = s.mark;
+        row->setIdentificationRecordModel(record);
+        EXPECT_EQ(row->iconView()->image(), s.icon);
+    }
 }
