@@ -258,3 +258,93 @@ TEST_F(FaceViews, TheSightingThumbnailAndTheHomesRecordRowShowTimeNameAndMark)
         EXPECT_EQ(row->iconView()->image(), s.icon);
     }
 }
+
+namespace {
+
+// Three people in one section; counts how often a cell is filled.
+struct ThreeFaces : JVFaceCollectionViewDataSource {
+    long numberOfSectionsInFaceView(JVFaceCollectionView&) override { return 1; }
+    long faceView_numberOfItemsInSection(JVFaceCollectionView&, long) override { return 3; }
+    void faceView_presentCell_atIndexPath(JVFaceCollectionView&, JVFaceCollectionViewCell&, const NSIndexPath& ip) override
+    {
+        filled.push_back(ip.item());
+    }
+    std::vector<long> filled;
+};
+struct TitledFaces : ThreeFaces {
+    std::optional<std::string> titleOfFaceView(JVFaceCollectionView&) override { return title; }
+    std::string title { "People" };
+};
+struct Answering : JVFaceCollectionViewDelegate {
+    explicit Answering(bool redraw)
+        : redraw(redraw)
+    {
+    }
+    std::optional<bool> faceView_didSelectedItemAtIndexPath(JVFaceCollectionView&, const NSIndexPath& ip) override
+    {
+        tapped.push_back(ip.item());
+        return redraw;
+    }
+    bool redraw;
+    std::vector<long> tapped;
+};
+
+} // namespace
+
+TEST_F(FaceViews, TheFaceGridTitlesItselfShowsItsEmptyTextAndRedrawsOnlyWhatTheDelegateAsks)
+{
+    auto grid = JVFaceCollectionView::create(CGRect::make(0, 0, 375, 400));
+    window->addSubview(grid);
+    auto untitled = std::make_shared<ThreeFaces>();
+    grid->setDataSource(untitled);
+    EXPECT_EQ(grid->title(), "") << "a source without a title";
+    auto titled = std::make_shared<TitledFaces>();
+    grid->setDataSource(titled);
+    grid->reloadData(false);
+    window->layoutIfNeeded();
+    EXPECT_EQ(grid->titleLabel()->text(), "People");
+    EXPECT_FALSE(grid->collectionView()->isHidden());
+    EXPECT_TRUE(grid->emptyView()->isHidden());
+    EXPECT_EQ(grid->titleView()->frame().size.height, 48);
+    EXPECT_EQ(titled->filled.size(), 3u);
+
+    grid->reloadData(true);
+    EXPECT_TRUE(grid->collectionView()->isHidden());
+    EXPECT_FALSE(grid->emptyView()->isHidden());
+    EXPECT_EQ(grid->emptyLabel()->text(), jv_localized("ipc_ai_fr_list_empty"));
+
+    // Without its bar the title is left as it was, and the grid moves up.
+    grid->setShowTitle(false);
+    titled->title = "Others";
+    grid->reloadTitle();
+    grid->reloadData(false);
+    window->layoutIfNeeded();
+    EXPECT_EQ(grid->titleLabel()->text(), "People");
+    EXPECT_EQ(grid->titleView()->frame().size.height, 0);
+    EXPECT_EQ(grid->collectionView()->frame().origin.y, 0);
+
+    auto tapAt = [&](long item) {
+        grid->collectionView_didSelectItemAtIndexPath(*grid->collectionView(), NSIndexPath::indexPathForItem_inSection(item, 0));
+        // A redrawn item is filled again at the next layout pass.
+        window->layoutIfNeeded();
+        NSRunLoop::runUntilIdle();
+    };
+    titled->filled.clear();
+    tapAt(0);
+    EXPECT_TRUE(titled->filled.empty()) << "no delegate, nothing happens";
+    auto keep = std::make_shared<JVFaceCollectionViewDelegate>();
+    grid->setDelegate(keep);
+    tapAt(0);
+    EXPECT_TRUE(titled->filled.empty()) << "a delegate that does not answer taps";
+    auto no = std::make_shared<Answering>(false);
+    grid->setDelegate(no);
+    tapAt(1);
+    EXPECT_EQ(no->tapped, std::vector<long> { 1 });
+    EXPECT_TRUE(titled->filled.empty()) << "false: the item is not redrawn";
+    auto yes = std::make_shared<Answering>(true);
+    grid->setDelegate(yes);
+    tapAt(2);
+    EXPECT_EQ(yes->tapped, std::vector<long> { 2 });
+    EXPECT_NE(std::find(titled->filled.begin(), titled->filled.end(), 2), titled->filled.end()) << "true: the item is drawn again";
+    grid->removeFromSuperview();
+}
