@@ -1,7 +1,8 @@
 // The face page of a camera against the local cloud: the home's people as
 // the cloud grouped camsim's visitors, the banner of unconfirmed faces and
 // the confirmation cards that answer the cloud, edit mode's merge and
-// delete, and the paid service's state, buy dialog and purchase page.
+// delete, and the paid service's state, buy dialog, purchase page and the
+// service page for a service running, expired or never bought.
 #include <gtest/gtest.h>
 
 #include "features/camera/face/screens/JVAIFaceConfrimViewController.h"
@@ -11,6 +12,7 @@
 #include "features/camera/face/screens/JVAIValueAddedServiceViewController.h"
 #include "features/camera/face/views/JVAIServiceRows.h"
 #include "features/camera/face/views/JVFaceCardCell.h"
+#include "features/camera/face/views/JVFaceTexts.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -361,4 +363,42 @@ TEST_F(FaceHomePage, TheRecordRowOpensTheHomesSightings)
         nav->popToRootViewControllerAnimated(false);
         settle();
     }
+}
+
+TEST_F(FaceHomePage, AnExpiredServiceShowsItsInstanceAndOffersRenewalOnceTheStoreIsKnown)
+{
+    cacheCamera(kFaceBit | kPaidBit);
+    double now = clock->wallNow();
+    ASSERT_TRUE(cloud->store().putDocument(CloudFaceService::kServedKind, kCamera,
+        Value::dict({ { "commodityName", "Face recognition, 1 month" }, { "commodityCode", "ai_vision_m" },
+            { "gmtServedBegin", std::to_string(std::int64_t(now - 40 * 86400) * 1000) },
+            { "gmtServedEnd", std::to_string(std::int64_t(now - 86400) * 1000) } })));
+    auto service = std::make_shared<JVAIValueAddedServiceViewController>();
+    service->setDevId(kCamera);
+    nav->pushViewController(service, false);
+    // Before the store's address is known the button does nothing.
+    ASSERT_TRUE(service->btn());
+    service->jumpToBuyVC();
+    EXPECT_TRUE(webPages.empty());
+    settle();
+    EXPECT_EQ(service->serviceState(), 2);
+    ASSERT_EQ(service->modelArr().size(), 1u);
+    EXPECT_EQ(service->btn()->titleForState(UIControlStateNormal).value_or(""), jv_localized("ipc_ai_fr_renewal"));
+    auto first = NSIndexPath::indexPathForRow_inSection(0, 0);
+    EXPECT_EQ(service->tableView_heightForRowAtIndexPath(*service->tableView(), first), 150);
+    auto row = std::dynamic_pointer_cast<JVAIServiceDetailTableViewCell>(service->tableView()->cellForRowAtIndexPath(first));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->serviceNameValueLabel()->text(), "Face recognition, 1 month");
+    EXPECT_EQ(row->serviceStateValueLabel()->text(), jv_localized("ipc_ai_fr_service_expried"));
+    EXPECT_EQ(row->serviceExpireValueLabel()->text(), jvFaceTime(std::int64_t(now - 86400), "yyyy/MM/dd"));
+    ASSERT_TRUE(tap(*service->btn()));
+    EXPECT_EQ(webPages,
+        std::vector<std::string> { std::string(kStore) + ":443?deviceId=" + kCamera + "&serveType=ai_vision&homeId=" + std::to_string(homeId) });
+
+    // A later failed query keeps the instance shown.
+    cloud->injectFault(CloudFault::serverError("jarvo.customer.serve.type.instance.served.get", "SERVER_ERROR", "Resting"));
+    service->viewWillAppear(false);
+    settle();
+    EXPECT_EQ(service->serviceState(), -1);
+    EXPECT_EQ(service->modelArr().size(), 1u);
 }
