@@ -14,6 +14,11 @@ JVAIFaceDetailCollectionViewCell::JVAIFaceDetailCollectionViewCell(const CGRect&
 {
     setBackgroundColor(UIColor::whiteColor());
     m_placeholder = jvFacePlaceholder();
+    setUpUI();
+}
+
+void JVAIFaceDetailCollectionViewCell::setUpUI()
+{
     m_background = std::make_shared<UIImageView>(UIImage::imageNamed("jv_aiface_face_bg"));
     m_face = std::make_shared<UIImageView>(m_placeholder);
     m_face->setContentMode(UIViewContentMode::ScaleAspectFill);

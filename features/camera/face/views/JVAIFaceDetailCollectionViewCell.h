@@ -30,6 +30,9 @@ public:
     void layoutSubviews() override;
 
 private:
+    // The frame, the face, the time bar and the mark, later ones on top.
+    void setUpUI();
+
     std::shared_ptr<JVAIFaceRecognitionModel> m_model;
     UIImagePtr m_placeholder;
     std::shared_ptr<UIImageView> m_background;

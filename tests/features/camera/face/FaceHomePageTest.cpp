@@ -402,3 +402,44 @@ TEST_F(FaceHomePage, AnExpiredServiceShowsItsInstanceAndOffersRenewalOnceTheStor
     EXPECT_EQ(service->serviceState(), -1);
     EXPECT_EQ(service->modelArr().size(), 1u);
 }
+
+TEST_F(FaceHomePage, AFailedAnswerKeepsTheCardAndClosingMidwayStillReloadsThePeople)
+{
+    visit(0, 0, kVisit);
+    visit(1, 0, kVisit + 60);
+    visit(2, 0, kVisit + 120);
+    auto page = open();
+    ASSERT_TRUE(page && page->tipView());
+    ASSERT_TRUE(tap(*page->tipView()));
+    settle();
+    auto cards = std::dynamic_pointer_cast<JVAIFaceConfrimViewController>(page->presentedViewController());
+    ASSERT_TRUE(cards);
+    advance(0.5);
+    ASSERT_EQ(cards->markView()->totalCount(), 3);
+    ASSERT_TRUE(tap(*cards->markView()->acceptButton()));
+    settle();
+    advance(0.5);
+    ASSERT_EQ(cards->markView()->currentIndex(), 2);
+    ASSERT_EQ(cards->markView()->confirmedCount(), 1);
+
+    cloud->injectFault(CloudFault::serverError("jarvo.m.ai.face.confirm", "SERVER_ERROR", "The faces are resting"));
+    ASSERT_TRUE(tap(*cards->markView()->acceptButton()));
+    settle();
+    advance(0.5);
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "The faces are resting");
+    EXPECT_EQ(cards->markView()->currentIndex(), 2) << "the card stays to be answered again";
+    EXPECT_EQ(cards->markView()->confirmedCount(), 1);
+    EXPECT_EQ(page->presenter()->confirmedCount(), 1);
+    EXPECT_EQ(cloud->faces().unconfirmed(homeId).count(), 2u);
+
+    // The error's alert goes, as the user's tap on it does.
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    advance(0.5);
+    std::size_t reloads = cloud->receivedCount("jarvo.m.ai.face.aquaintance.get");
+    ASSERT_TRUE(tap(*cards->closeButton()));
+    settle();
+    advance(0.6);
+    EXPECT_FALSE(page->presentedViewController());
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.ai.face.aquaintance.get"), reloads + 1) << "the people are loaded again";
+    EXPECT_EQ(cells(*page).size(), 1u);
+}
