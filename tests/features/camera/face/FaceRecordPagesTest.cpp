@@ -92,6 +92,9 @@ TEST_F(FaceRecordPages, APersonsSightingsComeByDayThirtyAPageAndADeletionSkipsNo
     ASSERT_EQ(page->modelArr().days().size(), 2u);
     EXPECT_EQ(page->modelArr().days()[0].day, "2023-11-14") << "newest day first";
     EXPECT_EQ(page->modelArr().days()[0].records.size(), 20u);
+    auto footer = jv_refreshFooter(*page->collectionView());
+    ASSERT_TRUE(footer);
+    EXPECT_NE(footer->state(), JVRefreshState::NoMoreData) << "a full page may have more behind it";
     EXPECT_EQ(page->offset(), 30u);
     EXPECT_EQ(page->nameLabel()->text(), jv_localized("ipc_ai_fr_list_person_unnamed"));
     Value asked = cloud->receivedCalls("jarvo.m.ai.face.record.by.id.query").back().params;
@@ -360,11 +363,116 @@ TEST_F(FaceRecordPages, BothRecordPagesPutUpTheirBarItemsForBrowsingEditingAndSe
         EXPECT_TRUE(p.deleteButton()->isHidden());
         p.enterEditing();
         EXPECT_EQ(bar(), jv_localized("cancel") + " | " + jv_localized("jv_ez_select_all"));
+        EXPECT_FALSE(p.deleteButton()->isEnabled()) << "the marks of the last visit are gone";
         tapRight();
         EXPECT_EQ(p.marks(), (std::vector<int> { 2, 2, 2 }));
         if (auto* screen = dynamic_cast<JVNavigationBarScreenProtocol*>(&page))
             screen->jv_naviBackItemAction(nullptr);
     }
+}
+
+TEST_F(FaceRecordPages, APersonsPageKeepsItsSightingsThroughAFailedDeleteAndAPullWhileEditing)
+{
+    // One sighting the day before, one on the day.
+    visit(3, 0, kVisit - 86400);
+    std::int64_t dora = visit(3, 1, kVisit);
+    ASSERT_TRUE(cloud->faces().confirm(homeId, dora, true));
+    ASSERT_TRUE(cloud->faces().rename(homeId, dora, "Dora"));
+    auto page = openPerson();
+    ASSERT_EQ(page->modelArr().days().size(), 2u);
+    EXPECT_EQ(page->nameLabel()->text(), "Dora");
+    auto footer = jv_refreshFooter(*page->collectionView());
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(footer->state(), JVRefreshState::NoMoreData) << "a short page is the last";
+
+    // A named person's rename field starts with the name.
+    page->renameAction();
+    ASSERT_TRUE(alert() && alert()->textFields().size() == 1);
+    EXPECT_EQ(alert()->textFields()[0]->text(), "Dora");
+    ASSERT_TRUE(chooseAction(jv_localized("jv_cancel")));
+    // An empty name is sent as it is; the cloud refuses a blank name and the old one stays.
+    page->renameActionWithName(std::string());
+    settle();
+    EXPECT_EQ(cloud->receivedCalls("jarvo.m.ai.face.aquaintance.rename").back().params["name"], Value(""));
+    EXPECT_EQ(page->nameLabel()->text(), "Dora");
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    advance(0.5);
+
+    page->editRecordAction();
+    EXPECT_FALSE(page->confirmDeleteBtn()->isEnabled());
+    EXPECT_EQ(page->confirmDeleteBtn()->backgroundColor()->argb(), JV_HexColor(0xDEDEE0)->argb()) << "grey until a mark";
+    mark(*page, 1, 0);
+    EXPECT_TRUE(page->confirmDeleteBtn()->isEnabled());
+    EXPECT_EQ(page->confirmDeleteBtn()->backgroundColor()->argb(), JV_HexColor(0xFF4800)->argb());
+
+    // A pull while editing only ends its animation.
+    std::size_t asked = cloud->receivedCount("jarvo.m.ai.face.record.by.id.query");
+    page->initReload();
+    settle();
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.ai.face.record.by.id.query"), asked);
+    EXPECT_EQ(page->modelArr().recordCount(), 2u);
+    EXPECT_EQ(page->modelArr().at(1, 0)->rightIconType, 2);
+
+    cloud->injectFault(CloudFault::serverError("jarvo.m.ai.face.record.by.id.delete", "SERVER_ERROR", "Records are resting"));
+    page->confirmDeleteBtnClicked();
+    settle();
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "Records are resting");
+    EXPECT_EQ(page->modelArr().days().size(), 2u) << "a failed deletion keeps every thumbnail";
+    EXPECT_EQ(page->modelArr().at(1, 0)->rightIconType, 2) << "and its marks";
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    advance(0.5);
+    page->confirmDeleteBtnClicked();
+    settle();
+    ASSERT_EQ(page->modelArr().days().size(), 1u) << "the emptied day goes";
+    EXPECT_EQ(page->modelArr().days()[0].day, "2023-11-14");
+    EXPECT_EQ(page->collectionView()->numberOfSections(), 1);
+    EXPECT_FALSE(page->confirmDeleteBtn()->isEnabled());
+    EXPECT_TRUE(page->isEdittingMode());
+}
+
+TEST_F(FaceRecordPages, TheHomesEmptyListHasNothingToEditAndDeletingEverythingLeavesItSo)
+{
+    auto page = std::make_shared<JVAIIdentificationRecordViewController>();
+    page->setPresenter(JVAIFacePresenter::create(homeId));
+    nav->pushViewController(page, false);
+    settle();
+    ASSERT_TRUE(page->arr().empty());
+    ASSERT_TRUE(page->tableView()->tableFooterView());
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_ai_fr_list_person_empty")));
+    ASSERT_TRUE(jv_topBarRightItem(*page));
+    EXPECT_EQ(jv_topBarRightItem(*page)->status(), 2u) << "nothing to edit";
+    page->jv_naviRightItemAction(nullptr);
+    EXPECT_FALSE(page->isEdittingMode());
+
+    visit(0, 0, kVisit - 86400);
+    visit(1, 0, kVisit);
+    visit(2, 0, kVisit + 60);
+    page->initReload();
+    settle();
+    ASSERT_EQ(page->arr().recordCount(), 3u);
+    EXPECT_EQ(page->arr().days().size(), 2u);
+    EXPECT_FALSE(page->tableView()->tableFooterView()) << "the empty state goes with the first records";
+    EXPECT_EQ(jv_topBarRightItem(*page)->status(), 0u);
+    // A tap while browsing opens nothing and marks nothing.
+    page->tableView_didSelectRowAtIndexPath(*page->tableView(), NSIndexPath::indexPathForRow_inSection(0, 0));
+    settle();
+    EXPECT_EQ(nav->topViewController(), page);
+    EXPECT_EQ(page->arr().at(0, 0)->rightIconType, 0);
+
+    page->jv_naviRightItemAction(nullptr);
+    ASSERT_TRUE(page->isEdittingMode());
+    std::size_t asked = cloud->receivedCount("jarvo.m.ai.face.record.by.timerange.query");
+    page->initReload();
+    page->loadMore();
+    settle();
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.ai.face.record.by.timerange.query"), asked) << "editing keeps the list";
+    page->jv_naviRightItemAction(nullptr);
+    page->confirmDeleteBtnClicked();
+    settle();
+    EXPECT_TRUE(page->arr().empty());
+    EXPECT_EQ(page->tableView()->numberOfSections(), 0) << "every day header goes";
+    EXPECT_EQ(jv_topBarRightItem(*page)->status(), 2u);
+    EXPECT_EQ(cloud->faces().recordsBetween(homeId, -1, 2'000'000'000, 0, 100)["totalCount"], Value(0));
 }
 
 TEST(FaceTexts, FillsLocalisedTextsWithoutReadingThemAsFormats)
