@@ -475,6 +475,50 @@ TEST_F(FaceRecordPages, TheHomesEmptyListHasNothingToEditAndDeletingEverythingLe
     EXPECT_EQ(cloud->faces().recordsBetween(homeId, -1, 2'000'000'000, 0, 100)["totalCount"], Value(0));
 }
 
+TEST_F(FaceRecordPages, ASightingsDetailTakesThePicturesShapeUpToASquareAndCutsALongCameraName)
+{
+    EXPECT_DOUBLE_EQ(JVAIRecordDetailViewController::pictureHeight({ 200, 100 }, 375), 187.5) << "twice as wide: half as high";
+    EXPECT_DOUBLE_EQ(JVAIRecordDetailViewController::pictureHeight({ 100, 200 }, 375), 375) << "higher than wide: square";
+    EXPECT_DOUBLE_EQ(JVAIRecordDetailViewController::pictureHeight({ 0, 0 }, 375), 375);
+
+    // A plain picture under the grey placeholder, an unnamed person, a long camera name and no time.
+    auto record = std::make_shared<JVAIFaceRecognitionModel>();
+    record->positionStr = "The camera above the garden shed by the far gate";
+    auto plain = std::make_shared<JVAIRecordDetailViewController>();
+    plain->setPresenter(JVAIFaceMarkPresenter::create(std::to_string(homeId), std::make_shared<JVFaceAquaintanceModel>()));
+    plain->setModel(record);
+    nav->pushViewController(plain, false);
+    settle();
+    EXPECT_EQ(plain->faceImageView()->image(), plain->placeholderImage());
+    EXPECT_EQ(plain->faceImageView()->frame().size.height, 375) << "square until a sealed picture says otherwise";
+    EXPECT_EQ(plain->serviceNameValueLabel()->text(), jv_localized("ipc_ai_fr_list_person_unnamed"));
+    EXPECT_EQ(plain->serviceExpireValueLabel()->text(), "1970-01-01 00:00:00");
+    auto name = plain->serviceStateLabel();
+    auto value = plain->serviceStateValueLabel();
+    EXPECT_GE(name->frame().size.width, name->sizeThatFits({ 375, 50 }).width) << "the row's name keeps its text";
+    EXPECT_LT(value->frame().size.width, value->sizeThatFits({ 999, 50 }).width) << "the camera's name gives way";
+    EXPECT_GE(value->frame().origin.x, name->frame().origin.x + name->frame().size.width + 15 - 0.5);
+    nav->popViewControllerAnimated(false);
+
+    // The cloud's sealed picture (camsim's door, 320 x 180) sets the height.
+    acquaintance(0, "Ada", 1);
+    auto person = openPerson();
+    ASSERT_EQ(person->modelArr().recordCount(), 1u);
+    ASSERT_FALSE(person->modelArr().at(0, 0)->encryption.empty());
+    mark(*person, 0, 0);
+    settle();
+    auto detail = std::dynamic_pointer_cast<JVAIRecordDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return detail->faceImageView()->image() != nullptr; }, 20));
+    CGSize shown = detail->faceImageView()->image()->size();
+    ASSERT_GT(shown.width, shown.height);
+    EXPECT_NEAR(detail->faceImageView()->frame().size.height, 375 * shown.height / shown.width, 0.01);
+    window->layoutIfNeeded();
+    EXPECT_NEAR(detail->serviceNameLabel()->superview()->frame().origin.y,
+        detail->faceImageView()->frame().origin.y + detail->faceImageView()->frame().size.height + 52, 0.01)
+        << "the rows follow the picture";
+}
+
 TEST(FaceTexts, FillsLocalisedTextsWithoutReadingThemAsFormats)
 {
     struct Case {

@@ -9,6 +9,7 @@
 #include "features/camera/face/views/JVAIFaceRecognitionTableViewCell.h"
 #include "features/camera/face/views/JVAIIdentificationRecordTableViewCell.h"
 #include "features/camera/face/views/JVAIServiceRows.h"
+#include "features/camera/face/views/JVFaceCardCell.h"
 #include "features/camera/face/views/JVFaceCollectionView.h"
 #include "features/camera/face/views/JVFaceConfirmView.h"
 #include "features/camera/face/views/JVFaceSettingCell.h"
@@ -347,4 +348,25 @@ TEST_F(FaceViews, TheFaceGridTitlesItselfShowsItsEmptyTextAndRedrawsOnlyWhatTheD
     EXPECT_EQ(yes->tapped, std::vector<long> { 2 });
     EXPECT_NE(std::find(titled->filled.begin(), titled->filled.end(), 2), titled->filled.end()) << "true: the item is drawn again";
     grid->removeFromSuperview();
+}
+
+TEST_F(FaceViews, ACardShowsTheTimeOfDayAndTheCameraWithTheFaceAcrossTheScenesEdge)
+{
+    JVFaceCardCell card(CGRect::make(0, 0, 290, 300));
+    auto face = std::make_shared<JVFaceStrangerModel>();
+    // Three days and an hour, a minute and a second after 1970 began (UTC here).
+    face->createTime = 3 * 86400 + 3661;
+    face->devName = "Porch";
+    card.setModel(face);
+    EXPECT_EQ(card.timeLabel()->text(), "01:01:01") << "the time of day only";
+    EXPECT_EQ(card.deviceNameLabel()->text(), "Porch");
+    card.layoutSubviews();
+    CGRect scene = card.photoImageView()->frame();
+    EXPECT_NEAR(scene.size.height, 300 * 0.6333333333333333, 1e-9);
+    CGRect round = card.faceImageView()->frame();
+    EXPECT_EQ(round.size.width, 80);
+    EXPECT_NEAR(round.origin.x + 40, 145, 1e-9);
+    EXPECT_NEAR(round.origin.y + 40, scene.size.height, 1e-9) << "the face sits across the scene's lower edge";
+    EXPECT_NEAR(card.timeLabel()->frame().origin.y, round.origin.y + 80 + 10, 1e-9);
+    EXPECT_NEAR(card.deviceNameLabel()->frame().origin.y, card.timeLabel()->frame().origin.y + 21, 1e-9);
 }
