@@ -225,6 +225,7 @@ TEST_F(FaceHomePage, TheSwitchShowsTheCamerasPointAndAFailedWriteTurnsItBack)
     EXPECT_TRUE(page->frSwitch()->isOn());
     EXPECT_FALSE(JXProgressUtils::shownErrorText().empty());
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_ai_fr_value_add_dig_title"))) << "a free camera never asks to buy";
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.ipc.serve.status.get"), 0u) << "nor asks for the service's state";
 }
 
 TEST_F(FaceHomePage, ThePaidServiceNotBoughtAsksToBuyAndOpensThePurchasePage)

@@ -143,6 +143,9 @@ TEST_F(FaceViews, TheRecordRowShowsTimePlaceAndMark)
     row->setFaceRecognitionModel(plain);
     EXPECT_FALSE(row->iconView()->image()) << "a reused row drops the mark";
     EXPECT_EQ(row->timeLabel()->text(), "1970-01-01 00:00");
+    plain->timeStr = "1767000059.75";
+    row->setFaceRecognitionModel(plain);
+    EXPECT_EQ(row->timeLabel()->text(), "2025-12-29 09:20") << "a fractional time is read too";
 }
 
 TEST_F(FaceViews, AGridCellFadesWhenDisabledAndSelectsOnlyWhileEditing)
