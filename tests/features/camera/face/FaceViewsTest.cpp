@@ -373,3 +373,24 @@ TEST_F(FaceViews, ACardShowsTheTimeOfDayAndTheCameraWithTheFaceAcrossTheScenesEd
     EXPECT_NEAR(card.timeLabel()->frame().origin.y, round.origin.y + 80 + 10, 1e-9);
     EXPECT_NEAR(card.deviceNameLabel()->frame().origin.y, card.timeLabel()->frame().origin.y + 21, 1e-9);
 }
+
+TEST_F(FaceViews, TheHomesRecordRowWrapsALongCameraNameInsideTheRow)
+{
+    auto row = std::make_shared<JVAIIdentificationRecordTableViewCell>(UITableViewCellStyle::Default, "cellID");
+    row->setFrame({ 0, 0, 375, 110 });
+    auto record = std::make_shared<JVAIIdentificationRecordModel>();
+    record->devName = "Front door bell";
+    record->createTime = 43163;
+    row->setIdentificationRecordModel(record);
+    row->layoutIfNeeded();
+    auto shown = row->subTitleLabel();
+    // The whole text, laid out without a line limit, in the label's width.
+    UILabel whole;
+    whole.setFont(shown->font());
+    whole.setNumberOfLines(0);
+    whole.setText(shown->text());
+    CGRect f = shown->frame();
+    EXPECT_LE(whole.sizeThatFits({ 375 - 49 - 132, 1000 }).height, f.size.height + 0.5) << "the camera's name is not cut off";
+    EXPECT_GT(f.size.height, row->nameLabel()->frame().size.height) << "it takes a second line";
+    EXPECT_LE(f.origin.y + f.size.height, 110 - 16);
+}
