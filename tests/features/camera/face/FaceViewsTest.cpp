@@ -394,3 +394,24 @@ TEST_F(FaceViews, TheHomesRecordRowWrapsALongCameraNameInsideTheRow)
     EXPECT_GT(f.size.height, row->nameLabel()->frame().size.height) << "it takes a second line";
     EXPECT_LE(f.origin.y + f.size.height, 110 - 16);
 }
+
+TEST_F(FaceViews, AThumbnailShowsItsWholeTimeOnTheBarEvenWhereFifteenPointsInWouldCutIt)
+{
+    auto sighting = std::make_shared<JVAIFaceRecognitionModel>();
+    sighting->timeStr = "43745";
+    // A small thumbnail (a narrow screen, or a larger text), the four-a-row
+    // side on a 375-point screen, and a roomy one.
+    for (double side : { 50.0, 73.75, 120.0 }) {
+        SCOPED_TRACE(side);
+        JVAIFaceDetailCollectionViewCell thumb(CGRect::make(0, 0, side, side));
+        thumb.setModel(sighting);
+        thumb.layoutIfNeeded();
+        EXPECT_EQ(thumb.timeLabel()->text(), "12:09:05");
+        CGRect f = thumb.timeLabel()->frame();
+        EXPECT_GE(f.size.width, thumb.timeLabel()->sizeThatFits({ 999, 18 }).width) << "the whole time";
+        EXPECT_LE(f.origin.x + f.size.width, side + 1e-9) << "inside the thumbnail";
+        EXPECT_LE(f.origin.x, 15);
+        if (side - 15 >= f.size.width)
+            EXPECT_EQ(f.origin.x, 15) << "15 in where the time fits";
+    }
+}
