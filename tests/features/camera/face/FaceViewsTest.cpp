@@ -102,6 +102,15 @@ TEST_F(FaceViews, TheBannerCountsTellsEveryObserverAndSlidesAwayWhenClosed)
     EXPECT_FALSE(tip->superview());
 }
 
+namespace {
+
+struct SwitchListener {
+    void heard(bool on) { states.push_back(on); }
+    std::vector<bool> states;
+};
+
+} // namespace
+
 TEST_F(FaceViews, TheSettingRowReportsItsSwitchUntilReusedOrUntargeted)
 {
     auto row = std::make_shared<JVFaceSettingCell>();
@@ -115,10 +124,23 @@ TEST_F(FaceViews, TheSettingRowReportsItsSwitchUntilReusedOrUntargeted)
     row->prepareForReuse();
     EXPECT_FALSE(row->hasChangeBlock());
     row->showSwitchWithOn_onValueChanged(false, [&](bool on) { changes.push_back(on); });
-    row->setSwitchChangedTarget_isOn(nullptr, true);
+    row->setSwitchChangedTarget_selector_isOn<SwitchListener>(nullptr, &SwitchListener::heard, true);
     EXPECT_TRUE(row->switchButton()->isHidden());
     row->switchButton()->sendActionsForControlEvents(UIControlEventValueChanged);
     EXPECT_EQ(changes.size(), 1u) << "no target, no report";
+
+    // A target with its selector hears each state; one without a selector is none.
+    auto listener = std::make_shared<SwitchListener>();
+    row->setSwitchChangedTarget_selector_isOn(listener, &SwitchListener::heard, true);
+    EXPECT_FALSE(row->switchButton()->isHidden());
+    EXPECT_TRUE(row->switchButton()->isOn());
+    row->switchButton()->setOn(false);
+    row->switchButton()->sendActionsForControlEvents(UIControlEventValueChanged);
+    EXPECT_EQ(listener->states, std::vector<bool> { false });
+    row->setSwitchChangedTarget_selector_isOn<SwitchListener>(listener, nullptr, true);
+    EXPECT_TRUE(row->switchButton()->isHidden());
+    row->switchButton()->sendActionsForControlEvents(UIControlEventValueChanged);
+    EXPECT_EQ(listener->states.size(), 1u) << "every target went";
 
     auto plain = std::make_shared<JVFaceSettingCell>();
     plain->setTitle_subTitle_showArrow("Strangers", "2", true);
