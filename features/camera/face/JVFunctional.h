@@ -6,7 +6,8 @@
 // hands the block only the leaves. Without a block an element (or leaf)
 // is kept as it is. Either way the result is a new array.
 //
-//   auto models = JVFunctionalType(result).map<JVFaceStrangerModel>([](const Value& v) { return JVFaceStrangerModel::fromJSON(v); });
+//   using Face = std::shared_ptr<JVFaceStrangerModel>;
+//   auto faces = JVFunctionalType(result).map<Face>([](const Value& v) -> std::optional<Face> { return JVFaceStrangerModel::fromJSON(v); });
 //   auto leaves = JVFunctionalType(nested).flatMap<Value>({});   // no block: the leaves themselves
 //
 // The receiver is never changed and must outlive the call; the block runs
