@@ -197,6 +197,9 @@ void JVAIIdentificationRecordViewController::editItemClicked()
     m_confirmDelete->setHidden(!m_edit.editing());
     view()->setNeedsLayout();
     reloadDeleteBtn();
+    // A list emptied while editing leaves nothing to edit: "Edit" comes back disabled.
+    if (!m_edit.editing())
+        updateRightItemState();
     m_table->reloadData();
 }
 

@@ -473,6 +473,12 @@ TEST_F(FaceRecordPages, TheHomesEmptyListHasNothingToEditAndDeletingEverythingLe
     EXPECT_EQ(page->tableView()->numberOfSections(), 0) << "every day header goes";
     EXPECT_EQ(jv_topBarRightItem(*page)->status(), 2u);
     EXPECT_EQ(cloud->faces().recordsBetween(homeId, -1, 2'000'000'000, 0, 100)["totalCount"], Value(0));
+    // Back to browsing: "Edit" stays disabled over the empty list.
+    page->jv_naviBackItemAction(nullptr);
+    EXPECT_FALSE(page->isEdittingMode());
+    ASSERT_TRUE(jv_topBarRightItem(*page)->normalTitle());
+    EXPECT_EQ(*jv_topBarRightItem(*page)->normalTitle(), jv_localized("edit"));
+    EXPECT_EQ(jv_topBarRightItem(*page)->status(), 2u);
 }
 
 TEST_F(FaceRecordPages, ASightingsDetailTakesThePicturesShapeUpToASquareAndCutsALongCameraName)
