@@ -101,7 +101,7 @@ void JVAIFacePresenter::fetchNewFaceInfo(Complete complete)
     service()->requestUnconfirmPhotoWithHomeId(homeIdStr(),
         [weak, complete](const Value& result) {
             if (auto self = weak.lock()) {
-                self->m_strangers = jvMap<std::shared_ptr<JVFaceStrangerModel>>(result,
+                self->m_strangers = JVFunctionalType(result).map<std::shared_ptr<JVFaceStrangerModel>>(
                     [](const Value& entry) -> std::optional<std::shared_ptr<JVFaceStrangerModel>> {
                         if (!entry.isDictionary())
                             return std::nullopt;
@@ -118,7 +118,7 @@ namespace {
 
 std::vector<std::shared_ptr<JVFaceAquaintanceModel>> peopleOf(const Value& result)
 {
-    return jvMap<std::shared_ptr<JVFaceAquaintanceModel>>(result,
+    return JVFunctionalType(result).map<std::shared_ptr<JVFaceAquaintanceModel>>(
         [](const Value& entry) -> std::optional<std::shared_ptr<JVFaceAquaintanceModel>> {
             if (!entry.isDictionary())
                 return std::nullopt;

@@ -61,6 +61,10 @@ public:
     void setUnfaceCount(std::int64_t count);
     void setUnconfirmCount(std::int64_t count);
 
+    // A switch state a caller may keep here; no face screen reads or writes it.
+    bool isOn() const { return m_on; }
+    void setOn(bool on) { m_on = on; }
+
     std::uint64_t controlType() const { return m_controlType; }
     // Another value clears the selection and tells the observer.
     void setControlType(std::uint64_t type);
@@ -126,6 +130,7 @@ private:
     std::int64_t m_unconfirmCount { 0 };
     std::int64_t m_confirmedCount { 0 };
     std::uint64_t m_controlType { Browse };
+    bool m_on { false };
     std::function<void(std::uint64_t)> m_controlTypeDidChanged;
     CountBlock m_unconfirmBlock;
     CountBlock m_faceCountBlock;

@@ -95,17 +95,23 @@ void JVAIFaceConfrimViewController::viewDidLoad()
     m_mark->setCurrentIndex(1);
     if (!m_presenter)
         return;
-    m_presenter->observeUnconfirmCount([weak](std::int64_t count) {
-        if (auto s = weak.lock()) {
-            s->m_cards->reloadData();
-            s->m_mark->setTotalCount(count);
-        }
-    });
+    observePresenter();
     JXProgressUtils::showMessag(jv_localized("loading"), nullptr);
     m_presenter->fetchNewFaceInfo([](const std::optional<NSError>& error) {
         JXProgressUtils::hideHUDForView(nullptr, true);
         if (error)
             JXProgressUtils::showError(*error);
+    });
+}
+
+void JVAIFaceConfrimViewController::observePresenter()
+{
+    std::weak_ptr<JVAIFaceConfrimViewController> weak = sharedFromThis<JVAIFaceConfrimViewController>();
+    m_presenter->observeUnconfirmCount([weak](std::int64_t count) {
+        if (auto s = weak.lock()) {
+            s->m_cards->reloadData();
+            s->m_mark->setTotalCount(count);
+        }
     });
 }
 

@@ -45,6 +45,8 @@ public:
     void scrollViewDidScroll(UIScrollView& scrollView) override;
 
 private:
+    // Each new count of unconfirmed faces redraws the cards and their total.
+    void observePresenter();
     void confirm(bool accept);
     void nextFace();
     void leave();

@@ -4,6 +4,7 @@
 
 #include "features/camera/face/screens/JVAIRecordDetailViewController.h"
 #include "features/camera/face/screens/JVFaceDayHeader.h"
+#include "features/camera/face/screens/JVFaceRecordEditItems.h"
 #include "features/camera/face/screens/JVFaceRecordLoading.h"
 #include "features/camera/face/views/JVAIFaceDetailCollectionViewCell.h"
 #include "features/camera/face/views/JVFacePicture.h"
@@ -26,11 +27,6 @@ JV_REGISTER_CLASS(JVAIFaceDetailViewController);
 JV_INSTANCE_VARIABLES(JVAIFaceDetailViewController, m_face, m_name, m_grid, m_confirmDelete)
 
 namespace {
-
-JVNavigationBarItemPtr imageItem(const char* name)
-{
-    return JVNavigationBarItem::itemWithMaker([name](JVNavigationBarItemMaker& make) { make.normalImage(UIImage::imageNamed(name)); });
-}
 
 std::shared_ptr<UIView> bar(double y, double height, std::uint32_t colour)
 {
@@ -65,16 +61,37 @@ void JVAIFaceDetailViewController::viewDidLoad()
         header->beginRefreshing();
 }
 
+JVNavigationBarItemPtr JVAIFaceDetailViewController::leftBackItemWhenNormal() const { return jvFaceLeftBackItemWhenNormal(); }
+
+JVNavigationBarItemPtr JVAIFaceDetailViewController::rightTitleItemWhenNormal() const
+{
+    auto menu = JVNavigationBarItem::itemWithMaker([](JVNavigationBarItemMaker& make) {
+        make.normalImage(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_home_hover_setting"));
+    });
+    menu->setAccessibilityIdentifier("jarvo_ai_face_person_menu");
+    menu->setAccessibilityLabel(jv_localized("action_more"));
+    return menu;
+}
+
+JVNavigationBarItemPtr JVAIFaceDetailViewController::leftBackItemWhileEditting() const { return jvFaceLeftBackItemWhileEditting(); }
+
+JVNavigationBarItemPtr JVAIFaceDetailViewController::rightTitleItemWhileEditting() const
+{
+    return jvFaceRightTitleItemWhileEditting();
+}
+
+JVNavigationBarItemPtr JVAIFaceDetailViewController::rightTitleItemWhileEdittingClicked() const
+{
+    return jvFaceRightTitleItemWhileEdittingClicked();
+}
+
 void JVAIFaceDetailViewController::setUpNav()
 {
-    setJv_topBarBackItem(*this, imageItem("JVNavigationRes.bundle/jv_navi_back"));
+    setJv_topBarBackItem(*this, leftBackItemWhenNormal());
     setJv_topBarCenterItem(*this, JVNavigationBarItem::itemWithMaker([](JVNavigationBarItemMaker& make) {
         make.normalTitle(jv_localized("ipc_ai_fr_list_person_toptitle")).userInteractionEnabled(false);
     }));
-    auto right = imageItem("DURezadIviverirArovudeVir.bundle/jv_home_hover_setting");
-    right->setAccessibilityIdentifier("jarvo_ai_face_person_menu");
-    right->setAccessibilityLabel(jv_localized("action_more"));
-    setJv_topBarRightItem(*this, right);
+    setJv_topBarRightItem(*this, rightTitleItemWhenNormal());
 }
 
 void JVAIFaceDetailViewController::setUpUI()
@@ -197,7 +214,7 @@ void JVAIFaceDetailViewController::rightItemAction()
         };
     };
     sheet->addAction(UIAlertAction::actionWithTitle(jv_localized("ipc_ai_fr_list_person_more_edit"), UIAlertActionStyle::Default,
-        run(&JVAIFaceDetailViewController::editItemClicked)));
+        run(&JVAIFaceDetailViewController::editRecordAction)));
     sheet->addAction(UIAlertAction::actionWithTitle(jv_localized("ipc_ai_fr_list_person_more_rename"), UIAlertActionStyle::Default,
         run(&JVAIFaceDetailViewController::renameAction)));
     if (m_editType == 0)
@@ -207,14 +224,16 @@ void JVAIFaceDetailViewController::rightItemAction()
     presentViewController(sheet, true);
 }
 
+void JVAIFaceDetailViewController::editRecordAction() { editItemClicked(); }
+
 void JVAIFaceDetailViewController::editItemClicked()
 {
     if (m_edit.editing()) {
-        setJv_topBarBackItem(*this, imageItem("JVNavigationRes.bundle/jv_navi_back"));
-        setJv_topBarRightItem(*this, imageItem("DURezadIviverirArovudeVir.bundle/jv_home_hover_setting"));
+        setJv_topBarBackItem(*this, leftBackItemWhenNormal());
+        setJv_topBarRightItem(*this, rightTitleItemWhenNormal());
     } else {
-        setJv_topBarBackItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized("cancel")));
-        setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized("jv_ez_select_all")));
+        setJv_topBarBackItem(*this, leftBackItemWhileEditting());
+        setJv_topBarRightItem(*this, rightTitleItemWhileEditting());
     }
     m_edit.toggle(m_pager.days());
     m_confirmDelete->setHidden(!m_edit.editing());
@@ -224,9 +243,24 @@ void JVAIFaceDetailViewController::editItemClicked()
 
 void JVAIFaceDetailViewController::edittingRightBtnClickAction()
 {
-    setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized(m_edit.toggleAll(m_pager.days()))));
+    if (m_edit.fullSelect())
+        unfullSelectAction();
+    else
+        fullSelectAction();
     reloadDeleteBtn();
     m_grid->reloadData();
+}
+
+void JVAIFaceDetailViewController::fullSelectAction()
+{
+    setJv_topBarRightItem(*this, rightTitleItemWhileEdittingClicked());
+    m_edit.markEvery(m_pager.days(), true);
+}
+
+void JVAIFaceDetailViewController::unfullSelectAction()
+{
+    setJv_topBarRightItem(*this, rightTitleItemWhileEditting());
+    m_edit.markEvery(m_pager.days(), false);
 }
 
 void JVAIFaceDetailViewController::reloadDeleteBtn()

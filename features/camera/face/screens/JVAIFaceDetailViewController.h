@@ -42,7 +42,8 @@ public:
 
     void viewDidLoad() override;
 
-    const Days& days() const { return m_pager.days(); }
+    // The day list: sightings by day, days in the order of their first sighting.
+    const Days& modelArr() const { return m_pager.days(); }
     std::uint64_t offset() const { return m_pager.offset(); }
     bool isEdittingMode() const { return m_edit.editing(); }
     bool isFullSelectMode() const { return m_edit.fullSelect(); }
@@ -50,11 +51,24 @@ public:
     const std::shared_ptr<UIImageView>& faceImageView() const { return m_face; }
     const std::shared_ptr<UICollectionView>& collectionView() const { return m_grid; }
     const std::shared_ptr<UIButton>& confirmDeleteBtn() const { return m_confirmDelete; }
+    const UIImagePtr& placeholderImage() const { return m_placeholder; }
+    std::uint64_t editType() const { return m_editType; }
+
+    // The bar items while browsing and while editing.
+    JVNavigationBarItemPtr leftBackItemWhenNormal() const;
+    JVNavigationBarItemPtr rightTitleItemWhenNormal() const;
+    JVNavigationBarItemPtr leftBackItemWhileEditting() const;
+    JVNavigationBarItemPtr rightTitleItemWhileEditting() const;
+    JVNavigationBarItemPtr rightTitleItemWhileEdittingClicked() const;
 
     void initReload();
     void loadMore();
     void rightItemAction();
+    void editRecordAction();
     void editItemClicked();
+    void edittingRightBtnClickAction();
+    void fullSelectAction();
+    void unfullSelectAction();
     void renameAction();
     void renameActionWithName(const std::optional<std::string>& name);
     void deleteFaceAction();
@@ -65,7 +79,7 @@ public:
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
     void jv_naviRightItemAction(const JVNavigationBarItemPtr& item) override;
 
-    long numberOfSectionsInCollectionView(UICollectionView&) override { return long(days().days().size()); }
+    long numberOfSectionsInCollectionView(UICollectionView&) override { return long(m_pager.days().days().size()); }
     long collectionView_numberOfItemsInSection(UICollectionView&, long section) override;
     std::shared_ptr<UICollectionViewCell> collectionView_cellForItemAtIndexPath(UICollectionView&, const NSIndexPath&) override;
     std::shared_ptr<UICollectionReusableView> collectionView_viewForSupplementaryElementOfKind_atIndexPath(UICollectionView&,
@@ -77,7 +91,6 @@ private:
     void setUpUI();
     void requestData();
     void handleData(const Value& answer);
-    void edittingRightBtnClickAction();
     void reloadDeleteBtn();
 
     std::shared_ptr<JVAIFaceMarkPresenter> m_presenter;

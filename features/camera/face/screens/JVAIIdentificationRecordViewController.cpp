@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/camera/face/screens/JVFaceRecordEditItems.h"
 #include "features/camera/face/screens/JVFaceRecordLoading.h"
 #include "features/camera/face/views/JVAIIdentificationRecordTableViewCell.h"
 #include "features/camera/face/views/JVFaceStyle.h"
@@ -23,13 +24,6 @@ namespace {
 
 constexpr const char* kCell = "cellID";
 
-JVNavigationBarItemPtr backItem()
-{
-    return JVNavigationBarItem::itemWithMaker([](JVNavigationBarItemMaker& make) {
-        make.normalImage(UIImage::imageNamed("JVNavigationRes.bundle/jv_navi_back"));
-    });
-}
-
 } // namespace
 
 JVAIIdentificationRecordViewController::JVAIIdentificationRecordViewController()
@@ -43,13 +37,47 @@ void JVAIIdentificationRecordViewController::viewDidLoad()
     view()->setBackgroundColor(UIColor::whiteColor());
     m_edit.reset();
     m_pager.reset();
-    setJv_topBarBackItem(*this, backItem());
+    setUpNav();
+    setUpTableView();
+    addConfirmDeleteBtn();
+    if (auto header = jv_refreshHeader(*m_table))
+        header->beginRefreshing();
+}
+
+JVNavigationBarItemPtr JVAIIdentificationRecordViewController::leftBackItemWhenNormal() const { return jvFaceLeftBackItemWhenNormal(); }
+
+JVNavigationBarItemPtr JVAIIdentificationRecordViewController::rightTitleItemWhenNormal() const
+{
+    return JVNavigationBarItem::itemWithTitle(jv_localized("edit"));
+}
+
+JVNavigationBarItemPtr JVAIIdentificationRecordViewController::leftBackItemWhileEditting() const
+{
+    return jvFaceLeftBackItemWhileEditting();
+}
+
+JVNavigationBarItemPtr JVAIIdentificationRecordViewController::rightTitleItemWhileEditting() const
+{
+    return jvFaceRightTitleItemWhileEditting();
+}
+
+JVNavigationBarItemPtr JVAIIdentificationRecordViewController::rightTitleItemWhileEdittingClicked() const
+{
+    return jvFaceRightTitleItemWhileEdittingClicked();
+}
+
+void JVAIIdentificationRecordViewController::setUpNav()
+{
+    setJv_topBarBackItem(*this, leftBackItemWhenNormal());
     setJv_topBarCenterItem(*this, JVNavigationBarItem::itemWithMaker([](JVNavigationBarItemMaker& make) {
         make.normalTitle(jv_localized("ipc_ai_fr_record_list_title")).userInteractionEnabled(false);
     }));
-    setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized("edit")));
+    setJv_topBarRightItem(*this, rightTitleItemWhenNormal());
     updateRightItemState();
+}
 
+void JVAIIdentificationRecordViewController::setUpTableView()
+{
     m_table = std::make_shared<UITableView>(CGRect {}, UITableViewStyle::Plain);
     m_table->setAccessibilityIdentifier("jarvo_ai_face_record_list");
     m_table->setBackgroundColor(JV_HexColor(0xF0F0F0));
@@ -67,7 +95,10 @@ void JVAIIdentificationRecordViewController::viewDidLoad()
             s->loadMore();
     }));
     view()->addSubview(m_table);
+}
 
+void JVAIIdentificationRecordViewController::addConfirmDeleteBtn()
+{
     m_confirmDelete = std::make_shared<UIButton>();
     m_confirmDelete->setBackgroundColor(JV_HexColor(0xFF4800));
     m_confirmDelete->layer()->setCornerRadius(24);
@@ -76,13 +107,12 @@ void JVAIIdentificationRecordViewController::viewDidLoad()
     m_confirmDelete->setTitleColor(UIColor::grayColor(), UIControlStateDisabled);
     m_confirmDelete->setHidden(true);
     m_confirmDelete->setEnabled(false);
+    std::weak_ptr<JVAIIdentificationRecordViewController> weak = sharedFromThis<JVAIIdentificationRecordViewController>();
     m_confirmDelete->addTarget([weak](UIControl&) {
         if (auto s = weak.lock())
             s->confirmDeleteBtnClicked();
     }, UIControlEventTouchUpInside);
     view()->addSubview(m_confirmDelete);
-    if (auto header = jv_refreshHeader(*m_table))
-        header->beginRefreshing();
 }
 
 void JVAIIdentificationRecordViewController::viewDidLayoutSubviews()
@@ -157,24 +187,42 @@ void JVAIIdentificationRecordViewController::updateRightItemState()
 void JVAIIdentificationRecordViewController::editItemClicked()
 {
     if (m_edit.editing()) {
-        setJv_topBarBackItem(*this, backItem());
-        setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized("edit")));
+        setJv_topBarBackItem(*this, leftBackItemWhenNormal());
+        setJv_topBarRightItem(*this, rightTitleItemWhenNormal());
     } else {
-        setJv_topBarBackItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized("cancel")));
-        setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized("jv_ez_select_all")));
+        setJv_topBarBackItem(*this, leftBackItemWhileEditting());
+        setJv_topBarRightItem(*this, rightTitleItemWhileEditting());
     }
     m_edit.toggle(m_pager.days());
     m_confirmDelete->setHidden(!m_edit.editing());
     view()->setNeedsLayout();
     reloadDeleteBtn();
+    // A list emptied while editing leaves nothing to edit: "Edit" comes back disabled.
+    if (!m_edit.editing())
+        updateRightItemState();
     m_table->reloadData();
 }
 
 void JVAIIdentificationRecordViewController::edittingRightBtnClickAction()
 {
-    setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized(m_edit.toggleAll(m_pager.days()))));
+    if (m_edit.fullSelect())
+        unfullSelectAction();
+    else
+        fullSelectAction();
     reloadDeleteBtn();
     m_table->reloadData();
+}
+
+void JVAIIdentificationRecordViewController::fullSelectAction()
+{
+    setJv_topBarRightItem(*this, rightTitleItemWhileEdittingClicked());
+    m_edit.markEvery(m_pager.days(), true);
+}
+
+void JVAIIdentificationRecordViewController::unfullSelectAction()
+{
+    setJv_topBarRightItem(*this, rightTitleItemWhileEditting());
+    m_edit.markEvery(m_pager.days(), false);
 }
 
 void JVAIIdentificationRecordViewController::reloadDeleteBtn() { m_confirmDelete->setEnabled(m_pager.days().anyMarked()); }

@@ -33,27 +33,39 @@ public:
 
     JVAIIdentificationRecordViewController();
     void setPresenter(std::shared_ptr<JVAIFacePresenter> presenter) { m_presenter = std::move(presenter); }
+    const std::shared_ptr<JVAIFacePresenter>& presenter() const { return m_presenter; }
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
 
-    const Days& days() const { return m_pager.days(); }
+    // The day list: sightings by day, days in the order of their first sighting.
+    const Days& arr() const { return m_pager.days(); }
     std::uint64_t offset() const { return m_pager.offset(); }
     bool isEdittingMode() const { return m_edit.editing(); }
     bool isFullSelectMode() const { return m_edit.fullSelect(); }
     const std::shared_ptr<UITableView>& tableView() const { return m_table; }
     const std::shared_ptr<UIButton>& confirmDeleteBtn() const { return m_confirmDelete; }
 
+    // The bar items while browsing and while editing.
+    JVNavigationBarItemPtr leftBackItemWhenNormal() const;
+    JVNavigationBarItemPtr rightTitleItemWhenNormal() const;
+    JVNavigationBarItemPtr leftBackItemWhileEditting() const;
+    JVNavigationBarItemPtr rightTitleItemWhileEditting() const;
+    JVNavigationBarItemPtr rightTitleItemWhileEdittingClicked() const;
+
     void initReload();
     void loadMore();
     void editItemClicked();
+    void edittingRightBtnClickAction();
+    void fullSelectAction();
+    void unfullSelectAction();
     void confirmDeleteBtnClicked();
 
     bool respondsToNaviRightItemAction() const override { return true; }
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
     void jv_naviRightItemAction(const JVNavigationBarItemPtr& item) override;
 
-    long numberOfSectionsInTableView(UITableView&) override { return long(days().days().size()); }
+    long numberOfSectionsInTableView(UITableView&) override { return long(m_pager.days().days().size()); }
     long tableView_numberOfRowsInSection(UITableView&, long section) override;
     std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView&, const NSIndexPath&) override;
     std::optional<double> tableView_heightForHeaderInSection(UITableView&, long) override { return 42; }
@@ -63,10 +75,12 @@ public:
     void tableView_didSelectRowAtIndexPath(UITableView&, const NSIndexPath&) override;
 
 private:
+    void setUpNav();
+    void setUpTableView();
+    void addConfirmDeleteBtn();
     void requestData();
     void handleData(const Value& answer);
     void updateRightItemState();
-    void edittingRightBtnClickAction();
     void reloadDeleteBtn();
     void showEmptyState(bool show);
 

@@ -36,6 +36,14 @@ void JVAIRecordDetailViewController::viewDidLoad()
 
 void JVAIRecordDetailViewController::setUpUI()
 {
+    setUpAvatarView();
+    setUpTitleView();
+    setUpInfoCellView();
+    placeRows();
+}
+
+void JVAIRecordDetailViewController::setUpAvatarView()
+{
     double W = JV_ScreenWidth();
     m_picture = std::make_shared<UIImageView>(CGRect { 0, JV_NaviBarHeight() + 9, W, W });
     m_picture->setContentMode(UIViewContentMode::ScaleAspectFit);
@@ -60,6 +68,11 @@ void JVAIRecordDetailViewController::setUpUI()
             jv_setImageWithURL(m_picture, m_model->path, m_placeholder);
         }
     }
+}
+
+void JVAIRecordDetailViewController::setUpTitleView()
+{
+    double W = JV_ScreenWidth();
     m_strip = std::make_shared<UIView>();
     m_strip->setBackgroundColor(JV_HexColor(0xF5F5F5));
     auto stripLabel = jvFaceLabel(13, 0x989898, jv_localized("ipc_ai_fr_record_detail"));
@@ -67,6 +80,11 @@ void JVAIRecordDetailViewController::setUpUI()
     stripLabel->setFrame({ 15, (44 - std::min(s.height, 44.0)) / 2, std::min(s.width, W - 30), std::min(s.height, 44.0) });
     m_strip->addSubview(stripLabel);
     view()->addSubview(m_strip);
+}
+
+void JVAIRecordDetailViewController::setUpInfoCellView()
+{
+    double W = JV_ScreenWidth();
     const char* names[3] = { "ipc_ai_fr_tagged_name", "ipc_ai_fr_detect_device", "ipc_ai_fr_detect_time" };
     for (int i = 0; i < 3; ++i) {
         m_rows[i] = std::make_shared<UIView>();
@@ -82,7 +100,6 @@ void JVAIRecordDetailViewController::setUpUI()
         }
         view()->addSubview(m_rows[i]);
     }
-    placeRows();
 }
 
 void JVAIRecordDetailViewController::placeRows()

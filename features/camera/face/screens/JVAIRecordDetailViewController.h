@@ -23,10 +23,17 @@ public:
     JVAIRecordDetailViewController() = default;
     void setPresenter(std::shared_ptr<JVAIFaceMarkPresenter> presenter) { m_presenter = std::move(presenter); }
     void setModel(std::shared_ptr<JVAIFaceRecognitionModel> model) { m_model = std::move(model); }
+    const std::shared_ptr<JVAIFaceMarkPresenter>& presenter() const { return m_presenter; }
+    const std::shared_ptr<JVAIFaceRecognitionModel>& model() const { return m_model; }
 
     void viewDidLoad() override;
 
     const std::shared_ptr<UIImageView>& faceImageView() const { return m_picture; }
+    const UIImagePtr& placeholderImage() const { return m_placeholder; }
+    // The rows' names and values: tag name, detecting camera, detection time.
+    const std::shared_ptr<UILabel>& serviceNameLabel() const { return m_names[0]; }
+    const std::shared_ptr<UILabel>& serviceStateLabel() const { return m_names[1]; }
+    const std::shared_ptr<UILabel>& serviceExpireLabel() const { return m_names[2]; }
     const std::shared_ptr<UILabel>& serviceNameValueLabel() const { return m_values[0]; }
     const std::shared_ptr<UILabel>& serviceStateValueLabel() const { return m_values[1]; }
     const std::shared_ptr<UILabel>& serviceExpireValueLabel() const { return m_values[2]; }
@@ -35,6 +42,9 @@ public:
 
 private:
     void setUpUI();
+    void setUpAvatarView();
+    void setUpTitleView();
+    void setUpInfoCellView();
     void initData();
     void placeRows();
 

@@ -34,10 +34,15 @@ void JVAIValueAddedServiceViewController::viewDidLoad()
     view()->setBackgroundColor(UIColor::whiteColor());
     m_models.clear();
     setJv_enableJVNaviRender(*this, true);
+    setUpCurrentCenterItem();
+    setUpUI();
+}
+
+void JVAIValueAddedServiceViewController::setUpCurrentCenterItem()
+{
     setJv_topBarCenterItem(*this, JVNavigationBarItem::itemWithMaker([](JVNavigationBarItemMaker& make) {
         make.normalTitle(jv_localized("ipc_ai_fr_service_status")).userInteractionEnabled(false);
     }));
-    setUpUI();
 }
 
 void JVAIValueAddedServiceViewController::setUpUI()

@@ -51,6 +51,7 @@ public:
     void tableView_didSelectRowAtIndexPath(UITableView&, const NSIndexPath&) override;
 
 private:
+    void setUpCurrentCenterItem();
     void setUpUI();
 
     std::string m_devId;

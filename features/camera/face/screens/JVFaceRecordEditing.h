@@ -4,8 +4,8 @@
 // browsing, 1 markable, 2 marked). A page that arrives in edit mode comes
 // markable like the records already shown.
 //
-//   editing.toggle(pager.days());                       // Edit / Cancel
-//   rightItemTitle = editing.toggleAll(pager.days());   // Select all / Deselect
+//   editing.toggle(pager.days());                          // Edit / Cancel
+//   editing.markEvery(pager.days(), !editing.fullSelect()); // Select all / Deselect
 //   pager.add(answer, editing.pageMark());
 //
 // Thread-safety: main thread only.
@@ -28,13 +28,11 @@ public:
         days.markAll(m_editing ? 0 : 1);
         m_editing = !m_editing;
     }
-    // Marks every record, or none again; the localisation key of the item
-    // that undoes it.
-    template<class Record> const char* toggleAll(JVFaceDayList<Record>& days)
+    // Marks every record (`all`), or none again.
+    template<class Record> void markEvery(JVFaceDayList<Record>& days, bool all)
     {
-        days.markAll(m_fullSelect ? 1 : 2);
-        m_fullSelect = !m_fullSelect;
-        return m_fullSelect ? "jv_ez_deselect" : "jv_ez_select_all";
+        days.markAll(all ? 2 : 1);
+        m_fullSelect = all;
     }
     template<class Record> static void flip(Record& record) { record.rightIconType = record.rightIconType == 1 ? 2 : 1; }
 

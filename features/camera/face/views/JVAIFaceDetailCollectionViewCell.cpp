@@ -14,6 +14,11 @@ JVAIFaceDetailCollectionViewCell::JVAIFaceDetailCollectionViewCell(const CGRect&
 {
     setBackgroundColor(UIColor::whiteColor());
     m_placeholder = jvFacePlaceholder();
+    setUpUI();
+}
+
+void JVAIFaceDetailCollectionViewCell::setUpUI()
+{
     m_background = std::make_shared<UIImageView>(UIImage::imageNamed("jv_aiface_face_bg"));
     m_face = std::make_shared<UIImageView>(m_placeholder);
     m_face->setContentMode(UIViewContentMode::ScaleAspectFill);
@@ -46,6 +51,9 @@ void JVAIFaceDetailCollectionViewCell::layoutSubviews()
     m_face->setFrame({ 5, 5, std::max(0.0, b.size.width - 10), std::max(0.0, b.size.height - 10) });
     m_bar->setFrame({ 0, b.size.height - 18, b.size.width, 18 });
     CGSize t = m_time->sizeThatFits({ b.size.width, 18 });
-    m_time->setFrame({ 15, (18 - std::min(t.height, 18.0)) / 2, std::min(t.width, std::max(0.0, b.size.width - 15)), std::min(t.height, 18.0) });
+    // 15 in from the left, or less where that would cut the time off a small thumbnail.
+    double width = std::min(t.width, b.size.width);
+    double left = std::clamp(b.size.width - width, 0.0, 15.0);
+    m_time->setFrame({ left, (18 - std::min(t.height, 18.0)) / 2, width, std::min(t.height, 18.0) });
     m_icon->setFrame({ b.size.width - 22, b.size.height - 22, 22, 22 });
 }

@@ -21,6 +21,7 @@ public:
 
     void setModel(const std::shared_ptr<JVAIFaceRecognitionModel>& model);
     const std::shared_ptr<JVAIFaceRecognitionModel>& model() const { return m_model; }
+    const std::shared_ptr<UIImageView>& backgroundImageView() const { return m_background; }
     const std::shared_ptr<UIImageView>& faceImageView() const { return m_face; }
     const std::shared_ptr<UILabel>& timeLabel() const { return m_time; }
     const std::shared_ptr<UIImageView>& iconView() const { return m_icon; }
@@ -29,6 +30,9 @@ public:
     void layoutSubviews() override;
 
 private:
+    // The frame, the face, the time bar and the mark, later ones on top.
+    void setUpUI();
+
     std::shared_ptr<JVAIFaceRecognitionModel> m_model;
     UIImagePtr m_placeholder;
     std::shared_ptr<UIImageView> m_background;

@@ -26,6 +26,9 @@ JVAIIdentificationRecordTableViewCell::JVAIIdentificationRecordTableViewCell(UIT
     m_picture->setClipsToBounds(true);
     m_name = jvFaceLabel(14, 0x22242C);
     m_subTitle = jvFaceLabel(14, 0x22242C);
+    // The time and the camera's name wrap rather than cut the name off; three
+    // lines still end above the row's bottom margin.
+    m_subTitle->setNumberOfLines(3);
     m_icon = std::make_shared<UIImageView>();
     for (const auto& part : std::initializer_list<std::shared_ptr<UIView>> { m_picture, m_name, m_subTitle, m_icon })
         contentView()->addSubview(part);

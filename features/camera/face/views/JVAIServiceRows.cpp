@@ -40,6 +40,11 @@ JVAIServiceDetailTableViewCell::JVAIServiceDetailTableViewCell()
 JVAIServiceDetailTableViewCell::JVAIServiceDetailTableViewCell(UITableViewCellStyle style, std::string reuseIdentifier)
     : UITableViewCell(style, std::move(reuseIdentifier))
 {
+    setUpUI();
+}
+
+void JVAIServiceDetailTableViewCell::setUpUI()
+{
     const char* names[3] = { "ipc_ai_fr_service_name", "ipc_ai_fr_service_status", "ipc_ai_fr_expried_date" };
     for (int i = 0; i < 3; ++i) {
         m_rows[i] = std::make_shared<UIView>();
@@ -79,6 +84,11 @@ JVAIServiceStateTableViewCell::JVAIServiceStateTableViewCell()
 
 JVAIServiceStateTableViewCell::JVAIServiceStateTableViewCell(UITableViewCellStyle style, std::string reuseIdentifier)
     : UITableViewCell(style, std::move(reuseIdentifier))
+{
+    setUpUI();
+}
+
+void JVAIServiceStateTableViewCell::setUpUI()
 {
     m_name = jvFaceLabel(15, 0x303030, jv_localized("ipc_ai_fr_service_status"));
     m_state = jvFaceLabel(12, 0x22242C);

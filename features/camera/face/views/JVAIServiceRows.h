@@ -30,6 +30,9 @@ public:
 
     void setModel(const std::shared_ptr<JVAIServiceDetailModel>& model);
     const std::shared_ptr<JVAIServiceDetailModel>& model() const { return m_model; }
+    const std::shared_ptr<UILabel>& serviceNameLabel() const { return m_names[0]; }
+    const std::shared_ptr<UILabel>& serviceStateLabel() const { return m_names[1]; }
+    const std::shared_ptr<UILabel>& serviceExpireLabel() const { return m_names[2]; }
     const std::shared_ptr<UILabel>& serviceNameValueLabel() const { return m_values[0]; }
     const std::shared_ptr<UILabel>& serviceStateValueLabel() const { return m_values[1]; }
     const std::shared_ptr<UILabel>& serviceExpireValueLabel() const { return m_values[2]; }
@@ -37,6 +40,8 @@ public:
     void layoutSubviews() override;
 
 private:
+    void setUpUI();
+
     std::shared_ptr<JVAIServiceDetailModel> m_model;
     std::shared_ptr<UIView> m_rows[3];
     std::shared_ptr<UILabel> m_names[3];
@@ -60,6 +65,8 @@ public:
     void layoutSubviews() override;
 
 private:
+    void setUpUI();
+
     bool m_showRightArrow { false };
     std::shared_ptr<JVAIServiceDetailModel> m_model;
     std::shared_ptr<UILabel> m_name;

@@ -31,6 +31,7 @@ public:
     void setFaceSelected(bool selected);
     bool isFaceSelected() const { return m_tag->isSelected(); }
 
+    const std::shared_ptr<UIImageView>& backgroundImageView() const { return m_background; }
     const std::shared_ptr<UIImageView>& faceImageView() const { return m_face; }
     const std::shared_ptr<UILabel>& titleLabel() const { return m_title; }
     const std::shared_ptr<UIButton>& selectTag() const { return m_tag; }

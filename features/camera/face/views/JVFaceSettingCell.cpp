@@ -79,7 +79,7 @@ void JVFaceSettingCell::showSwitchWithOn_onValueChanged(bool on, ValueChanged ch
     setNeedsLayout();
 }
 
-void JVFaceSettingCell::setSwitchChangedTarget_isOn(std::function<void(bool)> action, bool on)
+void JVFaceSettingCell::setSwitchChangedAction(std::function<void(bool)> action, bool on)
 {
     auto& toggle = switchButton();
     if (action) {

@@ -26,8 +26,22 @@ public:
 
     void setTitle_subTitle_showArrow(const std::string& title, const std::string& subTitle, bool showArrow);
     void showSwitchWithOn_onValueChanged(bool on, ValueChanged changed);
-    // Without an action every value-change target goes and the switch hides.
-    void setSwitchChangedTarget_isOn(std::function<void(bool)> action, bool on);
+    // The target's `selector` hears each new state of the switch (the target
+    // is not kept alive by the cell); with no target or no selector every
+    // value-change target goes, the cell's own too, and the switch hides.
+    template<class Target>
+    void setSwitchChangedTarget_selector_isOn(const std::shared_ptr<Target>& target, void (Target::*selector)(bool), bool on)
+    {
+        std::function<void(bool)> action;
+        if (target && selector) {
+            std::weak_ptr<Target> weak = target;
+            action = [weak, selector](bool state) {
+                if (auto t = weak.lock())
+                    ((*t).*selector)(state);
+            };
+        }
+        setSwitchChangedAction(std::move(action), on);
+    }
     void switchValueChanged(UISwitch& sender);
     void prepareForReuse() override;
     void layoutSubviews() override;
@@ -40,6 +54,8 @@ public:
     bool hasChangeBlock() const { return bool(m_onValueChanged); }
 
 private:
+    void setSwitchChangedAction(std::function<void(bool)> action, bool on);
+
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UILabel> m_subTitle;
     std::shared_ptr<UISwitch> m_switch;

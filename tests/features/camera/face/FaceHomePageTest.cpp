@@ -1,7 +1,8 @@
 // The face page of a camera against the local cloud: the home's people as
 // the cloud grouped camsim's visitors, the banner of unconfirmed faces and
 // the confirmation cards that answer the cloud, edit mode's merge and
-// delete, and the paid service's state, buy dialog and purchase page.
+// delete, and the paid service's state, buy dialog, purchase page and the
+// service page for a service running, expired or never bought.
 #include <gtest/gtest.h>
 
 #include "features/camera/face/screens/JVAIFaceConfrimViewController.h"
@@ -11,6 +12,7 @@
 #include "features/camera/face/screens/JVAIValueAddedServiceViewController.h"
 #include "features/camera/face/views/JVAIServiceRows.h"
 #include "features/camera/face/views/JVFaceCardCell.h"
+#include "features/camera/face/views/JVFaceTexts.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -223,6 +225,7 @@ TEST_F(FaceHomePage, TheSwitchShowsTheCamerasPointAndAFailedWriteTurnsItBack)
     EXPECT_TRUE(page->frSwitch()->isOn());
     EXPECT_FALSE(JXProgressUtils::shownErrorText().empty());
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_ai_fr_value_add_dig_title"))) << "a free camera never asks to buy";
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.ipc.serve.status.get"), 0u) << "nor asks for the service's state";
 }
 
 TEST_F(FaceHomePage, ThePaidServiceNotBoughtAsksToBuyAndOpensThePurchasePage)
@@ -310,6 +313,9 @@ TEST(FaceServiceState, FollowsStatusAndTheThreeDayWindow)
         { "expire", std::to_string(std::int64_t(now + 999999) * 1000), "ipc_ai_fr_service_expried" },
         { "", "", "ipc_ai_fr_service_inactive" },
         { "stopped", "1", "ipc_ai_fr_service_inactive" },
+        // Only the exact spellings count.
+        { "Running", std::to_string(std::int64_t(now + 999999) * 1000), "ipc_ai_fr_service_inactive" },
+        { "expired", "", "ipc_ai_fr_service_inactive" },
     };
     for (const auto& c : cases) {
         JVAIServiceDetailModel model;
@@ -354,8 +360,87 @@ TEST_F(FaceHomePage, TheRecordRowOpensTheHomesSightings)
         settle();
         auto list = std::dynamic_pointer_cast<JVAIIdentificationRecordViewController>(nav->viewControllers().back());
         ASSERT_TRUE(list) << "the row opens the record list";
-        EXPECT_EQ(list->days().recordCount(), 3u) << "every sighting of the home";
+        EXPECT_EQ(list->arr().recordCount(), 3u) << "every sighting of the home";
         nav->popToRootViewControllerAnimated(false);
         settle();
     }
+}
+
+TEST_F(FaceHomePage, AnExpiredServiceShowsItsInstanceAndOffersRenewalOnceTheStoreIsKnown)
+{
+    cacheCamera(kFaceBit | kPaidBit);
+    double now = clock->wallNow();
+    ASSERT_TRUE(cloud->store().putDocument(CloudFaceService::kServedKind, kCamera,
+        Value::dict({ { "commodityName", "Face recognition, 1 month" }, { "commodityCode", "ai_vision_m" },
+            { "gmtServedBegin", std::to_string(std::int64_t(now - 40 * 86400) * 1000) },
+            { "gmtServedEnd", std::to_string(std::int64_t(now - 86400) * 1000) } })));
+    auto service = std::make_shared<JVAIValueAddedServiceViewController>();
+    service->setDevId(kCamera);
+    nav->pushViewController(service, false);
+    // Before the store's address is known the button does nothing.
+    ASSERT_TRUE(service->btn());
+    service->jumpToBuyVC();
+    EXPECT_TRUE(webPages.empty());
+    settle();
+    EXPECT_EQ(service->serviceState(), 2);
+    ASSERT_EQ(service->modelArr().size(), 1u);
+    EXPECT_EQ(service->btn()->titleForState(UIControlStateNormal).value_or(""), jv_localized("ipc_ai_fr_renewal"));
+    auto first = NSIndexPath::indexPathForRow_inSection(0, 0);
+    EXPECT_EQ(service->tableView_heightForRowAtIndexPath(*service->tableView(), first), 150);
+    auto row = std::dynamic_pointer_cast<JVAIServiceDetailTableViewCell>(service->tableView()->cellForRowAtIndexPath(first));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->serviceNameValueLabel()->text(), "Face recognition, 1 month");
+    EXPECT_EQ(row->serviceStateValueLabel()->text(), jv_localized("ipc_ai_fr_service_expried"));
+    EXPECT_EQ(row->serviceExpireValueLabel()->text(), jvFaceTime(std::int64_t(now - 86400), "yyyy/MM/dd"));
+    ASSERT_TRUE(tap(*service->btn()));
+    EXPECT_EQ(webPages,
+        std::vector<std::string> { std::string(kStore) + ":443?deviceId=" + kCamera + "&serveType=ai_vision&homeId=" + std::to_string(homeId) });
+
+    // A later failed query keeps the instance shown.
+    cloud->injectFault(CloudFault::serverError("jarvo.customer.serve.type.instance.served.get", "SERVER_ERROR", "Resting"));
+    service->viewWillAppear(false);
+    settle();
+    EXPECT_EQ(service->serviceState(), -1);
+    EXPECT_EQ(service->modelArr().size(), 1u);
+}
+
+TEST_F(FaceHomePage, AFailedAnswerKeepsTheCardAndClosingMidwayStillReloadsThePeople)
+{
+    visit(0, 0, kVisit);
+    visit(1, 0, kVisit + 60);
+    visit(2, 0, kVisit + 120);
+    auto page = open();
+    ASSERT_TRUE(page && page->tipView());
+    ASSERT_TRUE(tap(*page->tipView()));
+    settle();
+    auto cards = std::dynamic_pointer_cast<JVAIFaceConfrimViewController>(page->presentedViewController());
+    ASSERT_TRUE(cards);
+    advance(0.5);
+    ASSERT_EQ(cards->markView()->totalCount(), 3);
+    ASSERT_TRUE(tap(*cards->markView()->acceptButton()));
+    settle();
+    advance(0.5);
+    ASSERT_EQ(cards->markView()->currentIndex(), 2);
+    ASSERT_EQ(cards->markView()->confirmedCount(), 1);
+
+    cloud->injectFault(CloudFault::serverError("jarvo.m.ai.face.confirm", "SERVER_ERROR", "The faces are resting"));
+    ASSERT_TRUE(tap(*cards->markView()->acceptButton()));
+    settle();
+    advance(0.5);
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "The faces are resting");
+    EXPECT_EQ(cards->markView()->currentIndex(), 2) << "the card stays to be answered again";
+    EXPECT_EQ(cards->markView()->confirmedCount(), 1);
+    EXPECT_EQ(page->presenter()->confirmedCount(), 1);
+    EXPECT_EQ(cloud->faces().unconfirmed(homeId).count(), 2u);
+
+    // The error's alert goes, as the user's tap on it does.
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    advance(0.5);
+    std::size_t reloads = cloud->receivedCount("jarvo.m.ai.face.aquaintance.get");
+    ASSERT_TRUE(tap(*cards->closeButton()));
+    settle();
+    advance(0.6);
+    EXPECT_FALSE(page->presentedViewController());
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.ai.face.aquaintance.get"), reloads + 1) << "the people are loaded again";
+    EXPECT_EQ(cells(*page).size(), 1u);
 }

@@ -1,14 +1,20 @@
 // The face pages' views on their own: the cards' progress, the banner's
 // count, taps and close, the settings row's switch, the record row's
-// marks and times, the grid cell's states and the sizes both grids take.
+// marks and times, the grid cell's states, the sizes both grids take and
+// the service rows, the sighting thumbnail and the home's record row.
 #include <gtest/gtest.h>
 
 #include "features/camera/face/screens/JVAIFaceConfrimViewController.h"
+#include "features/camera/face/views/JVAIFaceDetailCollectionViewCell.h"
 #include "features/camera/face/views/JVAIFaceRecognitionTableViewCell.h"
+#include "features/camera/face/views/JVAIIdentificationRecordTableViewCell.h"
+#include "features/camera/face/views/JVAIServiceRows.h"
+#include "features/camera/face/views/JVFaceCardCell.h"
 #include "features/camera/face/views/JVFaceCollectionView.h"
 #include "features/camera/face/views/JVFaceConfirmView.h"
 #include "features/camera/face/views/JVFaceSettingCell.h"
 #include "features/camera/face/views/JVFaceStrangerTipView.h"
+#include "features/camera/face/views/JVFaceTexts.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSTimeZone.h"
@@ -96,6 +102,15 @@ TEST_F(FaceViews, TheBannerCountsTellsEveryObserverAndSlidesAwayWhenClosed)
     EXPECT_FALSE(tip->superview());
 }
 
+namespace {
+
+struct SwitchListener {
+    void heard(bool on) { states.push_back(on); }
+    std::vector<bool> states;
+};
+
+} // namespace
+
 TEST_F(FaceViews, TheSettingRowReportsItsSwitchUntilReusedOrUntargeted)
 {
     auto row = std::make_shared<JVFaceSettingCell>();
@@ -109,10 +124,23 @@ TEST_F(FaceViews, TheSettingRowReportsItsSwitchUntilReusedOrUntargeted)
     row->prepareForReuse();
     EXPECT_FALSE(row->hasChangeBlock());
     row->showSwitchWithOn_onValueChanged(false, [&](bool on) { changes.push_back(on); });
-    row->setSwitchChangedTarget_isOn(nullptr, true);
+    row->setSwitchChangedTarget_selector_isOn<SwitchListener>(nullptr, &SwitchListener::heard, true);
     EXPECT_TRUE(row->switchButton()->isHidden());
     row->switchButton()->sendActionsForControlEvents(UIControlEventValueChanged);
     EXPECT_EQ(changes.size(), 1u) << "no target, no report";
+
+    // A target with its selector hears each state; one without a selector is none.
+    auto listener = std::make_shared<SwitchListener>();
+    row->setSwitchChangedTarget_selector_isOn(listener, &SwitchListener::heard, true);
+    EXPECT_FALSE(row->switchButton()->isHidden());
+    EXPECT_TRUE(row->switchButton()->isOn());
+    row->switchButton()->setOn(false);
+    row->switchButton()->sendActionsForControlEvents(UIControlEventValueChanged);
+    EXPECT_EQ(listener->states, std::vector<bool> { false });
+    row->setSwitchChangedTarget_selector_isOn<SwitchListener>(listener, nullptr, true);
+    EXPECT_TRUE(row->switchButton()->isHidden());
+    row->switchButton()->sendActionsForControlEvents(UIControlEventValueChanged);
+    EXPECT_EQ(listener->states.size(), 1u) << "every target went";
 
     auto plain = std::make_shared<JVFaceSettingCell>();
     plain->setTitle_subTitle_showArrow("Strangers", "2", true);
@@ -137,6 +165,9 @@ TEST_F(FaceViews, TheRecordRowShowsTimePlaceAndMark)
     row->setFaceRecognitionModel(plain);
     EXPECT_FALSE(row->iconView()->image()) << "a reused row drops the mark";
     EXPECT_EQ(row->timeLabel()->text(), "1970-01-01 00:00");
+    plain->timeStr = "1767000059.75";
+    row->setFaceRecognitionModel(plain);
+    EXPECT_EQ(row->timeLabel()->text(), "2025-12-29 09:20") << "a fractional time is read too";
 }
 
 TEST_F(FaceViews, AGridCellFadesWhenDisabledAndSelectsOnlyWhileEditing)
@@ -167,4 +198,242 @@ TEST_F(FaceViews, GridItemsAndCardsFollowTheScreenWidth)
     CGSize card = JVAIFaceConfrimViewController::cardSizeForScreenWidth(414);
     EXPECT_NEAR(card.width, 320.16, 1e-9);
     EXPECT_NEAR(card.height, 331.2, 1e-9);
+}
+
+TEST_F(FaceViews, TheServiceRowsNameEachValueAndTheStateRowKeepsItsArrowUntilTold)
+{
+    auto detail = std::make_shared<JVAIServiceDetailTableViewCell>(UITableViewCellStyle::Default, "JVAIServiceDetailTableViewCell");
+    detail->setFrame({ 0, 0, 375, 150 });
+    auto model = std::make_shared<JVAIServiceDetailModel>();
+    model->commodityName = std::string(80, 'W');
+    model->servedStatus = "running";
+    detail->setModel(model);
+    detail->layoutIfNeeded();
+    struct Row {
+        std::shared_ptr<UILabel> name, value;
+        std::string key, shown;
+    } rows[] = {
+        { detail->serviceNameLabel(), detail->serviceNameValueLabel(), "ipc_ai_fr_service_name", model->commodityName },
+        { detail->serviceStateLabel(), detail->serviceStateValueLabel(), "ipc_ai_fr_service_status",
+            jv_localized("ipc_ai_fr_service_expiring") },
+        // No end time: the first moment of 1970 (the test's zone is UTC).
+        { detail->serviceExpireLabel(), detail->serviceExpireValueLabel(), "ipc_ai_fr_expried_date", "1970/01/01" },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.key);
+        ASSERT_TRUE(r.name && r.value);
+        EXPECT_EQ(r.name->text(), jv_localized(r.key));
+        EXPECT_EQ(r.value->text(), r.shown);
+        EXPECT_GE(r.name->frame().size.width, r.name->sizeThatFits({ 375, 50 }).width) << "the name keeps its whole text";
+        EXPECT_LE(r.name->frame().origin.x + r.name->frame().size.width + 15, r.value->frame().origin.x + 0.5);
+        EXPECT_NEAR(r.value->frame().origin.x + r.value->frame().size.width, 375 - 15, 0.5);
+    }
+    EXPECT_LT(detail->serviceNameValueLabel()->frame().size.width, detail->serviceNameValueLabel()->sizeThatFits({ 999, 50 }).width)
+        << "a long service name gives way";
+
+    auto state = std::make_shared<JVAIServiceStateTableViewCell>(UITableViewCellStyle::Default, "JVAIServiceStateTableViewCell");
+    EXPECT_FALSE(state->showRightArrow());
+    EXPECT_FALSE(state->arrowImageView()->isHidden()) << "a new row shows its arrow until told otherwise";
+    EXPECT_EQ(state->nameLabel()->text(), jv_localized("ipc_ai_fr_service_status"));
+    state->setModel(nullptr);
+    EXPECT_EQ(state->stateLabel()->text(), jv_localized("ipc_ai_fr_service_inactive"));
+    state->setShowRightArrow(false);
+    EXPECT_TRUE(state->arrowImageView()->isHidden());
+    state->setShowRightArrow(true);
+    EXPECT_FALSE(state->arrowImageView()->isHidden());
+}
+
+TEST_F(FaceViews, TheSightingThumbnailAndTheHomesRecordRowShowTimeNameAndMark)
+{
+    // An hour east of UTC: the first second of 1970 is 01:00:00 there.
+    NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneForSecondsFromGMT(3600));
+    JVAIFaceDetailCollectionViewCell thumb(CGRect::make(0, 0, 73.75, 73.75));
+    auto row = std::make_shared<JVAIIdentificationRecordTableViewCell>(UITableViewCellStyle::Default, "cellID");
+    auto sighting = std::make_shared<JVAIFaceRecognitionModel>();
+    sighting->timeStr = "0";
+    thumb.setModel(sighting);
+    EXPECT_EQ(thumb.timeLabel()->text(), "01:00:00");
+    EXPECT_EQ(thumb.faceImageView()->image(), thumb.placeholderImage()) << "a plain picture shows the grey placeholder first";
+    EXPECT_EQ(thumb.backgroundImageView()->image(), UIImage::imageNamed("jv_aiface_face_bg"));
+    auto record = std::make_shared<JVAIIdentificationRecordModel>();
+    record->devName = "Porch";
+    record->createTime = 86400 + 45;
+    row->setIdentificationRecordModel(record);
+    EXPECT_EQ(row->nameLabel()->text(), jv_localized("ipc_ai_fr_list_person_unnamed"));
+    EXPECT_EQ(row->subTitleLabel()->text(), jvFaceFill(jv_localized("ipc_ai_fr_record_list_action"), { "01:00:45", "Porch" }))
+        << "the time of day only, then the camera";
+    EXPECT_EQ(row->leftImageView()->image(), row->placeholderImage());
+    record->name = "Ada";
+    row->setIdentificationRecordModel(record);
+    EXPECT_EQ(row->nameLabel()->text(), "Ada");
+
+    auto unmarked = UIImage::imageNamed("jv_aiface_record_unselected");
+    auto marked = UIImage::imageNamed("jv_aiface_select_delete");
+    ASSERT_TRUE(unmarked && marked);
+    struct Step {
+        int mark;
+        UIImagePtr icon;
+    } steps[] = { { 2, marked }, { 0, nullptr }, { 1, unmarked }, { 7, unmarked }, { 2, marked }, { -1, marked }, { 0, nullptr } };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.mark);
+        sighting->rightIconType = s.mark;
+        thumb.setModel(sighting);
+        EXPECT_EQ(thumb.iconView()->image(), s.icon);
+        record->rightIconType = s.mark;
+        row->setIdentificationRecordModel(record);
+        EXPECT_EQ(row->iconView()->image(), s.icon);
+    }
+}
+
+namespace {
+
+// Three people in one section; counts how often a cell is filled.
+struct ThreeFaces : JVFaceCollectionViewDataSource {
+    long numberOfSectionsInFaceView(JVFaceCollectionView&) override { return 1; }
+    long faceView_numberOfItemsInSection(JVFaceCollectionView&, long) override { return 3; }
+    void faceView_presentCell_atIndexPath(JVFaceCollectionView&, JVFaceCollectionViewCell&, const NSIndexPath& ip) override
+    {
+        filled.push_back(ip.item());
+    }
+    std::vector<long> filled;
+};
+struct TitledFaces : ThreeFaces {
+    std::optional<std::string> titleOfFaceView(JVFaceCollectionView&) override { return title; }
+    std::string title { "People" };
+};
+struct Answering : JVFaceCollectionViewDelegate {
+    explicit Answering(bool redraw)
+        : redraw(redraw)
+    {
+    }
+    std::optional<bool> faceView_didSelectedItemAtIndexPath(JVFaceCollectionView&, const NSIndexPath& ip) override
+    {
+        tapped.push_back(ip.item());
+        return redraw;
+    }
+    bool redraw;
+    std::vector<long> tapped;
+};
+
+} // namespace
+
+TEST_F(FaceViews, TheFaceGridTitlesItselfShowsItsEmptyTextAndRedrawsOnlyWhatTheDelegateAsks)
+{
+    auto grid = JVFaceCollectionView::create(CGRect::make(0, 0, 375, 400));
+    window->addSubview(grid);
+    auto untitled = std::make_shared<ThreeFaces>();
+    grid->setDataSource(untitled);
+    EXPECT_EQ(grid->title(), "") << "a source without a title";
+    auto titled = std::make_shared<TitledFaces>();
+    grid->setDataSource(titled);
+    grid->reloadData(false);
+    window->layoutIfNeeded();
+    EXPECT_EQ(grid->titleLabel()->text(), "People");
+    EXPECT_FALSE(grid->collectionView()->isHidden());
+    EXPECT_TRUE(grid->emptyView()->isHidden());
+    EXPECT_EQ(grid->titleView()->frame().size.height, 48);
+    EXPECT_EQ(titled->filled.size(), 3u);
+
+    grid->reloadData(true);
+    EXPECT_TRUE(grid->collectionView()->isHidden());
+    EXPECT_FALSE(grid->emptyView()->isHidden());
+    EXPECT_EQ(grid->emptyLabel()->text(), jv_localized("ipc_ai_fr_list_empty"));
+
+    // Without its bar the title is left as it was, and the grid moves up.
+    grid->setShowTitle(false);
+    titled->title = "Others";
+    grid->reloadTitle();
+    grid->reloadData(false);
+    window->layoutIfNeeded();
+    EXPECT_EQ(grid->titleLabel()->text(), "People");
+    EXPECT_EQ(grid->titleView()->frame().size.height, 0);
+    EXPECT_EQ(grid->collectionView()->frame().origin.y, 0);
+
+    auto tapAt = [&](long item) {
+        grid->collectionView_didSelectItemAtIndexPath(*grid->collectionView(), NSIndexPath::indexPathForItem_inSection(item, 0));
+        // A redrawn item is filled again at the next layout pass.
+        window->layoutIfNeeded();
+        NSRunLoop::runUntilIdle();
+    };
+    titled->filled.clear();
+    tapAt(0);
+    EXPECT_TRUE(titled->filled.empty()) << "no delegate, nothing happens";
+    auto keep = std::make_shared<JVFaceCollectionViewDelegate>();
+    grid->setDelegate(keep);
+    tapAt(0);
+    EXPECT_TRUE(titled->filled.empty()) << "a delegate that does not answer taps";
+    auto no = std::make_shared<Answering>(false);
+    grid->setDelegate(no);
+    tapAt(1);
+    EXPECT_EQ(no->tapped, std::vector<long> { 1 });
+    EXPECT_TRUE(titled->filled.empty()) << "false: the item is not redrawn";
+    auto yes = std::make_shared<Answering>(true);
+    grid->setDelegate(yes);
+    tapAt(2);
+    EXPECT_EQ(yes->tapped, std::vector<long> { 2 });
+    EXPECT_NE(std::find(titled->filled.begin(), titled->filled.end(), 2), titled->filled.end()) << "true: the item is drawn again";
+    grid->removeFromSuperview();
+}
+
+TEST_F(FaceViews, ACardShowsTheTimeOfDayAndTheCameraWithTheFaceAcrossTheScenesEdge)
+{
+    JVFaceCardCell card(CGRect::make(0, 0, 290, 300));
+    auto face = std::make_shared<JVFaceStrangerModel>();
+    // Three days and an hour, a minute and a second after 1970 began (UTC here).
+    face->createTime = 3 * 86400 + 3661;
+    face->devName = "Porch";
+    card.setModel(face);
+    EXPECT_EQ(card.timeLabel()->text(), "01:01:01") << "the time of day only";
+    EXPECT_EQ(card.deviceNameLabel()->text(), "Porch");
+    card.layoutSubviews();
+    CGRect scene = card.photoImageView()->frame();
+    EXPECT_NEAR(scene.size.height, 300 * 0.6333333333333333, 1e-9);
+    CGRect round = card.faceImageView()->frame();
+    EXPECT_EQ(round.size.width, 80);
+    EXPECT_NEAR(round.origin.x + 40, 145, 1e-9);
+    EXPECT_NEAR(round.origin.y + 40, scene.size.height, 1e-9) << "the face sits across the scene's lower edge";
+    EXPECT_NEAR(card.timeLabel()->frame().origin.y, round.origin.y + 80 + 10, 1e-9);
+    EXPECT_NEAR(card.deviceNameLabel()->frame().origin.y, card.timeLabel()->frame().origin.y + 21, 1e-9);
+}
+
+TEST_F(FaceViews, TheHomesRecordRowWrapsALongCameraNameInsideTheRow)
+{
+    auto row = std::make_shared<JVAIIdentificationRecordTableViewCell>(UITableViewCellStyle::Default, "cellID");
+    row->setFrame({ 0, 0, 375, 110 });
+    auto record = std::make_shared<JVAIIdentificationRecordModel>();
+    record->devName = "Front door bell";
+    record->createTime = 43163;
+    row->setIdentificationRecordModel(record);
+    row->layoutIfNeeded();
+    auto shown = row->subTitleLabel();
+    // The whole text, laid out without a line limit, in the label's width.
+    UILabel whole;
+    whole.setFont(shown->font());
+    whole.setNumberOfLines(0);
+    whole.setText(shown->text());
+    CGRect f = shown->frame();
+    EXPECT_LE(whole.sizeThatFits({ 375 - 49 - 132, 1000 }).height, f.size.height + 0.5) << "the camera's name is not cut off";
+    EXPECT_GT(f.size.height, row->nameLabel()->frame().size.height) << "it takes a second line";
+    EXPECT_LE(f.origin.y + f.size.height, 110 - 16);
+}
+
+TEST_F(FaceViews, AThumbnailShowsItsWholeTimeOnTheBarEvenWhereFifteenPointsInWouldCutIt)
+{
+    auto sighting = std::make_shared<JVAIFaceRecognitionModel>();
+    sighting->timeStr = "43745";
+    // A small thumbnail (a narrow screen, or a larger text), the four-a-row
+    // side on a 375-point screen, and a roomy one.
+    for (double side : { 50.0, 73.75, 120.0 }) {
+        SCOPED_TRACE(side);
+        JVAIFaceDetailCollectionViewCell thumb(CGRect::make(0, 0, side, side));
+        thumb.setModel(sighting);
+        thumb.layoutIfNeeded();
+        EXPECT_EQ(thumb.timeLabel()->text(), "12:09:05");
+        CGRect f = thumb.timeLabel()->frame();
+        EXPECT_GE(f.size.width, thumb.timeLabel()->sizeThatFits({ 999, 18 }).width) << "the whole time";
+        EXPECT_LE(f.origin.x + f.size.width, side + 1e-9) << "inside the thumbnail";
+        EXPECT_LE(f.origin.x, 15);
+        if (side - 15 >= f.size.width)
+            EXPECT_EQ(f.origin.x, 15) << "15 in where the time fits";
+    }
 }

@@ -8,7 +8,10 @@
 #include "features/camera/face/JVAIFaceMarkPresenter.h"
 #include "features/camera/face/JVAIFacePresenter.h"
 #include "features/camera/face/JVAIFaceService.h"
+#include "features/camera/face/views/JVFaceCardCell.h"
+#include "features/camera/face/views/JVFaceCollectionViewCell.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
+#include "tests/support/AppResources.h"
 #include "tools/camsim/CamSimVisitors.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudStore.h"
@@ -317,4 +320,70 @@ TEST_F(FacePresenterCloud, APresenterGoneBeforeTheAnswerStillCallsTheBlock)
     }
     EXPECT_TRUE(callsAnswered());
     EXPECT_EQ(*answers, 1);
+}
+
+TEST_F(FacePresenterCloud, CellsShowTheRowsPersonWithTagsOnlyWhileSelecting)
+{
+    testsupport::ScopedAppResources resources;
+    std::int64_t ada = visit(0, 0, kVisit);
+    std::int64_t bram = visit(1, 0, kVisit + 60);
+    std::int64_t cleo = visit(2, 0, kVisit + 120);
+    ASSERT_TRUE(cloud->faces().confirm(homeId, ada, true));
+    ASSERT_TRUE(cloud->faces().confirm(homeId, bram, false));
+    ok([&](auto done) { presenter->fetchAllAquaintanceFaces(done); });
+    ok([&](auto done) { presenter->fetchAllUnaquaintanceFaces(done); });
+    ok([&](auto done) { presenter->fetchNewFaceInfo(done); });
+    ASSERT_EQ(presenter->aquaintanceModels().size(), 1u);
+    ASSERT_EQ(presenter->unaquaintanceModels().size(), 1u);
+    ASSERT_EQ(presenter->strangerModels().size(), 1u);
+    EXPECT_EQ(presenter->strangerModels()[0]->faceId, cleo);
+
+    auto frame = UIImage::imageNamed("jv_aiface_face_bg");
+    auto selected = UIImage::imageNamed("jv_aiface_selected");
+    auto unselected = UIImage::imageNamed("jv_aiface_unselected");
+    ASSERT_TRUE(frame && selected && unselected);
+    struct Case {
+        std::uint64_t controlType;
+        bool selectAda;
+        bool editing;
+        UIImagePtr selectedTag;
+    } cases[] = {
+        { JVAIFacePresenter::Browse, false, false, nullptr },
+        { JVAIFacePresenter::Select, true, true, selected },
+        { JVAIFacePresenter::Select, false, true, selected },
+        // Any other editing kind shows only the unselected tag.
+        { 2, false, true, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.controlType);
+        presenter->setControlType(c.controlType);
+        if (c.selectAda)
+            presenter->selectFaceAtIndex(0);
+        JVFaceCollectionViewCell person(CGRect::make(0, 0, 73.75, 96));
+        presenter->presentFaceCell(person, 0);
+        EXPECT_EQ(person.backgroundImage(), frame);
+        ASSERT_TRUE(person.model());
+        EXPECT_EQ(person.model()->faceId, ada);
+        EXPECT_EQ(person.isEditing(), c.editing);
+        EXPECT_EQ(person.selectTag()->isHidden(), !c.editing);
+        EXPECT_EQ(person.isFaceSelected(), c.selectAda);
+        if (c.editing) {
+            EXPECT_EQ(person.selectTag()->imageForState(UIControlStateNormal), unselected);
+            EXPECT_EQ(person.selectTag()->imageForState(UIControlStateSelected), c.selectedTag);
+        }
+        JVFaceCollectionViewCell other(CGRect::make(0, 0, 73.75, 96));
+        presenter->presentunFaceCell(other, 0);
+        ASSERT_TRUE(other.model());
+        EXPECT_EQ(other.model()->faceId, bram);
+        EXPECT_EQ(other.isEditing(), c.editing);
+        EXPECT_FALSE(other.isFaceSelected());
+        presenter->setControlType(JVAIFacePresenter::Browse);
+    }
+
+    JVFaceCardCell card(CGRect::make(0, 0, 290, 300));
+    presenter->presentStrangerCell(card, 0);
+    ASSERT_TRUE(card.model());
+    EXPECT_EQ(card.model()->faceId, cleo);
+    presenter->presentStrangerCell(card, 1);
+    EXPECT_EQ(card.model()->faceId, cleo) << "a row past the list leaves the card as it was";
 }

@@ -1,4 +1,4 @@
-// map that filters and flatMap that flattens; the five face models read
+// map that filters and flatMap that flattens, over arrays and sets; the five face models read
 // from the loose JSON the cloud may send (ids as numbers or texts, the key
 // under "encryption.key", missing keys).
 #include <gtest/gtest.h>
@@ -36,36 +36,56 @@ std::vector<std::int64_t> numbers(const std::vector<Value>& values)
 TEST(JVFunctional, MapKeepsWhatTheBlockMakesAndFlatMapFlattensToTheLeaves)
 {
     Value flat = Value::array({ 1, 2, 3, 4 });
-    EXPECT_EQ(jvMap<std::int64_t>(flat, evensDoubled()), (std::vector<std::int64_t> { 4, 8 }));
-    EXPECT_EQ(jvMap<Value>(flat, {}), flat.arrayValue());
-    EXPECT_TRUE(jvMap<Value>(Value::array(), {}).empty());
-    EXPECT_TRUE(jvMap<Value>(Value("not a list"), {}).empty());
+    EXPECT_EQ(JVFunctionalType(flat).map<std::int64_t>(evensDoubled()), (std::vector<std::int64_t> { 4, 8 }));
+    EXPECT_EQ(JVFunctionalType(flat).map<Value>({}), flat.arrayValue());
+    EXPECT_TRUE(JVFunctionalType(Value::array()).map<Value>({}).empty());
+    EXPECT_TRUE(JVFunctionalType(Value("not a list")).map<Value>({}).empty());
+    EXPECT_EQ(flat, Value::array({ 1, 2, 3, 4 })) << "the receiver stays as it was";
 
     // map hands a nested array to the block whole.
     Value nested = Value::array({ 1, Value::array({ 2 }), Value::array({ Value::array({ 3 }), 4 }) });
     std::vector<std::size_t> seen;
-    jvMap<int>(nested, [&](const Value& v) -> std::optional<int> {
+    JVFunctionalType(nested).map<int>([&](const Value& v) -> std::optional<int> {
         seen.push_back(v.count());
         return std::nullopt;
     });
     EXPECT_EQ(seen, (std::vector<std::size_t> { 0, 1, 2 }));
 
-    EXPECT_EQ(numbers(jvFlatMap<Value>(nested, {})), (std::vector<std::int64_t> { 1, 2, 3, 4 }));
-    EXPECT_EQ(jvFlatMap<std::int64_t>(nested, evensDoubled()), (std::vector<std::int64_t> { 4, 8 }));
+    EXPECT_EQ(numbers(JVFunctionalType(nested).flatMap<Value>({})), (std::vector<std::int64_t> { 1, 2, 3, 4 }));
+    EXPECT_EQ(JVFunctionalType(nested).flatMap<std::int64_t>(evensDoubled()), (std::vector<std::int64_t> { 4, 8 }));
     int calls = 0;
-    EXPECT_TRUE(jvFlatMap<int>(Value::array({ Value::array(), Value::array({ Value::array() }) }),
-        [&](const Value&) -> std::optional<int> { return ++calls; })
+    EXPECT_TRUE(JVFunctionalType(Value::array({ Value::array(), Value::array({ Value::array() }) }))
+                    .flatMap<int>([&](const Value&) -> std::optional<int> { return ++calls; })
                     .empty());
     EXPECT_EQ(calls, 0);
+}
 
-    // Any container: a set in its own order.
+TEST(JVFunctional, SetsMapInTheirOwnOrderAndNestedSetsFlattenToTheirLeaves)
+{
     std::set<int> set { 3, 1, 2 };
-    EXPECT_EQ((jvMap<int, std::set<int>>(set, {})), (std::vector<int> { 1, 2, 3 }));
+    EXPECT_EQ(JVFunctionalType(set).map<int>({}), (std::vector<int> { 1, 2, 3 }));
     std::function<std::optional<int>(const int&)> bigTimesTen = [](const int& v) -> std::optional<int> {
         return v > 1 ? std::optional(v * 10) : std::nullopt;
     };
-    EXPECT_EQ((jvMap<int, std::set<int>>(set, bigTimesTen)),
-        (std::vector<int> { 20, 30 }));
+    EXPECT_EQ(JVFunctionalType(set).map<int>(bigTimesTen), (std::vector<int> { 20, 30 }));
+    EXPECT_TRUE(JVFunctionalType(std::set<int> {}).map<int>({}).empty());
+
+    // Arrays of sets and sets of arrays: the block sees only the leaves.
+    std::vector<std::set<int>> arrayOfSets { { 4, 2 }, {}, { 9 } };
+    EXPECT_EQ(JVFunctionalType(arrayOfSets).flatMap<int>({}), (std::vector<int> { 2, 4, 9 }));
+    EXPECT_EQ(JVFunctionalType(arrayOfSets).flatMap<int>(bigTimesTen), (std::vector<int> { 20, 40, 90 }));
+    std::set<std::vector<int>> setOfArrays { { 5, 1 }, { 0 } };
+    EXPECT_EQ(JVFunctionalType(setOfArrays).flatMap<int>({}), (std::vector<int> { 0, 5, 1 }));
+    // map hands each inner set over whole.
+    std::vector<std::size_t> sizes;
+    JVFunctionalType(arrayOfSets).map<int>([&](const std::set<int>& inner) -> std::optional<int> {
+        sizes.push_back(inner.size());
+        return std::nullopt;
+    });
+    EXPECT_EQ(sizes, (std::vector<std::size_t> { 2, 0, 1 }));
+    // Texts are leaves, not collections of characters.
+    std::vector<std::vector<std::string>> words { { "ab" }, { "c", "de" } };
+    EXPECT_EQ(JVFunctionalType(words).flatMap<std::string>({}), (std::vector<std::string> { "ab", "c", "de" }));
 }
 
 TEST(JVFaceModels, IdsAsNumbersOrTextsAndTheKeyPath)
