@@ -171,13 +171,16 @@ std::string colorIdWithId(const std::string& featureId) { return featureId + "CO
 
 void configureColorModelWithList(const std::vector<FeaturePtr>& functions)
 {
-    JarvoSmartSceneFeatureModel::DpPtr bright;
-    for (const auto& f : functions)
-        if (f && f->functionCode == "white_light")
-            bright = f->getBrightnessDpModel();
-    for (const auto& f : functions)
+    // Only the last of each kind counts; a list's other entries keep what they hold.
+    FeaturePtr colour, white;
+    for (const auto& f : functions) {
         if (f && f->functionCode == "color_light")
-            f->brightModel = bright;
+            colour = f;
+        if (f && f->functionCode == "white_light")
+            white = f;
+    }
+    if (colour)
+        colour->brightModel = white ? white->getBrightnessDpModel() : nullptr;
 }
 
 ActionPtr initWithSmartSceneFeatureModel(const JarvoSmartSceneFeatureModel& function, const std::string& deviceName)

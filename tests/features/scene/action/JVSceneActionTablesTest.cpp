@@ -228,6 +228,33 @@ TEST_F(SceneActionTables, ALightFunctionReadsItsPointsByRoleAndSendsOnlyDefaults
     EXPECT_EQ(action->extraProperty["functionCode"].stringValue(), "white_light");
 }
 
+// The colour function's brightness comes from the white light; when a list
+// holds several of either, only the last of each is paired.
+TEST_F(SceneActionTables, OnlyTheLastColourFunctionTakesTheLastWhiteLightsBrightness)
+{
+    auto function = [](const char* code, int brightId) {
+        auto f = std::make_shared<JarvoSmartSceneFeatureModel>();
+        f->functionCode = code;
+        auto dp = tablePoint("value", 10, 1000, 1, 0, "bright");
+        dp->dpId = brightId;
+        dp->editable = true;
+        f->dataPoints = { dp };
+        return f;
+    };
+    auto firstColour = function("color_light", 1), firstWhite = function("white_light", 2);
+    auto lastColour = function("color_light", 3), lastWhite = function("white_light", 4);
+    JVSceneActionBuilder::configureColorModelWithList({ firstColour, firstWhite, lastColour, lastWhite });
+    ASSERT_TRUE(lastWhite->getBrightnessDpModel());
+    ASSERT_TRUE(lastColour->brightModel);
+    EXPECT_EQ(lastColour->brightModel->dpId, 4);
+    EXPECT_FALSE(firstColour->brightModel) << "an earlier colour function is not touched";
+
+    auto alone = function("color_light", 5);
+    alone->brightModel = firstWhite->getBrightnessDpModel();
+    JVSceneActionBuilder::configureColorModelWithList({ alone });
+    EXPECT_FALSE(alone->brightModel) << "no white light: no brightness";
+}
+
 // A countdown action carries its seconds beside the point, in both
 // countdown forms, for the device and the screens that read it back.
 TEST_F(SceneActionTables, ACountdownActionCarriesItsSeconds)
