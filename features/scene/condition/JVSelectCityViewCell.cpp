@@ -17,6 +17,9 @@ JVSelectCityViewCell::JVSelectCityViewCell()
     m_headIndex = std::make_shared<UILabel>();
     m_headIndex->setFont(UIFont::systemFontOfSize(14));
     m_headIndex->setTextColor(JV_HexColor(0xA2A3AA));
+    // A wide letter ("W", "#") shrinks into its 13-pt column.
+    m_headIndex->setAdjustsFontSizeToFitWidth(true);
+    m_headIndex->setMinimumScaleFactor(0.8);
     m_titleLabel = std::make_shared<UILabel>();
     m_titleLabel->setFont(UIFont::systemFontOfSize(16));
     auto theme = JVTheme::theme();

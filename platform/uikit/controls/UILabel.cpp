@@ -1,5 +1,6 @@
 #include "platform/uikit/controls/UILabel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/uikit/graphics/CGContext.h"
@@ -40,15 +41,38 @@ void UILabel::lookChanged()
     setNeedsDisplay();
 }
 
-const TextLayout& UILabel::layoutFor(CachedLayout& slot, double width) const
+const TextLayout& UILabel::layoutFor(CachedLayout& slot, double width, const UIFontPtr& font) const
 {
     if (!slot.layout || slot.width != width) {
-        slot.layout = std::make_unique<TextLayout>(effectiveText(),
+        slot.layout = std::make_unique<TextLayout>(effectiveText(font),
             TextLayout::Options { .maxWidth = width, .numberOfLines = m_lines, .lineBreakMode = m_lineBreakMode,
-                .alignment = m_alignment, .font = m_font, .color = m_enabled ? m_textColor : UIColor::grayColor() });
+                .alignment = m_alignment, .font = font, .color = m_enabled ? m_textColor : UIColor::grayColor() });
         slot.width = width;
     }
     return *slot.layout;
+}
+
+UIFontPtr UILabel::fittedFont(double width) const
+{
+    if (!m_adjustsFontSize || m_lines != 1 || width <= 0 || m_text.empty())
+        return m_font;
+    double natural = measure(0).width;
+    if (natural <= width)
+        return m_font;
+    double scale = std::max(m_minimumScale, width / natural);
+    return scale < 1 ? m_font->fontWithSize(m_font->pointSize() * scale) : m_font;
+}
+
+void UILabel::setAdjustsFontSizeToFitWidth(bool on)
+{
+    m_adjustsFontSize = on;
+    lookChanged();
+}
+
+void UILabel::setMinimumScaleFactor(double scale)
+{
+    m_minimumScale = std::clamp(scale, 0.0, 1.0);
+    lookChanged();
 }
 
 void UILabel::setText(std::string text)
@@ -117,9 +141,9 @@ void UILabel::setEnabled(bool enabled)
     lookChanged();
 }
 
-NSAttributedString UILabel::effectiveText() const
+NSAttributedString UILabel::effectiveText(const UIFontPtr& font) const
 {
-    NSTextAttributes base { .font = m_font, .foregroundColor = m_enabled ? m_textColor : UIColor::grayColor() };
+    NSTextAttributes base { .font = font, .foregroundColor = m_enabled ? m_textColor : UIColor::grayColor() };
     if (!m_attributed)
         return NSAttributedString(m_text, base);
     NSAttributedString out(m_attributed->string(), base);
@@ -132,7 +156,7 @@ CGSize UILabel::measure(double width) const
 {
     if (m_text.empty())
         return {};
-    CGSize s = layoutFor(m_measured, width).size();
+    CGSize s = layoutFor(m_measured, width, m_font).size();
     return { ceilToPixel(s.width), ceilToPixel(s.height) };
 }
 
@@ -163,10 +187,16 @@ void UILabel::drawTextInRect(const CGRect& rect)
     auto* ctx = UIGraphicsGetCurrentContext();
     if (!ctx || m_text.empty())
         return;
-    const TextLayout& layout = layoutFor(m_drawn, rect.size.width);
+    UIFontPtr font = fittedFont(rect.size.width);
+    const TextLayout& layout = layoutFor(m_drawn, rect.size.width, font);
+    CGRect at = rect;
+    // A smaller font stays centred where the label's would have been.
+    if (font != m_font && layout.size().height < rect.size.height)
+        at = CGRect::make(rect.origin.x, rect.origin.y + (rect.size.height - layout.size().height) / 2, rect.size.width,
+            layout.size().height);
     ctx->saveGState();
     ctx->clipToRect(bounds());
-    layout.draw(*ctx, rect);
+    layout.draw(*ctx, at);
     ctx->restoreGState();
 }
 

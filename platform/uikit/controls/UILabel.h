@@ -44,6 +44,12 @@ public:
     void setPreferredMaxLayoutWidth(double w);
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled);
+    // A one-line text wider than the label is drawn in a smaller font, down
+    // to minimumScaleFactor of the label's (0: no floor), before it is cut.
+    bool adjustsFontSizeToFitWidth() const { return m_adjustsFontSize; }
+    void setAdjustsFontSizeToFitWidth(bool on);
+    double minimumScaleFactor() const { return m_minimumScale; }
+    void setMinimumScaleFactor(double scale);
 
     CGSize intrinsicContentSize() const override;
     CGSize sizeThatFits(CGSize size) const override;
@@ -55,7 +61,8 @@ public:
 
 protected:
     // The text as drawn: attributed text over the label's own attributes.
-    NSAttributedString effectiveText() const;
+    NSAttributedString effectiveText() const { return effectiveText(m_font); }
+    NSAttributedString effectiveText(const UIFontPtr& base) const;
     CGSize measure(double width) const;
 
 private:
@@ -68,7 +75,10 @@ private:
 
     void textChanged();
     void lookChanged();
-    const TextLayout& layoutFor(CachedLayout& slot, double width) const;
+    const TextLayout& layoutFor(CachedLayout& slot, double width, const UIFontPtr& font) const;
+    // The font the text is drawn in at `width`: the label's, or a smaller
+    // one the text fits in.
+    UIFontPtr fittedFont(double width) const;
 
     std::string m_text;
     std::optional<NSAttributedString> m_attributed;
@@ -79,6 +89,8 @@ private:
     int m_lines { 1 };
     double m_preferredMaxWidth { 0 };
     bool m_enabled { true };
+    bool m_adjustsFontSize { false };
+    double m_minimumScale { 0 };
     mutable CachedLayout m_measured;
     mutable CachedLayout m_drawn;
 };

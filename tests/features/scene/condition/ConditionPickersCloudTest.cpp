@@ -1634,6 +1634,10 @@ TEST_F(ConditionPickers, TheCityListIsGroupedIndexedAndSearched)
     EXPECT_EQ(cities->cityGroupDic().at("H").size(), 2u);
     EXPECT_EQ(letterOf("city_1008"), "H");
     EXPECT_EQ(letterOf("city_1006"), " ") << "only a group's first row shows its letter";
+    if (auto cell = std::dynamic_pointer_cast<JVSelectCityViewCell>(UITestDriver::findViewWithAccessibilityIdentifier("city_1008"))) {
+        EXPECT_TRUE(cell->headIndex()->adjustsFontSizeToFitWidth()) << "a wide letter shrinks into its column";
+        EXPECT_DOUBLE_EQ(cell->headIndex()->minimumScaleFactor(), 0.8);
+    }
     EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("city_index_S"));
     EXPECT_TRUE(tap("city_index_S"));
 
