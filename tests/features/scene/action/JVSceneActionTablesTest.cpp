@@ -17,6 +17,7 @@
 #include "features/scene/action/JVSceneSelectFeatureDialogService.h"
 #include "features/scene/action/JVSelectAutoViewController.h"
 #include "features/scene/action/JVSelectFeatureViewController.h"
+#include "features/scene/action/JVSelectNotifyCell.h"
 #include "features/scene/action/JVSelectNotifyManager.h"
 #include "features/scene/action/JVSelectNotifyViewController.h"
 #include "features/scene/edit/JVSceneEditManager.h"
@@ -426,9 +427,9 @@ TEST_F(SceneActionTables, ACallNamesItsReceiversAndOnlySecurePurchasePagesOpen)
 {
     JVSceneNotityModel call;
     call.type = 1;
-    call.userList = Value::array({ Value::dict({ { "username", "A" } }), Value::dict({ { "username", "" } }),
+    call.callUserList = Value::array({ Value::dict({ { "username", "A" } }), Value::dict({ { "username", "" } }),
         Value::dict({ { "username", "B" } }) });
-    EXPECT_EQ(JVSelectNotifyManager::receiverLine(call), "scene_call_to:A,B");
+    EXPECT_EQ(JVSelectNotifyCell::getNameStringWithNotifyModel(call), "scene_call_to:A,B");
     EXPECT_TRUE(JVSelectNotifyViewController::purchasePageAllowed("https://shop.example/call"));
     EXPECT_FALSE(JVSelectNotifyViewController::purchasePageAllowed("http://shop.example/call"));
     EXPECT_FALSE(JVSelectNotifyViewController::purchasePageAllowed("javascript:alert(1)"));
