@@ -162,22 +162,24 @@ void JVSelectAutoViewController::nextItemAction(JVNavigationBarItem&) { next(); 
 
 void JVSelectAutoViewController::next()
 {
-    if (JVAddSceneGuideManager::isInGuide()) {
-        std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> switches;
-        for (const auto& automation : m_autos)
-            if (auto mark = m_marks.find(automation->sceneId); mark != m_marks.end())
-                switches.push_back(JarvoSmartSceneActionFactory::createSwitchAutoActionWithSceneId(automation->sceneId, automation->name,
-                    mark->second == "ruleEnable" ? 0 : 1));
-        // Nothing marked goes back to the guide too, with no task.
-        JVAddSceneGuideManager::sharedInstance()->takeActions(std::move(switches));
+    auto fresh = replaceAndRemove(m_autos, m_marks);
+    // The guide gets only the switches not already in the rule, none too.
+    if (JVAddSceneGuideManager::sharedInstance()->takeActions(fresh))
         return;
-    }
-    applyMarks(m_autos, m_marks);
+    for (const auto& action : fresh)
+        JVSceneEditManager::sharedInstance()->addAction(action, -1);
     JVSmartSceneUtil::backToEditor();
 }
 
 void JVSelectAutoViewController::applyMarks(const std::vector<std::shared_ptr<JarvoSmartSceneModel>>& autos,
     const std::map<std::string, std::string>& marks)
+{
+    for (const auto& action : replaceAndRemove(autos, marks))
+        JVSceneEditManager::sharedInstance()->addAction(action, -1);
+}
+
+std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> JVSelectAutoViewController::replaceAndRemove(
+    const std::vector<std::shared_ptr<JarvoSmartSceneModel>>& autos, const std::map<std::string, std::string>& marks)
 {
     auto session = JVSceneEditManager::sharedInstance();
     std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> fresh;
@@ -199,6 +201,5 @@ void JVSelectAutoViewController::applyMarks(const std::vector<std::shared_ptr<Ja
         }
     }
     session->removeActions(removed);
-    for (const auto& action : fresh)
-        session->addAction(action, -1);
+    return fresh;
 }
