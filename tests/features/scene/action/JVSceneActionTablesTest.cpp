@@ -481,3 +481,31 @@ TEST_F(SceneActionTables, TheNoticeWaysOpenTheirPartnerPagesWithWhoBuys)
         EXPECT_EQ(way->serviceInfoUrl, std::string(page) + "?lang=en&clientId=k&homeId=7&appId=3");
     }
 }
+
+// A function no dialog fits opens nothing and reports nothing: a light
+// function that is neither colour nor white, or a plain one without
+// exactly one point.
+TEST_F(SceneActionTables, AFunctionNoDialogFitsOpensAndReportsNothing)
+{
+    auto twoPoints = tableFunction(1);
+    twoPoints->dataPoints.push_back(std::make_shared<JarvoSmartSceneActionDpModel>());
+    auto noPoints = tableFunction(1);
+    noPoints->dataPoints.clear();
+    struct Case {
+        const char* name;
+        std::shared_ptr<JarvoSmartSceneFeatureModel> function;
+    } cases[] = {
+        { "a light function of another kind", tableFunction(5, 1, "scene_light") },
+        { "two points", twoPoints },
+        { "no points", noPoints },
+    };
+    auto service = JVSceneSelectFeatureDialogService::sharedInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int reports = 0;
+        EXPECT_FALSE(service->selectFeature(c.function, nullptr, [&reports](bool) { ++reports; }));
+        EXPECT_EQ(reports, 0);
+        EXPECT_EQ(service->featureModel(), c.function) << "still the function in progress";
+    }
+    EXPECT_FALSE(service->selectFeature(nullptr, nullptr, [](bool) { ADD_FAILURE(); }));
+}

@@ -24,6 +24,9 @@
 #include "platform/uikit/layer/CALayer.h"
 #include "features/scene/action/JVSelectDelayViewController.h"
 #include "features/scene/action/JVTimePickerView.h"
+#include "features/panel/actiondialog/JVSmartActionDialogTimerSetView.h"
+#include "uikit/pickers/JVTimerPickerView.h"
+#include <algorithm>
 #include "tests/features/scene/action/SceneActionFixture.h"
 #include "uikit/controls/JVSlider.h"
 #include "sdk/scene/Model/JarvoSmartSceneActionFactory.h"
@@ -355,4 +358,47 @@ TEST_F(SceneActionScreens, ARefusedRowCarriesTheWarningPicture)
     ASSERT_TRUE(warning);
     EXPECT_TRUE(warning->image());
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("setaction_auto_warn")) << "the other row is offered";
+}
+
+// A countdown point's dialog opens on the time a saved action held and
+// saves the time its wheel shows: that one, or the one it was turned to.
+TEST_F(SceneActionScreens, ACountdownSavesTheTimeItsWheelShows)
+{
+    auto countdownFunction = [] {
+        auto list = JarvoSmartSceneFeatureModel::listFromJSON(
+            Value::array({ lampFunction("Countdown", "countdown_1", 0,
+                Value::array({ lampPoint(7, "Countdown", Value::dict({ { "type", "value" }, { "min", 0 }, { "max", 600 } })) })) }),
+            [](const std::string&) { return std::optional<std::string>(R"([{"id": 7, "inputType": "countdown"}])"); });
+        return list.at(0);
+    };
+    for (bool turned : { false, true }) {
+        SCOPED_TRACE(turned ? "turned from none" : "held at 2 min");
+        auto function = countdownFunction();
+        auto dp = function->dataPoints.at(0);
+        ASSERT_EQ(dp->displayType(), JarvoSmartSceneDPModel::Countdown);
+        std::vector<bool> reports;
+        auto held = turned ? nullptr
+                           : JarvoSmartSceneActionFactory::createDeviceDpActionWithDevId("lamp-1", "Lamp", Value::dict({ { "7", 120 } }), Value::dict());
+        ASSERT_TRUE(JVSceneSelectFeatureDialogService::sharedInstance()->selectFeature(function, held,
+            [&reports](bool chosen) { reports.push_back(chosen); }));
+        settle(1);
+        if (turned) {
+            auto wheels = UITestDriver::findViewsMatching(
+                [](const UIView& v) { return dynamic_cast<const JVSmartActionDialogTimerSetView*>(&v) != nullptr; });
+            ASSERT_EQ(wheels.size(), 1u) << UITestDriver::viewDump();
+            auto wheel = std::dynamic_pointer_cast<JVSmartActionDialogTimerSetView>(wheels[0]);
+            wheel->pickerView_didSelectRow_inComponent(*wheel->pickerView(), 1, 0);
+            wheel->pickerView_didSelectRow_inComponent(*wheel->pickerView(), 30, 1);
+        }
+        ASSERT_TRUE(tap("choose_devicedp_confirm"));
+        settle(1);
+        EXPECT_EQ(std::count(reports.begin(), reports.end(), true), 1);
+        ASSERT_FALSE(reports.empty());
+        EXPECT_FALSE(reports.back()) << "the sheet closed";
+        EXPECT_EQ(dp->schemaSelectedValue, turned ? 90 : 120);
+        EXPECT_EQ(dp->selectedRow, 0);
+        auto action = JVSceneActionBuilder::initWithSmartSceneFeatureModel(*function, "Lamp");
+        ASSERT_TRUE(action);
+        EXPECT_EQ(action->executorProperty["7"].intValue(), turned ? 90 : 120);
+    }
 }
