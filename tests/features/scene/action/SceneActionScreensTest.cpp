@@ -24,6 +24,7 @@
 #include "platform/uikit/layer/CALayer.h"
 #include "features/scene/action/JVSelectDelayViewController.h"
 #include "features/scene/action/JVTimePickerView.h"
+#include "features/scene/action/JVSceneColorHelper.h"
 #include "features/panel/actiondialog/JVSmartActionDialogTimerSetView.h"
 #include "uikit/pickers/JVTimerPickerView.h"
 #include <algorithm>
@@ -401,4 +402,32 @@ TEST_F(SceneActionScreens, ACountdownSavesTheTimeItsWheelShows)
         ASSERT_TRUE(action);
         EXPECT_EQ(action->executorProperty["7"].intValue(), turned ? 90 : 120);
     }
+}
+
+// A white light without a temperature point opens its one slider where a
+// saved brightness puts it on the point's range, holds that brightness at
+// once, and previews a fixed white at the brightness the slider shows.
+TEST_F(SceneActionScreens, AOneSliderWhiteLightOpensOnItsStoredBrightnessAndPreviewsIt)
+{
+    auto list = JarvoSmartSceneFeatureModel::listFromJSON(Value::array({ lampFunction("White light", "white_light", 1,
+        Value::array({ lampPoint(2, "bright", Value::dict({ { "type", "value" }, { "min", 10 }, { "max", 1000 } }), Value::array(), "bright") })) }));
+    ASSERT_EQ(list.size(), 1u);
+    auto bright = list[0]->dataPoints.at(0);
+    auto stored = JarvoSmartSceneActionFactory::createDeviceDpActionWithDevId("lamp-1", "Lamp", Value::dict({ { "2", 500 } }), Value::dict());
+    ASSERT_TRUE(JVSceneSelectFeatureDialogService::sharedInstance()->selectFeature(list[0], stored, [](bool) { }));
+    settle(1);
+    EXPECT_EQ(bright->schemaSelectedValue, 500) << "held when the dialog opens";
+    auto page = sliderPage();
+    ASSERT_TRUE(page) << UITestDriver::viewDump();
+    EXPECT_NEAR(page->slider()->value(), (500.0 - 10) / 990 * 100, 0.01);
+    auto block = page->model()->colorBlock();
+    ASSERT_TRUE(block && *block);
+    auto preview = [&] { return (*block)(); };
+    EXPECT_TRUE(preview()->isEqual(*JVSceneColorHelper::hsvColorWithBright(std::int64_t((500.0 - 10) / 990 * 100 * 10 / 1000 * 800 + 200), 308)));
+    stepSliderTo(100);
+    EXPECT_EQ(bright->schemaSelectedValue, 1000);
+    EXPECT_TRUE(preview()->isEqual(*JVSceneColorHelper::hsvColorWithBright(1000, 308)));
+    EXPECT_FALSE(preview()->isEqual(*JVSceneColorHelper::hsvColorWithBright(1000, 0))) << "the fixed white, not the warmest";
+    ASSERT_TRUE(tap("choose_devicedp_cancel"));
+    settle(1);
 }
