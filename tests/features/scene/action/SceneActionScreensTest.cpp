@@ -431,3 +431,39 @@ TEST_F(SceneActionScreens, AOneSliderWhiteLightOpensOnItsStoredBrightnessAndPrev
     ASSERT_TRUE(tap("choose_devicedp_cancel"));
     settle(1);
 }
+
+// Saved without a move, the colour dialog of a new action writes its start
+// (hue 0, full saturation and intensity); a white light whose temperature
+// is stored at its maximum opens that slider at 0, full brightness held.
+TEST_F(SceneActionScreens, TheLightDialogsStartsAreWhatTheySave)
+{
+    openDialog(lampFunction("Colour light", "color_light", 1,
+        Value::array({ lampPoint(5, "colour", Value::dict({ { "type", "string" } }), Value::array(), "color2") })));
+    dialogFunction->setH_s_v(0.5, 0.2, 0.3);
+    settle(1);
+    ASSERT_TRUE(tap("choose_devicedp_confirm"));
+    settle(1);
+    EXPECT_EQ(dialogFunction->hsvColor, (std::array<double, 3> { 0, 1, 1 }));
+
+    auto list = JarvoSmartSceneFeatureModel::listFromJSON(Value::array({ lampFunction("White light", "white_light", 1,
+        Value::array({ lampPoint(2, "bright", Value::dict({ { "type", "value" }, { "min", 10 }, { "max", 1000 } }), Value::array(), "bright"),
+            lampPoint(3, "temp", Value::dict({ { "type", "value" }, { "min", 0 }, { "max", 1000 } }), Value::array(), "light_temp") })) }));
+    ASSERT_EQ(list.size(), 1u);
+    auto stored = JarvoSmartSceneActionFactory::createDeviceDpActionWithDevId("lamp-1", "Lamp", Value::dict({ { "3", 1000 } }), Value::dict());
+    ASSERT_TRUE(JVSceneSelectFeatureDialogService::sharedInstance()->selectFeature(list[0], stored, [](bool) { }));
+    settle(1);
+    std::map<std::uint64_t, double> startOfKind;
+    for (const auto& view : UITestDriver::findViewsMatching(
+             [](const UIView& v) { return dynamic_cast<const JVSmartActionDialogNumericSliderView*>(&v) != nullptr; })) {
+        auto page = std::dynamic_pointer_cast<JVSmartActionDialogNumericSliderView>(view);
+        if (auto number = std::dynamic_pointer_cast<JVSmartActionDialogNumberModelProtocol>(page->model()))
+            startOfKind[number->modelType()] = page->slider()->value();
+    }
+    ASSERT_EQ(startOfKind.size(), 2u) << UITestDriver::viewDump();
+    EXPECT_NEAR(startOfKind[3], 0, 1e-9) << "the warmest end is the maximum";
+    EXPECT_NEAR(startOfKind[1], 100, 1e-9);
+    EXPECT_EQ(list[0]->dataPoints[1]->schemaSelectedValue, 1000);
+    EXPECT_EQ(list[0]->dataPoints[0]->schemaSelectedValue, 1000) << "no stored brightness: the maximum";
+    ASSERT_TRUE(tap("choose_devicedp_cancel"));
+    settle(1);
+}
