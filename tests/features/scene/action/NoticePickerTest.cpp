@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "features/scene/action/JVNoticePurchaseCard.h"
 #include "features/scene/action/JVSelectNotifyCell.h"
 #include "features/scene/action/JVSelectNotifyViewController.h"
 #include "features/scene/edit/JVSceneEditManager.h"
@@ -425,4 +426,35 @@ TEST_F(NoticePicker, InTheGuideNextHandsOverOnlyTheNewNoticesAndRemovesTheUnpick
         nav->setViewControllers({ root }, false);
         settle();
     }
+}
+
+// An SMS package's page has no other source than the service list: Buy
+// without its address closes the card and opens nothing, and the picker
+// asks for the quotas again when it shows next.
+TEST_F(NoticePicker, BuyingSmsWithoutAPageAddressOpensNothing)
+{
+    JarvoUser::sharedInstance()->setMobile("13800000000");
+    openSavedRule({});
+    auto picker = openPicker();
+    ASSERT_TRUE(picker);
+    auto sms = picker->notifyManager()->model(2);
+    ASSERT_TRUE(sms);
+    sms->serviceInfoUrl.clear();
+    ASSERT_TRUE(tap("send_sms"));
+    EXPECT_FALSE(picker->smsSelected()) << "no SMS left";
+    EXPECT_EQ(picker->perchaseType(), 2u);
+    ASSERT_TRUE(picker->purchaseTitleLabel());
+    EXPECT_EQ(picker->purchaseTitleLabel()->text(), jv_localized("scene_note_notice_service"));
+    EXPECT_TRUE(picker->purchaseBgImageView()->image());
+    ASSERT_TRUE(bool(UITestDriver::tapViewWithText(jv_localized("scene_buy"))));
+    EXPECT_TRUE(picker->hadClickedBuyButton());
+    ASSERT_TRUE(until([&] { return picker->dimView()->superview() == nullptr; })) << "the card fades out";
+    settle();
+    EXPECT_EQ(top<JVSelectNotifyViewController>(), picker) << "no page opened";
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("jv_loading"))) << "the loading message is gone";
+
+    std::size_t asked = cloud->receivedCount("jarvo.m.notification.subscribe.info");
+    picker->viewDidAppear(false);
+    ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.notification.subscribe.info") == asked + 1; }));
+    EXPECT_FALSE(picker->hadClickedBuyButton());
 }
