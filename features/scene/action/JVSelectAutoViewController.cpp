@@ -5,7 +5,7 @@
 
 #include "features/scene/action/JVSmartSceneUtil.h"
 #include "features/scene/action/JVSceneSelectAutoTableViewCell.h"
-#include "features/scene/action/JVSceneCachedRules.h"
+#include "features/scene/list/JVSmartSceneHomeBiz.h"
 #include "features/scene/action/JVSceneFunctionModels.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -81,7 +81,7 @@ void JVSelectAutoViewController::initNavigation()
 
 void JVSelectAutoViewController::loadData()
 {
-    m_autos = JVSceneCachedRules::cachedAutos();
+    m_autos = JVSmartSceneHomeBiz::sharedInstance()->cachedAutos();
     // Nothing to switch: no Next.
     if (m_autos.empty())
         setJv_topBarRightItem(*this, JVNavigationBarItem::eraserItem());

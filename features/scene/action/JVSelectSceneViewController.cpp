@@ -5,7 +5,7 @@
 
 #include "features/scene/action/JVSmartSceneUtil.h"
 #include "features/scene/action/JVSelectSceneTableViewCell.h"
-#include "features/scene/action/JVSceneCachedRules.h"
+#include "features/scene/list/JVSmartSceneHomeBiz.h"
 #include "features/scene/action/JVSceneFunctionModels.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -64,7 +64,7 @@ void JVSelectSceneViewController::loadData()
         for (const auto& action : scene->actions)
             if (action && action->actionExecutor == "ruleTrigger")
                 m_selected.push_back(action->entityId);
-    m_sceneList = JVSceneCachedRules::cachedScenes();
+    m_sceneList = JVSmartSceneHomeBiz::sharedInstance()->cachedScenes();
     // Nothing to run: no Next.
     if (m_sceneList.empty())
         setJv_topBarRightItem(*this, JVNavigationBarItem::eraserItem());
