@@ -236,6 +236,24 @@ TEST_F(SceneActionScreens, TheNoticePicker)
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("send_sms") != nullptr; }));
     ASSERT_TRUE(tap("send_message_center"));
     EXPECT_TRUE(looksLike("notice_picker"));
+
+    // A checked paid row names who receives it under its title.
+    struct Unbind {
+        ~Unbind() { JarvoUser::sharedInstance()->setMobile(""); }
+    } unbind;
+    JarvoUser::sharedInstance()->setMobile("13800000000");
+    CloudSceneNotices::setQuota(cloud->store(), "owner-uid", CloudSceneNotices::kSms, 3);
+    JV_TopViewController()->navigationController()->popViewControllerAnimated(false);
+    settle();
+    addAction("Send a notice");
+    auto picker = std::dynamic_pointer_cast<JVSelectNotifyViewController>(JV_TopViewController());
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(until([&] {
+        auto sms = picker->notifyManager()->smsServiceModel();
+        return sms->smsRemainingTimes == 3 && !sms->smsPackageUser.empty();
+    }));
+    ASSERT_TRUE(tap("send_sms"));
+    EXPECT_TRUE(looksLike("notice_picker_receivers"));
 }
 
 // On a tap-to-run scene the menu dims running a scene and sending a notice,
