@@ -104,19 +104,18 @@ void JVSelectAutoViewController::rebuild()
             const int status = mark == m_marks.end() ? 0 : mark->second == "ruleEnable" ? 1 : 2;
             m.cell("CELL_ID").height(JVSceneSelectAutoTableViewCell::cellHeight()).accessibilityIdentifier("chooseauto_list")
                 .rawModel(automation).customData(Value::dict({ { "status", status } }))
-                .selectBlock([weak, i](const auto&) {
+                .selectBlock([weak, automation](const auto&) {
                     if (auto self = weak.lock())
-                        self->chooseAutoActionForAuto(i);
+                        self->chooseAutoActionForAuto(automation);
                 });
         }
     });
 }
 
-void JVSelectAutoViewController::chooseAutoActionForAuto(std::size_t row)
+void JVSelectAutoViewController::chooseAutoActionForAuto(const std::shared_ptr<JarvoSmartSceneModel>& automation)
 {
-    if (row >= m_autos.size())
+    if (!automation)
         return;
-    auto automation = m_autos[row];
     // The phone raises geofences itself; another rule cannot switch them.
     bool geofence = std::any_of(automation->conditions.begin(), automation->conditions.end(),
         [](const auto& c) { return c && c->entityType == 10; });

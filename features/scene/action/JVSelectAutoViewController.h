@@ -42,7 +42,7 @@ public:
     // Scene id -> "ruleEnable" or "ruleDisable".
     const std::map<std::string, std::string>& selectedDict() const { return m_marks; }
     // What a tap on the row does (may open the choice sheet).
-    void chooseAutoActionForAuto(std::size_t row);
+    void chooseAutoActionForAuto(const std::shared_ptr<JarvoSmartSceneModel>& automation);
     // The sheet's choice: "ruleEnable", "ruleDisable" or "" (cancel).
     void mark(const std::string& sceneId, const std::string& executor);
     void next();

@@ -139,8 +139,9 @@ TEST_F(RulePickers, TheRunScenePickersNextBringsTheRulesRunsIntoLine)
             ASSERT_TRUE(tapText(name)) << UITestDriver::viewDump();
         ASSERT_TRUE(tap("chooseauto_next"));
         EXPECT_EQ(actionsNow(), c.after);
-        if (std::string(c.name) != "nothing ticked")
+        if (std::string(c.name) != "nothing ticked") {
             EXPECT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->actions.front(), movie) << "kept as it was";
+        }
     }
 }
 
