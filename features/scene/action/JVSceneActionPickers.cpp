@@ -100,13 +100,14 @@ void editAction(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::
     } else if (e == "delay") {
         auto delay = std::make_shared<JVSelectDelayViewController>();
         delay->setRowNumber(position);
+        // Hours are folded into the stored minutes; without stored seconds
+        // the picker starts from its default.
         const Value& p = action->executorProperty;
-        if (p.contains("minutes") && p.contains("seconds")) {
-            std::int64_t minutes = p["minutes"].intValue();
-            delay->setHours(std::to_string(minutes / 60));
-            delay->setMinutes(std::to_string(minutes % 60));
-            delay->setSeconds(p["seconds"].stringValue());
-        }
+        std::int64_t minutes = p["minutes"].intValue();
+        delay->setHours(std::to_string(minutes / 60));
+        delay->setMinutes(std::to_string(minutes % 60));
+        if (p.contains("seconds"))
+            delay->setSeconds(p["seconds"].isNumber() ? std::to_string(p["seconds"].intValue()) : p["seconds"].stringValue());
         JVSmartSceneUtil::push(delay);
     } else if (e == "ruleEnable" || e == "ruleDisable") {
         JVSmartSceneUtil::gotoSelectAutoVC();

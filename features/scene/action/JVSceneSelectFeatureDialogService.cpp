@@ -8,6 +8,7 @@
 
 #include "features/panel/actiondialog/JVSmartActionDialogDefaultModels.h"
 #include "features/panel/actiondialog/JVSmartActionDialogTimerContentView.h"
+#include "features/scene/action/JVSceneColorHelper.h"
 #include "platform/uikit/graphics/UIImage.h"
 
 namespace {
@@ -67,21 +68,11 @@ std::int64_t fromPercent(double p, double min, double max)
     return std::int64_t(min + (max - min) * p / 100);
 }
 
-// The white light's preview colour for a brightness and a temperature on
-// 0 to 1000, as the dialog's colour block wants it.
+// The white light's preview colour for a brightness (200 to 1000) and a
+// temperature (0 to 1000).
 UIColorPtr whitePreview(double bright, double temp)
 {
-    JarvoSmartSceneFeatureModel probe;
-    probe.functionCode = "white_light";
-    auto b = std::make_shared<JarvoSmartSceneActionDpModel>();
-    b->dpModel.property.min = 0, b->dpModel.property.max = 1000;
-    b->schemaSelectedValue = std::int64_t(bright);
-    auto t = std::make_shared<JarvoSmartSceneActionDpModel>();
-    t->valueType = "light_temp";
-    t->dpModel.property.min = 0, t->dpModel.property.max = 1000;
-    t->schemaSelectedValue = std::int64_t(temp);
-    probe.dataPoints = { b, t };
-    return UIColor::colorWithHexString(probe.rgbColor());
+    return JVSceneColorHelper::hsvColorWithBright(std::int64_t(bright), std::int64_t(temp));
 }
 
 } // namespace
@@ -350,6 +341,8 @@ JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectWhiteStyleWi
 
 namespace {
 
+constexpr double kOneRouteTemperature = 308;
+
 // The white light's brightness slider, started from the edited action, and
 // the preview's brightness and temperature (0 to 1000) it shares with the
 // temperature slider.
@@ -391,6 +384,8 @@ JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectOneRouteWhit
     if (!bright)
         return nullptr;
     auto w = whiteBrightness(bright, action);
+    // A light without a temperature point previews one fixed white.
+    (*w.preview)[1] = kOneRouteTemperature;
     w.model->setDialogTitle(f->functionName);
     w.model->setNeedSureButton(true);
     w.model->setColorBlock(w.colour);

@@ -5,7 +5,7 @@
 
 #include "features/scene/action/JVSmartSceneUtil.h"
 #include "features/scene/action/JVSceneSelectAutoTableViewCell.h"
-#include "features/scene/action/JVSceneCachedRules.h"
+#include "features/scene/list/JVSmartSceneHomeBiz.h"
 #include "features/scene/action/JVSceneFunctionModels.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -81,7 +81,7 @@ void JVSelectAutoViewController::initNavigation()
 
 void JVSelectAutoViewController::loadData()
 {
-    m_autos = JVSceneCachedRules::cachedAutos();
+    m_autos = JVSmartSceneHomeBiz::sharedInstance()->cachedAutos();
     // Nothing to switch: no Next.
     if (m_autos.empty())
         setJv_topBarRightItem(*this, JVNavigationBarItem::eraserItem());
@@ -104,19 +104,18 @@ void JVSelectAutoViewController::rebuild()
             const int status = mark == m_marks.end() ? 0 : mark->second == "ruleEnable" ? 1 : 2;
             m.cell("CELL_ID").height(JVSceneSelectAutoTableViewCell::cellHeight()).accessibilityIdentifier("chooseauto_list")
                 .rawModel(automation).customData(Value::dict({ { "status", status } }))
-                .selectBlock([weak, i](const auto&) {
+                .selectBlock([weak, automation](const auto&) {
                     if (auto self = weak.lock())
-                        self->chooseAutoActionForAuto(i);
+                        self->chooseAutoActionForAuto(automation);
                 });
         }
     });
 }
 
-void JVSelectAutoViewController::chooseAutoActionForAuto(std::size_t row)
+void JVSelectAutoViewController::chooseAutoActionForAuto(const std::shared_ptr<JarvoSmartSceneModel>& automation)
 {
-    if (row >= m_autos.size())
+    if (!automation)
         return;
-    auto automation = m_autos[row];
     // The phone raises geofences itself; another rule cannot switch them.
     bool geofence = std::any_of(automation->conditions.begin(), automation->conditions.end(),
         [](const auto& c) { return c && c->entityType == 10; });
@@ -162,22 +161,24 @@ void JVSelectAutoViewController::nextItemAction(JVNavigationBarItem&) { next(); 
 
 void JVSelectAutoViewController::next()
 {
-    if (JVAddSceneGuideManager::isInGuide()) {
-        std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> switches;
-        for (const auto& automation : m_autos)
-            if (auto mark = m_marks.find(automation->sceneId); mark != m_marks.end())
-                switches.push_back(JarvoSmartSceneActionFactory::createSwitchAutoActionWithSceneId(automation->sceneId, automation->name,
-                    mark->second == "ruleEnable" ? 0 : 1));
-        // Nothing marked goes back to the guide too, with no task.
-        JVAddSceneGuideManager::sharedInstance()->takeActions(std::move(switches));
+    auto fresh = replaceAndRemove(m_autos, m_marks);
+    // The guide gets only the switches not already in the rule, none too.
+    if (JVAddSceneGuideManager::sharedInstance()->takeActions(fresh))
         return;
-    }
-    applyMarks(m_autos, m_marks);
+    for (const auto& action : fresh)
+        JVSceneEditManager::sharedInstance()->addAction(action, -1);
     JVSmartSceneUtil::backToEditor();
 }
 
 void JVSelectAutoViewController::applyMarks(const std::vector<std::shared_ptr<JarvoSmartSceneModel>>& autos,
     const std::map<std::string, std::string>& marks)
+{
+    for (const auto& action : replaceAndRemove(autos, marks))
+        JVSceneEditManager::sharedInstance()->addAction(action, -1);
+}
+
+std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> JVSelectAutoViewController::replaceAndRemove(
+    const std::vector<std::shared_ptr<JarvoSmartSceneModel>>& autos, const std::map<std::string, std::string>& marks)
 {
     auto session = JVSceneEditManager::sharedInstance();
     std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> fresh;
@@ -199,6 +200,5 @@ void JVSelectAutoViewController::applyMarks(const std::vector<std::shared_ptr<Ja
         }
     }
     session->removeActions(removed);
-    for (const auto& action : fresh)
-        session->addAction(action, -1);
+    return fresh;
 }

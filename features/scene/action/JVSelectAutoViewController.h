@@ -6,7 +6,8 @@
 // geofence condition is refused with an alert. Next brings the rule's
 // "ruleEnable" and "ruleDisable" actions into line in place: a kept
 // automation's action is replaced where it stands, unmarked ones are
-// removed, new ones are appended in the list's order.
+// removed, new ones are appended in the list's order (in the guide, the
+// new ones go to the guide).
 //
 // Thread-safety: main thread only.
 
@@ -41,13 +42,17 @@ public:
     // Scene id -> "ruleEnable" or "ruleDisable".
     const std::map<std::string, std::string>& selectedDict() const { return m_marks; }
     // What a tap on the row does (may open the choice sheet).
-    void chooseAutoActionForAuto(std::size_t row);
+    void chooseAutoActionForAuto(const std::shared_ptr<JarvoSmartSceneModel>& automation);
     // The sheet's choice: "ruleEnable", "ruleDisable" or "" (cancel).
     void mark(const std::string& sceneId, const std::string& executor);
     void next();
     // Brings the edited rule's switch actions into line with the marks.
     static void applyMarks(const std::vector<std::shared_ptr<JarvoSmartSceneModel>>& autos,
         const std::map<std::string, std::string>& marks);
+    // The in-place part of it: kept switches replaced where they stand,
+    // unmarked ones removed; the switches left to add, in the list's order.
+    static std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> replaceAndRemove(
+        const std::vector<std::shared_ptr<JarvoSmartSceneModel>>& autos, const std::map<std::string, std::string>& marks);
 
 private:
     void rebuild();

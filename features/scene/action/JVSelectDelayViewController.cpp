@@ -35,7 +35,7 @@ void JVSelectDelayViewController::viewDidLoad()
     m_next->setAccessibilityIdentifier("setaction_delay_next");
     if (auto theme = JVTheme::theme())
         m_next->setNormalTintColor(theme->primary_button_bg_color());
-    m_next->setTargetAction(sharedFromThis<JVSelectDelayViewController>(), &JVSelectDelayViewController::nextItemAction);
+    m_next->setTargetAction(sharedFromThis<JVSelectDelayViewController>(), &JVSelectDelayViewController::jv_naviRightItemAction);
     setJv_topBarRightItem(*this, m_next);
 
     double width = JV_ScreenWidth();
@@ -65,14 +65,15 @@ void JVSelectDelayViewController::viewDidLoad()
         label->setText(jv_localized(w.unit));
         label->setFont(UIFont::systemFontOfSize(10));
         label->setTextColor(JV_HexColor(0x22242C));
-        label->setFrame(CGRect::make(w.x + 44, 100 + 4 - 7, 36, 14));
+        // The minute's unit reaches the second wheel.
+        label->setFrame(CGRect::make(w.x + 44, 100 + 4 - 7, w.picker == &m_minutePicker ? 80 : 36, 14));
         panel->addSubview(label);
     }
-    for (double y : { 78.0, 121.0 }) {
-        auto rule = std::make_shared<UIView>();
-        rule->setFrame(CGRect::make(24, y, width - 48, 1));
-        rule->setBackgroundColor(JV_HexColor(0xE5E5E5));
-        panel->addSubview(rule);
+    for (auto [rule, y] : { std::pair { &m_line1, 78.0 }, std::pair { &m_line2, 121.0 } }) {
+        *rule = std::make_shared<UIView>();
+        (*rule)->setFrame(CGRect::make(24, y, width - 48, 1));
+        (*rule)->setBackgroundColor(JV_HexColor(0xE5E5E5));
+        panel->addSubview(*rule);
     }
     placeWheels();
 }
@@ -145,7 +146,7 @@ void JVSelectDelayViewController::pickerView_didSelectRow_inComponent(UIPickerVi
     }
 }
 
-void JVSelectDelayViewController::nextItemAction(JVNavigationBarItem&) { next(); }
+void JVSelectDelayViewController::jv_naviRightItemAction(JVNavigationBarItem&) { next(); }
 
 void JVSelectDelayViewController::next()
 {

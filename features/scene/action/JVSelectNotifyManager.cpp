@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "features/scene/edit/JVSceneEditManager.h"
 #include "foundation/helpers/JVBundleInfo.h"
+#include "foundation/helpers/JVDispatch.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
@@ -11,41 +13,77 @@
 #include "sdk/base/env/JVEnvConfig.h"
 #include "uikit/core/JXProgressUtils.h"
 
+namespace {
+
+std::string editedRuleId()
+{
+    auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    return scene ? scene->sceneId : std::string();
+}
+
+std::uint64_t count(const Value& v) { return std::uint64_t(std::max<std::int64_t>(0, v.intValue())); }
+
+Value users(const Value& answer) { return answer["userList"].isArray() ? answer["userList"] : Value::array(); }
+
+} // namespace
+
 JVSelectNotifyManager::JVSelectNotifyManager()
 {
     const char* names[] = { "scene_push_message_phone", "scene_phone_notice", "scene_note_notice" };
-    ModelPtr* slots[] = { &m_push, &m_call, &m_sms };
+    ModelPtr* slots[] = { &m_messageCenterModel, &m_callServiceModel, &m_smsServiceModel };
     for (unsigned i = 0; i < 3; ++i) {
         *slots[i] = std::make_shared<JVSceneNotityModel>();
         (*slots[i])->type = i;
         (*slots[i])->notifyName = jv_localized(names[i]);
     }
-    m_request = std::make_shared<JarvoSmartRequest>();
+}
+
+bool JVSelectNotifyManager::listed(const ModelPtr& model) const
+{
+    return std::find(m_notifyList.begin(), m_notifyList.end(), model) != m_notifyList.end();
 }
 
 JVSelectNotifyManager::ModelPtr JVSelectNotifyManager::model(unsigned type) const
 {
-    for (const auto& m : m_list)
+    for (const auto& m : m_notifyList)
         if (m->type == type)
             return m;
     return nullptr;
 }
 
-void JVSelectNotifyManager::tell()
+void JVSelectNotifyManager::shouldRefresh()
 {
-    if (m_refresh)
-        m_refresh(m_list);
+    if (auto delegate = refreshDelegate())
+        delegate->JVSelectNotifyManager_shouldRefreshData(*this, m_notifyList);
 }
 
-void JVSelectNotifyManager::refreshServiceInfo(const std::string& ruleId)
+void JVSelectNotifyManager::shouldRefreshOnMain()
 {
-    if (std::find(m_list.begin(), m_list.end(), m_push) == m_list.end())
-        m_list.push_back(m_push);
-    tell();
     std::weak_ptr<JVSelectNotifyManager> weak = weak_from_this();
-    requestCallServiceIsOpenComplete([weak, ruleId] {
+    jv_async_on_main([weak] {
         if (auto self = weak.lock())
-            self->requestCounts(ruleId);
+            self->shouldRefresh();
+    });
+}
+
+void JVSelectNotifyManager::refreshServiceInfo()
+{
+    if (!listed(m_messageCenterModel))
+        m_notifyList.push_back(m_messageCenterModel);
+    shouldRefresh();
+    std::weak_ptr<JVSelectNotifyManager> weak = weak_from_this();
+    requestCallServiceIsOpenComplete([weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (self->listed(self->m_callServiceModel)) {
+            self->requestCallCount();
+            self->requestCallInfo();
+        }
+        if (self->listed(self->m_smsServiceModel)) {
+            self->requestSmsCount();
+            self->requestSmsInfo();
+        }
     });
 }
 
@@ -55,102 +93,117 @@ void JVSelectNotifyManager::takeServiceList(const Value& list)
     auto service = JVModule::serviceOfProtocol<JVValueAddedServiceProtocol>();
     for (const auto& item : list.arrayValue()) {
         std::string key = item["nameKey"].stringValue();
-        ModelPtr way = key == "personal_push_call_service" ? m_call : key == "personal_push_sms_service" ? m_sms : nullptr;
+        const ModelPtr* way = key == "personal_push_call_service" ? &m_callServiceModel
+            : key == "personal_push_sms_service"                  ? &m_smsServiceModel
+                                                                  : nullptr;
         if (!way)
             continue;
-        if (std::find(m_list.begin(), m_list.end(), way) == m_list.end())
-            m_list.push_back(way);
-        way->serviceInfoUrl = service ? service->handleThirdPartyUrl(item) : item["url"].stringValue();
+        if (!listed(*way))
+            m_notifyList.push_back(*way);
+        (*way)->serviceInfoUrl = service ? service->handleThirdPartyUrl(item) : item["url"].stringValue();
     }
 }
 
-void JVSelectNotifyManager::requestCallServiceIsOpenComplete(std::function<void()> then)
+void JVSelectNotifyManager::requestCallServiceIsOpenComplete(std::function<void()> complete)
 {
-    if (m_statusLoaded) {
-        if (then)
-            then();
+    if (m_enableStatusLoaded) {
+        if (complete)
+            complete();
         return;
     }
     std::weak_ptr<JVSelectNotifyManager> weak = weak_from_this();
-    auto success = [weak, then](const Value& list) {
+    auto success = [weak, complete](const Value& list) {
         auto self = weak.lock();
         if (!self)
             return;
-        self->m_statusLoaded = true;
-        self->takeServiceList(list);
-        if (then)
-            then();
-        self->tell();
+        self->m_enableStatusLoaded = true;
+        if (list.isArray())
+            self->takeServiceList(list);
+        if (complete)
+            complete();
+        self->shouldRefreshOnMain();
     };
     auto failure = [weak](const NSError& error) {
         if (auto self = weak.lock())
-            self->m_statusLoaded = true;
+            self->m_enableStatusLoaded = true;
         JXProgressUtils::showError(error);
     };
     if (auto service = JVModule::serviceOfProtocol<JVValueAddedServiceProtocol>()) {
         service->getThirdPartyInfoService(success, failure);
         return;
     }
-    // The brand's app key, else the one the SDK was started with.
+    // Without the brand's service, the cloud's own list under the brand's
+    // app key, else the one the SDK was started with.
     auto config = JVCustomConfig::sharedInstance();
     std::string appKey = config ? config->jvAppKey().value_or("") : std::string();
     if (appKey.empty())
         appKey = JVEnvConfig::sharedInstance()->appKey();
-    Value params = Value::dict({ { "appVersion", JV_MainBundleVersion() }, { "appId", appKey } });
-    m_request->requestWithApiName("jarvo.m.app.third.party.info", params, "4.0", success, failure);
+    auto request = std::make_shared<JarvoSmartRequest>();
+    request->requestWithApiName("jarvo.m.app.third.party.info",
+        Value::dict({ { "appVersion", JV_MainBundleVersion() }, { "appId", appKey } }), "4.0",
+        [request, success](const Value& list) { success(list); }, [request, failure](const NSError& error) { failure(error); });
 }
 
-void JVSelectNotifyManager::requestCounts(const std::string& ruleId)
+void JVSelectNotifyManager::send(const std::string& apiName, const Value& params,
+    std::function<void(JVSelectNotifyManager&, const Value&)> answer)
 {
     std::weak_ptr<JVSelectNotifyManager> weak = weak_from_this();
-    auto count = [weak](ModelPtr way) {
-        return [weak, way](const Value& answer) {
-            if (!weak.lock() || !answer.isDictionary())
-                return;
-            way->remainingTimes = std::uint64_t(std::max<std::int64_t>(0, answer["remainingTimes"].intValue()));
-            way->expireDate = answer["expireDate"].intValue();
-            way->packageStatus = answer["packageStatus"].intValue();
-            weak.lock()->tell();
-        };
-    };
-    auto users = [weak](ModelPtr way, const char* payerKey) {
-        return [weak, way, payerKey](const Value& answer) {
-            if (!weak.lock() || !answer.isDictionary())
-                return;
-            way->userList = answer["userList"].isArray() ? answer["userList"] : Value::array();
-            way->packageUser = answer[payerKey].stringValue();
-            weak.lock()->tell();
-        };
-    };
-    auto ignore = [](const NSError&) { };
-    if (model(1)) {
-        m_request->requestWithApiName("jarvo.m.mobile.voice.times.count", Value::dict(), "1.0", count(m_call), ignore);
-        if (!ruleId.empty())
-            m_request->requestWithApiName("jarvo.m.linkage.voice.config.user.query", Value::dict({ { "ruleId", ruleId } }), "1.0",
-                users(m_call, "voicePackageUser"), ignore);
-    }
-    if (model(2)) {
-        m_request->requestWithApiName("jarvo.m.notification.subscribe.info",
-            Value::dict({ { "notificationType", "sms_notification" } }), "1.0", count(m_sms), ignore);
-        if (!ruleId.empty())
-            m_request->requestWithApiName("jarvo.m.notification.subscribe.linkage.usage",
-                Value::dict({ { "ruleId", ruleId }, { "notificationType", "sms_notification" } }), "1.0", users(m_sms, "packageUser"),
-                ignore);
-    }
+    auto request = std::make_shared<JarvoSmartRequest>();
+    request->requestWithApiName(apiName, params, "1.0",
+        [request, weak, answer](const Value& result) {
+            auto self = weak.lock();
+            if (self && result.isDictionary())
+                answer(*self, result);
+        },
+        // A quota or receiver lookup that fails changes nothing.
+        [request](const NSError&) { });
 }
 
-std::string JVSelectNotifyManager::receiverLine(const JVSceneNotityModel& model)
+void JVSelectNotifyManager::requestCallCount()
 {
-    if (model.type == 0 || model.userList.count() == 0)
-        return {};
-    std::string names;
-    for (const auto& user : model.userList.arrayValue()) {
-        std::string name = user["username"].stringValue();
-        if (name.empty())
-            continue;
-        names += (names.empty() ? "" : ",") + name;
-    }
-    if (names.empty())
-        return {};
-    return jv_localized(model.type == 1 ? "scene_call_to" : "scene_note_to") + ":" + names;
+    send("jarvo.m.mobile.voice.times.count", Value::dict(), [](JVSelectNotifyManager& self, const Value& answer) {
+        auto& call = *self.m_callServiceModel;
+        call.callRemainingTimes = count(answer["remainingTimes"]);
+        call.callExpireDate = answer["expireDate"].intValue();
+        call.callPackageStatus = answer["packageStatus"].intValue();
+    });
+}
+
+void JVSelectNotifyManager::requestSmsCount()
+{
+    send("jarvo.m.notification.subscribe.info", Value::dict({ { "notificationType", "sms_notification" } }),
+        [](JVSelectNotifyManager& self, const Value& answer) {
+            auto& sms = *self.m_smsServiceModel;
+            sms.smsRemainingTimes = count(answer["remainingTimes"]);
+            sms.smsExpireDate = answer["expireDate"].intValue();
+            sms.smsPackageStatus = answer["packageStatus"].intValue();
+        });
+}
+
+void JVSelectNotifyManager::requestCallInfo()
+{
+    // A rule not saved yet has no receivers to ask for.
+    std::string ruleId = editedRuleId();
+    if (ruleId.empty())
+        return;
+    send("jarvo.m.linkage.voice.config.user.query", Value::dict({ { "ruleId", ruleId } }),
+        [](JVSelectNotifyManager& self, const Value& answer) {
+            self.m_callServiceModel->callUserList = users(answer);
+            self.m_callServiceModel->callPackageUser = answer["voicePackageUser"].stringValue();
+            self.shouldRefreshOnMain();
+        });
+}
+
+void JVSelectNotifyManager::requestSmsInfo()
+{
+    std::string ruleId = editedRuleId();
+    if (ruleId.empty())
+        return;
+    send("jarvo.m.notification.subscribe.linkage.usage",
+        Value::dict({ { "ruleId", ruleId }, { "notificationType", "sms_notification" } }),
+        [](JVSelectNotifyManager& self, const Value& answer) {
+            self.m_smsServiceModel->smsUserList = users(answer);
+            self.m_smsServiceModel->smsPackageUser = answer["packageUser"].stringValue();
+            self.shouldRefreshOnMain();
+        });
 }

@@ -4,8 +4,8 @@
 // list names their services, each with its own quota (calls or SMS left)
 // and, for a saved rule, its receivers and the account whose package pays.
 //
-//   manager->setRefresh([weak](const auto& list) { ... reload ... });
-//   manager->refreshServiceInfo(ruleId);
+//   manager->setRefreshDelegate(self);   // JVSelectNotifyManagerRefreshDelegate
+//   manager->refreshServiceInfo();       // the edited rule's ways and quotas
 //
 // The value-added list comes from the brand's JVValueAddedServiceProtocol
 // service, else from the cloud's own list ("jarvo.m.app.third.party.info"
@@ -24,47 +24,79 @@
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Value.h"
 
-class JarvoSmartRequest;
-
+// One notice way. Every way carries both the call and the SMS fields; the
+// phone call fills only the call ones and the SMS only the SMS ones.
 struct JVSceneNotityModel {
+    std::string notifyName;
     // 0 push, 1 phone call, 2 SMS.
     unsigned type { 0 };
-    std::string notifyName;
     std::string serviceInfoUrl;
-    std::uint64_t remainingTimes { 0 };
-    Value userList = Value::array();
-    std::string packageUser;
-    std::int64_t expireDate { 0 };
-    std::int64_t packageStatus { 0 };
+
+    std::uint64_t callRemainingTimes { 0 };
+    // Each receiver's name under "username".
+    Value callUserList = Value::array();
+    std::string callPackageUser;
+    std::int64_t callExpireDate { 0 };
+    std::int64_t callPackageStatus { 0 };
+
+    std::uint64_t smsRemainingTimes { 0 };
+    Value smsUserList = Value::array();
+    std::string smsPackageUser;
+    std::int64_t smsExpireDate { 0 };
+    std::int64_t smsPackageStatus { 0 };
+};
+
+class JVSelectNotifyManager;
+
+class JVSelectNotifyManagerRefreshDelegate {
+public:
+    virtual ~JVSelectNotifyManagerRefreshDelegate() = default;
+    // The list or its receivers may have changed.
+    virtual void JVSelectNotifyManager_shouldRefreshData(JVSelectNotifyManager&,
+        const std::vector<std::shared_ptr<JVSceneNotityModel>>&)
+    {
+    }
 };
 
 class JVSelectNotifyManager : public std::enable_shared_from_this<JVSelectNotifyManager> {
 public:
     using ModelPtr = std::shared_ptr<JVSceneNotityModel>;
-    using Refresh = std::function<void(const std::vector<ModelPtr>&)>;
 
     JVSelectNotifyManager();
 
-    void setRefresh(Refresh refresh) { m_refresh = std::move(refresh); }
-    // Push first, then the paid ways in the order the list names them.
-    const std::vector<ModelPtr>& notifyList() const { return m_list; }
+    void setRefreshDelegate(std::weak_ptr<JVSelectNotifyManagerRefreshDelegate> delegate) { m_refreshDelegate = std::move(delegate); }
+    std::shared_ptr<JVSelectNotifyManagerRefreshDelegate> refreshDelegate() const { return m_refreshDelegate.lock(); }
+    // Push first, then the paid ways in the order the list names them; it only grows.
+    const std::vector<ModelPtr>& notifyList() const { return m_notifyList; }
+    // The way of the type when it is listed, else null.
     ModelPtr model(unsigned type) const;
-    bool enableStatusLoaded() const { return m_statusLoaded; }
+    bool enableStatusLoaded() const { return m_enableStatusLoaded; }
+    const ModelPtr& messageCenterModel() const { return m_messageCenterModel; }
+    const ModelPtr& callServiceModel() const { return m_callServiceModel; }
+    const ModelPtr& smsServiceModel() const { return m_smsServiceModel; }
 
-    void refreshServiceInfo(const std::string& ruleId);
-    // Runs `then` once the list is known (at once when asked before).
-    void requestCallServiceIsOpenComplete(std::function<void()> then);
-    void requestCounts(const std::string& ruleId);
-    // The receiver line under a checked row: "<to>:<name>,<name>".
-    static std::string receiverLine(const JVSceneNotityModel& model);
+    // Push at once, then the paid ways the list names with their quotas and,
+    // for the edited rule once saved, their receivers.
+    void refreshServiceInfo();
+    // Runs `complete` once the list is known (at once when asked before);
+    // not after a failed list.
+    void requestCallServiceIsOpenComplete(std::function<void()> complete);
+    void requestCallCount();
+    void requestCallInfo();
+    void requestSmsCount();
+    void requestSmsInfo();
 
 private:
+    bool listed(const ModelPtr& model) const;
     void takeServiceList(const Value& list);
-    void tell();
+    void shouldRefresh();
+    // After an answer: the main queue, as the screen reloads there.
+    void shouldRefreshOnMain();
+    // One fresh request; its answer reaches the manager while it lives.
+    void send(const std::string& apiName, const Value& params, std::function<void(JVSelectNotifyManager&, const Value&)> answer);
 
-    std::vector<ModelPtr> m_list;
-    ModelPtr m_push, m_call, m_sms;
-    bool m_statusLoaded { false };
-    Refresh m_refresh;
-    std::shared_ptr<JarvoSmartRequest> m_request;
+    std::weak_ptr<JVSelectNotifyManagerRefreshDelegate> m_refreshDelegate;
+    std::vector<ModelPtr> m_notifyList;
+    bool m_enableStatusLoaded { false };
+    ModelPtr m_messageCenterModel, m_callServiceModel, m_smsServiceModel;
 };

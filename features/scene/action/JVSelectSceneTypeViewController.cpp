@@ -41,7 +41,7 @@ void JVSelectSceneTypeViewController::viewDidLoad()
         };
     };
     tableView()->jv_setup([&](JVTableViewMaker& m) {
-        m.section("default").headerHeight(16).backgroundColor(UIColor::clearColor());
+        m.section("default").headerHeight(16).footerHeight(0.01).backgroundColor(UIColor::clearColor());
         m.cell("JVSceneSelectActionTableViewCell").height(56).accessibilityIdentifier("setaction_scene")
             .customData(Value::dict({ { "title", jv_localized("jv_execute_secene") }, { "available", !manual } }))
             .selectBlock(tap(0));

@@ -5,7 +5,7 @@
 
 #include "features/scene/action/JVSmartSceneUtil.h"
 #include "features/scene/action/JVSelectSceneTableViewCell.h"
-#include "features/scene/action/JVSceneCachedRules.h"
+#include "features/scene/list/JVSmartSceneHomeBiz.h"
 #include "features/scene/action/JVSceneFunctionModels.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -64,7 +64,7 @@ void JVSelectSceneViewController::loadData()
         for (const auto& action : scene->actions)
             if (action && action->actionExecutor == "ruleTrigger")
                 m_selected.push_back(action->entityId);
-    m_sceneList = JVSceneCachedRules::cachedScenes();
+    m_sceneList = JVSmartSceneHomeBiz::sharedInstance()->cachedScenes();
     // Nothing to run: no Next.
     if (m_sceneList.empty())
         setJv_topBarRightItem(*this, JVNavigationBarItem::eraserItem());
@@ -115,14 +115,8 @@ void JVSelectSceneViewController::next()
     for (const auto& scene : m_sceneList)
         if (std::find(m_selected.begin(), m_selected.end(), scene->sceneId) != m_selected.end())
             chosen.push_back(scene);
-    if (JVAddSceneGuideManager::isInGuide()) {
-        std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> runs;
-        for (const auto& scene : chosen)
-            runs.push_back(JarvoSmartSceneActionFactory::createTriggerSceneActionWithSceneId(scene->sceneId, scene->name));
-        // Nothing chosen goes back to the guide too, with no task.
-        JVAddSceneGuideManager::sharedInstance()->takeActions(std::move(runs));
-        return;
-    }
+    // A scene the rule runs already keeps its action; a run of a scene no
+    // longer ticked, or a second run of one, goes (in the guide too).
     std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> removed;
     if (auto scene = session->currentSceneModel()) {
         for (const auto& action : scene->actions) {
@@ -134,7 +128,13 @@ void JVSelectSceneViewController::next()
         }
     }
     session->removeActions(removed);
+    std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> runs;
     for (const auto& scene : chosen)
-        session->addAction(JarvoSmartSceneActionFactory::createTriggerSceneActionWithSceneId(scene->sceneId, scene->name), -1);
+        runs.push_back(JarvoSmartSceneActionFactory::createTriggerSceneActionWithSceneId(scene->sceneId, scene->name));
+    // The guide gets only the new runs, none too.
+    if (JVAddSceneGuideManager::sharedInstance()->takeActions(runs))
+        return;
+    for (const auto& run : runs)
+        session->addAction(run, -1);
     JVSmartSceneUtil::backToEditor();
 }

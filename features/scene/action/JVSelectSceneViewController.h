@@ -3,7 +3,8 @@
 // tap-to-run scenes with ticks (those the edited rule already runs start
 // ticked), each a JVSelectSceneTableViewCell card; Next removes the "ruleTrigger" actions of scenes no longer
 // ticked, keeps those still ticked where they stand, and appends one for
-// each newly ticked scene, in the list's order.
+// each newly ticked scene, in the list's order; in the guide those new
+// ones go to the guide.
 //
 // Thread-safety: main thread only.
 

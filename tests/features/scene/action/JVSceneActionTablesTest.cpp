@@ -17,6 +17,7 @@
 #include "features/scene/action/JVSceneSelectFeatureDialogService.h"
 #include "features/scene/action/JVSelectAutoViewController.h"
 #include "features/scene/action/JVSelectFeatureViewController.h"
+#include "features/scene/action/JVSelectNotifyCell.h"
 #include "features/scene/action/JVSelectNotifyManager.h"
 #include "features/scene/action/JVSelectNotifyViewController.h"
 #include "features/scene/edit/JVSceneEditManager.h"
@@ -453,9 +454,9 @@ TEST_F(SceneActionTables, ACallNamesItsReceiversAndOnlySecurePurchasePagesOpen)
 {
     JVSceneNotityModel call;
     call.type = 1;
-    call.userList = Value::array({ Value::dict({ { "username", "A" } }), Value::dict({ { "username", "" } }),
+    call.callUserList = Value::array({ Value::dict({ { "username", "A" } }), Value::dict({ { "username", "" } }),
         Value::dict({ { "username", "B" } }) });
-    EXPECT_EQ(JVSelectNotifyManager::receiverLine(call), "scene_call_to:A,B");
+    EXPECT_EQ(JVSelectNotifyCell::getNameStringWithNotifyModel(call), "scene_call_to:A,B");
     EXPECT_TRUE(JVSelectNotifyViewController::purchasePageAllowed("https://shop.example/call"));
     EXPECT_FALSE(JVSelectNotifyViewController::purchasePageAllowed("http://shop.example/call"));
     EXPECT_FALSE(JVSelectNotifyViewController::purchasePageAllowed("javascript:alert(1)"));
@@ -506,4 +507,32 @@ TEST_F(SceneActionTables, TheNoticeWaysOpenTheirPartnerPagesWithWhoBuys)
         ASSERT_TRUE(way) << type;
         EXPECT_EQ(way->serviceInfoUrl, std::string(page) + "?lang=en&clientId=k&homeId=7&appId=3");
     }
+}
+
+// A function no dialog fits opens nothing and reports nothing: a light
+// function that is neither colour nor white, or a plain one without
+// exactly one point.
+TEST_F(SceneActionTables, AFunctionNoDialogFitsOpensAndReportsNothing)
+{
+    auto twoPoints = tableFunction(1);
+    twoPoints->dataPoints.push_back(std::make_shared<JarvoSmartSceneActionDpModel>());
+    auto noPoints = tableFunction(1);
+    noPoints->dataPoints.clear();
+    struct Case {
+        const char* name;
+        std::shared_ptr<JarvoSmartSceneFeatureModel> function;
+    } cases[] = {
+        { "a light function of another kind", tableFunction(5, 1, "scene_light") },
+        { "two points", twoPoints },
+        { "no points", noPoints },
+    };
+    auto service = JVSceneSelectFeatureDialogService::sharedInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int reports = 0;
+        EXPECT_FALSE(service->selectFeature(c.function, nullptr, [&reports](bool) { ++reports; }));
+        EXPECT_EQ(reports, 0);
+        EXPECT_EQ(service->featureModel(), c.function) << "still the function in progress";
+    }
+    EXPECT_FALSE(service->selectFeature(nullptr, nullptr, [](bool) { ADD_FAILURE(); }));
 }

@@ -21,6 +21,7 @@
 #include "features/scene/action/JVSelectFeatureViewController.h"
 #include "features/scene/action/JVNoticePurchaseCard.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "features/scene/action/JVSelectNotifyCell.h"
 #include "features/scene/action/JVSelectNotifyViewController.h"
 #include "features/scene/action/JVSelectSceneViewController.h"
 #include "features/scene/module/JVSmartSceneProtocol.h"
@@ -273,7 +274,7 @@ TEST_F(SceneActionCloud, NoticesArePickedWithTheirOwnQuotaAndTakenOffFreely)
     // One SMS left, once the cloud has said so.
     auto picker = top<JVSelectNotifyViewController>();
     ASSERT_TRUE(picker);
-    ASSERT_TRUE(until([&] { return picker->notifyManager()->model(2) && picker->notifyManager()->model(2)->remainingTimes == 1; }));
+    ASSERT_TRUE(until([&] { return picker->notifyManager()->model(2) && picker->notifyManager()->model(2)->smsRemainingTimes == 1; }));
     ASSERT_TRUE(tap("send_sms"));
     ASSERT_TRUE(tap("send_message_next"));
     auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel();
@@ -338,16 +339,16 @@ TEST_F(SceneActionCloud, APaidWayLeadsToBindingOrAPurchaseAndBackFromItToAFreshQ
     ASSERT_TRUE(tap("send_phone"));
     ASSERT_TRUE(tap("alert_1"));
     EXPECT_EQ(NoticeBindingLogin::titles, std::vector<std::string> { jv_localized("mobile_binding") });
-    EXPECT_FALSE(picker->selected(1));
+    EXPECT_FALSE(picker->callSelected());
 
     JarvoUser::sharedInstance()->setMobile("13800000000");
     auto call = picker->notifyManager()->model(1);
     ASSERT_TRUE(call);
     call->serviceInfoUrl.clear();
     ASSERT_TRUE(tap("send_phone"));
-    ASSERT_EQ(picker->purchaseShown(), 1u);
+    ASSERT_EQ(picker->perchaseType(), 1u);
     // The card over the window, titled and pictured for the way.
-    auto card = picker->purchaseCard();
+    auto card = picker->dimView();
     ASSERT_TRUE(card);
     EXPECT_EQ(card->superview().get(), JXProgressUtils::getKeyWindow().get());
     EXPECT_EQ(card->titleLabel()->text(), jv_localized("scene_phone_notice_service"));
@@ -371,22 +372,32 @@ TEST_F(SceneActionCloud, APaidWayLeadsToBindingOrAPurchaseAndBackFromItToAFreshQ
     std::size_t asked = cloud->receivedCount("jarvo.m.mobile.voice.times.count");
     picker->navigationController()->popViewControllerAnimated(false);
     settle();
-    ASSERT_TRUE(until([&] { return picker->notifyManager()->model(1)->remainingTimes == 2; }));
+    ASSERT_TRUE(until([&] { return picker->notifyManager()->model(1)->callRemainingTimes == 2; }));
     EXPECT_EQ(cloud->receivedCount("jarvo.m.mobile.voice.times.count"), asked + 1);
     ASSERT_TRUE(tap("send_phone"));
-    EXPECT_TRUE(picker->selected(1));
+    EXPECT_TRUE(picker->callSelected());
 }
 
-// A row is 103 high until it is checked with a subtitle taller than that leaves room for.
+// A row is 103 high until it is checked with a second line taller than that leaves room for.
 TEST(SceneNoticeRows, ACheckedRowGrowsWithItsSubtitle)
 {
-    std::string many = "Calls to:";
+    auto call = std::make_shared<JVSceneNotityModel>();
+    call->type = 1;
+    EXPECT_EQ(JVSelectNotifyCell::calculateHeightWith_checked(call, true), 103) << "no receivers";
+    call->callUserList = Value::array({ Value::dict({ { "username", "Ada" } }) });
+    EXPECT_EQ(JVSelectNotifyCell::calculateHeightWith_checked(call, true), 103);
+    Value many = Value::array();
     for (int i = 0; i < 40; ++i)
-        many += std::string(i ? "," : "") + "Member " + std::to_string(i);
-    EXPECT_EQ(JVSelectNotifyViewController::rowHeight("", true), 103);
-    EXPECT_EQ(JVSelectNotifyViewController::rowHeight("Calls to:Ada", true), 103);
-    EXPECT_EQ(JVSelectNotifyViewController::rowHeight(many, false), 103);
-    EXPECT_GT(JVSelectNotifyViewController::rowHeight(many, true), 150);
+        many.append(Value::dict({ { "username", "Member " + std::to_string(i) } }));
+    call->callUserList = many;
+    EXPECT_EQ(JVSelectNotifyCell::calculateHeightWith_checked(call, false), 103);
+    EXPECT_GT(JVSelectNotifyCell::calculateHeightWith_checked(call, true), 150);
+    // The SMS reads its own receivers, push none, another way is plain.
+    for (unsigned type : { 0u, 2u, 7u }) {
+        auto other = std::make_shared<JVSceneNotityModel>(*call);
+        other->type = type;
+        EXPECT_EQ(JVSelectNotifyCell::calculateHeightWith_checked(other, true), 103) << type;
+    }
 }
 
 TEST_F(SceneActionCloud, APanelsComposedActionLandsInTheEditor)

@@ -24,6 +24,10 @@
 #include "platform/uikit/layer/CALayer.h"
 #include "features/scene/action/JVSelectDelayViewController.h"
 #include "features/scene/action/JVTimePickerView.h"
+#include "features/scene/action/JVSceneColorHelper.h"
+#include "features/panel/actiondialog/JVSmartActionDialogTimerSetView.h"
+#include "uikit/pickers/JVTimerPickerView.h"
+#include <algorithm>
 #include "tests/features/scene/action/SceneActionFixture.h"
 #include "uikit/controls/JVSlider.h"
 #include "sdk/scene/Model/JarvoSmartSceneActionFactory.h"
@@ -232,6 +236,24 @@ TEST_F(SceneActionScreens, TheNoticePicker)
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("send_sms") != nullptr; }));
     ASSERT_TRUE(tap("send_message_center"));
     EXPECT_TRUE(looksLike("notice_picker"));
+
+    // A checked paid row names who receives it under its title.
+    struct Unbind {
+        ~Unbind() { JarvoUser::sharedInstance()->setMobile(""); }
+    } unbind;
+    JarvoUser::sharedInstance()->setMobile("13800000000");
+    CloudSceneNotices::setQuota(cloud->store(), "owner-uid", CloudSceneNotices::kSms, 3);
+    JV_TopViewController()->navigationController()->popViewControllerAnimated(false);
+    settle();
+    addAction("Send a notice");
+    auto picker = std::dynamic_pointer_cast<JVSelectNotifyViewController>(JV_TopViewController());
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(until([&] {
+        auto sms = picker->notifyManager()->smsServiceModel();
+        return sms->smsRemainingTimes == 3 && !sms->smsPackageUser.empty();
+    }));
+    ASSERT_TRUE(tap("send_sms"));
+    EXPECT_TRUE(looksLike("notice_picker_receivers"));
 }
 
 // On a tap-to-run scene the menu dims running a scene and sending a notice,
@@ -355,4 +377,111 @@ TEST_F(SceneActionScreens, ARefusedRowCarriesTheWarningPicture)
     ASSERT_TRUE(warning);
     EXPECT_TRUE(warning->image());
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("setaction_auto_warn")) << "the other row is offered";
+}
+
+// A countdown point's dialog opens on the time a saved action held and
+// saves the time its wheel shows: that one, or the one it was turned to.
+TEST_F(SceneActionScreens, ACountdownSavesTheTimeItsWheelShows)
+{
+    auto countdownFunction = [] {
+        auto list = JarvoSmartSceneFeatureModel::listFromJSON(
+            Value::array({ lampFunction("Countdown", "countdown_1", 0,
+                Value::array({ lampPoint(7, "Countdown", Value::dict({ { "type", "value" }, { "min", 0 }, { "max", 600 } })) })) }),
+            [](const std::string&) { return std::optional<std::string>(R"([{"id": 7, "inputType": "countdown"}])"); });
+        return list.at(0);
+    };
+    for (bool turned : { false, true }) {
+        SCOPED_TRACE(turned ? "turned from none" : "held at 2 min");
+        auto function = countdownFunction();
+        auto dp = function->dataPoints.at(0);
+        ASSERT_EQ(dp->displayType(), JarvoSmartSceneDPModel::Countdown);
+        std::vector<bool> reports;
+        auto held = turned ? nullptr
+                           : JarvoSmartSceneActionFactory::createDeviceDpActionWithDevId("lamp-1", "Lamp", Value::dict({ { "7", 120 } }), Value::dict());
+        ASSERT_TRUE(JVSceneSelectFeatureDialogService::sharedInstance()->selectFeature(function, held,
+            [&reports](bool chosen) { reports.push_back(chosen); }));
+        settle(1);
+        if (turned) {
+            auto wheels = UITestDriver::findViewsMatching(
+                [](const UIView& v) { return dynamic_cast<const JVSmartActionDialogTimerSetView*>(&v) != nullptr; });
+            ASSERT_EQ(wheels.size(), 1u) << UITestDriver::viewDump();
+            auto wheel = std::dynamic_pointer_cast<JVSmartActionDialogTimerSetView>(wheels[0]);
+            wheel->pickerView_didSelectRow_inComponent(*wheel->pickerView(), 1, 0);
+            wheel->pickerView_didSelectRow_inComponent(*wheel->pickerView(), 30, 1);
+        }
+        ASSERT_TRUE(tap("choose_devicedp_confirm"));
+        settle(1);
+        EXPECT_EQ(std::count(reports.begin(), reports.end(), true), 1);
+        ASSERT_FALSE(reports.empty());
+        EXPECT_FALSE(reports.back()) << "the sheet closed";
+        EXPECT_EQ(dp->schemaSelectedValue, turned ? 90 : 120);
+        EXPECT_EQ(dp->selectedRow, 0);
+        auto action = JVSceneActionBuilder::initWithSmartSceneFeatureModel(*function, "Lamp");
+        ASSERT_TRUE(action);
+        EXPECT_EQ(action->executorProperty["7"].intValue(), turned ? 90 : 120);
+    }
+}
+
+// A white light without a temperature point opens its one slider where a
+// saved brightness puts it on the point's range, holds that brightness at
+// once, and previews a fixed white at the brightness the slider shows.
+TEST_F(SceneActionScreens, AOneSliderWhiteLightOpensOnItsStoredBrightnessAndPreviewsIt)
+{
+    auto list = JarvoSmartSceneFeatureModel::listFromJSON(Value::array({ lampFunction("White light", "white_light", 1,
+        Value::array({ lampPoint(2, "bright", Value::dict({ { "type", "value" }, { "min", 10 }, { "max", 1000 } }), Value::array(), "bright") })) }));
+    ASSERT_EQ(list.size(), 1u);
+    auto bright = list[0]->dataPoints.at(0);
+    auto stored = JarvoSmartSceneActionFactory::createDeviceDpActionWithDevId("lamp-1", "Lamp", Value::dict({ { "2", 500 } }), Value::dict());
+    ASSERT_TRUE(JVSceneSelectFeatureDialogService::sharedInstance()->selectFeature(list[0], stored, [](bool) { }));
+    settle(1);
+    EXPECT_EQ(bright->schemaSelectedValue, 500) << "held when the dialog opens";
+    auto page = sliderPage();
+    ASSERT_TRUE(page) << UITestDriver::viewDump();
+    EXPECT_NEAR(page->slider()->value(), (500.0 - 10) / 990 * 100, 0.01);
+    auto block = page->model()->colorBlock();
+    ASSERT_TRUE(block && *block);
+    auto preview = [&] { return (*block)(); };
+    EXPECT_TRUE(preview()->isEqual(*JVSceneColorHelper::hsvColorWithBright(std::int64_t((500.0 - 10) / 990 * 100 * 10 / 1000 * 800 + 200), 308)));
+    stepSliderTo(100);
+    EXPECT_EQ(bright->schemaSelectedValue, 1000);
+    EXPECT_TRUE(preview()->isEqual(*JVSceneColorHelper::hsvColorWithBright(1000, 308)));
+    EXPECT_FALSE(preview()->isEqual(*JVSceneColorHelper::hsvColorWithBright(1000, 0))) << "the fixed white, not the warmest";
+    ASSERT_TRUE(tap("choose_devicedp_cancel"));
+    settle(1);
+}
+
+// Saved without a move, the colour dialog of a new action writes its start
+// (hue 0, full saturation and intensity); a white light whose temperature
+// is stored at its maximum opens that slider at 0, full brightness held.
+TEST_F(SceneActionScreens, TheLightDialogsStartsAreWhatTheySave)
+{
+    openDialog(lampFunction("Colour light", "color_light", 1,
+        Value::array({ lampPoint(5, "colour", Value::dict({ { "type", "string" } }), Value::array(), "color2") })));
+    dialogFunction->setH_s_v(0.5, 0.2, 0.3);
+    settle(1);
+    ASSERT_TRUE(tap("choose_devicedp_confirm"));
+    settle(1);
+    EXPECT_EQ(dialogFunction->hsvColor, (std::array<double, 3> { 0, 1, 1 }));
+
+    auto list = JarvoSmartSceneFeatureModel::listFromJSON(Value::array({ lampFunction("White light", "white_light", 1,
+        Value::array({ lampPoint(2, "bright", Value::dict({ { "type", "value" }, { "min", 10 }, { "max", 1000 } }), Value::array(), "bright"),
+            lampPoint(3, "temp", Value::dict({ { "type", "value" }, { "min", 0 }, { "max", 1000 } }), Value::array(), "light_temp") })) }));
+    ASSERT_EQ(list.size(), 1u);
+    auto stored = JarvoSmartSceneActionFactory::createDeviceDpActionWithDevId("lamp-1", "Lamp", Value::dict({ { "3", 1000 } }), Value::dict());
+    ASSERT_TRUE(JVSceneSelectFeatureDialogService::sharedInstance()->selectFeature(list[0], stored, [](bool) { }));
+    settle(1);
+    std::map<std::uint64_t, double> startOfKind;
+    for (const auto& view : UITestDriver::findViewsMatching(
+             [](const UIView& v) { return dynamic_cast<const JVSmartActionDialogNumericSliderView*>(&v) != nullptr; })) {
+        auto page = std::dynamic_pointer_cast<JVSmartActionDialogNumericSliderView>(view);
+        if (auto number = std::dynamic_pointer_cast<JVSmartActionDialogNumberModelProtocol>(page->model()))
+            startOfKind[number->modelType()] = page->slider()->value();
+    }
+    ASSERT_EQ(startOfKind.size(), 2u) << UITestDriver::viewDump();
+    EXPECT_NEAR(startOfKind[3], 0, 1e-9) << "the warmest end is the maximum";
+    EXPECT_NEAR(startOfKind[1], 100, 1e-9);
+    EXPECT_EQ(list[0]->dataPoints[1]->schemaSelectedValue, 1000);
+    EXPECT_EQ(list[0]->dataPoints[0]->schemaSelectedValue, 1000) << "no stored brightness: the maximum";
+    ASSERT_TRUE(tap("choose_devicedp_cancel"));
+    settle(1);
 }

@@ -12,6 +12,7 @@
 #include "features/scene/action/JVSelectDelayViewController.h"
 #include "features/scene/condition/JVSceneTimeText.h"
 #include "foundation/date/NSDateJVHelpers.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "features/scene/guide/JVAddSceneGuidContentViewController.h"
 #include "features/scene/guide/JVAddSceneGuidHeadView.h"
 #include "features/scene/guide/JVAddSceneGuideManager.h"
