@@ -767,6 +767,66 @@ TEST_F(LaserMapEditingFixture, ASizeReadOutKeepsClearOfTheHandlesThatShow)
     }
 }
 
+// A small zone's read-out under it lies where a zone close below has its
+// turn or close handle: while those handles show, the read-out moves off
+// them, still by its zone and clear of the other read-out; hidden, it
+// comes back.
+TEST_F(LaserMapEditingFixture, ASizeReadOutKeepsClearOfANeighbouringZonesHandles)
+{
+    map->setFactorInfo(Value::fromJSON(R"({"factor":0.02,"color":"#FF1B2430","font":11})").value());
+    content()->setAreaColor(3, Value(""));
+    content()->setMapState(3);
+    struct Case {
+        const char* name;
+        double side; // of the small zone, whose bottom edge is at y = -10
+        double left, top; // the neighbour's top-left corner
+        double zoom;
+    };
+    const Case cases[] = {
+        { "its turn handle under the read-out", 50, 5, -4, 1 },
+        { "its close handle under the read-out", 50, -105, -4, 1 },
+        { "its turn handle under the read-out, zoomed in", 10, 5, -6, 3 },
+    };
+    auto onScreenBox = [](const UIView& view) { return view.convertRect_toView(view.bounds(), nullptr); };
+    for (const auto& c : cases) {
+        map->setZoomScale(c.zoom);
+        char json[256];
+        double half = c.side / 2, top = -10 - c.side;
+        std::snprintf(json, sizeof json,
+            R"({"id":"small","type":3,"points":[{"x":%g,"y":%g},{"x":%g,"y":%g},{"x":%g,"y":-10},{"x":%g,"y":-10}]})", -half, top,
+            half, top, half, -half);
+        ASSERT_TRUE(content()->addAreaWithJSON(Value::fromJSON(json).value())) << c.name;
+        std::snprintf(json, sizeof json,
+            R"({"id":"near","type":3,"points":[{"x":%g,"y":%g},{"x":%g,"y":%g},{"x":%g,"y":%g},{"x":%g,"y":%g}]})", c.left, c.top,
+            c.left + 100, c.top, c.left + 100, c.top + 60, c.left, c.top + 60);
+        ASSERT_TRUE(content()->addAreaWithJSON(Value::fromJSON(json).value())) << c.name;
+        auto small = std::dynamic_pointer_cast<JVRCTSweeperCropView>(content()->areaViewWithId("small"));
+        auto near = std::dynamic_pointer_cast<JVRCTSweeperCropView>(content()->areaViewWithId("near"));
+        ASSERT_TRUE(small && small->factorLabel() && near && near->factorLabel()) << c.name;
+        small->hideEditingHandles();
+        near->setRotateEnabled(true);
+        near->showEditingHandles();
+        CGRect size = onScreenBox(*small->factorLabel());
+        CGRect zone = onScreenBox(*small);
+        EXPECT_TRUE(size.minX() < zone.maxX() && zone.minX() < size.maxX()) << c.name << ": in or under its zone";
+        EXPECT_FALSE(size.intersects(onScreenBox(*near->factorLabel()))) << c.name << ": clear of the other read-out";
+        for (const auto& handle : { near->closeHandle(), near->resizeHandle(), near->rotateHandle() }) {
+            ASSERT_FALSE(handle->isHidden()) << c.name;
+            CGRect reach = onScreenBox(*handle);
+            EXPECT_FALSE(size.intersects(reach))
+                << c.name << ": " << handle->accessibilityLabel() << " " << reach.description() << ", read-out " << size.description();
+        }
+        if (c.zoom == 1 && c.left > 0) {
+            EXPECT_TRUE(testsupport::matchesReference(
+                ViewRenderer::snapshot(*map, 1), "tests/features/sweeper/reference", "laser_map_zone_size_clear_of_neighbour"));
+        }
+        // With the neighbour's handles gone, the read-out sits under its zone again.
+        near->hideEditingHandles();
+        EXPECT_EQ(small->factorLabelShift(), (CGPoint {})) << c.name;
+        ASSERT_TRUE(content()->removeAreaListWithJSON(Value::array({ Value("small"), Value("near") }))) << c.name;
+    }
+}
+
 TEST_F(LaserMapEditingFixture, ARoomsNameMovesOffTheNoGoZoneOverItsMiddle)
 {
     content()->setMapState(2);
