@@ -13,6 +13,7 @@
 #include "foundation/log/JVLogger.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/script/ScriptHostViews.h"
 #include "platform/script/ScriptViewManager.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/render/ViewRenderer.h"
@@ -100,6 +101,8 @@ TEST_F(LaserMapViewFixture, OpensOnTheMiddleThirdWithTheOriginInTheMiddle)
     EXPECT_EQ(map->contentOffset(), (CGPoint { 300, 300 }));
     EXPECT_DOUBLE_EQ(map->minimumZoomScale(), 1);
     EXPECT_DOUBLE_EQ(map->maximumZoomScale(), 4);
+    EXPECT_EQ(map->autoresizingMask(), unsigned(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight));
+    EXPECT_FALSE(map->showsHorizontalScrollIndicator() || map->showsVerticalScrollIndicator() || map->scrollsToTop());
     showMap();
     EXPECT_EQ(content->mapLayerOrigin(), (CGPoint { 450 - 100, 450 - 75 }));
     EXPECT_EQ(content->mapLayer()->frame(), (CGRect { 350, 375, 200, 150 }));
@@ -170,6 +173,9 @@ TEST_F(LaserMapViewFixture, ThePanelsPropertiesByNameReachTheMap)
         { "maxZoomScale", Value::null(), 0.5, 4 },
         { "minZoomScale", Value("2"), 2, 4 },
         { "currentPos", Value::dict({ { "x", 80 }, { "y", -50 } }), 2, 4 },
+        // Numbers are taken as 32-bit floats.
+        { "minZoomScale", Value(0.3), double(0.3f), 4 },
+        { "maxZoomScale", Value(5.1), double(0.3f), double(5.1f) },
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(manager->setProperty(*map, c.name, c.value)) << c.name;
@@ -177,6 +183,49 @@ TEST_F(LaserMapViewFixture, ThePanelsPropertiesByNameReachTheMap)
         EXPECT_DOUBLE_EQ(map->maximumZoomScale(), c.maximum) << c.name << " " << c.value.toJSON();
         EXPECT_EQ(content->markerImage()->center(), robot) << c.name << ": the robot stays at the path's last point";
     }
+}
+
+// The panel hears its map's id after each size change and the zone held,
+// through the component's events; an id there is none of arrives as null,
+// and a panel that does not listen is sent nothing.
+TEST_F(LaserMapViewFixture, ThePanelsEventsCarryTheIdOrNull)
+{
+    std::vector<std::pair<std::int64_t, Value>> heard;
+    auto sink = [&](std::int64_t handler, const Value& body) { heard.emplace_back(handler, body); };
+    auto made = ScriptHostViews::makeView("JVRCTLaserMap");
+    auto panelMap = std::dynamic_pointer_cast<JVRCTLaserMap>(made);
+    ASSERT_TRUE(panelMap);
+    ScriptHostViews::applyProps(*panelMap, "JVRCTLaserMap",
+        Value::dict({ { "onMapId", Value::dict({ { "__jvHandler", 1 } }) },
+            { "onLongPressInAreaView", Value::dict({ { "__jvHandler", 2 } }) } }),
+        sink);
+    window->addSubview(panelMap);
+    auto resize = [&](double height) {
+        panelMap->setFrame({ 0, 0, 300, height });
+        panelMap->layoutIfNeeded();
+    };
+    resize(200);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].first, 1);
+    EXPECT_EQ(heard[0].second["mapId"], Value(panelMap->contentView()->mapId()));
+    EXPECT_TRUE(panelMap->contentView()->mapId().starts_with("laser_")) << panelMap->contentView()->mapId();
+    panelMap->contentView()->setMapId("");
+    resize(240);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_TRUE(heard[1].second["mapId"].isNull()) << heard[1].second.toJSON();
+    EXPECT_TRUE(heard[1].second.contains("mapId")) << "the key is there, null";
+    panelMap->contentView()->didLongPressInAreaView("");
+    panelMap->contentView()->didLongPressInAreaView("rug");
+    ASSERT_EQ(heard.size(), 4u);
+    EXPECT_EQ(heard[2].first, 2);
+    EXPECT_TRUE(heard[2].second["id"].isNull() && heard[2].second.contains("id")) << heard[2].second.toJSON();
+    EXPECT_EQ(heard[3].second["id"], Value("rug"));
+    // Not listened for: nothing goes out.
+    ScriptHostViews::applyProps(*panelMap, "JVRCTLaserMap", Value::dict(), sink);
+    resize(260);
+    panelMap->contentView()->didLongPressInAreaView("rug");
+    EXPECT_EQ(heard.size(), 4u);
+    panelMap->removeFromSuperview();
 }
 
 TEST_F(LaserMapViewFixture, AtZoomThreeCellsStaySquareAndMarksKeepTheirSize)
