@@ -398,6 +398,32 @@ TEST_F(LaserMapViewFixture, AnInitialZoomWaitsForTheFirstBitmap)
     EXPECT_DOUBLE_EQ(map->zoomScale(), 1) << "an empty dictionary does nothing";
 }
 
+// The robot's position says whether it breathes only when it has the key
+// "hidden"; a position without it leaves the breathing as it was.
+TEST_F(LaserMapViewFixture, TheRobotBreathesAsItsLastPositionSays)
+{
+    showMap();
+    showPaths();
+    auto robot = map->contentView()->markerImage();
+    ASSERT_TRUE(robot->isBreathing());
+    struct Step {
+        const char* path;
+        bool breathing;
+    };
+    const Step steps[] = {
+        { R"([{"x":0,"y":0},{"x":10,"y":5,"hidden":true}])", false },
+        { R"([{"x":0,"y":0},{"x":12,"y":5}])", false },
+        { R"([{"x":0,"y":0},{"x":14,"y":5,"hidden":false,"rate":1.5,"duration":2}])", true },
+        { R"([{"x":0,"y":0},{"x":16,"y":5,"bgColor":"#FF0000"}])", true },
+    };
+    for (const auto& step : steps) {
+        map->setPathData(step.path);
+        EXPECT_EQ(robot->isBreathing(), step.breathing) << step.path;
+        EXPECT_EQ(robot->discLayer()->isHidden(), !step.breathing) << step.path;
+    }
+    EXPECT_EQ(robot->center(), map->contentView()->mapPointScaleWithPoint({ 16, 5 }));
+}
+
 TEST_F(LaserMapViewFixture, NoMapMeansNothingDrawnOrPlaced)
 {
     Value noOrigin = mapDictionary();
@@ -518,6 +544,33 @@ TEST_F(LaserMapEditingFixture, NewZonesStartAtTheScreensMiddleStaggeredAtScreenS
     content()->setEditMap(false);
     content()->setContentViewRectType(3);
     EXPECT_EQ(content()->zones().size(), 4u);
+}
+
+// A reset data source shows nothing of the last map: no bitmap, no marks,
+// no paths; the next new zone starts at the screen's middle again.
+TEST_F(LaserMapEditingFixture, AResetDataSourceEmptiesTheMapAndStartsZonesAtTheMiddle)
+{
+    ASSERT_NO_FATAL_FAILURE(showPaths());
+    content()->setMapState(3);
+    for (int i = 0; i < 2; ++i)
+        content()->setContentViewRectType(3);
+    ASSERT_TRUE(content()->mapLayer()->contents());
+    ASSERT_FALSE(content()->markerImage()->isHidden());
+    ASSERT_FALSE(content()->pileImage()->isHidden());
+    ASSERT_FALSE(content()->pathLayer()->usedKeys().empty());
+    content()->initDataSource();
+    EXPECT_FALSE(content()->mapLayer()->contents());
+    for (const auto& mark : { content()->markerImage(), content()->pileImage() }) {
+        EXPECT_TRUE(mark->isHidden());
+        EXPECT_FALSE(mark->imageView()->image());
+    }
+    EXPECT_TRUE(content()->pathLayer()->usedKeys().empty());
+    EXPECT_FALSE(content()->appointLayer()->shapeLayer()->path());
+    content()->setContentViewRectType(3);
+    ASSERT_EQ(content()->zones().size(), 3u);
+    CGPoint c = onScreen(content()->zones().back()->center());
+    EXPECT_NEAR(c.x, screenMiddle().x, 1e-9) << "not staggered after the two before";
+    EXPECT_NEAR(c.y, screenMiddle().y, 1e-9);
 }
 
 TEST_F(LaserMapEditingFixture, ZonesMoveResizeAndCloseByTouchAndReportMapPoints)
@@ -659,6 +712,33 @@ TEST_F(LaserMapEditingFixture, AStrokeTakenAwayMidwayDrawsAndReportsNoWall)
     EXPECT_TRUE(reports.empty()) << reports.size() << " reports";
     EXPECT_EQ(content()->userInfo()["data"].count(), 0u);
     EXPECT_TRUE(map->isScrollEnabled()) << "the map pans again";
+}
+
+// A zoom closes the handles of every zone and wall, and keeps the pin's
+// picture at its screen size.
+TEST_F(LaserMapEditingFixture, AZoomClosesEveryShapesHandles)
+{
+    content()->setMapState(3);
+    content()->setContentViewRectType(3);
+    content()->setMapState(4);
+    content()->setContentViewRectType(4);
+    CGPoint from = screenMiddle();
+    ASSERT_TRUE(UITestDriver::drag({ from.x - 100, from.y - 90 }, { from.x + 40, from.y - 90 }, 10, 0.3));
+    ASSERT_TRUE(content()->addAreaWithJSON(Value::fromJSON(R"({"id":"a1","type":1,"points":[{"x":10,"y":10}]})").value()));
+    ASSERT_EQ(content()->zones().size(), 1u);
+    ASSERT_EQ(content()->walls().size(), 1u);
+    auto zone = content()->zones()[0];
+    auto wall = content()->walls()[0];
+    zone->showEditingHandles();
+    wall->showEditingHandles();
+    ASSERT_FALSE(zone->closeHandle()->isHidden());
+    ASSERT_FALSE(wall->closeHandle()->isHidden());
+    map->setZoomScale(2);
+    EXPECT_TRUE(zone->closeHandle()->isHidden() && zone->resizeHandle()->isHidden()) << "the zone's";
+    EXPECT_TRUE(wall->closeHandle()->isHidden() && wall->rotateHandle()->isHidden()) << "the wall's";
+    auto pin = content()->appointPin();
+    ASSERT_TRUE(pin);
+    EXPECT_EQ(pin->transform(), CGAffineTransform::makeScale(0.5, 0.5));
 }
 
 TEST_F(LaserMapEditingFixture, ZonesAndWallsAtZoomOneAndThree)
