@@ -2,6 +2,9 @@
 
 #include <type_traits>
 
+#include "sdk/sweeper/JVSweeperDeviceService.h"
+#include "tools/cloud/CloudReceivedCall.h"
+
 namespace {
 
 // A sweeper not held by a shared pointer would throw from its first call.
@@ -181,6 +184,67 @@ TEST_F(JarvoSmartSweeperCloud, CurrentPathsComeFromTheCommonFolder)
     int again = 0;
     sweeper->getSweeperCurrentPathWithDevId(kRobot, [&](const Value&) { ++again; }, [&](const NSError&) { ++again; });
     EXPECT_EQ(again, 1);
+}
+
+// Each call's parameters as the cloud reads them: bounds only above 0, the
+// home as "gid" in the query part only, the ids to delete as JSON text.
+TEST_F(JarvoSmartSweeperCloud, TheServiceSendsEachCallsParametersInTheirPlace)
+{
+    auto service = std::make_shared<JVSweeperDeviceService>();
+    int answers = 0;
+    auto listed = [&](auto, std::uint64_t, std::optional<NSError> error) {
+        ++answers;
+        EXPECT_FALSE(error) << error->description();
+    };
+    auto removed = [&](std::optional<NSError> error) {
+        ++answers;
+        EXPECT_FALSE(error) << error->description();
+    };
+    auto last = [&](const char* api) {
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return answers > 0; }, 20.0)) << api;
+        answers = 0;
+        auto calls = cloud->receivedCalls(api);
+        return calls.empty() ? CloudReceivedCall {} : calls.back();
+    };
+    service->getCommonFileListWithDevId(kRobot, 0, 5, 2, 100, 200, "pic", "1.0", listed);
+    auto bounded = last(JVSweeperDeviceService::kFileListApi);
+    EXPECT_EQ(bounded.params["devId"], Value(kRobot));
+    EXPECT_EQ(bounded.params["fileType"], Value("pic"));
+    EXPECT_EQ(bounded.params["limit"].intValue(), 5);
+    EXPECT_EQ(bounded.params["offset"].intValue(), 2);
+    EXPECT_EQ(bounded.params["startTime"].intValue(), 100);
+    EXPECT_EQ(bounded.params["endTime"].intValue(), 200);
+    EXPECT_FALSE(bounded.common.contains("gid")) << "no home given";
+
+    service->getCommonFileListWithDevId(kRobot, homeId, 10, 0, -1, 0, "collect_recode", "1.0", listed);
+    auto open = last(JVSweeperDeviceService::kFileListApi);
+    EXPECT_FALSE(open.params.contains("startTime") || open.params.contains("endTime")) << open.params.toJSON();
+    EXPECT_EQ(open.common["gid"].intValue(), homeId);
+    EXPECT_FALSE(open.params.contains("gid")) << "never among the business parameters";
+
+    service->removeHistoryDataWithDevId(kRobot, { "f1", "f2" }, "1.0", removed);
+    auto ids = last(JVSweeperDeviceService::kFileDeleteApi);
+    ASSERT_TRUE(ids.params["fileIds"].isString()) << ids.params.toJSON();
+    EXPECT_EQ(ids.params["fileIds"].stringValue(), R"(["f1","f2"])");
+
+    service->removeAllHistoryDataWithDevId(kRobot, homeId, "pic", "1.0", removed);
+    auto all = last(JVSweeperDeviceService::kFileDeleteAllApi);
+    EXPECT_EQ(all.params["fileType"], Value("pic"));
+    EXPECT_EQ(all.common["gid"].intValue(), homeId);
+    EXPECT_FALSE(all.params.contains("gid"));
+
+    // Without ids or a file type nothing is sent; the answer says why.
+    std::size_t sent = cloud->receivedCalls(JVSweeperDeviceService::kFileDeleteApi).size()
+        + cloud->receivedCalls(JVSweeperDeviceService::kFileDeleteAllApi).size();
+    std::vector<NSError> refusals;
+    service->removeHistoryDataWithDevId(kRobot, {}, "1.0", [&](std::optional<NSError> e) { refusals.push_back(*e); });
+    service->removeAllHistoryDataWithDevId(kRobot, homeId, "", "1.0", [&](std::optional<NSError> e) { refusals.push_back(*e); });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return refusals.size() == 2; }, 20.0));
+    EXPECT_EQ(refusals[0].message(), "fileIds is empty.");
+    EXPECT_EQ(refusals[1].message(), "fileType is nil.");
+    EXPECT_EQ(cloud->receivedCalls(JVSweeperDeviceService::kFileDeleteApi).size()
+            + cloud->receivedCalls(JVSweeperDeviceService::kFileDeleteAllApi).size(),
+        sent);
 }
 
 } // namespace
