@@ -41,9 +41,9 @@ JarvoSmartSweeper::~JarvoSmartSweeper()
 void JarvoSmartSweeper::setDelegate(const std::shared_ptr<JarvoSmartSweeperDelegate>& delegate)
 {
     m_delegate = delegate;
-    m_delegateFlag.mapPath = delegate && delegate->respondsTo_sweeper_didReciveDataWithDevId_mapType_mapPath();
-    m_delegateFlag.message = delegate && delegate->respondsTo_sweeper_didReciveDataWithDevId_message();
-    m_delegateFlag.mapData = delegate && delegate->respondsTo_sweeper_didReciveDataWithDevId_mapType_mapData_error();
+    m_delegateFlag.didReciveDataWithDevIdAndMapTypeAndMapPath = delegate && delegate->respondsTo_sweeper_didReciveDataWithDevId_mapType_mapPath();
+    m_delegateFlag.didReciveDataWithDevIdAndMessage = delegate && delegate->respondsTo_sweeper_didReciveDataWithDevId_message();
+    m_delegateFlag.didReciveDataWithDevIdAndMapData = delegate && delegate->respondsTo_sweeper_didReciveDataWithDevId_mapType_mapData_error();
 }
 
 std::shared_ptr<JVSweeperDeviceService> JarvoSmartSweeper::service()
@@ -263,10 +263,10 @@ void JarvoSmartSweeper::device_didReceiveCustomMessage(JarvoSmartDevice&, const 
     std::int64_t mapType = message.data["mapType"].intValue();
     std::string mapPath = message.data["mapPath"].stringValue();
     std::string devId = message.devId;
-    if (m_delegateFlag.mapPath)
+    if (m_delegateFlag.didReciveDataWithDevIdAndMapTypeAndMapPath)
         if (auto delegate = m_delegate.lock())
             delegate->sweeper_didReciveDataWithDevId_mapType_mapPath(*this, devId, mapType, mapPath);
-    if (m_delegateFlag.message)
+    if (m_delegateFlag.didReciveDataWithDevIdAndMessage)
         if (auto delegate = m_delegate.lock())
             delegate->sweeper_didReciveDataWithDevId_message(*this, devId, message.data);
     if (!m_autoDownload)
@@ -275,7 +275,7 @@ void JarvoSmartSweeper::device_didReceiveCustomMessage(JarvoSmartDevice&, const 
     getSweeperDataWithBucket(m_config ? m_config->bucket : std::string(), mapPath,
         [weak, devId, mapType](const Bytes& data, std::optional<NSError> error) {
             auto self = weak.lock();
-            if (!self || !self->m_delegateFlag.mapData)
+            if (!self || !self->m_delegateFlag.didReciveDataWithDevIdAndMapData)
                 return;
             if (auto delegate = self->m_delegate.lock())
                 delegate->sweeper_didReciveDataWithDevId_mapType_mapData_error(*self, devId, mapType, data, error);

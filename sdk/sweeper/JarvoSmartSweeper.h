@@ -67,6 +67,13 @@ public:
     JarvoSmartSweeper& operator=(const JarvoSmartSweeper&) = delete;
 
     const std::string& devId() const { return m_devId; }
+    // Which of the delegate's three methods it answers, asked as it was set.
+    struct DelegateFlag {
+        bool didReciveDataWithDevIdAndMapTypeAndMapPath { false };
+        bool didReciveDataWithDevIdAndMessage { false };
+        bool didReciveDataWithDevIdAndMapData { false };
+    };
+    const DelegateFlag& delegateFlag() const { return m_delegateFlag; }
     const std::optional<JarvoSmartSweeperConfigModel>& configModel() const { return m_config; }
     void setDelegate(const std::shared_ptr<JarvoSmartSweeperDelegate>& delegate);
     bool shouldAutoDownloadData() const { return m_autoDownload; }
@@ -134,11 +141,7 @@ private:
     std::shared_ptr<JVSweeperDeviceService> m_service;
     std::optional<JarvoSmartSweeperConfigModel> m_config;
     std::weak_ptr<JarvoSmartSweeperDelegate> m_delegate;
-    struct {
-        bool mapPath { false };
-        bool message { false };
-        bool mapData { false };
-    } m_delegateFlag;
+    DelegateFlag m_delegateFlag;
     bool m_autoDownload { false };
     bool m_registered { false };
 };

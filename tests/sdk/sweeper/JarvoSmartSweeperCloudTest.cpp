@@ -247,4 +247,73 @@ TEST_F(JarvoSmartSweeperCloud, TheServiceSendsEachCallsParametersInTheirPlace)
         sent);
 }
 
+// A delegate that answers some of the three map notices; what it answers
+// can change after it was set, which the sweeper does not ask again.
+struct SomeNotices : JarvoSmartSweeperDelegate {
+    bool paths { false }, messages { false }, data { false };
+    std::vector<std::string> heard;
+
+    bool respondsTo_sweeper_didReciveDataWithDevId_mapType_mapPath() const override { return paths; }
+    void sweeper_didReciveDataWithDevId_mapType_mapPath(JarvoSmartSweeper&, const std::string& devId, std::int64_t type,
+        const std::string& path) override
+    {
+        heard.push_back("path " + devId + " " + std::to_string(type) + " " + path);
+    }
+    bool respondsTo_sweeper_didReciveDataWithDevId_message() const override { return messages; }
+    void sweeper_didReciveDataWithDevId_message(JarvoSmartSweeper&, const std::string& devId, const Value& message) override
+    {
+        heard.push_back("message " + devId + " " + message.toJSON());
+    }
+    bool respondsTo_sweeper_didReciveDataWithDevId_mapType_mapData_error() const override { return data; }
+};
+
+TEST_F(JarvoSmartSweeperCloud, AMapNoticeReachesTheMethodsTheDelegateAnsweredWhenSet)
+{
+    auto sweeper = JarvoSmartSweeper::createWithDevId(kRobot);
+    auto device = JarvoSmartDevice::deviceWithDeviceId(kRobot);
+    ASSERT_TRUE(device);
+    Value data = Value::dict({ { "mapId", "7" }, { "mapType", 1 }, { "mapPath", "/robot-1/route/rou.bin" } });
+    auto notice = [&](const std::string& devId, const Value& body) {
+        JarvoSmartMQTTMessageModel message;
+        message.protocol = JarvoSmartSweeper::kMapProtocol;
+        message.devId = devId;
+        message.data = body;
+        sweeper->device_didReceiveCustomMessage(*device, message);
+    };
+    struct Case {
+        bool paths, messages;
+        std::vector<std::string> heard;
+    };
+    const std::string path = "path robot-1 1 /robot-1/route/rou.bin";
+    const std::string message = "message robot-1 " + data.toJSON();
+    const Case cases[] = {
+        { false, true, { message } },
+        { true, false, { path } },
+        { true, true, { path, message } },
+        { false, false, {} },
+    };
+    for (const auto& c : cases) {
+        auto delegate = std::make_shared<SomeNotices>();
+        delegate->paths = c.paths;
+        delegate->messages = c.messages;
+        sweeper->setDelegate(delegate);
+        EXPECT_EQ(sweeper->delegateFlag().didReciveDataWithDevIdAndMapTypeAndMapPath, c.paths);
+        EXPECT_EQ(sweeper->delegateFlag().didReciveDataWithDevIdAndMessage, c.messages);
+        EXPECT_FALSE(sweeper->delegateFlag().didReciveDataWithDevIdAndMapData);
+        // Answering more later changes nothing until it is set again.
+        delegate->paths = delegate->messages = delegate->data = true;
+        notice(kRobot, data);
+        notice(kPlug, data);
+        notice(kRobot, Value("not a dictionary"));
+        EXPECT_EQ(delegate->heard, c.heard) << c.paths << c.messages;
+    }
+    // A delegate gone away hears nothing, and nothing breaks.
+    {
+        auto gone = std::make_shared<SomeNotices>();
+        gone->messages = true;
+        sweeper->setDelegate(gone);
+    }
+    notice(kRobot, data);
+}
+
 } // namespace
