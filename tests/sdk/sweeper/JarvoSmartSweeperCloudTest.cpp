@@ -1,5 +1,7 @@
 #include "tests/sdk/sweeper/SweeperCloudFixture.h"
 
+#include <algorithm>
+#include <functional>
 #include <type_traits>
 
 #include "sdk/sweeper/JVSweeperDeviceService.h"
@@ -265,6 +267,12 @@ struct SomeNotices : JarvoSmartSweeperDelegate {
         heard.push_back("message " + devId + " " + message.toJSON());
     }
     bool respondsTo_sweeper_didReciveDataWithDevId_mapType_mapData_error() const override { return data; }
+    void sweeper_didReciveDataWithDevId_mapType_mapData_error(JarvoSmartSweeper&, const std::string& devId, std::int64_t type,
+        const Bytes& bytes, const std::optional<NSError>& error) override
+    {
+        heard.push_back("data " + devId + " " + std::to_string(type) + " " + std::string(bytes.begin(), bytes.end()) + " "
+            + (error ? std::to_string(error->code()) : "ok"));
+    }
 };
 
 TEST_F(JarvoSmartSweeperCloud, AMapNoticeReachesTheMethodsTheDelegateAnsweredWhenSet)
@@ -307,6 +315,22 @@ TEST_F(JarvoSmartSweeperCloud, AMapNoticeReachesTheMethodsTheDelegateAnsweredWhe
         notice(kRobot, Value("not a dictionary"));
         EXPECT_EQ(delegate->heard, c.heard) << c.paths << c.messages;
     }
+    // Without "mapType" the type is 0.
+    auto typeless = std::make_shared<SomeNotices>();
+    typeless->paths = true;
+    sweeper->setDelegate(typeless);
+    notice(kRobot, Value::dict({ { "mapPath", "/robot-1/layout/lay.bin" } }));
+    EXPECT_EQ(typeless->heard, (std::vector<std::string> { "path robot-1 0 /robot-1/layout/lay.bin" }));
+    // A sweeper for no device matches no notice.
+    auto none = JarvoSmartSweeper::create();
+    auto unheard = std::make_shared<SomeNotices>();
+    unheard->messages = true;
+    none->setDelegate(unheard);
+    JarvoSmartMQTTMessageModel anonymous;
+    anonymous.protocol = JarvoSmartSweeper::kMapProtocol;
+    anonymous.data = data;
+    none->device_didReceiveCustomMessage(*device, anonymous);
+    EXPECT_TRUE(unheard->heard.empty());
     // A delegate gone away hears nothing, and nothing breaks.
     {
         auto gone = std::make_shared<SomeNotices>();
@@ -314,6 +338,108 @@ TEST_F(JarvoSmartSweeperCloud, AMapNoticeReachesTheMethodsTheDelegateAnsweredWhe
         sweeper->setDelegate(gone);
     }
     notice(kRobot, data);
+}
+
+// Told to, the sweeper fetches each announced file and hands its bytes to
+// the delegate once per notice, a refused fetch with its error; not told
+// to, it never does.
+TEST_F(JarvoSmartSweeperCloud, AnnouncedFilesAreFetchedForTheDelegateOnlyWhenAsked)
+{
+    storeFile(std::string("/") + kRobot + "/layout/lay.bin", "layout");
+    auto sweeper = JarvoSmartSweeper::create();
+    ASSERT_TRUE(loadConfig(*sweeper));
+    auto delegate = std::make_shared<SomeNotices>();
+    delegate->data = true;
+    sweeper->setDelegate(delegate);
+    auto device = JarvoSmartDevice::deviceWithDeviceId(kRobot);
+    auto notice = [&](std::int64_t type, const std::string& path) {
+        JarvoSmartMQTTMessageModel message;
+        message.protocol = JarvoSmartSweeper::kMapProtocol;
+        message.devId = kRobot;
+        message.data = Value::dict({ { "mapId", "7" }, { "mapType", type }, { "mapPath", path } });
+        sweeper->device_didReceiveCustomMessage(*device, message);
+    };
+    notice(0, std::string("/") + kRobot + "/layout/lay.bin");
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(delegate->heard.empty()) << "not asked to fetch";
+    sweeper->setShouldAutoDownloadData(true);
+    notice(0, std::string("/") + kRobot + "/layout/lay.bin");
+    notice(1, std::string("/") + kRobot + "/route/missing.bin");
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return delegate->heard.size() == 2; }, 20.0));
+    NSRunLoop::runUntilIdle();
+    std::sort(delegate->heard.begin(), delegate->heard.end());
+    EXPECT_EQ(delegate->heard, (std::vector<std::string> { "data robot-1 0 layout ok", "data robot-1 1  404" }));
+}
+
+// The history forms each ask for their file type with version "1.0" and no
+// time range unless given one; a device the kit does not know, or none,
+// is refused without a call.
+TEST_F(JarvoSmartSweeperCloud, TheHistoryFormsNameTheirFileTypeAndRefuseUnknownDevices)
+{
+    auto sweeper = JarvoSmartSweeper::create();
+    struct Case {
+        const char* form;
+        std::function<void(const std::string& devId, std::function<void(std::optional<NSError>)> done)> call;
+        const char* api;
+        const char* fileType;
+        bool bounded;
+        const char* refusal; // for a device the kit does not know
+    };
+    auto listed = [](std::function<void(std::optional<NSError>)> done) {
+        return [done](auto, std::uint64_t, std::optional<NSError> e) { done(e); };
+    };
+    auto succeeded = [](std::function<void(std::optional<NSError>)> done) {
+        return [done](auto, std::uint64_t) { done(std::nullopt); };
+    };
+    auto failed = [](std::function<void(std::optional<NSError>)> done) { return [done](const NSError& e) { done(e); }; };
+    const Case cases[] = {
+        { "single runs", [&](auto id, auto done) { sweeper->getSweeperHistoryDataWithDevId(id, 10, 0, listed(done)); },
+            JVSweeperDeviceService::kFileListApi, "pic", false, "Invalid devId" },
+        { "single runs in a time range",
+            [&](auto id, auto done) { sweeper->getSweeperHistoryDataWithDevId(id, 10, 0, 5, 9, listed(done)); },
+            JVSweeperDeviceService::kFileListApi, "pic", true, "Invalid devId" },
+        { "multi-map records",
+            [&](auto id, auto done) { sweeper->getSweeperMultiHistoryDataWithDevId(id, 10, 0, succeeded(done), failed(done)); },
+            JVSweeperDeviceService::kFileListApi, "collect_recode", false, "Invalid devId" },
+        { "multi-map records in a time range",
+            [&](auto id, auto done) {
+                sweeper->getSweeperMultiHistoryDataWithDevId(id, 10, 0, 5, 9, succeeded(done), failed(done));
+            },
+            JVSweeperDeviceService::kFileListApi, "collect_recode", true, "Invalid devId" },
+        { "all single runs", [&](auto id, auto done) { sweeper->removeAllHistoryDataWithDevId(id, done); },
+            JVSweeperDeviceService::kFileDeleteAllApi, "pic", false, "Invalid devId" },
+        { "all multi-map records", [&](auto id, auto done) { sweeper->removeAllMultiHistoryDataWithDevId(id, done); },
+            JVSweeperDeviceService::kFileDeleteAllApi, "collect_recode", false, "Invalid devId" },
+    };
+    for (const auto& c : cases) {
+        std::vector<std::optional<NSError>> answers;
+        auto done = [&](std::optional<NSError> e) { answers.push_back(e); };
+        c.call(kRobot, done);
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return !answers.empty(); }, 20.0)) << c.form;
+        EXPECT_FALSE(answers[0]) << c.form << ": " << answers[0]->description();
+        auto calls = cloud->receivedCalls(c.api);
+        ASSERT_FALSE(calls.empty()) << c.form;
+        EXPECT_EQ(calls.back().params["fileType"], Value(c.fileType)) << c.form;
+        EXPECT_EQ(calls.back().version, "1.0") << c.form;
+        EXPECT_EQ(calls.back().params.contains("startTime"), c.bounded) << c.form;
+        std::size_t sent = calls.size();
+        for (const char* unknown : { "no-such-robot", "" }) {
+            answers.clear();
+            c.call(unknown, done);
+            ASSERT_TRUE(NSRunLoop::runUntil([&] { return !answers.empty(); }, 20.0)) << c.form;
+            ASSERT_TRUE(answers[0]) << c.form << " " << unknown;
+            EXPECT_EQ(answers[0]->code(), 1501) << c.form;
+            EXPECT_EQ(answers[0]->message(), c.refusal) << c.form << " " << unknown;
+        }
+        EXPECT_EQ(cloud->receivedCalls(c.api).size(), sent) << c.form << ": nothing sent for them";
+    }
+    // Deleting by ids needs a device id.
+    std::optional<NSError> refused;
+    int answered = 0;
+    sweeper->removeSweeperHistoryDataWithDevId("", { "f1" }, [&](std::optional<NSError> e) { ++answered, refused = e; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return answered > 0; }, 20.0));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message(), "devId is nil.");
 }
 
 } // namespace
