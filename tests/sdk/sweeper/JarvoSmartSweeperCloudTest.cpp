@@ -4,7 +4,11 @@
 #include <functional>
 #include <type_traits>
 
+#include "sdk/base/mqtt/JarvoSmartResponseMessageModel.h"
+#include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/sweeper/JVSweeperDeviceService.h"
+#include "sdk/sweeper/JarvoSmartDataTransfer.h"
+#include "sdk/sweeper/JarvoSmartFileDownload.h"
 #include "tools/cloud/CloudReceivedCall.h"
 
 namespace {
@@ -440,6 +444,128 @@ TEST_F(JarvoSmartSweeperCloud, TheHistoryFormsNameTheirFileTypeAndRefuseUnknownD
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return answered > 0; }, 20.0));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->message(), "devId is nil.");
+}
+
+// The data channel without a connection: a device's topic waits with 0,
+// each connect report reaches the delegate as 1 and every other one as 2
+// (repeats too), and only a listed topic's messages are handed on.
+struct ChannelLog : JarvoSmartDataTransferDelegate {
+    std::vector<std::int64_t> states;
+    std::vector<std::string> data;
+    bool respondsTo_dataTransfer_didUpdateConnectState() const override { return true; }
+    void dataTransfer_didUpdateConnectState(JarvoSmartDataTransfer&, std::int64_t state) override { states.push_back(state); }
+    bool respondsTo_dataTransfer_didReciveDataWithDevId_data() const override { return true; }
+    void dataTransfer_didReciveDataWithDevId_data(JarvoSmartDataTransfer&, const std::string& devId, const Value& d) override
+    {
+        data.push_back(devId + " " + d.toJSON());
+    }
+};
+
+TEST_F(JarvoSmartSweeperCloud, TheDataChannelKeepsTopicsAndHandsOnOnlyListedOnes)
+{
+    auto channel = jvDeviceKitChannel();
+    ASSERT_TRUE(channel);
+    ASSERT_NE(channel->connectState(), 2) << "no broker in this world";
+    auto transfer = JarvoSmartDataTransfer::create();
+    auto log = std::make_shared<ChannelLog>();
+    transfer->setDelegate(log);
+    EXPECT_EQ(transfer->connectState(), 2);
+    const std::string robotTopic = std::string(JarvoSmartDataTransfer::kTopicPrefix) + kRobot;
+    const std::string plugTopic = std::string(JarvoSmartDataTransfer::kTopicPrefix) + kPlug;
+    transfer->subscribeMultiDeviceWithDevIds({ kRobot, kPlug });
+    EXPECT_EQ(transfer->topicList(), (std::map<std::string, int> { { plugTopic, 0 }, { robotTopic, 0 } }));
+    for (std::int64_t state : { 1, 3, 3, 2, 0 })
+        transfer->mqttChannel_connectState_error(*channel, state, std::nullopt);
+    EXPECT_EQ(log->states, (std::vector<std::int64_t> { 2, 2, 2, 1, 2 }));
+    auto frame = [&](const std::string& devId, const std::string& topic) {
+        JarvoSmartResponseMessageModel message;
+        message.setDevId(devId);
+        message.setMessage(Value::dict({ { "x", 1 } }));
+        transfer->mqttChannel_didReceiveMessage_topic(*channel, message, topic);
+    };
+    frame(kRobot, robotTopic);
+    frame(kLamp, std::string(JarvoSmartDataTransfer::kTopicPrefix) + kLamp); // never asked for
+    frame(kRobot, std::string("other/") + kRobot);
+    EXPECT_EQ(log->data, (std::vector<std::string> { std::string(kRobot) + R"( {"x":1})" }));
+    transfer->unsubscribeMultiDeviceWithDevId({ kRobot });
+    EXPECT_EQ(transfer->topicList(), (std::map<std::string, int> { { plugTopic, 1 } }));
+    frame(kRobot, robotTopic);
+    EXPECT_EQ(log->data.size(), 1u) << "an unsubscribed topic is quiet";
+}
+
+// A pack load's reports as the file-pack object hands them on: 1, 2 and 3
+// (for -1) only, progress only while loading and only after its status;
+// reports of another device or protocol, or without a state, are dropped.
+struct PackStates : JarvoSmartFileDownloadDelegate {
+    bool progress { true };
+    std::vector<std::string> heard;
+    bool respondsTo_fileDownloadUpgrade_type_status() const override { return true; }
+    void fileDownloadUpgrade_type_status(JarvoSmartFileDownload&, const std::string& type, std::int64_t status) override
+    {
+        heard.push_back(type + " " + std::to_string(status));
+    }
+    bool respondsTo_fileDownloadUpgrade_type_progress() const override { return progress; }
+    void fileDownloadUpgrade_type_progress(JarvoSmartFileDownload&, const std::string& type, std::int64_t value) override
+    {
+        heard.push_back(type + " at " + std::to_string(value));
+    }
+};
+
+TEST_F(JarvoSmartSweeperCloud, APackLoadsReportsReachTheDelegateByTheirState)
+{
+    auto packs = JarvoSmartFileDownload::fileDownloadWithDeviceId(kRobot);
+    ASSERT_TRUE(packs->device());
+    auto log = std::make_shared<PackStates>();
+    packs->setDelegate(log);
+    EXPECT_EQ(packs->delegate(), log);
+    auto report = [&](std::int64_t protocol, const std::string& devId, const Value& data) {
+        packs->device_didReceiveCustomMessage(*packs->device(), { protocol, "", data, devId });
+    };
+    auto state = [](const Value& type, const Value& inner) { return Value::dict({ { "type", type }, { "data", inner } }); };
+    struct Case {
+        const char* what;
+        std::int64_t protocol;
+        const char* devId;
+        Value data;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        { "loading at 25", 61, kRobot, state("voice", Value::dict({ { "status", 1 }, { "rate", 25 } })), { "voice 1", "voice at 25" } },
+        { "loading, no rate", 61, kRobot, state("voice", Value::dict({ { "status", 1 } })), { "voice 1" } },
+        { "finished, a number as its type", 61, kRobot, state(7, Value::dict({ { "status", 2 } })), { "7 2" } },
+        { "failed", 61, kRobot, state("voice", Value::dict({ { "status", -1 }, { "rate", 5 } })), { "voice 3" } },
+        { "status 3", 61, kRobot, state("voice", Value::dict({ { "status", 3 } })), {} },
+        { "no state", 61, kRobot, state("voice", Value("1")), {} },
+        { "another device", 61, kPlug, state("voice", Value::dict({ { "status", 2 } })), {} },
+        { "another protocol", 601, kRobot, state("voice", Value::dict({ { "status", 2 } })), {} },
+    };
+    for (const auto& c : cases) {
+        log->heard.clear();
+        report(c.protocol, c.devId, c.data);
+        EXPECT_EQ(log->heard, c.heard) << c.what;
+    }
+    log->progress = false;
+    log->heard.clear();
+    report(61, kRobot, state("voice", Value::dict({ { "status", 1 }, { "rate", 50 } })));
+    EXPECT_EQ(log->heard, (std::vector<std::string> { "voice 1" })) << "no progress method, no progress";
+
+    // Made without a device id, every call fails at once and sends nothing.
+    auto none = JarvoSmartFileDownload::fileDownloadWithDeviceId("");
+    EXPECT_FALSE(none->device());
+    std::size_t sent = cloud->receivedCalls(JVSweeperDeviceService::kVoiceListApi).size()
+        + cloud->receivedCalls(JVSweeperDeviceService::kVoiceDownloadApi).size()
+        + cloud->receivedCalls(JVSweeperDeviceService::kVoiceRateApi).size();
+    std::vector<std::string> refusals;
+    auto refused = [&](const NSError& e) { refusals.push_back(std::to_string(e.code()) + " " + e.message()); };
+    none->getFileDownloadInfoWithSuccess([](auto) { ADD_FAILURE(); }, refused);
+    none->downloadFileWithFileId("voice-calm", [](const Value&) { ADD_FAILURE(); }, refused);
+    none->getFileDownloadRateWithSuccess([](auto) { ADD_FAILURE(); }, refused);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return refusals.size() == 3; }, 20.0));
+    EXPECT_EQ(refusals, (std::vector<std::string>(3, "1501 devId is nil.")));
+    EXPECT_EQ(cloud->receivedCalls(JVSweeperDeviceService::kVoiceListApi).size()
+            + cloud->receivedCalls(JVSweeperDeviceService::kVoiceDownloadApi).size()
+            + cloud->receivedCalls(JVSweeperDeviceService::kVoiceRateApi).size(),
+        sent);
 }
 
 } // namespace
