@@ -2,6 +2,11 @@
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
 #include "tests/features/panel/bridges/BridgeModuleFixture.h"
 
+#include <algorithm>
+
+#include "foundation/log/JVLogger.h"
+#include "platform/foundation/NSNotificationCenter.h"
+
 namespace {
 
 class TypeMapModule : public BridgeModuleFixture {
@@ -70,6 +75,12 @@ TEST_F(TypeMapModule, AreasGoToTheMapNamedByItsIdAndComeBack)
 
 TEST_F(TypeMapModule, UnknownMapsAndBrokenJSONAreRefusedOnce)
 {
+    std::vector<std::string> lines;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification, [&](const NSNotification& n) {
+        if (n.userInfo["module"].stringValue() == "JVRCTTypeMapManager")
+            lines.push_back(n.userInfo["message"].stringValue());
+    });
     open("robot1");
     run("var T = NativeModules.JVRCTTypeMapManager; var id = '" + mapId() + R"(';
         T.addArea('nobody', '{"id":"z1","type":3,"points":[]}', rec('added'), rec('addError'));
@@ -89,6 +100,10 @@ TEST_F(TypeMapModule, UnknownMapsAndBrokenJSONAreRefusedOnce)
         row({ "state" }),
     })) << log.toJSON();
     EXPECT_TRUE(map->contentView()->zones().empty()) << "nothing drawn";
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    // Each refusal says why in the kit's log: the three unknown maps, the two texts that are no JSON.
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "native view not be nil."), 3) << lines.size();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "json not be nil."), 2) << lines.size();
 }
 
 } // namespace
