@@ -175,6 +175,35 @@ TEST_F(VisionModule, AZoneAddedOnTheCurrentMapReadsBackInCells)
     EXPECT_EQ(map->contentView()->zones().size(), 1u);
 }
 
+// With two vision maps alive the module cannot tell which one the user
+// edits: a new rectangle goes to neither.
+TEST_F(VisionModule, WithTwoMapsAliveNoRectangleIsAdded)
+{
+    std::vector<std::shared_ptr<JVRCTVisionMap>> maps;
+    for (int i = 0; i < 2; ++i) {
+        auto map = std::make_shared<JVRCTVisionMap>();
+        map->setWidthProperty(240);
+        map->setHeightProperty(160);
+        map->setFrame({ 0, 0, 240, 160 });
+        map->layoutIfNeeded();
+        map->setRadius(4);
+        map->setEdit(true);
+        maps.push_back(map);
+    }
+    open("robot1");
+    run(R"(var V = NativeModules.JVRCTVisionManager;
+        V.setVisionMapState(3, rec('state'));
+        V.addVisionMapRectWithType(3);
+        V.getVisionMapPoints(rec('points'));
+    )");
+    settle();
+    Value log = takeLog();
+    ASSERT_EQ(log.count(), 2u) << log.toJSON();
+    EXPECT_EQ(log[1][1]["data"].count(), 0u) << log.toJSON();
+    for (const auto& map : maps)
+        EXPECT_TRUE(map->contentView()->zones().empty());
+}
+
 } // namespace
 
 namespace {
