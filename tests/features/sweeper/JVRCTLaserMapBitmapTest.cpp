@@ -270,7 +270,7 @@ TEST_F(LaserMapLayerFixture, TheRenderingStartedLastWins)
     ASSERT_TRUE(layer->contents());
     EXPECT_EQ(layer->contents()->pixelWidth(), 2);
     EXPECT_EQ(layer->pointMapping().count(), 2u);
-    EXPECT_EQ(firstCalls, 0) << "a superseded rendering never calls back";
+    EXPECT_EQ(firstCalls, 1) << "a superseded rendering still ends in its one call";
 }
 
 } // namespace
