@@ -914,6 +914,7 @@ TEST_F(LaserMapEditingFixture, ASizeReadOutKeepsClearOfANeighbouringZonesHandles
     const Case cases[] = {
         { "its turn handle under the read-out", 50, 5, -4, 1 },
         { "its close handle under the read-out", 50, -105, -4, 1 },
+        { "its resize handle under the read-out, the zones side by side", 50, -125, -60, 1 },
         { "its turn handle under the read-out, zoomed in", 10, 5, -6, 3 },
     };
     auto onScreenBox = [](const UIView& view) { return view.convertRect_toView(view.bounds(), nullptr); };
