@@ -47,6 +47,7 @@ public:
     static std::shared_ptr<JarvoSmartDataTransfer> create();
     ~JarvoSmartDataTransfer() override;
 
+    std::shared_ptr<JarvoSmartDataTransferDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(const std::shared_ptr<JarvoSmartDataTransferDelegate>& delegate) { m_delegate = delegate; }
     // false when the device is not one of the account's (nothing is listed).
     bool subscribeDeviceWithDevId(const std::string& devId);

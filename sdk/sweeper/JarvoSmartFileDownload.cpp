@@ -45,11 +45,11 @@ JarvoSmartFileDownload::~JarvoSmartFileDownload()
         m_device->removeDelegate(nullptr, kStateProtocol);
 }
 
-std::shared_ptr<JVSweeperDeviceService> JarvoSmartFileDownload::service()
+std::shared_ptr<JVSweeperDeviceService> JarvoSmartFileDownload::request()
 {
-    if (!m_service)
-        m_service = std::make_shared<JVSweeperDeviceService>();
-    return m_service;
+    if (!m_request)
+        m_request = std::make_shared<JVSweeperDeviceService>();
+    return m_request;
 }
 
 bool JarvoSmartFileDownload::refuseWithoutDevice(const std::function<void(const NSError&)>& failure) const
@@ -68,7 +68,7 @@ void JarvoSmartFileDownload::getFileDownloadInfoWithSuccess(
 {
     if (refuseWithoutDevice(failure))
         return;
-    service()->getFileDownloadInfoWithDevId(m_devId,
+    request()->getFileDownloadInfoWithDevId(m_devId,
         [success, failure](std::vector<JarvoSmartFileDownloadModel> list, std::optional<NSError> error) {
             if (error) {
                 if (failure)
@@ -84,7 +84,7 @@ void JarvoSmartFileDownload::downloadFileWithFileId(const std::string& fileId, s
 {
     if (refuseWithoutDevice(failure))
         return;
-    service()->downloadFileWithDevId(m_devId, fileId, [success, failure](const Value& result, std::optional<NSError> error) {
+    request()->downloadFileWithDevId(m_devId, fileId, [success, failure](const Value& result, std::optional<NSError> error) {
         if (error) {
             if (failure)
                 failure(*error);
@@ -99,7 +99,7 @@ void JarvoSmartFileDownload::getFileDownloadRateWithSuccess(std::function<void(J
 {
     if (refuseWithoutDevice(failure))
         return;
-    service()->getFileDownloadRateWithDevId(m_devId,
+    request()->getFileDownloadRateWithDevId(m_devId,
         [success, failure](std::optional<JarvoSmartFileDownloadRateModel> rate, std::optional<NSError> error) {
             if (error) {
                 if (failure)

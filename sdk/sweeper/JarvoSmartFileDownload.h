@@ -59,8 +59,13 @@ public:
     ~JarvoSmartFileDownload() override;
 
     const std::string& devId() const { return m_devId; }
+    // The device object for devId; null when the kit has none.
+    const std::shared_ptr<JarvoSmartDevice>& device() const { return m_device; }
+    std::shared_ptr<JarvoSmartFileDownloadDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(const std::shared_ptr<JarvoSmartFileDownloadDelegate>& delegate) { m_delegate = delegate; }
-    void setService(std::shared_ptr<JVSweeperDeviceService> service) { m_service = std::move(service); }
+    // The cloud calls' request object, made on first use.
+    std::shared_ptr<JVSweeperDeviceService> request();
+    void setRequest(std::shared_ptr<JVSweeperDeviceService> request) { m_request = std::move(request); }
 
     void getFileDownloadInfoWithSuccess(std::function<void(std::vector<JarvoSmartFileDownloadModel>)> success,
         std::function<void(const NSError&)> failure);
@@ -75,10 +80,9 @@ public:
 
 private:
     bool refuseWithoutDevice(const std::function<void(const NSError&)>& failure) const;
-    std::shared_ptr<JVSweeperDeviceService> service();
 
     std::string m_devId;
     std::shared_ptr<JarvoSmartDevice> m_device;
-    std::shared_ptr<JVSweeperDeviceService> m_service;
+    std::shared_ptr<JVSweeperDeviceService> m_request;
     std::weak_ptr<JarvoSmartFileDownloadDelegate> m_delegate;
 };

@@ -41,16 +41,16 @@ JarvoSmartSweeper::~JarvoSmartSweeper()
 void JarvoSmartSweeper::setDelegate(const std::shared_ptr<JarvoSmartSweeperDelegate>& delegate)
 {
     m_delegate = delegate;
-    m_delegateFlag.mapPath = delegate && delegate->respondsTo_sweeper_didReciveDataWithDevId_mapType_mapPath();
-    m_delegateFlag.message = delegate && delegate->respondsTo_sweeper_didReciveDataWithDevId_message();
-    m_delegateFlag.mapData = delegate && delegate->respondsTo_sweeper_didReciveDataWithDevId_mapType_mapData_error();
+    m_delegateFlag.didReciveDataWithDevIdAndMapTypeAndMapPath = delegate && delegate->respondsTo_sweeper_didReciveDataWithDevId_mapType_mapPath();
+    m_delegateFlag.didReciveDataWithDevIdAndMessage = delegate && delegate->respondsTo_sweeper_didReciveDataWithDevId_message();
+    m_delegateFlag.didReciveDataWithDevIdAndMapData = delegate && delegate->respondsTo_sweeper_didReciveDataWithDevId_mapType_mapData_error();
 }
 
-std::shared_ptr<JVSweeperDeviceService> JarvoSmartSweeper::service()
+std::shared_ptr<JVSweeperDeviceService> JarvoSmartSweeper::request()
 {
-    if (!m_service)
-        m_service = std::make_shared<JVSweeperDeviceService>();
-    return m_service;
+    if (!m_request)
+        m_request = std::make_shared<JVSweeperDeviceService>();
+    return m_request;
 }
 
 void JarvoSmartSweeper::initCloudConfigWithDevId(const std::string& devId, BucketCompletion complete)
@@ -78,7 +78,7 @@ void JarvoSmartSweeper::loadConfig(BucketCompletion complete)
 {
     std::weak_ptr<JarvoSmartSweeper> weak = weak_from_this();
     std::string devId = m_devId;
-    service()->getStorageConfigWithDevId(devId,
+    request()->getStorageConfigWithDevId(devId,
         [weak, devId, complete](std::optional<JarvoSmartSweeperConfigModel> config, std::optional<NSError> error) {
             auto self = weak.lock();
             // An answer for a device switched away from is not this one's.
@@ -118,7 +118,7 @@ void JarvoSmartSweeper::getSweeperDataWithBucket(const std::string& bucket, cons
                 return done(jvsdk_errorWithErrorCode(JVSDKErrorCommon, "URL not be a nil"));
             self->loadConfig([done](std::optional<std::string>, std::optional<NSError> error) { done(error); });
         };
-    JVSweeperSignedDownload::start(service(),
+    JVSweeperSignedDownload::start(request(),
         [weak]() -> std::optional<JarvoSmartSweeperConfigModel> {
             auto self = weak.lock();
             return self ? self->m_config : std::nullopt;
@@ -180,7 +180,7 @@ void JarvoSmartSweeper::getSweeperFileListWithDevId(const std::string& devId, st
     }
     auto model = device->deviceModel();
     std::int64_t homeId = model ? model->homeId() : 0;
-    service()->getCommonFileListWithDevId(devId, homeId, limit, offset, startTime, endTime, fileType, version,
+    request()->getCommonFileListWithDevId(devId, homeId, limit, offset, startTime, endTime, fileType, version,
         [success, failure](std::vector<JarvoSmartSweeperHistoryModel> list, std::uint64_t total,
             std::optional<NSError> error) {
             if (error) {
@@ -235,7 +235,7 @@ void JarvoSmartSweeper::deleteHistoryDataWithDevId(const std::string& devId, con
         });
         return;
     }
-    service()->removeHistoryDataWithDevId(devId, fileIds, version, std::move(complete));
+    request()->removeHistoryDataWithDevId(devId, fileIds, version, std::move(complete));
 }
 
 void JarvoSmartSweeper::deleteAllHistoryDataWithDevId(const std::string& devId, const std::string& fileType,
@@ -250,7 +250,7 @@ void JarvoSmartSweeper::deleteAllHistoryDataWithDevId(const std::string& devId, 
         return;
     }
     auto model = device->deviceModel();
-    service()->removeAllHistoryDataWithDevId(devId, model ? model->homeId() : 0, fileType, version,
+    request()->removeAllHistoryDataWithDevId(devId, model ? model->homeId() : 0, fileType, version,
         std::move(complete));
 }
 
@@ -263,10 +263,10 @@ void JarvoSmartSweeper::device_didReceiveCustomMessage(JarvoSmartDevice&, const 
     std::int64_t mapType = message.data["mapType"].intValue();
     std::string mapPath = message.data["mapPath"].stringValue();
     std::string devId = message.devId;
-    if (m_delegateFlag.mapPath)
+    if (m_delegateFlag.didReciveDataWithDevIdAndMapTypeAndMapPath)
         if (auto delegate = m_delegate.lock())
             delegate->sweeper_didReciveDataWithDevId_mapType_mapPath(*this, devId, mapType, mapPath);
-    if (m_delegateFlag.message)
+    if (m_delegateFlag.didReciveDataWithDevIdAndMessage)
         if (auto delegate = m_delegate.lock())
             delegate->sweeper_didReciveDataWithDevId_message(*this, devId, message.data);
     if (!m_autoDownload)
@@ -275,7 +275,7 @@ void JarvoSmartSweeper::device_didReceiveCustomMessage(JarvoSmartDevice&, const 
     getSweeperDataWithBucket(m_config ? m_config->bucket : std::string(), mapPath,
         [weak, devId, mapType](const Bytes& data, std::optional<NSError> error) {
             auto self = weak.lock();
-            if (!self || !self->m_delegateFlag.mapData)
+            if (!self || !self->m_delegateFlag.didReciveDataWithDevIdAndMapData)
                 return;
             if (auto delegate = self->m_delegate.lock())
                 delegate->sweeper_didReciveDataWithDevId_mapType_mapData_error(*self, devId, mapType, data, error);

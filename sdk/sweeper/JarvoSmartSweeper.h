@@ -67,12 +67,23 @@ public:
     JarvoSmartSweeper& operator=(const JarvoSmartSweeper&) = delete;
 
     const std::string& devId() const { return m_devId; }
+    // Which of the delegate's three methods it answers, asked as it was set.
+    struct DelegateFlag {
+        bool didReciveDataWithDevIdAndMapTypeAndMapPath { false };
+        bool didReciveDataWithDevIdAndMessage { false };
+        bool didReciveDataWithDevIdAndMapData { false };
+    };
+    const DelegateFlag& delegateFlag() const { return m_delegateFlag; }
     const std::optional<JarvoSmartSweeperConfigModel>& configModel() const { return m_config; }
     void setDelegate(const std::shared_ptr<JarvoSmartSweeperDelegate>& delegate);
     bool shouldAutoDownloadData() const { return m_autoDownload; }
     void setShouldAutoDownloadData(bool on) { m_autoDownload = on; }
-    // Tests and the device object may hand in their own service.
-    void setService(std::shared_ptr<JVSweeperDeviceService> service) { m_service = std::move(service); }
+    // The device object for devId; null until one is set.
+    const std::shared_ptr<JarvoSmartDevice>& device() const { return m_device; }
+    // The cloud calls' request object, made on first use; tests and the
+    // device object may hand in their own.
+    std::shared_ptr<JVSweeperDeviceService> request();
+    void setRequest(std::shared_ptr<JVSweeperDeviceService> request) { m_request = std::move(request); }
 
     void initCloudConfigWithDevId(const std::string& devId, BucketCompletion complete);
     void updateCloudConfigWithDevId(const std::string& devId, BucketCompletion complete)
@@ -126,19 +137,14 @@ public:
     explicit JarvoSmartSweeper(Private) { }
 
 private:
-    std::shared_ptr<JVSweeperDeviceService> service();
     void loadConfig(BucketCompletion complete);
 
     std::string m_devId;
     std::shared_ptr<JarvoSmartDevice> m_device;
-    std::shared_ptr<JVSweeperDeviceService> m_service;
+    std::shared_ptr<JVSweeperDeviceService> m_request;
     std::optional<JarvoSmartSweeperConfigModel> m_config;
     std::weak_ptr<JarvoSmartSweeperDelegate> m_delegate;
-    struct {
-        bool mapPath { false };
-        bool message { false };
-        bool mapData { false };
-    } m_delegateFlag;
+    DelegateFlag m_delegateFlag;
     bool m_autoDownload { false };
     bool m_registered { false };
 };

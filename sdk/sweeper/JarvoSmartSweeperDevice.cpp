@@ -17,7 +17,7 @@ public:
     void device_didReceiveCustomMessage(JarvoSmartDevice&, const JarvoSmartMQTTMessageModel& message) override
     {
         if (auto device = m_device.lock())
-            device->robotMessage(message);
+            device->mqttMessage(message);
     }
 
 private:
@@ -71,6 +71,7 @@ std::shared_ptr<JarvoSmartDataTransfer> JarvoSmartSweeperDevice::dataTransfer()
 
 void JarvoSmartSweeperDevice::setTransferDelegate(const std::shared_ptr<JarvoSmartDataTransferDelegate>& delegate)
 {
+    m_transferDelegate = delegate;
     dataTransfer()->setDelegate(delegate);
 }
 
@@ -249,7 +250,7 @@ void JarvoSmartSweeperDevice::getFileDownloadRateWithSuccess(std::function<void(
         });
 }
 
-void JarvoSmartSweeperDevice::robotMessage(const JarvoSmartMQTTMessageModel& message)
+void JarvoSmartSweeperDevice::mqttMessage(const JarvoSmartMQTTMessageModel& message)
 {
     if (message.devId != devId() || !message.data.isDictionary())
         return;

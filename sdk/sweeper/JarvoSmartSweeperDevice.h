@@ -68,6 +68,8 @@ public:
     const std::optional<JarvoSmartSweeperConfigModel>& configModel() const { return m_config; }
     std::shared_ptr<JVSweeperDeviceService> sweeperService();
     std::shared_ptr<JarvoSmartDataTransfer> dataTransfer();
+    // Held weakly; setting it sets the data channel's delegate too.
+    std::shared_ptr<JarvoSmartDataTransferDelegate> transferDelegate() const { return m_transferDelegate.lock(); }
     void setTransferDelegate(const std::shared_ptr<JarvoSmartDataTransferDelegate>& delegate);
 
     void subscribeDeviceDataTransfer();
@@ -101,8 +103,9 @@ public:
     void downloadFileWithFileId(const std::string& fileId, std::function<void(const Value&)> success, Failure failure);
     void getFileDownloadRateWithSuccess(std::function<void(JarvoSmartFileDownloadRateModel)> success, Failure failure);
 
-    // The robot's 601 and 61 messages (a proxy registered for both protocols).
-    void robotMessage(const JarvoSmartMQTTMessageModel& message);
+    // The robot's 601 and 61 messages, after the device object's own
+    // handling (a proxy registered for both protocols brings them).
+    void mqttMessage(const JarvoSmartMQTTMessageModel& message);
 
 private:
     void list(const std::string& fileType, std::uint64_t limit, std::uint64_t offset, std::int64_t startTime,
@@ -112,6 +115,7 @@ private:
 
     std::shared_ptr<JVSweeperDeviceService> m_service;
     std::shared_ptr<JarvoSmartDataTransfer> m_transfer;
+    std::weak_ptr<JarvoSmartDataTransferDelegate> m_transferDelegate;
     std::shared_ptr<JarvoSmartDeviceDelegate> m_proxy;
     std::optional<JarvoSmartSweeperConfigModel> m_config;
     bool m_autoDownload { false };

@@ -19,6 +19,7 @@ JVRCTLaserMap::JVRCTLaserMap() : m_delegate(std::make_shared<JVRCTSweeperMapScro
     };
     m_delegate->didScroll = [this] { keepMapInView(); };
     JVRCTSweeperMapScroll::setUp(*this, 1.0, m_delegate);
+    setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
 }
 
 JVRCTLaserMap::~JVRCTLaserMap()

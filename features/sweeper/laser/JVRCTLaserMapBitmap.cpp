@@ -83,7 +83,8 @@ std::optional<JVRCTLaserMapBitmap::Result> JVRCTLaserMapBitmap::build(const std:
     for (std::size_t k = 0; k < n; ++k)
         words[k] = premultiplied((*list)[k]);
     Result result { UIImage::imageWithPixels(int(width), int(height), words), PixelTable(width, *list) };
-    JVLOG(0, kLogModule, "[LOG] Bitmap: %zu (width: %u height: %u) - %f ms", n, width, height, milliseconds(start));
+    // Worded as the kit has always logged it ("widht" included): log readers match it.
+    JVLOG(0, kLogModule, "[LOG] Bitmap: %zu (widht: %u height: %u) - %f ms", n, width, height, milliseconds(start));
     if (!result.image)
         return std::nullopt;
     return result;

@@ -116,6 +116,8 @@ CGPoint JVRCTLaserMapContentView::mapPointReScaleWithPoint(CGPoint v) const
 
 void JVRCTLaserMapContentView::initDataSource()
 {
+    // The next new zone starts at the screen's middle again.
+    m_vAreaFlag = 0;
     m_mapLayer->clearContents();
     for (auto& mark : { m_marker, m_pile }) {
         mark->clearImage();
@@ -228,13 +230,15 @@ void JVRCTLaserMapContentView::refresh(double zoomScale)
     if (auto pin = appointPin())
         pin->setTransform(t);
     m_pathLayer->setZoomScale(zoomScale);
-    // A zoom closes the handles of every zone.
+    // A zoom closes the handles of every zone and wall.
     for (const auto& zone : m_zones) {
         zone->setZoomScale(zoomScale);
         zone->hideEditingHandles();
     }
-    for (const auto& wall : m_walls)
+    for (const auto& wall : m_walls) {
+        wall->hideEditingHandles();
         wall->setZoomScale(zoomScale);
+    }
     keepZoneLabelsClear();
 }
 

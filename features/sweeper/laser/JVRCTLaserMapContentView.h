@@ -176,8 +176,11 @@ public:
     // under a no-go zone still reads.
     void keepZoneLabelsClear();
     // Size read-outs of zones side by side move apart along their row, as
-    // a group round where they would stand, so none touches another.
+    // a group round where they would stand, so none touches another; and
+    // off any zone's handles that show.
     void keepZoneReadOutsApart();
+    // The touch boxes of the zones' handles that show, in this view.
+    std::vector<CGRect> shownZoneHandles() const;
     // Log lines only: the map cells a split line from a to b (view points)
     // crosses, with their values.
     void calculateSpliteNodeWithPoint_otherPoint(CGPoint a, CGPoint b) const;
@@ -193,6 +196,11 @@ public:
     void sweeperEditViewDidClose(UIView& view) override;
     bool respondsTo_sweeperEditViewDidLongPress() const override { return true; }
     void sweeperEditViewDidLongPress(UIView& view) override;
+    // A zone's handles shown or hidden move the read-outs near them.
+    bool respondsTo_sweeperEditViewDidShowEditingHandles() const override { return true; }
+    void sweeperEditViewDidShowEditingHandles(UIView& view) override;
+    bool respondsTo_sweeperEditViewDidHideEditingHandles() const override { return true; }
+    void sweeperEditViewDidHideEditingHandles(UIView& view) override;
 
 private:
     CGAffineTransform inverseZoom() const;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "features/sweeper/laser/JVRCTLaserMapContentView.h"
@@ -418,8 +419,6 @@ void JVRCTLaserMapContentView::keepZoneReadOutsApart()
             continue;
         readOuts.push_back({ zone.get(), zone->convertRect_toView(size->frame(), this) });
     }
-    if (readOuts.size() < 2)
-        return;
     double zoom = mapZoomScale() > 0 ? mapZoomScale() : 1;
     const double gap = kReadOutGap / zoom;
     std::sort(readOuts.begin(), readOuts.end(), [](const ReadOut& a, const ReadOut& b) { return a.box.midX() < b.box.midX(); });
@@ -464,9 +463,84 @@ void JVRCTLaserMapContentView::keepZoneReadOutsApart()
         run.push_back(i);
     }
     centreRun();
+    // Then off the handles that show, a neighbour's included: a read-out
+    // over one hides it from the finger. The nearest place clear of them
+    // and of the other read-outs, along the row first, then across it.
+    std::vector<CGRect> handles = shownZoneHandles();
+    std::vector<CGPoint> shifts;
     for (const auto& item : readOuts)
-        if (std::abs(item.shift) > 1e-9)
-            item.zone->setFactorLabelShift({ item.shift, 0 });
+        shifts.push_back({ item.shift, 0 });
+    auto at = [&](std::size_t i, CGPoint shift) { return readOuts[i].box.offsetBy(shift.x, shift.y); };
+    auto clear = [&](std::size_t i, CGPoint shift) {
+        CGRect box = at(i, shift);
+        for (const auto& handle : handles)
+            if (box.intersects(handle))
+                return false;
+        for (std::size_t j = 0; j < readOuts.size(); ++j)
+            if (j != i && box.insetBy(-gap / 2, -gap / 2).intersects(at(j, shifts[j]).insetBy(-gap / 2, -gap / 2)))
+                return false;
+        return true;
+    };
+    for (std::size_t i = 0; i < readOuts.size(); ++i) {
+        if (clear(i, shifts[i]))
+            continue;
+        CGRect box = at(i, shifts[i]);
+        CGRect zone = readOuts[i].zone->frame();
+        std::optional<CGPoint> best;
+        double bestCost = 0;
+        auto consider = [&](CGPoint by) {
+            CGPoint shift { shifts[i].x + by.x, shifts[i].y + by.y };
+            if (!clear(i, shift))
+                return;
+            CGRect moved = at(i, shift);
+            // Still in or under its own zone reads as its own.
+            bool own = moved.minX() < zone.maxX() && zone.minX() < moved.maxX();
+            double cost = std::hypot(by.x, by.y) + (own ? 0 : 1e6);
+            if (!best || cost < bestCost) {
+                best = shift;
+                bestCost = cost;
+            }
+        };
+        std::vector<CGRect> blockers = handles;
+        for (std::size_t j = 0; j < readOuts.size(); ++j)
+            if (j != i)
+                blockers.push_back(at(j, shifts[j]).insetBy(-gap / 2, -gap / 2));
+        for (const auto& b : blockers) {
+            consider({ b.maxX() + gap - box.minX(), 0 });
+            consider({ b.minX() - gap - box.maxX(), 0 });
+            consider({ 0, b.maxY() + gap - box.minY() });
+            consider({ 0, b.minY() - gap - box.maxY() });
+        }
+        if (best)
+            shifts[i] = *best;
+    }
+    for (std::size_t i = 0; i < readOuts.size(); ++i)
+        readOuts[i].zone->setFactorLabelShift(shifts[i]);
+}
+
+std::vector<CGRect> JVRCTLaserMapContentView::shownZoneHandles() const
+{
+    std::vector<CGRect> boxes;
+    for (const auto& zone : m_zones) {
+        if (zone->superviewPointer() != this || !zone->handlesShown())
+            continue;
+        for (const auto& handle : { zone->closeHandle(), zone->resizeHandle(), zone->rotateHandle() })
+            if (!handle->isHidden())
+                boxes.push_back(handle->convertRect_toView(handle->bounds(), this));
+    }
+    return boxes;
+}
+
+void JVRCTLaserMapContentView::sweeperEditViewDidShowEditingHandles(UIView& view)
+{
+    if (dynamic_cast<JVRCTSweeperCropView*>(&view))
+        keepZoneReadOutsApart();
+}
+
+void JVRCTLaserMapContentView::sweeperEditViewDidHideEditingHandles(UIView& view)
+{
+    if (dynamic_cast<JVRCTSweeperCropView*>(&view))
+        keepZoneReadOutsApart();
 }
 
 void JVRCTLaserMapContentView::keepZoneLabelsClear()

@@ -60,9 +60,13 @@ void JVRCTLaserMapLayer::rendering(std::function<void()> completion)
 void JVRCTLaserMapLayer::publish(std::uint64_t generation, std::optional<JVRCTLaserMapBitmap::Result> bitmap,
     const std::function<void()>& completion)
 {
-    // A rendering started later is on its way; its picture is the current one.
-    if (generation != m_generation)
+    // A rendering started later is on its way; its picture is the current
+    // one. This one still ends in its one call.
+    if (generation != m_generation) {
+        if (completion)
+            completion();
         return;
+    }
     setMagnificationFilter(Filter::Nearest);
     setContents(bitmap ? bitmap->image : nullptr);
     m_table = bitmap ? std::move(bitmap->table) : JVRCTLaserMapBitmap::PixelTable();

@@ -9,9 +9,9 @@
 //
 // Rendering builds the bitmap on a global queue and publishes it, with its
 // pixel table, on the main queue. When renderings overlap, the one started
-// last wins: an older one that finishes later is dropped and never calls
-// its completion. A map that cannot be drawn still completes, with empty
-// contents.
+// last wins: an older one that finishes later leaves the contents alone,
+// but still calls its completion once. A map that cannot be drawn still
+// completes, with empty contents.
 //
 // Thread-safety: main thread only (the building happens behind it).
 

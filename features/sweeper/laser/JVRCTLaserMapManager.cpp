@@ -10,19 +10,20 @@ public:
     JVRCTLaserMapManager()
     {
         auto map = [](UIView& view) -> JVRCTLaserMap& { return static_cast<JVRCTLaserMap&>(view); };
-        exportProperty("width", "double", [map](UIView& v, const Value& x) { map(v).setWidthProperty(x.doubleValue()); });
-        exportProperty("height", "double", [](UIView&, const Value&) { });
-        exportProperty("minZoomScale", "double",
+        // Numbers arrive as 32-bit floats, as the panels' other maps take them.
+        exportProperty("width", "float", [map](UIView& v, const Value& x) { map(v).setWidthProperty(x.doubleValue()); });
+        exportProperty("height", "float", [](UIView&, const Value&) { });
+        exportProperty("minZoomScale", "float",
             [map](UIView& v, const Value& x) { map(v).setMinimumZoomScale(x.doubleValue()); });
         // A removed maximum keeps the default limit.
-        exportProperty("maxZoomScale", "double", [map](UIView& v, const Value& x) {
+        exportProperty("maxZoomScale", "float", [map](UIView& v, const Value& x) {
             map(v).setMaximumZoomScale(x.doubleValue() > 0 ? x.doubleValue() : 4.0);
         });
         exportProperty("mapData", "NSDictionary", [map](UIView& v, const Value& x) { map(v).setMapData(x); });
-        exportProperty("pathWidth", "double", [map](UIView& v, const Value& x) { map(v).setPathWidth(x.doubleValue()); });
+        exportProperty("pathWidth", "float", [map](UIView& v, const Value& x) { map(v).setPathWidth(x.doubleValue()); });
         exportProperty("pathColor", "NSString", [map](UIView& v, const Value& x) { map(v).setPathColor(x); });
         exportProperty("pathData", "NSString", [map](UIView& v, const Value& x) { map(v).setPathData(x); });
-        exportProperty("planPathWidth", "double",
+        exportProperty("planPathWidth", "float",
             [map](UIView& v, const Value& x) { map(v).setPlanPathWidth(x.doubleValue()); });
         exportProperty("planPathColor", "NSString", [map](UIView& v, const Value& x) { map(v).setPlanPathColor(x); });
         exportProperty("planPathData", "NSString", [map](UIView& v, const Value& x) { map(v).setPlanPathData(x); });
@@ -46,7 +47,7 @@ public:
         exportProperty("virtualWallColor", "NSString",
             [map](UIView& v, const Value& x) { map(v).contentView()->setAreaColor(4, x); });
         exportProperty("factorInfo", "NSDictionary", [map](UIView& v, const Value& x) { map(v).setFactorInfo(x); });
-        exportProperty("minAreaWidth", "double", [map](UIView& v, const Value& x) { map(v).setMinAreaWidth(x.doubleValue()); });
+        exportProperty("minAreaWidth", "float", [map](UIView& v, const Value& x) { map(v).setMinAreaWidth(x.doubleValue()); });
         exportProperty("isRotate", "BOOL", [map](UIView& v, const Value& x) { map(v).setRotate(x.boolValue()); });
         exportProperty("appointIcon", "NSString", [map](UIView& v, const Value& x) { map(v).setAppointIcon(x); });
         exportProperty("areaInfoList", "NSString", [map](UIView& v, const Value& x) { map(v).setAreaInfoList(x); });

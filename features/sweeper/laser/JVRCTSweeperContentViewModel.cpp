@@ -308,7 +308,7 @@ std::shared_ptr<JVRCTSweeperCropView> JVRCTSweeperContentViewModel::addCropViewW
     if (auto delegate = viewAsDelegate())
         zone->setDelegate(delegate);
     applyZoneSettings(info);
-    zone->setAreaInfo(info);
+    zone->setAreaInfo(info.copyWithZone());
     zone->setBounds({ 0, 0, info.size.width, info.size.height });
     zone->setCenter(info.center);
     zone->setAngle(info.angle);
@@ -361,7 +361,7 @@ std::shared_ptr<JVRCTSweeperVWallView> JVRCTSweeperContentViewModel::addVirtualW
     }
     if (auto delegate = viewAsDelegate())
         wall->setDelegate(delegate);
-    wall->setAreaInfo(info);
+    wall->setAreaInfo(info.copyWithZone());
     wall->setZoomScale(zoom());
     if (m_dataSource->respondsTo_sweeperMapViewDidAddMapRectView_mapType())
         m_dataSource->sweeperMapViewDidAddMapRectView_mapType(wall.get(), info.type);
@@ -385,7 +385,7 @@ std::shared_ptr<JVRCTSweeperAppointView> JVRCTSweeperContentViewModel::addAppoin
     }
     pin->setHidden(true);
     registerAreaView(info.areaId, pin);
-    pin->setAreaInfo(info);
+    pin->setAreaInfo(info.copyWithZone());
     // The kit's pin unless the panel names its own picture.
     pin->setIcon(m_rnAttribute.appointIcon ? *m_rnAttribute.appointIcon : std::string());
     JVRCTPointFunction toView = scale ? scale : scaleFunction();

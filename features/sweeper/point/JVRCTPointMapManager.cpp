@@ -8,15 +8,16 @@ class JVRCTPointMapManager : public ScriptViewManager {
 public:
     JVRCTPointMapManager()
     {
+        // Numbers arrive as 32-bit floats (the gap-fill limit as an integer).
         using Setter = void (*)(JVRCTPointMap&, const Value&);
         auto prop = [this](const char* name, const char* type, Setter setter) {
             exportProperty(name, type, [setter](UIView& v, const Value& x) { setter(static_cast<JVRCTPointMap&>(v), x); });
         };
-        prop("width", "double", [](JVRCTPointMap& m, const Value& x) { m.setWidthProperty(x.doubleValue()); });
-        prop("height", "double", [](JVRCTPointMap& m, const Value& x) { m.setHeightProperty(x.doubleValue()); });
-        prop("radius", "double", [](JVRCTPointMap& m, const Value& x) { m.setRadius(x.doubleValue()); });
-        prop("space", "double", [](JVRCTPointMap& m, const Value& x) { m.setSpace(x.doubleValue()); });
-        prop("maxZoomScale", "double", [](JVRCTPointMap& m, const Value& x) { m.setMaxZoomScaleProperty(x.doubleValue()); });
+        prop("width", "float", [](JVRCTPointMap& m, const Value& x) { m.setWidthProperty(x.doubleValue()); });
+        prop("height", "float", [](JVRCTPointMap& m, const Value& x) { m.setHeightProperty(x.doubleValue()); });
+        prop("radius", "float", [](JVRCTPointMap& m, const Value& x) { m.setRadius(x.doubleValue()); });
+        prop("space", "float", [](JVRCTPointMap& m, const Value& x) { m.setSpace(x.doubleValue()); });
+        prop("maxZoomScale", "float", [](JVRCTPointMap& m, const Value& x) { m.setMaxZoomScaleProperty(x.doubleValue()); });
         prop("clearData", "BOOL", [](JVRCTPointMap& m, const Value& x) { m.setClearData(x.boolValue()); });
         prop("pointType", "NSString", [](JVRCTPointMap& m, const Value& x) { m.setPointType(x); });
         prop("scale", "NSDictionary", [](JVRCTPointMap& m, const Value& x) { m.setScaleProperty(x); });
@@ -26,7 +27,7 @@ public:
         prop("pilePosition", "NSDictionary", [](JVRCTPointMap& m, const Value& x) { m.setPilePosition(x); });
         prop("pileIcon", "NSString", [](JVRCTPointMap& m, const Value& x) { m.setPileIcon(x); });
         prop("barrierColor", "NSString", [](JVRCTPointMap& m, const Value& x) { m.setBarrierColor(x); });
-        prop("strokeWidth", "double", [](JVRCTPointMap& m, const Value& x) { m.setStrokeWidth(x.doubleValue()); });
+        prop("strokeWidth", "float", [](JVRCTPointMap& m, const Value& x) { m.setStrokeWidth(x.doubleValue()); });
         prop("strokeColor", "NSString", [](JVRCTPointMap& m, const Value& x) { m.setStrokeColor(x); });
         prop("limitPointNum", "int64_t", [](JVRCTPointMap& m, const Value& x) { m.setLimitPointNum(x.intValue()); });
         prop("pointColor", "NSString", [](JVRCTPointMap& m, const Value& x) { m.setPointColor(x); });

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <type_traits>
 
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -72,6 +74,41 @@ std::optional<JVRCTSweeperAreaInfo> JVRCTSweeperAreaInfo::fromJSON(const Value& 
             flag("enableResizeHandle", true) };
     }
     return info;
+}
+
+JVRCTSweeperAreaInfo JVRCTSweeperAreaInfo::copyWithZone() const
+{
+    JVRCTSweeperAreaInfo copy = *this;
+    copy.customize = false;
+    return copy;
+}
+
+bool JVRCTSweeperAreaInfo::isEqual(const JVRCTSweeperAreaInfo& other) const
+{
+    return hash() == other.hash() && areaId == other.areaId && type == other.type && points == other.points
+        && size == other.size && center == other.center && angle == other.angle && origin == other.origin
+        && width == other.width && line == other.line && box == other.box && content == other.content
+        && factor == other.factor && viewType == other.viewType && viewEnable == other.viewEnable
+        && minSize() == other.minSize() && extend == other.extend && cropSettings == other.cropSettings;
+}
+
+std::size_t JVRCTSweeperAreaInfo::hash() const
+{
+    auto of = [](const auto& v) { return std::hash<std::decay_t<decltype(v)>> {}(v); };
+    auto ofText = [&](const std::optional<std::string>& v) { return v ? of(*v) : 0; };
+    std::size_t h = of(areaId) ^ of(type) ^ of(points.toJSON()) ^ of(size.width) ^ of(size.height) ^ of(center.x)
+        ^ of(center.y) ^ of(angle) ^ of(origin.x) ^ of(origin.y) ^ of(width) ^ ofText(viewType) ^ of(viewEnable)
+        ^ of(minSize()) ^ ofText(extend);
+    if (line)
+        h ^= ofText(line->bgColor) ^ of(line->lineWidth);
+    if (box)
+        h ^= ofText(box->bgColor) ^ ofText(box->borderColor);
+    if (content)
+        h ^= ofText(content->text) ^ ofText(content->textColor) ^ of(content->textSize);
+    if (factor)
+        h ^= of(factor->factor) ^ ofText(factor->factorColor) ^ of(factor->fontSize);
+    return h ^ of(cropSettings.enableCloseHandle) ^ (of(cropSettings.enableRotateHandle) << 1)
+        ^ (of(cropSettings.enableResizeHandle) << 2);
 }
 
 Value JVRCTSweeperAreaInfo::toJSON() const

@@ -12,6 +12,7 @@
 //
 // Thread-safety: a value; any thread.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,11 +25,13 @@
 struct JVRCTSweeperAreaLine {
     std::optional<std::string> bgColor;
     float lineWidth { 0 };
+    bool operator==(const JVRCTSweeperAreaLine&) const = default;
 };
 
 struct JVRCTSweeperAreaBox {
     std::optional<std::string> bgColor;
     std::optional<std::string> borderColor;
+    bool operator==(const JVRCTSweeperAreaBox&) const = default;
 };
 
 struct JVRCTSweeperAreaContent {
@@ -53,18 +56,21 @@ struct JVRCTSweeperAreaContent {
     }
     // Nothing without text or a size above 0: the last size stays.
     void calculateTextBounds();
+    bool operator==(const JVRCTSweeperAreaContent&) const = default;
 };
 
 struct JVRCTSweeperAreaFactor {
     float factor { 0 };
     std::optional<std::string> factorColor;
     double fontSize { 0 };
+    bool operator==(const JVRCTSweeperAreaFactor&) const = default;
 };
 
 struct JVRCTSweeperCropSettings {
     bool enableCloseHandle { true };
     bool enableRotateHandle { false };
     bool enableResizeHandle { true };
+    bool operator==(const JVRCTSweeperCropSettings&) const = default;
 };
 
 // The drawing settings a panel sets on a map view for its shapes.
@@ -121,6 +127,14 @@ struct JVRCTSweeperAreaInfo {
     // leave their field at its default.
     static std::optional<JVRCTSweeperAreaInfo> fromJSON(const Value& json);
     Value toJSON() const;
+
+    // A new record with every field of this one but `customize`, which a
+    // copy never carries: the editing views hold copies, and only the
+    // record the map keeps says its geometry is still to come from points.
+    JVRCTSweeperAreaInfo copyWithZone() const;
+    // Every field but `customize` the same; the hash mixes the same fields.
+    bool isEqual(const JVRCTSweeperAreaInfo& other) const;
+    std::size_t hash() const;
 
     // Every field under its own name, the size, centre and origin among
     // them (which JSON never carries); `customize` stays out, as it does

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "features/sweeper/laser/JVRCTLaserMapBitmap.h"
 #include "features/sweeper/laser/JVRCTLaserMapLayer.h"
+#include "foundation/log/JVLogger.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
 
 namespace {
 
@@ -111,6 +114,47 @@ TEST(LaserMapModel, DecodesTheMapDictionary)
         EXPECT_FALSE(JVRCTLaserMapModel::fromDictionary(mapDictionary(2, 2, bad, Value()))->mapDataList) << bad;
     Value numberData = Value::dict({ { "width", 2 }, { "height", 2 }, { "data", 5 } });
     EXPECT_FALSE(JVRCTLaserMapModel::fromDictionary(numberData)->mapDataList);
+    EXPECT_FALSE(JVRCTLaserMapModel::fromDictionary(Value::dict({ { "width", 2 }, { "height", 2 } }))->mapDataList)
+        << "no data";
+    // Sizes are 32-bit floats: past a float's range, or not finite, they read 0.
+    Value odd = mapDictionary(1, 1, "[1]", Value::dict({ { "x", std::nan("") }, { "y", 3 } }));
+    odd.set("width", 1e39);
+    odd.set("height", 2.1);
+    odd.set("optimize", true);
+    odd.set("scrollLimit", true);
+    auto o = JVRCTLaserMapModel::fromDictionary(odd);
+    EXPECT_EQ(o->width, 0);
+    EXPECT_EQ(o->height, double(2.1f));
+    EXPECT_EQ(o->mapSize, (CGSize { 0, double(2.1f) }));
+    EXPECT_EQ(o->originPoint, (CGPoint { 0, 3 }));
+    EXPECT_TRUE(o->optimize && o->scrollLimit);
+    Value back = o->toDictionary();
+    for (const char* decoded : { "mapSize", "originPoint", "mapDataList" })
+        EXPECT_FALSE(back.contains(decoded)) << decoded;
+    EXPECT_EQ(back["data"], Value("[1]"));
+    EXPECT_EQ(back["origin"]["y"].doubleValue(), 3);
+    EXPECT_TRUE(back["optimize"].boolValue() && back["scrollLimit"].boolValue());
+    // No origin: the point stays (0, 0).
+    EXPECT_EQ(JVRCTLaserMapModel::fromDictionary(mapDictionary(2, 2, "[1]", Value()))->originPoint, (CGPoint {}));
+}
+
+// Each step tells the map kit's log what it did and how long it took.
+TEST(LaserMapBitmap, TheFilterAndTheConversionLogTheirWork)
+{
+    std::vector<std::string> lines;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification, [&](const NSNotification& n) {
+        if (n.userInfo["module"].stringValue() == "JVRCTLaserMapManager")
+            lines.push_back(n.userInfo["message"].stringValue());
+    });
+    ASSERT_TRUE(JVRCTLaserMapBitmap::build({ 1, 2, 3, 4, 5, 6, 7, 8, 9 }, 3, 3, true));
+    ASSERT_TRUE(JVRCTLaserMapBitmap::build({ 1, 2 }, 2, 1, false));
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    ASSERT_EQ(lines.size(), 3u);
+    auto startsWith = [](const std::string& line, const char* start) { return line.rfind(start, 0) == 0 && line.ends_with(" ms"); };
+    EXPECT_TRUE(startsWith(lines[0], "[LOG] Median: 9 - ")) << lines[0];
+    EXPECT_TRUE(startsWith(lines[1], "[LOG] Bitmap: 9 (widht: 3 height: 3) - ")) << lines[1];
+    EXPECT_TRUE(startsWith(lines[2], "[LOG] Bitmap: 2 (widht: 2 height: 1) - ")) << lines[2];
 }
 
 struct LaserMapLayerFixture : ::testing::Test {
@@ -226,7 +270,7 @@ TEST_F(LaserMapLayerFixture, TheRenderingStartedLastWins)
     ASSERT_TRUE(layer->contents());
     EXPECT_EQ(layer->contents()->pixelWidth(), 2);
     EXPECT_EQ(layer->pointMapping().count(), 2u);
-    EXPECT_EQ(firstCalls, 0) << "a superseded rendering never calls back";
+    EXPECT_EQ(firstCalls, 1) << "a superseded rendering still ends in its one call";
 }
 
 } // namespace

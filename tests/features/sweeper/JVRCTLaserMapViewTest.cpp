@@ -13,6 +13,7 @@
 #include "foundation/log/JVLogger.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/script/ScriptHostViews.h"
 #include "platform/script/ScriptViewManager.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/render/ViewRenderer.h"
@@ -100,6 +101,8 @@ TEST_F(LaserMapViewFixture, OpensOnTheMiddleThirdWithTheOriginInTheMiddle)
     EXPECT_EQ(map->contentOffset(), (CGPoint { 300, 300 }));
     EXPECT_DOUBLE_EQ(map->minimumZoomScale(), 1);
     EXPECT_DOUBLE_EQ(map->maximumZoomScale(), 4);
+    EXPECT_EQ(map->autoresizingMask(), unsigned(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight));
+    EXPECT_FALSE(map->showsHorizontalScrollIndicator() || map->showsVerticalScrollIndicator() || map->scrollsToTop());
     showMap();
     EXPECT_EQ(content->mapLayerOrigin(), (CGPoint { 450 - 100, 450 - 75 }));
     EXPECT_EQ(content->mapLayer()->frame(), (CGRect { 350, 375, 200, 150 }));
@@ -170,6 +173,9 @@ TEST_F(LaserMapViewFixture, ThePanelsPropertiesByNameReachTheMap)
         { "maxZoomScale", Value::null(), 0.5, 4 },
         { "minZoomScale", Value("2"), 2, 4 },
         { "currentPos", Value::dict({ { "x", 80 }, { "y", -50 } }), 2, 4 },
+        // Numbers are taken as 32-bit floats.
+        { "minZoomScale", Value(0.3), double(0.3f), 4 },
+        { "maxZoomScale", Value(5.1), double(0.3f), double(5.1f) },
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(manager->setProperty(*map, c.name, c.value)) << c.name;
@@ -177,6 +183,49 @@ TEST_F(LaserMapViewFixture, ThePanelsPropertiesByNameReachTheMap)
         EXPECT_DOUBLE_EQ(map->maximumZoomScale(), c.maximum) << c.name << " " << c.value.toJSON();
         EXPECT_EQ(content->markerImage()->center(), robot) << c.name << ": the robot stays at the path's last point";
     }
+}
+
+// The panel hears its map's id after each size change and the zone held,
+// through the component's events; an id there is none of arrives as null,
+// and a panel that does not listen is sent nothing.
+TEST_F(LaserMapViewFixture, ThePanelsEventsCarryTheIdOrNull)
+{
+    std::vector<std::pair<std::int64_t, Value>> heard;
+    auto sink = [&](std::int64_t handler, const Value& body) { heard.emplace_back(handler, body); };
+    auto made = ScriptHostViews::makeView("JVRCTLaserMap");
+    auto panelMap = std::dynamic_pointer_cast<JVRCTLaserMap>(made);
+    ASSERT_TRUE(panelMap);
+    ScriptHostViews::applyProps(*panelMap, "JVRCTLaserMap",
+        Value::dict({ { "onMapId", Value::dict({ { "__jvHandler", 1 } }) },
+            { "onLongPressInAreaView", Value::dict({ { "__jvHandler", 2 } }) } }),
+        sink);
+    window->addSubview(panelMap);
+    auto resize = [&](double height) {
+        panelMap->setFrame({ 0, 0, 300, height });
+        panelMap->layoutIfNeeded();
+    };
+    resize(200);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].first, 1);
+    EXPECT_EQ(heard[0].second["mapId"], Value(panelMap->contentView()->mapId()));
+    EXPECT_TRUE(panelMap->contentView()->mapId().starts_with("laser_")) << panelMap->contentView()->mapId();
+    panelMap->contentView()->setMapId("");
+    resize(240);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_TRUE(heard[1].second["mapId"].isNull()) << heard[1].second.toJSON();
+    EXPECT_TRUE(heard[1].second.contains("mapId")) << "the key is there, null";
+    panelMap->contentView()->didLongPressInAreaView("");
+    panelMap->contentView()->didLongPressInAreaView("rug");
+    ASSERT_EQ(heard.size(), 4u);
+    EXPECT_EQ(heard[2].first, 2);
+    EXPECT_TRUE(heard[2].second["id"].isNull() && heard[2].second.contains("id")) << heard[2].second.toJSON();
+    EXPECT_EQ(heard[3].second["id"], Value("rug"));
+    // Not listened for: nothing goes out.
+    ScriptHostViews::applyProps(*panelMap, "JVRCTLaserMap", Value::dict(), sink);
+    resize(260);
+    panelMap->contentView()->didLongPressInAreaView("rug");
+    EXPECT_EQ(heard.size(), 4u);
+    panelMap->removeFromSuperview();
 }
 
 TEST_F(LaserMapViewFixture, AtZoomThreeCellsStaySquareAndMarksKeepTheirSize)
@@ -349,6 +398,32 @@ TEST_F(LaserMapViewFixture, AnInitialZoomWaitsForTheFirstBitmap)
     EXPECT_DOUBLE_EQ(map->zoomScale(), 1) << "an empty dictionary does nothing";
 }
 
+// The robot's position says whether it breathes only when it has the key
+// "hidden"; a position without it leaves the breathing as it was.
+TEST_F(LaserMapViewFixture, TheRobotBreathesAsItsLastPositionSays)
+{
+    showMap();
+    showPaths();
+    auto robot = map->contentView()->markerImage();
+    ASSERT_TRUE(robot->isBreathing());
+    struct Step {
+        const char* path;
+        bool breathing;
+    };
+    const Step steps[] = {
+        { R"([{"x":0,"y":0},{"x":10,"y":5,"hidden":true}])", false },
+        { R"([{"x":0,"y":0},{"x":12,"y":5}])", false },
+        { R"([{"x":0,"y":0},{"x":14,"y":5,"hidden":false,"rate":1.5,"duration":2}])", true },
+        { R"([{"x":0,"y":0},{"x":16,"y":5,"bgColor":"#FF0000"}])", true },
+    };
+    for (const auto& step : steps) {
+        map->setPathData(step.path);
+        EXPECT_EQ(robot->isBreathing(), step.breathing) << step.path;
+        EXPECT_EQ(robot->discLayer()->isHidden(), !step.breathing) << step.path;
+    }
+    EXPECT_EQ(robot->center(), map->contentView()->mapPointScaleWithPoint({ 16, 5 }));
+}
+
 TEST_F(LaserMapViewFixture, NoMapMeansNothingDrawnOrPlaced)
 {
     Value noOrigin = mapDictionary();
@@ -469,6 +544,33 @@ TEST_F(LaserMapEditingFixture, NewZonesStartAtTheScreensMiddleStaggeredAtScreenS
     content()->setEditMap(false);
     content()->setContentViewRectType(3);
     EXPECT_EQ(content()->zones().size(), 4u);
+}
+
+// A reset data source shows nothing of the last map: no bitmap, no marks,
+// no paths; the next new zone starts at the screen's middle again.
+TEST_F(LaserMapEditingFixture, AResetDataSourceEmptiesTheMapAndStartsZonesAtTheMiddle)
+{
+    ASSERT_NO_FATAL_FAILURE(showPaths());
+    content()->setMapState(3);
+    for (int i = 0; i < 2; ++i)
+        content()->setContentViewRectType(3);
+    ASSERT_TRUE(content()->mapLayer()->contents());
+    ASSERT_FALSE(content()->markerImage()->isHidden());
+    ASSERT_FALSE(content()->pileImage()->isHidden());
+    ASSERT_FALSE(content()->pathLayer()->usedKeys().empty());
+    content()->initDataSource();
+    EXPECT_FALSE(content()->mapLayer()->contents());
+    for (const auto& mark : { content()->markerImage(), content()->pileImage() }) {
+        EXPECT_TRUE(mark->isHidden());
+        EXPECT_FALSE(mark->imageView()->image());
+    }
+    EXPECT_TRUE(content()->pathLayer()->usedKeys().empty());
+    EXPECT_FALSE(content()->appointLayer()->shapeLayer()->path());
+    content()->setContentViewRectType(3);
+    ASSERT_EQ(content()->zones().size(), 3u);
+    CGPoint c = onScreen(content()->zones().back()->center());
+    EXPECT_NEAR(c.x, screenMiddle().x, 1e-9) << "not staggered after the two before";
+    EXPECT_NEAR(c.y, screenMiddle().y, 1e-9);
 }
 
 TEST_F(LaserMapEditingFixture, ZonesMoveResizeAndCloseByTouchAndReportMapPoints)
@@ -610,6 +712,33 @@ TEST_F(LaserMapEditingFixture, AStrokeTakenAwayMidwayDrawsAndReportsNoWall)
     EXPECT_TRUE(reports.empty()) << reports.size() << " reports";
     EXPECT_EQ(content()->userInfo()["data"].count(), 0u);
     EXPECT_TRUE(map->isScrollEnabled()) << "the map pans again";
+}
+
+// A zoom closes the handles of every zone and wall, and keeps the pin's
+// picture at its screen size.
+TEST_F(LaserMapEditingFixture, AZoomClosesEveryShapesHandles)
+{
+    content()->setMapState(3);
+    content()->setContentViewRectType(3);
+    content()->setMapState(4);
+    content()->setContentViewRectType(4);
+    CGPoint from = screenMiddle();
+    ASSERT_TRUE(UITestDriver::drag({ from.x - 100, from.y - 90 }, { from.x + 40, from.y - 90 }, 10, 0.3));
+    ASSERT_TRUE(content()->addAreaWithJSON(Value::fromJSON(R"({"id":"a1","type":1,"points":[{"x":10,"y":10}]})").value()));
+    ASSERT_EQ(content()->zones().size(), 1u);
+    ASSERT_EQ(content()->walls().size(), 1u);
+    auto zone = content()->zones()[0];
+    auto wall = content()->walls()[0];
+    zone->showEditingHandles();
+    wall->showEditingHandles();
+    ASSERT_FALSE(zone->closeHandle()->isHidden());
+    ASSERT_FALSE(wall->closeHandle()->isHidden());
+    map->setZoomScale(2);
+    EXPECT_TRUE(zone->closeHandle()->isHidden() && zone->resizeHandle()->isHidden()) << "the zone's";
+    EXPECT_TRUE(wall->closeHandle()->isHidden() && wall->rotateHandle()->isHidden()) << "the wall's";
+    auto pin = content()->appointPin();
+    ASSERT_TRUE(pin);
+    EXPECT_EQ(pin->transform(), CGAffineTransform::makeScale(0.5, 0.5));
 }
 
 TEST_F(LaserMapEditingFixture, ZonesAndWallsAtZoomOneAndThree)
@@ -764,6 +893,67 @@ TEST_F(LaserMapEditingFixture, ASizeReadOutKeepsClearOfTheHandlesThatShow)
         zone->hideEditingHandles();
         EXPECT_LE(onScreenBox(*zone->factorLabel()).minY(), box.maxY() + 3.5) << c.name;
         ASSERT_TRUE(content()->removeAreaListWithJSON(Value::array({ Value("zone") }))) << c.name;
+    }
+}
+
+// A small zone's read-out under it lies where a zone close below has its
+// turn or close handle: while those handles show, the read-out moves off
+// them, still by its zone and clear of the other read-out; hidden, it
+// comes back.
+TEST_F(LaserMapEditingFixture, ASizeReadOutKeepsClearOfANeighbouringZonesHandles)
+{
+    map->setFactorInfo(Value::fromJSON(R"({"factor":0.02,"color":"#FF1B2430","font":11})").value());
+    content()->setAreaColor(3, Value(""));
+    content()->setMapState(3);
+    struct Case {
+        const char* name;
+        double side; // of the small zone, whose bottom edge is at y = -10
+        double left, top; // the neighbour's top-left corner
+        double zoom;
+    };
+    const Case cases[] = {
+        { "its turn handle under the read-out", 50, 5, -4, 1 },
+        { "its close handle under the read-out", 50, -105, -4, 1 },
+        { "its resize handle under the read-out, the zones side by side", 50, -125, -60, 1 },
+        { "its turn handle under the read-out, zoomed in", 10, 5, -6, 3 },
+    };
+    auto onScreenBox = [](const UIView& view) { return view.convertRect_toView(view.bounds(), nullptr); };
+    for (const auto& c : cases) {
+        map->setZoomScale(c.zoom);
+        char json[256];
+        double half = c.side / 2, top = -10 - c.side;
+        std::snprintf(json, sizeof json,
+            R"({"id":"small","type":3,"points":[{"x":%g,"y":%g},{"x":%g,"y":%g},{"x":%g,"y":-10},{"x":%g,"y":-10}]})", -half, top,
+            half, top, half, -half);
+        ASSERT_TRUE(content()->addAreaWithJSON(Value::fromJSON(json).value())) << c.name;
+        std::snprintf(json, sizeof json,
+            R"({"id":"near","type":3,"points":[{"x":%g,"y":%g},{"x":%g,"y":%g},{"x":%g,"y":%g},{"x":%g,"y":%g}]})", c.left, c.top,
+            c.left + 100, c.top, c.left + 100, c.top + 60, c.left, c.top + 60);
+        ASSERT_TRUE(content()->addAreaWithJSON(Value::fromJSON(json).value())) << c.name;
+        auto small = std::dynamic_pointer_cast<JVRCTSweeperCropView>(content()->areaViewWithId("small"));
+        auto near = std::dynamic_pointer_cast<JVRCTSweeperCropView>(content()->areaViewWithId("near"));
+        ASSERT_TRUE(small && small->factorLabel() && near && near->factorLabel()) << c.name;
+        small->hideEditingHandles();
+        near->setRotateEnabled(true);
+        near->showEditingHandles();
+        CGRect size = onScreenBox(*small->factorLabel());
+        CGRect zone = onScreenBox(*small);
+        EXPECT_TRUE(size.minX() < zone.maxX() && zone.minX() < size.maxX()) << c.name << ": in or under its zone";
+        EXPECT_FALSE(size.intersects(onScreenBox(*near->factorLabel()))) << c.name << ": clear of the other read-out";
+        for (const auto& handle : { near->closeHandle(), near->resizeHandle(), near->rotateHandle() }) {
+            ASSERT_FALSE(handle->isHidden()) << c.name;
+            CGRect reach = onScreenBox(*handle);
+            EXPECT_FALSE(size.intersects(reach))
+                << c.name << ": " << handle->accessibilityLabel() << " " << reach.description() << ", read-out " << size.description();
+        }
+        if (c.zoom == 1 && c.left > 0) {
+            EXPECT_TRUE(testsupport::matchesReference(
+                ViewRenderer::snapshot(*map, 1), "tests/features/sweeper/reference", "laser_map_zone_size_clear_of_neighbour"));
+        }
+        // With the neighbour's handles gone, the read-out sits under its zone again.
+        near->hideEditingHandles();
+        EXPECT_EQ(small->factorLabelShift(), (CGPoint {})) << c.name;
+        ASSERT_TRUE(content()->removeAreaListWithJSON(Value::array({ Value("small"), Value("near") }))) << c.name;
     }
 }
 

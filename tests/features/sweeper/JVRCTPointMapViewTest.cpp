@@ -5,6 +5,8 @@
 
 #include "features/sweeper/point/JVRCTPointMap.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/script/ScriptHostViews.h"
+#include "platform/script/ScriptViewManager.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -239,6 +241,46 @@ TEST_F(PointMapViewFixture, ClearingForgetsTheCellsUntilNewOnesArrive)
     map->setData(floorCells());
     settle();
     EXPECT_EQ(content()->dataLayer()->sublayers().size(), 2u);
+}
+
+// The component's props by name: its nineteen, numbers as 32-bit floats
+// (numeric text read as its number, other text as 0), an empty list
+// leaving the cells, a removed maximum zoom the default one.
+TEST_F(PointMapViewFixture, ThePanelsPropsByNameReachTheMap)
+{
+    auto manager = ScriptViewManagerRegistry::managerForComponent("JVRCTPointMap");
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(manager->propertyNames(),
+        (std::vector<std::string> { "width", "height", "radius", "space", "maxZoomScale", "clearData", "pointType", "scale",
+            "data", "currentPos", "markerIcon", "pilePosition", "pileIcon", "barrierColor", "strokeWidth", "strokeColor",
+            "limitPointNum", "pointColor", "isExit" }));
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVRCTPointMap>(ScriptHostViews::makeView("JVRCTPointMap")));
+    struct Case {
+        const char* prop;
+        Value value;
+        double radius, space;
+    };
+    const Case cases[] = {
+        { "radius", Value("4.5"), 4.5, 0 },
+        { "space", Value("1"), 4.5, 1 },
+        { "radius", Value("abc"), 0, 1 },
+        { "radius", Value(0.1), double(0.1f), 1 },
+        { "space", Value::null(), double(0.1f), 0 },
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(manager->setProperty(*map, c.prop, c.value)) << c.prop;
+        // Cell 1's centre: (2·radius + space) + radius.
+        EXPECT_DOUBLE_EQ(map->convertMapPoint(1, 0), 3 * c.radius + c.space) << c.prop << " " << c.value.toJSON();
+    }
+    ASSERT_TRUE(manager->setProperty(*map, "maxZoomScale", Value("3")));
+    EXPECT_DOUBLE_EQ(map->maximumZoomScale(), 3);
+    ASSERT_TRUE(manager->setProperty(*map, "maxZoomScale", Value::null()));
+    EXPECT_DOUBLE_EQ(map->maximumZoomScale(), 4);
+    showFloor();
+    ASSERT_EQ(content()->dataLayer()->sublayers().size(), 2u);
+    ASSERT_TRUE(manager->setProperty(*map, "data", Value::array({})));
+    settle();
+    EXPECT_EQ(content()->dataLayer()->sublayers().size(), 2u) << "an empty list leaves the map as it was";
 }
 
 TEST_F(PointMapViewFixture, RobotAndChargerSitOnTheirCells)

@@ -65,6 +65,65 @@ TEST(SweeperAreaInfo, AnArchivedZoneComesBackWithItsGeometry)
     EXPECT_EQ(back->content->contentSize, info->content->contentSize) << "measured again";
 }
 
+// A copy carries every field but `customize`; equality and the hash look
+// at every field but that one, so any other change tells two apart.
+TEST(SweeperAreaInfo, ACopyCarriesEveryFieldButCustomizeAndEqualityReadsThemAll)
+{
+    auto info = JVRCTSweeperAreaInfo::fromJSON(Value::fromJSON(R"({"id":"z1","type":3,"angle":0.25,"width":7,
+        "points":[{"x":1,"y":2},{"x":3,"y":2}],"viewType":"active","extend":"kitchen","viewEnable":true,"minSize":4,
+        "line":{"bgColor":"#FF0000","lineWidth":2},"box":{"bgColor":"#40C05621","borderColor":""},
+        "content":{"text":"Rug","textSize":14,"textColor":"#FFFFFF"},"factor":{"factor":0.05,"fontSize":11},
+        "cropSettings":{"enableRotateHandle":true,"enableCloseHandle":false}})").value());
+    ASSERT_TRUE(info);
+    info->customize = true;
+    info->size = { 100, 60 };
+    info->center = { 150.5, 80 };
+    info->origin = { -3, 7.25 };
+    JVRCTSweeperAreaInfo copy = info->copyWithZone();
+    EXPECT_FALSE(copy.customize);
+    EXPECT_TRUE(info->customize) << "the original keeps its own";
+    EXPECT_EQ(copy.toJSON(), info->toJSON());
+    EXPECT_EQ(copy.size, info->size);
+    EXPECT_EQ(copy.center, info->center);
+    EXPECT_EQ(copy.origin, info->origin);
+    EXPECT_TRUE(copy.isEqual(*info) && info->isEqual(copy)) << "`customize` is not compared";
+    EXPECT_EQ(copy.hash(), info->hash());
+
+    using Change = void (*)(JVRCTSweeperAreaInfo&);
+    const std::pair<const char*, Change> changes[] = {
+        { "id", [](JVRCTSweeperAreaInfo& a) { a.areaId = "z2"; } },
+        { "type", [](JVRCTSweeperAreaInfo& a) { a.type = 2; } },
+        { "points", [](JVRCTSweeperAreaInfo& a) { a.points = Value::array({}); } },
+        { "size", [](JVRCTSweeperAreaInfo& a) { a.size.height = 61; } },
+        { "centre", [](JVRCTSweeperAreaInfo& a) { a.center.x = 150; } },
+        { "angle", [](JVRCTSweeperAreaInfo& a) { a.angle = 0.5; } },
+        { "origin", [](JVRCTSweeperAreaInfo& a) { a.origin.y = 7; } },
+        { "width", [](JVRCTSweeperAreaInfo& a) { a.width = 8; } },
+        { "line", [](JVRCTSweeperAreaInfo& a) { a.line->lineWidth = 3; } },
+        { "box", [](JVRCTSweeperAreaInfo& a) { a.box->borderColor = "#000000"; } },
+        { "no box", [](JVRCTSweeperAreaInfo& a) { a.box.reset(); } },
+        { "content", [](JVRCTSweeperAreaInfo& a) { a.content->textColor = "#000000"; } },
+        { "factor", [](JVRCTSweeperAreaInfo& a) { a.factor->factor = 0.1f; } },
+        { "viewType", [](JVRCTSweeperAreaInfo& a) { a.viewType.reset(); } },
+        { "viewEnable", [](JVRCTSweeperAreaInfo& a) { a.viewEnable = false; } },
+        { "minSize", [](JVRCTSweeperAreaInfo& a) { a.setMinSize(5); } },
+        { "extend", [](JVRCTSweeperAreaInfo& a) { a.extend = "hall"; } },
+        { "cropSettings", [](JVRCTSweeperAreaInfo& a) { a.cropSettings.enableResizeHandle = false; } },
+    };
+    for (const auto& [name, change] : changes) {
+        JVRCTSweeperAreaInfo other = info->copyWithZone();
+        change(other);
+        EXPECT_FALSE(other.isEqual(*info)) << name;
+        EXPECT_FALSE(info->isEqual(other)) << name;
+    }
+    // A minimum side not above 0 reads 1, so 0 and -2 are the same.
+    JVRCTSweeperAreaInfo zero = copy, negative = copy;
+    zero.setMinSize(0);
+    negative.setMinSize(-2);
+    EXPECT_TRUE(zero.isEqual(negative));
+    EXPECT_EQ(zero.hash(), negative.hash());
+}
+
 TEST(SweeperAreaInfo, WrongKindsKeepDefaultsAndNonObjectsGiveNothing)
 {
     auto info = JVRCTSweeperAreaInfo::fromJSON(Value::fromJSON(

@@ -203,6 +203,12 @@ TEST_F(ContentViewModelFixture, ZonesWallsAndThePinAreMadeFromTheirRecords)
     ASSERT_TRUE(wall);
     EXPECT_NEAR(wall->length(), 50, 1e-9);
     EXPECT_NEAR(wall->angle(), M_PI / 2, 1e-9);
+    // Each view holds a copy of its record: the geometry made, `customize` gone.
+    for (const JVRCTSweeperEditViewProtocol* view : std::initializer_list<const JVRCTSweeperEditViewProtocol*> { zone.get(), wall.get() }) {
+        EXPECT_FALSE(view->areaInfo().customize);
+        EXPECT_NE(view->areaInfo().size.width + view->areaInfo().width, 0) << "the derived geometry came along";
+    }
+    EXPECT_TRUE(rug.customize && down.customize) << "the records handed in keep theirs";
 
     // Two pins without a point: one, at the second place, each dropped in.
     JVRCTSweeperAreaInfo pinRecord;
@@ -217,6 +223,10 @@ TEST_F(ContentViewModelFixture, ZonesWallsAndThePinAreMadeFromTheirRecords)
     }
     EXPECT_EQ(model.getSubAppointViews().size(), 1u);
     EXPECT_EQ(pointsText(Value::array({ model.getMapPointsFromState_pointReScaleUsingFunction(1)[0] })), "45.000,15.000");
+    pinRecord.customize = true;
+    auto pin = model.addAppointViewWithAppoinInfo_pointScaleUsingFunction_location_animated(pinRecord, same, { 40, 40 }, false);
+    ASSERT_TRUE(pin);
+    EXPECT_FALSE(pin->areaInfo().customize) << "the pin's record is a copy too";
 }
 
 // A square zone's corners (map units) with its top-left corner at (x, y).

@@ -209,20 +209,51 @@ TEST_F(SweeperIconFixture, ACameraPhotoAsTheMarkerIsHeldShrunkAtItsOwnSize)
     EXPECT_EQ(shown->pixelHeight(), 384);
 }
 
+// Each icon a panel names is fetched as it is set, before its mark is
+// placed, so the mark shows its picture at once; text that is no web
+// address is not fetched.
 TEST_F(SweeperIconFixture, IconsAreFetchedAheadAndShowAtOnceWhenTheMarkIsPlaced)
 {
-    auto map = laserMap();
-    auto content = map->contentView();
-    map->setPileIcon(Value("pile.png"));
-    map->setMarkerIcon(Value(m_server->url("/robot.png")));
-    ASSERT_TRUE(NSRunLoop::runUntil([&] { return JVWebImageManager::sharedManager()->runningLoadCount() == 0
-                                                 && m_server->requestCount("/robot.png") == 1; },
-        kWaitSeconds));
-    EXPECT_EQ(m_server->requests().size(), 1u) << "text that is no address is not fetched";
-    EXPECT_TRUE(content->markerImage()->isHidden()) << "no position yet";
-    map->setPathData(R"([{"x":3,"y":4}])");
-    EXPECT_TRUE(shows(*content->markerImage(), kRed)) << "the picture is in memory already";
-    EXPECT_EQ(m_server->requestCount("/robot.png"), 1u);
+    struct Case {
+        const char* icon;
+        const char* path;
+        void (JVRCTLaserMap::*set)(const Value&);
+        std::uint32_t shows;
+    };
+    const Case cases[] = {
+        { "the robot's", "/robot.png", &JVRCTLaserMap::setMarkerIcon, kRed },
+        { "the charger's", "/pile@3x.png", &JVRCTLaserMap::setPileIcon, kGreen },
+        { "the appointment pin's", "/pin.png", &JVRCTLaserMap::setAppointIcon, kGreen },
+    };
+    for (const auto& c : cases) {
+        JVWebImageManager::sharedManager()->memoryCache()->removeAll();
+        JVWebImageManager::sharedManager()->diskCache()->removeAll();
+        auto map = laserMap();
+        auto content = map->contentView();
+        std::size_t before = m_server->requests().size();
+        for (const char* notAnAddress : { "pile.png", "ftp://127.0.0.1/pin.png", "" })
+            ((*map).*c.set)(Value(notAnAddress));
+        ((*map).*c.set)(Value(m_server->url(c.path)));
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return JVWebImageManager::sharedManager()->runningLoadCount() == 0
+                                                     && m_server->requestCount(c.path) == 1; },
+            kWaitSeconds))
+            << c.icon;
+        EXPECT_EQ(m_server->requests().size(), before + 1) << c.icon << ": text that is no address is not fetched";
+        EXPECT_TRUE(content->markerImage()->isHidden()) << c.icon << ": no mark placed yet";
+        EXPECT_TRUE(content->pileImage()->isHidden()) << c.icon;
+        EXPECT_FALSE(content->appointPin()) << c.icon;
+        // Placed, each shows its picture at once: it is in memory already.
+        map->setPathData(R"([{"x":3,"y":4}])");
+        map->setPilePosition(json(R"({"x":-20,"y":10})"));
+        ASSERT_TRUE(content->addAreaWithJSON(json(R"({"id":"a1","type":1,"points":[{"x":10,"y":10}]})"))) << c.icon;
+        const UIImageView* shown = c.set == &JVRCTLaserMap::setMarkerIcon ? content->markerImage()->imageView().get()
+            : c.set == &JVRCTLaserMap::setPileIcon                       ? content->pileImage()->imageView().get()
+                                                                         : content->appointPin().get();
+        ASSERT_TRUE(shown) << c.icon;
+        EXPECT_TRUE(shows(*shown, c.shows)) << c.icon;
+        EXPECT_EQ(m_server->requestCount(c.path), 1u) << c.icon;
+        map->removeFromSuperview();
+    }
 }
 
 TEST_F(SweeperIconFixture, AnIconThatCannotLoadLeavesThePlaceholderAtItsSize)

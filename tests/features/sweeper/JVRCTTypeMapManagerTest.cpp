@@ -2,6 +2,11 @@
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
 #include "tests/features/panel/bridges/BridgeModuleFixture.h"
 
+#include <algorithm>
+
+#include "foundation/log/JVLogger.h"
+#include "platform/foundation/NSNotificationCenter.h"
+
 namespace {
 
 class TypeMapModule : public BridgeModuleFixture {
@@ -70,6 +75,12 @@ TEST_F(TypeMapModule, AreasGoToTheMapNamedByItsIdAndComeBack)
 
 TEST_F(TypeMapModule, UnknownMapsAndBrokenJSONAreRefusedOnce)
 {
+    std::vector<std::string> lines;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification, [&](const NSNotification& n) {
+        if (n.userInfo["module"].stringValue() == "JVRCTTypeMapManager")
+            lines.push_back(n.userInfo["message"].stringValue());
+    });
     open("robot1");
     run("var T = NativeModules.JVRCTTypeMapManager; var id = '" + mapId() + R"(';
         T.addArea('nobody', '{"id":"z1","type":3,"points":[]}', rec('added'), rec('addError'));
@@ -89,6 +100,10 @@ TEST_F(TypeMapModule, UnknownMapsAndBrokenJSONAreRefusedOnce)
         row({ "state" }),
     })) << log.toJSON();
     EXPECT_TRUE(map->contentView()->zones().empty()) << "nothing drawn";
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    // Each refusal says why in the kit's log: the three unknown maps, the two texts that are no JSON.
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "native view not be nil."), 3) << lines.size();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "json not be nil."), 2) << lines.size();
 }
 
 } // namespace
@@ -158,6 +173,35 @@ TEST_F(VisionModule, AZoneAddedOnTheCurrentMapReadsBackInCells)
     EXPECT_NEAR(points["data"][0][1]["x"].doubleValue(), middleX + 2.5, 1e-4);
     EXPECT_EQ(log[3], row({ "none", Value::dict({ { "type", 2 }, { "data", Value::array({}) } }) }));
     EXPECT_EQ(map->contentView()->zones().size(), 1u);
+}
+
+// With two vision maps alive the module cannot tell which one the user
+// edits: a new rectangle goes to neither.
+TEST_F(VisionModule, WithTwoMapsAliveNoRectangleIsAdded)
+{
+    std::vector<std::shared_ptr<JVRCTVisionMap>> maps;
+    for (int i = 0; i < 2; ++i) {
+        auto map = std::make_shared<JVRCTVisionMap>();
+        map->setWidthProperty(240);
+        map->setHeightProperty(160);
+        map->setFrame({ 0, 0, 240, 160 });
+        map->layoutIfNeeded();
+        map->setRadius(4);
+        map->setEdit(true);
+        maps.push_back(map);
+    }
+    open("robot1");
+    run(R"(var V = NativeModules.JVRCTVisionManager;
+        V.setVisionMapState(3, rec('state'));
+        V.addVisionMapRectWithType(3);
+        V.getVisionMapPoints(rec('points'));
+    )");
+    settle();
+    Value log = takeLog();
+    ASSERT_EQ(log.count(), 2u) << log.toJSON();
+    EXPECT_EQ(log[1][1]["data"].count(), 0u) << log.toJSON();
+    for (const auto& map : maps)
+        EXPECT_TRUE(map->contentView()->zones().empty());
 }
 
 } // namespace

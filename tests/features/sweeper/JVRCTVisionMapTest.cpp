@@ -2,12 +2,15 @@
 
 #include <atomic>
 #include <cstdio>
+#include <iterator>
 #include <thread>
 
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
 #include "features/sweeper/vision/JVRCTVisionBaseLayer.h"
 #include "features/sweeper/vision/JVRCTVisionMap.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/script/ScriptHostViews.h"
+#include "platform/script/ScriptViewManager.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -250,6 +253,45 @@ TEST_F(VisionMapFixture, ThePictureShowsEachLayerInItsColour)
     ASSERT_TRUE(ViewRenderer::writePNG(*map, png, 1));
     CGPoint p = cellOnScreen(4, 4);
     EXPECT_EQ(sweepertest::pilPixels(png, { { int(p.x), int(p.y) } }), sweepertest::rgba(0xFF90CDF4));
+}
+
+// The component's props by name with their declared types; a float sent
+// as null reads 0, which for the radius stops the drawing; a maximum zoom
+// of 2 caps a preset asking for 3.
+TEST_F(VisionMapFixture, ThePanelsPropsByNameReachTheMap)
+{
+    auto manager = ScriptViewManagerRegistry::managerForComponent("JVRCTVisionMap");
+    ASSERT_TRUE(manager);
+    const std::pair<const char*, const char*> declared[] = {
+        { "width", "float" }, { "height", "float" }, { "radius", "float" }, { "maxZoomScale", "float" },
+        { "scale", "NSDictionary" }, { "localData", "NSArray" }, { "historyData", "NSArray" }, { "globalData", "NSArray" },
+        { "pathData", "NSArray" }, { "historyWidth", "float" }, { "globalWidth", "float" }, { "pathWidth", "float" },
+        { "currentPos", "NSDictionary" }, { "markerIcon", "NSString" }, { "initialPos", "NSDictionary" },
+        { "initialIcon", "NSString" }, { "pilePosition", "NSDictionary" }, { "pileIcon", "NSString" }, { "edit", "BOOL" },
+        { "appointIcon", "NSString" }, { "sweepRegionColor", "NSString" }, { "virtualAreaColor", "NSString" },
+        { "virtualWallColor", "NSString" }, { "appointData", "NSArray" }, { "sweepRegionData", "NSArray" },
+        { "virtualAreaData", "NSArray" }, { "virtualWallData", "NSArray" },
+    };
+    EXPECT_EQ(manager->propertyNames().size(), std::size(declared));
+    for (const auto& [name, type] : declared)
+        EXPECT_EQ(manager->propertyType(name), type) << name;
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVRCTVisionMap>(ScriptHostViews::makeView("JVRCTVisionMap")));
+
+    ASSERT_TRUE(manager->setProperty(*map, "radius", Value::null()));
+    map->setGlobalData(entries({ { 1, 1 }, { 2, 1 } }));
+    settle();
+    EXPECT_FALSE(content()->globalLayer()->didRendered()) << "a radius of 0 draws nothing";
+    ASSERT_TRUE(manager->setProperty(*map, "radius", Value("3")));
+    map->setGlobalData(entries({ { 1, 1 }, { 2, 1 } }));
+    settle();
+    EXPECT_TRUE(content()->globalLayer()->didRendered());
+
+    ASSERT_TRUE(manager->setProperty(*map, "maxZoomScale", Value("2")));
+    EXPECT_DOUBLE_EQ(map->maximumZoomScale(), 2);
+    showRoom();
+    ASSERT_TRUE(manager->setProperty(*map, "scale", Value::dict({ { "scale", 3 }, { "x", 10 }, { "y", 4 } })));
+    clock->advance(1.0);
+    EXPECT_DOUBLE_EQ(map->zoomScale(), 2) << "the preset stops at the maximum";
 }
 
 TEST_F(VisionMapFixture, TheRobotStaysWhenThePathEndsAtTheOriginAndCurrentPosMovesNothing)

@@ -165,6 +165,122 @@ TEST_F(CloudRobotStoreUpload, TheRobotsOwnHistoryFormsListItsRunsWithAndWithoutA
     }
 }
 
+// A robot object's delegate that answers a chosen few of its methods.
+struct RobotMethods : JarvoSmartSweepDeviceDelegate {
+    bool message { true }, data { true }, status { true }, progress { true };
+    std::vector<std::string> heard;
+
+    bool respondsTo_sweeperDevice_didReceiveMessage() const override { return message; }
+    void sweeperDevice_didReceiveMessage(JarvoSmartSweeperDevice&, const JarvoSmartSweeperMQTTMessage& m) override
+    {
+        heard.push_back("message " + m.mapId + " " + std::to_string(m.mapType) + " " + m.mapPath);
+    }
+    bool respondsTo_sweeperDevice_didReceiveMessage_downloadData_downloadError() const override { return data; }
+    void sweeperDevice_didReceiveMessage_downloadData_downloadError(JarvoSmartSweeperDevice&, const JarvoSmartSweeperMQTTMessage&,
+        const Bytes& bytes, const std::optional<NSError>& error) override
+    {
+        heard.push_back("data " + std::string(bytes.begin(), bytes.end()) + (error ? " error" : ""));
+    }
+    bool respondsTo_sweeperDevice_type_downloadStatus() const override { return status; }
+    void sweeperDevice_type_downloadStatus(JarvoSmartSweeperDevice&, const std::string& type, std::int64_t s) override
+    {
+        heard.push_back("status " + type + " " + std::to_string(s));
+    }
+    bool respondsTo_sweeperDevice_type_downloadProgress() const override { return progress; }
+    void sweeperDevice_type_downloadProgress(JarvoSmartSweeperDevice&, const std::string& type, std::int64_t p) override
+    {
+        heard.push_back("progress " + type + " " + std::to_string(p));
+    }
+};
+
+TEST_F(CloudRobotStoreUpload, TheRobotsMessagesReachOnlyTheMethodsItsDelegateAnswers)
+{
+    auto robot = std::dynamic_pointer_cast<JarvoSmartSweeperDevice>(
+        JarvoSmartDevice::deviceWithDeviceId(kRobot, JarvoSmartSweeperDevice::kClassName));
+    ASSERT_TRUE(robot);
+    auto send = [&](std::int64_t protocol, const std::string& devId, const Value& data) {
+        robot->mqttMessage({ protocol, "", data, devId });
+    };
+    auto state = [](std::int64_t status, std::optional<std::int64_t> rate = std::nullopt) {
+        Value inner = Value::dict({ { "status", status } });
+        if (rate)
+            inner.set("rate", *rate);
+        return Value::dict({ { "type", 3 }, { "data", inner } });
+    };
+    struct Case {
+        const char* what;
+        Value data;
+        bool answersStatus;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        { "loading at 40", state(1, 40), true, { "status 3 1", "progress 3 40" } },
+        { "loading, to a delegate without the status", state(1, 40), false, {} },
+        { "loading without a rate", state(1), true, { "status 3 1" } },
+        { "finished", state(2), true, { "status 3 2" } },
+        { "failed", state(-1), true, { "status 3 3" } },
+        { "status 0", state(0), true, {} },
+        { "status 3", state(3), true, {} },
+        { "no inner dictionary", Value::dict({ { "type", 3 }, { "data", "1" } }), true, {} },
+    };
+    for (const auto& c : cases) {
+        auto delegate = std::make_shared<RobotMethods>();
+        delegate->status = c.answersStatus;
+        robot->setDelegate(delegate);
+        send(61, kRobot, c.data);
+        send(61, kPlug, c.data);
+        EXPECT_EQ(delegate->heard, c.heard) << c.what;
+    }
+    // A map notice: of another device, none; told to fetch but without the
+    // data method, no fetch.
+    auto delegate = std::make_shared<RobotMethods>();
+    delegate->data = false;
+    robot->setDelegate(delegate);
+    robot->setShouldAutoDownloadData(true);
+    std::string path = std::string("/") + kRobot + "/layout/lay.bin";
+    Value notice = Value::dict({ { "mapId", "7" }, { "mapType", 1 }, { "mapPath", path } });
+    send(601, kPlug, notice);
+    send(601, kRobot, notice);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(delegate->heard, (std::vector<std::string> { "message 7 1 " + path }));
+    EXPECT_TRUE(cloud->receivedCalls(path).empty()) << "nothing fetched";
+    EXPECT_EQ(configCalls(), 0u);
+    // Its data channel's delegate is the one given to the robot, held weakly.
+    {
+        auto channel = std::make_shared<JarvoSmartDataTransferDelegate>();
+        robot->setTransferDelegate(channel);
+        EXPECT_EQ(robot->transferDelegate(), channel);
+        EXPECT_EQ(robot->dataTransfer()->delegate(), channel);
+    }
+    EXPECT_FALSE(robot->transferDelegate());
+}
+
+// The current files are named from credentials loaded afresh at each call;
+// deleting all multi-map records names their type and the robot's home.
+TEST_F(CloudRobotStoreUpload, TheRobotsCurrentFilesAndDeletesAskTheCloudEachTime)
+{
+    auto robot = std::dynamic_pointer_cast<JarvoSmartSweeperDevice>(
+        JarvoSmartDevice::deviceWithDeviceId(kRobot, JarvoSmartSweeperDevice::kClassName));
+    ASSERT_TRUE(robot);
+    for (std::size_t call = 1; call <= 2; ++call) {
+        int answers = 0;
+        Value paths;
+        robot->getSweeperCurrentPathWithSuccess([&](const std::string&, const Value& p) { ++answers, paths = p; },
+            [&](const NSError& e) { ++answers, ADD_FAILURE() << e.description(); });
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return answers > 0; }, 20.0));
+        EXPECT_EQ(configCalls(), call) << "one credentials request a call";
+        EXPECT_EQ(paths[JarvoSmartSweeperDevice::kCurrentLayoutKey], Value(std::string("/") + kRobot + "/layout/lay.bin"));
+        EXPECT_EQ(paths[JarvoSmartSweeperDevice::kCurrentRouteKey], Value(std::string("/") + kRobot + "/route/rou.bin"));
+    }
+    int answers = 0;
+    robot->removeAllMultiHistoryDataWithSuccess([&] { ++answers; }, [&](const NSError& e) { ++answers, ADD_FAILURE() << e.description(); });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return answers > 0; }, 20.0));
+    auto all = cloud->receivedCalls(JVSweeperDeviceService::kFileDeleteAllApi);
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all.back().params["fileType"], Value("collect_recode"));
+    EXPECT_EQ(all.back().common["gid"].intValue(), homeId);
+}
+
 } // namespace
 
 namespace {
