@@ -14,6 +14,7 @@
 #include "features/camera/script/panel/JVRCTCameraPanelContext.h"
 #include "features/camera/script/panel/JVRCTCameraPanelViewController.h"
 #include "features/camera/script/panel/JVRCTCameraPlayerView.h"
+#include "features/camera/script/panel/JVRCTCameraTimeLineView.h"
 #include "features/panel/JVPanelMediator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/services/JVCameraProtocol.h"
@@ -166,6 +167,32 @@ TEST_F(CameraScriptWorldTest, ThePanelConnectsPreviewsAndSnapsAPictureIntoTheAlb
     // A second connect while connected joins the first: it answers too.
     script.post("calls = {}; call('connect', []);");
     EXPECT_EQ(answered("connect")[0].stringValue(), "ok");
+}
+
+// The definition the bundle asks for: every value above 3 is HD. While
+// the live picture plays, its frames leave the time line where it is.
+TEST_F(CameraScriptWorldTest, ADefinitionAboveThreeIsHDAndLiveFramesLeaveTheTimeLineAlone)
+{
+    auto line = UIView::make<JVRCTCameraTimeLineView>();
+    JVRCTCameraPanelContext::sharedInstance().setTimeLineView(line);
+    ASSERT_NO_FATAL_FAILURE(openPlaying());
+    auto frames = camsim->reports("frame").size();
+    ASSERT_TRUE(camsim->pump([&] { return camsim->reports("frame").size() >= frames + 10; }));
+    testsupport::settleWork();
+    EXPECT_EQ(line->currentTime(), "") << "live frames do not move it";
+    const std::pair<int, bool> asks[] = { { 2, false }, { 5, true }, { 2, false }, { 4, true } };
+    for (const auto& [definition, hd] : asks) {
+        SCOPED_TRACE(definition);
+        script.post("calls = {}; call('stopPreview', []);");
+        ASSERT_EQ(answered("stopPreview")[0].stringValue(), "ok");
+        script.post("calls = {}; call('startPreviewWithDefinition', [" + std::to_string(definition) + "]);");
+        Value started = answered("startPreviewWithDefinition");
+        ASSERT_EQ(started[0].stringValue(), "ok") << started.toJSON();
+        // The camera's report of the definition before may still come in.
+        EXPECT_TRUE(until([&] { return camera->isHD() == hd; }, 10));
+        script.post("call('isHDOn', []);");
+        EXPECT_EQ(answered("isHDOn"), Value::array({ "ok", Value::array({ hd }) }));
+    }
 }
 
 TEST_F(CameraScriptWorldTest, ASwipeOnThePlayerTurnsTheCameraAgainstItUntilTheFingerLifts)
@@ -446,6 +473,34 @@ TEST_F(CameraScriptWorldTest, StartTalkAsksForTheMicrophoneAndARefusalIs1501)
     JVAudioSources::setMicrophoneFactory(nullptr);
     JVMicrophonePermission::setState(Mic::Undetermined);
     JVMicrophonePermission::setPromptAnswer(true);
+}
+
+// The device's signal report answers the query pending then, once: an
+// empty report keeps it waiting, a later one finds none.
+TEST_F(CameraScriptWorldTest, TheSignalReportAnswersThePendingQueryOnceAndAnEmptyOneKeepsItWaiting)
+{
+    auto module = script.bridge->moduleOfType<JVRCTCameraManager>();
+    ASSERT_TRUE(module);
+    auto device = JarvoSmartDevice::deviceWithDeviceId(kCamera);
+    ASSERT_TRUE(device);
+    camsim->control(kCamera, Value::dict({ { "signal", Value::null() } }));
+    script.post("calls = {}; call('obtainWifiSignal', []);");
+    script.look("0");
+    testsupport::settleWork();
+    ASSERT_EQ(script.look("(calls.obtainWifiSignal || []).length").intValue(), 0) << "the camera is silent";
+    module->device_signal(*device, "");
+    testsupport::settleWork();
+    EXPECT_EQ(script.look("(calls.obtainWifiSignal || []).length").intValue(), 0) << "an empty report is no answer";
+    module->device_signal(*device, "72");
+    EXPECT_EQ(answered("obtainWifiSignal"), Value::array({ "ok", Value::array({ 72 }) }));
+    module->device_signal(*device, "60");
+    testsupport::settleWork();
+    EXPECT_EQ(script.look("calls.obtainWifiSignal.length").intValue(), 1) << "a report with no query pending is dropped";
+
+    // The camera's own report, once it speaks.
+    camsim->control(kCamera, Value::dict({ { "signal", 63 } }));
+    script.post("calls = {}; call('obtainWifiSignal', []);");
+    EXPECT_EQ(answered("obtainWifiSignal"), Value::array({ "ok", Value::array({ 63 }) }));
 }
 
 namespace {
