@@ -297,6 +297,46 @@ TEST_F(Player, PlayWithMuteAfterTheUsersPauseOnlyMutesAndOnlyPortraitIgnoresTheD
     EXPECT_FALSE(player->player()->isMuted());
 }
 
+// A pause tapped while the video loads is overruled when it opens; the
+// overlay still counts itself paused, so the next tap sends "play". The
+// phone turned before any run, or to a face or upside down, changes nothing.
+TEST_F(Player, APauseTappedWhileLoadingIsOverruledWhenTheVideoOpensAndTheNextTapSendsPlay)
+{
+    UIDevice::currentDevice()->turnDevice(UIDeviceOrientation::LandscapeLeft);
+    EXPECT_FALSE(player->isFullScreen()) << "no run yet";
+    UIDevice::currentDevice()->turnDevice(UIDeviceOrientation::Portrait);
+
+    player->setShouldautoPlay(true);
+    player->setVideoUrl(url(clip));
+    player->showInView(window);
+    ASSERT_TRUE(player->isPlaying());
+    ASSERT_EQ(player->controlView()->totalTime(), 0) << "still loading";
+    player->controlView()->startButtonTapped();
+    EXPECT_TRUE(player->isPaused());
+    ASSERT_TRUE(until([&] { return player->controlView()->totalTime() == 5; })) << "the video opens";
+    EXPECT_FALSE(player->isPaused()) << "the opening plays anyway";
+    EXPECT_TRUE(player->isPlayerRunning());
+
+    struct Heard {
+        std::vector<std::string> events;
+        void on(const Value& params) { events.push_back(params[kActionParamUserInfo][kActionParamEvent].stringValue()); }
+    };
+    auto heard = std::make_shared<Heard>();
+    player->controlView()->addTarget(heard, "on:", &Heard::on, JVPlayerControlEventPlay | JVPlayerControlEventPause);
+    player->controlView()->startButtonTapped();
+    EXPECT_EQ(heard->events, std::vector<std::string> { "play" });
+    EXPECT_FALSE(player->isPaused());
+    EXPECT_TRUE(player->isPlayerRunning());
+
+    for (auto turned : { UIDeviceOrientation::PortraitUpsideDown, UIDeviceOrientation::FaceUp, UIDeviceOrientation::FaceDown,
+             UIDeviceOrientation::Unknown }) {
+        SCOPED_TRACE(int(turned));
+        UIDevice::currentDevice()->turnDevice(turned);
+        EXPECT_FALSE(player->isFullScreen());
+        EXPECT_TRUE(player->playerView()->transform().isIdentity());
+    }
+}
+
 TEST(PagePlayer, APagesPlayerIsMutedAndItsOverlayTakesASecondTapOfItsOwn)
 {
     auto page = JVVideoPlayerView::jv_viewWithFrame(CGRect::make(0, 0, 320, 180));
