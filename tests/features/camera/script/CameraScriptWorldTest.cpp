@@ -17,6 +17,7 @@
 #include "features/camera/script/panel/JVRCTCameraTimeLineView.h"
 #include "features/panel/JVPanelMediator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVModuleRouteBlueprint.h"
 #include "modulekit/services/JVCameraProtocol.h"
 #include "platform/audio/JVAudioSource.h"
 #include "platform/audio/JVFileAudioSource.h"
@@ -210,14 +211,36 @@ TEST_F(CameraScriptWorldTest, ASwipeOnThePlayerTurnsTheCameraAgainstItUntilTheFi
     UITestDriver::touchUp(*touch);
     ASSERT_TRUE(until([&] { return !ptz()["moving"].boolValue(); }));
     EXPECT_FALSE(player->swipeOn());
-    int pan1 = int(ptz()["pan"].intValue());
-    EXPECT_GT(pan1, pan0);
-    // The bundle's own buttons: right until stopped.
-    script.post("call('startPtzRight', []);");
-    ASSERT_TRUE(until([&] { return ptz()["moving"].boolValue(); }));
-    ASSERT_TRUE(until([&] { return ptz()["pan"].intValue() >= pan1 + 10; }));
-    script.post("call('stopPtz', []);");
-    ASSERT_TRUE(until([&] { return !ptz()["moving"].boolValue(); }));
+    EXPECT_GT(int(ptz()["pan"].intValue()), pan0);
+    // The bundle's own buttons, each its way until stopped.
+    struct Move {
+        const char* method;
+        int pan, tilt;  // the sign of each change
+    } moves[] = {
+        { "startPtzRight", 1, 0 },
+        { "startPtzLeft", -1, 0 },
+        { "startPtzUp", 0, 1 },
+        { "startPtzDown", 0, -1 },
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.method);
+        Value from = ptz();
+        std::int64_t pan = from["pan"].intValue(), tilt = from["tilt"].intValue();
+        script.post(std::string("call('") + m.method + "', []);");
+        ASSERT_TRUE(until([&] { return ptz()["moving"].boolValue(); }));
+        ASSERT_TRUE(until([&] {
+            Value now = ptz();
+            auto moved = [](std::int64_t by, int sign) { return sign == 0 || by * sign >= 5; };
+            return moved(now["pan"].intValue() - pan, m.pan) && moved(now["tilt"].intValue() - tilt, m.tilt);
+        })) << ptz().toJSON();
+        script.post("call('stopPtz', []);");
+        ASSERT_TRUE(until([&] { return !ptz()["moving"].boolValue(); }));
+        Value to = ptz();
+        if (!m.pan)
+            EXPECT_EQ(to["pan"].intValue(), pan) << "only the tilt moved";
+        if (!m.tilt)
+            EXPECT_EQ(to["tilt"].intValue(), tilt) << "only the pan moved";
+    }
 }
 
 TEST_F(CameraScriptWorldTest, TheCloudsCameraBundleShowsTheLivePictureUnderTheCamerasName)
@@ -401,8 +424,12 @@ TEST_F(CameraScriptWorldTest, TheBundleSnapsAndRecordsTheLivePictureIntoThePhoto
                 ++n;
         return n;
     };
+    // Never asked before: the system asks once, and the grant lets the snapshot go on.
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+    PHPhotoLibrary::setPromptAnswer(PHAuthorizationStatus::Authorized);
     script.post("call('snapShoot', []);");
     EXPECT_EQ(answered("snapShoot"), Value::array({ "ok", Value::array() }));
+    EXPECT_EQ(PHPhotoLibrary::authorizationStatus(), PHAuthorizationStatus::Authorized);
     EXPECT_EQ(withExtension(".png") + withExtension(".jpg"), 1u) << "the picture is in the library";
 
     script.post("call('startRecord', []);");
@@ -522,6 +549,21 @@ private:
     void note(const char* page, const Device& d) { asked.push_back(std::string(page) + " " + (d ? d->devId() : "none")); }
 };
 
+// The routes as the media viewer's is asked for.
+class RouteRecorder : public NSObject, public JVModuleRouteBlueprint {
+public:
+    void registRoute(const std::string&, const std::shared_ptr<NSObject>&) override { }
+    void unregistRoute(const std::string&) override { }
+    std::shared_ptr<NSObject> moduleOfRoute(const std::string&) const override { return nullptr; }
+    bool canOpenRoute(const std::string&) const override { return true; }
+    bool openRoute(const std::string& route, const Value& params, JVRouteOrigin) override
+    {
+        opened.emplace_back(route, params);
+        return true;
+    }
+    std::vector<std::pair<std::string, Value>> opened;
+};
+
 } // namespace
 
 TEST_F(CameraScriptWorldTest, EachGotoOpensItsOwnPageOfTheCameraServiceForThePanelsCamera)
@@ -548,6 +590,26 @@ TEST_F(CameraScriptWorldTest, EachGotoOpensItsOwnPageOfTheCameraServiceForThePan
         until([&] { return !recorder->asked.empty(); });
         EXPECT_EQ(recorder->asked, std::vector<std::string> { std::string(page) + " " + kCamera });
     }
+    // A message's media go to the viewer's route as the bundle gave them.
+    auto routes = std::make_shared<RouteRecorder>();
+    mediator.registService(JVModuleRouteBlueprint::kProtocolName, routes);
+    Value media = Value::dict({ { "msgTitle", "Motion" }, { "msgId", "m-1" }, { "msgTime", "1798452000" },
+        { "mediaUrl", "https://cloud.kalvor.test/m-1.mp4" }, { "type", "video" }, { "devId", kCamera }, { "showDelete", "1" } });
+    script.post("NativeModules.JVRCTCameraManager.gotoMediaPlayer(" + media.toJSON() + ");");
+    script.look("0");
+    until([&] { return !routes->opened.empty(); });
+    ASSERT_EQ(routes->opened.size(), 1u);
+    EXPECT_EQ(routes->opened[0].first, "msg_media_play");
+    EXPECT_EQ(routes->opened[0].second, media);
+    mediator.unregistServiceOfProtocol(JVModuleRouteBlueprint::kProtocolName);
+    // The settings go on top of the page the panel shows.
+    window = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 667));
+    window->makeKeyAndVisible();
+    nav = UINavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+    window->setRootViewController(nav);
+    script.post("NativeModules.JVRCTCameraManager.gotoCameraPanelMore();");
+    script.look("0");
+    EXPECT_TRUE(until([&] { return nav->viewControllers().size() == 2; })) << "the camera's settings are pushed";
     // Without the service the methods do nothing, and nothing breaks.
     mediator.unregistServiceOfProtocol(JVCameraProtocol::kProtocolName);
     recorder->asked.clear();
