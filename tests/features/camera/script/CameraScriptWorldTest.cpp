@@ -23,6 +23,7 @@
 #include "platform/audio/JVFileAudioSource.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/camera/framework/JarvoSmartEAGLView.h"
+#include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/PHPhotoLibrary.h"
@@ -140,6 +141,11 @@ TEST_F(CameraScriptWorldTest, ThePanelConnectsPreviewsAndSnapsAPictureIntoTheAlb
     ASSERT_NO_FATAL_FAILURE(openPlaying());
     script.post("call('isPreviewOn', []);");
     EXPECT_EQ(answered("isPreviewOn")[1], Value::array({ true }));
+    // The talk mode the camera's settings keep (2: two-way).
+    JarvoSmartCameraService::sharedService().setAudioMode_forCamera(2, kCamera);
+    script.post("call('supportedAudioMode', []);");
+    EXPECT_EQ(answered("supportedAudioMode")[1], Value::array({ 2 }));
+    JarvoSmartCameraService::sharedService().setAudioMode_forCamera(0, kCamera);
     script.post("call('snapShootToAlbum', []);");
     Value snap = answered("snapShootToAlbum");
     ASSERT_EQ(snap[0].stringValue(), "ok") << snap.toJSON();
@@ -385,6 +391,10 @@ TEST_F(CameraScriptWorldTest, TheBundleRecordsTheLivePictureIntoTheAlbum)
     script.post("call('stopRecord', []);");
     Value stopped = answered("stopRecord");
     ASSERT_EQ(stopped[0].stringValue(), "ok") << stopped.toJSON();
+    ASSERT_EQ(stopped[1].count(), 1u) << "the new recording's thumbnail";
+    auto thumbnail = base64Decode(stopped[1][0].stringValue());
+    ASSERT_TRUE(thumbnail);
+    EXPECT_TRUE(UIImage::imageWithData(*thumbnail)) << "a PNG";
     ASSERT_TRUE(until([&] { return !camera->isRecording(); }));
     std::vector<JarvoCameraPhotoItem> videos;
     ASSERT_TRUE(until([&] {
@@ -500,6 +510,26 @@ TEST_F(CameraScriptWorldTest, StartTalkAsksForTheMicrophoneAndARefusalIs1501)
     JVAudioSources::setMicrophoneFactory(nullptr);
     JVMicrophonePermission::setState(Mic::Undetermined);
     JVMicrophonePermission::setPromptAnswer(true);
+}
+
+// The bundle renames its camera: the cloud and the home's record take the
+// new name; the cloud's refusal reaches the error callback unchanged.
+TEST_F(CameraScriptWorldTest, TheBundleRenamesItsCameraInTheCloudAndHearsARefusalAsIs)
+{
+    script.post("calls = {}; call('updateName', ['Garden gate']);");
+    EXPECT_EQ(answered("updateName"), Value::array({ "ok", Value::array() }));
+    auto stored = cloud.store().device(kCamera);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->name, "Garden gate");
+    auto record = JarvoSmartDevice::deviceWithDeviceId(kCamera)->deviceModel();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->name(), "Garden gate");
+
+    script.post("calls = {}; call('updateName', ['']);");
+    Value refused = answered("updateName");
+    ASSERT_EQ(refused[0].stringValue(), "err") << refused.toJSON();
+    EXPECT_EQ(refused[1][0]["message"].stringValue(), "a name is needed") << "the cloud's own words: " << refused.toJSON();
+    EXPECT_EQ(cloud.store().device(kCamera)->name, "Garden gate");
 }
 
 // The device's signal report answers the query pending then, once: an
