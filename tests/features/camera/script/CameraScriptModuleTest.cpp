@@ -272,6 +272,12 @@ TEST_F(CameraScriptModuleTest, TheSealedPictureComponentShowsWhatItsKeyOpensAndK
     ASSERT_TRUE(manager);
     auto view = std::dynamic_pointer_cast<JVRCTAESImageView>(manager->view());
     ASSERT_TRUE(view);
+    ASSERT_EQ(view->subviews().size(), 1u);
+    EXPECT_EQ(view->subviews().front(), view->imageView());
+    EXPECT_EQ(view->imageView()->contentMode(), UIViewContentMode::ScaleToFill);
+    view->setFrame(CGRect::make(0, 0, 120, 80));
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->imageView()->frame(), CGRect::make(0, 0, 120, 80)) << "the picture fills the view";
     EXPECT_TRUE(manager->setProperty(*view, "info", Value::dict({ { "imagePath", address + "?t=1" }, { "encryptKey", key } })));
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return view->imageView()->image() != nullptr; }, 30));
     EXPECT_EQ(view->imageView()->image()->size().width, 8);
