@@ -1,14 +1,16 @@
 // A script camera panel against camsim and the local cloud: the panel's
 // camera object in the context, the bundle's camera module connects,
-// previews (first-frame event), snaps a picture into the album and turns
-// the camera by data point; the player view shows that camera's video and
-// a swipe on it turns camsim's motor against the swipe until the finger
-// lifts, as the bundle's own PTZ calls do until it stops them; the cloud's
-// camera bundle plays in the container; the SD card's days, slices and
-// playback through the bundle (start, pause, resume, seek, stop and what
-// each answers); a recording into the album; a snapshot and a recording
-// into the phone's photo library. Real time: camsim is another
-// process.
+// previews (first-frame event, definitions, a time line live frames leave
+// alone), snaps a picture into the album; the player view shows that
+// camera's video and a swipe on it turns camsim's motor against the swipe
+// until the finger lifts, as each of the bundle's own PTZ calls and its
+// pad's arrows do their way until stopped; the cloud's camera bundle
+// plays in the container; the SD card's days, slices and playback through
+// the bundle (start, pause, resume, seek, stop and what each answers); a
+// recording into the album; a snapshot and a recording into the phone's
+// photo library; talk and its microphone; the Wi-Fi signal; a rename; the
+// camera service's pages, the settings and a message's media. Real time:
+// camsim is another process.
 
 #include "features/camera/script/bridge/JVRCTCameraManager.h"
 #include "features/camera/script/panel/JVRCTCameraPanelContext.h"
@@ -202,7 +204,7 @@ TEST_F(CameraScriptWorldTest, ADefinitionAboveThreeIsHDAndLiveFramesLeaveTheTime
     }
 }
 
-TEST_F(CameraScriptWorldTest, ASwipeOnThePlayerTurnsTheCameraAgainstItUntilTheFingerLifts)
+TEST_F(CameraScriptWorldTest, ASwipeTheBundlesPtzCallsAndItsPadEachTurnTheCameraTheirWayUntilLetGo)
 {
     ASSERT_NO_FATAL_FAILURE(openPlaying());
     int pan0 = int(ptz()["pan"].intValue());
@@ -247,6 +249,24 @@ TEST_F(CameraScriptWorldTest, ASwipeOnThePlayerTurnsTheCameraAgainstItUntilTheFi
         if (!m.tilt)
             EXPECT_EQ(to["tilt"].intValue(), tilt) << "only the pan moved";
     }
+    // The bundle's PTZ pad: its up arrow turns the camera up while held.
+    script.post("call('showPTZDialog', [300]);");
+    script.look("0");
+    auto module = script.bridge->moduleOfType<JVRCTCameraManager>();
+    ASSERT_TRUE(module);
+    ASSERT_TRUE(until([&] { return module->ptzControlView() != nullptr; }));
+    auto pad = module->ptzControlView();
+    std::int64_t tilt = ptz()["tilt"].intValue();
+    if (pad->isLargeLayout())
+        pad->UpViewTouchStart(*pad->upView());
+    else
+        pad->smallViewTouchStart(*pad->sUpView());
+    ASSERT_TRUE(until([&] { return ptz()["tilt"].intValue() >= tilt + 5; })) << ptz().toJSON();
+    if (pad->isLargeLayout())
+        pad->UpViewTouchEnd(*pad->upView());
+    else
+        pad->smallViewTouchEnd(*pad->sUpView());
+    ASSERT_TRUE(until([&] { return !ptz()["moving"].boolValue(); }));
 }
 
 TEST_F(CameraScriptWorldTest, TheCloudsCameraBundleShowsTheLivePictureUnderTheCamerasName)
