@@ -116,7 +116,7 @@ TEST_F(Slider, TheBarDrawsBufferedAndPlayedOverItsBackgroundAndTheThumbIsACircle
     EXPECT_EQ(thumb->pixelAt(0, 0) >> 24, 0u) << "clear at the corner";
 }
 
-TEST_F(Slider, ADragLetGoOutsideEndsUpOutside)
+TEST_F(Slider, ADragLetGoOutsideEndsUpOutsideAndACancelledOneSaysSo)
 {
     slider->setValue(0);
     slider->setNeedsLayout();
@@ -128,4 +128,17 @@ TEST_F(Slider, ADragLetGoOutsideEndsUpOutside)
     EXPECT_EQ(events, (std::vector<std::string> { "down", "changed", "changed", "up-outside" }));
     EXPECT_NEAR(slider->value(), 55.0 / 190.0, 1e-5) << "the release's own step";
     EXPECT_FALSE(slider->isDragging());
+
+    // The platform takes a drag away: a cancel, and its touch's end says nothing more.
+    slider->setValue(0);
+    slider->setNeedsLayout();
+    window->layoutIfNeeded();
+    events.clear();
+    auto taken = UITestDriver::touchDown({ 50 + 5, 310 });
+    ASSERT_TRUE(taken);
+    UITestDriver::touchMove(*taken, { 50 + 40, 310 });
+    slider->touchesCancelled({ *taken }, nullptr);
+    EXPECT_FALSE(slider->isDragging());
+    UITestDriver::touchUp(*taken);
+    EXPECT_EQ(events, (std::vector<std::string> { "down", "changed", "cancel" }));
 }
