@@ -337,6 +337,33 @@ TEST_F(Player, APauseTappedWhileLoadingIsOverruledWhenTheVideoOpensAndTheNextTap
     }
 }
 
+// Placed on a page, the player starts in full screen exactly when the
+// interface shows landscape.
+TEST(PlacedPlayer, APlayerPlacedWhileTheInterfaceIsLandscapeStartsInFullScreen)
+{
+    auto device = UIDevice::currentDevice();
+    struct Restore {
+        ~Restore() { UIDevice::currentDevice()->reset(); }
+    } restore;
+    const std::pair<UIInterfaceOrientation, bool> cases[] = {
+        { UIInterfaceOrientation::Portrait, false },
+        { UIInterfaceOrientation::LandscapeRight, true },
+        { UIInterfaceOrientation::LandscapeLeft, true },
+        { UIInterfaceOrientation::PortraitUpsideDown, false },
+    };
+    for (const auto& [shown, full] : cases) {
+        SCOPED_TRACE(int(shown));
+        device->setInterfaceOrientation(shown);
+        auto page = std::make_shared<UIView>(CGRect::make(0, 0, 375, 667));
+        auto player = std::make_shared<JVVideoPlayerView>(CGRect::make(0, 0, 0, 0));
+        player->showInView(page);
+        EXPECT_EQ(player->superview(), page);
+        EXPECT_EQ(player->isFullScreen(), full);
+        EXPECT_EQ(player->controlView()->isFullScreen(), full) << "the overlay lays itself out for it";
+        player->hide();
+    }
+}
+
 TEST(PagePlayer, APagesPlayerIsMutedAndItsOverlayTakesASecondTapOfItsOwn)
 {
     auto page = JVVideoPlayerView::jv_viewWithFrame(CGRect::make(0, 0, 320, 180));
