@@ -337,6 +337,22 @@ TEST_F(Player, APauseTappedWhileLoadingIsOverruledWhenTheVideoOpensAndTheNextTap
     }
 }
 
+TEST_F(Player, APlayerLetGoWhileItPlaysStopsItsVideoAndHearsNoMoreNotices)
+{
+    ASSERT_NO_FATAL_FAILURE(playClip());
+    auto media = player->player();
+    ASSERT_TRUE(media->isPlaying());
+    player->removeFromSuperview();
+    player.reset();
+    EXPECT_FALSE(media->isPlaying()) << "the run ends with the view";
+    // Its notices go nowhere now.
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.post(UIApplicationDidEnterBackgroundNotification);
+    center.post(UIApplicationWillEnterForegroundNotification);
+    UIDevice::currentDevice()->turnDevice(UIDeviceOrientation::LandscapeLeft);
+    EXPECT_FALSE(media->isPlaying());
+}
+
 // Placed on a page, the player starts in full screen exactly when the
 // interface shows landscape.
 TEST(PlacedPlayer, APlayerPlacedWhileTheInterfaceIsLandscapeStartsInFullScreen)
