@@ -12,6 +12,9 @@
 #include "features/panel/JVPanelMediator.h"
 #include "features/panel/web/JVHybridContainerProtocol.h"
 #include "features/camera/script/panel/JVRCTCameraPanelContext.h"
+#include "features/camera/script/panel/JVRCTCameraPlayerView.h"
+#include "features/camera/script/panel/JVRCTCameraTimeLineView.h"
+#include "platform/uikit/testing/UITestDriver.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "platform/script/ScriptViewManager.h"
@@ -430,4 +433,58 @@ TEST_F(CameraScriptModuleTest, ThePadSitsOnTheScreensFootAndEachTurnOrdersTheDev
         EXPECT_EQ(device->interfaceOrientation(),
             t.landscape ? UIInterfaceOrientation::LandscapeRight : UIInterfaceOrientation::Portrait);
     }
+}
+
+// What the camera's views tell the panel as app events: a tap on the
+// video, and the time a dragged time line has reached (nothing while it
+// only scrolls by itself).
+TEST_F(CameraScriptModuleTest, ATapOnTheVideoAndADraggedTimeLineReachThePanelAsAppEvents)
+{
+    run("var heard = [];\n"
+        "['didTapVideoView', 'timeLineChange'].forEach(function (name) {\n"
+        "  DeviceEventEmitter.addListener(name, function (body) { heard.push([name, body || null]); }); });");
+    auto window = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 667));
+    window->makeKeyAndVisible();
+    // The views speak to the panel on top, as the container makes this one.
+    auto before = JVRCTPanelContext::currentPanelContext();
+    JVRCTPanelContext::setCurrentPanelContext(context);
+    struct Restore {
+        std::shared_ptr<UIWindow> window;
+        std::shared_ptr<JVRCTPanelContext> before;
+        ~Restore()
+        {
+            window->setHidden(true);
+            JVRCTPanelContext::setCurrentPanelContext(before);
+        }
+    } restore { window, before };
+    auto player = UIView::make<JVRCTCameraPlayerView>();
+    player->setFrame(CGRect::make(0, 100, 375, 211));
+    window->addSubview(player);
+    window->layoutIfNeeded();
+    // A touch held for a moment, as a finger's tap is.
+    auto finger = UITestDriver::touchDown({ 180, 200 });
+    ASSERT_TRUE(finger);
+    testsupport::advanceSettled(*clock, 0.1, 0.02);
+    UITestDriver::touchUp(*finger);
+    settle();
+    EXPECT_EQ(probe("heard"), *Value::fromJSON(R"([["didTapVideoView",null]])"));
+
+    auto line = UIView::make<JVRCTCameraTimeLineView>();
+    run("heard = [];");
+    line->timeLineView_didScrollToTimeInterval(*line->timeLineView(), 600);
+    settle();
+    EXPECT_EQ(probe("heard"), Value::array()) << "not dragged";
+    line->timeLineViewWillBeginDragging(*line->timeLineView());
+    line->timeLineView_didScrollToTimeInterval(*line->timeLineView(), 3600);
+    line->timeLineView_didScrollToTimeInterval(*line->timeLineView(), 3660.7);
+    settle();
+    Value heard = probe("heard");
+    ASSERT_EQ(heard.count(), 2u) << heard.toJSON();
+    auto moved = [&](std::int64_t seconds) {
+        return Value::array({ "timeLineChange",
+            Value::dict({ { "key", "dragMove" }, { "time", std::int64_t(line->currentDate()) + seconds } }) });
+    };
+    EXPECT_EQ(heard[0], moved(3600));
+    EXPECT_EQ(heard[1], moved(3660)) << "whole seconds";
+    player->removeFromSuperview();
 }
