@@ -3,6 +3,7 @@
 // the ten-second auto-hide of full screen on the manual clock.
 #include <gtest/gtest.h>
 
+#include "tests/support/AppResources.h"
 #include "tests/uikit/video/VideoTestSupport.h"
 #include "platform/uikit/controls/UIActivityIndicatorView.h"
 #include "platform/uikit/controls/UIButton.h"
@@ -200,6 +201,25 @@ TEST_F(Overlay, APauseShowsTheCentrePlayButtonWhichResumesAndHidingTakesTheSeven
     overlay->setFinished(true);
     overlay->playButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
     EXPECT_EQ(listener->heard.back(), "repeat") << "while finished it repeats";
+}
+
+// Each icon button says what it does, in the app's words, and the two
+// two-state ones say what a tap does now.
+TEST_F(Overlay, EachIconButtonSaysWhatATapDoesNow)
+{
+    testsupport::ScopedAppResources resources;
+    auto rebuilt = JVPlayerControlView::create(CGRect::make(0, 0, 375, 211));
+    EXPECT_EQ(rebuilt->backButton()->accessibilityLabel(), "Back");
+    EXPECT_EQ(rebuilt->playButton()->accessibilityLabel(), "Play");
+    EXPECT_EQ(rebuilt->repeatButton()->accessibilityLabel(), "Play again");
+    EXPECT_EQ(rebuilt->startButton()->accessibilityLabel(), "Play");
+    EXPECT_EQ(rebuilt->fullScreenButton()->accessibilityLabel(), "Full screen");
+    rebuilt->startPlay();
+    EXPECT_EQ(rebuilt->startButton()->accessibilityLabel(), "Pause");
+    rebuilt->setFullScreen(true);
+    EXPECT_EQ(rebuilt->fullScreenButton()->accessibilityLabel(), "Exit full screen");
+    rebuilt->startButtonTapped();
+    EXPECT_EQ(rebuilt->startButton()->accessibilityLabel(), "Play") << "paused: a tap plays";
 }
 
 TEST_F(Overlay, InFullScreenTheControlsHideAfterTenIdleSeconds)
