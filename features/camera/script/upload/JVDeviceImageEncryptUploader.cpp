@@ -78,7 +78,8 @@ std::optional<std::string> JVDeviceImageEncryptUploader::batchUploadImages(const
     const std::string& devId, Progress progress, Complete complete)
 {
     if (paths.empty() || devId.empty()) {
-        NSError error = uploadError(kBadInput, "no pictures or no device");
+        // Panels read the code; the text would reach them untranslated.
+        NSError error = uploadError(kBadInput, "");
         if (progress)
             progress("", 0, 0, "", std::nullopt, error);
         if (complete)
@@ -227,7 +228,7 @@ void JVDeviceImageEncryptUploader::addStageUploadedEncryptDataBlock(std::shared_
                     auto http = std::dynamic_pointer_cast<NSHTTPURLResponse>(response);
                     int status = http ? http->statusCode() : 0;
                     if (status < 200 || status > 299)
-                        return self->finishTask(task, std::nullopt, uploadError(status, "storage answered " + std::to_string(status)));
+                        return self->finishTask(task, std::nullopt, uploadError(status, ""));
                     self->addStageSaveEncryptFileBlock(task);
                 });
             })

@@ -76,6 +76,9 @@ TEST_F(ImageUploadModuleTest, RefusedInputCancelAndCloudErrorsEachEndTheBatchOnc
         ASSERT_EQ(log.count(), c.events) << log.toJSON();
         EXPECT_EQ(probe("answer"), c.answer);
         EXPECT_EQ(log[0][1]["error"]["code"].stringValue(), c.firstError);
+        if (c.firstError == "1001") {
+            EXPECT_EQ(log[0][1]["error"]["message"].stringValue(), "") << "refused input names only its code";
+        }
         EXPECT_TRUE(log[2][1]["complete"].boolValue());
         EXPECT_FALSE(log[2][1]["canceled"].boolValue());
     }
