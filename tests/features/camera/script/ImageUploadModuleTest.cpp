@@ -76,8 +76,10 @@ TEST_F(ImageUploadModuleTest, RefusedInputCancelAndCloudErrorsEachEndTheBatchOnc
         ASSERT_EQ(log.count(), c.events) << log.toJSON();
         EXPECT_EQ(probe("answer"), c.answer);
         EXPECT_EQ(log[0][1]["error"]["code"].stringValue(), c.firstError);
-        if (c.firstError == "1001") {
-            EXPECT_EQ(log[0][1]["error"]["message"].stringValue(), "") << "refused input names only its code";
+        if (c.firstError == "1001" || c.firstError == "1002") {
+            EXPECT_EQ(log[0][1]["error"]["message"].stringValue(), "") << "the uploader's own errors name only their code";
+        } else {
+            EXPECT_FALSE(log[0][1]["error"]["message"].stringValue().empty()) << "the cloud's say why";
         }
         EXPECT_TRUE(log[2][1]["complete"].boolValue());
         EXPECT_FALSE(log[2][1]["canceled"].boolValue());
