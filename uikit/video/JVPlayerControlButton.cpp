@@ -28,7 +28,18 @@ UIImagePtr JVPlayerControlButton::shownImage() const
     return found == m_stateImages.end() ? nullptr : found->second;
 }
 
-void JVPlayerControlButton::updateImage() { UIButton::setImage(shownImage(), UIControlStateNormal); }
+void JVPlayerControlButton::setLabel_forPlayerControlState(std::string label, State state)
+{
+    m_stateLabels[state] = std::move(label);
+    updateImage();
+}
+
+void JVPlayerControlButton::updateImage()
+{
+    UIButton::setImage(shownImage(), UIControlStateNormal);
+    if (auto found = m_stateLabels.find(m_controlState); found != m_stateLabels.end())
+        setAccessibilityLabel(found->second);
+}
 
 void JVPlayerControlButton::layoutSubviews()
 {

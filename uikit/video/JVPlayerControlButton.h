@@ -10,6 +10,7 @@
 // Thread-safety: main thread only.
 
 #include <map>
+#include <string>
 
 #include "platform/uikit/controls/UIButton.h"
 
@@ -23,6 +24,8 @@ public:
 
     // A null image is ignored.
     void setImage_forPlayerControlState(UIImagePtr image, State state);
+    // What the button says it does in that state (its accessibility label).
+    void setLabel_forPlayerControlState(std::string label, State state);
     void setOn(bool on);
     bool isOn() const { return m_controlState == On; }
     unsigned controlState() const { return m_controlState; }
@@ -36,4 +39,5 @@ private:
 
     unsigned m_controlState { Off };
     std::map<unsigned, UIImagePtr> m_stateImages;
+    std::map<unsigned, std::string> m_stateLabels;
 };

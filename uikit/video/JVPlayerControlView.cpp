@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controls/UIActivityIndicatorView.h"
 #include "platform/uikit/controls/UIButton.h"
@@ -27,12 +28,13 @@ std::shared_ptr<UILabel> timeLabel()
     return label;
 }
 
-std::shared_ptr<UIButton> imageButton(const char* image, double side, const char* identifier)
+std::shared_ptr<UIButton> imageButton(const char* image, double side, const char* identifier, const char* label)
 {
     auto button = UIButton::buttonWithType(UIButtonType::Custom);
     button->setFrame(CGRect::make(0, 0, side, side));
     button->setImage(UIImage::imageNamed(image), UIControlStateNormal);
     button->setAccessibilityIdentifier(identifier);
+    button->setAccessibilityLabel(jv_localized(label));
     return button;
 }
 
@@ -60,7 +62,7 @@ JVPlayerControlView::~JVPlayerControlView()
 
 void JVPlayerControlView::build()
 {
-    m_back = imageButton("JVVideoPlayer.bundle/player_back_full", 40, "video_back");
+    m_back = imageButton("JVVideoPlayer.bundle/player_back_full", 40, "video_back", "jv_accessibility_back");
     m_title = std::make_shared<UILabel>();
     m_title->setTextColor(UIColor::whiteColor());
     m_title->setFont(UIFont::systemFontOfSize(10));
@@ -68,6 +70,8 @@ void JVPlayerControlView::build()
     m_start->setImage_forPlayerControlState(UIImage::imageNamed("JVVideoPlayer.bundle/player_play"), JVPlayerControlButton::Off);
     m_start->setImage_forPlayerControlState(UIImage::imageNamed("JVVideoPlayer.bundle/player_pause"), JVPlayerControlButton::On);
     m_start->setAccessibilityIdentifier("video_start");
+    m_start->setLabel_forPlayerControlState(jv_localized("jv_accessibility_play"), JVPlayerControlButton::Off);
+    m_start->setLabel_forPlayerControlState(jv_localized("jv_accessibility_pause"), JVPlayerControlButton::On);
     m_currentLabel = timeLabel();
     m_totalLabel = timeLabel();
     m_slider = std::make_shared<JVPlayerSlider>();
@@ -77,8 +81,10 @@ void JVPlayerControlView::build()
     m_fullScreenButton->setImage_forPlayerControlState(UIImage::imageNamed("JVVideoPlayer.bundle/player_fullscreen"), JVPlayerControlButton::Off);
     m_fullScreenButton->setImage_forPlayerControlState(UIImage::imageNamed("JVVideoPlayer.bundle/player_shrinkscreen"), JVPlayerControlButton::On);
     m_fullScreenButton->setAccessibilityIdentifier("video_full_screen");
-    m_play = imageButton("JVVideoPlayer.bundle/player_play_btn", 50, "video_play");
-    m_repeat = imageButton("JVVideoPlayer.bundle/player_repeat_video", 40, "video_repeat");
+    m_fullScreenButton->setLabel_forPlayerControlState(jv_localized("jv_accessibility_fullscreen"), JVPlayerControlButton::Off);
+    m_fullScreenButton->setLabel_forPlayerControlState(jv_localized("jv_accessibility_exit_fullscreen"), JVPlayerControlButton::On);
+    m_play = imageButton("JVVideoPlayer.bundle/player_play_btn", 50, "video_play", "jv_accessibility_play");
+    m_repeat = imageButton("JVVideoPlayer.bundle/player_repeat_video", 40, "video_repeat", "jv_accessibility_replay");
     m_loading = std::make_shared<UIActivityIndicatorView>(UIActivityIndicatorViewStyle::White);
     for (const std::shared_ptr<UIView>& child : std::initializer_list<std::shared_ptr<UIView>> { m_back, m_title, m_start,
              m_currentLabel, m_totalLabel, m_slider, m_fullScreenButton, m_play, m_repeat, m_loading })

@@ -3,6 +3,7 @@
 // the ten-second auto-hide of full screen on the manual clock.
 #include <gtest/gtest.h>
 
+#include "tests/support/AppResources.h"
 #include "tests/uikit/video/VideoTestSupport.h"
 #include "platform/uikit/controls/UIActivityIndicatorView.h"
 #include "platform/uikit/controls/UIButton.h"
@@ -145,6 +146,80 @@ TEST_F(Overlay, DisplayStatesAndProgress)
     overlay->setBufferTime(50);
     EXPECT_FLOAT_EQ(overlay->bufferProgress(), 0.25f);
     EXPECT_EQ(overlay->totalTimeLabel()->text(), "00:03:20");
+}
+
+TEST(JVPlayerControlButtonStates, EachStateShowsItsOwnPictureAndAMissingOneChangesNothing)
+{
+    auto play = UIImage::imageWithPixels(10, 10, std::vector<std::uint32_t>(100, 0xFFCC3333));
+    auto pause = UIImage::imageWithPixels(12, 8, std::vector<std::uint32_t>(96, 0xFF3333CC));
+    auto button = UIView::make<JVPlayerControlButton>(CGRect::make(0, 0, 40, 40));
+    EXPECT_FALSE(button->isOn());
+    EXPECT_FALSE(button->imageForState(UIControlStateNormal)) << "nothing given yet";
+    button->setImage_forPlayerControlState(play, JVPlayerControlButton::Off);
+    EXPECT_EQ(button->imageForState(UIControlStateNormal), play);
+    button->setOn(true);
+    EXPECT_EQ(button->controlState(), 1u);
+    EXPECT_FALSE(button->imageForState(UIControlStateNormal)) << "no picture for on yet";
+    button->setImage_forPlayerControlState(pause, JVPlayerControlButton::On);
+    EXPECT_EQ(button->imageForState(UIControlStateNormal), pause);
+    button->setImage_forPlayerControlState(nullptr, JVPlayerControlButton::On);
+    EXPECT_EQ(button->imageForState(UIControlStateNormal), pause) << "a missing picture is ignored";
+    button->layoutIfNeeded();
+    EXPECT_EQ(button->imageView()->frame(), CGRect::make(14, 16, 12, 8)) << "its own size, centred";
+    button->setOn(false);
+    EXPECT_EQ(button->controlState(), 0u);
+    EXPECT_EQ(button->imageForState(UIControlStateNormal), play);
+}
+
+TEST_F(Overlay, APauseShowsTheCentrePlayButtonWhichResumesAndHidingTakesTheSevenBarControls)
+{
+    overlay->startLoading();
+    overlay->startButtonTapped();
+    EXPECT_TRUE(overlay->isPaused());
+    EXPECT_FALSE(overlay->playButton()->isHidden());
+    EXPECT_FALSE(overlay->startButton()->isOn()) << "the play picture";
+    EXPECT_TRUE(overlay->loadingView()->isHidden()) << "a pause stops the spinner";
+    EXPECT_FALSE(overlay->loadingView()->isAnimating());
+    // The centre button is a second start button.
+    overlay->playButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_FALSE(overlay->isPaused());
+    EXPECT_TRUE(overlay->playButton()->isHidden());
+    EXPECT_TRUE(overlay->startButton()->isOn()) << "the pause picture";
+    EXPECT_EQ(listener->heard, (std::vector<std::string> { "pause", "play" }));
+
+    const std::vector<std::shared_ptr<UIView>> bar = { overlay->backButton(), overlay->titleLabel(), overlay->startButton(),
+        overlay->currentTimeLabel(), overlay->videoSlider(), overlay->totalTimeLabel(), overlay->fullScreenButton() };
+    for (bool showing : { false, true }) {
+        SCOPED_TRACE(showing);
+        overlay->setShowing(showing);
+        EXPECT_EQ(overlay->isShowing(), showing);
+        for (const auto& view : bar)
+            EXPECT_EQ(view->isHidden(), !showing);
+        EXPECT_TRUE(overlay->playButton()->isHidden()) << "the centre buttons are not the bar's";
+        EXPECT_TRUE(overlay->repeatButton()->isHidden());
+    }
+    overlay->setFinished(true);
+    overlay->playButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_EQ(listener->heard.back(), "repeat") << "while finished it repeats";
+}
+
+// Each icon button says what it does, in the app's words, and the two
+// two-state ones say what a tap does now.
+TEST_F(Overlay, EachIconButtonSaysWhatATapDoesNow)
+{
+    testsupport::ScopedAppResources resources;
+    auto rebuilt = JVPlayerControlView::create(CGRect::make(0, 0, 375, 211));
+    EXPECT_EQ(rebuilt->backButton()->accessibilityLabel(), "Back");
+    EXPECT_EQ(rebuilt->playButton()->accessibilityLabel(), "Play");
+    EXPECT_EQ(rebuilt->repeatButton()->accessibilityLabel(), "Play again");
+    EXPECT_EQ(rebuilt->startButton()->accessibilityLabel(), "Play");
+    EXPECT_EQ(rebuilt->fullScreenButton()->accessibilityLabel(), "Full screen");
+    rebuilt->startPlay();
+    EXPECT_EQ(rebuilt->startButton()->accessibilityLabel(), "Pause");
+    rebuilt->setFullScreen(true);
+    EXPECT_EQ(rebuilt->fullScreenButton()->accessibilityLabel(), "Exit full screen");
+    rebuilt->startButtonTapped();
+    EXPECT_EQ(rebuilt->startButton()->accessibilityLabel(), "Play") << "paused: a tap plays";
 }
 
 TEST_F(Overlay, InFullScreenTheControlsHideAfterTenIdleSeconds)

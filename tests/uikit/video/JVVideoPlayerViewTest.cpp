@@ -297,6 +297,89 @@ TEST_F(Player, PlayWithMuteAfterTheUsersPauseOnlyMutesAndOnlyPortraitIgnoresTheD
     EXPECT_FALSE(player->player()->isMuted());
 }
 
+// A pause tapped while the video loads is overruled when it opens; the
+// overlay still counts itself paused, so the next tap sends "play". The
+// phone turned before any run, or to a face or upside down, changes nothing.
+TEST_F(Player, APauseTappedWhileLoadingIsOverruledWhenTheVideoOpensAndTheNextTapSendsPlay)
+{
+    UIDevice::currentDevice()->turnDevice(UIDeviceOrientation::LandscapeLeft);
+    EXPECT_FALSE(player->isFullScreen()) << "no run yet";
+    UIDevice::currentDevice()->turnDevice(UIDeviceOrientation::Portrait);
+
+    player->setShouldautoPlay(true);
+    player->setVideoUrl(url(clip));
+    player->showInView(window);
+    ASSERT_TRUE(player->isPlaying());
+    ASSERT_EQ(player->controlView()->totalTime(), 0) << "still loading";
+    player->controlView()->startButtonTapped();
+    EXPECT_TRUE(player->isPaused());
+    ASSERT_TRUE(until([&] { return player->controlView()->totalTime() == 5; })) << "the video opens";
+    EXPECT_FALSE(player->isPaused()) << "the opening plays anyway";
+    EXPECT_TRUE(player->isPlayerRunning());
+
+    struct Heard {
+        std::vector<std::string> events;
+        void on(const Value& params) { events.push_back(params[kActionParamUserInfo][kActionParamEvent].stringValue()); }
+    };
+    auto heard = std::make_shared<Heard>();
+    player->controlView()->addTarget(heard, "on:", &Heard::on, JVPlayerControlEventPlay | JVPlayerControlEventPause);
+    player->controlView()->startButtonTapped();
+    EXPECT_EQ(heard->events, std::vector<std::string> { "play" });
+    EXPECT_FALSE(player->isPaused());
+    EXPECT_TRUE(player->isPlayerRunning());
+
+    for (auto turned : { UIDeviceOrientation::PortraitUpsideDown, UIDeviceOrientation::FaceUp, UIDeviceOrientation::FaceDown,
+             UIDeviceOrientation::Unknown }) {
+        SCOPED_TRACE(int(turned));
+        UIDevice::currentDevice()->turnDevice(turned);
+        EXPECT_FALSE(player->isFullScreen());
+        EXPECT_TRUE(player->playerView()->transform().isIdentity());
+    }
+}
+
+TEST_F(Player, APlayerLetGoWhileItPlaysStopsItsVideoAndHearsNoMoreNotices)
+{
+    ASSERT_NO_FATAL_FAILURE(playClip());
+    auto media = player->player();
+    ASSERT_TRUE(media->isPlaying());
+    player->removeFromSuperview();
+    player.reset();
+    EXPECT_FALSE(media->isPlaying()) << "the run ends with the view";
+    // Its notices go nowhere now.
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.post(UIApplicationDidEnterBackgroundNotification);
+    center.post(UIApplicationWillEnterForegroundNotification);
+    UIDevice::currentDevice()->turnDevice(UIDeviceOrientation::LandscapeLeft);
+    EXPECT_FALSE(media->isPlaying());
+}
+
+// Placed on a page, the player starts in full screen exactly when the
+// interface shows landscape.
+TEST(PlacedPlayer, APlayerPlacedWhileTheInterfaceIsLandscapeStartsInFullScreen)
+{
+    auto device = UIDevice::currentDevice();
+    struct Restore {
+        ~Restore() { UIDevice::currentDevice()->reset(); }
+    } restore;
+    const std::pair<UIInterfaceOrientation, bool> cases[] = {
+        { UIInterfaceOrientation::Portrait, false },
+        { UIInterfaceOrientation::LandscapeRight, true },
+        { UIInterfaceOrientation::LandscapeLeft, true },
+        { UIInterfaceOrientation::PortraitUpsideDown, false },
+    };
+    for (const auto& [shown, full] : cases) {
+        SCOPED_TRACE(int(shown));
+        device->setInterfaceOrientation(shown);
+        auto page = std::make_shared<UIView>(CGRect::make(0, 0, 375, 667));
+        auto player = std::make_shared<JVVideoPlayerView>(CGRect::make(0, 0, 0, 0));
+        player->showInView(page);
+        EXPECT_EQ(player->superview(), page);
+        EXPECT_EQ(player->isFullScreen(), full);
+        EXPECT_EQ(player->controlView()->isFullScreen(), full) << "the overlay lays itself out for it";
+        player->hide();
+    }
+}
+
 TEST(PagePlayer, APagesPlayerIsMutedAndItsOverlayTakesASecondTapOfItsOwn)
 {
     auto page = JVVideoPlayerView::jv_viewWithFrame(CGRect::make(0, 0, 320, 180));

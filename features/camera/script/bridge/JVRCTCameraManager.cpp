@@ -135,10 +135,15 @@ void JVRCTCameraManager::cameraDidDisconnected(JarvoSmartCamera&)
     sendEvent("sessionDidDisconnected");
 }
 
-void JVRCTCameraManager::camera_playbackDidFinishedWithStatus(JarvoSmartCamera&, std::int64_t status)
+void JVRCTCameraManager::cameraPlaybackDidFinished(JarvoSmartCamera&)
+{
+    sendEvent("playbackFinished");
+}
+
+void JVRCTCameraManager::camera_playbackDidFinishedWithStatus(JarvoSmartCamera& camera, std::int64_t status)
 {
     if (status != 1)
-        sendEvent("playbackFinished");
+        cameraPlaybackDidFinished(camera);
 }
 
 void JVRCTCameraManager::camera_didReceiveFirstFrame(JarvoSmartCamera& camera, const UIImagePtr& image)

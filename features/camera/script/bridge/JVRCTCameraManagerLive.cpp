@@ -4,7 +4,6 @@
 #include "foundation/helpers/JVNetworkStatus.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
-#include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "features/camera/script/bridge/JVCameraRNPermissionUtil.h"
 
@@ -83,7 +82,7 @@ void JVRCTCameraManager::exportLiveControls()
     query("isSupportedSound", &JarvoSmartCamera::isSupportSound);
     exportMethod("supportedAudioMode", [this](const ScriptCall& call) {
         auto camera = m_camera.lock();
-        std::int64_t mode = camera ? JarvoSmartCameraService::sharedService().audioModeForCamera(camera->devId()) : 0;
+        std::int64_t mode = camera ? camera->talkbackMode() : 0;
         call.callback(0)({ mode });
     });
     exportMethod("wakeUpDoorBell", [this](const ScriptCall&) {

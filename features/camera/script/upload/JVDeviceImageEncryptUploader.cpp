@@ -13,9 +13,11 @@
 
 namespace {
 
-NSError uploadError(long code, std::string message)
+// The uploader's own errors are known by their code alone: panels show
+// what they are given, and a text of ours would reach them untranslated.
+NSError uploadError(long code)
 {
-    return NSError::errorWithDomain(JVDeviceImageEncryptUploadErrorDomain, code, std::move(message));
+    return NSError::errorWithDomain(JVDeviceImageEncryptUploadErrorDomain, code, "");
 }
 
 // A slot answer: a dictionary, or the JSON text of one.
@@ -78,7 +80,7 @@ std::optional<std::string> JVDeviceImageEncryptUploader::batchUploadImages(const
     const std::string& devId, Progress progress, Complete complete)
 {
     if (paths.empty() || devId.empty()) {
-        NSError error = uploadError(kBadInput, "no pictures or no device");
+        NSError error = uploadError(kBadInput);
         if (progress)
             progress("", 0, 0, "", std::nullopt, error);
         if (complete)
@@ -111,7 +113,7 @@ void JVDeviceImageEncryptUploader::runNext(const std::string& batchId)
     task->imagePath = batch.paths[batch.next++];
     // Only the album's and the picker's files leave the phone.
     if (!isInside(task->imagePath, m_allowed))
-        return finishTask(task, std::nullopt, uploadError(kNotAllowed, "not a picture the panel may send"));
+        return finishTask(task, std::nullopt, uploadError(kNotAllowed));
     // Pictures are megabytes: read them off the main queue.
     std::weak_ptr<JVDeviceImageEncryptUploader> weak = weak_from_this();
     DispatchQueue::global()->async([weak, task] {
@@ -139,7 +141,7 @@ std::uint64_t JVDeviceImageEncryptUploader::arm(const std::shared_ptr<Task>& tas
     DispatchQueue::main()->after(kStageTimeoutSeconds, [weak, task, stage] {
         auto self = weak.lock();
         if (self && self->current(task, stage))
-            self->finishTask(task, std::nullopt, uploadError(kTimedOut, "no answer in time"));
+            self->finishTask(task, std::nullopt, uploadError(kTimedOut));
     });
     return stage;
 }
@@ -169,7 +171,7 @@ void JVDeviceImageEncryptUploader::addStageRequireUploadedPathBlock(std::shared_
             task->cloudStoreHeaders = answer["headers"].isDictionary() ? answer["headers"] : Value::dict();
             task->encryptKey = task->cloudStoreHeaders["localKey"].stringValue();
             if (task->cloudStoreUrl.empty() || task->encryptKey.empty())
-                return self->finishTask(task, std::nullopt, uploadError(kBadInput, "the upload slot names no address or key"));
+                return self->finishTask(task, std::nullopt, uploadError(kBadInput));
             self->addStageEncryptImageBlock(task, stage);
         },
         [weak, task, stage, request](const NSError& error) {
@@ -204,7 +206,7 @@ void JVDeviceImageEncryptUploader::addStageUploadedEncryptDataBlock(std::shared_
     std::uint64_t stage = arm(task);
     auto environment = JVApiEnvironment::current();
     if (!environment)
-        return finishTask(task, std::nullopt, uploadError(kBadInput, "no network session"));
+        return finishTask(task, std::nullopt, uploadError(kBadInput));
     auto request = std::make_shared<NSMutableURLRequest>(task->cloudStoreUrl);
     request->setHTTPMethod("PUT");
     // Storage gets the file and its type; the key and the object name stay here.
@@ -227,7 +229,7 @@ void JVDeviceImageEncryptUploader::addStageUploadedEncryptDataBlock(std::shared_
                     auto http = std::dynamic_pointer_cast<NSHTTPURLResponse>(response);
                     int status = http ? http->statusCode() : 0;
                     if (status < 200 || status > 299)
-                        return self->finishTask(task, std::nullopt, uploadError(status, "storage answered " + std::to_string(status)));
+                        return self->finishTask(task, std::nullopt, uploadError(status));
                     self->addStageSaveEncryptFileBlock(task);
                 });
             })
@@ -252,7 +254,7 @@ void JVDeviceImageEncryptUploader::addStageSaveEncryptFileBlock(std::shared_ptr<
                 fileId = result.stringValue();
             else if (result.isInteger())
                 fileId = std::to_string(result.intValue());
-            self->finishTask(task, fileId, fileId ? std::nullopt : std::optional<NSError>(uploadError(kBadInput, "the cloud gave no file id")));
+            self->finishTask(task, fileId, fileId ? std::nullopt : std::optional<NSError>(uploadError(kBadInput)));
         },
         [weak, task, stage, request](const NSError& error) {
             if (auto self = weak.lock(); self && self->current(task, stage))

@@ -3,6 +3,7 @@
 #include "features/panel/bridges/JVRCTMultiImagePickerManager.h"
 #include "features/panel/script/JVRCTBridge.h"
 #include "features/panel/script/JVRCTPanelContext.h"
+#include "foundation/sdk/NSErrorJVSDK.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 
 namespace {
@@ -79,7 +80,9 @@ std::shared_ptr<JVDeviceImageEncryptUploader> JVRCTImageEncryptUploadManager::up
 
 Value JVRCTImageEncryptUploadManager::convertNSErrorToJSError(const NSError& error)
 {
-    std::string code = !error.stringCode().empty() ? error.stringCode() : std::to_string(error.code());
+    // The cloud's errors (the SDK's domain) are known by their code text,
+    // which panels compare; any other error by its number.
+    std::string code = error.domain() == JVSDKErrorDomain ? error.stringCode() : std::to_string(error.code());
     return Value::dict({ { "code", code }, { "message", error.localizedDescription() } });
 }
 

@@ -20,6 +20,10 @@ namespace {
 
 constexpr std::int64_t kSaveFailed = -20002;
 
+// Cameras stream 4 (HD) or 2 (SD); callers count every definition above 3
+// as HD, so a 5 from a panel must not reach the camera as a refused 5.
+int clarityOf(unsigned definition) { return definition > 3 ? 4 : 2; }
+
 void initLogModuleOnce()
 {
     static std::once_flag once;
@@ -249,7 +253,7 @@ void JarvoSmartCameraPpcsImpl::startPreviewWithDefinition(unsigned definition)
 {
     m_isGetFirstFrame = false;
     std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = weak_from_this();
-    m_camera->startPreviewWithClarityMode(int(definition), [weak](int code) {
+    m_camera->startPreviewWithClarityMode(clarityOf(definition), [weak](int code) {
         auto self = weak.lock();
         if (!self)
             return;
@@ -487,7 +491,7 @@ void JarvoSmartCameraPpcsImpl::setDefinition(unsigned definition, std::function<
     std::function<void(const NSError&)> failure)
 {
     std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = weak_from_this();
-    m_camera->setVideoClarity(int(definition), [weak, success, failure](int, int code) {
+    m_camera->setVideoClarity(clarityOf(definition), [weak, success, failure](int, int code) {
         auto self = weak.lock();
         if (!self)
             return;

@@ -11,12 +11,14 @@
 
 #include "features/camera/script/bridge/JVRCTCameraManager.h"
 #include "features/camera/script/panel/JVRCTCameraPanelContext.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/camera/framework/JarvoSmartEAGLView.h"
 #include "sdk/camera/kit/cloud/JarvoSmartCloudManager.h"
 #include "sdk/camera/kit/cloud/JarvoSmartCloudService.h"
 #include "sdk/camera/kit/util/JVCameraUtil.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/features/camera/script/CameraPanelBridgeFixture.h"
@@ -220,4 +222,54 @@ TEST_F(CameraScriptCloudTest, ARecordingWhoseSaveFailsAnswersTheModulesCodeAndEn
     JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory(dir.path().string());
     EXPECT_FALSE(hasFilledVideo(JVCameraUtil::recordCacheDirectory())) << "the unsaved clip is let go";
     EXPECT_TRUE(JarvoCameraPhotoStorage::sharedStorage().fetchAllResources().empty()) << "and the album holds nothing";
+}
+
+// A signal query the device cannot be asked (no link to it) answers,
+// through the callback, with the error's text; a report that comes later
+// finds no query and is dropped.
+TEST_F(CameraScriptCloudTest, ASignalQueryThatCannotBeSentAnswersItsErrorOnce)
+{
+    auto module = bridge->moduleOfType<JVRCTCameraManager>();
+    ASSERT_TRUE(module);
+    auto device = JarvoSmartDevice::deviceWithDeviceId("camsim-porch-01");
+    ASSERT_TRUE(device);
+    run("call('obtainWifiSignal', []);");
+    Value got = answered("obtainWifiSignal");
+    ASSERT_EQ(got[0].stringValue(), "ok") << "through the callback, not the error callback: " << got.toJSON();
+    ASSERT_EQ(got[1].count(), 1u) << got.toJSON();
+    EXPECT_FALSE(got[1][0]["error"].stringValue().empty()) << got.toJSON();
+    module->device_signal(*device, "72");
+    testsupport::advanceSettled(*clock, JVRCTCameraManager::kWifiSignalSeconds + 0.5, 0.5);
+    EXPECT_EQ(probe("calls.obtainWifiSignal").count(), 1u) << probe("calls").toJSON();
+}
+
+// A stop the player refuses still ends the recording: the album family
+// passes the player's own code on, the photo-library family its 1501.
+TEST_F(CameraScriptCloudTest, ARefusedStopEndsTheRecordingWithThePlayersCodeOrTheModules)
+{
+    run("call('createDevice', ['camsim-porch-01', '']);");
+    struct Case {
+        const char* start;
+        const char* stop;
+        long code;
+    } cases[] = {
+        { "cloudStorageStartRecordToAlbum", "cloudStorageStopRecordToAlbum", -1 },
+        { "jarvoStartRecord", "jarvoStopRecord", JVRCTCameraManager::kCommonError },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stop);
+        // Nothing plays, so the player has nothing to stop (-1).
+        run(std::string("calls = {}; call('") + c.start + "', []);");
+        EXPECT_EQ(answered(c.start), Value::array({ "ok", Value::array() }));
+        run("call('jarvoIsRecording', []);");
+        EXPECT_EQ(answered("jarvoIsRecording")[1], Value::array({ true }));
+        run(std::string("call('") + c.stop + "', []);");
+        Value stopped = answered(c.stop);
+        ASSERT_EQ(stopped[0].stringValue(), "err") << stopped.toJSON();
+        EXPECT_EQ(stopped[1][0]["code"].intValue(), c.code) << stopped.toJSON();
+        EXPECT_NE(stopped[1][0].toJSON().find(jv_localized("ipc_errmsg_record_failed")), std::string::npos) << stopped.toJSON();
+        run("calls = {}; call('jarvoIsRecording', []);");
+        EXPECT_EQ(answered("jarvoIsRecording")[1], Value::array({ false }));
+    }
+    EXPECT_TRUE(JarvoCameraPhotoStorage::sharedStorage().fetchAllResources().empty()) << "no item for a clip never made";
 }

@@ -12,9 +12,18 @@
 #include "features/panel/JVPanelMediator.h"
 #include "features/panel/web/JVHybridContainerProtocol.h"
 #include "features/camera/script/panel/JVRCTCameraPanelContext.h"
+#include "features/camera/script/panel/JVRCTCameraPlayerView.h"
+#include "features/camera/script/panel/JVRCTCameraTimeLineView.h"
+#include "platform/uikit/testing/UITestDriver.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "platform/script/ScriptViewManager.h"
+#include "platform/uikit/controllers/UIAlertController.h"
+#include "tests/support/ClockWaits.h"
+#include "platform/uikit/app/UIDevice.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "sdk/camera/kit/cover/JVCameraPanelUtil.h"
 #include "sdk/camera/kit/image/JVEncryptImageCache.h"
 #include "sdk/camera/kit/image/JVEncryptImageView.h"
 #include "tools/cloud/CloudSealedPictures.h"
@@ -177,17 +186,42 @@ TEST_F(CameraScriptModuleTest, RefusedPhotoAccessRejectsEveryCaptureOnce)
         PHAuthorizationStatus status;
         const char* method;
         const char* domain;
+        bool settingsAlert;  // a start of a recording offers the app's settings
     };
     const Refusal refusals[] = {
-        { PHAuthorizationStatus::Denied, "snapShoot", "" },
-        { PHAuthorizationStatus::Restricted, "startRecordToAlbum", "" },
+        { PHAuthorizationStatus::Denied, "snapShoot", "", false },
+        { PHAuthorizationStatus::Restricted, "startRecordToAlbum", "", true },
+        { PHAuthorizationStatus::Denied, "startRecord", "", true },
+        { PHAuthorizationStatus::Denied, "jarvoStartRecord", "", false },
+        { PHAuthorizationStatus::Denied, "cloudStorageStartRecordToAlbum", "", true },
+        { PHAuthorizationStatus::Denied, "cloudStorageSnapShootToAlbum", "", false },
         // Refused at the prompt: the album snapshot names the module.
-        { PHAuthorizationStatus::NotDetermined, "snapShootToAlbum", kJVRCTCameraManagerErrorDomain },
-        { PHAuthorizationStatus::NotDetermined, "startRecord", "" },
+        { PHAuthorizationStatus::NotDetermined, "snapShootToAlbum", kJVRCTCameraManagerErrorDomain, false },
+        { PHAuthorizationStatus::NotDetermined, "startRecord", "", false },
     };
+    // The cloud family needs its manager to get as far as the check.
+    run("call('createDevice', ['camsim-porch-01', '']);");
     PHPhotoLibrary::setPromptAnswer(PHAuthorizationStatus::Denied);
+    // The settings alert comes over the page on top.
+    auto window = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 667));
+    window->makeKeyAndVisible();
+    auto page = std::make_shared<UIViewController>();
+    window->setRootViewController(page);
+    struct Restore {
+        std::shared_ptr<UIWindow> window;
+        ~Restore()
+        {
+            window->setRootViewController(nullptr);
+            window->setHidden(true);
+        }
+    } restore { window };
+    auto alertShows = [&] {
+        auto alert = std::dynamic_pointer_cast<UIAlertController>(page->presentedViewController());
+        return alert && alert->message() == jv_localized("ipc_errmsg_photos_noauthority");
+    };
     for (const auto& r : refusals) {
-        SCOPED_TRACE(r.method);
+        SCOPED_TRACE(std::string(r.method) + " " + std::to_string(int(r.status)));
+        run("calls = {};");
         PHPhotoLibrary::setAuthorizationStatus(r.status);
         run(std::string("call('") + r.method + "', []);");
         Value got = answers(r.method);
@@ -197,7 +231,15 @@ TEST_F(CameraScriptModuleTest, RefusedPhotoAccessRejectsEveryCaptureOnce)
         if (*r.domain) {
             EXPECT_EQ(got[0][1][0]["domain"].stringValue(), r.domain);
         }
+        EXPECT_EQ(alertShows(), r.settingsAlert);
+        if (page->presentedViewController())
+            page->dismissViewControllerAnimated(false);
+        testsupport::advanceSettled(*clock, 0.5, 0.1);
+        ASSERT_FALSE(page->presentedViewController());
     }
+    run("calls = {}; call('jarvoIsRecording', []);");
+    EXPECT_EQ(answers("jarvoIsRecording")[0][1], Value::array({ false })) << "no refused start counts as recording";
+    run("call('destoryDevice', []);");
 }
 
 TEST_F(CameraScriptModuleTest, ACloudManagerNeverPlaysWithoutAReadAuthorityAndANewOneReplacesTheOld)
@@ -233,6 +275,12 @@ TEST_F(CameraScriptModuleTest, TheSealedPictureComponentShowsWhatItsKeyOpensAndK
     ASSERT_TRUE(manager);
     auto view = std::dynamic_pointer_cast<JVRCTAESImageView>(manager->view());
     ASSERT_TRUE(view);
+    ASSERT_EQ(view->subviews().size(), 1u);
+    EXPECT_EQ(view->subviews().front(), view->imageView());
+    EXPECT_EQ(view->imageView()->contentMode(), UIViewContentMode::ScaleToFill);
+    view->setFrame(CGRect::make(0, 0, 120, 80));
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->imageView()->frame(), CGRect::make(0, 0, 120, 80)) << "the picture fills the view";
     EXPECT_TRUE(manager->setProperty(*view, "info", Value::dict({ { "imagePath", address + "?t=1" }, { "encryptKey", key } })));
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return view->imageView()->image() != nullptr; }, 30));
     EXPECT_EQ(view->imageView()->image()->size().width, 8);
@@ -263,9 +311,12 @@ TEST_F(CameraScriptModuleTest, OnlyWebAddressesOpenAndACloudSnapshotWithoutAPict
     bool framework = mediator.isJVModule();
     mediator.setIsJVModule(false);
     JVPanelMediator::sharedInstance().registService(JVHybridContainerProtocol::kProtocolName, web);
-    for (const char* url : { "file:///etc/passwd", "javascript:alert(1)", "jarvoSmart://scan", "https://help.kalvor.test/camera" })
+    for (const char* url : { "file:///etc/passwd", "javascript:alert(1)", "jarvoSmart://scan" })
         run(std::string("call('gotoHybridContainer', ['") + url + "']);");
+    EXPECT_FALSE(context->isInHybrid());
+    run("call('gotoHybridContainer', ['https://help.kalvor.test/camera']);");
     EXPECT_EQ(web->opened, (std::vector<std::string> { "https://help.kalvor.test/camera" }));
+    EXPECT_TRUE(context->isInHybrid()) << "the panel knows a web page lies over it";
     mediator.unregistServiceOfProtocol(JVHybridContainerProtocol::kProtocolName);
     mediator.setIsJVModule(framework);
 
@@ -285,6 +336,11 @@ TEST_F(CameraScriptModuleTest, TheCamerasNoticesReachThePanelAsItsFourEvents)
     auto module = bridge->moduleOfType<JVRCTCameraManager>();
     ASSERT_TRUE(module);
     auto camera = JarvoSmartCamera::initWithDeviceId("camsim-porch-01");
+    JVCameraPanelUtil::setStores((dir.path() / "covers").string(), std::make_shared<JVLoginKeychain>((dir.path() / "keychain").string()));
+    struct RestoreCovers {
+        ~RestoreCovers() { JVCameraPanelUtil::setStores({}, nullptr); }
+    } restoreCovers;
+    auto frame = UIImage::imageWithPixels(16, 9, std::vector<std::uint32_t>(16 * 9, 0xFF2266AA));
     struct Notice {
         const char* what;
         std::function<void()> tell;
@@ -296,8 +352,11 @@ TEST_F(CameraScriptModuleTest, TheCamerasNoticesReachThePanelAsItsFourEvents)
         { "playback ended with status 1", [&] { module->camera_playbackDidFinishedWithStatus(*camera, 1); }, "" },
         { "playback ended with status 0", [&] { module->camera_playbackDidFinishedWithStatus(*camera, 0); },
             R"(["playbackFinished",null])" },
+        { "playback ended without a status", [&] { module->cameraPlaybackDidFinished(*camera); }, R"(["playbackFinished",null])" },
         { "the link went", [&] { module->cameraDidDisconnected(*camera); }, R"(["sessionDidDisconnected",null])" },
         { "a first frame without a picture", [&] { module->camera_didReceiveFirstFrame(*camera, nullptr); },
+            R"(["didReceivedFirstFrame",null])" },
+        { "a first frame with its picture", [&] { module->camera_didReceiveFirstFrame(*camera, frame); },
             R"(["didReceivedFirstFrame",null])" },
     };
     for (const auto& n : notices) {
@@ -311,4 +370,121 @@ TEST_F(CameraScriptModuleTest, TheCamerasNoticesReachThePanelAsItsFourEvents)
         else
             EXPECT_EQ(got, Value::array({ *Value::fromJSON(n.heard) })) << got.toJSON();
     }
+    // The first frame became the camera's cover, where lists show it.
+    auto cover = JVCameraPanelUtil::snapShootForDeivice("camsim-porch-01");
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(cover->size().width, 16);
+    EXPECT_EQ(cover->size().height, 9);
+}
+
+TEST_F(CameraScriptModuleTest, ThePadSitsOnTheScreensFootAndEachTurnOrdersTheDeviceThroughNoOrientation)
+{
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 812));
+    auto window = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 812));
+    window->makeKeyAndVisible();
+    auto page = std::make_shared<UIViewController>();
+    window->setRootViewController(page);
+    struct Restore {
+        std::shared_ptr<UIWindow> window;
+        ~Restore()
+        {
+            window->setRootViewController(nullptr);
+            window->setHidden(true);
+            UIDevice::currentDevice()->reset();
+            UIScreen::mainScreen()->reset();
+        }
+    } restore { window };
+    auto module = bridge->moduleOfType<JVRCTCameraManager>();
+    ASSERT_TRUE(module);
+    run("call('showPTZDialog', [300]);");
+    auto pad = module->ptzControlView();
+    ASSERT_TRUE(pad);
+    // Made at the screen's foot; its own show slides it from there.
+    EXPECT_EQ(pad->originTop(), 512);
+    EXPECT_EQ(pad->frame().size, (CGSize { 375, 300 }));
+    EXPECT_FALSE(pad->isHidden());
+    EXPECT_EQ(pad->superview(), page->view()) << "on the page on top";
+    EXPECT_EQ(pad->delegate(), module);
+    // Each call makes a pad of its own; the earlier one stays where it was.
+    run("call('showPTZDialog', [200]);");
+    ASSERT_TRUE(module->ptzControlView());
+    EXPECT_NE(module->ptzControlView(), pad);
+    EXPECT_EQ(module->ptzControlView()->originTop(), 612);
+    EXPECT_EQ(pad->superview(), page->view());
+
+    auto device = UIDevice::currentDevice();
+    struct Turn {
+        int asked;
+        bool landscape;
+        UIDeviceOrientation ordered;
+    } turns[] = {
+        { 2, true, UIDeviceOrientation::LandscapeLeft },
+        { 0, false, UIDeviceOrientation::Portrait },
+        { 1, true, UIDeviceOrientation::LandscapeLeft },
+        { -1, true, UIDeviceOrientation::LandscapeLeft },
+    };
+    for (const auto& t : turns) {
+        SCOPED_TRACE(t.asked);
+        int orders = device->setOrientationCount();
+        run("call('setScreenOrientation', [" + std::to_string(t.asked) + "]);");
+        EXPECT_EQ(JVRCTCameraPanelContext::sharedInstance().isLandscape(), t.landscape);
+        EXPECT_EQ(device->setOrientationCount(), orders + 2) << "first to none, then to the one asked";
+        EXPECT_EQ(device->orientation(), t.ordered);
+        EXPECT_EQ(device->interfaceOrientation(),
+            t.landscape ? UIInterfaceOrientation::LandscapeRight : UIInterfaceOrientation::Portrait);
+    }
+}
+
+// What the camera's views tell the panel as app events: a tap on the
+// video, and the time a dragged time line has reached (nothing while it
+// only scrolls by itself).
+TEST_F(CameraScriptModuleTest, ATapOnTheVideoAndADraggedTimeLineReachThePanelAsAppEvents)
+{
+    run("var heard = [];\n"
+        "['didTapVideoView', 'timeLineChange'].forEach(function (name) {\n"
+        "  DeviceEventEmitter.addListener(name, function (body) { heard.push([name, body || null]); }); });");
+    auto window = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 667));
+    window->makeKeyAndVisible();
+    // The views speak to the panel on top, as the container makes this one.
+    auto before = JVRCTPanelContext::currentPanelContext();
+    JVRCTPanelContext::setCurrentPanelContext(context);
+    struct Restore {
+        std::shared_ptr<UIWindow> window;
+        std::shared_ptr<JVRCTPanelContext> before;
+        ~Restore()
+        {
+            window->setHidden(true);
+            JVRCTPanelContext::setCurrentPanelContext(before);
+        }
+    } restore { window, before };
+    auto player = UIView::make<JVRCTCameraPlayerView>();
+    player->setFrame(CGRect::make(0, 100, 375, 211));
+    window->addSubview(player);
+    window->layoutIfNeeded();
+    // A touch held for a moment, as a finger's tap is.
+    auto finger = UITestDriver::touchDown({ 180, 200 });
+    ASSERT_TRUE(finger);
+    testsupport::advanceSettled(*clock, 0.1, 0.02);
+    UITestDriver::touchUp(*finger);
+    settle();
+    EXPECT_EQ(probe("heard"), *Value::fromJSON(R"([["didTapVideoView",null]])"));
+
+    auto line = UIView::make<JVRCTCameraTimeLineView>();
+    run("heard = [];");
+    line->timeLineView_didScrollToTimeInterval(*line->timeLineView(), 600);
+    settle();
+    EXPECT_EQ(probe("heard"), Value::array()) << "not dragged";
+    line->timeLineViewWillBeginDragging(*line->timeLineView());
+    line->timeLineView_didScrollToTimeInterval(*line->timeLineView(), 3600);
+    line->timeLineView_didScrollToTimeInterval(*line->timeLineView(), 3660.7);
+    settle();
+    Value heard = probe("heard");
+    ASSERT_EQ(heard.count(), 2u) << heard.toJSON();
+    auto moved = [&](std::int64_t seconds) {
+        return Value::array({ "timeLineChange",
+            Value::dict({ { "key", "dragMove" }, { "time", std::int64_t(line->currentDate()) + seconds } }) });
+    };
+    EXPECT_EQ(heard[0], moved(3600));
+    EXPECT_EQ(heard[1], moved(3660)) << "whole seconds";
+    player->removeFromSuperview();
 }

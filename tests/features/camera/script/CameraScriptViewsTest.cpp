@@ -15,6 +15,7 @@
 #include "uikit/core/JVProgressHUD.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSTimeZone.h"
+#include "platform/script/ScriptRuntime.h"
 #include "platform/script/ScriptViewManager.h"
 #include "sdk/camera/framework/JarvoSmartEAGLView.h"
 #include "sdk/camera/kit/cloud/JarvoSmartCloudManager.h"
@@ -169,6 +170,59 @@ TEST_F(CameraScriptViewsTest, ASelectionTellsItsTimeAndWhetherADragEndedIt)
                              { "stopTime", text(end) }, { "isSeek", 0 } }));
     EXPECT_EQ(events[1]["selectTime"].stringValue(), text(start + 120));
     EXPECT_EQ(events[1]["isSeek"].intValue(), 1);
+    line->setOnChange(nullptr);
+}
+
+// The time-line component takes over the frames' updates as it is made;
+// of its props only the periods do anything: the other four are declared,
+// warn and change nothing, and no prop touches a view of another kind.
+TEST_F(CameraScriptViewsTest, TheTimeLineComponentTakesTheFramesAndOnlyItsPeriodsProp)
+{
+    std::vector<std::string> warnings;
+    ScriptRuntime::setLogHandler([&](const std::string& level, const std::string& text) {
+        if (level == "warn")
+            warnings.push_back(text);
+    });
+    struct Restore {
+        ~Restore() { ScriptRuntime::setLogHandler(nullptr); }
+    } restore;
+    auto manager = ScriptViewManagerRegistry::managerForComponent("JVRCTCameraTimeLineView");
+    ASSERT_TRUE(manager);
+    auto line = std::dynamic_pointer_cast<JVRCTCameraTimeLineView>(manager->view());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(JVRCTCameraPanelContext::sharedInstance().timeLineView(), line);
+    auto second = std::dynamic_pointer_cast<JVRCTCameraTimeLineView>(manager->view());
+    EXPECT_EQ(JVRCTCameraPanelContext::sharedInstance().timeLineView(), second) << "the newest one on screen";
+
+    Value periods = Value::array({ Value::dict({ { "startTime", kMidnight + 3600 }, { "endTime", kMidnight + 7200 } }) });
+    EXPECT_TRUE(manager->setProperty(*line, "timePieceList", periods));
+    EXPECT_EQ(line->periods(), periods);
+    const std::pair<const char*, Value> inert[] = {
+        { "currentTime", Value(std::to_string(std::int64_t(kMidnight + 600))) },
+        { "playbackDay", Value("2026-12-20") },
+        { "action", Value(2) },
+        { "orientation", Value(1) },
+    };
+    for (const auto& [prop, value] : inert) {
+        SCOPED_TRACE(prop);
+        warnings.clear();
+        EXPECT_FALSE(manager->setProperty(*line, prop, value));
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(prop), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("is not implemented"), std::string::npos) << warnings[0];
+    }
+    EXPECT_EQ(line->currentTime(), "") << "only the camera's frames move it";
+    EXPECT_EQ(line->periods(), periods);
+
+    // Props on a view of another kind are ignored.
+    auto other = UIView::make<UIView>();
+    EXPECT_TRUE(manager->setProperty(*other, "timePieceList", periods));
+    auto players = ScriptViewManagerRegistry::managerForComponent("JVRCTCameraPlayer");
+    ASSERT_TRUE(players);
+    int previews = 0;
+    line->setOnChange([&](const Value&) { ++previews; });
+    EXPECT_TRUE(players->setProperty(*line, "action", Value(2)));
+    EXPECT_EQ(previews, 0);
     line->setOnChange(nullptr);
 }
 

@@ -1,26 +1,31 @@
 // A script camera panel against camsim and the local cloud: the panel's
 // camera object in the context, the bundle's camera module connects,
-// previews (first-frame event), snaps a picture into the album and turns
-// the camera by data point; the player view shows that camera's video and
-// a swipe on it turns camsim's motor against the swipe until the finger
-// lifts, as the bundle's own PTZ calls do until it stops them; the cloud's
-// camera bundle plays in the container; the SD card's days, slices and
-// playback through the bundle (start, pause, resume, seek, stop and what
-// each answers); a recording into the album; a snapshot and a recording
-// into the phone's photo library. Real time: camsim is another
-// process.
+// previews (first-frame event, definitions, a time line live frames leave
+// alone), snaps a picture into the album; the player view shows that
+// camera's video and a swipe on it turns camsim's motor against the swipe
+// until the finger lifts, as each of the bundle's own PTZ calls and its
+// pad's arrows do their way until stopped; the cloud's camera bundle
+// plays in the container; the SD card's days, slices and playback through
+// the bundle (start, pause, resume, seek, stop and what each answers); a
+// recording into the album; a snapshot and a recording into the phone's
+// photo library; talk and its microphone; the Wi-Fi signal; a rename; the
+// camera service's pages, the settings and a message's media. Real time:
+// camsim is another process.
 
 #include "features/camera/script/bridge/JVRCTCameraManager.h"
 #include "features/camera/script/panel/JVRCTCameraPanelContext.h"
 #include "features/camera/script/panel/JVRCTCameraPanelViewController.h"
 #include "features/camera/script/panel/JVRCTCameraPlayerView.h"
+#include "features/camera/script/panel/JVRCTCameraTimeLineView.h"
 #include "features/panel/JVPanelMediator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVModuleRouteBlueprint.h"
 #include "modulekit/services/JVCameraProtocol.h"
 #include "platform/audio/JVAudioSource.h"
 #include "platform/audio/JVFileAudioSource.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/camera/framework/JarvoSmartEAGLView.h"
+#include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/PHPhotoLibrary.h"
@@ -138,6 +143,11 @@ TEST_F(CameraScriptWorldTest, ThePanelConnectsPreviewsAndSnapsAPictureIntoTheAlb
     ASSERT_NO_FATAL_FAILURE(openPlaying());
     script.post("call('isPreviewOn', []);");
     EXPECT_EQ(answered("isPreviewOn")[1], Value::array({ true }));
+    // The talk mode the camera's settings keep (2: two-way).
+    JarvoSmartCameraService::sharedService().setAudioMode_forCamera(2, kCamera);
+    script.post("call('supportedAudioMode', []);");
+    EXPECT_EQ(answered("supportedAudioMode")[1], Value::array({ 2 }));
+    JarvoSmartCameraService::sharedService().setAudioMode_forCamera(0, kCamera);
     script.post("call('snapShootToAlbum', []);");
     Value snap = answered("snapShootToAlbum");
     ASSERT_EQ(snap[0].stringValue(), "ok") << snap.toJSON();
@@ -168,7 +178,33 @@ TEST_F(CameraScriptWorldTest, ThePanelConnectsPreviewsAndSnapsAPictureIntoTheAlb
     EXPECT_EQ(answered("connect")[0].stringValue(), "ok");
 }
 
-TEST_F(CameraScriptWorldTest, ASwipeOnThePlayerTurnsTheCameraAgainstItUntilTheFingerLifts)
+// The definition the bundle asks for: every value above 3 is HD. While
+// the live picture plays, its frames leave the time line where it is.
+TEST_F(CameraScriptWorldTest, ADefinitionAboveThreeIsHDAndLiveFramesLeaveTheTimeLineAlone)
+{
+    auto line = UIView::make<JVRCTCameraTimeLineView>();
+    JVRCTCameraPanelContext::sharedInstance().setTimeLineView(line);
+    ASSERT_NO_FATAL_FAILURE(openPlaying());
+    auto frames = camsim->reports("frame").size();
+    ASSERT_TRUE(camsim->pump([&] { return camsim->reports("frame").size() >= frames + 10; }));
+    testsupport::settleWork();
+    EXPECT_EQ(line->currentTime(), "") << "live frames do not move it";
+    const std::pair<int, bool> asks[] = { { 2, false }, { 5, true }, { 2, false }, { 4, true } };
+    for (const auto& [definition, hd] : asks) {
+        SCOPED_TRACE(definition);
+        script.post("calls = {}; call('stopPreview', []);");
+        ASSERT_EQ(answered("stopPreview")[0].stringValue(), "ok");
+        script.post("calls = {}; call('startPreviewWithDefinition', [" + std::to_string(definition) + "]);");
+        Value started = answered("startPreviewWithDefinition");
+        ASSERT_EQ(started[0].stringValue(), "ok") << started.toJSON();
+        // The camera's report of the definition before may still come in.
+        EXPECT_TRUE(until([&] { return camera->isHD() == hd; }, 10));
+        script.post("call('isHDOn', []);");
+        EXPECT_EQ(answered("isHDOn"), Value::array({ "ok", Value::array({ hd }) }));
+    }
+}
+
+TEST_F(CameraScriptWorldTest, ASwipeTheBundlesPtzCallsAndItsPadEachTurnTheCameraTheirWayUntilLetGo)
 {
     ASSERT_NO_FATAL_FAILURE(openPlaying());
     int pan0 = int(ptz()["pan"].intValue());
@@ -183,13 +219,53 @@ TEST_F(CameraScriptWorldTest, ASwipeOnThePlayerTurnsTheCameraAgainstItUntilTheFi
     UITestDriver::touchUp(*touch);
     ASSERT_TRUE(until([&] { return !ptz()["moving"].boolValue(); }));
     EXPECT_FALSE(player->swipeOn());
-    int pan1 = int(ptz()["pan"].intValue());
-    EXPECT_GT(pan1, pan0);
-    // The bundle's own buttons: right until stopped.
-    script.post("call('startPtzRight', []);");
-    ASSERT_TRUE(until([&] { return ptz()["moving"].boolValue(); }));
-    ASSERT_TRUE(until([&] { return ptz()["pan"].intValue() >= pan1 + 10; }));
-    script.post("call('stopPtz', []);");
+    EXPECT_GT(int(ptz()["pan"].intValue()), pan0);
+    // The bundle's own buttons, each its way until stopped.
+    struct Move {
+        const char* method;
+        int pan, tilt;  // the sign of each change
+    } moves[] = {
+        { "startPtzRight", 1, 0 },
+        { "startPtzLeft", -1, 0 },
+        { "startPtzUp", 0, 1 },
+        { "startPtzDown", 0, -1 },
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.method);
+        Value from = ptz();
+        std::int64_t pan = from["pan"].intValue(), tilt = from["tilt"].intValue();
+        script.post(std::string("call('") + m.method + "', []);");
+        ASSERT_TRUE(until([&] { return ptz()["moving"].boolValue(); }));
+        ASSERT_TRUE(until([&] {
+            Value now = ptz();
+            auto moved = [](std::int64_t by, int sign) { return sign == 0 || by * sign >= 5; };
+            return moved(now["pan"].intValue() - pan, m.pan) && moved(now["tilt"].intValue() - tilt, m.tilt);
+        })) << ptz().toJSON();
+        script.post("call('stopPtz', []);");
+        ASSERT_TRUE(until([&] { return !ptz()["moving"].boolValue(); }));
+        Value to = ptz();
+        if (!m.pan)
+            EXPECT_EQ(to["pan"].intValue(), pan) << "only the tilt moved";
+        if (!m.tilt)
+            EXPECT_EQ(to["tilt"].intValue(), tilt) << "only the pan moved";
+    }
+    // The bundle's PTZ pad: its up arrow turns the camera up while held.
+    script.post("call('showPTZDialog', [300]);");
+    script.look("0");
+    auto module = script.bridge->moduleOfType<JVRCTCameraManager>();
+    ASSERT_TRUE(module);
+    ASSERT_TRUE(until([&] { return module->ptzControlView() != nullptr; }));
+    auto pad = module->ptzControlView();
+    std::int64_t tilt = ptz()["tilt"].intValue();
+    if (pad->isLargeLayout())
+        pad->UpViewTouchStart(*pad->upView());
+    else
+        pad->smallViewTouchStart(*pad->sUpView());
+    ASSERT_TRUE(until([&] { return ptz()["tilt"].intValue() >= tilt + 5; })) << ptz().toJSON();
+    if (pad->isLargeLayout())
+        pad->UpViewTouchEnd(*pad->upView());
+    else
+        pad->smallViewTouchEnd(*pad->sUpView());
     ASSERT_TRUE(until([&] { return !ptz()["moving"].boolValue(); }));
 }
 
@@ -335,6 +411,10 @@ TEST_F(CameraScriptWorldTest, TheBundleRecordsTheLivePictureIntoTheAlbum)
     script.post("call('stopRecord', []);");
     Value stopped = answered("stopRecord");
     ASSERT_EQ(stopped[0].stringValue(), "ok") << stopped.toJSON();
+    ASSERT_EQ(stopped[1].count(), 1u) << "the new recording's thumbnail";
+    auto thumbnail = base64Decode(stopped[1][0].stringValue());
+    ASSERT_TRUE(thumbnail);
+    EXPECT_TRUE(UIImage::imageWithData(*thumbnail)) << "a PNG";
     ASSERT_TRUE(until([&] { return !camera->isRecording(); }));
     std::vector<JarvoCameraPhotoItem> videos;
     ASSERT_TRUE(until([&] {
@@ -374,8 +454,12 @@ TEST_F(CameraScriptWorldTest, TheBundleSnapsAndRecordsTheLivePictureIntoThePhoto
                 ++n;
         return n;
     };
+    // Never asked before: the system asks once, and the grant lets the snapshot go on.
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+    PHPhotoLibrary::setPromptAnswer(PHAuthorizationStatus::Authorized);
     script.post("call('snapShoot', []);");
     EXPECT_EQ(answered("snapShoot"), Value::array({ "ok", Value::array() }));
+    EXPECT_EQ(PHPhotoLibrary::authorizationStatus(), PHAuthorizationStatus::Authorized);
     EXPECT_EQ(withExtension(".png") + withExtension(".jpg"), 1u) << "the picture is in the library";
 
     script.post("call('startRecord', []);");
@@ -448,6 +532,54 @@ TEST_F(CameraScriptWorldTest, StartTalkAsksForTheMicrophoneAndARefusalIs1501)
     JVMicrophonePermission::setPromptAnswer(true);
 }
 
+// The bundle renames its camera: the cloud and the home's record take the
+// new name; the cloud's refusal reaches the error callback unchanged.
+TEST_F(CameraScriptWorldTest, TheBundleRenamesItsCameraInTheCloudAndHearsARefusalAsIs)
+{
+    script.post("calls = {}; call('updateName', ['Garden gate']);");
+    EXPECT_EQ(answered("updateName"), Value::array({ "ok", Value::array() }));
+    auto stored = cloud.store().device(kCamera);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->name, "Garden gate");
+    auto record = JarvoSmartDevice::deviceWithDeviceId(kCamera)->deviceModel();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->name(), "Garden gate");
+
+    script.post("calls = {}; call('updateName', ['']);");
+    Value refused = answered("updateName");
+    ASSERT_EQ(refused[0].stringValue(), "err") << refused.toJSON();
+    EXPECT_EQ(refused[1][0]["message"].stringValue(), "a name is needed") << "the cloud's own words: " << refused.toJSON();
+    EXPECT_EQ(cloud.store().device(kCamera)->name, "Garden gate");
+}
+
+// The device's signal report answers the query pending then, once: an
+// empty report keeps it waiting, a later one finds none.
+TEST_F(CameraScriptWorldTest, TheSignalReportAnswersThePendingQueryOnceAndAnEmptyOneKeepsItWaiting)
+{
+    auto module = script.bridge->moduleOfType<JVRCTCameraManager>();
+    ASSERT_TRUE(module);
+    auto device = JarvoSmartDevice::deviceWithDeviceId(kCamera);
+    ASSERT_TRUE(device);
+    camsim->control(kCamera, Value::dict({ { "signal", Value::null() } }));
+    script.post("calls = {}; call('obtainWifiSignal', []);");
+    script.look("0");
+    testsupport::settleWork();
+    ASSERT_EQ(script.look("(calls.obtainWifiSignal || []).length").intValue(), 0) << "the camera is silent";
+    module->device_signal(*device, "");
+    testsupport::settleWork();
+    EXPECT_EQ(script.look("(calls.obtainWifiSignal || []).length").intValue(), 0) << "an empty report is no answer";
+    module->device_signal(*device, "72");
+    EXPECT_EQ(answered("obtainWifiSignal"), Value::array({ "ok", Value::array({ 72 }) }));
+    module->device_signal(*device, "60");
+    testsupport::settleWork();
+    EXPECT_EQ(script.look("calls.obtainWifiSignal.length").intValue(), 1) << "a report with no query pending is dropped";
+
+    // The camera's own report, once it speaks.
+    camsim->control(kCamera, Value::dict({ { "signal", 63 } }));
+    script.post("calls = {}; call('obtainWifiSignal', []);");
+    EXPECT_EQ(answered("obtainWifiSignal"), Value::array({ "ok", Value::array({ 63 }) }));
+}
+
 namespace {
 
 // The camera service as the panel's goto methods reach it.
@@ -465,6 +597,21 @@ public:
 
 private:
     void note(const char* page, const Device& d) { asked.push_back(std::string(page) + " " + (d ? d->devId() : "none")); }
+};
+
+// The routes as the media viewer's is asked for.
+class RouteRecorder : public NSObject, public JVModuleRouteBlueprint {
+public:
+    void registRoute(const std::string&, const std::shared_ptr<NSObject>&) override { }
+    void unregistRoute(const std::string&) override { }
+    std::shared_ptr<NSObject> moduleOfRoute(const std::string&) const override { return nullptr; }
+    bool canOpenRoute(const std::string&) const override { return true; }
+    bool openRoute(const std::string& route, const Value& params, JVRouteOrigin) override
+    {
+        opened.emplace_back(route, params);
+        return true;
+    }
+    std::vector<std::pair<std::string, Value>> opened;
 };
 
 } // namespace
@@ -493,6 +640,26 @@ TEST_F(CameraScriptWorldTest, EachGotoOpensItsOwnPageOfTheCameraServiceForThePan
         until([&] { return !recorder->asked.empty(); });
         EXPECT_EQ(recorder->asked, std::vector<std::string> { std::string(page) + " " + kCamera });
     }
+    // A message's media go to the viewer's route as the bundle gave them.
+    auto routes = std::make_shared<RouteRecorder>();
+    mediator.registService(JVModuleRouteBlueprint::kProtocolName, routes);
+    Value media = Value::dict({ { "msgTitle", "Motion" }, { "msgId", "m-1" }, { "msgTime", "1798452000" },
+        { "mediaUrl", "https://cloud.kalvor.test/m-1.mp4" }, { "type", "video" }, { "devId", kCamera }, { "showDelete", "1" } });
+    script.post("NativeModules.JVRCTCameraManager.gotoMediaPlayer(" + media.toJSON() + ");");
+    script.look("0");
+    until([&] { return !routes->opened.empty(); });
+    ASSERT_EQ(routes->opened.size(), 1u);
+    EXPECT_EQ(routes->opened[0].first, "msg_media_play");
+    EXPECT_EQ(routes->opened[0].second, media);
+    mediator.unregistServiceOfProtocol(JVModuleRouteBlueprint::kProtocolName);
+    // The settings go on top of the page the panel shows.
+    window = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 667));
+    window->makeKeyAndVisible();
+    nav = UINavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+    window->setRootViewController(nav);
+    script.post("NativeModules.JVRCTCameraManager.gotoCameraPanelMore();");
+    script.look("0");
+    EXPECT_TRUE(until([&] { return nav->viewControllers().size() == 2; })) << "the camera's settings are pushed";
     // Without the service the methods do nothing, and nothing breaks.
     mediator.unregistServiceOfProtocol(JVCameraProtocol::kProtocolName);
     recorder->asked.clear();

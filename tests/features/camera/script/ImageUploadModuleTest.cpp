@@ -5,6 +5,7 @@
 // names the cloud's code.
 
 #include "features/camera/script/upload/JVRCTImageEncryptUploadManager.h"
+#include "foundation/sdk/NSErrorJVSDK.h"
 #include "tests/features/camera/script/CameraPanelBridgeFixture.h"
 
 namespace {
@@ -75,6 +76,11 @@ TEST_F(ImageUploadModuleTest, RefusedInputCancelAndCloudErrorsEachEndTheBatchOnc
         ASSERT_EQ(log.count(), c.events) << log.toJSON();
         EXPECT_EQ(probe("answer"), c.answer);
         EXPECT_EQ(log[0][1]["error"]["code"].stringValue(), c.firstError);
+        if (c.firstError == "1001" || c.firstError == "1002") {
+            EXPECT_EQ(log[0][1]["error"]["message"].stringValue(), "") << "the uploader's own errors name only their code";
+        } else {
+            EXPECT_FALSE(log[0][1]["error"]["message"].stringValue().empty()) << "the cloud's say why";
+        }
         EXPECT_TRUE(log[2][1]["complete"].boolValue());
         EXPECT_FALSE(log[2][1]["canceled"].boolValue());
     }
@@ -93,9 +99,20 @@ TEST_F(ImageUploadModuleTest, RefusedInputCancelAndCloudErrorsEachEndTheBatchOnc
 
 TEST(ImageUploadModuleErrors, CloudErrorsKeepTheirCodeOthersTheirNumber)
 {
-    NSError cloud("JarvoApiErrorDomain", 1501, "no such camera", "DEVICE_NOT_EXIST");
-    EXPECT_EQ(JVRCTImageEncryptUploadManager::convertNSErrorToJSError(cloud),
-        Value::dict({ { "code", "DEVICE_NOT_EXIST" }, { "message", "no such camera" } }));
-    NSError storage(JVDeviceImageEncryptUploadErrorDomain, 403, "storage answered 403");
-    EXPECT_EQ(JVRCTImageEncryptUploadManager::convertNSErrorToJSError(storage)["code"].stringValue(), "403");
+    struct Case {
+        const char* what;
+        NSError error;
+        Value object;
+    } cases[] = {
+        { "the cloud's code", NSError(JVSDKErrorDomain, 1501, "no such camera", "DEVICE_NOT_EXIST"),
+            Value::dict({ { "code", "DEVICE_NOT_EXIST" }, { "message", "no such camera" } }) },
+        { "an SDK error without a code text", NSError(JVSDKErrorDomain, 1501, "offline"),
+            Value::dict({ { "code", "" }, { "message", "offline" } }) },
+        { "storage's status", NSError(JVDeviceImageEncryptUploadErrorDomain, 500, ""),
+            Value::dict({ { "code", "500" }, { "message", "" } }) },
+        { "another domain's code text is not used", NSError("NSURLErrorDomain", -1001, "timed out", "TIMEOUT"),
+            Value::dict({ { "code", "-1001" }, { "message", "timed out" } }) },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JVRCTImageEncryptUploadManager::convertNSErrorToJSError(c.error), c.object) << c.what;
 }
