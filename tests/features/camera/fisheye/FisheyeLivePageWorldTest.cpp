@@ -15,6 +15,7 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/camera/fisheye/FisheyeWorldFixture.h"
 #include "tests/support/ReferenceImage.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 class FisheyeLivePageWorldTest : public FisheyeWorldFixture {
@@ -83,13 +84,24 @@ TEST_F(FisheyeLivePageWorldTest, TheMountButtonSwitchesWallAndCeiling)
     ASSERT_NO_FATAL_FAILURE(openPage());
     ASSERT_TRUE(until([&] { return showing(); }));
     EXPECT_EQ(page->fixType(), 0);
-    ASSERT_TRUE(UITestDriver::tapView(*page->layoutBtn()));
-    EXPECT_EQ(page->fixType(), 1);
-    EXPECT_EQ(renderer()->viewState().mount, 1);
-    EXPECT_EQ(page->layoutBtn()->accessibilityLabel(), jv_localized("ipc_single_fisheye_ceiling"));
-    ASSERT_TRUE(UITestDriver::tapView(*page->layoutBtn()));
-    EXPECT_EQ(page->fixType(), 0);
-    EXPECT_EQ(renderer()->viewState().mount, 0);
+    auto wall = jv_ipc_panel_imageNamed("jv_ipc_preview_wall_forwhitetheme");
+    auto ceiling = jv_ipc_panel_imageNamed("jv_ipc_preview_ceiling_forwhitetheme");
+    ASSERT_TRUE(wall && ceiling);
+    EXPECT_EQ(page->layoutBtn()->imageForState(UIControlStateNormal), wall) << "a new page starts on the wall";
+    // Each tap turns the mount, its picture and says which it is now.
+    const struct {
+        int mount;
+        const char* text;
+        UIImagePtr picture;
+    } taps[] = { { 1, "ipc_single_fisheye_ceiling", ceiling }, { 0, "ipc_single_fisheye_wall", wall } };
+    for (const auto& t : taps) {
+        ASSERT_TRUE(UITestDriver::tapView(*page->layoutBtn()));
+        EXPECT_EQ(page->fixType(), t.mount);
+        EXPECT_EQ(renderer()->viewState().mount, t.mount);
+        EXPECT_EQ(page->layoutBtn()->accessibilityLabel(), jv_localized(t.text));
+        EXPECT_EQ(page->layoutBtn()->imageForState(UIControlStateNormal), t.picture) << t.text;
+        EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized(t.text))) << "the toast says " << t.text;
+    }
 
     // A pinch from 100 to 150 points sends twice its change since it began
     // (it begins a few points in): the zoom grows by 2^(2·(150 − d0) / 500).
