@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "features/camera/album/JVPhotoPickerController.h"
 #include "features/camera/fisheye/JVSingleHalfFisheyePlayBackViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/render/ViewRenderer.h"
@@ -137,6 +138,25 @@ TEST_F(FisheyeLivePageWorldTest, ASnapshotLandsInTheAlbumWithItsThumbnailAndFlas
     auto saved = UIImage::imageWithContentsOfFile(album.photoDirectoryPath() + "/" + item.filePath);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->pixelWidth(), renderer()->lastPicture()->width);
+
+    // The entrance's button: the entrance fades away and the camera's album opens.
+    auto entrance = page->albumFlash()->flashViewQueue().front();
+    std::shared_ptr<UIButton> open;
+    for (const auto& sub : entrance->subviews())
+        if (auto button = std::dynamic_pointer_cast<UIButton>(sub))
+            open = button;
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->titleForState(UIControlStateNormal), jv_localized("ipc_button_enter_album"));
+    ASSERT_TRUE(UITestDriver::tapView(*open));
+    ASSERT_TRUE(until([&] { return page->albumFlash()->flashViewQueue().empty(); }, 5)) << "the entrance goes";
+    EXPECT_FALSE(entrance->superview());
+    ASSERT_TRUE(until([&] { return nav->topViewController() && nav->topViewController()->isMemberOfClass("JVPhotoPickerController"); }, 5))
+        << "the album is on top";
+    auto picker = std::dynamic_pointer_cast<JVPhotoPickerController>(nav->topViewController());
+    ASSERT_TRUE(picker);
+    EXPECT_FALSE(picker->isBlackTheme()) << "the live page's album is light";
+    nav->popViewControllerAnimated(false);
+    settle();
 }
 
 TEST_F(FisheyeLivePageWorldTest, TheMenuListsTheCamerasEntries)
