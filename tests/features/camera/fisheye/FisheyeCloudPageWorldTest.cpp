@@ -7,6 +7,7 @@
 // a snapshot the album cannot take says so; an expired plan plays under
 // its banner; without a plan the cover offers the service and nothing plays.
 
+#include "features/camera/album/JVPhotoPickerController.h"
 #include "features/camera/fisheye/JVSingleHalfFisheyeCloudViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/render/ViewRenderer.h"
@@ -238,12 +239,48 @@ TEST_F(FisheyeCloudPageWorldTest, ASnapshotTheAlbumCannotTakeSavesNothingAndSays
     album.setDocumentsDirectory((dir / "no-such-folder").string());
     ASSERT_TRUE(UITestDriver::tapView(*cloudPage->controlBar()->itemButtons()[0]));
     ASSERT_TRUE(until([&] {
-        return UITestDriver::findViewWithText(jv_localized("ipc_errmsg_snapshot_failed")) != nullptr;
+        return UITestDriver::findViewWithText(jv_localized("fail")) != nullptr;
     }, 10));
     EXPECT_TRUE(cloudPage->albumFlash()->flashViewQueue().empty()) << "no entrance for a picture not kept";
     EXPECT_TRUE(album.fetchAllResources(std::string(kCamera)).empty());
     EXPECT_FALSE(cloudPage->controlBar()->itemButtons()[0]->isLoading()) << "the spinner stopped";
     album.setDocumentsDirectory((dir / "documents").string());
+}
+
+// A snapshot kept in the album flashes its entrance, whose button opens the
+// camera's dark album; the video's bottom edge carries its shade and the
+// cellular tip's strip, and the lower half's dark background starts under
+// the day strip.
+TEST_F(FisheyeCloudPageWorldTest, ASavedSnapshotsEntranceOpensTheDarkAlbum)
+{
+    ASSERT_NO_FATAL_FAILURE(putPlan());
+    ASSERT_NO_FATAL_FAILURE(openCloudPage());
+    ASSERT_TRUE(playing());
+    CGRect video = cloudPage->videoFrame();
+    double bottom = video.origin.y + video.size.height;
+    EXPECT_EQ(cloudPage->gestureView()->frame(), video);
+    EXPECT_EQ(cloudPage->gradientBar()->frame(), (CGRect { 0, bottom - 46, video.size.width, 46 }));
+    EXPECT_EQ(cloudPage->cellularTip()->mobileNetWorkTipView()->frame(), (CGRect { 0, bottom - 46, video.size.width, 46 }));
+    EXPECT_DOUBLE_EQ(cloudPage->backColorView()->frame().origin.y, cloudPage->dateView()->frame().origin.y + 53);
+    EXPECT_FALSE(cloudPage->backColorView()->isUserInteractionEnabled());
+
+    ASSERT_TRUE(UITestDriver::tapView(*cloudPage->controlBar()->itemButtons()[0]));
+    ASSERT_TRUE(until([&] { return !cloudPage->albumFlash()->flashViewQueue().empty(); }, 10));
+    EXPECT_EQ(JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string(kCamera)).size(), 1u);
+    auto entrance = cloudPage->albumFlash()->flashViewQueue().front();
+    std::shared_ptr<UIButton> open;
+    for (const auto& sub : entrance->subviews())
+        if (auto button = std::dynamic_pointer_cast<UIButton>(sub))
+            open = button;
+    ASSERT_TRUE(open);
+    ASSERT_TRUE(UITestDriver::tapView(*open));
+    ASSERT_TRUE(until([&] { return cloudPage->albumFlash()->flashViewQueue().empty(); }, 5)) << "the entrance goes";
+    ASSERT_TRUE(until([&] {
+        auto top = std::dynamic_pointer_cast<JVPhotoPickerController>(nav->topViewController());
+        return top && top->isBlackTheme();
+    }, 5)) << "the dark album is on top";
+    nav->popViewControllerAnimated(false);
+    settle();
 }
 
 // An expired plan whose week is still kept plays it under the banner that
