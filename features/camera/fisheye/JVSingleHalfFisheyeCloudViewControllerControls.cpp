@@ -9,18 +9,14 @@
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/camera/toolbar/JVCameraToolBarPanelItem.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 std::shared_ptr<JVCameraToolBarButtonItem> JVSingleHalfFisheyeCloudViewController::toolBarButtonItemWithName(
     const std::string& name, CloudAction action, const char* identifier)
 {
-    auto item = JVCameraToolBarButtonItem::itemWithImage(jv_ipc_panel_imageNamed("jv_camera_" + name + "_normal"),
-        sharedFromThis<JVSingleHalfFisheyeCloudViewController>(),
-        [action](JVSingleHalfFisheyeCloudViewController& p) { (p.*action)(); });
-    if (auto lit = jv_ipc_panel_imageNamed("jv_camera_" + name + "_highlighted"))
-        item->setImage_forState(lit, UIControlStateHighlighted);
-    item->setIdentifier(identifier);
-    return item;
+    return jv_camera_toolBarButtonItemWithName(name, sharedFromThis<JVSingleHalfFisheyeCloudViewController>(),
+        [action](JVSingleHalfFisheyeCloudViewController& p) { (p.*action)(); }, identifier);
 }
 
 void JVSingleHalfFisheyeCloudViewController::setUpControls()
