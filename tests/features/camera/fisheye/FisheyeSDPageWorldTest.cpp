@@ -390,3 +390,70 @@ TEST_F(FisheyeSDPageWorldTest, WithoutPhotoAccessNeitherSnapshotNorRecordingStar
     sd->jv_naviBackItemAction(nullptr);
     settle();
 }
+
+// Paused, the day holds still: recording, sound and snapshot wait for the
+// resume, which asks nothing; a pause asked for while recording asks first.
+TEST_F(FisheyeSDPageWorldTest, APauseHoldsTheToolsAndItsResumeAsksNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(openSDPage());
+    auto presenter = sd->presenter();
+    ASSERT_TRUE(UITestDriver::tapView(*sd->pauseBtn()));
+    ASSERT_TRUE(until([&] { return presenter->isPlaybackPaused(); }, 10));
+    settle();
+    EXPECT_EQ(sd->pauseBtn()->accessibilityIdentifier(), "jarvo_ipc_playback_play");
+    EXPECT_EQ(sd->pauseBtn()->accessibilityLabel(), jv_localized("ipc_panel_button_play"));
+    for (const auto& held : { sd->snapBtn(), sd->recordBtn() })
+        EXPECT_FALSE(held->isEnabled()) << held->accessibilityIdentifier();
+    EXPECT_FALSE(sd->soundBtn()->isEnabled());
+    EXPECT_TRUE(sd->pauseBtn()->isEnabled()) << "the way back";
+
+    ASSERT_TRUE(UITestDriver::tapView(*sd->pauseBtn()));
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip"))) << "a resume cuts nothing";
+    ASSERT_TRUE(until([&] { return !presenter->isPlaybackPaused() && sd->snapBtn()->isEnabled(); }, 10));
+    EXPECT_EQ(sd->pauseBtn()->accessibilityIdentifier(), "jarvo_ipc_playback_pause");
+    EXPECT_TRUE(sd->recordBtn()->isEnabled());
+    EXPECT_TRUE(sd->soundBtn()->isEnabled());
+
+    // Recording, the bar's pause is off; a pause asked for asks first, and
+    // "cancel" keeps both going.
+    ASSERT_TRUE(UITestDriver::tapView(*sd->recordBtn()));
+    ASSERT_TRUE(until([&] { return presenter->isRecording() && sd->recordBtn()->isEnabled(); }, 10));
+    EXPECT_FALSE(sd->pauseBtn()->isEnabled());
+    sd->pauseAction();
+    settle();
+    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel")));
+    settle();
+    EXPECT_TRUE(presenter->isRecording());
+    EXPECT_FALSE(presenter->isPlaybackPaused());
+    ASSERT_TRUE(UITestDriver::tapView(*sd->recordBtn()));
+    ASSERT_TRUE(until([&] { return !presenter->isRecording() && !sd->albumFlash()->flashViewQueue().empty(); }, 20));
+    settle();
+    sd->jv_naviBackItemAction(nullptr);
+    settle();
+}
+
+// A camera shared with the user may not be woken from the SD page either.
+TEST_F(FisheyeSDPageWorldTest, ASharedCamerasWakeIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(openSDPage());
+    auto record = cache->getDeviceInfoWithDevId(kCamera);
+    record->setIsShare(true);
+    Value dps = record->dps();
+    dps.set("105", true);
+    record->setDps(dps);
+    ASSERT_TRUE(sd->presenter()->isSleep());
+    sd->activeAction();
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_awaken_without_permission")));
+    EXPECT_TRUE(sd->presenter()->isSleep()) << "nothing was sent";
+    EXPECT_NE(sd->statusView()->status(), JVCameraStatusViewStatusLoading) << "no wake spinner";
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")));
+    settle();
+    record->setIsShare(false);
+    dps.set("105", false);
+    record->setDps(dps);
+    sd->jv_naviBackItemAction(nullptr);
+    settle();
+}
