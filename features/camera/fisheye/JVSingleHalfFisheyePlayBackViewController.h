@@ -92,6 +92,8 @@ public:
     void layoutForLandscap() override;
     // Not from portrait while recording; back to portrait always.
     bool shouldAutorotate() const override;
+    // The home indicator keeps off the video.
+    bool prefersHomeIndicatorAutoHidden() const override { return true; }
     void controlView_didControlAction(UIView& controls, long control) override;
     void controlView_didHideAllControl_animated(UIView&, bool, bool) override { }
     const std::shared_ptr<JVCameraPlaybackControlMaskView>& fsControlView() const { return m_fsControl; }

@@ -135,6 +135,15 @@ TEST_F(FisheyeSDPageWorldTest, PortraitPutsSoundAndFullScreenUnderThePictureAndT
     EXPECT_EQ(tools[2].get(), sd->recordBtn().get());
     EXPECT_EQ(sd->soundBtn()->superview(), sd->view()) << "sound stands in the corner, not in the bar";
     EXPECT_TRUE(sd->soundBtn()->isEnabled());
+    EXPECT_EQ(sd->soundBtn()->accessibilityIdentifier(), "jarvo_ipc_playback_speaker");
+    // The shades: under the navigation bar, and along the picture's foot.
+    EXPECT_EQ(sd->gradientBarForNavBar()->frame(), CGRect::make(0, JV_StatusBarHeight(), 375, 44));
+    EXPECT_EQ(sd->gradientBar()->frame(), CGRect::make(0, strip, 375, 46));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("pps_date_down_arrow")) << "the date's arrow";
+    EXPECT_TRUE(nav->prefersHomeIndicatorAutoHidden()) << "the home indicator keeps off the video";
+    // Toasts of the picture are centred on it.
+    EXPECT_EQ(sd->videoViewCenterPoint().x, 375 / 2.0);
+    EXPECT_DOUBLE_EQ(sd->videoViewCenterPoint().y, (JV_StatusBarHeight() + 375.0 * 9 / 16 + 44 + 46) / 2);
 
     // The page around the picture; the picture itself is checked elsewhere.
     sd->glBGview()->setHidden(true);
