@@ -79,7 +79,7 @@ public:
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
     void layoutForPortrait() override;
     void layoutForLandscap() override;
-    bool shouldAutorotate() const;
+    bool shouldAutorotate() const override;
 
     void startStream();
     void startLive();

@@ -224,6 +224,13 @@ TEST_F(FisheyeLivePageStates, LeavingWhileRecordingAsksAndCancelKeepsTheRecordin
     ASSERT_TRUE(tapped) << tapped.error().message();
     ASSERT_TRUE(until([&] { return page->presenter()->isRecording(); }));
     settle();
+    // Recording in portrait, the page keeps its way up; the tools that would
+    // cut into the file wait, the recording's own button does not.
+    EXPECT_FALSE(page->shouldAutorotate());
+    for (const auto& held : { page->snapBtn(), page->micBtn(), page->definitionBtn(), page->soundBtn(), page->layoutBtn() })
+        EXPECT_FALSE(held->isEnabled()) << held->accessibilityIdentifier();
+    EXPECT_TRUE(page->recordBtn()->isEnabled());
+    EXPECT_EQ(page->recordBtn()->accessibilityIdentifier(), "jarvo_ipc_record_off");
     // Back, then "cancel": still here, still recording.
     page->jv_naviBackItemAction(nullptr);
     settle();
