@@ -118,6 +118,9 @@ TEST_F(FisheyeLivePageWorldTest, ASnapshotLandsInTheAlbumWithItsThumbnailAndFlas
     ASSERT_NO_FATAL_FAILURE(openPage());
     ASSERT_TRUE(until([&] { return showing() && page->snapBtn()->isEnabled(); }));
     auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    // The bar is white: the tools that wait spin grey.
+    for (const auto& waits : { page->snapBtn(), page->micBtn(), page->recordBtn() })
+        EXPECT_EQ(waits->activityIndicatorViewStyle(), UIActivityIndicatorViewStyle::Gray) << waits->accessibilityIdentifier();
     auto tapped = UITestDriver::tapView(*page->snapBtn());
     ASSERT_TRUE(tapped) << tapped.error().message();
     bool flashed = until([&] { return !page->albumFlash()->flashViewQueue().empty(); }, 20);
