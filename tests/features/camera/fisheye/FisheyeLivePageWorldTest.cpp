@@ -10,7 +10,9 @@
 #include <filesystem>
 
 #include "features/camera/album/JVPhotoPickerController.h"
+#include "features/camera/fisheye/JVSingleHalfFisheyeCloudViewController.h"
 #include "features/camera/fisheye/JVSingleHalfFisheyePlayBackViewController.h"
+#include "tests/features/camera/live/CameraPanelDelegateRecorder.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -178,6 +180,42 @@ TEST_F(FisheyeLivePageWorldTest, TheMenuListsTheCamerasEntries)
     EXPECT_DOUBLE_EQ(page->popUpView()->contentView()->frame().size.height, JV_NaviBarHeight() + 5 * 48);
     ASSERT_TRUE(UITestDriver::tapView(*page->popUpView()->closeButton()));
     ASSERT_TRUE(until([&] { return page->popUpView()->isHidden(); }, 5));
+}
+
+// Each menu row opens its page: messages and settings through the panel's
+// responder, the cloud page pushed with the lens (the camera's link goes
+// half a second later, and the live page links again on return); a row
+// naming nothing the page answers does nothing.
+TEST_F(FisheyeLivePageWorldTest, TheMenusRowsOpenTheirPagesAndTheCloudPageDropsTheLink)
+{
+    cameralive::ScopedEntryRecorder recorder;
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    ASSERT_TRUE(until([&] { return showing(); }));
+    auto choose = [&](const char* key) {
+        page->rightItemClicked();
+        settle();
+        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized(key))) << key;
+        settle();
+        EXPECT_TRUE(page->popUpView()->isHidden()) << key;
+    };
+    ASSERT_NO_FATAL_FAILURE(choose("ipc_panel_button_message"));
+    ASSERT_NO_FATAL_FAILURE(choose("setup"));
+    EXPECT_EQ(recorder->asked, (std::vector<std::string> { std::string("messages ") + kCamera, std::string("settings ") + kCamera }));
+    page->popUpView_didSelectRowAtIndexPath_withRowModel(*page->popUpView(), NSIndexPath(0, 0),
+        Value::dict({ { "title", "Nothing" }, { "action", "noSuchStep" } }));
+    settle();
+    EXPECT_EQ(nav->topViewController(), page) << "an unknown step does nothing";
+
+    ASSERT_NO_FATAL_FAILURE(choose("ipc_cloudstorage_entry"));
+    auto cloudPage = std::dynamic_pointer_cast<JVSingleHalfFisheyeCloudViewController>(nav->topViewController());
+    ASSERT_TRUE(cloudPage) << "the cloud page is on top";
+    EXPECT_EQ(cloudPage->templateStr(), page->lensTemplateForOtherPages());
+    EXPECT_EQ(recorder->asked.size(), 2u) << "not through the responder";
+    ASSERT_TRUE(until([&] { return !page->currentCamera()->isConnected(); }, 10)) << "the link goes";
+    cloudPage->jv_naviBackItemAction(nullptr);
+    settle();
+    ASSERT_EQ(nav->topViewController(), page);
+    ASSERT_TRUE(until([&] { return page->currentCamera()->isPreviewing() && page->statusView()->isHidden(); })) << "linked again";
 }
 
 // The playback button opens the SD-card page with the cloud's lens; it
