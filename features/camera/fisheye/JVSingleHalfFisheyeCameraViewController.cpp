@@ -90,6 +90,8 @@ void JVSingleHalfFisheyeCameraViewController::viewDidLoad()
 {
     JVBaseCameraViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
+    // A sideways drag turns the view; it never takes the page back.
+    setJv_topBarPopGestureType(*this, 0);
     m_albumFlash = std::make_shared<JVCameraAlbumFlash>(
         weakly([](JVSingleHalfFisheyeCameraViewController& self, UIButton& button) { self.showAlbum(button); }));
     m_cellularTip = std::make_shared<JVFisheyeCellularTip>();

@@ -14,6 +14,7 @@
 #include "features/camera/fisheye/JVSingleHalfFisheyePlayBackViewController.h"
 #include "tests/features/camera/live/CameraPanelDelegateRecorder.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/camera/fisheye/FisheyeWorldFixture.h"
@@ -66,7 +67,8 @@ TEST_F(FisheyeLivePageWorldTest, ShowsTheDewarpedLensAndTurnsWithADrag)
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1),
         "tests/features/camera/fisheye/reference", "fisheye_live_page", testsupport::kVideoPictureLevels));
 
-    // A drag to the left turns the view right.
+    // A drag to the left turns the view right; it never swipes the page back.
+    EXPECT_EQ(jv_topBarPopGestureType(*page), 0u);
     CGPoint centre = videoCentre();
     ASSERT_TRUE(UITestDriver::drag(centre, { centre.x - 80, centre.y }));
     settle();
