@@ -92,7 +92,8 @@ void JVSingleHalfFisheyePlayBackViewController::viewDidLoad()
 void JVSingleHalfFisheyePlayBackViewController::setUpUI()
 {
     view()->setBackgroundColor(UIColor::blackColor());
-    jv_camera_setClearNavigationBar(*this, jv_localized("pps_flashback"));
+    view()->setClipsToBounds(true);
+    setUpNav();
     presenter(); // made with the render host
     view()->addSubview(m_glBGview);
     auto self = sharedFromThis<JVSingleHalfFisheyePlayBackViewController>();
@@ -152,6 +153,12 @@ void JVSingleHalfFisheyePlayBackViewController::setUpUI()
     view()->addSubview(entrance);
     layoutForPortrait();
     enableAllControl(false);
+}
+
+void JVSingleHalfFisheyePlayBackViewController::setUpNav()
+{
+    // Clear over the video, the white back item and "Playback".
+    jv_camera_setClearNavigationBar(*this, jv_localized("pps_flashback"));
 }
 
 void JVSingleHalfFisheyePlayBackViewController::status(std::uint64_t state, std::optional<std::string> textKey)

@@ -136,6 +136,7 @@ public:
 
 private:
     void setUpUI();
+    void setUpNav();
     void observePresenter();
     void onConnectState(unsigned state);
     void onConnectSuccess();
