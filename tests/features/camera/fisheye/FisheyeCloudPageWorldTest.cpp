@@ -16,7 +16,9 @@
 #include "tests/support/ReferenceImage.h"
 #include "foundation/sdk/JVSDKUserDefault.h"
 #include "foundation/sdk/NSDateJVSDK.h"
+#include "platform/foundation/ManualReachabilitySource.h"
 #include "platform/foundation/NSTimeZone.h"
+#include "platform/foundation/Reachability.h"
 #include "tools/cloud/CloudCameraStorage.h"
 
 class FisheyeCloudPageWorldTest : public FisheyeWorldFixture {
@@ -281,6 +283,27 @@ TEST_F(FisheyeCloudPageWorldTest, ASavedSnapshotsEntranceOpensTheDarkAlbum)
     }, 5)) << "the dark album is on top";
     nav->popViewControllerAnimated(false);
     settle();
+}
+
+// Over the cellular network the tip shows when the day starts playing,
+// along the video's foot; its close button hides it.
+TEST_F(FisheyeCloudPageWorldTest, OverCellularTheTipShowsWhenTheDayPlays)
+{
+    auto before = Reachability::source();
+    Reachability::setSource(std::make_shared<ManualReachabilitySource>(NetworkState::viaWWAN()));
+    struct Restore {
+        std::shared_ptr<ReachabilitySource> source;
+        ~Restore() { Reachability::setSource(source); }
+    } restore { before };
+    ASSERT_NO_FATAL_FAILURE(putPlan());
+    ASSERT_NO_FATAL_FAILURE(openCloudPage());
+    ASSERT_TRUE(playing());
+    auto tip = cloudPage->cellularTip()->mobileNetWorkTipView();
+    EXPECT_TRUE(cloudPage->cellularTip()->hasDisplayedNetWorkTip());
+    ASSERT_FALSE(tip->isHidden()) << "shown for three seconds from the start";
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_play_mobileplay_tips")));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_cellular_tip_close"));
+    EXPECT_TRUE(tip->isHidden());
 }
 
 // An expired plan whose week is still kept plays it under the banner that
