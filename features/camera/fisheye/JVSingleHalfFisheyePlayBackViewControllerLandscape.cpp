@@ -3,6 +3,7 @@
 
 #include "features/camera/cloud/views/JVPlaybackFullScreen.h"
 #include "features/camera/fisheye/JVSingleHalfFisheyePlayBackViewController.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
@@ -17,10 +18,11 @@ void JVSingleHalfFisheyePlayBackViewController::setUpLandscape()
 {
     std::weak_ptr<JVSingleHalfFisheyePlayBackViewController> weak
         = sharedFromThis<JVSingleHalfFisheyePlayBackViewController>();
-    m_fullScreenBtn = jv_playback_fullScreenButton(m_glBGview->frame(), "jarvo_ipc_playback_fullscreen", [weak] {
-        if (auto page = weak.lock())
-            page->fullscreenAction();
-    });
+    // The corner's tool item, as the sound beside it.
+    m_fullScreenBtn = std::make_shared<JVCameraToolBarButton>(CGRect {},
+        toolBarButtonItemWithName("control_fullscreen", &JVSingleHalfFisheyePlayBackViewController::fullscreenAction,
+            "jarvo_ipc_playback_fullscreen"));
+    m_fullScreenBtn->setAccessibilityLabel(jv_localized("ipc_panel_button_fullscreen"));
     view()->addSubview(m_fullScreenBtn);
     m_fsControl = jv_playback_makeControls(*view(), weak);
 }

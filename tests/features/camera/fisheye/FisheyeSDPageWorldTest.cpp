@@ -10,6 +10,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "uikit/camera/calendar/JVCameraCalendarCollectionViewCell.h"
+#include "uikit/camera/toolbar/JVCameraToolBarPanelItem.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/camera/fisheye/FisheyeWorldFixture.h"
@@ -136,6 +137,18 @@ TEST_F(FisheyeSDPageWorldTest, PortraitPutsSoundAndFullScreenUnderThePictureAndT
     EXPECT_EQ(sd->soundBtn()->superview(), sd->view()) << "sound stands in the corner, not in the bar";
     EXPECT_TRUE(sd->soundBtn()->isEnabled());
     EXPECT_EQ(sd->soundBtn()->accessibilityIdentifier(), "jarvo_ipc_playback_speaker");
+    // Both corners are tool items: the sound as it is, and full screen.
+    auto samePicture = [](const UIImagePtr& shown, const char* tool) {
+        auto want = jv_camera_toolNormalImage(tool);
+        return shown && want && shown->pngData() && *shown->pngData() == *want->pngData();
+    };
+    EXPECT_TRUE(samePicture(sd->soundBtn()->item()->imageForState(UIControlStateNormal),
+        sd->presenter()->isMuted() ? "tool_soundoff" : "tool_soundon"));
+    auto full = std::dynamic_pointer_cast<JVCameraToolBarButton>(sd->fullScreenBtn());
+    ASSERT_TRUE(full);
+    EXPECT_TRUE(samePicture(full->item()->imageForState(UIControlStateNormal), "control_fullscreen"));
+    EXPECT_FALSE(samePicture(full->item()->imageForState(UIControlStateNormal), "tool_snapshoot")) << "the check can fail";
+    EXPECT_EQ(full->accessibilityIdentifier(), "jarvo_ipc_playback_fullscreen");
     // The shades: under the navigation bar, and along the picture's foot.
     EXPECT_EQ(sd->gradientBarForNavBar()->frame(), CGRect::make(0, JV_StatusBarHeight(), 375, 44));
     EXPECT_EQ(sd->gradientBar()->frame(), CGRect::make(0, strip, 375, 46));
