@@ -6,13 +6,14 @@
 
 namespace {
 
-constexpr double kWallLimit = 60;
 constexpr double kCeilingPitchHigh = 40;
 // Half the lens's circle: a ray further off its axis shows no picture.
 constexpr double kLensHalfField = 90;
 
 double toRadians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 double toDegrees(double radians) { return radians * 180.0 / std::numbers::pi; }
+
+double clampWithin(double value, double limit) { return std::clamp(value, -limit, limit); }
 
 } // namespace
 
@@ -73,10 +74,19 @@ void FisheyeViewControl::touchMove(std::int32_t x, std::int32_t y)
     if (!m_touching)
         return;
     double rate = fieldOfViewDegrees() / m_viewWidth;
-    m_state.yawDegrees -= double(x - m_lastX) * rate;
-    m_state.pitchDegrees += double(y - m_lastY) * rate;
+    double yaw = m_state.yawDegrees - double(x - m_lastX) * rate;
+    double pitch = m_state.pitchDegrees + double(y - m_lastY) * rate;
     m_lastX = x;
     m_lastY = y;
+    if (m_state.mount == 0) {
+        // Each way slides along the circle's edge on its own, so a drag
+        // into a corner still turns as far as the other way allows.
+        m_state.yawDegrees = clampWithin(yaw, wallYawLimit(m_state.pitchDegrees));
+        m_state.pitchDegrees = clampWithin(pitch, wallPitchLimit(m_state.yawDegrees));
+        return;
+    }
+    m_state.yawDegrees = yaw;
+    m_state.pitchDegrees = pitch;
     clampDirection();
 }
 
@@ -94,8 +104,9 @@ void FisheyeViewControl::zoom(double value)
 void FisheyeViewControl::clampDirection()
 {
     if (m_state.mount == 0) {
-        m_state.yawDegrees = std::clamp(m_state.yawDegrees, -kWallLimit, kWallLimit);
-        m_state.pitchDegrees = std::clamp(m_state.pitchDegrees, -kWallLimit, kWallLimit);
+        // The turn is kept where it fits the level view; the tilt gives way.
+        m_state.yawDegrees = clampWithin(m_state.yawDegrees, wallYawLimit(0));
+        m_state.pitchDegrees = clampWithin(m_state.pitchDegrees, wallPitchLimit(m_state.yawDegrees));
         return;
     }
     m_state.yawDegrees = std::remainder(m_state.yawDegrees, 360.0);
@@ -107,4 +118,40 @@ void FisheyeViewControl::clampDirection()
     // straight down, where it always fits.
     double high = std::clamp(low, kCeilingPitchHigh, kCeilingTilt);
     m_state.pitchDegrees = std::clamp(m_state.pitchDegrees, low, high);
+}
+
+FisheyeViewControl::WallCorner FisheyeViewControl::wallCorner() const
+{
+    WallCorner corner;
+    corner.x = std::tan(toRadians(fieldOfViewDegrees()) / 2);
+    corner.y = corner.x * m_viewHeight / m_viewWidth;
+    double length = std::sqrt(corner.x * corner.x + corner.y * corner.y + 1);
+    corner.leastAxial = std::cos(toRadians(kLensHalfField - kCircleMargin)) * length;
+    return corner;
+}
+
+// A wall view's corner ray (±x, ±y, 1) turned by Ry(yaw)·Rx(pitch) keeps
+// cos(yaw)·(cos(pitch) − y·|sin(pitch)|) − |sin(yaw)|·x of its length along
+// the lens axis at the corner farthest out; each limit solves that for one
+// angle, the other held. 0 when even the level view does not fit.
+double FisheyeViewControl::wallPitchLimit(double yawDegrees) const
+{
+    WallCorner c = wallCorner();
+    double yaw = toRadians(std::min(std::abs(yawDegrees), kWallLimit));
+    double needed = (c.leastAxial + std::sin(yaw) * c.x) / std::cos(yaw);
+    double reach = std::sqrt(1 + c.y * c.y);
+    if (needed > reach)
+        return 0;
+    return std::clamp(toDegrees(std::acos(needed / reach) - std::atan(c.y)), 0.0, kWallLimit);
+}
+
+double FisheyeViewControl::wallYawLimit(double pitchDegrees) const
+{
+    WallCorner c = wallCorner();
+    double pitch = toRadians(std::min(std::abs(pitchDegrees), kWallLimit));
+    double axial = std::cos(pitch) - c.y * std::sin(pitch);
+    double reach = std::sqrt(axial * axial + c.x * c.x);
+    if (axial <= 0 || c.leastAxial > reach)
+        return 0;
+    return std::clamp(toDegrees(std::acos(c.leastAxial / reach) - std::atan2(c.x, axial)), 0.0, kWallLimit);
 }

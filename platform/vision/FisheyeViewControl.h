@@ -20,6 +20,10 @@
 // middle clear of the circle's dark, ragged rim and the corners inside it. The vertical field follows the view's
 // shape (a tall view sees further down than a wide one) and its zoom.
 //
+// A wall view turns at most kWallLimit degrees either way, and no further
+// than keeps its farthest corner kCircleMargin inside the circle: a tall or
+// wide view's corners reach the rim well before its centre turns that far.
+//
 // Touches: a drag after touchDown moves the picture with the finger (one
 // point is fieldOfView / width-in-points degrees); a touchMove without a
 // touch down (a pinch's or a double tap's start) only marks where the
@@ -46,6 +50,7 @@ public:
     static constexpr double kCeilingTilt = 45;
     static constexpr double kZoomPointsPerDoubling = 500;
     static constexpr double kCircleMargin = 3;
+    static constexpr double kWallLimit = 60;
 
     void setZoomLimits(double minimum, double maximum, double initial);
     void setMount(int mount);
@@ -66,7 +71,14 @@ public:
     static double fieldOfViewForZoom(double zoom);
 
 private:
+    struct WallCorner {
+        double x, y; // a corner ray's offsets at unit distance
+        double leastAxial; // the least a ray may keep along the lens axis, times its length
+    };
     void clampDirection();
+    WallCorner wallCorner() const;
+    double wallPitchLimit(double yawDegrees) const;
+    double wallYawLimit(double pitchDegrees) const;
 
     FisheyeViewState m_state;
     double m_minZoom { 0.5 };

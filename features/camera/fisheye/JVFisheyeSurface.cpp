@@ -169,13 +169,16 @@ void JVFisheyeSurface::handlePanGR(UIGestureRecognizer& g)
     CGPoint at = g.locationInView(m_glview ? m_glview.get() : m_glBGview.get());
     switch (g.state()) {
     case UIGestureRecognizerState::Began:
+        m_startLocation = at;
         r->epTouchDown_pointY(truncated(at.x), truncated(at.y));
         break;
     case UIGestureRecognizerState::Ended:
+        m_endLocation = at;
         r->epTouchUp();
         break;
     default:
         // Changed, and also cancelled and failed: a move, never a touch up.
+        m_movingLocation = at;
         r->epTouchMove_pointY(truncated(at.x), truncated(at.y));
         break;
     }
@@ -189,11 +192,11 @@ void JVFisheyeSurface::handlePinGR(UIGestureRecognizer& g)
     const UIView* area = m_glBGview.get();
     if (g.state() == UIGestureRecognizerState::Began) {
         m_startDistance = distance(g.locationOfTouch_inView(0, area), g.locationOfTouch_inView(1, area));
-        CGPoint centre = g.locationInView(area);
-        r->epTouchMove_pointY(truncated(centre.x), truncated(centre.y));
+        m_movingLocation = g.locationInView(area);
+        r->epTouchMove_pointY(truncated(m_movingLocation.x), truncated(m_movingLocation.y));
     } else if (g.state() == UIGestureRecognizerState::Changed && g.numberOfTouches() >= 2) {
-        double now = distance(g.locationOfTouch_inView(0, area), g.locationOfTouch_inView(1, area));
-        r->epTouchZoom((now - m_startDistance) * kPinchFactor);
+        m_movingDistance = distance(g.locationOfTouch_inView(0, area), g.locationOfTouch_inView(1, area));
+        r->epTouchZoom((m_movingDistance - m_startDistance) * kPinchFactor);
     }
 }
 
@@ -208,8 +211,8 @@ void JVFisheyeSurface::handleDoubleTapGR(UIGestureRecognizer& g)
     auto r = epRenderer();
     if (!r)
         return;
-    CGPoint at = g.locationInView(m_glBGview.get());
-    r->epTouchMove_pointY(truncated(at.x), truncated(at.y));
+    m_movingLocation = g.locationInView(m_glBGview.get());
+    r->epTouchMove_pointY(truncated(m_movingLocation.x), truncated(m_movingLocation.y));
     bool zoomIn = doubleTapZoomIn(m_page);
     r->epTouchZoom(zoomIn ? kDoubleTapZoom : -kDoubleTapZoom);
     setDoubleTapZoomIn(m_page, !zoomIn);

@@ -67,6 +67,14 @@ public:
     const std::shared_ptr<UIPinchGestureRecognizer>& pinGR() const { return m_pinGR; }
     const std::shared_ptr<UITapGestureRecognizer>& tapGR() const { return m_tapGR; }
     const std::shared_ptr<UITapGestureRecognizer>& doubleTapGR() const { return m_doubleTapGR; }
+    // Where the last pan began, moved and ended; the moves also hold a
+    // pinch's centre and a double tap's place. Points in the video area.
+    CGPoint startLocation() const { return m_startLocation; }
+    CGPoint movingLocation() const { return m_movingLocation; }
+    CGPoint endLocation() const { return m_endLocation; }
+    // The pinch's finger spread when it began, and now.
+    double startDistance() const { return m_startDistance; }
+    double movingDistance() const { return m_movingDistance; }
     // The next double tap zooms in; one flag for each kind of page, for the app's
     // life.
     static bool doubleTapZoomIn(Page page);
@@ -97,5 +105,9 @@ private:
     std::shared_ptr<UIPinchGestureRecognizer> m_pinGR;
     std::shared_ptr<UITapGestureRecognizer> m_tapGR;
     std::shared_ptr<UITapGestureRecognizer> m_doubleTapGR;
+    CGPoint m_startLocation {};
+    CGPoint m_movingLocation {};
+    CGPoint m_endLocation {};
     double m_startDistance { 0 };
+    double m_movingDistance { 0 };
 };

@@ -90,13 +90,14 @@ void JVSingleHalfFisheyeCameraViewController::viewDidLoad()
 {
     JVBaseCameraViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
+    // A sideways drag turns the view; it never takes the page back.
+    setJv_topBarPopGestureType(*this, 0);
     m_albumFlash = std::make_shared<JVCameraAlbumFlash>(
-        weakly([](JVSingleHalfFisheyeCameraViewController& self, UIButton& button) {
-            if (auto parent = button.superview())
-                self.m_albumFlash->hideFlashAlbumEntrance(parent->sharedFromThis<UIView>());
-            self.presentAlbumVC();
-        }));
+        weakly([](JVSingleHalfFisheyeCameraViewController& self, UIButton& button) { self.showAlbum(button); }));
     m_cellularTip = std::make_shared<JVFisheyeCellularTip>();
+    // The siren item follows the camera going offline and back.
+    if (auto device = smartDevice())
+        device->setDelegate(sharedFromThis<JVSingleHalfFisheyeCameraViewController>());
     addNotifications();
     setUpUI();
 }
@@ -142,10 +143,8 @@ void JVSingleHalfFisheyeCameraViewController::setUpNav()
 {
     setJv_topBarBackgroundColor(*this, UIColor::whiteColor());
     setJv_topBarSeparatorAlpha(*this, 0);
-    if (auto back = jv_naviPresentBackItem(*this)) {
-        back->setNormalTintColor(UIColor::blackColor());
+    if (auto back = leftBackItemWhenNormal())
         setJv_topBarBackItem(*this, back);
-    }
     std::string title = presenter()->naviTitle();
     setJv_topBarCenterItem(*this, JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
         make.normalTitle(title)
@@ -153,34 +152,54 @@ void JVSingleHalfFisheyeCameraViewController::setUpNav()
             .titleFont(UIFont::systemFontOfSize(17))
             .userInteractionEnabled(false);
     }));
-    auto target = sharedFromThis<JVSingleHalfFisheyeCameraViewController>();
-    m_moreItem = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
-        make.normalImage(jv_ipc_panel_imageNamed("jvsmart_more")).normalTintColor(UIColor::blackColor());
-    });
-    m_moreItem->setAccessibilityIdentifier("jarvo_ipc_more");
-    m_moreItem->setAccessibilityLabel(jv_localized("ipc_panel_more"));
-    m_moreItem->setTarget(target);
-    m_moreItem->setAction([](NSObject& page, JVNavigationBarItem&) {
-        static_cast<JVSingleHalfFisheyeCameraViewController&>(page).rightItemClicked();
-    });
+    m_moreItem = rightTitleItemWhenNormal();
+    // Decided once: a camera that gains the siren later shows it in a later page.
     if (!presenter()->dpManager()->isSupportDP(kSirenDP)) {
         setJv_topBarRightItem(*this, m_moreItem);
         return;
     }
-    m_sirenItem = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
+    m_sirenItem = makeSirenItem();
+    setJv_topBarRightItems(*this, { m_sirenItem, m_moreItem });
+}
+
+JVNavigationBarItemPtr JVSingleHalfFisheyeCameraViewController::leftBackItemWhenNormal()
+{
+    auto back = jv_naviPresentBackItem(*this);
+    if (back)
+        back->setNormalTintColor(UIColor::blackColor());
+    return back;
+}
+
+JVNavigationBarItemPtr JVSingleHalfFisheyeCameraViewController::rightTitleItemWhenNormal()
+{
+    auto more = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
+        make.normalImage(jv_ipc_panel_imageNamed("jvsmart_more")).normalTintColor(UIColor::blackColor());
+    });
+    more->setAccessibilityIdentifier("jarvo_ipc_more");
+    more->setAccessibilityLabel(jv_localized("ipc_panel_more"));
+    more->setTarget(sharedFromThis<JVSingleHalfFisheyeCameraViewController>());
+    more->setAction([](NSObject& page, JVNavigationBarItem&) {
+        static_cast<JVSingleHalfFisheyeCameraViewController&>(page).rightItemClicked();
+    });
+    return more;
+}
+
+JVNavigationBarItemPtr JVSingleHalfFisheyeCameraViewController::makeSirenItem()
+{
+    auto siren = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
         make.normalImage(jv_ipc_panel_imageNamed("jv_ipc_preview_siren_off"))
             .selectImage(jv_ipc_panel_imageNamed("jv_ipc_preview_siren_on"))
             .disableImage(jv_ipc_panel_imageNamed("jv_ipc_preview_siren_disable"))
             .renderingMode(UIImageRenderingMode::AlwaysOriginal);
     });
-    m_sirenItem->setAccessibilityIdentifier("jarvo_ipc_siren");
-    m_sirenItem->setAccessibilityLabel(jv_localized("ipc_siren_title"));
-    m_sirenItem->setTarget(target);
-    m_sirenItem->setAction([](NSObject& page, JVNavigationBarItem&) {
+    siren->setAccessibilityIdentifier("jarvo_ipc_siren");
+    siren->setAccessibilityLabel(jv_localized("ipc_siren_title"));
+    siren->setTarget(sharedFromThis<JVSingleHalfFisheyeCameraViewController>());
+    siren->setAction([](NSObject& page, JVNavigationBarItem&) {
         static_cast<JVSingleHalfFisheyeCameraViewController&>(page).sirenAction();
     });
-    m_sirenItem->setStatus(presenter()->isOnline() ? 0 : 2);
-    setJv_topBarRightItems(*this, { m_sirenItem, m_moreItem });
+    siren->setStatus(presenter()->isOnline() ? 0 : 2);
+    return siren;
 }
 
 void JVSingleHalfFisheyeCameraViewController::setUpPopUpView()
@@ -300,9 +319,9 @@ void JVSingleHalfFisheyeCameraViewController::onConnectState(unsigned state)
             status(JVCameraStatusViewStatusClosed, "ipc_errmsg_device_sleep_tip");
         else
             status(JVCameraStatusViewStatusFailed, "ipc_errmsg_stream_connectfail");
-        dismissOverlay(m_micLoadingView);
-        dismissOverlay(m_micAnimateView);
-        dismissOverlay(m_twoWayMicTipView);
+        dismissMicLoadingView();
+        dismissMicAnimateView();
+        dismissTwoWayMicTipView();
         enableAllControl(false);
         if (presenter()->isTalking())
             stopTwoWayTalkAction();
@@ -498,17 +517,23 @@ void JVSingleHalfFisheyeCameraViewController::sirenAction()
 {
     auto dp = presenter()->dpManager();
     if (!dp->valueForDP(kSirenDP).boolValue()) {
-        auto alert = JVAlertView::initWithTitle("", jv_localized("ipc_siren_trigger_hint"), JVAlertViewStyle::Alert,
-            { jv_localized("Confirm") }, jv_localized("cancel"),
-            weakly([](JVSingleHalfFisheyeCameraViewController& self, const std::shared_ptr<JVAlertView>&, long index) {
-                if (index == 1)
-                    self.handleSiren();
-            }));
-        alert->show();
+        alertSirenAction();
         return;
     }
+    // Sounding: it stops without a question.
     if (dp->isSupportDP(kSirenDP))
         dp->setValue_forDP(Value(false), kSirenDP, nullptr, nullptr);
+}
+
+void JVSingleHalfFisheyeCameraViewController::alertSirenAction()
+{
+    auto alert = JVAlertView::initWithTitle("", jv_localized("ipc_siren_trigger_hint"), JVAlertViewStyle::Alert,
+        { jv_localized("Confirm") }, jv_localized("cancel"),
+        weakly([](JVSingleHalfFisheyeCameraViewController& self, const std::shared_ptr<JVAlertView>&, long index) {
+            if (index == 1)
+                self.handleSiren();
+        }));
+    alert->show();
 }
 
 void JVSingleHalfFisheyeCameraViewController::handleSiren()
@@ -562,13 +587,29 @@ void JVSingleHalfFisheyeCameraViewController::pushCloudVC()
     }));
 }
 
+void JVSingleHalfFisheyeCameraViewController::showAlbum(UIButton& sender)
+{
+    if (auto entrance = sender.superview())
+        m_albumFlash->hideFlashAlbumEntrance(entrance->sharedFromThis<UIView>());
+    presentAlbumVC();
+}
+
+void JVSingleHalfFisheyeCameraViewController::deviceInfoUpdate(JarvoSmartDevice& device) { updateStateWithOnlineState(device); }
+
+void JVSingleHalfFisheyeCameraViewController::updateStateWithOnlineState(JarvoSmartDevice& device)
+{
+    auto record = device.deviceModel();
+    if (!record || !m_sirenItem)
+        return;
+    m_sirenItem->setStatus(record->isOnline() ? 0 : 2);
+}
+
 void JVSingleHalfFisheyeCameraViewController::presentAlbumVC()
 {
     showRecordingAlert(weakly([](JVSingleHalfFisheyeCameraViewController& self, bool proceed) {
-        auto delegate = JVCameraPanelSDK::sharedInstance()->delegate();
-        auto device = self.smartDevice();
-        if (proceed && delegate && device)
-            delegate->deviceGotoPhotoLibrary(device->deviceModel());
+        // The light album: the live page is white.
+        if (proceed)
+            jv_camera_pushAlbum(self, self.devId(), false);
     }));
 }
 

@@ -48,7 +48,8 @@ class JVSingleHalfFisheyeCameraViewController : public JVBaseCameraViewControlle
                                                 public JVCameraNewStatusViewDelegate,
                                                 public JVCameraUniversalPanelPopUpViewDelegate,
                                                 public JVCameraPreviewControlViewDelegate,
-                                                public JVNavigationBarScreenProtocol {
+                                                public JVNavigationBarScreenProtocol,
+                                                public JarvoSmartDeviceDelegate {
     JV_CLASS(JVSingleHalfFisheyeCameraViewController, JVBaseCameraViewController)
 public:
     // Its parts, named for UI tests after these members.
@@ -78,7 +79,7 @@ public:
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
     void layoutForPortrait() override;
     void layoutForLandscap() override;
-    bool shouldAutorotate() const;
+    bool shouldAutorotate() const override;
 
     void startStream();
     void startLive();
@@ -123,6 +124,13 @@ public:
     const std::shared_ptr<UIView>& micLoadingView() const { return m_micLoadingView; }
     const std::shared_ptr<UIView>& micAnimateView() const { return m_micAnimateView; }
     const std::shared_ptr<UIView>& twoWayMicTipView() const { return m_twoWayMicTipView; }
+    // The talk overlays: each shows once and goes when dismissed.
+    void showMicLoadingView();
+    void dismissMicLoadingView();
+    void showMicAnimateView();
+    void dismissMicAnimateView();
+    void showTwoWayMicTipView();
+    void dismissTwoWayMicTipView();
 
     // Privacy, siren, menu and the ways out.
     void privacyAction();
@@ -130,6 +138,8 @@ public:
     void standbyAction();
     void enableSleep(bool enable, std::function<void(const std::optional<NSError>&)> complete);
     void sirenAction();
+    // Asks before the siren sounds.
+    void alertSirenAction();
     void handleSiren();
     void rightItemClicked();
     // Shows the entry menu.
@@ -138,6 +148,8 @@ public:
     void pushMessageVC();
     void pushCloudVC();
     void presentAlbumVC();
+    // The album entrance's button: the entrance goes, the album opens.
+    void showAlbum(UIButton& sender);
     void pushSettingVC();
 
     // Views.
@@ -171,10 +183,17 @@ public:
     void popUpView_didSelectRowAtIndexPath_withRowModel(
         JVCameraUniversalPanelPopUpView&, const NSIndexPath&, const Value& row) override;
     void controlView_didControlAction(JVCameraPreviewControlMaskView&, unsigned control) override;
+    void deviceInfoUpdate(JarvoSmartDevice& device) override;
+    // The siren item is off while the device's record says offline.
+    void updateStateWithOnlineState(JarvoSmartDevice& device);
 
 private:
     void setUpUI();
     void setUpNav();
+    JVNavigationBarItemPtr leftBackItemWhenNormal();
+    // The "more" item, which opens the menu.
+    JVNavigationBarItemPtr rightTitleItemWhenNormal();
+    JVNavigationBarItemPtr makeSirenItem();
     void setUpPopUpView();
     void addTopFuncBarView();
     void addTopFuncBarSubView();
@@ -195,7 +214,6 @@ private:
     void checkPhotoPermision(std::function<void()> allowed);
     void checkMicPermision(std::function<void()> allowed);
     void showScreenshot(const UIImagePtr& saved);
-    void showMicOverlay(std::shared_ptr<UIView>& slot, bool animated);
     void dismissOverlay(std::shared_ptr<UIView>& slot);
     void layoutVideoArea(bool portrait);
     bool pushLensPage(const char* className);

@@ -135,6 +135,9 @@ void JVSingleHalfFisheyeCameraViewController::addBottomFuncBarSubView()
         &JVSingleHalfFisheyeCameraViewController::recordBtnAction);
     m_fullScreenBtn = make("jv_ipc_preview_fullscreen_normal_forwhitetheme", "ipc_basic_fullscreen", "jarvo_ipc_full",
         &JVSingleHalfFisheyeCameraViewController::fullscreenAction);
+    // Their spinners turn grey: a white one would vanish on the white bar.
+    for (const auto& waits : { m_snapBtn, m_micBtn, m_recordBtn })
+        waits->setActivityIndicatorViewStyle(UIActivityIndicatorViewStyle::Gray);
     double cell = bounds.size.width / 5;
     std::shared_ptr<UIView> buttons[] = { m_playBackBtn, m_snapBtn, m_micBtn, m_recordBtn, m_fullScreenBtn };
     for (int i = 0; i < 5; ++i)

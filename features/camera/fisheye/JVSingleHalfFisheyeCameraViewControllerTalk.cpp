@@ -13,6 +13,7 @@
 #include "uikit/camera/toolbar/JVCameraOneWayTalkAnimatingView.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIImageJVHelpers.h"
 
 void JVSingleHalfFisheyeCameraViewController::updateMicState()
 {
@@ -33,12 +34,16 @@ void JVSingleHalfFisheyeCameraViewController::updateMicState()
                                                            : "jv_ipc_preview_twowaysmic_normal_forwhitetheme"))
             m_micBtn->setImage(picture, UIControlStateNormal);
         m_micBtn->setImage(nullptr, UIControlStateHighlighted);
+        m_micBtn->setBackgroundImage(nullptr, UIControlStateHighlighted);
         m_micBtn->setTitle(
             jv_localized(talking ? "ipc_panel_v3_end_talk" : "ipc_basic_tap_to_talk"), UIControlStateNormal);
         return;
     }
     if (auto picture = jv_ipc_panel_imageNamed("jv_ipc_preview_onewaysmic_normal_forwhitetheme"))
         m_micBtn->setImage(picture, UIControlStateNormal);
+    // Held down, the button lies on a light grey: the press is the talk.
+    m_micBtn->setBackgroundImage(
+        jv_imageWithColor_size(JV_HexAlphaColor(0xD8D8D8, 0.2), m_micBtn->bounds().size), UIControlStateHighlighted);
     if (auto picture = jv_ipc_panel_imageNamed("jv_ipc_preview_onewaysmic_highlighted_forwhitetheme"))
         m_micBtn->setImage(picture, UIControlStateHighlighted);
     m_micBtn->setTitle(jv_localized("ipc_basic_hold_to_talk"), UIControlStateNormal);
@@ -98,7 +103,7 @@ void JVSingleHalfFisheyeCameraViewController::startTwoWayTalkAction()
             self.loading(self.m_micBtn, JVCameraControlMic, false);
             self.updateMicState();
             self.updateTalkState(self.presenter()->isTalking());
-            self.showMicOverlay(self.m_twoWayMicTipView, false);
+            self.showTwoWayMicTipView();
         }));
 }
 
@@ -107,7 +112,7 @@ void JVSingleHalfFisheyeCameraViewController::stopTwoWayTalkAction()
     loading(m_micBtn, JVCameraControlMic, true);
     presenter()->stopTalk();
     loading(m_micBtn, JVCameraControlMic, false);
-    dismissOverlay(m_twoWayMicTipView);
+    dismissTwoWayMicTipView();
     updateMicState();
     updateTalkState(presenter()->isTalking());
 }
@@ -121,7 +126,7 @@ void JVSingleHalfFisheyeCameraViewController::micLongPressActionStart()
             self.updateTalkState(self.presenter()->isTalking());
             return;
         }
-        self.showMicOverlay(self.m_micLoadingView, false);
+        self.showMicLoadingView();
         // Never cancelled: the start reads whether the press has ended meanwhile.
         DispatchQueue::main()->after(kHoldToTalkDelay,
             jv_camera_weakly(self.sharedFromThis<JVSingleHalfFisheyeCameraViewController>(),
@@ -132,21 +137,21 @@ void JVSingleHalfFisheyeCameraViewController::micLongPressActionStart()
 void JVSingleHalfFisheyeCameraViewController::startOneWayTalkAction()
 {
     if (m_micPressOverFlag) {
-        dismissOverlay(m_micLoadingView);
+        dismissMicLoadingView();
         return;
     }
     presenter()->startTalk(
         weakly([](JVSingleHalfFisheyeCameraViewController& self, const std::optional<NSError>& error) {
-            self.dismissOverlay(self.m_micLoadingView);
+            self.dismissMicLoadingView();
             if (error) {
                 self.toastError(error);
             } else {
-                self.showMicOverlay(self.m_micAnimateView, true);
+                self.showMicAnimateView();
                 // The user's voice, not the camera's sound, while talking.
                 if (!self.presenter()->isMuted())
                     self.presenter()->enableMuted(true, nullptr);
                 if (self.m_micPressOverFlag) {
-                    self.dismissOverlay(self.m_micAnimateView);
+                    self.dismissMicAnimateView();
                     self.presenter()->stopTalk();
                     self.m_micBtn->setEnabled(true);
                 }
@@ -169,8 +174,8 @@ void JVSingleHalfFisheyeCameraViewController::micLongPressActionOver()
             }));
     updateTalkState(presenter()->isTalking());
     m_micBtn->setEnabled(true);
-    dismissOverlay(m_micLoadingView);
-    dismissOverlay(m_micAnimateView);
+    dismissMicLoadingView();
+    dismissMicAnimateView();
 }
 
 void JVSingleHalfFisheyeCameraViewController::updateTalkState(bool talking)
@@ -183,31 +188,41 @@ void JVSingleHalfFisheyeCameraViewController::updateTalkState(bool talking)
     enableLandscape({ JVCameraControlRecord, JVCameraControlHD, JVCameraControlSound, JVCameraControlSnapshot }, enabled);
 }
 
-void JVSingleHalfFisheyeCameraViewController::showMicOverlay(std::shared_ptr<UIView>& slot, bool animated)
+void JVSingleHalfFisheyeCameraViewController::showMicLoadingView()
 {
-    if (slot)
+    if (m_micLoadingView)
         return;
-    if (&slot == &m_twoWayMicTipView) {
-        // Over the whole page, its bubble under the navigation bar.
-        slot = jv_camera_talkTipOverlay(view()->bounds(), jv_localized("ipc_live_page_talkback_tips"), JV_NaviBarHeight() + 30);
-        view()->addSubview(slot);
-        return;
-    }
-    if (!animated) {
-        slot = jv_camera_talkLoadingOverlay(m_glBGview->frame());
-        view()->addSubview(slot);
-        return;
-    }
-    slot = std::make_shared<UIView>(m_glBGview->frame());
-    slot->setUserInteractionEnabled(false);
-    slot->setBackgroundColor(UIColor::clearColor());
-    slot->setAccessibilityIdentifier("jarvo_ipc_talking");
-    CGSize size = slot->bounds().size;
-    auto badge = std::make_shared<JVCameraOneWayTalkAnimatingView>(CGRect { (size.width - 60) / 2, (size.height - 60) / 2, 60, 60 });
-    slot->addSubview(badge);
-    badge->start();
-    view()->addSubview(slot);
+    m_micLoadingView = jv_camera_talkLoadingOverlay(m_glBGview->frame());
+    view()->addSubview(m_micLoadingView);
 }
+
+void JVSingleHalfFisheyeCameraViewController::showMicAnimateView()
+{
+    if (m_micAnimateView)
+        return;
+    m_micAnimateView = std::make_shared<UIView>(m_glBGview->frame());
+    m_micAnimateView->setUserInteractionEnabled(false);
+    m_micAnimateView->setBackgroundColor(UIColor::clearColor());
+    m_micAnimateView->setAccessibilityIdentifier("jarvo_ipc_talking");
+    CGSize size = m_micAnimateView->bounds().size;
+    auto badge = std::make_shared<JVCameraOneWayTalkAnimatingView>(CGRect { (size.width - 60) / 2, (size.height - 60) / 2, 60, 60 });
+    m_micAnimateView->addSubview(badge);
+    badge->start();
+    view()->addSubview(m_micAnimateView);
+}
+
+void JVSingleHalfFisheyeCameraViewController::showTwoWayMicTipView()
+{
+    if (m_twoWayMicTipView)
+        return;
+    // Over the whole page, its bubble under the navigation bar.
+    m_twoWayMicTipView = jv_camera_talkTipOverlay(view()->bounds(), jv_localized("ipc_live_page_talkback_tips"), JV_NaviBarHeight() + 30);
+    view()->addSubview(m_twoWayMicTipView);
+}
+
+void JVSingleHalfFisheyeCameraViewController::dismissMicLoadingView() { dismissOverlay(m_micLoadingView); }
+void JVSingleHalfFisheyeCameraViewController::dismissMicAnimateView() { dismissOverlay(m_micAnimateView); }
+void JVSingleHalfFisheyeCameraViewController::dismissTwoWayMicTipView() { dismissOverlay(m_twoWayMicTipView); }
 
 void JVSingleHalfFisheyeCameraViewController::dismissOverlay(std::shared_ptr<UIView>& slot)
 {

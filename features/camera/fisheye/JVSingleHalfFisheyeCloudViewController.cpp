@@ -25,6 +25,7 @@ namespace {
 constexpr double kCloudDayStripHeight = 53;
 constexpr double kCloudTimeBarHeight = 74;
 constexpr double kCloudCornerButton = 46;
+constexpr double kCloudTipHeight = 46;
 } // namespace
 
 JVSingleHalfFisheyeCloudViewController::~JVSingleHalfFisheyeCloudViewController()
@@ -62,13 +63,7 @@ void JVSingleHalfFisheyeCloudViewController::viewDidLoad()
     JVBaseCameraViewController::viewDidLoad();
     setUpNav();
     m_albumFlash = std::make_shared<JVCameraAlbumFlash>(
-        weakly([](JVSingleHalfFisheyeCloudViewController& self, UIButton& button) {
-            if (auto parent = button.superview())
-                self.m_albumFlash->hideFlashAlbumEntrance(parent->sharedFromThis<UIView>());
-            auto delegate = JVCameraPanelSDK::sharedInstance()->delegate();
-            if (auto device = self.smartDevice(); delegate && device)
-                delegate->deviceGotoPhotoLibrary(device->deviceModel());
-        }));
+        weakly([](JVSingleHalfFisheyeCloudViewController& self, UIButton& button) { self.presentAlbumVC(button); }));
     m_cellularTip = std::make_shared<JVFisheyeCellularTip>();
     setJv_topBarPopGestureType(*this, 0);
     JVFisheyeSurface::Hooks hooks;
@@ -77,7 +72,7 @@ void JVSingleHalfFisheyeCloudViewController::viewDidLoad()
         if (saved)
             self.m_albumFlash->showFlashAlbumEntranceView_isVideo(saved, false);
         else
-            JVCameraToastView::showError_inView(jv_localized("ipc_errmsg_snapshot_failed"), self.view());
+            JVCameraToastView::showError_inView(jv_localized("fail"), self.view());
     });
     m_glBGview = std::make_shared<UIView>();
     m_glBGview->setBackgroundColor(UIColor::blackColor());
@@ -86,7 +81,7 @@ void JVSingleHalfFisheyeCloudViewController::viewDidLoad()
     m_surface = JVFisheyeSurface::make(JVFisheyeSurface::Page::Cloud, m_glBGview, devId(), std::move(hooks));
     setUpUI();
     enableAllControl(false);
-    observePresenter();
+    observePrensenter();
     m_surface->create(m_templateStr, 0);
 }
 
@@ -98,8 +93,8 @@ void JVSingleHalfFisheyeCloudViewController::setUpNav()
 void JVSingleHalfFisheyeCloudViewController::setUpUI()
 {
     double w = view()->bounds().size.width, h = view()->bounds().size.height;
-    double top = JV_NaviBarHeight(), videoH = w * 9 / 16, below = top + videoH;
-    CGRect video { 0, top, w, videoH };
+    CGRect video = videoFrame();
+    double below = video.origin.y + video.size.height;
     view()->setBackgroundColor(JV_HexColor(0x000000));
     view()->setClipsToBounds(true);
 
@@ -112,8 +107,8 @@ void JVSingleHalfFisheyeCloudViewController::setUpUI()
 
     m_soundButton = std::make_shared<JVCameraToolBarButton>(CGRect { 0, below - kCloudCornerButton, kCloudCornerButton, kCloudCornerButton });
     view()->addSubview(m_soundButton);
-    const auto& tip = m_cellularTip->mobileNetWorkTipView(44);
-    tip->setFrame({ 0, below - 44, w, 44 });
+    const auto& tip = m_cellularTip->mobileNetWorkTipView(kCloudTipHeight);
+    tip->setFrame({ 0, below - kCloudTipHeight, w, kCloudTipHeight });
     view()->addSubview(tip);
 
     auto days = jv_cloud_makeDayViews(sharedFromThis<JVSingleHalfFisheyeCloudViewController>(),
@@ -133,14 +128,25 @@ void JVSingleHalfFisheyeCloudViewController::setUpUI()
     m_statusView->setDelegate(sharedFromThis<JVSingleHalfFisheyeCloudViewController>());
     view()->addSubview(m_statusView);
 
-    auto back = std::make_shared<JVCameraBackColorView>(CGRect { 0, below, w, std::max(0.0, h - barH - below) });
-    view()->insertSubviewAtIndex(back, 0);
+    double stripBottom = below + kCloudDayStripHeight;
+    m_backColorView = std::make_shared<JVCameraBackColorView>(CGRect { 0, stripBottom, w, std::max(0.0, h - barH - stripBottom) });
+    m_backColorView->setUserInteractionEnabled(false);
+    view()->insertSubviewAtIndex(m_backColorView, 0);
 
     const auto& entrance = m_albumFlash->flashEntranceView();
     entrance->setHidden(true);
     entrance->setFrame({ 0, below - 64, w, 64 });
     view()->addSubview(entrance);
     m_recordingView = std::make_shared<JVCameraRecordingView>();
+    // The video's bottom edge darkens under the sound button.
+    m_gradientBar = jv_camera_addShade(*view(), 0, 0.6);
+    m_gradientBar->setFrame({ 0, below - kCloudCornerButton, w, kCloudCornerButton });
+}
+
+CGRect JVSingleHalfFisheyeCloudViewController::videoFrame()
+{
+    double w = view()->bounds().size.width;
+    return { 0, JV_NaviBarHeight(), w, w * 9 / 16 };
 }
 
 void JVSingleHalfFisheyeCloudViewController::status(std::uint64_t state, const std::optional<std::string>& text)
@@ -163,10 +169,17 @@ void JVSingleHalfFisheyeCloudViewController::viewWillAppear(bool animated)
     JVBaseCameraViewController::viewWillAppear(animated);
     m_isDisappeared = false;
     requestCloudData();
+    addNotifications();
+}
+
+void JVSingleHalfFisheyeCloudViewController::addNotifications()
+{
     m_lifecycle.observe(sharedFromThis<JVSingleHalfFisheyeCloudViewController>(),
         weakly([](JVSingleHalfFisheyeCloudViewController& self) { self.didEnterBackground(); }),
         weakly([](JVSingleHalfFisheyeCloudViewController& self) { self.willEnterForeground(); }));
 }
+
+void JVSingleHalfFisheyeCloudViewController::removeNotifications() { m_lifecycle.stop(); }
 
 void JVSingleHalfFisheyeCloudViewController::viewDidAppear(bool animated)
 {
@@ -181,7 +194,7 @@ void JVSingleHalfFisheyeCloudViewController::viewWillDisappear(bool animated)
     JVBaseCameraViewController::viewWillDisappear(animated);
     m_isDisappeared = true;
     didEnterBackground();
-    m_lifecycle.stop();
+    removeNotifications();
 }
 
 void JVSingleHalfFisheyeCloudViewController::viewDidDisappear(bool animated)
@@ -266,7 +279,7 @@ void JVSingleHalfFisheyeCloudViewController::showExpiredBanner()
     label->setFrame({ 40, 0, w - 40 - 11, 64 });
     auto tap = std::make_shared<UIButton>(CGRect { 0, 0, w, 64 });
     tap->setAccessibilityIdentifier("jarvo_ipc_cloud_expired");
-    tap->addTarget(weakly([](JVSingleHalfFisheyeCloudViewController& self, UIControl&) { self.gotoBuyCloud(); }),
+    tap->addTarget(weakly([](JVSingleHalfFisheyeCloudViewController& self, UIControl& c) { self.expiredViewTap(c); }),
         UIControlEventTouchUpInside);
     m_expiredView->addSubview(icon);
     m_expiredView->addSubview(label);
@@ -286,9 +299,20 @@ void JVSingleHalfFisheyeCloudViewController::showExpiredBanner()
     }));
 }
 
+void JVSingleHalfFisheyeCloudViewController::expiredViewTap(UIControl&) { gotoBuyCloud(); }
+
+void JVSingleHalfFisheyeCloudViewController::buyCloudStorageLog() { jv_camera_logCloudPurchase(); }
+
+void JVSingleHalfFisheyeCloudViewController::presentAlbumVC(UIButton& sender)
+{
+    if (auto entrance = sender.superview())
+        m_albumFlash->hideFlashAlbumEntrance(entrance->sharedFromThis<UIView>());
+    jv_camera_pushDarkAlbum(*this, devId());
+}
+
 void JVSingleHalfFisheyeCloudViewController::gotoBuyCloud()
 {
-    jv_camera_logCloudPurchase();
+    buyCloudStorageLog();
     auto delegate = JVCameraPanelSDK::sharedInstance()->delegate();
     if (auto device = smartDevice(); delegate && device)
         delegate->deviceGotoCloudServicePanel(device->deviceModel());
@@ -342,7 +366,7 @@ void JVSingleHalfFisheyeCloudViewController::startPlay()
     }));
 }
 
-void JVSingleHalfFisheyeCloudViewController::observePresenter()
+void JVSingleHalfFisheyeCloudViewController::observePrensenter()
 {
     presenter()->setOnFinished(weakly([](JVSingleHalfFisheyeCloudViewController& self, const std::optional<NSError>& error) {
         if (error)

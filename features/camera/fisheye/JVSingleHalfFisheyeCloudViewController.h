@@ -29,6 +29,7 @@
 #include "features/camera/fisheye/JVFisheyeSurface.h"
 #include "features/camera/panel/JVBaseCameraViewController.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
+#include "features/camera/panel/JVCameraShades.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "platform/uikit/lists/UICollectionView.h"
 #include "uikit/camera/overlay/JVCameraRecordingView.h"
@@ -81,6 +82,12 @@ public:
     void recordAction();
     // Runs `decided` with YES at once unless a recording runs; then asks.
     void showRecordingAlert(std::function<void(bool proceed)> decided);
+    // The album entrance's button: the entrance goes, the dark album opens.
+    void presentAlbumVC(UIButton& sender);
+    // The expired banner's tap buys the service.
+    void expiredViewTap(UIControl& sender);
+    // The video: full width under the navigation bar, 16:9.
+    CGRect videoFrame();
 
     const std::shared_ptr<UIView>& glBGview() const { return m_glBGview; }
     const std::shared_ptr<JVFisheyeSurface>& surface() const { return m_surface; }
@@ -94,6 +101,11 @@ public:
     const std::shared_ptr<UIView>& expiredView() const { return m_expiredView; }
     const std::shared_ptr<JVCameraAlbumFlash>& albumFlash() const { return m_albumFlash; }
     const std::shared_ptr<JVCameraRecordingView>& recordingView() const { return m_recordingView; }
+    const std::shared_ptr<UIView>& gestureView() const { return m_gestureView; }
+    const std::shared_ptr<JVCameraBackColorView>& backColorView() const { return m_backColorView; }
+    const std::shared_ptr<CAGradientLayer>& gradientBar() const { return m_gradientBar; }
+    const std::shared_ptr<JVFisheyeCellularTip>& cellularTip() const { return m_cellularTip; }
+    bool isDisappeared() const { return m_isDisappeared; }
     std::int64_t count() const { return m_count; }
 
     void camera_didReceiveVideoFrame_frameInfo(
@@ -121,9 +133,19 @@ private:
     void handleCloudState(JarvoSmartCameraCloudState state);
     void showExpiredBanner();
     void gotoBuyCloud();
+    // The log event of a way into the purchase page.
+    void buyCloudStorageLog();
     void startStream();
     void startPlay();
-    void observePresenter();
+    // The end of playback.
+    void observePrensenter();
+    void addNotifications();
+    void removeNotifications();
+    void checkPhotoPermision(std::function<void()> allowed);
+    using CloudAction = void (JVSingleHalfFisheyeCloudViewController::*)();
+    // The item of tool `name`: the panel's normal and highlighted pictures.
+    std::shared_ptr<JVCameraToolBarButtonItem> toolBarButtonItemWithName(
+        const std::string& name, CloudAction action, const char* identifier);
     void changeDay(long index);
     void updateDateView();
     void requestEventList();
@@ -157,6 +179,8 @@ private:
     std::shared_ptr<JVCameraCloudStateView> m_cloudStateView;
     std::shared_ptr<UIView> m_expiredView;
     std::shared_ptr<JVCameraRecordingView> m_recordingView;
+    std::shared_ptr<JVCameraBackColorView> m_backColorView;
+    std::shared_ptr<CAGradientLayer> m_gradientBar;
     std::shared_ptr<JVCameraAlbumFlash> m_albumFlash;
     std::shared_ptr<JVFisheyeCellularTip> m_cellularTip;
     std::shared_ptr<NSTimer> m_timer;

@@ -9,40 +9,29 @@
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/camera/toolbar/JVCameraToolBarPanelItem.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
-namespace {
-
-using CloudAction = void (JVSingleHalfFisheyeCloudViewController::*)();
-
-// The item of tool `name`: the panel's normal and highlighted pictures.
-std::shared_ptr<JVCameraToolBarButtonItem> cloudToolItem(const std::shared_ptr<JVSingleHalfFisheyeCloudViewController>& page,
+std::shared_ptr<JVCameraToolBarButtonItem> JVSingleHalfFisheyeCloudViewController::toolBarButtonItemWithName(
     const std::string& name, CloudAction action, const char* identifier)
 {
-    auto item = JVCameraToolBarButtonItem::itemWithImage(jv_ipc_panel_imageNamed("jv_camera_" + name + "_normal"),
-        page, [action](JVSingleHalfFisheyeCloudViewController& p) { (p.*action)(); });
-    if (auto lit = jv_ipc_panel_imageNamed("jv_camera_" + name + "_highlighted"))
-        item->setImage_forState(lit, UIControlStateHighlighted);
-    item->setIdentifier(identifier);
-    return item;
+    return jv_camera_toolBarButtonItemWithName(name, sharedFromThis<JVSingleHalfFisheyeCloudViewController>(),
+        [action](JVSingleHalfFisheyeCloudViewController& p) { (p.*action)(); }, identifier);
 }
-
-} // namespace
 
 void JVSingleHalfFisheyeCloudViewController::setUpControls()
 {
-    auto self = sharedFromThis<JVSingleHalfFisheyeCloudViewController>();
     m_controlBar->setItems({
-        cloudToolItem(self, "tool_snapshoot", &JVSingleHalfFisheyeCloudViewController::snapAction, "jarvo_ipc_cloud_snap"),
-        cloudToolItem(self, "tool_pause", &JVSingleHalfFisheyeCloudViewController::pauseAction, "jarvo_ipc_cloud_pause"),
-        cloudToolItem(self, "tool_recordoff", &JVSingleHalfFisheyeCloudViewController::recordAction, "jarvo_ipc_cloud_record"),
+        toolBarButtonItemWithName("tool_snapshoot", &JVSingleHalfFisheyeCloudViewController::snapAction, "jarvo_ipc_cloud_snap"),
+        toolBarButtonItemWithName("tool_pause", &JVSingleHalfFisheyeCloudViewController::pauseAction, "jarvo_ipc_cloud_pause"),
+        toolBarButtonItemWithName("tool_recordoff", &JVSingleHalfFisheyeCloudViewController::recordAction, "jarvo_ipc_cloud_record"),
     });
     const char* labels[] = { "ipc_panel_button_screenshot", "ipc_panel_button_pause", "ipc_panel_button_record" };
     auto buttons = m_controlBar->itemButtons();
     for (std::size_t i = 0; i < buttons.size() && i < 3; ++i)
         buttons[i]->setAccessibilityLabel(jv_localized(labels[i]));
     m_soundButton->setItem(
-        cloudToolItem(self, "tool_soundoff", &JVSingleHalfFisheyeCloudViewController::soundAction, "jarvo_ipc_cloud_speaker"));
+        toolBarButtonItemWithName("tool_soundoff", &JVSingleHalfFisheyeCloudViewController::soundAction, "jarvo_ipc_cloud_speaker"));
     m_soundButton->setAccessibilityLabel(jv_localized("ipc_panel_button_sound_off"));
 }
 
@@ -56,8 +45,7 @@ void JVSingleHalfFisheyeCloudViewController::updateSoundState()
 {
     bool muted = presenter()->isMuted();
     bool enabled = m_soundButton->isEnabled();
-    m_soundButton->setItem(cloudToolItem(sharedFromThis<JVSingleHalfFisheyeCloudViewController>(),
-        muted ? "tool_soundoff" : "tool_soundon", &JVSingleHalfFisheyeCloudViewController::soundAction,
+    m_soundButton->setItem(toolBarButtonItemWithName(muted ? "tool_soundoff" : "tool_soundon", &JVSingleHalfFisheyeCloudViewController::soundAction,
         "jarvo_ipc_cloud_speaker"));
     m_soundButton->setAccessibilityLabel(jv_localized(muted ? "ipc_panel_button_sound_off" : "ipc_panel_button_sound_on"));
     m_soundButton->setEnabled(enabled);
@@ -66,7 +54,7 @@ void JVSingleHalfFisheyeCloudViewController::updateSoundState()
 void JVSingleHalfFisheyeCloudViewController::updatePauseState()
 {
     bool paused = presenter()->isPaused();
-    auto item = cloudToolItem(sharedFromThis<JVSingleHalfFisheyeCloudViewController>(), paused ? "tool_play" : "tool_pause",
+    auto item = toolBarButtonItemWithName(paused ? "tool_play" : "tool_pause",
         &JVSingleHalfFisheyeCloudViewController::pauseAction,
         paused ? "jarvo_ipc_cloud_record_play" : "jarvo_ipc_cloud_record_pause");
     m_controlBar->setItem_atIndex(item, kPause);
@@ -80,8 +68,7 @@ void JVSingleHalfFisheyeCloudViewController::updatePauseState()
 void JVSingleHalfFisheyeCloudViewController::updateRecordState()
 {
     bool recording = presenter()->isRecording();
-    m_controlBar->setItem_atIndex(cloudToolItem(sharedFromThis<JVSingleHalfFisheyeCloudViewController>(),
-                                      recording ? "tool_recordon" : "tool_recordoff",
+    m_controlBar->setItem_atIndex(toolBarButtonItemWithName(                              recording ? "tool_recordon" : "tool_recordoff",
                                       &JVSingleHalfFisheyeCloudViewController::recordAction,
                                       recording ? "jarvo_ipc_cloud_record_on" : "jarvo_ipc_cloud_record_off"),
         kRecord);
@@ -112,10 +99,15 @@ void JVSingleHalfFisheyeCloudViewController::soundAction()
 
 void JVSingleHalfFisheyeCloudViewController::snapAction()
 {
-    jv_camera_checkPhotoPermission(weakly([](JVSingleHalfFisheyeCloudViewController& self) {
+    checkPhotoPermision(weakly([](JVSingleHalfFisheyeCloudViewController& self) {
         self.m_controlBar->startLoadingAtIndex(kSnapshot);
         self.m_surface->snapshot();
     }));
+}
+
+void JVSingleHalfFisheyeCloudViewController::checkPhotoPermision(std::function<void()> allowed)
+{
+    jv_camera_checkPhotoPermission(std::move(allowed));
 }
 
 void JVSingleHalfFisheyeCloudViewController::pauseAction()
@@ -138,7 +130,7 @@ void JVSingleHalfFisheyeCloudViewController::pauseAction()
 
 void JVSingleHalfFisheyeCloudViewController::recordAction()
 {
-    jv_camera_checkPhotoPermission(weakly([](JVSingleHalfFisheyeCloudViewController& self) {
+    checkPhotoPermision(weakly([](JVSingleHalfFisheyeCloudViewController& self) {
         if (self.presenter()->isRecording())
             self.stopRecord();
         else

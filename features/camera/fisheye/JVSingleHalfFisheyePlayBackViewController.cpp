@@ -15,6 +15,9 @@
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "uikit/core/UIImageJVHelpers.h"
+#include "uikit/camera/toolbar/JVCameraToolBarPanelItem.h"
 #include "features/camera/panel/JVCameraPageSetters.h"
 #include "platform/foundation/NSObject.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -41,7 +44,7 @@ const std::shared_ptr<JVCameraPresenter>& JVSingleHalfFisheyePlayBackViewControl
     if (!m_presenter) {
         JVFisheyeSurface::Hooks hooks;
         hooks.screenshotDone = weakly([](JVSingleHalfFisheyePlayBackViewController& self, const UIImagePtr& saved) {
-            self.m_snapBtn->stopLoading();
+            self.m_controlBar->stopLoadingAtIndex(kSnapshot);
             if (saved)
                 self.m_albumFlash->showFlashAlbumEntranceView_isVideo(saved, false);
             else
@@ -77,11 +80,7 @@ void JVSingleHalfFisheyePlayBackViewController::viewDidLoad()
     JVBaseCameraViewController::viewDidLoad();
     setJv_topBarPopGestureType(*this, 0);
     m_albumFlash = std::make_shared<JVCameraAlbumFlash>(
-        weakly([](JVSingleHalfFisheyePlayBackViewController& self, UIButton& button) {
-            if (auto parent = button.superview())
-                self.m_albumFlash->hideFlashAlbumEntrance(parent->sharedFromThis<UIView>());
-            self.presentAlbumVC();
-        }));
+        weakly([](JVSingleHalfFisheyePlayBackViewController& self, UIButton& button) { self.presentAlbumVC(button); }));
     m_cellularTip = std::make_shared<JVFisheyeCellularTip>();
     m_recordingView = std::make_shared<JVCameraRecordingView>();
     setUpUI();
@@ -93,22 +92,18 @@ void JVSingleHalfFisheyePlayBackViewController::viewDidLoad()
 void JVSingleHalfFisheyePlayBackViewController::setUpUI()
 {
     view()->setBackgroundColor(UIColor::blackColor());
-    jv_camera_setClearNavigationBar(*this, jv_localized("pps_flashback"));
+    view()->setClipsToBounds(true);
+    setUpNav();
     presenter(); // made with the render host
     view()->addSubview(m_glBGview);
     auto self = sharedFromThis<JVSingleHalfFisheyePlayBackViewController>();
-    using Action = void (JVSingleHalfFisheyePlayBackViewController::*)();
-    auto make = [&](UIView& parent, const char* image, const char* title, const char* identifier, Action action) {
-        auto button = jv_camera_funcButton(image, title, identifier);
-        button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-        button->addTarget(
-            self, [action](JVSingleHalfFisheyePlayBackViewController& p, UIControl&) { (p.*action)(); },
-            UIControlEventTouchUpInside);
-        parent.addSubview(button);
-        return button;
-    };
-    m_soundBtn = make(*view(), "jv_camera_playback_SoundOff", "ipc_panel_button_sound_off",
-        "jarvo_ipc_playback_speaker", &JVSingleHalfFisheyePlayBackViewController::soundAction);
+    // The navigation bar's and the video foot's shades, placed by the layouts.
+    m_gradientBarForNavBar = jv_camera_addShade(*view(), 0.6, 0);
+    m_gradientBar = jv_camera_addShade(*view(), 0, 0.6);
+    m_soundBtn = std::make_shared<JVCameraToolBarButton>(CGRect {},
+        toolBarButtonItemWithName("tool_soundoff", &JVSingleHalfFisheyePlayBackViewController::soundAction,
+            "jarvo_ipc_playback_speaker"));
+    view()->addSubview(m_soundBtn);
     setUpLandscape();
     const auto& tip = m_cellularTip->mobileNetWorkTipView(44);
     view()->addSubview(tip);
@@ -117,6 +112,11 @@ void JVSingleHalfFisheyePlayBackViewController::setUpUI()
     m_dateButton = std::make_shared<UIButton>();
     m_dateButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     m_dateButton->titleLabel()->setFont(UIFont::systemFontOfSize(17));
+    if (auto arrow = jv_ipc_panel_imageNamed("pps_date_down_arrow")) {
+        auto arrowView = std::make_shared<UIImageView>(jv_imageApplyingTintColor(*arrow, UIColor::colorWithWhite(1, 0.5)));
+        arrowView->setAccessibilityIdentifier("pps_date_down_arrow");
+        m_dateButton->addSubview(arrowView);
+    }
     m_dateButton->setAccessibilityIdentifier("jarvo_ipc_playback_date");
     // Read as "Calendar" with the day as its value, as a screen reader says it.
     m_dateButton->setAccessibilityLabel(jv_localized("ipc_panel_button_calendar"));
@@ -124,14 +124,10 @@ void JVSingleHalfFisheyePlayBackViewController::setUpUI()
         self, [](JVSingleHalfFisheyePlayBackViewController& p, UIControl&) { p.dateButtonAction(); },
         UIControlEventTouchUpInside);
     view()->addSubview(m_dateButton);
-    m_controlBar = std::make_shared<UIView>();
+    m_controlBar = std::make_shared<JVCameraControlBar>();
     m_controlBar->setBackgroundColor(JV_HexColor(0x1A1A1A));
-    m_snapBtn = make(*m_controlBar, "jv_camera_tool_snapshot", "ipc_basic_screenshot", "jarvo_ipc_playback_snap",
-        &JVSingleHalfFisheyePlayBackViewController::snapShootAction);
-    m_pauseBtn = make(*m_controlBar, "jv_camera_playback_pause", "ipc_panel_button_pause",
-        "jarvo_ipc_playback_pause", &JVSingleHalfFisheyePlayBackViewController::pauseAction);
-    m_recordBtn = make(*m_controlBar, "jv_camera_tool_record", "ipc_basic_record", "jarvo_ipc_playback_record_off",
-        &JVSingleHalfFisheyePlayBackViewController::recordAction);
+    m_controlBar->setItems(controlBarItems());
+    labelTools();
     view()->addSubview(m_controlBar);
     m_statusView = std::make_shared<JVCameraNewStatusView>();
     m_statusView->setBackgroundColor(UIColor::blackColor());
@@ -159,6 +155,12 @@ void JVSingleHalfFisheyePlayBackViewController::setUpUI()
     enableAllControl(false);
 }
 
+void JVSingleHalfFisheyePlayBackViewController::setUpNav()
+{
+    // Clear over the video, the white back item and "Playback".
+    jv_camera_setClearNavigationBar(*this, jv_localized("pps_flashback"));
+}
+
 void JVSingleHalfFisheyePlayBackViewController::status(std::uint64_t state, std::optional<std::string> textKey)
 {
     jv_fisheye_showStatus(*m_statusView, state, textKey);
@@ -177,19 +179,7 @@ void JVSingleHalfFisheyePlayBackViewController::viewWillAppear(bool animated)
 {
     JVBaseCameraViewController::viewWillAppear(animated);
     presenter()->setPlayMode(2);
-    auto self = sharedFromThis<JVSingleHalfFisheyePlayBackViewController>();
-    m_lifecycle.observe(self, weakly([](JVSingleHalfFisheyePlayBackViewController& page) {
-        if (page.presenter()->isRecording())
-            page.stopRecord();
-        page.presenter()->stopPlayback();
-        page.m_backgroundTimer = jv_camera_disconnectLater(page.presenter(), kBackgroundDisconnectDelay);
-    }),
-        weakly([](JVSingleHalfFisheyePlayBackViewController& page) {
-            if (page.m_backgroundTimer)
-                page.m_backgroundTimer->invalidate();
-            page.m_backgroundTimer.reset();
-            page.startStream();
-        }));
+    addNotifications();
     observePresenter();
     if (presenter()->connectState() != JVCameraConnectStateConnected)
         startStream();
@@ -198,10 +188,35 @@ void JVSingleHalfFisheyePlayBackViewController::viewWillAppear(bool animated)
             1.0, true, weakly([](JVSingleHalfFisheyePlayBackViewController& page) { page.updateTimeLine(); }));
 }
 
+void JVSingleHalfFisheyePlayBackViewController::addNotifications()
+{
+    m_lifecycle.observe(sharedFromThis<JVSingleHalfFisheyePlayBackViewController>(),
+        weakly([](JVSingleHalfFisheyePlayBackViewController& page) { page.didEnterBackground(); }),
+        weakly([](JVSingleHalfFisheyePlayBackViewController& page) { page.willEnterForeground(); }));
+}
+
+void JVSingleHalfFisheyePlayBackViewController::removeNotifications() { m_lifecycle.stop(); }
+
+void JVSingleHalfFisheyePlayBackViewController::didEnterBackground()
+{
+    if (presenter()->isRecording())
+        stopRecord();
+    presenter()->stopPlayback();
+    m_backgroundTimer = jv_camera_disconnectLater(presenter(), kBackgroundDisconnectDelay);
+}
+
+void JVSingleHalfFisheyePlayBackViewController::willEnterForeground()
+{
+    if (m_backgroundTimer)
+        m_backgroundTimer->invalidate();
+    m_backgroundTimer.reset();
+    startStream();
+}
+
 void JVSingleHalfFisheyePlayBackViewController::viewWillDisappear(bool animated)
 {
     JVBaseCameraViewController::viewWillDisappear(animated);
-    m_lifecycle.stop();
+    removeNotifications();
     if (presenter()->isRecording())
         stopRecord();
     presenter()->stopPlayback();
@@ -408,18 +423,32 @@ void JVSingleHalfFisheyePlayBackViewController::statusView_didTouchButtonInStatu
 {
     if (state == JVCameraStatusViewStatusFailed)
         startStream();
-    else if (state == JVCameraStatusViewStatusClosed && presenter()->isSupportSleep() && !presenter()->isShare()) {
-        status(JVCameraStatusViewStatusLoading, "ipc_status_awake");
-        presenter()->enableSleep(
-            false, weakly([](JVSingleHalfFisheyePlayBackViewController& self, const std::optional<NSError>& error) {
-                if (error) {
-                    self.status(JVCameraStatusViewStatusClosed, "ipc_errmsg_device_sleep_tip");
-                    self.toastError(error);
-                    return;
-                }
-                self.startStream();
-            }));
+    else if (state == JVCameraStatusViewStatusClosed)
+        activeAction();
+}
+
+void JVSingleHalfFisheyePlayBackViewController::activeAction()
+{
+    if (!presenter()->isSupportSleep())
+        return;
+    if (presenter()->isShare()) {
+        JXProgressUtils::showError(jv_localized("ipc_errmsg_awaken_without_permission"));
+        return;
     }
+    if (!presenter()->isSleep()) {
+        startStream();
+        return;
+    }
+    status(JVCameraStatusViewStatusLoading, "ipc_status_awake");
+    presenter()->enableSleep(
+        false, weakly([](JVSingleHalfFisheyePlayBackViewController& self, const std::optional<NSError>& error) {
+            if (error) {
+                self.status(JVCameraStatusViewStatusClosed, "ipc_errmsg_device_sleep_tip");
+                self.toastError(error);
+                return;
+            }
+            self.startStream();
+        }));
 }
 
 // --- Day and time bar
@@ -479,7 +508,7 @@ void JVSingleHalfFisheyePlayBackViewController::timeLineView_didEndScrollingAtTi
         self.enableAllControl(false);
         self.presenter()->timeLineSeekAtTimeInterval(std::int64_t(seconds), chosen,
             self.weakly([](JVSingleHalfFisheyePlayBackViewController& page, const std::optional<NSError>& error) {
-                page.toastError(error);
+                page.toastAtPicture(error);
                 page.updateControls();
             }));
         self.m_count = 2;
@@ -492,9 +521,10 @@ void JVSingleHalfFisheyePlayBackViewController::timeLineView_didEndScrollingAtTi
 void JVSingleHalfFisheyePlayBackViewController::enableAllControl(bool enabled)
 {
     m_controlsEnabled = enabled;
-    for (const auto& b : { m_soundBtn, m_snapBtn, m_pauseBtn, m_recordBtn })
-        if (b)
-            b->setEnabled(enabled);
+    if (m_controlBar)
+        m_controlBar->enableAllButton(enabled);
+    if (m_soundBtn)
+        m_soundBtn->setEnabled(enabled);
     if (m_fullScreenBtn)
         m_fullScreenBtn->setEnabled(enabled);
     if (enabled)
@@ -518,51 +548,139 @@ void JVSingleHalfFisheyePlayBackViewController::updateRecordingBadge()
     }
 }
 
-void JVSingleHalfFisheyePlayBackViewController::presentAlbumVC() { jv_camera_pushDarkAlbum(*this, devId()); }
+void JVSingleHalfFisheyePlayBackViewController::presentAlbumVC(UIButton& sender)
+{
+    if (auto entrance = sender.superview())
+        m_albumFlash->hideFlashAlbumEntrance(entrance->sharedFromThis<UIView>());
+    jv_camera_pushDarkAlbum(*this, devId());
+}
+
+std::vector<std::shared_ptr<JVCameraToolBarButtonItem>> JVSingleHalfFisheyePlayBackViewController::controlBarItems()
+{
+    return {
+        toolBarButtonItemWithName("tool_snapshoot", &JVSingleHalfFisheyePlayBackViewController::snapAction, "jarvo_ipc_playback_snap"),
+        toolBarButtonItemWithName("tool_pause", &JVSingleHalfFisheyePlayBackViewController::pauseAction, "jarvo_ipc_playback_pause"),
+        toolBarButtonItemWithName("tool_recordoff", &JVSingleHalfFisheyePlayBackViewController::recordAction,
+            "jarvo_ipc_playback_record_off"),
+    };
+}
+
+std::shared_ptr<JVCameraToolBarButtonItem> JVSingleHalfFisheyePlayBackViewController::toolBarButtonItemWithName(
+    const std::string& name, Action action, const char* identifier)
+{
+    return jv_camera_toolBarButtonItemWithName(name, sharedFromThis<JVSingleHalfFisheyePlayBackViewController>(),
+        [action](JVSingleHalfFisheyePlayBackViewController& page) { (page.*action)(); }, identifier);
+}
+
+std::shared_ptr<JVCameraToolBarButton> JVSingleHalfFisheyePlayBackViewController::barButton(long index) const
+{
+    if (!m_controlBar)
+        return nullptr;
+    auto buttons = m_controlBar->itemButtons();
+    return index >= 0 && std::size_t(index) < buttons.size() ? buttons[std::size_t(index)] : nullptr;
+}
+
+void JVSingleHalfFisheyePlayBackViewController::labelTools()
+{
+    auto buttons = m_controlBar->itemButtons();
+    bool paused = m_presenter && m_presenter->isPlaybackPaused();
+    const char* labels[] = { "ipc_panel_button_screenshot", paused ? "ipc_panel_button_play" : "ipc_panel_button_pause",
+        "ipc_panel_button_record" };
+    for (std::size_t i = 0; i < buttons.size() && i < 3; ++i)
+        buttons[i]->setAccessibilityLabel(jv_localized(labels[i]));
+    bool muted = !m_presenter || m_presenter->isMuted();
+    m_soundBtn->setAccessibilityLabel(jv_localized(muted ? "ipc_panel_button_sound_off" : "ipc_panel_button_sound_on"));
+}
+
+void JVSingleHalfFisheyePlayBackViewController::toastAtPicture(const std::optional<NSError>& error)
+{
+    if (error)
+        JVCameraToastView::showError_inView_inPoint(error->localizedDescription(), view(), m_videoViewCenterPoint);
+}
 
 void JVSingleHalfFisheyePlayBackViewController::updateControls()
 {
-    bool muted = presenter()->isMuted();
-    if (auto picture = jv_ipc_panel_imageNamed(muted ? "jv_camera_playback_SoundOff" : "jv_camera_playback_SoundOn"))
-        m_soundBtn->setImage(picture, UIControlStateNormal);
-    m_soundBtn->setAccessibilityLabel(jv_localized(muted ? "ipc_panel_button_sound_off" : "ipc_panel_button_sound_on"));
-    bool paused = presenter()->isPlaybackPaused();
-    if (auto picture = jv_ipc_panel_imageNamed(paused ? "jv_camera_playback_play" : "jv_camera_playback_pause"))
-        m_pauseBtn->setImage(picture, UIControlStateNormal);
-    m_pauseBtn->setAccessibilityIdentifier(paused ? "jarvo_ipc_playback_play" : "jarvo_ipc_playback_pause");
-    bool recording = presenter()->isRecording();
-    m_recordBtn->setAccessibilityIdentifier(
-        recording ? "jarvo_ipc_playback_record_on" : "jarvo_ipc_playback_record_off");
-    if (m_controlsEnabled) {
-        // A recording needs the picture moving: while it runs the day can
-        // be neither paused, snapped nor muted, and the page keeps its way up.
-        unsigned state = presenter()->playbackState();
-        bool connected = presenter()->connectState() == JVCameraConnectStateConnected;
-        bool showing = state == JVCameraPlaybackStatePlaying || state == JVCameraPlaybackStatePaused;
-        bool playing = state == JVCameraPlaybackStatePlaying;
-        m_snapBtn->setEnabled(!paused && connected && !recording && showing);
-        m_recordBtn->setEnabled(!paused && connected);
-        m_pauseBtn->setEnabled(!recording);
-        m_soundBtn->setEnabled(!paused && connected && !recording && playing);
-        m_fullScreenBtn->setEnabled(!recording && playing);
-    }
-    updateRecordingBadge();
+    updateSoundState();
+    updatePausedState();
+    updateRecordState();
     updateLandscapeControls();
+}
+
+void JVSingleHalfFisheyePlayBackViewController::updateSoundState()
+{
+    bool muted = presenter()->isMuted();
+    bool enabled = m_soundBtn->isEnabled();
+    m_soundBtn->setItem(toolBarButtonItemWithName(muted ? "tool_soundoff" : "tool_soundon",
+        &JVSingleHalfFisheyePlayBackViewController::soundAction, "jarvo_ipc_playback_speaker"));
+    m_soundBtn->setEnabled(enabled);
+    labelTools();
+}
+
+void JVSingleHalfFisheyePlayBackViewController::updatePausedState()
+{
+    bool paused = presenter()->isPlaybackPaused();
+    m_controlBar->setItem_atIndex(paused
+            ? toolBarButtonItemWithName("tool_play", &JVSingleHalfFisheyePlayBackViewController::resumeAction, "jarvo_ipc_playback_play")
+            : toolBarButtonItemWithName("tool_pause", &JVSingleHalfFisheyePlayBackViewController::pauseAction, "jarvo_ipc_playback_pause"),
+        kPause);
+    labelTools();
+    // Paused, nothing moves to be taken, heard or recorded. Never on while
+    // the page has its tools off (loading, no card, the day's end).
+    if (!m_controlsEnabled)
+        return;
+    bool free = !paused && presenter()->connectState() == JVCameraConnectStateConnected;
+    m_controlBar->enableButton_atIndex(free, kRecord);
+    m_controlBar->enableButton_atIndex(free, kSnapshot);
+    m_soundBtn->setEnabled(free);
+}
+
+void JVSingleHalfFisheyePlayBackViewController::updateRecordState()
+{
+    bool recording = presenter()->isRecording();
+    bool enabled = barButton(kRecord) && barButton(kRecord)->isEnabled();
+    m_controlBar->setItem_atIndex(toolBarButtonItemWithName(recording ? "tool_recordon" : "tool_recordoff",
+                                      &JVSingleHalfFisheyePlayBackViewController::recordAction,
+                                      recording ? "jarvo_ipc_playback_record_on" : "jarvo_ipc_playback_record_off"),
+        kRecord);
+    m_controlBar->enableButton_atIndex(enabled, kRecord);
+    labelTools();
+    updateRecordingBadge();
+    if (!m_controlsEnabled)
+        return;
+    // A recording needs the picture moving: while it runs the day can be
+    // neither paused, snapped nor muted, and the page keeps its way up.
+    unsigned state = presenter()->playbackState();
+    bool showing = state == JVCameraPlaybackStatePlaying || state == JVCameraPlaybackStatePaused;
+    bool playing = state == JVCameraPlaybackStatePlaying;
+    bool paused = presenter()->isPlaybackPaused();
+    m_controlBar->enableButton_atIndex(!recording && showing && !paused, kSnapshot);
+    m_soundBtn->setEnabled(!recording && playing && !paused);
+    m_fullScreenBtn->setEnabled(!recording && playing);
+    m_controlBar->enableButton_atIndex(!recording, kPause);
 }
 
 void JVSingleHalfFisheyePlayBackViewController::soundAction()
 {
+    m_soundBtn->startLoading();
+    m_fsControl->startLoadingControl(JVCameraControlTypeSound);
     presenter()->enableMuted(!presenter()->isMuted(),
         weakly([](JVSingleHalfFisheyePlayBackViewController& self, const std::optional<NSError>& error) {
+            self.m_soundBtn->stopLoading();
+            self.m_fsControl->stopLoadingControl(JVCameraControlTypeSound);
             self.updateControls();
-            self.toastError(error);
+            self.toastAtPicture(error);
         }));
 }
 
-void JVSingleHalfFisheyePlayBackViewController::snapShootAction()
+void JVSingleHalfFisheyePlayBackViewController::checkPhotoPermision(std::function<void()> allowed)
 {
-    jv_camera_checkPhotoPermission(weakly([](JVSingleHalfFisheyePlayBackViewController& self) {
-        self.m_snapBtn->startLoading();
+    jv_camera_checkPhotoPermission(std::move(allowed));
+}
+
+void JVSingleHalfFisheyePlayBackViewController::snapAction()
+{
+    checkPhotoPermision(weakly([](JVSingleHalfFisheyePlayBackViewController& self) {
+        self.m_controlBar->startLoadingAtIndex(kSnapshot);
         self.m_surface->snapshot();
     }));
 }
@@ -570,11 +688,7 @@ void JVSingleHalfFisheyePlayBackViewController::snapShootAction()
 void JVSingleHalfFisheyePlayBackViewController::pauseAction()
 {
     if (presenter()->isPlaybackPaused()) {
-        presenter()->resumePlayback(
-            weakly([](JVSingleHalfFisheyePlayBackViewController& self, const std::optional<NSError>& error) {
-                self.toastError(error);
-                self.updateControls();
-            }));
+        resumeAction();
         return;
     }
     showRecordingAlert(weakly([](JVSingleHalfFisheyePlayBackViewController& self, bool proceed) {
@@ -583,28 +697,48 @@ void JVSingleHalfFisheyePlayBackViewController::pauseAction()
         self.presenter()->pausePlayback(
             jv_camera_weakly(self.sharedFromThis<JVSingleHalfFisheyePlayBackViewController>(),
                 [](JVSingleHalfFisheyePlayBackViewController& page, const std::optional<NSError>& error) {
-                    page.toastError(error);
-                    page.updateControls();
+                    if (error)
+                        page.toastAtPicture(error);
+                    else
+                        page.updateControls();
                 }));
     }));
 }
 
+void JVSingleHalfFisheyePlayBackViewController::resumeAction()
+{
+    presenter()->resumePlayback(
+        weakly([](JVSingleHalfFisheyePlayBackViewController& self, const std::optional<NSError>& error) {
+            if (error)
+                self.toastAtPicture(error);
+            else
+                self.updateControls();
+        }));
+}
+
 void JVSingleHalfFisheyePlayBackViewController::recordAction()
 {
-    jv_camera_checkPhotoPermission(weakly([](JVSingleHalfFisheyePlayBackViewController& self) {
-        if (self.presenter()->isRecording()) {
+    checkPhotoPermision(weakly([](JVSingleHalfFisheyePlayBackViewController& self) {
+        if (self.presenter()->isRecording())
             self.stopRecord();
-            return;
-        }
-        self.m_recordBtn->startLoading();
-        self.presenter()->startRecord(
-            jv_camera_weakly(self.sharedFromThis<JVSingleHalfFisheyePlayBackViewController>(),
-                [](JVSingleHalfFisheyePlayBackViewController& page, const std::optional<NSError>& error) {
-                    page.m_recordBtn->stopLoading();
-                    page.toastError(error);
-                    page.updateControls();
-                }));
+        else
+            self.startRecord();
     }));
+}
+
+void JVSingleHalfFisheyePlayBackViewController::startRecord()
+{
+    if (presenter()->isRecording())
+        return;
+    m_controlBar->startLoadingAtIndex(kRecord);
+    m_fsControl->startLoadingControl(JVCameraControlTypeRecord);
+    presenter()->startRecord(
+        weakly([](JVSingleHalfFisheyePlayBackViewController& self, const std::optional<NSError>& error) {
+            self.m_controlBar->stopLoadingAtIndex(kRecord);
+            self.m_fsControl->stopLoadingControl(JVCameraControlTypeRecord);
+            self.toastAtPicture(error);
+            self.updateControls();
+        }));
 }
 
 void JVSingleHalfFisheyePlayBackViewController::stopRecord(std::function<void()> closed)
@@ -614,13 +748,15 @@ void JVSingleHalfFisheyePlayBackViewController::stopRecord(std::function<void()>
             closed();
         return;
     }
-    m_recordBtn->startLoading();
+    m_controlBar->startLoadingAtIndex(kRecord);
+    m_fsControl->startLoadingControl(JVCameraControlTypeRecord);
     presenter()->stopRecord(
         weakly([closed](JVSingleHalfFisheyePlayBackViewController& self, const std::optional<NSError>& error) {
-            self.m_recordBtn->stopLoading();
+            self.m_controlBar->stopLoadingAtIndex(kRecord);
+            self.m_fsControl->stopLoadingControl(JVCameraControlTypeRecord);
             self.updateControls();
             if (error)
-                self.toastError(error);
+                self.toastAtPicture(error);
             else
                 self.m_albumFlash->showFlashAlbumEntranceView_isVideo(
                     JarvoCameraPhotoStorage::sharedStorage().fetchLatestResourceThumbnail(), true);

@@ -34,6 +34,8 @@
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "uikit/camera/status/JVCameraNewStatusView.h"
 #include "uikit/camera/timeline/JVCameraTimeLineScrollView.h"
+#include "uikit/camera/toolbar/JVCameraControlBar.h"
+#include "platform/uikit/layer/CAGradientLayer.h"
 #include "platform/uikit/view/UIInstanceNames.h"
 
 class NSTimer;
@@ -53,6 +55,7 @@ public:
     // The last second a seek may land on; the end of the day seeks nothing.
     static constexpr double kLastSeekSecond = kJVCameraDayLastSeekSecond;
     static constexpr double kBackgroundDisconnectDelay = 5.0;
+    enum ControlIndex : long { kSnapshot = 0, kPause = 1, kRecord = 2 };
 
     JVSingleHalfFisheyePlayBackViewController() = default;
     ~JVSingleHalfFisheyePlayBackViewController() override;
@@ -72,20 +75,30 @@ public:
     // The time line's place and look for the orientation shown.
     void resetTimeLineFrame();
     void soundAction();
-    void snapShootAction();
+    void snapAction();
+    // Pauses, asking first while a recording runs; while paused it resumes.
     void pauseAction();
+    // Resumes at once: nothing is cut.
+    void resumeAction();
     void recordAction();
+    void startRecord();
     void dateButtonAction();
+    // Wakes a sleeping camera (the status overlay's button).
+    void activeAction();
+    void didEnterBackground();
+    void willEnterForeground();
     void showRecordingAlert(std::function<void(bool proceed)> decided);
     void layoutForPortrait() override;
     void layoutForLandscap() override;
     // Not from portrait while recording; back to portrait always.
     bool shouldAutorotate() const override;
+    // The home indicator keeps off the video.
+    bool prefersHomeIndicatorAutoHidden() const override { return true; }
     void controlView_didControlAction(UIView& controls, long control) override;
     void controlView_didHideAllControl_animated(UIView&, bool, bool) override { }
     const std::shared_ptr<JVCameraPlaybackControlMaskView>& fsControlView() const { return m_fsControl; }
     const std::shared_ptr<UIButton>& fullScreenBtn() const { return m_fullScreenBtn; }
-    const std::shared_ptr<UIView>& controlBar() const { return m_controlBar; }
+    const std::shared_ptr<JVCameraControlBar>& controlBar() const { return m_controlBar; }
 
     const std::shared_ptr<UIView>& glBGview() const { return m_glBGview; }
     const std::shared_ptr<JVFisheyeSurface>& surface() const { return m_surface; }
@@ -93,10 +106,15 @@ public:
     const std::shared_ptr<JVCameraTimeLineScrollView>& timeLineView() const { return m_timeLine; }
     const std::shared_ptr<UIButton>& dateButton() const { return m_dateButton; }
     const std::shared_ptr<JVCameraBlackCalendarView>& calendarView() const { return m_calendar->calendarView(); }
-    const std::shared_ptr<JVCameraFuncLoadingButton>& snapBtn() const { return m_snapBtn; }
-    const std::shared_ptr<JVCameraFuncLoadingButton>& pauseBtn() const { return m_pauseBtn; }
-    const std::shared_ptr<JVCameraFuncLoadingButton>& soundBtn() const { return m_soundBtn; }
-    const std::shared_ptr<JVCameraFuncLoadingButton>& recordBtn() const { return m_recordBtn; }
+    // The bar's buttons, as the bar holds them now.
+    std::shared_ptr<JVCameraToolBarButton> snapBtn() const { return barButton(kSnapshot); }
+    std::shared_ptr<JVCameraToolBarButton> pauseBtn() const { return barButton(kPause); }
+    std::shared_ptr<JVCameraToolBarButton> recordBtn() const { return barButton(kRecord); }
+    const std::shared_ptr<JVCameraToolBarButton>& soundBtn() const { return m_soundBtn; }
+    // Where the picture's toasts are centred.
+    CGPoint videoViewCenterPoint() const { return m_videoViewCenterPoint; }
+    const std::shared_ptr<CAGradientLayer>& gradientBar() const { return m_gradientBar; }
+    const std::shared_ptr<CAGradientLayer>& gradientBarForNavBar() const { return m_gradientBarForNavBar; }
     const std::shared_ptr<JVCameraAlbumFlash>& albumFlash() const { return m_albumFlash; }
     std::int64_t count() const { return m_count; }
     // Shown only while the camera reports no card.
@@ -104,8 +122,8 @@ public:
     // The format's progress ring, while a format runs.
     const std::shared_ptr<JVCameraLoadingView>& formatProgressView() const { return m_formatView; }
     void doFormatAction();
-    // Pushes the camera's album (the flash entrance's button).
-    void presentAlbumVC();
+    // The flash entrance's button: the entrance goes, the dark album opens.
+    void presentAlbumVC(UIButton& sender);
     const std::shared_ptr<JVCameraRecordingView>& recordingView() const { return m_recordingView; }
 
     void camera_didReceiveVideoFrame(
@@ -118,6 +136,7 @@ public:
 
 private:
     void setUpUI();
+    void setUpNav();
     void observePresenter();
     void onConnectState(unsigned state);
     void onConnectSuccess();
@@ -126,7 +145,22 @@ private:
     void startPlayback();
     void updateSources();
     void updateDate();
+    // The tools from the presenter: sound, then pause, then recording.
     void updateControls();
+    void updateSoundState();
+    void updatePausedState();
+    void updateRecordState();
+    void addNotifications();
+    void removeNotifications();
+    void checkPhotoPermision(std::function<void()> allowed);
+    std::vector<std::shared_ptr<JVCameraToolBarButtonItem>> controlBarItems();
+    using Action = void (JVSingleHalfFisheyePlayBackViewController::*)();
+    std::shared_ptr<JVCameraToolBarButtonItem> toolBarButtonItemWithName(
+        const std::string& name, Action action, const char* identifier);
+    std::shared_ptr<JVCameraToolBarButton> barButton(long index) const;
+    // What a screen reader says follows the pictures.
+    void labelTools();
+    void toastAtPicture(const std::optional<NSError>& error);
     void setUpLandscape();
     void layoutNoCardCover();
     void updateRecordingBadge();
@@ -151,8 +185,10 @@ private:
     std::shared_ptr<UIButton> m_dateButton;
     std::shared_ptr<JVCameraPlaybackCalendar> m_calendar;
     std::shared_ptr<JVCameraTimeLineScrollView> m_timeLine;
-    std::shared_ptr<JVCameraFuncLoadingButton> m_soundBtn, m_snapBtn, m_pauseBtn, m_recordBtn;
-    std::shared_ptr<UIView> m_controlBar;
+    std::shared_ptr<JVCameraToolBarButton> m_soundBtn;
+    std::shared_ptr<JVCameraControlBar> m_controlBar;
+    std::shared_ptr<CAGradientLayer> m_gradientBar, m_gradientBarForNavBar;
+    CGPoint m_videoViewCenterPoint {};
     std::shared_ptr<UIButton> m_fullScreenBtn;
     std::shared_ptr<JVCameraPlaybackControlMaskView> m_fsControl;
     bool m_controlsEnabled { false };

@@ -3,6 +3,7 @@
 
 #include "features/camera/cloud/views/JVPlaybackFullScreen.h"
 #include "features/camera/fisheye/JVSingleHalfFisheyePlayBackViewController.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
@@ -17,10 +18,11 @@ void JVSingleHalfFisheyePlayBackViewController::setUpLandscape()
 {
     std::weak_ptr<JVSingleHalfFisheyePlayBackViewController> weak
         = sharedFromThis<JVSingleHalfFisheyePlayBackViewController>();
-    m_fullScreenBtn = jv_playback_fullScreenButton(m_glBGview->frame(), "jarvo_ipc_playback_fullscreen", [weak] {
-        if (auto page = weak.lock())
-            page->fullscreenAction();
-    });
+    // The corner's tool item, as the sound beside it.
+    m_fullScreenBtn = std::make_shared<JVCameraToolBarButton>(CGRect {},
+        toolBarButtonItemWithName("control_fullscreen", &JVSingleHalfFisheyePlayBackViewController::fullscreenAction,
+            "jarvo_ipc_playback_fullscreen"));
+    m_fullScreenBtn->setAccessibilityLabel(jv_localized("ipc_panel_button_fullscreen"));
     view()->addSubview(m_fullScreenBtn);
     m_fsControl = jv_playback_makeControls(*view(), weak);
 }
@@ -36,8 +38,12 @@ void JVSingleHalfFisheyePlayBackViewController::layoutForLandscap()
 {
     CGRect bounds = view()->bounds();
     double W = bounds.size.width, H = bounds.size.height;
+    m_videoViewCenterPoint = { W / 2, H / 2 };
     m_glBGview->setFrame(bounds);
     m_statusView->setFrame(bounds);
+    m_gradientBarForNavBar->setColors({ UIColor::colorWithWhite(0, 0.2), UIColor::colorWithWhite(0, 0) });
+    m_gradientBarForNavBar->setFrame({ 0, 0, W, JV_NaviBarHeight() });
+    m_gradientBar->setHidden(true);
     layoutNoCardCover();
     updateRecordingBadge();
     m_dateButton->setHidden(true);
@@ -64,7 +70,12 @@ void JVSingleHalfFisheyePlayBackViewController::layoutForPortrait()
     double NB = JV_NaviBarHeight(), o = W * 9 / 16, B = JV_IsNotchScreen() ? 102 : 68;
     // The picture, then the strip of sound and full screen under it.
     double strip = NB + o, below = strip + kSDStrip;
+    m_videoViewCenterPoint = jv_playback_portraitToastPoint();
     m_glBGview->setFrame({ 0, NB, W, o });
+    m_gradientBarForNavBar->setColors({ UIColor::colorWithWhite(0, 0.6), UIColor::colorWithWhite(0, 0) });
+    m_gradientBarForNavBar->setFrame({ 0, JV_StatusBarHeight(), W, 44 });
+    m_gradientBar->setFrame({ 0, strip, W, kSDStrip });
+    m_gradientBar->setHidden(false);
     m_statusView->setFrame({ 0, JV_StatusBarHeight(), W, below - JV_StatusBarHeight() });
     m_cellularTip->mobileNetWorkTipView()->setFrame({ 0, strip - 44, W, 44 });
     m_soundBtn->setFrame({ 0, strip, kSDStrip, kSDStrip });
@@ -75,12 +86,12 @@ void JVSingleHalfFisheyePlayBackViewController::layoutForPortrait()
     m_backColorView->setHidden(false);
     m_dateButton->setFrame({ 0, below, W, kSDDateHeight });
     m_dateButton->setHidden(false);
+    // The arrow beside the day, as the other playback pages draw it.
+    for (const auto& sub : m_dateButton->subviews())
+        if (sub->accessibilityIdentifier() == "pps_date_down_arrow")
+            sub->setFrame({ W / 2 + 60 - 4, kSDDateHeight / 2 - 3, 8, 6 });
     resetTimeLineFrame();
     m_controlBar->setFrame({ 0, H - B, W, B });
-    auto buttons = m_controlBar->subviews();
-    double item = W / double(buttons.size());
-    for (std::size_t i = 0; i < buttons.size(); ++i)
-        buttons[i]->setFrame({ item * double(i), 0, item, B - (JV_IsNotchScreen() ? 34 : 0) });
     m_controlBar->setHidden(false);
     setJv_topBarHidden(*this, false);
     m_fsControl->setHidden(true);
@@ -130,4 +141,10 @@ void JVSingleHalfFisheyePlayBackViewController::updateLandscapeControls()
 }
 
 void JVSingleHalfFisheyePlayBackViewController::controlView_didControlAction(UIView&, long control)
-{ jv_playback_controlAction(*this, control); }
+{
+    if (control == JVCameraControlTypePause && presenter()->isPlaybackPaused()) {
+        resumeAction();
+        return;
+    }
+    jv_playback_controlAction(*this, control);
+}

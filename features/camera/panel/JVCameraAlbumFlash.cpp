@@ -155,7 +155,7 @@ void jv_camera_checkPhotoPermission(std::function<void()> allowed)
     allowed();
 }
 
-void jv_camera_pushDarkAlbum(UIViewController& page, const std::string& devId)
+void jv_camera_pushAlbum(UIViewController& page, const std::string& devId, bool blackTheme)
 {
     auto nav = page.navigationController();
     auto album = ClassRegistry::shared().createAs<UIViewController>("JVPhotoPickerController");
@@ -164,6 +164,8 @@ void jv_camera_pushDarkAlbum(UIViewController& page, const std::string& devId)
     if (auto ids = std::dynamic_pointer_cast<JVPanelScreenSetters>(album))
         ids->setDevId(devId);
     if (auto setters = std::dynamic_pointer_cast<JVCameraPageSetters>(album))
-        setters->setIsBlackTheme(true);
+        setters->setIsBlackTheme(blackTheme);
     nav->pushViewController(album, true);
 }
+
+void jv_camera_pushDarkAlbum(UIViewController& page, const std::string& devId) { jv_camera_pushAlbum(page, devId, true); }

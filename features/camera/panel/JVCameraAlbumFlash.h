@@ -59,5 +59,7 @@ private:
 // granted first request, or never (a refusal shows the settings tip).
 void jv_camera_checkPhotoPermission(std::function<void()> allowed);
 
-// Pushes the album of `devId` in the dark theme on `page`'s navigation.
+// Pushes the album of `devId` on `page`'s navigation, dark or light.
+void jv_camera_pushAlbum(UIViewController& page, const std::string& devId, bool blackTheme);
+// The same in the dark theme, as the playback pages open it.
 void jv_camera_pushDarkAlbum(UIViewController& page, const std::string& devId);

@@ -2,13 +2,16 @@
 // the finger at the view's own angle per point, a pinch's total change and
 // a double tap's ±2500 set the zoom from where the gesture began, limits
 // hold, and a cancelled drag (no touch up) pans no further once a new
-// touch begins; a ceiling view's edge never looks past the lens's circle.
+// touch begins; neither a wall nor a ceiling view looks past the lens's
+// circle.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "platform/vision/FisheyeViewControl.h"
@@ -39,7 +42,10 @@ TEST(FisheyeViewControl, FollowsTouchesAndZoomSteps)
         { "drag down looks up", { down(100, 100), move(100, 120), move(100, 125), up() }, { 0, 5, 1, 0 } },
         { "a move without a touch down pans nothing", { move(300, 300), move(10, 10) }, { 0, 0, 1, 0 } },
         { "after touch up moves pan nothing", { down(0, 0), move(5, 0), up(), move(400, 0) }, { -1, 0, 1, 0 } },
-        { "the wall view stops 60° out", { down(0, 0), move(-1000, 1000) }, { 60, 60, 1, 0 } },
+        // Zoomed in to 20°, the view's corners stay clear of the circle
+        // however far it turns either way alone.
+        { "a narrow wall view turns 60° out", { zoom(2500), down(0, 0), move(-5000, 0) }, { 60, 0, 4, 0 } },
+        { "a narrow wall view tilts 60° down", { zoom(2500), down(0, 0), move(0, -5000) }, { 0, -60, 4, 0 } },
         { "a pinch sends its total change", { move(200, 100), zoom(250), zoom(500) }, { 0, 0, 2, 0 } },
         { "a pinch back below its start", { move(200, 100), zoom(500), zoom(-500) }, { 0, 0, 0.5, 0 } },
         { "double tap in reaches the top", { move(10, 10), zoom(2500) }, { 0, 0, 4, 0 } },
@@ -157,4 +163,94 @@ TEST(FisheyeViewControl, CeilingViewStaysInsideWhenTheFieldWidens)
     control.setViewSize(375, 700);
     EXPECT_LE(bottomEdgeOffAxis(control, 375, 700, 0), kInside + 1e-9) << "the view grew taller";
     EXPECT_LT(bottomEdgeOffAxis(control, 375, 700, -1), 90) << "the view grew taller";
+}
+
+namespace {
+
+// How far off the lens axis a wall view's farthest corner looks, in degrees,
+// from the pixel geometry of a pinhole view of the given size.
+double wallCornerOffAxis(const FisheyeViewControl& control, double width, double height)
+{
+    const auto& s = control.state();
+    double focal = width / 2 / std::tan(radians(control.fieldOfViewDegrees()) / 2);
+    double pitch = radians(s.pitchDegrees), yaw = radians(s.yawDegrees);
+    double farthest = 0;
+    for (double x : { -width / 2, width / 2 })
+        for (double y : { -height / 2, height / 2 }) {
+            double y1 = std::cos(pitch) * y - std::sin(pitch) * focal;
+            double z1 = std::sin(pitch) * y + std::cos(pitch) * focal;
+            double z2 = -std::sin(yaw) * x + std::cos(yaw) * z1;
+            double length = std::sqrt(x * x + y1 * y1 + z1 * z1);
+            farthest = std::max(farthest, std::acos(z2 / length) * 180 / std::numbers::pi);
+        }
+    return farthest;
+}
+
+} // namespace
+
+TEST(FisheyeViewControl, WallViewNeverLooksPastTheCircle)
+{
+    struct ShapeCase {
+        const char* name;
+        double width, height, zoom;
+    };
+    const ShapeCase shapes[] = {
+        { "square", 400, 400, 1 },
+        { "tall portrait", 375, 530, 1 },
+        { "wide landscape", 812, 375, 1 },
+        { "tall and zoomed out", 375, 530, 0.5 },
+        { "tall and zoomed in", 375, 530, 4 },
+    };
+    // Points dragged: far enough to reach every limit of every shape.
+    const struct {
+        const char* name;
+        int dx, dy;
+    } drags[] = { { "up", 0, 5000 }, { "down", 0, -5000 }, { "left", 5000, 0 }, { "right", -5000, 0 },
+        { "up and left", 5000, 5000 }, { "down and right", -5000, -5000 }, { "left, then up", 5000, 0 } };
+    for (const auto& shape : shapes)
+        for (const auto& drag : drags) {
+            FisheyeViewControl control;
+            control.setZoomLimits(0.5, 4.0, shape.zoom);
+            control.setViewSize(shape.width, shape.height);
+            control.touchDown(0, 0);
+            control.touchMove(drag.dx, drag.dy);
+            if (std::string(drag.name) == "left, then up")
+                control.touchMove(drag.dx, 5000);
+            control.touchUp();
+            const auto& s = control.state();
+            std::string where = std::string(shape.name) + " dragged " + drag.name;
+            EXPECT_LE(wallCornerOffAxis(control, shape.width, shape.height), kInside + 1e-9) << where;
+            EXPECT_LE(std::abs(s.yawDegrees), FisheyeViewControl::kWallLimit + 1e-9) << where;
+            EXPECT_LE(std::abs(s.pitchDegrees), FisheyeViewControl::kWallLimit + 1e-9) << where;
+            // Stopped by the circle or by the turn's own limit, never short.
+            bool atTurnLimit = std::abs(std::abs(s.yawDegrees) - FisheyeViewControl::kWallLimit) < 1e-9
+                || std::abs(std::abs(s.pitchDegrees) - FisheyeViewControl::kWallLimit) < 1e-9;
+            if (!atTurnLimit)
+                EXPECT_NEAR(wallCornerOffAxis(control, shape.width, shape.height), kInside, 1e-6) << where;
+        }
+}
+
+TEST(FisheyeViewControl, WallViewStaysInsideWhenTheFieldWidensAndSlidesAlongTheRim)
+{
+    FisheyeViewControl control;
+    control.setZoomLimits(0.5, 4.0, 4.0);
+    control.setViewSize(375, 375);
+    control.touchDown(0, 0);
+    control.touchMove(-5000, -5000); // turned and tilted as far as the narrow view goes
+    control.touchUp();
+    double narrowYaw = control.state().yawDegrees;
+    EXPECT_NEAR(narrowYaw, 60, 1e-9);
+    control.zoom(-2500);
+    EXPECT_LE(wallCornerOffAxis(control, 375, 375), kInside + 1e-9) << "zoomed out";
+    EXPECT_LT(control.state().yawDegrees, narrowYaw) << "the wider view turns back";
+    control.setViewSize(375, 700);
+    EXPECT_LE(wallCornerOffAxis(control, 375, 700), kInside + 1e-9) << "the view grew taller";
+    // At the rim a drag along it still turns the view: the tilt gives way
+    // for the turn back toward the middle.
+    double pitch = control.state().pitchDegrees;
+    control.touchDown(0, 0);
+    control.touchMove(40, 0);
+    control.touchUp();
+    EXPECT_LE(wallCornerOffAxis(control, 375, 700), kInside + 1e-9) << "dragged along the rim";
+    EXPECT_GE(std::abs(control.state().pitchDegrees), std::abs(pitch) - 1e-9) << "the tilt is kept";
 }

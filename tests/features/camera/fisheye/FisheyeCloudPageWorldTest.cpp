@@ -7,6 +7,7 @@
 // a snapshot the album cannot take says so; an expired plan plays under
 // its banner; without a plan the cover offers the service and nothing plays.
 
+#include "features/camera/album/JVPhotoPickerController.h"
 #include "features/camera/fisheye/JVSingleHalfFisheyeCloudViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/render/ViewRenderer.h"
@@ -15,7 +16,9 @@
 #include "tests/support/ReferenceImage.h"
 #include "foundation/sdk/JVSDKUserDefault.h"
 #include "foundation/sdk/NSDateJVSDK.h"
+#include "platform/foundation/ManualReachabilitySource.h"
 #include "platform/foundation/NSTimeZone.h"
+#include "platform/foundation/Reachability.h"
 #include "tools/cloud/CloudCameraStorage.h"
 
 class FisheyeCloudPageWorldTest : public FisheyeWorldFixture {
@@ -238,12 +241,69 @@ TEST_F(FisheyeCloudPageWorldTest, ASnapshotTheAlbumCannotTakeSavesNothingAndSays
     album.setDocumentsDirectory((dir / "no-such-folder").string());
     ASSERT_TRUE(UITestDriver::tapView(*cloudPage->controlBar()->itemButtons()[0]));
     ASSERT_TRUE(until([&] {
-        return UITestDriver::findViewWithText(jv_localized("ipc_errmsg_snapshot_failed")) != nullptr;
+        return UITestDriver::findViewWithText(jv_localized("fail")) != nullptr;
     }, 10));
     EXPECT_TRUE(cloudPage->albumFlash()->flashViewQueue().empty()) << "no entrance for a picture not kept";
     EXPECT_TRUE(album.fetchAllResources(std::string(kCamera)).empty());
     EXPECT_FALSE(cloudPage->controlBar()->itemButtons()[0]->isLoading()) << "the spinner stopped";
     album.setDocumentsDirectory((dir / "documents").string());
+}
+
+// A snapshot kept in the album flashes its entrance, whose button opens the
+// camera's dark album; the video's bottom edge carries its shade and the
+// cellular tip's strip, and the lower half's dark background starts under
+// the day strip.
+TEST_F(FisheyeCloudPageWorldTest, ASavedSnapshotsEntranceOpensTheDarkAlbum)
+{
+    ASSERT_NO_FATAL_FAILURE(putPlan());
+    ASSERT_NO_FATAL_FAILURE(openCloudPage());
+    ASSERT_TRUE(playing());
+    CGRect video = cloudPage->videoFrame();
+    double bottom = video.origin.y + video.size.height;
+    EXPECT_EQ(cloudPage->gestureView()->frame(), video);
+    EXPECT_EQ(cloudPage->gradientBar()->frame(), (CGRect { 0, bottom - 46, video.size.width, 46 }));
+    EXPECT_EQ(cloudPage->cellularTip()->mobileNetWorkTipView()->frame(), (CGRect { 0, bottom - 46, video.size.width, 46 }));
+    EXPECT_DOUBLE_EQ(cloudPage->backColorView()->frame().origin.y, cloudPage->dateView()->frame().origin.y + 53);
+    EXPECT_FALSE(cloudPage->backColorView()->isUserInteractionEnabled());
+
+    ASSERT_TRUE(UITestDriver::tapView(*cloudPage->controlBar()->itemButtons()[0]));
+    ASSERT_TRUE(until([&] { return !cloudPage->albumFlash()->flashViewQueue().empty(); }, 10));
+    EXPECT_EQ(JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string(kCamera)).size(), 1u);
+    auto entrance = cloudPage->albumFlash()->flashViewQueue().front();
+    std::shared_ptr<UIButton> open;
+    for (const auto& sub : entrance->subviews())
+        if (auto button = std::dynamic_pointer_cast<UIButton>(sub))
+            open = button;
+    ASSERT_TRUE(open);
+    ASSERT_TRUE(UITestDriver::tapView(*open));
+    ASSERT_TRUE(until([&] { return cloudPage->albumFlash()->flashViewQueue().empty(); }, 5)) << "the entrance goes";
+    ASSERT_TRUE(until([&] {
+        auto top = std::dynamic_pointer_cast<JVPhotoPickerController>(nav->topViewController());
+        return top && top->isBlackTheme();
+    }, 5)) << "the dark album is on top";
+    nav->popViewControllerAnimated(false);
+    settle();
+}
+
+// Over the cellular network the tip shows when the day starts playing,
+// along the video's foot; its close button hides it.
+TEST_F(FisheyeCloudPageWorldTest, OverCellularTheTipShowsWhenTheDayPlays)
+{
+    auto before = Reachability::source();
+    Reachability::setSource(std::make_shared<ManualReachabilitySource>(NetworkState::viaWWAN()));
+    struct Restore {
+        std::shared_ptr<ReachabilitySource> source;
+        ~Restore() { Reachability::setSource(source); }
+    } restore { before };
+    ASSERT_NO_FATAL_FAILURE(putPlan());
+    ASSERT_NO_FATAL_FAILURE(openCloudPage());
+    ASSERT_TRUE(playing());
+    auto tip = cloudPage->cellularTip()->mobileNetWorkTipView();
+    EXPECT_TRUE(cloudPage->cellularTip()->hasDisplayedNetWorkTip());
+    ASSERT_FALSE(tip->isHidden()) << "shown for three seconds from the start";
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_play_mobileplay_tips")));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_cellular_tip_close"));
+    EXPECT_TRUE(tip->isHidden());
 }
 
 // An expired plan whose week is still kept plays it under the banner that

@@ -18,6 +18,8 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/camera/CameraConfigExtras.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVNotificationObject.h"
 #include "tests/features/camera/fisheye/FisheyeWorldFixture.h"
 #include "tests/support/ClickWav.h"
 #include "uikit/camera/status/JVCameraNewStatusView.h"
@@ -158,6 +160,16 @@ TEST_F(FisheyeLivePageStates, TheSirenAsksBeforeSoundingStopsWithoutAskingAndFol
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_siren_trigger_hint")));
     ASSERT_TRUE(until([&] { return siren->status() == 0u; }));
     EXPECT_FALSE(jv_bool(points->valueForDP("159")));
+    // The item is off while the device's record says offline, and back after.
+    for (bool online : { false, true }) {
+        record()->setIsOnline(online);
+        // As the device service tells every device object of its gateway.
+        NSNotificationCenter::defaultCenter().post(
+            kNotificationDeviceInfoUpdate, JVNotificationPayload::make(Value::dict({ { "gwId", kCamera } })));
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(siren->status(), online ? 0u : 2u) << (online ? "online" : "offline");
+    }
+    record()->setIsOnline(true);
 }
 
 TEST_F(FisheyeLivePageStates, TheBackgroundDropsTheLinkAfterFiveSecondsAndAnInterruptionOnlyStopsThePicture)
@@ -212,6 +224,13 @@ TEST_F(FisheyeLivePageStates, LeavingWhileRecordingAsksAndCancelKeepsTheRecordin
     ASSERT_TRUE(tapped) << tapped.error().message();
     ASSERT_TRUE(until([&] { return page->presenter()->isRecording(); }));
     settle();
+    // Recording in portrait, the page keeps its way up; the tools that would
+    // cut into the file wait, the recording's own button does not.
+    EXPECT_FALSE(page->shouldAutorotate());
+    for (const auto& held : { page->snapBtn(), page->micBtn(), page->definitionBtn(), page->soundBtn(), page->layoutBtn() })
+        EXPECT_FALSE(held->isEnabled()) << held->accessibilityIdentifier();
+    EXPECT_TRUE(page->recordBtn()->isEnabled());
+    EXPECT_EQ(page->recordBtn()->accessibilityIdentifier(), "jarvo_ipc_record_off");
     // Back, then "cancel": still here, still recording.
     page->jv_naviBackItemAction(nullptr);
     settle();
@@ -315,6 +334,8 @@ TEST_F(FisheyeLivePageStates, ATwoWayCameraTalksFromTapToTapWithItsSoundOn)
     ASSERT_TRUE(until([&] { return plays() && page->micBtn()->isEnabled(); })) << statusText();
     ASSERT_TRUE(page->presenter()->isTwoWayTalk());
     EXPECT_EQ(page->micBtn()->titleForState(UIControlStateNormal), jv_localized("ipc_basic_tap_to_talk"));
+    EXPECT_FALSE(page->micBtn()->backgroundImageForState(UIControlStateHighlighted)) << "a tap, not a hold";
+    EXPECT_FALSE(page->micBtn()->imageForState(UIControlStateHighlighted));
     std::size_t talks = camsim->reports("talk").size();
 
     ASSERT_TRUE(UITestDriver::tapView(*page->micBtn()));

@@ -9,12 +9,17 @@
 
 #include <filesystem>
 
+#include "features/camera/album/JVPhotoPickerController.h"
+#include "features/camera/fisheye/JVSingleHalfFisheyeCloudViewController.h"
 #include "features/camera/fisheye/JVSingleHalfFisheyePlayBackViewController.h"
+#include "tests/features/camera/live/CameraPanelDelegateRecorder.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/camera/fisheye/FisheyeWorldFixture.h"
 #include "tests/support/ReferenceImage.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 class FisheyeLivePageWorldTest : public FisheyeWorldFixture {
@@ -62,7 +67,8 @@ TEST_F(FisheyeLivePageWorldTest, ShowsTheDewarpedLensAndTurnsWithADrag)
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1),
         "tests/features/camera/fisheye/reference", "fisheye_live_page", testsupport::kVideoPictureLevels));
 
-    // A drag to the left turns the view right.
+    // A drag to the left turns the view right; it never swipes the page back.
+    EXPECT_EQ(jv_topBarPopGestureType(*page), 0u);
     CGPoint centre = videoCentre();
     ASSERT_TRUE(UITestDriver::drag(centre, { centre.x - 80, centre.y }));
     settle();
@@ -83,13 +89,24 @@ TEST_F(FisheyeLivePageWorldTest, TheMountButtonSwitchesWallAndCeiling)
     ASSERT_NO_FATAL_FAILURE(openPage());
     ASSERT_TRUE(until([&] { return showing(); }));
     EXPECT_EQ(page->fixType(), 0);
-    ASSERT_TRUE(UITestDriver::tapView(*page->layoutBtn()));
-    EXPECT_EQ(page->fixType(), 1);
-    EXPECT_EQ(renderer()->viewState().mount, 1);
-    EXPECT_EQ(page->layoutBtn()->accessibilityLabel(), jv_localized("ipc_single_fisheye_ceiling"));
-    ASSERT_TRUE(UITestDriver::tapView(*page->layoutBtn()));
-    EXPECT_EQ(page->fixType(), 0);
-    EXPECT_EQ(renderer()->viewState().mount, 0);
+    auto wall = jv_ipc_panel_imageNamed("jv_ipc_preview_wall_forwhitetheme");
+    auto ceiling = jv_ipc_panel_imageNamed("jv_ipc_preview_ceiling_forwhitetheme");
+    ASSERT_TRUE(wall && ceiling);
+    EXPECT_EQ(page->layoutBtn()->imageForState(UIControlStateNormal), wall) << "a new page starts on the wall";
+    // Each tap turns the mount, its picture and says which it is now.
+    const struct {
+        int mount;
+        const char* text;
+        UIImagePtr picture;
+    } taps[] = { { 1, "ipc_single_fisheye_ceiling", ceiling }, { 0, "ipc_single_fisheye_wall", wall } };
+    for (const auto& t : taps) {
+        ASSERT_TRUE(UITestDriver::tapView(*page->layoutBtn()));
+        EXPECT_EQ(page->fixType(), t.mount);
+        EXPECT_EQ(renderer()->viewState().mount, t.mount);
+        EXPECT_EQ(page->layoutBtn()->accessibilityLabel(), jv_localized(t.text));
+        EXPECT_EQ(page->layoutBtn()->imageForState(UIControlStateNormal), t.picture) << t.text;
+        EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized(t.text))) << "the toast says " << t.text;
+    }
 
     // A pinch from 100 to 150 points sends twice its change since it began
     // (it begins a few points in): the zoom grows by 2^(2·(150 − d0) / 500).
@@ -105,6 +122,9 @@ TEST_F(FisheyeLivePageWorldTest, ASnapshotLandsInTheAlbumWithItsThumbnailAndFlas
     ASSERT_NO_FATAL_FAILURE(openPage());
     ASSERT_TRUE(until([&] { return showing() && page->snapBtn()->isEnabled(); }));
     auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    // The bar is white: the tools that wait spin grey.
+    for (const auto& waits : { page->snapBtn(), page->micBtn(), page->recordBtn() })
+        EXPECT_EQ(waits->activityIndicatorViewStyle(), UIActivityIndicatorViewStyle::Gray) << waits->accessibilityIdentifier();
     auto tapped = UITestDriver::tapView(*page->snapBtn());
     ASSERT_TRUE(tapped) << tapped.error().message();
     bool flashed = until([&] { return !page->albumFlash()->flashViewQueue().empty(); }, 20);
@@ -125,6 +145,25 @@ TEST_F(FisheyeLivePageWorldTest, ASnapshotLandsInTheAlbumWithItsThumbnailAndFlas
     auto saved = UIImage::imageWithContentsOfFile(album.photoDirectoryPath() + "/" + item.filePath);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->pixelWidth(), renderer()->lastPicture()->width);
+
+    // The entrance's button: the entrance fades away and the camera's album opens.
+    auto entrance = page->albumFlash()->flashViewQueue().front();
+    std::shared_ptr<UIButton> open;
+    for (const auto& sub : entrance->subviews())
+        if (auto button = std::dynamic_pointer_cast<UIButton>(sub))
+            open = button;
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->titleForState(UIControlStateNormal), jv_localized("ipc_button_enter_album"));
+    ASSERT_TRUE(UITestDriver::tapView(*open));
+    ASSERT_TRUE(until([&] { return page->albumFlash()->flashViewQueue().empty(); }, 5)) << "the entrance goes";
+    EXPECT_FALSE(entrance->superview());
+    ASSERT_TRUE(until([&] { return nav->topViewController() && nav->topViewController()->isMemberOfClass("JVPhotoPickerController"); }, 5))
+        << "the album is on top";
+    auto picker = std::dynamic_pointer_cast<JVPhotoPickerController>(nav->topViewController());
+    ASSERT_TRUE(picker);
+    EXPECT_FALSE(picker->isBlackTheme()) << "the live page's album is light";
+    nav->popViewControllerAnimated(false);
+    settle();
 }
 
 TEST_F(FisheyeLivePageWorldTest, TheMenuListsTheCamerasEntries)
@@ -143,6 +182,42 @@ TEST_F(FisheyeLivePageWorldTest, TheMenuListsTheCamerasEntries)
     EXPECT_DOUBLE_EQ(page->popUpView()->contentView()->frame().size.height, JV_NaviBarHeight() + 5 * 48);
     ASSERT_TRUE(UITestDriver::tapView(*page->popUpView()->closeButton()));
     ASSERT_TRUE(until([&] { return page->popUpView()->isHidden(); }, 5));
+}
+
+// Each menu row opens its page: messages and settings through the panel's
+// responder, the cloud page pushed with the lens (the camera's link goes
+// half a second later, and the live page links again on return); a row
+// naming nothing the page answers does nothing.
+TEST_F(FisheyeLivePageWorldTest, TheMenusRowsOpenTheirPagesAndTheCloudPageDropsTheLink)
+{
+    cameralive::ScopedEntryRecorder recorder;
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    ASSERT_TRUE(until([&] { return showing(); }));
+    auto choose = [&](const char* key) {
+        page->rightItemClicked();
+        settle();
+        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized(key))) << key;
+        settle();
+        EXPECT_TRUE(page->popUpView()->isHidden()) << key;
+    };
+    ASSERT_NO_FATAL_FAILURE(choose("ipc_panel_button_message"));
+    ASSERT_NO_FATAL_FAILURE(choose("setup"));
+    EXPECT_EQ(recorder->asked, (std::vector<std::string> { std::string("messages ") + kCamera, std::string("settings ") + kCamera }));
+    page->popUpView_didSelectRowAtIndexPath_withRowModel(*page->popUpView(), NSIndexPath(0, 0),
+        Value::dict({ { "title", "Nothing" }, { "action", "noSuchStep" } }));
+    settle();
+    EXPECT_EQ(nav->topViewController(), page) << "an unknown step does nothing";
+
+    ASSERT_NO_FATAL_FAILURE(choose("ipc_cloudstorage_entry"));
+    auto cloudPage = std::dynamic_pointer_cast<JVSingleHalfFisheyeCloudViewController>(nav->topViewController());
+    ASSERT_TRUE(cloudPage) << "the cloud page is on top";
+    EXPECT_EQ(cloudPage->templateStr(), page->lensTemplateForOtherPages());
+    EXPECT_EQ(recorder->asked.size(), 2u) << "not through the responder";
+    ASSERT_TRUE(until([&] { return !page->currentCamera()->isConnected(); }, 10)) << "the link goes";
+    cloudPage->jv_naviBackItemAction(nullptr);
+    settle();
+    ASSERT_EQ(nav->topViewController(), page);
+    ASSERT_TRUE(until([&] { return page->currentCamera()->isPreviewing() && page->statusView()->isHidden(); })) << "linked again";
 }
 
 // The playback button opens the SD-card page with the cloud's lens; it

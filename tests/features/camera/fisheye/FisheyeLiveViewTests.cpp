@@ -195,3 +195,63 @@ TEST(FisheyeLiveView, ACeilingMountSeesTheSceneAllRoundNotBlack)
     renderer->uninitEpRenderer();
     NSRunLoop::runUntilIdle();
 }
+
+TEST(FisheyeLiveView, AWallMountDraggedToItsEndsStaysInsideTheCircle)
+{
+    // Without the time-code band, whose dark marks would count as black
+    // where the view looks down.
+    struct BandOff {
+        BandOff() { CamSimScene::setTimeCodeBand(false); }
+        ~BandOff() { CamSimScene::setTimeCodeBand(true); }
+    };
+    PixelBufferRef frame;
+    {
+        BandOff bandOff;
+        frame = decodedLensPicture();
+    }
+    ASSERT_TRUE(frame);
+    Bytes i420 = JVFisheyeFrameConverter::toI420({ frame->lumaPlane(), std::size_t(frame->lumaStride()),
+        frame->chromaPlane(), std::size_t(frame->chromaStride()), frame->width(), frame->height() });
+    ASSERT_FALSE(i420.empty());
+    auto renderer = EPSingleFishRendererSDK::initEpRendererByEid_templateString(
+        "", CamSimFisheyeLens::lensTemplate(kWidth, kHeight));
+    ASSERT_TRUE(renderer->lens()) << renderer->templateError()->message();
+    renderer->epBallScalePosWithPlayType_min_max_initDis(0, 0.5, 4.0, 1.0);
+    UIScreen::mainScreen()->setScale(3);
+    auto view = renderer->GLView();
+
+    // Dragged as far as it goes each way and into the corners; the tall
+    // shape is the live page's portrait video area.
+    const struct {
+        const char* name;
+        double width, height;
+    } shapes[] = { { "wide", 64, 36 }, { "tall", 36, 52 } };
+    const struct {
+        const char* name;
+        int dx, dy;
+    } drags[] = { { "up", 0, 400 }, { "down", 0, -400 }, { "left", 400, 0 }, { "up and right", -400, 400 },
+        { "down and left", 400, -400 } };
+    for (const auto& shape : shapes) {
+        view->setFrame({ 0, 0, shape.width, shape.height });
+        view->layoutIfNeeded();
+        for (const auto& drag : drags) {
+            renderer->epSingleFishFixType(1); // back to straight ahead
+            renderer->epSingleFishFixType(0);
+            renderer->epTouchDown_pointY(10, 10);
+            renderer->epTouchMove_pointY(10 + drag.dx, 10 + drag.dy);
+            renderer->epTouchUp();
+            renderer->epTranslateYUVData_width_height(i420, frame->width(), frame->height());
+            auto shown = renderer->lastPicture();
+            ASSERT_TRUE(shown) << shape.name << " " << drag.name;
+            int black = 0;
+            for (int i = 0; i < shown->height; ++i)
+                for (int j = 0; j < shown->width; ++j)
+                    black += shown->y[std::size_t(i * shown->width + j)] <= 24;
+            EXPECT_EQ(black, 0) << shape.name << " dragged " << drag.name << " (yaw "
+                                << renderer->viewState().yawDegrees << ", pitch "
+                                << renderer->viewState().pitchDegrees << ")";
+        }
+    }
+    renderer->uninitEpRenderer();
+    NSRunLoop::runUntilIdle();
+}

@@ -13,7 +13,10 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/ManualReachabilitySource.h"
 #include "platform/foundation/Reachability.h"
+#include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "tests/support/AppResources.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 namespace {
@@ -156,4 +159,54 @@ TEST(FisheyePopUpView, DropsItsRowsAndReportsTheChosenOneAfterHiding)
     clock->advance(0.35);
     EXPECT_TRUE(menu->isHidden());
     EXPECT_DOUBLE_EQ(menu->contentView()->frame().origin.y, -(h + 240));
+}
+
+TEST(FisheyePopUpView, ATapOnTheDimAreaSlidesItAwayAndATapOnARowChoosesIt)
+{
+    testsupport::ScopedAppResources resources;
+    auto clock = ManualClock::install();
+    UIScreen::mainScreen()->reset();
+    UIScreen::mainScreen()->setBounds({ 0, 0, 375, 667 });
+    UIScreen::mainScreen()->setScale(1);
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    auto delegate = std::make_shared<Menu>();
+    auto menu = std::make_shared<JVCameraUniversalPanelPopUpView>(CGRect { 0, 0, 375, 667 });
+    menu->setDelegate(delegate);
+    Value rows = Value::array();
+    for (const char* t : { "Messages", "Album" })
+        rows.append(Value::dict({ { "title", t }, { "imageName", "jv_ipc_preview_message_forwhitetheme" }, { "action", t } }));
+    menu->setDataSource(rows);
+    menu->reloadViewData();
+    window->addSubview(menu);
+    menu->showWithAnimated(true);
+    window->layoutIfNeeded();
+    double h = JV_NaviBarHeight();
+    // Each row: its title, its icon and a disclosure mark.
+    menu->tableView()->layoutIfNeeded();
+    auto cell = menu->tableView()->cellForRowAtIndexPath(NSIndexPath(0, 1));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->textLabel()->text(), "Album");
+    EXPECT_TRUE(cell->imageView()->image());
+    EXPECT_EQ(cell->accessoryType(), UITableViewCellAccessoryType::DisclosureIndicator);
+
+    // Below the panel: the dim area closes the menu with its slide.
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 187, h + 96 + 200 }));
+    EXPECT_FALSE(menu->isHidden()) << "it slides first";
+    clock->advance(0.35);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(menu->isHidden());
+    EXPECT_TRUE(delegate->chosen.empty()) << "the dim area chooses nothing";
+
+    // On a row: the row is chosen, the menu gone at once.
+    menu->showWithAnimated(false);
+    window->layoutIfNeeded();
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 187, h + 48 + 24 }));
+    clock->advance(0.35);
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(delegate->chosen.size(), 1u);
+    EXPECT_EQ(delegate->chosen[0]["action"].stringValue(), "Album");
+    EXPECT_TRUE(menu->isHidden());
+    menu->removeFromSuperview();
+    window->setHidden(true);
 }

@@ -10,6 +10,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "uikit/camera/calendar/JVCameraCalendarCollectionViewCell.h"
+#include "uikit/camera/toolbar/JVCameraToolBarPanelItem.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/camera/fisheye/FisheyeWorldFixture.h"
@@ -135,6 +136,27 @@ TEST_F(FisheyeSDPageWorldTest, PortraitPutsSoundAndFullScreenUnderThePictureAndT
     EXPECT_EQ(tools[2].get(), sd->recordBtn().get());
     EXPECT_EQ(sd->soundBtn()->superview(), sd->view()) << "sound stands in the corner, not in the bar";
     EXPECT_TRUE(sd->soundBtn()->isEnabled());
+    EXPECT_EQ(sd->soundBtn()->accessibilityIdentifier(), "jarvo_ipc_playback_speaker");
+    // Both corners are tool items: the sound as it is, and full screen.
+    auto samePicture = [](const UIImagePtr& shown, const char* tool) {
+        auto want = jv_camera_toolNormalImage(tool);
+        return shown && want && shown->pngData() && *shown->pngData() == *want->pngData();
+    };
+    EXPECT_TRUE(samePicture(sd->soundBtn()->item()->imageForState(UIControlStateNormal),
+        sd->presenter()->isMuted() ? "tool_soundoff" : "tool_soundon"));
+    auto full = std::dynamic_pointer_cast<JVCameraToolBarButton>(sd->fullScreenBtn());
+    ASSERT_TRUE(full);
+    EXPECT_TRUE(samePicture(full->item()->imageForState(UIControlStateNormal), "control_fullscreen"));
+    EXPECT_FALSE(samePicture(full->item()->imageForState(UIControlStateNormal), "tool_snapshoot")) << "the check can fail";
+    EXPECT_EQ(full->accessibilityIdentifier(), "jarvo_ipc_playback_fullscreen");
+    // The shades: under the navigation bar, and along the picture's foot.
+    EXPECT_EQ(sd->gradientBarForNavBar()->frame(), CGRect::make(0, JV_StatusBarHeight(), 375, 44));
+    EXPECT_EQ(sd->gradientBar()->frame(), CGRect::make(0, strip, 375, 46));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("pps_date_down_arrow")) << "the date's arrow";
+    EXPECT_TRUE(nav->prefersHomeIndicatorAutoHidden()) << "the home indicator keeps off the video";
+    // Toasts of the picture are centred on it.
+    EXPECT_EQ(sd->videoViewCenterPoint().x, 375 / 2.0);
+    EXPECT_DOUBLE_EQ(sd->videoViewCenterPoint().y, (JV_StatusBarHeight() + 375.0 * 9 / 16 + 44 + 46) / 2);
 
     // The page around the picture; the picture itself is checked elsewhere.
     sd->glBGview()->setHidden(true);
@@ -387,6 +409,73 @@ TEST_F(FisheyeSDPageWorldTest, WithoutPhotoAccessNeitherSnapshotNorRecordingStar
     EXPECT_FALSE(sd->presenter()->isRecording());
     EXPECT_TRUE(sd->albumFlash()->flashViewQueue().empty());
     PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    sd->jv_naviBackItemAction(nullptr);
+    settle();
+}
+
+// Paused, the day holds still: recording, sound and snapshot wait for the
+// resume, which asks nothing; a pause asked for while recording asks first.
+TEST_F(FisheyeSDPageWorldTest, APauseHoldsTheToolsAndItsResumeAsksNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(openSDPage());
+    auto presenter = sd->presenter();
+    ASSERT_TRUE(UITestDriver::tapView(*sd->pauseBtn()));
+    ASSERT_TRUE(until([&] { return presenter->isPlaybackPaused(); }, 10));
+    settle();
+    EXPECT_EQ(sd->pauseBtn()->accessibilityIdentifier(), "jarvo_ipc_playback_play");
+    EXPECT_EQ(sd->pauseBtn()->accessibilityLabel(), jv_localized("ipc_panel_button_play"));
+    for (const auto& held : { sd->snapBtn(), sd->recordBtn() })
+        EXPECT_FALSE(held->isEnabled()) << held->accessibilityIdentifier();
+    EXPECT_FALSE(sd->soundBtn()->isEnabled());
+    EXPECT_TRUE(sd->pauseBtn()->isEnabled()) << "the way back";
+
+    ASSERT_TRUE(UITestDriver::tapView(*sd->pauseBtn()));
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip"))) << "a resume cuts nothing";
+    ASSERT_TRUE(until([&] { return !presenter->isPlaybackPaused() && sd->snapBtn()->isEnabled(); }, 10));
+    EXPECT_EQ(sd->pauseBtn()->accessibilityIdentifier(), "jarvo_ipc_playback_pause");
+    EXPECT_TRUE(sd->recordBtn()->isEnabled());
+    EXPECT_TRUE(sd->soundBtn()->isEnabled());
+
+    // Recording, the bar's pause is off; a pause asked for asks first, and
+    // "cancel" keeps both going.
+    ASSERT_TRUE(UITestDriver::tapView(*sd->recordBtn()));
+    ASSERT_TRUE(until([&] { return presenter->isRecording() && sd->recordBtn()->isEnabled(); }, 10));
+    EXPECT_FALSE(sd->pauseBtn()->isEnabled());
+    sd->pauseAction();
+    settle();
+    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel")));
+    settle();
+    EXPECT_TRUE(presenter->isRecording());
+    EXPECT_FALSE(presenter->isPlaybackPaused());
+    ASSERT_TRUE(UITestDriver::tapView(*sd->recordBtn()));
+    ASSERT_TRUE(until([&] { return !presenter->isRecording() && !sd->albumFlash()->flashViewQueue().empty(); }, 20));
+    settle();
+    sd->jv_naviBackItemAction(nullptr);
+    settle();
+}
+
+// A camera shared with the user may not be woken from the SD page either.
+TEST_F(FisheyeSDPageWorldTest, ASharedCamerasWakeIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(openSDPage());
+    auto record = cache->getDeviceInfoWithDevId(kCamera);
+    record->setIsShare(true);
+    Value dps = record->dps();
+    dps.set("105", true);
+    record->setDps(dps);
+    ASSERT_TRUE(sd->presenter()->isSleep());
+    sd->activeAction();
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_awaken_without_permission")));
+    EXPECT_TRUE(sd->presenter()->isSleep()) << "nothing was sent";
+    EXPECT_NE(sd->statusView()->status(), JVCameraStatusViewStatusLoading) << "no wake spinner";
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")));
+    settle();
+    record->setIsShare(false);
+    dps.set("105", false);
+    record->setDps(dps);
     sd->jv_naviBackItemAction(nullptr);
     settle();
 }

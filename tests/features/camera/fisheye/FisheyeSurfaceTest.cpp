@@ -2,8 +2,9 @@
 // from another thread while the main thread replaces and closes the
 // renderer (a replaced or closed renderer draws nothing more, and nothing
 // is used after it closed); the view and gestures once ready; the double
-// tap's direction alternating for one kind of page only; and a snapshot
-// kept only when both of its files were written.
+// tap's direction alternating for one kind of page only; real touches
+// turning into the renderer's touches and zoom; and a snapshot kept only
+// when both of its files were written.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 
 #include "features/camera/fisheye/JVFisheyeSurface.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIWindow.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "tests/support/TestSupport.h"
@@ -163,5 +166,74 @@ TEST(FisheyeSurface, ASnapshotIsKeptOnlyWhenBothFilesWereWritten)
         album.clearCache();
     }
     album.setDocumentsDirectory("");
+    NSRunLoop::runUntilIdle();
+}
+
+TEST(FisheyeSurface, FingersOnTheVideoAreaBecomeTheRenderersTouchesAndZoom)
+{
+    auto clock = ManualClock::install();
+    UIScreen::mainScreen()->reset();
+    UIScreen::mainScreen()->setScale(1);
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    Page page;
+    page.area->setFrame({ 0, 0, 320, 180 });
+    window->addSubview(page.area);
+    page.surface->create("64 36 36 128 72 T: 7", 0);
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(page.surface->isReady());
+    auto renderer = page.surface->epRenderer();
+    JVFisheyeSurface::setDoubleTapZoomIn(JVFisheyeSurface::Page::Live, true);
+
+    // A pan: down where it was recognised, moves, up where the finger left.
+    ASSERT_TRUE(UITestDriver::drag({ 100, 90 }, { 180, 90 }, 8, 0.2));
+    EXPECT_EQ(page.surface->startLocation().y, 90);
+    EXPECT_GT(page.surface->startLocation().x, 100);
+    EXPECT_LT(page.surface->startLocation().x, 180);
+    EXPECT_EQ(page.surface->endLocation(), (CGPoint { 180, 90 }));
+    // 80° over 320 points: a quarter degree a point, from where the pan began.
+    double turned = (180 - page.surface->startLocation().x) * 80 / 320;
+    EXPECT_NEAR(renderer->viewState().yawDegrees, -turned, 0.26);
+    EXPECT_EQ(page.taps, 0) << "a pan is no tap";
+
+    // A pinch: its start spread stays, each change zooms by twice the change.
+    double yaw = renderer->viewState().yawDegrees;
+    ASSERT_TRUE(UITestDriver::pinch({ 160, 90 }, 60, 120));
+    EXPECT_EQ(page.surface->movingLocation(), (CGPoint { 160, 90 })) << "the pinch's centre";
+    EXPECT_NEAR(page.surface->movingDistance(), 120, 1e-9);
+    EXPECT_GT(page.surface->startDistance(), 60);
+    EXPECT_LT(page.surface->startDistance(), 120);
+    double expectedZoom = std::exp2((120 - page.surface->startDistance()) * 2 / 500);
+    EXPECT_NEAR(renderer->viewState().zoom, expectedZoom, 1e-9);
+    EXPECT_NEAR(renderer->viewState().yawDegrees, yaw, 1e-9) << "a pinch does not pan";
+
+    // A cancelled pan moves the view and sends no touch up.
+    auto touch = UITestDriver::touchDown({ 200, 90 });
+    ASSERT_TRUE(touch);
+    for (int x = 190; x >= 150; x -= 10)
+        UITestDriver::touchMove(*touch, { double(x), 90 });
+    window->sendTouches({ *touch }, UITouchPhase::Cancelled);
+    EXPECT_EQ(page.surface->movingLocation(), (CGPoint { 150, 90 }));
+    EXPECT_EQ(page.surface->endLocation(), (CGPoint { 180, 90 })) << "no end for a cancelled pan";
+    NSRunLoop::runUntilIdle();
+
+    // A double tap zooms in from where it lands and is no single tap; a
+    // single tap counts once the double tap could not come.
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 40, 30 }, 2));
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(page.surface->movingLocation(), (CGPoint { 40, 30 }));
+    EXPECT_DOUBLE_EQ(renderer->viewState().zoom, 4.0);
+    EXPECT_EQ(page.taps, 0);
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 40, 30 }));
+    EXPECT_EQ(page.taps, 0) << "waits for the double tap to fail";
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(page.taps, 1);
+
+    JVFisheyeSurface::setDoubleTapZoomIn(JVFisheyeSurface::Page::Live, true);
+    page.surface->closeEpRenderer();
+    page.area->removeFromSuperview();
+    window->setHidden(true);
     NSRunLoop::runUntilIdle();
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/audio/JVAudioSource.h"
 #include "platform/audio/JVFileAudioSource.h"
 #include "platform/uikit/animation/CAPropertyAnimation.h"
@@ -43,6 +44,11 @@ TEST_F(FisheyeTalkWorldTest, AQuickTapAsksNothingAndAHeldPressTalks)
     ASSERT_NO_FATAL_FAILURE(openPage());
     ASSERT_TRUE(until([&] { return page->micBtn()->isEnabled() && page->statusView()->isHidden(); }));
     ASSERT_FALSE(page->presenter()->isTwoWayTalk()) << "camsim's fisheye talks one way";
+    // Held down, the button lies on a light grey the size of the button.
+    auto pressed = page->micBtn()->backgroundImageForState(UIControlStateHighlighted);
+    ASSERT_TRUE(pressed) << "the pressed look";
+    EXPECT_EQ(pressed->size(), page->micBtn()->bounds().size);
+    EXPECT_EQ(page->micBtn()->titleForState(UIControlStateNormal), jv_localized("ipc_basic_hold_to_talk"));
     auto point = UITestDriver::tapPointOfView(*page->micBtn());
     ASSERT_TRUE(point);
     std::size_t before = talksOn();
