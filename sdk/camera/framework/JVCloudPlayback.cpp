@@ -342,7 +342,7 @@ int JVCloudPlayback::stop()
         ++m_generation;
     }
     if (block)
-        m_queue->async([block] { block(-8); });
+        m_queue->async([block] { block(kStopped); });
     return 0;
 }
 

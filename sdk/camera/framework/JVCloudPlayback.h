@@ -46,6 +46,8 @@ public:
     using Fetch = std::function<void(const std::string& url, const Headers& headers,
         std::function<void(int status, Bytes body)> done)>;
 
+    // What a play's pending block answers once stop() ended it.
+    static constexpr int kStopped = -8;
     static constexpr const char* kSegmentLabel = "kalvor-ipc-segment";
     static constexpr const char* kClipLabel = "kalvor-ipc-clip";
     static constexpr const char* kAuthorityHeader = "X-Storage-Authority";

@@ -333,6 +333,12 @@ void JVCameraCloudViewController::startPlay()
     presenter()->startPlay(weakly([play](JVCameraCloudViewController& self, const std::optional<NSError>& error) {
         if (play != self.m_plays)
             return;
+        // Its own stop (the background, a covering page) is no failure:
+        // the return starts it again.
+        if (JVCameraCloudPresenter::isStoppedByPage(error)) {
+            self.presenter()->setTimeLineWait(false);
+            return;
+        }
         if (error) {
             self.m_statusView->setStatus_text(JVCameraStatusViewStatusFailed, error->localizedDescription());
         } else {
@@ -744,6 +750,8 @@ void JVCameraCloudViewController::didEnterBackground()
     if (presenter()->isRecording())
         stopRecord();
     presenter()->stopPlay(nullptr);
+    // Nothing plays now: the tools wait for the next start.
+    enableAllControl(false);
 }
 
 void JVCameraCloudViewController::willEnterForeground()

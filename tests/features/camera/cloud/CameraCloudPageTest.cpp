@@ -278,6 +278,9 @@ TEST_F(CameraCloudPageTest, TheBackgroundStopsTheStreamAndTheReturnPlaysOn)
     testsupport::advanceSettled(*clock, 2.0, 0.1);
     NSNotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
     EXPECT_FALSE(presenter->isPlaying());
+    settle();
+    EXPECT_NE(page->statusView()->status(), JVCameraStatusViewStatusFailed)
+        << "the page's own stop is no failure: " << page->statusView()->errorLabel()->text();
     std::int64_t shown = presenter->playTime();
     EXPECT_GT(shown, presenter->timeSliceModels().front().startTime);
     restartFrames();
