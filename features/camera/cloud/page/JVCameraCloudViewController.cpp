@@ -1,4 +1,6 @@
 #include "features/camera/cloud/page/JVCameraCloudViewController.h"
+
+#include <cmath>
 #include "features/camera/panel/JVCameraShades.h"
 
 #include "features/camera/cloud/presenter/JVCloudTimePieceSource.h"
@@ -388,15 +390,24 @@ void JVCameraCloudViewController::addNoDataCoverView()
     if (m_noDataCover)
         return;
     double top = JV_NaviBarHeight(), w = JV_ScreenWidth();
-    m_noDataCover = std::make_shared<UIView>(CGRect { 0, top, w, JV_ScreenHeight() - top });
-    m_noDataCover->setBackgroundColor(JV_HexColor(0x1D1D1D));
+    // The page's dark fade, holding the touches meant for what it covers.
+    auto cover = std::make_shared<JVCameraBackColorView>(CGRect { 0, top, w, JV_ScreenHeight() - top });
+    cover->setUserInteractionEnabled(true);
+    CGPoint centre { w / 2, cover->bounds().size.height / 2 };
+    auto image = std::make_shared<UIImageView>(jv_ipc_panel_imageNamed("jv_camera_cloud_event_noData"));
+    CGSize size = image->image() ? image->image()->size() : CGSize {};
+    image->setFrame({ centre.x - size.width / 2, centre.y - 45 - size.height / 2, size.width, size.height });
+    cover->addSubview(image);
     auto label = std::make_shared<UILabel>();
     label->setText(jv_localized("ipc_cloudstorage_noDataTips"));
     label->setFont(UIFont::systemFontOfSize(15));
     label->setTextColor(UIColor::whiteColor());
     label->setTextAlignment(NSTextAlignment::Center);
-    label->setFrame({ 0, m_noDataCover->bounds().size.height / 2 - 10, w, 20 });
-    m_noDataCover->addSubview(label);
+    label->setNumberOfLines(0);
+    double labelH = std::ceil(label->sizeThatFits({ w - 32, 1000 }).height);
+    label->setFrame({ 16, image->frame().origin.y + size.height + 12, w - 32, labelH });
+    cover->addSubview(label);
+    m_noDataCover = cover;
     view()->addSubview(m_noDataCover);
 }
 

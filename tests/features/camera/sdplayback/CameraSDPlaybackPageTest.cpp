@@ -18,7 +18,9 @@
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
+#include "modulekit/navigation/UIViewControllerJVStatusBar.h"
 #include "platform/foundation/PHPhotoLibrary.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -36,6 +38,7 @@
 #include "uikit/camera/calendar/JVCameraCalendarCollectionViewCell.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
+#include "uikit/camera/status/JVCameraStatusLoadingView.h"
 #include "uikit/core/alert/JVAlertView.h"
 
 namespace {
@@ -260,6 +263,67 @@ TEST_F(CameraSDPlaybackPageTest, AnAbsentCardShowsItsCoverAndPlaysNothing)
     settle();
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/sdplayback/reference",
         "sd_playback_no_card"));
+}
+
+// An asleep camera is not linked: its cover's button wakes it and the
+// card plays; a shared camera is not the user's to wake and stays asleep.
+TEST_F(CameraSDPlaybackPageTest, AnAsleepCameraWaitsForTheWakeButtonAndASharedOneRefusesIt)
+{
+    struct Case {
+        const char* what;
+        bool shared;
+    } cases[] = { { "shared camera", true }, { "own camera", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto device = JarvoSmartDevice::deviceWithDeviceId(kCamera);
+        ASSERT_TRUE(device);
+        Value dps = device->deviceModel()->dps();
+        dps.set("105", true);
+        device->deviceModel()->setDps(dps);
+        device->deviceModel()->setIsShare(c.shared);
+        ASSERT_NO_FATAL_FAILURE(open());
+        auto status = page->statusView();
+        ASSERT_EQ(status->status(), JVCameraStatusViewStatusClosed);
+        EXPECT_EQ(status->textLabel()->text(), jv_localized("ipc_errmsg_device_sleep_tip"));
+        EXPECT_EQ(page->presenter()->connectState(), JVCameraConnectStateIdle) << "asleep: no link";
+        ASSERT_TRUE(status->button());
+        ASSERT_TRUE(UITestDriver::tapView(*status->button()));
+        NSRunLoop::runUntilIdle();
+        if (c.shared) {
+            EXPECT_TRUE(shows(jv_localized("ipc_errmsg_awaken_without_permission")));
+            EXPECT_TRUE(page->presenter()->isSleep()) << "nothing was written";
+            EXPECT_EQ(status->status(), JVCameraStatusViewStatusClosed);
+        } else {
+            EXPECT_EQ(status->loadingView()->text(), jv_localized("ipc_status_awake")) << "the spinner while it wakes";
+            ASSERT_TRUE(until([&] { return reader->band().has_value(); })) << "the card plays once it is awake";
+            EXPECT_FALSE(page->presenter()->isSleep());
+        }
+        device->deviceModel()->setIsShare(false);
+        page->presenter()->setCameraPresenterDelegate(nullptr);
+        page->presenter()->resetPlayback();
+        page->presenter()->disConnect();
+        page->presenter()->destoryCamera();
+        nav->popToRootViewControllerAnimated(false);
+        page.reset();
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+}
+
+// The dark page asks for a light status bar; leaving it brings back the
+// style of the page below.
+TEST_F(CameraSDPlaybackPageTest, TheStatusBarIsLightOverThePageAndComesBackAfterIt)
+{
+    auto app = UIApplication::sharedApplication();
+    // The page below asks for dark text.
+    setJv_topBarStatusBarStyle(*nav->topViewController(), UIStatusBarStyle::DarkContent);
+    auto before = app->statusBarStyle();
+    ASSERT_EQ(before, UIStatusBarStyle::DarkContent);
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_EQ(app->statusBarStyle(), UIStatusBarStyle::LightContent);
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(app->statusBarStyle(), before);
 }
 
 TEST_F(CameraSDPlaybackPageTest, AnAbnormalCardAsksTwiceBeforeItIsFormatted)
