@@ -42,7 +42,7 @@ std::shared_ptr<JarvoSmartDeviceModel> JVClassicSettingTablePage::deviceModel()
     return object ? object->deviceModel() : nullptr;
 }
 
-void JVClassicSettingTablePage::setPageTitle(const std::string& key)
+void JVClassicSettingTablePage::setUpCurrentCenterItem(const std::string& key)
 {
     setJv_topBarCenterItems(*this, { JVNavigationBarItem::centerItem(jv_localized(key)) });
 }

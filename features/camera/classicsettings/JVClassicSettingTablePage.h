@@ -7,7 +7,7 @@
 // indicator that count only when the camera reports the point back.
 //
 //   class MyPage : public JVClassicSettingTablePage {
-//       void viewDidLoad() override { JVClassicSettingTablePage::viewDidLoad(); setPageTitle("..."); rebuild(); }
+//       void viewDidLoad() override { JVClassicSettingTablePage::viewDidLoad(); setUpCurrentCenterItem("..."); rebuild(); }
 //   };
 //
 // Thread-safety: main thread only; the DP manager answers on the main queue.
@@ -75,7 +75,7 @@ public:
 protected:
     enum class CellKind { Setting, Select, Button, Custom };
 
-    void setPageTitle(const std::string& key);
+    void setUpCurrentCenterItem(const std::string& key);
     void setSections(Sections sections, std::vector<std::string> titles = {});
     void addAction(const std::string& name, Action action) { m_actions[name] = std::move(action); }
     // A method of the page with the row's "params"; only the page runs its

@@ -27,7 +27,7 @@ void BellPage::viewDidLoad()
     // The page's own DP manager, whatever an opener handed over.
     setDpManager(JarvoSmartCameraDPManager::initWithDeviceId(devId()));
     JVClassicSettingTablePage::viewDidLoad();
-    setPageTitle("ipc_setting_chime");
+    setUpCurrentCenterItem("ipc_setting_chime");
     // The rows draw their own lines.
     table()->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
     table()->registerClass<JVSelectBellTypeView2Cell>(kCellIdentifier);

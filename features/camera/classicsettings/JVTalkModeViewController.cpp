@@ -19,7 +19,7 @@ JVTalkModeViewController::JVTalkModeViewController()
 void JVTalkModeViewController::viewDidLoad()
 {
     JVClassicSettingTablePage::viewDidLoad();
-    setPageTitle("ipc_basic_talkmode");
+    setUpCurrentCenterItem("ipc_basic_talkmode");
     auto label = std::make_shared<UILabel>();
     label->setText(jv_localized("ipc_basic_talkmode_txt"));
     label->setFont(UIFont::systemFontOfSize(13));
