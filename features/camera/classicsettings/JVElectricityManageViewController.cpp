@@ -49,8 +49,18 @@ void BatteryPage::viewDidLoad()
             self->confirmButtonTap();
     }, UIControlEventTouchUpInside);
     view()->addSubview(m_panel);
+    initData();
+}
+
+void BatteryPage::initData()
+{
     getPowerMode();
     getLowPower();
+}
+
+std::int64_t BatteryPage::getElectricity()
+{
+    return JVClassicSettingTexts::batteryLevelShown(jv_int(dpManager()->valueForDP(JVClassicBatteryDP)));
 }
 
 void BatteryPage::viewWillAppear(bool animated)
@@ -67,7 +77,7 @@ void BatteryPage::viewWillDisappear(bool animated)
 
 void BatteryPage::rebuild()
 {
-    std::int64_t level = JVClassicSettingTexts::batteryLevelShown(jv_int(dpManager()->valueForDP(JVClassicBatteryDP)));
+    std::int64_t level = getElectricity();
     std::string levelText = level == 0 ? jv_localized("ipc_electric_power_charging") : std::to_string(level) + "%";
     setSections({ { Value::dict({ { "title", jv_localized("ipc_electric_percentage") }, { "subTitle", levelText }, { "noArrow", true } }),
         Value::dict({ { "title", jv_localized("ipc_electric_power_source") }, { "subTitle", m_powerMode }, { "noArrow", true } }),

@@ -46,6 +46,9 @@ public:
 
 private:
     void rebuild();
+    void initData();
+    // The level shown: 0 (charging), 5 below 6 %, else in steps of ten.
+    std::int64_t getElectricity();
     void getPowerMode();
     void getLowPower();
     void togglePanel(const Value&);

@@ -20,6 +20,11 @@ void SoundPage::viewDidLoad()
 {
     JVClassicSettingTablePage::viewDidLoad();
     setUpCurrentCenterItem("ipc_sound_detect_settings");
+    getDeviceInfo();
+}
+
+void SoundPage::getDeviceInfo()
+{
     m_enabled = jv_bool(dpManager()->valueForDP(JVClassicSoundDetectDP));
     m_sensitivity = jv_string(dpManager()->valueForDP(JVClassicSoundSensitivityDP)).value_or("");
     initData();

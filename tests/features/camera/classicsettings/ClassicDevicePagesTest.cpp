@@ -139,6 +139,8 @@ TEST_F(ClassicDevicePages, ASharedCameraOffersOnlyTheTalkModeWhichSurvivesARelau
     ASSERT_TRUE(talk);
     EXPECT_FALSE(talk->sections()[0][0]["isSelect"].boolValue()) << "no mode remembered yet";
     EXPECT_FALSE(talk->sections()[0][1]["isSelect"].boolValue());
+    EXPECT_FALSE(talk->table()->bounces());
+    EXPECT_EQ(talk->table()->separatorInset().value_or(UIEdgeInsets {}).left, 15);
     tap(*talk, 0, 1);
     ASSERT_TRUE(arrives([&] { return nav->viewControllers().back() == page; }));
     EXPECT_EQ(texts(*page), (Rows { { L("ipc_basic_talkmode") + "=" + L("ipc_basic_talkmode_two") } }));
