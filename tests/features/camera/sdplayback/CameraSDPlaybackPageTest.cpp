@@ -448,6 +448,11 @@ TEST_F(CameraSDPlaybackPageTest, ARecordingOfTheCardLandsInTheAlbumWhereItPlaysA
     EXPECT_EQ(page->recordingView()->superview().get(), page->view().get());
     EXPECT_FALSE(page->controlBar()->itemButtons()[JVCameraNewPlaybackViewController::kSnapshot]->isEnabled());
     EXPECT_FALSE(page->soundButton()->isEnabled()) << "only the record button works while recording";
+    // The landscape controls hold the same rule.
+    auto controls = page->fsControlView();
+    EXPECT_TRUE(controls->recordButton()->isEnabled());
+    for (const auto& button : { controls->soundButton(), controls->cameraButton(), controls->pauseButton() })
+        EXPECT_FALSE(button->isEnabled()) << button->accessibilityIdentifier();
     reader->clear();
     ASSERT_TRUE(until([&] { return reader->band().has_value(); }));
     std::uint64_t firstRecorded = reader->band()->timeMs;
