@@ -309,6 +309,7 @@ void JVCameraNewPlaybackViewController::updatePlaybackState()
         break;
     case JVCameraPlaybackStatePlaying:
         presenter()->showVideoInView(m_zoom->gestureView());
+        m_zoom->zoomToFit();
         enableAllControl(true);
         updateToolBar();
         m_statusView->setStatus_text(JVCameraStatusViewStatusHidden, std::nullopt);

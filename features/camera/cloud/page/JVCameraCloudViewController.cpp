@@ -295,6 +295,7 @@ void JVCameraCloudViewController::startStream()
 {
     m_statusView->setStatus_text(JVCameraStatusViewStatusLoading, jv_localized("jv_loading"));
     presenter()->showVideoInView(m_zoom->gestureView());
+    m_zoom->zoomToFit();
     m_dateView->setUserInteractionEnabled(false);
     presenter()->loadCloudData(weakly([](JVCameraCloudViewController& self, JarvoSmartCameraCloudState) {
         self.presenter()->requestTimelineData(self.weakly([](JVCameraCloudViewController& page, const std::optional<NSError>& error) {

@@ -472,6 +472,21 @@ TEST_F(CameraCloudPageTest, APlayingVideoZoomsByADoubleTapAndFitsAgain)
     clock->advance(0.5);
     settle();
     EXPECT_NEAR(zoom->scale(), fit, 1e-9);
+
+    // Zoomed in, a page over this one and back: the new stream starts at the fit.
+    ASSERT_TRUE(UITestDriver::tapAtPoint(centre, 2));
+    clock->advance(0.5);
+    settle();
+    ASSERT_EQ(zoom->scale(), 1.0);
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    nav->popViewControllerAnimated(false);
+    settle();
+    ASSERT_TRUE(playing());
+    clock->advance(0.5);
+    settle();
+    EXPECT_NEAR(zoom->scale(), fit, 1e-9);
+    EXPECT_EQ(host->frame(), page->videoArea()->bounds()) << "the picture is the area again";
 }
 
 TEST_F(CameraCloudPageTest, SavingFlashesTheAlbumEntranceAndARecordingHoldsEveryOtherTool)

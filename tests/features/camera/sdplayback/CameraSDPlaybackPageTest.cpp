@@ -652,6 +652,16 @@ TEST_F(CameraSDPlaybackPageTest, TheToolsAreThePanelsPicturesAndFollowSoundAndPa
         EXPECT_EQ(sound->accessibilityLabel(), jv_localized(muted ? "ipc_panel_button_sound_off" : "ipc_panel_button_sound_on"));
     }
 
+    // Zoomed in by a double tap; the stream that starts again after the
+    // pause below starts at the fit.
+    auto zoom = page->videoZoom();
+    double fit = JVPlaybackVideoZoom::fitScale(375);
+    ASSERT_NEAR(zoom->scale(), fit, 1e-9);
+    auto picture = zoom->gestureView();
+    CGPoint centre = picture->superview()->convertPoint_toView(picture->center(), window.get());
+    ASSERT_TRUE(UITestDriver::tapAtPoint(centre, 2));
+    ASSERT_TRUE(until([&] { return zoom->scale() == 1.0; }, 5));
+
     // Paused, the middle tool is play: it resumes, and nothing else can be
     // heard, taken or recorded meanwhile.
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_playback_pause"));
@@ -671,6 +681,7 @@ TEST_F(CameraSDPlaybackPageTest, TheToolsAreThePanelsPicturesAndFollowSoundAndPa
     EXPECT_EQ(page->controlBar()->itemButtons()[JVCameraNewPlaybackViewController::kPause]->accessibilityIdentifier(),
         "jarvo_ipc_playback_pause");
     EXPECT_TRUE(sound->isEnabled());
+    EXPECT_NEAR(zoom->scale(), fit, 1e-9) << "the stream plays again at the fit";
 }
 
 TEST_F(CameraSDPlaybackPageTest, AToolsFailureIsSaidOverTheVideo)
