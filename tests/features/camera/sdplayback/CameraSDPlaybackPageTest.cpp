@@ -599,6 +599,10 @@ TEST_F(CameraSDPlaybackPageTest, LeavingWhileRecordingGoesOnlyOnceTheFileIsClose
     ASSERT_TRUE(until([&] { return page->presenter()->isRecording(); }));
     page->jv_naviBackItemAction(nullptr);
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")) != nullptr; }, 5));
+    // The question is the alert's title (16 pt, where a message is 14).
+    auto asked = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")));
+    ASSERT_TRUE(asked && asked->font());
+    EXPECT_EQ(asked->font()->pointSize(), 16);
     ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText(jv_localized("Confirm")).has_value(); }, 5));
     // What the page and the album hold on the first turn the page has let
     // the playback go (play mode 0), as it does when it leaves.
