@@ -20,6 +20,7 @@
 
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Value.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
 #include "uikit/base/JXBaseTableViewController.h"
 
 class JarvoSmartCameraDPManager;
@@ -28,6 +29,8 @@ class JarvoSmartDeviceModel;
 
 // A section's header: clear, with its title in grey when it has one.
 std::shared_ptr<UIView> JVClassicSectionHeaderView(const std::string& title, double height);
+// A classic page's title: the localised `key`, black, 17 pt, not tappable.
+JVNavigationBarItemPtr JVClassicTitleItem(const std::string& key);
 // Writes one point behind the key window's indicator: `reported` runs with
 // the camera's reported value, a failure shows its error before `failed`;
 // neither runs once `owner` has gone.
