@@ -39,6 +39,8 @@ public:
     bool isKavri();
 
     void viewDidLoad() override;
+    // Portrait and both landscapes.
+    unsigned supportedInterfaceOrientations() const override { return UIInterfaceOrientationMaskAllButUpsideDown; }
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     // The page shows; reports do not change the list while it does.
