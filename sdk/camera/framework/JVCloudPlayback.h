@@ -6,7 +6,9 @@
 // HTTPS with that authority, opens each (JV-SEAL-1 under the storage
 // secret), and hands its records (pictures, or a message's sound packets)
 // to the sink paced by their times on the platform clock. Units before the asked start are handed over
-// unshown, so the decoder has the key frame they hang on.
+// unshown, so the decoder has the key frame they hang on. A gap of more than
+// 2 s between two pictures (the hours between a day's pieces) is not waited
+// out: the next piece plays on at once.
 //
 //   auto cloud = JVCloudPlayback::make(queue, sink);
 //   std::string buckets = cloud->configure(prefixReplyJson);        // ["kalvor-ipc-video"]
