@@ -285,9 +285,12 @@ void JVCameraCloudViewController::expiredViewTap() { gotoBuyCloud(); }
 
 void JVCameraCloudViewController::gotoBuyCloud()
 {
-    // Logged, and a station's channel buys with its station.
-    jv_camera_gotoCloudPurchase(smartDevice());
+    buyCloudStorageLog();
+    // A station's channel buys with its station.
+    jv_camera_openCloudPurchase(smartDevice());
 }
+
+void JVCameraCloudViewController::buyCloudStorageLog() { jv_camera_logCloudPurchase(); }
 
 // --- Loading and playback ----------------------------------------------------------
 

@@ -173,6 +173,8 @@ private:
     void handleCloudState(JarvoSmartCameraCloudState state);
     void showExpiredBanner();
     void gotoBuyCloud();
+    // "ipc_buy_now" with the moment the shop was asked for.
+    void buyCloudStorageLog();
     // A tap on the expired banner: the purchase.
     void expiredViewTap();
     void startStream();
