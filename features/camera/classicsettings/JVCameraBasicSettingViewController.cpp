@@ -60,8 +60,11 @@ void BasicPage::viewDidLoad()
 {
     JVClassicSettingTablePage::viewDidLoad();
     m_isTwoWayTalk = JarvoSmartCameraService::sharedService().audioModeForCamera(devId()) == 2;
-    setPageTitle("ipc_basic_feature_list");
-    initData();
+    setUpCurrentCenterItem("ipc_basic_feature_list");
+    if (isShare())
+        refreshShareData();
+    else
+        initData();
 }
 
 void BasicPage::initData()
@@ -75,26 +78,37 @@ void BasicPage::initData()
     refreshData();
 }
 
+namespace {
+Value talkModeRow(bool isTwoWayTalk)
+{
+    return Value::dict({ { "title", jv_localized("ipc_basic_talkmode") },
+        { "subTitle", jv_localized(JVClassicSettingTexts::getTalkModeString(isTwoWayTalk)) }, { "action", "talkModeAction" } });
+}
+} // namespace
+
 void BasicPage::refreshData()
 {
     std::vector<Value> rows;
-    Value talk = Value::dict({ { "title", jv_localized("ipc_basic_talkmode") },
-        { "subTitle", jv_localized(m_isTwoWayTalk ? "ipc_basic_talkmode_two" : "ipc_basic_talkmode_one") },
-        { "action", "talkModeAction" } });
-    if (!isShare()) {
-        auto dp = dpManager();
-        for (const auto& row : switchRows())
-            if (dp->isSupportDP(row.dp))
-                rows.push_back(Value::dict({ { "title", jv_localized(row.title) }, { "switch", flag(row.dp) }, { "action", row.action } }));
-        if (dp->isSupportDP(JVClassicNightVisionDP))
-            rows.push_back(Value::dict({ { "title", jv_localized("ipc_basic_night_vision") },
-                { "subTitle", jv_localized(JVClassicSettingTexts::getNightModeString(m_nightMode)) }, { "action", "nightModeAction" } }));
-        if (dp->isSupportDP(JVClassicCalibrationDP))
-            rows.push_back(Value::dict({ { "title", jv_localized("ipc_basic_calibration") }, { "action", "calibrationAction" } }));
-    }
+    auto dp = dpManager();
+    for (const auto& row : switchRows())
+        if (dp->isSupportDP(row.dp))
+            rows.push_back(Value::dict({ { "title", jv_localized(row.title) }, { "switch", flag(row.dp) }, { "action", row.action } }));
+    if (dp->isSupportDP(JVClassicNightVisionDP))
+        rows.push_back(Value::dict({ { "title", jv_localized("ipc_basic_night_vision") },
+            { "subTitle", jv_localized(JVClassicSettingTexts::getNightModeString(m_nightMode)) }, { "action", "nightModeAction" } }));
+    if (dp->isSupportDP(JVClassicCalibrationDP))
+        rows.push_back(Value::dict({ { "title", jv_localized("ipc_basic_calibration") }, { "action", "calibrationAction" } }));
     if (m_couldChangeAudioMode)
-        rows.push_back(talk);
+        rows.push_back(talkModeRow(m_isTwoWayTalk));
     setSections(rows.empty() ? Sections {} : Sections { rows });
+}
+
+void BasicPage::refreshShareData()
+{
+    if (m_couldChangeAudioMode)
+        setSections({ { talkModeRow(m_isTwoWayTalk) } });
+    else
+        setSections({});
 }
 
 void BasicPage::toggle(const char* dp)
@@ -159,11 +173,15 @@ void BasicPage::calibrationAction(const Value&)
         jv_localized("ipc_basic_calibration_text"), {}, nullptr, JVAlertViewStyle::Alert, { jv_localized("jv_confirm") },
         jv_localized("jv_cancel"), [weak](const std::shared_ptr<JVAlertView>&, long index) {
             auto self = weak.lock();
-            if (!self || index != 1)
-                return;
-            self->writePoint(JVClassicCalibrationDP, Value(true),
-                [](const Value&) { JXProgressUtils::showSuccess_toView(jv_localized("success"), nullptr); }, nullptr);
+            if (self && index == 1)
+                self->doCalibrationAction();
         });
+}
+
+void BasicPage::doCalibrationAction()
+{
+    writePoint(JVClassicCalibrationDP, Value(true),
+        [](const Value&) { JXProgressUtils::showSuccess_toView(jv_localized("success"), nullptr); }, nullptr);
 }
 
 void BasicPage::talkModeAction(const Value&)
@@ -180,7 +198,7 @@ void BasicPage::didSelectedMode(std::int64_t mode)
     m_isTwoWayTalk = mode == 2;
     JarvoSmartCameraService::sharedService().setAudioMode_forCamera(mode, devId());
     if (isShare())
-        refreshData();
+        refreshShareData();
     else
         initData();
 }

@@ -27,16 +27,26 @@ public:
     void viewDidLoad() override;
     void didSelectedMode(std::int64_t mode) override;
     bool flag(const std::string& dp) const;
+    // The switches as the camera last reported them.
+    bool isBatteryLock() const { return flag("153"); }
+    bool isSleep() const { return flag("105"); }
+    bool isLight() const { return flag("101"); }
+    bool isFlip() const { return flag("103"); }
+    bool isWatermark() const { return flag("104"); }
+    bool isWdr() const { return flag("107"); }
     const std::string& nightMode() const { return m_nightMode; }
 
 private:
     void initData();
     void refreshData();
+    // A shared camera's one row: the talk mode, where it may be chosen.
+    void refreshShareData();
     // Unlocking the battery asks first.
     void toggle(const char* dp);
     void writeSwitch(const char* dp);
     void nightModeAction(const Value&);
     void calibrationAction(const Value&);
+    void doCalibrationAction();
     void talkModeAction(const Value&);
     bool isShare();
 

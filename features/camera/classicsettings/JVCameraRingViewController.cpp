@@ -25,10 +25,15 @@ std::shared_ptr<JarvoSmartCameraDPManager> RingPage::dpManager()
     return m_dpManager;
 }
 
+void RingPage::setUpCurrentCenterItem()
+{
+    setJv_topBarCenterItems(*this, { JVClassicTitleItem("ipc_settings_ring") });
+}
+
 void RingPage::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
-    setJv_topBarCenterItems(*this, { JVNavigationBarItem::centerItem(jv_localized("ipc_settings_ring")) });
+    setUpCurrentCenterItem();
     view()->setBackgroundColor(JVTheme::themedColor(&JVTheme::app_bg_color, 0xF5F6F8));
     double top = JV_NaviBarHeight();
     CGRect below { 0, top, JV_ScreenWidth(), JV_ScreenHeight() - top };

@@ -54,6 +54,7 @@ public:
     void didSelectCameraUnbind() override;
 
 private:
+    void setUpCurrentCenterItem();
     void writeRing(const char* dp, const Value& value);
     void reloadVolumeRow();
 

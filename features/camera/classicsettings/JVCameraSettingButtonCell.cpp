@@ -20,7 +20,7 @@ void JVCameraSettingButtonCell::setItem(const Value& item)
     const Value& colour = item["titleColor"];
     textLabel()->setTextColor(colour.isNumber() ? JV_HexColor(std::uint32_t(colour.intValue()))
                                                 : JVTheme::themedColor(&JVTheme::list_sub_color, 0xA2A3AA));
-    setBackgroundColor(item["background"].stringValue() == "white" ? UIColor::whiteColor() : UIColor::clearColor());
+    setBackgroundColor(item["backgroundColor"].stringValue() == "white" ? UIColor::whiteColor() : UIColor::clearColor());
 }
 
 void JVCameraSettingButtonCell::layoutSubviews()

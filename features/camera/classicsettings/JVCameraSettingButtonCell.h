@@ -13,7 +13,7 @@ class JVCameraSettingButtonCell : public UITableViewCell {
 public:
     explicit JVCameraSettingButtonCell(UITableViewCellStyle style = UITableViewCellStyle::Default, std::string reuseIdentifier = {});
     // A row item's "title", "titleColor" (0xRRGGBB or a theme colour name)
-    // and "background" ("white" or "clear").
+    // and "backgroundColor" ("white" or "clear").
     void setItem(const Value& item);
     void layoutSubviews() override;
 };

@@ -1,6 +1,7 @@
 #include "features/camera/classicsettings/JVCameraSettingViewController.h"
 
 #include "features/camera/classicsettings/JVCameraRingViewController.h"
+#include "features/camera/classicsettings/JVCameraShareService.h"
 #include "features/camera/classicsettings/JVClassicSettingDPs.h"
 #include "features/camera/classicsettings/JVClassicSettingListRows.h"
 #include "features/camera/classicsettings/JVClassicSettingTexts.h"
@@ -10,7 +11,6 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
-#include "sdk/device/Objects/JarvoSmartHomeDeviceShare.h"
 #include "uikit/camera/cells/JVCameraSettingCell.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -52,7 +52,7 @@ bool Page::isKavri()
 void Page::viewDidLoad()
 {
     JVClassicSettingTablePage::viewDidLoad();
-    setPageTitle("setup");
+    setUpCurrentCenterItem("setup");
 }
 
 void Page::viewWillAppear(bool animated)
@@ -71,7 +71,7 @@ void Page::viewWillDisappear(bool animated)
 void Page::initData()
 {
     if (isShare()) {
-        reloadData();
+        reloadShareList();
         return;
     }
     getDeviceInfo();
@@ -113,10 +113,24 @@ void Page::getDeviceInfo()
         });
 }
 
+void Page::reloadShareList()
+{
+    auto model = deviceModel();
+    JVClassicSettingListState state;
+    state.isShare = true;
+    state.isOnline = model && model->isOnline();
+    state.hasAttribute = [model](unsigned bit) { return model && model->attributeIsSupport(bit); };
+    setSections(JVClassicSettingListRows::shared(state));
+}
+
 void Page::reloadData(bool loaded)
 {
     if (!loaded)
         JXProgressUtils::showError(jv_localized("load_error"));
+    if (isShare()) {
+        reloadShareList();
+        return;
+    }
     auto model = deviceModel();
     auto dp = dpManager();
     JVClassicSettingListState state;
@@ -348,15 +362,18 @@ void Page::doRemoveDevice()
         leaveWhenDone([object](auto done, auto failed) { object->remove(std::move(done), std::move(failed)); });
 }
 
-void Page::doRemoveSharedDevice()
+const std::shared_ptr<JVCameraShareService>& Page::deviceShare()
 {
     if (!m_deviceShare)
-        m_deviceShare = std::make_shared<JarvoSmartHomeDeviceShare>();
-    auto share = m_deviceShare;
+        m_deviceShare = std::make_shared<JVCameraShareService>();
+    return m_deviceShare;
+}
+
+void Page::doRemoveSharedDevice()
+{
+    auto share = deviceShare();
     std::string id = devId();
-    leaveWhenDone([share, id](auto done, auto failed) {
-        share->removeReceiveDeviceShareWithDevId(id, std::move(done), std::move(failed));
-    });
+    leaveWhenDone([share, id](auto done, auto failed) { share->removeDeviceShare(id, std::move(done), std::move(failed)); });
 }
 
 void Page::doRestartDevice()

@@ -22,7 +22,7 @@
 #include "features/camera/settings/JarvoSmartCameraDeviceSettingPage.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 
-class JarvoSmartHomeDeviceShare;
+class JVCameraShareService;
 
 class JVCameraSettingViewController : public JVClassicSettingTablePage,
                                       public JarvoSmartCameraDeviceSettingPage,
@@ -39,13 +39,19 @@ public:
     bool isKavri();
 
     void viewDidLoad() override;
+    // Portrait and both landscapes.
+    unsigned supportedInterfaceOrientations() const override { return UIInterfaceOrientationMaskAllButUpsideDown; }
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     // The page shows; reports do not change the list while it does.
     void cameraDPDidUpdate(JarvoSmartCameraDPManager&, const Value&) override { }
 
     void initData();
+    // The owned camera's list; with `loaded` NO it first says "load_error".
     void reloadData(bool loaded = true);
+    // The shorter list of a camera shared to the user: no point is read.
+    void reloadShareList();
+    const std::shared_ptr<JVCameraShareService>& deviceShare();
     void doModifyDeviceName(const std::string& name);
     void enableMotionTracking(bool on);
 
@@ -81,5 +87,5 @@ private:
     std::string m_moveDetectMode;
     std::string m_soundSensitivity;
     std::string m_pir;
-    std::shared_ptr<JarvoSmartHomeDeviceShare> m_deviceShare;
+    std::shared_ptr<JVCameraShareService> m_deviceShare;
 };

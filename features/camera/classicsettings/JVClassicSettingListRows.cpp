@@ -21,7 +21,7 @@ Value removeButton(bool isShare)
     Value item = row(isShare ? "jv_share_delete" : "cancel_connect", isShare ? "removeSharedDevice" : "removeDevice");
     item.set("isButton", true);
     item.set("titleColor", std::int64_t(kRemoveTitleColor));
-    item.set("background", "white");
+    item.set("backgroundColor", "white");
     return item;
 }
 
@@ -77,7 +77,7 @@ Sections owned(const JVClassicSettingListState& s)
         Value restart = row("ipc_restart_device", "restartDevice");
         restart.set("isButton", true);
         restart.set("titleColor", "list_sub_color");
-        restart.set("background", "clear");
+        restart.set("backgroundColor", "clear");
         buttons.push_back(restart);
     }
     sections.push_back(buttons);

@@ -3,7 +3,7 @@
 // sections of row items, from what the device record and the camera's
 // points say. A row item is a dictionary: "title" and "subTitle" (shown
 // texts), "action" (the page operation a tap runs), and for the buttons at
-// the end "isButton", "titleColor" (0xRRGGBB) and "background" ("white" or
+// the end "isButton", "titleColor" (0xRRGGBB) and "backgroundColor" ("white" or
 // "clear").
 //
 //   JVClassicSettingListState state;

@@ -1,4 +1,6 @@
 #include "features/camera/classicsettings/JVClassicSettingTablePage.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "modulekit/navigation/JVNavigationBarItemMaker.h"
 
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
@@ -42,9 +44,17 @@ std::shared_ptr<JarvoSmartDeviceModel> JVClassicSettingTablePage::deviceModel()
     return object ? object->deviceModel() : nullptr;
 }
 
-void JVClassicSettingTablePage::setPageTitle(const std::string& key)
+void JVClassicSettingTablePage::setUpCurrentCenterItem(const std::string& key)
 {
-    setJv_topBarCenterItems(*this, { JVNavigationBarItem::centerItem(jv_localized(key)) });
+    setJv_topBarCenterItems(*this, { JVClassicTitleItem(key) });
+}
+
+JVNavigationBarItemPtr JVClassicTitleItem(const std::string& key)
+{
+    return JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
+        make.normalTitle(jv_localized(key)).normalTintColor(UIColor::blackColor()).titleFont(UIFont::systemFontOfSize(17))
+            .userInteractionEnabled(false);
+    });
 }
 
 void JVClassicSettingTablePage::viewDidLoad()

@@ -7,7 +7,7 @@
 // indicator that count only when the camera reports the point back.
 //
 //   class MyPage : public JVClassicSettingTablePage {
-//       void viewDidLoad() override { JVClassicSettingTablePage::viewDidLoad(); setPageTitle("..."); rebuild(); }
+//       void viewDidLoad() override { JVClassicSettingTablePage::viewDidLoad(); setUpCurrentCenterItem("..."); rebuild(); }
 //   };
 //
 // Thread-safety: main thread only; the DP manager answers on the main queue.
@@ -20,6 +20,7 @@
 
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Value.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
 #include "uikit/base/JXBaseTableViewController.h"
 
 class JarvoSmartCameraDPManager;
@@ -28,6 +29,8 @@ class JarvoSmartDeviceModel;
 
 // A section's header: clear, with its title in grey when it has one.
 std::shared_ptr<UIView> JVClassicSectionHeaderView(const std::string& title, double height);
+// A classic page's title: the localised `key`, black, 17 pt, not tappable.
+JVNavigationBarItemPtr JVClassicTitleItem(const std::string& key);
 // Writes one point behind the key window's indicator: `reported` runs with
 // the camera's reported value, a failure shows its error before `failed`;
 // neither runs once `owner` has gone.
@@ -75,7 +78,7 @@ public:
 protected:
     enum class CellKind { Setting, Select, Button, Custom };
 
-    void setPageTitle(const std::string& key);
+    void setUpCurrentCenterItem(const std::string& key);
     void setSections(Sections sections, std::vector<std::string> titles = {});
     void addAction(const std::string& name, Action action) { m_actions[name] = std::move(action); }
     // A method of the page with the row's "params"; only the page runs its

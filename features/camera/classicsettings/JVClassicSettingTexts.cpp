@@ -86,6 +86,8 @@ std::string getNightModeString(const std::string& mode)
     return "ipc_basic_night_vision_off";
 }
 
+std::string getTalkModeString(bool isTwoWayTalk) { return isTwoWayTalk ? "ipc_basic_talkmode_two" : "ipc_basic_talkmode_one"; }
+
 std::optional<std::string> nightVisionValueForAnswer(long index)
 {
     switch (index) {

@@ -32,6 +32,8 @@ std::string pirText(const std::string& pir);
 std::string pirValueForAnswer(long index);
 // Night vision "0" auto, "2" on, anything else off.
 std::string getNightModeString(const std::string& mode);
+// The talk mode's key: two-way or one-way.
+std::string getTalkModeString(bool isTwoWayTalk);
 // The night-vision sheet's answer (1 auto, 2 on, 3 off); nothing for cancel.
 std::optional<std::string> nightVisionValueForAnswer(long index);
 // The motion page's sensitivity names: "0" low, "1" medium, other high.

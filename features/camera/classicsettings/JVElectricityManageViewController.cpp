@@ -10,7 +10,7 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
-#include "uikit/dialog/JVAlertPickrView.h"
+#include "features/camera/classicsettings/JVCameraAlertPickrView.h"
 
 JV_REGISTER_CLASS(JVElectricityManageViewController);
 JV_INSTANCE_VARIABLES(JVElectricityManageViewController, m_panel)
@@ -25,7 +25,7 @@ BatteryPage::JVElectricityManageViewController()
 void BatteryPage::viewDidLoad()
 {
     JVClassicSettingTablePage::viewDidLoad();
-    setPageTitle("ipc_electric_title");
+    setUpCurrentCenterItem("ipc_electric_title");
     // The schema's bounds, read once.
     if (auto model = deviceModel())
         for (const auto& entry : model->schemaArray())
@@ -33,7 +33,7 @@ void BatteryPage::viewDidLoad()
                 m_min = std::int64_t(std::trunc(entry.property.min));
                 m_max = std::int64_t(std::trunc(entry.property.max));
             }
-    m_panel = std::make_shared<JVAlertPickrView>(CGRect { 0, view()->bounds().size.height, view()->bounds().size.width, 265 });
+    m_panel = std::make_shared<JVCameraAlertPickrView>(CGRect { 0, view()->bounds().size.height, view()->bounds().size.width, 265 });
     m_panel->titleLabel()->setText(jv_localized("ipc_electric_lowpower_tip"));
     m_panel->pickerView()->setDataSource(std::dynamic_pointer_cast<UIPickerViewDataSource>(shared_from_this()));
     m_panel->pickerView()->setDelegate(std::dynamic_pointer_cast<UIPickerViewDelegate>(shared_from_this()));
@@ -49,8 +49,18 @@ void BatteryPage::viewDidLoad()
             self->confirmButtonTap();
     }, UIControlEventTouchUpInside);
     view()->addSubview(m_panel);
+    initData();
+}
+
+void BatteryPage::initData()
+{
     getPowerMode();
     getLowPower();
+}
+
+std::int64_t BatteryPage::getElectricity()
+{
+    return JVClassicSettingTexts::batteryLevelShown(jv_int(dpManager()->valueForDP(JVClassicBatteryDP)));
 }
 
 void BatteryPage::viewWillAppear(bool animated)
@@ -67,7 +77,7 @@ void BatteryPage::viewWillDisappear(bool animated)
 
 void BatteryPage::rebuild()
 {
-    std::int64_t level = JVClassicSettingTexts::batteryLevelShown(jv_int(dpManager()->valueForDP(JVClassicBatteryDP)));
+    std::int64_t level = getElectricity();
     std::string levelText = level == 0 ? jv_localized("ipc_electric_power_charging") : std::to_string(level) + "%";
     setSections({ { Value::dict({ { "title", jv_localized("ipc_electric_percentage") }, { "subTitle", levelText }, { "noArrow", true } }),
         Value::dict({ { "title", jv_localized("ipc_electric_power_source") }, { "subTitle", m_powerMode }, { "noArrow", true } }),

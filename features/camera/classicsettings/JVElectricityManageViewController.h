@@ -15,7 +15,7 @@
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "platform/uikit/view/UIInstanceNames.h"
 
-class JVAlertPickrView;
+class JVCameraAlertPickrView;
 
 class JVElectricityManageViewController : public JVClassicSettingTablePage,
                                           public UIPickerViewDataSource,
@@ -31,7 +31,7 @@ public:
     void viewWillDisappear(bool animated) override;
     void cameraDPDidUpdate(JarvoSmartCameraDPManager&, const Value& dps) override;
 
-    std::shared_ptr<JVAlertPickrView> alertPickerView() const { return m_panel; }
+    std::shared_ptr<JVCameraAlertPickrView> alertPickerView() const { return m_panel; }
     bool isPickerShow() const { return m_isPickerShow; }
     const std::string& lowPower() const { return m_lowPower; }
     std::int64_t minPercent() const { return m_min; }
@@ -46,12 +46,15 @@ public:
 
 private:
     void rebuild();
+    void initData();
+    // The level shown: 0 (charging), 5 below 6 %, else in steps of ten.
+    std::int64_t getElectricity();
     void getPowerMode();
     void getLowPower();
     void togglePanel(const Value&);
     void hidePanel();
 
-    std::shared_ptr<JVAlertPickrView> m_panel;
+    std::shared_ptr<JVCameraAlertPickrView> m_panel;
     bool m_isPickerShow { false };
     std::string m_lowPower;
     std::string m_powerMode;

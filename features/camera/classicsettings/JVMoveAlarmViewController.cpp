@@ -67,7 +67,7 @@ AlarmPage::JVMoveAlarmViewController()
 void AlarmPage::viewDidLoad()
 {
     JVClassicSettingTablePage::viewDidLoad();
-    setPageTitle("ipc_motion_settings");
+    setUpCurrentCenterItem("ipc_motion_settings");
     table()->registerClass<PPSSettingCell>("PPSSettingCell");
     auto dp = dpManager();
     m_enabled = jv_bool(dp->valueForDP(JVClassicMotionDetectDP));

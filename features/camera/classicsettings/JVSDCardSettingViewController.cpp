@@ -75,7 +75,7 @@ std::shared_ptr<JarvoSmartCameraStorage> SDPage::storage()
 void SDPage::viewDidLoad()
 {
     JVClassicSettingTablePage::viewDidLoad();
-    setPageTitle("ipc_sdcard_settings");
+    setUpCurrentCenterItem("ipc_sdcard_settings");
     table()->setTableHeaderView(std::make_shared<UIView>(CGRect { 0, 0, JV_ScreenWidth(), 7 }));
     table()->setTableFooterView(std::make_shared<UIView>(CGRect { 0, 0, JV_ScreenWidth(), 20 }));
     getSDCardStatus();

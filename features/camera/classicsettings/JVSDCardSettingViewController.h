@@ -31,7 +31,7 @@ public:
     void viewDidLoad() override;
     unsigned sdCardStatus() const { return m_status; }
     bool isEnableRecord() const { return m_record; }
-    const std::string& recordMode() const { return m_mode; }
+    const std::string& sdCardRecordMode() const { return m_mode; }
     std::shared_ptr<JVCameraLoadingView> formatProgressView() const { return m_loading; }
 
 protected:

@@ -27,7 +27,7 @@ void BellPage::viewDidLoad()
     // The page's own DP manager, whatever an opener handed over.
     setDpManager(JarvoSmartCameraDPManager::initWithDeviceId(devId()));
     JVClassicSettingTablePage::viewDidLoad();
-    setPageTitle("ipc_setting_chime");
+    setUpCurrentCenterItem("ipc_setting_chime");
     // The rows draw their own lines.
     table()->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
     table()->registerClass<JVSelectBellTypeView2Cell>(kCellIdentifier);
@@ -103,6 +103,12 @@ std::shared_ptr<JVSelectBellTimeView> BellPage::timeView()
     return cell ? cell->timeView() : nullptr;
 }
 
+void BellPage::setBellTime_bellMode_success_failure(std::int64_t seconds, std::int64_t mode, std::function<void()> success,
+    std::function<void(const NSError&)> failure)
+{
+    JVCameraBellService::setBellTime(seconds, mode, JVCameraDPWriterOf(dpManager()), std::move(success), std::move(failure));
+}
+
 void BellPage::jv_naviBackItemAction(const JVNavigationBarItemPtr&) { backItemClicked(); }
 
 void BellPage::backItemClicked()
@@ -125,7 +131,7 @@ void BellPage::backItemClicked()
     m_saving = true;
     JVProgressHUD::showHUDToKeyWindow();
     std::weak_ptr<BellPage> weak = weakFromThis<BellPage>();
-    JVCameraBellService::setBellTime(m_second, m_currentRow, JVCameraDPWriterOf(dpManager()),
+    setBellTime_bellMode_success_failure(m_second, m_currentRow,
         [weak] {
             JVProgressHUD::hideHUDForKeyWindow();
             auto self = weak.lock();

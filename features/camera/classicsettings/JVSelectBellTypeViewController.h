@@ -25,6 +25,10 @@ public:
     void viewDidLoad() override;
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
     void backItemClicked();
+    // The chime's duration and type written to this page's camera, as the
+    // classic panel's pop-up writes them.
+    void setBellTime_bellMode_success_failure(std::int64_t seconds, std::int64_t mode, std::function<void()> success,
+        std::function<void(const NSError&)> failure);
     static constexpr const char* kCellIdentifier = "JVSelectBellTypeView2CellIdentifier";
     void didSelectTime(std::int64_t seconds) override { m_second = seconds; }
     std::int64_t getSelectTime() override { return m_second; }

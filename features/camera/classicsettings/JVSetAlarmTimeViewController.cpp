@@ -22,7 +22,7 @@ SchedulePage::JVSetAlarmTimeViewController()
 void SchedulePage::viewDidLoad()
 {
     JVClassicSettingTablePage::viewDidLoad();
-    setPageTitle("ipc_motion_settings");
+    setUpCurrentCenterItem("ipc_motion_settings");
     m_save = std::make_shared<UIButton>();
     m_save->setFrame(CGRect { 12, JV_ScreenHeight() - 44 - 12, JV_ScreenWidth() - 24, 44 });
     m_save->setBackgroundColor(UIColor::whiteColor());

@@ -19,7 +19,12 @@ SoundPage::JVSoundDetectViewController()
 void SoundPage::viewDidLoad()
 {
     JVClassicSettingTablePage::viewDidLoad();
-    setPageTitle("ipc_sound_detect_settings");
+    setUpCurrentCenterItem("ipc_sound_detect_settings");
+    getDeviceInfo();
+}
+
+void SoundPage::getDeviceInfo()
+{
     m_enabled = jv_bool(dpManager()->valueForDP(JVClassicSoundDetectDP));
     m_sensitivity = jv_string(dpManager()->valueForDP(JVClassicSoundSensitivityDP)).value_or("");
     initData();

@@ -21,6 +21,8 @@ protected:
     double headerHeightFor(long section) const override { return section == 0 ? 20 : 42; }
 
 private:
+    // Once, as the page loads: later only its own writes change what it shows.
+    void getDeviceInfo();
     void initData();
     void enableSoundAction(const Value&);
     void setSensitivity(const char* value);

@@ -19,7 +19,7 @@ JVTalkModeViewController::JVTalkModeViewController()
 void JVTalkModeViewController::viewDidLoad()
 {
     JVClassicSettingTablePage::viewDidLoad();
-    setPageTitle("ipc_basic_talkmode");
+    setUpCurrentCenterItem("ipc_basic_talkmode");
     auto label = std::make_shared<UILabel>();
     label->setText(jv_localized("ipc_basic_talkmode_txt"));
     label->setFont(UIFont::systemFontOfSize(13));
@@ -33,6 +33,9 @@ void JVTalkModeViewController::viewDidLoad()
     auto header = std::make_shared<UIView>(CGRect { 0, 0, JV_ScreenWidth(), height + 20 });
     header->addSubview(label);
     table()->setTableHeaderView(header);
+    // Two rows that never need to move.
+    table()->setBounces(false);
+    table()->setSeparatorInset(UIEdgeInsets { 0, 15, 0, 0 });
     initData();
 }
 

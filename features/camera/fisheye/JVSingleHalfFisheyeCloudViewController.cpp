@@ -219,6 +219,8 @@ void JVSingleHalfFisheyeCloudViewController::didEnterBackground()
     if (presenter()->isRecording())
         stopRecord();
     presenter()->stopPlay(nullptr);
+    // Nothing plays now: the tools wait for the next start.
+    enableAllControl(false);
 }
 
 void JVSingleHalfFisheyeCloudViewController::willEnterForeground()
@@ -348,6 +350,10 @@ void JVSingleHalfFisheyeCloudViewController::startPlay()
     presenter()->setTimeLineWait(true);
     enableAllControl(false);
     presenter()->startPlay(weakly([](JVSingleHalfFisheyeCloudViewController& self, const std::optional<NSError>& error) {
+        if (JVCameraCloudPresenter::isStoppedByPage(error)) {
+            self.presenter()->setTimeLineWait(false);
+            return;
+        }
         if (error) {
             self.enableAllControl(false);
             self.status(JVCameraStatusViewStatusFailed, error->localizedDescription());

@@ -27,6 +27,11 @@ void jv_camera_logCloudPurchase()
 void jv_camera_gotoCloudPurchase(const std::shared_ptr<JarvoSmartDevice>& device)
 {
     jv_camera_logCloudPurchase();
+    jv_camera_openCloudPurchase(device);
+}
+
+void jv_camera_openCloudPurchase(const std::shared_ptr<JarvoSmartDevice>& device)
+{
     auto delegate = JVCameraPanelSDK::sharedInstance()->delegate();
     auto buyer = jv_camera_cloudPurchaseModel(device ? device->deviceModel() : nullptr);
     if (delegate && buyer)

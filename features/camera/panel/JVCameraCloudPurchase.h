@@ -18,3 +18,5 @@ class JarvoSmartDeviceModel;
 std::shared_ptr<JarvoSmartDeviceModel> jv_camera_cloudPurchaseModel(const std::shared_ptr<JarvoSmartDeviceModel>& model);
 void jv_camera_logCloudPurchase();
 void jv_camera_gotoCloudPurchase(const std::shared_ptr<JarvoSmartDevice>& device);
+// The shop alone, for a page that logs the purchase itself.
+void jv_camera_openCloudPurchase(const std::shared_ptr<JarvoSmartDevice>& device);

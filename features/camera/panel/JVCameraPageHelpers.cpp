@@ -37,15 +37,15 @@ void jv_camera_restoreBackItem(UIViewController& page, JVNavigationBarItemPtr& k
     setJv_topBarBackItem(page, kept);
 }
 
-void jv_camera_askBeforeEndingRecording(bool recording, const std::string& messageKey, JVCameraStopRecording stopRecording,
+void jv_camera_askBeforeEndingRecording(bool recording, const std::string& titleKey, JVCameraStopRecording stopRecording,
     std::function<void(bool)> decided)
 {
     if (!recording) {
         decided(true);
         return;
     }
-    JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_actionHandler("",
-        jv_localized(messageKey), nullptr, JVAlertViewStyle::Alert, { jv_localized("Confirm") }, jv_localized("cancel"),
+    JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_actionHandler(
+        jv_localized(titleKey), "", nullptr, JVAlertViewStyle::Alert, { jv_localized("Confirm") }, jv_localized("cancel"),
         [stopRecording, decided](const JVAlertView::Ptr&, long index) {
             if (index != 1) {
                 decided(false);

@@ -37,13 +37,13 @@ void jv_camera_setClearNavigationBar(UIViewController& page, const std::string& 
 // before the page sets another (a selection's "Cancel"), and set again at
 // each call, since the bar keeps a page's back item until it is replaced.
 void jv_camera_restoreBackItem(UIViewController& page, JVNavigationBarItemPtr& kept, UIColorPtr tint);
-// Runs `decided(true)` at once unless `recording`; otherwise asks with the
-// localised `messageKey` first: "Confirm" runs `stopRecording` and
+// Runs `decided(true)` at once unless `recording`; otherwise asks first,
+// the localised `titleKey` as the alert's title and no message: "Confirm" runs `stopRecording` and
 // `decided(true)` once it calls back that the file is closed (a page that
 // goes before may release the camera under the file), "cancel"
 // `decided(false)`.
 using JVCameraStopRecording = std::function<void(std::function<void()> closed)>;
-void jv_camera_askBeforeEndingRecording(bool recording, const std::string& messageKey, JVCameraStopRecording stopRecording,
+void jv_camera_askBeforeEndingRecording(bool recording, const std::string& titleKey, JVCameraStopRecording stopRecording,
     std::function<void(bool)> decided);
 // A function button of a camera page's bar: the panel bundle's picture, or
 // the localised title where the bundle has none; `identifier` for tests and

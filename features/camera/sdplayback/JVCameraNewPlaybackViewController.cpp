@@ -309,6 +309,7 @@ void JVCameraNewPlaybackViewController::updatePlaybackState()
         break;
     case JVCameraPlaybackStatePlaying:
         presenter()->showVideoInView(m_zoom->gestureView());
+        m_zoom->zoomToFit();
         enableAllControl(true);
         updateToolBar();
         m_statusView->setStatus_text(JVCameraStatusViewStatusHidden, std::nullopt);
@@ -340,27 +341,35 @@ void JVCameraNewPlaybackViewController::startPlayback()
 
 void JVCameraNewPlaybackViewController::statusView_didTouchButtonInStatus(JVCameraNewStatusView&, std::uint64_t status)
 {
-    if (status == JVCameraStatusViewStatusClosed) {
-        if (!presenter()->isSupportSleep())
-            return;
-        if (presenter()->isShare()) {
-            JXProgressUtils::showError(jv_localized("ipc_errmsg_awaken_without_permission"));
-            return;
-        }
-        if (!presenter()->isSleep()) {
-            startStream();
-            return;
-        }
-        m_statusView->setStatus_text(JVCameraStatusViewStatusLoading, jv_localized("ipc_status_awake"));
-        presenter()->enableSleep(false, weakly([](JVCameraNewPlaybackViewController& self, const std::optional<NSError>& error) {
-            if (!error)
-                return;
-            self.m_statusView->setStatus_text(JVCameraStatusViewStatusClosed, jv_localized("ipc_errmsg_device_sleep_tip"));
-            self.toastError(error->localizedDescription());
-        }));
-    } else if (status == JVCameraStatusViewStatusFailed) {
+    if (status == JVCameraStatusViewStatusClosed)
+        activeAction();
+    else if (status == JVCameraStatusViewStatusFailed)
         startStream();
+}
+
+void JVCameraNewPlaybackViewController::activeAction()
+{
+    if (!presenter()->isSupportSleep())
+        return;
+    if (presenter()->isShare()) {
+        JXProgressUtils::showError(jv_localized("ipc_errmsg_awaken_without_permission"));
+        return;
     }
+    if (!presenter()->isSleep()) {
+        startStream();
+        return;
+    }
+    m_statusView->setStatus_text(JVCameraStatusViewStatusLoading, jv_localized("ipc_status_awake"));
+    presenter()->enableSleep(false, weakly([](JVCameraNewPlaybackViewController& self, const std::optional<NSError>& error) {
+        if (!error) {
+            // The woken report may already have started it.
+            if (self.presenter()->connectState() != JVCameraConnectStateConnecting)
+                self.startStream();
+            return;
+        }
+        self.m_statusView->setStatus_text(JVCameraStatusViewStatusClosed, jv_localized("ipc_errmsg_device_sleep_tip"));
+        self.toastError(error->localizedDescription());
+    }));
 }
 
 // --- Formatting --------------------------------------------------------------------

@@ -80,6 +80,8 @@ public:
     void pauseAction();
     void resumeAction();
     void recordAction();
+    // The asleep cover's button: wakes the camera (not a shared one's) and plays.
+    void activeAction();
     // The bar's snapshot, pause and record, and the item of tool `name`
     // (the panel's pictures) sending `action`.
     using Action = void (JVCameraNewPlaybackViewController::*)();
@@ -103,6 +105,8 @@ public:
     bool shouldAutorotate() const override;
     // The video runs to the screen's foot.
     bool prefersHomeIndicatorAutoHidden() const override { return true; }
+    // Light over the dark page.
+    UIStatusBarStyle preferredStatusBarStyle() const override { return UIStatusBarStyle::LightContent; }
     void controlView_didControlAction(UIView& controls, long control) override;
     void controlView_didHideAllControl_animated(UIView& controls, bool hidden, bool animated) override;
     // Where error toasts of the video are centred.

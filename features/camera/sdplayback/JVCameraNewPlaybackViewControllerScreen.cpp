@@ -148,6 +148,6 @@ void JVCameraNewPlaybackViewController::updateLandscapeControls()
     m_fsControl->enableControl_isEnabled(JVCameraControlTypeSnapshot, !recording && !paused && live);
     m_fsControl->enableControl_isEnabled(JVCameraControlTypePause, !recording && live);
     m_fsControl->enableControl_isEnabled(JVCameraControlTypeRecord, !paused && live);
-    m_fsControl->enableControl_isEnabled(JVCameraControlTypeSound, !paused && live);
+    m_fsControl->enableControl_isEnabled(JVCameraControlTypeSound, !paused && !recording && state == JVCameraPlaybackStatePlaying);
     m_fullScreenBtn->setEnabled(!recording);
 }

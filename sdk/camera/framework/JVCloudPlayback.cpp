@@ -16,6 +16,8 @@ constexpr int kNoAnswer = -2;
 constexpr int kNotFound = -6;
 constexpr int kRefused = -7;
 constexpr int kBadData = -9;
+// The longest wait between two pictures that is still the recording's own.
+constexpr double kLongestPause = 2.0;
 constexpr std::size_t kMaxObjectBytes = 16 * 1024 * 1024;
 
 Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
@@ -261,6 +263,13 @@ void JVCloudPlayback::deliver(std::uint64_t generation)
                     m_anchorMs = front.unit.timeMs;
                 }
                 double due = m_anchorClock + double(front.unit.timeMs - m_anchorMs) / 1000.0;
+                // A day's recordings are pieces hours apart: the next piece
+                // plays on at once instead of after the gap.
+                if (due > now + kLongestPause) {
+                    m_anchorClock = now;
+                    m_anchorMs = front.unit.timeMs;
+                    due = now;
+                }
                 if (due > now + 0.0005) {
                     std::weak_ptr<JVCloudPlayback> weak = weak_from_this();
                     m_queue->after(due - now, [weak, generation] {
@@ -342,7 +351,7 @@ int JVCloudPlayback::stop()
         ++m_generation;
     }
     if (block)
-        m_queue->async([block] { block(-8); });
+        m_queue->async([block] { block(kStopped); });
     return 0;
 }
 

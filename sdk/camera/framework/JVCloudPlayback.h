@@ -6,7 +6,9 @@
 // HTTPS with that authority, opens each (JV-SEAL-1 under the storage
 // secret), and hands its records (pictures, or a message's sound packets)
 // to the sink paced by their times on the platform clock. Units before the asked start are handed over
-// unshown, so the decoder has the key frame they hang on.
+// unshown, so the decoder has the key frame they hang on. A gap of more than
+// 2 s between two pictures (the hours between a day's pieces) is not waited
+// out: the next piece plays on at once.
 //
 //   auto cloud = JVCloudPlayback::make(queue, sink);
 //   std::string buckets = cloud->configure(prefixReplyJson);        // ["kalvor-ipc-video"]
@@ -46,6 +48,8 @@ public:
     using Fetch = std::function<void(const std::string& url, const Headers& headers,
         std::function<void(int status, Bytes body)> done)>;
 
+    // What a play's pending block answers once stop() ended it.
+    static constexpr int kStopped = -8;
     static constexpr const char* kSegmentLabel = "kalvor-ipc-segment";
     static constexpr const char* kClipLabel = "kalvor-ipc-clip";
     static constexpr const char* kAuthorityHeader = "X-Storage-Authority";

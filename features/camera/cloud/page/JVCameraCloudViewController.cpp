@@ -1,4 +1,6 @@
 #include "features/camera/cloud/page/JVCameraCloudViewController.h"
+
+#include <cmath>
 #include "features/camera/panel/JVCameraShades.h"
 
 #include "features/camera/cloud/presenter/JVCloudTimePieceSource.h"
@@ -283,9 +285,12 @@ void JVCameraCloudViewController::expiredViewTap() { gotoBuyCloud(); }
 
 void JVCameraCloudViewController::gotoBuyCloud()
 {
-    // Logged, and a station's channel buys with its station.
-    jv_camera_gotoCloudPurchase(smartDevice());
+    buyCloudStorageLog();
+    // A station's channel buys with its station.
+    jv_camera_openCloudPurchase(smartDevice());
 }
+
+void JVCameraCloudViewController::buyCloudStorageLog() { jv_camera_logCloudPurchase(); }
 
 // --- Loading and playback ----------------------------------------------------------
 
@@ -293,6 +298,7 @@ void JVCameraCloudViewController::startStream()
 {
     m_statusView->setStatus_text(JVCameraStatusViewStatusLoading, jv_localized("jv_loading"));
     presenter()->showVideoInView(m_zoom->gestureView());
+    m_zoom->zoomToFit();
     m_dateView->setUserInteractionEnabled(false);
     presenter()->loadCloudData(weakly([](JVCameraCloudViewController& self, JarvoSmartCameraCloudState) {
         self.presenter()->requestTimelineData(self.weakly([](JVCameraCloudViewController& page, const std::optional<NSError>& error) {
@@ -333,6 +339,12 @@ void JVCameraCloudViewController::startPlay()
     presenter()->startPlay(weakly([play](JVCameraCloudViewController& self, const std::optional<NSError>& error) {
         if (play != self.m_plays)
             return;
+        // Its own stop (the background, a covering page) is no failure:
+        // the return starts it again.
+        if (JVCameraCloudPresenter::isStoppedByPage(error)) {
+            self.presenter()->setTimeLineWait(false);
+            return;
+        }
         if (error) {
             self.m_statusView->setStatus_text(JVCameraStatusViewStatusFailed, error->localizedDescription());
         } else {
@@ -382,15 +394,24 @@ void JVCameraCloudViewController::addNoDataCoverView()
     if (m_noDataCover)
         return;
     double top = JV_NaviBarHeight(), w = JV_ScreenWidth();
-    m_noDataCover = std::make_shared<UIView>(CGRect { 0, top, w, JV_ScreenHeight() - top });
-    m_noDataCover->setBackgroundColor(JV_HexColor(0x1D1D1D));
+    // The page's dark fade, holding the touches meant for what it covers.
+    auto cover = std::make_shared<JVCameraBackColorView>(CGRect { 0, top, w, JV_ScreenHeight() - top });
+    cover->setUserInteractionEnabled(true);
+    CGPoint centre { w / 2, cover->bounds().size.height / 2 };
+    auto image = std::make_shared<UIImageView>(jv_ipc_panel_imageNamed("jv_camera_cloud_event_noData"));
+    CGSize size = image->image() ? image->image()->size() : CGSize {};
+    image->setFrame({ centre.x - size.width / 2, centre.y - 45 - size.height / 2, size.width, size.height });
+    cover->addSubview(image);
     auto label = std::make_shared<UILabel>();
     label->setText(jv_localized("ipc_cloudstorage_noDataTips"));
     label->setFont(UIFont::systemFontOfSize(15));
     label->setTextColor(UIColor::whiteColor());
     label->setTextAlignment(NSTextAlignment::Center);
-    label->setFrame({ 0, m_noDataCover->bounds().size.height / 2 - 10, w, 20 });
-    m_noDataCover->addSubview(label);
+    label->setNumberOfLines(0);
+    double labelH = std::ceil(label->sizeThatFits({ w - 32, 1000 }).height);
+    label->setFrame({ 16, image->frame().origin.y + size.height + 12, w - 32, labelH });
+    cover->addSubview(label);
+    m_noDataCover = cover;
     view()->addSubview(m_noDataCover);
 }
 
@@ -744,6 +765,8 @@ void JVCameraCloudViewController::didEnterBackground()
     if (presenter()->isRecording())
         stopRecord();
     presenter()->stopPlay(nullptr);
+    // Nothing plays now: the tools wait for the next start.
+    enableAllControl(false);
 }
 
 void JVCameraCloudViewController::willEnterForeground()

@@ -114,6 +114,8 @@ public:
     bool shouldAutorotate() const override;
     // The video runs to the screen's foot.
     bool prefersHomeIndicatorAutoHidden() const override { return true; }
+    // Light over the dark page.
+    UIStatusBarStyle preferredStatusBarStyle() const override { return UIStatusBarStyle::LightContent; }
     // After each successful start, once a page: the tip that playback
     // runs over the cellular network, for 3 s.
     void handleMobileNetWorkTipView();
@@ -142,6 +144,10 @@ public:
     // From leaving until the next appearance: no new play starts.
     bool isDisappeared() const { return m_isDisappeared; }
     const std::shared_ptr<UIView>& noDataCoverView() const { return m_noDataCover; }
+    // The cover of a running plan that holds no day at all: its picture
+    // and words over the page's dark fade, below the navigation bar.
+    void addNoDataCoverView();
+    void removeNoDataCoverViewIfneeded();
     std::int64_t count() const { return m_count; }
     bool controlsEnabled() const { return m_controlsEnabled; }
 
@@ -167,13 +173,13 @@ private:
     void handleCloudState(JarvoSmartCameraCloudState state);
     void showExpiredBanner();
     void gotoBuyCloud();
+    // "ipc_buy_now" with the moment the shop was asked for.
+    void buyCloudStorageLog();
     // A tap on the expired banner: the purchase.
     void expiredViewTap();
     void startStream();
     void startPlay();
     void observePrensenter();
-    void addNoDataCoverView();
-    void removeNoDataCoverViewIfneeded();
     void changeDay(long row);
     void updateDateView();
     void requestEventList();

@@ -5,6 +5,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/Dispatch.h"
+#include "sdk/camera/framework/JVCloudPlayback.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 
 namespace {
@@ -45,6 +46,19 @@ JVCameraCloudPresenter::JVCameraCloudPresenter(std::shared_ptr<JarvoSmartCloudMa
     : m_devId(manager->devId())
     , m_cloudManager(std::move(manager))
 {
+}
+
+namespace {
+
+constexpr const char* kStoppedDomain = "JVCameraCloudPresenter.stopped";
+
+NSError stoppedByPageError() { return NSError(kStoppedDomain, JVCloudPlayback::kStopped, jv_localized("ipc_video_end")); }
+
+} // namespace
+
+bool JVCameraCloudPresenter::isStoppedByPage(const std::optional<NSError>& error)
+{
+    return error && error->domain() == kStoppedDomain;
 }
 
 NSError JVCameraCloudPresenter::kitError(int code, const char* key)
@@ -231,12 +245,21 @@ void JVCameraCloudPresenter::startPlay(Complete completion)
     std::weak_ptr<JVCameraCloudPresenter> weak = self;
     DispatchQueue::global()->async([self, weak, play, start, end, isEvent, authJson, encryptKey, completion] {
         self->m_cloudManager->playCloudVideoWithStartTime_authJson_encryptKey(start, end, isEvent, authJson, encryptKey,
-            [weak, completion](int code) {
+            [weak, play, completion](int code) {
+                auto me = weak.lock();
+                if (me && play <= me->m_stoppedThrough) {
+                    // The page stopped it before it reached the player,
+                    // which then started it all the same.
+                    if (code == 0 && me->m_plays == play)
+                        me->m_cloudManager->stopPlayCloudVideo();
+                    call(completion, stoppedByPageError());
+                    return;
+                }
                 if (code != 0) {
                     call(completion, kitError(code, "ipc_status_stream_failed"));
                     return;
                 }
-                if (auto me = weak.lock()) {
+                if (me) {
                     me->setPlaying(true);
                     me->setPaused(false);
                 }
@@ -244,7 +267,7 @@ void JVCameraCloudPresenter::startPlay(Complete completion)
             },
             [weak, play](int code) {
                 auto me = weak.lock();
-                if (!me || me->m_plays != play)
+                if (!me || me->m_plays != play || play <= me->m_stoppedThrough)
                     return;
                 me->setPlaying(false);
                 me->setPaused(false);
@@ -272,6 +295,7 @@ void JVCameraCloudPresenter::resumePlay(Complete completion)
 
 void JVCameraCloudPresenter::stopPlay(Complete completion)
 {
+    m_stoppedThrough = m_plays;
     int code = m_cloudManager->stopPlayCloudVideo();
     if (code == 0) {
         setPlaying(false);

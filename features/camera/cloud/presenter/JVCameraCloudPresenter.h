@@ -112,7 +112,10 @@ public:
     void startPlay(Complete completion);
     void pausePlay(Complete completion);
     void resumePlay(Complete completion);
+    // Ends the play the page asked for: a start still on its way answers
+    // isStoppedByPage, and the stopped play's end is not reported.
     void stopPlay(Complete completion);
+    static bool isStoppedByPage(const std::optional<NSError>& error);
     const Complete& onFinished() const { return m_onFinished; }
     void setOnFinished(Complete block) { m_onFinished = std::move(block); }
     bool isMuted() const { return m_isMuted; }
@@ -165,6 +168,8 @@ private:
     bool m_isPlaying { false };
     bool m_isPaused { false };
     std::uint64_t m_plays { 0 };
+    // Plays up to this one were ended by stopPlay.
+    std::uint64_t m_stoppedThrough { 0 };
     bool m_isMuted { false };
     bool m_isRecording { false };
     bool m_isPrepared { false };

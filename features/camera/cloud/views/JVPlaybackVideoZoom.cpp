@@ -1,5 +1,7 @@
 #include "features/camera/cloud/views/JVPlaybackVideoZoom.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "uikit/core/JVUIKitFunctions.h"
@@ -60,6 +62,21 @@ void JVPlaybackVideoZoom::layout(bool portrait)
     }
     m_portrait = portrait;
     place();
+}
+
+void JVPlaybackVideoZoom::zoomToFit()
+{
+    double& scale = m_portrait ? m_portraitScale : m_landscapeScale;
+    CGPoint& pan = m_portrait ? m_portraitPan : m_landscapePan;
+    if (std::abs(scale - minimum()) < 1e-9 && pan.x == 0 && pan.y == 0)
+        return;
+    scale = minimum();
+    pan = {};
+    std::weak_ptr<JVPlaybackVideoZoom> weak = weak_from_this();
+    UIView::animateWithDuration_animations(0.3, [weak] {
+        if (auto self = weak.lock())
+            self->place();
+    });
 }
 
 void JVPlaybackVideoZoom::place()

@@ -32,6 +32,9 @@ public:
     void setOnTap(std::function<void()> tap) { m_onTap = std::move(tap); }
     // Places the video for the area's size in that orientation.
     void layout(bool portrait);
+    // Back to the fit (the screen in landscape), animated: each new stream
+    // starts unzoomed.
+    void zoomToFit();
     // The zoom of the orientation last laid out.
     double scale() const { return m_portrait ? m_portraitScale : m_landscapeScale; }
     // Where the portrait picture spans the screen's width.

@@ -29,7 +29,8 @@
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
 #include "uikit/camera/status/JVCameraLoadingView.h"
-#include "uikit/dialog/JVAlertPickrView.h"
+#include "features/camera/classicsettings/JVCameraAlertPickrView.h"
+#include "platform/uikit/layer/CALayer.h"
 
 namespace {
 
@@ -138,6 +139,8 @@ TEST_F(ClassicDevicePages, ASharedCameraOffersOnlyTheTalkModeWhichSurvivesARelau
     ASSERT_TRUE(talk);
     EXPECT_FALSE(talk->sections()[0][0]["isSelect"].boolValue()) << "no mode remembered yet";
     EXPECT_FALSE(talk->sections()[0][1]["isSelect"].boolValue());
+    EXPECT_FALSE(talk->table()->bounces());
+    EXPECT_EQ(talk->table()->separatorInset().value_or(UIEdgeInsets {}).left, 15);
     tap(*talk, 0, 1);
     ASSERT_TRUE(arrives([&] { return nav->viewControllers().back() == page; }));
     EXPECT_EQ(texts(*page), (Rows { { L("ipc_basic_talkmode") + "=" + L("ipc_basic_talkmode_two") } }));
@@ -151,7 +154,19 @@ TEST_F(ClassicDevicePages, TheBatteryThresholdIsPickedWithinTheSchemaAndCancelSh
     EXPECT_EQ(texts(*page), (Rows { { L("ipc_electric_percentage") + "=50%",
                                 L("ipc_electric_power_source") + "=" + L("ipc_electric_power_source_batt"),
                                 L("ipc_electric_lowpower_level") + "=20%" } }));
-    auto picker = page->alertPickerView()->pickerView();
+    // The panel waits below the page, 265 high, its square buttons side by side at its foot.
+    auto panel = page->alertPickerView();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->frame(), CGRect::make(0, page->view()->bounds().size.height, page->view()->bounds().size.width, 265));
+    EXPECT_EQ(panel->titleLabel()->text(), L("ipc_electric_lowpower_tip"));
+    double w = panel->frame().size.width;
+    EXPECT_EQ(panel->cancelButton()->frame(), CGRect::make(0, 265 - 48, w / 2, 48));
+    EXPECT_EQ(panel->confirmButton()->frame(), CGRect::make(w / 2, 265 - 48, w / 2, 48));
+    for (const auto& button : { panel->cancelButton(), panel->confirmButton() })
+        EXPECT_EQ(button->layer()->cornerRadius(), 0);
+    EXPECT_EQ(panel->cancelButton()->titleForState(UIControlStateNormal).value_or(""), L("action_cancel"));
+    EXPECT_EQ(panel->confirmButton()->titleForState(UIControlStateNormal).value_or(""), L("jv_alert_confirm"));
+    auto picker = panel->pickerView();
     EXPECT_EQ(page->pickerView_numberOfRowsInComponent(*picker, 0), 41) << "10 to 50";
     EXPECT_EQ(page->pickerView_titleForRow_forComponent(*picker, 0, 0), "10");
     EXPECT_EQ(picker->selectedRowInComponent(0), 10) << "20 is row 10";
@@ -180,7 +195,7 @@ TEST_F(ClassicDevicePages, TheSDCardShowsItsCapacityAndSwitchesRecording)
             { L("ipc_sdcard_record_switch") }, { L("ipc_sdcard_record_mode_event"), L("ipc_sdcard_record_mode_ctns") },
             { L("ipc_sdcard_remove"), L("ipc_sdcard_format") } }));
     tap(*page, 2, 1);
-    ASSERT_TRUE(arrives([&] { return page->recordMode() == "2"; }));
+    ASSERT_TRUE(arrives([&] { return page->sdCardRecordMode() == "2"; }));
     EXPECT_EQ(kept("sd", "151"), Value("2"));
     // Off: the mode goes, the card's rows move up.
     tap(*page, 1, 0);

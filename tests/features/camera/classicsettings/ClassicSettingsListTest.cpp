@@ -76,6 +76,9 @@ TEST_F(ClassicSettingsList, AnOwnedCameraShowsItsRowsFromItsRecord)
                 L("ipc_sdcard_settings"), L("ipc_settings_ring") },
             { L("help_and_feedback"), L("firmware_info") }, { L("cancel_connect"), L("ipc_restart_device") } }));
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kReferences, "list_owned"));
+    // The list turns with the phone, but not upside down.
+    EXPECT_EQ(page->supportedInterfaceOrientations(),
+        unsigned(UIInterfaceOrientationMaskPortrait | UIInterfaceOrientationMaskLandscapeLeft | UIInterfaceOrientationMaskLandscapeRight));
 }
 
 TEST_F(ClassicSettingsList, ASharedCameraShowsTheShortListAndGivesTheShareBack)

@@ -99,8 +99,8 @@ TEST_F(ClassicSettingsTables, TheNameRowAndTheButtonsCarryWhatTheyShow)
     const Value& remove = sections.back()[0];
     EXPECT_TRUE(remove["isButton"].boolValue());
     EXPECT_EQ(remove["titleColor"], Value(std::int64_t(0xFF4800)));
-    EXPECT_EQ(remove["background"], Value("white"));
-    EXPECT_EQ(sections.back()[1]["background"], Value("clear"));
+    EXPECT_EQ(remove["backgroundColor"], Value("white"));
+    EXPECT_EQ(sections.back()[1]["backgroundColor"], Value("clear"));
     s.isShare = true;
     EXPECT_EQ(JVClassicSettingListRows::build(s).back()[0]["title"], Value(jv_localized("jv_share_delete")));
 }

@@ -20,6 +20,7 @@
 #include "foundation/date/NSDateJVHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
+#include "modulekit/navigation/UIViewControllerJVStatusBar.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "platform/foundation/Reachability.h"
@@ -40,6 +41,8 @@
 #include "tests/support/ClockWaits.h"
 #include "tests/support/TestSupport.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/alert/JVAlertView.h"
 
 namespace {
@@ -229,6 +232,61 @@ TEST_F(CameraCloudPageTest, NoPlanShowsTheCoverWithItsSubscribeButton)
         "cloud_page_no_plan"));
 }
 
+// A running plan that holds no day at all: the cover's picture, its words
+// 12 below it, over the page's dark fade below the bar, taking the touches
+// meant for the strip; it goes when a day is there again.
+TEST_F(CameraCloudPageTest, ThePlanWithoutADayCoversThePageWithItsPictureAndWords)
+{
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    page->addNoDataCoverView();
+    settle();
+    auto cover = page->noDataCoverView();
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(cover->frame(), CGRect::make(0, JV_NaviBarHeight(), 375, 667 - JV_NaviBarHeight()));
+    std::shared_ptr<UIImageView> picture;
+    std::shared_ptr<UILabel> words;
+    for (const auto& sub : cover->subviews()) {
+        if (auto image = std::dynamic_pointer_cast<UIImageView>(sub))
+            picture = image;
+        if (auto label = std::dynamic_pointer_cast<UILabel>(sub))
+            words = label;
+    }
+    ASSERT_TRUE(picture && words);
+    EXPECT_EQ(picture->image(), jv_ipc_panel_imageNamed("jv_camera_cloud_event_noData"));
+    ASSERT_TRUE(picture->image());
+    EXPECT_NEAR(picture->center().x, 375 / 2.0, 0.5);
+    EXPECT_NEAR(picture->center().y, cover->bounds().size.height / 2 - 45, 0.5);
+    EXPECT_EQ(words->text(), jv_localized("ipc_cloudstorage_noDataTips"));
+    EXPECT_NEAR(words->frame().origin.y, picture->frame().origin.y + picture->frame().size.height + 12, 0.5);
+    CGPoint strip = page->dateView()->convertPoint_toView({ 20, 20 }, window.get());
+    auto hit = window->hitTest(strip, nullptr);
+    EXPECT_TRUE(hit && hit->isDescendantOfView(cover.get())) << "the strip under the cover takes no tap";
+    EXPECT_EQ(page->noDataCoverView(), cover) << "a second ask keeps the one cover";
+    page->addNoDataCoverView();
+    EXPECT_EQ(page->noDataCoverView(), cover);
+    page->removeNoDataCoverViewIfneeded();
+    EXPECT_FALSE(page->noDataCoverView());
+    EXPECT_FALSE(cover->superview());
+}
+
+// The dark page asks for a light status bar; leaving it brings back the
+// style of the page below.
+TEST_F(CameraCloudPageTest, TheStatusBarIsLightOverThePageAndComesBackAfterIt)
+{
+    auto app = UIApplication::sharedApplication();
+    // The page below asks for dark text.
+    setJv_topBarStatusBarStyle(*nav->topViewController(), UIStatusBarStyle::DarkContent);
+    auto before = app->statusBarStyle();
+    ASSERT_EQ(before, UIStatusBarStyle::DarkContent);
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    EXPECT_EQ(app->statusBarStyle(), UIStatusBarStyle::LightContent);
+    page->jv_naviBackItemAction(nullptr);
+    page.reset();
+    testsupport::advanceSettled(*clock, 1.0, 0.1);
+    EXPECT_EQ(app->statusBarStyle(), before);
+}
+
 TEST_F(CameraCloudPageTest, AnExpiredPlanPlaysWhatItHoldsUnderABannerThatGoesAfterSixSeconds)
 {
     ASSERT_NO_FATAL_FAILURE(open("camsim-garage-01"));
@@ -278,6 +336,9 @@ TEST_F(CameraCloudPageTest, TheBackgroundStopsTheStreamAndTheReturnPlaysOn)
     testsupport::advanceSettled(*clock, 2.0, 0.1);
     NSNotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
     EXPECT_FALSE(presenter->isPlaying());
+    settle();
+    EXPECT_NE(page->statusView()->status(), JVCameraStatusViewStatusFailed)
+        << "the page's own stop is no failure: " << page->statusView()->errorLabel()->text();
     std::int64_t shown = presenter->playTime();
     EXPECT_GT(shown, presenter->timeSliceModels().front().startTime);
     restartFrames();
@@ -411,6 +472,21 @@ TEST_F(CameraCloudPageTest, APlayingVideoZoomsByADoubleTapAndFitsAgain)
     clock->advance(0.5);
     settle();
     EXPECT_NEAR(zoom->scale(), fit, 1e-9);
+
+    // Zoomed in, a page over this one and back: the new stream starts at the fit.
+    ASSERT_TRUE(UITestDriver::tapAtPoint(centre, 2));
+    clock->advance(0.5);
+    settle();
+    ASSERT_EQ(zoom->scale(), 1.0);
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    nav->popViewControllerAnimated(false);
+    settle();
+    ASSERT_TRUE(playing());
+    clock->advance(0.5);
+    settle();
+    EXPECT_NEAR(zoom->scale(), fit, 1e-9);
+    EXPECT_EQ(host->frame(), page->videoArea()->bounds()) << "the picture is the area again";
 }
 
 TEST_F(CameraCloudPageTest, SavingFlashesTheAlbumEntranceAndARecordingHoldsEveryOtherTool)

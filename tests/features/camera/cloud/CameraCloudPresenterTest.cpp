@@ -278,6 +278,87 @@ TEST_F(CameraCloudPresenterTest, PauseResumeAndTheDaysEndAreReported)
     EXPECT_FALSE(presenter->isPaused());
 }
 
+// A day's pieces lie hours apart: the end of one plays on into the next
+// within moments, not after the hours between them, and the play time
+// follows.
+TEST_F(CameraCloudPresenterTest, TheEndOfAPiecePlaysOnIntoTheNextAtOnce)
+{
+    auto presenter = open("camsim-porch-01", 2);
+    ASSERT_TRUE(presenter);
+    // A seeded day whose two pieces have both been recorded.
+    bool found = false;
+    for (const auto& day : std::vector<JarvoSmartCloudDayModel>(presenter->cloudStorageDays())) {
+        presenter->setSelectedDay(day);
+        ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->requestTimelineData(block); }));
+        if (presenter->timeSliceModels().size() >= 2) {
+            found = true;
+            break;
+        }
+    }
+    ASSERT_TRUE(found) << "no day holds two pieces";
+    const auto first = presenter->timeSliceModels()[0];
+    const auto second = presenter->timeSliceModels()[1];
+    ASSERT_GT(second.startTime - first.endTime, 3600) << "the seeded pieces are hours apart";
+    std::vector<Error> ends;
+    presenter->setOnFinished([&](const Error& e) { ends.push_back(e); });
+    presenter->timelineSelectedAtTime(first.endTime - presenter->selectedDay()->startTime - 2);
+    ASSERT_NO_FATAL_FAILURE(playUntil(*presenter, [&] { return frames->count() > 0; }, 5));
+    auto reached = [&] {
+        auto last = frames->lastReadable();
+        return last && last->bandMs >= std::uint64_t(second.startTime) * 1000;
+    };
+    testsupport::advanceUntil(*clock, reached, 0.1, 80);
+    EXPECT_TRUE(reached()) << "within 8 s of the platform clock the next piece shows";
+    EXPECT_GE(presenter->playTime(), second.startTime);
+    EXPECT_TRUE(ends.empty()) << "the stream goes on";
+    ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->stopPlay(block); }));
+}
+
+// A stop the page asks for (the background, a covering page) is no
+// failure: a start still on its way answers "stopped by the page" and
+// leaves nothing playing, a running play's end is not reported, and the
+// next play is heard again.
+TEST_F(CameraCloudPresenterTest, AStopThePageAsksIsNoFailureAndTheNextPlayIsHeard)
+{
+    auto presenter = open("camsim-porch-01", 2);
+    ASSERT_TRUE(presenter);
+    ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->requestTimelineData(block); }));
+    std::vector<Error> ends;
+    presenter->setOnFinished([&](const Error& e) { ends.push_back(e); });
+    auto framesAfter = [&](double seconds) {
+        std::size_t seen = frames->count();
+        testsupport::advanceSettled(*clock, seconds, 0.1);
+        return frames->count() - seen;
+    };
+
+    SCOPED_TRACE("stopped while it plays");
+    ASSERT_NO_FATAL_FAILURE(playUntil(*presenter, [&] { return frames->count() > 0; }, 5));
+    ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->stopPlay(block); }));
+    EXPECT_EQ(framesAfter(2), 0u);
+    EXPECT_TRUE(ends.empty()) << "its own stop is not the stream's end: " << ends[0]->description();
+    EXPECT_FALSE(presenter->isPlaying());
+
+    SCOPED_TRACE("stopped before the start answered");
+    auto answers = run([&](auto block) {
+        presenter->startPlay(block);
+        presenter->stopPlay(nullptr);
+    });
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(JVCameraCloudPresenter::isStoppedByPage(answers[0]));
+    EXPECT_EQ(framesAfter(2), 0u) << "a start that reached the player after the stop is stopped there";
+    EXPECT_TRUE(ends.empty());
+    EXPECT_FALSE(presenter->isPlaying());
+
+    SCOPED_TRACE("the next play");
+    answers = run([&](auto block) { presenter->startPlay(block); });
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_FALSE(answers[0]) << answers[0]->description();
+    EXPECT_FALSE(JVCameraCloudPresenter::isStoppedByPage(answers[0]));
+    EXPECT_GT(framesAfter(2), 0u);
+    EXPECT_TRUE(presenter->isPlaying());
+    ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->stopPlay(block); }));
+}
+
 TEST_F(CameraCloudPresenterTest, TheAlbumGetsAPictureOnlyWhenThereIsOneAndARecordingWithItsLength)
 {
     testsupport::TempDir documents;

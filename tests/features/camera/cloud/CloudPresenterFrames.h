@@ -44,6 +44,16 @@ public:
         return std::nullopt;
     }
 
+    // The last frame whose band could be read.
+    std::optional<Frame> lastReadable()
+    {
+        std::lock_guard guard(m_lock);
+        for (auto f = m_seen.rbegin(); f != m_seen.rend(); ++f)
+            if (f->bandMs)
+                return *f;
+        return std::nullopt;
+    }
+
 private:
     std::mutex m_lock;
     std::vector<Frame> m_seen;

@@ -18,7 +18,9 @@
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
+#include "modulekit/navigation/UIViewControllerJVStatusBar.h"
 #include "platform/foundation/PHPhotoLibrary.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -36,6 +38,7 @@
 #include "uikit/camera/calendar/JVCameraCalendarCollectionViewCell.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
+#include "uikit/camera/status/JVCameraStatusLoadingView.h"
 #include "uikit/core/alert/JVAlertView.h"
 
 namespace {
@@ -262,6 +265,67 @@ TEST_F(CameraSDPlaybackPageTest, AnAbsentCardShowsItsCoverAndPlaysNothing)
         "sd_playback_no_card"));
 }
 
+// An asleep camera is not linked: its cover's button wakes it and the
+// card plays; a shared camera is not the user's to wake and stays asleep.
+TEST_F(CameraSDPlaybackPageTest, AnAsleepCameraWaitsForTheWakeButtonAndASharedOneRefusesIt)
+{
+    struct Case {
+        const char* what;
+        bool shared;
+    } cases[] = { { "shared camera", true }, { "own camera", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto device = JarvoSmartDevice::deviceWithDeviceId(kCamera);
+        ASSERT_TRUE(device);
+        Value dps = device->deviceModel()->dps();
+        dps.set("105", true);
+        device->deviceModel()->setDps(dps);
+        device->deviceModel()->setIsShare(c.shared);
+        ASSERT_NO_FATAL_FAILURE(open());
+        auto status = page->statusView();
+        ASSERT_EQ(status->status(), JVCameraStatusViewStatusClosed);
+        EXPECT_EQ(status->textLabel()->text(), jv_localized("ipc_errmsg_device_sleep_tip"));
+        EXPECT_EQ(page->presenter()->connectState(), JVCameraConnectStateIdle) << "asleep: no link";
+        ASSERT_TRUE(status->button());
+        ASSERT_TRUE(UITestDriver::tapView(*status->button()));
+        NSRunLoop::runUntilIdle();
+        if (c.shared) {
+            EXPECT_TRUE(shows(jv_localized("ipc_errmsg_awaken_without_permission")));
+            EXPECT_TRUE(page->presenter()->isSleep()) << "nothing was written";
+            EXPECT_EQ(status->status(), JVCameraStatusViewStatusClosed);
+        } else {
+            EXPECT_EQ(status->loadingView()->text(), jv_localized("ipc_status_awake")) << "the spinner while it wakes";
+            ASSERT_TRUE(until([&] { return reader->band().has_value(); })) << "the card plays once it is awake";
+            EXPECT_FALSE(page->presenter()->isSleep());
+        }
+        device->deviceModel()->setIsShare(false);
+        page->presenter()->setCameraPresenterDelegate(nullptr);
+        page->presenter()->resetPlayback();
+        page->presenter()->disConnect();
+        page->presenter()->destoryCamera();
+        nav->popToRootViewControllerAnimated(false);
+        page.reset();
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+}
+
+// The dark page asks for a light status bar; leaving it brings back the
+// style of the page below.
+TEST_F(CameraSDPlaybackPageTest, TheStatusBarIsLightOverThePageAndComesBackAfterIt)
+{
+    auto app = UIApplication::sharedApplication();
+    // The page below asks for dark text.
+    setJv_topBarStatusBarStyle(*nav->topViewController(), UIStatusBarStyle::DarkContent);
+    auto before = app->statusBarStyle();
+    ASSERT_EQ(before, UIStatusBarStyle::DarkContent);
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_EQ(app->statusBarStyle(), UIStatusBarStyle::LightContent);
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(app->statusBarStyle(), before);
+}
+
 TEST_F(CameraSDPlaybackPageTest, AnAbnormalCardAsksTwiceBeforeItIsFormatted)
 {
     ASSERT_NO_FATAL_FAILURE(cardState(2));
@@ -384,6 +448,11 @@ TEST_F(CameraSDPlaybackPageTest, ARecordingOfTheCardLandsInTheAlbumWhereItPlaysA
     EXPECT_EQ(page->recordingView()->superview().get(), page->view().get());
     EXPECT_FALSE(page->controlBar()->itemButtons()[JVCameraNewPlaybackViewController::kSnapshot]->isEnabled());
     EXPECT_FALSE(page->soundButton()->isEnabled()) << "only the record button works while recording";
+    // The landscape controls hold the same rule.
+    auto controls = page->fsControlView();
+    EXPECT_TRUE(controls->recordButton()->isEnabled());
+    for (const auto& button : { controls->soundButton(), controls->cameraButton(), controls->pauseButton() })
+        EXPECT_FALSE(button->isEnabled()) << button->accessibilityIdentifier();
     reader->clear();
     ASSERT_TRUE(until([&] { return reader->band().has_value(); }));
     std::uint64_t firstRecorded = reader->band()->timeMs;
@@ -530,6 +599,10 @@ TEST_F(CameraSDPlaybackPageTest, LeavingWhileRecordingGoesOnlyOnceTheFileIsClose
     ASSERT_TRUE(until([&] { return page->presenter()->isRecording(); }));
     page->jv_naviBackItemAction(nullptr);
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")) != nullptr; }, 5));
+    // The question is the alert's title (16 pt, where a message is 14).
+    auto asked = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")));
+    ASSERT_TRUE(asked && asked->font());
+    EXPECT_EQ(asked->font()->pointSize(), 16);
     ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText(jv_localized("Confirm")).has_value(); }, 5));
     // What the page and the album hold on the first turn the page has let
     // the playback go (play mode 0), as it does when it leaves.
@@ -583,6 +656,16 @@ TEST_F(CameraSDPlaybackPageTest, TheToolsAreThePanelsPicturesAndFollowSoundAndPa
         EXPECT_EQ(sound->accessibilityLabel(), jv_localized(muted ? "ipc_panel_button_sound_off" : "ipc_panel_button_sound_on"));
     }
 
+    // Zoomed in by a double tap; the stream that starts again after the
+    // pause below starts at the fit.
+    auto zoom = page->videoZoom();
+    double fit = JVPlaybackVideoZoom::fitScale(375);
+    ASSERT_NEAR(zoom->scale(), fit, 1e-9);
+    auto picture = zoom->gestureView();
+    CGPoint centre = picture->superview()->convertPoint_toView(picture->center(), window.get());
+    ASSERT_TRUE(UITestDriver::tapAtPoint(centre, 2));
+    ASSERT_TRUE(until([&] { return zoom->scale() == 1.0; }, 5));
+
     // Paused, the middle tool is play: it resumes, and nothing else can be
     // heard, taken or recorded meanwhile.
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_playback_pause"));
@@ -602,6 +685,7 @@ TEST_F(CameraSDPlaybackPageTest, TheToolsAreThePanelsPicturesAndFollowSoundAndPa
     EXPECT_EQ(page->controlBar()->itemButtons()[JVCameraNewPlaybackViewController::kPause]->accessibilityIdentifier(),
         "jarvo_ipc_playback_pause");
     EXPECT_TRUE(sound->isEnabled());
+    EXPECT_NEAR(zoom->scale(), fit, 1e-9) << "the stream plays again at the fit";
 }
 
 TEST_F(CameraSDPlaybackPageTest, AToolsFailureIsSaidOverTheVideo)
