@@ -1,4 +1,5 @@
 #include "features/camera/fisheye/JVSingleHalfFisheyePlayBackViewController.h"
+
 #include "features/camera/panel/JVCameraShades.h"
 
 #include "features/camera/fisheye/JVFisheyeVideo.h"
@@ -6,6 +7,7 @@
 #include "features/camera/live/playback/JVCameraNoSDCardCoverView.h"
 #include "features/camera/live/playback/JVCameraPlaybackDay.h"
 #include "features/camera/live/presenter/JVCameraBackgroundDisconnect.h"
+#include "features/camera/live/presenter/JVCameraWakeToPlay.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/Dispatch.h"
@@ -429,26 +431,11 @@ void JVSingleHalfFisheyePlayBackViewController::statusView_didTouchButtonInStatu
 
 void JVSingleHalfFisheyePlayBackViewController::activeAction()
 {
-    if (!presenter()->isSupportSleep())
-        return;
-    if (presenter()->isShare()) {
-        JXProgressUtils::showError(jv_localized("ipc_errmsg_awaken_without_permission"));
-        return;
-    }
-    if (!presenter()->isSleep()) {
-        startStream();
-        return;
-    }
-    status(JVCameraStatusViewStatusLoading, "ipc_status_awake");
-    presenter()->enableSleep(
-        false, weakly([](JVSingleHalfFisheyePlayBackViewController& self, const std::optional<NSError>& error) {
-            if (error) {
-                self.status(JVCameraStatusViewStatusClosed, "ipc_errmsg_device_sleep_tip");
-                self.toastError(error);
-                return;
-            }
-            self.startStream();
-        }));
+    using Page = JVSingleHalfFisheyePlayBackViewController;
+    jv_camera_wakeToPlay(presenter(),
+        { .status = weakly([](Page& self, std::uint64_t state, const char* key) { self.status(state, key); }),
+            .start = weakly([](Page& self) { self.startStream(); }),
+            .failed = weakly([](Page& self, const std::optional<NSError>& error) { self.toastError(error); }) });
 }
 
 // --- Day and time bar

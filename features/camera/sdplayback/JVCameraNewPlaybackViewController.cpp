@@ -1,5 +1,7 @@
 #include "features/camera/sdplayback/JVCameraNewPlaybackViewController.h"
+
 #include "features/camera/cloud/views/JVPlaybackFullScreen.h"
+#include "features/camera/live/presenter/JVCameraWakeToPlay.h"
 #include "features/camera/panel/JVCameraShades.h"
 
 #include "features/camera/live/playback/JVCameraNoSDCardCoverView.h"
@@ -349,27 +351,16 @@ void JVCameraNewPlaybackViewController::statusView_didTouchButtonInStatus(JVCame
 
 void JVCameraNewPlaybackViewController::activeAction()
 {
-    if (!presenter()->isSupportSleep())
-        return;
-    if (presenter()->isShare()) {
-        JXProgressUtils::showError(jv_localized("ipc_errmsg_awaken_without_permission"));
-        return;
-    }
-    if (!presenter()->isSleep()) {
-        startStream();
-        return;
-    }
-    m_statusView->setStatus_text(JVCameraStatusViewStatusLoading, jv_localized("ipc_status_awake"));
-    presenter()->enableSleep(false, weakly([](JVCameraNewPlaybackViewController& self, const std::optional<NSError>& error) {
-        if (!error) {
-            // The woken report may already have started it.
-            if (self.presenter()->connectState() != JVCameraConnectStateConnecting)
-                self.startStream();
-            return;
-        }
-        self.m_statusView->setStatus_text(JVCameraStatusViewStatusClosed, jv_localized("ipc_errmsg_device_sleep_tip"));
-        self.toastError(error->localizedDescription());
-    }));
+    using Page = JVCameraNewPlaybackViewController;
+    jv_camera_wakeToPlay(presenter(),
+        { .status = weakly([](Page& self, std::uint64_t state, const char* key) {
+             self.m_statusView->setStatus_text(state, jv_localized(key));
+         }),
+            .start = weakly([](Page& self) { self.startStream(); }),
+            .failed = weakly([](Page& self, const std::optional<NSError>& error) {
+                if (error)
+                    self.toastError(error->localizedDescription());
+            }) });
 }
 
 // --- Formatting --------------------------------------------------------------------
