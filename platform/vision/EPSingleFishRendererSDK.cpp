@@ -24,6 +24,7 @@ std::shared_ptr<EPSingleFishRendererSDK> EPSingleFishRendererSDK::initEpRenderer
         renderer->m_templateError = NSError(kFisheyeLensErrorDomain, 1, "no lens template");
     } else if (auto lens = FisheyeLensTemplate::parse(templateString)) {
         renderer->m_lens = *lens;
+        renderer->m_control.setLensFieldOfView(lens->fieldOfViewDegrees);
     } else {
         renderer->m_templateError = lens.error();
     }

@@ -7,8 +7,8 @@
 namespace {
 
 constexpr double kCeilingPitchHigh = 40;
-// Half the lens's circle: a ray further off its axis shows no picture.
-constexpr double kLensHalfField = 90;
+constexpr double kNarrowestLens = 60;
+constexpr double kWidestLens = 220;
 
 double toRadians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 double toDegrees(double radians) { return radians * 180.0 / std::numbers::pi; }
@@ -25,6 +25,14 @@ void FisheyeViewControl::setZoomLimits(double minimum, double maximum, double in
     m_maxZoom = maximum;
     m_state.zoom = std::clamp(initial, minimum, maximum);
     m_zoomStart = m_state.zoom;
+    clampDirection();
+}
+
+void FisheyeViewControl::setLensFieldOfView(double degrees)
+{
+    if (!(degrees >= kNarrowestLens && degrees <= kWidestLens))
+        return;
+    m_lensHalfField = degrees / 2;
     clampDirection();
 }
 
@@ -112,12 +120,13 @@ void FisheyeViewControl::clampDirection()
     m_state.yawDegrees = std::remainder(m_state.yawDegrees, 360.0);
     // The centre's angle off the lens axis is kCeilingTilt − pitch; the
     // bottom edge lies half the vertical field beyond it.
-    double farthestTilt = kLensHalfField - kCircleMargin - verticalFieldOfViewDegrees() / 2;
+    double farthestTilt = m_lensHalfField - kCircleMargin - verticalFieldOfViewDegrees() / 2;
     double low = kCeilingTilt - farthestTilt;
     // A field so tall that even 5° off the axis reaches the edge may look
-    // straight down, where it always fits.
+    // straight down, where it fits best; one taller than a narrow lens's
+    // whole circle looks straight down too.
     double high = std::clamp(low, kCeilingPitchHigh, kCeilingTilt);
-    m_state.pitchDegrees = std::clamp(m_state.pitchDegrees, low, high);
+    m_state.pitchDegrees = std::clamp(m_state.pitchDegrees, std::min(low, high), high);
 }
 
 FisheyeViewControl::WallCorner FisheyeViewControl::wallCorner() const
@@ -126,7 +135,7 @@ FisheyeViewControl::WallCorner FisheyeViewControl::wallCorner() const
     corner.x = std::tan(toRadians(fieldOfViewDegrees()) / 2);
     corner.y = corner.x * m_viewHeight / m_viewWidth;
     double length = std::sqrt(corner.x * corner.x + corner.y * corner.y + 1);
-    corner.leastAxial = std::cos(toRadians(kLensHalfField - kCircleMargin)) * length;
+    corner.leastAxial = std::cos(toRadians(m_lensHalfField - kCircleMargin)) * length;
     return corner;
 }
 
@@ -142,7 +151,8 @@ double FisheyeViewControl::wallPitchLimit(double yawDegrees) const
     double reach = std::sqrt(1 + c.y * c.y);
     if (needed > reach)
         return 0;
-    return std::clamp(toDegrees(std::acos(needed / reach) - std::atan(c.y)), 0.0, kWallLimit);
+    // A lens wider than 180° asks less than nothing along its axis.
+    return std::clamp(toDegrees(std::acos(std::max(needed / reach, -1.0)) - std::atan(c.y)), 0.0, kWallLimit);
 }
 
 double FisheyeViewControl::wallYawLimit(double pitchDegrees) const
@@ -153,5 +163,5 @@ double FisheyeViewControl::wallYawLimit(double pitchDegrees) const
     double reach = std::sqrt(axial * axial + c.x * c.x);
     if (axial <= 0 || c.leastAxial > reach)
         return 0;
-    return std::clamp(toDegrees(std::acos(c.leastAxial / reach) - std::atan2(c.x, axial)), 0.0, kWallLimit);
+    return std::clamp(toDegrees(std::acos(std::max(c.leastAxial / reach, -1.0)) - std::atan2(c.x, axial)), 0.0, kWallLimit);
 }

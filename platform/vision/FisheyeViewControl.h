@@ -14,9 +14,12 @@
 // with Ry(a) = [cos a 0 sin a; 0 1 0; −sin a 0 cos a],
 // Rx(a) = [1 0 0; 0 cos a −sin a; 0 sin a cos a], Rz(a) = [cos a −sin a 0; sin a cos a 0; 0 0 1].
 //
-// A ceiling view never looks past the lens's 180° circle: the middle of the
+// The lens's own field of view (setLensFieldOfView, from its template; 180°
+// until told) is the circle neither view looks past.
+//
+// A ceiling view never looks past the lens's circle: the middle of the
 // view's bottom edge is vertical-field / 2 beyond its centre, so the centre
-// stays within 90° − kCircleMargin − that of the lens axis, which keeps the
+// stays within lens-field / 2 − kCircleMargin − that of the lens axis, which keeps the
 // middle clear of the circle's dark, ragged rim and the corners inside it. The vertical field follows the view's
 // shape (a tall view sees further down than a wide one) and its zoom.
 //
@@ -52,7 +55,12 @@ public:
     static constexpr double kCircleMargin = 3;
     static constexpr double kWallLimit = 60;
 
+    static constexpr double kDefaultLensField = 180;
+
     void setZoomLimits(double minimum, double maximum, double initial);
+    // The lens's field of view in degrees, 60 to 220; other values leave it.
+    void setLensFieldOfView(double degrees);
+    double lensFieldOfViewDegrees() const { return m_lensHalfField * 2; }
     void setMount(int mount);
     // The video area's size in points: its width sets the drag rate, its
     // shape the vertical field.
@@ -86,6 +94,8 @@ private:
     double m_zoomStart { 1 };
     double m_viewWidth { 375 };
     double m_viewHeight { 375 };
+    // Half the lens's circle: a ray further off its axis shows no picture.
+    double m_lensHalfField { kDefaultLensField / 2 };
     bool m_touching { false };
     std::int32_t m_lastX { 0 };
     std::int32_t m_lastY { 0 };

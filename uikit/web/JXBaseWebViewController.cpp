@@ -66,9 +66,17 @@ std::optional<std::string> bundleRoot()
 
 } // namespace
 
-JXBaseWebViewController::JXBaseWebViewController(std::string url)
-    : m_url(std::move(url))
+JXBaseWebViewController::JXBaseWebViewController()
 {
+    // Set before the push: decided at viewDidLoad, the push would leave the
+    // page under the previous screen's bar and the platform's back button.
+    setJv_enableJVNaviRender(*this, true);
+}
+
+JXBaseWebViewController::JXBaseWebViewController(std::string url)
+    : JXBaseWebViewController()
+{
+    m_url = std::move(url);
 }
 
 JXBaseWebViewController::~JXBaseWebViewController()

@@ -46,7 +46,7 @@ public:
     static constexpr const char* kReadyScriptFormat =
         "window.JarvoWebView.fireEvent && window.JarvoWebView.fireEvent('JarvoWebViewReady',%@);";
 
-    JXBaseWebViewController() = default;
+    JXBaseWebViewController();
     explicit JXBaseWebViewController(std::string url);
     ~JXBaseWebViewController() override;
 

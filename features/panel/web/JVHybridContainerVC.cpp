@@ -113,7 +113,12 @@ void JVHybridContainerVC::pushHybridVCWithUrl(const std::string& url, JVRouteOri
     environment().push(hybridVCWithUrl(url, origin));
 }
 
-JVHybridContainerVC::JVHybridContainerVC() = default;
+JVHybridContainerVC::JVHybridContainerVC()
+{
+    // The kit must draw the bar from the push on: decided later, the push
+    // would leave the page under the previous screen's bar and back button.
+    setJv_enableJVNaviRender(*this, true);
+}
 
 JVHybridContainerVC::~JVHybridContainerVC()
 {

@@ -112,6 +112,29 @@ TEST(EPSingleFishRenderer, DrawsEachFrameDewarpedIntoItsViewAtThePixelSize)
     renderer->uninitEpRenderer();
 }
 
+TEST(EPSingleFishRenderer, TheViewTurnsAsFarAsTheTemplatesLensReaches)
+{
+    // The same drag out in ceiling mount: a narrower lens stops sooner, a
+    // wider one later; without a field the template's lens is 180°.
+    auto tiltOut = [](const std::string& lens) {
+        auto page = std::make_shared<Page>();
+        auto renderer = makeRenderer(page, lens);
+        layOut(renderer);
+        renderer->epSingleFishFixType(1);
+        renderer->epTouchDown_pointY(50, 25);
+        renderer->epTouchMove_pointY(50, -5000);
+        renderer->epTouchUp();
+        double pitch = renderer->viewState().pitchDegrees;
+        renderer->uninitEpRenderer();
+        NSRunLoop::runUntilIdle();
+        return pitch;
+    };
+    double plain = tiltOut("536 536 536 1072 1072 T: 7");
+    EXPECT_DOUBLE_EQ(tiltOut("536 536 536 1072 1072 T: 7 F: 180"), plain);
+    EXPECT_GT(tiltOut("536 536 536 1072 1072 T: 7 F: 150"), plain + 10) << "a 150° lens";
+    EXPECT_LT(tiltOut("536 536 536 1072 1072 T: 7 F: 200"), plain - 5) << "a 200° lens";
+}
+
 TEST(EPSingleFishRenderer, ScreenshotsWhatItShowsAndFailsBeforeAnyFrame)
 {
     auto page = std::make_shared<Page>();

@@ -254,3 +254,61 @@ TEST(FisheyeViewControl, WallViewStaysInsideWhenTheFieldWidensAndSlidesAlongTheR
     EXPECT_LE(wallCornerOffAxis(control, 375, 700), kInside + 1e-9) << "dragged along the rim";
     EXPECT_GE(std::abs(control.state().pitchDegrees), std::abs(pitch) - 1e-9) << "the tilt is kept";
 }
+
+TEST(FisheyeViewControl, BothMountsStopAtTheRimOfTheLensTheyAreGiven)
+{
+    struct LensCase {
+        double field; // what the lens's template says
+        double halfCircle; // where the picture ends, off the axis
+    };
+    // 0 and 300 are no lens: the 180° circle stays.
+    const LensCase lenses[] = { { 150, 75 }, { 180, 90 }, { 200, 100 }, { 0, 90 }, { 300, 90 } };
+    for (const auto& lens : lenses) {
+        std::string name = "a " + std::to_string(int(lens.field)) + "° lens";
+        double inside = lens.halfCircle - FisheyeViewControl::kCircleMargin;
+
+        FisheyeViewControl ceiling;
+        ceiling.setZoomLimits(0.5, 4.0, 1);
+        ceiling.setViewSize(375, 530);
+        ceiling.setLensFieldOfView(lens.field);
+        ceiling.setMount(1);
+        ceiling.touchDown(0, 0);
+        ceiling.touchMove(0, -5000);
+        ceiling.touchUp();
+        EXPECT_NEAR(bottomEdgeOffAxis(ceiling, 375, 530, 0), inside, 1e-6) << name << ", ceiling tilted out";
+        EXPECT_LT(bottomEdgeOffAxis(ceiling, 375, 530, -1), lens.halfCircle) << name << ", ceiling corner";
+
+        for (int dx : { 5000, -5000 }) {
+            FisheyeViewControl wall;
+            wall.setZoomLimits(0.5, 4.0, 1);
+            wall.setViewSize(375, 530);
+            wall.setLensFieldOfView(lens.field);
+            wall.touchDown(0, 0);
+            wall.touchMove(dx, 0);
+            wall.touchUp();
+            double corner = wallCornerOffAxis(wall, 375, 530);
+            EXPECT_LE(corner, inside + 1e-9) << name << ", wall turned";
+            if (std::abs(std::abs(wall.state().yawDegrees) - FisheyeViewControl::kWallLimit) > 1e-9)
+                EXPECT_NEAR(corner, inside, 1e-6) << name << ", wall stopped short of the rim";
+        }
+    }
+}
+
+TEST(FisheyeViewControl, AViewWiderThanANarrowLensLooksStraightAlongIt)
+{
+    FisheyeViewControl control;
+    control.setZoomLimits(0.5, 4.0, 0.5);
+    control.setViewSize(375, 700);
+    control.setLensFieldOfView(60);
+    control.setMount(1);
+    control.touchDown(0, 0);
+    control.touchMove(300, -5000);
+    control.touchUp();
+    EXPECT_DOUBLE_EQ(control.state().pitchDegrees, FisheyeViewControl::kCeilingTilt) << "ceiling: straight down";
+    control.setMount(0);
+    control.touchDown(0, 0);
+    control.touchMove(5000, 5000);
+    control.touchUp();
+    EXPECT_EQ(control.state().yawDegrees, 0) << "wall: straight out";
+    EXPECT_EQ(control.state().pitchDegrees, 0) << "wall: straight out";
+}

@@ -6,10 +6,16 @@
 
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVRouteURL.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/navigation/render/JVNavigationBar.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "modulekit/navigation/render/UINavigationControllerJVNaviItems.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controllers/UINavigationItem.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/webkit/WKWebView.h"
+#include "tests/support/AppResources.h"
 #include "tests/support/HttpsTestServer.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/VirtualDisplay.h"
@@ -402,6 +408,36 @@ TEST_F(WebScreenTest, BackFollowsThePagesHistoryThenLeaves)
     ASSERT_TRUE(waitFor([&] { return page->webView()->URL() == "jvbundle://bundle/pages/plain.html" && !page->webView()->isLoading(); }));
     settle();
     EXPECT_EQ(nav->viewControllers().size(), 2u) << "back went back in the page";
+}
+
+TEST_F(WebScreenTest, APagePushedOverADarkBarGetsTheKitsBarAndBackItem)
+{
+    // The kit's back arrow is a picture of the app's bundle.
+    testsupport::ScopedAppResources resources;
+    // A settings page that darkens its bar, as the camera settings do.
+    auto settings = std::make_shared<UIViewController>();
+    setJv_topBarBackgroundColor(*settings, UIColor::blackColor());
+    auto kitNav = JVNavigationController::initWithRootViewController(settings);
+    nav = kitNav;
+    window->setRootViewController(nav);
+    settle();
+    ASSERT_TRUE(kitNav->jvNavigationBar()->naviBackgroundColor()->isEqual(*UIColor::blackColor()));
+
+    for (auto page : { std::make_shared<JXWebViewController>("pages/plain.html"), std::make_shared<JXWebViewController>() }) {
+        EXPECT_TRUE(jv_enableJVNaviRender(*page)) << "the kit draws the page's bar from the push on";
+        nav->pushViewController(page, false);
+        settle();
+        auto background = kitNav->jvNavigationBar()->naviBackgroundColor();
+        ASSERT_TRUE(background);
+        EXPECT_TRUE(background->isEqual(*UIColor::whiteColor())) << "not the settings' dark bar";
+        const auto& left = page->navigationItem()->leftBarButtonItems();
+        ASSERT_FALSE(left.empty()) << "the kit's back item, not the platform's";
+        EXPECT_TRUE(jv_isNaviItemFromJVNavi(*left.front()));
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
+    window->setRootViewController(nullptr);
+    settle();
 }
 
 TEST_F(WebScreenTest, TheNetworkAlertsHelpOpensTheBundlesCheckPage)

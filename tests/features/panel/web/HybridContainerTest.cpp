@@ -9,12 +9,17 @@
 #include "features/panel/web/JVHybridLoadViews.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/navigation/render/JVNavigationBar.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "modulekit/navigation/render/UINavigationControllerJVNaviItems.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controllers/UINavigationItem.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/features/panel/web/WebPageFixture.h"
+#include "tests/support/AppResources.h"
 
 namespace {
 
@@ -278,6 +283,43 @@ TEST_F(HybridContainerTest, AClosingItemComesWithPageHistoryAndLeavesAtOnce)
     clock->advance(1);
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(nav->topViewController(), root) << "the screen closed, not one page back";
+    window->setRootViewController(nullptr);
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+}
+
+TEST_F(HybridContainerTest, APagePushedOverADarkBarGetsTheKitsBarAndBackItem)
+{
+    // The kit's back arrow is a picture of the app's bundle.
+    testsupport::ScopedAppResources resources;
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    // A settings page that darkens its bar, as the camera settings do.
+    auto settings = std::make_shared<UIViewController>();
+    setJv_topBarBackgroundColor(*settings, UIColor::blackColor());
+    auto nav = JVNavigationController::initWithRootViewController(settings);
+    window->setRootViewController(nav);
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(nav->jvNavigationBar()->naviBackgroundColor()->isEqual(*UIColor::blackColor()));
+
+    auto container = JVHybridContainerVC::hybridVCWithUrl(server->url("/trusted", "localhost"));
+    EXPECT_TRUE(jv_enableJVNaviRender(*container)) << "the kit draws the page's bar from the push on";
+    nav->pushViewController(container, false);
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(loaded(*container, "trusted"));
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+    auto background = nav->jvNavigationBar()->naviBackgroundColor();
+    ASSERT_TRUE(background);
+    EXPECT_TRUE(background->isEqual(*UIColor::whiteColor())) << "not the settings' dark bar";
+    const auto& left = container->navigationItem()->leftBarButtonItems();
+    ASSERT_FALSE(left.empty()) << "the kit's back item, not the platform's";
+    EXPECT_TRUE(jv_isNaviItemFromJVNavi(*left.front()));
+    auto titleView = container->navigationItem()->titleView();
+    ASSERT_TRUE(titleView) << "the kit draws the page's title";
+    EXPECT_TRUE(jv_isNaviItemFromJVNavi(*titleView));
     window->setRootViewController(nullptr);
     clock->advance(1);
     NSRunLoop::runUntilIdle();
