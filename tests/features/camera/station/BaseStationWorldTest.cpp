@@ -25,7 +25,9 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "tests/features/camera/live/CameraPanelDelegateRecorder.h"
 #include "tests/features/camera/station/BaseStationWorldFixture.h"
+#include "features/camera/message/JVCameraDetectViewController.h"
 #include "uikit/refresh/JVRefreshHeader.h"
 #include "modulekit/JVCustomConfig.h"
 #include "platform/foundation/NSBundle.h"
@@ -77,6 +79,83 @@ TEST_F(BaseStationWorldTest, TheChannelsComeFromTheCloudInNodeOrder)
     EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_bases_offline")));
     EXPECT_FALSE(panel->addSubDeviceBtn()->isEnabled());
     EXPECT_EQ(panel->sirenItem()->status(), 2u);
+}
+
+// Each way out of the panel: a row opens the channel's live page, its
+// buttons the channel's messages, playback and cloud pages and, through
+// the panel's delegate, its settings; the more item the station's
+// settings and the add button pairing under the station. Opening, the
+// panel asks for its own firmware check, never for a shared or offline
+// station.
+TEST_F(BaseStationWorldTest, TheRowsButtonsAndTheBarLeadToTheChannelsAndTheStationsPages)
+{
+    cameralive::ScopedEntryRecorder responder;
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    EXPECT_EQ(responder->checks, std::vector<std::string> { std::string(kStation) + " on its own" });
+    // The page on top, by class and the device it was given; then back.
+    auto opened = [&]() -> std::string {
+        std::string what = "nothing";
+        until([&] {
+            settle();
+            auto top = nav->topViewController();
+            if (top == panel)
+                return false;
+            std::string devId;
+            if (auto camera = std::dynamic_pointer_cast<JVBaseCameraViewController>(top))
+                devId = camera->devId();
+            else if (auto messages = std::dynamic_pointer_cast<JVCameraDetectViewController>(top))
+                devId = messages->devId();
+            what = std::string(top->className()) + " " + devId;
+            return true;
+        }, 3);
+        if (nav->topViewController() != panel)
+            nav->popViewControllerAnimated(false);
+        settle();
+        return what;
+    };
+    auto left = row(0);
+    ASSERT_TRUE(left);
+    const std::string channel = panel->modelArr()->front()->devId();
+    ASSERT_TRUE(UITestDriver::tapView(*left->alertBtn()));
+    EXPECT_EQ(opened(), "JVCameraDetectViewController " + channel);
+    ASSERT_TRUE(UITestDriver::tapView(*row(0)->playBackBtn()));
+    EXPECT_EQ(opened(), "JVCameraNewPlaybackViewController " + channel);
+    ASSERT_TRUE(UITestDriver::tapView(*row(0)->cloudBtn()));
+    EXPECT_EQ(opened(), "JVCameraCloudViewController " + channel);
+    ASSERT_TRUE(UITestDriver::tapView(*row(0)->settingBtn()));
+    EXPECT_EQ(opened(), "nothing") << "the settings are the delegate's to open";
+    ASSERT_TRUE(UITestDriver::tapView(*row(0)->deviceNameLabel()));
+    EXPECT_EQ(opened(), "JVCameraViewController " + channel);
+    EXPECT_FALSE(panel->tableView()->indexPathForSelectedRow()) << "the row lets go of its selection";
+    panel->rightItem2Action();
+    ASSERT_TRUE(panel->addSubDeviceBtn());
+    // The add button sits under the rows: the user scrolls down to it.
+    auto& list = *panel->tableView();
+    list.layoutIfNeeded();
+    list.setContentOffset({ 0, std::max(0.0, list.contentSize().height - list.bounds().size.height) });
+    window->layoutIfNeeded();
+    ASSERT_TRUE(UITestDriver::tapView(*panel->addSubDeviceBtn()));
+    EXPECT_EQ(responder->asked, (std::vector<std::string> { "settings " + channel, std::string("station settings ") + kStation,
+                                     std::string("pair fkzyav14 under ") + kStation }));
+
+    // A station shared with the user, or offline, is not checked on opening.
+    auto record = panel->smartDevice()->deviceModel();
+    nav->popViewControllerAnimated(false);
+    panel.reset();
+    settle();
+    for (auto [shared, online] : { std::pair { true, true }, std::pair { false, false } }) {
+        SCOPED_TRACE(shared ? "shared" : "offline");
+        record->setIsShare(shared);
+        record->setIsOnline(online);
+        responder->checks.clear();
+        ASSERT_NO_FATAL_FAILURE(openPanel());
+        EXPECT_TRUE(responder->checks.empty());
+        nav->popViewControllerAnimated(false);
+        panel.reset();
+        settle();
+    }
+    record->setIsShare(false);
+    record->setIsOnline(true);
 }
 
 TEST_F(BaseStationWorldTest, APullOnTheListAsksForTheChannelsAgainAndEndsWithTheAnswer)
