@@ -97,6 +97,8 @@ public:
     // Pauses or resumes every camera of the page; each answer sets the clock.
     void setPagePaused(bool paused);
     void recordAction();
+    // Runs `allowed` once the photo library may be written (asking first).
+    void checkPhotoPermision(std::function<void()> allowed);
     void dateButtonAction();
     void timeLineTimerAction();
     void pickCameraAtIndex(std::size_t index);
@@ -166,7 +168,6 @@ private:
     void updatePausedState();
     void updateRecordState();
     void setSlot(long slot, const char* image, void (JVCameraMultiPlaybackViewController::*action)(), const char* identifier);
-    void checkPhotoPermission(std::function<void(JVCameraMultiPlaybackViewController&)> then);
     // With the album allowed, `then` on the camera chosen by then (none: nothing).
     void withSelectedCameraForAlbum(
         std::function<void(JVCameraMultiPlaybackViewController&, const std::shared_ptr<JarvoSmartCamera>&)> then);

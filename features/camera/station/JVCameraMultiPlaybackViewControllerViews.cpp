@@ -9,7 +9,7 @@
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
-#include "uikit/camera/overlay/JVPermissionUtil.h"
+#include "features/camera/panel/JVCameraAlbumFlash.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
@@ -223,18 +223,9 @@ void JVCameraMultiPlaybackViewController::calendarView_didSelectYear_month_day_d
 
 // --- Control bar -------------------------------------------------------------
 
-void JVCameraMultiPlaybackViewController::checkPhotoPermission(std::function<void(JVCameraMultiPlaybackViewController&)> then)
+void JVCameraMultiPlaybackViewController::checkPhotoPermision(std::function<void()> allowed)
 {
-    if (JVPermissionUtil::isPhotoLibraryNotDetermined()) {
-        JVPermissionUtil::requestPhotoPermission(weakly([then](JVCameraMultiPlaybackViewController& self, bool granted) {
-            if (granted)
-                then(self);
-        }));
-    } else if (JVPermissionUtil::isPhotoLibraryDenied()) {
-        JVPermissionUtil::showAppSettingsTip(jv_localized("ipc_errmsg_photos_noauthority"));
-    } else {
-        then(*this);
-    }
+    jv_camera_checkPhotoPermission(std::move(allowed));
 }
 
 void JVCameraMultiPlaybackViewController::withSelectedCameraForAlbum(
@@ -242,11 +233,11 @@ void JVCameraMultiPlaybackViewController::withSelectedCameraForAlbum(
 {
     if (!cameraAtIndex(long(m_selectedIndex)))
         return;
-    checkPhotoPermission([then = std::move(then)](JVCameraMultiPlaybackViewController& self) {
+    checkPhotoPermision(weakly([then = std::move(then)](JVCameraMultiPlaybackViewController& self) {
         // The choice may have moved while the permission was asked.
         if (auto camera = self.cameraAtIndex(long(self.m_selectedIndex)))
             then(self, camera);
-    });
+    }));
 }
 
 void JVCameraMultiPlaybackViewController::snapAction()
@@ -323,6 +314,8 @@ void JVCameraMultiPlaybackViewController::updateRecordState()
         setSlot(kRecord, "recordon", &JVCameraMultiPlaybackViewController::recordAction, "jarvo_ipc_playback_record_off");
     else
         setSlot(kRecord, "recordoff", &JVCameraMultiPlaybackViewController::recordAction, "jarvo_ipc_playback_record_on");
+    // A pause took the button; playing again, the selected channel may record.
+    m_controlBar->enableButton_atIndex(true, kRecord);
     if (m_players)
         m_players->setUserInteractionEnabled(!recording);
     if (m_timeLine)

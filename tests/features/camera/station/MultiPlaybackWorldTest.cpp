@@ -14,6 +14,9 @@
 #include "features/camera/station/JVCameraMultiPlaybackViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSTimeZone.h"
+#include "platform/foundation/PHPhotoLibrary.h"
+#include "platform/foundation/NSBundle.h"
+#include "tests/support/AppResources.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/camera/station/BaseStationWorldFixture.h"
@@ -284,6 +287,70 @@ TEST_F(MultiPlaybackWorld, ADaysLateAnswerIsDropped)
         EXPECT_TRUE(status->isHidden() || status->status() != JVCameraStatusViewStatusFailed) << "no failure shown for the dropped answer";
     }
     ASSERT_FALSE(camsim->control(kStation, Value::dict({ { "delay", 0 } })).isNil());
+}
+
+// The control bar: the pause holds every channel of the page and the
+// clock until the play button resumes them; a recording of the selected
+// channel holds the players and the time line until it is stopped and
+// saved. Each button shows what its next tap does.
+TEST_F(MultiPlaybackWorld, ThePauseHoldsThePageAndARecordingHoldsThePlayersAndTheTimeLine)
+{
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    // The recording goes to the phone's photo library, whose album takes the app's name.
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string()));
+    PHPhotoLibrary::setPicturesDirectory(dir / "Pictures");
+    struct Restore {
+        ~Restore()
+        {
+            PHPhotoLibrary::setPicturesDirectory({});
+            PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+            NSBundle::setMainBundle(nullptr);
+        }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    auto slot = [&](std::size_t i) { return page->controlBar()->itemButtons().at(i); };
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_FALSE(slot(i)->isEnabled()) << "nothing plays yet: slot " << i;
+    chooseDay(kDay);
+    ASSERT_TRUE(live([&] { return listed(kDay); }));
+    dragTo(kMorning + 180);
+    ASSERT_TRUE(live([&] { return playing(0) && playing(1) && page->isClockRunning() && slot(2)->isEnabled(); }));
+    EXPECT_TRUE(slot(0)->isEnabled() && slot(1)->isEnabled()) << "the selected channel's start gives the bar";
+
+    ASSERT_TRUE(UITestDriver::tapView(*slot(1)));
+    ASSERT_TRUE(live([&] { return page->isPaused() && !page->isClockRunning(); }));
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_TRUE(live([&] { return page->cameraList()[i]->isPlaybackPuased(); })) << "channel " << i << " holds";
+    EXPECT_EQ(slot(1)->accessibilityIdentifier(), "jarvo_ipc_playback_play");
+    EXPECT_FALSE(slot(2)->isEnabled()) << "no recording of a held picture";
+    std::int64_t held = page->timeInterval();
+    clock->advance(3.0);
+    EXPECT_EQ(page->timeInterval(), held) << "the clock holds too";
+
+    ASSERT_TRUE(UITestDriver::tapView(*slot(1)));
+    ASSERT_TRUE(live([&] { return !page->isPaused() && page->isClockRunning(); }));
+    EXPECT_TRUE(slot(2)->isEnabled()) << "playing again, the channel may record";
+    EXPECT_EQ(slot(1)->accessibilityIdentifier(), "jarvo_ipc_playback_pause");
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_TRUE(live([&] { return !page->cameraList()[i]->isPlaybackPuased(); })) << "channel " << i << " plays on";
+
+    ASSERT_TRUE(UITestDriver::tapView(*slot(2)));
+    auto selected = page->cameraList()[page->selectedIndex()];
+    ASSERT_TRUE(live([&] { return selected->isRecording() && slot(2)->accessibilityIdentifier() == "jarvo_ipc_playback_record_off"; }));
+    EXPECT_FALSE(page->playerView()->isUserInteractionEnabled()) << "no other channel while recording";
+    EXPECT_FALSE(page->timeLineView()->isUserInteractionEnabled()) << "no seek while recording";
+    ASSERT_TRUE(live([&] { return watches[page->selectedIndex()]->frames >= 20; })) << "something to save";
+    ASSERT_TRUE(UITestDriver::tapView(*slot(2)));
+    ASSERT_TRUE(live([&] { return !selected->isRecording() && slot(2)->accessibilityIdentifier() == "jarvo_ipc_playback_record_on"; }))
+        << "the stop is saved";
+    EXPECT_TRUE(live([&] { return UITestDriver::findViewWithText(jv_localized("pps_video_saved")) != nullptr; }));
+    EXPECT_TRUE(page->playerView()->isUserInteractionEnabled());
+    EXPECT_TRUE(page->timeLineView()->isUserInteractionEnabled());
+    std::size_t videos = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(PHPhotoLibrary::picturesDirectory(), error))
+        videos += entry.path().extension() == ".mp4" && entry.file_size(error) > 0 ? 1 : 0;
+    EXPECT_EQ(videos, 1u) << "the recording is in the photo library";
 }
 
 class MultiPlaybackPictures : public MultiPlaybackWorld { };
