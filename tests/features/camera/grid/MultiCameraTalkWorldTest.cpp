@@ -150,6 +150,7 @@ TEST_F(MultiCameraTalkWorldTest, TheCameraHearsTheUserOnlyWhileTheMicIsHeld)
             ASSERT_TRUE(until([&] { return grid->talkOverlay() && cameraTalks(); }));
             EXPECT_TRUE(until([&] { return grid->currentCamera()->isMuted(); })) << "the camera's speaker is quiet while the user talks";
             EXPECT_TRUE(grid->talkOverlay()) << "still talking";
+            EXPECT_FALSE(grid->shouldAutorotate()) << "the phone does not turn the page while the user talks";
             EXPECT_FALSE(grid->snapButton()->isEnabled());
             EXPECT_FALSE(grid->collectionView()->isUserInteractionEnabled());
             if (c.end == PressEnd::HoldThenCancel)
@@ -165,6 +166,7 @@ TEST_F(MultiCameraTalkWorldTest, TheCameraHearsTheUserOnlyWhileTheMicIsHeld)
         }
         NSRunLoop::runUntilIdle();
         expectToolsBack();
+        EXPECT_TRUE(grid->shouldAutorotate());
         auto released = grid->micButton()->backgroundColor();
         EXPECT_TRUE(!released || released->alpha() == 0) << "the ground goes with the finger";
         // A late answer of the camera or the prompt starts nothing either.
