@@ -28,6 +28,8 @@
 #include "tests/features/camera/live/CameraPanelDelegateRecorder.h"
 #include "tests/features/camera/station/BaseStationWorldFixture.h"
 #include "features/camera/message/JVCameraDetectViewController.h"
+#include "features/camera/settings/JarvoSmartCameraTableViewCell.h"
+#include "foundation/helpers/NSObjectJVConvert.h"
 #include "uikit/refresh/JVRefreshHeader.h"
 #include "modulekit/JVCustomConfig.h"
 #include "platform/foundation/NSBundle.h"
@@ -464,16 +466,16 @@ TEST_F(BaseStationWorldTest, TheSettingsListTheStationsRowsAndRemoveItAfterAskin
     auto L = [](const char* key) { return jv_localized(key); };
     EXPECT_EQ(titles, (std::vector<std::vector<std::string>> {
                           { "Yard base station", L("jv_equipment_information"), L("jv_scene_and_automation") },
-                          { L("ipc_sdcard_settings") }, { L("ipc_clouddisk_entry") }, { L("help_and_feedback"), L("firmware_info") },
-                          { L("cancel_connect") } }));
+                          { L("ipc_basic_status_indicator") }, { L("ipc_sdcard_settings") }, { L("ipc_clouddisk_entry") },
+                          { L("help_and_feedback"), L("firmware_info") }, { L("ipc_restart_device"), L("cancel_connect") } }));
     ASSERT_TRUE(UITestDriver::tapViewWithText(L("jv_scene_and_automation")));
-    ASSERT_TRUE(UITestDriver::tapViewWithText(L("help_and_feedback")));
-    EXPECT_EQ(delegate->calls, (std::vector<std::string> { std::string("scenes ") + kStation, std::string("help ") + kStation }));
 
-    // Removal, at the list's end, asks first; "cancel" keeps the station.
+    // Help and removal, at the list's end; removal asks first and "cancel" keeps the station.
     ASSERT_TRUE(UITestDriver::drag({ 187, 600 }, { 187, 150 }));
     ASSERT_TRUE(until([&] { return !page->tableView()->isDecelerating(); }, 5));
     settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(L("help_and_feedback")));
+    EXPECT_EQ(delegate->calls, (std::vector<std::string> { std::string("scenes ") + kStation, std::string("help ") + kStation }));
     ASSERT_TRUE(UITestDriver::tapViewWithText(L("cancel_connect")));
     ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(L("device_confirm_remove"))); }, 5));
     ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(L("cancel"))); }, 5));
@@ -487,6 +489,64 @@ TEST_F(BaseStationWorldTest, TheSettingsListTheStationsRowsAndRemoveItAfterAskin
     EXPECT_EQ(nav->topViewController(), nav->viewControllers().front());
     EXPECT_FALSE(cloud.store().device(kStation)) << "the cloud no longer holds the station";
     JarvoSmartCameraSettingManager::sharedManager()->setDelegate(nullptr);
+}
+
+// The status light follows the station: a flip writes the opposite of
+// what the station holds and the switch settles on its report. A restart
+// asks first: cancelled, the page stays; confirmed, the station is told
+// and the app goes back to its first page.
+TEST_F(BaseStationWorldTest, TheStatusLightFollowsTheStationAndARestartAsksFirst)
+{
+    auto settings = JarvoSmartCameraSettingManager::sharedManager()->stationSettingViewControllerWithDeviceId(kStation);
+    ASSERT_TRUE(settings && *settings);
+    nav->pushViewController(*settings, false);
+    settle();
+    auto page = std::dynamic_pointer_cast<JVIPCBaseStationSettingViewController>(*settings);
+    ASSERT_TRUE(page);
+    auto L = [](const char* key) { return jv_localized(key); };
+    std::optional<NSIndexPath> at;
+    std::shared_ptr<JarvoSmartCameraSwitchRowModel> light;
+    for (std::size_t s = 0; s < page->datas().size(); ++s)
+        for (std::size_t r = 0; r < page->datas()[s]->rowModels.size(); ++r)
+            if (page->datas()[s]->rowModels[r]->leftText() == L("ipc_basic_status_indicator")) {
+                at = NSIndexPath::indexPathForRow_inSection(long(r), long(s));
+                light = std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(page->datas()[s]->rowModels[r]);
+            }
+    ASSERT_TRUE(at && light) << "the station has a status light";
+    EXPECT_TRUE(light->switchOn) << "as the station reports it";
+    auto lightSwitch = [&] {
+        window->layoutIfNeeded();
+        auto cell = std::dynamic_pointer_cast<JarvoSmartCameraTableViewCell>(page->tableView()->cellForRowAtIndexPath(*at));
+        return cell ? cell->switchButton() : nullptr;
+    };
+    for (bool expected : { false, true }) {
+        SCOPED_TRACE(expected ? "on again" : "off");
+        auto control = lightSwitch();
+        ASSERT_TRUE(control);
+        ASSERT_TRUE(UITestDriver::tapView(*control));
+        ASSERT_TRUE(until([&] {
+            settle();
+            return light->switchOn == expected && jv_bool(page->dpManager()->valueForDPCode("basic_indicator")) == expected;
+        }, 10)) << "the station's report settles the switch";
+        ASSERT_TRUE(lightSwitch());
+        EXPECT_EQ(lightSwitch()->isOn(), expected);
+    }
+
+    ASSERT_TRUE(UITestDriver::drag({ 187, 600 }, { 187, 150 }));
+    ASSERT_TRUE(until([&] { return !page->tableView()->isDecelerating(); }, 5));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(L("ipc_restart_device")));
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(L("ipc_restart_device_comfirm"))); }, 5));
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(L("cancel"))); }, 5));
+    settle();
+    EXPECT_EQ(nav->topViewController(), *settings) << "a cancelled restart keeps the page";
+    EXPECT_FALSE(jv_bool(page->dpManager()->valueForDPCode("device_restart"))) << "and tells the station nothing";
+    ASSERT_TRUE(UITestDriver::tapViewWithText(L("ipc_restart_device")));
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(L("Confirm"))); }, 5));
+    ASSERT_TRUE(until([&] { return nav->topViewController() != *settings && !nav->isTransitioning(); }, 20))
+        << "a restarted station leaves for the root";
+    EXPECT_EQ(nav->topViewController(), nav->viewControllers().front());
+    EXPECT_TRUE(jv_bool(page->dpManager()->valueForDPCode("device_restart"))) << "the station was told";
 }
 
 TEST_F(BaseStationWorldTest, TheStationsPartnerServicesStandRightAfterItsInformation)
@@ -520,7 +580,8 @@ TEST_F(BaseStationWorldTest, TheStationsPartnerServicesStandRightAfterItsInforma
     Value services = page->datas()[1]->rowModels[0]->extData()["datas"];
     ASSERT_EQ(services.arrayValue().size(), 1u) << "the service whose bit the station lacks is left out";
     EXPECT_EQ(services[0]["attributeKey"].stringValue(), "ECHO_SUPPORT");
-    EXPECT_EQ(page->datas()[2]->rowModels[0]->leftText().value_or(""), jv_localized("ipc_sdcard_settings"));
+    EXPECT_EQ(page->datas()[2]->rowModels[0]->leftText().value_or(""), jv_localized("ipc_basic_status_indicator"))
+        << "the partners come before the status light";
 }
 
 TEST_F(BaseStationWorldTest, TheHeadFollowsARenameOfThisStationOnly)
