@@ -85,9 +85,7 @@ void JVCameraMultiPlaybackViewController::setUpViews()
     double barH = JV_IsNotchScreen() ? 102 : 68;
     m_controlBar = std::make_shared<JVCameraControlBar>(CGRect { 0, h - barH, w, barH });
     m_controlBar->setBackgroundColor(JV_HexColor(0x1A1A1A));
-    setSlot(kSnapshot, "snapshoot", &JVCameraMultiPlaybackViewController::snapAction, "jarvo_ipc_cloud_snap");
-    setSlot(kPause, "pause", &JVCameraMultiPlaybackViewController::pauseAction, "jarvo_ipc_cloud_pause");
-    setSlot(kRecord, "recordoff", &JVCameraMultiPlaybackViewController::recordAction, "jarvo_ipc_cloud_record");
+    m_controlBar->setItems(controlBarItems());
     view()->addSubview(m_controlBar);
 
     m_calendar = std::make_shared<JVCameraBlackCalendarView>(view()->bounds(), false);
@@ -97,14 +95,32 @@ void JVCameraMultiPlaybackViewController::setUpViews()
     view()->addSubview(m_calendar);
 }
 
+std::shared_ptr<JVCameraToolBarButtonItem> JVCameraMultiPlaybackViewController::toolBarButtonItemWithName(const std::string& name,
+    void (JVCameraMultiPlaybackViewController::*action)())
+{
+    auto item = JVCameraToolBarButtonItem::itemWithImage(jv_ipc_panel_imageNamed("jv_camera_" + name + "_normal"),
+        sharedFromThis<JVCameraMultiPlaybackViewController>(), [action](JVCameraMultiPlaybackViewController& page) { (page.*action)(); });
+    if (auto lit = jv_ipc_panel_imageNamed("jv_camera_" + name + "_highlighted"))
+        item->setImage_forState(lit, UIControlStateHighlighted);
+    return item;
+}
+
+std::vector<std::shared_ptr<JVCameraToolBarButtonItem>> JVCameraMultiPlaybackViewController::controlBarItems()
+{
+    using Page = JVCameraMultiPlaybackViewController;
+    auto snapshot = toolBarButtonItemWithName("tool_snapshoot", &Page::snapAction);
+    snapshot->setIdentifier("jarvo_ipc_cloud_snap");
+    auto pause = toolBarButtonItemWithName("tool_pause", &Page::pauseAction);
+    pause->setIdentifier("jarvo_ipc_cloud_pause");
+    auto record = toolBarButtonItemWithName("tool_recordoff", &Page::recordAction);
+    record->setIdentifier("jarvo_ipc_cloud_record");
+    return { snapshot, pause, record };
+}
+
 void JVCameraMultiPlaybackViewController::setSlot(long slot, const char* image,
     void (JVCameraMultiPlaybackViewController::*action)(), const char* identifier)
 {
-    std::string name(image);
-    auto item = JVCameraToolBarButtonItem::itemWithImage(jv_ipc_panel_imageNamed("jv_camera_tool_" + name + "_normal"),
-        sharedFromThis<JVCameraMultiPlaybackViewController>(), [action](JVCameraMultiPlaybackViewController& page) { (page.*action)(); });
-    if (auto lit = jv_ipc_panel_imageNamed("jv_camera_tool_" + name + "_highlighted"))
-        item->setImage_forState(lit, UIControlStateHighlighted);
+    auto item = toolBarButtonItemWithName(std::string("tool_") + image, action);
     item->setIdentifier(identifier);
     // Replacing an item keeps its button's enabled state.
     auto buttons = m_controlBar->itemButtons();
