@@ -37,6 +37,8 @@
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
 #include "tools/cloud/CloudCloudDiskCalls.h"
+#include "tools/cloud/CloudFault.h"
+#include "uikit/core/JVProgressHUD.h"
 
 namespace {
 class BaseStationWorldTest : public BaseStationWorldFixture { };
@@ -174,6 +176,57 @@ TEST_F(BaseStationWorldTest, APullOnTheListAsksForTheChannelsAgainAndEndsWithThe
     })) << "the answer ends the refreshing";
     EXPECT_EQ(cloud.receivedCount("jarvo.m.device.sub.list"), before + 1) << "one question per pull";
     EXPECT_EQ(panel->modelArr()->size(), 2u);
+}
+
+// A list the cloud refuses: before any list, the panel has no rows and its
+// multi-view button opens nothing; a refused pull says why and keeps the
+// rows it had. The spinner and the pull end either way.
+TEST_F(BaseStationWorldTest, ARefusedListSaysWhyAndKeepsWhatThePanelHad)
+{
+    cloud.injectFault(CloudFault::serverError("jarvo.m.device.sub.list", "SERVER_ERROR", "The station's list is being rebuilt"));
+    auto made = JVCameraPanelSDK::sharedInstance()->cameraViewControllerWithDeviceId(kStation, "ipcBaseStation");
+    panel = std::dynamic_pointer_cast<JVIPCBaseStationViewController>(made);
+    ASSERT_TRUE(panel);
+    nav->pushViewController(panel, false);
+    ASSERT_TRUE(until([&] {
+        settle();
+        return UITestDriver::findViewWithText("The station's list is being rebuilt") != nullptr;
+    }, 10)) << "the refusal is shown";
+    EXPECT_FALSE(panel->modelArr().has_value());
+    EXPECT_EQ(panel->tableView()->numberOfRowsInSection(0), 0);
+    // The user reads it and lets it go.
+    ASSERT_TRUE(until([&] {
+        settle();
+        return bool(UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")));
+    }, 5));
+    ASSERT_TRUE(until([&] {
+        settle();
+        return bool(UITestDriver::tapView(*panel->multiViewBtn()));
+    }, 5));
+    settle();
+    EXPECT_EQ(nav->topViewController(), panel) << "no grid without a list";
+
+    // A pull lists the channels; a refused pull after it keeps them.
+    auto header = jv_refreshHeader(*panel->tableView());
+    ASSERT_TRUE(header);
+    panel->initReload();
+    ASSERT_TRUE(until([&] {
+        settle();
+        return panel->modelArr().has_value() && !header->isRefreshing();
+    }, 10));
+    ASSERT_EQ(panel->modelArr()->size(), 2u);
+    cloud.injectFault(CloudFault::serverError("jarvo.m.device.sub.list", "SERVER_ERROR", "The station's list is being rebuilt"));
+    panel->initReload();
+    EXPECT_TRUE(header->isRefreshing());
+    ASSERT_TRUE(until([&] {
+        settle();
+        return !header->isRefreshing() && UITestDriver::findViewWithText("The station's list is being rebuilt") != nullptr;
+    }, 10));
+    EXPECT_EQ(panel->modelArr()->size(), 2u) << "the rows it had stay";
+    EXPECT_EQ(panel->tableView()->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(JVProgressHUD::HUDForView(panel->view()), nullptr) << "the spinner went with the answer";
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
 }
 
 TEST_F(BaseStationWorldTest, TheBottomBarPlaysEveryChannelInTheGrid)
