@@ -353,6 +353,40 @@ TEST_F(MultiPlaybackWorld, ThePauseHoldsThePageAndARecordingHoldsThePlayersAndTh
     EXPECT_EQ(videos, 1u) << "the recording is in the photo library";
 }
 
+// A card that cannot list the day: each channel says why on its own
+// player with a retry. A retry lists again and then starts at the clock's
+// time whatever the listing gave; once the card reads, the channel lists
+// the day and, with nothing recorded at 00:00, stays stopped.
+TEST_F(MultiPlaybackWorld, AFailedListingOffersARetryThatListsAgainAndStartsOnTheClock)
+{
+    ASSERT_FALSE(camsim->control(kStation, Value::dict({ { "sdUnreadableDays", Value::array({ "20261228" }) } })).isNil());
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    chooseDay(kDay);
+    auto failed = [&](std::size_t i) {
+        auto status = page->playViewAtIndex(long(i))->statusView();
+        return !status->isHidden() && status->status() == JVCameraStatusViewStatusFailed && !status->button()->isHidden();
+    };
+    ASSERT_TRUE(live([&] { return failed(0) && failed(1); })) << "each channel shows its failure with a retry";
+    EXPECT_FALSE(page->playViewAtIndex(0)->statusView()->textLabel()->text().empty()) << "the card's reason";
+    EXPECT_TRUE(page->timeslicesOf(page->deviceList()[0]->devId()).isNil()) << "nothing kept";
+
+    // Still unreadable: the retry asks the card again and fails again.
+    std::size_t listings = playbackRequests("sd.fragments");
+    ASSERT_TRUE(UITestDriver::tapView(*page->playViewAtIndex(0)->statusView()->button()));
+    ASSERT_TRUE(live([&] { return playbackRequests("sd.fragments") > listings && failed(0); })) << "asked again";
+    EXPECT_FALSE(page->cameraList()[0]->isStartPlaybacking()) << "no period to start";
+
+    ASSERT_FALSE(camsim->control(kStation, Value::dict({ { "sdUnreadableDays", Value::array() } })).isNil());
+    // A moment later, or the two taps on the player would be its double tap.
+    clock->advance(1.0);
+    ASSERT_TRUE(UITestDriver::tapView(*page->playViewAtIndex(0)->statusView()->button()));
+    ASSERT_TRUE(live([&] {
+        return page->timeslicesOf(page->deviceList()[0]->devId()).count() == 3 && page->playViewAtIndex(0)->statusView()->isHidden();
+    })) << "the day is listed and the failure gone";
+    EXPECT_FALSE(page->cameraList()[0]->isStartPlaybacking()) << "nothing recorded at 00:00: stopped";
+    EXPECT_TRUE(failed(1)) << "the other channel keeps its own state";
+}
+
 class MultiPlaybackPictures : public MultiPlaybackWorld { };
 
 TEST_F(MultiPlaybackPictures, TwoChannelsOnTheirTimeBars)
