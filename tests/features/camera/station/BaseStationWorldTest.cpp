@@ -386,6 +386,59 @@ struct CloudDiskShopDelegate : JarvoSmartCameraSettingDelegate {
 
 } // namespace
 
+// A cloud-disk call that fails: a missing order is the plan never bought
+// (the full-page state); any other failure is a warning with the cloud's
+// reason, and a failed status leaves the page empty without the state.
+TEST_F(BaseStationWorldTest, AFailedCloudDiskCallWarnsOrShowsThatNoPlanWasBought)
+{
+    constexpr std::int64_t kGB = 1024LL * 1024 * 1024;
+    ASSERT_TRUE(CloudCloudDiskCalls::putPlan(cloud.store(), kStation,
+        Value::dict({ { "status", "activated" }, { "name", "Cloud disk 100 GB" }, { "capacity", 100 * kGB }, { "usedCapacity", 5 * kGB },
+            { "expire", std::int64_t(1830000000000) }, { "deviceCount", 1 }, { "open", Value::array() } })));
+    struct Case {
+        const char* name;
+        const char* api;
+        const char* code;
+        bool noPlan;
+    };
+    const Case cases[] = {
+        { "the plan's state", "jarvo.m.ipc.serve.status.get", "SERVER_ERROR", false },
+        { "the space, no order", "jarvo.m.cloud.disk.capacity.get", "CAMERA_STORAGE_ORDER_NOT_EXISTED", true },
+        { "the space", "jarvo.m.cloud.disk.capacity.get", "SERVER_ERROR", false },
+        { "the channels, no order", "jarvo.m.cloud.disk.property.get", "CAMERA_STORAGE_ORDER_NOT_EXISTED", true },
+        { "the channels", "jarvo.m.cloud.disk.property.get", "SERVER_ERROR", false },
+    };
+    const std::string reason = "The cloud disk is being counted";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cloud.injectFault(CloudFault::serverError(c.api, c.code, reason));
+        auto page = std::make_shared<JVIPCBaseStationCloudDiskViewController>();
+        page->setDevId(kStation);
+        nav->pushViewController(page, false);
+        ASSERT_TRUE(until([&] {
+            settle();
+            return !page->isLoading() && cloud.receivedCount(c.api) > 0;
+        }, 10));
+        settle();
+        if (c.noPlan) {
+            EXPECT_FALSE(page->stateView()->isHidden()) << "as if never bought";
+            EXPECT_EQ(page->stateView()->serviceState(), 0);
+            EXPECT_FALSE(UITestDriver::findViewWithText(reason));
+        } else {
+            EXPECT_TRUE(until([&] { return UITestDriver::findViewWithText(reason) != nullptr; }, 5)) << "the cloud's reason";
+            EXPECT_TRUE(page->stateView()->isHidden()) << "a failure is not a missing plan";
+            EXPECT_EQ(page->stateView()->serviceState(), -1);
+        }
+        if (std::string(c.api) == "jarvo.m.ipc.serve.status.get")
+            EXPECT_EQ(cloud.receivedCount("jarvo.m.cloud.disk.capacity.get"), 0u) << "nothing asked after a failed state";
+        EXPECT_TRUE(page->datas().empty()) << "no channels listed";
+        nav->popViewControllerAnimated(false);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+        cloud.clearReceived();
+    }
+}
+
 TEST_F(BaseStationWorldTest, TheCloudDiskServicePageShowsThePlanAndLeadsToTheShop)
 {
     auto shop = std::make_shared<CloudDiskShopDelegate>();
