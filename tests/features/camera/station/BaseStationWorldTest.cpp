@@ -38,6 +38,9 @@
 #include "tests/support/ReferenceImage.h"
 #include "tools/cloud/CloudCloudDiskCalls.h"
 #include "tools/cloud/CloudFault.h"
+#include "tools/cloud/CloudHomeStore.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
+#include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
 #include "uikit/core/JVProgressHUD.h"
 
 namespace {
@@ -690,7 +693,7 @@ TEST_F(BaseStationWorldTest, TheStationsPartnerServicesStandRightAfterItsInforma
         << "the partners come before the status light";
 }
 
-TEST_F(BaseStationWorldTest, TheHeadFollowsARenameOfThisStationOnly)
+TEST_F(BaseStationWorldTest, TheHeadFollowsARenameAndARoomChangeOfThisStationOnly)
 {
     auto settings = JarvoSmartCameraSettingManager::sharedManager()->stationSettingViewControllerWithDeviceId(kStation);
     ASSERT_TRUE(settings && *settings);
@@ -711,6 +714,25 @@ TEST_F(BaseStationWorldTest, TheHeadFollowsARenameOfThisStationOnly)
     EXPECT_EQ(head(), "Barn recorder");
     settle();
     EXPECT_TRUE(UITestDriver::findViewWithText("Barn recorder"));
+
+    // Moved into a room: only the station's own notice shows it beside the name.
+    CloudHomeStore homes(cloud.store());
+    auto barn = homes.createRoom(homeId, "Barn");
+    ASSERT_TRUE(barn);
+    bool loaded = false;
+    JarvoSmartHome::homeWithHomeId(homeId)->getHomeDetailWithSuccess([&](auto) { loaded = true; }, [&](const NSError&) { loaded = true; });
+    ASSERT_TRUE(until([&] { return loaded; }, 10));
+    station->deviceModel()->setRoomId(*barn);
+    auto room = [&] { return page->datas().front()->rowModels.front()->rightText().value_or(""); };
+    EXPECT_EQ(room(), "");
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.post(JarvoSmartCameraSettingViewController::kRoomChangedNotification, nullptr,
+        Value::dict({ { "devId", cameras.front().devId } }));
+    EXPECT_EQ(room(), "") << "another device's move changes nothing";
+    center.post(JarvoSmartCameraSettingViewController::kRoomChangedNotification, nullptr, Value::dict({ { "devId", kStation } }));
+    EXPECT_EQ(room(), jv_localized("room_title") + "\uFF1A" + "Barn");
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(room()));
 }
 
 // The siren goes through the station over MQTT: it sounds only after the
