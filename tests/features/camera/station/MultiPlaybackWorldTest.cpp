@@ -387,6 +387,36 @@ TEST_F(MultiPlaybackWorld, AFailedListingOffersARetryThatListsAgainAndStartsOnTh
     EXPECT_TRUE(failed(1)) << "the other channel keeps its own state";
 }
 
+// A station that falls silent: every channel shows its failed link with a
+// retry and keeps the day's periods; a retry links the channel again and
+// plays it on at the clock's time without listing the day again.
+TEST_F(MultiPlaybackWorld, ASilentStationOffersARetryThatPlaysOnAtTheClocksTime)
+{
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    chooseDay(kDay);
+    ASSERT_TRUE(live([&] { return listed(kDay); }));
+    dragTo(kMorning + 180);
+    ASSERT_TRUE(live([&] { return playing(0) && playing(1) && page->isClockRunning(); }));
+    ASSERT_FALSE(camsim->control(kStation, Value::dict({ { "disconnect", true } })).isNil());
+    auto failed = [&](std::size_t i) {
+        auto status = page->playViewAtIndex(long(i))->statusView();
+        return !status->isHidden() && status->status() == JVCameraStatusViewStatusFailed;
+    };
+    ASSERT_TRUE(live([&] { return failed(0) && failed(1); })) << "the silence ends both links";
+    EXPECT_EQ(page->playViewAtIndex(0)->statusView()->textLabel()->text(), jv_localized("ipc_errmsg_stream_connectfail"));
+    EXPECT_EQ(page->timeslicesOf(page->deviceList()[0]->devId()).count(), 3u) << "the day's periods stay";
+
+    ASSERT_FALSE(camsim->control(kStation, Value::dict({ { "reconnect", true } })).isNil());
+    std::size_t listings = playbackRequests("sd.fragments");
+    for (auto& w : watches)
+        *w = FrameWatch();
+    ASSERT_TRUE(UITestDriver::tapView(*page->playViewAtIndex(0)->statusView()->button()));
+    ASSERT_TRUE(live([&] { return page->cameraList()[0]->isConnected() && playing(0); })) << "linked and playing again";
+    EXPECT_GE(*watches[0]->first / 1000, kDay + kMorning + 180) << "on at the clock's time";
+    EXPECT_EQ(playbackRequests("sd.fragments"), listings) << "the kept periods serve";
+    EXPECT_TRUE(failed(1)) << "the other waits for its own retry";
+}
+
 class MultiPlaybackPictures : public MultiPlaybackWorld { };
 
 TEST_F(MultiPlaybackPictures, TwoChannelsOnTheirTimeBars)
