@@ -344,6 +344,10 @@ TEST_F(MultiPlaybackWorld, ThePauseHoldsThePageAndARecordingHoldsThePlayersAndTh
     ASSERT_TRUE(live([&] { return !selected->isRecording() && slot(2)->accessibilityIdentifier() == "jarvo_ipc_playback_record_on"; }))
         << "the stop is saved";
     EXPECT_TRUE(live([&] { return UITestDriver::findViewWithText(jv_localized("pps_video_saved")) != nullptr; }));
+    // The toast goes on this test's clock: gone, and its fade ended, before the clock does.
+    ASSERT_TRUE(live([&] {
+        return !UITestDriver::findViewWithText(jv_localized("pps_video_saved")) && testsupport::animationsEnded();
+    }));
     EXPECT_TRUE(page->playerView()->isUserInteractionEnabled());
     EXPECT_TRUE(page->timeLineView()->isUserInteractionEnabled());
     std::size_t videos = 0;
