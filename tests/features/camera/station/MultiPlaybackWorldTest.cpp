@@ -292,7 +292,8 @@ TEST_F(MultiPlaybackWorld, ADaysLateAnswerIsDropped)
 // The control bar: the pause holds every channel of the page and the
 // clock until the play button resumes them; a recording of the selected
 // channel holds the players and the time line until it is stopped and
-// saved. Each button shows what its next tap does.
+// saved; a snapshot saves the selected channel's picture. Each button
+// shows what its next tap does.
 TEST_F(MultiPlaybackWorld, ThePauseHoldsThePageAndARecordingHoldsThePlayersAndTheTimeLine)
 {
     PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
@@ -350,11 +351,22 @@ TEST_F(MultiPlaybackWorld, ThePauseHoldsThePageAndARecordingHoldsThePlayersAndTh
     }));
     EXPECT_TRUE(page->playerView()->isUserInteractionEnabled());
     EXPECT_TRUE(page->timeLineView()->isUserInteractionEnabled());
-    std::size_t videos = 0;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(PHPhotoLibrary::picturesDirectory(), error))
-        videos += entry.path().extension() == ".mp4" && entry.file_size(error) > 0 ? 1 : 0;
-    EXPECT_EQ(videos, 1u) << "the recording is in the photo library";
+    auto filesEndingIn = [](const char* extension) {
+        std::size_t n = 0;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(PHPhotoLibrary::picturesDirectory(), error))
+            n += entry.path().extension() == extension && entry.file_size(error) > 0 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(filesEndingIn(".mp4"), 1u) << "the recording is in the photo library";
+
+    // The snapshot: the selected channel's picture goes to the library too.
+    ASSERT_TRUE(UITestDriver::tapView(*slot(0)));
+    ASSERT_TRUE(live([&] { return UITestDriver::findViewWithText(jv_localized("pps_photo_saved")) != nullptr; }));
+    EXPECT_EQ(filesEndingIn(".png") + filesEndingIn(".jpg"), 1u) << "the picture is in the photo library";
+    ASSERT_TRUE(live([&] {
+        return !UITestDriver::findViewWithText(jv_localized("pps_photo_saved")) && testsupport::animationsEnded();
+    }));
 }
 
 // A card that cannot list the day: each channel says why on its own
