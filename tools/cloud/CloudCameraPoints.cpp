@@ -98,13 +98,16 @@ Value stationSchema()
     point(234, "storage_format", "rw", Value::dict({ { "type", "bool" } }));
     point(235, "storage_format_status", "ro", number(255));
     point(236, "storage_umount", "rw", Value::dict({ { "type", "bool" } }));
+    // Its status light and restart, reported back as written.
+    point(101, "basic_indicator", "rw", boolType());
+    point(162, "device_restart", "rw", boolType());
     return schema;
 }
 
 Value stationPoints()
 {
     return Value::dict({ { "114", false }, { "230", 3 }, { "231", 1 }, { "232", 1 }, { "233", "62914560|10485760|51380224" },
-        { "234", false }, { "235", 0 }, { "236", false } });
+        { "234", false }, { "235", 0 }, { "236", false }, { "101", true }, { "162", false } });
 }
 
 Value channelSchema()

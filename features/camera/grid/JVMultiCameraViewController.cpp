@@ -5,6 +5,7 @@
 
 #include "features/camera/grid/JVMultiCameraFisheyeTile.h"
 
+#include "features/camera/grid/JVCameraMultiPlayerView.h"
 #include "features/camera/grid/JVCameraPlayViewCollectionViewCell.h"
 #include "features/camera/grid/JVMultiCameraRules.h"
 #include "foundation/helpers/NSObjectJVConvert.h"
@@ -31,8 +32,6 @@ JV_INSTANCE_VARIABLES(JVMultiCameraViewController, m_collectionView, m_ptzContro
 namespace {
 // The interface's turns arrive as the status bar's orientation change.
 constexpr const char* kOrientationNotification = "UIApplicationDidChangeStatusBarOrientationNotification";
-constexpr unsigned kLeftEdge = UICollectionViewScrollPositionLeft, kRightEdge = UICollectionViewScrollPositionRight;
-unsigned positionAtIndex(std::size_t i) { return i % 2 ? kRightEdge : kLeftEdge; }
 } // namespace
 
 template<class F> auto JVMultiCameraViewController::weakly(F f)
@@ -158,6 +157,11 @@ std::optional<std::size_t> JVMultiCameraViewController::indexOfCamera(const Jarv
         if (m_cameraList[i].get() == &camera)
             return i;
     return std::nullopt;
+}
+
+unsigned JVMultiCameraViewController::positionAtIndex(std::size_t index)
+{
+    return JVCameraMultiPlayerView::positionAtIndex(index);
 }
 
 bool JVMultiCameraViewController::isCameraPresentForIndex(std::size_t index) const
@@ -641,7 +645,7 @@ void JVMultiCameraViewController::layoutForPortrait()
     setSelectedIndex(m_selectedIndex);
 }
 
-void JVMultiCameraViewController::layoutForLandscape()
+void JVMultiCameraViewController::layoutForLandscap()
 {
     setJv_topBarHidden(*this, true);
     m_isPtzHidden = false;
@@ -670,7 +674,7 @@ void JVMultiCameraViewController::statusBarOrientationChanged()
     if (!isViewLoaded())
         return;
     if (m_isFullScreen)
-        layoutForLandscape();
+        layoutForLandscap();
     else
         layoutForPortrait();
 }

@@ -83,6 +83,8 @@ public:
     std::shared_ptr<JVCameraPlayView> playViewAtIndex(long index) const;
     std::shared_ptr<JarvoSmartCamera> currentCamera() const { return cameraAtIndex(long(m_selectedIndex)); }
     bool isCameraPresentForIndex(std::size_t index) const;
+    // Where a selected tile scrolls to: an odd one at the right edge, an even one at the left.
+    static unsigned positionAtIndex(std::size_t index);
 
     void startStreamAtPage(std::size_t page);
     void connectCameraAtIndex(std::size_t index);
@@ -199,7 +201,7 @@ private:
     void setUpNav();
     void addButtonBar();
     void layoutForPortrait();
-    void layoutForLandscape();
+    void layoutForLandscap();
     void layoutButtonBar();
     void addLandscapeControls();
     // The landscape guide and its zoom buttons for the selected camera.

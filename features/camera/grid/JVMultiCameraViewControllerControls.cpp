@@ -24,6 +24,7 @@ constexpr const char* kZoomDP = "163";
 constexpr const char* kZoomStopDP = "164";
 constexpr double kOverlaySide = 60;
 constexpr double kPadSlide = 0.3;
+constexpr double kMicPressedAlpha = 0.1;
 // The panel bundle's pictures of the camera tools.
 constexpr const char* kSoundOff = "jv_camera_tool_soundoff_normal";
 constexpr const char* kSoundOn = "jv_camera_tool_soundon_normal";
@@ -49,6 +50,9 @@ void JVMultiCameraViewController::addButtonBar()
     m_snapBtn = make("jv_camera_tool_snapshoot_normal", "ipc_panel_button_screenshot", "jarvo_ipc_snap");
     tap(m_snapBtn, &JVMultiCameraViewController::snapShootAction);
     m_micBtn = make("jv_camera_oneWay_mic", "ipc_panel_button_speak", "jarvo_ipc_talk");
+    // Held down, the mic shows a faint white ground.
+    m_micBtn->setBackgroundColor(UIColor::clearColor());
+    m_micBtn->jv_setBackgroundColor_forState(UIColor::colorWithWhite(1, kMicPressedAlpha), UIControlStateHighlighted);
     m_micBtn->addTarget(weakly([](JVMultiCameraViewController& self, UIControl&) { self.startTalk(); }), UIControlEventTouchDown);
     m_micBtn->addTarget(weakly([](JVMultiCameraViewController& self, UIControl&) { self.talkOverAction(); }),
         UIControlEventTouchUpInside | UIControlEventTouchUpOutside | UIControlEventTouchCancel);

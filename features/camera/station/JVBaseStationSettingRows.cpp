@@ -46,7 +46,7 @@ struct StationRowBuilder {
             std::move(rows));
     }
 
-    SectionPtr deviceInfo() const
+    SectionPtr deviceInfoSectionModel() const
     {
         auto head = Row::modelWithLeftText_rightText(facts.name, JarvoSmartCameraSettingRows::headRightText(facts.roomName));
         head->setReuseIdentifier(JVBaseStationSettingRows::kHeadCell);
@@ -57,27 +57,27 @@ struct StationRowBuilder {
             { head, arrow("jv_equipment_information", std::nullopt, "JarvoSmartCameraDetailViewController"),
                 arrow("jv_scene_and_automation") });
     }
-    SectionPtr basic() const
+    SectionPtr basicSectionModel() const
     {
         if (!facts.online || !facts.hasIndicator)
             return nullptr;
         auto light = JarvoSmartCameraSwitchRowModel::switchModelWithLeftText_switchOn(jv_localized("ipc_basic_status_indicator"), facts.indicatorOn);
         return section("ipc_settings_page_basic_function_txt", { keyed(light, "ipc_basic_status_indicator") });
     }
-    SectionPtr storage() const
+    SectionPtr storageSectionModel() const
     {
         if (facts.shared || !facts.online || facts.supportedStorage == 0)
             return nullptr;
         return section("ipc_settings_page_storage_txt",
             { arrow("ipc_sdcard_settings", std::string(), "JVIPCBaseStationStorageViewController") });
     }
-    SectionPtr addedService() const
+    SectionPtr addedServiceSectionMode() const
     {
         if (!facts.cloudDiskCapable || !JVBaseStationRules::isNVRDeviceWithdevice(facts.category))
             return nullptr;
         return section("ipc_settings_page_value_added_services_txt", { arrow("ipc_clouddisk_entry") });
     }
-    SectionPtr other() const
+    SectionPtr otherSectionMode() const
     {
         std::vector<RowPtr> rows;
         if (!facts.shared && facts.delegateShare)
@@ -93,7 +93,7 @@ struct StationRowBuilder {
         }
         return section("ipc_settings_page_other_function_txt", rows);
     }
-    SectionPtr operations() const
+    SectionPtr deviceOperationSectionModel() const
     {
         std::vector<RowPtr> rows;
         if (facts.online && facts.hasRestart)
@@ -110,7 +110,8 @@ std::vector<JarvoSmartCameraSettingSectionModel::SectionPtr> JVBaseStationSettin
 {
     StationRowBuilder b { facts, actionFor };
     std::vector<SectionPtr> sections;
-    for (auto s : { b.deviceInfo(), b.basic(), b.storage(), b.addedService(), b.other(), b.operations() })
+    for (auto s : { b.deviceInfoSectionModel(), b.basicSectionModel(), b.storageSectionModel(), b.addedServiceSectionMode(),
+              b.otherSectionMode(), b.deviceOperationSectionModel() })
         if (s)
             sections.push_back(s);
     sections.back()->setFooterHeight(JarvoSmartCameraSettingRows::kLastFooterHeight);

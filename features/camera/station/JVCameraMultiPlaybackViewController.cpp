@@ -22,8 +22,8 @@ JVCameraMultiPlaybackViewController::JVCameraMultiPlaybackViewController() = def
 
 JVCameraMultiPlaybackViewController::~JVCameraMultiPlaybackViewController()
 {
-    if (m_timer)
-        m_timer->invalidate();
+    if (m_timeLineTimer)
+        m_timeLineTimer->invalidate();
 }
 
 void JVCameraMultiPlaybackViewController::setDeviceList(const Devices& devices)
@@ -288,23 +288,23 @@ void JVCameraMultiPlaybackViewController::stopAll()
 void JVCameraMultiPlaybackViewController::suspendClock()
 {
     m_clockRunning = false;
-    if (m_timer)
-        m_timer->invalidate();
-    m_timer = nullptr;
+    if (m_timeLineTimer)
+        m_timeLineTimer->invalidate();
+    m_timeLineTimer = nullptr;
 }
 
 void JVCameraMultiPlaybackViewController::resumeClock()
 {
     // A second channel's start does not jump a clock that already runs.
-    if (m_clockRunning && m_timer && m_timer->isValid())
+    if (m_clockRunning && m_timeLineTimer && m_timeLineTimer->isValid())
         return;
     suspendClock();
     m_clockRunning = true;
-    m_timer = NSTimer::scheduledTimer(kTick, true, weakly([](JVCameraMultiPlaybackViewController& self) { self.timeLineTimerAction(); }));
+    m_timeLineTimer = NSTimer::scheduledTimer(kTick, true, weakly([](JVCameraMultiPlaybackViewController& self) { self.timeLineTimerAction(); }));
     // The first tick comes at once.
-    std::weak_ptr<NSTimer> timer = m_timer;
+    std::weak_ptr<NSTimer> timer = m_timeLineTimer;
     DispatchQueue::main()->async(weakly([timer](JVCameraMultiPlaybackViewController& self) {
-        if (auto t = timer.lock(); t && t == self.m_timer && t->isValid())
+        if (auto t = timer.lock(); t && t == self.m_timeLineTimer && t->isValid())
             self.timeLineTimerAction();
     }));
 }

@@ -97,6 +97,8 @@ public:
     // Pauses or resumes every camera of the page; each answer sets the clock.
     void setPagePaused(bool paused);
     void recordAction();
+    // Runs `allowed` once the photo library may be written (asking first).
+    void checkPhotoPermision(std::function<void()> allowed);
     void dateButtonAction();
     void timeLineTimerAction();
     void pickCameraAtIndex(std::size_t index);
@@ -165,8 +167,12 @@ private:
     void selectionChanged();
     void updatePausedState();
     void updateRecordState();
+    // One tool: "jv_camera_<name>_normal" and its highlighted picture, running `action`.
+    std::shared_ptr<JVCameraToolBarButtonItem> toolBarButtonItemWithName(const std::string& name,
+        void (JVCameraMultiPlaybackViewController::*action)());
+    // Snapshot, pause, record.
+    std::vector<std::shared_ptr<JVCameraToolBarButtonItem>> controlBarItems();
     void setSlot(long slot, const char* image, void (JVCameraMultiPlaybackViewController::*action)(), const char* identifier);
-    void checkPhotoPermission(std::function<void(JVCameraMultiPlaybackViewController&)> then);
     // With the album allowed, `then` on the camera chosen by then (none: nothing).
     void withSelectedCameraForAlbum(
         std::function<void(JVCameraMultiPlaybackViewController&, const std::shared_ptr<JarvoSmartCamera>&)> then);
@@ -201,7 +207,7 @@ private:
     // the answer late.
     std::uint64_t m_dayGeneration { 0 };
     std::map<std::string, Value> m_timeslices;
-    std::shared_ptr<NSTimer> m_timer;
+    std::shared_ptr<NSTimer> m_timeLineTimer;
     bool m_clockRunning { false };
     bool m_paused { false };
     bool m_appeared { false };

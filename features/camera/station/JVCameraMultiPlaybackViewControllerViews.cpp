@@ -9,7 +9,7 @@
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
-#include "uikit/camera/overlay/JVPermissionUtil.h"
+#include "features/camera/panel/JVCameraAlbumFlash.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
@@ -85,9 +85,7 @@ void JVCameraMultiPlaybackViewController::setUpViews()
     double barH = JV_IsNotchScreen() ? 102 : 68;
     m_controlBar = std::make_shared<JVCameraControlBar>(CGRect { 0, h - barH, w, barH });
     m_controlBar->setBackgroundColor(JV_HexColor(0x1A1A1A));
-    setSlot(kSnapshot, "snapshoot", &JVCameraMultiPlaybackViewController::snapAction, "jarvo_ipc_cloud_snap");
-    setSlot(kPause, "pause", &JVCameraMultiPlaybackViewController::pauseAction, "jarvo_ipc_cloud_pause");
-    setSlot(kRecord, "recordoff", &JVCameraMultiPlaybackViewController::recordAction, "jarvo_ipc_cloud_record");
+    m_controlBar->setItems(controlBarItems());
     view()->addSubview(m_controlBar);
 
     m_calendar = std::make_shared<JVCameraBlackCalendarView>(view()->bounds(), false);
@@ -97,14 +95,32 @@ void JVCameraMultiPlaybackViewController::setUpViews()
     view()->addSubview(m_calendar);
 }
 
+std::shared_ptr<JVCameraToolBarButtonItem> JVCameraMultiPlaybackViewController::toolBarButtonItemWithName(const std::string& name,
+    void (JVCameraMultiPlaybackViewController::*action)())
+{
+    auto item = JVCameraToolBarButtonItem::itemWithImage(jv_ipc_panel_imageNamed("jv_camera_" + name + "_normal"),
+        sharedFromThis<JVCameraMultiPlaybackViewController>(), [action](JVCameraMultiPlaybackViewController& page) { (page.*action)(); });
+    if (auto lit = jv_ipc_panel_imageNamed("jv_camera_" + name + "_highlighted"))
+        item->setImage_forState(lit, UIControlStateHighlighted);
+    return item;
+}
+
+std::vector<std::shared_ptr<JVCameraToolBarButtonItem>> JVCameraMultiPlaybackViewController::controlBarItems()
+{
+    using Page = JVCameraMultiPlaybackViewController;
+    auto snapshot = toolBarButtonItemWithName("tool_snapshoot", &Page::snapAction);
+    snapshot->setIdentifier("jarvo_ipc_cloud_snap");
+    auto pause = toolBarButtonItemWithName("tool_pause", &Page::pauseAction);
+    pause->setIdentifier("jarvo_ipc_cloud_pause");
+    auto record = toolBarButtonItemWithName("tool_recordoff", &Page::recordAction);
+    record->setIdentifier("jarvo_ipc_cloud_record");
+    return { snapshot, pause, record };
+}
+
 void JVCameraMultiPlaybackViewController::setSlot(long slot, const char* image,
     void (JVCameraMultiPlaybackViewController::*action)(), const char* identifier)
 {
-    std::string name(image);
-    auto item = JVCameraToolBarButtonItem::itemWithImage(jv_ipc_panel_imageNamed("jv_camera_tool_" + name + "_normal"),
-        sharedFromThis<JVCameraMultiPlaybackViewController>(), [action](JVCameraMultiPlaybackViewController& page) { (page.*action)(); });
-    if (auto lit = jv_ipc_panel_imageNamed("jv_camera_tool_" + name + "_highlighted"))
-        item->setImage_forState(lit, UIControlStateHighlighted);
+    auto item = toolBarButtonItemWithName(std::string("tool_") + image, action);
     item->setIdentifier(identifier);
     // Replacing an item keeps its button's enabled state.
     auto buttons = m_controlBar->itemButtons();
@@ -223,18 +239,9 @@ void JVCameraMultiPlaybackViewController::calendarView_didSelectYear_month_day_d
 
 // --- Control bar -------------------------------------------------------------
 
-void JVCameraMultiPlaybackViewController::checkPhotoPermission(std::function<void(JVCameraMultiPlaybackViewController&)> then)
+void JVCameraMultiPlaybackViewController::checkPhotoPermision(std::function<void()> allowed)
 {
-    if (JVPermissionUtil::isPhotoLibraryNotDetermined()) {
-        JVPermissionUtil::requestPhotoPermission(weakly([then](JVCameraMultiPlaybackViewController& self, bool granted) {
-            if (granted)
-                then(self);
-        }));
-    } else if (JVPermissionUtil::isPhotoLibraryDenied()) {
-        JVPermissionUtil::showAppSettingsTip(jv_localized("ipc_errmsg_photos_noauthority"));
-    } else {
-        then(*this);
-    }
+    jv_camera_checkPhotoPermission(std::move(allowed));
 }
 
 void JVCameraMultiPlaybackViewController::withSelectedCameraForAlbum(
@@ -242,11 +249,11 @@ void JVCameraMultiPlaybackViewController::withSelectedCameraForAlbum(
 {
     if (!cameraAtIndex(long(m_selectedIndex)))
         return;
-    checkPhotoPermission([then = std::move(then)](JVCameraMultiPlaybackViewController& self) {
+    checkPhotoPermision(weakly([then = std::move(then)](JVCameraMultiPlaybackViewController& self) {
         // The choice may have moved while the permission was asked.
         if (auto camera = self.cameraAtIndex(long(self.m_selectedIndex)))
             then(self, camera);
-    });
+    }));
 }
 
 void JVCameraMultiPlaybackViewController::snapAction()
@@ -323,6 +330,8 @@ void JVCameraMultiPlaybackViewController::updateRecordState()
         setSlot(kRecord, "recordon", &JVCameraMultiPlaybackViewController::recordAction, "jarvo_ipc_playback_record_off");
     else
         setSlot(kRecord, "recordoff", &JVCameraMultiPlaybackViewController::recordAction, "jarvo_ipc_playback_record_on");
+    // A pause took the button; playing again, the selected channel may record.
+    m_controlBar->enableButton_atIndex(true, kRecord);
     if (m_players)
         m_players->setUserInteractionEnabled(!recording);
     if (m_timeLine)

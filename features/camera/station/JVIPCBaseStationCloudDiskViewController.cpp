@@ -372,8 +372,7 @@ void JVIPCBaseStationCloudDiskViewController::handlerErrorCodeWithErrorCodeStr_w
         handlerNoService();
         break;
     case JVCloudDiskRules::Refusal::Overrun:
-        JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler(jv_localized("fail"),
-            jv_localized("ipc_errmsg_cloud_disk_limit_ch"), nullptr, JVAlertViewStyle::Alert, {}, jv_localized("Confirm"), nullptr);
+        showAlert();
         break;
     case JVCloudDiskRules::Refusal::Other:
         // A code the app does not know means nothing to the user.
@@ -383,6 +382,12 @@ void JVIPCBaseStationCloudDiskViewController::handlerErrorCodeWithErrorCodeStr_w
     // Refused: the switch shows what the station still does.
     row.switchOn = !requested;
     tableView()->reloadData();
+}
+
+void JVIPCBaseStationCloudDiskViewController::showAlert()
+{
+    JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler(jv_localized("fail"),
+        jv_localized("ipc_errmsg_cloud_disk_limit_ch"), nullptr, JVAlertViewStyle::Alert, {}, jv_localized("Confirm"), nullptr);
 }
 
 void JVIPCBaseStationCloudDiskViewController::configCell(UITableViewCell& cell, const RowPtr& row)

@@ -71,6 +71,8 @@ public:
     // A refused switch: says why by `code` and puts `row` back from `requested`.
     void handlerErrorCodeWithErrorCodeStr_withRowModel_withSwitchState(
         const std::string& code, JarvoSmartCameraSwitchRowModel& row, bool requested);
+    // The plan admits no more channels.
+    void showAlert();
     void gotoBuyCloud();
     // The plan as a service: its state, orders and renewal.
     void pushCloudDiskValueAddedServiceVC();

@@ -44,8 +44,8 @@ void JVIPCBaseStationSettingViewController::viewDidLoad()
     std::weak_ptr<JVIPCBaseStationSettingViewController> weak = weakFromThis<JVIPCBaseStationSettingViewController>();
     NSNotificationCenter::defaultCenter().addObserver(weak.lock(), JarvoSmartCameraSettingViewController::kRoomChangedNotification,
         [weak](const NSNotification& n) {
-            if (auto self = weak.lock(); self && n.userInfo["devId"].stringValue() == self->devId())
-                self->refreshHeadRow();
+            if (auto self = weak.lock())
+                self->deviceRoomChanged(n);
         });
     if (auto f = facts(); f.online && !f.shared)
         getThirdPartyInfo();
@@ -99,9 +99,9 @@ JVBaseStationSettingFacts JVIPCBaseStationSettingViewController::facts()
     if (!record)
         return f;
     f.online = record->isOnline();
-    f.shared = record->isShare();
+    f.shared = isShare();
     f.name = record->name();
-    f.roomName = JarvoSmartCameraSettingViewController::roomNameOf(object);
+    f.roomName = devicePosition();
     f.category = record->category();
     auto dp = dpManager();
     f.hasIndicator = dp && dp->isSupportDPCode(kIndicatorCode);
@@ -126,8 +126,7 @@ void JVIPCBaseStationSettingViewController::initDatas()
     for (auto& s : sections)
         for (auto& r : s->rowModels)
             if (r->reuseIdentifier() == JVBaseStationSettingRows::kHeadCell)
-                r->setRowHeight(JarvoSmartCameraSettingViewController::headCellHeight(r->leftText().value_or(""),
-                    r->rightText().value_or("")));
+                r->setRowHeight(headCellHeight(*r));
     setDatas(sections);
     tableView()->reloadData();
 }
@@ -135,15 +134,10 @@ void JVIPCBaseStationSettingViewController::initDatas()
 Row::Action JVIPCBaseStationSettingViewController::actionFor(const std::string& key)
 {
     auto self = sharedFromThis<JVIPCBaseStationSettingViewController>();
-    static const std::map<std::string, Op> kOut { { "jv_scene_and_automation", Op::SmartScene }, { "help_and_feedback", Op::Feedback },
-        { "menu_title_share", Op::ShareDevice }, { "speech_add_to_desktop", Op::AddToDesktop } };
-    if (auto out = kOut.find(key); out != kOut.end())
-        return std::function<void()>([weak = std::weak_ptr(self), op = out->second] {
-            if (auto page = weak.lock())
-                page->forward(op);
-        });
     using Page = JVIPCBaseStationSettingViewController;
     static const std::map<std::string, void (Page::*)()> kPlain { { "ipc_clouddisk_entry", &Page::goAddedServicePanel },
+        { "jv_scene_and_automation", &Page::gotoScenePanel }, { "help_and_feedback", &Page::goFeedbackPanel },
+        { "menu_title_share", &Page::shareDeviceAction }, { "speech_add_to_desktop", &Page::addToDesktopAction },
         { "firmware_info", &Page::checkOTA }, { "ipc_restart_device", &Page::restartDevice },
         { "jv_share_delete", &Page::removeShareAction }, { "cancel_connect", &Page::removeDeviceAction } };
     if (auto plain = kPlain.find(key); plain != kPlain.end())
@@ -173,8 +167,51 @@ void JVIPCBaseStationSettingViewController::pushSettingPanel(JarvoSmartCameraSet
     if (auto setting = std::dynamic_pointer_cast<JarvoSmartCameraBaseSettingViewController>(page)) {
         setting->setDevId(devId());
         setting->setDpManager(dpManager());
+        setting->setCouldChangeAudioMode(couldChangeAudioMode());
     }
     push(page);
+}
+
+void JVIPCBaseStationSettingViewController::gotoScenePanel() { forward(Op::SmartScene); }
+
+void JVIPCBaseStationSettingViewController::goFeedbackPanel() { forward(Op::Feedback); }
+
+void JVIPCBaseStationSettingViewController::shareDeviceAction() { forward(Op::ShareDevice); }
+
+void JVIPCBaseStationSettingViewController::addToDesktopAction() { forward(Op::AddToDesktop); }
+
+std::string JVIPCBaseStationSettingViewController::devicePosition()
+{
+    return JarvoSmartCameraSettingViewController::roomNameOf(device());
+}
+
+bool JVIPCBaseStationSettingViewController::isShare()
+{
+    auto object = device();
+    auto record = object ? object->deviceModel() : nullptr;
+    return record && record->isShare();
+}
+
+bool JVIPCBaseStationSettingViewController::couldChangeAudioMode() const
+{
+    return JarvoSmartCameraDeviceActions::couldChangeAudioMode(devId());
+}
+
+double JVIPCBaseStationSettingViewController::headCellHeight(const JarvoSmartCameraSettingRowModel& row) const
+{
+    return JarvoSmartCameraSettingViewController::headCellHeight(row.leftText().value_or(""), row.rightText().value_or(""));
+}
+
+void JVIPCBaseStationSettingViewController::showAlertWithTitle_message_complete(const std::string& title,
+    const std::string& message, std::function<void(bool)> complete)
+{
+    JarvoSmartCameraDeviceActions::showAlertWithTitle_message_complete(title, message, std::move(complete));
+}
+
+void JVIPCBaseStationSettingViewController::deviceRoomChanged(const NSNotification& notification)
+{
+    if (notification.userInfo["devId"].stringValue() == devId())
+        refreshHeadRow();
 }
 
 void JVIPCBaseStationSettingViewController::goAddedServicePanel()

@@ -27,6 +27,10 @@ public:
     JVBaseStationSettingFacts facts();
     void pushSettingPanel(JarvoSmartCameraSettingRowModel& row);
     void goAddedServicePanel();
+    void gotoScenePanel();
+    void goFeedbackPanel();
+    void shareDeviceAction();
+    void addToDesktopAction();
     void checkOTA();
     void switchRowAction(JarvoSmartCameraSettingRowModel& row);
     void restartDevice();
@@ -34,6 +38,16 @@ public:
     void removeShareAction();
     void removeDeviceAction();
     bool hasNewFirmware() const { return m_actions.hasNewFirmware(); }
+    // The station's room, empty when it has none.
+    std::string devicePosition();
+    bool isShare();
+    bool couldChangeAudioMode() const;
+    double headCellHeight(const JarvoSmartCameraSettingRowModel& row) const;
+    // `complete` hears true for Confirm.
+    void showAlertWithTitle_message_complete(const std::string& title, const std::string& message,
+        std::function<void(bool)> complete);
+    // A room change of this station shows in its head row.
+    void deviceRoomChanged(const NSNotification& notification);
 
     void deviceInfoUpdate(JarvoSmartDevice& device) override;
     void configCell(UITableViewCell& cell, const RowPtr& row) override;

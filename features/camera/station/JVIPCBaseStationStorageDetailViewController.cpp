@@ -141,18 +141,42 @@ void DetailPage::getDeviceInfo()
         });
 }
 
+DetailPage::SectionPtr DetailPage::sdCardCapacitySection() const
+{
+    if (!m_info)
+        return nullptr;
+    auto texts = JVBaseStationStorageRules::capacityTexts(*m_info);
+    return JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(jv_localized("ipc_sdcard_capacity"),
+        { JarvoSmartCameraSettingRowModel::modelWithLeftText_rightText(jv_localized("ipc_sdcard_capacity_total"), texts[0]),
+            JarvoSmartCameraSettingRowModel::modelWithLeftText_rightText(jv_localized("ipc_sdcard_capacity_used"), texts[1]),
+            JarvoSmartCameraSettingRowModel::modelWithLeftText_rightText(jv_localized("ipc_sdcard_capacity_residue"), texts[2]) });
+}
+
+std::shared_ptr<UIButton> DetailPage::tableFooterView()
+{
+    if (!m_info)
+        return nullptr;
+    auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
+    auto button = UIButton::buttonWithType(UIButtonType::Custom);
+    button->setFrame({ 0, 0, JV_ScreenWidth(), 56 });
+    button->setBackgroundColor(config->contentColor());
+    button->titleLabel()->setFont(config->leftTextFont());
+    button->setTitleColor(config->textColor(), UIControlStateNormal);
+    button->setTitle(jv_localized("ipc_sdcard_format"), UIControlStateNormal);
+    std::weak_ptr<DetailPage> weak = weakFromThis<DetailPage>();
+    button->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->formatAction();
+    }, UIControlEventTouchUpInside);
+    return button;
+}
+
 void DetailPage::initData()
 {
     std::vector<SectionPtr> sections;
-    SectionPtr capacity;
-    if (m_info) {
-        auto texts = JVBaseStationStorageRules::capacityTexts(*m_info);
-        capacity = JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(jv_localized("ipc_sdcard_capacity"),
-            { JarvoSmartCameraSettingRowModel::modelWithLeftText_rightText(jv_localized("ipc_sdcard_capacity_total"), texts[0]),
-                JarvoSmartCameraSettingRowModel::modelWithLeftText_rightText(jv_localized("ipc_sdcard_capacity_used"), texts[1]),
-                JarvoSmartCameraSettingRowModel::modelWithLeftText_rightText(jv_localized("ipc_sdcard_capacity_residue"), texts[2]) });
+    SectionPtr capacity = sdCardCapacitySection();
+    if (capacity)
         sections.push_back(capacity);
-    }
     if (storageManager()->isSupportUnmountStorage()) {
         auto remove = JarvoSmartCameraSettingRowModel::arrowModelWithLeftText_rightText(jv_localized("ipc_sdcard_remove"), std::nullopt);
         remove->setAction(JarvoSmartCameraSettingRowModel::weakAction(sharedFromThis<DetailPage>(), &DetailPage::unmountStorage));
@@ -162,21 +186,7 @@ void DetailPage::initData()
     }
     if (!sections.empty())
         setDatas(sections);
-    m_formatButton.reset();
-    if (m_info) {
-        auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
-        m_formatButton = UIButton::buttonWithType(UIButtonType::Custom);
-        m_formatButton->setFrame({ 0, 0, JV_ScreenWidth(), 56 });
-        m_formatButton->setBackgroundColor(config->contentColor());
-        m_formatButton->titleLabel()->setFont(config->leftTextFont());
-        m_formatButton->setTitleColor(config->textColor(), UIControlStateNormal);
-        m_formatButton->setTitle(jv_localized("ipc_sdcard_format"), UIControlStateNormal);
-        std::weak_ptr<DetailPage> weak = weakFromThis<DetailPage>();
-        m_formatButton->addTarget([weak](UIControl&) {
-            if (auto self = weak.lock())
-                self->formatAction();
-        }, UIControlEventTouchUpInside);
-    }
+    m_formatButton = tableFooterView();
     tableView()->setTableFooterView(m_formatButton);
     tableView()->reloadData();
 }

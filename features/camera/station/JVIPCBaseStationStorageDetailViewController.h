@@ -35,6 +35,10 @@ public:
     void checkStorageStatus(unsigned status);
     void getDeviceInfo();
     void initData();
+    // The capacity rows, none without figures.
+    SectionPtr sdCardCapacitySection() const;
+    // The format button, none without figures.
+    std::shared_ptr<UIButton> tableFooterView();
     void formatAction();
     void formatStorage();
     void unmountStorage();

@@ -125,6 +125,16 @@ bool JarvoSmartCameraDeviceActions::delegateAnswers(JarvoSmartCameraSettingOpera
     return d && d->respondsTo(op);
 }
 
+bool JarvoSmartCameraDeviceActions::couldChangeAudioMode(const std::string& devId)
+{
+    auto d = delegate();
+    auto object = JarvoSmartDevice::deviceWithDeviceId(devId);
+    auto model = object ? object->deviceModel() : nullptr;
+    if (!d || !model || !d->respondsTo(JarvoSmartCameraSettingOperation::CouldChangeAudioTalkMode))
+        return false;
+    return d->couldDeviceChangeAudioTalkMode(model);
+}
+
 void JarvoSmartCameraDeviceActions::forward(Page& page, JarvoSmartCameraSettingOperation op)
 {
     auto d = delegate();

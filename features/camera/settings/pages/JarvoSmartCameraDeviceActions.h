@@ -44,6 +44,8 @@ public:
 
     static std::shared_ptr<JarvoSmartCameraSettingDelegate> delegate();
     static bool delegateAnswers(JarvoSmartCameraSettingOperation op);
+    // Whether the delegate lets this device's talk switch between one- and two-way.
+    static bool couldChangeAudioMode(const std::string& devId);
     // Leaves through the delegate with the page's device, if it answers.
     static void forward(Page& page, JarvoSmartCameraSettingOperation op);
 

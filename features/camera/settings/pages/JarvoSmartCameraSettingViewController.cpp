@@ -146,12 +146,7 @@ void JarvoSmartCameraSettingViewController::initDatas()
 
 bool JarvoSmartCameraSettingViewController::couldChangeAudioMode() const
 {
-    auto d = JarvoSmartCameraDeviceActions::delegate();
-    auto object = JarvoSmartDevice::deviceWithDeviceId(devId());
-    auto model = object ? object->deviceModel() : nullptr;
-    if (!d || !model || !d->respondsTo(JarvoSmartCameraSettingOperation::CouldChangeAudioTalkMode))
-        return false;
-    return d->couldDeviceChangeAudioTalkMode(model);
+    return JarvoSmartCameraDeviceActions::couldChangeAudioMode(devId());
 }
 
 std::string JarvoSmartCameraSettingViewController::devicePosition()

@@ -50,13 +50,22 @@ TEST(MultiCameraCell, TheBorderShowsTheSelectionAndTheBadgeTheRecording)
     cell->setSelected(false);
     EXPECT_EQ(cell->borderView()->layer()->borderColor(), black);
 
+    auto clock = ManualClock::install();
     auto tile = std::make_shared<JVCameraPlayView>(CGRect { 0, 0, 160, 90 });
     EXPECT_EQ(tile->stopRecording(), 0) << "no badge, nothing counted";
     tile->startRecording();
     EXPECT_TRUE(tile->recordingView()->isShowing());
     EXPECT_EQ(tile->recordingView()->center().x, 80);
-    EXPECT_EQ(tile->stopRecording(), 0);
+    EXPECT_EQ(tile->recordingView()->center().y, 20);
+    for (int halfSecond = 0; halfSecond < 7; ++halfSecond) {
+        clock->advance(0.5);
+        NSRunLoop::runUntilIdle();
+    }
+    EXPECT_EQ(tile->stopRecording(), 3) << "the badge counts whole seconds recorded";
     EXPECT_FALSE(tile->recordingView()->isShowing());
+    EXPECT_FALSE(tile->recordingView()->superview());
+    tile->startRecording();
+    EXPECT_EQ(tile->stopRecording(), 0) << "a new recording counts from zero";
     auto video = std::make_shared<UIView>();
     tile->setVideoView(video);
     EXPECT_EQ(tile->subviews().front(), video) << "the picture lies under the overlay";

@@ -541,3 +541,49 @@ TEST_F(MultiCameraPage, ThePadIsAtLeast180PointsAndLiftsTheVideoOntoItWhenSpaceI
         grid.reset();
     }
 }
+
+// The grid turns only once it is built, never while a swipe is under way
+// or the app is not active (a call, the control centre); the swipe also
+// takes the tools and full screen until it lands. A pushed grid's back
+// item lets its cameras go and returns to the page below.
+TEST_F(MultiCameraPage, TheGridTurnsOnlyWhenBuiltActiveAndNotSwipingAndItsBackItemPops)
+{
+    putCameras(plain(5));
+    grid = std::make_shared<JVMultiCameraViewController>();
+    grid->setHomeId(kHome);
+    EXPECT_FALSE(grid->canRotate()) << "not before it is built";
+    EXPECT_EQ(grid->supportedInterfaceOrientations(), unsigned(UIInterfaceOrientationMaskPortrait));
+    nav->pushViewController(grid, false);
+    settle();
+    EXPECT_TRUE(grid->canRotate());
+    EXPECT_TRUE(grid->shouldAutorotate());
+    EXPECT_EQ(grid->supportedInterfaceOrientations(), unsigned(UIInterfaceOrientationMaskAllButUpsideDown));
+
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.post(UIApplicationWillResignActiveNotification);
+    EXPECT_FALSE(grid->canRotate()) << "the app is not active";
+    EXPECT_FALSE(grid->shouldAutorotate());
+    center.post(UIApplicationDidBecomeActiveNotification);
+    EXPECT_TRUE(grid->canRotate());
+
+    auto& tiles = *grid->collectionView();
+    grid->scrollViewWillBeginDragging(tiles);
+    EXPECT_FALSE(grid->canRotate()) << "a swipe is under way";
+    EXPECT_FALSE(grid->fullScreenButton()->isEnabled());
+    EXPECT_FALSE(grid->soundButton()->isEnabled());
+    grid->scrollViewDidEndDragging_willDecelerate(tiles, true);
+    EXPECT_FALSE(grid->canRotate()) << "still gliding";
+    grid->scrollViewDidEndDecelerating(tiles);
+    EXPECT_TRUE(grid->canRotate());
+    EXPECT_TRUE(grid->fullScreenButton()->isEnabled());
+    grid->scrollViewWillBeginDragging(tiles);
+    grid->scrollViewDidEndScrollingAnimation(tiles);
+    EXPECT_TRUE(grid->canRotate()) << "a scroll that ends by itself lands too";
+    grid->scrollViewDidEndDecelerating(tiles);
+
+    grid->jv_naviBackItemAction(nullptr);
+    settle();
+    EXPECT_NE(nav->topViewController(), grid) << "a pushed grid pops";
+    EXPECT_FALSE(grid->cameraAtIndex(0)) << "its cameras are let go";
+    EXPECT_FALSE(grid->playViewAtIndex(0));
+}

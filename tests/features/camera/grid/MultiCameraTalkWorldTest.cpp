@@ -107,26 +107,35 @@ struct GridTalkCase {
     bool promptAllows;
     PressEnd end;
     bool talks;
+    // The camera's speaker as the user left it before the press.
+    bool speakerOnBefore;
 };
 
 TEST_F(MultiCameraTalkWorldTest, TheCameraHearsTheUserOnlyWhileTheMicIsHeld)
 {
     const GridTalkCase cases[] = {
-        { "granted, held then lifted", Mic::Granted, true, PressEnd::HoldThenLift, true },
-        { "asked, allowed while held", Mic::Undetermined, true, PressEnd::HoldThenLift, true },
-        { "asked, allowed after the lift", Mic::Undetermined, true, PressEnd::LiftBeforeAnyAnswer, false },
-        { "asked, refused", Mic::Undetermined, false, PressEnd::HoldThenLift, false },
-        { "granted, press cancelled while talking", Mic::Granted, true, PressEnd::HoldThenCancel, true },
-        { "asked, press cancelled before the answer", Mic::Undetermined, true, PressEnd::CancelBeforeAnyAnswer, false },
+        { "granted, speaker on, held then lifted", Mic::Granted, true, PressEnd::HoldThenLift, true, true },
+        { "granted, muted, held then lifted", Mic::Granted, true, PressEnd::HoldThenLift, true, false },
+        { "asked, allowed while held", Mic::Undetermined, true, PressEnd::HoldThenLift, true, false },
+        { "asked, allowed after the lift", Mic::Undetermined, true, PressEnd::LiftBeforeAnyAnswer, false, true },
+        { "asked, refused", Mic::Undetermined, false, PressEnd::HoldThenLift, false, false },
+        { "granted, press cancelled while talking", Mic::Granted, true, PressEnd::HoldThenCancel, true, true },
+        { "asked, press cancelled before the answer", Mic::Undetermined, true, PressEnd::CancelBeforeAnyAnswer, false, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         JVMicrophonePermission::setState(c.access);
         JVMicrophonePermission::setPromptAnswer(c.promptAllows);
+        if (grid->currentCamera()->isMuted() == c.speakerOnBefore)
+            ASSERT_NO_FATAL_FAILURE(roundTrip());
+        ASSERT_TRUE(until([&] { return grid->currentCamera()->isMuted() == !c.speakerOnBefore; }));
         std::size_t before = talksOn();
         auto touch = press();
         ASSERT_TRUE(touch);
         EXPECT_TRUE(grid->waitingOverlay()) << "the press shows the waiting overlay at once";
+        auto ground = grid->micButton()->backgroundColor();
+        ASSERT_TRUE(ground) << "the held mic shows its ground";
+        EXPECT_DOUBLE_EQ(ground->alpha(), 0.1);
         EXPECT_FALSE(grid->collectionView()->isUserInteractionEnabled());
         for (const auto& b : { grid->soundButton(), grid->snapButton(), grid->recordButton() })
             EXPECT_FALSE(b->isEnabled()) << b->accessibilityIdentifier() << " waits for the talk";
@@ -139,7 +148,9 @@ TEST_F(MultiCameraTalkWorldTest, TheCameraHearsTheUserOnlyWhileTheMicIsHeld)
                 UITestDriver::touchUp(touch);
         } else if (c.talks) {
             ASSERT_TRUE(until([&] { return grid->talkOverlay() && cameraTalks(); }));
-            EXPECT_TRUE(grid->currentCamera()->isMuted()) << "the camera's speaker is quiet while the user talks";
+            EXPECT_TRUE(until([&] { return grid->currentCamera()->isMuted(); })) << "the camera's speaker is quiet while the user talks";
+            EXPECT_TRUE(grid->talkOverlay()) << "still talking";
+            EXPECT_FALSE(grid->shouldAutorotate()) << "the phone does not turn the page while the user talks";
             EXPECT_FALSE(grid->snapButton()->isEnabled());
             EXPECT_FALSE(grid->collectionView()->isUserInteractionEnabled());
             if (c.end == PressEnd::HoldThenCancel)
@@ -155,6 +166,9 @@ TEST_F(MultiCameraTalkWorldTest, TheCameraHearsTheUserOnlyWhileTheMicIsHeld)
         }
         NSRunLoop::runUntilIdle();
         expectToolsBack();
+        EXPECT_TRUE(grid->shouldAutorotate());
+        auto released = grid->micButton()->backgroundColor();
+        EXPECT_TRUE(!released || released->alpha() == 0) << "the ground goes with the finger";
         // A late answer of the camera or the prompt starts nothing either.
         ASSERT_NO_FATAL_FAILURE(roundTrip());
         expectToolsBack();

@@ -305,3 +305,37 @@ TEST_F(MultiCameraWorldTest, TheLandscapeMaskActsOnTheSelectedTile)
     EXPECT_TRUE(mask->isHidden());
     EXPECT_FALSE(grid->soundButton()->superview()->isHidden());
 }
+
+// A camera that falls silent: its tile says the link failed and offers a
+// retry, the selected tile's tools go; the retry links it again and the
+// picture and the tools come back. The other tiles play on throughout.
+TEST_F(MultiCameraWorldTest, ASilentCameraOffersARetryThatBringsItsPictureBack)
+{
+    grid = std::make_shared<JVMultiCameraViewController>();
+    grid->setHomeId(homeId);
+    nav->pushViewController(grid, false);
+    ASSERT_TRUE(until([&] {
+        window->layoutIfNeeded();
+        return tilePlays(0) && tilePlays(1) && grid->soundButton()->isEnabled();
+    }));
+    const std::string silent = cameras[cameraOf(0)].devId;
+    camsim->control(silent, Value::dict({ { "disconnect", true } }));
+    auto status = [&] { return grid->playViewAtIndex(0)->statusView(); };
+    ASSERT_TRUE(until([&] {
+        settle();
+        return !status()->isHidden() && status()->status() == JVCameraStatusViewStatusFailed;
+    }, 30)) << "the camera's silence ends its link";
+    EXPECT_EQ(status()->textLabel()->text(), jv_localized("ipc_errmsg_stream_connectfail"));
+    EXPECT_FALSE(grid->soundButton()->isEnabled()) << "the selected tile has no picture";
+    EXPECT_FALSE(grid->recordButton()->isEnabled());
+    EXPECT_TRUE(tilePlays(1)) << "the others play on";
+
+    camsim->control(silent, Value::dict({ { "reconnect", true } }));
+    ASSERT_TRUE(UITestDriver::tapView(*status()->button()));
+    ASSERT_TRUE(until([&] {
+        settle();
+        return tilePlays(0) && grid->soundButton()->isEnabled();
+    }, 30)) << "the retry brings the picture back";
+    EXPECT_TRUE(grid->recordButton()->isEnabled());
+    EXPECT_EQ(sessions(cameraOf(0)), 1) << "one link: the new one";
+}

@@ -19,14 +19,17 @@ public:
     std::vector<std::string> checks;
     void deviceGotoSettingPanel(const Device& d) override { asked.push_back("settings " + d->devId()); }
     void deviceGotoAlarmSettingPanel(const Device&) override { }
-    void deviceGotoStationSettingPanel(const Device&) override { }
+    void deviceGotoStationSettingPanel(const Device& d) override { asked.push_back("station settings " + d->devId()); }
     void device_checkOTAManual(const Device& d, bool manual) override
     {
         checks.push_back(d->devId() + (manual ? " by the user" : " on its own"));
     }
     void deviceGotoCloudServicePanel(const Device& d) override { asked.push_back("purchase " + d->devId()); }
     void gotoH5PanelWithUrl(const std::string&) override { }
-    void deviceGotoActivatorPanelWithGatewayId(const std::string&, const std::string&) override { }
+    void deviceGotoActivatorPanelWithGatewayId(const std::string& gateway, const std::string& product) override
+    {
+        asked.push_back("pair " + product + " under " + gateway);
+    }
     void deviceGotoCameraNewPlayBackPanel(const Device& d) override { asked.push_back("playback " + d->devId()); }
     void deviceGotoCameraCloudStoragePanel(const Device& d) override { asked.push_back("cloud " + d->devId()); }
     void deviceGotoCameraMessageCenterPanel(const Device& d) override { asked.push_back("messages " + d->devId()); }

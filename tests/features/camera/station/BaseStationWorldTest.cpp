@@ -25,7 +25,11 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "tests/features/camera/live/CameraPanelDelegateRecorder.h"
 #include "tests/features/camera/station/BaseStationWorldFixture.h"
+#include "features/camera/message/JVCameraDetectViewController.h"
+#include "features/camera/settings/JarvoSmartCameraTableViewCell.h"
+#include "foundation/helpers/NSObjectJVConvert.h"
 #include "uikit/refresh/JVRefreshHeader.h"
 #include "modulekit/JVCustomConfig.h"
 #include "platform/foundation/NSBundle.h"
@@ -33,6 +37,11 @@
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
 #include "tools/cloud/CloudCloudDiskCalls.h"
+#include "tools/cloud/CloudFault.h"
+#include "tools/cloud/CloudHomeStore.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
+#include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
+#include "uikit/core/JVProgressHUD.h"
 
 namespace {
 class BaseStationWorldTest : public BaseStationWorldFixture { };
@@ -79,6 +88,83 @@ TEST_F(BaseStationWorldTest, TheChannelsComeFromTheCloudInNodeOrder)
     EXPECT_EQ(panel->sirenItem()->status(), 2u);
 }
 
+// Each way out of the panel: a row opens the channel's live page, its
+// buttons the channel's messages, playback and cloud pages and, through
+// the panel's delegate, its settings; the more item the station's
+// settings and the add button pairing under the station. Opening, the
+// panel asks for its own firmware check, never for a shared or offline
+// station.
+TEST_F(BaseStationWorldTest, TheRowsButtonsAndTheBarLeadToTheChannelsAndTheStationsPages)
+{
+    cameralive::ScopedEntryRecorder responder;
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    EXPECT_EQ(responder->checks, std::vector<std::string> { std::string(kStation) + " on its own" });
+    // The page on top, by class and the device it was given; then back.
+    auto opened = [&]() -> std::string {
+        std::string what = "nothing";
+        until([&] {
+            settle();
+            auto top = nav->topViewController();
+            if (top == panel)
+                return false;
+            std::string devId;
+            if (auto camera = std::dynamic_pointer_cast<JVBaseCameraViewController>(top))
+                devId = camera->devId();
+            else if (auto messages = std::dynamic_pointer_cast<JVCameraDetectViewController>(top))
+                devId = messages->devId();
+            what = std::string(top->className()) + " " + devId;
+            return true;
+        }, 3);
+        if (nav->topViewController() != panel)
+            nav->popViewControllerAnimated(false);
+        settle();
+        return what;
+    };
+    auto left = row(0);
+    ASSERT_TRUE(left);
+    const std::string channel = panel->modelArr()->front()->devId();
+    ASSERT_TRUE(UITestDriver::tapView(*left->alertBtn()));
+    EXPECT_EQ(opened(), "JVCameraDetectViewController " + channel);
+    ASSERT_TRUE(UITestDriver::tapView(*row(0)->playBackBtn()));
+    EXPECT_EQ(opened(), "JVCameraNewPlaybackViewController " + channel);
+    ASSERT_TRUE(UITestDriver::tapView(*row(0)->cloudBtn()));
+    EXPECT_EQ(opened(), "JVCameraCloudViewController " + channel);
+    ASSERT_TRUE(UITestDriver::tapView(*row(0)->settingBtn()));
+    EXPECT_EQ(opened(), "nothing") << "the settings are the delegate's to open";
+    ASSERT_TRUE(UITestDriver::tapView(*row(0)->deviceNameLabel()));
+    EXPECT_EQ(opened(), "JVCameraViewController " + channel);
+    EXPECT_FALSE(panel->tableView()->indexPathForSelectedRow()) << "the row lets go of its selection";
+    panel->rightItem2Action();
+    ASSERT_TRUE(panel->addSubDeviceBtn());
+    // The add button sits under the rows: the user scrolls down to it.
+    auto& list = *panel->tableView();
+    list.layoutIfNeeded();
+    list.setContentOffset({ 0, std::max(0.0, list.contentSize().height - list.bounds().size.height) });
+    window->layoutIfNeeded();
+    ASSERT_TRUE(UITestDriver::tapView(*panel->addSubDeviceBtn()));
+    EXPECT_EQ(responder->asked, (std::vector<std::string> { "settings " + channel, std::string("station settings ") + kStation,
+                                     std::string("pair fkzyav14 under ") + kStation }));
+
+    // A station shared with the user, or offline, is not checked on opening.
+    auto record = panel->smartDevice()->deviceModel();
+    nav->popViewControllerAnimated(false);
+    panel.reset();
+    settle();
+    for (auto [shared, online] : { std::pair { true, true }, std::pair { false, false } }) {
+        SCOPED_TRACE(shared ? "shared" : "offline");
+        record->setIsShare(shared);
+        record->setIsOnline(online);
+        responder->checks.clear();
+        ASSERT_NO_FATAL_FAILURE(openPanel());
+        EXPECT_TRUE(responder->checks.empty());
+        nav->popViewControllerAnimated(false);
+        panel.reset();
+        settle();
+    }
+    record->setIsShare(false);
+    record->setIsOnline(true);
+}
+
 TEST_F(BaseStationWorldTest, APullOnTheListAsksForTheChannelsAgainAndEndsWithTheAnswer)
 {
     ASSERT_NO_FATAL_FAILURE(openPanel());
@@ -93,6 +179,57 @@ TEST_F(BaseStationWorldTest, APullOnTheListAsksForTheChannelsAgainAndEndsWithThe
     })) << "the answer ends the refreshing";
     EXPECT_EQ(cloud.receivedCount("jarvo.m.device.sub.list"), before + 1) << "one question per pull";
     EXPECT_EQ(panel->modelArr()->size(), 2u);
+}
+
+// A list the cloud refuses: before any list, the panel has no rows and its
+// multi-view button opens nothing; a refused pull says why and keeps the
+// rows it had. The spinner and the pull end either way.
+TEST_F(BaseStationWorldTest, ARefusedListSaysWhyAndKeepsWhatThePanelHad)
+{
+    cloud.injectFault(CloudFault::serverError("jarvo.m.device.sub.list", "SERVER_ERROR", "The station's list is being rebuilt"));
+    auto made = JVCameraPanelSDK::sharedInstance()->cameraViewControllerWithDeviceId(kStation, "ipcBaseStation");
+    panel = std::dynamic_pointer_cast<JVIPCBaseStationViewController>(made);
+    ASSERT_TRUE(panel);
+    nav->pushViewController(panel, false);
+    ASSERT_TRUE(until([&] {
+        settle();
+        return UITestDriver::findViewWithText("The station's list is being rebuilt") != nullptr;
+    }, 10)) << "the refusal is shown";
+    EXPECT_FALSE(panel->modelArr().has_value());
+    EXPECT_EQ(panel->tableView()->numberOfRowsInSection(0), 0);
+    // The user reads it and lets it go.
+    ASSERT_TRUE(until([&] {
+        settle();
+        return bool(UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")));
+    }, 5));
+    ASSERT_TRUE(until([&] {
+        settle();
+        return bool(UITestDriver::tapView(*panel->multiViewBtn()));
+    }, 5));
+    settle();
+    EXPECT_EQ(nav->topViewController(), panel) << "no grid without a list";
+
+    // A pull lists the channels; a refused pull after it keeps them.
+    auto header = jv_refreshHeader(*panel->tableView());
+    ASSERT_TRUE(header);
+    panel->initReload();
+    ASSERT_TRUE(until([&] {
+        settle();
+        return panel->modelArr().has_value() && !header->isRefreshing();
+    }, 10));
+    ASSERT_EQ(panel->modelArr()->size(), 2u);
+    cloud.injectFault(CloudFault::serverError("jarvo.m.device.sub.list", "SERVER_ERROR", "The station's list is being rebuilt"));
+    panel->initReload();
+    EXPECT_TRUE(header->isRefreshing());
+    ASSERT_TRUE(until([&] {
+        settle();
+        return !header->isRefreshing() && UITestDriver::findViewWithText("The station's list is being rebuilt") != nullptr;
+    }, 10));
+    EXPECT_EQ(panel->modelArr()->size(), 2u) << "the rows it had stay";
+    EXPECT_EQ(panel->tableView()->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(JVProgressHUD::HUDForView(panel->view()), nullptr) << "the spinner went with the answer";
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
 }
 
 TEST_F(BaseStationWorldTest, TheBottomBarPlaysEveryChannelInTheGrid)
@@ -252,6 +389,59 @@ struct CloudDiskShopDelegate : JarvoSmartCameraSettingDelegate {
 
 } // namespace
 
+// A cloud-disk call that fails: a missing order is the plan never bought
+// (the full-page state); any other failure is a warning with the cloud's
+// reason, and a failed status leaves the page empty without the state.
+TEST_F(BaseStationWorldTest, AFailedCloudDiskCallWarnsOrShowsThatNoPlanWasBought)
+{
+    constexpr std::int64_t kGB = 1024LL * 1024 * 1024;
+    ASSERT_TRUE(CloudCloudDiskCalls::putPlan(cloud.store(), kStation,
+        Value::dict({ { "status", "activated" }, { "name", "Cloud disk 100 GB" }, { "capacity", 100 * kGB }, { "usedCapacity", 5 * kGB },
+            { "expire", std::int64_t(1830000000000) }, { "deviceCount", 1 }, { "open", Value::array() } })));
+    struct Case {
+        const char* name;
+        const char* api;
+        const char* code;
+        bool noPlan;
+    };
+    const Case cases[] = {
+        { "the plan's state", "jarvo.m.ipc.serve.status.get", "SERVER_ERROR", false },
+        { "the space, no order", "jarvo.m.cloud.disk.capacity.get", "CAMERA_STORAGE_ORDER_NOT_EXISTED", true },
+        { "the space", "jarvo.m.cloud.disk.capacity.get", "SERVER_ERROR", false },
+        { "the channels, no order", "jarvo.m.cloud.disk.property.get", "CAMERA_STORAGE_ORDER_NOT_EXISTED", true },
+        { "the channels", "jarvo.m.cloud.disk.property.get", "SERVER_ERROR", false },
+    };
+    const std::string reason = "The cloud disk is being counted";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cloud.injectFault(CloudFault::serverError(c.api, c.code, reason));
+        auto page = std::make_shared<JVIPCBaseStationCloudDiskViewController>();
+        page->setDevId(kStation);
+        nav->pushViewController(page, false);
+        ASSERT_TRUE(until([&] {
+            settle();
+            return !page->isLoading() && cloud.receivedCount(c.api) > 0;
+        }, 10));
+        settle();
+        if (c.noPlan) {
+            EXPECT_FALSE(page->stateView()->isHidden()) << "as if never bought";
+            EXPECT_EQ(page->stateView()->serviceState(), 0);
+            EXPECT_FALSE(UITestDriver::findViewWithText(reason));
+        } else {
+            EXPECT_TRUE(until([&] { return UITestDriver::findViewWithText(reason) != nullptr; }, 5)) << "the cloud's reason";
+            EXPECT_TRUE(page->stateView()->isHidden()) << "a failure is not a missing plan";
+            EXPECT_EQ(page->stateView()->serviceState(), -1);
+        }
+        if (std::string(c.api) == "jarvo.m.ipc.serve.status.get")
+            EXPECT_EQ(cloud.receivedCount("jarvo.m.cloud.disk.capacity.get"), 0u) << "nothing asked after a failed state";
+        EXPECT_TRUE(page->datas().empty()) << "no channels listed";
+        nav->popViewControllerAnimated(false);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+        cloud.clearReceived();
+    }
+}
+
 TEST_F(BaseStationWorldTest, TheCloudDiskServicePageShowsThePlanAndLeadsToTheShop)
 {
     auto shop = std::make_shared<CloudDiskShopDelegate>();
@@ -385,16 +575,16 @@ TEST_F(BaseStationWorldTest, TheSettingsListTheStationsRowsAndRemoveItAfterAskin
     auto L = [](const char* key) { return jv_localized(key); };
     EXPECT_EQ(titles, (std::vector<std::vector<std::string>> {
                           { "Yard base station", L("jv_equipment_information"), L("jv_scene_and_automation") },
-                          { L("ipc_sdcard_settings") }, { L("ipc_clouddisk_entry") }, { L("help_and_feedback"), L("firmware_info") },
-                          { L("cancel_connect") } }));
+                          { L("ipc_basic_status_indicator") }, { L("ipc_sdcard_settings") }, { L("ipc_clouddisk_entry") },
+                          { L("help_and_feedback"), L("firmware_info") }, { L("ipc_restart_device"), L("cancel_connect") } }));
     ASSERT_TRUE(UITestDriver::tapViewWithText(L("jv_scene_and_automation")));
-    ASSERT_TRUE(UITestDriver::tapViewWithText(L("help_and_feedback")));
-    EXPECT_EQ(delegate->calls, (std::vector<std::string> { std::string("scenes ") + kStation, std::string("help ") + kStation }));
 
-    // Removal, at the list's end, asks first; "cancel" keeps the station.
+    // Help and removal, at the list's end; removal asks first and "cancel" keeps the station.
     ASSERT_TRUE(UITestDriver::drag({ 187, 600 }, { 187, 150 }));
     ASSERT_TRUE(until([&] { return !page->tableView()->isDecelerating(); }, 5));
     settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(L("help_and_feedback")));
+    EXPECT_EQ(delegate->calls, (std::vector<std::string> { std::string("scenes ") + kStation, std::string("help ") + kStation }));
     ASSERT_TRUE(UITestDriver::tapViewWithText(L("cancel_connect")));
     ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(L("device_confirm_remove"))); }, 5));
     ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(L("cancel"))); }, 5));
@@ -408,6 +598,64 @@ TEST_F(BaseStationWorldTest, TheSettingsListTheStationsRowsAndRemoveItAfterAskin
     EXPECT_EQ(nav->topViewController(), nav->viewControllers().front());
     EXPECT_FALSE(cloud.store().device(kStation)) << "the cloud no longer holds the station";
     JarvoSmartCameraSettingManager::sharedManager()->setDelegate(nullptr);
+}
+
+// The status light follows the station: a flip writes the opposite of
+// what the station holds and the switch settles on its report. A restart
+// asks first: cancelled, the page stays; confirmed, the station is told
+// and the app goes back to its first page.
+TEST_F(BaseStationWorldTest, TheStatusLightFollowsTheStationAndARestartAsksFirst)
+{
+    auto settings = JarvoSmartCameraSettingManager::sharedManager()->stationSettingViewControllerWithDeviceId(kStation);
+    ASSERT_TRUE(settings && *settings);
+    nav->pushViewController(*settings, false);
+    settle();
+    auto page = std::dynamic_pointer_cast<JVIPCBaseStationSettingViewController>(*settings);
+    ASSERT_TRUE(page);
+    auto L = [](const char* key) { return jv_localized(key); };
+    std::optional<NSIndexPath> at;
+    std::shared_ptr<JarvoSmartCameraSwitchRowModel> light;
+    for (std::size_t s = 0; s < page->datas().size(); ++s)
+        for (std::size_t r = 0; r < page->datas()[s]->rowModels.size(); ++r)
+            if (page->datas()[s]->rowModels[r]->leftText() == L("ipc_basic_status_indicator")) {
+                at = NSIndexPath::indexPathForRow_inSection(long(r), long(s));
+                light = std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(page->datas()[s]->rowModels[r]);
+            }
+    ASSERT_TRUE(at && light) << "the station has a status light";
+    EXPECT_TRUE(light->switchOn) << "as the station reports it";
+    auto lightSwitch = [&] {
+        window->layoutIfNeeded();
+        auto cell = std::dynamic_pointer_cast<JarvoSmartCameraTableViewCell>(page->tableView()->cellForRowAtIndexPath(*at));
+        return cell ? cell->switchButton() : nullptr;
+    };
+    for (bool expected : { false, true }) {
+        SCOPED_TRACE(expected ? "on again" : "off");
+        auto control = lightSwitch();
+        ASSERT_TRUE(control);
+        ASSERT_TRUE(UITestDriver::tapView(*control));
+        ASSERT_TRUE(until([&] {
+            settle();
+            return light->switchOn == expected && jv_bool(page->dpManager()->valueForDPCode("basic_indicator")) == expected;
+        }, 10)) << "the station's report settles the switch";
+        ASSERT_TRUE(lightSwitch());
+        EXPECT_EQ(lightSwitch()->isOn(), expected);
+    }
+
+    ASSERT_TRUE(UITestDriver::drag({ 187, 600 }, { 187, 150 }));
+    ASSERT_TRUE(until([&] { return !page->tableView()->isDecelerating(); }, 5));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(L("ipc_restart_device")));
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(L("ipc_restart_device_comfirm"))); }, 5));
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(L("cancel"))); }, 5));
+    settle();
+    EXPECT_EQ(nav->topViewController(), *settings) << "a cancelled restart keeps the page";
+    EXPECT_FALSE(jv_bool(page->dpManager()->valueForDPCode("device_restart"))) << "and tells the station nothing";
+    ASSERT_TRUE(UITestDriver::tapViewWithText(L("ipc_restart_device")));
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(L("Confirm"))); }, 5));
+    ASSERT_TRUE(until([&] { return nav->topViewController() != *settings && !nav->isTransitioning(); }, 20))
+        << "a restarted station leaves for the root";
+    EXPECT_EQ(nav->topViewController(), nav->viewControllers().front());
+    EXPECT_TRUE(jv_bool(page->dpManager()->valueForDPCode("device_restart"))) << "the station was told";
 }
 
 TEST_F(BaseStationWorldTest, TheStationsPartnerServicesStandRightAfterItsInformation)
@@ -441,10 +689,11 @@ TEST_F(BaseStationWorldTest, TheStationsPartnerServicesStandRightAfterItsInforma
     Value services = page->datas()[1]->rowModels[0]->extData()["datas"];
     ASSERT_EQ(services.arrayValue().size(), 1u) << "the service whose bit the station lacks is left out";
     EXPECT_EQ(services[0]["attributeKey"].stringValue(), "ECHO_SUPPORT");
-    EXPECT_EQ(page->datas()[2]->rowModels[0]->leftText().value_or(""), jv_localized("ipc_sdcard_settings"));
+    EXPECT_EQ(page->datas()[2]->rowModels[0]->leftText().value_or(""), jv_localized("ipc_basic_status_indicator"))
+        << "the partners come before the status light";
 }
 
-TEST_F(BaseStationWorldTest, TheHeadFollowsARenameOfThisStationOnly)
+TEST_F(BaseStationWorldTest, TheHeadFollowsARenameAndARoomChangeOfThisStationOnly)
 {
     auto settings = JarvoSmartCameraSettingManager::sharedManager()->stationSettingViewControllerWithDeviceId(kStation);
     ASSERT_TRUE(settings && *settings);
@@ -465,6 +714,25 @@ TEST_F(BaseStationWorldTest, TheHeadFollowsARenameOfThisStationOnly)
     EXPECT_EQ(head(), "Barn recorder");
     settle();
     EXPECT_TRUE(UITestDriver::findViewWithText("Barn recorder"));
+
+    // Moved into a room: only the station's own notice shows it beside the name.
+    CloudHomeStore homes(cloud.store());
+    auto barn = homes.createRoom(homeId, "Barn");
+    ASSERT_TRUE(barn);
+    bool loaded = false;
+    JarvoSmartHome::homeWithHomeId(homeId)->getHomeDetailWithSuccess([&](auto) { loaded = true; }, [&](const NSError&) { loaded = true; });
+    ASSERT_TRUE(until([&] { return loaded; }, 10));
+    station->deviceModel()->setRoomId(*barn);
+    auto room = [&] { return page->datas().front()->rowModels.front()->rightText().value_or(""); };
+    EXPECT_EQ(room(), "");
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.post(JarvoSmartCameraSettingViewController::kRoomChangedNotification, nullptr,
+        Value::dict({ { "devId", cameras.front().devId } }));
+    EXPECT_EQ(room(), "") << "another device's move changes nothing";
+    center.post(JarvoSmartCameraSettingViewController::kRoomChangedNotification, nullptr, Value::dict({ { "devId", kStation } }));
+    EXPECT_EQ(room(), jv_localized("room_title") + "\uFF1A" + "Barn");
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(room()));
 }
 
 // The siren goes through the station over MQTT: it sounds only after the

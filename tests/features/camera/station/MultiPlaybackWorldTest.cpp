@@ -14,6 +14,9 @@
 #include "features/camera/station/JVCameraMultiPlaybackViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSTimeZone.h"
+#include "platform/foundation/PHPhotoLibrary.h"
+#include "platform/foundation/NSBundle.h"
+#include "tests/support/AppResources.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/camera/station/BaseStationWorldFixture.h"
@@ -284,6 +287,150 @@ TEST_F(MultiPlaybackWorld, ADaysLateAnswerIsDropped)
         EXPECT_TRUE(status->isHidden() || status->status() != JVCameraStatusViewStatusFailed) << "no failure shown for the dropped answer";
     }
     ASSERT_FALSE(camsim->control(kStation, Value::dict({ { "delay", 0 } })).isNil());
+}
+
+// The control bar: the pause holds every channel of the page and the
+// clock until the play button resumes them; a recording of the selected
+// channel holds the players and the time line until it is stopped and
+// saved; a snapshot saves the selected channel's picture. Each button
+// shows what its next tap does.
+TEST_F(MultiPlaybackWorld, ThePauseHoldsThePageAndARecordingHoldsThePlayersAndTheTimeLine)
+{
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    // The recording goes to the phone's photo library, whose album takes the app's name.
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string()));
+    PHPhotoLibrary::setPicturesDirectory(dir / "Pictures");
+    struct Restore {
+        ~Restore()
+        {
+            PHPhotoLibrary::setPicturesDirectory({});
+            PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+            NSBundle::setMainBundle(nullptr);
+        }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    auto slot = [&](std::size_t i) { return page->controlBar()->itemButtons().at(i); };
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_FALSE(slot(i)->isEnabled()) << "nothing plays yet: slot " << i;
+    chooseDay(kDay);
+    ASSERT_TRUE(live([&] { return listed(kDay); }));
+    dragTo(kMorning + 180);
+    ASSERT_TRUE(live([&] { return playing(0) && playing(1) && page->isClockRunning() && slot(2)->isEnabled(); }));
+    EXPECT_TRUE(slot(0)->isEnabled() && slot(1)->isEnabled()) << "the selected channel's start gives the bar";
+
+    ASSERT_TRUE(UITestDriver::tapView(*slot(1)));
+    ASSERT_TRUE(live([&] { return page->isPaused() && !page->isClockRunning(); }));
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_TRUE(live([&] { return page->cameraList()[i]->isPlaybackPuased(); })) << "channel " << i << " holds";
+    EXPECT_EQ(slot(1)->accessibilityIdentifier(), "jarvo_ipc_playback_play");
+    EXPECT_FALSE(slot(2)->isEnabled()) << "no recording of a held picture";
+    std::int64_t held = page->timeInterval();
+    clock->advance(3.0);
+    EXPECT_EQ(page->timeInterval(), held) << "the clock holds too";
+
+    ASSERT_TRUE(UITestDriver::tapView(*slot(1)));
+    ASSERT_TRUE(live([&] { return !page->isPaused() && page->isClockRunning(); }));
+    EXPECT_TRUE(slot(2)->isEnabled()) << "playing again, the channel may record";
+    EXPECT_EQ(slot(1)->accessibilityIdentifier(), "jarvo_ipc_playback_pause");
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_TRUE(live([&] { return !page->cameraList()[i]->isPlaybackPuased(); })) << "channel " << i << " plays on";
+
+    ASSERT_TRUE(UITestDriver::tapView(*slot(2)));
+    auto selected = page->cameraList()[page->selectedIndex()];
+    ASSERT_TRUE(live([&] { return selected->isRecording() && slot(2)->accessibilityIdentifier() == "jarvo_ipc_playback_record_off"; }));
+    EXPECT_FALSE(page->playerView()->isUserInteractionEnabled()) << "no other channel while recording";
+    EXPECT_FALSE(page->timeLineView()->isUserInteractionEnabled()) << "no seek while recording";
+    ASSERT_TRUE(live([&] { return watches[page->selectedIndex()]->frames >= 20; })) << "something to save";
+    ASSERT_TRUE(UITestDriver::tapView(*slot(2)));
+    ASSERT_TRUE(live([&] { return !selected->isRecording() && slot(2)->accessibilityIdentifier() == "jarvo_ipc_playback_record_on"; }))
+        << "the stop is saved";
+    EXPECT_TRUE(live([&] { return UITestDriver::findViewWithText(jv_localized("pps_video_saved")) != nullptr; }));
+    // The toast goes on this test's clock: gone, and its fade ended, before the clock does.
+    ASSERT_TRUE(live([&] {
+        return !UITestDriver::findViewWithText(jv_localized("pps_video_saved")) && testsupport::animationsEnded();
+    }));
+    EXPECT_TRUE(page->playerView()->isUserInteractionEnabled());
+    EXPECT_TRUE(page->timeLineView()->isUserInteractionEnabled());
+    auto filesEndingIn = [](const char* extension) {
+        std::size_t n = 0;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(PHPhotoLibrary::picturesDirectory(), error))
+            n += entry.path().extension() == extension && entry.file_size(error) > 0 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(filesEndingIn(".mp4"), 1u) << "the recording is in the photo library";
+
+    // The snapshot: the selected channel's picture goes to the library too.
+    ASSERT_TRUE(UITestDriver::tapView(*slot(0)));
+    ASSERT_TRUE(live([&] { return UITestDriver::findViewWithText(jv_localized("pps_photo_saved")) != nullptr; }));
+    EXPECT_EQ(filesEndingIn(".png") + filesEndingIn(".jpg"), 1u) << "the picture is in the photo library";
+    ASSERT_TRUE(live([&] {
+        return !UITestDriver::findViewWithText(jv_localized("pps_photo_saved")) && testsupport::animationsEnded();
+    }));
+}
+
+// A card that cannot list the day: each channel says why on its own
+// player with a retry. A retry lists again and then starts at the clock's
+// time whatever the listing gave; once the card reads, the channel lists
+// the day and, with nothing recorded at 00:00, stays stopped.
+TEST_F(MultiPlaybackWorld, AFailedListingOffersARetryThatListsAgainAndStartsOnTheClock)
+{
+    ASSERT_FALSE(camsim->control(kStation, Value::dict({ { "sdUnreadableDays", Value::array({ "20261228" }) } })).isNil());
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    chooseDay(kDay);
+    auto failed = [&](std::size_t i) {
+        auto status = page->playViewAtIndex(long(i))->statusView();
+        return !status->isHidden() && status->status() == JVCameraStatusViewStatusFailed && !status->button()->isHidden();
+    };
+    ASSERT_TRUE(live([&] { return failed(0) && failed(1); })) << "each channel shows its failure with a retry";
+    EXPECT_FALSE(page->playViewAtIndex(0)->statusView()->textLabel()->text().empty()) << "the card's reason";
+    EXPECT_TRUE(page->timeslicesOf(page->deviceList()[0]->devId()).isNil()) << "nothing kept";
+
+    // Still unreadable: the retry asks the card again and fails again.
+    std::size_t listings = playbackRequests("sd.fragments");
+    ASSERT_TRUE(UITestDriver::tapView(*page->playViewAtIndex(0)->statusView()->button()));
+    ASSERT_TRUE(live([&] { return playbackRequests("sd.fragments") > listings && failed(0); })) << "asked again";
+    EXPECT_FALSE(page->cameraList()[0]->isStartPlaybacking()) << "no period to start";
+
+    ASSERT_FALSE(camsim->control(kStation, Value::dict({ { "sdUnreadableDays", Value::array() } })).isNil());
+    // A moment later, or the two taps on the player would be its double tap.
+    clock->advance(1.0);
+    ASSERT_TRUE(UITestDriver::tapView(*page->playViewAtIndex(0)->statusView()->button()));
+    ASSERT_TRUE(live([&] {
+        return page->timeslicesOf(page->deviceList()[0]->devId()).count() == 3 && page->playViewAtIndex(0)->statusView()->isHidden();
+    })) << "the day is listed and the failure gone";
+    EXPECT_FALSE(page->cameraList()[0]->isStartPlaybacking()) << "nothing recorded at 00:00: stopped";
+    EXPECT_TRUE(failed(1)) << "the other channel keeps its own state";
+}
+
+// A station that falls silent: every channel shows its failed link with a
+// retry and keeps the day's periods; a retry links the channel again and
+// plays it on at the clock's time without listing the day again.
+TEST_F(MultiPlaybackWorld, ASilentStationOffersARetryThatPlaysOnAtTheClocksTime)
+{
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    chooseDay(kDay);
+    ASSERT_TRUE(live([&] { return listed(kDay); }));
+    dragTo(kMorning + 180);
+    ASSERT_TRUE(live([&] { return playing(0) && playing(1) && page->isClockRunning(); }));
+    ASSERT_FALSE(camsim->control(kStation, Value::dict({ { "disconnect", true } })).isNil());
+    auto failed = [&](std::size_t i) {
+        auto status = page->playViewAtIndex(long(i))->statusView();
+        return !status->isHidden() && status->status() == JVCameraStatusViewStatusFailed;
+    };
+    ASSERT_TRUE(live([&] { return failed(0) && failed(1); })) << "the silence ends both links";
+    EXPECT_EQ(page->playViewAtIndex(0)->statusView()->textLabel()->text(), jv_localized("ipc_errmsg_stream_connectfail"));
+    EXPECT_EQ(page->timeslicesOf(page->deviceList()[0]->devId()).count(), 3u) << "the day's periods stay";
+
+    ASSERT_FALSE(camsim->control(kStation, Value::dict({ { "reconnect", true } })).isNil());
+    std::size_t listings = playbackRequests("sd.fragments");
+    for (auto& w : watches)
+        *w = FrameWatch();
+    ASSERT_TRUE(UITestDriver::tapView(*page->playViewAtIndex(0)->statusView()->button()));
+    ASSERT_TRUE(live([&] { return page->cameraList()[0]->isConnected() && playing(0); })) << "linked and playing again";
+    EXPECT_GE(*watches[0]->first / 1000, kDay + kMorning + 180) << "on at the clock's time";
+    EXPECT_EQ(playbackRequests("sd.fragments"), listings) << "the kept periods serve";
+    EXPECT_TRUE(failed(1)) << "the other waits for its own retry";
 }
 
 class MultiPlaybackPictures : public MultiPlaybackWorld { };
