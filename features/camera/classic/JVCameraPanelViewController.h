@@ -151,6 +151,8 @@ public:
     void gridView_didTapAction(JVCameraPreviewGridView&, const std::string& action, const std::string& imageName,
         bool isSelect) override;
     void doGridAction(const std::string& action, bool isSelect);
+    // The camera's motion-alarm settings, through the factory's delegate.
+    void moveAction();
     void photoAction();
     void videoAction(bool start);
     void talkAction(bool start);
@@ -296,6 +298,7 @@ private:
     void disableAllOperation();
     void loadingHDState();
     void showKavriAlert();
+    void gotoKavriGuidePanel();
     void upgradeFirmwareCheckAuto();
     void getSignal();
     void updatePowerMode();

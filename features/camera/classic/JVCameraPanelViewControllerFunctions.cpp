@@ -83,10 +83,7 @@ void JVCameraPanelViewController::gridView_didTapAction(JVCameraPreviewGridView&
 void JVCameraPanelViewController::doGridAction(const std::string& action, bool isSelect)
 {
     if (action == "move") {
-        auto delegate = JVCameraPanelSDK::sharedInstance()->delegate();
-        auto device = smartDevice();
-        if (delegate && device && device->deviceModel())
-            delegate->deviceGotoAlarmSettingPanel(device->deviceModel());
+        moveAction();
     } else if (action == "photo") {
         photoAction();
     } else if (action == "rec") {
@@ -103,6 +100,14 @@ void JVCameraPanelViewController::doGridAction(const std::string& action, bool i
     } else if (action == "playback") {
         goPlayback();
     }
+}
+
+void JVCameraPanelViewController::moveAction()
+{
+    auto delegate = JVCameraPanelSDK::sharedInstance()->delegate();
+    auto device = smartDevice();
+    if (delegate && device && device->deviceModel())
+        delegate->deviceGotoAlarmSettingPanel(device->deviceModel());
 }
 
 void JVCameraPanelViewController::goPlayback()

@@ -15,6 +15,7 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/foundation/PHPhotoLibrary.h"
 #include "platform/uikit/app/UIDevice.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -256,6 +257,88 @@ TEST_F(ClassicPanelPage, TalkOverThePlaybackKeepsNoSpinner)
     EXPECT_EQ(mic->loadingState(), before);
     EXPECT_FALSE(mic->isSpinning()) << "nothing in playback would end it";
     EXPECT_FALSE(panel->camera()->isTalking());
+}
+
+// Snapshot and recording need the photo library first: a refusal at the
+// prompt ends that tap, the next one leads to the settings, and a grant
+// lets the tapped action run (here against a camera that is not
+// connected, so each says it failed and gives its button back).
+TEST_F(ClassicPanelPage, ThePhotoLibraryIsAskedFirstAndARefusalLeadsToTheSettings)
+{
+    auto panel = open("cam-classic", "commonCamera");
+    ASSERT_TRUE(panel);
+    auto grid = panel->previewGridView();
+    struct Restore {
+        ~Restore()
+        {
+            PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+            PHPhotoLibrary::setPromptAnswer(PHAuthorizationStatus::Authorized);
+        }
+    } restore;
+    struct Case {
+        const char* action;
+        const char* imageName;
+        const char* failure;
+    };
+    for (const auto& c : { Case { "photo", "jv_camera_photo_icon", "fail" },
+             Case { "rec", "jv_camera_rec_icon", "ipc_errmsg_record_failed" } }) {
+        SCOPED_TRACE(c.action);
+        auto shown = [](const char* key) { return bool(UITestDriver::findViewWithText(jv_localized(key))); };
+        // Refused at the prompt: the tap ends there.
+        PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+        PHPhotoLibrary::setPromptAnswer(PHAuthorizationStatus::Denied);
+        panel->gridView_willTapAction(*grid, c.action, c.imageName);
+        EXPECT_FALSE(grid->hasPermission(c.imageName)) << "the tap in progress does nothing";
+        settle();
+        EXPECT_FALSE(grid->hasPermission(c.imageName));
+        EXPECT_FALSE(shown(c.failure)) << "the action did not run";
+        EXPECT_FALSE(shown("ipc_errmsg_photos_noauthority"));
+        // The next tap finds access denied and offers the settings.
+        panel->gridView_willTapAction(*grid, c.action, c.imageName);
+        settle();
+        EXPECT_TRUE(shown("ipc_errmsg_photos_noauthority"));
+        EXPECT_FALSE(grid->hasPermission(c.imageName));
+        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("action_cancel")));
+        settle();
+        // Granted at the prompt: the button counts again and the action runs.
+        PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+        PHPhotoLibrary::setPromptAnswer(PHAuthorizationStatus::Authorized);
+        panel->gridView_willTapAction(*grid, c.action, c.imageName);
+        settle();
+        EXPECT_TRUE(grid->hasPermission(c.imageName));
+        EXPECT_TRUE(shown(c.failure)) << "the action ran";
+        EXPECT_TRUE(grid->isEnabled(c.imageName)) << "its button is given back";
+        EXPECT_FALSE(grid->isSelected(c.imageName));
+        EXPECT_FALSE(shown("ipc_errmsg_photos_noauthority"));
+        settle(3);
+    }
+}
+
+// The grid's other words: the alarm settings through the factory's
+// delegate, the direction pad, the month calendar; a word without an
+// action does nothing.
+TEST_F(ClassicPanelPage, GridWordsOpenTheAlarmSettingsThePadAndTheCalendar)
+{
+    auto panel = open("cam-classic", "commonCamera");
+    ASSERT_TRUE(panel);
+    JVCameraPanelSDK::sharedInstance()->setDelegate(responder);
+    panel->doGridAction("move", false);
+    ASSERT_FALSE(responder->calls.empty());
+    EXPECT_EQ(responder->calls.back(), "alarm");
+    ASSERT_TRUE(panel->ptzControlView()->isHidden());
+    panel->doGridAction("arrow", false);
+    settle();
+    EXPECT_FALSE(panel->ptzControlView()->isHidden());
+    EXPECT_EQ(panel->view()->subviews().back(), panel->ptzControlView()) << "the pad is on top";
+    panel->doGridAction("date", false);
+    settle();
+    EXPECT_FALSE(panel->calendarView()->isHidden());
+    EXPECT_EQ(panel->view()->subviews().back(), panel->calendarView()) << "the calendar is on top";
+    std::size_t calls = responder->calls.size();
+    panel->doGridAction("cloud", false);
+    settle();
+    EXPECT_EQ(responder->calls.size(), calls);
+    EXPECT_EQ(nav->topViewController(), panel);
 }
 
 TEST(ClassicPanelGeometry, PlaybackClockTextsAreWholeHoursMinutesAndSeconds)

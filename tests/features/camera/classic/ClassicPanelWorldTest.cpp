@@ -452,6 +452,93 @@ TEST_F(ClassicPanelWorld, TheGridsSnapshotSavesAndWhileRecordingAnotherToolAsksF
     album.setDocumentsDirectory({});
 }
 
+// While the live picture records only the rec button works and the badge
+// covers the readouts and the video's controls; the stop saves the file
+// and brings them back. On the playback page a pause takes the rec button
+// away until the playback resumes.
+TEST_F(ClassicPanelWorld, RecordingLeavesOnlyItsButtonAndAPausedPlaybackCannotRecord)
+{
+    std::filesystem::create_directories(dir / "documents");
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    album.setDocumentsDirectory((dir / "documents").string());
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    struct Restore {
+        ~Restore()
+        {
+            PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+            JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({});
+        }
+    } restore;
+    auto videos = [&] {
+        std::size_t n = 0;
+        for (const auto& day : album.fetchAllResources(std::string(kCamera)))
+            for (const auto& item : day.dataItems)
+                n += item.isVideo ? 1 : 0;
+        return n;
+    };
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(answerTheChimeQuestion());
+    auto camera = panel->camera();
+    auto grid = panel->previewGridView();
+    ASSERT_TRUE(until([&] { return !panel->electricityView()->isHidden() && !panel->weatherView()->isHidden(); }));
+
+    auto tapped = UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_preview_record");
+    ASSERT_TRUE(tapped) << tapped.error().message();
+    ASSERT_TRUE(until([&] { return camera->isRecording() && grid->isEnabled("jv_camera_rec_icon"); }));
+    // Frames go into the file as they come; an empty one is not kept.
+    ASSERT_TRUE(until([&] {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir / "documents", error))
+            if (entry.path().extension() == ".mp4" && entry.file_size(error) > 0)
+                return true;
+        return false;
+    }));
+    settle();
+    EXPECT_TRUE(grid->isSelected("jv_camera_rec_icon"));
+    EXPECT_FALSE(grid->isEnabled("jv_camera_photo_icon")) << "only the rec button works";
+    EXPECT_FALSE(panel->recodingView()->isHidden());
+    EXPECT_TRUE(panel->recodingView()->isTicking());
+    EXPECT_EQ(panel->view()->subviews().back(), panel->recodingView()) << "the badge is on top";
+    EXPECT_TRUE(panel->maskView()->isHidden());
+    EXPECT_TRUE(panel->electricityView()->isHidden());
+    EXPECT_TRUE(panel->weatherView()->isHidden());
+
+    tapped = UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_preview_record");
+    ASSERT_TRUE(tapped) << tapped.error().message();
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_video_saved"))); }));
+    EXPECT_FALSE(camera->isRecording());
+    EXPECT_EQ(videos(), 1u) << "the recording is in the album";
+    EXPECT_TRUE(panel->recodingView()->isHidden());
+    EXPECT_FALSE(grid->isSelected("jv_camera_rec_icon"));
+    EXPECT_TRUE(grid->isEnabled("jv_camera_photo_icon"));
+    EXPECT_FALSE(panel->maskView()->isHidden());
+    EXPECT_FALSE(panel->electricityView()->isHidden());
+    EXPECT_FALSE(panel->weatherView()->isHidden());
+
+    // camsim's card has no recordings on earlier days that are multiples of 5.
+    while (std::get<2>(panel->calendarService().getDay()) % 5 == 0)
+        panel->calendarService().previous();
+    panel->willChangeToIndex(2);
+    auto records = panel->playbackGridView();
+    ASSERT_TRUE(until([&] {
+        return camera->isPlaybacking() && records->isEnabled("jv_camera_rec_icon") && panel->statusView()->isHidden()
+            && !panel->timeLineView()->isHidden();
+    })) << panel->statusView()->text();
+    settle();
+    panel->playbackAction();
+    EXPECT_TRUE(panel->maskView()->isPaused()) << "the new look at once";
+    EXPECT_TRUE(panel->timeLineView()->paused());
+    EXPECT_FALSE(records->isEnabled("jv_camera_rec_icon"));
+    ASSERT_TRUE(until([&] { return camera->isPlaybackPuased(); }));
+    settle();
+    EXPECT_FALSE(records->isEnabled("jv_camera_rec_icon")) << "a paused playback cannot record";
+    panel->playbackAction();
+    EXPECT_FALSE(panel->maskView()->isPaused());
+    EXPECT_FALSE(panel->timeLineView()->paused());
+    ASSERT_TRUE(until([&] { return !camera->isPlaybackPuased() && records->isEnabled("jv_camera_rec_icon"); }));
+}
+
 // A doorbell that talks one way and films one channel, as its product's
 // camera configuration says: the cloud's answer carries its audio and its
 // channels (the local cloud's lacks them, so the test adds them to it).
@@ -496,7 +583,11 @@ TEST_F(ClassicPanelWorld, AOneWayTalkSilencesTheSoundSoundOnEndsTheTalkAndOneCha
         std::size_t talks = camsim->reports("talk").size();
         auto tapped = UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_preview_talk");
         ASSERT_TRUE(tapped) << tapped.error().message();
-        ASSERT_TRUE(until([&] { return camera->isTalking() && panel->previewGridView()->isSelected("jv_camera_mic_icon"); }));
+        // The talk has started once the button takes taps again.
+        ASSERT_TRUE(until([&] {
+            auto grid = panel->previewGridView();
+            return camera->isTalking() && grid->isSelected("jv_camera_mic_icon") && grid->isEnabled("jv_camera_mic_icon");
+        }));
         ASSERT_TRUE(camsim->pump([&] { return camsim->reports("talk").size() > talks; })) << "the camera hears the talk";
         ASSERT_TRUE(until([&] { return camera->isMuted() && panel->isMuted(); })) << "the camera's sound is off during the talk";
         // Sound on: the talk ends at once, never both together.
@@ -509,6 +600,24 @@ TEST_F(ClassicPanelWorld, AOneWayTalkSilencesTheSoundSoundOnEndsTheTalkAndOneCha
             return !talk.empty() && !talk.back()["on"].boolValue();
         }));
     }
+
+    // Ending the talk from its button leaves the sound off.
+    auto tapped = UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_preview_talk");
+    ASSERT_TRUE(tapped) << tapped.error().message();
+    ASSERT_TRUE(until([&] {
+        return camera->isTalking() && panel->previewGridView()->isEnabled("jv_camera_mic_icon") && camera->isMuted()
+            && panel->isMuted();
+    }));
+    settle();
+    tapped = UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_preview_talk");
+    ASSERT_TRUE(tapped) << tapped.error().message();
+    EXPECT_FALSE(camera->isTalking());
+    EXPECT_FALSE(panel->previewGridView()->isSelected("jv_camera_mic_icon"));
+    EXPECT_TRUE(panel->previewGridView()->isEnabled("jv_camera_mic_icon"));
+    EXPECT_FALSE(panel->maskView()->isMicOn());
+    settle();
+    EXPECT_TRUE(camera->isMuted()) << "the sound is not switched back on";
+    EXPECT_TRUE(panel->isMuted());
 }
 
 // A classic camera with a lamp: the grid offers it, each tap writes the
