@@ -537,6 +537,19 @@ TEST_F(ClassicPanelWorld, RecordingLeavesOnlyItsButtonAndAPausedPlaybackCannotRe
     EXPECT_FALSE(panel->maskView()->isPaused());
     EXPECT_FALSE(panel->timeLineView()->paused());
     ASSERT_TRUE(until([&] { return !camera->isPlaybackPuased() && records->isEnabled("jv_camera_rec_icon"); }));
+
+    // A snapshot of the playback holds the live grid's photo button, not
+    // the one tapped, until the picture is in the album.
+    // The saved-recording toast takes touches while it shows.
+    ASSERT_TRUE(until([&] { return !UITestDriver::findViewWithText(jv_localized("pps_video_saved")); }));
+    settle();
+    ASSERT_TRUE(grid->isEnabled("jv_camera_photo_icon"));
+    ASSERT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("jarvo_ipc_snap"));
+    panel->gridView_didTapAction(*records, "photo", "jv_camera_photo_icon", false);
+    EXPECT_FALSE(grid->isEnabled("jv_camera_photo_icon"));
+    EXPECT_TRUE(records->isEnabled("jv_camera_photo_icon"));
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_photo_saved"))); }));
+    EXPECT_TRUE(grid->isEnabled("jv_camera_photo_icon"));
 }
 
 // A doorbell that talks one way and films one channel, as its product's
@@ -618,6 +631,150 @@ TEST_F(ClassicPanelWorld, AOneWayTalkSilencesTheSoundSoundOnEndsTheTalkAndOneCha
     settle();
     EXPECT_TRUE(camera->isMuted()) << "the sound is not switched back on";
     EXPECT_TRUE(panel->isMuted());
+}
+
+// Recording the SD playback hides the time line; stepping the day asks
+// first: cancelling keeps the day, the playback and the recording,
+// confirming stops the recording and loads the day before.
+TEST_F(ClassicPanelWorld, ADayStepWhileRecordingThePlaybackAsksFirst)
+{
+    std::filesystem::create_directories(dir / "documents");
+    JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory((dir / "documents").string());
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    struct Restore {
+        ~Restore()
+        {
+            PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+            JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({});
+        }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(answerTheChimeQuestion());
+    auto camera = panel->camera();
+    // camsim's card has no recordings on earlier days that are multiples of 5.
+    while (std::get<2>(panel->calendarService().getDay()) % 5 == 0 || std::get<2>(panel->calendarService().getDay()) % 5 == 1)
+        panel->calendarService().previous();
+    panel->willChangeToIndex(2);
+    auto records = panel->playbackGridView();
+    ASSERT_TRUE(until([&] {
+        return camera->isPlaybacking() && records->isEnabled("jv_camera_rec_icon") && panel->statusView()->isHidden()
+            && !panel->timeLineView()->isHidden();
+    })) << panel->statusView()->text();
+    settle();
+    auto tapped = UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_record");
+    ASSERT_TRUE(tapped) << tapped.error().message();
+    ASSERT_TRUE(until([&] { return camera->isRecording() && records->isEnabled("jv_camera_rec_icon"); }));
+    settle();
+    EXPECT_TRUE(panel->timeLineView()->isHidden()) << "the badge takes the time line's place";
+    EXPECT_FALSE(panel->recodingView()->isHidden());
+    EXPECT_FALSE(records->isEnabled("jv_camera_date_icon"));
+
+    std::string day = panel->calendarService().getDayString();
+    for (const char* answer : { "cancel", "Confirm" }) {
+        SCOPED_TRACE(answer);
+        panel->previousDay();
+        ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip"))); }));
+        EXPECT_EQ(panel->calendarService().getDayString(), day) << "not before the answer";
+        ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(jv_localized(answer))); }, 5));
+        ASSERT_TRUE(until([&] { return !UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")); }));
+        settle();
+        if (std::string(answer) == "cancel") {
+            EXPECT_EQ(panel->calendarService().getDayString(), day);
+            EXPECT_TRUE(camera->isRecording());
+            EXPECT_TRUE(camera->isPlaybacking());
+        }
+    }
+    ASSERT_TRUE(until([&] { return !camera->isRecording(); })) << "Confirm stopped the recording";
+    EXPECT_NE(panel->calendarService().getDayString(), day);
+    EXPECT_TRUE(panel->recodingView()->isHidden());
+    EXPECT_EQ(panel->calendarSelectView()->titleLabel()->text(), panel->calendarService().getDayString());
+    ASSERT_TRUE(until([&] { return camera->isPlaybacking() && !panel->timeLineView()->isHidden(); }))
+        << "the day before plays";
+}
+
+// Talk needs the microphone first: a refusal at the prompt ends that tap,
+// the next one leads to the settings, and a grant starts the talk the
+// finger asked for although it has lifted meanwhile.
+TEST_F(ClassicPanelWorld, TheMicrophoneIsAskedBeforeTalkingAndARefusalLeadsToTheSettings)
+{
+    auto config = camera_test::installConfigExtras(camera_test::talkAndChannels(1, 1));
+    std::string clicks = (dir / "clicks.wav").string();
+    ASSERT_TRUE(click_wav::write(clicks));
+    JVAudioSources::setMicrophoneFactory([clicks](double, int) { return JVFileAudioSource::fromFile(clicks, 320); });
+    struct Restore {
+        ~Restore()
+        {
+            JVAudioSources::setMicrophoneFactory(nullptr);
+            JVMicrophonePermission::setState(JVMicrophonePermission::State::Undetermined);
+            JVMicrophonePermission::setPromptAnswer(true);
+        }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(answerTheChimeQuestion());
+    auto camera = panel->camera();
+    auto grid = panel->previewGridView();
+    auto tapTalk = [&] {
+        auto tapped = UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_preview_talk");
+        ASSERT_TRUE(tapped) << tapped.error().message();
+    };
+    auto shown = [](const char* key) { return bool(UITestDriver::findViewWithText(jv_localized(key))); };
+
+    JVMicrophonePermission::setState(JVMicrophonePermission::State::Undetermined);
+    JVMicrophonePermission::setPromptAnswer(false);
+    ASSERT_NO_FATAL_FAILURE(tapTalk());
+    settle();
+    EXPECT_FALSE(grid->hasPermission("jv_camera_mic_icon"));
+    EXPECT_FALSE(grid->isSelected("jv_camera_mic_icon"));
+    EXPECT_FALSE(camera->isTalking()) << "refused: the tap ends there";
+    EXPECT_FALSE(shown("ipc_errmsg_mic_noauthority"));
+
+    ASSERT_NO_FATAL_FAILURE(tapTalk());
+    ASSERT_TRUE(until([&] { return shown("ipc_errmsg_mic_noauthority"); }, 5));
+    EXPECT_FALSE(camera->isTalking());
+    // The alert takes taps once it has come in.
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(jv_localized("action_cancel"))); }, 5));
+    ASSERT_TRUE(until([&] { return !shown("ipc_errmsg_mic_noauthority"); }, 5));
+    settle();
+
+    JVMicrophonePermission::setState(JVMicrophonePermission::State::Undetermined);
+    JVMicrophonePermission::setPromptAnswer(true);
+    ASSERT_NO_FATAL_FAILURE(tapTalk());
+    ASSERT_TRUE(until([&] {
+        return camera->isTalking() && grid->isSelected("jv_camera_mic_icon") && grid->isEnabled("jv_camera_mic_icon");
+    })) << "the grant starts the talk";
+    EXPECT_TRUE(grid->hasPermission("jv_camera_mic_icon"));
+    EXPECT_TRUE(panel->maskView()->isMicOn());
+    EXPECT_FALSE(shown("ipc_errmsg_mic_failed"));
+    panel->talkAction(false);
+    EXPECT_FALSE(camera->isTalking());
+}
+
+// A camera of two channels switches its definition: the panel's flag and
+// the mask follow only the camera's yes; a camera that refuses keeps both
+// and says so.
+TEST_F(ClassicPanelWorld, TheDefinitionChangesOnlyWhenTheCameraConfirmsIt)
+{
+    auto config = camera_test::installConfigExtras(camera_test::talkAndChannels(1, 2));
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(answerTheChimeQuestion());
+    bool was = panel->isHdOn();
+    EXPECT_EQ(panel->maskView()->isHD(), was);
+    ASSERT_TRUE(panel->hdAction());
+    EXPECT_EQ(panel->isHdOn(), was) << "not before the camera's answer";
+    ASSERT_TRUE(until([&] { return panel->isHdOn() != was && panel->maskView()->isHD() != was; }));
+    EXPECT_EQ(panel->camera()->isHD(), !was);
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_change_definition_failed")));
+
+    // The camera streams one definition from now on and refuses the switch back.
+    control(Value::dict({ { "fixedClarity", was ? 2 : 4 } }));
+    ASSERT_TRUE(panel->hdAction());
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_change_definition_failed"))); }));
+    EXPECT_EQ(panel->isHdOn(), !was);
+    EXPECT_EQ(panel->maskView()->isHD(), !was) << "the look returns to what was";
+    control(Value::dict({ { "fixedClarity", Value() } }));
 }
 
 // A classic camera with a lamp: the grid offers it, each tap writes the
