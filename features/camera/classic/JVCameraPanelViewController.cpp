@@ -578,6 +578,17 @@ void JVCameraPanelViewController::willEnterForegroundHandler()
     startStream();
 }
 
+void JVCameraPanelViewController::deviceDidRemoved(const Value& payload)
+{
+    const Value& removed = payload["gwId"];
+    if (!removed.isString() || gwId().empty() || removed.stringValue() != gwId())
+        return;
+    stop();
+    if (m_camera)
+        m_camera->disConnect();
+    JVBaseCameraViewController::deviceDidRemoved(payload);
+}
+
 void JVCameraPanelViewController::handleInterruption(std::int64_t type)
 {
     if (type == 1)

@@ -114,6 +114,9 @@ public:
     void layoutForLandscap() override;
     bool shouldAutorotate() const override;
     void jsDeviceChange() override { refreshGatewayName(); }
+    // This camera removed: its recording is saved and the link let go
+    // before the panel leaves.
+    void deviceDidRemoved(const Value& payload) override;
 
     // Stream.
     void startStream();

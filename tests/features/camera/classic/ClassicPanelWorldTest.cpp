@@ -14,6 +14,8 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "sdk/camera/framework/JarvoSmartEAGLView.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVNotificationObject.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/features/camera/classic/ClassicWorldFixture.h"
 #include "tools/camsim/CamSimWake.h"
@@ -171,6 +173,123 @@ TEST_F(ClassicPanelWorld, BackgroundDisconnectsFifteenSecondsLaterUnlessTheAppRe
     NSNotificationCenter::defaultCenter().post(kJVAudioSessionInterruptionNotification, nullptr,
         Value::dict({ { "AVAudioSessionInterruptionTypeKey", 0 } }));
     ASSERT_TRUE(until([&] { return streaming(); })) << "connected again on return";
+}
+
+// The settings, the playback tab and the back button ask first while the
+// live picture records: "cancel" keeps the recording and the screen,
+// "Confirm" stops it and goes on.
+// Counts the settings pages the panel asks the app to open.
+struct SettingsResponder : JarvoSmartCameraPanelDelegate {
+    int settings = 0;
+    void deviceGotoSettingPanel(const Device&) override { ++settings; }
+    void deviceGotoAlarmSettingPanel(const Device&) override { }
+    void deviceGotoStationSettingPanel(const Device&) override { }
+    void device_checkOTAManual(const Device&, bool) override { }
+    void deviceGotoCloudServicePanel(const Device&) override { }
+    void gotoH5PanelWithUrl(const std::string&) override { }
+    void deviceGotoActivatorPanelWithGatewayId(const std::string&, const std::string&) override { }
+    void deviceGotoCameraNewPlayBackPanel(const Device&) override { }
+    void deviceGotoCameraCloudStoragePanel(const Device&) override { }
+    void deviceGotoCameraMessageCenterPanel(const Device&) override { }
+    void deviceGotoPhotoLibrary(const Device&) override { }
+    void deviceGotoMultiPlayPanel(const Device&) override { }
+    void deviceGotoPelmUnspportGuidePanel(const Device&) override { }
+};
+
+TEST_F(ClassicPanelWorld, SettingsTabAndBackWhileRecordingAskFirst)
+{
+    auto responder = std::make_shared<SettingsResponder>();
+    JVCameraPanelSDK::sharedInstance()->setDelegate(responder);
+    struct Forget {
+        ~Forget() { JVCameraPanelSDK::sharedInstance()->setDelegate(nullptr); }
+    } forget;
+    std::filesystem::create_directories(dir / "documents");
+    JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory((dir / "documents").string());
+    struct Restore {
+        ~Restore() { JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({}); }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(answerTheChimeQuestion());
+    auto camera = panel->camera();
+    auto answer = [&](const char* key) {
+        ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip"))); }));
+        ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(jv_localized(key))); }, 5));
+        ASSERT_TRUE(until([&] { return !UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")); }));
+        settle();
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> ask;
+        std::function<bool()> wentOn;
+    };
+    const Step steps[] = {
+        { "settings", [&] { ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_settings")); },
+            [&] { return responder->settings == 1; } },
+        { "playback tab", [&] { panel->willChangeToIndex(2); }, [&] { return !panel->isPreivew(); } },
+        { "back", [&] { panel->jv_naviBackItemAction(nullptr); }, [&] { return nav->topViewController() != panel; } },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (!panel->isPreivew()) {
+            panel->willChangeToIndex(1);
+            ASSERT_TRUE(until([&] { return streaming(); })) << panel->statusView()->text();
+        }
+        panel->videoAction(true);
+        ASSERT_TRUE(until([&] { return camera->isRecording() && panel->previewGridView()->isEnabled("jv_camera_rec_icon"); }));
+        settle();
+        ASSERT_NO_FATAL_FAILURE(step.ask());
+        ASSERT_NO_FATAL_FAILURE(answer("cancel"));
+        EXPECT_TRUE(camera->isRecording());
+        EXPECT_FALSE(step.wentOn());
+        EXPECT_EQ(nav->topViewController(), panel);
+        EXPECT_TRUE(panel->isPreivew());
+        ASSERT_NO_FATAL_FAILURE(step.ask());
+        ASSERT_NO_FATAL_FAILURE(answer("Confirm"));
+        EXPECT_TRUE(until([&] { return !camera->isRecording() && step.wentOn(); }));
+    }
+}
+
+// Another gateway's removal leaves the panel as it is; its own ends a
+// running recording, lets the camera go and leaves the panel.
+TEST_F(ClassicPanelWorld, RemovingTheCameraEndsItsRecordingAndLinkAndLeaves)
+{
+    std::filesystem::create_directories(dir / "documents");
+    JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory((dir / "documents").string());
+    struct Restore {
+        ~Restore() { JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({}); }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(open());
+    panel->setGwId(kCamera);
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(answerTheChimeQuestion());
+    auto camera = panel->camera();
+    panel->videoAction(true);
+    ASSERT_TRUE(until([&] { return camera->isRecording(); }));
+    ASSERT_TRUE(until([&] {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir / "documents", error))
+            if (entry.path().extension() == ".mp4" && entry.file_size(error) > 0)
+                return true;
+        return false;
+    })) << "frames are in the file";
+    auto removed = [](const char* gwId) {
+        NSNotificationCenter::defaultCenter().post(kNotificationGatewayRemoved,
+            JVNotificationPayload::make(Value::dict({ { "gwId", gwId } })));
+    };
+    removed("another-gateway");
+    settle();
+    EXPECT_EQ(nav->topViewController(), panel);
+    EXPECT_TRUE(camera->isRecording());
+    EXPECT_TRUE(camera->isPreviewing());
+    removed(kCamera);
+    ASSERT_TRUE(until([&] { return nav->topViewController() != panel; })) << "the panel left";
+    ASSERT_TRUE(until([&] { return !camera->isRecording() && !camera->isConnected(); }));
+    std::size_t videos = 0;
+    for (const auto& day : JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string(kCamera)))
+        for (const auto& item : day.dataItems)
+            videos += item.isVideo ? 1 : 0;
+    EXPECT_EQ(videos, 1u) << "the recording was saved before the link went";
 }
 
 // The chime question covers the panel, retry button included: a link lost
@@ -347,7 +466,9 @@ TEST_F(ClassicPanelPictures, PortraitLandscapeAndPlayback)
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_chime_type_without")));
     settle();
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_chime_done"));
+    EXPECT_FALSE(panel->shouldAutorotate()) << "no turning while the question is up";
     ASSERT_TRUE(until([&] { return !panel->bellView()->isShown(); }));
+    EXPECT_TRUE(until([&] { return panel->shouldAutorotate(); })) << "once it has slid away";
     EXPECT_EQ(panel->dpManager()->valueForDP("165").stringValue(), "3") << "the camera reported the choice";
     ASSERT_NO_FATAL_FAILURE(picture("classic_live_portrait"));
 
