@@ -58,6 +58,14 @@ Value cardCameraJSON(const std::string& devId, std::int64_t status)
     return camera;
 }
 
+// The one product streamed whatever its online flag says, reported offline.
+Value alwaysStreamedJSON()
+{
+    Value camera = cameraJSON("cam-always", "Barn camera", "commonCamera");
+    camera.set("productId", JVCameraPanelViewController::kAlwaysStreamProduct);
+    return camera;
+}
+
 struct ClassicPanelPage : alert_test::AlertTest {
     void SetUp() override
     {
@@ -69,6 +77,7 @@ struct ClassicPanelPage : alert_test::AlertTest {
         cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(cameraJSON("cam-classic", "Shed camera", "commonCamera")),
                                     JarvoSmartDeviceModel::fromJSON(cameraJSON("cam-list", "Gate camera", "CameraPbList")),
                                     JarvoSmartDeviceModel::fromJSON(cameraJSON("cam-partner", "Old camera", "KAVRICamera")),
+                                    JarvoSmartDeviceModel::fromJSON(alwaysStreamedJSON()),
                                     JarvoSmartDeviceModel::fromJSON(cardCameraJSON("cam-card-1", 1)),
                                     JarvoSmartDeviceModel::fromJSON(cardCameraJSON("cam-card-2", 2)),
                                     JarvoSmartDeviceModel::fromJSON(cardCameraJSON("cam-card-4", 4)),
@@ -135,6 +144,17 @@ TEST_F(ClassicPanelPage, AnOfflineCameraIsNotConnectedAndSaysSo)
     // The retry of a foreground return shows the same.
     NSNotificationCenter::defaultCenter().post(kJVClassicCameraCouldStartNotification);
     EXPECT_EQ(panel->statusView()->text(), jv_localized("title_device_offline"));
+}
+
+// Reported offline, the one product is still tried: here, without a
+// camera to reach, the attempt fails and offers a retry.
+TEST_F(ClassicPanelPage, TheOneProductThatSkipsTheOnlineCheckIsConnectedWhileOffline)
+{
+    auto panel = open("cam-always", "commonCamera");
+    ASSERT_TRUE(panel);
+    settle();
+    EXPECT_EQ(panel->statusView()->text(), jv_localized("ipc_errmsg_stream_connectfail"));
+    EXPECT_EQ(panel->statusView()->style(), JVCameraStatusViewStyleRetry);
 }
 
 TEST_F(ClassicPanelPage, ThePartnersCameraShowsItsGuideInsteadOfStreaming)
