@@ -921,3 +921,63 @@ TEST_F(ClassicLampWorld, TheLampButtonWritesTheOppositeOfTheCamerasLamp)
         settle();
     }
 }
+
+namespace {
+
+// A classic camera with a motor: swipes on the live picture and the pad
+// turn it, and nothing is sent while zoomed or on the playback page.
+class ClassicMotorWorld : public ClassicPanelWorld {
+protected:
+    bool hasMotor() const override { return true; }
+};
+
+TEST_F(ClassicMotorWorld, SwipesAndThePadTurnTheCameraOnlyOnTheLivePictureAtZoomOne)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(answerTheChimeQuestion());
+    ASSERT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("jarvo_ipc_preview_direction")) << "the grid offers the pad";
+    auto points = JarvoSmartCameraDPManager::initWithDeviceId(kCamera);
+    auto& mask = *panel->maskView();
+    auto turned = [&](const char* value, double seconds = 10) {
+        return until([&] { return points->valueForDP("119").stringValue() == value; }, seconds);
+    };
+    ASSERT_FALSE(points->valueForDP("116").boolValue());
+
+    // The pad's views: 1 left, 2 right, 3 up, 4 down; lifting stops the head.
+    struct Case {
+        unsigned pad;
+        const char* value;
+    };
+    for (const auto& c : { Case { 3, "0" }, Case { 1, "6" }, Case { 4, "4" }, Case { 2, "2" } }) {
+        SCOPED_TRACE(c.pad);
+        panel->ptzControlView_startPtz(*panel->ptzControlView(), c.pad);
+        ASSERT_TRUE(turned(c.value));
+        panel->ptzControlView_endPtz(*panel->ptzControlView(), c.pad);
+        ASSERT_TRUE(until([&] { return points->valueForDP("116").boolValue(); }, 10)) << "the stop";
+    }
+    // A swipe to the left turns the camera right (the picture follows the finger).
+    panel->maskView_swipeStart(mask, 1);
+    ASSERT_TRUE(turned("6"));
+    panel->maskViewSwipeStop(mask);
+    panel->maskView_swipeStart(mask, 2);
+    ASSERT_TRUE(turned("2"));
+    panel->maskViewSwipeStop(mask);
+
+    // Zoomed in, a swipe pans the picture and sends nothing.
+    panel->maskView_pinchWithScale(mask, 1.5);
+    panel->maskView_swipeStart(mask, 1);
+    settle();
+    EXPECT_FALSE(turned("6", 3)) << "nothing sent while zoomed";
+    panel->maskView_pinchWithScale(mask, 0.1);
+    ASSERT_DOUBLE_EQ(panel->videoScaled(), 1);
+
+    // On the playback page the pad sends nothing.
+    panel->willChangeToIndex(2);
+    ASSERT_FALSE(panel->isPreivew());
+    panel->startPtz(2);
+    settle();
+    EXPECT_FALSE(turned("6", 3)) << "nothing sent on the playback page";
+}
+
+} // namespace
