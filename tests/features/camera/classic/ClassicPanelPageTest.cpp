@@ -16,6 +16,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/PHPhotoLibrary.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/app/UIDevice.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -155,6 +156,27 @@ TEST_F(ClassicPanelPage, TheOneProductThatSkipsTheOnlineCheckIsConnectedWhileOff
     settle();
     EXPECT_EQ(panel->statusView()->text(), jv_localized("ipc_errmsg_stream_connectfail"));
     EXPECT_EQ(panel->statusView()->style(), JVCameraStatusViewStyleRetry);
+}
+
+// The screen stays awake while the panel shows, and may sleep again once
+// another screen covers it.
+TEST_F(ClassicPanelPage, TheScreenStaysAwakeOnlyWhileThePanelShows)
+{
+    auto app = UIApplication::sharedApplication();
+    ASSERT_TRUE(app);
+    app->setIdleTimerDisabled(false);
+    auto panel = open("cam-classic", "commonCamera");
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(app->isIdleTimerDisabled());
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    EXPECT_FALSE(app->isIdleTimerDisabled());
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_TRUE(app->isIdleTimerDisabled()) << "awake again on its return";
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_FALSE(app->isIdleTimerDisabled());
 }
 
 TEST_F(ClassicPanelPage, ThePartnersCameraShowsItsGuideInsteadOfStreaming)
