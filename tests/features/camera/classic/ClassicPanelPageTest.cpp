@@ -67,6 +67,15 @@ Value alwaysStreamedJSON()
     return camera;
 }
 
+// A camera for the firmware check: online or not, the user's own or shared.
+Value firmwareJSON(const std::string& devId, bool online, bool shared, const std::string& uiName)
+{
+    Value camera = cameraJSON(devId, "Loft camera", uiName);
+    camera.set("isOnline", online);
+    camera.set("isShare", shared);
+    return camera;
+}
+
 struct ClassicPanelPage : alert_test::AlertTest {
     void SetUp() override
     {
@@ -79,6 +88,9 @@ struct ClassicPanelPage : alert_test::AlertTest {
                                     JarvoSmartDeviceModel::fromJSON(cameraJSON("cam-list", "Gate camera", "CameraPbList")),
                                     JarvoSmartDeviceModel::fromJSON(cameraJSON("cam-partner", "Old camera", "KAVRICamera")),
                                     JarvoSmartDeviceModel::fromJSON(alwaysStreamedJSON()),
+                                    JarvoSmartDeviceModel::fromJSON(firmwareJSON("cam-own-online", true, false, "commonCamera")),
+                                    JarvoSmartDeviceModel::fromJSON(firmwareJSON("cam-shared-online", true, true, "commonCamera")),
+                                    JarvoSmartDeviceModel::fromJSON(firmwareJSON("cam-partner-online", true, false, "KAVRICamera")),
                                     JarvoSmartDeviceModel::fromJSON(cardCameraJSON("cam-card-1", 1)),
                                     JarvoSmartDeviceModel::fromJSON(cardCameraJSON("cam-card-2", 2)),
                                     JarvoSmartDeviceModel::fromJSON(cardCameraJSON("cam-card-4", 4)),
@@ -177,6 +189,32 @@ TEST_F(ClassicPanelPage, TheScreenStaysAwakeOnlyWhileThePanelShows)
     nav->popViewControllerAnimated(false);
     settle();
     EXPECT_FALSE(app->isIdleTimerDisabled());
+}
+
+// The firmware check is asked once, as the panel loads, and only for the
+// user's own camera that is online and not the partner's.
+TEST_F(ClassicPanelPage, TheFirmwareCheckIsAskedOnlyForTheUsersOwnOnlineCamera)
+{
+    JVCameraPanelSDK::sharedInstance()->setDelegate(responder);
+    struct Case {
+        const char* devId;
+        const char* uiName;
+        bool asked;
+    };
+    for (const auto& c : { Case { "cam-own-online", "commonCamera", true }, Case { "cam-shared-online", "commonCamera", false },
+             Case { "cam-partner-online", "KAVRICamera", false }, Case { "cam-classic", "commonCamera", false } }) {
+        SCOPED_TRACE(c.devId);
+        responder->calls.clear();
+        auto panel = open(c.devId, c.uiName);
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(std::count(responder->calls.begin(), responder->calls.end(), "ota"), c.asked ? 1 : 0);
+        NSNotificationCenter::defaultCenter().post(kJVClassicCameraCouldStartNotification);
+        settle();
+        EXPECT_LE(std::count(responder->calls.begin(), responder->calls.end(), "ota"), 1) << "once per panel";
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
 }
 
 TEST_F(ClassicPanelPage, ThePartnersCameraShowsItsGuideInsteadOfStreaming)
