@@ -735,6 +735,20 @@ TEST_F(ClassicPanelWorld, AOneWayTalkSilencesTheSoundSoundOnEndsTheTalkAndOneCha
         }));
     }
 
+    // Sound on before the talk's start was answered: the talk ends, and
+    // that is no failure to report.
+    ASSERT_TRUE(until([&] { return !camera->isMuted() && !UITestDriver::findViewWithText(jv_localized("ipc_errmsg_mic_failed")); }));
+    settle();
+    panel->soundAction();
+    ASSERT_TRUE(until([&] { return camera->isMuted() && panel->isMuted(); }));
+    panel->talkAction(true);
+    panel->soundAction();
+    EXPECT_FALSE(camera->isTalking());
+    ASSERT_TRUE(until([&] { return !camera->isMuted() && panel->previewGridView()->isEnabled("jv_camera_mic_icon"); }));
+    settle();
+    EXPECT_FALSE(panel->previewGridView()->isSelected("jv_camera_mic_icon"));
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_mic_failed")));
+
     // Ending the talk from its button leaves the sound off.
     auto tapped = UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_preview_talk");
     ASSERT_TRUE(tapped) << tapped.error().message();
