@@ -828,6 +828,32 @@ TEST_F(ClassicPanelWorld, ADayStepWhileRecordingThePlaybackAsksFirst)
         << "the day before plays";
 }
 
+// A format shows its ring at 1 % at once, then the camera's percentages,
+// and 100 % as it closes; the card is read again afterwards.
+TEST_F(ClassicPanelWorld, AFormatShowsItsProgressFromOneToAHundred)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(answerTheChimeQuestion());
+    panel->doFormatAction();
+    auto ring = panel->formatRing();
+    ASSERT_TRUE(*ring) << "the ring shows at once";
+    auto box = *ring;
+    EXPECT_EQ(box->progressLabel()->text(), "1%");
+    std::vector<std::string> seen { box->progressLabel()->text() };
+    ASSERT_TRUE(until([&] {
+        if (seen.back() != box->progressLabel()->text())
+            seen.push_back(box->progressLabel()->text());
+        return !*ring;
+    })) << "the format ends";
+    if (seen.back() != box->progressLabel()->text())
+        seen.push_back(box->progressLabel()->text());
+    EXPECT_EQ(seen.back(), "100%") << "closes at 100 %";
+    EXPECT_GT(seen.size(), 2u) << "the camera's own percentages came between";
+    EXPECT_TRUE(until([&] { return !box->window(); })) << "the ring goes";
+    EXPECT_FALSE(panel->sdCardManager()->isFormatting());
+}
+
 // Talk needs the microphone first: a refusal at the prompt ends that tap,
 // the next one leads to the settings, and a grant starts the talk the
 // finger asked for although it has lifted meanwhile.
