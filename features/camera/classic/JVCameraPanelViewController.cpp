@@ -578,6 +578,17 @@ void JVCameraPanelViewController::willEnterForegroundHandler()
     startStream();
 }
 
+void JVCameraPanelViewController::deviceDidRemoved(const Value& payload)
+{
+    const Value& removed = payload["gwId"];
+    if (!removed.isString() || gwId().empty() || removed.stringValue() != gwId())
+        return;
+    stop();
+    if (m_camera)
+        m_camera->disConnect();
+    JVBaseCameraViewController::deviceDidRemoved(payload);
+}
+
 void JVCameraPanelViewController::handleInterruption(std::int64_t type)
 {
     if (type == 1)
@@ -828,13 +839,17 @@ void JVCameraPanelViewController::showKavriAlert()
         jv_localized("ipc_pelm_unsupport_dig_title"), jv_localized("ipc_pelm_unsupport_dig_body"), nullptr,
         JVAlertViewStyle(0), { jv_localized("ipc_pelm_unsupport_dig_detail") }, jv_localized("jv_cancel"),
         weakly([](JVCameraPanelViewController& self, const std::shared_ptr<JVAlertView>&, long index) {
-            if (index != 1)
-                return;
-            auto delegate = JVCameraPanelSDK::sharedInstance()->delegate();
-            auto device = self.smartDevice();
-            if (delegate && device && device->deviceModel())
-                delegate->deviceGotoPelmUnspportGuidePanel(device->deviceModel());
+            if (index == 1)
+                self.gotoKavriGuidePanel();
         }));
+}
+
+void JVCameraPanelViewController::gotoKavriGuidePanel()
+{
+    auto delegate = JVCameraPanelSDK::sharedInstance()->delegate();
+    auto device = smartDevice();
+    if (delegate && device && device->deviceModel())
+        delegate->deviceGotoPelmUnspportGuidePanel(device->deviceModel());
 }
 
 void JVCameraPanelViewController::upgradeFirmwareCheckAuto()

@@ -114,6 +114,9 @@ public:
     void layoutForLandscap() override;
     bool shouldAutorotate() const override;
     void jsDeviceChange() override { refreshGatewayName(); }
+    // This camera removed: its recording is saved and the link let go
+    // before the panel leaves.
+    void deviceDidRemoved(const Value& payload) override;
 
     // Stream.
     void startStream();
@@ -151,6 +154,8 @@ public:
     void gridView_didTapAction(JVCameraPreviewGridView&, const std::string& action, const std::string& imageName,
         bool isSelect) override;
     void doGridAction(const std::string& action, bool isSelect);
+    // The camera's motion-alarm settings, through the factory's delegate.
+    void moveAction();
     void photoAction();
     void videoAction(bool start);
     void talkAction(bool start);
@@ -296,6 +301,7 @@ private:
     void disableAllOperation();
     void loadingHDState();
     void showKavriAlert();
+    void gotoKavriGuidePanel();
     void upgradeFirmwareCheckAuto();
     void getSignal();
     void updatePowerMode();

@@ -7,6 +7,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "sdk/camera/framework/JarvoSmartEAGLView.h"
+#include "sdk/camera/kit/camera/JarvoSmartCameraPending.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "uikit/camera/overlay/JVPermissionUtil.h"
@@ -83,10 +84,7 @@ void JVCameraPanelViewController::gridView_didTapAction(JVCameraPreviewGridView&
 void JVCameraPanelViewController::doGridAction(const std::string& action, bool isSelect)
 {
     if (action == "move") {
-        auto delegate = JVCameraPanelSDK::sharedInstance()->delegate();
-        auto device = smartDevice();
-        if (delegate && device && device->deviceModel())
-            delegate->deviceGotoAlarmSettingPanel(device->deviceModel());
+        moveAction();
     } else if (action == "photo") {
         photoAction();
     } else if (action == "rec") {
@@ -103,6 +101,14 @@ void JVCameraPanelViewController::doGridAction(const std::string& action, bool i
     } else if (action == "playback") {
         goPlayback();
     }
+}
+
+void JVCameraPanelViewController::moveAction()
+{
+    auto delegate = JVCameraPanelSDK::sharedInstance()->delegate();
+    auto device = smartDevice();
+    if (delegate && device && device->deviceModel())
+        delegate->deviceGotoAlarmSettingPanel(device->deviceModel());
 }
 
 void JVCameraPanelViewController::goPlayback()
@@ -205,11 +211,13 @@ void JVCameraPanelViewController::talkAction(bool start)
             self.m_camera->enableMute(true, follow, [follow](const NSError&) { follow(); });
         }
     }),
-        weakly([](JVCameraPanelViewController& self, const NSError&) {
+        weakly([](JVCameraPanelViewController& self, const NSError& error) {
             self.m_previewGrid->enableButton("jv_camera_mic_icon", true);
             self.m_previewGrid->selectButton("jv_camera_mic_icon", false);
             self.m_mask->setMicOn(self.m_camera && self.m_camera->isTalking());
-            self.showError(jv_localized("ipc_errmsg_mic_failed"));
+            // A talk stopped before it began (the sound switched on) did not fail.
+            if (error.code() != JarvoSmartCameraPending::kStopped)
+                self.showError(jv_localized("ipc_errmsg_mic_failed"));
         }));
 }
 

@@ -133,6 +133,8 @@ void JVCameraPlaybackViewController::initView()
     m_mask->setHidden(true);
     m_mask->addMuteTarget(weakly([](JVCameraPlaybackViewController& self) { self.muteAction(); }));
     m_mask->addFullScreenTarget(weakly([](JVCameraPlaybackViewController& self, bool full) { self.fullScreenAction(full); }));
+    m_mask->addPlayTarget(weakly([](JVCameraPlaybackViewController& self) { self.playOrPauseAction(); }));
+    m_mask->addSingleTapTarget(weakly([](JVCameraPlaybackViewController& self) { self.singleTapAction(); }));
     view()->addSubview(m_mask);
 
     m_statusView = std::make_shared<JVCameraStatusView>(CGRect { 0, 0, w, 100 });
@@ -391,10 +393,10 @@ void JVCameraPlaybackViewController::askRecordPeriods(const Day& day)
 
 void JVCameraPlaybackViewController::cameraRecordListView_didSelectedRecord(JVCameraRecordListView&, const JVCameraRecordModel& record)
 {
-    playbackWithRecord(record);
+    playbackWithStartDate(record.startTime, record.endTime);
 }
 
-void JVCameraPlaybackViewController::playbackWithRecord(const JVCameraRecordModel& record)
+void JVCameraPlaybackViewController::playbackWithStartDate(double startDate, double stopDate)
 {
     if (!m_camera)
         return;
@@ -403,8 +405,8 @@ void JVCameraPlaybackViewController::playbackWithRecord(const JVCameraRecordMode
     // Back from the shifted dates with the offset the zone had at the
     // recording itself, so a record from before a summer-time change plays.
     auto zone = NSTimeZone::defaultTimeZone();
-    auto start = std::int64_t(JVClassicSliceTime::unshift(record.startTime, zone));
-    auto stop = std::int64_t(JVClassicSliceTime::unshift(record.endTime, zone));
+    auto start = std::int64_t(JVClassicSliceTime::unshift(startDate, zone));
+    auto stop = std::int64_t(JVClassicSliceTime::unshift(stopDate, zone));
     ++m_playGeneration;
     m_camera->startPlaybackWithPlayTime(start, start, stop, weakly([](JVCameraPlaybackViewController& self) {
         self.resetVideoView();
@@ -449,6 +451,34 @@ void JVCameraPlaybackViewController::muteAction()
             self.showError(jv_localized("ipc_errmsg_speaker_failed"));
             self.m_mask->stopSoundLoading(was);
         }));
+}
+
+void JVCameraPlaybackViewController::playOrPauseAction()
+{
+    if (!m_camera)
+        return;
+    if (m_camera->isPlaybackPuased()) {
+        m_camera->resumePlayback(weakly([](JVCameraPlaybackViewController& self) { self.m_mask->pause(false); }),
+            weakly([](JVCameraPlaybackViewController& self, const NSError&) {
+                self.m_mask->pause(true);
+                self.showError(jv_localized("ipc_errmsg_record_play_failed"));
+            }));
+        return;
+    }
+    m_camera->pausePlayback(weakly([](JVCameraPlaybackViewController& self) { self.m_mask->pause(true); }),
+        weakly([](JVCameraPlaybackViewController& self, const NSError&) {
+            self.m_mask->pause(false);
+            self.showError(jv_localized("ipc_errmsg_record_pause_failed"));
+        }));
+}
+
+void JVCameraPlaybackViewController::singleTapAction()
+{
+    if (isPortrait())
+        return;
+    m_isMaskCtrHidden = !m_isMaskCtrHidden;
+    m_mask->hideExitControl(m_isMaskCtrHidden, true);
+    m_mask->hideMuteControl(m_isMaskCtrHidden, true);
 }
 
 void JVCameraPlaybackViewController::fullScreenAction(bool fullScreen)

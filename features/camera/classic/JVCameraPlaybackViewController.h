@@ -76,9 +76,15 @@ public:
     void doFormatAction();
     void awakenAction();
     void getRecordPeriods(std::int32_t year, std::int32_t month, std::int32_t day);
-    void playbackWithRecord(const JVCameraRecordModel& record);
+    // Plays one recording; its two instants in the slices' shifted form.
+    void playbackWithStartDate(double startDate, double stopDate);
     void resetVideoView();
     void muteAction();
+    // The mask's play button: resumes a paused playback, else pauses it.
+    void playOrPauseAction();
+    // A tap on the video: in landscape, the exit and sound controls go or come back.
+    void singleTapAction();
+    bool isMaskCtrHidden() const { return m_isMaskCtrHidden; }
     void fullScreenAction(bool fullScreen);
     void calendarAction();
     void showError(const std::string& text);
@@ -146,6 +152,7 @@ private:
     Day m_wantedDay {};
     // Counts record starts, so the end of a replaced one is told apart.
     std::uint64_t m_playGeneration { 0 };
+    bool m_isMaskCtrHidden { false };
     std::optional<std::vector<int>> m_playBackDays;
     JVCameraCalendarService m_calendar;
     std::shared_ptr<JVCameraPlaybackMaskView> m_mask;

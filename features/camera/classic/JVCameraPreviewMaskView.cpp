@@ -44,8 +44,8 @@ JVCameraPreviewMaskView::JVCameraPreviewMaskView(const CGRect& frame)
         return b;
     };
     m_muteButton = tool({ 42, 42 }, "jarvo_ipc_mute");
-    m_muteButton->setImage(jv_ipc_panel_imageNamed(muteImageName(true, false)), 1);
-    m_muteButton->setImage(jv_ipc_panel_imageNamed(muteImageName(false, false)), 2);
+    m_muteButton->setImage(jv_ipc_panel_imageNamed(muteButtonImage(true, false)), 1);
+    m_muteButton->setImage(jv_ipc_panel_imageNamed(muteButtonImage(false, false)), 2);
     m_muteButton->setLoadingState(2);
     m_micButton = tool({ 42, 42 }, "jarvo_ipc_talk");
     m_micButton->setImage(jv_ipc_panel_imageNamed("jv_camera_landscape_mic"), 1);
@@ -101,7 +101,7 @@ JVCameraPreviewMaskView::JVCameraPreviewMaskView(const CGRect& frame)
     addGestures();
 }
 
-const char* JVCameraPreviewMaskView::muteImageName(bool muted, bool fullScreen)
+const char* JVCameraPreviewMaskView::muteButtonImage(bool muted, bool fullScreen)
 {
     if (fullScreen)
         return muted ? "jv_camera_landscape_soundOff" : "jv_camera_landscape_soundOn";
@@ -120,26 +120,18 @@ void JVCameraPreviewMaskView::addGestures()
     }
     auto press = std::make_shared<UILongPressGestureRecognizer>();
     press->setMinimumPressDuration(0.01);
-    press->addTarget([self](UIGestureRecognizer& g) {
-        auto s = g.state();
-        if (s == UIGestureRecognizerState::Ended || s == UIGestureRecognizerState::Cancelled || s == UIGestureRecognizerState::Failed)
-            self->pressEnded();
-    });
+    press->addTarget([self](UIGestureRecognizer& g) { self->pressAction(g.state()); });
     m_gestureView->addGestureRecognizer(press);
     auto pinch = std::make_shared<UIPinchGestureRecognizer>();
     pinch->addTarget([self](UIGestureRecognizer& g) {
-        auto& p = static_cast<UIPinchGestureRecognizer&>(g);
-        if (g.state() == UIGestureRecognizerState::Changed)
-            self->pinchChanged(p.scale());
-        else if (g.state() == UIGestureRecognizerState::Ended)
-            self->pinchEnded();
+        self->pinchAction(g.state(), static_cast<UIPinchGestureRecognizer&>(g).scale());
     });
     m_gestureView->addGestureRecognizer(pinch);
     auto pan = std::make_shared<UIPanGestureRecognizer>();
     pan->addTarget([self](UIGestureRecognizer& g) {
         auto& p = static_cast<UIPanGestureRecognizer&>(g);
         CGPoint t = p.translationInView(self);
-        self->panMoved(t);
+        self->panAction(t);
         p.setTranslation({ 0, 0 }, self);
     });
     m_gestureView->addGestureRecognizer(pan);
@@ -191,8 +183,8 @@ void JVCameraPreviewMaskView::setFullScreen(bool fullScreen)
     m_fullScreenButton->setHidden(fullScreen);
     m_backButton->setHidden(!fullScreen);
     m_infoLabel->setHidden(fullScreen);
-    m_muteButton->setImage(jv_ipc_panel_imageNamed(muteImageName(true, fullScreen)), 1);
-    m_muteButton->setImage(jv_ipc_panel_imageNamed(muteImageName(false, fullScreen)), 2);
+    m_muteButton->setImage(jv_ipc_panel_imageNamed(muteButtonImage(true, fullScreen)), 1);
+    m_muteButton->setImage(jv_ipc_panel_imageNamed(muteButtonImage(false, fullScreen)), 2);
     setNeedsLayout();
 }
 
@@ -257,23 +249,31 @@ void JVCameraPreviewMaskView::swipeAction(unsigned direction)
         d->maskView_swipeStart(*this, direction);
 }
 
-void JVCameraPreviewMaskView::pressEnded()
+void JVCameraPreviewMaskView::pressAction(UIGestureRecognizerState state)
 {
-    if (!m_swipeOn)
+    bool ended = state == UIGestureRecognizerState::Ended || state == UIGestureRecognizerState::Cancelled
+        || state == UIGestureRecognizerState::Failed;
+    if (!ended || !m_swipeOn)
         return;
     m_swipeOn = false;
     if (auto d = delegate())
         d->maskViewSwipeStop(*this);
 }
 
-void JVCameraPreviewMaskView::pinchChanged(double scale)
+void JVCameraPreviewMaskView::pinchAction(UIGestureRecognizerState state, double scale)
 {
+    if (state == UIGestureRecognizerState::Ended) {
+        m_lastScale = 1;
+        return;
+    }
+    if (state != UIGestureRecognizerState::Changed)
+        return;
     if (auto d = delegate())
         d->maskView_pinchWithScale(*this, pinchStep(scale, m_lastScale));
     m_lastScale = scale;
 }
 
-void JVCameraPreviewMaskView::panMoved(CGPoint translation)
+void JVCameraPreviewMaskView::panAction(CGPoint translation)
 {
     if (auto d = delegate())
         d->maskView_panWithPoint(*this, translation);

@@ -75,17 +75,19 @@ public:
     static std::optional<std::string> signalString(std::int64_t signal);
     // The step a pinch change reports: its scale against the last change's.
     static double pinchStep(double scale, double lastScale) { return scale - lastScale + 1; }
-    static const char* muteImageName(bool muted, bool fullScreen);
+    static const char* muteButtonImage(bool muted, bool fullScreen);
 
     // The actions the controls and gestures run.
     void muteAction() { handshake(*m_muteButton, &JVCameraPreviewMaskViewDelegate::maskViewShouldStartMuteLoading); }
     void micAction() { handshake(*m_micButton, &JVCameraPreviewMaskViewDelegate::maskViewShouldStartMicLoading); }
     void hdAction() { handshake(*m_hdButton, &JVCameraPreviewMaskViewDelegate::maskViewShouldStartHDLoading); }
     void swipeAction(unsigned direction);
-    void pressEnded();
-    void pinchChanged(double scale);
-    void pinchEnded() { m_lastScale = 1; }
-    void panMoved(CGPoint translation);
+    // A touch that ends (lifted, cancelled, failed) stops a swipe's move.
+    void pressAction(UIGestureRecognizerState state);
+    // A change reports its step; the end starts the next pinch from 1.
+    void pinchAction(UIGestureRecognizerState state, double scale);
+    // The movement since the last call.
+    void panAction(CGPoint translation);
     void tapAction();
 
     bool swipeOn() const { return m_swipeOn; }

@@ -39,7 +39,7 @@ void JVCameraRecordCell::config(const JVCameraRecordModel& record)
     m_icon->setImage(icon.empty() ? nullptr : jv_ipc_panel_imageNamed(icon));
     m_type->setText(key.empty() ? "" : jv_localized(key));
     m_start->setText(record.startText());
-    m_duration->setText(JVCameraRecordModel::durationText(jv_localized("ipc_record_time_txt"), record.startTime, record.endTime));
+    m_duration->setText(JVCameraRecordModel::durationTimeStampWithStart(record.startTime, record.endTime, jv_localized("ipc_record_time_txt")));
     m_duration->sizeToFit();
     double width = m_duration->frame().size.width;
     m_duration->setFrame({ JV_ScreenWidth() - width - 15, 38, width, 20 });

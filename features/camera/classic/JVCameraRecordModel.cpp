@@ -50,7 +50,7 @@ const char* JVCameraRecordModel::typeKey(unsigned type)
     }
 }
 
-std::string JVCameraRecordModel::durationText(const std::string& label, double start, double end)
+std::string JVCameraRecordModel::durationTimeStampWithStart(double start, double end, const std::string& label)
 {
     // Cut toward zero; a record that ends before it starts reads as 0.
     double span = end - start;

@@ -5,7 +5,7 @@
 // their UTC clock reads the phone's wall-clock time.
 //
 //   auto record = JVCameraRecordModel::fromSlice(slice);
-//   JVCameraRecordModel::durationText(record.startTime, record.endTime);
+//   JVCameraRecordModel::durationTimeStampWithStart(record.startTime, record.endTime, label);
 //
 // The camera's slices carry no "type": every record from them is a video.
 //
@@ -33,7 +33,7 @@ struct JVCameraRecordModel {
     static const char* iconName(unsigned type);
     static const char* typeKey(unsigned type);
     // "<label>：HH:MM:SS" of the whole seconds between the two dates.
-    static std::string durationText(const std::string& label, double start, double end);
+    static std::string durationTimeStampWithStart(double start, double end, const std::string& label);
     // The start's wall-clock time, "HH:mm:ss".
     std::string startText() const;
 };

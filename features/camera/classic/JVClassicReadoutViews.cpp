@@ -97,17 +97,28 @@ JVCameraWeatherView::JVCameraWeatherView(const CGRect& frame, std::optional<std:
 {
     setAccessibilityIdentifier("jarvo_ipc_weather");
     int tag = 100;
-    auto make = [&](const std::string& icon, const std::string& text) {
-        auto item = std::make_shared<JVCameraWeatherItemView>(
-            CGRect { 0, kStripCentreY - kItemHeight / 2, JVCameraWeatherItemView::textWidth(text) + 25, kItemHeight }, icon, text);
+    auto add = [&](std::int64_t type, std::int64_t value) {
+        auto item = weatherViewWithType(type, value);
+        item->setCenter({ item->center().x, kStripCentreY });
         item->setTag(tag++);
         addSubview(item);
-        return item;
     };
-    if (m_weather.hasTemperature())
-        m_temperatureView = make("jv_camera_temperature", m_weather.temperatureText());
-    if (m_weather.hasHumidity())
-        m_humidityView = make("jv_camera_humidity", m_weather.humidityText());
+    if (temperature)
+        add(0, *temperature);
+    if (humidity)
+        add(1, *humidity);
+}
+
+std::shared_ptr<JVCameraWeatherItemView> JVCameraWeatherView::weatherViewWithType(std::int64_t type, std::int64_t value)
+{
+    if (type != 0 && type != 1)
+        return nullptr;
+    std::string text = JVClassicWeather::itemText(type, value, m_weather.sensorDisabled());
+    auto item = std::make_shared<JVCameraWeatherItemView>(
+        CGRect { 0, 0, JVCameraWeatherItemView::textWidth(text) + 25, kItemHeight },
+        type == 0 ? "jv_camera_temperature" : "jv_camera_humidity", text);
+    (type == 0 ? m_temperatureView : m_humidityView) = item;
+    return item;
 }
 
 void JVCameraWeatherView::refreshTexts()

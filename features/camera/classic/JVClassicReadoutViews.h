@@ -68,6 +68,9 @@ public:
     JVCameraWeatherView(const CGRect& frame, std::optional<std::int64_t> temperature, std::optional<std::int64_t> humidity);
     void setTemperature(std::int64_t t);
     void setHumidity(std::int64_t h);
+    // The item of reading `type` (0 temperature, 1 humidity) showing
+    // `value`, kept as that reading's view; null for any other type.
+    std::shared_ptr<JVCameraWeatherItemView> weatherViewWithType(std::int64_t type, std::int64_t value);
     bool sensorDisable() const { return m_weather.sensorDisabled(); }
     // Null for a reading the camera does not report.
     const std::shared_ptr<JVCameraWeatherItemView>& temperatureView() const { return m_temperatureView; }

@@ -72,15 +72,22 @@ std::string percent(std::int64_t h) { return std::to_string(h) + "%"; }
 
 } // namespace
 
+std::string JVClassicWeather::itemText(std::int64_t type, std::int64_t value, bool sensorDisabled)
+{
+    if (sensorDisabled)
+        return "--";
+    return type == 0 ? degrees(value) : percent(value);
+}
+
 JVClassicWeather::JVClassicWeather(std::optional<std::int64_t> temperature, std::optional<std::int64_t> humidity)
     : m_hasTemperature(temperature.has_value())
     , m_hasHumidity(humidity.has_value())
 {
     m_sensorDisabled = humidity && *humidity == 0;
     if (temperature)
-        m_temperatureText = m_sensorDisabled ? "--" : degrees(*temperature);
+        m_temperatureText = itemText(0, *temperature, m_sensorDisabled);
     if (humidity)
-        m_humidityText = m_sensorDisabled ? "--" : percent(*humidity);
+        m_humidityText = itemText(1, *humidity, m_sensorDisabled);
 }
 
 void JVClassicWeather::setTemperature(std::int64_t t)

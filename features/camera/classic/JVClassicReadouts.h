@@ -46,6 +46,9 @@ public:
     // "21℃", "40%", or "--"; empty for a reading the camera lacks.
     const std::string& temperatureText() const { return m_temperatureText; }
     const std::string& humidityText() const { return m_humidityText; }
+    // One reading's text: "21℃" (type 0), "40%" (type 1), "--" while the
+    // sensor is absent.
+    static std::string itemText(std::int64_t type, std::int64_t value, bool sensorDisabled);
     // Centre x of item i (0-based) across the screen width.
     double itemCentreX(std::size_t index, double screenWidth) const;
 

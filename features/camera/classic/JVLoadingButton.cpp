@@ -21,8 +21,14 @@ const std::shared_ptr<UILabel>& JVLoadingButton::titleLabel()
 const std::shared_ptr<UIActivityIndicatorView>& JVLoadingButton::loadingView()
 {
     if (!m_loadingView)
-        m_loadingView = std::make_shared<UIActivityIndicatorView>(UIActivityIndicatorViewStyle::White);
+        m_loadingView = std::make_shared<UIActivityIndicatorView>(m_loadingStyle);
     return m_loadingView;
+}
+
+void JVLoadingButton::setLoadingStyle(UIActivityIndicatorViewStyle style)
+{
+    m_loadingStyle = style;
+    loadingView()->setActivityIndicatorViewStyle(style);
 }
 
 void JVLoadingButton::setLoadingState(unsigned state)

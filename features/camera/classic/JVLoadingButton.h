@@ -28,6 +28,8 @@ public:
     void setImage(UIImagePtr image, unsigned state);
     void setTitle(const std::string& title, unsigned state);
     void setTitleColor(UIColorPtr colour, unsigned state);
+    UIActivityIndicatorViewStyle loadingStyle() const { return m_loadingStyle; }
+    void setLoadingStyle(UIActivityIndicatorViewStyle style);
     void startLoading();
     void stopLoading();
 
@@ -43,6 +45,7 @@ private:
     void updateTitle();
 
     unsigned m_state { 0 };
+    UIActivityIndicatorViewStyle m_loadingStyle { UIActivityIndicatorViewStyle::White };
     bool m_spinning { false };
     std::map<unsigned, UIImagePtr> m_images;
     std::map<unsigned, std::string> m_titles;

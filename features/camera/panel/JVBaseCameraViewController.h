@@ -111,7 +111,8 @@ protected:
     // Called when the P2P check refuses the camera; by default the
     // "ipc_tutk_not_support" alert whose button pops this page.
     virtual void refuseUnsupportedTransport();
-    void deviceDidRemoved(const Value& payload);
+    // Leaves the page when the removed gateway is this page's.
+    virtual void deviceDidRemoved(const Value& payload);
     void sharedListUpdate();
 
 private:

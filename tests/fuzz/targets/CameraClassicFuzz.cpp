@@ -47,7 +47,7 @@ int cameraClassicAnswers(const std::uint8_t* data, std::size_t size)
         JV_FUZZ_CHECK(records.size() == value->count());
         for (const auto& record : records) {
             JV_FUZZ_CHECK(record.startText().size() == 8);
-            std::string duration = JVCameraRecordModel::durationText("", record.startTime, record.endTime);
+            std::string duration = JVCameraRecordModel::durationTimeStampWithStart(record.startTime, record.endTime, "");
             // Never negative, whatever order or size the two dates come in.
             JV_FUZZ_CHECK(duration.find('-') == std::string::npos);
         }

@@ -823,6 +823,10 @@ void JarvoSmartCamera::cameraDidStopPreview(JarvoSmartCameraType&)
 void JarvoSmartCamera::cameraDidBeginPlayback(JarvoSmartCameraType&)
 {
     m_playbacking = true;
+    // The end of a replaced playback can come after the new one was asked
+    // for; the new one's start still holds, so pause and resume work.
+    if (m_playMode == PlayModePlayback)
+        m_startPlaybacking = true;
     m_playbackPaused = m_timesliceFinished = false;
     m_pending.succeed("playback");
     JVLOG(1, kModule, "camera playback success: %s", m_devId.c_str());

@@ -15,6 +15,8 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/foundation/PHPhotoLibrary.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/app/UIDevice.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -57,6 +59,23 @@ Value cardCameraJSON(const std::string& devId, std::int64_t status)
     return camera;
 }
 
+// The one product streamed whatever its online flag says, reported offline.
+Value alwaysStreamedJSON()
+{
+    Value camera = cameraJSON("cam-always", "Barn camera", "commonCamera");
+    camera.set("productId", JVCameraPanelViewController::kAlwaysStreamProduct);
+    return camera;
+}
+
+// A camera for the firmware check: online or not, the user's own or shared.
+Value firmwareJSON(const std::string& devId, bool online, bool shared, const std::string& uiName)
+{
+    Value camera = cameraJSON(devId, "Loft camera", uiName);
+    camera.set("isOnline", online);
+    camera.set("isShare", shared);
+    return camera;
+}
+
 struct ClassicPanelPage : alert_test::AlertTest {
     void SetUp() override
     {
@@ -68,6 +87,10 @@ struct ClassicPanelPage : alert_test::AlertTest {
         cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(cameraJSON("cam-classic", "Shed camera", "commonCamera")),
                                     JarvoSmartDeviceModel::fromJSON(cameraJSON("cam-list", "Gate camera", "CameraPbList")),
                                     JarvoSmartDeviceModel::fromJSON(cameraJSON("cam-partner", "Old camera", "KAVRICamera")),
+                                    JarvoSmartDeviceModel::fromJSON(alwaysStreamedJSON()),
+                                    JarvoSmartDeviceModel::fromJSON(firmwareJSON("cam-own-online", true, false, "commonCamera")),
+                                    JarvoSmartDeviceModel::fromJSON(firmwareJSON("cam-shared-online", true, true, "commonCamera")),
+                                    JarvoSmartDeviceModel::fromJSON(firmwareJSON("cam-partner-online", true, false, "KAVRICamera")),
                                     JarvoSmartDeviceModel::fromJSON(cardCameraJSON("cam-card-1", 1)),
                                     JarvoSmartDeviceModel::fromJSON(cardCameraJSON("cam-card-2", 2)),
                                     JarvoSmartDeviceModel::fromJSON(cardCameraJSON("cam-card-4", 4)),
@@ -134,6 +157,68 @@ TEST_F(ClassicPanelPage, AnOfflineCameraIsNotConnectedAndSaysSo)
     // The retry of a foreground return shows the same.
     NSNotificationCenter::defaultCenter().post(kJVClassicCameraCouldStartNotification);
     EXPECT_EQ(panel->statusView()->text(), jv_localized("title_device_offline"));
+}
+
+// Reported offline, the one product is still tried: without a camera to
+// reach here, the attempt is either still running or has failed with a
+// retry, however fast its answer came, and never reads "offline".
+TEST_F(ClassicPanelPage, TheOneProductThatSkipsTheOnlineCheckIsConnectedWhileOffline)
+{
+    auto panel = open("cam-always", "commonCamera");
+    ASSERT_TRUE(panel);
+    settle();
+    auto status = panel->statusView();
+    bool trying = status->text() == jv_localized("ipc_errmsg_stream_connect");
+    bool failed = status->text() == jv_localized("ipc_errmsg_stream_connectfail") && status->style() == JVCameraStatusViewStyleRetry;
+    EXPECT_TRUE(trying || failed) << status->text();
+    EXPECT_NE(status->text(), jv_localized("title_device_offline"));
+}
+
+// The screen stays awake while the panel shows, and may sleep again once
+// another screen covers it.
+TEST_F(ClassicPanelPage, TheScreenStaysAwakeOnlyWhileThePanelShows)
+{
+    auto app = UIApplication::sharedApplication();
+    ASSERT_TRUE(app);
+    app->setIdleTimerDisabled(false);
+    auto panel = open("cam-classic", "commonCamera");
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(app->isIdleTimerDisabled());
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    EXPECT_FALSE(app->isIdleTimerDisabled());
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_TRUE(app->isIdleTimerDisabled()) << "awake again on its return";
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_FALSE(app->isIdleTimerDisabled());
+}
+
+// The firmware check is asked once, as the panel loads, and only for the
+// user's own camera that is online and not the partner's.
+TEST_F(ClassicPanelPage, TheFirmwareCheckIsAskedOnlyForTheUsersOwnOnlineCamera)
+{
+    JVCameraPanelSDK::sharedInstance()->setDelegate(responder);
+    struct Case {
+        const char* devId;
+        const char* uiName;
+        bool asked;
+    };
+    for (const auto& c : { Case { "cam-own-online", "commonCamera", true }, Case { "cam-shared-online", "commonCamera", false },
+             Case { "cam-partner-online", "KAVRICamera", false }, Case { "cam-classic", "commonCamera", false } }) {
+        SCOPED_TRACE(c.devId);
+        responder->calls.clear();
+        auto panel = open(c.devId, c.uiName);
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(std::count(responder->calls.begin(), responder->calls.end(), "ota"), c.asked ? 1 : 0);
+        NSNotificationCenter::defaultCenter().post(kJVClassicCameraCouldStartNotification);
+        settle();
+        EXPECT_LE(std::count(responder->calls.begin(), responder->calls.end(), "ota"), 1) << "once per panel";
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
 }
 
 TEST_F(ClassicPanelPage, ThePartnersCameraShowsItsGuideInsteadOfStreaming)
@@ -256,6 +341,88 @@ TEST_F(ClassicPanelPage, TalkOverThePlaybackKeepsNoSpinner)
     EXPECT_EQ(mic->loadingState(), before);
     EXPECT_FALSE(mic->isSpinning()) << "nothing in playback would end it";
     EXPECT_FALSE(panel->camera()->isTalking());
+}
+
+// Snapshot and recording need the photo library first: a refusal at the
+// prompt ends that tap, the next one leads to the settings, and a grant
+// lets the tapped action run (here against a camera that is not
+// connected, so each says it failed and gives its button back).
+TEST_F(ClassicPanelPage, ThePhotoLibraryIsAskedFirstAndARefusalLeadsToTheSettings)
+{
+    auto panel = open("cam-classic", "commonCamera");
+    ASSERT_TRUE(panel);
+    auto grid = panel->previewGridView();
+    struct Restore {
+        ~Restore()
+        {
+            PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+            PHPhotoLibrary::setPromptAnswer(PHAuthorizationStatus::Authorized);
+        }
+    } restore;
+    struct Case {
+        const char* action;
+        const char* imageName;
+        const char* failure;
+    };
+    for (const auto& c : { Case { "photo", "jv_camera_photo_icon", "fail" },
+             Case { "rec", "jv_camera_rec_icon", "ipc_errmsg_record_failed" } }) {
+        SCOPED_TRACE(c.action);
+        auto shown = [](const char* key) { return bool(UITestDriver::findViewWithText(jv_localized(key))); };
+        // Refused at the prompt: the tap ends there.
+        PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+        PHPhotoLibrary::setPromptAnswer(PHAuthorizationStatus::Denied);
+        panel->gridView_willTapAction(*grid, c.action, c.imageName);
+        EXPECT_FALSE(grid->hasPermission(c.imageName)) << "the tap in progress does nothing";
+        settle();
+        EXPECT_FALSE(grid->hasPermission(c.imageName));
+        EXPECT_FALSE(shown(c.failure)) << "the action did not run";
+        EXPECT_FALSE(shown("ipc_errmsg_photos_noauthority"));
+        // The next tap finds access denied and offers the settings.
+        panel->gridView_willTapAction(*grid, c.action, c.imageName);
+        settle();
+        EXPECT_TRUE(shown("ipc_errmsg_photos_noauthority"));
+        EXPECT_FALSE(grid->hasPermission(c.imageName));
+        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("action_cancel")));
+        settle();
+        // Granted at the prompt: the button counts again and the action runs.
+        PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+        PHPhotoLibrary::setPromptAnswer(PHAuthorizationStatus::Authorized);
+        panel->gridView_willTapAction(*grid, c.action, c.imageName);
+        settle();
+        EXPECT_TRUE(grid->hasPermission(c.imageName));
+        EXPECT_TRUE(shown(c.failure)) << "the action ran";
+        EXPECT_TRUE(grid->isEnabled(c.imageName)) << "its button is given back";
+        EXPECT_FALSE(grid->isSelected(c.imageName));
+        EXPECT_FALSE(shown("ipc_errmsg_photos_noauthority"));
+        settle(3);
+    }
+}
+
+// The grid's other words: the alarm settings through the factory's
+// delegate, the direction pad, the month calendar; a word without an
+// action does nothing.
+TEST_F(ClassicPanelPage, GridWordsOpenTheAlarmSettingsThePadAndTheCalendar)
+{
+    auto panel = open("cam-classic", "commonCamera");
+    ASSERT_TRUE(panel);
+    JVCameraPanelSDK::sharedInstance()->setDelegate(responder);
+    panel->doGridAction("move", false);
+    ASSERT_FALSE(responder->calls.empty());
+    EXPECT_EQ(responder->calls.back(), "alarm");
+    ASSERT_TRUE(panel->ptzControlView()->isHidden());
+    panel->doGridAction("arrow", false);
+    settle();
+    EXPECT_FALSE(panel->ptzControlView()->isHidden());
+    EXPECT_EQ(panel->view()->subviews().back(), panel->ptzControlView()) << "the pad is on top";
+    panel->doGridAction("date", false);
+    settle();
+    EXPECT_FALSE(panel->calendarView()->isHidden());
+    EXPECT_EQ(panel->view()->subviews().back(), panel->calendarView()) << "the calendar is on top";
+    std::size_t calls = responder->calls.size();
+    panel->doGridAction("cloud", false);
+    settle();
+    EXPECT_EQ(responder->calls.size(), calls);
+    EXPECT_EQ(nav->topViewController(), panel);
 }
 
 TEST(ClassicPanelGeometry, PlaybackClockTextsAreWholeHoursMinutesAndSeconds)

@@ -14,6 +14,8 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "sdk/camera/framework/JarvoSmartEAGLView.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVNotificationObject.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/features/camera/classic/ClassicWorldFixture.h"
 #include "tools/camsim/CamSimWake.h"
@@ -171,6 +173,123 @@ TEST_F(ClassicPanelWorld, BackgroundDisconnectsFifteenSecondsLaterUnlessTheAppRe
     NSNotificationCenter::defaultCenter().post(kJVAudioSessionInterruptionNotification, nullptr,
         Value::dict({ { "AVAudioSessionInterruptionTypeKey", 0 } }));
     ASSERT_TRUE(until([&] { return streaming(); })) << "connected again on return";
+}
+
+// The settings, the playback tab and the back button ask first while the
+// live picture records: "cancel" keeps the recording and the screen,
+// "Confirm" stops it and goes on.
+// Counts the settings pages the panel asks the app to open.
+struct SettingsResponder : JarvoSmartCameraPanelDelegate {
+    int settings = 0;
+    void deviceGotoSettingPanel(const Device&) override { ++settings; }
+    void deviceGotoAlarmSettingPanel(const Device&) override { }
+    void deviceGotoStationSettingPanel(const Device&) override { }
+    void device_checkOTAManual(const Device&, bool) override { }
+    void deviceGotoCloudServicePanel(const Device&) override { }
+    void gotoH5PanelWithUrl(const std::string&) override { }
+    void deviceGotoActivatorPanelWithGatewayId(const std::string&, const std::string&) override { }
+    void deviceGotoCameraNewPlayBackPanel(const Device&) override { }
+    void deviceGotoCameraCloudStoragePanel(const Device&) override { }
+    void deviceGotoCameraMessageCenterPanel(const Device&) override { }
+    void deviceGotoPhotoLibrary(const Device&) override { }
+    void deviceGotoMultiPlayPanel(const Device&) override { }
+    void deviceGotoPelmUnspportGuidePanel(const Device&) override { }
+};
+
+TEST_F(ClassicPanelWorld, SettingsTabAndBackWhileRecordingAskFirst)
+{
+    auto responder = std::make_shared<SettingsResponder>();
+    JVCameraPanelSDK::sharedInstance()->setDelegate(responder);
+    struct Forget {
+        ~Forget() { JVCameraPanelSDK::sharedInstance()->setDelegate(nullptr); }
+    } forget;
+    std::filesystem::create_directories(dir / "documents");
+    JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory((dir / "documents").string());
+    struct Restore {
+        ~Restore() { JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({}); }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(answerTheChimeQuestion());
+    auto camera = panel->camera();
+    auto answer = [&](const char* key) {
+        ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip"))); }));
+        ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(jv_localized(key))); }, 5));
+        ASSERT_TRUE(until([&] { return !UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")); }));
+        settle();
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> ask;
+        std::function<bool()> wentOn;
+    };
+    const Step steps[] = {
+        { "settings", [&] { ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_settings")); },
+            [&] { return responder->settings == 1; } },
+        { "playback tab", [&] { panel->willChangeToIndex(2); }, [&] { return !panel->isPreivew(); } },
+        { "back", [&] { panel->jv_naviBackItemAction(nullptr); }, [&] { return nav->topViewController() != panel; } },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (!panel->isPreivew()) {
+            panel->willChangeToIndex(1);
+            ASSERT_TRUE(until([&] { return streaming(); })) << panel->statusView()->text();
+        }
+        panel->videoAction(true);
+        ASSERT_TRUE(until([&] { return camera->isRecording() && panel->previewGridView()->isEnabled("jv_camera_rec_icon"); }));
+        settle();
+        ASSERT_NO_FATAL_FAILURE(step.ask());
+        ASSERT_NO_FATAL_FAILURE(answer("cancel"));
+        EXPECT_TRUE(camera->isRecording());
+        EXPECT_FALSE(step.wentOn());
+        EXPECT_EQ(nav->topViewController(), panel);
+        EXPECT_TRUE(panel->isPreivew());
+        ASSERT_NO_FATAL_FAILURE(step.ask());
+        ASSERT_NO_FATAL_FAILURE(answer("Confirm"));
+        EXPECT_TRUE(until([&] { return !camera->isRecording() && step.wentOn(); }));
+    }
+}
+
+// Another gateway's removal leaves the panel as it is; its own ends a
+// running recording, lets the camera go and leaves the panel.
+TEST_F(ClassicPanelWorld, RemovingTheCameraEndsItsRecordingAndLinkAndLeaves)
+{
+    std::filesystem::create_directories(dir / "documents");
+    JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory((dir / "documents").string());
+    struct Restore {
+        ~Restore() { JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({}); }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(open());
+    panel->setGwId(kCamera);
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(answerTheChimeQuestion());
+    auto camera = panel->camera();
+    panel->videoAction(true);
+    ASSERT_TRUE(until([&] { return camera->isRecording(); }));
+    ASSERT_TRUE(until([&] {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir / "documents", error))
+            if (entry.path().extension() == ".mp4" && entry.file_size(error) > 0)
+                return true;
+        return false;
+    })) << "frames are in the file";
+    auto removed = [](const char* gwId) {
+        NSNotificationCenter::defaultCenter().post(kNotificationGatewayRemoved,
+            JVNotificationPayload::make(Value::dict({ { "gwId", gwId } })));
+    };
+    removed("another-gateway");
+    settle();
+    EXPECT_EQ(nav->topViewController(), panel);
+    EXPECT_TRUE(camera->isRecording());
+    EXPECT_TRUE(camera->isPreviewing());
+    removed(kCamera);
+    ASSERT_TRUE(until([&] { return nav->topViewController() != panel; })) << "the panel left";
+    ASSERT_TRUE(until([&] { return !camera->isRecording() && !camera->isConnected(); }));
+    std::size_t videos = 0;
+    for (const auto& day : JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string(kCamera)))
+        for (const auto& item : day.dataItems)
+            videos += item.isVideo ? 1 : 0;
+    EXPECT_EQ(videos, 1u) << "the recording was saved before the link went";
 }
 
 // The chime question covers the panel, retry button included: a link lost
@@ -347,7 +466,9 @@ TEST_F(ClassicPanelPictures, PortraitLandscapeAndPlayback)
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_chime_type_without")));
     settle();
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_chime_done"));
+    EXPECT_FALSE(panel->shouldAutorotate()) << "no turning while the question is up";
     ASSERT_TRUE(until([&] { return !panel->bellView()->isShown(); }));
+    EXPECT_TRUE(until([&] { return panel->shouldAutorotate(); })) << "once it has slid away";
     EXPECT_EQ(panel->dpManager()->valueForDP("165").stringValue(), "3") << "the camera reported the choice";
     ASSERT_NO_FATAL_FAILURE(picture("classic_live_portrait"));
 
@@ -452,6 +573,106 @@ TEST_F(ClassicPanelWorld, TheGridsSnapshotSavesAndWhileRecordingAnotherToolAsksF
     album.setDocumentsDirectory({});
 }
 
+// While the live picture records only the rec button works and the badge
+// covers the readouts and the video's controls; the stop saves the file
+// and brings them back. On the playback page a pause takes the rec button
+// away until the playback resumes.
+TEST_F(ClassicPanelWorld, RecordingLeavesOnlyItsButtonAndAPausedPlaybackCannotRecord)
+{
+    std::filesystem::create_directories(dir / "documents");
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    album.setDocumentsDirectory((dir / "documents").string());
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    struct Restore {
+        ~Restore()
+        {
+            PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+            JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({});
+        }
+    } restore;
+    auto videos = [&] {
+        std::size_t n = 0;
+        for (const auto& day : album.fetchAllResources(std::string(kCamera)))
+            for (const auto& item : day.dataItems)
+                n += item.isVideo ? 1 : 0;
+        return n;
+    };
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(answerTheChimeQuestion());
+    auto camera = panel->camera();
+    auto grid = panel->previewGridView();
+    ASSERT_TRUE(until([&] { return !panel->electricityView()->isHidden() && !panel->weatherView()->isHidden(); }));
+
+    auto tapped = UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_preview_record");
+    ASSERT_TRUE(tapped) << tapped.error().message();
+    ASSERT_TRUE(until([&] { return camera->isRecording() && grid->isEnabled("jv_camera_rec_icon"); }));
+    // Frames go into the file as they come; an empty one is not kept.
+    ASSERT_TRUE(until([&] {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir / "documents", error))
+            if (entry.path().extension() == ".mp4" && entry.file_size(error) > 0)
+                return true;
+        return false;
+    }));
+    settle();
+    EXPECT_TRUE(grid->isSelected("jv_camera_rec_icon"));
+    EXPECT_FALSE(grid->isEnabled("jv_camera_photo_icon")) << "only the rec button works";
+    EXPECT_FALSE(panel->recodingView()->isHidden());
+    EXPECT_TRUE(panel->recodingView()->isTicking());
+    EXPECT_EQ(panel->view()->subviews().back(), panel->recodingView()) << "the badge is on top";
+    EXPECT_TRUE(panel->maskView()->isHidden());
+    EXPECT_TRUE(panel->electricityView()->isHidden());
+    EXPECT_TRUE(panel->weatherView()->isHidden());
+
+    tapped = UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_preview_record");
+    ASSERT_TRUE(tapped) << tapped.error().message();
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_video_saved"))); }));
+    EXPECT_FALSE(camera->isRecording());
+    EXPECT_EQ(videos(), 1u) << "the recording is in the album";
+    EXPECT_TRUE(panel->recodingView()->isHidden());
+    EXPECT_FALSE(grid->isSelected("jv_camera_rec_icon"));
+    EXPECT_TRUE(grid->isEnabled("jv_camera_photo_icon"));
+    EXPECT_FALSE(panel->maskView()->isHidden());
+    EXPECT_FALSE(panel->electricityView()->isHidden());
+    EXPECT_FALSE(panel->weatherView()->isHidden());
+
+    // camsim's card has no recordings on earlier days that are multiples of 5.
+    while (std::get<2>(panel->calendarService().getDay()) % 5 == 0)
+        panel->calendarService().previous();
+    panel->willChangeToIndex(2);
+    auto records = panel->playbackGridView();
+    ASSERT_TRUE(until([&] {
+        return camera->isPlaybacking() && records->isEnabled("jv_camera_rec_icon") && panel->statusView()->isHidden()
+            && !panel->timeLineView()->isHidden();
+    })) << panel->statusView()->text();
+    settle();
+    panel->playbackAction();
+    EXPECT_TRUE(panel->maskView()->isPaused()) << "the new look at once";
+    EXPECT_TRUE(panel->timeLineView()->paused());
+    EXPECT_FALSE(records->isEnabled("jv_camera_rec_icon"));
+    ASSERT_TRUE(until([&] { return camera->isPlaybackPuased(); }));
+    settle();
+    EXPECT_FALSE(records->isEnabled("jv_camera_rec_icon")) << "a paused playback cannot record";
+    panel->playbackAction();
+    EXPECT_FALSE(panel->maskView()->isPaused());
+    EXPECT_FALSE(panel->timeLineView()->paused());
+    ASSERT_TRUE(until([&] { return !camera->isPlaybackPuased() && records->isEnabled("jv_camera_rec_icon"); }));
+
+    // A snapshot of the playback holds the live grid's photo button, not
+    // the one tapped, until the picture is in the album.
+    // The saved-recording toast takes touches while it shows.
+    ASSERT_TRUE(until([&] { return !UITestDriver::findViewWithText(jv_localized("pps_video_saved")); }));
+    settle();
+    ASSERT_TRUE(grid->isEnabled("jv_camera_photo_icon"));
+    ASSERT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("jarvo_ipc_snap"));
+    panel->gridView_didTapAction(*records, "photo", "jv_camera_photo_icon", false);
+    EXPECT_FALSE(grid->isEnabled("jv_camera_photo_icon"));
+    EXPECT_TRUE(records->isEnabled("jv_camera_photo_icon"));
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_photo_saved"))); }));
+    EXPECT_TRUE(grid->isEnabled("jv_camera_photo_icon"));
+}
+
 // A doorbell that talks one way and films one channel, as its product's
 // camera configuration says: the cloud's answer carries its audio and its
 // channels (the local cloud's lacks them, so the test adds them to it).
@@ -496,7 +717,11 @@ TEST_F(ClassicPanelWorld, AOneWayTalkSilencesTheSoundSoundOnEndsTheTalkAndOneCha
         std::size_t talks = camsim->reports("talk").size();
         auto tapped = UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_preview_talk");
         ASSERT_TRUE(tapped) << tapped.error().message();
-        ASSERT_TRUE(until([&] { return camera->isTalking() && panel->previewGridView()->isSelected("jv_camera_mic_icon"); }));
+        // The talk has started once the button takes taps again.
+        ASSERT_TRUE(until([&] {
+            auto grid = panel->previewGridView();
+            return camera->isTalking() && grid->isSelected("jv_camera_mic_icon") && grid->isEnabled("jv_camera_mic_icon");
+        }));
         ASSERT_TRUE(camsim->pump([&] { return camsim->reports("talk").size() > talks; })) << "the camera hears the talk";
         ASSERT_TRUE(until([&] { return camera->isMuted() && panel->isMuted(); })) << "the camera's sound is off during the talk";
         // Sound on: the talk ends at once, never both together.
@@ -509,6 +734,208 @@ TEST_F(ClassicPanelWorld, AOneWayTalkSilencesTheSoundSoundOnEndsTheTalkAndOneCha
             return !talk.empty() && !talk.back()["on"].boolValue();
         }));
     }
+
+    // Sound on before the talk's start was answered: the talk ends, and
+    // that is no failure to report.
+    ASSERT_TRUE(until([&] { return !camera->isMuted() && !UITestDriver::findViewWithText(jv_localized("ipc_errmsg_mic_failed")); }));
+    settle();
+    panel->soundAction();
+    ASSERT_TRUE(until([&] { return camera->isMuted() && panel->isMuted(); }));
+    panel->talkAction(true);
+    panel->soundAction();
+    EXPECT_FALSE(camera->isTalking());
+    ASSERT_TRUE(until([&] { return !camera->isMuted() && panel->previewGridView()->isEnabled("jv_camera_mic_icon"); }));
+    settle();
+    EXPECT_FALSE(panel->previewGridView()->isSelected("jv_camera_mic_icon"));
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_mic_failed")));
+
+    // Ending the talk from its button leaves the sound off.
+    auto tapped = UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_preview_talk");
+    ASSERT_TRUE(tapped) << tapped.error().message();
+    ASSERT_TRUE(until([&] {
+        return camera->isTalking() && panel->previewGridView()->isEnabled("jv_camera_mic_icon") && camera->isMuted()
+            && panel->isMuted();
+    }));
+    settle();
+    tapped = UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_preview_talk");
+    ASSERT_TRUE(tapped) << tapped.error().message();
+    EXPECT_FALSE(camera->isTalking());
+    EXPECT_FALSE(panel->previewGridView()->isSelected("jv_camera_mic_icon"));
+    EXPECT_TRUE(panel->previewGridView()->isEnabled("jv_camera_mic_icon"));
+    EXPECT_FALSE(panel->maskView()->isMicOn());
+    settle();
+    EXPECT_TRUE(camera->isMuted()) << "the sound is not switched back on";
+    EXPECT_TRUE(panel->isMuted());
+}
+
+// Recording the SD playback hides the time line; stepping the day asks
+// first: cancelling keeps the day, the playback and the recording,
+// confirming stops the recording and loads the day before.
+TEST_F(ClassicPanelWorld, ADayStepWhileRecordingThePlaybackAsksFirst)
+{
+    std::filesystem::create_directories(dir / "documents");
+    JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory((dir / "documents").string());
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    struct Restore {
+        ~Restore()
+        {
+            PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+            JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({});
+        }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(answerTheChimeQuestion());
+    auto camera = panel->camera();
+    // camsim's card has no recordings on earlier days that are multiples of 5.
+    while (std::get<2>(panel->calendarService().getDay()) % 5 == 0 || std::get<2>(panel->calendarService().getDay()) % 5 == 1)
+        panel->calendarService().previous();
+    panel->willChangeToIndex(2);
+    auto records = panel->playbackGridView();
+    ASSERT_TRUE(until([&] {
+        return camera->isPlaybacking() && records->isEnabled("jv_camera_rec_icon") && panel->statusView()->isHidden()
+            && !panel->timeLineView()->isHidden();
+    })) << panel->statusView()->text();
+    settle();
+    auto tapped = UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_record");
+    ASSERT_TRUE(tapped) << tapped.error().message();
+    ASSERT_TRUE(until([&] { return camera->isRecording() && records->isEnabled("jv_camera_rec_icon"); }));
+    settle();
+    EXPECT_TRUE(panel->timeLineView()->isHidden()) << "the badge takes the time line's place";
+    EXPECT_FALSE(panel->recodingView()->isHidden());
+    EXPECT_FALSE(records->isEnabled("jv_camera_date_icon"));
+
+    std::string day = panel->calendarService().getDayString();
+    for (const char* answer : { "cancel", "Confirm" }) {
+        SCOPED_TRACE(answer);
+        panel->previousDay();
+        ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip"))); }));
+        EXPECT_EQ(panel->calendarService().getDayString(), day) << "not before the answer";
+        ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(jv_localized(answer))); }, 5));
+        ASSERT_TRUE(until([&] { return !UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")); }));
+        settle();
+        if (std::string(answer) == "cancel") {
+            EXPECT_EQ(panel->calendarService().getDayString(), day);
+            EXPECT_TRUE(camera->isRecording());
+            EXPECT_TRUE(camera->isPlaybacking());
+        }
+    }
+    ASSERT_TRUE(until([&] { return !camera->isRecording(); })) << "Confirm stopped the recording";
+    EXPECT_NE(panel->calendarService().getDayString(), day);
+    EXPECT_TRUE(panel->recodingView()->isHidden());
+    EXPECT_EQ(panel->calendarSelectView()->titleLabel()->text(), panel->calendarService().getDayString());
+    ASSERT_TRUE(until([&] { return camera->isPlaybacking() && !panel->timeLineView()->isHidden(); }))
+        << "the day before plays";
+}
+
+// A format shows its ring at 1 % at once, then the camera's percentages,
+// and 100 % as it closes; the card is read again afterwards.
+TEST_F(ClassicPanelWorld, AFormatShowsItsProgressFromOneToAHundred)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(answerTheChimeQuestion());
+    panel->doFormatAction();
+    auto ring = panel->formatRing();
+    ASSERT_TRUE(*ring) << "the ring shows at once";
+    auto box = *ring;
+    EXPECT_EQ(box->progressLabel()->text(), "1%");
+    std::vector<std::string> seen { box->progressLabel()->text() };
+    ASSERT_TRUE(until([&] {
+        if (seen.back() != box->progressLabel()->text())
+            seen.push_back(box->progressLabel()->text());
+        return !*ring;
+    })) << "the format ends";
+    if (seen.back() != box->progressLabel()->text())
+        seen.push_back(box->progressLabel()->text());
+    EXPECT_EQ(seen.back(), "100%") << "closes at 100 %";
+    EXPECT_GT(seen.size(), 2u) << "the camera's own percentages came between";
+    EXPECT_TRUE(until([&] { return !box->window(); })) << "the ring goes";
+    EXPECT_FALSE(panel->sdCardManager()->isFormatting());
+}
+
+// Talk needs the microphone first: a refusal at the prompt ends that tap,
+// the next one leads to the settings, and a grant starts the talk the
+// finger asked for although it has lifted meanwhile.
+TEST_F(ClassicPanelWorld, TheMicrophoneIsAskedBeforeTalkingAndARefusalLeadsToTheSettings)
+{
+    auto config = camera_test::installConfigExtras(camera_test::talkAndChannels(1, 1));
+    std::string clicks = (dir / "clicks.wav").string();
+    ASSERT_TRUE(click_wav::write(clicks));
+    JVAudioSources::setMicrophoneFactory([clicks](double, int) { return JVFileAudioSource::fromFile(clicks, 320); });
+    struct Restore {
+        ~Restore()
+        {
+            JVAudioSources::setMicrophoneFactory(nullptr);
+            JVMicrophonePermission::setState(JVMicrophonePermission::State::Undetermined);
+            JVMicrophonePermission::setPromptAnswer(true);
+        }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(answerTheChimeQuestion());
+    auto camera = panel->camera();
+    auto grid = panel->previewGridView();
+    auto tapTalk = [&] {
+        auto tapped = UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_preview_talk");
+        ASSERT_TRUE(tapped) << tapped.error().message();
+    };
+    auto shown = [](const char* key) { return bool(UITestDriver::findViewWithText(jv_localized(key))); };
+
+    JVMicrophonePermission::setState(JVMicrophonePermission::State::Undetermined);
+    JVMicrophonePermission::setPromptAnswer(false);
+    ASSERT_NO_FATAL_FAILURE(tapTalk());
+    settle();
+    EXPECT_FALSE(grid->hasPermission("jv_camera_mic_icon"));
+    EXPECT_FALSE(grid->isSelected("jv_camera_mic_icon"));
+    EXPECT_FALSE(camera->isTalking()) << "refused: the tap ends there";
+    EXPECT_FALSE(shown("ipc_errmsg_mic_noauthority"));
+
+    ASSERT_NO_FATAL_FAILURE(tapTalk());
+    ASSERT_TRUE(until([&] { return shown("ipc_errmsg_mic_noauthority"); }, 5));
+    EXPECT_FALSE(camera->isTalking());
+    // The alert takes taps once it has come in.
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(jv_localized("action_cancel"))); }, 5));
+    ASSERT_TRUE(until([&] { return !shown("ipc_errmsg_mic_noauthority"); }, 5));
+    settle();
+
+    JVMicrophonePermission::setState(JVMicrophonePermission::State::Undetermined);
+    JVMicrophonePermission::setPromptAnswer(true);
+    ASSERT_NO_FATAL_FAILURE(tapTalk());
+    ASSERT_TRUE(until([&] {
+        return camera->isTalking() && grid->isSelected("jv_camera_mic_icon") && grid->isEnabled("jv_camera_mic_icon");
+    })) << "the grant starts the talk";
+    EXPECT_TRUE(grid->hasPermission("jv_camera_mic_icon"));
+    EXPECT_TRUE(panel->maskView()->isMicOn());
+    EXPECT_FALSE(shown("ipc_errmsg_mic_failed"));
+    panel->talkAction(false);
+    EXPECT_FALSE(camera->isTalking());
+}
+
+// A camera of two channels switches its definition: the panel's flag and
+// the mask follow only the camera's yes; a camera that refuses keeps both
+// and says so.
+TEST_F(ClassicPanelWorld, TheDefinitionChangesOnlyWhenTheCameraConfirmsIt)
+{
+    auto config = camera_test::installConfigExtras(camera_test::talkAndChannels(1, 2));
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(answerTheChimeQuestion());
+    bool was = panel->isHdOn();
+    EXPECT_EQ(panel->maskView()->isHD(), was);
+    ASSERT_TRUE(panel->hdAction());
+    EXPECT_EQ(panel->isHdOn(), was) << "not before the camera's answer";
+    ASSERT_TRUE(until([&] { return panel->isHdOn() != was && panel->maskView()->isHD() != was; }));
+    EXPECT_EQ(panel->camera()->isHD(), !was);
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_change_definition_failed")));
+
+    // The camera streams one definition from now on and refuses the switch back.
+    control(Value::dict({ { "fixedClarity", was ? 2 : 4 } }));
+    ASSERT_TRUE(panel->hdAction());
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_change_definition_failed"))); }));
+    EXPECT_EQ(panel->isHdOn(), !was);
+    EXPECT_EQ(panel->maskView()->isHD(), !was) << "the look returns to what was";
+    control(Value::dict({ { "fixedClarity", Value() } }));
 }
 
 // A classic camera with a lamp: the grid offers it, each tap writes the
@@ -534,3 +961,63 @@ TEST_F(ClassicLampWorld, TheLampButtonWritesTheOppositeOfTheCamerasLamp)
         settle();
     }
 }
+
+namespace {
+
+// A classic camera with a motor: swipes on the live picture and the pad
+// turn it, and nothing is sent while zoomed or on the playback page.
+class ClassicMotorWorld : public ClassicPanelWorld {
+protected:
+    bool hasMotor() const override { return true; }
+};
+
+TEST_F(ClassicMotorWorld, SwipesAndThePadTurnTheCameraOnlyOnTheLivePictureAtZoomOne)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(answerTheChimeQuestion());
+    ASSERT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("jarvo_ipc_preview_direction")) << "the grid offers the pad";
+    auto points = JarvoSmartCameraDPManager::initWithDeviceId(kCamera);
+    auto& mask = *panel->maskView();
+    auto turned = [&](const char* value, double seconds = 10) {
+        return until([&] { return points->valueForDP("119").stringValue() == value; }, seconds);
+    };
+    ASSERT_FALSE(points->valueForDP("116").boolValue());
+
+    // The pad's views: 1 left, 2 right, 3 up, 4 down; lifting stops the head.
+    struct Case {
+        unsigned pad;
+        const char* value;
+    };
+    for (const auto& c : { Case { 3, "0" }, Case { 1, "6" }, Case { 4, "4" }, Case { 2, "2" } }) {
+        SCOPED_TRACE(c.pad);
+        panel->ptzControlView_startPtz(*panel->ptzControlView(), c.pad);
+        ASSERT_TRUE(turned(c.value));
+        panel->ptzControlView_endPtz(*panel->ptzControlView(), c.pad);
+        ASSERT_TRUE(until([&] { return points->valueForDP("116").boolValue(); }, 10)) << "the stop";
+    }
+    // A swipe to the left turns the camera right (the picture follows the finger).
+    panel->maskView_swipeStart(mask, 1);
+    ASSERT_TRUE(turned("6"));
+    panel->maskViewSwipeStop(mask);
+    panel->maskView_swipeStart(mask, 2);
+    ASSERT_TRUE(turned("2"));
+    panel->maskViewSwipeStop(mask);
+
+    // Zoomed in, a swipe pans the picture and sends nothing.
+    panel->maskView_pinchWithScale(mask, 1.5);
+    panel->maskView_swipeStart(mask, 1);
+    settle();
+    EXPECT_FALSE(turned("6", 3)) << "nothing sent while zoomed";
+    panel->maskView_pinchWithScale(mask, 0.1);
+    ASSERT_DOUBLE_EQ(panel->videoScaled(), 1);
+
+    // On the playback page the pad sends nothing.
+    panel->willChangeToIndex(2);
+    ASSERT_FALSE(panel->isPreivew());
+    panel->startPtz(2);
+    settle();
+    EXPECT_FALSE(turned("6", 3)) << "nothing sent on the playback page";
+}
+
+} // namespace

@@ -122,6 +122,40 @@ TEST_F(ClassicPlaybackPageWorld, OpensOverThePanelsCameraAndPlaysTheNewestRecord
     EXPECT_EQ(page->maskView()->isMuted(), !wasMuted);
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_speaker_failed")));
 
+    // Play and pause, on the second recording (the first one's end comes
+    // after it was asked for): the big play button shows while paused.
+    for (bool paused : { true, false }) {
+        SCOPED_TRACE(paused ? "pause" : "resume");
+        page->playOrPauseAction();
+        ASSERT_TRUE(until([&] {
+            return page->camera()->isPlaybackPuased() == paused && page->maskView()->playButton()->isHidden() != paused;
+        }));
+    }
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_record_pause_failed")));
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_record_play_failed")));
+
+    // A tap on the video: nothing in portrait; in full screen the exit and
+    // sound controls fade away and come back.
+    auto mask = page->maskView();
+    page->singleTapAction();
+    EXPECT_FALSE(page->isMaskCtrHidden());
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_full"));
+    settle();
+    ASSERT_FALSE(page->isPortrait());
+    ASSERT_TRUE(until([&] { return !mask->exitButton()->isHidden() && !mask->muteButton()->isHidden(); }));
+    for (bool hidden : { true, false }) {
+        SCOPED_TRACE(hidden ? "hide" : "show");
+        page->singleTapAction();
+        EXPECT_EQ(page->isMaskCtrHidden(), hidden);
+        ASSERT_TRUE(until([&] {
+            return mask->exitButton()->isHidden() == hidden && mask->muteButton()->isHidden() == hidden
+                && mask->exitButton()->alpha() == (hidden ? 0 : 1);
+        }));
+    }
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_landscape_back"));
+    settle();
+    ASSERT_TRUE(page->isPortrait());
+
     // Back to the panel: playback stops, the camera stays connected.
     nav->popViewControllerAnimated(false);
     settle();

@@ -142,21 +142,29 @@ TEST_F(ClassicPreviewMask, SignalTextsInDecibelsOrPercentAndNoneAtTheTop)
 
 TEST_F(ClassicPreviewMask, PinchesReportTheirStepAndASwipeItsStopOnce)
 {
-    mask->pinchChanged(1.2);
-    mask->pinchChanged(1.5);
-    mask->pinchEnded();
-    mask->pinchChanged(0.8);
-    ASSERT_EQ(owner->pinches.size(), 3u);
+    using State = UIGestureRecognizerState;
+    mask->pinchAction(State::Began, 1.1);
+    mask->pinchAction(State::Changed, 1.2);
+    mask->pinchAction(State::Changed, 1.5);
+    mask->pinchAction(State::Ended, 1.5);
+    mask->pinchAction(State::Changed, 0.8);
+    mask->pinchAction(State::Cancelled, 0.8);
+    ASSERT_EQ(owner->pinches.size(), 3u) << "only changes report";
     EXPECT_DOUBLE_EQ(owner->pinches[0], 1.2);
     EXPECT_DOUBLE_EQ(owner->pinches[1], 1.3);
     EXPECT_DOUBLE_EQ(owner->pinches[2], 0.8) << "a new pinch starts from 1";
 
-    mask->pressEnded();
+    mask->pressAction(State::Ended);
     EXPECT_TRUE(owner->calls.empty()) << "a touch without a swipe sends nothing";
-    mask->swipeAction(2);
-    mask->pressEnded();
-    mask->pressEnded();
-    EXPECT_EQ(owner->calls, (std::vector<std::string> { "swipe 2", "stop" }));
+    for (State end : { State::Ended, State::Cancelled, State::Failed }) {
+        owner->calls.clear();
+        mask->swipeAction(2);
+        mask->pressAction(State::Changed);
+        EXPECT_EQ(owner->calls, (std::vector<std::string> { "swipe 2" })) << "the finger is still down";
+        mask->pressAction(end);
+        mask->pressAction(end);
+        EXPECT_EQ(owner->calls, (std::vector<std::string> { "swipe 2", "stop" }));
+    }
 }
 
 TEST_F(ClassicPreviewMask, ToolbarOrderEnablingAndTheFullScreenLook)
@@ -202,3 +210,47 @@ TEST_F(ClassicPreviewMask, FullScreenTapsSlideTheControlsAwayAndBack)
 }
 
 } // namespace
+
+// The toolbar's button: one look per state, the spinner for state 0 in
+// the style it was given, and empty registrations ignored.
+TEST_F(ClassicPreviewMask, ALoadingButtonShowsEachStatesLookAndItsSpinnerInItsStyle)
+{
+    auto button = std::make_shared<JVLoadingButton>();
+    window->addSubview(button);
+    auto contains = [&](const std::shared_ptr<UIView>& v) { return v && v->superview().get() == button.get(); };
+    auto on = jv_ipc_panel_imageNamed("jv_camera_soundOn_icon");
+    auto off = jv_ipc_panel_imageNamed("jv_camera_soundOff_icon");
+    button->setImage(on, 1);
+    button->setImage(off, 2);
+    button->setImage(nullptr, 1);
+    button->setTitle("Sound", 1);
+    button->setTitle("", 2);
+    auto red = UIColor::redColor();
+    button->setTitleColor(red, 1);
+    button->setTitleColor(nullptr, 1);
+    EXPECT_EQ(button->loadingStyle(), UIActivityIndicatorViewStyle::White) << "white until told";
+    button->setLoadingStyle(UIActivityIndicatorViewStyle::Gray);
+    EXPECT_EQ(button->loadingStyle(), UIActivityIndicatorViewStyle::Gray);
+    EXPECT_EQ(button->loadingView()->style(), UIActivityIndicatorViewStyle::Gray) << "the spinner takes the style";
+
+    struct Case {
+        unsigned state;
+        UIImagePtr image;
+        const char* title;
+    };
+    for (const auto& c : { Case { 1, on, "Sound" }, Case { 2, off, nullptr }, Case { 0, nullptr, nullptr }, Case { 1, on, "Sound" } }) {
+        SCOPED_TRACE(c.state);
+        button->setLoadingState(c.state);
+        EXPECT_EQ(button->isSpinning(), c.state == 0);
+        EXPECT_EQ(contains(button->loadingView()), c.state == 0);
+        EXPECT_EQ(contains(button->imageView()), bool(c.image));
+        if (c.image)
+            EXPECT_TRUE(samePicture(button->imageView()->image(), c.image)) << "a nil image did not replace the first";
+        EXPECT_EQ(contains(button->titleLabel()), bool(c.title));
+        if (c.title) {
+            EXPECT_EQ(button->titleLabel()->text(), c.title);
+            EXPECT_EQ(button->titleLabel()->textColor(), red) << "a nil colour did not replace the first";
+        }
+    }
+    button->removeFromSuperview();
+}

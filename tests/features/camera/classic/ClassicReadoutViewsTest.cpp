@@ -110,4 +110,39 @@ TEST_F(ClassicReadoutViews, ALoneReadingIsCentredAndAnAbsentSensorReadsDashes)
     EXPECT_EQ(absent->humidityView()->text(), "--");
 }
 
+// An item is built per reading type, with its text and icon; an unknown
+// type builds nothing, and an absent sensor reads dashes.
+TEST_F(ClassicReadoutViews, ItemsAreBuiltForTheTwoReadingTypesOnly)
+{
+    struct Case {
+        std::optional<std::int64_t> humidity;
+        std::int64_t type, value;
+        const char* text;
+        const char* icon;
+    };
+    const Case cases[] = {
+        { 45, 0, 19, "19\u2103", "jv_camera_temperature" },
+        { 45, 1, 60, "60%", "jv_camera_humidity" },
+        { 45, 2, 60, nullptr, nullptr },
+        { 45, -1, 60, nullptr, nullptr },
+        { 0, 0, 19, "--", "jv_camera_temperature" },
+        { 0, 1, 60, "--", "jv_camera_humidity" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto strip = std::make_shared<JVCameraWeatherView>(CGRect { 0, 0, 375, 55 }, 23, c.humidity);
+        auto item = strip->weatherViewWithType(c.type, c.value);
+        if (!c.text) {
+            EXPECT_FALSE(item);
+            continue;
+        }
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->text(), c.text);
+        EXPECT_EQ(item->imageName(), c.icon);
+        EXPECT_DOUBLE_EQ(item->frame().size.width, JVCameraWeatherItemView::textWidth(c.text) + 25);
+        EXPECT_DOUBLE_EQ(item->frame().size.height, 22);
+        EXPECT_EQ(c.type == 0 ? strip->temperatureView() : strip->humidityView(), item) << "kept as that reading's view";
+    }
+}
+
 } // namespace

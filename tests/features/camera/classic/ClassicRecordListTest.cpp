@@ -36,7 +36,7 @@ TEST(ClassicRecords, DurationIsTheWholeSecondsBetweenTheTwoDates)
         { 500, 400, "00:00:00" },          // an end before the start never reads negative
     };
     for (const auto& c : cases)
-        EXPECT_EQ(JVCameraRecordModel::durationText("Length", c.start, c.end), std::string("Length\uFF1A") + c.text)
+        EXPECT_EQ(JVCameraRecordModel::durationTimeStampWithStart(c.start, c.end, "Length"), std::string("Length\uFF1A") + c.text)
             << c.start << " " << c.end;
 }
 

@@ -149,6 +149,9 @@ protected:
     // Worlds whose camera has a lamp (its point in the schema, camsim
     // keeping it) take true.
     virtual bool hasLamp() const { return false; }
+    // Worlds whose camera turns (a motor in camsim, the motion and
+    // direction points in the schema) take true.
+    virtual bool hasMotor() const { return false; }
 
     std::unique_ptr<DeviceSimBroker> broker;
     std::unique_ptr<CamSimProcess> camsim;
@@ -179,6 +182,8 @@ private:
         Value schema = CloudCameraPoints::batteryDoorbellSchema();
         if (hasLamp())
             CloudCameraPoints::addLampSchema(schema);
+        if (hasMotor())
+            CloudCameraPoints::addMotionAndDirectionSchema(schema);
         ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "camsim.classic.bell" }, { "name", "Battery doorbell" },
             { "category", "sp" }, { "categoryCode", "sp" },
             { "schemaInfo", Value::dict({ { "schema", schema.toJSON() } }) },
@@ -193,6 +198,8 @@ private:
         device.dps = CloudCameraPoints::batteryDoorbellPoints();
         if (hasLamp())
             CloudCameraPoints::addLampPoints(device.dps);
+        if (hasMotor())
+            CloudCameraPoints::addMotionAndDirectionPoints(device.dps);
         ASSERT_TRUE(cloud.store().putDevice(device));
         Value extras = homes.deviceExtras(kCamera);
         extras.set("skills", Value::dict({ { "p2pType", 2 } }));
@@ -208,7 +215,7 @@ private:
     void startCamsim()
     {
         auto [mqttUser, mqttPassword] = access().deviceLogin(kCamera);
-        Value profile = Value::dict({ { "devId", kCamera }, { "name", "Back door bell" }, { "kind", "doorbell" },
+        Value profile = Value::dict({ { "devId", kCamera }, { "name", "Back door bell" }, { "kind", hasMotor() ? "ptz" : "doorbell" },
             { "p2pType", 2 }, { "p2pId", kP2pId }, { "password", "pw-classic-camera" }, { "localKey", kLocalKey },
             { "productId", "camsim.classic.bell" }, { "width", 320 }, { "height", 180 }, { "fps", 10 },
             { "mqttUser", mqttUser }, { "mqttPassword", mqttPassword },

@@ -867,6 +867,56 @@ TEST_F(CameraObjectTest, AFinishWithoutStatusAndAnErrorWithoutCodeAreHandledInFu
     camera->disConnect();
 }
 
+// Playing another slice: the first one's end can come after the second
+// was asked for, and the second can still be paused and resumed.
+TEST_F(CameraObjectTest, TheLateEndOfAReplacedPlaybackLeavesTheNewOnePausable)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    ASSERT_TRUE(connect(*camera));
+    auto impl = camera->camera();
+    ASSERT_TRUE(impl);
+    std::time_t now = std::time_t(Clock::current().wallNow());
+    std::tm today {};
+    localtime_r(&now, &today);
+    std::optional<Value> slices;
+    camera->recordTimeSliceWithPlaybackDate_complete(
+        JarvoSmartPlaybackDate::playbackDateWithYear_month_day(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday),
+        [&](const Value& s) { slices = s; });
+    ASSERT_TRUE(until([&] { return slices.has_value(); }));
+    ASSERT_FALSE(slices->arrayValue().empty());
+    Value slice = slices->arrayValue().back();
+    Outcome first, second;
+    camera->startPlaybackWithPlayTime_playbackSlice(slice[kJarvoSmartTimeSliceStartTime].intValue(), slice,
+        first.success(), first.failure());
+    ASSERT_TRUE(until([&] { return first.ok.has_value(); }));
+    ASSERT_TRUE(*first.ok) << first.code;
+    camera->startPlaybackWithPlayTime_playbackSlice(slice[kJarvoSmartTimeSliceStartTime].intValue(), slice,
+        second.success(), second.failure());
+    camera->cameraPlaybackDidFinished(*impl);
+    ASSERT_TRUE(until([&] { return second.ok.has_value(); }));
+    ASSERT_TRUE(*second.ok) << second.code;
+    EXPECT_TRUE(camera->isPlaybacking());
+    EXPECT_TRUE(camera->isStartPlaybacking());
+
+    for (bool pause : { true, false }) {
+        SCOPED_TRACE(pause ? "pause" : "resume");
+        Outcome step;
+        if (pause)
+            camera->pausePlayback(step.success(), step.failure());
+        else
+            camera->resumePlayback(step.success(), step.failure());
+        ASSERT_TRUE(until([&] { return step.ok.has_value(); }));
+        EXPECT_TRUE(*step.ok) << step.code;
+        EXPECT_EQ(camera->isPlaybackPuased(), pause);
+    }
+
+    // A stop is final: a begin that comes after it starts nothing.
+    camera->stopPlayback();
+    camera->cameraDidBeginPlayback(*impl);
+    EXPECT_FALSE(camera->isStartPlaybacking());
+    camera->disConnect();
+}
+
 // The implementation carries a microphone's sound to the camera only
 // while talking.
 TEST_F(CameraObjectTest, TheMicrophonesSoundReachesTheCameraWhileTalking)
