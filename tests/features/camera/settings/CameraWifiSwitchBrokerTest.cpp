@@ -640,7 +640,7 @@ TEST_F(CameraWifiSwitchBroker, APickedNightVisionIsWrittenAndShownOnceTheCameraR
     night->performAction();
     ASSERT_TRUE(arrives([&] { return std::dynamic_pointer_cast<JarvoSmartSelectorViewController>(nav->viewControllers().back()) != nullptr; }));
     auto picker = std::dynamic_pointer_cast<JarvoSmartSelectorViewController>(nav->viewControllers().back());
-    picker->choose(1);
+    picker->selectionAction(*picker->datas().front()->rowModels[1]);
     ASSERT_TRUE(arrives([&] { return night->rightText() == std::optional<std::string>("On"); })) << "camsim reported 108";
     ASSERT_TRUE(arrives([&] { return nav->viewControllers().back() == page; })) << "the picker closes";
     // No cloud runs here, so the page's offline-reminder call fails and may

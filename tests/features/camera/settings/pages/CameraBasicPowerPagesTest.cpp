@@ -78,7 +78,7 @@ TEST_F(CameraBasicPowerPages, TheBasicRowsFollowThePointsAndTheirWritesLandOnThe
     ASSERT_TRUE(arrives([&] { return top<JarvoSmartSelectorViewController>() != nullptr; }));
     auto selector = top<JarvoSmartSelectorViewController>();
     EXPECT_EQ(selector->optionArray(), (std::vector<std::string> { "Off", "50 Hz", "60 Hz" }));
-    selector->choose(2);
+    selector->selectionAction(*selector->datas().front()->rowModels[2]);
     ASSERT_TRUE(arrives([&] { return nav->viewControllers().back() == page; }));
     EXPECT_EQ(row(*page, "Anti-flicker")->rightText(), "60 Hz");
     EXPECT_EQ(reported("188"), Value("2"));
@@ -94,7 +94,8 @@ TEST_F(CameraBasicPowerPages, TheBasicRowsFollowThePointsAndTheirWritesLandOnThe
     auto header = top<JarvoSmartTalkModeSelectorViewController>()->tableView()->tableHeaderView();
     ASSERT_TRUE(header);
     EXPECT_LE(header->frame().size.height, 3 * 17 + 20) << "three lines at most, and 20 points";
-    top<JarvoSmartSelectorViewController>()->choose(1);
+    auto talkModes = top<JarvoSmartSelectorViewController>();
+    talkModes->selectionAction(*talkModes->datas().front()->rowModels[1]);
     EXPECT_EQ(JarvoSmartCameraService::sharedService().audioModeForCamera(kCamera), 2);
     EXPECT_EQ(row(*page, "Talk mode")->rightText(), "Both ways");
 }

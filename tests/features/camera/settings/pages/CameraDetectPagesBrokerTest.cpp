@@ -106,7 +106,7 @@ TEST_F(CameraDetectPagesBroker, TheSettingsRowOpensTheDetectionPageWhoseWritesLa
     auto selector = top<JarvoSmartSelectorViewController>();
     ASSERT_TRUE(selector);
     EXPECT_EQ(selector->optionArray(), (std::vector<std::string> { "Low", "Medium", "High" }));
-    selector->choose(2);
+    selector->selectionAction(*selector->datas().front()->rowModels[2]);
     ASSERT_TRUE(arrives([&] { return nav->viewControllers().back() == page; })) << "the option page closes on the report";
     EXPECT_EQ(row(*page, "Motion sensitivity")->rightText(), "High");
     EXPECT_EQ(kept("106"), Value("2"));
