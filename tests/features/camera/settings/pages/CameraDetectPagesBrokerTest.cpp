@@ -6,7 +6,8 @@
 // one over midnight, and camsim then raises a motion alarm only inside the
 // period; the motion-area page, dragged by its corner, saves the area
 // camsim keeps, and an object moving outside that area raises nothing.
-// Which sections a camera's points give is a table of point sets.
+// Which sections a camera's points give is a table of point sets; the
+// schedule's Save writes only a new period.
 
 #include <gtest/gtest.h>
 
@@ -343,4 +344,47 @@ TEST_F(CameraDetectPagesBroker, TheSectionsFollowWhichPointsTheCameraHoldsAndWhi
         NSRunLoop::runUntilIdle();
     }
     model->setDps(kept);
+}
+
+// Save leaves without a write when there is nothing to write: all day is
+// chosen (its row wrote it already) or the period is the camera's; and a
+// tap on "within a period" puts wheels moved but not saved back to the
+// camera's period.
+TEST_F(CameraDetectPagesBroker, TheSchedulesSaveWritesOnlyANewPeriodAndUnsavedWheelsGoBack)
+{
+    auto page = openDetect();
+    auto openSchedule = [&] {
+        row(*page, "Alarm schedule")->performAction();
+        EXPECT_TRUE(arrives([&] { return top<JarvoSmartAlarmTimeSettingViewController>() != nullptr; }));
+        NSRunLoop::runUntilIdle();
+        return top<JarvoSmartAlarmTimeSettingViewController>();
+    };
+    auto save = JVNavigationBarItem::itemWithTitle("Save");
+    auto schedule = openSchedule();
+    ASSERT_TRUE(schedule);
+    schedule->jv_naviRightItemAction(*save);
+    EXPECT_EQ(dp->pendingCount(), 0u) << "all day: nothing to write";
+    ASSERT_TRUE(arrives([&] { return nav->viewControllers().back() == page; }));
+
+    schedule = openSchedule();
+    ASSERT_TRUE(schedule);
+    ASSERT_TRUE(arrives([&] { return bool(UITestDriver::tapViewWithText("Within a period")); }));
+    ASSERT_TRUE(arrives([&] { return jv_bool(dp->valueForDP("135")) && dp->pendingCount() == 0; }));
+    NSRunLoop::runUntilIdle();
+    auto picker = schedule->timePickerView();
+    NSDateFormatter f;
+    f.setDateFormat("HH:mm");
+    f.setLocale(NSLocale("en_GB"));
+    picker->leftPicker()->setDate(*f.dateFromString("07:15"));
+    picker->datePickerValueChanged(*picker->leftPicker());
+    EXPECT_EQ(picker->beginTime(), "07:15");
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Within a period"));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(dp->pendingCount(), 0u) << "the mode it already has is not written again";
+    EXPECT_EQ(picker->beginTime(), "00:00") << "the wheels show the camera's period again";
+    EXPECT_EQ(picker->endTime(), "23:59");
+    schedule->jv_naviRightItemAction(*save);
+    EXPECT_EQ(dp->pendingCount(), 0u) << "the camera's own period is not written";
+    ASSERT_TRUE(arrives([&] { return nav->viewControllers().back() == page; }));
+    EXPECT_EQ(kept("114"), Value("00:00|23:59"));
 }
