@@ -26,7 +26,7 @@ constexpr const char* kSharpness = "ipc_sharp";
 void AdjustPage::viewDidLoad()
 {
     JarvoSmartCameraBaseSettingViewController::viewDidLoad();
-    setPageTitle(m_title);
+    setPageTitle(jv_naviTitle());
     // A slider dragged from near the edge must not take the page away.
     setJv_topBarPopGestureType(*this, 0);
     registerCell<JarvoSmartVolumeTableViewCell>(kReuse);

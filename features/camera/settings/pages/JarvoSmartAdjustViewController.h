@@ -23,6 +23,8 @@ public:
 
     void setType(unsigned type) { m_type = type; }
     void setNavTitle(std::string title) { m_title = std::move(title); }
+    const std::string& navTitle() const { return m_title; }
+    const std::string& jv_naviTitle() const { return navTitle(); }
     void viewDidLoad() override;
     void configCell(UITableViewCell& cell, const RowPtr& row) override;
     // The finger moved (the number follows) or let go (the write).

@@ -21,13 +21,17 @@ using SchedulePeriod = JarvoSmartCameraDetectPeriod;
 void SchedulePage::viewDidLoad()
 {
     JarvoSmartCameraBaseSettingViewController::viewDidLoad();
-    setPageTitle(jv_localized("ipc_motion_settings"));
-    auto save = JVNavigationBarItem::itemWithTitle(jv_localized("save"));
+    setPageTitle(jv_naviTitle());
+    auto save = JVNavigationBarItem::itemWithTitle(jv_rightNaviItemTitle());
     save->setTargetAction(weakFromThis<SchedulePage>().lock(), &SchedulePage::jv_naviRightItemAction);
     setJv_topBarRightItems(*this, { save });
     initData();
     updateSelectedRow();
 }
+
+std::string SchedulePage::jv_naviTitle() const { return jv_localized("ipc_motion_settings"); }
+
+std::string SchedulePage::jv_rightNaviItemTitle() const { return jv_localized("save"); }
 
 void SchedulePage::initData()
 {

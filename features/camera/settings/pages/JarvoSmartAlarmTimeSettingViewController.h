@@ -29,6 +29,8 @@ public:
     void selectionAction(JarvoSmartCameraSettingRowModel& row);
     void updateSelectedRow();
     void showTimePicker();
+    std::string jv_naviTitle() const;
+    std::string jv_rightNaviItemTitle() const;
     // Save.
     void jv_naviRightItemAction(JVNavigationBarItem& item);
     // Shows the reason and fails for a period the camera cannot keep.

@@ -32,10 +32,12 @@ const std::map<std::string, const char*>& switchTitles()
 }
 } // namespace
 
+std::string BasicPage::jv_naviTitle() const { return jv_localized("ipc_basic_feature_list"); }
+
 void BasicPage::viewDidLoad()
 {
     JarvoSmartCameraBaseSettingViewController::viewDidLoad();
-    setPageTitle(jv_localized("ipc_basic_feature_list"));
+    setPageTitle(jv_naviTitle());
     initData();
     tableView()->reloadData();
 }

@@ -25,6 +25,7 @@ public:
     void setCouldChangeAudioMode(bool could) override { m_couldChangeAudioMode = could; }
     bool couldChangeAudioMode() const { return m_couldChangeAudioMode; }
     void viewDidLoad() override;
+    std::string jv_naviTitle() const;
     void initData();
     static std::optional<std::string> titleForDP(const std::string& dp);
     std::string getTalkModeString();

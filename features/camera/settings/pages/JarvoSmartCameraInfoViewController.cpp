@@ -51,21 +51,26 @@ void JarvoSmartCameraInfoViewController::viewDidLoad()
     JarvoSmartCameraBaseSettingViewController::viewDidLoad();
     if (auto object = device())
         object->setDelegate(std::dynamic_pointer_cast<JarvoSmartDeviceDelegate>(shared_from_this()));
-    auto header = std::make_shared<UIImageView>();
-    header->setFrame(CGRect { 0, 0, JV_ScreenWidth(), 240 });
-    header->setBackgroundColor(JarvoSmartCameraSettingPanelConfig::sharedConfig()->contentColor());
-    m_pictureView = std::make_shared<UIImageView>();
-    m_pictureView->setFrame(CGRect { (JV_ScreenWidth() - 200) / 2, 20, 200, 200 });
-    header->addSubview(m_pictureView);
-    tableView()->setTableHeaderView(header);
+    tableView()->setTableHeaderView(tableHeaderView());
     tableView()->registerClass<JarvoSmartCameraPictureCell>(JarvoSmartCameraPictureCell::kReuse);
     initData();
     std::weak_ptr<JarvoSmartCameraInfoViewController> weak = weakFromThis<JarvoSmartCameraInfoViewController>();
     NSNotificationCenter::defaultCenter().addObserver(shared_from_this(),
         JarvoSmartCameraSettingViewController::kRoomChangedNotification, [weak](const NSNotification& n) {
             if (auto self = weak.lock())
-                self->roomChanged(n.userInfo["devId"].stringValue());
+                self->deviceRoomChanged(n);
         });
+}
+
+std::shared_ptr<UIImageView> JarvoSmartCameraInfoViewController::tableHeaderView()
+{
+    auto header = std::make_shared<UIImageView>();
+    header->setFrame(CGRect { 0, 0, JV_ScreenWidth(), 240 });
+    header->setBackgroundColor(JarvoSmartCameraSettingPanelConfig::sharedConfig()->contentColor());
+    m_pictureView = std::make_shared<UIImageView>();
+    m_pictureView->setFrame(CGRect { (JV_ScreenWidth() - 200) / 2, 20, 200, 200 });
+    header->addSubview(m_pictureView);
+    return header;
 }
 
 bool JarvoSmartCameraInfoViewController::isAdmin()
@@ -167,7 +172,7 @@ void JarvoSmartCameraInfoViewController::pictureAction()
     sheet->show();
 }
 
-UIImagePtr JarvoSmartCameraInfoViewController::squareImageFromImage(const UIImagePtr& image, double side)
+UIImagePtr JarvoSmartCameraInfoViewController::squareImageFromImage_scaledToSize(const UIImagePtr& image, double side)
 {
     if (!image || side <= 0)
         return nullptr;
@@ -188,7 +193,7 @@ UIImagePtr JarvoSmartCameraInfoViewController::squareImageFromImage(const UIImag
 
 void JarvoSmartCameraInfoViewController::uploadImage(const UIImagePtr& image)
 {
-    auto square = squareImageFromImage(image, 200);
+    auto square = squareImageFromImage_scaledToSize(image, 200);
     auto object = device();
     auto png = square ? square->pngData() : Result<Bytes>(makeError(kIconErrorDomain, kIconUnreadable, "no picture"));
     // Either way the user chose a picture and waits for it: say why none comes.
@@ -279,9 +284,9 @@ void JarvoSmartCameraInfoViewController::positionAction()
         nav->pushViewController(page, true);
 }
 
-void JarvoSmartCameraInfoViewController::roomChanged(const std::string& changedId)
+void JarvoSmartCameraInfoViewController::deviceRoomChanged(const NSNotification& notification)
 {
-    if (changedId != devId() || datas().empty() || datas()[0]->rowModels.size() < 3)
+    if (notification.userInfo["devId"].stringValue() != devId() || datas().empty() || datas()[0]->rowModels.size() < 3)
         return;
     std::string room = devicePosition();
     datas()[0]->rowModels[2]->setRightText(room.empty() ? std::nullopt : std::optional(room));

@@ -18,6 +18,7 @@
 #include "platform/uikit/view/UIInstanceNames.h"
 
 class UIImageView;
+struct NSNotification;
 
 class JarvoSmartCameraInfoViewController : public JarvoSmartCameraBaseSettingViewController,
                                            public JarvoSmartDeviceDelegate {
@@ -41,14 +42,17 @@ public:
     // The rename alert with the current name; `complete` gets the text on Save.
     void showNameInput_complete(const std::string& current, std::function<void(const std::string&)> complete);
     void positionAction();
+    // The room notification: only this camera's room row follows it.
+    void deviceRoomChanged(const NSNotification& notification);
     void uploadImage(const UIImagePtr& image);
     // The centre square of a picture, scaled to `side` points.
-    static UIImagePtr squareImageFromImage(const UIImagePtr& image, double side);
+    static UIImagePtr squareImageFromImage_scaledToSize(const UIImagePtr& image, double side);
     std::shared_ptr<UIImageView> pictureView() const { return m_pictureView; }
+    // The screen-wide band that holds the 200-point picture.
+    std::shared_ptr<UIImageView> tableHeaderView();
 
 private:
     void initData();
-    void roomChanged(const std::string& changedId);
 
     std::shared_ptr<UIImageView> m_pictureView;
 };

@@ -18,15 +18,22 @@ JV_REGISTER_CLASS(JarvoSmartCameraRoomSelectViewController);
 void JarvoSmartCameraRoomSelectViewController::viewDidLoad()
 {
     JarvoSmartCameraBaseSettingViewController::viewDidLoad();
-    setPageTitle(jv_localized("room_setting"));
+    setPageTitle(jv_naviTitle());
     auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
-    auto save = JVNavigationBarItem::itemWithTitle(jv_localized("jv_smart_scene_save"));
+    auto save = JVNavigationBarItem::itemWithTitle(jv_rightNaviItemTitle());
     save->setNormalTintColor(config->textColor());
     save->setTitleFont(config->naviItemFont());
     save->setTargetAction(sharedFromThis<JarvoSmartCameraRoomSelectViewController>(),
-        &JarvoSmartCameraRoomSelectViewController::saveTapped);
+        &JarvoSmartCameraRoomSelectViewController::jv_naviRightItemAction);
     setJv_topBarRightItems(*this, { save });
     initData();
+}
+
+std::string JarvoSmartCameraRoomSelectViewController::jv_naviTitle() const { return jv_localized("room_setting"); }
+
+std::string JarvoSmartCameraRoomSelectViewController::jv_rightNaviItemTitle() const
+{
+    return jv_localized("jv_smart_scene_save");
 }
 
 void JarvoSmartCameraRoomSelectViewController::initData()

@@ -24,7 +24,11 @@ public:
     std::int64_t selectedRoomId() const { return m_selectedRoomId; }
     void selectRoomAction(JarvoSmartCameraSettingRowModel& row);
     void deviceFlow();
-    void saveTapped(JVNavigationBarItem&) { deviceFlow(); }
+    std::string jv_naviTitle() const;
+    std::string jv_rightNaviItemTitle() const;
+    void jv_naviRightItemAction(JVNavigationBarItem&) { deviceFlow(); }
+    const std::vector<std::shared_ptr<JarvoSmartRoomModel>>& roomList() const { return m_roomList; }
+    const std::shared_ptr<JarvoSmartRoom>& tempRoom() const { return m_tempRoom; }
 
 private:
     void initData();

@@ -20,7 +20,9 @@ JV_REGISTER_CLASS(JarvoSmartCameraThirdPartyCell);
 JV_REGISTER_CLASS(JarvoSmartCameraThirdPartyItemCell);
 JV_REGISTER_CLASS(JarvoSmartCameraThirdPartyEmptyView);
 
-JarvoSmartCameraThirdPartyEmptyView::JarvoSmartCameraThirdPartyEmptyView()
+JarvoSmartCameraThirdPartyEmptyView::JarvoSmartCameraThirdPartyEmptyView() { initViews(); }
+
+void JarvoSmartCameraThirdPartyEmptyView::initViews()
 {
     setBackgroundColor(JarvoSmartCameraSettingPanelConfig::sharedConfig()->contentColor());
     m_image = std::make_shared<UIImageView>();
@@ -67,7 +69,9 @@ void JarvoSmartCameraThirdPartyItemCell::layoutSubviews()
     m_image->setFrame(CGRect { (b.size.width - side) / 2, 0, side, side });
 }
 
-JarvoSmartCameraThirdPartyCell::JarvoSmartCameraThirdPartyCell()
+JarvoSmartCameraThirdPartyCell::JarvoSmartCameraThirdPartyCell() { initView(); }
+
+void JarvoSmartCameraThirdPartyCell::initView()
 {
     auto content = JarvoSmartCameraSettingPanelConfig::sharedConfig()->contentColor();
     setBackgroundColor(content);

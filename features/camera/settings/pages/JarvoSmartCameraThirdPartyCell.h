@@ -30,6 +30,8 @@ public:
     void layoutSubviews() override;
 
 private:
+    void initViews();
+
     std::shared_ptr<UIImageView> m_image;
     std::shared_ptr<UILabel> m_title;
 };
@@ -71,6 +73,7 @@ public:
     void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
 
 private:
+    void initView();
     void attachStrip();
     void pageTapped();
 

@@ -15,17 +15,14 @@ JV_REGISTER_CLASS(JarvoSmartTalkModeSelectorViewController);
 void JarvoSmartSelectorViewController::viewDidLoad()
 {
     JarvoSmartCameraBaseSettingViewController::viewDidLoad();
-    setPageTitle(m_title);
+    setPageTitle(jv_naviTitle());
     std::vector<RowPtr> rows;
-    std::weak_ptr<JarvoSmartSelectorViewController> weak = weakFromThis<JarvoSmartSelectorViewController>();
+    auto self = weakFromThis<JarvoSmartSelectorViewController>().lock();
     for (std::size_t i = 0; i < m_options.size(); ++i) {
         auto row = JarvoSmartCameraSettingRowModel::selectionModelWithLeftText(m_options[i]);
         if (m_rowModelMapBlock)
             m_rowModelMapBlock(*row, i);
-        row->setAction(std::function<void()>([weak, i] {
-            if (auto self = weak.lock())
-                self->choose(i);
-        }));
+        row->setAction(JarvoSmartCameraSettingRowModel::weakAction(self, &JarvoSmartSelectorViewController::selectionAction));
         rows.push_back(row);
     }
     setDatas({ JarvoSmartCameraSettingSectionModel::modelWithHeaderTitle_rowModels(std::nullopt, rows) });
@@ -47,8 +44,15 @@ void JarvoSmartSelectorViewController::configCell(UITableViewCell& cell, const R
     JarvoSmartCameraBaseSettingViewController::configCell(cell, row);
 }
 
-void JarvoSmartSelectorViewController::choose(std::size_t index)
+void JarvoSmartSelectorViewController::selectionAction(JarvoSmartCameraSettingRowModel& row)
 {
+    if (datas().empty())
+        return;
+    const auto& rows = datas().front()->rowModels;
+    auto at = std::find_if(rows.begin(), rows.end(), [&row](const RowPtr& each) { return each.get() == &row; });
+    if (at == rows.end())
+        return;
+    std::size_t index = std::size_t(at - rows.begin());
     // The mark follows the finger; the opener's write decides what stays.
     m_selected = index;
     if (tableView())

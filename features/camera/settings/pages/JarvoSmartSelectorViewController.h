@@ -30,14 +30,17 @@ public:
     // Nothing: no option is the current one.
     void setSelectedIndex(std::optional<std::size_t> index) { m_selected = index; }
     void setCompleteBlock(Completion completion) { m_completion = std::move(completion); }
+    const Completion& completeBlock() const { return m_completion; }
     void setRowModelMapBlock(RowMapping mapping) { m_rowModelMapBlock = std::move(mapping); }
     const std::vector<std::string>& optionArray() const { return m_options; }
+    const std::string& jv_naviTitle() const { return m_title; }
     std::optional<std::size_t> selectedIndex() const { return m_selected; }
 
     void viewDidLoad() override;
     void configCell(UITableViewCell& cell, const RowPtr& row) override;
-    // What a tap on option `index` does.
-    void choose(std::size_t index);
+    // A tap on an option's row: the mark moves there and the opener hears
+    // the row's index. A row not on the page does nothing.
+    void selectionAction(JarvoSmartCameraSettingRowModel& row);
 
 private:
     std::string m_title;

@@ -8,6 +8,8 @@
 #include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
 #include "platform/foundation/Dispatch.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/support/AppResources.h"
@@ -99,4 +101,32 @@ TEST_F(CameraSelectorPage, ATapMovesTheMarkAndHandsItsIndexToTheOpener)
     alone->datas().front()->rowModels[1]->performAction();
     EXPECT_EQ(alone->selectedIndex(), std::optional<std::size_t>(1));
     EXPECT_EQ(marks(*alone), (std::vector<bool> { false, true })) << "without a block the mark alone moves";
+}
+
+TEST_F(CameraSelectorPage, TheOpenersTitleHeadsThePageAndARowOfAnotherListDoesNothing)
+{
+    auto page = std::make_shared<JarvoSmartSelectorViewController>();
+    page->setNavTitle("Night vision");
+    page->setOptionArray({ "Auto", "On" });
+    page->setSelectedIndex(0);
+    auto token = std::make_shared<int>(0);
+    std::vector<std::size_t> chosen;
+    page->setCompleteBlock([&chosen, token](JarvoSmartSelectorViewController&, std::size_t index) { chosen.push_back(index); });
+    window->setRootViewController(page);
+    window->layoutIfNeeded();
+    EXPECT_EQ(page->jv_naviTitle(), "Night vision");
+    auto bar = jv_topBarCenterItem(*page);
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->normalTitle(), std::optional<std::string>("Night vision")) << "the title stands in the bar";
+
+    auto stranger = JarvoSmartCameraSettingRowModel::selectionModelWithLeftText("On");
+    page->selectionAction(*stranger);
+    EXPECT_TRUE(chosen.empty()) << "a row that reads alike but is not on the page is no choice";
+    EXPECT_EQ(page->selectedIndex(), std::optional<std::size_t>(0));
+
+    ASSERT_TRUE(page->completeBlock());
+    window->setRootViewController(nullptr);
+    page.reset();
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(token.use_count(), 1) << "the opener's block goes with the page";
 }

@@ -381,11 +381,11 @@ TEST_F(CameraSettingScreen, ThePickerOffersTheValuesAndAWriteTheCameraNeverRepor
     EXPECT_EQ(picker->optionArray(), (std::vector<std::string> { "Auto", "On", "Off" }));
     // The current value again: nothing is written, the page stays.
     std::size_t pages = nav->viewControllers().size();
-    picker->choose(0);
+    picker->selectionAction(*picker->datas().front()->rowModels[0]);
     settle();
     EXPECT_EQ(nav->viewControllers().size(), pages);
     // "On": the camera never reports it, the write times out on the clock.
-    picker->choose(1);
+    picker->selectionAction(*picker->datas().front()->rowModels[1]);
     clock->advance(11);
     settle();
     EXPECT_EQ(nav->viewControllers().back(), picker) << "the picker stays open to try again";
@@ -786,6 +786,21 @@ TEST_F(CameraSettingScreen, AnAdministratorRenamesTheCameraWithinFiftyUnitsAndMo
     ASSERT_TRUE(until([&] { return nav->viewControllers().back() == info; })) << "saved and closed";
     settle();
     EXPECT_EQ(rows()[2], "Room=Attic");
+    // The room notification speaks for one camera: another's leaves this row.
+    auto lampModel = JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel();
+    lampModel->setRoomId(hall);
+    auto announce = [](const std::string& devId) {
+        NSNotificationCenter::defaultCenter().post(JarvoSmartCameraSettingViewController::kRoomChangedNotification, nullptr,
+            Value::dict({ { "devId", devId } }));
+        NSRunLoop::runUntilIdle();
+    };
+    announce("another-camera");
+    EXPECT_EQ(rows()[2], "Room=Attic") << "another camera's move";
+    announce(kLamp);
+    EXPECT_EQ(rows()[2], "Room=Hall") << "this camera's move";
+    lampModel->setRoomId(attic);
+    announce(kLamp);
+    ASSERT_EQ(rows()[2], "Room=Attic");
     auto stored = homes.room(attic);
     ASSERT_TRUE(stored);
     EXPECT_NE((*stored)["devIds"].toJSON().find(kLamp), std::string::npos) << "the cloud moved the camera";
@@ -944,7 +959,7 @@ TEST_F(CameraSettingScreen, TheCamerasPictureIsTheCentreSquareOfWhatTheUserPicks
     auto green = bandedPicture(10, 10)->pixelAt(5, 5);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto square = JarvoSmartCameraInfoViewController::squareImageFromImage(bandedPicture(c.width, c.height), 200);
+        auto square = JarvoSmartCameraInfoViewController::squareImageFromImage_scaledToSize(bandedPicture(c.width, c.height), 200);
         ASSERT_TRUE(square);
         EXPECT_EQ(square->size().width, 200);
         EXPECT_EQ(square->size().height, 200);
@@ -952,7 +967,7 @@ TEST_F(CameraSettingScreen, TheCamerasPictureIsTheCentreSquareOfWhatTheUserPicks
         for (auto [x, y] : { std::pair { 1, 100 }, { 198, 100 }, { 100, 1 }, { 100, 198 }, { 100, 100 } })
             EXPECT_EQ(square->pixelAt(x, y), green) << x << "," << y;
     }
-    EXPECT_FALSE(JarvoSmartCameraInfoViewController::squareImageFromImage(nullptr, 200));
+    EXPECT_FALSE(JarvoSmartCameraInfoViewController::squareImageFromImage_scaledToSize(nullptr, 200));
 }
 
 TEST_F(CameraSettingScreen, AnAdministratorChangesTheCamerasPictureFromTheAlbumAndTheCloudKeepsTheSquare)

@@ -2,7 +2,8 @@
 // the current network and the scanned list (same tId, the current network
 // left out), a connect with a wrong password (result 2) and with the right
 // one (the camera leaves, comes back on the new network, result 1), a
-// stale answer sent again by the camera reaching no page, a camera that
+// stale answer sent again by the camera reaching no page, answers of
+// another camera or protocol or without a body ignored, a camera that
 // never answers timing out on the manual clock, the list's refresh, and
 // requests that fail at once without a device or a random IV.
 
@@ -226,6 +227,29 @@ TEST_F(CameraWifiSwitchBroker, AStaleAnswerReachesNoPage)
     ASSERT_TRUE(arrives([&] { return answers->lists.size() == 1 && list.calls() == 1; }));
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(answers->infos.size(), 1u) << "the stale wifiInfo was dropped";
+}
+
+// Only a protocol-801 answer of this camera with a body counts: one for
+// another camera, one of another protocol and one without a body, each
+// with the waiting tId, come first and change nothing.
+TEST_F(CameraWifiSwitchBroker, AnswersOfAnotherCameraOrProtocolOrWithoutABodyAreIgnored)
+{
+    auto device = JarvoSmartDevice::deviceWithDeviceId("cam_wifi");
+    ASSERT_TRUE(device);
+    std::string tId = helper->transactionId();
+    Published info;
+    helper->fetchCurrentWifiInfoSuccess(info.ok(), info.failed());
+    Value forged = Value::dict({ { "respType", "wifiInfo" }, { "tId", tId },
+        { "data", Value::dict({ { "ssid", "Forged" }, { "signal", 1 } }) } });
+    for (const auto& message : { JarvoSmartMQTTMessageModel { 801, "", forged, "another_camera" },
+             JarvoSmartMQTTMessageModel { 802, "", forged, "cam_wifi" },
+             JarvoSmartMQTTMessageModel { 801, "", Value(forged.toJSON()), "cam_wifi" } })
+        helper->device_didReceiveCustomMessage(*device, message);
+    EXPECT_EQ(helper->transactionId(), tId) << "nothing answered the transaction";
+    ASSERT_TRUE(arrives([&] { return answers->infos.size() == 1 && info.calls() == 1; }));
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(answers->infos.size(), 1u);
+    EXPECT_EQ(answers->infos[0].ssid, "Home-2G") << "the camera's own answer";
 }
 
 TEST_F(CameraWifiSwitchBroker, ACameraThatNeverAnswersTimesOutOnTheManualClock)
@@ -640,7 +664,7 @@ TEST_F(CameraWifiSwitchBroker, APickedNightVisionIsWrittenAndShownOnceTheCameraR
     night->performAction();
     ASSERT_TRUE(arrives([&] { return std::dynamic_pointer_cast<JarvoSmartSelectorViewController>(nav->viewControllers().back()) != nullptr; }));
     auto picker = std::dynamic_pointer_cast<JarvoSmartSelectorViewController>(nav->viewControllers().back());
-    picker->choose(1);
+    picker->selectionAction(*picker->datas().front()->rowModels[1]);
     ASSERT_TRUE(arrives([&] { return night->rightText() == std::optional<std::string>("On"); })) << "camsim reported 108";
     ASSERT_TRUE(arrives([&] { return nav->viewControllers().back() == page; })) << "the picker closes";
     // No cloud runs here, so the page's offline-reminder call fails and may

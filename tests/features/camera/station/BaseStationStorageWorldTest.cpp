@@ -103,7 +103,7 @@ TEST_F(BaseStationStorageWorldTest, TheStoragePageSwitchesTheKindOnTheStation)
     selector = top<JarvoSmartSelectorViewController>();
     ASSERT_TRUE(selector);
     EXPECT_EQ(selector->selectedIndex(), std::optional<std::size_t>(1));
-    selector->choose(1);
+    selector->selectionAction(*selector->datas().front()->rowModels[1]);
     settle();
     EXPECT_EQ(nav->topViewController(), selector);
     EXPECT_TRUE(JVProgressHUD::allHUDForView(selector->view()).empty()) << "no write waits";

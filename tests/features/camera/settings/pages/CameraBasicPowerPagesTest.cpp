@@ -4,7 +4,9 @@
 // mode kept as a preference, the battery unlock that asks first (cancel
 // writes nothing), a shared camera offering only the talk mode; the battery
 // texts as a table, and the low-battery level picked on the wheel within
-// the schema's range and written on confirm.
+// the schema's range and written on confirm; a camera with every basic
+// point: the flip mode first, its current choice not written again, and
+// the calibration asked first.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include "features/camera/settings/pages/JarvoSmartCameraBasicSettingViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraElectricitySettingViewController.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/pickers/UIPickerView.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "tests/support/ReferenceImage.h"
@@ -78,7 +81,7 @@ TEST_F(CameraBasicPowerPages, TheBasicRowsFollowThePointsAndTheirWritesLandOnThe
     ASSERT_TRUE(arrives([&] { return top<JarvoSmartSelectorViewController>() != nullptr; }));
     auto selector = top<JarvoSmartSelectorViewController>();
     EXPECT_EQ(selector->optionArray(), (std::vector<std::string> { "Off", "50 Hz", "60 Hz" }));
-    selector->choose(2);
+    selector->selectionAction(*selector->datas().front()->rowModels[2]);
     ASSERT_TRUE(arrives([&] { return nav->viewControllers().back() == page; }));
     EXPECT_EQ(row(*page, "Anti-flicker")->rightText(), "60 Hz");
     EXPECT_EQ(reported("188"), Value("2"));
@@ -94,7 +97,8 @@ TEST_F(CameraBasicPowerPages, TheBasicRowsFollowThePointsAndTheirWritesLandOnThe
     auto header = top<JarvoSmartTalkModeSelectorViewController>()->tableView()->tableHeaderView();
     ASSERT_TRUE(header);
     EXPECT_LE(header->frame().size.height, 3 * 17 + 20) << "three lines at most, and 20 points";
-    top<JarvoSmartSelectorViewController>()->choose(1);
+    auto talkModes = top<JarvoSmartSelectorViewController>();
+    talkModes->selectionAction(*talkModes->datas().front()->rowModels[1]);
     EXPECT_EQ(JarvoSmartCameraService::sharedService().audioModeForCamera(kCamera), 2);
     EXPECT_EQ(row(*page, "Talk mode")->rightText(), "Both ways");
 }
@@ -215,4 +219,70 @@ TEST_F(CameraPowerPageWithoutRange, OffersTheOneLevelZeroAndNamesNoUnknownSource
     auto wheel = page->alertPickerView()->pickerView();
     EXPECT_EQ(wheel->numberOfRowsInComponent(0), 1);
     EXPECT_EQ(page->pickerView_titleForRow_forComponent(*wheel, 0, 0), std::optional<std::string>("0"));
+}
+
+namespace {
+
+// A camera holding every basic point: the flip mode by its code as well as
+// the picture-flip point, the full-colour light, wide dynamic range and
+// the motor's calibration.
+class CameraBasicPageEveryRow : public CameraBasicPowerPages {
+protected:
+    Value extraSchema() override
+    {
+        Value schema = CameraBasicPowerPages::extraSchema();
+        for (auto [id, code] : { std::pair { 180, "light_full_color" }, std::pair { 107, "basic_wdr" }, std::pair { 132, "motor_calibration" } })
+            addSchemaPoint(schema, id, code, Value::dict({ { "type", "bool" } }));
+        addSchemaPoint(schema, 231, "ipc_flip",
+            Value::dict({ { "type", "enum" }, { "range", Value::array({ "flip_none", "flip_horizontal_mirror", "flip_rotate_180" }) } }));
+        return schema;
+    }
+    Value extraPoints() override
+    {
+        Value points = CameraBasicPowerPages::extraPoints();
+        for (auto [id, value] : { std::pair { "180", Value(true) }, std::pair { "107", Value(false) }, std::pair { "132", Value(false) },
+                 std::pair { "231", Value("flip_rotate_180") } })
+            points.set(id, value);
+        return points;
+    }
+};
+
+} // namespace
+
+TEST_F(CameraBasicPageEveryRow, TheFlipModeLeadsTheCurrentChoiceWritesNothingAndCalibrationAsksFirst)
+{
+    auto page = open<JarvoSmartCameraBasicSettingViewController>();
+    auto t = [](const char* key) { return jv_localized(key); };
+    const std::string flipTitle = t("ipc_basic_picture_flip");
+    EXPECT_EQ(texts(*page), (std::vector<std::string> { flipTitle + "=" + t("ipc_settings_flip_rotate"), t("ipc_basic_status_indicator"),
+                                flipTitle, t("ipc_basic_osd_watermark"), t("ipc_basic_shimmer_settings"), t("ipc_basic_wdr"),
+                                t("ipc_settings_anti_flicker") + "=" + t("ipc_settings_anti_flicker_50hz"), t("ipc_basic_batterylock"),
+                                t("ipc_basic_calibration") }))
+        << "no talk mode while the camera has not told its modes";
+
+    // The flip mode: the current option is marked, and picking it again writes nothing.
+    page->datas()[0]->rowModels[0]->performAction();
+    ASSERT_TRUE(arrives([&] { return top<JarvoSmartSelectorViewController>() != nullptr; }));
+    auto selector = top<JarvoSmartSelectorViewController>();
+    EXPECT_EQ(selector->jv_naviTitle(), flipTitle);
+    EXPECT_EQ(selector->optionArray(), (std::vector<std::string> { t("ipc_settings_status_off"), t("ipc_settings_flip_horizontal"),
+                                           t("ipc_settings_flip_rotate") }));
+    EXPECT_EQ(selector->selectedIndex(), std::optional<std::size_t>(2));
+    selector->selectionAction(*selector->datas().front()->rowModels[2]);
+    EXPECT_EQ(dp->pendingCount(), 0u) << "the current mode is not written again";
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(top<JarvoSmartSelectorViewController>(), selector) << "and the option page stays";
+    nav->popViewControllerAnimated(false);
+    NSRunLoop::runUntilIdle();
+
+    // Calibration asks first: cancel writes nothing, confirm writes the command.
+    row(*page, t("ipc_basic_calibration"))->performAction();
+    ASSERT_TRUE(arrives([&] { return UITestDriver::findViewWithText(t("ipc_basic_calibration_text")) != nullptr; }));
+    ASSERT_TRUE(arrives([&] { return bool(UITestDriver::tapViewWithText(t("jv_cancel"))); }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(dp->pendingCount(), 0u) << "cancel writes nothing";
+    row(*page, t("ipc_basic_calibration"))->performAction();
+    ASSERT_TRUE(arrives([&] { return bool(UITestDriver::tapViewWithText(t("jv_confirm"))); }));
+    ASSERT_TRUE(arrives([&] { return jv_bool(dp->valueForDP("132")); })) << "confirm sends the calibration, as the camera reports";
+    EXPECT_TRUE(arrives([&] { return dp->pendingCount() == 0; }));
 }

@@ -82,7 +82,7 @@ TEST_F(CameraBellPage, AnotherChimeTypeTakesTheDigitalRowsAway)
     ASSERT_TRUE(arrives([&] { return top<JarvoSmartSelectorViewController>() != nullptr; }));
     auto selector = top<JarvoSmartSelectorViewController>();
     EXPECT_EQ(selector->optionArray(), (std::vector<std::string> { "Mechanical chime", "Digital chime", "No chime" }));
-    selector->choose(0);
+    selector->selectionAction(*selector->datas().front()->rowModels[0]);
     ASSERT_TRUE(arrives([&] { return nav->viewControllers().back() == page; }));
     EXPECT_EQ(texts(*page), (std::vector<std::string> { "Chime=Mechanical chime" }));
     EXPECT_FALSE(page->tableView()->tableFooterView());

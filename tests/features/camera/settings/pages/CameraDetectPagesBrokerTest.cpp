@@ -6,6 +6,8 @@
 // one over midnight, and camsim then raises a motion alarm only inside the
 // period; the motion-area page, dragged by its corner, saves the area
 // camsim keeps, and an object moving outside that area raises nothing.
+// Which sections a camera's points give is a table of point sets; the
+// schedule's Save writes only a new period.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@
 #include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraTimePeriodPicker.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/navigation/UIViewControllerJVStatusBar.h"
@@ -106,7 +109,7 @@ TEST_F(CameraDetectPagesBroker, TheSettingsRowOpensTheDetectionPageWhoseWritesLa
     auto selector = top<JarvoSmartSelectorViewController>();
     ASSERT_TRUE(selector);
     EXPECT_EQ(selector->optionArray(), (std::vector<std::string> { "Low", "Medium", "High" }));
-    selector->choose(2);
+    selector->selectionAction(*selector->datas().front()->rowModels[2]);
     ASSERT_TRUE(arrives([&] { return nav->viewControllers().back() == page; })) << "the option page closes on the report";
     EXPECT_EQ(row(*page, "Motion sensitivity")->rightText(), "High");
     EXPECT_EQ(kept("106"), Value("2"));
@@ -283,4 +286,105 @@ TEST_F(CameraDetectPagesBroker, WithoutAScheduleSwitchTheTimerModuleGetsTheSwitc
     EXPECT_EQ(alarm["data"][1]["dpId"], Value("139"));
     EXPECT_EQ(alarm["data"][1]["selected"], Value(false));
     EXPECT_EQ(nav->viewControllers().back(), page) << "no schedule page of its own";
+}
+
+// Which sections and rows a camera's points give, by section header: a
+// switch point that is absent counts as on, one that is off hides what
+// refines it, and the schedule and siren rows never stand alone.
+TEST_F(CameraDetectPagesBroker, TheSectionsFollowWhichPointsTheCameraHoldsAndWhichAreOn)
+{
+    auto model = JarvoSmartDevice::deviceWithDeviceId(kCamera)->deviceModel();
+    ASSERT_TRUE(model);
+    const Value kept = model->dps();
+    auto t = [](const char* key) { return jv_localized(key); };
+    const std::string motion = t("ipc_alarm_type_motion_detected_txt"), sound = t("ipc_sound_detected_switch_settings");
+    const std::string timer = t("ipc_alarm_timer_settings_txt"), automatic = t("ipc_settings_auto");
+    struct Case {
+        const char* name;
+        Value dps;
+        std::vector<std::string> shown;
+    } cases[] = {
+        { "only schedule, interval and siren points", Value::dict({ { "133", "1" }, { "135", true }, { "120", true } }), {} },
+        { "motion off keeps its switch, tracking and outline",
+            Value::dict({ { "134", false }, { "106", "1" }, { "168", true }, { "170", true }, { "161", true }, { "187", true },
+                { "198", true }, { "120", false } }),
+            { motion + ":" + t("ipc_motion_switch"), motion + ":" + t("ipc_motion_tracking_settings"),
+                motion + ":" + t("ipc_settings_object_outline"), timer + ":" + t("ipc_alarm_timer_settings"),
+                automatic + ":" + t("ipc_settings_trigger_siren") } },
+        { "no motion switch reads as motion on",
+            Value::dict({ { "106", "0" }, { "168", true }, { "170", false } }),
+            { motion + ":" + t("ipc_motion_sensitivity_settings") + "=" + t("ipc_motion_sensitivity_low"),
+                motion + ":" + t("ipc_monitor_designated_screen_switch"),
+                motion + ":" + t("ipc_monitor_designated_screen_settings") + "=" + t("ipc_monitor_designated_screen_update_txt"),
+                motion + ":" + t("ipc_humanoid_filter_settings") } },
+        { "sound off keeps only its switch",
+            Value::dict({ { "139", false }, { "140", "1" }, { "167", true }, { "133", "3" } }),
+            { sound + ":" + t("ipc_sound_detected_switch_settings"), timer + ":" + t("ipc_alarm_timer_settings"),
+                timer + ":" + t("ipc_settings_alarm_interval") + "=3" + t("ipc_motion_time_unit_mins") } },
+        { "sound on shows what refines it",
+            Value::dict({ { "139", true }, { "140", "0" }, { "167", false } }),
+            { sound + ":" + t("ipc_sound_detected_switch_settings"),
+                sound + ":" + t("ipc_sound_sensitivity_settings") + "=" + t("ipc_sound_sensitivity_low"),
+                sound + ":" + t("ipc_cry_sound_detected_switch_settings"), timer + ":" + t("ipc_alarm_timer_settings") } },
+        { "pets alone, no switch to time", Value::dict({ { "187", true }, { "133", "5" } }),
+            { motion + ":" + t("ipc_settings_pet_detection"),
+                timer + ":" + t("ipc_settings_alarm_interval") + "=5" + t("ipc_motion_time_unit_mins") } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->setDps(c.dps);
+        auto page = openDetect();
+        std::vector<std::string> shown;
+        for (const auto& s : page->datas())
+            for (const auto& r : s->rowModels)
+                shown.push_back(s->headerTitle().value_or("-") + ":" + r->leftText().value_or("")
+                    + (r->rightText() && !r->rightText()->empty() ? "=" + *r->rightText() : ""));
+        EXPECT_EQ(shown, c.shown);
+        nav->popViewControllerAnimated(false);
+        NSRunLoop::runUntilIdle();
+    }
+    model->setDps(kept);
+}
+
+// Save leaves without a write when there is nothing to write: all day is
+// chosen (its row wrote it already) or the period is the camera's; and a
+// tap on "within a period" puts wheels moved but not saved back to the
+// camera's period.
+TEST_F(CameraDetectPagesBroker, TheSchedulesSaveWritesOnlyANewPeriodAndUnsavedWheelsGoBack)
+{
+    auto page = openDetect();
+    auto openSchedule = [&] {
+        row(*page, "Alarm schedule")->performAction();
+        EXPECT_TRUE(arrives([&] { return top<JarvoSmartAlarmTimeSettingViewController>() != nullptr; }));
+        NSRunLoop::runUntilIdle();
+        return top<JarvoSmartAlarmTimeSettingViewController>();
+    };
+    auto save = JVNavigationBarItem::itemWithTitle("Save");
+    auto schedule = openSchedule();
+    ASSERT_TRUE(schedule);
+    schedule->jv_naviRightItemAction(*save);
+    EXPECT_EQ(dp->pendingCount(), 0u) << "all day: nothing to write";
+    ASSERT_TRUE(arrives([&] { return nav->viewControllers().back() == page; }));
+
+    schedule = openSchedule();
+    ASSERT_TRUE(schedule);
+    ASSERT_TRUE(arrives([&] { return bool(UITestDriver::tapViewWithText("Within a period")); }));
+    ASSERT_TRUE(arrives([&] { return jv_bool(dp->valueForDP("135")) && dp->pendingCount() == 0; }));
+    NSRunLoop::runUntilIdle();
+    auto picker = schedule->timePickerView();
+    NSDateFormatter f;
+    f.setDateFormat("HH:mm");
+    f.setLocale(NSLocale("en_GB"));
+    picker->leftPicker()->setDate(*f.dateFromString("07:15"));
+    picker->datePickerValueChanged(*picker->leftPicker());
+    EXPECT_EQ(picker->beginTime(), "07:15");
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Within a period"));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(dp->pendingCount(), 0u) << "the mode it already has is not written again";
+    EXPECT_EQ(picker->beginTime(), "00:00") << "the wheels show the camera's period again";
+    EXPECT_EQ(picker->endTime(), "23:59");
+    schedule->jv_naviRightItemAction(*save);
+    EXPECT_EQ(dp->pendingCount(), 0u) << "the camera's own period is not written";
+    ASSERT_TRUE(arrives([&] { return nav->viewControllers().back() == page; }));
+    EXPECT_EQ(kept("114"), Value("00:00|23:59"));
 }

@@ -115,7 +115,7 @@ TEST_F(CameraMainPagePickers, APickedValueIsWrittenShownAndThePickerLeavesOnceTh
         ASSERT_TRUE(picker);
         EXPECT_EQ(picker->optionArray(), c.options);
         EXPECT_EQ(picker->selectedIndex(), std::optional<std::size_t>(0));
-        picker->choose(c.chosen);
+        picker->selectionAction(*picker->datas().front()->rowModels[c.chosen]);
         EXPECT_TRUE(spinning(picker->view())) << "the picker waits under its spinner";
         ASSERT_TRUE(arrives([&] { return nav->viewControllers().back() == main; })) << "popped on the camera's report";
         EXPECT_EQ(row(*main, c.row)->rightText(), c.shown);
@@ -130,7 +130,7 @@ TEST_F(CameraMainPagePickers, ALayoutTheCameraDoesNotTakeIsToldAsBusyAndTheRowSt
     openMain();
     auto picker = pick("Video layout");
     ASSERT_TRUE(picker);
-    picker->choose(3);
+    picker->selectionAction(*picker->datas().front()->rowModels[3]);
     ASSERT_TRUE(arrives([] { return UITestDriver::findViewWithText("The camera is busy. Try again in a moment.") != nullptr; }))
         << UITestDriver::viewDump(false);
     EXPECT_TRUE(UITestDriver::findViewWithText("The setting did not change"));
@@ -152,7 +152,7 @@ TEST_F(CameraMainPagePickers, AnUnansweredPickLeavesThePickerOpenWithTheReasonAn
     ASSERT_TRUE(picker);
     camsim->control(kCamera, Value::dict({ { "ignorePoints", Value::array({ "108" }) } }));
     auto clock = ManualClock::install();
-    picker->choose(2);
+    picker->selectionAction(*picker->datas().front()->rowModels[2]);
     ASSERT_TRUE(publishesAnswered());
     EXPECT_TRUE(spinning(picker->view()));
     clock->advance(JarvoSmartCameraDPManager::timeOutFor("108") + 1);
