@@ -20,6 +20,7 @@
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -292,10 +293,12 @@ void JVCameraPanelViewController::setUpNav()
         setJv_topBarBackItem(*this, back);
     }
     refreshGatewayName();
+    // A picture, not a word: a long name keeps more of its room beside it.
     auto more = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
-        make.normalTitle(jv_localized("ipc_panel_settings")).normalTintColor(UIColor::whiteColor());
+        make.normalImage(jv_ipc_panel_imageNamed("jvsmart_more")).normalTintColor(UIColor::whiteColor());
     });
     more->setAccessibilityIdentifier("jarvo_ipc_settings");
+    more->setAccessibilityLabel(jv_localized("ipc_panel_settings"));
     setJv_topBarRightItems(*this, { more });
 }
 

@@ -72,6 +72,8 @@ public:
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
+    // Light over the dark page.
+    UIStatusBarStyle preferredStatusBarStyle() const override { return UIStatusBarStyle::LightContent; }
 
     void didEnterBackground();
     void willEnterForeground();

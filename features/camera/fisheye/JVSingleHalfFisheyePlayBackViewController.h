@@ -94,6 +94,8 @@ public:
     bool shouldAutorotate() const override;
     // The home indicator keeps off the video.
     bool prefersHomeIndicatorAutoHidden() const override { return true; }
+    // Light over the dark page.
+    UIStatusBarStyle preferredStatusBarStyle() const override { return UIStatusBarStyle::LightContent; }
     void controlView_didControlAction(UIView& controls, long control) override;
     void controlView_didHideAllControl_animated(UIView&, bool, bool) override { }
     const std::shared_ptr<JVCameraPlaybackControlMaskView>& fsControlView() const { return m_fsControl; }

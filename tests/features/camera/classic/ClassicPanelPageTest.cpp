@@ -18,6 +18,7 @@
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/app/UIDevice.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -91,6 +92,8 @@ struct ClassicPanelPage : alert_test::AlertTest {
                                     JarvoSmartDeviceModel::fromJSON(firmwareJSON("cam-own-online", true, false, "commonCamera")),
                                     JarvoSmartDeviceModel::fromJSON(firmwareJSON("cam-shared-online", true, true, "commonCamera")),
                                     JarvoSmartDeviceModel::fromJSON(firmwareJSON("cam-partner-online", true, false, "KAVRICamera")),
+                                    JarvoSmartDeviceModel::fromJSON(
+                                        cameraJSON("cam-long", "Shed classic camera by the garden gate", "commonCamera")),
                                     JarvoSmartDeviceModel::fromJSON(cardCameraJSON("cam-card-1", 1)),
                                     JarvoSmartDeviceModel::fromJSON(cardCameraJSON("cam-card-2", 2)),
                                     JarvoSmartDeviceModel::fromJSON(cardCameraJSON("cam-card-4", 4)),
@@ -265,6 +268,48 @@ TEST_F(ClassicPanelPage, SettingsAskOnlyAResponderThatIsThere)
     settle();
     ASSERT_FALSE(responder->calls.empty());
     EXPECT_EQ(responder->calls.back(), "settings cam-classic");
+}
+
+// The bar's title is the camera's name; a long one is cut short between
+// the back arrow and the settings item, never drawn under either. The item
+// is the "more" picture, named for what it opens.
+TEST_F(ClassicPanelPage, TheNameKeepsClearOfTheBarsItems)
+{
+    struct Case {
+        const char* devId;
+        const char* name;
+        bool cut;
+    };
+    for (const Case& c : { Case { "cam-classic", "Shed camera", false },
+             Case { "cam-long", "Shed classic camera by the garden gate", true } }) {
+        SCOPED_TRACE(c.devId);
+        auto panel = open(c.devId, "commonCamera");
+        ASSERT_TRUE(panel);
+        auto title = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("jv_center"));
+        auto back = UITestDriver::findViewWithAccessibilityIdentifier("jv_back");
+        auto settings = UITestDriver::findViewWithAccessibilityIdentifier("jarvo_ipc_settings");
+        ASSERT_TRUE(title && back && settings);
+        auto item = std::dynamic_pointer_cast<UIButton>(settings);
+        ASSERT_TRUE(item);
+        // The bar tints a copy of the picture.
+        auto shown = item->imageForState(UIControlStateNormal);
+        auto more = jv_ipc_panel_imageNamed("jvsmart_more");
+        ASSERT_TRUE(shown && more);
+        EXPECT_EQ(shown->size(), more->size());
+        EXPECT_TRUE(item->titleForState(UIControlStateNormal).value_or("").empty());
+        EXPECT_EQ(settings, UITestDriver::findViewWithAccessibilityLabel(jv_localized("ipc_panel_settings")));
+        auto label = title->titleLabel();
+        EXPECT_EQ(label->text(), c.name);
+        CGRect t = label->convertRect_toView(label->bounds(), nullptr);
+        CGRect b = back->convertRect_toView(back->bounds(), nullptr);
+        CGRect r = settings->convertRect_toView(settings->bounds(), nullptr);
+        EXPECT_GE(t.minX(), b.maxX() + 0.5) << "clear of the back arrow";
+        EXPECT_LE(t.maxX(), r.minX() - 0.5) << "clear of the settings item";
+        CGSize whole = label->sizeThatFits({ 1000, 44 });
+        EXPECT_EQ(label->frame().width() < whole.width - 0.5, c.cut) << "cut only when the room is short";
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
 }
 
 TEST_F(ClassicPanelPage, ToastsShowOnlyWhileThePanelIsOnTop)

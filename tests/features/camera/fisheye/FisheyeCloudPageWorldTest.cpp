@@ -10,6 +10,7 @@
 #include "features/camera/album/JVPhotoPickerController.h"
 #include "features/camera/fisheye/JVSingleHalfFisheyeCloudViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/camera/fisheye/FisheyeWorldFixture.h"
@@ -124,6 +125,22 @@ TEST_F(FisheyeCloudPageWorldTest, ARunningPlanPlaysTheNewestDayThroughTheRendere
 
 // The bar seeks up to the day's last second but one, as the SD page does;
 // the last second, or a gap, only returns the bar to the play position.
+// The dark page asks for light text over the live page's dark; going back
+// brings the live page's style again.
+TEST_F(FisheyeCloudPageWorldTest, TheStatusBarIsLightOverThePageAndComesBackAfterIt)
+{
+    ASSERT_NO_FATAL_FAILURE(putPlan());
+    auto app = UIApplication::sharedApplication();
+    ASSERT_NO_FATAL_FAILURE(openCloudPage());
+    EXPECT_EQ(app->statusBarStyle(), UIStatusBarStyle::LightContent);
+    cloudPage->jv_naviBackItemAction(nullptr);
+    ASSERT_TRUE(until([&] { return nav->topViewController() == page; }));
+    // The screen only: the live page's picture is still coming back.
+    testsupport::settleScreen();
+    EXPECT_NE(app->statusBarStyle(), UIStatusBarStyle::LightContent) << "the white live page has dark text";
+    EXPECT_EQ(app->statusBarStyle(), page->preferredStatusBarStyle());
+}
+
 TEST_F(FisheyeCloudPageWorldTest, TheBarSeeksUpToTheDaysLastSecondButOne)
 {
     ASSERT_NO_FATAL_FAILURE(putPlan());

@@ -11,6 +11,7 @@
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "uikit/camera/calendar/JVCameraCalendarCollectionViewCell.h"
 #include "uikit/camera/toolbar/JVCameraToolBarPanelItem.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/camera/fisheye/FisheyeWorldFixture.h"
@@ -167,6 +168,20 @@ TEST_F(FisheyeSDPageWorldTest, PortraitPutsSoundAndFullScreenUnderThePictureAndT
     sd->glBGview()->setHidden(false);
     sd->jv_naviBackItemAction(nullptr);
     settle();
+}
+
+// The dark page asks for light text over the live page's dark; going back
+// brings the live page's style again.
+TEST_F(FisheyeSDPageWorldTest, TheStatusBarIsLightOverThePageAndComesBackAfterIt)
+{
+    auto app = UIApplication::sharedApplication();
+    ASSERT_NO_FATAL_FAILURE(openSDPage());
+    EXPECT_EQ(app->statusBarStyle(), UIStatusBarStyle::LightContent);
+    sd->jv_naviBackItemAction(nullptr);
+    ASSERT_TRUE(until([&] { return nav->topViewController() == page; }));
+    settle();
+    EXPECT_NE(app->statusBarStyle(), UIStatusBarStyle::LightContent) << "the white live page has dark text";
+    EXPECT_EQ(app->statusBarStyle(), page->preferredStatusBarStyle());
 }
 
 TEST_F(FisheyeSDPageWorldTest, TheDateOpensTheCardsDaysAndAPickedDayPlaysFromTheCard)
