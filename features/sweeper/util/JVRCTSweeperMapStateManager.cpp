@@ -1,5 +1,10 @@
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/foundation/Dispatch.h"
+
 JVRCTSweeperMapStateManager& JVRCTSweeperMapStateManager::sharedManager()
 {
     static JVRCTSweeperMapStateManager& manager = *new JVRCTSweeperMapStateManager();
@@ -148,4 +153,14 @@ bool JVRCTSweeperMapStateManager::refreshStateViewWithMapId(const std::string& m
         view->updateMapStateAndEditInfo();
     }
     return view != nullptr;
+}
+
+std::int64_t JVRCTSweeperMapStateManager::mapCreationTicks(std::int64_t ticksPerSecond)
+{
+    auto& self = sharedManager();
+    auto now = static_cast<std::int64_t>(std::floor(Clock::current().wallNow() * double(ticksPerSecond)));
+    auto [last, fresh] = self.m_lastCreationTicks.try_emplace(ticksPerSecond, now);
+    if (!fresh)
+        last->second = std::max(now, last->second + 1);
+    return last->second;
 }
