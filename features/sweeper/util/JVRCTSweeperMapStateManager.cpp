@@ -57,7 +57,12 @@ void JVRCTSweeperMapStateManager::removeCurrentContentView()
 {
     auto& self = sharedManager();
     std::erase_if(self.m_contentViews, [](const auto& weak) { return weak.expired(); });
-    if (self.m_contentViews.empty())
+    // Typed maps live in the table alone: one going must not reset the
+    // registry under the others.
+    bool typedMapAlive = std::ranges::any_of(self.m_contentViewMap, [](const auto& entry) {
+        return !entry.second.expired();
+    });
+    if (self.m_contentViews.empty() && !typedMapAlive)
         self.attempDealloc();
 }
 

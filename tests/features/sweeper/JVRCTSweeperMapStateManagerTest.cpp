@@ -177,4 +177,24 @@ TEST_F(JVRCTSweeperMapStateManagerTest, CreationTicksAreTheClocksAndNeverRepeat)
     EXPECT_EQ(manager().mapState(), 0u);
 }
 
+// Typed maps are kept by id alone: the first to go leaves the others found
+// and the registry as it was; the last one resets it.
+TEST_F(JVRCTSweeperMapStateManagerTest, ATypedMapGoingLeavesTheOthersRegistered)
+{
+    JVRCTSweeperMapStateManager::setTypeMapEnabled(true);
+    auto a = std::make_shared<JVRCTLaserMap>();
+    auto b = std::make_shared<JVRCTLaserMap>();
+    std::string idA = a->contentView()->mapId(), idB = b->contentView()->mapId();
+    ASSERT_TRUE(JVRCTSweeperMapStateManager::setMapState_edit_mapId(2, true, idB));
+    a.reset();
+    EXPECT_FALSE(JVRCTSweeperMapStateManager::contentViewWithMapId(idA));
+    EXPECT_EQ(JVRCTSweeperMapStateManager::contentViewWithMapId(idB), b->contentView());
+    EXPECT_TRUE(manager().hasTypeMap());
+    EXPECT_EQ(manager().mapState(), 2u);
+    EXPECT_TRUE(JVRCTSweeperMapStateManager::refreshStateViewWithMapId(idB));
+    b.reset();
+    EXPECT_FALSE(manager().hasTypeMap());
+    EXPECT_EQ(manager().mapState(), 0u);
+}
+
 } // namespace
