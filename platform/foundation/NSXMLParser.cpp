@@ -132,6 +132,9 @@ bool NSXMLParser::parse()
 {
     if (m_answer)
         return *m_answer;
+    // Asked again from a delegate method: the parse under way answers.
+    if (m_expat)
+        return false;
     XML_Parser expat = m_processNamespaces ? XML_ParserCreateNS(nullptr, kXMLNameSeparator) : XML_ParserCreate(nullptr);
     if (!expat) {
         m_error = NSError(NSXMLParserErrorDomain, XML_ERROR_NO_MEMORY, "XML: the parser could not be made");
