@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ public:
     std::vector<NSError> errors;
     // Abort at the start of the element of this name.
     std::string abortAt;
+    // Ask for a parse again at the first start, and keep its answer.
+    bool parseAgain = false;
+    std::optional<bool> againAnswer;
 
     void parser_didStartElement_namespaceURI_qualifiedName_attributes(NSXMLParser& parser,
         const std::string& elementName, const std::string& namespaceURI, const std::string& qualifiedName,
@@ -31,6 +35,8 @@ public:
         events.push_back(line);
         if (elementName == abortAt)
             parser.abortParsing();
+        if (parseAgain && !againAnswer)
+            againAnswer = parser.parse();
     }
     void parser_didEndElement_namespaceURI_qualifiedName(NSXMLParser&, const std::string& elementName,
         const std::string& namespaceURI, const std::string& qualifiedName) override
@@ -190,6 +196,14 @@ TEST(NSXMLParser, TheDelegateStopsTheParseWhereItAsks)
     ASSERT_TRUE(parser.parserError());
     EXPECT_EQ(parser.parserError()->code(), NSXMLParserDelegateAbortedParseError);
     EXPECT_TRUE(log.errors.empty()) << "the delegate asked; it is not told";
+    // A parse asked for within the parse answers false and reads nothing twice.
+    EventLog again;
+    again.parseAgain = true;
+    NSXMLParser twice(bytesOf("<r><a/></r>"));
+    twice.setDelegate(&again);
+    EXPECT_TRUE(twice.parse());
+    EXPECT_EQ(again.againAnswer, false);
+    EXPECT_EQ(again.events, (std::vector<std::string> { "start r", "start a", "end a", "end r" }));
     // Without a delegate the document is still checked whole.
     NSXMLParser alone(bytesOf("<r><a></r>"));
     EXPECT_FALSE(alone.parse());
