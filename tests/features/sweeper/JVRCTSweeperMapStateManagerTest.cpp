@@ -128,9 +128,12 @@ TEST_F(JVRCTSweeperMapStateManagerTest, TypedMapsGoByMapIdAndTheLastOneResetsThe
 // Maps made in one tick of the clock still get ticks, and so ids, of their own.
 TEST_F(JVRCTSweeperMapStateManagerTest, CreationTicksAreTheClocksAndNeverRepeat)
 {
-    auto clock = ManualClock::install(1'800'000'000.25);
-    std::int64_t first = JVRCTSweeperMapStateManager::mapCreationTicks(1000);
-    EXPECT_GE(first, 1'800'000'000'250) << "at least the clock's time";
+    // Whatever was handed out before (other tests, earlier repeats), the
+    // clock starts past it, at a quarter past a whole second.
+    std::map<std::int64_t, std::int64_t> last;
+    for (std::int64_t rate : { 1000, 1'000'000 })
+        last[rate] = JVRCTSweeperMapStateManager::mapCreationTicks(rate);
+    auto clock = ManualClock::install(std::ceil(std::max(last[1000] / 1e3, last[1'000'000] / 1e6)) + 1000.25);
     enum class Expect { OneMore, TheClock };
     struct Step {
         double advance;
@@ -138,6 +141,7 @@ TEST_F(JVRCTSweeperMapStateManagerTest, CreationTicksAreTheClocksAndNeverRepeat)
         Expect expect;
     };
     const Step steps[] = {
+        { 0, 1000, Expect::TheClock },
         { 0, 1000, Expect::OneMore },
         { 0, 1000, Expect::OneMore },
         { 0.0004, 1000, Expect::OneMore }, // still inside the same millisecond
@@ -145,7 +149,6 @@ TEST_F(JVRCTSweeperMapStateManagerTest, CreationTicksAreTheClocksAndNeverRepeat)
         { 0, 1'000'000, Expect::TheClock }, // each rate counts on its own
         { 0, 1'000'000, Expect::OneMore },
     };
-    std::map<std::int64_t, std::int64_t> last { { 1000, first } };
     for (const auto& step : steps) {
         SCOPED_TRACE(testing::Message() << "+" << step.advance << " s at " << step.ticksPerSecond << " a second");
         clock->advance(step.advance);
@@ -154,7 +157,7 @@ TEST_F(JVRCTSweeperMapStateManagerTest, CreationTicksAreTheClocksAndNeverRepeat)
         if (step.expect == Expect::OneMore)
             EXPECT_EQ(got, last[step.ticksPerSecond] + 1);
         else
-            EXPECT_EQ(got, std::max(now, last[step.ticksPerSecond] + 1));
+            EXPECT_EQ(got, now);
         last[step.ticksPerSecond] = got;
     }
 
