@@ -131,6 +131,10 @@ NSError JVSweeperDeviceService::storeRefusal(int status, const std::string& cont
             std::string text = error["Message"]["text"].stringValue();
             if (!code.empty())
                 message = code + (text.empty() ? "" : ": " + text);
+        } else {
+            // The status still decides (a 403 fetches credentials again);
+            // the parser's word says why no store code came with it.
+            message += "; its answer is unreadable: " + tree.error().message();
         }
     }
     return NSError(JVSDKErrorDomain, status, message, code);

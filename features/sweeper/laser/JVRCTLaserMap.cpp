@@ -75,7 +75,7 @@ const std::shared_ptr<JVRCTLaserMapContentView>& JVRCTLaserMap::contentView()
         m_content->didAddVAreaView = report;
         m_content->didAddVWallView = report;
         JVRCTSweeperMapStateManager::setSweeperContentView(m_content);
-        m_content->setMapId("laser_" + std::to_string(static_cast<long long>(Clock::current().wallNow() * 1000)));
+        m_content->setMapId("laser_" + std::to_string(JVRCTSweeperMapStateManager::mapCreationTicks(1000)));
         JVRCTSweeperMapStateManager::saveContentViewWithView(m_content);
     }
     return m_content;

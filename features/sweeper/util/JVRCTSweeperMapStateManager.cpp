@@ -1,5 +1,10 @@
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/foundation/Dispatch.h"
+
 JVRCTSweeperMapStateManager& JVRCTSweeperMapStateManager::sharedManager()
 {
     static JVRCTSweeperMapStateManager& manager = *new JVRCTSweeperMapStateManager();
@@ -52,7 +57,12 @@ void JVRCTSweeperMapStateManager::removeCurrentContentView()
 {
     auto& self = sharedManager();
     std::erase_if(self.m_contentViews, [](const auto& weak) { return weak.expired(); });
-    if (self.m_contentViews.empty())
+    // Typed maps live in the table alone: one going must not reset the
+    // registry under the others.
+    bool typedMapAlive = std::ranges::any_of(self.m_contentViewMap, [](const auto& entry) {
+        return !entry.second.expired();
+    });
+    if (self.m_contentViews.empty() && !typedMapAlive)
         self.attempDealloc();
 }
 
@@ -148,4 +158,14 @@ bool JVRCTSweeperMapStateManager::refreshStateViewWithMapId(const std::string& m
         view->updateMapStateAndEditInfo();
     }
     return view != nullptr;
+}
+
+std::int64_t JVRCTSweeperMapStateManager::mapCreationTicks(std::int64_t ticksPerSecond)
+{
+    auto& self = sharedManager();
+    auto now = static_cast<std::int64_t>(std::floor(Clock::current().wallNow() * double(ticksPerSecond)));
+    auto [last, fresh] = self.m_lastCreationTicks.try_emplace(ticksPerSecond, now);
+    if (!fresh)
+        last->second = std::max(now, last->second + 1);
+    return last->second;
 }

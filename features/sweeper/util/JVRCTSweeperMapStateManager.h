@@ -40,6 +40,12 @@ public:
     static void removeContentViewWithMapId(const std::string& mapId);
     static bool setMapState_edit_mapId(std::uint64_t state, bool edit, const std::string& mapId);
     static bool refreshStateViewWithMapId(const std::string& mapId);
+    // A new map content view's creation time in ticks of the clock's wall
+    // time (1000 a second gives milliseconds), for its map id: later than
+    // every one handed out before at that rate, so two maps made in one tick
+    // still get ids of their own (the table would keep only one, and the
+    // first to go would reset the registry under the other).
+    static std::int64_t mapCreationTicks(std::int64_t ticksPerSecond);
 
     bool debug() const { return m_debug; }
     bool hasTypeMap() const { return m_hasTypeMap; }
@@ -55,4 +61,6 @@ private:
     std::uint64_t m_mapState { 0 };
     std::vector<std::weak_ptr<JVRCTSweeperContentViewProtocol>> m_contentViews;
     std::map<std::string, std::weak_ptr<JVRCTSweeperContentViewProtocol>> m_contentViewMap;
+    // By tick rate; outlives the resets, as ids of views still alive may.
+    std::map<std::int64_t, std::int64_t> m_lastCreationTicks;
 };

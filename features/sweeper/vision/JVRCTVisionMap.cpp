@@ -29,8 +29,11 @@ const std::shared_ptr<JVRCTVisionMapContentView>& JVRCTVisionMap::contentView()
         return m_content;
     m_content = std::make_shared<JVRCTVisionMapContentView>();
     m_content->setDelegate(sharedFromThis<JVRCTVisionMap>());
+    // The creation time in seconds, to the microsecond.
+    std::int64_t micros = JVRCTSweeperMapStateManager::mapCreationTicks(1000000);
     char id[64];
-    std::snprintf(id, sizeof id, "vision_%.6f", Clock::current().wallNow());
+    std::snprintf(id, sizeof id, "vision_%lld.%06lld", static_cast<long long>(micros / 1000000),
+        static_cast<long long>(micros % 1000000));
     JVRCTSweeperMapStateManager::setSweeperContentView(m_content);
     m_content->setMapId(id);
     JVRCTSweeperMapStateManager::saveContentViewWithView(m_content);

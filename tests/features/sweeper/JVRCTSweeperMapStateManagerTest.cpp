@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "features/sweeper/laser/JVRCTLaserMap.h"
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
+#include "platform/foundation/Dispatch.h"
 
 namespace {
 
@@ -115,6 +121,81 @@ TEST_F(JVRCTSweeperMapStateManagerTest, TypedMapsGoByMapIdAndTheLastOneResetsThe
     JVRCTSweeperMapStateManager::removeContentViewWithMapId("laser_1");
     EXPECT_TRUE(manager().hasTypeMap());
     JVRCTSweeperMapStateManager::removeContentViewWithMapId("laser_2");
+    EXPECT_FALSE(manager().hasTypeMap());
+    EXPECT_EQ(manager().mapState(), 0u);
+}
+
+// Maps made in one tick of the clock still get ticks, and so ids, of their own.
+TEST_F(JVRCTSweeperMapStateManagerTest, CreationTicksAreTheClocksAndNeverRepeat)
+{
+    // Whatever was handed out before (other tests, earlier repeats), the
+    // clock starts past it, at a quarter past a whole second.
+    std::map<std::int64_t, std::int64_t> last;
+    for (std::int64_t rate : { 1000, 1'000'000 })
+        last[rate] = JVRCTSweeperMapStateManager::mapCreationTicks(rate);
+    auto clock = ManualClock::install(std::ceil(std::max(last[1000] / 1e3, last[1'000'000] / 1e6)) + 1000.25);
+    enum class Expect { OneMore, TheClock };
+    struct Step {
+        double advance;
+        std::int64_t ticksPerSecond;
+        Expect expect;
+    };
+    const Step steps[] = {
+        { 0, 1000, Expect::TheClock },
+        { 0, 1000, Expect::OneMore },
+        { 0, 1000, Expect::OneMore },
+        { 0.0004, 1000, Expect::OneMore }, // still inside the same millisecond
+        { 5, 1000, Expect::TheClock },
+        { 0, 1'000'000, Expect::TheClock }, // each rate counts on its own
+        { 0, 1'000'000, Expect::OneMore },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << "+" << step.advance << " s at " << step.ticksPerSecond << " a second");
+        clock->advance(step.advance);
+        std::int64_t got = JVRCTSweeperMapStateManager::mapCreationTicks(step.ticksPerSecond);
+        std::int64_t now = static_cast<std::int64_t>(std::floor(clock->wallNow() * double(step.ticksPerSecond)));
+        if (step.expect == Expect::OneMore)
+            EXPECT_EQ(got, last[step.ticksPerSecond] + 1);
+        else
+            EXPECT_EQ(got, now);
+        last[step.ticksPerSecond] = got;
+    }
+
+    // Two laser maps made at one instant: each is found by its own id, and
+    // the first to go leaves the other current and registered.
+    auto a = std::make_shared<JVRCTLaserMap>();
+    auto b = std::make_shared<JVRCTLaserMap>();
+    std::string idA = a->contentView()->mapId(), idB = b->contentView()->mapId();
+    EXPECT_NE(idA, idB);
+    EXPECT_TRUE(idA.starts_with("laser_"));
+    EXPECT_EQ(JVRCTSweeperMapStateManager::contentViewWithMapId(idA), a->contentView());
+    EXPECT_EQ(JVRCTSweeperMapStateManager::contentViewWithMapId(idB), b->contentView());
+    ASSERT_TRUE(JVRCTSweeperMapStateManager::setSweeperMapState(3));
+    a.reset();
+    EXPECT_EQ(JVRCTSweeperMapStateManager::contentViewWithMapId(idB), b->contentView());
+    EXPECT_EQ(JVRCTSweeperMapStateManager::getContentView(), b->contentView());
+    EXPECT_EQ(manager().mapState(), 3u) << "the registry was not reset under the map still alive";
+    b.reset();
+    EXPECT_FALSE(JVRCTSweeperMapStateManager::contentViewWithMapId(idB));
+    EXPECT_EQ(manager().mapState(), 0u);
+}
+
+// Typed maps are kept by id alone: the first to go leaves the others found
+// and the registry as it was; the last one resets it.
+TEST_F(JVRCTSweeperMapStateManagerTest, ATypedMapGoingLeavesTheOthersRegistered)
+{
+    JVRCTSweeperMapStateManager::setTypeMapEnabled(true);
+    auto a = std::make_shared<JVRCTLaserMap>();
+    auto b = std::make_shared<JVRCTLaserMap>();
+    std::string idA = a->contentView()->mapId(), idB = b->contentView()->mapId();
+    ASSERT_TRUE(JVRCTSweeperMapStateManager::setMapState_edit_mapId(2, true, idB));
+    a.reset();
+    EXPECT_FALSE(JVRCTSweeperMapStateManager::contentViewWithMapId(idA));
+    EXPECT_EQ(JVRCTSweeperMapStateManager::contentViewWithMapId(idB), b->contentView());
+    EXPECT_TRUE(manager().hasTypeMap());
+    EXPECT_EQ(manager().mapState(), 2u);
+    EXPECT_TRUE(JVRCTSweeperMapStateManager::refreshStateViewWithMapId(idB));
+    b.reset();
     EXPECT_FALSE(manager().hasTypeMap());
     EXPECT_EQ(manager().mapState(), 0u);
 }

@@ -204,6 +204,50 @@ TEST_F(VisionModule, WithTwoMapsAliveNoRectangleIsAdded)
         EXPECT_TRUE(map->contentView()->zones().empty());
 }
 
+// The module acts on the most recently made map still alive: when the
+// newest goes, the one before it is current again, whether the two were
+// made at one instant or apart.
+TEST_F(VisionModule, WhenTheNewestMapGoesTheOlderOneAliveIsCurrent)
+{
+    open("robot1");
+    for (double apart : { 0.0, 1.5 }) {
+        SCOPED_TRACE(testing::Message() << apart << " s apart");
+        std::vector<std::shared_ptr<JVRCTVisionMap>> maps;
+        for (int i = 0; i < 2; ++i) {
+            auto map = std::make_shared<JVRCTVisionMap>();
+            map->setWidthProperty(240);
+            map->setHeightProperty(160);
+            map->setFrame({ 0, 0, 240, 160 });
+            map->layoutIfNeeded();
+            map->setRadius(4);
+            map->setEdit(true);
+            maps.push_back(map);
+            clock->advance(apart);
+        }
+        ASSERT_EQ(JVRCTSweeperMapStateManager::getContentView(), maps[1]->contentView());
+        std::weak_ptr<JVRCTVisionMapContentView> newest = maps[1]->contentView();
+        maps.pop_back();
+        ASSERT_TRUE(newest.expired()) << "the newest map's content went with it";
+        EXPECT_EQ(JVRCTSweeperMapStateManager::getContentView(), maps[0]->contentView());
+        EXPECT_FALSE(JVRCTSweeperMapStateManager::isHistory());
+        run(R"(var V = NativeModules.JVRCTVisionManager;
+            V.setVisionMapState(3, rec('state'));
+            V.addVisionMapRectWithType(3);
+            V.getVisionMapPoints(rec('points'));
+        )");
+        settle();
+        Value log = takeLog();
+        ASSERT_EQ(log.count(), 2u) << log.toJSON();
+        EXPECT_EQ(log[1][1]["type"].intValue(), 3) << log.toJSON();
+        EXPECT_EQ(log[1][1]["data"].count(), 1u) << "the older map took the zone: " << log.toJSON();
+        EXPECT_EQ(maps[0]->contentView()->zones().size(), 1u);
+        // The last map gone, nothing is current and the registry starts over.
+        maps.clear();
+        EXPECT_FALSE(JVRCTSweeperMapStateManager::getContentView());
+        EXPECT_EQ(JVRCTSweeperMapStateManager::sharedManager().mapState(), 0u);
+    }
+}
+
 } // namespace
 
 namespace {

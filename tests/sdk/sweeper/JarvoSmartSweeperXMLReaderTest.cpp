@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "sdk/sweeper/JVSweeperDeviceService.h"
 #include "sdk/sweeper/JarvoSmartSweeperXMLReader.h"
 
 namespace {
@@ -60,6 +61,84 @@ TEST(JarvoSmartSweeperXMLReader, RefusesEntitiesAndBrokenDocuments)
         deep += "<d>";
     EXPECT_FALSE(readXml(deep)) << "nesting is capped";
     EXPECT_FALSE(JarvoSmartSweeperXMLReader::dictionaryForXMLData(Bytes(JarvoSmartSweeperXMLReader::kMaxBytes + 1, ' ')));
+}
+
+TEST(JarvoSmartSweeperXMLReader, TheReaderKeepsItsStateAndHandsOutTheParsersError)
+{
+    const std::string document = "<s:r xmlns:s=\"urn:s\"><s:k>one</s:k><s:k>two</s:k></s:r>";
+    const Bytes data(document.begin(), document.end());
+    struct Case {
+        unsigned options;
+        const char* element;
+        const char* child;
+    };
+    // Names as written until namespaces are processed; then local names.
+    const Case cases[] = {
+        { 0, "s:r", "s:k" },
+        { JarvoSmartSweeperXMLReader::ProcessNamespaces, "r", "k" },
+        { JarvoSmartSweeperXMLReader::ProcessNamespaces | JarvoSmartSweeperXMLReader::ReportNamespacePrefixes, "r",
+            "k" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        std::optional<NSError> error;
+        auto reader = JarvoSmartSweeperXMLReader::initWithError(&error);
+        auto root = reader->objectWithData(data, c.options);
+        ASSERT_TRUE(root) << (error ? error->description() : "");
+        EXPECT_FALSE(error);
+        EXPECT_FALSE(reader->errorPointer());
+        ASSERT_EQ((*root)[c.element][c.child].count(), 2u);
+        EXPECT_EQ((*root)[c.element][c.child][1]["text"].stringValue(), "two");
+        // Every element ended: only the root is left, and no text waits.
+        ASSERT_EQ(reader->dictionaryStack().size(), 1u);
+        EXPECT_EQ(reader->dictionaryStack().front(), *root);
+        EXPECT_TRUE(reader->textInProgress().empty());
+    }
+
+    std::optional<NSError> error;
+    auto reader = JarvoSmartSweeperXMLReader::initWithError(&error);
+    const std::string broken = "<Error><Code>AccessDenied</Error>";
+    EXPECT_FALSE(reader->objectWithData(Bytes(broken.begin(), broken.end()), 0));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->domain(), NSXMLParserErrorDomain);
+    ASSERT_TRUE(reader->errorPointer());
+    EXPECT_EQ(reader->errorPointer()->code(), error->code());
+    // A reader without an out-parameter still fails, and keeps the error itself.
+    auto quiet = JarvoSmartSweeperXMLReader::initWithError(nullptr);
+    EXPECT_FALSE(quiet->objectWithData(Bytes(broken.begin(), broken.end()), 0));
+    EXPECT_TRUE(quiet->errorPointer());
+}
+
+// A refused download is an error of the answer's status, whatever its body;
+// only a readable store document adds the store's code.
+TEST(JarvoSmartSweeperXMLReader, ARefusalKeepsItsStatusAndTheStoresCodeWhenReadable)
+{
+    struct Case {
+        const char* what;
+        int status;
+        const char* contentType;
+        std::string body;
+        const char* storeCode;
+        const char* messagePart;
+    };
+    const Case cases[] = {
+        { "the store's refusal", 403, "application/xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error>\n  <Code>AccessDenied</Code>\n  <Message>Request has "
+            "expired.</Message>\n</Error>\n",
+            "AccessDenied", "AccessDenied: Request has expired." },
+        { "a broken document", 403, "application/xml", "<Error><Code>AccessDenied</Code>", "", "unreadable" },
+        { "a document type declaration", 403, "application/xml",
+            "<!DOCTYPE Error [<!ENTITY c \"AccessDenied\">]><Error><Code>&c;</Code></Error>", "",
+            "document type declaration" },
+        { "a missing object", 404, "text/plain", "no such object", "", "HTTP 404" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NSError error = JVSweeperDeviceService::storeRefusal(c.status, c.contentType, Bytes(c.body.begin(), c.body.end()));
+        EXPECT_EQ(error.code(), c.status);
+        EXPECT_EQ(error.stringCode(), c.storeCode);
+        EXPECT_NE(error.message().find(c.messagePart), std::string::npos) << error.message();
+    }
 }
 
 } // namespace

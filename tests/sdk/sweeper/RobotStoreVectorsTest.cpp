@@ -6,7 +6,9 @@
 
 #include "tests/sdk/sweeper/SweeperCloudFixture.h"
 
+#include "sdk/sweeper/JVSweeperDeviceService.h"
 #include "sdk/sweeper/JarvoCloudSignatureTools.h"
+#include "sdk/sweeper/JarvoSmartSweeperXMLReader.h"
 #include "tests/sdk/sweeper/RobotFiles.h"
 
 namespace {
@@ -145,6 +147,14 @@ TEST_F(RobotStoreVectors, TheStoreAnswersEachAddressAsThePageSays)
         EXPECT_EQ(tag(reply, "Code"), c.code);
         EXPECT_EQ(tag(reply, "Message"), c.message);
         EXPECT_EQ(tag(reply, "BucketName"), "kalvor-robot");
+        // The kit reads the same answer: its status, and the store's code and words.
+        NSError error = JVSweeperDeviceService::storeRefusal(reply.status, reply.contentType, bytesOf(reply.body));
+        EXPECT_EQ(error.code(), c.status);
+        EXPECT_EQ(error.stringCode(), c.code);
+        EXPECT_EQ(error.message(), std::string(c.code) + ": " + c.message);
+        auto tree = JarvoSmartSweeperXMLReader::dictionaryForXMLData(bytesOf(reply.body));
+        ASSERT_TRUE(tree) << tree.error().description();
+        EXPECT_EQ((*tree)["Error"]["BucketName"]["text"].stringValue(), "kalvor-robot");
     }
 }
 
