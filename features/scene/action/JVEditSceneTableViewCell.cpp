@@ -7,6 +7,7 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/view/UIAccessibilityElement.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
 #include "uikit/table/JVTableViewCellItem.h"
@@ -84,6 +85,7 @@ UIColorPtr JVEditSceneTableViewCell::getColor(const JVSceneActionBuilder::Featur
 void JVEditSceneTableViewCell::initView()
 {
     setAccessibilityIdentifier("choose_devicedp");
+    jv_setIsAccessibilityElement(*this, true);
     m_selectBack = std::make_shared<UIView>();
     m_selectBack->setBackgroundColor(JV_HexColor(0xF8F8F8));
     setSelectedBackgroundView(m_selectBack);

@@ -8,6 +8,7 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/view/UIAccessibilityElement.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
 #include "uikit/table/JVTableViewCellItem.h"
@@ -72,6 +73,7 @@ void JVSceneSelectActionTableViewCell::initView()
     contentView()->addSubview(subTitleLabel());
     contentView()->addSubview(arrowImageView());
     contentView()->addSubview(warningImageView());
+    jv_setIsAccessibilityElement(*this, true);
 }
 
 void JVSceneSelectActionTableViewCell::cellWillAppear()

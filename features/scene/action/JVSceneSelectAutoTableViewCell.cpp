@@ -3,6 +3,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/view/UIAccessibilityElement.h"
 #include "uikit/core/UIColorJVHex.h"
 #include "uikit/table/JVTableViewCellItem.h"
 
@@ -16,6 +17,8 @@ void JVSceneSelectAutoTableViewCell::initView()
     m_subLabel->setHidden(true);
     JVSelectSceneTableViewCell::initView();
     dimView()->addSubview(m_subLabel);
+    // Read as one item: the automation's name with the switch it will get.
+    jv_setIsAccessibilityElement(*this, true);
 }
 
 std::string JVSceneSelectAutoTableViewCell::subTitleOfStatus(unsigned status)

@@ -8,6 +8,7 @@
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
+#include "platform/uikit/view/UIAccessibilityElement.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
 #include "uikit/table/JVTableViewCellItem.h"
@@ -46,6 +47,7 @@ void JVSceneSelectDeviceTableViewCell::initView()
     selected->setBackgroundColor(JV_HexColor(0xF8F8F8));
     setSelectedBackgroundView(selected);
     setAccessibilityIdentifier("setaction_devicelist_item");
+    jv_setIsAccessibilityElement(*this, true);
 }
 
 void JVSceneSelectDeviceTableViewCell::cellWillAppear()

@@ -105,31 +105,20 @@ long JVSelectDelayViewController::pickerView_numberOfRowsInComponent(UIPickerVie
     return 600;
 }
 
-std::optional<std::string> JVSelectDelayViewController::pickerView_titleForRow_forComponent(UIPickerView& picker, long row, long)
+std::optional<NSAttributedString> JVSelectDelayViewController::pickerView_attributedTitleForRow_forComponent(UIPickerView& picker, long row, long)
 {
-    if (&picker == m_hourPicker.get())
-        return std::to_string(row % 6);
-    char text[8];
-    std::snprintf(text, sizeof text, "%.2ld", row % 60);
-    return std::string(text);
+    std::string title;
+    if (&picker == m_hourPicker.get()) {
+        title = std::to_string(row % 6);
+    } else {
+        char text[8];
+        std::snprintf(text, sizeof text, "%.2ld", row % 60);
+        title = text;
+    }
+    return NSAttributedString(title, { .font = UIFont::systemFontOfSize(30), .foregroundColor = JV_HexColor(0x22242C) });
 }
 
 std::optional<double> JVSelectDelayViewController::pickerView_rowHeightForComponent(UIPickerView&, long) { return kDelayRowHeight; }
-
-std::shared_ptr<UIView> JVSelectDelayViewController::pickerView_viewForRow_forComponent_reusingView(UIPickerView& picker, long row,
-    long component, const std::shared_ptr<UIView>& reusing)
-{
-    auto label = std::dynamic_pointer_cast<UILabel>(reusing);
-    if (!label) {
-        label = std::make_shared<UILabel>();
-        label->setFont(UIFont::systemFontOfSize(30));
-        label->setTextColor(JV_HexColor(0x22242C));
-        label->setTextAlignment(NSTextAlignment::Center);
-        label->setFrame(CGRect::make(0, 0, 40, kDelayRowHeight));
-    }
-    label->setText(pickerView_titleForRow_forComponent(picker, row, component).value_or(""));
-    return label;
-}
 
 void JVSelectDelayViewController::pickerView_didSelectRow_inComponent(UIPickerView& picker, long row, long)
 {

@@ -41,10 +41,9 @@ public:
 
     long numberOfComponentsInPickerView(UIPickerView& picker) override;
     long pickerView_numberOfRowsInComponent(UIPickerView& picker, long component) override;
-    std::optional<std::string> pickerView_titleForRow_forComponent(UIPickerView& picker, long row, long component) override;
+    // The wheel's number, drawn at 30 points in the page's ink.
+    std::optional<NSAttributedString> pickerView_attributedTitleForRow_forComponent(UIPickerView& picker, long row, long component) override;
     std::optional<double> pickerView_rowHeightForComponent(UIPickerView& picker, long component) override;
-    std::shared_ptr<UIView> pickerView_viewForRow_forComponent_reusingView(UIPickerView& picker, long row, long component,
-        const std::shared_ptr<UIView>& reusing) override;
     void pickerView_didSelectRow_inComponent(UIPickerView& picker, long row, long component) override;
 
     std::shared_ptr<UIPickerView> hourPicker() const { return m_hourPicker; }

@@ -10,6 +10,7 @@
 #include "platform/uikit/controls/UIStackView.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/view/UIAccessibilityElement.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
 
@@ -62,6 +63,8 @@ void JVSelectNotifyCell::initView()
     m_selectedImageView->setContentMode(UIViewContentMode::ScaleAspectFit);
     m_backView->addSubview(m_selectedImageView);
     setChecked(false);
+    // Read as one item: the way, its remaining count and whether it is ticked.
+    jv_setIsAccessibilityElement(*this, true);
 }
 
 void JVSelectNotifyCell::layoutSubviews()

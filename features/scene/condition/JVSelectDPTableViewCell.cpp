@@ -7,6 +7,7 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/view/UIAccessibilityElement.h"
 #include "uikit/core/UIColorJVHex.h"
 #include "uikit/table/JVTableViewCellItem.h"
 
@@ -23,6 +24,7 @@ void JVSelectDPTableViewCell::initView()
 {
     setSelectionStyle(UITableViewCellSelectionStyle::None);
     setAccessibilityIdentifier("choose_devicedp");
+    jv_setIsAccessibilityElement(*this, true);
     m_titleLabel = std::make_shared<UILabel>();
     m_titleLabel->setFont(UIFont::systemFontOfSize(16));
     m_titleLabel->setTextColor(JV_HexColor(0x303030));

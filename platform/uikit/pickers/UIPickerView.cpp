@@ -6,12 +6,24 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/lists/UITableView.h"
+#include "platform/uikit/lists/UITableViewCell.h"
 
 JV_REGISTER_CLASS(UIPickerView);
 
 namespace {
 
 constexpr int kCustomViewTag = 0x5049;
+
+// A wheel's row: its title spans the whole row, as a wheel of narrow
+// columns needs (a list's margins would leave a two-digit number no room).
+class WheelRow : public UITableViewCell {
+public:
+    void layoutSubviews() override
+    {
+        UITableViewCell::layoutSubviews();
+        textLabel()->setFrame(contentView()->bounds());
+    }
+};
 
 } // namespace
 
@@ -50,13 +62,15 @@ public:
             cell->textLabel()->setText("");
             return cell;
         }
-        std::string title;
-        if (auto d = m_picker->delegate())
-            title = d->pickerView_titleForRow_forComponent(*m_picker, ip.row(), m_component).value_or("?");
         auto label = cell->textLabel();
-        label->setText(title);
         label->setFont(UIFont::systemFontOfSize(21));
         label->setTextAlignment(NSTextAlignment::Center);
+        auto d = m_picker->delegate();
+        if (auto attributed = d ? d->pickerView_attributedTitleForRow_forComponent(*m_picker, ip.row(), m_component) : std::nullopt) {
+            label->setAttributedText(*attributed);
+            return cell;
+        }
+        label->setText(d ? d->pickerView_titleForRow_forComponent(*m_picker, ip.row(), m_component).value_or("?") : std::string());
         return cell;
     }
 
@@ -203,7 +217,7 @@ void UIPickerView::rebuild()
         wheel->setBackgroundColor(UIColor::clearColor());
         wheel->setScrollsToTop(false);
         wheel->setAccessibilityIdentifier("picker_component_" + std::to_string(c));
-        wheel->registerClass<UITableViewCell>("row");
+        wheel->registerClass<WheelRow>("row");
         wheel->setDataSource(source);
         wheel->setDelegate(source);
         insertSubview_belowSubview(wheel, m_selectionBand.get());

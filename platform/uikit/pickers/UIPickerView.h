@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/uikit/text/NSAttributedString.h"
 #include "platform/uikit/view/UIView.h"
 
 class UIPickerView;
@@ -32,6 +33,13 @@ class UIPickerViewDelegate {
 public:
     virtual ~UIPickerViewDelegate() = default;
     virtual std::optional<std::string> pickerView_titleForRow_forComponent(UIPickerView& picker, long row, long component)
+    {
+        (void)picker, (void)row, (void)component;
+        return std::nullopt;
+    }
+    // The row's title with its own font and colour (null: the plain title
+    // is shown); a view for the row wins over both.
+    virtual std::optional<NSAttributedString> pickerView_attributedTitleForRow_forComponent(UIPickerView& picker, long row, long component)
     {
         (void)picker, (void)row, (void)component;
         return std::nullopt;

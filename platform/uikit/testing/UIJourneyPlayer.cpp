@@ -19,6 +19,7 @@
 #include "platform/uikit/testing/UIJourneyInput.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/testing/UIJourneyTargets.h"
+#include "platform/uikit/view/UIAccessibilityElement.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 
@@ -82,7 +83,7 @@ std::optional<ShownName> shownNameOf(const UIView& view)
         pending.erase(pending.begin());
         if (v->isHidden() || v->alpha() < 0.01)
             continue;
-        for (const std::string& text : { v->visibleText(), v->accessibilityLabel() }) {
+        for (const std::string& text : { v->visibleText(), jv_accessibilityReadLabel(*v) }) {
             auto found = findShown(text);
             // Only a text whose own centre takes the touch: a label under a
             // cell's content view is not where a tap on it lands.

@@ -8,6 +8,7 @@
 #include "platform/uikit/lists/UITableViewCell.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/testing/UITouchTaker.h"
+#include "platform/uikit/view/UIAccessibilityElement.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ std::shared_ptr<UIView> controlNamedWith(const std::shared_ptr<UIView>& text, co
 
 bool UIJourneyTargets::showsText(const UIView& view, const std::string& text)
 {
-    return !text.empty() && (view.visibleText() == text || view.accessibilityLabel() == text);
+    return !text.empty() && (view.visibleText() == text || jv_isReadAsAccessibilityLabel(view, text));
 }
 
 std::shared_ptr<UIView> UIJourneyTargets::frontShown(const std::string& text)

@@ -7,6 +7,7 @@
 #include "platform/uikit/render/ViewTreeDump.h"
 #include "platform/uikit/animation/CAAnimation.h"
 #include "platform/uikit/gestures/UITouch.h"
+#include "platform/uikit/view/UIAccessibilityElement.h"
 #include "platform/uikit/view/UIWindow.h"
 
 namespace {
@@ -201,7 +202,7 @@ std::shared_ptr<UIView> UITestDriver::findViewWithAccessibilityIdentifier(std::s
 
 std::shared_ptr<UIView> UITestDriver::findViewWithAccessibilityLabel(std::string_view label)
 {
-    return find([label](const UIView& v) { return !label.empty() && v.accessibilityLabel() == label; });
+    return find([label](const UIView& v) { return jv_isReadAsAccessibilityLabel(v, std::string(label)); });
 }
 
 std::shared_ptr<UIView> UITestDriver::findViewWithText(std::string_view text)
@@ -221,7 +222,7 @@ std::vector<std::shared_ptr<UIView>> UITestDriver::findViewsWithText(std::string
 
 std::vector<std::shared_ptr<UIView>> UITestDriver::findViewsWithAccessibilityLabel(std::string_view label)
 {
-    return findAll([label](const UIView& v) { return !label.empty() && v.accessibilityLabel() == label; });
+    return findAll([label](const UIView& v) { return jv_isReadAsAccessibilityLabel(v, std::string(label)); });
 }
 
 Status UITestDriver::drag(CGPoint from, CGPoint to, int steps, double seconds)

@@ -107,7 +107,11 @@ std::shared_ptr<ProvisionedMeshNode> JarvoSmartSIGMeshActivator::proxyCandidate(
 {
     if (m_kept)
         return m_kept;
-    return m_standardActivator ? m_standardActivator->lastProxyedNode() : nullptr;
+    if (!m_standardActivator)
+        return nullptr;
+    if (auto own = m_standardActivator->lastProxyedNode(); own && own->isConnected())
+        return own;
+    return m_standardActivator->lentProxyedNode();
 }
 
 std::size_t JarvoSmartSIGMeshActivator::addressCountFor(const JarvoSmartSIGMeshActivatorProtocol& sender) const

@@ -29,6 +29,7 @@
 #include "platform/uikit/testing/UIJourneyInput.h"
 #include "platform/uikit/testing/UIJourneyPlayer.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIAccessibilityElement.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/support/TestSupport.h"
@@ -113,6 +114,26 @@ TEST_F(JourneyTests, APictureOnlyControlIsFoundByItsAccessibilityLabel)
     auto outcome = play(R"({"steps": [
         {"expect": "Lamp switch"},
         {"tap": "Lamp switch"},
+        {"waitFor": "Living room lamp is on", "timeout": 3}
+    ]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+}
+
+TEST_F(JourneyTests, ARowThatIsOneElementIsTappedByItsLabelAndItsPartsAreNotFoundAlone)
+{
+    auto ready = play(R"({"steps": [{"waitFor": "Devices", "timeout": 5}]})");
+    ASSERT_TRUE(ready.passed) << ready.failure;
+    // The sample's row is a button; it gets a labelled picture of its own.
+    auto row = UITestDriver::findViewWithText("Living room lamp");
+    ASSERT_TRUE(row);
+    auto icon = std::make_shared<UIView>(CGRect::make(0, 0, 20, 20));
+    icon->setAccessibilityLabel("Lamp icon");
+    row->addSubview(icon);
+    row->setAccessibilityLabel("Lamp row");
+    jv_setIsAccessibilityElement(*row, true);
+    auto outcome = play(R"({"steps": [
+        {"expectNot": "Lamp icon"},
+        {"tap": "Lamp row"},
         {"waitFor": "Living room lamp is on", "timeout": 3}
     ]})");
     EXPECT_TRUE(outcome.passed) << outcome.failure;

@@ -19,6 +19,7 @@ struct Wheels : UIPickerViewDataSource, UIPickerViewDelegate {
     std::vector<long> rows { 10, 5 };
     std::vector<std::string> log;
     bool customViews { false };
+    bool attributedTitles { false };
     int viewsMade { 0 };
 
     long numberOfComponentsInPickerView(UIPickerView&) override { return long(rows.size()); }
@@ -26,6 +27,13 @@ struct Wheels : UIPickerViewDataSource, UIPickerViewDelegate {
     std::optional<std::string> pickerView_titleForRow_forComponent(UIPickerView&, long row, long c) override
     {
         return std::string(c == 0 ? "n" : "m") + std::to_string(row);
+    }
+    // Every other row in red at 15 points, the rest plain.
+    std::optional<NSAttributedString> pickerView_attributedTitleForRow_forComponent(UIPickerView&, long row, long) override
+    {
+        if (!attributedTitles || row % 2)
+            return std::nullopt;
+        return NSAttributedString("a" + std::to_string(row), { .font = UIFont::systemFontOfSize(15), .foregroundColor = UIColor::redColor() });
     }
     std::shared_ptr<UIView> pickerView_viewForRow_forComponent_reusingView(UIPickerView&, long row, long,
         const std::shared_ptr<UIView>& reusing) override
@@ -138,6 +146,53 @@ TEST_F(PickerFixture, TappingARowTurnsItToTheMiddle)
     EXPECT_EQ(wheels->log, (std::vector<std::string> { "1:2" }));
     EXPECT_EQ(picker->selectedRowInComponent(1), 2);
     EXPECT_EQ(picker->selectedRowInComponent(0), 0);
+}
+
+TEST_F(PickerFixture, AnAttributedTitleIsDrawnInItsOwnFontAndColourAndARowViewStillWins)
+{
+    auto wheels = std::make_shared<Wheels>();
+    wheels->rows = { 6 };
+    wheels->attributedTitles = true;
+    auto picker = std::make_shared<UIPickerView>(CGRectMake(0, 300, 320, 216));
+    picker->setDataSource(wheels);
+    picker->setDelegate(wheels);
+    window->addSubview(picker);
+    window->layoutIfNeeded();
+    auto titleOf = [&](long row) {
+        auto cell = std::dynamic_pointer_cast<UITableViewCell>(picker->viewForRow_forComponent(row, 0));
+        return cell ? cell->textLabel() : nullptr;
+    };
+    auto attributed = titleOf(2);
+    ASSERT_TRUE(attributed);
+    EXPECT_EQ(attributed->visibleText(), "a2");
+    EXPECT_DOUBLE_EQ(attributed->frame().size.width, picker->rowSizeForComponent(0).width) << "a title spans its row";
+    NSTextAttributes drawn = attributed->attributedText().attributesAtIndex(0);
+    ASSERT_TRUE(drawn.font && drawn.foregroundColor);
+    EXPECT_DOUBLE_EQ(drawn.font->pointSize(), 15);
+    EXPECT_TRUE(drawn.foregroundColor->isEqual(*UIColor::redColor()));
+    // A row without one shows its plain title in the wheel's own face.
+    auto plain = titleOf(1);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->visibleText(), "n1");
+    EXPECT_DOUBLE_EQ(plain->attributedText().attributesAtIndex(0).font->pointSize(), 21);
+
+    // Taken back, a reused row loses the colour it had.
+    wheels->attributedTitles = false;
+    picker->reloadAllComponents();
+    window->layoutIfNeeded();
+    ASSERT_TRUE(titleOf(2));
+    EXPECT_EQ(titleOf(2)->visibleText(), "n2");
+    auto colour = titleOf(2)->attributedText().attributesAtIndex(0).foregroundColor;
+    EXPECT_FALSE(colour && colour->isEqual(*UIColor::redColor()));
+
+    wheels->attributedTitles = true;
+    wheels->customViews = true;
+    picker->reloadAllComponents();
+    window->layoutIfNeeded();
+    auto view = std::dynamic_pointer_cast<UILabel>(picker->viewForRow_forComponent(2, 0));
+    ASSERT_TRUE(view) << "the row's own view wins over its attributed title";
+    EXPECT_EQ(view->text(), "view 2");
+    EXPECT_FALSE(UITestDriver::findViewWithText("a2"));
 }
 
 TEST_F(PickerFixture, ReloadKeepsSelectionsInRangeAndReusesRowViews)

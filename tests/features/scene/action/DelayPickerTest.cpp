@@ -14,6 +14,9 @@
 #include "features/scene/guide/JVAddSceneGuideManager.h"
 #include "features/scene/guide/JVAddSmartGuidViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/lists/UITableViewCell.h"
+#include "uikit/core/UIColorJVHex.h"
 #include "sdk/scene/Model/JarvoSmartSceneActionFactory.h"
 #include "tests/features/scene/action/SceneActionFixture.h"
 
@@ -44,10 +47,17 @@ protected:
         SceneActionFixture::TearDown();
     }
     static std::shared_ptr<JVSelectDelayViewController> picker() { return top<JVSelectDelayViewController>(); }
+    // The title the wheel draws on its selected row.
+    static std::shared_ptr<UILabel> selectedTitle(const std::shared_ptr<UIPickerView>& wheel)
+    {
+        auto cell = std::dynamic_pointer_cast<UITableViewCell>(wheel->viewForRow_forComponent(wheel->selectedRowInComponent(0), 0));
+        return cell ? cell->textLabel() : nullptr;
+    }
     // The wheel's shown number, read from its selected row.
     static long shown(const std::shared_ptr<UIPickerView>& wheel)
     {
-        return std::stol(picker()->pickerView_titleForRow_forComponent(*wheel, wheel->selectedRowInComponent(0), 0).value_or("-1"));
+        auto title = selectedTitle(wheel);
+        return title ? std::stol(title->visibleText()) : -1;
     }
     static std::vector<Value> delays()
     {
@@ -84,6 +94,16 @@ TEST_F(DelayPicker, ANewDelayStartsAtOneMinuteAndFoldsItsHoursIntoTheMinutes)
         EXPECT_EQ(shown(delay->hourPicker()), 0);
         EXPECT_EQ(shown(delay->minutePicker()), 1);
         EXPECT_EQ(shown(delay->secondPicker()), 0);
+        // Each wheel draws its numbers large in the page's ink; the minutes two-digit.
+        for (const auto& wheel : { delay->hourPicker(), delay->minutePicker(), delay->secondPicker() }) {
+            auto title = selectedTitle(wheel);
+            ASSERT_TRUE(title);
+            EXPECT_EQ(title->visibleText(), wheel == delay->minutePicker() ? "01" : wheel == delay->hourPicker() ? "0" : "00");
+            NSTextAttributes drawn = title->attributedText().attributesAtIndex(0);
+            ASSERT_TRUE(drawn.font && drawn.foregroundColor);
+            EXPECT_DOUBLE_EQ(drawn.font->pointSize(), 30);
+            EXPECT_TRUE(drawn.foregroundColor->isEqual(*JV_HexColor(0x22242C)));
+        }
         for (auto [wheel, row] : { std::pair { delay->hourPicker(), c.hourRow }, std::pair { delay->minutePicker(), c.minuteRow },
                  std::pair { delay->secondPicker(), c.secondRow } })
             if (row >= 0) {

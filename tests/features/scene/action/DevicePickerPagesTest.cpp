@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/uikit/view/UIAccessibilityElement.h"
 #include <cmath>
 #include <string>
 #include <vector>
@@ -52,6 +53,9 @@ TEST(DevicePickerRow, ADeviceRowCentresItsNameAndAGroupRowLiftsItOverItsGroupLin
         EXPECT_EQ(cell->isGroupLayout(), c.groupLine);
         EXPECT_NEAR(midY(cell->nameLabel()->frame()), c.nameMiddle, 0.5);
         EXPECT_EQ(cell->groupLabel()->isHidden(), !c.groupLine);
+        // The row reads as one item, its name first; its labels are no items alone.
+        EXPECT_EQ(jv_accessibilityReadLabel(*cell).rfind(c.name, 0), 0u);
+        EXPECT_EQ(jv_enclosingAccessibilityElement(*cell->nameLabel()), cell.get());
         if (c.groupLine) {
             EXPECT_EQ(cell->groupLabel()->text(), jv_localized("group_item_flag"));
             EXPECT_NEAR(midY(cell->groupLabel()->frame()), 47, 0.5);

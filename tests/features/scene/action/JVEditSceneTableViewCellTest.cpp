@@ -10,6 +10,7 @@
 #include "features/scene/action/JVEditSceneTableViewCell.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/view/UIAccessibilityElement.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/table/JVTableViewCellItem.h"
 
@@ -57,6 +58,8 @@ TEST(EditSceneRow, ANameAndValueTooWideForOneLinePutTheValueUnderTheName)
         cell->setItem(item);
         cell->cellWillAppear();
         cell->layoutIfNeeded();
+        EXPECT_EQ(jv_enclosingAccessibilityElement(*cell->titleLable()), cell.get()) << "the row reads as one item";
+        EXPECT_EQ(jv_accessibilityReadLabel(*cell).rfind(cell->titleLable()->text(), 0), 0u) << "its name first";
         const CGRect title = cell->titleLable()->frame();
         const CGRect arrow = cell->arrowImageView()->frame();
         EXPECT_NEAR(title.origin.x, 16, 0.5);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/uikit/view/UIAccessibilityElement.h"
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -90,6 +91,7 @@ TEST_F(SceneSelectAction, TheMenuTypeChoosesTheRowsInTheirOrderUnderTheirIdentif
         std::vector<std::string> ids;
         for (const auto& row : shownRows()) {
             ids.push_back(row->accessibilityIdentifier());
+            EXPECT_TRUE(jv_isAccessibilityElement(*row)) << "a row reads as one item";
             EXPECT_DOUBLE_EQ(row->frame().size.height, 56);
         }
         EXPECT_EQ(ids, c.ids);

@@ -15,6 +15,7 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/layer/CAGradientLayer.h"
+#include "platform/uikit/view/UIAccessibilityElement.h"
 #include "tests/support/AppResources.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/table/JVTableViewCellItem.h"
@@ -135,6 +136,9 @@ TEST_F(RuleCardCells, AMarkedAutomationNamesTheSwitchUnderItsName)
         EXPECT_EQ(cell->isChecked(), c.status != 0);
         EXPECT_EQ(cell->subLabel()->isHidden(), c.text == nullptr);
         EXPECT_EQ(JVSceneSelectAutoTableViewCell::subTitleOfStatus(c.status), c.text ? jv_localized(c.text) : "");
+        // The card reads as one item: the name, then the switch it gets.
+        EXPECT_EQ(jv_accessibilityReadLabel(*cell), c.text ? "Lamp follows plug, " + jv_localized(c.text) : "Lamp follows plug");
+        EXPECT_EQ(jv_enclosingAccessibilityElement(*cell->nameLabel()), cell.get());
         const double middle = 76 / 2.0;
         if (c.text) {
             EXPECT_EQ(cell->subLabel()->text(), jv_localized(c.text));

@@ -20,6 +20,7 @@
 #include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/view/UIAccessibilityElement.h"
 #include "sdk/base/api/JarvoApi.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/scene/Model/JarvoSmartSceneActionFactory.h"
@@ -159,6 +160,9 @@ TEST_F(NoticePicker, EachWayHoldsItsOwnQuotaAndASavedRulesReceiversShowUnderItsC
     ASSERT_TRUE(tap("send_sms"));
     EXPECT_EQ(subtitle("send_sms"), jv_localized("scene_note_to") + ":" + ownerName());
     EXPECT_GE(row("send_sms")->frame().size.height, JVSelectNotifyCell::kHeight);
+    // A row reads as one item, its way with its receivers; its labels are no items of their own.
+    EXPECT_EQ(UITestDriver::findViewWithAccessibilityLabel(row("send_sms")->titleLabel()->text() + ", " + subtitle("send_sms")), row("send_sms"));
+    EXPECT_EQ(jv_enclosingAccessibilityElement(*row("send_sms")->titleLabel()), row("send_sms").get());
     // Both paid by the one account: the footer says it once.
     EXPECT_EQ(picker->fromLabel()->text(), jv_localized("scene_service_from_account") + ownerName());
     ASSERT_TRUE(tap("send_message_center"));

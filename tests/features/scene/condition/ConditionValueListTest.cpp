@@ -12,6 +12,7 @@
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
 #include "features/scene/condition/JVHumidityExplanationCell.h"
 #include "features/scene/condition/JVSelectDPTableViewCell.h"
+#include "platform/uikit/view/UIAccessibilityElement.h"
 #include "features/scene/condition/JVSelectDPTimeWindowViewController.h"
 #include "features/scene/condition/JVSelectWhetherViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -64,6 +65,7 @@ TEST_F(ConditionPickers, AWeatherListMovesItsTickAndWaitsForNext)
     for (std::size_t i = 0; i < cells.size(); ++i) {
         SCOPED_TRACE(names[i]);
         EXPECT_EQ(cells[i]->titleLabel()->text(), names[i]);
+        EXPECT_EQ(jv_accessibilityReadLabel(*cells[i]), names[i]) << "the row reads as one item, by its value";
         EXPECT_EQ(cells[i]->accessibilityIdentifier(), "autoset_devicedp");
         EXPECT_FALSE(cells[i]->isChecked());
         EXPECT_FALSE(cells[i]->checkImageView()->isHidden());
