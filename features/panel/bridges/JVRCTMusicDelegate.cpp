@@ -128,6 +128,10 @@ void JVRCTMusicDelegate::updateMicrophone()
         std::lock_guard guard(m_lock);
         bool wanted = std::ranges::any_of(m_subscribers, [](const Subscriber& s) { return s.listening; });
         if (wanted && !m_microphone) {
+            // A new listening hears its first note afresh: the last one heard
+            // and when it was sent belong to the listening before.
+            m_tempNo.reset();
+            m_sendTimeInterval = 0;
             m_microphone = JVAudioSources::makeMicrophone(44100, 1);
             if (m_microphone)
                 m_fft = std::make_unique<JVRollingFFT>(4096, m_microphone->sampleRate());

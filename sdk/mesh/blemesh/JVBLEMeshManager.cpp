@@ -100,6 +100,7 @@ void JVBLEMeshManager::reset()
     ++m_generation;
     ++m_scanWindow;
     m_meshAddresses.clear();
+    m_productNames.clear();
     m_search->resetAgent();
     m_activator->channel()->resetAgent();
     m_search->agent()->addDelegate(shared_from_this());

@@ -73,7 +73,8 @@ public:
     static std::shared_ptr<JVBLEMeshManager> sharedInstance();
     // Installs the shared manager as the mesh's link; once.
     static void start();
-    // Back to idle: no scan, no link, no pairing, nothing queued (sign-out, tests).
+    // Back to idle: no scan, no link, no pairing, nothing queued, no names
+    // kept (sign-out, tests).
     void reset();
 
     void setDelegate(std::weak_ptr<JVBLEMeshManagerDelegate> delegate) { m_delegate = std::move(delegate); }

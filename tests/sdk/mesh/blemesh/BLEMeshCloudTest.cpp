@@ -190,6 +190,8 @@ TEST_F(BLEMeshCloud, TheManagerAsksAProductsNameOnceAndAnUnknownOneEachTime)
     CloudHomeStore homes(cloud->store());
     ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "meshnm01" }, { "name", "Hall lamp" } })));
     auto manager = JVBLEMeshManager::sharedInstance();
+    // The shared manager keeps names from earlier tests until it is reset.
+    manager->reset();
     auto nameOf = [&](const std::string& productId) {
         auto answers = std::make_shared<std::vector<std::optional<std::string>>>();
         manager->getProductNameByProductId(productId, [answers](const std::optional<std::string>& n) { answers->push_back(n); });
