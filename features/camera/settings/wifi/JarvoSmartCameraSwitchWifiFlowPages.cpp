@@ -373,13 +373,9 @@ void JarvoSmartCameraSwitchWifiPwdViewController::showPwdEmptyAlert()
     wifiAlert("jv_simple_confirm_title", jv_localized("jv_add_network_nocode"),
         { jv_localized("action_back"), jv_localized("ipc_confirm_sure") }, "", [weak](long index) {
             auto self = weak.lock();
-            if (!self || index != 1)
-                return;
-            // Joining without a password: the name's length still counts.
-            if (JarvoSmartCameraSwitchWifiInput::check(self->m_ssidName, "", true) == JarvoSmartCameraSwitchWifiInput::Check::Ok)
+            if (self && index == 1
+                && JarvoSmartCameraSwitchWifiInput::check(self->m_ssidName, "", true) == JarvoSmartCameraSwitchWifiInput::Check::Ok)
                 self->connect();
-            else
-                self->showPwdOrSsidLengthIllegal(2);
         });
 }
 

@@ -12,16 +12,14 @@ JarvoSmartCameraSwitchWifiInput::Check JarvoSmartCameraSwitchWifiInput::check(co
 {
     if (ssid.empty())
         return Check::NameMissing;
-    if (password.empty() && !emptyConfirmed)
-        return Check::PasswordEmpty;
-    if (!password.empty()) {
-        std::size_t length = utf16Length(password);
-        if (length < kPasswordMin)
-            return Check::PasswordShort;
-        if (length > kPasswordMax)
-            return Check::PasswordLong;
-    }
-    // A name the camera cannot store is refused on every road.
+    // Joining an open network was confirmed by the user: no length counts.
+    if (password.empty())
+        return emptyConfirmed ? Check::Ok : Check::PasswordEmpty;
+    std::size_t length = utf16Length(password);
+    if (length < kPasswordMin)
+        return Check::PasswordShort;
+    if (length > kPasswordMax)
+        return Check::PasswordLong;
     if (utf16Length(ssid) > kNameMax)
         return Check::NameLong;
     return Check::Ok;

@@ -2,8 +2,8 @@
 // JarvoSmartCameraSwitchWifiInput: what the Wi-Fi switch pages check and
 // show: the network name and password rules (lengths in UTF-16 code units:
 // a password of 8 to 58, a name of at most 32; an empty password only
-// after the user confirmed it, and the name's length always), the signal
-// as text and its icon.
+// after the user confirmed it, and then nothing else is checked), the
+// signal as text and its icon.
 //
 // Thread-safety: stateless.
 

@@ -67,3 +67,31 @@ TEST_F(CameraSettingTheme, FontSizesDefaultWhenNotSet)
     config->setLeftTextFontSize(0);
     EXPECT_EQ(config->leftTextFontSize(), 16) << "0 means not set";
 }
+
+TEST_F(CameraSettingTheme, EachFontIsTheSystemFontOfItsSizeAtTheTimeOfTheCall)
+{
+    using Config = JarvoSmartCameraSettingPanelConfig;
+    struct Case {
+        const char* name;
+        void (Config::*setSize)(std::int64_t);
+        UIFontPtr (Config::*font)();
+        double defaultSize;
+    };
+    for (const auto& c : std::vector<Case> { { "navi title", &Config::setNaviTitleFontSize, &Config::naviTitleFont, 17 },
+             { "navi item", &Config::setNaviItemFontSize, &Config::naviItemFont, 17 },
+             { "left", &Config::setLeftTextFontSize, &Config::leftTextFont, 16 },
+             { "right", &Config::setRightTextFontSize, &Config::rightTextFont, 14 },
+             { "bottom", &Config::setBottomTextFontSize, &Config::bottomTextFont, 10 },
+             { "section header", &Config::setSectionHeaderFontSize, &Config::sectionHeaderFont, 14 },
+             { "section footer", &Config::setSectionFooterFontSize, &Config::sectionFooterFont, 14 } }) {
+        SCOPED_TRACE(c.name);
+        config->reset();
+        auto before = ((*config).*c.font)();
+        ASSERT_TRUE(before);
+        EXPECT_DOUBLE_EQ(before->pointSize(), c.defaultSize);
+        EXPECT_EQ(before->fontName(), UIFont::systemFontOfSize(c.defaultSize)->fontName());
+        ((*config).*c.setSize)(23);
+        EXPECT_DOUBLE_EQ(((*config).*c.font)()->pointSize(), 23) << "a font made earlier does not pin the size";
+        EXPECT_DOUBLE_EQ(before->pointSize(), c.defaultSize);
+    }
+}

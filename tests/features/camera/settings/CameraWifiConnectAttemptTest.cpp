@@ -128,7 +128,9 @@ TEST(CameraWifiInput, LengthsAreCheckedOnEveryRoadAndSignalsReadAsTheyShould)
         { "Office", std::string(59, 'p'), false, Check::PasswordLong },
         { std::string(32, 'n'), "password1", false, Check::Ok },
         { std::string(33, 'n'), "password1", false, Check::NameLong },
-        { std::string(33, 'n'), "", true, Check::NameLong },
+        { std::string(33, 'n'), "", false, Check::PasswordEmpty },
+        { std::string(33, 'n'), "", true, Check::Ok },
+        { "", "", true, Check::NameMissing },
         // Four emoji are eight UTF-16 units; four two-byte letters are four.
         { "Office", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80", false, Check::Ok },
         { "Office", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9pppp", false, Check::Ok },

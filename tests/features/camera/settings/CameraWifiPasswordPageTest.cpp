@@ -171,3 +171,36 @@ TEST_F(CameraWifiPasswordPage, AFailureReturnsToTheListAndLeavingForPairingDrops
     ASSERT_TRUE(NSRunLoop::runUntil([] { return bool(UITestDriver::tapViewWithText("OK")); }, 5));
     EXPECT_TRUE(NSRunLoop::runUntil([&] { return nav->viewControllers().back() == list; }, 5));
 }
+
+TEST_F(CameraWifiPasswordPage, AConfirmedEmptyPasswordIsSentWhateverTheNamesLength)
+{
+    // A camera not in the home: the request fails at once, the page still goes on to wait.
+    auto helper = JarvoSmartCameraSwitchWifiHelper::make("not-in-the-home");
+    struct Case {
+        std::string name;
+        const char* button;
+        bool sent;
+    };
+    for (const auto& c : std::vector<Case> { { std::string(33, 'n'), "OK", true }, { std::string(32, 'n'), "OK", true },
+             { std::string(33, 'n'), "Back", false } }) {
+        SCOPED_TRACE(std::to_string(c.name.size()) + " " + c.button);
+        auto page = open(std::nullopt);
+        page->setWifiHelper(helper);
+        ASSERT_TRUE(NSRunLoop::runUntil([] { return bool(UITestDriver::tapViewWithAccessibilityIdentifier("wifi_switch_name")); }, 5));
+        ASSERT_TRUE(UITestDriver::typeText(c.name));
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("wifi_switch_connect"));
+        NSRunLoop::runUntilIdle();
+        ASSERT_TRUE(UITestDriver::findViewWithText("Enter the password"));
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return bool(UITestDriver::tapViewWithText(c.button)); }, 5));
+        NSRunLoop::runUntil([&] { return nav->viewControllers().size() > 2; }, c.sent ? 5 : 0.2);
+        auto connection = std::dynamic_pointer_cast<JarvoSmartCameraSwitchWifiConnectionViewController>(nav->viewControllers().back());
+        EXPECT_EQ(bool(connection), c.sent);
+        EXPECT_FALSE(UITestDriver::findViewWithText("The network name may have at most 32 characters")) << "no length is checked once confirmed";
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        // A fresh stack for the next case; this one may still be animating the push.
+        nav->popToRootViewControllerAnimated(false);
+        nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+        window->setRootViewController(nav);
+        NSRunLoop::runUntilIdle();
+    }
+}
