@@ -438,3 +438,51 @@ TEST_F(ToolBarTest, TheOneWayBadgesRingsAlternateEverySecond)
     badge->stop();
     badge->removeFromSuperview();
 }
+
+// A pressed button is shaded by a faint black; the raised talk button of
+// the tool bar is not, since its talk view sits over it.
+TEST_F(ToolBarTest, PressedButtonsShadeExceptTheRaisedOne)
+{
+    auto toolBar = std::make_shared<JVCameraToolBar>(CGRect::make(0, 0, 375, 86));
+    auto controlBar = std::make_shared<JVCameraControlBar>(CGRect::make(0, 0, 375, 44));
+    for (JVCameraBaseToolBar* bar : { static_cast<JVCameraBaseToolBar*>(toolBar.get()), static_cast<JVCameraBaseToolBar*>(controlBar.get()) }) {
+        fill(*bar, 5);
+        bar->layoutIfNeeded();
+        const long raised = bar == toolBar.get() ? toolBar->middleIndex() : -1;
+        auto buttons = bar->itemButtons();
+        for (long i = 0; i < long(buttons.size()); ++i) {
+            SCOPED_TRACE(std::string(bar->className()) + " #" + std::to_string(i));
+            auto& button = *buttons[std::size_t(i)];
+            auto shade = button.backgroundImageForState(UIControlStateHighlighted);
+            if (i == raised) {
+                EXPECT_FALSE(shade);
+                continue;
+            }
+            ASSERT_TRUE(shade);
+            std::uint32_t pixel = shade->pixelAt(0, 0);
+            EXPECT_NEAR(double(pixel >> 24), 0.1 * 255, 1) << "black at 10 %";
+            EXPECT_EQ(pixel & 0xFFFFFFu, 0u);
+            EXPECT_FALSE(button.adjustsImageWhenHighlighted());
+        }
+    }
+}
+
+TEST_F(ToolBarTest, TheTalkViewIsARoundMicrophoneWhoseStopButtonTellsItsObserver)
+{
+    auto talk = std::make_shared<JVCameraTalkAnimatingView>();
+    EXPECT_EQ(talk->frame().size, (CGSize { 64, 64 }));
+    ASSERT_TRUE(talk->imageContainer()->image());
+    EXPECT_EQ(talk->imageContainer()->image()->pixelWidth(), jv_ipc_panel_imageNamed("jv_camera_mic_bg")->pixelWidth());
+    EXPECT_DOUBLE_EQ(talk->imageContainer()->layer()->cornerRadius(), 32);
+    EXPECT_TRUE(talk->imageContainer()->clipsToBounds());
+    EXPECT_EQ(talk->micImageView()->superview(), talk->imageContainer()) << "idle: the microphone shows";
+    EXPECT_EQ(talk->stopImageView()->superview(), nullptr);
+    EXPECT_EQ(talk->stopImageView()->image()->renderingMode(), UIImageRenderingMode::AlwaysTemplate);
+    talk->setFrame(CGRect::make(100, 300, 64, 64));
+    window->addSubview(talk);
+    talk->layoutIfNeeded();
+    talk->addStopObserver(page, [](Page& p, UIControl&) { p.taps.push_back("stop"); });
+    ASSERT_TRUE(UITestDriver::tapView(*talk->stopButton()));
+    EXPECT_EQ(page->taps, (std::vector<std::string> { "stop" }));
+    talk->removeFromSuperview();
+}
