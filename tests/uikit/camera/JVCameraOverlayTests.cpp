@@ -64,6 +64,14 @@ struct VideoGestures : JVCameraVideoGestureViewDelegate {
 
 struct SwipeGestures : JVCameraGestureViewDelegate {
     std::vector<std::string> said;
+    std::vector<double> scales;
+    CGPoint panned {};
+    void gestureView_pinchWithScale(JVCameraGestureView&, double s) override { scales.push_back(s); }
+    void gestureView_panWithPoint(JVCameraGestureView&, CGPoint p) override
+    {
+        panned.x += p.x;
+        panned.y += p.y;
+    }
     void gestureView_swipeStart(JVCameraGestureView&, unsigned d) override { said.push_back("swipe " + std::to_string(d)); }
     void gestureViewSwipeStop(JVCameraGestureView&) override { said.push_back("stop"); }
     void gestureViewClicked(JVCameraGestureView&) override { said.push_back("click"); }
@@ -308,4 +316,67 @@ TEST(JVCameraToastView, ItsTextIsShownWholeOnAsManyLinesAsItTakes)
         EXPECT_LE(label->textRectForBounds(tall, 0).size.height, label->frame().size.height + 0.01)
             << label->frame().size.width << " wide";
     }
+}
+
+TEST_F(OverlayTest, TheSwipeGestureViewNamesEachDirectionAndReportsPinchesAndPansByTheirChange)
+{
+    auto view = std::make_shared<JVCameraGestureView>(video->bounds());
+    auto heard = std::make_shared<SwipeGestures>();
+    view->setDelegate(heard);
+    video->addSubview(view);
+    EXPECT_TRUE(view->backgroundColor()->isEqual(*UIColor::blackColor()));
+    const struct {
+        CGPoint from, to;
+        const char* said;
+    } swipes[] = {
+        { { 100, 150 }, { 250, 150 }, "swipe 1" },
+        { { 250, 150 }, { 100, 150 }, "swipe 2" },
+        { { 187, 190 }, { 187, 80 }, "swipe 4" },
+        { { 187, 80 }, { 187, 190 }, "swipe 8" },
+    };
+    for (const auto& s : swipes) {
+        heard->said.clear();
+        ASSERT_TRUE(UITestDriver::drag(s.from, s.to, 6, 0.15)) << s.said;
+        EXPECT_EQ(heard->said, (std::vector<std::string> { s.said, "stop" }));
+        clock->advance(0.5);
+    }
+
+    heard->scales.clear();
+    ASSERT_TRUE(UITestDriver::pinch({ 187, 110 }, 100, 200, 10, 0.3));
+    ASSERT_FALSE(heard->scales.empty());
+    double whole = 1;
+    for (double s : heard->scales) {
+        EXPECT_GT(s, 1) << "each report is this step's growth";
+        EXPECT_LT(s, 1.5) << "not the pinch so far";
+        whole += s - 1;
+    }
+    EXPECT_NEAR(whole, 2, 0.15) << "the changes add up to the whole pinch";
+    EXPECT_EQ(view->lastScale(), 1) << "back to 1 between pinches";
+    clock->advance(0.5);
+
+    // A slow drag is no swipe: the pan reports the movement piece by piece.
+    heard->panned = {};
+    ASSERT_TRUE(UITestDriver::drag({ 100, 150 }, { 130, 140 }, 10, 1.0));
+    EXPECT_GT(heard->panned.x, 20);
+    EXPECT_LE(heard->panned.x, 30);
+}
+
+TEST_F(OverlayTest, TheMenuTitleTellsItsTargetWhenTapped)
+{
+    struct Owner : NSObject {
+        int taps = 0;
+    };
+    auto owner = std::make_shared<Owner>();
+    auto menu = std::make_shared<JVMenuNaviView>(CGRect::make(80, 10, 200, 44));
+    menu->setTitle_image("All cameras", UIImage::imageWithColor(UIColor::whiteColor(), { 10, 6 }));
+    video->addSubview(menu);
+    menu->addTarget(owner, [](Owner& o, UIControl&) { ++o.taps; });
+    menu->layoutIfNeeded();
+    // Both sit under the covering button, which takes the touch.
+    for (const auto& part : { std::static_pointer_cast<UIView>(menu->imageView()), std::static_pointer_cast<UIView>(menu->titleLabel()) }) {
+        CGRect f = part->frame();
+        ASSERT_TRUE(UITestDriver::tapAtPoint(menu->convertPoint_toView({ f.midX(), f.midY() }, nullptr)));
+    }
+    EXPECT_EQ(owner->taps, 2) << "the covering button takes taps on the title and the picture";
+    menu->removeFromSuperview();
 }

@@ -36,8 +36,11 @@ void JVCameraVideoGestureView::pinched(UIGestureRecognizer& g)
 {
     auto& pinch = static_cast<UIPinchGestureRecognizer&>(g);
     auto state = pinch.state();
-    if (state == UIGestureRecognizerState::Began && pinch.numberOfTouches() >= 2)
-        m_centre = pinch.locationInView(this);
+    if (state == UIGestureRecognizerState::Began && pinch.numberOfTouches() >= 2) {
+        // Between the first two fingers, whatever a third one does.
+        CGPoint a = pinch.locationOfTouch_inView(0, this), b = pinch.locationOfTouch_inView(1, this);
+        m_centre = { (a.x + b.x) / 2, (a.y + b.y) / 2 };
+    }
     if (state == UIGestureRecognizerState::Began || state == UIGestureRecognizerState::Changed) {
         if (pinch.numberOfTouches() >= 2)
             if (auto d = delegate())
