@@ -1,9 +1,7 @@
 #include "uikit/core/UIViewControllerJVHelpers.h"
 
-#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/app/UIDevice.h"
-#include "platform/uikit/app/UIScreenTurner.h"
 #include "platform/uikit/controllers/UINavigationBar.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controllers/UITabBarController.h"
@@ -85,10 +83,6 @@ void jv_rotateWindowIfNeed(UIViewController& controller)
     if (preferred == UIInterfaceOrientation::Unknown || preferred == current)
         return;
     device->setOrientation(static_cast<long>(preferred));
-    // Setting the orientation alone tells no one: the screen and the pages
-    // still on it turn when the interface's turn is posted.
-    if (device->interfaceOrientation() != current)
-        NSNotificationCenter::defaultCenter().post(UIApplicationDidChangeStatusBarOrientationNotification);
 }
 
 CGFloat jv_safeTop(UIViewController& controller)

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/foundation/NSNotificationCenter.h"
-#include "platform/uikit/app/UIScreenTurner.h"
 #include "platform/uikit/controllers/UINavigationBar.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controllers/UITabBarController.h"
@@ -158,11 +156,6 @@ TEST_F(ControllerTest, RotationAsksTheDeviceOnlyWhenItMust)
     auto device = UIDevice::currentDevice();
     auto landscape = std::make_shared<OrientedScreen>();
     landscape->mask = UIInterfaceOrientationMaskLandscape;
-    // The screen and the pages on it turn when they hear of the turn.
-    int turnsPosted = 0;
-    auto listener = std::make_shared<int>();
-    auto token = NSNotificationCenter::defaultCenter().addObserver(listener,
-        UIApplicationDidChangeStatusBarOrientationNotification, [&turnsPosted](const NSNotification&) { ++turnsPosted; });
 
     jv_rotateWindowIfNeed(*landscape);
     EXPECT_EQ(device->setOrientationCount(), 0) << "no root view controller in the key window";
@@ -187,11 +180,8 @@ TEST_F(ControllerTest, RotationAsksTheDeviceOnlyWhenItMust)
     EXPECT_EQ(device->setOrientationCount(), 1);
     EXPECT_EQ(device->orientation(), UIDeviceOrientation::LandscapeRight) << "interface left is device right: number 4";
     EXPECT_EQ(device->interfaceOrientation(), UIInterfaceOrientation::LandscapeLeft);
-    EXPECT_EQ(turnsPosted, 1) << "the turn is posted once, after the refusals posted none";
     jv_rotateWindowIfNeed(*landscape);
     EXPECT_EQ(device->setOrientationCount(), 1) << "already there";
-    EXPECT_EQ(turnsPosted, 1);
-    NSNotificationCenter::defaultCenter().removeObserver(token);
 }
 
 TEST_F(ControllerTest, SafeTopIsTheBarsBottomOrTheStatusBar)

@@ -18,9 +18,6 @@
 #include "uikit/core/JXProgressUtils.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/app/UIApplication.h"
-#include "platform/uikit/app/UIDevice.h"
-#include "platform/uikit/app/UIScreenTurner.h"
-#include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "sdk/device/Service/JVDeviceCacheService.h"
@@ -697,54 +694,5 @@ TEST_F(CameraLivePage, InPrivacyModeTheToolsLookOffAndSayWhyWhenTapped)
         page.reset();
         clock->advance(5);
         settle();
-    }
-}
-
-// Back from full screen, at once or while the page is still turned: the
-// screen ends upright, the page is gone and the next page still opens on
-// the stack the way the openers find it.
-TEST_F(CameraLivePage, AQuickBackFromFullScreenLeavesTheStackOpenToTheNextPage)
-{
-    struct Case {
-        const char* name;
-        bool leaveFirst;     // the full-screen back arrow before the page's back
-        double gap;          // seconds between the two
-    };
-    const Case cases[] = {
-        { "back 0.3 s after leaving full screen", true, 0.3 },
-        { "back at once after leaving full screen", true, 0 },
-        { "back while still full screen", false, 0 },
-    };
-    auto turner = UIScreenTurner::install();
-    auto root = nav->viewControllers().front();
-    CGRect upright = UIScreen::mainScreen()->bounds();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_NO_FATAL_FAILURE(open());
-        page->statusView()->setHidden(true);
-        page->fullscreenAction();
-        settle();
-        ASSERT_FALSE(page->isPortrait());
-        ASSERT_NE(UIScreen::mainScreen()->bounds(), upright) << "the screen turned for full screen";
-        if (c.leaveFirst) {
-            ASSERT_TRUE(UITestDriver::tapView(*page->fsControlView()->backButton()));
-            clock->advance(c.gap);
-        }
-        page->jv_naviBackItemAction(nullptr);
-        settle();
-        EXPECT_EQ(nav->topViewController(), root);
-        EXPECT_EQ(UIDevice::currentDevice()->interfaceOrientation(), UIInterfaceOrientation::Portrait);
-        EXPECT_EQ(UIScreen::mainScreen()->bounds(), upright) << "the screen turns back with the page";
-        EXPECT_EQ(window->frame(), upright);
-        auto top = JV_TopViewController();
-        ASSERT_EQ(top, root);
-        ASSERT_EQ(top->navigationController(), nav);
-        auto next = std::make_shared<UIViewController>();
-        top->navigationController()->pushViewController(next, true);
-        settle();
-        EXPECT_EQ(nav->topViewController(), next) << "the next page opens";
-        nav->popToRootViewControllerAnimated(false);
-        settle();
-        page.reset();
     }
 }
