@@ -107,11 +107,7 @@ std::shared_ptr<ProvisionedMeshNode> JarvoSmartSIGMeshActivator::proxyCandidate(
 {
     if (m_kept)
         return m_kept;
-    if (!m_standardActivator)
-        return nullptr;
-    if (auto own = m_standardActivator->lastProxyedNode(); own && own->isConnected())
-        return own;
-    return m_standardActivator->lentProxyedNode();
+    return m_standardActivator ? m_standardActivator->lastProxyedNode() : nullptr;
 }
 
 std::size_t JarvoSmartSIGMeshActivator::addressCountFor(const JarvoSmartSIGMeshActivatorProtocol& sender) const

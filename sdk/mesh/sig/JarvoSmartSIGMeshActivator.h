@@ -96,10 +96,6 @@ public:
     bool startActive(const std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo>& devices);
     void stopActiveDevice();
     bool isRunning() const { return m_running; }
-    // Lends the run the manager's connected, logged-in proxy: a refused
-    // node is told to reset through it when the run has no node of its own
-    // in reach. The run never disconnects it.
-    void pushProxyedNodeToList(const std::shared_ptr<ProvisionedMeshNode>& node) { standardActivator()->pushProxyedNodeToList(node); }
 
     // Made on first use, with this front as their delegate.
     const std::shared_ptr<JarvoSmartSIGMeshStandardActivator>& standardActivator();

@@ -52,8 +52,6 @@ void JarvoSmartSIGMeshStandardActivator::stopActivator()
     m_configuring.reset();
     m_deviceKey.clear();
     dropKept();
-    // Lent ones stay connected: they are the manager's.
-    m_lentProxies.clear();
 }
 
 void JarvoSmartSIGMeshStandardActivator::dropKept()
@@ -67,24 +65,6 @@ void JarvoSmartSIGMeshStandardActivator::dropProxyedNodeOf(const std::string& ma
 {
     if (!mac.empty() && mac == m_keptMac)
         dropKept();
-}
-
-void JarvoSmartSIGMeshStandardActivator::pushProxyedNodeToList(const std::shared_ptr<ProvisionedMeshNode>& node)
-{
-    if (!node || !node->isConnected())
-        return;
-    for (const auto& lent : m_lentProxies)
-        if (lent.lock() == node)
-            return;
-    m_lentProxies.push_back(node);
-}
-
-std::shared_ptr<ProvisionedMeshNode> JarvoSmartSIGMeshStandardActivator::lentProxyedNode() const
-{
-    for (const auto& lent : m_lentProxies)
-        if (auto node = lent.lock(); node && node->isConnected())
-            return node;
-    return nullptr;
 }
 
 void JarvoSmartSIGMeshStandardActivator::next()

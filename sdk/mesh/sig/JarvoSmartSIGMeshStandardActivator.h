@@ -53,13 +53,6 @@ public:
     const std::string& lastProxyedMac() const { return m_keptMac; }
     // The cloud refused the device of that MAC: its node is no proxy of the home.
     void dropProxyedNodeOf(const std::string& mac);
-    // A connected, logged-in proxy the home's manager lends the run: a way
-    // into the mesh while the run has no node of its own. The run never
-    // disconnects it nor hands it back; it is held only while the manager
-    // holds it.
-    void pushProxyedNodeToList(const std::shared_ptr<ProvisionedMeshNode>& node);
-    // The first lent proxy still connected, or none.
-    std::shared_ptr<ProvisionedMeshNode> lentProxyedNode() const;
 
     // What the cloud records of a configured node, from its composition:
     // "version", "companyId" and "productIdentifier" (hex), "vendorId"
@@ -98,7 +91,6 @@ private:
     Bytes m_deviceKey;
     std::shared_ptr<ProvisionedMeshNode> m_kept;
     std::string m_keptMac;
-    std::vector<std::weak_ptr<ProvisionedMeshNode>> m_lentProxies;
     bool m_running { false };
     std::uint64_t m_generation { 0 };
 };

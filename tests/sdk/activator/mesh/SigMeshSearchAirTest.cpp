@@ -170,65 +170,6 @@ TEST_F(SigMeshSearchAir, ALightTheCloudWillNotRegisterIsResetOverTheMesh)
     search->stopSearch();
 }
 
-// A run's first light is refused by the cloud and, being a light with its
-// own step, is no node of the run left connected: the reset goes through
-// the proxy the home's manager is logged in through, lent to the run, and
-// the light forgets the home's keys. The manager's proxy stays connected.
-TEST_F(SigMeshSearchAir, ARefusedLightWithNoNodeOfTheRunInReachIsResetThroughTheHomesProxy)
-{
-    Value special = sigSearchLight("siglamp05", "dc234d0000b5", "sigl0001");
-    special.set("type", "1050");
-    world->addMesh({ sigSearchLight("siglamp01", "dc234d0000a1", "sigl0001"), special }, "all");
-    auto byMac = [](const std::shared_ptr<Caller>& who, const std::string& mac) -> JVActivatorDeviceModelPtr {
-        for (const auto& e : who->found)
-            if (e->sigMeshDeviceModel && e->sigMeshDeviceModel->mac == mac)
-                return e;
-        return nullptr;
-    };
-    // A first run adds the plain light; the manager keeps it as its proxy.
-    service->startSearchDevice();
-    ASSERT_TRUE(world->until([&] { return byMac(caller, "dc234d0000a1") != nullptr; }));
-    service->startConfig({ byMac(caller, "dc234d0000a1") });
-    ASSERT_TRUE(world->until([&] { return !card->rows.empty(); }, 40.0, 0.05));
-    ASSERT_EQ(card->rows[0]->deviceStatus, JVActivatorStatusAdded);
-    auto manager = JarvoSmartSIGMeshManager::sharedInstance();
-    ASSERT_TRUE(world->until([&] { return manager->isLogin(); }, 30.0));
-    const std::string proxyId = manager->proxyNodeId();
-    service->stopConfig(JVASActivatorSigMesh, {}, false);
-
-    // A second run, of the special light alone, which the cloud refuses.
-    card = std::make_shared<Card>();
-    caller = std::make_shared<Caller>();
-    service = std::make_shared<JVASActivatorSigMeshService>();
-    service->setDelegate(caller);
-    service->startSearchDevice();
-    ASSERT_TRUE(world->until([&] { return byMac(caller, "dc234d0000b5") != nullptr; }));
-    ASSERT_TRUE(manager->isLogin()) << "the home's proxy is still there for the run";
-    cloud->injectFault(CloudFault::serverError("jarvo.m.device.ble.mesh.join", "DEVICE_LIMIT"));
-    service->startConfig({ byMac(caller, "dc234d0000b5") });
-    ASSERT_TRUE(world->until([&] { return !card->rows.empty(); }, 40.0, 0.05));
-    EXPECT_NE(card->rows[0]->deviceStatus, JVActivatorStatusAdded);
-    service->stopConfig(JVASActivatorSigMesh, {}, false);
-    world->settle(0.5);
-    EXPECT_TRUE(manager->isLogin()) << "the run never disconnects the proxy it was lent";
-    EXPECT_EQ(manager->proxyNodeId(), proxyId);
-
-    auto found = std::make_shared<std::set<std::string>>();
-    struct Heard : JarvoSmartSIGMeshSearchDelegate {
-        std::shared_ptr<std::set<std::string>> macs;
-        void didDiscoverSIGMeshDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& info) override { macs->insert(info.mac); }
-    };
-    auto heard = std::make_shared<Heard>();
-    heard->macs = found;
-    auto search = JarvoSmartSIGMeshSearch::create();
-    search->setDelegate(heard);
-    search->setIsActive(true);
-    search->startSearch();
-    EXPECT_TRUE(world->until([&] { return found->count("dc234d0000b5") > 0; }, 20.0, 0.25))
-        << "the refused light still holds the home's keys";
-    search->stopSearch();
-}
-
 namespace {
 
 // The activation events the kit sends to analytics while it lives.
