@@ -87,8 +87,11 @@ TEST_F(FisheyeLivePageStates, ASleepingCameraWakesOnTheOverlaysButtonAndThenStre
     EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_panel_open_camera")));
     EXPECT_EQ(sessions(), 0) << "asleep: no link";
     ASSERT_TRUE(UITestDriver::tapView(*page->statusView()->button()));
+    // The camera on loopback may answer the wake within the tap's own run of
+    // the loop, and the page then goes straight on to connect.
+    EXPECT_TRUE(statusText() == jv_localized("ipc_status_awake") || !page->presenter()->isSleep())
+        << "the spinner while the camera wakes: " << statusText();
     NSRunLoop::runUntilIdle();
-    EXPECT_EQ(statusText(), jv_localized("ipc_status_awake")) << "the spinner while the camera wakes";
     // The camera's report of "105" false starts the stream.
     ASSERT_TRUE(until([&] { return plays(); })) << statusText();
     EXPECT_FALSE(page->presenter()->isSleep());
