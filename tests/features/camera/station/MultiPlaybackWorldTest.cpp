@@ -330,7 +330,8 @@ TEST_F(MultiPlaybackWorld, ThePauseHoldsThePageAndARecordingHoldsThePlayersAndTh
 
     ASSERT_TRUE(UITestDriver::tapView(*slot(1)));
     ASSERT_TRUE(live([&] { return !page->isPaused() && page->isClockRunning(); }));
-    EXPECT_TRUE(slot(2)->isEnabled()) << "playing again, the channel may record";
+    // The record button follows the selected channel's own report of playing.
+    EXPECT_TRUE(live([&] { return slot(2)->isEnabled(); })) << "playing again, the channel may record";
     EXPECT_EQ(slot(1)->accessibilityIdentifier(), "jarvo_ipc_playback_pause");
     for (std::size_t i = 0; i < 2; ++i)
         EXPECT_TRUE(live([&] { return !page->cameraList()[i]->isPlaybackPuased(); })) << "channel " << i << " plays on";
