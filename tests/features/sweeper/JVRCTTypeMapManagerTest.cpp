@@ -125,6 +125,18 @@ protected:
         JVRCTSweeperMapStateManager::sharedManager().attempDealloc();
         BridgeModuleFixture::TearDown();
     }
+    // A laid-out vision map in editing, as a panel makes one.
+    static std::shared_ptr<JVRCTVisionMap> editableMap()
+    {
+        auto map = std::make_shared<JVRCTVisionMap>();
+        map->setWidthProperty(240);
+        map->setHeightProperty(160);
+        map->setFrame({ 0, 0, 240, 160 });
+        map->layoutIfNeeded();
+        map->setRadius(4);
+        map->setEdit(true);
+        return map;
+    }
 };
 
 TEST_F(VisionModule, WithoutAMapEveryCallStillAnswersOnce)
@@ -145,13 +157,7 @@ TEST_F(VisionModule, WithoutAMapEveryCallStillAnswersOnce)
 
 TEST_F(VisionModule, AZoneAddedOnTheCurrentMapReadsBackInCells)
 {
-    auto map = std::make_shared<JVRCTVisionMap>();
-    map->setWidthProperty(240);
-    map->setHeightProperty(160);
-    map->setFrame({ 0, 0, 240, 160 });
-    map->layoutIfNeeded();
-    map->setRadius(4);
-    map->setEdit(true);
+    auto map = editableMap();
     open("robot1");
     run(R"(var V = NativeModules.JVRCTVisionManager;
         V.setVisionMapState(3, rec('state'));
@@ -181,13 +187,7 @@ TEST_F(VisionModule, WithTwoMapsAliveNoRectangleIsAdded)
 {
     std::vector<std::shared_ptr<JVRCTVisionMap>> maps;
     for (int i = 0; i < 2; ++i) {
-        auto map = std::make_shared<JVRCTVisionMap>();
-        map->setWidthProperty(240);
-        map->setHeightProperty(160);
-        map->setFrame({ 0, 0, 240, 160 });
-        map->layoutIfNeeded();
-        map->setRadius(4);
-        map->setEdit(true);
+        auto map = editableMap();
         maps.push_back(map);
     }
     open("robot1");
@@ -214,13 +214,7 @@ TEST_F(VisionModule, WhenTheNewestMapGoesTheOlderOneAliveIsCurrent)
         SCOPED_TRACE(testing::Message() << apart << " s apart");
         std::vector<std::shared_ptr<JVRCTVisionMap>> maps;
         for (int i = 0; i < 2; ++i) {
-            auto map = std::make_shared<JVRCTVisionMap>();
-            map->setWidthProperty(240);
-            map->setHeightProperty(160);
-            map->setFrame({ 0, 0, 240, 160 });
-            map->layoutIfNeeded();
-            map->setRadius(4);
-            map->setEdit(true);
+            auto map = editableMap();
             maps.push_back(map);
             clock->advance(apart);
         }
@@ -254,13 +248,7 @@ namespace {
 
 TEST_F(VisionModule, TheTypeMapModuleReadsAVisionMapsStateButNoAreas)
 {
-    auto map = std::make_shared<JVRCTVisionMap>();
-    map->setWidthProperty(240);
-    map->setHeightProperty(160);
-    map->setFrame({ 0, 0, 240, 160 });
-    map->layoutIfNeeded();
-    map->setRadius(4);
-    map->setEdit(true);
+    auto map = editableMap();
     map->contentView()->setMapState(3);
     map->contentView()->setContentViewRectType(3);
     ASSERT_EQ(map->contentView()->zones().size(), 1u);
