@@ -1,8 +1,9 @@
 // Pictures a panel sends to a camera, against the local cloud: each album
 // file is stored sealed under its slot's key (read back from storage and
 // opened with openssl as the camera would), progress after each and one
-// completion; files outside the album never leave; refused input, cancel,
-// and a storage that never answers each end the batch once.
+// completion; files outside the album never leave; a storage that refuses
+// a file fails that one picture and records nothing of it; refused input,
+// cancel, and a storage that never answers each end the batch once.
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,58 @@ TEST_F(CameraImageUploadTest, OnlyAlbumFilesLeaveAndEachFailureIsReported)
     ASSERT_TRUE(settle(stranger));
     ASSERT_EQ(stranger.failedImages.size(), 1u);
     EXPECT_EQ(stranger.failedImages[0].second.stringCode(), "DEVICE_NOT_EXIST");
+}
+
+// Storage answers the first PUT with 500: that picture fails with the
+// status as its code, the others go on, one completion; the refused file
+// is neither stored nor recorded for the camera.
+TEST_F(CameraImageUploadTest, AStorageRefusalFailsOnlyThatPictureAndLeavesNothingOfIt)
+{
+    cloud->injectFault(CloudFault::httpStatus("/storage/", 500, "storage is down"));
+    std::vector<std::string> paths { picture("r0.jpg", "refused"), picture("r1.jpg", "kept one"), picture("r2.jpg", "kept two") };
+    Reports reports;
+    ASSERT_TRUE(uploader->batchUploadImages(paths, "camsim-porch-01", reports.progress(), reports.complete()));
+    ASSERT_TRUE(settle(reports));
+    callsAnswered();
+    testsupport::settleWork();
+    EXPECT_EQ(reports.completions, 1);
+    ASSERT_EQ(reports.steps.size(), 3u);
+    const auto& refused = reports.steps[0];
+    EXPECT_EQ(refused.path, paths[0]);
+    EXPECT_EQ(refused.uploaded, 0u);
+    EXPECT_EQ(refused.failed, 1u);
+    EXPECT_FALSE(refused.fileId);
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(refused.error->domain(), JVDeviceImageEncryptUploadErrorDomain);
+    EXPECT_EQ(refused.error->code(), 500);
+    EXPECT_EQ(refused.error->localizedDescription(), "") << "storage's body is not the panel's text";
+    for (std::size_t i = 1; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(reports.steps[i].uploaded, i);
+        EXPECT_EQ(reports.steps[i].failed, 1u);
+        ASSERT_TRUE(reports.steps[i].fileId);
+    }
+    EXPECT_EQ(reports.uploaded, 2u);
+    EXPECT_EQ(reports.failed, 1u);
+    EXPECT_FALSE(reports.canceled);
+    ASSERT_EQ(reports.failedImages.size(), 1u);
+    EXPECT_EQ(reports.failedImages[0].first, paths[0]);
+    EXPECT_EQ(reports.failedImages[0].second.code(), 500);
+    EXPECT_EQ(reports.uploadedImages.count(), 2u);
+
+    // A recorded file uses up its slot: the one slot left is the refused
+    // file's, with no object in storage and no record for the camera.
+    auto slots = cloud->store().documents(CloudCameraPhotoCalls::kSlots);
+    auto files = cloud->store().documents(CloudCameraPhotoCalls::kFiles);
+    ASSERT_EQ(files.size(), 2u);
+    ASSERT_EQ(slots.size(), 1u);
+    const std::string& refusedKey = slots[0].first;
+    EXPECT_FALSE(cloud->storedObject(refusedKey)) << "nothing of the refused file is kept";
+    for (const auto& [id, file] : files) {
+        EXPECT_NE(file["cloudKey"].stringValue(), refusedKey);
+        EXPECT_TRUE(cloud->storedObject(file["cloudKey"].stringValue()));
+    }
+    EXPECT_EQ(openedByOpenssl(*reports.steps[1].fileId), "kept one");
 }
 
 TEST_F(CameraImageUploadTest, ACancelledOrStalledBatchEndsOnce)

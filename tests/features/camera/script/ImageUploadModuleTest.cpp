@@ -2,11 +2,12 @@
 // the batch id at once, a progress event per picture and one final event,
 // each on the app channel and the module's own; refused input answers
 // null after its two events; a cancel ends the batch once; a cloud error
-// names the cloud's code.
+// names the cloud's code, a storage refusal its status.
 
 #include "features/camera/script/upload/JVRCTImageEncryptUploadManager.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "tests/features/camera/script/CameraPanelBridgeFixture.h"
+#include "tools/cloud/CloudCameraPhotoCalls.h"
 
 namespace {
 
@@ -95,6 +96,36 @@ TEST_F(ImageUploadModuleTest, RefusedInputCancelAndCloudErrorsEachEndTheBatchOnc
     EXPECT_TRUE(cancelled[0][1]["canceled"].boolValue());
     run("log = []; NativeModules.JVRCTImageEncryptUploadManager.cancelBatchUpload('no-such-batch');");
     EXPECT_EQ(probe("log").count(), 0u) << "nothing for a batch that is not open";
+}
+
+TEST_F(ImageUploadModuleTest, AStorageRefusalReachesThePanelAsItsStatusOnce)
+{
+    cloud->injectFault(CloudFault::httpStatus("/storage/", 500, "storage is down"));
+    std::string refused = picture("g.jpg", "g"), kept = picture("h.jpg", "h");
+    run("NativeModules.JVRCTImageEncryptUploadManager.batchUploadToDevice('camsim-porch-01', ['" + refused + "', '" + kept
+        + "'], function (id) { batchId = id; });");
+    Value log = events(6);
+    callsAnswered();
+    settle();
+    log = probe("log");
+    ASSERT_EQ(log.count(), 6u) << "two progress events and one final, each on both channels: " << log.toJSON();
+    Value storageError = Value::dict({ { "code", "500" }, { "message", "" } });
+    Value first = log[0][1];
+    EXPECT_EQ(first["currentImage"].stringValue(), refused);
+    EXPECT_EQ(first["error"], storageError);
+    EXPECT_EQ(first["encryptFileId"], Value::null());
+    EXPECT_EQ(first["failed"].intValue(), 1);
+    EXPECT_EQ(first["uploaded"].intValue(), 0);
+    Value second = log[2][1];
+    EXPECT_FALSE(second.contains("error")) << "the batch goes on";
+    EXPECT_TRUE(second["encryptFileId"].isString());
+    Value final = log[4][1];
+    EXPECT_TRUE(final["complete"].boolValue());
+    EXPECT_FALSE(final["canceled"].boolValue());
+    EXPECT_EQ(final["failedImages"], Value::array({ Value::dict({ { "imagePath", refused }, { "error", storageError } }) }));
+    EXPECT_EQ(final["uploadedImages"].count(), 1u);
+    EXPECT_EQ(final["uploadedImages"][0]["imagePath"].stringValue(), kept);
+    EXPECT_EQ(cloud->store().documents(CloudCameraPhotoCalls::kFiles).size(), 1u) << "only the stored file is recorded";
 }
 
 TEST(ImageUploadModuleErrors, CloudErrorsKeepTheirCodeOthersTheirNumber)
