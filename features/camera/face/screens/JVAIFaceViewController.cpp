@@ -81,6 +81,7 @@ void JVAIFaceViewController::viewDidLoad()
     m_editMode = false;
     m_fullSelectMode = false;
     m_serviceState = -1;
+    m_modelArr = std::make_shared<Models>();
     buildLayout();
     m_grid->reloadData(true);
     observePresenter();

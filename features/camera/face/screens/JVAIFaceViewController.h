@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "features/camera/face/JVAIFacePresenter.h"
 #include "features/camera/face/views/JVFaceCollectionView.h"
@@ -62,6 +63,11 @@ public:
     const std::string& purchaseUrl() const { return m_purchaseUrl; }
     bool isEditMode() const { return m_editMode; }
     bool isFullSelectMode() const { return m_fullSelectMode; }
+    // Made empty with the view and left so: the people and their selection
+    // are the presenter's, so the screen never holds a second copy that
+    // could go stale. Null before the view loads.
+    using Models = std::vector<std::shared_ptr<JVFaceAquaintanceModel>>;
+    const std::shared_ptr<Models>& modelArr() const { return m_modelArr; }
 
     const std::shared_ptr<JVFaceCollectionView>& faceCollectionView() const { return m_grid; }
     const std::shared_ptr<JVFaceStrangerTipView>& tipView() const { return m_tip; }
@@ -121,6 +127,7 @@ private:
     std::string m_purchaseUrl;
     bool m_editMode { false };
     bool m_fullSelectMode { false };
+    std::shared_ptr<Models> m_modelArr;
     std::shared_ptr<JVFaceCollectionView> m_grid;
     std::shared_ptr<JVFaceStrangerTipView> m_tip;
     std::shared_ptr<UILabel> m_hint;

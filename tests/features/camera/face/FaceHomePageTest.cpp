@@ -66,10 +66,15 @@ TEST_F(FaceHomePage, ShowsTheHomesPeopleByNameAndABannerForTheUnconfirmedFace)
     acquaintance(0, "Ada", 2);
     acquaintance(1, "", 1);
     visit(2, 0, kVisit + 600);
+    auto unloaded = std::make_shared<JVAIFaceViewController>();
+    EXPECT_FALSE(unloaded->modelArr()) << "made with the view";
     auto page = open();
     ASSERT_TRUE(page);
     auto shown = cells(*page);
     ASSERT_EQ(shown.size(), 2u);
+    ASSERT_TRUE(page->modelArr());
+    EXPECT_TRUE(page->modelArr()->empty()) << "the people shown are the presenter's alone";
+    EXPECT_EQ(page->presenter()->faceCount(), 2);
     std::vector<std::string> names;
     for (const auto& c : shown)
         names.push_back(c->titleLabel()->text());
@@ -133,6 +138,7 @@ TEST_F(FaceHomePage, EditModeMergesTwoPeopleAndDeletesOneAfterAsking)
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_ez_select_all")));
     settle();
     EXPECT_EQ(page->presenter()->selectedModels().size(), 2u);
+    EXPECT_TRUE(page->modelArr()->empty()) << "the selection is the presenter's";
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_cancel")));
     settle();
     EXPECT_FALSE(page->isEditMode());
