@@ -98,6 +98,9 @@ protected:
     std::vector<unsigned> connects;
     std::int64_t homeId { 0 };
     Value user;
+    // Set before SetUp: camsim plays the camera as a battery camera asleep
+    // until woken over MQTT (its profile's "sleeper", docs/protocols.md 63.10).
+    Value sleeper;
 
 private:
     void putAccountAndCamera()
@@ -144,6 +147,8 @@ private:
             { "p2pType", 2 }, { "p2pId", kP2pId }, { "password", "pw-live-camera" }, { "localKey", "5a5b5c5d5e5f6061" },
             { "productId", "camsim.live.ptz" }, { "width", 320 }, { "height", 180 }, { "fps", 10 },
             { "mqttUser", mqttUser }, { "mqttPassword", mqttPassword } });
+        if (!sleeper.isNil())
+            profile.set("sleeper", sleeper);
         std::string caFile = (dir / "camsim-ca.pem").string();
         testsupport::writeFile(caFile, cloud.caCertificatePem());
         std::string keyFile = (dir / "rendezvous-key").string();
@@ -155,6 +160,10 @@ private:
                 "--mqtt-port", std::to_string(brokerOptions.port), "--mqtt-ca", caFile, "--cloud-url",
                 base.substr(0, base.size() - 1), "--cloud-ca", caFile });
         ASSERT_TRUE(camsim->ok()) << camsim->ready().toJSON();
+        // A wake sent at once must find the sleeper listening.
+        if (!sleeper.isNil())
+            ASSERT_TRUE(until([&] { return camsim->control(kCamera, Value::dict())["mqttReady"].boolValue(); }, 30))
+                << "camsim's MQTT device";
         ASSERT_TRUE(cloud.store().putDocument(CloudCameraDemo::kRendezvous, "server",
             Value::dict({ { "host", "127.0.0.1" }, { "port", std::int64_t(camsim->rendezvousPort()) },
                 { "key", "live-rendezvous-key" } })));

@@ -9,7 +9,8 @@
 // the bundle (start, pause, resume, seek, stop and what each answers); a
 // recording into the album; a snapshot and a recording into the phone's
 // photo library; talk and its microphone; the Wi-Fi signal; a rename; the
-// camera service's pages, the settings and a message's media. Real time:
+// camera service's pages, the settings and a message's media; a battery
+// camera asleep until the bundle wakes it. Real time:
 // camsim is another process.
 
 #include "features/camera/script/bridge/JVRCTCameraManager.h"
@@ -20,6 +21,8 @@
 #include "features/panel/JVPanelMediator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
+#include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
+#include "sdk/camera/kit/dp/JarvoSmartCameraDPVocabulary.h"
 #include "modulekit/services/JVCameraProtocol.h"
 #include "platform/audio/JVAudioSource.h"
 #include "platform/audio/JVFileAudioSource.h"
@@ -31,6 +34,7 @@
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/gestures/UILongPressGestureRecognizer.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIWindow.h"
@@ -267,6 +271,99 @@ TEST_F(CameraScriptWorldTest, ASwipeTheBundlesPtzCallsAndItsPadEachTurnTheCamera
     else
         pad->smallViewTouchEnd(*pad->sUpView());
     ASSERT_TRUE(until([&] { return !ptz()["moving"].boolValue(); }));
+}
+
+namespace {
+
+// Every turn ("119") the camera reports, in the order it reports them.
+class TurnReports : public JarvoSmartCameraDPObserver {
+public:
+    void cameraDPDidUpdate(JarvoSmartCameraDPManager&, const Value& dps) override
+    {
+        if (dps.contains(JarvoSmartCameraPTZControlDPName))
+            turns.push_back(dps[JarvoSmartCameraPTZControlDPName].stringValue());
+    }
+    std::vector<std::string> turns;
+};
+
+} // namespace
+
+// A swipe turns the camera only on the camera's own picture, unzoomed and
+// with an action other than 1: on the cloud player, with action 1 or
+// zoomed in it sends nothing. The camera reports turns in the order they
+// were sent, so the one swipe that turns it (the other way) shows that
+// none of those before it sent anything.
+TEST_F(CameraScriptWorldTest, ASwipeTurnsTheCameraOnlyOnItsOwnUnzoomedPicture)
+{
+    ASSERT_NO_FATAL_FAILURE(openPlaying());
+    auto points = JarvoSmartCameraDPManager::initWithDeviceId(kCamera);
+    auto reports = std::make_shared<TurnReports>();
+    points->addObserver(reports);
+    // The cloud player below the camera's, showing the cloud manager's video.
+    script.post("NativeModules.JVRCTCameraManager.createDevice('', '');");
+    script.look("0");
+    ASSERT_TRUE(until([&] { return JVRCTCameraPanelContext::sharedInstance().cloudCamera() != nullptr; }));
+    auto cloudPlayer = UIView::make<JVRCTCameraPlayerView>();
+    cloudPlayer->setIsPPCS(true);
+    cloudPlayer->setFrame(CGRect::make(0, 400, 375, 211));
+    window->addSubview(cloudPlayer);
+    cloudPlayer->setAction(2);
+    window->layoutIfNeeded();
+    ASSERT_EQ(cloudPlayer->previewView(), JVRCTCameraPanelContext::sharedInstance().cloudCamera()->videoView());
+    // A lift ends the swipe once the finger has been held (the gesture
+    // view's press, on the platform's clock).
+    auto held = [](JVRCTCameraPlayerView& view) {
+        return until([&] {
+            for (const auto& g : view.gestureView()->gestureRecognizers())
+                if (dynamic_cast<UILongPressGestureRecognizer*>(g.get()) && g->state() == UIGestureRecognizerState::Began)
+                    return true;
+            return false;
+        }, 10);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> before, after;
+        double y;
+        JVRCTCameraPlayerView* swiped;
+    } cases[] = {
+        { "the cloud player", [] { }, [] { }, 500, cloudPlayer.get() },
+        { "action 1", [&] { player->setAction(1); }, [&] { player->setAction(2); }, 200, player.get() },
+        { "zoomed in", [&] { player->gestureView_pinchWithScale(*player->gestureView(), 2); },
+            [&] { player->gestureView_pinchWithScale(*player->gestureView(), 0.1); }, 200, player.get() },
+    };
+    // Each swipes to the right, which would turn the camera left ("6").
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        bool seen = false;
+        auto touch = UITestDriver::touchDown({ 100, c.y });
+        ASSERT_TRUE(touch);
+        for (int x = 120; x <= 260; x += 20) {
+            UITestDriver::touchMove(*touch, { double(x), c.y });
+            seen = seen || c.swiped->swipeOn();
+        }
+        EXPECT_TRUE(seen) << "the swipe reached the player";
+        ASSERT_TRUE(held(*c.swiped));
+        UITestDriver::touchUp(*touch);
+        testsupport::settleWork();
+        EXPECT_FALSE(c.swiped->swipeOn()) << "the lift ended it";
+        c.after();
+    }
+    ASSERT_DOUBLE_EQ(player->videoScaled(), 1);
+    // On the camera's own unzoomed picture a swipe to the left turns it
+    // right until the finger lifts.
+    auto touch = UITestDriver::touchDown({ 300, 200 });
+    ASSERT_TRUE(touch);
+    for (int x = 280; x >= 160; x -= 20)
+        UITestDriver::touchMove(*touch, { double(x), 200 });
+    ASSERT_TRUE(until([&] { return !reports->turns.empty(); })) << "the camera reports the turn";
+    EXPECT_EQ(reports->turns, std::vector<std::string> { JarvoSmartCameraPTZDirectionRight }) << "and no other before it";
+    ASSERT_TRUE(until([&] { return ptz()["moving"].boolValue(); }));
+    ASSERT_TRUE(held(*player));
+    UITestDriver::touchUp(*touch);
+    ASSERT_TRUE(until([&] { return !ptz()["moving"].boolValue(); })) << "the lift stopped it";
+    points->removeObserver(reports);
+    cloudPlayer->removeFromSuperview();
 }
 
 TEST_F(CameraScriptWorldTest, TheCloudsCameraBundleShowsTheLivePictureUnderTheCamerasName)
@@ -671,4 +768,73 @@ TEST_F(CameraScriptWorldTest, EachGotoOpensItsOwnPageOfTheCameraServiceForThePan
     if (before)
         mediator.registService(JVCameraProtocol::kProtocolName, before);
     mediator.setIsJVModule(wasModule);
+}
+
+namespace {
+
+// The panel's camera as a battery camera asleep until woken.
+class CameraScriptSleeperWorldTest : public CameraScriptWorldTest {
+protected:
+    CameraScriptSleeperWorldTest()
+    {
+        sleeper = Value::dict({ { "wakeDelayMs", 200 }, { "battery", 80 }, { "temperature", 21 }, { "humidity", 40 } });
+    }
+    bool asleep() { return camsim->control(kCamera, Value::dict())["sleep"].boolValue(); }
+    std::size_t wakes()
+    {
+        std::size_t valid = 0;
+        for (const auto& r : camsim->reports("wake"))
+            valid += r["valid"].boolValue();
+        return valid;
+    }
+};
+
+} // namespace
+
+// wakeUpDoorBell sends the camera its wake message, once a call: asleep it
+// refuses the link, woken it takes it. The bundle hears nothing either
+// way, callbacks passed or not: neither when the message went nor when it
+// could not go (no device channel), and then nothing reaches the camera.
+TEST_F(CameraScriptSleeperWorldTest, WakeUpDoorBellWakesTheCameraOnceACallAndAnswersNothing)
+{
+    ASSERT_TRUE(asleep());
+    script.post("call('connect', []);");
+    ASSERT_EQ(answered("connect")[0].stringValue(), "err") << "asleep: no link";
+    EXPECT_EQ(camsim->control(kCamera, Value::dict())["sessions"].intValue(), 0);
+
+    struct Case {
+        const char* what;
+        const char* code;
+    } cases[] = {
+        { "called bare", "NativeModules.JVRCTCameraManager.wakeUpDoorBell();" },
+        { "with callbacks", "call('wakeUpDoorBell', []);" },
+    };
+    std::size_t sent = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!asleep()) {
+            camsim->control(kCamera, Value::dict({ { "sleep", true } }));
+            ASSERT_TRUE(asleep());
+        }
+        script.post(std::string("calls = {}; ") + c.code);
+        ASSERT_TRUE(until([&] { return wakes() == sent + 1; })) << "the camera hears its wake message";
+        ++sent;
+        ASSERT_TRUE(until([&] { return !asleep(); })) << "and wakes";
+        testsupport::settleWork();
+        EXPECT_EQ(script.look("(calls.wakeUpDoorBell || []).length").intValue(), 0) << "nothing answers the bundle";
+        EXPECT_EQ(wakes(), sent) << "one message a call";
+    }
+    // Awake, the bundle's connect takes the link.
+    script.post("calls = {}; call('connect', []);");
+    EXPECT_EQ(answered("connect")[0].stringValue(), "ok");
+
+    // Without the device channel the message cannot go, and nobody hears of it.
+    camsim->control(kCamera, Value::dict({ { "sleep", true } }));
+    channel->close();
+    script.post("calls = {}; call('wakeUpDoorBell', []);");
+    script.look("0");
+    testsupport::settleWork();
+    EXPECT_EQ(script.look("(calls.wakeUpDoorBell || []).length").intValue(), 0);
+    EXPECT_EQ(wakes(), sent) << "nothing was sent";
+    EXPECT_TRUE(asleep());
 }
