@@ -1,5 +1,6 @@
 #include "features/camera/script/upload/JVDeviceImageEncryptUploader.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/foundation/Dispatch.h"
@@ -272,9 +273,15 @@ void JVDeviceImageEncryptUploader::finishTask(const std::shared_ptr<Task>& task,
     if (it == m_batches.end() || !it->second.open)
         return;
     Batch& batch = it->second;
-    if (error)
-        batch.failed.push_back({ task->imagePath, *error });
-    else if (fileId)
+    if (error) {
+        // A path given twice has one result, as it has one upload entry.
+        auto same = std::find_if(batch.failed.begin(), batch.failed.end(),
+            [&](const auto& entry) { return entry.first == task->imagePath; });
+        if (same != batch.failed.end())
+            same->second = *error;
+        else
+            batch.failed.push_back({ task->imagePath, *error });
+    } else if (fileId)
         batch.uploaded[task->imagePath] = *fileId;
     if (batch.progress)
         batch.progress(task->batchTaskId, unsigned(batch.uploaded.size()), unsigned(batch.failed.size()), task->imagePath, fileId, error);

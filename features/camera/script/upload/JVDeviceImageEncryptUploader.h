@@ -6,7 +6,9 @@
 // the camera reads by), PUT it to the slot's address with its content type
 // only — the key and the object name never go to storage — and record it
 // ("jarvo.m.photo.file.add") for its file id. Progress after each picture,
-// one completion per batch (at its end, or at once on cancel).
+// one completion per batch (at its end, or at once on cancel). Results are
+// kept by path: a path given twice runs twice and counts once, so that
+// batch ends as cancelled.
 //
 //   auto uploader = JVDeviceImageEncryptUploader::make({ album.photoDirectoryPath() });
 //   auto batch = uploader->batchUploadImages(paths, devId, onProgress, onComplete);

@@ -225,6 +225,44 @@ TEST_F(CameraImageUploadTest, AStorageRefusalFailsOnlyThatPictureAndLeavesNothin
     EXPECT_EQ(openedByOpenssl(*reports.steps[1].fileId), "kept one");
 }
 
+// A path given twice runs twice but has one result: the batch counts it
+// once and so ends as cancelled (fewer results than paths).
+TEST_F(CameraImageUploadTest, APathGivenTwiceRunsTwiceAndCountsOnce)
+{
+    testsupport::writeFile(dir.path() / "outside.jpg", "not the album's");
+    struct Case {
+        const char* what;
+        std::string path;
+        unsigned uploaded, failed;
+        std::size_t stored;
+    } cases[] = {
+        { "an album picture", picture("twice.jpg", "twice"), 1, 0, 2 },
+        { "a file outside the album", (dir.path() / "outside.jpg").string(), 0, 1, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto before = cloud->store().documents(CloudCameraPhotoCalls::kFiles).size();
+        Reports reports;
+        ASSERT_TRUE(uploader->batchUploadImages({ c.path, c.path }, "camsim-porch-01", reports.progress(), reports.complete()));
+        ASSERT_TRUE(settle(reports));
+        callsAnswered();
+        testsupport::settleWork();
+        ASSERT_EQ(reports.steps.size(), 2u) << "both ran";
+        for (const auto& step : reports.steps) {
+            EXPECT_EQ(step.path, c.path);
+            EXPECT_EQ(step.uploaded, c.uploaded);
+            EXPECT_EQ(step.failed, c.failed);
+        }
+        EXPECT_EQ(reports.completions, 1);
+        EXPECT_EQ(reports.uploaded, c.uploaded);
+        EXPECT_EQ(reports.failed, c.failed);
+        EXPECT_TRUE(reports.canceled) << "one result for two paths";
+        EXPECT_EQ(reports.uploadedImages.count(), c.uploaded);
+        EXPECT_EQ(reports.failedImages.size(), c.failed);
+        EXPECT_EQ(cloud->store().documents(CloudCameraPhotoCalls::kFiles).size() - before, c.stored);
+    }
+}
+
 TEST_F(CameraImageUploadTest, ACancelledOrStalledBatchEndsOnce)
 {
     Reports cancelled;

@@ -649,6 +649,32 @@ TEST_F(CameraScriptWorldTest, TheBundleRenamesItsCameraInTheCloudAndHearsARefusa
     EXPECT_EQ(cloud.store().device(kCamera)->name, "Garden gate");
 }
 
+// The cloud-storage question reads bit 13 of the camera's record, and no
+// other bit.
+TEST_F(CameraScriptWorldTest, CloudStorageIsSupportedExactlyWithBitThirteenOfTheCamerasRecord)
+{
+    auto record = cache->getDeviceInfoWithDevId(kCamera);
+    ASSERT_TRUE(record);
+    std::uint64_t kept = record->attribute();
+    struct Case {
+        std::uint64_t attribute;
+        bool supported;
+    } cases[] = {
+        { 0, false },
+        { 1ull << 13, true },
+        { (1ull << 12) | (1ull << 14), false },
+        { ~(1ull << 13), false },
+        { ~0ull, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attribute);
+        record->setAttribute(c.attribute);
+        script.post("calls = {}; call('isSupportedCloudStorage', []);");
+        EXPECT_EQ(answered("isSupportedCloudStorage"), Value::array({ "ok", Value::array({ c.supported }) }));
+    }
+    record->setAttribute(kept);
+}
+
 // The device's signal report answers the query pending then, once: an
 // empty report keeps it waiting, a later one finds none.
 TEST_F(CameraScriptWorldTest, TheSignalReportAnswersThePendingQueryOnceAndAnEmptyOneKeepsItWaiting)
