@@ -16,7 +16,9 @@
 #include "features/camera/script/panel/JVRCTCameraTimeLineView.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/ManualReachabilitySource.h"
 #include "platform/foundation/PHPhotoLibrary.h"
+#include "platform/foundation/Reachability.h"
 #include "platform/script/ScriptViewManager.h"
 #include "platform/uikit/controllers/UIAlertController.h"
 #include "tests/support/ClockWaits.h"
@@ -178,6 +180,31 @@ TEST_F(CameraScriptModuleTest, WithoutACameraEveryCallWithCallbacksSettlesOnceAn
     EXPECT_EQ(answers("getCloudRequestInfo")[0][1][0]["userId"].stringValue(), JarvoUser::sharedInstance()->uid());
     EXPECT_TRUE(JVRCTCameraPanelContext::sharedInstance().isLandscape()) << "2 turns the panel to landscape as 1 does";
     EXPECT_EQ(JVRCTCameraPanelContext::sharedInstance().cloudCamera(), nullptr) << "destoryDevice drops the manager";
+}
+
+// The mobile-data question follows the phone's connection: true only
+// when the internet is reached over the cellular network.
+TEST_F(CameraScriptModuleTest, TheMobileDataQuestionIsTrueOnlyOverTheCellularNetwork)
+{
+    struct Restore {
+        ~Restore() { Reachability::setSource(nullptr); }
+    } restore;
+    struct Case {
+        const char* what;
+        NetworkState state;
+        bool mobile;
+    } cases[] = {
+        { "cellular", NetworkState::viaWWAN(kRadioAccessTechnologyLTE), true },
+        { "Wi-Fi", NetworkState::viaWiFi(), false },
+        { "no network", NetworkState::notReachable(), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reachability::setSource(std::make_shared<ManualReachabilitySource>(c.state));
+        run("calls = {}; call('isMobileDataNetworkType', []);");
+        settle();
+        EXPECT_EQ(answers("isMobileDataNetworkType"), Value::array({ Value::array({ "ok", Value::array({ c.mobile }) }) }));
+    }
 }
 
 TEST_F(CameraScriptModuleTest, RefusedPhotoAccessRejectsEveryCaptureOnce)

@@ -649,6 +649,33 @@ TEST_F(CameraScriptWorldTest, TheBundleRenamesItsCameraInTheCloudAndHearsARefusa
     EXPECT_EQ(cloud.store().device(kCamera)->name, "Garden gate");
 }
 
+// The panel's camera before it is linked: each question answers what
+// nothing playing means.
+TEST_F(CameraScriptWorldTest, BeforeTheLinkTheCamerasQuestionsAnswerNothingPlaying)
+{
+    struct Case {
+        const char* method;
+        Value values;
+    } cases[] = {
+        { "isConnected", Value::array({ false }) },
+        { "isConnecting", Value::array({ false }) },
+        { "isPreviewOn", Value::array({ false }) },
+        { "isPlaybackStarting", Value::array({ false }) },
+        { "isMuting", Value::array({ true }) },
+        { "isTalkBacking", Value::array({ false }) },
+        { "isRecording", Value::array({ false }) },
+        { "getCurViewWidth", Value::array({ 0 }) },
+        { "getCurViewHeight", Value::array({ 0 }) },
+        { "obtainCameraConfigInfo", Value::array({ Value::null() }) },
+    };
+    ASSERT_TRUE(JVRCTCameraPanelContext::sharedInstance().camera());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        script.post(std::string("calls = {}; call('") + c.method + "', []);");
+        EXPECT_EQ(answered(c.method), Value::array({ "ok", c.values }));
+    }
+}
+
 // The cloud-storage question reads bit 13 of the camera's record, and no
 // other bit.
 TEST_F(CameraScriptWorldTest, CloudStorageIsSupportedExactlyWithBitThirteenOfTheCamerasRecord)
