@@ -21,6 +21,7 @@
 #include "features/panel/JVPanelMediator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
+#include "sdk/camera/kit/camera/JarvoSmartCameraPending.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPVocabulary.h"
 #include "modulekit/services/JVCameraProtocol.h"
@@ -470,6 +471,16 @@ TEST_F(CameraScriptWorldTest, TheBundleListsTheCardsDaysAndSlicesAndPlaysOne)
     EXPECT_EQ(answered("playbackPause"), Value::array({ "ok", Value::array() }));
     script.post("call('playbackResume', []);");
     EXPECT_EQ(answered("playbackResume"), Value::array({ "ok", Value::array() }));
+    // Talk belongs to the live picture: during playback it is refused once
+    // and the camera hears none.
+    JVMicrophonePermission::setState(JVMicrophonePermission::State::Granted);
+    script.post("call('startTalk', []);");
+    Value talk = answered("startTalk");
+    JVMicrophonePermission::setState(JVMicrophonePermission::State::Undetermined);
+    ASSERT_EQ(talk[0].stringValue(), "err") << talk.toJSON();
+    EXPECT_EQ(talk[1][0]["code"].intValue(), JarvoSmartCameraPending::kNotInThisMode) << talk.toJSON();
+    EXPECT_FALSE(camera->isTalking());
+    EXPECT_TRUE(camsim->reports("talk").empty());
     // A seek without its play time is refused (every call is answered once);
     // a whole one plays there.
     script.post("call('playbackSeek', ['" + std::to_string(start) + "', '" + std::to_string(end) + "', '']);");

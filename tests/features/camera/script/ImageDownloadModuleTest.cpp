@@ -124,6 +124,30 @@ TEST_F(ImageDownloadModuleTest, ADownloadThatNeverEndsAnswersAtItsTimeLimit)
     EXPECT_TRUE(PHPhotoLibrary::pictureFiles().empty());
 }
 
+// Two saves at once: each answers its own callbacks, once, whichever
+// ends first (the first download is held until the second has failed).
+TEST_F(ImageDownloadModuleTest, OverlappingSavesEachAnswerTheirOwnCallbacksOnce)
+{
+    cloud->injectFault(CloudFault::make(address.substr(address.find('/', 8)), CloudFault::Kind::Hold));
+    auto call = [&](const char* name, const std::string& key) {
+        return "NativeModules.JVRCTEncryptImageDownloadManager.saveToAlbum('" + address + "', '" + key
+            + "', function (r) { " + name + ".push(['ok', r]); }, function (e) { " + name + ".push(['fail', e.code]); });";
+    };
+    run("first = []; second = [];" + call("first", "PanelKeyPanelKeyPanelKey12345678"));
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 30)) << "the cloud holds the first download";
+    run(call("second", "NotTheKeyNotTheKeyNotTheKey12345"));
+    until("second.length > 0");
+    EXPECT_EQ(probe("first"), Value::array()) << "the first is still on its way";
+    ASSERT_EQ(probe("second").count(), 1u);
+    EXPECT_EQ(probe("second")[0][0].stringValue(), "fail") << "a wrong key";
+    cloud->releaseHeld();
+    until("first.length > 0");
+    testsupport::settleWork();
+    EXPECT_EQ(probe("first"), Value::array({ Value::array({ "ok", Value::dict({ { "success", true } }) }) }));
+    EXPECT_EQ(probe("second").count(), 1u) << "the second heard nothing more";
+    EXPECT_EQ(PHPhotoLibrary::pictureFiles().size(), 1u) << "the one picture opened";
+}
+
 TEST_F(ImageDownloadModuleTest, AClosedLibraryAsksToOpenTheAppsSettings)
 {
     testsupport::RecordedURLOpens opens;
