@@ -402,6 +402,15 @@ TEST_F(CameraScriptModuleTest, TheCamerasNoticesReachThePanelAsItsFourEvents)
     ASSERT_TRUE(cover);
     EXPECT_EQ(cover->size().width, 16);
     EXPECT_EQ(cover->size().height, 9);
+    // Each first frame replaces it.
+    run("heard = [];");
+    module->camera_didReceiveFirstFrame(*camera, UIImage::imageWithPixels(8, 4, std::vector<std::uint32_t>(8 * 4, 0xFF112233)));
+    settle();
+    EXPECT_EQ(probe("heard"), Value::array({ *Value::fromJSON(R"(["didReceivedFirstFrame",null])") })) << "once";
+    cover = JVCameraPanelUtil::snapShootForDeivice("camsim-porch-01");
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(cover->size().width, 8);
+    EXPECT_EQ(cover->size().height, 4);
 }
 
 TEST_F(CameraScriptModuleTest, ThePadSitsOnTheScreensFootAndEachTurnOrdersTheDeviceThroughNoOrientation)
