@@ -90,6 +90,8 @@ std::optional<std::string> JVDeviceImageEncryptUploader::batchUploadImages(const
     }
     std::string batchId = NSUUID().UUIDString();
     m_batches[batchId] = Batch { paths, devId, 0, {}, {}, std::move(progress), std::move(complete), true };
+    // Pictures on their way still reach the camera when their panel goes.
+    m_keepAlive = shared_from_this();
     std::weak_ptr<JVDeviceImageEncryptUploader> weak = weak_from_this();
     DispatchQueue::main()->async([weak, batchId] {
         if (auto self = weak.lock())
@@ -308,6 +310,10 @@ void JVDeviceImageEncryptUploader::completeBatch(const std::string& batchId, boo
     unsigned up = unsigned(batch.uploaded.size()), down = unsigned(batch.failed.size());
     auto failed = batch.failed;
     batch.progress = nullptr;
+    // Let go once nothing is on its way; callers hold their own reference.
+    std::shared_ptr<JVDeviceImageEncryptUploader> last;
+    if (std::none_of(m_batches.begin(), m_batches.end(), [](const auto& entry) { return entry.second.open; }))
+        last = std::move(m_keepAlive);
     if (complete)
         complete(batchId, up, down, canceled || short_, uploaded, failed);
 }

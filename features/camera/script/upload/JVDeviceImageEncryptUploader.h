@@ -8,7 +8,8 @@
 // ("jarvo.m.photo.file.add") for its file id. Progress after each picture,
 // one completion per batch (at its end, or at once on cancel). Results are
 // kept by path: a path given twice runs twice and counts once, so that
-// batch ends as cancelled.
+// batch ends as cancelled. An open batch keeps the uploader alive: its
+// pictures still go when the panel that asked has gone.
 //
 //   auto uploader = JVDeviceImageEncryptUploader::make({ album.photoDirectoryPath() });
 //   auto batch = uploader->batchUploadImages(paths, devId, onProgress, onComplete);
@@ -109,4 +110,6 @@ private:
 
     std::vector<std::string> m_allowed;
     std::map<std::string, Batch> m_batches;
+    // Itself while a batch is open.
+    std::shared_ptr<JVDeviceImageEncryptUploader> m_keepAlive;
 };

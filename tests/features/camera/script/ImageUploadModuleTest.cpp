@@ -128,6 +128,26 @@ TEST_F(ImageUploadModuleTest, AStorageRefusalReachesThePanelAsItsStatusOnce)
     EXPECT_EQ(cloud->store().documents(CloudCameraPhotoCalls::kFiles).size(), 1u) << "only the stored file is recorded";
 }
 
+// The panel goes while its pictures are on their way: the module goes
+// with it and hears nothing more, the pictures still reach the camera.
+TEST_F(ImageUploadModuleTest, PicturesOnTheirWayStillGoWhenThePanelCloses)
+{
+    std::string a = picture("i.jpg", "picture i"), b = picture("j.jpg", "picture j");
+    std::weak_ptr<JVRCTImageEncryptUploadManager> module = bridge->moduleOfType<JVRCTImageEncryptUploadManager>();
+    ASSERT_FALSE(module.expired());
+    run("NativeModules.JVRCTImageEncryptUploadManager.batchUploadToDevice('camsim-porch-01', ['" + a + "', '" + b
+        + "'], function (id) { batchId = id; });");
+    ASSERT_TRUE(probe("batchId").isString());
+    root.reset();
+    bridge.reset();
+    script.close();
+    EXPECT_TRUE(module.expired()) << "the panel's module went with it";
+    ASSERT_TRUE(NSRunLoop::runUntil([&] {
+        return cloud->store().documents(CloudCameraPhotoCalls::kFiles).size() == 2 && JarvoApi::callsInFlight() == 0;
+    }, 30)) << "both pictures were recorded for the camera";
+    testsupport::settleWork();
+}
+
 TEST(ImageUploadModuleErrors, CloudErrorsKeepTheirCodeOthersTheirNumber)
 {
     struct Case {
