@@ -191,9 +191,22 @@ TEST_F(CameraSDPlaybackPageTest, TheDaysSlicesPlayAndAReleaseOnTheBarPlaysFromTh
     reader->clear();
     page->timeLineView_didEndScrollingAtTime_inSource(*page->timeLineView(), at, source);
     EXPECT_EQ(page->count(), 2) << "two ticks pass before the bar follows the video again";
+    auto tools = page->controlBar()->itemButtons();
+    EXPECT_FALSE(tools[JVCameraNewPlaybackViewController::kSnapshot]->isEnabled()) << "the tools wait for the seek";
+    EXPECT_FALSE(page->soundButton()->isEnabled());
     std::uint64_t from = std::uint64_t(second.startTime + 3) * 1000;
     ASSERT_TRUE(until([&] { return reader->band() && reader->band()->timeMs >= from && reader->band()->timeMs < from + 3000; }))
         << (reader->band() ? reader->band()->timeMs : 0) << " wanted " << from;
+    // The seek done, the tools follow the playing card again.
+    auto allBack = [&] {
+        for (const auto& button : page->controlBar()->itemButtons())
+            if (!button->isEnabled())
+                return false;
+        return page->soundButton()->isEnabled();
+    };
+    ASSERT_TRUE(until(allBack)) << "snapshot, pause, record and sound work after a seek";
+    EXPECT_EQ(page->controlBar()->itemButtons()[JVCameraNewPlaybackViewController::kPause]->accessibilityIdentifier(),
+        "jarvo_ipc_playback_pause");
 
     // A release in a gap seeks nothing.
     page->timeLineView_didEndScrollingAtTime_inSource(*page->timeLineView(), second.startTimeIntervalSinceCurrentDay() - 1, nullptr);
