@@ -37,6 +37,9 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "uikit/camera/calendar/JVCameraCalendarCollectionViewCell.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/graphics/UIFont.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/status/JVCameraStatusLoadingView.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -544,6 +547,20 @@ TEST_F(CameraSDPlaybackPageTest, TheDateOpensTheCardsCalendarUnderTheBarAndAPick
     std::string shown = page->presenter()->playbackDate();
     int y = 0, m = 0, d = 0;
     ASSERT_EQ(std::sscanf(shown.c_str(), "%d-%d-%d", &y, &m, &d), 3) << shown;
+    // The day under the video in 17 pt white over the whole width, 53 high,
+    // with the pale down arrow beside it that says it opens.
+    auto date = page->dateButton();
+    EXPECT_EQ(date->frame().size, (CGSize { 375, 53 }));
+    EXPECT_EQ(date->titleLabel()->font()->pointSize(), 17);
+    EXPECT_EQ(date->titleColorForState(UIControlStateNormal), UIColor::whiteColor());
+    std::shared_ptr<UIImageView> arrow;
+    for (const auto& part : date->subviews())
+        if (auto picture = std::dynamic_pointer_cast<UIImageView>(part); picture && picture != date->imageView())
+            arrow = picture;
+    ASSERT_TRUE(arrow && arrow->image()) << "the down arrow";
+    EXPECT_EQ(arrow->frame().size, (CGSize { 8, 6 }));
+    EXPECT_EQ(arrow->center(), (CGPoint { 375.0 / 2 + 60, 26.5 }));
+    EXPECT_EQ(arrow->image()->size(), jv_ipc_panel_imageNamed("pps_date_down_arrow")->size());
     ASSERT_TRUE(UITestDriver::tapView(*page->dateButton()));
     settle();
     auto calendar = page->calendarView();
