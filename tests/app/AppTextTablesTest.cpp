@@ -36,3 +36,51 @@ TEST(AppTextTables, NoKeyStandsTwiceInEitherLanguage)
         EXPECT_TRUE(twice.empty()) << ::testing::PrintToString(twice);
     }
 }
+
+namespace {
+
+// Each key of a table with its text, as the loader reads them.
+std::map<std::string, std::string> textTable(const char* language)
+{
+    static const std::regex entry(R"re(^"((?:[^"\\]|\\.)+)"\s*=\s*"((?:[^"\\]|\\.)*)")re");
+    std::map<std::string, std::string> texts;
+    std::ifstream in(testsupport::sourceDir() / "app" / "bundle" / (std::string(language) + ".lproj") / "Localizable.strings");
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, entry))
+            texts[m[1]] = m[2];
+    }
+    return texts;
+}
+
+std::size_t placeholders(const std::string& text)
+{
+    std::size_t count = 0;
+    for (auto at = text.find("%@"); at != std::string::npos; at = text.find("%@", at + 2))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+// A key only one table has shows the other language's user the key or the
+// wrong language; a text with fewer "%@" than the other drops what fills it.
+TEST(AppTextTables, EveryKeyStandsInBothLanguagesWithTheSamePlaceholders)
+{
+    auto en = textTable("en"), zh = textTable("zh-Hans");
+    ASSERT_GT(en.size(), 1000u);
+    std::vector<std::string> englishOnly, chineseOnly, mismatched;
+    for (const auto& [key, text] : en) {
+        auto other = zh.find(key);
+        if (other == zh.end())
+            englishOnly.push_back(key);
+        else if (placeholders(text) != placeholders(other->second))
+            mismatched.push_back(key);
+    }
+    for (const auto& [key, text] : zh)
+        if (!en.count(key))
+            chineseOnly.push_back(key);
+    EXPECT_TRUE(englishOnly.empty()) << "no Chinese text: " << ::testing::PrintToString(englishOnly);
+    EXPECT_TRUE(chineseOnly.empty()) << "no English text: " << ::testing::PrintToString(chineseOnly);
+    EXPECT_TRUE(mismatched.empty()) << "placeholders differ: " << ::testing::PrintToString(mismatched);
+}

@@ -6,8 +6,6 @@
 #include "modulekit/navigation/JVNavigationBarItemMaker.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/app/UIApplication.h"
-#include "platform/uikit/controls/UIImageView.h"
-#include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -57,38 +55,6 @@ void jv_camera_askBeforeEndingRecording(bool recording, const std::string& title
             }
             stopRecording([decided] { decided(true); });
         });
-}
-
-std::shared_ptr<UIView> jv_camera_noCardCover(const CGRect& frame, UIColorPtr background)
-{
-    auto cover = std::make_shared<UIView>(frame);
-    cover->setBackgroundColor(std::move(background));
-    cover->setUserInteractionEnabled(false);
-    cover->addSubview(std::make_shared<UIImageView>(jv_ipc_panel_imageNamed("jv_camera_playback_nosdcard")));
-    // The cover hides the status text under it, so it says why itself.
-    auto text = std::make_shared<UILabel>();
-    text->setText(jv_localized("pps_no_sdcard"));
-    text->setTextColor(UIColor::colorWithWhite(1, 0.8));
-    text->setFont(UIFont::systemFontOfSize(15));
-    text->setTextAlignment(NSTextAlignment::Center);
-    text->setNumberOfLines(0);
-    cover->addSubview(text);
-    cover->setHidden(true);
-    jv_camera_layoutNoCardCover(*cover);
-    return cover;
-}
-
-void jv_camera_layoutNoCardCover(UIView& cover)
-{
-    auto parts = cover.subviews();
-    if (parts.size() < 2)
-        return;
-    CGSize size = cover.bounds().size;
-    CGRect picture { (size.width - 102) / 2, size.height / 2 - 76 - 19, 102, 38 };
-    parts[0]->setFrame(picture);
-    double width = size.width * 0.8;
-    CGSize fit = parts[1]->sizeThatFits({ width, 1000 });
-    parts[1]->setFrame({ (size.width - width) / 2, picture.origin.y + picture.size.height + 16, width, std::max(fit.height, 18.0) });
 }
 
 void jv_camera_styleDayTimeBar(JVCameraTimeLineScrollView& bar, const std::string& identifier)

@@ -49,12 +49,6 @@ void jv_camera_askBeforeEndingRecording(bool recording, const std::string& title
 // the localised title where the bundle has none; `identifier` for tests and
 // the title read aloud either way.
 std::shared_ptr<JVCameraFuncLoadingButton> jv_camera_funcButton(const char* image, const char* title, const char* identifier);
-// The SD-card pages' cover for a camera without a card: the missing card's
-// picture (102 × 38) and the localised "pps_no_sdcard" in white; hidden.
-std::shared_ptr<UIView> jv_camera_noCardCover(const CGRect& frame, UIColorPtr background);
-// Places the cover's picture 76 pt above its middle and the text 16 pt
-// under the picture; again whenever the cover changes size.
-void jv_camera_layoutNoCardCover(UIView& cover);
 // The playback pages' bar: clear, held within the day, 24 pt bar with short
 // marks, times 6 pt from the top, 90 pt per mark.
 void jv_camera_styleDayTimeBar(JVCameraTimeLineScrollView& bar, const std::string& identifier);

@@ -707,3 +707,28 @@ TEST_F(CameraCloudPageTest, AToolsFailureIsSaidOverTheVideo)
     EXPECT_EQ(page->videoViewCenterPoint(), point);
     toast->hide();
 }
+
+// A speaker that cannot change says so in the speaker's own words (the
+// player's text is "failed"), over the video, and the button keeps the
+// state it showed, its spinners gone in both layouts.
+TEST_F(CameraCloudPageTest, ASpeakerThatCannotChangeSaysSoAndKeepsItsPicture)
+{
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    auto sound = page->soundButton();
+    ASSERT_EQ(sound->accessibilityIdentifier(), "jarvo_ipc_cloud_speaker_on");
+    // The player lets its camera go, as it does when the page is torn down.
+    presenter->cloudManager()->videoPlayer()->destroy();
+    ASSERT_TRUE(UITestDriver::tapView(*sound));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(jv_localized("ipc_errmsg_speaker_failed")) != nullptr; }))
+        << UITestDriver::viewDump();
+    EXPECT_FALSE(UITestDriver::findViewWithText("failed")) << "not the player's own text";
+    auto toast = JVCameraToastView::sharedToastView();
+    EXPECT_EQ(toast->center(), page->videoViewCenterPoint());
+    EXPECT_FALSE(sound->isLoading());
+    auto landscape = page->fsControlView()->soundButton();
+    EXPECT_FALSE(landscape->indicatorView()->isAnimating()) << "the landscape sound control stops spinning too";
+    EXPECT_TRUE(landscape->imageForState(UIControlStateNormal)) << "and shows its picture again";
+    EXPECT_EQ(sound->accessibilityIdentifier(), "jarvo_ipc_cloud_speaker_on") << "the picture of the state it had";
+    toast->hide();
+}

@@ -42,6 +42,19 @@ protected:
     std::shared_ptr<JVCameraCruiseModeSettingViewController> sheet;
 };
 
+// The rows of a cruise sheet whose check mark shows, drawn.
+std::vector<long> markedRows(JVCameraCruiseSheet& sheet)
+{
+    std::vector<long> marked;
+    for (long row = 0; row < long(sheet.rows().size()); ++row) {
+        auto cell = std::dynamic_pointer_cast<JVCameraSettingSelectCell>(
+            sheet.tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row, 0)));
+        if (cell && !cell->checkImageView()->isHidden() && cell->checkImageView()->image())
+            marked.push_back(row);
+    }
+    return marked;
+}
+
 } // namespace
 
 TEST_F(CameraDarkSettingPages, TheBasePageIsADarkPlainTableUnderANearBlackBar)
@@ -187,10 +200,12 @@ TEST_F(CameraDarkSettingPages, TheTimeSheetShowsTheCamerasWindowOnItsWheelsAndIt
         EXPECT_EQ(time->selectedMode(), 1) << c.name;
         EXPECT_EQ(time->timePicker()->beginTime(), c.begin) << c.name;
         EXPECT_EQ(time->timePicker()->endTime(), c.end) << c.name;
-        // A tap on the rows leaves the sheet where it is.
+        EXPECT_EQ(markedRows(*time), std::vector<long>({ 1 })) << c.name << ": the camera's schedule is the marked row";
+        // A tap on the rows leaves the sheet where it is and moves the mark.
         ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_cruise_time_mode_allday"))) << c.name;
         settle();
         ASSERT_EQ(nav->topViewController()->presentedViewController(), time) << c.name;
+        EXPECT_EQ(markedRows(*time), std::vector<long>({ 0 })) << c.name << ": the whole day is marked once tapped";
         if (c.byCover)
             ASSERT_TRUE(UITestDriver::tapAtPoint({ JV_ScreenWidth() / 2, time->tableView()->frame().origin.y / 2 })) << c.name;
         else

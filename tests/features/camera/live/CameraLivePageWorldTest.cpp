@@ -34,6 +34,7 @@
 #include "tests/support/ClickWav.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ReferenceImage.h"
+#include "uikit/camera/toolbar/JVCameraOneWayTalkAnimatingView.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/core/alert/JVAlertViewWindowObserver.h"
 #include "tests/support/ClockWaits.h"
@@ -359,7 +360,15 @@ TEST_F(CameraLivePageWorldTest, HoldingTheMicrophoneTalksAndTheCameraHearsTheCli
     EXPECT_FALSE(page->presenter()->isTalking()) << "not before half a second";
     ASSERT_TRUE(until([&] { return page->presenter()->isTalking(); }));
     ASSERT_TRUE(until([&] { return page->presenter()->isMuted(); }));
-    EXPECT_TRUE(page->talkBadge()) << "the pulse shows while held";
+    ASSERT_TRUE(page->talkBadge()) << "the pulse shows while held";
+    std::shared_ptr<JVCameraOneWayTalkAnimatingView> pulse;
+    for (const auto& part : page->talkBadge()->subviews())
+        if (auto oneWay = std::dynamic_pointer_cast<JVCameraOneWayTalkAnimatingView>(part))
+            pulse = oneWay;
+    ASSERT_TRUE(pulse) << "the one-way microphone's badge, not the two-way one";
+    EXPECT_TRUE(pulse->animateLayer1()->hasAnimations() && pulse->animateLayer2()->hasAnimations()) << "and it pulses";
+    EXPECT_EQ(pulse->center(), (CGPoint { page->talkBadge()->bounds().midX(), page->talkBadge()->bounds().midY() }))
+        << "in the middle of the video";
     EXPECT_FALSE(page->micLoadingView());
     EXPECT_FALSE(page->recordButton()->isEnabled()) << "a one-way talk holds the other tools";
     ASSERT_TRUE(camsim->pump([&] { return camsim->reports("talk-click").size() >= before + 2; }));
@@ -368,6 +377,7 @@ TEST_F(CameraLivePageWorldTest, HoldingTheMicrophoneTalksAndTheCameraHearsTheCli
     UITestDriver::touchUp(*touch);
     EXPECT_FALSE(page->presenter()->isTalking());
     EXPECT_FALSE(page->talkBadge());
+    EXPECT_FALSE(pulse->animateLayer1()->hasAnimations()) << "the pulse stops as the badge goes";
     ASSERT_TRUE(until([&] { return !page->presenter()->isMuted(); })) << "the sound is back";
     ASSERT_TRUE(camsim->pump([&] {
         auto talk = camsim->reports("talk");

@@ -28,6 +28,7 @@
 #include "tools/camsim/CamSimUploads.h"
 #include "tools/cloud/CloudCameraMessages.h"
 #include "tests/support/ClockWaits.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
 
 namespace clipplayer {
 
@@ -221,7 +222,13 @@ TEST_F(CameraMessageClipPlayerTest, ACallTakesTheClipLikeTheBackgroundAndTurning
 {
     ASSERT_NO_FATAL_FAILURE(open(reference));
     EXPECT_EQ(page->slider()->maximumValue(), 6) << "before the first frame";
-    EXPECT_TRUE(page->slider()->thumbImage()) << "the progress thumb";
+    auto thumb = page->slider()->thumbImage();
+    ASSERT_TRUE(thumb) << "the progress thumb";
+    auto drawn = jv_ipc_panel_imageNamed("jv_camera_message_video_progress");
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(thumb->size(), drawn->size()) << "the panel's progress picture";
+    EXPECT_EQ(thumb->pixelAt(thumb->pixelWidth() / 2, thumb->pixelHeight() / 2),
+        drawn->pixelAt(drawn->pixelWidth() / 2, drawn->pixelHeight() / 2));
     ASSERT_TRUE(until([&] { return playing(); }));
     auto interruption = [](int type) {
         NSNotificationCenter::defaultCenter().post(kJVAudioSessionInterruptionNotificationName, nullptr,

@@ -37,6 +37,9 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "uikit/camera/calendar/JVCameraCalendarCollectionViewCell.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/graphics/UIFont.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/status/JVCameraStatusLoadingView.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -191,9 +194,22 @@ TEST_F(CameraSDPlaybackPageTest, TheDaysSlicesPlayAndAReleaseOnTheBarPlaysFromTh
     reader->clear();
     page->timeLineView_didEndScrollingAtTime_inSource(*page->timeLineView(), at, source);
     EXPECT_EQ(page->count(), 2) << "two ticks pass before the bar follows the video again";
+    auto tools = page->controlBar()->itemButtons();
+    EXPECT_FALSE(tools[JVCameraNewPlaybackViewController::kSnapshot]->isEnabled()) << "the tools wait for the seek";
+    EXPECT_FALSE(page->soundButton()->isEnabled());
     std::uint64_t from = std::uint64_t(second.startTime + 3) * 1000;
     ASSERT_TRUE(until([&] { return reader->band() && reader->band()->timeMs >= from && reader->band()->timeMs < from + 3000; }))
         << (reader->band() ? reader->band()->timeMs : 0) << " wanted " << from;
+    // The seek done, the tools follow the playing card again.
+    auto allBack = [&] {
+        for (const auto& button : page->controlBar()->itemButtons())
+            if (!button->isEnabled())
+                return false;
+        return page->soundButton()->isEnabled();
+    };
+    ASSERT_TRUE(until(allBack)) << "snapshot, pause, record and sound work after a seek";
+    EXPECT_EQ(page->controlBar()->itemButtons()[JVCameraNewPlaybackViewController::kPause]->accessibilityIdentifier(),
+        "jarvo_ipc_playback_pause");
 
     // A release in a gap seeks nothing.
     page->timeLineView_didEndScrollingAtTime_inSource(*page->timeLineView(), second.startTimeIntervalSinceCurrentDay() - 1, nullptr);
@@ -531,6 +547,20 @@ TEST_F(CameraSDPlaybackPageTest, TheDateOpensTheCardsCalendarUnderTheBarAndAPick
     std::string shown = page->presenter()->playbackDate();
     int y = 0, m = 0, d = 0;
     ASSERT_EQ(std::sscanf(shown.c_str(), "%d-%d-%d", &y, &m, &d), 3) << shown;
+    // The day under the video in 17 pt white over the whole width, 53 high,
+    // with the pale down arrow beside it that says it opens.
+    auto date = page->dateButton();
+    EXPECT_EQ(date->frame().size, (CGSize { 375, 53 }));
+    EXPECT_EQ(date->titleLabel()->font()->pointSize(), 17);
+    EXPECT_EQ(date->titleColorForState(UIControlStateNormal), UIColor::whiteColor());
+    std::shared_ptr<UIImageView> arrow;
+    for (const auto& part : date->subviews())
+        if (auto picture = std::dynamic_pointer_cast<UIImageView>(part); picture && picture != date->imageView())
+            arrow = picture;
+    ASSERT_TRUE(arrow && arrow->image()) << "the down arrow";
+    EXPECT_EQ(arrow->frame().size, (CGSize { 8, 6 }));
+    EXPECT_EQ(arrow->center(), (CGPoint { 375.0 / 2 + 60, 26.5 }));
+    EXPECT_EQ(arrow->image()->size(), jv_ipc_panel_imageNamed("pps_date_down_arrow")->size());
     ASSERT_TRUE(UITestDriver::tapView(*page->dateButton()));
     settle();
     auto calendar = page->calendarView();
