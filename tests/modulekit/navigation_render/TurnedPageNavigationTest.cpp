@@ -1,8 +1,8 @@
 // A page that turns the screen on its side (a camera page in full screen)
 // and leaves by any road: the screen that ends up on top decides how the
 // screen stands, the screens under it are laid out that way, and the next
-// push still goes through, also when it is asked for while the pop or the
-// turn is still under way.
+// push still goes through, also when it is asked for while the pop, the
+// turn or a presentation of the leaving page is still under way.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "platform/uikit/app/UIScreenTurner.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/modulekit/navigation_render/NavigationRenderTestSupport.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIViewControllerJVHelpers.h"
 
 using namespace navrender_test;
@@ -146,17 +147,24 @@ TEST_F(TurnedPageTest, APushAskedForWhileTheLeavingPageIsStillGoingOpens)
         const char* name;
         bool animated;
         double pushAfter;   // seconds after the pop began
+        bool turnsMeanwhile; // the leaving page turns the screen round again first
     };
     const Case cases[] = {
-        { "at once after an animated pop", true, 0 },
-        { "halfway through the pop's slide", true, 0.1 },
-        { "at once after a pop without animation", false, 0 },
+        { "at once after an animated pop", true, 0, false },
+        { "halfway through the pop's slide", true, 0.1, false },
+        { "at once after a pop without animation", false, 0, false },
+        { "after the leaving page turned the screen during the slide", true, 0.1, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto page = openTurnedPage();
         nav->popViewControllerAnimated(c.animated);
         clock->advance(c.pushAfter);
+        if (c.turnsMeanwhile) {
+            page->turn(true);
+            clock->advance(0.05);
+            page->turn(false);
+        }
         auto next = std::make_shared<Screen>("Next", log);
         nav->pushViewController(next, true);
         settle();
@@ -199,4 +207,76 @@ TEST_F(TurnedPageTest, ALandscapeOnlyPageThatSetTheDeviceUprightItselfLeavesTheS
         expectUprightHome();
         expectNextPushGoesThrough();
     }
+}
+
+// The openers push on the navigation of the top screen: a page that leaves
+// while what it presented is still sliding in, its dismissal asked for,
+// must not leave that screen over the stack.
+TEST_F(TurnedPageTest, APageLeavingWhileItsSheetStillSlidesInLeavesTheTopScreenOnTheStack)
+{
+    struct Case {
+        const char* name;
+        bool fullScreen;
+        bool animated;      // the pop
+        double popAfter;    // seconds between the dismissal and the pop
+    };
+    const Case cases[] = {
+        { "the back arrow at once", false, true, 0 },
+        { "a pop without animation at once", false, false, 0 },
+        { "a pop without animation 0.1 s later", false, false, 0.1 },
+        { "a pop without animation from full screen", true, false, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<FullScreenPage> page;
+        if (c.fullScreen) {
+            page = openTurnedPage();
+        } else {
+            page = std::make_shared<FullScreenPage>("Live", log);
+            nav->pushViewController(page, true);
+            settle();
+        }
+        auto sheet = std::make_shared<PlainScreen>();
+        sheet->setModalPresentationStyle(UIModalPresentationStyle::OverFullScreen);
+        page->presentViewController(sheet, true);
+        clock->advance(0.05);
+        page->dismissViewControllerAnimated(true);
+        clock->advance(c.popAfter);
+        nav->popViewControllerAnimated(c.animated);
+        page.reset();
+        settle();
+        settle();
+        EXPECT_FALSE(sheet->presentingViewController()) << "the sheet is gone";
+        auto top = JV_TopViewController();
+        ASSERT_EQ(top, root) << "the home is the top screen";
+        ASSERT_EQ(top->navigationController(), nav);
+        auto next = std::make_shared<Screen>("Next", log);
+        top->navigationController()->pushViewController(next, true);
+        settle();
+        EXPECT_EQ(nav->topViewController(), next) << "the next page opens";
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
+// A back swipe let go before halfway on a page still on its side: the page
+// stays, no transition is left running, and the next push opens over it.
+TEST_F(TurnedPageTest, ABackSwipeLetGoOnAPageOnItsSideLeavesTheStackOpen)
+{
+    auto page = openTurnedPage();
+    auto touch = UITestDriver::touchDown({ 4, 200 });
+    ASSERT_TRUE(touch);
+    for (double x : { 20.0, 60.0, 100.0 }) {
+        clock->advance(0.3);
+        UITestDriver::touchMove(*touch, { x, 202 });
+    }
+    EXPECT_TRUE(nav->transitionCoordinator()) << "the swipe is popping";
+    UITestDriver::touchUp(*touch);
+    settle();
+    EXPECT_EQ(nav->topViewController(), page) << "let go early: the page stays";
+    EXPECT_FALSE(nav->transitionCoordinator());
+    auto next = std::make_shared<Screen>("Next", log);
+    nav->pushViewController(next, true);
+    settle();
+    EXPECT_EQ(nav->topViewController(), next) << "the next page opens";
 }
