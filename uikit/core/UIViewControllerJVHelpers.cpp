@@ -1,10 +1,13 @@
 #include "uikit/core/UIViewControllerJVHelpers.h"
 
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/app/UIDevice.h"
+#include "platform/uikit/app/UIScreenTurner.h"
 #include "platform/uikit/controllers/UINavigationBar.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controllers/UITabBarController.h"
+#include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
@@ -56,8 +59,25 @@ void jv_goBackToFirstPage(UIViewController& controller, bool animated)
             jv_goBackToFirstPage(*selected, animated);
 }
 
+namespace {
+
+bool isLandscape(UIInterfaceOrientation orientation)
+{
+    return orientation == UIInterfaceOrientation::LandscapeLeft || orientation == UIInterfaceOrientation::LandscapeRight;
+}
+
+bool screenIsLandscape()
+{
+    CGRect bounds = UIScreen::mainScreen()->bounds();
+    return bounds.width() > bounds.height();
+}
+
+} // namespace
+
 UIInterfaceOrientation jv_preferredOrientationForWindowRotation(const UIViewController& controller)
 {
+    if (auto* preferring = dynamic_cast<const JVWindowRotationPreferring*>(&controller))
+        return preferring->jv_preferredOrientationForWindowRotation();
     unsigned mask = controller.supportedInterfaceOrientations();
     if (mask & UIInterfaceOrientationMaskPortrait)
         return UIInterfaceOrientation::Portrait;
@@ -80,9 +100,16 @@ void jv_rotateWindowIfNeed(UIViewController& controller)
     if (!controller.shouldAutorotate() || !device->respondsToSetOrientation())
         return;
     UIInterfaceOrientation preferred = jv_preferredOrientationForWindowRotation(controller);
-    if (preferred == UIInterfaceOrientation::Unknown || preferred == current)
+    if (preferred == UIInterfaceOrientation::Unknown)
         return;
-    device->setOrientation(static_cast<long>(preferred));
+    if (preferred != current)
+        device->setOrientation(static_cast<long>(preferred));
+    // Setting the orientation tells no one, and a page may have set it
+    // before it left without turning the screen back. What counts is how
+    // the screen is drawn: only when it stands the other way round is the
+    // turn announced, so pages that turn themselves hear nothing extra.
+    if (isLandscape(device->interfaceOrientation()) != screenIsLandscape())
+        NSNotificationCenter::defaultCenter().post(UIApplicationDidChangeStatusBarOrientationNotification);
 }
 
 CGFloat jv_safeTop(UIViewController& controller)

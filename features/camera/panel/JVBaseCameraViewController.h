@@ -28,6 +28,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Value.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "uikit/core/UIViewControllerJVHelpers.h"
 
 class JarvoSmartCamera;
 class JarvoSmartDevice;
@@ -38,7 +39,8 @@ inline constexpr const char* kJVStatusBarOrientationNotification = "UIApplicatio
 
 class JVBaseCameraViewController : public JXBaseViewController,
                                    public JVPanelScreenSetters,
-                                   public JVNaviTransitionProtocol {
+                                   public JVNaviTransitionProtocol,
+                                   public JVWindowRotationPreferring {
     JV_CLASS(JVBaseCameraViewController, JXBaseViewController)
 public:
     // The class of the second P2P transport, which type-1 cameras need.
@@ -95,7 +97,7 @@ public:
     void landscapAction();
     void portraitAction();
     unsigned supportedInterfaceOrientations() const override;
-    UIInterfaceOrientation jv_preferredOrientationForWindowRotation() const;
+    UIInterfaceOrientation jv_preferredOrientationForWindowRotation() const override;
     void applicationDidChangeStatusBarOrientation();
 
     void viewWillAppear(bool animated) override;

@@ -539,12 +539,15 @@ void UIViewController::dismissViewControllerAnimated(bool animated, std::functio
     // and leaves an empty window where the presenter was.
     for (auto& c : chain)
         if (auto running = c->m_transition.lock(); running && c->m_beingPresented && !running->hasEnded()) {
-            std::weak_ptr<UIViewController> weak = sharedFromThis<UIViewController>();
+            // Asked again of the presenter, not of the screen that asked: a
+            // page that leaves its stack meanwhile would take the dismissal
+            // with it and leave the presented screen over the stack.
+            std::weak_ptr<UIViewController> weak = presenter;
             running->animateAlongsideTransition(nullptr, [weak, animated, completion](UIViewControllerTransitionCoordinatorContext&) {
                 // After the presentation's own end has run, not inside it.
                 DispatchQueue::main()->async([weak, animated, completion] {
-                    if (auto self = weak.lock())
-                        self->dismissViewControllerAnimated(animated, completion);
+                    if (auto owner = weak.lock())
+                        owner->dismissViewControllerAnimated(animated, completion);
                 });
             });
             return;

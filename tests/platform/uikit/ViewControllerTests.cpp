@@ -373,3 +373,43 @@ TEST_F(ViewControllerTests, ContainersHideTheHomeIndicatorWhenThePageTheyShowAsk
     nav->popViewControllerAnimated(false);
     EXPECT_FALSE(nav->prefersHomeIndicatorAutoHidden());
 }
+
+// A page asks to dismiss what it presented while that is still sliding in,
+// then leaves its stack at once: the dismissal still happens and its
+// completion runs once, so nothing stays presented over the stack that
+// later screens would be presented over, or pushed from.
+TEST_F(ViewControllerTests, ADismissalAskedByAPageThatLeavesBeforeThePresentationEndsStillHappens)
+{
+    auto nav = UINavigationController::initWithRootViewController(screen("Home"));
+    window->setRootViewController(nav);
+    for (auto style : { UIModalPresentationStyle::FullScreen, UIModalPresentationStyle::OverFullScreen }) {
+        SCOPED_TRACE(int(style));
+        auto page = screen("Page");
+        nav->pushViewController(page, false);
+        auto sheet = screen("Sheet");
+        sheet->setModalPresentationStyle(style);
+        page->presentViewController(sheet, true);
+        clock->advance(0.1);
+        ASSERT_TRUE(sheet->isBeingPresented());
+        int completions = 0;
+        page->dismissViewControllerAnimated(true, [&] { ++completions; });
+        nav->popViewControllerAnimated(false);
+        std::weak_ptr<UIViewController> gone = page;
+        page.reset();
+        ASSERT_TRUE(gone.expired()) << "the page is gone before the presentation ends";
+        for (int i = 0; i < 3; ++i) {
+            clock->advance(1);
+            NSRunLoop::runUntilIdle();
+        }
+        EXPECT_EQ(completions, 1);
+        EXPECT_EQ(nav->presentedViewController(), nullptr);
+        EXPECT_EQ(sheet->presentingViewController(), nullptr);
+        EXPECT_EQ(sheet->viewIfLoaded() ? sheet->viewIfLoaded()->superview() : nullptr, nullptr);
+        EXPECT_EQ(nav->view()->superview(), window);
+        auto next = screen("Next");
+        nav->presentViewController(next, false);
+        EXPECT_EQ(nav->presentedViewController(), next) << "the next presentation is taken";
+        next->dismissViewControllerAnimated(false);
+        NSRunLoop::runUntilIdle();
+    }
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/app/UIScreenTurner.h"
 #include "platform/uikit/controllers/UINavigationBar.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controllers/UITabBarController.h"
@@ -27,6 +29,14 @@ public:
     bool rotates { true };
     unsigned supportedInterfaceOrientations() const override { return mask; }
     bool shouldAutorotate() const override { return rotates; }
+};
+
+// A page that says itself which way the window stands, whatever it allows.
+class SelfTurningScreen : public UIViewController, public JVWindowRotationPreferring {
+public:
+    UIInterfaceOrientation preferred { UIInterfaceOrientation::Portrait };
+    unsigned supportedInterfaceOrientations() const override { return UIInterfaceOrientationMaskAllButUpsideDown; }
+    UIInterfaceOrientation jv_preferredOrientationForWindowRotation() const override { return preferred; }
 };
 
 struct ControllerTest : UIKitCoreTest {
@@ -182,6 +192,81 @@ TEST_F(ControllerTest, RotationAsksTheDeviceOnlyWhenItMust)
     EXPECT_EQ(device->interfaceOrientation(), UIInterfaceOrientation::LandscapeLeft);
     jv_rotateWindowIfNeed(*landscape);
     EXPECT_EQ(device->setOrientationCount(), 1) << "already there";
+}
+
+TEST_F(ControllerTest, APagesOwnPreferenceDecidesOverItsMask)
+{
+    SelfTurningScreen page;
+    for (auto want : { UIInterfaceOrientation::LandscapeRight, UIInterfaceOrientation::Portrait }) {
+        page.preferred = want;
+        EXPECT_EQ(jv_preferredOrientationForWindowRotation(page), want);
+    }
+}
+
+// The screen that comes on top decides, and a turn is announced only when
+// the screen is drawn the other way round: after a page left while still
+// full screen, after a page that set the device upright without turning
+// the screen back, never under a page that has turned itself already.
+TEST_F(ControllerTest, RotationAnnouncesATurnOnlyWhenTheScreenStandsTheOtherWay)
+{
+    const CGRect upright = CGRect::make(0, 0, 375, 667), onItsSide = CGRect::make(0, 0, 667, 375);
+    struct Case {
+        const char* name;
+        CGRect screen;
+        UIInterfaceOrientation device;
+        UIInterfaceOrientation preferred;
+        bool rotates;
+        int sets;
+        int turns;
+        CGRect after;
+    } cases[] = {
+        { "upright stays upright", upright, UIInterfaceOrientation::Portrait, UIInterfaceOrientation::Portrait, true, 0, 0, upright },
+        { "a full-screen page comes on top", upright, UIInterfaceOrientation::Portrait, UIInterfaceOrientation::LandscapeRight,
+            true, 1, 1, onItsSide },
+        { "back from a page still full screen", onItsSide, UIInterfaceOrientation::LandscapeRight,
+            UIInterfaceOrientation::Portrait, true, 1, 1, upright },
+        { "back from a page that set the device upright and left the screen turned", onItsSide,
+            UIInterfaceOrientation::Portrait, UIInterfaceOrientation::Portrait, true, 0, 1, upright },
+        { "the device was turned and the screen was not", upright, UIInterfaceOrientation::LandscapeRight,
+            UIInterfaceOrientation::LandscapeRight, true, 0, 1, onItsSide },
+        { "a page that turned itself already", onItsSide, UIInterfaceOrientation::LandscapeRight,
+            UIInterfaceOrientation::LandscapeRight, true, 0, 0, onItsSide },
+        { "a page that may not turn", onItsSide, UIInterfaceOrientation::LandscapeRight, UIInterfaceOrientation::Portrait,
+            false, 0, 0, onItsSide },
+    };
+    auto turner = UIScreenTurner::install();
+    auto device = UIDevice::currentDevice();
+    int turns = 0;
+    auto listener = std::make_shared<int>();
+    auto token = NSNotificationCenter::defaultCenter().addObserver(
+        listener, UIApplicationDidChangeStatusBarOrientationNotification, [&turns](const NSNotification&) { ++turns; });
+    auto page = std::make_shared<SelfTurningScreen>();
+    auto oriented = std::make_shared<OrientedScreen>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->reset();
+        device->setInterfaceOrientation(c.device);
+        UIScreen::mainScreen()->setBounds(c.screen);
+        window->setFrame(c.screen);
+        turns = 0;
+        std::shared_ptr<UIViewController> top = page;
+        page->preferred = c.preferred;
+        if (!c.rotates) {
+            oriented->rotates = false;
+            oriented->mask = UIInterfaceOrientationMaskPortrait;
+            top = oriented;
+        }
+        window->setRootViewController(top);
+        jv_rotateWindowIfNeed(*top);
+        EXPECT_EQ(device->setOrientationCount(), c.sets);
+        EXPECT_EQ(turns, c.turns);
+        EXPECT_EQ(UIScreen::mainScreen()->bounds(), c.after);
+        EXPECT_EQ(window->frame(), c.after);
+        if (c.rotates) {
+            EXPECT_EQ(device->interfaceOrientation(), c.preferred);
+        }
+    }
+    NSNotificationCenter::defaultCenter().removeObserver(token);
 }
 
 TEST_F(ControllerTest, SafeTopIsTheBarsBottomOrTheStatusBar)

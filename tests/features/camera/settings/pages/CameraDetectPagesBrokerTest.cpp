@@ -28,6 +28,7 @@
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/navigation/UIViewControllerJVStatusBar.h"
 #include "platform/uikit/app/UIDevice.h"
+#include "platform/uikit/app/UIScreenTurner.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/NSDateFormatter.h"
@@ -238,6 +239,37 @@ TEST_F(CameraDetectPagesBroker, AStoredAreaIsPlacedOnTheCropViewAndCancelWritesN
     EXPECT_NE(nav->viewControllers().back(), page);
     EXPECT_EQ(UIDevice::currentDevice()->orientation(), UIDeviceOrientation::Portrait) << "turned back before it closes";
     EXPECT_EQ(kept("169"), Value(stored.text()));
+}
+
+// With the screen turning as the app's does: the area page comes on its
+// side from the upright detection page, and whichever way it closes, the
+// detection page is upright again under it (the page sets the device
+// upright itself before it closes, telling no one).
+TEST_F(CameraDetectPagesBroker, TheAreaPageComesOnItsSideAndTheDetectionPageIsUprightAgainAfterIt)
+{
+    const CGRect upright = CGRect::make(0, 0, 375, 667), onItsSide = CGRect::make(0, 0, 667, 375);
+    auto turner = UIScreenTurner::install();
+    auto page = openDetect();
+    for (const char* close : { "Cancel", "Save" }) {
+        SCOPED_TRACE(close);
+        auto area = JVCameraMotionAreaSettingViewController::initWithImage(delegate->still);
+        area->setDevId(kCamera);
+        area->setDpManager(dp);
+        nav->pushViewController(area, false);
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(UIScreen::mainScreen()->bounds(), onItsSide) << "the area page is marked on its side";
+        EXPECT_EQ(area->view()->frame().size.width, onItsSide.width());
+        auto tapped = UITestDriver::tapViewWithText(close);
+        ASSERT_TRUE(tapped) << tapped.error().description();
+        ASSERT_TRUE(arrives([&] { return nav->viewControllers().back() == page; })) << "the area page closes";
+        NSRunLoop::runUntilIdle();
+        window->layoutIfNeeded();
+        EXPECT_EQ(UIScreen::mainScreen()->bounds(), upright) << "the detection page stands upright again";
+        EXPECT_EQ(window->frame(), upright);
+        EXPECT_EQ(page->view()->frame().size.width, upright.width());
+    }
+    turner.reset();
+    UIDevice::currentDevice()->reset();
 }
 
 TEST_F(CameraDetectPagesBroker, TheOutlinePreferenceKeepsANewStateOnlyWhenTheCameraTakesIt)
