@@ -365,12 +365,26 @@ TEST_F(CameraCloudPageTest, FullScreenPutsTheVideoUnderTheLandscapeControlsAndTh
     EXPECT_DOUBLE_EQ(page->gradientBar()->colors().back()->alpha(), 0.6);
     EXPECT_TRUE(page->mobileNetWorkTipView()->isHidden()) << "the tip shows only on a cellular connection";
 
+    // Zoomed in right of the middle before the turn.
+    auto zoom = page->videoZoom();
+    auto area = page->videoViewContainerScrollView();
+    clock->advance(0.5);
+    settle();
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ video.origin.x + video.size.width / 2 + 40, video.origin.y + video.size.height / 2 }, 2));
+    clock->advance(0.5);
+    settle();
+    ASSERT_DOUBLE_EQ(zoom->zoomScale(), 1.0);
+    CGPoint zoomedAt = area->contentOffset();
+    ASSERT_GT(zoomedAt.x, 0);
+
     // The phone turns: the screen is landscape when the page lays out.
     UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 667, 375));
     window->setFrame(CGRect::make(0, 0, 667, 375));
     ASSERT_TRUE(UITestDriver::tapView(*full));
     settle();
     EXPECT_FALSE(page->isPortrait());
+    EXPECT_EQ(page->videoGestureView()->frame(), CGRect::make(0, 0, 667, 375)) << "full screen starts unzoomed";
+    EXPECT_EQ(area->contentOffset(), CGPoint {});
     auto controls = page->fsControlView();
     ASSERT_FALSE(controls->isHidden());
     EXPECT_FALSE(controls->allControlsHidden());
@@ -422,6 +436,8 @@ TEST_F(CameraCloudPageTest, FullScreenPutsTheVideoUnderTheLandscapeControlsAndTh
     EXPECT_EQ(page->timeLineView()->frame().size.height, 74);
     EXPECT_EQ(page->timeLineView()->spacePerUnit(), 90);
     EXPECT_EQ(nav->topViewController(), page) << "the back control leaves full screen, not the page";
+    EXPECT_DOUBLE_EQ(zoom->zoomScale(), 1.0) << "the portrait zoom comes back";
+    EXPECT_EQ(area->contentOffset(), zoomedAt) << "and its position";
 }
 
 TEST_F(CameraCloudPageTest, OnACellularConnectionTheTipShowsOnceForThreeSeconds)
