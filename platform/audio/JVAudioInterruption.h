@@ -18,6 +18,9 @@ inline constexpr const char* kJVAudioSessionInterruptionNotificationName = "AVAu
 inline constexpr const char* kJVAudioSessionInterruptionTypeKey = "AVAudioSessionInterruptionTypeKey";
 inline constexpr std::int64_t kJVAudioSessionInterruptionTypeBegan = 1;
 inline constexpr std::int64_t kJVAudioSessionInterruptionTypeEnded = 0;
+// With an end: whether the listener may play on (1) or should wait (0).
+inline constexpr const char* kJVAudioSessionInterruptionOptionKey = "AVAudioSessionInterruptionOptionKey";
+inline constexpr std::int64_t kJVAudioSessionInterruptionOptionShouldResume = 1;
 
 // The notice's type, when its user info holds a number under the key.
 inline std::optional<std::int64_t> jv_audioInterruptionType(const Value& userInfo)

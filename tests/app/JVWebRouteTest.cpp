@@ -9,6 +9,7 @@
 #include "modulekit/JVModuleManager.h"
 #include "modulekit/JVModuleRouteManager.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controllers/UITabBarController.h"
 #include "platform/webkit/WKWebView.h"
 #include "tests/support/VirtualDisplay.h"
 #include "tests/uikit/core/alert/AlertFixture.h"
@@ -87,6 +88,26 @@ TEST_F(WebRouteTest, ACallerTitleIsKept)
     settle();
     ASSERT_NE(top(), nullptr);
     EXPECT_EQ(top()->title(), "Terms");
+}
+
+TEST_F(WebRouteTest, APageOpenedOverATabTakesTheTabBarsPlaceUntilItCloses)
+{
+    auto tabs = std::make_shared<UITabBarController>();
+    tabs->setViewControllers({ nav });
+    window->setRootViewController(tabs);
+    settle();
+    ASSERT_FALSE(tabs->tabBar()->isHidden());
+    ASSERT_TRUE(JVModule::routeService()->openRoute("https://help.example.test/faq", Value::dict(), JVRouteOrigin::App));
+    clock->advance(1);
+    settle();
+    ASSERT_NE(top(), nullptr);
+    EXPECT_TRUE(tabs->tabBar()->isHidden()) << "the web page is pushed like every other page";
+    EXPECT_EQ(nav->view()->frame().height(), window->bounds().height());
+    nav->popViewControllerAnimated(true);
+    clock->advance(1);
+    settle();
+    EXPECT_FALSE(tabs->tabBar()->isHidden());
+    window->setRootViewController(nullptr);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "features/camera/album/JVPhotoPickerController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "features/camera/album/JVCameraResourceItemCell.h"
 #include "features/camera/album/preview/JVImagePreviewController.h"
@@ -11,6 +12,7 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/uikit/lists/UICollectionViewLayoutAttributes.h"
 #include "platform/uikit/webimage/JVWebImageManager.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
@@ -254,8 +256,7 @@ std::shared_ptr<UICollectionViewCell> JVPhotoPickerController::collectionView_ce
             ? std::string()
             : JarvoCameraPhotoStorage::sharedStorage().absolutePath(resource.thumbnail);
         item->render(resource, thumbnail, m_selecting);
-        if (resource.isVideo)
-            fetchThumbnailWithData(resource, item);
+        fetchThumbnailWithData(resource, item);
         std::weak_ptr<JVPhotoPickerController> weak = sharedFromThis<JVPhotoPickerController>();
         std::string key = resource.filePath;
         item->didLongPressPhotoBlock = [weak, key] {
@@ -282,6 +283,22 @@ void JVPhotoPickerController::longPressItem(const std::string& filePath)
     m_grid->reloadData();
 }
 
+UIImagePtr jv_album_gridPicture(const std::string& photoPath)
+{
+    // The kit keeps a thumbnail beside each photo, but at JPEG quality 0.05
+    // it shows blocks: the grid draws the photo itself, made small.
+    auto bytes = NSFileManager::defaultManager()->contentsAtPath(photoPath);
+    auto photo = bytes ? UIImage::imageWithData(*bytes) : nullptr;
+    if (!photo)
+        return nullptr;
+    CGSize size = photo->size();
+    double longest = std::max(size.width, size.height);
+    if (longest <= kGridPictureSide)
+        return photo;
+    double k = kGridPictureSide / longest;
+    return photo->imageByResizingToSize({ std::round(size.width * k), std::round(size.height * k) });
+}
+
 void JVPhotoPickerController::fetchThumbnailWithData(const JarvoCameraPhotoItem& item,
     const std::shared_ptr<JVCameraResourceItemCell>& cell)
 {
@@ -289,25 +306,33 @@ void JVPhotoPickerController::fetchThumbnailWithData(const JarvoCameraPhotoItem&
     std::string path = JarvoCameraPhotoStorage::sharedStorage().absolutePath(item.filePath);
     if (path.empty())
         return;
+    bool video = item.isVideo;
+    // A photo's picture is kept by its whole path: a name alone may come
+    // again in another album folder.
+    std::string cacheKey = video ? key : path;
     auto images = JVWebImageManager::sharedManager();
+    if (auto kept = images->memoryCache()->image(cacheKey)) {
+        cell->setThumbnailForItem(key, kept);
+        return;
+    }
     std::weak_ptr<JVCameraResourceItemCell> weakCell = cell;
-    // Decoding a video is slow: it runs off the main queue once, and the
-    // shared cache keeps the frame for every later scroll and visit.
-    DispatchQueue::global()->async([images, key, path, weakCell] {
-        UIImagePtr image = images->memoryCache()->image(key);
+    // Decoding is slow: it runs off the main queue once, and the shared
+    // cache keeps the picture for every later scroll and visit.
+    DispatchQueue::global()->async([images, key, cacheKey, path, weakCell, video] {
+        UIImagePtr image = images->memoryCache()->image(cacheKey);
         if (!image)
-            if (auto bytes = images->diskCache()->data(key)) {
+            if (auto bytes = images->diskCache()->data(cacheKey)) {
                 image = UIImage::imageWithData(*bytes);
                 if (image)
-                    images->memoryCache()->setImage(key, image);
+                    images->memoryCache()->setImage(cacheKey, image);
             }
         if (!image) {
-            image = JarvoCameraPhotoStorage::thumbnailImageForVideo(path, 0);
+            image = video ? JarvoCameraPhotoStorage::thumbnailImageForVideo(path, 0) : jv_album_gridPicture(path);
             if (!image)
                 return;
-            images->memoryCache()->setImage(key, image);
-            if (auto png = UIImageJPEGRepresentation(*image, 0.8))
-                (void)images->diskCache()->setData(key, *png);
+            images->memoryCache()->setImage(cacheKey, image);
+            if (auto jpeg = UIImageJPEGRepresentation(*image, 0.8))
+                (void)images->diskCache()->setData(cacheKey, *jpeg);
         }
         DispatchQueue::main()->async([weakCell, key, image] {
             if (auto cell = weakCell.lock())

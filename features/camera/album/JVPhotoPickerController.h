@@ -30,6 +30,11 @@
 #include "uikit/base/JXBaseViewController.h"
 #include "platform/uikit/view/UIInstanceNames.h"
 
+// A photo's picture for the grid: the photo file drawn at most
+// kGridPictureSide pixels on its longer side (nullptr when unreadable).
+inline constexpr double kGridPictureSide = 480;
+UIImagePtr jv_album_gridPicture(const std::string& photoPath);
+
 class JVPhotoPickerController : public JXBaseViewController,
                                 public JVPanelScreenSetters,
                                 public JVCameraPageSetters,

@@ -83,11 +83,9 @@ void JVCameraNewPlaybackViewController::setupUI()
     double videoH = w * 9 / 16;
     view()->setBackgroundColor(UIColor::blackColor());
     view()->setClipsToBounds(true);
-    m_videoArea = std::make_shared<UIView>(CGRect { 0, top, w, videoH });
-    m_videoArea->setBackgroundColor(UIColor::blackColor());
-    m_videoArea->setClipsToBounds(true);
-    m_videoArea->setAccessibilityIdentifier("jarvo_ipc_video");
-    view()->addSubview(m_videoArea);
+    m_zoom = JVPlaybackVideoArea::make({ 0, top, w, videoH });
+    m_zoom->videoViewContainerScrollView()->setAccessibilityIdentifier("jarvo_ipc_video");
+    view()->addSubview(m_zoom->videoViewContainerScrollView());
     m_statusView = std::make_shared<JVCameraNewStatusView>();
     m_statusView->setFrame({ 0, top, w, videoH });
     m_statusView->setBackgroundColor(UIColor::blackColor());
@@ -310,7 +308,7 @@ void JVCameraNewPlaybackViewController::updatePlaybackState()
         startPlayback();
         break;
     case JVCameraPlaybackStatePlaying:
-        presenter()->showVideoInView(m_zoom->gestureView());
+        presenter()->showVideoInView(m_zoom->videoGestureView());
         m_zoom->zoomToFit();
         enableAllControl(true);
         updateToolBar();

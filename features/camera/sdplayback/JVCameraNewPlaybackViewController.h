@@ -20,7 +20,7 @@
 #include "features/camera/cloud/views/JVCameraNetworkTipView.h"
 #include "features/camera/panel/JVCameraShades.h"
 #include "features/camera/cloud/views/JVCameraPlaybackControlMaskView.h"
-#include "features/camera/cloud/views/JVPlaybackVideoZoom.h"
+#include "features/camera/cloud/views/JVPlaybackVideoArea.h"
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -113,8 +113,10 @@ public:
     CGPoint videoViewCenterPoint() const { return m_videoViewCenterPoint; }
     const std::shared_ptr<UIButton>& fullScreenButton() const { return m_fullScreenBtn; }
     const std::shared_ptr<JVCameraPlaybackControlMaskView>& fsControlView() const { return m_fsControl; }
-    // Pinch, pan and double tap zoom the video in both layouts.
-    const std::shared_ptr<JVPlaybackVideoZoom>& videoZoom() const { return m_zoom; }
+    // Pinch, drag and double tap zoom the video in both layouts.
+    const std::shared_ptr<JVPlaybackVideoArea>& videoZoom() const { return m_zoom; }
+    const std::shared_ptr<UIScrollView>& videoViewContainerScrollView() const { return m_zoom->videoViewContainerScrollView(); }
+    const std::shared_ptr<JVCameraVideoGestureView>& videoGestureView() const { return m_zoom->videoGestureView(); }
     const std::shared_ptr<JVCameraNetworkTipView>& mobileNetWorkTipView() const { return m_tip; }
 
     const std::shared_ptr<JVCameraNewStatusView>& statusView() const { return m_statusView; }
@@ -172,8 +174,7 @@ private:
     template<class F> auto weakly(F f);
 
     std::shared_ptr<JVCameraPresenter> m_presenter;
-    std::shared_ptr<UIView> m_videoArea;
-    std::shared_ptr<JVPlaybackVideoZoom> m_zoom;
+    std::shared_ptr<JVPlaybackVideoArea> m_zoom;
     std::shared_ptr<JVCameraNewStatusView> m_statusView;
     std::shared_ptr<CAGradientLayer> m_gradientBar;
     std::shared_ptr<CAGradientLayer> m_gradientBarForNavBar;

@@ -22,7 +22,7 @@ constexpr double kPortraitTimeBarHeight = 74;
 
 void JVCameraNewPlaybackViewController::setUpFullScreen()
 {
-    auto views = jv_playback_makeFullScreen(sharedFromThis<JVCameraNewPlaybackViewController>(), *m_videoArea,
+    auto views = jv_playback_makeFullScreen(sharedFromThis<JVCameraNewPlaybackViewController>(), *m_zoom,
         "jarvo_ipc_playback_fullscreen", kTipHeight);
     m_fullScreenBtn = views.button;
     auto fullScreen = jv_camera_toolNormalImage("control_fullscreen");
@@ -30,7 +30,6 @@ void JVCameraNewPlaybackViewController::setUpFullScreen()
     // Dimmed while it cannot be used (a recording holds the page upright).
     m_fullScreenBtn->setImage(JVCameraToolBarButtonItem::jv_defaultDisabledImageWithNormalImage(fullScreen), UIControlStateDisabled);
     m_tip = views.tip;
-    m_zoom = views.zoom;
     m_fsControl = views.controls;
 }
 
@@ -92,13 +91,7 @@ void JVCameraNewPlaybackViewController::layoutForPortrait()
     updateRecordingBadge();
 }
 
-void JVCameraNewPlaybackViewController::resetVideoFrame()
-{
-    CGRect screen = UIScreen::mainScreen()->bounds();
-    bool portrait = isPortrait();
-    m_videoArea->setFrame(portrait ? jv_playback_portraitVideoFrame() : CGRect::make(0, 0, screen.size.width, screen.size.height));
-    m_zoom->layout(portrait);
-}
+void JVCameraNewPlaybackViewController::resetVideoFrame() { m_zoom->resetVideoFrame(isPortrait()); }
 
 void JVCameraNewPlaybackViewController::resetTimeLineFrame()
 {

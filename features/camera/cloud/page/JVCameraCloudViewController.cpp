@@ -81,11 +81,9 @@ void JVCameraCloudViewController::setupUI()
     view()->setBackgroundColor(JV_HexColor(0x000000));
     view()->setClipsToBounds(true);
 
-    m_videoArea = std::make_shared<UIView>(CGRect { 0, top, w, videoH });
-    m_videoArea->setBackgroundColor(UIColor::blackColor());
-    m_videoArea->setClipsToBounds(true);
-    m_videoArea->setAccessibilityIdentifier("jarvo_ipc_video");
-    view()->addSubview(m_videoArea);
+    m_zoom = JVPlaybackVideoArea::make({ 0, top, w, videoH });
+    m_zoom->videoViewContainerScrollView()->setAccessibilityIdentifier("jarvo_ipc_video");
+    view()->addSubview(m_zoom->videoViewContainerScrollView());
     m_statusView = std::make_shared<JVCameraNewStatusView>();
     m_statusView->setFrame({ 0, top, w, videoH });
     m_statusView->setBackgroundColor(UIColor::blackColor());
@@ -297,7 +295,7 @@ void JVCameraCloudViewController::buyCloudStorageLog() { jv_camera_logCloudPurch
 void JVCameraCloudViewController::startStream()
 {
     m_statusView->setStatus_text(JVCameraStatusViewStatusLoading, jv_localized("jv_loading"));
-    presenter()->showVideoInView(m_zoom->gestureView());
+    presenter()->showVideoInView(m_zoom->videoGestureView());
     m_zoom->zoomToFit();
     m_dateView->setUserInteractionEnabled(false);
     presenter()->loadCloudData(weakly([](JVCameraCloudViewController& self, JarvoSmartCameraCloudState) {

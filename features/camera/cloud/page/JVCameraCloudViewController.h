@@ -32,7 +32,7 @@
 #include "features/camera/cloud/presenter/JVCameraCloudPresenter.h"
 #include "features/camera/cloud/views/JVCameraCloudStateView.h"
 #include "features/camera/cloud/views/JVCameraNetworkTipView.h"
-#include "features/camera/cloud/views/JVPlaybackVideoZoom.h"
+#include "features/camera/cloud/views/JVPlaybackVideoArea.h"
 #include "features/camera/cloud/views/JVCameraPlaybackControlMaskView.h"
 #include "features/camera/cloud/views/JVCameraEventRecordView.h"
 #include "features/camera/panel/JVBaseCameraViewController.h"
@@ -111,6 +111,10 @@ public:
     // bar as a strip along the bottom and the landscape controls.
     void layoutForPortrait() override;
     void layoutForLandscap() override;
+    // The video, the day strip and the time bar for the present orientation.
+    void resetVideoFrame();
+    void resetDateViewFrame();
+    void resetTimeLineFrame();
     bool shouldAutorotate() const override;
     // The video runs to the screen's foot.
     bool prefersHomeIndicatorAutoHidden() const override { return true; }
@@ -130,11 +134,12 @@ public:
 
     // Views (made by viewDidLoad; the covers only when shown).
     const std::shared_ptr<JVCameraNewStatusView>& statusView() const { return m_statusView; }
-    const std::shared_ptr<UIView>& videoArea() const { return m_videoArea; }
     const std::shared_ptr<CAGradientLayer>& gradientBar() const { return m_gradientBar; }
     const std::shared_ptr<CAGradientLayer>& gradientBarForNavBar() const { return m_gradientBarForNavBar; }
-    // Pinch, pan and double tap zoom the video in both layouts.
-    const std::shared_ptr<JVPlaybackVideoZoom>& videoZoom() const { return m_zoom; }
+    // Pinch, drag and double tap zoom the video in both layouts.
+    const std::shared_ptr<JVPlaybackVideoArea>& videoZoom() const { return m_zoom; }
+    const std::shared_ptr<UIScrollView>& videoViewContainerScrollView() const { return m_zoom->videoViewContainerScrollView(); }
+    const std::shared_ptr<JVCameraVideoGestureView>& videoGestureView() const { return m_zoom->videoGestureView(); }
     const std::shared_ptr<UICollectionView>& dateView() const { return m_dateView; }
     const std::shared_ptr<JVCameraTimeLineScrollView>& timeLineView() const { return m_timeLine; }
     const std::shared_ptr<JVCameraEventRecordView>& eventRecordView() const { return m_events; }
@@ -194,8 +199,7 @@ private:
     template<class F> auto weakly(F f);
 
     std::shared_ptr<JVCameraCloudPresenter> m_presenter;
-    std::shared_ptr<UIView> m_videoArea;
-    std::shared_ptr<JVPlaybackVideoZoom> m_zoom;
+    std::shared_ptr<JVPlaybackVideoArea> m_zoom;
     std::shared_ptr<JVCameraNewStatusView> m_statusView;
     std::shared_ptr<CAGradientLayer> m_gradientBar;
     std::shared_ptr<CAGradientLayer> m_gradientBarForNavBar;

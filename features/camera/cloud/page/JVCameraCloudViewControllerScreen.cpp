@@ -20,18 +20,17 @@ constexpr double kStrip = 46;
 void JVCameraCloudViewController::setUpFullScreen()
 {
     auto views
-        = jv_playback_makeFullScreen(sharedFromThis<JVCameraCloudViewController>(), *m_videoArea, "jarvo_ipc_full", kStrip);
+        = jv_playback_makeFullScreen(sharedFromThis<JVCameraCloudViewController>(), *m_zoom, "jarvo_ipc_full", kStrip);
     m_fullScreenBtn = views.button;
     auto fullScreen = jv_camera_toolNormalImage("control_fullscreen");
     m_fullScreenBtn->setImage(fullScreen, UIControlStateNormal);
     // Dimmed while it cannot be used (a recording holds the page upright).
     m_fullScreenBtn->setImage(JVCameraToolBarButtonItem::jv_defaultDisabledImageWithNormalImage(fullScreen), UIControlStateDisabled);
     m_tip = views.tip;
-    m_zoom = views.zoom;
     m_fsControl = views.controls;
     // Sound at the video's lower left, across from full screen; until the
     // first play it shows muted.
-    CGRect video = m_videoArea->frame();
+    CGRect video = jv_playback_portraitVideoFrame();
     auto item = toolBarButtonItemWithName_action("tool_soundoff", &JVCameraCloudViewController::soundAction);
     item->setIdentifier("jarvo_ipc_cloud_speaker_off");
     m_soundButton = std::make_shared<JVCameraToolBarButton>(CGRect { 0, video.maxY() - kStrip, kStrip, kStrip }, item);
@@ -52,15 +51,13 @@ void JVCameraCloudViewController::layoutForLandscap()
     CGRect screen = UIScreen::mainScreen()->bounds();
     double W = screen.size.width, H = screen.size.height;
     m_videoViewCenterPoint = { W / 2, H / 2 };
-    m_videoArea->setFrame({ 0, 0, W, H });
-    m_zoom->layout(false);
+    resetVideoFrame();
+    resetDateViewFrame();
+    resetTimeLineFrame();
     m_statusView->setFrame(view()->bounds());
     m_gradientBarForNavBar->setColors({ UIColor::colorWithWhite(0, 0.2), UIColor::colorWithWhite(0, 0) });
     m_gradientBarForNavBar->setFrame({ 0, 0, W, JV_NaviBarHeight() });
     m_gradientBar->setHidden(true);
-    m_dateView->setFrame({ 0, H - kStrip - 53, W, kStrip });
-    m_dateView->setHidden(true);
-    jv_playback_layoutTimeBarForLandscape(*m_timeLine, W, H);
     m_events->setHidden(true);
     m_controlBar->setHidden(true);
     setJv_topBarHidden(*this, true);
@@ -79,17 +76,14 @@ void JVCameraCloudViewController::layoutForPortrait()
     CGRect video = jv_playback_portraitVideoFrame();
     double w = video.size.width, bottom = video.maxY();
     m_videoViewCenterPoint = jv_playback_portraitToastPoint();
-    m_videoArea->setFrame(video);
-    m_zoom->layout(true);
+    resetVideoFrame();
+    resetDateViewFrame();
+    resetTimeLineFrame();
     m_statusView->setFrame(video);
     m_gradientBarForNavBar->setColors({ UIColor::colorWithWhite(0, 0.6), UIColor::colorWithWhite(0, 0) });
     m_gradientBarForNavBar->setFrame({ 0, video.minY(), w, 44 });
     m_gradientBar->setFrame({ 0, bottom - kStrip, w, kStrip });
     m_gradientBar->setHidden(false);
-    m_dateView->setFrame({ 0, bottom, w, kStrip });
-    m_dateView->setHidden(false);
-    m_timeLine->setFrame({ 0, bottom + kStrip, w, 74 });
-    jv_camera_styleDayTimeBar(*m_timeLine, "jarvo_ipc_cloud_timeline");
     m_events->setHidden(false);
     m_controlBar->setHidden(false);
     setJv_topBarHidden(*this, false);
@@ -97,6 +91,31 @@ void JVCameraCloudViewController::layoutForPortrait()
     m_soundButton->setFrame({ 0, bottom - kStrip, kStrip, kStrip });
     m_soundButton->setHidden(false);
     m_fsControl->setHidden(true);
+}
+
+void JVCameraCloudViewController::resetVideoFrame() { m_zoom->resetVideoFrame(isPortrait()); }
+
+void JVCameraCloudViewController::resetDateViewFrame()
+{
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    bool portrait = isPortrait();
+    CGRect video = jv_playback_portraitVideoFrame();
+    // Hidden in landscape, parked above the bar it slides with.
+    m_dateView->setFrame(portrait ? CGRect { 0, video.maxY(), video.size.width, kStrip }
+                                  : CGRect { 0, screen.size.height - kStrip - 53, screen.size.width, kStrip });
+    m_dateView->setHidden(!portrait);
+}
+
+void JVCameraCloudViewController::resetTimeLineFrame()
+{
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    if (!isPortrait()) {
+        jv_playback_layoutTimeBarForLandscape(*m_timeLine, screen.size.width, screen.size.height);
+        return;
+    }
+    CGRect video = jv_playback_portraitVideoFrame();
+    m_timeLine->setFrame({ 0, video.maxY() + kStrip, video.size.width, 74 });
+    jv_camera_styleDayTimeBar(*m_timeLine, "jarvo_ipc_cloud_timeline");
 }
 
 void JVCameraCloudViewController::controlView_didControlAction(UIView&, long control)

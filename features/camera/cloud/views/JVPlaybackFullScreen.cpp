@@ -45,7 +45,7 @@ std::shared_ptr<JVCameraPlaybackControlMaskView> jv_playback_makeControls(UIView
     return controls;
 }
 
-std::shared_ptr<JVCameraPlaybackControlMaskView> jv_playback_makeControls(UIView& page, JVPlaybackVideoZoom& video,
+std::shared_ptr<JVCameraPlaybackControlMaskView> jv_playback_makeControls(UIView& page, JVPlaybackVideoArea& video,
     std::weak_ptr<JVCameraControlViewDelegate> delegate, std::function<bool()> landscape)
 {
     auto controls = jv_playback_makeControls(page, std::move(delegate));
@@ -85,7 +85,7 @@ void jv_playback_slideTimeBar(JVCameraTimeLineScrollView& bar, UIView* strip, bo
         move();
 }
 
-JVPlaybackFullScreenViews jv_playback_makeFullScreen(UIView& page, UIView& videoArea, JVPlaybackFullScreenSetup setup)
+JVPlaybackFullScreenViews jv_playback_makeFullScreen(UIView& page, JVPlaybackVideoArea& area, JVPlaybackFullScreenSetup setup)
 {
     JVPlaybackFullScreenViews views;
     CGRect video = jv_playback_portraitVideoFrame();
@@ -94,13 +94,7 @@ JVPlaybackFullScreenViews jv_playback_makeFullScreen(UIView& page, UIView& video
     views.tip = std::make_shared<JVCameraNetworkTipView>(
         CGRect { 0, video.maxY() - setup.tipHeight, video.size.width, setup.tipHeight });
     page.addSubview(views.tip);
-    // Moves before attach() has returned have no zoom to read yet.
-    auto zoom = std::make_shared<std::weak_ptr<JVPlaybackVideoZoom>>();
-    views.zoom = JVPlaybackVideoZoom::attach(videoArea, [zoom, moved = std::move(setup.videoMoved)] {
-        if (auto z = zoom->lock(); z && moved)
-            moved(z->gestureView());
-    });
-    *zoom = views.zoom;
-    views.controls = jv_playback_makeControls(page, *views.zoom, std::move(setup.delegate), std::move(setup.landscape));
+    area.setVideoResized(std::move(setup.videoMoved));
+    views.controls = jv_playback_makeControls(page, area, std::move(setup.delegate), std::move(setup.landscape));
     return views;
 }

@@ -1,12 +1,13 @@
 #pragma once
 // What the cloud and SD playback pages share of full screen: the portrait
 // video frame, the full-screen button at the video's lower right, the
-// cellular tip along the video's foot, the video's zoom, the
+// cellular tip along the video's foot, the zoomable video's tap and its
+// picture following the presenter, the
 // landscape controls (made at the rotated screen's size, hidden, with a
 // tap on the video sliding them in landscape), and the time bar as a
 // bottom strip in landscape that slides with the controls.
 //
-//   auto views = jv_playback_makeFullScreen(sharedFromThis<Page>(), *m_videoArea, "jarvo_ipc_full", 46);
+//   auto views = jv_playback_makeFullScreen(sharedFromThis<Page>(), *m_zoom, "jarvo_ipc_full", 46);
 //   jv_playback_layoutTimeBarForLandscape(*m_timeLine, W, H);
 //
 // Thread-safety: main thread only.
@@ -17,7 +18,7 @@
 
 #include "features/camera/cloud/views/JVCameraNetworkTipView.h"
 #include "features/camera/cloud/views/JVCameraPlaybackControlMaskView.h"
-#include "features/camera/cloud/views/JVPlaybackVideoZoom.h"
+#include "features/camera/cloud/views/JVPlaybackVideoArea.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "uikit/camera/timeline/JVCameraTimeLineScrollView.h"
 
@@ -34,14 +35,14 @@ std::shared_ptr<UIButton> jv_playback_fullScreenButton(const CGRect& video, cons
 std::shared_ptr<JVCameraPlaybackControlMaskView> jv_playback_makeControls(UIView& page,
     std::weak_ptr<JVCameraControlViewDelegate> delegate);
 // The controls in `page`, hidden; a single tap on the video slides them while `landscape()`.
-std::shared_ptr<JVCameraPlaybackControlMaskView> jv_playback_makeControls(UIView& page, JVPlaybackVideoZoom& video,
+std::shared_ptr<JVCameraPlaybackControlMaskView> jv_playback_makeControls(UIView& page, JVPlaybackVideoArea& video,
     std::weak_ptr<JVCameraControlViewDelegate> delegate, std::function<bool()> landscape);
 struct JVPlaybackFullScreenSetup {
     std::string buttonIdentifier;
     double tipHeight { 46 };
     // The full-screen button's tap.
     std::function<void()> toggle;
-    // The zoomed video's frame changed: the presenter follows it.
+    // The zoomed view's size changed: the presenter's picture follows it.
     std::function<void(const std::shared_ptr<UIView>& gestureView)> videoMoved;
     std::weak_ptr<JVCameraControlViewDelegate> delegate;
     std::function<bool()> landscape;
@@ -50,22 +51,21 @@ struct JVPlaybackFullScreenSetup {
 struct JVPlaybackFullScreenViews {
     std::shared_ptr<UIButton> button;
     std::shared_ptr<JVCameraNetworkTipView> tip;
-    std::shared_ptr<JVPlaybackVideoZoom> zoom;
     std::shared_ptr<JVCameraPlaybackControlMaskView> controls;
 };
 
-// The button and the tip in `page` at the portrait video, the zoom on
-// `videoArea`, then the controls (jv_playback_makeControls).
-JVPlaybackFullScreenViews jv_playback_makeFullScreen(UIView& page, UIView& videoArea, JVPlaybackFullScreenSetup setup);
+// The button and the tip in `page` at the portrait video, the presenter
+// following `video`, then the controls (jv_playback_makeControls).
+JVPlaybackFullScreenViews jv_playback_makeFullScreen(UIView& page, JVPlaybackVideoArea& video, JVPlaybackFullScreenSetup setup);
 // The same for a playback page: its full-screen action on the button, its
 // presenter following the zoomed video, itself as the controls' delegate,
 // its orientation for the controls' slide.
 template<class Page>
-JVPlaybackFullScreenViews jv_playback_makeFullScreen(const std::shared_ptr<Page>& page, UIView& videoArea,
+JVPlaybackFullScreenViews jv_playback_makeFullScreen(const std::shared_ptr<Page>& page, JVPlaybackVideoArea& video,
     std::string buttonIdentifier, double tipHeight)
 {
     std::weak_ptr<Page> weak = page;
-    return jv_playback_makeFullScreen(*page->view(), videoArea,
+    return jv_playback_makeFullScreen(*page->view(), video,
         { std::move(buttonIdentifier), tipHeight,
             [weak] {
                 if (auto p = weak.lock())

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "features/camera/cloud/views/JVPlaybackVideoZoom.h"
+#include "features/camera/cloud/views/JVVideoPan.h"
 #include "features/camera/live/page/JVCameraViewController.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -18,8 +18,8 @@ constexpr double kMaxZoom = 2.0;
 CGRect JVCameraViewController::videoFrameIn(CGSize area, double scale, CGSize host)
 {
     double w = host.width * scale, h = host.height * scale;
-    double x = JVPlaybackVideoZoom::placeAxis(area.width, w, m_videoPan.x);
-    double y = JVPlaybackVideoZoom::placeAxis(area.height, h, m_videoPan.y);
+    double x = jv_camera_placeVideoAxis(area.width, w, m_videoPan.x);
+    double y = jv_camera_placeVideoAxis(area.height, h, m_videoPan.y);
     return { x, y, w, h };
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/crypto/NSDataJVCrypto.h"
 #include "foundation/crypto/NSStringJVCrypto.h"
 #include "foundation/helpers/JVFileUtils.h"
+#include "platform/audio/AVAudioSession.h"
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSDate.h"
@@ -161,4 +162,19 @@ bool JVCameraUtil::saveVideoToPhotoLibrary(const std::string& path)
     if (path.empty())
         return false;
     return insertIntoAppAlbum(PHAssetChanges::creationRequestForAssetFromFile(path));
+}
+
+void JVCameraUtil::activeAudioSession()
+{
+    auto& session = AVAudioSession::sharedInstance();
+    // The category first: the speaker override holds only for play-and-record.
+    (void)session.setCategory_withOptions(AVAudioSessionCategory::PlayAndRecord,
+        AVAudioSessionCategoryOptionAllowBluetooth | AVAudioSessionCategoryOptionDefaultToSpeaker);
+    (void)session.overrideOutputAudioPort(AVAudioSessionPortOverride::Speaker);
+    (void)session.setActive(true);
+}
+
+void JVCameraUtil::unactiveAudioSession()
+{
+    (void)AVAudioSession::sharedInstance().setActive(false, AVAudioSessionSetActiveOptionNotifyOthersOnDeactivation);
 }

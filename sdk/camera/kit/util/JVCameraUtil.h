@@ -40,6 +40,12 @@ public:
     static bool saveVideoToPhotoLibrary(const std::string& path);
     // The app's album; made when missing; nullopt when it cannot be.
     static std::optional<PHAssetCollection> currentAppAssetCollection();
+    // The shared audio session for a talk: play-and-record with Bluetooth
+    // headsets allowed, out of the speaker, active. A refusal leaves that
+    // part as it was.
+    static void activeAudioSession();
+    // Inactive again, telling the other listeners they may play on.
+    static void unactiveAudioSession();
     // {"start", "end"} (local wall-clock dates as GMT instants), {"startTime", "endTime"}.
     static Value timeSlice(std::int64_t startTime, std::int64_t endTime);
     // The app's zone: the default one as it is now, so the one clock of the

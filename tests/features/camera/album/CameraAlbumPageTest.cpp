@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "features/camera/album/JVCameraResourceItemCell.h"
@@ -136,6 +137,12 @@ TEST_F(CameraAlbumPageTest, SavedItemsShowByDayNewestFirstAndADeleteRemovesTheir
     ASSERT_EQ(cells.size(), 1u);
     auto cell = std::dynamic_pointer_cast<JVCameraResourceItemCell>(cells[0]);
     ASSERT_TRUE(cell && cell->imgView()->image()) << "the snapshot's thumbnail";
+    // The tile is drawn from the photo off the main queue, then kept.
+    std::string photo = JarvoCameraPhotoStorage::sharedStorage().absolutePath(page->resources()[0].filePath);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] {
+        auto kept = JVWebImageManager::sharedManager()->memoryCache()->image(photo);
+        return kept && cell->imgView()->image() == kept;
+    }, 30));
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/album/reference",
         "album_porch", testsupport::kVideoPictureLevels));
     {
@@ -412,6 +419,78 @@ TEST_F(CameraAlbumPageTest, TheRecordingPlaysAndSeeksOnTheVideoPageAndThePagerDe
     EXPECT_TRUE(page->resources().empty());
     EXPECT_FALSE(page->noDataLabel()->isHidden());
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+namespace {
+
+// Mean difference per channel between two pictures of one size, sampled.
+double meanDifference(const UIImage& a, const UIImage& b)
+{
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < a.pixelHeight(); y += 3)
+        for (int x = 0; x < a.pixelWidth(); x += 3) {
+            std::uint32_t p = a.pixelAt(x, y), q = b.pixelAt(x, y);
+            for (int shift : { 16, 8, 0 }) {
+                sum += std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF));
+                ++n;
+            }
+        }
+    return n ? sum / n : 0;
+}
+
+} // namespace
+
+TEST_F(CameraAlbumPageTest, ASnapshotsTileIsDrawnFromThePhotoAndItsStoredThumbnailStaysAsItIs)
+{
+    // A detailed picture saved as the camera kit saves a snapshot: the photo
+    // as PNG, the thumbnail as JPEG of quality 0.05.
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    auto item = album.makePhotoItemForCamera(kCamera, false);
+    constexpr int kW = 960, kH = 540;
+    std::vector<std::uint32_t> pixels(std::size_t(kW * kH));
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            bool stripe = (x / 24 + y / 24) % 2 == 0;
+            std::uint32_t r = stripe ? 0xE0 : 0x20, g = std::uint32_t(y * 255 / kH), b = std::uint32_t(x * 255 / kW);
+            pixels[std::size_t(y * kW + x)] = 0xFF000000u | r << 16 | g << 8 | b;
+        }
+    auto photo = UIImage::imageWithPixels(kW, kH, pixels);
+    auto png = photo->pngData();
+    auto coarse = photo->jpegData(0.05);
+    ASSERT_TRUE(png && coarse);
+    testsupport::writeFile(album.absolutePath(item.filePath), std::string(png->begin(), png->end()));
+    std::string thumbnail(coarse->begin(), coarse->end());
+    testsupport::writeFile(album.absolutePath(item.thumbnail), thumbnail);
+    ASSERT_TRUE(album.saveItem(item));
+
+    ASSERT_NO_FATAL_FAILURE(open());
+    auto cells = page->collectionView()->visibleCells();
+    ASSERT_EQ(cells.size(), 1u);
+    auto cell = std::dynamic_pointer_cast<JVCameraResourceItemCell>(cells[0]);
+    ASSERT_TRUE(cell);
+    auto tile = [&] { return cell->imgView()->image(); };
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return tile() && tile()->pixelWidth() == int(kGridPictureSide); }, 30))
+        << "the tile is the photo made small";
+    EXPECT_EQ(tile()->pixelHeight(), int(kGridPictureSide * kH / kW)) << "in the photo's shape";
+
+    CGSize small { kGridPictureSide, kGridPictureSide * kH / kW };
+    auto expected = photo->imageByResizingToSize(small);
+    auto stored = UIImage::imageWithData(*coarse)->imageByResizingToSize(small);
+    ASSERT_TRUE(expected && stored);
+    double drawn = meanDifference(*tile(), *expected), blocky = meanDifference(*stored, *expected);
+    EXPECT_LT(drawn, 4) << "the tile shows the photo";
+    EXPECT_GT(blocky, drawn * 3) << "the stored thumbnail is the coarse one the tile no longer shows";
+    EXPECT_EQ(testsupport::readFile(album.absolutePath(item.thumbnail)), thumbnail) << "what the kit stored stays";
+
+    // Back again, the tile comes from the kept picture at once.
+    nav->popViewControllerAnimated(false);
+    settle();
+    page.reset();
+    ASSERT_NO_FATAL_FAILURE(open());
+    auto again = std::dynamic_pointer_cast<JVCameraResourceItemCell>(page->collectionView()->visibleCells().at(0));
+    ASSERT_TRUE(again && again->imgView()->image());
+    EXPECT_EQ(again->imgView()->image()->pixelWidth(), int(kGridPictureSide));
 }
 
 TEST_F(CameraAlbumPageTest, ThePagerShowsASnapshotUnderItsDayAndTime)

@@ -168,7 +168,7 @@ TEST_F(CameraCloudPageTest, ARunningPlanPlaysTheNewestDayWithItsDaysBarAndEvents
     page->updateTimeLine();
     // The picture holds the page around the video; what the video shows
     // is checked by its time code above (its drawing races the frames).
-    page->videoArea()->setHidden(true);
+    page->videoViewContainerScrollView()->setHidden(true);
     settle();
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/cloud/reference",
         "cloud_page_porch"));
@@ -356,7 +356,7 @@ TEST_F(CameraCloudPageTest, FullScreenPutsTheVideoUnderTheLandscapeControlsAndTh
     EXPECT_TRUE(page->fsControlView()->isHidden());
     EXPECT_TRUE(nav->prefersHomeIndicatorAutoHidden()) << "the home indicator keeps off the video";
     // The portrait fades over the picture's top and foot.
-    CGRect video = page->videoArea()->frame();
+    CGRect video = page->videoViewContainerScrollView()->frame();
     auto topAlpha = [](const CAGradientLayer& shade) { return shade.colors().front()->alpha(); };
     EXPECT_EQ(page->gradientBarForNavBar()->frame(), CGRect::make(0, video.minY(), 375, 44));
     EXPECT_DOUBLE_EQ(topAlpha(*page->gradientBarForNavBar()), 0.6);
@@ -365,12 +365,26 @@ TEST_F(CameraCloudPageTest, FullScreenPutsTheVideoUnderTheLandscapeControlsAndTh
     EXPECT_DOUBLE_EQ(page->gradientBar()->colors().back()->alpha(), 0.6);
     EXPECT_TRUE(page->mobileNetWorkTipView()->isHidden()) << "the tip shows only on a cellular connection";
 
+    // Zoomed in right of the middle before the turn.
+    auto zoom = page->videoZoom();
+    auto area = page->videoViewContainerScrollView();
+    clock->advance(0.5);
+    settle();
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ video.origin.x + video.size.width / 2 + 40, video.origin.y + video.size.height / 2 }, 2));
+    clock->advance(0.5);
+    settle();
+    ASSERT_DOUBLE_EQ(zoom->zoomScale(), 1.0);
+    CGPoint zoomedAt = area->contentOffset();
+    ASSERT_GT(zoomedAt.x, 0);
+
     // The phone turns: the screen is landscape when the page lays out.
     UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 667, 375));
     window->setFrame(CGRect::make(0, 0, 667, 375));
     ASSERT_TRUE(UITestDriver::tapView(*full));
     settle();
     EXPECT_FALSE(page->isPortrait());
+    EXPECT_EQ(page->videoGestureView()->frame(), CGRect::make(0, 0, 667, 375)) << "full screen starts unzoomed";
+    EXPECT_EQ(area->contentOffset(), CGPoint {});
     auto controls = page->fsControlView();
     ASSERT_FALSE(controls->isHidden());
     EXPECT_FALSE(controls->allControlsHidden());
@@ -378,7 +392,7 @@ TEST_F(CameraCloudPageTest, FullScreenPutsTheVideoUnderTheLandscapeControlsAndTh
     EXPECT_TRUE(page->soundButton()->isHidden());
     EXPECT_TRUE(page->gradientBar()->isHidden());
     EXPECT_DOUBLE_EQ(topAlpha(*page->gradientBarForNavBar()), 0.2) << "a light fade under the landscape controls";
-    EXPECT_EQ(page->videoArea()->frame(), CGRect::make(0, 0, 667, 375));
+    EXPECT_EQ(page->videoViewContainerScrollView()->frame(), CGRect::make(0, 0, 667, 375));
     EXPECT_EQ(page->timeLineView()->frame(), CGRect::make(0, 375 - 46, 667, 46)) << "the bar is a strip along the bottom";
     EXPECT_EQ(page->timeLineView()->spacePerUnit(), 60);
     EXPECT_TRUE(page->eventRecordView()->isHidden());
@@ -422,6 +436,8 @@ TEST_F(CameraCloudPageTest, FullScreenPutsTheVideoUnderTheLandscapeControlsAndTh
     EXPECT_EQ(page->timeLineView()->frame().size.height, 74);
     EXPECT_EQ(page->timeLineView()->spacePerUnit(), 90);
     EXPECT_EQ(nav->topViewController(), page) << "the back control leaves full screen, not the page";
+    EXPECT_DOUBLE_EQ(zoom->zoomScale(), 1.0) << "the portrait zoom comes back";
+    EXPECT_EQ(area->contentOffset(), zoomedAt) << "and its position";
 }
 
 TEST_F(CameraCloudPageTest, OnACellularConnectionTheTipShowsOnceForThreeSeconds)
@@ -455,29 +471,32 @@ TEST_F(CameraCloudPageTest, APlayingVideoZoomsByADoubleTapAndFitsAgain)
     ASSERT_TRUE(playing());
     auto zoom = page->videoZoom();
     ASSERT_TRUE(zoom);
-    auto host = zoom->gestureView();
+    auto host = zoom->videoGestureView();
     ASSERT_FALSE(host->subviews().empty()) << "the cloud's picture plays inside the zoomed view";
     EXPECT_EQ(host->subviews().front()->frame().size, host->bounds().size);
-    double fit = JVPlaybackVideoZoom::fitScale(375);
-    ASSERT_NEAR(zoom->scale(), fit, 1e-9);
-    CGRect area = page->videoArea()->frame();
+    double fit = JVPlaybackVideoArea::fitScale(375);
+    // The start's zoom to the fit is animated.
+    clock->advance(0.5);
+    settle();
+    ASSERT_NEAR(zoom->zoomScale(), fit, 1e-9);
+    CGRect area = page->videoViewContainerScrollView()->frame();
     CGPoint centre { area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2 };
     ASSERT_TRUE(UITestDriver::tapAtPoint(centre, 2));
     clock->advance(0.5);
     settle();
-    EXPECT_EQ(zoom->scale(), 1.0);
+    EXPECT_EQ(zoom->zoomScale(), 1.0);
     EXPECT_EQ(host->subviews().front()->frame().size, host->bounds().size) << "the picture follows the zoom";
     EXPECT_GT(host->frame().size.width, area.size.width);
     ASSERT_TRUE(UITestDriver::tapAtPoint(centre, 2));
     clock->advance(0.5);
     settle();
-    EXPECT_NEAR(zoom->scale(), fit, 1e-9);
+    EXPECT_NEAR(zoom->zoomScale(), fit, 1e-9);
 
     // Zoomed in, a page over this one and back: the new stream starts at the fit.
     ASSERT_TRUE(UITestDriver::tapAtPoint(centre, 2));
     clock->advance(0.5);
     settle();
-    ASSERT_EQ(zoom->scale(), 1.0);
+    ASSERT_EQ(zoom->zoomScale(), 1.0);
     nav->pushViewController(std::make_shared<UIViewController>(), false);
     settle();
     nav->popViewControllerAnimated(false);
@@ -485,8 +504,9 @@ TEST_F(CameraCloudPageTest, APlayingVideoZoomsByADoubleTapAndFitsAgain)
     ASSERT_TRUE(playing());
     clock->advance(0.5);
     settle();
-    EXPECT_NEAR(zoom->scale(), fit, 1e-9);
-    EXPECT_EQ(host->frame(), page->videoArea()->bounds()) << "the picture is the area again";
+    EXPECT_NEAR(zoom->zoomScale(), fit, 1e-9);
+    EXPECT_EQ(host->frame().size, page->videoViewContainerScrollView()->bounds().size) << "the picture is the area again";
+    EXPECT_EQ(page->videoViewContainerScrollView()->contentOffset(), CGPoint {});
 }
 
 TEST_F(CameraCloudPageTest, SavingFlashesTheAlbumEntranceAndARecordingHoldsEveryOtherTool)
@@ -554,7 +574,7 @@ TEST_F(CameraCloudPageTest, SoundAndFullScreenSitInTheVideoAndTheBarFollowsSound
 {
     ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
     ASSERT_TRUE(playing());
-    CGRect video = page->videoArea()->frame();
+    CGRect video = page->videoViewContainerScrollView()->frame();
     auto sound = page->soundButton();
     ASSERT_TRUE(sound);
     EXPECT_EQ(sound->frame(), CGRect::make(0, video.maxY() - 46, 46, 46)) << "sound at the video's lower left";
@@ -683,7 +703,7 @@ TEST_F(CameraCloudPageTest, AToolsFailureIsSaidOverTheVideo)
     ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
     ASSERT_TRUE(playing());
     CGPoint point = page->videoViewCenterPoint();
-    CGRect video = page->videoArea()->frame();
+    CGRect video = page->videoViewContainerScrollView()->frame();
     EXPECT_EQ(point.x, 375.0 / 2);
     EXPECT_TRUE(video.contains(point)) << "over the picture, not the middle of the page";
     // With the stream gone no picture can be taken: "fail", over the video.

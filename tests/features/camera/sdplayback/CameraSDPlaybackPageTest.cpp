@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "features/camera/album/JVCameraResourceItemCell.h"
@@ -689,12 +690,14 @@ TEST_F(CameraSDPlaybackPageTest, TheToolsAreThePanelsPicturesAndFollowSoundAndPa
     // Zoomed in by a double tap; the stream that starts again after the
     // pause below starts at the fit.
     auto zoom = page->videoZoom();
-    double fit = JVPlaybackVideoZoom::fitScale(375);
-    ASSERT_NEAR(zoom->scale(), fit, 1e-9);
-    auto picture = zoom->gestureView();
+    double fit = JVPlaybackVideoArea::fitScale(375);
+    auto fitted = [&] { return std::abs(zoom->zoomScale() - fit) < 1e-9; };
+    // The start's zoom to the fit is animated.
+    ASSERT_TRUE(until(fitted, 5));
+    auto picture = zoom->videoGestureView();
     CGPoint centre = picture->superview()->convertPoint_toView(picture->center(), window.get());
     ASSERT_TRUE(UITestDriver::tapAtPoint(centre, 2));
-    ASSERT_TRUE(until([&] { return zoom->scale() == 1.0; }, 5));
+    ASSERT_TRUE(until([&] { return zoom->zoomScale() == 1.0; }, 5));
 
     // Paused, the middle tool is play: it resumes, and nothing else can be
     // heard, taken or recorded meanwhile.
@@ -715,7 +718,7 @@ TEST_F(CameraSDPlaybackPageTest, TheToolsAreThePanelsPicturesAndFollowSoundAndPa
     EXPECT_EQ(page->controlBar()->itemButtons()[JVCameraNewPlaybackViewController::kPause]->accessibilityIdentifier(),
         "jarvo_ipc_playback_pause");
     EXPECT_TRUE(sound->isEnabled());
-    EXPECT_NEAR(zoom->scale(), fit, 1e-9) << "the stream plays again at the fit";
+    EXPECT_TRUE(until(fitted, 5)) << "the stream plays again at the fit";
 }
 
 TEST_F(CameraSDPlaybackPageTest, AToolsFailureIsSaidOverTheVideo)

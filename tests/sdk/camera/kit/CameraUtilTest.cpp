@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/audio/AVAudioSession.h"
+#include "platform/audio/JVAudioInterruption.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "sdk/camera/kit/util/JVCameraUtil.h"
 #include "tests/support/TestSupport.h"
@@ -77,4 +81,34 @@ TEST(CameraUtil, BytesTurnIntoHexAndBackAndReverse)
     for (const auto& c : cases)
         EXPECT_EQ(JVCameraUtil::HexStringToData(c.hex), c.bytes) << c.hex;
     EXPECT_EQ(JVCameraUtil::dataTransfromBigOrSmall(bytes), (Bytes { 0xff, 0xa5, 0x0f, 0x00 }));
+}
+
+TEST(CameraUtil, ATalksAudioSessionPlaysAndRecordsOutOfTheSpeakerAndItsEndLetsOthersPlayOn)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    auto& session = AVAudioSession::sharedInstance();
+    session.reset();
+    struct Restore {
+        ~Restore() { AVAudioSession::sharedInstance().reset(); }
+    } restore;
+    auto owner = std::make_shared<int>(0);
+    std::vector<std::int64_t> types;
+    NSNotificationCenter::defaultCenter().addObserver(owner, kJVAudioSessionInterruptionNotificationName,
+        [&](const NSNotification& note) { types.push_back(jv_audioInterruptionType(note.userInfo).value_or(-1)); });
+
+    // From any earlier category, twice in a row.
+    for (auto before : { AVAudioSessionCategory::SoloAmbient, AVAudioSessionCategory::Playback }) {
+        ASSERT_TRUE(session.setCategory_withOptions(before));
+        JVCameraUtil::activeAudioSession();
+        EXPECT_EQ(session.category(), AVAudioSessionCategory::PlayAndRecord);
+        EXPECT_EQ(session.categoryOptions(),
+            AVAudioSessionCategoryOptionAllowBluetooth | AVAudioSessionCategoryOptionDefaultToSpeaker);
+        EXPECT_EQ(session.outputPortOverride(), AVAudioSessionPortOverride::Speaker) << "out of the speaker";
+        EXPECT_TRUE(session.isActive());
+    }
+    JVCameraUtil::unactiveAudioSession();
+    EXPECT_FALSE(session.isActive());
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(types, (std::vector<std::int64_t> { kJVAudioSessionInterruptionTypeEnded })) << "the others may play on";
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
 }
