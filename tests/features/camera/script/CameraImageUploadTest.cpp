@@ -308,9 +308,9 @@ TEST(CameraImageUploadKey, TheSlotsKeyTextMakesSixteenBytes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(JVDeviceImageEncryptUploader::keyOfText(c.text), c.key);
+        EXPECT_EQ(JVDeviceImageEncryptUploadTask::keyOfText(c.text), c.key);
     }
     // The text is taken byte for byte, never decoded as hexadecimal.
-    EXPECT_EQ(JVDeviceImageEncryptUploader::convertHexStrToData("0a1b"), Bytes({ '0', 'a', '1', 'b' }));
-    EXPECT_FALSE(JVDeviceImageEncryptUploader::convertHexStrToData(""));
+    EXPECT_EQ(JVDeviceImageEncryptUploadTask::convertHexStrToData("0a1b"), Bytes({ '0', 'a', '1', 'b' }));
+    EXPECT_FALSE(JVDeviceImageEncryptUploadTask::convertHexStrToData(""));
 }
