@@ -60,6 +60,9 @@ public:
     // Batch id → path → file id / error, kept for the uploader's life.
     const std::map<std::string, Results<std::string>>& uploaded() const { return m_uploaded; }
     const std::map<std::string, Results<NSError>>& failed() const { return m_failed; }
+    // Batch id → its handlers, while the batch is open.
+    const std::map<std::string, Progress>& progressHandlers() const { return m_progressHandlers; }
+    const std::map<std::string, Complete>& completeHandlers() const { return m_completeHandlers; }
     bool isBatchOpen(const std::string& batchId) const { return m_completeHandlers.contains(batchId); }
 
 private:

@@ -182,10 +182,13 @@ TEST_F(ImageUploadTaskTest, CancelledMidStageATaskStopsAtItsNextCheckAndEndsOnce
         reports.progress(), reports.complete());
     ASSERT_TRUE(batch);
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 30));
+    EXPECT_TRUE(uploader->progressHandlers().contains(*batch));
+    EXPECT_TRUE(uploader->completeHandlers().contains(*batch));
     uploader->cancelBatchTask(*batch);
     EXPECT_EQ(reports.completions, 1) << "at the cancel";
     EXPECT_TRUE(reports.canceled);
-    EXPECT_FALSE(uploader->isBatchOpen(*batch));
+    EXPECT_FALSE(uploader->completeHandlers().contains(*batch));
+    EXPECT_FALSE(uploader->progressHandlers().contains(*batch));
     cloud->releaseHeld();
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return uploader->uploadQueue()->operationCount() == 0; }, 30));
     callsAnswered();
