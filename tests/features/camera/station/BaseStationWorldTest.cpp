@@ -432,8 +432,9 @@ TEST_F(BaseStationWorldTest, AFailedCloudDiskCallWarnsOrShowsThatNoPlanWasBought
             EXPECT_TRUE(page->stateView()->isHidden()) << "a failure is not a missing plan";
             EXPECT_EQ(page->stateView()->serviceState(), -1);
         }
-        if (std::string(c.api) == "jarvo.m.ipc.serve.status.get")
+        if (std::string(c.api) == "jarvo.m.ipc.serve.status.get") {
             EXPECT_EQ(cloud.receivedCount("jarvo.m.cloud.disk.capacity.get"), 0u) << "nothing asked after a failed state";
+        }
         EXPECT_TRUE(page->datas().empty()) << "no channels listed";
         nav->popViewControllerAnimated(false);
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
