@@ -47,6 +47,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    bool prefersHomeIndicatorAutoHidden() const override { return true; }
 
     // `refresh`: the pull-to-refresh header started it, and the answer ends it.
     void requestSubDevWithRefresh(bool refresh);

@@ -10,6 +10,7 @@
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 #include "features/camera/station/JVIPCBaseStationSubDeviceTableViewCell.h"
+#include "features/camera/station/JVCameraMultiPlaybackViewController.h"
 #include "features/camera/station/JVCloudDiskRules.h"
 #include "features/camera/station/JVCloudDiskValueAddedServiceViewController.h"
 #include "features/camera/station/JVIPCBaseStationCloudDiskViewController.h"
@@ -18,13 +19,16 @@
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/UIViewControllerJVStatusBar.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "uikit/refresh/JVRefreshHeader.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "tests/features/camera/BarTitleClearance.h"
 #include "tests/features/camera/live/CameraPanelDelegateRecorder.h"
 #include "tests/features/camera/station/BaseStationWorldFixture.h"
 #include "features/camera/message/JVCameraDetectViewController.h"
@@ -89,6 +93,60 @@ TEST_F(BaseStationWorldTest, TheChannelsComeFromTheCloudInNodeOrder)
     EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_bases_offline")));
     EXPECT_FALSE(panel->addSubDeviceBtn()->isEnabled());
     EXPECT_EQ(panel->sirenItem()->status(), 2u);
+}
+
+// The station's dark pages ask for a light status bar, the panel hides
+// the home indicator, and leaving them brings back the style of the page
+// below.
+TEST_F(BaseStationWorldTest, TheStationsDarkPagesKeepALightStatusBarThatComesBackAfterThem)
+{
+    auto app = UIApplication::sharedApplication();
+    // The page below asks for dark text.
+    setJv_topBarStatusBarStyle(*nav->topViewController(), UIStatusBarStyle::DarkContent);
+    ASSERT_EQ(app->statusBarStyle(), UIStatusBarStyle::DarkContent);
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    EXPECT_EQ(app->statusBarStyle(), UIStatusBarStyle::LightContent) << "over the panel";
+    EXPECT_TRUE(nav->prefersHomeIndicatorAutoHidden()) << "the panel hides the home indicator";
+    panel->pushMultiPlayback();
+    settle();
+    ASSERT_TRUE(std::dynamic_pointer_cast<JVCameraMultiPlaybackViewController>(nav->topViewController()));
+    EXPECT_EQ(app->statusBarStyle(), UIStatusBarStyle::LightContent) << "over the channels' playback";
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(app->statusBarStyle(), UIStatusBarStyle::LightContent) << "back on the panel";
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(app->statusBarStyle(), UIStatusBarStyle::DarkContent) << "the page below's again";
+    EXPECT_FALSE(nav->prefersHomeIndicatorAutoHidden());
+}
+
+// The station's name in the bar keeps clear of the back arrow and of both
+// items on the right (the siren first), cut short only when the room is.
+TEST_F(BaseStationWorldTest, TheStationsNameKeepsClearOfTheBarsItems)
+{
+    struct Case {
+        const char* name;
+        bool cut;
+    };
+    auto record = JarvoSmartDevice::deviceWithDeviceId(kStation)->deviceModel();
+    ASSERT_TRUE(record);
+    for (const auto& c : { Case { "Yard base station", false }, Case { "Yard base station by the old barn door", true } }) {
+        SCOPED_TRACE(c.name);
+        record->setName(c.name);
+        ASSERT_NO_FATAL_FAILURE(openPanel());
+        auto title = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("jv_center"));
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->titleLabel()->text(), c.name);
+        auto siren = UITestDriver::findViewWithAccessibilityIdentifier("jarvo_ipc_station_siren");
+        auto more = UITestDriver::findViewWithAccessibilityIdentifier("jarvo_ipc_station_more");
+        ASSERT_TRUE(siren && more) << "the station has a siren";
+        testsupport::expectTitleClearOfItems(*title, { UITestDriver::findViewWithAccessibilityIdentifier("jv_back") }, { siren, more },
+            c.cut);
+        nav->popViewControllerAnimated(false);
+        panel.reset();
+        settle();
+    }
+    record->setName("Yard base station");
 }
 
 // Each way out of the panel: a row opens the channel's live page, its
