@@ -45,7 +45,10 @@ template<class F> auto JVMultiCameraViewController::weakly(F f)
 
 JVMultiCameraViewController::JVMultiCameraViewController()
 {
+    // Presented by itself, it fades in over the whole screen.
     setModalPresentationStyle(UIModalPresentationStyle::FullScreen);
+    setModalTransitionStyle(UIModalTransitionStyle::CrossDissolve);
+    setStatusBarStyle(UIStatusBarStyle::LightContent);
 }
 
 JVMultiCameraViewController::~JVMultiCameraViewController()

@@ -163,6 +163,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    bool prefersHomeIndicatorAutoHidden() const override { return true; }
     bool shouldAutorotate() const override;
     unsigned supportedInterfaceOrientations() const override;
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;

@@ -350,10 +350,17 @@ void JVIPCBaseStationViewController::setSirenStatus(unsigned status)
 
 void JVIPCBaseStationViewController::rightItem1Action()
 {
-    if (dpManager()->valueForDP(kSirenDP).boolValue()) {
-        dpManager()->setValue_forDP(Value(false), kSirenDP, nullptr, nullptr);
+    if (!dpManager()->valueForDP(kSirenDP).boolValue()) {
+        alertSirenAction();
         return;
     }
+    // A sounding siren stops without asking.
+    if (dpManager()->isSupportDP(kSirenDP))
+        dpManager()->setValue_forDP(Value(false), kSirenDP, nullptr, nullptr);
+}
+
+void JVIPCBaseStationViewController::alertSirenAction()
+{
     JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_actionHandler("",
         jv_localized("ipc_alert_siren_dialog"), nullptr, JVAlertViewStyle::Alert, { jv_localized("Confirm") }, jv_localized("cancel"),
         weakly([](JVIPCBaseStationViewController& self, const JVAlertView::Ptr&, long index) {

@@ -12,6 +12,8 @@
 
 #include "features/camera/grid/JVCameraPlayViewCollectionViewCell.h"
 #include "features/camera/grid/JVMultiCameraViewController.h"
+#include "modulekit/navigation/UIViewControllerJVStatusBar.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "platform/uikit/app/UIDevice.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
@@ -540,6 +542,29 @@ TEST_F(MultiCameraPage, ThePadIsAtLeast180PointsAndLiftsTheVideoOntoItWhenSpaceI
         settle();
         grid.reset();
     }
+}
+
+// The dark grid asks for a light status bar and hides the home indicator,
+// over the page it was pushed on and when it is presented by itself
+// (full screen, fading in); leaving brings back the page below's bar.
+TEST_F(MultiCameraPage, TheGridKeepsALightStatusBarAndHidesTheHomeIndicator)
+{
+    putCameras(plain(2));
+    auto app = UIApplication::sharedApplication();
+    setJv_topBarStatusBarStyle(*nav->topViewController(), UIStatusBarStyle::DarkContent);
+    ASSERT_EQ(app->statusBarStyle(), UIStatusBarStyle::DarkContent);
+    grid = std::make_shared<JVMultiCameraViewController>();
+    grid->setHomeId(kHome);
+    EXPECT_EQ(grid->modalPresentationStyle(), UIModalPresentationStyle::FullScreen);
+    EXPECT_EQ(grid->modalTransitionStyle(), UIModalTransitionStyle::CrossDissolve);
+    nav->pushViewController(grid, false);
+    settle();
+    EXPECT_EQ(app->statusBarStyle(), UIStatusBarStyle::LightContent);
+    EXPECT_TRUE(nav->prefersHomeIndicatorAutoHidden());
+    grid->jv_naviBackItemAction(nullptr);
+    settle();
+    EXPECT_EQ(app->statusBarStyle(), UIStatusBarStyle::DarkContent) << "the page below's again";
+    EXPECT_FALSE(nav->prefersHomeIndicatorAutoHidden());
 }
 
 // The grid turns only once it is built, never while a swipe is under way
