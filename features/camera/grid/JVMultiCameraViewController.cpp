@@ -62,6 +62,20 @@ JVMultiCameraViewController::~JVMultiCameraViewController()
 
 // --- Camera list -------------------------------------------------------------
 
+std::shared_ptr<JVMultiCameraViewController> JVMultiCameraViewController::initWithHomeId(std::int64_t homeId)
+{
+    auto page = std::make_shared<JVMultiCameraViewController>();
+    page->setHomeId(homeId);
+    return page;
+}
+
+std::shared_ptr<JVMultiCameraViewController> JVMultiCameraViewController::initWithDeviceList(const Devices& devices)
+{
+    auto page = std::make_shared<JVMultiCameraViewController>();
+    page->setDeviceList(devices);
+    return page;
+}
+
 void JVMultiCameraViewController::setHomeId(std::int64_t homeId)
 {
     m_homeId = homeId;

@@ -1,5 +1,7 @@
 #include "features/camera/station/JVIPCBaseStationViewController.h"
 
+#include "features/camera/grid/JVMultiCameraViewController.h"
+
 #include <iterator>
 
 #include "features/camera/panel/JVCameraBarItemStatus.h"
@@ -394,13 +396,9 @@ void JVIPCBaseStationViewController::pushduoluVC()
 {
     if (!m_models)
         return;
-    auto grid = ClassRegistry::shared().createAs<UIViewController>("JVMultiCameraViewController");
-    auto setters = std::dynamic_pointer_cast<JVCameraPageSetters>(grid);
-    if (!grid || !setters)
-        return;
-    setters->setDeviceList(*m_models);
+    auto grid = JVMultiCameraViewController::initWithDeviceList(*m_models);
     if (!m_models->empty())
-        setters->selectCamera(m_models->front()->devId());
+        grid->selectCamera(m_models->front()->devId());
     if (auto nav = navigationController())
         nav->pushViewController(grid, true);
 }

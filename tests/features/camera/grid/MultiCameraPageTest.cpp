@@ -123,8 +123,7 @@ struct MultiCameraPage : CameraModuleTest {
     }
     void openGrid(const std::string& select = {})
     {
-        grid = std::make_shared<JVMultiCameraViewController>();
-        grid->setHomeId(kHome);
+        grid = JVMultiCameraViewController::initWithHomeId(kHome);
         if (!select.empty())
             grid->selectCamera(select);
         nav->pushViewController(grid, false);
@@ -311,6 +310,40 @@ TEST_F(MultiCameraPage, TheBackgroundDropsTheConnectionsFiveSecondsLater)
     clock->advance(0.2);
     NSRunLoop::runUntilIdle();
     EXPECT_FALSE(grid->hasPendingDisconnect());
+}
+
+// A list handed in (a station's channels) keeps every record in its
+// order, whatever its category or parent, where the home's grid keeps
+// only its stand-alone cameras; the opener's choice is selected.
+TEST_F(MultiCameraPage, AListHandedInKeepsEveryRecordInItsOrder)
+{
+    putCameras(plain(2));
+    auto record = [](const char* devId, const char* category, const char* parent) {
+        Value json = devicekit::deviceJSON(devId);
+        json.set("name", std::string("Channel ") + devId);
+        json.set("category", category);
+        json.set("parentId", parent);
+        return JarvoSmartDeviceModel::fromJSON(json);
+    };
+    JVMultiCameraViewController::Devices channels = { record("ch2", "sp", "station"), record("ch1", "dvr", ""),
+        record("ch3", "wf", "station") };
+    auto ids = [](const std::shared_ptr<JVMultiCameraViewController>& page) {
+        std::vector<std::string> out;
+        for (long i = 0; page->cameraAtIndex(i); ++i)
+            out.push_back(page->cameraAtIndex(i)->devId());
+        return out;
+    };
+    grid = JVMultiCameraViewController::initWithDeviceList(channels);
+    EXPECT_EQ(ids(grid), (std::vector<std::string> { "ch2", "ch1", "ch3" }));
+    EXPECT_EQ(grid->homeId(), 0);
+    grid->selectCamera("ch1");
+    nav->pushViewController(grid, false);
+    settle();
+    EXPECT_EQ(grid->selectedIndex(), 1u);
+    EXPECT_EQ(grid->currentCamera()->devId(), "ch1");
+    EXPECT_EQ(ids(JVMultiCameraViewController::initWithHomeId(kHome)), (std::vector<std::string> { "cam0", "cam1" }))
+        << "the home's own cameras only";
+    EXPECT_TRUE(ids(JVMultiCameraViewController::initWithDeviceList({})).empty());
 }
 
 TEST_F(MultiCameraPage, AnEmptyHomeGivesAnEmptyPageWithoutTitle)
