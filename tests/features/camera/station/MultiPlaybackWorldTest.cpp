@@ -495,6 +495,69 @@ TEST_F(MultiPlaybackWorld, ASaveThePhotoLibraryCannotTakeSaysWhyAndTheRecordButt
     EXPECT_TRUE(page->timeLineView()->isUserInteractionEnabled()) << "and the time line dragged";
 }
 
+// Snapshot and record ask for the photo library first: done only when
+// access allows, the settings tip when it is denied or restricted, nothing
+// when the ask is refused.
+TEST_F(MultiPlaybackWorld, SnapshotAndRecordAskForPhotoAccessFirst)
+{
+    usePhotoLibrary();
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    chooseDay(kDay);
+    ASSERT_TRUE(live([&] { return listed(kDay); }));
+    dragTo(kMorning + 180);
+    ASSERT_TRUE(live([&] { return playing(0) && playing(1) && page->isClockRunning() && slot(2)->isEnabled(); }));
+    auto selected = page->cameraList()[page->selectedIndex()];
+    auto pictures = [] { return PHPhotoLibrary::pictureFiles().size(); };
+    struct Case {
+        const char* name;
+        PHAuthorizationStatus access, answer;
+        bool done, tip;
+    };
+    const Case cases[] = {
+        { "allowed before", PHAuthorizationStatus::Authorized, PHAuthorizationStatus::Authorized, true, false },
+        { "asked, allowed", PHAuthorizationStatus::NotDetermined, PHAuthorizationStatus::Authorized, true, false },
+        { "asked, refused", PHAuthorizationStatus::NotDetermined, PHAuthorizationStatus::Denied, false, false },
+        { "denied in the settings", PHAuthorizationStatus::Denied, PHAuthorizationStatus::Authorized, false, true },
+        { "restricted", PHAuthorizationStatus::Restricted, PHAuthorizationStatus::Authorized, false, true },
+    };
+    const std::string tip = jv_localized("ipc_errmsg_photos_noauthority");
+    auto quiet = [&](const char* key) {
+        return live([&] { return !UITestDriver::findViewWithText(jv_localized(key)) && testsupport::animationsEnded(); });
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::size_t control : { std::size_t(0), std::size_t(2) }) {
+            SCOPED_TRACE(control == 0 ? "snapshot" : "record");
+            PHPhotoLibrary::setAuthorizationStatus(c.access);
+            PHPhotoLibrary::setPromptAnswer(c.answer);
+            std::size_t before = pictures();
+            ASSERT_TRUE(UITestDriver::tapView(*slot(control)));
+            if (control == 0 && c.done) {
+                ASSERT_TRUE(live([&] { return pictures() > before; })) << "the picture is in the library";
+                ASSERT_TRUE(quiet("pps_photo_saved"));
+            } else if (control == 2 && c.done) {
+                ASSERT_TRUE(live([&] { return selected->isRecording(); })) << "the recording starts";
+                ASSERT_TRUE(live([&] { return watches[page->selectedIndex()]->frames >= 20; }));
+                std::size_t frames = watches[page->selectedIndex()]->frames;
+                ASSERT_TRUE(live([&] { return watches[page->selectedIndex()]->frames >= frames + 5; })) << "something to save";
+                ASSERT_TRUE(UITestDriver::tapView(*slot(2)));
+                ASSERT_TRUE(live([&] { return !selected->isRecording(); }));
+                ASSERT_TRUE(quiet("pps_video_saved"));
+            } else {
+                ASSERT_NO_FATAL_FAILURE(linksAnswered());
+                EXPECT_EQ(pictures(), before);
+                EXPECT_FALSE(selected->isRecording());
+            }
+            EXPECT_EQ(bool(UITestDriver::findViewWithText(tip)), c.tip);
+            if (c.tip) {
+                ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("action_cancel")));
+                ASSERT_TRUE(live([&] { return !UITestDriver::findViewWithText(tip) && testsupport::animationsEnded(); }));
+            }
+        }
+    }
+    PHPhotoLibrary::setPromptAnswer(PHAuthorizationStatus::Authorized);
+}
+
 // A card that cannot list the day: each channel says why on its own
 // player with a retry. A retry lists again and then starts at the clock's
 // time whatever the listing gave; once the card reads, the channel lists
