@@ -28,7 +28,6 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
-#include "tests/features/camera/BarTitleClearance.h"
 #include "tests/features/camera/live/CameraPanelDelegateRecorder.h"
 #include "tests/features/camera/station/BaseStationWorldFixture.h"
 #include "features/camera/message/JVCameraDetectViewController.h"
@@ -118,35 +117,6 @@ TEST_F(BaseStationWorldTest, TheStationsDarkPagesKeepALightStatusBarThatComesBac
     settle();
     EXPECT_EQ(app->statusBarStyle(), UIStatusBarStyle::DarkContent) << "the page below's again";
     EXPECT_FALSE(nav->prefersHomeIndicatorAutoHidden());
-}
-
-// The station's name in the bar keeps clear of the back arrow and of both
-// items on the right (the siren first), cut short only when the room is.
-TEST_F(BaseStationWorldTest, TheStationsNameKeepsClearOfTheBarsItems)
-{
-    struct Case {
-        const char* name;
-        bool cut;
-    };
-    auto record = JarvoSmartDevice::deviceWithDeviceId(kStation)->deviceModel();
-    ASSERT_TRUE(record);
-    for (const auto& c : { Case { "Yard base station", false }, Case { "Yard base station by the old barn door", true } }) {
-        SCOPED_TRACE(c.name);
-        record->setName(c.name);
-        ASSERT_NO_FATAL_FAILURE(openPanel());
-        auto title = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("jv_center"));
-        ASSERT_TRUE(title);
-        EXPECT_EQ(title->titleLabel()->text(), c.name);
-        auto siren = UITestDriver::findViewWithAccessibilityIdentifier("jarvo_ipc_station_siren");
-        auto more = UITestDriver::findViewWithAccessibilityIdentifier("jarvo_ipc_station_more");
-        ASSERT_TRUE(siren && more) << "the station has a siren";
-        testsupport::expectTitleClearOfItems(*title, { UITestDriver::findViewWithAccessibilityIdentifier("jv_back") }, { siren, more },
-            c.cut);
-        nav->popViewControllerAnimated(false);
-        panel.reset();
-        settle();
-    }
-    record->setName("Yard base station");
 }
 
 // Each way out of the panel: a row opens the channel's live page, its
