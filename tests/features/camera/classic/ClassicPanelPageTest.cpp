@@ -530,6 +530,49 @@ TEST_F(ClassicPanelPage, ChimeDoneOnAnOfflineCameraSaysSoAndWritesNothing)
     EXPECT_EQ(writer->writes, 0);
 }
 
+// Keeps what it is asked to write and answers it at once.
+struct RecordingBellService : JVCameraBellService {
+    struct Write {
+        std::int64_t seconds, mode;
+        std::shared_ptr<JVCameraDPWriting> dps;
+    };
+    std::vector<Write> writes;
+    void setBellTime(std::int64_t seconds, std::int64_t mode, const std::shared_ptr<JVCameraDPWriting>& dps,
+        std::function<void()> success, std::function<void(const NSError&)>) override
+    {
+        writes.push_back({ seconds, mode, dps });
+        success();
+    }
+};
+
+// The pop-up keeps one bell service, made on first use, and writes each
+// choice through it: the chosen row's type, the stepper's time and the
+// camera's points.
+TEST_F(ClassicPanelPage, ChimeDoneWritesTheChoiceThroughThePopUpsBellService)
+{
+    auto bell = std::make_shared<JVSelectBellTypeView>(CGRect { 0, 0, 375, 667 });
+    auto made = bell->bellService();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(bell->bellService(), made) << "kept";
+    auto service = std::make_shared<RecordingBellService>();
+    bell->setBellService(service);
+    auto writer = std::make_shared<CountingWriter>();
+    bell->setWriter(writer);
+    bell->setDevice(JarvoSmartDevice::deviceWithDeviceId("cam-own-online"));
+    window->addSubview(bell);
+    bell->show();
+    bell->selectRow(1);
+    bell->didSelectTime(12);
+    bell->doAction();
+    ASSERT_EQ(service->writes.size(), 1u);
+    EXPECT_EQ(service->writes[0].seconds, 12);
+    EXPECT_EQ(service->writes[0].mode, 2) << "digital";
+    EXPECT_EQ(service->writes[0].dps, writer);
+    EXPECT_EQ(writer->writes, 0) << "the service decides what is written";
+    settle(1);
+    EXPECT_FALSE(bell->isShown()) << "a written choice closes the pop-up";
+}
+
 } // namespace
 
 TEST_F(ClassicPanelPage, SwipingThePagesSwitchesTheModeAsTheTabsDo)
