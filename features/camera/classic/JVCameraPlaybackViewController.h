@@ -66,6 +66,10 @@ public:
     void viewWillDisappear(bool animated) override;
     void layoutForPortrait() override;
     void layoutForLandscap() override;
+    // The window turns: the bar goes at once, the video moves with the
+    // turn, and the page's orientation (and in portrait its bar) follows
+    // once it has ended.
+    void viewWillTransitionToSize(CGSize size, const std::shared_ptr<UIViewControllerTransitionCoordinator>& coordinator) override;
     bool shouldAutorotate() const override { return true; }
     unsigned supportedInterfaceOrientations() const override { return 26; }
 
@@ -131,6 +135,8 @@ private:
     void registNotification();
     void removeNotification();
     void layoutForOrientation(bool portrait);
+    // The video at `frame`, the status centred on it, the mask full screen or not.
+    void placeVideo(const CGRect& frame, bool fullScreen);
     void cancelBackgroundDisconnect();
     using Day = std::tuple<std::int32_t, std::int32_t, std::int32_t>;
     void askRecordPeriods(const Day& day);

@@ -75,6 +75,8 @@ public:
 
     bool canRotate() const { return m_canRotate; }
     bool isPortrait() const { return m_portrait; }
+    // For a page that follows a turn itself (viewWillTransitionToSize).
+    void setPortrait(bool portrait) { m_portrait = portrait; }
     bool hasDisappeared() const { return m_hasDisappeared; }
     long statusBarStyle() const { return m_statusBarStyle; }
     void setStatusBarStyle(long style);

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "features/camera/classic/JVCameraPanelViewController.h"
+#include "features/camera/classic/JVCameraPlaybackViewController.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/app/UIScreenTurner.h"
 #include "features/camera/classic/JVSelectBellTypeView.h"
 #include "uikit/camera/status/JVCameraLoadingView.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
@@ -624,5 +627,44 @@ TEST_F(ClassicPanelPage, TurningThePhoneKeepsTheModesPageInView)
         EXPECT_DOUBLE_EQ(pages->contentOffset().x, tab == 2 ? JV_ScreenWidth() : 0);
         EXPECT_DOUBLE_EQ(pages->contentOffset().y, 0);
         device->turnDevice(UIDeviceOrientation::Portrait);
+    }
+}
+
+// The window turning tells the SD playback page: its bar goes at once and
+// the date bar and list go in landscape or come back in portrait; the
+// video, the status over it and the mask move with the turn; the page's
+// orientation follows, and in portrait its bar, once the turn has ended.
+TEST_F(ClassicPanelPage, TheSDPlaybackPageFollowsTheWindowsTurn)
+{
+    auto panel = open("cam-list", "CameraPbList");
+    ASSERT_TRUE(panel);
+    auto page = std::make_shared<JVCameraPlaybackViewController>();
+    page->setCamera(panel->camera());
+    nav->pushViewController(page, false);
+    settle();
+    page->resetVideoView();
+    auto video = panel->camera()->videoView();
+    ASSERT_TRUE(video && video->superview() == page->view());
+    const CGRect portraitVideo = page->videoFrame();
+    struct Turn {
+        UIInterfaceOrientation to;
+        bool portrait;
+        CGRect video;
+    };
+    for (const auto& turn : { Turn { UIInterfaceOrientation::LandscapeRight, false, CGRect { 0, 0, 667, 375 } },
+             Turn { UIInterfaceOrientation::Portrait, true, portraitVideo } }) {
+        SCOPED_TRACE(turn.portrait);
+        UIScreenTurner::turnTo(turn.to);
+        EXPECT_TRUE(jv_topBarHidden(*page)) << "no bar while turning";
+        EXPECT_EQ(page->calendarBar()->isHidden(), !turn.portrait);
+        EXPECT_EQ(page->recordListView()->isHidden(), !turn.portrait);
+        EXPECT_EQ(video->frame(), turn.video);
+        EXPECT_EQ(page->statusView()->center(), (CGPoint { turn.video.midX(), turn.video.midY() }));
+        EXPECT_EQ(page->maskView()->isFullScreen(), !turn.portrait);
+        EXPECT_EQ(page->maskView()->frame(), turn.video);
+        EXPECT_EQ(page->isPortrait(), !turn.portrait) << "until the turn has ended";
+        settle(UIScreenTurner::kTurnSeconds + 0.1);
+        EXPECT_EQ(page->isPortrait(), turn.portrait);
+        EXPECT_EQ(jv_topBarHidden(*page), !turn.portrait);
     }
 }
