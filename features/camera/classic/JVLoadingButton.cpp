@@ -60,7 +60,7 @@ void JVLoadingButton::setTitleColor(UIColorPtr colour, unsigned state)
 {
     if (!colour)
         return;
-    m_titleColours[state] = std::move(colour);
+    m_titleColors[state] = std::move(colour);
     updateTitle();
 }
 
@@ -101,7 +101,7 @@ void JVLoadingButton::updateTitle()
     auto it = m_titles.find(m_state);
     if (it != m_titles.end() && !it->second.empty()) {
         titleLabel()->setText(it->second);
-        if (auto colour = m_titleColours.find(m_state); colour != m_titleColours.end())
+        if (auto colour = m_titleColors.find(m_state); colour != m_titleColors.end())
             m_titleLabel->setTextColor(colour->second);
         if (m_titleLabel->superview().get() != this)
             addSubview(m_titleLabel);

@@ -28,6 +28,10 @@ public:
     void setImage(UIImagePtr image, unsigned state);
     void setTitle(const std::string& title, unsigned state);
     void setTitleColor(UIColorPtr colour, unsigned state);
+    // The looks registered so far, by state.
+    const std::map<unsigned, UIImagePtr>& images() const { return m_images; }
+    const std::map<unsigned, std::string>& titles() const { return m_titles; }
+    const std::map<unsigned, UIColorPtr>& titleColors() const { return m_titleColors; }
     UIActivityIndicatorViewStyle loadingStyle() const { return m_loadingStyle; }
     void setLoadingStyle(UIActivityIndicatorViewStyle style);
     void startLoading();
@@ -49,7 +53,7 @@ private:
     bool m_spinning { false };
     std::map<unsigned, UIImagePtr> m_images;
     std::map<unsigned, std::string> m_titles;
-    std::map<unsigned, UIColorPtr> m_titleColours;
+    std::map<unsigned, UIColorPtr> m_titleColors;
     std::shared_ptr<UIImageView> m_imageView;
     std::shared_ptr<UILabel> m_titleLabel;
     std::shared_ptr<UIActivityIndicatorView> m_loadingView;

@@ -228,6 +228,11 @@ TEST_F(ClassicPreviewMask, ALoadingButtonShowsEachStatesLookAndItsSpinnerInItsSt
     auto red = UIColor::redColor();
     button->setTitleColor(red, 1);
     button->setTitleColor(nullptr, 1);
+    // What was registered, by state: the empty ones left out.
+    EXPECT_EQ(button->images().size(), 2u);
+    EXPECT_EQ(button->titles(), (std::map<unsigned, std::string> { { 1, "Sound" } }));
+    ASSERT_EQ(button->titleColors().size(), 1u);
+    EXPECT_EQ(button->titleColors().at(1), red);
     EXPECT_EQ(button->loadingStyle(), UIActivityIndicatorViewStyle::White) << "white until told";
     button->setLoadingStyle(UIActivityIndicatorViewStyle::Gray);
     EXPECT_EQ(button->loadingStyle(), UIActivityIndicatorViewStyle::Gray);
