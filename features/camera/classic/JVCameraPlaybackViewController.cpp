@@ -99,18 +99,31 @@ void JVCameraPlaybackViewController::viewDidLoad()
 {
     JVBaseCameraViewController::viewDidLoad();
     setJv_topBarPopGestureType(*this, 0);
+    initData();
     initView();
     registNotification();
+}
+
+void JVCameraPlaybackViewController::initData()
+{
+    setPortrait(true);
+    m_isMaskCtrHidden = false;
+}
+
+JVNavigationBarItemPtr JVCameraPlaybackViewController::leftBackItemWhenNormal()
+{
+    auto back = jv_naviPresentBackItem(*this);
+    if (back)
+        back->setNormalTintColor(UIColor::whiteColor());
+    return back;
 }
 
 void JVCameraPlaybackViewController::setUpNav()
 {
     setJv_topBarBackgroundColor(*this, JV_HexColor(0x161823));
     setJv_topBarSeparatorAlpha(*this, 0);
-    if (auto back = jv_naviPresentBackItem(*this)) {
-        back->setNormalTintColor(UIColor::whiteColor());
+    if (auto back = leftBackItemWhenNormal())
         setJv_topBarBackItem(*this, back);
-    }
     auto device = smartDevice();
     auto model = device ? device->deviceModel() : nullptr;
     std::string name = model ? model->name() : std::string();

@@ -30,6 +30,7 @@
 #include "features/camera/classic/JVClassicSDCard.h"
 #include "features/camera/classic/JVClassicWakeUp.h"
 #include "features/camera/panel/JVBaseCameraViewController.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "sdk/camera/kit/storage/JarvoSmartCameraStorage.h"
@@ -129,7 +130,11 @@ public:
     void wakeUpDidFail() override;
     void wakeUpConnectFailed(const NSError& error) override;
 
+    // The bar's back item: the presented screen's, white.
+    JVNavigationBarItemPtr leftBackItemWhenNormal();
+
 private:
+    void initData();
     void setUpNav();
     void initView();
     void registNotification();

@@ -642,6 +642,15 @@ TEST_F(ClassicPanelPage, TheSDPlaybackPageFollowsTheWindowsTurn)
     page->setCamera(panel->camera());
     nav->pushViewController(page, false);
     settle();
+    // The bar's back item is the presented screen's, white.
+    auto back = jv_topBarBackItem(*page);
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(back->normalTintColor());
+    EXPECT_TRUE(back->normalTintColor()->isEqual(*UIColor::whiteColor()));
+    auto again = page->leftBackItemWhenNormal();
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(again->normalTintColor());
+    EXPECT_TRUE(again->normalTintColor()->isEqual(*UIColor::whiteColor()));
     page->resetVideoView();
     auto video = panel->camera()->videoView();
     ASSERT_TRUE(video && video->superview() == page->view());
