@@ -40,7 +40,7 @@ void JVLoadingButton::setLoadingState(unsigned state)
         stopLoading();
 }
 
-void JVLoadingButton::setImage(UIImagePtr image, unsigned state)
+void JVLoadingButton::setImage_forLoadingState(UIImagePtr image, unsigned state)
 {
     if (!image)
         return;
@@ -48,7 +48,7 @@ void JVLoadingButton::setImage(UIImagePtr image, unsigned state)
     updateImage();
 }
 
-void JVLoadingButton::setTitle(const std::string& title, unsigned state)
+void JVLoadingButton::setTitle_forLoadingState(const std::string& title, unsigned state)
 {
     if (title.empty())
         return;
@@ -56,7 +56,7 @@ void JVLoadingButton::setTitle(const std::string& title, unsigned state)
     updateTitle();
 }
 
-void JVLoadingButton::setTitleColor(UIColorPtr colour, unsigned state)
+void JVLoadingButton::setTitleColor_forLoadingState(UIColorPtr colour, unsigned state)
 {
     if (!colour)
         return;

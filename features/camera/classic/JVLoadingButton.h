@@ -4,7 +4,7 @@
 // it started is pending. The classic preview mask uses states 1 and 2 as
 // the two looks of its sound, talk and definition buttons.
 //
-//   button->setImage(on, 1); button->setImage(off, 2);
+//   button->setImage_forLoadingState(on, 1); button->setImage_forLoadingState(off, 2);
 //   button->setLoadingState(0);   // spinner until the owner sets 1 or 2
 //
 // Thread-safety: main thread only.
@@ -25,9 +25,10 @@ public:
 
     unsigned loadingState() const { return m_state; }
     void setLoadingState(unsigned state);
-    void setImage(UIImagePtr image, unsigned state);
-    void setTitle(const std::string& title, unsigned state);
-    void setTitleColor(UIColorPtr colour, unsigned state);
+    // Each ignores an empty registration.
+    void setImage_forLoadingState(UIImagePtr image, unsigned state);
+    void setTitle_forLoadingState(const std::string& title, unsigned state);
+    void setTitleColor_forLoadingState(UIColorPtr colour, unsigned state);
     // The looks registered so far, by state.
     const std::map<unsigned, UIImagePtr>& images() const { return m_images; }
     const std::map<unsigned, std::string>& titles() const { return m_titles; }
