@@ -4,7 +4,8 @@
 // classic panel (its product's schema and points, its P2P record, the
 // rendezvous the cloud hands out), the SDK signed in with its device
 // channel connected, and camsim playing the camera asleep until the wake
-// message reaches it over MQTT. Real time: camsim is another process.
+// message reaches it over MQTT (or, for a world that says so, a doorbell
+// that never sleeps). Real time: camsim is another process.
 
 #include <gtest/gtest.h>
 
