@@ -77,6 +77,8 @@ public:
 
     bool canRotate() const { return m_canRotate; }
     bool isPortrait() const { return m_portrait; }
+    // For a page that follows a turn itself (viewWillTransitionToSize).
+    void setPortrait(bool portrait) { m_portrait = portrait; }
     bool hasDisappeared() const { return m_hasDisappeared; }
     // The base screen's own style (0 default, 1 light content), so the
     // status bar follows it; setting it refreshes the status bar.
