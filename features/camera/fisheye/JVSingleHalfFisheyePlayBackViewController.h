@@ -128,6 +128,11 @@ public:
     // The flash entrance's button: the entrance goes, the dark album opens.
     void presentAlbumVC(UIButton& sender);
     const std::shared_ptr<JVCameraRecordingView>& recordingView() const { return m_recordingView; }
+    // The portrait picture (the screen's width at 16:9), and the portrait
+    // video band under the status bar (44 pt of bar, the picture, the 46 pt
+    // strip) at 16:9: both fixed from the screen's width when first asked.
+    CGSize originalVideoSize();
+    CGSize defaultVideoSize();
 
     void camera_didReceiveVideoFrame(
         JarvoSmartCamera&, const SampleBufferRef&, const JarvoSmartVideoFrameInfo&) override;
@@ -208,4 +213,6 @@ private:
     std::int64_t m_count { 0 };
     // From a drag's start until the day plays again: no tick moves the line.
     bool m_timerPaused { false };
+    CGSize m_originalVideoSize {};
+    CGSize m_defaultVideoSize {};
 };

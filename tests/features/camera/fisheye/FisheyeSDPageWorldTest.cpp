@@ -145,6 +145,10 @@ TEST_F(FisheyeSDPageWorldTest, PortraitPutsSoundAndFullScreenUnderThePictureAndT
 {
     ASSERT_NO_FATAL_FAILURE(openSDPage());
     double strip = JV_NaviBarHeight() + 375.0 * 9 / 16;
+    // The picture at 16:9, and the band of bar, picture and strip.
+    EXPECT_EQ(sd->originalVideoSize(), (CGSize { 375, 375.0 * 9 / 16 }));
+    double band = 375.0 * 9 / 16 + 44 + 46;
+    EXPECT_EQ(sd->defaultVideoSize(), (CGSize { band * 16 / 9, band }));
     EXPECT_EQ(sd->glBGview()->frame(), CGRect::make(0, JV_NaviBarHeight(), 375, 375.0 * 9 / 16));
     EXPECT_EQ(sd->soundBtn()->frame(), CGRect::make(0, strip, 46, 46));
     EXPECT_EQ(sd->fullScreenBtn()->frame(), CGRect::make(375 - 46, strip, 46, 46));
@@ -252,6 +256,7 @@ TEST_F(FisheyeSDPageWorldTest, InLandscapeTheMaskAndTheStripStandInForTheBars)
     ASSERT_NO_FATAL_FAILURE(turn(*sd, true));
     ASSERT_FALSE(sd->isPortrait());
     EXPECT_FALSE(mask->isHidden());
+    EXPECT_EQ(sd->originalVideoSize(), (CGSize { 375, 375.0 * 9 / 16 })) << "fixed when first asked";
     EXPECT_EQ(mask->frame(), CGRect::make(0, 0, 667, 375));
     EXPECT_TRUE(sd->controlBar()->isHidden()) << "the bottom bar gives way";
     EXPECT_TRUE(sd->dateButton()->isHidden());
