@@ -171,10 +171,12 @@ void JVFisheyeSurface::handlePanGR(UIGestureRecognizer& g)
     case UIGestureRecognizerState::Began:
         m_startLocation = at;
         r->epTouchDown_pointY(truncated(at.x), truncated(at.y));
+        m_fingerDown = true;
         break;
     case UIGestureRecognizerState::Ended:
         m_endLocation = at;
         r->epTouchUp();
+        m_fingerDown = false;
         break;
     default:
         // Changed, and also cancelled and failed: a move, never a touch up.
@@ -193,11 +195,22 @@ void JVFisheyeSurface::handlePinGR(UIGestureRecognizer& g)
     if (g.state() == UIGestureRecognizerState::Began) {
         m_startDistance = distance(g.locationOfTouch_inView(0, area), g.locationOfTouch_inView(1, area));
         m_movingLocation = g.locationInView(area);
-        r->epTouchMove_pointY(truncated(m_movingLocation.x), truncated(m_movingLocation.y));
+        markPoint(*r, m_movingLocation);
     } else if (g.state() == UIGestureRecognizerState::Changed && g.numberOfTouches() >= 2) {
         m_movingDistance = distance(g.locationOfTouch_inView(0, area), g.locationOfTouch_inView(1, area));
         r->epTouchZoom((m_movingDistance - m_startDistance) * kPinchFactor);
     }
+}
+
+void JVFisheyeSurface::markPoint(EPSingleFishRendererSDK& renderer, CGPoint at)
+{
+    // A cancelled pan leaves the renderer's finger down, and a move would
+    // drag the view from where that pan stopped to here: it is lifted first.
+    if (m_fingerDown) {
+        renderer.epTouchUp();
+        m_fingerDown = false;
+    }
+    renderer.epTouchMove_pointY(truncated(at.x), truncated(at.y));
 }
 
 void JVFisheyeSurface::handleTapGR(UIGestureRecognizer&)
@@ -212,7 +225,7 @@ void JVFisheyeSurface::handleDoubleTapGR(UIGestureRecognizer& g)
     if (!r)
         return;
     m_movingLocation = g.locationInView(m_glBGview.get());
-    r->epTouchMove_pointY(truncated(m_movingLocation.x), truncated(m_movingLocation.y));
+    markPoint(*r, m_movingLocation);
     bool zoomIn = doubleTapZoomIn(m_page);
     r->epTouchZoom(zoomIn ? kDoubleTapZoom : -kDoubleTapZoom);
     setDoubleTapZoomIn(m_page, !zoomIn);

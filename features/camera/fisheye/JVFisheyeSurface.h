@@ -93,6 +93,8 @@ private:
     void handler(const std::shared_ptr<EPSingleFishRendererSDK>& renderer);
     void initGestureRecognizer();
     bool saveScreenshot(const UIImagePtr& image);
+    // The move that marks a pinch's centre or a double tap's place.
+    void markPoint(EPSingleFishRendererSDK& renderer, CGPoint at);
 
     Page m_page;
     std::shared_ptr<UIView> m_glBGview;
@@ -110,4 +112,6 @@ private:
     CGPoint m_endLocation {};
     double m_startDistance { 0 };
     double m_movingDistance { 0 };
+    // A pan's touch down the renderer has not had lifted (a cancelled pan).
+    bool m_fingerDown { false };
 };

@@ -113,6 +113,8 @@ CGRect JVSingleHalfFisheyeCameraViewController::portraitVideoFrame()
 void JVSingleHalfFisheyeCameraViewController::setUpUI()
 {
     presenter();
+    // Under the navigation bar: the video area is placed below it by hand.
+    setEdgesForExtendedLayout(UIRectEdgeAll);
     setUpNav();
     m_glBGview->setFrame(portraitVideoFrame());
     view()->addSubview(m_glBGview);

@@ -73,6 +73,9 @@ void JVSingleHalfFisheyeCameraViewController::addTopFuncBarSubView()
     m_definitionBtn->titleLabel()->setFont(UIFont::boldSystemFontOfSize(10));
     m_definitionBtn->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     m_definitionBtn->setTitleColor(UIColor::grayColor(), UIControlStateDisabled);
+    // A white halo right under the letters keeps them legible over the video.
+    m_definitionBtn->setTitleShadowColor(UIColor::whiteColor(), UIControlStateNormal);
+    m_definitionBtn->titleLabel()->setShadowOffset({ 0, 0 });
     m_definitionBtn->layer()->setBorderWidth(1.5);
     m_definitionBtn->layer()->setBorderColor(UIColor::whiteColor());
     m_definitionBtn->layer()->setCornerRadius(1);

@@ -185,9 +185,16 @@ void JVSingleHalfFisheyePlayBackViewController::viewWillAppear(bool animated)
     observePresenter();
     if (presenter()->connectState() != JVCameraConnectStateConnected)
         startStream();
-    if (!m_timer)
-        m_timer = NSTimer::scheduledTimer(
-            1.0, true, weakly([](JVSingleHalfFisheyePlayBackViewController& page) { page.updateTimeLine(); }));
+    if (!m_timer) {
+        m_timerPaused = false;
+        scheduleTimer();
+    }
+}
+
+void JVSingleHalfFisheyePlayBackViewController::scheduleTimer()
+{
+    m_timer = NSTimer::scheduledTimer(
+        1.0, true, weakly([](JVSingleHalfFisheyePlayBackViewController& page) { page.updateTimeLine(); }));
 }
 
 void JVSingleHalfFisheyePlayBackViewController::addNotifications()
@@ -456,12 +463,19 @@ void JVSingleHalfFisheyePlayBackViewController::updateSources()
 
 void JVSingleHalfFisheyePlayBackViewController::fireTimer()
 {
-    m_count = 0;
+    m_timerPaused = false;
+    // Fired now, it ticks again a second from now.
+    if (m_timer) {
+        m_timer->invalidate();
+        scheduleTimer();
+    }
     updateTimeLine();
 }
 
 void JVSingleHalfFisheyePlayBackViewController::updateTimeLine()
 {
+    if (m_timerPaused)
+        return;
     if (m_count > 0) {
         if (m_count != kHold)
             --m_count;
@@ -473,6 +487,9 @@ void JVSingleHalfFisheyePlayBackViewController::updateTimeLine()
 void JVSingleHalfFisheyePlayBackViewController::timeLineViewWillBeginDraging(JVCameraTimeLineScrollView&)
 {
     m_count = kHold;
+    // Until the day plays again: a seek's answer may take longer than the
+    // two ticks the line waits, and the old position must not pull it back.
+    m_timerPaused = true;
 }
 
 void JVSingleHalfFisheyePlayBackViewController::timeLineViewDidEndDraging(JVCameraTimeLineScrollView&) { m_count = 2; }
@@ -482,6 +499,7 @@ void JVSingleHalfFisheyePlayBackViewController::timeLineView_didEndScrollingAtTi
 {
     auto slice = jv_camera_daySeekSlice(*presenter(), seconds, source);
     if (!slice) {
+        m_count = 0;
         fireTimer();
         return;
     }
@@ -489,6 +507,9 @@ void JVSingleHalfFisheyePlayBackViewController::timeLineView_didEndScrollingAtTi
     auto chosen = *slice;
     showRecordingAlert(weakly([seconds, chosen](JVSingleHalfFisheyePlayBackViewController& self, bool proceed) {
         if (!proceed) {
+            self.m_count = 0;
+            self.updatePausedState();
+            self.updateRecordState();
             self.fireTimer();
             return;
         }

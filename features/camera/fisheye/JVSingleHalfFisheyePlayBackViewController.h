@@ -119,6 +119,7 @@ public:
     const std::shared_ptr<CAGradientLayer>& gradientBarForNavBar() const { return m_gradientBarForNavBar; }
     const std::shared_ptr<JVCameraAlbumFlash>& albumFlash() const { return m_albumFlash; }
     std::int64_t count() const { return m_count; }
+    bool isTimerPaused() const { return m_timerPaused; }
     // Shown only while the camera reports no card.
     const std::shared_ptr<UIView>& noSDCardCoverView() const { return m_noCardCover; }
     // The format's progress ring, while a format runs.
@@ -127,6 +128,11 @@ public:
     // The flash entrance's button: the entrance goes, the dark album opens.
     void presentAlbumVC(UIButton& sender);
     const std::shared_ptr<JVCameraRecordingView>& recordingView() const { return m_recordingView; }
+    // The portrait picture (the screen's width at 16:9), and the portrait
+    // video band under the status bar (44 pt of bar, the picture, the 46 pt
+    // strip) at 16:9: both fixed from the screen's width when first asked.
+    CGSize originalVideoSize();
+    CGSize defaultVideoSize();
 
     void camera_didReceiveVideoFrame(
         JarvoSmartCamera&, const SampleBufferRef&, const JarvoSmartVideoFrameInfo&) override;
@@ -168,7 +174,9 @@ private:
     void updateRecordingBadge();
     void updateLandscapeControls();
     void enableAllControl(bool enabled);
+    // Ends a pause of the timer and ticks at once; the count stays.
     void fireTimer();
+    void scheduleTimer();
     // `closed` runs once the file is closed (or nothing was recording).
     void stopRecord(std::function<void()> closed = {});
     void status(std::uint64_t state, std::optional<std::string> textKey);
@@ -203,4 +211,8 @@ private:
     std::shared_ptr<NSTimer> m_backgroundTimer;
     JVCameraAppLifecycle m_lifecycle;
     std::int64_t m_count { 0 };
+    // From a drag's start until the day plays again: no tick moves the line.
+    bool m_timerPaused { false };
+    CGSize m_originalVideoSize {};
+    CGSize m_defaultVideoSize {};
 };

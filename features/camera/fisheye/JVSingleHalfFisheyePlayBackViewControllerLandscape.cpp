@@ -63,13 +63,32 @@ void JVSingleHalfFisheyePlayBackViewController::layoutForLandscap()
     updateLandscapeControls();
 }
 
+CGSize JVSingleHalfFisheyePlayBackViewController::originalVideoSize()
+{
+    if (m_originalVideoSize.width == 0 && m_originalVideoSize.height == 0) {
+        double W = JV_ScreenWidth();
+        m_originalVideoSize = { W, W * 9 / 16 };
+    }
+    return m_originalVideoSize;
+}
+
+CGSize JVSingleHalfFisheyePlayBackViewController::defaultVideoSize()
+{
+    if (m_defaultVideoSize.width == 0 && m_defaultVideoSize.height == 0) {
+        double h = JV_ScreenWidth() * 9 / 16 + 44 + kSDStrip;
+        m_defaultVideoSize = { h * 16 / 9, h };
+    }
+    return m_defaultVideoSize;
+}
+
 void JVSingleHalfFisheyePlayBackViewController::layoutForPortrait()
 {
     CGRect bounds = view()->bounds();
     double W = bounds.size.width, H = bounds.size.height;
-    double NB = JV_NaviBarHeight(), o = W * 9 / 16, B = JV_IsNotchScreen() ? 102 : 68;
-    // The picture, then the strip of sound and full screen under it.
-    double strip = NB + o, below = strip + kSDStrip;
+    double NB = JV_NaviBarHeight(), o = originalVideoSize().height, B = JV_IsNotchScreen() ? 102 : 68;
+    // The picture, then the strip of sound and full screen under it: the
+    // band from the status bar down holds the bar, both and nothing else.
+    double strip = NB + o, below = JV_StatusBarHeight() + defaultVideoSize().height;
     m_videoViewCenterPoint = jv_playback_portraitToastPoint();
     m_glBGview->setFrame({ 0, NB, W, o });
     m_gradientBarForNavBar->setColors({ UIColor::colorWithWhite(0, 0.6), UIColor::colorWithWhite(0, 0) });
@@ -108,8 +127,8 @@ void JVSingleHalfFisheyePlayBackViewController::resetTimeLineFrame()
         jv_playback_layoutTimeBarForLandscape(*m_timeLine, W, H);
         return;
     }
-    double NB = JV_NaviBarHeight(), o = W * 9 / 16, B = JV_IsNotchScreen() ? 102 : 68;
-    double below = NB + o + kSDStrip;
+    double B = JV_IsNotchScreen() ? 102 : 68;
+    double below = JV_StatusBarHeight() + defaultVideoSize().height;
     m_timeLine->setFrame({ 0, below + kSDDateHeight, W, (H - below - kSDDateHeight - B) * kSDTimeBarShare });
     jv_camera_styleDayTimeBar(*m_timeLine, "jarvo_ipc_playback_timeline");
 }

@@ -193,10 +193,14 @@ public:
     // Layout.
     UIEdgeInsets additionalSafeAreaInsets() const { return m_additionalSafeArea; }
     void setAdditionalSafeAreaInsets(UIEdgeInsets insets);
+    // The edges (UIRectEdge bits; all until set) along which a navigation or
+    // tab bar controller lays this page's view under its translucent bar;
+    // under an opaque one only with extendedLayoutIncludesOpaqueBars. A
+    // change is laid out with the container's next layout.
     unsigned edgesForExtendedLayout() const { return m_extendedEdges; }
-    void setEdgesForExtendedLayout(unsigned edges) { m_extendedEdges = edges; }
+    void setEdgesForExtendedLayout(unsigned edges);
     bool extendedLayoutIncludesOpaqueBars() const { return m_includesOpaqueBars; }
-    void setExtendedLayoutIncludesOpaqueBars(bool v) { m_includesOpaqueBars = v; }
+    void setExtendedLayoutIncludesOpaqueBars(bool v);
     bool automaticallyAdjustsScrollViewInsets() const { return m_adjustsScrollInsets; }
     void setAutomaticallyAdjustsScrollViewInsets(bool v) { m_adjustsScrollInsets = v; }
     CGSize preferredContentSize() const { return m_preferredContentSize; }
@@ -230,6 +234,7 @@ protected:
 
 private:
     friend class UIApplication;
+    void containerLayoutChanged();
     UIViewController* outermost();
     const UIViewController* outermost() const;
     void finishDismissal(const std::vector<std::shared_ptr<UIViewController>>& chain);

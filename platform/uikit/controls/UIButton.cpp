@@ -76,6 +76,17 @@ UIColorPtr UIButton::titleColorForState(unsigned state) const
     return UIColor::whiteColor();
 }
 
+void UIButton::setTitleShadowColor(UIColorPtr color, unsigned state)
+{
+    m_titleShadowColors[state] = std::move(color);
+    refresh();
+}
+
+UIColorPtr UIButton::titleShadowColorForState(unsigned state) const
+{
+    return lookup(m_titleShadowColors, state).value_or(nullptr);
+}
+
 void UIButton::setAttributedTitle(std::optional<NSAttributedString> title, unsigned state)
 {
     m_attributedTitles[state] = std::move(title);
@@ -122,6 +133,10 @@ void UIButton::refresh()
         m_titleLabel->setText(title.value_or(""));
         m_titleLabel->setTextColor(currentTitleColor());
     }
+    // Attributed titles carry their own look.
+    UIColorPtr shadow = attributed ? nullptr : currentTitleShadowColor();
+    if (shadow != m_titleLabel->shadowColor())
+        m_titleLabel->setShadowColor(shadow);
     m_titleLabel->setHidden(!attributed && !title);
     auto image = currentImage();
     m_imageView->setImage(image);

@@ -32,6 +32,10 @@ public:
     std::optional<std::string> titleForState(unsigned state) const;
     void setTitleColor(UIColorPtr color, unsigned state);
     UIColorPtr titleColorForState(unsigned state) const;
+    // Drawn under a plain title at the title label's shadowOffset; none
+    // until set.
+    void setTitleShadowColor(UIColorPtr color, unsigned state);
+    UIColorPtr titleShadowColorForState(unsigned state) const;
     void setAttributedTitle(std::optional<NSAttributedString> title, unsigned state);
     std::optional<NSAttributedString> attributedTitleForState(unsigned state) const;
     void setImage(UIImagePtr image, unsigned state);
@@ -41,6 +45,7 @@ public:
 
     std::optional<std::string> currentTitle() const { return titleForState(state()); }
     UIColorPtr currentTitleColor() const { return titleColorForState(state()); }
+    UIColorPtr currentTitleShadowColor() const { return titleShadowColorForState(state()); }
     std::optional<NSAttributedString> currentAttributedTitle() const { return attributedTitleForState(state()); }
     UIImagePtr currentImage() const { return imageForState(state()); }
     UIImagePtr currentBackgroundImage() const { return backgroundImageForState(state()); }
@@ -77,6 +82,7 @@ private:
     std::shared_ptr<UIImageView> m_imageView;
     std::map<unsigned, std::optional<std::string>> m_titles;
     std::map<unsigned, UIColorPtr> m_titleColors;
+    std::map<unsigned, UIColorPtr> m_titleShadowColors;
     std::map<unsigned, std::optional<NSAttributedString>> m_attributedTitles;
     std::map<unsigned, UIImagePtr> m_images;
     std::map<unsigned, UIImagePtr> m_backgroundImages;

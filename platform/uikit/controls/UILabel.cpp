@@ -38,7 +38,42 @@ void UILabel::lookChanged()
 {
     m_measured = {};
     m_drawn = {};
+    m_shadowDrawn = {};
     setNeedsDisplay();
+}
+
+void UILabel::setShadowColor(UIColorPtr color)
+{
+    m_shadowColor = std::move(color);
+    lookChanged();
+}
+
+void UILabel::setShadowOffset(CGSize offset)
+{
+    m_shadowOffset = offset;
+    lookChanged();
+}
+
+const TextLayout& UILabel::shadowLayoutFor(double width, const UIFontPtr& font) const
+{
+    if (!m_shadowDrawn.layout || m_shadowDrawn.width != width) {
+        // Every run in the shadow's colour, with no background of its own.
+        NSAttributedString text = effectiveText(font);
+        NSAttributedString shadow = text;
+        for (const auto& run : text.runs()) {
+            NSTextAttributes look = run.attributes;
+            look.foregroundColor = m_shadowColor;
+            look.backgroundColor = nullptr;
+            if (look.strokeColor)
+                look.strokeColor = m_shadowColor;
+            shadow.setAttributes(look, run.range);
+        }
+        m_shadowDrawn.layout = std::make_unique<TextLayout>(shadow,
+            TextLayout::Options { .maxWidth = width, .numberOfLines = m_lines, .lineBreakMode = m_lineBreakMode,
+                .alignment = m_alignment, .font = font, .color = m_shadowColor });
+        m_shadowDrawn.width = width;
+    }
+    return *m_shadowDrawn.layout;
 }
 
 const TextLayout& UILabel::layoutFor(CachedLayout& slot, double width, const UIFontPtr& font) const
@@ -196,6 +231,8 @@ void UILabel::drawTextInRect(const CGRect& rect)
             layout.size().height);
     ctx->saveGState();
     ctx->clipToRect(bounds());
+    if (m_shadowColor)
+        shadowLayoutFor(rect.size.width, font).draw(*ctx, at.offsetBy(m_shadowOffset.width, m_shadowOffset.height));
     layout.draw(*ctx, at);
     ctx->restoreGState();
 }

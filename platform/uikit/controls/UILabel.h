@@ -50,6 +50,12 @@ public:
     void setAdjustsFontSizeToFitWidth(bool on);
     double minimumScaleFactor() const { return m_minimumScale; }
     void setMinimumScaleFactor(double scale);
+    // A hard copy of the text in this colour, drawn under it moved by
+    // shadowOffset (points; UIKit's (0, -1) until set). No colour: none.
+    UIColorPtr shadowColor() const { return m_shadowColor; }
+    void setShadowColor(UIColorPtr color);
+    CGSize shadowOffset() const { return m_shadowOffset; }
+    void setShadowOffset(CGSize offset);
 
     CGSize intrinsicContentSize() const override;
     CGSize sizeThatFits(CGSize size) const override;
@@ -76,6 +82,7 @@ private:
     void textChanged();
     void lookChanged();
     const TextLayout& layoutFor(CachedLayout& slot, double width, const UIFontPtr& font) const;
+    const TextLayout& shadowLayoutFor(double width, const UIFontPtr& font) const;
     // The font the text is drawn in at `width`: the label's, or a smaller
     // one the text fits in.
     UIFontPtr fittedFont(double width) const;
@@ -93,4 +100,7 @@ private:
     double m_minimumScale { 0 };
     mutable CachedLayout m_measured;
     mutable CachedLayout m_drawn;
+    mutable CachedLayout m_shadowDrawn;
+    UIColorPtr m_shadowColor;
+    CGSize m_shadowOffset { 0, -1 };
 };

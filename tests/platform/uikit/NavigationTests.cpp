@@ -333,3 +333,54 @@ TEST_F(NavigationTests, AnyPanGivenTheBackActionDrivesTheSamePop)
     clock->advance(1);
     EXPECT_EQ(stack(), (std::vector<std::string> { "Home" })) << "a pan from mid-screen popped";
 }
+
+// Where a page's view starts under the bar follows its extended edges, the
+// bar's translucency and whether it reaches under opaque bars too; a page
+// that changes its answer while shown is placed again.
+TEST_F(NavigationTests, APagesExtendedEdgesDecideWhetherItStartsUnderTheBar)
+{
+    window->layoutIfNeeded();
+    double barBottom = nav->navigationBar()->frame().maxY();
+    ASSERT_GT(barBottom, 0);
+    EXPECT_EQ(home->edgesForExtendedLayout(), unsigned(UIRectEdgeAll)) << "every page extends unless it says not";
+    const struct {
+        const char* name;
+        unsigned edges;
+        bool translucent;
+        bool includesOpaque;
+        bool underBar;
+    } cases[] = {
+        { "all, translucent", UIRectEdgeAll, true, false, true },
+        { "none, translucent", UIRectEdgeNone, true, false, false },
+        { "bottom only, translucent", UIRectEdgeBottom | UIRectEdgeLeft, true, false, false },
+        { "top only, translucent", UIRectEdgeTop, true, false, true },
+        { "all, opaque", UIRectEdgeAll, false, false, false },
+        { "all, opaque included", UIRectEdgeAll, false, true, true },
+        { "none, opaque included", UIRectEdgeNone, false, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        nav->navigationBar()->setTranslucent(c.translucent);
+        home->setExtendedLayoutIncludesOpaqueBars(c.includesOpaque);
+        home->setEdgesForExtendedLayout(c.edges);
+        nav->view()->setNeedsLayout(); // the bar's look changed
+        window->layoutIfNeeded();
+        EXPECT_EQ(home->view()->frame().minY(), c.underBar ? 0 : barBottom);
+        EXPECT_EQ(home->view()->frame().maxY(), window->bounds().maxY()) << "down to the foot either way";
+        EXPECT_EQ(home->view()->safeAreaInsets().top, c.underBar ? barBottom : 0) << "the bar counts only when over it";
+    }
+
+    // A change alone, with nothing else asking for a layout.
+    nav->navigationBar()->setTranslucent(true);
+    home->setExtendedLayoutIncludesOpaqueBars(false);
+    home->setEdgesForExtendedLayout(UIRectEdgeAll);
+    nav->view()->setNeedsLayout();
+    window->layoutIfNeeded();
+    ASSERT_EQ(home->view()->frame().minY(), 0);
+    home->setEdgesForExtendedLayout(UIRectEdgeNone);
+    window->layoutIfNeeded();
+    EXPECT_EQ(home->view()->frame().minY(), barBottom);
+    home->setEdgesForExtendedLayout(UIRectEdgeAll);
+    window->layoutIfNeeded();
+    EXPECT_EQ(home->view()->frame().minY(), 0);
+}

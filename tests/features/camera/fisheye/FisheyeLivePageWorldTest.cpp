@@ -61,6 +61,10 @@ TEST_F(FisheyeLivePageWorldTest, ShowsTheDewarpedLensAndTurnsWithADrag)
     EXPECT_TRUE(std::dynamic_pointer_cast<UIImageView>(page->surface()->glview())->image());
     EXPECT_TRUE(page->snapBtn()->isEnabled());
     EXPECT_TRUE(page->playBackBtn()->isEnabled());
+    // The page lies under the translucent bar, its video area right below it.
+    EXPECT_EQ(page->edgesForExtendedLayout(), unsigned(UIRectEdgeAll));
+    EXPECT_EQ(page->view()->convertRect_toView(page->view()->bounds(), nullptr).origin.y, 0);
+    EXPECT_EQ(page->glBGview()->convertRect_toView(page->glBGview()->bounds(), nullptr).origin.y, JV_NaviBarHeight());
     auto first = renderer()->lastPicture();
     ASSERT_TRUE(until([&] { return renderer()->lastPicture() != first; }));
     settle();
@@ -300,4 +304,55 @@ TEST_F(FisheyeLivePageWorldTest, InLandscapeTheMaskStandsInForTheBars)
     EXPECT_TRUE(mask->isHidden());
     EXPECT_FALSE(page->snapBtn()->superview()->isHidden());
     EXPECT_FALSE(page->soundBtn()->superview()->isHidden());
+}
+
+// The definition's title wears a white shadow right under its letters: as
+// drawn, the letters' edges read whiter than the bare title's, enabled
+// (white) or not (grey), and nothing else of the button changes.
+TEST_F(FisheyeLivePageWorldTest, TheDefinitionsTitleWearsAWhiteShadow)
+{
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    ASSERT_TRUE(until([&] { return showing() && page->statusView()->isHidden(); }));
+    auto button = page->definitionBtn();
+    auto white = button->titleShadowColorForState(UIControlStateNormal);
+    ASSERT_TRUE(white);
+    EXPECT_TRUE(white->isEqual(*UIColor::whiteColor()));
+    EXPECT_EQ(button->titleLabel()->shadowOffset(), (CGSize { 0, 0 })) << "no offset";
+    // Whiteness (opacity × brightness) of a drawn pixel.
+    auto whiteness = [](std::uint32_t argb) {
+        double a = double(argb >> 24) / 255;
+        return a * (double((argb >> 16) & 0xff) + double((argb >> 8) & 0xff) + double(argb & 0xff)) / 765;
+    };
+    for (bool enabled : { true, false }) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        button->setEnabled(enabled);
+        button->layoutIfNeeded();
+        auto shadowed = ViewRenderer::snapshot(*button, 2);
+        button->setTitleShadowColor(nullptr, UIControlStateNormal);
+        auto bare = ViewRenderer::snapshot(*button, 2);
+        button->setTitleShadowColor(white, UIControlStateNormal);
+        ASSERT_TRUE(shadowed && bare);
+        ASSERT_EQ(shadowed->pixelWidth(), bare->pixelWidth());
+        CGRect title = button->titleLabel()->frame();
+        double inTitle = 0, inTitleBare = 0;
+        int whiter = 0, darker = 0, changedOutside = 0;
+        for (int y = 0; y < bare->pixelHeight(); ++y)
+            for (int x = 0; x < bare->pixelWidth(); ++x) {
+                double with = whiteness(shadowed->pixelAt(x, y)), without = whiteness(bare->pixelAt(x, y));
+                bool inside = title.contains(CGPoint { (x + 0.5) / 2, (y + 0.5) / 2 });
+                if (!inside) {
+                    changedOutside += std::fabs(with - without) > 0.01;
+                    continue;
+                }
+                inTitle += with;
+                inTitleBare += without;
+                whiter += with > without + 0.02;
+                darker += with < without - 0.02;
+            }
+        EXPECT_GT(whiter, 10) << "the shadow shows at the letters' edges";
+        EXPECT_EQ(darker, 0);
+        EXPECT_GT(inTitle, inTitleBare * 1.02);
+        EXPECT_EQ(changedOutside, 0) << "border and background as they were";
+    }
+    button->setEnabled(true);
 }

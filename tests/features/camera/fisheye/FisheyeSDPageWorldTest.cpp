@@ -15,8 +15,10 @@
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/camera/fisheye/FisheyeWorldFixture.h"
+#include "tests/support/ClockWaits.h"
 #include "tests/support/ReferenceImage.h"
 
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -117,13 +119,36 @@ protected:
         }, 20));
     }
 
+    // A test that holds the clock keeps it until the pages and their link
+    // are gone: what they scheduled on it ends with them.
+    void TearDown() override
+    {
+        if (heldClock) {
+            if (sd) {
+                sd->presenter()->setConnectStateObserver(nullptr);
+                sd->presenter()->disConnect();
+                sd->presenter()->destoryCamera();
+            }
+            sd.reset();
+            closeWindow();
+            testsupport::waitMovingClock(*heldClock, [] { return testsupport::workQuiet(); }, 0.05, 10.0, 0.01);
+            heldClock.reset();
+        }
+        FisheyeWorldFixture::TearDown();
+    }
+
     std::shared_ptr<JVSingleHalfFisheyePlayBackViewController> sd;
+    std::shared_ptr<ManualClock> heldClock;
 };
 
 TEST_F(FisheyeSDPageWorldTest, PortraitPutsSoundAndFullScreenUnderThePictureAndThreeToolsInTheBar)
 {
     ASSERT_NO_FATAL_FAILURE(openSDPage());
     double strip = JV_NaviBarHeight() + 375.0 * 9 / 16;
+    // The picture at 16:9, and the band of bar, picture and strip.
+    EXPECT_EQ(sd->originalVideoSize(), (CGSize { 375, 375.0 * 9 / 16 }));
+    double band = 375.0 * 9 / 16 + 44 + 46;
+    EXPECT_EQ(sd->defaultVideoSize(), (CGSize { band * 16 / 9, band }));
     EXPECT_EQ(sd->glBGview()->frame(), CGRect::make(0, JV_NaviBarHeight(), 375, 375.0 * 9 / 16));
     EXPECT_EQ(sd->soundBtn()->frame(), CGRect::make(0, strip, 46, 46));
     EXPECT_EQ(sd->fullScreenBtn()->frame(), CGRect::make(375 - 46, strip, 46, 46));
@@ -231,6 +256,7 @@ TEST_F(FisheyeSDPageWorldTest, InLandscapeTheMaskAndTheStripStandInForTheBars)
     ASSERT_NO_FATAL_FAILURE(turn(*sd, true));
     ASSERT_FALSE(sd->isPortrait());
     EXPECT_FALSE(mask->isHidden());
+    EXPECT_EQ(sd->originalVideoSize(), (CGSize { 375, 375.0 * 9 / 16 })) << "fixed when first asked";
     EXPECT_EQ(mask->frame(), CGRect::make(0, 0, 667, 375));
     EXPECT_TRUE(sd->controlBar()->isHidden()) << "the bottom bar gives way";
     EXPECT_TRUE(sd->dateButton()->isHidden());
@@ -493,4 +519,79 @@ TEST_F(FisheyeSDPageWorldTest, ASharedCamerasWakeIsRefused)
     record->setDps(dps);
     sd->jv_naviBackItemAction(nullptr);
     settle();
+}
+
+// From a drag's start until the day plays from where the finger left the
+// bar, no tick of the page's timer moves it: the old position, which the
+// presenter still holds while camsim keeps the seek's answer back, never
+// pulls the bar back. Once the day plays the bar waits two more ticks.
+TEST_F(FisheyeSDPageWorldTest, ASeekHoldsTheBarUntilTheDayPlaysFromThere)
+{
+    ASSERT_NO_FATAL_FAILURE(openSDPage());
+    auto presenter = sd->presenter();
+    auto bar = sd->timeLineView();
+    ASSERT_EQ(bar->sourceModels().size(), 3u);
+    // The page's timer ticks on the held clock from its next firing: a drag
+    // let go at the day's end seeks nothing and fires it at once.
+    heldClock = ManualClock::install(Clock::current().wallNow());
+    auto clock = heldClock;
+    auto live = [&](const std::function<bool()>& done) {
+        return testsupport::waitMovingClock(*clock, done, 0.05, 60.0, 0.01);
+    };
+    sd->timeLineViewWillBeginDraging(*bar);
+    sd->timeLineViewDidEndDraging(*bar);
+    sd->timeLineView_didEndScrollingAtTime_inSource(*bar, 86399, bar->sourceModels().back());
+    EXPECT_EQ(sd->count(), 0);
+    EXPECT_FALSE(sd->isTimerPaused());
+    clock->advance(1);
+    EXPECT_NEAR(bar->currentTime(), double(presenter->timeLineInterval()), 1) << "the bar follows the day";
+
+    // The finger leaves the bar in the span farthest from the playing one.
+    double playing = double(presenter->timeLineInterval());
+    auto target = bar->sourceModels().front();
+    for (const auto& span : bar->sourceModels())
+        if (std::fabs(span->startTimeIntervalSinceCurrentDay() - playing)
+            > std::fabs(target->startTimeIntervalSinceCurrentDay() - playing))
+            target = span;
+    double chosen = std::floor(target->startTimeIntervalSinceCurrentDay()) + 60;
+    ASSERT_LT(chosen, target->stopTimeIntervalSinceCurrentDay());
+    ASSERT_GT(std::fabs(chosen - playing), 600) << "far from what plays";
+    ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "delay", 4 } })).isNil());
+    sd->timeLineViewWillBeginDraging(*bar);
+    EXPECT_TRUE(sd->isTimerPaused());
+    bar->setCurrentTime(chosen);
+    clock->advance(1);
+    EXPECT_EQ(bar->currentTime(), chosen) << "a dragging finger owns the bar";
+    sd->timeLineViewDidEndDraging(*bar);
+    sd->timeLineView_didEndScrollingAtTime_inSource(*bar, chosen, target);
+    EXPECT_EQ(sd->count(), 2);
+    ASSERT_EQ(presenter->playbackState(), JVCameraPlaybackStateLoading) << "the seek is asked";
+    // A progress report of the old span, as one still on its way leaves it.
+    presenter->setTimeLineInterval(std::int64_t(playing));
+    int heldTicks = 0;
+    while (heldTicks < 3 && presenter->playbackState() != JVCameraPlaybackStatePlaying) {
+        clock->advance(1);
+        if (presenter->playbackState() == JVCameraPlaybackStatePlaying)
+            break;
+        ++heldTicks;
+        EXPECT_EQ(bar->currentTime(), chosen) << "tick " << heldTicks << " while the seek is unanswered";
+    }
+    EXPECT_EQ(heldTicks, 3) << "camsim held its answer for three ticks";
+    EXPECT_TRUE(sd->isTimerPaused());
+
+    // The answer: the day plays from there and the bar waits two ticks.
+    ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "delay", 0 } })).isNil());
+    ASSERT_TRUE(live([&] { return presenter->playbackState() == JVCameraPlaybackStatePlaying; }));
+    EXPECT_FALSE(sd->isTimerPaused());
+    EXPECT_EQ(sd->count(), 1) << "the timer fired once as the day began to play";
+    EXPECT_EQ(bar->currentTime(), chosen);
+    presenter->setTimeLineInterval(std::int64_t(chosen) + 30);
+    clock->advance(1);
+    EXPECT_EQ(bar->currentTime(), chosen) << "the second held tick";
+    clock->advance(1);
+    EXPECT_NEAR(bar->currentTime(), double(presenter->timeLineInterval()), 2) << "then it follows the day";
+    EXPECT_NEAR(bar->currentTime(), chosen, 40) << "from where the finger left it";
+    // The way back slides on the held clock too.
+    sd->jv_naviBackItemAction(nullptr);
+    ASSERT_TRUE(live([&] { return nav->topViewController() == page && testsupport::animationsEnded(); }));
 }

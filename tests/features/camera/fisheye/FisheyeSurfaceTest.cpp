@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <thread>
 
@@ -236,4 +237,70 @@ TEST(FisheyeSurface, FingersOnTheVideoAreaBecomeTheRenderersTouchesAndZoom)
     page.area->removeFromSuperview();
     window->setHidden(true);
     NSRunLoop::runUntilIdle();
+}
+
+// A cancelled pan leaves no finger on the picture: the pinch or double tap
+// that follows starts from where the view was left and only zooms, as it
+// does after a pan that ended.
+TEST(FisheyeSurface, APinchOrDoubleTapAfterAPanOnlyZooms)
+{
+    auto clock = ManualClock::install();
+    UIScreen::mainScreen()->reset();
+    UIScreen::mainScreen()->setScale(1);
+    JVFisheyeSurface::setDoubleTapZoomIn(JVFisheyeSurface::Page::Live, true);
+    const struct {
+        const char* name;
+        bool panCancelled;
+        bool pinch; // else a double tap
+        int mount;
+    } cases[] = {
+        { "pinch after a cancelled pan", true, true, 0 },
+        { "double tap after a cancelled pan", true, false, 0 },
+        { "pinch after a cancelled pan, ceiling mount", true, true, 1 },
+        { "pinch after an ended pan", false, true, 0 },
+        { "double tap after an ended pan", false, false, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = std::make_shared<UIWindow>();
+        window->makeKeyAndVisible();
+        Page page;
+        page.area->setFrame({ 0, 0, 320, 180 });
+        window->addSubview(page.area);
+        page.surface->create("64 36 36 128 72 T: 7", c.mount);
+        NSRunLoop::runUntilIdle();
+        ASSERT_TRUE(page.surface->isReady());
+        auto renderer = page.surface->epRenderer();
+
+        auto touch = UITestDriver::touchDown({ 120, 90 });
+        ASSERT_TRUE(touch);
+        for (int x = 130; x <= 170; x += 10)
+            UITestDriver::touchMove(*touch, { double(x), 100 });
+        window->sendTouches({ *touch }, c.panCancelled ? UITouchPhase::Cancelled : UITouchPhase::Ended);
+        NSRunLoop::runUntilIdle();
+        auto left = renderer->viewState();
+        ASSERT_GT(std::fabs(left.yawDegrees), 1) << "the pan turned the view";
+
+        // Well away from where the pan stopped.
+        if (c.pinch)
+            ASSERT_TRUE(UITestDriver::pinch({ 60, 40 }, 60, 120));
+        else
+            ASSERT_TRUE(UITestDriver::tapAtPoint({ 60, 40 }, 2));
+        clock->advance(1);
+        NSRunLoop::runUntilIdle();
+        auto now = renderer->viewState();
+        EXPECT_GT(now.zoom, left.zoom) << "it zooms in";
+        EXPECT_NEAR(now.yawDegrees, left.yawDegrees, 1e-9) << "no turn";
+        EXPECT_NEAR(now.pitchDegrees, left.pitchDegrees, 1e-9) << "no tilt";
+
+        // A pan afterwards turns from there as any pan does.
+        ASSERT_TRUE(UITestDriver::drag({ 100, 90 }, { 140, 90 }, 8, 0.2));
+        EXPECT_LT(renderer->viewState().yawDegrees, now.yawDegrees) << "dragged right, it turns left";
+
+        JVFisheyeSurface::setDoubleTapZoomIn(JVFisheyeSurface::Page::Live, true);
+        page.surface->closeEpRenderer();
+        page.area->removeFromSuperview();
+        window->setHidden(true);
+        NSRunLoop::runUntilIdle();
+    }
 }
