@@ -737,3 +737,59 @@ TEST_F(CameraSDPlaybackPageTest, AToolsFailureIsSaidOverTheVideo)
     EXPECT_EQ(toast->center(), point);
     toast->hide();
 }
+
+// The camera holds its answer to the sound switch until the test lets it
+// go: meanwhile both sound buttons spin in place of their pictures and the
+// sound stays as it was; the answer stops them, and either flips the sound
+// or, refused, keeps it and says so over the video.
+TEST_F(CameraSDPlaybackPageTest, TheSoundButtonsSpinUntilTheCameraAnswersTheSwitch)
+{
+    struct Case {
+        const char* name;
+        Value release;
+        bool flips;
+    };
+    const Case cases[] = {
+        { "answered", true, true },
+        { "refused", -7, false },
+    };
+    ASSERT_NO_FATAL_FAILURE(openPlaying());
+    auto sound = page->soundButton();
+    auto landscape = page->fsControlView()->soundButton();
+    auto toast = JVCameraToastView::sharedToastView();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool before = page->presenter()->isMuted();
+        const std::string resting = sound->accessibilityIdentifier();
+        camsim->control(kCamera, Value::dict({ { "holdAnswers", "audio" } }));
+        ASSERT_TRUE(UITestDriver::tapView(*sound));
+        ASSERT_TRUE(until([&] { return camsim->control(kCamera, Value::dict())["held"].intValue() == 1; }, 30))
+            << "the switch reaches the camera";
+        settle();
+        EXPECT_TRUE(sound->isLoading());
+        EXPECT_TRUE(sound->loadingView()->isAnimating());
+        EXPECT_EQ(sound->loadingView()->superview().get(), sound.get());
+        EXPECT_FALSE(sound->imageForState(UIControlStateNormal)) << "the spinner stands in for the picture";
+        EXPECT_TRUE(landscape->indicatorView()->isAnimating()) << "the landscape sound control spins too";
+        EXPECT_FALSE(landscape->imageForState(UIControlStateNormal));
+        EXPECT_EQ(page->presenter()->isMuted(), before) << "nothing changes before the camera answers";
+
+        camsim->control(kCamera, Value::dict({ { "releaseAnswers", c.release } }));
+        ASSERT_TRUE(until([&] { return !sound->isLoading(); }, 30)) << "the answer stops the spinner";
+        settle();
+        EXPECT_FALSE(landscape->indicatorView()->isAnimating());
+        EXPECT_TRUE(landscape->imageForState(UIControlStateNormal)) << "its picture is back";
+        EXPECT_TRUE(sound->imageForState(UIControlStateNormal));
+        EXPECT_EQ(page->presenter()->isMuted(), c.flips ? !before : before);
+        const bool muted = page->presenter()->isMuted();
+        EXPECT_EQ(sound->accessibilityIdentifier(), muted ? "jarvo_ipc_playback_speaker_off" : "jarvo_ipc_playback_speaker_on");
+        if (!c.flips)
+            EXPECT_EQ(sound->accessibilityIdentifier(), resting);
+        bool told = UITestDriver::findViewWithText(jv_localized("ipc_errmsg_speaker_failed")) != nullptr;
+        EXPECT_EQ(told, !c.flips) << "a refusal is said, an answer is not";
+        if (told)
+            EXPECT_EQ(toast->center(), page->videoViewCenterPoint());
+        toast->hide();
+        settle();
+    }
+}
