@@ -2,8 +2,9 @@
 // with the picture's time code at the slice's start, a release on the bar
 // plays from that second, an absent card shows its cover and plays
 // nothing (its reference picture), an abnormal card asks twice before it is formatted and shows
-// the card's progress, full screen plays under the landscape controls, and a recording of the card
-// lands in the album, where it plays and goes.
+// the card's progress, full screen plays under the landscape controls, a recording of the card
+// lands in the album, where it plays and goes, and the sound and record buttons spin until the
+// camera (held by camsim) or the recording answers.
 
 #include <gtest/gtest.h>
 
@@ -791,5 +792,79 @@ TEST_F(CameraSDPlaybackPageTest, TheSoundButtonsSpinUntilTheCameraAnswersTheSwit
             EXPECT_EQ(toast->center(), page->videoViewCenterPoint());
         toast->hide();
         settle();
+    }
+}
+
+// Recording's answers reach the page on a later turn of the main loop: a
+// press that is not followed by one shows the record buttons spinning in
+// place of their pictures, and the next turns stop them with the recording
+// on (its badge) and then off with its file closed (the album entrance).
+TEST_F(CameraSDPlaybackPageTest, TheRecordButtonsSpinUntilTheRecordingStartsAndUntilItsFileIsClosed)
+{
+    ScopedCameraAlbum ownAlbum;
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    ASSERT_NO_FATAL_FAILURE(openPlaying());
+    auto record = page->controlBar()->itemButtons()[JVCameraNewPlaybackViewController::kRecord];
+    auto landscape = page->fsControlView()->recordButton();
+    // Down and up, and no turn of the loop after.
+    auto press = [&] {
+        auto point = UITestDriver::tapPointOfView(*record);
+        ASSERT_TRUE(point);
+        auto touch = UITestDriver::touchDown(*point);
+        ASSERT_TRUE(touch);
+        UITestDriver::touchUp(*touch);
+    };
+    auto spinning = [&] {
+        EXPECT_TRUE(record->isLoading());
+        EXPECT_TRUE(record->loadingView()->isAnimating());
+        EXPECT_FALSE(record->imageForState(UIControlStateNormal)) << "the spinner stands in for the picture";
+        EXPECT_TRUE(landscape->indicatorView()->isAnimating()) << "the landscape record control spins too";
+        EXPECT_FALSE(landscape->imageForState(UIControlStateNormal));
+    };
+    auto resting = [&] {
+        EXPECT_FALSE(record->isLoading());
+        EXPECT_TRUE(record->imageForState(UIControlStateNormal));
+        EXPECT_FALSE(landscape->indicatorView()->isAnimating());
+        EXPECT_TRUE(landscape->imageForState(UIControlStateNormal)) << "its picture is back";
+    };
+
+    ASSERT_EQ(record->accessibilityIdentifier(), "jarvo_ipc_playback_record_off");
+    ASSERT_NO_FATAL_FAILURE(press());
+    {
+        SCOPED_TRACE("starting");
+        spinning();
+        EXPECT_FALSE(page->recordingView()->isShowing()) << "no badge before the recording answers";
+    }
+    ASSERT_TRUE(until([&] { return !record->isLoading(); }, 30));
+    settle();
+    {
+        SCOPED_TRACE("recording");
+        resting();
+        EXPECT_TRUE(page->presenter()->isRecording());
+        EXPECT_EQ(record->accessibilityIdentifier(), "jarvo_ipc_playback_record_on");
+        EXPECT_TRUE(page->recordingView()->isShowing());
+    }
+    // A second of the card's pictures in the file.
+    reader->clear();
+    ASSERT_TRUE(until([&] { return reader->band().has_value(); }));
+    std::uint64_t first = reader->band()->timeMs;
+    ASSERT_TRUE(until([&] { return reader->band() && reader->band()->timeMs >= first + 1000; }));
+
+    ASSERT_NO_FATAL_FAILURE(press());
+    {
+        SCOPED_TRACE("closing the file");
+        spinning();
+        EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_panel_v3_video_saved")))
+            << "no album entrance before the file is closed";
+    }
+    ASSERT_TRUE(until([&] { return !record->isLoading(); }, 30));
+    settle();
+    {
+        SCOPED_TRACE("closed");
+        resting();
+        EXPECT_FALSE(page->presenter()->isRecording());
+        EXPECT_EQ(record->accessibilityIdentifier(), "jarvo_ipc_playback_record_off");
+        EXPECT_FALSE(page->recordingView()->isShowing());
+        EXPECT_TRUE(shows(jv_localized("ipc_panel_v3_video_saved")));
     }
 }
