@@ -151,6 +151,8 @@ private:
     std::set<std::string> m_unreadableDays;
     // Requests of one op answered only when the control socket says.
     CamSimHeldRequests m_heldRequests;
+    // Requests the camera refuses (-7) by their "op", for the app's failure paths.
+    std::set<std::string> m_refusedOps;
     CamSimPtz m_ptz; // pan, tilt and zoom the scene is filmed at
     CamSimDetection m_detection;
     CamSimSdPoints m_sdPoints;

@@ -120,14 +120,22 @@ protected:
         return out;
     }
 
-    // The control answers among what was sent since the last take(): id -> JSON.
-    std::vector<std::pair<std::uint16_t, Value>> answers()
+    // The answers to requests among the packets sent since the last call,
+    // each with the id of the request it answers.
+    std::vector<std::pair<std::uint16_t, Value>> answersById()
     {
         std::vector<std::pair<std::uint16_t, Value>> out;
         for (const auto& s : take())
             if (s.type == kControl && s.plain.size() > 3 && s.plain[2] == 1)
                 out.emplace_back(readU16(s.plain.data()),
                     Value::fromJSON(std::string(s.plain.begin() + 3, s.plain.end())).value_or(Value()));
+        return out;
+    }
+    std::vector<Value> answers()
+    {
+        std::vector<Value> out;
+        for (auto& [id, answer] : answersById())
+            out.push_back(std::move(answer));
         return out;
     }
 
@@ -359,6 +367,46 @@ TEST_F(CamSimLinkTest, FramesNumberOnFromLiveIntoPlaybackAndPlaybackSoundKeepsTh
     }
 }
 
+// The refusal switch: each op it names answers -7 and changes nothing,
+// others go on as before, and an empty list lets go.
+TEST_F(CamSimLinkTest, RequestsTheCameraIsToldToRefuseAnswerMinusSevenUntilLetGo)
+{
+    make();
+    ASSERT_TRUE(connect());
+    camera->control(Value::dict({ { "sdToday", kNowMs } }), kNowMs);
+    std::int64_t start = kDayStart + 8 * 3600;
+    request(Value::dict({ { "op", "playback.start" }, { "start", start }, { "stop", start + 600 }, { "play", start + 60 } }), kNowMs);
+    auto started = answers();
+    ASSERT_EQ(started.size(), 1u);
+    ASSERT_EQ(started[0]["code"].intValue(), 0);
+
+    camera->control(Value::dict({ { "refuseOps", Value::array({ "playback.pause", "playback.resume" }) } }), kNowMs + 10);
+    struct Case {
+        const char* op;
+        std::int64_t code;
+    };
+    for (const auto& [op, code] : { Case { "playback.pause", -7 }, Case { "playback.resume", -7 }, Case { "clarity.get", 0 } }) {
+        SCOPED_TRACE(op);
+        request(Value::dict({ { "op", op } }), kNowMs + 20);
+        auto got = answers();
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0]["code"].intValue(), code);
+    }
+    EXPECT_EQ(reportsOf("request").back()["op"].stringValue(), "clarity.get") << "a refused request is still reported";
+    // The refused pause held nothing: frames keep coming.
+    camera->tick(kNowMs + 200);
+    std::size_t frames = 0;
+    for (const auto& p : take())
+        frames += p.type == kVideo ? 1 : 0;
+    EXPECT_GT(frames, 0u);
+
+    camera->control(Value::dict({ { "refuseOps", Value::array() } }), kNowMs + 300);
+    request(Value::dict({ { "op", "playback.pause" } }), kNowMs + 310);
+    auto paused = answers();
+    ASSERT_EQ(paused.size(), 1u);
+    EXPECT_EQ(paused[0]["code"].intValue(), 0) << "let go";
+}
+
 } // namespace
 
 // A held op's requests wait, each once however often the client repeats
@@ -388,7 +436,7 @@ TEST_F(CamSimLinkTest, HeldAnswersWaitForTheReleaseWhichRunsOrRefusesThem)
         requestWithId(first, Value::dict({ { "op", "audio" }, { "on", false } }), kNowMs + 300);
         request(Value::dict({ { "op", "audio" }, { "on", true } }), kNowMs + 400);
         request(Value::dict({ { "op", "clarity.get" } }), kNowMs + 500);
-        auto early = answers();
+        auto early = answersById();
         ASSERT_EQ(early.size(), 1u) << "only the op not held is answered";
         EXPECT_EQ(early[0].first, requestId);
         EXPECT_EQ(early[0].second["code"].intValue(), 0);
@@ -397,7 +445,7 @@ TEST_F(CamSimLinkTest, HeldAnswersWaitForTheReleaseWhichRunsOrRefusesThem)
         EXPECT_EQ(camera->control(Value::dict(), kNowMs + 600)["held"].intValue(), 2) << "the repeat is kept once";
 
         camera->control(Value::dict({ { "releaseAnswers", c.release } }), kNowMs + 700);
-        auto late = answers();
+        auto late = answersById();
         ASSERT_EQ(late.size(), 2u);
         EXPECT_EQ(late[0].first, first) << "in the order they came";
         EXPECT_EQ(late[1].first, first + 1);

@@ -22,6 +22,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "tests/features/camera/BarTitleClearance.h"
 #include "tests/uikit/core/alert/AlertFixture.h"
 
 namespace {
@@ -298,15 +299,8 @@ TEST_F(ClassicPanelPage, TheNameKeepsClearOfTheBarsItems)
         EXPECT_EQ(shown->size(), more->size());
         EXPECT_TRUE(item->titleForState(UIControlStateNormal).value_or("").empty());
         EXPECT_EQ(settings, UITestDriver::findViewWithAccessibilityLabel(jv_localized("ipc_panel_settings")));
-        auto label = title->titleLabel();
-        EXPECT_EQ(label->text(), c.name);
-        CGRect t = label->convertRect_toView(label->bounds(), nullptr);
-        CGRect b = back->convertRect_toView(back->bounds(), nullptr);
-        CGRect r = settings->convertRect_toView(settings->bounds(), nullptr);
-        EXPECT_GE(t.minX(), b.maxX() + 0.5) << "clear of the back arrow";
-        EXPECT_LE(t.maxX(), r.minX() - 0.5) << "clear of the settings item";
-        CGSize whole = label->sizeThatFits({ 1000, 44 });
-        EXPECT_EQ(label->frame().width() < whole.width - 0.5, c.cut) << "cut only when the room is short";
+        EXPECT_EQ(title->titleLabel()->text(), c.name);
+        testsupport::expectTitleClearOfItems(*title, { back }, { settings }, c.cut);
         nav->popViewControllerAnimated(false);
         settle();
     }
