@@ -297,6 +297,10 @@ void CamSimCamera::handleSealed(Session& session, const WirePacket& packet, std:
         }
         auto request = Value::fromJSON(std::string_view(reinterpret_cast<const char*>(plain->data() + 3),
             plain->size() - 3));
+        if (request && request->isDictionary() && m_heldRequests.keep(session.id, id, *request)) {
+            m_reporter(Value::dict({ { "report", "held" }, { "op", m_heldRequests.op() } }));
+            return;
+        }
         Value answer = request && request->isDictionary()
             ? runRequest(session, *request, nowMs)
             : Value::dict({ { "code", -9 }, { "message", "the request is not a JSON object" } });
@@ -542,6 +546,7 @@ void CamSimCamera::tick(std::int64_t nowMs)
 
 void CamSimCamera::drop(std::uint32_t session, const char* why)
 {
+    m_heldRequests.forget(session);
     if (m_sessions.erase(session))
         m_reporter(Value::dict({ { "report", "session" }, { "state", "closed" }, { "why", why } }));
 }
@@ -624,9 +629,15 @@ Value CamSimCamera::control(const Value& command, std::int64_t nowMs)
         m_offline = true;
         m_sessions.clear();
         m_delayed.clear();
+        m_heldRequests.clear();
     }
     if (command.contains("reconnect") && command["reconnect"].boolValue())
         m_offline = false;
+    // Let go first: a command may release what was held and hold again.
+    if (command.contains("releaseAnswers"))
+        releaseHeld(command["releaseAnswers"], nowMs);
+    if (command["holdAnswers"].isString())
+        m_heldRequests.hold(command["holdAnswers"].stringValue());
     if (command.contains("event")) {
         for (auto& [id, s] : m_sessions)
             if (s->up)
@@ -644,7 +655,8 @@ Value CamSimCamera::control(const Value& command, std::int64_t nowMs)
         up += s->up ? 1 : 0;
     Value answer = Value::dict({ { "camera", m_profile.devId }, { "sessions", std::int64_t(up) }, { "loss", m_loss },
         { "busy", m_busy.load() }, { "sleep", m_asleep.load() }, { "offline", m_offline }, { "ptz", m_ptz.describe() },
-        { "detection", m_detection.describe() }, { "sd", m_sdPoints.describe() }, { "sdDay", cardsDay() } });
+        { "detection", m_detection.describe() }, { "sd", m_sdPoints.describe() }, { "sdDay", cardsDay() },
+        { "held", std::int64_t(m_heldRequests.size()) } });
     if (m_classic)
         answer.set("classic", m_classic->describe());
     if (m_stationStorage)
@@ -654,6 +666,22 @@ Value CamSimCamera::control(const Value& command, std::int64_t nowMs)
     if (motion)
         answer.set("motion", *motion);
     return answer;
+}
+
+void CamSimCamera::releaseHeld(const Value& how, std::int64_t nowMs)
+{
+    // A non-zero integer refuses each with that code; anything else runs them.
+    std::optional<std::int64_t> refusal;
+    if (how.isInteger() && how.intValue() != 0)
+        refusal = how.intValue();
+    for (auto& held : m_heldRequests.release()) {
+        auto it = m_sessions.find(held.session);
+        if (it == m_sessions.end() || !it->second->up)
+            continue;
+        Value answer = refusal ? Value::dict({ { "code", *refusal }, { "message", "refused after it was held" } })
+                               : runRequest(*it->second, held.request, nowMs);
+        sendControl(*it->second, held.id, 1, answer, nowMs);
+    }
 }
 
 bool CamSimCamera::movingObject(const Value& box, const std::string& at, std::int64_t nowMs)

@@ -4,7 +4,7 @@
 // microphone audio while a session wants them, hears talk-back, and plays
 // the faults the control socket sets (loss, delay, a cut link, busy, a
 // wrong password, sleep, a picture held at one time, days the card fails
-// to list).
+// to list, answers held until let go).
 //
 // Thread-safety: everything runs on camsim's loop thread, except signal()
 // (the MQTT library's thread), which reads only atomics and the profile.
@@ -26,6 +26,7 @@
 #include "tools/camsim/CamSimAudio.h"
 #include "tools/camsim/CamSimClassicPoints.h"
 #include "tools/camsim/CamSimDetection.h"
+#include "tools/camsim/CamSimHeldRequests.h"
 #include "tools/camsim/CamSimProfile.h"
 #include "tools/camsim/CamSimPtz.h"
 #include "tools/camsim/CamSimScene.h"
@@ -105,6 +106,8 @@ private:
     void sendUnit(Session& session, const CamSimVideoEncoder::Unit& unit, std::uint64_t timeMs, bool playback,
         std::int64_t nowMs);
     void drop(std::uint32_t session, const char* why);
+    // Answers what was held: as usual, or refused with a non-zero integer.
+    void releaseHeld(const Value& how, std::int64_t nowMs);
     // An object moving through the picture: true when it raises a motion alarm.
     bool movingObject(const Value& box, const std::string& at, std::int64_t nowMs);
 
@@ -146,6 +149,8 @@ private:
     std::optional<int> m_fixedClarity;
     // "yyyyMMdd": days whose recordings the card fails to list.
     std::set<std::string> m_unreadableDays;
+    // Requests of one op answered only when the control socket says.
+    CamSimHeldRequests m_heldRequests;
     // Requests the camera refuses (-7) by their "op", for the app's failure paths.
     std::set<std::string> m_refusedOps;
     CamSimPtz m_ptz; // pan, tilt and zoom the scene is filmed at

@@ -1,7 +1,8 @@
 // One camsim camera's link side on a clock the test moves, against a client
 // written from the camera link's page: the Accept, KeepAlive only after a
 // second of silence, a refusal reported for every Refuse, a key frame's
-// second copy sealed anew, and playback sound on the recording's clock.
+// second copy sealed anew, playback sound on the recording's clock, and
+// answers of one op held until the control socket lets them go.
 
 #include <gtest/gtest.h>
 
@@ -82,9 +83,12 @@ protected:
         return Value::fromJSON(std::string(accepted[0].plain.begin(), accepted[0].plain.end())).value_or(Value());
     }
 
-    void request(const Value& message, std::int64_t at)
+    void request(const Value& message, std::int64_t at) { requestWithId(++requestId, message, at); }
+
+    // A client repeating a request it had no answer to sends its id again.
+    void requestWithId(std::uint16_t id, const Value& message, std::int64_t at)
     {
-        Bytes body { std::uint8_t(++requestId >> 8), std::uint8_t(requestId), 0 };
+        Bytes body { std::uint8_t(id >> 8), std::uint8_t(id), 0 };
         std::string json = message.toJSON();
         body.insert(body.end(), json.begin(), json.end());
         Bytes header = wireHeader(kControl, kSession, ++clientSequence);
@@ -116,13 +120,22 @@ protected:
         return out;
     }
 
-    // The answers to requests among the packets sent since the last call.
+    // The answers to requests among the packets sent since the last call,
+    // each with the id of the request it answers.
+    std::vector<std::pair<std::uint16_t, Value>> answersById()
+    {
+        std::vector<std::pair<std::uint16_t, Value>> out;
+        for (const auto& s : take())
+            if (s.type == kControl && s.plain.size() > 3 && s.plain[2] == 1)
+                out.emplace_back(readU16(s.plain.data()),
+                    Value::fromJSON(std::string(s.plain.begin() + 3, s.plain.end())).value_or(Value()));
+        return out;
+    }
     std::vector<Value> answers()
     {
         std::vector<Value> out;
-        for (const auto& p : take())
-            if (p.type == kControl && p.plain.size() > 3 && p.plain[2] == 1)
-                out.push_back(Value::fromJSON(std::string(p.plain.begin() + 3, p.plain.end())).value_or(Value()));
+        for (auto& [id, answer] : answersById())
+            out.push_back(std::move(answer));
         return out;
     }
 
@@ -395,3 +408,75 @@ TEST_F(CamSimLinkTest, RequestsTheCameraIsToldToRefuseAnswerMinusSevenUntilLetGo
 }
 
 } // namespace
+
+// A held op's requests wait, each once however often the client repeats
+// it, while other ops are answered; the release answers them in order, run
+// as usual or refused with the code it gives, and holds nothing after.
+TEST_F(CamSimLinkTest, HeldAnswersWaitForTheReleaseWhichRunsOrRefusesThem)
+{
+    struct Case {
+        const char* name;
+        Value release;
+        std::int64_t code;
+        bool heard; // the camera ran the request: its sound switch turned
+    };
+    const Case cases[] = {
+        { "let go", true, 0, true },
+        { "let go with a zero", 0, 0, true },
+        { "refused", -7, -7, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        make();
+        ASSERT_TRUE(connect());
+        reports.clear();
+        EXPECT_EQ(camera->control(Value::dict({ { "holdAnswers", "audio" } }), kNowMs)["held"].intValue(), 0);
+        request(Value::dict({ { "op", "audio" }, { "on", false } }), kNowMs);
+        std::uint16_t first = requestId;
+        requestWithId(first, Value::dict({ { "op", "audio" }, { "on", false } }), kNowMs + 300);
+        request(Value::dict({ { "op", "audio" }, { "on", true } }), kNowMs + 400);
+        request(Value::dict({ { "op", "clarity.get" } }), kNowMs + 500);
+        auto early = answersById();
+        ASSERT_EQ(early.size(), 1u) << "only the op not held is answered";
+        EXPECT_EQ(early[0].first, requestId);
+        EXPECT_EQ(early[0].second["code"].intValue(), 0);
+        EXPECT_EQ(reportsOf("held").size(), 3u);
+        EXPECT_TRUE(reportsOf("audio").empty()) << "a held request is not run yet";
+        EXPECT_EQ(camera->control(Value::dict(), kNowMs + 600)["held"].intValue(), 2) << "the repeat is kept once";
+
+        camera->control(Value::dict({ { "releaseAnswers", c.release } }), kNowMs + 700);
+        auto late = answersById();
+        ASSERT_EQ(late.size(), 2u);
+        EXPECT_EQ(late[0].first, first) << "in the order they came";
+        EXPECT_EQ(late[1].first, first + 1);
+        for (const auto& [id, answer] : late)
+            EXPECT_EQ(answer["code"].intValue(), c.code) << id;
+        auto heard = reportsOf("audio");
+        if (c.heard) {
+            ASSERT_EQ(heard.size(), 2u);
+            EXPECT_FALSE(heard[0]["on"].boolValue());
+            EXPECT_TRUE(heard[1]["on"].boolValue());
+        } else {
+            EXPECT_TRUE(heard.empty()) << "a refused request changes nothing";
+        }
+        EXPECT_EQ(camera->control(Value::dict(), kNowMs + 800)["held"].intValue(), 0);
+        request(Value::dict({ { "op", "audio" }, { "on", false } }), kNowMs + 900);
+        EXPECT_EQ(answers().size(), 1u) << "nothing is held after the release";
+    }
+}
+
+// A session that closes takes its held requests with it: the release has
+// nobody to answer.
+TEST_F(CamSimLinkTest, AClosedSessionsHeldRequestsAreForgotten)
+{
+    make();
+    ASSERT_TRUE(connect());
+    camera->control(Value::dict({ { "holdAnswers", "audio" } }), kNowMs);
+    request(Value::dict({ { "op", "audio" }, { "on", false } }), kNowMs);
+    EXPECT_EQ(camera->control(Value::dict(), kNowMs)["held"].intValue(), 1);
+    camera->endpointClosed(kClientAddress);
+    EXPECT_EQ(camera->control(Value::dict(), kNowMs)["held"].intValue(), 0);
+    take();
+    camera->control(Value::dict({ { "releaseAnswers", true } }), kNowMs);
+    EXPECT_TRUE(answers().empty());
+}

@@ -10,7 +10,7 @@
 // recording land in the album with its entrance, and while recording only
 // the record button works under the counting badge; sound and full screen
 // sit in the video, and the bar's snapshot, pause and record follow what
-// plays.
+// plays; both sound buttons spin until the player answers the switch.
 
 #include <gtest/gtest.h>
 
@@ -751,4 +751,54 @@ TEST_F(CameraCloudPageTest, ASpeakerThatCannotChangeSaysSoAndKeepsItsPicture)
     EXPECT_TRUE(landscape->imageForState(UIControlStateNormal)) << "and shows its picture again";
     EXPECT_EQ(sound->accessibilityIdentifier(), "jarvo_ipc_cloud_speaker_on") << "the picture of the state it had";
     toast->hide();
+}
+
+// The player's answer to the sound switch reaches the page on a later turn
+// of the main loop: a press that is not followed by one shows both sound
+// buttons spinning in place of their pictures; the answer stops them and
+// flips the picture, a failure keeps it and says so.
+TEST_F(CameraCloudPageTest, TheSoundButtonsSpinUntilThePlayerAnswers)
+{
+    struct Case {
+        const char* name;
+        bool playerGone; // the player let its camera go, as at the page's end
+    };
+    const Case cases[] = {
+        { "answered", false },
+        { "failed", true },
+    };
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    auto sound = page->soundButton();
+    auto landscape = page->fsControlView()->soundButton();
+    auto toast = JVCameraToastView::sharedToastView();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.playerGone)
+            presenter->cloudManager()->videoPlayer()->destroy();
+        const std::string before = sound->accessibilityIdentifier();
+        auto point = UITestDriver::tapPointOfView(*sound);
+        ASSERT_TRUE(point);
+        auto touch = UITestDriver::touchDown(*point);
+        ASSERT_TRUE(touch);
+        UITestDriver::touchUp(*touch);
+        EXPECT_TRUE(sound->isLoading());
+        EXPECT_TRUE(sound->loadingView()->isAnimating());
+        EXPECT_FALSE(sound->imageForState(UIControlStateNormal)) << "the spinner stands in for the picture";
+        EXPECT_TRUE(landscape->indicatorView()->isAnimating()) << "the landscape sound control spins too";
+        EXPECT_FALSE(landscape->imageForState(UIControlStateNormal));
+        EXPECT_EQ(sound->accessibilityIdentifier(), before) << "the picture waits for the answer";
+
+        ASSERT_TRUE(until([&] { return !sound->isLoading(); }));
+        settle();
+        EXPECT_FALSE(landscape->indicatorView()->isAnimating());
+        EXPECT_TRUE(landscape->imageForState(UIControlStateNormal)) << "its picture is back";
+        EXPECT_TRUE(sound->imageForState(UIControlStateNormal));
+        const std::string flipped = before == "jarvo_ipc_cloud_speaker_on" ? "jarvo_ipc_cloud_speaker_off" : "jarvo_ipc_cloud_speaker_on";
+        EXPECT_EQ(sound->accessibilityIdentifier(), c.playerGone ? before : flipped);
+        bool told = UITestDriver::findViewWithText(jv_localized("ipc_errmsg_speaker_failed")) != nullptr;
+        EXPECT_EQ(told, c.playerGone) << "a failure is said, an answer is not";
+        toast->hide();
+        settle();
+    }
 }

@@ -4,7 +4,8 @@
 // plays from the card; its full-screen button turns it to landscape, where the
 // picture fills the screen under the playback mask and the day's bar is a
 // 46 pt strip along the bottom; the mask's controls follow what plays and
-// stay on screen, and its back control returns to the portrait bars.
+// stay on screen, and its back control returns to the portrait bars; the
+// sound buttons spin while camsim holds the camera's answer to the switch.
 
 #include "features/camera/fisheye/JVSingleHalfFisheyePlayBackViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -17,6 +18,7 @@
 #include "tests/features/camera/fisheye/FisheyeWorldFixture.h"
 #include "tests/support/ClockWaits.h"
 #include "tests/support/ReferenceImage.h"
+#include "uikit/camera/overlay/JVCameraToastView.h"
 
 #include <cmath>
 #include <cstdio>
@@ -594,4 +596,49 @@ TEST_F(FisheyeSDPageWorldTest, ASeekHoldsTheBarUntilTheDayPlaysFromThere)
     // The way back slides on the held clock too.
     sd->jv_naviBackItemAction(nullptr);
     ASSERT_TRUE(live([&] { return nav->topViewController() == page && testsupport::animationsEnded(); }));
+}
+
+// The camera holds its answer to the sound switch until the test lets it
+// go: meanwhile both sound buttons spin in place of their pictures and the
+// sound stays; the answer flips it, a refusal keeps it and says so.
+TEST_F(FisheyeSDPageWorldTest, TheSoundButtonsSpinUntilTheCameraAnswersTheSwitch)
+{
+    struct Case {
+        const char* name;
+        Value release;
+        bool flips;
+    };
+    const Case cases[] = {
+        { "answered", true, true },
+        { "refused", -7, false },
+    };
+    ASSERT_NO_FATAL_FAILURE(openSDPage());
+    auto sound = sd->soundBtn();
+    auto landscape = sd->fsControlView()->soundButton();
+    auto toast = JVCameraToastView::sharedToastView();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool before = sd->presenter()->isMuted();
+        camsim->control(kCamera, Value::dict({ { "holdAnswers", "audio" } }));
+        ASSERT_TRUE(UITestDriver::tapView(*sound));
+        ASSERT_TRUE(until([&] { return camsim->control(kCamera, Value::dict())["held"].intValue() == 1; }, 30))
+            << "the switch reaches the camera";
+        settle();
+        EXPECT_TRUE(sound->isLoading());
+        EXPECT_TRUE(sound->loadingView()->isAnimating());
+        EXPECT_FALSE(sound->imageForState(UIControlStateNormal)) << "the spinner stands in for the picture";
+        EXPECT_TRUE(landscape->indicatorView()->isAnimating()) << "the landscape sound control spins too";
+        EXPECT_EQ(sd->presenter()->isMuted(), before);
+
+        camsim->control(kCamera, Value::dict({ { "releaseAnswers", c.release } }));
+        ASSERT_TRUE(until([&] { return !sound->isLoading(); }, 30)) << "the answer stops the spinner";
+        settle();
+        EXPECT_FALSE(landscape->indicatorView()->isAnimating());
+        EXPECT_TRUE(sound->imageForState(UIControlStateNormal));
+        EXPECT_EQ(sd->presenter()->isMuted(), c.flips ? !before : before);
+        bool told = UITestDriver::findViewWithText(jv_localized("ipc_errmsg_speaker_failed")) != nullptr;
+        EXPECT_EQ(told, !c.flips) << "a refusal is said, an answer is not";
+        toast->hide();
+        settle();
+    }
 }

@@ -2,7 +2,8 @@
 // first page. Only the page shown links to its cameras and streams; a
 // swipe keeps the first page's links but stops their pictures; a double
 // tap shows one camera. The live tiles held at one time are the
-// reference pictures of both views and of the landscape mask.
+// reference pictures of both views and of the landscape mask. The sound
+// button spins, held, while camsim keeps the camera's answer.
 
 #include "features/camera/grid/JVCameraPlayViewCollectionViewCell.h"
 #include "features/camera/grid/JVMultiCameraViewController.h"
@@ -17,6 +18,7 @@
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/core/alert/JVAlertView.h"
 
 namespace {
@@ -338,4 +340,61 @@ TEST_F(MultiCameraWorldTest, ASilentCameraOffersARetryThatBringsItsPictureBack)
     }, 30)) << "the retry brings the picture back";
     EXPECT_TRUE(grid->recordButton()->isEnabled());
     EXPECT_EQ(sessions(cameraOf(0)), 1) << "one link: the new one";
+}
+
+// The selected camera holds its answer to the sound switch until the test
+// lets it go: meanwhile the sound button spins in place of its picture;
+// the answer gives it back, flipped, or, refused, as it was with the
+// refusal said.
+TEST_F(MultiCameraWorldTest, TheSoundButtonSpinsHeldUntilTheSelectedCameraAnswers)
+{
+    struct Case {
+        const char* name;
+        Value release;
+        bool flips;
+    };
+    const Case cases[] = {
+        { "answered", true, true },
+        { "refused", -7, false },
+    };
+    grid = std::make_shared<JVMultiCameraViewController>();
+    grid->setHomeId(homeId);
+    nav->pushViewController(grid, false);
+    ASSERT_TRUE(until([&] {
+        window->layoutIfNeeded();
+        return tilePlays(0) && grid->soundButton()->isEnabled();
+    }));
+    auto camera = grid->cameraAtIndex(0);
+    auto sound = grid->soundButton();
+    auto toast = JVCameraToastView::sharedToastView();
+    const std::string devId = camera->devId();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool before = camera->isMuted();
+        auto picture = sound->imageForState(UIControlStateNormal);
+        camsim->control(devId, Value::dict({ { "holdAnswers", "audio" } }));
+        ASSERT_TRUE(UITestDriver::tapView(*sound));
+        ASSERT_TRUE(until([&] { return camsim->control(devId, Value::dict())["held"].intValue() == 1; }))
+            << "the switch reaches the camera";
+        settle();
+        EXPECT_TRUE(sound->indecator()->isAnimating());
+        EXPECT_FALSE(sound->indecator()->isHidden());
+        EXPECT_FALSE(sound->imageForState(UIControlStateNormal)) << "the spinner stands in for the picture";
+        EXPECT_EQ(camera->isMuted(), before);
+
+        camsim->control(devId, Value::dict({ { "releaseAnswers", c.release } }));
+        ASSERT_TRUE(until([&] { return !sound->indecator()->isAnimating(); })) << "the answer stops the spinner";
+        settle();
+        EXPECT_TRUE(sound->isEnabled());
+        EXPECT_EQ(camera->isMuted(), c.flips ? !before : before);
+        EXPECT_EQ(sound->accessibilityIdentifier(), camera->isMuted() ? "jarvo_ipc_mute" : "jarvo_ipc_unmute");
+        if (c.flips)
+            EXPECT_NE(sound->imageForState(UIControlStateNormal), picture);
+        else
+            EXPECT_EQ(sound->imageForState(UIControlStateNormal), picture) << "its own picture is back";
+        bool told = UITestDriver::findViewWithText(jv_localized("ipc_errmsg_speaker_failed")) != nullptr;
+        EXPECT_EQ(told, !c.flips) << "a refusal is said, an answer is not";
+        toast->hide();
+        settle();
+    }
 }

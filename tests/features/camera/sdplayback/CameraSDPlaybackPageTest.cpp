@@ -2,8 +2,9 @@
 // with the picture's time code at the slice's start, a release on the bar
 // plays from that second, an absent card shows its cover and plays
 // nothing (its reference picture), an abnormal card asks twice before it is formatted and shows
-// the card's progress, full screen plays under the landscape controls, and a recording of the card
-// lands in the album, where it plays and goes.
+// the card's progress, full screen plays under the landscape controls, a recording of the card
+// lands in the album, where it plays and goes, and the sound and record buttons spin until the
+// camera (held by camsim) or the recording answers.
 
 #include <gtest/gtest.h>
 
@@ -736,4 +737,134 @@ TEST_F(CameraSDPlaybackPageTest, AToolsFailureIsSaidOverTheVideo)
     ASSERT_TRUE(until([&] { return toast->superview() != nullptr; }, 10));
     EXPECT_EQ(toast->center(), point);
     toast->hide();
+}
+
+// The camera holds its answer to the sound switch until the test lets it
+// go: meanwhile both sound buttons spin in place of their pictures and the
+// sound stays as it was; the answer stops them, and either flips the sound
+// or, refused, keeps it and says so over the video.
+TEST_F(CameraSDPlaybackPageTest, TheSoundButtonsSpinUntilTheCameraAnswersTheSwitch)
+{
+    struct Case {
+        const char* name;
+        Value release;
+        bool flips;
+    };
+    const Case cases[] = {
+        { "answered", true, true },
+        { "refused", -7, false },
+    };
+    ASSERT_NO_FATAL_FAILURE(openPlaying());
+    auto sound = page->soundButton();
+    auto landscape = page->fsControlView()->soundButton();
+    auto toast = JVCameraToastView::sharedToastView();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool before = page->presenter()->isMuted();
+        const std::string resting = sound->accessibilityIdentifier();
+        camsim->control(kCamera, Value::dict({ { "holdAnswers", "audio" } }));
+        ASSERT_TRUE(UITestDriver::tapView(*sound));
+        ASSERT_TRUE(until([&] { return camsim->control(kCamera, Value::dict())["held"].intValue() == 1; }, 30))
+            << "the switch reaches the camera";
+        settle();
+        EXPECT_TRUE(sound->isLoading());
+        EXPECT_TRUE(sound->loadingView()->isAnimating());
+        EXPECT_EQ(sound->loadingView()->superview().get(), sound.get());
+        EXPECT_FALSE(sound->imageForState(UIControlStateNormal)) << "the spinner stands in for the picture";
+        EXPECT_TRUE(landscape->indicatorView()->isAnimating()) << "the landscape sound control spins too";
+        EXPECT_FALSE(landscape->imageForState(UIControlStateNormal));
+        EXPECT_EQ(page->presenter()->isMuted(), before) << "nothing changes before the camera answers";
+
+        camsim->control(kCamera, Value::dict({ { "releaseAnswers", c.release } }));
+        ASSERT_TRUE(until([&] { return !sound->isLoading(); }, 30)) << "the answer stops the spinner";
+        settle();
+        EXPECT_FALSE(landscape->indicatorView()->isAnimating());
+        EXPECT_TRUE(landscape->imageForState(UIControlStateNormal)) << "its picture is back";
+        EXPECT_TRUE(sound->imageForState(UIControlStateNormal));
+        EXPECT_EQ(page->presenter()->isMuted(), c.flips ? !before : before);
+        const bool muted = page->presenter()->isMuted();
+        EXPECT_EQ(sound->accessibilityIdentifier(), muted ? "jarvo_ipc_playback_speaker_off" : "jarvo_ipc_playback_speaker_on");
+        if (!c.flips)
+            EXPECT_EQ(sound->accessibilityIdentifier(), resting);
+        bool told = UITestDriver::findViewWithText(jv_localized("ipc_errmsg_speaker_failed")) != nullptr;
+        EXPECT_EQ(told, !c.flips) << "a refusal is said, an answer is not";
+        if (told)
+            EXPECT_EQ(toast->center(), page->videoViewCenterPoint());
+        toast->hide();
+        settle();
+    }
+}
+
+// Recording's answers reach the page on a later turn of the main loop: a
+// press that is not followed by one shows the record buttons spinning in
+// place of their pictures, and the next turns stop them with the recording
+// on (its badge) and then off with its file closed (the album entrance).
+TEST_F(CameraSDPlaybackPageTest, TheRecordButtonsSpinUntilTheRecordingStartsAndUntilItsFileIsClosed)
+{
+    ScopedCameraAlbum ownAlbum;
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    ASSERT_NO_FATAL_FAILURE(openPlaying());
+    auto record = page->controlBar()->itemButtons()[JVCameraNewPlaybackViewController::kRecord];
+    auto landscape = page->fsControlView()->recordButton();
+    // Down and up, and no turn of the loop after.
+    auto press = [&] {
+        auto point = UITestDriver::tapPointOfView(*record);
+        ASSERT_TRUE(point);
+        auto touch = UITestDriver::touchDown(*point);
+        ASSERT_TRUE(touch);
+        UITestDriver::touchUp(*touch);
+    };
+    auto spinning = [&] {
+        EXPECT_TRUE(record->isLoading());
+        EXPECT_TRUE(record->loadingView()->isAnimating());
+        EXPECT_FALSE(record->imageForState(UIControlStateNormal)) << "the spinner stands in for the picture";
+        EXPECT_TRUE(landscape->indicatorView()->isAnimating()) << "the landscape record control spins too";
+        EXPECT_FALSE(landscape->imageForState(UIControlStateNormal));
+    };
+    auto resting = [&] {
+        EXPECT_FALSE(record->isLoading());
+        EXPECT_TRUE(record->imageForState(UIControlStateNormal));
+        EXPECT_FALSE(landscape->indicatorView()->isAnimating());
+        EXPECT_TRUE(landscape->imageForState(UIControlStateNormal)) << "its picture is back";
+    };
+
+    ASSERT_EQ(record->accessibilityIdentifier(), "jarvo_ipc_playback_record_off");
+    ASSERT_NO_FATAL_FAILURE(press());
+    {
+        SCOPED_TRACE("starting");
+        spinning();
+        EXPECT_FALSE(page->recordingView()->isShowing()) << "no badge before the recording answers";
+    }
+    ASSERT_TRUE(until([&] { return !record->isLoading(); }, 30));
+    settle();
+    {
+        SCOPED_TRACE("recording");
+        resting();
+        EXPECT_TRUE(page->presenter()->isRecording());
+        EXPECT_EQ(record->accessibilityIdentifier(), "jarvo_ipc_playback_record_on");
+        EXPECT_TRUE(page->recordingView()->isShowing());
+    }
+    // A second of the card's pictures in the file.
+    reader->clear();
+    ASSERT_TRUE(until([&] { return reader->band().has_value(); }));
+    std::uint64_t first = reader->band()->timeMs;
+    ASSERT_TRUE(until([&] { return reader->band() && reader->band()->timeMs >= first + 1000; }));
+
+    ASSERT_NO_FATAL_FAILURE(press());
+    {
+        SCOPED_TRACE("closing the file");
+        spinning();
+        EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_panel_v3_video_saved")))
+            << "no album entrance before the file is closed";
+    }
+    ASSERT_TRUE(until([&] { return !record->isLoading(); }, 30));
+    settle();
+    {
+        SCOPED_TRACE("closed");
+        resting();
+        EXPECT_FALSE(page->presenter()->isRecording());
+        EXPECT_EQ(record->accessibilityIdentifier(), "jarvo_ipc_playback_record_off");
+        EXPECT_FALSE(page->recordingView()->isShowing());
+        EXPECT_TRUE(shows(jv_localized("ipc_panel_v3_video_saved")));
+    }
 }
