@@ -1,5 +1,6 @@
 #include "platform/gl/EAGLContext.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -156,6 +157,7 @@ std::shared_ptr<EAGLContext> EAGLContext::create(std::string& error)
         return nullptr;
     }
     context->m_unpackRowLength = hasExtension(extensions, "GL_EXT_unpack_subimage");
+    context->m_readBGRA = hasExtension(extensions, "GL_EXT_read_format_bgra");
     const char* renderer = reinterpret_cast<const char*>(g.glGetString(GL_RENDERER));
     context->m_rendererName = renderer ? renderer : "OpenGL ES";
     return context;
@@ -378,17 +380,20 @@ UIImagePtr EAGLContext::presentRenderbuffer(int width, int height, double scale)
     m_read.resize(count);
     g.glPixelStorei(GL_PACK_ALIGNMENT, 4);
     takeError();
-    g.glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, m_read.data());
+    // Bytes B, G, R, A are the image's words 0xAARRGGBB as they lie in
+    // memory: no pixel needs touching, only the rows turning over.
+    g.glReadPixels(0, 0, width, height, m_readBGRA ? GL_BGRA_EXT : GL_RGBA, GL_UNSIGNED_BYTE, m_read.data());
     if (takeError() != GL_NO_ERROR)
         return nullptr;
-    // GL's rows run bottom first, bytes R, G, B, A; the image's top first,
-    // words 0xAARRGGBB.
-    std::vector<std::uint32_t> argb(count);
-    for (int y = 0; y < height; ++y) {
-        const auto* from = reinterpret_cast<const std::uint8_t*>(m_read.data() + static_cast<size_t>(height - 1 - y) * width);
-        std::uint32_t* to = argb.data() + static_cast<size_t>(y) * width;
-        for (int x = 0; x < width; ++x, from += 4)
-            to[x] = 0xff000000u | std::uint32_t(from[0]) << 16 | std::uint32_t(from[1]) << 8 | std::uint32_t(from[2]);
+    if (!m_readBGRA) {
+        for (std::uint32_t& pixel : m_read) {
+            auto* bytes = reinterpret_cast<std::uint8_t*>(&pixel);
+            pixel = 0xff000000u | std::uint32_t(bytes[0]) << 16 | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]);
+        }
     }
-    return UIImage::imageWithPixels(width, height, argb, scale);
+    // GL's rows run bottom first, the image's top first.
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(m_read.begin() + static_cast<std::ptrdiff_t>(top) * width,
+            m_read.begin() + static_cast<std::ptrdiff_t>(top + 1) * width, m_read.begin() + static_cast<std::ptrdiff_t>(bottom) * width);
+    return UIImage::imageWithPixels(width, height, m_read, scale);
 }

@@ -119,6 +119,7 @@ private:
     std::unique_ptr<State> m_state;
     std::string m_rendererName;
     bool m_unpackRowLength { false };
+    bool m_readBGRA { false };
     std::vector<std::uint8_t> m_packed;
     std::vector<std::uint32_t> m_read;
 };
