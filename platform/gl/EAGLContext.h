@@ -104,6 +104,15 @@ public:
     void vertexAttribArray(unsigned index, int components, const float* values);
     void drawTriangleStrip(int vertices);
     void flush();
+    // Drops the driver's row lengths for uploads and its BGRA read-back
+    // when false (never adds them), for tests of the paths a driver
+    // without them takes.
+    void limitExtensions(bool unpackRowLength, bool readBGRA)
+    {
+        m_unpackRowLength = m_unpackRowLength && unpackRowLength;
+        m_readBGRA = m_readBGRA && readBGRA;
+    }
+
     // GL's first pending error (0 for none), clearing it.
     unsigned takeError();
 
