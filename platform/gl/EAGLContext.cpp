@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/foundation/SandboxPaths.h"
 #include "platform/gl/GLESLibrary.h"
 
 namespace {
@@ -64,6 +65,11 @@ const Display& sharedDisplay(const GLESLibrary& gl)
     static Display& s = *new Display();
     static std::once_flag once;
     std::call_once(once, [&] {
+        // Mesa keeps compiled shaders on disk: in the app's own caches, as
+        // every cache of ours, not in the user's home (and a test's go with
+        // its data root).
+        if (!std::getenv("MESA_SHADER_CACHE_DIR"))
+            ::setenv("MESA_SHADER_CACHE_DIR", (cachesDirectory() + "/GLShaders").c_str(), 0);
         bool needsSurface = false;
         EGLDisplay display = openDisplay(gl, needsSurface);
         if (display == EGL_NO_DISPLAY) {
