@@ -19,8 +19,10 @@ CVOpenGLESTextureCache::CVOpenGLESTextureCache(std::shared_ptr<EAGLContext> cont
 
 CVOpenGLESTextureCache::~CVOpenGLESTextureCache()
 {
-    if (m_context->isCurrent())
-        flush();
+    EAGLContext::perform([this] {
+        if (m_context->setCurrent())
+            flush();
+    });
 }
 
 CVOpenGLESTextureRef CVOpenGLESTextureCache::textureFromPlane(const PixelBuffer& picture, int plane, int unit)

@@ -14,7 +14,8 @@
 // Cb/Cr plane (half width and height, two channels). The bytes are copied
 // into the texture: the picture may be let go once it is made.
 //
-// Thread-safety: the context's thread only (the one it is current on).
+// Thread-safety: inside EAGLContext::perform() only; the destructor from
+// any thread.
 
 #include <memory>
 #include <vector>
@@ -44,8 +45,7 @@ using CVOpenGLESTextureRef = std::shared_ptr<CVOpenGLESTexture>;
 class CVOpenGLESTextureCache {
 public:
     static std::unique_ptr<CVOpenGLESTextureCache> create(std::shared_ptr<EAGLContext> context);
-    // Deletes the names still waiting when the context is current on the
-    // calling thread; otherwise the context's own end frees them.
+    // Deletes the names still waiting (on the GL thread, from any thread).
     ~CVOpenGLESTextureCache();
 
     // A texture of `plane` bound on texture `unit`; null for a plane the

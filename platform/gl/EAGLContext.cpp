@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -98,6 +101,66 @@ const GLESLibrary& gl()
 
 std::atomic<int> liveContexts { 0 };
 
+// The one thread GL runs on, started with the first block and kept for
+// the life of the process (its contexts may be current there to the end).
+class GLThread {
+public:
+    static GLThread& shared()
+    {
+        static GLThread& thread = *new GLThread();
+        return thread;
+    }
+
+    bool isCurrent() const { return std::this_thread::get_id() == m_id; }
+
+    void perform(const std::function<void()>& work)
+    {
+        if (isCurrent()) {
+            work();
+            return;
+        }
+        std::unique_lock lock(m_mutex);
+        bool done = false;
+        m_tasks.push_back({ &work, &done });
+        m_wake.notify_all();
+        m_finished.wait(lock, [&] { return done; });
+    }
+
+private:
+    struct Task {
+        const std::function<void()>* work;
+        bool* done;
+    };
+
+    GLThread()
+    {
+        std::thread thread([this] { run(); });
+        m_id = thread.get_id();
+        thread.detach();
+    }
+
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [&] { return !m_tasks.empty(); });
+            Task task = m_tasks.front();
+            m_tasks.pop_front();
+            lock.unlock();
+            (*task.work)();
+            lock.lock();
+            *task.done = true;
+            m_finished.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_finished;
+    std::deque<Task> m_tasks;
+    std::thread::id m_id;
+};
+
 }
 
 struct EAGLContext::State {
@@ -112,7 +175,24 @@ bool eaglSoftwareRendererChosen()
     return choice && std::strcmp(choice, "software") == 0;
 }
 
+void EAGLContext::perform(const std::function<void()>& work)
+{
+    GLThread::shared().perform(work);
+}
+
+bool EAGLContext::isGLThread()
+{
+    return GLThread::shared().isCurrent();
+}
+
 std::shared_ptr<EAGLContext> EAGLContext::create(std::string& error)
+{
+    std::shared_ptr<EAGLContext> made;
+    perform([&] { made = createHere(error); });
+    return made;
+}
+
+std::shared_ptr<EAGLContext> EAGLContext::createHere(std::string& error)
 {
     const GLESLibrary* library = GLESLibrary::shared();
     if (!library) {
@@ -179,13 +259,15 @@ EAGLContext::~EAGLContext()
     if (!m_state)
         return;
     --liveContexts;
-    const GLESLibrary& g = gl();
-    if (g.eglGetCurrentContext() == m_state->context)
-        g.eglMakeCurrent(m_state->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    if (m_state->context != EGL_NO_CONTEXT)
-        g.eglDestroyContext(m_state->display, m_state->context);
-    if (m_state->surface != EGL_NO_SURFACE)
-        g.eglDestroySurface(m_state->display, m_state->surface);
+    perform([this] {
+        const GLESLibrary& g = gl();
+        if (g.eglGetCurrentContext() == m_state->context)
+            g.eglMakeCurrent(m_state->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (m_state->context != EGL_NO_CONTEXT)
+            g.eglDestroyContext(m_state->display, m_state->context);
+        if (m_state->surface != EGL_NO_SURFACE)
+            g.eglDestroySurface(m_state->display, m_state->surface);
+    });
 }
 
 bool EAGLContext::isCurrent() const

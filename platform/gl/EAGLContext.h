@@ -13,15 +13,24 @@
 //   ...
 //   layer->setContents(context->presentRenderbuffer(width, height, scale));
 //
-// Names are GL's own (0 is none). Calls act on the context current on the
-// calling thread, which setCurrent() makes this one: call it before a run
-// of steps, as GL code does. Deleting the object destroys the context and
+// Names are GL's own (0 is none). Every step runs on the process's one GL
+// thread, inside EAGLContext::perform(), and acts on the context current
+// there, which setCurrent() makes this one: call it first in each block,
+// as GL code does. The thread is GL's alone, so no other user of GL in the
+// process (the desktop window's renderer on the main thread) finds its
+// context swapped under it. Deleting the object destroys the context and
 // everything made in it.
 //
-// Thread-safety: one thread at a time per context (the one it is current
-// on); create() from any thread.
+//   EAGLContext::perform([&] {
+//       context->setCurrent();
+//       context->clear(0, 0, 0, 1);
+//   });
+//
+// Thread-safety: perform(), create() and the destructor from any thread;
+// the rest inside perform().
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +48,11 @@ public:
     // A new context; null when none can be made (no EGL or GLES library, no
     // driver, a driver without what the view needs), with `error` saying why.
     static std::shared_ptr<EAGLContext> create(std::string& error);
+    // Runs `work` on the GL thread and returns when it has run (at once
+    // when called there).
+    static void perform(const std::function<void()>& work);
+    // True on the GL thread.
+    static bool isGLThread();
     ~EAGLContext();
     EAGLContext(const EAGLContext&) = delete;
     EAGLContext& operator=(const EAGLContext&) = delete;
@@ -125,6 +139,7 @@ public:
 
 private:
     EAGLContext() = default;
+    static std::shared_ptr<EAGLContext> createHere(std::string& error);
     std::unique_ptr<State> m_state;
     std::string m_rendererName;
     bool m_unpackRowLength { false };

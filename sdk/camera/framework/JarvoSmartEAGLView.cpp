@@ -131,24 +131,28 @@ bool JarvoSmartEAGLView::setupGL(const JVVideoShaderSources& shaders)
         m_rendererNote = why;
         return false;
     }
-    if (!m_context->setCurrent()) {
-        m_rendererNote = "the OpenGL ES context cannot be made current";
-        return false;
-    }
-    setupBuffers();
-    if (!loadShaders(shaders))
-        return false;
-    m_context->useProgram(m_program);
-    jvMatrixLoadIdentity(&m_modelViewMatrix);
-    setUniforms();
-    if (!m_videoTextureCache)
-        m_videoTextureCache = CVOpenGLESTextureCache::create(m_context);
-    if (m_context->takeError() != 0) {
-        m_rendererNote = "OpenGL ES failed while setting up";
-        return false;
-    }
-    m_rendererNote = m_context->rendererName();
-    return true;
+    bool ready = false;
+    EAGLContext::perform([&] {
+        if (!m_context->setCurrent()) {
+            m_rendererNote = "the OpenGL ES context cannot be made current";
+            return;
+        }
+        setupBuffers();
+        if (!loadShaders(shaders))
+            return;
+        m_context->useProgram(m_program);
+        jvMatrixLoadIdentity(&m_modelViewMatrix);
+        setUniforms();
+        if (!m_videoTextureCache)
+            m_videoTextureCache = CVOpenGLESTextureCache::create(m_context);
+        if (m_context->takeError() != 0) {
+            m_rendererNote = "OpenGL ES failed while setting up";
+            return;
+        }
+        m_rendererNote = m_context->rendererName();
+        ready = true;
+    });
+    return ready;
 }
 
 void JarvoSmartEAGLView::setupBuffers()
@@ -223,11 +227,13 @@ void JarvoSmartEAGLView::setUniforms()
 
 void JarvoSmartEAGLView::cleanUpTextures()
 {
-    std::lock_guard guard(m_lock);
-    m_lumaTexture = nullptr;
-    m_chromaTexture = nullptr;
-    if (m_videoTextureCache)
-        m_videoTextureCache->flush();
+    EAGLContext::perform([&] {
+        std::lock_guard guard(m_lock);
+        m_lumaTexture = nullptr;
+        m_chromaTexture = nullptr;
+        if (m_videoTextureCache && m_context && m_context->setCurrent())
+            m_videoTextureCache->flush();
+    });
 }
 
 void JarvoSmartEAGLView::fallBackToSoftware(const std::string& why)
@@ -241,27 +247,28 @@ void JarvoSmartEAGLView::releaseGL()
 {
     if (!m_context)
         return;
-    bool current = m_context->isCurrent() || (DispatchQueue::isMainThread() && m_context->setCurrent());
-    {
-        std::lock_guard guard(m_lock);
-        m_lumaTexture = nullptr;
-        m_chromaTexture = nullptr;
-    }
-    if (current) {
-        if (m_videoTextureCache)
-            m_videoTextureCache->flush();
-        if (m_program)
-            m_context->deleteProgram(m_program);
-        if (m_frameBufferHandle)
-            m_context->deleteFramebuffer(m_frameBufferHandle);
-        if (m_colorBufferHandle)
-            m_context->deleteRenderbuffer(m_colorBufferHandle);
-    }
-    m_videoTextureCache.reset();
-    m_program = 0;
-    m_frameBufferHandle = 0;
-    m_colorBufferHandle = 0;
-    m_context.reset();
+    EAGLContext::perform([&] {
+        {
+            std::lock_guard guard(m_lock);
+            m_lumaTexture = nullptr;
+            m_chromaTexture = nullptr;
+        }
+        if (m_context->setCurrent()) {
+            if (m_videoTextureCache)
+                m_videoTextureCache->flush();
+            if (m_program)
+                m_context->deleteProgram(m_program);
+            if (m_frameBufferHandle)
+                m_context->deleteFramebuffer(m_frameBufferHandle);
+            if (m_colorBufferHandle)
+                m_context->deleteRenderbuffer(m_colorBufferHandle);
+        }
+        m_videoTextureCache.reset();
+        m_program = 0;
+        m_frameBufferHandle = 0;
+        m_colorBufferHandle = 0;
+        m_context.reset();
+    });
 }
 
 void JarvoSmartEAGLView::_innerDestroy()
@@ -392,6 +399,13 @@ void JarvoSmartEAGLView::jv_drawPixelBuffer(PixelBufferRef frame)
 }
 
 UIImagePtr JarvoSmartEAGLView::drawWithGL(const PixelBuffer& frame, float sx, float sy, const jvMatrix4& modelView)
+{
+    UIImagePtr picture;
+    EAGLContext::perform([&] { picture = drawHere(frame, sx, sy, modelView); });
+    return picture;
+}
+
+UIImagePtr JarvoSmartEAGLView::drawHere(const PixelBuffer& frame, float sx, float sy, const jvMatrix4& modelView)
 {
     if (!m_context->setCurrent() || !m_videoTextureCache) {
         fallBackToSoftware("the OpenGL ES context was lost");
@@ -535,21 +549,23 @@ void JarvoSmartEAGLView::configRenderBuffer()
     m_backingHeight = static_cast<int>(std::lround(b.height() * m_contentScale));
     if (!m_context || m_backingWidth <= 0 || m_backingHeight <= 0)
         return;
-    if (!m_context->setCurrent()) {
-        fallBackToSoftware("the OpenGL ES context cannot be made current");
-        return;
-    }
-    // The layer's drawable: as many pixels as the view's bounds hold.
-    m_context->bindRenderbuffer(m_colorBufferHandle);
-    if (!m_context->renderbufferStorage(m_backingWidth, m_backingHeight)) {
-        fallBackToSoftware("OpenGL ES has no renderbuffer of " + std::to_string(m_backingWidth) + " × " + std::to_string(m_backingHeight));
-        return;
-    }
-    m_backingWidth = m_context->renderbufferWidth();
-    m_backingHeight = m_context->renderbufferHeight();
-    m_context->bindFramebuffer(m_frameBufferHandle);
-    if (!m_context->framebufferColorAttachment(m_colorBufferHandle))
-        fallBackToSoftware("the OpenGL ES frame buffer is not complete");
+    EAGLContext::perform([&] {
+        if (!m_context->setCurrent()) {
+            fallBackToSoftware("the OpenGL ES context cannot be made current");
+            return;
+        }
+        // The layer's drawable: as many pixels as the view's bounds hold.
+        m_context->bindRenderbuffer(m_colorBufferHandle);
+        if (!m_context->renderbufferStorage(m_backingWidth, m_backingHeight)) {
+            fallBackToSoftware("OpenGL ES has no renderbuffer of " + std::to_string(m_backingWidth) + " × " + std::to_string(m_backingHeight));
+            return;
+        }
+        m_backingWidth = m_context->renderbufferWidth();
+        m_backingHeight = m_context->renderbufferHeight();
+        m_context->bindFramebuffer(m_frameBufferHandle);
+        if (!m_context->framebufferColorAttachment(m_colorBufferHandle))
+            fallBackToSoftware("the OpenGL ES frame buffer is not complete");
+    });
 }
 
 void JarvoSmartEAGLView::adjustContentMatrix()
@@ -567,8 +583,12 @@ void JarvoSmartEAGLView::adjustContentMatrix()
 
 void JarvoSmartEAGLView::willResignActive()
 {
-    if (m_context && m_context->setCurrent())
-        m_context->flush();
+    if (m_context) {
+        EAGLContext::perform([&] {
+            if (m_context->setCurrent())
+                m_context->flush();
+        });
+    }
     m_isEnterBackground = true;
 }
 

@@ -17,7 +17,8 @@
 // let go at once.
 //
 // Drawing goes through OpenGL ES 2 (a shader converts and a textured quad
-// fits the picture; the rendered pixels are read back onto the layer) when
+// fits the picture; the rendered pixels are read back onto the layer; the
+// GL steps run on platform/gl's own thread, the caller waiting) when
 // a context can be made; otherwise, or with JV_VIDEO_RENDERER=software, the
 // software rasterizer draws the same picture. renderer() says which.
 //
@@ -132,6 +133,7 @@ private:
     void setUniforms();
     void cleanUpTextures();
     UIImagePtr drawWithGL(const PixelBuffer& frame, float sx, float sy, const jvMatrix4& modelView);
+    UIImagePtr drawHere(const PixelBuffer& frame, float sx, float sy, const jvMatrix4& modelView);
     void fallBackToSoftware(const std::string& why);
     void releaseGL();
     void _innerDestroy();

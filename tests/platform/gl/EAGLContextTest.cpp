@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/gl/CVOpenGLESTextureCache.h"
 #include "platform/gl/EAGLContext.h"
+#include "platform/gl/GLESLibrary.h"
 
 namespace {
 
@@ -29,7 +32,15 @@ protected:
         std::string why;
         m_context = EAGLContext::create(why);
         ASSERT_TRUE(m_context) << kNeedsMesa << why;
-        ASSERT_TRUE(m_context->setCurrent());
+    }
+
+    // GL steps run on the GL thread, with the test's context current.
+    void onGL(const std::function<void()>& steps)
+    {
+        EAGLContext::perform([&] {
+            ASSERT_TRUE(m_context->setCurrent());
+            steps();
+        });
     }
 
     GLName program(const char* vertex, const char* fragment, std::string& log)
@@ -70,18 +81,20 @@ TEST_F(EAGLContextTest, ShadersThatDoNotBuildSayWhy)
         { "fragment", kVertex, "void main() { gl_FragColor = ; }" },
         { "link", kVertex, "precision mediump float; varying vec2 elsewhere; void main() { gl_FragColor = vec4(elsewhere, 0.0, 1.0); }" },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    onGL([&] {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::string log;
+            EXPECT_EQ(program(c.vertex, c.fragment, log), 0u);
+            EXPECT_FALSE(log.empty());
+            EXPECT_EQ(m_context->takeError(), 0u) << "a failed build is no GL error";
+        }
         std::string log;
-        EXPECT_EQ(program(c.vertex, c.fragment, log), 0u);
-        EXPECT_FALSE(log.empty());
-        EXPECT_EQ(m_context->takeError(), 0u) << "a failed build is no GL error";
-    }
-    std::string log;
-    GLName good = program(kVertex, kFragment, log);
-    EXPECT_NE(good, 0u) << log;
-    EXPECT_GE(m_context->uniformLocation(good, "plane"), 0);
-    m_context->deleteProgram(good);
+        GLName good = program(kVertex, kFragment, log);
+        EXPECT_NE(good, 0u) << log;
+        EXPECT_GE(m_context->uniformLocation(good, "plane"), 0);
+        m_context->deleteProgram(good);
+    });
 }
 
 // A plane drawn 1:1 and presented lands the right way up, with each
@@ -103,59 +116,61 @@ TEST_F(EAGLContextTest, PlaneTexturesComeBackTopRowFirst)
         { "luma, padded, without row lengths or BGRA", 1, 64, false },
         { "chroma pairs, padded, without row lengths or BGRA", 2, 40, false },
     };
-    std::string log;
-    GLName p = program(kVertex, kFragment, log);
-    ASSERT_NE(p, 0u) << log;
-    GLName framebuffer = m_context->genFramebuffer();
-    m_context->bindFramebuffer(framebuffer);
-    GLName colour = m_context->genRenderbuffer();
-    m_context->bindRenderbuffer(colour);
-    ASSERT_TRUE(m_context->renderbufferStorage(kWidth, kHeight));
-    EXPECT_EQ(m_context->renderbufferWidth(), kWidth);
-    EXPECT_EQ(m_context->renderbufferHeight(), kHeight);
-    ASSERT_TRUE(m_context->framebufferColorAttachment(colour));
-    auto cache = CVOpenGLESTextureCache::create(m_context);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        m_context->limitExtensions(c.driverExtensions, c.driverExtensions);
-        // Texel (x, y), channel k: 10 + 20 × y + 2 × x + k; the padding 255.
-        std::vector<std::uint8_t> bytes(static_cast<size_t>(c.stride) * kHeight, 255);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                for (int k = 0; k < c.channels; ++k)
-                    bytes[static_cast<size_t>(y) * c.stride + x * c.channels + k] = static_cast<std::uint8_t>(10 + 20 * y + 2 * x + k);
-        GLName texture = m_context->createPlaneTexture(0, bytes.data(), c.stride, kWidth, kHeight, c.channels);
-        m_context->textureParameters(texture, GLTextureFilter::Nearest, GLTextureWrap::ClampToEdge);
-        m_context->viewport(0, 0, kWidth, kHeight);
-        m_context->clear(0, 0, 1, 1);
-        m_context->useProgram(p);
-        m_context->uniform1i(m_context->uniformLocation(p, "plane"), 0);
-        const float positions[] = { -1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0 };
-        const float texCoords[] = { 0, 1, 1, 1, 0, 0, 1, 0 };
-        m_context->vertexAttribArray(0, 3, positions);
-        m_context->vertexAttribArray(1, 2, texCoords);
-        m_context->drawTriangleStrip(4);
-        auto image = m_context->presentRenderbuffer(kWidth, kHeight, 2);
-        ASSERT_TRUE(image);
-        EXPECT_EQ(image->pixelWidth(), kWidth);
-        EXPECT_EQ(image->scale(), 2);
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                uint32_t pixel = image->pixelAt(x, y);
-                int red = (pixel >> 16) & 0xff, green = (pixel >> 8) & 0xff, blue = pixel & 0xff;
-                ASSERT_EQ(red, 10 + 20 * y + 2 * x) << x << ", " << y;
-                // One channel reads as red only.
-                ASSERT_EQ(green, c.channels == 2 ? 11 + 20 * y + 2 * x : 0) << x << ", " << y;
-                ASSERT_EQ(blue, 0);
-                ASSERT_EQ(pixel >> 24, 0xffu);
+    onGL([&] {
+        std::string log;
+        GLName p = program(kVertex, kFragment, log);
+        ASSERT_NE(p, 0u) << log;
+        GLName framebuffer = m_context->genFramebuffer();
+        m_context->bindFramebuffer(framebuffer);
+        GLName colour = m_context->genRenderbuffer();
+        m_context->bindRenderbuffer(colour);
+        ASSERT_TRUE(m_context->renderbufferStorage(kWidth, kHeight));
+        EXPECT_EQ(m_context->renderbufferWidth(), kWidth);
+        EXPECT_EQ(m_context->renderbufferHeight(), kHeight);
+        ASSERT_TRUE(m_context->framebufferColorAttachment(colour));
+        auto cache = CVOpenGLESTextureCache::create(m_context);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            m_context->limitExtensions(c.driverExtensions, c.driverExtensions);
+            // Texel (x, y), channel k: 10 + 20 × y + 2 × x + k; the padding 255.
+            std::vector<std::uint8_t> bytes(static_cast<size_t>(c.stride) * kHeight, 255);
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    for (int k = 0; k < c.channels; ++k)
+                        bytes[static_cast<size_t>(y) * c.stride + x * c.channels + k] = static_cast<std::uint8_t>(10 + 20 * y + 2 * x + k);
+            GLName texture = m_context->createPlaneTexture(0, bytes.data(), c.stride, kWidth, kHeight, c.channels);
+            m_context->textureParameters(texture, GLTextureFilter::Nearest, GLTextureWrap::ClampToEdge);
+            m_context->viewport(0, 0, kWidth, kHeight);
+            m_context->clear(0, 0, 1, 1);
+            m_context->useProgram(p);
+            m_context->uniform1i(m_context->uniformLocation(p, "plane"), 0);
+            const float positions[] = { -1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0 };
+            const float texCoords[] = { 0, 1, 1, 1, 0, 0, 1, 0 };
+            m_context->vertexAttribArray(0, 3, positions);
+            m_context->vertexAttribArray(1, 2, texCoords);
+            m_context->drawTriangleStrip(4);
+            auto image = m_context->presentRenderbuffer(kWidth, kHeight, 2);
+            ASSERT_TRUE(image);
+            EXPECT_EQ(image->pixelWidth(), kWidth);
+            EXPECT_EQ(image->scale(), 2);
+            for (int y = 0; y < kHeight; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    uint32_t pixel = image->pixelAt(x, y);
+                    int red = (pixel >> 16) & 0xff, green = (pixel >> 8) & 0xff, blue = pixel & 0xff;
+                    ASSERT_EQ(red, 10 + 20 * y + 2 * x) << x << ", " << y;
+                    // One channel reads as red only.
+                    ASSERT_EQ(green, c.channels == 2 ? 11 + 20 * y + 2 * x : 0) << x << ", " << y;
+                    ASSERT_EQ(blue, 0);
+                    ASSERT_EQ(pixel >> 24, 0xffu);
+                }
             }
+            m_context->deleteTexture(texture);
+            EXPECT_EQ(m_context->takeError(), 0u);
         }
-        m_context->deleteTexture(texture);
-        EXPECT_EQ(m_context->takeError(), 0u);
-    }
-    m_context->deleteProgram(p);
-    m_context->deleteFramebuffer(framebuffer);
-    m_context->deleteRenderbuffer(colour);
+        m_context->deleteProgram(p);
+        m_context->deleteFramebuffer(framebuffer);
+        m_context->deleteRenderbuffer(colour);
+    });
 }
 
 // A texture let go is deleted at the next flush, not before, and the
@@ -164,6 +179,7 @@ TEST_F(EAGLContextTest, TextureCacheDeletesAtFlush)
 {
     auto picture = PixelBuffer::create(16, 8);
     auto cache = CVOpenGLESTextureCache::create(m_context);
+    onGL([&] {
     auto luma = cache->textureFromPlane(*picture, 0, 0);
     auto chroma = cache->textureFromPlane(*picture, 1, 1);
     ASSERT_TRUE(luma && chroma);
@@ -180,6 +196,8 @@ TEST_F(EAGLContextTest, TextureCacheDeletesAtFlush)
     cache->flush();
     EXPECT_EQ(cache->liveTextureCount(), 0);
     EXPECT_EQ(m_context->takeError(), 0u);
+    });
+    EXPECT_FALSE(EAGLContext::isGLThread()) << "the test's own thread is not GL's";
 }
 
 TEST_F(EAGLContextTest, ContextsAreCountedUntilTheirEnd)
@@ -189,12 +207,40 @@ TEST_F(EAGLContextTest, ContextsAreCountedUntilTheirEnd)
     auto second = EAGLContext::create(why);
     ASSERT_TRUE(second) << why;
     EXPECT_EQ(EAGLContext::liveCount(), before + 1);
-    ASSERT_TRUE(second->setCurrent());
-    EXPECT_TRUE(second->isCurrent());
-    EXPECT_FALSE(m_context->isCurrent());
+    EAGLContext::perform([&] {
+        ASSERT_TRUE(second->setCurrent());
+        EXPECT_TRUE(second->isCurrent());
+        EXPECT_FALSE(m_context->isCurrent());
+    });
     second.reset();
     EXPECT_EQ(EAGLContext::liveCount(), before);
-    EXPECT_TRUE(m_context->setCurrent()) << "the first goes on after the second, current, ended";
+    EAGLContext::perform([&] { EXPECT_TRUE(m_context->setCurrent()) << "the first goes on after the second, current, ended"; });
+}
+
+}
+
+namespace {
+
+// Another user of GL on the caller's thread (the desktop window's renderer
+// on the main thread) keeps its context: the blocks run elsewhere, and
+// nothing is left current where they were asked for.
+TEST(EAGLContextThread, BlocksRunOnTheGLThreadAndLeaveTheCallersContextAlone)
+{
+    std::string why;
+    auto context = EAGLContext::create(why);
+    ASSERT_TRUE(context) << kNeedsMesa << why;
+    const GLESLibrary& gl = *GLESLibrary::shared();
+    bool there = false, current = false;
+    EAGLContext::perform([&] {
+        there = EAGLContext::isGLThread();
+        current = context->setCurrent() && context->isCurrent();
+        // A block inside a block runs at once, on the same thread.
+        EAGLContext::perform([&] { there = there && EAGLContext::isGLThread(); });
+    });
+    EXPECT_TRUE(there);
+    EXPECT_TRUE(current);
+    EXPECT_FALSE(EAGLContext::isGLThread());
+    EXPECT_EQ(gl.eglGetCurrentContext(), EGL_NO_CONTEXT) << "the caller's thread has no context of ours";
 }
 
 }
