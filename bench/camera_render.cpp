@@ -7,7 +7,9 @@
 // Each size runs through OpenGL ES (the view's own path: textures, the
 // shader, the read-back onto the layer) and through the software
 // rasterizer that stands in without GL; a GL run that could not make a
-// context fails rather than time the software path twice.
+// context fails rather than time the software path twice. GL's steps run
+// on the GL layer's own thread (and llvmpipe's), so the GL runs count
+// wall time.
 
 #include <benchmark/benchmark.h>
 
@@ -71,8 +73,8 @@ void BM_GLDraw1080pZoomedToFill(benchmark::State& state) { drawFrames(state, 192
 BENCHMARK(BM_Draw640x360)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw1080p)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw1080pZoomedToFill)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GLDraw640x360)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GLDraw1080p)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GLDraw1080pZoomedToFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GLDraw640x360)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GLDraw1080p)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GLDraw1080pZoomedToFill)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }
