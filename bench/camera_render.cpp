@@ -9,12 +9,13 @@
 // rasterizer that stands in without GL; a GL run that could not make a
 // context fails rather than time the software path twice. GL's steps run
 // on the GL layer's own thread (and llvmpipe's), so the GL runs count
-// wall time.
+// wall time, and every run counts the whole process's CPU a frame.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "bench/BenchPatternFrame.h"
 #include "platform/foundation/Dispatch.h"
@@ -43,6 +44,13 @@ void drawFrames(benchmark::State& state, int width, int height, bool fill, JVVid
     std::int64_t drawn = 0;
     std::int64_t turn = 0;
     UIImagePtr last = view->presentedImage();
+    // The whole process's CPU, the GL thread's and the driver's included.
+    auto processCpu = [] {
+        timespec t {};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    };
+    const double cpuBefore = processCpu();
     for (auto _ : state) {
         view->jv_drawPixelBuffer(frames[turn++ % 2]);
         UIImagePtr shown = view->presentedImage();
@@ -50,6 +58,7 @@ void drawFrames(benchmark::State& state, int width, int height, bool fill, JVVid
         drawn += shown && shown != last;
         last = std::move(shown);
     }
+    const double cpuSpent = processCpu() - cpuBefore;
     view->destroy();
     if (drawn != turn) {
         state.SkipWithError(("drew " + std::to_string(drawn) + " of " + std::to_string(turn) + " frames").c_str());
@@ -60,6 +69,8 @@ void drawFrames(benchmark::State& state, int width, int height, bool fill, JVVid
         return;
     }
     state.counters["frames_drawn"] = double(drawn);
+    if (turn > 0)
+        state.counters["process_cpu_ms_per_frame"] = cpuSpent * 1000 / double(turn);
 }
 
 constexpr auto GL = JVVideoRenderer::OpenGLES;

@@ -1,8 +1,9 @@
 #pragma once
 // CVOpenGLESTextureCache: textures of a picture's planes for one context.
-// A texture lives as long as its reference; its GL name is deleted at the
-// cache's next flush(), on the context's thread, not where the last
-// reference happened to go.
+// A texture lives as long as its reference. At the next flush() a texture
+// let go becomes a spare, which the next plane of its size and channel
+// count takes (new contents, no new storage: a stream's frames keep their
+// size); a spare still unused at the flush after is deleted.
 //
 //   auto cache = CVOpenGLESTextureCache::create(context);
 //   auto luma = cache->textureFromPlane(*frame, 0, 0);   // unit 0, red
@@ -34,11 +35,15 @@ public:
 
 private:
     friend class CVOpenGLESTextureCache;
-    CVOpenGLESTexture(GLName name, int width, int height, std::shared_ptr<std::vector<GLName>> released)
-        : m_name(name), m_width(width), m_height(height), m_released(std::move(released)) {}
+    struct Spare {
+        GLName name;
+        int width, height, channels;
+    };
+    CVOpenGLESTexture(Spare spare, std::shared_ptr<std::vector<Spare>> released)
+        : m_name(spare.name), m_width(spare.width), m_height(spare.height), m_channels(spare.channels), m_released(std::move(released)) {}
     GLName m_name;
-    int m_width, m_height;
-    std::shared_ptr<std::vector<GLName>> m_released;
+    int m_width, m_height, m_channels;
+    std::shared_ptr<std::vector<Spare>> m_released;
 };
 using CVOpenGLESTextureRef = std::shared_ptr<CVOpenGLESTexture>;
 
@@ -51,15 +56,21 @@ public:
     // A texture of `plane` bound on texture `unit`; null for a plane the
     // picture does not have. The context must be current.
     CVOpenGLESTextureRef textureFromPlane(const PixelBuffer& picture, int plane, int unit);
-    // Deletes the textures let go since the last flush.
+    // Deletes the spares no plane took since the last flush and keeps the
+    // textures let go since as spares.
     void flush();
-    // Textures made and not yet deleted.
+    // Textures made and not yet deleted, spares included.
     int liveTextureCount() const { return m_made - m_deleted; }
+    // Textures made with new storage (not from a spare).
+    int madeTextureCount() const { return m_made; }
 
 private:
+    using Spare = CVOpenGLESTexture::Spare;
     explicit CVOpenGLESTextureCache(std::shared_ptr<EAGLContext> context);
+    void deleteAll(std::vector<Spare>& textures);
     std::shared_ptr<EAGLContext> m_context;
-    std::shared_ptr<std::vector<GLName>> m_released;
+    std::shared_ptr<std::vector<Spare>> m_released;
+    std::vector<Spare> m_spares;
     int m_made { 0 };
     int m_deleted { 0 };
 };

@@ -400,9 +400,20 @@ bool EAGLContext::framebufferColorAttachment(GLName renderbuffer)
 
 GLName EAGLContext::createPlaneTexture(int unit, const std::uint8_t* bytes, int stride, int width, int height, int channels)
 {
-    const GLESLibrary& g = gl();
     GLName texture = 0;
-    g.glGenTextures(1, &texture);
+    gl().glGenTextures(1, &texture);
+    uploadPlane(texture, unit, bytes, stride, width, height, channels, true);
+    return texture;
+}
+
+void EAGLContext::replacePlaneTexture(GLName texture, int unit, const std::uint8_t* bytes, int stride, int width, int height, int channels)
+{
+    uploadPlane(texture, unit, bytes, stride, width, height, channels, false);
+}
+
+void EAGLContext::uploadPlane(GLName texture, int unit, const std::uint8_t* bytes, int stride, int width, int height, int channels, bool fresh)
+{
+    const GLESLibrary& g = gl();
     g.glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
     g.glBindTexture(GL_TEXTURE_2D, texture);
     GLenum format = channels == 1 ? GL_RED_EXT : GL_RG_EXT;
@@ -420,10 +431,12 @@ GLName EAGLContext::createPlaneTexture(int unit, const std::uint8_t* bytes, int 
             pixels = m_packed.data();
         }
     }
-    g.glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    if (fresh)
+        g.glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    else
+        g.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, pixels);
     if (stride != rowBytes && m_unpackRowLength)
         g.glPixelStorei(GL_UNPACK_ROW_LENGTH_EXT, 0);
-    return texture;
 }
 
 void EAGLContext::deleteTexture(GLName texture) { gl().glDeleteTextures(1, &texture); }

@@ -107,6 +107,9 @@ public:
     // Textures of one picture plane: one channel (red) or two (red, green)
     // of unsigned bytes, rows `stride` bytes apart, bound on `unit`.
     GLName createPlaneTexture(int unit, const std::uint8_t* bytes, int stride, int width, int height, int channels);
+    // New contents for a texture made by createPlaneTexture() at the same
+    // size and channel count: no new storage.
+    void replacePlaneTexture(GLName texture, int unit, const std::uint8_t* bytes, int stride, int width, int height, int channels);
     void deleteTexture(GLName texture);
     void textureParameters(GLName texture, GLTextureFilter filter, GLTextureWrap wrap);
 
@@ -140,6 +143,7 @@ public:
 private:
     EAGLContext() = default;
     static std::shared_ptr<EAGLContext> createHere(std::string& error);
+    void uploadPlane(GLName texture, int unit, const std::uint8_t* bytes, int stride, int width, int height, int channels, bool fresh);
     std::unique_ptr<State> m_state;
     std::string m_rendererName;
     bool m_unpackRowLength { false };

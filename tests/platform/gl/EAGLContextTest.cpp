@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "platform/gl/CVOpenGLESTextureCache.h"
@@ -173,29 +174,53 @@ TEST_F(EAGLContextTest, PlaneTexturesComeBackTopRowFirst)
     });
 }
 
-// A texture let go is deleted at the next flush, not before, and the
-// cache's end deletes what is still waiting.
-TEST_F(EAGLContextTest, TextureCacheDeletesAtFlush)
+// A texture let go is kept one flush as a spare, which the next plane of
+// its size and channel count takes with its new contents; a spare no plane
+// took is deleted at the flush after, and the cache's end deletes the rest.
+TEST_F(EAGLContextTest, TextureCacheReusesSparesAndDeletesTheUnused)
 {
-    auto picture = PixelBuffer::create(16, 8);
     auto cache = CVOpenGLESTextureCache::create(m_context);
     onGL([&] {
-    auto luma = cache->textureFromPlane(*picture, 0, 0);
-    auto chroma = cache->textureFromPlane(*picture, 1, 1);
-    ASSERT_TRUE(luma && chroma);
-    EXPECT_EQ(luma->width(), 16);
-    EXPECT_EQ(chroma->width(), 8);
-    EXPECT_EQ(chroma->height(), 4);
-    EXPECT_FALSE(cache->textureFromPlane(*picture, 2, 0)) << "NV12 has two planes";
-    EXPECT_EQ(cache->liveTextureCount(), 2);
-    luma.reset();
-    EXPECT_EQ(cache->liveTextureCount(), 2);
-    cache->flush();
-    EXPECT_EQ(cache->liveTextureCount(), 1);
-    chroma.reset();
-    cache->flush();
-    EXPECT_EQ(cache->liveTextureCount(), 0);
-    EXPECT_EQ(m_context->takeError(), 0u);
+        auto picture = PixelBuffer::create(16, 8);
+        auto luma = cache->textureFromPlane(*picture, 0, 0);
+        auto chroma = cache->textureFromPlane(*picture, 1, 1);
+        ASSERT_TRUE(luma && chroma);
+        EXPECT_EQ(luma->width(), 16);
+        EXPECT_EQ(chroma->width(), 8);
+        EXPECT_EQ(chroma->height(), 4);
+        EXPECT_FALSE(cache->textureFromPlane(*picture, 2, 0)) << "NV12 has two planes";
+        EXPECT_EQ(cache->madeTextureCount(), 2);
+        const GLName lumaName = luma->name();
+        luma.reset();
+        chroma.reset();
+        cache->flush();
+        EXPECT_EQ(cache->liveTextureCount(), 2) << "kept as spares";
+
+        // The next picture of the size takes both; its luma goes where the
+        // old one was, with the new picture's levels.
+        auto next = PixelBuffer::create(16, 8);
+        std::memset(next->lumaPlane(), 200, static_cast<size_t>(next->lumaStride()) * 8);
+        luma = cache->textureFromPlane(*next, 0, 0);
+        chroma = cache->textureFromPlane(*next, 1, 1);
+        EXPECT_EQ(luma->name(), lumaName);
+        EXPECT_EQ(cache->madeTextureCount(), 2) << "no new storage";
+        EXPECT_EQ(cache->liveTextureCount(), 2);
+
+        // Another size finds no spare; the unused spares go at the flush after.
+        luma.reset();
+        chroma.reset();
+        cache->flush();
+        auto larger = PixelBuffer::create(32, 16);
+        luma = cache->textureFromPlane(*larger, 0, 0);
+        EXPECT_EQ(cache->madeTextureCount(), 3);
+        EXPECT_EQ(cache->liveTextureCount(), 3);
+        cache->flush();
+        EXPECT_EQ(cache->liveTextureCount(), 1);
+        luma.reset();
+        cache->flush();
+        cache->flush();
+        EXPECT_EQ(cache->liveTextureCount(), 0);
+        EXPECT_EQ(m_context->takeError(), 0u);
     });
     EXPECT_FALSE(EAGLContext::isGLThread()) << "the test's own thread is not GL's";
 }

@@ -219,7 +219,7 @@ TEST_F(JarvoSmartEAGLViewGLTest, SoftwareChosenInTheEnvironment)
     view->destroy();
 }
 
-// Each drawn frame's textures go with the next; destroy lets the program,
+// Each drawn frame's textures serve the next of its size; destroy lets the program,
 // the cache and the context go, and the view's last reference does the
 // same for a view never destroyed.
 TEST_F(JarvoSmartEAGLViewGLTest, TexturesLastOneFrameAndDestroyFreesTheContext)
@@ -231,11 +231,18 @@ TEST_F(JarvoSmartEAGLViewGLTest, TexturesLastOneFrameAndDestroyFreesTheContext)
     EXPECT_EQ(EAGLContext::liveCount(), m_contextsBefore + 1);
     view->setPaused(false);
     for (int i = 0; i < 6; ++i) {
-        view->displayPixelBuffer(flat(64, 48, static_cast<uint8_t>(60 + 20 * i)));
+        // A stream's frames keep their size; one of another size comes last.
+        int width = i < 5 ? 64 : 96;
+        view->displayPixelBuffer(flat(width, 48, static_cast<uint8_t>(60 + 20 * i)));
+        // One tick takes out the frame shown before, the next draws this one.
+        m_clock->advance(1.0 / 30 + 1e-5);
         m_clock->advance(1.0 / 30 + 1e-5);
         ASSERT_TRUE(view->videoTextureCache());
-        EXPECT_EQ(view->videoTextureCache()->liveTextureCount(), 2) << "luma and chroma of the frame shown, after " << i + 1;
+        EXPECT_EQ(view->videoTextureCache()->liveTextureCount(), i < 5 ? 2 : 4) << "the frame shown's, and spares for one flush, after " << i + 1;
+        EXPECT_EQ(view->videoTextureCache()->madeTextureCount(), i < 5 ? 2 : 4) << "frames of one size reuse their textures";
     }
+    // Luma 160: (160 − 16) × 1.164, less a third of a level for the chroma.
+    EXPECT_NEAR(green(view->presentedImage()->pixelAt(160, 120)), 167, 1) << "the last frame shown";
     view->destroy();
     EXPECT_FALSE(view->context());
     EXPECT_FALSE(view->videoTextureCache());
