@@ -32,6 +32,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/gl/CVOpenGLESTextureCache.h"
@@ -98,8 +99,8 @@ public:
     void setLumaThreshold(float value) { m_lumaThreshold = value; }
     void setChromaThreshold(float value) { m_chromaThreshold = value; }
 
-    // What draws the frames, and why the software path when it is that
-    // one (or the GL driver's name).
+    // What draws the frames (software after destroy()), and why the
+    // software path when it is that one (or the GL driver's name).
     JVVideoRenderer renderer() const { return m_context ? JVVideoRenderer::OpenGLES : JVVideoRenderer::Software; }
     const std::string& rendererNote() const { return m_rendererNote; }
     // The GL objects, for tests of their lifetime; null on the software path
