@@ -16,6 +16,12 @@
 // allows drawing again but does not un-pause. After destroy() frames are
 // let go at once.
 //
+// Drawing goes through OpenGL ES 2 (a shader converts and a textured quad
+// fits the picture; the rendered pixels are read back onto the layer; the
+// GL steps run on platform/gl's own thread, the caller waiting) when
+// a context can be made; otherwise, or with JV_VIDEO_RENDERER=software, the
+// software rasterizer draws the same picture. renderer() says which.
+//
 // Thread-safety: displayPixelBuffer() from any thread; jarvo_clear() from
 // any thread, its clearing and black redraw run on the main thread; the
 // rest on the main thread. Drawing never runs on a producer's thread: a
@@ -26,8 +32,11 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "platform/gl/CVOpenGLESTextureCache.h"
+#include "platform/gl/EAGLContext.h"
 #include "platform/media/PixelBuffer.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/layer/CALayer.h"
@@ -43,12 +52,23 @@ class CADisplayLink;
 // be made.
 PixelBufferRef CreatePixelBuffer(int width, int height);
 
+enum class JVVideoRenderer { OpenGLES, Software };
+
+// The shader program's two stages, as GLSL ES 1.00 sources.
+struct JVVideoShaderSources {
+    std::string vertex;
+    std::string fragment;
+    // The renderer's own: YUV to RGB with the frame's matrix.
+    static const JVVideoShaderSources& standard();
+};
+
 class JarvoSmartEAGLView : public UIView, public JarvoSmartVideoViewType {
     JV_CLASS(JarvoSmartEAGLView, UIView)
 public:
     static constexpr int kQueueCapacity = 10;
 
-    static std::shared_ptr<JarvoSmartEAGLView> viewWithFrame(const CGRect& frame);
+    static std::shared_ptr<JarvoSmartEAGLView> viewWithFrame(const CGRect& frame,
+        const JVVideoShaderSources& shaders = JVVideoShaderSources::standard());
     explicit JarvoSmartEAGLView(const CGRect& frame); // use viewWithFrame()
     ~JarvoSmartEAGLView() override;
 
@@ -79,6 +99,15 @@ public:
     void setLumaThreshold(float value) { m_lumaThreshold = value; }
     void setChromaThreshold(float value) { m_chromaThreshold = value; }
 
+    // What draws the frames (software after destroy()), and why the
+    // software path when it is that one (or the GL driver's name).
+    JVVideoRenderer renderer() const { return m_context ? JVVideoRenderer::OpenGLES : JVVideoRenderer::Software; }
+    const std::string& rendererNote() const { return m_rendererNote; }
+    // The GL objects, for tests of their lifetime; null on the software path
+    // and after destroy().
+    const EAGLContext* context() const { return m_context.get(); }
+    const CVOpenGLESTextureCache* videoTextureCache() const { return m_videoTextureCache.get(); }
+
     // What the view shows now (the last presented picture), for tests and
     // snapshots; null before the first draw.
     UIImagePtr presentedImage() const { return layer()->contents(); }
@@ -90,11 +119,36 @@ public:
     CADisplayLink* displayLink() const { return m_displayLink.get(); }
 
 private:
-    void setUp();
+    void setUp(const JVVideoShaderSources& shaders);
     void configRenderBuffer();
     void adjustContentMatrix();
     void clearOnMain();
     void present(UIImagePtr image);
+
+    // The GL path; each false return leaves the software path in place.
+    bool setupGL(const JVVideoShaderSources& shaders);
+    void setupBuffers();
+    bool loadShaders(const JVVideoShaderSources& shaders);
+    bool compileShader(GLName* shader, GLShaderStage type, const std::string& source);
+    bool linkProgram(GLName program);
+    void setUniforms();
+    void cleanUpTextures();
+    UIImagePtr drawWithGL(const PixelBuffer& frame, float sx, float sy, const jvMatrix4& modelView);
+    UIImagePtr drawHere(const PixelBuffer& frame, float sx, float sy, const jvMatrix4& modelView);
+    void fallBackToSoftware(const std::string& why);
+    void releaseGL();
+    void _innerDestroy();
+
+    enum Uniform { UniformY, UniformUV, UniformLuma, UniformChroma, UniformRotation, UniformModelView, UniformConversion, UniformCount };
+    std::shared_ptr<EAGLContext> m_context;
+    std::unique_ptr<CVOpenGLESTextureCache> m_videoTextureCache;
+    CVOpenGLESTextureRef m_lumaTexture;
+    CVOpenGLESTextureRef m_chromaTexture;
+    GLName m_frameBufferHandle { 0 };
+    GLName m_colorBufferHandle { 0 };
+    GLName m_program { 0 };
+    int m_uniforms[UniformCount] {};
+    std::string m_rendererNote;
 
     int m_backingWidth { 0 };
     int m_backingHeight { 0 };
