@@ -731,27 +731,3 @@ UIResponder* UIViewController::nextResponder() const
         return p.get();
     return nullptr;
 }
-
-void UIViewController::setEdgesForExtendedLayout(unsigned edges)
-{
-    if (edges == m_extendedEdges)
-        return;
-    m_extendedEdges = edges;
-    containerLayoutChanged();
-}
-
-void UIViewController::setExtendedLayoutIncludesOpaqueBars(bool includes)
-{
-    if (includes == m_includesOpaqueBars)
-        return;
-    m_includesOpaqueBars = includes;
-    containerLayoutChanged();
-}
-
-void UIViewController::containerLayoutChanged()
-{
-    // The container places this page's view by these answers.
-    if (auto parent = parentViewController())
-        if (auto container = parent->viewIfLoaded())
-            container->setNeedsLayout();
-}

@@ -198,9 +198,9 @@ public:
     // under an opaque one only with extendedLayoutIncludesOpaqueBars. A
     // change is laid out with the container's next layout.
     unsigned edgesForExtendedLayout() const { return m_extendedEdges; }
-    void setEdgesForExtendedLayout(unsigned edges);
+    void setEdgesForExtendedLayout(unsigned edges) { m_extendedEdges = edges; }
     bool extendedLayoutIncludesOpaqueBars() const { return m_includesOpaqueBars; }
-    void setExtendedLayoutIncludesOpaqueBars(bool v);
+    void setExtendedLayoutIncludesOpaqueBars(bool v) { m_includesOpaqueBars = v; }
     bool automaticallyAdjustsScrollViewInsets() const { return m_adjustsScrollInsets; }
     void setAutomaticallyAdjustsScrollViewInsets(bool v) { m_adjustsScrollInsets = v; }
     CGSize preferredContentSize() const { return m_preferredContentSize; }
@@ -234,7 +234,6 @@ protected:
 
 private:
     friend class UIApplication;
-    void containerLayoutChanged();
     UIViewController* outermost();
     const UIViewController* outermost() const;
     void finishDismissal(const std::vector<std::shared_ptr<UIViewController>>& chain);
