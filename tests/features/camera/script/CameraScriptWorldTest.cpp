@@ -191,6 +191,15 @@ TEST_F(CameraScriptWorldTest, ThePanelConnectsPreviewsAndSnapsAPictureIntoTheAlb
     EXPECT_EQ(image->size().height, 180);
     auto days = JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string(kCamera));
     ASSERT_EQ(days.size(), 1u) << "one album item for the camera";
+    // Then the saved file, for a panel to send on.
+    ASSERT_EQ(snap[1].count(), 2u) << snap.toJSON();
+    std::filesystem::path saved = snap[1][1].stringValue();
+    EXPECT_EQ(saved.parent_path(), std::filesystem::path(JarvoCameraPhotoStorage::sharedStorage().photoDirectoryPath()));
+    auto file = UIImage::imageWithContentsOfFile(saved.string());
+    ASSERT_TRUE(file);
+    auto filePng = file->pngData();
+    ASSERT_TRUE(filePng);
+    EXPECT_EQ(*filePng, *png) << "the file holds the picture answered";
     // A switch to SD is heard as "hd_status" false.
     script.post("call('enableHd', [false]);");
     EXPECT_EQ(answered("enableHd")[0].stringValue(), "ok");
@@ -455,8 +464,17 @@ TEST_F(CameraScriptWorldTest, TheBundleSendsItsSnapshotToTheCameraAndSaysHowItWe
     std::string saved = testsupport::readFile(pictures[0]);
     ASSERT_FALSE(saved.empty());
 
+    // While storage holds the picture the line says where the batch is,
+    // and another tap sends nothing more.
+    cloud.injectFault(CloudFault::make("/storage/", CloudFault::Kind::Hold));
     ASSERT_TRUE(UITestDriver::tapViewWithText("Send to camera"));
+    ASSERT_TRUE(until([&] { return cloud.heldCount() == 1; }));
+    EXPECT_TRUE(shows("Sending 1 of 1\u2026"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Send to camera"));
+    cloud.releaseHeld();
     ASSERT_TRUE(shows("Sent to the camera"));
+    testsupport::settleWork();
+    EXPECT_TRUE(until([] { return JarvoApi::callsInFlight() == 0; }));
     auto files = cloud.store().documents(CloudCameraPhotoCalls::kFiles);
     ASSERT_EQ(files.size(), 1u);
     const auto& [fileId, file] = *files.begin();
