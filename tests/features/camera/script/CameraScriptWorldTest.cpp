@@ -481,12 +481,28 @@ TEST_F(CameraScriptWorldTest, TheBundleSendsItsSnapshotToTheCameraAndSaysHowItWe
     EXPECT_EQ(file["devId"].stringValue(), kCamera);
     EXPECT_EQ(openedByOpenssl(cloud, dir.path(), fileId), saved) << "the camera opens the album's picture";
 
-    cloud.injectFault(CloudFault::httpStatus("/storage/", 500, "storage is down"));
-    ASSERT_TRUE(UITestDriver::tapViewWithText("Send to camera"));
-    ASSERT_TRUE(shows("The picture did not reach the camera (500)"));
-    EXPECT_FALSE(UITestDriver::findViewWithText("Sent to the camera")) << "the line tells the last sending";
-    EXPECT_EQ(cloud.store().documents(CloudCameraPhotoCalls::kFiles).size(), 1u) << "a refused picture is not recorded";
-    EXPECT_TRUE(until([] { return JarvoApi::callsInFlight() == 0; }));
+    // Each refusal is told in the words it came with, else by its code.
+    struct Case {
+        const char* what;
+        CloudFault fault;
+        const char* words;
+    } cases[] = {
+        { "storage refuses the picture", CloudFault::httpStatus("/storage/", 500, "storage is down"),
+            "The picture did not reach the camera (500)" },
+        { "the cloud gives no slot", CloudFault::serverError("jarvo.m.photo.file.path", "DEVICE_NOT_EXIST", "The camera is not in your home"),
+            "The camera is not in your home" },
+        { "the cloud keeps no record", CloudFault::serverError("jarvo.m.photo.file.add", "FILE_NOT_UPLOADED", "The file was not uploaded"),
+            "The file was not uploaded" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cloud.injectFault(c.fault);
+        ASSERT_TRUE(UITestDriver::tapViewWithText("Send to camera"));
+        ASSERT_TRUE(shows(c.words));
+        EXPECT_FALSE(UITestDriver::findViewWithText("Sent to the camera")) << "the line tells the last sending";
+        EXPECT_TRUE(until([] { return JarvoApi::callsInFlight() == 0; }));
+        EXPECT_EQ(cloud.store().documents(CloudCameraPhotoCalls::kFiles).size(), 1u) << "a refused picture is not recorded";
+    }
 }
 
 // The bundle's SD-card calls against camsim's card: the month's days
