@@ -359,7 +359,7 @@ void CloudCameraDemo::publishScriptPanel(LocalCloud& cloud)
     CloudPanelProduct camera;
     camera.productId = kScriptPanelProduct;
     camera.uiId = "democamera";
-    camera.uiVersion = "1.0.0";
+    camera.uiVersion = "1.0.1";
     camera.uiType = "RN";
     camera.i18nTime = 1;
     camera.langPack = Value::dict({ { "en", Value::dict({ { "camera_live", "Live" } }) } });

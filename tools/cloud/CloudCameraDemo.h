@@ -52,7 +52,7 @@ public:
     static Status seed(LocalCloud& cloud, Ports ports);
     static Status writeCameraFile(LocalCloud& cloud, const std::filesystem::path& path);
     // The Garage battery camera's panel is the script bundle "democamera"
-    // (tools/cloud/bundles/democamera_1.0.0): its product's panel becomes
+    // (tools/cloud/bundles/democamera_1.0.1): its product's panel becomes
     // {"uiId": "democamera", "uiType": "RN", ...}.
     static constexpr const char* kScriptPanelProduct = "camsim.battery";
     static void publishScriptPanel(LocalCloud& cloud);

@@ -300,10 +300,13 @@ TEST_F(CloudCameraDemoTest, ThePublishedPanelsMakeTheGarageCameraAScriptPanelAnd
     ASSERT_TRUE(product);
     EXPECT_EQ((*product)["category"].stringValue(), "sp") << "the panel factory's road to the camera container";
     EXPECT_FALSE((*product)["schemaInfo"].isNil()) << "the product keeps its points";
-    auto bundle = CloudPanelCalls::hostBundleFolder(cloud, (testsupport::sourceDir() / "tools/cloud/bundles/democamera_1.0.0").string());
+    auto bundle = CloudPanelCalls::hostBundleFolder(cloud, (testsupport::sourceDir() / "tools/cloud/bundles/democamera_1.0.1").string());
     ASSERT_TRUE(bundle) << bundle.error().message();
     EXPECT_EQ((*bundle)["uiId"].stringValue(), "democamera");
     EXPECT_TRUE((*bundle)["rnBizPack"].boolValue());
+    // The app keeps panels by version: a product naming another version
+    // than the hosted one would open a stale copy or fetch one each time.
+    EXPECT_EQ((*product)["panel"]["uiVersion"], (*bundle)["version"]);
 }
 
 // camsim's rendezvous may move between starts: the cloud names the port it

@@ -77,12 +77,16 @@ void JVRCTCameraManager::exportCapture()
         captureWithCamera(call, false, true, [](JarvoSmartCamera& camera, ScriptCallback ok, ScriptCallback fail) {
             camera.snapShootToAlbum(
                 [ok, fail](const JarvoCameraPhotoItem& item) {
-                    auto image = UIImage::imageWithContentsOfFile(JarvoCameraPhotoStorage::sharedStorage().absolutePath(item.filePath));
-                    auto values = picture(image);
-                    if (values.empty())
+                    std::string path = JarvoCameraPhotoStorage::sharedStorage().absolutePath(item.filePath);
+                    auto values = picture(UIImage::imageWithContentsOfFile(path));
+                    if (values.empty()) {
                         fail(commonError("ipc_errmsg_photos_noauthority"));
-                    else
-                        ok(values);
+                        return;
+                    }
+                    // The saved file after the picture, so that a panel can
+                    // send it on (JVRCTImageEncryptUploadManager takes paths).
+                    values.push_back(path);
+                    ok(values);
                 },
                 [fail](const NSError& e) { fail(e); });
         });

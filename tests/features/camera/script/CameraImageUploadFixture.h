@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "features/camera/script/upload/JVDeviceImageEncryptUploader.h"
-#include "platform/foundation/Hex.h"
 #include "platform/foundation/NSFileManager.h"
+#include "tests/features/camera/script/SealedPicture.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/support/ClockWaits.h"
 #include "tests/support/TestSupport.h"
@@ -73,23 +71,7 @@ protected:
     bool settle(Reports& reports) { return NSRunLoop::runUntil([&] { return reports.completions > 0; }, 30); }
 
     // The stored file of `fileId`, opened by openssl under its key.
-    std::string openedByOpenssl(const std::string& fileId)
-    {
-        auto file = cloud->store().document(CloudCameraPhotoCalls::kFiles, fileId);
-        EXPECT_TRUE(file);
-        if (!file)
-            return {};
-        auto stored = cloud->storedObject((*file)["cloudKey"].stringValue());
-        EXPECT_TRUE(stored && stored->size() > 64);
-        if (!stored || stored->size() <= 64)
-            return {};
-        testsupport::writeFile(dir.path() / "cipher", std::string(stored->begin() + 64, stored->end()));
-        std::string command = "openssl enc -d -aes-128-cbc -K " + hexEncode(bytesFromString((*file)["localKey"].stringValue()))
-            + " -iv " + hexEncode(Bytes(stored->begin() + 4, stored->begin() + 20)) + " -in '" + (dir.path() / "cipher").string()
-            + "' -out '" + (dir.path() / "plain").string() + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-        return testsupport::readFile(dir.path() / "plain");
-    }
+    std::string openedByOpenssl(const std::string& fileId) { return ::openedByOpenssl(*cloud, dir.path(), fileId); }
 
     testsupport::TempDir dir;
     std::shared_ptr<JVDeviceImageEncryptUploader> uploader;

@@ -41,6 +41,7 @@
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/features/camera/live/CameraLiveWorldFixture.h"
 #include "tests/features/camera/script/CameraPanelScript.h"
+#include "tests/features/camera/script/SealedPicture.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/ClickWav.h"
@@ -133,6 +134,32 @@ protected:
         ASSERT_TRUE(until([&] { return surface->screenshot() != nullptr; }));
     }
 
+    // The cloud's camera bundle in its panel on a window, live.
+    std::shared_ptr<JVRCTCameraPanelViewController> openBundlePanel()
+    {
+        window = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 667));
+        window->makeKeyAndVisible();
+        nav = UINavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+        window->setRootViewController(nav);
+        auto panel = std::make_shared<JVRCTCameraPanelViewController>();
+        panel->setDevice(JarvoSmartDevice::deviceWithDeviceId(kCamera)->deviceModel());
+        // The script alone, on a bridge of its own: the test has no base pack.
+        panel->setBundle((testsupport::sourceDir() / "tools/cloud/bundles/democamera_1.0.1/files/ios.busi.jsbundle").string(), false);
+        panel->setExtraInitialProps(Value::dict());
+        nav->pushViewController(panel, false);
+        bool live = shows("Live");
+        EXPECT_TRUE(live) << "the bundle connects and previews on its own";
+        return live ? panel : nullptr;
+    }
+    // Waits (bounded) until the window shows `text`.
+    bool shows(const std::string& text, double seconds = 60)
+    {
+        return until([&] {
+            window->layoutIfNeeded();
+            return UITestDriver::findViewWithText(text) != nullptr;
+        }, seconds);
+    }
+
     std::optional<testsupport::ScopedAppResources> resources;
     CameraPanelScript script;
     std::shared_ptr<JarvoSmartCamera> camera;
@@ -164,6 +191,15 @@ TEST_F(CameraScriptWorldTest, ThePanelConnectsPreviewsAndSnapsAPictureIntoTheAlb
     EXPECT_EQ(image->size().height, 180);
     auto days = JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string(kCamera));
     ASSERT_EQ(days.size(), 1u) << "one album item for the camera";
+    // Then the saved file, for a panel to send on.
+    ASSERT_EQ(snap[1].count(), 2u) << snap.toJSON();
+    std::filesystem::path saved = snap[1][1].stringValue();
+    EXPECT_EQ(saved.parent_path(), std::filesystem::path(JarvoCameraPhotoStorage::sharedStorage().photoDirectoryPath()));
+    auto file = UIImage::imageWithContentsOfFile(saved.string());
+    ASSERT_TRUE(file);
+    auto filePng = file->pngData();
+    ASSERT_TRUE(filePng);
+    EXPECT_EQ(*filePng, *png) << "the file holds the picture answered";
     // A switch to SD is heard as "hd_status" false.
     script.post("call('enableHd', [false]);");
     EXPECT_EQ(answered("enableHd")[0].stringValue(), "ok");
@@ -371,24 +407,8 @@ TEST_F(CameraScriptWorldTest, TheCloudsCameraBundleShowsTheLivePictureUnderTheCa
 {
     // 2026-12-28 10:00:00 UTC on the picture's clock.
     camsim->control(kCamera, Value::dict({ { "hold", std::int64_t(1798452000000) } }));
-    window = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 667));
-    window->makeKeyAndVisible();
-    nav = UINavigationController::initWithRootViewController(std::make_shared<UIViewController>());
-    window->setRootViewController(nav);
-    auto panel = std::make_shared<JVRCTCameraPanelViewController>();
-    panel->setDevice(JarvoSmartDevice::deviceWithDeviceId(kCamera)->deviceModel());
-    // The script alone, on a bridge of its own: the test has no base pack.
-    panel->setBundle((testsupport::sourceDir() / "tools/cloud/bundles/democamera_1.0.0/files/ios.busi.jsbundle").string(), false);
-    panel->setExtraInitialProps(Value::dict());
-    nav->pushViewController(panel, false);
-    ASSERT_TRUE(until([&] {
-        window->layoutIfNeeded();
-        return UITestDriver::findViewWithText("Live") != nullptr;
-    })) << "the bundle connects and previews on its own" << [&] {
-        if (auto png = ViewRenderer::snapshot(*window, 1)->pngData())
-            testsupport::writeFile("/tmp/cc-script-panel.png", std::string(png->begin(), png->end()));
-        return "";
-    }();
+    auto panel = openBundlePanel();
+    ASSERT_TRUE(panel);
     EXPECT_TRUE(UITestDriver::findViewWithText("Garden PTZ camera")) << "on the bar";
     EXPECT_EQ(JVRCTCameraPanelContext::sharedInstance().camera(), panel->camera());
     auto frames = camsim->reports("frame").size();
@@ -413,6 +433,76 @@ TEST_F(CameraScriptWorldTest, TheCloudsCameraBundleShowsTheLivePictureUnderTheCa
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Saved to the album") != nullptr; }));
     EXPECT_EQ(JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string(kCamera)).size(), 1u);
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Saved to the album") == nullptr; }, 10)) << "the toast goes";
+}
+
+// The bundle sends the snapshot it just saved to its camera: the cloud
+// keeps one file record for the camera whose object, opened as the camera
+// opens it, is the album's picture; a storage refusal is told in words and
+// records nothing.
+TEST_F(CameraScriptWorldTest, TheBundleSendsItsSnapshotToTheCameraAndSaysHowItWent)
+{
+    auto panel = openBundlePanel();
+    ASSERT_TRUE(panel);
+    // A snapshot needs a picture drawn.
+    auto video = panel->camera() ? panel->camera()->videoView() : nullptr;
+    auto renderer = video && !video->subviews().empty()
+        ? std::dynamic_pointer_cast<JarvoSmartEAGLView>(video->subviews().front())
+        : nullptr;
+    ASSERT_TRUE(renderer);
+    ASSERT_TRUE(until([&] { return renderer->presentedImage() != nullptr; }));
+    EXPECT_FALSE(UITestDriver::findViewWithText("Send to camera")) << "nothing to send before a snapshot";
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Snapshot"));
+    ASSERT_TRUE(shows("Send to camera"));
+    // The snapshot's toast holds the touches while it shows.
+    ASSERT_TRUE(shows("Saved to the album"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Saved to the album") == nullptr; }, 10));
+    std::vector<std::filesystem::path> pictures;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir / "documents"))
+        if (entry.path().extension() == ".png" && entry.path().stem().string().find("_thumb") == std::string::npos)
+            pictures.push_back(entry.path());
+    ASSERT_EQ(pictures.size(), 1u) << "the snapshot's one album file";
+    std::string saved = testsupport::readFile(pictures[0]);
+    ASSERT_FALSE(saved.empty());
+
+    // While storage holds the picture the line says where the batch is,
+    // and another tap sends nothing more.
+    cloud.injectFault(CloudFault::make("/storage/", CloudFault::Kind::Hold));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Send to camera"));
+    ASSERT_TRUE(until([&] { return cloud.heldCount() == 1; }));
+    EXPECT_TRUE(shows("Sending 1 of 1\u2026"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Send to camera"));
+    cloud.releaseHeld();
+    ASSERT_TRUE(shows("Sent to the camera"));
+    testsupport::settleWork();
+    EXPECT_TRUE(until([] { return JarvoApi::callsInFlight() == 0; }));
+    auto files = cloud.store().documents(CloudCameraPhotoCalls::kFiles);
+    ASSERT_EQ(files.size(), 1u);
+    const auto& [fileId, file] = *files.begin();
+    EXPECT_EQ(file["devId"].stringValue(), kCamera);
+    EXPECT_EQ(openedByOpenssl(cloud, dir.path(), fileId), saved) << "the camera opens the album's picture";
+
+    // Each refusal is told in the words it came with, else by its code.
+    struct Case {
+        const char* what;
+        CloudFault fault;
+        const char* words;
+    } cases[] = {
+        { "storage refuses the picture", CloudFault::httpStatus("/storage/", 500, "storage is down"),
+            "The picture did not reach the camera (500)" },
+        { "the cloud gives no slot", CloudFault::serverError("jarvo.m.photo.file.path", "DEVICE_NOT_EXIST", "The camera is not in your home"),
+            "The camera is not in your home" },
+        { "the cloud keeps no record", CloudFault::serverError("jarvo.m.photo.file.add", "FILE_NOT_UPLOADED", "The file was not uploaded"),
+            "The file was not uploaded" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cloud.injectFault(c.fault);
+        ASSERT_TRUE(UITestDriver::tapViewWithText("Send to camera"));
+        ASSERT_TRUE(shows(c.words));
+        EXPECT_FALSE(UITestDriver::findViewWithText("Sent to the camera")) << "the line tells the last sending";
+        EXPECT_TRUE(until([] { return JarvoApi::callsInFlight() == 0; }));
+        EXPECT_EQ(cloud.store().documents(CloudCameraPhotoCalls::kFiles).size(), 1u) << "a refused picture is not recorded";
+    }
 }
 
 // The bundle's SD-card calls against camsim's card: the month's days
