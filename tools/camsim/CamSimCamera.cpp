@@ -329,6 +329,8 @@ Value CamSimCamera::runRequest(Session& session, const Value& request, std::int6
         return Value::dict({ { "code", code }, { "message", message } });
     };
     m_reporter(Value::dict({ { "report", "request" }, { "op", op } }));
+    if (m_refusedOps.contains(op))
+        return fail(kRefused, "the camera was told to refuse \"" + op + "\"");
     if (op == "preview.start") {
         int clarity = request.contains("clarity") ? int(request["clarity"].intValue()) : 4;
         if (clarity != 2 && clarity != 4)
@@ -594,6 +596,11 @@ Value CamSimCamera::control(const Value& command, std::int64_t nowMs)
         m_unreadableDays.clear();
         for (const auto& day : command["sdUnreadableDays"].arrayValue())
             m_unreadableDays.insert(day.stringValue());
+    }
+    if (command["refuseOps"].isArray()) {
+        m_refusedOps.clear();
+        for (const auto& op : command["refuseOps"].arrayValue())
+            m_refusedOps.insert(op.stringValue());
     }
     if (command.contains("hold")) {
         if (command["hold"].isNumber())

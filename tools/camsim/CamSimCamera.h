@@ -146,6 +146,8 @@ private:
     std::optional<int> m_fixedClarity;
     // "yyyyMMdd": days whose recordings the card fails to list.
     std::set<std::string> m_unreadableDays;
+    // Requests the camera refuses (-7) by their "op", for the app's failure paths.
+    std::set<std::string> m_refusedOps;
     CamSimPtz m_ptz; // pan, tilt and zoom the scene is filmed at
     CamSimDetection m_detection;
     CamSimSdPoints m_sdPoints;

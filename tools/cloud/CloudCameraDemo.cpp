@@ -219,9 +219,11 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
             CloudCameraPoints::addClassicSettingsSchema(schema);
         const bool listClassic = isListClassic(camera.kind);
         const bool classic = std::string(camera.kind) == "classic" || listClassic;
-        // The classic panel's lamp button.
-        if (classic)
+        // The classic panel's lamp button and the classic settings' basic page.
+        if (classic) {
             CloudCameraPoints::addLampSchema(schema);
+            CloudCameraPoints::addBasicSchema(schema, false);
+        }
         // The list camera's other functions: motion alarm and direction.
         if (listClassic)
             CloudCameraPoints::addMotionAndDirectionSchema(schema);
@@ -273,8 +275,10 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
             }
             if (doorbell)
                 CloudCameraPoints::addDoorbellSettingsPoints(device.dps);
-            if (classic)
+            if (classic) {
                 CloudCameraPoints::addLampPoints(device.dps);
+                CloudCameraPoints::addBasicPoints(device.dps, false);
+            }
             if (listClassic)
                 CloudCameraPoints::addMotionAndDirectionPoints(device.dps);
             JV_TRY_STATUS(store.putDevice(device));
@@ -303,6 +307,11 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
         // A classic camera seeded before its lamp gets the point.
         if (auto device = store.device(camera.devId); classic && device && !device->dps.contains("138")) {
             CloudCameraPoints::addLampPoints(device->dps);
+            JV_TRY_STATUS(store.putDevice(*device));
+        }
+        // A classic camera seeded before its basic settings gets their points.
+        if (auto device = store.device(camera.devId); classic && device && !device->dps.contains("101")) {
+            CloudCameraPoints::addBasicPoints(device->dps, false);
             JV_TRY_STATUS(store.putDevice(*device));
         }
         // A bell seeded before its newer settings gets their points.
@@ -380,12 +389,15 @@ Status CloudCameraDemo::writeCameraFile(LocalCloud& cloud, const std::filesystem
         // The porch and garden cameras keep their basic settings.
         if (std::string(camera.kind) == "standard" || std::string(camera.kind) == "ptz")
             entry.set("classicPoints", CloudCameraPoints::basicPointIds(std::string(camera.kind) == "ptz"));
-        // The classic camera keeps its lamp.
-        if (std::string(camera.kind) == "classic")
-            entry.set("classicPoints", Value::array({ "138" }));
-        // The list camera keeps its lamp, motion alarm and direction.
-        if (isListClassic(camera.kind))
-            entry.set("classicPoints", Value::array({ "138", "134", "116", "119" }));
+        // The classic cameras keep their lamp and basic settings, the list
+        // camera its motion alarm and direction too.
+        if (std::string(camera.kind) == "classic" || isListClassic(camera.kind)) {
+            Value kept = isListClassic(camera.kind) ? Value::array({ "138", "134", "116", "119" }) : Value::array({ "138" });
+            const Value basic = CloudCameraPoints::basicPointIds(false);
+            for (const auto& id : basic.arrayValue())
+                kept.append(id);
+            entry.set("classicPoints", kept);
+        }
         // The front door bell keeps its newer settings and switches networks.
         if (std::string(camera.kind) == "doorbell") {
             entry.set("classicPoints", CloudCameraPoints::doorbellClassicPoints());

@@ -33,24 +33,24 @@ std::shared_ptr<JVCameraDPWriting> JVCameraDPWriterOf(std::shared_ptr<JarvoSmart
     return std::make_shared<DPManagerWriter>(std::move(manager));
 }
 
-namespace JVCameraBellService {
-
-std::vector<std::string> getBellList()
+std::vector<std::string> JVCameraBellService::getBellList()
 {
     return { jv_localized("ipc_chime_type_mechanical"), jv_localized("ipc_chime_type_digital"),
         jv_localized("ipc_chime_type_without") };
 }
 
-std::pair<std::int64_t, std::int64_t> getBellInfo(const JVCameraDPWriting& dps)
+void JVCameraBellService::getBellInfo(const JVCameraDPWriting& dps,
+    const std::function<void(std::int64_t seconds, std::int64_t type)>& success, const std::function<void(const NSError&)>&) const
 {
     std::int64_t type = dps.currentValue(JarvoSmartCameraBellModeDPName).intValue();
     std::int64_t seconds = dps.supportsDP(JarvoSmartCameraBellTimeDPName)
         ? dps.currentValue(JarvoSmartCameraBellTimeDPName).intValue()
         : kShortestRing;
-    return { seconds, type };
+    if (success)
+        success(seconds, type);
 }
 
-void setBellTime(std::int64_t seconds, std::int64_t mode, const std::shared_ptr<JVCameraDPWriting>& dps,
+void JVCameraBellService::setBellTime(std::int64_t seconds, std::int64_t mode, const std::shared_ptr<JVCameraDPWriting>& dps,
     std::function<void()> success, std::function<void(const NSError&)> failure)
 {
     auto fail = [failure](NSError error) {
@@ -99,5 +99,3 @@ void setBellTime(std::int64_t seconds, std::int64_t mode, const std::shared_ptr<
         dps->write(Value(seconds), JarvoSmartCameraBellTimeDPName, [group] { group->leave(); }, failed);
     dps->write(Value(std::to_string(mode)), JarvoSmartCameraBellModeDPName, [group] { group->leave(); }, failed);
 }
-
-} // namespace JVCameraBellService

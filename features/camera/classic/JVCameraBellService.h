@@ -3,7 +3,7 @@
 // mechanical, 2 digital, 3 none, 0 never chosen, written as text) and a
 // digital chime's ring time (DP 166, 5 to 30 s, a number).
 //
-//   JVCameraBellService::setBellTime(12, 2, writer, [] { ... }, [] { ... });
+//   JVCameraBellService().setBellTime(12, 2, writer, [] { ... }, [] { ... });
 //
 // A digital choice writes DP 166 and then DP 165 back to back; the one
 // result comes when both have answered: success only if both did. A ring
@@ -37,16 +37,21 @@ class JarvoSmartCameraDPManager;
 // The camera DP manager as a writer.
 std::shared_ptr<JVCameraDPWriting> JVCameraDPWriterOf(std::shared_ptr<JarvoSmartCameraDPManager> manager);
 
-namespace JVCameraBellService {
+// Holds nothing: the pop-up and the chime page each keep one to write
+// through (a test may stand in its own).
+class JVCameraBellService {
+public:
+    static constexpr std::int64_t kShortestRing = 5;
+    static constexpr std::int64_t kLongestRing = 30;
 
-inline constexpr std::int64_t kShortestRing = 5;
-inline constexpr std::int64_t kLongestRing = 30;
+    virtual ~JVCameraBellService() = default;
 
-// Three rows: mechanical, digital, none (their localised titles).
-std::vector<std::string> getBellList();
-// (ring time, type) from the current values: 5 without DP 166, 0 without DP 165.
-std::pair<std::int64_t, std::int64_t> getBellInfo(const JVCameraDPWriting& dps);
-void setBellTime(std::int64_t seconds, std::int64_t mode, const std::shared_ptr<JVCameraDPWriting>& dps,
-    std::function<void()> success, std::function<void(const NSError&)> failure);
-
-} // namespace JVCameraBellService
+    // Three rows: mechanical, digital, none (their localised titles).
+    static std::vector<std::string> getBellList();
+    // success(ring time, type) at once from the current values: 5 without
+    // DP 166, 0 without DP 165; `failure` is never called.
+    void getBellInfo(const JVCameraDPWriting& dps, const std::function<void(std::int64_t seconds, std::int64_t type)>& success,
+        const std::function<void(const NSError&)>& failure) const;
+    virtual void setBellTime(std::int64_t seconds, std::int64_t mode, const std::shared_ptr<JVCameraDPWriting>& dps,
+        std::function<void()> success, std::function<void(const NSError&)> failure);
+};

@@ -408,7 +408,9 @@ void JVCameraPanelViewController::removeNotification()
 
 void JVCameraPanelViewController::startStream()
 {
+    m_mask->setSignal(m_signal);
     disableAllOperation();
+    m_mask->setPaused(false);
     if (isKavriDevice())
         return showKavriAlert();
     m_statusView->startLoadingWithTitle(jv_localized("ipc_errmsg_stream_connect"));
@@ -484,8 +486,13 @@ void JVCameraPanelViewController::startPreview()
 {
     m_statusView->startLoadingWithTitle(jv_localized("ipc_status_stream"));
     m_isStartPreview = true;
+    // A stopped or superseded attempt still answers, late: only the newest
+    // one speaks for the page.
+    auto attempt = ++m_previewAttempt;
     auto cam = camera();
-    cam->startPreview(weakly([](JVCameraPanelViewController& self) {
+    cam->startPreview(weakly([attempt](JVCameraPanelViewController& self) {
+        if (attempt != self.m_previewAttempt)
+            return;
         if (!self.m_isPreview)
             return self.stopPreview(nullptr);
         self.resetVideoView();
@@ -502,7 +509,10 @@ void JVCameraPanelViewController::startPreview()
             }), nullptr);
         }
     }),
-        weakly([](JVCameraPanelViewController& self, const NSError&) {
+        weakly([attempt](JVCameraPanelViewController& self, const NSError&) {
+            // The live page was left for playback: the stop was ours.
+            if (attempt != self.m_previewAttempt || !self.m_isPreview)
+                return;
             self.m_isStartPreview = false;
             self.m_mask->setHidden(false);
             self.m_statusView->stopLoadingWithTitle(jv_localized("ipc_status_stream_failed"), JVCameraStatusViewStyleRetry);

@@ -335,6 +335,8 @@ private:
     bool m_isMuted { true };
     bool m_isHdOn { false };
     bool m_isStartPreview { false };
+    // Counts live-picture requests, so a late answer to an earlier one is told apart.
+    std::uint64_t m_previewAttempt { 0 };
     bool m_bellOffered { false };
     bool m_hasSDCard { true };
     double m_videoScaled { 1 };

@@ -99,18 +99,31 @@ void JVCameraPlaybackViewController::viewDidLoad()
 {
     JVBaseCameraViewController::viewDidLoad();
     setJv_topBarPopGestureType(*this, 0);
+    initData();
     initView();
     registNotification();
+}
+
+void JVCameraPlaybackViewController::initData()
+{
+    setPortrait(true);
+    m_isMaskCtrHidden = false;
+}
+
+JVNavigationBarItemPtr JVCameraPlaybackViewController::leftBackItemWhenNormal()
+{
+    auto back = jv_naviPresentBackItem(*this);
+    if (back)
+        back->setNormalTintColor(UIColor::whiteColor());
+    return back;
 }
 
 void JVCameraPlaybackViewController::setUpNav()
 {
     setJv_topBarBackgroundColor(*this, JV_HexColor(0x161823));
     setJv_topBarSeparatorAlpha(*this, 0);
-    if (auto back = jv_naviPresentBackItem(*this)) {
-        back->setNormalTintColor(UIColor::whiteColor());
+    if (auto back = leftBackItemWhenNormal())
         setJv_topBarBackItem(*this, back);
-    }
     auto device = smartDevice();
     auto model = device ? device->deviceModel() : nullptr;
     std::string name = model ? model->name() : std::string();
@@ -218,9 +231,13 @@ void JVCameraPlaybackViewController::layoutForLandscap() { layoutForOrientation(
 void JVCameraPlaybackViewController::layoutForOrientation(bool portrait)
 {
     setJv_topBarHidden(*this, !portrait);
-    CGRect frame = portrait ? videoFrame() : view()->bounds();
     m_dateBar->setHidden(!portrait);
     m_list->setHidden(!portrait);
+    placeVideo(portrait ? videoFrame() : view()->bounds(), !portrait);
+}
+
+void JVCameraPlaybackViewController::placeVideo(const CGRect& frame, bool fullScreen)
+{
     if (m_camera)
         if (auto video = m_camera->videoView(); video && video->superview().get() == view().get()) {
             video->setFrame(frame);
@@ -228,7 +245,33 @@ void JVCameraPlaybackViewController::layoutForOrientation(bool portrait)
                 sub->setFrame({ 0, 0, frame.size.width, frame.size.height });
         }
     m_statusView->setCenter({ frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2 });
-    m_mask->setFullScreen(!portrait, frame);
+    m_mask->setFullScreen(fullScreen, frame);
+}
+
+void JVCameraPlaybackViewController::viewWillTransitionToSize(CGSize size,
+    const std::shared_ptr<UIViewControllerTransitionCoordinator>& coordinator)
+{
+    JVBaseCameraViewController::viewWillTransitionToSize(size, coordinator);
+    if (!isViewLoaded() || !coordinator)
+        return;
+    setJv_topBarHidden(*this, true);
+    const bool portrait = size.width < size.height;
+    m_dateBar->setHidden(!portrait);
+    m_list->setHidden(!portrait);
+    std::weak_ptr<JVCameraPlaybackViewController> weak = weakFromThis<JVCameraPlaybackViewController>();
+    coordinator->animateAlongsideTransition(
+        [weak, portrait](UIViewControllerTransitionCoordinatorContext&) {
+            if (auto self = weak.lock())
+                self->placeVideo(portrait ? self->videoFrame() : CGRect { 0, 0, JV_ScreenWidth(), JV_ScreenHeight() }, !portrait);
+        },
+        [weak, portrait](UIViewControllerTransitionCoordinatorContext&) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->setPortrait(portrait);
+            if (portrait)
+                setJv_topBarHidden(*self, false);
+        });
 }
 
 void JVCameraPlaybackViewController::registNotification()

@@ -30,6 +30,7 @@
 #include "features/camera/classic/JVClassicSDCard.h"
 #include "features/camera/classic/JVClassicWakeUp.h"
 #include "features/camera/panel/JVBaseCameraViewController.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "sdk/camera/kit/storage/JarvoSmartCameraStorage.h"
@@ -66,6 +67,10 @@ public:
     void viewWillDisappear(bool animated) override;
     void layoutForPortrait() override;
     void layoutForLandscap() override;
+    // The window turns: the bar goes at once, the video moves with the
+    // turn, and the page's orientation (and in portrait its bar) follows
+    // once it has ended.
+    void viewWillTransitionToSize(CGSize size, const std::shared_ptr<UIViewControllerTransitionCoordinator>& coordinator) override;
     bool shouldAutorotate() const override { return true; }
     unsigned supportedInterfaceOrientations() const override { return 26; }
 
@@ -125,12 +130,18 @@ public:
     void wakeUpDidFail() override;
     void wakeUpConnectFailed(const NSError& error) override;
 
+    // The bar's back item: the presented screen's, white.
+    JVNavigationBarItemPtr leftBackItemWhenNormal();
+
 private:
+    void initData();
     void setUpNav();
     void initView();
     void registNotification();
     void removeNotification();
     void layoutForOrientation(bool portrait);
+    // The video at `frame`, the status centred on it, the mask full screen or not.
+    void placeVideo(const CGRect& frame, bool fullScreen);
     void cancelBackgroundDisconnect();
     using Day = std::tuple<std::int32_t, std::int32_t, std::int32_t>;
     void askRecordPeriods(const Day& day);

@@ -44,17 +44,17 @@ JVCameraPreviewMaskView::JVCameraPreviewMaskView(const CGRect& frame)
         return b;
     };
     m_muteButton = tool({ 42, 42 }, "jarvo_ipc_mute");
-    m_muteButton->setImage(jv_ipc_panel_imageNamed(muteButtonImage(true, false)), 1);
-    m_muteButton->setImage(jv_ipc_panel_imageNamed(muteButtonImage(false, false)), 2);
+    m_muteButton->setImage_forLoadingState(jv_ipc_panel_imageNamed(muteButtonImage(true, false)), 1);
+    m_muteButton->setImage_forLoadingState(jv_ipc_panel_imageNamed(muteButtonImage(false, false)), 2);
     m_muteButton->setLoadingState(2);
     m_micButton = tool({ 42, 42 }, "jarvo_ipc_talk");
-    m_micButton->setImage(jv_ipc_panel_imageNamed("jv_camera_landscape_mic"), 1);
-    m_micButton->setImage(jv_ipc_panel_imageNamed("jv_camera_landscape_unmic"), 2);
+    m_micButton->setImage_forLoadingState(jv_ipc_panel_imageNamed("jv_camera_landscape_mic"), 1);
+    m_micButton->setImage_forLoadingState(jv_ipc_panel_imageNamed("jv_camera_landscape_unmic"), 2);
     m_micButton->setLoadingState(2);
     m_hdButton = tool({ 60, 28 }, "jarvo_ipc_hd");
-    m_hdButton->setTitle(jv_localized("pps_hd"), 1);
-    m_hdButton->setTitle(jv_localized("pps_standard"), 2);
-    m_hdButton->setTitleColor(UIColor::whiteColor(), 2);
+    m_hdButton->setTitle_forLoadingState(jv_localized("pps_hd"), 1);
+    m_hdButton->setTitle_forLoadingState(jv_localized("pps_standard"), 2);
+    m_hdButton->setTitleColor_forLoadingState(UIColor::whiteColor(), 2);
     m_hdButton->titleLabel()->setFont(UIFont::systemFontOfSize(14));
     m_hdButton->layer()->setCornerRadius(14);
     m_hdButton->setBackgroundColor(UIColor::colorWithWhite(0, 0.7));
@@ -183,8 +183,8 @@ void JVCameraPreviewMaskView::setFullScreen(bool fullScreen)
     m_fullScreenButton->setHidden(fullScreen);
     m_backButton->setHidden(!fullScreen);
     m_infoLabel->setHidden(fullScreen);
-    m_muteButton->setImage(jv_ipc_panel_imageNamed(muteButtonImage(true, fullScreen)), 1);
-    m_muteButton->setImage(jv_ipc_panel_imageNamed(muteButtonImage(false, fullScreen)), 2);
+    m_muteButton->setImage_forLoadingState(jv_ipc_panel_imageNamed(muteButtonImage(true, fullScreen)), 1);
+    m_muteButton->setImage_forLoadingState(jv_ipc_panel_imageNamed(muteButtonImage(false, fullScreen)), 2);
     setNeedsLayout();
 }
 

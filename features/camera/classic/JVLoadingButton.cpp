@@ -40,7 +40,7 @@ void JVLoadingButton::setLoadingState(unsigned state)
         stopLoading();
 }
 
-void JVLoadingButton::setImage(UIImagePtr image, unsigned state)
+void JVLoadingButton::setImage_forLoadingState(UIImagePtr image, unsigned state)
 {
     if (!image)
         return;
@@ -48,7 +48,7 @@ void JVLoadingButton::setImage(UIImagePtr image, unsigned state)
     updateImage();
 }
 
-void JVLoadingButton::setTitle(const std::string& title, unsigned state)
+void JVLoadingButton::setTitle_forLoadingState(const std::string& title, unsigned state)
 {
     if (title.empty())
         return;
@@ -56,11 +56,11 @@ void JVLoadingButton::setTitle(const std::string& title, unsigned state)
     updateTitle();
 }
 
-void JVLoadingButton::setTitleColor(UIColorPtr colour, unsigned state)
+void JVLoadingButton::setTitleColor_forLoadingState(UIColorPtr colour, unsigned state)
 {
     if (!colour)
         return;
-    m_titleColours[state] = std::move(colour);
+    m_titleColors[state] = std::move(colour);
     updateTitle();
 }
 
@@ -101,7 +101,7 @@ void JVLoadingButton::updateTitle()
     auto it = m_titles.find(m_state);
     if (it != m_titles.end() && !it->second.empty()) {
         titleLabel()->setText(it->second);
-        if (auto colour = m_titleColours.find(m_state); colour != m_titleColours.end())
+        if (auto colour = m_titleColors.find(m_state); colour != m_titleColors.end())
             m_titleLabel->setTextColor(colour->second);
         if (m_titleLabel->superview().get() != this)
             addSubview(m_titleLabel);

@@ -4,7 +4,7 @@
 // it started is pending. The classic preview mask uses states 1 and 2 as
 // the two looks of its sound, talk and definition buttons.
 //
-//   button->setImage(on, 1); button->setImage(off, 2);
+//   button->setImage_forLoadingState(on, 1); button->setImage_forLoadingState(off, 2);
 //   button->setLoadingState(0);   // spinner until the owner sets 1 or 2
 //
 // Thread-safety: main thread only.
@@ -25,9 +25,14 @@ public:
 
     unsigned loadingState() const { return m_state; }
     void setLoadingState(unsigned state);
-    void setImage(UIImagePtr image, unsigned state);
-    void setTitle(const std::string& title, unsigned state);
-    void setTitleColor(UIColorPtr colour, unsigned state);
+    // Each ignores an empty registration.
+    void setImage_forLoadingState(UIImagePtr image, unsigned state);
+    void setTitle_forLoadingState(const std::string& title, unsigned state);
+    void setTitleColor_forLoadingState(UIColorPtr colour, unsigned state);
+    // The looks registered so far, by state.
+    const std::map<unsigned, UIImagePtr>& images() const { return m_images; }
+    const std::map<unsigned, std::string>& titles() const { return m_titles; }
+    const std::map<unsigned, UIColorPtr>& titleColors() const { return m_titleColors; }
     UIActivityIndicatorViewStyle loadingStyle() const { return m_loadingStyle; }
     void setLoadingStyle(UIActivityIndicatorViewStyle style);
     void startLoading();
@@ -49,7 +54,7 @@ private:
     bool m_spinning { false };
     std::map<unsigned, UIImagePtr> m_images;
     std::map<unsigned, std::string> m_titles;
-    std::map<unsigned, UIColorPtr> m_titleColours;
+    std::map<unsigned, UIColorPtr> m_titleColors;
     std::shared_ptr<UIImageView> m_imageView;
     std::shared_ptr<UILabel> m_titleLabel;
     std::shared_ptr<UIActivityIndicatorView> m_loadingView;

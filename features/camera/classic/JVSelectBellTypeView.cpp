@@ -161,6 +161,13 @@ void JVSelectBellTypeView::selectRow(std::size_t row)
     tableView_didSelectRowAtIndexPath(*m_table, NSIndexPath::indexPathForRow_inSection(long(row), 0));
 }
 
+const std::shared_ptr<JVCameraBellService>& JVSelectBellTypeView::bellService()
+{
+    if (!m_bellService)
+        m_bellService = std::make_shared<JVCameraBellService>();
+    return m_bellService;
+}
+
 void JVSelectBellTypeView::doAction()
 {
     auto model = m_device ? m_device->deviceModel() : nullptr;
@@ -175,7 +182,7 @@ void JVSelectBellTypeView::doAction()
     if (!model || !model->isOnline())
         return closeAfter(jv_localized("title_device_offline"));
     JXProgressUtils::showMessag(jv_localized("loading"), nullptr);
-    JVCameraBellService::setBellTime(m_second, m_currentRow, m_writer,
+    bellService()->setBellTime(m_second, m_currentRow, m_writer,
         [weak] {
             JXProgressUtils::hideHUDForView(nullptr, true);
             if (auto self = weak.lock())

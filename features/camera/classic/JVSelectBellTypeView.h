@@ -40,6 +40,9 @@ public:
     void setDevice(std::shared_ptr<JarvoSmartDevice> device) { m_device = std::move(device); }
     // Stands in for the DP manager (tests of the writes).
     void setWriter(std::shared_ptr<JVCameraDPWriting> writer) { m_writer = std::move(writer); }
+    // The service the choice is written through, made on first use.
+    const std::shared_ptr<JVCameraBellService>& bellService();
+    void setBellService(std::shared_ptr<JVCameraBellService> service) { m_bellService = std::move(service); }
 
     void show();
     void removeView();
@@ -75,6 +78,7 @@ private:
     void moveTop(double top);
 
     std::shared_ptr<JVCameraDPWriting> m_writer;
+    std::shared_ptr<JVCameraBellService> m_bellService;
     std::shared_ptr<JarvoSmartDevice> m_device;
     std::vector<std::string> m_dataSource;
     std::int64_t m_currentRow { 0 };

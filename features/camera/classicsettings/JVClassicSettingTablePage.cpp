@@ -159,20 +159,32 @@ std::shared_ptr<UITableViewCell> JVClassicSettingTablePage::tableView_cellForRow
             button->setItem(item);
         return cell;
     }
-    case CellKind::Select: {
-        auto cell = table.dequeueReusableCellWithIdentifier_forIndexPath("JVCameraSettingSelectCell", indexPath);
-        if (auto select = std::dynamic_pointer_cast<JVCameraSettingSelectCell>(cell))
-            select->setTitle_subTitle_isSelect(item["title"].stringValue(), {}, item["isSelect"].boolValue());
-        return cell;
-    }
+    case CellKind::Select:
+        return tableView_settingSelectCellForRowAtIndexPath(table, indexPath);
     case CellKind::Custom:
         return customCellAt(table, indexPath, item);
     case CellKind::Setting:
         break;
     }
+    return tableView_cameraSettingCellForRowAtIndexPath(table, indexPath);
+}
+
+std::shared_ptr<UITableViewCell> JVClassicSettingTablePage::tableView_cameraSettingCellForRowAtIndexPath(UITableView& table,
+    const NSIndexPath& indexPath)
+{
     auto cell = table.dequeueReusableCellWithIdentifier_forIndexPath("JVCameraSettingCell", indexPath);
     if (cell)
-        configureSettingCell(*cell, indexPath, item);
+        configureSettingCell(*cell, indexPath, itemAt(indexPath));
+    return cell;
+}
+
+std::shared_ptr<UITableViewCell> JVClassicSettingTablePage::tableView_settingSelectCellForRowAtIndexPath(UITableView& table,
+    const NSIndexPath& indexPath)
+{
+    const Value& item = itemAt(indexPath);
+    auto cell = table.dequeueReusableCellWithIdentifier_forIndexPath("JVCameraSettingSelectCell", indexPath);
+    if (auto select = std::dynamic_pointer_cast<JVCameraSettingSelectCell>(cell))
+        select->setTitle_subTitle_isSelect(item["title"].stringValue(), {}, item["isSelect"].boolValue());
     return cell;
 }
 

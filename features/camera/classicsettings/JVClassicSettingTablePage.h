@@ -89,6 +89,10 @@ protected:
         m_actions[name] = [page, method](const Value& params) { (page->*method)(params); };
     }
     const Value& itemAt(const NSIndexPath& indexPath) const;
+    // The two plain cells a row may take: the setting cell (title, value,
+    // arrow or switch) and the check-mark cell.
+    std::shared_ptr<UITableViewCell> tableView_cameraSettingCellForRowAtIndexPath(UITableView& table, const NSIndexPath& indexPath);
+    std::shared_ptr<UITableViewCell> tableView_settingSelectCellForRowAtIndexPath(UITableView& table, const NSIndexPath& indexPath);
 
     // Hooks: the table's style (grouped), the cell kind of a row, the
     // section heights, a custom cell.

@@ -2,6 +2,7 @@
 
 #include "features/camera/classicsettings/JVClassicSettingDPs.h"
 #include "features/camera/classicsettings/JVClassicSettingTexts.h"
+#include "features/camera/settings/JarvoSmartCameraSettingImages.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSchemaLookup.h"
 #include "foundation/date/NSDateJVHelpers.h"
 #include "foundation/helpers/NSObjectJVConvert.h"
@@ -125,13 +126,19 @@ AlarmPage::CellKind AlarmPage::cellKindAt(const NSIndexPath& indexPath, const Va
     return CellKind::Select;
 }
 
-std::shared_ptr<UITableViewCell> AlarmPage::customCellAt(UITableView& table, const NSIndexPath& indexPath, const Value& item)
+std::shared_ptr<UITableViewCell> AlarmPage::customCellAt(UITableView& table, const NSIndexPath& indexPath, const Value&)
 {
+    return tableView_ppsSettingCellForRowAtIndexPath(table, indexPath);
+}
+
+std::shared_ptr<UITableViewCell> AlarmPage::tableView_ppsSettingCellForRowAtIndexPath(UITableView& table, const NSIndexPath& indexPath)
+{
+    const Value& item = itemAt(indexPath);
     auto cell = std::dynamic_pointer_cast<PPSSettingCell>(table.dequeueReusableCellWithIdentifier_forIndexPath("PPSSettingCell", indexPath));
     if (!cell)
         return std::make_shared<UITableViewCell>();
     cell->setImage_Title_subTitle_showArrow_indexPath(
-        UIImage::imageNamed(item["isSelect"].boolValue() ? "jv_camera_alarm_checked" : "jv_camera_alarm_unchecked"),
+        ipc_setting_imageNamed(item["isSelect"].boolValue() ? "jv_camera_alarm_checked" : "jv_camera_alarm_unchecked"),
         item["title"].stringValue(), item["subTitle"].stringValue(), indexPath.row() == 1, indexPath);
     cell->setSwitchChanged(nullptr, false);
     cell->setDelegate(std::dynamic_pointer_cast<PPSSettingCellDelegate>(shared_from_this()));

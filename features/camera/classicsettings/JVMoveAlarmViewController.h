@@ -42,6 +42,8 @@ protected:
     double headerHeightFor(long section) const override { return section == 0 ? 20 : 42; }
     CellKind cellKindAt(const NSIndexPath& indexPath, const Value& item) const override;
     std::shared_ptr<UITableViewCell> customCellAt(UITableView& table, const NSIndexPath& indexPath, const Value& item) override;
+    // The schedule's check-image cell.
+    std::shared_ptr<UITableViewCell> tableView_ppsSettingCellForRowAtIndexPath(UITableView& table, const NSIndexPath& indexPath);
 
 private:
     void initData();

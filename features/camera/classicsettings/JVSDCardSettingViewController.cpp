@@ -211,7 +211,26 @@ void SDPage::initData()
         last.push_back(Value::dict({ { "title", jv_localized("ipc_sdcard_format") }, { "action", "formatAction" } }));
     sections.push_back(last);
     titles.push_back("");
+    m_footerTitles.assign(sections.size(), "");
     setSections(std::move(sections), std::move(titles));
+}
+
+std::shared_ptr<UIView> SDPage::tableView_viewForHeaderInSection(UITableView& table, long section)
+{
+    bool titled = section >= 0 && std::size_t(section) < sectionTitles().size() && !sectionTitles()[std::size_t(section)].empty();
+    return titled ? JVClassicSettingTablePage::tableView_viewForHeaderInSection(table, section) : nullptr;
+}
+
+bool SDPage::hasFooterTitle(long section) const
+{
+    return section >= 0 && std::size_t(section) < m_footerTitles.size() && !m_footerTitles[std::size_t(section)].empty();
+}
+
+double SDPage::footerHeightFor(long section) const { return hasFooterTitle(section) ? 42 : 1; }
+
+std::shared_ptr<UIView> SDPage::tableView_viewForFooterInSection(UITableView&, long section)
+{
+    return hasFooterTitle(section) ? JVClassicSectionHeaderView(m_footerTitles[std::size_t(section)], footerHeightFor(section)) : nullptr;
 }
 
 SDPage::CellKind SDPage::cellKindAt(const NSIndexPath&, const Value& item) const

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "features/camera/classicsettings/JVClassicSettingTablePage.h"
 #include "platform/foundation/NSError.h"
@@ -33,9 +34,16 @@ public:
     bool isEnableRecord() const { return m_record; }
     const std::string& sdCardRecordMode() const { return m_mode; }
     std::shared_ptr<JVCameraLoadingView> formatProgressView() const { return m_loading; }
+    // One text per section under it; the card's sections have none.
+    const std::vector<std::string>& footerTitles() const { return m_footerTitles; }
+
+    // A footer is a 1-point gap, a view only for a text; an untitled
+    // section's header is a gap without a view.
+    std::shared_ptr<UIView> tableView_viewForHeaderInSection(UITableView& table, long section) override;
+    std::shared_ptr<UIView> tableView_viewForFooterInSection(UITableView& table, long section) override;
 
 protected:
-    double footerHeightFor(long) const override { return 1; }
+    double footerHeightFor(long section) const override;
     CellKind cellKindAt(const NSIndexPath& indexPath, const Value& item) const override;
     void configureSettingCell(UITableViewCell& cell, const NSIndexPath& indexPath, const Value& item) override;
 
@@ -45,6 +53,7 @@ private:
     void checkSDCardStatus(unsigned status);
     void getDeviceInfo();
     void initData();
+    bool hasFooterTitle(long section) const;
     void leave();
     // A failed query: the indicator goes and the error shows; the list stays.
     std::function<void(const NSError&)> loadFailed();
@@ -57,4 +66,5 @@ private:
     Value m_info;
     bool m_record { false };
     std::string m_mode;
+    std::vector<std::string> m_footerTitles;
 };

@@ -106,7 +106,7 @@ std::shared_ptr<JVSelectBellTimeView> BellPage::timeView()
 void BellPage::setBellTime_bellMode_success_failure(std::int64_t seconds, std::int64_t mode, std::function<void()> success,
     std::function<void(const NSError&)> failure)
 {
-    JVCameraBellService::setBellTime(seconds, mode, JVCameraDPWriterOf(dpManager()), std::move(success), std::move(failure));
+    JVCameraBellService().setBellTime(seconds, mode, JVCameraDPWriterOf(dpManager()), std::move(success), std::move(failure));
 }
 
 void BellPage::jv_naviBackItemAction(const JVNavigationBarItemPtr&) { backItemClicked(); }

@@ -45,7 +45,10 @@ template<class F> auto JVMultiCameraViewController::weakly(F f)
 
 JVMultiCameraViewController::JVMultiCameraViewController()
 {
+    // Presented by itself, it fades in over the whole screen.
     setModalPresentationStyle(UIModalPresentationStyle::FullScreen);
+    setModalTransitionStyle(UIModalTransitionStyle::CrossDissolve);
+    setStatusBarStyle(UIStatusBarStyle::LightContent);
 }
 
 JVMultiCameraViewController::~JVMultiCameraViewController()
@@ -58,6 +61,20 @@ JVMultiCameraViewController::~JVMultiCameraViewController()
 }
 
 // --- Camera list -------------------------------------------------------------
+
+std::shared_ptr<JVMultiCameraViewController> JVMultiCameraViewController::initWithHomeId(std::int64_t homeId)
+{
+    auto page = std::make_shared<JVMultiCameraViewController>();
+    page->setHomeId(homeId);
+    return page;
+}
+
+std::shared_ptr<JVMultiCameraViewController> JVMultiCameraViewController::initWithDeviceList(const Devices& devices)
+{
+    auto page = std::make_shared<JVMultiCameraViewController>();
+    page->setDeviceList(devices);
+    return page;
+}
 
 void JVMultiCameraViewController::setHomeId(std::int64_t homeId)
 {

@@ -66,6 +66,10 @@ public:
 
     JVMultiCameraViewController();
     ~JVMultiCameraViewController() override;
+    // All stand-alone cameras of a home, highest home order first.
+    static std::shared_ptr<JVMultiCameraViewController> initWithHomeId(std::int64_t homeId);
+    // These records as given, in their order (a station's channels).
+    static std::shared_ptr<JVMultiCameraViewController> initWithDeviceList(const Devices& devices);
 
     // The home's cameras, or a given list (a station's channels) as is.
     void setHomeId(std::int64_t homeId) override;
@@ -163,6 +167,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    bool prefersHomeIndicatorAutoHidden() const override { return true; }
     bool shouldAutorotate() const override;
     unsigned supportedInterfaceOrientations() const override;
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;

@@ -43,8 +43,7 @@ std::shared_ptr<JarvoSmartDevice> JVBaseCameraViewController::smartDevice()
 
 void JVBaseCameraViewController::setStatusBarStyle(long style)
 {
-    m_statusBarStyle = style;
-    setNeedsStatusBarAppearanceUpdate();
+    JXBaseViewController::setStatusBarStyle(UIStatusBarStyle(style));
 }
 
 void JVBaseCameraViewController::addDeviceNotifications()

@@ -77,8 +77,12 @@ public:
 
     bool canRotate() const { return m_canRotate; }
     bool isPortrait() const { return m_portrait; }
+    // For a page that follows a turn itself (viewWillTransitionToSize).
+    void setPortrait(bool portrait) { m_portrait = portrait; }
     bool hasDisappeared() const { return m_hasDisappeared; }
-    long statusBarStyle() const { return m_statusBarStyle; }
+    // The base screen's own style (0 default, 1 light content), so the
+    // status bar follows it; setting it refreshes the status bar.
+    long statusBarStyle() const { return long(JXBaseViewController::statusBarStyle()); }
     void setStatusBarStyle(long style);
     // Handlers of the application's resign/become-active notifications,
     // for subclasses that observe them.
@@ -129,7 +133,6 @@ private:
     bool m_canRotate { true };
     bool m_portrait { true };
     bool m_hasDisappeared { false };
-    long m_statusBarStyle { 0 };
     bool m_transportAlertShown { false };
     std::vector<NSNotificationCenter::Token> m_deviceTokens;
     std::vector<NSNotificationCenter::Token> m_removalTokens;

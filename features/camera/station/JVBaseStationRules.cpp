@@ -39,6 +39,12 @@ Battery battery(std::int64_t level, const std::string& powerMode)
     std::int64_t shown = v >= 1 && v <= 5 ? 5 : (v + 4) / 10 * 10;
     out.text = std::to_string(shown) + "%";
     out.image = v <= 35 ? "jv_camera_battery3" : v <= 65 ? "jv_camera_battery2" : "jv_camera_battery1";
+    if (v == 0) {
+        out.text.clear();
+        out.textKey = "ipc_electric_power_charging";
+        out.image = "jv_camera_battery_plug";
+        out.charging = true;
+    }
     if (powerMode == "1") {
         out.image = "jv_camera_battery_plug";
         out.charging = true;

@@ -26,11 +26,13 @@ bool canAddChannel(const std::string& stationCategory);
 
 struct Battery {
     std::string image;
-    std::string text; // the level shown, "40%"
-    bool charging { false }; // on external power
+    std::string text; // the level shown, "40%"; empty when `textKey` says it
+    std::string textKey; // a text to show localised instead of a level
+    bool charging { false }; // on external power, or a level of 0
 };
-// The level (data point "145") to the tens, 5 % when nearly empty; the
-// plug picture on external power ("146" = "1").
+// The level (data point "145") to the tens, 5 % when nearly empty; a level
+// of 0 is a channel charging, not an empty battery; the plug picture on
+// external power ("146" = "1") keeps the level's text.
 Battery battery(std::int64_t level, const std::string& powerMode);
 
 } // namespace JVBaseStationRules

@@ -272,6 +272,9 @@ void JVCameraMultiPlaybackViewController::recordAction()
     withSelectedCameraForAlbum([](JVCameraMultiPlaybackViewController& self, const std::shared_ptr<JarvoSmartCamera>& camera) {
         auto failed = self.weakly([](JVCameraMultiPlaybackViewController& page, const NSError& error) {
             JVCameraToastView::showError_inView(error.localizedDescription(), page.view());
+            // A stop that could not save still ends the recording: the
+            // button and the held players follow the channel, not the tap.
+            page.updateRecordState();
         });
         if (camera->isRecording())
             camera->stopRecord(self.weakly([](JVCameraMultiPlaybackViewController& page) {

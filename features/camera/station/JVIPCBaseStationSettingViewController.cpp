@@ -251,8 +251,8 @@ void JVIPCBaseStationSettingViewController::switchRowAction(JarvoSmartCameraSett
         },
         [weak](const NSError& error) {
             if (auto self = weak.lock()) {
-                JVProgressHUD::hideAllHUDFor(self->view());
-                JVProgressHUD::showWarningMessage(error.localizedDescription(), self->view(), nullptr);
+                self->jv_showToast(error.localizedDescription());
+                // The row still holds the station's state: the switch shows it again.
                 self->tableView()->reloadData();
             }
         });

@@ -126,9 +126,14 @@ void StoragePage::storageSelectAction(JarvoSmartCameraSettingRowModel&)
                 if (auto nav = self->navigationController(); nav && picker && nav->topViewController() == picker)
                     nav->popViewControllerAnimated(true);
             },
-            [weakSelector](const NSError& error) {
-                if (auto picker = weakSelector.lock())
+            [weakSelector, selected](const NSError& error) {
+                if (auto picker = weakSelector.lock()) {
                     JXProgressUtils::hideHUDForView(picker->view(), false);
+                    // The station kept its kind: the mark goes back to it.
+                    picker->setSelectedIndex(selected);
+                    if (picker->tableView())
+                        picker->tableView()->reloadData();
+                }
                 JXProgressUtils::showError(error);
             });
     });

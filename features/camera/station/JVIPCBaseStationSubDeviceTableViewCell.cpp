@@ -96,13 +96,13 @@ void JVIPCBaseStationSubDeviceTableViewCell::build()
         std::shared_ptr<JVButton>* slot;
         const char* image;
         const char* title;
-        Action JVIPCBaseStationSubDeviceTableViewCell::*action;
+        void (JVIPCBaseStationSubDeviceTableViewCell::*action)();
         const char* identifier;
     } rows[] = {
-        { &m_alertBtn, "SubDev_Alert", "ipc_panel_button_message", &JVIPCBaseStationSubDeviceTableViewCell::m_alert, "jarvo_ipc_station_messages" },
-        { &m_playBackBtn, "SubDev_Playback", "pps_flashback", &JVIPCBaseStationSubDeviceTableViewCell::m_playback, "jarvo_ipc_station_channel_playback" },
-        { &m_cloudBtn, "SubDev_Cloud", "ipc_panel_button_cstorage", &JVIPCBaseStationSubDeviceTableViewCell::m_cloud, "jarvo_ipc_station_cloud" },
-        { &m_settingBtn, "SubDev_Settings", "setup", &JVIPCBaseStationSubDeviceTableViewCell::m_setting, "jarvo_ipc_station_settings" },
+        { &m_alertBtn, "SubDev_Alert", "ipc_panel_button_message", &JVIPCBaseStationSubDeviceTableViewCell::alertBtnAction, "jarvo_ipc_station_messages" },
+        { &m_playBackBtn, "SubDev_Playback", "pps_flashback", &JVIPCBaseStationSubDeviceTableViewCell::playBackBtnAction, "jarvo_ipc_station_channel_playback" },
+        { &m_cloudBtn, "SubDev_Cloud", "ipc_panel_button_cstorage", &JVIPCBaseStationSubDeviceTableViewCell::cloudBtnAction, "jarvo_ipc_station_cloud" },
+        { &m_settingBtn, "SubDev_Settings", "setup", &JVIPCBaseStationSubDeviceTableViewCell::settingBtnAction, "jarvo_ipc_station_settings" },
     };
     for (int i = 0; i < 4; ++i) {
         auto button = std::make_shared<JVButton>(CGRect { kSide + bw * i, kTopBand + previewH, bw, kButtonHeight });
@@ -115,14 +115,27 @@ void JVIPCBaseStationSubDeviceTableViewCell::build()
         button->setAccessibilityIdentifier(rows[i].identifier);
         auto action = rows[i].action;
         button->addTarget([weak, action](UIControl&) {
-            auto self = weak.lock();
-            if (self && (*self).*action)
-                ((*self).*action)(self->m_model);
+            if (auto self = weak.lock())
+                ((*self).*action)();
         }, UIControlEventTouchUpInside);
         content->addSubview(button);
         *rows[i].slot = button;
     }
 }
+
+void JVIPCBaseStationSubDeviceTableViewCell::tell(const Action& action) const
+{
+    if (action)
+        action(m_model);
+}
+
+void JVIPCBaseStationSubDeviceTableViewCell::alertBtnAction() { tell(m_alert); }
+
+void JVIPCBaseStationSubDeviceTableViewCell::playBackBtnAction() { tell(m_playback); }
+
+void JVIPCBaseStationSubDeviceTableViewCell::cloudBtnAction() { tell(m_cloud); }
+
+void JVIPCBaseStationSubDeviceTableViewCell::settingBtnAction() { tell(m_setting); }
 
 void JVIPCBaseStationSubDeviceTableViewCell::showOnline(bool online)
 {
@@ -187,7 +200,7 @@ void JVIPCBaseStationSubDeviceTableViewCell::updateElectricity()
         return;
     auto shown = JVBaseStationRules::battery(jv_int(m_dpManager->valueForDP(kBatteryDP)),
         jv_string(m_dpManager->valueForDP(kPowerModeDP)).value_or(""));
-    m_batteryLabel->setText(shown.text);
+    m_batteryLabel->setText(shown.textKey.empty() ? shown.text : jv_localized(shown.textKey));
     m_batteryImage->setImage(jv_ipc_panel_imageNamed(shown.image));
     m_batteryImage->setAccessibilityIdentifier(shown.image);
 }

@@ -42,7 +42,13 @@ public:
     void setSettingBtnActionBlock(Action a) { m_setting = std::move(a); }
     void updateConnectStateWithDevice(const std::shared_ptr<JarvoSmartDevice>& device);
     void updateElectricity();
+    // The four buttons' taps: each tells its block, when set, the channel.
+    void alertBtnAction();
+    void playBackBtnAction();
+    void cloudBtnAction();
+    void settingBtnAction();
 
+    const std::shared_ptr<UIImageView>& connectStateIconImageView() const { return m_connectIcon; }
     const std::shared_ptr<UILabel>& connectStateLabel() const { return m_connectLabel; }
     const std::shared_ptr<UILabel>& deviceNameLabel() const { return m_nameLabel; }
     const std::shared_ptr<UILabel>& electricityLabel() const { return m_batteryLabel; }
@@ -50,6 +56,8 @@ public:
     const std::shared_ptr<UIImageView>& preViewImageView() const { return m_preview; }
     const std::shared_ptr<UILabel>& channelLabel() const { return m_channelLabel; }
     const std::shared_ptr<UIView>& offlineCoverImageView() const { return m_offlineCover; }
+    const std::shared_ptr<UIImageView>& offlineImageView() const { return m_offlineImage; }
+    const std::shared_ptr<UILabel>& offlineLabel() const { return m_offlineLabel; }
     const std::shared_ptr<JVButton>& alertBtn() const { return m_alertBtn; }
     const std::shared_ptr<JVButton>& playBackBtn() const { return m_playBackBtn; }
     const std::shared_ptr<JVButton>& cloudBtn() const { return m_cloudBtn; }
@@ -63,6 +71,7 @@ public:
 private:
     void build();
     void showOnline(bool online);
+    void tell(const Action& action) const;
 
     std::shared_ptr<JarvoSmartDeviceModel> m_model;
     std::shared_ptr<JarvoSmartCameraDPManager> m_dpManager;

@@ -1,5 +1,7 @@
 #include "features/camera/station/JVIPCBaseStationViewController.h"
 
+#include "features/camera/grid/JVMultiCameraViewController.h"
+
 #include <iterator>
 
 #include "features/camera/panel/JVCameraBarItemStatus.h"
@@ -350,10 +352,17 @@ void JVIPCBaseStationViewController::setSirenStatus(unsigned status)
 
 void JVIPCBaseStationViewController::rightItem1Action()
 {
-    if (dpManager()->valueForDP(kSirenDP).boolValue()) {
-        dpManager()->setValue_forDP(Value(false), kSirenDP, nullptr, nullptr);
+    if (!dpManager()->valueForDP(kSirenDP).boolValue()) {
+        alertSirenAction();
         return;
     }
+    // A sounding siren stops without asking.
+    if (dpManager()->isSupportDP(kSirenDP))
+        dpManager()->setValue_forDP(Value(false), kSirenDP, nullptr, nullptr);
+}
+
+void JVIPCBaseStationViewController::alertSirenAction()
+{
     JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_actionHandler("",
         jv_localized("ipc_alert_siren_dialog"), nullptr, JVAlertViewStyle::Alert, { jv_localized("Confirm") }, jv_localized("cancel"),
         weakly([](JVIPCBaseStationViewController& self, const JVAlertView::Ptr&, long index) {
@@ -387,13 +396,9 @@ void JVIPCBaseStationViewController::pushduoluVC()
 {
     if (!m_models)
         return;
-    auto grid = ClassRegistry::shared().createAs<UIViewController>("JVMultiCameraViewController");
-    auto setters = std::dynamic_pointer_cast<JVCameraPageSetters>(grid);
-    if (!grid || !setters)
-        return;
-    setters->setDeviceList(*m_models);
+    auto grid = JVMultiCameraViewController::initWithDeviceList(*m_models);
     if (!m_models->empty())
-        setters->selectCamera(m_models->front()->devId());
+        grid->selectCamera(m_models->front()->devId());
     if (auto nav = navigationController())
         nav->pushViewController(grid, true);
 }

@@ -47,6 +47,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    bool prefersHomeIndicatorAutoHidden() const override { return true; }
 
     // `refresh`: the pull-to-refresh header started it, and the answer ends it.
     void requestSubDevWithRefresh(bool refresh);
@@ -55,6 +56,8 @@ public:
     void updateStateWithOnlineState(const std::shared_ptr<JarvoSmartDevice>& device);
     void upgradeFirmwareCheckAuto();
     void rightItem1Action();
+    // Asks before the siren sounds; "Confirm" sounds it.
+    void alertSirenAction();
     // The siren's look: 0 ready, 2 disabled, 4 sounding.
     void setSirenStatus(unsigned status);
     void sirenAction();

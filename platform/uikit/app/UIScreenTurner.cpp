@@ -1,7 +1,10 @@
 #include "platform/uikit/app/UIScreenTurner.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "platform/uikit/controllers/UISizeTransitionCoordinator.h"
+#include "platform/uikit/controllers/UIViewController.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 
@@ -31,9 +34,18 @@ void UIScreenTurner::turnTo(UIInterfaceOrientation orientation)
     CGRect turned = landscape ? CGRect::make(0, 0, longSide, shortSide) : CGRect::make(0, 0, shortSide, longSide);
     if (turned == old)
         return;
-    screen->setBounds(turned);
-    // The windows that covered the screen cover the turned one.
+    // The windows that covered the screen cover the turned one; their
+    // screens hear of the turn first and move with it.
+    std::vector<std::shared_ptr<UIWindow>> covering;
     for (const auto& window : UIWindow::windows())
         if (window->frame() == old)
-            window->setFrame(turned);
+            covering.push_back(window);
+    auto coordinator = std::make_shared<UISizeTransitionCoordinator>(covering.empty() ? nullptr : covering.front(), kTurnSeconds);
+    for (const auto& window : covering)
+        if (auto root = std::dynamic_pointer_cast<UIViewController>(window->rootViewController()))
+            root->viewWillTransitionToSize(turned.size, coordinator);
+    screen->setBounds(turned);
+    for (const auto& window : covering)
+        window->setFrame(turned);
+    coordinator->run();
 }

@@ -6,7 +6,10 @@
 // turned screen's bounds; a screen already turned stays as it is. The
 // window runner installs it before the app launches, so the screen has
 // turned before any page hears the notification; the desktop window keeps
-// its shape and shows the turned screen turned (UIWindowTurn).
+// its shape and shows the turned screen turned (UIWindowTurn). The root
+// controllers of those windows hear of the turn first
+// (viewWillTransitionToSize with the new size), and what they hand the
+// coordinator moves along with the turn, kTurnSeconds long.
 //
 //   auto turner = UIScreenTurner::install();   // until it is released
 //
@@ -29,6 +32,7 @@ public:
 
     // Gives the main screen and the windows the shape of `orientation`.
     static void turnTo(UIInterfaceOrientation orientation);
+    static constexpr double kTurnSeconds = 0.3;
 
 private:
     UIScreenTurner() = default;

@@ -399,6 +399,16 @@ UIWindow* UIViewController::presentationWindow()
 
 std::shared_ptr<UIViewController> UIViewController::presentedViewController() const { return outermost()->m_presented; }
 
+void UIViewController::viewWillTransitionToSize(CGSize size, const std::shared_ptr<UIViewControllerTransitionCoordinator>& coordinator)
+{
+    for (const auto& child : std::vector(m_children))
+        child->viewWillTransitionToSize(size, coordinator);
+    // Only this controller's own: a child asked for the presented one
+    // would answer its container's.
+    if (auto presented = m_presented)
+        presented->viewWillTransitionToSize(size, coordinator);
+}
+
 std::shared_ptr<UIViewController> UIViewController::presentingViewController() const
 {
     if (auto p = m_presenting.lock())

@@ -107,6 +107,11 @@ public:
     virtual void viewWillLayoutSubviews() {}
     virtual void viewDidLayoutSubviews() {}
     virtual void didReceiveMemoryWarning() {}
+    // The window's interface turns to `size` (the screen's new size); the
+    // coordinator takes what moves with the turn and what follows it.
+    // Passed on to the child controllers and the one this presents: call
+    // the superclass when overriding.
+    virtual void viewWillTransitionToSize(CGSize size, const std::shared_ptr<UIViewControllerTransitionCoordinator>& coordinator);
     UIViewControllerAppearance appearanceState() const { return m_appearance; }
 
     // Sets the navigation item's title too (and the tab bar item's).

@@ -44,7 +44,12 @@ int cameraStationAnswers(const std::uint8_t* data, std::size_t size)
     JV_FUZZ_CHECK(JVBaseStationRules::orderedChannels(channels, "sp") == channels);
     for (const auto& c : channels) {
         auto battery = JVBaseStationRules::battery(c->dps()["145"].intValue(), c->dps()["146"].stringValue());
-        JV_FUZZ_CHECK(!battery.text.empty() && battery.text.back() == '%' && battery.text.size() <= 4);
+        // A level, or the charging word for a level of 0 or below.
+        if (battery.textKey.empty()) {
+            JV_FUZZ_CHECK(!battery.text.empty() && battery.text.back() == '%' && battery.text.size() <= 4);
+        } else {
+            JV_FUZZ_CHECK(battery.text.empty() && battery.charging && battery.image == "jv_camera_battery_plug");
+        }
     }
     const Value& answer = value->isDictionary() ? *value : Value::dict();
     double share = JVCloudDiskRules::usedShare(answer["usedCapacity"], answer["capacity"]);

@@ -116,6 +116,16 @@ protected:
         return out;
     }
 
+    // The answers to requests among the packets sent since the last call.
+    std::vector<Value> answers()
+    {
+        std::vector<Value> out;
+        for (const auto& p : take())
+            if (p.type == kControl && p.plain.size() > 3 && p.plain[2] == 1)
+                out.push_back(Value::fromJSON(std::string(p.plain.begin() + 3, p.plain.end())).value_or(Value()));
+        return out;
+    }
+
     std::vector<Value> reportsOf(const std::string& kind) const
     {
         std::vector<Value> out;
@@ -342,6 +352,46 @@ TEST_F(CamSimLinkTest, FramesNumberOnFromLiveIntoPlaybackAndPlaybackSoundKeepsTh
         EXPECT_EQ(frames[i], liveFrame + 1 + i) << "one counter per session";
         EXPECT_EQ(pictures[i], std::uint64_t(play) * 1000 + 100 * i);
     }
+}
+
+// The refusal switch: each op it names answers -7 and changes nothing,
+// others go on as before, and an empty list lets go.
+TEST_F(CamSimLinkTest, RequestsTheCameraIsToldToRefuseAnswerMinusSevenUntilLetGo)
+{
+    make();
+    ASSERT_TRUE(connect());
+    camera->control(Value::dict({ { "sdToday", kNowMs } }), kNowMs);
+    std::int64_t start = kDayStart + 8 * 3600;
+    request(Value::dict({ { "op", "playback.start" }, { "start", start }, { "stop", start + 600 }, { "play", start + 60 } }), kNowMs);
+    auto started = answers();
+    ASSERT_EQ(started.size(), 1u);
+    ASSERT_EQ(started[0]["code"].intValue(), 0);
+
+    camera->control(Value::dict({ { "refuseOps", Value::array({ "playback.pause", "playback.resume" }) } }), kNowMs + 10);
+    struct Case {
+        const char* op;
+        std::int64_t code;
+    };
+    for (const auto& [op, code] : { Case { "playback.pause", -7 }, Case { "playback.resume", -7 }, Case { "clarity.get", 0 } }) {
+        SCOPED_TRACE(op);
+        request(Value::dict({ { "op", op } }), kNowMs + 20);
+        auto got = answers();
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0]["code"].intValue(), code);
+    }
+    EXPECT_EQ(reportsOf("request").back()["op"].stringValue(), "clarity.get") << "a refused request is still reported";
+    // The refused pause held nothing: frames keep coming.
+    camera->tick(kNowMs + 200);
+    std::size_t frames = 0;
+    for (const auto& p : take())
+        frames += p.type == kVideo ? 1 : 0;
+    EXPECT_GT(frames, 0u);
+
+    camera->control(Value::dict({ { "refuseOps", Value::array() } }), kNowMs + 300);
+    request(Value::dict({ { "op", "playback.pause" } }), kNowMs + 310);
+    auto paused = answers();
+    ASSERT_EQ(paused.size(), 1u);
+    EXPECT_EQ(paused[0]["code"].intValue(), 0) << "let go";
 }
 
 } // namespace

@@ -403,3 +403,47 @@ TEST_F(CloudCameraDemoTest, TheBatteryBellsRecordHoldsItsCard)
     EXPECT_GT(total, 0);
     EXPECT_LE(used + free, total);
 }
+
+// The classic cameras' settings have a basic page to show: their products
+// name the status light, flip, watermark, wide dynamic range and night
+// vision, their records start where camsim does, and camsim keeps them;
+// a store seeded before they had them gets them on the next start.
+TEST_F(CloudCameraDemoTest, TheClassicCamerasCarryTheirBasicSettings)
+{
+    const Value start = Value::dict({ { "101", true }, { "103", false }, { "104", true }, { "107", false }, { "108", "0" } });
+    for (const char* devId : { "camsim-shed-01", "camsim-gate-01" }) {
+        SCOPED_TRACE(devId);
+        auto device = cloud.store().device(devId);
+        ASSERT_TRUE(device);
+        for (const char* id : { "101", "103", "104", "107", "108" })
+            device->dps.remove(id);
+        ASSERT_TRUE(cloud.store().putDevice(*device));
+    }
+    ASSERT_TRUE(CloudCameraDemo::seed(cloud, { 17199, 17200 }));
+    const Value cameras = cameraFile();
+    for (const char* devId : { "camsim-shed-01", "camsim-gate-01" }) {
+        SCOPED_TRACE(devId);
+        auto device = cloud.store().device(devId);
+        ASSERT_TRUE(device);
+        auto product = CloudHomeStore(cloud.store()).product(device->productId);
+        ASSERT_TRUE(product);
+        auto schema = Value::fromJSON((*product)["schemaInfo"]["schema"].stringValue());
+        ASSERT_TRUE(schema);
+        std::set<std::string> named;
+        for (const auto& point : schema->arrayValue())
+            named.insert(std::to_string(point["id"].intValue()));
+        std::set<std::string> kept;
+        for (const auto& camera : cameras.arrayValue())
+            if (camera["devId"].stringValue() == devId)
+                for (const auto& id : camera["classicPoints"].arrayValue())
+                    kept.insert(id.stringValue());
+        for (const auto& [id, value] : start.dictionaryValue()) {
+            SCOPED_TRACE(id);
+            EXPECT_TRUE(named.contains(id)) << "the product names it";
+            EXPECT_EQ(device->dps[id], value) << "the record starts where camsim does";
+            EXPECT_TRUE(kept.contains(id)) << "camsim keeps it";
+        }
+        EXPECT_TRUE(kept.contains("138")) << "the lamp stays";
+        EXPECT_FALSE(named.contains("132")) << "no motor to calibrate";
+    }
+}

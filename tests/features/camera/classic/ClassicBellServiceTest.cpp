@@ -69,7 +69,7 @@ TEST(ClassicBellService, OneAnswerAfterEveryWriteHasEnded)
         auto writer = std::make_shared<HeldWriter>();
         writer->hasTime = c.hasTime;
         Outcome outcome;
-        JVCameraBellService::setBellTime(12, c.mode, writer, [&] { ++outcome.successes; },
+        JVCameraBellService().setBellTime(12, c.mode, writer, [&] { ++outcome.successes; },
             [&](const NSError&) { ++outcome.failures; });
         ASSERT_EQ(writer->writes.size(), c.dps.size());
         for (std::size_t i = 0; i < c.dps.size(); ++i)
@@ -102,7 +102,7 @@ TEST(ClassicBellService, RefusesWhatItCannotWrite)
     for (auto c : { Case { 4, 2 }, Case { 31, 2 }, Case { 12, 0 }, Case { 12, 4 } }) {
         auto writer = std::make_shared<HeldWriter>();
         Outcome outcome;
-        JVCameraBellService::setBellTime(c.seconds, c.mode, writer, [&] { ++outcome.successes; },
+        JVCameraBellService().setBellTime(c.seconds, c.mode, writer, [&] { ++outcome.successes; },
             [&](const NSError&) { ++outcome.failures; });
         EXPECT_TRUE(writer->writes.empty()) << c.seconds << " " << c.mode;
         NSRunLoop::runUntilIdle();
@@ -110,9 +110,15 @@ TEST(ClassicBellService, RefusesWhatItCannotWrite)
         EXPECT_EQ(outcome.successes, 0);
     }
     auto writer = std::make_shared<HeldWriter>();
-    EXPECT_EQ(JVCameraBellService::getBellInfo(*writer), (std::pair<std::int64_t, std::int64_t> { 12, 2 }));
+    // The current values come back at once; the failure block is never called.
+    std::vector<std::pair<std::int64_t, std::int64_t>> infos;
+    auto keep = [&](std::int64_t seconds, std::int64_t type) { infos.emplace_back(seconds, type); };
+    auto never = [](const NSError&) { ADD_FAILURE() << "no failure"; };
+    JVCameraBellService service;
+    service.getBellInfo(*writer, keep, never);
     writer->hasTime = false;
-    EXPECT_EQ(JVCameraBellService::getBellInfo(*writer).first, 5);
+    service.getBellInfo(*writer, keep, never);
+    EXPECT_EQ(infos, (std::vector<std::pair<std::int64_t, std::int64_t>> { { 12, 2 }, { 5, 2 } }));
     EXPECT_EQ(JVCameraBellService::getBellList().size(), 3u);
 }
 

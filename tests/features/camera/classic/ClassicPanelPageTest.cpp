@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "features/camera/classic/JVCameraPanelViewController.h"
+#include "features/camera/classic/JVCameraPlaybackViewController.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/app/UIScreenTurner.h"
 #include "features/camera/classic/JVSelectBellTypeView.h"
 #include "uikit/camera/status/JVCameraLoadingView.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
@@ -22,6 +25,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "tests/features/camera/BarTitleClearance.h"
 #include "tests/features/camera/FullScreenBackSwipe.h"
 #include "tests/uikit/core/alert/AlertFixture.h"
 
@@ -299,15 +303,8 @@ TEST_F(ClassicPanelPage, TheNameKeepsClearOfTheBarsItems)
         EXPECT_EQ(shown->size(), more->size());
         EXPECT_TRUE(item->titleForState(UIControlStateNormal).value_or("").empty());
         EXPECT_EQ(settings, UITestDriver::findViewWithAccessibilityLabel(jv_localized("ipc_panel_settings")));
-        auto label = title->titleLabel();
-        EXPECT_EQ(label->text(), c.name);
-        CGRect t = label->convertRect_toView(label->bounds(), nullptr);
-        CGRect b = back->convertRect_toView(back->bounds(), nullptr);
-        CGRect r = settings->convertRect_toView(settings->bounds(), nullptr);
-        EXPECT_GE(t.minX(), b.maxX() + 0.5) << "clear of the back arrow";
-        EXPECT_LE(t.maxX(), r.minX() - 0.5) << "clear of the settings item";
-        CGSize whole = label->sizeThatFits({ 1000, 44 });
-        EXPECT_EQ(label->frame().width() < whole.width - 0.5, c.cut) << "cut only when the room is short";
+        EXPECT_EQ(title->titleLabel()->text(), c.name);
+        testsupport::expectTitleClearOfItems(*title, { back }, { settings }, c.cut);
         nav->popViewControllerAnimated(false);
         settle();
     }
@@ -560,6 +557,49 @@ TEST_F(ClassicPanelPage, ChimeDoneOnAnOfflineCameraSaysSoAndWritesNothing)
     EXPECT_EQ(writer->writes, 0);
 }
 
+// Keeps what it is asked to write and answers it at once.
+struct RecordingBellService : JVCameraBellService {
+    struct Write {
+        std::int64_t seconds, mode;
+        std::shared_ptr<JVCameraDPWriting> dps;
+    };
+    std::vector<Write> writes;
+    void setBellTime(std::int64_t seconds, std::int64_t mode, const std::shared_ptr<JVCameraDPWriting>& dps,
+        std::function<void()> success, std::function<void(const NSError&)>) override
+    {
+        writes.push_back({ seconds, mode, dps });
+        success();
+    }
+};
+
+// The pop-up keeps one bell service, made on first use, and writes each
+// choice through it: the chosen row's type, the stepper's time and the
+// camera's points.
+TEST_F(ClassicPanelPage, ChimeDoneWritesTheChoiceThroughThePopUpsBellService)
+{
+    auto bell = std::make_shared<JVSelectBellTypeView>(CGRect { 0, 0, 375, 667 });
+    auto made = bell->bellService();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(bell->bellService(), made) << "kept";
+    auto service = std::make_shared<RecordingBellService>();
+    bell->setBellService(service);
+    auto writer = std::make_shared<CountingWriter>();
+    bell->setWriter(writer);
+    bell->setDevice(JarvoSmartDevice::deviceWithDeviceId("cam-own-online"));
+    window->addSubview(bell);
+    bell->show();
+    bell->selectRow(1);
+    bell->didSelectTime(12);
+    bell->doAction();
+    ASSERT_EQ(service->writes.size(), 1u);
+    EXPECT_EQ(service->writes[0].seconds, 12);
+    EXPECT_EQ(service->writes[0].mode, 2) << "digital";
+    EXPECT_EQ(service->writes[0].dps, writer);
+    EXPECT_EQ(writer->writes, 0) << "the service decides what is written";
+    settle(1);
+    EXPECT_FALSE(bell->isShown()) << "a written choice closes the pop-up";
+}
+
 } // namespace
 
 TEST_F(ClassicPanelPage, SwipingThePagesSwitchesTheModeAsTheTabsDo)
@@ -611,5 +651,53 @@ TEST_F(ClassicPanelPage, TurningThePhoneKeepsTheModesPageInView)
         EXPECT_DOUBLE_EQ(pages->contentOffset().x, tab == 2 ? JV_ScreenWidth() : 0);
         EXPECT_DOUBLE_EQ(pages->contentOffset().y, 0);
         device->turnDevice(UIDeviceOrientation::Portrait);
+    }
+}
+
+// The window turning tells the SD playback page: its bar goes at once and
+// the date bar and list go in landscape or come back in portrait; the
+// video, the status over it and the mask move with the turn; the page's
+// orientation follows, and in portrait its bar, once the turn has ended.
+TEST_F(ClassicPanelPage, TheSDPlaybackPageFollowsTheWindowsTurn)
+{
+    auto panel = open("cam-list", "CameraPbList");
+    ASSERT_TRUE(panel);
+    auto page = std::make_shared<JVCameraPlaybackViewController>();
+    page->setCamera(panel->camera());
+    nav->pushViewController(page, false);
+    settle();
+    // The bar's back item is the presented screen's, white.
+    auto back = jv_topBarBackItem(*page);
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(back->normalTintColor());
+    EXPECT_TRUE(back->normalTintColor()->isEqual(*UIColor::whiteColor()));
+    auto again = page->leftBackItemWhenNormal();
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(again->normalTintColor());
+    EXPECT_TRUE(again->normalTintColor()->isEqual(*UIColor::whiteColor()));
+    page->resetVideoView();
+    auto video = panel->camera()->videoView();
+    ASSERT_TRUE(video && video->superview() == page->view());
+    const CGRect portraitVideo = page->videoFrame();
+    struct Turn {
+        UIInterfaceOrientation to;
+        bool portrait;
+        CGRect video;
+    };
+    for (const auto& turn : { Turn { UIInterfaceOrientation::LandscapeRight, false, CGRect { 0, 0, 667, 375 } },
+             Turn { UIInterfaceOrientation::Portrait, true, portraitVideo } }) {
+        SCOPED_TRACE(turn.portrait);
+        UIScreenTurner::turnTo(turn.to);
+        EXPECT_TRUE(jv_topBarHidden(*page)) << "no bar while turning";
+        EXPECT_EQ(page->calendarBar()->isHidden(), !turn.portrait);
+        EXPECT_EQ(page->recordListView()->isHidden(), !turn.portrait);
+        EXPECT_EQ(video->frame(), turn.video);
+        EXPECT_EQ(page->statusView()->center(), (CGPoint { turn.video.midX(), turn.video.midY() }));
+        EXPECT_EQ(page->maskView()->isFullScreen(), !turn.portrait);
+        EXPECT_EQ(page->maskView()->frame(), turn.video);
+        EXPECT_EQ(page->isPortrait(), !turn.portrait) << "until the turn has ended";
+        settle(UIScreenTurner::kTurnSeconds + 0.1);
+        EXPECT_EQ(page->isPortrait(), turn.portrait);
+        EXPECT_EQ(jv_topBarHidden(*page), !turn.portrait);
     }
 }

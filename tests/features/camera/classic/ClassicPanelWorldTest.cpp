@@ -9,6 +9,7 @@
 #include "features/camera/classic/JVCameraPanelViewController.h"
 #include "features/camera/classic/JVSelectBellTypeView.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/animation/CAAnimation.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -120,7 +121,7 @@ TEST_F(ClassicPanelWorld, ChimeChoiceIsWrittenAndAnUnansweredWriteFailsOnce)
     auto clockFree = JVCameraDPWriterOf(JarvoSmartCameraDPManager::initWithDeviceId(kCamera));
     ASSERT_TRUE(clockFree);
     int ok = 0, ko = 0;
-    JVCameraBellService::setBellTime(12, 2, clockFree, [&] { ++ok; }, [&](const NSError&) { ++ko; });
+    JVCameraBellService().setBellTime(12, 2, clockFree, [&] { ++ok; }, [&](const NSError&) { ++ko; });
     ASSERT_TRUE(until([&] { return ok + ko > 0; }));
     EXPECT_EQ(ok, 1);
     EXPECT_EQ(ko, 0);
@@ -133,7 +134,7 @@ TEST_F(ClassicPanelWorld, ChimeChoiceIsWrittenAndAnUnansweredWriteFailsOnce)
     auto manager = JarvoSmartCameraDPManager::initWithDeviceId(kCamera);
     auto writer = JVCameraDPWriterOf(manager);
     ok = ko = 0;
-    JVCameraBellService::setBellTime(20, 2, writer, [&] { ++ok; }, [&](const NSError&) { ++ko; });
+    JVCameraBellService().setBellTime(20, 2, writer, [&] { ++ok; }, [&](const NSError&) { ++ko; });
     // The chime type comes back from the camera (its own report), the time never.
     ASSERT_TRUE(until([&] { return writer->currentValue("165").stringValue() == "2" && manager->pendingCount() == 1; }));
     EXPECT_EQ(ok + ko, 0) << "no answer while one write is open";
@@ -1021,3 +1022,201 @@ TEST_F(ClassicMotorWorld, SwipesAndThePadTurnTheCameraOnlyOnTheLivePictureAtZoom
 }
 
 } // namespace
+
+namespace {
+
+// camsim's requests of one operation ("preview.start", ...) heard so far.
+std::size_t requestsOf(CamSimProcess& camsim, const std::string& op)
+{
+    std::size_t n = 0;
+    for (const auto& r : camsim.reports("request"))
+        n += r["op"].stringValue() == op ? 1 : 0;
+    return n;
+}
+
+std::size_t sessionsUp(CamSimProcess& camsim)
+{
+    std::size_t n = 0;
+    for (const auto& r : camsim.reports("session"))
+        n += r["state"].stringValue() == "up" ? 1 : 0;
+    return n;
+}
+
+// A doorbell on mains: no wake point, so the panel connects straight away.
+class ClassicAwakeWorld : public ClassicPanelWorld {
+protected:
+    bool sleeps() const override { return false; }
+};
+
+} // namespace
+
+// Starting the stream again while the first connection is under way (the
+// app back in the foreground) leaves that attempt alone: it only shows the
+// signal, drops the paused look, says "connecting" and disables the
+// tools; the one connection then ends in one live picture.
+TEST_F(ClassicAwakeWorld, AStartWhileTheCameraConnectsLeavesThatAttemptToEndInOnePicture)
+{
+    // camsim answers late, so the connection is still under way after the panel opened.
+    control(Value::dict({ { "delay", 1.5 } }));
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(panel->camera()->isConnecting());
+    auto& mask = *panel->maskView();
+    // What an ended playback leaves: the paused look, its words, the tools on.
+    mask.setPaused(true);
+    mask.setSignal(7);
+    panel->statusView()->stopLoadingWithTitle(jv_localized("ipc_video_end"), JVCameraStatusViewStyleMessage);
+    panel->previewGridView()->setAllButtonEnable(true);
+
+    NSNotificationCenter::defaultCenter().post(kJVClassicCameraCouldStartNotification);
+    ASSERT_TRUE(panel->camera()->isConnecting()) << "the same attempt runs";
+    EXPECT_FALSE(mask.isPaused());
+    EXPECT_EQ(mask.signal(), panel->signal());
+    EXPECT_EQ(panel->statusView()->text(), jv_localized("ipc_errmsg_stream_connect"));
+    EXPECT_EQ(panel->statusView()->style(), JVCameraStatusViewStyleLoading);
+    EXPECT_FALSE(panel->previewGridView()->isEnabled("jv_camera_rec_icon"));
+
+    ASSERT_TRUE(until([&] { return streaming(); })) << panel->statusView()->text();
+    settle();
+    EXPECT_EQ(sessionsUp(*camsim), 1u) << "one connection";
+    EXPECT_EQ(requestsOf(*camsim, "preview.start"), 1u) << "one live picture asked for";
+}
+
+// A live picture that starts after the user switched to playback is
+// stopped and never shown, whether its answer was on its way, its first
+// frame in, or its answer came after the switch: the playback page keeps
+// what it says (here, no card) and its tools stay off.
+TEST_F(ClassicPanelWorld, ALivePictureThatStartsAfterTheSwitchToPlaybackIsStoppedAndNotShown)
+{
+    ASSERT_NO_FATAL_FAILURE(wakeTheCamera());
+    // camsim answers late: the first live picture is asked for and its
+    // answer is still on its way when the user switches.
+    control(Value::dict({ { "delay", 2 } }));
+    ASSERT_NO_FATAL_FAILURE(open());
+    auto model = JarvoSmartDevice::deviceWithDeviceId(kCamera)->deviceModel();
+    auto setCard = [&](std::int64_t status) {
+        Value dps = model->dps();
+        dps.set("110", status);
+        model->setDps(dps);
+    };
+    auto switchAndLook = [&] {
+        setCard(JVClassicSDCard::None);
+        panel->willChangeToIndex(2);
+        NSRunLoop::runUntilIdle();
+        settle();
+        EXPECT_FALSE(panel->isPreivew());
+        EXPECT_FALSE(panel->camera()->isPreviewing());
+        EXPECT_FALSE(panel->isStartPreview());
+        EXPECT_FALSE(panel->statusView()->isHidden());
+        EXPECT_EQ(panel->statusView()->text(), jv_localized("pps_no_sdcard"));
+        EXPECT_EQ(panel->statusView()->style(), JVCameraStatusViewStyleMessage);
+        EXPECT_FALSE(panel->playbackGridView()->isEnabled("jv_camera_rec_icon"));
+    };
+    {
+        SCOPED_TRACE("the answer on its way");
+        ASSERT_TRUE(camsim->pump([&] { return requestsOf(*camsim, "preview.start") == 1; }));
+        ASSERT_TRUE(panel->isStartPreview());
+        ASSERT_FALSE(panel->camera()->isPreviewing()) << "the answer is still delayed";
+        switchAndLook();
+    }
+    control(Value::dict({ { "delay", 0 } }));
+    setCard(JVClassicSDCard::Ready);
+    panel->willChangeToIndex(1);
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
+    {
+        SCOPED_TRACE("the first frame in");
+        // Back from the background the live picture is asked for again;
+        // this returns as soon as its first frame is in, the camera's
+        // answer to the panel not yet.
+        panel->didEnterBackground();
+        panel->willEnterForegroundHandler();
+        ASSERT_TRUE(panel->isStartPreview());
+        ASSERT_TRUE(until([&] { return panel->camera()->isPreviewing(); }));
+        switchAndLook();
+    }
+    {
+        SCOPED_TRACE("the answer after the switch");
+        // The camera's answer reaches a panel already on the playback page:
+        // the picture is stopped at once.
+        std::size_t stops = requestsOf(*camsim, "preview.stop");
+        panel->startPreview();
+        ASSERT_TRUE(camsim->pump([&] { return requestsOf(*camsim, "preview.stop") > stops; }, 15)) << "stopped";
+        settle();
+        EXPECT_FALSE(panel->camera()->isPreviewing());
+        EXPECT_FALSE(panel->isStartPreview());
+        EXPECT_FALSE(panel->statusView()->isHidden()) << "not shown";
+        EXPECT_FALSE(panel->playbackGridView()->isEnabled("jv_camera_rec_icon"));
+    }
+}
+
+// The time line dragged by a finger that stops before it lifts, so the
+// ruler comes to rest where it was let go: between two recordings it moves
+// on to the next one, which plays from its start; after the day's last
+// one nothing changes. Either way the time that followed the finger goes.
+TEST_F(ClassicPanelWorld, ATimeLinePickBetweenTwoRecordingsPlaysTheNextAndOneAfterTheLastChangesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(wakeTheCamera());
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(answerTheChimeQuestion());
+    // An earlier day, whose card holds three recordings from the morning to
+    // the evening; camsim's card has none on days that are multiples of 5.
+    panel->calendarService().previous();
+    while (std::get<2>(panel->calendarService().getDay()) % 5 == 0)
+        panel->calendarService().previous();
+    panel->willChangeToIndex(2);
+    ASSERT_TRUE(until([&] { return panel->camera()->isPlaybacking() && panel->statusView()->isHidden(); }))
+        << panel->statusView()->text();
+    settle();
+    const auto& periods = panel->timeLineView()->periods();
+    ASSERT_EQ(periods.size(), 3u);
+    // Seconds after the ruler's midnight.
+    auto onRuler = [](double date) { return date - JVCameraTimeLineView::playbackDate_yyyyMMdd(date); };
+    auto ruler = panel->timeLineView()->timeLineView();
+    const double secondsPerPoint = double(ruler->timeIntervalPerScale()) / ruler->scaleMarksSpacing();
+    CGRect area = ruler->convertRect_toView(ruler->bounds(), nullptr);
+    const double y = area.origin.y + area.size.height / 2, x = area.origin.x + area.size.width / 2;
+    constexpr double kDrag = 40;
+
+    struct Pick {
+        const char* what;
+        double at;         // seconds after the ruler's midnight where the finger lets go
+        long playsPeriod;  // the recording that then plays from its start, or -1: nothing changes
+    };
+    const Pick picks[] = {
+        { "between the first two", (onRuler(periods[0]->endDate()) + onRuler(periods[1]->startDate())) / 2, 1 },
+        { "after the last", (onRuler(periods[2]->endDate()) + 86400) / 2, -1 },
+    };
+    for (const auto& pick : picks) {
+        SCOPED_TRACE(pick.what);
+        ruler->setCurrentTime_animated(pick.at - kDrag * secondsPerPoint, false);
+        const double playingDate = panel->playbackDate();
+        const std::size_t starts = requestsOf(*camsim, "playback.start");
+        double t = CACurrentMediaTime();
+        auto finger = UITestDriver::touchDown({ x + kDrag / 2, y }, t);
+        ASSERT_TRUE(finger) << finger.error().message();
+        for (int i = 1; i <= 8; ++i)
+            UITestDriver::touchMove(*finger, { x + kDrag / 2 - kDrag * i / 8, y }, t += 0.05);
+        // Held still before lifting: no fling.
+        UITestDriver::touchMove(*finger, { x - kDrag / 2, y }, t += 1);
+        EXPECT_FALSE(panel->timeLabel()->isHidden()) << "the time follows the finger";
+        EXPECT_EQ(panel->timeLabel()->text(), JVCameraPanelViewController::timeFormatted(int(ruler->currentTime())));
+        EXPECT_NEAR(ruler->currentTime(), pick.at, secondsPerPoint);
+        UITestDriver::touchUp(*finger, t += 0.01);
+        settle();
+        EXPECT_TRUE(panel->timeLabel()->isHidden());
+        if (pick.playsPeriod < 0) {
+            EXPECT_NEAR(ruler->currentTime(), pick.at, secondsPerPoint) << "the ruler stays";
+            EXPECT_TRUE(panel->statusView()->isHidden()) << "no new playback loads";
+            EXPECT_DOUBLE_EQ(panel->playbackDate(), playingDate);
+            EXPECT_EQ(requestsOf(*camsim, "playback.start"), starts);
+            EXPECT_TRUE(panel->camera()->isPlaybacking()) << "the recording plays on";
+            continue;
+        }
+        const auto& next = *periods[std::size_t(pick.playsPeriod)];
+        EXPECT_DOUBLE_EQ(ruler->currentTime(), onRuler(next.startDate())) << "the ruler moved on to the next recording";
+        ASSERT_TRUE(until([&] { return panel->playbackDate() == next.startDate() && panel->statusView()->isHidden(); }))
+            << panel->statusView()->text();
+        EXPECT_EQ(requestsOf(*camsim, "playback.start"), starts + 1);
+        EXPECT_TRUE(panel->camera()->isPlaybacking());
+    }
+}

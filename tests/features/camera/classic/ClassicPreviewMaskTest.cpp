@@ -220,14 +220,19 @@ TEST_F(ClassicPreviewMask, ALoadingButtonShowsEachStatesLookAndItsSpinnerInItsSt
     auto contains = [&](const std::shared_ptr<UIView>& v) { return v && v->superview().get() == button.get(); };
     auto on = jv_ipc_panel_imageNamed("jv_camera_soundOn_icon");
     auto off = jv_ipc_panel_imageNamed("jv_camera_soundOff_icon");
-    button->setImage(on, 1);
-    button->setImage(off, 2);
-    button->setImage(nullptr, 1);
-    button->setTitle("Sound", 1);
-    button->setTitle("", 2);
+    button->setImage_forLoadingState(on, 1);
+    button->setImage_forLoadingState(off, 2);
+    button->setImage_forLoadingState(nullptr, 1);
+    button->setTitle_forLoadingState("Sound", 1);
+    button->setTitle_forLoadingState("", 2);
     auto red = UIColor::redColor();
-    button->setTitleColor(red, 1);
-    button->setTitleColor(nullptr, 1);
+    button->setTitleColor_forLoadingState(red, 1);
+    button->setTitleColor_forLoadingState(nullptr, 1);
+    // What was registered, by state: the empty ones left out.
+    EXPECT_EQ(button->images().size(), 2u);
+    EXPECT_EQ(button->titles(), (std::map<unsigned, std::string> { { 1, "Sound" } }));
+    ASSERT_EQ(button->titleColors().size(), 1u);
+    EXPECT_EQ(button->titleColors().at(1), red);
     EXPECT_EQ(button->loadingStyle(), UIActivityIndicatorViewStyle::White) << "white until told";
     button->setLoadingStyle(UIActivityIndicatorViewStyle::Gray);
     EXPECT_EQ(button->loadingStyle(), UIActivityIndicatorViewStyle::Gray);

@@ -4,7 +4,8 @@
 // classic panel (its product's schema and points, its P2P record, the
 // rendezvous the cloud hands out), the SDK signed in with its device
 // channel connected, and camsim playing the camera asleep until the wake
-// message reaches it over MQTT. Real time: camsim is another process.
+// message reaches it over MQTT (or, for a world that says so, a doorbell
+// that never sleeps). Real time: camsim is another process.
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,9 @@ protected:
     // Worlds whose camera turns (a motor in camsim, the motion and
     // direction points in the schema) take true.
     virtual bool hasMotor() const { return false; }
+    // Worlds whose doorbell never sleeps (no wake point "149", camsim
+    // without a sleeper) take false.
+    virtual bool sleeps() const { return true; }
 
     std::unique_ptr<DeviceSimBroker> broker;
     std::unique_ptr<CamSimProcess> camsim;
@@ -184,6 +188,13 @@ private:
             CloudCameraPoints::addLampSchema(schema);
         if (hasMotor())
             CloudCameraPoints::addMotionAndDirectionSchema(schema);
+        if (!sleeps()) {
+            Value awake = Value::array();
+            for (const auto& point : schema.arrayValue())
+                if (point["id"].intValue() != 149)
+                    awake.append(point);
+            schema = awake;
+        }
         ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "camsim.classic.bell" }, { "name", "Battery doorbell" },
             { "category", "sp" }, { "categoryCode", "sp" },
             { "schemaInfo", Value::dict({ { "schema", schema.toJSON() } }) },
@@ -200,6 +211,8 @@ private:
             CloudCameraPoints::addLampPoints(device.dps);
         if (hasMotor())
             CloudCameraPoints::addMotionAndDirectionPoints(device.dps);
+        if (!sleeps())
+            device.dps.remove("149");
         ASSERT_TRUE(cloud.store().putDevice(device));
         Value extras = homes.deviceExtras(kCamera);
         extras.set("skills", Value::dict({ { "p2pType", 2 } }));
@@ -218,9 +231,10 @@ private:
         Value profile = Value::dict({ { "devId", kCamera }, { "name", "Back door bell" }, { "kind", hasMotor() ? "ptz" : "doorbell" },
             { "p2pType", 2 }, { "p2pId", kP2pId }, { "password", "pw-classic-camera" }, { "localKey", kLocalKey },
             { "productId", "camsim.classic.bell" }, { "width", 320 }, { "height", 180 }, { "fps", 10 },
-            { "mqttUser", mqttUser }, { "mqttPassword", mqttPassword },
-            { "sleeper", Value::dict({ { "wakeDelayMs", kWakeDelayMs }, { "battery", 80 }, { "temperature", 21 },
-                             { "humidity", 40 } }) } });
+            { "mqttUser", mqttUser }, { "mqttPassword", mqttPassword } });
+        if (sleeps())
+            profile.set("sleeper", Value::dict({ { "wakeDelayMs", kWakeDelayMs }, { "battery", 80 }, { "temperature", 21 },
+                                       { "humidity", 40 } }));
         if (hasLamp())
             profile.set("classicPoints", Value::array({ "138" }));
         std::string caFile = (dir / "camsim-ca.pem").string();

@@ -194,6 +194,30 @@ TEST_F(ClassicDevicePages, TheSDCardShowsItsCapacityAndSwitchesRecording)
                     L("ipc_sdcard_capacity_residue") + "=28.67G" },
             { L("ipc_sdcard_record_switch") }, { L("ipc_sdcard_record_mode_event"), L("ipc_sdcard_record_mode_ctns") },
             { L("ipc_sdcard_remove"), L("ipc_sdcard_format") } }));
+    // Sections: a 42-point titled header with its label or a bare 20-point
+    // gap; under each an empty footer text, a 1-point gap without a view.
+    auto looksRight = [&](const std::vector<std::string>& titles) {
+        auto table = page->table();
+        table->layoutIfNeeded();
+        ASSERT_EQ(page->footerTitles(), std::vector<std::string>(titles.size(), ""));
+        ASSERT_EQ(table->numberOfSections(), long(titles.size()));
+        for (long section = 0; section < long(titles.size()); ++section) {
+            SCOPED_TRACE(section);
+            const std::string& title = titles[std::size_t(section)];
+            EXPECT_EQ(table->rectForHeaderInSection(section).size.height, title.empty() ? 20 : 42);
+            EXPECT_EQ(table->rectForFooterInSection(section).size.height, 1);
+            EXPECT_FALSE(table->footerViewForSection(section));
+            auto header = table->headerViewForSection(section);
+            EXPECT_EQ(bool(header), !title.empty());
+            if (header && !title.empty()) {
+                ASSERT_EQ(header->subviews().size(), 1u);
+                auto label = std::dynamic_pointer_cast<UILabel>(header->subviews()[0]);
+                ASSERT_TRUE(label);
+                EXPECT_EQ(label->text(), title);
+            }
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(looksRight({ L("ipc_sdcard_capacity"), "", L("ipc_sdcard_record_mode_txt"), "" }));
     tap(*page, 2, 1);
     ASSERT_TRUE(arrives([&] { return page->sdCardRecordMode() == "2"; }));
     EXPECT_EQ(kept("sd", "151"), Value("2"));
@@ -202,6 +226,7 @@ TEST_F(ClassicDevicePages, TheSDCardShowsItsCapacityAndSwitchesRecording)
     ASSERT_TRUE(arrives([&] { return !page->isEnableRecord(); }));
     EXPECT_EQ(page->sections().size(), 3u);
     EXPECT_EQ(kept("sd", "150"), Value(false));
+    ASSERT_NO_FATAL_FAILURE(looksRight({ L("ipc_sdcard_capacity"), "", "" }));
 }
 
 TEST_F(ClassicDevicePages, AnAbnormalCardAsksTwiceBeforeItFormats)

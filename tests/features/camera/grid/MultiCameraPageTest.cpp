@@ -12,6 +12,8 @@
 
 #include "features/camera/grid/JVCameraPlayViewCollectionViewCell.h"
 #include "features/camera/grid/JVMultiCameraViewController.h"
+#include "modulekit/navigation/UIViewControllerJVStatusBar.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "platform/uikit/app/UIDevice.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
@@ -122,8 +124,7 @@ struct MultiCameraPage : CameraModuleTest {
     }
     void openGrid(const std::string& select = {})
     {
-        grid = std::make_shared<JVMultiCameraViewController>();
-        grid->setHomeId(kHome);
+        grid = JVMultiCameraViewController::initWithHomeId(kHome);
         if (!select.empty())
             grid->selectCamera(select);
         nav->pushViewController(grid, false);
@@ -310,6 +311,40 @@ TEST_F(MultiCameraPage, TheBackgroundDropsTheConnectionsFiveSecondsLater)
     clock->advance(0.2);
     NSRunLoop::runUntilIdle();
     EXPECT_FALSE(grid->hasPendingDisconnect());
+}
+
+// A list handed in (a station's channels) keeps every record in its
+// order, whatever its category or parent, where the home's grid keeps
+// only its stand-alone cameras; the opener's choice is selected.
+TEST_F(MultiCameraPage, AListHandedInKeepsEveryRecordInItsOrder)
+{
+    putCameras(plain(2));
+    auto record = [](const char* devId, const char* category, const char* parent) {
+        Value json = devicekit::deviceJSON(devId);
+        json.set("name", std::string("Channel ") + devId);
+        json.set("category", category);
+        json.set("parentId", parent);
+        return JarvoSmartDeviceModel::fromJSON(json);
+    };
+    JVMultiCameraViewController::Devices channels = { record("ch2", "sp", "station"), record("ch1", "dvr", ""),
+        record("ch3", "wf", "station") };
+    auto ids = [](const std::shared_ptr<JVMultiCameraViewController>& page) {
+        std::vector<std::string> out;
+        for (long i = 0; page->cameraAtIndex(i); ++i)
+            out.push_back(page->cameraAtIndex(i)->devId());
+        return out;
+    };
+    grid = JVMultiCameraViewController::initWithDeviceList(channels);
+    EXPECT_EQ(ids(grid), (std::vector<std::string> { "ch2", "ch1", "ch3" }));
+    EXPECT_EQ(grid->homeId(), 0);
+    grid->selectCamera("ch1");
+    nav->pushViewController(grid, false);
+    settle();
+    EXPECT_EQ(grid->selectedIndex(), 1u);
+    EXPECT_EQ(grid->currentCamera()->devId(), "ch1");
+    EXPECT_EQ(ids(JVMultiCameraViewController::initWithHomeId(kHome)), (std::vector<std::string> { "cam0", "cam1" }))
+        << "the home's own cameras only";
+    EXPECT_TRUE(ids(JVMultiCameraViewController::initWithDeviceList({})).empty());
 }
 
 TEST_F(MultiCameraPage, AnEmptyHomeGivesAnEmptyPageWithoutTitle)
@@ -570,6 +605,29 @@ TEST_F(MultiCameraPage, ThePadIsAtLeast180PointsAndLiftsTheVideoOntoItWhenSpaceI
         settle();
         grid.reset();
     }
+}
+
+// The dark grid asks for a light status bar and hides the home indicator,
+// over the page it was pushed on and when it is presented by itself
+// (full screen, fading in); leaving brings back the page below's bar.
+TEST_F(MultiCameraPage, TheGridKeepsALightStatusBarAndHidesTheHomeIndicator)
+{
+    putCameras(plain(2));
+    auto app = UIApplication::sharedApplication();
+    setJv_topBarStatusBarStyle(*nav->topViewController(), UIStatusBarStyle::DarkContent);
+    ASSERT_EQ(app->statusBarStyle(), UIStatusBarStyle::DarkContent);
+    grid = std::make_shared<JVMultiCameraViewController>();
+    grid->setHomeId(kHome);
+    EXPECT_EQ(grid->modalPresentationStyle(), UIModalPresentationStyle::FullScreen);
+    EXPECT_EQ(grid->modalTransitionStyle(), UIModalTransitionStyle::CrossDissolve);
+    nav->pushViewController(grid, false);
+    settle();
+    EXPECT_EQ(app->statusBarStyle(), UIStatusBarStyle::LightContent);
+    EXPECT_TRUE(nav->prefersHomeIndicatorAutoHidden());
+    grid->jv_naviBackItemAction(nullptr);
+    settle();
+    EXPECT_EQ(app->statusBarStyle(), UIStatusBarStyle::DarkContent) << "the page below's again";
+    EXPECT_FALSE(nav->prefersHomeIndicatorAutoHidden());
 }
 
 // The grid turns only once it is built, never while a swipe is under way

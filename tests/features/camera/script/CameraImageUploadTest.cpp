@@ -5,99 +5,11 @@
 // a file fails that one picture and records nothing of it; refused input,
 // cancel, and a storage that never answers each end the batch once.
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-
-#include "features/camera/script/upload/JVDeviceImageEncryptUploader.h"
-#include "platform/foundation/Hex.h"
-#include "platform/foundation/NSFileManager.h"
-#include "tests/sdk/base/api/ApiCloudFixture.h"
-#include "tests/support/TestSupport.h"
-#include "tools/cloud/CloudCameraDemo.h"
-#include "tools/cloud/CloudCameraPhotoCalls.h"
-#include "tools/cloud/CloudDemo.h"
-#include "tools/cloud/CloudStore.h"
-#include "tests/support/ClockWaits.h"
+#include "tests/features/camera/script/CameraImageUploadFixture.h"
 
 namespace {
 
-struct Reports {
-    struct Step {
-        unsigned uploaded, failed;
-        std::string path;
-        std::optional<std::string> fileId;
-        std::optional<NSError> error;
-    };
-    std::vector<Step> steps;
-    int completions { 0 };
-    unsigned uploaded { 0 }, failed { 0 };
-    bool canceled { false };
-    Value uploadedImages;
-    std::vector<std::pair<std::string, NSError>> failedImages;
-
-    JVDeviceImageEncryptUploader::Progress progress()
-    {
-        return [this](const std::string&, unsigned up, unsigned down, const std::string& path,
-                   const std::optional<std::string>& fileId, const std::optional<NSError>& error) {
-            steps.push_back({ up, down, path, fileId, error });
-        };
-    }
-    JVDeviceImageEncryptUploader::Complete complete()
-    {
-        return [this](const std::string&, unsigned up, unsigned down, bool cancel, const Value& images,
-                   const std::vector<std::pair<std::string, NSError>>& failures) {
-            ++completions, uploaded = up, failed = down, canceled = cancel, uploadedImages = images, failedImages = failures;
-        };
-    }
-};
-
-class CameraImageUploadTest : public ApiCloudFixture {
-protected:
-    void SetUp() override
-    {
-        NSRunLoop::adoptCurrentThreadAsMain();
-        ApiCloudFixture::SetUp();
-        ASSERT_TRUE(CloudDemo::seed(*cloud));
-        ASSERT_TRUE(CloudCameraDemo::seed(*cloud, { 17199, 17200 }));
-        auto account = cloud->store().accountByName(CloudDemo::kCountryCode, CloudDemo::kEmail);
-        ASSERT_TRUE(account);
-        auto session = cloud->openSession(account->uid, kAppKey);
-        JarvoUser::resetWithUserInfo(cloud->loginResult(*account, *session), 6);
-        std::filesystem::create_directories(album());
-        uploader = JVDeviceImageEncryptUploader::make({ album().string() });
-    }
-
-    std::filesystem::path album() const { return dir.path() / "album"; }
-    std::string picture(const std::string& name, const std::string& bytes)
-    {
-        testsupport::writeFile(album() / name, bytes);
-        return (album() / name).string();
-    }
-    bool settle(Reports& reports) { return NSRunLoop::runUntil([&] { return reports.completions > 0; }, 30); }
-
-    // The stored file of `fileId`, opened by openssl under its key.
-    std::string openedByOpenssl(const std::string& fileId)
-    {
-        auto file = cloud->store().document(CloudCameraPhotoCalls::kFiles, fileId);
-        EXPECT_TRUE(file);
-        if (!file)
-            return {};
-        auto stored = cloud->storedObject((*file)["cloudKey"].stringValue());
-        EXPECT_TRUE(stored && stored->size() > 64);
-        if (!stored || stored->size() <= 64)
-            return {};
-        testsupport::writeFile(dir.path() / "cipher", std::string(stored->begin() + 64, stored->end()));
-        std::string command = "openssl enc -d -aes-128-cbc -K " + hexEncode(bytesFromString((*file)["localKey"].stringValue()))
-            + " -iv " + hexEncode(Bytes(stored->begin() + 4, stored->begin() + 20)) + " -in '" + (dir.path() / "cipher").string()
-            + "' -out '" + (dir.path() / "plain").string() + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-        return testsupport::readFile(dir.path() / "plain");
-    }
-
-    testsupport::TempDir dir;
-    std::shared_ptr<JVDeviceImageEncryptUploader> uploader;
-};
+class CameraImageUploadTest : public CameraImageUploadFixture { };
 
 } // namespace
 
@@ -115,7 +27,9 @@ TEST_F(CameraImageUploadTest, AlbumPicturesAreStoredSealedUnderTheirSlotsKeys)
     ASSERT_EQ(reports.steps.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
+        EXPECT_EQ(reports.steps[i].path, paths[i]) << "one at a time, in the batch's order";
         EXPECT_EQ(reports.steps[i].uploaded, i + 1);
+        EXPECT_EQ(reports.steps[i].failed, 0u);
         EXPECT_FALSE(reports.steps[i].error) << reports.steps[i].error->description();
         ASSERT_TRUE(reports.steps[i].fileId);
         EXPECT_EQ(openedByOpenssl(*reports.steps[i].fileId), bytes[i]) << "the camera opens what the panel sent";
@@ -123,8 +37,16 @@ TEST_F(CameraImageUploadTest, AlbumPicturesAreStoredSealedUnderTheirSlotsKeys)
     EXPECT_EQ(reports.completions, 1);
     EXPECT_EQ(reports.uploaded, 3u);
     EXPECT_FALSE(reports.canceled);
-    EXPECT_EQ(reports.uploadedImages.count(), 3u);
+    ASSERT_EQ(reports.uploadedImages.count(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(reports.uploadedImages[i]["imagePath"].stringValue(), paths[i]);
+        EXPECT_EQ(reports.uploadedImages[i]["fileId"].stringValue(), reports.steps[i].fileId.value_or(""));
+    }
     EXPECT_TRUE(reports.failedImages.empty());
+    EXPECT_FALSE(uploader->isBatchOpen(*batch));
+    EXPECT_EQ(uploader->uploaded().at(*batch).size(), 3u) << "a closed batch's results stay";
+    EXPECT_EQ(uploader->uploadQueue()->name(), JVDeviceImageEncryptUploader::kQueueName);
+    EXPECT_EQ(uploader->uploadQueue()->operationCount(), 0u);
 }
 
 TEST_F(CameraImageUploadTest, OnlyAlbumFilesLeaveAndEachFailureIsReported)
@@ -308,9 +230,9 @@ TEST(CameraImageUploadKey, TheSlotsKeyTextMakesSixteenBytes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(JVDeviceImageEncryptUploader::keyOfText(c.text), c.key);
+        EXPECT_EQ(JVDeviceImageEncryptUploadTask::keyOfText(c.text), c.key);
     }
     // The text is taken byte for byte, never decoded as hexadecimal.
-    EXPECT_EQ(JVDeviceImageEncryptUploader::convertHexStrToData("0a1b"), Bytes({ '0', 'a', '1', 'b' }));
-    EXPECT_FALSE(JVDeviceImageEncryptUploader::convertHexStrToData(""));
+    EXPECT_EQ(JVDeviceImageEncryptUploadTask::convertHexStrToData("0a1b"), Bytes({ '0', 'a', '1', 'b' }));
+    EXPECT_FALSE(JVDeviceImageEncryptUploadTask::convertHexStrToData(""));
 }

@@ -69,6 +69,45 @@ TEST_F(BaseStationRow, AnOfflineChannelIsCoveredAndItsPlaybackAndSettingsAreIner
     EXPECT_TRUE(cell->pointInside(centre(cell->alertBtn()), nullptr));
     cell->alertBtn()->sendActionsForControlEvents(UIControlEventTouchUpInside);
     EXPECT_EQ(opened, std::vector<std::string> { "messages Yard gate" });
+    EXPECT_FALSE(cell->offlineImageView()->isHidden());
+    EXPECT_EQ(cell->offlineImageView()->superview(), cell->offlineCoverImageView()) << "the cover holds the offline picture";
+    EXPECT_EQ(cell->offlineLabel()->text(), jv_localized("ipc_bases_offline"));
+    EXPECT_EQ(cell->offlineLabel()->superview(), cell->offlineCoverImageView());
+}
+
+// Each button's action tells its own block the row's channel; a button
+// whose block is not set does nothing.
+TEST_F(BaseStationRow, EachButtonsActionTellsItsOwnBlockTheChannel)
+{
+    auto cell = std::make_shared<JVIPCBaseStationSubDeviceTableViewCell>();
+    cell->setModel(channel(true, "sp", 80, "0"));
+    std::vector<std::string> told;
+    auto block = [&](const char* what) {
+        return [&told, what](const std::shared_ptr<JarvoSmartDeviceModel>& m) { told.push_back(std::string(what) + " " + m->name()); };
+    };
+    using Cell = JVIPCBaseStationSubDeviceTableViewCell;
+    struct Case {
+        const char* what;
+        void (Cell::*set)(Cell::Action);
+        void (Cell::*tap)();
+        const std::shared_ptr<JVButton>& (Cell::*button)() const;
+    };
+    const Case cases[] = {
+        { "messages", &Cell::setAlertBtnActionBlock, &Cell::alertBtnAction, &Cell::alertBtn },
+        { "playback", &Cell::setPlayBackBtnActionBlock, &Cell::playBackBtnAction, &Cell::playBackBtn },
+        { "cloud", &Cell::setCloudBtnActionBlock, &Cell::cloudBtnAction, &Cell::cloudBtn },
+        { "settings", &Cell::setSettingBtnActionBlock, &Cell::settingBtnAction, &Cell::settingBtn },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        told.clear();
+        ((*cell).*c.tap)();
+        EXPECT_TRUE(told.empty()) << "no block yet";
+        ((*cell).*c.set)(block(c.what));
+        ((*cell).*c.tap)();
+        ((*cell).*c.button)()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+        EXPECT_EQ(told, std::vector<std::string>(2, std::string(c.what) + " Yard gate")) << "the action, and the button's tap through it";
+    }
 }
 
 TEST_F(BaseStationRow, TheBatteryAndTheRecordersChannelNumberFollowTheChannel)
@@ -81,7 +120,7 @@ TEST_F(BaseStationRow, TheBatteryAndTheRecordersChannelNumberFollowTheChannel)
         const char* image;
         bool number;
     } cases[] = {
-        { "sp", 0, "0", "0%", "jv_camera_battery3", false },
+        { "sp", 0, "0", "ipc_electric_power_charging", "jv_camera_battery_plug", false },
         { "sp", 100, "1", "100%", "jv_camera_battery_plug", false },
         { "nvr", 50, "0", "50%", "jv_camera_battery2", true },
     };
@@ -93,7 +132,7 @@ TEST_F(BaseStationRow, TheBatteryAndTheRecordersChannelNumberFollowTheChannel)
         cell->setModel(model);
         EXPECT_TRUE(cell->offlineCoverImageView()->isHidden());
         EXPECT_FALSE(cell->electricityLabel()->isHidden());
-        EXPECT_EQ(cell->electricityLabel()->text(), c.text);
+        EXPECT_EQ(cell->electricityLabel()->text(), c.battery == 0 ? jv_localized(c.text) : c.text) << "a level of 0 is charging";
         EXPECT_EQ(cell->electricityImageView()->accessibilityIdentifier(), c.image);
         // No picture kept yet: the preview names the channel, by number on a recorder.
         EXPECT_FALSE(cell->channelLabel()->isHidden());

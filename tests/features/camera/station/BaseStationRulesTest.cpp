@@ -15,8 +15,9 @@ TEST(BaseStationRules, TheBatteryShowsTensAndFivePercentWhenNearlyEmpty)
         const char* power;
         const char* text;
         const char* image;
+        const char* textKey = "";
     } cases[] = {
-        { 0, "0", "0%", "jv_camera_battery3" }, // an empty battery reads 0 %, not charging
+        { 0, "0", "", "jv_camera_battery_plug", "ipc_electric_power_charging" }, // 0 is charging, not empty
         { 1, "0", "5%", "jv_camera_battery3" },
         { 5, "0", "5%", "jv_camera_battery3" },
         { 6, "0", "10%", "jv_camera_battery3" },
@@ -29,15 +30,16 @@ TEST(BaseStationRules, TheBatteryShowsTensAndFivePercentWhenNearlyEmpty)
         { 96, "0", "100%", "jv_camera_battery1" },
         { 100, "0", "100%", "jv_camera_battery1" },
         { 100, "1", "100%", "jv_camera_battery_plug" }, // on external power
-        { 0, "1", "0%", "jv_camera_battery_plug" },
-        { -3, "0", "0%", "jv_camera_battery3" },
+        { 0, "1", "", "jv_camera_battery_plug", "ipc_electric_power_charging" },
+        { -3, "0", "", "jv_camera_battery_plug", "ipc_electric_power_charging" },
         { 250, "", "100%", "jv_camera_battery1" },
     };
     for (const auto& c : cases) {
         auto b = battery(c.level, c.power);
         EXPECT_EQ(b.text, c.text) << c.level << " " << c.power;
         EXPECT_EQ(b.image, c.image) << c.level << " " << c.power;
-        EXPECT_EQ(b.charging, std::string(c.power) == "1");
+        EXPECT_EQ(b.textKey, c.textKey) << c.level << " " << c.power;
+        EXPECT_EQ(b.charging, std::string(c.power) == "1" || c.level <= 0) << c.level << " " << c.power;
     }
 }
 

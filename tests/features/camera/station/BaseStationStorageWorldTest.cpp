@@ -14,6 +14,8 @@
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/camera/station/BaseStationWorldFixture.h"
+#include "tests/support/ClockWaits.h"
+#include "tests/support/ScreenWaits.h"
 #include "tests/support/ReferenceImage.h"
 #include "uikit/camera/status/JVCameraLoadingView.h"
 #include "uikit/core/JVProgressHUD.h"
@@ -107,6 +109,43 @@ TEST_F(BaseStationStorageWorldTest, TheStoragePageSwitchesTheKindOnTheStation)
     settle();
     EXPECT_EQ(nav->topViewController(), selector);
     EXPECT_TRUE(JVProgressHUD::allHUDForView(selector->view()).empty()) << "no write waits";
+}
+
+// A kind the station never takes: the write times out on the clock, the
+// selector says why and stays open on the kind still in use, and the
+// storage page's row keeps the station's kind.
+TEST_F(BaseStationStorageWorldTest, AKindTheStationNeverTakesSaysWhyAndTheSelectorStays)
+{
+    auto clock = ManualClock::install(Clock::current().wallNow());
+    auto settings = JarvoSmartCameraSettingManager::sharedManager()->stationSettingViewControllerWithDeviceId(kStation);
+    ASSERT_TRUE(settings && *settings);
+    nav->pushViewController(*settings, false);
+    settle();
+    // The pushes slide in on the held clock.
+    auto landed = [&] { return !nav->isTransitioning() && testsupport::animationsEnded(); };
+    ASSERT_TRUE(UITestDriver::tapViewWithText(L("ipc_sdcard_settings")));
+    ASSERT_TRUE(testsupport::advanceUntil(*clock, [&] { return top<JVIPCBaseStationStorageViewController>() && landed(); }, 0.05, 200));
+    auto page = top<JVIPCBaseStationStorageViewController>();
+    settle();
+    const std::string device = L("ipc_bases_storage_device"), sd = L("ipc_bases_storage_sdcard"), hdd = L("ipc_bases_storage_hdd");
+    page->tableView_didSelectRowAtIndexPath(*page->tableView(), NSIndexPath::indexPathForRow_inSection(0, 0));
+    ASSERT_TRUE(testsupport::advanceUntil(*clock, [&] { return top<JarvoSmartSelectorViewController>() && landed(); }, 0.05, 200));
+    auto selector = top<JarvoSmartSelectorViewController>();
+    ASSERT_TRUE(selector);
+    ASSERT_FALSE(camsim->control(kStation, Value::dict({ { "deafPoints", Value::array({ "231" }) } })).isNil());
+    ASSERT_TRUE(UITestDriver::tapViewWithText(hdd));
+    testsupport::advanceAfterLoads(*clock, 11);
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(L("ipc_dp_save_fail"))) << "says why";
+    EXPECT_EQ(nav->topViewController(), selector) << "stays for another pick";
+    EXPECT_EQ(selector->selectedIndex(), std::optional<std::size_t>(0)) << "the kind in use is still ticked";
+    EXPECT_TRUE(JVProgressHUD::allHUDForView(selector->view()).empty()) << "the wait is over";
+    EXPECT_EQ(kept("231"), Value(1)) << "the station still records to its card";
+    ASSERT_FALSE(camsim->control(kStation, Value::dict({ { "deafPoints", Value::array() } })).isNil());
+    testsupport::advanceAfterLoads(*clock, 3);
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(texts(*page), (std::vector<std::vector<std::string>> { { device + "=" + sd }, { sd + "=" } }));
 }
 
 TEST_F(BaseStationStorageWorldTest, TheDetailShowsTheStationsFiguresAndFormatsWithProgress)

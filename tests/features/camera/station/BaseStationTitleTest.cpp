@@ -5,19 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "tests/features/camera/BarTitleClearance.h"
 #include "tests/features/camera/station/BaseStationWorldFixture.h"
 
 namespace {
 
 class BaseStationTitle : public BaseStationWorldFixture { };
-
-CGRect onScreen(const UIView& view) { return view.convertRect_toView(view.bounds(), nullptr); }
 
 } // namespace
 
@@ -47,16 +44,11 @@ TEST_F(BaseStationTitle, TheNameKeepsClearOfTheSirenAndMorePictures)
             EXPECT_TRUE(button->titleForState(UIControlStateNormal).value_or("").empty()) << says << ": no words on the bar";
             EXPECT_EQ(UITestDriver::findViewWithAccessibilityLabel(jv_localized(says)), button) << says;
         }
-        auto label = title->titleLabel();
-        EXPECT_EQ(label->text(), c.name);
-        CGRect t = onScreen(*label), b = onScreen(*back);
-        double rightItems = std::min(onScreen(*siren).minX(), onScreen(*more).minX());
-        EXPECT_GE(t.minX(), b.maxX() + 0.5) << "clear of the back arrow";
-        EXPECT_LE(t.maxX(), rightItems - 0.5) << "clear of the siren";
-        CGSize whole = label->sizeThatFits({ 1000, 44 });
-        EXPECT_EQ(label->frame().width() < whole.width - 0.5, c.cut) << "cut only when the room is short";
+        EXPECT_EQ(title->titleLabel()->text(), c.name);
+        testsupport::expectTitleClearOfItems(*title, { back }, { siren, more }, c.cut);
         nav->popViewControllerAnimated(false);
         settle();
         panel.reset();
     }
+    station->deviceModel()->setName("Yard base station");
 }

@@ -10,6 +10,7 @@
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 #include "features/camera/station/JVIPCBaseStationSubDeviceTableViewCell.h"
+#include "features/camera/station/JVCameraMultiPlaybackViewController.h"
 #include "features/camera/station/JVCloudDiskRules.h"
 #include "features/camera/station/JVCloudDiskValueAddedServiceViewController.h"
 #include "features/camera/station/JVIPCBaseStationCloudDiskViewController.h"
@@ -18,8 +19,10 @@
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/UIViewControllerJVStatusBar.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "uikit/refresh/JVRefreshHeader.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -29,6 +32,9 @@
 #include "tests/features/camera/station/BaseStationWorldFixture.h"
 #include "features/camera/message/JVCameraDetectViewController.h"
 #include "features/camera/settings/JarvoSmartCameraTableViewCell.h"
+#include "features/camera/settings/JarvoSmartCameraBadgeTableViewCell.h"
+#include "tests/support/ClockWaits.h"
+#include "tools/cloud/CloudFirmwareCalls.h"
 #include "foundation/helpers/NSObjectJVConvert.h"
 #include "uikit/refresh/JVRefreshHeader.h"
 #include "modulekit/JVCustomConfig.h"
@@ -86,6 +92,31 @@ TEST_F(BaseStationWorldTest, TheChannelsComeFromTheCloudInNodeOrder)
     EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_bases_offline")));
     EXPECT_FALSE(panel->addSubDeviceBtn()->isEnabled());
     EXPECT_EQ(panel->sirenItem()->status(), 2u);
+}
+
+// The station's dark pages ask for a light status bar, the panel hides
+// the home indicator, and leaving them brings back the style of the page
+// below.
+TEST_F(BaseStationWorldTest, TheStationsDarkPagesKeepALightStatusBarThatComesBackAfterThem)
+{
+    auto app = UIApplication::sharedApplication();
+    // The page below asks for dark text.
+    setJv_topBarStatusBarStyle(*nav->topViewController(), UIStatusBarStyle::DarkContent);
+    ASSERT_EQ(app->statusBarStyle(), UIStatusBarStyle::DarkContent);
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    EXPECT_EQ(app->statusBarStyle(), UIStatusBarStyle::LightContent) << "over the panel";
+    EXPECT_TRUE(nav->prefersHomeIndicatorAutoHidden()) << "the panel hides the home indicator";
+    panel->pushMultiPlayback();
+    settle();
+    ASSERT_TRUE(std::dynamic_pointer_cast<JVCameraMultiPlaybackViewController>(nav->topViewController()));
+    EXPECT_EQ(app->statusBarStyle(), UIStatusBarStyle::LightContent) << "over the channels' playback";
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(app->statusBarStyle(), UIStatusBarStyle::LightContent) << "back on the panel";
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(app->statusBarStyle(), UIStatusBarStyle::DarkContent) << "the page below's again";
+    EXPECT_FALSE(nav->prefersHomeIndicatorAutoHidden());
 }
 
 // Each way out of the panel: a row opens the channel's live page, its
@@ -432,8 +463,9 @@ TEST_F(BaseStationWorldTest, AFailedCloudDiskCallWarnsOrShowsThatNoPlanWasBought
             EXPECT_TRUE(page->stateView()->isHidden()) << "a failure is not a missing plan";
             EXPECT_EQ(page->stateView()->serviceState(), -1);
         }
-        if (std::string(c.api) == "jarvo.m.ipc.serve.status.get")
+        if (std::string(c.api) == "jarvo.m.ipc.serve.status.get") {
             EXPECT_EQ(cloud.receivedCount("jarvo.m.cloud.disk.capacity.get"), 0u) << "nothing asked after a failed state";
+        }
         EXPECT_TRUE(page->datas().empty()) << "no channels listed";
         nav->popViewControllerAnimated(false);
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
@@ -656,6 +688,107 @@ TEST_F(BaseStationWorldTest, TheStatusLightFollowsTheStationAndARestartAsksFirst
         << "a restarted station leaves for the root";
     EXPECT_EQ(nav->topViewController(), nav->viewControllers().front());
     EXPECT_TRUE(jv_bool(page->dpManager()->valueForDPCode("device_restart"))) << "the station was told";
+}
+
+// The status light the station never answers: the write times out on the
+// clock, the toast says why (a plain toast, no warning) and the switch shows
+// the station's state again.
+TEST_F(BaseStationWorldTest, AStatusLightTheStationNeverSetsSaysWhyAndPutsTheSwitchBack)
+{
+    auto clock = ManualClock::install(Clock::current().wallNow());
+    auto settings = JarvoSmartCameraSettingManager::sharedManager()->stationSettingViewControllerWithDeviceId(kStation);
+    ASSERT_TRUE(settings && *settings);
+    nav->pushViewController(*settings, false);
+    settle();
+    auto page = std::dynamic_pointer_cast<JVIPCBaseStationSettingViewController>(*settings);
+    ASSERT_TRUE(page);
+    std::optional<NSIndexPath> at;
+    std::shared_ptr<JarvoSmartCameraSwitchRowModel> light;
+    for (std::size_t s = 0; s < page->datas().size(); ++s)
+        for (std::size_t r = 0; r < page->datas()[s]->rowModels.size(); ++r)
+            if (page->datas()[s]->rowModels[r]->leftText() == jv_localized("ipc_basic_status_indicator")) {
+                at = NSIndexPath::indexPathForRow_inSection(long(r), long(s));
+                light = std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(page->datas()[s]->rowModels[r]);
+            }
+    ASSERT_TRUE(at && light);
+    ASSERT_TRUE(light->switchOn);
+    auto lightSwitch = [&] {
+        window->layoutIfNeeded();
+        auto cell = std::dynamic_pointer_cast<JarvoSmartCameraTableViewCell>(page->tableView()->cellForRowAtIndexPath(*at));
+        return cell ? cell->switchButton() : nullptr;
+    };
+    ASSERT_FALSE(camsim->control(kStation, Value::dict({ { "deafPoints", Value::array({ "101" }) } })).isNil());
+    ASSERT_TRUE(lightSwitch());
+    ASSERT_TRUE(UITestDriver::tapView(*lightSwitch()));
+    testsupport::advanceAfterLoads(*clock, 11);
+    settle();
+    const std::string why = jv_localized("ipc_dp_save_fail");
+    EXPECT_TRUE(UITestDriver::findViewWithText(why)) << "the failure's own words";
+    for (const auto& hud : JVProgressHUD::allHUDForView(page->view())) {
+        EXPECT_NE(hud->type(), JVProgressHUDTypeWarning) << "a plain toast";
+        EXPECT_NE(hud->type(), JVProgressHUDTypeLoadingDefault) << "the wait is over";
+    }
+    EXPECT_TRUE(light->switchOn) << "the row keeps the station's state";
+    ASSERT_TRUE(lightSwitch());
+    EXPECT_TRUE(lightSwitch()->isOn()) << "and the switch shows it again";
+    EXPECT_TRUE(jv_bool(page->dpManager()->valueForDPCode("basic_indicator")));
+    testsupport::advanceAfterLoads(*clock, 3);
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithText(why)) << "the toast goes";
+    ASSERT_FALSE(camsim->control(kStation, Value::dict({ { "deafPoints", Value::array() } })).isNil());
+}
+
+// The firmware row wears its badge only while the cloud offers the station
+// a newer main module, and each return to the page asks again.
+TEST_F(BaseStationWorldTest, TheFirmwareRowWearsABadgeOnlyWhileTheStationsMainModuleHasANewerVersion)
+{
+    auto module = [](int type, int status) {
+        return Value::dict({ { "type", type }, { "version", "2.1.0" }, { "currentVersion", "2.0.0" }, { "upgradeStatus", status } });
+    };
+    auto settings = JarvoSmartCameraSettingManager::sharedManager()->stationSettingViewControllerWithDeviceId(kStation);
+    ASSERT_TRUE(settings && *settings);
+    auto page = std::dynamic_pointer_cast<JVIPCBaseStationSettingViewController>(*settings);
+    ASSERT_TRUE(page);
+    struct Case {
+        const char* name;
+        Value modules;
+        bool badge;
+    };
+    bool pushed = false;
+    // The station's record is of the older kind; either way it is the cloud's firmware query.
+    auto asks = [&] { return cloud.receivedCount("s.m.upgrade.info") + cloud.receivedCount("jarvo.m.device.upgrade.info"); };
+    for (const auto& c : { Case { "nothing offered", Value::array(), false },
+             Case { "a newer main module", Value::array({ module(9, 0), module(0, 1) }), true },
+             Case { "only another module's", Value::array({ module(9, 1), module(0, 0) }), false },
+             Case { "the main module again", Value::array({ module(0, 1) }), true } }) {
+        SCOPED_TRACE(c.name);
+        cloud.firmware().offerFirmware(kStation, c.modules);
+        std::size_t asked = asks();
+        if (!pushed) {
+            nav->pushViewController(page, false);
+            pushed = true;
+        } else {
+            // A page above and back: the return asks the cloud again.
+            nav->pushViewController(std::make_shared<UIViewController>(), false);
+            settle();
+            nav->popViewControllerAnimated(false);
+        }
+        settle();
+        EXPECT_GT(asks(), asked) << "asked on appearing";
+        EXPECT_EQ(page->hasNewFirmware(), c.badge);
+        std::optional<NSIndexPath> at;
+        for (std::size_t si = 0; si < page->datas().size(); ++si)
+            for (std::size_t ri = 0; ri < page->datas()[si]->rowModels.size(); ++ri)
+                if (page->datas()[si]->rowModels[ri]->leftText() == jv_localized("firmware_info"))
+                    at = NSIndexPath::indexPathForRow_inSection(long(ri), long(si));
+        ASSERT_TRUE(at);
+        page->tableView()->scrollToRowAtIndexPath_atScrollPosition_animated(*at, UITableViewScrollPosition::Middle, false);
+        settle();
+        auto cell = std::dynamic_pointer_cast<JarvoSmartCameraBadgeTableViewCell>(page->tableView()->cellForRowAtIndexPath(*at));
+        ASSERT_TRUE(cell) << "the firmware row is a badge row";
+        bool shown = cell->badgeView() && !cell->badgeView()->isHidden() && cell->badgeLabel()->text() == "1";
+        EXPECT_EQ(shown, c.badge);
+    }
 }
 
 TEST_F(BaseStationWorldTest, TheStationsPartnerServicesStandRightAfterItsInformation)

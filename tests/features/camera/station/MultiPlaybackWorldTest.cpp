@@ -65,6 +65,11 @@ protected:
     }
     void TearDown() override
     {
+        if (libraryUsed) {
+            PHPhotoLibrary::setPicturesDirectory({});
+            PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+            NSBundle::setMainBundle(nullptr);
+        }
         if (page)
             page->stopAll();
         watches.clear();
@@ -147,6 +152,31 @@ protected:
         }
         page->cameraMultiTimeLineView_didEndScrollingAtTime_inSources(*page->timeLineView(), double(secondOfDay) + 0.4, sources);
     }
+    // The phone's photo library, allowed: recordings and pictures go to
+    // its album, which takes the app's name.
+    void usePhotoLibrary()
+    {
+        libraryUsed = true;
+        PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+        NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string()));
+        PHPhotoLibrary::setPicturesDirectory(dir / "Pictures");
+    }
+    // A library whose folder cannot be made: nothing can be saved there.
+    void breakPhotoLibrary()
+    {
+        testsupport::writeFile(dir / "blocked", "a file where the folder would be");
+        PHPhotoLibrary::setPicturesDirectory(dir / "blocked" / "Pictures");
+    }
+    // Until every channel's link has answered all it was asked before now:
+    // one more request on each link, answered after them.
+    void linksAnswered()
+    {
+        std::size_t answered = 0;
+        for (const auto& camera : page->cameraList())
+            camera->enableMute(camera->isMuted(), [&] { ++answered; }, [&](const NSError&) { ++answered; });
+        ASSERT_TRUE(live([&] { return answered == page->cameraList().size(); }));
+    }
+    std::shared_ptr<UIButton> slot(std::size_t i) { return page->controlBar()->itemButtons().at(i); }
     bool playing(std::size_t i) { return page->cameraList()[i]->isPlaybacking() && watches[i]->frames > 0; }
     std::size_t playbackRequests(const char* op)
     {
@@ -157,6 +187,7 @@ protected:
     }
 
     std::shared_ptr<ManualClock> clock;
+    bool libraryUsed { false };
     std::shared_ptr<JVCameraMultiPlaybackViewController> page;
     std::vector<std::shared_ptr<FrameWatch>> watches;
 };
@@ -296,20 +327,9 @@ TEST_F(MultiPlaybackWorld, ADaysLateAnswerIsDropped)
 // shows what its next tap does.
 TEST_F(MultiPlaybackWorld, ThePauseHoldsThePageAndARecordingHoldsThePlayersAndTheTimeLine)
 {
-    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
-    // The recording goes to the phone's photo library, whose album takes the app's name.
-    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string()));
-    PHPhotoLibrary::setPicturesDirectory(dir / "Pictures");
-    struct Restore {
-        ~Restore()
-        {
-            PHPhotoLibrary::setPicturesDirectory({});
-            PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
-            NSBundle::setMainBundle(nullptr);
-        }
-    } restore;
+    // The recording goes to the phone's photo library.
+    usePhotoLibrary();
     ASSERT_NO_FATAL_FAILURE(openPage());
-    auto slot = [&](std::size_t i) { return page->controlBar()->itemButtons().at(i); };
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_FALSE(slot(i)->isEnabled()) << "nothing plays yet: slot " << i;
     chooseDay(kDay);
@@ -368,6 +388,174 @@ TEST_F(MultiPlaybackWorld, ThePauseHoldsThePageAndARecordingHoldsThePlayersAndTh
     ASSERT_TRUE(live([&] {
         return !UITestDriver::findViewWithText(jv_localized("pps_photo_saved")) && testsupport::animationsEnded();
     }));
+}
+
+// A pause or a resume the station refuses leaves the page as it was: no
+// word, the clock and the channels go on (or stay held), the button still
+// offers what it offered and the record button keeps its state.
+TEST_F(MultiPlaybackWorld, ARefusedPauseOrResumeLeavesThePageAsItWas)
+{
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    chooseDay(kDay);
+    ASSERT_TRUE(live([&] { return listed(kDay); }));
+    dragTo(kMorning + 180);
+    ASSERT_TRUE(live([&] { return playing(0) && playing(1) && page->isClockRunning() && slot(2)->isEnabled(); }));
+    auto saysNothing = [&] {
+        for (const char* key : { "ipc_errmsg_record_pause_failed", "ipc_errmsg_record_play_failed" })
+            EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized(key))) << key;
+    };
+
+    ASSERT_FALSE(camsim->control(kStation, Value::dict({ { "refuseOps", Value::array({ "playback.pause" }) } })).isNil());
+    std::string offered = slot(1)->accessibilityIdentifier();
+    std::size_t asked = playbackRequests("playback.pause");
+    ASSERT_TRUE(UITestDriver::tapView(*slot(1)));
+    ASSERT_TRUE(live([&] { return playbackRequests("playback.pause") >= asked + 2; })) << "both channels asked";
+    ASSERT_NO_FATAL_FAILURE(linksAnswered());
+    EXPECT_FALSE(page->isPaused());
+    EXPECT_TRUE(page->isClockRunning()) << "the clock goes on";
+    EXPECT_EQ(slot(1)->accessibilityIdentifier(), offered) << "still a pause button";
+    EXPECT_TRUE(slot(2)->isEnabled()) << "the channel may still record";
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_FALSE(page->cameraList()[i]->isPlaybackPuased()) << "channel " << i;
+    saysNothing();
+    std::int64_t before = page->timeInterval();
+    clock->advance(1.0);
+    EXPECT_EQ(page->timeInterval(), before + 1);
+
+    // Paused for real, then the resume is refused: held as it was.
+    ASSERT_FALSE(camsim->control(kStation, Value::dict({ { "refuseOps", Value::array({ "playback.resume" }) } })).isNil());
+    ASSERT_TRUE(UITestDriver::tapView(*slot(1)));
+    ASSERT_TRUE(live([&] {
+        return page->isPaused() && page->cameraList()[0]->isPlaybackPuased() && page->cameraList()[1]->isPlaybackPuased();
+    }));
+    ASSERT_EQ(slot(1)->accessibilityIdentifier(), "jarvo_ipc_playback_play");
+    asked = playbackRequests("playback.resume");
+    ASSERT_TRUE(UITestDriver::tapView(*slot(1)));
+    ASSERT_TRUE(live([&] { return playbackRequests("playback.resume") >= asked + 2; })) << "both channels asked";
+    ASSERT_NO_FATAL_FAILURE(linksAnswered());
+    EXPECT_TRUE(page->isPaused());
+    EXPECT_FALSE(page->isClockRunning()) << "the clock stays held";
+    EXPECT_EQ(slot(1)->accessibilityIdentifier(), "jarvo_ipc_playback_play") << "still a play button";
+    EXPECT_FALSE(slot(2)->isEnabled()) << "no recording of a held picture";
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_TRUE(page->cameraList()[i]->isPlaybackPuased()) << "channel " << i;
+    saysNothing();
+    before = page->timeInterval();
+    clock->advance(2.0);
+    EXPECT_EQ(page->timeInterval(), before);
+
+    // Heard again, the same button resumes.
+    ASSERT_FALSE(camsim->control(kStation, Value::dict({ { "refuseOps", Value::array() } })).isNil());
+    ASSERT_TRUE(UITestDriver::tapView(*slot(1)));
+    ASSERT_TRUE(live([&] { return !page->isPaused() && page->isClockRunning(); }));
+}
+
+// A picture or a recording the photo library cannot take: the toast says
+// why and nothing says it was saved; a stop that could not save still ends
+// the recording, so the button offers a new one and the players and the
+// time line take touches again.
+TEST_F(MultiPlaybackWorld, ASaveThePhotoLibraryCannotTakeSaysWhyAndTheRecordButtonFollowsTheChannel)
+{
+    usePhotoLibrary();
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    chooseDay(kDay);
+    ASSERT_TRUE(live([&] { return listed(kDay); }));
+    dragTo(kMorning + 180);
+    ASSERT_TRUE(live([&] { return playing(0) && playing(1) && page->isClockRunning() && slot(2)->isEnabled(); }));
+    auto selected = page->cameraList()[page->selectedIndex()];
+    auto toastGone = [&](const std::string& text) {
+        return live([&] { return !UITestDriver::findViewWithText(text) && testsupport::animationsEnded(); });
+    };
+
+    // The recording starts while the library still takes files.
+    ASSERT_TRUE(UITestDriver::tapView(*slot(2)));
+    ASSERT_TRUE(live([&] { return selected->isRecording() && slot(2)->accessibilityIdentifier() == "jarvo_ipc_playback_record_off"; }));
+    ASSERT_FALSE(page->playerView()->isUserInteractionEnabled());
+    ASSERT_TRUE(live([&] { return watches[page->selectedIndex()]->frames >= 20; })) << "something to save";
+    breakPhotoLibrary();
+    struct Case {
+        const char* what;
+        std::size_t slotIndex;
+        const char* failure;
+        const char* saved;
+    };
+    for (const auto& c : { Case { "the stop", 2, "ipc_errmsg_record_failed", "pps_video_saved" },
+             Case { "a snapshot", 0, "fail", "pps_photo_saved" } }) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(UITestDriver::tapView(*slot(c.slotIndex)));
+        ASSERT_TRUE(live([&] { return UITestDriver::findViewWithText(jv_localized(c.failure)) != nullptr; })) << "says why";
+        EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized(c.saved)));
+        ASSERT_TRUE(toastGone(jv_localized(c.failure)));
+        EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized(c.saved))) << "never said saved";
+    }
+    EXPECT_FALSE(selected->isRecording());
+    EXPECT_EQ(slot(2)->accessibilityIdentifier(), "jarvo_ipc_playback_record_on") << "a new recording is offered";
+    EXPECT_TRUE(slot(2)->isEnabled());
+    EXPECT_TRUE(page->playerView()->isUserInteractionEnabled()) << "the other channels may be chosen again";
+    EXPECT_TRUE(page->timeLineView()->isUserInteractionEnabled()) << "and the time line dragged";
+}
+
+// Snapshot and record ask for the photo library first: done only when
+// access allows, the settings tip when it is denied or restricted, nothing
+// when the ask is refused.
+TEST_F(MultiPlaybackWorld, SnapshotAndRecordAskForPhotoAccessFirst)
+{
+    usePhotoLibrary();
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    chooseDay(kDay);
+    ASSERT_TRUE(live([&] { return listed(kDay); }));
+    dragTo(kMorning + 180);
+    ASSERT_TRUE(live([&] { return playing(0) && playing(1) && page->isClockRunning() && slot(2)->isEnabled(); }));
+    auto selected = page->cameraList()[page->selectedIndex()];
+    auto pictures = [] { return PHPhotoLibrary::pictureFiles().size(); };
+    struct Case {
+        const char* name;
+        PHAuthorizationStatus access, answer;
+        bool done, tip;
+    };
+    const Case cases[] = {
+        { "allowed before", PHAuthorizationStatus::Authorized, PHAuthorizationStatus::Authorized, true, false },
+        { "asked, allowed", PHAuthorizationStatus::NotDetermined, PHAuthorizationStatus::Authorized, true, false },
+        { "asked, refused", PHAuthorizationStatus::NotDetermined, PHAuthorizationStatus::Denied, false, false },
+        { "denied in the settings", PHAuthorizationStatus::Denied, PHAuthorizationStatus::Authorized, false, true },
+        { "restricted", PHAuthorizationStatus::Restricted, PHAuthorizationStatus::Authorized, false, true },
+    };
+    const std::string tip = jv_localized("ipc_errmsg_photos_noauthority");
+    auto quiet = [&](const char* key) {
+        return live([&] { return !UITestDriver::findViewWithText(jv_localized(key)) && testsupport::animationsEnded(); });
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::size_t control : { std::size_t(0), std::size_t(2) }) {
+            SCOPED_TRACE(control == 0 ? "snapshot" : "record");
+            PHPhotoLibrary::setAuthorizationStatus(c.access);
+            PHPhotoLibrary::setPromptAnswer(c.answer);
+            std::size_t before = pictures();
+            ASSERT_TRUE(UITestDriver::tapView(*slot(control)));
+            if (control == 0 && c.done) {
+                ASSERT_TRUE(live([&] { return pictures() > before; })) << "the picture is in the library";
+                ASSERT_TRUE(quiet("pps_photo_saved"));
+            } else if (control == 2 && c.done) {
+                ASSERT_TRUE(live([&] { return selected->isRecording(); })) << "the recording starts";
+                ASSERT_TRUE(live([&] { return watches[page->selectedIndex()]->frames >= 20; }));
+                std::size_t frames = watches[page->selectedIndex()]->frames;
+                ASSERT_TRUE(live([&] { return watches[page->selectedIndex()]->frames >= frames + 5; })) << "something to save";
+                ASSERT_TRUE(UITestDriver::tapView(*slot(2)));
+                ASSERT_TRUE(live([&] { return !selected->isRecording(); }));
+                ASSERT_TRUE(quiet("pps_video_saved"));
+            } else {
+                ASSERT_NO_FATAL_FAILURE(linksAnswered());
+                EXPECT_EQ(pictures(), before);
+                EXPECT_FALSE(selected->isRecording());
+            }
+            EXPECT_EQ(bool(UITestDriver::findViewWithText(tip)), c.tip);
+            if (c.tip) {
+                ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("action_cancel")));
+                ASSERT_TRUE(live([&] { return !UITestDriver::findViewWithText(tip) && testsupport::animationsEnded(); }));
+            }
+        }
+    }
+    PHPhotoLibrary::setPromptAnswer(PHAuthorizationStatus::Authorized);
 }
 
 // A card that cannot list the day: each channel says why on its own
