@@ -98,6 +98,9 @@ CGRect JVCameraPanelViewController::videoFrame() const
 void JVCameraPanelViewController::viewDidLoad()
 {
     JVBaseCameraViewController::viewDidLoad();
+    // No back swipe: it would turn the screen upright under a full-screen
+    // picture and bypass the recording guard of the back button.
+    setJv_topBarPopGestureType(*this, 0);
     upgradeFirmwareCheckAuto();
     initView();
     getSignal();

@@ -171,6 +171,9 @@ public:
     bool shouldAutorotate() const override;
     unsigned supportedInterfaceOrientations() const override;
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
+    // Full screen offers no back swipe: it would turn the screen upright
+    // under the swipe; the landscape back button leaves full screen first.
+    std::optional<bool> jv_naviPopGestureShouldBegin() override { return !m_isFullScreen; }
 
     // Camera observer.
     void cameraDidDisconnected(JarvoSmartCamera& camera) override;

@@ -3,10 +3,12 @@
 #include "modulekit/navigation/JVNavigationBarRefresh.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/navigation/render/JVNaviDelegateProxy.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
 #include "modulekit/navigation/render/JVNaviRenderState.h"
 #include "modulekit/navigation/render/JVNaviTransitionProtocol.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/uikit/controllers/UINavigationItem.h"
+#include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/controllers/UITabBar.h"
 #include "platform/uikit/controllers/UITabBarController.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -28,6 +30,17 @@ struct OrientationScope {
     ~OrientationScope() { state->orientationDecisiveVC.reset(); }
     std::shared_ptr<JVNaviRenderState> state;
 };
+
+// Whether the pop asked for is the one a back swipe starts as the finger
+// comes down (the edge swipe or the kit's full-screen pan).
+bool isBackSwipeBeginning(UINavigationController& nav)
+{
+    auto began = [](const std::shared_ptr<UIGestureRecognizer>& g) { return g && g->state() == UIGestureRecognizerState::Began; };
+    if (began(nav.interactivePopGestureRecognizer()))
+        return true;
+    auto* kit = dynamic_cast<JVNavigationController*>(&nav);
+    return kit && began(kit->fullScreenPopGestureRecognizer());
+}
 
 } // namespace
 
@@ -90,9 +103,27 @@ void JVNaviTransitionHooks::push(UINavigationController& nav, const std::shared_
 void JVNaviTransitionHooks::pop(UINavigationController& nav, const std::shared_ptr<UIViewController>& to, bool,
     const std::function<void()>& platformPop)
 {
-    OrientationScope scope(nav, to);
+    if (!isBackSwipeBeginning(nav)) {
+        OrientationScope scope(nav, to);
+        setJv_refreshEnable(nav, false);
+        platformPop();
+        return;
+    }
+    // A back swipe turns the screen once it has popped: one let go early
+    // leaves the page, and the screen, as they were, with no turn between.
     setJv_refreshEnable(nav, false);
     platformPop();
+    auto turnForTop = [weakNav = nav.weak_from_this()] {
+        auto self = std::dynamic_pointer_cast<UINavigationController>(weakNav.lock());
+        if (auto top = self ? self->topViewController() : nullptr)
+            jv_rotateWindowIfNeed(*top);
+    };
+    auto coordinator = nav.transitionCoordinator();
+    if (!coordinator || !coordinator->animateAlongsideTransition(nullptr, [turnForTop](UIViewControllerTransitionCoordinatorContext& context) {
+            if (!context.isCancelled())
+                turnForTop();
+        }))
+        turnForTop();
 }
 
 void JVNaviTransitionHooks::setDelegate(UINavigationController& nav, const std::shared_ptr<UINavigationControllerDelegate>& delegate,

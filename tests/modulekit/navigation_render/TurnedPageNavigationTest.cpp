@@ -176,6 +176,65 @@ TEST_F(TurnedPageTest, APushAskedForWhileTheLeavingPageIsStillGoingOpens)
     }
 }
 
+// A back swipe decides the turn only once it has popped: taken across
+// the screen it stands the screen the way the page under it wants; let
+// go early it leaves the page on top as it was, the screen unturned all
+// along (no turn under the finger, none back).
+TEST_F(TurnedPageTest, ABackSwipeTurnsTheScreenOnlyWhenItPops)
+{
+    struct Case {
+        const char* name;
+        bool uprightPageOnTop;   // an upright page over the full-screen one
+        double across, seconds;
+        bool pops;
+    };
+    const Case cases[] = {
+        { "off a full-screen page, across the screen", false, 0.9, 0.3, true },
+        { "off a full-screen page, let go a quarter in", false, 0.25, 1.0, false },
+        { "onto a full-screen page, across the screen", true, 0.9, 0.3, true },
+        { "onto a full-screen page, let go a quarter in", true, 0.25, 1.0, false },
+    };
+    int turns = 0;
+    auto listener = std::make_shared<int>();
+    auto token = NSNotificationCenter::defaultCenter().addObserver(
+        listener, UIApplicationDidChangeStatusBarOrientationNotification, [&turns](const NSNotification&) { ++turns; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = openTurnedPage();
+        std::shared_ptr<UIViewController> top = page, under = root;
+        if (c.uprightPageOnTop) {
+            top = std::make_shared<Screen>("Album", log);
+            under = page;
+            nav->pushViewController(top, true);
+            settle();
+        }
+        const CGRect before = UIScreen::mainScreen()->bounds();
+        ASSERT_EQ(before, c.uprightPageOnTop ? kUpright : kOnItsSide);
+        turns = 0;
+        CGRect bounds = UIScreen::mainScreen()->bounds();
+        double y = bounds.height() / 2;
+        ASSERT_TRUE(UITestDriver::drag({ 4, y }, { 4 + bounds.width() * c.across, y }, 10, c.seconds));
+        settle();
+        if (c.pops) {
+            EXPECT_EQ(nav->topViewController(), under);
+            const CGRect wanted = under == page ? kOnItsSide : kUpright;
+            EXPECT_EQ(UIScreen::mainScreen()->bounds(), wanted) << "the screen stands as the page now on top wants";
+            EXPECT_EQ(under->view()->frame().size.width, wanted.width());
+            EXPECT_EQ(turns, 1) << "one turn, once popped";
+        } else {
+            EXPECT_EQ(nav->topViewController(), top) << "the swipe was let go";
+            EXPECT_EQ(UIScreen::mainScreen()->bounds(), before) << "the screen stands as it stood";
+            EXPECT_EQ(top->view()->frame().size.width, before.width());
+            EXPECT_TRUE(page->turned) << "the page is still full screen";
+            EXPECT_EQ(turns, 0) << "nothing turned under the finger";
+        }
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+        expectUprightHome();
+    }
+    NSNotificationCenter::defaultCenter().removeObserver(token);
+}
+
 TEST_F(TurnedPageTest, BackOntoAPageStillOnItsSideTurnsTheScreenForItAgain)
 {
     auto page = openTurnedPage();

@@ -74,6 +74,9 @@ std::shared_ptr<JarvoSmartCamera> JVCameraViewController::currentCamera() const
 void JVCameraViewController::viewDidLoad()
 {
     JVBaseCameraViewController::viewDidLoad();
+    // No back swipe: it would turn the screen upright under a full-screen
+    // picture and bypass the recording guard of the back button.
+    setJv_topBarPopGestureType(*this, 0);
     m_videoScaled = fitScale(JV_ScreenWidth());
     setupUI();
     upgradeFirmwareCheckAuto();

@@ -26,6 +26,7 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/features/camera/BarTitleClearance.h"
+#include "tests/features/camera/FullScreenBackSwipe.h"
 #include "tests/uikit/core/alert/AlertFixture.h"
 
 namespace {
@@ -369,6 +370,35 @@ TEST_F(ClassicPanelPage, TheDayBarNeverGoesPastToday)
     settle();
     EXPECT_EQ(panel->calendarService().getDayString(), today) << "back to today, not past it";
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_overdate")));
+}
+
+// The panel offers no back swipe: in full screen it would stand the
+// screen upright under the landscape controls; upright the back button
+// is the one way out.
+TEST_F(ClassicPanelPage, ABackSwipeLeavesThePanelAsItWasUprightOrInFullScreen)
+{
+    camera_test::TurningScreen screen;
+    std::shared_ptr<JVCameraPanelViewController> panel;
+    camera_test::expectFullScreenOutlastsBackSwipes(*nav,
+        { [&]() -> std::shared_ptr<UIViewController> {
+             panel = open("cam-classic", "commonCamera");
+             panel->fullscreenAction();
+             settle();
+             return panel;
+         },
+            [&] { return !panel->isPortrait() && panel->maskView()->isFullScreen(); }, [&] { settle(); },
+            [&] {
+                if (!panel->isPortrait())
+                    panel->fullscreenAction();
+                settle();
+                nav->popToRootViewControllerAnimated(false);
+                settle();
+            } });
+    panel = open("cam-classic", "commonCamera");
+    ASSERT_TRUE(UITestDriver::drag({ 4, 300 }, { 340, 300 }, 10, 0.3));
+    settle();
+    EXPECT_EQ(nav->topViewController().get(), panel.get()) << "no swipe upright either";
+    EXPECT_FALSE(camera_test::screenOnItsSide());
 }
 
 TEST_F(ClassicPanelPage, TalkOverThePlaybackKeepsNoSpinner)

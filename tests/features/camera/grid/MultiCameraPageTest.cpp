@@ -23,6 +23,7 @@
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
+#include "tests/features/camera/FullScreenBackSwipe.h"
 #include "tests/features/camera/live/CameraLiveSchema.h"
 #include "tests/features/camera/module/CameraModuleFixture.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
@@ -515,6 +516,35 @@ TEST_F(MultiCameraPage, InLandscapeTheMaskReplacesTheBarAndItsGuideShowsOnlyInSi
     EXPECT_TRUE(mask->isHidden());
     EXPECT_FALSE(grid->soundButton()->superview()->isHidden());
     EXPECT_FALSE(grid->ptzControlView()->isHidden()) << "the pad is back in portrait";
+}
+
+// Full screen offers no back swipe, which would stand the screen upright
+// under the landscape controls; upright the grid can be swiped away.
+TEST_F(MultiCameraPage, ABackSwipeLeavesTheGridInFullScreenAndPopsItUpright)
+{
+    camera_test::TurningScreen screen;
+    putCameras(plain(2));
+    camera_test::expectFullScreenOutlastsBackSwipes(*nav,
+        { [&]() -> std::shared_ptr<UIViewController> {
+             openGrid();
+             grid->fullscreenAction();
+             settle();
+             return grid;
+         },
+            [&] { return grid->isFullScreen() && !grid->fsControlView()->isHidden(); }, [&] { settle(); },
+            [&] {
+                if (grid->isFullScreen())
+                    grid->fullscreenAction();
+                settle();
+                nav->popToRootViewControllerAnimated(false);
+                settle();
+                grid.reset();
+            } });
+    ASSERT_NO_FATAL_FAILURE(openGrid());
+    ASSERT_TRUE(UITestDriver::drag({ 4, 300 }, { 340, 300 }, 10, 0.3));
+    settle();
+    EXPECT_NE(nav->topViewController().get(), grid.get()) << "upright the swipe takes the grid away";
+    EXPECT_FALSE(camera_test::screenOnItsSide());
 }
 
 TEST_F(MultiCameraPage, AFisheyeTileShowsItsDeWarpedPictureAndTheOthersTheirVideo)

@@ -26,6 +26,7 @@
 #include "platform/uikit/render/ViewRenderer.h"
 #include "tests/features/camera/live/CameraLiveSchema.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
+#include "tests/features/camera/FullScreenBackSwipe.h"
 #include "tests/features/camera/live/CameraHeadlessFixture.h"
 #include "tests/features/camera/live/CameraPanelDelegateRecorder.h"
 
@@ -558,6 +559,35 @@ TEST_F(CameraLivePage, FullScreenShowsTheLandscapeControlsWhoseBackReturns)
     EXPECT_TRUE(page->moreMenu()->isHidden());
     EXPECT_FALSE(page->gradientBar()->isHidden());
     EXPECT_EQ(alphas(*page->gradientBarForNavBar()), (std::vector<double> { 0.6, 0 }));
+}
+
+// The page offers no back swipe: in full screen it would stand the
+// screen upright under the landscape controls; upright the back button
+// is the one way out.
+TEST_F(CameraLivePage, ABackSwipeLeavesThePageAsItWasUprightOrInFullScreen)
+{
+    camera_test::TurningScreen screen;
+    auto close = [&] {
+        if (!page->isPortrait())
+            page->fullscreenAction();
+        settle();
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+        page.reset();
+    };
+    camera_test::expectFullScreenOutlastsBackSwipes(*nav,
+        { [&]() -> std::shared_ptr<UIViewController> {
+             open();
+             page->fullscreenAction();
+             settle();
+             return page;
+         },
+            [&] { return !page->isPortrait() && !page->fsControlView()->isHidden(); }, [&] { settle(); }, close });
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(UITestDriver::drag({ 4, 300 }, { 340, 300 }, 10, 0.3));
+    settle();
+    EXPECT_EQ(nav->topViewController().get(), page.get()) << "no swipe upright either";
+    EXPECT_FALSE(camera_test::screenOnItsSide());
 }
 
 TEST_F(CameraLivePage, TabsMenuAndFirmwareCheckFollowWhoseCameraItIsAndWhetherItIsOnline)
