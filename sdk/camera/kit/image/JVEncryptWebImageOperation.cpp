@@ -7,6 +7,7 @@
 
 #include "platform/foundation/NSURLRequest.h"
 #include "platform/foundation/NSURLSession.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/graphics/AnimatedImage.h"
 #include "sdk/base/api/JVApiEnvironment.h"
 #include "sdk/camera/coder/JVImageAESCoder.h"
@@ -35,55 +36,11 @@ Format sniff(const Bytes& b)
     return Format::Other;
 }
 
-// A session's delegate for one transfer. The session holds its delegate
-// weakly and the delegate holds the operation's events only, so a transfer
-// never keeps an operation alive; the stop function keeps both for the
-// transfer's run. The platform's task names its response (status, length)
-// only when it completes, so the chunks wait for it and then go on in
-// order, each with its progress.
-class SessionTransfer : public NSURLSessionDelegate {
-public:
-    explicit SessionTransfer(JVEncryptWebImageOperation::TransferEvents events)
-        : m_events(std::move(events))
-    {
-    }
-    void URLSession_dataTask_didReceiveData(const std::shared_ptr<NSURLSession>&,
-        const std::shared_ptr<NSURLSessionDataTask>&, const Bytes& chunk) override
-    {
-        std::lock_guard guard(m_lock);
-        m_chunks.push_back(chunk);
-    }
-    void URLSession_task_didCompleteWithError(const std::shared_ptr<NSURLSession>&,
-        const std::shared_ptr<NSURLSessionTask>& task, const std::optional<NSError>& error) override
-    {
-        std::vector<Bytes> chunks;
-        {
-            std::lock_guard guard(m_lock);
-            chunks.swap(m_chunks);
-        }
-        if (m_stopped)
-            return;
-        if (error)
-            return m_events.done(error);
-        auto response = task->response();
-        auto http = std::dynamic_pointer_cast<NSHTTPURLResponse>(response);
-        if (!m_events.response(http ? http->statusCode() : 200, response ? response->expectedContentLength() : -1))
-            return;
-        for (const auto& chunk : chunks)
-            m_events.data(chunk);
-        m_events.done(std::nullopt);
-    }
-    void stop() { m_stopped = true; }
-
-private:
-    JVEncryptWebImageOperation::TransferEvents m_events;
-    std::mutex m_lock;
-    std::vector<Bytes> m_chunks;
-    std::atomic<bool> m_stopped { false };
-};
-
 } // namespace
 
+// The platform's task names its response (status, length) only when it
+// completes, so the whole body is told at once after it; the connection
+// never holds the operation (only its events, which hold it weakly).
 JVEncryptWebImageOperation::Transfer JVEncryptWebImageOperation::sessionTransfer()
 {
     return [](const JVEncryptWebImageRequest& request, TransferEvents events) -> std::function<void()> {
@@ -97,14 +54,27 @@ JVEncryptWebImageOperation::Transfer JVEncryptWebImageOperation::sessionTransfer
         urlRequest->setCachePolicy(NSURLRequestCachePolicy::ReloadIgnoringLocalCacheData);
         for (const auto& [name, value] : request.headers)
             urlRequest->setValue(value, name);
-        auto delegate = std::make_shared<SessionTransfer>(std::move(events));
-        auto session = NSURLSession::sessionWithConfiguration_delegate_delegateQueue(
-            environment->sessionConfiguration(), delegate, DispatchQueue::global(DispatchQueue::Priority::Background));
-        auto task = session->dataTaskWithRequest(urlRequest);
+        auto stopped = std::make_shared<std::atomic<bool>>(false);
+        auto session = NSURLSession::sessionWithConfiguration(environment->sessionConfiguration());
+        auto task = session->dataTaskWithRequest_completionHandler(urlRequest,
+            [events, stopped](const Bytes& body, const std::shared_ptr<NSURLResponse>& response,
+                const std::optional<NSError>& error) {
+                if (*stopped)
+                    return;
+                if (error)
+                    return events.done(error);
+                auto http = std::dynamic_pointer_cast<NSHTTPURLResponse>(response);
+                if (!events.response(http ? http->statusCode() : 200, response ? response->expectedContentLength() : -1))
+                    return;
+                events.data(body);
+                events.done(std::nullopt);
+            });
         task->resume();
-        return [delegate, session, task] {
-            delegate->stop();
-            task->cancel();
+        std::weak_ptr<NSURLSessionDataTask> weakTask = task;
+        return [stopped, weakTask] {
+            *stopped = true;
+            if (auto task = weakTask.lock())
+                task->cancel();
         };
     };
 }
@@ -164,6 +134,7 @@ JVEncryptWebImageOperation::~JVEncryptWebImageOperation()
         m_finished = true;
         stop = std::exchange(m_stopTransfer, {});
         complete(nullptr, 0, 0, std::nullopt);
+        endBackgroundGrant();
     }
     if (stop)
         stop();
@@ -212,7 +183,36 @@ void JVEncryptWebImageOperation::finish()
 {
     setExecuting(false);
     setFinished(true);
+    endBackgroundGrant();
     letGo();
+}
+
+// The app's grant of time in the background while the load runs; its
+// expiry cancels the load. The app's grants are the main thread's: both
+// ends go there, in order.
+void JVEncryptWebImageOperation::beginBackgroundGrant()
+{
+    auto grant = std::make_shared<std::atomic<UIBackgroundTaskIdentifier>>(UIBackgroundTaskInvalid);
+    m_taskID = grant;
+    std::weak_ptr<JVEncryptWebImageOperation> weak = weak_from_this();
+    DispatchQueue::main()->async([grant, weak] {
+        *grant = UIApplication::sharedApplication()->beginBackgroundTaskWithExpirationHandler([weak] {
+            if (auto self = weak.lock()) {
+                self->cancel();
+                std::lock_guard guard(self->m_lock);
+                self->setFinished(true);
+            }
+        });
+    });
+}
+
+void JVEncryptWebImageOperation::endBackgroundGrant()
+{
+    if (auto grant = std::exchange(m_taskID, {}))
+        DispatchQueue::main()->async([grant] {
+            if (auto id = grant->exchange(UIBackgroundTaskInvalid); id != UIBackgroundTaskInvalid)
+                UIApplication::sharedApplication()->endBackgroundTask(id);
+        });
 }
 
 // As an operation queue would, a running operation holds itself; it lets
@@ -239,6 +239,7 @@ void JVEncryptWebImageOperation::start()
     setExecuting(true);
     m_keepAlive = shared_from_this();
     std::weak_ptr<JVEncryptWebImageOperation> weak = weak_from_this();
+    beginBackgroundGrant();
     networkQueue()->async([weak] {
         if (auto self = weak.lock())
             self->lookup();
@@ -402,6 +403,7 @@ void JVEncryptWebImageOperation::cancel()
         // right after cancelling still gets its answer.
         auto self = shared_from_this();
         networkQueue()->async([self] { self->cancelStep(); });
+        endBackgroundGrant();
         letGo();
     }
     if (m_started)

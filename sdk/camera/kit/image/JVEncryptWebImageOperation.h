@@ -107,6 +107,8 @@ private:
     void complete(UIImagePtr image, int source, int stage, std::optional<NSError> error);
     void finish();
     void letGo();
+    void beginBackgroundGrant();
+    void endBackgroundGrant();
     void setExecuting(bool value);
     void setFinished(bool value);
     void setCancelled(bool value);
@@ -126,6 +128,7 @@ private:
     bool m_answered { false };
     bool m_responded { false };
     std::shared_ptr<JVEncryptWebImageOperation> m_keepAlive;
+    std::shared_ptr<std::atomic<unsigned long>> m_taskID;
     std::function<void()> m_stopTransfer;
     Bytes m_data;
     std::int64_t m_expectedSize { -1 };

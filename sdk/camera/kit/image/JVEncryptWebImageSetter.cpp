@@ -44,7 +44,7 @@ std::uint32_t JVEncryptWebImageSetter::setOperationWithSentinel_url_manager_prog
     if (!operation) {
         if (completion)
             completion(nullptr, url, JVEncryptWebImageManager::kNone, 1,
-                NSError::errorWithDomain(JVEncryptWebImageSetterErrorDomain, -1, "JVWebImageOperation create failed."));
+                NSError::errorWithDomain(JVEncryptWebImageErrorDomain, -1, "JVWebImageOperation create failed."));
         return m_sentinel;
     }
     std::shared_ptr<JVEncryptWebImageOperation> cancelled;

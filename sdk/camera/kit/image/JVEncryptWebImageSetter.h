@@ -19,7 +19,6 @@
 
 #include "sdk/camera/kit/image/JVEncryptWebImageManager.h"
 
-inline constexpr const char* JVEncryptWebImageSetterErrorDomain = "JVEncryptWebImageErrorDomain";
 
 class JVEncryptWebImageSetter {
 public:

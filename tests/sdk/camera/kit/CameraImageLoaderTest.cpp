@@ -3,6 +3,8 @@
 // key, the disk tier sealed again under the key, a reused view that never
 // shows its late answer, and the memory tier held to its bytes.
 
+#include <mutex>
+
 #include "tests/sdk/camera/kit/ImageLoaderFixture.h"
 
 using namespace imageloader;
@@ -102,18 +104,28 @@ TEST_F(CameraImageLoaderTest, AReusedViewNeverShowsItsLateAnswer)
     auto [first, firstKey] = sealed(flatPng(0xFFFF0000));
     auto [second, secondKey] = sealed(flatPng(0xFF0000FF), "SecondKeySecondKeySecondKey12345");
     // The cloud's blobs, the first one's answer held back until the cell was reused.
+    // Set on the loader's queue, read here: under a lock.
+    std::mutex firstLock;
     std::function<void()> releaseFirst;
+    auto firstHeld = [&] {
+        std::lock_guard guard(firstLock);
+        return bool(releaseFirst);
+    };
     auto held = makeManager([&](const std::string& url, auto done) {
         auto blob = cloud->sealedPictures().blob(url.substr(url.rfind('/') + 1));
-        if (url.starts_with(first) && !releaseFirst)
-            releaseFirst = [done, blob] { done(200, *blob, std::nullopt); };
-        else
-            done(200, *blob, std::nullopt);
+        {
+            std::lock_guard guard(firstLock);
+            if (url.starts_with(first) && !releaseFirst) {
+                releaseFirst = [done, blob] { done(200, *blob, std::nullopt); };
+                return;
+            }
+        }
+        done(200, *blob, std::nullopt);
     });
     jv_setAESImageManager(held.get());
     auto view = std::make_shared<UIImageView>();
     jv_setAESImageWithPath_encryptKey(view, first, firstKey);
-    ASSERT_TRUE(NSRunLoop::runUntil([&] { return bool(releaseFirst); }, 30));
+    ASSERT_TRUE(NSRunLoop::runUntil(firstHeld, 30));
     jv_setAESImageWithPath_encryptKey(view, second, secondKey);
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return view->image() != nullptr; }, 30));
     EXPECT_EQ(view->image()->pixelAt(2, 2), 0xFF0000FFu);
@@ -142,11 +154,24 @@ TEST_F(CameraImageLoaderTest, AReusedViewNeverShowsItsLateAnswer)
 TEST_F(CameraImageLoaderTest, AReleasedViewsLoadIsLetGoWithIt)
 {
     auto [address, key] = sealed(flatPng(0xFF00FF00));
+    // Fetches come from the loader's queues; a gone view's may come too
+    // before its cancel reaches it.
+    std::mutex heldLock;
     std::vector<std::function<void()>> held;
     auto slow = makeManager([&](const std::string& url, auto done) {
         auto blob = cloud->sealedPictures().blob(url.substr(url.rfind('/') + 1));
+        std::lock_guard guard(heldLock);
         held.push_back([done, blob] { done(200, *blob, std::nullopt); });
     });
+    auto releaseHeld = [&] {
+        std::vector<std::function<void()>> all;
+        {
+            std::lock_guard guard(heldLock);
+            all.swap(held);
+        }
+        for (auto& release : all)
+            release();
+    };
     jv_setAESImageManager(slow.get());
     int answered = 0, cancelled = 0;
     for (int i = 0; i < 5; ++i) {
@@ -164,10 +189,10 @@ TEST_F(CameraImageLoaderTest, AReleasedViewsLoadIsLetGoWithIt)
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(answered, 5);
     EXPECT_EQ(cancelled, 5) << "each gone view's load was cancelled";
-    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !held.empty(); }, 30));
-    for (auto& release : held)
-        release();
-    ASSERT_TRUE(NSRunLoop::runUntil([&] { return kept->image() != nullptr; }, 30));
+    ASSERT_TRUE(NSRunLoop::runUntil([&] {
+        releaseHeld();
+        return kept->image() != nullptr;
+    }, 30));
     EXPECT_EQ(kept->image()->pixelAt(2, 2), 0xFF00FF00u);
     jv_setAESImageManager(manager.get());
 }

@@ -379,3 +379,35 @@ TEST_F(CameraImageOperationTest, ACacheNeedsAFolderItCanMake)
     EXPECT_FALSE(JVEncryptImageCache::imageFromData(Bytes { 1, 2, 3, 4 }));
     EXPECT_EQ(JVEncryptImageCache::imageCost(*image), std::size_t(20 * 20 * 4)) << "height times bytes per row";
 }
+
+// A running load holds a grant of background time from the app, and gives
+// it back however it ends.
+TEST_F(CameraImageOperationTest, ARunningLoadHoldsABackgroundGrant)
+{
+    auto [address, key] = sealed(flatPng(0xFF445566));
+    JVImageAESCoder::setEncryptKey_forImagePath(key, address);
+    auto slow = heldManager();
+    std::swap(manager, slow);
+    auto app = UIApplication::sharedApplication();
+    std::size_t before = app->backgroundTaskCount();
+    struct Case {
+        const char* what;
+        bool cancel;
+    } cases[] = { { "finished", false }, { "cancelled", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cache->clearAllCache();
+        std::shared_ptr<JVEncryptWebImageOperation> operation;
+        auto answer = request(address, &operation);
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return heldCount() == 1; }, 30));
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(app->backgroundTaskCount(), before + 1);
+        if (c.cancel)
+            operation->cancel();
+        releaseHeld();
+        wait({ answer });
+        EXPECT_EQ(answer->stage, c.cancel ? 0 : 1);
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return app->backgroundTaskCount() == before; }, 30));
+    }
+    std::swap(manager, slow);
+}
