@@ -7,8 +7,10 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/SandboxPaths.h"
 #include "sdk/base/core/JVCoreCrypto.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "sdk/camera/coder/JVImageAESCoder.h"
 
 namespace {
@@ -37,14 +39,38 @@ void JVEncryptImageCache::writeEntry(const std::string& path, const Bytes& bytes
 
 JVEncryptImageCache& JVEncryptImageCache::sharedCache()
 {
-    static JVEncryptImageCache cache(cachesDirectory() + "/jv_encrypt_images/images", kDefaultMemoryBytes);
-    return cache;
+    // Lives for the app's run, past the exit's destruction of statics.
+    static auto* cache = new JVEncryptImageCache(cachesDirectory() + "/jv_encrypt_images/images", kDefaultMemoryBytes);
+    return *cache;
 }
 
 JVEncryptImageCache::JVEncryptImageCache(std::string folder, std::size_t memoryBytes)
     : m_folder(std::move(folder))
     , m_limit(memoryBytes)
 {
+    NSNotificationCenter::defaultCenter().addObserver(m_observing, UIApplicationDidEnterBackgroundNotification,
+        [this](const NSNotification&) { clearMemory(); });
+}
+
+std::unique_ptr<JVEncryptImageCache> JVEncryptImageCache::initWithPath(const std::string& path, std::size_t memoryBytes)
+{
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error || !std::filesystem::is_directory(path, error))
+        return nullptr;
+    return std::make_unique<JVEncryptImageCache>(path, memoryBytes);
+}
+
+UIImagePtr JVEncryptImageCache::imageFromData(const Bytes& bytes) { return bytes.empty() ? nullptr : UIImage::imageWithData(bytes); }
+
+JVEncryptImageCache::~JVEncryptImageCache() { NSNotificationCenter::defaultCenter().removeObserver(m_observing.get()); }
+
+void JVEncryptImageCache::clearMemory()
+{
+    std::lock_guard guard(m_lock);
+    m_entries.clear();
+    m_uses.clear();
+    m_bytes = 0;
 }
 
 std::size_t JVEncryptImageCache::imageCost(const UIImage& image)
@@ -85,7 +111,7 @@ UIImagePtr JVEncryptImageCache::getImageForKey_withType(const std::string& key, 
         auto opened = JVImageAESCoder::decryptImageWithData_encryptKey(*bytes, *aesKey);
         image = opened ? *opened : nullptr;
     } else {
-        image = UIImage::imageWithData(*bytes);
+        image = imageFromData(*bytes);
     }
     if (image && (types & kMemory))
         setImage_imageData_forKey_withType(image, {}, key, kMemory);
@@ -156,12 +182,7 @@ void JVEncryptImageCache::setMemoryLimit(std::size_t bytes)
 
 void JVEncryptImageCache::clearAllCache()
 {
-    {
-        std::lock_guard guard(m_lock);
-        m_entries.clear();
-        m_uses.clear();
-        m_bytes = 0;
-    }
+    clearMemory();
     std::error_code error;
     std::filesystem::remove_all(m_folder, error);
 }

@@ -2,7 +2,7 @@
 // JVEncryptImageCache: the two tiers of the camera pictures' loader. The
 // memory tier keeps decoded pictures, least recently used first out, bounded
 // by the bytes of their bitmaps (height × bytes per row) as well as by age
-// (12 hours); the disk tier keeps one file per picture in
+// (12 hours), and emptied when the app goes to the background; the disk tier keeps one file per picture in
 // Caches/jv_encrypt_images/images, named by a hash of the cache key. A
 // picture whose address has a key registered in JVImageAESCoder is written
 // to disk sealed under that key (as downloaded), never in the clear; it
@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -32,6 +33,13 @@ public:
 
     static JVEncryptImageCache& sharedCache();
     JVEncryptImageCache(std::string folder, std::size_t memoryBytes);
+    // A cache whose disk tier is the folder `path`; nothing when the folder
+    // cannot be made.
+    static std::unique_ptr<JVEncryptImageCache> initWithPath(const std::string& path,
+        std::size_t memoryBytes = kDefaultMemoryBytes);
+    ~JVEncryptImageCache();
+    JVEncryptImageCache(const JVEncryptImageCache&) = delete;
+    JVEncryptImageCache& operator=(const JVEncryptImageCache&) = delete;
 
     UIImagePtr getImageForKey_withType(const std::string& key, int types);
     // Both tiers.
@@ -42,6 +50,9 @@ public:
     void setImage_imageData_forKey_withType(const UIImagePtr& image, const Bytes& bytes, const std::string& key,
         int types);
     void clearAllCache();
+    // Empties the memory tier (the app went to the background or is short
+    // of memory); the disk keeps everything.
+    void clearMemory();
 
     std::size_t memoryBytes() const;
     std::size_t memoryCount() const;
@@ -49,6 +60,8 @@ public:
     void setMemoryLimit(std::size_t bytes);
     std::string pathForKey(const std::string& key) const;
     static std::size_t imageCost(const UIImage& image);
+    // Unsealed cached bytes as a picture, decoded at once for display.
+    static UIImagePtr imageFromData(const Bytes& bytes);
 
 private:
     struct Entry {
@@ -66,4 +79,5 @@ private:
     std::map<std::string, Entry> m_entries;
     std::list<std::string> m_uses; // most recent first
     std::size_t m_bytes { 0 };
+    std::shared_ptr<int> m_observing = std::make_shared<int>(0);
 };

@@ -3,58 +3,33 @@
 #include <map>
 
 #include "sdk/camera/coder/JVImageAESCoder.h"
+#include "sdk/camera/kit/image/JVEncryptWebImageSetter.h"
 
 namespace {
 
-// One per image view: the address it was given last, its load, and a
-// sentinel that only grows, so an answer to an older request reads as
-// cancelled.
-struct JVEncryptWebImageSetter {
+struct Attached {
     std::weak_ptr<UIImageView> view;
-    std::string imageURL;
-    std::uint32_t sentinel { 0 };
-    std::uint64_t ticket { 0 };
-
-    void cancel(JVEncryptWebImageManager& manager)
-    {
-        ++sentinel;
-        if (auto running = std::exchange(ticket, 0))
-            manager.cancel(running);
-    }
-    std::uint32_t cancelWithNewURL(const std::string& url, JVEncryptWebImageManager& manager)
-    {
-        cancel(manager);
-        imageURL = url;
-        return sentinel;
-    }
+    std::shared_ptr<JVEncryptWebImageSetter> setter;
 };
 
 // The setters of live views (main thread only). A released view's setter
 // goes with the next load, so neither a list that scrolls through many
 // cells keeps them all nor does a new view at a freed address inherit one.
-std::map<const UIImageView*, JVEncryptWebImageSetter>& setters()
+std::map<const UIImageView*, Attached>& setters()
 {
-    static std::map<const UIImageView*, JVEncryptWebImageSetter> all;
+    static std::map<const UIImageView*, Attached> all;
     return all;
 }
 
-JVEncryptWebImageSetter& setterOf(const std::shared_ptr<UIImageView>& view)
+std::shared_ptr<JVEncryptWebImageSetter> setterOf(const std::shared_ptr<UIImageView>& view)
 {
-    // A released view's load is cancelled once its setter is out of the
-    // map: a cancel answers at once, and its caller may load again.
-    std::vector<std::uint64_t> orphaned;
-    std::erase_if(setters(), [&](const auto& entry) {
-        if (!entry.second.view.expired())
-            return false;
-        if (entry.second.ticket)
-            orphaned.push_back(entry.second.ticket);
-        return true;
-    });
-    for (auto ticket : orphaned)
-        jv_aesImageManager().cancel(ticket);
-    auto& setter = setters()[view.get()];
-    setter.view = view;
-    return setter;
+    // A released view's setter cancels its load as it goes.
+    std::erase_if(setters(), [](const auto& entry) { return entry.second.view.expired(); });
+    auto& attached = setters()[view.get()];
+    attached.view = view;
+    if (!attached.setter)
+        attached.setter = std::make_shared<JVEncryptWebImageSetter>();
+    return attached.setter;
 }
 
 JVEncryptWebImageManager*& managerSlot()
@@ -63,26 +38,65 @@ JVEncryptWebImageManager*& managerSlot()
     return manager;
 }
 
+void cutQueries(JVEncryptWebImageManager& manager)
+{
+    if (!manager.cacheKeyFilter)
+        manager.cacheKeyFilter = JVEncryptWebImageManager::cacheKeyWithoutQuery;
+}
+
 void registerKey(const std::string& path, const std::string& key)
 {
     if (!key.empty())
-        JVImageAESCoder::setEncryptKey_forImagePath(key, JVEncryptWebImageManager::cacheKeyForURL(path));
+        JVImageAESCoder::setEncryptKey_forImagePath(key, jv_aesImageManager().cacheKeyForURL(path));
+}
+
+// The caller's answer, on the main queue: one for a request the view has
+// since replaced reads as cancelled.
+void answer(const std::weak_ptr<JVEncryptWebImageSetter>& weakSetter,
+    const std::shared_ptr<std::atomic<std::uint32_t>>& obtained, const JVEncryptWebImageManager::Completion& completion,
+    UIImagePtr image, const std::string& url, int source, int stage, const std::optional<NSError>& error)
+{
+    auto setter = weakSetter.lock();
+    if (setter && *obtained == 0) {
+        // The operation answered before the setter queue knew its
+        // sentinel: ask again once it does.
+        JVEncryptWebImageSetter::setterQueue()->async([=] {
+            DispatchQueue::main()->async([=] {
+                *obtained = std::max<std::uint32_t>(*obtained, 1);
+                answer(weakSetter, obtained, completion, image, url, source, stage, error);
+            });
+        });
+        return;
+    }
+    if (setter && setter->sentinel() != *obtained) {
+        if (completion)
+            completion(nullptr, url, JVEncryptWebImageManager::kNone, 0, std::nullopt);
+        return;
+    }
+    if (completion)
+        completion(image, url, source, stage, error);
 }
 
 } // namespace
 
 JVEncryptWebImageManager& jv_aesImageManager()
 {
-    return managerSlot() ? *managerSlot() : JVEncryptWebImageManager::sharedManager();
+    auto& manager = managerSlot() ? *managerSlot() : JVEncryptWebImageManager::sharedManager();
+    cutQueries(manager);
+    return manager;
 }
 
-void jv_setAESImageManager(JVEncryptWebImageManager* manager) { managerSlot() = manager; }
+void jv_setAESImageManager(JVEncryptWebImageManager* manager)
+{
+    managerSlot() = manager;
+    if (manager)
+        cutQueries(*manager);
+}
 
 void jv_cancelAESImageLoad(const std::shared_ptr<UIImageView>& view)
 {
-    if (!view)
-        return;
-    setterOf(view).cancel(jv_aesImageManager());
+    if (view)
+        setterOf(view)->cancel();
 }
 
 std::size_t jv_aesImageSetterCount() { return setters().size(); }
@@ -93,31 +107,26 @@ void jv_aseEncryptWebImageWithPath_complete(const std::shared_ptr<UIImageView>& 
     if (!view)
         return;
     auto& manager = jv_aesImageManager();
-    auto& setter = setterOf(view);
-    std::uint32_t sentinel = setter.cancelWithNewURL(path, manager);
-    std::string key = JVEncryptWebImageManager::cacheKeyForURL(path);
-    if (auto image = manager.cache().getImageForKey_withType(key, JVEncryptImageCache::kMemory)) {
+    auto setter = setterOf(view);
+    std::uint32_t sentinel = setter->cancelWithNewURL(path);
+    if (auto image = manager.cache().getImageForKey_withType(manager.cacheKeyForURL(path), JVEncryptImageCache::kMemory)) {
         view->setImage(image);
         if (completion)
             completion(image, path, JVEncryptWebImageManager::kMemoryAtView, 1, std::nullopt);
         return;
     }
-    std::weak_ptr<UIImageView> weak = view;
-    const UIImageView* raw = view.get();
-    setter.ticket = manager.requestImageWithURL(path,
-        [weak, raw, sentinel, completion](UIImagePtr image, const std::string& url, int source, int stage,
-            const std::optional<NSError>& error) {
-            auto it = setters().find(raw);
-            bool current = weak.lock() && it != setters().end() && it->second.sentinel == sentinel;
-            if (!current) {
-                if (completion)
-                    completion(nullptr, url, JVEncryptWebImageManager::kNone, 0, std::nullopt);
-                return;
-            }
-            it->second.ticket = 0;
-            if (completion)
-                completion(image, url, source, stage, error);
-        });
+    std::weak_ptr<JVEncryptWebImageSetter> weakSetter = setter;
+    // The sentinel the request gets once the setter queue made it (0 until then).
+    auto obtained = std::make_shared<std::atomic<std::uint32_t>>(0);
+    JVEncryptWebImageSetter::setterQueue()->async([setter, sentinel, path, &manager, weakSetter, obtained, completion] {
+        *obtained = setter->setOperationWithSentinel_url_manager_progress_completion(sentinel, path, manager, {},
+            [weakSetter, obtained, completion](UIImagePtr image, const std::string& url, int source, int stage,
+                const std::optional<NSError>& error) {
+                DispatchQueue::main()->async([=] {
+                    answer(weakSetter, obtained, completion, image, url, source, stage, error);
+                });
+            });
+    });
 }
 
 void jv_setAESImageWithPath_encryptKey_completed(const std::shared_ptr<UIImageView>& view, const std::string& path,
@@ -134,7 +143,8 @@ void jv_setAESImageWithPath_encryptKey(const std::shared_ptr<UIImageView>& view,
     std::weak_ptr<UIImageView> weak = view;
     jv_aseEncryptWebImageWithPath_complete(view, path,
         [weak](UIImagePtr image, const std::string&, int, int stage, const std::optional<NSError>&) {
-            // A cancelled (stale) answer leaves the view to its newer load.
+            // A cancelled (stale) answer leaves the view to its newer load:
+            // clearing it would blank a picture the newer load showed.
             if (stage == 0)
                 return;
             if (auto view = weak.lock())

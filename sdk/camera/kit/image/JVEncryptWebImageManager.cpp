@@ -1,178 +1,106 @@
 #include "sdk/camera/kit/image/JVEncryptWebImageManager.h"
 
-#include "platform/foundation/Dispatch.h"
-#include "platform/foundation/NSURLRequest.h"
-#include "platform/foundation/NSURLSession.h"
-#include "sdk/base/api/JVApiEnvironment.h"
-#include "sdk/camera/coder/JVImageAESCoder.h"
+#include "sdk/camera/kit/image/JVEncryptWebImageSetter.h"
 #include "sdk/camera/kit/image/JVImageRequestHeaders.h"
 
 namespace {
 
-void sessionFetch(const std::string& url, std::function<void(int, Bytes, std::optional<NSError>)> done)
+// A whole-body fetch told as a transfer's events; its answer after a stop
+// is dropped.
+JVEncryptWebImageOperation::Transfer transferOf(JVEncryptWebImageManager::Fetch fetch)
 {
-    auto environment = JVApiEnvironment::current();
-    if (!environment) {
-        done(0, {}, NSError::errorWithDomain("NSURLErrorDomain", -1009, "no network session"));
-        return;
-    }
-    auto request = std::make_shared<NSMutableURLRequest>(url);
-    request->setTimeoutInterval(JVEncryptWebImageManager::kTimeoutSeconds);
-    request->setValue("image/*;q=0.8", "Accept");
-    for (const auto& [name, value] : JVImageRequestHeaders::forURL(url))
-        request->setValue(value, name);
-    auto session = NSURLSession::sessionWithConfiguration(environment->sessionConfiguration());
-    session
-        ->dataTaskWithRequest_completionHandler(request,
-            [done](const Bytes& body, const std::shared_ptr<NSURLResponse>& response, const std::optional<NSError>& error) {
-                auto http = std::dynamic_pointer_cast<NSHTTPURLResponse>(response);
-                done(http ? http->statusCode() : 0, body, error);
-            })
-        ->resume();
-}
-
-bool isJpegOrPng(const Bytes& b)
-{
-    return b.size() >= 16
-        && ((b[0] == 0xFF && b[1] == 0xD8) || (b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G'));
+    return [fetch](const JVEncryptWebImageRequest& request,
+               JVEncryptWebImageOperation::TransferEvents events) -> std::function<void()> {
+        auto stopped = std::make_shared<std::atomic<bool>>(false);
+        fetch(request.url, [events, stopped](int status, Bytes body, std::optional<NSError> error) {
+            if (*stopped)
+                return;
+            if (error)
+                return events.done(error);
+            if (!events.response(status == 0 ? 200 : status, std::int64_t(body.size())))
+                return;
+            events.data(body);
+            events.done(std::nullopt);
+        });
+        return [stopped] { *stopped = true; };
+    };
 }
 
 } // namespace
 
 JVEncryptWebImageManager& JVEncryptWebImageManager::sharedManager()
 {
-    static JVEncryptWebImageManager manager(JVEncryptImageCache::sharedCache());
-    return manager;
+    // Lives for the app's run, past the exit's destruction of statics.
+    static auto* manager = new JVEncryptWebImageManager(JVEncryptImageCache::sharedCache(),
+        DispatchQueue::global(DispatchQueue::Priority::Background));
+    return *manager;
+}
+
+JVEncryptWebImageManager::JVEncryptWebImageManager(JVEncryptImageCache& cache, std::shared_ptr<DispatchQueue> queue)
+    : headers { { "Accept", "image/*;q=0.8" } }
+    , m_cache(cache)
+    , m_queue(std::move(queue))
+    , m_transfer(JVEncryptWebImageOperation::sessionTransfer())
+{
 }
 
 JVEncryptWebImageManager::JVEncryptWebImageManager(JVEncryptImageCache& cache, Fetch fetch)
-    : m_core(std::make_shared<Core>(Core { cache, fetch ? std::move(fetch) : Fetch(sessionFetch) }))
+    : JVEncryptWebImageManager(cache, DispatchQueue::global(DispatchQueue::Priority::Background))
 {
+    if (fetch)
+        m_transfer = transferOf(std::move(fetch));
 }
 
-std::string JVEncryptWebImageManager::cacheKeyForURL(const std::string& url) { return url.substr(0, url.find('?')); }
+JVEncryptWebImageManager::~JVEncryptWebImageManager() { JVEncryptWebImageSetter::setterQueue()->sync([] { }); }
 
-std::uint64_t JVEncryptWebImageManager::requestImageWithURL(const std::string& url, Completion completion)
+std::string JVEncryptWebImageManager::cacheKeyForURL(const std::string& url) const
 {
-    if (url.empty()) {
-        DispatchQueue::main()->async([completion] {
+    if (url.empty())
+        return {};
+    return cacheKeyFilter ? cacheKeyFilter(url) : url;
+}
+
+JVEncryptWebImageManager::Headers JVEncryptWebImageManager::headersForURL(const std::string& url) const
+{
+    if (url.empty())
+        return {};
+    // The authorities registered for the address (a camera's read token)
+    // travel with the defaults.
+    Headers all = headers;
+    for (auto& [name, value] : JVImageRequestHeaders::forURL(url))
+        all[name] = value;
+    return headersFilter ? headersFilter(url, all) : all;
+}
+
+std::shared_ptr<JVEncryptWebImageOperation> JVEncryptWebImageManager::requestImageWithURL(const std::string& url,
+    Progress progress, Completion completion)
+{
+    // Every answer reaches the caller on the main queue.
+    auto onMain = [completion](UIImagePtr image, const std::string& url, int source, int stage,
+                      const std::optional<NSError>& error) {
+        DispatchQueue::main()->async([completion, image, url, source, stage, error] {
             if (completion)
-                completion(nullptr, "", kNone, 1, NSError::errorWithDomain("NSURLErrorDomain", -1100, "request in nil"));
+                completion(image, url, source, stage, error);
         });
-        return 0;
+    };
+    JVEncryptWebImageRequest request { url, headersForURL(url), kTimeoutSeconds };
+    auto downloads = m_downloads;
+    auto transfer = [inner = m_transfer, downloads](const JVEncryptWebImageRequest& request,
+                        JVEncryptWebImageOperation::TransferEvents events) {
+        ++*downloads;
+        return inner(request, std::move(events));
+    };
+    auto operation = JVEncryptWebImageOperation::create(std::move(request), &m_cache, cacheKeyForURL(url),
+        std::move(progress), onMain, transfer);
+    if (!operation) {
+        onMain(nullptr, url, kNone, 1, NSError::errorWithDomain("NSURLErrorDomain", -1100, "request in nil"));
+        return nullptr;
     }
-    auto& core = *m_core;
-    std::uint64_t ticket = ++core.nextTicket;
-    std::string key = cacheKeyForURL(url);
-    if (auto image = core.cache.getImageForKey_withType(key, JVEncryptImageCache::kMemory)) {
-        DispatchQueue::main()->async([completion, image, url] {
-            if (completion)
-                completion(image, url, kMemory, 1, std::nullopt);
-        });
-        return ticket;
+    if (!m_queue) {
+        operation->start();
+        return operation;
     }
-    core.waiting[key].push_back({ ticket, url, std::move(completion) });
-    if (!core.inFlight.insert(key).second)
-        return ticket; // one lookup and download per cache key
-    // Disk first, off the main queue; then the network.
-    std::weak_ptr<Core> weak = m_core;
-    DispatchQueue::global()->async([weak, key, url] {
-        auto core = weak.lock();
-        if (!core)
-            return;
-        UIImagePtr image = core->cache.getImageForKey(key);
-        DispatchQueue::main()->async([weak, key, url, image] {
-            auto core = weak.lock();
-            if (!core)
-                return;
-            if (!image)
-                return startDownload(core, key, url);
-            core->inFlight.erase(key);
-            auto waiters = std::exchange(core->waiting[key], {});
-            core->waiting.erase(key);
-            for (auto& w : waiters)
-                if (w.completion)
-                    w.completion(image, w.url, kDisk, 1, std::nullopt);
-        });
-    });
-    return ticket;
-}
-
-void JVEncryptWebImageManager::startDownload(const std::shared_ptr<Core>& core, const std::string& key,
-    const std::string& url)
-{
-    ++core->downloads;
-    std::weak_ptr<Core> weak = core;
-    core->fetch(url, [weak, key](int status, Bytes body, std::optional<NSError> error) {
-        // Opening and decoding are CPU work: off the main queue.
-        DispatchQueue::global()->async([weak, key, status, body = std::move(body), error] {
-            auto core = weak.lock();
-            if (!core)
-                return;
-            if (error)
-                return downloaded(weak, key, nullptr, error);
-            if (status == 304 || status >= 400 || status == 0)
-                return downloaded(weak, key, nullptr,
-                    NSError::errorWithDomain("NSURLErrorDomain", status, "HTTP status " + std::to_string(status)));
-            Bytes keep;
-            UIImagePtr image = decode(JVImageAESCoder::encryptKeyForImagePath(key), body, keep);
-            if (!image)
-                return downloaded(weak, key, nullptr,
-                    NSError::errorWithDomain(JVEncryptWebImageErrorDomain, -1, "Web image decode fail."));
-            core->cache.setImage_imageData_forKey_withType(image, keep, key,
-                JVEncryptImageCache::kMemory | JVEncryptImageCache::kDisk);
-            downloaded(weak, key, image, std::nullopt);
-        });
-    });
-}
-
-void JVEncryptWebImageManager::downloaded(const std::weak_ptr<Core>& weak, const std::string& key, UIImagePtr image,
-    std::optional<NSError> error)
-{
-    DispatchQueue::main()->async([weak, key, image, error] {
-        auto core = weak.lock();
-        if (!core)
-            return;
-        core->inFlight.erase(key);
-        auto it = core->waiting.find(key);
-        if (it == core->waiting.end())
-            return;
-        auto waiters = std::move(it->second);
-        core->waiting.erase(it);
-        for (auto& w : waiters)
-            if (w.completion)
-                w.completion(image, w.url, kNetwork, 1, error);
-    });
-}
-
-UIImagePtr JVEncryptWebImageManager::decode(const std::optional<std::string>& key, const Bytes& body, Bytes& keep)
-{
-    keep.clear();
-    if (key) {
-        auto opened = JVImageAESCoder::decryptImageWithData_encryptKey(body, *key);
-        // The download is sealed under the key already: the disk keeps it as it came.
-        if (opened && *opened)
-            keep = body;
-        return opened ? *opened : nullptr;
-    }
-    UIImagePtr image = UIImage::imageWithData(body);
-    if (image && isJpegOrPng(body))
-        keep = body;
-    return image;
-}
-
-void JVEncryptWebImageManager::cancel(std::uint64_t ticket)
-{
-    for (auto& [key, waiters] : m_core->waiting) {
-        for (auto w = waiters.begin(); w != waiters.end(); ++w) {
-            if (w->ticket != ticket)
-                continue;
-            Waiter gone = std::move(*w);
-            waiters.erase(w);
-            // The download goes on for the others (or into the cache).
-            if (gone.completion)
-                gone.completion(nullptr, gone.url, kNone, 0, std::nullopt);
-            return;
-        }
-    }
+    // The queue starts the operation; the caller may cancel it before.
+    m_queue->async([operation] { operation->start(); });
+    return operation;
 }

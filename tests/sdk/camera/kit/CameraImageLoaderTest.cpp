@@ -1,111 +1,34 @@
 // The camera pictures' loader against the local cloud's sealed pictures:
-// one download per address whatever its query, failures by status, a
-// wrong key, the disk tier sealed again under the key, a reused view that
-// never shows its late answer, and the memory tier held to its bytes.
+// a changed query still finds the picture, failures by status, a wrong
+// key, the disk tier sealed again under the key, a reused view that never
+// shows its late answer, and the memory tier held to its bytes.
 
-#include <gtest/gtest.h>
+#include <mutex>
 
-#include "sdk/camera/coder/JVImageAESCoder.h"
-#include "sdk/camera/kit/image/JVEncryptImageView.h"
-#include "sdk/camera/kit/image/JVEncryptWebImageManager.h"
-#include "tests/sdk/base/api/ApiCloudFixture.h"
-#include "tests/support/TestSupport.h"
-#include "tools/cloud/CloudSealedPictures.h"
+#include "tests/sdk/camera/kit/ImageLoaderFixture.h"
+
+using namespace imageloader;
 
 namespace {
-
-constexpr const char* kPictureKey = "K3yOfAPictureK3yOfAPicture123456";
-
-Bytes flatPng(std::uint32_t argb, int size = 20)
-{
-    return *UIImage::imageWithPixels(size, size, std::vector<std::uint32_t>(std::size_t(size * size), argb))->pngData();
-}
-
-struct LoadAnswer {
-    UIImagePtr image;
-    int source { -1 };
-    int stage { -1 };
-    std::optional<NSError> error;
-    int calls { 0 };
-};
-
-class CameraImageLoaderTest : public ApiCloudFixture {
-protected:
-    void SetUp() override
-    {
-        NSRunLoop::adoptCurrentThreadAsMain();
-        ApiCloudFixture::SetUp();
-        cache = std::make_unique<JVEncryptImageCache>((dir.path() / "images").string(), 1 << 20);
-        manager = std::make_unique<JVEncryptWebImageManager>(*cache);
-        jv_setAESImageManager(manager.get());
-    }
-    void TearDown() override
-    {
-        jv_setAESImageManager(nullptr);
-        ApiCloudFixture::TearDown();
-    }
-
-    // "address@key" of a sealed picture the cloud serves.
-    std::pair<std::string, std::string> sealed(const Bytes& png, const std::string& key = kPictureKey)
-    {
-        std::string text = cloud->sealedPictures().addWithKey(png, key);
-        auto at = text.rfind('@');
-        return { text.substr(0, at), text.substr(at + 1) };
-    }
-
-    std::shared_ptr<LoadAnswer> request(const std::string& url)
-    {
-        auto answer = std::make_shared<LoadAnswer>();
-        manager->requestImageWithURL(url, [answer](UIImagePtr image, const std::string&, int source, int stage,
-                                              const std::optional<NSError>& error) {
-            answer->image = image, answer->source = source, answer->stage = stage, answer->error = error;
-            ++answer->calls;
-        });
-        return answer;
-    }
-    static void wait(const std::vector<std::shared_ptr<LoadAnswer>>& answers)
-    {
-        EXPECT_TRUE(NSRunLoop::runUntil([&] {
-            for (const auto& a : answers)
-                if (a->calls == 0)
-                    return false;
-            return true;
-        }, 30));
-        NSRunLoop::runUntilIdle();
-    }
-    std::size_t fetchesOf(const std::string& address)
-    {
-        std::string path = address.substr(address.find('/', 8));
-        std::size_t count = 0;
-        for (const auto& call : cloud->received())
-            count += call.path == path ? 1 : 0;
-        return count;
-    }
-
-    testsupport::TempDir dir;
-    std::unique_ptr<JVEncryptImageCache> cache;
-    std::unique_ptr<JVEncryptWebImageManager> manager;
-};
-
+class CameraImageLoaderTest : public ImageLoaderFixture { };
 } // namespace
 
-TEST_F(CameraImageLoaderTest, AddressesThatDifferOnlyInTheirQueryShareOneDownload)
+TEST_F(CameraImageLoaderTest, AddressesThatDifferOnlyInTheirQueryShareOnePicture)
 {
     auto [address, key] = sealed(flatPng(0xFF2060A0));
     JVImageAESCoder::setEncryptKey_forImagePath(key, address);
     auto a = request(address + "?sign=1");
-    auto b = request(address + "?sign=2");
-    wait({ a, b });
+    wait({ a });
     ASSERT_TRUE(a->image) << (a->error ? a->error->description() : "");
     EXPECT_EQ(a->source, JVEncryptWebImageManager::kNetwork);
-    EXPECT_EQ(b->image, a->image);
-    EXPECT_EQ(manager->downloadCount(), 1u);
-    EXPECT_EQ(fetchesOf(address), 1u);
+    EXPECT_EQ(a->url, address + "?sign=1");
     EXPECT_EQ(a->image->pixelAt(5, 5), 0xFF2060A0u);
 
-    auto c = request(address + "?sign=3");
-    wait({ c });
-    EXPECT_EQ(c->source, JVEncryptWebImageManager::kMemory);
+    auto b = request(address + "?sign=2");
+    wait({ b });
+    EXPECT_EQ(b->source, JVEncryptWebImageManager::kMemory);
+    EXPECT_EQ(b->image, a->image);
+    EXPECT_EQ(manager->downloadCount(), 1u);
     EXPECT_EQ(fetchesOf(address), 1u);
 }
 
@@ -122,10 +45,11 @@ TEST_F(CameraImageLoaderTest, FailuresEndInOneAnswerWithWhatFailed)
         std::string url;
         std::string domain;
         long code;
+        std::string message {};
     } cases[] = {
         { "not modified", address, "NSURLErrorDomain", 304 },
         { "no such picture", missing, "NSURLErrorDomain", 404 },
-        { "a wrong key", other, JVEncryptWebImageErrorDomain, -1 },
+        { "a wrong key", other, JVEncryptWebImageErrorDomain, -1, "Web image decode fail." },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -137,10 +61,13 @@ TEST_F(CameraImageLoaderTest, FailuresEndInOneAnswerWithWhatFailed)
         ASSERT_TRUE(answer->error);
         EXPECT_EQ(answer->error->domain(), c.domain);
         EXPECT_EQ(answer->error->code(), c.code);
+        if (!c.message.empty())
+            EXPECT_EQ(answer->error->localizedDescription(), c.message);
+        EXPECT_EQ(answer->source, c.code == -1 ? JVEncryptWebImageManager::kNetwork : JVEncryptWebImageManager::kNone);
     }
     auto again = request(address);
     wait({ again });
-    EXPECT_TRUE(again->image) << "a failure is not cached";
+    EXPECT_TRUE(again->image) << "a failure is not cached " << (again->error ? again->error->description() : "");
 }
 
 TEST_F(CameraImageLoaderTest, TheDiskTierKeepsThePictureSealedUnderItsKey)
@@ -158,8 +85,10 @@ TEST_F(CameraImageLoaderTest, TheDiskTierKeepsThePictureSealedUnderItsKey)
     EXPECT_EQ((*opened)->pixelAt(3, 3), 0xFFC08040u);
 
     // A fresh memory tier: the disk answers, under the key registered now.
+    manager.reset();
     cache = std::make_unique<JVEncryptImageCache>((dir.path() / "images").string(), 1 << 20);
-    manager = std::make_unique<JVEncryptWebImageManager>(*cache);
+    manager = makeManager();
+    jv_setAESImageManager(manager.get());
     auto disk = request(address);
     wait({ disk });
     EXPECT_EQ(disk->source, JVEncryptWebImageManager::kDisk);
@@ -175,25 +104,41 @@ TEST_F(CameraImageLoaderTest, AReusedViewNeverShowsItsLateAnswer)
     auto [first, firstKey] = sealed(flatPng(0xFFFF0000));
     auto [second, secondKey] = sealed(flatPng(0xFF0000FF), "SecondKeySecondKeySecondKey12345");
     // The cloud's blobs, the first one's answer held back until the cell was reused.
+    // Set on the loader's queue, read here: under a lock.
+    std::mutex firstLock;
     std::function<void()> releaseFirst;
-    JVEncryptWebImageManager held(*cache, [&](const std::string& url, auto done) {
+    auto firstHeld = [&] {
+        std::lock_guard guard(firstLock);
+        return bool(releaseFirst);
+    };
+    auto held = makeManager([&](const std::string& url, auto done) {
         auto blob = cloud->sealedPictures().blob(url.substr(url.rfind('/') + 1));
-        if (url.starts_with(first))
-            releaseFirst = [done, blob] { done(200, *blob, std::nullopt); };
-        else
-            done(200, *blob, std::nullopt);
+        {
+            std::lock_guard guard(firstLock);
+            if (url.starts_with(first) && !releaseFirst) {
+                releaseFirst = [done, blob] { done(200, *blob, std::nullopt); };
+                return;
+            }
+        }
+        done(200, *blob, std::nullopt);
     });
-    jv_setAESImageManager(&held);
+    jv_setAESImageManager(held.get());
     auto view = std::make_shared<UIImageView>();
     jv_setAESImageWithPath_encryptKey(view, first, firstKey);
-    ASSERT_TRUE(NSRunLoop::runUntil([&] { return bool(releaseFirst); }, 30));
+    ASSERT_TRUE(NSRunLoop::runUntil(firstHeld, 30));
     jv_setAESImageWithPath_encryptKey(view, second, secondKey);
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return view->image() != nullptr; }, 30));
     EXPECT_EQ(view->image()->pixelAt(2, 2), 0xFF0000FFu);
     releaseFirst();
-    ASSERT_TRUE(NSRunLoop::runUntil(
-        [&] { return cache->getImageForKey_withType(first, JVEncryptImageCache::kMemory) != nullptr; }, 30));
-    NSRunLoop::runUntilIdle();
+    // The late bytes reach the cancelled load before a new load of the
+    // same address is answered.
+    auto again = std::make_shared<LoadAnswer>();
+    held->requestImageWithURL(first, [again](UIImagePtr image, const std::string&, int, int, const std::optional<NSError>&) {
+        again->image = image;
+        ++again->calls;
+    });
+    wait({ again });
+    ASSERT_TRUE(again->image);
     EXPECT_EQ(view->image()->pixelAt(2, 2), 0xFF0000FFu) << "the first picture came late and stays off the view";
 
     // A memory hit is on the view before the call returns.
@@ -209,12 +154,25 @@ TEST_F(CameraImageLoaderTest, AReusedViewNeverShowsItsLateAnswer)
 TEST_F(CameraImageLoaderTest, AReleasedViewsLoadIsLetGoWithIt)
 {
     auto [address, key] = sealed(flatPng(0xFF00FF00));
+    // Fetches come from the loader's queues; a gone view's may come too
+    // before its cancel reaches it.
+    std::mutex heldLock;
     std::vector<std::function<void()>> held;
-    JVEncryptWebImageManager slow(*cache, [&](const std::string& url, auto done) {
+    auto slow = makeManager([&](const std::string& url, auto done) {
         auto blob = cloud->sealedPictures().blob(url.substr(url.rfind('/') + 1));
+        std::lock_guard guard(heldLock);
         held.push_back([done, blob] { done(200, *blob, std::nullopt); });
     });
-    jv_setAESImageManager(&slow);
+    auto releaseHeld = [&] {
+        std::vector<std::function<void()>> all;
+        {
+            std::lock_guard guard(heldLock);
+            all.swap(held);
+        }
+        for (auto& release : all)
+            release();
+    };
+    jv_setAESImageManager(slow.get());
     int answered = 0, cancelled = 0;
     for (int i = 0; i < 5; ++i) {
         auto gone = std::make_shared<UIImageView>();
@@ -227,12 +185,14 @@ TEST_F(CameraImageLoaderTest, AReleasedViewsLoadIsLetGoWithIt)
     auto kept = std::make_shared<UIImageView>();
     jv_setAESImageWithPath_encryptKey(kept, address, key);
     EXPECT_EQ(jv_aesImageSetterCount(), 1u) << "only the live view's";
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return answered >= 5; }, 30));
+    NSRunLoop::runUntilIdle();
     EXPECT_EQ(answered, 5);
     EXPECT_EQ(cancelled, 5) << "each gone view's load was cancelled";
-    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !held.empty(); }, 30));
-    for (auto& release : held)
-        release();
-    ASSERT_TRUE(NSRunLoop::runUntil([&] { return kept->image() != nullptr; }, 30));
+    ASSERT_TRUE(NSRunLoop::runUntil([&] {
+        releaseHeld();
+        return kept->image() != nullptr;
+    }, 30));
     EXPECT_EQ(kept->image()->pixelAt(2, 2), 0xFF00FF00u);
     jv_setAESImageManager(manager.get());
 }
