@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <condition_variable>
 #include <deque>
 #include <thread>
@@ -173,6 +174,23 @@ bool eaglSoftwareRendererChosen()
 {
     const char* choice = std::getenv("JV_VIDEO_RENDERER");
     return choice && std::strcmp(choice, "software") == 0;
+}
+
+bool eaglOpenGLESChosen()
+{
+    const char* choice = std::getenv("JV_VIDEO_RENDERER");
+    return choice && std::strcmp(choice, "gl") == 0;
+}
+
+bool eaglDriverDrawsOnTheProcessor(const std::string& rendererName)
+{
+    std::string name = rendererName;
+    for (char& c : name)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word : { "llvmpipe", "softpipe", "swrast" })
+        if (name.find(word) != std::string::npos)
+            return true;
+    return false;
 }
 
 void EAGLContext::perform(const std::function<void()>& work)

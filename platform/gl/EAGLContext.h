@@ -153,5 +153,11 @@ private:
 };
 
 // The renderer the camera view takes from the environment: "software"
-// in JV_VIDEO_RENDERER keeps it off the GPU; anything else lets it try.
+// in JV_VIDEO_RENDERER keeps it off the GPU, "gl" takes OpenGL ES even
+// where the driver draws on the processor; anything else lets it decide.
 bool eaglSoftwareRendererChosen();
+bool eaglOpenGLESChosen();
+// Whether a driver (by its GL_RENDERER name) is the processor standing in
+// for a GPU (Mesa's llvmpipe or softpipe): there the same picture costs
+// several times the processor time the software rasterizer takes.
+bool eaglDriverDrawsOnTheProcessor(const std::string& rendererName);

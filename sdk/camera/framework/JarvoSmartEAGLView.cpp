@@ -131,6 +131,13 @@ bool JarvoSmartEAGLView::setupGL(const JVVideoShaderSources& shaders)
         m_rendererNote = why;
         return false;
     }
+    if (!eaglOpenGLESChosen() && eaglDriverDrawsOnTheProcessor(m_context->rendererName())) {
+        // Measured (bench camera_render): llvmpipe spends about seven times
+        // the processor time a frame that the rasterizer does.
+        m_rendererNote = "software renderer chosen: " + m_context->rendererName()
+            + " draws on the processor (JV_VIDEO_RENDERER=gl takes it)";
+        return false;
+    }
     bool ready = false;
     EAGLContext::perform([&] {
         if (!m_context->setCurrent()) {

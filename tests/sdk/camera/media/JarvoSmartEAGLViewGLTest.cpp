@@ -82,7 +82,7 @@ protected:
 
     UIImagePtr drawnWithGL(const PixelBufferRef& frame, const Setting& setting = {})
     {
-        testsupport::ScopedEnv gpu("JV_VIDEO_RENDERER", nullptr);
+        testsupport::ScopedEnv gpu("JV_VIDEO_RENDERER", "gl");
         return drawn(frame, setting, JVVideoRenderer::OpenGLES);
     }
 
@@ -186,7 +186,7 @@ TEST_F(JarvoSmartEAGLViewGLTest, ShaderThatDoesNotBuildFallsBackToSoftware)
               "precision mediump float; varying vec3 missing; void main() { gl_FragColor = vec4(missing, 1.0); }" },
             "does not link" },
     };
-    testsupport::ScopedEnv gpu("JV_VIDEO_RENDERER", nullptr);
+    testsupport::ScopedEnv gpu("JV_VIDEO_RENDERER", "gl");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto view = JarvoSmartEAGLView::viewWithFrame({ 0, 0, 160, 120 }, c.sources);
@@ -224,7 +224,7 @@ TEST_F(JarvoSmartEAGLViewGLTest, SoftwareChosenInTheEnvironment)
 // same for a view never destroyed.
 TEST_F(JarvoSmartEAGLViewGLTest, TexturesLastOneFrameAndDestroyFreesTheContext)
 {
-    testsupport::ScopedEnv gpu("JV_VIDEO_RENDERER", nullptr);
+    testsupport::ScopedEnv gpu("JV_VIDEO_RENDERER", "gl");
     auto view = JarvoSmartEAGLView::viewWithFrame({ 0, 0, 160, 120 });
     view->layoutSubviews();
     ASSERT_EQ(view->renderer(), JVVideoRenderer::OpenGLES) << kNeedsMesa << view->rendererNote();
@@ -258,4 +258,46 @@ TEST_F(JarvoSmartEAGLViewGLTest, TexturesLastOneFrameAndDestroyFreesTheContext)
     EXPECT_EQ(EAGLContext::liveCount(), m_contextsBefore);
 }
 
+}
+
+// Left to decide, the view draws through OpenGL ES only on a driver that is
+// a GPU: where the processor stands in for one (llvmpipe here), the
+// rasterizer draws the same picture for a fraction of its time, and the
+// note says why and how to take the driver anyway.
+TEST_F(JarvoSmartEAGLViewGLTest, LeftToDecideAProcessorDriverGivesWayToTheRasterizer)
+{
+    const struct {
+        const char* driver;
+        bool processor;
+    } drivers[] = {
+        { "llvmpipe (LLVM 15.0.6, 256 bits)", true },
+        { "softpipe", true },
+        { "Software Rasterizer (swrast)", true },
+        { "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false },
+        { "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)", false },
+        { "", false },
+    };
+    for (const auto& d : drivers)
+        EXPECT_EQ(eaglDriverDrawsOnTheProcessor(d.driver), d.processor) << d.driver;
+
+    std::string driver;
+    {
+        testsupport::ScopedEnv gpu("JV_VIDEO_RENDERER", "gl");
+        auto view = JarvoSmartEAGLView::viewWithFrame({ 0, 0, 160, 120 });
+        ASSERT_EQ(view->renderer(), JVVideoRenderer::OpenGLES) << kNeedsMesa << view->rendererNote();
+        driver = view->context()->rendererName();
+        view->destroy();
+    }
+    testsupport::ScopedEnv undecided("JV_VIDEO_RENDERER", nullptr);
+    auto view = JarvoSmartEAGLView::viewWithFrame({ 0, 0, 160, 120 });
+    view->layoutSubviews();
+    if (eaglDriverDrawsOnTheProcessor(driver)) {
+        EXPECT_EQ(view->renderer(), JVVideoRenderer::Software) << driver;
+        EXPECT_NE(view->rendererNote().find(driver), std::string::npos) << view->rendererNote();
+        EXPECT_NE(view->rendererNote().find("JV_VIDEO_RENDERER=gl"), std::string::npos) << view->rendererNote();
+        EXPECT_EQ(EAGLContext::liveCount(), m_contextsBefore) << "the context is let go";
+    } else {
+        EXPECT_EQ(view->renderer(), JVVideoRenderer::OpenGLES) << driver;
+    }
+    view->destroy();
 }
