@@ -381,6 +381,13 @@ TEST_F(MultiCameraWorldTest, TheSoundButtonSpinsHeldUntilTheSelectedCameraAnswer
         EXPECT_FALSE(sound->indecator()->isHidden());
         EXPECT_FALSE(sound->imageForState(UIControlStateNormal)) << "the spinner stands in for the picture";
         EXPECT_EQ(camera->isMuted(), before);
+        // Frames flow on while the answer is held: the spinning button stays off.
+        ASSERT_TRUE(until([&] { return tilePlays(0); }));
+        settle();
+        EXPECT_FALSE(sound->isEnabled()) << "a second tap would switch again";
+        UITestDriver::tapView(*sound);
+        settle();
+        EXPECT_EQ(camsim->control(devId, Value::dict())["held"].intValue(), 1) << "nothing more reaches the camera";
 
         camsim->control(devId, Value::dict({ { "releaseAnswers", c.release } }));
         ASSERT_TRUE(until([&] { return !sound->indecator()->isAnimating(); })) << "the answer stops the spinner";
