@@ -68,7 +68,12 @@ std::shared_ptr<UILabel> blackLabel()
 
 TEST(TitleShadow, ALabelsShadowIsItsTextInTheShadowsColourAtTheOffset)
 {
-    UIScreen::mainScreen()->setScale(1);
+    // Pixels counted at one per point; the screen's own scale comes back after.
+    struct ScreenScale {
+        double kept = UIScreen::mainScreen()->scale();
+        ScreenScale() { UIScreen::mainScreen()->setScale(1); }
+        ~ScreenScale() { UIScreen::mainScreen()->setScale(kept); }
+    } onePerPoint;
     auto plain = blackLabel();
     EXPECT_FALSE(plain->shadowColor()) << "no shadow until one is given";
     EXPECT_EQ(plain->shadowOffset(), (CGSize { 0, -1 }));
