@@ -632,7 +632,9 @@ void JVCameraPanelViewController::cameraDidDisconnected(JarvoSmartCamera&)
 
 void JVCameraPanelViewController::camera_didReceiveFirstFrame(JarvoSmartCamera& camera, const UIImagePtr&)
 {
-    if (camera.isPreviewing() || camera.isPlaybacking())
+    // A live frame that beats its stop to a panel already on the playback
+    // page (or a playback frame on the live page) says nothing there.
+    if ((camera.isPreviewing() && m_isPreview) || (camera.isPlaybacking() && !m_isPreview))
         m_statusView->stopLoading();
     followMute();
     m_mask->setNeedsLayout();

@@ -425,8 +425,10 @@ void JarvoSmartCamera::stopPreview()
     if (m_recording)
         stopRecord(nullptr, nullptr);
     stopTalk();
-    if (m_camera && m_startPreviewing)
+    if (m_camera && m_startPreviewing) {
         m_camera->stopPreview();
+        ++m_previewStopsOwed;
+    }
     m_previewing = m_startPreviewing = false;
     if (m_playMode == PlayModePreview)
         m_playMode = PlayModeNone;
@@ -800,6 +802,7 @@ void JarvoSmartCamera::cameraDisconnected(JarvoSmartCameraType&)
 {
     m_connecting = m_connected = false;
     m_previewing = m_startPreviewing = false;
+    m_previewStopsOwed = 0;
     m_playbacking = m_startPlaybacking = m_playbackPaused = m_timesliceFinished = false;
     m_talking = m_recording = false;
     m_muteAnswersOwed = 0;
@@ -810,6 +813,9 @@ void JarvoSmartCamera::cameraDisconnected(JarvoSmartCameraType&)
 
 void JarvoSmartCamera::cameraDidBeginPreview(JarvoSmartCameraType&)
 {
+    // The answer to a start stopped before it came: its stop is on its way.
+    if (!m_startPreviewing)
+        return;
     m_previewing = true;
     m_pending.succeed("preview");
     JVLOG(1, kModule, "camera preview success: %s", m_devId.c_str());
@@ -817,6 +823,11 @@ void JarvoSmartCamera::cameraDidBeginPreview(JarvoSmartCameraType&)
 
 void JarvoSmartCamera::cameraDidStopPreview(JarvoSmartCameraType&)
 {
+    bool answered = m_previewStopsOwed > 0;
+    if (answered)
+        --m_previewStopsOwed;
+    if (answered && m_startPreviewing)
+        return;
     m_previewing = m_startPreviewing = false;
 }
 

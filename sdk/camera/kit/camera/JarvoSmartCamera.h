@@ -223,6 +223,9 @@ private:
     // Mute requests sent and not yet answered: the camera answers in turn,
     // so only the last answer is the newest request's.
     int m_muteAnswersOwed { 0 };
+    // Stops sent whose answer has not come: such an answer arriving after
+    // a newer start ends nothing of it.
+    int m_previewStopsOwed { 0 };
     bool m_supportSound { false }, m_supportTalk { false };
     bool m_connecting { false }, m_connected { false };
     bool m_previewing { false }, m_startPreviewing { false };

@@ -1104,7 +1104,8 @@ TEST_F(ClassicPanelWorld, ALivePictureThatStartsAfterTheSwitchToPlaybackIsStoppe
         NSRunLoop::runUntilIdle();
         settle();
         EXPECT_FALSE(panel->isPreivew());
-        EXPECT_FALSE(panel->camera()->isPreviewing());
+        // The picture's answer may still be on its way: it is stopped when it comes.
+        EXPECT_TRUE(camsim->pump([&] { return !panel->camera()->isPreviewing(); }, 15)) << "the live picture stops";
         EXPECT_FALSE(panel->isStartPreview());
         EXPECT_FALSE(panel->statusView()->isHidden());
         EXPECT_EQ(panel->statusView()->text(), jv_localized("pps_no_sdcard"));

@@ -1131,3 +1131,32 @@ TEST_F(CameraObjectTest, ARecordingOfTheFrameworksOwnGoesIntoThePhotoLibraryOrFa
     EXPECT_EQ(*refused, -20002);
     camera->disConnect();
 }
+
+// A live picture stopped and asked for again at once: the first stop's
+// answer, coming after the new start, ends nothing of it, and the new
+// start answers once; a start's answer that comes after its own stop
+// marks nothing as previewing.
+TEST_F(CameraObjectTest, AStopsLateAnswerLeavesTheNextLivePictureAndAStoppedStartsAnswerShowsNothing)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    ASSERT_TRUE(connect(*camera));
+    auto impl = camera->camera();
+    ASSERT_TRUE(impl);
+    Outcome first;
+    camera->startPreview(first.success(), first.failure());
+    ASSERT_TRUE(until([&] { return first.ok.has_value(); }));
+    ASSERT_TRUE(*first.ok) << first.code;
+
+    Outcome again;
+    camera->stopPreview();
+    camera->startPreview(again.success(), again.failure());
+    ASSERT_TRUE(until([&] { return again.ok.has_value(); })) << "the new start answers";
+    EXPECT_TRUE(*again.ok) << again.code;
+    EXPECT_EQ(again.calls, 1);
+    EXPECT_TRUE(camera->isPreviewing());
+    EXPECT_TRUE(camera->isStartPreviewing());
+
+    camera->stopPreview();
+    camera->cameraDidBeginPreview(*impl);
+    EXPECT_FALSE(camera->isPreviewing()) << "a stopped start's answer";
+}
