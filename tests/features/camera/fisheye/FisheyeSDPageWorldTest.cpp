@@ -558,7 +558,7 @@ TEST_F(FisheyeSDPageWorldTest, ASeekHoldsTheBarUntilTheDayPlaysFromThere)
     double chosen = std::floor(target->startTimeIntervalSinceCurrentDay()) + 60;
     ASSERT_LT(chosen, target->stopTimeIntervalSinceCurrentDay());
     ASSERT_GT(std::fabs(chosen - playing), 600) << "far from what plays";
-    ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "delay", 4 } })).isNil());
+    ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "holdAnswers", "playback.start" } })).isNil());
     sd->timeLineViewWillBeginDraging(*bar);
     EXPECT_TRUE(sd->isTimerPaused());
     bar->setCurrentTime(chosen);
@@ -582,7 +582,7 @@ TEST_F(FisheyeSDPageWorldTest, ASeekHoldsTheBarUntilTheDayPlaysFromThere)
     EXPECT_TRUE(sd->isTimerPaused());
 
     // The answer: the day plays from there and the bar waits two ticks.
-    ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "delay", 0 } })).isNil());
+    ASSERT_FALSE(camsim->control(kCamera, Value::dict({ { "releaseAnswers", true } })).isNil());
     ASSERT_TRUE(live([&] { return presenter->playbackState() == JVCameraPlaybackStatePlaying; }));
     EXPECT_FALSE(sd->isTimerPaused());
     EXPECT_EQ(sd->count(), 1) << "the timer fired once as the day began to play";
