@@ -62,6 +62,7 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
             self->didPanView(static_cast<UIPanGestureRecognizer&>(g));
     });
     addGestureRecognizer(drag);
+    m_drag = drag;
     // The handles' recognisers act on the zone they sit on.
     auto onZone = [](UIGestureRecognizer& g) {
         return dynamic_cast<JVRCTSweeperCropView*>(g.view() ? g.view()->superview().get() : nullptr);
@@ -94,6 +95,7 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
             self->didTapView(static_cast<UITapGestureRecognizer&>(g));
     });
     addGestureRecognizer(pick);
+    m_pick = pick;
     auto hold = std::make_shared<UILongPressGestureRecognizer>();
     hold->setMinimumPressDuration(1.0);
     hold->addTarget([](UIGestureRecognizer& g) {
@@ -211,8 +213,23 @@ void JVRCTSweeperCropView::storageAreaInfo()
 void JVRCTSweeperCropView::setViewUserEnabled(bool on)
 {
     setUserInteractionEnabled(on);
-    if (!on)
+    if (auto drag = m_drag.lock())
+        drag->setEnabled(on);
+    if (auto pick = m_pick.lock())
+        pick->setEnabled(on);
+    // An idle zone shows no size: the read-outs of every zone would crowd the map.
+    if (m_factorLabel)
+        m_factorLabel->setHidden(!on);
+    if (!on) {
         hideEditingHandles();
+        return;
+    }
+    m_handlesShown = true;
+    m_close->setHidden(!m_closeEnabled);
+    m_resize->setHidden(!m_resizeEnabled);
+    m_rotate->setHidden(!m_rotateEnabled);
+    setNeedsLayout();
+    layoutIfNeeded();
 }
 
 void JVRCTSweeperCropView::refresh()
@@ -225,13 +242,8 @@ void JVRCTSweeperCropView::refresh()
 
 void JVRCTSweeperCropView::showEditingHandles()
 {
-    m_handlesShown = true;
-    m_close->setHidden(!m_closeEnabled);
-    m_resize->setHidden(!m_resizeEnabled);
-    m_rotate->setHidden(!m_rotateEnabled);
     // The size read-out moves clear of the handles now showing.
-    setNeedsLayout();
-    layoutIfNeeded();
+    setViewUserEnabled(true);
     m_delegate.didShowEditingHandles(*this);
 }
 
@@ -282,6 +294,7 @@ void JVRCTSweeperCropView::setLabels(
     if (factor) {
         if (!m_factorLabel) {
             m_factorLabel = makeZoneLabel("sweeper_zone_size");
+            m_factorLabel->setHidden(!isUserInteractionEnabled());
             addSubview(m_factorLabel);
         }
         m_factor = factor->factor;

@@ -61,7 +61,8 @@ public:
     void updateSettings();
     // The name upright and at its screen size, where it reads.
     void refreshContentLabel();
-    // Touches on the zone; off also hides the handles.
+    // Touches on the zone, its size read-out and its handles: off hides the
+    // handles and the read-out, on shows the handles its record allows.
     void setViewUserEnabled(bool on) override;
     // Lays the zone out again (nothing while it is on no map).
     void refresh() override;
@@ -140,6 +141,8 @@ private:
     double m_turnStart { 0 };
     CGPoint m_turnFrom;
     std::shared_ptr<UIView> m_rotate;
+    std::weak_ptr<UIGestureRecognizer> m_drag;
+    std::weak_ptr<UIGestureRecognizer> m_pick;
     double m_zoom { 1 };
     std::shared_ptr<UIView> m_close;
     std::shared_ptr<UIView> m_resize;

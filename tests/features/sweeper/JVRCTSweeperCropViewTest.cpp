@@ -8,6 +8,7 @@
 #include "features/sweeper/laser/JVRCTLaserSplitLineView.h"
 #include "features/sweeper/laser/JVRCTSweeperCropView.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/uikit/gestures/UILongPressGestureRecognizer.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -247,6 +248,58 @@ TEST_F(CropViewFixture, ItsRecordGivesItsLabelsHandlesBadgeAndColours)
     zone->setViewUserEnabled(false);
     EXPECT_FALSE(zone->isUserInteractionEnabled());
     EXPECT_FALSE(zone->handlesShown());
+}
+
+// An idle zone is a tinted shape only: no size read-out, no handles, no
+// drag or tap; on again, its read-out and the handles its record allows
+// come back and take touches.
+TEST_F(CropViewFixture, AnIdleZoneHidesItsSizeAndHandlesAndTakesThemBackWhenOn)
+{
+    auto record = JVRCTSweeperAreaInfo::fromJSON(Value::fromJSON(R"({"id":"hall","type":2,
+        "factor":{"factor":0.05,"fontSize":10,"factorColor":"#FF1B2430"},
+        "cropSettings":{"enableCloseHandle":false}})").value());
+    ASSERT_TRUE(record);
+    zone->setAreaInfo(*record);
+    ASSERT_TRUE(zone->factorLabel());
+    auto bodyGestures = [&] {
+        int on = 0;
+        for (const auto& g : zone->gestureRecognizers())
+            if (g->isEnabled() && !std::dynamic_pointer_cast<UILongPressGestureRecognizer>(g))
+                ++on;
+        return on;
+    };
+
+    zone->setViewUserEnabled(false);
+    EXPECT_TRUE(zone->factorLabel()->isHidden()) << "the size of an idle zone";
+    EXPECT_TRUE(zone->resizeHandle()->isHidden());
+    EXPECT_EQ(bodyGestures(), 0) << "neither the drag nor the tap";
+    zone->refresh();
+    EXPECT_TRUE(zone->factorLabel()->isHidden()) << "a new layout keeps it hidden";
+    heard.clear();
+    UITestDriver::drag({ 160, 140 }, { 190, 150 }, 10, 0.3);
+    EXPECT_TRUE(heard.empty()) << "a drag edits nothing";
+    EXPECT_EQ(zone->center(), (CGPoint { 160, 140 }));
+
+    zone->setViewUserEnabled(true);
+    EXPECT_FALSE(zone->factorLabel()->isHidden());
+    EXPECT_EQ(zone->factorLabel()->text(), "6.0m x 4.0m");
+    EXPECT_FALSE(zone->resizeHandle()->isHidden()) << "the record allows the resize handle";
+    EXPECT_TRUE(zone->resizeHandle()->isUserInteractionEnabled());
+    EXPECT_TRUE(zone->closeHandle()->isHidden()) << "the record takes the close handle away";
+    EXPECT_EQ(bodyGestures(), 2);
+    ASSERT_TRUE(UITestDriver::drag({ 160, 140 }, { 190, 150 }, 10, 0.3));
+    EXPECT_EQ(zone->center(), (CGPoint { 190, 150 }));
+
+    // A record that arrives while the zone is idle brings a hidden read-out.
+    zone->setViewUserEnabled(false);
+    zone->setAreaInfo(*record);
+    record->factor.reset();
+    zone->setAreaInfo(*record);
+    EXPECT_FALSE(zone->factorLabel()) << "a record without a factor has no read-out";
+    record = JVRCTSweeperAreaInfo::fromJSON(Value::fromJSON(R"({"id":"hall","type":2,"factor":{"factor":0.05,"fontSize":10}})").value());
+    zone->setAreaInfo(*record);
+    ASSERT_TRUE(zone->factorLabel());
+    EXPECT_TRUE(zone->factorLabel()->isHidden());
 }
 
 } // namespace
