@@ -31,7 +31,7 @@ JVRCTSweeperVWallView* wallOf(UIGestureRecognizer& g, bool onHandle)
 
 JVRCTSweeperVWallView::JVRCTSweeperVWallView(CGPoint start)
     : m_close(JVRCTMakeSweeperHandle("jv_panel_sweeper_laser_close", "sweeper_wall_close", "Remove wall", kScopeSize))
-    , m_rotate(JVRCTMakeSweeperHandle("jv_panel_sweeper_laser_rotate", "sweeper_wall_rotate", "Stretch wall", kScopeSize))
+    , m_rotate(JVRCTMakeSweeperHandle("jv_panel_sweeper_laser_resize", "sweeper_wall_rotate", "Stretch wall", kScopeSize))
 {
     setAccessibilityIdentifier("sweeper_wall");
     setUserInteractionEnabled(true);

@@ -3,8 +3,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "features/sweeper/laser/JVRCTSweeperCropView.h"
 #include "features/sweeper/laser/JVRCTSweeperVWallView.h"
+#include "features/sweeper/util/JVRCTSweeperImage.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/graphics/UIBezierPath.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -38,6 +43,37 @@ TEST_F(WallFixture, ARecordGivesABandAlongTheWallWithAHandleOnEachEnd)
     EXPECT_EQ(line, (CGRect { 0, 7, 100, 0 })) << "one segment from (0, 7) to (100, 7)";
     EXPECT_DOUBLE_EQ(wall->line()->lineWidth(), 2);
     EXPECT_EQ(wall->line()->lineDashPattern(), (std::vector<double> { 5, 2 }));
+}
+
+// The wall's end both stretches and turns it: it shows the stretch
+// picture, as the zone's resize corner does; only the zone's own turn
+// handle shows the turn picture.
+TEST_F(WallFixture, EachHandleShowsThePictureOfWhatItDoes)
+{
+    auto folders = UIImage::resourcePaths();
+    UIImage::addResourcePath(testsupport::sourceDir() / "app/bundle");
+    auto zone = std::make_shared<JVRCTSweeperCropView>(CGRect { 0, 0, 100, 60 }, 3);
+    struct Case {
+        const char* handle;
+        std::shared_ptr<UIView> view;
+        const char* picture;
+    };
+    const Case cases[] = {
+        { "wall end", wall->rotateHandle(), "jv_panel_sweeper_laser_resize" },
+        { "wall start", wall->closeHandle(), "jv_panel_sweeper_laser_close" },
+        { "zone corner", zone->resizeHandle(), "jv_panel_sweeper_laser_resize" },
+        { "zone turn", zone->rotateHandle(), "jv_panel_sweeper_laser_rotate" },
+        { "zone close", zone->closeHandle(), "jv_panel_sweeper_laser_close" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.handle);
+        auto shown = std::dynamic_pointer_cast<UIImageView>(c.view);
+        ASSERT_TRUE(shown && shown->image());
+        auto expected = jvrct_imageNamed(c.picture);
+        ASSERT_TRUE(expected) << c.picture << " is in the bundle";
+        EXPECT_EQ(shown->image()->pngData().value(), expected->pngData().value());
+    }
+    UIImage::setResourcePaths(folders);
 }
 
 TEST_F(WallFixture, TheLineKeepsItsScreenWidthAndDashesFromZoomOneUp)
