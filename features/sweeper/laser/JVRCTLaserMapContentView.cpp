@@ -176,8 +176,6 @@ void JVRCTLaserMapContentView::updateCurrentPos(const Value& pos, const Value& m
 {
     if (!canRendering() || !m_mapLayer->rendered())
         return;
-    if (markerIcon.isString())
-        m_marker->setImageWithURLString(markerIcon.stringValue(), jvrct_imageNamed("jv_panel_sweeper_marker_icon"));
     m_marker->setBgColor(pos["bgColor"]);
     m_marker->setDegrees(float(pos["degrees"].doubleValue()));
     if (pos.contains("hidden")) {
@@ -185,8 +183,15 @@ void JVRCTLaserMapContentView::updateCurrentPos(const Value& pos, const Value& m
         m_marker->setShowBreathing(!hidden);
         m_marker->setRate(float(pos["rate"].doubleValue()));
         m_marker->setDuration(float(pos["duration"].doubleValue()));
-        hidden ? m_marker->stopAnimation() : m_marker->startAnimation();
+        // With a picture on its way the breath starts once it has loaded,
+        // at the picture's size; without one, now.
+        if (hidden)
+            m_marker->stopAnimation();
+        else if (!markerIcon.isString())
+            m_marker->startAnimation();
     }
+    if (markerIcon.isString())
+        m_marker->setImageWithURLString(markerIcon.stringValue(), jvrct_imageNamed("jv_panel_sweeper_marker_icon"));
     if (pos.contains("x") && pos.contains("y")) {
         m_marker->setHidden(false);
         CGPoint p = JVRCTConvertPointFromDic(pos);
@@ -208,7 +213,8 @@ void JVRCTLaserMapContentView::updatePilePosition(const Value& pos, const Value&
     m_pile->setBgColor(pos["bgColor"]);
     if (pos.contains("hidden")) {
         m_pile->setShowBorder(!pos["hidden"].boolValue());
-        m_pile->setRadius(float(pos["radius"].doubleValue()) * m_mapLayer->mapScale());
+        // In the content's points: the map's zoom grows it, its scale does not.
+        m_pile->setRadius(float(pos["radius"].doubleValue()));
         m_pile->setBorderColor(pos["borderColor"]);
         m_pile->showBroderLayer();
     }

@@ -50,15 +50,21 @@ void JVRCTSweeperMarkView::setImageWithURLString(const std::string& url, UIImage
 {
     m_imageView->setHidden(false);
     m_badge->setHidden(true);
-    // Positions arrive often with the same icon; the picture stays.
-    if (url == m_url && m_imageView->image())
+    // Positions arrive often with the same icon; the picture stays, and a
+    // picture already in counts as a load that ends at once.
+    if (url == m_url && m_imageView->image()) {
+        if (m_pictureIn && m_showBreathing && !isBreathing())
+            startAnimation();
         return;
+    }
     m_url = url;
+    m_pictureIn = false;
     auto weak = weakFromThis<JVRCTSweeperMarkView>();
-    jvrct_setSweeperImageWithURL(m_imageView, url, std::move(placeholder), [weak](UIImagePtr, CGSize size) {
+    jvrct_setSweeperImageWithURL(m_imageView, url, std::move(placeholder), [weak, url](UIImagePtr, CGSize size) {
         auto self = weak.lock();
         if (!self)
             return;
+        self->m_pictureIn = self->m_url == url;
         CGPoint c = self->center();
         self->setBounds({ 0, 0, size.width, size.height });
         self->setCenter(c);

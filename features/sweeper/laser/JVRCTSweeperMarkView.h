@@ -3,7 +3,7 @@
 // (or the panel's picture) over a breathing disc (`groups`: from 0.8 to
 // `rate` times its size while fading from 0.8 to 0.1 over `duration`
 // seconds, then back, for good, on the platform clock) and, for the
-// charger, a dashed ring of `radius` map points (a 1.5 point line, dashes
+// charger, a dashed ring of `radius` content points (a 1.5 point line, dashes
 // of 5 and 2 on screen at any zoom). A panel's icon URL replaces the
 // badge by that picture (the placeholder until it loads, and when it
 // fails); the mark then takes the picture's size and starts breathing.
@@ -79,6 +79,8 @@ private:
     double m_rate { 1.6 };
     double m_duration { 1.5 };
     double m_radius { 0 };
+    // The icon at m_url has loaded (or failed to its placeholder).
+    bool m_pictureIn { false };
     CGAffineTransform m_pictureZoom { CGAffineTransform::identity() };
     std::shared_ptr<CAAnimationGroup> m_groups;
     std::weak_ptr<CABasicAnimation> m_scaleAnimation;

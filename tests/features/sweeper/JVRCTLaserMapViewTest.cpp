@@ -124,6 +124,22 @@ TEST_F(LaserMapViewFixture, WideMapsShrinkToTheWidthAndNoneAreEnlarged)
     EXPECT_EQ(map->contentView()->mapLayer()->frame().size, (CGSize { 100, 75 }));
 }
 
+// The charger's radius is in the content's points: a map shrunk to fit
+// its width draws the same ring as one at its own size.
+TEST_F(LaserMapViewFixture, TheChargersRingKeepsItsRadiusWhateverTheMapsScale)
+{
+    for (double width : { 300.0, 100.0 }) {
+        SCOPED_TRACE(width);
+        map->setWidthProperty(width);
+        showMap();
+        map->setPilePosition(Value::dict({ { "x", -80 }, { "y", 60 }, { "hidden", false }, { "radius", 10 },
+            { "bgColor", "#202BB673" }, { "borderColor", "#2BB673" } }));
+        auto ring = map->contentView()->pileImage()->ringLayer();
+        EXPECT_EQ(ring->bounds().size, (CGSize { 20, 20 })) << "scale " << map->contentView()->mapLayer()->mapScale();
+        EXPECT_FALSE(ring->isHidden());
+    }
+}
+
 TEST_F(LaserMapViewFixture, PathsMarksAndPixelsAtZoomOne)
 {
     showMap();

@@ -178,6 +178,7 @@ TEST_F(SweeperIconFixture, TheRobotAndChargerShowThePanelsPicturesAtTheirSize)
     map->setPilePosition(json(R"({"x":-20,"y":10})"));
     auto& robot = *content->markerImage();
     auto& pile = *content->pileImage();
+    EXPECT_FALSE(robot.isBreathing()) << "not at the placeholder's size";
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return shows(robot, kRed) && shows(pile, kGreen); }, kWaitSeconds));
     EXPECT_EQ(robot.bounds().size, (CGSize { 24, 24 })) << "72 pixels on a screen of scale 3";
     EXPECT_EQ(pile.bounds().size, (CGSize { 60, 60 })) << "an @3x address keeps the picture's points";
@@ -190,6 +191,12 @@ TEST_F(SweeperIconFixture, TheRobotAndChargerShowThePanelsPicturesAtTheirSize)
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(m_server->requests().size(), 2u);
     EXPECT_EQ(robot.center(), content->mapPointScaleWithPoint({ 12, 5 }));
+    // Stopped, then on again with the picture already in: it breathes at once.
+    map->setPathData(R"([{"x":0,"y":0},{"x":14,"y":5,"hidden":true}])");
+    EXPECT_FALSE(robot.isBreathing());
+    map->setPathData(R"([{"x":0,"y":0},{"x":16,"y":5,"hidden":false,"rate":1.6,"duration":1}])");
+    EXPECT_TRUE(robot.isBreathing());
+    EXPECT_EQ(m_server->requests().size(), 2u);
 }
 
 TEST_F(SweeperIconFixture, ACameraPhotoAsTheMarkerIsHeldShrunkAtItsOwnSize)
