@@ -289,12 +289,15 @@ std::shared_ptr<JVRCTSweeperCropView> JVRCTSweeperContentViewModel::addCropViewW
         return nullptr;
     if (!info.box)
         info.box = JVRCTSweeperAreaBox { std::nullopt, std::string("#FFFFFF") };
-    // A zone before the panel set its kind's colour gets the kind's own.
-    std::string setting = m_rnAttribute.colorTextOf(info.type);
-    if (!setting.empty() && (!info.box->bgColor || info.box->bgColor->empty()))
-        info.box->bgColor = setting;
-    if (!info.box->bgColor || info.box->bgColor->empty())
+    // No zone before the panel has set its kind's colour; an empty setting
+    // asks for the kind's own, over what the record brought along.
+    const auto* setting = m_rnAttribute.colorOf(info.type);
+    if (!setting || !*setting)
+        return nullptr;
+    if ((*setting)->empty())
         info.box->bgColor = info.type == JVRCTSweeperAreaInfo::SweepRegion ? kSweepRegionColor : kVirtualColor;
+    else if (!info.box->bgColor || info.box->bgColor->empty())
+        info.box->bgColor = **setting;
     auto zone = std::dynamic_pointer_cast<JVRCTSweeperCropView>(areaViewWithId(info.areaId));
     if (!zone) {
         if (m_dataSource->respondsTo_sweeperMapViewWillAddMapRectView_mapType())
@@ -339,12 +342,14 @@ std::shared_ptr<JVRCTSweeperVWallView> JVRCTSweeperContentViewModel::addVirtualW
     }
     if (info.origin.x == 0 && info.origin.y == 0)
         return nullptr;
-    if (!info.line) {
-        std::string setting = m_rnAttribute.colorTextOf(info.type);
-        info.line = JVRCTSweeperAreaLine { !setting.empty() ? setting : std::string(kVirtualColor), 2 };
-    }
-    if (!info.line->bgColor || info.line->bgColor->empty())
-        info.line->bgColor = kVirtualColor;
+    // As for zones: nothing before the panel's colour, "" for the default.
+    const auto* setting = m_rnAttribute.colorOf(info.type);
+    if (!setting || !*setting)
+        return nullptr;
+    if (!info.line)
+        info.line = JVRCTSweeperAreaLine { **setting, 2 };
+    if ((*setting)->empty() || !info.line->bgColor || info.line->bgColor->empty())
+        info.line->bgColor = (*setting)->empty() ? std::string(kVirtualColor) : **setting;
     if (m_rnAttribute.factorInfo.isDictionary())
         info.factor = factorFrom(m_rnAttribute.factorInfo);
     auto wall = std::dynamic_pointer_cast<JVRCTSweeperVWallView>(areaViewWithId(info.areaId));

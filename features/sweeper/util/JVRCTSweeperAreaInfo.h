@@ -84,6 +84,10 @@ struct JVRCTSweeperRNAttribute {
     {
         return type == 2 ? &sweepRegionColor : type == 3 ? &virtualAreaColor : type == 4 ? &virtualWallColor : nullptr;
     }
+    const std::optional<std::string>* colorOf(std::uint64_t type) const
+    {
+        return const_cast<JVRCTSweeperRNAttribute*>(this)->colorOf(type);
+    }
     // The setting when it names a colour, else "".
     std::string colorTextOf(std::uint64_t type) const
     {

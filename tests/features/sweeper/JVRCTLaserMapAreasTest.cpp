@@ -46,6 +46,10 @@ struct LaserAreasFixture : ::testing::Test {
         map->layoutIfNeeded();
         map->setWidthProperty(300);
         map->onLaserMapPoints = [this](const Value& body) { reports.push_back(body); };
+        // A panel sets its kinds' colours before it hands over shapes.
+        content()->setAreaColor(2, Value("#3DFFFFFF"));
+        content()->setAreaColor(3, Value("#80F5A623"));
+        content()->setAreaColor(4, Value("#80F5A623"));
         map->setMapData(floorMap());
         ASSERT_TRUE(NSRunLoop::runUntil([&] { return content()->mapLayer()->rendered(); }));
     }

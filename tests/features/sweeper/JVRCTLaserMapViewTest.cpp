@@ -525,6 +525,10 @@ struct LaserMapEditingFixture : LaserMapViewFixture {
         map->setFrame(screen);
         map->layoutIfNeeded();
         map->onLaserMapPoints = [this](const Value& body) { reports.push_back(body); };
+        // A panel sets its kinds' colours before it hands over shapes.
+        content()->setAreaColor(2, Value("#3DFFFFFF"));
+        content()->setAreaColor(3, Value("#80F5A623"));
+        content()->setAreaColor(4, Value("#80F5A623"));
         showMap();
         map->setEdit(true);
     }

@@ -45,6 +45,13 @@ struct ContentViewModelFixture : ::testing::Test {
     std::shared_ptr<DoublingContent> content = std::make_shared<DoublingContent>();
     JVRCTSweeperContentViewModel model { *content, content.get() };
 
+    // A panel sets its kinds' colours before it hands over shapes; "" draws
+    // each kind's own.
+    void SetUp() override
+    {
+        for (std::uint64_t kind : { 2, 3, 4 })
+            *model.rnAttribute().colorOf(kind) = "";
+    }
     void TearDown() override { JVRCTSweeperMapStateManager::setTypeMapEnabled(false); }
 
     std::shared_ptr<JVRCTSweeperCropView> addZone(std::uint64_t type, const CGRect& frame, const char* id,
@@ -173,25 +180,60 @@ TEST_F(ContentViewModelFixture, ZonesWallsAndThePinAreMadeFromTheirRecords)
     EXPECT_EQ(clean->bounds().size, (CGSize { 20, 20 }));
     EXPECT_TRUE(clean->handlesShown()) << "enabled: the zone edited";
 
-    // Fills: the record's own while the panel's setting is set, else the setting, else the kind's.
+    // Fills: the record's own while the panel's setting names a colour,
+    // else the setting; an empty setting gives the kind's own over the
+    // record's; no setting yet, no zone at all.
     struct Fill {
         std::optional<std::string> setting;
         std::optional<std::string> own;
         const char* shown;
     } fills[] = { { "#FF0000FF", "#FF00FF00", "#FF00FF00" }, { "#FF0000FF", std::nullopt, "#FF0000FF" },
-        { "", std::nullopt, "#80F5A623" }, { std::nullopt, std::nullopt, "#80F5A623" } };
+        { "", std::nullopt, "#80F5A623" }, { "", "#FF00FF00", "#80F5A623" }, { std::nullopt, std::nullopt, nullptr },
+        { std::nullopt, "#FF00FF00", nullptr } };
     for (const auto& f : fills) {
+        SCOPED_TRACE(f.setting ? "\"" + *f.setting + "\"" : "no setting");
+        model.removeAreaViewWithId("tinted");
         model.rnAttribute().virtualAreaColor = f.setting;
         auto tinted = record(3, "tinted", R"([{"x":0,"y":0},{"x":10,"y":0},{"x":10,"y":10},{"x":0,"y":10}])");
         if (f.own)
             tinted.box = JVRCTSweeperAreaBox { f.own, std::nullopt };
         tinted.center = {};
-        ASSERT_TRUE(model.addCropViewWithAreaInfo_pointScaleUsingFunction_enabled(tinted, [](CGPoint p) {
+        auto made = model.addCropViewWithAreaInfo_pointScaleUsingFunction_enabled(tinted, [](CGPoint p) {
             return CGPoint { p.x + 5, p.y + 5 };
-        }, false));
-        EXPECT_EQ(model.areaViewWithId("tinted")->backgroundColor()->argb(), JVRCTColorWithHex(Value(f.shown))->argb())
-            << f.shown;
+        }, false);
+        if (!f.shown) {
+            EXPECT_FALSE(made);
+            EXPECT_FALSE(model.areaViewWithId("tinted"));
+            continue;
+        }
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->backgroundColor()->argb(), JVRCTColorWithHex(Value(f.shown))->argb()) << f.shown;
     }
+    model.rnAttribute().virtualAreaColor = "";
+    // Walls the same way, on their line's colour.
+    struct Line {
+        std::optional<std::string> setting;
+        std::optional<std::string> own;
+        const char* drawn;
+    } lines[] = { { "#FF0000FF", "#FF00FF00", "#FF00FF00" }, { "#FF0000FF", std::nullopt, "#FF0000FF" },
+        { "", "#FF00FF00", "#80F5A623" }, { std::nullopt, std::nullopt, nullptr } };
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.setting ? "\"" + *l.setting + "\"" : "no setting");
+        model.removeAreaViewWithId("line");
+        model.rnAttribute().virtualWallColor = l.setting;
+        auto wall = record(4, "line", R"([{"x":10,"y":10},{"x":60,"y":10}])");
+        if (l.own)
+            wall.line = JVRCTSweeperAreaLine { l.own, 2 };
+        auto made = model.addVirtualWallViewWithWallInfo_pointScaleUsingFunction(wall, same);
+        if (!l.drawn) {
+            EXPECT_FALSE(made);
+            continue;
+        }
+        ASSERT_TRUE(made);
+        ASSERT_TRUE(made->areaInfo().line);
+        EXPECT_EQ(made->areaInfo().line->bgColor, std::optional<std::string>(l.drawn));
+    }
+    model.rnAttribute().virtualWallColor = "";
     // Nothing without a place.
     auto nowhere = record(3, "nowhere", R"([{"x":0,"y":0},{"x":0,"y":0},{"x":0,"y":0},{"x":0,"y":0}])");
     EXPECT_FALSE(model.addCropViewWithAreaInfo_pointScaleUsingFunction_enabled(nowhere, same, false));

@@ -27,6 +27,8 @@ protected:
         map->setFrame({ 0, 0, 300, 300 });
         map->layoutIfNeeded();
         map->setWidthProperty(300);
+        for (std::uint64_t kind : { 2, 3, 4 })
+            map->contentView()->setAreaColor(kind, Value(""));
         map->setMapData(d);
         map->setHasTypeMap(true);
     }
@@ -134,6 +136,8 @@ protected:
         map->setFrame({ 0, 0, 240, 160 });
         map->layoutIfNeeded();
         map->setRadius(4);
+        for (std::uint64_t kind : { 2, 3, 4 })
+            map->setAreaColor(kind, Value(""));
         map->setEdit(true);
         return map;
     }

@@ -171,6 +171,9 @@ struct VisionMapFixture : ::testing::Test {
         map->setFrame({ 0, 0, 240, 160 });
         window->addSubview(map);
         map->layoutIfNeeded();
+        // As a panel does before it hands over shapes: each kind's own colour.
+        for (std::uint64_t kind : { 2, 3, 4 })
+            map->setAreaColor(kind, Value(""));
     }
     void TearDown() override
     {
