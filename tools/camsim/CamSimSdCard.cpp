@@ -52,11 +52,15 @@ CamSimSdCard::CamSimSdCard(std::int64_t todaySeconds, std::int64_t shiftSeconds,
         if (back > 0 && tm.tm_mday % 5 == 0)
             continue;
         if (back == 0 && recordsUntilNow) {
-            // What the camera has recorded so far today, none of it ahead.
+            // What the camera has recorded so far today, none of it ahead;
+            // early in the day the three spans come closer together, so
+            // today holds all three whatever the hour.
+            double room = double(todaySeconds - shiftSeconds - start);
+            double scale = std::clamp(room / (3 * 3600 + 60), 0.0, 1.0);
             for (auto [before, length] : { std::pair { 3 * 3600, 600 }, { 5400, 300 }, { 1200, 1200 } }) {
                 // A later channel recorded the same spans as far before now.
-                std::int64_t from = std::max(start, todaySeconds - before - shiftSeconds);
-                std::int64_t to = std::min(todaySeconds, from + length);
+                std::int64_t from = std::max(start, todaySeconds - std::int64_t(before * scale) - shiftSeconds);
+                std::int64_t to = std::min(todaySeconds, from + std::max<std::int64_t>(1, std::int64_t(length * scale)));
                 if (to > from && (m_spans.empty() || from >= m_spans.back().end))
                     m_spans.push_back({ from, to });
             }

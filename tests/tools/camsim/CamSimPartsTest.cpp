@@ -294,32 +294,38 @@ TEST(CamSimPartsTest, TheSpeakerHearsClicksAndRefusesJunk)
 }
 
 // A card that follows the calendar holds nothing of today still ahead: its
-// spans end by now, and just after midnight only what fits since; a card
+// spans end by now, the last one at now; early in the day its three spans
+// come closer together, so a page opened at any hour finds three; a card
 // written for a held day keeps that day's fixed spans.
 TEST(CamSimPartsTest, TodaysRecordingsEndByNowOnACardThatRecordsAsItGoes)
 {
     const std::int64_t midnight = 1798848000; // 2027-01-02 00:00 UTC, the test's zone
-    struct Case {
-        const char* name;
-        std::int64_t now;
-        std::vector<std::pair<std::int64_t, std::int64_t>> spans; // seconds after midnight
-    } cases[] = {
-        { "in the afternoon", midnight + 15 * 3600,
-            { { 12 * 3600, 12 * 3600 + 600 }, { 13 * 3600 + 1800, 13 * 3600 + 2100 }, { 15 * 3600 - 1200, 15 * 3600 } } },
-        { "half an hour after midnight: only what fits since", midnight + 31 * 60, { { 0, 600 }, { 660, 31 * 60 } } },
-        { "at 02:00, the earliest span starts at midnight", midnight + 2 * 3600,
-            { { 0, 600 }, { 1800, 2100 }, { 2 * 3600 - 1200, 2 * 3600 } } },
-    };
-    for (const auto& c : cases) {
-        CamSimSdCard card(c.now, 0, true);
+    {
+        CamSimSdCard card(midnight + 15 * 3600, 0, true);
         auto spans = card.spansOfDay("20270102");
-        ASSERT_EQ(spans.size(), c.spans.size()) << c.name;
-        for (std::size_t i = 0; i < spans.size(); ++i) {
-            EXPECT_EQ(spans[i].start - midnight, c.spans[i].first) << c.name << " " << i;
-            EXPECT_EQ(spans[i].end - midnight, c.spans[i].second) << c.name << " " << i;
-            EXPECT_LE(spans[i].end, c.now) << c.name;
+        const std::pair<std::int64_t, std::int64_t> afternoon[] = { { 12 * 3600, 12 * 3600 + 600 },
+            { 13 * 3600 + 1800, 13 * 3600 + 2100 }, { 15 * 3600 - 1200, 15 * 3600 } };
+        ASSERT_EQ(spans.size(), 3u) << "in the afternoon: the spans as they were recorded";
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(spans[i].start - midnight, afternoon[i].first) << i;
+            EXPECT_EQ(spans[i].end - midnight, afternoon[i].second) << i;
         }
-        EXPECT_EQ(card.spansOfDay("20270101").size(), 3u) << c.name << ": yesterday keeps its fixed spans";
+    }
+    for (std::int64_t since : { std::int64_t(60), std::int64_t(31 * 60), std::int64_t(2 * 3600), std::int64_t(3 * 3600) }) {
+        SCOPED_TRACE(since);
+        std::int64_t now = midnight + since;
+        CamSimSdCard card(now, 0, true);
+        auto spans = card.spansOfDay("20270102");
+        ASSERT_EQ(spans.size(), 3u);
+        std::int64_t after = midnight;
+        for (const auto& span : spans) {
+            EXPECT_GE(span.start, after) << "in order, apart, none before midnight";
+            EXPECT_GT(span.end, span.start);
+            EXPECT_LE(span.end, now);
+            after = span.end;
+        }
+        EXPECT_EQ(spans.back().end, now) << "the camera is recording now";
+        EXPECT_EQ(card.spansOfDay("20270101").size(), 3u) << "yesterday keeps its fixed spans";
     }
     CamSimSdCard held(midnight + 31 * 60);
     auto fixed = held.spansOfDay("20270102");
