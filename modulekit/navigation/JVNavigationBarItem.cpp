@@ -1,5 +1,6 @@
 #include "modulekit/navigation/JVNavigationBarItem.h"
 
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItemAppearance.h"
 #include "modulekit/navigation/JVNavigationBarItemMaker.h"
 #include "modulekit/navigation/JVNavigationBarItemProxy.h"
@@ -98,8 +99,8 @@ JVNavigationBarItemPtr JVNavigationBarItem::eraserItem()
 
 JVNavigationBarItemPtr JVNavigationBarItem::backItem()
 {
-    // The platform's own "Back" and "Cancel" texts come from its UI
-    // framework bundle, which this system does not have.
+    // The platform's own "Back" text comes from its UI framework bundle,
+    // which this system does not have.
     auto image = UIImage::imageNamed("JVNavigationRes.bundle/jv_navi_back");
     return itemWithMaker([&](JVNavigationBarItemMaker& make) {
         make.renderingMode(UIImageRenderingMode::AlwaysTemplate)
@@ -110,8 +111,11 @@ JVNavigationBarItemPtr JVNavigationBarItem::backItem()
 
 JVNavigationBarItemPtr JVNavigationBarItem::cancelItem()
 {
-    return itemWithMaker([](JVNavigationBarItemMaker& make) {
-        make.normalTitle("Cancel").accessibilityLabel("Cancel").leftEdge(16);
+    // The app's own "cancel" text: this system has no platform UI string
+    // bundle to take the word from.
+    const std::string title = jv_localized("cancel");
+    return itemWithMaker([&](JVNavigationBarItemMaker& make) {
+        make.normalTitle(title).accessibilityLabel(title).leftEdge(16);
     });
 }
 

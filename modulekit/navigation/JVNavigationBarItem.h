@@ -73,7 +73,7 @@ public:
     static JVNavigationBarItemPtr eraserItem();
     // A new default back item: template chevron image, "Back" label.
     static JVNavigationBarItemPtr backItem();
-    // A new default cancel item: "Cancel" title, left edge 16.
+    // A new default cancel item: the app's "cancel" text as title and label, left edge 16.
     static JVNavigationBarItemPtr cancelItem();
     // A new centre title item that takes no touches.
     static JVNavigationBarItemPtr centerItem(std::optional<std::string> title);

@@ -2,10 +2,13 @@
 
 #include "foundation/blocks/UIAlertControllerBlocksKit.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSBundle.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "tests/support/ScopedLanguage.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -212,4 +215,30 @@ TEST_F(BlockAlertsTest, AnAlertGoneBeforeItsButtonRanIsLeftAlone)
     EXPECT_TRUE(weak.expired()) << "the buttons do not keep their alert";
     EXPECT_TRUE(proxy.expired());
     EXPECT_EQ(captured.use_count(), 1) << "the handlers went with it";
+}
+
+TEST_F(BlockAlertsTest, FallbackTitlesReadInTheUsersLanguage)
+{
+    const auto saved = NSBundle::mainBundle();
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string()));
+    struct Case {
+        const char* language;
+        const char* cancel;
+        const char* dismiss;
+    } cases[] = {
+        { "en-US", "Cancel", "Dismiss" },
+        { "zh-Hans-CN", "取消", "关闭" },
+    };
+    for (const auto& c : cases) {
+        testsupport::ScopedLanguage language(c.language);
+        auto alert = bk_alertViewWithTitle("Offline");
+        bk_setCancelButtonWithTitle_handler(*alert, std::nullopt, nullptr);
+        EXPECT_EQ(titles(*alert), (std::vector<std::string> { c.cancel })) << c.language;
+        auto shown = bk_showAlertViewWithTitle_message_cancelButtonTitle_otherButtonTitles_handler("Offline", "",
+            std::nullopt, {}, nullptr);
+        clock->advance(1);
+        EXPECT_EQ(titles(*shown), (std::vector<std::string> { c.dismiss })) << c.language;
+        tap(c.dismiss);
+    }
+    NSBundle::setMainBundle(saved);
 }

@@ -1,15 +1,16 @@
 #include "uikit/navigation/JVNavigationBarItemSave.h"
 
 #include "foundation/localization/NSLocaleJVLanguage.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItemMaker.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
 #include "uikit/theme/JVSmartTheme.h"
 
 JVNavigationBarItemPtr JVNavigationBarItem_saveItem(std::optional<std::string> title)
 {
-    // This system has no platform UI string bundle: its "Save" is the
-    // English default.
-    const std::string text = title.value_or("Save");
+    // This system has no platform UI string bundle: the app's own "save"
+    // stands in for the platform's word.
+    const std::string text = title ? *title : jv_localized("save");
     auto tint = JVSmartTheme::sharedInstance()->buttonNormalColor();
     return JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) { make.normalTitle(text).normalTintColor(tint); });
 }

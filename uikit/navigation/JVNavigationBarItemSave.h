@@ -19,7 +19,7 @@
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 
-// A bar item titled `title`, or the platform's "Save" when nullopt, tinted
+// A bar item titled `title`, or the app's "save" text when nullopt, tinted
 // with the theme's primary button colour. Callers add target and action.
 JVNavigationBarItemPtr JVNavigationBarItem_saveItem(std::optional<std::string> title);
 

@@ -1,5 +1,6 @@
 #include "uikit/search/JVSearchBar.h"
 
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/constraints/ConstraintMaker.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/layer/CALayer.h"
@@ -23,12 +24,15 @@ CGRect inset(const CGRect& f, const UIEdgeInsets& i)
 JVSearchBarAppearance::JVSearchBarAppearance()
     : backgroundColor(UIColor::whiteColor())
     , separatorColor(JV_HexColor(0xC7C7CC))
-    // This system has no platform string bundle: its "Search" is the English default.
-    , placeholder("Search")
     , searchFieldBackgroundColor(JV_HexColor(0xF8F8F8))
     , cancelButtonNormalColor(JV_HexColor(0x495054))
     , cancelButtonDisableColor(UIColor::colorWithHex(0x495054, 0.4))
 {
+}
+
+std::string JVSearchBarAppearance::placeholderText() const
+{
+    return placeholder ? *placeholder : jv_localized("search_placeholder");
 }
 
 std::shared_ptr<JVSearchBarAppearance> JVSearchBarAppearance::appearance()
@@ -53,7 +57,7 @@ void JVSearchBar::initial()
     setBackgroundImage(UIImage::imageWithColor(UIColor::clearColor(), CGSizeMake(1, 1), 1));
     setBackgroundColor(a->backgroundColor);
     setTintColor(a->tintColor);
-    setPlaceholder(a->placeholder);
+    setPlaceholder(a->placeholderText());
     setTranslucent(a->translucent);
     setSearchTextPositionAdjustment(a->searchTextOffset);
     m_textFieldInsets = a->searchFieldInsets;

@@ -8,6 +8,7 @@
 // Thread-safety: the shared instance is made once; read on the main thread.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/uikit/controls/UISearchBar.h"
@@ -25,7 +26,10 @@ public:
     UIColorPtr separatorColor;
     double separatorHeight { 0.5 };
     UIColorPtr tintColor;
-    std::string placeholder;
+    // Unset: the app's "search_placeholder" text in the language shown when
+    // a bar is made (the platform's own word is not there to take).
+    std::optional<std::string> placeholder;
+    std::string placeholderText() const;
     UIColorPtr searchFieldBackgroundColor;
     // Negative: leave the field's corner radius alone.
     double searchFieldCorner { -1 };

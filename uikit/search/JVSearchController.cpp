@@ -155,7 +155,7 @@ void JVSearchController::_setupSearch()
     m_searchBar->setJv_textFieldInsets(a->searchFieldInsets);
     m_searchBar->setJv_cancelButtonInsets(a->cancelButtonInsets);
     m_searchBar->setTintColor(a->tintColor);
-    m_searchBar->setPlaceholder(a->placeholder);
+    m_searchBar->setPlaceholder(a->placeholderText());
     m_searchBar->setJv_separatorColor(a->separatorColor);
     m_searchBar->setTranslucent(a->translucent);
     if (auto field = m_searchBar->jv_textField()) {

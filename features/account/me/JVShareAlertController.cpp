@@ -103,7 +103,7 @@ void JVShareAlertController::viewDidLoad()
     auto cancel = UIButton::buttonWithType(UIButtonType::System);
     cancel->setFrame({ 0, kPanelHeight - 56, bounds.size.width, 56 });
     cancel->setBackgroundColor(UIColor::whiteColor());
-    cancel->setTitle(jv_localized("Cancel"), UIControlStateNormal);
+    cancel->setTitle(jv_localized("cancel"), UIControlStateNormal);
     cancel->setTitleColor(UIColor::blackColor(), UIControlStateNormal);
     cancel->setAccessibilityIdentifier("share_cancel");
     cancel->addTarget(

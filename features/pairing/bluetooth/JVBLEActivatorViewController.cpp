@@ -28,7 +28,7 @@ namespace {
 constexpr double kRowHeight = 48;
 constexpr double kHeaderHeight = 60;
 constexpr const char* kAlreadyBound = "DEVICE_ALREADY_BIND";
-constexpr const char* kUnnamed = "New Device";
+constexpr const char* kUnnamedKey = "jv_new_device";
 
 JVBLEAdvModel advOf(const Value& record)
 {
@@ -258,7 +258,7 @@ void JVBLEActivatorViewController::updateDevice(const Value& advertisements)
             auto info = service->getConfig(adv.uuid, adv.productId, adv.mac);
             JVDeviceConfigInfo config = info.value_or(JVDeviceConfigInfo {});
             if (config.name.empty())
-                config.name = kUnnamed;
+                config.name = jv_localized(kUnnamedKey);
             self->m_config[adv.uuid] = Entry { config, adv, adv.isActive };
             self->m_order.push_back(adv.uuid);
         }

@@ -2,7 +2,7 @@
 // JVBLEActivatorViewController: the Bluetooth pairing page. It listens for
 // unpaired Bluetooth LE devices nearby, names each new one from the cloud
 // (one lookup per device, each bounded in time; a device the cloud cannot
-// name is "New Device"), lists them and pairs the one the user picks into
+// name takes the "jv_new_device" text), lists them and pairs the one the user picks into
 // the current home. A device the cloud says is already bound goes to the
 // result page among the failures; Bluetooth turned off shows the tips.
 //

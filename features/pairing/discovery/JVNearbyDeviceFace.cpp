@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr const char* kUnnamed = "New Device";
+constexpr const char* kUnnamedKey = "jv_new_device";
 constexpr const char* kBlePlaceholder = "Activator.bundle/jv_search_ble_icon";
 constexpr const char* kDefaultPlaceholder = "Activator.bundle/jv_activator_default";
 constexpr const char* kGatewayPlaceholder = "Activator.bundle/jv_gateway_icon";
@@ -41,7 +41,8 @@ std::string JVNearbyDeviceFace::meshGroupText(const std::string& name, std::size
 JVNearbyDeviceFace JVNearbyDeviceFace::forBadge(JVActivatorDeviceModel& entry)
 {
     JVNearbyDeviceFace face;
-    std::string name = firstOf(firstOf(entry.name, cloudName(entry)), kUnnamed);
+    const std::string unnamed = jv_localized(kUnnamedKey);
+    std::string name = firstOf(firstOf(entry.name, cloudName(entry)), unnamed);
     std::size_t nodes = nodesOf(entry);
     face.name = nodes < 2 ? name : meshGroupText(name, nodes);
     face.iconUrl = firstOf(entry.iconUrl, cloudIcon(entry));
@@ -52,11 +53,12 @@ JVNearbyDeviceFace JVNearbyDeviceFace::forBadge(JVActivatorDeviceModel& entry)
 JVNearbyDeviceFace JVNearbyDeviceFace::forRow(JVActivatorDeviceModel& entry)
 {
     JVNearbyDeviceFace face;
+    const std::string unnamed = jv_localized(kUnnamedKey);
     switch (entry.deviceModelType) {
     case JVActivatorKindWiredGateway: {
         std::string gatewayName = entry.zigbeeGatewayDeviceModel ? entry.zigbeeGatewayDeviceModel->name : "";
         std::string gatewayIcon = entry.zigbeeGatewayDeviceModel ? entry.zigbeeGatewayDeviceModel->icon : "";
-        face.name = firstOf(firstOf(entry.name, gatewayName), kUnnamed);
+        face.name = firstOf(firstOf(entry.name, gatewayName), unnamed);
         face.iconUrl = firstOf(entry.iconUrl, gatewayIcon);
         face.placeholder = kGatewayPlaceholder;
         break;
@@ -79,12 +81,12 @@ JVNearbyDeviceFace JVNearbyDeviceFace::forRow(JVActivatorDeviceModel& entry)
     case JVActivatorKindBle:
     case JVActivatorKindBleWifi4:
     case JVActivatorKindBleWifi6:
-        face.name = firstOf(firstOf(entry.name, cloudName(entry)), kUnnamed);
+        face.name = firstOf(firstOf(entry.name, cloudName(entry)), unnamed);
         face.iconUrl = firstOf(entry.iconUrl, cloudIcon(entry));
         face.placeholder = kBlePlaceholder;
         break;
     default:
-        face.name = firstOf(firstOf(cloudName(entry), entry.name), kUnnamed);
+        face.name = firstOf(firstOf(cloudName(entry), entry.name), unnamed);
         face.iconUrl = firstOf(cloudIcon(entry), entry.iconUrl);
         face.placeholder = kDefaultPlaceholder;
         break;

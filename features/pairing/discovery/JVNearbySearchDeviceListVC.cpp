@@ -54,7 +54,7 @@ void JVNearbySearchDeviceListVC::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
-    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_activator_find_device")));
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("config_nearby_device_all")));
     m_list = std::make_shared<UIScrollView>();
     double top = JV_NaviBarHeight();
     CGRect area = view()->bounds();

@@ -154,7 +154,7 @@ void JVPanelViewControllerFactory::gotoPanelViewControllerWithDevice(
     const std::int64_t scene = initialProps["scene"].isNil() ? 0 : initialProps["scene"].intValue();
 
     if (JVRNPanelVCPushHelper::instance()->isBusy())
-        return finish(completion, panelError(kBusyCode, "PanelVC is busy"));
+        return finish(completion, jvsdk_errorWithErrorCode(kBusyCode, "PanelVC is busy"));
 
     // Wi-Fi and Zigbee group panels speak for the group. The caller's record
     // may be the home cache's own, shared by every screen: the panel gets a
@@ -237,7 +237,7 @@ void JVPanelViewControllerFactory::gotoPanelViewControllerWithDevice(
             // A panel prepared while another waits is dropped by the helper:
             // say so rather than stay silent.
             if (helper->isBusy())
-                return finish(completion, panelError(kBusyCode, "PanelVC is busy"));
+                return finish(completion, jvsdk_errorWithErrorCode(kBusyCode, "PanelVC is busy"));
             JVRNPanelVCPushHelper::pushRNPanelVC(screen, pushUntilLoaded, waitAtLeastTime, maxLoadingTime, nullptr);
             finish(completion, std::nullopt);
         });

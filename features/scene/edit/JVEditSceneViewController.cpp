@@ -1035,7 +1035,7 @@ void JVEditSceneViewController::chooseMatchType()
     if (!model || model->isManualScene())
         return;
     JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_scene_match_type"), "",
-        jv_localized("cancel"), { jv_localized("jv_scene_match_any"), jv_localized("jv_scene_match_all") },
+        jv_localized("cancel"), { jv_localized("scene_condition_type_or"), jv_localized("scene_condition_type_and") },
         [](const JVAlertView::Ptr&, long index) {
             if (index == 1 || index == 2)
                 editorSession()->setMatchType(std::uint64_t(index));
@@ -1047,12 +1047,12 @@ void JVEditSceneViewController::editName()
     auto field = std::make_shared<std::weak_ptr<JVAlertViewTextField>>();
     auto model = editorSession()->currentSceneModel();
     std::string current = model ? model->name : std::string();
-    auto dialog = JVAlertView::showTextFieldAlertViewWithTitle(jv_localized("jv_scene_name"), "", 1,
+    auto dialog = JVAlertView::showTextFieldAlertViewWithTitle(jv_localized("jv_update_name"), "", 1,
         [field, current](const std::shared_ptr<JVAlertViewTextField>& textField, std::size_t) {
             textField->setText(current);
             // A made-up name is replaced by the first key, not typed onto.
             textField->setSelectsAllOnBeginEditing(true);
-            textField->setPlaceholder(jv_localized("jv_scene_name"));
+            textField->setPlaceholder(jv_localized("jv_input_name"));
             textField->setAccessibilityIdentifier("scene_name_field");
             *field = textField;
         },

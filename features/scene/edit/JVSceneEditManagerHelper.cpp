@@ -103,6 +103,9 @@ JVSceneEditManagerHelper::Items JVSceneEditManagerHelper::conditionsWith(
         auto m = entry(d.entityType == 11 ? JVSceneItemTypeModel::MemberHome : JVSceneItemTypeModel::Face);
         if (!d.iconUrl.empty())
             m.iconUrl = d.iconUrl;
+        // The editor's catalogue says where the member goes; the guide keeps the shorter name.
+        if (d.entityType == 11)
+            m.entityName = jv_localized("scene_family_member_go_home");
         m.dpModel = d;
         items.push_back(m);
     }

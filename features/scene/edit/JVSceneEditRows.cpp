@@ -250,7 +250,7 @@ std::vector<Row> conditionRows(const JarvoSmartSceneModel& model)
         && model.conditions.front()->entityType == JarvoSmartSceneConditionModel::kTapToRun;
     // A scene run by a tap has no match type and takes no other condition.
     if (!soleTapToRun)
-        head.detail = jv_localized(model.matchType == 2 ? "jv_scene_match_all" : "jv_scene_match_any");
+        head.detail = jv_localized(model.matchType == 2 ? "scene_condition_type_and" : "scene_condition_type_or");
     head.addRefused = soleTapToRun;
     rows.push_back(head);
     for (std::size_t i = 0; i < model.conditions.size(); ++i) {
@@ -322,7 +322,7 @@ std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t /*s
         [](const auto& a) { return a && !isKnownExecutor(a->actionExecutor); });
     if (unknown) {
         Row banner = planRow(Kind::UnknownExecutor, "action_unknown", 72, "scene_action_unknown");
-        banner.title = jv_localized("scene_action_unknown_tip");
+        banner.title = jv_localized("scene_find_new_actionexecutor");
         rows.push_back(banner);
     }
     for (std::size_t i = 0; i < model.actions.size(); ++i) {
@@ -447,7 +447,7 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
     sections.push_back({ "actions", 0, actionRows(model, sceneType) });
     sections.push_back({ "action_end", 0, { planRow(Kind::ActionEnd, "action_foot", 12, "") } });
     Row name = planRow(Kind::Name, "scene_name", 72, "scene_name");
-    name.title = jv_localized("jv_scene_name");
+    name.title = jv_localized("scene_name");
     name.detail = model.name;
     name.height = nameRowHeight(model);
     sections.push_back({ "name", 20, { name } });
@@ -461,7 +461,7 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
     sections.push_back({ "style", 10, { style } });
     if (showsSceneSwitch(model, sceneType)) {
         Row sw = planRow(Kind::HomePageSwitch, "show_home_page", 74, "scene_show_home_page");
-        sw.title = jv_localized("jv_scene_show_home_page");
+        sw.title = jv_localized("show_first_page");
         sw.detail = model.stickyOnTop ? "1" : "0";
         sections.push_back({ "switch_or_valid", 10, { sw } });
     } else {

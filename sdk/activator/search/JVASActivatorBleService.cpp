@@ -1,6 +1,7 @@
 #include "sdk/activator/search/JVASActivatorBleService.h"
 
 #include "foundation/log/JVLogger.h"
+#include "foundation/sdk/NSBundleJVSDK.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/activator/JVActivatorErrors.h"
@@ -83,7 +84,7 @@ void JVASActivatorBleService::updateDevice(const Value& advertisements)
             auto info = JVAddDeviceService().getConfig(adv.uuid, adv.productId, adv.mac)
                             .value_or(JVDeviceConfigInfo {});
             if (info.name.empty())
-                info.name = kUnknownProductName;
+                info.name = jvsdk_localizedStringForKey(kUnknownProductNameKey);
             auto device = std::make_shared<JarvoSmartDeviceModel>();
             device->setName(info.name);
             device->setIconUrl(info.icon);

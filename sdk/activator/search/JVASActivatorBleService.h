@@ -2,8 +2,8 @@
 // JVASActivatorBleService (bit 2): single-point and BLE+Wi-Fi devices that
 // advertise near the phone unpaired. While Bluetooth is on it listens
 // through JarvoSmartBLEManager; each new advertisement is named after its
-// product (looked up on a serial queue of its own, "New Device" when the
-// cloud does not know it) and reported once: kind 4 single-point, kind 5
+// product (looked up on a serial queue of its own, the "jv_new_device" text
+// when the cloud does not know it) and reported once: kind 4 single-point, kind 5
 // for BLE type 4 and kind 6 for BLE type 6 (BLE+Wi-Fi, prokey_mac = uuid).
 //
 // Choosing an entry asks the caller: action 0 for kind 4 (the caller then
@@ -27,7 +27,8 @@ class JVASActivatorBleService : public JVASActivatorAutoService {
     JV_CLASS(JVASActivatorBleService, JVASActivatorAutoService)
 public:
     static constexpr double kBleWifiSeconds = 100;
-    static constexpr const char* kUnknownProductName = "New Device";
+    // The text key of an unknown product's name.
+    static constexpr const char* kUnknownProductNameKey = "jv_new_device";
 
     JVASActivatorBleService();
 

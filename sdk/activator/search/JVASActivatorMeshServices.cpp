@@ -1,10 +1,12 @@
 #include "sdk/activator/search/JVASActivatorMeshServices.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "foundation/log/JVLogger.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSDate.h"
 #include "sdk/ble/agent/JVBLEPeripheral.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -18,8 +20,14 @@ JV_REGISTER_CLASS(JVASActivatorSigMeshService);
 namespace {
 
 constexpr const char* kMeshSearchLog = "JVActivatorModule";
-// The name a home's first proprietary mesh gets when pairing makes it.
-constexpr const char* kNewMeshName = "Kalvor mesh";
+// The name a home's first proprietary mesh gets when pairing makes it:
+// "jvmesh" and the time in whole seconds, never a text in one language.
+std::string newMeshName()
+{
+    char name[48];
+    std::snprintf(name, sizeof name, "jvmesh%.0f", NSDate::now().timeIntervalSince1970());
+    return name;
+}
 
 JVActivatorDeviceModelPtr samePeripheral(const JVActivatorDeviceModels& list, const std::string& id)
 {
@@ -235,7 +243,7 @@ void JVASActivatorBleMeshService::startSearchDevice()
         return;
     }
     auto weak = weakFromThis<JVASActivatorBleMeshService>();
-    JarvoSmartBleMesh::createBleMeshWithMeshName(kNewMeshName, homeId,
+    JarvoSmartBleMesh::createBleMeshWithMeshName(newMeshName(), homeId,
         [weak](const std::shared_ptr<JarvoSmartBleMeshModel>& mesh) {
             if (auto self = weak.lock(); self && mesh)
                 self->scanInMesh(mesh);

@@ -5,6 +5,8 @@
 #include "modulekit/navigation/JVNavigationBarItemMaker.h"
 #include "platform/uikit/controllers/UIBarButtonItem.h"
 #include "tests/modulekit/navigation/NavigationTestSupport.h"
+#include "tests/support/AppResources.h"
+#include "tests/support/ScopedLanguage.h"
 
 namespace {
 
@@ -202,8 +204,6 @@ TEST_F(JVNavigationBarItemTest, SpecialItems)
     EXPECT_EQ(back->accessibilityLabel(), "Back");
 
     auto cancel = JVNavigationBarItem::cancelItem();
-    EXPECT_EQ(cancel->normalTitle(), "Cancel");
-    EXPECT_EQ(cancel->accessibilityLabel(), "Cancel");
     EXPECT_EQ(cancel->leftEdge(), 16.0);
 
     auto center = JVNavigationBarItem::centerItem("Rooms");
@@ -247,3 +247,14 @@ TEST_F(JVNavigationBarItemTest, CopyIsANewItemSharingViewsAndTarget)
 }
 
 } // namespace
+
+TEST_F(JVNavigationBarItemTest, TheCancelItemReadsInTheUsersLanguage)
+{
+    testsupport::ScopedAppResources resources;
+    for (auto [language, text] : { std::pair { "en-US", "Cancel" }, std::pair { "zh-Hans-CN", "取消" } }) {
+        testsupport::ScopedLanguage shown(language);
+        auto cancel = JVNavigationBarItem::cancelItem();
+        EXPECT_EQ(cancel->normalTitle(), text) << language;
+        EXPECT_EQ(cancel->accessibilityLabel(), text) << language;
+    }
+}

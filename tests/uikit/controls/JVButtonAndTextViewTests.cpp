@@ -2,9 +2,14 @@
 // the save bar item and the guide page addresses.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "modulekit/JVCustomConfig.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "tests/support/AppResources.h"
+#include "tests/support/ScopedLanguage.h"
 #include "tests/uikit/controls/ControlsTestSupport.h"
 #include "uikit/controls/JVButton.h"
 #include "uikit/controls/JVTextView.h"
@@ -123,7 +128,13 @@ TEST_F(ControlsTest, SaveItemAndGuidePages)
     auto save = JVNavigationBarItem_saveItem(std::nullopt);
     ASSERT_TRUE(save);
     EXPECT_EQ(save->normalTintColor(), JVSmartTheme::sharedInstance()->buttonNormalColor());
-    EXPECT_EQ(save->normalTitle(), "Save");
+    {
+        testsupport::ScopedAppResources resources;
+        for (auto [language, text] : { std::pair { "en-US", "Save" }, std::pair { "zh-Hans-CN", "保存" } }) {
+            testsupport::ScopedLanguage shown(language);
+            EXPECT_EQ(JVNavigationBarItem_saveItem(std::nullopt)->normalTitle(), text) << language;
+        }
+    }
     EXPECT_EQ(JVNavigationBarItem_saveItem("Confirm")->normalTitle(), "Confirm");
 
     auto config = JVCustomConfig::configWithJSONData(Bytes(std::string_view(
@@ -135,4 +146,14 @@ TEST_F(ControlsTest, SaveItemAndGuidePages)
     auto bad = JVCustomConfig::configWithJSONData(Bytes(std::string_view(R"({"appEncryptKeyProd":"k","guidePageHosts":{"release":"evil.com/x?"}})").begin(),
         std::string_view(R"({"appEncryptKeyProd":"k","guidePageHosts":{"release":"evil.com/x?"}})").end()));
     EXPECT_FALSE(JVCustomConfig_guidePageUrl(*bad, "/customapp/echo/", 2, "en").has_value());
+
+    // The shipped brand file names both hosts, so the app's pages have an address.
+    std::ifstream file(testsupport::sourceDir() / "app/bundle/custom.json", std::ios::binary);
+    std::string shipped((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto brand = JVCustomConfig::configWithJSONData(Bytes(shipped.begin(), shipped.end()));
+    ASSERT_TRUE(brand);
+    const std::string key = brand->jvAppKey().value_or("");
+    ASSERT_FALSE(key.empty());
+    EXPECT_EQ(JVCustomConfig_guidePageUrl(*brand, "/customapp/echo/", 2, "en"), "https://guide.kalvor.test/customapp/echo/" + key + "?lang=en");
+    EXPECT_EQ(JVCustomConfig_guidePageUrl(*brand, "/customapp/ifttt/", 0, "zh"), "https://guide-test.kalvor.test/customapp/ifttt/" + key + "?lang=zh");
 }

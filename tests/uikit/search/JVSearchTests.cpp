@@ -13,8 +13,11 @@
 #include "platform/uikit/view/UIWindow.h"
 #include "foundation/localization/JVLanguageLoader.h"
 #include "platform/foundation/NSBundle.h"
+#include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
+#include "tests/support/ScopedLanguage.h"
 #include "tests/support/TestSupport.h"
+#include "uikit/search/JVSearchBarAppearance.h"
 #include "uikit/search/JVSearchController.h"
 #include "uikit/search/JVSearchNoResultAppearanceController.h"
 
@@ -268,4 +271,18 @@ TEST_F(SearchTest, Screenshots)
     screen->searchBar()->setText(std::string("zz"));
     clock->advance(1);
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), folder, "search_no_result"));
+}
+
+TEST(JVSearchBarTest, TheDefaultPlaceholderReadsInTheUsersLanguage)
+{
+    testsupport::ScopedAppResources resources;
+    for (auto [language, text] : { std::pair { "en-US", "Search" }, std::pair { "zh-Hans-CN", "搜索" } }) {
+        testsupport::ScopedLanguage shown(language);
+        EXPECT_EQ(JVSearchBarAppearance::appearance()->placeholderText(), text) << language;
+        JVSearchBar bar;
+        EXPECT_EQ(bar.placeholder(), text) << language;
+    }
+    JVSearchBarAppearance own;
+    own.placeholder = "Find a city";
+    EXPECT_EQ(own.placeholderText(), "Find a city");
 }

@@ -12,6 +12,8 @@
 #include "features/pairing/discovery/JVNearbySearchLayout.h"
 #include "features/pairing/discovery/JVNearbyRadarViews.h"
 #include "platform/uikit/view/UIScreen.h"
+#include "tests/support/AppResources.h"
+#include "tests/support/ScopedLanguage.h"
 
 namespace {
 
@@ -218,12 +220,13 @@ TEST(NearbyDeviceFace, TheBadgeAndTheRowNameAndPictureADeviceByItsKind)
             "http://i/c.png", ble, "Sensor", "http://i/c.png", ble },
         { "a UTF-8 name without a picture keeps its whole name and the placeholder", 6, "\u00c9clairage", "", "", "",
             "\u00c9clairage", "", ble, "\u00c9clairage", "", ble },
-        { "nothing named anywhere", 0, "", "", "", "", "New Device", "", plain, "New Device", "", plain },
-        { "a mesh gateway without a name", 3, "", "http://i/gw.png", "", "", "New Device", "http://i/gw.png", plain,
-            "jv_mesh_ble_new_gateway", "http://i/gw.png", ble },
+        { "nothing named anywhere", 0, "", "", "", "", "New device", "", plain, "New device", "", plain },
+        { "a mesh gateway without a name", 3, "", "http://i/gw.png", "", "", "New device", "http://i/gw.png", plain,
+            "New mesh gateway", "http://i/gw.png", ble },
         { "a sub-device: its cloud record's", 9, "Switch", "", "Stair switch", "http://i/s.png", "Switch",
             "http://i/s.png", plain, "Stair switch", "http://i/s.png", plain },
     };
+    testsupport::ScopedAppResources resources;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto entry = nearbyEntry(c.kind, "u1");
@@ -312,8 +315,13 @@ TEST(NearbyDeviceFace, TheBadgeGrowsWithTheScreenUpTo90Points)
     meshBadge.updateDisplay();
     EXPECT_EQ(meshBadge.titleLabel()->text(), JVNearbyDeviceFace::meshGroupText("Mesh light", 3));
     EXPECT_NE(meshBadge.titleLabel()->text().find('3'), std::string::npos);
-    // Neither the entry nor its cloud record named: the literal name.
-    JVActivatorSearchDeviceDisplayView unnamed;
-    unnamed.setDeviceModel(nearbyEntry(4, "b9"));
-    EXPECT_EQ(unnamed.titleLabel()->text(), "New Device");
+    // Neither the entry nor its cloud record named: the app's word for it,
+    // in the user's language.
+    testsupport::ScopedAppResources resources;
+    for (auto [language, text] : { std::pair { "en-US", "New device" }, std::pair { "zh-Hans-CN", "新设备" } }) {
+        testsupport::ScopedLanguage shown(language);
+        JVActivatorSearchDeviceDisplayView unnamed;
+        unnamed.setDeviceModel(nearbyEntry(4, "b9"));
+        EXPECT_EQ(unnamed.titleLabel()->text(), text) << language;
+    }
 }

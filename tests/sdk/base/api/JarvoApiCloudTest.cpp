@@ -5,7 +5,10 @@
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "sdk/base/log/JVSDKLog.h"
 #include "sdk/base/pinning/JarvoCertificateManager.h"
+#include "platform/foundation/NSBundle.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
+#include "tests/support/ScopedLanguage.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -104,23 +107,31 @@ TEST_F(JarvoApiCloudTest, SessionErrorsClearTheSessionAndNotifyOnce)
 
 TEST_F(JarvoApiCloudTest, TransportFailuresBecome1500)
 {
+    // The SDK's own tables, as the app ships them, in each language.
+    const auto saved = NSBundle::mainBundle();
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string()));
     struct Case {
         const char* what;
+        const char* language;
         CloudFault fault;
         std::string message;
     };
     const Case cases[] = {
-        { "bad gateway", CloudFault::httpStatus(kEcho, 502, "<html>bad gateway</html>"), "502" },
-        { "dropped", CloudFault::make(kEcho, CloudFault::Kind::DropConnection), jvsdk_localizedStringForKey("network_error") },
+        { "bad gateway", "en-US", CloudFault::httpStatus(kEcho, 502, "<html>bad gateway</html>"), "Server error (502). Try again later." },
+        { "bad gateway", "zh-Hans-CN", CloudFault::httpStatus(kEcho, 502, "<html>bad gateway</html>"), "服务器错误（502），请稍后重试" },
+        { "dropped", "en-US", CloudFault::make(kEcho, CloudFault::Kind::DropConnection), "Network error. Please check your connection." },
+        { "dropped", "zh-Hans-CN", CloudFault::make(kEcho, CloudFault::Kind::DropConnection), "网络错误，请检查网络连接" },
     };
     for (const auto& c : cases) {
+        testsupport::ScopedLanguage language(c.language);
         cloud->clearFaults();
         cloud->injectFault(c.fault);
         Outcome outcome = call(kEcho);
         ASSERT_TRUE(outcome.error) << c.what;
         EXPECT_EQ(outcome.error->code(), 1500) << c.what;
-        EXPECT_NE(outcome.error->message().find(c.message), std::string::npos) << c.what << ": " << outcome.error->message();
+        EXPECT_EQ(outcome.error->message(), c.message) << c.what << " in " << c.language;
     }
+    NSBundle::setMainBundle(saved);
 }
 
 TEST_F(JarvoApiCloudTest, StatusFiveHundredWithAnEnvelopeIsReadAsAReply)
