@@ -147,7 +147,7 @@ void JarvoSmartSIGMeshManager::cloudSourceAddress(const JarvoSmartBleMeshModel& 
                 answer(std::unexpected(NSError("com.kalvorsmart.sigmesh", 911, "The cloud gave no source address")));
                 return;
             }
-            if (stored != address)
+            if (stored > 0 && stored != address)
                 MANAGER_LOG(1, "- The cloud holds another source address for the app: %04llx", (long long)address);
             auto defaults = NSUserDefaults::standardUserDefaults();
             defaults->setInteger(address, storeKey);

@@ -13,7 +13,8 @@
 // before granting it. The stored record is no proof: a copy of it brought
 // back, or a second process opening the same one, would send SEQs sent
 // before; the cloud's blocks of one address never overlap. Each run starts
-// with no block, and asks for the next one while half of the last is left.
+// with no block, and asks for the next one once less than half of the
+// current one is left.
 //
 // The replay list keeps, per network and source, the IV index and the
 // highest SEQ of the last message taken from it (for a segmented message,
