@@ -36,35 +36,64 @@ std::optional<Value> sigMeshOf(CloudCallContext& call, CloudHomeStore& homes)
 
 CloudReply noSuchMesh() { return CloudReply::error("NOT_EXISTS", "no such SIG mesh"); }
 
+std::string hex4(std::int64_t address)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%04x", unsigned(address));
+    return text;
+}
+
 // A source holder is "<uid>" or "<uid>/<install>".
 std::string holderAccount(const std::string& holder) { return holder.substr(0, holder.find('/')); }
 
 // The mesh's address book. The source addresses of accounts that no longer
-// see the mesh (they left the home) come free.
+// see the mesh (they left the home) are retired: the departed install may
+// still send under them, and a rejoining member's must never be another's.
 Value addressBook(CloudStore& store, CloudHomeStore& homes, const Value& mesh)
 {
     Value book = store.document(kAddressKind, mesh["meshId"].stringValue()).value_or(Value::dict());
-    if (!book["held"].isDictionary())
-        book.set("held", Value::dict());
-    if (!book["sources"].isDictionary())
-        book.set("sources", Value::dict());
-    if (!book["sourceTimes"].isDictionary())
-        book.set("sourceTimes", Value::dict());
-    if (!book["retired"].isDictionary())
-        book.set("retired", Value::dict());
-    Value sources = Value::dict(), times = Value::dict();
+    for (const char* part : { "held", "sources", "sourceTimes", "retired", "sequenceTops" })
+        if (!book[part].isDictionary())
+            book.set(part, Value::dict());
+    Value sources = Value::dict(), times = Value::dict(), retired = book["retired"];
     for (const auto& [holder, address] : book["sources"].dictionaryValue())
         if (CloudMeshCalls::seesMesh(homes, mesh, holderAccount(holder))) {
             sources.set(holder, address);
             times.set(holder, book["sourceTimes"][holder].isNumber() ? book["sourceTimes"][holder] : Value(0));
+        } else {
+            retired.set(hex4(address.intValue()), holderAccount(holder));
         }
     book.set("sources", sources);
     book.set("sourceTimes", times);
+    book.set("retired", retired);
     return book;
 }
 
-// Room for one more source of `account`: its oldest go past the cap.
-void makeRoomForSource(Value& book, const std::string& account)
+// Addresses `account` has given back for good in the mesh.
+int retiredBy(const Value& book, const std::string& account)
+{
+    int given = 0;
+    for (const auto& [address, by] : book["retired"].dictionaryValue())
+        given += by.stringValue() == account;
+    return given;
+}
+
+// Takes `holder`'s source address out of use for good.
+void retireSource(Value& book, const std::string& holder)
+{
+    Value sources = book["sources"], times = book["sourceTimes"], retired = book["retired"];
+    retired.set(hex4(sources[holder].intValue()), holderAccount(holder));
+    sources.remove(holder);
+    times.remove(holder);
+    book.set("sources", sources);
+    book.set("sourceTimes", times);
+    book.set("retired", retired);
+}
+
+// Room for one more source of `account`: its oldest past the cap are
+// retired, since their installs may still send under them. False when the
+// account has given back all it may.
+bool makeRoomForSource(Value& book, const std::string& account)
 {
     for (;;) {
         std::string oldest;
@@ -79,12 +108,10 @@ void makeRoomForSource(Value& book, const std::string& account)
                 oldest = holder, oldestTime = at;
         }
         if (held < CloudSigMeshCalls::kSourcesPerAccount)
-            return;
-        Value sources = book["sources"], times = book["sourceTimes"];
-        sources.remove(oldest);
-        times.remove(oldest);
-        book.set("sources", sources);
-        book.set("sourceTimes", times);
+            return true;
+        if (retiredBy(book, account) >= CloudSigMeshCalls::kRetiredPerAccount)
+            return false;
+        retireSource(book, oldest);
     }
 }
 
@@ -102,13 +129,6 @@ std::map<std::string, CloudDevice> nodesOf(CloudStore& store, CloudHomeStore& ho
         }
     }
     return nodes;
-}
-
-std::string hex4(std::int64_t address)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "%04x", unsigned(address));
-    return text;
 }
 
 // Addresses in use: a node's, a phone's, or one handed out for a pairing
@@ -266,6 +286,84 @@ std::string sourceHolder(CloudCallContext& call)
     return install.empty() ? cloudUidOf(call) : cloudUidOf(call) + "/" + install;
 }
 
+
+constexpr const char* kRenewLimit = "MESH_SOURCE_RENEW_LIMIT";
+
+CloudReply sourceAddress(CloudCallContext& call, CloudHomeStore& homes)
+{
+    auto mesh = sigMeshOf(call, homes);
+    if (!mesh)
+        return noSuchMesh();
+    std::string meshId = (*mesh)["meshId"].stringValue();
+    std::lock_guard guard(allocationLock());
+    CloudStore& store = call.cloud.store();
+    Value book = addressBook(store, homes, *mesh);
+    const std::string holder = sourceHolder(call);
+    const std::string account = cloudUidOf(call);
+    if (book["sources"][holder].isNumber() && call.params["renew"].boolValue()) {
+        // The install lost the counter it sent under this address.
+        if (retiredBy(book, account) >= CloudSigMeshCalls::kRetiredPerAccount)
+            return CloudReply::error(kRenewLimit, "the account gave back too many source addresses");
+        retireSource(book, holder);
+    }
+    if (book["sources"][holder].isNumber()) {
+        // Left in the book: a departed account's addresses, now retired.
+        if (auto status = store.putDocument(kAddressKind, meshId, book); !status)
+            return cloudStoreFailed(status.error());
+        return CloudReply::ok(book["sources"][holder].intValue());
+    }
+    // An install id is the client's to choose: one account cannot spend
+    // the mesh's addresses by making them up.
+    if (!makeRoomForSource(book, account))
+        return CloudReply::error(kRenewLimit, "the account gave back too many source addresses");
+    auto taken = take(takenIn(store, homes, *mesh, book, call.now), 1);
+    if (!taken)
+        return CloudReply::error("MESH_ADDRESS_EXHAUSTED", "the mesh has no free addresses");
+    Value sources = book["sources"];
+    sources.set(holder, taken->front());
+    book.set("sources", sources);
+    Value times = book["sourceTimes"];
+    times.set(holder, call.now);
+    book.set("sourceTimes", times);
+    if (auto status = store.putDocument(kAddressKind, meshId, book); !status)
+        return cloudStoreFailed(status.error());
+    return CloudReply::ok(taken->front());
+}
+
+// A block of SEQs for the install's own address, above every block handed
+// out under that address before: the top is kept before the answer goes,
+// so a counter brought back from a copy, or a second app sharing one,
+// never sends a SEQ sent before.
+CloudReply sequenceBlock(CloudCallContext& call, CloudHomeStore& homes)
+{
+    auto mesh = sigMeshOf(call, homes);
+    if (!mesh)
+        return noSuchMesh();
+    const Value& p = call.params;
+    std::int64_t address = p["address"].intValue();
+    std::int64_t from = p["from"].intValue();
+    std::int64_t count = p["num"].intValue();
+    if (!p["address"].isNumber() || !p["from"].isNumber() || !p["num"].isNumber() || from < 1
+        || from > CloudSigMeshCalls::kLastSequence || count < 1 || count > CloudSigMeshCalls::kMostSequencesPerBlock)
+        return cloudParamError("a block names the source address, the first SEQ wanted and 1 to 65536 SEQs");
+    std::string meshId = (*mesh)["meshId"].stringValue();
+    std::lock_guard guard(allocationLock());
+    CloudStore& store = call.cloud.store();
+    Value book = addressBook(store, homes, *mesh);
+    const std::string holder = sourceHolder(call);
+    if (!book["sources"][holder].isNumber() || book["sources"][holder].intValue() != address)
+        return CloudReply::error("MESH_SOURCE_NOT_HELD", "the install holds no such source address in the mesh");
+    Value tops = book["sequenceTops"];
+    std::int64_t first = std::max(from, tops[hex4(address)].intValue());
+    if (count > CloudSigMeshCalls::kLastSequence + 1 - first)
+        return CloudReply::error("MESH_SEQUENCE_EXHAUSTED", "the source address has no SEQs left");
+    tops.set(hex4(address), first + count);
+    book.set("sequenceTops", tops);
+    if (auto status = store.putDocument(kAddressKind, meshId, book); !status)
+        return cloudStoreFailed(status.error());
+    return CloudReply::ok(Value::dict({ { "first", first }, { "top", first + count } }));
+}
+
 } // namespace
 
 void CloudSigMeshCalls::registerInto(LocalCloud& cloud)
@@ -284,50 +382,11 @@ void CloudSigMeshCalls::registerInto(LocalCloud& cloud)
     });
 
     registerHomeStoreApi(cloud, "jarvo.m.sig.mesh.source.id.alloc", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
-        auto mesh = sigMeshOf(call, homes);
-        if (!mesh)
-            return noSuchMesh();
-        std::string meshId = (*mesh)["meshId"].stringValue();
-        std::lock_guard guard(allocationLock());
-        CloudStore& store = call.cloud.store();
-        Value book = addressBook(store, homes, *mesh);
-        Value sources = book["sources"];
-        const std::string holder = sourceHolder(call);
-        if (sources[holder].isNumber() && call.params["renew"].boolValue()) {
-            // The install lost the counter it sent under this address.
-            const std::string account = cloudUidOf(call);
-            Value retired = book["retired"];
-            int given = 0;
-            for (const auto& [address, by] : retired.dictionaryValue())
-                given += by.stringValue() == account;
-            if (given >= CloudSigMeshCalls::kRetiredPerAccount)
-                return CloudReply::error("MESH_SOURCE_RENEW_LIMIT", "the account gave back too many source addresses");
-            retired.set(hex4(sources[holder].intValue()), account);
-            book.set("retired", retired);
-            sources.remove(holder);
-            book.set("sources", sources);
-        }
-        if (sources[holder].isNumber()) {
-            // Left in the book a departed account's addresses may have had.
-            if (auto status = store.putDocument(kAddressKind, meshId, book); !status)
-                return cloudStoreFailed(status.error());
-            return CloudReply::ok(sources[holder].intValue());
-        }
-        // An install id is the client's to choose: one account cannot spend
-        // the mesh's addresses by making them up.
-        makeRoomForSource(book, cloudUidOf(call));
-        auto taken = take(takenIn(store, homes, *mesh, book, call.now), 1);
-        if (!taken)
-            return CloudReply::error("MESH_ADDRESS_EXHAUSTED", "the mesh has no free addresses");
-        sources = book["sources"];
-        sources.set(holder, taken->front());
-        book.set("sources", sources);
-        Value times = book["sourceTimes"];
-        times.set(holder, call.now);
-        book.set("sourceTimes", times);
-        if (auto status = store.putDocument(kAddressKind, meshId, book); !status)
-            return cloudStoreFailed(status.error());
-        return CloudReply::ok(taken->front());
+        return sourceAddress(call, homes);
+    });
+
+    registerHomeStoreApi(cloud, "jarvo.m.sig.mesh.source.seq.reserve", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        return sequenceBlock(call, homes);
     });
 
     registerHomeStoreApi(cloud, "jarvo.m.device.ble.mesh.join", { "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {

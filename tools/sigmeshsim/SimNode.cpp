@@ -16,7 +16,6 @@ constexpr std::uint8_t kProxyNetwork = 0x00;
 constexpr std::uint8_t kProxyConfiguration = 0x02;
 constexpr std::uint8_t kProxyProvisioning = 0x03;
 constexpr std::size_t kMtu = 20;
-constexpr std::size_t kCacheSize = 512;
 constexpr std::uint16_t kCompany = 0x07D0;
 
 std::uint16_t le16(const Bytes& b, std::size_t at) { return std::uint16_t(b[at] | (b[at + 1] << 8)); }
@@ -404,6 +403,7 @@ void SimNode::provisioningData(const std::string& central, const Bytes& sealed)
         return provisioningFailed(central, 0x03);
     m_provisioned = true;
     m_provisioning.reset();
+    m_heard.clear();
     notify(central, "2ADC", kProxyProvisioning, Bytes { 0x08 });
     m_world.advertisingChanged(m_index);
 }
@@ -419,6 +419,7 @@ void SimNode::becomeUnprovisioned()
     m_publication.clear();
     m_address = 0;
     m_nodeIdentity = false;
+    m_heard.clear();
     m_world.advertisingChanged(m_index);
 }
 
@@ -465,15 +466,11 @@ Bytes SimNode::seal(const NetworkMessage& m, bool proxyConfiguration) const
 
 bool SimNode::seen(std::uint16_t src, std::uint32_t seq)
 {
-    std::uint64_t key = (std::uint64_t(src) << 32) | seq;
-    if (m_cache.count(key))
+    auto it = m_heard.find(src);
+    if (it != m_heard.end()
+        && (m_ivIndex < it->second.ivIndex || (m_ivIndex == it->second.ivIndex && seq <= it->second.seq)))
         return true;
-    m_cache.insert(key);
-    m_cacheOrder.push_back(key);
-    if (m_cacheOrder.size() > kCacheSize) {
-        m_cache.erase(m_cacheOrder.front());
-        m_cacheOrder.pop_front();
-    }
+    m_heard[src] = Heard { m_ivIndex, seq };
     return false;
 }
 

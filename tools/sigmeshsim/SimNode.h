@@ -2,7 +2,7 @@
 // SimNode: one simulated SIG mesh node, without a radio of its own. It
 // serves PB-GATT provisioning (0x1827), the proxy service (0x1828) with its
 // filter, the configuration server and Generic OnOff servers, relays
-// network PDUs on the advertising bearer (TTL, message cache), and
+// network PDUs on the advertising bearer (TTL, replay list), and
 // advertises unprovisioned, or as a proxy by network or node identity.
 // Written from the Mesh Profile and docs/protocols.md alone.
 //
@@ -182,6 +182,8 @@ private:
     void fromClient(const std::string& central, const Bytes& pdu);
     void proxyConfiguration(const std::string& central, const Bytes& pdu);
     void network(const Bytes& pdu, const NetworkMessage& m, const std::string& fromCentral);
+    // True for a PDU not newer than the last one taken from its source;
+    // else it is noted as the newest.
     bool seen(std::uint16_t src, std::uint32_t seq);
     void toClients(const Bytes& pdu, std::uint16_t dst, const std::string& except);
     void notify(const std::string& central, const std::string& characteristic, std::uint8_t type, const Bytes& pdu);
@@ -235,8 +237,13 @@ private:
     bool m_quickSwitch { false };
     std::map<std::string, Central> m_centrals;
     std::optional<std::pair<std::string, Provisioning>> m_provisioning;
-    std::deque<std::uint64_t> m_cacheOrder;
-    std::set<std::uint64_t> m_cache;
+    // The replay list: per source, the IV index and highest SEQ taken, for
+    // as long as the node stays in its network, however many sources.
+    struct Heard {
+        std::uint32_t ivIndex { 0 };
+        std::uint32_t seq { 0 };
+    };
+    std::map<std::uint16_t, Heard> m_heard;
     std::map<std::pair<std::uint16_t, std::uint16_t>, Segments> m_segments;
     std::unique_ptr<SimNodeFirmware> m_firmware;
     AccessObserver m_accessObserver;

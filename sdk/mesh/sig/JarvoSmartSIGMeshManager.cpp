@@ -12,6 +12,7 @@
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/mesh/blemesh/JVMeshDeviceCacheService.h"
 #include "sdk/mesh/blemesh/JarvoSmartBleMesh.h"
+#include "sdk/mesh/sig/MeshErrors.h"
 #include "sdk/mesh/sig/MeshKeyCache.h"
 #include "sdk/mesh/sig/SequenceNumber.h"
 #include "sdk/mesh/sig/SIGMeshAppSequenceCounter.h"
@@ -123,37 +124,85 @@ void JarvoSmartSIGMeshManager::cloudSourceAddress(const JarvoSmartBleMeshModel& 
         answer(std::unexpected(opened.error()));
         return;
     }
-    std::string counter = hexEncode(stateManager.sequenceNumber()->identity());
+    std::shared_ptr<SequenceNumber> sequence = stateManager.sequenceNumber();
+    std::string counter = hexEncode(sequence->identity());
     std::string meshId = mesh.meshId();
     std::string storeKey = sourceAddressKey(meshId);
     std::string counterKey = sourceCounterKey(meshId);
     auto defaults = NSUserDefaults::standardUserDefaults();
     std::int64_t stored = defaults->integerForKey(storeKey);
     bool kept = stored > 0 && stored < 0x8000;
-    if (kept && defaults->stringForKey(counterKey).value_or("") == counter) {
-        answer(std::uint16_t(stored));
-        return;
-    }
-    // Only the cloud's answer is kept: an invented address could be another
+    // Asked at every login, and only the cloud's answer is sent under: it
+    // may have retired the kept address (a further install made room, the
+    // account left the home) and an invented one could be another
     // member's. A kept address whose counter is gone is given back for good.
     Value params = Value::dict({ { "meshId", meshId } });
-    if (kept)
+    if (kept && defaults->stringForKey(counterKey).value_or("") != counter)
         params.set("renew", true);
     auto request = std::make_shared<JarvoSmartRequest>();
     request->requestWithApiName("jarvo.m.sig.mesh.source.id.alloc", params, "1.0",
-        [request, storeKey, counterKey, counter, answer](const Value& result) {
+        [request, storeKey, counterKey, counter, meshId, sequence, stored, answer](const Value& result) {
             std::int64_t address = result.intValue();
             if (address <= 0 || address >= 0x8000) {
                 answer(std::unexpected(NSError("com.kalvorsmart.sigmesh", 911, "The cloud gave no source address")));
                 return;
             }
+            if (stored > 0 && stored != address)
+                MANAGER_LOG(1, "- The cloud holds another source address for the app: %04llx", (long long)address);
             auto defaults = NSUserDefaults::standardUserDefaults();
             defaults->setInteger(address, storeKey);
             defaults->setObject(Value(counter), counterKey);
             defaults->synchronize();
-            answer(std::uint16_t(address));
+            keepSequenceBlocks(meshId, std::uint16_t(address), sequence, [answer, address](Status granted) {
+                if (!granted)
+                    answer(std::unexpected(granted.error()));
+                else
+                    answer(std::uint16_t(address));
+            });
         },
         [request, answer](const NSError& error) { answer(std::unexpected(error)); });
+}
+
+void JarvoSmartSIGMeshManager::keepSequenceBlocks(const std::string& meshId, std::uint16_t address,
+    const std::shared_ptr<SequenceNumber>& sequence, std::function<void(Status)> done)
+{
+    Bytes source { std::uint8_t(address >> 8), std::uint8_t(address) };
+    std::weak_ptr<SequenceNumber> weak = sequence;
+    sequence->setBlockWanted([meshId, address, source, weak](const Bytes& wanted) {
+        if (wanted != source)
+            return;
+        DispatchQueue::main()->async([meshId, address, weak] {
+            if (auto counter = weak.lock())
+                takeSequenceBlock(meshId, address, counter, [](Status taken) {
+                    if (!taken)
+                        MANAGER_LOG(2, "- No further SEQ block: %s", taken.error().description().c_str());
+                });
+        });
+    });
+    if (sequence->grantedLeft(source) >= SequenceNumber::kBlockLowWater) {
+        done({});
+        return;
+    }
+    takeSequenceBlock(meshId, address, sequence, std::move(done));
+}
+
+void JarvoSmartSIGMeshManager::takeSequenceBlock(const std::string& meshId, std::uint16_t address,
+    const std::shared_ptr<SequenceNumber>& sequence, std::function<void(Status)> done)
+{
+    Value params = Value::dict({ { "meshId", meshId }, { "address", address }, { "from", sequence->nextValue() },
+        { "num", SequenceNumber::kBlockSize } });
+    auto request = std::make_shared<JarvoSmartRequest>();
+    request->requestWithApiName("jarvo.m.sig.mesh.source.seq.reserve", params, "1.0",
+        [request, address, sequence, done](const Value& result) {
+            std::int64_t first = result["first"].intValue(), top = result["top"].intValue();
+            if (first <= 0 || top <= first || top > std::int64_t(SequenceNumber::kMaxSequence) + 1) {
+                done(std::unexpected(NSError("com.kalvorsmart.sigmesh", MeshErrors::NoSequenceBlock, "The cloud gave no SEQ block")));
+                return;
+            }
+            done(sequence->grantBlock(Bytes { std::uint8_t(address >> 8), std::uint8_t(address) }, std::uint32_t(first),
+                std::uint32_t(top)));
+        },
+        [request, done](const NSError& error) { done(std::unexpected(error)); });
 }
 
 void JarvoSmartSIGMeshManager::configForPrepare(const JarvoSmartBleMeshModel& mesh)

@@ -33,6 +33,7 @@
 
 class JarvoSmartSIGMeshManager;
 class JVMeshOTAService;
+class SequenceNumber;
 class JVMeshSecurityOTAService;
 
 class JarvoSmartSIGMeshManagerDelegate {
@@ -92,14 +93,20 @@ public:
     std::shared_ptr<JarvoSmartSIGMeshManagerDelegate> delegate() const { return m_delegate.lock(); }
     // Where the known nodes come from; the home cache's SIG mesh devices by default.
     void setNodeSource(NodeSource source) { m_nodeSource = std::move(source); }
-    // Where the app's own address comes from: by default the one kept in
-    // the user defaults under the mesh id, else the cloud's (then kept).
-    // A kept address is used only with the sequence counter it was kept
-    // with: under a counter that started anew (its store was lost) the
-    // cloud is asked for a new address, since the old one's SEQs were sent.
+    // Where the app's own address comes from: by default the cloud's,
+    // asked at every login (the cloud may have retired the kept one) and
+    // kept in the user defaults under the mesh id. A kept address is used
+    // only with the sequence counter it was kept with: under a counter that
+    // started anew (its store was lost) it is given back for a new one,
+    // since the old one's SEQs were sent. The answer comes once the counter
+    // holds a block of SEQs the cloud recorded for the address.
     void setSourceAddressProvider(SourceAddressProvider provider) { m_sourceAddress = std::move(provider); }
     static void cloudSourceAddress(const JarvoSmartBleMeshModel& mesh, MeshStateManager& stateManager,
         SourceAddressAnswer answer);
+    // A SEQ block for `address` unless the counter holds enough of one, and
+    // the next block asked for whenever the counter wants it.
+    static void keepSequenceBlocks(const std::string& meshId, std::uint16_t address,
+        const std::shared_ptr<SequenceNumber>& sequence, std::function<void(Status)> done);
     // The user defaults key of the signed-in account's address in a mesh.
     static std::string sourceAddressKey(const std::string& meshId);
     // Beside it, the identity (hex) of the counter the address is used with.
@@ -250,6 +257,9 @@ private:
     std::shared_ptr<JarvoSmartBleMeshModel> m_mesh;
     std::weak_ptr<JarvoSmartSIGMeshManagerDelegate> m_delegate;
     NodeSource m_nodeSource;
+    static void takeSequenceBlock(const std::string& meshId, std::uint16_t address,
+        const std::shared_ptr<SequenceNumber>& sequence, std::function<void(Status)> done);
+
     SourceAddressProvider m_sourceAddress;
     std::string m_otaTargetNodeId;
     std::string m_proxyNodeId;

@@ -30,6 +30,8 @@ enum Code : long {
     NoSourceAddress = 911,
     NotLoggedIn = 912,
     UnsupportedDataPoint = 913,
+    // No SEQ left in a block the cloud recorded for the source address.
+    NoSequenceBlock = 914,
 };
 
 inline NSError make(Code code, std::string message)

@@ -61,7 +61,7 @@ Result<std::vector<Bytes>> MeshOutgoingMessage::encodeAgain(const std::vector<st
     for (std::size_t index : segments)
         if (index >= lowerTransportPDUs.size())
             return std::unexpected(MeshErrors::make(MeshErrors::InvalidArgument, "No such segment"));
-    JV_TRY(std::uint32_t first, counter.reserve(std::uint32_t(segments.size())));
+    JV_TRY(std::uint32_t first, counter.reserve(std::uint32_t(segments.size()), src));
     std::vector<Bytes> out;
     for (std::size_t i = 0; i < segments.size(); ++i) {
         NetworkPDUFields fields;
@@ -99,7 +99,7 @@ Result<MeshOutgoingMessage> AccessMessagePDU::assemble(const Bytes& opcode, cons
         hexEncode(opcode).c_str(), parameters.size(), hexEncode(upper.src).c_str(), hexEncode(dst).c_str());
 
     std::size_t count = LowerTransportLayer::segmentCount(false, upper.accessPDU.size() + 4);
-    JV_TRY(std::uint32_t first, counter.reserve(std::uint32_t(count)));
+    JV_TRY(std::uint32_t first, counter.reserve(std::uint32_t(count), upper.src));
     upper.seq = first;
     JV_TRY(Bytes upperPDU, UpperTransportLayer::encrypt(upper));
 
@@ -132,7 +132,7 @@ Result<MeshOutgoingMessage> ControlMessagePDU::assemble(std::uint8_t opcode, con
     if (count > LowerTransportLayer::kMaxSegments)
         return std::unexpected(
             MeshErrors::make(MeshErrors::MessageTooLong, "The message needs more than 32 segments"));
-    JV_TRY(std::uint32_t first, counter.reserve(std::uint32_t(count)));
+    JV_TRY(std::uint32_t first, counter.reserve(std::uint32_t(count), state.sourceAddress));
     lower.seqAuthSeq = first;
     MeshOutgoingMessage message = outgoingFrom(state, dst, true, ttl);
     if (parameters.empty()) {
@@ -168,7 +168,7 @@ Result<MeshOutgoingMessage> SetFilterTypeMessage::createData(std::uint8_t opcode
     if (1 + parameters.size() > NetworkLayer::kMaxTransportPDU - 4)
         return std::unexpected(
             MeshErrors::make(MeshErrors::MessageTooLong, "A proxy configuration message fits one PDU"));
-    JV_TRY(std::uint32_t first, counter.reserve(1));
+    JV_TRY(std::uint32_t first, counter.reserve(1, state.sourceAddress));
     MeshOutgoingMessage message = outgoingFrom(state, Bytes { 0x00, 0x00 }, true, 0);
     message.proxyConfiguration = true;
     Bytes transport { opcode };

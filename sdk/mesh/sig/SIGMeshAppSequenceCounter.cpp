@@ -20,6 +20,9 @@ Status openAppSequenceCounter(MeshStateManager& stateManager)
     JV_TRY(auto store, MeshKVSecurityStore::open(directory, key));
     auto counter = std::make_shared<SequenceNumber>(store);
     JV_TRY_STATUS(counter->open());
+    // Its store alone may be a copy brought back, or shared with a second
+    // process: SEQs come from the cloud's blocks.
+    counter->keepToBlocks();
     stateManager.setSequenceNumber(counter);
     return {};
 }

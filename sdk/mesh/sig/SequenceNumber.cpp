@@ -82,20 +82,105 @@ Bytes SequenceNumber::identity() const
     return m_identity;
 }
 
-Result<std::uint32_t> SequenceNumber::reserve(std::uint32_t count)
+void SequenceNumber::keepToBlocks()
+{
+    std::lock_guard lock(m_lock);
+    m_keepToBlocks = true;
+}
+
+bool SequenceNumber::keepsToBlocks() const
+{
+    std::lock_guard lock(m_lock);
+    return m_keepToBlocks;
+}
+
+Status SequenceNumber::grantBlock(const Bytes& source, std::uint32_t first, std::uint32_t top)
 {
     std::lock_guard lock(m_lock);
     if (!m_open)
         return std::unexpected(MeshErrors::make(MeshErrors::StoreFailed, "The mesh counter is not open"));
-    if (count == 0)
-        return std::unexpected(MeshErrors::make(MeshErrors::InvalidArgument, "No sequence number asked for"));
-    if (m_next > kMaxSequence || count - 1 > kMaxSequence - m_next)
-        return std::unexpected(MeshErrors::make(MeshErrors::SequenceExhausted,
-            "The mesh sequence number is used up; the network needs an IV index update"));
-    std::uint32_t first = m_next;
-    JV_TRY_STATUS(saveLocked(first + count, m_replay));
-    m_next = first + count;
-    return first;
+    if (source.size() != 2 || first == 0 || top <= first || top > kMaxSequence + 1)
+        return std::unexpected(MeshErrors::make(MeshErrors::InvalidArgument, "A SEQ block needs its source and a range"));
+    m_askedAt.reset();
+    if (source == m_blockSource && m_next < m_blockTop) {
+        m_following = Block { first, top };
+        return {};
+    }
+    // Past the block, so a record brought back later also begins above it.
+    std::uint32_t next = std::max(m_next, first);
+    JV_TRY_STATUS(saveLocked(next, m_replay));
+    m_next = next;
+    m_blockSource = source;
+    m_blockTop = top;
+    m_following.reset();
+    return {};
+}
+
+std::uint32_t SequenceNumber::grantedLeft(const Bytes& source) const
+{
+    std::lock_guard lock(m_lock);
+    if (source != m_blockSource)
+        return 0;
+    std::uint32_t left = m_next < m_blockTop ? m_blockTop - m_next : 0;
+    if (m_following && m_following->top > std::max(m_next, m_following->first))
+        left += m_following->top - std::max(m_next, m_following->first);
+    return left;
+}
+
+void SequenceNumber::setBlockWanted(BlockWanted wanted)
+{
+    std::lock_guard lock(m_lock);
+    m_blockWanted = std::move(wanted);
+}
+
+bool SequenceNumber::roomLocked(std::uint32_t count)
+{
+    if (m_next <= m_blockTop && count <= m_blockTop - m_next)
+        return true;
+    if (!m_following)
+        return false;
+    // The rest of a block too short for a segmented message is skipped.
+    m_next = std::max(m_next, m_following->first);
+    m_blockTop = m_following->top;
+    m_following.reset();
+    return m_next <= m_blockTop && count <= m_blockTop - m_next;
+}
+
+Result<std::uint32_t> SequenceNumber::reserve(std::uint32_t count, const Bytes& source)
+{
+    BlockWanted wanted;
+    auto reserved = [&]() -> Result<std::uint32_t> {
+        std::lock_guard lock(m_lock);
+        if (!m_open)
+            return std::unexpected(MeshErrors::make(MeshErrors::StoreFailed, "The mesh counter is not open"));
+        if (count == 0)
+            return std::unexpected(MeshErrors::make(MeshErrors::InvalidArgument, "No sequence number asked for"));
+        if (m_next > kMaxSequence || count - 1 > kMaxSequence - m_next)
+            return std::unexpected(MeshErrors::make(MeshErrors::SequenceExhausted,
+                "The mesh sequence number is used up; the network needs an IV index update"));
+        if (m_keepToBlocks) {
+            if (source.empty() || source != m_blockSource)
+                return std::unexpected(
+                    MeshErrors::make(MeshErrors::NoSequenceBlock, "No SEQ block was granted for this source address"));
+            bool room = roomLocked(count);
+            if (!room || (m_blockTop - m_next - count < kBlockLowWater && !m_following && m_askedAt != m_blockTop)) {
+                // A refused send asks again: a failed ask must not stop the mesh for the run.
+                if (room)
+                    m_askedAt = m_blockTop;
+                wanted = m_blockWanted;
+            }
+            if (!room)
+                return std::unexpected(
+                    MeshErrors::make(MeshErrors::NoSequenceBlock, "The SEQ block is used up; the next one is asked for"));
+        }
+        std::uint32_t first = m_next;
+        JV_TRY_STATUS(saveLocked(first + count, m_replay));
+        m_next = first + count;
+        return first;
+    }();
+    if (wanted)
+        wanted(source);
+    return reserved;
 }
 
 std::uint32_t SequenceNumber::nextValue() const

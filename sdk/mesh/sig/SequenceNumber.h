@@ -8,6 +8,14 @@
 // handed out again. The Parts build no IV update, so a reservation that
 // would pass 0xFFFFFF is refused with an error instead of wrapping.
 //
+// A counter that keeps to blocks (the app's) hands out SEQs under a source
+// address only from a block of SEQs the cloud recorded for that address
+// before granting it. The stored record is no proof: a copy of it brought
+// back, or a second process opening the same one, would send SEQs sent
+// before; the cloud's blocks of one address never overlap. Each run starts
+// with no block, and asks for the next one once less than half of the
+// current one is left.
+//
 // The replay list keeps, per network and source, the IV index and the
 // highest SEQ of the last message taken from it (for a segmented message,
 // its highest segment); a message not newer than that is a replay and is
@@ -17,7 +25,7 @@
 //
 //   SequenceNumber counter(store);
 //   JV_TRY_STATUS(counter.open());
-//   JV_TRY(std::uint32_t first, counter.reserve(2));   // first, first + 1
+//   JV_TRY(std::uint32_t first, counter.reserve(2, src));   // first, first + 1
 //   if (!counter.isReplay(netId, src, iv, seqAuth)) { ...; counter.recordReceived(netId, src, iv, lastSeq); }
 //
 // Thread-safety: any thread.
@@ -57,8 +65,28 @@ public:
     // send SEQs the old one sent (the same nonces under the same keys).
     Bytes identity() const;
 
-    // The first of `count` consecutive SEQ values, already stored as used.
-    Result<std::uint32_t> reserve(std::uint32_t count = 1);
+    // SEQs the cloud hands out at once, and what is left of a block when
+    // the next one is asked for.
+    static constexpr std::uint32_t kBlockSize = 2048;
+    static constexpr std::uint32_t kBlockLowWater = kBlockSize / 2;
+    // Asked for the next block under `source` (from any thread, outside the
+    // counter's lock); its answer comes back through grantBlock().
+    using BlockWanted = std::function<void(const Bytes& source)>;
+
+    // From now on SEQs come from granted blocks only.
+    void keepToBlocks();
+    bool keepsToBlocks() const;
+    // SEQs first to top - 1 under `source`, recorded by the cloud. A block
+    // of another source replaces the current one; one of the same source
+    // follows it once it is used up.
+    Status grantBlock(const Bytes& source, std::uint32_t first, std::uint32_t top);
+    // SEQs left under `source` in the blocks granted.
+    std::uint32_t grantedLeft(const Bytes& source) const;
+    void setBlockWanted(BlockWanted wanted);
+
+    // The first of `count` consecutive SEQ values sent under `source`,
+    // already stored as used.
+    Result<std::uint32_t> reserve(std::uint32_t count = 1, const Bytes& source = {});
     // The next SEQ that reserve() would hand out.
     std::uint32_t nextValue() const;
 
@@ -98,6 +126,21 @@ private:
     // The departed source taken from longest ago, if any.
     std::optional<SourceKey> departedLocked(const std::map<SourceKey, Entry>& replay) const;
 
+    struct Block {
+        std::uint32_t first { 0 };
+        std::uint32_t top { 0 };
+    };
+    // Moves to the following block when the current one has no room for
+    // `count`; true when there is room then.
+    bool roomLocked(std::uint32_t count);
+
+    bool m_keepToBlocks { false };
+    Bytes m_blockSource;
+    std::uint32_t m_blockTop { 0 };
+    std::optional<Block> m_following;
+    // The block top the next block was last asked for at.
+    std::optional<std::uint32_t> m_askedAt;
+    BlockWanted m_blockWanted;
     CurrentSource m_current;
     // When each entry was last taken, in this run (older runs' count as 0).
     std::map<SourceKey, std::uint64_t> m_taken;

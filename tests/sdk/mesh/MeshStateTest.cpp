@@ -231,6 +231,64 @@ TEST(MeshStateTest, TwoThreadsNeverShareASequenceNumber)
     EXPECT_EQ(openedCounter(store)->nextValue(), all.size() + 1);
 }
 
+// A counter that keeps to blocks sends only SEQs of a block granted for the
+// source it sends under; it asks for the next block while half a block is
+// left, and goes on into it once the one it uses is spent.
+TEST(MeshStateTest, ACounterKeepingToBlocksSendsOnlyInsideTheBlocksGranted)
+{
+    auto store = std::make_shared<meshtest::MemorySecurityStore>();
+    auto counter = openedCounter(store);
+    counter->keepToBlocks();
+    std::vector<Bytes> wanted;
+    counter->setBlockWanted([&](const Bytes& source) { wanted.push_back(source); });
+    const Bytes phone = hx("7ff0"), other = hx("0108");
+    auto refusedWith = [](const Result<std::uint32_t>& r) { return r ? 0L : r.error().code(); };
+
+    EXPECT_EQ(refusedWith(counter->reserve(1, phone)), MeshErrors::NoSequenceBlock) << "nothing before a block";
+    ASSERT_TRUE(counter->grantBlock(phone, 5000, 5000 + SequenceNumber::kBlockSize));
+    EXPECT_EQ(openedCounter(store)->nextValue(), 5000u) << "a record brought back begins at the block";
+    EXPECT_EQ(counter->grantedLeft(phone), SequenceNumber::kBlockSize);
+    EXPECT_EQ(counter->grantedLeft(other), 0u);
+    EXPECT_EQ(refusedWith(counter->reserve(1, other)), MeshErrors::NoSequenceBlock) << "another source";
+    EXPECT_EQ(refusedWith(counter->reserve(1)), MeshErrors::NoSequenceBlock) << "no source";
+
+    auto first = counter->reserve(SequenceNumber::kBlockSize - SequenceNumber::kBlockLowWater, phone);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(*first, 5000u);
+    EXPECT_TRUE(wanted.empty()) << "half a block is left";
+    ASSERT_TRUE(counter->reserve(1, phone));
+    ASSERT_EQ(wanted.size(), 1u) << "less than half: the next one is asked for";
+    EXPECT_EQ(wanted[0], phone);
+    ASSERT_TRUE(counter->reserve(1, phone));
+    EXPECT_EQ(wanted.size(), 1u) << "asked once";
+
+    // The next block follows once this one is spent; a segmented message
+    // that does not fit the rest goes into the next.
+    const std::uint32_t top = 5000 + SequenceNumber::kBlockSize;
+    ASSERT_TRUE(counter->grantBlock(phone, 9000, 9100));
+    ASSERT_TRUE(counter->reserve(top - counter->nextValue() - 2, phone));
+    auto segmented = counter->reserve(4, phone);
+    ASSERT_TRUE(segmented.has_value());
+    EXPECT_EQ(*segmented, 9000u);
+    ASSERT_TRUE(counter->reserve(96, phone));
+    wanted.clear();
+    auto spent = counter->reserve(1, phone);
+    EXPECT_EQ(refusedWith(spent), MeshErrors::NoSequenceBlock);
+    EXPECT_EQ(wanted.size(), 1u) << "a refused send asks again";
+    EXPECT_EQ(counter->nextValue(), 9100u);
+
+    // A block of another source (another mesh) replaces the current one,
+    // never below what the counter has sent.
+    ASSERT_TRUE(counter->grantBlock(other, 20, 2048));
+    EXPECT_EQ(counter->grantedLeft(other), 0u) << "its SEQs were all below what was sent";
+    ASSERT_TRUE(counter->grantBlock(other, 9100, 9200));
+    auto under = counter->reserve(1, other);
+    ASSERT_TRUE(under.has_value());
+    EXPECT_EQ(*under, 9100u);
+    EXPECT_EQ(refusedWith(counter->reserve(1, phone)), MeshErrors::NoSequenceBlock);
+    EXPECT_FALSE(counter->grantBlock(phone, 10, 10).has_value()) << "an empty block";
+}
+
 const Bytes kHomeA = hx("3ecaff672f673370");
 const Bytes kHomeB = hx("0102030405060708");
 

@@ -1,8 +1,10 @@
 // The local cloud's SIG mesh addresses and node registration: members get
 // source addresses, only administrators node addresses and joins;
 // addresses are unique in a mesh and never an install's own, each install
-// keeps one source address, a node joins once at an address handed out for
-// a node, and failed pairings' and removed nodes' addresses come back.
+// keeps one source address, a source address never goes to a second sender
+// and its SEQ blocks never overlap, a node joins once at an address handed
+// out for a node, and failed pairings' and removed nodes' addresses come
+// back.
 
 #include <gtest/gtest.h>
 
@@ -265,35 +267,126 @@ TEST_F(CloudSigMeshCallsTest, ARenewedSourceAddressIsNewAndTheOldOneNeverComesBa
     EXPECT_GT(source()["result"].intValue(), 0) << "the install keeps the address it has";
 }
 
-TEST_F(CloudSigMeshCallsTest, AnAccountHoldsFewSourceAddressesAndLeavingFreesThem)
+// An address once handed out as a source may have SEQs sent under it for as
+// long as its install runs: making room for a further install and leaving
+// the home take it out of use for good, as giving it back does.
+TEST_F(CloudSigMeshCallsTest, AnAccountHoldsFewSourceAddressesAndNoneEverGoesToASecondSender)
 {
     auto clock = ManualClock::install(1'800'000'000);
     as(Member);
+    std::set<std::int64_t> everHanded;
     // Made-up install ids spend no more than the account's share.
     std::vector<std::int64_t> addresses;
     for (int i = 0; i < CloudSigMeshCalls::kSourcesPerAccount; ++i) {
         install = "made-up-" + std::to_string(i);
         addresses.push_back(source()["result"].intValue());
+        everHanded.insert(addresses.back());
         clock->advance(1);
     }
     install = "made-up-more";
     std::int64_t more = source()["result"].intValue();
-    EXPECT_EQ(more, addresses.front()) << "the account's oldest address made room";
+    EXPECT_TRUE(everHanded.insert(more).second) << "the account's oldest made room, but its address is never another's";
     install = "made-up-1";
     EXPECT_EQ(source()["result"].intValue(), addresses[1]) << "the others keep theirs";
-    // The freed install asks again: the oldest now (made-up-1) makes room.
+    // The install that made room asks again: it never gets its old address
+    // back, and the oldest now (made-up-1) makes room for it.
     clock->advance(1);
     install = "made-up-0";
-    EXPECT_EQ(source()["result"].intValue(), addresses[1]);
+    std::int64_t again = source()["result"].intValue();
+    EXPECT_NE(again, addresses[0]);
+    EXPECT_TRUE(everHanded.insert(again).second) << again << " handed out twice";
     install = "made-up-1";
-    EXPECT_EQ(source()["result"].intValue(), addresses[2]) << "and made-up-2's for made-up-1";
+    EXPECT_TRUE(everHanded.insert(source()["result"].intValue()).second) << "made-up-1 made room: a new address";
 
-    // The member leaves the home: its addresses are the mesh's again.
+    // Past what the account may give back, a further install is refused and
+    // the installs that hold addresses keep them.
+    std::string outcomeAtLimit, lastInstall;
+    std::int64_t lastAddress = 0;
+    for (int i = 0; i <= CloudSigMeshCalls::kRetiredPerAccount && outcomeAtLimit.empty(); ++i) {
+        clock->advance(1);
+        install = "made-up-later-" + std::to_string(i);
+        Value answer = source();
+        if (outcome(answer) != "ok") {
+            outcomeAtLimit = outcome(answer);
+            continue;
+        }
+        EXPECT_TRUE(everHanded.insert(answer["result"].intValue()).second) << i;
+        lastInstall = install, lastAddress = answer["result"].intValue();
+    }
+    EXPECT_EQ(outcomeAtLimit, "MESH_SOURCE_RENEW_LIMIT");
+    install = lastInstall;
+    EXPECT_EQ(source()["result"].intValue(), lastAddress);
+
+    // The member leaves the home: its addresses stay out of use.
+    std::set<std::int64_t> members;
+    Value book = cloud.store().document("sigmesh-addresses", meshId).value_or(Value::dict());
+    for (const auto& [holder, address] : book["sources"].dictionaryValue())
+        members.insert(address.intValue());
+    ASSERT_EQ(members.size(), std::size_t(CloudSigMeshCalls::kSourcesPerAccount));
     ASSERT_TRUE(CloudHomeStore(cloud.store()).removeMember(homeId, uidOf(Member)));
     as(Owner);
     install = "owner-phone";
-    EXPECT_EQ(source()["result"].intValue(), CloudSigMeshCalls::kFirstAddress) << "the lowest address, once the member's";
+    std::int64_t owners = source()["result"].intValue();
+    EXPECT_TRUE(everHanded.insert(owners).second) << "no address the member's installs may still send under";
     Value nodes = batch(CloudSigMeshCalls::kMostPerBatch)["result"];
     ASSERT_EQ(nodes.count(), std::size_t(CloudSigMeshCalls::kMostPerBatch));
-    EXPECT_EQ(nodes[0].intValue(), CloudSigMeshCalls::kFirstAddress + CloudSigMeshCalls::kBlock);
+    for (const auto& node : nodes.arrayValue())
+        EXPECT_TRUE(everHanded.insert(node.intValue()).second) << "node address " << node.intValue();
+
+    // It rejoins: its install gets an address of its own, never one another
+    // now holds and never the one it left with.
+    reply("jarvo.m.group.member.add", "4.0",
+        Value::dict({ { "groupId", homeId }, { "countryCode", "86" }, { "userAccount", "member@kalvor.test" },
+            { "name", "member" }, { "role", 0 }, { "autoAccept", true } }));
+    as(Member);
+    install = lastInstall;
+    Value rejoined = source();
+    ASSERT_EQ(outcome(rejoined), "ok") << rejoined.toJSON();
+    EXPECT_NE(rejoined["result"].intValue(), lastAddress);
+    EXPECT_TRUE(everHanded.insert(rejoined["result"].intValue()).second) << rejoined["result"].intValue();
+}
+
+// A SEQ block of an install's address starts above every block handed out
+// under it, whatever the app says it has used: a counter restored from a
+// copy, or a second app on the same one, asks from a lower SEQ.
+TEST_F(CloudSigMeshCallsTest, SequenceBlocksOfAnAddressNeverOverlap)
+{
+    install = "phone-1";
+    std::int64_t own = source()["result"].intValue();
+    auto block = [&](std::int64_t address, std::int64_t from, std::int64_t num) {
+        return reply("jarvo.m.sig.mesh.source.seq.reserve", "1.0",
+            Value::dict({ { "meshId", meshId }, { "address", address }, { "from", from }, { "num", num } }));
+    };
+    Value first = block(own, 1, 100)["result"];
+    EXPECT_EQ(first["first"].intValue(), 1);
+    EXPECT_EQ(first["top"].intValue(), 101);
+    Value restored = block(own, 1, 100)["result"];
+    EXPECT_EQ(restored["first"].intValue(), 101) << "above the last block's top";
+    EXPECT_EQ(restored["top"].intValue(), 201);
+    Value ahead = block(own, 5000, 10)["result"];
+    EXPECT_EQ(ahead["first"].intValue(), 5000) << "never below what the app has used";
+    EXPECT_EQ(block(own, 1, 1)["result"]["first"].intValue(), 5010);
+
+    std::int64_t renewed = renewedSource()["result"].intValue();
+    install = "tablet-1";
+    std::int64_t tablets = source()["result"].intValue();
+    struct Refusal {
+        const char* what;
+        Value envelope;
+        const char* code;
+    } refusals[] = {
+        { "another install's address", block(renewed, 1, 1), "MESH_SOURCE_NOT_HELD" },
+        { "an address given back", block(own, 1, 1), "MESH_SOURCE_NOT_HELD" },
+        { "no SEQs asked for", block(tablets, 1, 0), "PARAM_ERROR" },
+        { "too many at once", block(tablets, 1, CloudSigMeshCalls::kMostSequencesPerBlock + 1), "PARAM_ERROR" },
+        { "no SEQ 0", block(tablets, 0, 1), "PARAM_ERROR" },
+        { "past the last SEQ", block(tablets, CloudSigMeshCalls::kLastSequence - 9, 11), "MESH_SEQUENCE_EXHAUSTED" },
+    };
+    for (const Refusal& r : refusals)
+        EXPECT_EQ(outcome(r.envelope), r.code) << r.what;
+    Value last = block(tablets, CloudSigMeshCalls::kLastSequence - 9, 10)["result"];
+    EXPECT_EQ(last["top"].intValue(), CloudSigMeshCalls::kLastSequence + 1) << "the last SEQ is the block's last";
+    EXPECT_EQ(outcome(block(tablets, 1, 1)), "MESH_SEQUENCE_EXHAUSTED");
+    as(Outsider);
+    EXPECT_EQ(outcome(block(tablets, 1, 1)), "NOT_EXISTS");
 }

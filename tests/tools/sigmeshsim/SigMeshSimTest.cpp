@@ -326,6 +326,43 @@ TEST_F(SigMeshSimTest, ARestartedNodeGoesOnFromItsKeptSequenceAndIsStillHeard)
     }
 }
 
+// A node keeps each source's highest SEQ for as long as it stays in its
+// network: a second sender under the phone's address (a copy of its counter
+// brought back, another app on the same counter) that counts from a lower
+// SEQ is refused, however few or many messages came in between, and never
+// has its command carried out.
+TEST_F(SigMeshSimTest, ASequenceNotAboveTheSourcesHighestIsRefused)
+{
+    world.add(provisionedRecord(0));
+    auto counterAt = [this](std::uint32_t next) {
+        auto store = std::make_shared<meshtest::MemorySecurityStore>();
+        store->record = SequenceNumber::encodeRecord(next, {});
+        counter = std::make_shared<SequenceNumber>(store);
+        EXPECT_TRUE(counter->open().has_value());
+        connect(0);
+    };
+    counterAt(1000);
+    ASSERT_EQ(switchOn(hx("0100")), hx("0100"));
+    std::uint32_t highest = counter->nextValue() - 1;
+    struct Row {
+        const char* what;
+        std::uint32_t from;
+        bool heard;
+    } rows[] = {
+        { "a copy from before, never sent", 500, false },
+        { "the very SEQ sent", 1000, false },
+        { "the highest SEQ sent", highest, false },
+        { "above it", highest + 1, true },
+    };
+    for (const Row& row : rows) {
+        counterAt(row.from);
+        auto set = JVSIGMeshCommondModel::genericOnOffSet(hx("00"), false);
+        link->sendModelMessage(hx("0100"), *set, [](Status) {});
+        clock->advance(1);
+        EXPECT_EQ(world.node(0).onOff(0), !row.heard) << row.what;
+    }
+}
+
 struct StepFault {
     const char* fault;
     long code;
