@@ -25,6 +25,7 @@
 #include "platform/foundation/ManualReachabilitySource.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Reachability.h"
+#include "platform/foundation/ProcessEnvironment.h"
 #include "platform/foundation/ProcessExit.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/PHPhotoLibrary.h"
@@ -116,6 +117,9 @@ int main(int argc, char** argv)
     TerminationSignals::blockInThisThread();
 
     ProcessInfo::processInfo()->setArguments(argc, argv);
+    // Before the first thread: the engines' settings name the data root.
+    if (auto set = ProcessEnvironment::applyDefaults(); !set)
+        std::fprintf(stderr, "kalvorsmart: %s\n", set.error().message().c_str());
     NSRunLoop::adoptCurrentThreadAsMain();
 
     auto bundle = NSBundle::mainBundle();
