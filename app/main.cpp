@@ -25,6 +25,7 @@
 #include "platform/foundation/ManualReachabilitySource.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Reachability.h"
+#include "platform/foundation/ProcessEnvironment.h"
 #include "platform/foundation/ProcessExit.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/PHPhotoLibrary.h"
@@ -74,7 +75,9 @@ const char* kUsage =
     "  --open URL            open the app's own link (kalvorsmart://panelEx?devId=ID opens that device's panel)\n"
     "                        once the session and the current home have loaded; when the app already runs\n"
     "                        on this data root the link goes to it and this launch ends (status 0);\n"
-    "                        any other link is refused (status 2). Only one app runs on one data root.\n"
+    "                        any other link is refused (status 2). Only one app runs on one data root:\n"
+    "                        a launch without a link, or whose link cannot reach the running app, ends\n"
+    "                        with status 1, naming the process that holds the data root.\n"
     "  --help                this text\n"
     "JV_LOCATION=LAT,LON sets where the machine stands (it has no receiver), and\n"
     "JV_LOCATION_PERMISSION=always|when-in-use|denied what the user allowed it (else not asked yet).\n"
@@ -114,6 +117,9 @@ int main(int argc, char** argv)
     TerminationSignals::blockInThisThread();
 
     ProcessInfo::processInfo()->setArguments(argc, argv);
+    // Before the first thread: the engines' settings name the data root.
+    if (auto set = ProcessEnvironment::applyDefaults(); !set)
+        std::fprintf(stderr, "kalvorsmart: %s\n", set.error().message().c_str());
     NSRunLoop::adoptCurrentThreadAsMain();
 
     auto bundle = NSBundle::mainBundle();

@@ -12,14 +12,25 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <functional>
 
+#include "platform/foundation/ProcessEnvironment.h"
 #include "platform/foundation/ProcessExit.h"
 
 namespace benchmain {
 
+// The engines' settings (the GL shader cache, the web engine's drivers),
+// set as the app's main sets them: before the first thread.
+inline void applyEnvironment()
+{
+    if (auto set = ProcessEnvironment::applyDefaults(); !set)
+        std::fprintf(stderr, "bench: %s\n", set.error().message().c_str());
+}
+
 inline int run(int argc, char** argv, const std::function<void()>& teardown)
 {
+    applyEnvironment();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

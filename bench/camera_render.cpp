@@ -17,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "bench/BenchMain.h"
 #include "bench/BenchPatternFrame.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -88,4 +89,16 @@ BENCHMARK(BM_GLDraw640x360)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GLDraw1080p)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GLDraw1080pZoomedToFill)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+}
+
+// Google Benchmark's own main, after the engines' settings.
+int main(int argc, char** argv)
+{
+    benchmain::applyEnvironment();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchMain.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -92,3 +93,15 @@ void BM_BundlePageReloadedToReady(benchmark::State& state)
 BENCHMARK(BM_BundlePageReloadedToReady)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// Google Benchmark's own main, after the engines' settings.
+int main(int argc, char** argv)
+{
+    benchmain::applyEnvironment();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -6,6 +6,7 @@
 // (goal: under 5 ms median).
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchMain.h"
 #include "features/panel/web/JVH5PanelViewController.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSBundle.h"
@@ -115,3 +116,15 @@ void BM_WebPanelCommandAnswered(benchmark::State& state)
 BENCHMARK(BM_WebPanelCommandAnswered)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
 
 } // namespace
+
+// Google Benchmark's own main, after the engines' settings.
+int main(int argc, char** argv)
+{
+    benchmain::applyEnvironment();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -17,6 +17,7 @@
 #include "extension/NotificationService.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSDate.h"
+#include "platform/foundation/ProcessEnvironment.h"
 #include "platform/foundation/ProcessExit.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/Value.h"
@@ -76,6 +77,9 @@ int main(int argc, char** argv)
     double expireSeconds = options->expireSeconds;
     // Only what was parsed: a value never becomes an option for a later reader.
     ProcessInfo::processInfo()->setArguments(options->programArguments());
+    // Before the first thread, as the app does.
+    if (auto set = ProcessEnvironment::applyDefaults(); !set)
+        std::fprintf(stderr, "alertext: %s\n", set.error().message().c_str());
     NSRunLoop::adoptCurrentThreadAsMain();
 
     std::string text;

@@ -147,6 +147,7 @@ Result<std::shared_ptr<JVSLKVStore>> JVSLKVStore::open(const std::string& direct
     }
     if (!opened)
         return std::unexpected(opened.error());
+    LaunchReadings::noteReadFinished(dataFile);
     auto [e, dbi] = *opened;
     Bytes valueKey = derive(key, "JVSLKV value key");
     valueKey.resize(16);

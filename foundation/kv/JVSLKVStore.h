@@ -21,11 +21,11 @@
 //
 // A damaged file (cut short, garbage in a page the trees reach, one LMDB
 // refuses) is found at open (JVSLKVFileCheck), moved to
-// "data.mdb.corrupt" (".corrupt.2", ... beside older copies) and the store
+// "data.mdb.corrupt" (".corrupt.1", ... beside older copies) and the store
 // starts anew with the entries the copy still holds where they can be read
 // (JVSLKVFileCheck::salvage), rather than crashing whoever reads it first
-// or losing every kept choice for one bad page. The file is noted for the start-up marker
-// (LaunchReadings).
+// or losing every kept choice for one bad page. The file is noted for the start-up marker,
+// and its read noted done once the check passed (LaunchReadings).
 //
 // Thread-safety: every method may be called from any thread and from
 // several processes on the same folder at once.

@@ -66,7 +66,7 @@ std::optional<std::string> TarGzArchive::normalisedEntryName(std::string_view na
 }
 
 Result<std::vector<std::string>> TarGzArchive::extract(const std::string& archivePath,
-    const std::string& targetDirectory, std::uint64_t sizeLimit)
+    const std::string& targetDirectory, std::uint64_t sizeLimit, std::size_t entryLimit)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -83,6 +83,7 @@ Result<std::vector<std::string>> TarGzArchive::extract(const std::string& archiv
     std::vector<std::string> files;
     std::set<std::string> seen;
     std::uint64_t written = 0;
+    std::size_t entries = 0;
     const fs::path root(targetDirectory);
     archive_entry* entry = nullptr;
     std::vector<char> buffer(64 * 1024);
@@ -92,6 +93,9 @@ Result<std::vector<std::string>> TarGzArchive::extract(const std::string& archiv
             break;
         if (status != ARCHIVE_OK && status != ARCHIVE_WARN)
             return std::unexpected(archiveError(NotAnArchive, readerError(reader.get(), "bad header")));
+        if (++entries > entryLimit)
+            return std::unexpected(archiveError(TooManyEntries,
+                "archive holds more than " + std::to_string(entryLimit) + " entries"));
         const char* rawName = archive_entry_pathname(entry);
         auto name = normalisedEntryName(rawName ? rawName : "");
         if (!name)

@@ -10,7 +10,8 @@
 // Refused, failing the whole extraction: absolute names, a ".." component,
 // symbolic and hard links, device, FIFO and socket entries, a name that
 // repeats an earlier one, and archives that unpack to more than the size
-// limit. What was written before a refusal stays in the target; callers
+// limit or hold more entries than the entry limit (empty files cost no
+// bytes, yet each takes an inode and a name to list). What was written before a refusal stays in the target; callers
 // unpack into a fresh folder and drop it on failure.
 //
 // Thread-safety: no shared state; call from any thread.
@@ -27,14 +28,16 @@ class TarGzArchive {
 public:
     static constexpr const char* kErrorDomain = "TarGzArchiveErrorDomain";
     // 1 unreadable or not a gzip tar, 2 a refused entry, 3 a write failed,
-    // 4 the size limit.
-    enum Code { NotAnArchive = 1, RefusedEntry = 2, WriteFailed = 3, TooLarge = 4 };
+    // 4 the size limit, 5 the entry limit.
+    enum Code { NotAnArchive = 1, RefusedEntry = 2, WriteFailed = 3, TooLarge = 4, TooManyEntries = 5 };
     static constexpr std::uint64_t kDefaultSizeLimit = 512ull * 1024 * 1024;
+    // Files and folders together; a panel's bundle holds a few hundred.
+    static constexpr std::size_t kDefaultEntryLimit = 10000;
 
     // `targetDirectory` must exist. Returns the relative paths of the files
     // written, in archive order.
     static Result<std::vector<std::string>> extract(const std::string& archivePath, const std::string& targetDirectory,
-        std::uint64_t sizeLimit = kDefaultSizeLimit);
+        std::uint64_t sizeLimit = kDefaultSizeLimit, std::size_t entryLimit = kDefaultEntryLimit);
 
     // The name an entry would be written under: "./" pieces and a trailing
     // "/" dropped; nullopt when the name is absolute, empty, or holds "..".

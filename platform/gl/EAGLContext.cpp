@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/foundation/ProcessEnvironment.h"
 #include "platform/foundation/SandboxPaths.h"
 #include "platform/gl/GLESLibrary.h"
 
@@ -64,16 +65,18 @@ EGLDisplay openDisplay(const GLESLibrary& gl, bool& needsSurface)
     return display;
 }
 
+// Mesa keeps compiled shaders on disk: in the app's own caches, as every
+// cache of ours, not in the user's home (and a test's go with its data
+// root). Set by main before any thread runs, as the driver reads it from
+// whichever thread opens the display.
+[[maybe_unused]] const bool kShaderCacheKeptInCaches = ProcessEnvironment::registerDefault(
+    "MESA_SHADER_CACHE_DIR", [] { return cachesDirectory() + "/GLShaders"; });
+
 const Display& sharedDisplay(const GLESLibrary& gl)
 {
     static Display& s = *new Display();
     static std::once_flag once;
     std::call_once(once, [&] {
-        // Mesa keeps compiled shaders on disk: in the app's own caches, as
-        // every cache of ours, not in the user's home (and a test's go with
-        // its data root).
-        if (!std::getenv("MESA_SHADER_CACHE_DIR"))
-            ::setenv("MESA_SHADER_CACHE_DIR", (cachesDirectory() + "/GLShaders").c_str(), 0);
         bool needsSurface = false;
         EGLDisplay display = openDisplay(gl, needsSurface);
         if (display == EGL_NO_DISPLAY) {

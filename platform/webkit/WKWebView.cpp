@@ -16,6 +16,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/MemoryHolders.h"
 #include "platform/foundation/MemoryTrim.h"
+#include "platform/foundation/ProcessEnvironment.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSURLError.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -419,21 +420,17 @@ bool& engineStarted()
 // draws with: GTK probes GLX when it opens the display, the engine's
 // DMA-BUF renderer opens EGL, and starting the page process asks EGL for
 // a render device. The page process keeps its own display. A value the
-// environment already holds is kept. Set while the program loads, before
-// any thread reads the environment beside the change.
-[[maybe_unused]] const bool kGraphicsDriversKeptOut = [] {
-    setenv("GDK_GL", "disable", 0);
-    setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
-    setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", "/dev/null", 0);
-    return true;
-}();
+// environment already holds is kept. Set by main before any thread runs
+// (ProcessEnvironment), so no thread reads the environment beside the change.
+[[maybe_unused]] const bool kGraphicsDriversKeptOut
+    = ProcessEnvironment::registerDefault("GDK_GL", [] { return "disable"; })
+    && ProcessEnvironment::registerDefault("WEBKIT_DISABLE_DMABUF_RENDERER", [] { return "1"; })
+    && ProcessEnvironment::registerDefault("WEBKIT_WEB_RENDER_DEVICE_FILE", [] { return "/dev/null"; });
 
 // GTK parses its theme as it starts; naming the bare one afterwards would
 // leave the default's pages behind. Set as the drivers are.
-[[maybe_unused]] const bool kBareThemeNamed = [] {
-    setenv("GTK_THEME", WKOffscreenWindow::kBareThemeName, 0);
-    return true;
-}();
+[[maybe_unused]] const bool kBareThemeNamed
+    = ProcessEnvironment::registerDefault("GTK_THEME", [] { return std::string(WKOffscreenWindow::kBareThemeName); });
 
 // The engine's one context. Its website data (local storage, databases,
 // caches) lives under the process's data root, as the rest of the app's

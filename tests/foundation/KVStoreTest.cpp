@@ -10,6 +10,7 @@
 
 #include "foundation/kv/JVSLKVStore.h"
 #include "platform/foundation/DiskWrites.h"
+#include "platform/foundation/LaunchReadings.h"
 #include "foundation/kv/NSStringJVSLHash.h"
 #include "tests/support/TestSupport.h"
 
@@ -371,4 +372,23 @@ TEST(KVStoreTest, ADamagedFileIsMovedAsideAndTheStoreKeepsWhatCanBeRead)
         }
         EXPECT_EQ(store->getString("n1"), std::string(300, 'z'));
     }
+}
+
+// A store whose check passed at open was read whole: launches that die
+// after it (killed before their first screen) never move it aside.
+TEST(KVStoreTest, AHealthyStoreOpenedByLaunchesThatDiedEarlyStays)
+{
+    testsupport::TempDir root;
+    ASSERT_TRUE(openKVStore(root)->setString("kept", "choice"));
+    for (int launch = 0; launch < 3; ++launch) {
+        SCOPED_TRACE(launch);
+        // Each begin reads the marker the launch before it left behind.
+        EXPECT_TRUE(LaunchReadings::begin(root.path().string()).empty());
+        ASSERT_TRUE(LaunchReadings::watching());
+        auto store = openKVStore(root);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->getString("choice"), "kept");
+    }
+    LaunchReadings::finish();
+    EXPECT_FALSE(std::filesystem::exists(root / "store" / "data.mdb.corrupt"));
 }

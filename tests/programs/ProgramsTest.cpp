@@ -179,7 +179,7 @@ TEST(Programs, AppRefusesLinksThatAreNotItsOwn)
 }
 
 // The first app holds the data root; later launches hand it their link
-// (or, without one, just end), and the first one says it got it.
+// (or, without one, refuse to start), and the first one says it got it.
 TEST(Programs, ASecondLaunchHandsItsLinkToTheRunningApp)
 {
     testsupport::TempDir data;
@@ -221,9 +221,13 @@ TEST(Programs, ASecondLaunchHandsItsLinkToTheRunningApp)
     EXPECT_EQ(handed.err.find("started"), std::string::npos) << "a second app started: " << handed.err;
     EXPECT_TRUE(readUntil("a later launch handed over a link")) << log;
 
+    // Without a link it refuses to start, naming the app that holds the root.
     ProgramRun plain = runProgram(base, "");
-    EXPECT_EQ(exitCode(plain), 0) << plain.err;
-    EXPECT_NE(plain.err.find("the app already runs on"), std::string::npos) << plain.err;
+    EXPECT_EQ(exitCode(plain), 1) << plain.err;
+    EXPECT_NE(plain.err.find("the app already runs on " + data.path().string() + " (process " + std::to_string(first) + ")"),
+        std::string::npos)
+        << plain.err;
+    EXPECT_EQ(plain.err.find("started"), std::string::npos) << "a second app started: " << plain.err;
 
     kill(first, SIGTERM);
     EXPECT_TRUE(readUntil("stopped")) << log;

@@ -4,6 +4,7 @@
 #include <pthread.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/DiskWrites.h"
 #include "platform/foundation/HostLookups.h"
+#include "platform/foundation/ProcessEnvironment.h"
 #include "platform/foundation/ProcessExit.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/TerminationSignals.h"
@@ -76,6 +78,12 @@ int main(int argc, char** argv)
         std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, made);
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     }
+
+    // The engines' settings (the GL shader cache under this data root, the
+    // web engine's drivers and theme), as the app's main sets them, before
+    // any test starts a thread.
+    if (auto set = ProcessEnvironment::applyDefaults(); !set)
+        std::fprintf(stderr, "test main: %s\n", set.error().message().c_str());
 
     // No test outlives a power cut; a flush per write only costs time.
     DiskWrites::setReachDisk(false);

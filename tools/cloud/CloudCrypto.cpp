@@ -1,5 +1,6 @@
 #include "tools/cloud/CloudCrypto.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include <openssl/crypto.h>
@@ -132,7 +133,11 @@ bool CloudCrypto::equalConstantTime(std::string_view a, std::string_view b)
 Bytes CloudCrypto::randomBytes(std::size_t count)
 {
     Bytes bytes(count, 0);
-    RAND_bytes(bytes.data(), int(bytes.size()));
+    // Names, ids and secrets are made of these: zeros would repeat them.
+    // The generator only fails without an entropy source; there is no safe
+    // value to give then.
+    if (count > 0 && RAND_bytes(bytes.data(), int(bytes.size())) != 1)
+        std::abort();
     return bytes;
 }
 

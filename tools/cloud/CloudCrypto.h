@@ -27,6 +27,7 @@ public:
     // sanitizer's allocator, allocation is most of the library's cost).
     static Bytes pbkdf2Sha256(std::string_view password, const Bytes& salt, int iterations, std::size_t length);
     static bool equalConstantTime(std::string_view a, std::string_view b);
+    // Ends the program when the generator has no entropy to give.
     static Bytes randomBytes(std::size_t count);
 
     // K_app of the app key, app secret, image secret and bundle identifier.

@@ -127,7 +127,7 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
     });
 
     registerHomeStoreApi(cloud, "s.m.gw.name.update", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
-        std::string name = call.params["name"].stringValue();
+        std::string name = cloudTypedName(call.params["name"]);
         if (auto refusal = cloudDeviceNameRefusal(name))
             return *refusal;
         CloudReply refusal;
@@ -141,7 +141,7 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
     });
 
     registerHomeStoreApi(cloud, "jarvo.m.device.sub.name.update", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
-        std::string name = call.params["name"].stringValue();
+        std::string name = cloudTypedName(call.params["name"]);
         if (auto refusal = cloudDeviceNameRefusal(name))
             return *refusal;
         CloudReply refusal;
@@ -259,7 +259,10 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
             return CloudReply::ok(true);
         }
         // Checked before anything changes: a refused name leaves the icon too.
-        if (std::string name = call.params["name"].stringValue(); !name.empty())
+        // No name leaves the name; one of bidi controls alone is blank.
+        const bool renames = !call.params["name"].stringValue().empty();
+        const std::string name = cloudTypedName(call.params["name"]);
+        if (renames)
             if (auto refusal = cloudDeviceNameRefusal(name))
                 return *refusal;
         std::string url;
@@ -274,7 +277,7 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
             if (auto status = homes.putDeviceExtras(device->devId, extras); !status)
                 return cloudStoreFailed(status.error());
         }
-        if (std::string name = call.params["name"].stringValue(); !name.empty()) {
+        if (renames) {
             device->name = name;
             if (auto status = call.cloud.store().updateDevice(*device); !status)
                 return refusedWrite(status.error());

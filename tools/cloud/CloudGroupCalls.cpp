@@ -146,6 +146,7 @@ CloudReply create(CloudCallContext& call, CloudHomeStore& homes, Value group, co
         return CloudReply::error("NOT_EXISTS", "no such home");
     if (homes.roleOf(homeId, call.session->uid) < Role::Admin)
         return cloudManagersOnly();
+    group.set("name", cloudTypedName(group["name"]));
     if (auto refusal = cloudNameRefusal(group["name"].stringValue()))
         return *refusal;
     auto members = membersOf(call, devIds, homeId, group["standard"].boolValue() ? "" : group["productId"].stringValue());
@@ -248,9 +249,10 @@ void CloudGroupCalls::registerInto(LocalCloud& cloud)
         auto group = groupFor(call, homes, true, refusal);
         if (!group)
             return refusal;
-        if (auto refusal = cloudNameRefusal(call.params["name"].stringValue()))
+        std::string name = cloudTypedName(call.params["name"]);
+        if (auto refusal = cloudNameRefusal(name))
             return *refusal;
-        group->set("name", call.params["name"]);
+        group->set("name", name);
         if (auto status = homes.putGroup(*group); !status)
             return cloudStoreFailed(status.error());
         CloudPublisherChanges::groupChanged(call.cloud, "update", *group);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/helpers/JVNameRule.h"
 #include "tools/cloud/CloudApi.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/LocalCloud.h"
@@ -27,6 +28,11 @@ inline CloudReply cloudManagersOnly()
 {
     return CloudReply::error("PERMISSION_DENIED", "only the home's owner or an admin may do this");
 }
+
+// A name a user typed as the cloud keeps it: without the bidirectional
+// controls that can show it reversed or hide what it says, as the app's
+// own screens take names in (JVNameRule). Checked and stored as such.
+inline std::string cloudTypedName(const Value& typed) { return JVNameRule::withoutBidiControls(typed.stringValue()); }
 
 // Names a user types (homes, rooms, groups): not blank and at most this
 // many characters, the app's own rule (JVNameRule).

@@ -217,14 +217,15 @@ void registerHomes(LocalCloud& cloud)
 
     registerHomeStoreApi(cloud, "jarvo.m.location.add", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         const Value& p = call.params;
-        if (auto refusal = cloudNameRefusal(p["name"].stringValue()))
+        std::string name = cloudTypedName(p["name"]);
+        if (auto refusal = cloudNameRefusal(name))
             return *refusal;
         for (const auto& room : p["rooms"].arrayValue())
-            if (auto refusal = cloudNameRefusal(room.stringValue()); refusal && refusal->errorCode == "NAME_TOO_LONG")
+            if (auto refusal = cloudNameRefusal(cloudTypedName(room)); refusal && refusal->errorCode == "NAME_TOO_LONG")
                 return *refusal;
         CloudHome home;
         home.ownerUid = cloudUidOf(call);
-        home.name = p["name"].stringValue();
+        home.name = name;
         home.geoName = p["geoName"].stringValue();
         home.lat = p["lat"].doubleValue();
         home.lon = p["lon"].doubleValue();
@@ -232,8 +233,8 @@ void registerHomes(LocalCloud& cloud)
         if (!id)
             return cloudStoreFailed(id.error());
         for (const auto& room : p["rooms"].arrayValue())
-            if (!room.stringValue().empty())
-                if (auto made = homes.createRoom(*id, room.stringValue()); !made)
+            if (std::string roomName = cloudTypedName(room); !roomName.empty())
+                if (auto made = homes.createRoom(*id, roomName); !made)
                     return cloudStoreFailed(made.error());
         CloudPublisherChanges::homeJoined(call.cloud, *id, cloudUidOf(call));
         return CloudReply::ok(Value::dict({ { "gid", *id }, { "displayOrder", std::int64_t(homes.homesOf(cloudUidOf(call)).size()) - 1 } }));
@@ -246,12 +247,13 @@ void registerHomes(LocalCloud& cloud)
             return noHome();
         if (homes.roleOf(home->homeId, cloudUidOf(call)) < Role::Admin)
             return cloudManagersOnly();
-        if (auto refusal = cloudNameRefusal(p["name"].stringValue()))
+        std::string name = cloudTypedName(p["name"]);
+        if (auto refusal = cloudNameRefusal(name))
             return *refusal;
         for (const auto& room : p["rooms"].arrayValue())
-            if (auto refusal = cloudNameRefusal(room.stringValue()))
+            if (auto refusal = cloudNameRefusal(cloudTypedName(room)))
                 return *refusal;
-        home->name = p["name"].stringValue();
+        home->name = name;
         home->geoName = p["geoName"].stringValue();
         if (p.contains("lat") && p.contains("lon"))
             home->lat = p["lat"].doubleValue(), home->lon = p["lon"].doubleValue();
@@ -265,7 +267,7 @@ void registerHomes(LocalCloud& cloud)
                     if (auto status = homes.removeRoom(room["id"].intValue()); !status)
                         return cloudStoreFailed(status.error());
             for (const auto& room : p["rooms"].arrayValue())
-                if (auto made = homes.createRoom(home->homeId, room.stringValue()); !made)
+                if (auto made = homes.createRoom(home->homeId, cloudTypedName(room)); !made)
                     return cloudStoreFailed(made.error());
             CloudPublisherChanges::homeChanged(call.cloud, home->homeId, cloudUidOf(call));
         }
@@ -328,9 +330,10 @@ void registerRooms(LocalCloud& cloud)
             return noHome();
         if (role < Role::Admin)
             return cloudManagersOnly();
-        if (auto refusal = cloudNameRefusal(call.params["name"].stringValue()))
+        std::string name = cloudTypedName(call.params["name"]);
+        if (auto refusal = cloudNameRefusal(name))
             return *refusal;
-        auto id = homes.createRoom(homeId, call.params["name"].stringValue());
+        auto id = homes.createRoom(homeId, name);
         if (!id)
             return cloudStoreFailed(id.error());
         CloudPublisherChanges::homeChanged(call.cloud, homeId, cloudUidOf(call));
@@ -342,9 +345,10 @@ void registerRooms(LocalCloud& cloud)
         auto room = managedRoom(call, homes, call.params["roomId"].intValue(), refusal);
         if (!room)
             return refusal;
-        if (auto refusal = cloudNameRefusal(call.params["name"].stringValue()))
+        std::string name = cloudTypedName(call.params["name"]);
+        if (auto refusal = cloudNameRefusal(name))
             return *refusal;
-        room->set("name", call.params["name"].stringValue());
+        room->set("name", name);
         if (auto status = homes.putRoom(*room); !status)
             return cloudStoreFailed(status.error());
         CloudPublisherChanges::homeChanged(call.cloud, (*room)["homeId"].intValue(), cloudUidOf(call));

@@ -190,7 +190,7 @@ void CloudMemberCalls::registerInto(LocalCloud& cloud)
         // 4.0 may name a person without an account, who belongs at once
         // and may later be linked to one (jarvo.m.group.member.account.add).
         bool withoutAccount = call.version == "4.0" && p["userAccount"].stringValue().empty();
-        if (withoutAccount && p["name"].stringValue().find_first_not_of(" \t\r\n") == std::string::npos)
+        if (withoutAccount && cloudTypedName(p["name"]).find_first_not_of(" \t\r\n") == std::string::npos)
             return cloudParamError("a member without an account needs a name");
         std::optional<CloudAccount> account;
         if (!withoutAccount) {
@@ -209,7 +209,7 @@ void CloudMemberCalls::registerInto(LocalCloud& cloud)
             return cloudStoreFailed(status.error());
         Value record = *homes.memberRecord(homeId, uid);
         record.set("id", next);
-        record.set("name", p["name"].stringValue());
+        record.set("name", cloudTypedName(p["name"]));
         record.set("headPic", picture);
         if (auto status = call.cloud.store().putDocument("member", memberKey(homeId, uid), record); !status)
             return cloudStoreFailed(status.error());
@@ -312,7 +312,7 @@ void CloudMemberCalls::registerInto(LocalCloud& cloud)
             return memberDenied("only the owner makes admins");
         member->set("role", wanted);
         if (p.contains("name"))
-            member->set("name", p["name"].stringValue());
+            member->set("name", cloudTypedName(p["name"]));
         if (p.contains("headPic")) {
             auto url = memberPictureUrl(call, p["headPic"].stringValue(), refusal);
             if (!url)

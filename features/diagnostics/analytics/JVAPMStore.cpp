@@ -111,6 +111,7 @@ Result<std::shared_ptr<JVAPMStore>> JVAPMStore::open(const std::string& path, co
     }
     if (!db)
         return std::unexpected(db.error());
+    LaunchReadings::noteReadFinished(path);
     return std::make_shared<JVAPMStore>(std::move(*db));
 }
 

@@ -25,23 +25,32 @@ struct Launch {
         testsupport::writeFile(store, "store");
         testsupport::writeFile(other, "cache");
     }
-    ~Launch() { LaunchReadings::finish(); }
+    ~Launch()
+    {
+        LaunchReadings::finish();
+        LaunchReadings::setBeforeMoveHookForTesting({});
+    }
 
     std::string root() const { return dir.path().string(); }
 
-    // A launch in a child that reads `files` (noting the first twice) and
-    // is killed before its first screen unless `reachFirstScreen`.
-    void launchInChild(bool reachFirstScreen, std::vector<fs::path> files = {})
+    // A launch in a child that begins to read `unfinished` and `read`
+    // (noting the first of each twice), finishes reading `read` only (their
+    // checks passed), and is killed before its first screen unless
+    // `reachFirstScreen`.
+    void launchInChild(bool reachFirstScreen, std::vector<fs::path> unfinished, std::vector<fs::path> read = {})
     {
-        if (files.empty())
-            files = { store, other };
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             LaunchReadings::begin(root());
-            for (const auto& file : files)
-                LaunchReadings::noteReading(file.string());
-            LaunchReadings::noteReading(files.front().string());
+            for (const auto* files : { &unfinished, &read })
+                for (const auto& file : *files)
+                    LaunchReadings::noteReading(file.string());
+            for (const auto* files : { &unfinished, &read })
+                if (!files->empty())
+                    LaunchReadings::noteReading(files->front().string());
+            for (const auto& file : read)
+                LaunchReadings::noteReadFinished(file.string());
             if (reachFirstScreen)
                 LaunchReadings::finish();
             raise(SIGKILL);
@@ -59,7 +68,7 @@ struct Launch {
 TEST(LaunchReadingsTest, OnlyWhatTwoLaunchesInARowDiedReadingMovesAside)
 {
     Launch launch;
-    launch.launchInChild(false);
+    launch.launchInChild(false, { launch.store, launch.other });
     launch.launchInChild(false, { launch.store });
     EXPECT_EQ(testsupport::readFile(launch.store), "store");
     EXPECT_EQ(testsupport::readFile(launch.other), "cache");
@@ -77,12 +86,39 @@ TEST(LaunchReadingsTest, OnlyWhatTwoLaunchesInARowDiedReadingMovesAside)
     EXPECT_TRUE(LaunchReadings::begin(launch.root()).empty());
 }
 
+// A store whose own check passed was read whole: two launches that died
+// later on (a kill, a crash elsewhere) move nothing, and only the store
+// whose read never finished in either is suspect.
+TEST(LaunchReadingsTest, TwoEarlyDeathsMoveOnlyAStoreWhoseReadNeverFinished)
+{
+    Launch launch;
+    launch.launchInChild(false, {}, { launch.store, launch.other });
+    launch.launchInChild(false, {}, { launch.store, launch.other });
+    EXPECT_TRUE(LaunchReadings::begin(launch.root()).empty());
+    EXPECT_EQ(testsupport::readFile(launch.store), "store");
+    EXPECT_EQ(testsupport::readFile(launch.other), "cache");
+    LaunchReadings::finish();
+
+    // Unfinished once and finished once is no pattern either.
+    launch.launchInChild(false, { launch.store }, { launch.other });
+    launch.launchInChild(false, {}, { launch.store, launch.other });
+    EXPECT_TRUE(LaunchReadings::begin(launch.root()).empty());
+    EXPECT_TRUE(fs::exists(launch.store));
+    LaunchReadings::finish();
+
+    launch.launchInChild(false, { launch.store }, { launch.other });
+    launch.launchInChild(false, { launch.store }, { launch.other });
+    EXPECT_EQ(LaunchReadings::begin(launch.root()), std::vector<std::string> { launch.store.string() });
+    EXPECT_FALSE(fs::exists(launch.store));
+    EXPECT_EQ(testsupport::readFile(launch.other), "cache");
+}
+
 TEST(LaunchReadingsTest, ALaunchThatGotThroughClearsWhatTheOneBeforeItLeft)
 {
     Launch launch;
-    launch.launchInChild(false);
-    launch.launchInChild(true);
-    launch.launchInChild(false);
+    launch.launchInChild(false, { launch.store, launch.other });
+    launch.launchInChild(true, { launch.store, launch.other });
+    launch.launchInChild(false, { launch.store, launch.other });
     EXPECT_TRUE(LaunchReadings::begin(launch.root()).empty());
     EXPECT_TRUE(fs::exists(launch.store));
     EXPECT_TRUE(fs::exists(launch.other));
@@ -133,6 +169,62 @@ TEST(LaunchReadingsTest, AMarkerLineNamingAnythingButAStoreFileInsideTheRootMove
     EXPECT_TRUE(LaunchReadings::begin(launch.root()).empty());
 }
 
+// A folder on a suspect's path swapped for a link to a folder outside,
+// after the walk found the store and before the move: the move happens in
+// the folder the walk opened, the outside file and its log stay.
+TEST(LaunchReadingsTest, AFolderSwappedForALinkBeforeTheMoveMovesNothingOutside)
+{
+    Launch launch;
+    testsupport::TempDir outside;
+    fs::path stores = launch.dir / "Library" / "Stores";
+    fs::create_directories(stores);
+    const fs::path db = stores / "cache.db";
+    testsupport::writeFile(db, "inside");
+    testsupport::writeFile(db.string() + "-wal", "inside log");
+    testsupport::writeFile(outside / "cache.db", "outside");
+    testsupport::writeFile(outside / "cache.db-wal", "outside log");
+    testsupport::writeFile(launch.marker, "!" + db.string() + "\n" + db.string() + "\n");
+
+    std::vector<std::string> swapped;
+    LaunchReadings::setBeforeMoveHookForTesting([&](const std::string& path) {
+        swapped.push_back(path);
+        fs::rename(stores, launch.dir / "Library" / "Kept");
+        fs::create_directory_symlink(outside.path(), stores);
+    });
+    EXPECT_EQ(LaunchReadings::begin(launch.root()), std::vector<std::string> { db.string() });
+    EXPECT_EQ(swapped, std::vector<std::string> { db.string() });
+    EXPECT_EQ(testsupport::readFile(outside / "cache.db"), "outside");
+    EXPECT_EQ(testsupport::readFile(outside / "cache.db-wal"), "outside log");
+    EXPECT_FALSE(fs::exists(outside / "cache.db.corrupt"));
+    EXPECT_FALSE(fs::exists(outside / "cache.db.corrupt-wal"));
+    fs::path kept = launch.dir / "Library" / "Kept";
+    EXPECT_EQ(testsupport::readFile(kept / "cache.db.corrupt"), "inside");
+    EXPECT_EQ(testsupport::readFile(kept / "cache.db.corrupt-wal"), "inside log");
+    EXPECT_FALSE(fs::exists(kept / "cache.db"));
+}
+
+// The marker's name linked to a file outside: that file keeps its contents
+// (the launch writes a marker of its own), and what it says moves nothing.
+TEST(LaunchReadingsTest, AHardLinkedMarkerIsNeitherTrustedNorWrittenThrough)
+{
+    Launch launch;
+    testsupport::TempDir outside;
+    fs::path victim = outside / "notes";
+    const std::string said = "!" + launch.store.string() + "\n" + launch.store.string() + "\n";
+    testsupport::writeFile(victim, said);
+    fs::create_hard_link(victim, launch.marker);
+
+    EXPECT_TRUE(LaunchReadings::begin(launch.root()).empty());
+    EXPECT_EQ(testsupport::readFile(launch.store), "store");
+    LaunchReadings::noteReading(launch.other.string());
+    EXPECT_EQ(testsupport::readFile(victim), said);
+    EXPECT_EQ(fs::hard_link_count(victim), 1u);
+    EXPECT_EQ(testsupport::readFile(launch.marker), launch.other.string() + "\n");
+    LaunchReadings::finish();
+    EXPECT_TRUE(fs::exists(victim));
+    EXPECT_FALSE(fs::exists(launch.marker));
+}
+
 TEST(LaunchReadingsTest, OutsideAWatchedLaunchNothingIsNoted)
 {
     Launch launch;
@@ -155,7 +247,7 @@ TEST(DamagedFileTest, CopiesAreNumberedAndADatabaseMovesWithItsLogAndIndex)
         testsupport::writeFile(db + "-shm", "shm" + std::to_string(round));
         auto aside = DamagedFile::moveAsideTo(db, "unusable");
         ASSERT_TRUE(aside);
-        EXPECT_EQ(*aside, db + ".corrupt" + (round == 1 ? "" : "." + std::to_string(round)));
+        EXPECT_EQ(*aside, db + ".corrupt" + (round == 1 ? "" : "." + std::to_string(round - 1)));
         EXPECT_EQ(testsupport::readFile(*aside), "db" + std::to_string(round));
         EXPECT_EQ(testsupport::readFile(*aside + "-wal"), "wal" + std::to_string(round));
         EXPECT_EQ(testsupport::readFile(*aside + "-shm"), "shm" + std::to_string(round));

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
+#include "platform/foundation/SandboxPaths.h"
 #include "platform/gl/CVOpenGLESTextureCache.h"
 #include "platform/gl/EAGLContext.h"
 #include "platform/gl/GLESLibrary.h"
@@ -69,6 +71,15 @@ protected:
 
     std::shared_ptr<EAGLContext> m_context;
 };
+
+// The driver keeps compiled shaders in the data root's caches: named by
+// main before any thread (the GL one among them) could read it.
+TEST_F(EAGLContextTest, TheShaderCacheIsInTheDataRootsCaches)
+{
+    const char* cache = std::getenv("MESA_SHADER_CACHE_DIR");
+    ASSERT_TRUE(cache);
+    EXPECT_EQ(std::string(cache), cachesDirectory() + "/GLShaders");
+}
 
 TEST_F(EAGLContextTest, ShadersThatDoNotBuildSayWhy)
 {

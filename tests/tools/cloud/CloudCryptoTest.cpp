@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstdio>
+
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 
 #include "platform/foundation/Hex.h"
+#include "tests/support/SelfChild.h"
 #include "tools/cloud/CloudCrypto.h"
 
 namespace {
@@ -171,4 +178,38 @@ TEST(CloudCrypto, MatchesTheDocumentedVectors)
     EXPECT_EQ(CloudCrypto::open(bytesFromString("localkey"), bytesFromString("jv/mq/v1"), "jv/mq/env/v1",
                   bytesFromString("aad"), sealed),
         bytesFromString("{\"a\":1}"));
+}
+
+namespace {
+
+int failingRandomBytes(unsigned char*, int) { return 0; }
+int failingRandomStatus() { return 0; }
+
+} // namespace
+
+// Run as a child: a generator with no entropy left to give.
+TEST(CloudCryptoChild, DISABLED_AsksAGeneratorThatFails)
+{
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    static RAND_METHOD failing {};
+    failing.bytes = failingRandomBytes;
+    failing.pseudorand = failingRandomBytes;
+    failing.status = failingRandomStatus;
+    ASSERT_EQ(RAND_set_rand_method(&failing), 1);
+#pragma GCC diagnostic pop
+    Bytes made = CloudCrypto::randomBytes(16);
+    // Reached only when the failure went unnoticed.
+    std::printf("made %s\n", hexEncode(made).c_str());
+}
+
+// Ids, picture names and the storage secret come from here: zeros from a
+// failed generator would repeat them all, so the cloud ends instead.
+TEST(CloudCrypto, RandomBytesEndTheProgramWhenTheGeneratorFails)
+{
+    EXPECT_EQ(CloudCrypto::randomBytes(0).size(), 0u);
+    EXPECT_NE(CloudCrypto::randomBytes(32), Bytes(32, 0));
+    int status = testsupport::runSelf("CloudCryptoChild.DISABLED_AsksAGeneratorThatFails");
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended with status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGABRT);
 }

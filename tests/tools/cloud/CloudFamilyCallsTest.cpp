@@ -260,6 +260,72 @@ TEST_F(CloudFamilyCallsTest, NamesOfDevicesAndGroupsAreLimitedAlike)
     EXPECT_EQ((*CloudHomeStore(cloud.store()).group(groupId))["name"].stringValue(), longest);
 }
 
+// A bidi control can show a name reversed or hide what it says: every call
+// that takes a typed name keeps it without them (the app's screens strip
+// them too, but any client reaches the cloud), and a name of controls
+// alone is blank. 25 letters and a control still fit.
+TEST_F(CloudFamilyCallsTest, TypedNamesAreKeptWithoutBidiControls)
+{
+    as(FOwner);
+    CloudDevice lamp { .devId = "bidi-lamp", .homeId = homeId, .name = "Lamp", .productId = "demo.lamp",
+        .localKey = "0123456789abcdef", .online = true, .dps = Value::dict() };
+    ASSERT_TRUE(cloud.store().putDevice(lamp));
+    ASSERT_TRUE(CloudHomeStore(cloud.store()).putProduct(Value::dict({ { "id", "demo.lamp" }, { "name", "Lamp" } })));
+    auto inHome = [&](const std::string& api, const std::string& version, Value params) {
+        CloudTestRequest request = client->make(api, version, std::move(params));
+        request.common.set("gid", std::to_string(homeId));
+        return client->send(request).envelope;
+    };
+    CloudHomeStore homes(cloud.store());
+    std::int64_t hall = homes.roomsOf(homeId).front()["id"].intValue();
+    auto roomNamed = [&](std::int64_t home, const std::string& name) {
+        for (const auto& room : homes.roomsOf(home))
+            if (room["name"].stringValue() == name)
+                return true;
+        return false;
+    };
+
+    Value made = ok("jarvo.m.location.add", "2.0",
+        Value::dict({ { "name", "\u202E\u2066Flat\u2069" }, { "rooms", Value::array({ "Den\u202E" }) } }));
+    std::int64_t flat = made["gid"].intValue();
+    EXPECT_EQ(cloud.store().home(flat)->name, "Flat");
+    EXPECT_TRUE(roomNamed(flat, "Den"));
+    ok("jarvo.m.location.update", "2.0", Value::dict({ { "gid", homeId }, { "name", "Sea \u202Eview" } }));
+    EXPECT_EQ(cloud.store().home(homeId)->name, "Sea view");
+    ok("jarvo.m.room.add", "2.0", Value::dict({ { "gid", homeId }, { "name", "\u202BStudy" } }));
+    EXPECT_TRUE(roomNamed(homeId, "Study"));
+    ok("jarvo.m.room.update", "1.0", Value::dict({ { "roomId", hall }, { "name", "\u202DHallway\u202C" } }));
+    EXPECT_EQ((*homes.room(hall))["name"].stringValue(), "Hallway");
+
+    auto group = inHome("s.m.dev.group.add", "2.1",
+        Value::dict({ { "name", "\u202ELights" }, { "productId", "demo.lamp" }, { "devIds", Value::array({ "bidi-lamp" }) } }));
+    ASSERT_TRUE(group["success"].boolValue()) << group.toJSON();
+    const std::string groupId = group["result"]["id"].stringValue();
+    EXPECT_EQ((*homes.group(groupId))["name"].stringValue(), "Lights");
+    EXPECT_TRUE(inHome("s.m.dev.group.update", "1.0", Value::dict({ { "groupId", groupId }, { "name", "All\u2067 lights" } }))["success"]
+                    .boolValue());
+    EXPECT_EQ((*homes.group(groupId))["name"].stringValue(), "All lights");
+
+    EXPECT_TRUE(inHome("s.m.gw.name.update", "1.0", Value::dict({ { "gwId", "bidi-lamp" }, { "name", "\u202EDesk lamp" } }))["success"]
+                    .boolValue());
+    EXPECT_EQ(cloud.store().device("bidi-lamp")->name, "Desk lamp");
+    EXPECT_TRUE(inHome("jarvo.m.device.update", "1.1", Value::dict({ { "devId", "bidi-lamp" }, { "name", "Bed\u202A lamp" } }))["success"]
+                    .boolValue());
+    EXPECT_EQ(cloud.store().device("bidi-lamp")->name, "Bed lamp");
+
+    ok("jarvo.m.group.member.update", "3.2", Value::dict({ { "id", numbers[FMember] }, { "role", 0 }, { "name", "\u202EMia" } }));
+    EXPECT_EQ((*homes.memberRecord(homeId, uids[FMember]))["name"].stringValue(), "Mia");
+
+    // Nothing but controls is no name; the controls do not count towards the length.
+    const std::string controlsOnly = "\u202E\u202C\u2066";
+    EXPECT_EQ(outcome("jarvo.m.room.add", "2.0", Value::dict({ { "gid", homeId }, { "name", controlsOnly } })), "PARAM_ERROR");
+    EXPECT_EQ(inHome("jarvo.m.device.update", "1.1", Value::dict({ { "devId", "bidi-lamp" }, { "name", controlsOnly } }))["errorCode"]
+                  .stringValue(),
+        "PARAM_ERROR");
+    EXPECT_EQ(outcome("jarvo.m.room.add", "2.0", Value::dict({ { "gid", homeId }, { "name", std::string(25, 'r') + "\u202E" } })),
+        "ok");
+}
+
 TEST_F(CloudFamilyCallsTest, RoleTwoHandsTheHomeToAJoinedMember)
 {
     struct Refusal {

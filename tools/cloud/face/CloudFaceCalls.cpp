@@ -140,9 +140,10 @@ void CloudFaceCalls::registerInto(LocalCloud& cloud)
         auto faceId = idOf(call.params["faceId"]);
         if (!faceId || !call.params["name"].isString())
             return cloudParamError("faceId and name are needed");
-        if (auto refused = cloudNameRefusal(call.params["name"].stringValue()))
+        std::string name = cloudTypedName(call.params["name"]);
+        if (auto refused = cloudNameRefusal(name))
             return *refused;
-        return answer(faces.rename(caller.homeId, *faceId, call.params["name"].stringValue(), caller.sees));
+        return answer(faces.rename(caller.homeId, *faceId, name, caller.sees));
     });
     registerHomeCall(cloud, "jarvo.m.ai.face.aquaintance.merge", "1.0", [](CloudCallContext& call, CloudFaceService& faces, const FaceCaller& caller) {
         auto ids = idsOf(call.params["faceIds"]);

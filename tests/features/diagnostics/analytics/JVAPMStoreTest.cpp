@@ -13,6 +13,7 @@
 
 #include "foundation/crypto/JVInstallKey.h"
 #include "platform/foundation/Hex.h"
+#include "platform/foundation/LaunchReadings.h"
 #include "platform/foundation/SandboxPaths.h"
 #include "tests/features/diagnostics/analytics/APMFixture.h"
 #include "tests/support/TestSupport.h"
@@ -129,6 +130,30 @@ TEST_F(JVAPMStoreTest, ADamagedDatabaseIsMovedAsideAndANewOneTakesRecords)
         EXPECT_TRUE(std::filesystem::exists(path + ".corrupt"));
         EXPECT_EQ(store()->count(Table::Origin), 1u);
     }
+}
+
+// A database whose quick check passed at open was read whole: launches
+// that die after it never move it aside.
+TEST_F(JVAPMStoreTest, AHealthyDatabaseOpenedByLaunchesThatDiedEarlyStays)
+{
+    testsupport::TempDir root;
+    const std::string path = (root / "analytics.db").string();
+    Bytes key(16, 7);
+    {
+        auto made = JVAPMStore::open(path, key);
+        ASSERT_TRUE(made);
+        ASSERT_TRUE((*made)->insert(Table::Origin, model("kept", 1)));
+    }
+    for (int launch = 0; launch < 3; ++launch) {
+        SCOPED_TRACE(launch);
+        // Each begin reads the marker the launch before it left behind.
+        EXPECT_TRUE(LaunchReadings::begin(root.path().string()).empty());
+        auto opened = JVAPMStore::open(path, key);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ((*opened)->count(Table::Origin), 1u);
+    }
+    LaunchReadings::finish();
+    EXPECT_FALSE(std::filesystem::exists(path + ".corrupt"));
 }
 
 // The same file read by the sqlcipher command line, as a developer would.

@@ -188,10 +188,12 @@ TEST_F(CloudFaceCalls, RenameMergeAndDeleteRoundTrip)
     std::int64_t cleo = acquaintance(2, kMorning + 2);
     EXPECT_EQ(idsIn(acquaintances()), (std::set<std::int64_t> { ada, bram, cleo }));
 
+    // Kept without the bidi controls that would show it reversed.
     Value renamed = call("jarvo.m.ai.face.aquaintance.rename", "1.0",
-        withHome(Value::dict({ { "name", "Bram" }, { "faceId", std::to_string(bram) } })));
+        withHome(Value::dict({ { "name", "\u202EBram\u2069" }, { "faceId", std::to_string(bram) } })));
     ASSERT_TRUE(renamed["success"].boolValue()) << renamed.toJSON();
-    for (const auto& [name, code] : { std::pair { "   ", "PARAM_ERROR" }, std::pair { "a name far longer than the cloud keeps", "NAME_TOO_LONG" } })
+    for (const auto& [name, code] : { std::pair { "   ", "PARAM_ERROR" }, std::pair { "\u202E\u202C", "PARAM_ERROR" },
+             std::pair { "a name far longer than the cloud keeps", "NAME_TOO_LONG" } })
         EXPECT_EQ(call("jarvo.m.ai.face.aquaintance.rename", "1.0",
                       withHome(Value::dict({ { "name", name }, { "faceId", std::to_string(bram) } })))["errorCode"].stringValue(),
             code)
