@@ -42,6 +42,8 @@ public:
     ~ChildProgram() { stop(); }
 
     bool running() const { return m_pid > 0; }
+    // For signals the test sends it (a freeze); -1 when not running.
+    pid_t pid() const { return m_pid; }
 
     void stop()
     {

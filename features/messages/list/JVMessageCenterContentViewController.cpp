@@ -359,9 +359,16 @@ void JVMessageCenterContentViewController::reload()
                     Value::dict({ { "msgSrcId", self->m_model->msgSrcId } }));
         },
         [weak](const NSError& error) {
-            if (auto self = weak.lock())
+            if (auto self = weak.lock()) {
                 if (auto header = jv_refreshHeader(*self->m_table))
                     header->endRefreshingWithError();
+                // An empty list whose reload failed does not claim there are
+                // no messages; a list with rows keeps them.
+                if (self->m_state.messages().empty()) {
+                    self->m_state.firstLoadFailed();
+                    self->reloadRows();
+                }
+            }
             JXProgressUtils::showError(error);
         });
 }
@@ -446,8 +453,11 @@ void JVMessageCenterContentViewController::reloadRows()
     m_table->jv_setup([&](JVTableViewMaker& m) {
         if (list.messages().empty()) {
             m.section("empty").headerHeight(16);
-            // A list not loaded yet (or whose load failed) offers to load again.
-            std::string text = list.needsFirstLoad() && !list.firstLoadDone() ? "message_load_again" : "jv_no_news";
+            // "No messages" only once the cloud said so: a list on its way
+            // says it is loading, one whose load failed offers to load again.
+            const char* text = list.lastLoadFailed() ? "message_load_again"
+                : list.firstLoadDone()                ? "jv_no_news"
+                                                      : "jv_loading";
             m.cell("empty").height(56).rawModel(jv_localized(text)).selectBlock([weak](const auto&) {
                 if (auto self = weak.lock(); self && self->m_state.needsFirstLoad())
                     self->loadFirstPage();

@@ -19,7 +19,8 @@
 //   selected and deleted together; an alarm without a source keeps a key of
 //   its own ("msg:" and its id) and is deleted by its id, never together
 //   with other source-less alarms.
-// - A first load that failed may be asked for again.
+// - A first load that failed may be asked for again; so may a reload
+//   that failed while the list was empty.
 //
 // Thread-safety: a plain value; the page uses it on the main thread.
 
@@ -52,6 +53,9 @@ public:
     void firstLoadAsked() { m_firstLoad = FirstLoad::Asked; }
     void firstLoadFailed() { m_firstLoad = FirstLoad::Failed; }
     bool firstLoadDone() const { return m_firstLoad == FirstLoad::Done; }
+    // The last load of an empty list failed: the page says so, never that
+    // there are no messages.
+    bool lastLoadFailed() const { return m_firstLoad == FirstLoad::Failed; }
 
     // A page from the cloud. `replace`: a first load or reload.
     void received(std::vector<Message> page, bool replace);

@@ -229,9 +229,7 @@ void JVAActivatorNewWiFiPdView::setIsPasswordWrong(bool wrong)
 
 void JVAActivatorNewWiFiPdView::showMaxPasswordLengthAlertView(long maximum)
 {
-    auto alert = JVAlertView::initWithTitle(jv_localizedCount("jv_config_dev_pwd_length_over_access", maximum), "", JVAlertViewStyle::Alert, { jv_localized("jv_confirm") },
-        jv_localized("jv_cancel"), nullptr);
-    alert->show();
+    jv_showWifiPasswordLimit(std::size_t(std::max(0L, maximum)));
 }
 
 bool JVAActivatorNewWiFiPdView::looksFiveGHz(const std::string& ssid) { return JVWifiStepChecks::looksFiveGHz(ssid); }

@@ -91,7 +91,7 @@ void JVAActivatorWiFiPasswordView::build()
         auto& field = static_cast<UITextField&>(sender);
         if (utf8CharacterCount(field.text()) > kJVWiFiPasswordLimit) {
             field.setText(std::string(utf8Prefix(field.text(), kJVWiFiPasswordLimit)));
-            JXProgressUtils::showError(jv_localizedCount("jv_config_dev_pwd_length_over_access", std::int64_t(kJVWiFiPasswordLimit)));
+            jv_showWifiPasswordLimit(kJVWiFiPasswordLimit);
         }
         if (auto self = weak.lock())
             jv_wifiFieldIcons(*self->m_ssid, *self->m_field);
@@ -165,7 +165,7 @@ std::optional<bool> JVAActivatorWiFiPasswordView::textField_shouldChangeCharacte
 {
     if (&field != m_field.get() || jv_wifiEditFits(field.text(), range, replacement, kJVWiFiPasswordLimit))
         return true;
-    JXProgressUtils::showError(jv_localizedCount("jv_config_dev_pwd_length_over_access", std::int64_t(kJVWiFiPasswordLimit)));
+    jv_showWifiPasswordLimit(kJVWiFiPasswordLimit);
     return false;
 }
 

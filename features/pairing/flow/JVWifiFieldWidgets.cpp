@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/localization/JVLocalizedCount.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVUsageEvent.h"
 #include "platform/foundation/Utf8.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "uikit/core/alert/JVAlertView.h"
 
 namespace {
 
@@ -81,4 +83,13 @@ bool jv_wifiEditFits(const std::string& text, NSRange range, const std::string& 
     std::size_t current = utf8CharacterCount(text);
     std::size_t removed = std::min<std::size_t>(range.length, current);
     return current - removed + utf8CharacterCount(replacement) <= limit;
+}
+
+void jv_showWifiPasswordLimit(std::size_t limit)
+{
+    auto count = std::int64_t(limit);
+    JVAlertView::initWithTitle(jv_localizedCount("jv_config_dev_pwd_length_over_access", count),
+        jv_localizedCount("jv_config_dev_pwd_length_reason", count), JVAlertViewStyle::Alert, { jv_localized("jv_confirm") },
+        jv_localized("jv_cancel"), nullptr)
+        ->show();
 }

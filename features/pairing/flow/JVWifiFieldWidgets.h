@@ -23,6 +23,9 @@ void jv_wifiFieldIcons(JVActivatorTextField& ssid, JVActivatorTextField& passwor
 // Whether replacing `range` of `text` by `replacement` keeps it at most
 // `limit` characters; a deletion always does.
 bool jv_wifiEditFits(const std::string& text, NSRange range, const std::string& replacement, std::size_t limit);
+// The alert a refused password edit raises: the limit, and why it is below
+// the 63 characters Wi-Fi allows (the devices keep no more).
+void jv_showWifiPasswordLimit(std::size_t limit);
 
 // The tip box over the password (a network whose name the phone cannot
 // read): placed 19 points above `passwordTop`, as tall as its text wraps

@@ -68,10 +68,27 @@ void JVRCTPanelViewController::showOffline(bool offline)
     // Touches pass, as through the list panel's: a Bluetooth panel may
     // still connect its device from under it.
     if (!m_offlineCover)
-        m_offlineCover = JVPanelOfflineCover::make(contentFrame());
+        m_offlineCover = JVPanelOfflineCover::make(offlineBandFrame());
     JVPanelOfflineCover::show(*view(), m_offlineCover, offline);
     if (m_mask)
         view()->bringSubviewToFront(m_mask.get());
+    if (m_rootView)
+        m_rootView->setFrame(panelFrame());
+}
+
+CGRect JVRCTPanelViewController::offlineBandFrame()
+{
+    CGRect content = contentFrame();
+    return CGRect::make(content.minX(), content.minY(), content.width(), std::min(kOfflineBandHeight, content.height()));
+}
+
+CGRect JVRCTPanelViewController::panelFrame()
+{
+    CGRect content = contentFrame();
+    if (!m_offlineCover || m_offlineCover->isHidden())
+        return content;
+    double band = std::min(kOfflineBandHeight, content.height());
+    return CGRect::make(content.minX(), content.minY() + band, content.width(), content.height() - band);
 }
 
 bool JVRCTPanelViewController::onlineState() const
@@ -209,7 +226,7 @@ void JVRCTPanelViewController::loadWebView(const std::string& path, bool isBizPa
     m_bridge->setRootView(m_rootView);
     m_bridge->devSettings().setIsDevModeEnabled(true);
     m_bridge->devSettings().setIsShakeToShowDevMenuEnabled(true);
-    m_rootView->setFrame(contentFrame());
+    m_rootView->setFrame(panelFrame());
 
     m_context = std::make_shared<JVRCTPanelContext>();
     m_context->setExtraInitialProps(m_extraInitialProps);
@@ -248,10 +265,10 @@ CGRect JVRCTPanelViewController::contentFrame()
 void JVRCTPanelViewController::viewDidLayoutSubviews()
 {
     JVBasePanelViewController::viewDidLayoutSubviews();
-    if (m_rootView)
-        m_rootView->setFrame(contentFrame());
     if (m_offlineCover)
-        m_offlineCover->setFrame(contentFrame());
+        m_offlineCover->setFrame(offlineBandFrame());
+    if (m_rootView)
+        m_rootView->setFrame(panelFrame());
 }
 
 void JVRCTPanelViewController::viewWillAppear(bool animated)

@@ -92,6 +92,11 @@ public:
 
 private:
     CGRect contentFrame();
+    // While offline the notice is a band at the top of the content and the
+    // panel sits below it, so no text of either is drawn over the other.
+    static constexpr double kOfflineBandHeight = 36;
+    CGRect offlineBandFrame();
+    CGRect panelFrame();
     void event_dpDataChange(const Value& dps);
     void sendEvent(const std::string& name, const Value& body = {});
     void observeRuntime();

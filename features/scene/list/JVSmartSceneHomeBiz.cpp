@@ -44,6 +44,7 @@ void JVSmartSceneHomeBiz::reset()
     m_pages = {};
     m_onChange = nullptr;
     m_delegate.reset();
+    m_templateFailure = nullptr;
     m_homeId = nullptr;
     JVSmartSceneDelayOperator::sharedInstance()->cancel();
     m_sorting = false;
@@ -139,26 +140,27 @@ void JVSmartSceneHomeBiz::getNormalAndRecommendedSceneListWithHomeId_withSuccess
     // One call after another: the home's own list, then the recommended,
     // then the collected templates.
     auto manager = JarvoSmartSceneManager::sharedInstance();
-    auto collected = [manager, home, join, settle] {
+    Failure tell = m_templateFailure ? m_templateFailure : Failure([](const NSError& error) { JXProgressUtils::showError(error); });
+    auto collected = [manager, home, join, settle, tell] {
         manager->getCollectionSceneListWithHomeId(home,
             [join, settle](const SceneList& scenes) {
                 join->collected = scenes;
                 settle();
             },
-            [settle](const NSError& error) {
+            [tell, settle](const NSError& error) {
                 // The templates are extras: the user is told, the lists go on.
-                JXProgressUtils::showError(error);
+                tell(error);
                 settle();
             });
     };
-    auto recommended = [manager, home, join, collected] {
+    auto recommended = [manager, home, join, collected, tell] {
         manager->getRecommendedSceneListWithHomeId(home,
             [join, collected](const SceneList& scenes) {
                 join->recommended = scenes;
                 collected();
             },
-            [collected](const NSError& error) {
-                JXProgressUtils::showError(error);
+            [tell, collected](const NSError& error) {
+                tell(error);
                 collected();
             });
     };

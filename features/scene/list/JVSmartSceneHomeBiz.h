@@ -133,6 +133,10 @@ public:
     // Told after every change of the lists, with the rule id that changed
     // alone ("" for a whole new list).
     void setOnChange(std::function<void(const std::string& sceneId)> onChange) { m_onChange = std::move(onChange); }
+    // Who tells the user of a template list that failed within a combined
+    // load (by default it is shown as an error); the tab holds it back
+    // once it has said the cloud is not answering.
+    void setTemplateFailureHandler(Failure handler) { m_templateFailure = std::move(handler); }
     // The scene tab. From the first delegate on, reloads asked for by
     // notifications reach it 0.5 s after the last of a burst: with the
     // templates on a list or home change, without them when an automation
@@ -159,6 +163,7 @@ private:
     SceneList m_own, m_collected, m_recommended, m_all;
     JVSceneLists::Pages m_pages;
     std::function<void(const std::string&)> m_onChange;
+    Failure m_templateFailure;
     std::weak_ptr<JVSmartSceneHomeBizDelegate> m_delegate;
     bool m_observing { false };
     bool m_sorting { false };

@@ -59,6 +59,16 @@ void JVSceneCardListPage::viewDidLoad()
         if (auto self = weak.lock())
             self->refreshRequested();
     });
+    // A spinner that turned its time without an answer stops, and the
+    // owner says so at that moment; the answer still lands when it comes.
+    m_refresh->setRefreshingTimeLimit(JVSmartRefreshHeader::kRefreshingTimeLimit, [weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->m_refresh->endRefreshingWithError();
+        if (self->m_onNoAnswer)
+            self->m_onNoAnswer();
+    });
     setJv_refreshHeader(*m_list, m_refresh);
     m_list->setDelegate(std::static_pointer_cast<UIScrollViewDelegate>(self));
     view()->addSubview(m_list);

@@ -13,6 +13,7 @@
 //
 // Thread-safety: main thread only.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,8 @@ public:
     void starRefreshing();
     // Stops it; `failed` skips the header's "done" moment.
     void endRefreshing(bool failed = false);
+    // Runs when the spinner stops at its time limit with no answer yet.
+    void setOnNoAnswer(std::function<void()> block) { m_onNoAnswer = std::move(block); }
 
     // The items of this page: the home's own rules first, then its
     // collected and recommended templates.
@@ -89,4 +92,5 @@ private:
     std::shared_ptr<JVSmartRefreshHeader> m_refresh;
     std::shared_ptr<JVDefaultSceneIndexEmptyCell> m_empty;
     std::vector<std::shared_ptr<UIControl>> m_cards;
+    std::function<void()> m_onNoAnswer;
 };

@@ -95,6 +95,11 @@ void JVSmartSceneIndexViewController::viewDidLoad()
     m_sceneVC->setDelegate(std::static_pointer_cast<JVSceneListDataDelegate>(self));
     m_autoVC = std::make_shared<JVAutoListViewController>(kSegmentHeight);
     m_autoVC->setDelegate(std::static_pointer_cast<JVAutoListDataDelegate>(self));
+    for (const auto& page : { std::static_pointer_cast<JVSceneCardListPage>(m_sceneVC), std::static_pointer_cast<JVSceneCardListPage>(m_autoVC) })
+        page->setOnNoAnswer([weak] {
+            if (auto self = weak.lock())
+                self->listNotAnswered();
+        });
     m_paging = std::make_shared<JVTabPagingContainer>(CGRect {}, self);
     m_paging->setDatasource(std::static_pointer_cast<JVTabPagingContainerDataSource>(self));
     m_paging->setDelegate(std::static_pointer_cast<JVTabPagingContainerDelegate>(self));
@@ -165,6 +170,12 @@ void JVSmartSceneIndexViewController::viewDidLoad()
             self->m_autoVC->refreshAutomationWithSceneId_enable(sceneId, true);
     });
     biz->followCloudChanges();
+    biz->setTemplateFailureHandler([weak](const NSError& error) {
+        auto self = weak.lock();
+        if (self && self->m_loadSaidLate == self->m_load && self->m_loadEnded < self->m_load)
+            return;
+        JXProgressUtils::showError(error);
+    });
     auto& center = NSNotificationCenter::defaultCenter();
     // Bursts of list, home, group and gateway changes end in one reload.
     biz->setDelegate(std::static_pointer_cast<JVSmartSceneHomeBizDelegate>(self));
@@ -355,21 +366,39 @@ void JVSmartSceneIndexViewController::loadData()
 std::pair<JVSmartSceneHomeBiz::Loaded, JVSmartSceneHomeBiz::Failure> JVSmartSceneIndexViewController::listAnswers()
 {
     std::weak_ptr<JVSmartSceneIndexViewController> weak = weakFromThis<JVSmartSceneIndexViewController>();
+    std::uint64_t load = ++m_load;
     return {
-        [weak](const JVSmartSceneHomeBiz::SceneList&) {
+        [weak, load](const JVSmartSceneHomeBiz::SceneList&) {
             // What the business object keeps now: an older answer never
             // replaces a newer list.
             if (auto self = weak.lock()) {
+                self->m_loadEnded = std::max(self->m_loadEnded, load);
                 self->handleSceneList(JVSmartSceneHomeBiz::sharedInstance()->all());
                 self->endRefreshing(false);
             }
         },
-        [weak](const NSError& error) {
-            if (auto self = weak.lock())
+        [weak, load](const NSError& error) {
+            auto self = weak.lock();
+            if (self) {
+                self->m_loadEnded = std::max(self->m_loadEnded, load);
                 self->endRefreshing(true);
+                // Said when the spinner stopped: a second word now would
+                // name a moment long past.
+                if (self->m_loadSaidLate == load)
+                    return;
+            }
             JXProgressUtils::showError(error);
         },
     };
+}
+
+void JVSmartSceneIndexViewController::listNotAnswered()
+{
+    if (m_load == 0 || m_loadEnded >= m_load || m_loadSaidLate == m_load)
+        return;
+    m_loadSaidLate = m_load;
+    endRefreshing(true);
+    JXProgressUtils::showError(jv_localized("scene_list_no_answer"));
 }
 
 void JVSmartSceneIndexViewController::loadDataWithoutRecomScene()

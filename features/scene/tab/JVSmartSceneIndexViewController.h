@@ -143,8 +143,16 @@ private:
     void showPagesInView();
     void handleCreated(const Value& userInfo);
     void endRefreshing(bool failed);
+    // A page's spinner stopped with the list still on its way: said once
+    // for that load, whose failure then says nothing more.
+    void listNotAnswered();
 
     std::int64_t m_page { 0 };
+    // Each load of the lists counts up; the load the user was told has not
+    // answered, and the last one that ended.
+    std::uint64_t m_load { 0 };
+    std::uint64_t m_loadSaidLate { 0 };
+    std::uint64_t m_loadEnded { 0 };
     // The rule of the editor pushed over the tab, until the tab is back.
     mutable std::string m_editedSceneId;
     bool m_scrollToTop { false };

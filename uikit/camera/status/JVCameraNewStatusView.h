@@ -2,7 +2,8 @@
 // JVCameraNewStatusView: what a camera video area shows while it has no
 // picture. Six states: hidden (0), loading (1: the animation with its text),
 // closed (2: text and "turn on" button), dormant (3: "wake" button alone),
-// error (4: the text alone) and failed (5: text and "try again"). Each
+// error (4: the text alone) and failed (5: text and "try again", which
+// reads "connecting again…" while the page retries by itself). Each
 // setStatus_text starts from everything hidden, so states never mix.
 // The button reports the state shown to the delegate; the page decides
 // what it does. Touches outside the button reach the video underneath.
@@ -45,6 +46,11 @@ public:
     std::shared_ptr<JVCameraNewStatusViewDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<JVCameraNewStatusViewDelegate> d) { m_delegate = std::move(d); }
     void buttonAction();
+    // In the failed state: whether the page tries again by itself, so the
+    // button says it is connecting again rather than waiting for the user
+    // (a tap still connects at once).
+    void setRetryingByItself(bool retrying);
+    bool isRetryingByItself() const { return m_retrying; }
 
     std::shared_ptr<UILabel> textLabel() const { return m_textLabel; }
     std::shared_ptr<UILabel> errorLabel() const { return m_errorLabel; }
@@ -65,4 +71,5 @@ private:
     std::shared_ptr<UIButton> m_button;
     std::shared_ptr<JVCameraStatusLoadingView> m_loadingView;
     bool m_attached { false };
+    bool m_retrying { false };
 };

@@ -594,9 +594,10 @@ JVCameraLiveRetry& JVCameraViewController::autoRetry()
 // one waits for the user's tap, an offline one for its online event.
 void JVCameraViewController::retryWhenFailed()
 {
-    if (hasDisappeared() || m_inBackground || presenter()->isSleep() || !presenter()->isOnline())
-        return;
-    autoRetry().failed();
+    if (!(hasDisappeared() || m_inBackground || presenter()->isSleep() || !presenter()->isOnline()))
+        autoRetry().failed();
+    // "Try again" only when nothing is tried without the user.
+    m_statusView->setRetryingByItself(hasPendingRetry());
 }
 
 void JVCameraViewController::cameraInfoChanged()

@@ -21,10 +21,15 @@ std::string describe(const std::optional<NSError>& error)
 
 void JVCameraViewController::toast(const std::string& text, bool error)
 {
+    // Over the picture, clear of the controls below it (the microphone sits
+    // where the page's middle falls); in full screen the picture is the page.
+    CGPoint at = view()->bounds().center();
+    if (isPortrait() && m_videoArea && !m_videoArea->isHidden())
+        at = m_videoArea->frame().center();
     if (error)
-        JVCameraToastView::showError_inView(text, view());
+        JVCameraToastView::showError_inView_inPoint(text, view(), at);
     else
-        JVCameraToastView::showSuccess_inView(text, view());
+        JVCameraToastView::showSuccess_inView_inPoint(text, view(), at);
 }
 
 void JVCameraViewController::updateSoundState()

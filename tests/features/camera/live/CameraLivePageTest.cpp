@@ -91,6 +91,56 @@ TEST_F(CameraLivePage, TheRetryButtonConnectsAgain)
     EXPECT_EQ(state(), JVCameraConnectStateFailed);
 }
 
+// While the page tries again by itself its button says so: "Try again"
+// is for a page that waits for the user.
+TEST_F(CameraLivePage, WhileItRetriesByItselfItSaysConnectingAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_EQ(state(), JVCameraConnectStateFailed);
+    ASSERT_TRUE(page->hasPendingRetry());
+    auto status = page->statusView();
+    EXPECT_EQ(status->textLabel()->text(), jv_localized("ipc_errmsg_stream_connectfail"));
+    EXPECT_TRUE(status->isRetryingByItself());
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_connecting_again")));
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_panel_monitor_retry"))) << "nothing waits for the user";
+
+    // The wait runs out: the page connects, fails again and says it goes on.
+    int before = fetches;
+    clock->advance(JVCameraLiveRetry::kFirstDelay + 0.5);
+    settle();
+    ASSERT_EQ(fetches, before + 1);
+    EXPECT_TRUE(page->hasPendingRetry());
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_connecting_again")));
+
+}
+
+// A control's failure toast stands over the picture, clear of the
+// controls under it: the microphone sits where the page's middle falls.
+TEST_F(CameraLivePage, AControlsFailureToastLeavesTheControlsClear)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_EQ(state(), JVCameraConnectStateFailed);
+    page->soundAction();
+    settle();
+    auto toast = JVCameraToastView::sharedToastView();
+    ASSERT_TRUE(toast->superview()) << "the sound switch on an unreachable camera fails with a toast";
+    CGRect shown = toast->convertRect_toView(toast->bounds(), nullptr);
+    struct Control {
+        const char* name;
+        std::shared_ptr<UIView> view;
+    } controls[] = { { "microphone", page->micButton() }, { "sound", page->soundButton() },
+        { "record", page->recordButton() } };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.view && c.view->window());
+        CGRect control = c.view->convertRect_toView(c.view->bounds(), nullptr);
+        EXPECT_FALSE(shown.intersects(control)) << "toast at y " << shown.minY() << " to " << shown.maxY() << ", control at y "
+                                                << control.minY() << " to " << control.maxY();
+    }
+    CGRect picture = page->videoArea()->convertRect_toView(page->videoArea()->bounds(), nullptr);
+    EXPECT_TRUE(picture.contains(shown)) << "over the picture";
+}
+
 // A failed connect is tried again by itself, each wait twice the last up
 // to a minute; in the background nothing is tried; a camera that was
 // offline connects as soon as it is back online, with no "Try again".

@@ -132,7 +132,25 @@ TEST_F(LampPanelEndToEndTest, AnOfflineLampsPanelSaysSoUntilTheLampIsBack)
     ASSERT_TRUE(cover);
     EXPECT_FALSE(cover->isHidden());
     EXPECT_EQ(cover->text(), "The device is offline");
-    EXPECT_EQ(cover->frame().minY(), panel->rootView()->frame().minY()) << "under the bar, over the panel";
+    EXPECT_EQ(cover->frame().maxY(), panel->rootView()->frame().minY()) << "a band under the bar, the panel below it";
+    // Measured in the window: no text of the panel (its name, its state,
+    // "Timers", "Schedules") lies under the notice's.
+    if (auto shown = cover->window())
+        shown->layoutIfNeeded();
+    CGRect notice = cover->convertRect_toView(cover->bounds(), nullptr);
+    auto root = panel->rootView();
+    auto texts = UITestDriver::findViewsMatching([&](const UIView& v) {
+        return !v.visibleText().empty() && &v != cover.get() && v.isDescendantOfView(root.get());
+    });
+    bool sawTimers = false;
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text->visibleText());
+        sawTimers = sawTimers || text->visibleText() == "Timers";
+        CGRect frame = text->convertRect_toView(text->bounds(), nullptr);
+        EXPECT_FALSE(frame.intersects(notice)) << "drawn at y " << frame.minY() << " to " << frame.maxY() << ", the notice at y "
+                                               << notice.minY() << " to " << notice.maxY();
+    }
+    EXPECT_TRUE(sawTimers) << "the panel's labels were measured";
 
     ASSERT_TRUE(lamp->publishOnline(true));
     EXPECT_TRUE(testsupport::waitMovingClock(*clock, [&] { return cover->isHidden(); }, 0.05, kEventuallySeconds));
