@@ -24,6 +24,7 @@ struct CamSimCamera::Session {
     int channel { 0 };
     bool up { false };
     Bytes clientPublic;
+    Bytes clientNonce; // keys the refusal of a bad Proof
     Bytes challenge; // sent again for a repeated Hello
     Bytes accept;    // sent again for a repeated Proof
     std::unique_ptr<WireSession> wire;
@@ -130,11 +131,21 @@ void CamSimCamera::send(const CamSimEndpoint& to, Bytes bytes, std::int64_t nowM
     m_sender(to, bytes);
 }
 
-void CamSimCamera::refuse(const CamSimEndpoint& to, std::uint32_t session, std::int32_t code,
+std::string CamSimCamera::believedCredential() const
+{
+    CamSimProfile believed = m_profile;
+    if (!m_wrongPassword.empty())
+        believed.password = m_wrongPassword;
+    return believed.credential();
+}
+
+void CamSimCamera::refuse(const CamSimEndpoint& to, std::uint32_t session, const Bytes& clientNonce, std::int32_t code,
     const std::string& reason, std::int64_t nowMs)
 {
     Bytes packet = wireHeader(kRefuse, session, 0);
     putU32(packet, std::uint32_t(code));
+    Bytes tag = refusalTag(believedCredential(), clientNonce, session, code);
+    packet.insert(packet.end(), tag.begin(), tag.end());
     packet.insert(packet.end(), reason.begin(), reason.end());
     send(to, std::move(packet), nowMs);
     m_reporter(Value::dict({ { "report", "refused" }, { "code", code } }));
@@ -183,51 +194,45 @@ void CamSimCamera::handleHello(const CamSimEndpoint& from, const WirePacket& pac
     Bytes clientNonce(b.begin() + 1 + b[0] + 32, b.end());
     int channel = 0;
     if (!m_profile.answersTo(cameraId, channel)) {
-        refuse(from, packet.session, kNotFound, "no camera " + cameraId + " here", nowMs);
+        // Keyed from this camera's own credential: a client that meant one
+        // of its channels holds it, one that meant another camera cannot
+        // tell this from a stranger's word.
+        refuse(from, packet.session, clientNonce, kNotFound, "no camera " + cameraId + " here", nowMs);
         return;
     }
     if (auto it = m_sessions.find(packet.session); it != m_sessions.end()) {
-        if (it->second->clientPublic == clientPublic && it->second->endpoint == from && !it->second->up)
+        // The client's own resend: its round trip is still under way.
+        if (it->second->clientPublic == clientPublic && it->second->endpoint == from && !it->second->up) {
+            it->second->lastHeardMs = nowMs;
             send(from, it->second->challenge, nowMs);
+        }
         return;
     }
     if (m_asleep || m_ptz.isPrivate()) {
-        refuse(from, packet.session, kSleeping, "the camera sleeps", nowMs);
+        refuse(from, packet.session, clientNonce, kSleeping, "the camera sleeps", nowMs);
         return;
     }
     std::size_t open = 0;
     for (const auto& [id, s] : m_sessions)
         open += s->up ? 1 : 0;
     if (m_busy || open >= kMaxSessions) {
-        refuse(from, packet.session, kBusy, "the camera serves as many viewers as it can", nowMs);
+        refuse(from, packet.session, clientNonce, kBusy, "the camera serves as many viewers as it can", nowMs);
         return;
-    }
-    // Connects under way give way to newer ones, the endpoint's own first:
-    // a viewer's handshake takes a round trip, so strangers who never prove
-    // anything cannot keep it out.
-    for (bool ownOnly : { true, false }) {
-        std::vector<std::pair<std::int64_t, std::uint32_t>> pending;
-        for (const auto& [id, s] : m_sessions)
-            if (!s->up && (!ownOnly || s->endpoint == from))
-                pending.emplace_back(s->lastHeardMs, id);
-        if (pending.size() >= (ownOnly ? kMaxPendingPerEndpoint : kMaxPending))
-            drop(std::min_element(pending.begin(), pending.end())->second, "replaced");
     }
     auto [cameraPrivate, cameraPublic] = newKeyPair();
     auto secret = sharedSecret(cameraPrivate, clientPublic);
     if (!secret)
         return;
+    makeRoomForWaiting(from);
     Bytes cameraNonce = JVCoreCrypto::randomBytes(16);
-    CamSimProfile believed = m_profile;
-    if (!m_wrongPassword.empty())
-        believed.password = m_wrongPassword;
     WireKeys keys = sessionKeys(packet.session, cameraId, clientPublic, clientNonce, cameraPublic, cameraNonce,
-        *secret, believed.credential());
+        *secret, believedCredential());
     auto session = std::make_unique<Session>();
     session->id = packet.session;
     session->endpoint = from;
     session->channel = channel;
     session->clientPublic = clientPublic;
+    session->clientNonce = clientNonce;
     session->lastHeardMs = nowMs;
     Bytes challenge = wireHeader(kChallenge, packet.session, 0);
     challenge.insert(challenge.end(), cameraPublic.begin(), cameraPublic.end());
@@ -240,6 +245,33 @@ void CamSimCamera::handleHello(const CamSimEndpoint& from, const WirePacket& pac
     send(from, challenge, nowMs);
 }
 
+void CamSimCamera::makeRoomForWaiting(const CamSimEndpoint& from)
+{
+    // A host is one source whatever ports or connections it uses: a
+    // stranger who sends from many ports still holds only its share.
+    std::map<std::uint32_t, std::vector<std::pair<std::int64_t, std::uint32_t>>> waiting;
+    std::size_t all = 0;
+    for (const auto& [id, s] : m_sessions)
+        if (!s->up) {
+            waiting[s->endpoint.host].emplace_back(s->lastHeardMs, id);
+            ++all;
+        }
+    const auto* fullest = &waiting[from.host];
+    if (fullest->size() < kMaxPendingPerSource) {
+        if (all < kMaxPending)
+            return;
+        // The address holding the most gives way; among equals the one
+        // whose oldest has waited longest.
+        for (const auto& [host, list] : waiting)
+            if (list.size() > fullest->size()
+                || (list.size() == fullest->size() && !list.empty() && *std::min_element(list.begin(), list.end())
+                        < *std::min_element(fullest->begin(), fullest->end())))
+                fullest = &list;
+    }
+    if (!fullest->empty())
+        drop(std::min_element(fullest->begin(), fullest->end())->second, "replaced");
+}
+
 void CamSimCamera::handleProof(Session& session, const WirePacket& packet, std::int64_t nowMs)
 {
     if (session.up) {
@@ -250,7 +282,7 @@ void CamSimCamera::handleProof(Session& session, const WirePacket& packet, std::
     if (!JVCoreCrypto::constantTimeEquals(expected, packet.body)) {
         // Refused, but the session waits on: a packet anyone could have
         // sent must not end the client's connect.
-        refuse(session.endpoint, session.id, kWrongPassword, "the proof does not check", nowMs);
+        refuse(session.endpoint, session.id, session.clientNonce, kWrongPassword, "the proof does not check", nowMs);
         return;
     }
     session.up = true;

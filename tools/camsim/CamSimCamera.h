@@ -77,11 +77,13 @@ public:
     // connection without one is closed after a while, and gives way to a
     // new connection).
     bool hasProvenSessionOn(const CamSimEndpoint& endpoint) const;
-    // Sessions still waiting for their Proof: one endpoint holds this many,
-    // the camera this many; a further Hello takes the place of the oldest
-    // (the endpoint's own first), so strangers who never prove anything
-    // cannot crowd out a viewer.
-    static constexpr std::size_t kMaxPendingPerEndpoint = 2;
+    // Sessions still waiting for their Proof: one source address holds
+    // this many, whatever its ports or connections, the camera this many.
+    // A further Hello takes the place of the oldest waiting one of its own
+    // address, else of the address that holds the most; a client's resent
+    // Hello keeps its session fresh. So strangers who never prove anything
+    // cannot crowd out a viewer during its round trip.
+    static constexpr std::size_t kMaxPendingPerSource = 2;
     static constexpr std::size_t kMaxPending = 8;
     void tick(std::int64_t nowMs);
 
@@ -93,9 +95,13 @@ public:
 private:
     struct Session;
     void send(const CamSimEndpoint& to, Bytes bytes, std::int64_t nowMs);
-    void refuse(const CamSimEndpoint& to, std::uint32_t session, std::int32_t code, const std::string& reason,
-        std::int64_t nowMs);
+    // The camera's refusal of a Hello with that client nonce, tagged with
+    // the credential it believes in.
+    void refuse(const CamSimEndpoint& to, std::uint32_t session, const Bytes& clientNonce, std::int32_t code,
+        const std::string& reason, std::int64_t nowMs);
     void handleHello(const CamSimEndpoint& from, const camsim::WirePacket& packet, std::int64_t nowMs);
+    void makeRoomForWaiting(const CamSimEndpoint& from);
+    std::string believedCredential() const;
     void handleProof(Session& session, const camsim::WirePacket& packet, std::int64_t nowMs);
     void handleSealed(Session& session, const camsim::WirePacket& packet, std::int64_t nowMs);
     Value runRequest(Session& session, const Value& request, std::int64_t nowMs);

@@ -362,7 +362,9 @@ void CamSimServer::readRendezvous()
 
 void CamSimServer::accept(int listenFd, int camera)
 {
-    int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    sockaddr_in peer {};
+    socklen_t peerSize = sizeof peer;
+    int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&peer), &peerSize, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0)
         return;
     if (camera >= 0 && !m_cameras[std::size_t(camera)]->profile().tcp) {
@@ -380,7 +382,7 @@ void CamSimServer::accept(int listenFd, int camera)
             int oldest = -1;
             for (int other : mine) {
                 const Connection& c = m_connections[other];
-                if (!m_cameras[std::size_t(camera)]->hasProvenSessionOn(CamSimEndpoint { other, 0, 0 })
+                if (!m_cameras[std::size_t(camera)]->hasProvenSessionOn(c.endpoint())
                     && (oldest < 0 || c.sessionSeenMs < m_connections[oldest].sessionSeenMs))
                     oldest = other;
             }
@@ -393,7 +395,7 @@ void CamSimServer::accept(int listenFd, int camera)
     }
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    m_connections[fd] = Connection { fd, camera, {}, nowMs() };
+    m_connections[fd] = Connection { fd, camera, {}, nowMs(), peer.sin_family == AF_INET ? peer.sin_addr.s_addr : 0 };
 }
 
 void CamSimServer::closeIdleConnections(std::int64_t nowMs)
@@ -402,7 +404,7 @@ void CamSimServer::closeIdleConnections(std::int64_t nowMs)
     for (auto& [fd, c] : m_connections) {
         if (c.camera < 0)
             continue;
-        if (m_cameras[std::size_t(c.camera)]->hasProvenSessionOn(CamSimEndpoint { fd, 0, 0 }))
+        if (m_cameras[std::size_t(c.camera)]->hasProvenSessionOn(c.endpoint()))
             c.sessionSeenMs = nowMs;
         else if (nowMs - c.sessionSeenMs >= kIdleMs)
             idle.push_back(fd);
@@ -417,7 +419,7 @@ void CamSimServer::closeConnection(int fd)
     if (it == m_connections.end())
         return;
     if (it->second.camera >= 0)
-        m_cameras[std::size_t(it->second.camera)]->endpointClosed(CamSimEndpoint { fd, 0, 0 });
+        m_cameras[std::size_t(it->second.camera)]->endpointClosed(it->second.endpoint());
     ::close(fd);
     m_connections.erase(it);
 }
@@ -459,9 +461,10 @@ void CamSimServer::readConnection(int fd)
         if (c.buffer.size() - offset < 2 + length)
             break;
         int camera = c.camera;
+        CamSimEndpoint from = c.endpoint();
         Bytes packet(c.buffer.begin() + std::ptrdiff_t(offset + 2), c.buffer.begin() + std::ptrdiff_t(offset + 2 + length));
         offset += 2 + length;
-        m_cameras[std::size_t(camera)]->receive(CamSimEndpoint { fd, 0, 0 }, packet, nowMs());
+        m_cameras[std::size_t(camera)]->receive(from, packet, nowMs());
         if (!m_connections.count(fd))
             return;
     }

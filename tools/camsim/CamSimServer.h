@@ -65,6 +65,9 @@ private:
         Bytes buffer;
         // The last time a session ran over it (or it was opened).
         std::int64_t sessionSeenMs { 0 };
+        // The peer's address (network order): its sessions' source.
+        std::uint32_t host { 0 };
+        CamSimEndpoint endpoint() const { return CamSimEndpoint { fd, host, 0 }; }
     };
     void pollOnce(int timeoutMs);
     void readUdp(int fd, int camera);

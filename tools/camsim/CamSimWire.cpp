@@ -103,6 +103,15 @@ Bytes proofOf(const WireKeys& keys, const char* role)
     return JVCoreCrypto::hmacSHA256(keys.proofKey, message);
 }
 
+Bytes refusalTag(const std::string& credential, const Bytes& clientNonce, std::uint32_t session, std::int32_t code)
+{
+    Bytes key = JVCoreCrypto::hkdf(bytesFromString(credential), clientNonce, bytesFromString("jv/cam/link/refuse"), 32);
+    Bytes message = bytesFromString("refuse");
+    putU32(message, session);
+    putU32(message, std::uint32_t(code));
+    return JVCoreCrypto::hmacSHA256(key, message);
+}
+
 bool WireReplayWindow::take(std::uint32_t sequence)
 {
     if (sequence == 0)

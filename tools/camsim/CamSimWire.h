@@ -52,6 +52,9 @@ WireKeys sessionKeys(std::uint32_t session, const std::string& cameraId, const B
     const Bytes& clientNonce, const Bytes& cameraPublic, const Bytes& cameraNonce, const Bytes& secret,
     const std::string& credential);
 Bytes proofOf(const WireKeys& keys, const char* role);
+// A Refuse's tag: HMAC(HKDF(credential, the Hello's client nonce,
+// "jv/cam/link/refuse", 32), "refuse" || u32be session || i32be code).
+Bytes refusalTag(const std::string& credential, const Bytes& clientNonce, std::uint32_t session, std::int32_t code);
 
 class WireReplayWindow {
 public:

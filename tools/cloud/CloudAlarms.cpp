@@ -56,7 +56,7 @@ std::vector<std::string> accountsSeeing(LocalCloud& cloud, const CloudDevice& de
 std::vector<std::string> CloudAlarms::raise(LocalCloud& cloud, const CloudAlarm& alarm)
 {
     auto device = cloud.store().device(alarm.devId);
-    if (!device)
+    if (!device || (alarm.homeId && device->homeId != *alarm.homeId))
         return {};
     auto home = cloud.store().home(device->homeId);
     double at = alarm.time > 0 ? alarm.time : cloud.now();

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ class LocalCloud;
 
 struct CloudAlarm {
     std::string devId;
+    // The home the alarm is of; none: the device's own now. While the
+    // device is in another home (or none), the alarm reaches nobody.
+    std::optional<std::int64_t> homeId;
     std::string title;
     // "et": what happened, as the device names it.
     std::string eventType;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 
 #include <openssl/sha.h>
 
@@ -17,6 +18,7 @@
 #include "tools/cloud/CloudSceneEngine.h"
 #include "tools/cloud/CloudCameraStorage.h"
 #include "tools/cloud/CloudCrypto.h"
+#include "tools/cloud/CloudErrorDomain.h"
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudStore.h"
@@ -37,6 +39,16 @@ constexpr const char* kPointPicturePath = "/ipc/device/memory-point";
 constexpr const char* kRingPicturePath = "/ipc/device/ring-picture";
 constexpr const char* kPointForgetPath = "/ipc/device/memory-point/forget";
 constexpr const char* kUploadsSeen = "ipcUploadSeen";
+
+struct UploadCheckedHook {
+    std::mutex lock;
+    std::function<void(const std::string& devId)> hook;
+};
+UploadCheckedHook& uploadCheckedHook()
+{
+    static auto& hook = *new UploadCheckedHook();
+    return hook;
+}
 
 struct Scheme {
     const char* type;
@@ -118,7 +130,7 @@ std::set<std::string> pruneMessages(CloudStore& store, const std::string& devId,
 // message, so both lists tell of one event and a removal removes both.
 void raiseAlarmMessage(LocalCloud& cloud, const CloudDevice& device, const Value& message)
 {
-    CloudAlarm alarm { .devId = device.devId, .title = message["msgTitle"].stringValue(),
+    CloudAlarm alarm { .devId = device.devId, .homeId = device.homeId, .title = message["msgTitle"].stringValue(),
         .eventType = message["msgTitle"].stringValue(), .time = double(message["time"].intValue()),
         .link = "kalvorsmart://panel?devId=" + device.devId, .securityMessage = false,
         .pictures = message["attachPics"].stringValue(), .id = message["id"].stringValue() };
@@ -196,6 +208,9 @@ Result<std::string> CloudCameraMessages::intake(LocalCloud& cloud, const Event& 
     auto device = store.device(event.devId);
     if (!device || !store.document(CloudCameraDemo::kCameraRecords, event.devId))
         return makeError(kMessageDomain, 40, "no such camera: " + event.devId);
+    if (event.homeId && device->homeId != *event.homeId)
+        return makeError(kLocalCloudErrorDomain, CloudStore::kDeviceGoneCode, "the camera left the upload's home");
+    const std::int64_t homeId = device->homeId;
     const Scheme* scheme = messageScheme(event.type);
     if (!scheme)
         return makeError(kMessageDomain, 41, "no such event type: " + event.type);
@@ -220,19 +235,19 @@ Result<std::string> CloudCameraMessages::intake(LocalCloud& cloud, const Event& 
     // Checked a moment ago, but the camera may have been removed since (its
     // history already cleaned away): the event is written only while it is
     // still in its home, all at once.
-    JV_TRY_STATUS(store.putDocumentsOfDevice(event.devId, device->homeId,
+    JV_TRY_STATUS(store.putDocumentsOfDevice(event.devId, homeId,
         { { kPictures, id, Value::dict({ { "blob", base64Encode(event.picture) } }) },
             { kClips, id, Value::dict({ { "clip", base64Encode(event.clip) }, { "key", event.key } }) },
             { kMessages, id, message }, { kIndex, messageIndexId(event.devId, event.time, id), Value::dict() } }));
     auto gone = pruneMessages(store, event.devId, cloud.now());
     if (!soundOnly)
-        JV_TRY_STATUS(
-            CloudCameraStorage::addClip(cloud, event.devId, event.type, event.clipStart, event.clipEnd, event.clip, id));
+        JV_TRY_STATUS(CloudCameraStorage::addClip(cloud, event.devId, event.type, event.clipStart, event.clipEnd, event.clip,
+            id, homeId));
     // One the camera did not keep (older than it keeps) is no alarm either.
     if (!gone.count(id))
         raiseAlarmMessage(cloud, *device, message);
     // Removed while the alarm went out: its clean-up missed the alarm.
-    if (auto now = store.device(event.devId); !now || now->homeId != device->homeId)
+    if (auto now = store.device(event.devId); !now || now->homeId != homeId)
         gone.insert(id);
     cloud.messages().removeEverywhere(gone);
     return id;
@@ -259,7 +274,9 @@ void CloudCameraMessages::tellAutomations(LocalCloud& cloud, const Event& event,
 {
     std::string_view code = CloudCameraPoints::eventCode(event.type);
     auto device = cloud.store().device(event.devId);
-    if (code.empty() || !device)
+    // The event is its home's: a camera handed to another home meanwhile
+    // must not fire that home's automations with it.
+    if (code.empty() || !device || (event.homeId && device->homeId != *event.homeId))
         return;
     CloudHomeStore homes(cloud.store());
     const Value schema = CloudSceneActionCalls::schemaOfDevice(homes, *device);
@@ -290,6 +307,13 @@ void CloudCameraMessages::forgetDevice(CloudStore& store, const std::string& dev
     for (const auto& message : messagesOf(store, devId))
         removeMessage(store, message["id"].stringValue(), message);
     (void)store.removeObjectsWithPrefix(ringPicturePrefix(devId));
+    (void)store.removeDocument(kRingPictures, devId);
+}
+
+void CloudCameraMessages::setUploadCheckedHook(std::function<void(const std::string& devId)> hook)
+{
+    std::lock_guard guard(uploadCheckedHook().lock);
+    uploadCheckedHook().hook = std::move(hook);
 }
 
 std::string CloudCameraMessages::ringPicturePrefix(const std::string& devId)
@@ -425,7 +449,7 @@ CloudHttpReply CloudCameraMessages::handle(LocalCloud& cloud, const CloudHttpReq
     return reply;
 }
 
-std::variant<std::string, CloudHttpReply> CloudCameraMessages::checkSignedUpload(LocalCloud& cloud,
+std::variant<CloudCameraMessages::SignedUpload, CloudHttpReply> CloudCameraMessages::checkSignedUpload(LocalCloud& cloud,
     const CloudHttpRequest& request)
 {
     auto header = [&](const char* name) {
@@ -455,7 +479,7 @@ std::variant<std::string, CloudHttpReply> CloudCameraMessages::checkSignedUpload
     (void)cloud.store().removeDocumentsBelow(kUploadsSeen,
         messageTimeKey(std::int64_t(cloud.now()) - 2 * kSignWindowSeconds));
     (void)cloud.store().putDocument(kUploadsSeen, seen, Value::dict({ { "time", *time } }));
-    return devId;
+    return SignedUpload { devId, device->homeId, Value() };
 }
 
 CloudCameraMessages::SignedUploadCheck CloudCameraMessages::checkSignedJsonUpload(LocalCloud& cloud,
@@ -467,7 +491,16 @@ CloudCameraMessages::SignedUploadCheck CloudCameraMessages::checkSignedJsonUploa
     auto body = Value::fromJSON(request.body);
     if (!body || !body->isDictionary())
         return CloudHttpReply::text(400, "the body is not a JSON object");
-    return SignedUpload { std::get<std::string>(checked), std::move(*body) };
+    auto upload = std::get<SignedUpload>(std::move(checked));
+    upload.body = std::move(*body);
+    std::function<void(const std::string&)> hook;
+    {
+        std::lock_guard guard(uploadCheckedHook().lock);
+        hook = uploadCheckedHook().hook;
+    }
+    if (hook)
+        hook(upload.devId);
+    return upload;
 }
 
 CloudHttpReply CloudCameraMessages::handleUpload(LocalCloud& cloud, const CloudHttpRequest& request)
@@ -475,9 +508,10 @@ CloudHttpReply CloudCameraMessages::handleUpload(LocalCloud& cloud, const CloudH
     auto checked = checkSignedJsonUpload(cloud, request);
     if (auto* refused = std::get_if<CloudHttpReply>(&checked))
         return *refused;
-    const auto& [devId, body] = std::get<SignedUpload>(checked);
+    const auto& [devId, homeId, body] = std::get<SignedUpload>(checked);
     Event event;
     event.devId = devId;
+    event.homeId = homeId;
     event.type = body["type"].stringValue();
     event.time = body["time"].intValue();
     event.key = body["key"].stringValue();
@@ -492,7 +526,7 @@ CloudHttpReply CloudCameraMessages::handleUpload(LocalCloud& cloud, const CloudH
     // The face service looks at every event picture, off this thread: what
     // it finds is its own business, and a busy service skips the picture.
     if (auto picture = CloudSealedPictures::open(event.picture, event.key))
-        (void)cloud.faces().offer(devId, event.time, std::move(*picture));
+        (void)cloud.faces().offer(devId, homeId, event.time, std::move(*picture));
     return CloudHttpReply::json(Value::dict({ { "id", *id } }).toJSON());
 }
 
@@ -501,7 +535,7 @@ CloudHttpReply CloudCameraMessages::handlePointForget(LocalCloud& cloud, const C
     auto checked = checkSignedJsonUpload(cloud, request);
     if (auto* refused = std::get_if<CloudHttpReply>(&checked))
         return *refused;
-    const auto& [devId, body] = std::get<SignedUpload>(checked);
+    const auto& [devId, homeId, body] = std::get<SignedUpload>(checked);
     if (!body["mpIds"].isArray())
         return CloudHttpReply::text(400, "the body names the forgotten points in \"mpIds\"");
     if (!cloud.store().document(CloudCameraDemo::kCameraRecords, devId))
@@ -520,7 +554,7 @@ CloudHttpReply CloudCameraMessages::handlePointPicture(LocalCloud& cloud, const 
     auto checked = checkSignedJsonUpload(cloud, request);
     if (auto* refused = std::get_if<CloudHttpReply>(&checked))
         return *refused;
-    const auto& [devId, body] = std::get<SignedUpload>(checked);
+    const auto& [devId, homeId, body] = std::get<SignedUpload>(checked);
     std::string mpId = body["mpId"].stringValue();
     std::string key = body["key"].stringValue();
     std::string name = body["name"].stringValue();
@@ -536,16 +570,22 @@ CloudHttpReply CloudCameraMessages::handlePointPicture(LocalCloud& cloud, const 
     if (picture.size() < 80 || (picture.size() - 64) % 16 != 0 || picture.size() > kMaxPicture)
         return CloudHttpReply::text(400, "the picture is not a sealed camera picture");
     std::string id = messageRandomId();
-    if (auto saved = cloud.store().putDocument(kPictures, id, Value::dict({ { "blob", base64Encode(picture) } })); !saved)
-        return CloudHttpReply::text(500, saved.error().message());
-    if (auto kept = CloudMemoryPointCalls::attachPicture(cloud.store(), devId, mpId, cloud.url(kPicturePrefix + id), key, id);
+    // The picture and the point's record of it, written together while the
+    // camera is still in the upload's home: a removal's clean-up has run
+    // or will find them.
+    auto refusedOrFailed = [](const NSError& error) {
+        return error.code() == CloudStore::kDeviceGoneCode ? CloudHttpReply::text(400, "the camera left its home")
+                                                          : CloudHttpReply::text(500, error.message());
+    };
+    if (auto kept = CloudMemoryPointCalls::attachPicture(cloud.store(), devId, mpId, cloud.url(kPicturePrefix + id), key, id,
+            homeId, { { kPictures, id, Value::dict({ { "blob", base64Encode(picture) } }) } });
         !kept)
-        return CloudHttpReply::text(500, kept.error().message());
+        return refusedOrFailed(kept.error());
     // With its name the upload lists the point at once: the camera's
     // answer, heard on the broker, may come after the app asks for the list.
     if (!name.empty())
-        if (auto noted = CloudMemoryPointCalls::notePoint(cloud.store(), devId, mpId, name); !noted)
-            return CloudHttpReply::text(500, noted.error().message());
+        if (auto noted = CloudMemoryPointCalls::notePoint(cloud.store(), devId, mpId, name, homeId); !noted)
+            return refusedOrFailed(noted.error());
     return CloudHttpReply::json(Value::dict({ { "id", id } }).toJSON());
 }
 
@@ -554,7 +594,9 @@ CloudHttpReply CloudCameraMessages::handleRingPicture(LocalCloud& cloud, const C
     auto checked = checkSignedJsonUpload(cloud, request);
     if (auto* refused = std::get_if<CloudHttpReply>(&checked))
         return *refused;
-    const auto& [devId, body] = std::get<SignedUpload>(checked);
+    const auto& [devId, homeId, body] = std::get<SignedUpload>(checked);
+    if (!cloud.store().document(CloudCameraDemo::kCameraRecords, devId))
+        return CloudHttpReply::text(400, "no such camera: " + devId);
     Bytes picture = base64Decode(body["picture"].stringValue()).value_or(Bytes());
     // A plain JPEG: the ring screen shows it as any picture of the web.
     if (picture.size() < 80 || picture.size() > kMaxPicture || picture[0] != 0xFF || picture[1] != 0xD8 || picture[2] != 0xFF)
@@ -566,5 +608,14 @@ CloudHttpReply CloudCameraMessages::handleRingPicture(LocalCloud& cloud, const C
     std::string path = prefix + messageRandomId() + ".jpg";
     if (auto stored = cloud.store().putObject(path, picture, "image/jpeg", cloud.now()); !stored)
         return CloudHttpReply::text(500, stored.error().message());
+    // Told only once stored, under the home check: a bell removed before
+    // this does not keep it, one removed after has it cleaned away.
+    if (auto noted = cloud.store().putDocumentsOfDevice(devId, homeId,
+            { { kRingPictures, devId, Value::dict({ { "path", path } }) } });
+        !noted) {
+        (void)cloud.store().removeObjectsWithPrefix(prefix);
+        return noted.error().code() == CloudStore::kDeviceGoneCode ? CloudHttpReply::text(400, "the bell left its home")
+                                                                   : CloudHttpReply::text(500, noted.error().message());
+    }
     return CloudHttpReply::json(Value::dict({ { "url", cloud.url("/storage/" + path) } }).toJSON());
 }

@@ -27,6 +27,8 @@
 
 #include <variant>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -68,13 +70,18 @@ public:
         Bytes clip;    // clip form, plain
         std::int64_t clipStart { 0 };
         std::int64_t clipEnd { 0 };
+        // The home the upload came from (the camera's when its signature
+        // was checked); none: the camera's home as the intake starts. Every
+        // step is of that home: none is taken while the camera is elsewhere.
+        std::optional<std::int64_t> homeId;
     };
 
     // One event into the cloud; the message id, or why it was refused.
     static Result<std::string> intake(LocalCloud& cloud, const Event& event);
     // The camera's automations that wait for this event hear of it: its
     // event point (CloudCameraPoints::eventCode) reported with the message's
-    // picture. Needs a started cloud.
+    // picture, while the camera is still in the upload's home. Needs a
+    // started cloud.
     static void tellAutomations(LocalCloud& cloud, const Event& event, const std::string& messageId);
     // The messages among `ids` whose camera is in one of the account's homes.
     // The ids among `ids` that are camera messages of cameras `uid` is no
@@ -94,8 +101,15 @@ public:
     static CloudHttpReply handle(LocalCloud& cloud, const CloudHttpRequest& request);
     // The message code of an event type ("motion" -> "ipc_motion").
     static std::string codeOf(const std::string& type);
+    // Tests: runs on the server's thread once a device's signed JSON upload
+    // has checked and before any of it is written, as a removal of the
+    // device racing the upload would; empty to end.
+    static void setUploadCheckedHook(std::function<void(const std::string& devId)> hook);
     // Where a bell's ring pictures lie in the object storage.
     static std::string ringPicturePrefix(const std::string& devId);
+    // The bell's latest ring picture, by devId: {"path"}, written under the
+    // home check once the object is stored.
+    static constexpr const char* kRingPictures = "ipcRingPicture";
 
 private:
     static CloudHttpReply handleUpload(LocalCloud& cloud, const CloudHttpRequest& request);
@@ -105,17 +119,19 @@ private:
     // Points the camera deleted ("/ipc/device/memory-point/forget"), told
     // before it answers the delete.
     static CloudHttpReply handlePointForget(LocalCloud& cloud, const CloudHttpRequest& request);
-    // The device's signed upload checked (device, time, signature, once):
-    // the device id, or the refusal to send.
     // A plain bell's picture of its visitor ("/ipc/device/ring-picture").
     static CloudHttpReply handleRingPicture(LocalCloud& cloud, const CloudHttpRequest& request);
-    static std::variant<std::string, CloudHttpReply> checkSignedUpload(LocalCloud& cloud, const CloudHttpRequest& request);
-    // A signed upload whose body is a JSON object: the device and the body,
-    // or the refusal to send.
+    // A signed upload whose body is a JSON object: the device, its home and
+    // the body, or the refusal to send.
     struct SignedUpload {
         std::string devId;
+        // The camera's home when the signature checked: the upload's home.
+        std::int64_t homeId { 0 };
         Value body;
     };
+    // The device's signed upload checked (device, time, signature, once):
+    // the device and its home (the body left empty), or the refusal to send.
+    static std::variant<SignedUpload, CloudHttpReply> checkSignedUpload(LocalCloud& cloud, const CloudHttpRequest& request);
     using SignedUploadCheck = std::variant<SignedUpload, CloudHttpReply>;
     static SignedUploadCheck checkSignedJsonUpload(LocalCloud& cloud, const CloudHttpRequest& request);
 };

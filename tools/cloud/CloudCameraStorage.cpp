@@ -170,7 +170,7 @@ std::string CloudCameraStorage::describe(const std::string& type)
 }
 
 Status CloudCameraStorage::addClip(LocalCloud& cloud, const std::string& devId, const std::string& type,
-    std::int64_t start, std::int64_t end, const Bytes& clip, const std::string& messageId)
+    std::int64_t start, std::int64_t end, const Bytes& clip, const std::string& messageId, std::optional<std::int64_t> homeId)
 {
     if (!plan(cloud, devId))
         return {};
@@ -182,9 +182,10 @@ Status CloudCameraStorage::addClip(LocalCloud& cloud, const std::string& devId, 
     auto device = cloud.store().device(devId);
     if (!device)
         return std::unexpected(makeError(kLocalCloudErrorDomain, CloudStore::kDeviceGoneCode, "no device " + devId));
-    // Written only while the camera is in its home: a removal's clean-up
-    // has run or will find it.
-    return cloud.store().putDocumentsOfDevice(devId, device->homeId,
+    // Written only while the camera is in the upload's home: a removal's
+    // clean-up has run or will find it, and a camera handed to another home
+    // meanwhile brings none of it along.
+    return cloud.store().putDocumentsOfDevice(devId, homeId.value_or(device->homeId),
         { { kClips, storagePrefixOf(devId, start),
             Value::dict({ { "devId", devId }, { "start", start }, { "end", end }, { "type", type },
                 { "clip", base64Encode(clip) }, { "message", messageId } }) } });

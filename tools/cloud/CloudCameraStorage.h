@@ -61,9 +61,11 @@ public:
     // Every period, oldest first.
     static std::vector<Piece> pieces(const LocalCloud& cloud, const std::string& devId);
     static std::vector<Event> events(const LocalCloud& cloud, const std::string& devId);
-    // A camera event the device uploaded with its clip joins the history.
+    // A camera event the device uploaded with its clip joins the history,
+    // while the camera is in the upload's home (`homeId`; none: the one
+    // it is in now).
     static Status addClip(LocalCloud& cloud, const std::string& devId, const std::string& type, std::int64_t start,
-        std::int64_t end, const Bytes& clip, const std::string& messageId);
+        std::int64_t end, const Bytes& clip, const std::string& messageId, std::optional<std::int64_t> homeId = std::nullopt);
     // What "<prefix>" holds: {"prefix", "bucket", "objects": [{"name", "startTime", "endTime"}]}.
     static std::optional<Value> prefixRecord(const LocalCloud& cloud, const std::string& devId, const std::string& prefix);
     // The camera has left its home: its uploaded clips and authorities go,

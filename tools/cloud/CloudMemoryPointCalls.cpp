@@ -24,7 +24,8 @@ bool isMember(CloudCallContext& call, CloudHomeStore& homes, const std::string& 
 } // namespace
 
 Result<std::string> CloudMemoryPointCalls::recordPoint(CloudStore& store, const std::string& devId,
-    const std::string& mpId, const std::string& name, const std::string& pic, const std::string& key)
+    const std::string& mpId, const std::string& name, const std::string& pic, const std::string& key,
+    std::optional<std::int64_t> homeId)
 {
     std::int64_t next = 1;
     {
@@ -39,19 +40,30 @@ Result<std::string> CloudMemoryPointCalls::recordPoint(CloudStore& store, const 
         { "pos", "" } });
     if (!key.empty())
         point.set("encryption", Value::dict({ { "key", key } }));
-    if (auto saved = store.putDocument(kPoints, id, point); !saved)
+    auto saved = homeId ? store.putDocumentsOfDevice(devId, *homeId, { { kPoints, id, point } }) : store.putDocument(kPoints, id, point);
+    if (!saved)
         return std::unexpected(saved.error());
     return id;
 }
 
 Status CloudMemoryPointCalls::attachPicture(CloudStore& store, const std::string& devId, const std::string& mpId,
-    const std::string& url, const std::string& key, const std::string& pictureId)
+    const std::string& url, const std::string& key, const std::string& pictureId, std::optional<std::int64_t> homeId,
+    const std::vector<CloudStore::DocumentWrite>& alongside)
 {
     std::string id = devId + ":" + mpId;
+    auto old = store.document(kPictures, id);
+    Value attached = Value::dict({ { "pic", url }, { "key", key }, { "pictureId", pictureId } });
+    if (homeId) {
+        std::vector<CloudStore::DocumentWrite> writes = alongside;
+        writes.push_back({ kPictures, id, attached });
+        JV_TRY_STATUS(store.putDocumentsOfDevice(devId, *homeId, writes));
+    } else {
+        JV_TRY_STATUS(store.putDocument(kPictures, id, attached));
+    }
     // A newer snapshot of the same point replaces the older one.
-    if (auto old = store.document(kPictures, id))
+    if (old && (*old)["pictureId"].stringValue() != pictureId)
         (void)store.removeDocument(CloudCameraMessages::kPictures, (*old)["pictureId"].stringValue());
-    return store.putDocument(kPictures, id, Value::dict({ { "pic", url }, { "key", key }, { "pictureId", pictureId } }));
+    return {};
 }
 
 Status CloudMemoryPointCalls::removePoint(CloudStore& store, const std::string& devId, const std::string& mpId)
@@ -63,7 +75,7 @@ Status CloudMemoryPointCalls::removePoint(CloudStore& store, const std::string& 
 }
 
 Status CloudMemoryPointCalls::notePoint(CloudStore& store, const std::string& devId, const std::string& mpId,
-    const std::string& name)
+    const std::string& name, std::optional<std::int64_t> homeId)
 {
     std::lock_guard lock(g_noteLock);
     for (const auto& [id, point] : store.documents(kPoints))
@@ -71,7 +83,7 @@ Status CloudMemoryPointCalls::notePoint(CloudStore& store, const std::string& de
             && point["name"].stringValue() == name)
             return {};
     JV_TRY_STATUS(removePoint(store, devId, mpId));
-    if (auto recorded = recordPoint(store, devId, mpId, name); !recorded)
+    if (auto recorded = recordPoint(store, devId, mpId, name, {}, {}, homeId); !recorded)
         return std::unexpected(recorded.error());
     return {};
 }

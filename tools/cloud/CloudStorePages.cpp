@@ -7,6 +7,7 @@
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudHtmlPage.h"
 #include "tools/cloud/CloudStore.h"
+#include "tools/cloud/CloudWebContainerCalls.h"
 #include "tools/cloud/LocalCloud.h"
 
 namespace {
@@ -20,10 +21,22 @@ std::string queryValue(const CloudHttpRequest& request, const char* key)
     return it == request.query.end() ? std::string() : it->second;
 }
 
-// The device the page was opened for, when it is in the home named with it.
-std::optional<CloudDevice> deviceOf(const LocalCloud& cloud, const CloudHttpRequest& request)
+// The account whose web token the app sent with the page (the trusted
+// page's header): a live token of a live session, never the session id.
+std::optional<std::string> visitorOf(const LocalCloud& cloud, const CloudHttpRequest& request)
 {
-    auto device = cloud.store().device(queryValue(request, "deviceId"));
+    auto token = request.headers.find("jarvo-token");
+    if (token == request.headers.end() || token->second.empty())
+        return std::nullopt;
+    return CloudWebContainerCalls::tokenOwner(cloud, token->second);
+}
+
+// The device the page was opened for, when it is in the home named with it
+// and the visitor is a member there (a share is not enough), as for the
+// cloud-disk calls.
+std::optional<CloudDevice> deviceOf(const LocalCloud& cloud, const CloudHttpRequest& request, const std::string& uid)
+{
+    auto device = CloudHomeStore(cloud.store()).memberDevice(queryValue(request, "deviceId"), uid);
     if (!device || std::to_string(device->homeId) != queryValue(request, "homeId"))
         return std::nullopt;
     return device;
@@ -75,7 +88,10 @@ bool CloudStorePages::handles(const CloudHttpRequest& request)
 
 CloudHttpReply CloudStorePages::handle(const LocalCloud& cloud, const CloudHttpRequest& request)
 {
-    auto device = deviceOf(cloud, request);
+    auto uid = visitorOf(cloud, request);
+    if (!uid)
+        return CloudHttpReply::text(401, "sign in to the app to see this page");
+    auto device = deviceOf(cloud, request, *uid);
     if (!device)
         return CloudHttpReply::text(404, "not found");
     auto plan = cloud.store().document(CloudCloudDiskCalls::kPlans, device->devId);

@@ -95,11 +95,10 @@ void JVLinkClient::connect(Target target, std::function<void(int code)> done)
         m_session = jvlink::getU32(r.data());
     }
     std::weak_ptr<JVLinkClient> weak = weak_from_this();
-    m_failedChallenges.clear();
     m_refusals.clear();
     m_deadline = NSTimer::scheduledTimer(kConnectSeconds, false, m_queue, [weak] {
         if (auto self = weak.lock())
-            self->finishConnect(self->challengeFailedAgain() ? JVLinkCode::kWrongPassword : JVLinkCode::kTimeout);
+            self->finishConnect(JVLinkCode::kTimeout);
     });
     m_resendTimer = every(kResendSeconds, &JVLinkClient::resend);
     if (!m_target.candidates.empty()) {
@@ -302,10 +301,16 @@ void JVLinkClient::handlePacket(const Bytes& wire)
 
 void JVLinkClient::handleRefusal(const JVLinkPacket& packet)
 {
-    if (m_state != State::Hello && m_state != State::Proof)
+    // Once the camera's Challenge checked, the camera holds the session:
+    // a refusal then answers someone else's Proof for it.
+    if (m_state != State::Hello)
         return;
     auto refusal = JVLinkRefusal::parse(packet.body);
-    if (!refusal)
+    if (!refusal || !JVLinkHandshake::checkRefusal(m_target.credential, m_hello.nonce, m_session, *refusal))
+        return;
+    // The camera refuses a Proof, never a Hello, with -3: while this
+    // client waits for its Challenge, that Proof was a stranger's.
+    if (refusal->code == JVLinkCode::kWrongPassword)
         return;
     // The camera's own refusal comes again for each resend.
     bool waiting = !m_refusals.empty();
@@ -341,12 +346,6 @@ std::optional<int> JVLinkClient::repeatedRefusal() const
     return best;
 }
 
-bool JVLinkClient::challengeFailedAgain() const
-{
-    return std::any_of(m_failedChallenges.begin(), m_failedChallenges.end(),
-        [](const auto& entry) { return entry.second >= kRepeatsThatCount; });
-}
-
 void JVLinkClient::handleChallenge(const JVLinkPacket& packet)
 {
     if (m_state != State::Hello)
@@ -361,9 +360,8 @@ void JVLinkClient::handleChallenge(const JVLinkPacket& packet)
     JVLinkSessionKeys keys = JVLinkHandshake::derive(*secret, m_target.credential, m_transcript);
     if (!JVLinkHandshake::checkProof(keys, JVLinkHandshake::Role::Camera, m_transcript, challenge->proof)) {
         // Another credential keyed the proof: the camera's, or a stranger's
-        // who saw the session id. Only the deadline ends the wait.
-        if (m_failedChallenges.size() < 16 || m_failedChallenges.contains(packet.body))
-            ++m_failedChallenges[packet.body];
+        // who saw the session id, as often as it likes. Nothing tells them
+        // apart, so only the deadline ends the wait.
         return;
     }
     // The camera itself answered this Hello: a refusal before it was not its own.

@@ -56,11 +56,11 @@ public:
     static constexpr int kRequestTries = 8;
     static constexpr double kKeepAliveSeconds = 1.0;
     static constexpr double kSilenceSeconds = 5.0;
-    // How long a clear Refuse waits for a Challenge that checks or an
-    // Accept: two resends, each of which the camera answers again.
+    // How long a proven Refuse waits for a Challenge that checks: two
+    // resends, each of which the camera answers again.
     static constexpr double kRefuseGraceSeconds = 1.0;
-    // The camera repeats its answers to the resends; a packet anyone could
-    // send counts only once it came this many times.
+    // The camera repeats its answers to the resends; a Refuse ends the
+    // connect only once it came this many times.
     static constexpr int kRepeatsThatCount = 2;
 
     static std::shared_ptr<JVLinkClient> create(std::shared_ptr<DispatchQueue> queue, Handlers handlers);
@@ -141,23 +141,17 @@ private:
     double m_lastHeard { 0 };
     double m_lastSent { 0 };
     double m_lastKeyRequest { -100 };
-    // Challenges whose proof did not check, by their bytes, and how often
-    // each came: anyone who sees the clear session id can send one, so the
-    // connect waits on for the camera's own and ends with a wrong password
-    // only at its deadline, and only when one came again (the camera
-    // answers each resent Hello with the same Challenge).
-    std::map<Bytes, int> m_failedChallenges;
-    // Clear Refuses, by code, and the last code: as clear as a Challenge, so
-    // anyone who sees the session id can send one. One ends the connect
-    // only when no Challenge that checks (or Accept) follows within the
-    // grace and its code came again; the grace goes on until one has.
+    // The camera's proven Refuses (their tags check), by code, and the
+    // last code. One ends the connect only when no Challenge that checks
+    // follows within the grace and its code came again; the grace goes on
+    // until one has. A Refuse whose tag does not check is not counted: a
+    // stranger may repeat it as often as the camera repeats its own.
     std::map<int, int> m_refusals;
     int m_lastRefusal { 0 };
     std::shared_ptr<NSTimer> m_refuseGrace;
     void startRefuseGrace();
     // The refusal the camera repeats (most often, then latest); none yet.
     std::optional<int> repeatedRefusal() const;
-    bool challengeFailedAgain() const;
     std::shared_ptr<NSTimer> m_deadline;
     std::shared_ptr<NSTimer> m_resendTimer;
     std::shared_ptr<NSTimer> m_tickTimer;

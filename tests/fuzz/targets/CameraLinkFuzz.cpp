@@ -56,8 +56,10 @@ int cameraLinkHandshake(const std::uint8_t* data, std::size_t size)
         auto secret = mine->agree(challenge->publicKey);
         JV_FUZZ_CHECK(!secret || secret->size() == 32);
     }
-    if (auto refusal = JVLinkRefusal::parse(bytes))
-        JV_FUZZ_CHECK(refusal->code < 0);
+    if (auto refusal = JVLinkRefusal::parse(bytes)) {
+        JV_FUZZ_CHECK(refusal->code < 0 && refusal->tag.size() == 32);
+        JV_FUZZ_CHECK(refusal->encode() == Bytes(data, data + size));
+    }
     std::string text(reinterpret_cast<const char*>(data), size);
     for (const auto& c : JVLinkCandidate::fromToken(text))
         JV_FUZZ_CHECK(c.port != 0 && !c.host.empty());

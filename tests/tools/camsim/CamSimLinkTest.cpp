@@ -219,6 +219,16 @@ TEST_F(CamSimLinkTest, EveryRefusalSentIsReportedWithItsCode)
         ASSERT_TRUE(refusal);
         ASSERT_EQ(refusal->type, kRefuse);
         EXPECT_EQ(std::int32_t(readU32(refusal->body.data())), c.code);
+        // The page's tag: keyed from the camera's credential and this
+        // Hello's nonce, over the session and the code.
+        ASSERT_GE(refusal->body.size(), 36u);
+        Bytes key = JVCoreCrypto::hkdf(bytesFromString(camera->profile().credential()), clientNonce,
+            bytesFromString("jv/cam/link/refuse"), 32);
+        Bytes signedPart = bytesFromString("refuse");
+        putU32(signedPart, kSession);
+        putU32(signedPart, std::uint32_t(c.code));
+        EXPECT_EQ(Bytes(refusal->body.begin() + 4, refusal->body.begin() + 36), JVCoreCrypto::hmacSHA256(key, signedPart));
+        EXPECT_FALSE(std::string(refusal->body.begin() + 36, refusal->body.end()).empty()) << "a reason for people";
         auto refused = reportsOf("refused");
         ASSERT_EQ(refused.size(), 1u);
         EXPECT_EQ(refused[0]["code"].intValue(), c.code);
@@ -259,13 +269,26 @@ TEST_F(CamSimLinkTest, ABadProofIsRefusedAndTheSessionWaitsForTheClientsOwn)
     EXPECT_EQ(accepted[0].type, kAccept);
 }
 
-// Connects that never prove anything are bounded: an endpoint holds two,
-// the camera eight; a further Hello takes the place of the oldest (the
-// endpoint's own first), and a proven session counts no more.
-TEST_F(CamSimLinkTest, ConnectsWaitingForTheirProofAreBoundedPerEndpointAndPerCamera)
+// Connects that never prove anything are bounded: a source address holds
+// two whatever ports it sends from, the camera eight; a further Hello takes
+// the place of the oldest of its own address, else of the address holding
+// the most, a client's resent Hello keeps its place, and a proven session
+// counts no more.
+TEST_F(CamSimLinkTest, ConnectsWaitingForTheirProofAreBoundedPerSourceAddressAndPerCamera)
 {
     make();
-    auto helloFrom = [&](const CamSimEndpoint& from, std::uint32_t session) {
+    std::map<std::uint32_t, Bytes> hellos; // by session, for a resend
+    auto send = [&](const CamSimEndpoint& from, const Bytes& packet, std::int64_t at) {
+        sent.clear();
+        camera->receive(from, packet, at);
+        auto answer = sent.empty() ? std::nullopt : parseWire(sent.back());
+        if (!answer)
+            return std::string("nothing");
+        if (answer->type == kRefuse)
+            return "refused " + std::to_string(std::int32_t(readU32(answer->body.data())));
+        return std::string(answer->type == kChallenge ? "challenge" : "other");
+    };
+    auto helloFrom = [&](const CamSimEndpoint& from, std::uint32_t session, std::int64_t at = kNowMs) {
         auto pair = newKeyPair();
         std::string id = "JVCS-000001";
         Bytes packet = wireHeader(kHello, session, 0);
@@ -274,39 +297,89 @@ TEST_F(CamSimLinkTest, ConnectsWaitingForTheirProofAreBoundedPerEndpointAndPerCa
         packet.insert(packet.end(), pair.second.begin(), pair.second.end());
         Bytes nonce = JVCoreCrypto::randomBytes(16);
         packet.insert(packet.end(), nonce.begin(), nonce.end());
-        sent.clear();
-        camera->receive(from, packet, kNowMs);
-        auto answer = sent.empty() ? std::nullopt : parseWire(sent.back());
-        if (!answer)
-            return std::string("nothing");
-        if (answer->type == kRefuse)
-            return "refused " + std::to_string(std::int32_t(readU32(answer->body.data())));
-        return std::string(answer->type == kChallenge ? "challenge" : "other");
+        hellos[session] = packet;
+        return send(from, packet, at);
     };
-    const CamSimEndpoint one { -1, 0x0100007f, 41000 };
-    for (std::uint32_t session : { 1u, 2u, 3u })
-        EXPECT_EQ(helloFrom(one, session), "challenge") << session;
-    auto replaced = reportsOf("session");
-    ASSERT_EQ(replaced.size(), 1u);
-    EXPECT_EQ(replaced[0]["why"], Value("replaced"));
-    for (std::uint16_t port = 41001; port < 41007; ++port)
-        EXPECT_EQ(helloFrom(CamSimEndpoint { -1, 0x0100007f, port }, port), "challenge") << port;
-    reports.clear();
-    EXPECT_EQ(helloFrom(CamSimEndpoint { -1, 0x0100007f, 41100 }, 41100), "challenge") << "the ninth waiting connect";
-    ASSERT_EQ(reportsOf("session").size(), 1u) << "the oldest made room";
+    // A bad Proof is refused only for a session that still waits.
+    auto waits = [&](const CamSimEndpoint& from, std::uint32_t session) {
+        Bytes proof = wireHeader(kProof, session, 0);
+        proof.insert(proof.end(), 32, std::uint8_t(0));
+        return send(from, proof, kNowMs + 20) == "refused -3";
+    };
+    auto replacedSessions = [&] {
+        std::size_t n = 0;
+        for (const auto& r : reportsOf("session"))
+            n += r["why"] == Value("replaced") ? 1 : 0;
+        return n;
+    };
+    auto at = [](std::uint32_t host, std::uint16_t port) { return CamSimEndpoint { -1, host, port }; };
+    constexpr std::uint32_t kHostA = 0x0100007f, kHostB = 0x0200007f;
 
-    // Eight strangers waiting do not keep a viewer out, and the viewer that
+    // One address from three ports: the third takes the place of its oldest.
+    for (std::uint32_t session : { 1u, 2u, 3u })
+        EXPECT_EQ(helloFrom(at(kHostA, std::uint16_t(41000 + session)), session), "challenge") << session;
+    EXPECT_EQ(replacedSessions(), 1u);
+    // Session 2 resends its Hello: its own Challenge again, and it is fresh,
+    // so the next Hello of that address replaces session 3, not it.
+    reports.clear();
+    EXPECT_EQ(send(at(kHostA, 41002), hellos[2], kNowMs + 500), "challenge");
+    EXPECT_EQ(helloFrom(at(kHostA, 41004), 4, kNowMs + 600), "challenge");
+    EXPECT_EQ(replacedSessions(), 1u);
+    EXPECT_TRUE(waits(at(kHostA, 41002), 2)) << "session 2 still waits";
+    EXPECT_FALSE(waits(at(kHostA, 41003), 3)) << "session 3 made room";
+
+    // Full at eight: room is made from the address holding the most, even
+    // when another address's waiting connect is older.
+    make();
+    reports.clear();
+    EXPECT_EQ(helloFrom(at(0x0300007f, 42000), 100, kNowMs), "challenge");
+    EXPECT_EQ(helloFrom(at(kHostB, 42001), 101, kNowMs + 1), "challenge");
+    EXPECT_EQ(helloFrom(at(kHostB, 42002), 102, kNowMs + 2), "challenge");
+    for (std::uint32_t host = 4; host < 9; ++host)
+        EXPECT_EQ(helloFrom(at(0x0000007f | host << 24, 42000), 100 + host, kNowMs + host), "challenge") << host;
+    EXPECT_EQ(replacedSessions(), 0u) << "eight wait";
+    EXPECT_EQ(helloFrom(at(0x0900007f, 42000), 109, kNowMs + 10), "challenge") << "the ninth";
+    EXPECT_EQ(replacedSessions(), 1u);
+    EXPECT_FALSE(waits(at(kHostB, 42001), 101)) << "the fullest address's oldest went";
+    EXPECT_TRUE(waits(at(kHostB, 42002), 102));
+    EXPECT_TRUE(waits(at(0x0300007f, 42000), 100)) << "the oldest of all stays";
+
+    // A viewer's round trip: a stranger's Hellos from many ports of one
+    // host between its Challenge and its Proof take only their own places.
+    make();
+    reports.clear();
+    sent.clear();
+    hello("JVCS-000001", kNowMs);
+    ASSERT_EQ(sent.size(), 1u);
+    auto challenge = parseWire(sent.back());
+    ASSERT_TRUE(challenge && challenge->type == kChallenge);
+    for (std::uint16_t port = 43000; port < 43016; ++port)
+        ASSERT_EQ(helloFrom(at(kHostB, port), port, kNowMs + 1), "challenge") << port;
+    EXPECT_EQ(replacedSessions(), 14u) << "the stranger's own places only";
+    Bytes cameraPublic(challenge->body.begin(), challenge->body.begin() + 32);
+    Bytes cameraNonce(challenge->body.begin() + 32, challenge->body.begin() + 48);
+    keys = sessionKeys(kSession, cameraId, clientPublic, clientNonce, cameraPublic, cameraNonce,
+        *sharedSecret(clientPrivate, cameraPublic), camera->profile().credential());
+    Bytes proof = wireHeader(kProof, kSession, 0);
+    Bytes mine = proofOf(keys, "client");
+    proof.insert(proof.end(), mine.begin(), mine.end());
+    sent.clear();
+    camera->receive(kClientAddress, proof, kNowMs + 2);
+    auto accepted = take();
+    ASSERT_EQ(accepted.size(), 1u);
+    EXPECT_EQ(accepted[0].type, kAccept);
+
+    // Strangers waiting do not keep a viewer out, and the viewer that
     // proved is never the one that makes room.
     make();
-    for (std::uint16_t port = 41001; port < 41009; ++port)
-        ASSERT_EQ(helloFrom(CamSimEndpoint { -1, 0x0100007f, port }, port), "challenge") << port;
+    for (std::uint32_t host = 2; host < 10; ++host)
+        ASSERT_EQ(helloFrom(at(0x0000007f | host << 24, 41001), host), "challenge") << host;
     ASSERT_TRUE(connect());
     reports.clear();
-    for (std::uint16_t port = 41200; port < 41216; ++port)
-        ASSERT_EQ(helloFrom(CamSimEndpoint { -1, 0x0100007f, port }, port), "challenge") << port;
-    for (const auto& closed : reportsOf("session"))
-        EXPECT_EQ(closed["why"], Value("replaced"));
-    EXPECT_EQ(reportsOf("session").size(), 15u) << "all but the first found a free place";
+    for (std::uint32_t host = 10; host < 26; ++host)
+        ASSERT_EQ(helloFrom(at(0x0000007f | host << 24, 41200), host), "challenge") << host;
+    EXPECT_EQ(replacedSessions(), 15u) << "all but the first made room among the strangers";
+    EXPECT_EQ(reportsOf("session").size(), 15u) << "and the viewer's session did not end";
     sent.clear();
     request(Value::dict({ { "op", "lens.polish" } }), kNowMs);
     auto answer = take();

@@ -9,6 +9,7 @@
 #include "tests/tools/devicesim/Eventually.h"
 #include "tools/camsim/CamSimUploads.h"
 #include "tools/cloud/CloudCameraDemo.h"
+#include "tools/cloud/CloudCameraMessages.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudRobotDemo.h"
@@ -144,5 +145,34 @@ TEST_F(CloudCameraConditions, TheCamerasMotionFiresTheAutomationThatWaitsForIt)
     EXPECT_TRUE(eventually([&] { return cloud.scenes().activeRuns() == 0; }));
     EXPECT_FALSE(lightOn());
     ASSERT_EQ(postEvent("motion", kEventDay - 10), 200);
+    EXPECT_TRUE(eventually(lightOn));
+}
+
+// An event uploaded in the home the camera has since left (removed and
+// paired into this one meanwhile) fires none of this home's automations.
+TEST_F(CloudCameraConditions, AnEventOfTheHomeTheCameraLeftFiresNothingHere)
+{
+    st::clearRules(cloud);
+    auto porch = cloud.store().device(kPorchCamera);
+    ASSERT_TRUE(porch);
+    Value condition = Value::dict({ { "entityType", 1 }, { "entityId", kPorchCamera }, { "entitySubIds", "115" }, { "condType", 2 },
+        { "expr", Value::array({ Value::array({ "$dp115" }) }) } });
+    Value saved = st::save(*client, porch->homeId, st::automation("Light on motion", Value::array({ condition }),
+        Value::array({ st::switchAction(CloudCameraDemo::kPorchLight, true) })));
+    ASSERT_TRUE(saved["success"].boolValue()) << saved.toJSON();
+    auto lightOn = [&] { return cloud.store().device(CloudCameraDemo::kPorchLight)->dps["1"].boolValue(); };
+    auto left = cloud.store().createHome(CloudHome { .ownerUid = "someone-else", .name = "The home it left" });
+    ASSERT_TRUE(left);
+    CloudCameraMessages::Event event;
+    event.devId = kPorchCamera;
+    event.type = "motion";
+    event.time = kEventDay - 10;
+    event.homeId = *left;
+    CloudCameraMessages::tellAutomations(cloud, event, "m-of-the-old-home");
+    EXPECT_TRUE(eventually([&] { return cloud.scenes().activeRuns() == 0; }));
+    EXPECT_FALSE(lightOn());
+    // The same event of the home it is in does.
+    event.homeId = porch->homeId;
+    CloudCameraMessages::tellAutomations(cloud, event, "m-of-this-home");
     EXPECT_TRUE(eventually(lightOn));
 }

@@ -14,6 +14,7 @@
 #include "tests/tools/cloud/CloudTestFixture.h"
 #include "tools/camsim/CamSimClip.h"
 #include "tools/camsim/CamSimUploads.h"
+#include "tools/cloud/CloudAlarms.h"
 #include "tools/cloud/CloudCameraDemo.h"
 #include "tools/cloud/CloudCameraMessages.h"
 #include "tools/cloud/CloudCameraStorage.h"
@@ -26,6 +27,7 @@
 #include "tools/cloud/CloudPushCalls.h"
 #include "tools/cloud/CloudRobotDemo.h"
 #include "tools/cloud/CloudRobotStore.h"
+#include "tools/cloud/face/CloudFaceService.h"
 
 namespace {
 
@@ -665,8 +667,129 @@ TEST_F(CloudCameraStorageTest, APlainBellsRingPictureIsServedPlainAtTheAddressAn
     EXPECT_EQ(client->raw("GET", address, "", {}).status, 404) << "only the latest ring's visitor is kept";
     EXPECT_EQ(client->raw("GET", next, "", {}).status, 200);
 
-    CloudCameraMessages::forgetDevice(cloud.store(), "camsim-porch-01");
+    // Removed by its owner: the picture goes with the bell.
+    ok("s.m.gw.reset", "1.0", Value::dict({ { "gwId", "camsim-porch-01" } }));
     EXPECT_EQ(client->raw("GET", next, "", {}).status, 404) << "gone with the bell";
+    EXPECT_FALSE(cloud.store().document(CloudCameraMessages::kRingPictures, "camsim-porch-01"));
+}
+
+// A camera removed and paired into another home while its signed upload is
+// on its way (after the signature checked, before anything is written):
+// the upload is its old home's, so nothing of it lands in either home, and
+// the new home's members hear of nothing.
+TEST_F(CloudCameraStorageTest, AnUploadOnItsWayWhenTheCameraChangesHomesLandsNowhere)
+{
+    const std::string porch = "camsim-porch-01";
+    auto before = cloud.store().device(porch);
+    ASSERT_TRUE(before);
+    const std::int64_t sellerHome = before->homeId;
+    CloudSession buyer = signIn();
+    auto buyerHome = cloud.store().createHome(CloudHome { .ownerUid = buyer.uid, .name = "Buyer's flat" });
+    ASSERT_TRUE(buyerHome);
+    signInAsDemo();
+    auto rehome = [&](std::int64_t homeId) {
+        // The removal road (its clean-up runs), then a pairing elsewhere.
+        ASSERT_TRUE(CloudHomeStore(cloud.store()).removeDevice(porch));
+        CloudDevice moved = *before;
+        moved.homeId = homeId;
+        ASSERT_TRUE(cloud.store().putDevice(moved));
+    };
+    auto post = [&](CamSimUploads::Event e, const char* path) {
+        auto request = CamSimUploads::build(e, "AbCdEfGhIjKlMnOpQrStUvWxYz012345");
+        HTTPHeaderFields headers { { "Content-Type", "application/json" } };
+        for (const auto& [name, value] : request.headers)
+            headers[name] = value;
+        return client->raw("POST", cloud.url(path), request.body, headers);
+    };
+    auto nothingOfThePorch = [&] {
+        EXPECT_TRUE(CloudCameraMessages::messagesOf(cloud.store(), porch).empty()) << "no message";
+        for (const auto& [id, point] : cloud.store().documents(CloudMemoryPointCalls::kPoints))
+            EXPECT_NE(point["devId"].stringValue(), porch) << "no memory point";
+        EXPECT_TRUE(cloud.store().documentsWithPrefix(CloudMemoryPointCalls::kPictures, porch + ":").empty()) << "no snapshot";
+        EXPECT_FALSE(cloud.store().document(CloudCameraMessages::kRingPictures, porch)) << "no ring picture";
+        EXPECT_TRUE(cloud.store().documentsWithPrefix(CloudCameraStorage::kClips, porch + "/").empty()) << "no recording";
+    };
+    struct Case {
+        const char* what;
+        const char* type;
+        const char* path;
+    } cases[] = {
+        { "a motion event", "motion", "/ipc/device/event" },
+        { "a ring", "doorbell", "/ipc/device/event" },
+        { "a memory point's snapshot", "memorypoint", "/ipc/device/memory-point" },
+        { "a bell's picture of its visitor", "ringpicture", "/ipc/device/ring-picture" },
+    };
+    cloud.pushes().registerToken(buyer.uid, "phone-2", "token-2");
+    std::int64_t at = kNow - 200;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CloudCameraMessages::setUploadCheckedHook([&](const std::string& devId) {
+            if (devId == porch)
+                rehome(*buyerHome);
+        });
+        CamSimUploads::Event e { porch, before->localKey, before->name, 0, c.type, std::uint64_t(at += 10) * 1000 };
+        e.mpId = "2";
+        e.pointName = "Gate";
+        std::size_t pushesBefore = cloud.pushes().sent().size();
+        auto answer = post(e, c.path);
+        CloudCameraMessages::setUploadCheckedHook({});
+        EXPECT_EQ(answer.status, 400) << answer.body;
+        ASSERT_EQ(cloud.store().device(porch)->homeId, *buyerHome);
+        nothingOfThePorch();
+        EXPECT_EQ(cloud.pushes().sent().size(), pushesBefore) << "no alarm pushed to anyone";
+        ASSERT_TRUE(cloud.faces().waitForOffered(30));
+        EXPECT_EQ(cloud.faces().unconfirmed(*buyerHome).count(), 0u) << "no face filed in the new home";
+        // Back home, the same upload signed anew is taken.
+        rehome(sellerHome);
+        e.timeMs += 1000;
+        EXPECT_EQ(post(e, c.path).status, 200);
+    }
+}
+
+// The steps after an event's message is written carry the upload's home: a
+// clip, an alarm and the automations of a camera now in another home (it
+// was removed and paired there meanwhile) do nothing.
+TEST_F(CloudCameraStorageTest, TheLaterStepsOfAnEventStayInTheUploadsHome)
+{
+    const std::string porch = "camsim-porch-01";
+    auto before = cloud.store().device(porch);
+    ASSERT_TRUE(before);
+    const std::int64_t sellerHome = before->homeId;
+    CloudSession buyer = signIn();
+    auto buyerHome = cloud.store().createHome(CloudHome { .ownerUid = buyer.uid, .name = "Buyer's flat" });
+    ASSERT_TRUE(buyerHome);
+    signInAsDemo();
+    ASSERT_TRUE(CloudHomeStore(cloud.store()).removeDevice(porch));
+    CloudDevice moved = *before;
+    moved.homeId = *buyerHome;
+    ASSERT_TRUE(cloud.store().putDevice(moved));
+    ASSERT_TRUE(CloudCameraStorage::plan(cloud, porch)) << "the plan stays with the camera";
+
+    struct Case {
+        const char* what;
+        std::int64_t uploadHome;
+        bool lands;
+    } cases[] = {
+        { "an upload of the home it left", sellerHome, false },
+        { "an upload of the home it is in", *buyerHome, true },
+    };
+    std::int64_t at = kNow - 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        at += 10;
+        std::string messageId = "m" + std::to_string(at);
+        auto clip = CloudCameraStorage::addClip(cloud, porch, "motion", at, at + 4,
+            CamSimClip::film({ .name = "Porch", .startMs = std::uint64_t(at) * 1000, .endMs = std::uint64_t(at) * 1000 + 1000 }),
+            messageId, c.uploadHome);
+        EXPECT_EQ(bool(clip), c.lands);
+        bool recorded = false;
+        for (const auto& e : CloudCameraStorage::events(cloud, porch))
+            recorded = recorded || e.start == at;
+        EXPECT_EQ(recorded, c.lands) << "the recording";
+        auto reached = CloudAlarms::raise(cloud, CloudAlarm { .devId = porch, .homeId = c.uploadHome, .title = "Motion detected",
+                                                          .eventType = "Motion detected", .time = double(at) });
+        EXPECT_EQ(reached, c.lands ? std::vector<std::string> { buyer.uid } : std::vector<std::string> {}) << "the alarm";
+    }
 }
 
 // The app asks for the list as soon as it hears the camera's answer, maybe

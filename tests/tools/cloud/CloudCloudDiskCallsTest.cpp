@@ -7,6 +7,7 @@
 #include "tests/tools/cloud/CloudTestFixture.h"
 #include "tools/cloud/CloudCloudDiskCalls.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudWebContainerCalls.h"
 
 namespace {
 
@@ -54,6 +55,13 @@ protected:
     {
         params.set("devId", "station");
         return client->call(api, version, params).envelope;
+    }
+    // The web token the app's container sends with a trusted page.
+    std::string webToken()
+    {
+        Value answer = client->call("jarvo.m.token.get", "1.0", Value::dict()).envelope;
+        EXPECT_TRUE(answer["success"].boolValue()) << answer.toJSON();
+        return answer["result"]["token"].stringValue();
     }
     Value toggle(const char* node, bool on)
     {
@@ -157,8 +165,10 @@ TEST_F(CloudCloudDiskCallsTest, AStrangerLearnsNothingOfTheStation)
 // plan as it stands, what it may buy, and its order.
 TEST_F(CloudCloudDiskCallsTest, TheStorePagesShowTheStationsPlanAndOrders)
 {
+    std::string ticket = webToken();
     auto page = [&](const std::string& path, std::int64_t home) {
-        return client->raw("GET", cloud.url(path + "?deviceId=station&homeId=" + std::to_string(home)), "");
+        return client->raw("GET", cloud.url(path + "?deviceId=station&homeId=" + std::to_string(home)), "",
+            { { "jarvo-token", ticket } });
     };
     auto none = page("/order", homeId);
     ASSERT_EQ(none.status, 200) << none.body;
@@ -188,5 +198,75 @@ TEST_F(CloudCloudDiskCallsTest, TheStorePagesShowTheStationsPlanAndOrders)
         EXPECT_NE(page("/", homeId).body.find("Renew the cloud service"), std::string::npos);
     }
     EXPECT_EQ(page("/order", homeId + 1).status, 404) << "the station is not in that home";
-    EXPECT_EQ(client->raw("GET", cloud.url("/order?deviceId=nobody&homeId=" + std::to_string(homeId)), "").status, 404);
+    EXPECT_EQ(client->raw("GET", cloud.url("/order?deviceId=nobody&homeId=" + std::to_string(homeId)), "",
+                  { { "jarvo-token", ticket } }).status,
+        404);
+}
+
+// Home ids are row numbers: the pages answer only a member of the device's
+// home, known by the short-lived web token of a live session that the app
+// sends with a trusted page.
+TEST_F(CloudCloudDiskCallsTest, TheStorePagesAnswerOnlyAMemberOfTheStationsHome)
+{
+    plan("activated", 1, Value::array());
+    std::string member = webToken();
+    // A stranger with an account of their own, and one the station is shared to.
+    auto other = [&](const char* name) {
+        CloudAccount account;
+        account.username = name;
+        account.email = name;
+        auto created = cloud.createAccount(account, "pw-123456");
+        EXPECT_TRUE(created);
+        auto session = cloud.openSession(created->uid, app.appKey);
+        EXPECT_TRUE(session);
+        client->setSession(session->sid, session->ecode);
+        std::string token = webToken();
+        client->setSession(this->session.sid, this->session.ecode);
+        return std::make_pair(created->uid, token);
+    };
+    auto [strangerUid, stranger] = other("stranger@kalvor.test");
+    auto [friendUid, shared] = other("friend@kalvor.test");
+    ASSERT_TRUE(CloudHomeStore(cloud.store()).shareDevice("station", friendUid));
+    // A member's token of a session that ended since.
+    auto ended = cloud.openSession(session.uid, app.appKey);
+    ASSERT_TRUE(ended);
+    client->setSession(ended->sid, ended->ecode);
+    std::string ofEndedSession = webToken();
+    client->setSession(session.sid, session.ecode);
+    ASSERT_TRUE(cloud.endSession(ended->sid));
+
+    struct Case {
+        const char* who;
+        std::optional<std::string> ticket;
+        int status;
+    } cases[] = {
+        { "no ticket", std::nullopt, 401 },
+        { "an empty ticket", std::string(), 401 },
+        { "a made-up ticket", std::string(32, 'a'), 401 },
+        { "the session id itself", session.sid, 401 },
+        { "a member's ticket of an ended session", ofEndedSession, 401 },
+        { "a stranger's ticket", stranger, 404 },
+        { "the ticket of an account the station is shared to", shared, 404 },
+        { "a member's ticket", member, 200 },
+    };
+    for (const char* path : { "/", "/order" }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(path) + ": " + c.who);
+            HTTPHeaderFields headers;
+            if (c.ticket)
+                headers["jarvo-token"] = *c.ticket;
+            auto shown = client->raw("GET", cloud.url(std::string(path) + "?deviceId=station&homeId=" + std::to_string(homeId)), "",
+                headers);
+            EXPECT_EQ(shown.status, c.status) << shown.body;
+            EXPECT_EQ(shown.body.find("Barn station") != std::string::npos, c.status == 200) << shown.body;
+            EXPECT_EQ(shown.body.find("Cloud disk 100 GB") != std::string::npos, c.status == 200) << shown.body;
+        }
+    }
+    // The ticket lives its 900 s, then the page asks again for a sign-in.
+    auto url = cloud.url("/order?deviceId=station&homeId=" + std::to_string(homeId));
+    cloud.setClockSkew(CloudWebContainerCalls::kTokenLifetime - 1);
+    EXPECT_EQ(client->raw("GET", url, "", { { "jarvo-token", member } }).status, 200) << "still within its life";
+    cloud.setClockSkew(CloudWebContainerCalls::kTokenLifetime + 1);
+    EXPECT_EQ(client->raw("GET", url, "", { { "jarvo-token", member } }).status, 401) << "an expired ticket";
+    cloud.setClockSkew(0);
 }

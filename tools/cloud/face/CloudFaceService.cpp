@@ -73,19 +73,19 @@ CloudFaceService::CloudFaceService(LocalCloud& cloud)
 {
 }
 
-bool CloudFaceService::offer(const std::string& devId, std::int64_t time, Bytes picture)
+bool CloudFaceService::offer(const std::string& devId, std::int64_t homeId, std::int64_t time, Bytes picture)
 {
-    auto job = jobFor(devId, time, std::move(picture));
+    auto job = jobFor(devId, homeId, time, std::move(picture));
     return job && m_offers->offer(std::move(*job));
 }
 
-std::optional<CloudFaceIntakeQueue::Job> CloudFaceService::jobFor(const std::string& devId, std::int64_t time,
-    Bytes picture) const
+std::optional<CloudFaceIntakeQueue::Job> CloudFaceService::jobFor(const std::string& devId, std::int64_t homeId,
+    std::int64_t time, Bytes picture) const
 {
     auto device = m_cloud.store().device(devId);
-    if (!device || device->homeId == 0)
+    if (!device || homeId == 0 || device->homeId != homeId)
         return std::nullopt;
-    return CloudFaceIntakeQueue::Job { devId, time, std::move(picture), device->homeId };
+    return CloudFaceIntakeQueue::Job { devId, time, std::move(picture), homeId };
 }
 
 Result<std::vector<CloudFaceSighting>> CloudFaceService::intakeJob(const CloudFaceIntakeQueue::Job& job)
@@ -156,7 +156,8 @@ Result<std::vector<CloudFaceSighting>> CloudFaceService::intakeDecoded(const std
                 Value waiting = Value::dict({ { "id", sighting.faceId }, { "homeId", homeId }, { "devId", devId },
                     { "devName", device->name }, { "createTime", time }, { "facePath", face.address },
                     { "scenePath", scene.address }, { "encryption", keyed(scene.key) } });
-                JV_TRY_STATUS(m_cloud.store().putDocument(kUnconfirmedKind, std::to_string(sighting.faceId), waiting));
+                JV_TRY_STATUS(m_cloud.store().putDocumentsOfDevice(devId, homeId,
+                    { { kUnconfirmedKind, std::to_string(sighting.faceId), waiting } }));
             }
             if (matcher(homeId).count(sighting.faceId) < kSamplesPerGroup)
                 JV_TRY_STATUS(addSample(homeId, sighting.faceId, sample));
@@ -164,21 +165,24 @@ Result<std::vector<CloudFaceSighting>> CloudFaceService::intakeDecoded(const std
             Value record = Value::dict({ { "id", sighting.recordId }, { "homeId", homeId }, { "faceId", sighting.faceId },
                 { "devId", devId }, { "devName", device->name }, { "createTime", time }, { "path", scene.address },
                 { "facePath", face.address }, { "encryption", keyed(scene.key) } });
-            JV_TRY_STATUS(m_cloud.store().putDocument(kRecordKind, homeKey(homeId, sighting.recordId), record));
+            // Filed only while the camera is still in the picture's home.
+            JV_TRY_STATUS(m_cloud.store().putDocumentsOfDevice(devId, homeId,
+                { { kRecordKind, homeKey(homeId, sighting.recordId), record } }));
             sighting.known = groupOf(homeId, sighting.faceId) == Group::Person;
             seen.push_back(sighting);
         }
     }
     // The automations run outside the lock: a rule's actions may call back.
     for (const auto& sighting : seen)
-        tellAutomations(devId, sighting.faceId, sighting.known);
+        tellAutomations(devId, homeId, sighting.faceId, sighting.known);
     return seen;
 }
 
-void CloudFaceService::tellAutomations(const std::string& devId, std::int64_t faceId, bool known) const
+void CloudFaceService::tellAutomations(const std::string& devId, std::int64_t homeId, std::int64_t faceId, bool known) const
 {
+    // A face seen in one home fires none of the next home's automations.
     auto device = m_cloud.store().device(devId);
-    if (!device)
+    if (!device || device->homeId != homeId)
         return;
     CloudHomeStore homes(m_cloud.store());
     const Value schema = CloudSceneActionCalls::schemaOfDevice(homes, *device);

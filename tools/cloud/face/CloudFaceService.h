@@ -66,15 +66,17 @@ public:
     // since 1970). NOT_EXISTS for a device the cloud does not know,
     // PARAM_ERROR for bytes that are no picture.
     Result<std::vector<CloudFaceSighting>> intake(const std::string& devId, std::int64_t time, const Bytes& picture);
-    // The upload road: the picture joins the bounded intake queue and is
-    // looked at on its thread; false when the queue is full or stopped (or
-    // the camera is in no home).
-    bool offer(const std::string& devId, std::int64_t time, Bytes picture);
-    // The queue's job for a picture that comes now: the camera's home is
-    // fixed as it comes, so a camera removed or moved to another home while
-    // the picture waits never files it elsewhere. nullopt for a camera in
-    // no home.
-    std::optional<CloudFaceIntakeQueue::Job> jobFor(const std::string& devId, std::int64_t time, Bytes picture) const;
+    // The upload road: the picture, from the camera's upload in `homeId`,
+    // joins the bounded intake queue and is looked at on its thread; false
+    // when the queue is full or stopped (or the camera is no longer in
+    // that home).
+    bool offer(const std::string& devId, std::int64_t homeId, std::int64_t time, Bytes picture);
+    // The queue's job for a picture of an upload in `homeId`: the home is
+    // fixed as it comes, so a camera removed or moved to another home, even
+    // before the picture is offered, never files it elsewhere. nullopt for
+    // a camera not (or no longer) in that home.
+    std::optional<CloudFaceIntakeQueue::Job> jobFor(const std::string& devId, std::int64_t homeId, std::int64_t time,
+        Bytes picture) const;
     // What the queue's thread does with a job: the faces go to the job's
     // home while the camera is still in it, else nowhere.
     Result<std::vector<CloudFaceSighting>> intakeJob(const CloudFaceIntakeQueue::Job& job);
@@ -124,7 +126,7 @@ private:
     Result<std::int64_t> nextId();
     Value recordAnswer(std::int64_t homeId, const Value& record) const;
     Value page(std::vector<Value> records, std::int64_t homeId, std::size_t offset, std::size_t limit) const;
-    void tellAutomations(const std::string& devId, std::int64_t faceId, bool known) const;
+    void tellAutomations(const std::string& devId, std::int64_t homeId, std::int64_t faceId, bool known) const;
 
     LocalCloud& m_cloud;
     mutable std::recursive_mutex m_lock;

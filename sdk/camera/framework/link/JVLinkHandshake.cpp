@@ -116,19 +116,21 @@ Bytes JVLinkRefusal::encode() const
 {
     Bytes out;
     jvlink::putU32(out, std::uint32_t(code));
+    out.insert(out.end(), tag.begin(), tag.end());
     out.insert(out.end(), reason.begin(), reason.end());
     return out;
 }
 
 Result<JVLinkRefusal> JVLinkRefusal::parse(std::span<const std::uint8_t> body)
 {
-    if (body.size() < 4)
-        return badBody("refusal of " + std::to_string(body.size()) + " bytes has no code");
+    if (body.size() < 4 + JVLinkHandshake::kKeySize)
+        return badBody("refusal of " + std::to_string(body.size()) + " bytes has no code and tag");
     JVLinkRefusal refusal;
     refusal.code = std::int32_t(jvlink::getU32(body.data()));
     if (refusal.code >= 0)
         return badBody("refusal with code " + std::to_string(refusal.code) + ", not below 0");
-    refusal.reason.assign(body.begin() + 4, body.end());
+    refusal.tag.assign(body.begin() + 4, body.begin() + 4 + JVLinkHandshake::kKeySize);
+    refusal.reason.assign(body.begin() + 4 + JVLinkHandshake::kKeySize, body.end());
     return refusal;
 }
 
@@ -170,4 +172,21 @@ bool JVLinkHandshake::checkProof(const JVLinkSessionKeys& keys, Role role, const
     const Bytes& proofBytes)
 {
     return JVCoreCrypto::constantTimeEquals(proof(keys, role, transcript), proofBytes);
+}
+
+Bytes JVLinkHandshake::refusalTag(std::string_view credential, const Bytes& clientNonce, std::uint32_t session,
+    std::int32_t code)
+{
+    Bytes key = JVCoreCrypto::hkdf(Bytes(credential.begin(), credential.end()), clientNonce,
+        bytesFromString("jv/cam/link/refuse"), kKeySize);
+    Bytes message = bytesFromString("refuse");
+    jvlink::putU32(message, session);
+    jvlink::putU32(message, std::uint32_t(code));
+    return JVCoreCrypto::hmacSHA256(key, message);
+}
+
+bool JVLinkHandshake::checkRefusal(std::string_view credential, const Bytes& clientNonce, std::uint32_t session,
+    const JVLinkRefusal& refusal)
+{
+    return JVCoreCrypto::constantTimeEquals(refusalTag(credential, clientNonce, session, refusal.code), refusal.tag);
 }

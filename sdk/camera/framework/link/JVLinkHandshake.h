@@ -8,7 +8,11 @@
 //   client -> camera  Hello     {camera id, client public key, client nonce}
 //   camera -> client  Challenge {camera public key, camera nonce, camera proof}
 //   client -> camera  Proof     {client proof}
-//   camera -> client  Accept (sealed) or Refuse {code, reason}
+//   camera -> client  Accept (sealed) or Refuse {code, tag, reason}
+//
+// A Refuse is clear, so the camera proves it: its tag is keyed from the
+// credential and the Hello's nonce, so a host that only sees the packets
+// cannot make one, and one made for another Hello does not check.
 //
 //   auto mine = JVLinkKeyPair::generate();
 //   auto keys = JVLinkHandshake::derive(*mine.agree(peerPublic), credential, transcript);
@@ -52,6 +56,7 @@ struct JVLinkChallenge {
 
 struct JVLinkRefusal {
     std::int32_t code { 0 };
+    Bytes tag; // 32 bytes: JVLinkHandshake::refusalTag
     std::string reason;
     Bytes encode() const;
     static Result<JVLinkRefusal> parse(std::span<const std::uint8_t> body);
@@ -78,4 +83,9 @@ public:
     // HMAC(proof key, "camera" or "client" || transcript).
     static Bytes proof(const JVLinkSessionKeys& keys, Role role, const Bytes& transcript);
     static bool checkProof(const JVLinkSessionKeys& keys, Role role, const Bytes& transcript, const Bytes& proof);
+    // HMAC(HKDF(credential, client nonce, "jv/cam/link/refuse", 32),
+    // "refuse" || u32be session || i32be code).
+    static Bytes refusalTag(std::string_view credential, const Bytes& clientNonce, std::uint32_t session, std::int32_t code);
+    static bool checkRefusal(std::string_view credential, const Bytes& clientNonce, std::uint32_t session,
+        const JVLinkRefusal& refusal);
 };

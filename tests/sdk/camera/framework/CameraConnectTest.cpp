@@ -94,9 +94,12 @@ TEST_F(CameraLinkTest, RefusalsGiveTheirOwnCodes)
         int code;
     };
     const Case cases[] = {
+        // A Challenge keyed by another credential is all a stranger could
+        // send too, as often: nothing proves a wrong password, so the
+        // connect runs into its deadline.
         { "a camera that believes another password", Value::dict({ { "wrongPassword", true } }), "pw-bat",
-            JVLinkCode::kWrongPassword },
-        { "the app holding another password", Value::dict(), "not-the-password", JVLinkCode::kWrongPassword },
+            JVLinkCode::kTimeout },
+        { "the app holding another password", Value::dict(), "not-the-password", JVLinkCode::kTimeout },
         { "a busy camera", Value::dict({ { "busy", true } }), "pw-bat", JVLinkCode::kBusy },
         { "a sleeping camera", Value::dict({ { "sleep", true } }), "pw-bat", JVLinkCode::kSleeping },
         { "a healthy camera", Value::dict(), "pw-bat", JVLinkCode::kOk },
@@ -118,7 +121,7 @@ TEST_F(CameraLinkTest, RefusalsGiveTheirOwnCodes)
         EXPECT_EQ(future.get(), c.code);
         // Anyone who sees the clear session id could send a Challenge that
         // does not check: the connect waits for the camera's own.
-        if (c.code == JVLinkCode::kWrongPassword) {
+        if (c.code == JVLinkCode::kTimeout) {
             EXPECT_GE(clock->monotonicNow() - started, JVLinkClient::kConnectSeconds) << "not before the deadline";
         }
         camera->disconnect();

@@ -1,6 +1,7 @@
-// A clear Refuse that is not the camera's own (sent by a LAN host that sees
-// the clear session id) does not break a connect; the camera's own still
-// ends it long before the connect's deadline.
+// A clear Refuse or Challenge that is not the camera's own (sent by a LAN
+// host that sees the clear session id, as often as it likes) does not
+// break a connect or turn its time-out into another code; the camera's own
+// proven Refuse still ends it long before the connect's deadline.
 
 #include "tests/sdk/camera/framework/CameraLinkFixture.h"
 
@@ -15,20 +16,24 @@
 
 namespace {
 
-enum class Spoof { BeforeChallenge, BeforeAccept, FromAnotherAddress, BadChallenge };
+enum class Spoof { BeforeChallenge, BeforeAccept, FromAnotherAddress, BadChallenge, AnotherHellosRefusal };
 
-// Carries the client's datagrams to camsim's UDP port and back, and sends
-// the client one Refuse of its own: from the address the client sent to
-// (a host that also forges its source), or from another one.
+// Carries the client's datagrams to camsim's UDP port and back, and for
+// each Hello (or Proof) the client sends, sends it a forged packet twice:
+// from the address the client sent to (a host that also forges its
+// source), or from another one.
 class SpoofingRelay : public JVAsyncUdpSocketDelegate, public std::enable_shared_from_this<SpoofingRelay> {
 public:
     // `holdSeconds`: the camera's answers reach the client that long (on
     // the platform clock) after its first packet, as from a slow camera.
     // `cameraSilent`: the camera answers nothing, so nothing is awaited.
+    // `credential`: the camera's, for a refusal the camera made for some
+    // other Hello.
     static std::shared_ptr<SpoofingRelay> start(std::uint16_t cameraPort, Spoof spoof, double holdSeconds = 0,
-        bool cameraSilent = false)
+        bool cameraSilent = false, std::string credential = {})
     {
         auto relay = std::shared_ptr<SpoofingRelay>(new SpoofingRelay(cameraPort, spoof));
+        relay->m_credential = std::move(credential);
         relay->m_holdSeconds = holdSeconds;
         relay->m_cameraSilent = cameraSilent;
         for (auto* socket : { &relay->m_front, &relay->m_back, &relay->m_stranger }) {
@@ -47,7 +52,8 @@ public:
         }
     }
     std::uint16_t port() const { return m_front->localPort(); }
-    bool spoofed() const { return m_spoofed; }
+    // How many packets of the client's drew forgeries.
+    int spoofed() const { return m_spoofed; }
     // The connect ended: nothing more is awaited (a Bye goes unanswered).
     void release()
     {
@@ -82,17 +88,24 @@ public:
             });
         }
         auto packet = JVLinkPacket::parse(data);
-        if (packet && !m_spoofed && packet->type == (m_spoof == Spoof::BeforeAccept ? JVLinkPacket::Type::Proof : JVLinkPacket::Type::Hello)) {
-            m_spoofed = true;
+        if (packet && packet->type == (m_spoof == Spoof::BeforeAccept ? JVLinkPacket::Type::Proof : JVLinkPacket::Type::Hello)) {
+            ++m_spoofed;
+            // A tag that checks under no Hello of this connect.
+            Bytes tag = JVCoreCrypto::randomBytes(32);
+            if (m_spoof == Spoof::AnotherHellosRefusal)
+                tag = JVLinkHandshake::refusalTag(m_credential, JVCoreCrypto::randomBytes(16), packet->session, JVLinkCode::kBusy);
             JVLinkPacket forged { JVLinkPacket::Type::Refuse, packet->session, 0,
-                JVLinkRefusal { JVLinkCode::kBusy, "busy" }.encode() };
+                JVLinkRefusal { JVLinkCode::kBusy, tag, "busy" }.encode() };
             if (m_spoof == Spoof::BadChallenge) {
-                // A Challenge keyed by no credential the client holds.
-                JVLinkChallenge challenge { JVLinkKeyPair::generate().publicKey, JVCoreCrypto::randomBytes(16),
-                    JVCoreCrypto::randomBytes(32) };
-                forged = JVLinkPacket { JVLinkPacket::Type::Challenge, packet->session, 0, challenge.encode() };
+                // A Challenge keyed by no credential the client holds, the
+                // same each time, as the camera repeats its own.
+                if (m_challenge.publicKey.empty())
+                    m_challenge = JVLinkChallenge { JVLinkKeyPair::generate().publicKey, JVCoreCrypto::randomBytes(16),
+                        JVCoreCrypto::randomBytes(32) };
+                forged = JVLinkPacket { JVLinkPacket::Type::Challenge, packet->session, 0, m_challenge.encode() };
             }
-            (m_spoof == Spoof::FromAnotherAddress ? m_stranger : m_front)->sendData(forged.encode(), host, port);
+            for (int copy = 0; copy < 2; ++copy)
+                (m_spoof == Spoof::FromAnotherAddress ? m_stranger : m_front)->sendData(forged.encode(), host, port);
         }
         // Until camsim answers (or the client speaks again), what camsim
         // makes of this is under way: the test's clock waits for it.
@@ -109,7 +122,9 @@ private:
     }
     std::uint16_t m_cameraPort;
     Spoof m_spoof;
-    bool m_spoofed { false };
+    std::string m_credential;
+    JVLinkChallenge m_challenge;
+    int m_spoofed { 0 };
     bool m_released { false };
     std::string m_clientHost;
     std::uint16_t m_clientPort { 0 };
@@ -164,13 +179,20 @@ TEST_F(CameraLinkTest, ARefuseFromAnyoneButTheCameraLeavesTheConnectStanding)
         // once is a stranger's, not the camera's word.
         { "a Refuse ahead of a slow camera's Challenge", Spoof::BeforeChallenge, 2.5 * JVLinkClient::kRefuseGraceSeconds },
         { "a bad Challenge ahead of the camera's own", Spoof::BadChallenge, 0 },
+        { "a bad Challenge ahead of a slow camera's own", Spoof::BadChallenge, 2.5 * JVLinkClient::kRefuseGraceSeconds },
+        { "the camera's refusal of another Hello ahead of a slow camera's Challenge", Spoof::AnotherHellosRefusal,
+            2.5 * JVLinkClient::kRefuseGraceSeconds },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto relay = SpoofingRelay::start(udpPort, c.spoof, c.cameraAnswersAfter);
+        auto relay = SpoofingRelay::start(udpPort, c.spoof, c.cameraAnswersAfter, false,
+            CamSimProcess::credential("pw-std", kLocalKey));
         auto result = connectOnMain(*clock, { JVLinkCandidate::Kind::Udp, "127.0.0.1", relay->port() }, "JVCS-000001", "pw-std",
             relay.get());
-        EXPECT_TRUE(relay->spoofed());
+        EXPECT_GE(relay->spoofed(), 1);
+        if (c.cameraAnswersAfter > 0) {
+            EXPECT_GE(relay->spoofed(), 2) << "the forger repeated itself while the camera was slow";
+        }
         EXPECT_EQ(result.code, JVLinkCode::kOk);
         // The Bye reached camsim: the next case finds the camera free.
         EXPECT_TRUE(NSRunLoop::runUntil(
@@ -206,17 +228,30 @@ TEST_F(CameraLinkTest, TheCamerasOwnRefuseEndsTheConnectWithinItsGrace)
 }
 
 // A camera that does not answer at all leaves a connect timed out, whatever
-// a stranger sent meanwhile: a bad Challenge said once is no wrong password.
-TEST_F(CameraLinkTest, AStrangersBadChallengeToASilentCameraIsATimeOutNotAWrongPassword)
+// a stranger sent meanwhile and however often: neither a bad Challenge nor
+// a Refuse without the camera's tag is a wrong password or a busy camera.
+TEST_F(CameraLinkTest, AStrangersPacketsToASilentCameraLeaveATimeOut)
 {
     auto clock = ManualClock::install(1797796800);
     auto udpPort = std::uint16_t(s_camsim->cameraPorts("cam_std")["udp"].intValue());
-    ASSERT_FALSE(s_camsim->control("cam_std", Value::dict({ { "disconnect", true } })).isNil());
-    auto relay = SpoofingRelay::start(udpPort, Spoof::BadChallenge, 0, true);
-    auto result = connectOnMain(*clock, { JVLinkCandidate::Kind::Udp, "127.0.0.1", relay->port() }, "JVCS-000001", "pw-std",
-        relay.get());
-    ASSERT_FALSE(s_camsim->control("cam_std", Value::dict({ { "reconnect", true } })).isNil());
-    EXPECT_TRUE(relay->spoofed());
-    EXPECT_EQ(result.code, JVLinkCode::kTimeout);
-    EXPECT_GE(result.took, JVLinkClient::kConnectSeconds);
+    struct Case {
+        const char* what;
+        Spoof spoof;
+    };
+    const Case cases[] = {
+        { "a bad Challenge", Spoof::BadChallenge },
+        { "a Refuse without a tag that checks", Spoof::BeforeChallenge },
+        { "the camera's refusal of another Hello", Spoof::AnotherHellosRefusal },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(s_camsim->control("cam_std", Value::dict({ { "disconnect", true } })).isNil());
+        auto relay = SpoofingRelay::start(udpPort, c.spoof, 0, true, CamSimProcess::credential("pw-std", kLocalKey));
+        auto result = connectOnMain(*clock, { JVLinkCandidate::Kind::Udp, "127.0.0.1", relay->port() }, "JVCS-000001",
+            "pw-std", relay.get());
+        ASSERT_FALSE(s_camsim->control("cam_std", Value::dict({ { "reconnect", true } })).isNil());
+        EXPECT_GE(relay->spoofed(), 10) << "a forgery for every Hello the client resent";
+        EXPECT_EQ(result.code, JVLinkCode::kTimeout);
+        EXPECT_GE(result.took, JVLinkClient::kConnectSeconds);
+    }
 }

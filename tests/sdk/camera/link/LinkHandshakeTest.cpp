@@ -106,7 +106,8 @@ TEST(LinkHandshakeTest, BadHandshakeBodiesAreRefusedWithTheirReason)
         { "hello cut short", Bytes { 3, 'a', 'b', 'c', 1, 2 }, 0, "bytes for a camera id of 3" },
         { "short challenge", Bytes(79, 1), 1, "not 80" },
         { "refusal without code", Bytes { 0xff, 0xff }, 2, "has no code" },
-        { "refusal with a success code", Bytes { 0, 0, 0, 0 }, 2, "not below 0" },
+        { "refusal without its tag", Bytes { 0xff, 0xff, 0xff, 0xfc, 'b', 'u', 's', 'y' }, 2, "has no code and tag" },
+        { "refusal with a success code", Bytes(36, 0), 2, "not below 0" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,10 +120,46 @@ TEST(LinkHandshakeTest, BadHandshakeBodiesAreRefusedWithTheirReason)
             message = JVLinkRefusal::parse(c.body).error().message();
         EXPECT_NE(message.find(c.message), std::string::npos) << message;
     }
-    auto refusal = JVLinkRefusal::parse(JVLinkRefusal { -4, "busy" }.encode());
+    auto refusal = JVLinkRefusal::parse(JVLinkRefusal { -4, Bytes(32, 9), "busy" }.encode());
     ASSERT_TRUE(refusal.has_value());
     EXPECT_EQ(refusal->code, -4);
+    EXPECT_EQ(refusal->tag, Bytes(32, 9));
     EXPECT_EQ(refusal->reason, "busy");
+}
+
+// The camera proves a clear Refuse with a tag keyed from the credential and
+// the Hello's nonce (Python's hmac printed these); any other credential,
+// nonce, session or code gives another tag.
+TEST(LinkHandshakeTest, ARefusalsTagMatchesThePublishedVectorAndOnlyItsOwnHello)
+{
+    Vectors v;
+    const char* kBusyTag = "72ac74a7b71289e14a5c0d38285b425107759615995b1f0977a5d86731bd6ec4";
+    EXPECT_EQ(hexOf(JVLinkHandshake::refusalTag(kCredential, v.hello.nonce, kSession, -4)), kBusyTag);
+    EXPECT_EQ(hexOf(JVLinkHandshake::refusalTag(kCredential, v.hello.nonce, kSession, -5)),
+        "737cd2f986c1cc18d8d94190d2bb9f810b75c2c41b146c4f1cbd81acedfbb633");
+    JVLinkRefusal busy { -4, hex(kBusyTag), "busy" };
+    EXPECT_TRUE(JVLinkHandshake::checkRefusal(kCredential, v.hello.nonce, kSession, busy));
+    struct Case {
+        const char* what;
+        std::string credential;
+        Bytes nonce;
+        std::uint32_t session;
+        std::int32_t code;
+    } cases[] = {
+        { "another credential", "00000000000000000000000000000000", v.hello.nonce, kSession, -4 },
+        { "another Hello's nonce", kCredential, Bytes(16, 0xa0), kSession, -4 },
+        { "another session", kCredential, v.hello.nonce, kSession + 1, -4 },
+        { "another code", kCredential, v.hello.nonce, kSession, -5 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JVLinkRefusal refusal = busy;
+        refusal.code = c.code;
+        EXPECT_FALSE(JVLinkHandshake::checkRefusal(c.credential, c.nonce, c.session, refusal));
+    }
+    JVLinkRefusal cut = busy;
+    cut.tag.pop_back();
+    EXPECT_FALSE(JVLinkHandshake::checkRefusal(kCredential, v.hello.nonce, kSession, cut));
 }
 
 TEST(LinkHandshakeTest, KeysComeFromTheSecretAndTheCredentialsHexText)

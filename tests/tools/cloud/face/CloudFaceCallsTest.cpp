@@ -407,14 +407,15 @@ TEST_F(CloudFaceCalls, TheServiceStateFollowsTheBoughtPeriodForMembersOnly)
 TEST_F(CloudFaceCalls, AWaitingPictureIsFiledInTheHomeItCameFromOrNowhere)
 {
     Bytes door = CamSimVisitors::doorPicture(CamSimVisitors::all()[0], 320, 180, 0);
-    auto stays = cloud.faces().jobFor(kCamera, kMorning, door);
+    auto stays = cloud.faces().jobFor(kCamera, homeId, kMorning, door);
     ASSERT_TRUE(stays);
     EXPECT_EQ(stays->homeId, homeId);
     auto seen = cloud.faces().intakeJob(*stays);
     ASSERT_TRUE(seen) << seen.error().description();
     EXPECT_EQ(seen->size(), 1u);
 
-    auto waits = cloud.faces().jobFor(kCamera, kMorning + 60, CamSimVisitors::doorPicture(CamSimVisitors::all()[1], 320, 180, 0));
+    auto waits = cloud.faces().jobFor(kCamera, homeId, kMorning + 60,
+        CamSimVisitors::doorPicture(CamSimVisitors::all()[1], 320, 180, 0));
     ASSERT_TRUE(waits);
     std::int64_t buyers = *cloud.store().createHome(CloudHome { .ownerUid = uid, .name = "Buyer's flat" });
     auto camera = *cloud.store().device(kCamera);
@@ -423,9 +424,15 @@ TEST_F(CloudFaceCalls, AWaitingPictureIsFiledInTheHomeItCameFromOrNowhere)
     EXPECT_FALSE(cloud.faces().intakeJob(*waits));
     EXPECT_EQ(cloud.faces().unconfirmed(buyers).count(), 0u);
     EXPECT_EQ(cloud.faces().unconfirmed(homeId).count(), 1u) << "only the picture handled before the move";
+    // An upload of the old home offered after the move is no job at all,
+    // in either home.
+    EXPECT_FALSE(cloud.faces().jobFor(kCamera, homeId, kMorning + 120, door));
+    EXPECT_FALSE(cloud.faces().offer(kCamera, homeId, kMorning + 120, door));
+    ASSERT_TRUE(cloud.faces().waitForOffered(30));
+    EXPECT_EQ(cloud.faces().unconfirmed(buyers).count(), 0u);
 
     // A camera in no home has nothing queued.
     ASSERT_TRUE(cloud.store().removeDevice(kCamera));
-    EXPECT_FALSE(cloud.faces().jobFor(kCamera, kMorning, door));
-    EXPECT_FALSE(cloud.faces().offer(kCamera, kMorning, door));
+    EXPECT_FALSE(cloud.faces().jobFor(kCamera, buyers, kMorning, door));
+    EXPECT_FALSE(cloud.faces().offer(kCamera, buyers, kMorning, door));
 }
