@@ -7,6 +7,8 @@
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/modulekit/navigation_render/NavigationRenderTestSupport.h"
+#include "tests/support/AppResources.h"
+#include "tests/support/ScopedLanguage.h"
 #include "tests/support/TestSupport.h"
 
 using namespace navrender_test;
@@ -166,6 +168,8 @@ TEST_F(RefreshTest, ACancelledSwipeBackToAPlainScreenRestoresTheKitBarFully)
 
 TEST_F(RefreshTest, APresentedNavigationControllerGetsACancelItemThatDismissesIt)
 {
+    testsupport::ScopedAppResources resources;
+    testsupport::ScopedLanguage english("en-US");
     auto sheetRoot = kitScreen("M", 0xFFFFFF);
     auto sheet = JVNavigationController::initWithRootViewController(sheetRoot);
     root->presentViewController(sheet, true);
