@@ -19,9 +19,18 @@ pid_t startSelf(const std::string& test, const std::vector<std::string>& extraEn
         }
         return false;
     };
+    // The child runs its one test once: the parent's shard or repeat
+    // would skip it (an exit of 0) or run it twice.
+    auto parentsRun = [](std::string_view entry) {
+        for (std::string_view name : { "GTEST_SHARD_INDEX=", "GTEST_TOTAL_SHARDS=", "GTEST_SHARD_STATUS_FILE=",
+                 "GTEST_REPEAT=", "GTEST_FILTER=" })
+            if (entry.starts_with(name))
+                return true;
+        return false;
+    };
     std::vector<std::string> env = extraEnv;
     for (char** e = environ; *e; ++e)
-        if (!replaced(*e))
+        if (!replaced(*e) && !parentsRun(*e))
             env.emplace_back(*e);
     std::vector<char*> envp;
     for (auto& e : env)

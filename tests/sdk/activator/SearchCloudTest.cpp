@@ -14,6 +14,9 @@
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "sdk/device/Service/JVSocketService.h"
 #include "tests/sdk/activator/PairingKitFixture.h"
+#include "platform/foundation/NSBundle.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/ScopedLanguage.h"
 #include "tools/cloud/CloudPairingResetCalls.h"
 
 namespace {
@@ -230,6 +233,14 @@ TEST_F(SearchCloud, ThePollReportsEachActivatedDeviceOncePerWindow)
 
 TEST_F(SearchCloud, AdvertisementsBecomeNamedEntriesOnce)
 {
+    // An unknown product's entry is named in the user's words.
+    auto saved = NSBundle::mainBundle();
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string()));
+    struct Restore {
+        std::shared_ptr<NSBundle> bundle;
+        ~Restore() { NSBundle::setMainBundle(bundle); }
+    } restore { saved };
+    testsupport::ScopedLanguage english("en-US");
     ASSERT_TRUE(engine->startActivatorService(JVASActivatorBle, {}));
     auto service = std::dynamic_pointer_cast<JVASActivatorBleService>(engine->serviceFor(JVASActivatorBle));
     ASSERT_TRUE(service);
@@ -243,7 +254,7 @@ TEST_F(SearchCloud, AdvertisementsBecomeNamedEntriesOnce)
         { "ble0001", kProduct, 2, JVActivatorKindBle, "Bulb" },
         { "ble0002", kProduct, 4, JVActivatorKindBleWifi4, "Bulb" },
         { "ble0003", kProduct, 6, JVActivatorKindBleWifi6, "Bulb" },
-        { "ble0004", "unknown.product", 5, JVActivatorKindBle, "New Device" },
+        { "ble0004", "unknown.product", 5, JVActivatorKindBle, "New device" },
     };
     Value list = Value::array();
     for (const auto& row : rows) {
