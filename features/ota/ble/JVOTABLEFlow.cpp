@@ -3,7 +3,10 @@
 #include <cstdlib>
 
 #include "features/ota/download/JVOTAFirmwareDownload.h"
+#include "foundation/helpers/NSObjectJVSDKConvert.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Service/JVNotificationObject.h"
 
 std::shared_ptr<JVOTABLEFlow> JVOTABLEFlow::make(const std::string& devId,
     std::vector<JarvoSmartFirmwareUpgradeModel> firmware, std::shared_ptr<JVOTABLETransport> transport,
@@ -22,6 +25,13 @@ std::shared_ptr<JVOTABLEFlow> JVOTABLEFlow::make(const std::string& devId,
             flow->m_nodeId = record->nodeId();
             flow->m_meshOnline = record->isMeshBleOnline();
         }
+    // The mesh managers say when the phone's Bluetooth goes off or on.
+    std::weak_ptr<JVOTABLEFlow> weak = flow;
+    NSNotificationCenter::defaultCenter().addObserver(flow->m_observer, "kNotificationUpdateBluetoothState",
+        [weak](const NSNotification& n) {
+            if (auto self = weak.lock())
+                self->bluetoothStateChanged(jvsdk_toBool(JVNotificationPayload::valueOf(n)));
+        });
     flow->m_fetch = [](const std::string& url, const std::string& md5, std::function<void(const Bytes&)> done,
                         std::function<void(const NSError&)> failed) {
         JVOTAFirmwareDownload::fetch(url, md5, std::move(done), std::move(failed));
@@ -35,6 +45,8 @@ std::shared_ptr<JVOTABLEFlow> JVOTABLEFlow::make(const std::string& devId,
     };
     return flow;
 }
+
+JVOTABLEFlow::~JVOTABLEFlow() { NSNotificationCenter::defaultCenter().removeObserver(m_observer.get()); }
 
 std::uint32_t JVOTABLEFlow::meshAddressOf(const std::string& nodeId)
 {

@@ -87,6 +87,7 @@ public:
 
     // The proprietary mesh's address of a node id: the id times 256.
     static std::uint32_t meshAddressOf(const std::string& nodeId);
+    ~JVOTABLEFlow();
 
 private:
     const JarvoSmartFirmwareUpgradeModel* nextFirmware() const;
@@ -114,4 +115,5 @@ private:
     std::shared_ptr<JVOTAHeartBeat> m_countdown;
     // Tells late answers from those of the running attempt.
     std::uint64_t m_attempt { 0 };
+    std::shared_ptr<int> m_observer { std::make_shared<int>(0) };
 };

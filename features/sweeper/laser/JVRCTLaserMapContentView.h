@@ -235,6 +235,8 @@ private:
     // The user's move, resize or turn written back into the shape's record
     // (and its entry of a panel's list), in map units from the map's origin.
     void recordZoneEdit(const JVRCTSweeperCropView& zone);
+    // Tells the panel a no-go zone's corners while no-go zones are edited.
+    void reportZone(JVRCTSweeperCropView& zone);
     void recordWallEdit(const JVRCTSweeperVWallView& wall);
     void recordEditedPoints(const std::string& areaId, const std::vector<CGPoint>& ends);
     CGPoint mapPointFromOrigin(CGPoint v) const;

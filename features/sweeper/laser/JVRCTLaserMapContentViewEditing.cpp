@@ -208,9 +208,17 @@ void JVRCTLaserMapContentView::setContentViewRectType(std::uint64_t type)
     addSubview(zone);
     sortSubViewsOrder();
     setEditingZone(zone.get(), type);
-    if (didAddVAreaView)
-        if (Value points = zonePoints(*zone); !points.isNil())
-            didAddVAreaView(Value::array({ points }));
+    reportZone(*zone);
+}
+
+void JVRCTLaserMapContentView::reportZone(JVRCTSweeperCropView& zone)
+{
+    // Only no-go zones are told as they change; a panel reads cleaning
+    // zones when it needs them.
+    if (m_mapState != kVirtualArea || !didAddVAreaView)
+        return;
+    if (Value points = zonePoints(zone); !points.isNil())
+        didAddVAreaView(Value::array({ points }));
 }
 
 void JVRCTLaserMapContentView::setEditingZone(JVRCTSweeperCropView* editing, std::uint64_t type)
@@ -242,10 +250,9 @@ void JVRCTLaserMapContentView::sweeperEditViewDidBeginEditing(UIView& view)
 void JVRCTLaserMapContentView::sweeperEditViewDidEndEditing(UIView& view)
 {
     if (auto* zone = dynamic_cast<JVRCTSweeperCropView*>(&view)) {
+        // Kept whatever the state, so a redraw keeps what the user made.
         recordZoneEdit(*zone);
-        if (didAddVAreaView)
-            if (Value points = zonePoints(*zone); !points.isNil())
-                didAddVAreaView(Value::array({ points }));
+        reportZone(*zone);
     } else if (auto* wall = dynamic_cast<JVRCTSweeperVWallView*>(&view)) {
         recordWallEdit(*wall);
         if (m_mapState != kVirtualArea && m_mapState != kVirtualWall)

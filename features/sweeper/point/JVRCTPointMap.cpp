@@ -14,7 +14,8 @@ JVRCTPointMap::JVRCTPointMap()
     : m_content(std::make_shared<JVRCTPointMapContentView>()), m_delegate(std::make_shared<JVRCTSweeperMapScroll>())
 {
     m_delegate->zoomingView = [this] { return m_content; };
-    m_delegate->didZoom = [this](double zoom) { m_content->refresh(zoom); };
+    // The marks are the content's subviews and zoom with the map: on a
+    // map of cells they cover cells, so they grow as the cells do.
     m_delegate->didScroll = [this] { keepMapInView(); };
     JVRCTSweeperMapScroll::setUp(*this, 1.01, m_delegate);
     addSubview(m_content);

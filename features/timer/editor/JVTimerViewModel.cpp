@@ -214,6 +214,8 @@ void JVTimerViewModel::commitSave(Done success, Failure failure)
     };
     if (m_forLegacy) {
         JVTimer timer = JVTimer::constructWithTimerModel(m_timer);
+        // A saved timer runs: saving a disabled one turns it on again.
+        timer.status = true;
         auto service = timerServiceLegacy();
         std::optional<std::string> alias = m_timer.aliasName;
         if (m_forUpdate && !m_groupId.empty())

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/sdk/JVSDKNotification.h"
+#include "sdk/device/Service/JVNotificationObject.h"
+
 #include <atomic>
 
 #include "features/ota/ble/JVOTABLEController.h"
@@ -181,7 +184,11 @@ TEST_F(OTABLEControllerTest, ATransferEndedMidwayBringsTheOfferBackWithItsMessag
         { "the link to the lamp drops", 1,
             [](JVOTABLEController&, KitDouble& k) { k.sent.back().failed(NSError("CoreBLEErrorDomain", 401, "disconnected")); } },
         { "Bluetooth turned off during a mesh transfer", 6,
-            [](JVOTABLEController& s, KitDouble&) { s.flow()->bluetoothStateChanged(false); } },
+            [](JVOTABLEController&, KitDouble&) {
+                // As the mesh manager tells it when the phone's radio goes off.
+                JVSDKNotification::jvsdk_postNotificationName_object("kNotificationUpdateBluetoothState",
+                    JVNotificationPayload::make(Value(false)));
+            } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,7 +205,9 @@ TEST_F(OTABLEControllerTest, ATransferEndedMidwayBringsTheOfferBackWithItsMessag
         screen->flow()->progressReported(kOTALamp, 40);
         EXPECT_EQ(screen->progress(), std::optional<double>(40));
         if (c.kind == 1) {
-            screen->flow()->bluetoothStateChanged(false);
+            JVSDKNotification::jvsdk_postNotificationName_object("kNotificationUpdateBluetoothState",
+                JVNotificationPayload::make(Value(false)));
+            settle();
             EXPECT_EQ(screen->progress(), std::optional<double>(40)) << "a single-point upgrade ends only by its sender";
         }
 

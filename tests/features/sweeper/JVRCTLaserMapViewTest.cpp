@@ -630,6 +630,30 @@ TEST_F(LaserMapEditingFixture, ZonesMoveResizeAndCloseByTouchAndReportMapPoints)
     EXPECT_EQ(reports.back()["data"].count(), 0u);
 }
 
+// While cleaning zones are edited the panel reads them when it needs
+// them (the map's points); only no-go zones are told as they are added,
+// moved and closed.
+TEST_F(LaserMapEditingFixture, CleaningZonesAreReadNotToldAsTheyChange)
+{
+    content()->setMapState(2);
+    content()->setContentViewRectType(2);
+    ASSERT_EQ(content()->zones().size(), 1u);
+    auto zone = content()->zones()[0];
+    CGPoint middle = onScreen(zone->center());
+    ASSERT_TRUE(UITestDriver::drag(middle, { middle.x + 30, middle.y + 20 }, 10, 0.3));
+    EXPECT_NEAR(onScreen(zone->center()).x, middle.x + 30, 1.0) << "the drag moved it";
+    EXPECT_TRUE(reports.empty()) << reports.size() << " reports of a cleaning zone";
+    Value info = content()->userInfo();
+    EXPECT_EQ(info["type"].intValue(), 2);
+    ASSERT_EQ(info["data"].count(), 1u) << "the panel reads it where the user left it";
+    EXPECT_EQ(info["data"][0].count(), 4u);
+
+    content()->setMapState(3);
+    content()->setContentViewRectType(3);
+    ASSERT_EQ(reports.size(), 1u) << "a new no-go zone at once";
+    EXPECT_EQ(reports[0]["type"].intValue(), 3);
+}
+
 // A panel's map lies below the screen's middle: new zones and a wall's
 // ends stay whole on the map view, their handles inside its edges.
 TEST_F(LaserMapEditingFixture, ZonesAndWallEndsStayOnAMapBelowTheScreensMiddle)

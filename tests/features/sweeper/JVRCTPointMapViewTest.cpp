@@ -299,6 +299,15 @@ TEST_F(PointMapViewFixture, RobotAndChargerSitOnTheirCells)
     // The robot is above the charger.
     auto& views = content()->subviews();
     EXPECT_EQ(views.back().get(), marker.get());
+    // Both grow with the cells under a zoom.
+    marker->setBounds({ 0, 0, 20, 20 });
+    for (double zoom : { 2.0, 4.0 }) {
+        map->setZoomScale(zoom);
+        CGSize shown = marker->convertRect_toView(marker->bounds(), map.get()).size;
+        EXPECT_NEAR(shown.width, 20 * zoom, 1e-6) << zoom;
+        EXPECT_TRUE(marker->transform().isIdentity()) << zoom;
+        EXPECT_TRUE(content()->pileImage()->transform().isIdentity()) << zoom;
+    }
 }
 
 TEST_F(PointMapViewFixture, AZoomRequestIsAppliedOnceAfterTheNextRendering)

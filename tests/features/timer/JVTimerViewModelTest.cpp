@@ -145,7 +145,7 @@ TEST_F(TimerEditorTest, SavingKeepsATimersState)
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_TRUE(stored[0]["status"].boolValue());
 
-    // Edited while disabled: the legacy road keeps it disabled.
+    // Edited while disabled: saving on the legacy road turns it on again.
     JVTimerModel kept;
     kept.timerId = std::to_string(stored[0]["id"].intValue());
     kept.time = "07:30";
@@ -157,10 +157,10 @@ TEST_F(TimerEditorTest, SavingKeepsATimersState)
     EXPECT_TRUE(edited->forEdit());
     edited->setTime("08:15");
     ASSERT_EQ(save(*edited).successes, 1);
-    EXPECT_EQ(cloud->receivedCalls("jarvo.m.timer.update").back().params["status"], Value("0"));
+    EXPECT_EQ(cloud->receivedCalls("jarvo.m.timer.update").back().params["status"], Value("1"));
     stored = cloud->timers().linkage().timersOf(kLamp, "device");
     EXPECT_EQ(stored[0]["time"], Value("08:15"));
-    EXPECT_FALSE(stored[0]["status"].boolValue());
+    EXPECT_TRUE(stored[0]["status"].boolValue());
 
     // The category road sends no state at all.
     auto category = JVTimerViewModel::withDevId(kLamp, "schedule", properties, std::nullopt);
