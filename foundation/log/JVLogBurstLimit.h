@@ -8,8 +8,11 @@
 // repeat notes are records of their own, formatted like any other.
 //
 //   JVLogBurstLimit limit;
-//   for (auto& r : limit.admit(record, now)) write(r);   // notes first
-//   limit.wrote(bytes);                                  // each line written
+//   for (auto& r : limit.admit(record, now)) {           // notes first
+//       std::string line = format(r);
+//       if (limit.fits(r, line.size())) { write(line); limit.wrote(line.size()); }
+//       else limit.leftOut(line.size());
+//   }
 //
 // Thread-safety: none; its sink calls it under its own lock.
 
