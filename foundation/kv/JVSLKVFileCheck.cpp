@@ -4,6 +4,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <vector>
 
 // The on-disk form of LMDB 0.9 (version 1) on a 64-bit machine.
@@ -243,8 +245,12 @@ public:
         while (!todo.empty()) {
             Step step = todo.back();
             todo.pop_back();
-            if (step.depth > kMaxDepth || !readOnce(step.page, 1, page))
+            if (step.depth > kMaxDepth)
                 continue;
+            if (!readOnce(step.page, 1, page)) {
+                ++m_lost;
+                continue;
+            }
             std::uint16_t kind = load<std::uint16_t>(&page[10]) & kKindBits;
             std::uint16_t lower = load<std::uint16_t>(&page[12]);
             std::uint16_t upper = load<std::uint16_t>(&page[14]);
@@ -285,6 +291,100 @@ public:
         return found;
     }
 
+    // The pages the free tree lists, and its own pages, as far as they can
+    // be read: none of them holds a live entry.
+    void skipFreePages(std::uint64_t root)
+    {
+        std::vector<std::uint64_t> todo { root };
+        std::vector<std::uint8_t> page;
+        while (!todo.empty() && todo.size() < m_pages) {
+            std::uint64_t at = todo.back();
+            todo.pop_back();
+            if (!readOnce(at, 1, page))
+                continue;
+            std::uint16_t kind = load<std::uint16_t>(&page[10]) & kKindBits;
+            std::uint16_t lower = load<std::uint16_t>(&page[12]);
+            std::uint16_t upper = load<std::uint16_t>(&page[14]);
+            if ((kind != kBranch && kind != kLeaf) || lower < kPageHeader || upper > m_pageSize || lower > upper)
+                continue;
+            for (std::size_t i = 0; i < std::size_t(lower - kPageHeader) / 2; ++i) {
+                std::size_t node = load<std::uint16_t>(&page[kPageHeader + 2 * i]);
+                if (node < upper || node + kNodeHeader > m_pageSize)
+                    continue;
+                std::uint64_t lo = load<std::uint16_t>(&page[node]);
+                std::uint64_t hi = load<std::uint16_t>(&page[node + 2]);
+                std::uint16_t flags = load<std::uint16_t>(&page[node + 4]);
+                std::size_t dataAt = node + kNodeHeader + load<std::uint16_t>(&page[node + 6]);
+                if (kind == kBranch) {
+                    todo.push_back(lo | hi << 16 | std::uint64_t(flags) << 32);
+                    continue;
+                }
+                std::size_t dataSize = std::size_t(lo | hi << 16);
+                std::optional<std::string> list;
+                if (!(flags & kBigData) && dataAt + dataSize <= m_pageSize)
+                    list = std::string(reinterpret_cast<const char*>(&page[dataAt]), dataSize);
+                else if ((flags & kBigData) && dataAt + 8 <= m_pageSize)
+                    list = overflowValue(load<std::uint64_t>(&page[dataAt]), dataSize);
+                if (!list || list->size() < 8)
+                    continue;
+                auto* ids = reinterpret_cast<const std::uint8_t*>(list->data());
+                std::uint64_t count = std::min<std::uint64_t>(load<std::uint64_t>(ids), list->size() / 8 - 1);
+                for (std::uint64_t n = 1; n <= count; ++n)
+                    if (std::uint64_t free = load<std::uint64_t>(ids + 8 * n); free < m_pages)
+                        m_seen[free] = true;
+            }
+        }
+    }
+
+    // Entries of leaf pages no readable branch led to (their parents were
+    // cut off or damaged), for names the walk did not find; a name found in
+    // several such pages is taken from the highest one.
+    std::vector<std::pair<std::string, std::string>> scanUnreached(std::size_t keySize,
+        const std::vector<std::pair<std::string, std::string>>& known)
+    {
+        std::map<std::string, std::string> found;
+        std::set<std::string> names;
+        for (const auto& entry : known)
+            names.insert(entry.first);
+        std::vector<std::uint8_t> page;
+        for (std::uint64_t at = 2; at < m_pages; ++at) {
+            if (!readOnce(at, 1, page))
+                continue;
+            std::uint16_t kind = load<std::uint16_t>(&page[10]) & kKindBits;
+            std::uint16_t lower = load<std::uint16_t>(&page[12]);
+            std::uint16_t upper = load<std::uint16_t>(&page[14]);
+            if (kind != kLeaf || lower < kPageHeader || upper > m_pageSize || lower > upper)
+                continue;
+            for (std::size_t i = 0; i < std::size_t(lower - kPageHeader) / 2; ++i) {
+                std::size_t node = load<std::uint16_t>(&page[kPageHeader + 2 * i]);
+                if (node < upper || node + kNodeHeader > m_pageSize)
+                    continue;
+                std::uint64_t lo = load<std::uint16_t>(&page[node]);
+                std::uint64_t hi = load<std::uint16_t>(&page[node + 2]);
+                std::uint16_t flags = load<std::uint16_t>(&page[node + 4]);
+                std::size_t size = load<std::uint16_t>(&page[node + 6]);
+                std::size_t dataAt = node + kNodeHeader + size;
+                std::size_t dataSize = std::size_t(lo | hi << 16);
+                if ((keySize && size != keySize) || dataAt > m_pageSize || (flags & (kSubData | kDupData)))
+                    continue;
+                std::string name(reinterpret_cast<const char*>(&page[node + kNodeHeader]), size);
+                if (names.contains(name))
+                    continue;
+                if (!(flags & kBigData)) {
+                    if (dataAt + dataSize <= m_pageSize)
+                        found[name] = std::string(reinterpret_cast<const char*>(&page[dataAt]), dataSize);
+                } else if (dataAt + 8 <= m_pageSize) {
+                    if (auto value = overflowValue(load<std::uint64_t>(&page[dataAt]), dataSize))
+                        found[name] = std::move(*value);
+                }
+            }
+        }
+        return { found.begin(), found.end() };
+    }
+
+    // References the walk met that led to a page it could not read.
+    std::size_t lostPages() const { return m_lost; }
+
 private:
     bool readOnce(std::uint64_t first, std::uint64_t count, std::vector<std::uint8_t>& out)
     {
@@ -323,19 +423,21 @@ private:
     std::uint64_t m_pageSize;
     std::uint64_t m_pages;
     std::vector<bool> m_seen;
+    std::size_t m_lost { 0 };
 };
 
 } // namespace
 
 namespace JVSLKVFileCheck {
 
-std::vector<std::pair<std::string, std::string>> salvage(const std::string& dataFile)
+Salvage salvageWithReport(const std::string& dataFile, std::size_t keySize)
 {
+    Salvage out;
     std::error_code ec;
     std::uintmax_t size = std::filesystem::file_size(dataFile, ec);
     std::ifstream file(dataFile, std::ios::binary);
     if (ec || !file || size == 0)
-        return {};
+        return out;
     std::vector<Meta> metas;
     if (auto first = readMeta(file, 0)) {
         metas.push_back(*first);
@@ -346,13 +448,32 @@ std::vector<std::pair<std::string, std::string>> salvage(const std::string& data
     // still lead to pages the newest one's damage hides.
     if (metas.size() == 2 && metas[1].txnId > metas[0].txnId)
         std::swap(metas[0], metas[1]);
+    if (metas.empty())
+        return out;
+    out.pagesInFile = std::uint64_t(size) / metas[0].pageSize;
+    out.pagesInUse = metas[0].lastPage + 1;
     for (const Meta& meta : metas) {
-        Salvager salvager(file, meta.pageSize, std::uint64_t(size) / meta.pageSize);
-        auto found = salvager.entries(meta.mainRoot);
-        if (!found.empty())
-            return found;
+        Salvager salvager(file, meta.pageSize, out.pagesInFile);
+        salvager.skipFreePages(meta.freeRoot);
+        out.entries = salvager.entries(meta.mainRoot);
+        out.unreadablePages = salvager.lostPages();
+        // A tree whose branches were all read holds everything; else the
+        // leaves under the lost ones may still be in the file (a cut
+        // usually takes the newest pages: the root and the branches).
+        if (out.unreadablePages > 0 || out.entries.empty()) {
+            auto scanned = salvager.scanUnreached(keySize, out.entries);
+            out.foundByScan = scanned.size();
+            out.entries.insert(out.entries.end(), scanned.begin(), scanned.end());
+        }
+        if (!out.entries.empty())
+            return out;
     }
-    return {};
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> salvage(const std::string& dataFile)
+{
+    return salvageWithReport(dataFile).entries;
 }
 
 std::optional<std::string> check(const std::string& dataFile)

@@ -1,6 +1,7 @@
 #include "foundation/kv/JVSLKVStore.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -23,6 +24,8 @@ constexpr unsigned kMaxReaders = 512;
 constexpr int kMaxWriteAttempts = 8;
 constexpr std::size_t kNonceSize = 12;
 constexpr std::size_t kTagSize = 16;
+// Entry names are HMAC-SHA-256 digests.
+constexpr std::size_t kEntryNameSize = 32;
 // Our own code for a file the check refused, beside LMDB's.
 constexpr int kDamagedFile = -30000;
 
@@ -116,6 +119,20 @@ void restoreSalvaged(const Opened& opened, const std::vector<std::pair<std::stri
     (void)mdb_txn_commit(t);
 }
 
+// What the damaged copy still holds, and a line saying what it lost:
+// counts of pages and entries only, the names being the keyed digests.
+std::vector<std::pair<std::string, std::string>> salvageAndSay(const std::string& aside)
+{
+    auto salvaged = JVSLKVFileCheck::salvageWithReport(aside, kEntryNameSize);
+    std::uint64_t cut = salvaged.pagesInUse > salvaged.pagesInFile ? salvaged.pagesInUse - salvaged.pagesInFile : 0;
+    std::fprintf(stderr,
+        "%s: kept %zu entries (%zu from pages no readable branch led to); %llu of its %llu pages were cut off, "
+        "%zu pages its trees named could not be read, and the entries they held are lost\n",
+        aside.c_str(), salvaged.entries.size(), salvaged.foundByScan, static_cast<unsigned long long>(cut),
+        static_cast<unsigned long long>(salvaged.pagesInUse), salvaged.unreadablePages);
+    return std::move(salvaged.entries);
+}
+
 struct CipherContext {
     EVP_CIPHER_CTX* ctx { EVP_CIPHER_CTX_new() };
     ~CipherContext() { EVP_CIPHER_CTX_free(ctx); }
@@ -143,7 +160,7 @@ Result<std::shared_ptr<JVSLKVStore>> JVSLKVStore::open(const std::string& direct
         // What the damaged copy still holds comes along (kept dismissals,
         // choices): starting empty would undo them all for one bad page.
         if (opened && aside)
-            restoreSalvaged(*opened, JVSLKVFileCheck::salvage(*aside));
+            restoreSalvaged(*opened, salvageAndSay(*aside));
     }
     if (!opened)
         return std::unexpected(opened.error());

@@ -24,8 +24,13 @@
 // "data.mdb.corrupt" (".corrupt.1", ... beside older copies) and the store
 // starts anew with the entries the copy still holds where they can be read
 // (JVSLKVFileCheck::salvage), rather than crashing whoever reads it first
-// or losing every kept choice for one bad page. The file is noted for the start-up marker,
-// and its read noted done once the check passed (LaunchReadings).
+// or losing every kept choice for one bad page. A file cut short keeps the
+// leaves before the cut even when its root and branches went with it; a
+// value changed in a page that was cut off may come back as it was before.
+// One line on standard error says how many entries were kept and how many
+// pages were lost (counts only: the names are digests, the values sealed).
+// The file is noted for the start-up marker, and its read noted done once
+// the check passed (LaunchReadings).
 //
 // Thread-safety: every method may be called from any thread and from
 // several processes on the same folder at once.

@@ -58,15 +58,26 @@ bool JVFileLogSink::ensureFile()
 void JVFileLogSink::logMessage(const JVLogRecord& record)
 {
     auto formatter = logFormatter();
+    std::lock_guard lock(m_lock);
+    for (const auto& admitted : m_burstLimit.admit(record, Clock::current().monotonicNow()))
+        writeLine(formatter, admitted);
+}
+
+void JVFileLogSink::writeLine(const std::shared_ptr<JVLogFormatter>& formatter, const JVLogRecord& record)
+{
     std::optional<std::string> line = formatter ? formatter->formatLogMessage(record) : record.message;
     if (!line)
         return;
     line->push_back('\n');
-    std::lock_guard lock(m_lock);
+    if (!m_burstLimit.fits(record, line->size())) {
+        m_burstLimit.leftOut(line->size());
+        return;
+    }
     if (!ensureFile())
         return;
     std::size_t written = std::fwrite(line->data(), 1, line->size(), m_file);
     std::fflush(m_file);
+    m_burstLimit.wrote(written);
     m_current.fileSize += written;
     if (m_current.fileSize >= m_manager->maximumFileSize())
         closeFile();
@@ -74,9 +85,18 @@ void JVFileLogSink::logMessage(const JVLogRecord& record)
 
 void JVFileLogSink::flush()
 {
+    auto formatter = logFormatter();
     std::lock_guard lock(m_lock);
+    if (auto note = m_burstLimit.pendingNote())
+        writeLine(formatter, *note);
     if (m_file)
         std::fflush(m_file);
+}
+
+void JVFileLogSink::setBytesPerMinute(std::uint64_t bytes)
+{
+    std::lock_guard lock(m_lock);
+    m_burstLimit.setBytesPerMinute(bytes);
 }
 
 void JVFileLogSink::rollLogFile()

@@ -299,17 +299,17 @@ void damage(const std::filesystem::path& file, Damage how)
 // case runs in a child, where a crash shows as its signal.
 TEST(KVStoreTest, ADamagedFileIsMovedAsideAndTheStoreKeepsWhatCanBeRead)
 {
-    enum class Kept { All, Some, None };
+    enum class Kept { All, Most, Some, None };
     struct Case {
         const char* name;
         Damage damage;
         Kept kept;
     } cases[] = {
         { "intact", Damage::None, Kept::All },
-        { "truncated to half", Damage::TruncatedToHalf, Kept::None },
+        { "truncated to half", Damage::TruncatedToHalf, Kept::Some },
         { "truncated to one page", Damage::TruncatedToOnePage, Kept::None },
         { "garbage after the meta pages", Damage::GarbageAfterMetaPages, Kept::None },
-        { "one page overwritten", Damage::OneLeafOverwritten, Kept::Some },
+        { "one page overwritten", Damage::OneLeafOverwritten, Kept::Most },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -362,8 +362,12 @@ TEST(KVStoreTest, ADamagedFileIsMovedAsideAndTheStoreKeepsWhatCanBeRead)
         case Kept::All:
             EXPECT_EQ(kept, live);
             break;
-        case Kept::Some:
+        case Kept::Most:
             EXPECT_GT(kept, live / 2) << "most pages were readable";
+            EXPECT_LT(kept, live);
+            break;
+        case Kept::Some:
+            EXPECT_GT(kept, 0) << "the pages before the cut were readable";
             EXPECT_LT(kept, live);
             break;
         case Kept::None:
@@ -391,4 +395,91 @@ TEST(KVStoreTest, AHealthyStoreOpenedByLaunchesThatDiedEarlyStays)
     }
     LaunchReadings::finish();
     EXPECT_FALSE(std::filesystem::exists(root / "store" / "data.mdb.corrupt"));
+}
+
+// A store file cut short at any point (a full disk, a copy that stopped)
+// loses its newest pages: often the root and branches of its tree. The
+// leaves before the cut still hold older entries, among them the choices a
+// user made once and never again (a dismissed notice, a prompt answered),
+// and those come back with the values written; nothing removed returns,
+// and one line says how much was lost, without a key or a value. The same
+// file is cut at points from 95% down to 20% of its size, so some cuts
+// fall below the tree's root wherever its pages lie.
+TEST(KVStoreTest, AStoreCutShortKeepsTheEntriesItsPagesStillHoldAndSaysWhatWasLost)
+{
+    const std::vector<std::string> choices = { "nearby_notice_dismissed", "beta_prompt_answer", "rate_prompt_answer",
+        "push_prompt_answered", "guide_seen", "dark_mode", "region_chosen", "camera_tips_dismissed" };
+    auto choiceValue = [](std::size_t i) { return "Cancel-" + std::to_string(i); };
+    auto valueOf = [](int i) { return i % 7 == 1 ? std::string("changed") : std::string(200 + i % 300, char('a' + i % 26)); };
+    testsupport::TempDir filled;
+    fillStore(filled);
+    {
+        // The choices, then settings changed since: their newest pages
+        // are the file's last.
+        auto store = openKVStore(filled);
+        ASSERT_TRUE(store);
+        for (std::size_t i = 0; i < choices.size(); ++i)
+            ASSERT_TRUE(store->setString(choiceValue(i), choices[i]));
+        for (int i = 1; i < 600; i += 7)
+            ASSERT_TRUE(store->setString("changed", "k" + std::to_string(i)));
+    }
+    auto original = filled.path() / "store" / "data.mdb";
+    auto size = std::filesystem::file_size(original);
+    std::size_t rootsLost = 0;
+    for (int percent = 95; percent >= 20; percent -= 5) {
+        SCOPED_TRACE("cut at " + std::to_string(percent) + "%");
+        testsupport::TempDir dir;
+        auto file = dir.path() / "store" / "data.mdb";
+        std::filesystem::create_directories(file.parent_path());
+        std::filesystem::copy_file(original, file);
+        std::filesystem::resize_file(file, size * std::uintmax_t(percent) / 100);
+
+        testing::internal::CaptureStderr();
+        auto store = openKVStore(dir);
+        std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(store);
+        EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt"));
+
+        std::size_t keptChoices = 0;
+        for (std::size_t i = 0; i < choices.size(); ++i)
+            if (auto value = store->getString(choices[i])) {
+                ++keptChoices;
+                EXPECT_EQ(*value, choiceValue(i)) << choices[i];
+            }
+        int kept = 0, live = 0;
+        for (int i = 0; i < 600; ++i) {
+            auto value = store->getString("k" + std::to_string(i));
+            if (i % 3 == 0 && i % 7 != 1) {
+                EXPECT_FALSE(value) << "k" << i << " was removed";
+                continue;
+            }
+            ++live;
+            if (value) {
+                ++kept;
+                // A page cut off may have held the newer value of a
+                // changed one; the older one left in a page is kept.
+                if (i % 7 != 1)
+                    EXPECT_EQ(*value, valueOf(i)) << "k" << i;
+                else
+                    EXPECT_TRUE(*value == valueOf(i) || *value == std::string(200 + i % 300, char('a' + i % 26)))
+                        << "k" << i << ": " << *value;
+            }
+        }
+        EXPECT_GT(keptChoices, 0u) << "the choices are not all lost with the cut";
+        EXPECT_GT(kept, 0);
+        EXPECT_LE(kept, live);
+
+        std::string keptText = "kept " + std::to_string(kept + int(keptChoices) + (store->getData("big") ? 1 : 0));
+        EXPECT_NE(said.find(keptText + " entries"), std::string::npos) << said;
+        EXPECT_NE(said.find("were cut off"), std::string::npos) << said;
+        if (said.find(" entries (0 from") == std::string::npos)
+            ++rootsLost;
+        EXPECT_EQ(said.find("Cancel"), std::string::npos) << "no value reaches the log: " << said;
+        for (const auto& choice : choices)
+            EXPECT_EQ(said.find(choice), std::string::npos) << "nor a key: " << said;
+        // The store goes on as a store.
+        EXPECT_TRUE(store->setString("after", "after-the-cut"));
+        EXPECT_EQ(store->getString("after-the-cut"), "after");
+    }
+    EXPECT_GT(rootsLost, 0u) << "some cut fell below the branches that lead to the leaves";
 }

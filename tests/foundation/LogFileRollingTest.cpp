@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "foundation/log/JVFileLogSink.h"
+#include "foundation/log/JVLogBurstLimit.h"
 #include "foundation/log/JVLogFileManager.h"
 #include "platform/foundation/Dispatch.h"
 #include "tests/support/TestSupport.h"
@@ -69,16 +70,17 @@ TEST_F(LogFileRollingTest, ANewFileWhenTheCurrentOneIsFull)
 {
     m_manager->setMaximumFileSize(100);
     JVFileLogSink sink(m_manager);
-    std::string sixty(59, 'x');
+    // Two texts: a repeated one would be folded into a count.
+    std::string sixty(59, 'x'), otherSixty(59, 'y');
     sink.logMessage(line(sixty)); // 60 bytes with its line feed
     m_clock->advance(0.001);
-    sink.logMessage(line(sixty)); // 120: full, closed after this line
+    sink.logMessage(line(otherSixty)); // 120: full, closed after this line
     m_clock->advance(0.001);
     sink.logMessage(line("third"));
 
     auto files = names();
     ASSERT_EQ(files.size(), 2u);
-    EXPECT_EQ(contents(files[1]), sixty + "\n" + sixty + "\n");
+    EXPECT_EQ(contents(files[1]), sixty + "\n" + otherSixty + "\n");
     EXPECT_EQ(contents(files[0]), "third\n");
 }
 
@@ -120,8 +122,8 @@ TEST_F(LogFileRollingTest, KeepsToTheDiskQuotaOldestFirst)
     m_manager->setMaximumNumberOfLogFiles(0);
     m_manager->setLogFilesDiskQuota(250);
     JVFileLogSink sink(m_manager);
-    std::string hundred(99, 'q');
     for (int i = 0; i < 4; ++i) {
+        std::string hundred(99, char('q' + i));
         sink.logMessage(line(hundred));
         sink.rollLogFile();
         m_clock->advance(1);
@@ -189,4 +191,72 @@ TEST_F(LogFileRollingTest, NamesTakenInOneMillisecondMoveOn)
     EXPECT_NE(a->fileName, b->fileName);
     EXPECT_NEAR(b->creationDate - a->creationDate, 0.001, 1e-6);
     EXPECT_EQ(names().front(), b->fileName);
+}
+
+// A bad day, as the log saw one: every second a retry loop says the same
+// failure fifty times and thirty requests fail, each its own line. What a
+// minute takes stays within its budget, the repeats become one count line,
+// what was left out is said at the next minute, and over half an hour the
+// files stay within their quota.
+TEST_F(LogFileRollingTest, ABadDayIsBoundedByTheMinuteAndByTheFiles)
+{
+    // Room for the first minutes, which are measured; a small disk's
+    // quota from then on.
+    m_manager->setMaximumFileSize(64u << 10);
+    m_manager->setMaximumNumberOfLogFiles(100);
+    m_manager->setLogFilesDiskQuota(10u << 20);
+    JVFileLogSink sink(m_manager);
+    const std::uint64_t budget = JVLogBurstLimit::kDefaultBytesPerMinute;
+    const std::string failure = "MQTT publish failed: the broker did not answer";
+    auto onDisk = [&] {
+        std::uint64_t total = 0;
+        for (const auto& info : m_manager->sortedLogFileInfos())
+            total += info.fileSize;
+        return total;
+    };
+    auto everything = [&] {
+        std::string text;
+        for (const auto& name : names())
+            text += contents(name);
+        return text;
+    };
+    auto count = [](const std::string& text, const std::string& what) {
+        std::size_t n = 0;
+        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+
+    std::int64_t request = 0;
+    std::uint64_t before = 0;
+    for (int minute = 0; minute < 30; ++minute) {
+        for (int second = 0; second < 60; ++second) {
+            for (int i = 0; i < 50; ++i)
+                sink.logMessage(line(failure));
+            for (int i = 0; i < 30; ++i)
+                sink.logMessage(line("request " + std::to_string(++request) + " failed: " + std::string(180, 'e')));
+            m_clock->advance(1);
+        }
+        if (minute == 3) {
+            m_manager->setMaximumNumberOfLogFiles(3);
+            m_manager->setLogFilesDiskQuota(192u << 10);
+        }
+        if (minute < 3) {
+            // Before old files go: what this minute added.
+            std::uint64_t now = onDisk();
+            EXPECT_LE(now - before, budget + 256) << "minute " << minute;
+            EXPECT_GT(now - before, budget / 2) << "minute " << minute << " was not silenced";
+            before = now;
+        }
+        if (minute == 1) {
+            std::string text = everything();
+            EXPECT_LE(count(text, failure + "\n"), 2u * 60) << "each burst is one line and its count";
+            EXPECT_GE(count(text, "(the line before was repeated 49 more times)"), 1u);
+            EXPECT_EQ(count(text, "were left out of the minute before: the log takes at most "
+                    + std::to_string(budget) + " bytes a minute)"), 1u);
+        }
+    }
+    sink.flush();
+    EXPECT_LE(onDisk(), m_manager->logFilesDiskQuota() + m_manager->maximumFileSize());
+    EXPECT_LE(names().size(), 3u);
 }

@@ -2,6 +2,7 @@
 
 #include "tools/cloud/CloudHomeCalls.h"
 
+#include "tools/cloud/CloudGroupState.h"
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudMeshNodeCalls.h"
@@ -82,6 +83,7 @@ CloudReply publish(CloudCallContext& call, CloudHomeStore& homes, const std::str
         device->dps.set(id, value);
     if (auto status = call.cloud.store().updateDevice(*device); !status)
         return refusedWrite(status.error());
+    CloudGroupState::followMember(call.cloud, device->devId, *dps);
     return CloudReply::ok(true);
 }
 

@@ -1,4 +1,5 @@
 #include "tools/cloud/CloudGroupCalls.h"
+#include "tools/cloud/CloudGroupState.h"
 
 #include <algorithm>
 #include <future>
@@ -303,6 +304,7 @@ void CloudGroupCalls::registerInto(LocalCloud& cloud)
             if (!dps || !dps->isDictionary() || dps->isEmpty())
                 return cloudParamError("\"dps\" must be the JSON text of a non-empty dictionary");
             bool standard = call.apiName == "jarvo.m.device.group.standard.dp.publish";
+            CloudGroupState::Switching switching((*group)["id"].stringValue());
             // A proprietary mesh group is one command to the mesh's gateway;
             // its members' points change as they report.
             std::optional<CloudReply> meshed;

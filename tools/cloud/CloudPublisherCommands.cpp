@@ -202,8 +202,13 @@ std::optional<Bytes> CloudPublisher::sealForDevice(const CloudDevice& device, st
         return std::nullopt;
     CloudPublisherEnvelope::Message message;
     message.direction = CloudPublisherEnvelope::Direction::ToDevice;
-    message.meta = Value::dict({ { "devId", device.devId }, { "protocol", protocol }, { "pv", pv },
-        { "t", std::int64_t(now()) } });
+    auto sent = std::int64_t(now());
+    message.meta = Value::dict({ { "devId", device.devId }, { "protocol", protocol }, { "pv", pv }, { "t", sent } });
+    // A command handed on without waiting (a mesh node's, through its
+    // gateway) expires as a waited one does: its caller waits for the
+    // report no longer than that.
+    if (protocol == kCommandProtocol)
+        message.meta.set("expire", sent + std::int64_t(m_options.commandTimeout));
     message.body = body;
     auto sealed = CloudPublisherEnvelope::seal(message, device.devId, CloudPublisherEnvelope::Key::localKey(device.localKey));
     if (!sealed)

@@ -71,6 +71,7 @@
 #include "tools/cloud/CloudDeviceDetailCalls.h"
 #include "tools/cloud/CloudOfflineReminder.h"
 #include "tools/cloud/CloudGroupCalls.h"
+#include "tools/cloud/CloudGroupState.h"
 #include "tools/cloud/CloudZigbeeLocalGroupCalls.h"
 #include "tools/cloud/CloudHomeCalls.h"
 #include "tools/cloud/CloudFamilyCalls.h"
@@ -655,6 +656,7 @@ Status LocalCloud::start()
     CloudStorageCalls::registerInto(*this);
     CloudDeviceCalls::registerInto(*this);
     CloudGroupCalls::registerInto(*this);
+    CloudGroupState::registerInto(*this);
     CloudZigbeeLocalGroupCalls::registerInto(*this);
     CloudHomeCalls::registerInto(*this);
     CloudMemberCalls::registerInto(*this);

@@ -1,5 +1,6 @@
 #include "tools/devicesim/DeviceSimGateway.h"
 #include "tools/devicesim/DeviceSimErrorDomain.h"
+#include "tools/devicesim/DeviceSimCommandExpiry.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -438,6 +439,14 @@ void DeviceSimGateway::respond(const std::shared_ptr<Connection>& connection, co
     case 7:
     case 13: {
         const Value& body = request.body;
+        // Too late: the app has told its user the device did not answer
+        // (the device was stopped while the command waited in its socket).
+        if (DeviceSimCommandExpiry::hasExpired(body["t"], body["expire"], DeviceSimCommandExpiry::deviceNow())) {
+            ++m_expired;
+            std::fprintf(stderr, "devicesim: %s dropped a LAN command that came after its expiry\n",
+                m_profile.gwId.c_str());
+            return;
+        }
         if (!acceptsCommand(body)) {
             ++m_refused;
             // Said, so a world's log shows a command the device let go.

@@ -9,7 +9,8 @@
 // that announce it. Like real firmware it reads only the command body of
 // its own version (docs/protocols.md, section 9.6): below 3.4 it ignores a
 // frame without payload and refuses a command missing a key its version
-// needs or whose counter "s" did not rise. Faults can be switched on to play a gateway that is
+// needs or whose counter "s" did not rise, and drops one that came after its
+// "expire" (DeviceSimCommandExpiry). Faults can be switched on to play a gateway that is
 // silent, cannot prove its key, drops connections, sends frames in pieces
 // or sends broken frames.
 //
@@ -88,6 +89,9 @@ public:
     // Commands refused for a body its version does not read, or a counter
     // that did not rise.
     std::size_t refusedCommandCount() const { return m_refused; }
+    // Commands that came at or after their "expire" (DeviceSimCommandExpiry):
+    // dropped unheard, their counter not taken.
+    std::size_t expiredCommandCount() const { return m_expired; }
     Value dps() const;
 
     // A status report of these points to every ready connection.
@@ -156,6 +160,7 @@ private:
     std::atomic<std::size_t> m_broken { 0 };
     std::atomic<std::size_t> m_ignoredEmpty { 0 };
     std::atomic<std::size_t> m_refused { 0 };
+    std::atomic<std::size_t> m_expired { 0 };
     std::atomic<bool> m_running { false };
     int m_listenFd { -1 };
     int m_wakeFd { -1 };

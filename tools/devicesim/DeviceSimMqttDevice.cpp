@@ -1,4 +1,5 @@
 #include "tools/devicesim/DeviceSimMqttDevice.h"
+#include "tools/devicesim/DeviceSimCommandExpiry.h"
 #include "tools/devicesim/DeviceSimErrorDomain.h"
 
 #include <algorithm>
@@ -34,8 +35,6 @@ constexpr std::int64_t kOnlineProtocol = 1;
 constexpr std::int64_t kReachedNodesProtocol = 54;
 // The app hands everything on a data channel to its listeners, whatever the protocol.
 constexpr std::int64_t kDataChannelProtocol = 0;
-// How far a sender's clock may be from ours for its "expire" to count.
-constexpr double kClockAgreementSeconds = 3600;
 
 void initLibraryOnce()
 {
@@ -228,15 +227,13 @@ void DeviceSimMqttDevice::handleCommand(const Bytes& payload)
     }
     // The sender stopped waiting at "expire" and told its user the command
     // failed; carried out now it would do what they were told did not
-    // happen (a broker that hung held it until then). A sender whose clock
-    // is far from ours (its "t" more than an hour away) cannot be judged
-    // by it, and is taken.
-    const Value& expire = envelope->meta["expire"];
-    const Value& sent = envelope->meta["t"];
-    double now = Clock::current().wallNow();
-    if (expire.isInteger() && sent.isInteger() && std::abs(now - double(sent.intValue())) <= kClockAgreementSeconds
-        && now >= double(expire.intValue())) {
+    // happen (a broker that hung, or this device stopped, held it until
+    // then).
+    if (DeviceSimCommandExpiry::hasExpired(envelope->meta["t"], envelope->meta["expire"],
+            DeviceSimCommandExpiry::deviceNow())) {
         ++m_expired;
+        std::fprintf(stderr, "devicesim: %s dropped an MQTT command that came after its expiry\n",
+            m_profile.gwId.c_str());
         return;
     }
     Command command;

@@ -34,24 +34,32 @@ Value JVLanCommandBody::deviceBody(double lpv, const std::string& devId, const V
     if (lpv >= 3.2) {
         auto [s, o] = counters ? counters() : std::pair<std::int64_t, std::int64_t> { 0, 0 };
         return Value::dict({ { "t", secondsText(now) }, { "s", s }, { "o", o }, { "uid", uid }, { "devId", devId },
-            { "dps", dps } });
+            { "dps", dps }, { "expire", secondsText(now + kCommandLifeSeconds) } });
     }
     if (lpv == 3.1)
-        return Value::dict({ { "t", secondsText(now) }, { "uid", uid }, { "devId", devId }, { "dps", dps } });
+        return Value::dict({ { "t", secondsText(now) }, { "uid", uid }, { "devId", devId }, { "dps", dps },
+            { "expire", secondsText(now + kCommandLifeSeconds) } });
     return Value::dict({ { "uid", uid }, { "devId", devId }, { "dps", dps } });
 }
 
 Value JVLanCommandBody::subDeviceBody(double parentLpv, std::uint64_t kind, const std::string& parentId,
     const std::string& nodeId, const Value& dps, const std::string& uid, std::int64_t now)
 {
-    if (kind != 8)
-        return Value::dict({ { "cid", nodeId }, { "ctype", 0 }, { "dps", dps } });
+    // From 3.4 on the wrapper carries the time and the expiry.
+    if (kind != 8) {
+        if (parentLpv >= 3.4)
+            return Value::dict({ { "cid", nodeId }, { "ctype", 0 }, { "dps", dps } });
+        return Value::dict({ { "cid", nodeId }, { "ctype", 0 }, { "dps", dps }, { "t", secondsText(now) },
+            { "expire", secondsText(now + kCommandLifeSeconds) } });
+    }
     if (parentLpv >= 3.4)
         return Value::dict({ { "devId", parentId }, { "dps", dps } });
-    return Value::dict({ { "t", secondsText(now) }, { "uid", uid }, { "devId", parentId }, { "dps", dps } });
+    return Value::dict({ { "t", secondsText(now) }, { "uid", uid }, { "devId", parentId }, { "dps", dps },
+        { "expire", secondsText(now + kCommandLifeSeconds) } });
 }
 
 Value JVLanCommandBody::wrapProtocol5(const Value& body, std::int64_t now, std::int64_t s, std::int64_t o)
 {
-    return Value::dict({ { "protocol", 5 }, { "t", now }, { "s", s }, { "o", o }, { "data", body } });
+    return Value::dict(
+        { { "protocol", 5 }, { "t", now }, { "s", s }, { "o", o }, { "data", body }, { "expire", now + kCommandLifeSeconds } });
 }

@@ -26,10 +26,10 @@ TEST(LanCommandBodyTest, EachVersionGetsItsOwnKeys)
     for (const Case& c : {
              Case { 0, { "devId", "dps", "uid" }, false },
              Case { 3.0, { "devId", "dps", "uid" }, false },
-             Case { 3.1, { "devId", "dps", "t", "uid" }, false },
+             Case { 3.1, { "devId", "dps", "expire", "t", "uid" }, false },
              Case { 3.15, { "devId", "dps", "uid" }, false },
-             Case { 3.2, { "devId", "dps", "o", "s", "t", "uid" }, true },
-             Case { 3.3, { "devId", "dps", "o", "s", "t", "uid" }, true },
+             Case { 3.2, { "devId", "dps", "expire", "o", "s", "t", "uid" }, true },
+             Case { 3.3, { "devId", "dps", "expire", "o", "s", "t", "uid" }, true },
              Case { 3.4, { "devId", "dps" }, false },
              Case { 3.5, { "devId", "dps" }, false },
          }) {
@@ -45,6 +45,7 @@ TEST(LanCommandBodyTest, EachVersionGetsItsOwnKeys)
         EXPECT_EQ(body["devId"].stringValue(), "d1");
         if (body.contains("t")) {
             EXPECT_EQ(body["t"], Value("1700000123")) << "t travels as text";
+            EXPECT_EQ(body["expire"], Value("1700000133")) << "as text too, when the app stops waiting";
         }
         if (c.counted) {
             EXPECT_EQ(body["s"].intValue(), 8);
@@ -63,9 +64,12 @@ TEST(LanCommandBodyTest, SubDevicesGoThroughTheirGateway)
     };
     for (const Case& c : {
              Case { 3.4, 3, Value::dict({ { "cid", "n7" }, { "ctype", 0 }, { "dps", dps } }) },
-             Case { 3.3, 3, Value::dict({ { "cid", "n7" }, { "ctype", 0 }, { "dps", dps } }) },
+             Case { 3.3, 3,
+                 Value::dict({ { "cid", "n7" }, { "ctype", 0 }, { "dps", dps }, { "t", "100" }, { "expire", "110" } }) },
              Case { 3.4, 8, Value::dict({ { "devId", "gw" }, { "dps", dps } }) },
-             Case { 3.3, 8, Value::dict({ { "t", "100" }, { "uid", "u1" }, { "devId", "gw" }, { "dps", dps } }) },
+             Case { 3.3, 8,
+                 Value::dict(
+                     { { "t", "100" }, { "uid", "u1" }, { "devId", "gw" }, { "dps", dps }, { "expire", "110" } }) },
          }) {
         SCOPED_TRACE(std::to_string(c.parentLpv) + " kind " + std::to_string(c.kind));
         EXPECT_EQ(JVLanCommandBody::subDeviceBody(c.parentLpv, c.kind, "gw", "n7", dps, "u1", 100), c.expected);
@@ -76,7 +80,7 @@ TEST(LanCommandBodyTest, WrapAndVersionText)
 {
     Value inner = Value::dict({ { "devId", "d" }, { "dps", Value::dict({ { "1", false } }) } });
     EXPECT_EQ(JVLanCommandBody::wrapProtocol5(inner, 99, 3, 12),
-        Value::dict({ { "protocol", 5 }, { "t", 99 }, { "s", 3 }, { "o", 12 }, { "data", inner } }));
+        Value::dict({ { "protocol", 5 }, { "t", 99 }, { "s", 3 }, { "o", 12 }, { "data", inner }, { "expire", 109 } }));
     struct Case {
         const char* text;
         double version;

@@ -17,6 +17,7 @@
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVDeviceUtils.h"
+#include "sdk/device/Service/JVLanCommandBody.h"
 #include "sdk/device/Service/JVSocketService.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/tools/devicesim/Eventually.h"
@@ -239,11 +240,11 @@ TEST_F(SocketServiceTest, CommandsCarryTheBodyOfEachVersionAndTheReportComesBack
     };
     for (const Case& c : {
              Case { "3.0", { "devId", "dps", "uid" }, false },
-             Case { "3.1", { "devId", "dps", "t", "uid" }, false },
-             Case { "3.2", { "devId", "dps", "o", "s", "t", "uid" }, true },
-             Case { "3.3", { "devId", "dps", "o", "s", "t", "uid" }, true },
-             Case { "3.4", { "data", "o", "protocol", "s", "t" }, true },
-             Case { "3.5", { "data", "o", "protocol", "s", "t" }, true },
+             Case { "3.1", { "devId", "dps", "expire", "t", "uid" }, false },
+             Case { "3.2", { "devId", "dps", "expire", "o", "s", "t", "uid" }, true },
+             Case { "3.3", { "devId", "dps", "expire", "o", "s", "t", "uid" }, true },
+             Case { "3.4", { "data", "expire", "o", "protocol", "s", "t" }, true },
+             Case { "3.5", { "data", "expire", "o", "protocol", "s", "t" }, true },
          }) {
         SCOPED_TRACE(c.lpv);
         TearDown();
@@ -268,6 +269,12 @@ TEST_F(SocketServiceTest, CommandsCarryTheBodyOfEachVersionAndTheReportComesBack
         EXPECT_EQ(inner["dps"], Value::dict({ { "2", 500 } }));
         if (first.contains("uid")) {
             EXPECT_EQ(first["uid"].stringValue(), "u1");
+        }
+        if (first.contains("t")) {
+            // When the app stops waiting for the report; the device drops
+            // the command if it hears it later.
+            auto seconds = [](const Value& v) { return v.isString() ? std::stoll(v.stringValue()) : v.intValue(); };
+            EXPECT_EQ(seconds(first["expire"]), seconds(first["t"]) + JVLanCommandBody::kCommandLifeSeconds);
         }
         if (c.counted) {
             EXPECT_EQ(commands[1].body["s"].intValue(), first["s"].intValue() + 1) << "the counter rises by one";

@@ -81,26 +81,33 @@ struct BrokerFolder {
 
     // Without the access plugin the broker reads the files itself, told by
     // SIGHUP.
-    explicit BrokerFolder(bool accessPlugin = true)
+    // Kept on disk, the cloud's data outlives it, for a cloud started again.
+    explicit BrokerFolder(bool accessPlugin = true, bool keptOnDisk = false)
     {
         brokerOptions.dir = dir / "broker";
         brokerOptions.port = DeviceSimBroker::freePort();
         if (!accessPlugin)
             brokerOptions.accessPlugin.clear();
+        if (keptOnDisk)
+            databasePath = (dir / "cloud.sqlite").string();
     }
 
     LocalCloudOptions cloudOptions() const
     {
         LocalCloudOptions options;
         options.broker = brokerOptions;
+        if (!databasePath.empty())
+            options.databasePath = databasePath;
         return options;
     }
+
+    std::string databasePath;
 };
 
 class CloudBrokerTestFixture : protected BrokerFolder, public CloudTestFixture {
 protected:
-    explicit CloudBrokerTestFixture(bool accessPlugin = true)
-        : BrokerFolder(accessPlugin)
+    explicit CloudBrokerTestFixture(bool accessPlugin = true, bool keptOnDisk = false)
+        : BrokerFolder(accessPlugin, keptOnDisk)
         , CloudTestFixture(cloudOptions())
     {
     }

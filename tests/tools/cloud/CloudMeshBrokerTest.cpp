@@ -4,11 +4,14 @@
 // and rights; with the gateway offline the cloud refuses. The records the
 // demo mesh is played from hold one light still waiting to be paired.
 
+#include "tests/tools/cloud/BrokerRawSubscriber.h"
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudBleMeshDemo.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudPublisher.h"
+#include "tools/cloud/CloudPublisherEnvelope.h"
 #include "tools/meshnode/MeshNode.h"
 #include "tools/meshnode/MeshGatewayLink.h"
 
@@ -113,6 +116,10 @@ TEST_F(CloudMeshBrokerTest, ANodesPointsReachTheMeshsOnlineGatewayUnderItsRights
         .meshId = CloudBleMeshDemo::kMeshId, .localKey = (*mesh)["localKey"].stringValue() });
     ASSERT_TRUE(gateway.start());
     ASSERT_TRUE(eventually([&] { return gateway.isReady(); })) << broker->log();
+    // What the gateway is sent, as sent.
+    BrokerRawSubscriber raw(brokerOptions.address, brokerOptions.port, (dir / "mesh-ca.pem").string(), gatewayUser,
+        gatewayPassword, "smart/mb/out/" + std::string(CloudBleMeshDemo::kMeshId));
+    ASSERT_TRUE(eventually([&] { return raw.granted() == 1; })) << broker->log();
 
     auto publish = [&] {
         return client->call("jarvo.m.device.dp.publish", "1.0",
@@ -121,6 +128,15 @@ TEST_F(CloudMeshBrokerTest, ANodesPointsReachTheMeshsOnlineGatewayUnderItsRights
     };
     auto sent = publish();
     ASSERT_TRUE(sent.envelope["success"].boolValue()) << sent.envelope.toJSON();
+    // Handed on without waiting, it expires as a waited command does: a
+    // gateway that hears it after the app stopped waiting drops it.
+    ASSERT_TRUE(eventually([&] { return !raw.payloads().empty(); }));
+    auto opened = CloudPublisherEnvelope::open(raw.payloads()[0], CloudBleMeshDemo::kMeshId,
+        CloudPublisherEnvelope::Key::localKey((*mesh)["localKey"].stringValue()));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->meta["expire"].intValue(),
+        opened->meta["t"].intValue() + std::int64_t(cloud.publisher()->options().commandTimeout))
+        << opened->meta.toJSON();
     std::vector<meshnode::MeshGatewayLink::Command> heard;
     ASSERT_TRUE(eventually([&] {
         for (auto& c : gateway.take())

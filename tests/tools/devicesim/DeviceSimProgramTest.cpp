@@ -20,6 +20,7 @@
 #include "sdk/base/core/JarvoSmartCore.h"
 #include "sdk/base/lan/JarvoSmartSocketChannel.h"
 #include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
+#include "sdk/device/Service/JVLanCommandBody.h"
 #include "tests/sdk/base/mqtt/MqttAppConfig.h"
 #include "tests/sdk/base/lan/LanRecordingDelegate.h"
 #include "tests/sdk/base/mqtt/MqttRecordingDelegate.h"
@@ -86,6 +87,15 @@ public:
         m_pending.erase(0, end + 1);
         return Value::fromJSON(line).value_or(Value());
     }
+
+    // SIGSTOP and SIGCONT: a device that hangs and comes back. The stop
+    // is waited for: until then the program may still read its sockets.
+    bool freeze()
+    {
+        int status = 0;
+        return kill(m_pid, SIGSTOP) == 0 && waitpid(m_pid, &status, WUNTRACED) == m_pid && WIFSTOPPED(status);
+    }
+    void resume() { kill(m_pid, SIGCONT); }
 
     int terminate()
     {
@@ -456,4 +466,111 @@ TEST(DeviceSimProgramTest, PlaysTheCloudsDemoDevices)
     channel->close();
     JarvoSmartCore::reset();
     EXPECT_EQ(WEXITSTATUS(simulator.terminate()), 0);
+}
+
+// Stopped (SIGSTOP) while a command waits in its socket, the device comes
+// back (SIGCONT) after the moment the app said it did not answer: the
+// command is dropped on either road, and the lamp stays as it was. The
+// device's clock is moved past the expiry while it is stopped, as the time
+// a real device spends stopped would move it; a command stamped after that
+// is carried out, so the device is heard and its counters still rise.
+TEST(DeviceSimProgramTest, ACommandThatOutlivedItsExpiryWhileTheDeviceWasStoppedIsDropped)
+{
+    struct Case {
+        const char* road;
+        const char* lpv;
+        bool overMqtt;
+    };
+    for (const Case& c : { Case { "the LAN, 3.4", "3.4", false }, Case { "the LAN, 3.3", "3.3", false },
+             Case { "MQTT", "3.4", true } }) {
+        SCOPED_TRACE(c.road);
+        MqttTestBroker broker;
+        ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
+        std::string clockFile = (broker.dir.path() / "device-clock").string();
+        testsupport::writeFile(clockFile, "0\n");
+        RunningSimulator simulator(joined({ "--gw-id", kGwId, "--local-key", kLocalKey, "--lpv", c.lpv, "--dps",
+                                              R"({"1":false,"2":10})", "--bind", "127.0.0.1", "--tcp-port", "0",
+                                              "--broadcast-interval", "0", "--broadcast-ports", "",
+                                              "--data-channel-interval", "0", "--clock-file", clockFile },
+            mqttFlags(broker)));
+        Value announced = simulator.nextLine();
+        ASSERT_EQ(announced["gwId"].stringValue(), kGwId) << announced.toJSON();
+
+        auto heard = std::make_shared<MqttRecordingDelegate>();
+        auto channel = appChannel(broker, std::string("iOS_program_expiry_") + c.lpv, heard);
+        ASSERT_TRUE(eventually([&] { return heard->count(2) == 1; }));
+        ASSERT_EQ(simulator.nextLine()["mqtt"].stringValue(), "ready");
+
+        auto lan = JarvoSmartSocketChannel::create();
+        auto lanHeard = std::make_shared<LanRecordingDelegate>();
+        lan->addDelegate(lanHeard);
+        lan->setGatewayPort(std::uint16_t(announced["tcpPort"].intValue()));
+        lan->initTcpClientWithHost("127.0.0.1",
+            Value::dict({ { "gwId", kGwId }, { "localKey", kLocalKey }, { "lpv", c.lpv }, { "encrypt", true } }));
+        ASSERT_TRUE(eventually([&] { return !lanHeard->connected.empty(); }));
+
+        // The app's time: its clock, and the time the device has been stopped.
+        double elapsed = 0;
+        auto appNow = [&] { return std::int64_t(Clock::current().wallNow() + elapsed); };
+        std::int64_t s = 0;
+        // Sent as the app sends it; true once written or taken by the broker.
+        auto send = [&](const Value& dps) {
+            auto written = std::make_shared<bool>(false);
+            std::int64_t now = appNow();
+            if (c.overMqtt) {
+                JarvoSmartPublishMessageModel model;
+                model.setDevId(kGwId);
+                model.setLocalKey(kLocalKey);
+                model.setProtocol(5);
+                model.setPv(2.2);
+                model.setTime(double(now));
+                model.setPublishS(++s);
+                model.setBody(Value::dict({ { "devId", kGwId }, { "dps", dps } }));
+                channel->publishMessageWithMessageModel(model, std::string("smart/mb/out/") + kGwId,
+                    [written] { *written = true; }, [](const NSError& error) { ADD_FAILURE() << error.description(); });
+            } else {
+                double lpv = JVLanCommandBody::versionOf(c.lpv);
+                Value body = JVLanCommandBody::deviceBody(lpv, kGwId, dps, "u1", now, [&] {
+                    return std::pair<std::int64_t, std::int64_t> { ++s, 4711 };
+                });
+                if (lpv >= 3.4)
+                    body = JVLanCommandBody::wrapProtocol5(body, now, ++s, 4711);
+                auto command = std::make_shared<JarvoSmartSocketWriteModel>();
+                command->setGwId(kGwId);
+                command->setType(7);
+                command->setBody(body);
+                lan->sendTcpRequest(command, [written](const Value&) { *written = true; },
+                    [] { ADD_FAILURE() << "the LAN command was not written"; });
+            }
+            return eventually([written] { return *written; });
+        };
+        auto lampState = [&] {
+            auto query = std::make_shared<JarvoSmartSocketWriteModel>();
+            query->setGwId(kGwId);
+            query->setType(18);
+            query->setBody(Value::dict());
+            auto reply = std::make_shared<Value>();
+            lan->sendTcpRequest(query, [reply](const Value& body) { *reply = body; },
+                [] { ADD_FAILURE() << "the query failed"; });
+            EXPECT_TRUE(eventually([reply] { return !reply->isNil(); }));
+            return (*reply)["dps"];
+        };
+
+        ASSERT_TRUE(send(Value::dict({ { "1", true } })));
+        ASSERT_TRUE(eventually([&] { return lampState()["1"] == Value(true); })) << "the lamp is on";
+
+        ASSERT_TRUE(simulator.freeze());
+        ASSERT_TRUE(send(Value::dict({ { "1", false } })));
+        elapsed = double(JVLanCommandBody::kCommandLifeSeconds + 1);
+        testsupport::writeFile(clockFile, std::to_string(int(elapsed)) + "\n");
+        simulator.resume();
+
+        ASSERT_TRUE(send(Value::dict({ { "2", 20 } })));
+        ASSERT_TRUE(eventually([&] { return lampState()["2"].intValue() == 20; })) << "the device hears what is new";
+        EXPECT_EQ(lampState()["1"], Value(true)) << "the lamp stayed on";
+
+        lan->closeAllTcpClient();
+        channel->close();
+        EXPECT_EQ(WEXITSTATUS(simulator.terminate()), 0);
+    }
 }

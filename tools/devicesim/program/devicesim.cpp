@@ -19,6 +19,11 @@
 // JSON list of device profiles, each with "nodes" [{"nodeId", "dps",
 // "schema", "groups"}].
 //
+// With --clock-file FILE the devices' clock runs the seconds FILE holds
+// ahead of the machine's (read anew for every command; a missing file is
+// 0): what judges a command's expiry, so a test can move a stopped
+// device's time.
+//
 // Every device started prints one JSON line ({"gwId", "tcpPort"}) on
 // standard output, and with a broker another ({"gwId", "mqtt": "ready"})
 // once it listens for commands. SIGINT or SIGTERM ends the program.
@@ -36,6 +41,7 @@
 #include <vector>
 
 #include "platform/foundation/Dispatch.h"
+#include "tools/devicesim/DeviceSimCommandExpiry.h"
 #include "tools/devicesim/DeviceSimGateway.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
 #include "tools/devicesim/DeviceSimProfile.h"
@@ -71,7 +77,8 @@ void usage()
         "                 [--report-interval S] [--data-channel-interval S]\n"
         "                 [--mqtt-host H --mqtt-port N [--mqtt-ca FILE] [--mqtt-user U --mqtt-password-file FILE]]\n"
         "                 [--cloud-address IP]   (where upgrade files are fetched, checked by the CA)\n"
-        "                 [--sig-gateways FILE]\n");
+        "                 [--sig-gateways FILE]\n"
+        "                 [--clock-file FILE]   (seconds the devices' clock runs ahead of the machine's)\n");
 }
 
 std::vector<int> parsePorts(const std::string& text)
@@ -112,6 +119,8 @@ bool parse(int argc, char** argv, Arguments& args)
             args.devicesFile = next();
         else if (flag == "--sig-gateways")
             args.sigGatewaysFile = next();
+        else if (flag == "--clock-file")
+            DeviceSimCommandExpiry::setClockFile(next());
         else if (flag == "--gw-id")
             args.single.gwId = next();
         else if (flag == "--local-key")
