@@ -132,6 +132,16 @@ public:
         JVProgressHUD::showSimpleMessage(jv_localized(key), nullptr);
     }
     void saverShowError(const NSError& error) override { JXProgressUtils::showError(error); }
+    void saverWaiting(const std::string& key) override
+    {
+        if (auto s = m_screen.lock())
+            s->showProgressView(jv_localized(key));
+    }
+    void saverDone() override
+    {
+        if (auto s = m_screen.lock())
+            s->hideProgressView();
+    }
     void saverAskEnable(const std::string&, std::function<void(bool)> answer) override
     {
         JVSceneSaver::showEnableAlert(std::move(answer));
