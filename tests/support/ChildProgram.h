@@ -42,6 +42,8 @@ public:
     ~ChildProgram() { stop(); }
 
     bool running() const { return m_pid > 0; }
+    // For signals (a test freezes a peer with SIGSTOP); -1 once stopped.
+    pid_t pid() const { return m_pid; }
 
     void stop()
     {

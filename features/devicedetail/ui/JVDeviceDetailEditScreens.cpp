@@ -315,9 +315,7 @@ void JVDeviceDetailEditViewController::doModifyDeviceName(const std::string& nam
         group->updateGroupName(name, done, failed);
         return;
     }
-    m_busy = false;
-    hideProgressView();
-    JXProgressUtils::showError(NSError::errorWithDomain("JVDeviceDetail", 1501, "the device or group is gone"));
+    renameFailed(name, NSError::errorWithDomain("JVDeviceDetail", 1501, "the device or group is gone"));
 }
 
 void JVDeviceDetailEditViewController::renameFailed(const std::string& name, const NSError& error)
@@ -326,7 +324,8 @@ void JVDeviceDetailEditViewController::renameFailed(const std::string& name, con
     // so and asks the cloud what it holds once it answers again.
     if (error.code() == JVSDKErrorNetwork) {
         m_unsettledName = name;
-        showProgressView(jv_localized("jv_outcome_not_known_yet"));
+        hideProgressView();
+        JVProgressHUD::showLightLoadingMessage(jv_localized("jv_outcome_not_known_yet"), view());
         rereadAfterRename();
         return;
     }
@@ -378,7 +377,7 @@ void JVDeviceDetailEditViewController::rereadAnswered()
     std::string typed = std::move(m_unsettledName);
     m_unsettledName.clear();
     m_busy = false;
-    hideProgressView();
+    JVProgressHUD::hideAllHUDFor(view());
     bindData();
     if (auto d = m_delegate.lock())
         d->deviceDetailEditViewControllerInfoChanged();

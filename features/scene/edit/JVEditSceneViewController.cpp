@@ -134,13 +134,15 @@ public:
     void saverShowError(const NSError& error) override { JXProgressUtils::showError(error); }
     void saverWaiting(const std::string& key) override
     {
-        if (auto s = m_screen.lock())
-            s->showProgressView(jv_localized(key));
+        if (auto s = m_screen.lock()) {
+            JVProgressHUD::hideAllHUDFor(s->view());
+            JVProgressHUD::showLightLoadingMessage(jv_localized(key), s->view());
+        }
     }
     void saverDone() override
     {
         if (auto s = m_screen.lock())
-            s->hideProgressView();
+            JVProgressHUD::hideAllHUDFor(s->view());
     }
     void saverAskEnable(const std::string&, std::function<void(bool)> answer) override
     {
