@@ -42,7 +42,7 @@ public:
     ~ChildProgram() { stop(); }
 
     bool running() const { return m_pid > 0; }
-    // For signals the test sends it (a freeze); -1 when not running.
+    // For signals (a test freezes a peer with SIGSTOP); -1 once stopped.
     pid_t pid() const { return m_pid; }
 
     void stop()

@@ -82,6 +82,8 @@ struct CloudApiGateway::Call {
     std::string sign;
     // A repeat of an answered request: its earlier reply, sent again.
     std::optional<std::string> repeatedReply;
+    // A kept write admitted as new: its reply is kept under this key.
+    std::string keptWrite;
     bool speech { false };
 };
 
@@ -247,6 +249,17 @@ CloudReply CloudApiGateway::check(Call& call)
     } else {
         call.record.params = Value(Value::Dictionary {});
     }
+    if (call.session && CloudKeptWrites::keeps(call.apiName)) {
+        std::string key = CloudKeptWrites::keyOf(call.session->sid, call.apiName, call.requestId);
+        auto seen = m_keptWrites.admit(key, call.now);
+        if (seen.kind == CloudKeptWrites::Kind::Answered) {
+            call.repeatedReply = std::move(seen.reply);
+            return CloudReply::error("REQUEST_REPLAYED", "the write was already carried out");
+        }
+        if (seen.kind == CloudKeptWrites::Kind::Pending)
+            return CloudReply::error("REQUEST_REPLAYED", "the write is being carried out");
+        call.keptWrite = std::move(key);
+    }
     return CloudReply::ok();
 }
 
@@ -386,6 +399,8 @@ CloudHttpReply CloudApiGateway::answer(Call& call, const CloudReply& reply)
 
     if (call.admitted)
         m_replays.remember(call.requestId, call.sign, body);
+    if (!call.keptWrite.empty())
+        m_keptWrites.remember(call.keptWrite, body);
     m_log.add(std::move(call.record));
     for (auto& entry : call.entryRecords)
         m_log.add(std::move(entry));

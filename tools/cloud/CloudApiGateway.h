@@ -18,6 +18,8 @@
 #include "tools/cloud/CloudHttpRequest.h"
 #include "tools/cloud/CloudReceivedCall.h"
 
+#include "tools/cloud/CloudKeptWrites.h"
+
 class CloudApiRegistry;
 class CloudFaultPlan;
 class CloudReceivedLog;
@@ -30,6 +32,9 @@ public:
         CloudReceivedLog& log);
 
     CloudHttpReply handle(const CloudHttpRequest& request);
+    // Lets go of repeats waiting for a kept write's first answer.
+    void shutdown() { m_keptWrites.shutdown(); }
+    std::size_t keptWritesWaiting() { return m_keptWrites.waiting(); }
 
 private:
     struct Call;
@@ -47,4 +52,5 @@ private:
     CloudFaultPlan& m_faults;
     CloudReplayGuard& m_replays;
     CloudReceivedLog& m_log;
+    CloudKeptWrites m_keptWrites;
 };

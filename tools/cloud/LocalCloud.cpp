@@ -754,6 +754,7 @@ void LocalCloud::stop()
     if (!m_impl->running.exchange(false))
         return;
     m_impl->faults.shutdown();
+    m_impl->gateway.shutdown();
     // No picture is looked at once the cloud stops: the face service's
     // thread reaches the store and the automations.
     if (m_impl->faces)
@@ -1117,6 +1118,8 @@ void LocalCloud::releaseHeld()
 {
     m_impl->faults.releaseHeld();
 }
+
+std::size_t LocalCloud::keptWritesWaiting() const { return m_impl->gateway.keptWritesWaiting(); }
 
 std::size_t LocalCloud::heldCount() const
 {

@@ -255,6 +255,9 @@ public:
     void clearFaults();
     void releaseHeld();
     std::size_t heldCount() const;
+    // Copies of a kept write waiting for the first one's answer
+    // (docs/protocols.md 3.10).
+    std::size_t keptWritesWaiting() const;
 
     std::vector<CloudReceivedCall> received() const;
     // Calls with that API name (batch entries included) or, for other

@@ -7,9 +7,11 @@
 #include "features/devicedetail/ui/JXDeviceRoomSelectionTableViewCell.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/sdk/NSErrorJVSDK.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/theme/JVTheme.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
@@ -21,6 +23,7 @@
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
 #include "sdk/device/Objects/JarvoSmartRoom.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "features/devicedetail/ui/JVDeviceDetailEvents.h"
@@ -235,14 +238,19 @@ void JVDeviceDetailEditViewController::imageButtonPressed()
 
 void JVDeviceDetailEditViewController::nameButtonPressed()
 {
-    if (!m_canEdit)
+    if (!m_canEdit || m_busy)
         return;
-    std::string current = m_name->text();
+    showNameDialog(m_name->text(), "");
+    JVDeviceDetailEvents::record(JVDeviceDetailEvents::kEditName);
+}
+
+void JVDeviceDetailEditViewController::showNameDialog(const std::string& name, const std::string& message)
+{
     auto field = std::make_shared<std::weak_ptr<JVAlertViewTextField>>();
-    auto alert = JVAlertView::initWithTextFieldAndTitle(jv_localized("rename"), "", 1,
-        [field, current](const std::shared_ptr<JVAlertViewTextField>& textField, std::size_t) {
+    auto alert = JVAlertView::initWithTextFieldAndTitle(jv_localized("rename"), message, 1,
+        [field, name](const std::shared_ptr<JVAlertViewTextField>& textField, std::size_t) {
             *field = textField;
-            textField->setText(current);
+            textField->setText(name);
             textField->setAccessibilityIdentifier("edit_name_field");
         },
         {}, "", nullptr);
@@ -273,7 +281,6 @@ void JVDeviceDetailEditViewController::nameButtonPressed()
         self->doModifyDeviceName(name);
     }));
     alert->show();
-    JVDeviceDetailEvents::record(JVDeviceDetailEvents::kEditName);
 }
 
 void JVDeviceDetailEditViewController::doModifyDeviceName(const std::string& name)
@@ -293,12 +300,11 @@ void JVDeviceDetailEditViewController::doModifyDeviceName(const std::string& nam
         if (auto d = self->m_delegate.lock())
             d->deviceDetailEditViewControllerInfoChanged();
     };
-    auto failed = [weak](const NSError& e) {
-        if (auto self = weak.lock()) {
-            self->m_busy = false;
-            self->hideProgressView();
-        }
-        JXProgressUtils::showError(e);
+    auto failed = [weak, name](const NSError& e) {
+        if (auto self = weak.lock())
+            self->renameFailed(name, e);
+        else
+            JXProgressUtils::showError(e);
     };
     if (!m_devId.empty()) {
         if (auto device = JarvoSmartDevice::deviceWithDeviceId(m_devId)) {
@@ -309,7 +315,75 @@ void JVDeviceDetailEditViewController::doModifyDeviceName(const std::string& nam
         group->updateGroupName(name, done, failed);
         return;
     }
-    failed(NSError::errorWithDomain("JVDeviceDetail", 1501, "the device or group is gone"));
+    renameFailed(name, NSError::errorWithDomain("JVDeviceDetail", 1501, "the device or group is gone"));
+}
+
+void JVDeviceDetailEditViewController::renameFailed(const std::string& name, const NSError& error)
+{
+    // No answer came: the cloud may still take the name, so the page says
+    // so and asks the cloud what it holds once it answers again.
+    if (error.code() == JVSDKErrorNetwork) {
+        m_unsettledName = name;
+        hideProgressView();
+        JVProgressHUD::showLightLoadingMessage(jv_localized("jv_outcome_not_known_yet"), view());
+        rereadAfterRename();
+        return;
+    }
+    m_busy = false;
+    hideProgressView();
+    // The refusal is said in the dialog, over the name as it was typed.
+    showNameDialog(name, error.localizedDescription());
+}
+
+void JVDeviceDetailEditViewController::rereadAfterRename()
+{
+    std::weak_ptr<JVDeviceDetailEditViewController> weak = weakFromThis<JVDeviceDetailEditViewController>();
+    auto answered = [weak] {
+        if (auto self = weak.lock())
+            self->rereadAnswered();
+    };
+    auto unanswered = [weak](const NSError& e) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (e.code() != JVSDKErrorNetwork) {
+            self->rereadAnswered();
+            return;
+        }
+        DispatchQueue::main()->after(kRereadDelay, [weak] {
+            if (auto self = weak.lock())
+                self->rereadAfterRename();
+        });
+    };
+    if (!m_devId.empty()) {
+        if (auto device = JarvoSmartDevice::deviceWithDeviceId(m_devId)) {
+            // The device object lives until its answer.
+            device->syncWithCloud([device, answered] { answered(); },
+                [device, unanswered](const NSError& e) { unanswered(e); });
+            return;
+        }
+    } else if (auto group = JarvoSmartGroup::groupWithGroupId(m_groupId)) {
+        if (auto home = JarvoSmartHome::homeWithHomeId(group->groupModel() ? group->groupModel()->homeId() : 0)) {
+            home->getHomeDetailWithSuccess([home, answered](const auto&) { answered(); },
+                [home, unanswered](const NSError& e) { unanswered(e); });
+            return;
+        }
+    }
+    rereadAnswered();
+}
+
+void JVDeviceDetailEditViewController::rereadAnswered()
+{
+    std::string typed = std::move(m_unsettledName);
+    m_unsettledName.clear();
+    m_busy = false;
+    JVProgressHUD::hideAllHUDFor(view());
+    bindData();
+    if (auto d = m_delegate.lock())
+        d->deviceDetailEditViewControllerInfoChanged();
+    // The cloud kept the old name: the typed one waits in the dialog.
+    if (m_name->text() != typed)
+        showNameDialog(typed, jv_localized("jv_rename_not_taken"));
 }
 
 void JVDeviceDetailEditViewController::positionButtonPressed()

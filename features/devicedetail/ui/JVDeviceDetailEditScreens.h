@@ -55,6 +55,11 @@ public:
     void imageButtonPressed();
     void nameButtonPressed();
     void positionButtonPressed();
+    // How long after an unanswered re-read the record is read again.
+    static constexpr double kRereadDelay = 3.0;
+    // True from a rename whose answer did not come until the cloud's record
+    // was read again.
+    bool renameOutcomeUnknown() const { return !m_unsettledName.empty(); }
     // Uploads the picture (as a 200-point square PNG) as the icon.
     void upLoadImage(const UIImagePtr& image);
     void doModifyDeviceName(const std::string& name);
@@ -66,11 +71,19 @@ public:
 private:
     std::shared_ptr<UIView> row(double y, const std::string& titleKey, const std::string& identifier,
         void (JVDeviceDetailEditViewController::*action)());
+    // The rename dialog holding `name`, above `message` when there is one.
+    void showNameDialog(const std::string& name, const std::string& message);
+    void renameFailed(const std::string& name, const NSError& error);
+    // Reads the record until the cloud answers, then shows what it holds.
+    void rereadAfterRename();
+    void rereadAnswered();
 
     std::string m_devId, m_groupId;
     std::weak_ptr<JVDeviceDetailEditViewControllerDelegate> m_delegate;
     bool m_canEdit { false };
     bool m_busy { false };
+    // The name sent by a rename whose outcome is not known yet.
+    std::string m_unsettledName;
     std::shared_ptr<UIImageView> m_icon;
     std::shared_ptr<UILabel> m_name, m_room;
     std::vector<std::shared_ptr<UIImageView>> m_arrows;

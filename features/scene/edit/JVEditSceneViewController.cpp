@@ -132,6 +132,18 @@ public:
         JVProgressHUD::showSimpleMessage(jv_localized(key), nullptr);
     }
     void saverShowError(const NSError& error) override { JXProgressUtils::showError(error); }
+    void saverWaiting(const std::string& key) override
+    {
+        if (auto s = m_screen.lock()) {
+            JVProgressHUD::hideAllHUDFor(s->view());
+            JVProgressHUD::showLightLoadingMessage(jv_localized(key), s->view());
+        }
+    }
+    void saverDone() override
+    {
+        if (auto s = m_screen.lock())
+            JVProgressHUD::hideAllHUDFor(s->view());
+    }
     void saverAskEnable(const std::string&, std::function<void(bool)> answer) override
     {
         JVSceneSaver::showEnableAlert(std::move(answer));

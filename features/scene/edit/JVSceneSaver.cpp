@@ -9,6 +9,8 @@
 #include "modulekit/JVUsageEvent.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "foundation/sdk/NSErrorJVSDK.h"
+#include "sdk/base/api/JVRequestIdScope.h"
 #include "sdk/scene/Model/JVSceneError.h"
 #include "sdk/scene/Objects/JarvoSmartScene.h"
 #include "sdk/scene/Service/JarvoSmartSceneCacheService.h"
@@ -173,6 +175,11 @@ void JVSceneSaver::handleSaveScene()
     if (!model)
         return;
     m_canSave = false;
+    if (m_requestId.empty())
+        m_requestId = JVRequestIdScope::newRequestId();
+    if (auto host = m_host.lock())
+        host->saverWaiting(m_outcomeUnknown ? "jv_outcome_not_known_yet" : "jv_saving");
+    JVRequestIdScope sameRequest(m_requestId);
     std::int64_t homeId = m_homeId ? m_homeId() : 0;
     std::weak_ptr<JVSceneSaver> weak = weak_from_this();
     auto failure = [weak](const NSError& error) {
@@ -201,8 +208,11 @@ void JVSceneSaver::handleSaveScene()
                     self->savedNew(created);
             },
             [weak](const NSError& error) {
-                dispatchPanelEvent("createScene", Value(false));
-                dispatchPanelEvent("createAuto", Value::dict({ { "sceneId", "" } }));
+                // A lost answer is no refusal: the panel hears once the cloud answers.
+                if (error.code() != JVSDKErrorNetwork) {
+                    dispatchPanelEvent("createScene", Value(false));
+                    dispatchPanelEvent("createAuto", Value::dict({ { "sceneId", "" } }));
+                }
                 if (auto self = weak.lock())
                     self->failed(error);
             });
@@ -219,6 +229,7 @@ void JVSceneSaver::handleSaveScene()
 
 void JVSceneSaver::savedTemplate(const ModelPtr& saved, const ModelPtr& sent)
 {
+    answered();
     if (saved && !saved->sceneId.empty()) {
         NSNotificationCenter::defaultCenter().post(kNotificationAddSmartSceneForWatch, nullptr,
             Value::dict({ { "sceneModel", saved->toJSON() } }));
@@ -230,6 +241,7 @@ void JVSceneSaver::savedTemplate(const ModelPtr& saved, const ModelPtr& sent)
 
 void JVSceneSaver::savedNew(const ModelPtr& created)
 {
+    answered();
     if (!created) {
         failed(JVSceneError::make("Error scene"));
         return;
@@ -296,6 +308,7 @@ void JVSceneSaver::savedNew(const ModelPtr& created)
 
 void JVSceneSaver::savedChanged(const ModelPtr& sent)
 {
+    answered();
     cacheAdd(sent, true);
     postCreated(saverSession()->currentSceneModel() ? saverSession()->currentSceneModel() : sent);
     std::string sceneId = sent->sceneId;
@@ -313,13 +326,40 @@ void JVSceneSaver::succeeded(bool toast, bool refreshList)
     jv_usageEvent(kEventSaved);
 }
 
+void JVSceneSaver::answered()
+{
+    m_requestId.clear();
+    m_outcomeUnknown = false;
+    if (auto host = m_host.lock())
+        host->saverDone();
+}
+
 void JVSceneSaver::failed(const NSError& error)
 {
+    // No answer came: the cloud may still carry the save out, so another
+    // tap must not make a second rule. The same request goes again.
+    if (error.code() == JVSDKErrorNetwork && !m_requestId.empty()) {
+        m_outcomeUnknown = true;
+        if (auto host = m_host.lock())
+            host->saverWaiting("jv_outcome_not_known_yet");
+        resendLater();
+        return;
+    }
+    answered();
     m_canSave = true;
     auto host = m_host.lock();
     if (!host)
         return;
     host->saverShowError(error);
+}
+
+void JVSceneSaver::resendLater()
+{
+    std::weak_ptr<JVSceneSaver> weak = weak_from_this();
+    DispatchQueue::main()->after(kResendDelay, [weak] {
+        if (auto self = weak.lock(); self && self->m_outcomeUnknown)
+            self->handleSaveScene();
+    });
 }
 
 std::shared_ptr<JVAlertView> JVSceneSaver::showEnableAlert(std::function<void(bool enable)> answer)

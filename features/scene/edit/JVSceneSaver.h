@@ -11,8 +11,12 @@
 //   saver->save(changed);          // ignored while the gate is closed
 //
 // The gate is closed from the first tap until the cloud answered, for an
-// unchanged rule too, so a double tap never sends twice. A failure opens
-// it again and keeps every edit for another try.
+// unchanged rule too, so a double tap never sends twice. A refusal opens
+// it again and keeps every edit for another try. A save whose answer did
+// not come may still be carried out: the gate stays closed, the screen
+// says the outcome is not known yet, and the save goes again under the
+// same request id until the cloud answers, which then gives the first
+// one's outcome (docs/protocols.md 3.10): never a second rule.
 //
 // Thread-safety: main thread only; the cloud's answers come on the main queue.
 
@@ -56,7 +60,14 @@ public:
         virtual void saverAskEnable(const std::string& sceneId, std::function<void(bool enable)> answer) = 0;
         // Saved: leave the editor.
         virtual void saverLeave(bool successToast) = 0;
+        // The cloud has the save and has not answered: show progress with
+        // the message of this key until saverDone().
+        virtual void saverWaiting(const std::string& /*key*/) { }
+        virtual void saverDone() { }
     };
+
+    // How long after a lost answer the save goes again.
+    static constexpr double kResendDelay = 3.0;
 
     // The three cloud operations and enabling (tests give their own).
     struct Cloud {
@@ -80,6 +91,8 @@ public:
     void setAddSuccess(Created block) { m_addSuccess = std::move(block); }
 
     bool canSave() const { return m_canSave; }
+    // True from a lost answer until the cloud answered a resend.
+    bool outcomeUnknown() const { return m_outcomeUnknown; }
     void setCanSave(bool open) { m_canSave = open; }
 
     // Runs the checks on the session's rule and starts the cloud save. The
@@ -100,6 +113,8 @@ private:
     void savedTemplate(const ModelPtr& saved, const ModelPtr& sent);
     void succeeded(bool toast, bool refreshList);
     void failed(const NSError& error);
+    void answered();
+    void resendLater();
     void waitForName();
     void nameEntered();
 
@@ -110,5 +125,8 @@ private:
     GatewayStep m_gatewayStep;
     bool m_canSave { true };
     bool m_changed { false };
+    bool m_outcomeUnknown { false };
+    // The id every send of this save carries, until the cloud answered it.
+    std::string m_requestId;
     std::shared_ptr<int> m_nameWait;
 };

@@ -17,6 +17,7 @@
 #include "platform/uikit/lists/UITableViewCell.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/testing/UIJourneyInput.h"
+#include "platform/uikit/testing/UIJourneyPeers.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/testing/UIJourneyTargets.h"
 #include "platform/uikit/view/UIAccessibilityElement.h"
@@ -228,7 +229,7 @@ Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
         { "expect", Kind::Expect }, { "expectNot", Kind::ExpectNot }, { "waitForGone", Kind::WaitForGone }, { "back", Kind::Back }, { "wait", Kind::Wait },
         { "screenshot", Kind::Screenshot }, { "open", Kind::Open }, { "hold", Kind::Hold }, { "swipe", Kind::Swipe },
         { "background", Kind::Background }, { "drag", Kind::Drag }, { "bluetooth", Kind::Switch }, { "pinch", Kind::Pinch },
-        { "memory", Kind::Memory }, { "leave", Kind::Leave } };
+        { "memory", Kind::Memory }, { "leave", Kind::Leave }, { "freeze", Kind::Freeze }, { "thaw", Kind::Thaw } };
     std::optional<UIJourneyPlayer::Step> step;
     for (const auto& known : kKinds) {
         if (!entry.contains(known.key))
@@ -727,6 +728,10 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
         Clock::current().leap(step.seconds);
         m_stepStart += step.seconds;
         return Status {};
+    case Kind::Freeze:
+        return UIJourneyPeers::freeze(step.text);
+    case Kind::Thaw:
+        return UIJourneyPeers::thaw(step.text);
     case Kind::Switch: {
         auto& switches = systemSwitches();
         auto flip = switches.find(step.text);
@@ -916,6 +921,8 @@ void UIJourneyPlayer::noteIdentifierTouch(const Step& step, const UIView& view)
 void UIJourneyPlayer::finish(bool passed, std::string failure)
 {
     m_finished = true;
+    // A peer the journey froze goes on, whatever the outcome.
+    UIJourneyPeers::thawAll();
     if (m_timer) {
         m_timer->invalidate();
         m_timer.reset();

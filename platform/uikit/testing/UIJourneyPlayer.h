@@ -75,7 +75,7 @@ public:
 
     struct Step {
         enum class Kind { Tap, Type, WaitFor, Expect, ExpectNot, Back, Wait, Screenshot, Open, Hold, Swipe, Background, Drag,
-            Switch, Pinch, Memory, WaitForGone, Leave };
+            Switch, Pinch, Memory, WaitForGone, Leave, Freeze, Thaw };
         Kind kind;
         std::string text;
         double seconds { 0 };

@@ -30,6 +30,14 @@ std::shared_ptr<JarvoRequest> JarvoRequest::requestWithApiName(const std::string
     return request;
 }
 
+void JarvoRequest::reuseRequestId(const std::string& requestId)
+{
+    if (requestId.empty())
+        return;
+    m_requestId = requestId;
+    addCommonParam(m_requestId, "requestId");
+}
+
 void JarvoRequest::initConfig(const std::string& apiName, const std::string& version)
 {
     auto env = JVApiEnvironment::current();

@@ -66,6 +66,9 @@ public:
     void setPostParams(Value params) { m_postParams = std::move(params); }
     const Value& commonParams() const { return m_commonParams; }
     const std::string& requestId() const { return m_requestId; }
+    // Sends this request under an earlier one's id: the same write sent
+    // again after its answer was lost (JVRequestIdScope). Before build().
+    void reuseRequestId(const std::string& requestId);
     // The session's ecode as it was at the last build().
     const std::string& ecode() const { return m_ecode; }
     // The API name and version (common parameters "a" and "v").

@@ -5,6 +5,7 @@
 #include "foundation/sdk/NSBundleJVSDK.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/Dispatch.h"
+#include "sdk/base/api/JVRequestIdScope.h"
 
 JV_REGISTER_CLASS(JarvoSmartRequest);
 
@@ -51,9 +52,10 @@ void JarvoSmartRequest::requestWithApiName(const std::string& apiName, const Val
     const std::string& version, bool postEncrypt, Success success, Failure failure)
 {
     std::weak_ptr<JarvoSmartRequest> weakSelf = sharedFromThis<JarvoSmartRequest>();
-    auto start = [weakSelf, apiName, postData, getData, version, postEncrypt, success = std::move(success),
-                     failure = std::move(failure)] {
+    auto start = [weakSelf, apiName, postData, getData, version, postEncrypt, reused = JVRequestIdScope::current(),
+                     success = std::move(success), failure = std::move(failure)] {
         auto request = makeRequest(apiName, postData, version);
+        request->reuseRequestId(reused);
         request->setPostEncrypt(postEncrypt);
         for (const auto& [key, value] : getData.dictionaryValue())
             request->addCommonParam(value, key);

@@ -292,6 +292,24 @@ TEST_F(DeviceDetailRowsCloudTest, TheEditPageRenamesAndMovesTheDevice)
     ASSERT_TRUE(arrived([&] { return edit->shownName() == "Desk lamp"; }));
     EXPECT_EQ(cloudDevice(kLamp).name, "Desk lamp");
 
+    // A name the cloud refuses comes back in the dialog as typed, over the refusal.
+    settle();
+    cloud->injectFault(CloudFault::serverError("s.m.gw.name.update", "NAME_INVALID", "That name is taken"));
+    ASSERT_TRUE(tapId("edit_name"));
+    field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("edit_name_field"));
+    ASSERT_TRUE(field);
+    field->setText("Hall lamp");
+    ASSERT_TRUE(tapSending("edit_name_confirm", "s.m.gw.name.update"));
+    ASSERT_TRUE(arrived([&] { return !edit->busy(); }));
+    settle();
+    field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("edit_name_field"));
+    ASSERT_TRUE(field) << "the typed name is dropped\n" << UITestDriver::viewDump();
+    EXPECT_EQ(field->text(), "Hall lamp");
+    EXPECT_TRUE(UITestDriver::findViewWithText("That name is taken"));
+    EXPECT_EQ(edit->shownName(), "Desk lamp");
+    ASSERT_TRUE(tapId("edit_name_cancel"));
+    settle();
+
     // A home without rooms: the page says so.
     ASSERT_TRUE(tapId("edit_room"));
     auto none = std::dynamic_pointer_cast<JXDeviceRoomSelectionViewController>(nav->topViewController());
@@ -309,7 +327,8 @@ TEST_F(DeviceDetailRowsCloudTest, TheEditPageRenamesAndMovesTheDevice)
     auto rooms = std::dynamic_pointer_cast<JXDeviceRoomSelectionViewController>(nav->topViewController());
     ASSERT_TRUE(rooms);
     EXPECT_EQ(events(), (std::vector<std::string> { JVDeviceDetailEvents::kHeaderInfoEdit, JVDeviceDetailEvents::kEditName,
-                            JVDeviceDetailEvents::kEditName, JVDeviceDetailEvents::kEditName, JVDeviceDetailEvents::kEditRoom,
+                            JVDeviceDetailEvents::kEditName, JVDeviceDetailEvents::kEditName, JVDeviceDetailEvents::kEditName,
+                            JVDeviceDetailEvents::kEditRoom,
                             JVDeviceDetailEvents::kEditRoom }))
         << "one rename dialog and one room page each time it opens";
     ASSERT_EQ(rooms->roomList().size(), 1u);

@@ -32,6 +32,9 @@
 #include "platform/uikit/view/UIAccessibilityElement.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "platform/uikit/testing/UIJourneyPeers.h"
+#include "tests/support/ChildProgram.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/RecordedURLOpens.h"
 
@@ -613,6 +616,34 @@ TEST_F(JourneyTests, AMemoryStepWritesOneLineOfWhereMemoryIsUnderItsLabel)
         EXPECT_TRUE((*parsed)["programs"].isArray()) << line;
     }
     EXPECT_EQ(labels, (std::vector<std::string> { "at the list", "on the page" }));
+}
+
+// The state letter of a process: 'T' while stopped by a signal.
+char processState(pid_t pid)
+{
+    std::string stat = testsupport::readFile("/proc/" + std::to_string(pid) + "/stat");
+    auto close = stat.rfind(')');
+    return close == std::string::npos || close + 2 >= stat.size() ? '?' : stat[close + 2];
+}
+
+TEST_F(JourneyTests, AFreezeStopsTheNamedPeerUntilItsThawAndNothingStaysFrozenAtTheEnd)
+{
+    testsupport::ChildProgram peer({ "/bin/sleep", "60" });
+    ASSERT_TRUE(peer.running());
+    testsupport::ScopedEnv world(UIJourneyPeers::kPeersVariable, ("broker=1 cloud=" + std::to_string(peer.pid())).c_str());
+    ASSERT_TRUE(UIJourneyPeers::freeze("cloud"));
+    EXPECT_EQ(processState(peer.pid()), 'T');
+    ASSERT_TRUE(UIJourneyPeers::thaw("cloud"));
+    EXPECT_NE(processState(peer.pid()), 'T');
+
+    // A journey that fails with its peer frozen still lets it go on.
+    auto outcome = play(R"({"steps": [{"freeze": "cloud"}, {"expect": "Nothing of the kind"}]})");
+    EXPECT_FALSE(outcome.passed);
+    EXPECT_NE(processState(peer.pid()), 'T');
+
+    outcome = play(R"({"steps": [{"thaw": "camsim"}]})");
+    EXPECT_FALSE(outcome.passed);
+    EXPECT_EQ(outcome.failure, "step 1 (thaw \"camsim\"): the world names no peer \"camsim\"");
 }
 
 TEST_F(JourneyTests, ABluetoothStepFlipsTheSwitchTheProgramRegistered)

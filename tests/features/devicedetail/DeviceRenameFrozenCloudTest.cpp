@@ -1,0 +1,143 @@
+// A device renamed while the cloud is frozen (SIGSTOP): the rename's answer
+// does not come, yet the cloud carries it out when it goes on (SIGCONT).
+// The page must not call it failed: it says the outcome is not known yet,
+// reads the device again once the cloud answers, and shows the name the
+// cloud holds; the typed name is never dropped.
+
+#include <gtest/gtest.h>
+
+#include "features/devicedetail/ui/JVDeviceDetailEditScreens.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "tests/support/AppResources.h"
+#include "tests/support/ProgramCloudFixture.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+namespace {
+
+constexpr const char* kLamp = "demo-lamp-0001";
+
+class DeviceRenameFrozenCloud : public ProgramCloudFixture {
+protected:
+    std::string programPath() const override { return KALVORCLOUD_PATH; }
+
+    void SetUp() override
+    {
+        ProgramCloudFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        UIScreen::mainScreen()->reset();
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        UIScreen::mainScreen()->setScale(1);
+        resources.emplace();
+        window = std::make_shared<UIWindow>();
+        window->makeKeyAndVisible();
+        page = std::make_shared<JVDeviceDetailEditViewController>();
+        page->setDevId(kLamp);
+        nav = JVNavigationController::initWithRootViewController(page);
+        window->setRootViewController(nav);
+        settle();
+        ASSERT_TRUE(page->canEdit()) << "the demo account owns its home";
+    }
+
+    void TearDown() override
+    {
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+        window.reset();
+        nav.reset();
+        page.reset();
+        resources.reset();
+        UIScreen::mainScreen()->reset();
+        ProgramCloudFixture::TearDown();
+    }
+
+    void settle()
+    {
+        for (int i = 0; i < 10; ++i) {
+            clock->advance(0.1);
+            NSRunLoop::runUntilIdle();
+        }
+    }
+
+    // Opens the dialog, types `name` and confirms.
+    void rename(const std::string& name)
+    {
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("edit_name"));
+        settle();
+        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("edit_name_field"));
+        ASSERT_TRUE(field) << UITestDriver::viewDump();
+        field->setText("");
+        ASSERT_TRUE(UITestDriver::typeText(name));
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("edit_name_confirm"));
+        settle();
+    }
+
+    std::string cloudName()
+    {
+        bool done = false;
+        auto device = JarvoSmartDevice::deviceWithDeviceId(kLamp);
+        device->syncWithCloud([&] { done = true; }, [&](const NSError&) { done = true; });
+        NSRunLoop::runUntil([&] { return done; }, 30.0);
+        NSRunLoop::runUntilIdle();
+        return device->deviceModel()->name();
+    }
+
+    std::optional<testsupport::ScopedAppResources> resources;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<UINavigationController> nav;
+    std::shared_ptr<JVDeviceDetailEditViewController> page;
+};
+
+TEST_F(DeviceRenameFrozenCloud, ARenameTheFrozenCloudCarriesOutLaterShowsTheNewNameNotAFailure)
+{
+    std::string before = page->shownName();
+    freeze();
+    rename("Reading lamp");
+    ASSERT_TRUE(timeOutUntil([&] { return page->renameOutcomeUnknown() || !page->busy(); }));
+    settle();
+    EXPECT_TRUE(page->renameOutcomeUnknown()) << "a lost answer is no failure";
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_outcome_not_known_yet"))) << UITestDriver::viewDump();
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("network_error")));
+    EXPECT_EQ(page->shownName(), before);
+
+    // A re-read the frozen cloud leaves unanswered changes nothing: the page keeps asking.
+    clock->advance(JVDeviceDetailEditViewController::kRereadDelay + JarvoApi::kAttemptTimeout + 1);
+    settle();
+    EXPECT_TRUE(page->renameOutcomeUnknown());
+
+    resume();
+    ASSERT_TRUE(untilAnswered([&] { return !page->renameOutcomeUnknown(); }));
+    settle();
+    EXPECT_EQ(page->shownName(), "Reading lamp");
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("jv_outcome_not_known_yet")));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("edit_name_field")) << "nothing left to confirm";
+    EXPECT_EQ(cloudName(), "Reading lamp");
+}
+
+TEST_F(DeviceRenameFrozenCloud, ANameTheCloudDidNotTakeComesBackInTheDialogAsTyped)
+{
+    std::string before = page->shownName();
+    freeze();
+    rename("Desk lamp");
+    ASSERT_TRUE(timeOutUntil([&] { return page->renameOutcomeUnknown() || !page->busy(); }));
+    ASSERT_TRUE(page->renameOutcomeUnknown());
+    // The cloud is killed and started again on the same store: the frozen
+    // rename never ran, and the page learns the old name is kept.
+    restartProgram();
+    ASSERT_TRUE(ready.isDictionary()) << "the cloud did not start again";
+    ASSERT_TRUE(untilAnswered([&] { return !page->renameOutcomeUnknown(); }));
+    settle();
+    EXPECT_EQ(page->shownName(), before);
+    auto field = UITestDriver::findViewWithAccessibilityIdentifier("edit_name_field");
+    ASSERT_TRUE(field) << "the typed name waits in the dialog\n" << UITestDriver::viewDump();
+    EXPECT_TRUE(UITestDriver::findViewWithText("Desk lamp"));
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_rename_not_taken")));
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+#pragma once
+// The local cloud as the run command starts it (the kalvorcloud program,
+// over HTTPS on loopback, with its demo account), in a process of its own
+// that a test can freeze (SIGSTOP) and let go on (SIGCONT), and the SDK
+// pointed at it as the app points itself at the run command's cloud, signed
+// in to the demo account, its current home's detail loaded. The manual
+// clock starts at the real time, as the program's own clock runs on.
+//
+//   class MyTest : public ProgramCloudFixture {
+//   protected:
+//       std::string programPath() const override { return KALVORCLOUD_PATH; }
+//   };
+//   freeze();  ...  resume();
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "foundation/sdk/JVSDKUserDefault.h"
+#include "foundation/sdk/NSDateJVSDK.h"
+#include "platform/foundation/Dispatch.h"
+#include "sdk/base/account/JarvoSmartUser.h"
+#include "sdk/base/api/JarvoApi.h"
+#include "sdk/base/core/JarvoSmartCore.h"
+#include "sdk/base/dns/JarvoSmartHTTPDNS.h"
+#include "sdk/base/entry/JVCloudEndpoint.h"
+#include "sdk/base/entry/JarvoSmartSDK.h"
+#include "sdk/base/env/JVEnvConfig.h"
+#include "sdk/base/pinning/JarvoCertificateManager.h"
+#include "sdk/base/session/JarvoUser.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
+#include "sdk/device/Objects/JarvoSmartHomeManager.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "tests/support/ChildProgram.h"
+#include "tests/support/TestSupport.h"
+#include "tools/cloud/CloudDemo.h"
+
+class ProgramCloudFixture : public ::testing::Test {
+protected:
+    static constexpr const char* kBundleId = "com.kalvor.smart";
+
+    virtual std::string programPath() const = 0;
+
+    void SetUp() override
+    {
+        double realNow = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        clock = ManualClock::install(realNow);
+        std::string image = (dir / "t_s.bmp").string();
+        startProgram(0);
+        ASSERT_TRUE(ready.isDictionary()) << "the cloud printed no ready line";
+        auto endpoint = JVCloudEndpoint::fromDescription(ready);
+        ASSERT_TRUE(endpoint) << endpoint.error().description();
+
+        JarvoSmartCore::reset();
+        JarvoSmartCore::setBundleId(kBundleId);
+        JarvoSmartCore::setAppKey_imageData(CloudDemo::kAppKey, CloudDemo::kAppSecret,
+            bytesFromString(testsupport::readFile(image)));
+        auto env = JVEnvConfig::sharedInstance();
+        env->reset();
+        env->setAppKey(CloudDemo::kAppKey);
+        env->setSecretKey(CloudDemo::kAppSecret);
+        env->setBundleId(kBundleId);
+        env->setAreaCode("AZ");
+        JarvoSmartSDK::sharedInstance()->reset();
+        endpoint->apply();
+        JarvoUser::clearUserInfo();
+        JVSDKUserDefault::jvsdk_setUserDefault(Value(), JVTimeOffsetKey);
+
+        bool signedIn = false;
+        std::optional<NSError> refused;
+        JarvoSmartUser::sharedInstance()->loginByEmail(CloudDemo::kCountryCode, CloudDemo::kEmail, CloudDemo::kPassword,
+            [&] { signedIn = true; }, [&](const NSError& e) { refused = e; });
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return signedIn || refused; }, 60.0));
+        ASSERT_TRUE(signedIn) << refused->description();
+
+        bool listed = false;
+        auto manager = std::make_shared<JarvoSmartHomeManager>();
+        manager->getHomeListWithSuccess([&](const auto&) { listed = true; }, [&](const NSError& e) { refused = e; });
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return listed || refused; }, 30.0));
+        ASSERT_TRUE(listed) << refused->description();
+        auto homes = JVHomeCacheService::sharedInstance()->getHomeList();
+        ASSERT_FALSE(homes.empty());
+        homeId = homes.front()->homeId();
+        for (const auto& home : homes)
+            if (home->name() == "Demo home")
+                homeId = home->homeId();
+        JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(homeId);
+        ASSERT_TRUE(loadHomeDetail());
+    }
+
+    void TearDown() override
+    {
+        resume();
+        NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, 30.0);
+        JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
+        JarvoUser::clearUserInfo();
+        JVSDKUserDefault::jvsdk_setUserDefault(Value(), JVTimeOffsetKey);
+        NSRunLoop::runUntilIdle();
+        program.reset();
+        JarvoSmartHTTPDNS::sharedInstance()->resetServiceSettings();
+        JarvoCertificateManager::sharedInstance()->resetServiceSettings();
+        JarvoSmartSDK::sharedInstance()->reset();
+        JVEnvConfig::sharedInstance()->reset();
+        JarvoSmartCore::reset();
+    }
+
+    // Starts the program on its store, as the run command does; it keeps
+    // its certificate between starts (--pin-certificates), so a start on
+    // the same port is the same cloud to the app.
+    void startProgram(int port)
+    {
+        program = std::make_unique<testsupport::ChildProgram>(std::vector<std::string> { programPath(), "--data-dir",
+            (dir / "cloud").string(), "--port", std::to_string(port), "--pin-certificates", "--app-key",
+            CloudDemo::kAppKey, "--app-secret", CloudDemo::kAppSecret, "--bundle-id", kBundleId, "--security-image",
+            (dir / "t_s.bmp").string() });
+        ready = Value::fromJSON(program->firstLine(60000)).value_or(Value());
+    }
+
+    // Kills the program (SIGKILL, frozen or not) and starts it again on its
+    // store and port.
+    void restartProgram()
+    {
+        int port = int(ready["port"].intValue());
+        frozen = false;
+        program.reset();
+        startProgram(port);
+    }
+
+    bool loadHomeDetail()
+    {
+        bool loaded = false, failed = false;
+        JarvoSmartHome::homeWithHomeId(homeId)->getHomeDetailWithSuccess([&](const auto&) { loaded = true; },
+            [&](const NSError&) { failed = true; });
+        NSRunLoop::runUntil([&] { return loaded || failed; }, 30.0);
+        JVHomeCacheService::sharedInstance()->drain();
+        NSRunLoop::runUntilIdle();
+        return loaded;
+    }
+
+    // The cloud stops where it stands: connections open, nothing answered.
+    void freeze()
+    {
+        if (!frozen && program->pid() > 0 && ::kill(program->pid(), SIGSTOP) == 0)
+            frozen = true;
+    }
+    void resume()
+    {
+        if (frozen && program && program->pid() > 0)
+            ::kill(program->pid(), SIGCONT);
+        frozen = false;
+    }
+
+    // Moves the app's clock past the time-out of every attempt under way
+    // (an address attempt and its fallback by name), until `done`.
+    bool timeOutUntil(const std::function<bool()>& done, int attempts = 4)
+    {
+        for (int i = 0; i < attempts && !done(); ++i) {
+            NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() > 0; }, 10.0);
+            clock->advance(JarvoApi::kAttemptTimeout + 1);
+            NSRunLoop::runUntil([&] { return done() || JarvoApi::callsInFlight() == 0; }, 1.0);
+            NSRunLoop::runUntilIdle();
+        }
+        return done();
+    }
+
+    // Real time for the thawed cloud's answers, the clock moved between them.
+    bool untilAnswered(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 600 && !done(); ++i) {
+            NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, 1.0);
+            clock->advance(0.5);
+            NSRunLoop::runUntilIdle();
+        }
+        return done();
+    }
+
+    testsupport::TempDir dir;
+    std::shared_ptr<ManualClock> clock;
+    std::unique_ptr<testsupport::ChildProgram> program;
+    Value ready;
+    std::int64_t homeId { 0 };
+    bool frozen { false };
+};
