@@ -93,6 +93,13 @@ void JVAddRoomViewController::viewDidLoad()
     });
 }
 
+void JVAddRoomViewController::viewDidAppear(bool animated)
+{
+    JXBaseViewController::viewDidAppear(animated);
+    // The screen is for typing a name: the keyboard opens with it.
+    m_textField->becomeFirstResponder();
+}
+
 void JVAddRoomViewController::viewDidLayoutSubviews()
 {
     JXBaseViewController::viewDidLayoutSubviews();

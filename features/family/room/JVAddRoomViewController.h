@@ -35,6 +35,7 @@ public:
     bool isNewAdd() const { return static_cast<bool>(m_addNewRoomBlock); }
 
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
     const std::string& name() const { return m_name; }

@@ -2,6 +2,7 @@
 
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/layer/CALayer.h"
+#include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIView.h"
 #include "platform/uikit/view/UIWindow.h"
@@ -149,6 +150,8 @@ void JVPopupViewController::buildSheet(const std::string& title, const std::shar
     m_sheetHeader->layer()->setCornerRadius(16);
     m_sheetHeader->layer()->setShadowOpacity(0.08);
     m_sheetHeader->layer()->setShadowOffset({ 0, 2 });
+    // A hard line under the title, not a soft shade.
+    m_sheetHeader->layer()->setShadowRadius(0);
     m_sheetTitle = std::make_shared<UILabel>();
     m_sheetTitle->setFont(UIFont::systemFontOfSize(14));
     m_sheetTitle->setTextColor(JV_HexColor(0x81828B));
@@ -156,6 +159,11 @@ void JVPopupViewController::buildSheet(const std::string& title, const std::shar
     m_sheetTitle->setText(title);
     m_sheetHeader->addSubview(m_sheetTitle);
     table->setBackgroundColor(JV_HexColor(0xFFFFFF));
+    // Half a screen of choices: it scrolls when they do not fit, never bounces.
+    if (auto scroll = std::dynamic_pointer_cast<UIScrollView>(table)) {
+        scroll->setBounces(false);
+        scroll->setAlwaysBounceVertical(false);
+    }
     m_sheetTable = table;
     view()->addSubview(m_sheetHeader);
     view()->addSubview(table);

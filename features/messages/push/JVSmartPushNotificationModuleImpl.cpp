@@ -97,10 +97,10 @@ bool JVSmartPushNotificationModuleImpl::showDoorbellCall(const Value& payload)
 void JVSmartPushNotificationModuleImpl::didReceiveRemoteNotification(const Value& payload,
     std::function<void(UIBackgroundFetchResult)> completion)
 {
-    if (isDoorbell(kindOf(payload)))
-        showDoorbellCall(payload);
-    else
-        JVUserNotificationService::openLinkOfPush(payload);
+    // A tapped push opens its link, a doorbell's too: its video-call link
+    // carries the ring's time, so the call screen opens only while the ring
+    // is still answerable.
+    JVUserNotificationService::openLinkOfPush(payload);
     if (completion)
         completion(UIBackgroundFetchResult::NoData);
 }

@@ -175,6 +175,12 @@ TEST_F(FamilyMemberScreensCloudTest, TheRoleSheetOffersWhatTheViewerMayGiveAndSa
         sheet->setTouchBackDismissCallback([&] { ++touchedBack; });
         if (std::string(c.uid) == "owner-uid") {
             EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "role_sheet"));
+            // A hard line under the title; a list that never bounces.
+            auto title = UITestDriver::findViewWithText(jv_localized("family_role_setting"));
+            ASSERT_TRUE(title && title->superview());
+            EXPECT_DOUBLE_EQ(title->superview()->layer()->shadowRadius(), 0);
+            EXPECT_FALSE(sheet->tableView()->bounces());
+            EXPECT_FALSE(sheet->tableView()->alwaysBounceVertical());
             // A touch on the sheet's header leaves it open; one above it,
             // on the veil, closes it.
             ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("family_role_setting")));

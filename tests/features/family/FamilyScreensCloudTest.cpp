@@ -355,8 +355,9 @@ TEST_F(FamilyScreensCloudTest, ANewHomeTakesItsNameAndTickedRooms)
     auto addRoom = top<JVAddRoomViewController>();
     ASSERT_TRUE(addRoom);
     EXPECT_TRUE(addRoom->isNewAdd());
-    ASSERT_TRUE(UITestDriver::tapView(*addRoom->textField()));
-    ASSERT_TRUE(UITestDriver::typeText("Workshop"));
+    settle();
+    EXPECT_TRUE(addRoom->textField()->isFirstResponder()) << "the keyboard opens with the screen";
+    ASSERT_TRUE(UITestDriver::typeText("Workshop")) << "typed straight away";
     settle();
     ASSERT_TRUE(tapId("addroom_save"));
     ASSERT_TRUE(arrived([&] { return top<JVAddFamilyViewController>() == page; }));

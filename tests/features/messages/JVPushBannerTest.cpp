@@ -196,3 +196,39 @@ TEST_F(PushBanner, TheModuleShowsItOnlyForAnActiveAppAndATapOpensTheLinkOfTheOwn
     ASSERT_TRUE(UITestDriver::tapView(*foreign));
     EXPECT_EQ(appDelegate->opened.size(), 1u);
 }
+
+// A tapped push opens its link, whatever its kind: a doorbell's video-call
+// link with the ring's time in whole seconds; another account's opens
+// nothing; the completion hears "no new data" once each time.
+TEST_F(PushBanner, ATappedPushOpensItsLinkADoorbellsWithTheRingsTime)
+{
+    app->resignActive();
+    struct Case {
+        const char* what;
+        Value payload;
+        std::vector<std::string> opened;
+    } cases[] = {
+        { "a doorbell",
+            Value::dict({ { "uid", kUid }, { "msgType", "doorbell" }, { "ts", "1700000000999" },
+                { "link", "kalvorsmart://videoCall?devId=bell_front" } }),
+            { "kalvorsmart://videoCall?devId=bell_front&time=1700000000" } },
+        { "an alarm", Value::dict({ { "uid", kUid }, { "link", "kalvorsmart://messageCenter?category=0" } }),
+            { "kalvorsmart://messageCenter?category=0" } },
+        { "another account's doorbell",
+            Value::dict({ { "uid", "uid-someone-else" }, { "msgType", "doorbell" },
+                { "link", "kalvorsmart://videoCall?devId=bell_front" } }),
+            {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        appDelegate->opened.clear();
+        int completions = 0;
+        module->didReceiveRemoteNotification(c.payload, [&](UIBackgroundFetchResult result) {
+            ++completions;
+            EXPECT_EQ(result, UIBackgroundFetchResult::NoData);
+        });
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(appDelegate->opened, c.opened);
+        EXPECT_EQ(completions, 1);
+    }
+}
