@@ -28,6 +28,19 @@ inline void applyEnvironment()
         std::fprintf(stderr, "bench: %s\n", set.error().message().c_str());
 }
 
+// Google Benchmark's own main, after the engines' settings, for programs
+// whose benchmarks hold nothing past their run.
+inline int runPlain(int argc, char** argv)
+{
+    applyEnvironment();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 inline int run(int argc, char** argv, const std::function<void()>& teardown)
 {
     applyEnvironment();

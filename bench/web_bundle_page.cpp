@@ -95,13 +95,4 @@ BENCHMARK(BM_BundlePageReloadedToReady)->Unit(benchmark::kMillisecond);
 } // namespace
 
 // Google Benchmark's own main, after the engines' settings.
-int main(int argc, char** argv)
-{
-    benchmain::applyEnvironment();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchmain::runPlain(argc, argv); }
