@@ -361,6 +361,17 @@ void onPageChangeMessage(WebKitUserContentManager*, WebKitJavascriptResult*, gpo
 
 std::string quoted(const std::string& text) { return Value(text).toJSON(false); }
 
+// Loads `uri` in the engine with these header fields (none: a plain load).
+void loadEngineRequest(WebKitWebView* view, const std::string& uri, const HTTPHeaderFields& fields)
+{
+    WebKitURIRequest* engineRequest = webkit_uri_request_new(uri.c_str());
+    if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(engineRequest))
+        for (const auto& [name, value] : fields)
+            soup_message_headers_replace(headers, name.c_str(), value.c_str());
+    webkit_web_view_load_request(view, engineRequest);
+    g_object_unref(engineRequest);
+}
+
 // "scheme://host:port", the port filled in for http(s); nothing without a host.
 std::optional<std::string> originOf(const std::string& url)
 {
@@ -727,19 +738,16 @@ void WKWebView::loadRequest(const NSURLRequest& request)
 {
     beginLoad();
     m_headerOrigin.reset();
+    m_headerFields.clear();
+    HTTPHeaderFields fields = request.allHTTPHeaderFields();
+    if (request.cachePolicy() != NSURLRequestCachePolicy::UseProtocolCachePolicy)
+        fields["Cache-Control"] = "no-cache";
     if (!request.allHTTPHeaderFields().empty()) {
         m_headerOrigin = originOf(request.URL()).value_or("");
         m_headerTimeout = request.timeoutInterval();
+        m_headerFields = fields;
     }
-    WebKitURIRequest* engineRequest = webkit_uri_request_new(request.URL().c_str());
-    SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(engineRequest);
-    if (headers)
-        for (const auto& [name, value] : request.allHTTPHeaderFields())
-            soup_message_headers_replace(headers, name.c_str(), value.c_str());
-    if (request.cachePolicy() != NSURLRequestCachePolicy::UseProtocolCachePolicy && headers)
-        soup_message_headers_replace(headers, "Cache-Control", "no-cache");
-    webkit_web_view_load_request(m_engine->view, engineRequest);
-    g_object_unref(engineRequest);
+    loadEngineRequest(m_engine->view, request.URL(), fields);
     startTimeout(request.timeoutInterval());
     GLibMainContextPump::shared().wake();
 }
@@ -1256,8 +1264,10 @@ void WKWebView::engineFinishDecision(void* decision, const WKNavigationAction& i
 
 void WKWebView::engineLoadChanged(int event)
 {
-    if (event == WEBKIT_LOAD_COMMITTED)
+    if (event == WEBKIT_LOAD_COMMITTED) {
         m_headerOrigin.reset();
+        m_headerFields.clear();
+    }
     if (m_engine->awaitingStart && event != WEBKIT_LOAD_STARTED)
         return;
     if (event == WEBKIT_LOAD_COMMITTED)
@@ -1303,15 +1313,20 @@ void WKWebView::scheduleRetry()
     struct Retry {
         WebKitWebView* view;
         std::string uri;
+        HTTPHeaderFields fields;
     };
+    std::string uri = std::exchange(m_engine->retryOnceFinished, {});
+    // The refused load is asked for again as the app asked for it: a
+    // trusted page's fields go with it, to the origin they were for only.
+    HTTPHeaderFields fields = m_headerOrigin && originOf(uri) == *m_headerOrigin ? m_headerFields : HTTPHeaderFields();
     g_idle_add_full(
         G_PRIORITY_DEFAULT_IDLE,
         [](gpointer raw) -> gboolean {
             auto* retry = static_cast<Retry*>(raw);
-            webkit_web_view_load_uri(retry->view, retry->uri.c_str());
+            loadEngineRequest(retry->view, retry->uri, retry->fields);
             return G_SOURCE_REMOVE;
         },
-        new Retry { WEBKIT_WEB_VIEW(g_object_ref(m_engine->view)), std::exchange(m_engine->retryOnceFinished, {}) },
+        new Retry { WEBKIT_WEB_VIEW(g_object_ref(m_engine->view)), std::move(uri), std::move(fields) },
         [](gpointer raw) {
             auto* retry = static_cast<Retry*>(raw);
             g_object_unref(retry->view);

@@ -278,10 +278,12 @@ private:
     std::map<std::string, std::function<void(const Value&)>> m_messageHandlers;
     std::map<std::string, std::function<void(const WKFrameMessage&)>> m_bridgeHandlers;
     std::shared_ptr<NSTimer> m_timeout;
-    // The origin and time-out of the load whose request carried header
-    // fields, until it commits.
+    // The origin, time-out and fields of the load whose request carried
+    // header fields, until it commits: a certificate retry loads it again
+    // with them.
     std::optional<std::string> m_headerOrigin;
     TimeInterval m_headerTimeout { 0 };
+    HTTPHeaderFields m_headerFields;
     bool m_timedOut { false };
     UIImagePtr m_snapshot;
     // One repaint in flight at a time; damage meanwhile asks for one more.

@@ -260,6 +260,37 @@ TEST_F(HttpsPages, FirstLoadsOfTheTrustedAuthoritysServersAllFinish)
     }
 }
 
+// The engine refuses a certificate it was not handed yet and the view
+// loads the page again once it is: that second load is the one the server
+// answers, so it carries the fields the app's request had (a trusted
+// page's token) and nothing else asks for the page without them.
+TEST_F(HttpsPages, TheLoadAfterACertificateIsHandedOverKeepsTheRequestsFields)
+{
+    testsupport::TestCertificateAuthority cloudCa("Cloud CA");
+    struct Restore {
+        ~Restore() { WKWebView::setTrustedAuthorityPEM(""); }
+    } restore;
+    WKWebView::setTrustedAuthorityPEM(cloudCa.certificatePem());
+    makeView();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        HttpsTestServer server(cloudCa.issueServerIdentity({ "127.0.0.1" }));
+        server.route("/page", HttpTestResponse::text(200, "<title>Fields</title>", { { "Content-Type", "text/html" } }));
+        NSMutableURLRequest request(server.url("/page"));
+        request.setValue("ticket-" + std::to_string(i), "jarvo-token");
+        failures.clear();
+        int before = finished;
+        web->loadRequest(request);
+        ASSERT_TRUE(waitFor([&] { return finished > before || !failures.empty(); }));
+        ASSERT_TRUE(failures.empty()) << failures.front().localizedDescription();
+        auto asked = server.requests();
+        ASSERT_FALSE(asked.empty());
+        for (const auto& r : asked)
+            if (r.path == "/page")
+                EXPECT_EQ(r.header("jarvo-token"), "ticket-" + std::to_string(i));
+    }
+}
+
 TEST_F(HttpsPages, TrustedCertificateLoadsAndAStrangerFails)
 {
     HttpsTestServer trusted(identity);

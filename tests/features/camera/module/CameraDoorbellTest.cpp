@@ -34,6 +34,7 @@
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/support/ClockWaits.h"
 #include "tests/support/ReferenceImage.h"
+#include "tools/cloud/CloudCameraDemo.h"
 #include "tools/cloud/LocalCloud.h"
 #include "tools/cloud/CloudStore.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
@@ -67,11 +68,17 @@ struct Doorbell : CameraModuleTest {
         s_cloud = new LocalCloud();
         if (!s_cloud->start())
             return;
+        // A paired bell: in a home, with the camera record the cloud keeps
+        // of it (the one the config fetcher below hands the app).
         CloudDevice bell;
         bell.devId = "bell_front";
+        bell.homeId = s_cloud->store().createHome(CloudHome { .ownerUid = "bell-owner", .name = "Home" }).value_or(0);
         bell.name = "Front door bell";
         bell.localKey = kLocalKey;
         (void)s_cloud->store().putDevice(bell);
+        (void)s_cloud->store().putDocument(CloudCameraDemo::kCameraRecords, bell.devId,
+            Value::dict({ { "p2pId", "BELL-000001" }, { "password", "pw-bell" }, { "p2pType", 2 }, { "kind", "doorbell" },
+                { "channels", 1 }, { "udpPort", 0 }, { "tcpPort", 0 } }));
         std::string cloudCa = (s_broker->dir.path() / "cloud-ca.pem").string();
         testsupport::writeFile(cloudCa, s_cloud->caCertificatePem());
         std::string base = s_cloud->url("/");
