@@ -22,6 +22,7 @@
 #include "features/account/me/JVSocialShareService.h"
 #include "features/account/me/JVTimeZoneSearchViewController.h"
 #include "features/account/me/JVUserCenterMoreServices.h"
+#include "features/account/me/JVUserCenterRows.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleManager.h"
@@ -49,6 +50,7 @@
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/graphics/UIImagePixels.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
@@ -67,6 +69,23 @@
 namespace {
 
 const char* const kReferences = "tests/features/account/me/reference";
+
+// The same picture: the same size, scale and pixels.
+::testing::AssertionResult samePicture(const UIImagePtr& shown, const char* name)
+{
+    auto expected = UIImage::imageNamed(name);
+    if (!expected)
+        return ::testing::AssertionFailure() << name << " is not in the bundle";
+    if (!shown)
+        return ::testing::AssertionFailure() << "no picture, expected " << name;
+    if (shown->pixelWidth() != expected->pixelWidth() || shown->pixelHeight() != expected->pixelHeight()
+        || shown->scale() != expected->scale() || UIImageStraightPixels(*shown) != UIImageStraightPixels(*expected))
+        return ::testing::AssertionFailure() << "a " << shown->pixelWidth() << "x" << shown->pixelHeight()
+                                             << " picture that is not " << name;
+    return ::testing::AssertionSuccess();
+}
+
+const char* const kRowArrow = "DURezadIviverirArovudeVir.bundle/cell_view_arrow";
 
 // The brand's value-added service as far as the "me" tab needs it: the
 // partner list of the local cloud, and how often it was asked.
@@ -263,6 +282,40 @@ TEST_F(MeTabScreens, TheMeTabShowsTheAccountsProfileAndItsEntries)
         EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier(id)) << id;
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("me_more")) << "no more services";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "me_tab"));
+}
+
+TEST_F(MeTabScreens, AnAccountWithoutAPortraitShowsTheDefaultHeadPictureAndTheRowsTheBundlesArrow)
+{
+    showMeTab();
+    auto avatar = std::dynamic_pointer_cast<JVUserAvatarTableViewCell>(
+        UITestDriver::findViewWithAccessibilityIdentifier("me_portrait"));
+    ASSERT_TRUE(avatar);
+    EXPECT_TRUE(samePicture(avatar->iconView()->image(), "jv_user_icon_default"));
+    EXPECT_TRUE(samePicture(avatar->arrowImageView()->image(), kRowArrow));
+    for (const char* id : { "me_family", "me_info", "me_help", "me_set" }) {
+        auto row = std::dynamic_pointer_cast<JVUserItemTableViewCell>(UITestDriver::findViewWithAccessibilityIdentifier(id));
+        ASSERT_TRUE(row) << id;
+        EXPECT_TRUE(samePicture(row->arrowImageView()->image(), kRowArrow)) << id;
+    }
+
+    // The account's page, as the user opens it from the portrait row
+    // through the module's own route.
+    JVModuleManager::sharedInstance()->registRouteForImpl(module);
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("me_portrait"));
+    settle();
+    auto page = std::dynamic_pointer_cast<JVAccountInfoViewController>(JV_TopViewController());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(until([&] { return page->isLoaded(); }));
+    auto head = std::dynamic_pointer_cast<JVAccountInfoHeadViewCell>(
+        UITestDriver::findViewWithAccessibilityIdentifier("center_portrait"));
+    ASSERT_TRUE(head);
+    EXPECT_TRUE(samePicture(head->iconView()->image(), "jv_user_icon_default"));
+    EXPECT_TRUE(samePicture(head->arrowImageView()->image(), kRowArrow));
+    for (const char* id : { "center_nickname", "center_temp", "center_timezone" }) {
+        auto row = std::dynamic_pointer_cast<JVAccountInfoViewCell>(UITestDriver::findViewWithAccessibilityIdentifier(id));
+        ASSERT_TRUE(row) << id;
+        EXPECT_TRUE(samePicture(row->arrowImageView()->image(), kRowArrow)) << id;
+    }
 }
 
 TEST_F(MeTabScreens, TheInformationPageShowsAndChangesTheProfile)
