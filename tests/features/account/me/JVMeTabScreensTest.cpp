@@ -532,6 +532,13 @@ TEST_F(MeTabScreens, TheLockScreenRefusesShortPatternsAndSetsAConfirmedOne)
     EXPECT_TRUE(tips->superview()) << "it slides away first";
     settle(0.3);
     EXPECT_FALSE(tips->superview());
+    // The nodes wear the module's pictures: idle, in the pattern, wrong.
+    EXPECT_TRUE(samePicture(screen->lockView()->normalGestureNodeImage(),
+        "JVIdentificationModule.bundle/images/gesture_node_normal"));
+    EXPECT_TRUE(samePicture(screen->lockView()->selectedGestureNodeImage(),
+        "JVIdentificationModule.bundle/images/gesture_node_selected_gray"));
+    EXPECT_TRUE(samePicture(screen->lockView()->errorGestureNodeImage(),
+        "JVIdentificationModule.bundle/images/gesture_node_selected"));
     auto draw = [&](std::vector<std::size_t> nodes) {
         auto grid = screen->lockView();
         auto at = [&](std::size_t i) { return grid->convertPoint_toView(grid->nodeCenter(i), nullptr); };
