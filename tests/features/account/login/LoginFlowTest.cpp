@@ -3,6 +3,8 @@
 
 #include "tests/features/account/login/LoginFlowFixture.h"
 
+#include <set>
+
 #include "features/account/login/JVAuthCodeView.h"
 #include "features/account/login/JVAuthCodeViewController.h"
 #include "features/account/login/JVAgreementAndPrivacyView.h"
@@ -11,7 +13,11 @@
 #include "features/account/login/JVLoginButton.h"
 #include "features/account/login/JVLoginModuleBiz.h"
 #include "features/account/login/JVLoginProtocol.h"
+#include "features/account/login/JVLoginSelectRegionCell.h"
 #include "features/account/login/JVLoginSelectRegionViewController.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/graphics/UIImagePixels.h"
+#include "platform/uikit/render/ViewRenderer.h"
 #include "features/account/login/JVQRLoginViewController.h"
 #include "modulekit/JVModule.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -225,6 +231,29 @@ TEST_F(LoginFlow, TheRegionListComesFromTheCloudAndASwitchOpensASessionThere)
     for (std::size_t i = 0; i < screen->dataSource().size(); ++i)
         (screen->dataSource()[i].region == user->regionCode().value_or("") ? current : other) = i;
     ASSERT_NE(current, other);
+    // Only the account's region wears the module's check mark, tinted.
+    for (std::size_t i = 0; i < screen->dataSource().size(); ++i) {
+        SCOPED_TRACE(i);
+        auto cell = std::dynamic_pointer_cast<JVLoginSelectRegionCell>(
+            screen->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(long(i), 0)));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->textLabel()->text(), JVLoginSelectRegionViewController::rowText(screen->dataSource()[i]));
+        auto check = std::dynamic_pointer_cast<UIImageView>(cell->accessoryView());
+        if (i != current) {
+            EXPECT_FALSE(cell->accessoryView());
+            continue;
+        }
+        ASSERT_TRUE(check && check->image());
+        auto bundled = UIImage::imageNamed("JVLoginModule.bundle/images/jv_login_checked");
+        ASSERT_TRUE(bundled);
+        EXPECT_EQ(UIImageStraightPixels(*check->image()), UIImageStraightPixels(*bundled));
+        EXPECT_EQ(check->image()->renderingMode(), UIImageRenderingMode::AlwaysTemplate);
+        std::set<std::uint32_t> inked;
+        for (std::uint32_t argb : UIImageStraightPixels(*ViewRenderer::snapshot(*check, 2)))
+            if ((argb >> 24) == 0xFF)
+                inked.insert(argb & 0xFFFFFF);
+        EXPECT_EQ(inked, std::set<std::uint32_t> { 0xFFC400 }) << "the tick is drawn in the list's yellow";
+    }
     screen->selectRow(current);
     settle();
     EXPECT_FALSE(visible("area_complete"));
