@@ -25,11 +25,16 @@
 #include "uikit/core/alert/JVAlertView.h"
 #include "features/account/login/JVGuideViewController.h"
 #include "features/account/login/JVLoginNotifications.h"
+#include "features/account/login/JVLoginTextPageViewController.h"
 #include "features/account/login/JVLoginTextView.h"
+#include "features/account/login/JVLinkTextView.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "features/account/login/JVLoginViewController.h"
 #include "features/account/login/JVSettingPasswordViewController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/view/UIWindow.h"
 #include "uikit/core/JXProgressUtils.h"
 
 namespace {
@@ -82,6 +87,60 @@ TEST_F(LoginFlow, SignedOutStartsOnTheGuideAndLogsInByEMailOrPhone)
         ASSERT_TRUE(waitFor([&] { return topAs<JVGuideViewController>() != nullptr; }));
         EXPECT_FALSE(user->isLogin());
     }
+}
+
+TEST_F(LoginFlow, TheConsentLinksOnTheLoginPageOpenTheAgreementAndThePrivacyPages)
+{
+    ASSERT_TRUE(topAs<JVGuideViewController>());
+    ASSERT_TRUE(tap("start_login"));
+    auto login = topAs<JVLoginViewController>();
+    ASSERT_TRUE(login);
+    settle();
+    auto text = login->apView()->linkTextView();
+    // The middle of the words that carry `link`, on the line nearest the
+    // sentence's middle (it may wrap), on the screen.
+    auto pointOf = [&](const char* link) -> std::optional<CGPoint> {
+        double middle = text->bounds().size.height / 2;
+        for (double off = 0; off < middle; off += 1)
+            for (double y : { middle - off, middle + off }) {
+                double first = -1, last = -1;
+                for (double x = 0; x < text->bounds().size.width; x += 1)
+                    if (text->linkAtPoint({ x, y }) == std::optional<std::string>(link)) {
+                        if (first < 0)
+                            first = x;
+                        last = x;
+                    }
+                if (first >= 0)
+                    return text->convertPoint_toView({ (first + last) / 2, y }, nullptr);
+            }
+        return std::nullopt;
+    };
+    struct Case {
+        const char* link;
+        const char* title;
+    } cases[] = { { JVAgreementAndPrivacyView::kServiceLink, "service_agreement" },
+        { JVAgreementAndPrivacyView::kPrivacyLink, "login_privacy_title" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        auto at = pointOf(c.link);
+        ASSERT_TRUE(at);
+        ASSERT_TRUE(UITestDriver::tapAtPoint(*at));
+        settle();
+        auto page = topAs<JVLoginTextPageViewController>();
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->title(), jv_localized(c.title));
+        page->navigationController()->popViewControllerAnimated(false);
+        settle();
+        ASSERT_EQ(topAs<JVLoginViewController>(), login);
+    }
+    // Elsewhere in the sentence (its first word) nothing opens.
+    auto words = pointOf(JVAgreementAndPrivacyView::kServiceLink);
+    ASSERT_TRUE(words);
+    CGPoint plain = text->convertPoint_toView({ 3, text->convertPoint_fromView(*words, nullptr).y }, nullptr);
+    ASSERT_FALSE(text->linkAtPoint(text->convertPoint_fromView(plain, nullptr)));
+    ASSERT_TRUE(UITestDriver::tapAtPoint(plain));
+    settle();
+    EXPECT_EQ(topAs<JVLoginViewController>(), login);
 }
 
 TEST_F(LoginFlow, AWrongPasswordShowsTheCloudsTextUnderThePassword)
