@@ -33,6 +33,8 @@
 #include "features/account/login/JVSettingPasswordViewController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/scroll/UIScrollView.h"
+#include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -141,6 +143,29 @@ TEST_F(LoginFlow, TheConsentLinksOnTheLoginPageOpenTheAgreementAndThePrivacyPage
     ASSERT_TRUE(UITestDriver::tapAtPoint(plain));
     settle();
     EXPECT_EQ(topAs<JVLoginViewController>(), login);
+}
+
+TEST_F(LoginFlow, OnAShortScreenTheAgreementHangsFromTheLinksAndTheFormScrolls)
+{
+    struct ScreenBack {
+        ~ScreenBack() { UIScreen::mainScreen()->reset(); }
+    } screenBack;
+    UIScreen::mainScreen()->setBounds({ 0, 0, 320, 568 });
+    window->setFrame({ 0, 0, 320, 568 });
+    reloadRoot();
+    settle();
+    ASSERT_TRUE(tap("start_login"));
+    auto page = topAs<JVLoginViewController>();
+    ASSERT_TRUE(page);
+    settle();
+    auto content = page->contentView();
+    auto frameOf = [&](const std::shared_ptr<UIView>& v) { return v->convertRect_toView(v->bounds(), content.get()); };
+    EXPECT_FALSE(page->snsContentView());
+    CGRect links = frameOf(page->forgetPasswordLink());
+    CGRect agreement = frameOf(page->apView());
+    EXPECT_NEAR(agreement.minY(), links.maxY() + 40, 0.5);
+    EXPECT_NEAR(page->scrollView()->contentSize().height, std::max(page->scrollView()->bounds().size.height, agreement.maxY() + 10), 0.5)
+        << "the form is as high as the page or its rows, whichever is more";
 }
 
 TEST_F(LoginFlow, AWrongPasswordShowsTheCloudsTextUnderThePassword)
