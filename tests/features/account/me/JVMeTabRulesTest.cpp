@@ -3,6 +3,11 @@
 #include <filesystem>
 
 #include "features/account/me/JVHelpcenterService.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/log/JVLogger.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "features/account/me/JVSmartUserCenterBiz.h"
 #include "features/account/me/JVSocialShareService.h"
 #include "features/account/me/JVTimeZoneFilter.h"
@@ -267,6 +272,49 @@ TEST(HelpCenter, OutsideRoutesPickOnlyKnownPagesAndTheAddressIsEncoded)
         "https://h.example.com/p?x=1&q=a%26b%3Dc%20d");
     EXPECT_EQ(JVHelpcenterService::browserRoute("https://h.example.com/p?x=1&y=2"),
         "browser?url=https%3A%2F%2Fh.example.com%2Fp%3Fx%3D1%26y%3D2");
+}
+
+TEST(HelpCenter, TheLoadingIndicatorShowsUntilTheAddressIsAnsweredAndTheAddressIsLogged)
+{
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    std::vector<std::string> logged;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification,
+        [&logged](const NSNotification& n) { logged.push_back(n.userInfo["message"].stringValue()); });
+    struct Case {
+        const char* what;
+        std::string url;
+        bool found;
+    } cases[] = {
+        { "an address", "https://help.example.com/main", true },
+        { "no address", "", true },
+        { "a failed lookup", "", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        logged.clear();
+        std::function<void(const std::string&)> found;
+        std::function<void()> failed;
+        JVHelpcenterService service;
+        service.setLookup([&](const std::string&, const std::string&, auto f, auto e) {
+            found = f;
+            failed = e;
+        });
+        ASSERT_TRUE(service.gotoHelpCenterVC(Value::dict({ { "bizCode", "help_center" }, { "key", "main_page" } })));
+        auto hud = JVProgressHUD::HUDForView(window);
+        ASSERT_TRUE(hud) << "the indicator is up while the lookup runs";
+        if (c.found)
+            found(c.url);
+        else
+            failed();
+        NSRunLoop::runUntilIdle();
+        EXPECT_FALSE(JVProgressHUD::HUDForView(window)) << "and gone with the answer";
+        bool loggedUrl = std::find(logged.begin(), logged.end(), "Help Center URL:" + c.url) != logged.end();
+        EXPECT_EQ(loggedUrl, !c.url.empty());
+    }
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    window->setHidden(true);
 }
 
 } // namespace

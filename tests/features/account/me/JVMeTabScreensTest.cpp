@@ -24,6 +24,9 @@
 #include "features/account/me/JVUserCenterMoreServices.h"
 #include "features/account/me/JVUserCenterRows.h"
 #include "modulekit/JVCustomConfig.h"
+#include "features/account/me/JVUserCenterEvents.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
+#include "modulekit/JVModuleServiceManager.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleManager.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
@@ -120,6 +123,15 @@ public:
     }
 };
 JV_REGISTER_CLASS(MeTabRoutes);
+
+// The analytics service as the "me" tab sends to it: the events, in order.
+class MeTabEvents : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(MeTabEvents, NSObject)
+public:
+    static inline std::vector<std::string> ids;
+    void event(const std::string& id, const Value&) override { ids.push_back(id); }
+};
+JV_REGISTER_CLASS(MeTabEvents);
 
 class MeTabScreens : public ApiCloudFixture {
 protected:
@@ -802,6 +814,44 @@ TEST_F(MeTabScreens, TheScanButtonShowsOnlyWhenTheBrandScansAndOpensTheScanner)
         ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("me_scan"));
         settle();
         EXPECT_EQ(MeTabRoutes::opened, std::vector<std::string> { "scan" });
+    }
+}
+
+TEST_F(MeTabScreens, EachEntryTapSendsItsUsageEvent)
+{
+    JVModule::registService(MeTabEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    struct Unregister {
+        ~Unregister()
+        {
+            JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol");
+            MeTabEvents::ids.clear();
+        }
+    } unregister;
+    brand(Value::dict({ { "is_scan_support", true } }));
+    JVUserCenterMoreServices::store(Value::array({ Value::dict({ { "attributeKey", "voice" } }) }));
+    auto nav = showMeTab();
+    auto screen = std::dynamic_pointer_cast<JVDefaultUserCenterViewController>(nav->topViewController());
+    ASSERT_TRUE(screen);
+    struct Case {
+        const char* identifier;
+        std::vector<std::string> events;
+    } cases[] = {
+        { "me_portrait", { JV_EVENT_10000271 } },
+        { "me_family", { JV_EVENT_10000272 } },
+        { "me_info", { JV_EVENT_10000273 } },
+        { "me_help", { JV_EVENT_10000274, JV_EVENT_MY_HELPCENTER } },
+        { "me_more", { JV_EVENT_10000276 } },
+        { "me_set", { JV_EVENT_10000277 } },
+        { "me_scan", { JV_EVENT_10000275, JV_EVENT_MY_SCAN_CLICK } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        MeTabEvents::ids.clear();
+        // No route module here: a tap opens nothing and the tab stays.
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier(c.identifier));
+        settle();
+        EXPECT_EQ(MeTabEvents::ids, c.events);
+        ASSERT_EQ(nav->topViewController(), screen);
     }
 }
 
