@@ -23,6 +23,8 @@
 #include "features/account/me/JVTimeZoneSearchViewController.h"
 #include "features/account/me/JVUserCenterMoreServices.h"
 #include "features/account/me/JVUserCenterRows.h"
+#include "features/account/me/JVUserCenterConfigProtocol.h"
+#include "features/account/me/JVAccountInfoGesureSwitchViewCell.h"
 #include "modulekit/JVCustomConfig.h"
 #include "features/account/me/JVUserCenterEvents.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
@@ -132,6 +134,16 @@ public:
     void event(const std::string& id, const Value&) override { ids.push_back(id); }
 };
 JV_REGISTER_CLASS(MeTabEvents);
+
+// A brand that hides closing the account and the region, and leaves the
+// other switches unanswered.
+class MeTabBrandRows : public NSObject, public JVUserCenterConfigProtocol {
+    JV_CLASS(MeTabBrandRows, NSObject)
+public:
+    std::optional<bool> showAccountLocation() override { return false; }
+    std::optional<bool> showTerminateAccount() override { return false; }
+};
+JV_REGISTER_CLASS(MeTabBrandRows);
 
 class MeTabScreens : public ApiCloudFixture {
 protected:
@@ -488,6 +500,41 @@ TEST_F(MeTabScreens, TheSecurityPageListsTheAccountsWays)
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "account_security"));
 }
 
+TEST_F(MeTabScreens, ABrandsRowSwitchesHideTheirRowsOnTheSecurityPage)
+{
+    JVModule::registService(MeTabBrandRows::kClassName, JVUserCenterConfigProtocol::kProtocolName);
+    struct Unregister {
+        ~Unregister() { JVModule::moduleService()->unregistServiceOfProtocol(JVUserCenterConfigProtocol::kProtocolName); }
+    } unregister;
+    auto facts = JVAccountSecurityRows::factsOfSignedInUser();
+    EXPECT_TRUE(facts.shown.bindAccount) << "not answered: shown";
+    EXPECT_TRUE(facts.shown.changePassword);
+    EXPECT_TRUE(facts.shown.gestures);
+    EXPECT_FALSE(facts.shown.accountLocation);
+    EXPECT_FALSE(facts.shown.terminateAccount);
+
+    // The page as the user reaches it: the account's page, then its row.
+    auto page = openAccountInfo();
+    ASSERT_TRUE(page);
+    JVModuleManager::sharedInstance()->registRouteForImpl(module);
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("center_account"));
+    settle();
+    ASSERT_TRUE(until([&] { return shown("center_changepw"); }));
+    EXPECT_TRUE(shown("center_email"));
+    EXPECT_FALSE(shown("center_blockup"));
+    EXPECT_FALSE(shown("me_area"));
+}
+
+TEST(AccountSecurityLockRow, TheSwitchRowHasTheListsLook)
+{
+    auto cell = std::make_shared<JVAccountInfoGesureSwitchViewCell>();
+    cell->jv_initViewIfNeeded();
+    auto selected = cell->selectedBackgroundView();
+    ASSERT_TRUE(selected && selected->backgroundColor());
+    EXPECT_EQ(selected->backgroundColor()->argb(), 0xFFF8F8F8u);
+    EXPECT_EQ(cell->contentView()->backgroundColor()->alpha(), 0);
+}
+
 TEST(AccountSecurityRows, EachKindOfUserSeesItsRows)
 {
     using Facts = JVAccountSecurityRows::Facts;
@@ -519,6 +566,40 @@ TEST(AccountSecurityRows, EachKindOfUserSeesItsRows)
             keys.push_back(row.key);
         EXPECT_EQ(keys, c.keys) << c.name;
     }
+    // The brand's switches, each off alone, over a user with every row.
+    Facts full { "15112345678", "a@x.test", "49", 8, "Apple Ann", {}, true, true, "" };
+    using Switches = Facts::Switches;
+    struct Hidden {
+        const char* name;
+        bool Switches::*off;
+        std::vector<std::string> keys;
+    } hidden[] = {
+        { "no switch off", nullptr,
+            { "account", "thirdAccount", "thirdAccount", "region", "password", "gestureSwitch", "gestureChange", "close" } },
+        { "bind account", &Switches::bindAccount, { "region", "password", "gestureSwitch", "gestureChange", "close" } },
+        { "location", &Switches::accountLocation,
+            { "account", "thirdAccount", "thirdAccount", "password", "gestureSwitch", "gestureChange", "close" } },
+        { "password", &Switches::changePassword,
+            { "account", "thirdAccount", "thirdAccount", "region", "gestureSwitch", "gestureChange", "close" } },
+        { "gestures", &Switches::gestures, { "account", "thirdAccount", "thirdAccount", "region", "password", "close" } },
+        { "terminate", &Switches::terminateAccount,
+            { "account", "thirdAccount", "thirdAccount", "region", "password", "gestureSwitch", "gestureChange" } },
+    };
+    for (const auto& h : hidden) {
+        Facts facts = full;
+        if (h.off)
+            facts.shown.*h.off = false;
+        std::vector<std::string> keys;
+        for (const auto& row : JVAccountSecurityRows::rowsFor(facts))
+            keys.push_back(row.key);
+        EXPECT_EQ(keys, h.keys) << h.name;
+    }
+    Facts noPattern = full;
+    noPattern.hasPattern = false;
+    noPattern.shown.gestures = false;
+    for (const auto& row : JVAccountSecurityRows::rowsFor(noPattern))
+        EXPECT_NE(row.key, "gestureSetting") << "the lock's set-up row goes too";
+
     auto apple = JVAccountSecurityRows::rowsFor(cases[3].facts);
     EXPECT_EQ(apple[1].data["rightTitle"].stringValue(), "a@x.test") << "e-mail first";
     EXPECT_EQ(apple[2].data["title"].stringValue(), jv_localized("jv_login_apple_id"));
