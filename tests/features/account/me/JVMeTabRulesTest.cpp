@@ -10,6 +10,11 @@
 #include "uikit/core/JVProgressHUD.h"
 #include "features/account/me/JVSmartUserCenterBiz.h"
 #include "features/account/me/JVSocialShareService.h"
+#include "features/account/me/JVSocialConstants.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSLocale.h"
+#include "tests/support/TestSupport.h"
+#include <set>
 #include "features/account/me/JVTimeZoneFilter.h"
 #include "features/home/JVSmartHouseIndexProtocol.h"
 #include "modulekit/JVModuleServiceInfo.h"
@@ -238,6 +243,59 @@ TEST(ShareThumbnail, FitsInto150By200AndStaysUnder32000Bytes)
     auto small = JVSocialShareService::thumbImage(UIImage::imageWithColor(red, { 40, 40 }));
     ASSERT_TRUE(small);
     EXPECT_DOUBLE_EQ(small->size().width, 40) << "a small picture is kept as it is";
+}
+
+TEST(SocialConstants, TextsAndErrorsComeFromTheModulesTableInTheUsersLanguage)
+{
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string()));
+    // Back to the folder the process names, as the other tests expect.
+    struct Restore {
+        ~Restore()
+        {
+            NSBundle::setMainBundle(nullptr);
+            NSLocale::setPreferredLanguages(std::nullopt);
+        }
+    } restore;
+    using C = JVSocialConstants;
+    const std::pair<const char*, std::string (*)()> texts[] = {
+        { "QQ", &C::jv_socialNameQQ },
+        { "Qzone", &C::jv_socialNameQzone },
+        { "WeChat", &C::jv_socialNameWeChat },
+        { "Weibo", &C::jv_socialNameWeibo },
+        { "Facebook", &C::jv_socialNameFacebook },
+        { "Instagram", &C::jv_socialNameInstagram },
+        { "share_app_not_install_tips", &C::jv_socialShareAppNotInstallTips },
+        { "Twitter account not connected. Please go to Settings and log in to Twitter", &C::jv_socialTwitterAccountNotConnected },
+        { "weibo_share_unBind", &C::jv_socialWeiboShareUnbind },
+    };
+    const std::pair<const char*, NSError (*)()> errors[] = {
+        { "Login_error", &C::jv_socialLoginError },
+        { "Network_error", &C::jv_socialNetworkError },
+        { "Single photo sharing is not supported by Qzone", &C::jv_socialQzoneShareNotSupported },
+    };
+    // Keys that are also their English text; every other key has a text.
+    const std::set<std::string> ownText { "QQ", "Qzone", "WeChat", "Weibo", "Facebook", "Instagram" };
+    for (const char* language : { "en", "zh-Hans" }) {
+        SCOPED_TRACE(language);
+        NSLocale::setPreferredLanguages(std::vector<std::string> { language });
+        for (const auto& [key, get] : texts) {
+            std::string shown = get();
+            EXPECT_FALSE(shown.empty()) << key;
+            if (!ownText.count(key))
+                EXPECT_NE(shown, key) << "a text in the table for " << key;
+        }
+        for (const auto& [key, make] : errors) {
+            NSError error = make();
+            EXPECT_EQ(error.code(), 1501) << key;
+            EXPECT_EQ(error.localizedDescription(), C::text(key)) << key;
+            EXPECT_NE(error.localizedDescription(), key) << key;
+        }
+    }
+    NSLocale::setPreferredLanguages(std::vector<std::string> { "zh-Hans" });
+    EXPECT_EQ(C::jv_socialNameWeChat(), "\xE5\xBE\xAE\xE4\xBF\xA1") << "WeChat in Chinese";
+    NSLocale::setPreferredLanguages(std::vector<std::string> { "en" });
+    EXPECT_EQ(C::jv_socialNameWeChat(), "WeChat");
+    EXPECT_EQ(C::text("no such key"), "no such key");
 }
 
 TEST(HelpCenter, OutsideRoutesPickOnlyKnownPagesAndTheAddressIsEncoded)
