@@ -91,9 +91,13 @@ void JVAgreementAndPrivacyView::openLink(const std::string& link)
 CGSize JVAgreementAndPrivacyView::intrinsicContentSize() const
 {
     CGSize text = m_linkTextView->sizeThatFits(CGSize { 0, kHeight });
+    // Laid out narrower than one line, the sentence wraps: the row is as
+    // high as its lines, so none of them sits outside it, out of reach.
+    double given = bounds().width() - kTick - kGap;
+    double height = given > 0 && given < text.width ? m_linkTextView->sizeThatFits(CGSize { given, 0 }).height : text.height;
     // A whole point more than measured, so the sentence never wraps at the
     // width it asked for.
-    return CGSize { kTick + kGap + std::ceil(text.width) + 1, std::max(kHeight, text.height) };
+    return CGSize { kTick + kGap + std::ceil(text.width) + 1, std::max(kHeight, std::ceil(height)) };
 }
 
 void JVAgreementAndPrivacyView::layoutSubviews()
@@ -104,5 +108,7 @@ void JVAgreementAndPrivacyView::layoutSubviews()
     double textWidth = std::max(0.0, w - kTick - kGap);
     // A narrow screen wraps the sentence; both lines show, centred on the tick.
     double textHeight = m_linkTextView->sizeThatFits(CGSize { textWidth, 0 }).height;
+    if (std::ceil(textHeight) > h)
+        invalidateIntrinsicContentSize();
     m_linkTextView->setFrame(CGRect::make(kTick + kGap, (h - textHeight) / 2, textWidth, textHeight));
 }

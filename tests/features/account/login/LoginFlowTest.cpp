@@ -99,6 +99,9 @@ TEST_F(LoginFlow, TheConsentLinksOnTheLoginPageOpenTheAgreementAndThePrivacyPage
     ASSERT_TRUE(login);
     settle();
     auto text = login->apView()->linkTextView();
+    // Wrapped on this screen, both lines stay inside the row, where taps reach.
+    EXPECT_TRUE(login->apView()->bounds().contains(text->frame()))
+        << text->frame().minY() << "+" << text->frame().height() << " in " << login->apView()->bounds().height();
     // The middle of the words that carry `link`, on the line nearest the
     // sentence's middle (it may wrap), on the screen.
     auto pointOf = [&](const char* link) -> std::optional<CGPoint> {
