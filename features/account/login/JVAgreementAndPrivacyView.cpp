@@ -12,6 +12,7 @@
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/text/NSParagraphStyle.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVAgreementAndPrivacyView);
@@ -39,9 +40,6 @@ void JVAgreementAndPrivacyView::build()
     m_selectImageView = std::make_shared<UIImageView>();
     m_selectImageView->setUserInteractionEnabled(true);
     m_selectImageView->setAccessibilityIdentifier("login_agree");
-    m_selectImageView->setBackgroundColor(nullptr);
-    m_selectImageView->layer()->setBorderWidth(1);
-    m_selectImageView->layer()->setCornerRadius(kTick / 2);
     m_selectImageView->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak](UIGestureRecognizer&) {
         if (auto self = weak.lock())
             self->handleAgree();
@@ -53,9 +51,11 @@ void JVAgreementAndPrivacyView::build()
     m_linkTextView->setTextContainerInset(UIEdgeInsets::zero());
     m_linkTextView->textContainer()->lineFragmentPadding = 0;
     m_linkTextView->setBackgroundColor(nullptr);
+    auto paragraph = std::make_shared<NSParagraphStyle>();
+    paragraph->setLineSpacing(kLineSpacing);
     m_linkTextView->setFullText(jv_localized("jv_private_user_agree_tip") + " " + service + " " + jv_localized("login_and")
             + " " + privacy,
-        UIFont::systemFontOfSize(13), JV_HexColor(0x666666));
+        UIFont::systemFontOfSize(13), JV_HexColor(0x666666), NSTextAttributes { .paragraphStyle = paragraph });
     m_linkTextView->setLinkTextColor(JV_HexColor(0x22242C));
     m_linkTextView->addLinkAtSubString(service, kServiceLink);
     m_linkTextView->addLinkAtSubString(privacy, kPrivacyLink);
@@ -67,14 +67,12 @@ void JVAgreementAndPrivacyView::build()
     addSubview(m_linkTextView);
     m_agree = false;
     m_selectImageView->setImage(UIImage::imageNamed(kUnselected));
-    m_selectImageView->layer()->setBorderColor(JV_HexColor(0xA2A3AA));
 }
 
 void JVAgreementAndPrivacyView::setAgree(bool agree)
 {
     m_agree = agree;
     m_selectImageView->setImage(UIImage::imageNamed(agree ? kSelected : kUnselected));
-    m_selectImageView->setBackgroundColor(agree ? JV_HexColor(0x22242C) : nullptr);
     if (m_tappedBlock)
         m_tappedBlock();
 }
@@ -93,9 +91,13 @@ void JVAgreementAndPrivacyView::openLink(const std::string& link)
 CGSize JVAgreementAndPrivacyView::intrinsicContentSize() const
 {
     CGSize text = m_linkTextView->sizeThatFits(CGSize { 0, kHeight });
+    // Laid out narrower than one line, the sentence wraps: the row is as
+    // high as its lines, so none of them sits outside it, out of reach.
+    double given = bounds().width() - kTick - kGap;
+    double height = given > 0 && given < text.width ? m_linkTextView->sizeThatFits(CGSize { given, 0 }).height : text.height;
     // A whole point more than measured, so the sentence never wraps at the
     // width it asked for.
-    return CGSize { kTick + kGap + std::ceil(text.width) + 1, std::max(kHeight, text.height) };
+    return CGSize { kTick + kGap + std::ceil(text.width) + 1, std::max(kHeight, std::ceil(height)) };
 }
 
 void JVAgreementAndPrivacyView::layoutSubviews()
@@ -106,5 +108,7 @@ void JVAgreementAndPrivacyView::layoutSubviews()
     double textWidth = std::max(0.0, w - kTick - kGap);
     // A narrow screen wraps the sentence; both lines show, centred on the tick.
     double textHeight = m_linkTextView->sizeThatFits(CGSize { textWidth, 0 }).height;
+    if (std::ceil(textHeight) > h)
+        invalidateIntrinsicContentSize();
     m_linkTextView->setFrame(CGRect::make(kTick + kGap, (h - textHeight) / 2, textWidth, textHeight));
 }

@@ -20,6 +20,8 @@ class JVAgreementAndPrivacyView : public UIView {
 public:
     static constexpr const char* kServiceLink = "agreement://";
     static constexpr const char* kPrivacyLink = "privacy://";
+    // Between the sentence's lines when it wraps.
+    static constexpr double kLineSpacing = 3;
 
     static std::shared_ptr<JVAgreementAndPrivacyView> make();
 

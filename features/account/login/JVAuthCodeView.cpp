@@ -5,7 +5,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/animation/CABasicAnimation.h"
 #include "platform/uikit/constraints/ConstraintMaker.h"
-#include "platform/uikit/controls/UIButton.h"
+#include "features/account/login/JVLinkTextView.h"
 #include "platform/uikit/feedback/UIImpactFeedbackGenerator.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -62,24 +62,19 @@ void JVAuthCodeView::build()
     m_errorLabel->setFont(UIFont::systemFontOfSize(13));
     m_errorLabel->setTextColor(JV_HexColor(0xE45135));
     m_errorLabel->setNumberOfLines(0);
-    m_successLabel = std::make_shared<UILabel>();
-    m_successLabel->setFont(UIFont::systemFontOfSize(13));
-    m_successLabel->setTextColor(JV_HexColor(0xA2A3AA));
-    m_successLabel->setNumberOfLines(0);
-    m_resendButton = UIButton::buttonWithType(UIButtonType::Custom);
-    m_resendButton->setTitle(jv_localized("login_getcode_resend"), UIControlStateNormal);
-    m_resendButton->setTitleColor(JV_HexColor(0x006EFE), UIControlStateNormal);
-    m_resendButton->titleLabel()->setFont(UIFont::systemFontOfSize(13));
-    m_resendButton->setAccessibilityIdentifier("verification_resend");
-    m_resendButton->setHidden(true);
-    m_resendButton->addTarget([weak](UIControl&) {
-        if (auto self = weak.lock())
+    m_successTextView = std::make_shared<JVLinkTextView>();
+    m_successTextView->setAccessibilityIdentifier("verification_resend");
+    m_successTextView->setBackgroundColor(nullptr);
+    m_successTextView->setTextContainerInset(UIEdgeInsets::zero());
+    m_successTextView->textContainer()->lineFragmentPadding = 0;
+    m_successTextView->setLinkTextColor(JV_HexColor(0x006EFE));
+    m_successTextView->urlTapped([weak](const std::string& link) {
+        if (auto self = weak.lock(); self && link == kResendLink)
             self->tapResend();
-    }, UIControlEventTouchUpInside);
+    });
     addSubview(m_codeTextField);
     addSubview(m_errorLabel);
-    addSubview(m_successLabel);
-    addSubview(m_resendButton);
+    addSubview(m_successTextView);
 
     for (std::size_t i = 0; i < kCodeLength; ++i) {
         auto box = std::make_shared<JVAuthCodeLabel>();
@@ -100,15 +95,11 @@ void JVAuthCodeView::build()
         make.left().equalTo(me);
         make.right().lessThanOrEqualTo(me);
     });
-    m_successLabel->mas_makeConstraints([&](ConstraintMaker& make) {
+    m_successTextView->mas_makeConstraints([&](ConstraintMaker& make) {
         make.top().equalTo(m_errorLabel->mas_bottom()).offset(20);
         make.left().equalTo(me);
         make.right().lessThanOrEqualTo(me);
         make.bottom().equalTo(me);
-    });
-    m_resendButton->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.centerY().equalTo(m_successLabel);
-        make.left().equalTo(m_successLabel->mas_right()).offset(4);
     });
     m_codeTextField->setDelegate(std::static_pointer_cast<UITextFieldDelegate>(me));
     m_codeTextField->addTarget([weak](UIControl&) {
@@ -217,18 +208,22 @@ void JVAuthCodeView::refreshCountDown()
 
 void JVAuthCodeView::retryButtonCountDount()
 {
-    m_successLabel->setText(m_successMessage + ", " + jv_localized("login_getcode_resend") + " ("
-        + std::to_string(m_remainingTime) + "s)");
-    m_resendButton->setHidden(true);
+    // A new text carries no link: nothing to tap while counting.
+    m_successTextView->setFullText(m_successMessage + ", " + jv_localized("login_getcode_resend") + " ("
+            + std::to_string(m_remainingTime) + "s)",
+        UIFont::systemFontOfSize(13), JV_HexColor(0xA2A3AA));
 }
 
 void JVAuthCodeView::retryButtonReset()
 {
-    m_successLabel->setText(m_successMessage + ",");
-    m_resendButton->setHidden(false);
+    const std::string resend = jv_localized("login_getcode_resend");
+    m_successTextView->setFullText(m_successMessage + ", " + resend, UIFont::systemFontOfSize(13), JV_HexColor(0xA2A3AA));
+    m_successTextView->addLinkAtSubString(resend, kResendLink);
 }
 
-bool JVAuthCodeView::resendOffered() const { return !m_resendButton->isHidden(); }
+bool JVAuthCodeView::resendOffered() const { return !m_successTextView->links().empty(); }
+
+std::string JVAuthCodeView::sentLineText() const { return m_successTextView->attStr().string(); }
 
 void JVAuthCodeView::tapResend()
 {
@@ -249,6 +244,7 @@ void JVAuthCodeView::shakeCodeViewWithCompletion(std::function<void()> completio
     animation->setDuration(0.1);
     animation->setAutoreverses(true);
     animation->setRepeatCount(3);
+    animation->setTimingFunction(CAMediaTimingFunction::functionWithName("easeInEaseOut"));
     m_codeTextField->layer()->addAnimation(animation, "");
     auto generator = std::make_shared<UIImpactFeedbackGenerator>(UIImpactFeedbackStyle::Medium);
     generator->prepare();

@@ -5,8 +5,9 @@
 // code is reported once, 0.1 s after the sixth character. Under the boxes:
 // an error line, and a line saying where the code went that counts down 60
 // seconds on the platform clock before a new code may be asked for; then
-// the resend button ("verification_resend") calls the owner's action and
-// clears the code.
+// the resend words in that line become a link ("reget://") that calls the
+// owner's action and clears the code. The link sits in the text, so it
+// stays inside the view however long the "sent to" text is.
 //
 // Thread-safety: main thread only.
 
@@ -20,7 +21,7 @@
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/view/UIView.h"
 
-class UIButton;
+class JVLinkTextView;
 
 class JVAuthCodeLabel : public UILabel {
     JV_CLASS(JVAuthCodeLabel, UILabel)
@@ -40,6 +41,7 @@ class JVAuthCodeView : public UIView, public UITextFieldDelegate {
 public:
     static constexpr std::size_t kCodeLength = 6;
     static constexpr long kCountDownSeconds = 60;
+    static constexpr const char* kResendLink = "reget://";
 
     static std::shared_ptr<JVAuthCodeView> make();
 
@@ -59,7 +61,8 @@ public:
 
     long remainingTime() const { return m_remainingTime; }
     bool resendOffered() const;
-    std::string sentLineText() const { return m_successLabel->text(); }
+    std::string sentLineText() const;
+    std::shared_ptr<JVLinkTextView> successTextView() const { return m_successTextView; }
     const std::array<std::shared_ptr<JVAuthCodeLabel>, kCodeLength>& labels() const { return m_labels; }
     std::shared_ptr<UITextField> codeTextField() const { return m_codeTextField; }
 
@@ -77,8 +80,7 @@ private:
 
     std::shared_ptr<UITextField> m_codeTextField;
     std::shared_ptr<UILabel> m_errorLabel;
-    std::shared_ptr<UILabel> m_successLabel;
-    std::shared_ptr<UIButton> m_resendButton;
+    std::shared_ptr<JVLinkTextView> m_successTextView;
     std::array<std::shared_ptr<JVAuthCodeLabel>, kCodeLength> m_labels;
     std::function<void(const std::string&)> m_completed;
     std::function<void()> m_resendAction;

@@ -5,6 +5,7 @@
 
 #include "features/account/login/JVLoginModuleBiz.h"
 #include "features/account/login/JVLoginModuleUIConfigBiz.h"
+#include "features/diagnostics/netdiag/debug/JVDebugExecute.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
@@ -49,6 +50,9 @@ JVForeignRegisterViewController::Layout JVForeignRegisterViewController::layoutF
 
 void JVForeignRegisterViewController::viewDidLoad()
 {
+    // A developer can force the tabs for any country with mobile sign-up.
+    m_debugForeign = false;
+    JVDebugExecute::debugSettingKey("DEBUG_FOREIGN_MODE", [this] { m_debugForeign = true; });
     // The pages exist before the base derives the region, which they get.
     auto me = sharedFromThis<JVForeignRegisterViewController>();
     std::weak_ptr<JVForeignRegisterViewController> weak = me;
@@ -218,7 +222,7 @@ void JVForeignRegisterViewController::scrollViewDidEndDecelerating(UIScrollView&
 
 void JVForeignRegisterViewController::selectSuitableVCWithCountryCode(const std::string& code)
 {
-    m_layout = layoutFor(code, JVLoginModuleUIConfigBiz::loginAndRegisterType(), false);
+    m_layout = layoutFor(code, JVLoginModuleUIConfigBiz::loginAndRegisterType(), m_debugForeign);
     m_emailVC->setPageTitle(jv_localized(m_layout == Layout::EmailOnly ? "login_register" : "login_register_by_email"));
     switch (m_layout) {
     case Layout::Tabs:

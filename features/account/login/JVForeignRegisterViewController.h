@@ -65,6 +65,8 @@ private:
     void hideOffscreenPage();
 
     Layout m_layout { Layout::Tabs };
+    // Debug mode with "DEBUG_FOREIGN_MODE" on, read once the page loads.
+    bool m_debugForeign { false };
     int m_page { 0 };
     std::shared_ptr<JVRegisterViewController> m_emailVC;
     std::shared_ptr<JVRegisterViewController> m_phoneVC;

@@ -72,6 +72,15 @@ void JVLinkTextView::refreshLater()
 {
     m_needRefresh = true;
     setNeedsLayout();
+    invalidateIntrinsicContentSize();
+}
+
+CGSize JVLinkTextView::intrinsicContentSize() const
+{
+    // Placed by constraints, the text wraps at the width they gave it, as a
+    // label of many lines does.
+    double width = bounds().size.width > 0 && !translatesAutoresizingMaskIntoConstraints() ? bounds().size.width : 0;
+    return sizeThatFits(CGSize { width, 0 });
 }
 
 void JVLinkTextView::layoutSubviews()

@@ -49,6 +49,8 @@ public:
     void layoutSubviews() override;
     // Measures the text as it will show, pending changes included.
     CGSize sizeThatFits(CGSize size) const override;
+    // The text's size under constraints, wrapped at the laid-out width.
+    CGSize intrinsicContentSize() const override;
 
 private:
     void applyPendingChanges();

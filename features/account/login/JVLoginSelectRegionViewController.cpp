@@ -4,6 +4,7 @@
 #include "features/account/login/JVLoginAlert.h"
 #include "features/account/login/JVLoginModuleBiz.h"
 #include "features/account/login/JVLoginModuleRequestBiz.h"
+#include "features/account/login/JVLoginSelectRegionCell.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/constraints/ConstraintMaker.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -24,7 +25,7 @@ JVLoginSelectRegionViewController::JVLoginSelectRegionViewController(std::string
 
 std::string JVLoginSelectRegionViewController::rowText(const JVRegionModel& model)
 {
-    return model.isDefault ? model.name + " (" + jv_localized("login_region_recommend") + ")" : model.name;
+    return JVLoginSelectRegionCell::rowText(model);
 }
 
 void JVLoginSelectRegionViewController::viewDidLoad()
@@ -96,17 +97,13 @@ void JVLoginSelectRegionViewController::loadRegions()
 std::shared_ptr<UITableViewCell> JVLoginSelectRegionViewController::tableView_cellForRowAtIndexPath(UITableView& t,
     const NSIndexPath& ip)
 {
-    auto cell = t.dequeueReusableCellWithIdentifier("CELL");
+    auto cell = std::dynamic_pointer_cast<JVLoginSelectRegionCell>(t.dequeueReusableCellWithIdentifier("CELL"));
     if (!cell) {
-        cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, "CELL");
-        cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+        cell = std::make_shared<JVLoginSelectRegionCell>("CELL");
         cell->setAccessibilityIdentifier("area_list");
     }
     const auto& model = m_dataSource.at(std::size_t(ip.row()));
-    cell->textLabel()->setText(rowText(model));
-    bool chosen = model.region == m_selectServer;
-    cell->setAccessoryType(chosen ? UITableViewCellAccessoryType::Checkmark : UITableViewCellAccessoryType::None);
-    cell->setTintColor(JV_HexColor(0xFFC400));
+    cell->setModel(model, model.region == m_selectServer);
     return cell;
 }
 

@@ -10,6 +10,7 @@
 #include "features/account/login/JVLoginTextView.h"
 #include "features/account/login/JVSocialButton.h"
 #include "features/account/login/JVSelectCountryView.h"
+#include "features/diagnostics/netdiag/debug/JVDebugExecute.h"
 #include "foundation/helpers/NSStringJVUtil.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
@@ -25,6 +26,7 @@
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/scroll/UIScrollView.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 
@@ -46,6 +48,14 @@ std::shared_ptr<UILabel> linkLabel(const std::string& text, const char* identifi
     return label;
 }
 
+// A developer switch of the social row, on only in debug mode.
+bool socialSwitchOn(const char* provider)
+{
+    bool on = false;
+    JVDebugExecute::debugSettingKey(std::string("DEBUG_OPEN_SOCIAL_LOGIN - ") + provider, [&on] { on = true; });
+    return on;
+}
+
 } // namespace
 
 std::vector<JVLoginViewController::SocialEntry> JVLoginViewController::socialEntries()
@@ -54,13 +64,13 @@ std::vector<JVLoginViewController::SocialEntry> JVLoginViewController::socialEnt
     auto config = JVCustomConfig::sharedInstance();
     if (!config || !config->needThirdLogin())
         return entries;
-    if (JVLoginModuleBiz::isQQValid())
+    if (JVLoginModuleBiz::isQQValid() || socialSwitchOn("DEBUG_OPEN_QQ_LOGIN"))
         entries.push_back({ jv_localized("jv_login_qq"), "JVLoginModule.bundle/login/jv_signup_qq", 2 });
-    if (JVLoginModuleBiz::isWXVaild())
+    if (JVLoginModuleBiz::isWXVaild() || socialSwitchOn("DEBUG_OPEN_WX_LOGIN"))
         entries.push_back({ jv_localized("jv_login_wechat"), "JVLoginModule.bundle/login/jv_signup_weixin", 0 });
-    if (JVLoginModuleBiz::isFBVaild())
+    if (JVLoginModuleBiz::isFBVaild() || socialSwitchOn("DEBUG_OPEN_FB_LOGIN"))
         entries.push_back({ jv_localized("jv_login_fb"), "JVLoginModule.bundle/login/jv_signup_facebook", 5 });
-    if (JVLoginModuleBiz::isTWVaild())
+    if (JVLoginModuleBiz::isTWVaild() || socialSwitchOn("DEBUG_OPEN_TW_LOGIN"))
         entries.push_back({ jv_localized("jv_login_tw"), "JVLoginModule.bundle/login/jv_signup_twitter", 6 });
     if (JVAppleAuthorizationProvider::current() && !config->isEnterpriseApp())
         entries.push_back({ "", "", 9 });
@@ -69,6 +79,12 @@ std::vector<JVLoginViewController::SocialEntry> JVLoginViewController::socialEnt
 
 void JVLoginViewController::viewDidLoad()
 {
+    // Before the base class, so that the title lands in the scrolled form.
+    m_scrollView = std::make_shared<UIScrollView>();
+    m_scrollView->setAccessibilityIdentifier("login_scroll");
+    m_contentView = std::make_shared<UIView>();
+    view()->addSubview(m_scrollView);
+    m_scrollView->addSubview(m_contentView);
     JVLoginBaseController::viewDidLoad();
     setPageTitle(jv_localized("login"));
     auto config = JVCustomConfig::sharedInstance();
@@ -83,6 +99,34 @@ void JVLoginViewController::viewDidLoad()
 }
 
 void JVLoginViewController::viewDidAppearAtFirstTime(bool) {}
+
+void JVLoginViewController::initTitleLabel() { m_contentView->addSubview(titleLabel()); }
+
+void JVLoginViewController::makeTitleLabelConstraint()
+{
+    titleLabel()->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.top().equalTo(m_contentView).offset(24);
+        make.left().equalTo(m_contentView).offset(24);
+        make.right().lessThanOrEqualTo(m_contentView).offset(-24);
+    });
+}
+
+void JVLoginViewController::viewDidLayoutSubviews()
+{
+    JVLoginBaseController::viewDidLayoutSubviews();
+    // The content is as wide as the page and at least as high; higher when
+    // the form needs more (a short screen), and then it scrolls.
+    CGSize page = m_scrollView->bounds().size;
+    if (page.width <= 0)
+        return;
+    CGSize fitting = m_contentView->systemLayoutSizeFittingSize({ page.width, 0 });
+    CGSize content { page.width, std::max(page.height, fitting.height) };
+    if (m_contentView->frame().size != content) {
+        m_contentView->setFrame({ 0, 0, content.width, content.height });
+        m_scrollView->setContentSize(content);
+        m_contentView->layoutIfNeeded();
+    }
+}
 
 void JVLoginViewController::initData() { m_snsArray = socialEntries(); }
 
@@ -150,7 +194,7 @@ void JVLoginViewController::initView()
 
     for (const std::shared_ptr<UIView>& v : std::initializer_list<std::shared_ptr<UIView>> { m_selectCountryView,
              m_accountView, m_passwordView, m_loginButton, m_authCodeButton, m_fgtPswButton })
-        view()->addSubview(v);
+        m_contentView->addSubview(v);
     if (!m_snsArray.empty()) {
         m_snsContentView = std::make_shared<UIView>();
         double x = 0;
@@ -190,16 +234,24 @@ void JVLoginViewController::initView()
             m_snsContentView->addSubview(button);
         }
         m_snsContentView->setFrame(CGRect::make(0, 0, x, 45));
-        view()->addSubview(m_snsContentView);
+        m_contentView->addSubview(m_snsContentView);
     }
-    view()->addSubview(m_apView);
+    m_contentView->addSubview(m_apView);
     m_authCodeButton->setHidden(true);
     showPresetAccount();
 }
 
 void JVLoginViewController::makeConstraint()
 {
-    auto root = view();
+    m_scrollView->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.top().equalTo(view()).offset(JV_NaviBarHeight());
+        make.left().right().bottom().equalTo(view());
+    });
+    auto root = m_contentView;
+    // Up to 568 points high the lower rows hang from the links instead of
+    // only from the bottom, so the form grows and scrolls rather than
+    // putting the agreement over the links.
+    bool shortScreen = JV_ScreenHeight() <= 568;
     double linkWidth = (JV_ScreenWidth() - 48 - 30) * 0.5;
     m_selectCountryView->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left().right().equalTo(root).inset(24);
@@ -233,6 +285,8 @@ void JVLoginViewController::makeConstraint()
         make.width().lessThanOrEqualTo(JV_ScreenWidth() - 48);
         make.centerX().equalTo(root);
         make.bottom().equalTo(root).offset(bottom);
+        if (!m_snsContentView && shortScreen)
+            make.top().equalTo(m_fgtPswButton->mas_bottom()).offset(40);
     });
     if (m_snsContentView) {
         CGFloat width = m_snsContentView->frame().width();
@@ -241,6 +295,8 @@ void JVLoginViewController::makeConstraint()
             make.height().equalTo(45);
             make.width().equalTo(width);
             make.bottom().equalTo(m_apView->mas_top()).offset(-10);
+            if (shortScreen)
+                make.top().equalTo(m_fgtPswButton->mas_bottom()).offset(40);
         });
     }
 }

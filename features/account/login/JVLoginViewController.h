@@ -22,6 +22,7 @@ class JVLoginButton;
 class JVLoginTextView;
 class JVSelectCountryView;
 class UILabel;
+class UIScrollView;
 
 class JVLoginViewController : public JVLoginAccountFormController {
     JV_CLASS(JVLoginViewController, JVLoginAccountFormController)
@@ -36,7 +37,10 @@ public:
 
     std::string titleDesc() const override { return "login_text"; }
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
     void viewDidAppearAtFirstTime(bool animated) override;
+    void initTitleLabel() override;
+    void makeTitleLabelConstraint() override;
 
     // Also moves the focus to the password field.
     void setAccount(const std::string& account) override;
@@ -55,10 +59,15 @@ public:
     std::shared_ptr<JVLoginButton> loginButton() const { return m_loginButton; }
     std::shared_ptr<JVAgreementAndPrivacyView> apView() const { return m_apView; }
     const std::vector<SocialEntry>& snsArray() const { return m_snsArray; }
+    std::shared_ptr<UIScrollView> scrollView() const { return m_scrollView; }
+    std::shared_ptr<UIView> contentView() const { return m_contentView; }
+    std::shared_ptr<UILabel> forgetPasswordLink() const { return m_fgtPswButton; }
+    std::shared_ptr<UIView> snsContentView() const { return m_snsContentView; }
 
     // The social entries a brand offers, in order: QQ, WeChat, Facebook,
-    // Twitter, then Apple when a provider exists and the build is not an
-    // enterprise one.
+    // Twitter (each also when its developer switch is on in debug mode),
+    // then Apple when a provider exists and the build is not an enterprise
+    // one.
     static std::vector<SocialEntry> socialEntries();
 
 private:
@@ -67,6 +76,9 @@ private:
     void makeConstraint();
     void openLinkRoute(const char* host);
 
+    // The form scrolls: on a short screen it is taller than the page.
+    std::shared_ptr<UIScrollView> m_scrollView;
+    std::shared_ptr<UIView> m_contentView;
     std::shared_ptr<JVLoginTextView> m_passwordView;
     std::shared_ptr<JVLoginButton> m_loginButton;
     std::shared_ptr<UILabel> m_authCodeButton;

@@ -7,16 +7,32 @@
 #include "platform/uikit/controls/UISwitch.h"
 #include "platform/uikit/graphics/UIColor.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "modulekit/theme/JVTheme.h"
 
 JV_REGISTER_CLASS(JVAccountInfoGesureSwitchViewCell);
 
+namespace {
+
+UIColorPtr lockRowColour(UIColorPtr (JVTheme::*getter)() const, std::uint32_t fallback)
+{
+    auto theme = JVTheme::theme();
+    auto colour = theme ? ((*theme).*getter)() : nullptr;
+    return colour ? colour : UIColor::colorWithHex(fallback);
+}
+
+} // namespace
+
 void JVAccountInfoGesureSwitchViewCell::initView()
 {
+    setBackgroundColor(lockRowColour(&JVTheme::list_bg_color, 0xFFFFFF));
     contentView()->setBackgroundColor(UIColor::clearColor());
+    auto selected = std::make_shared<UIView>();
+    selected->setBackgroundColor(UIColor::colorWithHex(kSelectedBackground));
+    setSelectedBackgroundView(selected);
     setSelectionStyle(UITableViewCellSelectionStyle::None);
     m_titleLabel = std::make_shared<UILabel>();
     m_titleLabel->setFont(UIFont::systemFontOfSize(15));
-    m_titleLabel->setTextColor(UIColor::colorWithHex(0x22242C));
+    m_titleLabel->setTextColor(lockRowColour(&JVTheme::list_primary_color, 0x22242C));
     m_gestureSwitch = std::make_shared<UISwitch>();
     m_gestureSwitch->setAccessibilityIdentifier("gesture_password_open");
     std::weak_ptr<JVAccountInfoGesureSwitchViewCell> weak = weakFromThis<JVAccountInfoGesureSwitchViewCell>();

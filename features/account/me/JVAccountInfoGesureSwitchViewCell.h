@@ -6,6 +6,7 @@
 //
 // Thread-safety: main thread only.
 
+#include <cstdint>
 #include <memory>
 
 #include "uikit/table/JVTableViewCell.h"
@@ -16,12 +17,14 @@ class UISwitch;
 class JVAccountInfoGesureSwitchViewCell : public JVTableViewCell {
     JV_CLASS(JVAccountInfoGesureSwitchViewCell, JVTableViewCell)
 public:
+    static constexpr std::uint32_t kSelectedBackground = 0xF8F8F8;
     void initView() override;
     void cellWillAppear() override;
     void layoutSubviews() override;
     void switchAction();
 
     std::shared_ptr<UISwitch> gestureSwitch() const { return m_gestureSwitch; }
+    std::shared_ptr<UILabel> titleLabel() const { return m_titleLabel; }
 
 private:
     std::shared_ptr<UILabel> m_titleLabel;

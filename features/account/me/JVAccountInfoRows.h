@@ -80,6 +80,7 @@ public:
     // Uploads a picked picture as PNG; on success shows it at once.
     void upLoadImage(const std::shared_ptr<UIImage>& image);
     std::shared_ptr<UIImageView> iconView() const { return m_iconView; }
+    std::shared_ptr<UIImageView> arrowImageView() const { return m_arrowImageView; }
 
 private:
     std::shared_ptr<UILabel> m_label;

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "features/account/me/JVGesturePasswdService.h"
+#include "features/account/me/JVUserCenterConfigProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVCustomConfig.h"
+#include "modulekit/JVModule.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "uikit/country/JXCountryService.h"
 
@@ -50,6 +52,14 @@ JVAccountSecurityRows::Facts JVAccountSecurityRows::factsOfSignedInUser()
     }
     facts.hasPattern = JVGesturePasswdService::hasGesturePasswd();
     facts.region = regionText(facts.countryCode);
+    if (auto brand = JVModule::serviceOfProtocol<JVUserCenterConfigProtocol>()) {
+        auto& shown = facts.shown;
+        shown.bindAccount = brand->showBindAccount().value_or(true);
+        shown.accountLocation = brand->showAccountLocation().value_or(true);
+        shown.changePassword = brand->showChangePassword().value_or(true);
+        shown.gestures = brand->showGesutres().value_or(true);
+        shown.terminateAccount = brand->showTerminateAccount().value_or(true);
+    }
     return facts;
 }
 
@@ -58,30 +68,34 @@ std::vector<JVAccountSecurityRows::Row> JVAccountSecurityRows::rowsFor(const Fac
     std::vector<Row> rows;
     const auto& codes = f.mobileRegisterCountryCodes;
     bool mobileCountry = std::find(codes.begin(), codes.end(), f.countryCode) != codes.end();
-    if (!(!f.email.empty() && f.phone.empty() && !mobileCountry))
+    const auto& shown = f.shown;
+    if (shown.bindAccount && !(!f.email.empty() && f.phone.empty() && !mobileCountry))
         rows.push_back({ "user-info", "account", Value::dict() });
-    if (!f.email.empty())
+    if (shown.bindAccount && !f.email.empty())
         rows.push_back({ "user-info", "thirdAccount",
             Value::dict({ { "title", jv_localized("login_change_email") }, { "rightTitle", f.email },
                 { "identifier", "center_email" } }) });
-    if (std::string key = socialTitleKey(f.regFrom); !key.empty())
+    if (std::string key = socialTitleKey(f.regFrom); shown.bindAccount && !key.empty())
         rows.push_back({ "user-info", "thirdAccount",
             Value::dict({ { "title", jv_localized(key) }, { "rightTitle", f.snsNickname }, { "identifier", "center_social" } }) });
-    rows.push_back({ "region", "region",
-        Value::dict({ { "title", jv_localized("set_center_account") }, { "rightTitle", f.region }, { "identifier", "me_area" } }) });
-    rows.push_back({ "three-password", "password",
-        Value::dict({ { "title", jv_localized("jv_change_login_keyword") }, { "arrow", true }, { "identifier", "center_changepw" } }) });
-    if (f.gestureOffered && f.hasPattern) {
+    if (shown.accountLocation)
+        rows.push_back({ "region", "region",
+            Value::dict({ { "title", jv_localized("set_center_account") }, { "rightTitle", f.region }, { "identifier", "me_area" } }) });
+    if (shown.changePassword)
+        rows.push_back({ "three-password", "password",
+            Value::dict({ { "title", jv_localized("jv_change_login_keyword") }, { "arrow", true }, { "identifier", "center_changepw" } }) });
+    if (shown.gestures && f.gestureOffered && f.hasPattern) {
         rows.push_back({ "three-password", "gestureSwitch", Value::dict({ { "title", jv_localized("jv_profile_gesture") } }) });
         rows.push_back({ "three-password", "gestureChange",
             Value::dict({ { "type", "change" }, { "title", jv_localized("jv_change_gesture") }, { "arrow", true },
                 { "identifier", "center_gesture" } }) });
-    } else if (f.gestureOffered) {
+    } else if (shown.gestures && f.gestureOffered) {
         rows.push_back({ "three-password", "gestureSetting",
             Value::dict({ { "type", "setting" }, { "title", jv_localized("jv_profile_gesture") },
                 { "rightTitle", jv_localized("jv_gesture_not_set") }, { "arrow", true }, { "identifier", "center_gesture" } }) });
     }
-    rows.push_back({ "close", "close",
-        Value::dict({ { "title", jv_localized("terminate_account") }, { "arrow", true }, { "identifier", "center_blockup" } }) });
+    if (shown.terminateAccount)
+        rows.push_back({ "close", "close",
+            Value::dict({ { "title", jv_localized("terminate_account") }, { "arrow", true }, { "identifier", "center_blockup" } }) });
     return rows;
 }

@@ -9,7 +9,8 @@
 // without mobile sign-up; an e-mail row with the address; a row for the
 // social account the user registered with; the region; the password; the
 // gesture lock (switch and change, or set-up) when the brand offers it;
-// closing the account.
+// closing the account. A brand's JVUserCenterConfigProtocol service may
+// hide the account rows, the region, the password, the lock or closing.
 //
 // Thread-safety: stateless; main thread for factsOfSignedInUser.
 
@@ -31,6 +32,15 @@ public:
         bool gestureOffered { false };
         bool hasPattern { false };
         std::string region;
+        // The brand's row switches (JVUserCenterConfigProtocol), all on
+        // unless it answers otherwise.
+        struct Switches {
+            bool bindAccount { true };
+            bool accountLocation { true };
+            bool changePassword { true };
+            bool gestures { true };
+            bool terminateAccount { true };
+        } shown;
     };
     struct Row {
         std::string section;

@@ -15,7 +15,6 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UITextField.h"
-#include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/graphics/UIColor.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
@@ -50,23 +49,9 @@ std::string titleKey(JVGesturePasswordViewController::Mode mode)
     }
 }
 
-// A ring, filled in the middle for a node in the pattern; drawn here because
-// the app bundle ships no node pictures.
-std::shared_ptr<UIImage> nodeImage(const UIColorPtr& colour, bool filled)
-{
-    UIGraphicsBeginImageContextWithOptions({ 60, 60 }, false, 2);
-    auto context = UIGraphicsGetCurrentContext();
-    context->setStrokeColor(colour);
-    context->setLineWidth(2);
-    context->strokeEllipseInRect({ 6, 6, 48, 48 });
-    if (filled) {
-        context->setFillColor(colour);
-        context->fillEllipseInRect({ 22, 22, 16, 16 });
-    }
-    auto image = UIGraphicsGetImageFromCurrentImageContext();
-    UIGraphicsEndImageContext();
-    return image;
-}
+constexpr const char* kNodeNormal = "JVIdentificationModule.bundle/images/gesture_node_normal";
+constexpr const char* kNodeError = "JVIdentificationModule.bundle/images/gesture_node_selected";
+constexpr const char* kNodeSelected = "JVIdentificationModule.bundle/images/gesture_node_selected_gray";
 
 } // namespace
 
@@ -95,9 +80,9 @@ void JVGesturePasswordViewController::viewDidLoad()
     view()->addSubview(m_textLabel);
 
     m_lockView = std::make_shared<ATGestureLockView>(CGRect { 0, 0, 280, 260 });
-    m_lockView->setNormalGestureNodeImage(nodeImage(UIColor::colorWithHex(0xC4C6CC), false));
-    m_lockView->setErrorGestureNodeImage(nodeImage(UIColor::colorWithHex(0xFF5800), true));
-    m_lockView->setSelectedGestureNodeImage(nodeImage(UIColor::colorWithHex(0x808080), true));
+    m_lockView->setNormalGestureNodeImage(UIImage::imageNamed(kNodeNormal));
+    m_lockView->setErrorGestureNodeImage(UIImage::imageNamed(kNodeError));
+    m_lockView->setSelectedGestureNodeImage(UIImage::imageNamed(kNodeSelected));
     m_lockView->setLineColor(UIColor::colorWithHex(0x808080, 1));
     m_lockView->setErrorLineColor(UIColor::colorWithHex(0xFF5800, 1));
     m_lockView->setLineWidth(4);

@@ -5,9 +5,11 @@
 #include "foundation/domains/JVDomainQueryModel.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
 #include "foundation/helpers/NSStringJVUtil.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/log/JVLogger.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
+#include "uikit/core/JXProgressUtils.h"
 
 namespace {
 
@@ -65,14 +67,17 @@ bool JVHelpcenterService::gotoHelpCenterVC(const Value& params)
         return false;
     }
     Lookup lookup = m_lookup ? m_lookup : Lookup(domainLookup);
+    JXProgressUtils::showMessag(jv_localized("loading"), nullptr);
     lookup(bizCode, key,
         [params, external](const std::string& url) {
+            JXProgressUtils::hideHUDForView(nullptr, false);
             if (url.empty())
                 return;
             std::string full = appendQuery(params, url);
+            JVLogger_impl(1, "OtherModule", __FILE__, __func__, __LINE__, "Help Center URL:%s", full.c_str());
             if (auto routes = JVModule::routeService())
                 routes->openRoute(browserRoute(full), Value(), external ? JVRouteOrigin::External : JVRouteOrigin::App);
         },
-        [] {});
+        [] { JXProgressUtils::hideHUDForView(nullptr, false); });
     return true;
 }

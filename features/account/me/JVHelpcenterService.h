@@ -1,7 +1,8 @@
 #pragma once
 // JVHelpcenterService: the "helpCenter" route. It looks up the help
-// centre's address by business code and key and opens it through the
-// "browser?url=" route, the address percent-encoded.
+// centre's address by business code and key, with the loading indicator
+// up meanwhile, and opens it through the "browser?url=" route, the address
+// percent-encoded.
 //
 //   JVHelpcenterService().gotoHelpCenterVC(Value::dict({{"bizCode", "help_center"}, {"key", "main_page"}}));
 //

@@ -17,6 +17,7 @@
 // this app) are classes made by name: a class registered with
 // JVSocialRegisterService is made once by loadAllServices and kept under
 // its class name; socialNameWithType maps share types to those names.
+// Their texts and errors are JVSocialConstants.
 // Sign-in through a platform (loginAction) ends, like a share, in exactly
 // one block on the main queue: the platform's credentials, or an error
 // when no available service signs in for the type. Keys, secrets and

@@ -28,7 +28,7 @@ std::shared_ptr<UIView> selectedBackground()
 std::shared_ptr<UIImageView> arrow()
 {
     auto view = std::make_shared<UIImageView>();
-    view->setImage(UIImage::imageNamed("cell_view_arrow"));
+    view->setImage(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/cell_view_arrow"));
     view->setContentMode(UIViewContentMode::Center);
     return view;
 }

@@ -25,6 +25,7 @@ public:
     std::shared_ptr<UILabel> titleLabel() const { return m_titleLabel; }
     std::shared_ptr<UILabel> subTitleLabel() const { return m_subTitleLabel; }
     std::shared_ptr<UIImageView> iconView() const { return m_iconView; }
+    std::shared_ptr<UIImageView> arrowImageView() const { return m_arrowImageView; }
 
 private:
     std::shared_ptr<UIImageView> m_iconView;
@@ -57,6 +58,7 @@ public:
     bool isRefresh() const { return m_isRefresh; }
     std::shared_ptr<UIView> redPoint() const { return m_redPoint; }
     std::shared_ptr<UILabel> titleLabel() const { return m_titleLabel; }
+    std::shared_ptr<UIImageView> arrowImageView() const { return m_arrowImageView; }
 
 private:
     Value record() const;

@@ -3,6 +3,8 @@
 
 #include "tests/features/account/login/LoginFlowFixture.h"
 
+#include <set>
+
 #include "features/account/login/JVAuthCodeView.h"
 #include "features/account/login/JVAuthCodeViewController.h"
 #include "features/account/login/JVAgreementAndPrivacyView.h"
@@ -11,7 +13,11 @@
 #include "features/account/login/JVLoginButton.h"
 #include "features/account/login/JVLoginModuleBiz.h"
 #include "features/account/login/JVLoginProtocol.h"
+#include "features/account/login/JVLoginSelectRegionCell.h"
 #include "features/account/login/JVLoginSelectRegionViewController.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/graphics/UIImagePixels.h"
+#include "platform/uikit/render/ViewRenderer.h"
 #include "features/account/login/JVQRLoginViewController.h"
 #include "modulekit/JVModule.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -19,11 +25,18 @@
 #include "uikit/core/alert/JVAlertView.h"
 #include "features/account/login/JVGuideViewController.h"
 #include "features/account/login/JVLoginNotifications.h"
+#include "features/account/login/JVLoginTextPageViewController.h"
 #include "features/account/login/JVLoginTextView.h"
+#include "features/account/login/JVLinkTextView.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "features/account/login/JVLoginViewController.h"
 #include "features/account/login/JVSettingPasswordViewController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/scroll/UIScrollView.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/view/UIWindow.h"
 #include "uikit/core/JXProgressUtils.h"
 
 namespace {
@@ -76,6 +89,86 @@ TEST_F(LoginFlow, SignedOutStartsOnTheGuideAndLogsInByEMailOrPhone)
         ASSERT_TRUE(waitFor([&] { return topAs<JVGuideViewController>() != nullptr; }));
         EXPECT_FALSE(user->isLogin());
     }
+}
+
+TEST_F(LoginFlow, TheConsentLinksOnTheLoginPageOpenTheAgreementAndThePrivacyPages)
+{
+    ASSERT_TRUE(topAs<JVGuideViewController>());
+    ASSERT_TRUE(tap("start_login"));
+    auto login = topAs<JVLoginViewController>();
+    ASSERT_TRUE(login);
+    settle();
+    auto text = login->apView()->linkTextView();
+    // Wrapped on this screen, both lines stay inside the row, where taps reach.
+    EXPECT_TRUE(login->apView()->bounds().contains(text->frame()))
+        << text->frame().minY() << "+" << text->frame().height() << " in " << login->apView()->bounds().height();
+    // The middle of the words that carry `link`, on the line nearest the
+    // sentence's middle (it may wrap), on the screen.
+    auto pointOf = [&](const char* link) -> std::optional<CGPoint> {
+        double middle = text->bounds().size.height / 2;
+        for (double off = 0; off < middle; off += 1)
+            for (double y : { middle - off, middle + off }) {
+                double first = -1, last = -1;
+                for (double x = 0; x < text->bounds().size.width; x += 1)
+                    if (text->linkAtPoint({ x, y }) == std::optional<std::string>(link)) {
+                        if (first < 0)
+                            first = x;
+                        last = x;
+                    }
+                if (first >= 0)
+                    return text->convertPoint_toView({ (first + last) / 2, y }, nullptr);
+            }
+        return std::nullopt;
+    };
+    struct Case {
+        const char* link;
+        const char* title;
+    } cases[] = { { JVAgreementAndPrivacyView::kServiceLink, "service_agreement" },
+        { JVAgreementAndPrivacyView::kPrivacyLink, "login_privacy_title" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        auto at = pointOf(c.link);
+        ASSERT_TRUE(at);
+        ASSERT_TRUE(UITestDriver::tapAtPoint(*at));
+        settle();
+        auto page = topAs<JVLoginTextPageViewController>();
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->title(), jv_localized(c.title));
+        page->navigationController()->popViewControllerAnimated(false);
+        settle();
+        ASSERT_EQ(topAs<JVLoginViewController>(), login);
+    }
+    // Elsewhere in the sentence (its first word) nothing opens.
+    auto words = pointOf(JVAgreementAndPrivacyView::kServiceLink);
+    ASSERT_TRUE(words);
+    CGPoint plain = text->convertPoint_toView({ 3, text->convertPoint_fromView(*words, nullptr).y }, nullptr);
+    ASSERT_FALSE(text->linkAtPoint(text->convertPoint_fromView(plain, nullptr)));
+    ASSERT_TRUE(UITestDriver::tapAtPoint(plain));
+    settle();
+    EXPECT_EQ(topAs<JVLoginViewController>(), login);
+}
+
+TEST_F(LoginFlow, OnAShortScreenTheAgreementHangsFromTheLinksAndTheFormScrolls)
+{
+    struct ScreenBack {
+        ~ScreenBack() { UIScreen::mainScreen()->reset(); }
+    } screenBack;
+    UIScreen::mainScreen()->setBounds({ 0, 0, 320, 568 });
+    window->setFrame({ 0, 0, 320, 568 });
+    reloadRoot();
+    settle();
+    ASSERT_TRUE(tap("start_login"));
+    auto page = topAs<JVLoginViewController>();
+    ASSERT_TRUE(page);
+    settle();
+    auto content = page->contentView();
+    auto frameOf = [&](const std::shared_ptr<UIView>& v) { return v->convertRect_toView(v->bounds(), content.get()); };
+    EXPECT_FALSE(page->snsContentView());
+    CGRect links = frameOf(page->forgetPasswordLink());
+    CGRect agreement = frameOf(page->apView());
+    EXPECT_NEAR(agreement.minY(), links.maxY() + 40, 0.5);
+    EXPECT_NEAR(page->scrollView()->contentSize().height, std::max(page->scrollView()->bounds().size.height, agreement.maxY() + 10), 0.5)
+        << "the form is as high as the page or its rows, whichever is more";
 }
 
 TEST_F(LoginFlow, AWrongPasswordShowsTheCloudsTextUnderThePassword)
@@ -225,6 +318,29 @@ TEST_F(LoginFlow, TheRegionListComesFromTheCloudAndASwitchOpensASessionThere)
     for (std::size_t i = 0; i < screen->dataSource().size(); ++i)
         (screen->dataSource()[i].region == user->regionCode().value_or("") ? current : other) = i;
     ASSERT_NE(current, other);
+    // Only the account's region wears the module's check mark, tinted.
+    for (std::size_t i = 0; i < screen->dataSource().size(); ++i) {
+        SCOPED_TRACE(i);
+        auto cell = std::dynamic_pointer_cast<JVLoginSelectRegionCell>(
+            screen->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(long(i), 0)));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->textLabel()->text(), JVLoginSelectRegionViewController::rowText(screen->dataSource()[i]));
+        auto check = std::dynamic_pointer_cast<UIImageView>(cell->accessoryView());
+        if (i != current) {
+            EXPECT_FALSE(cell->accessoryView());
+            continue;
+        }
+        ASSERT_TRUE(check && check->image());
+        auto bundled = UIImage::imageNamed("JVLoginModule.bundle/images/jv_login_checked");
+        ASSERT_TRUE(bundled);
+        EXPECT_EQ(UIImageStraightPixels(*check->image()), UIImageStraightPixels(*bundled));
+        EXPECT_EQ(check->image()->renderingMode(), UIImageRenderingMode::AlwaysTemplate);
+        std::set<std::uint32_t> inked;
+        for (std::uint32_t argb : UIImageStraightPixels(*ViewRenderer::snapshot(*check, 2)))
+            if ((argb >> 24) == 0xFF)
+                inked.insert(argb & 0xFFFFFF);
+        EXPECT_EQ(inked, std::set<std::uint32_t> { 0xFFC400 }) << "the tick is drawn in the list's yellow";
+    }
     screen->selectRow(current);
     settle();
     EXPECT_FALSE(visible("area_complete"));

@@ -24,7 +24,20 @@
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "features/account/login/JVLoginModuleUIConfigBiz.h"
+#include "features/diagnostics/netdiag/debug/JVDebugExecute.h"
+#include "modulekit/JVModuleManager.h"
+#include "modulekit/JVModuleServiceManager.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "tests/support/ReferenceImage.h"
+
+// A brand that signs up by phone number only.
+class PhoneOnlyLoginConfig : public NSObject, public JVLoginModuleConfigProtocol {
+    JV_CLASS(PhoneOnlyLoginConfig, NSObject)
+public:
+    std::optional<long> loginAndRegisterType() override { return 0; }
+};
+JV_REGISTER_CLASS(PhoneOnlyLoginConfig);
 
 namespace {
 
@@ -84,6 +97,41 @@ TEST(RegistrationLayouts, ByCallingCodeLoginKindsAndTheDeveloperSwitch)
             << c.code << " kinds " << c.kinds << " debug " << c.debug;
     NSBundle::setMainBundle(previous);
     JVCustomConfig::resetSharedInstance();
+}
+
+TEST_F(LoginRegistration, TheDeveloperSwitchForcesTheTabsInDebugModeOnly)
+{
+    JVModuleManager::sharedInstance()->registService(PhoneOnlyLoginConfig::kClassName, JVLoginModuleConfigProtocol::kProtocolName);
+    struct Restore {
+        ~Restore()
+        {
+            JVDebugUtil::sharedInstance().setModesForTesting(false, false);
+            NSUserDefaults::standardUserDefaults()->removeObjectForKey("DEBUG_FOREIGN_MODE");
+            JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVLoginModuleConfigProtocol::kProtocolName);
+        }
+    } restore;
+    using Layout = JVForeignRegisterViewController::Layout;
+    struct Case {
+        const char* what;
+        bool debugMode;
+        bool switchOn;
+        Layout layout;
+    } cases[] = {
+        { "switch off", true, false, Layout::Single },
+        { "switch on", true, true, Layout::Tabs },
+        { "a shipped app", false, true, Layout::Single },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JVDebugUtil::sharedInstance().setModesForTesting(c.debugMode, false);
+        NSUserDefaults::standardUserDefaults()->setObject(Value(c.switchOn ? 1 : 0), "DEBUG_FOREIGN_MODE");
+        auto registration = openRegistration(Value::dict({ { "countryAbb", "DE" } }));
+        ASSERT_TRUE(registration);
+        EXPECT_EQ(registration->layout(), c.layout);
+        EXPECT_EQ(visible("register_tab_phone"), c.layout == Layout::Tabs);
+        registration->navigationController()->popViewControllerAnimated(false);
+        settle();
+    }
 }
 
 TEST_F(LoginRegistration, TheTabsPageByTapAndByDragAndTheLineFollows)

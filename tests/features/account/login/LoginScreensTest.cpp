@@ -13,6 +13,9 @@
 
 #include "features/account/login/JVAuthCodeLoginViewController.h"
 #include "features/account/login/JVAuthCodeView.h"
+#include "features/account/login/JVLinkTextView.h"
+#include "platform/uikit/animation/CAAnimation.h"
+#include "platform/uikit/animation/CAMediaTimingFunction.h"
 #include "features/account/login/JVAuthCodeViewController.h"
 #include "features/account/login/JVFgtPwdViewController.h"
 #include "features/account/login/JVForeignRegisterViewController.h"
@@ -314,6 +317,57 @@ TEST_F(LoginScreens, TheResendCountdownRunsOnThePlatformClock)
     code->tapResend();
     EXPECT_EQ(resends, 1);
     EXPECT_EQ(code->authCode(), "");
+}
+
+TEST_F(LoginScreens, TheResendLinkSitsInTheSentLineAndIsTappedThereHoweverLongTheText)
+{
+    auto code = JVAuthCodeView::make();
+    code->setFrame({ 24, 200, 327, 140 });
+    window->addSubview(code);
+    int resends = 0;
+    code->retryButtonAddTarget([&] { ++resends; });
+    code->setSuccessMessage("The code was sent to annemarie.longname-example@example.com");
+    code->retryButtonStartCountDown();
+    window->layoutIfNeeded();
+    auto line = code->successTextView();
+    ASSERT_TRUE(line);
+    // Where the line carries the resend link, on the screen, if anywhere.
+    auto linkPoint = [&]() -> std::optional<CGPoint> {
+        window->layoutIfNeeded();
+        for (double y = 1; y < line->bounds().size.height; y += 1)
+            for (double x = 1; x < line->bounds().size.width; x += 1)
+                if (line->linkAtPoint({ x, y }) == std::optional<std::string>(JVAuthCodeView::kResendLink))
+                    return line->convertPoint_toView({ x + 2, y + 2 }, nullptr);
+        return std::nullopt;
+    };
+    EXPECT_FALSE(linkPoint()) << "no link while counting";
+    ASSERT_TRUE(UITestDriver::tapView(*line));
+    EXPECT_EQ(resends, 0);
+
+    clock->advance(double(JVAuthCodeView::kCountDownSeconds));
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(code->resendOffered());
+    EXPECT_EQ(code->sentLineText(), "The code was sent to annemarie.longname-example@example.com, " + jv_localized("login_getcode_resend"));
+    auto at = linkPoint();
+    ASSERT_TRUE(at);
+    CGRect inside = code->convertRect_toView(code->bounds(), nullptr);
+    EXPECT_TRUE(inside.contains(*at)) << "the link stays inside the code view";
+    code->setAuthCode("123");
+    ASSERT_TRUE(UITestDriver::tapAtPoint(*at));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(resends, 1);
+    EXPECT_EQ(code->authCode(), "");
+
+    // The shake eases in and out.
+    code->shakeCodeViewWithCompletion(nullptr);
+    auto keys = code->codeTextField()->layer()->animationKeys();
+    ASSERT_EQ(keys.size(), 1u);
+    auto shake = code->codeTextField()->layer()->animationForKey(keys[0]);
+    ASSERT_TRUE(shake && shake->timingFunction());
+    EXPECT_LT(shake->timingFunction()->evaluate(0.2), 0.15) << "slow at the start";
+    EXPECT_GT(shake->timingFunction()->evaluate(0.8), 0.85) << "slow at the end";
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
 }
 
 TEST_F(LoginScreens, TheBlockingCoverGoesWithItsScreen)

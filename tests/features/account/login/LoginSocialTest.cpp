@@ -17,6 +17,11 @@
 #include "features/account/login/JVLoginNotifications.h"
 #include "features/account/me/JVSocialModuleImpl.h"
 #include "features/account/me/JVSocialShareService.h"
+#include "features/diagnostics/netdiag/debug/JVDebugExecute.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/uikit/scroll/UIScrollView.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleManager.h"
@@ -85,6 +90,102 @@ protected:
         LoginFlowFixture::TearDown();
     }
 };
+
+// The developer switches of the social row, for one test, and the modes
+// as they were afterwards.
+struct SocialSwitches {
+    explicit SocialSwitches(bool debugMode)
+    {
+        JVDebugUtil::sharedInstance().setModesForTesting(debugMode, false);
+    }
+    ~SocialSwitches()
+    {
+        JVDebugUtil::sharedInstance().setModesForTesting(false, false);
+        for (const char* key : kKeys)
+            NSUserDefaults::standardUserDefaults()->removeObjectForKey(key);
+    }
+    static void turnOn(const char* key) { NSUserDefaults::standardUserDefaults()->setObject(Value(1), key); }
+    static constexpr const char* kKeys[] = { "DEBUG_OPEN_SOCIAL_LOGIN", "DEBUG_OPEN_QQ_LOGIN", "DEBUG_OPEN_WX_LOGIN",
+        "DEBUG_OPEN_FB_LOGIN", "DEBUG_OPEN_TW_LOGIN" };
+};
+
+std::vector<unsigned> typesOf(const std::vector<JVLoginViewController::SocialEntry>& entries)
+{
+    std::vector<unsigned> types;
+    for (const auto& entry : entries)
+        types.push_back(entry.type);
+    return types;
+}
+
+TEST_F(LoginSocial, DeveloperSwitchesOfferMorePlatformsOnlyInDebugMode)
+{
+    // Facebook has a service; the others only a switch.
+    struct Case {
+        const char* what;
+        bool debugMode;
+        std::vector<const char*> on;
+        std::vector<unsigned> types;
+    } cases[] = {
+        { "no switch", true, {}, { 5 } },
+        { "QQ and Twitter", true, { "DEBUG_OPEN_SOCIAL_LOGIN", "DEBUG_OPEN_QQ_LOGIN", "DEBUG_OPEN_TW_LOGIN" }, { 2, 5, 6 } },
+        { "WeChat", true, { "DEBUG_OPEN_SOCIAL_LOGIN", "DEBUG_OPEN_WX_LOGIN" }, { 0, 5 } },
+        { "a platform's switch without the row's", true, { "DEBUG_OPEN_QQ_LOGIN", "DEBUG_OPEN_TW_LOGIN" }, { 5 } },
+        { "a shipped app", false, { "DEBUG_OPEN_SOCIAL_LOGIN", "DEBUG_OPEN_QQ_LOGIN", "DEBUG_OPEN_TW_LOGIN" }, { 5 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SocialSwitches switches(c.debugMode);
+        for (const char* key : c.on)
+            SocialSwitches::turnOn(key);
+        EXPECT_EQ(typesOf(JVLoginViewController::socialEntries()), c.types);
+    }
+    // The page the user opens shows the switched-on platform.
+    SocialSwitches switches(true);
+    SocialSwitches::turnOn("DEBUG_OPEN_SOCIAL_LOGIN");
+    SocialSwitches::turnOn("DEBUG_OPEN_QQ_LOGIN");
+    ASSERT_TRUE(tap("start_login"));
+    ASSERT_TRUE(topAs<JVLoginViewController>());
+    settle();
+    EXPECT_TRUE(visible("login_QQ"));
+    EXPECT_TRUE(visible("login_facebook"));
+}
+
+TEST_F(LoginSocial, TheFormScrollsAndTheSocialRowHangsFromTheLinksOnAShortScreen)
+{
+    struct Case {
+        CGSize screen;
+        bool shortScreen;
+    } cases[] = { { { 375, 812 }, false }, { { 320, 568 }, true } };
+    struct ScreenBack {
+        ~ScreenBack() { UIScreen::mainScreen()->reset(); }
+    } screenBack;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen.height);
+        UIScreen::mainScreen()->setBounds({ 0, 0, c.screen.width, c.screen.height });
+        window->setFrame({ 0, 0, c.screen.width, c.screen.height });
+        reloadRoot();
+        settle();
+        ASSERT_TRUE(tap("start_login"));
+        auto page = topAs<JVLoginViewController>();
+        ASSERT_TRUE(page);
+        settle();
+        auto content = page->contentView();
+        ASSERT_TRUE(page->scrollView() && content);
+        EXPECT_TRUE(content->isDescendantOfView(page->scrollView().get()));
+        EXPECT_TRUE(page->loginButton()->isDescendantOfView(content.get()));
+        auto frameOf = [&](const std::shared_ptr<UIView>& v) { return v->convertRect_toView(v->bounds(), content.get()); };
+        CGRect links = frameOf(page->forgetPasswordLink());
+        CGRect row = frameOf(page->snsContentView());
+        CGRect agreement = frameOf(page->apView());
+        EXPECT_NEAR(row.maxY(), agreement.minY() - 10, 0.5) << "the row sits above the agreement";
+        EXPECT_EQ(std::abs(row.minY() - (links.maxY() + 40)) < 0.5, c.shortScreen) << "hangs 40 under the links";
+        double page_height = page->scrollView()->bounds().size.height;
+        EXPECT_GE(page->scrollView()->contentSize().height, page_height);
+        EXPECT_NEAR(page->scrollView()->contentSize().width, c.screen.width, 0.5);
+        EXPECT_LE(agreement.maxY(), page->scrollView()->contentSize().height) << "the agreement is inside the form";
+        EXPECT_GE(row.minY(), links.maxY()) << "nothing overlaps the links";
+    }
+}
 
 TEST_F(LoginSocial, AFacebookSignInIsOfferedAndEndsOnceInTheHomeOrAnError)
 {

@@ -196,6 +196,18 @@ TEST_F(LoginWidgets, TheConsentRowLinksTheAgreementAndThePrivacyPolicy)
                 found.push_back(link);
     EXPECT_EQ(found, (std::vector<std::string> { JVAgreementAndPrivacyView::kServiceLink, JVAgreementAndPrivacyView::kPrivacyLink }));
     EXPECT_GE(row->intrinsicContentSize().width, 18 + 5 + text->sizeThatFits({ 0, 30 }).width);
+
+    // Wrapped, the sentence keeps its lines apart: the same text and font
+    // without the spacing stand a line's spacing lower.
+    auto plain = std::make_shared<JVLinkTextView>();
+    plain->setTextContainerInset(UIEdgeInsets::zero());
+    plain->textContainer()->lineFragmentPadding = 0;
+    plain->setFullText(text->attStr().string(), UIFont::systemFontOfSize(13), UIColor::blackColor());
+    CGSize narrow { 120, 0 };
+    double spaced = text->sizeThatFits(narrow).height;
+    double tight = plain->sizeThatFits(narrow).height;
+    ASSERT_GT(tight, 13 * 2) << "the sentence wraps at this width";
+    EXPECT_GE(spaced - tight, JVAgreementAndPrivacyView::kLineSpacing - 0.5);
 }
 
 } // namespace

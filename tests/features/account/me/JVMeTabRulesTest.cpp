@@ -3,8 +3,18 @@
 #include <filesystem>
 
 #include "features/account/me/JVHelpcenterService.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/log/JVLogger.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "features/account/me/JVSmartUserCenterBiz.h"
 #include "features/account/me/JVSocialShareService.h"
+#include "features/account/me/JVSocialConstants.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSLocale.h"
+#include "tests/support/TestSupport.h"
+#include <set>
 #include "features/account/me/JVTimeZoneFilter.h"
 #include "features/home/JVSmartHouseIndexProtocol.h"
 #include "modulekit/JVModuleServiceInfo.h"
@@ -235,6 +245,59 @@ TEST(ShareThumbnail, FitsInto150By200AndStaysUnder32000Bytes)
     EXPECT_DOUBLE_EQ(small->size().width, 40) << "a small picture is kept as it is";
 }
 
+TEST(SocialConstants, TextsAndErrorsComeFromTheModulesTableInTheUsersLanguage)
+{
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string()));
+    // Back to the folder the process names, as the other tests expect.
+    struct Restore {
+        ~Restore()
+        {
+            NSBundle::setMainBundle(nullptr);
+            NSLocale::setPreferredLanguages(std::nullopt);
+        }
+    } restore;
+    using C = JVSocialConstants;
+    const std::pair<const char*, std::string (*)()> texts[] = {
+        { "QQ", &C::jv_socialNameQQ },
+        { "Qzone", &C::jv_socialNameQzone },
+        { "WeChat", &C::jv_socialNameWeChat },
+        { "Weibo", &C::jv_socialNameWeibo },
+        { "Facebook", &C::jv_socialNameFacebook },
+        { "Instagram", &C::jv_socialNameInstagram },
+        { "share_app_not_install_tips", &C::jv_socialShareAppNotInstallTips },
+        { "Twitter account not connected. Please go to Settings and log in to Twitter", &C::jv_socialTwitterAccountNotConnected },
+        { "weibo_share_unBind", &C::jv_socialWeiboShareUnbind },
+    };
+    const std::pair<const char*, NSError (*)()> errors[] = {
+        { "Login_error", &C::jv_socialLoginError },
+        { "Network_error", &C::jv_socialNetworkError },
+        { "Single photo sharing is not supported by Qzone", &C::jv_socialQzoneShareNotSupported },
+    };
+    // Keys that are also their English text; every other key has a text.
+    const std::set<std::string> ownText { "QQ", "Qzone", "WeChat", "Weibo", "Facebook", "Instagram" };
+    for (const char* language : { "en", "zh-Hans" }) {
+        SCOPED_TRACE(language);
+        NSLocale::setPreferredLanguages(std::vector<std::string> { language });
+        for (const auto& [key, get] : texts) {
+            std::string shown = get();
+            EXPECT_FALSE(shown.empty()) << key;
+            if (!ownText.count(key))
+                EXPECT_NE(shown, key) << "a text in the table for " << key;
+        }
+        for (const auto& [key, make] : errors) {
+            NSError error = make();
+            EXPECT_EQ(error.code(), 1501) << key;
+            EXPECT_EQ(error.localizedDescription(), C::text(key)) << key;
+            EXPECT_NE(error.localizedDescription(), key) << key;
+        }
+    }
+    NSLocale::setPreferredLanguages(std::vector<std::string> { "zh-Hans" });
+    EXPECT_EQ(C::jv_socialNameWeChat(), "\xE5\xBE\xAE\xE4\xBF\xA1") << "WeChat in Chinese";
+    NSLocale::setPreferredLanguages(std::vector<std::string> { "en" });
+    EXPECT_EQ(C::jv_socialNameWeChat(), "WeChat");
+    EXPECT_EQ(C::text("no such key"), "no such key");
+}
+
 TEST(HelpCenter, OutsideRoutesPickOnlyKnownPagesAndTheAddressIsEncoded)
 {
     struct Case {
@@ -267,6 +330,49 @@ TEST(HelpCenter, OutsideRoutesPickOnlyKnownPagesAndTheAddressIsEncoded)
         "https://h.example.com/p?x=1&q=a%26b%3Dc%20d");
     EXPECT_EQ(JVHelpcenterService::browserRoute("https://h.example.com/p?x=1&y=2"),
         "browser?url=https%3A%2F%2Fh.example.com%2Fp%3Fx%3D1%26y%3D2");
+}
+
+TEST(HelpCenter, TheLoadingIndicatorShowsUntilTheAddressIsAnsweredAndTheAddressIsLogged)
+{
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    std::vector<std::string> logged;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification,
+        [&logged](const NSNotification& n) { logged.push_back(n.userInfo["message"].stringValue()); });
+    struct Case {
+        const char* what;
+        std::string url;
+        bool found;
+    } cases[] = {
+        { "an address", "https://help.example.com/main", true },
+        { "no address", "", true },
+        { "a failed lookup", "", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        logged.clear();
+        std::function<void(const std::string&)> found;
+        std::function<void()> failed;
+        JVHelpcenterService service;
+        service.setLookup([&](const std::string&, const std::string&, auto f, auto e) {
+            found = f;
+            failed = e;
+        });
+        ASSERT_TRUE(service.gotoHelpCenterVC(Value::dict({ { "bizCode", "help_center" }, { "key", "main_page" } })));
+        auto hud = JVProgressHUD::HUDForView(window);
+        ASSERT_TRUE(hud) << "the indicator is up while the lookup runs";
+        if (c.found)
+            found(c.url);
+        else
+            failed();
+        NSRunLoop::runUntilIdle();
+        EXPECT_FALSE(JVProgressHUD::HUDForView(window)) << "and gone with the answer";
+        bool loggedUrl = std::find(logged.begin(), logged.end(), "Help Center URL:" + c.url) != logged.end();
+        EXPECT_EQ(loggedUrl, !c.url.empty());
+    }
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    window->setHidden(true);
 }
 
 } // namespace

@@ -22,7 +22,13 @@
 #include "features/account/me/JVSocialShareService.h"
 #include "features/account/me/JVTimeZoneSearchViewController.h"
 #include "features/account/me/JVUserCenterMoreServices.h"
+#include "features/account/me/JVUserCenterRows.h"
+#include "features/account/me/JVUserCenterConfigProtocol.h"
+#include "features/account/me/JVAccountInfoGesureSwitchViewCell.h"
 #include "modulekit/JVCustomConfig.h"
+#include "features/account/me/JVUserCenterEvents.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
+#include "modulekit/JVModuleServiceManager.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleManager.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
@@ -49,6 +55,7 @@
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/graphics/UIImagePixels.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
@@ -67,6 +74,23 @@
 namespace {
 
 const char* const kReferences = "tests/features/account/me/reference";
+
+// The same picture: the same size, scale and pixels.
+::testing::AssertionResult samePicture(const UIImagePtr& shown, const char* name)
+{
+    auto expected = UIImage::imageNamed(name);
+    if (!expected)
+        return ::testing::AssertionFailure() << name << " is not in the bundle";
+    if (!shown)
+        return ::testing::AssertionFailure() << "no picture, expected " << name;
+    if (shown->pixelWidth() != expected->pixelWidth() || shown->pixelHeight() != expected->pixelHeight()
+        || shown->scale() != expected->scale() || UIImageStraightPixels(*shown) != UIImageStraightPixels(*expected))
+        return ::testing::AssertionFailure() << "a " << shown->pixelWidth() << "x" << shown->pixelHeight()
+                                             << " picture that is not " << name;
+    return ::testing::AssertionSuccess();
+}
+
+const char* const kRowArrow = "DURezadIviverirArovudeVir.bundle/cell_view_arrow";
 
 // The brand's value-added service as far as the "me" tab needs it: the
 // partner list of the local cloud, and how often it was asked.
@@ -101,6 +125,25 @@ public:
     }
 };
 JV_REGISTER_CLASS(MeTabRoutes);
+
+// The analytics service as the "me" tab sends to it: the events, in order.
+class MeTabEvents : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(MeTabEvents, NSObject)
+public:
+    static inline std::vector<std::string> ids;
+    void event(const std::string& id, const Value&) override { ids.push_back(id); }
+};
+JV_REGISTER_CLASS(MeTabEvents);
+
+// A brand that hides closing the account and the region, and leaves the
+// other switches unanswered.
+class MeTabBrandRows : public NSObject, public JVUserCenterConfigProtocol {
+    JV_CLASS(MeTabBrandRows, NSObject)
+public:
+    std::optional<bool> showAccountLocation() override { return false; }
+    std::optional<bool> showTerminateAccount() override { return false; }
+};
+JV_REGISTER_CLASS(MeTabBrandRows);
 
 class MeTabScreens : public ApiCloudFixture {
 protected:
@@ -265,6 +308,40 @@ TEST_F(MeTabScreens, TheMeTabShowsTheAccountsProfileAndItsEntries)
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "me_tab"));
 }
 
+TEST_F(MeTabScreens, AnAccountWithoutAPortraitShowsTheDefaultHeadPictureAndTheRowsTheBundlesArrow)
+{
+    showMeTab();
+    auto avatar = std::dynamic_pointer_cast<JVUserAvatarTableViewCell>(
+        UITestDriver::findViewWithAccessibilityIdentifier("me_portrait"));
+    ASSERT_TRUE(avatar);
+    EXPECT_TRUE(samePicture(avatar->iconView()->image(), "jv_user_icon_default"));
+    EXPECT_TRUE(samePicture(avatar->arrowImageView()->image(), kRowArrow));
+    for (const char* id : { "me_family", "me_info", "me_help", "me_set" }) {
+        auto row = std::dynamic_pointer_cast<JVUserItemTableViewCell>(UITestDriver::findViewWithAccessibilityIdentifier(id));
+        ASSERT_TRUE(row) << id;
+        EXPECT_TRUE(samePicture(row->arrowImageView()->image(), kRowArrow)) << id;
+    }
+
+    // The account's page, as the user opens it from the portrait row
+    // through the module's own route.
+    JVModuleManager::sharedInstance()->registRouteForImpl(module);
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("me_portrait"));
+    settle();
+    auto page = std::dynamic_pointer_cast<JVAccountInfoViewController>(JV_TopViewController());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(until([&] { return page->isLoaded(); }));
+    auto head = std::dynamic_pointer_cast<JVAccountInfoHeadViewCell>(
+        UITestDriver::findViewWithAccessibilityIdentifier("center_portrait"));
+    ASSERT_TRUE(head);
+    EXPECT_TRUE(samePicture(head->iconView()->image(), "jv_user_icon_default"));
+    EXPECT_TRUE(samePicture(head->arrowImageView()->image(), kRowArrow));
+    for (const char* id : { "center_nickname", "center_temp", "center_timezone" }) {
+        auto row = std::dynamic_pointer_cast<JVAccountInfoViewCell>(UITestDriver::findViewWithAccessibilityIdentifier(id));
+        ASSERT_TRUE(row) << id;
+        EXPECT_TRUE(samePicture(row->arrowImageView()->image(), kRowArrow)) << id;
+    }
+}
+
 TEST_F(MeTabScreens, TheInformationPageShowsAndChangesTheProfile)
 {
     auto page = openAccountInfo();
@@ -423,6 +500,41 @@ TEST_F(MeTabScreens, TheSecurityPageListsTheAccountsWays)
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "account_security"));
 }
 
+TEST_F(MeTabScreens, ABrandsRowSwitchesHideTheirRowsOnTheSecurityPage)
+{
+    JVModule::registService(MeTabBrandRows::kClassName, JVUserCenterConfigProtocol::kProtocolName);
+    struct Unregister {
+        ~Unregister() { JVModule::moduleService()->unregistServiceOfProtocol(JVUserCenterConfigProtocol::kProtocolName); }
+    } unregister;
+    auto facts = JVAccountSecurityRows::factsOfSignedInUser();
+    EXPECT_TRUE(facts.shown.bindAccount) << "not answered: shown";
+    EXPECT_TRUE(facts.shown.changePassword);
+    EXPECT_TRUE(facts.shown.gestures);
+    EXPECT_FALSE(facts.shown.accountLocation);
+    EXPECT_FALSE(facts.shown.terminateAccount);
+
+    // The page as the user reaches it: the account's page, then its row.
+    auto page = openAccountInfo();
+    ASSERT_TRUE(page);
+    JVModuleManager::sharedInstance()->registRouteForImpl(module);
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("center_account"));
+    settle();
+    ASSERT_TRUE(until([&] { return shown("center_changepw"); }));
+    EXPECT_TRUE(shown("center_email"));
+    EXPECT_FALSE(shown("center_blockup"));
+    EXPECT_FALSE(shown("me_area"));
+}
+
+TEST(AccountSecurityLockRow, TheSwitchRowHasTheListsLook)
+{
+    auto cell = std::make_shared<JVAccountInfoGesureSwitchViewCell>();
+    cell->jv_initViewIfNeeded();
+    auto selected = cell->selectedBackgroundView();
+    ASSERT_TRUE(selected && selected->backgroundColor());
+    EXPECT_EQ(selected->backgroundColor()->argb(), 0xFFF8F8F8u);
+    EXPECT_EQ(cell->contentView()->backgroundColor()->alpha(), 0);
+}
+
 TEST(AccountSecurityRows, EachKindOfUserSeesItsRows)
 {
     using Facts = JVAccountSecurityRows::Facts;
@@ -454,6 +566,40 @@ TEST(AccountSecurityRows, EachKindOfUserSeesItsRows)
             keys.push_back(row.key);
         EXPECT_EQ(keys, c.keys) << c.name;
     }
+    // The brand's switches, each off alone, over a user with every row.
+    Facts full { "15112345678", "a@x.test", "49", 8, "Apple Ann", {}, true, true, "" };
+    using Switches = Facts::Switches;
+    struct Hidden {
+        const char* name;
+        bool Switches::*off;
+        std::vector<std::string> keys;
+    } hidden[] = {
+        { "no switch off", nullptr,
+            { "account", "thirdAccount", "thirdAccount", "region", "password", "gestureSwitch", "gestureChange", "close" } },
+        { "bind account", &Switches::bindAccount, { "region", "password", "gestureSwitch", "gestureChange", "close" } },
+        { "location", &Switches::accountLocation,
+            { "account", "thirdAccount", "thirdAccount", "password", "gestureSwitch", "gestureChange", "close" } },
+        { "password", &Switches::changePassword,
+            { "account", "thirdAccount", "thirdAccount", "region", "gestureSwitch", "gestureChange", "close" } },
+        { "gestures", &Switches::gestures, { "account", "thirdAccount", "thirdAccount", "region", "password", "close" } },
+        { "terminate", &Switches::terminateAccount,
+            { "account", "thirdAccount", "thirdAccount", "region", "password", "gestureSwitch", "gestureChange" } },
+    };
+    for (const auto& h : hidden) {
+        Facts facts = full;
+        if (h.off)
+            facts.shown.*h.off = false;
+        std::vector<std::string> keys;
+        for (const auto& row : JVAccountSecurityRows::rowsFor(facts))
+            keys.push_back(row.key);
+        EXPECT_EQ(keys, h.keys) << h.name;
+    }
+    Facts noPattern = full;
+    noPattern.hasPattern = false;
+    noPattern.shown.gestures = false;
+    for (const auto& row : JVAccountSecurityRows::rowsFor(noPattern))
+        EXPECT_NE(row.key, "gestureSetting") << "the lock's set-up row goes too";
+
     auto apple = JVAccountSecurityRows::rowsFor(cases[3].facts);
     EXPECT_EQ(apple[1].data["rightTitle"].stringValue(), "a@x.test") << "e-mail first";
     EXPECT_EQ(apple[2].data["title"].stringValue(), jv_localized("jv_login_apple_id"));
@@ -479,6 +625,13 @@ TEST_F(MeTabScreens, TheLockScreenRefusesShortPatternsAndSetsAConfirmedOne)
     EXPECT_TRUE(tips->superview()) << "it slides away first";
     settle(0.3);
     EXPECT_FALSE(tips->superview());
+    // The nodes wear the module's pictures: idle, in the pattern, wrong.
+    EXPECT_TRUE(samePicture(screen->lockView()->normalGestureNodeImage(),
+        "JVIdentificationModule.bundle/images/gesture_node_normal"));
+    EXPECT_TRUE(samePicture(screen->lockView()->selectedGestureNodeImage(),
+        "JVIdentificationModule.bundle/images/gesture_node_selected_gray"));
+    EXPECT_TRUE(samePicture(screen->lockView()->errorGestureNodeImage(),
+        "JVIdentificationModule.bundle/images/gesture_node_selected"));
     auto draw = [&](std::vector<std::size_t> nodes) {
         auto grid = screen->lockView();
         auto at = [&](std::size_t i) { return grid->convertPoint_toView(grid->nodeCenter(i), nullptr); };
@@ -742,6 +895,44 @@ TEST_F(MeTabScreens, TheScanButtonShowsOnlyWhenTheBrandScansAndOpensTheScanner)
         ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("me_scan"));
         settle();
         EXPECT_EQ(MeTabRoutes::opened, std::vector<std::string> { "scan" });
+    }
+}
+
+TEST_F(MeTabScreens, EachEntryTapSendsItsUsageEvent)
+{
+    JVModule::registService(MeTabEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    struct Unregister {
+        ~Unregister()
+        {
+            JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol");
+            MeTabEvents::ids.clear();
+        }
+    } unregister;
+    brand(Value::dict({ { "is_scan_support", true } }));
+    JVUserCenterMoreServices::store(Value::array({ Value::dict({ { "attributeKey", "voice" } }) }));
+    auto nav = showMeTab();
+    auto screen = std::dynamic_pointer_cast<JVDefaultUserCenterViewController>(nav->topViewController());
+    ASSERT_TRUE(screen);
+    struct Case {
+        const char* identifier;
+        std::vector<std::string> events;
+    } cases[] = {
+        { "me_portrait", { JV_EVENT_10000271 } },
+        { "me_family", { JV_EVENT_10000272 } },
+        { "me_info", { JV_EVENT_10000273 } },
+        { "me_help", { JV_EVENT_10000274, JV_EVENT_MY_HELPCENTER } },
+        { "me_more", { JV_EVENT_10000276 } },
+        { "me_set", { JV_EVENT_10000277 } },
+        { "me_scan", { JV_EVENT_10000275, JV_EVENT_MY_SCAN_CLICK } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        MeTabEvents::ids.clear();
+        // No route module here: a tap opens nothing and the tab stays.
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier(c.identifier));
+        settle();
+        EXPECT_EQ(MeTabEvents::ids, c.events);
+        ASSERT_EQ(nav->topViewController(), screen);
     }
 }
 
