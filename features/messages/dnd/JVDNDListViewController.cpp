@@ -34,6 +34,9 @@ void JVDNDListViewController::viewDidLoad()
     std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
     m_table = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Grouped);
     m_table->setAccessibilityIdentifier("dnd_list");
+    // Clear of the home indicator's strip on screens without a notch.
+    if (!JV_IsNotchScreen())
+        m_table->setContentInset({ 0, 0, 32, 0 });
     m_table->jv_config_bundle([](JVTableViewMaker& m) {
         m.cls("period", JVMessageDNDListInfoCell::kClassName).cls("note", JVSHTitleTableViewCell::kClassName)
             .cls("switch", JVMessageSettingSwitchCell::kClassName).cls("add", JVMessageDNDAddCell::kClassName);
@@ -44,21 +47,34 @@ void JVDNDListViewController::viewDidLoad()
 void JVDNDListViewController::viewWillAppear(bool animated)
 {
     JXBaseViewController::viewWillAppear(animated);
-    loadSwitch();
-    loadPeriods();
+    // One spinner over both reads, gone when the second has ended.
+    showProgressView();
+    std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
+    auto left = std::make_shared<int>(2);
+    auto ended = [weak, left] {
+        if (--*left == 0)
+            if (auto self = weak.lock())
+                self->hideProgressView();
+    };
+    loadSwitch(ended);
+    loadPeriods(ended);
 }
 
-void JVDNDListViewController::loadSwitch()
+void JVDNDListViewController::loadSwitch(std::function<void()> finished)
 {
     std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
     JVDNDService::getDeviceDNDSettingSuccess(
-        [weak](bool open) {
+        [weak, finished](bool open) {
             if (auto self = weak.lock()) {
                 self->m_dndOpen = open;
                 self->reloadRows();
             }
+            finished();
         },
-        [](const NSError& error) { JXProgressUtils::showError(error); });
+        [finished](const NSError& error) {
+            finished();
+            JXProgressUtils::showError(error);
+        });
 }
 
 void JVDNDListViewController::setDNDOpen(bool open)
@@ -91,14 +107,16 @@ void JVDNDListViewController::viewDidLayoutSubviews()
     m_table->setFrame({ 0, top, bounds.size.width, std::max(0.0, bounds.size.height - top) });
 }
 
-void JVDNDListViewController::loadPeriods()
+void JVDNDListViewController::loadPeriods(std::function<void()> finished)
 {
+    if (!finished)
+        finished = [] {};
     std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
     // Only the latest read counts: an older answer arriving late would show
     // the list as it was before a save.
     const std::uint64_t load = ++m_loads;
     JVDNDService::getDNDListSuccess(
-        [weak, load](std::vector<JVDNDTimerModel> periods) {
+        [weak, load, finished](std::vector<JVDNDTimerModel> periods) {
             if (auto self = weak.lock(); self && load == self->m_loads) {
                 self->m_failed = false;
                 self->m_periods = std::move(periods);
@@ -106,8 +124,10 @@ void JVDNDListViewController::loadPeriods()
                 if (auto delegate = self->m_delegate.lock())
                     delegate->addTimerSuccess(*self->m_periods);
             }
+            finished();
         },
-        [weak, load](const NSError& error) {
+        [weak, load, finished](const NSError& error) {
+            finished();
             if (auto self = weak.lock(); self && load == self->m_loads) {
                 self->m_failed = true;
                 self->m_periods.reset();
@@ -196,7 +216,7 @@ void JVDNDListViewController::openEditor(const std::optional<JVDNDTimerModel>& p
     std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
     editor->setDidChange([weak] {
         if (auto self = weak.lock()) {
-            self->loadSwitch();
+            self->loadSwitch([] {});
             self->loadPeriods();
         }
     });

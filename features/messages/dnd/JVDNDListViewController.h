@@ -10,6 +10,7 @@
 // Thread-safety: main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -42,7 +43,8 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
-    void loadPeriods();
+    // `finished` runs once the read has ended, well or not.
+    void loadPeriods(std::function<void()> finished = {});
     // nullopt while loading or after a failed read.
     const std::optional<std::vector<JVDNDTimerModel>>& periods() const { return m_periods; }
     std::shared_ptr<JVTableView> tableView() const { return m_table; }
@@ -56,7 +58,7 @@ private:
     void reloadRows();
     void openEditor(const std::optional<JVDNDTimerModel>& period);
 
-    void loadSwitch();
+    void loadSwitch(std::function<void()> finished);
 
     std::optional<std::vector<JVDNDTimerModel>> m_periods;
     std::optional<bool> m_dndOpen;

@@ -347,11 +347,17 @@ void JVCamera::setMute(bool mute, Response response)
 void JVCamera::startAudioTalk(Response response)
 {
     std::weak_ptr<JVCamera> weak = weak_from_this();
-    request(Value::dict({ { "op", "talk.start" } }), [weak, response](int code, const Value&) {
-        if (auto self = weak.lock(); self && code == 0) {
+    const std::uint64_t ask = ++m_talkAsks;
+    request(Value::dict({ { "op", "talk.start" } }), [weak, response, ask](int code, const Value&) {
+        auto self = weak.lock();
+        if (self && code == 0 && ask == self->m_talkAsks) {
             ++self->m_talkSession;
             self->m_talking = true;
             self->startMicrophone();
+        } else if (self && code == 0) {
+            // Stopped before the camera answered: the camera stops again,
+            // after the start it ran last.
+            self->request(Value::dict({ { "op", "talk.stop" } }), [](int, const Value&) { });
         }
         response(code);
     });
@@ -359,6 +365,7 @@ void JVCamera::startAudioTalk(Response response)
 
 void JVCamera::stopAudioTalk()
 {
+    ++m_talkAsks;
     m_talking = false;
     stopMicrophone();
     request(Value::dict({ { "op", "talk.stop" } }), [](int, const Value&) { });

@@ -180,6 +180,9 @@ private:
     std::atomic<bool> m_mute { false };
     std::atomic<bool> m_living { false };
     std::atomic<bool> m_talking { false };
+    // Counts talk starts and stops asked: a start's answer after a later
+    // stop opens no microphone.
+    std::atomic<std::uint64_t> m_talkAsks { 0 };
     std::atomic<bool> m_playbacking { false };
     std::atomic<bool> m_recording { false };
     std::atomic<bool> m_usesTcp { false };

@@ -6,6 +6,7 @@
 #include "features/messages/dnd/JVDNDEditorViewController.h"
 #include "features/messages/dnd/JVDNDListViewController.h"
 #include "features/messages/dnd/JVDNDService.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/table/JVTableView.h"
 #include "features/messages/dnd/JVMessageDNDTimerCell.h"
@@ -251,4 +252,25 @@ TEST_F(MessageCentrePages, TheListsMasterSwitchIsWrittenAndARefusedFlipTurnsBack
     list->setDNDOpen(false);
     ASSERT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == "busy"; }));
     EXPECT_EQ(list->dndOpen(), std::optional<bool>(true)) << "the refused flip turned back";
+}
+
+// The list reads its switch and its periods together under one spinner,
+// gone when the second answer is in; a screen without a notch keeps the
+// list clear of the bottom strip.
+TEST_F(MessageCentrePages, TheListLoadsUnderOneSpinnerGoneWhenBothAnswersAreIn)
+{
+    auto list = std::make_shared<JVDNDListViewController>();
+    window->setRootViewController(JVNavigationController::initWithRootViewController(list));
+    NSRunLoop::runUntilIdle();
+    auto spinning = [&] {
+        for (const auto& hud : JVProgressHUD::allHUDForView(window))
+            if (!hud->isHidden() && hud->superview())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(spinning()) << "while the cloud reads";
+    ASSERT_TRUE(until([&] { return list->periods() && list->dndOpen(); }));
+    settle();
+    EXPECT_FALSE(spinning()) << UITestDriver::viewDump();
+    EXPECT_EQ(list->tableView()->contentInset().bottom, JV_IsNotchScreen() ? 0 : 32);
 }

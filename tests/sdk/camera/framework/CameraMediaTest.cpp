@@ -291,3 +291,47 @@ TEST_F(CameraLinkTest, TalkingSendsTheMicrophonesWavClicksAtTheirTimes)
     JVAudioSources::setMicrophoneFactory(nullptr);
     o.camera->disconnect();
 }
+
+// Let go before the camera answered the start: its late answer opens no
+// microphone, and the camera is told to stop once more after the start it
+// ran last.
+TEST_F(CameraLinkTest, ATalkStoppedBeforeTheCameraAnsweredOpensNoMicrophone)
+{
+    std::atomic<int> opened { 0 };
+    JVMicrophonePermission::setState(JVMicrophonePermission::State::Granted);
+    testsupport::TempDir dir;
+    ASSERT_TRUE(click_wav::write((dir / "clicks.wav").string()));
+    std::string path = (dir / "clicks.wav").string();
+    JVAudioSources::setMicrophoneFactory([path, &opened](double, int) {
+        ++opened;
+        return JVFileAudioSource::fromFile(path, 320);
+    });
+    auto o = open("JVCS-000001", "pw-std");
+    ASSERT_EQ(o.code, 0);
+    std::size_t held = s_camsim->reports("held").size();
+    auto stopsAsked = [] {
+        std::size_t n = 0;
+        for (const auto& r : s_camsim->reports("request"))
+            n += r["op"].stringValue() == "talk.stop" ? 1 : 0;
+        return n;
+    };
+    std::size_t stops = stopsAsked();
+    s_camsim->control("cam_std", Value::dict({ { "holdAnswers", "talk.start" } }));
+    std::atomic<int> answered { 0 };
+    std::atomic<int> code { -1 };
+    o.camera->startAudioTalk([&](int c) {
+        code = c;
+        ++answered;
+    });
+    ASSERT_TRUE(s_camsim->pump([&] { return s_camsim->reports("held").size() > held; }));
+    o.camera->stopAudioTalk();
+    s_camsim->control("cam_std", Value::dict({ { "releaseAnswers", true } }));
+    ASSERT_TRUE(s_camsim->pump([&] { return answered.load() == 1; }));
+    EXPECT_EQ(code.load(), 0) << "the camera ran the start";
+    EXPECT_FALSE(o.camera->isTalking());
+    EXPECT_EQ(opened.load(), 0) << "no microphone after the user let go";
+    EXPECT_TRUE(s_camsim->pump([&] { return stopsAsked() >= stops + 2; }))
+        << "stopped again after the late start";
+    JVAudioSources::setMicrophoneFactory(nullptr);
+    o.camera->disconnect();
+}
