@@ -82,8 +82,17 @@ public:
     void updateDpCodeGroupRelationsWithDevList(const std::vector<std::string>& devList, SuccessBlock success,
         FailureBlock failure);
     void dismissGroup(SuccessBlock success, FailureBlock failure);
-    // The icon as PNG bytes.
+    // The icon as PNG bytes: uploadToServe, then the cloud names it.
     void updateIcon(const Bytes& png, SuccessBlock success, FailureBlock failure);
+    // A signed upload of `data` into the cloud's storage; success gets the
+    // cloud key the sign call issued. JarvoSmartGroupUpload.cpp.
+    using CloudKeySuccess = std::function<void(const std::string& cloudKey)>;
+    void uploadToServe(const std::string& fileName, const std::string& biz, const std::string& type,
+        const Bytes& data, CloudKeySuccess success, FailureBlock failure);
+    // The PUT alone: exactly `headers`, `data` as the body. Only a 200
+    // answer counts as stored.
+    void uploadHeadIcon(const Bytes& data, const std::string& url, const Value& headers, SuccessBlock success,
+        FailureBlock failure);
     void addZigbeeDeviceWithNodeList(const std::vector<std::string>& nodeIds, SuccessBlock success,
         FailureBlock failure);
     void removeZigbeeDeviceWithNodeList(const std::vector<std::string>& nodeIds, SuccessBlock success,
