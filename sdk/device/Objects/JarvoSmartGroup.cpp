@@ -7,6 +7,7 @@
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/device/Objects/JVGroupPublishRoad.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
 #include "sdk/device/Service/JVDeviceCacheService.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVDeviceKitLog.h"
@@ -436,8 +437,17 @@ void JarvoSmartGroup::publishDpCodes(const Value& dpCodes, SuccessBlock success,
 
 void JarvoSmartGroup::getDevListWithHomeId(std::int64_t homeId, const std::string& groupId, const Value& dps)
 {
-    auto service = std::make_shared<JVDeviceService>();
-    service->getHomeDetailsWithHomeId(homeId,
-        [service, groupId, dps] { JVDeviceCacheService::sharedInstance()->updateGroupDpsWithGroupId_dps(idValue(groupId), dps); },
-        nullptr);
+    auto home = JarvoSmartHome::homeWithHomeId(homeId);
+    m_home = home;
+    std::weak_ptr<JarvoSmartGroup> weak = weak_from_this();
+    auto release = [weak, home] {
+        if (auto self = weak.lock(); self && self->m_home == home)
+            self->m_home = nullptr;
+    };
+    home->getHomeDetailWithSuccess(
+        [groupId, dps, release](const std::shared_ptr<JarvoSmartHomeModel>&) {
+            JVDeviceCacheService::sharedInstance()->updateGroupDpsWithGroupId_dps(idValue(groupId), dps);
+            release();
+        },
+        [release](const NSError&) { release(); });
 }

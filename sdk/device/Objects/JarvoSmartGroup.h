@@ -27,6 +27,7 @@
 
 struct NSNotification;
 class JarvoSmartGroup;
+class JarvoSmartHome;
 
 class JarvoSmartGroupDelegate {
 public:
@@ -102,7 +103,11 @@ public:
     void publishDps(const Value& dps, SuccessBlock success, FailureBlock failure);
     void publishDpCodes(const Value& dpCodes, SuccessBlock success, FailureBlock failure);
     // Reloads the home and writes the published values into the cache.
+    // After a cloud publish with MQTT down: reloads the whole home (its
+    // devices' values too), then writes `dps` into the cached group.
     void getDevListWithHomeId(std::int64_t homeId, const std::string& groupId, const Value& dps);
+    // The home being reloaded, kept while its load runs.
+    std::shared_ptr<JarvoSmartHome> home() const { return m_home; }
 
     explicit JarvoSmartGroup(std::string groupId);
 
@@ -120,5 +125,6 @@ private:
     std::weak_ptr<JarvoSmartGroupDelegate> m_delegate;
     std::shared_ptr<JVDeviceGroupService> m_groupService;
     std::shared_ptr<JarvoSmartRequest> m_request;
+    std::shared_ptr<JarvoSmartHome> m_home;
     std::shared_ptr<int> m_observerOwner = std::make_shared<int>(0);
 };

@@ -264,6 +264,10 @@ TEST_F(JarvoSmartGroupTest, PublishingWithoutMqttWritesTheValuesBackAfterTheClou
     EXPECT_EQ(log->events, std::vector<std::string> { "dps {\"1\":true}" });
     EXPECT_EQ(group->groupModel()->dps()["1"], Value(true));
     EXPECT_EQ(cloud->receivedCount("jarvo.m.location.get"), 1u) << "the home was reloaded";
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.my.group.device.list"), 1u) << "with its devices";
+    EXPECT_EQ(JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(kLamp)->dps()["1"], Value(true))
+        << "a member's cached value is the one the cloud passed on";
+    EXPECT_FALSE(group->home()) << "the home is let go once loaded";
 
     Answer refused = wait([&](auto done, auto failed) { group->publishDps(Value::dict({ { "2", 99999 } }), done, failed); });
     ASSERT_TRUE(refused.error);
