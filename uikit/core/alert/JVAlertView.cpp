@@ -444,6 +444,10 @@ std::shared_ptr<UIView> JVAlertView::contentView() const { return m_views ? m_vi
 
 std::shared_ptr<UIView> JVAlertView::backgroundView() const { return m_views ? m_views->background : nullptr; }
 
+std::shared_ptr<UIProgressView> JVAlertView::progressView() const { return m_views ? m_views->progressView : nullptr; }
+
+std::shared_ptr<UILabel> JVAlertView::progressLabel() const { return m_views ? m_views->progressLabel : nullptr; }
+
 // MARK: - Actions list
 
 void JVAlertView::addAlertAction(const std::shared_ptr<JVAlertAction>& action)
