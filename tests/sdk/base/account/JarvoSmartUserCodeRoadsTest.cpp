@@ -242,6 +242,15 @@ TEST_F(JarvoSmartUserCodeRoadsTest, MobileBindingStoresTheNumberWithItsCountryAn
     EXPECT_EQ(JarvoUser::sharedInstance()->mobile(), std::string(kCountry) + "-" + number);
     EXPECT_EQ(JarvoUser::sharedInstance()->phoneCode(), kCountry);
     EXPECT_EQ(cloud->store().account("uid-cy")->mobile, number);
+    auto codes = cloud->receivedCalls("jarvo.m.user.bind.mobile.sendcode");
+    ASSERT_EQ(codes.size(), 2u);
+    EXPECT_EQ(codes[1].version, "1.0");
+    EXPECT_EQ(codes[1].params["mobile"].stringValue(), number);
+    EXPECT_EQ(codes[1].params["countryCode"].stringValue(), kCountry);
+    auto binds = cloud->receivedCalls("s.m.user.bind.mobile");
+    ASSERT_EQ(binds.size(), 2u);
+    EXPECT_EQ(binds[1].version, "1.0");
+    EXPECT_EQ(binds[1].params["code"].stringValue(), code);
 
     // The stored session carries the number across a restart.
     JarvoUser::resetInstance();
