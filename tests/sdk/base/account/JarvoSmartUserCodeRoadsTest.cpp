@@ -176,6 +176,41 @@ TEST_F(JarvoSmartUserCodeRoadsTest, UserNameRegistrationChecksTheCodeAndSendsThe
     EXPECT_FALSE(cloud->receivedCalls("jarvo.m.user.username.code.get").back().params.contains("server"));
 }
 
+TEST_F(JarvoSmartUserCodeRoadsTest, UserNameRoadsRunOnTheirOwnServiceAndOutliveACancel)
+{
+    makeAccount();
+    struct Case {
+        const char* what;
+        const char* api;
+        std::function<void(Done, Failure)> start;
+        bool survivesCancel;
+    };
+    const Case cases[] = {
+        { "user-name code", "jarvo.m.user.username.code.get",
+            [&](Done d, Failure f) {
+                user->sendVerifyCodeWithUserName(kMobile, std::nullopt, kCountry, 2, [d](const Value&) { d(); }, f);
+            },
+            true },
+        { "mobile code", "jarvo.m.user.mobile.sendcode",
+            [&](Done d, Failure f) { user->sendVerifyCode(kCountry, kMobile, 2, d, f); }, false },
+    };
+    for (const Case& c : cases) {
+        cloud->clearFaults();
+        cloud->injectFault(CloudFault::make(c.api, CloudFault::Kind::Hold));
+        auto road = std::make_shared<Road>();
+        c.start([road] { road->calls++; road->succeeded = true; },
+            [road](const NSError& error) { road->calls++; road->error = error; });
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 20.0)) << c.what;
+        user->cancelRequest();
+        cloud->releaseHeld();
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return road->calls > 0; }, 20.0)) << c.what;
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(road->calls, 1) << c.what;
+        EXPECT_EQ(road->succeeded, c.survivesCancel) << c.what;
+    }
+    cloud->clearFaults();
+}
+
 TEST_F(JarvoSmartUserCodeRoadsTest, UidPasswordResetTakesTheEncryptedNewPasswordAndEndsSessions)
 {
     makeAccount();
