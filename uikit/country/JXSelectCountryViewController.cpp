@@ -164,6 +164,8 @@ std::shared_ptr<UIView> JXSelectCountryViewController::tableView_viewForHeaderIn
     auto label = std::make_shared<UILabel>(CGRectMake(10, 0, width - 10, 25));
     label->setFont(UIFont::boldSystemFontOfSize(12));
     label->setTextColor(UIColor::colorWithRed(153 / 255.0, 153 / 255.0, 153 / 255.0));
+    label->setShadowColor(UIColor::colorWithRed(250 / 255.0, 250 / 255.0, 250 / 255.0));
+    label->setShadowOffset(CGSizeMake(0, 1));
     std::string letter = m_letterList[std::size_t(section)];
     for (auto& ch : letter)
         ch = char(std::toupper(static_cast<unsigned char>(ch)));

@@ -71,7 +71,9 @@ std::string JVPushService::pushEnvironment()
 {
     std::lock_guard guard(m_environmentLock);
     if (!m_pushEnvironment) {
-        const Value& entitlements = mobileProvisionInfo()["Entitlements"];
+        // Held by value: a reference into the temporary profile would dangle.
+        const Value profile = mobileProvisionInfo();
+        const Value& entitlements = profile["Entitlements"];
         const Value& aps = entitlements["aps-environment"];
         m_pushEnvironment = entitlements.isDictionary() && aps.isString() ? aps.stringValue() : "production";
     }

@@ -6,8 +6,8 @@
 #include "foundation/sdk/NSBundleJVSDK.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/NSNotificationCenter.h"
-#include "sdk/base/upload/JVUploadService.h"
 #include "sdk/device/Objects/JVGroupPublishRoad.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
 #include "sdk/device/Service/JVDeviceCacheService.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVDeviceKitLog.h"
@@ -323,21 +323,15 @@ void JarvoSmartGroup::updateIcon(const Bytes& png, SuccessBlock success, Failure
     char fileName[64];
     std::snprintf(fileName, sizeof fileName, "%f.png", Clock::current().wallNow());
     auto service = groupService();
-    auto uploads = std::make_shared<JVUploadService>();
     std::string groupId = m_groupId;
-    service->uploadSign(fileName, "DEVICE_GROUP_ICON", "image",
-        [service, uploads, groupId, png, done, failed](const Value& ticket) {
-            std::string cloudKey = ticket["cloudKey"].stringValue();
-            uploads->uploadHeadIcon(png, ticket["url"].stringValue(), ticket["headers"],
-                [service, uploads, groupId, cloudKey, done, failed] {
-                    service->updateGroupIcon(cloudKey, groupId,
-                        [groupId, done](const Value& result) {
-                            std::string url = result.isString() ? result.stringValue() : result["iconUrl"].stringValue();
-                            if (auto group = JVHomeCacheService::sharedInstance()->getGroupInfoWithGroupId(idValue(groupId)))
-                                group->setIconUrl(url);
-                            done();
-                        },
-                        failed);
+    uploadToServe(fileName, "DEVICE_GROUP_ICON", "image", png,
+        [service, groupId, done, failed](const std::string& cloudKey) {
+            service->updateGroupIcon(cloudKey, groupId,
+                [groupId, done](const Value& result) {
+                    std::string url = result.isString() ? result.stringValue() : result["iconUrl"].stringValue();
+                    if (auto group = JVHomeCacheService::sharedInstance()->getGroupInfoWithGroupId(idValue(groupId)))
+                        group->setIconUrl(url);
+                    done();
                 },
                 failed);
         },
@@ -443,8 +437,17 @@ void JarvoSmartGroup::publishDpCodes(const Value& dpCodes, SuccessBlock success,
 
 void JarvoSmartGroup::getDevListWithHomeId(std::int64_t homeId, const std::string& groupId, const Value& dps)
 {
-    auto service = std::make_shared<JVDeviceService>();
-    service->getHomeDetailsWithHomeId(homeId,
-        [service, groupId, dps] { JVDeviceCacheService::sharedInstance()->updateGroupDpsWithGroupId_dps(idValue(groupId), dps); },
-        nullptr);
+    auto home = JarvoSmartHome::homeWithHomeId(homeId);
+    m_home = home;
+    std::weak_ptr<JarvoSmartGroup> weak = weak_from_this();
+    auto release = [weak, home] {
+        if (auto self = weak.lock(); self && self->m_home == home)
+            self->m_home = nullptr;
+    };
+    home->getHomeDetailWithSuccess(
+        [groupId, dps, release](const std::shared_ptr<JarvoSmartHomeModel>&) {
+            JVDeviceCacheService::sharedInstance()->updateGroupDpsWithGroupId_dps(idValue(groupId), dps);
+            release();
+        },
+        [release](const NSError&) { release(); });
 }

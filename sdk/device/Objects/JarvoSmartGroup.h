@@ -27,6 +27,7 @@
 
 struct NSNotification;
 class JarvoSmartGroup;
+class JarvoSmartHome;
 
 class JarvoSmartGroupDelegate {
 public:
@@ -82,8 +83,17 @@ public:
     void updateDpCodeGroupRelationsWithDevList(const std::vector<std::string>& devList, SuccessBlock success,
         FailureBlock failure);
     void dismissGroup(SuccessBlock success, FailureBlock failure);
-    // The icon as PNG bytes.
+    // The icon as PNG bytes: uploadToServe, then the cloud names it.
     void updateIcon(const Bytes& png, SuccessBlock success, FailureBlock failure);
+    // A signed upload of `data` into the cloud's storage; success gets the
+    // cloud key the sign call issued. JarvoSmartGroupUpload.cpp.
+    using CloudKeySuccess = std::function<void(const std::string& cloudKey)>;
+    void uploadToServe(const std::string& fileName, const std::string& biz, const std::string& type,
+        const Bytes& data, CloudKeySuccess success, FailureBlock failure);
+    // The PUT alone: exactly `headers`, `data` as the body. Only a 200
+    // answer counts as stored.
+    void uploadHeadIcon(const Bytes& data, const std::string& url, const Value& headers, SuccessBlock success,
+        FailureBlock failure);
     void addZigbeeDeviceWithNodeList(const std::vector<std::string>& nodeIds, SuccessBlock success,
         FailureBlock failure);
     void removeZigbeeDeviceWithNodeList(const std::vector<std::string>& nodeIds, SuccessBlock success,
@@ -93,7 +103,11 @@ public:
     void publishDps(const Value& dps, SuccessBlock success, FailureBlock failure);
     void publishDpCodes(const Value& dpCodes, SuccessBlock success, FailureBlock failure);
     // Reloads the home and writes the published values into the cache.
+    // After a cloud publish with MQTT down: reloads the whole home (its
+    // devices' values too), then writes `dps` into the cached group.
     void getDevListWithHomeId(std::int64_t homeId, const std::string& groupId, const Value& dps);
+    // The home being reloaded, kept while its load runs.
+    std::shared_ptr<JarvoSmartHome> home() const { return m_home; }
 
     explicit JarvoSmartGroup(std::string groupId);
 
@@ -111,5 +125,6 @@ private:
     std::weak_ptr<JarvoSmartGroupDelegate> m_delegate;
     std::shared_ptr<JVDeviceGroupService> m_groupService;
     std::shared_ptr<JarvoSmartRequest> m_request;
+    std::shared_ptr<JarvoSmartHome> m_home;
     std::shared_ptr<int> m_observerOwner = std::make_shared<int>(0);
 };

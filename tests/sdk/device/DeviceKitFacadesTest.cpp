@@ -137,10 +137,30 @@ TEST_F(FacadesTest, TimersAddListSwitchChangeAndRemove)
     ASSERT_EQ(tasks.size(), 1u);
     EXPECT_EQ(tasks[0].taskName, "schedule");
     EXPECT_EQ(tasks[0].status, 0);
+    auto listed = cloud->receivedCalls("jarvo.m.timer.category.list");
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].version, "1.0");
+    EXPECT_EQ(listed[0].params["devId"], Value("dev1"));
 
     ASSERT_TRUE(run([&](Done d, Failure f) { timers.removeTimerWithTask("schedule", "dev1", list[0].timerId, d, f); }).ok());
     EXPECT_EQ(cloud->timers().categoriesOf("uid-1", "dev1")["schedule"]["groups"].count(), 1u);
     EXPECT_EQ(added.all().size(), 2u) << "switching and removing post nothing";
+
+    // A second category, and the first switched back on: each keeps its own state.
+    ASSERT_TRUE(run([&](Done d, Failure f) {
+        timers.addTimerWithTask("wake", Value("0000011"), "dev1", Value("09:00"), Value::dict({ { "1", true } }),
+            Value("Europe/Berlin"), false, Value(), d, f);
+    }).ok());
+    ASSERT_TRUE(run([&](Done d, Failure f) { timers.updateTimerTaskStatusWithTask("schedule", "dev1", 1, d, f); }).ok());
+    ASSERT_TRUE(run([&](Done d, Failure f) { timers.updateTimerTaskStatusWithTask("wake", "dev1", 0, d, f); }).ok());
+    ASSERT_TRUE(run([&](Done d, Failure f) {
+        timers.getTimerTaskStatusWithDeviceId("dev1", [&, d](const auto& t) { tasks = t; d(); }, f);
+    }).ok());
+    ASSERT_EQ(tasks.size(), 2u);
+    std::map<std::string, std::int64_t> states;
+    for (const auto& task : tasks)
+        states[task.taskName] = task.status;
+    EXPECT_EQ(states, (std::map<std::string, std::int64_t> { { "schedule", 1 }, { "wake", 0 } }));
 }
 
 TEST_F(FacadesTest, TimerTargetKindsByWhatTheCacheHolds)

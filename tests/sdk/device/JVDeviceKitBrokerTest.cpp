@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <mutex>
 
 #include "platform/net/JVMosquittoClientSession.h"
 #include "sdk/base/core/JarvoSmartCore.h"
@@ -327,3 +329,110 @@ TEST_F(DeviceKitBrokerTest, ADevicesMessagesReachOnlyItsOwnObjectAndItsNamedSubD
     EXPECT_EQ(logs["sub2"]->heard, (std::vector<std::string> {}));
     EXPECT_EQ(dev2.commands().size(), 1u);
 }
+
+namespace {
+
+// The topics a channel's messages came on.
+class TopicLog : public JarvoSmartMQTTChannelDelegate {
+public:
+    bool respondsTo_mqttChannel_didReceiveMessage_topic() const override { return true; }
+    void mqttChannel_didReceiveMessage_topic(JarvoSmartMQTTChannel&, JarvoSmartResponseMessageModel&,
+        const std::string& topic) override
+    {
+        std::lock_guard guard(lock);
+        topics.push_back(topic);
+    }
+    std::size_t count(const std::string& topic) const
+    {
+        std::lock_guard guard(lock);
+        return std::size_t(std::count(topics.begin(), topics.end(), topic));
+    }
+    mutable std::mutex lock;
+    std::vector<std::string> topics;
+};
+
+TEST_F(DeviceKitBrokerTest, RemovalsUnsubscribeTheirTopicsButKeepSharedOnes)
+{
+    auto shared = devicekit::device("dev4");
+    shared->setIsShare(true);
+    cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 1 }, { "name", "Home" } })),
+        JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 2 }, { "name", "Cabin" } })) });
+    cache->updateDeviceList({ devicekit::device("dev3"), shared }, 2);
+    auto ownGroup = JarvoSmartGroupModel::fromJSON(Value::dict({ { "id", 21 }, { "localKey", kGroupKey }, { "pv", 2.2 } }));
+    auto sharedGroup = JarvoSmartGroupModel::fromJSON(Value::dict({ { "id", 22 }, { "localKey", kGroupKey }, { "pv", 2.2 } }));
+    sharedGroup->setIsShare(true);
+    cache->updateGroupList({ ownGroup, sharedGroup }, 2);
+    cache->drain();
+    connect();
+    ASSERT_TRUE(eventually([&] { return !channel->devInfoForKey("dev4").isNil(); }));
+
+    // A second connection hears every topic: once it has a message, the
+    // broker has passed that message to the app's connection too.
+    auto observer = JarvoSmartMQTTChannel::create();
+    observer->setTrustedCertificatesPEM(broker.ca.certificatePem());
+    observer->setHostResolver({ [](const std::string&) -> std::optional<std::string> { return "127.0.0.1"; },
+        [](const std::string&) {} });
+    observer->setSessionFactory([](JVMQTTClientSession::Options options, std::shared_ptr<DispatchQueue> queue) {
+        return JVMosquittoClientSession::create(std::move(options), std::move(queue));
+    });
+    auto heard = std::make_shared<TopicLog>();
+    observer->addDelegate(heard);
+    observer->startConnectToHostWithMqttConfig(mqttAppConfig(broker, "iOS_test_observer"));
+    ASSERT_TRUE(eventually([&] { return observer->isConnected(); }));
+    Value devInfo = Value::dict({ { "localKey", kKey }, { "pv", 2.2 } });
+    int acknowledged = 0;
+    const std::vector<std::string> topics = { "smart/mb/in/dev2", "smart/mb/in/dev3", "smart/mb/in/dev4",
+        "smart/mb/in/dev1", "m/dg/20", "m/dg/21", "m/dg/22", "m/ug/2" };
+    for (const auto& topic : topics) {
+        Value info = devInfo;
+        info.set("gwId", topic.substr(topic.rfind('/') + 1));
+        if (topic.starts_with("m/dg/"))
+            info.set("localKey", kGroupKey);
+        observer->subscribeToTopic(topic, topic.starts_with("m/ug/") ? Value::dict() : info, [&] { ++acknowledged; },
+            nullptr);
+    }
+    ASSERT_TRUE(eventually([&] { return acknowledged == int(topics.size()); }));
+
+    auto app = std::make_shared<TopicLog>();
+    channel->addDelegate(app);
+    cache->removeDeviceWithDevId("dev2");
+    cache->removeGroupWithGroupId(20);
+    cache->removeHome(2);
+    cache->drain();
+    NSRunLoop::runUntilIdle();
+    // The broker takes the app's requests in order: this one answered, the
+    // unsubscribes before it are done.
+    std::optional<bool> marker;
+    channel->subscribeToTopic("m/ug/999998", Value::dict(), [&] { marker = true; }, [&](const NSError&) { marker = false; });
+    ASSERT_TRUE(eventually([&] { return marker.has_value(); }));
+
+    auto& dev2 = startDevice("dev2");
+    auto& dev3 = startDevice("dev3");
+    auto& dev4 = startDevice("dev4");
+    auto& cloudside = startDevice("cloudside");
+    ASSERT_TRUE(dev2.publishReport(Value::dict({ { "1", true } })));
+    ASSERT_TRUE(dev3.publishReport(Value::dict({ { "1", true } })));
+    ASSERT_TRUE(cloudside.publishGroupChange("20", kGroupKey, 47, Value::dict({ { "dps", Value::dict({ { "1", true } }) } })));
+    ASSERT_TRUE(cloudside.publishGroupChange("21", kGroupKey, 47, Value::dict({ { "dps", Value::dict({ { "1", true } }) } })));
+    ASSERT_TRUE(cloudside.publishHomeChange(2, 40, "update", Value::dict({ { "id", 2 }, { "name", "Shed" } })));
+    ASSERT_TRUE(eventually([&] {
+        return heard->count("smart/mb/in/dev2") && heard->count("smart/mb/in/dev3") && heard->count("m/dg/21")
+            && heard->count("m/ug/2");
+    }));
+
+    // Published after the removed ones reached the broker, on topics the app keeps.
+    ASSERT_TRUE(dev4.publishReport(Value::dict({ { "1", true } })));
+    ASSERT_TRUE(cloudside.publishGroupChange("22", kGroupKey, 47, Value::dict({ { "dps", Value::dict({ { "1", true } }) } })));
+    auto& dev1 = startDevice("dev1");
+    ASSERT_TRUE(dev1.publishReport(Value::dict({ { "1", true } })));
+    ASSERT_TRUE(eventually([&] {
+        return app->count("smart/mb/in/dev4") && app->count("m/dg/22") && app->count("smart/mb/in/dev1");
+    })) << "the shared device and group of the removed home keep their topics";
+    for (const char* gone : { "smart/mb/in/dev2", "smart/mb/in/dev3", "m/dg/20", "m/dg/21", "m/ug/2" })
+        EXPECT_EQ(app->count(gone), 0u) << gone;
+
+    channel->removeDelegate(app);
+    observer->close();
+}
+
+} // namespace

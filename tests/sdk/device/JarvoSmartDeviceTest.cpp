@@ -240,6 +240,56 @@ TEST_F(JarvoSmartDeviceTest, RenamingAndRemovingNeedTheOwnerOrAnAdmin)
     EXPECT_EQ(lamp->deviceModel(), nullptr);
 }
 
+TEST_F(JarvoSmartDeviceTest, ASubDeviceIsRenamedThroughItsGateway)
+{
+    addCloudDevice("gw-1", "plug.p", true);
+    addCloudDevice("sub-1", "lamp.p", true, Value::dict({ { "parentId", "gw-1" }, { "nodeId", "n1" } }));
+    sync("gw-1");
+    sync("sub-1");
+    auto sub = device("sub-1");
+    ASSERT_TRUE(sub);
+    ASSERT_EQ(sub->deviceModel()->parentId(), "gw-1");
+    signInAs(owner, "owner-uid");
+    cloud->clearReceived();
+
+    Answer renamed = wait([&](auto done, auto failed) { sub->updateName("Porch", done, failed); });
+    ASSERT_EQ(renamed.successes, 1) << (renamed.error ? renamed.error->description() : "");
+    EXPECT_TRUE(renamed.onMain);
+    auto calls = cloud->receivedCalls("jarvo.m.device.sub.name.update");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].version, "1.0");
+    EXPECT_EQ(calls[0].params["meshId"].stringValue(), "gw-1");
+    EXPECT_EQ(calls[0].params["devId"].stringValue(), "sub-1");
+    EXPECT_EQ(calls[0].params["name"].stringValue(), "Porch");
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.name.update"), 0u);
+    EXPECT_EQ(cloudDevice("sub-1").name, "Porch");
+    EXPECT_EQ(cloudDevice("gw-1").name, "gw-1");
+    EXPECT_EQ(JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId("sub-1")->name(), "Porch");
+
+    // A gateway that is not the parent: the cloud refuses and the cache keeps the name.
+    struct Case {
+        const char* what;
+        std::string gateway;
+        std::string name;
+    };
+    const Case refusals[] = { { "another gateway", "gw-other", "Attic" }, { "the lamp as gateway", kLamp, "Attic" } };
+    for (const Case& c : refusals) {
+        Answer refused = wait([&](auto done, auto failed) {
+            sub->deviceService()->updateSubDeviceNameWithGatewayId(c.gateway, "sub-1", c.name, done, failed);
+        });
+        ASSERT_TRUE(refused.error) << c.what;
+        EXPECT_EQ(cloudDevice("sub-1").name, "Porch") << c.what;
+        EXPECT_EQ(JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId("sub-1")->name(), "Porch") << c.what;
+    }
+
+    // A member may not rename it.
+    signInAs(member, "member-uid");
+    Answer denied = wait([&](auto done, auto failed) { sub->updateName("Shed", done, failed); });
+    ASSERT_TRUE(denied.error);
+    EXPECT_EQ(denied.error->stringCode(), "PERMISSION_DENIED");
+    EXPECT_EQ(JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId("sub-1")->name(), "Porch");
+}
+
 TEST_F(JarvoSmartDeviceTest, AnotherAccountsDeviceIsNotTold)
 {
     CloudHome other;

@@ -188,6 +188,69 @@ TEST_F(JarvoSmartGroupTest, AnIconIsUploadedThenNamedAndARefusedUploadChangesNot
     cloud->clearFaults();
 }
 
+TEST_F(JarvoSmartGroupTest, TheGroupsOwnUploadGivesTheCloudKeyAndTakesOnlyA200)
+{
+    auto group = createLampGroup();
+    ASSERT_TRUE(group);
+    const Bytes png { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 9, 9 };
+    std::string cloudKey;
+    Answer stored = wait([&](auto done, auto failed) {
+        group->uploadToServe("icon.png", "DEVICE_GROUP_ICON", "image", png,
+            [&, done](const std::string& key) { cloudKey = key; done(); }, failed);
+    });
+    ASSERT_EQ(stored.successes, 1) << (stored.error ? stored.error->message() : "");
+    EXPECT_TRUE(stored.onMain);
+    ASSERT_NE(cloudKey.find("DEVICE_GROUP_ICON"), std::string::npos) << cloudKey;
+    EXPECT_EQ(cloud->storedObject(cloudKey), png);
+    auto signs = cloud->receivedCalls("jarvo.m.storage.upload.sign");
+    ASSERT_EQ(signs.size(), 1u);
+    EXPECT_EQ(signs[0].params["uploadFileName"].stringValue(), "icon.png");
+    EXPECT_EQ(signs[0].params["type"].stringValue(), "image");
+
+    // Any other status than 200 is a failure, a success status too; so is a
+    // refused sign, and the PUT never goes.
+    struct Case {
+        const char* name;
+        CloudFault fault;
+    };
+    const Case refusals[] = {
+        { "204 from the storage", CloudFault::httpStatus("/storage/", 204, "") },
+        { "201 from the storage", CloudFault::httpStatus("/storage/", 201, "") },
+        { "500 from the storage", CloudFault::httpStatus("/storage/", 500, "full") },
+        { "the sign refused", CloudFault::serverError("jarvo.m.storage.upload.sign", "PERMISSION_DENIED", "no") },
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.name);
+        cloud->clearFaults();
+        cloud->injectFault(c.fault);
+        Answer refused = wait([&](auto done, auto failed) {
+            group->uploadToServe("again.png", "DEVICE_GROUP_ICON", "image", png,
+                [done](const std::string&) { done(); }, failed);
+        });
+        EXPECT_EQ(refused.failures, 1);
+        EXPECT_EQ(refused.calls(), 1);
+    }
+    cloud->clearFaults();
+
+    // The PUT alone sends exactly the headers it is given.
+    Value ticket;
+    Answer signedOnly = wait([&](auto done, auto failed) {
+        group->groupService()->uploadSign("put.png", "DEVICE_GROUP_ICON", "image",
+            [&, done](const Value& t) { ticket = t; done(); }, failed);
+    });
+    ASSERT_EQ(signedOnly.successes, 1);
+    Answer put = wait([&](auto done, auto failed) {
+        group->uploadHeadIcon(png, ticket["url"].stringValue(), ticket["headers"], done, failed);
+    });
+    EXPECT_EQ(put.successes, 1) << (put.error ? put.error->message() : "");
+    EXPECT_EQ(cloud->storedObject(ticket["cloudKey"].stringValue()), png);
+    Answer wrongType = wait([&](auto done, auto failed) {
+        group->uploadHeadIcon(png, ticket["url"].stringValue(), Value::dict({ { "Content-Type", "text/plain" } }), done,
+            failed);
+    });
+    EXPECT_EQ(wrongType.failures, 1) << "the signature covers the content type";
+}
+
 TEST_F(JarvoSmartGroupTest, PublishingWithoutMqttWritesTheValuesBackAfterTheCloud)
 {
     auto group = createLampGroup();
@@ -201,6 +264,10 @@ TEST_F(JarvoSmartGroupTest, PublishingWithoutMqttWritesTheValuesBackAfterTheClou
     EXPECT_EQ(log->events, std::vector<std::string> { "dps {\"1\":true}" });
     EXPECT_EQ(group->groupModel()->dps()["1"], Value(true));
     EXPECT_EQ(cloud->receivedCount("jarvo.m.location.get"), 1u) << "the home was reloaded";
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.my.group.device.list"), 1u) << "with its devices";
+    EXPECT_EQ(JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(kLamp)->dps()["1"], Value(true))
+        << "a member's cached value is the one the cloud passed on";
+    EXPECT_FALSE(group->home()) << "the home is let go once loaded";
 
     Answer refused = wait([&](auto done, auto failed) { group->publishDps(Value::dict({ { "2", 99999 } }), done, failed); });
     ASSERT_TRUE(refused.error);

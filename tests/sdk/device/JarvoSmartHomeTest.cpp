@@ -12,6 +12,7 @@
 #include "sdk/device/Objects/JarvoSmartRoom.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVHomeCacheArchive.h"
+#include "sdk/device/Service/JVHomeService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 
 namespace {
@@ -148,6 +149,66 @@ TEST_F(JarvoSmartHomeTest, TheDetailBatchFillsTheCache)
     auto archived = JVHomeCacheArchive::readHomeDetail(devicekit::archiveAccount());
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return JVHomeCacheArchive::readHomeDetail(devicekit::archiveAccount()).has_value(); }, 20.0));
     EXPECT_TRUE(JVHomeCacheArchive::readHomeDetail(devicekit::archiveAccount())->contains(std::to_string(homeId)));
+}
+
+TEST_F(JarvoSmartHomeTest, OnlyACustomMembersLoadAsksForRuleDevices)
+{
+    struct Case {
+        const char* what;
+        std::optional<std::int64_t> cachedRole; // none: the home is not cached
+        std::size_t ruleCalls;
+    };
+    const Case cases[] = {
+        { "custom member", -1, 1 },
+        { "member", 0, 0 },
+        { "admin", 1, 0 },
+        { "owner", 2, 0 },
+        { "not cached", std::nullopt, 0 },
+    };
+    for (const Case& c : cases) {
+        devicekit::resetKit();
+        if (c.cachedRole)
+            JVHomeCacheService::sharedInstance()->updateHomesList({ JarvoSmartHomeModel::fromJSON(
+                Value::dict({ { "gid", homeId }, { "name", "Flat" }, { "role", *c.cachedRole } })) });
+        JVHomeCacheService::sharedInstance()->drain();
+        cloud->clearReceived();
+        auto home = JarvoSmartHome::homeWithHomeId(homeId);
+        Answer a = waitValue([&](auto done, auto failed) { home->getHomeDetailWithSuccess(done, failed); });
+        ASSERT_EQ(a.successes, 1) << c.what << ": " << (a.error ? a.error->message() : "");
+        auto batches = cloud->receivedCalls("jarvo.m.api.batch.invoke");
+        ASSERT_EQ(batches.size(), 1u) << c.what;
+        EXPECT_EQ(cloud->receivedCount("jarvo.m.my.rule.device.list"), c.ruleCalls) << c.what;
+        EXPECT_EQ(cloud->receivedCount("jarvo.m.my.group.device.list"), 1u) << c.what;
+        EXPECT_EQ(cloud->receivedCount("jarvo.m.my.shared.device.list"), 1u) << c.what;
+        EXPECT_EQ(home->deviceList().size(), 2u) << c.what;
+    }
+}
+
+TEST_F(JarvoSmartHomeTest, AFailedBatchTellsTheGatewayListItFailed)
+{
+    struct Case {
+        const char* what;
+        CloudFault fault;
+        bool posted;
+    };
+    const Case cases[] = {
+        { "the connection drops", CloudFault::make("jarvo.m.api.batch.invoke", CloudFault::Kind::DropConnection), true },
+        { "the cloud refuses the batch", CloudFault::serverError("jarvo.m.api.batch.invoke", "SYSTEM_ERROR", "down"), true },
+        { "one result inside fails", CloudFault::serverError("jarvo.m.my.group.device.sort.list", "SYSTEM_ERROR", "no"),
+            false },
+    };
+    for (const Case& c : cases) {
+        cloud->clearFaults();
+        cloud->injectFault(c.fault);
+        devicekit::NotificationRecorder failedPosts({ kNotificationGatewayListRefreshedFailed });
+        auto home = JarvoSmartHome::homeWithHomeId(homeId);
+        Answer a = waitValue([&](auto done, auto failed) { home->getHomeDetailWithSuccess(done, failed); });
+        EXPECT_EQ(a.failures, 1) << c.what;
+        EXPECT_EQ(a.calls(), 1) << c.what;
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(failedPosts.count(kNotificationGatewayListRefreshedFailed), c.posted ? 1u : 0u) << c.what;
+    }
+    cloud->clearFaults();
 }
 
 TEST_F(JarvoSmartHomeTest, TheDetailOfAHomeThatIsNotOursFails)

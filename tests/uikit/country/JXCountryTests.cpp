@@ -185,6 +185,20 @@ TEST_F(CountryTest, PickerGroupsIndexesSearchesAndPicks)
     EXPECT_EQ(table->numberOfSections(), 4);
     EXPECT_TRUE(picker->sectionIndexTitlesForTableView(*table).has_value());
     EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath({ 1, 0 }).size.height, 45);
+    auto header = picker->tableView_viewForHeaderInSection(*table, 1);
+    ASSERT_TRUE(header);
+    std::shared_ptr<UILabel> letter;
+    for (const auto& view : header->subviews())
+        if (auto label = std::dynamic_pointer_cast<UILabel>(view))
+            letter = label;
+    ASSERT_TRUE(letter);
+    EXPECT_EQ(letter->text(), "A");
+    ASSERT_TRUE(letter->shadowColor()) << "a light line under the letter lifts it off the grey";
+    EXPECT_DOUBLE_EQ(letter->shadowColor()->red(), 250 / 255.0);
+    EXPECT_DOUBLE_EQ(letter->shadowColor()->green(), 250 / 255.0);
+    EXPECT_DOUBLE_EQ(letter->shadowColor()->blue(), 250 / 255.0);
+    EXPECT_DOUBLE_EQ(letter->shadowOffset().width, 0);
+    EXPECT_DOUBLE_EQ(letter->shadowOffset().height, 1);
 
     ASSERT_TRUE(UITestDriver::tapView(*picker->searchBar()->jv_textField()));
     clock->advance(0.5);

@@ -61,10 +61,6 @@ bool repeatsAShownAlert(const JVAlertView& alert)
 constexpr double kSpringDuration = 0.5;
 constexpr double kSpringDamping = 1.0;
 constexpr double kSpringVelocity = 0.5;
-// A text field's box: this far from the alert's sides, and apart from the
-// next field and the buttons.
-constexpr double kFieldMargin = 20;
-constexpr double kFieldSpacing = 10;
 
 // Height of "k" in the message font of the first alert that asks: one
 // line, for the four-line rule.
@@ -144,10 +140,10 @@ void JVAlertView::setupDefaults()
     m_progressLabelLines = 1;
     double inset = JV_ScreenSafeBottom();
     m_cancelButtonOffsetY = inset > 0 ? inset : 8;
-    m_fieldsBackground = UIColor::whiteColor();
+    m_fieldsBackground = UIColor::clearColor();
     m_fieldsTextColor = JV_HexColor(0x22242C);
     m_fieldsFont = UIFont::systemFontOfSize(14);
-    m_fieldsHeight = 40;
+    m_fieldsHeight = 44;
 }
 
 void JVAlertView::setupActions()
@@ -443,6 +439,10 @@ CGRect JVAlertView::getFrameWithAction(const JVAlertAction& action, double offse
 std::shared_ptr<UIView> JVAlertView::contentView() const { return m_views ? m_views->content : nullptr; }
 
 std::shared_ptr<UIView> JVAlertView::backgroundView() const { return m_views ? m_views->background : nullptr; }
+
+std::shared_ptr<UIProgressView> JVAlertView::progressView() const { return m_views ? m_views->progressView : nullptr; }
+
+std::shared_ptr<UILabel> JVAlertView::progressLabel() const { return m_views ? m_views->progressLabel : nullptr; }
 
 // MARK: - Actions list
 
@@ -806,10 +806,13 @@ void JVAlertView::buildTextFields(double W, double& y)
     std::weak_ptr<JVAlertView> weak = sharedFromThis<JVAlertView>();
     std::vector<std::shared_ptr<JVAlertViewTextField>> fields;
     for (std::size_t i = 0; i < m_numberOfTextFields; ++i) {
-        // Each field is a framed box of its own, so a user sees where to type.
-        y += i > 0 ? kFieldSpacing : 0;
+        if (i > 0) {
+            auto line = std::make_shared<UILabel>(CGRect::make(20, y, W - 40, hairlineHeight()));
+            line->setBackgroundColor(JV_HexColor(0xDDDDDD));
+            v.contentScroll->addSubview(line);
+            y += line->frame().size.height;
+        }
         auto field = std::make_shared<JVAlertViewTextField>();
-        field->setBorderStyle(UITextBorderStyle::RoundedRect);
         field->setTintColor(m_tintColor);
         field->setDelegate(std::static_pointer_cast<UITextFieldDelegate>(sharedFromThis<JVAlertView>()));
         field->setTag(int(i));
@@ -830,7 +833,7 @@ void JVAlertView::buildTextFields(double W, double& y)
             m_textFieldsSetup(field, i);
         if (i == 0 && m_disableButtonIfNoText)
             m_buttonsEnabled = !field->text().empty();
-        field->setFrame(CGRect::make(kFieldMargin, y, W - 2 * kFieldMargin, m_fieldsHeight));
+        field->setFrame(CGRect::make(0, y, W, m_fieldsHeight));
         v.contentScroll->addSubview(field);
         fields.push_back(field);
         y = field->frame().maxY();

@@ -295,6 +295,10 @@ public:
     std::shared_ptr<JVAlertViewWindow> alertWindow() const { return m_alertWindow; }
     std::shared_ptr<UILabel> titleLabel() const { return m_titleLabel; }
     std::shared_ptr<UILabel> messageLabel() const { return m_messageLabel; }
+    // The progress alert's bar and its label (null for other kinds, and a
+    // null label without progressLabelText).
+    std::shared_ptr<UIProgressView> progressView() const;
+    std::shared_ptr<UILabel> progressLabel() const;
 
     // UITextFieldDelegate.
     std::optional<bool> textFieldShouldReturn(UITextField& field) override;

@@ -1,8 +1,8 @@
 #pragma once
-// JVAlertViewTextField: the text field of a text-field alert, a framed box
-// whose text, editing and placeholder areas are inset 10 points from each
-// side (and past a left or right view, and the clear button when it
-// always shows).
+// JVAlertViewTextField: the text field of a text-field alert, as wide as
+// the card, its text, editing and placeholder areas inset 20 points from
+// each side (and past a left or right view, and the clear button when it
+// always shows), so the text lines up with the title and message.
 //
 // Thread-safety: main thread only.
 
@@ -13,7 +13,7 @@ enum class UITextFieldViewMode { Never = 0, WhileEditing = 1, UnlessEditing = 2,
 class JVAlertViewTextField : public UITextField {
     JV_CLASS(JVAlertViewTextField, UITextField)
 public:
-    static constexpr double kTextInset = 10;
+    static constexpr double kTextInset = 20;
 
     using UITextField::UITextField;
 

@@ -3,10 +3,12 @@
 #include <filesystem>
 
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/controls/UIProgressView.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/uikit/core/alert/AlertFixture.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/alert/JVAlertViewWindowObserver.h"
 
 using namespace alert_test;
@@ -304,6 +306,64 @@ TEST_F(AlertTest, ReferenceScreenshotsOfAlertsAndASheet)
     fields->show();
     shoot("alert_text_field");
     fields->dismiss();
+
+    auto progress = JVAlertView::showProgressAlertViewWithTitle("Updating firmware", "Keep the device close.", 0.4f,
+        "40%", JVAlertViewStyle::Alert, {}, "Cancel", nullptr);
+    shoot("alert_progress");
+    progress->dismiss();
+}
+
+TEST_F(AlertTest, AProgressAlertShowsItsBarAndLabelAndFollowsTheProgress)
+{
+    Taps taps;
+    auto shown = JVAlertView::showProgressAlertViewWithTitle("Updating firmware", "Keep the device close.", 0.25f,
+        "25%", JVAlertViewStyle::Alert, {}, "Cancel", taps.handler());
+    settle();
+    ASSERT_EQ(visibleAlertWindows().size(), 1u) << "the show shortcut shows it";
+    EXPECT_EQ(shown->type(), JVAlertViewType::Progress);
+    auto bar = shown->progressView();
+    ASSERT_TRUE(bar);
+    EXPECT_FLOAT_EQ(bar->progress(), 0.25f);
+    EXPECT_TRUE(bar->trackTintColor()->isEqual(*JV_HexColor(0x0F5A62)));
+    const double M = shown->innerMarginHeight();
+    const double W = shown->contentView()->frame().size.width;
+    CGRect barFrame = bar->frame();
+    EXPECT_DOUBLE_EQ(barFrame.minX(), 20);
+    EXPECT_DOUBLE_EQ(barFrame.size.width, W - 40);
+    EXPECT_NEAR(barFrame.minY(), shown->messageLabel()->frame().maxY() + M / 2 + M, 0.01);
+
+    auto label = shown->progressLabel();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), "25%");
+    EXPECT_EQ(label->textAlignment(), NSTextAlignment::Center);
+    EXPECT_EQ(label->lineBreakMode(), NSLineBreakMode::ByTruncatingTail);
+    EXPECT_DOUBLE_EQ(label->font()->pointSize(), 14);
+    CGRect labelFrame = label->frame();
+    EXPECT_DOUBLE_EQ(labelFrame.minX(), 20);
+    EXPECT_NEAR(labelFrame.minY(), barFrame.maxY() + M / 2, 0.01);
+    EXPECT_DOUBLE_EQ(labelFrame.size.height, label->font()->lineHeight());
+
+    shown->setProgress(0.75f);
+    shown->setProgressLabelText("75%");
+    EXPECT_FLOAT_EQ(bar->progress(), 0.75f);
+    EXPECT_EQ(label->text(), "75%");
+
+    ASSERT_EQ(buttonTitles(*shown), (std::vector<std::string> { "Cancel" }));
+    shown.reset();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("alert_0"));
+    EXPECT_EQ(taps.indexes, (std::vector<long> { 0 }));
+    settle();
+    EXPECT_TRUE(visibleAlertWindows().empty());
+
+    // Without a label text there is only the bar.
+    auto bare = JVAlertView::initWithProgressViewAndTitle("Downloading", "", 0, "", JVAlertViewStyle::Alert, {},
+        "Cancel", nullptr);
+    bare->show();
+    settle();
+    ASSERT_TRUE(bare->progressView());
+    EXPECT_FALSE(bare->progressLabel());
+    bare->dismiss();
+    settle();
 }
 
 TEST_F(AlertTest, TheWindowUnderTheAlertTakesTheKeysBack)

@@ -83,16 +83,19 @@ TEST_F(AlertTest, TheCardRisesAboveTheKeyboardAndComesBack)
 TEST_F(AlertTest, FieldInsetsFollowLeftViewsAndTheClearButton)
 {
     JVAlertViewTextField field(CGRect::make(0, 0, 315, 44));
-    EXPECT_EQ(field.textRectForBounds(field.bounds()), CGRect::make(10, 0, 295, 44));
+    EXPECT_EQ(field.textRectForBounds(field.bounds()), CGRect::make(20, 0, 275, 44));
     field.setClearButtonMode(UITextFieldViewMode::Always);
-    EXPECT_EQ(field.editingRectForBounds(field.bounds()), CGRect::make(10, 0, 275, 44));
+    EXPECT_EQ(field.editingRectForBounds(field.bounds()), CGRect::make(20, 0, 255, 44));
     field.setLeftView(std::make_shared<UIView>(CGRect::make(0, 0, 16, 16)));
-    EXPECT_EQ(field.textRectForBounds(field.bounds()).minX(), 36) << "20 points plus the left view's width from the edge";
+    EXPECT_EQ(field.textRectForBounds(field.bounds()).minX(), 56) << "40 points plus the left view's width from the edge";
+    field.setRightView(std::make_shared<UIView>(CGRect::make(0, 0, 24, 24)));
+    EXPECT_EQ(field.textRectForBounds(field.bounds()).size.width, 315 - 56 - 20 - 24 - 20)
+        << "a right view takes its width and 20 more; the clear button then none";
     field.setPlaceholder("Name");
     EXPECT_EQ(field.placeholderRectForBounds(field.bounds()), field.textRectForBounds(field.bounds()));
 }
 
-TEST_F(AlertTest, EachFieldShowsAFramedBoxAndItsPlaceholder)
+TEST_F(AlertTest, FieldsSpanTheCardWithAHairlineBetweenAndShowTheirPlaceholder)
 {
     auto alert = JVAlertView::initWithTextFieldAndTitle("Wi-Fi", "", 2,
         [](const std::shared_ptr<JVAlertViewTextField>& f, std::size_t i) {
@@ -101,35 +104,44 @@ TEST_F(AlertTest, EachFieldShowsAFramedBoxAndItsPlaceholder)
                 f->setText("kalvor-wifi");
         },
         { "Join" }, "Cancel", nullptr);
+    EXPECT_DOUBLE_EQ(alert->textFieldsHeight(), 44);
+    ASSERT_TRUE(alert->textFieldsBackgroundColor());
+    EXPECT_DOUBLE_EQ(alert->textFieldsBackgroundColor()->alpha(), 0) << "the card shows through";
     alert->show();
     settle();
     auto card = alert->contentView();
-    std::vector<CGRect> boxes;
-    std::vector<bool> inked;
+    const double W = card->bounds().width();
+    std::vector<CGRect> frames;
     for (auto& field : alert->textFieldsArray()) {
-        EXPECT_EQ(field->borderStyle(), UITextBorderStyle::RoundedRect);
+        EXPECT_EQ(field->borderStyle(), UITextBorderStyle::None);
         CGRect f = field->convertRect_toView(field->bounds(), card.get());
-        EXPECT_NEAR(f.minX(), 20, 0.5) << "inset from the card's sides";
-        EXPECT_NEAR(card->bounds().width() - f.maxX(), 20, 0.5);
-        boxes.push_back(f);
-        // The field drawn alone: a frame line around a fill, and ink where its text or placeholder sits.
+        EXPECT_NEAR(f.minX(), 0, 0.5) << "as wide as the card";
+        EXPECT_NEAR(f.width(), W, 0.5);
+        EXPECT_DOUBLE_EQ(f.height(), 44);
+        frames.push_back(f);
+        // Ink where the placeholder or the text sits, 20 points in.
         auto image = ViewRenderer::snapshot(*field, 2);
         ASSERT_TRUE(image);
-        auto at = [&](double x, double y) { return image->pixelAt(int(x * 2), int(y * 2)); };
-        double midY = f.height() / 2;
-        std::uint32_t fill = at(4, 4);
-        EXPECT_NE(at(0.5, midY), fill) << "the box's frame shows";
-        EXPECT_NE(fill, 0u) << "the box has a fill of its own";
+        std::uint32_t clear = image->pixelAt(2, 2);
         bool ink = false;
         for (double y = 8; y < f.height() - 8; y += 0.5)
-            for (double x = 12; x < 80; x += 0.5)
-                ink = ink || at(x, y) != fill;
-        inked.push_back(ink);
+            for (double x = 20; x < 90; x += 0.5)
+                ink = ink || image->pixelAt(int(x * 2), int(y * 2)) != clear;
+        EXPECT_TRUE(ink) << field->visibleText();
     }
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_GE(boxes[1].minY(), boxes[0].maxY() + 8) << "two boxes, apart";
-    EXPECT_TRUE(inked[0]) << "the placeholder shows where nothing is typed";
-    EXPECT_TRUE(inked[1]);
+    ASSERT_EQ(frames.size(), 2u);
+    // The one hairline between them: 20 from each side, one pixel high.
+    std::vector<CGRect> hairlines;
+    for (const auto& view : alert->textFieldsArray()[0]->superview()->subviews()) {
+        CGRect f = view->convertRect_toView(view->bounds(), card.get());
+        if (std::dynamic_pointer_cast<UILabel>(view) && f.height() <= 1 && f.minY() >= frames[0].maxY() - 0.5
+            && f.maxY() <= frames[1].minY() + 0.5)
+            hairlines.push_back(f);
+    }
+    ASSERT_EQ(hairlines.size(), 1u);
+    EXPECT_NEAR(hairlines[0].minX(), 20, 0.5);
+    EXPECT_NEAR(hairlines[0].width(), W - 40, 0.5);
+    EXPECT_NEAR(frames[1].minY(), hairlines[0].maxY(), 0.01) << "the second field starts under the hairline";
     EXPECT_EQ(alert->textFieldsArray()[0]->visibleText(), "Network name");
     EXPECT_EQ(alert->textFieldsArray()[1]->visibleText(), "kalvor-wifi");
 }
