@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
@@ -82,6 +83,19 @@ std::shared_ptr<JarvoSmartSIGMeshManager> JarvoSmartSIGMeshManager::create(std::
     if (!stateManager)
         stateManager = MeshStateManager::manager();
     auto manager = std::make_shared<JarvoSmartSIGMeshManager>(agent, std::move(stateManager), std::move(scheduler));
+    std::weak_ptr<MeshStateManager> states = manager->m_stateManager;
+    std::weak_ptr<JarvoSmartSIGMeshManager> weak = manager;
+    manager->m_sourceAddress = [states, weak](const JarvoSmartBleMeshModel& mesh, SourceAddressAnswer answer) {
+        auto state = states.lock();
+        if (!state) {
+            answer(std::unexpected(NSError("com.kalvorsmart.sigmesh", 911, "The mesh state is gone")));
+            return;
+        }
+        cloudSourceAddress(mesh, *state, std::move(answer), [weak] {
+            if (auto self = weak.lock())
+                self->sourceAddressUnchecked();
+        });
+    };
     // The manager hears Bluetooth power through its agent.
     if (agent)
         agent->addDelegate(manager);
@@ -117,8 +131,13 @@ std::string JarvoSmartSIGMeshManager::sourceCounterKey(const std::string& meshId
     return sourceAddressKey(meshId) + "/counter";
 }
 
+bool JarvoSmartSIGMeshManager::cloudUnreachable(const NSError& error)
+{
+    return error.domain() == JVSDKErrorDomain && error.code() == JVSDKErrorNetwork && error.stringCode().empty();
+}
+
 void JarvoSmartSIGMeshManager::cloudSourceAddress(const JarvoSmartBleMeshModel& mesh, MeshStateManager& stateManager,
-    SourceAddressAnswer answer)
+    SourceAddressAnswer answer, SourceUnchecked unchecked)
 {
     if (auto opened = sigkit::openAppSequenceCounter(stateManager); !opened) {
         answer(std::unexpected(opened.error()));
@@ -139,9 +158,12 @@ void JarvoSmartSIGMeshManager::cloudSourceAddress(const JarvoSmartBleMeshModel& 
     Value params = Value::dict({ { "meshId", meshId } });
     if (kept && defaults->stringForKey(counterKey).value_or("") != counter)
         params.set("renew", true);
+    Bytes keptSource;
+    if (kept)
+        keptSource = Bytes { std::uint8_t(stored >> 8), std::uint8_t(stored) };
     auto request = std::make_shared<JarvoSmartRequest>();
     request->requestWithApiName("jarvo.m.sig.mesh.source.id.alloc", params, "1.0",
-        [request, storeKey, counterKey, counter, meshId, sequence, stored, answer](const Value& result) {
+        [request, storeKey, counterKey, counter, meshId, sequence, stored, answer, unchecked](const Value& result) {
             std::int64_t address = result.intValue();
             if (address <= 0 || address >= 0x8000) {
                 answer(std::unexpected(NSError("com.kalvorsmart.sigmesh", 911, "The cloud gave no source address")));
@@ -153,18 +175,43 @@ void JarvoSmartSIGMeshManager::cloudSourceAddress(const JarvoSmartBleMeshModel& 
             defaults->setInteger(address, storeKey);
             defaults->setObject(Value(counter), counterKey);
             defaults->synchronize();
-            keepSequenceBlocks(meshId, std::uint16_t(address), sequence, [answer, address](Status granted) {
-                if (!granted)
-                    answer(std::unexpected(granted.error()));
-                else
-                    answer(std::uint16_t(address));
-            });
+            keepSequenceBlocks(
+                meshId, std::uint16_t(address), sequence,
+                [answer, address](Status granted) {
+                    if (!granted)
+                        answer(std::unexpected(granted.error()));
+                    else
+                        answer(std::uint16_t(address));
+                },
+                unchecked);
         },
-        [request, answer](const NSError& error) { answer(std::unexpected(error)); });
+        [request, sequence, keptSource, stored, meshId, answer, unchecked](const NSError& error) {
+            if (!cloudUnreachable(error)) {
+                // The cloud may have retired the address: nothing more goes out under it.
+                if (!keptSource.empty())
+                    sequence->dropBlocks(keptSource);
+                answer(std::unexpected(error));
+                return;
+            }
+            // This run's block was the cloud's own grant for the address, so
+            // its SEQs are still the app's to send.
+            if (keptSource.empty() || sequence->grantedLeft(keptSource) == 0) {
+                answer(std::unexpected(MeshErrors::make(MeshErrors::NoSequenceBlock,
+                    "The cloud cannot be reached and the app holds no SEQ block for its source address in the mesh")));
+                return;
+            }
+            MANAGER_LOG(2, "- The cloud cannot be reached: going on under source address %04llx, %u SEQs left",
+                (long long)stored, unsigned(sequence->grantedLeft(keptSource)));
+            std::uint16_t address = std::uint16_t(stored);
+            keepSequenceBlocks(meshId, address, sequence, [](Status) {}, {});
+            if (unchecked)
+                unchecked();
+            answer(address);
+        });
 }
 
 void JarvoSmartSIGMeshManager::keepSequenceBlocks(const std::string& meshId, std::uint16_t address,
-    const std::shared_ptr<SequenceNumber>& sequence, std::function<void(Status)> done)
+    const std::shared_ptr<SequenceNumber>& sequence, std::function<void(Status)> done, SourceUnchecked unchecked)
 {
     Bytes source { std::uint8_t(address >> 8), std::uint8_t(address) };
     std::weak_ptr<SequenceNumber> weak = sequence;
@@ -183,7 +230,19 @@ void JarvoSmartSIGMeshManager::keepSequenceBlocks(const std::string& meshId, std
         done({});
         return;
     }
-    takeSequenceBlock(meshId, address, sequence, std::move(done));
+    if (!unchecked) {
+        takeSequenceBlock(meshId, address, sequence, std::move(done));
+        return;
+    }
+    takeSequenceBlock(meshId, address, sequence, [done, sequence, source, unchecked](Status taken) {
+        // Short of a block without the cloud: what is left of this run's goes first.
+        if (!taken && cloudUnreachable(taken.error()) && sequence->grantedLeft(source) > 0) {
+            unchecked();
+            done({});
+            return;
+        }
+        done(taken);
+    });
 }
 
 void JarvoSmartSIGMeshManager::takeSequenceBlock(const std::string& meshId, std::uint16_t address,
@@ -290,6 +349,54 @@ void JarvoSmartSIGMeshManager::startProxySearch()
         self->m_search->setDelegate(self);
         self->m_search->setIsActive(false);
         self->m_search->startSearch();
+    });
+}
+
+void JarvoSmartSIGMeshManager::sourceAddressUnchecked()
+{
+    if (m_sourceRecheckPending)
+        return;
+    m_sourceRecheckPending = true;
+    double delay = m_sourceRecheck;
+    m_sourceRecheck = std::min(m_sourceRecheck * 2, kLongestBackoff);
+    std::weak_ptr<JarvoSmartSIGMeshManager> weak = weak_from_this();
+    m_scheduler(delay, [weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->m_sourceRecheckPending = false;
+        // A login since, or a sign-out, asked or ends it.
+        if (self->m_mesh && self->m_hasSourceAddress && !self->m_recheckingSource)
+            self->recheckSourceAddress(self->m_mesh);
+    });
+}
+
+void JarvoSmartSIGMeshManager::recheckSourceAddress(const std::shared_ptr<JarvoSmartBleMeshModel>& mesh)
+{
+    std::weak_ptr<JarvoSmartSIGMeshManager> weak = weak_from_this();
+    m_recheckingSource = true;
+    m_sourceAddress(*mesh, [weak, mesh](Result<std::uint16_t> address) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->m_recheckingSource = false;
+        if (self->m_mesh != mesh || !self->m_hasSourceAddress)
+            return;
+        if (!self->m_sourceRecheckPending)
+            self->m_sourceRecheck = kFirstSourceRecheck;
+        if (!address || *address == 0 || *address >= 0x8000) {
+            MANAGER_LOG(2, "- The app's source address is no longer the cloud's, leaving the mesh: %s",
+                address ? "no address" : address.error().description().c_str());
+            self->m_hasSourceAddress = false;
+            if (self->m_proxyNode)
+                self->m_agent->disconnectPeripheral(self->m_proxyNode->peripheral());
+            return;
+        }
+        Bytes source { std::uint8_t(*address >> 8), std::uint8_t(*address) };
+        if (self->m_stateManager->meshState().sourceAddress != source) {
+            MANAGER_LOG(1, "- Sending under the cloud's source address %04x from now on", unsigned(*address));
+            self->m_stateManager->updateSourceAddress(source);
+        }
     });
 }
 
