@@ -1,3 +1,4 @@
+#include "sdk/mesh/sig/JVSmartSIGMeshAPMUtil.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
 
 #include <algorithm>
@@ -646,6 +647,7 @@ void JarvoSmartSIGMeshManager::activatorDidActivate(const JarvoSmartSIGMeshDisco
         m_meshesWithNewNodes.insert(m_mesh->meshId());
     if (auto delegate = m_delegate.lock())
         delegate->sigMeshManager_didActiveSubDevice(*this, device, devId);
+    JVSmartSIGMeshAPMUtil::putActivated(devId);
     saveLocalGroup(device, devId);
 }
 

@@ -25,6 +25,7 @@
 #include "tests/sdk/activator/mesh/MeshSearchTestSupport.h"
 #include "tests/sdk/ble/BLEAirBystander.h"
 #include "tests/sdk/mesh/sig/SigMeshAirWorld.h"
+#include "tests/sdk/mesh/sig/SigMeshApmEvents.h"
 
 using namespace meshsearchtest;
 
@@ -111,6 +112,7 @@ TEST_F(SigMeshSearchAir, FindsUnprovisionedLightsOnceProvisionsTheChosenOneAndRe
     EXPECT_EQ(light->activatorType, JVASActivatorSigMesh);
     EXPECT_EQ(light->sigMeshDeviceModel->mac, "dc234d0000a1");
 
+    sigmeshtest::ApmEvents analytics;
     service->startConfig({ light });
     EXPECT_EQ(card->shows, 1);
     ASSERT_EQ(card->original.size(), 1u);
@@ -129,6 +131,9 @@ TEST_F(SigMeshSearchAir, FindsUnprovisionedLightsOnceProvisionsTheChosenOneAndRe
     EXPECT_TRUE(extras["isFK"].boolValue());
     EXPECT_EQ(extras["companyId"].stringValue(), "07d0");
     EXPECT_EQ(extras["vendorId"].stringValue(), "02") << "no Light Lightness server on its primary element";
+    auto activated = analytics.ofType(1);
+    ASSERT_EQ(activated.size(), 1u) << "analytics hears of the registered node once";
+    EXPECT_EQ(activated[0]["devId"].stringValue(), devId);
 
     service->finishAction();
     ASSERT_TRUE(world->until([&] { return caller->results.size() == 1; }));

@@ -22,6 +22,7 @@
 #include "sdk/mesh/sig/MeshErrors.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/sdk/mesh/sig/SigMeshAirWorld.h"
+#include "tests/sdk/mesh/sig/SigMeshApmEvents.h"
 
 using namespace sigmeshtest;
 
@@ -443,4 +444,64 @@ TEST_F(SigMeshDataPointAirTest, AResetFollowsTheCloudRemovalAndTheNodeLeavesTheM
     ASSERT_TRUE(world->until([&] { return found.has_value(); }));
     EXPECT_EQ(*found, "sigmesh1");
     search->stopSearch();
+}
+
+// Analytics hears of each publish with points to a node (its road and
+// whether it waits for an answer), each report, and each removal with how
+// the node left; a group address names no device and records nothing.
+TEST_F(SigMeshDataPointAirTest, AnalyticsHearOfEachPublishReportAndRemoval)
+{
+    start({ node(0, false), node(1, true) });
+    cacheDevice("plug", "0100", "1120", lightSchema(), devKeyOf(0));
+    cacheDevice("lamp", "0108", "1100", lightSchema(), devKeyOf(1));
+    login();
+    ApmEvents analytics;
+    ASSERT_FALSE(publish("plug", Value::dict({ { "101", 300 } })));
+    ASSERT_TRUE(world->until([&] { return record("plug")->dps()["101"] == Value(300); }));
+    ASSERT_FALSE(publish("lamp", Value::dict({ { "20", true } })));
+    ASSERT_TRUE(world->until([&] { return record("lamp")->dps()["20"] == Value(true); }));
+    int ends = 0;
+    manager->publishDps("c001", record("lamp")->schemaArray(), Value::dict({ { "20", false } }), "1100", true,
+        [&](Status) { ++ends; });
+    manager->publishDps("0108", record("lamp")->schemaArray(), Value::dict(), "1100", false, [&](Status) { ++ends; });
+    ASSERT_TRUE(world->until([&] { return ends == 2; }));
+    world->settle(0.3);
+
+    auto published = analytics.ofType(5);
+    ASSERT_EQ(published.size(), 2u) << "one per publish with points to a device";
+    EXPECT_EQ(published[0]["devId"].stringValue(), "plug");
+    EXPECT_EQ(published[0]["des"].stringValue(), "ACK:0,useVendor:1");
+    EXPECT_EQ(published[0]["dps"].toJSON(), Value::dict({ { "101", 300 } }).toJSON());
+    EXPECT_EQ(published[1]["devId"].stringValue(), "lamp");
+    EXPECT_EQ(published[1]["des"].stringValue(), "ACK:0,useVendor:0");
+    auto reported = analytics.ofType(6);
+    ASSERT_GE(reported.size(), 2u);
+    EXPECT_EQ(reported[0]["devId"].stringValue(), "plug");
+    EXPECT_EQ(reported[0]["dps"]["101"].intValue(), 300);
+    bool lampReported = false;
+    for (const Value& r : reported)
+        lampReported = lampReported || (r["devId"].stringValue() == "lamp" && r["dps"]["20"].boolValue());
+    EXPECT_TRUE(lampReported);
+    for (const Value& r : reported)
+        EXPECT_FALSE(r["dps"].dictionaryValue().empty()) << "an empty report records nothing";
+
+    // The lamp hangs under a gateway the home knows; the plug is reset over the mesh.
+    Value gateway = devicekit::deviceJSON("sig-gateway");
+    gateway.set("homeId", 7);
+    JVHomeCacheService::sharedInstance()->addDeviceModel(JarvoSmartDeviceModel::fromJSON(gateway), 7);
+    JVHomeCacheService::sharedInstance()->drain();
+    record("lamp")->setParentId("sig-gateway");
+    manager->setNodeRemoval([](const JarvoSmartBleMeshModel&, const JarvoSmartDeviceModel&, auto done) { done({}); });
+    for (const char* devId : { "plug", "lamp" }) {
+        ends = 0;
+        manager->sendNodeReset(record(devId), [&] { ++ends; }, [&](const NSError&) { ++ends; });
+        ASSERT_TRUE(world->until([&] { return ends > 0; })) << devId;
+    }
+    ASSERT_TRUE(world->until([&] { return analytics.ofType(4).size() >= 2; }));
+    auto removed = analytics.ofType(4);
+    ASSERT_EQ(removed.size(), 2u);
+    EXPECT_EQ(removed[0]["devId"].stringValue(), "plug");
+    EXPECT_EQ(removed[0]["des"].stringValue(), "from mesh");
+    EXPECT_EQ(removed[1]["devId"].stringValue(), "lamp");
+    EXPECT_EQ(removed[1]["des"].stringValue(), "from gateway");
 }
