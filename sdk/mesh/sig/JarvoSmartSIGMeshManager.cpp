@@ -280,6 +280,10 @@ void JarvoSmartSIGMeshManager::startScanWithScanType(std::uint64_t scanType, std
     if (!mesh)
         return;
     m_scanType = scanType;
+    if (scanType == 0 && (isActivating() || m_startingActivation)) {
+        MANAGER_LOG(1, "- Activator is running, return");
+        return;
+    }
     ++m_generation;
     if (scanType == 0) {
         m_mesh = mesh;
@@ -539,7 +543,7 @@ void JarvoSmartSIGMeshManager::startActive(const std::vector<JarvoSmartSIGMeshDi
         });
         return;
     }
-    if (isActivating()) {
+    if (isActivating() || m_startingActivation) {
         DispatchQueue::main()->async([failAll] { failAll(NSError("com.kalvorsmart.sigmesh", 1501, "Mesh activator is running")); });
         return;
     }
@@ -549,13 +553,17 @@ void JarvoSmartSIGMeshManager::startActive(const std::vector<JarvoSmartSIGMeshDi
         return;
     }
     configForPrepare(*mesh);
-    std::uint64_t generation = m_generation;
+    // Only a stop or another run ends this one: a scan, a proxy lost or the
+    // radio meanwhile must not leave its devices waiting for ever.
+    std::uint64_t run = ++m_activationRun;
+    m_startingActivation = true;
     // Configuration messages come from the app's own address: without it
     // nothing goes into the mesh, and no address is made up.
-    m_sourceAddress(*mesh, [weak, devices, generation, failAll](Result<std::uint16_t> address) {
+    m_sourceAddress(*mesh, [weak, devices, run, failAll](Result<std::uint16_t> address) {
         auto self = weak.lock();
-        if (!self || self->m_generation != generation)
+        if (!self || self->m_activationRun != run)
             return;
+        self->m_startingActivation = false;
         if (!address || *address == 0 || *address >= 0x8000) {
             failAll(address ? NSError("com.kalvorsmart.sigmesh", 911, "The cloud gave no source address") : address.error());
             return;
@@ -573,6 +581,8 @@ void JarvoSmartSIGMeshManager::startActive(const std::vector<JarvoSmartSIGMeshDi
 void JarvoSmartSIGMeshManager::stopActiveDevice()
 {
     ++m_generation;
+    ++m_activationRun;
+    m_startingActivation = false;
     if (m_search)
         m_search->stopSearch();
     if (m_activator)
@@ -705,6 +715,8 @@ void JarvoSmartSIGMeshManager::logoutAction()
         m_activator->stopActiveDevice();
     m_activator.reset();
     ++m_generation;
+    ++m_activationRun;
+    m_startingActivation = false;
     if (m_onlineManager)
         m_onlineManager->invalidateAllTimers();
     if (m_search)

@@ -130,7 +130,8 @@ public:
     const std::string& otaTargetNodeId() const { return m_otaTargetNodeId; }
 
     // A proxy scan (type 1) for a home without SIG nodes connects nothing:
-    // such a home never holds a proxy link.
+    // such a home never holds a proxy link. A scan for new devices (type 0)
+    // while an activation runs starts nothing.
     void startScanWithScanType(std::uint64_t scanType, std::shared_ptr<JarvoSmartBleMeshModel> mesh);
     // The home cache holds a SIG mesh device (kind 12) in the home.
     static bool homeHasMeshDeviceWithHomeId(std::int64_t homeId);
@@ -287,6 +288,10 @@ private:
     bool m_hasSourceAddress { false };
     bool m_askingSourceAddress { false };
     bool m_sourceRecheckPending { false };
+    // An activation waits for the app's source address; a scan for new
+    // devices is refused meanwhile, as while its activator runs.
+    bool m_startingActivation { false };
+    std::uint64_t m_activationRun { 0 };
     bool m_recheckingSource { false };
     double m_sourceRecheck { kFirstSourceRecheck };
     bool m_sawPowerOff { false };

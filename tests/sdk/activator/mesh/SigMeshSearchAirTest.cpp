@@ -428,3 +428,32 @@ TEST_F(SigMeshSearchAir, AHomeShownWhileSearchingLeavesTheSearchFindingNewLights
     world->addMesh({ sigSearchLight("siglamp07", "dc234d0000a7", "sigl0001") }, "all");
     EXPECT_TRUE(world->until([&] { return foundNamed("SIG light") != nullptr; })) << "the new light was found";
 }
+
+// The page asks for new devices again while a chosen light is being added
+// (before its run has the app's address, and while its activator runs):
+// nothing starts, and the run still ends with the light added.
+TEST_F(SigMeshSearchAir, AScanForNewDevicesDuringAnActivationStartsNothingAndTheRunEnds)
+{
+    world->addMesh({ sigSearchLight("siglamp01", "dc234d0000a1", "sigl0001") }, "all");
+    service->startSearchDevice();
+    ASSERT_TRUE(world->until([&] { return foundNamed("SIG light") != nullptr; }));
+    std::shared_ptr<JarvoSmartBleMeshModel> mesh;
+    for (const auto& m : JVHomeCacheService::sharedInstance()->getAllMeshList())
+        if (m && m->homeId() == homeId)
+            mesh = m;
+    ASSERT_TRUE(mesh);
+    auto manager = JarvoSmartSIGMeshManager::sharedInstance();
+
+    service->startConfig({ foundNamed("SIG light") });
+    ASSERT_FALSE(manager->isActivating()) << "still waiting for the app's address";
+    manager->startScanWithScanType(0, mesh);
+    EXPECT_FALSE(manager->sigSearch()->isSearching());
+    ASSERT_TRUE(world->until([&] { return manager->isActivating(); }));
+    manager->startScanWithScanType(0, mesh);
+    EXPECT_FALSE(manager->sigSearch()->isSearching());
+
+    ASSERT_TRUE(world->until([&] { return !card->rows.empty(); }, 40.0, 0.05)) << "the run ended";
+    ASSERT_EQ(card->rows.size(), 1u);
+    EXPECT_EQ(card->rows[0]->deviceStatus, JVActivatorStatusAdded)
+        << (card->rows[0]->error ? card->rows[0]->error->description() : "");
+}
