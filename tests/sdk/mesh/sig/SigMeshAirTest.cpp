@@ -259,6 +259,37 @@ TEST(SigMeshAirTest, NoAddressForTheNodeFailsItWithoutProvisioning)
     EXPECT_TRUE(findUnprovisioned(world, "siglamp03").peripheral);
 }
 
+// A search given no known nodes matches no node identity, and leaves the
+// mesh state's provisioned nodes as they were; the network's identity
+// still counts.
+TEST(SigMeshAirTest, ASearchGivenNoNodesMatchesNoNodeIdentityAndKeepsTheStatesNodes)
+{
+    MeshWorld world;
+    world.addMesh({ provisioned(0, "node"), provisioned(1) }, "all");
+    MeshState state = world.stateManager->meshState();
+    state.provisionedNodes = { { addressBytes(0), devKeyOf(0) } };
+    world.stateManager->setMeshState(state);
+    auto found = std::make_shared<Found>();
+    auto search = JarvoSmartSIGMeshSearch::create();
+    search->configSIGMesh(hexEncode(kNetKey), hexEncode(kAppKey), {});
+    ASSERT_EQ(world.stateManager->meshState().provisionedNodes.size(), 1u) << "left as they were";
+    EXPECT_EQ(world.stateManager->meshState().provisionedNodes[0].nodeUnicast, addressBytes(0));
+    search->setDelegate(found);
+    search->setIsActive(false);
+    search->startSearch();
+    ASSERT_TRUE(world.until([&] { return found->byName.count("sigmesh1") > 0; })) << found->reports;
+    world.until([&] { return found->byName.count("sigmesh0") > 0; }, 2.0);
+    EXPECT_EQ(found->byName.count("sigmesh0"), 0u) << "a node identity of no known node";
+    search->stopSearch();
+
+    // Given the node, the same search finds it by its identity.
+    search->configSIGMesh(hexEncode(kNetKey), hexEncode(kAppKey), { { addressBytes(0), devKeyOf(0) } });
+    search->startSearch();
+    ASSERT_TRUE(world.until([&] { return found->byName.count("sigmesh0") > 0; }));
+    EXPECT_EQ(found->byName["sigmesh0"].provisionType, 2u);
+    search->stopSearch();
+}
+
 TEST(SigMeshAirTest, LogsInByNodeOrNetworkIdentityAndCommandsANodeThreeHopsAway)
 {
     MeshWorld world;
