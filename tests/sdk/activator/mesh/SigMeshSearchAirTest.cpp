@@ -405,9 +405,8 @@ TEST_F(SigMeshSearchAir, QuickDevicesChosenBesideAStandardOneAreAddedInTheirBatc
     SCOPED_TRACE(seen);
     EXPECT_EQ(outcome["success "], 3) << "the standard light and the two quick ones added";
     EXPECT_EQ(events.size(), 4u) << "the silent one's failure too";
-    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const Value& e) {
-        return e["result"].stringValue() == "failure" && !e["step"].stringValue().empty();
-    }), 1) << "naming the step it failed at";
+    EXPECT_EQ(outcome["failure quick_mesh_destribute_address_timeout"], 1)
+        << "naming the quick step it failed at: it never answered its address";
     for (const auto& e : events)
         EXPECT_EQ(e["type"].stringValue(), "ble_config_sigmesh_quick") << "the standard one too: the run had quick ones";
 }
