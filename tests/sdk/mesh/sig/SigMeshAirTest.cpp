@@ -398,11 +398,15 @@ public:
     void activator_registDeviceWithNodeIdsBlock(JarvoSmartSIGMeshActivatorProtocol& sender, AddressAnswer answer) override
     {
         asked.push_back(sender.unactivedDevCount());
+        if (beforeAnswer)
+            beforeAnswer(sender);
         if (failRequests) {
             answer(std::unexpected(NSError("cloud", 1, "the address request failed")));
             return;
         }
         std::size_t count = std::min<std::size_t>(sender.unactivedDevCount(), 5);
+        if (count <= shortBy)
+            return answer(std::vector<std::uint16_t> {});
         std::vector<std::uint16_t> addresses;
         for (std::size_t i = 0; i < count - shortBy; ++i)
             addresses.push_back(next += 8);
@@ -445,6 +449,7 @@ public:
     bool failRequests { false };
     std::size_t shortBy { 0 };
     std::uint16_t next { 0x02F8 };
+    std::function<void(JarvoSmartSIGMeshActivatorProtocol&)> beforeAnswer;
 };
 
 std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo> findQuick(MeshWorld& world, std::size_t count)
@@ -563,6 +568,35 @@ TEST(SigMeshAirTest, QuickDevicesWithoutAnAddressFailOnceAndTheRunGoesOn)
         for (const std::string& nodeId : owner->completed)
             EXPECT_NE(nodeId, "0000") << "no made-up address";
     }
+}
+
+// A shorter list handed to the quick activator while it waits for a
+// batch's addresses ends the run with what is left, reading nothing past
+// the list.
+TEST(SigMeshAirTest, AQuickListCutShortWhileAddressesAreAskedEndsTheRun)
+{
+    MeshWorld world;
+    std::vector<Value> records;
+    for (int k = 0; k < 7; ++k)
+        records.push_back(quickDevice(k));
+    world.addMesh(records, "all");
+    auto devices = findQuick(world, 7);
+    ASSERT_EQ(devices.size(), 7u);
+    auto owner = std::make_shared<QuickOwner>();
+    owner->beforeAnswer = [&devices, asks = 0](JarvoSmartSIGMeshActivatorProtocol& sender) mutable {
+        if (++asks == 2)
+            sender.addDevList({ devices[0], devices[1] });
+    };
+    auto activator = JarvoSmartSIGMeshQuickActivator::create();
+    activator->setDelegate(owner);
+    activator->addDevList(devices);
+    activator->startActivator();
+    ASSERT_TRUE(world.until([&] { return owner->finished > 0; }, 60.0, 0.25));
+    EXPECT_EQ(owner->asked, (std::vector<std::size_t> { 7, 2 }));
+    EXPECT_EQ(owner->completed.size(), 5u) << "the first batch";
+    EXPECT_FALSE(activator->isRunning());
+    world.settle();
+    EXPECT_EQ(owner->finished, 1);
 }
 
 TEST(SigMeshAirTest, WithoutTheAppsOwnAddressNothingGoesIntoTheMeshUntilARetryGetsOne)
