@@ -207,7 +207,7 @@ void JarvoSmartSIGMeshManager::getDeviceStatus(const JarvoSmartDeviceModel& devi
         return;
     std::uint16_t address = std::uint16_t((*node)[0] << 8 | (*node)[1]);
     if (pcc[0] == '2') {
-        for (int i = 0; i < JVSIGMeshLightMath::groupElementCount(pcc); ++i)
+        for (int i = 0; i < JVSIGMeshLightMath::switchElementCount(pcc); ++i)
             getOnoffState(sigroad::be16(address + std::uint32_t(i)));
     } else if (pcc[0] == '1') {
         for (const auto& get : { JVSIGMeshCommondModel::lightLightnessGet(), JVSIGMeshCommondModel::vendorQuery({}),

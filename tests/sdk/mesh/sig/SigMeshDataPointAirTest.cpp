@@ -505,3 +505,18 @@ TEST_F(SigMeshDataPointAirTest, AnalyticsHearOfEachPublishReportAndRemoval)
     EXPECT_EQ(removed[1]["devId"].stringValue(), "lamp");
     EXPECT_EQ(removed[1]["des"].stringValue(), "from gateway");
 }
+
+// A switch's status query asks each of the channels its product code
+// names, whatever its 4th character.
+TEST_F(SigMeshDataPointAirTest, AStatusQueryAsksEveryChannelOfASwitch)
+{
+    start({ node(0, false, 3) });
+    cacheDevice("switch", "0100", "2301", switchSchema(), devKeyOf(0),
+        Value::dict({ { "1", true }, { "2", true }, { "3", true } }));
+    login();
+    manager->getDeviceStatus(*record("switch"));
+    ASSERT_TRUE(world->until([&] {
+        Value dps = record("switch")->dps();
+        return dps["1"] == Value(false) && dps["2"] == Value(false) && dps["3"] == Value(false);
+    })) << record("switch")->dps().toJSON();
+}
