@@ -520,3 +520,27 @@ TEST_F(SigMeshDataPointAirTest, AStatusQueryAsksEveryChannelOfASwitch)
         return dps["1"] == Value(false) && dps["2"] == Value(false) && dps["3"] == Value(false);
     })) << record("switch")->dps().toJSON();
 }
+
+// A node whose group list is full refuses one more group with "insufficient
+// resources": the change ends with the group-full code, a group it already
+// has still goes in, and any other refusal is a plain one.
+TEST_F(SigMeshDataPointAirTest, ANodeWithAFullGroupListRefusesOneMoreAsGroupFull)
+{
+    Value full = node(0, false);
+    full.set("subscriptionLimit", 1);
+    start({ full });
+    cacheDevice("plug", "0100", "2100", switchSchema(), devKeyOf(0));
+    auto groups = std::make_shared<Groups>();
+    manager->setDelegate(groups);
+    login();
+    manager->addDeviceToGroup("plug", 0xC000);
+    manager->addDeviceToGroup("plug", 0xC001);
+    manager->addDeviceToGroup("plug", 0xC000);
+    ASSERT_TRUE(world->until([&] { return groups->results.size() == 3; }, 60.0));
+    EXPECT_FALSE(groups->results[0].error) << groups->results[0].error->description();
+    ASSERT_TRUE(groups->results[1].error);
+    EXPECT_EQ(groups->results[1].error->code(), JVSIGMeshModelSubscriptionManager::kGroupTableFull)
+        << groups->results[1].error->description();
+    EXPECT_EQ(groups->results[1].error->message(), "ModelSubsrciption Failed. Status code: 5");
+    EXPECT_FALSE(groups->results[2].error) << "a group it holds";
+}
