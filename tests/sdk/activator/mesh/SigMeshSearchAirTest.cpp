@@ -131,6 +131,9 @@ TEST_F(SigMeshSearchAir, FindsUnprovisionedLightsOnceProvisionsTheChosenOneAndRe
     EXPECT_TRUE(extras["isFK"].boolValue());
     EXPECT_EQ(extras["companyId"].stringValue(), "07d0");
     EXPECT_EQ(extras["vendorId"].stringValue(), "02") << "no Light Lightness server on its primary element";
+    // Analytics hears on a later turn of the main queue.
+    ASSERT_TRUE(world->until([&] { return !analytics.ofType(1).empty(); }));
+    world->settle();
     auto activated = analytics.ofType(1);
     ASSERT_EQ(activated.size(), 1u) << "analytics hears of the registered node once";
     EXPECT_EQ(activated[0]["devId"].stringValue(), devId);

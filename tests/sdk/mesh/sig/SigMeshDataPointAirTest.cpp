@@ -465,6 +465,8 @@ TEST_F(SigMeshDataPointAirTest, AnalyticsHearOfEachPublishReportAndRemoval)
         [&](Status) { ++ends; });
     manager->publishDps("0108", record("lamp")->schemaArray(), Value::dict(), "1100", false, [&](Status) { ++ends; });
     ASSERT_TRUE(world->until([&] { return ends == 2; }));
+    // Analytics hears on a later turn of the main queue.
+    ASSERT_TRUE(world->until([&] { return analytics.ofType(5).size() >= 2 && analytics.ofType(6).size() >= 2; }));
     world->settle(0.3);
 
     auto published = analytics.ofType(5);
