@@ -454,7 +454,13 @@ bool ProvisionedMeshNode::writeOTAData(const Bytes& data)
 
 void ProvisionedMeshNode::readFirmwareVersion(JVBLEAgent::ValueCompletion completion)
 {
-    m_agent->readDataFromPeriphreral(m_peripheral, kFirmwareRevision, kDeviceInformationService, std::move(completion));
+    m_agent->readDataFromPeriphreral(m_peripheral, kFirmwareRevision, kDeviceInformationService,
+        [completion = std::move(completion)](const Bytes& value, const std::optional<NSError>& error) {
+            if (!error)
+                NODE_LOG(1, "read SIG Mesh device firmware version %s", hexEncode(value).c_str());
+            if (completion)
+                completion(value, error);
+        });
 }
 
 bool ProvisionedMeshNode::servesService(const std::string& serviceUUID) const

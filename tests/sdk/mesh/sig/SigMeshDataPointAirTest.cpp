@@ -163,6 +163,7 @@ protected:
 
 TEST_F(SigMeshDataPointAirTest, ALightIsSwitchedDimmedAndWarmedAndEachStatusReportsOnce)
 {
+    meshtest::MeshLogCapture logs;
     start({ node(0, true) });
     cacheDevice("lamp", "0100", "1100", lightSchema(), devKeyOf(0), Value::dict({ { "20", false }, { "22", 1000 } }));
     auto error = publish("lamp", Value::dict({ { "20", true } }));
@@ -191,6 +192,14 @@ TEST_F(SigMeshDataPointAirTest, ALightIsSwitchedDimmedAndWarmedAndEachStatusRepo
         world->settle(0.1);
         NSRunLoop::runUntilIdle();
         EXPECT_EQ(changesOf("lamp", step.dpId), 1) << step.name;
+    }
+    // Each status the node sent is logged with what it handed on and from where.
+    for (const char* heard : { "receivedGeneric Onoff Message -- 01  ---  soruce node : 0100",
+             "received Lightness Message -- ", "received Light CTL Message temperature: " }) {
+        bool logged = false;
+        for (const std::string& line : logs.lines())
+            logged = logged || line.find(heard) != std::string::npos;
+        EXPECT_TRUE(logged) << heard;
     }
 
     posted.clear();
