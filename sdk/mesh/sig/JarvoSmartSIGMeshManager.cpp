@@ -304,10 +304,24 @@ void JarvoSmartSIGMeshManager::startScanWithScanType(std::uint64_t scanType, std
             MANAGER_LOG(1, "- Already Login, return");
             return;
         }
-        // The old mesh's nodes are out of reach once its proxy goes.
+        // The old mesh's nodes are out of reach once its proxy goes. The
+        // search waits for the old link to end, so it cannot meet it.
         markMeshOffline();
+        m_mesh = mesh;
+        m_backoff = kFirstBackoff;
+        m_isLogin = false;
+        m_searchAfterDisconnect = true;
         m_agent->disconnectPeripheral(m_proxyNode->peripheral());
+        std::weak_ptr<JarvoSmartSIGMeshManager> weak = weak_from_this();
+        std::uint64_t generation = m_generation;
+        m_scheduler(kSwitchDisconnectWait, [weak, generation] {
+            auto self = weak.lock();
+            if (self && self->m_generation == generation && std::exchange(self->m_searchAfterDisconnect, false))
+                self->startProxySearch();
+        });
+        return;
     }
+    m_searchAfterDisconnect = false;
     m_mesh = mesh;
     m_backoff = kFirstBackoff;
     startProxySearch();
@@ -463,6 +477,12 @@ void JarvoSmartSIGMeshManager::nodeDisconnected(ProvisionedMeshNode& node)
     if (m_proxyNode.get() != &node)
         return;
     MANAGER_LOG(1, "sig node disconnected");
+    if (std::exchange(m_searchAfterDisconnect, false)) {
+        // The old mesh's link, ended for the next mesh's.
+        m_isConnecting = false;
+        startProxySearch();
+        return;
+    }
     bool wasUp = m_isLogin || m_isConnecting;
     m_isLogin = false;
     m_isConnecting = false;
@@ -500,6 +520,7 @@ void JarvoSmartSIGMeshManager::onCentralPoweredOn(bool poweredOn)
         ++m_generation;
         m_isConnecting = false;
         m_isLogin = false;
+        m_searchAfterDisconnect = false;
         if (m_search)
             m_search->stopSearch();
         if (m_onlineManager)
@@ -732,6 +753,7 @@ void JarvoSmartSIGMeshManager::logoutAction()
     m_isLogin = false;
     m_isConnecting = false;
     m_hasSourceAddress = false;
+    m_searchAfterDisconnect = false;
     // The account's keys go; the SEQ counter stays (it is the phone's, and
     // reusing a SEQ would get the next account's messages dropped), while its
     // replay list, which names the account's networks, is emptied.

@@ -75,6 +75,9 @@ class JarvoSmartSIGMeshManager : public JVBLEAgentDelegate,
 public:
     static constexpr double kFirstBackoff = 1.0;
     static constexpr double kLongestBackoff = 60.0;
+    // Moving to another mesh, how long the old proxy's link may take to end
+    // before the new mesh's proxy is sought all the same.
+    static constexpr double kSwitchDisconnectWait = 2.0;
 
     // Node address (2 bytes) to device key, of the mesh's known nodes.
     using NodeKeys = std::vector<std::pair<Bytes, Bytes>>;
@@ -293,6 +296,7 @@ private:
     bool m_startingActivation { false };
     std::uint64_t m_activationRun { 0 };
     bool m_recheckingSource { false };
+    bool m_searchAfterDisconnect { false };
     double m_sourceRecheck { kFirstSourceRecheck };
     bool m_sawPowerOff { false };
     double m_backoff { kFirstBackoff };

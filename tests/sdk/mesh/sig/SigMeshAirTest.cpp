@@ -918,6 +918,11 @@ TEST(SigMeshAirTest, TwoHomesNodesAtTheSameAddressBothAnswer)
     std::shared_ptr<ProvisionedMeshNode> lastProxy;
     for (const auto& record : { airMeshRecord(), homeB }) {
         manager->startScanWithScanType(1, record);
+        if (lastProxy) {
+            EXPECT_FALSE(manager->isLogin()) << "the first mesh's login is over";
+            EXPECT_FALSE(manager->sigSearch()->isSearching() && lastProxy->isConnected())
+                << "the search waits for the first mesh's link to end";
+        }
         ASSERT_TRUE(world.until([&] { return manager->isLogin() && manager->proxyNode() != lastProxy; }))
             << record->meshId();
         lastProxy = manager->proxyNode();
