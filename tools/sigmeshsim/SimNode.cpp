@@ -850,6 +850,9 @@ void SimNode::config(std::uint16_t src, std::uint32_t opcode, const Bytes& p)
             status = 0x02;
         else if (!isGroup(group))
             status = 0x01;
+        else if (opcode == 0x801B && m_record.subscriptionLimit > 0 && !m_subscriptions[{ e, *m }].count(group)
+            && m_subscriptions[{ e, *m }].size() >= m_record.subscriptionLimit)
+            status = 0x05;
         else if (opcode == 0x801B)
             m_subscriptions[{ e, *m }].insert(group);
         else

@@ -76,6 +76,9 @@ struct SimNodeRecord {
     std::uint16_t vid { 0x0001 };
     // A light: Light Lightness, CTL and HSL servers on the primary element.
     bool light { false };
+    // Groups each model's subscription list holds (0: no limit); an Add
+    // past it answers 0x05, insufficient resources.
+    std::size_t subscriptionLimit { 0 };
     // Firmware services: "plain", "secure", "both" or none; the secure
     // service's packet size and test fault (SimSecureFirmware).
     std::string firmware;

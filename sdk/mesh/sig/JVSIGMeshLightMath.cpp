@@ -34,6 +34,13 @@ int JVSIGMeshLightMath::groupElementCount(const std::string& pcc)
     return 1;
 }
 
+int JVSIGMeshLightMath::switchElementCount(const std::string& pcc)
+{
+    if (pcc.size() >= 2 && pcc[0] == '2' && std::isdigit(static_cast<unsigned char>(pcc[1])))
+        return pcc[1] - '0';
+    return 0;
+}
+
 std::vector<Bytes> JVSIGMeshLightMath::appModels(const std::string& pcc, std::uint16_t elementAddress)
 {
     std::vector<Bytes> models { Bytes { 0x10, 0x00 } };

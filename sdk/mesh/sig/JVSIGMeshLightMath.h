@@ -38,6 +38,9 @@ public:
     static std::optional<int> switchOffset(const std::string& code);
     // How many elements a multi-channel switch ("2", count, _, "0") has; 1 otherwise.
     static int groupElementCount(const std::string& pcc);
+    // The elements (switch channels) a status query asks of a "2" product:
+    // its 2nd character's value; 0 for any other product.
+    static int switchElementCount(const std::string& pcc);
     // The models of an element to subscribe, 2-byte SIG or 4-byte vendor identifiers.
     static std::vector<Bytes> appModels(const std::string& pcc, std::uint16_t elementAddress);
 

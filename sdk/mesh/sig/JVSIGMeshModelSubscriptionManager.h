@@ -45,6 +45,13 @@ public:
     bool isRunning() const { return bool(m_completion); }
 
     static NSError error(std::string message, long code = -1) { return NSError(kErrorDomain, code, std::move(message)); }
+    // A refusing status: 0x05 (insufficient resources: the node's list of
+    // groups is full) is kGroupTableFull, so the user reads why; any other
+    // is kRefused.
+    static constexpr std::uint8_t kInsufficientResources = 0x05;
+    static constexpr long kGroupTableFull = 3;
+    static constexpr long kRefused = 0;
+    static NSError refusal(std::uint8_t status);
 
 private:
     void next();

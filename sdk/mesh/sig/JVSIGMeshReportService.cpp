@@ -1,3 +1,4 @@
+#include "sdk/mesh/sig/JVSmartSIGMeshAPMUtil.h"
 #include "sdk/mesh/sig/JVSIGMeshReportService.h"
 
 #include "platform/foundation/Hex.h"
@@ -126,6 +127,7 @@ void JVSIGMeshReportService::reportDevice(const std::shared_ptr<JarvoSmartDevice
         return;
     if (m_answered)
         m_answered(device->nodeId());
+    JVSmartSIGMeshAPMUtil::putReport(device->devId(), dps);
     auto cache = JVMeshDeviceCacheService::sharedInstance();
     std::uint32_t address = JVMeshDeviceCacheService::addressOf(*device);
     if (device->isMeshBleOnline())

@@ -188,7 +188,7 @@ void JarvoSmartSIGMeshActivator::activator_didFailToActivateDevice(JarvoSmartSIG
         // address never came had no attempt.
         if (auto began = m_quickActivator->freeDate()) {
             m_events[info.mac].setFreeDate(*began);
-            logEnd(info.mac, error, stepForError(error.code()));
+            logEnd(info.mac, error, quickStepForError(error.code()));
         }
     } else {
         logEnd(info.mac, error, stepForError(error.code()));
@@ -318,6 +318,22 @@ std::string JarvoSmartSIGMeshActivator::stepForError(long code)
         if (code >= step.first && code <= step.last)
             return step.name;
     return "ble_connect";
+}
+
+std::string JarvoSmartSIGMeshActivator::quickStepForError(long code)
+{
+    switch (code) {
+    case 801:
+        return "quick_mesh_destribute_address";
+    case 802:
+        return "quick_mesh_destribute_address_timeout";
+    case 803:
+        return "quick_mesh_destribute_key";
+    case 804:
+        return "quick_mesh_destribute_key_timeout";
+    default:
+        return "";
+    }
 }
 
 void JarvoSmartSIGMeshActivator::logEnd(const std::string& mac, std::optional<NSError> error, const std::string& step)

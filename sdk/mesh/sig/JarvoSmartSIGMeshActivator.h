@@ -126,6 +126,9 @@ public:
     // The activation event's step of a provisioning (6xx) or configuration
     // (7xx) error; "ble_connect" for any other.
     static std::string stepForError(long code);
+    // The step a quick-provisioning failure is recorded with: 801 to 804
+    // name the address or key hand-out and its time-out; others none.
+    static std::string quickStepForError(long code);
 
     JarvoSmartSIGMeshActivator(std::shared_ptr<JVBLEAgent> agent, std::shared_ptr<MeshStateManager> stateManager,
         MeshScheduler scheduler, std::weak_ptr<JarvoSmartSIGMeshActivatorOwner> owner);

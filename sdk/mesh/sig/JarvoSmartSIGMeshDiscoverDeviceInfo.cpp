@@ -49,8 +49,10 @@ std::optional<JarvoSmartSIGMeshDiscoverDeviceInfo> JarvoSmartSIGMeshDiscoverDevi
     Bytes data = serviceData.isDictionary() ? serviceData[service].dataValue() : Bytes {};
     JarvoSmartSIGMeshDiscoverDeviceInfo info;
     if (service != "1828") {
+        // Without its device UUID it cannot be told apart nor paired.
+        if (!readDeviceUUID(data, info))
+            return std::nullopt;
         info.provisionType = 1;
-        readDeviceUUID(data, info);
         return info;
     }
     auto known = checkedState(state);

@@ -1,9 +1,11 @@
+#include "sdk/mesh/sig/JVSmartSIGMeshAPMUtil.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
 
+#include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
@@ -82,6 +84,19 @@ std::shared_ptr<JarvoSmartSIGMeshManager> JarvoSmartSIGMeshManager::create(std::
     if (!stateManager)
         stateManager = MeshStateManager::manager();
     auto manager = std::make_shared<JarvoSmartSIGMeshManager>(agent, std::move(stateManager), std::move(scheduler));
+    std::weak_ptr<MeshStateManager> states = manager->m_stateManager;
+    std::weak_ptr<JarvoSmartSIGMeshManager> weak = manager;
+    manager->m_sourceAddress = [states, weak](const JarvoSmartBleMeshModel& mesh, SourceAddressAnswer answer) {
+        auto state = states.lock();
+        if (!state) {
+            answer(std::unexpected(NSError("com.kalvorsmart.sigmesh", 911, "The mesh state is gone")));
+            return;
+        }
+        cloudSourceAddress(mesh, *state, std::move(answer), [weak] {
+            if (auto self = weak.lock())
+                self->sourceAddressUnchecked();
+        });
+    };
     // The manager hears Bluetooth power through its agent.
     if (agent)
         agent->addDelegate(manager);
@@ -117,8 +132,13 @@ std::string JarvoSmartSIGMeshManager::sourceCounterKey(const std::string& meshId
     return sourceAddressKey(meshId) + "/counter";
 }
 
+bool JarvoSmartSIGMeshManager::cloudUnreachable(const NSError& error)
+{
+    return error.domain() == JVSDKErrorDomain && error.code() == JVSDKErrorNetwork && error.stringCode().empty();
+}
+
 void JarvoSmartSIGMeshManager::cloudSourceAddress(const JarvoSmartBleMeshModel& mesh, MeshStateManager& stateManager,
-    SourceAddressAnswer answer)
+    SourceAddressAnswer answer, SourceUnchecked unchecked)
 {
     if (auto opened = sigkit::openAppSequenceCounter(stateManager); !opened) {
         answer(std::unexpected(opened.error()));
@@ -139,9 +159,12 @@ void JarvoSmartSIGMeshManager::cloudSourceAddress(const JarvoSmartBleMeshModel& 
     Value params = Value::dict({ { "meshId", meshId } });
     if (kept && defaults->stringForKey(counterKey).value_or("") != counter)
         params.set("renew", true);
+    Bytes keptSource;
+    if (kept)
+        keptSource = Bytes { std::uint8_t(stored >> 8), std::uint8_t(stored) };
     auto request = std::make_shared<JarvoSmartRequest>();
     request->requestWithApiName("jarvo.m.sig.mesh.source.id.alloc", params, "1.0",
-        [request, storeKey, counterKey, counter, meshId, sequence, stored, answer](const Value& result) {
+        [request, storeKey, counterKey, counter, meshId, sequence, stored, answer, unchecked](const Value& result) {
             std::int64_t address = result.intValue();
             if (address <= 0 || address >= 0x8000) {
                 answer(std::unexpected(NSError("com.kalvorsmart.sigmesh", 911, "The cloud gave no source address")));
@@ -153,18 +176,43 @@ void JarvoSmartSIGMeshManager::cloudSourceAddress(const JarvoSmartBleMeshModel& 
             defaults->setInteger(address, storeKey);
             defaults->setObject(Value(counter), counterKey);
             defaults->synchronize();
-            keepSequenceBlocks(meshId, std::uint16_t(address), sequence, [answer, address](Status granted) {
-                if (!granted)
-                    answer(std::unexpected(granted.error()));
-                else
-                    answer(std::uint16_t(address));
-            });
+            keepSequenceBlocks(
+                meshId, std::uint16_t(address), sequence,
+                [answer, address](Status granted) {
+                    if (!granted)
+                        answer(std::unexpected(granted.error()));
+                    else
+                        answer(std::uint16_t(address));
+                },
+                unchecked);
         },
-        [request, answer](const NSError& error) { answer(std::unexpected(error)); });
+        [request, sequence, keptSource, stored, meshId, answer, unchecked](const NSError& error) {
+            if (!cloudUnreachable(error)) {
+                // The cloud may have retired the address: nothing more goes out under it.
+                if (!keptSource.empty())
+                    sequence->dropBlocks(keptSource);
+                answer(std::unexpected(error));
+                return;
+            }
+            // This run's block was the cloud's own grant for the address, so
+            // its SEQs are still the app's to send.
+            if (keptSource.empty() || sequence->grantedLeft(keptSource) == 0) {
+                answer(std::unexpected(MeshErrors::make(MeshErrors::NoSequenceBlock,
+                    "The cloud cannot be reached and the app holds no SEQ block for its source address in the mesh")));
+                return;
+            }
+            MANAGER_LOG(2, "- The cloud cannot be reached: going on under source address %04llx, %u SEQs left",
+                (long long)stored, unsigned(sequence->grantedLeft(keptSource)));
+            std::uint16_t address = std::uint16_t(stored);
+            keepSequenceBlocks(meshId, address, sequence, [](Status) {}, {});
+            if (unchecked)
+                unchecked();
+            answer(address);
+        });
 }
 
 void JarvoSmartSIGMeshManager::keepSequenceBlocks(const std::string& meshId, std::uint16_t address,
-    const std::shared_ptr<SequenceNumber>& sequence, std::function<void(Status)> done)
+    const std::shared_ptr<SequenceNumber>& sequence, std::function<void(Status)> done, SourceUnchecked unchecked)
 {
     Bytes source { std::uint8_t(address >> 8), std::uint8_t(address) };
     std::weak_ptr<SequenceNumber> weak = sequence;
@@ -183,7 +231,19 @@ void JarvoSmartSIGMeshManager::keepSequenceBlocks(const std::string& meshId, std
         done({});
         return;
     }
-    takeSequenceBlock(meshId, address, sequence, std::move(done));
+    if (!unchecked) {
+        takeSequenceBlock(meshId, address, sequence, std::move(done));
+        return;
+    }
+    takeSequenceBlock(meshId, address, sequence, [done, sequence, source, unchecked](Status taken) {
+        // Short of a block without the cloud: what is left of this run's goes first.
+        if (!taken && cloudUnreachable(taken.error()) && sequence->grantedLeft(source) > 0) {
+            unchecked();
+            done({});
+            return;
+        }
+        done(taken);
+    });
 }
 
 void JarvoSmartSIGMeshManager::takeSequenceBlock(const std::string& meshId, std::uint16_t address,
@@ -220,6 +280,10 @@ void JarvoSmartSIGMeshManager::startScanWithScanType(std::uint64_t scanType, std
     if (!mesh)
         return;
     m_scanType = scanType;
+    if (scanType == 0 && (isActivating() || m_startingActivation)) {
+        MANAGER_LOG(1, "- Activator is running, return");
+        return;
+    }
     ++m_generation;
     if (scanType == 0) {
         m_mesh = mesh;
@@ -240,10 +304,24 @@ void JarvoSmartSIGMeshManager::startScanWithScanType(std::uint64_t scanType, std
             MANAGER_LOG(1, "- Already Login, return");
             return;
         }
-        // The old mesh's nodes are out of reach once its proxy goes.
+        // The old mesh's nodes are out of reach once its proxy goes. The
+        // search waits for the old link to end, so it cannot meet it.
         markMeshOffline();
+        m_mesh = mesh;
+        m_backoff = kFirstBackoff;
+        m_isLogin = false;
+        m_searchAfterDisconnect = true;
         m_agent->disconnectPeripheral(m_proxyNode->peripheral());
+        std::weak_ptr<JarvoSmartSIGMeshManager> weak = weak_from_this();
+        std::uint64_t generation = m_generation;
+        m_scheduler(kSwitchDisconnectWait, [weak, generation] {
+            auto self = weak.lock();
+            if (self && self->m_generation == generation && std::exchange(self->m_searchAfterDisconnect, false))
+                self->startProxySearch();
+        });
+        return;
     }
+    m_searchAfterDisconnect = false;
     m_mesh = mesh;
     m_backoff = kFirstBackoff;
     startProxySearch();
@@ -290,6 +368,54 @@ void JarvoSmartSIGMeshManager::startProxySearch()
         self->m_search->setDelegate(self);
         self->m_search->setIsActive(false);
         self->m_search->startSearch();
+    });
+}
+
+void JarvoSmartSIGMeshManager::sourceAddressUnchecked()
+{
+    if (m_sourceRecheckPending)
+        return;
+    m_sourceRecheckPending = true;
+    double delay = m_sourceRecheck;
+    m_sourceRecheck = std::min(m_sourceRecheck * 2, kLongestBackoff);
+    std::weak_ptr<JarvoSmartSIGMeshManager> weak = weak_from_this();
+    m_scheduler(delay, [weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->m_sourceRecheckPending = false;
+        // A login since, or a sign-out, asked or ends it.
+        if (self->m_mesh && self->m_hasSourceAddress && !self->m_recheckingSource)
+            self->recheckSourceAddress(self->m_mesh);
+    });
+}
+
+void JarvoSmartSIGMeshManager::recheckSourceAddress(const std::shared_ptr<JarvoSmartBleMeshModel>& mesh)
+{
+    std::weak_ptr<JarvoSmartSIGMeshManager> weak = weak_from_this();
+    m_recheckingSource = true;
+    m_sourceAddress(*mesh, [weak, mesh](Result<std::uint16_t> address) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->m_recheckingSource = false;
+        if (self->m_mesh != mesh || !self->m_hasSourceAddress)
+            return;
+        if (!self->m_sourceRecheckPending)
+            self->m_sourceRecheck = kFirstSourceRecheck;
+        if (!address || *address == 0 || *address >= 0x8000) {
+            MANAGER_LOG(2, "- The app's source address is no longer the cloud's, leaving the mesh: %s",
+                address ? "no address" : address.error().description().c_str());
+            self->m_hasSourceAddress = false;
+            if (self->m_proxyNode)
+                self->m_agent->disconnectPeripheral(self->m_proxyNode->peripheral());
+            return;
+        }
+        Bytes source { std::uint8_t(*address >> 8), std::uint8_t(*address) };
+        if (self->m_stateManager->meshState().sourceAddress != source) {
+            MANAGER_LOG(1, "- Sending under the cloud's source address %04x from now on", unsigned(*address));
+            self->m_stateManager->updateSourceAddress(source);
+        }
     });
 }
 
@@ -351,6 +477,12 @@ void JarvoSmartSIGMeshManager::nodeDisconnected(ProvisionedMeshNode& node)
     if (m_proxyNode.get() != &node)
         return;
     MANAGER_LOG(1, "sig node disconnected");
+    if (std::exchange(m_searchAfterDisconnect, false)) {
+        // The old mesh's link, ended for the next mesh's.
+        m_isConnecting = false;
+        startProxySearch();
+        return;
+    }
     bool wasUp = m_isLogin || m_isConnecting;
     m_isLogin = false;
     m_isConnecting = false;
@@ -388,6 +520,7 @@ void JarvoSmartSIGMeshManager::onCentralPoweredOn(bool poweredOn)
         ++m_generation;
         m_isConnecting = false;
         m_isLogin = false;
+        m_searchAfterDisconnect = false;
         if (m_search)
             m_search->stopSearch();
         if (m_onlineManager)
@@ -431,7 +564,7 @@ void JarvoSmartSIGMeshManager::startActive(const std::vector<JarvoSmartSIGMeshDi
         });
         return;
     }
-    if (isActivating()) {
+    if (isActivating() || m_startingActivation) {
         DispatchQueue::main()->async([failAll] { failAll(NSError("com.kalvorsmart.sigmesh", 1501, "Mesh activator is running")); });
         return;
     }
@@ -441,13 +574,17 @@ void JarvoSmartSIGMeshManager::startActive(const std::vector<JarvoSmartSIGMeshDi
         return;
     }
     configForPrepare(*mesh);
-    std::uint64_t generation = m_generation;
+    // Only a stop or another run ends this one: a scan, a proxy lost or the
+    // radio meanwhile must not leave its devices waiting for ever.
+    std::uint64_t run = ++m_activationRun;
+    m_startingActivation = true;
     // Configuration messages come from the app's own address: without it
     // nothing goes into the mesh, and no address is made up.
-    m_sourceAddress(*mesh, [weak, devices, generation, failAll](Result<std::uint16_t> address) {
+    m_sourceAddress(*mesh, [weak, devices, run, failAll](Result<std::uint16_t> address) {
         auto self = weak.lock();
-        if (!self || self->m_generation != generation)
+        if (!self || self->m_activationRun != run)
             return;
+        self->m_startingActivation = false;
         if (!address || *address == 0 || *address >= 0x8000) {
             failAll(address ? NSError("com.kalvorsmart.sigmesh", 911, "The cloud gave no source address") : address.error());
             return;
@@ -465,6 +602,8 @@ void JarvoSmartSIGMeshManager::startActive(const std::vector<JarvoSmartSIGMeshDi
 void JarvoSmartSIGMeshManager::stopActiveDevice()
 {
     ++m_generation;
+    ++m_activationRun;
+    m_startingActivation = false;
     if (m_search)
         m_search->stopSearch();
     if (m_activator)
@@ -539,6 +678,7 @@ void JarvoSmartSIGMeshManager::activatorDidActivate(const JarvoSmartSIGMeshDisco
         m_meshesWithNewNodes.insert(m_mesh->meshId());
     if (auto delegate = m_delegate.lock())
         delegate->sigMeshManager_didActiveSubDevice(*this, device, devId);
+    JVSmartSIGMeshAPMUtil::putActivated(devId);
     saveLocalGroup(device, devId);
 }
 
@@ -596,6 +736,8 @@ void JarvoSmartSIGMeshManager::logoutAction()
         m_activator->stopActiveDevice();
     m_activator.reset();
     ++m_generation;
+    ++m_activationRun;
+    m_startingActivation = false;
     if (m_onlineManager)
         m_onlineManager->invalidateAllTimers();
     if (m_search)
@@ -611,6 +753,7 @@ void JarvoSmartSIGMeshManager::logoutAction()
     m_isLogin = false;
     m_isConnecting = false;
     m_hasSourceAddress = false;
+    m_searchAfterDisconnect = false;
     // The account's keys go; the SEQ counter stays (it is the phone's, and
     // reusing a SEQ would get the next account's messages dropped), while its
     // replay list, which names the account's networks, is emptied.

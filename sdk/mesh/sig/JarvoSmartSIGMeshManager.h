@@ -75,6 +75,9 @@ class JarvoSmartSIGMeshManager : public JVBLEAgentDelegate,
 public:
     static constexpr double kFirstBackoff = 1.0;
     static constexpr double kLongestBackoff = 60.0;
+    // Moving to another mesh, how long the old proxy's link may take to end
+    // before the new mesh's proxy is sought all the same.
+    static constexpr double kSwitchDisconnectWait = 2.0;
 
     // Node address (2 bytes) to device key, of the mesh's known nodes.
     using NodeKeys = std::vector<std::pair<Bytes, Bytes>>;
@@ -100,13 +103,28 @@ public:
     // started anew (its store was lost) it is given back for a new one,
     // since the old one's SEQs were sent. The answer comes once the counter
     // holds a block of SEQs the cloud recorded for the address.
+    //
+    // Without the cloud (no answer reached the app; a refusal is no such
+    // case) a login goes on under the kept address while this run's counter
+    // still holds SEQs of a block the cloud granted for it, and
+    // `unchecked` is told so the check runs again once the cloud answers;
+    // with no such SEQ left it fails (MeshErrors::NoSequenceBlock). A
+    // refusal gives up the run's blocks under the kept address.
     void setSourceAddressProvider(SourceAddressProvider provider) { m_sourceAddress = std::move(provider); }
+    using SourceUnchecked = std::function<void()>;
     static void cloudSourceAddress(const JarvoSmartBleMeshModel& mesh, MeshStateManager& stateManager,
-        SourceAddressAnswer answer);
+        SourceAddressAnswer answer, SourceUnchecked unchecked = {});
     // A SEQ block for `address` unless the counter holds enough of one, and
     // the next block asked for whenever the counter wants it.
     static void keepSequenceBlocks(const std::string& meshId, std::uint16_t address,
-        const std::shared_ptr<SequenceNumber>& sequence, std::function<void(Status)> done);
+        const std::shared_ptr<SequenceNumber>& sequence, std::function<void(Status)> done,
+        SourceUnchecked unchecked = {});
+    // A cloud call that got no answer at all (no connection, no reply), as
+    // against one the cloud refused.
+    static bool cloudUnreachable(const NSError& error);
+    // After a login without the cloud, the first wait before its check runs
+    // again; it doubles up to kLongestBackoff while the cloud stays away.
+    static constexpr double kFirstSourceRecheck = 15.0;
     // The user defaults key of the signed-in account's address in a mesh.
     static std::string sourceAddressKey(const std::string& meshId);
     // Beside it, the identity (hex) of the counter the address is used with.
@@ -115,7 +133,8 @@ public:
     const std::string& otaTargetNodeId() const { return m_otaTargetNodeId; }
 
     // A proxy scan (type 1) for a home without SIG nodes connects nothing:
-    // such a home never holds a proxy link.
+    // such a home never holds a proxy link. A scan for new devices (type 0)
+    // while an activation runs starts nothing.
     void startScanWithScanType(std::uint64_t scanType, std::shared_ptr<JarvoSmartBleMeshModel> mesh);
     // The home cache holds a SIG mesh device (kind 12) in the home.
     static bool homeHasMeshDeviceWithHomeId(std::int64_t homeId);
@@ -244,6 +263,9 @@ private:
     // The home has SIG nodes: in the cache, among the known nodes or the devices given.
     bool meshHasNodes(const JarvoSmartBleMeshModel& mesh) const;
     void startProxySearch();
+    // The source address went unchecked: its check runs again later.
+    void sourceAddressUnchecked();
+    void recheckSourceAddress(const std::shared_ptr<JarvoSmartBleMeshModel>& mesh);
     void proxyLost();
     // Every SIG node of the mesh's home reads offline over Bluetooth.
     void markMeshOffline();
@@ -268,6 +290,14 @@ private:
     bool m_isConnecting { false };
     bool m_hasSourceAddress { false };
     bool m_askingSourceAddress { false };
+    bool m_sourceRecheckPending { false };
+    // An activation waits for the app's source address; a scan for new
+    // devices is refused meanwhile, as while its activator runs.
+    bool m_startingActivation { false };
+    std::uint64_t m_activationRun { 0 };
+    bool m_recheckingSource { false };
+    bool m_searchAfterDisconnect { false };
+    double m_sourceRecheck { kFirstSourceRecheck };
     bool m_sawPowerOff { false };
     double m_backoff { kFirstBackoff };
     std::uint64_t m_generation { 0 };

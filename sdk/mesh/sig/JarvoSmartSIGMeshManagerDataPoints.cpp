@@ -12,6 +12,7 @@
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/mesh/blemesh/JarvoSmartBleMesh.h"
+#include "sdk/mesh/sig/JVSmartSIGMeshAPMUtil.h"
 #include "sdk/mesh/sig/JVSIGMeshLightMath.h"
 #include "sdk/mesh/sig/JVSIGMeshPublishService.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
@@ -113,6 +114,7 @@ void JarvoSmartSIGMeshManager::send(const Bytes& address, const JVSIGMeshCommond
 void JarvoSmartSIGMeshManager::publishDps(const std::string& nodeId, const std::vector<JarvoSmartSchemaModel>& schema,
     const Value& dps, const std::string& pcc, bool useUnacknowledged, Done done)
 {
+    JVSmartSIGMeshAPMUtil::putPublish(nodeId, dps, useUnacknowledged, JVSIGMeshLightMath::needUseVendor(pcc));
     if (!proxyReady())
         return done(std::unexpected(MeshErrors::make(MeshErrors::NotLoggedIn, "the SIG mesh is not connected")));
     auto sends = JVSIGMeshPublishService::plan(nodeId, pcc, schema, dps, useUnacknowledged);
@@ -205,7 +207,7 @@ void JarvoSmartSIGMeshManager::getDeviceStatus(const JarvoSmartDeviceModel& devi
         return;
     std::uint16_t address = std::uint16_t((*node)[0] << 8 | (*node)[1]);
     if (pcc[0] == '2') {
-        for (int i = 0; i < JVSIGMeshLightMath::groupElementCount(pcc); ++i)
+        for (int i = 0; i < JVSIGMeshLightMath::switchElementCount(pcc); ++i)
             getOnoffState(sigroad::be16(address + std::uint32_t(i)));
     } else if (pcc[0] == '1') {
         for (const auto& get : { JVSIGMeshCommondModel::lightLightnessGet(), JVSIGMeshCommondModel::vendorQuery({}),
@@ -363,6 +365,7 @@ void JarvoSmartSIGMeshManager::sendNodeReset(const std::shared_ptr<JarvoSmartDev
         // The gateway resets its own nodes; without a proxy the node stays as it is until it is met again.
         if (self && !underGateway && self->proxyReady() && node && key)
             self->m_proxyNode->sendNodeResetToDestinationAddress(*node, *key);
+        JVSmartSIGMeshAPMUtil::putRemoved(device->devId(), underGateway);
         success();
     });
 }

@@ -78,6 +78,11 @@ void JarvoSmartSIGMeshQuickActivator::addressesAnswered(std::uint64_t generation
 {
     if (generation != m_generation || !m_running)
         return;
+    // The list may have been cut short while the addresses were asked for.
+    if (m_index >= m_devices.size()) {
+        finish();
+        return;
+    }
     std::size_t count = std::min(kBatchSize, m_devices.size() - m_index);
     std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo> batch;
     for (std::size_t k = 0; k < count; ++k) {

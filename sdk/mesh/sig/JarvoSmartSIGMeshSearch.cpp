@@ -27,11 +27,26 @@ void JarvoSmartSIGMeshSearch::configSIGMesh(const std::string& netKey, const std
     const std::vector<std::pair<Bytes, Bytes>>& nodes)
 {
     m_stateManager->configKeys(netKey, appKey);
+    m_nodes = nodes;
+    m_configured = true;
+    if (nodes.empty())
+        return;
     MeshState state = m_stateManager->meshState();
     state.provisionedNodes.clear();
     for (const auto& [address, deviceKey] : nodes)
         state.provisionedNodes.push_back({ address, deviceKey });
     m_stateManager->setMeshState(state);
+}
+
+MeshState JarvoSmartSIGMeshSearch::matchingState() const
+{
+    MeshState state = m_stateManager->meshState();
+    if (!m_configured)
+        return state;
+    state.provisionedNodes.clear();
+    for (const auto& [address, deviceKey] : m_nodes)
+        state.provisionedNodes.push_back({ address, deviceKey });
+    return state;
 }
 
 bool JarvoSmartSIGMeshSearch::wanted(const JarvoSmartSIGMeshDiscoverDeviceInfo& info) const
@@ -55,7 +70,7 @@ void JarvoSmartSIGMeshSearch::startSearch()
             auto self = weak.lock();
             if (!self)
                 return false;
-            auto info = JarvoSmartSIGMeshDiscoverDeviceInfo::classify(adv, rssi, self->m_stateManager->meshState());
+            auto info = JarvoSmartSIGMeshDiscoverDeviceInfo::classify(adv, rssi, self->matchingState());
             return info && self->wanted(*info);
         },
         [weak](const std::shared_ptr<JVBLEPeripheral>& p) {
@@ -81,7 +96,7 @@ void JarvoSmartSIGMeshSearch::found(const std::shared_ptr<JVBLEPeripheral>& p)
 {
     if (!m_searching || !m_reported.insert(p->UUIDString()).second)
         return;
-    auto info = JarvoSmartSIGMeshDiscoverDeviceInfo::classify(p->advertisingData(), -1, m_stateManager->meshState());
+    auto info = JarvoSmartSIGMeshDiscoverDeviceInfo::classify(p->advertisingData(), -1, matchingState());
     if (!info || !wanted(*info)) {
         m_reported.erase(p->UUIDString());
         return;

@@ -41,7 +41,10 @@ public:
     // Seconds; more than 0 stops the search after that long.
     void setTimeout(double seconds) { m_timeout = seconds; }
 
-    // Hex network and application keys; node address (2 bytes) to device key.
+    // Hex network and application keys; node address (2 bytes) to device
+    // key. The nodes become the mesh state's provisioned nodes and the ones
+    // a node identity is matched against; an empty list matches none and
+    // leaves the state's provisioned nodes as they were.
     void configSIGMesh(const std::string& netKey, const std::string& appKey,
         const std::vector<std::pair<Bytes, Bytes>>& nodeDevKeyReleation);
     void startSearch();
@@ -53,6 +56,8 @@ public:
 
 private:
     bool wanted(const JarvoSmartSIGMeshDiscoverDeviceInfo& info) const;
+    // The mesh state with only this search's nodes to match identities with.
+    MeshState matchingState() const;
     void found(const std::shared_ptr<JVBLEPeripheral>& peripheral);
 
     std::shared_ptr<JVBLEAgent> m_agent;
@@ -64,4 +69,7 @@ private:
     double m_timeout { 0 };
     std::uint64_t m_generation { 0 };
     std::set<std::string> m_reported;
+    // Until configSIGMesh, the mesh state's provisioned nodes are matched.
+    bool m_configured { false };
+    std::vector<std::pair<Bytes, Bytes>> m_nodes;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Hex.h"
 #include "sdk/base/log/JVSDKLog.h"
+#include "sdk/mesh/sig/JVSIGMeshControlStatus.h"
 #include "sdk/mesh/sig/MeshBytes.h"
 #include "sdk/mesh/sig/MeshErrors.h"
 #include "sdk/mesh/sig/MeshGattBearer.h"
@@ -322,31 +323,42 @@ void ProvisionedMeshNode::received(std::shared_ptr<StatusMessageProtocol> status
     auto control = std::dynamic_pointer_cast<JVControlStatusMessage>(status);
     if (!control)
         return;
-    if (control->opCode == Bytes { 0x82, 0x04 }) {
-        Bytes value { 0x00 };
-        if (control->payload.size() == 1)
-            value = { control->payload[0] };
-        else if (control->payload.size() > 1)
-            value = { control->payload[1] };
-        NODE_LOG(1, "receivedGeneric Onoff Message -- %s  ---  soruce node : %s", hexEncode(value).c_str(),
-            hexEncode(status->sourceAddress()).c_str());
-        handler->proxyNode_receivedGenericOnOffStatus(*this, value, status->sourceAddress());
-    } else if (control->opCode == Bytes { 0xCD, 0xD0 } && control->payload.size() == 2) {
-        // A lone byte after the company's is the light mode.
-        handler->proxyNode_receivedLightModelStatus(*this, Bytes { control->payload[1] }, status->sourceAddress());
-    } else if (control->opCode == Bytes { 0xCD, 0xD0 } && !control->payload.empty()) {
-        handler->proxyNode_receivedCustomVendorStatus(*this, Bytes(control->payload.begin() + 1, control->payload.end()),
-            status->sourceAddress());
-    } else if (control->opCode == Bytes { 0x82, 0x4E } && control->payload.size() >= 2) {
-        handler->proxyNode_receivedLightnessStatus(*this, meshSwap16(Bytes(control->payload.begin(), control->payload.begin() + 2)),
-            status->sourceAddress());
-    } else if (control->opCode == Bytes { 0x82, 0x66 } && control->payload.size() >= 2) {
-        handler->proxyNode_receivedLightCTLStatus(*this, meshSwap16(Bytes(control->payload.begin(), control->payload.begin() + 2)),
-            status->sourceAddress());
-    } else if (control->opCode == Bytes { 0x82, 0x78 } && control->payload.size() >= 6) {
-        const Bytes& p = control->payload;
-        handler->proxyNode_receivedLightHSLStatus(*this, Bytes { p[3], p[2] }, Bytes { p[5], p[4] }, Bytes { p[1], p[0] },
-            status->sourceAddress());
+    const Bytes& from = status->sourceAddress();
+    const std::string source = hexEncode(from);
+    using Kind = JVSIGMeshControlStatus::Kind;
+    JVSIGMeshControlStatus read = JVSIGMeshControlStatus::read(control->opCode, control->payload);
+    switch (read.kind) {
+    case Kind::OnOff:
+        NODE_LOG(1, "receivedGeneric Onoff Message -- %s  ---  soruce node : %s", hexEncode(read.value).c_str(), source.c_str());
+        handler->proxyNode_receivedGenericOnOffStatus(*this, read.value, from);
+        break;
+    case Kind::Lightness:
+        NODE_LOG(1, "received Lightness Message -- %s  ---  soruce node : %s", hexEncode(read.value).c_str(), source.c_str());
+        handler->proxyNode_receivedLightnessStatus(*this, read.value, from);
+        break;
+    case Kind::Temperature:
+        NODE_LOG(1, "received Light CTL Message temperature: %s  ---  soruce node : %s", hexEncode(read.value).c_str(),
+            source.c_str());
+        handler->proxyNode_receivedLightCTLStatus(*this, read.value, from);
+        break;
+    case Kind::HSL:
+        NODE_LOG(1, "received Light HSL Message hue: %s  saturation: %s  lightness: %s ---  soruce node : %s",
+            hexEncode(read.hue).c_str(), hexEncode(read.saturation).c_str(), hexEncode(read.lightness).c_str(), source.c_str());
+        handler->proxyNode_receivedLightHSLStatus(*this, read.hue, read.saturation, read.lightness, from);
+        break;
+    case Kind::LightMode:
+        NODE_LOG(1, "received Light Model Message model: %s ---  soruce node : %s", hexEncode(read.value).c_str(), source.c_str());
+        handler->proxyNode_receivedLightModelStatus(*this, read.value, from);
+        break;
+    case Kind::Vendor:
+        NODE_LOG(1, "received Custom vendor Message model: %s ---  soruce node : %s", hexEncode(read.value).c_str(),
+            source.c_str());
+        handler->proxyNode_receivedCustomVendorStatus(*this, read.value, from);
+        break;
+    case Kind::None:
+        NODE_LOG(1, "received control message %s, opcode is %s", hexEncode(control->payload).c_str(),
+            hexEncode(control->opCode).c_str());
+        break;
     }
 }
 
@@ -442,7 +454,13 @@ bool ProvisionedMeshNode::writeOTAData(const Bytes& data)
 
 void ProvisionedMeshNode::readFirmwareVersion(JVBLEAgent::ValueCompletion completion)
 {
-    m_agent->readDataFromPeriphreral(m_peripheral, kFirmwareRevision, kDeviceInformationService, std::move(completion));
+    m_agent->readDataFromPeriphreral(m_peripheral, kFirmwareRevision, kDeviceInformationService,
+        [completion = std::move(completion)](const Bytes& value, const std::optional<NSError>& error) {
+            if (!error)
+                NODE_LOG(1, "read SIG Mesh device firmware version %s", hexEncode(value).c_str());
+            if (completion)
+                completion(value, error);
+        });
 }
 
 bool ProvisionedMeshNode::servesService(const std::string& serviceUUID) const

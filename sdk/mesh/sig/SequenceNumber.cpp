@@ -127,6 +127,17 @@ std::uint32_t SequenceNumber::grantedLeft(const Bytes& source) const
     return left;
 }
 
+void SequenceNumber::dropBlocks(const Bytes& source)
+{
+    std::lock_guard lock(m_lock);
+    if (source != m_blockSource)
+        return;
+    m_blockSource.clear();
+    m_blockTop = 0;
+    m_following.reset();
+    m_askedAt.reset();
+}
+
 void SequenceNumber::setBlockWanted(BlockWanted wanted)
 {
     std::lock_guard lock(m_lock);

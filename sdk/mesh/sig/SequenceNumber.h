@@ -5,8 +5,8 @@
 // A sender reserves the SEQ values of a whole message at once; the counter
 // moves past them and is stored before the call returns, under one lock, so
 // no two threads ever share a SEQ and a crash never lets a used value be
-// handed out again. The Parts build no IV update, so a reservation that
-// would pass 0xFFFFFF is refused with an error instead of wrapping.
+// handed out again. The app runs no IV update procedure, so a reservation
+// that would pass 0xFFFFFF is refused with an error instead of wrapping.
 //
 // A counter that keeps to blocks (the app's) hands out SEQs under a source
 // address only from a block of SEQs the cloud recorded for that address
@@ -82,6 +82,9 @@ public:
     Status grantBlock(const Bytes& source, std::uint32_t first, std::uint32_t top);
     // SEQs left under `source` in the blocks granted.
     std::uint32_t grantedLeft(const Bytes& source) const;
+    // The blocks under `source` are given up (the cloud no longer holds the
+    // address for the app): nothing more is sent under it until a grant.
+    void dropBlocks(const Bytes& source);
     void setBlockWanted(BlockWanted wanted);
 
     // The first of `count` consecutive SEQ values sent under `source`,

@@ -56,9 +56,21 @@ TEST(MeshDiscoverDeviceInfoTest, UnprovisionedDevicesAndTheirUUIDFields)
         EXPECT_EQ(quick->activatorType, d.activator) << type;
     }
 
-    auto shortData = JarvoSmartSIGMeshDiscoverDeviceInfo::classify(advertisement("1827", hx("dc234d")), -40, sampleState());
-    ASSERT_TRUE(shortData) << "still an unprovisioned device";
-    EXPECT_TRUE(shortData->mac.empty());
+    // Without a whole device UUID a device is not reported, whichever service it shows.
+    const Bytes uuid = deviceUUID("0101");
+    const Bytes fifteen(uuid.begin(), uuid.begin() + 15);
+    for (const char* service : { "1827", "7FDD" }) {
+        for (const Bytes& data : { hx("dc234d"), fifteen, Bytes {} })
+            EXPECT_FALSE(JarvoSmartSIGMeshDiscoverDeviceInfo::classify(advertisement(service, data), -40, sampleState()))
+                << service << " with " << data.size() << " bytes";
+        const Bytes sixteen(uuid.begin(), uuid.begin() + 16);
+        auto whole = JarvoSmartSIGMeshDiscoverDeviceInfo::classify(advertisement(service, sixteen), -40, sampleState());
+        ASSERT_TRUE(whole) << service;
+        EXPECT_EQ(whole->productId, "sigl0001");
+    }
+    Value noData = advertisement("1827", deviceUUID("0101"));
+    noData.set("kCBAdvDataServiceData", Value());
+    EXPECT_FALSE(JarvoSmartSIGMeshDiscoverDeviceInfo::classify(noData, -40, sampleState())) << "no service data";
     EXPECT_FALSE(JarvoSmartSIGMeshDiscoverDeviceInfo::classify(advertisement("1827", deviceUUID("0101")), 0, sampleState()))
         << "a non-negative RSSI is no real advertisement";
     EXPECT_FALSE(JarvoSmartSIGMeshDiscoverDeviceInfo::classify(advertisement("1910", deviceUUID("0101")), -40, sampleState()));

@@ -266,6 +266,8 @@ TEST(SigMeshLightMathTest, ModesSwitchElementsAndModels)
         EXPECT_EQ(JVSIGMeshLightMath::needUseVendor(pcc), vendor) << pcc;
     for (auto [pcc, count] : { std::pair { "2300", 3 }, { "2000", 0 }, { "2301", 1 }, { "1100", 1 }, { "230", 1 } })
         EXPECT_EQ(JVSIGMeshLightMath::groupElementCount(pcc), count) << pcc;
+    for (auto [pcc, count] : { std::pair { "2300", 3 }, { "2301", 3 }, { "2000", 0 }, { "2x00", 0 }, { "1100", 0 }, { "", 0 } })
+        EXPECT_EQ(JVSIGMeshLightMath::switchElementCount(pcc), count) << pcc;
 
     auto models = [](const std::string& pcc, std::uint16_t address) {
         std::string out;

@@ -11,7 +11,7 @@
 // before would take numbers from the start again for replays.
 //
 // A record (docs/protocols.md 44): {"name", "mac", "type", "productId",
-// "elements", "onOff", "light", "fault", "pid", "vid"} for an unprovisioned device, and with
+// "elements", "onOff", "light", "fault", "pid", "vid", "subscriptionLimit"} for an unprovisioned device, and with
 // "provisioned": true also {"netKey", "appKey", "devKey", "address",
 // "ivIndex", "identity": "node" | "network"}.
 
@@ -74,6 +74,8 @@ bool recordFrom(const Value& v, sim::SimNodeRecord& r)
     if (v["vid"].isNumber())
         r.vid = std::uint16_t(v["vid"].intValue());
     r.firmware = v["firmware"].stringValue();
+    if (v["subscriptionLimit"].isNumber() && v["subscriptionLimit"].intValue() > 0)
+        r.subscriptionLimit = std::size_t(v["subscriptionLimit"].intValue());
     if (v["firmwarePacketSize"].isNumber())
         r.firmwarePacketSize = std::uint16_t(v["firmwarePacketSize"].intValue());
     r.firmwareFault = v["firmwareFault"].stringValue();

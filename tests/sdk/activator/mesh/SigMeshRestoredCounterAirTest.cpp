@@ -11,6 +11,7 @@
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessInfo.h"
+#include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/mesh/blemesh/JarvoSmartBleMesh.h"
 #include "sdk/mesh/sig/JVSIGMeshCommondModel.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
@@ -94,17 +95,30 @@ protected:
         EXPECT_TRUE(world->stateManager->sequenceNumber()->keepsToBlocks()) << "the app's own counter";
     }
 
+    // Another install of the signed-in account asks for its address.
+    std::int64_t addressOfAnotherInstall(const std::string& install)
+    {
+        auto request = std::make_shared<JarvoSmartRequest>();
+        std::optional<std::int64_t> got;
+        request->requestWithApiName("jarvo.m.sig.mesh.source.id.alloc", Value::dict({ { "meshId", mesh->meshId() } }),
+            Value::dict({ { "deviceId", install } }), "1.0", [&](const Value& result) { got = result.intValue(); },
+            [&](const NSError&) { got = -1; });
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return got.has_value(); }, 20.0));
+        return got.value_or(-1);
+    }
+    Bytes sourceAddress() const { return world->stateManager->meshState().sourceAddress; }
+
     // What the node answers to a Set; nothing when it drops the Set.
-    std::optional<Bytes> set(const Bytes& value)
+    std::optional<Bytes> set(const Bytes& value, int node = kNode)
     {
         auto listener = std::make_shared<RestoredCounterOnOffAnswers>();
         manager->proxyNode()->setReponseHandler(listener);
         auto message = JVSIGMeshCommondModel::genericOnOffSet(value, false);
-        manager->proxyNode()->createSessionWithDestinationAddress(sigmeshtest::addressBytes(kNode), *message);
+        manager->proxyNode()->createSessionWithDestinationAddress(sigmeshtest::addressBytes(node), *message);
         world->until([&] { return !listener->heard.empty(); }, 3.0);
         if (listener->heard.empty())
             return std::nullopt;
-        EXPECT_EQ(listener->heard.front().first, hexEncode(sigmeshtest::addressBytes(kNode)));
+        EXPECT_EQ(listener->heard.front().first, hexEncode(sigmeshtest::addressBytes(node)));
         return listener->heard.front().second;
     }
 
@@ -131,4 +145,53 @@ TEST_F(SigMeshRestoredCounterAir, TheNodeStillHearsTheAppAfterItsCounterIsBrough
     std::filesystem::copy(copy / "SIGMesh", counterStore(), std::filesystem::copy_options::recursive);
     logIn();
     EXPECT_EQ(set(hx("01")), hx("01")) << "the node took the command: its SEQ is above every one it heard";
+}
+
+// The proxy is lost while the cloud cannot be reached: the reconnect goes
+// on under the kept address with the run's SEQ block, and once the cloud
+// answers again its check runs, here finding the address retired, so the
+// app sends under the cloud's new one from then on.
+TEST_F(SigMeshRestoredCounterAir, AReconnectWithoutTheCloudGoesOnAndIsCheckedOnceTheCloudAnswers)
+{
+    // Far above the addresses the cloud hands the installs below.
+    constexpr int kFarNode = 40;
+    world->addMesh({ sigmeshtest::provisioned(kFarNode, "node") });
+    manager = JarvoSmartSIGMeshManager::create(nullptr, world->stateManager);
+    manager->setNodeSource([](const JarvoSmartBleMeshModel&) {
+        return JarvoSmartSIGMeshManager::NodeKeys { { sigmeshtest::addressBytes(kFarNode), sigmeshtest::devKeyOf(kFarNode) } };
+    });
+    manager->startScanWithScanType(1, mesh);
+    ASSERT_TRUE(world->until([&] { return manager->isLogin(); }));
+    Bytes kept = sourceAddress();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(set(hx("01"), kFarNode), hx("01"));
+    // Eight more installs of the account retire the app's address; the app
+    // hears of it only when it asks.
+    for (int i = 0; i < 8; ++i)
+        EXPECT_GT(addressOfAnotherInstall("tablet-" + std::to_string(i)), 0);
+
+    auto unreachable = CloudFault::make("/", CloudFault::Kind::DropConnection);
+    unreachable.times = -1;
+    cloud->injectFault(unreachable);
+    // The proxy leaves the air and comes back.
+    std::string link = "link " + JVBLEAgentHub::centralForKey(JV_BLE_AGENT_SIG_MESH)->central()->address() + " sigmesh"
+        + std::to_string(kFarNode) + " range=";
+    ASSERT_TRUE(world->control(link + "0"));
+    ASSERT_TRUE(world->until([&] { return !manager->isLogin(); }));
+    ASSERT_TRUE(world->control(link + "1"));
+    ASSERT_TRUE(world->until([&] { return manager->isLogin(); }, 120.0)) << "the reconnect waits for no cloud";
+    EXPECT_EQ(sourceAddress(), kept);
+    EXPECT_EQ(set(hx("00"), kFarNode), hx("00")) << "the node takes the run's SEQs";
+
+    std::size_t asked = cloud->receivedCalls("jarvo.m.sig.mesh.source.id.alloc").size();
+    cloud->clearFaults();
+    ASSERT_TRUE(world->until([&] { return sourceAddress() != kept; }, 120.0)) << "checked again once the cloud answers";
+    EXPECT_GT(cloud->receivedCalls("jarvo.m.sig.mesh.source.id.alloc").size(), asked);
+    std::int64_t now = NSUserDefaults::standardUserDefaults()->integerForKey(
+        JarvoSmartSIGMeshManager::sourceAddressKey(mesh->meshId()));
+    EXPECT_EQ(sourceAddress(), (Bytes { std::uint8_t(now >> 8), std::uint8_t(now) }));
+    EXPECT_GT(world->stateManager->sequenceNumber()->grantedLeft(sourceAddress()), 0u);
+    EXPECT_EQ(world->stateManager->sequenceNumber()->grantedLeft(kept), 0u) << "nothing more under the retired one";
+    EXPECT_TRUE(manager->isLogin());
+    EXPECT_EQ(set(hx("01"), kFarNode), hx("01")) << "sent under the new address";
 }

@@ -25,6 +25,7 @@
 #include "tests/sdk/activator/mesh/MeshSearchTestSupport.h"
 #include "tests/sdk/ble/BLEAirBystander.h"
 #include "tests/sdk/mesh/sig/SigMeshAirWorld.h"
+#include "tests/sdk/mesh/sig/SigMeshApmEvents.h"
 
 using namespace meshsearchtest;
 
@@ -111,6 +112,7 @@ TEST_F(SigMeshSearchAir, FindsUnprovisionedLightsOnceProvisionsTheChosenOneAndRe
     EXPECT_EQ(light->activatorType, JVASActivatorSigMesh);
     EXPECT_EQ(light->sigMeshDeviceModel->mac, "dc234d0000a1");
 
+    sigmeshtest::ApmEvents analytics;
     service->startConfig({ light });
     EXPECT_EQ(card->shows, 1);
     ASSERT_EQ(card->original.size(), 1u);
@@ -129,6 +131,12 @@ TEST_F(SigMeshSearchAir, FindsUnprovisionedLightsOnceProvisionsTheChosenOneAndRe
     EXPECT_TRUE(extras["isFK"].boolValue());
     EXPECT_EQ(extras["companyId"].stringValue(), "07d0");
     EXPECT_EQ(extras["vendorId"].stringValue(), "02") << "no Light Lightness server on its primary element";
+    // Analytics hears on a later turn of the main queue.
+    ASSERT_TRUE(world->until([&] { return !analytics.ofType(1).empty(); }));
+    world->settle();
+    auto activated = analytics.ofType(1);
+    ASSERT_EQ(activated.size(), 1u) << "analytics hears of the registered node once";
+    EXPECT_EQ(activated[0]["devId"].stringValue(), devId);
 
     service->finishAction();
     ASSERT_TRUE(world->until([&] { return caller->results.size() == 1; }));
@@ -400,9 +408,8 @@ TEST_F(SigMeshSearchAir, QuickDevicesChosenBesideAStandardOneAreAddedInTheirBatc
     SCOPED_TRACE(seen);
     EXPECT_EQ(outcome["success "], 3) << "the standard light and the two quick ones added";
     EXPECT_EQ(events.size(), 4u) << "the silent one's failure too";
-    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const Value& e) {
-        return e["result"].stringValue() == "failure" && !e["step"].stringValue().empty();
-    }), 1) << "naming the step it failed at";
+    EXPECT_EQ(outcome["failure quick_mesh_destribute_address_timeout"], 1)
+        << "naming the quick step it failed at: it never answered its address";
     for (const auto& e : events)
         EXPECT_EQ(e["type"].stringValue(), "ble_config_sigmesh_quick") << "the standard one too: the run had quick ones";
 }
@@ -422,4 +429,33 @@ TEST_F(SigMeshSearchAir, AHomeShownWhileSearchingLeavesTheSearchFindingNewLights
 
     world->addMesh({ sigSearchLight("siglamp07", "dc234d0000a7", "sigl0001") }, "all");
     EXPECT_TRUE(world->until([&] { return foundNamed("SIG light") != nullptr; })) << "the new light was found";
+}
+
+// The page asks for new devices again while a chosen light is being added
+// (before its run has the app's address, and while its activator runs):
+// nothing starts, and the run still ends with the light added.
+TEST_F(SigMeshSearchAir, AScanForNewDevicesDuringAnActivationStartsNothingAndTheRunEnds)
+{
+    world->addMesh({ sigSearchLight("siglamp01", "dc234d0000a1", "sigl0001") }, "all");
+    service->startSearchDevice();
+    ASSERT_TRUE(world->until([&] { return foundNamed("SIG light") != nullptr; }));
+    std::shared_ptr<JarvoSmartBleMeshModel> mesh;
+    for (const auto& m : JVHomeCacheService::sharedInstance()->getAllMeshList())
+        if (m && m->homeId() == homeId)
+            mesh = m;
+    ASSERT_TRUE(mesh);
+    auto manager = JarvoSmartSIGMeshManager::sharedInstance();
+
+    service->startConfig({ foundNamed("SIG light") });
+    ASSERT_FALSE(manager->isActivating()) << "still waiting for the app's address";
+    manager->startScanWithScanType(0, mesh);
+    EXPECT_FALSE(manager->sigSearch()->isSearching());
+    ASSERT_TRUE(world->until([&] { return manager->isActivating(); }));
+    manager->startScanWithScanType(0, mesh);
+    EXPECT_FALSE(manager->sigSearch()->isSearching());
+
+    ASSERT_TRUE(world->until([&] { return !card->rows.empty(); }, 40.0, 0.05)) << "the run ended";
+    ASSERT_EQ(card->rows.size(), 1u);
+    EXPECT_EQ(card->rows[0]->deviceStatus, JVActivatorStatusAdded)
+        << (card->rows[0]->error ? card->rows[0]->error->description() : "");
 }

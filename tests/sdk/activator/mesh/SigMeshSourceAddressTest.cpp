@@ -14,6 +14,7 @@
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/mesh/blemesh/JarvoSmartBleMesh.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
+#include "sdk/mesh/sig/MeshErrors.h"
 #include "sdk/mesh/sig/MeshState.h"
 #include "sdk/mesh/sig/SequenceNumber.h"
 #include "tests/sdk/mesh/MeshTestSupport.h"
@@ -74,6 +75,25 @@ protected:
         return launch;
     }
     std::int64_t addressOfALaunch() { return launch().address; }
+    // A later login of the same run (a reconnect), or of a fresh launch.
+    struct Login {
+        Result<std::uint16_t> answer { std::unexpected(NSError()) };
+        int unchecked { 0 };
+    };
+    Login logInAgain(const Launch& run)
+    {
+        Login login;
+        bool answered = false;
+        JarvoSmartSIGMeshManager::cloudSourceAddress(
+            *mesh, *run.state,
+            [&](Result<std::uint16_t> a) {
+                login.answer = a;
+                answered = true;
+            },
+            [&] { ++login.unchecked; });
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return answered; }, 20.0));
+        return login;
+    }
     std::int64_t keptAddress() const
     {
         return NSUserDefaults::standardUserDefaults()->integerForKey(JarvoSmartSIGMeshManager::sourceAddressKey(mesh->meshId()));
@@ -229,4 +249,59 @@ TEST_F(SigMeshSourceAddress, TwoLaunchesOnOneCounterNeverSendTheSameSEQ)
             for (std::uint32_t k = 0; k < 3; ++k)
                 EXPECT_TRUE(sent.insert(*first + k).second) << "SEQ " << *first + k << " sent twice";
         }
+}
+
+// Without the cloud a login goes on under the kept address only while its
+// run still holds SEQs of a block the cloud granted for it; a refusal is
+// no such case and gives the run's block up.
+TEST_F(SigMeshSourceAddress, WithoutTheCloudALoginGoesOnOnlyWithABlockOfItsRun)
+{
+    Launch held = launch();
+    Launch refused = launch();
+    ASSERT_GT(held.address, 0);
+    ASSERT_EQ(refused.address, held.address);
+
+    cloud->injectFault(CloudFault::serverError("jarvo.m.sig.mesh.source.id.alloc", "MESH_SOURCE_RENEW_LIMIT"));
+    Login refusal = logInAgain(refused);
+    ASSERT_FALSE(refusal.answer.has_value());
+    EXPECT_EQ(refusal.answer.error().stringCode(), "MESH_SOURCE_RENEW_LIMIT");
+    EXPECT_EQ(refusal.unchecked, 0);
+    EXPECT_EQ(refused.counter()->grantedLeft(refused.source()), 0u) << "nothing more under a refused address";
+    EXPECT_FALSE(refused.counter()->reserve(1, refused.source()).has_value());
+
+    auto sent = held.counter()->reserve(5, held.source());
+    ASSERT_TRUE(sent.has_value());
+    cloud->stop();
+    struct Case {
+        const char* what;
+        const Launch* run;
+        bool goesOn;
+    } cases[] = {
+        { "a reconnect of the run holding a block", &held, true },
+        { "a run whose block was refused", &refused, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Login login = logInAgain(*c.run);
+        if (c.goesOn) {
+            ASSERT_TRUE(login.answer.has_value()) << login.answer.error().description();
+            EXPECT_EQ(*login.answer, held.address) << "the kept address";
+            EXPECT_EQ(login.unchecked, 1) << "to be checked once the cloud answers";
+            auto next = held.counter()->reserve(1, held.source());
+            ASSERT_TRUE(next.has_value()) << next.error().description();
+            EXPECT_GT(*next, *sent + 4);
+        } else {
+            ASSERT_FALSE(login.answer.has_value());
+            EXPECT_EQ(login.answer.error().code(), MeshErrors::NoSequenceBlock) << login.answer.error().description();
+            EXPECT_EQ(login.unchecked, 0);
+        }
+    }
+    // A fresh launch opens the same counter but was granted nothing.
+    Launch fresh;
+    Login login = logInAgain(fresh);
+    ASSERT_FALSE(login.answer.has_value());
+    EXPECT_EQ(login.answer.error().code(), MeshErrors::NoSequenceBlock);
+    EXPECT_NE(login.answer.error().message().find("cannot be reached"), std::string::npos)
+        << login.answer.error().description();
+    EXPECT_EQ(keptAddress(), held.address) << "the kept address stays for the cloud's next answer";
 }

@@ -259,6 +259,37 @@ TEST(SigMeshAirTest, NoAddressForTheNodeFailsItWithoutProvisioning)
     EXPECT_TRUE(findUnprovisioned(world, "siglamp03").peripheral);
 }
 
+// A search given no known nodes matches no node identity, and leaves the
+// mesh state's provisioned nodes as they were; the network's identity
+// still counts.
+TEST(SigMeshAirTest, ASearchGivenNoNodesMatchesNoNodeIdentityAndKeepsTheStatesNodes)
+{
+    MeshWorld world;
+    world.addMesh({ provisioned(0, "node"), provisioned(1) }, "all");
+    MeshState state = world.stateManager->meshState();
+    state.provisionedNodes = { { addressBytes(0), devKeyOf(0) } };
+    world.stateManager->setMeshState(state);
+    auto found = std::make_shared<Found>();
+    auto search = JarvoSmartSIGMeshSearch::create();
+    search->configSIGMesh(hexEncode(kNetKey), hexEncode(kAppKey), {});
+    ASSERT_EQ(world.stateManager->meshState().provisionedNodes.size(), 1u) << "left as they were";
+    EXPECT_EQ(world.stateManager->meshState().provisionedNodes[0].nodeUnicast, addressBytes(0));
+    search->setDelegate(found);
+    search->setIsActive(false);
+    search->startSearch();
+    ASSERT_TRUE(world.until([&] { return found->byName.count("sigmesh1") > 0; })) << found->reports;
+    world.until([&] { return found->byName.count("sigmesh0") > 0; }, 2.0);
+    EXPECT_EQ(found->byName.count("sigmesh0"), 0u) << "a node identity of no known node";
+    search->stopSearch();
+
+    // Given the node, the same search finds it by its identity.
+    search->configSIGMesh(hexEncode(kNetKey), hexEncode(kAppKey), { { addressBytes(0), devKeyOf(0) } });
+    search->startSearch();
+    ASSERT_TRUE(world.until([&] { return found->byName.count("sigmesh0") > 0; }));
+    EXPECT_EQ(found->byName["sigmesh0"].provisionType, 2u);
+    search->stopSearch();
+}
+
 TEST(SigMeshAirTest, LogsInByNodeOrNetworkIdentityAndCommandsANodeThreeHopsAway)
 {
     MeshWorld world;
@@ -367,11 +398,15 @@ public:
     void activator_registDeviceWithNodeIdsBlock(JarvoSmartSIGMeshActivatorProtocol& sender, AddressAnswer answer) override
     {
         asked.push_back(sender.unactivedDevCount());
+        if (beforeAnswer)
+            beforeAnswer(sender);
         if (failRequests) {
             answer(std::unexpected(NSError("cloud", 1, "the address request failed")));
             return;
         }
         std::size_t count = std::min<std::size_t>(sender.unactivedDevCount(), 5);
+        if (count <= shortBy)
+            return answer(std::vector<std::uint16_t> {});
         std::vector<std::uint16_t> addresses;
         for (std::size_t i = 0; i < count - shortBy; ++i)
             addresses.push_back(next += 8);
@@ -414,6 +449,7 @@ public:
     bool failRequests { false };
     std::size_t shortBy { 0 };
     std::uint16_t next { 0x02F8 };
+    std::function<void(JarvoSmartSIGMeshActivatorProtocol&)> beforeAnswer;
 };
 
 std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo> findQuick(MeshWorld& world, std::size_t count)
@@ -532,6 +568,35 @@ TEST(SigMeshAirTest, QuickDevicesWithoutAnAddressFailOnceAndTheRunGoesOn)
         for (const std::string& nodeId : owner->completed)
             EXPECT_NE(nodeId, "0000") << "no made-up address";
     }
+}
+
+// A shorter list handed to the quick activator while it waits for a
+// batch's addresses ends the run with what is left, reading nothing past
+// the list.
+TEST(SigMeshAirTest, AQuickListCutShortWhileAddressesAreAskedEndsTheRun)
+{
+    MeshWorld world;
+    std::vector<Value> records;
+    for (int k = 0; k < 7; ++k)
+        records.push_back(quickDevice(k));
+    world.addMesh(records, "all");
+    auto devices = findQuick(world, 7);
+    ASSERT_EQ(devices.size(), 7u);
+    auto owner = std::make_shared<QuickOwner>();
+    owner->beforeAnswer = [&devices, asks = 0](JarvoSmartSIGMeshActivatorProtocol& sender) mutable {
+        if (++asks == 2)
+            sender.addDevList({ devices[0], devices[1] });
+    };
+    auto activator = JarvoSmartSIGMeshQuickActivator::create();
+    activator->setDelegate(owner);
+    activator->addDevList(devices);
+    activator->startActivator();
+    ASSERT_TRUE(world.until([&] { return owner->finished > 0; }, 60.0, 0.25));
+    EXPECT_EQ(owner->asked, (std::vector<std::size_t> { 7, 2 }));
+    EXPECT_EQ(owner->completed.size(), 5u) << "the first batch";
+    EXPECT_FALSE(activator->isRunning());
+    world.settle();
+    EXPECT_EQ(owner->finished, 1);
 }
 
 TEST(SigMeshAirTest, WithoutTheAppsOwnAddressNothingGoesIntoTheMeshUntilARetryGetsOne)
@@ -853,6 +918,11 @@ TEST(SigMeshAirTest, TwoHomesNodesAtTheSameAddressBothAnswer)
     std::shared_ptr<ProvisionedMeshNode> lastProxy;
     for (const auto& record : { airMeshRecord(), homeB }) {
         manager->startScanWithScanType(1, record);
+        if (lastProxy) {
+            EXPECT_FALSE(manager->isLogin()) << "the first mesh's login is over";
+            EXPECT_FALSE(manager->sigSearch()->isSearching() && lastProxy->isConnected())
+                << "the search waits for the first mesh's link to end";
+        }
         ASSERT_TRUE(world.until([&] { return manager->isLogin() && manager->proxyNode() != lastProxy; }))
             << record->meshId();
         lastProxy = manager->proxyNode();

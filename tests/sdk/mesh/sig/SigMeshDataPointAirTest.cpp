@@ -22,6 +22,7 @@
 #include "sdk/mesh/sig/MeshErrors.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/sdk/mesh/sig/SigMeshAirWorld.h"
+#include "tests/sdk/mesh/sig/SigMeshApmEvents.h"
 
 using namespace sigmeshtest;
 
@@ -162,6 +163,7 @@ protected:
 
 TEST_F(SigMeshDataPointAirTest, ALightIsSwitchedDimmedAndWarmedAndEachStatusReportsOnce)
 {
+    meshtest::MeshLogCapture logs;
     start({ node(0, true) });
     cacheDevice("lamp", "0100", "1100", lightSchema(), devKeyOf(0), Value::dict({ { "20", false }, { "22", 1000 } }));
     auto error = publish("lamp", Value::dict({ { "20", true } }));
@@ -190,6 +192,14 @@ TEST_F(SigMeshDataPointAirTest, ALightIsSwitchedDimmedAndWarmedAndEachStatusRepo
         world->settle(0.1);
         NSRunLoop::runUntilIdle();
         EXPECT_EQ(changesOf("lamp", step.dpId), 1) << step.name;
+    }
+    // Each status the node sent is logged with what it handed on and from where.
+    for (const char* heard : { "receivedGeneric Onoff Message -- 01  ---  soruce node : 0100",
+             "received Lightness Message -- ", "received Light CTL Message temperature: " }) {
+        bool logged = false;
+        for (const std::string& line : logs.lines())
+            logged = logged || line.find(heard) != std::string::npos;
+        EXPECT_TRUE(logged) << heard;
     }
 
     posted.clear();
@@ -443,4 +453,105 @@ TEST_F(SigMeshDataPointAirTest, AResetFollowsTheCloudRemovalAndTheNodeLeavesTheM
     ASSERT_TRUE(world->until([&] { return found.has_value(); }));
     EXPECT_EQ(*found, "sigmesh1");
     search->stopSearch();
+}
+
+// Analytics hears of each publish with points to a node (its road and
+// whether it waits for an answer), each report, and each removal with how
+// the node left; a group address names no device and records nothing.
+TEST_F(SigMeshDataPointAirTest, AnalyticsHearOfEachPublishReportAndRemoval)
+{
+    start({ node(0, false), node(1, true) });
+    cacheDevice("plug", "0100", "1120", lightSchema(), devKeyOf(0));
+    cacheDevice("lamp", "0108", "1100", lightSchema(), devKeyOf(1));
+    login();
+    ApmEvents analytics;
+    ASSERT_FALSE(publish("plug", Value::dict({ { "101", 300 } })));
+    ASSERT_TRUE(world->until([&] { return record("plug")->dps()["101"] == Value(300); }));
+    ASSERT_FALSE(publish("lamp", Value::dict({ { "20", true } })));
+    ASSERT_TRUE(world->until([&] { return record("lamp")->dps()["20"] == Value(true); }));
+    int ends = 0;
+    manager->publishDps("c001", record("lamp")->schemaArray(), Value::dict({ { "20", false } }), "1100", true,
+        [&](Status) { ++ends; });
+    manager->publishDps("0108", record("lamp")->schemaArray(), Value::dict(), "1100", false, [&](Status) { ++ends; });
+    ASSERT_TRUE(world->until([&] { return ends == 2; }));
+    // Analytics hears on a later turn of the main queue.
+    ASSERT_TRUE(world->until([&] { return analytics.ofType(5).size() >= 2 && analytics.ofType(6).size() >= 2; }));
+    world->settle(0.3);
+
+    auto published = analytics.ofType(5);
+    ASSERT_EQ(published.size(), 2u) << "one per publish with points to a device";
+    EXPECT_EQ(published[0]["devId"].stringValue(), "plug");
+    EXPECT_EQ(published[0]["des"].stringValue(), "ACK:0,useVendor:1");
+    EXPECT_EQ(published[0]["dps"].toJSON(), Value::dict({ { "101", 300 } }).toJSON());
+    EXPECT_EQ(published[1]["devId"].stringValue(), "lamp");
+    EXPECT_EQ(published[1]["des"].stringValue(), "ACK:0,useVendor:0");
+    auto reported = analytics.ofType(6);
+    ASSERT_GE(reported.size(), 2u);
+    EXPECT_EQ(reported[0]["devId"].stringValue(), "plug");
+    EXPECT_EQ(reported[0]["dps"]["101"].intValue(), 300);
+    bool lampReported = false;
+    for (const Value& r : reported)
+        lampReported = lampReported || (r["devId"].stringValue() == "lamp" && r["dps"]["20"].boolValue());
+    EXPECT_TRUE(lampReported);
+    for (const Value& r : reported)
+        EXPECT_FALSE(r["dps"].dictionaryValue().empty()) << "an empty report records nothing";
+
+    // The lamp hangs under a gateway the home knows; the plug is reset over the mesh.
+    Value gateway = devicekit::deviceJSON("sig-gateway");
+    gateway.set("homeId", 7);
+    JVHomeCacheService::sharedInstance()->addDeviceModel(JarvoSmartDeviceModel::fromJSON(gateway), 7);
+    JVHomeCacheService::sharedInstance()->drain();
+    record("lamp")->setParentId("sig-gateway");
+    manager->setNodeRemoval([](const JarvoSmartBleMeshModel&, const JarvoSmartDeviceModel&, auto done) { done({}); });
+    for (const char* devId : { "plug", "lamp" }) {
+        ends = 0;
+        manager->sendNodeReset(record(devId), [&] { ++ends; }, [&](const NSError&) { ++ends; });
+        ASSERT_TRUE(world->until([&] { return ends > 0; })) << devId;
+    }
+    ASSERT_TRUE(world->until([&] { return analytics.ofType(4).size() >= 2; }));
+    auto removed = analytics.ofType(4);
+    ASSERT_EQ(removed.size(), 2u);
+    EXPECT_EQ(removed[0]["devId"].stringValue(), "plug");
+    EXPECT_EQ(removed[0]["des"].stringValue(), "from mesh");
+    EXPECT_EQ(removed[1]["devId"].stringValue(), "lamp");
+    EXPECT_EQ(removed[1]["des"].stringValue(), "from gateway");
+}
+
+// A switch's status query asks each of the channels its product code
+// names, whatever its 4th character.
+TEST_F(SigMeshDataPointAirTest, AStatusQueryAsksEveryChannelOfASwitch)
+{
+    start({ node(0, false, 3) });
+    cacheDevice("switch", "0100", "2301", switchSchema(), devKeyOf(0),
+        Value::dict({ { "1", true }, { "2", true }, { "3", true } }));
+    login();
+    manager->getDeviceStatus(*record("switch"));
+    ASSERT_TRUE(world->until([&] {
+        Value dps = record("switch")->dps();
+        return dps["1"] == Value(false) && dps["2"] == Value(false) && dps["3"] == Value(false);
+    })) << record("switch")->dps().toJSON();
+}
+
+// A node whose group list is full refuses one more group with "insufficient
+// resources": the change ends with the group-full code, a group it already
+// has still goes in, and any other refusal is a plain one.
+TEST_F(SigMeshDataPointAirTest, ANodeWithAFullGroupListRefusesOneMoreAsGroupFull)
+{
+    Value full = node(0, false);
+    full.set("subscriptionLimit", 1);
+    start({ full });
+    cacheDevice("plug", "0100", "2100", switchSchema(), devKeyOf(0));
+    auto groups = std::make_shared<Groups>();
+    manager->setDelegate(groups);
+    login();
+    manager->addDeviceToGroup("plug", 0xC000);
+    manager->addDeviceToGroup("plug", 0xC001);
+    manager->addDeviceToGroup("plug", 0xC000);
+    ASSERT_TRUE(world->until([&] { return groups->results.size() == 3; }, 60.0));
+    EXPECT_FALSE(groups->results[0].error) << groups->results[0].error->description();
+    ASSERT_TRUE(groups->results[1].error);
+    EXPECT_EQ(groups->results[1].error->code(), JVSIGMeshModelSubscriptionManager::kGroupTableFull)
+        << groups->results[1].error->description();
+    EXPECT_EQ(groups->results[1].error->message(), "ModelSubsrciption Failed. Status code: 5");
+    EXPECT_FALSE(groups->results[2].error) << "a group it holds";
 }
