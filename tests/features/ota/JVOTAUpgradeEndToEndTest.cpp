@@ -13,7 +13,9 @@
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
 #include "tests/features/ota/OTAWorldFixture.h"
+#include "tools/cloud/CloudFault.h"
 #include "uikit/core/JVProgressHUD.h"
+#include "uikit/core/JXProgressUtils.h"
 
 namespace {
 
@@ -287,4 +289,53 @@ TEST_F(OTAUpgradeEndToEnd, AManualCheckReplacedByANewerOneStillEndsVisibly)
     ASSERT_TRUE(replaced);
     EXPECT_TRUE(replaced->isSuperseded());
     EXPECT_FALSE(replaced->isWaiting());
+}
+
+// A forced upgrade turned down from its offer leaves the device: back to
+// the first screen.
+TEST_F(OTAUpgradeEndToEnd, AForcedOfferTurnedDownGoesBackToTheFirstScreen)
+{
+    Bytes file(4096, 7);
+    ASSERT_TRUE(cloud.firmware().publishFirmware("demo.lamp", Value::dict({ { "type", 9 }, { "version", "2.0.0" },
+        { "fromVersion", "1.0.0" }, { "typeDesc", "MCU" }, { "desc", "Required fix" }, { "upgradeType", 2 },
+        { "controlType", false }, { "upgradingDesc", "Upgrading the MCU" } }), file));
+    auto root = nav->viewControllers().front();
+    auto panel = std::make_shared<UIViewController>();
+    nav->pushViewController(panel, false);
+    settle();
+    service = std::make_shared<JVOTAGeneralProtocolImpl>();
+    service->checkFirmwareUpgrade(JarvoSmartDevice::deviceWithDeviceId(kOTALamp)->deviceModel(), false, 0);
+    ASSERT_TRUE(until([&] { return shows("firmware_has_upgrade_title"); })) << UITestDriver::viewDump();
+    auto general = std::dynamic_pointer_cast<JVOTAGeneralService>(service->service());
+    ASSERT_TRUE(general);
+    EXPECT_EQ(general->type(), JVOTAUpgradeType::Forced);
+    tap("cancel");
+    ASSERT_TRUE(until([&] { return nav->topViewController() == root; })) << "the panel is left";
+    EXPECT_EQ(cloudModule(9)["upgradeStatus"].intValue(), 1) << "nothing was started";
+}
+
+// A manual check: the cloud's refusal is said and no spinner stays; with
+// nothing newer the alert says so on screen.
+TEST_F(OTAUpgradeEndToEnd, AManualCheckSaysItsFailureOrThatNothingIsNewer)
+{
+    service = std::make_shared<JVOTAGeneralProtocolImpl>();
+    auto model = JarvoSmartDevice::deviceWithDeviceId(kOTALamp)->deviceModel();
+    // Whichever call the lamp's firmware takes.
+    for (const char* api : { "s.m.upgrade.info", "jarvo.m.device.upgrade.info" })
+        cloud.injectFault(CloudFault::serverError(api, "SYSTEM_BUSY", "The upgrade list is busy"));
+    service->checkFirmwareUpgrade(model, true, 0);
+    ASSERT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == "The upgrade list is busy"; }))
+        << JXProgressUtils::shownErrorText();
+    settle(1);
+    EXPECT_FALSE(JVProgressHUD::hideHUDForKeyWindow()) << "no indicator is left on the window";
+    EXPECT_FALSE(std::dynamic_pointer_cast<JVOTAGeneralController>(nav->topViewController()));
+
+    // The lamp already runs the newest firmware of every module.
+    for (const char* api : { "s.m.upgrade.info", "jarvo.m.device.upgrade.info" })
+        cloud.injectFault(CloudFault::overrideResult(api, Value::array({})));
+    service->checkFirmwareUpgrade(model, true, 0);
+    ASSERT_TRUE(until([&] { return shows("update_no_new_version"); })) << UITestDriver::viewDump();
+    settle(1);
+    EXPECT_FALSE(std::dynamic_pointer_cast<JVOTAGeneralController>(nav->topViewController()));
+    EXPECT_FALSE(JVProgressHUD::hideHUDForKeyWindow());
 }
