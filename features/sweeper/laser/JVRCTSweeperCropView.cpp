@@ -13,6 +13,7 @@
 #include "platform/uikit/gestures/UILongPressGestureRecognizer.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
+#include "platform/uikit/scroll/UIScrollView.h"
 
 JV_REGISTER_CLASS(JVRCTSweeperCropView);
 
@@ -21,6 +22,15 @@ namespace {
 // The read-out has a fixed box under the zone.
 constexpr CGSize kFactorBox { 80, 12 };
 constexpr double kFactorGap = 3;
+
+// A map's scroll view pans only once the zone's own move or turn has failed.
+struct MapWaitsForTheZone : UIGestureRecognizerDelegate {
+    std::optional<bool> gestureRecognizer_shouldBeRequiredToFailByGestureRecognizer(UIGestureRecognizer&,
+        UIGestureRecognizer& other) override
+    {
+        return dynamic_cast<UIScrollView*>(other.view()) != nullptr;
+    }
+};
 
 std::shared_ptr<UILabel> makeZoneLabel(const char* identifier)
 {
@@ -38,6 +48,7 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
     , m_rotate(JVRCTMakeSweeperHandle("jv_panel_sweeper_laser_rotate", "sweeper_zone_rotate", "Turn zone"))
     , m_close(JVRCTMakeSweeperHandle("jv_panel_sweeper_laser_close", "sweeper_zone_close", "Remove zone"))
     , m_resize(JVRCTMakeSweeperHandle("jv_panel_sweeper_laser_resize", "sweeper_zone_resize", "Resize zone"))
+    , m_mapWaits(std::make_shared<MapWaitsForTheZone>())
 {
     m_info.type = type;
     setAccessibilityIdentifier("sweeper_zone");
@@ -61,6 +72,7 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
         if (auto* self = dynamic_cast<JVRCTSweeperCropView*>(g.view()))
             self->didPanView(static_cast<UIPanGestureRecognizer&>(g));
     });
+    drag->setDelegate(m_mapWaits);
     addGestureRecognizer(drag);
     m_drag = drag;
     // The handles' recognisers act on the zone they sit on.
@@ -86,6 +98,7 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
         if (auto* self = onZone(g))
             self->rotatePanHandle(static_cast<UIPanGestureRecognizer&>(g));
     });
+    turn->setDelegate(m_mapWaits);
     m_rotate->addGestureRecognizer(turn);
     m_rotate->setHidden(true);
     addSubview(m_rotate);

@@ -19,6 +19,7 @@
 #include "features/sweeper/util/JVRCTSweeperAreaInfo.h"
 #include "features/sweeper/util/JVRCTSweeperEditView.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/gestures/UIGestureRecognizer.h"
 #include "platform/uikit/layer/CAShapeLayer.h"
 #include "platform/uikit/view/UIView.h"
 
@@ -143,6 +144,8 @@ private:
     std::shared_ptr<UIView> m_rotate;
     std::weak_ptr<UIGestureRecognizer> m_drag;
     std::weak_ptr<UIGestureRecognizer> m_pick;
+    // The map's scroll view waits for the zone's move and turn.
+    std::shared_ptr<UIGestureRecognizerDelegate> m_mapWaits;
     double m_zoom { 1 };
     std::shared_ptr<UIView> m_close;
     std::shared_ptr<UIView> m_resize;

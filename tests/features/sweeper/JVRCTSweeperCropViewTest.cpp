@@ -303,3 +303,35 @@ TEST_F(CropViewFixture, AnIdleZoneHidesItsSizeAndHandlesAndTakesThemBackWhenOn)
 }
 
 } // namespace
+
+namespace {
+
+// On a map that scrolls, the map's pan waits for the zone's move and turn.
+TEST_F(CropViewFixture, TheMapsPanWaitsForTheZonesMoveAndTurn)
+{
+    auto map = std::make_shared<UIScrollView>(CGRect { 0, 0, 400, 400 });
+    auto pans = [](UIView& view) {
+        std::vector<std::shared_ptr<UIGestureRecognizer>> out;
+        for (const auto& g : view.gestureRecognizers())
+            if (std::dynamic_pointer_cast<UIPanGestureRecognizer>(g))
+                out.push_back(g);
+        return out;
+    };
+    auto bodyPans = pans(*zone);
+    auto turnPans = pans(*zone->rotateHandle());
+    ASSERT_EQ(bodyPans.size(), 1u);
+    ASSERT_EQ(turnPans.size(), 1u);
+    for (const auto& pan : { bodyPans[0], turnPans[0] }) {
+        auto delegate = pan->delegate();
+        ASSERT_TRUE(delegate);
+        EXPECT_EQ(delegate->gestureRecognizer_shouldBeRequiredToFailByGestureRecognizer(*pan, *map->panGestureRecognizer()),
+            std::optional<bool>(true));
+        auto other = std::make_shared<UIPanGestureRecognizer>();
+        zone->addGestureRecognizer(other);
+        EXPECT_EQ(delegate->gestureRecognizer_shouldBeRequiredToFailByGestureRecognizer(*pan, *other), std::optional<bool>(false))
+            << "only a scroll view waits";
+        zone->removeGestureRecognizer(other.get());
+    }
+}
+
+} // namespace
