@@ -13,8 +13,10 @@ struct Text {
 };
 
 // Failures are keyed by their error code (one text per code: the English
-// messages say more, for the developer reading a log), weather conditions
-// by their picture's name, cities by a name of their own.
+// messages say more, for the developer reading a log), the home's weather
+// by its picture's name, cities by a name of their own, and the scene
+// condition pickers' words (a kind, a weather choice, a comparison) by
+// what they name.
 constexpr Text kChinese[] = {
     { "AMAZON_CODE_INVALID", "亚马逊授权码无效" },
     { "API_NOT_FOUND", "不支持的接口" },
@@ -102,6 +104,19 @@ constexpr Text kChinese[] = {
     { "city_new_york", "纽约" },
     { "city_sydney", "悉尼" },
     { "city_tokyo", "东京" },
+    { "condition_aqi", "空气质量" },
+    { "condition_condition", "天气" },
+    { "condition_face_recognised", "识别到人脸" },
+    { "condition_humidity", "湿度" },
+    { "condition_lock_member", "家人回家" },
+    { "condition_temp", "温度" },
+    { "operator_above", "高于" },
+    { "operator_below", "低于" },
+    { "operator_equal", "等于" },
+    { "weather_choice_cloudy", "多云" },
+    { "weather_choice_rain", "下雨" },
+    { "weather_choice_snow", "下雪" },
+    { "weather_choice_sunny", "晴天" },
     { "weather_clear", "晴朗" },
     { "weather_cloudy", "多云" },
     { "weather_overcast", "阴" },
