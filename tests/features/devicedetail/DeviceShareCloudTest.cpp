@@ -309,7 +309,7 @@ TEST_F(DeviceShareCloudTest, AnEmptyAccountSendsNothingAndTwoTapsSendOneCall)
     add->rightBtnAction();
     settle();
     EXPECT_EQ(cloud->receivedCount("jarvo.m.sharing.device.account.add"), 0u);
-    EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized("username_phone_is_null"));
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "Enter the account to share with");
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
 

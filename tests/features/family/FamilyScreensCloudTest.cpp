@@ -420,7 +420,7 @@ TEST_F(FamilyScreensCloudTest, RoomsAreOrderedAddedAndFilled)
     EXPECT_EQ(add->navigationController()->viewControllers().size(), 1u) << "in a navigation controller of its own";
     EXPECT_TRUE(add->navigationController()->presentingViewController()) << "presented over the list";
     EXPECT_EQ(add->homeId(), homeId);
-    EXPECT_EQ(add->rightTitle(), jv_localized("save"));
+    EXPECT_EQ(add->rightTitle(), "Save");
     ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.room.recommend.list") > asked && !add->rooms().empty(); }));
     settle();
     // The name row's label shows its whole text, the field right after it.
@@ -598,7 +598,7 @@ TEST_F(FamilyScreensCloudTest, TheAddRoomPageComesFromTheRoomModuleOrNotAtAll)
     auto add = top<JVAddRoomViewController>();
     ASSERT_TRUE(add);
     EXPECT_EQ(add->homeId(), 7);
-    EXPECT_EQ(add->rightTitle(), jv_localized("save"));
+    EXPECT_EQ(add->rightTitle(), "Save");
     ASSERT_TRUE(add->navigationController());
     EXPECT_EQ(add->navigationController()->viewControllers().size(), 1u);
     EXPECT_TRUE(add->navigationController()->presentingViewController());

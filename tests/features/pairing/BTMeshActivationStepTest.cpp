@@ -108,7 +108,7 @@ TEST_F(BTMeshActivationStepTest, RowsCountTowardsTheChosenNodesOncePerDevice)
 {
     open(2);
     auto view = step->view();
-    EXPECT_EQ(view->title(), jv_localized("jv_mesh_ble_add_device"));
+    EXPECT_EQ(view->title(), "Adding Bluetooth devices");
     EXPECT_TRUE(view->buttonHidden());
     EXPECT_TRUE(view->isCounting());
 
@@ -146,9 +146,9 @@ TEST_F(BTMeshActivationStepTest, WithoutANodeTheTitleTurnsToTheFailureAfter90Sec
 {
     open(1);
     settle(JVAActivatorMeshBleActiveView::kTimeout - 1);
-    EXPECT_EQ(step->view()->title(), jv_localized("jv_mesh_ble_add_device"));
+    EXPECT_EQ(step->view()->title(), "Adding Bluetooth devices");
     settle(1.5);
-    EXPECT_EQ(step->view()->title(), jv_localized("jv_mesh_ble_add_failure"));
+    EXPECT_EQ(step->view()->title(), "No device could be added");
     EXPECT_FALSE(step->view()->isCounting());
 }
 
@@ -246,7 +246,7 @@ TEST(BTMeshActivationStepView, RowsShowTheirPicturesAndDoneSpinsUntilTheFlowEnds
     ASSERT_TRUE(rename);
     EXPECT_EQ(rename->imageForState(UIControlStateNormal), UIImage::imageNamed(JVAActivatorMeshBleActiveView::kRenameImage));
     EXPECT_TRUE(rename->imageForState(UIControlStateNormal)) << "the bundle has the picture";
-    EXPECT_EQ(rename->accessibilityLabel(), jv_localized("rename"));
+    EXPECT_EQ(rename->accessibilityLabel(), "Rename");
     ASSERT_TRUE(find("activator_mesh_rename_1"));
     EXPECT_TRUE(find("activator_mesh_rename_1")->isHidden()) << "no rename for a row that asks for none";
     EXPECT_FALSE(rename->isHidden());

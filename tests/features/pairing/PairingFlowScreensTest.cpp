@@ -180,9 +180,9 @@ TEST_F(PairingFlowScreensTest, AnEzDeviceThatFailsTwiceIsSteeredToApFromTheSecon
         const char* stored;
     } visits[] = {
         // The first failure: check and try again, the retry emphasised.
-        { "jv_activator_failure_tips", false, "1" },
+        { "Check the points below and try again.", false, "1" },
         // From the second: switch to AP, the switch emphasised.
-        { "jv_activator_failure_switch_tips", true, "2" },
+        { "It failed again: try pairing in AP mode instead.", true, "2" },
     };
     for (const auto& v : visits) {
         SCOPED_TRACE(v.stored);
@@ -190,13 +190,13 @@ TEST_F(PairingFlowScreensTest, AnEzDeviceThatFailsTwiceIsSteeredToApFromTheSecon
         ASSERT_EQ(wifiFlow()->currentStep(), JVAViewTypeSearchDevice);
         ASSERT_TRUE(until([&] { return failurePage() != nullptr; }, JVAActivatorSearchDeviceView::kCountdown + 20, 0.5));
         settle();
-        EXPECT_EQ(title(), jv_localized("jv_smart_scene_feedback_no_respond") + "\n" + jv_localized(v.tip));
+        EXPECT_EQ(title(), "No response\n" + std::string(v.tip));
         EXPECT_EQ(failurePage()->steersToOtherMode(), v.steers);
         EXPECT_EQ(JVSLKVOperator::stringValueForKey(JVActivatorFeedbackVC::kEzCountKey).stringValue(), v.stored);
         for (int i = 1; i <= 3; ++i)
             EXPECT_TRUE(showsId("activator_failure_cause_" + std::to_string(i)));
         // Each cause behind its number picture, the text itself unnumbered.
-        EXPECT_EQ(JVActivatorFeedbackVC::causesForMode(JVLinkModeEZ)[0], jv_localized("jv_activator_ez_failure1"));
+        EXPECT_EQ(JVActivatorFeedbackVC::causesForMode(JVLinkModeEZ)[0], "The device is not in pairing mode: its light should blink quickly.");
         for (int i = 1; i <= 3; ++i) {
             auto cause = std::dynamic_pointer_cast<JVActivatorFeedbackQItemView>(
                 UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_cause_" + std::to_string(i)));
@@ -418,7 +418,7 @@ TEST_F(PairingFlowScreensTest, RefusedDeviceShowsItsErrorOnceAndOpensNoPanel)
     auto text = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("activator_result_text_" + devId));
     ASSERT_TRUE(text);
     std::string grey = result.error->message() + jv_localized("config_activator_fail");
-    EXPECT_EQ(text->attributedText().string(), grey + jv_localized("config_fail_feedback"))
+    EXPECT_EQ(text->attributedText().string(), grey + std::string("Tell us about it"))
         << "the reason, that it could not be added, and where to tell us";
     auto link = text->attributedText().attributesAtIndex(text->attributedText().length() - 1);
     EXPECT_EQ(link.underlineStyle, 1) << "the feedback part is a link";

@@ -73,7 +73,7 @@ TEST_F(PairingScanResultStep, RowsShowTheGatewaysNameOrTheWordGateway)
     ASSERT_TRUE(cell);
     EXPECT_EQ(std::string(JVScanResultCell::identifer()), "JVScanResultCell");
     EXPECT_EQ(cell->cellModel().gwId, "gw-b");
-    EXPECT_EQ(cell->subTitleLabel()->text(), jv_localized("can_connect"));
+    EXPECT_EQ(cell->subTitleLabel()->text(), "Ready to connect");
     ASSERT_TRUE(cell->iconImageView()->image());
     EXPECT_EQ(cell->iconImageView()->image(), UIImage::imageNamed(JVScanResultCell::kGatewayIcon));
     EXPECT_EQ(cell->frame().size.height, JVScanResultCell::kRowHeight);

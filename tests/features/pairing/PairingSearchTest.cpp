@@ -249,7 +249,7 @@ TEST_F(PairingSearchTest, TheBarsLookFollowsEditingAndItsBackArrowLeaves)
     ASSERT_TRUE(UIImage::imageNamed(JVActivatorSearchTextField::kSearchIcon));
     EXPECT_EQ(loneField->iconBtn()->imageForState(UIControlStateNormal), UIImage::imageNamed(JVActivatorSearchTextField::kSearchIcon));
     EXPECT_FALSE(loneField->placeHolderLabel()->isHidden());
-    EXPECT_EQ(loneField->placeHolderLabel()->text(), jv_localized("search_add_device_mode"));
+    EXPECT_EQ(loneField->placeHolderLabel()->text(), "Search for a device");
     EXPECT_EQ(loneField->placeHolderLabel()->textColor()->argb(), 0xFFA2A3AAu);
     EXPECT_TRUE(loneField->clearBtn()->isHidden());
     EXPECT_TRUE(lone->searchBtn()->isHidden());

@@ -265,7 +265,7 @@ TEST_F(TimerScreensTest, TheShortTimerRowShowsTheTimeAndTheRepeatText)
     EXPECT_FALSE(cell->appendixLabel()->text().empty());
     // The same cell reused for the short layout keeps nothing of the long one.
     cell->setUp(timer, true, false, true);
-    EXPECT_EQ(cell->repeatModeLabel()->text(), jv_localized("clock_timer_weekday"));
+    EXPECT_EQ(cell->repeatModeLabel()->text(), "Weekdays");
     EXPECT_FALSE(cell->repeatModeLabel()->isHidden());
     EXPECT_TRUE(cell->operateLabel()->isHidden());
     EXPECT_EQ(cell->appendixLabel()->text(), "");

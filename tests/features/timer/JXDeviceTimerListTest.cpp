@@ -146,7 +146,7 @@ TEST_F(CategoryTimerListTest, RepeatTextsOfTheCategoryRecords)
         { "eTime", "08:00" }, { "status", "1" }, { "loops", "1000001" } }));
     EXPECT_EQ(group.groupId, "g1");
     EXPECT_TRUE(group.status) << "a status of 1 in any form";
-    EXPECT_EQ(group.loopsString, jv_localized("single_week_seven") + "," + jv_localized("single_week_six"));
+    EXPECT_EQ(group.loopsString, "Sun,Sat");
     auto bare = JXTimerCategoryGroupListModel::modelWithJSON(Value::dict({ { "status", 2 } }));
     EXPECT_FALSE(bare.status);
     EXPECT_TRUE(bare.loopsString.empty()) << "no loops, no text";

@@ -346,7 +346,7 @@ TEST_F(RemotePages, APageThatDoesNotAnswerFailsAfterTheTimeOut)
     clock->advance(JXBaseWebViewController::kLoadTimeout - 1);
     EXPECT_EQ(JXProgressUtils::shownErrorText(), "");
     clock->advance(1.5);
-    EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized("load_error"));
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "The page could not be loaded.");
 }
 
 TEST_F(RemotePages, APageLeftWhileItLoadsFailsWithoutAWord)
@@ -379,7 +379,7 @@ TEST_F(WebScreenTest, AddressesOutsideTheBundleAndOtherSchemesLoadNothing)
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         settle();
         auto page = show(JXWebViewController::initWithUrlString(url));
-        EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized("load_error")) << url;
+        EXPECT_EQ(JXProgressUtils::shownErrorText(), "The page could not be loaded.") << url;
         EXPECT_EQ(page->webView()->URL(), "") << url;
     }
 }

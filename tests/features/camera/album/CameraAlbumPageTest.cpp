@@ -236,7 +236,7 @@ TEST_F(CameraAlbumPageTest, SavedItemsShowByDayNewestFirstAndADeleteRemovesTheir
     EXPECT_EQ(picture->size(), (CGSize { 32, 32 }));
     CGRect bar = page->bottomToolBar()->bounds();
     EXPECT_EQ(bin->frame(), CGRect::make((bar.size.width - 32) / 2, (bar.size.height - 32) / 2, 32, 32));
-    EXPECT_EQ(bin->accessibilityLabel(), jv_localized("jv_delete") + " (2)");
+    EXPECT_EQ(bin->accessibilityLabel(), "Delete (2)");
     ASSERT_TRUE(UITestDriver::tapView(*page->deleteButton()));
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return UITestDriver::findViewWithText(jv_localized("ipc_album_delete_hint")) != nullptr; }, 5));
     // The alert takes taps once its animation (the platform clock) has run.
@@ -253,7 +253,7 @@ TEST_F(CameraAlbumPageTest, SavedItemsShowByDayNewestFirstAndADeleteRemovesTheir
         // The bar's back item is the plain arrow again, not the selection's Cancel.
         auto back = jv_topBarBackItem(*page);
         ASSERT_TRUE(back);
-        EXPECT_NE(back->normalTitle().value_or(""), jv_localized("ipc_confirm_cancel")) << "the deletion ends the selection whole";
+        EXPECT_NE(back->normalTitle().value_or(""), "Cancel") << "the deletion ends the selection whole";
     }
     EXPECT_FALSE(page->noDataLabel()->isHidden());
     EXPECT_TRUE(UITestDriver::findViewWithText("No Photos or Videos")) << "an empty album says so";

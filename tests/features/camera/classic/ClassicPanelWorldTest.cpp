@@ -307,7 +307,7 @@ TEST_F(ClassicPanelWorld, ALinkLostUnderTheChimeQuestionIsRetriedOnceItIsAnswere
     auto& status = *panel->statusView();
     ASSERT_TRUE(until([&] { return !status.isHidden() && status.style() == JVCameraStatusViewStyleRetry; }))
         << "the camera's silence ends the link";
-    EXPECT_EQ(status.text(), jv_localized("ipc_errmsg_stream_connectfail"));
+    EXPECT_EQ(status.text(), "The camera could not be reached");
     EXPECT_FALSE(UITestDriver::tapView(*status.retryButton())) << "the question takes the touches";
     control(Value::dict({ { "reconnect", true } }));
     ASSERT_TRUE(untilLive(status, [&] { return streaming(); })) << status.text();
@@ -1071,7 +1071,7 @@ TEST_F(ClassicAwakeWorld, AStartWhileTheCameraConnectsLeavesThatAttemptToEndInOn
     ASSERT_TRUE(panel->camera()->isConnecting()) << "the same attempt runs";
     EXPECT_FALSE(mask.isPaused());
     EXPECT_EQ(mask.signal(), panel->signal());
-    EXPECT_EQ(panel->statusView()->text(), jv_localized("ipc_errmsg_stream_connect"));
+    EXPECT_EQ(panel->statusView()->text(), "Connecting to the camera");
     EXPECT_EQ(panel->statusView()->style(), JVCameraStatusViewStyleLoading);
     EXPECT_FALSE(panel->previewGridView()->isEnabled("jv_camera_rec_icon"));
 
@@ -1108,7 +1108,7 @@ TEST_F(ClassicPanelWorld, ALivePictureThatStartsAfterTheSwitchToPlaybackIsStoppe
         EXPECT_TRUE(camsim->pump([&] { return !panel->camera()->isPreviewing(); }, 15)) << "the live picture stops";
         EXPECT_FALSE(panel->isStartPreview());
         EXPECT_FALSE(panel->statusView()->isHidden());
-        EXPECT_EQ(panel->statusView()->text(), jv_localized("pps_no_sdcard"));
+        EXPECT_EQ(panel->statusView()->text(), "No SD card in the camera");
         EXPECT_EQ(panel->statusView()->style(), JVCameraStatusViewStyleMessage);
         EXPECT_FALSE(panel->playbackGridView()->isEnabled("jv_camera_rec_icon"));
     };

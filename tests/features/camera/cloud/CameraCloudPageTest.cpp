@@ -214,17 +214,17 @@ TEST_F(CameraCloudPageTest, AReplacedPlayKeepsTheSpinnerUntilTheEventPlaysAndThe
     ASSERT_TRUE(sound->isEnabled());
     ASSERT_TRUE(UITestDriver::tapView(*sound));
     ASSERT_TRUE(until([&] { return !sound->isLoading() && presenter->isMuted(); }));
-    EXPECT_EQ(sound->accessibilityLabel(), jv_localized("ipc_panel_button_sound_off"));
+    EXPECT_EQ(sound->accessibilityLabel(), "Sound off");
 }
 
 TEST_F(CameraCloudPageTest, NoPlanShowsTheCoverWithItsSubscribeButton)
 {
     ASSERT_NO_FATAL_FAILURE(open("camsim-hall-01"));
     ASSERT_TRUE(until([&] { return page->cloudStateView() != nullptr; }));
-    EXPECT_EQ(page->cloudStateView()->label()->text(), jv_localized("ipc_cloudstorage_status_off"));
+    EXPECT_EQ(page->cloudStateView()->label()->text(), "Cloud storage is not switched on for this camera");
     EXPECT_FALSE(page->cloudStateView()->button()->isHidden());
     EXPECT_EQ(page->cloudStateView()->button()->titleForState(UIControlStateNormal).value_or(""),
-        jv_localized("ipc_cloud_subscribe_now"));
+        "Subscribe");
     EXPECT_FALSE(page->controlsEnabled()) << "nothing plays";
     EXPECT_TRUE(frames->all().empty());
     settle();
@@ -257,7 +257,7 @@ TEST_F(CameraCloudPageTest, ThePlanWithoutADayCoversThePageWithItsPictureAndWord
     ASSERT_TRUE(picture->image());
     EXPECT_NEAR(picture->center().x, 375 / 2.0, 0.5);
     EXPECT_NEAR(picture->center().y, cover->bounds().size.height / 2 - 45, 0.5);
-    EXPECT_EQ(words->text(), jv_localized("ipc_cloudstorage_noDataTips"));
+    EXPECT_EQ(words->text(), "No recordings in the cloud yet");
     EXPECT_NEAR(words->frame().origin.y, picture->frame().origin.y + picture->frame().size.height + 12, 0.5);
     CGPoint strip = page->dateView()->convertPoint_toView({ 20, 20 }, window.get());
     auto hit = window->hitTest(strip, nullptr);
@@ -519,7 +519,7 @@ TEST_F(CameraCloudPageTest, SavingFlashesTheAlbumEntranceAndARecordingHoldsEvery
 
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_cloud_snap"));
     ASSERT_TRUE(until([&] { return page->albumFlash()->flashViewQueue().size() == 1; }));
-    EXPECT_EQ(page->albumFlash()->flashTitleLabel()->text(), jv_localized("ipc_panel_v3_screenshot_saved"));
+    EXPECT_EQ(page->albumFlash()->flashTitleLabel()->text(), "Snapshot saved to the album");
     {
         // The whole sentence shows between the picture and the button: on
         // as many lines as it needs there.
@@ -604,12 +604,12 @@ TEST_F(CameraCloudPageTest, SoundAndFullScreenSitInTheVideoAndTheBarFollowsSound
         const char* label;
     };
     EXPECT_EQ(sound->accessibilityIdentifier(), "jarvo_ipc_cloud_speaker_on");
-    for (auto [muted, identifier, label] : { Flip { true, "jarvo_ipc_cloud_speaker_off", "ipc_panel_button_sound_off" },
-             Flip { false, "jarvo_ipc_cloud_speaker_on", "ipc_panel_button_sound_on" } }) {
+    for (auto [muted, identifier, label] : { Flip { true, "jarvo_ipc_cloud_speaker_off", "Sound off" },
+             Flip { false, "jarvo_ipc_cloud_speaker_on", "Sound on" } }) {
         ASSERT_TRUE(UITestDriver::tapView(*sound));
         ASSERT_TRUE(until([&, muted = muted] { return !sound->isLoading() && presenter->isMuted() == muted; }));
         EXPECT_EQ(sound->accessibilityIdentifier(), identifier);
-        EXPECT_EQ(sound->accessibilityLabel(), jv_localized(label));
+        EXPECT_EQ(sound->accessibilityLabel(), label);
         EXPECT_TRUE(sound->isEnabled());
     }
 
@@ -619,7 +619,7 @@ TEST_F(CameraCloudPageTest, SoundAndFullScreenSitInTheVideoAndTheBarFollowsSound
     settle();
     auto pause = page->controlBar()->itemButtons()[1];
     EXPECT_EQ(pause->accessibilityIdentifier(), "jarvo_ipc_cloud_record_play");
-    EXPECT_EQ(pause->accessibilityLabel(), jv_localized("ipc_panel_button_play"));
+    EXPECT_EQ(pause->accessibilityLabel(), "Play");
     EXPECT_TRUE(pause->isEnabled());
     auto controls = page->fsControlView();
     struct Rest {

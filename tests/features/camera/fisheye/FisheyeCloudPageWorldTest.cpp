@@ -96,13 +96,13 @@ TEST_F(FisheyeCloudPageWorldTest, ARunningPlanPlaysTheNewestDayThroughTheRendere
     EXPECT_FALSE(cloudPage->timeLineView()->sourceModels().empty());
     ASSERT_TRUE(until([&] { return presenter->eventCount() > 0; }, 10));
     ASSERT_FALSE(presenter->isMuted());
-    EXPECT_EQ(cloudPage->soundButton()->accessibilityLabel(), jv_localized("ipc_panel_button_sound_on"));
+    EXPECT_EQ(cloudPage->soundButton()->accessibilityLabel(), "Sound on");
 
     // The sound corner follows the player's answer.
     ASSERT_TRUE(UITestDriver::tapView(*cloudPage->soundButton()));
     ASSERT_TRUE(until([&] { return presenter->isMuted() && !cloudPage->soundButton()->isLoading(); }, 10));
     settle();
-    EXPECT_EQ(cloudPage->soundButton()->accessibilityLabel(), jv_localized("ipc_panel_button_sound_off"));
+    EXPECT_EQ(cloudPage->soundButton()->accessibilityLabel(), "Sound off");
     EXPECT_EQ(cloudPage->soundButton()->item()->identifier(), "jarvo_ipc_cloud_speaker");
 
     // Pausing swaps the item and holds snapshot, record and sound.
@@ -190,9 +190,9 @@ TEST_F(FisheyeCloudPageWorldTest, WithoutAPlanTheCoverOffersTheServiceAndNothing
 {
     ASSERT_NO_FATAL_FAILURE(openCloudPage());
     ASSERT_TRUE(until([&] { return cloudPage->cloudStateView() != nullptr; }, 20));
-    EXPECT_EQ(cloudPage->cloudStateView()->label()->text(), jv_localized("ipc_cloudstorage_status_off"));
+    EXPECT_EQ(cloudPage->cloudStateView()->label()->text(), "Cloud storage is not switched on for this camera");
     EXPECT_EQ(cloudPage->cloudStateView()->button()->titleForState(UIControlStateNormal).value_or(""),
-        jv_localized("ipc_cloud_subscribe_now"));
+        "Subscribe");
     settle();
     EXPECT_FALSE(cloudPage->controlBar()->itemButtons()[0]->isEnabled());
     EXPECT_FALSE(cloudPage->presenter()->isPlaying());

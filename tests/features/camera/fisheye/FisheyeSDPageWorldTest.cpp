@@ -466,7 +466,7 @@ TEST_F(FisheyeSDPageWorldTest, APauseHoldsTheToolsAndItsResumeAsksNothing)
     ASSERT_TRUE(until([&] { return presenter->isPlaybackPaused(); }, 10));
     settle();
     EXPECT_EQ(sd->pauseBtn()->accessibilityIdentifier(), "jarvo_ipc_playback_play");
-    EXPECT_EQ(sd->pauseBtn()->accessibilityLabel(), jv_localized("ipc_panel_button_play"));
+    EXPECT_EQ(sd->pauseBtn()->accessibilityLabel(), "Play");
     for (const auto& held : { sd->snapBtn(), sd->recordBtn() })
         EXPECT_FALSE(held->isEnabled()) << held->accessibilityIdentifier();
     EXPECT_FALSE(sd->soundBtn()->isEnabled());

@@ -255,7 +255,7 @@ TEST_F(MultiCameraTalkWorldTest, ASnapshotAsksForPhotoAccessFirstAndIsTakenOnlyW
             settle();
             EXPECT_EQ(pictures(), before);
         }
-        EXPECT_EQ(bool(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_photos_noauthority"))), c.tip);
+        EXPECT_EQ(bool(UITestDriver::findViewWithText("Allow access to photos in the settings to save pictures and videos")), c.tip);
         if (c.tip) {
             ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("action_cancel")));
             settle();

@@ -154,7 +154,7 @@ TEST_F(CameraDarkSettingPages, ACruiseSheetIsADarkTableWhoseRowsAreTheDarkSelect
     EXPECT_TRUE(jv_topBarHidden(*sheet));
     auto first = std::dynamic_pointer_cast<JVCameraSettingSelectCell>(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->titleLabel()->text(), jv_localized("ipc_cruise_mode_full"));
+    EXPECT_EQ(first->titleLabel()->text(), "Panoramic");
     EXPECT_TRUE(sameColour(first->backgroundColor(), UIColor::colorWithWhite(1, 0.03)));
     EXPECT_FALSE(first->checkImageView()->isHidden()) << "panoramic is the camera's mode";
     EXPECT_TRUE(first->checkImageView()->image()) << "and its mark is drawn";

@@ -54,22 +54,22 @@ TEST_F(CameraLivePage, TheOverlayTellsWhyThereIsNoPicture)
     struct Case {
         bool online, asleep;
         std::uint64_t status;
-        const char* key;
+        const char* shown;
         int fetches;
     } cases[] = {
-        { false, false, JVCameraStatusViewStatusError, "title_device_offline", 0 },
-        { true, true, JVCameraStatusViewStatusClosed, "ipc_errmsg_device_sleep_tip", 0 },
-        { true, false, JVCameraStatusViewStatusFailed, "ipc_errmsg_stream_connectfail", 1 },
+        { false, false, JVCameraStatusViewStatusError, "The device is offline", 0 },
+        { true, true, JVCameraStatusViewStatusClosed, "The camera is in privacy mode", 0 },
+        { true, false, JVCameraStatusViewStatusFailed, "The camera could not be reached", 1 },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.key);
+        SCOPED_TRACE(c.shown);
         fetches = 0;
         putCamera(c.online, c.asleep);
         ASSERT_NO_FATAL_FAILURE(open());
         EXPECT_FALSE(page->statusView()->isHidden());
         EXPECT_EQ(page->statusView()->status(), c.status);
         auto label = c.status == JVCameraStatusViewStatusError ? page->statusView()->errorLabel() : page->statusView()->textLabel();
-        EXPECT_EQ(label->text(), jv_localized(c.key));
+        EXPECT_EQ(label->text(), c.shown);
         EXPECT_EQ(fetches, c.fetches);
         EXPECT_FALSE(page->soundButton()->isEnabled());
         EXPECT_FALSE(page->recordButton()->isEnabled());
@@ -236,7 +236,7 @@ TEST_F(CameraLivePage, PrivacyWarnsWhenOfflineAndIsTheOwnersAlone)
     ASSERT_NO_FATAL_FAILURE(open());
     page->privacyAction();
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("title_device_offline")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("The device is offline"));
     nav->popViewControllerAnimated(false);
     page.reset();
     settle();
@@ -249,7 +249,7 @@ TEST_F(CameraLivePage, PrivacyWarnsWhenOfflineAndIsTheOwnersAlone)
     ASSERT_NO_FATAL_FAILURE(open());
     page->privacyAction();
     settle();
-    EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized("ipc_errmsg_awaken_without_permission"));
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "Only the camera's owner can wake it");
     EXPECT_FALSE(page->presenter()->isSleep());
     clock->advance(5);
     settle();
@@ -476,9 +476,9 @@ TEST_F(CameraLivePage, TheMoreMenuListsItsWaysOutAndATapAnywhereClosesIt)
     for (const auto& item : page->menuView()->items())
         titles.push_back(item.title);
     // The camera has the privacy point, so its entry stands third.
-    EXPECT_EQ(titles, (std::vector<std::string> { jv_localized("pps_flashback"), jv_localized("ipc_panel_button_message"),
-                          jv_localized("ipc_panel_button_hibernate"), jv_localized("ipc_album_settings"),
-                          jv_localized("ipc_bases_mutli_view"), jv_localized("setup") }));
+    EXPECT_EQ(titles, (std::vector<std::string> { "Playback", "Messages",
+                          "Privacy mode", "Album",
+                          "Multi-view", "Settings" }));
     EXPECT_EQ(page->menuView()->frame().size.height, 6 * JVCameraMenuView::kRowHeight - 1);
     EXPECT_EQ(JVCameraMenuView::widthForItems({ { nullptr, "Go", "", nullptr } }), 157) << "short titles keep the narrowest menu";
     EXPECT_GT(page->menuView()->frame().size.width, 157) << "the privacy title is wider";
@@ -675,7 +675,7 @@ TEST_F(CameraLivePage, TheSignalReadsInDecibelsOrPercentAndNotAtAHundred)
     }
     page->device_signal(*device, "75");
     page->device_signal(*device, "");
-    EXPECT_EQ(page->wifiSignalLabel()->text(), jv_localized("ipc_panel_netstatus_signal") + " : 75%") << "no value keeps the last";
+    EXPECT_EQ(page->wifiSignalLabel()->text(), "Signal : 75%") << "no value keeps the last";
     CGRect label = page->wifiSignalLabel()->frame();
     CGRect video = page->videoArea()->frame();
     EXPECT_EQ(label.maxX(), 375 - 15) << "at the video's lower right";

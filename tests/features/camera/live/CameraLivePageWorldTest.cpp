@@ -266,7 +266,7 @@ TEST_F(CameraLivePageWorldTest, SoundTurnsOnAndTheBackItemWaitsForTheRecording)
     ASSERT_EQ(page->flashViewQueue().size(), 1u);
     auto entrance = std::dynamic_pointer_cast<JVCameraAlbumEntranceView>(page->flashViewQueue().front());
     ASSERT_TRUE(entrance);
-    EXPECT_EQ(entrance->titleLabel()->text(), jv_localized("ipc_panel_v3_video_saved"));
+    EXPECT_EQ(entrance->titleLabel()->text(), "Recording saved to the album");
     EXPECT_TRUE(entrance->imageView()->image()) << "a frame of the recording";
     ASSERT_TRUE(page->presenter()->camera() == nullptr);
 }
@@ -323,7 +323,7 @@ TEST_F(CameraLivePageWorldTest, ASnapshotFlashesTheVideoAndItsEntranceOpensTheAl
         settle();
         return shown->alpha() >= 1;
     }));
-    EXPECT_EQ(shown->albumButton()->titleForState(UIControlStateNormal).value_or(""), jv_localized("ipc_button_enter_album"));
+    EXPECT_EQ(shown->albumButton()->titleForState(UIControlStateNormal).value_or(""), "Album");
     auto recorder = std::make_shared<EntryRecorder>();
     auto before = JVCameraPanelSDK::sharedInstance()->delegate();
     JVCameraPanelSDK::sharedInstance()->setDelegate(recorder);
@@ -606,7 +606,7 @@ TEST_F(CameraLivePageWorldTest, TheCruiseTabSwitchesTheCruiseAndItsSheetNamesAFa
     ASSERT_TRUE(until([&] { return cruise->presentedViewController() == nullptr; }));
     EXPECT_EQ(JVCameraCruiseTimeMode::fromDPValue(dp->valueForDP("176")), 1);
     std::string shown = JVCameraPTZCruiseModeCell::timeStringWithCruiseTime("22:00-06:00");
-    EXPECT_NE(shown.find(jv_localized("scene_next_day")), std::string::npos) << "the end is the next day's";
+    EXPECT_NE(shown.find("next day "), std::string::npos) << "the end is the next day's";
     ASSERT_TRUE(until([&] {
         window->layoutIfNeeded();
         return UITestDriver::findViewWithText(shown) != nullptr;

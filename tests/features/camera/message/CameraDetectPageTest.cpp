@@ -169,7 +169,7 @@ TEST_F(CameraDetectPageTest, ATypeAsksForItsCodesAndShowsOnlyThoseMessages)
 {
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(until([&] { return rows() == 20 && page->typeModelArr().size() == 4; }));
-    EXPECT_EQ(page->typeSelectBtn()->titleForState(UIControlStateNormal).value_or(""), jv_localized("ipc_notifi_center_all"));
+    EXPECT_EQ(page->typeSelectBtn()->titleForState(UIControlStateNormal).value_or(""), "All types");
     page->typeButtonAction();
     EXPECT_FALSE(page->typeSelectCollectionView()->isHidden());
     ASSERT_TRUE(UITestDriver::tapViewWithText("Sound"));
@@ -207,7 +207,7 @@ TEST_F(CameraDetectPageTest, EditModeSelectsAllOrSomeAndTheCloudDeletesThem)
     EXPECT_EQ(page->list()->selectedCount(), 19u);
     EXPECT_TRUE(page->fullSelectMode()) << "a row tap leaves the select-all state";
     EXPECT_EQ(page->confirmDeleteBtn()->titleForState(UIControlStateNormal).value_or(""),
-        jv_localized("ipc_motion_data_delete_action") + " (19)");
+        "Delete (19)");
     std::string kept = page->detectData().front().msgId;
     ASSERT_TRUE(UITestDriver::tapView(*page->confirmDeleteBtn()));
     ASSERT_TRUE(until([&] { return rows() == 1; }));

@@ -302,7 +302,7 @@ TEST_F(CameraSDPlaybackPageTest, AnAsleepCameraWaitsForTheWakeButtonAndASharedOn
         ASSERT_NO_FATAL_FAILURE(open());
         auto status = page->statusView();
         ASSERT_EQ(status->status(), JVCameraStatusViewStatusClosed);
-        EXPECT_EQ(status->textLabel()->text(), jv_localized("ipc_errmsg_device_sleep_tip"));
+        EXPECT_EQ(status->textLabel()->text(), "The camera is in privacy mode");
         EXPECT_EQ(page->presenter()->connectState(), JVCameraConnectStateIdle) << "asleep: no link";
         ASSERT_TRUE(status->button());
         ASSERT_TRUE(UITestDriver::tapView(*status->button()));
@@ -312,7 +312,7 @@ TEST_F(CameraSDPlaybackPageTest, AnAsleepCameraWaitsForTheWakeButtonAndASharedOn
             EXPECT_TRUE(page->presenter()->isSleep()) << "nothing was written";
             EXPECT_EQ(status->status(), JVCameraStatusViewStatusClosed);
         } else {
-            EXPECT_EQ(status->loadingView()->text(), jv_localized("ipc_status_awake")) << "the spinner while it wakes";
+            EXPECT_EQ(status->loadingView()->text(), "Waking the camera") << "the spinner while it wakes";
             ASSERT_TRUE(until([&] { return reader->band().has_value(); })) << "the card plays once it is awake";
             EXPECT_FALSE(page->presenter()->isSleep());
         }
@@ -685,7 +685,7 @@ TEST_F(CameraSDPlaybackPageTest, TheToolsAreThePanelsPicturesAndFollowSoundAndPa
         ASSERT_TRUE(until([&] { return !sound->isLoading() && page->presenter()->isMuted() == muted; }));
         settle();
         EXPECT_EQ(sound->accessibilityIdentifier(), muted ? "jarvo_ipc_playback_speaker_off" : "jarvo_ipc_playback_speaker_on");
-        EXPECT_EQ(sound->accessibilityLabel(), jv_localized(muted ? "ipc_panel_button_sound_off" : "ipc_panel_button_sound_on"));
+        EXPECT_EQ(sound->accessibilityLabel(), muted ? "Sound off" : "Sound on");
     }
 
     // Zoomed in by a double tap; the stream that starts again after the
@@ -707,7 +707,7 @@ TEST_F(CameraSDPlaybackPageTest, TheToolsAreThePanelsPicturesAndFollowSoundAndPa
     settle();
     EXPECT_EQ(ids(), (std::vector<std::string> { "jarvo_ipc_playback_snap", "jarvo_ipc_playback_play", "jarvo_ipc_playback_record_off" }));
     auto buttons = page->controlBar()->itemButtons();
-    EXPECT_EQ(buttons[JVCameraNewPlaybackViewController::kPause]->accessibilityLabel(), jv_localized("ipc_panel_button_play"));
+    EXPECT_EQ(buttons[JVCameraNewPlaybackViewController::kPause]->accessibilityLabel(), "Play");
     EXPECT_TRUE(buttons[JVCameraNewPlaybackViewController::kPause]->isEnabled());
     EXPECT_FALSE(buttons[JVCameraNewPlaybackViewController::kRecord]->isEnabled());
     EXPECT_FALSE(buttons[JVCameraNewPlaybackViewController::kSnapshot]->isEnabled());

@@ -67,7 +67,7 @@ TEST_F(BaseStationWorldTest, TheChannelsComeFromTheCloudInNodeOrder)
         auto cell = row(i);
         ASSERT_TRUE(cell) << i;
         EXPECT_EQ(cell->deviceNameLabel()->text(), expected[i].name);
-        EXPECT_EQ(cell->connectStateLabel()->text(), jv_localized("ipc_bases_connected"));
+        EXPECT_EQ(cell->connectStateLabel()->text(), "Connected");
         EXPECT_FALSE(cell->electricityLabel()->isHidden());
         EXPECT_EQ(cell->electricityLabel()->text(), expected[i].battery);
         EXPECT_EQ(cell->electricityImageView()->accessibilityIdentifier(), expected[i].image);
@@ -303,7 +303,7 @@ TEST_F(BaseStationWorldTest, TheBottomBarPlaysEveryChannelInTheGrid)
         }
         return true;
     })) << "the rows show the channels' pictures";
-    EXPECT_EQ(row(0)->preViewImageView()->accessibilityLabel(), jv_localized("ipc_bases_last_picture"));
+    EXPECT_EQ(row(0)->preViewImageView()->accessibilityLabel(), "Last picture");
 }
 
 TEST_F(BaseStationWorldTest, TheCloudDiskFollowsThePlanAndItsChannelLimit)
@@ -331,7 +331,7 @@ TEST_F(BaseStationWorldTest, TheCloudDiskFollowsThePlanAndItsChannelLimit)
     // Never bought, then expired: the full-page state with its button.
     EXPECT_FALSE(page->stateView()->isHidden());
     EXPECT_EQ(page->stateView()->serviceState(), 0);
-    EXPECT_EQ(page->stateView()->button()->currentTitle(), jv_localized("ipc_cloud_subscribe_now"));
+    EXPECT_EQ(page->stateView()->button()->currentTitle(), "Subscribe");
     constexpr std::int64_t kGB = 1024LL * 1024 * 1024;
     auto plan = [&](const char* status, Value open) {
         ASSERT_TRUE(CloudCloudDiskCalls::putPlan(cloud.store(), kStation,
@@ -341,7 +341,7 @@ TEST_F(BaseStationWorldTest, TheCloudDiskFollowsThePlanAndItsChannelLimit)
     plan("nonactivated", Value::array());
     ASSERT_TRUE(reopen());
     EXPECT_EQ(page->stateView()->serviceState(), 1);
-    EXPECT_EQ(page->stateView()->button()->currentTitle(), jv_localized("ipc_cstorage_button_renew"));
+    EXPECT_EQ(page->stateView()->button()->currentTitle(), "Renew");
 
     // Active, channel 1 on: the space, the end date and one switch per channel.
     plan("activated", Value::array({ "1" }));
@@ -818,11 +818,11 @@ TEST_F(BaseStationWorldTest, TheStationsPartnerServicesStandRightAfterItsInforma
     ASSERT_TRUE(page);
     ASSERT_TRUE(until([&] { return page->datas().size() > 1 && !page->datas()[1]->rowModels.empty()
                                 && page->datas()[1]->rowModels[0]->reuseIdentifier() == "thirdParty"; }, 10));
-    EXPECT_EQ(page->datas()[1]->headerTitle().value_or(""), jv_localized("ipc_settings_page_third_party_control_txt"));
+    EXPECT_EQ(page->datas()[1]->headerTitle().value_or(""), "Works with");
     Value services = page->datas()[1]->rowModels[0]->extData()["datas"];
     ASSERT_EQ(services.arrayValue().size(), 1u) << "the service whose bit the station lacks is left out";
     EXPECT_EQ(services[0]["attributeKey"].stringValue(), "ECHO_SUPPORT");
-    EXPECT_EQ(page->datas()[2]->rowModels[0]->leftText().value_or(""), jv_localized("ipc_basic_status_indicator"))
+    EXPECT_EQ(page->datas()[2]->rowModels[0]->leftText().value_or(""), "Status light")
         << "the partners come before the status light";
 }
 
@@ -863,7 +863,7 @@ TEST_F(BaseStationWorldTest, TheHeadFollowsARenameAndARoomChangeOfThisStationOnl
         Value::dict({ { "devId", cameras.front().devId } }));
     EXPECT_EQ(room(), "") << "another device's move changes nothing";
     center.post(JarvoSmartCameraSettingViewController::kRoomChangedNotification, nullptr, Value::dict({ { "devId", kStation } }));
-    EXPECT_EQ(room(), jv_localized("room_title") + "\uFF1A" + "Barn");
+    EXPECT_EQ(room(), "Room\uFF1ABarn");
     settle();
     EXPECT_TRUE(UITestDriver::findViewWithText(room()));
 }

@@ -266,7 +266,7 @@ TEST_F(NetDiagnoScreenTest, CopyAndShareTheLog)
     auto sheet = std::dynamic_pointer_cast<UIAlertController>(nav->presentedViewController());
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->preferredStyle(), UIAlertControllerStyle::ActionSheet);
-    EXPECT_NE(UITestDriver::findViewWithText(jv_localized("action_upload_log_choose")), nullptr);
+    EXPECT_NE(UITestDriver::findViewWithText("What to do with the log"), nullptr);
     ASSERT_EQ(sheet->actions().size(), 3u);
     EXPECT_EQ(sheet->actions()[2]->style(), UIAlertActionStyle::Cancel);
     UIPasteboard::generalPasteboard().setString(std::nullopt);

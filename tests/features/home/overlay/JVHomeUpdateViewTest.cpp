@@ -67,12 +67,12 @@ struct UpdateViewTest : alert_test::AlertTest {
 
 TEST_F(UpdateViewTest, EachStateShowsItsTextsAndWaysOut)
 {
-    EXPECT_EQ(texts(), (std::vector<std::string> { jv_localized("data_updating"), jv_localized("update_data_wait") }));
+    EXPECT_EQ(texts(), (std::vector<std::string> { "Updating your data", "This takes a moment, please wait." }));
     overlay->showUpdatedView(JVHomeUpdateView::Finished);
-    EXPECT_EQ(texts(), (std::vector<std::string> { jv_localized("update_data_finish"), jv_localized("account_update_finish"),
-                           jv_localized("cancel_tip") }));
+    EXPECT_EQ(texts(), (std::vector<std::string> { "Done", "Your account data has been updated.",
+                           "Close" }));
     overlay->showUpdatedView(JVHomeUpdateView::Failed);
-    EXPECT_EQ(texts(), (std::vector<std::string> { jv_localized("update_failure"), jv_localized("reload"), jv_localized("logout") }));
+    EXPECT_EQ(texts(), (std::vector<std::string> { "The update failed", "Reload", "Log out" }));
     overlay->showUpdatedView(3);
     EXPECT_TRUE(overlay->subviews().empty());
 }

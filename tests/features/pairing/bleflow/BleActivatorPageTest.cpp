@@ -166,7 +166,7 @@ TEST_F(BleActivatorPageTest, BluetoothOffShowsTheTipsAndAPairingFailsOnceWithIts
     auto card = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("ble_activator_tips_card"));
     ASSERT_TRUE(card && card->image());
     EXPECT_EQ(card->image(), UIImage::imageNamed(JVBLETipsView::cardPicture()));
-    EXPECT_EQ(card->accessibilityLabel(), jv_localized("bluetooth_off_tip")) << "a screen reader reads the card's advice";
+    EXPECT_EQ(card->accessibilityLabel(), "Bluetooth is off. Turn it on to find devices nearby.") << "a screen reader reads the card's advice";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "ble_page_off"));
     ASSERT_TRUE(tapId("ble_activator_tips_close"));
     settle(1);

@@ -109,7 +109,7 @@ TEST_F(BleFlowTest, ASinglePointDeviceIsAddedOrRefusedThroughTheFlowOnce)
         ASSERT_TRUE(cell);
         auto bind = cell->activeButton();
         EXPECT_EQ(bind->accessibilityIdentifier(), "bluetooth_devices_add");
-        EXPECT_EQ(bind->titleForState(UIControlStateNormal), std::optional<std::string>(jv_localized("jv_ble_bind")));
+        EXPECT_EQ(bind->titleForState(UIControlStateNormal), std::optional<std::string>("Add"));
         EXPECT_EQ(bind->titleLabel()->text(), "Add");
         EXPECT_TRUE(bind->titleLabel()->font()->isBold());
         EXPECT_TRUE(cell->itemModel().canBind) << "a row shown can be bound";
@@ -385,7 +385,7 @@ TEST_F(BleFlowTest, TheFoundListsRowsShowTheirDevicesPicture)
 {
     auto list = JVAActivatorScanAddDeviceView::make();
     list->setFrame(CGRect::make(0, 0, 375, 600));
-    EXPECT_EQ(list->titleLabel()->text(), jv_localized("device_select_for_add"));
+    EXPECT_EQ(list->titleLabel()->text(), "Choose the device to add");
     auto found = bleFlowEntry(4, "p1", "Lamp p1");
     found->iconUrl = "https://pictures.kalvor.test/found.png";
     auto recorded = bleFlowEntry(4, "p2", "Lamp p2");

@@ -321,7 +321,7 @@ TEST_F(NearbyScreens, ARefusedDeviceIsShownAsARefusal)
     EXPECT_FALSE(showsId("nearby_add_added_mark_jvtaken01"));
     auto reason = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("nearby_add_refused_jvtaken01"));
     ASSERT_TRUE(reason);
-    EXPECT_EQ(reason->text(), "Bound to another account" + jv_localized("config_activator_fail") + jv_localized("config_fail_feedback"));
+    EXPECT_EQ(reason->text(), "Bound to another account, so it could not be added. Tell us about it");
     PairingRecordingFeedback::install();
     ASSERT_TRUE(tapId("nearby_add_feedback_jvtaken01")) << "the link over the text";
     EXPECT_EQ(PairingRecordingFeedback::opened(), std::vector<std::string> { "jvtaken01:8|1" }) << "the device's thread";
@@ -1433,7 +1433,7 @@ TEST_F(NearbyScreens, TheSubDeviceSearchRouteOpensTheRadarOfAHomeGatewayForAdmin
         if (page) {
             EXPECT_EQ(page->activatorConfig().gwDevId, c.gwId);
         }
-        EXPECT_EQ(shows(jv_localized("jv_member_not_operate")), c.handled && !c.opens) << UITestDriver::viewDump();
+        EXPECT_EQ(shows("Only administrators can do this"), c.handled && !c.opens) << UITestDriver::viewDump();
         if (page)
             page->searchStop(true);
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);

@@ -229,7 +229,7 @@ TEST_F(RootPages, ABrandWithoutScanningHasTheBrowserAlone)
         ASSERT_TRUE(openSection(section));
         auto page = rootPage();
         EXPECT_EQ(page->pageCount(), 1u);
-        EXPECT_EQ(page->segment()->titles(), std::vector<std::string> { jv_localized("home_add_device") });
+        EXPECT_EQ(page->segment()->titles(), std::vector<std::string> { "Add device" });
         EXPECT_EQ(page->segment()->indicatorStyle, 1u) << "no line under a single title";
         EXPECT_FALSE(shows(jv_localized("auto_discover_device")));
         page->selectSection(1);

@@ -318,7 +318,7 @@ TEST_F(Services, EveryGroupOfTheListHasItsRow)
         for (std::size_t i = 0; i < c.rows.size(); ++i)
             EXPECT_EQ(screen->rowViews()[i]->frame().size.height,
                 JVSettingMoreServiceViewController::caculateHeightWithItemCount(long(c.services[i]))) << i;
-        EXPECT_EQ(shows(jv_localized("more_service_order_list")), c.orderList);
+        EXPECT_EQ(shows("Orders"), c.orderList);
         EXPECT_FALSE(shows("Camera order board entry")) << "the order list is a bar button, not a service";
         nav->popViewControllerAnimated(false);
         settle();

@@ -52,7 +52,7 @@ TEST_F(ProgressUtilsTest, TheSameErrorTextShowsOnceWhileUp)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->title(), "Device offline");
     ASSERT_EQ(first->actions().size(), 1u);
-    EXPECT_EQ(first->actions()[0]->title(), jv_localized("jv_alert_confirm"));
+    EXPECT_EQ(first->actions()[0]->title(), "OK");
     JXProgressUtils::showError("Device offline");
     JXProgressUtils::showError(NSError("JarvoSmartErrorDomain", 1502, "Device offline"));
     settle();
@@ -98,7 +98,7 @@ TEST_F(ProgressUtilsTest, TheNetworkAlertOffersHelpFromTheBundle)
     auto alert = JXProgressUtils::lastErrorAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->title(), "The network is unavailable");
-    EXPECT_EQ(buttonTitles(*alert), (std::vector<std::string> { jv_localized("jv_alert_confirm"), jv_localized("Help") }));
+    EXPECT_EQ(buttonTitles(*alert), (std::vector<std::string> { "OK", "Help" }));
     EXPECT_EQ(alert->actions()[0]->index(), 0);
     EXPECT_EQ(alert->actions()[1]->index(), 1);
     JXProgressUtils::showError(offline);
