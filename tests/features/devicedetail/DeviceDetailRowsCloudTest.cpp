@@ -298,7 +298,7 @@ TEST_F(DeviceDetailRowsCloudTest, TheEditPageRenamesAndMovesTheDevice)
     ASSERT_TRUE(none);
     settle();
     EXPECT_TRUE(none->roomList().empty());
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("room_list_empty")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("This home has no rooms yet"));
     nav->popViewControllerAnimated(false);
     settle();
 

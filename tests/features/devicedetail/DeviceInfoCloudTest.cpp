@@ -127,7 +127,7 @@ TEST_F(DeviceInfoCloudTest, CopyPutsExactlyTheIdOnThePasteboard)
     ASSERT_TRUE(info);
     ASSERT_TRUE(tapId("info_copy"));
     EXPECT_EQ(UIPasteboard::generalPasteboard().string(), kLamp);
-    EXPECT_TRUE(shows(jv_localized("devid_copy_success")));
+    EXPECT_TRUE(shows("Device ID copied"));
     // The toast goes on its own time; none outlives the test.
     settle(3);
     EXPECT_FALSE(shows(jv_localized("devid_copy_success")));

@@ -253,6 +253,6 @@ TEST_F(DeviceNetworkCheckCloudTest, TheSettingsRowOpensTheCheckPage)
     ASSERT_TRUE(page);
     ASSERT_TRUE(until([&] { return page->serviceModel()->stateForHeader() == Verdict::Good && !page->serviceModel()->facts().empty(); }));
     settle();
-    EXPECT_TRUE(shows(jv_localized("jv_dndr_good")));
+    EXPECT_TRUE(shows("The network is good"));
     EXPECT_TRUE(shows("192.0.2.10"));
 }

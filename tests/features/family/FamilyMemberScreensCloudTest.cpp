@@ -177,7 +177,7 @@ TEST_F(FamilyMemberScreensCloudTest, TheRoleSheetOffersWhatTheViewerMayGiveAndSa
             EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "role_sheet"));
             // A touch on the sheet's header leaves it open; one above it,
             // on the veil, closes it.
-            ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("family_role_setting")));
+            ASSERT_TRUE(UITestDriver::tapViewWithText("Role"));
             settle();
             EXPECT_TRUE(sheet->presentingViewController()) << "the header keeps it";
             ASSERT_TRUE(UITestDriver::tapAtPoint({ 187, 150 }));

@@ -405,8 +405,8 @@ TEST_F(BleMeshGroupGatewayTest, TheLocalEditorAsksTheMembersEditsThemAndListsThe
     ASSERT_TRUE(tapRow(*editor, 1, 4));
     settle();
     EXPECT_EQ(editor->unSelectDevices().size(), 5u);
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_mesh_ble_group_unadmin")));
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_mesh_ble_open_help")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("This device is offline and cannot be managed now"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Help"));
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("alert_1")) << "its close button";
     settle();
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("jv_mesh_ble_group_unadmin")));
@@ -530,7 +530,7 @@ TEST_F(BleMeshGroupGatewayTest, BackWithUnsavedChangesAsksAndDiscardingSendsNoth
     EXPECT_EQ(page->selectDevices(), (std::vector<std::string> { "node-a", "node-b" }));
     page->jv_naviBackItemAction(nullptr);
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_mesh_ble_group_list_save")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Save the changes to the group?"));
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("alert_2")) << "discard";
     ASSERT_TRUE(until([&] { return !root->presentedViewController(); }));
     EXPECT_TRUE(rawOrders().empty()) << "nothing was told to the nodes";

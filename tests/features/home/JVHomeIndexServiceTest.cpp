@@ -163,7 +163,7 @@ TEST_F(HomeIndexServiceTest, TheNoticesButtonOpensTheUpgradePageTheDomainService
             StubDomains::entry = nullptr;
         service->showErrorDialog();
         settle();
-        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("firmware_upgrade_exception_check")));
+        ASSERT_TRUE(UITestDriver::tapViewWithText("Check now"));
         settle();
         EXPECT_EQ(StubDomains::asked.back(), "updevice/season");
         if (c.opened.empty())

@@ -162,7 +162,7 @@ TEST_F(BTMeshActivationStepTest, DoneWithNodesMissingWarnsWithTheirNumberThenGoe
     EXPECT_TRUE(shows("2 device(s) could not be added"));
     EXPECT_EQ(runsEnded, 0) << "nothing ends before the user answers";
     EXPECT_FALSE(step->view()->isIndicating());
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel_tip")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Close"));
     settle();
     EXPECT_EQ(runsEnded, 1);
     EXPECT_EQ(nav->topViewController(), page) << "the page waits a moment for the home to catch up";

@@ -293,8 +293,8 @@ TEST_F(PairingFlowScreensTest, ApPlugThroughTheDevicesHotspot)
     app->becomeActive();
     ASSERT_TRUE(until([&] { return hotspotStep->isReconnecting(); }, 10));
     EXPECT_EQ(hotspotStep->ssid(), std::optional<std::string>(homeWifi().ssid));
-    EXPECT_TRUE(shows(jv_localized("config_reconnect")));
-    EXPECT_TRUE(shows(jv_localized("jv_config_reconnect_tips")));
+    EXPECT_TRUE(shows("Join it again"));
+    EXPECT_TRUE(shows("Already on the device's hotspot? Go on"));
     EXPECT_EQ(wifiFlow()->currentStep(), JVAViewTypeDeviceWiFi);
 
     // The user joins the device's hotspot in the Wi-Fi settings sheet; the
@@ -429,7 +429,7 @@ TEST_F(PairingFlowScreensTest, RefusedDeviceShowsItsErrorOnceAndOpensNoPanel)
     ASSERT_TRUE(reason.foregroundColor);
     EXPECT_EQ(reason.foregroundColor->argb(), 0xFFA2A3AAu);
     EXPECT_TRUE(showsId("activator_result_badge_error_" + devId));
-    EXPECT_TRUE(shows(jv_localized("group_device_add_fail")));
+    EXPECT_TRUE(shows("Not added"));
     EXPECT_FALSE(shows(jv_localized("config_add_success")));
     EXPECT_EQ(failurePages(), 0u) << "the refusal is on its row, not a page of its own";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "result_refused"));
@@ -477,7 +477,7 @@ TEST_F(PairingFlowScreensTest, TwoDevicesEachGoIntoTheirOwnRoomAndNameAtOnce)
         EXPECT_EQ(wifiFlow()->successView()->roomFor(c.devId), c.room);
     }
     EXPECT_TRUE(showsId("activator_result_badge_success_" + first));
-    EXPECT_TRUE(shows(jv_localized("config_add_success")));
+    EXPECT_TRUE(shows("Added devices"));
     // One room per device: a second chip moves the choice, the chosen one
     // tapped again leaves none, and the other device keeps its own.
     ASSERT_TRUE(tapId("activator_result_room_" + first + "_" + std::to_string(hall)));
@@ -549,7 +549,7 @@ TEST_F(PairingFlowScreensTest, TheClassicWiFiFlowOffersNoModeSwitchAndKeepsSwipe
     EXPECT_EQ(jv_topBarPopGestureType(*flowPage()), 0u) << "no swipe-back while the flow shows";
     EXPECT_EQ(jv_topBarBackgroundAlpha(*flowPage()), 0) << "the grey runs up behind the bar";
     EXPECT_EQ(jv_topBarSeparatorAlpha(*flowPage()), 0);
-    EXPECT_TRUE(shows(jv_localized("jv_cancel"))) << "the back item reads Cancel";
+    EXPECT_TRUE(shows("Cancel")) << "the back item reads Cancel";
 
     startDevice(deviceOptions("switch01"));
     enterPassword(kHomePassword);
@@ -794,7 +794,7 @@ TEST_F(PairingFlowScreensTest, TheResultPageRenamesAtOnceAndCountsTheRoomMovesTh
             auto icon = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier(std::string("activator_result_icon_") + id));
             return icon && icon->image() && icon->image()->size().width != 48;
         })) << id;
-    EXPECT_TRUE(shows(jv_localized("config_add_success")));
+    EXPECT_TRUE(shows("Added devices"));
 
     ASSERT_TRUE(renameOnResult("jvrsltbulb1", "Bulb", "Porch bulb"));
     ASSERT_TRUE(until([&] { return cloud->store().device("jvrsltbulb1")->name == "Porch bulb"; }));
@@ -802,7 +802,7 @@ TEST_F(PairingFlowScreensTest, TheResultPageRenamesAtOnceAndCountsTheRoomMovesTh
     // A name of spaces only is refused and nothing is sent.
     std::size_t renamesSent = cloud->receivedCount("s.m.gw.name.update");
     ASSERT_TRUE(renameOnResult("jvrsltbulb2", "Bulb", "   "));
-    EXPECT_TRUE(until([&] { return shows(jv_localized("device_name_is_null")); }, 5));
+    EXPECT_TRUE(until([&] { return shows("Enter a name"); }, 5));
     EXPECT_EQ(cloud->receivedCount("s.m.gw.name.update"), renamesSent);
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();

@@ -95,7 +95,7 @@ protected:
     bool confirmSimplePrepare()
     {
         settle();
-        auto box = UITestDriver::findViewWithAccessibilityLabel(jv_localized("jv_activator_confirm_box"));
+        auto box = UITestDriver::findViewWithAccessibilityLabel("Confirm");
         if (!box || !UITestDriver::tapView(*box))
             return false;
         return tapId("light_confirm");
@@ -360,7 +360,7 @@ TEST_F(PairingNewInteractionTest, AWrongPasswordBringsTheWiFiStepBackAndOtherDev
     settle();
     ASSERT_EQ(step(), JVAViewTypeNewWiFiPassword);
     EXPECT_TRUE(flow->newWifiView()->isPasswordWrong());
-    EXPECT_TRUE(shows(jv_localized("config_wifi_pwd_error")));
+    EXPECT_TRUE(shows("The device could not join: the Wi-Fi password is wrong"));
     EXPECT_EQ(flow->newWifiView()->password(), "not-the-password") << "what the user typed stays to be mended";
     EXPECT_FALSE(kit->isRunning());
     EXPECT_EQ(failurePages(), 0u);
@@ -626,7 +626,7 @@ TEST_F(PairingNewInteractionTest, OffWiFiBothStepsSaySoUntilThePhoneIsOnWiFiAgai
         window->addSubview(view);
         settle();
         ASSERT_TRUE(shows(title)) << "made off Wi-Fi, the step says so";
-        EXPECT_TRUE(shows(jv_localized("action_cancel")));
+        EXPECT_TRUE(shows("Cancel"));
         ASSERT_TRUE(tap(jv_localized("jv_ap_connect_go")));
         EXPECT_EQ(opened, std::vector<std::string> { jv_appPrefsWifi() }) << "its button opens the Wi-Fi settings";
         EXPECT_FALSE(shows(title));

@@ -147,7 +147,7 @@ TEST_F(PairingSearchTest, PagesOfTenToTheLastAndAFailedPageAskedAgain)
     EXPECT_EQ(model.devices().size(), 23u);
     EXPECT_FALSE(model.hasMore());
     EXPECT_EQ(footerState(), JVRefreshState::NoMoreData) << "the last page";
-    EXPECT_TRUE(shows(jv_localized("jv_refresh_footer_nomoredata")));
+    EXPECT_TRUE(shows("No more data"));
     EXPECT_FALSE(model.loadMore());
     std::size_t asked = cloud->receivedCount(CloudProductSearchCalls::kSearchApi);
     UITestDriver::drag(CGPoint { 187, 600 }, CGPoint { 187, 150 });

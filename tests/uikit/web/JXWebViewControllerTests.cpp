@@ -450,7 +450,7 @@ TEST_F(WebScreenTest, TheNetworkAlertsHelpOpensTheBundlesCheckPage)
     JXWebHelpPages::install();
     JXProgressUtils::showError(NSError("JarvoSmartErrorDomain", kJXProgressNetworkErrorCode, "The network is unavailable"));
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Help")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Help"));
     settle();
     ASSERT_EQ(nav->viewControllers().size(), 2u);
     auto page = std::dynamic_pointer_cast<JXWebViewController>(nav->viewControllers().back());

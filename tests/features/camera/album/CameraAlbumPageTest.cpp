@@ -169,15 +169,15 @@ TEST_F(CameraAlbumPageTest, SavedItemsShowByDayNewestFirstAndADeleteRemovesTheir
         EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/album/reference",
             "album_porch_chosen", testsupport::kVideoPictureLevels));
         // Cancel and Select are the bar's own buttons, tapped.
-        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_confirm_cancel")));
+        ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
         settle();
         EXPECT_FALSE(page->isInSelectionMode());
         EXPECT_FALSE(page->resources()[0].isSelected);
         EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_confirm_cancel"))) << "the back arrow is back";
-        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_confirm_select")));
+        ASSERT_TRUE(UITestDriver::tapViewWithText("Select"));
         settle();
         EXPECT_TRUE(page->isInSelectionMode());
-        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_confirm_cancel")));
+        ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
         settle();
         EXPECT_FALSE(page->isInSelectionMode());
     }
@@ -243,7 +243,7 @@ TEST_F(CameraAlbumPageTest, SavedItemsShowByDayNewestFirstAndADeleteRemovesTheir
     bool tapped = false;
     for (int i = 0; i < 20 && !tapped; ++i) {
         advance(0.1);
-        tapped = UITestDriver::tapViewWithText(jv_localized("jv_delete")).has_value();
+        tapped = UITestDriver::tapViewWithText("Delete").has_value();
     }
     ASSERT_TRUE(tapped);
     settle();
@@ -400,7 +400,7 @@ TEST_F(CameraAlbumPageTest, TheRecordingPlaysAndSeeksOnTheVideoPageAndThePagerDe
         bool tapped = false;
         for (int i = 0; i < 20 && !tapped; ++i) {
             advance(0.1);
-            tapped = UITestDriver::tapViewWithText(jv_localized("jv_delete")).has_value();
+            tapped = UITestDriver::tapViewWithText("Delete").has_value();
         }
         ASSERT_TRUE(tapped);
         advance(1);

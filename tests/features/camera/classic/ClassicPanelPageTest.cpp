@@ -236,14 +236,14 @@ TEST_F(ClassicPanelPage, ThePartnersCameraShowsItsGuideInsteadOfStreaming)
     ASSERT_TRUE(panel);
     EXPECT_FALSE(panel->camera()->isConnecting());
     EXPECT_EQ(panel->tabsView(), nullptr) << "list-style: no tabs";
-    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_pelm_unsupport_dig_title")));
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_pelm_unsupport_dig_detail")));
+    ASSERT_TRUE(UITestDriver::findViewWithText("This camera moved to another app"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("How to move"));
     settle();
     EXPECT_EQ(responder->calls.back(), "guide cam-partner");
     // Every start brings the guide again.
     NSNotificationCenter::defaultCenter().post(kJVClassicCameraCouldStartNotification);
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_pelm_unsupport_dig_title")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("This camera moved to another app"));
 }
 
 TEST_F(ClassicPanelPage, ListStylePanelHasOneGridWithItsPlaybackButton)
@@ -255,7 +255,7 @@ TEST_F(ClassicPanelPage, ListStylePanelHasOneGridWithItsPlaybackButton)
     EXPECT_EQ(panel->backScrollView(), nullptr) << "nothing to swipe between";
     ASSERT_FALSE(panel->previewGridView()->items().empty());
     EXPECT_EQ(panel->previewGridView()->items().back().action, "playback");
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("pps_flashback")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Playback"));
 }
 
 TEST_F(ClassicPanelPage, SettingsAskOnlyAResponderThatIsThere)
@@ -264,7 +264,7 @@ TEST_F(ClassicPanelPage, SettingsAskOnlyAResponderThatIsThere)
     ASSERT_TRUE(panel);
     panel->rightItemClicked();
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_settings_unavailable")))
+    EXPECT_TRUE(UITestDriver::findViewWithText("Settings cannot be opened right now"))
         << "no responder: the tap says so";
     settle(3);
     JVCameraPanelSDK::sharedInstance()->setDelegate(responder);
@@ -345,10 +345,10 @@ TEST_F(ClassicPanelPage, TheCardSaysWhyItCannotPlayAndOnlyAnAbnormalOneOffersAFo
         EXPECT_EQ(bool(UITestDriver::findViewWithText("The SD card cannot be read. Format it?")), c.status == 2);
     }
     // The abnormal card's offer asks a second time; "cancel" there formats nothing.
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("OK"));
     settle();
-    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_sdcard_format_again_tip")));
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_cancel")));
+    ASSERT_TRUE(UITestDriver::findViewWithText("Formatting erases every recording on the SD card. Format it now?"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
     settle();
     EXPECT_EQ(panels.back()->firmwareLoadingView(), nullptr);
 }
@@ -360,9 +360,9 @@ TEST_F(ClassicPanelPage, TheDayBarNeverGoesPastToday)
     std::string today = panel->calendarService().getDayString();
     panel->didPressNextButton();
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_overdate")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("There are no recordings after today"));
     EXPECT_EQ(panel->calendarService().getDayString(), today);
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Confirm")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Confirm"));
     settle();
     panel->didPressPreviousButton();
     EXPECT_NE(panel->calendarService().getDayString(), today);
@@ -454,7 +454,7 @@ TEST_F(ClassicPanelPage, ThePhotoLibraryIsAskedFirstAndARefusalLeadsToTheSetting
         settle();
         EXPECT_TRUE(shown("ipc_errmsg_photos_noauthority"));
         EXPECT_FALSE(grid->hasPermission(c.imageName));
-        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("action_cancel")));
+        ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
         settle();
         // Granted at the prompt: the button counts again and the action runs.
         PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
@@ -551,7 +551,7 @@ TEST_F(ClassicPanelPage, ChimeDoneOnAnOfflineCameraSaysSoAndWritesNothing)
     bell->show();
     bell->selectRow(0);
     bell->doAction();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("title_device_offline"))) << "offline says so";
+    EXPECT_TRUE(UITestDriver::findViewWithText("The device is offline")) << "offline says so";
     settle(1.5);
     EXPECT_FALSE(bell->isShown()) << "then the pop-up closes";
     EXPECT_EQ(writer->writes, 0);

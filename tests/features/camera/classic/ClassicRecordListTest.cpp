@@ -189,20 +189,20 @@ TEST_F(ClassicRecordList, AnAbnormalCardIsFormattedOnlyAfterBothQuestions)
     int formats = 0;
     JVClassicSDCard::askToFormat([&] { ++formats; });
     settle();
-    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_sdcard_state_abnormal_tip")));
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")));
+    ASSERT_TRUE(UITestDriver::findViewWithText("The SD card cannot be read. Format it?"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("OK"));
     settle();
     EXPECT_EQ(formats, 0) << "one yes is not enough";
-    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_sdcard_format_again_tip")));
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_cancel")));
+    ASSERT_TRUE(UITestDriver::findViewWithText("Formatting erases every recording on the SD card. Format it now?"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
     settle();
     EXPECT_EQ(formats, 0);
 
     JVClassicSDCard::askToFormat([&] { ++formats; });
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("OK"));
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("OK"));
     settle();
     EXPECT_EQ(formats, 1);
 }

@@ -149,7 +149,7 @@ TEST_F(CameraCloudPageTest, ARunningPlanPlaysTheNewestDayWithItsDaysBarAndEvents
         << "the newest day plays from its first piece";
     ASSERT_NO_FATAL_FAILURE([&] { ASSERT_TRUE(presenter->isPlaying()); }());
     presenter->pausePlay(nullptr);
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_cloudstorage_entry")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Cloud recordings"));
     for (const auto& text : presenter->dateStrs())
         EXPECT_TRUE(UITestDriver::findViewWithText(text)) << text;
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Motion detected") != nullptr; }));
@@ -294,7 +294,7 @@ TEST_F(CameraCloudPageTest, AnExpiredPlanPlaysWhatItHoldsUnderABannerThatGoesAft
     EXPECT_EQ(firstBandMs(), std::uint64_t(presenter->timeSliceModels().front().startTime) * 1000);
     ASSERT_TRUE(page->expiredView());
     EXPECT_FALSE(page->expiredView()->isHidden());
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_live_page_cstorage_expired_txt")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Your cloud storage has expired. Renew it to keep recording."));
     EXPECT_FALSE(page->cloudStateView());
     presenter->pausePlay(nullptr);
     std::weak_ptr<UIView> first = page->expiredView();
@@ -323,7 +323,7 @@ TEST_F(CameraCloudPageTest, AnExpiredPlanPlaysWhatItHoldsUnderABannerThatGoesAft
     EXPECT_FALSE(page->expiredView()->isHidden());
     presenter->pausePlay(nullptr);
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_live_page_cstorage_expired_txt")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Your cloud storage has expired. Renew it to keep recording."));
     EXPECT_EQ(shop->asked, (std::vector<std::string> { "purchase camsim-garage-01" }));
     EXPECT_EQ(logged, (std::vector<std::string> { "ipc_buy_now goto cloudstorage mall: " + jv_stringWithFormatter(NSDate::now()) }))
         << "logged with the day and time of the tap";
@@ -451,7 +451,7 @@ TEST_F(CameraCloudPageTest, OnACellularConnectionTheTipShowsOnceForThreeSeconds)
     ASSERT_TRUE(playing());
     auto tip = page->mobileNetWorkTipView();
     ASSERT_FALSE(tip->isHidden());
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_play_mobileplay_tips")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("You are watching over mobile data"));
     clock->advance(3.1);
     settle();
     EXPECT_TRUE(tip->isHidden()) << "it closes itself after 3 s";
@@ -676,7 +676,7 @@ TEST_F(CameraCloudPageTest, ASnapshotOrRecordingWaitsForThePhotoLibrary)
         if (!UITestDriver::findViewWithText(jv_localized("ipc_errmsg_photos_noauthority")))
             return false;
         testsupport::advanceSettled(*clock, 0.5, 0.1);
-        EXPECT_TRUE(UITestDriver::tapViewWithText(jv_localized("action_cancel")));
+        EXPECT_TRUE(UITestDriver::tapViewWithText("Cancel"));
         testsupport::advanceSettled(*clock, 0.5, 0.1);
         return true;
     };
@@ -714,7 +714,7 @@ TEST_F(CameraCloudPageTest, AToolsFailureIsSaidOverTheVideo)
     settle();
     auto toast = JVCameraToastView::sharedToastView();
     ASSERT_TRUE(toast->superview());
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("fail")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Failed"));
     EXPECT_EQ(toast->center(), point);
 
     UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 667, 375));

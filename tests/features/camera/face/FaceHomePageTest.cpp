@@ -110,7 +110,7 @@ TEST_F(FaceHomePage, EditModeMergesTwoPeopleAndDeletesOneAfterAsking)
     auto page = open();
     ASSERT_TRUE(page);
     ASSERT_EQ(cells(*page).size(), 3u);
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("edit")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Edit"));
     settle();
     ASSERT_TRUE(page->isEditMode());
     EXPECT_FALSE(page->buttonContainerView()->isHidden());
@@ -135,22 +135,22 @@ TEST_F(FaceHomePage, EditModeMergesTwoPeopleAndDeletesOneAfterAsking)
     EXPECT_TRUE(page->presenter()->selectedModels().empty());
 
     // Select all, cancel, edit again: the right item starts over.
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_ez_select_all")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Select all"));
     settle();
     EXPECT_EQ(page->presenter()->selectedModels().size(), 2u);
     EXPECT_TRUE(page->modelArr()->empty()) << "the selection is the presenter's";
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_cancel")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
     settle();
     EXPECT_FALSE(page->isEditMode());
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("edit")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Edit"));
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_ez_select_all")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Select all"));
     advance(0.4);
 
     ASSERT_TRUE(tap(*cells(*page)[0]));
     settle();
     ASSERT_TRUE(tap(*page->deleteBtn()));
-    ASSERT_TRUE(tapText(jv_localized("Confirm")));
+    ASSERT_TRUE(tapText("Confirm"));
     settle();
     EXPECT_EQ(cloud->receivedCount("jarvo.m.ai.face.aquaintance.delete"), 1u);
     EXPECT_EQ(cloud->faces().acquaintances(homeId).count(), 1u);
@@ -249,8 +249,8 @@ TEST_F(FaceHomePage, ThePaidServiceNotBoughtAsksToBuyAndOpensThePurchasePage)
     settle();
     EXPECT_FALSE(page->isFrSwitchOn());
     EXPECT_FALSE(page->frSwitch()->isOn()) << "the switch snaps back";
-    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_ai_fr_value_add_dig_title")));
-    ASSERT_TRUE(tapText(jv_localized("ipc_ai_fr_subscribe_now")));
+    ASSERT_TRUE(UITestDriver::findViewWithText("Face recognition service"));
+    ASSERT_TRUE(tapText("Subscribe now"));
     settle();
     EXPECT_EQ(webPages, std::vector<std::string> { purchase });
 
@@ -296,12 +296,12 @@ TEST_F(FaceHomePage, ABoughtServiceShowsItsInstanceAndEndsSoonInsideThreeDays)
     ASSERT_EQ(service->modelArr().size(), 1u);
     EXPECT_EQ(service->btn()->titleForState(UIControlStateNormal).value_or(""), "Renew");
     EXPECT_TRUE(UITestDriver::findViewWithText("Face recognition, 1 year"));
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_ai_fr_service_expiring"))) << "three days left is ending soon";
+    EXPECT_TRUE(UITestDriver::findViewWithText("Ends soon")) << "three days left is ending soon";
 
     bought(259201);
     service->viewWillAppear(false);
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_ai_fr_service_activated")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Active"));
 }
 
 TEST(FaceServiceState, FollowsStatusAndTheThreeDayWindow)

@@ -103,7 +103,7 @@ TEST_F(FaceRecordPages, APersonsSightingsComeByDayThirtyAPageAndADeletionSkipsNo
 
     // Edit from the menu, mark two of the newest day and delete them.
     page->rightItemAction();
-    ASSERT_TRUE(chooseAction(jv_localized("ipc_ai_fr_list_person_more_edit")));
+    ASSERT_TRUE(chooseAction("Edit records"));
     ASSERT_TRUE(page->isEdittingMode());
     EXPECT_FALSE(page->confirmDeleteBtn()->isHidden());
     EXPECT_FALSE(page->confirmDeleteBtn()->isEnabled());
@@ -161,12 +161,12 @@ TEST_F(FaceRecordPages, RenameAndDeleteThePersonRoundTrip)
     page->rightItemAction();
     ASSERT_TRUE(alert());
     EXPECT_EQ(alert()->actions().size(), 4u) << "edit, rename, delete, cancel";
-    ASSERT_TRUE(chooseAction(jv_localized("ipc_ai_fr_list_person_more_rename")));
+    ASSERT_TRUE(chooseAction("Rename"));
     auto rename = alert();
     ASSERT_TRUE(rename && rename->textFields().size() == 1);
     EXPECT_EQ(rename->textFields()[0]->placeholder(), "Enter a name");
     rename->textFields()[0]->setText("Bram");
-    ASSERT_TRUE(chooseAction(jv_localized("save")));
+    ASSERT_TRUE(chooseAction("Save"));
     EXPECT_EQ(page->nameLabel()->text(), "Bram");
     EXPECT_EQ(cloud->faces().acquaintances(homeId)[0]["name"], Value("Bram"));
 
@@ -177,8 +177,8 @@ TEST_F(FaceRecordPages, RenameAndDeleteThePersonRoundTrip)
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
 
     page->rightItemAction();
-    ASSERT_TRUE(chooseAction(jv_localized("ipc_ai_fr_list_person_more_delete")));
-    ASSERT_TRUE(chooseAction(jv_localized("jv_confirm")));
+    ASSERT_TRUE(chooseAction("Delete person"));
+    ASSERT_TRUE(chooseAction("Confirm"));
     EXPECT_EQ(cloud->faces().acquaintances(homeId).count(), 0u);
     EXPECT_NE(nav->topViewController(), page) << "a deleted person's page closes";
     EXPECT_EQ(cloud->faces().recordsOf(homeId, bram, 0, 10)["totalCount"], Value(0));
@@ -194,7 +194,7 @@ TEST_F(FaceRecordPages, AnOpenerWithEditTypeOneGetsNoDeleteAndASightingOpensItsD
     for (const auto& a : alert()->actions())
         titles += a->title().value_or("?") + ",";
     EXPECT_EQ(alert()->actions().size(), 3u) << titles;
-    ASSERT_TRUE(chooseAction(jv_localized("jv_cancel")));
+    ASSERT_TRUE(chooseAction("Cancel"));
     ASSERT_EQ(page->modelArr().recordCount(), 1u);
     ASSERT_TRUE(NSRunLoop::runUntil([&] {
         auto cells = page->collectionView()->visibleCells();

@@ -55,7 +55,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(openPage());
         page->rightItemClicked();
         settle();
-        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_cloudstorage_entry")));
+        ASSERT_TRUE(UITestDriver::tapViewWithText("Cloud recordings"));
         ASSERT_TRUE(until([&] {
             cloudPage = std::dynamic_pointer_cast<JVSingleHalfFisheyeCloudViewController>(nav->topViewController());
             return cloudPage != nullptr;
@@ -222,7 +222,7 @@ TEST_F(FisheyeCloudPageWorldTest, ADayChangeAsksBeforeEndingARecording)
 
     auto chooseOldestAndAnswer = [&](const std::string& answer) {
         ASSERT_TRUE(UITestDriver::tapViewWithText(oldest));
-        ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip"))); }, 10));
+        ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText("Stop the recording and save it?")); }, 10));
         ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(answer)); }, 5));
         ASSERT_TRUE(until([&] { return !UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")); }, 10));
         settle();
@@ -318,7 +318,7 @@ TEST_F(FisheyeCloudPageWorldTest, OverCellularTheTipShowsWhenTheDayPlays)
     auto tip = cloudPage->cellularTip()->mobileNetWorkTipView();
     EXPECT_TRUE(cloudPage->cellularTip()->hasDisplayedNetWorkTip());
     ASSERT_FALSE(tip->isHidden()) << "shown for three seconds from the start";
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_play_mobileplay_tips")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("You are watching over mobile data"));
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_cellular_tip_close"));
     EXPECT_TRUE(tip->isHidden());
 }
@@ -332,7 +332,7 @@ TEST_F(FisheyeCloudPageWorldTest, AnExpiredPlanPlaysWhatItKeepsUnderTheBanner)
     ASSERT_TRUE(playing());
     ASSERT_TRUE(cloudPage->expiredView());
     EXPECT_FALSE(cloudPage->expiredView()->isHidden());
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_live_page_cstorage_expired_txt")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Your cloud storage has expired. Renew it to keep recording."));
     EXPECT_FALSE(cloudPage->cloudStateView());
     EXPECT_EQ(cloudPage->presenter()->dateStrs().back(), "11.04") << "the week ended ten days before";
 }

@@ -73,7 +73,7 @@ TEST_F(FisheyeLivePageStates, AnOfflineCameraIsNeverLinkedAndItsControlsStayOff)
     // The privacy row only warns.
     page->privacyAction();
     NSRunLoop::runUntilIdle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("title_device_offline")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("The device is offline"));
     EXPECT_EQ(sessions(), 0);
 }
 
@@ -84,7 +84,7 @@ TEST_F(FisheyeLivePageStates, ASleepingCameraWakesOnTheOverlaysButtonAndThenStre
     EXPECT_EQ(page->statusView()->status(), JVCameraStatusViewStatusClosed);
     EXPECT_EQ(statusText(), "The camera is in privacy mode");
     ASSERT_TRUE(page->statusView()->button());
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_panel_open_camera")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Turn the camera on"));
     EXPECT_EQ(sessions(), 0) << "asleep: no link";
     ASSERT_TRUE(UITestDriver::tapView(*page->statusView()->button()));
     // The camera on loopback may answer the wake within the tap's own run of
@@ -118,10 +118,10 @@ TEST_F(FisheyeLivePageStates, ASharedCameraRefusesToWakeOrSleepAndPublishesNothi
         SCOPED_TRACE(c.name);
         c.ask();
         settle();
-        EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_awaken_without_permission")));
+        EXPECT_TRUE(UITestDriver::findViewWithText("Only the camera's owner can wake it"));
         EXPECT_TRUE(page->presenter()->isSleep()) << "nothing was published";
         EXPECT_EQ(statusText(), "The camera is in privacy mode");
-        auto ok = UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm"));
+        auto ok = UITestDriver::tapViewWithText("OK");
         ASSERT_TRUE(ok) << ok.error().message();
         settle();
     }
@@ -140,15 +140,15 @@ TEST_F(FisheyeLivePageStates, TheSirenAsksBeforeSoundingStopsWithoutAskingAndFol
     // Silent: the question first; "cancel" sounds nothing.
     page->sirenAction();
     settle();
-    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_siren_trigger_hint")));
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel")));
+    ASSERT_TRUE(UITestDriver::findViewWithText("Sound the camera's siren?"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
     settle();
     EXPECT_FALSE(jv_bool(points->valueForDP("159")));
     EXPECT_EQ(siren->status(), 0u);
     // "Confirm": the camera sounds it, and the item follows its report.
     page->sirenAction();
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Confirm")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Confirm"));
     ASSERT_TRUE(until([&] { return siren->status() == 4u; })) << "on once the camera reports it";
     EXPECT_TRUE(jv_bool(points->valueForDP("159")));
     settle();
@@ -237,15 +237,15 @@ TEST_F(FisheyeLivePageStates, LeavingWhileRecordingAsksAndCancelKeepsTheRecordin
     // Back, then "cancel": still here, still recording.
     page->jv_naviBackItemAction(nullptr);
     settle();
-    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")));
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel")));
+    ASSERT_TRUE(UITestDriver::findViewWithText("Stop the recording and save it?"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
     settle();
     EXPECT_EQ(nav->topViewController(), page);
     EXPECT_TRUE(page->presenter()->isRecording());
     // Back, then "Confirm": the recording stops and the page goes.
     page->jv_naviBackItemAction(nullptr);
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Confirm")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Confirm"));
     ASSERT_TRUE(until([&] { return nav->topViewController() != page; }));
     EXPECT_FALSE(page->presenter()->isRecording());
 }
@@ -306,7 +306,7 @@ TEST_F(FisheyeLivePageStates, TheDefinitionChoiceFollowsTheCamerasVideoChannels)
                 settle();
             }
         } else if (c.alert) {
-            ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel")));
+            ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
             settle();
         }
         closeWindow();
@@ -349,7 +349,7 @@ TEST_F(FisheyeLivePageStates, ATwoWayCameraTalksFromTapToTapWithItsSoundOn)
     })) << "the camera hears the talk";
     ASSERT_TRUE(until([&] { return !page->presenter()->isMuted(); })) << "a two-way talk runs with the camera's sound on";
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_live_page_talkback_tips")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Talking: you and the camera hear each other"));
     EXPECT_EQ(page->micBtn()->titleForState(UIControlStateNormal), "End talk");
     EXPECT_FALSE(page->micAnimateView()) << "no hold-to-talk overlay";
 

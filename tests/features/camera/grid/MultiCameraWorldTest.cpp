@@ -242,7 +242,7 @@ TEST_F(MultiCameraWorldTest, TheRecordingAlertAnswersOnlyOnceTheFileIsClosed)
             EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")));
         } else {
             EXPECT_FALSE(answer) << "the user decides first";
-            ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip"))); }));
+            ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText("Stop the recording and save it?")); }));
             settle();
             ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized(c.tap)));
             ASSERT_TRUE(until([&] { return answer.has_value(); }, 10));

@@ -310,9 +310,9 @@ TEST_F(CameraLivePage, TheSirenAsksFirstAndIsDisabledWithTheControls)
     page->rightItem1Action();
     settle();
     ASSERT_EQ(visibleAlertWindows().size(), before + 1);
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_siren_trigger_hint")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Sound the camera's siren?"));
     EXPECT_EQ(page->presenter()->dpManager()->pendingCount(), 0u);
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Confirm")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Confirm"));
     settle();
     // No channel here: the write goes to the cloud and is under way.
     EXPECT_EQ(page->presenter()->dpManager()->pendingCount(), 1u);
@@ -389,7 +389,7 @@ TEST_F(CameraLivePage, TheEntriesOpenTheCamerasRecordingsAlarmsAndAlbum)
     EXPECT_EQ(recorder->asked, (std::vector<std::string> { "messages live-cam", "album live-cam" }));
     // The card's page is pushed by the live page itself, on its presenter
     // (the SD playback program plays it), never through the delegate.
-    EXPECT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_entry_playback")));
+    EXPECT_TRUE(UITestDriver::tapViewWithText("SD card"));
     settle();
     auto card = nav->topViewController();
     ASSERT_NE(card, page);
@@ -401,7 +401,7 @@ TEST_F(CameraLivePage, TheEntriesOpenTheCamerasRecordingsAlarmsAndAlbum)
     ASSERT_EQ(nav->topViewController(), page);
     // The cloud page comes on the live page's own cloud presenter, so a
     // chosen event plays there.
-    EXPECT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_entry_cloud")));
+    EXPECT_TRUE(UITestDriver::tapViewWithText("Cloud"));
     settle();
     auto cloud = jv_cloud_presenterOfPage(nav->topViewController());
     ASSERT_TRUE(cloud) << "the cloud page is on top";
@@ -467,7 +467,7 @@ TEST_F(CameraLivePage, TheMoreMenuListsItsWaysOutAndATapAnywhereClosesIt)
     ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_TRUE(page->moreMenu()->isHidden());
     // The bar's more icon, by what a screen reader says of it.
-    auto more = UITestDriver::findViewWithAccessibilityLabel(jv_localized("ipc_panel_more"));
+    auto more = UITestDriver::findViewWithAccessibilityLabel("More");
     ASSERT_TRUE(more);
     ASSERT_TRUE(UITestDriver::tapView(*more));
     settle();
@@ -483,7 +483,7 @@ TEST_F(CameraLivePage, TheMoreMenuListsItsWaysOutAndATapAnywhereClosesIt)
     EXPECT_EQ(JVCameraMenuView::widthForItems({ { nullptr, "Go", "", nullptr } }), 157) << "short titles keep the narrowest menu";
     EXPECT_GT(page->menuView()->frame().size.width, 157) << "the privacy title is wider";
     EXPECT_EQ(page->menuView()->frame().maxX(), 375 - 8) << "under the bar's right end";
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_album_settings")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Album"));
     settle();
     EXPECT_EQ(recorder->asked, std::vector<std::string> { "album live-cam" });
     EXPECT_TRUE(page->moreMenu()->isHidden()) << "the tap that chose closes it too";
@@ -534,7 +534,7 @@ TEST_F(CameraLivePage, FullScreenShowsTheLandscapeControlsWhoseBackReturns)
     EXPECT_EQ(page->gradientBar()->startPoint().y, 0);
     EXPECT_EQ(page->gradientBar()->endPoint().y, 1);
     EXPECT_FALSE(page->gradientBar()->isHidden());
-    auto more = UITestDriver::findViewWithAccessibilityLabel(jv_localized("ipc_panel_more"));
+    auto more = UITestDriver::findViewWithAccessibilityLabel("More");
     ASSERT_TRUE(more);
     ASSERT_TRUE(UITestDriver::tapView(*more));
     settle();
@@ -642,7 +642,7 @@ TEST_F(CameraLivePage, TabsMenuAndFirmwareCheckFollowWhoseCameraItIsAndWhetherIt
         if (c.grid) {
             ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_more"));
             settle();
-            ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_bases_mutli_view")));
+            ASSERT_TRUE(UITestDriver::tapViewWithText("Multi-view"));
             settle();
             EXPECT_EQ(recorder->asked, std::vector<std::string> { "grid live-cam" });
         }

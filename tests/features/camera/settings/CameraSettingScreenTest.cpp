@@ -213,7 +213,7 @@ TEST_F(CameraSettingScreen, SwitchingTheOfflineReminderOnSaysTheCloudsTextUntilC
     settle();
     EXPECT_TRUE(reminder->switchOn);
     EXPECT_TRUE(UITestDriver::findViewWithText(said)) << "stays until closed";
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel_tip")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Close"));
     ASSERT_TRUE(until([&] { return !UITestDriver::findViewWithText(said); }));
 
     reminder->switchValuedChanged(nullptr);
@@ -341,7 +341,7 @@ TEST_F(CameraSettingScreen, ARefusedRestartUncoversThePageTellsWhyAndStaysOnIt)
     settle();
     ASSERT_TRUE(UITestDriver::tapViewWithText("Confirm"));
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_alert_confirm"))) << "the refusal is told";
+    EXPECT_TRUE(UITestDriver::findViewWithText("OK")) << "the refusal is told";
     EXPECT_FALSE(coveredByLoading(page->view())) << "a failed restart takes the cover away";
     EXPECT_EQ(nav->viewControllers().back(), page) << "a failed restart stays on the settings";
 }

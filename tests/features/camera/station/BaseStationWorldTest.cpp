@@ -89,7 +89,7 @@ TEST_F(BaseStationWorldTest, TheChannelsComeFromTheCloudInNodeOrder)
     panel->deviceInfoUpdate(*station);
     settle();
     EXPECT_TRUE(panel->showsOfflineBanner());
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_bases_offline")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Offline"));
     EXPECT_FALSE(panel->addSubDeviceBtn()->isEnabled());
     EXPECT_EQ(panel->sirenItem()->status(), 2u);
 }
@@ -231,7 +231,7 @@ TEST_F(BaseStationWorldTest, ARefusedListSaysWhyAndKeepsWhatThePanelHad)
     // The user reads it and lets it go.
     ASSERT_TRUE(until([&] {
         settle();
-        return bool(UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")));
+        return bool(UITestDriver::tapViewWithText("OK"));
     }, 5));
     ASSERT_TRUE(until([&] {
         settle();
@@ -313,7 +313,7 @@ TEST_F(BaseStationWorldTest, TheCloudDiskFollowsThePlanAndItsChannelLimit)
     ASSERT_TRUE(settings && *settings);
     nav->pushViewController(*settings, false);
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_clouddisk_entry")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Cloud disk"));
     ASSERT_TRUE(until([&] { return nav->topViewController() != *settings; }, 10));
     auto page = std::dynamic_pointer_cast<JVIPCBaseStationCloudDiskViewController>(nav->topViewController());
     ASSERT_TRUE(page);
@@ -367,9 +367,9 @@ TEST_F(BaseStationWorldTest, TheCloudDiskFollowsThePlanAndItsChannelLimit)
     ASSERT_TRUE(loaded());
     settle();
     EXPECT_FALSE(second->switchOn);
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_cloud_disk_limit_ch")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Your plan records no more channels. Switch another channel off first."));
     // The alert takes a tap once it has come in.
-    ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(jv_localized("Confirm"))); }, 10));
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText("Confirm")); }, 10));
     settle();
     // Channel 1 off, then 2 on: both taken by the cloud.
     page->nodeModelSwitchAction(*first);
@@ -499,8 +499,8 @@ TEST_F(BaseStationWorldTest, TheCloudDiskServicePageShowsThePlanAndLeadsToTheSho
     std::string end = JVCloudDiskRules::dateOf(Value(kEnd));
     ASSERT_FALSE(end.empty());
     // The capacity row's legend and the bar's outer ends, rounded once the row settled.
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_cloud_disk_unused")));
-    auto used = UITestDriver::findViewWithText(jv_localized("ipc_cloud_disk_used"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Free"));
+    auto used = UITestDriver::findViewWithText("Used");
     ASSERT_TRUE(used);
     auto cell = std::dynamic_pointer_cast<JVCloudDiskStorageTableViewCell>(used->superview() ? used->superview()->superview() : nullptr);
     ASSERT_TRUE(cell);
@@ -889,7 +889,7 @@ TEST_F(BaseStationWorldTest, TheSirenSoundsAfterAskingAndStopsWithoutAsking)
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(jv_localized("ipc_alert_siren_dialog")) != nullptr; }));
     ASSERT_TRUE(until([&] {
         settle();
-        return bool(UITestDriver::tapViewWithText(jv_localized("cancel")));
+        return bool(UITestDriver::tapViewWithText("Cancel"));
     }));
     settle();
     EXPECT_FALSE(sounding());
@@ -898,7 +898,7 @@ TEST_F(BaseStationWorldTest, TheSirenSoundsAfterAskingAndStopsWithoutAsking)
     ASSERT_TRUE(tapSiren());
     ASSERT_TRUE(until([&] {
         settle();
-        return bool(UITestDriver::tapViewWithText(jv_localized("Confirm")));
+        return bool(UITestDriver::tapViewWithText("Confirm"));
     }));
     ASSERT_TRUE(until([&] { return sounding(); })) << "the station was told to sound";
     ASSERT_TRUE(until([&] {

@@ -550,7 +550,7 @@ TEST_F(MultiPlaybackWorld, SnapshotAndRecordAskForPhotoAccessFirst)
             }
             EXPECT_EQ(bool(UITestDriver::findViewWithText(tip)), c.tip);
             if (c.tip) {
-                ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("action_cancel")));
+                ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
                 ASSERT_TRUE(live([&] { return !UITestDriver::findViewWithText(tip) && testsupport::animationsEnded(); }));
             }
         }

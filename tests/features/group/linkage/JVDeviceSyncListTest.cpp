@@ -98,7 +98,7 @@ TEST_F(DeviceSyncListTest, TheLinkRowOpensTheListAndTheChooserLinksPickedDevices
     EXPECT_TRUE(list->linked().empty());
     EXPECT_EQ(list->mainDevId(), linkageapp::kHall);
     // The empty list shows its picture above the tip.
-    auto tip = UITestDriver::findViewWithText(jv_localized("link_empty_tip"));
+    auto tip = UITestDriver::findViewWithText("No linked device yet. Linked devices keep their data points in step with this one.");
     ASSERT_TRUE(tip);
     std::shared_ptr<UIImageView> emptyPicture;
     for (const auto& sibling : tip->superview()->subviews())

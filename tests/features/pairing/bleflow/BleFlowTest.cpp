@@ -191,7 +191,7 @@ TEST_F(BleFlowTest, ABleWifiDeviceAsksForTheWifiFirstAndEndsOnceOnItsErrorOrTheC
             EXPECT_GE(took, JVAActivatorSearchDeviceView::kCountdown - 0.01) << "the kit's 1512 showed nothing";
         else
             EXPECT_LT(took, 60) << "the device's word ends the run";
-        EXPECT_TRUE(shows(jv_localized("config_failure_title"))) << "under the failure picture";
+        EXPECT_TRUE(shows("The device could not join the Wi-Fi")) << "under the failure picture";
         EXPECT_TRUE(showsId("activator_bt_failure_icon"));
         EXPECT_FALSE(shows(jv_localized("jv_bt_failure_title")));
         EXPECT_EQ(flow->currentStep(), JVAViewTypeSearchDevice) << "nothing was added";
@@ -232,7 +232,7 @@ TEST_F(BleFlowTest, NothingFoundAsksToSearchAgainAfter90SecondsOrLeaves)
         NSRunLoop::runUntilIdle();
         EXPECT_FALSE(shows(jv_localized("jv_mesh_ble_discover_noconnect")));
         settle(1.5);
-        ASSERT_TRUE(shows(jv_localized("jv_mesh_ble_discover_noconnect")));
+        ASSERT_TRUE(shows("No device found. Make sure it is powered on and close by."));
         EXPECT_FALSE(flow->scanDeviceView()->isCounting());
         if (round == 0) {
             ASSERT_TRUE(tap(jv_localized("jv_mesh_ble_rescan")));

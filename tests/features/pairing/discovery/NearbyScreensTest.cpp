@@ -214,13 +214,13 @@ TEST_F(NearbyScreens, BackFromTheRadarAsksThenStopsEverySearchAndLeavesNoDeviceB
     auto engine = radar->addDevicesContext()->activatorService();
     // With a device found, back asks; staying keeps the page.
     radar->jv_naviBackItemAction(nullptr);
-    ASSERT_TRUE(until([&] { return shows(jv_localized("config_nearby_back_alert_title")); }, 5));
+    ASSERT_TRUE(until([&] { return shows("Devices were found nearby. Stop searching and leave?"); }, 5));
     ASSERT_TRUE(tap(jv_localized("config_nearby_back_alert_no")));
     settle();
     EXPECT_EQ(nav->topViewController(), radar);
     EXPECT_EQ(radar->badgeCount(), 1u);
     radar->jv_naviBackItemAction(nullptr);
-    ASSERT_TRUE(until([&] { return shows(jv_localized("config_nearby_back_alert_yes")); }, 5));
+    ASSERT_TRUE(until([&] { return shows("Leave"); }, 5));
     ASSERT_TRUE(tap(jv_localized("config_nearby_back_alert_yes")));
     settle(3);
     EXPECT_NE(nav->topViewController(), radar) << "the page is gone";
@@ -586,7 +586,7 @@ TEST_F(NearbyScreens, TheProgressCardFillsOver100Seconds)
     EXPECT_NEAR(mask->searchDeviceView()->progress(), 0.5, 0.01);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(showsId("nearby_progress_step_icon_" + std::to_string(i))) << "each stage has its mark";
-    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityLabel(jv_localized("cancel"))) << "the cancel picture is named";
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityLabel("Cancel")) << "the cancel picture is named";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "progress_card"));
     clock->advance(51);
     settle(0.1);
@@ -868,7 +868,7 @@ TEST_F(NearbyScreens, TheSubDeviceRadarSearchesOneGatewayFor600Seconds)
     }
     settle();
     EXPECT_TRUE(shows("Sub-devices found: 3")) << "the count fills the format";
-    EXPECT_TRUE(shows(jv_localized("done")));
+    EXPECT_TRUE(shows("Done"));
     ASSERT_TRUE(tapId("nearby_next"));
     settle();
     EXPECT_TRUE(showsId("nearby_add_name_jvsub1"));
@@ -960,7 +960,7 @@ TEST_F(NearbyRadarHelp, TheHelpLineStopsTheSearchAndOpensThePairingMethodPage)
 {
     openRadar();
     ASSERT_TRUE(radar->helpLineShowing());
-    ASSERT_TRUE(shows(jv_localized("jv_activator_scan_device_help")));
+    ASSERT_TRUE(shows("Can't find your device? See how to pair it"));
     clock->advance(2);
     settle(0.1);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "radar_scanning"));

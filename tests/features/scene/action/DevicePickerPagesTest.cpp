@@ -187,7 +187,7 @@ TEST_F(DevicePickerScreen, TheBarsTabsTurnThePagesAndAPageTurnedBySwipingSelects
     settle();
     ASSERT_TRUE(shownPage());
     EXPECT_EQ(shownPage()->roomIndex(), 2u);
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("devicelist_nodevice"))) << "an empty room shows the empty row";
+    EXPECT_TRUE(UITestDriver::findViewWithText("No devices")) << "an empty room shows the empty row";
 
     // A swipe back to the first page.
     picker->pagingView()->jumpToItemWithIndex_animated(0, false);

@@ -450,7 +450,7 @@ TEST_F(NoticePicker, BuyingSmsWithoutAPageAddressOpensNothing)
     ASSERT_TRUE(picker->purchaseTitleLabel());
     EXPECT_EQ(picker->purchaseTitleLabel()->text(), "SMS notices");
     EXPECT_TRUE(picker->purchaseBgImageView()->image());
-    ASSERT_TRUE(bool(UITestDriver::tapViewWithText(jv_localized("scene_buy"))));
+    ASSERT_TRUE(bool(UITestDriver::tapViewWithText("Buy")));
     EXPECT_TRUE(picker->hadClickedBuyButton());
     ASSERT_TRUE(until([&] { return picker->dimView()->superview() == nullptr; })) << "the card fades out";
     settle();

@@ -268,7 +268,7 @@ TEST_F(SceneActionCloud, NoticesArePickedWithTheirOwnQuotaAndTakenOffFreely)
     // No calls left: the purchase card, and the way stays off.
     ASSERT_TRUE(tap("send_phone"));
     EXPECT_TRUE(UITestDriver::findViewWithText("Phone call notices")) << UITestDriver::viewDump();
-    auto close = UITestDriver::findViewWithAccessibilityLabel(jv_localized("cancel_tip"));
+    auto close = UITestDriver::findViewWithAccessibilityLabel("Close");
     ASSERT_TRUE(close && UITestDriver::tapView(*close));
     ASSERT_TRUE(until([&] { return !UITestDriver::findViewWithText("Phone call notices"); })) << "the card fades out";
     // One SMS left, once the cloud has said so.
@@ -353,7 +353,7 @@ TEST_F(SceneActionCloud, APaidWayLeadsToBindingOrAPurchaseAndBackFromItToAFreshQ
     EXPECT_EQ(card->superview().get(), JXProgressUtils::getKeyWindow().get());
     EXPECT_EQ(card->titleLabel()->text(), "Phone call notices");
     EXPECT_TRUE(card->pictureView()->image());
-    ASSERT_TRUE(bool(UITestDriver::tapViewWithText(jv_localized("scene_buy"))));
+    ASSERT_TRUE(bool(UITestDriver::tapViewWithText("Buy")));
     ASSERT_TRUE(until([&] { return card->superview() == nullptr; })) << "the card fades out";
     ASSERT_TRUE(until([&] { return top<JXBaseWebViewController>() != nullptr; })) << UITestDriver::viewDump();
     std::string page = top<JXBaseWebViewController>()->url().value_or("");

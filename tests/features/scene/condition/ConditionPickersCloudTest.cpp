@@ -314,7 +314,7 @@ TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperature
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->operators(), std::vector<std::string>({ "<", "==", ">" }));
     // The flat has no place: asked for one, "later" takes the phone's, of which none is known.
-    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_scene_no_home_location"))) << UITestDriver::viewDump();
+    ASSERT_TRUE(UITestDriver::findViewWithText("Your home has no location")) << UITestDriver::viewDump();
     ASSERT_TRUE(tap("weather_home_place_later"));
     ASSERT_TRUE(until([] { return UITestDriver::findViewWithText(jv_localized("jv_smart_nopositioning")) != nullptr; }));
     // No city yet: refused.
@@ -447,7 +447,7 @@ TEST_F(ConditionPickers, AWeatherCityComesFromThePhoneOrFromThePlaceTheHomeIsGiv
         ASSERT_TRUE(list && until([&] { return list->dpArray().size() == 5; }));
         settle();
         ASSERT_TRUE(tap("weather_temp"));
-        ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_scene_no_home_location"))) << UITestDriver::viewDump();
+        ASSERT_TRUE(UITestDriver::findViewWithText("Your home has no location")) << UITestDriver::viewDump();
     };
     ASSERT_NO_FATAL_FAILURE(openTemperature());
     auto picker = top<JVConditionSelectDPViewController>();
@@ -547,7 +547,7 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     // one fix, later ones leave it be.
     CLLocationSource::deliverError(NSError("kCLErrorDomain", 0, "no fix"));
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("can_not_locate")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("No city found at this place"));
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
     const auto opened = place->mapView()->centerCoordinate();
@@ -856,7 +856,7 @@ TEST_F(ConditionPickers, ANewGeofenceWithoutAlwaysPermissionIsGuidedThereFirst)
     auto guide = top<JVGeofencePrivacyController>();
     ASSERT_TRUE(guide) << UITestDriver::viewDump();
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_geoprivacy_always")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Always"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "geofence_privacy"));
     // The white band at the foot holds the button; the picture stands on the
     // band; the explanation sits 35 above the middle, 50 in from each side.

@@ -328,8 +328,8 @@ TEST_F(ConditionTypeMenu, TheFenceRowLeadsToTheChoiceOrTheGuidance)
         ASSERT_TRUE(tap("fence_row"));
         if (!c.explained) {
             EXPECT_EQ(top<UIViewController>(), host) << "the explanation comes first";
-            ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_geofence_explaination"))) << UITestDriver::viewDump();
-            ASSERT_TRUE(tapText(jv_localized("jv_alert_confirm")));
+            ASSERT_TRUE(UITestDriver::findViewWithText("The automation runs when this phone arrives at or leaves the place. The app watches the place in the background.")) << UITestDriver::viewDump();
+            ASSERT_TRUE(tapText("OK"));
             EXPECT_TRUE(JVSLKVOperator::boolValueForKey(JVSceneConditionRoutes::kGeofencePrivacyKey).boolValue());
         }
         if (c.guided)

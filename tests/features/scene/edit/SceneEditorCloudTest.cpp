@@ -337,7 +337,7 @@ TEST_F(SceneEditorCloud, ATapToRunScenesHeaderRefusesMoreConditionsAndItsSwitchP
     ASSERT_TRUE(tap("scene_condition_0_delete"));
     EXPECT_TRUE(model()->conditions.empty());
     EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_empty"));
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("satisfy_following_conditions")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Add a condition"));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_show_home_page"));
     EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_valid_time"));
     // The header has its match type and takes conditions again.
@@ -1186,7 +1186,7 @@ TEST_F(SceneEditorCloud, StyleAndCoverChoicesComeFromTheCloudAndLandInTheRule)
     ASSERT_TRUE(tap("scene_style_color_2"));
     EXPECT_EQ(model->displayColor, source->colors()[2]);
 
-    ASSERT_TRUE(tapText(jv_localized("scene_icon")));
+    ASSERT_TRUE(tapText("Icon"));
     EXPECT_EQ(sheet->selectedIndex(), 1u);
     // The pages rest on the icons, and a tap there at once finds them.
     auto pages = UITestDriver::findViewWithAccessibilityIdentifier("scene_style_page_icon");
@@ -1196,7 +1196,7 @@ TEST_F(SceneEditorCloud, StyleAndCoverChoicesComeFromTheCloudAndLandInTheRule)
     ASSERT_TRUE(tap("scene_style_icon_2"));
     EXPECT_EQ(model->coverIcon, source->icons()[2]);
 
-    ASSERT_TRUE(tapText(jv_localized("scene_image")));
+    ASSERT_TRUE(tapText("Picture"));
     EXPECT_EQ(sheet->selectedIndex(), 2u);
     ASSERT_TRUE(until([] {
         return pictureShown("scene_style_picture_0") && pictureShown("scene_style_picture_1") && pictureShown("scene_style_picture_2");

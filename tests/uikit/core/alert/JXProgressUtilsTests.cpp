@@ -59,7 +59,7 @@ TEST_F(ProgressUtilsTest, TheSameErrorTextShowsOnceWhileUp)
     EXPECT_EQ(JXProgressUtils::lastErrorAlert(), first);
     EXPECT_EQ(alertsUp(), 1u);
 
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("OK"));
     settle();
     EXPECT_EQ(JXProgressUtils::shownErrorText(), "");
     JXProgressUtils::showError(NSError("JarvoSmartErrorDomain", 1502, "Device offline"));
@@ -105,7 +105,7 @@ TEST_F(ProgressUtilsTest, TheNetworkAlertOffersHelpFromTheBundle)
     settle();
     EXPECT_EQ(JXProgressUtils::lastErrorAlert(), alert) << "not twice while up";
 
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Help")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Help"));
     ASSERT_EQ(opened.size(), 1u);
     ASSERT_TRUE(opened[0].has_value());
     EXPECT_EQ(std::filesystem::path(*opened[0]).filename(), "check_network_en.html");
@@ -114,7 +114,7 @@ TEST_F(ProgressUtilsTest, TheNetworkAlertOffersHelpFromTheBundle)
 
     JXProgressUtils::showError(offline);
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("OK"));
     EXPECT_EQ(opened.size(), 1u) << "confirm only closes";
 
     std::vector<long> replaced;

@@ -229,7 +229,7 @@ TEST_F(PresetPages, ASaveTheCamerasSchemaCannotTakeSaysItFailed)
     settle();
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_preset_save"));
     settle(0.1);
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_watch_scene_execute_failure")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Failed, try again"));
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("save_success")));
 }
 
