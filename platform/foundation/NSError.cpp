@@ -8,3 +8,13 @@ std::string NSError::description() const
     s += "): " + m_message;
     return s;
 }
+
+bool NSError::operator==(const NSError& other) const
+{
+    if (m_domain != other.m_domain || m_code != other.m_code || m_message != other.m_message
+        || m_stringCode != other.m_stringCode)
+        return false;
+    if (!m_underlying || !other.m_underlying)
+        return !m_underlying && !other.m_underlying;
+    return *m_underlying == *other.m_underlying;
+}

@@ -2,7 +2,9 @@
 // Error objects and the value-or-error type.
 //
 // Every failure the system reports is an NSError: a domain, a numeric code
-// and a message (some Bluetooth and pairing errors carry a string code too).
+// and a message (some Bluetooth and pairing errors carry a string code too),
+// and, when it stands for a lower layer's failure, that failure as its
+// underlying error.
 // Fallible synchronous calls return Result<T>; asynchronous calls hand an
 // NSError to their failure callback. Nothing throws across a module boundary.
 //
@@ -36,16 +38,27 @@ public:
     // String codes of the Bluetooth and pairing families; empty otherwise.
     const std::string& stringCode() const { return m_stringCode; }
 
+    // The lower layer's failure this one stands for (a transport error
+    // behind an API's network error); null when there is none.
+    const NSError* underlyingError() const { return m_underlying.get(); }
+    NSError& setUnderlyingError(NSError underlying)
+    {
+        m_underlying = std::make_shared<const NSError>(std::move(underlying));
+        return *this;
+    }
+
     // "domain(code): message" for logs and bug reports.
     std::string description() const;
 
-    bool operator==(const NSError&) const = default;
+    bool operator==(const NSError& other) const;
 
 private:
     std::string m_domain;
     long m_code { 0 };
     std::string m_message;
     std::string m_stringCode;
+    // Shared, so copying an error stays cheap; never changed once set.
+    std::shared_ptr<const NSError> m_underlying;
 };
 
 template<class T>

@@ -38,4 +38,21 @@ private:
     std::vector<std::filesystem::path> m_savedPicturePaths { UIImage::resourcePaths() };
 };
 
+// The app's strings alone, for tests that read a screen's words and keep
+// its pictures as they were.
+//
+//   testsupport::ScopedAppTexts texts;
+//   EXPECT_EQ(cell->offlineLabel()->text(), "Offline");
+class ScopedAppTexts {
+public:
+    ScopedAppTexts()
+    {
+        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(
+            NSBundle::bundleWithPath((sourceDir() / "app" / "bundle").string()), "en");
+    }
+    ~ScopedAppTexts() { JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::mainBundle(), "en"); }
+    ScopedAppTexts(const ScopedAppTexts&) = delete;
+    ScopedAppTexts& operator=(const ScopedAppTexts&) = delete;
+};
+
 } // namespace testsupport

@@ -11,6 +11,7 @@
 #include "tools/cloud/CloudReceivedLog.h"
 #include "tools/cloud/CloudReplayGuard.h"
 #include "tools/cloud/CloudStore.h"
+#include "tools/cloud/CloudTexts.h"
 #include "tools/cloud/LocalCloud.h"
 
 namespace {
@@ -49,6 +50,13 @@ CloudReply faultReply(const CloudFault& fault)
     CloudReply reply = CloudReply::error(fault.errorCode, fault.errorMessage);
     reply.timestamp = fault.timestamp;
     return reply;
+}
+
+// The cloud's own failures read in the caller's language; a fault a test
+// planted keeps the words the test gave it.
+CloudReply inCallersLanguage(CloudReply reply, const Value& common)
+{
+    return CloudTexts::localized(std::move(reply), common["lang"].stringValue());
 }
 
 std::optional<Value> parseObject(std::string_view text)
@@ -157,7 +165,8 @@ CloudHttpReply CloudApiGateway::handle(const CloudHttpRequest& request)
         return CloudHttpReply::text(405, "method not allowed");
     }
 
-    CloudReply reply = parsed ? check(call) : CloudReply::error("PARAM_ERROR", "the parameters are not a form");
+    CloudReply reply = parsed ? inCallersLanguage(check(call), call.params)
+                              : CloudReply::error("PARAM_ERROR", "the parameters are not a form");
     if (call.repeatedReply) {
         call.record.outcome = "repeat";
         m_log.add(std::move(call.record));
@@ -270,7 +279,7 @@ CloudReply CloudApiGateway::dispatch(Call& call)
         return runApi(call, call.apiName, version, call.business, call.params);
     // The batch call has one version, like every other call.
     if (version != kBatchVersion)
-        return CloudReply::error("API_NOT_FOUND", "no API " + call.apiName + " " + version);
+        return inCallersLanguage(CloudReply::error("API_NOT_FOUND", "no API " + call.apiName + " " + version), call.params);
     if (auto fault = m_faults.take(call.apiName, call.request.localAddress,
             { CloudFault::Kind::ServerError, CloudFault::Kind::OverrideResult }))
         return faultReply(*fault);
@@ -283,6 +292,12 @@ CloudReply CloudApiGateway::runApi(Call& call, const std::string& apiName, const
     if (auto fault = m_faults.take(apiName, call.request.localAddress,
             { CloudFault::Kind::ServerError, CloudFault::Kind::OverrideResult }))
         return faultReply(*fault);
+    return inCallersLanguage(runHandler(call, apiName, version, params, common), common);
+}
+
+CloudReply CloudApiGateway::runHandler(Call& call, const std::string& apiName, const std::string& version,
+    const Value& params, const Value& common)
+{
     auto entry = m_registry.find(apiName, version);
     if (!entry || !entry->handler)
         return CloudReply::error("API_NOT_FOUND", "no API " + apiName + " " + version);
@@ -302,7 +317,7 @@ CloudReply CloudApiGateway::runBatch(Call& call)
 {
     const Value& apis = call.business["apis"];
     if (!apis.isArray())
-        return CloudReply::error("PARAM_ERROR", "apis is not a list");
+        return inCallersLanguage(CloudReply::error("PARAM_ERROR", "apis is not a list"), call.params);
     Value::Array elements;
     for (const Value& entry : apis.arrayValue()) {
         CloudReceivedCall record = call.record;
@@ -317,7 +332,7 @@ CloudReply CloudApiGateway::runBatch(Call& call)
         std::optional<Value> params = Value(Value::Dictionary {});
         if (!entry.isDictionary()) {
             params.reset();
-            reply = CloudReply::error("PARAM_ERROR", "an entry is not an object");
+            reply = inCallersLanguage(CloudReply::error("PARAM_ERROR", "an entry is not an object"), call.params);
         } else if (entry.contains("params")) {
             const Value& raw = entry["params"];
             if (call.encrypted) {
@@ -327,7 +342,8 @@ CloudReply CloudApiGateway::runBatch(Call& call)
                 params = raw.isDictionary() ? std::optional<Value>(raw) : std::nullopt;
             }
             if (!params)
-                reply = CloudReply::error("DECRYPT_FAILED", "the entry's params do not decrypt to an object");
+                reply = inCallersLanguage(
+                    CloudReply::error("DECRYPT_FAILED", "the entry's params do not decrypt to an object"), call.params);
         }
         if (params) {
             record.params = *params;

@@ -43,6 +43,9 @@ private:
     CloudReply dispatch(Call& call);
     CloudReply runApi(Call& call, const std::string& apiName, const std::string& version, const Value& params,
         const Value& common);
+    // The named call's handler; its failures in the cloud's English.
+    CloudReply runHandler(Call& call, const std::string& apiName, const std::string& version, const Value& params,
+        const Value& common);
     CloudReply runBatch(Call& call);
     Value envelope(const CloudReply& reply, double now) const;
     CloudHttpReply answer(Call& call, const CloudReply& reply);

@@ -11,6 +11,7 @@
 #include "tools/cloud/CloudNumberForms.h"
 #include "tools/cloud/CloudPictures.h"
 #include "tools/cloud/CloudStore.h"
+#include "tools/cloud/CloudTexts.h"
 #include "tools/cloud/LocalCloud.h"
 
 namespace {
@@ -19,6 +20,8 @@ constexpr const char* kParamIllegal = "PARAM_ILLEGAL";
 constexpr const char* kNoPermission = "NO_PERMISSION";
 
 struct City {
+    // The city's id among the cloud's texts.
+    const char* id;
     const char* name;
     double lon, lat;
     const char* condition;
@@ -26,11 +29,11 @@ struct City {
 };
 
 constexpr City kCities[] = {
-    { "New York", -74.006, 40.7128, "Sunny", "sunny" },
-    { "London", -0.1276, 51.5072, "Overcast", "overcast" },
-    { "Berlin", 13.405, 52.52, "Light rain", "rain" },
-    { "Tokyo", 139.6917, 35.6895, "Cloudy", "cloudy" },
-    { "Sydney", 151.2093, -33.8688, "Clear", "clear" },
+    { "city_new_york", "New York", -74.006, 40.7128, "Sunny", "sunny" },
+    { "city_london", "London", -0.1276, 51.5072, "Overcast", "overcast" },
+    { "city_berlin", "Berlin", 13.405, 52.52, "Light rain", "rain" },
+    { "city_tokyo", "Tokyo", 139.6917, 35.6895, "Cloudy", "cloudy" },
+    { "city_sydney", "Sydney", 151.2093, -33.8688, "Clear", "clear" },
 };
 
 bool isNumber(const Value& v)
@@ -73,7 +76,7 @@ std::pair<std::string, std::string> inUnit(const CloudDashboardItem& item, std::
 
 } // namespace
 
-Value CloudHomeScreenCalls::weatherAt(const LocalCloud& cloud, double lon, double lat)
+Value CloudHomeScreenCalls::weatherAt(const LocalCloud& cloud, double lon, double lat, std::string_view lang)
 {
     const City* nearest = &kCities[0];
     double best = std::numeric_limits<double>::max();
@@ -85,7 +88,8 @@ Value CloudHomeScreenCalls::weatherAt(const LocalCloud& cloud, double lon, doubl
         }
     }
     std::string icon = nearest->icon;
-    return Value::dict({ { "city", nearest->name }, { "condition", nearest->condition },
+    return Value::dict({ { "city", CloudTexts::text(nearest->id, nearest->name, lang) },
+        { "condition", CloudTexts::text("weather_" + icon, nearest->condition, lang) },
         { "iconUrl", CloudPictures::url(cloud, "weather_" + icon + ".png") },
         { "inIconUrl", CloudPictures::url(cloud, "weather_" + icon + "_orange.png") } });
 }
@@ -150,7 +154,7 @@ std::shared_ptr<CloudHomeScreenCalls> CloudHomeScreenCalls::registerInto(LocalCl
         double x = lon.doubleValue(), y = lat.doubleValue();
         if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 180 || std::fabs(y) > 90)
             return CloudReply::error(kParamIllegal, "position out of range");
-        return CloudReply::ok(weatherAt(call.cloud, x, y));
+        return CloudReply::ok(weatherAt(call.cloud, x, y, call.common["lang"].stringValue()));
     } });
 
     cloud.registerApi("jarvo.m.location.dashboard.list", CloudApiEntry { { "3.0" }, true, [weak](CloudCallContext& call) {

@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/Value.h"
@@ -58,8 +59,9 @@ public:
     std::int64_t addWarning(CloudDeviceWarning warning);
     std::vector<CloudDeviceWarning> warnings() const;
     // The weather table as the calls answer it, for tests that compare;
-    // its icons are the cloud's own pictures.
-    static Value weatherAt(const LocalCloud& cloud, double lon, double lat);
+    // its icons are the cloud's own pictures, its city and condition in
+    // the language of a call's "lang" (English without one).
+    static Value weatherAt(const LocalCloud& cloud, double lon, double lat, std::string_view lang = {});
 
 private:
     mutable std::mutex m_lock;

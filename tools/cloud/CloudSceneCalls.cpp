@@ -63,9 +63,10 @@ std::int64_t homeOfCall(const CloudCallContext& call)
 // A rule as the app reads it. A device action names the panel that
 // composes its scene actions, when the device's product has one, so the
 // editor opens that panel for it.
-Value published(const Value& rule, LocalCloud& cloud)
+Value published(const Value& rule, CloudCallContext& call)
 {
-    Value out = CloudRuleTexts::named(rule, cloud);
+    LocalCloud& cloud = call.cloud;
+    Value out = CloudRuleTexts::named(rule, cloud, call.common["lang"].stringValue());
     if (out["actions"].isArray()) {
         Value actions = Value::array();
         for (Value action : out["actions"].arrayValue()) {
@@ -207,7 +208,7 @@ std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& clou
         Value list = Value::array();
         for (const auto& rule : CloudSceneRules::rulesOf(call.cloud.store(), access.homeId))
             if (access.reaches(rule["id"].stringValue()))
-                list.append(published(rule, call.cloud));
+                list.append(published(rule, call));
         return CloudReply::ok(list);
     });
 
@@ -221,7 +222,7 @@ std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& clou
         if (access.custom)
             for (const auto& rule : CloudSceneRules::rulesOf(call.cloud.store(), access.homeId))
                 if (access.reaches(rule["id"].stringValue()))
-                    list.append(published(rule, call.cloud));
+                    list.append(published(rule, call));
         return CloudReply::ok(list);
     });
 
@@ -272,7 +273,7 @@ std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& clou
         if (auto engine = weak.lock())
             engine->ruleSaved(*rule);
         CloudSceneEngine::announce(call.cloud, homeId, "update", ruleId);
-        return CloudReply::ok(published(*rule, call.cloud));
+        return CloudReply::ok(published(*rule, call));
     });
 
     // "rule.remove" takes any rule; "rule.predefined.remove" only one the
@@ -415,7 +416,7 @@ std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& clou
         Value list = Value::array();
         for (const auto& t : templatesOf(call.cloud, access.homeId))
             if (!holds(hidden, t["id"]) && !holds(collected, t["id"]) && !t["actions"].arrayValue().empty())
-                list.append(published(t, call.cloud));
+                list.append(published(t, call));
         return CloudReply::ok(list);
     });
 
@@ -430,7 +431,7 @@ std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& clou
         for (const auto& id : collected.arrayValue())
             for (const auto& t : templates)
                 if (t["id"] == id && !t["actions"].arrayValue().empty())
-                    list.append(published(t, call.cloud));
+                    list.append(published(t, call));
         return CloudReply::ok(list);
     });
 
@@ -485,7 +486,7 @@ std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& clou
         if (auto engine = weak.lock())
             engine->ruleSaved(*rule);
         CloudSceneEngine::announce(call.cloud, access.homeId, "update", ruleId);
-        return CloudReply::ok(published(*rule, call.cloud));
+        return CloudReply::ok(published(*rule, call));
     });
 
     // A gateway's local scenes are numbered 1..255 (its Zigbee scene and

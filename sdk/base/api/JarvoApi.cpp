@@ -317,6 +317,9 @@ void JarvoApi::handleFailure(const std::shared_ptr<JarvoRequest>& request, const
     std::string message = statusCode >= 400 && statusCode <= 599 ? serverErrorText(statusCode)
                                                                  : jvsdk_localizedStringForKey("network_error");
     NSError failure = jvsdk_errorWithErrorCode(JVSDKErrorNetwork, message);
+    // What the transport or the parser said stays with the error, for the
+    // caller's logs and its handling of a particular failure.
+    failure.setUnderlyingError(error);
     finish([failure](const SuccessHandler&, const FailureHandler& onFailure) {
         if (onFailure)
             onFailure(failure);

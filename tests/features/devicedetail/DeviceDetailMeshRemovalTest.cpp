@@ -234,7 +234,7 @@ TEST_F(DeviceDetailMeshRemovalTest, NodesThatCouldNotBeToldAreReportedOnceTheGro
     ASSERT_TRUE(dismissFromPanel(groupId, "s.m.dev.group.dismiss")) << UITestDriver::viewDump();
     ASSERT_EQ(removals->size(), 1u);
     EXPECT_FALSE(CloudHomeStore(cloud->store()).group(groupId).has_value());
-    EXPECT_NE(JXProgressUtils::shownErrorText().find(jv_localized("jv_device_detail_mesh_nodes_not_told")),
+    EXPECT_NE(JXProgressUtils::shownErrorText().find("The group is gone, but some of its devices could not be told and may still answer it:"),
         std::string::npos) << JXProgressUtils::shownErrorText();
 }
 
@@ -268,7 +268,7 @@ TEST_F(DeviceDetailMeshRemovalTest, AProprietaryMeshGroupsAddressIsDeletedThroug
         } else {
             EXPECT_EQ(removals->size(), 1u);
             EXPECT_FALSE(CloudHomeStore(cloud->store()).group(groupId).has_value());
-            EXPECT_EQ(shown.find(jv_localized("jv_device_detail_mesh_nodes_not_told")) != std::string::npos, c.roadRefuses)
+            EXPECT_EQ(shown.find("The group is gone, but some of its devices could not be told and may still answer it:") != std::string::npos, c.roadRefuses)
                 << shown;
         }
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
@@ -302,7 +302,7 @@ TEST_F(DeviceDetailMeshRemovalTest, ADismissalEndsWithTheCloudsAnswerAndAGateway
     EXPECT_EQ(std::find(stack.begin(), stack.end(), panel), stack.end()) << "the panel left with its settings page";
     clock->advance(JVDeviceDetailMeshGroupLeave::kAnswerBound);
     settle();
-    EXPECT_NE(JXProgressUtils::shownErrorText().find(jv_localized("jv_device_detail_mesh_nodes_not_told")),
+    EXPECT_NE(JXProgressUtils::shownErrorText().find("The group is gone, but some of its devices could not be told and may still answer it:"),
         std::string::npos) << JXProgressUtils::shownErrorText();
     // A late answer from the road changes nothing.
     road->held[0].first();
@@ -334,6 +334,6 @@ TEST_F(DeviceDetailMeshRemovalTest, ANodeThatCannotBeKickedOutIsStillRemovedAndR
     ASSERT_TRUE(removeFromSettings(node)) << UITestDriver::viewDump();
     ASSERT_EQ(removals->size(), 1u);
     EXPECT_FALSE(cloud->store().device(node).has_value());
-    EXPECT_NE(JXProgressUtils::shownErrorText().find(jv_localized("jv_device_detail_mesh_nodes_not_told")),
+    EXPECT_NE(JXProgressUtils::shownErrorText().find("The group is gone, but some of its devices could not be told and may still answer it:"),
         std::string::npos) << JXProgressUtils::shownErrorText();
 }

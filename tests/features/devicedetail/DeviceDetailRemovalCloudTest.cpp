@@ -29,8 +29,8 @@ TEST_F(DeviceDetailRemovalCloudTest, ThePanelsMoreItemOpensTheSettingsOfItsDevic
     ASSERT_TRUE(settings);
     ASSERT_TRUE(settings->device());
     EXPECT_EQ(settings->device()->devId(), kLamp);
-    EXPECT_TRUE(shows(jv_localized("jv_equipment_information")));
-    EXPECT_TRUE(shows(jv_localized("menu_title_share")));
+    EXPECT_TRUE(shows("Device information"));
+    EXPECT_TRUE(shows("Share device"));
     EXPECT_EQ(settings->footerTitleKey(), "cancel_connect");
 
     // A script's device menu names its device; another device's is ignored.
@@ -102,7 +102,7 @@ TEST_F(DeviceDetailRemovalCloudTest, TheOwnerDismissesAGroupAndItsPanelCloses)
     pushPanel("", groupId);
     ASSERT_TRUE(tapId("panel_more"));
     ASSERT_TRUE(page());
-    EXPECT_TRUE(shows(jv_localized("group_edit_devices")));
+    EXPECT_TRUE(shows("Devices in the group"));
     EXPECT_TRUE(shows("2"));
     ASSERT_TRUE(tapRemoval());
     ASSERT_TRUE(tapSending("remove_group_confirm", "s.m.dev.group.dismiss"));
@@ -123,7 +123,7 @@ TEST_F(DeviceDetailRemovalCloudTest, AnOrdinaryMemberSeesNoRemovalAndNoManagerRo
     EXPECT_FALSE(showsId("device_detail_remove"));
     EXPECT_FALSE(shows(jv_localized("menu_title_share")));
     EXPECT_FALSE(shows(jv_localized("check_firmware_update")));
-    EXPECT_TRUE(shows(jv_localized("help_and_feedback")));
+    EXPECT_TRUE(shows("Help and feedback"));
 }
 
 TEST_F(DeviceDetailRemovalCloudTest, AReceiverSeesTheSharerAndGivesTheDeviceBack)
@@ -139,7 +139,7 @@ TEST_F(DeviceDetailRemovalCloudTest, AReceiverSeesTheSharerAndGivesTheDeviceBack
     settle();
     // Only the sharer, help, and the button that gives the share back.
     EXPECT_FALSE(shows(jv_localized("jv_equipment_information")));
-    EXPECT_TRUE(shows(jv_localized("jv_share_beshared")));
+    EXPECT_TRUE(shows("Shared by"));
     EXPECT_EQ(page()->footerTitleKey(), "jv_share_delete");
     ASSERT_TRUE(tapRemoval());
     ASSERT_TRUE(confirmSending("jarvo.m.sharing.sharer.remove.res"));

@@ -255,7 +255,7 @@ TEST_F(DeviceDetailRowsCloudTest, TheEditPageRenamesAndMovesTheDevice)
     EXPECT_EQ(events(), (std::vector<std::string> { JVDeviceDetailEvents::kHeaderInfoEdit, JVDeviceDetailEvents::kEditName }));
     field->setText("   ");
     ASSERT_TRUE(tapId("edit_name_confirm"));
-    EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized("device_name_is_null"));
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "Enter a name");
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
 
@@ -316,7 +316,7 @@ TEST_F(DeviceDetailRowsCloudTest, TheEditPageRenamesAndMovesTheDevice)
     ASSERT_TRUE(none);
     settle();
     EXPECT_TRUE(none->roomList().empty());
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("room_list_empty")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("This home has no rooms yet"));
     nav->popViewControllerAnimated(false);
     settle();
 
@@ -377,6 +377,7 @@ TEST(DeviceDetailRoomChoiceTest, SavingAddsRemovesOrChangesNothing)
 
 TEST(DeviceDetailInfoLinesTest, LinesFollowTheAnswerAndTheKindOfDevice)
 {
+    testsupport::ScopedAppTexts texts;
     Value answer = Value::dict({ { "ip", "192.0.2.1" }, { "timezoneId", "Europe/Paris" },
         { "extProperties", Value::dict({ { "mac", "aa:bb" }, { "netStrength", "-61" } }) } });
     using Line = JVDeviceInfoViewController::Line;
@@ -386,7 +387,7 @@ TEST(DeviceDetailInfoLinesTest, LinesFollowTheAnswerAndTheKindOfDevice)
     // A mesh node takes the zone of the answer and tells how it is online.
     auto mesh = JVDeviceInfoViewController::linesFor("m1", 12, true, true, "Asia/Tokyo", Value::dict({ { "mac", "cc" } }));
     EXPECT_EQ(mesh.back().titleKey, "jv_device_detail_mesh_online");
-    EXPECT_EQ(mesh.back().value, jv_localized("jv_mesh_ble_status_local_online"));
+    EXPECT_EQ(mesh.back().value, "Online nearby");
     EXPECT_EQ(mesh[1], (Line { "jv_mac_addr", "cc" }));
 
     struct Signal {

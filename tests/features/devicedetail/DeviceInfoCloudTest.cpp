@@ -77,7 +77,7 @@ TEST_F(DeviceInfoCloudTest, ASigMeshLightIsReadThroughItsMesh)
     EXPECT_EQ(lineOf(*info, "virtual_dev_id"), kInfoMeshLight);
     EXPECT_EQ(lineOf(*info, "jv_mac_addr"), "dc:23:4d:00:01:00");
     EXPECT_EQ(lineOf(*info, "jv_panel_device_tz"), "Europe/Berlin");
-    EXPECT_EQ(lineOf(*info, "jv_device_detail_mesh_online"), jv_localized("jv_mesh_ble_status_cloud_online"));
+    EXPECT_EQ(lineOf(*info, "jv_device_detail_mesh_online"), "Online through the gateway");
     EXPECT_TRUE(shows(jv_localized("virtual_dev_id") + ":  " + kInfoMeshLight));
 }
 
@@ -127,7 +127,7 @@ TEST_F(DeviceInfoCloudTest, CopyPutsExactlyTheIdOnThePasteboard)
     ASSERT_TRUE(info);
     ASSERT_TRUE(tapId("info_copy"));
     EXPECT_EQ(UIPasteboard::generalPasteboard().string(), kLamp);
-    EXPECT_TRUE(shows(jv_localized("devid_copy_success")));
+    EXPECT_TRUE(shows("Device ID copied"));
     // The toast goes on its own time; none outlives the test.
     settle(3);
     EXPECT_FALSE(shows(jv_localized("devid_copy_success")));

@@ -186,9 +186,9 @@ TEST_F(DeviceNetworkCheckCloudTest, AnUnreachableDevicesCardShowsTheErrorMarkAnd
     ASSERT_TRUE(card) << "the failure is a card, not a plain line";
     EXPECT_EQ(card->iconView()->image(), UIImage::imageNamed(JXDeviceDetailDetectingResultCell::kErrorIcon));
     ASSERT_TRUE(card->iconView()->image()) << "the error mark is in the bundle";
-    EXPECT_EQ(card->titleLabel()->text(), jv_localized("jv_dndr_network_not_around_device"));
+    EXPECT_EQ(card->titleLabel()->text(), "The device is offline");
     EXPECT_FALSE(card->contentLabel()->isHidden());
-    EXPECT_EQ(card->contentLabel()->text(), jv_localized("jv_dndr_network_not_around_device_suggest"));
+    EXPECT_EQ(card->contentLabel()->text(), "Check that the device has power and is within reach of its Wi-Fi.");
     EXPECT_GT(card->contentLabel()->frame().origin.y, card->titleLabel()->frame().origin.y + card->titleLabel()->frame().size.height)
         << "the suggestion sits under the title";
     EXPECT_DOUBLE_EQ(card->frame().size.height,
@@ -253,6 +253,6 @@ TEST_F(DeviceNetworkCheckCloudTest, TheSettingsRowOpensTheCheckPage)
     ASSERT_TRUE(page);
     ASSERT_TRUE(until([&] { return page->serviceModel()->stateForHeader() == Verdict::Good && !page->serviceModel()->facts().empty(); }));
     settle();
-    EXPECT_TRUE(shows(jv_localized("jv_dndr_good")));
+    EXPECT_TRUE(shows("The network is good"));
     EXPECT_TRUE(shows("192.0.2.10"));
 }

@@ -129,7 +129,7 @@ TEST_F(DeviceShareCloudTest, OwnerSharesTheLampAndTheReceiverRenamesAndGivesItBa
     settle();
     auto field = remark->remarkTextField();
     EXPECT_TRUE(field->isFirstResponder());
-    EXPECT_TRUE(shows(jv_localized("jv_share_edit_alias")));
+    EXPECT_TRUE(shows("Note"));
     field->setText("Landlord ");
     cloud->injectFault(CloudFault::serverError("jarvo.m.sharing.sharer.name.update", "SYSTEM_ERROR", "storage is down"));
     ASSERT_TRUE(tapSending("remark_save", "jarvo.m.sharing.sharer.name.update"));
@@ -169,14 +169,14 @@ TEST_F(DeviceShareCloudTest, TheReceiverRemovesASharerBySwipingTheirRow)
     ASSERT_TRUE(arrived([&] { return received->loaded(); }));
     settle();
     ASSERT_EQ(received->sharers().size(), 1u);
-    EXPECT_TRUE(shows(jv_localized("personal_device_receive_share_note")));
+    EXPECT_TRUE(shows("Devices other people share with you"));
     auto table = received->tableView();
     auto row = NSIndexPath::indexPathForRow_inSection(0, 0);
     EXPECT_EQ(table->tableDelegate()->tableView_editingStyleForRowAtIndexPath(*table, row),
         std::optional(UITableViewCellEditingStyle::Delete));
     auto swipe = [&] {
         table->dataSource()->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete, row);
-        return until([&] { return shows(jv_localized("jv_delete_share_pop")); });
+        return until([&] { return shows("Remove what this person shares with you?"); });
     };
     const char* api = "jarvo.m.sharing.sharer.remove";
     std::size_t before = cloud->receivedCount(api);
@@ -203,7 +203,7 @@ TEST_F(DeviceShareCloudTest, TheReceiverRemovesASharerBySwipingTheirRow)
     nav->pushViewController(std::make_shared<UIViewController>(), false);
     settle();
     nav->popViewControllerAnimated(false);
-    ASSERT_TRUE(until([&] { return shows(jv_localized("personal_device_no_share")); }));
+    ASSERT_TRUE(until([&] { return shows("Not shared with anyone yet"); }));
 }
 
 TEST_F(DeviceShareCloudTest, OwnerSharesAGroupAndStopsTheShare)
@@ -233,14 +233,14 @@ TEST_F(DeviceShareCloudTest, OwnerSharesAGroupAndStopsTheShare)
         std::optional(UITableViewCellEditingStyle::None)) << "the hint header stays";
     const std::size_t before = cloud->receivedCount("jarvo.m.sharing.device.group.remove");
     table->dataSource()->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete, memberRow);
-    ASSERT_TRUE(until([&] { return shows(jv_localized("point_out")); }));
+    ASSERT_TRUE(until([&] { return shows("Stop sharing"); }));
     ASSERT_TRUE(tap(jv_localized("ipc_confirm_cancel")));
     settle();
     EXPECT_EQ(cloud->receivedCount("jarvo.m.sharing.device.group.remove"), before) << "cancelled: nothing sent";
     EXPECT_EQ(list->members().size(), 1u);
     table->dataSource()->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete, memberRow);
     settle();
-    ASSERT_TRUE(until([&] { return shows(jv_localized("point_out")); }));
+    ASSERT_TRUE(until([&] { return shows("Stop sharing"); }));
     ASSERT_TRUE(tapSending(jv_localized("jv_confirm"), "jarvo.m.sharing.device.group.remove", true));
     ASSERT_TRUE(until([&] { return list->loaded() && list->members().empty(); }));
     EXPECT_TRUE(shares.groupsOf(relation.front()["id"].intValue()).empty());
@@ -309,7 +309,7 @@ TEST_F(DeviceShareCloudTest, AnEmptyAccountSendsNothingAndTwoTapsSendOneCall)
     add->rightBtnAction();
     settle();
     EXPECT_EQ(cloud->receivedCount("jarvo.m.sharing.device.account.add"), 0u);
-    EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized("username_phone_is_null"));
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "Enter the account to share with");
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
 
@@ -400,13 +400,13 @@ TEST_F(DeviceShareCloudTest, TheHintLinksToTheHomeAndTheHelpPageToAddingAMember)
     auto help = std::make_shared<JVJXShareHelpViewController>();
     nav->pushViewController(help, false);
     settle();
-    EXPECT_TRUE(shows(jv_localized("devices_cant_share_reason")));
-    EXPECT_TRUE(shows(jv_localized("devices_share_methods")));
+    EXPECT_TRUE(shows("Why this device cannot be shared"));
+    EXPECT_TRUE(shows("How to share it"));
     // A long reason wraps inside the margins and pushes the next heading down.
     auto reason = UITestDriver::findViewWithAccessibilityIdentifier("cant_share_reason");
     ASSERT_TRUE(reason);
     EXPECT_LE(reason->frame().maxX(), JV_ScreenWidth() - 24);
-    auto second = UITestDriver::findViewWithText(jv_localized("devices_share_methods"));
+    auto second = UITestDriver::findViewWithText("How to share it");
     ASSERT_TRUE(second);
     EXPECT_DOUBLE_EQ(second->frame().origin.y, reason->frame().maxY() + 28);
     ASSERT_TRUE(tap(jv_localized("goto_family_make")));

@@ -9,6 +9,7 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "tests/support/AppResources.h"
 
 namespace {
 
@@ -52,13 +53,14 @@ struct MenuLabelTest : ::testing::Test {
 // copies the label's text and the menu goes.
 TEST_F(MenuLabelTest, ATapOffersCopyAndCopyPutsTheTextOnThePasteboard)
 {
+    testsupport::ScopedAppTexts texts;
     ASSERT_TRUE(UITestDriver::tapView(*label));
     auto& menu = UIMenuController::sharedMenuController();
     ASSERT_TRUE(menu.isMenuVisible());
     EXPECT_TRUE(label->isFirstResponder());
     auto item = menuItem();
     ASSERT_TRUE(item) << "exactly one item";
-    EXPECT_EQ(item->titleLabel()->text(), jv_localized("jv_copy"));
+    EXPECT_EQ(item->titleLabel()->text(), "Copy");
     CGRect bar = menu.menuView()->frame();
     EXPECT_LE(bar.maxY(), label->frame().minY()) << "the menu stands over the label";
 

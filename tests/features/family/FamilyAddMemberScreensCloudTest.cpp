@@ -518,11 +518,11 @@ TEST_F(FamilyAddMemberScreensCloudTest, TheTipsRowCopiesTheAppLinkOnlyInTheMaker
     ASSERT_TRUE(add);
     ASSERT_TRUE(shows(jv_localized("jv_iOS_app_share")));
     ASSERT_TRUE(tap(jv_localized("jv_android_app_share")));
-    EXPECT_EQ(UIPasteboard::generalPasteboard().string().value_or(""), jv_localized("jv_android_share_url"));
+    EXPECT_EQ(UIPasteboard::generalPasteboard().string().value_or(""), "https://apps.kalvor.example/smart/android");
     ASSERT_TRUE(until([&] { return shows(jv_localized("jv_copied")); }));
     ASSERT_TRUE(tap(jv_localized("jv_alert_confirm")));
     ASSERT_TRUE(tap(jv_localized("jv_iOS_app_share")));
-    EXPECT_EQ(UIPasteboard::generalPasteboard().string().value_or(""), jv_localized("jv_iOS_share_url"));
+    EXPECT_EQ(UIPasteboard::generalPasteboard().string().value_or(""), "https://apps.kalvor.example/smart/ios");
     ASSERT_TRUE(until([&] { return shows(jv_localized("jv_copied")); }));
     ASSERT_TRUE(tap(jv_localized("jv_alert_confirm")));
 }
@@ -543,14 +543,15 @@ TEST(FamilyAppLink, TheLinkFollowsTheLanguageAndThePlatform)
     struct Case {
         const char* language;
         const char* platform;
-        const char* key;
+        const char* link;
     };
     const Case cases[] = {
-        { "en", "iOS", "jv_iOS_share_url" },
-        { "en", "android", "jv_android_share_url" },
-        { "en", "web", "jv_android_share_url" },
-        { "zh-Hans", "iOS", "jarvo_address" },
-        { "zh-Hans", "android", "jarvo_address" },
+        { "en", "iOS", "https://apps.kalvor.example/smart/ios" },
+        { "en", "android", "https://apps.kalvor.example/smart/android" },
+        { "en", "web", "https://apps.kalvor.example/smart/android" },
+        // A Chinese user gets the one page for every phone.
+        { "zh-Hans", "iOS", "https://apps.kalvor.example/smart" },
+        { "zh-Hans", "android", "https://apps.kalvor.example/smart" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + c.platform);
@@ -558,7 +559,6 @@ TEST(FamilyAppLink, TheLinkFollowsTheLanguageAndThePlatform)
         ASSERT_EQ(JV_IsChineseLanguage(), std::string(c.language) == "zh-Hans");
         UIPasteboard::generalPasteboard().setString(std::nullopt);
         JVSmartFamilyBiz::copyTheAppDownloadLink(c.platform);
-        EXPECT_EQ(UIPasteboard::generalPasteboard().string().value_or(""), jv_localized(c.key));
-        EXPECT_TRUE(jv_localized(c.key).starts_with("https://"));
+        EXPECT_EQ(UIPasteboard::generalPasteboard().string().value_or(""), c.link);
     }
 }

@@ -128,7 +128,7 @@ TEST_F(FamilyMapScreensCloudTest, ARefusedPlaceIsShownAndThePickerStaysOpen)
     ASSERT_TRUE(arrived([&] { return !lastCall("jarvo.m.location.update").outcome.empty(); }));
     EXPECT_EQ(lastCall("jarvo.m.location.update").outcome, "PERMISSION_DENIED");
     // The cloud's refusal is shown over the picker, which stays.
-    ASSERT_TRUE(until([&] { return shows(jv_localized("jv_alert_confirm")); }));
+    ASSERT_TRUE(until([&] { return shows("OK"); }));
     ASSERT_TRUE(tap(jv_localized("jv_alert_confirm")));
     EXPECT_EQ(top<JVMapViewController>(), picker) << "left open after a refused save";
     EXPECT_TRUE(cloud->store().home(homeId)->geoName.empty());
@@ -244,7 +244,7 @@ TEST_F(FamilyMapScreensCloudTest, WithoutLocationThePickerOnlyAsksAndCloses)
     CLLocationManager::setLocationServicesEnabled(false);
     ASSERT_TRUE(tapId("familyset_location"));
     ASSERT_TRUE(top<JVMapViewController>());
-    ASSERT_TRUE(until([&] { return shows(jv_localized("jv_location_tips")); }));
+    ASSERT_TRUE(until([&] { return shows("Location services are off"); }));
     // Becoming active again does not show it twice.
     NSNotificationCenter::defaultCenter().post(UIApplicationDidBecomeActiveNotification);
     settle();
@@ -257,7 +257,7 @@ TEST_F(FamilyMapScreensCloudTest, WithoutLocationThePickerOnlyAsksAndCloses)
     ASSERT_TRUE(tapId("familyset_location"));
     auto picker = top<JVMapViewController>();
     ASSERT_TRUE(picker);
-    ASSERT_TRUE(until([&] { return shows(jv_localized("open_permisions")); }));
+    ASSERT_TRUE(until([&] { return shows("Open settings"); }));
     ASSERT_TRUE(tap(jv_localized("cancel")));
     ASSERT_TRUE(until([&] { return top<JVFamilySettingViewController>() != nullptr; }));
     EXPECT_EQ(cloud->receivedCount("jarvo.m.location.update"), 0u);
@@ -301,7 +301,7 @@ TEST_F(FamilyMapScreensCloudTest, TheHomeMapSavesOnlyWhenAskedAndTellsTheDelegat
     ASSERT_TRUE(named<JVJXMapViewController>("New York Central Park"));
     ASSERT_TRUE(tapId("familyset_save"));
     ASSERT_TRUE(until([&] { return nav->viewControllers().size() == 1; }));
-    ASSERT_TRUE(until([&] { return shows(jv_localized("jv_alert_confirm")); }));
+    ASSERT_TRUE(until([&] { return shows("OK"); }));
     ASSERT_TRUE(tap(jv_localized("jv_alert_confirm")));
     EXPECT_EQ(delegate->items.size(), 2u);
     EXPECT_EQ(cloud->receivedCount("jarvo.m.location.update"), updates);
@@ -335,7 +335,7 @@ TEST_F(FamilyMapScreensCloudTest, AFailedNameDisablesTheRightItemKeepsThePlaceAn
     JVMapItem before = picker->location();
     cloud->injectFault(CloudFault::serverError(JVFamilyPlaces::kReverseApi, "SYSTEM_ERROR"));
     ASSERT_TRUE(UITestDriver::drag({ 200, 400 }, { 260, 430 }, 4, 0.1));
-    ASSERT_TRUE(until([&] { return shows(jv_localized("can_not_locate")); }));
+    ASSERT_TRUE(until([&] { return shows("No city found at this place"); }));
     EXPECT_EQ(picker->rightItem()->status(), 2u) << "nothing to confirm";
     EXPECT_EQ(picker->pinTitle(), "New York Central Park");
     EXPECT_EQ(picker->location().address, before.address);

@@ -183,7 +183,7 @@ TEST_F(FamilyMemberScreensCloudTest, TheRoleSheetOffersWhatTheViewerMayGiveAndSa
             EXPECT_FALSE(sheet->tableView()->alwaysBounceVertical());
             // A touch on the sheet's header leaves it open; one above it,
             // on the veil, closes it.
-            ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("family_role_setting")));
+            ASSERT_TRUE(UITestDriver::tapViewWithText("Role"));
             settle();
             EXPECT_TRUE(sheet->presentingViewController()) << "the header keeps it";
             ASSERT_TRUE(UITestDriver::tapAtPoint({ 187, 150 }));

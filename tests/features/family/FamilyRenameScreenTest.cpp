@@ -104,7 +104,7 @@ TEST_F(FamilyRenameScreenTest, TheRoomFacadeRenamesThroughTheScreenAndAnswersOnc
     start(bedroom);
     confirm(std::string(30, 'x'));
     ASSERT_TRUE(tapId("edit_save"));
-    ASSERT_TRUE(until([&] { return shows(jv_localized("jv_alert_confirm")); }));
+    ASSERT_TRUE(until([&] { return shows("OK"); }));
     ASSERT_TRUE(tap(jv_localized("jv_alert_confirm")));
     EXPECT_TRUE(top<JVUpdateNameViewController>()) << "left open for another try";
     EXPECT_TRUE(outcome->errors.empty());

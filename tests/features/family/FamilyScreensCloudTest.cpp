@@ -421,11 +421,11 @@ TEST_F(FamilyScreensCloudTest, RoomsAreOrderedAddedAndFilled)
     EXPECT_EQ(add->navigationController()->viewControllers().size(), 1u) << "in a navigation controller of its own";
     EXPECT_TRUE(add->navigationController()->presentingViewController()) << "presented over the list";
     EXPECT_EQ(add->homeId(), homeId);
-    EXPECT_EQ(add->rightTitle(), jv_localized("save"));
+    EXPECT_EQ(add->rightTitle(), "Save");
     ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.room.recommend.list") > asked && !add->rooms().empty(); }));
     settle();
     // The name row's label shows its whole text, the field right after it.
-    auto label = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithText(jv_localized("room_name")));
+    auto label = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithText("Room name"));
     ASSERT_TRUE(label);
     EXPECT_GE(label->frame().size.width, label->sizeThatFits({ 1e6, 56 }).width) << "\"Room name\" is cut";
     EXPECT_DOUBLE_EQ(add->textField()->frame().minX(), label->frame().maxX() + 20);
@@ -507,7 +507,7 @@ TEST_F(FamilyScreensCloudTest, EditingDeletesAtOnceAndBackWithoutSavingRestoresT
     EXPECT_EQ(order(), (std::vector<std::string>(before.begin(), before.begin() + 2))) << "the dragged order is dropped";
     EXPECT_EQ(cloud->receivedCount("jarvo.m.room.sort"), sorts) << "nothing sent";
     EXPECT_EQ(top<JVSHRoomManagementViewController>(), list) << "the screen stays";
-    EXPECT_TRUE(shows(jv_localized("edit")));
+    EXPECT_TRUE(shows("Edit"));
 }
 
 // A device taken in from another room says it will leave that one, in
@@ -599,7 +599,7 @@ TEST_F(FamilyScreensCloudTest, TheAddRoomPageComesFromTheRoomModuleOrNotAtAll)
     auto add = top<JVAddRoomViewController>();
     ASSERT_TRUE(add);
     EXPECT_EQ(add->homeId(), 7);
-    EXPECT_EQ(add->rightTitle(), jv_localized("save"));
+    EXPECT_EQ(add->rightTitle(), "Save");
     ASSERT_TRUE(add->navigationController());
     EXPECT_EQ(add->navigationController()->viewControllers().size(), 1u);
     EXPECT_TRUE(add->navigationController()->presentingViewController());

@@ -44,7 +44,7 @@ TEST(BleMeshAddGroupDeviceCell, TheRowShowsTheNodesStateOnItsCard)
         EXPECT_EQ(cell->titleLabel()->frame(), CGRect::make(98, c.titleY, 200, 20));
         EXPECT_EQ(cell->checkImageView()->isHidden(), !c.online);
         EXPECT_EQ(cell->offlineLabel()->isHidden(), c.online);
-        EXPECT_EQ(cell->offlineLabel()->text(), jv_localized("jv_mesh_ble_status_unadmin"));
+        EXPECT_EQ(cell->offlineLabel()->text(), "Offline");
         if (c.checkImage) {
             auto shown = cell->checkImageView()->image();
             auto expected = UIImage::imageNamed(c.checkImage);

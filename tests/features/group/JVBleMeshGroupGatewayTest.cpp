@@ -338,7 +338,7 @@ TEST_F(BleMeshGroupGatewayTest, ANodeThatJoinedButTheCloudRefusedIsToldApartAndR
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return ended; }, 30.0));
     EXPECT_EQ(outcome.failures, (std::vector<JVMeshGroupRun::Failure> { { "node-x", kNotRecorded } }));
     EXPECT_TRUE(cloudMembers(groupId).empty());
-    EXPECT_EQ(JVMeshNodeChooser::failureText(kNotRecorded), jv_localized("jv_mesh_ble_group_not_recorded"));
+    EXPECT_EQ(JVMeshNodeChooser::failureText(kNotRecorded), "Changed on the device, but not saved in the cloud");
 }
 
 TEST_F(BleMeshGroupGatewayTest, AnOpenRoadHoldsBothRolesAndClosingGivesThemBack)
@@ -405,8 +405,8 @@ TEST_F(BleMeshGroupGatewayTest, TheLocalEditorAsksTheMembersEditsThemAndListsThe
     ASSERT_TRUE(tapRow(*editor, 1, 4));
     settle();
     EXPECT_EQ(editor->unSelectDevices().size(), 5u);
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_mesh_ble_group_unadmin")));
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_mesh_ble_open_help")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("This device is offline and cannot be managed now"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Help"));
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("alert_1")) << "its close button";
     settle();
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("jv_mesh_ble_group_unadmin")));
@@ -442,10 +442,10 @@ TEST_F(BleMeshGroupGatewayTest, TheLocalEditorAsksTheMembersEditsThemAndListsThe
         editor->failureView()->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->titleLabel()->text(), "node-b");
-    EXPECT_EQ(row->subTitleLabel()->text(), jv_localized("state_abnormal"));
+    EXPECT_EQ(row->subTitleLabel()->text(), "The device did not answer as expected");
     EXPECT_EQ(row->subTitleLabel()->frame(), CGRect::make(88, 36, JV_ScreenWidth() - 188, 15));
     EXPECT_EQ(row->lineView()->frame(), CGRect::make(0, 63.5, JV_ScreenWidth() - 100, 0.5));
-    EXPECT_EQ(JVBleMeshGroupFailureView::reasonFor(3), jv_localized("bluemesh_device_add_group_full"));
+    EXPECT_EQ(JVBleMeshGroupFailureView::reasonFor(3), "The device is in too many groups");
     EXPECT_EQ(cloud->receivedCount("jarvo.m.device.relation.add"), 0u) << "a local group records nothing";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), "tests/features/group/reference", "mesh_group_failure_summary"));
     EXPECT_EQ(meshObject->delegate().lock().get(), static_cast<JarvoSmartBleMeshDelegate*>(bystander.get()))
@@ -488,7 +488,7 @@ TEST_F(BleMeshGroupGatewayTest, TheCloudGroupPageCreatesAGroupByTapsAndItsNodeJo
     ASSERT_TRUE(stored);
     EXPECT_EQ((*stored)["localId"].stringValue(), "8001");
     EXPECT_EQ((*stored)["type"].intValue(), 1);
-    EXPECT_EQ((*stored)["name"].stringValue(), jv_localized("group_item_flag") + "1");
+    EXPECT_EQ((*stored)["name"].stringValue(), "Group1");
     EXPECT_FALSE(root->presentedViewController());
     NSNotificationCenter::defaultCenter().removeObserver(observer.get());
 }
@@ -530,7 +530,7 @@ TEST_F(BleMeshGroupGatewayTest, BackWithUnsavedChangesAsksAndDiscardingSendsNoth
     EXPECT_EQ(page->selectDevices(), (std::vector<std::string> { "node-a", "node-b" }));
     page->jv_naviBackItemAction(nullptr);
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_mesh_ble_group_list_save")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Save the changes to the group?"));
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("alert_2")) << "discard";
     ASSERT_TRUE(until([&] { return !root->presentedViewController(); }));
     EXPECT_TRUE(rawOrders().empty()) << "nothing was told to the nodes";

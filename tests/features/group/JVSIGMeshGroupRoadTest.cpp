@@ -293,7 +293,7 @@ TEST_F(SIGMeshGroupRoadTest, TheEditorCreatesAGroupByTapsAndItsNodeJoinsThroughT
     auto stored = CloudHomeStore(cloud->store()).group(groupId);
     ASSERT_TRUE(stored);
     EXPECT_EQ((*stored)["localId"].stringValue(), "c001");
-    EXPECT_EQ((*stored)["name"].stringValue(), "BLE Mesh " + jv_localized("group_item_flag") + "0");
+    EXPECT_EQ((*stored)["name"].stringValue(), "BLE Mesh Group0");
     EXPECT_FALSE(root->presentedViewController());
     NSNotificationCenter::defaultCenter().removeObserver(observer.get());
 }

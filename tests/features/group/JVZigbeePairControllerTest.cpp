@@ -100,7 +100,7 @@ TEST_F(ZigbeePairTest, ADeviceWithoutPartnersMustChooseOneThenJoinsTheGatewayAnd
     // Nothing chosen besides itself: refused, nothing sent.
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("zigbee_pair_confirm"));
     settle();
-    EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized("group_add_no_devices_selected"));
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "Select at least one device");
     EXPECT_FALSE(page->isSaving());
     EXPECT_EQ(gateway->localGroups().orderCount(), 0u);
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
@@ -165,7 +165,7 @@ TEST_F(ZigbeePairTest, TheDeviceItselfFailingToJoinUploadsNothingAndNamesWhatThe
     const std::string removedName = page->onlineDevices()[1].devId == "sub-1c" ? page->onlineDevices()[1].name
                                                                                 : page->onlineDevices()[0].name;
     EXPECT_EQ(JXProgressUtils::shownErrorText(),
-        jv_localized("group_save_fail") + "\n" + jv_localized("jv_zigbee_pair_removed") + " " + removedName)
+        std::string("Some devices could not be saved\nAlready taken out of the gateway's group: ") + removedName)
         << "the partner taken out is named";
 }
 

@@ -91,6 +91,10 @@ struct HomeIndexServiceTest : alert_test::AlertTest {
     void TearDown() override
     {
         JVModuleRouteManager::oneInstance()->unregistRoute("browser");
+        // The notice's once-per-user marks, so a repeated run starts unseen.
+        for (const auto& uid : signedIn)
+            JVSLKVOperator::removeValueForKey("ERRORKEY_Devices" + uid);
+        signedIn.clear();
         JarvoUser::clearUserInfo();
         JVSmartHouseHomeBiz::clearCacheHome();
         JVHomeCacheService::sharedInstance()->reset();
@@ -98,7 +102,11 @@ struct HomeIndexServiceTest : alert_test::AlertTest {
         NSLocale::setCurrentLocaleIdentifier(std::nullopt);
         AlertTest::TearDown();
     }
-    static void signIn(const std::string& uid) { JarvoUser::resetWithUserInfo(Value::dict({ { "uid", uid }, { "sid", "sid-" + uid } }), 0); }
+    void signIn(const std::string& uid)
+    {
+        signedIn.push_back(uid);
+        JarvoUser::resetWithUserInfo(Value::dict({ { "uid", uid }, { "sid", "sid-" + uid } }), 0);
+    }
     static bool noticeShown() { return UITestDriver::findViewWithText(jv_localized("firmware_upgrade_exception_tip")) != nullptr; }
     void closeAlerts()
     {
@@ -108,6 +116,7 @@ struct HomeIndexServiceTest : alert_test::AlertTest {
 
     std::shared_ptr<JVSmartHouseIndexProtocol> service;
     std::shared_ptr<BrowserRecorder> browser { std::make_shared<BrowserRecorder>() };
+    std::vector<std::string> signedIn;
 };
 
 TEST_F(HomeIndexServiceTest, TheFirmwareNoticeShowsOncePerUser)
@@ -154,7 +163,7 @@ TEST_F(HomeIndexServiceTest, TheNoticesButtonOpensTheUpgradePageTheDomainService
             StubDomains::entry = nullptr;
         service->showErrorDialog();
         settle();
-        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("firmware_upgrade_exception_check")));
+        ASSERT_TRUE(UITestDriver::tapViewWithText("Check now"));
         settle();
         EXPECT_EQ(StubDomains::asked.back(), "updevice/season");
         if (c.opened.empty())

@@ -21,6 +21,7 @@
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/features/home/ScopedSkinBindings.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/AppResources.h"
 
 namespace {
 
@@ -206,6 +207,7 @@ INSTANTIATE_TEST_SUITE_P(HomeList, Layout,
 
 TEST_F(HomeListTest, PagesForTheHomeThenEachRoomWithTheSharedSectionLast)
 {
+    testsupport::ScopedAppTexts texts;
     bindTiles(true);
     setHome(2, { "Living", "Attic" });
     setDevices({ device("lamp", kHome, Value::dict({ { "displayOrder", 5 }, { "homeDisplayOrder", 1 } })),
@@ -222,7 +224,7 @@ TEST_F(HomeListTest, PagesForTheHomeThenEachRoomWithTheSharedSectionLast)
 
     auto handler = makeHandler();
     ASSERT_EQ(handler->pageCount(), 3u);
-    EXPECT_EQ(handler->roomNames(), (std::vector<std::string> { jv_localized("all_dev"), "Living", "Attic" }));
+    EXPECT_EQ(handler->roomNames(), (std::vector<std::string> { "All devices", "Living", "Attic" }));
     EXPECT_EQ(handler->tabHoverDataProvider()->roomList, handler->roomNames());
 
     auto whole = handler->getViewModelDelegateWithIndex(0);
@@ -231,7 +233,7 @@ TEST_F(HomeListTest, PagesForTheHomeThenEachRoomWithTheSharedSectionLast)
     EXPECT_EQ(names(whole->simpleShareData), (std::vector<std::string> { "Device new", "Device old" }))
         << "shared tiles: newest first, the own one left out";
     ASSERT_TRUE(whole->shareEntity);
-    EXPECT_EQ(whole->shareEntity->title, jv_localized("all_dev_shared"));
+    EXPECT_EQ(whole->shareEntity->title, "Shared with me");
     EXPECT_TRUE(whole->shareEntity->showTip);
     EXPECT_FALSE(whole->emptyEntity);
 
@@ -254,6 +256,7 @@ TEST_F(HomeListTest, PagesForTheHomeThenEachRoomWithTheSharedSectionLast)
 
 TEST_F(HomeListTest, CustomRoleSeesOnlyDevicesInRoomsAndAnEmptyHomeOnlyTheTip)
 {
+    testsupport::ScopedAppTexts texts;
     setHome(-1, { "Living" });
     setDevices({ device("lamp", kHome), device("hidden", kHome) });
     JVHomeCacheService::sharedInstance()->addRoomDeviceRelationWithDeviceId("lamp", kHome, kRoomA);
@@ -267,7 +270,7 @@ TEST_F(HomeListTest, CustomRoleSeesOnlyDevicesInRoomsAndAnEmptyHomeOnlyTheTip)
     auto page = handler->getViewModelDelegateWithIndex(0);
     ASSERT_TRUE(page->emptyEntity);
     EXPECT_EQ(page->emptyEntity->type, JVHomeEmptyEntity::kNoButton) << "a plain member gets no add button";
-    EXPECT_EQ(page->emptyEntity->tipTitle, jv_localized("jv_home_empty_tip"));
+    EXPECT_EQ(page->emptyEntity->tipTitle, "No devices in this home yet.");
     EXPECT_TRUE(page->simpleData.empty());
     EXPECT_EQ(JVSLKVOperator::integerValueForKey(JVHomeListHandler::kCustomUserKey).intValue(), 0);
 }

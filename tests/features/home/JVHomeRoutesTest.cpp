@@ -79,7 +79,7 @@ TEST_F(HomeRoutesTest, TheSortPageOpensForAHomeIdAndFromOutsideOnlyForItsAdminis
         EXPECT_FALSE(routes->openRoute("family_devices", params, c.origin)) << "the route answers false";
         settle();
         EXPECT_EQ(presentedHome(), c.presented);
-        EXPECT_EQ(UITestDriver::findViewWithText(jv_localized("jv_member_not_operate")) != nullptr, c.refused);
+        EXPECT_EQ(UITestDriver::findViewWithText("Only administrators can do this") != nullptr, c.refused);
         if (auto shown = nav->presentedViewController())
             shown->dismissViewControllerAnimated(false);
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
@@ -121,8 +121,8 @@ TEST_F(HomeRoutesTest, OnlyAnAdministratorPassesTheHomeCheckAndAMemberIsToldWhy)
         jump->opened = 0;
         EXPECT_EQ(JarvoSmartHomeUtil::homeAdminValidation(c.home), c.passes);
         settle();
-        EXPECT_EQ(UITestDriver::findViewWithText(jv_localized("jv_member_not_operate")) != nullptr, c.refusalShown);
-        EXPECT_EQ(UITestDriver::findViewWithText(jv_localized("jv_contact_manager")) != nullptr, c.refusalShown);
+        EXPECT_EQ(UITestDriver::findViewWithText("Only administrators can do this") != nullptr, c.refusalShown);
+        EXPECT_EQ(UITestDriver::findViewWithText("Please ask an administrator of the home.") != nullptr, c.refusalShown);
         EXPECT_EQ(jump->opened, c.jumps) << "only without a home does it go to the home tab";
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         settle();

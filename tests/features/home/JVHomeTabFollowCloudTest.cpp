@@ -247,7 +247,7 @@ TEST_F(HomeTabFollow, TheCurrentHomeRemovedElsewhereIsNamedInAnAlertAndTheNextHo
     std::string refused;
     ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] {
         window->layoutIfNeeded();
-        auto tapped = UITestDriver::tapViewWithText(jv_localized("cancel_tip"));
+        auto tapped = UITestDriver::tapViewWithText("Close");
         if (!tapped)
             refused = tapped.error().description();
         return bool(tapped);

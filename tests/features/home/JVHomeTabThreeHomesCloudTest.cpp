@@ -315,7 +315,7 @@ TEST_F(HomeTabThreeHomes, AfterASwitchAScrollAPullAndAnotherTabTheStripAndTilesS
         double safeTop;
     };
     auto place = [&]() -> std::optional<Place> {
-        auto strip = UITestDriver::findViewWithText(jv_localized("all_dev"));
+        auto strip = UITestDriver::findViewWithText("All devices");
         auto tile = tileNamed(*home, "Living room lamp");
         if (!strip || !tile)
             return std::nullopt;
@@ -386,7 +386,7 @@ TEST_F(HomeTabThreeHomes, TheCameraCoachMarkShowsWhenItsSettingsComeAfterTheHome
     ASSERT_NO_FATAL_FAILURE(choose(CloudCameraDemo::kHome));
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Front porch camera") && !home->isLoading(); }))
         << UITestDriver::viewDump();
-    auto know = [] { return UITestDriver::findViewWithText(jv_localized("ota_I_know")); };
+    auto know = [] { return UITestDriver::findViewWithText("Got it"); };
     EXPECT_FALSE(know()) << "without its settings the mark waits";
     ASSERT_GE(cloud->heldCount(), 1u);
 

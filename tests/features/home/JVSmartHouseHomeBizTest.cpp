@@ -21,6 +21,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/AppResources.h"
 
 namespace {
 
@@ -131,6 +132,7 @@ TEST_F(CurrentHomeTest, NoHomeMeansOnlyInvitationsOrNothing)
 // opens it rather than the previous one.
 TEST_F(CurrentHomeTest, AHomeChosenOnAFullDiskSaysSoAndIsKept)
 {
+    testsupport::ScopedAppTexts texts;
     testsupport::SmallDisk disk;
     if (!disk.mounted())
         GTEST_SKIP() << disk.why();
@@ -145,7 +147,7 @@ TEST_F(CurrentHomeTest, AHomeChosenOnAFullDiskSaysSoAndIsKept)
 
     ASSERT_TRUE(disk.fill());
     biz->updateHomeSelectIndex(1);
-    EXPECT_EQ(alerts, std::vector<std::string> { jv_localized("jv_home_choice_not_saved_disk_full") });
+    EXPECT_EQ(alerts, std::vector<std::string> { "The home you chose could not be saved: the disk is full" });
     EXPECT_EQ(JVSmartHouseHomeBiz::cachedHomeId(), 102) << "this run goes on with the chosen home";
     EXPECT_EQ(NSUserDefaults::withFile(path)->integerForKey(JVSmartHouseHomeBiz::kCurrentHomeIdKey), 101);
 

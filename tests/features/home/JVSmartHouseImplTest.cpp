@@ -19,6 +19,7 @@
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/uikit/controllers/UIViewController.h"
 #include "platform/uikit/graphics/UIImage.h"
+#include "tests/support/ScopedLanguage.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -89,6 +90,10 @@ TEST_F(HomeModuleTest, TheTabTakesTheSkinsSettingsOrItsOwnDefaults)
     EXPECT_EQ(item->itemTitle(), "Home");
     EXPECT_TRUE(item->normalImage());
     EXPECT_TRUE(item->selectedImage());
+    {
+        testsupport::ScopedLanguage chinese("zh-Hans-CN");
+        EXPECT_EQ(module.registModuleTabItems()->front()->itemTitle(), "家庭");
+    }
 
     JVTSUISkinManager::sharedInstance()->appendUIConfigWithKey("JVSHUIConfigContentTabBarTitleKey", std::string("Casa"));
     EXPECT_EQ(module.registModuleTabItems()->front()->itemTitle(), "Casa");

@@ -91,7 +91,7 @@ TEST_F(MessageCentrePages, WhileAListEditsTheBarNamesTheSelectionAndDoneEndsIt)
     EXPECT_TRUE(shows("3 selected"));
     auto bar = centre->page(0)->bottomView();
     EXPECT_TRUE(bar->isDeleteEnable());
-    EXPECT_EQ(bar->readTitle(), jv_localized("jv_message_had_read"));
+    EXPECT_EQ(bar->readTitle(), "Mark read");
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_delete_all"));
     settle();
     EXPECT_TRUE(shows("Edit")) << "select all again clears the selection";

@@ -85,7 +85,7 @@ TEST_F(AlarmCard, TheFirstAlarmShowsAndFurtherOnesOnlyCount)
     EXPECT_EQ(card->nums(), 2);
     EXPECT_TRUE(shows("2 more alarms  \u203A"));
     // The close button is a picture named for a screen reader, not a cross text.
-    auto close = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityLabel(jv_localized("jv_accessibility_close")));
+    auto close = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityLabel("Close"));
     ASSERT_TRUE(close);
     EXPECT_TRUE(close->imageForState(UIControlStateNormal));
     EXPECT_FALSE(close->titleForState(UIControlStateNormal).has_value());

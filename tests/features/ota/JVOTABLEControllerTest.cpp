@@ -153,8 +153,8 @@ TEST_F(OTABLEControllerTest, TheMcuThenTheModuleGoOutWithTheDevicesProgressAndTh
     EXPECT_TRUE(backgroundLeavesANotice());
     auto delivered = UNUserNotificationCenter::currentNotificationCenter()->deliveredNow();
     ASSERT_FALSE(delivered.empty());
-    EXPECT_EQ(delivered.back().request.content.title, jv_localized("jv_ota_ble_push_title"));
-    EXPECT_EQ(delivered.back().request.content.body, jv_localized("jv_ota_ble_push_content"));
+    EXPECT_EQ(delivered.back().request.content.title, "Firmware upgrade under way");
+    EXPECT_EQ(delivered.back().request.content.body, "Come back to the app and keep the phone near the device until the upgrade is done.");
 
     kit->sent[0].done();
     ASSERT_TRUE(until([&] { return kit->sent.size() == 2; })) << "the module follows at once, unasked";

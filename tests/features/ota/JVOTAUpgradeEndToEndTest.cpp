@@ -31,7 +31,7 @@ TEST_F(OTAUpgradeEndToEnd, TwoModulesUpgradeOneAfterTheOtherAndTheScreenCloses)
     ASSERT_EQ(screen->getNeedUpgradeModel().size(), 2u);
     EXPECT_TRUE(screen->isMutableUpgrade());
     EXPECT_TRUE(screen->showsUpgradeButton());
-    EXPECT_EQ(screen->contentTitle(), jv_localized("ota_has_new_version"));
+    EXPECT_EQ(screen->contentTitle(), "New version available");
 
     ASSERT_NO_FATAL_FAILURE(startFromButton());
     // The main module, then the MCU without a second warning.

@@ -108,7 +108,7 @@ TEST_F(BTMeshActivationStepTest, RowsCountTowardsTheChosenNodesOncePerDevice)
 {
     open(2);
     auto view = step->view();
-    EXPECT_EQ(view->title(), jv_localized("jv_mesh_ble_add_device"));
+    EXPECT_EQ(view->title(), "Adding Bluetooth devices");
     EXPECT_TRUE(view->buttonHidden());
     EXPECT_TRUE(view->isCounting());
 
@@ -146,9 +146,9 @@ TEST_F(BTMeshActivationStepTest, WithoutANodeTheTitleTurnsToTheFailureAfter90Sec
 {
     open(1);
     settle(JVAActivatorMeshBleActiveView::kTimeout - 1);
-    EXPECT_EQ(step->view()->title(), jv_localized("jv_mesh_ble_add_device"));
+    EXPECT_EQ(step->view()->title(), "Adding Bluetooth devices");
     settle(1.5);
-    EXPECT_EQ(step->view()->title(), jv_localized("jv_mesh_ble_add_failure"));
+    EXPECT_EQ(step->view()->title(), "No device could be added");
     EXPECT_FALSE(step->view()->isCounting());
 }
 
@@ -162,7 +162,7 @@ TEST_F(BTMeshActivationStepTest, DoneWithNodesMissingWarnsWithTheirNumberThenGoe
     EXPECT_TRUE(shows("2 device(s) could not be added"));
     EXPECT_EQ(runsEnded, 0) << "nothing ends before the user answers";
     EXPECT_FALSE(step->view()->isIndicating());
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel_tip")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Close"));
     settle();
     EXPECT_EQ(runsEnded, 1);
     EXPECT_EQ(nav->topViewController(), page) << "the page waits a moment for the home to catch up";
@@ -246,7 +246,7 @@ TEST(BTMeshActivationStepView, RowsShowTheirPicturesAndDoneSpinsUntilTheFlowEnds
     ASSERT_TRUE(rename);
     EXPECT_EQ(rename->imageForState(UIControlStateNormal), UIImage::imageNamed(JVAActivatorMeshBleActiveView::kRenameImage));
     EXPECT_TRUE(rename->imageForState(UIControlStateNormal)) << "the bundle has the picture";
-    EXPECT_EQ(rename->accessibilityLabel(), jv_localized("rename"));
+    EXPECT_EQ(rename->accessibilityLabel(), "Rename");
     ASSERT_TRUE(find("activator_mesh_rename_1"));
     EXPECT_TRUE(find("activator_mesh_rename_1")->isHidden()) << "no rename for a row that asks for none";
     EXPECT_FALSE(rename->isHidden());

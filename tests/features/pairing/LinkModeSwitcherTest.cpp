@@ -15,6 +15,7 @@
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "uikit/core/JVHitTestView.h"
+#include "tests/support/AppResources.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ TEST(LinkModeSwitcherTest, AWidestRowHoldsALongTitleShortOfItsTagOrTheEdge)
 
 TEST(LinkModeSwitcherTest, TheMarkGoesToTheFirstRowOfAnOfferedModeOnly)
 {
+    testsupport::ScopedAppTexts texts;
     auto view = JVALinkModeView::make();
     view->setDataArray({ mode(1, "EZ mode"), mode(2, "AP mode"), mode(2, "AP again") });
     EXPECT_EQ(view->selectRow(), 0);
@@ -103,7 +105,7 @@ TEST(LinkModeSwitcherTest, TheMarkGoesToTheFirstRowOfAnOfferedModeOnly)
     view->setCurrentLinkModel(7);
     EXPECT_EQ(view->selectRow(), 1) << "a mode not offered leaves the mark";
     // The control: its text and icon, 44 high, as wide as the icon's right edge.
-    EXPECT_EQ(view->titleLabel()->text(), jv_localized("config_linkmode"));
+    EXPECT_EQ(view->titleLabel()->text(), "Switch mode");
     EXPECT_EQ(view->frame().height(), 44);
     EXPECT_EQ(view->frame().width(), view->iconView()->frame().maxX());
     EXPECT_EQ(view->iconView()->frame().minX(), view->titleLabel()->frame().maxX() + 5);

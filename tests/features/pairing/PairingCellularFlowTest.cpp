@@ -218,7 +218,7 @@ TEST_F(PairingCellularFlowTest, TheRootPagesScanButtonHandsTheScannerTheAppsOwnH
     ASSERT_TRUE(std::dynamic_pointer_cast<JVPanelProtocolImpl>(JVModule::serviceOfProtocol<JVPanelProtocol>()));
     ASSERT_TRUE(JVModule::serviceOfProtocol<JVQRCodeProtocol>());
     ASSERT_TRUE(openRoot());
-    ASSERT_TRUE(shows(jv_localized("auto_discover_device")));
+    ASSERT_TRUE(shows("Auto scan"));
     ASSERT_TRUE(tapId("activator_scan"));
     EXPECT_EQ(PairingCodeScanner::opened, 1);
     EXPECT_EQ(PairingCodeScanner::withoutCompletion, 1) << "a scanned code goes to the app's routes";

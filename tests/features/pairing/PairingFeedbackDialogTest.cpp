@@ -155,7 +155,7 @@ TEST_F(PairingFeedbackDialogTest, SubmitWithoutAReasonTipsInTheDialogForASecond)
     ASSERT_TRUE(tapId("activator_feedback_submit"));
     EXPECT_EQ(JXIconToastView::toastsForView(*dialog).size(), 1u) << "in the dialog, not an error toast on the window";
     EXPECT_FALSE(JXProgressUtils::lastErrorAlert() && JXProgressUtils::lastErrorAlert()->isShowing());
-    EXPECT_TRUE(shows(jv_localized("jv_activator_feedback_unSelectedTips")));
+    EXPECT_TRUE(shows("Choose at least one reason"));
     EXPECT_EQ(submitted, 0);
     EXPECT_TRUE(dialog->isShow());
     settle(1.1);

@@ -180,9 +180,9 @@ TEST_F(PairingFlowScreensTest, AnEzDeviceThatFailsTwiceIsSteeredToApFromTheSecon
         const char* stored;
     } visits[] = {
         // The first failure: check and try again, the retry emphasised.
-        { "jv_activator_failure_tips", false, "1" },
+        { "Check the points below and try again.", false, "1" },
         // From the second: switch to AP, the switch emphasised.
-        { "jv_activator_failure_switch_tips", true, "2" },
+        { "It failed again: try pairing in AP mode instead.", true, "2" },
     };
     for (const auto& v : visits) {
         SCOPED_TRACE(v.stored);
@@ -190,13 +190,13 @@ TEST_F(PairingFlowScreensTest, AnEzDeviceThatFailsTwiceIsSteeredToApFromTheSecon
         ASSERT_EQ(wifiFlow()->currentStep(), JVAViewTypeSearchDevice);
         ASSERT_TRUE(until([&] { return failurePage() != nullptr; }, JVAActivatorSearchDeviceView::kCountdown + 20, 0.5));
         settle();
-        EXPECT_EQ(title(), jv_localized("jv_smart_scene_feedback_no_respond") + "\n" + jv_localized(v.tip));
+        EXPECT_EQ(title(), "No response\n" + std::string(v.tip));
         EXPECT_EQ(failurePage()->steersToOtherMode(), v.steers);
         EXPECT_EQ(JVSLKVOperator::stringValueForKey(JVActivatorFeedbackVC::kEzCountKey).stringValue(), v.stored);
         for (int i = 1; i <= 3; ++i)
             EXPECT_TRUE(showsId("activator_failure_cause_" + std::to_string(i)));
         // Each cause behind its number picture, the text itself unnumbered.
-        EXPECT_EQ(JVActivatorFeedbackVC::causesForMode(JVLinkModeEZ)[0], jv_localized("jv_activator_ez_failure1"));
+        EXPECT_EQ(JVActivatorFeedbackVC::causesForMode(JVLinkModeEZ)[0], "The device is not in pairing mode: its light should blink quickly.");
         for (int i = 1; i <= 3; ++i) {
             auto cause = std::dynamic_pointer_cast<JVActivatorFeedbackQItemView>(
                 UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_cause_" + std::to_string(i)));
@@ -293,8 +293,8 @@ TEST_F(PairingFlowScreensTest, ApPlugThroughTheDevicesHotspot)
     app->becomeActive();
     ASSERT_TRUE(until([&] { return hotspotStep->isReconnecting(); }, 10));
     EXPECT_EQ(hotspotStep->ssid(), std::optional<std::string>(homeWifi().ssid));
-    EXPECT_TRUE(shows(jv_localized("config_reconnect")));
-    EXPECT_TRUE(shows(jv_localized("jv_config_reconnect_tips")));
+    EXPECT_TRUE(shows("Join it again"));
+    EXPECT_TRUE(shows("Already on the device's hotspot? Go on"));
     EXPECT_EQ(wifiFlow()->currentStep(), JVAViewTypeDeviceWiFi);
 
     // The user joins the device's hotspot in the Wi-Fi settings sheet; the
@@ -418,7 +418,7 @@ TEST_F(PairingFlowScreensTest, RefusedDeviceShowsItsErrorOnceAndOpensNoPanel)
     auto text = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("activator_result_text_" + devId));
     ASSERT_TRUE(text);
     std::string grey = result.error->message() + jv_localized("config_activator_fail");
-    EXPECT_EQ(text->attributedText().string(), grey + jv_localized("config_fail_feedback"))
+    EXPECT_EQ(text->attributedText().string(), grey + std::string("Tell us about it"))
         << "the reason, that it could not be added, and where to tell us";
     auto link = text->attributedText().attributesAtIndex(text->attributedText().length() - 1);
     EXPECT_EQ(link.underlineStyle, 1) << "the feedback part is a link";
@@ -429,7 +429,7 @@ TEST_F(PairingFlowScreensTest, RefusedDeviceShowsItsErrorOnceAndOpensNoPanel)
     ASSERT_TRUE(reason.foregroundColor);
     EXPECT_EQ(reason.foregroundColor->argb(), 0xFFA2A3AAu);
     EXPECT_TRUE(showsId("activator_result_badge_error_" + devId));
-    EXPECT_TRUE(shows(jv_localized("group_device_add_fail")));
+    EXPECT_TRUE(shows("Not added"));
     EXPECT_FALSE(shows(jv_localized("config_add_success")));
     EXPECT_EQ(failurePages(), 0u) << "the refusal is on its row, not a page of its own";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "result_refused"));
@@ -477,7 +477,7 @@ TEST_F(PairingFlowScreensTest, TwoDevicesEachGoIntoTheirOwnRoomAndNameAtOnce)
         EXPECT_EQ(wifiFlow()->successView()->roomFor(c.devId), c.room);
     }
     EXPECT_TRUE(showsId("activator_result_badge_success_" + first));
-    EXPECT_TRUE(shows(jv_localized("config_add_success")));
+    EXPECT_TRUE(shows("Added devices"));
     // One room per device: a second chip moves the choice, the chosen one
     // tapped again leaves none, and the other device keeps its own.
     ASSERT_TRUE(tapId("activator_result_room_" + first + "_" + std::to_string(hall)));
@@ -549,7 +549,7 @@ TEST_F(PairingFlowScreensTest, TheClassicWiFiFlowOffersNoModeSwitchAndKeepsSwipe
     EXPECT_EQ(jv_topBarPopGestureType(*flowPage()), 0u) << "no swipe-back while the flow shows";
     EXPECT_EQ(jv_topBarBackgroundAlpha(*flowPage()), 0) << "the grey runs up behind the bar";
     EXPECT_EQ(jv_topBarSeparatorAlpha(*flowPage()), 0);
-    EXPECT_TRUE(shows(jv_localized("jv_cancel"))) << "the back item reads Cancel";
+    EXPECT_TRUE(shows("Cancel")) << "the back item reads Cancel";
 
     startDevice(deviceOptions("switch01"));
     enterPassword(kHomePassword);
@@ -794,7 +794,7 @@ TEST_F(PairingFlowScreensTest, TheResultPageRenamesAtOnceAndCountsTheRoomMovesTh
             auto icon = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier(std::string("activator_result_icon_") + id));
             return icon && icon->image() && icon->image()->size().width != 48;
         })) << id;
-    EXPECT_TRUE(shows(jv_localized("config_add_success")));
+    EXPECT_TRUE(shows("Added devices"));
 
     ASSERT_TRUE(renameOnResult("jvrsltbulb1", "Bulb", "Porch bulb"));
     ASSERT_TRUE(until([&] { return cloud->store().device("jvrsltbulb1")->name == "Porch bulb"; }));
@@ -802,7 +802,7 @@ TEST_F(PairingFlowScreensTest, TheResultPageRenamesAtOnceAndCountsTheRoomMovesTh
     // A name of spaces only is refused and nothing is sent.
     std::size_t renamesSent = cloud->receivedCount("s.m.gw.name.update");
     ASSERT_TRUE(renameOnResult("jvrsltbulb2", "Bulb", "   "));
-    EXPECT_TRUE(until([&] { return shows(jv_localized("device_name_is_null")); }, 5));
+    EXPECT_TRUE(until([&] { return shows("Enter a name"); }, 5));
     EXPECT_EQ(cloud->receivedCount("s.m.gw.name.update"), renamesSent);
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();

@@ -82,7 +82,7 @@ TEST_F(PairingGatewayCategoryTest, EachUseHasItsTitleAndListsTheGatewaysCategori
         settle();
     }
     auto wifi = open<JVWifiGatewayCategoryViewController>("gw-wifi", false);
-    EXPECT_TRUE(shows(jv_localized("add_child_dev"))) << "the Wi-Fi gateway's page is the same page";
+    EXPECT_TRUE(shows("Add a sub-device")) << "the Wi-Fi gateway's page is the same page";
 }
 
 TEST_F(PairingGatewayCategoryTest, UnderAGatewayARowStartsItsFlowThroughThatGateway)

@@ -44,7 +44,7 @@ TEST_F(PairingHotspotStep, TheLinkGoesOnWithTheLastNameReadAndTheStepHandsOverOn
         ASSERT_TRUE(until([&] { return view->isReconnecting(); }, 10));
         EXPECT_EQ(view->ssid(), c.reported);
         EXPECT_EQ(nexts, 0);
-        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_config_reconnect_tips")));
+        ASSERT_TRUE(UITestDriver::tapViewWithText("Already on the device's hotspot? Go on"));
         settle();
         EXPECT_EQ(clicks, std::vector<std::optional<std::string>> { c.reported });
         EXPECT_EQ(nexts, 1);

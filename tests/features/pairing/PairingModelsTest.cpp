@@ -12,6 +12,7 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/AppResources.h"
 
 TEST(PairingModels, CatalogueAnswersReadAsRecords)
 {
@@ -129,6 +130,7 @@ TEST(PairingModels, FailurePageTellsTheErrorOrTheGenericText)
 
 TEST(PairingModelsTest, DeviceConfigErrorsDescribeTheirPageAndActions)
 {
+    testsupport::ScopedAppTexts texts;
     struct Case {
         long code;
         std::optional<std::uint64_t> type;
@@ -138,12 +140,12 @@ TEST(PairingModelsTest, DeviceConfigErrorsDescribeTheirPageAndActions)
         { 0, std::nullopt, nullptr, 0 },
         { 3, std::nullopt, nullptr, 0 }, // the wrong password has its own road
         { 1, 1, nullptr, 0 },
-        { 2, 2, "config_ble_wifi_not_found_router", JVDeviceConfigError::RouterHelp },
-        { 4, 4, "config_ble_wifi_connot_connect_router", JVDeviceConfigError::NetworkHelp },
-        { 5, 5, "config_ble_wifi_dhcp_dispatch_fail", JVDeviceConfigError::NetworkHelp },
-        { 6, 6, "config_ble_wifi_connot_connect_cloudy", JVDeviceConfigError::NetworkHelp },
-        { 250, 6, "config_ble_wifi_connot_connect_cloudy", JVDeviceConfigError::NetworkHelp },
-        { -1, 6, "config_ble_wifi_connot_connect_cloudy", JVDeviceConfigError::NetworkHelp },
+        { 2, 2, "The device cannot find the router", JVDeviceConfigError::RouterHelp },
+        { 4, 4, "The device cannot connect to the router", JVDeviceConfigError::NetworkHelp },
+        { 5, 5, "The router gave the device no address", JVDeviceConfigError::NetworkHelp },
+        { 6, 6, "The device cannot reach the cloud", JVDeviceConfigError::NetworkHelp },
+        { 250, 6, "The device cannot reach the cloud", JVDeviceConfigError::NetworkHelp },
+        { -1, 6, "The device cannot reach the cloud", JVDeviceConfigError::NetworkHelp },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -154,12 +156,12 @@ TEST(PairingModelsTest, DeviceConfigErrorsDescribeTheirPageAndActions)
         int calls = 0;
         JVDeviceConfigError::deviceConfigErrorType(*type, [&](const std::string& title, const std::string& sub, const std::vector<Value>& actions) {
             ++calls;
-            EXPECT_EQ(title, jv_localized(c.title));
+            EXPECT_EQ(title, c.title);
             EXPECT_FALSE(sub.empty());
             ASSERT_EQ(actions.size(), 2u);
             EXPECT_EQ(actions[0]["action"].intValue(), c.help);
             EXPECT_EQ(actions[1]["action"].intValue(), JVDeviceConfigError::Retry);
-            EXPECT_EQ(actions[1]["title"].stringValue(), jv_localized("retry"));
+            EXPECT_EQ(actions[1]["title"].stringValue(), "Retry");
         });
         EXPECT_EQ(calls, c.title ? 1 : 0);
     }

@@ -95,7 +95,7 @@ protected:
     bool confirmSimplePrepare()
     {
         settle();
-        auto box = UITestDriver::findViewWithAccessibilityLabel(jv_localized("jv_activator_confirm_box"));
+        auto box = UITestDriver::findViewWithAccessibilityLabel("Confirm");
         if (!box || !UITestDriver::tapView(*box))
             return false;
         return tapId("light_confirm");
@@ -360,7 +360,7 @@ TEST_F(PairingNewInteractionTest, AWrongPasswordBringsTheWiFiStepBackAndOtherDev
     settle();
     ASSERT_EQ(step(), JVAViewTypeNewWiFiPassword);
     EXPECT_TRUE(flow->newWifiView()->isPasswordWrong());
-    EXPECT_TRUE(shows(jv_localized("config_wifi_pwd_error")));
+    EXPECT_TRUE(shows("The device could not join: the Wi-Fi password is wrong"));
     EXPECT_EQ(flow->newWifiView()->password(), "not-the-password") << "what the user typed stays to be mended";
     EXPECT_FALSE(kit->isRunning());
     EXPECT_EQ(failurePages(), 0u);
@@ -376,7 +376,7 @@ TEST_F(PairingNewInteractionTest, AWrongPasswordBringsTheWiFiStepBackAndOtherDev
     EXPECT_EQ(failurePages(), 1u) << "the failure reaches the user once";
     auto title = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_title"));
     ASSERT_TRUE(title);
-    EXPECT_EQ(title->text(), jv_localized("config_ble_wifi_dhcp_dispatch_fail")) << "the device's own reason";
+    EXPECT_EQ(title->text(), "The router gave the device no address") << "the device's own reason";
     EXPECT_FALSE(flow->nSearchView()->isCounting());
 }
 
@@ -392,13 +392,13 @@ TEST_F(PairingNewInteractionTest, EachDeviceErrorOpensItsOwnPageWhoseButtonsHelp
         const char* help;
     } cases[] = {
         { 1, 1, "", "" },
-        { 2, 2, "config_ble_wifi_not_found_router", "Router_help" },
-        { 4, 4, "config_ble_wifi_connot_connect_router", "Network_failure" },
-        { 5, 5, "config_ble_wifi_dhcp_dispatch_fail", "Network_failure" },
-        { 6, 6, "config_ble_wifi_connot_connect_cloudy", "Network_failure" },
+        { 2, 2, "The device cannot find the router", "Router_help" },
+        { 4, 4, "The device cannot connect to the router", "Network_failure" },
+        { 5, 5, "The router gave the device no address", "Network_failure" },
+        { 6, 6, "The device cannot reach the cloud", "Network_failure" },
         // Anything above 5, or a negative code read unsigned, is type 6.
-        { 9, 6, "config_ble_wifi_connot_connect_cloudy", "Network_failure" },
-        { -2, 6, "config_ble_wifi_connot_connect_cloudy", "Network_failure" },
+        { 9, 6, "The device cannot reach the cloud", "Network_failure" },
+        { -2, 6, "The device cannot reach the cloud", "Network_failure" },
     };
     startDevice(deviceOptions("cfgerr00"));
     openFlow(newProduct({ 1, 2 }, false, false));
@@ -416,7 +416,7 @@ TEST_F(PairingNewInteractionTest, EachDeviceErrorOpensItsOwnPageWhoseButtonsHelp
         auto page = std::dynamic_pointer_cast<JVActivatorFeedbackVC>(nav->topViewController());
         ASSERT_TRUE(page);
         EXPECT_EQ(page->type(), 1);
-        EXPECT_EQ(page->customTitle(), std::string(c.title).empty() ? "" : jv_localized(c.title));
+        EXPECT_EQ(page->customTitle(), c.title);
         EXPECT_FALSE(kit->isRunning());
         bool described = std::string(c.help) != "";
         EXPECT_EQ(showsId("activator_failure_help"), !described) << "a described error needs no FAQ";
@@ -587,7 +587,7 @@ TEST_F(PairingNewInteractionTest, OffTheNetworkBothWiFiStepsSayWhyAndHandNothing
             settle(0.1);
             ASSERT_TRUE(tapId(step.confirm));
             EXPECT_EQ(handed, c.handed ? 1 : 0);
-            EXPECT_EQ(shows(jv_localized("jv_ez_current_no_wifi")), !c.handed) << "the reason, when nothing goes on";
+            EXPECT_EQ(shows("The phone is not on Wi-Fi. Join the Wi-Fi the device should use first."), !c.handed) << "the reason, when nothing goes on";
             NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
             network->setState(NetworkState::viaWiFi(homeWifi()));
             view->removeFromSuperview();
@@ -626,7 +626,7 @@ TEST_F(PairingNewInteractionTest, OffWiFiBothStepsSaySoUntilThePhoneIsOnWiFiAgai
         window->addSubview(view);
         settle();
         ASSERT_TRUE(shows(title)) << "made off Wi-Fi, the step says so";
-        EXPECT_TRUE(shows(jv_localized("action_cancel")));
+        EXPECT_TRUE(shows("Cancel"));
         ASSERT_TRUE(tap(jv_localized("jv_ap_connect_go")));
         EXPECT_EQ(opened, std::vector<std::string> { jv_appPrefsWifi() }) << "its button opens the Wi-Fi settings";
         EXPECT_FALSE(shows(title));

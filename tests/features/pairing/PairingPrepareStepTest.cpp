@@ -50,9 +50,9 @@ protected:
 TEST_F(PairingPrepareStepTest, HelpShowsAlwaysRecordsItsEventOnEveryTapAndHandsTheModelsAddress)
 {
     auto view = show();
-    EXPECT_TRUE(shows(jv_localized("jv_activator_reset_device")));
+    EXPECT_TRUE(shows("Reset the device"));
     // Before any flow answers, the link is there and a tap is recorded.
-    EXPECT_TRUE(shows(jv_localized("jv_activator_reset_device_help")));
+    EXPECT_TRUE(shows("How do I reset it?"));
     ASSERT_TRUE(tapId("activator_prepare_help"));
     ASSERT_EQ(PairingPrepareEvents::events.size(), 1u);
     auto arrow = view->helpArrow();
@@ -162,7 +162,7 @@ TEST_F(PairingPrepareStepTest, TheScanStepPlaysItsRingAroundTheFlowsIconAboveThe
     EXPECT_NEAR(ring.x, icon.x, 0.01);
     EXPECT_NEAR(ring.y, icon.y, 0.01);
     EXPECT_EQ(view->scanAnimation()->frame().width(), 250) << "on a 375-point screen";
-    EXPECT_TRUE(shows(jv_localized("device_during_search_tip")));
+    EXPECT_TRUE(shows("Keep the phone close to the device while it is searched for."));
     EXPECT_NE(jv_localized("device_during_search_tip"), "device_during_search_tip");
     EXPECT_GT(view->scanAnimation()->frame().minY(), view->desLabel()->frame().maxY());
     EXPECT_TRUE(shows("Looking for devices"));

@@ -301,8 +301,15 @@ TEST_F(PairingQRCodeFlowTest, TheCodeStepsOwnTextsReadInEachLanguage)
         const char* introButton;
         const char* help;
         const char* codeButton;
-    } cases[] = { { "en", "Next", "Help", "I heard the beep" },
-        { "zh-Hans", "\u4E0B\u4E00\u6B65", "\u5E2E\u52A9", "\u6211\u542C\u5230\u4E86\u63D0\u793A\u97F3" } };
+        // The intro's own words when the product gives none.
+        const char* title;
+        const char* content;
+    } cases[] = { { "en", "Next", "Help", "I heard the beep", "Let the camera read a code",
+                      "The phone will show a code with your Wi-Fi. Hold it 15 to 20 cm in front of the camera's lens until "
+                      "the camera beeps." },
+        { "zh-Hans", "\u4E0B\u4E00\u6B65", "\u5E2E\u52A9", "\u6211\u542C\u5230\u4E86\u63D0\u793A\u97F3",
+            "让摄像机扫描二维码",
+            "手机将显示包含 Wi-Fi 信息的二维码。请将手机放在摄像机镜头前 15 至 20 厘米处，直到摄像机发出提示音。" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         NSLocale::setPreferredLanguages(std::vector<std::string> { c.language });
@@ -317,9 +324,8 @@ TEST_F(PairingQRCodeFlowTest, TheCodeStepsOwnTextsReadInEachLanguage)
             view->removeFromSuperview();
         }
         window->addSubview(intro);
-        EXPECT_TRUE(shows(jv_localized("ipc_qrpair_title")));
-        EXPECT_NE(jv_localized("ipc_qrpair_title"), "ipc_qrpair_title");
-        EXPECT_NE(jv_localized("ipc_ipc_qrpair_txt"), "ipc_ipc_qrpair_txt");
+        EXPECT_TRUE(shows(c.title));
+        EXPECT_TRUE(shows(c.content));
         intro->removeFromSuperview();
     }
 }

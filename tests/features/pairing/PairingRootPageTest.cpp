@@ -71,7 +71,7 @@ TEST_F(PairingRootPageTest, TheNetworkIsAskedOnceOffTheMainQueueAndOnlyADownOneI
         settle();
         EXPECT_EQ(networkAlerts(), c.alerts);
         if (c.alerts) {
-            EXPECT_TRUE(shows(jv_localized("jv_alert_confirm"))) << "one button";
+            EXPECT_TRUE(shows("OK")) << "one button";
         }
         EXPECT_TRUE(rootPage()->manualPage()->isViewLoaded()) << "the page is usable either way";
 

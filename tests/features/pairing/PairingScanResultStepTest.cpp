@@ -57,11 +57,11 @@ protected:
 TEST_F(PairingScanResultStep, RowsShowTheGatewaysNameOrTheWordGateway)
 {
     list->refresh();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("device_select_for_add"))) << "an empty list still has its title";
+    EXPECT_TRUE(UITestDriver::findViewWithText("Choose the device to add")) << "an empty list still has its title";
     list->dataArr() = { { "Hall hub", "", "wired.hub", "gw-a" }, { "", "", "wired.hub", "gw-b" } };
     list->refresh();
     EXPECT_TRUE(UITestDriver::findViewWithText("Hall hub"));
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("smart_gateway"))) << "a gateway without a name";
+    EXPECT_TRUE(UITestDriver::findViewWithText("Gateway")) << "a gateway without a name";
     ASSERT_TRUE(button("gw-a") && button("gw-b"));
     EXPECT_GT(button("gw-b")->convertRect_toView(button("gw-b")->bounds(), nullptr).origin.y,
         button("gw-a")->convertRect_toView(button("gw-a")->bounds(), nullptr).origin.y) << "in the order they were found";
@@ -73,7 +73,7 @@ TEST_F(PairingScanResultStep, RowsShowTheGatewaysNameOrTheWordGateway)
     ASSERT_TRUE(cell);
     EXPECT_EQ(std::string(JVScanResultCell::identifer()), "JVScanResultCell");
     EXPECT_EQ(cell->cellModel().gwId, "gw-b");
-    EXPECT_EQ(cell->subTitleLabel()->text(), jv_localized("can_connect"));
+    EXPECT_EQ(cell->subTitleLabel()->text(), "Ready to connect");
     ASSERT_TRUE(cell->iconImageView()->image());
     EXPECT_EQ(cell->iconImageView()->image(), UIImage::imageNamed(JVScanResultCell::kGatewayIcon));
     EXPECT_EQ(cell->frame().size.height, JVScanResultCell::kRowHeight);

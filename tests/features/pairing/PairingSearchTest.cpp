@@ -147,7 +147,7 @@ TEST_F(PairingSearchTest, PagesOfTenToTheLastAndAFailedPageAskedAgain)
     EXPECT_EQ(model.devices().size(), 23u);
     EXPECT_FALSE(model.hasMore());
     EXPECT_EQ(footerState(), JVRefreshState::NoMoreData) << "the last page";
-    EXPECT_TRUE(shows(jv_localized("jv_refresh_footer_nomoredata")));
+    EXPECT_TRUE(shows("No more data"));
     EXPECT_FALSE(model.loadMore());
     std::size_t asked = cloud->receivedCount(CloudProductSearchCalls::kSearchApi);
     UITestDriver::drag(CGPoint { 187, 600 }, CGPoint { 187, 150 });
@@ -249,7 +249,7 @@ TEST_F(PairingSearchTest, TheBarsLookFollowsEditingAndItsBackArrowLeaves)
     ASSERT_TRUE(UIImage::imageNamed(JVActivatorSearchTextField::kSearchIcon));
     EXPECT_EQ(loneField->iconBtn()->imageForState(UIControlStateNormal), UIImage::imageNamed(JVActivatorSearchTextField::kSearchIcon));
     EXPECT_FALSE(loneField->placeHolderLabel()->isHidden());
-    EXPECT_EQ(loneField->placeHolderLabel()->text(), jv_localized("search_add_device_mode"));
+    EXPECT_EQ(loneField->placeHolderLabel()->text(), "Search for a device");
     EXPECT_EQ(loneField->placeHolderLabel()->textColor()->argb(), 0xFFA2A3AAu);
     EXPECT_TRUE(loneField->clearBtn()->isHidden());
     EXPECT_TRUE(lone->searchBtn()->isHidden());

@@ -145,8 +145,8 @@ TEST_F(PairingStepWidgets, TheStagedSearchTurnsItsTwoHintsAndSpinsItsStageIcons)
     step->layoutIfNeeded();
     auto hints = step->hints();
     ASSERT_TRUE(hints);
-    EXPECT_EQ(hints->titlesGroup(), (std::vector<std::string> { jv_localized("activator_device_work"),
-                                        jv_localized("activator_wifi_work") }));
+    EXPECT_EQ(hints->titlesGroup(), (std::vector<std::string> { "Keep the device close to the router",
+                                        "Keep the phone on the same Wi-Fi" }));
     EXPECT_TRUE(hints->autoScroll() && hints->infiniteLoop());
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_TRUE(step->stageIcon(i)->animateView()->layer()->animationForKey(JVACustomGifView::kRotationKey)) << i;

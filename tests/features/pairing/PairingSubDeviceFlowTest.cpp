@@ -192,7 +192,7 @@ TEST_F(PairingSubDeviceFlowTest, ASearchNothingJoinsEndsInTheFailureAlertWhoseHe
     clock->advance(JVAActivatorSearchDeviceView::kCountdown + 1);
     settle(1);
     ASSERT_TRUE(showsId("activator_failure_alert_icon")) << "the failure picture";
-    EXPECT_TRUE(shows(jv_localized("jv_ez_status_failed"))) << "no title given: the common one";
+    EXPECT_TRUE(shows("The device could not be added")) << "no title given: the common one";
     EXPECT_FALSE(std::dynamic_pointer_cast<JVActivatorFeedbackVC>(nav->topViewController())) << "an alert, not the failure page";
     EXPECT_TRUE(eventually([&] { return !gateway->isAccepting(); })) << "the run stopped";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "failure_alert"));
@@ -202,7 +202,7 @@ TEST_F(PairingSubDeviceFlowTest, ASearchNothingJoinsEndsInTheFailureAlertWhoseHe
     EXPECT_EQ(PairingHelpKeys::opened, std::vector<std::string> { "faq" });
     EXPECT_TRUE(showsId("activator_failure_alert_icon")) << "help keeps the alert";
     // This region has no FAQ link: the user is told so.
-    ASSERT_TRUE(shows(jv_localized("jv_activator_mode_not_available")));
+    ASSERT_TRUE(shows("This way of adding devices is not available"));
     ASSERT_TRUE(tap(jv_localized("jv_ez_status_failed_know")));
     settle(1);
     EXPECT_FALSE(shows(jv_localized("jv_activator_mode_not_available")));

@@ -131,7 +131,7 @@ TEST_F(PairingWifiEyeTest, ShowingThePasswordRecordsItAndResetsTheFieldsFontAndP
         EXPECT_EQ(eventsNamed(kJVWifiPasswordShownEvent), 1);
         EXPECT_EQ(field->font()->pointSize(), 17);
         EXPECT_EQ(field->font()->fontName(), UIFont::systemFontOfSize(17)->fontName());
-        EXPECT_EQ(field->placeholder(), jv_localized("wifi_ssid_hint_password"));
+        EXPECT_EQ(field->placeholder(), "Wi-Fi password");
         EXPECT_EQ(placeholderLook(*field), "A2A3AA 17") << "with its light grey back";
         EXPECT_EQ(field->text(), "kalvor-wifi") << "the password survives the redraw";
         view->removeFromSuperview();
@@ -152,7 +152,7 @@ TEST_F(PairingWifiEyeTest, TheFiveGHzAlertRecordsItsEventOnceItShows)
             auto view = show(step, c.ssid, "secret");
             ASSERT_TRUE(tapId(step.confirm));
             settle(0.5);
-            EXPECT_EQ(shows(jv_localized("ez_notSupport_5G_tip")), c.events == 1);
+            EXPECT_EQ(shows("This looks like a 5 GHz network. The device joins 2.4 GHz Wi-Fi only."), c.events == 1);
             EXPECT_EQ(eventsNamed(kFiveGHzAlertEvent), c.events);
             NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
             view->removeFromSuperview();

@@ -132,10 +132,10 @@ TEST_F(PairingWifiLocationTest, WithoutANetworkNameTheStepAsksForLocationAndGoes
             EXPECT_EQ(shows(servicesOff), c.asks == Asks::ServicesOff);
             EXPECT_EQ(shows(permission), c.asks == Asks::Permission);
             if (c.asks == Asks::ServicesOff) {
-                EXPECT_TRUE(shows(jv_localized("jv_location_details_step")));
+                EXPECT_TRUE(shows("Turn on location services in the system settings"));
                 ASSERT_TRUE(tap(jv_localized("got_it")));
             } else if (c.asks == Asks::Permission) {
-                EXPECT_TRUE(shows(jv_localized("jv_activator_locationAlert_settingNow")));
+                EXPECT_TRUE(shows("Open settings"));
                 ASSERT_TRUE(tap(jv_localized("jv_activator_locationAlert_manualInput")));
             }
             EXPECT_FALSE(shows(servicesOff) || shows(permission)) << "its button closes it";
@@ -203,7 +203,7 @@ TEST_F(PairingWifiLocationTest, SettingsNowOpensTheAppsLocationSettingsOnceAndCo
         NSNotificationCenter::defaultCenter().post(UIApplicationDidBecomeActiveNotification);
         settle();
         EXPECT_FALSE(shows(permission));
-        EXPECT_TRUE(shows(jv_localized("jv_ez_current_no_wifi")));
+        EXPECT_TRUE(shows("The phone is not on Wi-Fi. Join the Wi-Fi the device should use first."));
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::Denied);
         view->removeFromSuperview();

@@ -151,7 +151,7 @@ TEST_F(PairingWiredFlowTest, AProductThatIsAWiredGatewayFirstSaysItsGatewayIsBei
 {
     ASSERT_TRUE(listening());
     EXPECT_TRUE(flow()->config().gwOfWC);
-    EXPECT_TRUE(shows(jv_localized("jv_zigbee_gateway_connecting")));
+    EXPECT_TRUE(shows("Connecting the gateway on your network"));
     auto icon = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("activator_bt_scan_icon"));
     ASSERT_TRUE(icon && icon->image()) << "the gateway search shows its icon";
     EXPECT_EQ(icon->image(), UIImage::imageNamed("Activator.bundle/jv_search_icon"));
@@ -168,7 +168,7 @@ TEST_F(PairingWiredFlowTest, AProductThatIsAWiredGatewayFirstSaysItsGatewayIsBei
     ASSERT_TRUE(flow());
     EXPECT_FALSE(flow()->config().gwOfWC);
     ASSERT_TRUE(listening());
-    EXPECT_TRUE(shows(jv_localized("jv_wired_scan_text")));
+    EXPECT_TRUE(shows("Listening for gateways on your network"));
     EXPECT_FALSE(shows(jv_localized("jv_zigbee_gateway_connecting")));
 }
 
@@ -212,7 +212,7 @@ TEST_F(PairingWiredFlowTest, ThePrepareStepSaysWhatTheProductSaysForItsMode)
     settle();
     ASSERT_FALSE(JVActivatorRouter::gotoActivator(JVDeviceCategoryModel::fromJSON(product("wired.hub", "Wired hub", { JVLinkModeWC })), false));
     settle();
-    EXPECT_TRUE(shows(jv_localized("jv_wired_prepare_hint")));
+    EXPECT_TRUE(shows("Connect the gateway to your router with its cable and switch it on. Keep the phone on the same network."));
     // Its help link stays; a tap finds no guide to open.
     ASSERT_TRUE(showsId("activator_prepare_help"));
     auto depth = nav->viewControllers().size();

@@ -594,7 +594,7 @@ TEST_F(SceneTabCloud, AScenesThatCannotRunOpenTheEditorOrSayTheirDevicesAreOffli
 
     Answer offline = wait([&](auto d, auto f) { JVSceneRunner::shared()->run(store()->ownRule(far->sceneId), d, f); });
     ASSERT_TRUE(offline.error);
-    EXPECT_EQ(offline.error->message(), jv_localized("jv_smart_scene_all_device_offline"));
+    EXPECT_EQ(offline.error->message(), "All devices of this scene are offline");
     EXPECT_NE(offline.error->message(), "jv_smart_scene_all_device_offline") << "the text is the app's";
     EXPECT_EQ(JVSceneRunner::shared()->lastRoad(), JVSceneRunner::Road::Refused);
     EXPECT_FALSE(JVSceneActionView::current() && JVSceneActionView::current()->isShowing()) << "no card";

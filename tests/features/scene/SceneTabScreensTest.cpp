@@ -56,6 +56,7 @@
 #include "uikit/empty/JVEmptyView.h"
 #include "uikit/core/UIViewJVEmptyView.h"
 #include "tests/support/AppResources.h"
+#include "tests/support/ScopedLanguage.h"
 #include "tests/features/scene/SceneTabFixture.h"
 
 namespace {
@@ -185,11 +186,18 @@ TEST_F(SceneTabScreens, TheTabShowsItsTitleAndBothPictures)
     NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string()));
     JVCustomConfig::resetSharedInstance();
     auto items = tabModule->registModuleTabItems();
+    std::optional<std::vector<std::shared_ptr<JVTabItemAttribute>>> chineseItems;
+    {
+        testsupport::ScopedLanguage chinese("zh-Hans-CN");
+        chineseItems = tabModule->registModuleTabItems();
+    }
     NSBundle::setMainBundle(previous);
     JVCustomConfig::resetSharedInstance();
     ASSERT_TRUE(items && items->size() == 1);
     const auto& item = items->front();
     EXPECT_EQ(item->itemTitle(), "Smart");
+    ASSERT_TRUE(chineseItems && chineseItems->size() == 1);
+    EXPECT_EQ(chineseItems->front()->itemTitle(), "智能");
     EXPECT_TRUE(item->normalImage()) << "a tab with only a title stands apart from its neighbours";
     EXPECT_TRUE(item->selectedImage());
 }
@@ -663,7 +671,7 @@ TEST_F(SceneTabScreens, ACollectedTemplateIsSetAsideFromItsPageToo)
     ASSERT_TRUE(page);
     auto bar = std::dynamic_pointer_cast<JVButton>(UITestDriver::findViewWithAccessibilityIdentifier("recom_not_interested"));
     ASSERT_TRUE(bar) << UITestDriver::viewDump();
-    EXPECT_EQ(bar->titleForState(UIControlStateNormal).value_or(""), jv_localized("scene_un_interest"));
+    EXPECT_EQ(bar->titleForState(UIControlStateNormal).value_or(""), "Not interested");
     EXPECT_EQ(bar->jv_imageTitleSpace(), 6);
     auto line = UITestDriver::findViewWithAccessibilityIdentifier("recom_not_interested_line");
     ASSERT_TRUE(line);
@@ -1164,7 +1172,7 @@ TEST_F(SceneTabScreens, TheVoiceShortcutScreenListsTapToRunScenesAndStaysInertWi
     ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JV_GOTO_SIRI_SHORTCUT, Value()));
     settle();
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("ipc_qrpair_help")) << UITestDriver::viewDump();
-    EXPECT_EQ(HelpDomains::opened, std::vector<std::string> { "siri_help_url " + jv_localized("scene_siri_help") });
+    EXPECT_EQ(HelpDomains::opened, std::vector<std::string> { "siri_help_url Voice shortcuts help" });
     JVModule::moduleService()->unregistServiceOfProtocol(JVDomainQueryProtocol::kProtocolName);
 }
 

@@ -265,7 +265,7 @@ TEST_F(TimerScreensTest, TheShortTimerRowShowsTheTimeAndTheRepeatText)
     EXPECT_FALSE(cell->appendixLabel()->text().empty());
     // The same cell reused for the short layout keeps nothing of the long one.
     cell->setUp(timer, true, false, true);
-    EXPECT_EQ(cell->repeatModeLabel()->text(), jv_localized("clock_timer_weekday"));
+    EXPECT_EQ(cell->repeatModeLabel()->text(), "Weekdays");
     EXPECT_FALSE(cell->repeatModeLabel()->isHidden());
     EXPECT_TRUE(cell->operateLabel()->isHidden());
     EXPECT_EQ(cell->appendixLabel()->text(), "");
@@ -287,7 +287,7 @@ TEST_F(TimerScreensTest, ANewTimerIsAddedThroughTheDetailScreenAndListed)
     auto detail = std::dynamic_pointer_cast<JVTimerDetailViewController>(nav->topViewController());
     ASSERT_TRUE(detail);
     ASSERT_TRUE(until([&] { return detail->isReady(); }));
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("tv_add_clock_time")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Add timer"));
     EXPECT_FALSE(detail->viewModel()->time().empty()) << "the wheel's row gave the new timer the time of day";
 
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("timer_repeat"));
@@ -296,7 +296,7 @@ TEST_F(TimerScreensTest, ANewTimerIsAddedThroughTheDetailScreenAndListed)
         ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("timer_repeat_day_" + std::to_string(day)));
     back();
     EXPECT_EQ(detail->viewModel()->loops(), "0111110");
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("clock_timer_weekday"))) << "the Repeat row shows the days";
+    EXPECT_TRUE(UITestDriver::findViewWithText("Weekdays")) << "the Repeat row shows the days";
 
     // The power row's value list hands its preselected value at once, then the tapped one.
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("timer_dp_1"));
@@ -391,7 +391,7 @@ TEST_F(TimerScreensTest, ThirtyTimersRefuseAnotherButStillOpen)
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("timer_add"));
     settle();
     EXPECT_EQ(nav->topViewController(), list) << "no detail screen at 30";
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("timer_add_out_limited")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("A device holds at most 30 timers"));
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
 
@@ -401,7 +401,7 @@ TEST_F(TimerScreensTest, ThirtyTimersRefuseAnotherButStillOpen)
     ASSERT_TRUE(detail) << "an existing timer opens at any count";
     ASSERT_TRUE(until([&] { return detail->isReady(); }));
     EXPECT_TRUE(detail->viewModel()->forEdit());
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("edit_timer")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Edit timer"));
 }
 
 // Loads overlap when the list appears again while one is on its way: the

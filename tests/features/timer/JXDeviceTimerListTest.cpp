@@ -146,7 +146,7 @@ TEST_F(CategoryTimerListTest, RepeatTextsOfTheCategoryRecords)
         { "eTime", "08:00" }, { "status", "1" }, { "loops", "1000001" } }));
     EXPECT_EQ(group.groupId, "g1");
     EXPECT_TRUE(group.status) << "a status of 1 in any form";
-    EXPECT_EQ(group.loopsString, jv_localized("single_week_seven") + "," + jv_localized("single_week_six"));
+    EXPECT_EQ(group.loopsString, "Sun,Sat");
     auto bare = JXTimerCategoryGroupListModel::modelWithJSON(Value::dict({ { "status", 2 } }));
     EXPECT_FALSE(bare.status);
     EXPECT_TRUE(bare.loopsString.empty()) << "no loops, no text";
@@ -460,7 +460,7 @@ TEST_F(CategoryTimerListTest, ThirtyTimersRefuseAnotherButStillOpen)
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("add_schedule"));
     settle();
     EXPECT_EQ(nav->topViewController(), list) << "no detail screen at 30";
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("timer_add_out_limited")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("A device holds at most 30 timers"));
     EXPECT_EQ(cloud->receivedCalls("jarvo.m.timer.group.add").size(), adds) << "nothing sent";
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
@@ -554,7 +554,7 @@ TEST_F(CategoryTimerListTest, MeshTargetsThatCannotRunTimersAreVeiled)
         settle();
         EXPECT_EQ(list->maskView() != nullptr, c.veiled) << c.what;
         if (c.veiled) {
-            EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_mesh_ble_unable_alarm"))) << c.what;
+            EXPECT_TRUE(UITestDriver::findViewWithText("Timers cannot run now")) << c.what;
             EXPECT_EQ(list->maskView()->superview().get(), list->view().get()) << c.what;
         }
     }

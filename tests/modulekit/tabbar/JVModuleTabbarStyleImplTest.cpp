@@ -227,7 +227,9 @@ TEST_F(JVModuleTabbarStyleImplTest, DefaultBrandFileIsValid)
     EXPECT_TRUE(UIColorEqual(bar->tabBackgroundColor(), UIColor::whiteColor()));
     // The house and scene keys find this app's tab modules.
     EXPECT_EQ(impl->configDic().size(), 2u);
-    EXPECT_FALSE(impl->configDic().at("MKStyleSmartHouseImpl")->itemTitle()) << "the tab's own title, in the user's language";
+    // No titles: the tabs keep their own, in the user's language.
+    for (const auto& [module, config] : impl->configDic())
+        EXPECT_FALSE(config->itemTitle().has_value()) << module;
     EXPECT_EQ(impl->configDic().at("MKStyleSceneListModule")->enableSelectTint(), 1);
 }
 

@@ -50,6 +50,35 @@ TEST(NSErrorTest, ComparesEveryField)
     EXPECT_EQ(NSError(), NSError("", 0, ""));
 }
 
+TEST(NSErrorTest, KeepsTheUnderlyingErrorThroughCopiesAndComparesIt)
+{
+    NSError network("JarvoSDKErrorDomain", 1500, "network error");
+    EXPECT_EQ(network.underlyingError(), nullptr);
+
+    NSError transport("NSURLErrorDomain", -1004, "could not connect");
+    transport.setUnderlyingError(NSError("NSPOSIXErrorDomain", 111, "connection refused"));
+    network.setUnderlyingError(transport);
+
+    NSError copied = network;
+    ASSERT_NE(copied.underlyingError(), nullptr);
+    EXPECT_EQ(*copied.underlyingError(), transport);
+    ASSERT_NE(copied.underlyingError()->underlyingError(), nullptr);
+    EXPECT_EQ(copied.underlyingError()->underlyingError()->code(), 111);
+    // The outer error reads as before: its own domain, code and message.
+    EXPECT_EQ(copied.description(), "JarvoSDKErrorDomain(1500): network error");
+
+    // Equal errors have equal underlying errors, compared by what they say.
+    EXPECT_EQ(copied, network);
+    NSError sameWords("JarvoSDKErrorDomain", 1500, "network error");
+    EXPECT_NE(sameWords, network);
+    sameWords.setUnderlyingError(NSError("NSURLErrorDomain", -1004, "could not connect")
+                                     .setUnderlyingError(NSError("NSPOSIXErrorDomain", 111, "connection refused")));
+    EXPECT_EQ(sameWords, network);
+    NSError otherCause("JarvoSDKErrorDomain", 1500, "network error");
+    otherCause.setUnderlyingError(NSError("NSURLErrorDomain", -1001, "timed out"));
+    EXPECT_NE(otherCause, network);
+}
+
 TEST(NSErrorTest, TryPropagatesTheFirstError)
 {
     EXPECT_EQ(doubled(21), 42);

@@ -11,6 +11,7 @@
 #include "sdk/scene/Model/JarvoSmartSceneConditionExprBuilder.h"
 #include "sdk/scene/Model/JarvoSmartSceneConditionFactory.h"
 #include "sdk/scene/Model/JarvoSmartScenePreConditionFactory.h"
+#include "tests/support/AppResources.h"
 
 using Factory = JarvoSmartSceneActionFactory;
 
@@ -60,21 +61,22 @@ TEST(JarvoSmartSceneActionFactory, RuleActionsNameTheirRuleAndSwitchesDisableFor
 
 TEST(JarvoSmartSceneActionFactory, NoticesCarryOnlyTheirWayAndItsName)
 {
+    testsupport::ScopedAppTexts texts;
     struct Case {
         JarvoSmartSceneActionFactory::ActionPtr (*make)();
         const char* executor;
-        const char* nameKey;
+        const char* name;
     } cases[] = {
-        { Factory::createSendNotificationAction, "appPushTrigger", "scene_push_message_phone" },
-        { Factory::createCallAction, "mobileVoiceSend", "scene_phone_notice" },
-        { Factory::createSmsAction, "smsSend", "scene_note_notice" },
+        { Factory::createSendNotificationAction, "appPushTrigger", "Send a notification" },
+        { Factory::createCallAction, "mobileVoiceSend", "Phone call" },
+        { Factory::createSmsAction, "smsSend", "Text message" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.executor);
         auto notice = c.make();
         ASSERT_TRUE(notice);
         EXPECT_EQ(notice->actionExecutor, c.executor);
-        EXPECT_EQ(notice->entityName, jv_localized(c.nameKey));
+        EXPECT_EQ(notice->entityName, c.name);
         EXPECT_TRUE(notice->entityId.empty());
         EXPECT_TRUE(notice->executorProperty.isNil());
         auto again = c.make();
@@ -234,6 +236,7 @@ TEST(JarvoSmartSceneConditionFactory, AWeatherConditionIsTheCitysWithItsUnits)
 
 TEST(JarvoSmartSceneConditionFactory, AGeofenceArrivesOrLeavesAndATapToRunIsNamed)
 {
+    testsupport::ScopedAppTexts texts;
     auto arrive = Conditions::createGeoFenceConditionWithGeoType(0, 31.2, 121.5, 1000, std::string("Home"));
     ASSERT_TRUE(arrive);
     EXPECT_EQ(arrive->entityType, 10);
@@ -252,7 +255,7 @@ TEST(JarvoSmartSceneConditionFactory, AGeofenceArrivesOrLeavesAndATapToRunIsName
     auto tap = Conditions::createManualExecuteCondition();
     ASSERT_TRUE(tap);
     EXPECT_EQ(tap->entityType, JarvoSmartSceneConditionModel::kTapToRun);
-    EXPECT_EQ(tap->entityName, jv_localized("scene_click_execute"));
+    EXPECT_EQ(tap->entityName, "Tap to run");
 }
 
 TEST(JarvoSmartScenePreConditionFactory, PeriodsCarryTheirSpanTheirCityOnlyWhenGivenAndAZone)

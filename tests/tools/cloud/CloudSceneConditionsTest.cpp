@@ -585,3 +585,54 @@ TEST_F(CloudConditions, TheCatalogueCitiesAndFacesAnswerByRight)
     EXPECT_EQ(st::call(*client, "jarvo.m.linkage.condition.all", "3.0", Value::dict(), homeId)["errorCode"].stringValue(),
         "NOT_EXISTS");
 }
+
+// The pickers' weather words and a saved weather rule's text follow the
+// call's language; the values the app stores stay the same codes.
+TEST_F(CloudConditions, TheWeatherWordsFollowTheCallersLanguage)
+{
+    auto callIn = [&](const std::string& lang, const std::string& api, const std::string& version, Value params) {
+        CloudTestRequest request = client->make(api, version, std::move(params));
+        request.common.set("gid", std::to_string(homeId));
+        request.common.set("lang", lang);
+        return client->send(request).envelope;
+    };
+    struct Case {
+        const char* lang;
+        std::vector<std::string> kinds;
+        std::vector<std::string> choices;
+        const char* hot;
+        const char* rainy;
+    } cases[] = {
+        { "en", { "Temperature", "Humidity", "Weather", "PM2.5", "Air quality" }, { "Sunny", "Cloudy", "Rain", "Snow" },
+            "Temperature : above 30°C", "Weather : Rain" },
+        { "zh-Hans", { "温度", "湿度", "天气", "PM2.5", "空气质量" }, { "晴天", "多云", "下雨", "下雪" }, "温度 : 高于30°C",
+            "天气 : 下雨" },
+    };
+    Value hot = Value::dict({ { "entityType", 3 }, { "entityId", "1001" }, { "entitySubIds", "temp" },
+        { "expr", Value::array({ Value::array({ "$temp", ">", 30 }) }) } });
+    Value rainy = Value::dict({ { "entityType", 3 }, { "entityId", "1001" }, { "entitySubIds", "condition" },
+        { "expr", Value::array({ Value::array({ "$condition", "==", "rain" }) }) } });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        Value env = callIn(c.lang, "jarvo.m.linkage.condition.env", "1.0", Value::dict());
+        ASSERT_TRUE(env["success"].boolValue()) << env.toJSON();
+        std::vector<std::string> kinds, choices, codes;
+        for (const auto& entry : env["result"].arrayValue())
+            kinds.push_back(entry["entityName"].stringValue());
+        for (const auto& choice : env["result"][2]["valueRangeJson"].arrayValue()) {
+            codes.push_back(choice[0].stringValue());
+            choices.push_back(choice[1].stringValue());
+        }
+        EXPECT_EQ(kinds, c.kinds);
+        EXPECT_EQ(choices, c.choices);
+        EXPECT_EQ(codes, (std::vector<std::string> { "sunny", "cloudy", "rain", "snow" }));
+
+        Value saved = callIn(c.lang, "jarvo.m.linkage.rule.save", "1.0",
+            Value::dict({ { "ruleExpr", st::automation("Weather words", Value::array({ hot, rainy }),
+                                          Value::array({ st::switchAction(st::kLamp, true) }), 2) } }));
+        ASSERT_TRUE(saved["success"].boolValue()) << saved.toJSON();
+        EXPECT_EQ(saved["result"]["conditions"][0]["exprDisplay"].stringValue(), c.hot);
+        EXPECT_EQ(saved["result"]["conditions"][1]["exprDisplay"].stringValue(), c.rainy);
+        EXPECT_EQ(saved["result"]["conditions"][1]["expr"][0][2].stringValue(), "rain") << "the stored value is the code";
+    }
+}

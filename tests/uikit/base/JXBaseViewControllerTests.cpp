@@ -144,7 +144,7 @@ TEST_F(BaseTest, TheListGetsItsHeaderAndFooterOnce)
     ASSERT_NE(jv_refreshHeader(*table), nullptr);
     auto footer = jv_refreshFooter(*table);
     ASSERT_NE(footer, nullptr);
-    EXPECT_EQ(footer->titleForState(JVRefreshState::NoMoreData), jv_localized("jv_refresh_footer_nomoredata"));
+    EXPECT_EQ(footer->titleForState(JVRefreshState::NoMoreData), "No more data");
 
     jv_refreshHeader(*table)->beginRefreshing();
     clock->advance(0.29);

@@ -85,7 +85,7 @@ TEST_F(CardTest, BluetoothCardsByTypeAndTheirClosing)
     settle();
     auto card = tool->twoBleAlertView();
     ASSERT_TRUE(card->isShow());
-    EXPECT_EQ(card->goSettingLabel()->text(), jv_localized("jv_geofence_privacy_set"));
+    EXPECT_EQ(card->goSettingLabel()->text(), "Go to settings");
     EXPECT_TRUE(card->goSettingLabel()->isUserInteractionEnabled());
     EXPECT_DOUBLE_EQ(card->frame().minY(), 667 - card->fittingHeight() + 8) << "8 points stay below the edge";
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshotScreen(1), kReferences, "ble_card_not_allowed"));
@@ -100,7 +100,7 @@ TEST_F(CardTest, BluetoothCardsByTypeAndTheirClosing)
 
     tool->showBleAertView_inSuperView(2, window);
     settle();
-    EXPECT_EQ(card->goSettingLabel()->text(), jv_localized("jv_activator_bleLimit_open"));
+    EXPECT_EQ(card->goSettingLabel()->text(), "Allowed");
     EXPECT_FALSE(card->goSettingLabel()->isUserInteractionEnabled()) << "allowed: the link does nothing";
     CGRect arrow = card->topItemView()->tipsArrowView()->convertRect_toView(card->topItemView()->tipsArrowView()->bounds(), nullptr);
     ASSERT_TRUE(UITestDriver::tapAtPoint({ arrow.midX() - 18, arrow.midY() })) << "the arrow takes taps 20 points around it";

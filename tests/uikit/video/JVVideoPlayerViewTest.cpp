@@ -27,6 +27,7 @@
 #include "uikit/video/JVPlayableAddress.h"
 #include "sdk/base/env/JVEnvConfig.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
+#include "tests/support/AppResources.h"
 
 using namespace video_test;
 
@@ -163,6 +164,7 @@ TEST_F(Player, AFinishedVideoBackFromTheBackgroundRestsOneSecondBeforeItsEnd)
 
 TEST_F(Player, ATruncatedFileFailsOnceAndRepeatTriesAgain)
 {
+    testsupport::ScopedAppTexts texts;
     auto cut = album / "player-test-cut.mp4";
     {
         std::ifstream in(clip, std::ios::binary);
@@ -182,7 +184,7 @@ TEST_F(Player, ATruncatedFileFailsOnceAndRepeatTriesAgain)
     ASSERT_TRUE(failsAs(1));
     EXPECT_FALSE(player->isPlaying());
     EXPECT_TRUE(player->controlView()->isFinished());
-    EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized("jv_network_error"));
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "The network is not reachable. Please try again");
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(player->failures(), 1) << "once";
     player->controlView()->repeatButtonTapped();

@@ -346,7 +346,7 @@ TEST_F(RemotePages, APageThatDoesNotAnswerFailsAfterTheTimeOut)
     clock->advance(JXBaseWebViewController::kLoadTimeout - 1);
     EXPECT_EQ(JXProgressUtils::shownErrorText(), "");
     clock->advance(1.5);
-    EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized("load_error"));
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "The page could not be loaded.");
 }
 
 TEST_F(RemotePages, APageLeftWhileItLoadsFailsWithoutAWord)
@@ -379,7 +379,7 @@ TEST_F(WebScreenTest, AddressesOutsideTheBundleAndOtherSchemesLoadNothing)
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         settle();
         auto page = show(JXWebViewController::initWithUrlString(url));
-        EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized("load_error")) << url;
+        EXPECT_EQ(JXProgressUtils::shownErrorText(), "The page could not be loaded.") << url;
         EXPECT_EQ(page->webView()->URL(), "") << url;
     }
 }
@@ -450,7 +450,7 @@ TEST_F(WebScreenTest, TheNetworkAlertsHelpOpensTheBundlesCheckPage)
     JXWebHelpPages::install();
     JXProgressUtils::showError(NSError("JarvoSmartErrorDomain", kJXProgressNetworkErrorCode, "The network is unavailable"));
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Help")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Help"));
     settle();
     ASSERT_EQ(nav->viewControllers().size(), 2u);
     auto page = std::dynamic_pointer_cast<JXWebViewController>(nav->viewControllers().back());

@@ -10,6 +10,7 @@
 #include "tools/cloud/CloudSceneEngine.h"
 #include "tools/cloud/CloudSceneRules.h"
 #include "tools/cloud/CloudStore.h"
+#include "tools/cloud/CloudTexts.h"
 #include "tools/cloud/conditions/CloudConditionSource.h"
 #include "tools/cloud/conditions/CloudWeatherTable.h"
 
@@ -69,7 +70,8 @@ bool recognisesFaces(CloudHomeStore& homes, const CloudDevice& device)
 
 // The home's door-lock member condition: its locks' unlock points, ascending
 // by number, or nothing without a lock.
-std::optional<Value> lockMemberEntry(CloudCallContext& call, CloudHomeStore& homes, std::int64_t homeId)
+std::optional<Value> lockMemberEntry(CloudCallContext& call, CloudHomeStore& homes, std::int64_t homeId,
+    const std::string& lang)
 {
     std::set<std::int64_t> points;
     for (const auto& device : call.cloud.store().devices(homeId))
@@ -81,7 +83,7 @@ std::optional<Value> lockMemberEntry(CloudCallContext& call, CloudHomeStore& hom
     for (auto id : points)
         subIds += (subIds.empty() ? "" : ",") + std::to_string(id);
     return Value::dict({ { "id", "lockMember" }, { "entityType", 11 }, { "entitySubId", subIds },
-        { "entityName", "A member comes home" }, { "iconUrl", "" } });
+        { "entityName", CloudTexts::text("condition_lock_member", "A member comes home", lang) }, { "iconUrl", "" } });
 }
 
 Value property(const char* type, double min, double max, const char* unit)
@@ -89,30 +91,35 @@ Value property(const char* type, double min, double max, const char* unit)
     return Value::dict({ { "type", type }, { "min", min }, { "max", max }, { "step", 1 }, { "scale", 0 }, { "unit", unit } });
 }
 
-// One weather kind of the catalogue, as the pickers read it.
-Value weatherEntry(const std::string& kind, bool fahrenheit)
+// One weather kind of the catalogue, as the pickers read it, its words in
+// the caller's language.
+Value weatherEntry(const std::string& kind, bool fahrenheit, const std::string& lang)
 {
+    auto named = [&](const char* english) { return Value(CloudTexts::text("condition_" + kind, english, lang)); };
+    auto choice = [&](const char* value, const char* english) {
+        return Value::array({ value, CloudTexts::text(std::string("weather_choice_") + value, english, lang) });
+    };
     static const char* kOrdered = R"(["<","==",">"])";
     Value entry = Value::dict({ { "id", "env-" + kind }, { "entityId", "" }, { "entityType", 3 },
         { "entitySubId", kind }, { "operators", kOrdered } });
     if (kind == "temp") {
-        entry.set("entityName", "Temperature");
+        entry.set("entityName", named("Temperature"));
         entry.set("property", fahrenheit ? property("value", -40, 122, "°F") : property("value", -40, 50, "°C"));
     } else if (kind == "humidity") {
-        entry.set("entityName", "Humidity");
+        entry.set("entityName", named("Humidity"));
         entry.set("property", property("value", 0, 100, "%"));
     } else if (kind == "condition") {
-        entry.set("entityName", "Weather");
+        entry.set("entityName", named("Weather"));
         entry.set("operators", R"(["=="])");
         entry.set("property", Value::dict({ { "type", "enum" },
                                   { "range", Value::array({ "sunny", "cloudy", "rain", "snow" }) } }));
-        entry.set("valueRangeJson", Value::array({ Value::array({ "sunny", "Sunny" }), Value::array({ "cloudy", "Cloudy" }),
-                                         Value::array({ "rain", "Rain" }), Value::array({ "snow", "Snow" }) }));
+        entry.set("valueRangeJson", Value::array({ choice("sunny", "Sunny"), choice("cloudy", "Cloudy"), choice("rain", "Rain"),
+                                         choice("snow", "Snow") }));
     } else if (kind == "pm25") {
-        entry.set("entityName", "PM2.5");
+        entry.set("entityName", named("PM2.5"));
         entry.set("property", property("value", 0, 500, "µg/m³"));
     } else if (kind == "aqi") {
-        entry.set("entityName", "Air quality");
+        entry.set("entityName", named("Air quality"));
         entry.set("property", property("value", 0, 500, ""));
     }
     return entry;
@@ -132,25 +139,28 @@ void CloudConditionCalls::registerInto(LocalCloud& cloud, const std::weak_ptr<Cl
     // The weather's choices alone, for any signed-in account.
     registerHomeStoreApi(cloud, "jarvo.m.linkage.condition.env", { "1.0" }, [](CloudCallContext& call, CloudHomeStore&) {
         bool fahrenheit = call.params["showFahrenheit"].boolValue();
+        const std::string lang = call.common["lang"].stringValue();
         Value env = Value::array();
         for (const auto& kind : CloudWeatherTable::kinds())
-            env.append(weatherEntry(kind, fahrenheit));
+            env.append(weatherEntry(kind, fahrenheit, lang));
         return CloudReply::ok(env);
     });
     registerHomeStoreApi(cloud, "jarvo.m.linkage.condition.all", { "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         if (!isMember(call, homes, homeOf(call)))
             return noHome();
         bool fahrenheit = call.params["showFahrenheit"].boolValue();
+        const std::string lang = call.common["lang"].stringValue();
         Value env = Value::array();
         for (const auto& kind : CloudWeatherTable::kinds())
-            env.append(weatherEntry(kind, fahrenheit));
+            env.append(weatherEntry(kind, fahrenheit, lang));
         Value dev = Value::array();
-        if (auto member = lockMemberEntry(call, homes, homeOf(call)))
+        if (auto member = lockMemberEntry(call, homes, homeOf(call), lang))
             dev.append(*member);
         for (const auto& device : call.cloud.store().devices(homeOf(call)))
             if (recognisesFaces(homes, device)) {
                 dev.append(Value::dict({ { "id", "face" }, { "entityType", 9 }, { "entitySubId", "bknow" },
-                    { "entityName", "Someone is recognised" }, { "iconUrl", "" } }));
+                    { "entityName", CloudTexts::text("condition_face_recognised", "Someone is recognised", lang) },
+                    { "iconUrl", "" } }));
                 break;
             }
         return CloudReply::ok(Value::dict({ { "envConds", env }, { "devConds", dev } }));

@@ -6,6 +6,7 @@
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudSceneActionCalls.h"
 #include "tools/cloud/CloudStore.h"
+#include "tools/cloud/CloudTexts.h"
 #include "tools/cloud/LocalCloud.h"
 #include "tools/cloud/conditions/CloudConditionSource.h"
 #include "tools/cloud/conditions/CloudWeatherTable.h"
@@ -27,8 +28,19 @@ std::string operatorWord(const std::string& op)
     return op == "<" ? "below " : op == ">" ? "above " : op == "==" ? "equal to " : op;
 }
 
-// A weather condition: its city, and "Temperature : above 30°C" or "Weather : Rain".
-Value weatherNamed(Value c)
+// The weather's comparison in the caller's language (the device points'
+// texts come from their products' language packs instead).
+std::string weatherOperatorWord(const std::string& op, const std::string& lang)
+{
+    const char* id = op == "<" ? "operator_below" : op == ">" ? "operator_above" : op == "==" ? "operator_equal" : nullptr;
+    if (!id || !CloudTexts::isChinese(lang))
+        return operatorWord(op);
+    return CloudTexts::text(id, operatorWord(op), lang);
+}
+
+// A weather condition: its city, and "Temperature : above 30°C" or "Weather : Rain"
+// ("温度 : 高于30°C", "天气 : 下雨" in Chinese).
+Value weatherNamed(Value c, const std::string& lang)
 {
     if (const auto* city = CloudWeatherTable::city(c["entityId"].intValue())) {
         c.set("entityName", city->city);
@@ -48,8 +60,10 @@ Value weatherNamed(Value c)
         : kind == "pm25"              ? "PM2.5"
         : kind == "aqi"               ? "Air quality"
                                       : kind;
-    std::string value = term[2].isString() ? CloudConditionSource::enumValueName(term[2].stringValue())
-                                           : operatorWord(term[1].stringValue()) + std::to_string(term[2].intValue()) + unit;
+    name = CloudTexts::text("condition_" + kind, name, lang);
+    std::string value = term[2].isString()
+        ? CloudTexts::text("weather_choice_" + term[2].stringValue(), CloudConditionSource::enumValueName(term[2].stringValue()), lang)
+        : weatherOperatorWord(term[1].stringValue(), lang) + std::to_string(term[2].intValue()) + unit;
     c.set("exprDisplay", name + " : " + value);
     return c;
 }
@@ -86,7 +100,7 @@ std::string CloudRuleTexts::durationText(std::int64_t t)
     return out;
 }
 
-Value CloudRuleTexts::named(const Value& rule, LocalCloud& cloud)
+Value CloudRuleTexts::named(const Value& rule, LocalCloud& cloud, const std::string& callerLang)
 {
     Value out = rule;
     CloudHomeStore homes(cloud.store());
@@ -105,7 +119,7 @@ Value CloudRuleTexts::named(const Value& rule, LocalCloud& cloud)
         for (Value c : out["conditions"].arrayValue()) {
             std::int64_t kind = c["entityType"].intValue();
             if (kind == 3)
-                c = weatherNamed(c);
+                c = weatherNamed(c, callerLang);
             if (kind == 1 || kind == 7 || kind == 13) {
                 std::string deviceName;
                 Value schema = schemaOf(c["entityId"].stringValue(), &deviceName);

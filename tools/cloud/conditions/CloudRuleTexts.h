@@ -21,7 +21,8 @@ class LocalCloud;
 
 class CloudRuleTexts {
 public:
-    static Value named(const Value& rule, LocalCloud& cloud);
+    // `callerLang`: the call's "lang", for the weather's words (docs/protocols.md, 4.1).
+    static Value named(const Value& rule, LocalCloud& cloud, const std::string& callerLang = {});
     // The shown text of a point's value: "On", "Auto dry", "12.5W".
     static std::string valueText(const Value& point, const Value& value, const Value& lang = Value());
     // "1h2min5s"; "0s".

@@ -38,6 +38,7 @@
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "tests/support/ScopedLanguage.h"
 
 namespace {
 
@@ -182,6 +183,29 @@ TEST_F(LoginFlow, AWrongPasswordShowsTheCloudsTextUnderThePassword)
     // Typing again clears the error.
     ASSERT_TRUE(type("login_pw", "x"));
     EXPECT_EQ(screen->passwordView()->errorMessage(), "");
+}
+
+TEST_F(LoginFlow, AWrongPasswordIsToldInTheAppsLanguage)
+{
+    struct Case {
+        const char* language;
+        const char* message;
+    } cases[] = {
+        { "zh-Hans-CN", "账号或密码错误" },
+        { "en-US", "the account or password is wrong" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        testsupport::ScopedLanguage language(c.language);
+        reloadRoot();
+        settle();
+        logInOnScreen(kEmail, "wrong-pass1");
+        auto screen = topAs<JVLoginViewController>();
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(waitFor([&] { return !screen->passwordView()->errorMessage().empty(); }));
+        EXPECT_EQ(screen->passwordView()->errorMessage(), c.message);
+        EXPECT_FALSE(user->isLogin());
+    }
 }
 
 TEST_F(LoginFlow, CodeLoginWithTheCodeTheCloudSent)

@@ -269,8 +269,8 @@ TEST_F(LoginRegistration, TheWeakSmsContainerSwapsItsPagesWithTheButton)
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/account/login/reference",
         "registration_weak_sms"));
     auto button = weak->changeButton();
-    EXPECT_EQ(button->titleForState(UIControlStateNormal), jv_localized("login_register_change_to_phone"));
-    EXPECT_EQ(button->titleForState(UIControlStateSelected), jv_localized("login_register_change_to_email"));
+    EXPECT_EQ(button->titleForState(UIControlStateNormal), "Register with phone number");
+    EXPECT_EQ(button->titleForState(UIControlStateSelected), "Register with e-mail");
 
     struct Step {
         bool selected;

@@ -15,6 +15,7 @@
 #include "tools/cloud/CloudMeTabCalls.h"
 #include "tools/cloud/CloudMessageCalls.h"
 #include "tools/cloud/CloudStore.h"
+#include "tests/support/AppResources.h"
 
 namespace {
 
@@ -248,10 +249,11 @@ TEST_F(MeTabCloud, TimeZonesRoundTripThroughTheCloud)
 
 TEST_F(MeTabCloud, NicknameAndUnitRoundTripAndTheAvatarRowShowsThem)
 {
+    testsupport::ScopedAppTexts texts;
     auto user = JarvoSmartUser::sharedInstance();
-    EXPECT_EQ(biz->avatarItemInfo()["userName"].stringValue(), jv_localized("click_bind_phone"))
+    EXPECT_EQ(biz->avatarItemInfo()["userName"].stringValue(), "Bind a phone number")
         << "neither phone nor e-mail";
-    EXPECT_EQ(biz->avatarItemInfo()["nickName"].stringValue(), jv_localized("click_set_neekname"));
+    EXPECT_EQ(biz->avatarItemInfo()["nickName"].stringValue(), "Set a nickname");
     int done = 0;
     user->updateNickname("Mira", [&] { ++done; }, [&](const NSError&) { done += 10; });
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return done > 0; }, 20.0));

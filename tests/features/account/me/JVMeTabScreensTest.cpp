@@ -64,12 +64,14 @@
 #include "platform/uikit/webimage/JVWebImageManager.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/support/ReferenceImage.h"
+#include "tests/support/ScopedLanguage.h"
 #include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudStore.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/table/JVTableView.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
 #include "tests/support/ClockWaits.h"
+#include "tests/support/AppResources.h"
 
 namespace {
 
@@ -159,6 +161,10 @@ protected:
         std::filesystem::create_directories(bundle / "en.lproj");
         std::filesystem::copy_file(testsupport::sourceDir() / "app/bundle/en.lproj/Localizable.strings",
             bundle / "en.lproj/Localizable.strings", std::filesystem::copy_options::overwrite_existing);
+        // Chinese too, for the tests that switch the app's language.
+        std::filesystem::create_directories(bundle / "zh-Hans.lproj");
+        std::filesystem::copy_file(testsupport::sourceDir() / "app/bundle/zh-Hans.lproj/Localizable.strings",
+            bundle / "zh-Hans.lproj/Localizable.strings", std::filesystem::copy_options::overwrite_existing);
         std::filesystem::copy_file(testsupport::sourceDir() / "app/bundle/countryList.en.json", bundle / "countryList.en.json",
             std::filesystem::copy_options::overwrite_existing);
         ProcessInfo::processInfo()->setBundleDirectory(bundle.string());
@@ -394,6 +400,40 @@ TEST_F(MeTabScreens, TheTimeZonePageSearchesAndSavesTheChoice)
     }));
 }
 
+// A Chinese user walks from the tab to the time-zone page: the tab's title,
+// the page's title, its cancel item and its search field read Chinese.
+TEST_F(MeTabScreens, InChineseTheTabAndTheTimeZonePageReadChinese)
+{
+    testsupport::ScopedLanguage chinese("zh-Hans-CN");
+    module = std::make_shared<JVSmartUserCenterDefaultUISkinImpl>();
+    auto items = module->registModuleTabItems();
+    ASSERT_TRUE(items && items->size() == 1);
+    EXPECT_EQ((*items)[0]->itemTitle(), "我的");
+    window->setRootViewController((*items)[0]->viewController());
+    // The tab's module serves its own routes, as the app's route table has it.
+    JVModuleManager::sharedInstance()->registRouteForImpl(module);
+    settle();
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("me_portrait"));
+    settle();
+    auto info = std::dynamic_pointer_cast<JVAccountInfoViewController>(JV_TopViewController());
+    ASSERT_TRUE(info) << UITestDriver::viewDump();
+    ASSERT_TRUE(until([&] { return info->isLoaded(); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("center_timezone"));
+    settle();
+    auto zones = std::dynamic_pointer_cast<JVTimeZoneSearchViewController>(JV_TopViewController());
+    ASSERT_TRUE(zones) << UITestDriver::viewDump();
+    EXPECT_TRUE(UITestDriver::findViewWithText("选择时区"));
+    // Presented alone, the page's back item is the cancel item.
+    auto cancel = jv_topBarBackItem(*zones);
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(cancel->normalTitle(), "取消");
+    EXPECT_TRUE(UITestDriver::findViewWithText("取消"));
+    EXPECT_EQ(zones->searchBar()->placeholder(), "搜索");
+    EXPECT_FALSE(UITestDriver::findViewWithText("Cancel"));
+    EXPECT_FALSE(UITestDriver::findViewWithText("Search"));
+}
+
 // The portrait row's cell, after picking `name` from the library, cropping
 // it and waiting for the profile to hold the uploaded picture.
 std::shared_ptr<JVAccountInfoHeadViewCell> MeTabScreens::pickPortrait(const char* name)
@@ -537,6 +577,7 @@ TEST(AccountSecurityLockRow, TheSwitchRowHasTheListsLook)
 
 TEST(AccountSecurityRows, EachKindOfUserSeesItsRows)
 {
+    testsupport::ScopedAppTexts texts;
     using Facts = JVAccountSecurityRows::Facts;
     struct Case {
         const char* name;
@@ -602,7 +643,7 @@ TEST(AccountSecurityRows, EachKindOfUserSeesItsRows)
 
     auto apple = JVAccountSecurityRows::rowsFor(cases[3].facts);
     EXPECT_EQ(apple[1].data["rightTitle"].stringValue(), "a@x.test") << "e-mail first";
-    EXPECT_EQ(apple[2].data["title"].stringValue(), jv_localized("jv_login_apple_id"));
+    EXPECT_EQ(apple[2].data["title"].stringValue(), "Apple ID");
     EXPECT_EQ(apple[2].data["rightTitle"].stringValue(), "Apple Ann");
 }
 
@@ -643,10 +684,10 @@ TEST_F(MeTabScreens, TheLockScreenRefusesShortPatternsAndSetsAConfirmedOne)
         settle(0.1);
     };
     draw({ 0, 1, 2 });
-    EXPECT_EQ(screen->textLabel()->text(), jv_localized("jv_gesture_too_short"));
+    EXPECT_EQ(screen->textLabel()->text(), "Connect at least 4 points");
     settle(1.1);
     draw({ 0, 3, 6, 7 });
-    EXPECT_EQ(screen->textLabel()->text(), jv_localized("jv_creat_gesture_again"));
+    EXPECT_EQ(screen->textLabel()->text(), "Draw the pattern again");
     draw({ 0, 3, 6, 7 });
     settle(3);
     EXPECT_TRUE(JVGesturePasswdService::hasGesturePasswd());
@@ -794,7 +835,7 @@ TEST_F(MeTabScreens, ALockedLaunchHoldsRoutesUntilTheRightPatternIsDrawn)
         settle(1.1);
     };
     draw({ 0, 1, 2, 5 });
-    EXPECT_EQ(screen->textLabel()->text(), jv_localized("jv_gesture_not_matching"));
+    EXPECT_EQ(screen->textLabel()->text(), "The patterns do not match");
     EXPECT_FALSE(lock->isScreenUnlock());
     EXPECT_EQ(routes, 0);
     draw({ 2, 4, 6, 8 });

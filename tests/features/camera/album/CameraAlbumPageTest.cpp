@@ -169,15 +169,15 @@ TEST_F(CameraAlbumPageTest, SavedItemsShowByDayNewestFirstAndADeleteRemovesTheir
         EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/album/reference",
             "album_porch_chosen", testsupport::kVideoPictureLevels));
         // Cancel and Select are the bar's own buttons, tapped.
-        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_confirm_cancel")));
+        ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
         settle();
         EXPECT_FALSE(page->isInSelectionMode());
         EXPECT_FALSE(page->resources()[0].isSelected);
         EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_confirm_cancel"))) << "the back arrow is back";
-        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_confirm_select")));
+        ASSERT_TRUE(UITestDriver::tapViewWithText("Select"));
         settle();
         EXPECT_TRUE(page->isInSelectionMode());
-        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_confirm_cancel")));
+        ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
         settle();
         EXPECT_FALSE(page->isInSelectionMode());
     }
@@ -236,14 +236,14 @@ TEST_F(CameraAlbumPageTest, SavedItemsShowByDayNewestFirstAndADeleteRemovesTheir
     EXPECT_EQ(picture->size(), (CGSize { 32, 32 }));
     CGRect bar = page->bottomToolBar()->bounds();
     EXPECT_EQ(bin->frame(), CGRect::make((bar.size.width - 32) / 2, (bar.size.height - 32) / 2, 32, 32));
-    EXPECT_EQ(bin->accessibilityLabel(), jv_localized("jv_delete") + " (2)");
+    EXPECT_EQ(bin->accessibilityLabel(), "Delete (2)");
     ASSERT_TRUE(UITestDriver::tapView(*page->deleteButton()));
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return UITestDriver::findViewWithText(jv_localized("ipc_album_delete_hint")) != nullptr; }, 5));
     // The alert takes taps once its animation (the platform clock) has run.
     bool tapped = false;
     for (int i = 0; i < 20 && !tapped; ++i) {
         advance(0.1);
-        tapped = UITestDriver::tapViewWithText(jv_localized("jv_delete")).has_value();
+        tapped = UITestDriver::tapViewWithText("Delete").has_value();
     }
     ASSERT_TRUE(tapped);
     settle();
@@ -253,7 +253,7 @@ TEST_F(CameraAlbumPageTest, SavedItemsShowByDayNewestFirstAndADeleteRemovesTheir
         // The bar's back item is the plain arrow again, not the selection's Cancel.
         auto back = jv_topBarBackItem(*page);
         ASSERT_TRUE(back);
-        EXPECT_NE(back->normalTitle().value_or(""), jv_localized("ipc_confirm_cancel")) << "the deletion ends the selection whole";
+        EXPECT_NE(back->normalTitle().value_or(""), "Cancel") << "the deletion ends the selection whole";
     }
     EXPECT_FALSE(page->noDataLabel()->isHidden());
     EXPECT_TRUE(UITestDriver::findViewWithText("No Photos or Videos")) << "an empty album says so";
@@ -400,7 +400,7 @@ TEST_F(CameraAlbumPageTest, TheRecordingPlaysAndSeeksOnTheVideoPageAndThePagerDe
         bool tapped = false;
         for (int i = 0; i < 20 && !tapped; ++i) {
             advance(0.1);
-            tapped = UITestDriver::tapViewWithText(jv_localized("jv_delete")).has_value();
+            tapped = UITestDriver::tapViewWithText("Delete").has_value();
         }
         ASSERT_TRUE(tapped);
         advance(1);

@@ -144,7 +144,7 @@ TEST(ClassicBellPopUp, RowsOpenTheStepperOnlyForADigitalChimeWithATimePoint)
         ASSERT_TRUE(digital);
         EXPECT_EQ(digital->timeView()->isHidden(), !hasTime);
         EXPECT_EQ(digital->subTitleLabel()->isHidden(), !hasTime);
-        EXPECT_EQ(digital->subTitleLabel()->text(), jv_localized("ipc_digital_chime_time"));
+        EXPECT_EQ(digital->subTitleLabel()->text(), "Ring duration");
         EXPECT_EQ(digital->lineView()->frame().maxY(), hasTime ? 120 : 70) << "the line follows the row's foot";
         EXPECT_EQ(digital->timeView()->getTime(), 5u) << "the stepper starts at 5 s";
         digital->timeView()->minusAction();

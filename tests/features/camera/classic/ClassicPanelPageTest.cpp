@@ -156,7 +156,7 @@ TEST_F(ClassicPanelPage, AnOfflineCameraIsNotConnectedAndSaysSo)
 {
     auto panel = open("cam-classic", "commonCamera");
     ASSERT_TRUE(panel);
-    EXPECT_EQ(panel->statusView()->text(), jv_localized("title_device_offline"));
+    EXPECT_EQ(panel->statusView()->text(), "The device is offline");
     EXPECT_EQ(panel->statusView()->style(), JVCameraStatusViewStyleMessage);
     EXPECT_FALSE(panel->camera()->isConnecting());
     EXPECT_FALSE(panel->previewGridView()->isEnabled("jv_camera_rec_icon"));
@@ -164,7 +164,7 @@ TEST_F(ClassicPanelPage, AnOfflineCameraIsNotConnectedAndSaysSo)
     EXPECT_TRUE(panel->tabsView() && !panel->tabsView()->isHidden());
     // The retry of a foreground return shows the same.
     NSNotificationCenter::defaultCenter().post(kJVClassicCameraCouldStartNotification);
-    EXPECT_EQ(panel->statusView()->text(), jv_localized("title_device_offline"));
+    EXPECT_EQ(panel->statusView()->text(), "The device is offline");
 }
 
 // Reported offline, the one product is still tried: without a camera to
@@ -179,7 +179,7 @@ TEST_F(ClassicPanelPage, TheOneProductThatSkipsTheOnlineCheckIsConnectedWhileOff
     bool trying = status->text() == jv_localized("ipc_errmsg_stream_connect");
     bool failed = status->text() == jv_localized("ipc_errmsg_stream_connectfail") && status->style() == JVCameraStatusViewStyleRetry;
     EXPECT_TRUE(trying || failed) << status->text();
-    EXPECT_NE(status->text(), jv_localized("title_device_offline"));
+    EXPECT_NE(status->text(), "The device is offline");
 }
 
 // The screen stays awake while the panel shows, and may sleep again once
@@ -236,14 +236,14 @@ TEST_F(ClassicPanelPage, ThePartnersCameraShowsItsGuideInsteadOfStreaming)
     ASSERT_TRUE(panel);
     EXPECT_FALSE(panel->camera()->isConnecting());
     EXPECT_EQ(panel->tabsView(), nullptr) << "list-style: no tabs";
-    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_pelm_unsupport_dig_title")));
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_pelm_unsupport_dig_detail")));
+    ASSERT_TRUE(UITestDriver::findViewWithText("This camera moved to another app"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("How to move"));
     settle();
     EXPECT_EQ(responder->calls.back(), "guide cam-partner");
     // Every start brings the guide again.
     NSNotificationCenter::defaultCenter().post(kJVClassicCameraCouldStartNotification);
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_pelm_unsupport_dig_title")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("This camera moved to another app"));
 }
 
 TEST_F(ClassicPanelPage, ListStylePanelHasOneGridWithItsPlaybackButton)
@@ -255,7 +255,7 @@ TEST_F(ClassicPanelPage, ListStylePanelHasOneGridWithItsPlaybackButton)
     EXPECT_EQ(panel->backScrollView(), nullptr) << "nothing to swipe between";
     ASSERT_FALSE(panel->previewGridView()->items().empty());
     EXPECT_EQ(panel->previewGridView()->items().back().action, "playback");
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("pps_flashback")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Playback"));
 }
 
 TEST_F(ClassicPanelPage, SettingsAskOnlyAResponderThatIsThere)
@@ -264,7 +264,7 @@ TEST_F(ClassicPanelPage, SettingsAskOnlyAResponderThatIsThere)
     ASSERT_TRUE(panel);
     panel->rightItemClicked();
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_settings_unavailable")))
+    EXPECT_TRUE(UITestDriver::findViewWithText("Settings cannot be opened right now"))
         << "no responder: the tap says so";
     settle(3);
     JVCameraPanelSDK::sharedInstance()->setDelegate(responder);
@@ -302,7 +302,7 @@ TEST_F(ClassicPanelPage, TheNameKeepsClearOfTheBarsItems)
         ASSERT_TRUE(shown && more);
         EXPECT_EQ(shown->size(), more->size());
         EXPECT_TRUE(item->titleForState(UIControlStateNormal).value_or("").empty());
-        EXPECT_EQ(settings, UITestDriver::findViewWithAccessibilityLabel(jv_localized("ipc_panel_settings")));
+        EXPECT_EQ(settings, UITestDriver::findViewWithAccessibilityLabel("Settings"));
         EXPECT_EQ(title->titleLabel()->text(), c.name);
         testsupport::expectTitleClearOfItems(*title, { back }, { settings }, c.cut);
         nav->popViewControllerAnimated(false);
@@ -328,27 +328,27 @@ TEST_F(ClassicPanelPage, TheCardSaysWhyItCannotPlayAndOnlyAnAbnormalOneOffersAFo
     struct Case {
         const char* devId;
         unsigned status;
-        const char* key;
+        const char* shown;
     };
-    const Case cases[] = { { "cam-card-1", 1, nullptr }, { "cam-card-4", 4, "ipc_status_sdcard_format" },
-        { "cam-card-5", 5, "pps_no_sdcard" }, { "cam-card-2", 2, "ipc_errmsg_record_play_failed" } };
+    const Case cases[] = { { "cam-card-1", 1, nullptr }, { "cam-card-4", 4, "The SD card is being formatted" },
+        { "cam-card-5", 5, "No SD card in the camera" }, { "cam-card-2", 2, "Could not play the recording" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.devId);
         auto panel = open(c.devId, "commonCamera");
         ASSERT_TRUE(panel);
         EXPECT_EQ(panel->checkSDCardAvailable(), c.status);
         settle();
-        if (c.key) {
-            EXPECT_EQ(panel->statusView()->text(), jv_localized(c.key));
+        if (c.shown) {
+            EXPECT_EQ(panel->statusView()->text(), c.shown);
             EXPECT_EQ(panel->statusView()->style(), JVCameraStatusViewStyleMessage);
         }
-        EXPECT_EQ(bool(UITestDriver::findViewWithText(jv_localized("ipc_sdcard_state_abnormal_tip"))), c.status == 2);
+        EXPECT_EQ(bool(UITestDriver::findViewWithText("The SD card cannot be read. Format it?")), c.status == 2);
     }
     // The abnormal card's offer asks a second time; "cancel" there formats nothing.
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("OK"));
     settle();
-    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_sdcard_format_again_tip")));
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_cancel")));
+    ASSERT_TRUE(UITestDriver::findViewWithText("Formatting erases every recording on the SD card. Format it now?"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
     settle();
     EXPECT_EQ(panels.back()->firmwareLoadingView(), nullptr);
 }
@@ -360,9 +360,9 @@ TEST_F(ClassicPanelPage, TheDayBarNeverGoesPastToday)
     std::string today = panel->calendarService().getDayString();
     panel->didPressNextButton();
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_overdate")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("There are no recordings after today"));
     EXPECT_EQ(panel->calendarService().getDayString(), today);
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Confirm")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Confirm"));
     settle();
     panel->didPressPreviousButton();
     EXPECT_NE(panel->calendarService().getDayString(), today);
@@ -454,7 +454,7 @@ TEST_F(ClassicPanelPage, ThePhotoLibraryIsAskedFirstAndARefusalLeadsToTheSetting
         settle();
         EXPECT_TRUE(shown("ipc_errmsg_photos_noauthority"));
         EXPECT_FALSE(grid->hasPermission(c.imageName));
-        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("action_cancel")));
+        ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
         settle();
         // Granted at the prompt: the button counts again and the action runs.
         PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
@@ -551,7 +551,7 @@ TEST_F(ClassicPanelPage, ChimeDoneOnAnOfflineCameraSaysSoAndWritesNothing)
     bell->show();
     bell->selectRow(0);
     bell->doAction();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("title_device_offline"))) << "offline says so";
+    EXPECT_TRUE(UITestDriver::findViewWithText("The device is offline")) << "offline says so";
     settle(1.5);
     EXPECT_FALSE(bell->isShown()) << "then the pop-up closes";
     EXPECT_EQ(writer->writes, 0);

@@ -214,7 +214,7 @@ TEST_F(ClassicPanelWorld, SettingsTabAndBackWhileRecordingAskFirst)
     ASSERT_TRUE(answerTheChimeQuestion());
     auto camera = panel->camera();
     auto answer = [&](const char* key) {
-        ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip"))); }));
+        ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText("Stop the recording and save it?")); }));
         ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(jv_localized(key))); }, 5));
         ASSERT_TRUE(until([&] { return !UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")); }));
         settle();
@@ -307,7 +307,7 @@ TEST_F(ClassicPanelWorld, ALinkLostUnderTheChimeQuestionIsRetriedOnceItIsAnswere
     auto& status = *panel->statusView();
     ASSERT_TRUE(until([&] { return !status.isHidden() && status.style() == JVCameraStatusViewStyleRetry; }))
         << "the camera's silence ends the link";
-    EXPECT_EQ(status.text(), jv_localized("ipc_errmsg_stream_connectfail"));
+    EXPECT_EQ(status.text(), "The camera could not be reached");
     EXPECT_FALSE(UITestDriver::tapView(*status.retryButton())) << "the question takes the touches";
     control(Value::dict({ { "reconnect", true } }));
     ASSERT_TRUE(untilLive(status, [&] { return streaming(); })) << status.text();
@@ -348,7 +348,7 @@ TEST_F(ClassicPanelWorld, ASwipeWhileRecordingAsksAndKeepsTheMode)
     double y = area.origin.y + area.size.height / 2;
     auto swipeLeftAndAnswer = [&](const std::string& answer) {
         ASSERT_TRUE(UITestDriver::drag({ area.size.width - 20, y }, { 20, y }));
-        ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip"))); }));
+        ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText("Stop the recording and save it?")); }));
         // The alert takes taps once it has come in.
         ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(answer)); }, 5));
         ASSERT_TRUE(until([&] { return !UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")); }));
@@ -464,7 +464,7 @@ TEST_F(ClassicPanelPictures, PortraitLandscapeAndPlayback)
     settle();
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/classic/reference",
         "classic_chime_popup", testsupport::kVideoPictureLevels));
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_chime_type_without")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("No chime"));
     settle();
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_chime_done"));
     EXPECT_FALSE(panel->shouldAutorotate()) << "no turning while the question is up";
@@ -548,7 +548,7 @@ TEST_F(ClassicPanelWorld, TheGridsSnapshotSavesAndWhileRecordingAnotherToolAsksF
 
     // Snapshot: the HUD, and the button back for the next one.
     ASSERT_NO_FATAL_FAILURE(tap("jarvo_ipc_preview_snap"));
-    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_photo_saved"))); }));
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText("The photo was saved to the album")); }));
     EXPECT_EQ(photos(), 1u) << "the picture is in the album";
     EXPECT_TRUE(until([&] { return panel->previewGridView()->isEnabled("jv_camera_photo_icon"); }));
 
@@ -560,7 +560,7 @@ TEST_F(ClassicPanelWorld, TheGridsSnapshotSavesAndWhileRecordingAnotherToolAsksF
         SCOPED_TRACE(answer);
         std::size_t before = photos();
         panel->gridView_didTapAction(*panel->previewGridView(), "photo", "jv_camera_photo_icon", true);
-        ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip"))); }));
+        ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText("Stop the recording and save it?")); }));
         ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(jv_localized(answer))); }, 5));
         ASSERT_TRUE(until([&] { return !UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")); }));
         settle();
@@ -628,7 +628,7 @@ TEST_F(ClassicPanelWorld, RecordingLeavesOnlyItsButtonAndAPausedPlaybackCannotRe
 
     tapped = UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_preview_record");
     ASSERT_TRUE(tapped) << tapped.error().message();
-    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_video_saved"))); }));
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText("The video was saved to the album")); }));
     EXPECT_FALSE(camera->isRecording());
     EXPECT_EQ(videos(), 1u) << "the recording is in the album";
     EXPECT_TRUE(panel->recodingView()->isHidden());
@@ -670,7 +670,7 @@ TEST_F(ClassicPanelWorld, RecordingLeavesOnlyItsButtonAndAPausedPlaybackCannotRe
     panel->gridView_didTapAction(*records, "photo", "jv_camera_photo_icon", false);
     EXPECT_FALSE(grid->isEnabled("jv_camera_photo_icon"));
     EXPECT_TRUE(records->isEnabled("jv_camera_photo_icon"));
-    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_photo_saved"))); }));
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText("The photo was saved to the album")); }));
     EXPECT_TRUE(grid->isEnabled("jv_camera_photo_icon"));
 }
 
@@ -810,7 +810,7 @@ TEST_F(ClassicPanelWorld, ADayStepWhileRecordingThePlaybackAsksFirst)
     for (const char* answer : { "cancel", "Confirm" }) {
         SCOPED_TRACE(answer);
         panel->previousDay();
-        ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip"))); }));
+        ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText("Stop the recording and save it?")); }));
         EXPECT_EQ(panel->calendarService().getDayString(), day) << "not before the answer";
         ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(jv_localized(answer))); }, 5));
         ASSERT_TRUE(until([&] { return !UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")); }));
@@ -896,7 +896,7 @@ TEST_F(ClassicPanelWorld, TheMicrophoneIsAskedBeforeTalkingAndARefusalLeadsToThe
     ASSERT_TRUE(until([&] { return shown("ipc_errmsg_mic_noauthority"); }, 5));
     EXPECT_FALSE(camera->isTalking());
     // The alert takes taps once it has come in.
-    ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(jv_localized("action_cancel"))); }, 5));
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText("Cancel")); }, 5));
     ASSERT_TRUE(until([&] { return !shown("ipc_errmsg_mic_noauthority"); }, 5));
     settle();
 
@@ -933,7 +933,7 @@ TEST_F(ClassicPanelWorld, TheDefinitionChangesOnlyWhenTheCameraConfirmsIt)
     // The camera streams one definition from now on and refuses the switch back.
     control(Value::dict({ { "fixedClarity", was ? 2 : 4 } }));
     ASSERT_TRUE(panel->hdAction());
-    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_change_definition_failed"))); }));
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText("Could not change the definition")); }));
     EXPECT_EQ(panel->isHdOn(), !was);
     EXPECT_EQ(panel->maskView()->isHD(), !was) << "the look returns to what was";
     control(Value::dict({ { "fixedClarity", Value() } }));
@@ -1071,7 +1071,7 @@ TEST_F(ClassicAwakeWorld, AStartWhileTheCameraConnectsLeavesThatAttemptToEndInOn
     ASSERT_TRUE(panel->camera()->isConnecting()) << "the same attempt runs";
     EXPECT_FALSE(mask.isPaused());
     EXPECT_EQ(mask.signal(), panel->signal());
-    EXPECT_EQ(panel->statusView()->text(), jv_localized("ipc_errmsg_stream_connect"));
+    EXPECT_EQ(panel->statusView()->text(), "Connecting to the camera");
     EXPECT_EQ(panel->statusView()->style(), JVCameraStatusViewStyleLoading);
     EXPECT_FALSE(panel->previewGridView()->isEnabled("jv_camera_rec_icon"));
 
@@ -1108,7 +1108,7 @@ TEST_F(ClassicPanelWorld, ALivePictureThatStartsAfterTheSwitchToPlaybackIsStoppe
         EXPECT_TRUE(camsim->pump([&] { return !panel->camera()->isPreviewing(); }, 15)) << "the live picture stops";
         EXPECT_FALSE(panel->isStartPreview());
         EXPECT_FALSE(panel->statusView()->isHidden());
-        EXPECT_EQ(panel->statusView()->text(), jv_localized("pps_no_sdcard"));
+        EXPECT_EQ(panel->statusView()->text(), "No SD card in the camera");
         EXPECT_EQ(panel->statusView()->style(), JVCameraStatusViewStyleMessage);
         EXPECT_FALSE(panel->playbackGridView()->isEnabled("jv_camera_rec_icon"));
     };

@@ -218,7 +218,7 @@ TEST_F(ClassicPlaybackPageWorld, ACameraAsleepAgainIsWokenByThePageAndAWakeThatN
     EXPECT_TRUE(page->isAwaking());
     clock->advance(1.5);
     EXPECT_FALSE(page->isAwaking());
-    EXPECT_EQ(page->statusView()->text(), jv_localized("ipc_status_awake_failed"));
+    EXPECT_EQ(page->statusView()->text(), "The camera did not wake up");
     EXPECT_EQ(page->statusView()->style(), JVCameraStatusViewStyleRetry);
     EXPECT_FALSE(page->camera()->isPlaybacking());
 }

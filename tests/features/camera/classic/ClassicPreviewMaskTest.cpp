@@ -101,16 +101,16 @@ TEST_F(ClassicPreviewMask, DefinitionShowsItsTitleAndOnlyTheSpinnerWhileItWaits)
     mask->setHD(true);
     window->layoutIfNeeded();
     auto title = mask->hdButton()->titleLabel();
-    EXPECT_EQ(title->text(), jv_localized("pps_hd"));
+    EXPECT_EQ(title->text(), "HD");
     EXPECT_EQ(title->superview().get(), mask->hdButton().get());
     owner->answer = false;
     mask->hdAction();
-    EXPECT_EQ(title->text(), jv_localized("pps_hd")) << "a refused switch keeps the old title";
+    EXPECT_EQ(title->text(), "HD") << "a refused switch keeps the old title";
     owner->answer = true;
     mask->hdAction();
     EXPECT_EQ(title->superview(), nullptr) << "state 0 has no title: the spinner alone";
     mask->setHD(false);
-    EXPECT_EQ(title->text(), jv_localized("pps_standard"));
+    EXPECT_EQ(title->text(), "SD");
     EXPECT_EQ(title->superview().get(), mask->hdButton().get());
 }
 

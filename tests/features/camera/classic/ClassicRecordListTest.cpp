@@ -129,7 +129,7 @@ TEST_F(ClassicRecordList, AnEmptyDayShowsItsPictureAndTextCentred)
     EXPECT_TRUE(list->tableView()->isHidden());
     auto empty = list->emptyDataView();
     ASSERT_FALSE(empty->isHidden());
-    EXPECT_EQ(empty->textLabel()->text(), jv_localized("ipc_playback_no_records_today"));
+    EXPECT_EQ(empty->textLabel()->text(), "No recordings on this day");
     CGRect image = empty->imageView()->frame(), text = empty->textLabel()->frame();
     EXPECT_DOUBLE_EQ(text.origin.y, image.origin.y + image.size.height + JVCameraEmptyDataView::kGap);
     double pair = image.size.height + text.size.height + JVCameraEmptyDataView::kGap;
@@ -163,8 +163,8 @@ TEST_F(ClassicRecordList, ARowIsReportedOnceAndAgainOnlyAfterNewRecords)
     auto cell = std::dynamic_pointer_cast<JVCameraRecordCell>(table->cellForRowAtIndexPath(second));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->startTimeLabel()->text(), "10:00:05");
-    EXPECT_EQ(cell->typeLabel()->text(), jv_localized("ipc_record_type_video_txt"));
-    EXPECT_EQ(cell->durationLabel()->text(), jv_localized("ipc_record_time_txt") + "\uFF1A00:02:02");
+    EXPECT_EQ(cell->typeLabel()->text(), "Video");
+    EXPECT_EQ(cell->durationLabel()->text(), "Length\uFF1A00:02:02");
     CGRect d = cell->durationLabel()->frame();
     EXPECT_DOUBLE_EQ(d.origin.x + d.size.width, 375 - 15);
     EXPECT_GT(d.size.width, 0);
@@ -176,7 +176,7 @@ TEST_F(ClassicRecordList, AReusedRowOfAnUnknownTypeKeepsNothingOfTheLastRecord)
     JVCameraRecordModel bell;
     bell.type = JVCameraRecordModel::Doorbell;
     cell.config(bell);
-    EXPECT_EQ(cell.typeLabel()->text(), jv_localized("ipc_record_type_doorbell_txt"));
+    EXPECT_EQ(cell.typeLabel()->text(), "Doorbell");
     JVCameraRecordModel odd;
     odd.type = 7;
     cell.config(odd);
@@ -189,20 +189,20 @@ TEST_F(ClassicRecordList, AnAbnormalCardIsFormattedOnlyAfterBothQuestions)
     int formats = 0;
     JVClassicSDCard::askToFormat([&] { ++formats; });
     settle();
-    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_sdcard_state_abnormal_tip")));
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")));
+    ASSERT_TRUE(UITestDriver::findViewWithText("The SD card cannot be read. Format it?"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("OK"));
     settle();
     EXPECT_EQ(formats, 0) << "one yes is not enough";
-    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_sdcard_format_again_tip")));
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_cancel")));
+    ASSERT_TRUE(UITestDriver::findViewWithText("Formatting erases every recording on the SD card. Format it now?"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
     settle();
     EXPECT_EQ(formats, 0);
 
     JVClassicSDCard::askToFormat([&] { ++formats; });
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("OK"));
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("OK"));
     settle();
     EXPECT_EQ(formats, 1);
 }

@@ -107,7 +107,7 @@ TEST_F(ClassicWidgets, RecordingBadgeCountsFromItsShowingOnThePlatformClock)
     auto badge = std::make_shared<JVCameraRecodingView>(CGRect { 0, 0, 375, 55 });
     window->addSubview(badge);
     EXPECT_TRUE(badge->isHidden());
-    EXPECT_EQ(badge->titleLabel()->text(), jv_localized("pps_recording"));
+    EXPECT_EQ(badge->titleLabel()->text(), "Recording");
     badge->show();
     EXPECT_EQ(badge->timeLabel()->text(), "00:00:00");
     clock->advance(3725.2);

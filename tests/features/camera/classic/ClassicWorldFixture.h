@@ -119,7 +119,7 @@ protected:
     {
         if (!UITestDriver::findViewWithText(jv_localized("ipc_chime_type_without")))
             return true;
-        if (auto tapped = UITestDriver::tapViewWithText(jv_localized("ipc_chime_type_without")); !tapped) {
+        if (auto tapped = UITestDriver::tapViewWithText("No chime"); !tapped) {
             std::cerr << "the chime question could not be answered: " << tapped.error().message() << "\n";
             return false;
         }

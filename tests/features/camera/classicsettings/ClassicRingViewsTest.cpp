@@ -72,7 +72,7 @@ TEST(ClassicRingViews, TheSettingViewChecksTheCamerasTuneAndTellsWhatWasTapped)
     EXPECT_EQ(table->numberOfRowsInSection(0), 4);
     EXPECT_EQ(table->numberOfRowsInSection(1), 1);
     EXPECT_EQ(table->numberOfRowsInSection(2), 1);
-    EXPECT_EQ(view->sectionTitles(), (std::vector<std::string> { jv_localized("ipc_settings_ring_tune_select"), jv_localized("ipc_settings_volume") }));
+    EXPECT_EQ(view->sectionTitles(), (std::vector<std::string> { "Ring tune", "Volume" }));
     EXPECT_EQ(table->rectForHeaderInSection(0).size.height, 42);
     EXPECT_EQ(table->rectForHeaderInSection(2).size.height, 24);
     auto volume = std::dynamic_pointer_cast<JVCameraRingViewCell>(table->cellForRowAtIndexPath(ip(0, 1)));
@@ -122,8 +122,8 @@ TEST(ClassicRingViews, TheEmptyViewsAddButtonTellsItsDelegateAndTheUnbindRowRead
     auto empty = std::make_shared<JVCameraRingEmptyView>(CGRect { 0, 0, 375, 600 });
     ASSERT_TRUE(empty->iconImageView()->image());
     EXPECT_EQ(empty->iconImageView()->frame().origin.y, (600 - 140) / 2.0);
-    EXPECT_EQ(empty->titleLabel()->text(), jv_localized("ipc_settings_ring_empty"));
-    EXPECT_EQ(empty->pairButton()->titleForState(UIControlStateNormal), jv_localized("ipc_setting_ring_add"));
+    EXPECT_EQ(empty->titleLabel()->text(), "No indoor chime is paired with this doorbell");
+    EXPECT_EQ(empty->pairButton()->titleForState(UIControlStateNormal), "Add the chime");
     empty->pairButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
     auto counter = std::make_shared<PairCounter>();
     empty->setDelegate(counter);
@@ -131,6 +131,6 @@ TEST(ClassicRingViews, TheEmptyViewsAddButtonTellsItsDelegateAndTheUnbindRowRead
     EXPECT_EQ(counter->taps, 1) << "one tap, one call; none before a delegate was set";
     EXPECT_EQ(counter->from, empty.get());
     auto unbind = std::make_shared<JVCameraRingUnbindCell>();
-    EXPECT_EQ(unbind->unbindLabel()->text(), jv_localized("ipc_setting_ring_remove"));
+    EXPECT_EQ(unbind->unbindLabel()->text(), "Remove the chime");
     EXPECT_EQ(unbind->selectionStyle(), UITableViewCellSelectionStyle::None);
 }

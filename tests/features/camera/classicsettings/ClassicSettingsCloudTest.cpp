@@ -62,7 +62,7 @@ TEST_F(ClassicSettingsCloud, RemovingTheCameraTakesItOutOfTheHomeAndLeavesTheSet
     ASSERT_EQ(page->sections().back()[0]["action"], Value("removeDevice"));
     page->tableView_didSelectRowAtIndexPath(*page->table(), row);
     settle();
-    ASSERT_TRUE(tapText(jv_localized("Confirm")));
+    ASSERT_TRUE(tapText("Confirm"));
     ASSERT_TRUE(until([&] { return nav->viewControllers().size() == 1; })) << "back at the root";
     ASSERT_TRUE(until([&] { return !cloud.store().device(kCamera) || cloud.store().device(kCamera)->homeId != homeId; }));
 }
@@ -96,7 +96,7 @@ TEST_F(ClassicSettingsCloud, GivingBackAShareTheCloudRefusesShowsItsErrorAndTheL
     ASSERT_EQ(page->sections().back()[0]["action"], Value("removeSharedDevice"));
     page->tableView_didSelectRowAtIndexPath(*page->table(), NSIndexPath::indexPathForRow_inSection(0, long(page->sections().size()) - 1));
     settle();
-    ASSERT_TRUE(tapText(jv_localized("Confirm")));
+    ASSERT_TRUE(tapText("Confirm"));
     ASSERT_TRUE(until([] { return !JXProgressUtils::shownErrorText().empty(); }));
     EXPECT_EQ(nav->viewControllers().back(), page) << "the list stays";
     EXPECT_TRUE(cloud.store().device(kCamera)) << "the camera is still in the home";
@@ -123,7 +123,7 @@ TEST_F(ClassicSettingsCloud, GivingBackASharedCameraEndsTheShareAndLeavesTheSett
     ASSERT_EQ(page->sections().back()[0]["action"], Value("removeSharedDevice"));
     page->tableView_didSelectRowAtIndexPath(*page->table(), NSIndexPath::indexPathForRow_inSection(0, long(page->sections().size()) - 1));
     settle();
-    ASSERT_TRUE(tapText(jv_localized("Confirm")));
+    ASSERT_TRUE(tapText("Confirm"));
     ASSERT_TRUE(until([&] { return nav->viewControllers().size() == 1; })) << "back at the root";
     auto held = shares.devicesOf((*relation)["id"].intValue());
     EXPECT_EQ(std::count(held.begin(), held.end(), std::string(kCamera)), 0) << "the share ended in the cloud";

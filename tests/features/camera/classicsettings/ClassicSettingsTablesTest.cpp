@@ -94,7 +94,7 @@ TEST_F(ClassicSettingsTables, TheNameRowAndTheButtonsCarryWhatTheyShow)
     auto s = stateWith({ "162" }, {});
     s.isOnline = true;
     auto sections = JVClassicSettingListRows::owned(s);
-    EXPECT_EQ(sections[0][0]["title"], Value(jv_localized("rename_device")));
+    EXPECT_EQ(sections[0][0]["title"], Value("Name and icon"));
     EXPECT_EQ(sections[0][0]["subTitle"], Value("Back door bell"));
     const Value& remove = sections.back()[0];
     EXPECT_TRUE(remove["isButton"].boolValue());
@@ -102,7 +102,7 @@ TEST_F(ClassicSettingsTables, TheNameRowAndTheButtonsCarryWhatTheyShow)
     EXPECT_EQ(remove["backgroundColor"], Value("white"));
     EXPECT_EQ(sections.back()[1]["backgroundColor"], Value("clear"));
     s.isShare = true;
-    EXPECT_EQ(JVClassicSettingListRows::build(s).back()[0]["title"], Value(jv_localized("jv_share_delete")));
+    EXPECT_EQ(JVClassicSettingListRows::build(s).back()[0]["title"], Value("Remove shared device"));
 }
 
 TEST_F(ClassicSettingsTables, AnSDCardRowNeedsACardThatIsInserted)

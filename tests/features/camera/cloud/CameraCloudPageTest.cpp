@@ -149,7 +149,7 @@ TEST_F(CameraCloudPageTest, ARunningPlanPlaysTheNewestDayWithItsDaysBarAndEvents
         << "the newest day plays from its first piece";
     ASSERT_NO_FATAL_FAILURE([&] { ASSERT_TRUE(presenter->isPlaying()); }());
     presenter->pausePlay(nullptr);
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_cloudstorage_entry")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Cloud recordings"));
     for (const auto& text : presenter->dateStrs())
         EXPECT_TRUE(UITestDriver::findViewWithText(text)) << text;
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Motion detected") != nullptr; }));
@@ -214,17 +214,17 @@ TEST_F(CameraCloudPageTest, AReplacedPlayKeepsTheSpinnerUntilTheEventPlaysAndThe
     ASSERT_TRUE(sound->isEnabled());
     ASSERT_TRUE(UITestDriver::tapView(*sound));
     ASSERT_TRUE(until([&] { return !sound->isLoading() && presenter->isMuted(); }));
-    EXPECT_EQ(sound->accessibilityLabel(), jv_localized("ipc_panel_button_sound_off"));
+    EXPECT_EQ(sound->accessibilityLabel(), "Sound off");
 }
 
 TEST_F(CameraCloudPageTest, NoPlanShowsTheCoverWithItsSubscribeButton)
 {
     ASSERT_NO_FATAL_FAILURE(open("camsim-hall-01"));
     ASSERT_TRUE(until([&] { return page->cloudStateView() != nullptr; }));
-    EXPECT_EQ(page->cloudStateView()->label()->text(), jv_localized("ipc_cloudstorage_status_off"));
+    EXPECT_EQ(page->cloudStateView()->label()->text(), "Cloud storage is not switched on for this camera");
     EXPECT_FALSE(page->cloudStateView()->button()->isHidden());
     EXPECT_EQ(page->cloudStateView()->button()->titleForState(UIControlStateNormal).value_or(""),
-        jv_localized("ipc_cloud_subscribe_now"));
+        "Subscribe");
     EXPECT_FALSE(page->controlsEnabled()) << "nothing plays";
     EXPECT_TRUE(frames->all().empty());
     settle();
@@ -257,7 +257,7 @@ TEST_F(CameraCloudPageTest, ThePlanWithoutADayCoversThePageWithItsPictureAndWord
     ASSERT_TRUE(picture->image());
     EXPECT_NEAR(picture->center().x, 375 / 2.0, 0.5);
     EXPECT_NEAR(picture->center().y, cover->bounds().size.height / 2 - 45, 0.5);
-    EXPECT_EQ(words->text(), jv_localized("ipc_cloudstorage_noDataTips"));
+    EXPECT_EQ(words->text(), "No recordings in the cloud yet");
     EXPECT_NEAR(words->frame().origin.y, picture->frame().origin.y + picture->frame().size.height + 12, 0.5);
     CGPoint strip = page->dateView()->convertPoint_toView({ 20, 20 }, window.get());
     auto hit = window->hitTest(strip, nullptr);
@@ -294,7 +294,7 @@ TEST_F(CameraCloudPageTest, AnExpiredPlanPlaysWhatItHoldsUnderABannerThatGoesAft
     EXPECT_EQ(firstBandMs(), std::uint64_t(presenter->timeSliceModels().front().startTime) * 1000);
     ASSERT_TRUE(page->expiredView());
     EXPECT_FALSE(page->expiredView()->isHidden());
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_live_page_cstorage_expired_txt")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Your cloud storage has expired. Renew it to keep recording."));
     EXPECT_FALSE(page->cloudStateView());
     presenter->pausePlay(nullptr);
     std::weak_ptr<UIView> first = page->expiredView();
@@ -323,7 +323,7 @@ TEST_F(CameraCloudPageTest, AnExpiredPlanPlaysWhatItHoldsUnderABannerThatGoesAft
     EXPECT_FALSE(page->expiredView()->isHidden());
     presenter->pausePlay(nullptr);
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_live_page_cstorage_expired_txt")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Your cloud storage has expired. Renew it to keep recording."));
     EXPECT_EQ(shop->asked, (std::vector<std::string> { "purchase camsim-garage-01" }));
     EXPECT_EQ(logged, (std::vector<std::string> { "ipc_buy_now goto cloudstorage mall: " + jv_stringWithFormatter(NSDate::now()) }))
         << "logged with the day and time of the tap";
@@ -451,7 +451,7 @@ TEST_F(CameraCloudPageTest, OnACellularConnectionTheTipShowsOnceForThreeSeconds)
     ASSERT_TRUE(playing());
     auto tip = page->mobileNetWorkTipView();
     ASSERT_FALSE(tip->isHidden());
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_play_mobileplay_tips")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("You are watching over mobile data"));
     clock->advance(3.1);
     settle();
     EXPECT_TRUE(tip->isHidden()) << "it closes itself after 3 s";
@@ -519,7 +519,7 @@ TEST_F(CameraCloudPageTest, SavingFlashesTheAlbumEntranceAndARecordingHoldsEvery
 
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_cloud_snap"));
     ASSERT_TRUE(until([&] { return page->albumFlash()->flashViewQueue().size() == 1; }));
-    EXPECT_EQ(page->albumFlash()->flashTitleLabel()->text(), jv_localized("ipc_panel_v3_screenshot_saved"));
+    EXPECT_EQ(page->albumFlash()->flashTitleLabel()->text(), "Snapshot saved to the album");
     {
         // The whole sentence shows between the picture and the button: on
         // as many lines as it needs there.
@@ -604,12 +604,12 @@ TEST_F(CameraCloudPageTest, SoundAndFullScreenSitInTheVideoAndTheBarFollowsSound
         const char* label;
     };
     EXPECT_EQ(sound->accessibilityIdentifier(), "jarvo_ipc_cloud_speaker_on");
-    for (auto [muted, identifier, label] : { Flip { true, "jarvo_ipc_cloud_speaker_off", "ipc_panel_button_sound_off" },
-             Flip { false, "jarvo_ipc_cloud_speaker_on", "ipc_panel_button_sound_on" } }) {
+    for (auto [muted, identifier, label] : { Flip { true, "jarvo_ipc_cloud_speaker_off", "Sound off" },
+             Flip { false, "jarvo_ipc_cloud_speaker_on", "Sound on" } }) {
         ASSERT_TRUE(UITestDriver::tapView(*sound));
         ASSERT_TRUE(until([&, muted = muted] { return !sound->isLoading() && presenter->isMuted() == muted; }));
         EXPECT_EQ(sound->accessibilityIdentifier(), identifier);
-        EXPECT_EQ(sound->accessibilityLabel(), jv_localized(label));
+        EXPECT_EQ(sound->accessibilityLabel(), label);
         EXPECT_TRUE(sound->isEnabled());
     }
 
@@ -619,7 +619,7 @@ TEST_F(CameraCloudPageTest, SoundAndFullScreenSitInTheVideoAndTheBarFollowsSound
     settle();
     auto pause = page->controlBar()->itemButtons()[1];
     EXPECT_EQ(pause->accessibilityIdentifier(), "jarvo_ipc_cloud_record_play");
-    EXPECT_EQ(pause->accessibilityLabel(), jv_localized("ipc_panel_button_play"));
+    EXPECT_EQ(pause->accessibilityLabel(), "Play");
     EXPECT_TRUE(pause->isEnabled());
     auto controls = page->fsControlView();
     struct Rest {
@@ -676,7 +676,7 @@ TEST_F(CameraCloudPageTest, ASnapshotOrRecordingWaitsForThePhotoLibrary)
         if (!UITestDriver::findViewWithText(jv_localized("ipc_errmsg_photos_noauthority")))
             return false;
         testsupport::advanceSettled(*clock, 0.5, 0.1);
-        EXPECT_TRUE(UITestDriver::tapViewWithText(jv_localized("action_cancel")));
+        EXPECT_TRUE(UITestDriver::tapViewWithText("Cancel"));
         testsupport::advanceSettled(*clock, 0.5, 0.1);
         return true;
     };
@@ -714,7 +714,7 @@ TEST_F(CameraCloudPageTest, AToolsFailureIsSaidOverTheVideo)
     settle();
     auto toast = JVCameraToastView::sharedToastView();
     ASSERT_TRUE(toast->superview());
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("fail")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Failed"));
     EXPECT_EQ(toast->center(), point);
 
     UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 667, 375));

@@ -18,6 +18,7 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "tests/support/AppResources.h"
 
 namespace {
 
@@ -202,19 +203,20 @@ TEST(CloudDayChip, ADaysTextStaysInsideItsChipSoNeighboursNeverRunTogether)
 
 TEST(CloudCovers, TheRecordingsCoverKeepsItsLastTextForStatesWithoutOne)
 {
+    testsupport::ScopedAppTexts texts;
     NSRunLoop::adoptCurrentThreadAsMain();
     struct Case {
         std::vector<std::uint64_t> states;
         const char* text;
         const char* button; // null: hidden
     } cases[] = {
-        { { 0 }, "ipc_cloudstorage_status_off", "ipc_cloud_subscribe_now" },
-        { { 1 }, "ipc_cloudstorage_noDataTips", nullptr },
-        { { 3 }, "ipc_live_page_cstorage_expired", "ipc_cstorage_button_renew" },
-        { { 0, 2 }, "ipc_cloudstorage_status_off", "ipc_cloud_subscribe_now" },
-        { { 0, 4 }, "ipc_cloudstorage_status_off", "ipc_cloud_subscribe_now" },
-        { { 0, 5 }, "ipc_cloudstorage_status_off", "ipc_cloud_subscribe_now" },
-        { { 3, 1 }, "ipc_cloudstorage_noDataTips", nullptr },
+        { { 0 }, "Cloud storage is not switched on for this camera", "Subscribe" },
+        { { 1 }, "No recordings in the cloud yet", nullptr },
+        { { 3 }, "Your cloud storage has expired", "Renew" },
+        { { 0, 2 }, "Cloud storage is not switched on for this camera", "Subscribe" },
+        { { 0, 4 }, "Cloud storage is not switched on for this camera", "Subscribe" },
+        { { 0, 5 }, "Cloud storage is not switched on for this camera", "Subscribe" },
+        { { 3, 1 }, "No recordings in the cloud yet", nullptr },
         { { 5 }, "", nullptr },
     };
     for (const auto& c : cases) {
@@ -226,10 +228,10 @@ TEST(CloudCovers, TheRecordingsCoverKeepsItsLastTextForStatesWithoutOne)
             cover->setServiceState(state);
         cover->layoutIfNeeded();
         EXPECT_EQ(cover->serviceState(), c.states.back());
-        EXPECT_EQ(cover->label()->text(), c.text[0] ? jv_localized(c.text) : std::string());
+        EXPECT_EQ(cover->label()->text(), c.text);
         EXPECT_EQ(cover->button()->isHidden(), c.button == nullptr);
         if (c.button) {
-            EXPECT_EQ(cover->button()->titleForState(UIControlStateNormal).value_or(""), jv_localized(c.button));
+            EXPECT_EQ(cover->button()->titleForState(UIControlStateNormal).value_or(""), c.button);
             EXPECT_EQ(cover->button()->frame().size, (CGSize { 160, 38 }));
             EXPECT_NEAR(cover->button()->frame().minY(), cover->label()->frame().maxY() + 20, 1e-9);
             cover->btnAction();
@@ -240,6 +242,7 @@ TEST(CloudCovers, TheRecordingsCoverKeepsItsLastTextForStatesWithoutOne)
 
 TEST(CloudCovers, TheStripCoverChangesLookOnlyAsItsFlagsSayAndItsButtonFollowsTheText)
 {
+    testsupport::ScopedAppTexts texts;
     NSRunLoop::adoptCurrentThreadAsMain();
     UIScreen::mainScreen()->reset();
     UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
@@ -249,7 +252,7 @@ TEST(CloudCovers, TheStripCoverChangesLookOnlyAsItsFlagsSayAndItsButtonFollowsTh
         EXPECT_FALSE(cover->subTextLabel()->isHidden());
         EXPECT_TRUE(cover->emptyLabel()->isHidden());
         EXPECT_EQ(cover->button()->frame().size, (CGSize { 160, 38 }));
-        EXPECT_EQ(cover->button()->titleForState(UIControlStateNormal).value_or(""), jv_localized("ipc_cstorage_button_open"));
+        EXPECT_EQ(cover->button()->titleForState(UIControlStateNormal).value_or(""), "Switch on");
     };
     notOpened();
     cover->setIsEmpty(true);
@@ -262,7 +265,7 @@ TEST(CloudCovers, TheStripCoverChangesLookOnlyAsItsFlagsSayAndItsButtonFollowsTh
     EXPECT_FALSE(cover->emptyLabel()->isHidden());
     EXPECT_EQ(cover->button()->frame().size, (CGSize { 202, 38 }));
     EXPECT_NEAR(cover->button()->frame().minY(), cover->emptyLabel()->frame().maxY() + 12, 1e-9);
-    EXPECT_EQ(cover->button()->titleForState(UIControlStateNormal).value_or(""), jv_localized("ipc_live_page_cstorage_data"));
+    EXPECT_EQ(cover->button()->titleForState(UIControlStateNormal).value_or(""), "Open the recordings");
     cover->setIsOpen(false);
     notOpened();
 
@@ -315,6 +318,7 @@ struct ListOwner : JVCameraEventRecordViewDataSouce, JVCameraEventRecordViewDele
 
 TEST_F(CloudEventStrip, TheEventListShowsRowsOrItsTextAndItsMoreBarAsksTheDelegate)
 {
+    testsupport::ScopedAppTexts texts;
     auto owner = std::make_shared<ListOwner>();
     auto list = std::make_shared<JVCameraEventRecordView>(CGRect { 0, 0, 375, 400 });
     list->setDataSource(owner);
@@ -328,7 +332,7 @@ TEST_F(CloudEventStrip, TheEventListShowsRowsOrItsTextAndItsMoreBarAsksTheDelega
     list->reloadData(true);
     EXPECT_TRUE(list->tableView()->isHidden());
     EXPECT_FALSE(list->emptyTextLabel()->isHidden());
-    EXPECT_EQ(list->emptyTextLabel()->text(), jv_localized("ipc_motion_detected_no_data"));
+    EXPECT_EQ(list->emptyTextLabel()->text(), "No events on this day");
     // The bar's inset comes and goes with it; its tap asks the delegate.
     list->hideMoreBar(true);
     EXPECT_EQ(list->tableView()->contentInset().top, 0);

@@ -98,12 +98,12 @@ TEST_F(FaceAutomationPage, ANameGivenOnThePagesLetsTheRuleTurnTheLampOn)
     ASSERT_TRUE(person);
     ASSERT_TRUE(tap(*UITestDriver::findViewWithAccessibilityIdentifier("jarvo_ai_face_person_menu")));
     advance(0.5);
-    ASSERT_TRUE(tapText(jv_localized("ipc_ai_fr_list_person_more_rename")));
+    ASSERT_TRUE(tapText("Rename"));
     advance(0.5);
     auto rename = std::dynamic_pointer_cast<UIAlertController>(JV_TopViewController());
     ASSERT_TRUE(rename && rename->textFields().size() == 1);
     rename->textFields()[0]->setText("Ada");
-    ASSERT_TRUE(tapText(jv_localized("save")));
+    ASSERT_TRUE(tapText("Save"));
     // The alert's action runs once it has gone.
     advance(0.6);
     EXPECT_EQ(person->nameLabel()->text(), "Ada");

@@ -79,7 +79,7 @@ TEST_F(FaceHomePage, ShowsTheHomesPeopleByNameAndABannerForTheUnconfirmedFace)
     for (const auto& c : shown)
         names.push_back(c->titleLabel()->text());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string> { "Ada", jv_localized("ipc_ai_fr_list_person_unnamed") }));
+    EXPECT_EQ(names, (std::vector<std::string> { "Ada", "Unnamed" }));
     ASSERT_TRUE(page->tipView()) << "one face waits";
     EXPECT_EQ(page->tipView()->tipLabel()->text(), "1 face waits for you to say who it is");
     EXPECT_EQ(cloud->receivedCount("jarvo.m.ipc.serve.status.get"), 0u) << "a camera without the paid service asks nothing";
@@ -110,7 +110,7 @@ TEST_F(FaceHomePage, EditModeMergesTwoPeopleAndDeletesOneAfterAsking)
     auto page = open();
     ASSERT_TRUE(page);
     ASSERT_EQ(cells(*page).size(), 3u);
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("edit")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Edit"));
     settle();
     ASSERT_TRUE(page->isEditMode());
     EXPECT_FALSE(page->buttonContainerView()->isHidden());
@@ -135,22 +135,22 @@ TEST_F(FaceHomePage, EditModeMergesTwoPeopleAndDeletesOneAfterAsking)
     EXPECT_TRUE(page->presenter()->selectedModels().empty());
 
     // Select all, cancel, edit again: the right item starts over.
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_ez_select_all")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Select all"));
     settle();
     EXPECT_EQ(page->presenter()->selectedModels().size(), 2u);
     EXPECT_TRUE(page->modelArr()->empty()) << "the selection is the presenter's";
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_cancel")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
     settle();
     EXPECT_FALSE(page->isEditMode());
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("edit")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Edit"));
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_ez_select_all")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Select all"));
     advance(0.4);
 
     ASSERT_TRUE(tap(*cells(*page)[0]));
     settle();
     ASSERT_TRUE(tap(*page->deleteBtn()));
-    ASSERT_TRUE(tapText(jv_localized("Confirm")));
+    ASSERT_TRUE(tapText("Confirm"));
     settle();
     EXPECT_EQ(cloud->receivedCount("jarvo.m.ai.face.aquaintance.delete"), 1u);
     EXPECT_EQ(cloud->faces().acquaintances(homeId).count(), 1u);
@@ -223,7 +223,7 @@ TEST_F(FaceHomePage, TheSwitchShowsTheCamerasPointAndAFailedWriteTurnsItBack)
     ASSERT_TRUE(page);
     EXPECT_TRUE(page->isFrSwitchOn());
     EXPECT_TRUE(page->frSwitch()->isOn());
-    EXPECT_EQ(UITestDriver::findViewWithAccessibilityLabel(jv_localized("ipc_ai_fr_switch")), page->frSwitch())
+    EXPECT_EQ(UITestDriver::findViewWithAccessibilityLabel("Face recognition"), page->frSwitch())
         << "a screen reader names the switch by its row";
     ASSERT_TRUE(tap(*page->frSwitch()));
     advance(JarvoSmartCameraDPManager::timeOutFor("186") + 1);
@@ -240,7 +240,7 @@ TEST_F(FaceHomePage, ThePaidServiceNotBoughtAsksToBuyAndOpensThePurchasePage)
     ASSERT_TRUE(page);
     EXPECT_EQ(cloud->receivedCount("jarvo.m.ipc.serve.status.get"), 1u);
     EXPECT_EQ(page->serviceState(), -1);
-    EXPECT_EQ(page->stateLabel()->text(), jv_localized("ipc_ai_fr_service_inactive"));
+    EXPECT_EQ(page->stateLabel()->text(), "Not bought");
     const std::string purchase = std::string(kStore) + ":443?deviceId=" + kCamera + "&serveType=ai_vision&homeId=" + std::to_string(homeId);
     EXPECT_EQ(page->purchaseUrl(), purchase);
     EXPECT_EQ(page->faceCollectionView()->frame().origin.y, JV_NaviBarHeight() + 198) << "the grid leaves the service and record rows";
@@ -249,8 +249,8 @@ TEST_F(FaceHomePage, ThePaidServiceNotBoughtAsksToBuyAndOpensThePurchasePage)
     settle();
     EXPECT_FALSE(page->isFrSwitchOn());
     EXPECT_FALSE(page->frSwitch()->isOn()) << "the switch snaps back";
-    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_ai_fr_value_add_dig_title")));
-    ASSERT_TRUE(tapText(jv_localized("ipc_ai_fr_subscribe_now")));
+    ASSERT_TRUE(UITestDriver::findViewWithText("Face recognition service"));
+    ASSERT_TRUE(tapText("Subscribe now"));
     settle();
     EXPECT_EQ(webPages, std::vector<std::string> { purchase });
 
@@ -261,11 +261,11 @@ TEST_F(FaceHomePage, ThePaidServiceNotBoughtAsksToBuyAndOpensThePurchasePage)
     ASSERT_TRUE(service);
     EXPECT_EQ(service->serviceState(), -1);
     EXPECT_TRUE(service->modelArr().empty()) << "the cloud's empty record is no instance";
-    EXPECT_EQ(service->btn()->titleForState(UIControlStateNormal).value_or(""), jv_localized("ipc_ai_fr_subscribe_now"));
+    EXPECT_EQ(service->btn()->titleForState(UIControlStateNormal).value_or(""), "Subscribe now");
     auto row = std::dynamic_pointer_cast<JVAIServiceStateTableViewCell>(
         service->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
     ASSERT_TRUE(row);
-    EXPECT_EQ(row->stateLabel()->text(), jv_localized("ipc_ai_fr_service_inactive"));
+    EXPECT_EQ(row->stateLabel()->text(), "Not bought");
     EXPECT_TRUE(row->arrowImageView()->isHidden());
     Value asked = cloud->receivedCalls("jarvo.customer.serve.type.instance.served.get").back().params;
     EXPECT_EQ(asked["instanceId"], Value(kCamera));
@@ -287,21 +287,21 @@ TEST_F(FaceHomePage, ABoughtServiceShowsItsInstanceAndEndsSoonInsideThreeDays)
     auto page = open(kFaceBit | kPaidBit);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->serviceState(), 1);
-    EXPECT_EQ(page->stateLabel()->text(), jv_localized("ipc_ai_fr_service_activated"));
+    EXPECT_EQ(page->stateLabel()->text(), "Active");
     ASSERT_TRUE(tap(*page->serviceRow()));
     settle();
     auto service = std::dynamic_pointer_cast<JVAIValueAddedServiceViewController>(nav->topViewController());
     ASSERT_TRUE(service);
     EXPECT_EQ(service->serviceState(), 1);
     ASSERT_EQ(service->modelArr().size(), 1u);
-    EXPECT_EQ(service->btn()->titleForState(UIControlStateNormal).value_or(""), jv_localized("ipc_ai_fr_renewal"));
+    EXPECT_EQ(service->btn()->titleForState(UIControlStateNormal).value_or(""), "Renew");
     EXPECT_TRUE(UITestDriver::findViewWithText("Face recognition, 1 year"));
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_ai_fr_service_expiring"))) << "three days left is ending soon";
+    EXPECT_TRUE(UITestDriver::findViewWithText("Ends soon")) << "three days left is ending soon";
 
     bought(259201);
     service->viewWillAppear(false);
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_ai_fr_service_activated")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Active"));
 }
 
 TEST(FaceServiceState, FollowsStatusAndTheThreeDayWindow)
@@ -362,7 +362,7 @@ TEST_F(FaceHomePage, TheRecordRowOpensTheHomesSightings)
         page->view()->layoutIfNeeded();
         EXPECT_DOUBLE_EQ(page->recordRow()->frame().origin.y, JV_NaviBarHeight() + c.rowTop);
         EXPECT_GE(page->faceCollectionView()->frame().origin.y, page->recordRow()->frame().origin.y + 50) << "the grid starts below it";
-        ASSERT_TRUE(tapText(jv_localized("ipc_ai_fr_record_list_title")));
+        ASSERT_TRUE(tapText("Recognition records"));
         settle();
         auto list = std::dynamic_pointer_cast<JVAIIdentificationRecordViewController>(nav->viewControllers().back());
         ASSERT_TRUE(list) << "the row opens the record list";
@@ -390,13 +390,13 @@ TEST_F(FaceHomePage, AnExpiredServiceShowsItsInstanceAndOffersRenewalOnceTheStor
     settle();
     EXPECT_EQ(service->serviceState(), 2);
     ASSERT_EQ(service->modelArr().size(), 1u);
-    EXPECT_EQ(service->btn()->titleForState(UIControlStateNormal).value_or(""), jv_localized("ipc_ai_fr_renewal"));
+    EXPECT_EQ(service->btn()->titleForState(UIControlStateNormal).value_or(""), "Renew");
     auto first = NSIndexPath::indexPathForRow_inSection(0, 0);
     EXPECT_EQ(service->tableView_heightForRowAtIndexPath(*service->tableView(), first), 150);
     auto row = std::dynamic_pointer_cast<JVAIServiceDetailTableViewCell>(service->tableView()->cellForRowAtIndexPath(first));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->serviceNameValueLabel()->text(), "Face recognition, 1 month");
-    EXPECT_EQ(row->serviceStateValueLabel()->text(), jv_localized("ipc_ai_fr_service_expried"));
+    EXPECT_EQ(row->serviceStateValueLabel()->text(), "Expired");
     EXPECT_EQ(row->serviceExpireValueLabel()->text(), jvFaceTime(std::int64_t(now - 86400), "yyyy/MM/dd"));
     ASSERT_TRUE(tap(*service->btn()));
     EXPECT_EQ(webPages,

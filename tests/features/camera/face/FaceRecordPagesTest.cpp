@@ -96,14 +96,14 @@ TEST_F(FaceRecordPages, APersonsSightingsComeByDayThirtyAPageAndADeletionSkipsNo
     ASSERT_TRUE(footer);
     EXPECT_NE(footer->state(), JVRefreshState::NoMoreData) << "a full page may have more behind it";
     EXPECT_EQ(page->offset(), 30u);
-    EXPECT_EQ(page->nameLabel()->text(), jv_localized("ipc_ai_fr_list_person_unnamed"));
+    EXPECT_EQ(page->nameLabel()->text(), "Unnamed");
     Value asked = cloud->receivedCalls("jarvo.m.ai.face.record.by.id.query").back().params;
     EXPECT_TRUE(asked["faceId"].isNumber()) << asked.toJSON();
     EXPECT_EQ(asked["limit"], Value(30));
 
     // Edit from the menu, mark two of the newest day and delete them.
     page->rightItemAction();
-    ASSERT_TRUE(chooseAction(jv_localized("ipc_ai_fr_list_person_more_edit")));
+    ASSERT_TRUE(chooseAction("Edit records"));
     ASSERT_TRUE(page->isEdittingMode());
     EXPECT_FALSE(page->confirmDeleteBtn()->isHidden());
     EXPECT_FALSE(page->confirmDeleteBtn()->isEnabled());
@@ -161,12 +161,12 @@ TEST_F(FaceRecordPages, RenameAndDeleteThePersonRoundTrip)
     page->rightItemAction();
     ASSERT_TRUE(alert());
     EXPECT_EQ(alert()->actions().size(), 4u) << "edit, rename, delete, cancel";
-    ASSERT_TRUE(chooseAction(jv_localized("ipc_ai_fr_list_person_more_rename")));
+    ASSERT_TRUE(chooseAction("Rename"));
     auto rename = alert();
     ASSERT_TRUE(rename && rename->textFields().size() == 1);
-    EXPECT_EQ(rename->textFields()[0]->placeholder(), jv_localized("ipc_ai_fr_list_person_name_tip"));
+    EXPECT_EQ(rename->textFields()[0]->placeholder(), "Enter a name");
     rename->textFields()[0]->setText("Bram");
-    ASSERT_TRUE(chooseAction(jv_localized("save")));
+    ASSERT_TRUE(chooseAction("Save"));
     EXPECT_EQ(page->nameLabel()->text(), "Bram");
     EXPECT_EQ(cloud->faces().acquaintances(homeId)[0]["name"], Value("Bram"));
 
@@ -177,8 +177,8 @@ TEST_F(FaceRecordPages, RenameAndDeleteThePersonRoundTrip)
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
 
     page->rightItemAction();
-    ASSERT_TRUE(chooseAction(jv_localized("ipc_ai_fr_list_person_more_delete")));
-    ASSERT_TRUE(chooseAction(jv_localized("jv_confirm")));
+    ASSERT_TRUE(chooseAction("Delete person"));
+    ASSERT_TRUE(chooseAction("Confirm"));
     EXPECT_EQ(cloud->faces().acquaintances(homeId).count(), 0u);
     EXPECT_NE(nav->topViewController(), page) << "a deleted person's page closes";
     EXPECT_EQ(cloud->faces().recordsOf(homeId, bram, 0, 10)["totalCount"], Value(0));
@@ -194,7 +194,7 @@ TEST_F(FaceRecordPages, AnOpenerWithEditTypeOneGetsNoDeleteAndASightingOpensItsD
     for (const auto& a : alert()->actions())
         titles += a->title().value_or("?") + ",";
     EXPECT_EQ(alert()->actions().size(), 3u) << titles;
-    ASSERT_TRUE(chooseAction(jv_localized("jv_cancel")));
+    ASSERT_TRUE(chooseAction("Cancel"));
     ASSERT_EQ(page->modelArr().recordCount(), 1u);
     ASSERT_TRUE(NSRunLoop::runUntil([&] {
         auto cells = page->collectionView()->visibleCells();
@@ -212,9 +212,9 @@ TEST_F(FaceRecordPages, AnOpenerWithEditTypeOneGetsNoDeleteAndASightingOpensItsD
     EXPECT_EQ(detail->serviceNameValueLabel()->text(), "Cleo");
     EXPECT_EQ(detail->serviceStateValueLabel()->text(), "Porch");
     EXPECT_EQ(detail->serviceExpireValueLabel()->text(), "2023-11-14 19:26:40");
-    EXPECT_EQ(detail->serviceNameLabel()->text(), jv_localized("ipc_ai_fr_tagged_name"));
-    EXPECT_EQ(detail->serviceStateLabel()->text(), jv_localized("ipc_ai_fr_detect_device"));
-    EXPECT_EQ(detail->serviceExpireLabel()->text(), jv_localized("ipc_ai_fr_detect_time"));
+    EXPECT_EQ(detail->serviceNameLabel()->text(), "Tagged as");
+    EXPECT_EQ(detail->serviceStateLabel()->text(), "Camera");
+    EXPECT_EQ(detail->serviceExpireLabel()->text(), "Time");
     EXPECT_EQ(detail->presenter(), page->presenter());
     EXPECT_EQ(detail->model(), page->modelArr().at(0, 0));
 }
@@ -319,7 +319,7 @@ TEST_F(FaceRecordPages, BothRecordPagesPutUpTheirBarItemsForBrowsingEditingAndSe
         ASSERT_EQ(list->arr().recordCount(), 3u);
         pages.push_back(lens(list, [list] { list->jv_naviRightItemAction(nullptr); },
             [list](long row) { list->tableView_didSelectRowAtIndexPath(*list->tableView(), NSIndexPath::indexPathForRow_inSection(row, 0)); },
-            jv_localized("edit")));
+            "Edit"));
     }
     const std::string back = "JVNavigationRes.bundle/jv_navi_back";
     for (const auto& p : pages) {
@@ -333,12 +333,12 @@ TEST_F(FaceRecordPages, BothRecordPagesPutUpTheirBarItemsForBrowsingEditingAndSe
         EXPECT_EQ(bar(), back + " | " + p.normalRight);
 
         p.enterEditing();
-        EXPECT_EQ(bar(), jv_localized("cancel") + " | " + jv_localized("jv_ez_select_all"));
+        EXPECT_EQ(bar(), "Cancel | Select all");
         EXPECT_EQ(p.marks(), (std::vector<int> { 1, 1, 1 }));
         EXPECT_FALSE(p.deleteButton()->isEnabled());
 
         tapRight();
-        EXPECT_EQ(bar(), jv_localized("cancel") + " | " + jv_localized("jv_ez_deselect"));
+        EXPECT_EQ(bar(), "Cancel | Deselect all");
         EXPECT_EQ(p.marks(), (std::vector<int> { 2, 2, 2 }));
         EXPECT_TRUE(p.fullSelect());
         EXPECT_TRUE(p.deleteButton()->isEnabled());
@@ -346,10 +346,10 @@ TEST_F(FaceRecordPages, BothRecordPagesPutUpTheirBarItemsForBrowsingEditingAndSe
         // Unmarking one keeps the deselect item; its next tap unmarks everything.
         p.tapRecord(1);
         EXPECT_EQ(p.marks(), (std::vector<int> { 2, 1, 2 }));
-        EXPECT_EQ(bar(), jv_localized("cancel") + " | " + jv_localized("jv_ez_deselect"));
+        EXPECT_EQ(bar(), "Cancel | Deselect all");
         tapRight();
         EXPECT_EQ(p.marks(), (std::vector<int> { 1, 1, 1 }));
-        EXPECT_EQ(bar(), jv_localized("cancel") + " | " + jv_localized("jv_ez_select_all"));
+        EXPECT_EQ(bar(), "Cancel | Select all");
         EXPECT_FALSE(p.fullSelect());
         EXPECT_FALSE(p.deleteButton()->isEnabled());
 
@@ -362,7 +362,7 @@ TEST_F(FaceRecordPages, BothRecordPagesPutUpTheirBarItemsForBrowsingEditingAndSe
         EXPECT_FALSE(p.fullSelect());
         EXPECT_TRUE(p.deleteButton()->isHidden());
         p.enterEditing();
-        EXPECT_EQ(bar(), jv_localized("cancel") + " | " + jv_localized("jv_ez_select_all"));
+        EXPECT_EQ(bar(), "Cancel | Select all");
         EXPECT_FALSE(p.deleteButton()->isEnabled()) << "the marks of the last visit are gone";
         tapRight();
         EXPECT_EQ(p.marks(), (std::vector<int> { 2, 2, 2 }));
@@ -389,7 +389,7 @@ TEST_F(FaceRecordPages, APersonsPageKeepsItsSightingsThroughAFailedDeleteAndAPul
     page->renameAction();
     ASSERT_TRUE(alert() && alert()->textFields().size() == 1);
     EXPECT_EQ(alert()->textFields()[0]->text(), "Dora");
-    ASSERT_TRUE(chooseAction(jv_localized("jv_cancel")));
+    ASSERT_TRUE(chooseAction("Cancel"));
     // An empty name is sent as it is; the cloud refuses a blank name and the old one stays.
     page->renameActionWithName(std::string());
     settle();
@@ -438,7 +438,7 @@ TEST_F(FaceRecordPages, TheHomesEmptyListHasNothingToEditAndDeletingEverythingLe
     settle();
     ASSERT_TRUE(page->arr().empty());
     ASSERT_TRUE(page->tableView()->tableFooterView());
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_ai_fr_list_person_empty")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("No records yet"));
     ASSERT_TRUE(jv_topBarRightItem(*page));
     EXPECT_EQ(jv_topBarRightItem(*page)->status(), 2u) << "nothing to edit";
     page->jv_naviRightItemAction(nullptr);
@@ -477,7 +477,7 @@ TEST_F(FaceRecordPages, TheHomesEmptyListHasNothingToEditAndDeletingEverythingLe
     page->jv_naviBackItemAction(nullptr);
     EXPECT_FALSE(page->isEdittingMode());
     ASSERT_TRUE(jv_topBarRightItem(*page)->normalTitle());
-    EXPECT_EQ(*jv_topBarRightItem(*page)->normalTitle(), jv_localized("edit"));
+    EXPECT_EQ(*jv_topBarRightItem(*page)->normalTitle(), "Edit");
     EXPECT_EQ(jv_topBarRightItem(*page)->status(), 2u);
 }
 
@@ -497,7 +497,7 @@ TEST_F(FaceRecordPages, ASightingsDetailTakesThePicturesShapeUpToASquareAndCutsA
     settle();
     EXPECT_EQ(plain->faceImageView()->image(), plain->placeholderImage());
     EXPECT_EQ(plain->faceImageView()->frame().size.height, 375) << "square until a sealed picture says otherwise";
-    EXPECT_EQ(plain->serviceNameValueLabel()->text(), jv_localized("ipc_ai_fr_list_person_unnamed"));
+    EXPECT_EQ(plain->serviceNameValueLabel()->text(), "Unnamed");
     EXPECT_EQ(plain->serviceExpireValueLabel()->text(), "1970-01-01 00:00:00");
     auto name = plain->serviceStateLabel();
     auto value = plain->serviceStateValueLabel();

@@ -175,7 +175,7 @@ TEST_F(FaceViews, AGridCellFadesWhenDisabledAndSelectsOnlyWhileEditing)
     JVFaceCollectionViewCell cell(CGRect::make(0, 0, 73.75, 96));
     auto person = std::make_shared<JVFaceAquaintanceModel>();
     cell.setModel(person);
-    EXPECT_EQ(cell.titleLabel()->text(), jv_localized("ipc_ai_fr_list_person_unnamed"));
+    EXPECT_EQ(cell.titleLabel()->text(), "Unnamed");
     cell.setFaceSelected(true);
     EXPECT_FALSE(cell.isFaceSelected()) << "not editing";
     cell.setEditing(true);
@@ -211,18 +211,17 @@ TEST_F(FaceViews, TheServiceRowsNameEachValueAndTheStateRowKeepsItsArrowUntilTol
     detail->layoutIfNeeded();
     struct Row {
         std::shared_ptr<UILabel> name, value;
-        std::string key, shown;
+        std::string title, shown;
     } rows[] = {
-        { detail->serviceNameLabel(), detail->serviceNameValueLabel(), "ipc_ai_fr_service_name", model->commodityName },
-        { detail->serviceStateLabel(), detail->serviceStateValueLabel(), "ipc_ai_fr_service_status",
-            jv_localized("ipc_ai_fr_service_expiring") },
+        { detail->serviceNameLabel(), detail->serviceNameValueLabel(), "Service", model->commodityName },
+        { detail->serviceStateLabel(), detail->serviceStateValueLabel(), "Service status", "Ends soon" },
         // No end time: the first moment of 1970 (the test's zone is UTC).
-        { detail->serviceExpireLabel(), detail->serviceExpireValueLabel(), "ipc_ai_fr_expried_date", "1970/01/01" },
+        { detail->serviceExpireLabel(), detail->serviceExpireValueLabel(), "Ends on", "1970/01/01" },
     };
     for (const auto& r : rows) {
-        SCOPED_TRACE(r.key);
+        SCOPED_TRACE(r.title);
         ASSERT_TRUE(r.name && r.value);
-        EXPECT_EQ(r.name->text(), jv_localized(r.key));
+        EXPECT_EQ(r.name->text(), r.title);
         EXPECT_EQ(r.value->text(), r.shown);
         EXPECT_GE(r.name->frame().size.width, r.name->sizeThatFits({ 375, 50 }).width) << "the name keeps its whole text";
         EXPECT_LE(r.name->frame().origin.x + r.name->frame().size.width + 15, r.value->frame().origin.x + 0.5);
@@ -234,9 +233,9 @@ TEST_F(FaceViews, TheServiceRowsNameEachValueAndTheStateRowKeepsItsArrowUntilTol
     auto state = std::make_shared<JVAIServiceStateTableViewCell>(UITableViewCellStyle::Default, "JVAIServiceStateTableViewCell");
     EXPECT_FALSE(state->showRightArrow());
     EXPECT_FALSE(state->arrowImageView()->isHidden()) << "a new row shows its arrow until told otherwise";
-    EXPECT_EQ(state->nameLabel()->text(), jv_localized("ipc_ai_fr_service_status"));
+    EXPECT_EQ(state->nameLabel()->text(), "Service status");
     state->setModel(nullptr);
-    EXPECT_EQ(state->stateLabel()->text(), jv_localized("ipc_ai_fr_service_inactive"));
+    EXPECT_EQ(state->stateLabel()->text(), "Not bought");
     state->setShowRightArrow(false);
     EXPECT_TRUE(state->arrowImageView()->isHidden());
     state->setShowRightArrow(true);
@@ -259,8 +258,8 @@ TEST_F(FaceViews, TheSightingThumbnailAndTheHomesRecordRowShowTimeNameAndMark)
     record->devName = "Porch";
     record->createTime = 86400 + 45;
     row->setIdentificationRecordModel(record);
-    EXPECT_EQ(row->nameLabel()->text(), jv_localized("ipc_ai_fr_list_person_unnamed"));
-    EXPECT_EQ(row->subTitleLabel()->text(), jvFaceFill(jv_localized("ipc_ai_fr_record_list_action"), { "01:00:45", "Porch" }))
+    EXPECT_EQ(row->nameLabel()->text(), "Unnamed");
+    EXPECT_EQ(row->subTitleLabel()->text(), "01:00:45 seen by Porch")
         << "the time of day only, then the camera";
     EXPECT_EQ(row->leftImageView()->image(), row->placeholderImage());
     record->name = "Ada";
@@ -337,7 +336,7 @@ TEST_F(FaceViews, TheFaceGridTitlesItselfShowsItsEmptyTextAndRedrawsOnlyWhatTheD
     grid->reloadData(true);
     EXPECT_TRUE(grid->collectionView()->isHidden());
     EXPECT_FALSE(grid->emptyView()->isHidden());
-    EXPECT_EQ(grid->emptyLabel()->text(), jv_localized("ipc_ai_fr_list_empty"));
+    EXPECT_EQ(grid->emptyLabel()->text(), "No people yet");
 
     // Without its bar the title is left as it was, and the grid moves up.
     grid->setShowTitle(false);

@@ -55,7 +55,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(openPage());
         page->rightItemClicked();
         settle();
-        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_cloudstorage_entry")));
+        ASSERT_TRUE(UITestDriver::tapViewWithText("Cloud recordings"));
         ASSERT_TRUE(until([&] {
             cloudPage = std::dynamic_pointer_cast<JVSingleHalfFisheyeCloudViewController>(nav->topViewController());
             return cloudPage != nullptr;
@@ -96,13 +96,13 @@ TEST_F(FisheyeCloudPageWorldTest, ARunningPlanPlaysTheNewestDayThroughTheRendere
     EXPECT_FALSE(cloudPage->timeLineView()->sourceModels().empty());
     ASSERT_TRUE(until([&] { return presenter->eventCount() > 0; }, 10));
     ASSERT_FALSE(presenter->isMuted());
-    EXPECT_EQ(cloudPage->soundButton()->accessibilityLabel(), jv_localized("ipc_panel_button_sound_on"));
+    EXPECT_EQ(cloudPage->soundButton()->accessibilityLabel(), "Sound on");
 
     // The sound corner follows the player's answer.
     ASSERT_TRUE(UITestDriver::tapView(*cloudPage->soundButton()));
     ASSERT_TRUE(until([&] { return presenter->isMuted() && !cloudPage->soundButton()->isLoading(); }, 10));
     settle();
-    EXPECT_EQ(cloudPage->soundButton()->accessibilityLabel(), jv_localized("ipc_panel_button_sound_off"));
+    EXPECT_EQ(cloudPage->soundButton()->accessibilityLabel(), "Sound off");
     EXPECT_EQ(cloudPage->soundButton()->item()->identifier(), "jarvo_ipc_cloud_speaker");
 
     // Pausing swaps the item and holds snapshot, record and sound.
@@ -190,9 +190,9 @@ TEST_F(FisheyeCloudPageWorldTest, WithoutAPlanTheCoverOffersTheServiceAndNothing
 {
     ASSERT_NO_FATAL_FAILURE(openCloudPage());
     ASSERT_TRUE(until([&] { return cloudPage->cloudStateView() != nullptr; }, 20));
-    EXPECT_EQ(cloudPage->cloudStateView()->label()->text(), jv_localized("ipc_cloudstorage_status_off"));
+    EXPECT_EQ(cloudPage->cloudStateView()->label()->text(), "Cloud storage is not switched on for this camera");
     EXPECT_EQ(cloudPage->cloudStateView()->button()->titleForState(UIControlStateNormal).value_or(""),
-        jv_localized("ipc_cloud_subscribe_now"));
+        "Subscribe");
     settle();
     EXPECT_FALSE(cloudPage->controlBar()->itemButtons()[0]->isEnabled());
     EXPECT_FALSE(cloudPage->presenter()->isPlaying());
@@ -222,7 +222,7 @@ TEST_F(FisheyeCloudPageWorldTest, ADayChangeAsksBeforeEndingARecording)
 
     auto chooseOldestAndAnswer = [&](const std::string& answer) {
         ASSERT_TRUE(UITestDriver::tapViewWithText(oldest));
-        ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip"))); }, 10));
+        ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText("Stop the recording and save it?")); }, 10));
         ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(answer)); }, 5));
         ASSERT_TRUE(until([&] { return !UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")); }, 10));
         settle();
@@ -318,7 +318,7 @@ TEST_F(FisheyeCloudPageWorldTest, OverCellularTheTipShowsWhenTheDayPlays)
     auto tip = cloudPage->cellularTip()->mobileNetWorkTipView();
     EXPECT_TRUE(cloudPage->cellularTip()->hasDisplayedNetWorkTip());
     ASSERT_FALSE(tip->isHidden()) << "shown for three seconds from the start";
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_play_mobileplay_tips")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("You are watching over mobile data"));
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_cellular_tip_close"));
     EXPECT_TRUE(tip->isHidden());
 }
@@ -332,7 +332,7 @@ TEST_F(FisheyeCloudPageWorldTest, AnExpiredPlanPlaysWhatItKeepsUnderTheBanner)
     ASSERT_TRUE(playing());
     ASSERT_TRUE(cloudPage->expiredView());
     EXPECT_FALSE(cloudPage->expiredView()->isHidden());
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_live_page_cstorage_expired_txt")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Your cloud storage has expired. Renew it to keep recording."));
     EXPECT_FALSE(cloudPage->cloudStateView());
     EXPECT_EQ(cloudPage->presenter()->dateStrs().back(), "11.04") << "the week ended ten days before";
 }

@@ -65,7 +65,7 @@ TEST_F(FisheyeLivePageStates, AnOfflineCameraIsNeverLinkedAndItsControlsStayOff)
     record()->setIsOnline(false);
     ASSERT_NO_FATAL_FAILURE(openPage());
     EXPECT_EQ(page->statusView()->status(), JVCameraStatusViewStatusError);
-    EXPECT_EQ(statusText(), jv_localized("title_device_offline"));
+    EXPECT_EQ(statusText(), "The device is offline");
     for (const auto& b : { page->snapBtn(), page->micBtn(), page->recordBtn(), page->soundBtn(), page->definitionBtn() })
         EXPECT_FALSE(b->isEnabled()) << b->accessibilityIdentifier();
     EXPECT_EQ(page->presenter()->connectState(), JVCameraConnectStateIdle) << "no link is tried";
@@ -73,7 +73,7 @@ TEST_F(FisheyeLivePageStates, AnOfflineCameraIsNeverLinkedAndItsControlsStayOff)
     // The privacy row only warns.
     page->privacyAction();
     NSRunLoop::runUntilIdle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("title_device_offline")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("The device is offline"));
     EXPECT_EQ(sessions(), 0);
 }
 
@@ -82,9 +82,9 @@ TEST_F(FisheyeLivePageStates, ASleepingCameraWakesOnTheOverlaysButtonAndThenStre
     record()->setDps(Value::dict({ { "105", true }, { "110", 1 }, { "159", false } }));
     ASSERT_NO_FATAL_FAILURE(openPage());
     EXPECT_EQ(page->statusView()->status(), JVCameraStatusViewStatusClosed);
-    EXPECT_EQ(statusText(), jv_localized("ipc_errmsg_device_sleep_tip"));
+    EXPECT_EQ(statusText(), "The camera is in privacy mode");
     ASSERT_TRUE(page->statusView()->button());
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_panel_open_camera")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Turn the camera on"));
     EXPECT_EQ(sessions(), 0) << "asleep: no link";
     ASSERT_TRUE(UITestDriver::tapView(*page->statusView()->button()));
     // The camera on loopback may answer the wake within the tap's own run of
@@ -102,7 +102,7 @@ TEST_F(FisheyeLivePageStates, ASharedCameraRefusesToWakeOrSleepAndPublishesNothi
     record()->setDps(Value::dict({ { "105", true }, { "110", 1 }, { "159", false } }));
     record()->setIsShare(true);
     ASSERT_NO_FATAL_FAILURE(openPage());
-    ASSERT_EQ(statusText(), jv_localized("ipc_errmsg_device_sleep_tip"));
+    ASSERT_EQ(statusText(), "The camera is in privacy mode");
     struct Case {
         const char* name;
         std::function<void()> ask;
@@ -118,10 +118,10 @@ TEST_F(FisheyeLivePageStates, ASharedCameraRefusesToWakeOrSleepAndPublishesNothi
         SCOPED_TRACE(c.name);
         c.ask();
         settle();
-        EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_awaken_without_permission")));
+        EXPECT_TRUE(UITestDriver::findViewWithText("Only the camera's owner can wake it"));
         EXPECT_TRUE(page->presenter()->isSleep()) << "nothing was published";
-        EXPECT_EQ(statusText(), jv_localized("ipc_errmsg_device_sleep_tip"));
-        auto ok = UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm"));
+        EXPECT_EQ(statusText(), "The camera is in privacy mode");
+        auto ok = UITestDriver::tapViewWithText("OK");
         ASSERT_TRUE(ok) << ok.error().message();
         settle();
     }
@@ -140,15 +140,15 @@ TEST_F(FisheyeLivePageStates, TheSirenAsksBeforeSoundingStopsWithoutAskingAndFol
     // Silent: the question first; "cancel" sounds nothing.
     page->sirenAction();
     settle();
-    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_siren_trigger_hint")));
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel")));
+    ASSERT_TRUE(UITestDriver::findViewWithText("Sound the camera's siren?"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
     settle();
     EXPECT_FALSE(jv_bool(points->valueForDP("159")));
     EXPECT_EQ(siren->status(), 0u);
     // "Confirm": the camera sounds it, and the item follows its report.
     page->sirenAction();
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Confirm")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Confirm"));
     ASSERT_TRUE(until([&] { return siren->status() == 4u; })) << "on once the camera reports it";
     EXPECT_TRUE(jv_bool(points->valueForDP("159")));
     settle();
@@ -237,15 +237,15 @@ TEST_F(FisheyeLivePageStates, LeavingWhileRecordingAsksAndCancelKeepsTheRecordin
     // Back, then "cancel": still here, still recording.
     page->jv_naviBackItemAction(nullptr);
     settle();
-    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")));
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel")));
+    ASSERT_TRUE(UITestDriver::findViewWithText("Stop the recording and save it?"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
     settle();
     EXPECT_EQ(nav->topViewController(), page);
     EXPECT_TRUE(page->presenter()->isRecording());
     // Back, then "Confirm": the recording stops and the page goes.
     page->jv_naviBackItemAction(nullptr);
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Confirm")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Confirm"));
     ASSERT_TRUE(until([&] { return nav->topViewController() != page; }));
     EXPECT_FALSE(page->presenter()->isRecording());
 }
@@ -268,36 +268,36 @@ TEST_F(FisheyeLivePageStates, TheDefinitionChoiceFollowsTheCamerasVideoChannels)
         ASSERT_EQ(page->currentCamera()->videoNum(), c.channels);
         // The button itself reads HD or SD: count the choices the alert adds.
         auto choices = [] {
-            return UITestDriver::findViewsWithText(jv_localized("ipc_resolution_hd")).size()
-                + UITestDriver::findViewsWithText(jv_localized("ipc_resolution_sd")).size();
+            return UITestDriver::findViewsWithText("HD").size()
+                + UITestDriver::findViewsWithText("SD").size();
         };
         std::size_t before = choices();
         auto tapped = UITestDriver::tapView(*page->definitionBtn());
         ASSERT_TRUE(tapped) << tapped.error().message();
         settle();
-        EXPECT_EQ(bool(UITestDriver::findViewWithText(jv_localized("cancel"))), c.alert);
+        EXPECT_EQ(bool(UITestDriver::findViewWithText("Cancel")), c.alert);
         EXPECT_EQ(choices() > before, c.offersHdAndSd);
         if (c.offersHdAndSd) {
-            for (const char* choice : { "ipc_resolution_sd", "ipc_resolution_hd" }) {
+            for (const char* choice : { "SD", "HD" }) {
                 SCOPED_TRACE(choice);
-                if (!UITestDriver::findViewWithText(jv_localized("cancel"))) {
+                if (!UITestDriver::findViewWithText("Cancel")) {
                     ASSERT_TRUE(UITestDriver::tapView(*page->definitionBtn()));
                     settle();
                 }
                 auto rendererBefore = page->surface()->epRenderer();
                 // The alert's row, not the button that reads the same.
                 ASSERT_TRUE(until([&] {
-                    for (const auto& v : UITestDriver::findViewsWithText(jv_localized(choice)))
+                    for (const auto& v : UITestDriver::findViewsWithText(choice))
                         if (!v->isDescendantOfView(page->definitionBtn().get()) && UITestDriver::tapView(*v))
                             return true;
                     return false;
                 }, 5));
-                bool hd = std::string(choice) == "ipc_resolution_hd";
+                bool hd = std::string(choice) == "HD";
                 ASSERT_TRUE(until([&] {
                     return page->presenter()->isHD() == hd
                         && page->definitionBtn()->accessibilityIdentifier() == (hd ? "jarvo_ipc_hd" : "jarvo_ipc_sd");
                 }));
-                EXPECT_EQ(page->definitionBtn()->titleForState(UIControlStateNormal), jv_localized(choice));
+                EXPECT_EQ(page->definitionBtn()->titleForState(UIControlStateNormal), choice);
                 ASSERT_TRUE(until([&] { return plays(); })) << "the picture goes on in the new definition";
                 // The camera may report the definition before it answers the switch.
                 EXPECT_TRUE(until([&] { return page->surface()->epRenderer() != rendererBefore; }))
@@ -306,7 +306,7 @@ TEST_F(FisheyeLivePageStates, TheDefinitionChoiceFollowsTheCamerasVideoChannels)
                 settle();
             }
         } else if (c.alert) {
-            ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel")));
+            ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
             settle();
         }
         closeWindow();
@@ -336,7 +336,7 @@ TEST_F(FisheyeLivePageStates, ATwoWayCameraTalksFromTapToTapWithItsSoundOn)
     ASSERT_NO_FATAL_FAILURE(openPage());
     ASSERT_TRUE(until([&] { return plays() && page->micBtn()->isEnabled(); })) << statusText();
     ASSERT_TRUE(page->presenter()->isTwoWayTalk());
-    EXPECT_EQ(page->micBtn()->titleForState(UIControlStateNormal), jv_localized("ipc_basic_tap_to_talk"));
+    EXPECT_EQ(page->micBtn()->titleForState(UIControlStateNormal), "Tap to talk");
     EXPECT_FALSE(page->micBtn()->backgroundImageForState(UIControlStateHighlighted)) << "a tap, not a hold";
     EXPECT_FALSE(page->micBtn()->imageForState(UIControlStateHighlighted));
     std::size_t talks = camsim->reports("talk").size();
@@ -349,13 +349,13 @@ TEST_F(FisheyeLivePageStates, ATwoWayCameraTalksFromTapToTapWithItsSoundOn)
     })) << "the camera hears the talk";
     ASSERT_TRUE(until([&] { return !page->presenter()->isMuted(); })) << "a two-way talk runs with the camera's sound on";
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_live_page_talkback_tips")));
-    EXPECT_EQ(page->micBtn()->titleForState(UIControlStateNormal), jv_localized("ipc_panel_v3_end_talk"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Talking: you and the camera hear each other"));
+    EXPECT_EQ(page->micBtn()->titleForState(UIControlStateNormal), "End talk");
     EXPECT_FALSE(page->micAnimateView()) << "no hold-to-talk overlay";
 
     ASSERT_TRUE(UITestDriver::tapView(*page->micBtn()));
     ASSERT_TRUE(until([&] { return !page->presenter()->isTalking() && !page->twoWayMicTipView(); }));
     ASSERT_TRUE(camsim->pump([&] { return !camsim->reports("talk").back()["on"].boolValue(); }));
-    EXPECT_EQ(page->micBtn()->titleForState(UIControlStateNormal), jv_localized("ipc_basic_tap_to_talk"));
+    EXPECT_EQ(page->micBtn()->titleForState(UIControlStateNormal), "Tap to talk");
     EXPECT_FALSE(page->presenter()->isMuted()) << "the sound stays on";
 }

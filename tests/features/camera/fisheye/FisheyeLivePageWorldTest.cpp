@@ -102,14 +102,14 @@ TEST_F(FisheyeLivePageWorldTest, TheMountButtonSwitchesWallAndCeiling)
         int mount;
         const char* text;
         UIImagePtr picture;
-    } taps[] = { { 1, "ipc_single_fisheye_ceiling", ceiling }, { 0, "ipc_single_fisheye_wall", wall } };
+    } taps[] = { { 1, "Ceiling mount", ceiling }, { 0, "Wall mount", wall } };
     for (const auto& t : taps) {
         ASSERT_TRUE(UITestDriver::tapView(*page->layoutBtn()));
         EXPECT_EQ(page->fixType(), t.mount);
         EXPECT_EQ(renderer()->viewState().mount, t.mount);
-        EXPECT_EQ(page->layoutBtn()->accessibilityLabel(), jv_localized(t.text));
+        EXPECT_EQ(page->layoutBtn()->accessibilityLabel(), t.text);
         EXPECT_EQ(page->layoutBtn()->imageForState(UIControlStateNormal), t.picture) << t.text;
-        EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized(t.text))) << "the toast says " << t.text;
+        EXPECT_TRUE(UITestDriver::findViewWithText(t.text)) << "the toast says " << t.text;
     }
 
     // A pinch from 100 to 150 points sends twice its change since it began
@@ -144,7 +144,7 @@ TEST_F(FisheyeLivePageWorldTest, ASnapshotLandsInTheAlbumWithItsThumbnailAndFlas
     ASSERT_GT(thumb.size(), 3u);
     EXPECT_EQ(std::uint8_t(thumb[0]), 0xFF) << "the thumbnail is JPEG";
     EXPECT_EQ(std::uint8_t(thumb[1]), 0xD8);
-    EXPECT_EQ(page->albumFlash()->flashTitleLabel()->text(), jv_localized("ipc_panel_v3_screenshot_saved"));
+    EXPECT_EQ(page->albumFlash()->flashTitleLabel()->text(), "Snapshot saved to the album");
     // The picture saved is the de-warped view, at the video area's size.
     auto saved = UIImage::imageWithContentsOfFile(album.photoDirectoryPath() + "/" + item.filePath);
     ASSERT_TRUE(saved);
@@ -157,7 +157,7 @@ TEST_F(FisheyeLivePageWorldTest, ASnapshotLandsInTheAlbumWithItsThumbnailAndFlas
         if (auto button = std::dynamic_pointer_cast<UIButton>(sub))
             open = button;
     ASSERT_TRUE(open);
-    EXPECT_EQ(open->titleForState(UIControlStateNormal), jv_localized("ipc_button_enter_album"));
+    EXPECT_EQ(open->titleForState(UIControlStateNormal), "Album");
     ASSERT_TRUE(UITestDriver::tapView(*open));
     ASSERT_TRUE(until([&] { return page->albumFlash()->flashViewQueue().empty(); }, 5)) << "the entrance goes";
     EXPECT_FALSE(entrance->superview());
@@ -180,9 +180,9 @@ TEST_F(FisheyeLivePageWorldTest, TheMenuListsTheCamerasEntries)
     for (const auto& row : page->popUpView()->rows().arrayValue())
         titles.push_back(row["title"].stringValue());
     EXPECT_EQ(titles,
-        (std::vector<std::string> { jv_localized("ipc_panel_button_hibernate"),
-            jv_localized("ipc_panel_button_message"), jv_localized("ipc_cloudstorage_entry"),
-            jv_localized("ipc_album_settings"), jv_localized("setup") }));
+        (std::vector<std::string> { "Privacy mode",
+            "Messages", "Cloud recordings",
+            "Album", "Settings" }));
     EXPECT_DOUBLE_EQ(page->popUpView()->contentView()->frame().size.height, JV_NaviBarHeight() + 5 * 48);
     ASSERT_TRUE(UITestDriver::tapView(*page->popUpView()->closeButton()));
     ASSERT_TRUE(until([&] { return page->popUpView()->isHidden(); }, 5));
@@ -289,7 +289,7 @@ TEST_F(FisheyeLivePageWorldTest, InLandscapeTheMaskStandsInForTheBars)
     ASSERT_TRUE(page->presenter()->isMuted());
     ASSERT_TRUE(UITestDriver::tapView(*mask->buttonForControl(JVCameraControlSound)));
     ASSERT_TRUE(until([&] { return !page->presenter()->isMuted() && mask->buttonForControl(JVCameraControlSound)->isEnabled(); }));
-    EXPECT_EQ(page->soundBtn()->accessibilityLabel(), jv_localized("ipc_panel_button_sound_on")) << "the bar follows";
+    EXPECT_EQ(page->soundBtn()->accessibilityLabel(), "Sound on") << "the bar follows";
 
     // A snapshot from the mask lands in the album and flashes the entrance.
     ASSERT_TRUE(UITestDriver::tapView(*mask->buttonForControl(JVCameraControlSnapshot)));

@@ -37,6 +37,7 @@ struct Menu : JVCameraUniversalPanelPopUpViewDelegate {
 
 TEST(FisheyeAlbumFlash, ASecondSnapshotReplacesTheFirstAndEachHidesOnItsOwnTime)
 {
+    testsupport::ScopedAppTexts texts;
     auto clock = ManualClock::install();
     auto parent = std::make_shared<UIView>(CGRect { 0, 0, 375, 667 });
     int opened = 0;
@@ -50,14 +51,14 @@ TEST(FisheyeAlbumFlash, ASecondSnapshotReplacesTheFirstAndEachHidesOnItsOwnTime)
     auto first = flash->flashViewQueue()[0];
     EXPECT_EQ(first->superview().get(), parent.get());
     EXPECT_EQ(first->frame(), (CGRect { 0, 531, 375, 64 }));
-    EXPECT_EQ(flash->flashTitleLabel()->text(), jv_localized("ipc_panel_v3_screenshot_saved"));
+    EXPECT_EQ(flash->flashTitleLabel()->text(), "Snapshot saved to the album");
     clock->advance(1.0);
     flash->showFlashAlbumEntranceView_isVideo(nullptr, true);
     ASSERT_EQ(flash->flashViewQueue().size(), 1u);
     auto second = flash->flashViewQueue()[0];
     EXPECT_NE(second, first);
     EXPECT_EQ(first->superview(), nullptr) << "the first goes at once";
-    EXPECT_EQ(flash->flashTitleLabel()->text(), jv_localized("ipc_panel_v3_video_saved"));
+    EXPECT_EQ(flash->flashTitleLabel()->text(), "Recording saved to the album");
     // The first one's hide would have come at 2.5 s; the second stays until 3.0 s
     // after it came.
     clock->advance(2.0);
@@ -73,6 +74,7 @@ TEST(FisheyeAlbumFlash, ASecondSnapshotReplacesTheFirstAndEachHidesOnItsOwnTime)
 
 TEST(FisheyeAlbumFlash, TheButtonOpensTheAlbum)
 {
+    testsupport::ScopedAppTexts texts;
     auto clock = ManualClock::install();
     auto parent = std::make_shared<UIView>(CGRect { 0, 0, 375, 667 });
     std::shared_ptr<JVCameraAlbumFlash> flash;
@@ -87,7 +89,7 @@ TEST(FisheyeAlbumFlash, TheButtonOpensTheAlbum)
     auto entrance = flash->flashViewQueue().at(0);
     auto button = std::dynamic_pointer_cast<UIButton>(entrance->subviews().at(1));
     ASSERT_TRUE(button);
-    EXPECT_EQ(button->titleForState(UIControlStateNormal), jv_localized("ipc_button_enter_album"));
+    EXPECT_EQ(button->titleForState(UIControlStateNormal), "Album");
     button->sendActionsForControlEvents(UIControlEventTouchUpInside);
     EXPECT_EQ(opened, 1);
     clock->advance(0.6);

@@ -330,7 +330,7 @@ TEST_F(FisheyeSDPageWorldTest, APickedDayAsksBeforeEndingARecording)
     auto pickAndAnswer = [&](const std::string& answer) {
         ASSERT_NO_FATAL_FAILURE(openCalendarOnAnEarlierDay());
         ASSERT_TRUE(UITestDriver::tapView(*cellOfDay(pickD)));
-        ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip"))); }, 10));
+        ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText("Stop the recording and save it?")); }, 10));
         ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(answer)); }, 5));
         ASSERT_TRUE(until([&] { return !UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")); }, 10));
         settle();
@@ -363,12 +363,12 @@ TEST_F(FisheyeSDPageWorldTest, AnAbnormalCardIsOfferedItsFormatWithAProgressRing
     settle();
     sd = std::dynamic_pointer_cast<JVSingleHalfFisheyePlayBackViewController>(nav->topViewController());
     ASSERT_TRUE(sd);
-    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("ipc_sdcard_state_abnormal_tip"))); }, 20));
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText("The SD card cannot be read. Format it?")); }, 20));
     EXPECT_TRUE(sd->noSDCardCoverView()->isHidden()) << "a card is there";
     EXPECT_FALSE(sd->snapBtn()->isEnabled()) << "nothing plays from it";
-    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")).has_value(); }, 5));
+    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText("OK").has_value(); }, 5));
     ASSERT_TRUE(until([&] { return sd->formatProgressView() != nullptr; }, 20)) << "the format starts with its ring";
-    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("success"))); }, 60))
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText("Done")); }, 60))
         << "camsim " << camsim->control(kCamera, Value::dict())["sd"].toJSON();
     EXPECT_EQ(sd->formatProgressView()->progressLabel()->text(), "100%");
     EXPECT_EQ(camsim->control(kCamera, Value::dict())["sd"]["110"].intValue(), 1) << "the card is back to normal";
@@ -447,7 +447,7 @@ TEST_F(FisheyeSDPageWorldTest, WithoutPhotoAccessNeitherSnapshotNorRecordingStar
     ASSERT_NO_FATAL_FAILURE(openSDPage());
     PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Denied);
     ASSERT_TRUE(UITestDriver::tapView(*sd->recordBtn()));
-    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_photos_noauthority"))); }, 5));
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText("Allow access to photos in the settings to save pictures and videos")); }, 5));
     settle();
     EXPECT_FALSE(sd->presenter()->isRecording());
     EXPECT_TRUE(sd->albumFlash()->flashViewQueue().empty());
@@ -466,7 +466,7 @@ TEST_F(FisheyeSDPageWorldTest, APauseHoldsTheToolsAndItsResumeAsksNothing)
     ASSERT_TRUE(until([&] { return presenter->isPlaybackPaused(); }, 10));
     settle();
     EXPECT_EQ(sd->pauseBtn()->accessibilityIdentifier(), "jarvo_ipc_playback_play");
-    EXPECT_EQ(sd->pauseBtn()->accessibilityLabel(), jv_localized("ipc_panel_button_play"));
+    EXPECT_EQ(sd->pauseBtn()->accessibilityLabel(), "Play");
     for (const auto& held : { sd->snapBtn(), sd->recordBtn() })
         EXPECT_FALSE(held->isEnabled()) << held->accessibilityIdentifier();
     EXPECT_FALSE(sd->soundBtn()->isEnabled());
@@ -487,8 +487,8 @@ TEST_F(FisheyeSDPageWorldTest, APauseHoldsTheToolsAndItsResumeAsksNothing)
     EXPECT_FALSE(sd->pauseBtn()->isEnabled());
     sd->pauseAction();
     settle();
-    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")));
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel")));
+    ASSERT_TRUE(UITestDriver::findViewWithText("Stop the recording and save it?"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
     settle();
     EXPECT_TRUE(presenter->isRecording());
     EXPECT_FALSE(presenter->isPlaybackPaused());
@@ -511,10 +511,10 @@ TEST_F(FisheyeSDPageWorldTest, ASharedCamerasWakeIsRefused)
     ASSERT_TRUE(sd->presenter()->isSleep());
     sd->activeAction();
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_awaken_without_permission")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Only the camera's owner can wake it"));
     EXPECT_TRUE(sd->presenter()->isSleep()) << "nothing was sent";
     EXPECT_NE(sd->statusView()->status(), JVCameraStatusViewStatusLoading) << "no wake spinner";
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("OK"));
     settle();
     record->setIsShare(false);
     dps.set("105", false);

@@ -48,7 +48,7 @@ TEST_F(FisheyeTalkWorldTest, AQuickTapAsksNothingAndAHeldPressTalks)
     auto pressed = page->micBtn()->backgroundImageForState(UIControlStateHighlighted);
     ASSERT_TRUE(pressed) << "the pressed look";
     EXPECT_EQ(pressed->size(), page->micBtn()->bounds().size);
-    EXPECT_EQ(page->micBtn()->titleForState(UIControlStateNormal), jv_localized("ipc_basic_hold_to_talk"));
+    EXPECT_EQ(page->micBtn()->titleForState(UIControlStateNormal), "Hold to talk");
     auto point = UITestDriver::tapPointOfView(*page->micBtn());
     ASSERT_TRUE(point);
     std::size_t before = talksOn();

@@ -170,7 +170,7 @@ TEST_F(MultiCameraPage, OnlyThePageShownConnectsInGridAndInSingleView)
     EXPECT_EQ(takeFetched(), (std::vector<std::string> { "cam0", "cam1", "cam2", "cam3" }));
     EXPECT_EQ(grid->titleText(), "Camera cam0");
     EXPECT_TRUE(UITestDriver::findViewWithText("Camera cam0"));
-    EXPECT_EQ(statusText(0), jv_localized("ipc_errmsg_stream_connectfail"));
+    EXPECT_EQ(statusText(0), "The camera could not be reached");
     EXPECT_FALSE(grid->soundButton()->isEnabled()) << "no picture, no controls";
 
     // A swipe to the second page connects its two tiles and selects its first.
@@ -227,19 +227,19 @@ TEST_F(MultiCameraPage, ATileThatCannotJoinSaysWhyAndNeverConnects)
         long tile;
         const char* name;
         const char* reason;
-    } cases[] = { { 1, "Camera old", "ipc_multi_view_unsupport_old_link" },
-        { 2, "Camera pblist", "ipc_multi_view_unsupport_playback_list" },
-        { 3, "Camera battery", "ipc_multi_view_unsupport_low_power" } };
+    } cases[] = { { 1, "Camera old", "Its connection is too old to stream beside other cameras." },
+        { 2, "Camera pblist", "It keeps its recordings as a list: open it on its own page." },
+        { 3, "Camera battery", "It runs on a battery and wakes only on its own page." } };
     for (const auto& c : cases) {
         EXPECT_EQ(status(c.tile)->status(), JVCameraStatusViewStatusError) << c.tile;
         EXPECT_EQ(statusText(c.tile),
-            std::string(c.name) + "\n" + jv_localized("ipc_multi_view_unsupport_hint") + "\n" + jv_localized(c.reason))
+            std::string(c.name) + "\nThis camera cannot play in the multi-camera view\n" + c.reason)
             << c.tile;
     }
     ASSERT_NO_FATAL_FAILURE(swipeLeft());
     EXPECT_TRUE(takeFetched().empty());
-    EXPECT_EQ(statusText(4), jv_localized("title_device_offline")) << "offline is told before sleep";
-    EXPECT_EQ(statusText(5), jv_localized("ipc_errmsg_device_sleep_tip"));
+    EXPECT_EQ(statusText(4), "The device is offline") << "offline is told before sleep";
+    EXPECT_EQ(statusText(5), "The camera is in privacy mode");
     // A refused tile has no retry button; the failed one has.
     for (long tile : { 1, 2, 3, 4, 5 })
         EXPECT_TRUE(status(tile)->button()->isHidden()) << tile;
@@ -256,14 +256,14 @@ TEST_F(MultiCameraPage, ARunningConnectIsSharedAndAFailedTileRetries)
     grid->startStreamAtPage(0);
     settle();
     EXPECT_TRUE(takeFetched().empty()) << "no second connection while one runs";
-    EXPECT_EQ(statusText(0), jv_localized("ipc_errmsg_stream_connect"));
+    EXPECT_EQ(statusText(0), "Connecting to the camera");
     holdConnects = false;
     for (auto& done : held)
         done(std::unexpected(NSError::errorWithDomain("JarvoApiErrorDomain", 1500, "offline")));
     held.clear();
     settle();
     EXPECT_EQ(status(0)->status(), JVCameraStatusViewStatusFailed);
-    EXPECT_EQ(statusText(1), jv_localized("ipc_errmsg_stream_connectfail"));
+    EXPECT_EQ(statusText(1), "The camera could not be reached");
     // The retry button of tile 1 connects tile 1 alone.
     ASSERT_TRUE(UITestDriver::tapView(*status(1)->button()));
     settle();
@@ -277,11 +277,11 @@ TEST_F(MultiCameraPage, ARemovedDeviceIsToldAtItsNextConnection)
     takeFetched();
     NSNotificationCenter::defaultCenter().post(kNotificationGatewayRemoved,
         JVNotificationPayload::make(Value::dict({ { "gwId", "cam1" } })));
-    EXPECT_EQ(statusText(1), jv_localized("ipc_errmsg_stream_connectfail")) << "kept until the next attempt";
+    EXPECT_EQ(statusText(1), "The camera could not be reached") << "kept until the next attempt";
     grid->startStreamAtPage(0);
     settle();
     EXPECT_EQ(takeFetched(), (std::vector<std::string> { "cam0" }));
-    EXPECT_EQ(statusText(1), jv_localized("ipc_errmsg_device_lost"));
+    EXPECT_EQ(statusText(1), "The device has been removed");
 }
 
 TEST_F(MultiCameraPage, TheBackgroundDropsTheConnectionsFiveSecondsLater)

@@ -198,10 +198,10 @@ TEST_F(MultiCameraTalkWorldTest, ADeniedMicrophoneOffersTheSettingsAndTalksNot)
     std::size_t before = talksOn();
     auto touch = press();
     ASSERT_TRUE(touch);
-    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_mic_noauthority"))); }, 5))
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText("Allow the microphone in the settings to talk to the camera")); }, 5))
         << "the settings tip";
     UITestDriver::touchUp(touch);
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("action_cancel")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
     settle();
     expectToolsBack();
     ASSERT_NO_FATAL_FAILURE(roundTrip());
@@ -250,14 +250,14 @@ TEST_F(MultiCameraTalkWorldTest, ASnapshotAsksForPhotoAccessFirstAndIsTakenOnlyW
         ASSERT_TRUE(UITestDriver::tapView(*grid->snapButton()));
         if (c.taken) {
             ASSERT_TRUE(until([&] { return pictures() > before; }, 10)) << "the picture is in the album";
-            EXPECT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_photo_saved"))); }));
+            EXPECT_TRUE(until([&] { return bool(UITestDriver::findViewWithText("The photo was saved to the album")); }));
         } else {
             settle();
             EXPECT_EQ(pictures(), before);
         }
-        EXPECT_EQ(bool(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_photos_noauthority"))), c.tip);
+        EXPECT_EQ(bool(UITestDriver::findViewWithText("Allow access to photos in the settings to save pictures and videos")), c.tip);
         if (c.tip) {
-            ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("action_cancel")));
+            ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
             settle();
         }
     }

@@ -242,7 +242,7 @@ TEST_F(MultiCameraWorldTest, TheRecordingAlertAnswersOnlyOnceTheFileIsClosed)
             EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")));
         } else {
             EXPECT_FALSE(answer) << "the user decides first";
-            ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip"))); }));
+            ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText("Stop the recording and save it?")); }));
             settle();
             ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized(c.tap)));
             ASSERT_TRUE(until([&] { return answer.has_value(); }, 10));
@@ -327,7 +327,7 @@ TEST_F(MultiCameraWorldTest, ASilentCameraOffersARetryThatBringsItsPictureBack)
         settle();
         return !status()->isHidden() && status()->status() == JVCameraStatusViewStatusFailed;
     }, 30)) << "the camera's silence ends its link";
-    EXPECT_EQ(status()->textLabel()->text(), jv_localized("ipc_errmsg_stream_connectfail"));
+    EXPECT_EQ(status()->textLabel()->text(), "The camera could not be reached");
     EXPECT_FALSE(grid->soundButton()->isEnabled()) << "the selected tile has no picture";
     EXPECT_FALSE(grid->recordButton()->isEnabled());
     EXPECT_TRUE(tilePlays(1)) << "the others play on";

@@ -7,6 +7,7 @@
 #include "features/camera/live/cruise/JVCameraCruiseWindow.h"
 #include "features/camera/live/cruise/JVCameraPTZCruiseModeCell.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "tests/support/AppResources.h"
 
 TEST(CameraCruiseTables, TheWindowPointReadsOnlyBothTimes)
 {
@@ -74,6 +75,7 @@ TEST(CameraCruiseTables, WritesAreWhatChangesWindowFirst)
 
 TEST(CameraCruiseTables, TheTimeTileMarksAnEndNotAfterItsStartAsTheNextDay)
 {
+    testsupport::ScopedAppTexts texts;
     std::string next = jv_localized("scene_next_day");
     struct Case {
         std::string window;
@@ -93,10 +95,10 @@ TEST(CameraCruiseTables, TheTimeTileMarksAnEndNotAfterItsStartAsTheNextDay)
     EXPECT_EQ(cell->cruiseMode()->frame().origin.x, 51.75);
     EXPECT_EQ(cell->cruiseTimeMode()->frame().origin.x, 239.25);
     cell->setCruiseMode_cruiseTimeMode_cruiseTime(1, 1, std::nullopt);
-    EXPECT_EQ(cell->cruiseMode()->subTextLabel()->text(), jv_localized("ipc_cruse_mode_memory"));
+    EXPECT_EQ(cell->cruiseMode()->subTextLabel()->text(), "Memory points");
     EXPECT_EQ(cell->cruiseTimeMode()->subTextLabel()->text(), "") << "a schedule without a window shows none";
     cell->setCruiseMode_cruiseTimeMode_cruiseTime(0, 0, std::string("08:00-18:30"));
-    EXPECT_EQ(cell->cruiseTimeMode()->subTextLabel()->text(), jv_localized("ipc_cruise_time_mode_allday"));
+    EXPECT_EQ(cell->cruiseTimeMode()->subTextLabel()->text(), "All day");
     cell->setCruiseMode_cruiseTimeMode_cruiseTime(7, 7, std::nullopt);
     EXPECT_EQ(cell->cruiseMode()->subTextLabel()->text(), "");
 }

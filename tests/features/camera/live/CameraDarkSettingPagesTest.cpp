@@ -154,15 +154,15 @@ TEST_F(CameraDarkSettingPages, ACruiseSheetIsADarkTableWhoseRowsAreTheDarkSelect
     EXPECT_TRUE(jv_topBarHidden(*sheet));
     auto first = std::dynamic_pointer_cast<JVCameraSettingSelectCell>(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->titleLabel()->text(), jv_localized("ipc_cruise_mode_full"));
+    EXPECT_EQ(first->titleLabel()->text(), "Panoramic");
     EXPECT_TRUE(sameColour(first->backgroundColor(), UIColor::colorWithWhite(1, 0.03)));
     EXPECT_FALSE(first->checkImageView()->isHidden()) << "panoramic is the camera's mode";
     EXPECT_TRUE(first->checkImageView()->image()) << "and its mark is drawn";
     // Memory points want two at least: the camera has none yet, so the choice stays.
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_cruse_mode_memory")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Memory points"));
     settle();
     EXPECT_EQ(sheet->selectRow(), 0);
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_cruise_memorypint_limit")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("A memory-point cruise needs two memory points at least"));
 }
 
 TEST_F(CameraDarkSettingPages, TheTimeSheetShowsTheCamerasWindowOnItsWheelsAndItsCoverAndCancelClose)
@@ -202,7 +202,7 @@ TEST_F(CameraDarkSettingPages, TheTimeSheetShowsTheCamerasWindowOnItsWheelsAndIt
         EXPECT_EQ(time->timePicker()->endTime(), c.end) << c.name;
         EXPECT_EQ(markedRows(*time), std::vector<long>({ 1 })) << c.name << ": the camera's schedule is the marked row";
         // A tap on the rows leaves the sheet where it is and moves the mark.
-        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_cruise_time_mode_allday"))) << c.name;
+        ASSERT_TRUE(UITestDriver::tapViewWithText("All day")) << c.name;
         settle();
         ASSERT_EQ(nav->topViewController()->presentedViewController(), time) << c.name;
         EXPECT_EQ(markedRows(*time), std::vector<long>({ 0 })) << c.name << ": the whole day is marked once tapped";

@@ -9,6 +9,7 @@
 #include "features/camera/live/ptz/JVCameraFocusPointNameDialog.h"
 #include "features/camera/live/ptz/JVCameraFocusPointModel.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "tests/support/AppResources.h"
 
 namespace {
 JVCameraFocusPointModel point(std::string pointId, std::string mpId)
@@ -48,17 +49,18 @@ TEST(CameraFocusPointTables, CommandTextsAreCompactJSONOfTheirType)
 
 TEST(CameraFocusPointTables, AnswersCarryARefusalFrom10001On)
 {
+    testsupport::ScopedAppTexts texts;
     struct Case {
         Value answer;
         std::optional<long> code;
-        const char* key;
+        const char* message;
     } cases[] = {
         { Value(R"({"type":1,"data":{"error":10000}})"), std::nullopt, nullptr },
         { Value(R"({"type":1,"data":{"error":0,"mpId":"4"}})"), std::nullopt, nullptr },
-        { Value(R"({"type":1,"data":{"error":10001}})"), 10001, "ipc_errmsg_add_memory_point_max" },
-        { Value(R"({"type":1,"data":{"error":10002}})"), 10002, "ipc_errmasg_add_memory_point_cruise" },
-        { Value(R"({"type":2,"data":{"error":"10003"}})"), 10003, "ipc_errmsg_del_memory_point_num_limit" },
-        { Value(R"({"type":2,"data":{"error":10004}})"), 10004, "fail" },
+        { Value(R"({"type":1,"data":{"error":10001}})"), 10001, "The camera holds as many memory points as it can" },
+        { Value(R"({"type":1,"data":{"error":10002}})"), 10002, "Memory points cannot change while the camera cruises" },
+        { Value(R"({"type":2,"data":{"error":"10003"}})"), 10003, "Too many memory points to delete at once" },
+        { Value(R"({"type":2,"data":{"error":10004}})"), 10004, "Failed" },
         { Value("not json at all"), std::nullopt, nullptr },
         { Value(R"({"type":1})"), std::nullopt, nullptr },
         { Value(R"({"data":{}})"), std::nullopt, nullptr },
@@ -72,7 +74,7 @@ TEST(CameraFocusPointTables, AnswersCarryARefusalFrom10001On)
         if (!error)
             continue;
         EXPECT_EQ(error->code(), *c.code);
-        EXPECT_EQ(error->message(), jv_localized(c.key));
+        EXPECT_EQ(error->message(), c.message);
     }
 }
 

@@ -108,7 +108,7 @@ TEST_F(CameraLiveCloudTab, TheDaysEventsShowAndATapPlaysTheChosenOneOnTheCloudPa
 {
     ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
     ASSERT_EQ(page->pageView()->items().size(), 1u) << "no motor, no points, no cruise: the events alone";
-    EXPECT_EQ(page->pageView()->items()[0].title, jv_localized("ipc_panel_button_cstorage"));
+    EXPECT_EQ(page->pageView()->items()[0].title, "Cloud");
     EXPECT_FALSE(page->cloudEventView()->isHidden());
     ASSERT_TRUE(until([&] { return page->cloudPresenter()->eventCount() > 0 && !cells().empty(); }));
     auto cloud = page->cloudPresenter();

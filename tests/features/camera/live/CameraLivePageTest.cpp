@@ -54,22 +54,22 @@ TEST_F(CameraLivePage, TheOverlayTellsWhyThereIsNoPicture)
     struct Case {
         bool online, asleep;
         std::uint64_t status;
-        const char* key;
+        const char* shown;
         int fetches;
     } cases[] = {
-        { false, false, JVCameraStatusViewStatusError, "title_device_offline", 0 },
-        { true, true, JVCameraStatusViewStatusClosed, "ipc_errmsg_device_sleep_tip", 0 },
-        { true, false, JVCameraStatusViewStatusFailed, "ipc_errmsg_stream_connectfail", 1 },
+        { false, false, JVCameraStatusViewStatusError, "The device is offline", 0 },
+        { true, true, JVCameraStatusViewStatusClosed, "The camera is in privacy mode", 0 },
+        { true, false, JVCameraStatusViewStatusFailed, "The camera could not be reached", 1 },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.key);
+        SCOPED_TRACE(c.shown);
         fetches = 0;
         putCamera(c.online, c.asleep);
         ASSERT_NO_FATAL_FAILURE(open());
         EXPECT_FALSE(page->statusView()->isHidden());
         EXPECT_EQ(page->statusView()->status(), c.status);
         auto label = c.status == JVCameraStatusViewStatusError ? page->statusView()->errorLabel() : page->statusView()->textLabel();
-        EXPECT_EQ(label->text(), jv_localized(c.key));
+        EXPECT_EQ(label->text(), c.shown);
         EXPECT_EQ(fetches, c.fetches);
         EXPECT_FALSE(page->soundButton()->isEnabled());
         EXPECT_FALSE(page->recordButton()->isEnabled());
@@ -286,7 +286,7 @@ TEST_F(CameraLivePage, PrivacyWarnsWhenOfflineAndIsTheOwnersAlone)
     ASSERT_NO_FATAL_FAILURE(open());
     page->privacyAction();
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("title_device_offline")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("The device is offline"));
     nav->popViewControllerAnimated(false);
     page.reset();
     settle();
@@ -299,7 +299,7 @@ TEST_F(CameraLivePage, PrivacyWarnsWhenOfflineAndIsTheOwnersAlone)
     ASSERT_NO_FATAL_FAILURE(open());
     page->privacyAction();
     settle();
-    EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized("ipc_errmsg_awaken_without_permission"));
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "Only the camera's owner can wake it");
     EXPECT_FALSE(page->presenter()->isSleep());
     clock->advance(5);
     settle();
@@ -360,9 +360,9 @@ TEST_F(CameraLivePage, TheSirenAsksFirstAndIsDisabledWithTheControls)
     page->rightItem1Action();
     settle();
     ASSERT_EQ(visibleAlertWindows().size(), before + 1);
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_siren_trigger_hint")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Sound the camera's siren?"));
     EXPECT_EQ(page->presenter()->dpManager()->pendingCount(), 0u);
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Confirm")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Confirm"));
     settle();
     // No channel here: the write goes to the cloud and is under way.
     EXPECT_EQ(page->presenter()->dpManager()->pendingCount(), 1u);
@@ -439,7 +439,7 @@ TEST_F(CameraLivePage, TheEntriesOpenTheCamerasRecordingsAlarmsAndAlbum)
     EXPECT_EQ(recorder->asked, (std::vector<std::string> { "messages live-cam", "album live-cam" }));
     // The card's page is pushed by the live page itself, on its presenter
     // (the SD playback program plays it), never through the delegate.
-    EXPECT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_entry_playback")));
+    EXPECT_TRUE(UITestDriver::tapViewWithText("SD card"));
     settle();
     auto card = nav->topViewController();
     ASSERT_NE(card, page);
@@ -451,7 +451,7 @@ TEST_F(CameraLivePage, TheEntriesOpenTheCamerasRecordingsAlarmsAndAlbum)
     ASSERT_EQ(nav->topViewController(), page);
     // The cloud page comes on the live page's own cloud presenter, so a
     // chosen event plays there.
-    EXPECT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_entry_cloud")));
+    EXPECT_TRUE(UITestDriver::tapViewWithText("Cloud"));
     settle();
     auto cloud = jv_cloud_presenterOfPage(nav->topViewController());
     ASSERT_TRUE(cloud) << "the cloud page is on top";
@@ -517,7 +517,7 @@ TEST_F(CameraLivePage, TheMoreMenuListsItsWaysOutAndATapAnywhereClosesIt)
     ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_TRUE(page->moreMenu()->isHidden());
     // The bar's more icon, by what a screen reader says of it.
-    auto more = UITestDriver::findViewWithAccessibilityLabel(jv_localized("ipc_panel_more"));
+    auto more = UITestDriver::findViewWithAccessibilityLabel("More");
     ASSERT_TRUE(more);
     ASSERT_TRUE(UITestDriver::tapView(*more));
     settle();
@@ -526,14 +526,14 @@ TEST_F(CameraLivePage, TheMoreMenuListsItsWaysOutAndATapAnywhereClosesIt)
     for (const auto& item : page->menuView()->items())
         titles.push_back(item.title);
     // The camera has the privacy point, so its entry stands third.
-    EXPECT_EQ(titles, (std::vector<std::string> { jv_localized("pps_flashback"), jv_localized("ipc_panel_button_message"),
-                          jv_localized("ipc_panel_button_hibernate"), jv_localized("ipc_album_settings"),
-                          jv_localized("ipc_bases_mutli_view"), jv_localized("setup") }));
+    EXPECT_EQ(titles, (std::vector<std::string> { "Playback", "Messages",
+                          "Privacy mode", "Album",
+                          "Multi-view", "Settings" }));
     EXPECT_EQ(page->menuView()->frame().size.height, 6 * JVCameraMenuView::kRowHeight - 1);
     EXPECT_EQ(JVCameraMenuView::widthForItems({ { nullptr, "Go", "", nullptr } }), 157) << "short titles keep the narrowest menu";
     EXPECT_GT(page->menuView()->frame().size.width, 157) << "the privacy title is wider";
     EXPECT_EQ(page->menuView()->frame().maxX(), 375 - 8) << "under the bar's right end";
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_album_settings")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Album"));
     settle();
     EXPECT_EQ(recorder->asked, std::vector<std::string> { "album live-cam" });
     EXPECT_TRUE(page->moreMenu()->isHidden()) << "the tap that chose closes it too";
@@ -584,7 +584,7 @@ TEST_F(CameraLivePage, FullScreenShowsTheLandscapeControlsWhoseBackReturns)
     EXPECT_EQ(page->gradientBar()->startPoint().y, 0);
     EXPECT_EQ(page->gradientBar()->endPoint().y, 1);
     EXPECT_FALSE(page->gradientBar()->isHidden());
-    auto more = UITestDriver::findViewWithAccessibilityLabel(jv_localized("ipc_panel_more"));
+    auto more = UITestDriver::findViewWithAccessibilityLabel("More");
     ASSERT_TRUE(more);
     ASSERT_TRUE(UITestDriver::tapView(*more));
     settle();
@@ -692,7 +692,7 @@ TEST_F(CameraLivePage, TabsMenuAndFirmwareCheckFollowWhoseCameraItIsAndWhetherIt
         if (c.grid) {
             ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_more"));
             settle();
-            ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_bases_mutli_view")));
+            ASSERT_TRUE(UITestDriver::tapViewWithText("Multi-view"));
             settle();
             EXPECT_EQ(recorder->asked, std::vector<std::string> { "grid live-cam" });
         }
@@ -725,7 +725,7 @@ TEST_F(CameraLivePage, TheSignalReadsInDecibelsOrPercentAndNotAtAHundred)
     }
     page->device_signal(*device, "75");
     page->device_signal(*device, "");
-    EXPECT_EQ(page->wifiSignalLabel()->text(), jv_localized("ipc_panel_netstatus_signal") + " : 75%") << "no value keeps the last";
+    EXPECT_EQ(page->wifiSignalLabel()->text(), "Signal : 75%") << "no value keeps the last";
     CGRect label = page->wifiSignalLabel()->frame();
     CGRect video = page->videoArea()->frame();
     EXPECT_EQ(label.maxX(), 375 - 15) << "at the video's lower right";

@@ -156,7 +156,7 @@ TEST_F(CameraLivePageWorldTest, TheSirenIsLiveOnAConnectedCameraAndSoundsIt)
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Sound the camera's siren?") != nullptr; }));
     ASSERT_TRUE(until([&] {
         settle();
-        return bool(UITestDriver::tapViewWithText(jv_localized("Confirm")));
+        return bool(UITestDriver::tapViewWithText("Confirm"));
     }));
     ASSERT_TRUE(until([&] { return ptz()["siren"].boolValue(); })) << ptz().toJSON();
     ASSERT_TRUE(until([&] {
@@ -244,7 +244,7 @@ TEST_F(CameraLivePageWorldTest, SoundTurnsOnAndTheBackItemWaitsForTheRecording)
     ASSERT_FALSE(page->entryBar()->subviews().empty());
     for (const auto& entry : page->entryBar()->subviews())
         EXPECT_FALSE(std::dynamic_pointer_cast<UIButton>(entry)->isEnabled()) << "and the ways out";
-    (void)UITestDriver::tapViewWithText(jv_localized("ipc_panel_entry_messages"));
+    (void)UITestDriver::tapViewWithText("Alarms");
     settle();
     EXPECT_EQ(nav->topViewController(), page) << "a tap on a resting entry leaves nothing";
     EXPECT_TRUE(page->recordingView()->isShowing()) << "the badge says a recording runs";
@@ -258,7 +258,7 @@ TEST_F(CameraLivePageWorldTest, SoundTurnsOnAndTheBackItemWaitsForTheRecording)
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(jv_localized("ipc_video_end_recording")) != nullptr; }))
         << UITestDriver::viewDump();
     // The alert takes its taps once it has come in.
-    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText(jv_localized("Confirm")).has_value(); }));
+    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText("Confirm").has_value(); }));
     ASSERT_TRUE(until([&] { return nav->topViewController() != page; }));
     // The page left after the file was whole: the album holds it with a length.
     EXPECT_FALSE(page->presenter()->isRecording());
@@ -266,7 +266,7 @@ TEST_F(CameraLivePageWorldTest, SoundTurnsOnAndTheBackItemWaitsForTheRecording)
     ASSERT_EQ(page->flashViewQueue().size(), 1u);
     auto entrance = std::dynamic_pointer_cast<JVCameraAlbumEntranceView>(page->flashViewQueue().front());
     ASSERT_TRUE(entrance);
-    EXPECT_EQ(entrance->titleLabel()->text(), jv_localized("ipc_panel_v3_video_saved"));
+    EXPECT_EQ(entrance->titleLabel()->text(), "Recording saved to the album");
     EXPECT_TRUE(entrance->imageView()->image()) << "a frame of the recording";
     ASSERT_TRUE(page->presenter()->camera() == nullptr);
 }
@@ -299,7 +299,7 @@ TEST_F(CameraLivePageWorldTest, ASnapshotFlashesTheVideoAndItsEntranceOpensTheAl
     ASSERT_TRUE(until([&] { return !page->flashViewQueue().empty(); }));
     settle();
     EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("jarvo_ipc_snapshot_flash")) << "the video flashes white";
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_panel_v3_screenshot_saved")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Snapshot saved to the album"));
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_snapshot_saved"))) << "the entrance, not a toast";
     EXPECT_TRUE(page->snapButton()->imageForState(UIControlStateNormal)) << "the button keeps its picture after the snapshot";
     auto entrance = std::dynamic_pointer_cast<JVCameraAlbumEntranceView>(page->flashViewQueue().front());
@@ -323,7 +323,7 @@ TEST_F(CameraLivePageWorldTest, ASnapshotFlashesTheVideoAndItsEntranceOpensTheAl
         settle();
         return shown->alpha() >= 1;
     }));
-    EXPECT_EQ(shown->albumButton()->titleForState(UIControlStateNormal).value_or(""), jv_localized("ipc_button_enter_album"));
+    EXPECT_EQ(shown->albumButton()->titleForState(UIControlStateNormal).value_or(""), "Album");
     auto recorder = std::make_shared<EntryRecorder>();
     auto before = JVCameraPanelSDK::sharedInstance()->delegate();
     JVCameraPanelSDK::sharedInstance()->setDelegate(recorder);
@@ -406,10 +406,10 @@ TEST_F(CameraLivePageWorldTest, TheStripListsTheCamerasPointsAndATapGoesThere)
 {
     ASSERT_NO_FATAL_FAILURE(openLive());
     EXPECT_TRUE(page->focusView()->isHidden()) << "the pad's tab comes first";
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_button_memory_point")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Memory points"));
     settle();
     EXPECT_FALSE(page->focusView()->isHidden());
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_live_pag_memory_point_no_data")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("No memory points yet. Add one with the + beside the pad"));
     camsim->control(kCamera, Value::dict({ { "pan", 70 }, { "tilt", 15 } }));
     page->didAddFocusPointWithName("Gate");
     ASSERT_TRUE(until([&] { return page->focusPoints().size() == 1; })) << "the strip follows the camera's answer";
@@ -488,7 +488,7 @@ TEST_F(CameraLivePageWorldTest, APictureThatComesWhileTheMoreMenuIsOpenLeavesThe
 TEST_F(CameraLivePageWorldTest, APointIsRenamedFromTheStripAndDeletedFromItsSheet)
 {
     ASSERT_NO_FATAL_FAILURE(openLive());
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_button_memory_point")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Memory points"));
     page->didAddFocusPointWithName("Gate");
     ASSERT_TRUE(until([&] { return page->focusView()->cells().size() == 1; }));
     settle();
@@ -497,7 +497,7 @@ TEST_F(CameraLivePageWorldTest, APointIsRenamedFromTheStripAndDeletedFromItsShee
     auto rename = [&](const std::string& name) {
         ASSERT_TRUE(UITestDriver::tapView(*page->focusView()->cells()[0]->editNameButton()));
         ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(jv_localized("ipc_memory_point_name_update")) != nullptr; }));
-        ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText(jv_localized("ipc_memory_point_name_update")).has_value(); }));
+        ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText("Rename the memory point").has_value(); }));
         auto alert = JVAlertViewWindowObserver::sharedInstance()->lastWindow();
         ASSERT_TRUE(alert);
         auto field = std::dynamic_pointer_cast<JVAlertViewTextField>(
@@ -507,7 +507,7 @@ TEST_F(CameraLivePageWorldTest, APointIsRenamedFromTheStripAndDeletedFromItsShee
         for (std::size_t i = 0, n = field->text().size(); i < n; ++i)
             ASSERT_TRUE(UITestDriver::deleteBackward());
         ASSERT_TRUE(UITestDriver::typeText(name));
-        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("save")));
+        ASSERT_TRUE(UITestDriver::tapViewWithText("Save"));
     };
     ASSERT_NO_FATAL_FAILURE(rename("Gate at the lane"));
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(jv_localized("ipc_memory_point_name_length_limit")) != nullptr; }));
@@ -537,7 +537,7 @@ TEST_F(CameraLivePageWorldTest, APointIsRenamedFromTheStripAndDeletedFromItsShee
     // Once the rename's HUD has gone.
     // A user finds the edit button by its picture and its label.
     ASSERT_TRUE(page->focusView()->editButton()->imageForState(UIControlStateNormal)) << "the pencil is drawn";
-    auto edit = UITestDriver::findViewWithAccessibilityLabel(jv_localized("ipc_ptz_point_edit"));
+    auto edit = UITestDriver::findViewWithAccessibilityLabel("Edit memory points");
     ASSERT_EQ(edit, page->focusView()->editButton());
     ASSERT_TRUE(until([&] { return UITestDriver::tapView(*edit).has_value(); })) << UITestDriver::tapView(*edit).error().description();
     std::shared_ptr<JVCameraPTZFocusPointEditViewController> sheet;
@@ -552,13 +552,13 @@ TEST_F(CameraLivePageWorldTest, APointIsRenamedFromTheStripAndDeletedFromItsShee
     ASSERT_TRUE(until([&] { return page->presentedViewController() == nullptr; }));
     ASSERT_TRUE(until([&] { return page->focusView()->focusPoints().empty(); }));
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_live_pag_memory_point_no_data")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("No memory points yet. Add one with the + beside the pad"));
 }
 
 TEST_F(CameraLivePageWorldTest, TheCruiseTabSwitchesTheCruiseAndItsSheetNamesAFailedWrite)
 {
     ASSERT_NO_FATAL_FAILURE(openLive());
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_button_cruise")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Cruise"));
     settle();
     auto cruise = page->cruiseSetting();
     ASSERT_TRUE(cruise);
@@ -569,8 +569,8 @@ TEST_F(CameraLivePageWorldTest, TheCruiseTabSwitchesTheCruiseAndItsSheetNamesAFa
     auto dp = page->presenter()->dpManager();
     ASSERT_TRUE(until([&] { return dp->valueForDP("174").boolValue() && !cruise->modeCell()->isHidden(); }));
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_cruise_mode_full")));
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_cruise_time_mode_allday")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Panoramic"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("All day"));
 
     // The schedule 22:00 to 06:00; the camera stops hearing the time mode.
     camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array({ "176" }) } }));
@@ -581,7 +581,7 @@ TEST_F(CameraLivePageWorldTest, TheCruiseTabSwitchesTheCruiseAndItsSheetNamesAFa
         return sheet && sheet->rows().size() == 2;
     }));
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_cruise_time_mode_schedule")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Schedule"));
     settle();
     ASSERT_TRUE(sheet->timePicker()->superview()) << "the schedule shows the wheels";
     sheet->timePicker()->setBeginTime_endTime("22:00", "06:00");
@@ -600,13 +600,13 @@ TEST_F(CameraLivePageWorldTest, TheCruiseTabSwitchesTheCruiseAndItsSheetNamesAFa
 
     // Heard again: only the mode is left to write, and the sheet closes.
     camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array() } }));
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_cruise_time_mode_schedule")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Schedule"));
     sheet->timePicker()->setBeginTime_endTime("22:00", "06:00");
     ASSERT_TRUE(UITestDriver::tapView(*sheet->confirmButton()));
     ASSERT_TRUE(until([&] { return cruise->presentedViewController() == nullptr; }));
     EXPECT_EQ(JVCameraCruiseTimeMode::fromDPValue(dp->valueForDP("176")), 1);
     std::string shown = JVCameraPTZCruiseModeCell::timeStringWithCruiseTime("22:00-06:00");
-    EXPECT_NE(shown.find(jv_localized("scene_next_day")), std::string::npos) << "the end is the next day's";
+    EXPECT_NE(shown.find("next day "), std::string::npos) << "the end is the next day's";
     ASSERT_TRUE(until([&] {
         window->layoutIfNeeded();
         return UITestDriver::findViewWithText(shown) != nullptr;
@@ -639,7 +639,7 @@ TEST_F(CameraLivePageWorldTest, OverTheCellularNetworkTheTipShowsOnceAPage)
     ASSERT_NO_FATAL_FAILURE(openLive());
     auto tip = page->mobileNetWorkTipView();
     ASSERT_FALSE(tip->isHidden());
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_play_mobileplay_tips")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("You are watching over mobile data"));
     CGRect video = page->videoArea()->frame();
     EXPECT_EQ(tip->frame(), CGRect::make(0, video.maxY() - 44, 375, 44)) << "along the video's bottom";
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_network_tip_close"));
@@ -661,7 +661,7 @@ TEST_F(CameraLivePageWorldTest, OverTheCellularNetworkTheTipShowsOnceAPage)
 TEST_F(CameraLivePageWorldTest, ATapOnACruiseRowOutsideItsSwitchSwitchesItOnce)
 {
     ASSERT_NO_FATAL_FAILURE(openLive());
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_button_cruise")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Cruise"));
     settle();
     auto cruise = page->cruiseSetting();
     ASSERT_TRUE(cruise);
@@ -683,7 +683,7 @@ TEST_F(CameraLivePageWorldTest, ATapOnACruiseRowOutsideItsSwitchSwitchesItOnce)
 TEST_F(CameraLivePageWorldTest, AnAddedPointShowsWhatTheCameraSawThere)
 {
     ASSERT_NO_FATAL_FAILURE(openLive());
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_button_memory_point")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Memory points"));
     camsim->control(kCamera, Value::dict({ { "pan", 70 }, { "tilt", 15 } }));
     page->didAddFocusPointWithName("Gate");
     ASSERT_TRUE(until([&] { return page->focusPoints().size() == 1; }));
@@ -722,7 +722,7 @@ TEST_F(CameraLivePageWorldTest, SixPointsFillTheStripAndTheAddButtonThenOnlySays
     settle();
     ASSERT_TRUE(UITestDriver::tapView(*page->ptzControlView()->addButton()));
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_add_memory_point_max"))) << "the full strip says so";
+    EXPECT_TRUE(UITestDriver::findViewWithText("The camera holds as many memory points as it can")) << "the full strip says so";
     auto alert = JVAlertViewWindowObserver::sharedInstance()->lastWindow();
     EXPECT_TRUE(!alert || alert->isHidden()) << "no name is asked for a seventh point";
     EXPECT_EQ(page->focusPoints().size(), 6u);
@@ -751,7 +751,7 @@ TEST_F(CameraLivePageWorldTest, APointAddedOrDeletedElsewhereReachesTheStripByTh
 TEST_F(CameraLivePageWorldTest, ThePointSheetClosesOnItsCoverAndInTheBackground)
 {
     ASSERT_NO_FATAL_FAILURE(openLive());
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_button_memory_point")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Memory points"));
     page->didAddFocusPointWithName("Gate");
     ASSERT_TRUE(until([&] { return page->focusView()->cells().size() == 1; }));
     ASSERT_TRUE(until([&] { return page->presentedViewController() == nullptr; })) << "the add's HUD has gone";
@@ -797,7 +797,7 @@ TEST_F(CameraLivePageWorldTest, ThePointSheetClosesOnItsCoverAndInTheBackground)
 TEST_F(CameraLivePageWorldTest, AMemoryPointCruiseTurnedOnWithFewerThanTwoPointsGoesPanoramic)
 {
     ASSERT_NO_FATAL_FAILURE(openLive());
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_button_cruise")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Cruise"));
     settle();
     auto cruise = page->cruiseSetting();
     ASSERT_TRUE(cruise);
@@ -860,14 +860,14 @@ TEST_F(CameraLivePageWorldTest, TheSleepOverlaysButtonWakesTheCameraOrStaysAslee
         settle();
         if (!c.heard)
             camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array({ "105" }) } }));
-        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_open_camera")));
+        ASSERT_TRUE(UITestDriver::tapViewWithText("Turn the camera on"));
         if (c.heard) {
             ASSERT_TRUE(until([&] { return !page->presenter()->isSleep(); }));
             ASSERT_TRUE(until([&] { return page->statusView()->isHidden() && page->soundButton()->isEnabled(); }, 30))
                 << "the picture comes back";
             continue;
         }
-        ASSERT_TRUE(until([&] { return !JXProgressUtils::shownErrorText().empty() || UITestDriver::findViewWithText(jv_localized("ipc_dp_save_fail")); }, 30))
+        ASSERT_TRUE(until([&] { return !JXProgressUtils::shownErrorText().empty() || UITestDriver::findViewWithText("The camera did not take the setting"); }, 30))
             << UITestDriver::viewDump();
         EXPECT_TRUE(page->presenter()->isSleep());
         EXPECT_EQ(page->statusView()->status(), JVCameraStatusViewStatusClosed) << "the wake button is still there";

@@ -169,7 +169,7 @@ TEST_F(CameraDetectPageTest, ATypeAsksForItsCodesAndShowsOnlyThoseMessages)
 {
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(until([&] { return rows() == 20 && page->typeModelArr().size() == 4; }));
-    EXPECT_EQ(page->typeSelectBtn()->titleForState(UIControlStateNormal).value_or(""), jv_localized("ipc_notifi_center_all"));
+    EXPECT_EQ(page->typeSelectBtn()->titleForState(UIControlStateNormal).value_or(""), "All types");
     page->typeButtonAction();
     EXPECT_FALSE(page->typeSelectCollectionView()->isHidden());
     ASSERT_TRUE(UITestDriver::tapViewWithText("Sound"));
@@ -193,13 +193,13 @@ TEST_F(CameraDetectPageTest, EditModeSelectsAllOrSomeAndTheCloudDeletesThem)
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(until([&] { return rows() == 20; }));
     // The bar's Edit and Select all, tapped.
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("edit")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Edit"));
     settle();
     ASSERT_TRUE(page->edittingMode());
     EXPECT_FALSE(page->confirmDeleteBtn()->isHidden());
     EXPECT_FALSE(page->confirmDeleteBtn()->isEnabled()) << "nothing chosen";
     EXPECT_FALSE(page->dateBtn()->isEnabled());
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_ez_select_all")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Select all"));
     settle();
     EXPECT_TRUE(page->fullSelectMode());
     EXPECT_EQ(page->list()->selectedCount(), 20u);
@@ -207,7 +207,7 @@ TEST_F(CameraDetectPageTest, EditModeSelectsAllOrSomeAndTheCloudDeletesThem)
     EXPECT_EQ(page->list()->selectedCount(), 19u);
     EXPECT_TRUE(page->fullSelectMode()) << "a row tap leaves the select-all state";
     EXPECT_EQ(page->confirmDeleteBtn()->titleForState(UIControlStateNormal).value_or(""),
-        jv_localized("ipc_motion_data_delete_action") + " (19)");
+        "Delete (19)");
     std::string kept = page->detectData().front().msgId;
     ASSERT_TRUE(UITestDriver::tapView(*page->confirmDeleteBtn()));
     ASSERT_TRUE(until([&] { return rows() == 1; }));
@@ -215,11 +215,11 @@ TEST_F(CameraDetectPageTest, EditModeSelectsAllOrSomeAndTheCloudDeletesThem)
     EXPECT_TRUE(page->edittingMode()) << "the page stays in edit mode";
     EXPECT_FALSE(page->confirmDeleteBtn()->isEnabled());
 
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
     settle();
     EXPECT_FALSE(page->edittingMode());
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("cancel"))) << "the back arrow is back";
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("edit")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Edit"));
     EXPECT_FALSE(page->fullSelectMode());
     EXPECT_TRUE(page->confirmDeleteBtn()->isHidden());
     // The cloud holds what is left: 45 less 19.
@@ -482,7 +482,7 @@ TEST_F(CameraDetectPageTest, ADeletionConfirmedOnTheViewerRemovesTheMessageInThe
     for (int i = 0; i < 20 && !tapped; ++i) {
         clock->advance(0.1);
         settle();
-        tapped = UITestDriver::tapViewWithText(jv_localized("ipc_confirm_cancel")).has_value();
+        tapped = UITestDriver::tapViewWithText("Cancel").has_value();
     }
     ASSERT_TRUE(tapped);
     clock->advance(1);

@@ -415,7 +415,7 @@ TEST_F(Doorbell, TakingTheCallTellsTheBellAndKeepsItInformedUntilTheBackgroundHa
     ASSERT_FALSE(call->talkButton()->isHidden());
     EXPECT_FALSE(call->durationLabel()->isHidden());
     EXPECT_EQ(call->durationLabel()->text(), "00:00");
-    EXPECT_EQ(call->talkButton()->currentTitle().value_or(""), jv_localized("ipc_panel_v3_end_talk"));
+    EXPECT_EQ(call->talkButton()->currentTitle().value_or(""), "End talk");
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return !call->camera()->isMuted(); }, 30)) << "a taken call is heard";
     ASSERT_TRUE(UITestDriver::tapView(*call->muteButton()));
     EXPECT_TRUE(NSRunLoop::runUntil([&] {
@@ -424,7 +424,7 @@ TEST_F(Doorbell, TakingTheCallTellsTheBellAndKeepsItInformedUntilTheBackgroundHa
     EXPECT_TRUE(call->camera()->isMuted());
     ASSERT_TRUE(UITestDriver::tapView(*call->talkButton()));
     EXPECT_FALSE(call->camera()->isTalking());
-    EXPECT_EQ(call->talkButton()->currentTitle().value_or(""), jv_localized("ipc_panel_button_speak"));
+    EXPECT_EQ(call->talkButton()->currentTitle().value_or(""), "Talk");
     ASSERT_TRUE(UITestDriver::tapView(*call->talkButton()));
     EXPECT_TRUE(NSRunLoop::runUntil([&] {
         return call->talkButton()->currentTitle().value_or("") == jv_localized("ipc_panel_v3_end_talk");

@@ -145,7 +145,7 @@ TEST_F(BaseCameraPage, ASharedListUpdateLeavesOnlyWhenTheCameraIsGoneFromTheHome
     settle();
     auto alert = shownAlert();
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->title(), jv_localized("device_has_unbinded"));
+    EXPECT_EQ(alert->title(), "This device is no longer in your homes");
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     // The removal observers stopped first: another update shows no second alert.
     post(kNotificationSharedListUpdate);
@@ -168,8 +168,8 @@ TEST_F(BaseCameraPage, ATypeOneCameraIsRefusedWithTheTransportAlert)
             continue;
         }
         ASSERT_NE(alert, nullptr);
-        EXPECT_EQ(alert->title(), jv_localized("ipc_tutk_not_support"));
-        EXPECT_EQ(buttonTitles(*alert), std::vector<std::string> { jv_localized("jv_alert_confirm") });
+        EXPECT_EQ(alert->title(), "This camera needs a connection this app does not offer");
+        EXPECT_EQ(buttonTitles(*alert), std::vector<std::string> { "OK" });
         ASSERT_FALSE(alert->alertBtns().empty());
         alert->alertBtns()[0]->sendActionsForControlEvents(UIControlEventTouchUpInside);
         settle();

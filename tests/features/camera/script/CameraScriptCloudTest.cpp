@@ -23,6 +23,7 @@
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/features/camera/script/CameraPanelBridgeFixture.h"
 #include "tests/support/ClockWaits.h"
+#include "tests/support/AppResources.h"
 
 namespace {
 
@@ -247,6 +248,7 @@ TEST_F(CameraScriptCloudTest, ASignalQueryThatCannotBeSentAnswersItsErrorOnce)
 // passes the player's own code on, the photo-library family its 1501.
 TEST_F(CameraScriptCloudTest, ARefusedStopEndsTheRecordingWithThePlayersCodeOrTheModules)
 {
+    testsupport::ScopedAppTexts texts;
     run("call('createDevice', ['camsim-porch-01', '']);");
     struct Case {
         const char* start;
@@ -267,7 +269,7 @@ TEST_F(CameraScriptCloudTest, ARefusedStopEndsTheRecordingWithThePlayersCodeOrTh
         Value stopped = answered(c.stop);
         ASSERT_EQ(stopped[0].stringValue(), "err") << stopped.toJSON();
         EXPECT_EQ(stopped[1][0]["code"].intValue(), c.code) << stopped.toJSON();
-        EXPECT_NE(stopped[1][0].toJSON().find(jv_localized("ipc_errmsg_record_failed")), std::string::npos) << stopped.toJSON();
+        EXPECT_NE(stopped[1][0].toJSON().find("The recording could not be saved"), std::string::npos) << stopped.toJSON();
         run("calls = {}; call('jarvoIsRecording', []);");
         EXPECT_EQ(answered("jarvoIsRecording")[1], Value::array({ false }));
     }

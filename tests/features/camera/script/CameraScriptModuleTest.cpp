@@ -31,6 +31,7 @@
 #include "tools/cloud/CloudSealedPictures.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "tests/features/camera/script/CameraPanelBridgeFixture.h"
+#include "tests/support/AppResources.h"
 
 namespace {
 
@@ -156,6 +157,7 @@ TEST_F(CameraScriptModuleTest, TheModuleOffersExactlyTheSeventyFourMethodsOfTheT
 
 TEST_F(CameraScriptModuleTest, WithoutACameraEveryCallWithCallbacksSettlesOnceAndTheOthersNever)
 {
+    testsupport::ScopedAppTexts texts;
     for (const auto& c : kOffline)
         run(std::string("call('") + c.method + "', " + c.args + ");");
     settle();
@@ -176,7 +178,7 @@ TEST_F(CameraScriptModuleTest, WithoutACameraEveryCallWithCallbacksSettlesOnceAn
         else
             EXPECT_EQ(got[0][1][0]["code"].intValue(), Value::fromJSON(values)->intValue()) << got.toJSON();
     }
-    EXPECT_EQ(answers("obtainWifiSignal")[0][1][0]["error"].stringValue(), jv_localized("ipc_errmsg_camera_unavailable"));
+    EXPECT_EQ(answers("obtainWifiSignal")[0][1][0]["error"].stringValue(), "The camera is not ready");
     EXPECT_EQ(answers("getCloudRequestInfo")[0][1][0]["userId"].stringValue(), JarvoUser::sharedInstance()->uid());
     EXPECT_TRUE(JVRCTCameraPanelContext::sharedInstance().isLandscape()) << "2 turns the panel to landscape as 1 does";
     EXPECT_EQ(JVRCTCameraPanelContext::sharedInstance().cloudCamera(), nullptr) << "destoryDevice drops the manager";

@@ -717,7 +717,7 @@ TEST_F(CameraScriptWorldTest, StartTalkAsksForTheMicrophoneAndARefusalIs1501)
         } else {
             ASSERT_EQ(got[0].stringValue(), "err") << got.toJSON();
             EXPECT_EQ(got[1][0]["code"].intValue(), 1501);
-            EXPECT_NE(got[1][0].toJSON().find(jv_localized("ipc_errmsg_mic_noauthority")), std::string::npos) << got.toJSON();
+            EXPECT_NE(got[1][0].toJSON().find("Allow the microphone in the settings to talk to the camera"), std::string::npos) << got.toJSON();
             EXPECT_FALSE(camera->isTalking());
         }
         script.post("calls = {}; call('stopTalk', []);");

@@ -237,7 +237,7 @@ TEST_F(CameraSDPlaybackPageTest, TheLivePagesEntryPlaysTheCardOverTheLivePagesOw
     };
     std::size_t before = sessions();
     ASSERT_GE(before, 1u);
-    auto tapped = UITestDriver::tapViewWithText(jv_localized("ipc_panel_entry_playback"));
+    auto tapped = UITestDriver::tapViewWithText("SD card");
     ASSERT_TRUE(tapped) << tapped.error().localizedDescription() << UITestDriver::viewDump();
     settle();
     page = std::dynamic_pointer_cast<JVCameraNewPlaybackViewController>(nav->topViewController());
@@ -266,12 +266,12 @@ TEST_F(CameraSDPlaybackPageTest, AnAbsentCardShowsItsCoverAndPlaysNothing)
 {
     ASSERT_NO_FATAL_FAILURE(cardState(5));
     ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_TRUE(shows(jv_localized("pps_no_sdcard")));
+    ASSERT_TRUE(shows("No SD card in the camera"));
     ASSERT_TRUE(until([&] { return !page->noSDCardCoverView()->isHidden(); }));
     settle();
     // The cover says it and what to do, under the card's picture.
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_sdcard_page_none")));
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_sdcard_page_none_help_tip")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("No memory card found"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Put a memory card into the camera: it records onto the card, and the recordings play here."));
     EXPECT_NE(page->presenter()->playbackState(), JVCameraPlaybackStatePlaying);
     EXPECT_FALSE(reader->band());
     // Connected, the overlay says why nothing plays; the cover hides the
@@ -302,17 +302,17 @@ TEST_F(CameraSDPlaybackPageTest, AnAsleepCameraWaitsForTheWakeButtonAndASharedOn
         ASSERT_NO_FATAL_FAILURE(open());
         auto status = page->statusView();
         ASSERT_EQ(status->status(), JVCameraStatusViewStatusClosed);
-        EXPECT_EQ(status->textLabel()->text(), jv_localized("ipc_errmsg_device_sleep_tip"));
+        EXPECT_EQ(status->textLabel()->text(), "The camera is in privacy mode");
         EXPECT_EQ(page->presenter()->connectState(), JVCameraConnectStateIdle) << "asleep: no link";
         ASSERT_TRUE(status->button());
         ASSERT_TRUE(UITestDriver::tapView(*status->button()));
         NSRunLoop::runUntilIdle();
         if (c.shared) {
-            EXPECT_TRUE(shows(jv_localized("ipc_errmsg_awaken_without_permission")));
+            EXPECT_TRUE(shows("Only the camera's owner can wake it"));
             EXPECT_TRUE(page->presenter()->isSleep()) << "nothing was written";
             EXPECT_EQ(status->status(), JVCameraStatusViewStatusClosed);
         } else {
-            EXPECT_EQ(status->loadingView()->text(), jv_localized("ipc_status_awake")) << "the spinner while it wakes";
+            EXPECT_EQ(status->loadingView()->text(), "Waking the camera") << "the spinner while it wakes";
             ASSERT_TRUE(until([&] { return reader->band().has_value(); })) << "the card plays once it is awake";
             EXPECT_FALSE(page->presenter()->isSleep());
         }
@@ -348,19 +348,19 @@ TEST_F(CameraSDPlaybackPageTest, AnAbnormalCardAsksTwiceBeforeItIsFormatted)
 {
     ASSERT_NO_FATAL_FAILURE(cardState(2));
     ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_TRUE(shows(jv_localized("ipc_sdcard_state_abnormal_tip")));
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_record_play_failed"))) << "and nothing plays";
-    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")).has_value(); }));
-    ASSERT_TRUE(shows(jv_localized("ipc_sdcard_format_again_tip"))) << "a second question before the card is erased";
+    ASSERT_TRUE(shows("The SD card cannot be read. Format it?"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Could not play the recording")) << "and nothing plays";
+    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText("OK").has_value(); }));
+    ASSERT_TRUE(shows("Formatting erases every recording on the SD card. Format it now?")) << "a second question before the card is erased";
     EXPECT_FALSE(page->formatProgressView());
-    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText(jv_localized("jv_cancel")).has_value(); }));
+    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText("Cancel").has_value(); }));
     settle();
     EXPECT_FALSE(page->formatProgressView()) << "cancelled: nothing formats";
 
     page->askToFormat();
-    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")).has_value(); }));
-    ASSERT_TRUE(shows(jv_localized("ipc_sdcard_format_again_tip")));
-    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")).has_value(); }));
+    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText("OK").has_value(); }));
+    ASSERT_TRUE(shows("Formatting erases every recording on the SD card. Format it now?"));
+    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText("OK").has_value(); }));
     ASSERT_TRUE(until([&] { return page->formatProgressView() != nullptr; })) << "the format starts with its progress";
 
     // camsim's card counts its progress up each time it is asked; the box
@@ -478,7 +478,7 @@ TEST_F(CameraSDPlaybackPageTest, ARecordingOfTheCardLandsInTheAlbumWhereItPlaysA
         << "three seconds of the card's pictures";
     std::uint64_t lastRecorded = reader->band()->timeMs;
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_playback_record_on"));
-    ASSERT_TRUE(shows(jv_localized("ipc_panel_v3_video_saved"))) << "the album entrance flashes up once the file is closed";
+    ASSERT_TRUE(shows("Recording saved to the album")) << "the album entrance flashes up once the file is closed";
     EXPECT_FALSE(page->recordingView()->isShowing());
     EXPECT_EQ(page->albumFlash()->flashViewQueue().size(), 1u);
     auto days = album.fetchAllResources(std::string(kCamera));
@@ -492,7 +492,7 @@ TEST_F(CameraSDPlaybackPageTest, ARecordingOfTheCardLandsInTheAlbumWhereItPlaysA
 
     // The entrance opens the camera's album in the dark theme, and goes;
     // the album lists the recording and its video page plays the card's pictures.
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_button_enter_album")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Album"));
     std::shared_ptr<JVPhotoPickerController> grid;
     ASSERT_TRUE(until([&] { return bool(grid = std::dynamic_pointer_cast<JVPhotoPickerController>(nav->topViewController())); }));
     EXPECT_TRUE(grid->isBlackTheme());
@@ -530,7 +530,7 @@ TEST_F(CameraSDPlaybackPageTest, ARecordingOfTheCardLandsInTheAlbumWhereItPlaysA
         ASSERT_TRUE(UITestDriver::tapView(*video->playButton()));
     }
     ASSERT_TRUE(until([&] { return !pager->isHideNaviBar() && UITestDriver::tapView(*pager->deleteBtn()).has_value(); }));
-    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText(jv_localized("jv_delete")).has_value(); }));
+    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText("Delete").has_value(); }));
     ASSERT_TRUE(until([&] { return nav->topViewController() == grid; })) << "the empty pager leaves";
     ASSERT_TRUE(until([&] { return grid->resources().empty(); }));
     EXPECT_FALSE(std::filesystem::exists(file));
@@ -608,7 +608,7 @@ TEST_F(CameraSDPlaybackPageTest, ASnapshotAsksForThePhotoLibraryFirstAndFlashesT
         PHPhotoLibrary::setPromptAnswer(answer);
         ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_playback_snap"));
         if (taken) {
-            ASSERT_TRUE(shows(jv_localized("ipc_panel_v3_screenshot_saved")));
+            ASSERT_TRUE(shows("Snapshot saved to the album"));
             EXPECT_EQ(page->albumFlash()->flashViewQueue().size(), 1u);
             EXPECT_TRUE(page->albumFlash()->flashImageView()->image()) << "the new picture's thumbnail";
         } else {
@@ -632,10 +632,10 @@ TEST_F(CameraSDPlaybackPageTest, LeavingWhileRecordingGoesOnlyOnceTheFileIsClose
     page->jv_naviBackItemAction(nullptr);
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")) != nullptr; }, 5));
     // The question is the alert's title (16 pt, where a message is 14).
-    auto asked = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")));
+    auto asked = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithText("Stop the recording and save it?"));
     ASSERT_TRUE(asked && asked->font());
     EXPECT_EQ(asked->font()->pointSize(), 16);
-    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText(jv_localized("Confirm")).has_value(); }, 5));
+    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText("Confirm").has_value(); }, 5));
     // What the page and the album hold on the first turn the page has let
     // the playback go (play mode 0), as it does when it leaves.
     std::size_t savedWhenLeaving = 0, entrancesWhenLeaving = 0;
@@ -660,7 +660,7 @@ TEST_F(CameraSDPlaybackPageTest, LeavingWhileRecordingGoesOnlyOnceTheFileIsClose
 TEST_F(CameraSDPlaybackPageTest, TheToolsAreThePanelsPicturesAndFollowSoundAndPause)
 {
     ASSERT_NO_FATAL_FAILURE(openPlaying());
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("pps_flashback"))) << "the page's title";
+    EXPECT_TRUE(UITestDriver::findViewWithText("Playback")) << "the page's title";
     CGRect video = page->statusView()->frame();
     auto sound = page->soundButton();
     EXPECT_EQ(sound->frame(), CGRect::make(0, video.maxY() - 46, 46, 46));
@@ -685,7 +685,7 @@ TEST_F(CameraSDPlaybackPageTest, TheToolsAreThePanelsPicturesAndFollowSoundAndPa
         ASSERT_TRUE(until([&] { return !sound->isLoading() && page->presenter()->isMuted() == muted; }));
         settle();
         EXPECT_EQ(sound->accessibilityIdentifier(), muted ? "jarvo_ipc_playback_speaker_off" : "jarvo_ipc_playback_speaker_on");
-        EXPECT_EQ(sound->accessibilityLabel(), jv_localized(muted ? "ipc_panel_button_sound_off" : "ipc_panel_button_sound_on"));
+        EXPECT_EQ(sound->accessibilityLabel(), muted ? "Sound off" : "Sound on");
     }
 
     // Zoomed in by a double tap; the stream that starts again after the
@@ -707,7 +707,7 @@ TEST_F(CameraSDPlaybackPageTest, TheToolsAreThePanelsPicturesAndFollowSoundAndPa
     settle();
     EXPECT_EQ(ids(), (std::vector<std::string> { "jarvo_ipc_playback_snap", "jarvo_ipc_playback_play", "jarvo_ipc_playback_record_off" }));
     auto buttons = page->controlBar()->itemButtons();
-    EXPECT_EQ(buttons[JVCameraNewPlaybackViewController::kPause]->accessibilityLabel(), jv_localized("ipc_panel_button_play"));
+    EXPECT_EQ(buttons[JVCameraNewPlaybackViewController::kPause]->accessibilityLabel(), "Play");
     EXPECT_TRUE(buttons[JVCameraNewPlaybackViewController::kPause]->isEnabled());
     EXPECT_FALSE(buttons[JVCameraNewPlaybackViewController::kRecord]->isEnabled());
     EXPECT_FALSE(buttons[JVCameraNewPlaybackViewController::kSnapshot]->isEnabled());
@@ -865,6 +865,6 @@ TEST_F(CameraSDPlaybackPageTest, TheRecordButtonsSpinUntilTheRecordingStartsAndU
         EXPECT_FALSE(page->presenter()->isRecording());
         EXPECT_EQ(record->accessibilityIdentifier(), "jarvo_ipc_playback_record_off");
         EXPECT_FALSE(page->recordingView()->isShowing());
-        EXPECT_TRUE(shows(jv_localized("ipc_panel_v3_video_saved")));
+        EXPECT_TRUE(shows("Recording saved to the album"));
     }
 }

@@ -237,7 +237,7 @@ TEST_F(CameraSettingCells, ALongPressOffersCopyFromTheEditMenu)
         ASSERT_TRUE(menu.isMenuVisible());
         EXPECT_TRUE(label->isFirstResponder());
         ASSERT_TRUE(item()) << "exactly one item";
-        EXPECT_EQ(item()->titleLabel()->text(), jv_localized("jv_copy"));
+        EXPECT_EQ(item()->titleLabel()->text(), "Copy");
         auto shown = menu.menuView();
         label->longPress();
         EXPECT_EQ(menu.menuView(), shown) << "a second press keeps the menu where it is";

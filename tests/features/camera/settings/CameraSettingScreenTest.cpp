@@ -213,7 +213,7 @@ TEST_F(CameraSettingScreen, SwitchingTheOfflineReminderOnSaysTheCloudsTextUntilC
     settle();
     EXPECT_TRUE(reminder->switchOn);
     EXPECT_TRUE(UITestDriver::findViewWithText(said)) << "stays until closed";
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel_tip")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Close"));
     ASSERT_TRUE(until([&] { return !UITestDriver::findViewWithText(said); }));
 
     reminder->switchValuedChanged(nullptr);
@@ -341,7 +341,7 @@ TEST_F(CameraSettingScreen, ARefusedRestartUncoversThePageTellsWhyAndStaysOnIt)
     settle();
     ASSERT_TRUE(UITestDriver::tapViewWithText("Confirm"));
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_alert_confirm"))) << "the refusal is told";
+    EXPECT_TRUE(UITestDriver::findViewWithText("OK")) << "the refusal is told";
     EXPECT_FALSE(coveredByLoading(page->view())) << "a failed restart takes the cover away";
     EXPECT_EQ(nav->viewControllers().back(), page) << "a failed restart stays on the settings";
 }
@@ -1073,9 +1073,9 @@ TEST_F(CameraSettingScreen, APictureThatCannotReachTheCloudSaysWhy)
         const char* told;
     };
     const Case cases[] = {
-        { "no picture to encode", kLamp, nullptr, "ipc_device_icon_unreadable" },
-        { "an empty picture", kLamp, std::make_shared<UIImage>(), "ipc_device_icon_unreadable" },
-        { "the camera left the home", "cam-no-longer-here", bandedPicture(40, 30), "ipc_device_icon_device_gone" },
+        { "no picture to encode", kLamp, nullptr, "The picture could not be read" },
+        { "an empty picture", kLamp, std::make_shared<UIImage>(), "The picture could not be read" },
+        { "the camera left the home", "cam-no-longer-here", bandedPicture(40, 30), "The camera is no longer in this home" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1088,7 +1088,7 @@ TEST_F(CameraSettingScreen, APictureThatCannotReachTheCloudSaysWhy)
         std::string icon = JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->iconUrl();
         info->uploadImage(c.picture);
         settle();
-        EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized(c.told));
+        EXPECT_EQ(JXProgressUtils::shownErrorText(), c.told);
         EXPECT_EQ(JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->iconUrl(), icon);
         nav->popViewControllerAnimated(false);
         settle();
@@ -1130,7 +1130,7 @@ TEST_F(CameraSettingScreen, AMemberSeesThePictureNameAndRoomWithoutArrowsAndATap
                 settle();
                 EXPECT_EQ(nav->viewControllers().back(), info) << "row " << i;
                 EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("select_from_album")) << "row " << i;
-                EXPECT_EQ(UITestDriver::findViewsWithText(jv_localized("rename_device")).size(), 1u) << "row " << i << ": the row, no rename alert";
+                EXPECT_EQ(UITestDriver::findViewsWithText("Name and icon").size(), 1u) << "row " << i << ": the row, no rename alert";
             }
         }
         nav->popViewControllerAnimated(false);
@@ -1212,7 +1212,7 @@ TEST_F(CameraSettingScreen, ASharedCamerasDetailNamesItsOwnerAsTheCloudKnowsThem
                 owner = r->rightText().value_or("");
         EXPECT_EQ(owner, c.owner);
         if (c.owner)
-            EXPECT_EQ(detail->datas()[0]->rowModels[0]->leftText(), jv_localized("pps_owner")) << "the owner stands first";
+            EXPECT_EQ(detail->datas()[0]->rowModels[0]->leftText(), "Owner") << "the owner stands first";
         nav->popViewControllerAnimated(false);
         settle();
     }

@@ -11,6 +11,7 @@
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tools/cloud/CloudCameraPoints.h"
+#include "tests/support/AppResources.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ struct BaseStationRow : ::testing::Test {
 
 TEST_F(BaseStationRow, AnOfflineChannelIsCoveredAndItsPlaybackAndSettingsAreInert)
 {
+    testsupport::ScopedAppTexts texts;
     auto cell = std::make_shared<JVIPCBaseStationSubDeviceTableViewCell>();
     cell->setFrame({ 0, 0, 375, JVIPCBaseStationSubDeviceTableViewCell::rowHeight(375) });
     std::vector<std::string> opened;
@@ -54,7 +56,7 @@ TEST_F(BaseStationRow, AnOfflineChannelIsCoveredAndItsPlaybackAndSettingsAreIner
     cell->setPlayBackBtnActionBlock([&](const auto& m) { opened.push_back("playback " + m->name()); });
     cell->setModel(channel(false, "sp", 80, "0"));
     EXPECT_FALSE(cell->offlineCoverImageView()->isHidden());
-    EXPECT_EQ(cell->connectStateLabel()->text(), jv_localized("ipc_bases_disconnected"));
+    EXPECT_EQ(cell->connectStateLabel()->text(), "Disconnected");
     EXPECT_FALSE(cell->playBackBtn()->isEnabled());
     // Not the station bar's playback: one name, one control.
     EXPECT_EQ(cell->playBackBtn()->accessibilityIdentifier(), "jarvo_ipc_station_channel_playback");
@@ -71,7 +73,7 @@ TEST_F(BaseStationRow, AnOfflineChannelIsCoveredAndItsPlaybackAndSettingsAreIner
     EXPECT_EQ(opened, std::vector<std::string> { "messages Yard gate" });
     EXPECT_FALSE(cell->offlineImageView()->isHidden());
     EXPECT_EQ(cell->offlineImageView()->superview(), cell->offlineCoverImageView()) << "the cover holds the offline picture";
-    EXPECT_EQ(cell->offlineLabel()->text(), jv_localized("ipc_bases_offline"));
+    EXPECT_EQ(cell->offlineLabel()->text(), "Offline");
     EXPECT_EQ(cell->offlineLabel()->superview(), cell->offlineCoverImageView());
 }
 
@@ -112,6 +114,7 @@ TEST_F(BaseStationRow, EachButtonsActionTellsItsOwnBlockTheChannel)
 
 TEST_F(BaseStationRow, TheBatteryAndTheRecordersChannelNumberFollowTheChannel)
 {
+    testsupport::ScopedAppTexts texts;
     struct Case {
         const char* category;
         int battery;
@@ -120,7 +123,7 @@ TEST_F(BaseStationRow, TheBatteryAndTheRecordersChannelNumberFollowTheChannel)
         const char* image;
         bool number;
     } cases[] = {
-        { "sp", 0, "0", "ipc_electric_power_charging", "jv_camera_battery_plug", false },
+        { "sp", 0, "0", "Charging", "jv_camera_battery_plug", false },
         { "sp", 100, "1", "100%", "jv_camera_battery_plug", false },
         { "nvr", 50, "0", "50%", "jv_camera_battery2", true },
     };
@@ -132,12 +135,12 @@ TEST_F(BaseStationRow, TheBatteryAndTheRecordersChannelNumberFollowTheChannel)
         cell->setModel(model);
         EXPECT_TRUE(cell->offlineCoverImageView()->isHidden());
         EXPECT_FALSE(cell->electricityLabel()->isHidden());
-        EXPECT_EQ(cell->electricityLabel()->text(), c.battery == 0 ? jv_localized(c.text) : c.text) << "a level of 0 is charging";
+        EXPECT_EQ(cell->electricityLabel()->text(), c.text) << "a level of 0 is charging";
         EXPECT_EQ(cell->electricityImageView()->accessibilityIdentifier(), c.image);
         // No picture kept yet: the preview names the channel, by number on a recorder.
         EXPECT_FALSE(cell->channelLabel()->isHidden());
         EXPECT_EQ(cell->channelLabel()->text(),
-            c.number ? jv_localized("ipc_nvr_channel") + " 3" : cell->deviceNameLabel()->text());
+            c.number ? std::string("Channel 3") : cell->deviceNameLabel()->text());
         // The name shows whole between the connection state and the battery.
         auto name = cell->deviceNameLabel();
         EXPECT_GE(name->frame().size.width, name->sizeThatFits({ 1000, 20 }).width) << name->text();

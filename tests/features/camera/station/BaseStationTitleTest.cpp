@@ -39,10 +39,10 @@ TEST_F(BaseStationTitle, TheNameKeepsClearOfTheSirenAndMorePictures)
             std::shared_ptr<UIButton> button;
             const char* says;
         };
-        for (const auto& [button, says] : { Item { siren, "ipc_siren_title" }, Item { more, "action_more" } }) {
+        for (const auto& [button, says] : { Item { siren, "Siren" }, Item { more, "More" } }) {
             EXPECT_TRUE(button->imageForState(UIControlStateNormal)) << says << ": a picture";
             EXPECT_TRUE(button->titleForState(UIControlStateNormal).value_or("").empty()) << says << ": no words on the bar";
-            EXPECT_EQ(UITestDriver::findViewWithAccessibilityLabel(jv_localized(says)), button) << says;
+            EXPECT_EQ(UITestDriver::findViewWithAccessibilityLabel(says), button) << says;
         }
         EXPECT_EQ(title->titleLabel()->text(), c.name);
         testsupport::expectTitleClearOfItems(*title, { back }, { siren, more }, c.cut);

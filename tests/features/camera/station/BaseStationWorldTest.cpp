@@ -67,7 +67,7 @@ TEST_F(BaseStationWorldTest, TheChannelsComeFromTheCloudInNodeOrder)
         auto cell = row(i);
         ASSERT_TRUE(cell) << i;
         EXPECT_EQ(cell->deviceNameLabel()->text(), expected[i].name);
-        EXPECT_EQ(cell->connectStateLabel()->text(), jv_localized("ipc_bases_connected"));
+        EXPECT_EQ(cell->connectStateLabel()->text(), "Connected");
         EXPECT_FALSE(cell->electricityLabel()->isHidden());
         EXPECT_EQ(cell->electricityLabel()->text(), expected[i].battery);
         EXPECT_EQ(cell->electricityImageView()->accessibilityIdentifier(), expected[i].image);
@@ -89,7 +89,7 @@ TEST_F(BaseStationWorldTest, TheChannelsComeFromTheCloudInNodeOrder)
     panel->deviceInfoUpdate(*station);
     settle();
     EXPECT_TRUE(panel->showsOfflineBanner());
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_bases_offline")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Offline"));
     EXPECT_FALSE(panel->addSubDeviceBtn()->isEnabled());
     EXPECT_EQ(panel->sirenItem()->status(), 2u);
 }
@@ -231,7 +231,7 @@ TEST_F(BaseStationWorldTest, ARefusedListSaysWhyAndKeepsWhatThePanelHad)
     // The user reads it and lets it go.
     ASSERT_TRUE(until([&] {
         settle();
-        return bool(UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")));
+        return bool(UITestDriver::tapViewWithText("OK"));
     }, 5));
     ASSERT_TRUE(until([&] {
         settle();
@@ -303,7 +303,7 @@ TEST_F(BaseStationWorldTest, TheBottomBarPlaysEveryChannelInTheGrid)
         }
         return true;
     })) << "the rows show the channels' pictures";
-    EXPECT_EQ(row(0)->preViewImageView()->accessibilityLabel(), jv_localized("ipc_bases_last_picture"));
+    EXPECT_EQ(row(0)->preViewImageView()->accessibilityLabel(), "Last picture");
 }
 
 TEST_F(BaseStationWorldTest, TheCloudDiskFollowsThePlanAndItsChannelLimit)
@@ -313,7 +313,7 @@ TEST_F(BaseStationWorldTest, TheCloudDiskFollowsThePlanAndItsChannelLimit)
     ASSERT_TRUE(settings && *settings);
     nav->pushViewController(*settings, false);
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_clouddisk_entry")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Cloud disk"));
     ASSERT_TRUE(until([&] { return nav->topViewController() != *settings; }, 10));
     auto page = std::dynamic_pointer_cast<JVIPCBaseStationCloudDiskViewController>(nav->topViewController());
     ASSERT_TRUE(page);
@@ -331,7 +331,7 @@ TEST_F(BaseStationWorldTest, TheCloudDiskFollowsThePlanAndItsChannelLimit)
     // Never bought, then expired: the full-page state with its button.
     EXPECT_FALSE(page->stateView()->isHidden());
     EXPECT_EQ(page->stateView()->serviceState(), 0);
-    EXPECT_EQ(page->stateView()->button()->currentTitle(), jv_localized("ipc_cloud_subscribe_now"));
+    EXPECT_EQ(page->stateView()->button()->currentTitle(), "Subscribe");
     constexpr std::int64_t kGB = 1024LL * 1024 * 1024;
     auto plan = [&](const char* status, Value open) {
         ASSERT_TRUE(CloudCloudDiskCalls::putPlan(cloud.store(), kStation,
@@ -341,7 +341,7 @@ TEST_F(BaseStationWorldTest, TheCloudDiskFollowsThePlanAndItsChannelLimit)
     plan("nonactivated", Value::array());
     ASSERT_TRUE(reopen());
     EXPECT_EQ(page->stateView()->serviceState(), 1);
-    EXPECT_EQ(page->stateView()->button()->currentTitle(), jv_localized("ipc_cstorage_button_renew"));
+    EXPECT_EQ(page->stateView()->button()->currentTitle(), "Renew");
 
     // Active, channel 1 on: the space, the end date and one switch per channel.
     plan("activated", Value::array({ "1" }));
@@ -367,9 +367,9 @@ TEST_F(BaseStationWorldTest, TheCloudDiskFollowsThePlanAndItsChannelLimit)
     ASSERT_TRUE(loaded());
     settle();
     EXPECT_FALSE(second->switchOn);
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_cloud_disk_limit_ch")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Your plan records no more channels. Switch another channel off first."));
     // The alert takes a tap once it has come in.
-    ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(jv_localized("Confirm"))); }, 10));
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText("Confirm")); }, 10));
     settle();
     // Channel 1 off, then 2 on: both taken by the cloud.
     page->nodeModelSwitchAction(*first);
@@ -499,8 +499,8 @@ TEST_F(BaseStationWorldTest, TheCloudDiskServicePageShowsThePlanAndLeadsToTheSho
     std::string end = JVCloudDiskRules::dateOf(Value(kEnd));
     ASSERT_FALSE(end.empty());
     // The capacity row's legend and the bar's outer ends, rounded once the row settled.
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_cloud_disk_unused")));
-    auto used = UITestDriver::findViewWithText(jv_localized("ipc_cloud_disk_used"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Free"));
+    auto used = UITestDriver::findViewWithText("Used");
     ASSERT_TRUE(used);
     auto cell = std::dynamic_pointer_cast<JVCloudDiskStorageTableViewCell>(used->superview() ? used->superview()->superview() : nullptr);
     ASSERT_TRUE(cell);
@@ -818,11 +818,11 @@ TEST_F(BaseStationWorldTest, TheStationsPartnerServicesStandRightAfterItsInforma
     ASSERT_TRUE(page);
     ASSERT_TRUE(until([&] { return page->datas().size() > 1 && !page->datas()[1]->rowModels.empty()
                                 && page->datas()[1]->rowModels[0]->reuseIdentifier() == "thirdParty"; }, 10));
-    EXPECT_EQ(page->datas()[1]->headerTitle().value_or(""), jv_localized("ipc_settings_page_third_party_control_txt"));
+    EXPECT_EQ(page->datas()[1]->headerTitle().value_or(""), "Works with");
     Value services = page->datas()[1]->rowModels[0]->extData()["datas"];
     ASSERT_EQ(services.arrayValue().size(), 1u) << "the service whose bit the station lacks is left out";
     EXPECT_EQ(services[0]["attributeKey"].stringValue(), "ECHO_SUPPORT");
-    EXPECT_EQ(page->datas()[2]->rowModels[0]->leftText().value_or(""), jv_localized("ipc_basic_status_indicator"))
+    EXPECT_EQ(page->datas()[2]->rowModels[0]->leftText().value_or(""), "Status light")
         << "the partners come before the status light";
 }
 
@@ -863,7 +863,7 @@ TEST_F(BaseStationWorldTest, TheHeadFollowsARenameAndARoomChangeOfThisStationOnl
         Value::dict({ { "devId", cameras.front().devId } }));
     EXPECT_EQ(room(), "") << "another device's move changes nothing";
     center.post(JarvoSmartCameraSettingViewController::kRoomChangedNotification, nullptr, Value::dict({ { "devId", kStation } }));
-    EXPECT_EQ(room(), jv_localized("room_title") + "\uFF1A" + "Barn");
+    EXPECT_EQ(room(), "Room\uFF1ABarn");
     settle();
     EXPECT_TRUE(UITestDriver::findViewWithText(room()));
 }
@@ -889,7 +889,7 @@ TEST_F(BaseStationWorldTest, TheSirenSoundsAfterAskingAndStopsWithoutAsking)
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(jv_localized("ipc_alert_siren_dialog")) != nullptr; }));
     ASSERT_TRUE(until([&] {
         settle();
-        return bool(UITestDriver::tapViewWithText(jv_localized("cancel")));
+        return bool(UITestDriver::tapViewWithText("Cancel"));
     }));
     settle();
     EXPECT_FALSE(sounding());
@@ -898,7 +898,7 @@ TEST_F(BaseStationWorldTest, TheSirenSoundsAfterAskingAndStopsWithoutAsking)
     ASSERT_TRUE(tapSiren());
     ASSERT_TRUE(until([&] {
         settle();
-        return bool(UITestDriver::tapViewWithText(jv_localized("Confirm")));
+        return bool(UITestDriver::tapViewWithText("Confirm"));
     }));
     ASSERT_TRUE(until([&] { return sounding(); })) << "the station was told to sound";
     ASSERT_TRUE(until([&] {

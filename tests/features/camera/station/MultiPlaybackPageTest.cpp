@@ -100,13 +100,13 @@ TEST_F(MultiPlaybackPage, AnEmptyStationShowsFourEmptyBarsAndItsControlsDoNothin
 TEST_F(MultiPlaybackPage, ChannelsThatCannotJoinSayWhyAndAreNeverAsked)
 {
     open({ { "old", true, 1 }, { "bare", true, 0 }, { "off", false }, { "sleepy", true, 2, true } });
-    const char* keys[] = { "ipc_multi_view_not_compatiable", "ipc_multi_view_not_compatiable", "title_device_offline",
-        "ipc_errmsg_device_sleep_tip" };
+    const char* shown[] = { "This camera cannot play back with the other channels",
+        "This camera cannot play back with the other channels", "The device is offline", "The camera is in privacy mode" };
     for (long i = 0; i < 4; ++i) {
         auto status = page->playViewAtIndex(i)->statusView();
         EXPECT_FALSE(status->isHidden()) << i;
         EXPECT_EQ(status->status(), JVCameraStatusViewStatusError) << i;
-        EXPECT_EQ(statusText(i), jv_localized(keys[i])) << i;
+        EXPECT_EQ(statusText(i), shown[i]) << i;
         EXPECT_TRUE(page->timeslicesOf(page->deviceList()[std::size_t(i)]->devId()).isNil()) << i << " never listed";
     }
     EXPECT_TRUE(fetched.empty()) << "no channel connects";
@@ -128,7 +128,7 @@ TEST_F(MultiPlaybackPage, FiveChannelsTakeTwoPagesAndADoubleTapSwapsFourAndOne)
     EXPECT_EQ(page->currentPage(), 1u);
     EXPECT_EQ(page->visibleRange(), (JVMultiPlaybackRules::Range { 4, 1 }));
     EXPECT_EQ(page->selectedIndex(), 4u);
-    EXPECT_EQ(statusText(4), jv_localized("title_device_offline")) << "the page's channel is tried";
+    EXPECT_EQ(statusText(4), "The device is offline") << "the page's channel is tried";
     auto bar0 = page->cameraMultiTimeLineView_dataForTimeLineAtIndex(*page->timeLineView(), 0);
     EXPECT_FALSE(bar0) << "bar 0 is channel 4's, which has no list";
 

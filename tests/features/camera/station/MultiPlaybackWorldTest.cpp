@@ -109,7 +109,7 @@ protected:
         }));
         ASSERT_NO_FATAL_FAILURE(settleLive());
         ASSERT_TRUE(panel->playbackBtn());
-        EXPECT_EQ(panel->playbackBtn()->titleForState(UIControlStateNormal), jv_localized("ipc_basic_playback"));
+        EXPECT_EQ(panel->playbackBtn()->titleForState(UIControlStateNormal), "Playback");
         ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_station_playback"));
         ASSERT_NO_FATAL_FAILURE(settleLive());
         page = std::dynamic_pointer_cast<JVCameraMultiPlaybackViewController>(nav->topViewController());
@@ -550,7 +550,7 @@ TEST_F(MultiPlaybackWorld, SnapshotAndRecordAskForPhotoAccessFirst)
             }
             EXPECT_EQ(bool(UITestDriver::findViewWithText(tip)), c.tip);
             if (c.tip) {
-                ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("action_cancel")));
+                ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
                 ASSERT_TRUE(live([&] { return !UITestDriver::findViewWithText(tip) && testsupport::animationsEnded(); }));
             }
         }
@@ -608,7 +608,7 @@ TEST_F(MultiPlaybackWorld, ASilentStationOffersARetryThatPlaysOnAtTheClocksTime)
         return !status->isHidden() && status->status() == JVCameraStatusViewStatusFailed;
     };
     ASSERT_TRUE(live([&] { return failed(0) && failed(1); })) << "the silence ends both links";
-    EXPECT_EQ(page->playViewAtIndex(0)->statusView()->textLabel()->text(), jv_localized("ipc_errmsg_stream_connectfail"));
+    EXPECT_EQ(page->playViewAtIndex(0)->statusView()->textLabel()->text(), "The camera could not be reached");
     EXPECT_EQ(page->timeslicesOf(page->deviceList()[0]->devId()).count(), 3u) << "the day's periods stay";
 
     ASSERT_FALSE(camsim->control(kStation, Value::dict({ { "reconnect", true } })).isNil());

@@ -142,7 +142,7 @@ TEST_F(BetaInvitationTest, TheCloudsBetaIsOfferedOnTheThirdCheckAndDeclined)
     EXPECT_FALSE(declined());
     clock->advance(0.6); // the alert's entrance
     NSRunLoop::runUntilIdle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
     clock->advance(0.6);
     NSRunLoop::runUntilIdle();
     EXPECT_TRUE(declined()) << "declining starts the pause";

@@ -266,11 +266,11 @@ TEST_F(NetDiagnoScreenTest, CopyAndShareTheLog)
     auto sheet = std::dynamic_pointer_cast<UIAlertController>(nav->presentedViewController());
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->preferredStyle(), UIAlertControllerStyle::ActionSheet);
-    EXPECT_NE(UITestDriver::findViewWithText(jv_localized("action_upload_log_choose")), nullptr);
+    EXPECT_NE(UITestDriver::findViewWithText("What to do with the log"), nullptr);
     ASSERT_EQ(sheet->actions().size(), 3u);
     EXPECT_EQ(sheet->actions()[2]->style(), UIAlertActionStyle::Cancel);
     UIPasteboard::generalPasteboard().setString(std::nullopt);
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("action_copy_log")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Copy log"));
     settle(3);
     EXPECT_EQ(UIPasteboard::generalPasteboard().string(), log);
 
@@ -278,7 +278,7 @@ TEST_F(NetDiagnoScreenTest, CopyAndShareTheLog)
     for (int share = 0; share < 2; ++share) {
         ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("netdiag_upload")) << UITestDriver::viewDump();
         settle();
-        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("action_share_log")));
+        ASSERT_TRUE(UITestDriver::tapViewWithText("Share log"));
         settle();
         std::ifstream file(JVNetworkDiagnoViewController::logFilePath());
         std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -308,7 +308,7 @@ TEST_F(NetDiagnoScreenTest, TheNetworkAlertsHelpLeadsToTheDiagnosis)
     JVNetworkHelpLaunchTask().start();
     JXProgressUtils::showError(NSError("JarvoSmartErrorDomain", kJXProgressNetworkErrorCode, "The network is unavailable"));
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Help")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Help"));
     settle();
     auto page = std::dynamic_pointer_cast<JVCheckNetworkViewController>(nav->topViewController());
     ASSERT_NE(page, nullptr);

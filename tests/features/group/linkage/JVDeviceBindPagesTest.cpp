@@ -232,7 +232,7 @@ TEST_F(DeviceBindPagesTest, MembersAreDimmedAndThePageKeepsItsLimits)
     // Four keys: adding only says so.
     group->addDeviceAction();
     settle();
-    EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized("jv_device_bind_max_device_count_error"));
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "A group links at most 4 keys");
     EXPECT_EQ(nav->topViewController(), group);
 
     // Removing one keeps the group with three; the chooser then dims them.

@@ -98,7 +98,7 @@ TEST_F(DeviceSyncListTest, TheLinkRowOpensTheListAndTheChooserLinksPickedDevices
     EXPECT_TRUE(list->linked().empty());
     EXPECT_EQ(list->mainDevId(), linkageapp::kHall);
     // The empty list shows its picture above the tip.
-    auto tip = UITestDriver::findViewWithText(jv_localized("link_empty_tip"));
+    auto tip = UITestDriver::findViewWithText("No linked device yet. Linked devices keep their data points in step with this one.");
     ASSERT_TRUE(tip);
     std::shared_ptr<UIImageView> emptyPicture;
     for (const auto& sibling : tip->superview()->subviews())
@@ -180,7 +180,7 @@ TEST_F(DeviceSyncListTest, AFailedFirstLoadShowsTheEmptyStateAndTheNextShowingLo
     auto empty = std::dynamic_pointer_cast<JVDeviceSyncListEmptyCell>(
         table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
     ASSERT_TRUE(empty) << "the empty state, not a blank table";
-    EXPECT_EQ(empty->tipLabel()->attributedText().string(), jv_localized("link_empty_tip"));
+    EXPECT_EQ(empty->tipLabel()->attributedText().string(), "No linked device yet. Linked devices keep their data points in step with this one.");
     EXPECT_DOUBLE_EQ(empty->bounds().size.height, table->bounds().size.height);
     EXPECT_FALSE(table->isScrollEnabled());
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("dev_main"))) << "no headers while empty";
@@ -206,7 +206,7 @@ TEST_F(DeviceSyncListTest, AFailedFirstLoadShowsTheEmptyStateAndTheNextShowingLo
     EXPECT_EQ(main->selectionStyle(), UITableViewCellSelectionStyle::None);
     auto header = std::dynamic_pointer_cast<JVDeviceSyncListHeaderView>(table->headerViewForSection(1));
     ASSERT_TRUE(header);
-    EXPECT_EQ(header->headerTitle(), jv_localized("dev_link"));
+    EXPECT_EQ(header->headerTitle(), "Linked devices");
 
     // A failed later load keeps the links it showed.
     cloud->injectFault(CloudFault::serverError("jarvo.m.linkage.dev.sync.query", "SYSTEM_ERROR", "storage is down"));

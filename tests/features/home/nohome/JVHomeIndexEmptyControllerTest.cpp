@@ -10,6 +10,7 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "tests/features/home/HomeScreenCloudFixture.h"
+#include "tests/support/AppResources.h"
 
 namespace {
 
@@ -149,8 +150,9 @@ TEST_F(NoHomeTest, ADeclinedInvitationGoesAndNoHomeIsMadeForIt)
 
 TEST(JVHomeEmptyEntity, OnlyAdministratorsGetTheAddButton)
 {
+    testsupport::ScopedAppTexts texts;
     EXPECT_EQ(JVHomeEmptyEntity::forRole(2)->type, 0u);
-    EXPECT_EQ(JVHomeEmptyEntity::forRole(1)->buttonTitle, jv_localized("home_add_device"));
+    EXPECT_EQ(JVHomeEmptyEntity::forRole(1)->buttonTitle, "Add device");
     for (std::int64_t role : { 0, -1 })
         EXPECT_EQ(JVHomeEmptyEntity::forRole(role)->type, JVHomeEmptyEntity::kNoButton) << role;
 }

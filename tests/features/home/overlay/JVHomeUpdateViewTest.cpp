@@ -67,12 +67,12 @@ struct UpdateViewTest : alert_test::AlertTest {
 
 TEST_F(UpdateViewTest, EachStateShowsItsTextsAndWaysOut)
 {
-    EXPECT_EQ(texts(), (std::vector<std::string> { jv_localized("data_updating"), jv_localized("update_data_wait") }));
+    EXPECT_EQ(texts(), (std::vector<std::string> { "Updating your data", "This takes a moment, please wait." }));
     overlay->showUpdatedView(JVHomeUpdateView::Finished);
-    EXPECT_EQ(texts(), (std::vector<std::string> { jv_localized("update_data_finish"), jv_localized("account_update_finish"),
-                           jv_localized("cancel_tip") }));
+    EXPECT_EQ(texts(), (std::vector<std::string> { "Done", "Your account data has been updated.",
+                           "Close" }));
     overlay->showUpdatedView(JVHomeUpdateView::Failed);
-    EXPECT_EQ(texts(), (std::vector<std::string> { jv_localized("update_failure"), jv_localized("reload"), jv_localized("logout") }));
+    EXPECT_EQ(texts(), (std::vector<std::string> { "The update failed", "Reload", "Log out" }));
     overlay->showUpdatedView(3);
     EXPECT_TRUE(overlay->subviews().empty());
 }
@@ -103,7 +103,7 @@ TEST_F(UpdateViewTest, ReloadShowsUpdatingAtOnceAndRetriesTwoSecondsLater)
     overlay->setReUpdateBlock([&] { retries++; });
     overlay->showUpdatedView(JVHomeUpdateView::Failed);
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("reload")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Reload"));
     EXPECT_EQ(overlay->type(), JVHomeUpdateView::Updating);
     clock->advance(1.9);
     NSRunLoop::runUntilIdle();
@@ -118,12 +118,12 @@ TEST_F(UpdateViewTest, TheOverlayGoesOnlyOnceTheSignOutHappened)
     overlay->showUpdatedView(JVHomeUpdateView::Failed);
     settle();
     login->succeed = false;
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("logout")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Log out"));
     EXPECT_EQ(login->calls, 1);
     EXPECT_TRUE(overlay->superview()) << "a failed sign-out keeps the overlay and its ways out";
 
     login->succeed = true;
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("logout")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Log out"));
     EXPECT_EQ(login->calls, 2);
     EXPECT_FALSE(overlay->superview());
 }
@@ -132,7 +132,7 @@ TEST_F(UpdateViewTest, TheLogoutButtonKeepsClearOfTheBottomInset)
 {
     UIScreen::mainScreen()->setSafeAreaInsets({ 44, 0, 34, 0 });
     overlay->showUpdatedView(JVHomeUpdateView::Failed);
-    auto logout = UITestDriver::findViewWithText(jv_localized("logout"));
+    auto logout = UITestDriver::findViewWithText("Log out");
     ASSERT_TRUE(logout);
     EXPECT_DOUBLE_EQ(overlay->bounds().size.height - logout->frame().origin.y, 89);
 }

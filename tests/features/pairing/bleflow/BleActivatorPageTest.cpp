@@ -55,11 +55,11 @@ TEST_F(BleActivatorPageTest, FromTheGuideADeviceIsNamedOnceAddedOnceAndLeavesThe
     addNode("klvpage0001", "base");
     auto page = openFromGuide();
     ASSERT_TRUE(page);
-    EXPECT_TRUE(shows(jv_localized("bluetooth_scanningdevice")));
+    EXPECT_TRUE(shows("Looking for Bluetooth devices"));
     EXPECT_FALSE(shows(jv_localized("bluetooth_beadded"))) << "no header over an empty list";
     ASSERT_TRUE(waitFor([&] { return showsId("ble_activator_add_klvpage0001"); }));
     EXPECT_TRUE(shows("BLE sensor")) << "the cloud's product name";
-    EXPECT_TRUE(shows(jv_localized("bluetooth_beadded")));
+    EXPECT_TRUE(shows("Devices to add"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "ble_page_devices"));
     std::size_t asked = lookups();
     EXPECT_EQ(asked, 1u);
@@ -74,7 +74,7 @@ TEST_F(BleActivatorPageTest, FromTheGuideADeviceIsNamedOnceAddedOnceAndLeavesThe
     ASSERT_TRUE(tapId("ble_activator_add_klvpage0001"));
     EXPECT_TRUE(page->isPairing());
     (void)tapId("ble_activator_row_klvpage0001"); // a second tap while pairing
-    ASSERT_TRUE(waitFor([&] { return shows(jv_localized("bluetooth_on_ok")); }, 60));
+    ASSERT_TRUE(waitFor([&] { return shows("Device added"); }, 60));
     settleLonger(10);
     // The row leaves through the page's own queue.
     ASSERT_TRUE(testsupport::settleWork());
@@ -118,12 +118,12 @@ TEST_F(BleActivatorPageTest, AnAlreadyBoundDeviceGoesToTheResultPageAndItsDoneBa
     EXPECT_TRUE(refused.devId.empty());
     EXPECT_TRUE(showsId("activator_result_badge_error_" + refused.devId));
     EXPECT_FALSE(showsId("activator_result_rename_" + refused.devId));
-    EXPECT_TRUE(shows(jv_localized("group_device_add_fail")));
+    EXPECT_TRUE(shows("Not added"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "result_header_refused"));
     PairingRecordingFeedback::install();
     ASSERT_TRUE(tapId("activator_result_failure_" + refused.devId));
     EXPECT_TRUE(PairingRecordingFeedback::opened().empty());
-    EXPECT_TRUE(waitFor([&] { return shows(jv_localized("jv_config_id_not_found")); }, 5));
+    EXPECT_TRUE(waitFor([&] { return shows("This device has no id to report about"); }, 5));
     ASSERT_TRUE(tap(jv_localized("jv_alert_confirm")));
     ASSERT_TRUE(tapId("succeed_confirm"));
     ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
@@ -166,14 +166,14 @@ TEST_F(BleActivatorPageTest, BluetoothOffShowsTheTipsAndAPairingFailsOnceWithIts
     auto card = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("ble_activator_tips_card"));
     ASSERT_TRUE(card && card->image());
     EXPECT_EQ(card->image(), UIImage::imageNamed(JVBLETipsView::cardPicture()));
-    EXPECT_EQ(card->accessibilityLabel(), jv_localized("bluetooth_off_tip")) << "a screen reader reads the card's advice";
+    EXPECT_EQ(card->accessibilityLabel(), "Bluetooth is off. Turn it on to find devices nearby.") << "a screen reader reads the card's advice";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "ble_page_off"));
     ASSERT_TRUE(tapId("ble_activator_tips_close"));
     settle(1);
     EXPECT_FALSE(page->bleTipsView()->isShowing());
 
     ASSERT_TRUE(tapId("ble_activator_add_klvpage0003"));
-    ASSERT_TRUE(waitFor([&] { return shows(jv_localized("bluetooth_on_failure")); }, 20));
+    ASSERT_TRUE(waitFor([&] { return shows("The device was not added"); }, 20));
     EXPECT_FALSE(page->isPairing());
     EXPECT_FALSE(cloudDeviceOf("klvpage0003"));
     ASSERT_TRUE(tap(jv_localized("Confirm")));

@@ -86,7 +86,7 @@ TEST_F(BleFlowNearbyBack, LeavingTheRadarStopsEveryTechnologyOnTheAirAndTheWifiA
     std::string bulbId = CloudPairingCalls::deviceIdFor("nearbyback1");
 
     rootPage()->jv_naviBackItemAction(nullptr);
-    ASSERT_TRUE(waitFor([&] { return shows(jv_localized("config_nearby_back_alert_title")); }, 5)) << "found devices: back asks";
+    ASSERT_TRUE(waitFor([&] { return shows("Devices were found nearby. Stop searching and leave?"); }, 5)) << "found devices: back asks";
     ASSERT_TRUE(tap(jv_localized("config_nearby_back_alert_yes")));
     settle(3);
     EXPECT_EQ(nav->topViewController(), root) << "the page is gone";

@@ -155,7 +155,7 @@ TEST_F(BleFlowNearbyTest, TheScanPromptForADeviceOnTheAirGoesAwayOnCancelForGood
     manager->startScanVCName(home->className(), [&] { ++completed; });
     ASSERT_TRUE(waitFor([&] { return manager->dialogShowing(); }, 30));
     settle();
-    ASSERT_TRUE(shows(jv_localized("jv_nearby_found_title")));
+    ASSERT_TRUE(shows("New device nearby"));
     ASSERT_TRUE(tap(jv_localized("action_cancel")));
     settleLonger(5);
     EXPECT_EQ(completed, 1);

@@ -109,7 +109,7 @@ TEST_F(BleFlowTest, ASinglePointDeviceIsAddedOrRefusedThroughTheFlowOnce)
         ASSERT_TRUE(cell);
         auto bind = cell->activeButton();
         EXPECT_EQ(bind->accessibilityIdentifier(), "bluetooth_devices_add");
-        EXPECT_EQ(bind->titleForState(UIControlStateNormal), std::optional<std::string>(jv_localized("jv_ble_bind")));
+        EXPECT_EQ(bind->titleForState(UIControlStateNormal), std::optional<std::string>("Add"));
         EXPECT_EQ(bind->titleLabel()->text(), "Add");
         EXPECT_TRUE(bind->titleLabel()->font()->isBold());
         EXPECT_TRUE(cell->itemModel().canBind) << "a row shown can be bound";
@@ -191,7 +191,7 @@ TEST_F(BleFlowTest, ABleWifiDeviceAsksForTheWifiFirstAndEndsOnceOnItsErrorOrTheC
             EXPECT_GE(took, JVAActivatorSearchDeviceView::kCountdown - 0.01) << "the kit's 1512 showed nothing";
         else
             EXPECT_LT(took, 60) << "the device's word ends the run";
-        EXPECT_TRUE(shows(jv_localized("config_failure_title"))) << "under the failure picture";
+        EXPECT_TRUE(shows("The device could not join the Wi-Fi")) << "under the failure picture";
         EXPECT_TRUE(showsId("activator_bt_failure_icon"));
         EXPECT_FALSE(shows(jv_localized("jv_bt_failure_title")));
         EXPECT_EQ(flow->currentStep(), JVAViewTypeSearchDevice) << "nothing was added";
@@ -232,7 +232,7 @@ TEST_F(BleFlowTest, NothingFoundAsksToSearchAgainAfter90SecondsOrLeaves)
         NSRunLoop::runUntilIdle();
         EXPECT_FALSE(shows(jv_localized("jv_mesh_ble_discover_noconnect")));
         settle(1.5);
-        ASSERT_TRUE(shows(jv_localized("jv_mesh_ble_discover_noconnect")));
+        ASSERT_TRUE(shows("No device found. Make sure it is powered on and close by."));
         EXPECT_FALSE(flow->scanDeviceView()->isCounting());
         if (round == 0) {
             ASSERT_TRUE(tap(jv_localized("jv_mesh_ble_rescan")));
@@ -385,7 +385,7 @@ TEST_F(BleFlowTest, TheFoundListsRowsShowTheirDevicesPicture)
 {
     auto list = JVAActivatorScanAddDeviceView::make();
     list->setFrame(CGRect::make(0, 0, 375, 600));
-    EXPECT_EQ(list->titleLabel()->text(), jv_localized("device_select_for_add"));
+    EXPECT_EQ(list->titleLabel()->text(), "Choose the device to add");
     auto found = bleFlowEntry(4, "p1", "Lamp p1");
     found->iconUrl = "https://pictures.kalvor.test/found.png";
     auto recorded = bleFlowEntry(4, "p2", "Lamp p2");

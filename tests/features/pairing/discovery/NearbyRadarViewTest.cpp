@@ -173,7 +173,7 @@ TEST_F(NearbyRadarView, TheManualHintSlidesInAboveTheWifiButtonAndOutByItsClose)
     EXPECT_DOUBLE_EQ(tips->frame().maxY(), radar->wifiSearchBtn()->frame().origin.y - 6);
     EXPECT_DOUBLE_EQ(tips->frame().size.width, 320);
     std::string text = tips->contentLabel()->text();
-    EXPECT_EQ(text, jv_localized("jv_activator_ezSearch_tips") + jv_localized("jv_activator_ezSearch_devices"));
+    EXPECT_EQ(text, "Nothing found yet? Enter your Wi-Fi so devices can join it, or see which devices need it");
     tips->closeBtnClick();
     advance(0.6);
     EXPECT_FALSE(radar->manualTipsShowing());

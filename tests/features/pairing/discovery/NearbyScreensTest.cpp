@@ -214,13 +214,13 @@ TEST_F(NearbyScreens, BackFromTheRadarAsksThenStopsEverySearchAndLeavesNoDeviceB
     auto engine = radar->addDevicesContext()->activatorService();
     // With a device found, back asks; staying keeps the page.
     radar->jv_naviBackItemAction(nullptr);
-    ASSERT_TRUE(until([&] { return shows(jv_localized("config_nearby_back_alert_title")); }, 5));
+    ASSERT_TRUE(until([&] { return shows("Devices were found nearby. Stop searching and leave?"); }, 5));
     ASSERT_TRUE(tap(jv_localized("config_nearby_back_alert_no")));
     settle();
     EXPECT_EQ(nav->topViewController(), radar);
     EXPECT_EQ(radar->badgeCount(), 1u);
     radar->jv_naviBackItemAction(nullptr);
-    ASSERT_TRUE(until([&] { return shows(jv_localized("config_nearby_back_alert_yes")); }, 5));
+    ASSERT_TRUE(until([&] { return shows("Leave"); }, 5));
     ASSERT_TRUE(tap(jv_localized("config_nearby_back_alert_yes")));
     settle(3);
     EXPECT_NE(nav->topViewController(), radar) << "the page is gone";
@@ -321,7 +321,7 @@ TEST_F(NearbyScreens, ARefusedDeviceIsShownAsARefusal)
     EXPECT_FALSE(showsId("nearby_add_added_mark_jvtaken01"));
     auto reason = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("nearby_add_refused_jvtaken01"));
     ASSERT_TRUE(reason);
-    EXPECT_EQ(reason->text(), "Bound to another account" + jv_localized("config_activator_fail") + jv_localized("config_fail_feedback"));
+    EXPECT_EQ(reason->text(), "Bound to another account, so it could not be added. Tell us about it");
     PairingRecordingFeedback::install();
     ASSERT_TRUE(tapId("nearby_add_feedback_jvtaken01")) << "the link over the text";
     EXPECT_EQ(PairingRecordingFeedback::opened(), std::vector<std::string> { "jvtaken01:8|1" }) << "the device's thread";
@@ -586,7 +586,7 @@ TEST_F(NearbyScreens, TheProgressCardFillsOver100Seconds)
     EXPECT_NEAR(mask->searchDeviceView()->progress(), 0.5, 0.01);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(showsId("nearby_progress_step_icon_" + std::to_string(i))) << "each stage has its mark";
-    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityLabel(jv_localized("cancel"))) << "the cancel picture is named";
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityLabel("Cancel")) << "the cancel picture is named";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "progress_card"));
     clock->advance(51);
     settle(0.1);
@@ -868,7 +868,7 @@ TEST_F(NearbyScreens, TheSubDeviceRadarSearchesOneGatewayFor600Seconds)
     }
     settle();
     EXPECT_TRUE(shows("Sub-devices found: 3")) << "the count fills the format";
-    EXPECT_TRUE(shows(jv_localized("done")));
+    EXPECT_TRUE(shows("Done"));
     ASSERT_TRUE(tapId("nearby_next"));
     settle();
     EXPECT_TRUE(showsId("nearby_add_name_jvsub1"));
@@ -960,7 +960,7 @@ TEST_F(NearbyRadarHelp, TheHelpLineStopsTheSearchAndOpensThePairingMethodPage)
 {
     openRadar();
     ASSERT_TRUE(radar->helpLineShowing());
-    ASSERT_TRUE(shows(jv_localized("jv_activator_scan_device_help")));
+    ASSERT_TRUE(shows("Can't find your device? See how to pair it"));
     clock->advance(2);
     settle(0.1);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "radar_scanning"));
@@ -1433,7 +1433,7 @@ TEST_F(NearbyScreens, TheSubDeviceSearchRouteOpensTheRadarOfAHomeGatewayForAdmin
         if (page) {
             EXPECT_EQ(page->activatorConfig().gwDevId, c.gwId);
         }
-        EXPECT_EQ(shows(jv_localized("jv_member_not_operate")), c.handled && !c.opens) << UITestDriver::viewDump();
+        EXPECT_EQ(shows("Only administrators can do this"), c.handled && !c.opens) << UITestDriver::viewDump();
         if (page)
             page->searchStop(true);
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);

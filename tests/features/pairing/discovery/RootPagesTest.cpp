@@ -122,8 +122,8 @@ TEST_F(RootPages, TheRootPageOpensOnItsSectionAndTheRadarSearchesOnlyWhileItIsSh
         EXPECT_EQ(page->searchPage()->isShow(), c.shown == 1);
         EXPECT_EQ(JVADiscoveryManager::sharedInstance()->rootVCShowDialog(), c.shown == 0)
             << "the discovery dialog only over the browser";
-        EXPECT_TRUE(shows(jv_localized("manual_add_device_mode")));
-        EXPECT_TRUE(shows(jv_localized("auto_discover_device")));
+        EXPECT_TRUE(shows("Add manually"));
+        EXPECT_TRUE(shows("Auto scan"));
         if (c.shown == 1)
             EXPECT_TRUE(until([&] { return searching(); }, 20, 0.5));
         else
@@ -191,7 +191,7 @@ TEST_F(RootPages, BackWithADeviceFoundAsksThenStopsEverythingAndLeavesNoDeviceBo
     for (const char* answer : { "config_nearby_back_alert_no", "config_nearby_back_alert_yes" }) {
         SCOPED_TRACE(answer);
         page->jv_naviBackItemAction(nullptr);
-        ASSERT_TRUE(until([&] { return shows(jv_localized("config_nearby_back_alert_title")); }, 5));
+        ASSERT_TRUE(until([&] { return shows("Devices were found nearby. Stop searching and leave?"); }, 5));
         ASSERT_TRUE(tap(jv_localized(answer)));
         settle(3);
         if (std::string(answer) == "config_nearby_back_alert_no") {
@@ -229,7 +229,7 @@ TEST_F(RootPages, ABrandWithoutScanningHasTheBrowserAlone)
         ASSERT_TRUE(openSection(section));
         auto page = rootPage();
         EXPECT_EQ(page->pageCount(), 1u);
-        EXPECT_EQ(page->segment()->titles(), std::vector<std::string> { jv_localized("home_add_device") });
+        EXPECT_EQ(page->segment()->titles(), std::vector<std::string> { "Add device" });
         EXPECT_EQ(page->segment()->indicatorStyle, 1u) << "no line under a single title";
         EXPECT_FALSE(shows(jv_localized("auto_discover_device")));
         page->selectSection(1);

@@ -110,16 +110,16 @@ TEST_F(TimerSetTest, TheColumnsAreLabelledByWhatTheyCount)
         std::vector<std::string> units;
     };
     const Case cases[] = {
-        { 5400, 1, { "scene_time_unit_hour", "scene_time_unit_minute", "scene_time_unit_second" } },
-        { 90, 1, { "scene_time_unit_minute", "scene_time_unit_second" } },
-        { 7200, 0, { "scene_time_unit_hour", "scene_time_unit_minute" } },
-        { 600, 0, { "scene_time_unit_minute", "scene_time_unit_second" } },
+        { 5400, 1, { "h", "min", "s" } },
+        { 90, 1, { "min", "s" } },
+        { 7200, 0, { "h", "min" } },
+        { 600, 0, { "min", "s" } },
     };
     for (const auto& c : cases) {
         auto view = wheel(countdown(c.maximum, c.type));
         ASSERT_EQ(view->components(), long(c.units.size())) << c.maximum;
         for (long k = 0; k < view->components(); ++k)
-            EXPECT_EQ(view->pickerView_middleTextForcomponent(*view->pickerView(), k), jv_localized(c.units[size_t(k)]))
+            EXPECT_EQ(view->pickerView_middleTextForcomponent(*view->pickerView(), k), c.units[size_t(k)])
                 << c.maximum << " column " << k;
         view->removeFromSuperview();
     }

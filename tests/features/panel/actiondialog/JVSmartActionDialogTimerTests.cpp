@@ -125,7 +125,7 @@ TEST_F(CountdownTest, TheButtonLookFollowsTheModelAndATapSendsNilWhileTheCountRu
     auto view = start(60);
     EXPECT_TRUE(JVSmartActionDialogTimerDefaultModel().needBottomButton() == false) << "a fresh model says NO";
     EXPECT_FALSE(view->bottomBtn()->isHidden());
-    EXPECT_EQ(view->bottomBtn()->titleForState(UIControlStateNormal).value_or(""), jv_localized("jv_cancel"));
+    EXPECT_EQ(view->bottomBtn()->titleForState(UIControlStateNormal).value_or(""), "Cancel");
     view->bottomBtn()->sendActionsForControlEvents(UIControlEventTouchUpInside);
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_TRUE(ends[0].isNil());
@@ -141,7 +141,7 @@ TEST_F(CountdownTest, TheButtonLookFollowsTheModelAndATapSendsNilWhileTheCountRu
     startLook->setNeedBottomButton(true);
     view->setModel(startLook);
     EXPECT_FALSE(view->bottomBtn()->isHidden());
-    EXPECT_EQ(view->bottomBtn()->titleForState(UIControlStateNormal).value_or(""), jv_localized("jv_countdown_start"));
+    EXPECT_EQ(view->bottomBtn()->titleForState(UIControlStateNormal).value_or(""), "Start");
 }
 
 TEST_F(CountdownTest, TheColonsAreRaisedInTheSystemFace)

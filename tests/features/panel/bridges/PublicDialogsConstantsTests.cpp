@@ -138,6 +138,7 @@ TEST_F(PublicDialogs, ConstantsCarryPhoneFactsPanelInfoAndTheLanguagePack)
 
 TEST_F(PublicDialogs, AlertsAnswerWithTheButtonTappedOnce)
 {
+    testsupport::ScopedAppTexts texts;
     open("lamp1");
     struct Case {
         const char* name;
@@ -191,7 +192,7 @@ TEST_F(PublicDialogs, AlertsAnswerWithTheButtonTappedOnce)
         EXPECT_EQ(takeLog(), c.answer);
         EXPECT_FALSE(presenting->host->presentedViewController()) << "either button closes the alert";
     }
-    EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized("cannot_input_empty_string")) << "an emptied text is refused";
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "The text cannot be empty") << "an emptied text is refused";
 }
 
 TEST_F(PublicDialogs, TheBottomListReportsTheChosenRowOnceAndNothingOnCancel)
@@ -224,7 +225,7 @@ TEST_F(PublicDialogs, TheBottomListReportsTheChosenRowOnceAndNothingOnCancel)
         ASSERT_EQ(buttons.size(), c.checked.size() + 1);
         EXPECT_EQ(dialog->bottomView()->frame().size.height, c.sheetHeight);
         EXPECT_EQ(dialog->bottomView()->frame().origin.y, dialog->bounds().size.height - c.sheetHeight) << "slid in";
-        EXPECT_EQ(buttons.back()->titleForState(UIControlStateNormal), std::optional<std::string>(jv_localized("action_cancel")));
+        EXPECT_EQ(buttons.back()->titleForState(UIControlStateNormal), std::optional<std::string>("Cancel"));
         for (std::size_t i = 0; i < c.checked.size(); ++i) {
             auto mark = std::dynamic_pointer_cast<UIImageView>(buttons[i]->viewWithTag(JVBottomListDialog::kCheckMarkTag));
             ASSERT_TRUE(mark) << i;

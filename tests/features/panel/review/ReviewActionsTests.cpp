@@ -30,6 +30,7 @@
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/support/TestSupport.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "tests/support/AppResources.h"
 
 #include <type_traits>
 
@@ -378,6 +379,7 @@ TEST_F(ReviewActionsTest, TheCountryPickerNeedsAScreenToShowOn)
 
 TEST_F(ReviewActionsCloudTest, ACountryTappedInThePickerReachesTheScriptAndThePickerCloses)
 {
+    testsupport::ScopedAppTexts texts;
     auto nav = showWindow();
     EXPECT_EQ(answerTo("{target: 'login', action: 'countrySelect'}").toJSON(), Value::fromJSON(R"([["ok", null]])")->toJSON());
     settle();
@@ -387,7 +389,7 @@ TEST_F(ReviewActionsCloudTest, ACountryTappedInThePickerReachesTheScriptAndThePi
     ASSERT_TRUE(picker);
     auto title = jv_topBarCenterItem(*picker);
     ASSERT_TRUE(title);
-    EXPECT_EQ(title->normalTitle(), jv_localized("choose_country_code"));
+    EXPECT_EQ(title->normalTitle(), "Choose country/region");
 
     // The list is the cloud's; the user searches for a country and taps it.
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return !picker->dataSource().empty(); }, 20.0));

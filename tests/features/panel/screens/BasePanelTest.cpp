@@ -228,8 +228,8 @@ TEST_F(BasePanelTest, TheUpgradeAlertOffersTwoButtonsThatOnlyClose)
         JVPanelViewControllerFactory::resetEnvironment();
         JVPanelViewControllerFactory::environment().showUpgradeAlert();
         settle();
-        EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_app_upgrade_tips")));
-        EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("not_upgrade")));
+        EXPECT_TRUE(UITestDriver::findViewWithText("Update the app to use this device"));
+        EXPECT_TRUE(UITestDriver::findViewWithText("Not now"));
         ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized(button)));
         settle();
         EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("jv_app_upgrade_tips")));

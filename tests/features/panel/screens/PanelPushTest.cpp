@@ -11,6 +11,7 @@
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/view/UIView.h"
+#include "tests/support/AppResources.h"
 
 namespace {
 
@@ -308,14 +309,15 @@ TEST_F(PanelFactoryTest, WebPanelsArePushedTenMillisecondsAfterPreparation)
 
 TEST_F(PanelFactoryTest, AFailedPreparationWarnsAndAnswersItsError)
 {
+    testsupport::ScopedAppTexts texts;
     struct Case {
         NSError error;
         const char* shown; // a full disk is said as such, anything else as a load failure
     };
     const Case cases[] = {
-        { NSError("JarvoSmartErrorDomain", 1502, "panel_uncompress_error"), "jv_load_error" },
+        { NSError("JarvoSmartErrorDomain", 1502, "panel_uncompress_error"), "The device panel could not be loaded. Check the connection and try again." },
         { NSError(NSFileManager::kErrorDomain, NSFileManager::kFileWriteOutOfSpaceError, "no space"),
-            "jv_load_error_disk_full" },
+            "The device panel could not be loaded: the disk is full" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -326,7 +328,7 @@ TEST_F(PanelFactoryTest, AFailedPreparationWarnsAndAnswersItsError)
         EXPECT_EQ(answer->calls, 1);
         ASSERT_TRUE(answer->error);
         EXPECT_EQ(answer->error->code(), c.error.code());
-        EXPECT_EQ(errors, std::vector<std::string> { jv_localized(c.shown) });
+        EXPECT_EQ(errors, std::vector<std::string> { c.shown });
         EXPECT_FALSE(helper->isBusy());
         clock->advance(1.0);
         NSRunLoop::runUntilIdle();

@@ -193,7 +193,7 @@ TEST_F(DelayPicker, NoDelayIsRefusedAndInTheGuideTheDelayIsTheOnlyTask)
     delay->minutePicker()->selectRow_inComponent_animated(300, 0, false);
     delay->pickerView_didSelectRow_inComponent(*delay->minutePicker(), 300, 0);
     ASSERT_TRUE(tap("setaction_delay_next"));
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("scene_delay_not_zero"))) << UITestDriver::viewDump();
+    EXPECT_TRUE(UITestDriver::findViewWithText("The delay cannot be zero")) << UITestDriver::viewDump();
     EXPECT_EQ(picker(), delay);
     EXPECT_EQ(delays().size(), 1u);
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);

@@ -21,6 +21,7 @@
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "tests/features/scene/action/SceneActionFixture.h"
 #include "uikit/table/JVTableView.h"
+#include "tests/support/AppResources.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ double midY(const CGRect& r) { return r.origin.y + r.size.height / 2; }
 
 TEST(DevicePickerRow, ADeviceRowCentresItsNameAndAGroupRowLiftsItOverItsGroupLine)
 {
+    testsupport::ScopedAppTexts texts;
     struct Case {
         const char* name;
         int type;
@@ -57,7 +59,7 @@ TEST(DevicePickerRow, ADeviceRowCentresItsNameAndAGroupRowLiftsItOverItsGroupLin
         EXPECT_EQ(jv_accessibilityReadLabel(*cell).rfind(c.name, 0), 0u);
         EXPECT_EQ(jv_enclosingAccessibilityElement(*cell->nameLabel()), cell.get());
         if (c.groupLine) {
-            EXPECT_EQ(cell->groupLabel()->text(), jv_localized("group_item_flag"));
+            EXPECT_EQ(cell->groupLabel()->text(), "Group");
             EXPECT_NEAR(midY(cell->groupLabel()->frame()), 47, 0.5);
             EXPECT_NEAR(cell->groupLabel()->frame().origin.x, cell->nameLabel()->frame().origin.x, 0.5);
         }
@@ -87,6 +89,7 @@ public:
 
 TEST(DevicePickerPage, APageTakesItsRowsFromTheDelegatesSourceOrShowsTheEmptyRow)
 {
+    testsupport::ScopedAppTexts texts;
     auto owner = std::make_shared<PageOwner>();
     JarvoSmartSceneManager::ActionTargets targets;
     auto device = std::make_shared<JarvoSmartDeviceModel>();
@@ -122,7 +125,7 @@ TEST(DevicePickerPage, APageTakesItsRowsFromTheDelegatesSourceOrShowsTheEmptyRow
         if (c.names.empty()) {
             auto empty = std::dynamic_pointer_cast<JVSceneSelectDeviceEmptyTableViewCell>(cell);
             ASSERT_TRUE(empty) << "a page without rows shows the empty row";
-            EXPECT_EQ(empty->tipLabel()->text(), jv_localized("devicelist_nodevice"));
+            EXPECT_EQ(empty->tipLabel()->text(), "No devices");
             EXPECT_NEAR(cell->frame().size.height, JVSceneSelectDeviceEmptyTableViewCell::emptyViewHeight(), 0.5);
         } else {
             auto rowCell = std::dynamic_pointer_cast<JVSceneSelectDeviceTableViewCell>(cell);
@@ -159,7 +162,7 @@ TEST_F(DevicePickerScreen, TheBarsTabsTurnThePagesAndAPageTurnedBySwipingSelects
         return picker && picker->pagingView();
     })) << UITestDriver::viewDump();
     settle();
-    EXPECT_EQ(picker->segment()->titles(), (std::vector<std::string> { jv_localized("all_dev"), "Kitchen", "Hall" }));
+    EXPECT_EQ(picker->segment()->titles(), (std::vector<std::string> { "All devices", "Kitchen", "Hall" }));
     ASSERT_EQ(picker->pagingView()->numOfItems(), 3u);
 
     auto shownPage = [&] {
@@ -184,7 +187,7 @@ TEST_F(DevicePickerScreen, TheBarsTabsTurnThePagesAndAPageTurnedBySwipingSelects
     settle();
     ASSERT_TRUE(shownPage());
     EXPECT_EQ(shownPage()->roomIndex(), 2u);
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("devicelist_nodevice"))) << "an empty room shows the empty row";
+    EXPECT_TRUE(UITestDriver::findViewWithText("No devices")) << "an empty room shows the empty row";
 
     // A swipe back to the first page.
     picker->pagingView()->jumpToItemWithIndex_animated(0, false);

@@ -128,20 +128,20 @@ TEST_F(RuleCardCells, AMarkedAutomationNamesTheSwitchUnderItsName)
         unsigned status;
         const char* text;
     };
-    const Case cases[] = { { 0, nullptr }, { 1, "scene_excute_start" }, { 2, "scene_excute_stop" } };
+    const Case cases[] = { { 0, nullptr }, { 1, "Turn on" }, { 2, "Turn off" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         auto cell = shown<JVSceneSelectAutoTableViewCell>(rule("Lamp follows plug", "", ""), Value::dict({ { "status", c.status } }));
         EXPECT_EQ(cell->selectStatus(), c.status);
         EXPECT_EQ(cell->isChecked(), c.status != 0);
         EXPECT_EQ(cell->subLabel()->isHidden(), c.text == nullptr);
-        EXPECT_EQ(JVSceneSelectAutoTableViewCell::subTitleOfStatus(c.status), c.text ? jv_localized(c.text) : "");
+        EXPECT_EQ(JVSceneSelectAutoTableViewCell::subTitleOfStatus(c.status), std::string(c.text ? c.text : ""));
         // The card reads as one item: the name, then the switch it gets.
-        EXPECT_EQ(jv_accessibilityReadLabel(*cell), c.text ? "Lamp follows plug, " + jv_localized(c.text) : "Lamp follows plug");
+        EXPECT_EQ(jv_accessibilityReadLabel(*cell), c.text ? "Lamp follows plug, " + std::string(c.text) : "Lamp follows plug");
         EXPECT_EQ(jv_enclosingAccessibilityElement(*cell->nameLabel()), cell.get());
         const double middle = 76 / 2.0;
         if (c.text) {
-            EXPECT_EQ(cell->subLabel()->text(), jv_localized(c.text));
+            EXPECT_EQ(cell->subLabel()->text(), c.text);
             EXPECT_DOUBLE_EQ(cell->nameLabel()->frame().midY(), middle - 12);
             EXPECT_DOUBLE_EQ(cell->subLabel()->frame().midY(), middle + 12);
             EXPECT_DOUBLE_EQ(cell->subLabel()->frame().origin.x, 16);
@@ -153,7 +153,7 @@ TEST_F(RuleCardCells, AMarkedAutomationNamesTheSwitchUnderItsName)
     auto cell = shown<JVSceneSelectAutoTableViewCell>(rule("Lamp follows plug", "", ""), Value::dict({ { "status", 2 } }));
     cell->setSelectStatus(7);
     EXPECT_EQ(cell->selectStatus(), 2u);
-    EXPECT_EQ(cell->subLabel()->text(), jv_localized("scene_excute_stop"));
+    EXPECT_EQ(cell->subLabel()->text(), "Turn off");
     // Reused, the card starts bare.
     cell->prepareForReuse();
     EXPECT_EQ(cell->nameLabel()->text(), "");

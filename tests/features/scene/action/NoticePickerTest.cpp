@@ -155,16 +155,16 @@ TEST_F(NoticePicker, EachWayHoldsItsOwnQuotaAndASavedRulesReceiversShowUnderItsC
     EXPECT_EQ(subtitle("send_phone"), "");
     ASSERT_TRUE(tap("send_phone"));
     EXPECT_TRUE(picker->callSelected());
-    EXPECT_EQ(subtitle("send_phone"), jv_localized("scene_call_to") + ":" + ownerName());
+    EXPECT_EQ(subtitle("send_phone"), std::string("Call to:") + ownerName());
     EXPECT_TRUE(row("send_phone")->subTitleLabel()->textColor()->isEqual(*JV_HexColor(0x81828B)));
     ASSERT_TRUE(tap("send_sms"));
-    EXPECT_EQ(subtitle("send_sms"), jv_localized("scene_note_to") + ":" + ownerName());
+    EXPECT_EQ(subtitle("send_sms"), std::string("SMS to:") + ownerName());
     EXPECT_GE(row("send_sms")->frame().size.height, JVSelectNotifyCell::kHeight);
     // A row reads as one item, its way with its receivers; its labels are no items of their own.
     EXPECT_EQ(UITestDriver::findViewWithAccessibilityLabel(row("send_sms")->titleLabel()->text() + ", " + subtitle("send_sms")), row("send_sms"));
     EXPECT_EQ(jv_enclosingAccessibilityElement(*row("send_sms")->titleLabel()), row("send_sms").get());
     // Both paid by the one account: the footer says it once.
-    EXPECT_EQ(picker->fromLabel()->text(), jv_localized("scene_service_from_account") + ownerName());
+    EXPECT_EQ(picker->fromLabel()->text(), std::string("Paid by the package of ") + ownerName());
     ASSERT_TRUE(tap("send_message_center"));
     EXPECT_EQ(subtitle("send_message_center"), "") << "push has no receivers";
     // Each row's picture is its way's.
@@ -273,7 +273,7 @@ TEST_F(NoticePicker, NextKeepsPickedNoticesRemovesTheRestAndAppendsBareNewOnes)
     // The last call goes; the first one, not the way's action, stays.
     EXPECT_EQ(executors(), (std::vector<std::string> { "mobileVoiceSend", "dpIssue", "smsSend" }));
     auto sms = JVSceneEditManager::sharedInstance()->currentSceneModel()->actions.back();
-    EXPECT_EQ(sms->entityName, jv_localized("scene_note_notice"));
+    EXPECT_EQ(sms->entityName, "Text message");
     EXPECT_TRUE(sms->entityId.empty());
     EXPECT_EQ(sms->executorProperty.count(), 0u);
     EXPECT_EQ(sms->extraProperty.count(), 0u);
@@ -315,7 +315,7 @@ TEST_F(NoticePicker, AnExpiredPackagesNoteShowsInRedUntilTheWayIsPickedAgainWith
     ASSERT_TRUE(tap("send_sms"));
     EXPECT_TRUE(picker->smsSelected());
     EXPECT_FALSE(kept->actionDisplayNew.isDictionary());
-    EXPECT_EQ(subtitle("send_sms"), jv_localized("scene_note_to") + ":" + ownerName());
+    EXPECT_EQ(subtitle("send_sms"), std::string("SMS to:") + ownerName());
 }
 
 // The paid ways come in the order the brand's list names them, after push;
@@ -448,9 +448,9 @@ TEST_F(NoticePicker, BuyingSmsWithoutAPageAddressOpensNothing)
     EXPECT_FALSE(picker->smsSelected()) << "no SMS left";
     EXPECT_EQ(picker->perchaseType(), 2u);
     ASSERT_TRUE(picker->purchaseTitleLabel());
-    EXPECT_EQ(picker->purchaseTitleLabel()->text(), jv_localized("scene_note_notice_service"));
+    EXPECT_EQ(picker->purchaseTitleLabel()->text(), "SMS notices");
     EXPECT_TRUE(picker->purchaseBgImageView()->image());
-    ASSERT_TRUE(bool(UITestDriver::tapViewWithText(jv_localized("scene_buy"))));
+    ASSERT_TRUE(bool(UITestDriver::tapViewWithText("Buy")));
     EXPECT_TRUE(picker->hadClickedBuyButton());
     ASSERT_TRUE(until([&] { return picker->dimView()->superview() == nullptr; })) << "the card fades out";
     settle();

@@ -31,7 +31,7 @@ TEST(NoticePurchaseCard, SitsCentredWithItsCloseButtonBelowAndNeverOffTheFoot)
         EXPECT_EQ(card->buyButton()->frame().size, (CGSize { 186, 46 }));
         EXPECT_EQ(card->closeButton()->frame(), (CGRect { (375 - 48) / 2.0, c.closeTop, 48, 48 }));
         EXPECT_TRUE(card->closeButton()->imageForState(UIControlStateNormal)) << "the close picture is drawn";
-        EXPECT_EQ(card->closeButton()->accessibilityLabel(), jv_localized("cancel_tip"));
+        EXPECT_EQ(card->closeButton()->accessibilityLabel(), "Close");
     }
 }
 
@@ -49,11 +49,11 @@ TEST(NoticePurchaseCard, ShowsTheWaysTitleAndPictureAndFadesInAndOut)
         unsigned way;
         const char* title;
     };
-    for (Way w : { Way { 1, "scene_phone_notice_service" }, Way { 2, "scene_note_notice_service" } }) {
+    for (Way w : { Way { 1, "Phone call notices" }, Way { 2, "SMS notices" } }) {
         SCOPED_TRACE(w.way);
         card->showInView(host, w.way);
         EXPECT_EQ(card->superview().get(), host.get());
-        EXPECT_EQ(card->titleLabel()->text(), jv_localized(w.title));
+        EXPECT_EQ(card->titleLabel()->text(), w.title);
         EXPECT_LE(card->titleLabel()->sizeThatFits(CGSize { 10000, 100 }).width, card->titleLabel()->frame().size.width)
             << "the title fits its width";
         ASSERT_TRUE(card->pictureView()->image());

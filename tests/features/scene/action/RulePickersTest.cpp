@@ -213,7 +213,7 @@ TEST_F(RulePickers, AnAutomationIsMarkedThroughTheSheetAndAFencedOneIsRefused)
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("chooseauto_start"));
 
     ASSERT_TRUE(tapText("Arriving home"));
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("scene_can_not_add_location_auto"))) << UITestDriver::viewDump();
+    EXPECT_TRUE(UITestDriver::findViewWithText("Automations that watch a place cannot be switched by another rule")) << UITestDriver::viewDump();
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("chooseauto_start"));
     EXPECT_TRUE(picker->selectedDict().empty());
 }
@@ -251,7 +251,7 @@ TEST_F(RulePickers, TheChooserClosesRunningAScenesRoadForATapToRunScene)
     session->addCondition(tapToRun, -1);
     auto chooser = show<JVSelectSceneTypeViewController>();
     ASSERT_TRUE(tap("setaction_scene"));
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("scene_manual_not_support_one_click_execute"))) << UITestDriver::viewDump();
+    EXPECT_TRUE(UITestDriver::findViewWithText("A tap-to-run scene cannot run another one")) << UITestDriver::viewDump();
     EXPECT_EQ(top<JVSelectSceneTypeViewController>(), chooser);
     ASSERT_TRUE(until([] { return !UITestDriver::findViewWithText(jv_localized("scene_manual_not_support_one_click_execute")); }));
     ASSERT_TRUE(tap("setaction_auto"));

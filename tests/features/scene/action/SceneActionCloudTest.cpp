@@ -182,12 +182,12 @@ TEST_F(SceneActionCloud, ADelayOf90SecondsIsWaitedOutOnTheCloudsClock)
     // The picker opens on one minute; turn the seconds to 30.
     EXPECT_EQ(delay->minutes().value_or(""), "1");
     // Each wheel's unit stands beside it.
-    for (const auto& [wheel, unit, key] : { std::tuple { delay->hourPicker(), delay->hourLabel(), "scene_time_unit_hour" },
-             std::tuple { delay->minutePicker(), delay->minuteLabel(), "scene_time_unit_minute" },
-             std::tuple { delay->secondPicker(), delay->secondLabel(), "scene_time_unit_second" } }) {
-        ASSERT_TRUE(wheel && unit) << key;
-        EXPECT_EQ(unit->text(), jv_localized(key));
-        EXPECT_EQ(unit->frame().origin.x, wheel->frame().maxX() + 4) << key;
+    for (const auto& [wheel, unit, shown] : { std::tuple { delay->hourPicker(), delay->hourLabel(), "h" },
+             std::tuple { delay->minutePicker(), delay->minuteLabel(), "min" },
+             std::tuple { delay->secondPicker(), delay->secondLabel(), "s" } }) {
+        ASSERT_TRUE(wheel && unit) << shown;
+        EXPECT_EQ(unit->text(), shown);
+        EXPECT_EQ(unit->frame().origin.x, wheel->frame().maxX() + 4) << shown;
     }
     delay->pickerView_didSelectRow_inComponent(*delay->secondPicker(), 330, 0);
     ASSERT_TRUE(tap("setaction_delay_next"));
@@ -268,7 +268,7 @@ TEST_F(SceneActionCloud, NoticesArePickedWithTheirOwnQuotaAndTakenOffFreely)
     // No calls left: the purchase card, and the way stays off.
     ASSERT_TRUE(tap("send_phone"));
     EXPECT_TRUE(UITestDriver::findViewWithText("Phone call notices")) << UITestDriver::viewDump();
-    auto close = UITestDriver::findViewWithAccessibilityLabel(jv_localized("cancel_tip"));
+    auto close = UITestDriver::findViewWithAccessibilityLabel("Close");
     ASSERT_TRUE(close && UITestDriver::tapView(*close));
     ASSERT_TRUE(until([&] { return !UITestDriver::findViewWithText("Phone call notices"); })) << "the card fades out";
     // One SMS left, once the cloud has said so.
@@ -338,7 +338,7 @@ TEST_F(SceneActionCloud, APaidWayLeadsToBindingOrAPurchaseAndBackFromItToAFreshQ
     JarvoUser::sharedInstance()->setMobile("");
     ASSERT_TRUE(tap("send_phone"));
     ASSERT_TRUE(tap("alert_1"));
-    EXPECT_EQ(NoticeBindingLogin::titles, std::vector<std::string> { jv_localized("mobile_binding") });
+    EXPECT_EQ(NoticeBindingLogin::titles, std::vector<std::string> { "Bind phone number" });
     EXPECT_FALSE(picker->callSelected());
 
     JarvoUser::sharedInstance()->setMobile("13800000000");
@@ -351,9 +351,9 @@ TEST_F(SceneActionCloud, APaidWayLeadsToBindingOrAPurchaseAndBackFromItToAFreshQ
     auto card = picker->dimView();
     ASSERT_TRUE(card);
     EXPECT_EQ(card->superview().get(), JXProgressUtils::getKeyWindow().get());
-    EXPECT_EQ(card->titleLabel()->text(), jv_localized("scene_phone_notice_service"));
+    EXPECT_EQ(card->titleLabel()->text(), "Phone call notices");
     EXPECT_TRUE(card->pictureView()->image());
-    ASSERT_TRUE(bool(UITestDriver::tapViewWithText(jv_localized("scene_buy"))));
+    ASSERT_TRUE(bool(UITestDriver::tapViewWithText("Buy")));
     ASSERT_TRUE(until([&] { return card->superview() == nullptr; })) << "the card fades out";
     ASSERT_TRUE(until([&] { return top<JXBaseWebViewController>() != nullptr; })) << UITestDriver::viewDump();
     std::string page = top<JXBaseWebViewController>()->url().value_or("");

@@ -271,14 +271,14 @@ TEST_F(SceneGuide, TheAddSmartPagesCardsAndThePagesAddButtonOpenTheGuideWithItsS
         long section;
         const char* title;
         bool halfWidth;
-    } sectionCases[] = { { 0, "jv_smart_scene", true }, { 1, "jv_automatic", false } };
+    } sectionCases[] = { { 0, "Tap-to-run", true }, { 1, "Automation", false } };
     for (const auto& c : sectionCases) {
         SCOPED_TRACE(c.title);
         auto header = std::dynamic_pointer_cast<JVSceneAutoRecommendTitleResuableView>(
             cards->supplementaryViewForElementKind_atIndexPath(UICollectionElementKindSectionHeader,
                 NSIndexPath::indexPathForItem_inSection(0, c.section)));
         ASSERT_TRUE(header);
-        EXPECT_EQ(header->recommendTitleLabel()->text(), jv_localized(c.title));
+        EXPECT_EQ(header->recommendTitleLabel()->text(), c.title);
         // A vertical layout stretches a header across; its title keeps 16 from each side.
         EXPECT_EQ(header->frame().size.height, 56);
         EXPECT_EQ(header->recommendTitleLabel()->frame(), CGRect::make(16, 26, header->frame().size.width - 32, 20));

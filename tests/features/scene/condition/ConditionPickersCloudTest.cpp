@@ -197,13 +197,13 @@ TEST_F(ConditionPickers, TheEffectivePeriodLooksUpACityGivenOnlyByItsPosition)
         period->viewController_didSelectCity(*list, place);
         auto hud = JVProgressHUD::HUDForView(period->view());
         ASSERT_TRUE(hud) << "said while asking";
-        EXPECT_EQ(hud->userMessage(), jv_localized("getting_location"));
+        EXPECT_EQ(hud->userMessage(), "Finding the place...");
         ASSERT_TRUE(until([&] { return !JVProgressHUD::HUDForView(period->view()); }));
         settle();
         EXPECT_EQ(cloud->receivedCount("jarvo.p.weather.city.info.position"), 1u);
         ASSERT_TRUE(period->currentCity());
         EXPECT_EQ(period->currentCity()->cityId, c.heldAfter);
-        EXPECT_EQ(bool(UITestDriver::findViewWithText(jv_localized("can_not_locate"))), c.refused);
+        EXPECT_EQ(bool(UITestDriver::findViewWithText("No city found at this place")), c.refused);
         EXPECT_TRUE(UITestDriver::findViewWithText("Shanghai")) << "the row names the city held";
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         settle();
@@ -314,7 +314,7 @@ TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperature
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->operators(), std::vector<std::string>({ "<", "==", ">" }));
     // The flat has no place: asked for one, "later" takes the phone's, of which none is known.
-    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_scene_no_home_location"))) << UITestDriver::viewDump();
+    ASSERT_TRUE(UITestDriver::findViewWithText("Your home has no location")) << UITestDriver::viewDump();
     ASSERT_TRUE(tap("weather_home_place_later"));
     ASSERT_TRUE(until([] { return UITestDriver::findViewWithText(jv_localized("jv_smart_nopositioning")) != nullptr; }));
     // No city yet: refused.
@@ -327,9 +327,9 @@ TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperature
     // The city row: its title, and the city on the right.
     auto cityRow = std::dynamic_pointer_cast<JVSelDPLocationView>(UITestDriver::findViewWithAccessibilityIdentifier("autoset_pm_city"));
     ASSERT_TRUE(cityRow);
-    EXPECT_EQ(cityRow->titleLabel()->text(), jv_localized("jv_smart_positioning_city"));
+    EXPECT_EQ(cityRow->titleLabel()->text(), "Your city");
     EXPECT_TRUE(UITestDriver::findViewWithText("Your city")) << "the title as it shows";
-    EXPECT_EQ(cityRow->subTitleLabel()->text(), jv_localized("jv_smart_nopositioning"));
+    EXPECT_EQ(cityRow->subTitleLabel()->text(), "No city found for where you are");
     ASSERT_TRUE(cityRow->arrowImageView()->image());
     ASSERT_TRUE(tap("autoset_pm_city"));
     auto cities = top<JVSelectCityViewController>();
@@ -447,7 +447,7 @@ TEST_F(ConditionPickers, AWeatherCityComesFromThePhoneOrFromThePlaceTheHomeIsGiv
         ASSERT_TRUE(list && until([&] { return list->dpArray().size() == 5; }));
         settle();
         ASSERT_TRUE(tap("weather_temp"));
-        ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_scene_no_home_location"))) << UITestDriver::viewDump();
+        ASSERT_TRUE(UITestDriver::findViewWithText("Your home has no location")) << UITestDriver::viewDump();
     };
     ASSERT_NO_FATAL_FAILURE(openTemperature());
     auto picker = top<JVConditionSelectDPViewController>();
@@ -514,9 +514,9 @@ TEST_F(ConditionPickers, TheTimePeriodCardFitsEachScreenItShowsOn)
         EXPECT_DOUBLE_EQ(wheels.origin.y, picker->leftSubTitle()->frame().maxY() + 1);
         EXPECT_DOUBLE_EQ(wheels.maxY(), band.origin.y - 1);
         EXPECT_EQ(picker->confimButton()->accessibilityIdentifier(), "time_period_customized_save");
-        EXPECT_EQ(picker->confimButton()->titleForState(UIControlStateNormal), jv_localized("jv_alert_confirm"));
-        EXPECT_EQ(picker->cancelButton()->titleForState(UIControlStateNormal), jv_localized("jv_cancel"));
-        EXPECT_EQ(picker->rightSubTitle()->text(), jv_localized("scene_end_time"));
+        EXPECT_EQ(picker->confimButton()->titleForState(UIControlStateNormal), "OK");
+        EXPECT_EQ(picker->cancelButton()->titleForState(UIControlStateNormal), "Cancel");
+        EXPECT_EQ(picker->rightSubTitle()->text(), "End");
         picker->close();
         settle(1);
         EXPECT_FALSE(picker->isShowing());
@@ -547,7 +547,7 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     // one fix, later ones leave it be.
     CLLocationSource::deliverError(NSError("kCLErrorDomain", 0, "no fix"));
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("can_not_locate")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("No city found at this place"));
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
     const auto opened = place->mapView()->centerCoordinate();
@@ -616,7 +616,7 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     EXPECT_EQ(results->frame().origin.y, bar->frame().maxY() + 10) << "the list follows the bar";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "geofence_search_raised"));
     // The back icon, read by a screen reader as such, lowers it again.
-    EXPECT_EQ(bar->searchImageView()->accessibilityLabel(), jv_localized("jv_accessibility_back"));
+    EXPECT_EQ(bar->searchImageView()->accessibilityLabel(), "Back");
     ASSERT_TRUE(tap("geofence_search_icon"));
     EXPECT_FALSE(place->searchRaised());
     EXPECT_FALSE(field->isFirstResponder());
@@ -677,14 +677,14 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     // A new fence opens on 400 m across: its circle covers 0.9 of 200 m.
     EXPECT_NEAR(narrow, 180, 5);
     // The steppers are the bundle's pictures, named for a screen reader.
-    for (auto [id, label] : { std::pair { "geofence_radius_minus", "jv_accessibility_decrease" },
-             std::pair { "geofence_radius_plus", "jv_accessibility_increase" } }) {
+    for (auto [id, label] : { std::pair { "geofence_radius_minus", "Decrease" },
+             std::pair { "geofence_radius_plus", "Increase" } }) {
         SCOPED_TRACE(id);
         auto button = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier(id));
         ASSERT_TRUE(button);
         EXPECT_TRUE(button->imageForState(UIControlStateNormal));
         EXPECT_FALSE(button->titleForState(UIControlStateNormal).has_value());
-        EXPECT_EQ(button->accessibilityLabel(), jv_localized(label));
+        EXPECT_EQ(button->accessibilityLabel(), label);
     }
     ASSERT_TRUE(tap("geofence_radius_plus"));
     EXPECT_GT(place->radius(), narrow * 1.3);
@@ -856,7 +856,7 @@ TEST_F(ConditionPickers, ANewGeofenceWithoutAlwaysPermissionIsGuidedThereFirst)
     auto guide = top<JVGeofencePrivacyController>();
     ASSERT_TRUE(guide) << UITestDriver::viewDump();
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_geoprivacy_always")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Always"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "geofence_privacy"));
     // The white band at the foot holds the button; the picture stands on the
     // band; the explanation sits 35 above the middle, 50 in from each side.
@@ -1519,6 +1519,7 @@ TEST_F(ConditionPickers, InTheGuideAnEmptyOrFailedPickerGoesBackToTheGuide)
 
 TEST(FaceCondition, TicksMakeUpToThreeConditionsThatReadBack)
 {
+    testsupport::ScopedAppTexts texts;
     auto face = [](const char* id, const char* name, std::int32_t type, bool selected) {
         JarvoFaceModel f;
         f.faceId = id;
@@ -1555,7 +1556,7 @@ TEST(FaceCondition, TicksMakeUpToThreeConditionsThatReadBack)
     EXPECT_EQ(idsOf(picker->groups()), (std::vector<std::string> { "3" }));
     EXPECT_EQ(idsOf(picker->faces()), (std::vector<std::string> { "9", "2" })) << "in the answer's order";
     ASSERT_EQ(picker->unKnowns().size(), 1u);
-    EXPECT_EQ(picker->unKnowns()[0].name, jv_localized("scene_stranger"));
+    EXPECT_EQ(picker->unKnowns()[0].name, "Stranger");
     EXPECT_EQ(JVSelectFaceViewController::getCameraNameWithId(""), "");
     EXPECT_EQ(JarvoFaceModel::fromJSON(Value::dict({ { "id", 5 }, { "type", "ROBOT" } })).type, JarvoFaceModel::Group)
         << "anything but PERSON is a group";
@@ -1586,7 +1587,7 @@ TEST_F(ConditionPickers, TheCityListIsHeadedByTheCityOfThePhonesPosition)
     EXPECT_EQ(mark->frame().size, (CGSize { 12, 16 }));
     auto again = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("city_relocate"));
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->titleForState(UIControlStateNormal).value_or(""), jv_localized("scene_relocate"));
+    EXPECT_EQ(again->titleForState(UIControlStateNormal).value_or(""), "Locate again");
     auto located = UITestDriver::findViewWithAccessibilityIdentifier("autoset_current_location");
     ASSERT_TRUE(located);
     EXPECT_LT(located->frame().maxX(), again->frame().minX()) << "the city stops before the button";
@@ -1795,6 +1796,7 @@ TEST_F(ConditionPickers, OutsideTheCityListsRegionsTheCityIsChosenOnTheMap)
 // the start turns the end's day at once.
 TEST(TimePeriodCard, TheHeadingsFollowTheClockAndTheWheels)
 {
+    testsupport::ScopedAppTexts texts;
     struct Restore {
         ~Restore() { NSLocale::setCurrentLocaleIdentifier(std::nullopt); }
     } restore;
@@ -1837,7 +1839,7 @@ TEST(TimePeriodCard, TheHeadingsFollowTheClockAndTheWheels)
     wheel->sendActionsForControlEvents(UIControlEventValueChanged);
     EXPECT_EQ(card->endTime(), "01:00");
     EXPECT_TRUE(card->nextDay());
-    EXPECT_EQ(card->rightUpperLabel()->text(), jv_localized("scene_next_day"));
+    EXPECT_EQ(card->rightUpperLabel()->text(), "next day ");
 }
 
 // The pickers' rows are the scene row cells: a long value beside a title is

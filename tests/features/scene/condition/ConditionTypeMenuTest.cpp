@@ -199,12 +199,12 @@ TEST_F(ConditionTypeMenu, TapToRunIsRefusedBesideOtherConditionsOrActionsItCanno
         { "empty", {}, {}, nullptr },
         { "a device action", {}, { "dpIssue", "delay" }, nullptr },
         { "tap-to-run first", { tapToRun(), weatherCondition("temp", "") }, {}, nullptr },
-        { "weather first", { weatherCondition("temp", "") }, {}, "scene_maunal_execute_not_exsit_with_other" },
-        { "weather first, runs a scene", { weatherCondition("temp", "") }, { "ruleTrigger" }, "scene_maunal_execute_not_exsit_with_other" },
-        { "runs a scene", {}, { "dpIssue", "ruleTrigger" }, "scene_action_not_support_this_condition" },
-        { "pushes", {}, { "appPushTrigger" }, "scene_action_not_support_this_condition" },
-        { "calls", {}, { "mobileVoiceSend" }, "scene_action_not_support_this_condition" },
-        { "texts", {}, { "smsSend" }, "scene_action_not_support_this_condition" },
+        { "weather first", { weatherCondition("temp", "") }, {}, "Tap to run cannot join other conditions" },
+        { "weather first, runs a scene", { weatherCondition("temp", "") }, { "ruleTrigger" }, "Tap to run cannot join other conditions" },
+        { "runs a scene", {}, { "dpIssue", "ruleTrigger" }, "An action of this rule cannot run by a tap" },
+        { "pushes", {}, { "appPushTrigger" }, "An action of this rule cannot run by a tap" },
+        { "calls", {}, { "mobileVoiceSend" }, "An action of this rule cannot run by a tap" },
+        { "texts", {}, { "smsSend" }, "An action of this rule cannot run by a tap" },
     };
     openEditor();
     for (const auto& c : cases) {
@@ -218,14 +218,14 @@ TEST_F(ConditionTypeMenu, TapToRunIsRefusedBesideOtherConditionsOrActionsItCanno
         auto menu = openMenu();
         auto row = cellWithId<JVSelManualTableViewCell>("auto_manual");
         ASSERT_TRUE(row);
-        EXPECT_EQ(JVSelManualTableViewCell::refusal(), c.refusal ? std::optional(jv_localized(c.refusal)) : std::nullopt);
+        EXPECT_EQ(JVSelManualTableViewCell::refusal(), c.refusal ? std::optional<std::string>(c.refusal) : std::nullopt);
         EXPECT_NEAR(row->titleLabel()->alpha(), c.refusal ? 0.4 : 1.0, 1e-6);
         EXPECT_EQ(row->arrowImageView()->isHidden(), c.refusal != nullptr);
         EXPECT_EQ(row->warningImageView()->isHidden(), c.refusal == nullptr);
         const auto before = scene->conditions.size();
         ASSERT_TRUE(tap("auto_manual"));
         if (c.refusal) {
-            EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized(c.refusal))) << UITestDriver::viewDump();
+            EXPECT_TRUE(UITestDriver::findViewWithText(c.refusal)) << UITestDriver::viewDump();
             EXPECT_EQ(top<JVSelConditionViewController>(), menu) << "nothing opens";
             EXPECT_EQ(scene->conditions.size(), before) << "nothing added";
             back();
@@ -233,7 +233,7 @@ TEST_F(ConditionTypeMenu, TapToRunIsRefusedBesideOtherConditionsOrActionsItCanno
             ASSERT_TRUE(top<JVEditSceneViewController>()) << UITestDriver::viewDump();
             ASSERT_EQ(scene->conditions.size(), before + 1);
             EXPECT_EQ(scene->conditions.back()->entityType, JarvoSmartSceneConditionModel::kTapToRun);
-            EXPECT_EQ(scene->conditions.back()->entityName, jv_localized("scene_click_execute"));
+            EXPECT_EQ(scene->conditions.back()->entityName, "Tap to run");
         }
         JVProgressHUD::hideAllHUDFor(nullptr);
         settle(1);
@@ -328,8 +328,8 @@ TEST_F(ConditionTypeMenu, TheFenceRowLeadsToTheChoiceOrTheGuidance)
         ASSERT_TRUE(tap("fence_row"));
         if (!c.explained) {
             EXPECT_EQ(top<UIViewController>(), host) << "the explanation comes first";
-            ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_geofence_explaination"))) << UITestDriver::viewDump();
-            ASSERT_TRUE(tapText(jv_localized("jv_alert_confirm")));
+            ASSERT_TRUE(UITestDriver::findViewWithText("The automation runs when this phone arrives at or leaves the place. The app watches the place in the background.")) << UITestDriver::viewDump();
+            ASSERT_TRUE(tapText("OK"));
             EXPECT_TRUE(JVSLKVOperator::boolValueForKey(JVSceneConditionRoutes::kGeofencePrivacyKey).boolValue());
         }
         if (c.guided)

@@ -105,7 +105,7 @@ TEST_F(ConditionPickers, AHumidityListEndsWithItsNoteWhichTakesNoTap)
     auto notes = cellsOf<JVHumidityExplanationCell>(*picker->tableView());
     ASSERT_EQ(notes.size(), 1u) << UITestDriver::viewDump();
     const auto& note = notes.front();
-    EXPECT_EQ(note->tipLabel()->text(), jv_localized("scene_humidity_tip"));
+    EXPECT_EQ(note->tipLabel()->text(), "Humidity is relative: how much water the air holds against the most it could hold at its temperature.");
     EXPECT_EQ(note->accessibilityIdentifier(), "explanation");
     // Below the last value, as high as its wrapped text and 8 above and below.
     EXPECT_GT(note->frame().origin.y, cellsOf<JVSelectDPTableViewCell>(*picker->tableView()).back()->frame().origin.y);

@@ -96,7 +96,7 @@ TEST(JVConditionSelectDpValueView, TheSchemaExtensionChoosesTheSlidersStyleAndIt
             EXPECT_EQ(view->slider()->minValueLabel()->text(), "10");
             EXPECT_EQ(view->slider()->maxValueLabel()->text(), "1000");
             ASSERT_TRUE(view->leftButton() && view->rightButton());
-            EXPECT_EQ(view->leftButton()->accessibilityLabel(), jv_localized("jv_accessibility_decrease"));
+            EXPECT_EQ(view->leftButton()->accessibilityLabel(), "Decrease");
             EXPECT_LE(view->leftButton()->frame().maxX(), view->rightButton()->frame().origin.x);
             EXPECT_GE(view->leftButton()->frame().origin.x, 16);
             EXPECT_LE(view->rightButton()->frame().maxX(), 375 - 16);
@@ -200,8 +200,8 @@ TEST(JVConditionSelectDpValueView, TheDelegatesHearRawValuesAndOperatorsButNotTh
     auto strip = std::make_shared<JVConditionSelectDpValueHeaderView>(CGRect::make(16, 25, 343, 50),
         std::vector<std::string> { "<", "==", ">", "!=" }, 1);
     strip->setDelegate(heard);
-    EXPECT_EQ(strip->getTitleArray(), (std::vector<std::string> { jv_localized("jv_smart_scene_edit_lessthan"),
-                                          jv_localized("jv_smart_scene_edit_equal"), jv_localized("jv_smart_scene_edit_morethan"), "!=" }));
+    EXPECT_EQ(strip->getTitleArray(), (std::vector<std::string> { "below ",
+                                          "equal to ", "above ", "!=" }));
     EXPECT_EQ(strip->selectedIndex(), 1u);
     auto segments = strip->segmentControl();
     EXPECT_EQ(segments->titles(), strip->getTitleArray()) << "the operators in the user's words, one segment each";

@@ -8,6 +8,7 @@
 #include "features/scene/condition/JVConditionDPRules.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "tests/support/AppResources.h"
 
 namespace Rules = JVConditionDPRules;
 
@@ -42,6 +43,7 @@ std::shared_ptr<JarvoSmartSceneConditionModel> held(const Value& value, std::int
 
 TEST(JVConditionDPRules, HeldRowsFollowTheCatalogueAndAnEditedHeldConditionFindsItsRow)
 {
+    testsupport::ScopedAppTexts texts;
     auto dp = point("bool", onOff());
     Rules::processDPValueInDpModel(dp);
     EXPECT_EQ(dp.valueRangeJson.count(), 2u) << "no holding without \"calType\" \"duration\"";
@@ -64,9 +66,8 @@ TEST(JVConditionDPRules, HeldRowsFollowTheCatalogueAndAnEditedHeldConditionFinds
     auto plain = held(Value(true), 60);
     plain->entityType = 1;
     EXPECT_EQ(Rules::indexOfFakeDpValueWithConditonModel_dpModel(*plain, dp), -1) << "only a held condition has a held row";
-    EXPECT_EQ(Rules::getTimeStringFromSeconds(3725), "1" + jv_localized("scene_time_unit_hour") + "2" + jv_localized("scene_time_unit_minute") + "5"
-            + jv_localized("scene_time_unit_second"));
-    EXPECT_EQ(Rules::getTimeStringFromSeconds(0), "0" + jv_localized("jv_countdown_second"));
+    EXPECT_EQ(Rules::getTimeStringFromSeconds(3725), "1h2min5s");
+    EXPECT_EQ(Rules::getTimeStringFromSeconds(0), "0s");
 }
 
 TEST(JVConditionDPRules, EachPointTypeMakesItsTermAndText)

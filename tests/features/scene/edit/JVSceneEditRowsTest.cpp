@@ -41,6 +41,7 @@ std::string delayRowText(const Value& property)
 // app speaks Chinese.
 TEST(JVSceneEditRows, ATimersTimeFollowsTheClockAndTheLanguage)
 {
+    testsupport::ScopedAppTexts texts;
     struct Restore {
         std::shared_ptr<NSBundle> bundle { NSBundle::mainBundle() };
         ~Restore()
@@ -58,13 +59,13 @@ TEST(JVSceneEditRows, ATimersTimeFollowsTheClockAndTheLanguage)
         const char* time;
         const char* shown;
     } cases[] = {
-        { "en_GB", "en", "19:30", "19:30" },
-        { "en_GB", "en", "07:05", "07:05" },
-        { "en_US", "en", "19:30", "7:30 PM" },
-        { "en_US", "en", "07:05", "7:05 AM" },
-        { "en_US", "en", "00:00", "12:00 AM" },
-        { "en_US", "zh-Hans", "19:30", "PM 7:30" },
-        { "en_US", "zh-Hans", "07:05", "AM 7:05" },
+        { "en_GB", "en", "19:30", "Timer:19:30" },
+        { "en_GB", "en", "07:05", "Timer:07:05" },
+        { "en_US", "en", "19:30", "Timer:7:30 PM" },
+        { "en_US", "en", "07:05", "Timer:7:05 AM" },
+        { "en_US", "en", "00:00", "Timer:12:00 AM" },
+        { "en_US", "zh-Hans", "19:30", "定时:PM 7:30" },
+        { "en_US", "zh-Hans", "07:05", "定时:AM 7:05" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.language + " " + c.time);
@@ -78,24 +79,23 @@ TEST(JVSceneEditRows, ATimersTimeFollowsTheClockAndTheLanguage)
         model.conditions = { timer };
         auto rows = JVSceneEditRows::conditionRows(model);
         ASSERT_GE(rows.size(), 2u);
-        EXPECT_EQ(rows[1].title, jv_localized("timer") + ":" + c.shown);
+        EXPECT_EQ(rows[1].title, c.shown);
     }
 }
 
 TEST(JVSceneEditRows, DelaysFoldTheirHoursIntoTheMinutes)
 {
-    std::string h = jv_localized("scene_time_unit_hour"), m = jv_localized("scene_time_unit_minute"),
-                s = jv_localized("scene_time_unit_second");
+    testsupport::ScopedAppTexts texts;
     struct Case {
         Value property;
         std::string text;
     } cases[] = {
-        { Value::dict({ { "minutes", "90" }, { "seconds", "30" } }), "1 " + h + " 30 " + m + " 30 " + s },
-        { Value::dict({ { "minutes", "90" } }), "1 " + h + " 30 " + m },
-        { Value::dict({ { "minutes", "60" }, { "seconds", "0" } }), "1 " + h },
-        { Value::dict({ { "minutes", 5 }, { "seconds", 0 } }), "5 " + m },
-        { Value::dict({ { "minutes", "0" }, { "seconds", "20" } }), "20 " + s },
-        { Value::dict({ { "minutes", "61" }, { "seconds", "5" } }), "1 " + h + " 1 " + m + " 5 " + s },
+        { Value::dict({ { "minutes", "90" }, { "seconds", "30" } }), "1 h 30 min 30 s" },
+        { Value::dict({ { "minutes", "90" } }), "1 h 30 min" },
+        { Value::dict({ { "minutes", "60" }, { "seconds", "0" } }), "1 h" },
+        { Value::dict({ { "minutes", 5 }, { "seconds", 0 } }), "5 min" },
+        { Value::dict({ { "minutes", "0" }, { "seconds", "20" } }), "20 s" },
+        { Value::dict({ { "minutes", "61" }, { "seconds", "5" } }), "1 h 1 min 5 s" },
         { Value::dict({ { "minutes", "0" }, { "seconds", "0" } }), "" },
         { Value::dict(), "" },
     };
@@ -105,17 +105,16 @@ TEST(JVSceneEditRows, DelaysFoldTheirHoursIntoTheMinutes)
 
 TEST(JVSceneDelayText, SecondsReadAsHoursMinutesAndSeconds)
 {
-    std::string h = jv_localized("scene_time_unit_hour"), m = jv_localized("scene_time_unit_minute"),
-                s = jv_localized("scene_time_unit_second");
+    testsupport::ScopedAppTexts texts;
     struct Case {
         std::int64_t seconds;
         std::string text;
     } cases[] = {
-        { 5400, "1 " + h + " 30 " + m },
-        { 3600, "1 " + h },
-        { 3661, "1 " + h + " 1 " + m + " 1 " + s },
-        { 59, "59 " + s },
-        { 120, "2 " + m },
+        { 5400, "1 h 30 min" },
+        { 3600, "1 h" },
+        { 3661, "1 h 1 min 1 s" },
+        { 59, "59 s" },
+        { 120, "2 min" },
         { 0, "" },
         { -5, "" },
     };
@@ -123,7 +122,7 @@ TEST(JVSceneDelayText, SecondsReadAsHoursMinutesAndSeconds)
         EXPECT_EQ(JVSceneDelayText::ofSeconds(c.seconds), c.text) << c.seconds;
     // A stored delay reads the same as its seconds; seconds past a minute stay as stored.
     EXPECT_EQ(JVSceneDelayText::ofProperty(Value::dict({ { "minutes", 90 }, { "seconds", 0 } })), JVSceneDelayText::ofSeconds(5400));
-    EXPECT_EQ(JVSceneDelayText::ofProperty(Value::dict({ { "minutes", "0" }, { "seconds", "75" } })), "75 " + s);
+    EXPECT_EQ(JVSceneDelayText::ofProperty(Value::dict({ { "minutes", "0" }, { "seconds", "75" } })), "75 s");
 }
 
 TEST(JVSceneEditRows, DeletingOnePointsRowKeepsTheActionsOtherPoints)
@@ -259,7 +258,8 @@ TEST(JVSceneEditRows, AWeatherConditionReopensWithItsUnits)
 
 TEST(JVSceneEditRows, NoticesSayWhatTheyDoOrThatTheirPackageRanOut)
 {
-    std::string opens = jv_localized("scene_push_message_open");
+    testsupport::ScopedAppTexts texts;
+    const std::string opens = "Opens the app when tapped";
     struct Case {
         std::string executor;
         Value shows;
@@ -368,6 +368,7 @@ TEST(JVSceneEditRows, RowsGrowWithTheirWrappedTextsAndCarryTheirArrows)
 // that left the home is dimmed (its texts kept), a held or motion one is not.
 TEST(JVSceneEditRows, ConditionRowsShowTheirKindsPictureAndDimAPointOfADeviceThatLeft)
 {
+    testsupport::ScopedAppTexts texts;
     // A 24-hour phone: the timer shows its time as stored.
     struct Restore {
         ~Restore() { NSLocale::setCurrentLocaleIdentifier(std::nullopt); }
@@ -398,14 +399,14 @@ TEST(JVSceneEditRows, ConditionRowsShowTheirKindsPictureAndDimAPointOfADeviceTha
         { condition(7, "gone-pir", "Old sensor", "Motion : Someone moves"), images + "jv_condition_device_icon", 1.0,
             { "Motion : Someone moves", "Old sensor" } },
         { condition(6, "", "", "", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "1111111" } }) })),
-            images + "jv_condition_timer_icon", 1.0, { jv_localized("timer") + ":07:30", jv_localized("clock_timer_everyday") } },
+            images + "jv_condition_timer_icon", 1.0, { "Timer:07:30", "Every day" } },
         { condition(10, "", "", "", Value::array({ Value::array({ "$action", "==", "exit" }) }), Value::dict({ { "geotitle", "Office" } })),
-            images + "jv_geofence_location", 1.0, { jv_localized("jv_geofence_leave_desc") + " Office" } },
+            images + "jv_geofence_location", 1.0, { "Leaving Office" } },
         // A direction the record cannot tell reads as arriving.
         { condition(10, "", "", "", Value::array(), Value::dict({ { "geotitle", "Home" } })), images + "jv_geofence_location", 1.0,
-            { jv_localized("jv_geofence_arrive_desc") + " Home" } },
+            { "Arriving at Home" } },
         { condition(JarvoSmartSceneConditionModel::kTapToRun, "", "", ""), images + "jv_scene_tap_icon", 1.0,
-            { jv_localized("scene_click_execute") } },
+            { "Tap to run" } },
     };
     // Weather carries its own picture.
     auto weather = condition(3, "1001", "Shanghai", "Temperature : above 30\u00B0C");
@@ -490,6 +491,7 @@ TEST(JVSceneEditRows, AGroupActionWithoutItsOwnPictureShowsItsFirstMembers)
 // and deleting one such row keeps the others.
 TEST(JVSceneEditRows, AnActionWithoutTextsNamesItsPointsFromTheSchema)
 {
+    testsupport::ScopedAppTexts texts;
     constexpr std::int64_t kHome = 4403;
     auto cache = JVHomeCacheService::sharedInstance();
     const std::string schema = Value::array({
@@ -530,7 +532,7 @@ TEST(JVSceneEditRows, AnActionWithoutTextsNamesItsPointsFromTheSchema)
         a->actionDisplay = std::move(display);
         return a;
     };
-    const std::string on = jv_localized("jv_scene_switch_on"), off = jv_localized("jv_scene_switch_off");
+    const std::string on = "On", off = "Off";
     struct Case {
         const char* what;
         std::shared_ptr<JarvoSmartSceneActionModel> action;
@@ -542,8 +544,7 @@ TEST(JVSceneEditRows, AnActionWithoutTextsNamesItsPointsFromTheSchema)
         { "the product's texts, a percent point as a percentage, a countdown in hours, minutes and seconds",
             action("dpIssue", "strip", Value::dict({ { "1", true }, { "2", 505 }, { "3", "white" }, { "4", 5430 } })),
             { "Power:Lit", "Brightness:50%", "Work mode:Warm white",
-                "Timer:1" + jv_localized("jv_countdown_hour") + "30" + jv_localized("jv_countdown_minute") + "30"
-                    + jv_localized("jv_countdown_second") } },
+                "Timer:1h30min30s" } },
         { "a countdown without its mark reads as a number", action("dpIssue", "lamp", Value::dict({ { "4", 90 } })), { "Timer:90s" } },
         { "a group reads its product's schema", action("deviceGroupDpIssue", "921", Value::dict({ { "1", false } })),
             { "Switch:" + off } },

@@ -23,6 +23,7 @@
 #include "features/scene/list/JVSmartSceneDataSource.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
+#include "tests/support/AppResources.h"
 
 namespace {
 
@@ -369,6 +370,7 @@ TEST(SceneSaveChecks, TheFirstProblemInOrderIsReported)
 
 TEST(SceneEditRows, ARuleMakesItsSectionsAndOneRowPerDataPoint)
 {
+    testsupport::ScopedAppTexts texts;
     using Kind = JVSceneEditRow::Kind;
     auto names = [](const std::vector<JVSceneEditSection>& plan) {
         std::vector<std::string> out;
@@ -393,11 +395,11 @@ TEST(SceneEditRows, ARuleMakesItsSectionsAndOneRowPerDataPoint)
     EXPECT_EQ(names(panel), (std::vector<std::string> { "local_note", "action_head", "actions", "action_end", "name", "style",
                                 "switch_or_valid", "delete" }));
     EXPECT_EQ(panel[0].rows[0].kind, Kind::LocalNote);
-    EXPECT_EQ(panel[0].rows[0].title, jv_localized("scene_local_manual"));
+    EXPECT_EQ(panel[0].rows[0].title, "Runs in the gateway");
     EXPECT_EQ(panel[6].rows[0].kind, Kind::HomePageSwitch);
     // Its task header says it runs at a tap; every other rule's says "Then".
-    EXPECT_EQ(panel[1].rows[0].title, jv_localized("scene_one_click_execute_actions"));
-    EXPECT_EQ(plan[1].rows[0].title, jv_localized("scene_task"));
+    EXPECT_EQ(panel[1].rows[0].title, "Run at a tap");
+    EXPECT_EQ(plan[1].rows[0].title, "Then");
     EXPECT_NE(panel[1].rows[0].title, plan[1].rows[0].title);
     EXPECT_EQ(JVSceneEditRows::plan(empty, 1, false, true).front().name, "action_head") << "one that may use any device";
     JarvoSmartSceneModel linkage;
@@ -407,7 +409,7 @@ TEST(SceneEditRows, ARuleMakesItsSectionsAndOneRowPerDataPoint)
     linkage.conditions = { held };
     auto local = JVSceneEditRows::plan(linkage, 0, false);
     ASSERT_EQ(local.front().name, "local_note") << "a gateway's own automation";
-    EXPECT_EQ(local.front().rows[0].detail, jv_localized("scene_local_smart_info"));
+    EXPECT_EQ(local.front().rows[0].detail, "The gateway keeps this automation and runs it by itself, also without the internet");
 
     JarvoSmartSceneModel rule;
     auto manual = std::make_shared<Condition>();
@@ -469,6 +471,7 @@ TEST(SceneEditRows, ARuleMakesItsSectionsAndOneRowPerDataPoint)
 
 TEST(SceneEditRows, EntryTextsAndPeriods)
 {
+    testsupport::ScopedAppTexts texts;
     struct Case {
         std::string key;
         Value entry;
@@ -490,7 +493,7 @@ TEST(SceneEditRows, EntryTextsAndPeriods)
     pre->expr = Value::dict({ { "timeInterval", "custom" }, { "start", "22:00" }, { "end", "06:00" } });
     // The period picker's description, the end on the next day.
     EXPECT_EQ(JVSceneEditRows::validTimeText(model), JVSceneTimeText::periodDescription("22:00", "06:00", JV_Is24HourClock()));
-    EXPECT_NE(JVSceneEditRows::validTimeText(model).find(jv_localized("scene_next_day")), std::string::npos);
+    EXPECT_NE(JVSceneEditRows::validTimeText(model).find("next day "), std::string::npos);
     pre->expr = Value::dict({ { "timeInterval", "custom" }, { "start", "22:00" } });
     EXPECT_EQ(JVSceneEditRows::validTimeText(model), JVSceneEditRows::validTimeText(JarvoSmartSceneModel {}));
 }

@@ -283,8 +283,8 @@ TEST_F(SceneEditorCloud, ATapToRunScenesHeaderRefusesMoreConditionsAndItsSwitchP
     showTab();
     ASSERT_TRUE(openNewEditor());
     // Both add buttons are the bundle's plus, tinted, named for a screen reader.
-    for (auto [id, label] : { std::pair { "scene_condition_add_button", "jv_accessibility_add_condition" },
-             std::pair { "scene_action_add_button", "jv_accessibility_add_action" } }) {
+    for (auto [id, label] : { std::pair { "scene_condition_add_button", "Add condition" },
+             std::pair { "scene_action_add_button", "Add action" } }) {
         SCOPED_TRACE(id);
         auto add = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier(id));
         ASSERT_TRUE(add);
@@ -292,7 +292,7 @@ TEST_F(SceneEditorCloud, ATapToRunScenesHeaderRefusesMoreConditionsAndItsSwitchP
         ASSERT_TRUE(image);
         EXPECT_EQ(image->renderingMode(), UIImageRenderingMode::AlwaysTemplate);
         EXPECT_FALSE(add->titleForState(UIControlStateNormal).has_value());
-        EXPECT_EQ(add->accessibilityLabel(), jv_localized(label));
+        EXPECT_EQ(add->accessibilityLabel(), label);
     }
     ASSERT_TRUE(tap("scene_condition_add_button"));
     ASSERT_TRUE(tapText("Tap to run"));
@@ -337,7 +337,7 @@ TEST_F(SceneEditorCloud, ATapToRunScenesHeaderRefusesMoreConditionsAndItsSwitchP
     ASSERT_TRUE(tap("scene_condition_0_delete"));
     EXPECT_TRUE(model()->conditions.empty());
     EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_empty"));
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("satisfy_following_conditions")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Add a condition"));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_show_home_page"));
     EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_valid_time"));
     // The header has its match type and takes conditions again.
@@ -543,7 +543,7 @@ TEST_F(SceneEditorCloud, TheDeleteRowRecordsAsksDeletesTellsTheListsAndHandsOver
 
     auto cell = deleteRow(*holder, shown, false);
     settle();
-    EXPECT_EQ(cell->deleteButton()->titleForState(UIControlStateNormal).value_or(""), jv_localized("jv_delete_smart"));
+    EXPECT_EQ(cell->deleteButton()->titleForState(UIControlStateNormal).value_or(""), "Delete");
     int closed = 0;
     cell->setDidDelete([&] { ++closed; });
     DeleteNotices notices;
@@ -955,7 +955,7 @@ TEST_F(SceneEditorCloud, ANameOverTheLimitStaysInTheDialogAndTheLimitIsSaid)
     std::string typed(91, 'n');
     ASSERT_TRUE(UITestDriver::typeText(typed));
     ASSERT_TRUE(tap("alert_1"));
-    EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized("jv_scene_name_length_limit"));
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "A scene name has at most 90 characters");
     EXPECT_EQ(field->text(), typed) << "the dialog and its text stay";
     EXPECT_TRUE(field->window()) << "under the message, the dialog is still up";
     auto model = [] { return JVSceneEditManager::sharedInstance()->currentSceneModel(); };
@@ -1027,7 +1027,7 @@ TEST_F(SceneEditorCloud, TheHeaderCardShowsTheRuleRenamesItAndChangesItsCover)
     card->setFrame(CGRect::make(16, 120, width, width * 0.5625));
     host->view()->addSubview(card);
     card->cellWillAppear();
-    EXPECT_EQ(card->nameLabel()->text(), jv_localized("jv_edit_scene"));
+    EXPECT_EQ(card->nameLabel()->text(), "Edit scene");
     std::string tips = jv_localized("jv_manual_tips");
     EXPECT_EQ(card->subNameLabel()->text(), tips.substr(0, tips.find("%@")));
     // A new rule without a picture takes one of the cloud's covers.
@@ -1186,7 +1186,7 @@ TEST_F(SceneEditorCloud, StyleAndCoverChoicesComeFromTheCloudAndLandInTheRule)
     ASSERT_TRUE(tap("scene_style_color_2"));
     EXPECT_EQ(model->displayColor, source->colors()[2]);
 
-    ASSERT_TRUE(tapText(jv_localized("scene_icon")));
+    ASSERT_TRUE(tapText("Icon"));
     EXPECT_EQ(sheet->selectedIndex(), 1u);
     // The pages rest on the icons, and a tap there at once finds them.
     auto pages = UITestDriver::findViewWithAccessibilityIdentifier("scene_style_page_icon");
@@ -1196,7 +1196,7 @@ TEST_F(SceneEditorCloud, StyleAndCoverChoicesComeFromTheCloudAndLandInTheRule)
     ASSERT_TRUE(tap("scene_style_icon_2"));
     EXPECT_EQ(model->coverIcon, source->icons()[2]);
 
-    ASSERT_TRUE(tapText(jv_localized("scene_image")));
+    ASSERT_TRUE(tapText("Picture"));
     EXPECT_EQ(sheet->selectedIndex(), 2u);
     ASSERT_TRUE(until([] {
         return pictureShown("scene_style_picture_0") && pictureShown("scene_style_picture_1") && pictureShown("scene_style_picture_2");
@@ -1461,8 +1461,8 @@ TEST_F(SceneEditorCloud, ConditionsOfADeviceThatLeftTheHomeAreDimmedAndOnlyAMoti
     ASSERT_EQ(actions.size(), 5u);
     EXPECT_EQ(actions[1].alpha, 0.4);
     // The plug's action came without texts: its schema names what it sets.
-    EXPECT_EQ(rowTexts("scene_action_0"), (std::vector<std::string> { "plug-1", "Switch led:" + jv_localized("jv_scene_switch_on") }));
-    EXPECT_EQ(rowTexts("scene_action_1"), (std::vector<std::string> { jv_localized("group_item_flag") + ":Old lamps", "Switch:Off" }));
+    EXPECT_EQ(rowTexts("scene_action_0"), (std::vector<std::string> { "plug-1", "Switch led:On" }));
+    EXPECT_EQ(rowTexts("scene_action_1"), (std::vector<std::string> { "Group:Old lamps", "Switch:Off" }));
     EXPECT_EQ(rowTexts("scene_action_2")[1], "The text message package has run out");
     EXPECT_TRUE(actions[2].detailWarns);
     EXPECT_FALSE(actions[3].detailWarns);

@@ -526,9 +526,11 @@ TEST_F(SceneGatewayLocal, TheLocalNoteNamesItsKindAndItsTextAndMarkBothExplain)
         const char* info;
         const char* tapped;
     };
-    for (const auto& c : { Case { true, "scene_local_manual", "scene_local_manual_info", "scene_local_desc_text" },
-             Case { false, "scene_local_smart", "scene_local_smart_info", "scene_local_desc_icon" },
-             Case { true, "scene_local_manual", "scene_local_manual_info", "scene_local_desc_icon" } }) {
+    constexpr const char* kScene = "The gateway keeps this scene and runs it by itself, also without the internet";
+    constexpr const char* kAutomation = "The gateway keeps this automation and runs it by itself, also without the internet";
+    for (const auto& c : { Case { true, "Runs in the gateway", kScene, "scene_local_desc_text" },
+             Case { false, "Runs in the gateway", kAutomation, "scene_local_desc_icon" },
+             Case { true, "Runs in the gateway", kScene, "scene_local_desc_icon" } }) {
         SCOPED_TRACE(c.tapped);
         auto host = std::make_shared<UIViewController>();
         auto note = std::make_shared<JVSceneLocalSceneDescCell>();
@@ -537,13 +539,13 @@ TEST_F(SceneGatewayLocal, TheLocalNoteNamesItsKindAndItsTextAndMarkBothExplain)
         host->view()->addSubview(note);
         nav->pushViewController(host, false);
         settle();
-        EXPECT_EQ(note->localSceneButton()->titleForState(UIControlStateNormal).value_or(""), jv_localized(c.text));
+        EXPECT_EQ(note->localSceneButton()->titleForState(UIControlStateNormal).value_or(""), c.text);
         ASSERT_TRUE(note->descButtonImage()->imageForState(UIControlStateNormal));
         EXPECT_EQ(note->descButtonImage()->imageForState(UIControlStateNormal), UIImage::imageNamed(JVSceneLocalSceneDescCell::kIndicator));
         EXPECT_GE(note->descButtonImage()->frame().origin.x, note->localSceneButton()->frame().maxX()) << "the mark follows the text";
         ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier(c.tapped));
         settle();
-        EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized(c.info)));
+        EXPECT_TRUE(UITestDriver::findViewWithText(c.info));
         ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("alert_0"));
         settle();
         nav->popViewControllerAnimated(false);

@@ -91,7 +91,7 @@ TEST_F(AlexaLink, TheCodeThatComesBackWithTheStateLinksTheAccount)
     auto page = openLinking();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->currentType(), 0);
-    EXPECT_TRUE(shows(jv_localized("alexa_login")));
+    EXPECT_TRUE(shows("Link with Alexa"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "alexa_link_start"));
 
     std::string state = start();
@@ -120,10 +120,10 @@ TEST_F(AlexaLink, TheCodeThatComesBackWithTheStateLinksTheAccount)
     auto again = openLinking();
     ASSERT_TRUE(again);
     EXPECT_EQ(again->currentType(), 1);
-    EXPECT_TRUE(shows(jv_localized("alexa_relink")));
+    EXPECT_TRUE(shows("Relink"));
     // The bar's "Relink", tapped by its text, starts a new link.
     std::size_t opens = opened.size();
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("alexa_relink")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Relink"));
     EXPECT_TRUE(until([&] { return opened.size() > opens; })) << "Relink opened nothing";
 }
 
@@ -166,7 +166,7 @@ TEST_F(AlexaLink, ACodeAmazonNeverIssuedEndsFailedAndRetryStartsAgain)
     EXPECT_TRUE(comeBack("code=not-from-amazon&state=" + state));
     ASSERT_TRUE(until([&] { return page->currentType() == 2; }));
     settle();
-    EXPECT_TRUE(shows(jv_localized("alexa_link_fail")));
+    EXPECT_TRUE(shows("Linking with Alexa failed."));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "alexa_link_failed"));
 
     std::size_t before = opened.size();

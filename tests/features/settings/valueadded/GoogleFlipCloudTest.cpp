@@ -66,7 +66,7 @@ TEST_F(GoogleFlip, ConsentHandsBackACodeThatLinksTheAccountWithTheLinksState)
     ASSERT_TRUE(flip(CloudVoiceLinkCalls::flipLink(*cloud, kClient, kRedirect, "st-8&x")));
     auto page = top<JVGoogleFlipViewController>();
     ASSERT_TRUE(page);
-    EXPECT_TRUE(shows(jv_localized("google_flip_confirm")));
+    EXPECT_TRUE(shows("Agree and link"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "google_flip_consent"));
     ASSERT_TRUE(tapSending("google_flip_confirm", "jarvo.proxy.authorization.code.generate"));
     ASSERT_TRUE(until([&] { return !answers.empty(); }));
@@ -135,7 +135,7 @@ TEST_F(GoogleFlip, ForgedClientsForeignRedirectsAndSignedOutUsersOpenNothing)
     // Without a link: the account is linked already; back closes, opens nothing.
     ASSERT_TRUE(flip(""));
     ASSERT_TRUE(top<JVGoogleFlipViewController>());
-    EXPECT_TRUE(shows(jv_localized("google_flip_binded")));
+    EXPECT_TRUE(shows("Linked"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "google_flip_linked"));
     ASSERT_TRUE(tapId("google_flip_back"));
     EXPECT_FALSE(top<JVGoogleFlipViewController>());

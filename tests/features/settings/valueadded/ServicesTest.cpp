@@ -161,9 +161,9 @@ TEST_F(Services, TheCloudsServicesShowInTheirBoardsAndOpenTheirPartnersPages)
     auto screen = openServices();
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->shownGroups(), (std::vector<std::string> { "2", "1" }));
-    EXPECT_TRUE(shows(jv_localized("more_service_recommand_service")));
+    EXPECT_TRUE(shows("Recommended"));
     EXPECT_TRUE(shows("Google Assistant"));
-    EXPECT_TRUE(shows(jv_localized("more_service_order_list")));
+    EXPECT_TRUE(shows("Orders"));
     EXPECT_TRUE(screen->orderListURL().starts_with("https://"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "more_services"));
 
@@ -185,7 +185,7 @@ TEST_F(Services, TheCloudsServicesShowInTheirBoardsAndOpenTheirPartnersPages)
     // recorded either way.
     ServiceEvents::recorded.clear();
     ASSERT_TRUE(tap("Phone call notice"));
-    EXPECT_TRUE(shows(jv_localized("scene_bind_phone_tips")));
+    EXPECT_TRUE(shows("Phone call notices need a bound phone number"));
     EXPECT_EQ(WebPages::opened.size(), 2u) << "no page without the number";
     EXPECT_EQ(ServiceEvents::recorded, std::vector<std::string> { JVCollectionBoardView::kCallServiceEvent });
     ASSERT_TRUE(tap(jv_localized("action_cancel")));
@@ -279,7 +279,7 @@ TEST_F(Services, TheCacheComesFirstAndAListOfHiddenServicesShowsTheEmptyView)
     ASSERT_TRUE(screen);
     EXPECT_TRUE(screen->shownGroups().empty());
     EXPECT_FALSE(shows("Hidden service"));
-    EXPECT_TRUE(shows(jv_localized("jv_no_third_integration")));
+    EXPECT_TRUE(shows("No services yet"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "more_services_empty"));
 }
 
@@ -318,7 +318,7 @@ TEST_F(Services, EveryGroupOfTheListHasItsRow)
         for (std::size_t i = 0; i < c.rows.size(); ++i)
             EXPECT_EQ(screen->rowViews()[i]->frame().size.height,
                 JVSettingMoreServiceViewController::caculateHeightWithItemCount(long(c.services[i]))) << i;
-        EXPECT_EQ(shows(jv_localized("more_service_order_list")), c.orderList);
+        EXPECT_EQ(shows("Orders"), c.orderList);
         EXPECT_FALSE(shows("Camera order board entry")) << "the order list is a bar button, not a service";
         nav->popViewControllerAnimated(false);
         settle();
@@ -346,7 +346,7 @@ TEST_F(Services, TheAssistantTipShowsOncePerUserAndOnlyWhenDue)
     EXPECT_TRUE(service->hasShowAlexAlert());
     settle();
     // The pop-up over the whole app: nothing behind it takes a tap.
-    EXPECT_TRUE(shows(jv_localized("alexa_your_device_has_supported")));
+    EXPECT_TRUE(shows("Your devices work with Alexa"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "alexa_guidance"));
     auto popup = UITestDriver::findViewWithAccessibilityIdentifier("alexa_guidance");
     ASSERT_TRUE(popup);

@@ -234,8 +234,8 @@ TEST_F(VoiceControlScreen, TheHelpListAndTheShortcutDialogOpenAndClose)
     EXPECT_TRUE(opened[0].starts_with("https://localhost:")) << opened[0];
     EXPECT_NE(opened[0].find("/pages/screen?"), std::string::npos) << opened[0];
     // One decode gives each value back.
-    EXPECT_NE(opened[0].find("devName=" + jv_urlEncode(jv_localized("speech_desktop")) + "&"), std::string::npos) << opened[0];
-    EXPECT_EQ(jv_valueForQueryKey(opened[0], "devName"), std::optional<std::string>(jv_localized("speech_desktop")));
+    EXPECT_NE(opened[0].find("devName=" + jv_urlEncode("Voice control") + "&"), std::string::npos) << opened[0];
+    EXPECT_EQ(jv_valueForQueryKey(opened[0], "devName"), std::optional<std::string>("Voice control"));
     auto config = JVCustomConfig::sharedInstance();
     std::string scheme = config ? config->appScheme().value_or("") : "";
     EXPECT_EQ(jv_valueForQueryKey(opened[0], "schemeUrl"), std::optional<std::string>(scheme + "://jv_family_speech"));
@@ -263,7 +263,7 @@ TEST_F(VoiceControlScreen, WithoutAScreenPageTheShortcutOpensNothingAndStillClos
 TEST_F(VoiceControlScreen, ShortcutPageParametersAreEncodedOnce)
 {
     Value params = JVSpeechViewController::addDeskParams("kalvorsmart", "en");
-    EXPECT_EQ(params["devName"], Value(jv_localized("speech_desktop")));
+    EXPECT_EQ(params["devName"], Value("Voice control"));
     EXPECT_EQ(params["schemeUrl"], Value("kalvorsmart://jv_family_speech"));
     EXPECT_EQ(params["icon"], Value("/smart/icon/icon.png"));
     EXPECT_EQ(params["lang"], Value("en"));

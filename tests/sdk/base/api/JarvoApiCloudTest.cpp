@@ -6,6 +6,7 @@
 #include "sdk/base/log/JVSDKLog.h"
 #include "sdk/base/pinning/JarvoCertificateManager.h"
 #include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSURLError.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/support/ScopedLanguage.h"
 #include "tests/support/TestSupport.h"
@@ -115,12 +116,16 @@ TEST_F(JarvoApiCloudTest, TransportFailuresBecome1500)
         const char* language;
         CloudFault fault;
         std::string message;
+        // What made the call fail, kept under the 1500: the reader's
+        // refusal of a body that is no envelope, the transport's error.
+        std::string underlyingDomain;
+        long underlyingCode;
     };
     const Case cases[] = {
-        { "bad gateway", "en-US", CloudFault::httpStatus(kEcho, 502, "<html>bad gateway</html>"), "Server error (502). Try again later." },
-        { "bad gateway", "zh-Hans-CN", CloudFault::httpStatus(kEcho, 502, "<html>bad gateway</html>"), "服务器错误（502），请稍后重试" },
-        { "dropped", "en-US", CloudFault::make(kEcho, CloudFault::Kind::DropConnection), "Network error. Please check your connection." },
-        { "dropped", "zh-Hans-CN", CloudFault::make(kEcho, CloudFault::Kind::DropConnection), "网络错误，请检查网络连接" },
+        { "bad gateway", "en-US", CloudFault::httpStatus(kEcho, 502, "<html>bad gateway</html>"), "Server error (502). Try again later.", "NSCocoaErrorDomain", 3840 },
+        { "bad gateway", "zh-Hans-CN", CloudFault::httpStatus(kEcho, 502, "<html>bad gateway</html>"), "服务器错误（502），请稍后重试", "NSCocoaErrorDomain", 3840 },
+        { "dropped", "en-US", CloudFault::make(kEcho, CloudFault::Kind::DropConnection), "Network error. Please check your connection.", NSURLErrorDomain, NSURLErrorNetworkConnectionLost },
+        { "dropped", "zh-Hans-CN", CloudFault::make(kEcho, CloudFault::Kind::DropConnection), "网络错误，请检查网络连接", NSURLErrorDomain, NSURLErrorNetworkConnectionLost },
     };
     for (const auto& c : cases) {
         testsupport::ScopedLanguage language(c.language);
@@ -130,6 +135,9 @@ TEST_F(JarvoApiCloudTest, TransportFailuresBecome1500)
         ASSERT_TRUE(outcome.error) << c.what;
         EXPECT_EQ(outcome.error->code(), 1500) << c.what;
         EXPECT_EQ(outcome.error->message(), c.message) << c.what << " in " << c.language;
+        ASSERT_NE(outcome.error->underlyingError(), nullptr) << c.what;
+        EXPECT_EQ(outcome.error->underlyingError()->domain(), c.underlyingDomain) << c.what;
+        EXPECT_EQ(outcome.error->underlyingError()->code(), c.underlyingCode) << c.what;
     }
     NSBundle::setMainBundle(saved);
 }
@@ -232,6 +240,9 @@ TEST_F(JarvoApiCloudTest, PinningAcceptsTheRightCertificateAndRefusesAWrongOne)
     Outcome refused = call(kEcho);
     ASSERT_TRUE(refused.error);
     EXPECT_EQ(refused.error->code(), 1500);
+    ASSERT_NE(refused.error->underlyingError(), nullptr) << "the refusal stays under the 1500";
+    EXPECT_EQ(refused.error->underlyingError()->domain(), NSURLErrorDomain);
+    EXPECT_EQ(refused.error->underlyingError()->code(), NSURLErrorServerCertificateUntrusted);
     EXPECT_EQ(cloud->receivedCount(kEcho), 0u);
     JarvoSmartSDK::sharedInstance()->setUseSSLPinning(false);
 }

@@ -52,14 +52,14 @@ TEST_F(ProgressUtilsTest, TheSameErrorTextShowsOnceWhileUp)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->title(), "Device offline");
     ASSERT_EQ(first->actions().size(), 1u);
-    EXPECT_EQ(first->actions()[0]->title(), jv_localized("jv_alert_confirm"));
+    EXPECT_EQ(first->actions()[0]->title(), "OK");
     JXProgressUtils::showError("Device offline");
     JXProgressUtils::showError(NSError("JarvoSmartErrorDomain", 1502, "Device offline"));
     settle();
     EXPECT_EQ(JXProgressUtils::lastErrorAlert(), first);
     EXPECT_EQ(alertsUp(), 1u);
 
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("OK"));
     settle();
     EXPECT_EQ(JXProgressUtils::shownErrorText(), "");
     JXProgressUtils::showError(NSError("JarvoSmartErrorDomain", 1502, "Device offline"));
@@ -98,14 +98,14 @@ TEST_F(ProgressUtilsTest, TheNetworkAlertOffersHelpFromTheBundle)
     auto alert = JXProgressUtils::lastErrorAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->title(), "The network is unavailable");
-    EXPECT_EQ(buttonTitles(*alert), (std::vector<std::string> { jv_localized("jv_alert_confirm"), jv_localized("Help") }));
+    EXPECT_EQ(buttonTitles(*alert), (std::vector<std::string> { "OK", "Help" }));
     EXPECT_EQ(alert->actions()[0]->index(), 0);
     EXPECT_EQ(alert->actions()[1]->index(), 1);
     JXProgressUtils::showError(offline);
     settle();
     EXPECT_EQ(JXProgressUtils::lastErrorAlert(), alert) << "not twice while up";
 
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Help")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Help"));
     ASSERT_EQ(opened.size(), 1u);
     ASSERT_TRUE(opened[0].has_value());
     EXPECT_EQ(std::filesystem::path(*opened[0]).filename(), "check_network_en.html");
@@ -114,7 +114,7 @@ TEST_F(ProgressUtilsTest, TheNetworkAlertOffersHelpFromTheBundle)
 
     JXProgressUtils::showError(offline);
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("OK"));
     EXPECT_EQ(opened.size(), 1u) << "confirm only closes";
 
     std::vector<long> replaced;

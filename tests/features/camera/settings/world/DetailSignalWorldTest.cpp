@@ -60,7 +60,7 @@ TEST_F(DetailSignalWorldTest, TheSignalRowShowsWhatTheCameraAnswers)
         ASSERT_TRUE(until([&] { return rowOf("wifi_signal_strength").has_value(); }, 20));
         EXPECT_EQ(rowOf("wifi_signal_strength"), std::optional<std::string>(c.shown));
         // The row comes last, after the facts of the cloud's record.
-        EXPECT_EQ(page->datas()[0]->rowModels.back()->leftText(), jv_localized("wifi_signal_strength"));
+        EXPECT_EQ(page->datas()[0]->rowModels.back()->leftText(), "Signal");
     }
 }
 

@@ -229,7 +229,7 @@ TEST_F(PresetPages, ASaveTheCamerasSchemaCannotTakeSaysItFailed)
     settle();
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_preset_save"));
     settle(0.1);
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_watch_scene_execute_failure")));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Failed, try again"));
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("save_success")));
 }
 
@@ -356,7 +356,7 @@ TEST_F(PresetPages, WakingAsksTheCameraUnlessItIsShared)
         settle(0.1);
         EXPECT_EQ(page->statusView()->status(), c.status);
         EXPECT_EQ(page->steering()->pendingCount(), c.writes) << "privacy off goes to the camera";
-        EXPECT_EQ(JXProgressUtils::_errorAlertIsShowing(jv_localized("ipc_errmsg_awaken_without_permission")), c.refused);
+        EXPECT_EQ(JXProgressUtils::_errorAlertIsShowing("Only the camera's owner can wake it"), c.refused);
         page->steering()->removeAllRequest();
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         settle();
