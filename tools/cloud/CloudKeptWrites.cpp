@@ -6,12 +6,13 @@
 namespace {
 
 // The calls that make a new record each time they run.
-constexpr std::array<std::string_view, 7> kKeptWrites {
+constexpr std::array<std::string_view, 8> kKeptWrites {
     "jarvo.m.linkage.rule.save",
     "jarvo.m.linkage.recom.rule.handle",
     "jarvo.m.location.add",
     "jarvo.m.room.add",
     "jarvo.m.device.group.add",
+    "s.m.dev.group.add",
     "jarvo.m.device.group.standard.add",
     "jarvo.m.device.group.add.zigbee",
 };

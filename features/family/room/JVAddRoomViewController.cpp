@@ -16,6 +16,7 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "sdk/base/api/JVRequestIdScope.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/navigation/JVNavigationBarItemSave.h"
@@ -172,14 +173,27 @@ void JVAddRoomViewController::done()
         JVFamilyScreens::close(*this);
         return;
     }
+    if (m_saving)
+        return;
+    m_saving = true;
     // Held until the one answer: the page closes itself after the add.
     auto self = sharedFromThis<JVAddRoomViewController>();
     std::int64_t homeId = m_homeId;
+    JVRequestIdScope sameAdd(m_addRoom.requestIdFor(std::to_string(homeId) + '\n' + *checked));
     JVSmartRoomBiz::sharedInstance()->addHomeRoomWithName(homeId, *checked,
         [self, homeId] {
+            self->m_saving = false;
+            self->m_addRoom.answered();
             JVFamilyScreens::close(*self);
             NSNotificationCenter::defaultCenter().post(JVFamilyNotifications::kSmartHomeNeedRefresh, self,
                 Value::dict({ { "homeId", homeId } }));
         },
-        [](const NSError& error) { JXProgressUtils::showErrorWithAlertVC(error); });
+        [self](const NSError& error) {
+            self->m_saving = false;
+            // No answer came: the room may still be made, so the name stays
+            // and Done sends the same add again, which the cloud answers once.
+            if (self->m_addRoom.lostAnswer(error))
+                return JXProgressUtils::showError(jv_localized("jv_outcome_not_known_save_again"));
+            JXProgressUtils::showErrorWithAlertVC(error);
+        });
 }

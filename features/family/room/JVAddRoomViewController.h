@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/base/api/JVResendableWrite.h"
 #include "uikit/base/JXBaseViewController.h"
 #include "platform/uikit/view/UIInstanceNames.h"
 
@@ -43,6 +44,8 @@ public:
     const std::vector<std::string>& rooms() const { return m_rooms; }
     std::shared_ptr<UITextField> textField() const { return m_textField; }
     void done();
+    // True from an add whose answer did not come until the next answer.
+    bool addOutcomeUnknown() const { return m_addRoom.outcomeUnknown(); }
 
     // Where each tag goes, flowing left to right and wrapping, in a row
     // `width` wide: (x, y, width, height) per name width.
@@ -62,4 +65,6 @@ private:
     std::shared_ptr<UILabel> m_recommendLabel;
     std::shared_ptr<UIView> m_tagsView;
     std::vector<std::shared_ptr<UIButton>> m_tags;
+    bool m_saving { false };
+    JVResendableWrite m_addRoom;
 };

@@ -14,6 +14,7 @@
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "sdk/base/api/JVRequestIdScope.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -192,12 +193,19 @@ void JVAddFamilyViewController::doneBtnAction()
     if (!name)
         return JXProgressUtils::showError(jv_localized(
             name.error().code() == 2 ? "family_name_too_long" : "family_name_not_empty"));
+    if (m_saving)
+        return;
     JXProgressUtils::showMessag(jv_localized("loading"), nullptr);
-    auto failed = [](const NSError& error) {
+    auto self = sharedFromThis<JVAddFamilyViewController>();
+    auto failed = [self](const NSError& error) {
+        self->m_saving = false;
         JVProgressHUD::hideHUDForKeyWindow();
+        // No answer came: the home may still be made, so the name stays and
+        // Save sends the same add again, which the cloud answers once.
+        if (!self->m_homeId && self->m_addHome.lostAnswer(error))
+            return JXProgressUtils::showError(jv_localized("jv_outcome_not_known_save_again"));
         JXProgressUtils::showErrorWithAlertVC(error);
     };
-    auto self = sharedFromThis<JVAddFamilyViewController>();
     auto biz = JVSmartFamilyBiz::sharedInstance();
     // Without a place: no name and (0, 0).
     JVMapItem place = m_location.value_or(JVMapItem {});
@@ -210,8 +218,16 @@ void JVAddFamilyViewController::doneBtnAction()
             },
             failed);
     } else {
+        std::string what = *name + '\n' + place.address + '\n' + std::to_string(place.latitude) + ','
+            + std::to_string(place.longitude);
+        for (const auto& room : m_rooms)
+            what += '\n' + room;
+        m_saving = true;
+        JVRequestIdScope sameAdd(m_addHome.requestIdFor(what));
         biz->addHomeWithName(*name, place.address, m_rooms, place.latitude, place.longitude,
             [self](std::int64_t homeId) {
+                self->m_saving = false;
+                self->m_addHome.answered();
                 JVProgressHUD::hideHUDForKeyWindow();
                 self->showResult(jv_localized("family_create_suc"), homeId, true);
             },

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "features/family/ui/JVFamilyProtocol.h"
+#include "sdk/base/api/JVResendableWrite.h"
 #include "uikit/base/JXBaseViewController.h"
 #include "uikit/table/JVTableViewManagerDelegate.h"
 #include "platform/uikit/view/UIInstanceNames.h"
@@ -54,6 +55,8 @@ public:
     void setLocation(std::optional<JVMapItem> location);
     void addRoomNamed(const std::string& name);
     void doneBtnAction();
+    // True from an add whose answer did not come until the next answer.
+    bool addOutcomeUnknown() const { return m_addHome.outcomeUnknown(); }
 
 private:
     void showResult(const std::string& title, std::int64_t homeId, bool created);
@@ -65,6 +68,8 @@ private:
     std::optional<JVMapItem> m_location;
     std::shared_ptr<JVTableView> m_tableView;
     std::shared_ptr<JVNavigationBarItem> m_saveItem;
+    bool m_saving { false };
+    JVResendableWrite m_addHome;
 };
 
 // The name row: a required text field whose every edit the screen hears

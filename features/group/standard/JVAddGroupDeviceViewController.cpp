@@ -14,6 +14,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "sdk/base/api/JVRequestIdScope.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -270,6 +271,7 @@ void JVAddGroupDeviceViewController::saveAction(const std::string& name)
         if (!self)
             return;
         self->m_saving = false;
+        self->m_addGroup.answered();
         std::string groupId = group ? group->groupId() : std::string();
         if (standard)
             NSNotificationCenter::defaultCenter().post(kGroupDataChangeNotification);
@@ -280,12 +282,24 @@ void JVAddGroupDeviceViewController::saveAction(const std::string& name)
             announce();
     };
     auto failure = [weak](const NSError& error) {
-        if (auto self = weak.lock())
-            self->saveFailed(error);
-        else
-            JXProgressUtils::hideHUDForView(nullptr, true);
+        auto self = weak.lock();
+        if (!self)
+            return JXProgressUtils::hideHUDForView(nullptr, true);
+        // No answer came: the group may still be made, so Save sends the
+        // same add again (the name asked with what was typed), answered once.
+        if (!self->m_addGroup.lostAnswer(error))
+            return self->saveFailed(error);
+        self->m_saving = false;
+        self->m_groupName = self->m_sentName;
+        JXProgressUtils::hideHUDForView(nullptr, true);
+        JXProgressUtils::showError(jv_localized("jv_outcome_not_known_save_again"));
     };
     std::int64_t homeId = homeIdForNewGroup();
+    std::string what = std::to_string(homeId) + '\n' + m_productId + '\n' + name;
+    for (const auto& devId : memberList())
+        what += '\n' + devId;
+    m_sentName = name;
+    JVRequestIdScope sameAdd(m_addGroup.requestIdFor(what));
     if (standard)
         JarvoSmartGroup::createDpCodeGroupWithName(name, homeId, kStandardCategoryCode, memberList(), success, failure);
     else

@@ -29,6 +29,7 @@
 
 #include "features/group/standard/JVAddGroupDeviceCell.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
+#include "sdk/base/api/JVResendableWrite.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
 #include "uikit/base/JXBaseTableViewController.h"
 #include "platform/uikit/view/UIInstanceNames.h"
@@ -66,6 +67,8 @@ public:
     const std::string& groupId() const { return m_groupId; }
     bool isCreating() const { return m_groupId.empty(); }
     bool isSaving() const { return m_saving; }
+    // True from a group add whose answer did not come until the next answer.
+    bool addOutcomeUnknown() const { return m_addGroup.outcomeUnknown(); }
     bool isStandard() const { return m_isStandard; }
     const std::vector<JarvoSmartGroupDevListModel>& entries() const { return m_entries; }
     // The member list Confirm sends: the devIds of the checked entries.
@@ -88,6 +91,9 @@ private:
     std::map<std::string, JarvoSmartGroupDevListModel> m_selectDevices;
     std::shared_ptr<JVConfigObject> m_configObject;
     bool m_saving { false };
+    JVResendableWrite m_addGroup;
+    // The name the last add sent, offered again after a lost answer.
+    std::string m_sentName;
     std::vector<JarvoSmartGroupDevListModel> m_entries;
     std::shared_ptr<UILabel> m_tipsLabel;
     JVNavigationBarItemPtr m_confirmItem;

@@ -8,6 +8,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "sdk/base/api/JVRequestIdScope.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -123,11 +124,14 @@ void JVZigbeeAddGroupController::saveAction(const std::string& name)
     m_saving = true;
     JXProgressUtils::showMessag("", nullptr);
     std::weak_ptr<JVZigbeeAddGroupController> weak = sharedFromThis<JVZigbeeAddGroupController>();
+    JVRequestIdScope sameAdd(m_addGroup.requestIdFor(
+        std::to_string(device->homeId()) + '\n' + device->parentId() + '\n' + device->productId() + '\n' + name));
     JarvoSmartGroup::createGroupWithName(name, device->homeId(), device->parentId(), device->productId(),
         [weak](const std::shared_ptr<JarvoSmartGroup>& group) {
             auto self = weak.lock();
             if (!self)
                 return JXProgressUtils::hideHUDForView(nullptr, true);
+            self->m_addGroup.answered();
             if (!group)
                 return self->stopWithError(jvsdk_errorWithErrorCode(JVSDKErrorCommon, jv_localized("group_not_exist")));
             self->m_groupId = group->groupId();
@@ -135,11 +139,16 @@ void JVZigbeeAddGroupController::saveAction(const std::string& name)
             self->m_saving = false;
             self->runSave();
         },
-        [weak](const NSError& error) {
-            if (auto self = weak.lock())
-                self->stopWithError(error);
-            else
-                JXProgressUtils::hideHUDForView(nullptr, true);
+        [weak, name](const NSError& error) {
+            auto self = weak.lock();
+            if (!self)
+                return JXProgressUtils::hideHUDForView(nullptr, true);
+            // No answer came: the group may still be made, so Save sends the
+            // same add again (the name asked with what was typed), answered once.
+            if (!self->m_addGroup.lostAnswer(error))
+                return self->stopWithError(error);
+            self->m_groupName = name;
+            self->stopWithError(jvsdk_errorWithErrorCode(JVSDKErrorNetwork, jv_localized("jv_outcome_not_known_save_again")));
         });
 }
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "features/group/zigbee/JVZigbeeGroupPage.h"
+#include "sdk/base/api/JVResendableWrite.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
 
 class JVZigbeeAddGroupController : public JVZigbeeGroupPage {
@@ -54,4 +55,5 @@ private:
     std::string m_devId, m_groupId, m_productId, m_groupName;
     bool m_isCreateGroup { true };
     std::shared_ptr<JarvoSmartGroup> m_smartGroup;
+    JVResendableWrite m_addGroup;
 };

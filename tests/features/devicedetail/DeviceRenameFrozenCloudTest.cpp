@@ -13,7 +13,9 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "sdk/device/Model/JarvoSmartGroupModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ProgramCloudFixture.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -37,12 +39,39 @@ protected:
         resources.emplace();
         window = std::make_shared<UIWindow>();
         window->makeKeyAndVisible();
+        open(kLamp, "");
+        ASSERT_TRUE(page->canEdit()) << "the demo account owns its home";
+    }
+
+    // The settings page of a device, or of a group when `groupId` is given.
+    void open(const std::string& devId, const std::string& groupId)
+    {
         page = std::make_shared<JVDeviceDetailEditViewController>();
-        page->setDevId(kLamp);
+        if (groupId.empty())
+            page->setDevId(devId);
+        else
+            page->setGroupId(groupId);
         nav = JVNavigationController::initWithRootViewController(page);
         window->setRootViewController(nav);
         settle();
-        ASSERT_TRUE(page->canEdit()) << "the demo account owns its home";
+    }
+
+    std::shared_ptr<JarvoSmartGroupModel> demoGroup()
+    {
+        for (const auto& group : JVHomeCacheService::sharedInstance()->getGroupListWithHomeId(homeId))
+            if (group && group->name() == CloudDemo::kDemoGroup)
+                return group;
+        return nullptr;
+    }
+
+    std::string cloudGroupName(const std::string& groupId)
+    {
+        if (!loadHomeDetail())
+            return "(not read)";
+        for (const auto& group : JVHomeCacheService::sharedInstance()->getGroupListWithHomeId(homeId))
+            if (group && group->groupId() == groupId)
+                return group->name();
+        return "(gone)";
     }
 
     void TearDown() override
@@ -137,6 +166,48 @@ TEST_F(DeviceRenameFrozenCloud, ANameTheCloudDidNotTakeComesBackInTheDialogAsTyp
     auto field = UITestDriver::findViewWithAccessibilityIdentifier("edit_name_field");
     ASSERT_TRUE(field) << "the typed name waits in the dialog\n" << UITestDriver::viewDump();
     EXPECT_TRUE(UITestDriver::findViewWithText("Desk lamp"));
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_rename_not_taken")));
+}
+
+// A group's rename takes the same road: the home is read again, since the
+// group's record comes with it.
+TEST_F(DeviceRenameFrozenCloud, AGroupRenameIsReadAgainAfterALostAnswerWhetherTheCloudTookItOrNot)
+{
+    auto group = demoGroup();
+    ASSERT_TRUE(group) << "the demo home has its group";
+    std::string groupId = group->groupId();
+    open("", groupId);
+    ASSERT_TRUE(page->canEdit());
+    ASSERT_EQ(page->shownName(), CloudDemo::kDemoGroup);
+
+    // Carried out when the cloud goes on: the page shows the new name.
+    freeze();
+    rename("Evening lights");
+    ASSERT_TRUE(timeOutUntil([&] { return page->renameOutcomeUnknown() || !page->busy(); }));
+    settle();
+    EXPECT_TRUE(page->renameOutcomeUnknown()) << "a lost answer is no failure";
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_outcome_not_known_yet"))) << UITestDriver::viewDump();
+    EXPECT_EQ(page->shownName(), CloudDemo::kDemoGroup);
+    resume();
+    ASSERT_TRUE(untilAnswered([&] { return !page->renameOutcomeUnknown(); }));
+    settle();
+    EXPECT_EQ(page->shownName(), "Evening lights");
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("edit_name_field")) << "nothing left to confirm";
+    EXPECT_EQ(cloudGroupName(groupId), "Evening lights");
+
+    // Never run (the cloud killed where it stood): the old name stays and
+    // the typed one waits in the dialog.
+    freeze();
+    rename("Night lights");
+    ASSERT_TRUE(timeOutUntil([&] { return page->renameOutcomeUnknown() || !page->busy(); }));
+    ASSERT_TRUE(page->renameOutcomeUnknown());
+    restartProgram();
+    ASSERT_TRUE(ready.isDictionary()) << "the cloud did not start again";
+    ASSERT_TRUE(untilAnswered([&] { return !page->renameOutcomeUnknown(); }));
+    settle();
+    EXPECT_EQ(page->shownName(), "Evening lights");
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("edit_name_field")) << UITestDriver::viewDump();
+    EXPECT_TRUE(UITestDriver::findViewWithText("Night lights"));
     EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_rename_not_taken")));
 }
 

@@ -108,7 +108,8 @@ TEST_F(CloudKeptWritesTest, AnotherSessionsRequestWithTheSameIdIsItsOwn)
 TEST(CloudKeptWrites, KeepsTheCallsThatMakeARecordOnly)
 {
     for (const char* api : { "jarvo.m.linkage.rule.save", "jarvo.m.location.add", "jarvo.m.room.add",
-             "jarvo.m.device.group.add", "jarvo.m.device.group.standard.add", "jarvo.m.linkage.recom.rule.handle" })
+             "jarvo.m.device.group.add", "s.m.dev.group.add", "jarvo.m.device.group.standard.add",
+             "jarvo.m.device.group.add.zigbee", "jarvo.m.linkage.recom.rule.handle" })
         EXPECT_TRUE(CloudKeptWrites::keeps(api)) << api;
     for (const char* api : { "jarvo.m.location.list", "s.m.gw.name.update", "jarvo.m.linkage.rule.query" })
         EXPECT_FALSE(CloudKeptWrites::keeps(api)) << api;
