@@ -875,3 +875,34 @@ TEST_F(CameraLivePageWorldTest, TheSleepOverlaysButtonWakesTheCameraOrStaysAslee
     }
     camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array() } }));
 }
+
+// A lens that does not move says so over the picture, for the start and
+// for the stop of a held zoom button.
+TEST_F(CameraLivePageWorldTest, AZoomTheCameraDoesNotHearIsToastedOverThePicture)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    auto zoomIn = page->ptzControlView()->zoomInButton();
+    ASSERT_TRUE(zoomIn && !zoomIn->isHidden());
+    const struct {
+        const char* name;
+        const char* deaf;
+    } cases[] = { { "start", "163" }, { "stop", "164" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto toast = JVCameraToastView::sharedToastView();
+        toast->removeFromSuperview();
+        camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array({ c.deaf }) } }));
+        auto point = UITestDriver::tapPointOfView(*zoomIn);
+        ASSERT_TRUE(point);
+        auto touch = UITestDriver::touchDown(*point);
+        ASSERT_TRUE(touch);
+        UITestDriver::touchUp(*touch);
+        ASSERT_TRUE(until([&] { return toast->superview() != nullptr; }, 30)) << "the write times out unheard";
+        EXPECT_EQ(toast->textLabel()->text(), jv_localized("ipc_dp_save_fail"));
+        CGPoint shown = toast->convertRect_toView(toast->bounds(), nullptr).center();
+        CGPoint picture = page->videoArea()->convertRect_toView(page->videoArea()->bounds(), nullptr).center();
+        EXPECT_NEAR(shown.x, picture.x, 1);
+        EXPECT_NEAR(shown.y, picture.y, 1);
+    }
+    camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array() } }));
+}
