@@ -39,6 +39,17 @@ public:
             return std::nullopt;
         return m_owner->titleOf(w[std::size_t(component)], row);
     }
+    // A chosen text colour draws the titles in it; without one, the wheel's own.
+    std::optional<NSAttributedString> pickerView_attributedTitleForRow_forComponent(UIPickerView& picker, long row,
+        long component) override
+    {
+        if (!m_owner->textColor())
+            return std::nullopt;
+        auto title = pickerView_titleForRow_forComponent(picker, row, component);
+        if (!title)
+            return std::nullopt;
+        return NSAttributedString(*title, { .foregroundColor = m_owner->textColor() });
+    }
     void pickerView_didSelectRow_inComponent(UIPickerView&, long, long) override { m_owner->wheelsChanged(); }
 
 private:
@@ -284,5 +295,13 @@ void UIDatePicker::wheelsChanged()
 }
 
 void UIDatePicker::layoutSubviews() { m_picker->setFrame(bounds()); }
+
+void UIDatePicker::setTextColor(UIColorPtr color)
+{
+    m_textColor = std::move(color);
+    // Light text stands on what is behind the picker, not on the wheel's white.
+    m_picker->setBackgroundColor(m_textColor ? UIColor::clearColor() : UIColor::whiteColor());
+    m_picker->reloadAllComponents();
+}
 
 CGSize UIDatePicker::sizeThatFits(CGSize size) const { return { size.width > 0 ? size.width : 320, 216 }; }

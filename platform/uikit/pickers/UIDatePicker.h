@@ -23,6 +23,7 @@
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSLocale.h"
 #include "platform/uikit/controls/UIControl.h"
+#include "platform/uikit/graphics/UIColor.h"
 
 class UIPickerView;
 
@@ -58,6 +59,10 @@ public:
     bool usesTwelveHourClock() const { return m_twelveHour; }
 
     std::shared_ptr<UIPickerView> pickerView() const { return m_picker; }
+    // The titles' colour (null: the wheel's dark default on white). Set,
+    // the wheels are clear, so the picker's own background shows.
+    UIColorPtr textColor() const { return m_textColor; }
+    void setTextColor(UIColorPtr color);
 
     void layoutSubviews() override;
     CGSize sizeThatFits(CGSize size) const override;
@@ -92,5 +97,6 @@ private:
     bool m_twelveHour { false };
     std::string m_amSymbol, m_pmSymbol;
     std::shared_ptr<UIPickerView> m_picker;
+    UIColorPtr m_textColor;
     std::shared_ptr<Source> m_source;
 };

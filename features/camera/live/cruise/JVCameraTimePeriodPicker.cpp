@@ -60,6 +60,7 @@ void JVCameraTimePeriodPicker::initView()
     auto wheel = [&](bool left) {
         auto picker = std::make_shared<UIDatePicker>();
         picker->setDatePickerMode(UIDatePickerMode::Time);
+        picker->setTextColor(UIColor::whiteColor());
         picker->setAccessibilityIdentifier(left ? "jarvo_ipc_cruise_begin" : "jarvo_ipc_cruise_end");
         picker->addTarget([this](UIControl& sender) { datePickerValueChanged(static_cast<UIDatePicker&>(sender)); },
             UIControlEventValueChanged);

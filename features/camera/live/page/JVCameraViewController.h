@@ -116,6 +116,7 @@ public:
     void zoomInAction();
     void zoomOutAction();
     void stopZoomAction();
+    std::function<void(const NSError&)> zoomFailed();
     void addFocusAction();
     bool couldAddFocusPoint();
     void didAddFocusPointWithName(const std::string& name);

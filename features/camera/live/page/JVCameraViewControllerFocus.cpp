@@ -82,16 +82,22 @@ void JVCameraViewController::focusChanged(const NSNotification& note)
 void JVCameraViewController::zoomInAction()
 {
     if (!explainDisabledTools())
-        presenter()->startZoomInOrZoomOutWithType(true, nullptr, nullptr);
+        presenter()->startZoomInOrZoomOutWithType(true, nullptr, zoomFailed());
 }
 
 void JVCameraViewController::zoomOutAction()
 {
     if (!explainDisabledTools())
-        presenter()->startZoomInOrZoomOutWithType(false, nullptr, nullptr);
+        presenter()->startZoomInOrZoomOutWithType(false, nullptr, zoomFailed());
 }
 
-void JVCameraViewController::stopZoomAction() { presenter()->stopZoomInOrOutWithSuccess(nullptr, nullptr); }
+void JVCameraViewController::stopZoomAction() { presenter()->stopZoomInOrOutWithSuccess(nullptr, zoomFailed()); }
+
+// A lens that did not move says so over the picture.
+std::function<void(const NSError&)> JVCameraViewController::zoomFailed()
+{
+    return weakly([](JVCameraViewController& self, const NSError& error) { self.toast(error.localizedDescription(), true); });
+}
 
 bool JVCameraViewController::couldAddFocusPoint()
 {
@@ -124,7 +130,7 @@ void JVCameraViewController::didAddFocusPointWithName(const std::string& name)
     presenter()->addFocusPointWithName(name, weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
         JVProgressHUD::hideHUDForKeyWindow();
         if (error) {
-            JVCameraToastView::showError_inView(error->localizedDescription(), self.view());
+            self.toast(error->localizedDescription(), true);
             return;
         }
         self.reloadFocusPoint();

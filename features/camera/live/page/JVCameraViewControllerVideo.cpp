@@ -124,6 +124,6 @@ void JVCameraViewController::controlView_didControlAction(JVCameraPreviewControl
 
 void JVCameraViewController::startWithLandSpacePTZDirection(unsigned direction) { startPTZWithDirection(direction); }
 void JVCameraViewController::stopLandSpacePTZ() { stopPTZ(); }
-void JVCameraViewController::startRoomIn() { presenter()->startZoomInOrZoomOutWithType(true, nullptr, nullptr); }
-void JVCameraViewController::startRoomOut() { presenter()->startZoomInOrZoomOutWithType(false, nullptr, nullptr); }
-void JVCameraViewController::stopRoom() { presenter()->stopZoomInOrOutWithSuccess(nullptr, nullptr); }
+void JVCameraViewController::startRoomIn() { presenter()->startZoomInOrZoomOutWithType(true, nullptr, zoomFailed()); }
+void JVCameraViewController::startRoomOut() { presenter()->startZoomInOrZoomOutWithType(false, nullptr, zoomFailed()); }
+void JVCameraViewController::stopRoom() { presenter()->stopZoomInOrOutWithSuccess(nullptr, zoomFailed()); }

@@ -109,11 +109,11 @@ std::size_t JarvoSmartCameraDPManager::pendingCount() const
 }
 
 std::uint64_t JarvoSmartCameraDPManager::addRequestWithType_success_failure(const std::string& dp, Success success,
-    Failure failure)
+    Failure failure, std::optional<double> waitSeconds)
 {
     std::uint64_t id = m_nextId++;
     std::weak_ptr<JarvoSmartCameraDPManager> weak = weak_from_this();
-    auto timer = NSTimer::scheduledTimer(timeOutFor(dp), false, [weak, dp, id] {
+    auto timer = NSTimer::scheduledTimer(waitSeconds.value_or(timeOutFor(dp)), false, [weak, dp, id] {
         auto self = weak.lock();
         if (!self)
             return;
@@ -148,13 +148,19 @@ JarvoSmartCameraDPManager::getRequestByType_removeObject(const std::string& dp, 
 void JarvoSmartCameraDPManager::setValue_forDP(const Value& value, const std::string& dp, Success success,
     Failure failure)
 {
+    send(value, dp, std::nullopt, std::move(success), std::move(failure));
+}
+
+void JarvoSmartCameraDPManager::send(const Value& value, const std::string& dp, std::optional<double> waitSeconds,
+    Success success, Failure failure)
+{
     if (!m_device || dp.empty()) {
         failLater(std::move(failure), NSError::errorWithDomain(JarvoSmartCameraDPErrorDomain, JarvoSmartCameraDPErrorNoDevice,
                                           "the device is not in the home cache"));
         return;
     }
     // Queued before the publish: a report may overtake the publish's own answer.
-    std::uint64_t id = addRequestWithType_success_failure(dp, std::move(success), std::move(failure));
+    std::uint64_t id = addRequestWithType_success_failure(dp, std::move(success), std::move(failure), waitSeconds);
     Value dps = Value::dict({});
     dps.set(dp, value.isNil() ? Value::null() : value);
     std::weak_ptr<JarvoSmartCameraDPManager> weak = weak_from_this();
@@ -238,6 +244,18 @@ Value JarvoSmartCameraDPManager::valueForDPCode(const std::string& code) const
 void JarvoSmartCameraDPManager::valueForDPCode(const std::string& code, Success success, Failure failure)
 {
     setValue_forDPCode(Value::null(), code, std::move(success), std::move(failure));
+}
+
+void JarvoSmartCameraDPManager::valueForDPCode(const std::string& code, double waitSeconds, Success success,
+    Failure failure)
+{
+    auto dp = convertDPCodeToDPIDwithDPCode_withDevice(code, m_device);
+    if (!dp) {
+        failLater(std::move(failure), NSError::errorWithDomain(JarvoSmartCameraDPErrorDomain,
+                                          JarvoSmartCameraDPErrorNoSuchCode, "the device has no point " + code));
+        return;
+    }
+    send(Value::null(), *dp, waitSeconds, std::move(success), std::move(failure));
 }
 
 void JarvoSmartCameraDPManager::setValue_forDPCode(const Value& value, const std::string& code, Success success,

@@ -78,6 +78,8 @@ public:
     bool isSupportDPCode(const std::string& code) const;
     Value valueForDPCode(const std::string& code) const;
     void valueForDPCode(const std::string& code, Success success, Failure failure);
+    // The same query waiting `waitSeconds` for the report instead of the point's own time-out.
+    void valueForDPCode(const std::string& code, double waitSeconds, Success success, Failure failure);
     void setValue_forDPCode(const Value& value, const std::string& code, Success success, Failure failure);
     // Through the device's schema; none when it does not name the code (id).
     static std::optional<std::string> convertDPCodeToDPIDwithDPCode_withDevice(const std::string& code,
@@ -98,7 +100,10 @@ private:
         Failure failure;
         std::shared_ptr<NSTimer> timer;
     };
-    std::uint64_t addRequestWithType_success_failure(const std::string& dp, Success success, Failure failure);
+    std::uint64_t addRequestWithType_success_failure(const std::string& dp, Success success, Failure failure,
+        std::optional<double> waitSeconds = std::nullopt);
+    void send(const Value& value, const std::string& dp, std::optional<double> waitSeconds, Success success,
+        Failure failure);
     std::optional<JarvoSmartCameraDPRequest> getRequestByType_removeObject(const std::string& dp,
         std::optional<std::uint64_t> id = std::nullopt);
     static void failLater(Failure failure, NSError error);

@@ -120,7 +120,6 @@ void JarvoSmartCameraStorage::format(Success success, Failure failure, Progress 
             self->m_formatSuccess = success;
             self->m_formatFailure = failure;
             self->m_formatProgress = progress;
-            self->m_deadline = Clock::current().monotonicNow() + kFormatLimit;
             self->poll();
         },
         [weak, failure](const NSError& error) {
@@ -135,7 +134,7 @@ void JarvoSmartCameraStorage::poll()
 {
     std::weak_ptr<JarvoSmartCameraStorage> weak = weak_from_this();
     m_dp->valueForDPCode(
-        m_points.formatState,
+        m_points.formatState, kStateQueryLimit,
         [weak](const Value& value) {
             auto self = weak.lock();
             if (!self || !self->m_formatting)
@@ -148,8 +147,6 @@ void JarvoSmartCameraStorage::poll()
                     "the storage reported format state " + std::to_string(state)));
             if (self->m_formatProgress)
                 self->m_formatProgress(int(state));
-            if (Clock::current().monotonicNow() + kPollInterval > self->m_deadline)
-                return self->finish(storageError(JarvoSmartCameraStorageErrorFormatTimeout, "the format did not end in time"));
             // The next look in 2 s, on a timer: no thread waits meanwhile.
             self->m_timer = NSTimer::scheduledTimer(kPollInterval, false, [weak] {
                 if (auto self = weak.lock())

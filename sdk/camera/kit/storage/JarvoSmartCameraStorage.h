@@ -9,7 +9,9 @@
 //   sd.formatSdCard([] { ... }, [](const NSError& e) { ... }, [](int percent) { ... });
 //
 // A format polls the format state every 2 s on the platform clock, holding
-// no thread, for at most 300 s in all; every failure carries an error.
+// no thread, for as long as the storage reports progress (a station's hard
+// disk may take longer than any fixed bound); each state query waits up to
+// 300 s for its answer. Every failure carries an error.
 // Every call ends in exactly one of its blocks, on the main queue.
 //
 // Thread-safety: main thread only.
@@ -43,7 +45,7 @@ public:
         JarvoSmartCameraStorageFormatDPCode, JarvoSmartCameraStorageFormatStateDPCode,
         JarvoSmartCameraStorageUnmountDPCode };
     static constexpr double kPollInterval = 2;
-    static constexpr double kFormatLimit = 300;
+    static constexpr double kStateQueryLimit = 300;
 
     using Success = std::function<void()>;
     using Failure = std::function<void(const NSError& error)>;
@@ -82,6 +84,5 @@ private:
     Failure m_formatFailure;
     Progress m_formatProgress;
     bool m_formatting { false };
-    TimeInterval m_deadline { 0 };
     std::shared_ptr<NSTimer> m_timer;
 };

@@ -136,3 +136,25 @@ TEST_F(CruiseTimePicker, GivenTextsAreKeptAndTheWheelsShowThem)
         EXPECT_EQ(JVCameraTimePeriodPicker::textOfDate(picker->rightPicker()->date()), c.rightShows);
     }
 }
+
+// The wheels sit on the dark sheet: clear behind, their digits white.
+TEST_F(CruiseTimePicker, TheWheelsDrawWhiteDigitsOnTheSheet)
+{
+    show("en_GB");
+    for (const auto& wheels : { picker->leftPicker(), picker->rightPicker() }) {
+        ASSERT_TRUE(wheels);
+        auto inner = wheels->pickerView();
+        ASSERT_TRUE(inner->backgroundColor());
+        EXPECT_TRUE(inner->backgroundColor()->isEqual(*UIColor::clearColor())) << "no white block behind the digits";
+        long row = inner->selectedRowInComponent(0);
+        auto shown = inner->viewForRow_forComponent(row, 0);
+        ASSERT_TRUE(shown);
+        auto title = inner->delegate()->pickerView_titleForRow_forComponent(*inner, row, 0);
+        ASSERT_TRUE(title);
+        auto label = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithText(*title));
+        ASSERT_TRUE(label);
+        auto colour = label->attributedText().attributesAtIndex(0).foregroundColor;
+        ASSERT_TRUE(colour) << "the title's own colour";
+        EXPECT_TRUE(colour->isEqual(*UIColor::whiteColor()));
+    }
+}

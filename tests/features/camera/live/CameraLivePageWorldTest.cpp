@@ -3,6 +3,7 @@
 // reference picture), the pad's right button turning the camera, the
 // sound button, and the back item leaving only once a recording's file
 // is closed, and one-way talk while the microphone is held.
+// Two-way talk: a tap to start and stop, its refusals said over the picture.
 
 #include <cmath>
 
@@ -27,6 +28,7 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "tests/features/camera/live/CameraLiveWorldFixture.h"
 #include "tests/features/camera/live/CameraPanelDelegateRecorder.h"
 #include "tests/sdk/camera/PictureTimeCode.h"
@@ -874,4 +876,108 @@ TEST_F(CameraLivePageWorldTest, TheSleepOverlaysButtonWakesTheCameraOrStaysAslee
         EXPECT_FALSE(page->statusView()->isHidden());
     }
     camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array() } }));
+}
+
+// A lens that does not move says so over the picture, for the start and
+// for the stop of a held zoom button.
+TEST_F(CameraLivePageWorldTest, AZoomTheCameraDoesNotHearIsToastedOverThePicture)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    auto zoomIn = page->ptzControlView()->zoomInButton();
+    ASSERT_TRUE(zoomIn && !zoomIn->isHidden());
+    const struct {
+        const char* name;
+        const char* deaf;
+    } cases[] = { { "start", "163" }, { "stop", "164" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto toast = JVCameraToastView::sharedToastView();
+        toast->removeFromSuperview();
+        camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array({ c.deaf }) } }));
+        auto point = UITestDriver::tapPointOfView(*zoomIn);
+        ASSERT_TRUE(point);
+        auto touch = UITestDriver::touchDown(*point);
+        ASSERT_TRUE(touch);
+        UITestDriver::touchUp(*touch);
+        ASSERT_TRUE(until([&] { return toast->superview() != nullptr; }, 30)) << "the write times out unheard";
+        EXPECT_EQ(toast->textLabel()->text(), jv_localized("ipc_dp_save_fail"));
+        CGPoint shown = toast->convertRect_toView(toast->bounds(), nullptr).center();
+        CGPoint picture = page->videoArea()->convertRect_toView(page->videoArea()->bounds(), nullptr).center();
+        EXPECT_NEAR(shown.x, picture.x, 1);
+        EXPECT_NEAR(shown.y, picture.y, 1);
+    }
+    camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array() } }));
+}
+
+// Two-way talk is a tap to start and a tap to stop: a spinner on both
+// microphone buttons while the camera answers, the speaker turned on, and
+// one tip however often the start is refused.
+TEST_F(CameraLivePageWorldTest, TwoWayTalkStartsOnATapAndSaysARefusedStartWithOneTip)
+{
+    std::string path = (dir / "clicks.wav").string();
+    ASSERT_TRUE(click_wav::write(path));
+    JVMicrophonePermission::setState(JVMicrophonePermission::State::Granted);
+    JVAudioSources::setMicrophoneFactory([path](double, int) { return JVFileAudioSource::fromFile(path, 320); });
+    auto& talkModes = JarvoSmartCameraService::sharedService();
+    struct RestoreMode {
+        JarvoSmartCameraService& service;
+        std::int64_t mode;
+        ~RestoreMode() { service.setAudioMode_forCamera(mode, kCamera); }
+    } restore { talkModes, talkModes.audioModeForCamera(kCamera) };
+    talkModes.setAudioMode_forCamera(2, kCamera);
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    ASSERT_TRUE(page->presenter()->isTwoWayTalk());
+    ASSERT_TRUE(page->presenter()->isMuted());
+    auto spinning = [&] {
+        return page->micButton()->indecator()->isAnimating()
+            && page->fsControlView()->buttonForControl(JVCameraControlMic)->indecator()->isAnimating();
+    };
+    // Labels on the page that say the tip.
+    std::function<int(const UIView&)> tipsIn = [&](const UIView& v) {
+        int n = 0;
+        if (auto label = dynamic_cast<const UILabel*>(&v))
+            n += label->text() == jv_localized("ipc_live_page_talkback_tips");
+        for (const auto& part : v.subviews())
+            n += tipsIn(*part);
+        return n;
+    };
+    auto tips = [&] { return tipsIn(*page->view()); };
+
+    camsim->control(kCamera, Value::dict({ { "holdAnswers", "talk.start" } }));
+    ASSERT_TRUE(UITestDriver::tapView(*page->micButton()));
+    ASSERT_TRUE(camsim->pump([&] { return camsim->control(kCamera, Value::dict())["held"].intValue() > 0; }));
+    settle();
+    EXPECT_TRUE(spinning()) << "while the camera has not answered";
+    EXPECT_EQ(tips(), 0);
+    camsim->control(kCamera, Value::dict({ { "releaseAnswers", true } }));
+    ASSERT_TRUE(until([&] { return page->presenter()->isTalking() && !spinning(); }));
+    ASSERT_TRUE(until([&] { return !page->presenter()->isMuted(); })) << "a two-way talk turns the speaker on";
+    EXPECT_EQ(tips(), 1);
+    EXPECT_TRUE(page->recordButton()->isEnabled()) << "two-way talk leaves the tools usable";
+    ASSERT_TRUE(UITestDriver::tapView(*page->micButton()));
+    EXPECT_FALSE(page->presenter()->isTalking());
+    EXPECT_FALSE(page->twoWayMicTipView());
+    EXPECT_EQ(tips(), 0);
+    ASSERT_TRUE(camsim->pump([&] {
+        auto talk = camsim->reports("talk");
+        return !talk.empty() && !talk.back()["on"].boolValue();
+    }));
+
+    // Refused twice: each refusal toasted over the picture, one tip for both.
+    camsim->control(kCamera, Value::dict({ { "refuseOps", Value::array({ "talk.start" }) } }));
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        auto toast = JVCameraToastView::sharedToastView();
+        toast->removeFromSuperview();
+        ASSERT_TRUE(UITestDriver::tapView(*page->micButton()));
+        ASSERT_TRUE(until([&] { return toast->superview() != nullptr && !spinning(); }, 30));
+        EXPECT_FALSE(toast->textLabel()->text().empty());
+        CGPoint shown = toast->convertRect_toView(toast->bounds(), nullptr).center();
+        CGPoint picture = page->videoArea()->convertRect_toView(page->videoArea()->bounds(), nullptr).center();
+        EXPECT_NEAR(shown.y, picture.y, 1);
+        EXPECT_FALSE(page->presenter()->isTalking());
+        EXPECT_TRUE(page->micButton()->isEnabled());
+        EXPECT_EQ(tips(), 1);
+    }
+    camsim->control(kCamera, Value::dict({ { "refuseOps", Value::array() } }));
 }

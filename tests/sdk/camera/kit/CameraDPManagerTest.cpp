@@ -284,7 +284,6 @@ TEST_F(CameraDPManagerTest, AFormatPollsEveryTwoSecondsAndEndsWithAnAnswer)
     } cases[] = {
         { 100, true, 0, 0 },
         { 101, false, JarvoSmartCameraStorageErrorFormatFailed, 0 },
-        { 35, false, JarvoSmartCameraStorageErrorFormatTimeout, 100 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
@@ -314,12 +313,52 @@ TEST_F(CameraDPManagerTest, AFormatPollsEveryTwoSecondsAndEndsWithAnAnswer)
         if (!c.ok) {
             EXPECT_EQ(code, c.code);
         }
-        EXPECT_GE(int(progress.size()), c.progressAtLeast) << "2 s apart for up to 300 s";
-        EXPECT_LE(int(progress.size()), 151);
+        EXPECT_GE(int(progress.size()), c.progressAtLeast);
+        EXPECT_LE(int(progress.size()), 1);
         for (int p : progress)
             EXPECT_EQ(p, c.state);
         EXPECT_FALSE(sd->isFormatting());
         // The start, then one query the camera answered per poll.
         EXPECT_GE(camera.commands().size(), progress.size() + 1);
     }
+}
+
+TEST_F(CameraDPManagerTest, AFormatInProgressPollsPastFiveMinutesAndEachQueryWaitsFiveMinutes)
+{
+    auto& camera = startCamera(35);
+    auto clock = ManualClock::install();
+    auto sd = JarvoSmartCameraStorage::make(dp, JarvoSmartCameraStorage::kSDCard);
+    std::optional<bool> ended;
+    long code = 0;
+    std::vector<int> progress;
+    sd->format([&] { ended = true; }, [&](const NSError& e) { ended = false, code = e.code(); },
+        [&](int percent) { progress.push_back(percent); });
+    // 200 polls 2 s apart: 400 s of a disk still formatting is no failure.
+    for (int poll = 1; poll <= 200; ++poll) {
+        ASSERT_TRUE(eventually([&] { return ended.has_value() || progress.size() >= std::size_t(poll); }))
+            << "poll " << poll;
+        ASSERT_FALSE(ended.has_value()) << "poll " << poll;
+        if (poll < 200)
+            clock->advance(JarvoSmartCameraStorage::kPollInterval);
+    }
+    EXPECT_TRUE(sd->isFormatting());
+    for (int p : progress)
+        EXPECT_EQ(p, 35);
+    // The camera goes quiet: the next query waits its 300 s, not the point's usual bound.
+    camera.stop();
+    clock->advance(JarvoSmartCameraStorage::kPollInterval);
+    ASSERT_TRUE(eventually([&] { return dp->pendingCount() == 1; }));
+    // The broker's answer to the publish, before its own wait runs out on the held clock.
+    ASSERT_TRUE(eventually([&] { return channel->unansweredPublishCount() == 0; }));
+    clock->advance(JarvoSmartCameraDPManager::timeOutFor("117") + 1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(ended.has_value()) << "the point's own time-out ended the query";
+    clock->advance(JarvoSmartCameraStorage::kStateQueryLimit - JarvoSmartCameraDPManager::timeOutFor("117") - 2);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(ended.has_value());
+    clock->advance(2);
+    ASSERT_TRUE(eventually([&] { return ended.has_value(); }));
+    EXPECT_FALSE(*ended);
+    EXPECT_EQ(code, JarvoSmartCameraDPErrorTimeout);
+    EXPECT_FALSE(sd->isFormatting());
 }
