@@ -2,6 +2,7 @@
 
 #include "features/scene/edit/JVSceneEditManagerHelper.h"
 #include "features/scene/edit/JVSceneAddActionUtil.h"
+#include "features/scene/edit/JVSceneEditEvents.h"
 #include "sdk/scene/Model/JarvoSmartSceneConditionFactory.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
@@ -1046,12 +1047,7 @@ void JVEditSceneViewController::chooseMatchType()
     auto model = editorSession()->currentSceneModel();
     if (!model || model->isManualScene())
         return;
-    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_scene_match_type"), "",
-        jv_localized("cancel"), { jv_localized("scene_condition_type_or"), jv_localized("scene_condition_type_and") },
-        [](const JVAlertView::Ptr&, long index) {
-            if (index == 1 || index == 2)
-                editorSession()->setMatchType(std::uint64_t(index));
-        });
+    JVSceneAddActionUtil::sharedInstance()->conditionSwitch();
 }
 
 void JVEditSceneViewController::editName()
@@ -1087,6 +1083,8 @@ void JVEditSceneViewController::editName()
         });
     if (dialog)
         dialog->setDismissOnAction(false);
+    // Counted as the dialog opens, whatever the user then does.
+    jv_usageEvent(editorSession()->sceneType() != 0 ? JVSceneEditEvents::kRenameScene : JVSceneEditEvents::kRenameAutomation);
 }
 
 // The home-page row's switch writes the rule's flag as it turns.
@@ -1104,8 +1102,12 @@ void JVEditSceneViewController::addHomePageSwitch(UIView& control, const JVScene
     std::weak_ptr<UISwitch> weak = sw;
     sw->addTarget(
         [weak](UIControl&) {
-            if (auto s = weak.lock())
-                editorSession()->setStickyOnTop(s->isOn());
+            auto s = weak.lock();
+            if (!s)
+                return;
+            editorSession()->setStickyOnTop(s->isOn());
+            if (s->isOn())
+                jv_usageEvent(JVSceneEditEvents::kShowOnHomePage);
         },
         UIControlEventValueChanged);
     control.addSubview(sw);

@@ -28,6 +28,7 @@
 #include "features/scene/edit/JVSceneAddActionUtil.h"
 #include "features/scene/edit/JVSceneCoverViewController.h"
 #include "features/scene/edit/JVSceneDetailHeaderCell.h"
+#include "features/scene/edit/JVSceneEditEvents.h"
 #include "features/scene/edit/JVSceneAddItemTypeListAlert.h"
 #include "features/scene/edit/JVSceneCustomStyleVC.h"
 #include "features/scene/edit/JVSceneEditManager.h"
@@ -72,6 +73,8 @@ struct RecordEditorEvents {
         JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol");
         EditorEvents::ids.clear();
     }
+    // The events since the last call.
+    static std::vector<std::string> take() { return std::exchange(EditorEvents::ids, {}); }
 };
 
 class SceneEditorCloud : public SceneTabFixture {
@@ -294,7 +297,9 @@ TEST_F(SceneEditorCloud, ATapToRunScenesHeaderRefusesMoreConditionsAndItsSwitchP
         EXPECT_FALSE(add->titleForState(UIControlStateNormal).has_value());
         EXPECT_EQ(add->accessibilityLabel(), jv_localized(label));
     }
+    RecordEditorEvents events;
     ASSERT_TRUE(tap("scene_condition_add_button"));
+    EXPECT_EQ(events.take(), (std::vector<std::string> { JVSceneEditEvents::kAddCondition }));
     ASSERT_TRUE(tapText("Tap to run"));
     auto model = [] { return JVSceneEditManager::sharedInstance()->currentSceneModel(); };
     ASSERT_TRUE(model());
@@ -305,9 +310,11 @@ TEST_F(SceneEditorCloud, ATapToRunScenesHeaderRefusesMoreConditionsAndItsSwitchP
     auto add = UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_add_button");
     ASSERT_TRUE(add);
     EXPECT_NEAR(add->alpha(), 0.4, 1e-6);
+    events.take();
     ASSERT_TRUE(tap("scene_condition_add_button"));
     EXPECT_TRUE(UITestDriver::findViewWithText("A scene run by a tap takes no other condition"));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_add_item_title"));
+    EXPECT_TRUE(events.take().empty()) << "a refused add opens nothing";
     settle(3);
     ASSERT_TRUE(tap("scene_condition_add"));
     EXPECT_FALSE(UITestDriver::findViewWithText("When all hold"));
@@ -320,6 +327,7 @@ TEST_F(SceneEditorCloud, ATapToRunScenesHeaderRefusesMoreConditionsAndItsSwitchP
     ASSERT_TRUE(sw) << UITestDriver::viewDump();
     EXPECT_EQ(sw->isOn(), model()->stickyOnTop);
     bool before = model()->stickyOnTop;
+    events.take();
     ASSERT_TRUE(tap("setscene_homepage"));
     EXPECT_EQ(model()->stickyOnTop, !before);
     sw = std::dynamic_pointer_cast<UISwitch>(UITestDriver::findViewWithAccessibilityIdentifier("setscene_homepage"));
@@ -330,6 +338,8 @@ TEST_F(SceneEditorCloud, ATapToRunScenesHeaderRefusesMoreConditionsAndItsSwitchP
     EXPECT_EQ(model()->stickyOnTop, !before);
     ASSERT_TRUE(tap("setscene_homepage"));
     EXPECT_EQ(model()->stickyOnTop, before);
+    // Only a turn on is counted.
+    EXPECT_EQ(events.take(), (std::vector<std::string> { JVSceneEditEvents::kShowOnHomePage }));
 
     // Deleting the tap leaves the placeholder, and the period row takes the switch's place.
     ASSERT_TRUE(UITestDriver::drag({ 187, 90 }, { 187, 600 }));
@@ -363,7 +373,11 @@ TEST_F(SceneEditorCloud, AnAutomationSavedFromTheEditorFiresWhenTheLampTurnsOn)
     ASSERT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->conditions.size(), 1u);
     EXPECT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->conditions[0]->entityType, 1);
     settle(3);
-    ASSERT_TRUE(tap("scene_action_add_button"));
+    {
+        RecordEditorEvents events;
+        ASSERT_TRUE(tap("scene_action_add_button"));
+        EXPECT_EQ(events.take(), (std::vector<std::string> { JVSceneEditEvents::kAddAction }));
+    }
     pickAction(kPlug, true);
     name("Plug follows lamp");
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_new_automation"));
@@ -929,9 +943,12 @@ TEST_F(SceneEditorCloud, SaveChecksSpeakBeforeAnythingIsSent)
     ASSERT_TRUE(openNewEditor());
     auto page = editor();
     ASSERT_TRUE(page);
-    // No name: the name editor opens, nothing else.
+    // No name: the name editor opens, nothing else; an ordinary rule's
+    // rename counts as the automation's.
+    RecordEditorEvents events;
     ASSERT_TRUE(tap(editorSaveId()));
     EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
+    EXPECT_EQ(events.take(), (std::vector<std::string> { JVSceneEditEvents::kRenameAutomation }));
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
     name("Incomplete");
@@ -1047,7 +1064,9 @@ TEST_F(SceneEditorCloud, TheHeaderCardShowsTheRuleRenamesItAndChangesItsCover)
     auto listener = std::make_shared<int>(0);
     auto token = NSNotificationCenter::defaultCenter().addObserver(listener, kNotificationSceneCheckCanAutoSave,
         [&](const NSNotification&) { ++resumed; });
+    RecordEditorEvents events;
     ASSERT_TRUE(tap("setscene_editname"));
+    EXPECT_EQ(events.take(), (std::vector<std::string> { JVSceneEditEvents::kRenameScene }));
     auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"));
     ASSERT_TRUE(field) << UITestDriver::viewDump();
     field->setText("Evening lights");
@@ -1063,8 +1082,36 @@ TEST_F(SceneEditorCloud, TheHeaderCardShowsTheRuleRenamesItAndChangesItsCover)
     EXPECT_EQ(automation->nameLabel()->text(), "Evening lights");
     EXPECT_TRUE(automation->subNameLabel()->text().empty());
 
+    // Each button's event by its own flag: an automation's pencil, a scene's
+    // picture button, whatever the other flag says.
+    struct Counted {
+        Flags flags;
+        std::vector<std::string> rename, cover;
+    } counted[] = {
+        { Flags { .isAuto = true }, { JVSceneEditEvents::kRenameAutomation },
+            { JVSceneEditEvents::kCoverScene, JVSceneEditEvents::kCoverImage } },
+        { Flags { .isAutoForCover = true }, { JVSceneEditEvents::kRenameScene },
+            { JVSceneEditEvents::kCoverAutomation, JVSceneEditEvents::kCoverImage } },
+    };
+    for (const auto& c : counted) {
+        auto other = std::make_shared<JVSceneDetailHeaderCell>(c.flags);
+        events.take();
+        other->editName();
+        EXPECT_EQ(events.take(), c.rename) << "counted as the dialog opens";
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+        other->editBackground();
+        settle(1);
+        EXPECT_EQ(events.take(), c.cover);
+        ASSERT_TRUE(std::dynamic_pointer_cast<JVSceneCoverViewController>(JV_TopViewController()));
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
+    EXPECT_EQ(JV_TopViewController(), host);
+
     // The picture button opens the cover screen; the tapped one lands in the rule.
     ASSERT_TRUE(tap("setscene_picture"));
+    EXPECT_EQ(events.take(), (std::vector<std::string> { JVSceneEditEvents::kCoverScene, JVSceneEditEvents::kCoverImage }));
     auto chooser = std::dynamic_pointer_cast<JVSceneCoverViewController>(JV_TopViewController());
     ASSERT_TRUE(chooser);
     ASSERT_TRUE(until([&] { return chooser->covers().size() == 3 && UITestDriver::findViewWithAccessibilityIdentifier("setscene_cover_item_2"); }));
@@ -1302,10 +1349,28 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
     settle();
 
     // The header's match type: a sheet, and the header follows the choice.
+    RecordEditorEvents events;
+    auto matchType = [] { return JVSceneEditManager::sharedInstance()->currentSceneModel()->matchType; };
     ASSERT_TRUE(tap("scene_condition_add"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_match_type_sheet"));
-    ASSERT_TRUE(tapText("When all hold"));
-    EXPECT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->matchType, 2u);
+    // Cancel changes nothing and counts nothing.
+    ASSERT_TRUE(tap("condition_cancel"));
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("condition_all"));
+    EXPECT_EQ(matchType(), 1u);
+    EXPECT_FALSE(page->isChanged());
+    EXPECT_TRUE(events.take().empty());
+    // The value already set is still written and counted.
+    ASSERT_TRUE(tap("scene_condition_add"));
+    ASSERT_TRUE(tap("condition_one"));
+    settle();
+    EXPECT_EQ(matchType(), 1u);
+    EXPECT_EQ(events.take(), (std::vector<std::string> { JVSceneEditEvents::kMatchAny }));
+    ASSERT_TRUE(tap("scene_condition_add"));
+    ASSERT_TRUE(tap("condition_all"));
+    settle();
+    EXPECT_EQ(matchType(), 2u);
+    EXPECT_EQ(events.take(), (std::vector<std::string> { JVSceneEditEvents::kMatchAll }));
     EXPECT_TRUE(UITestDriver::findViewWithText("When all hold"));
     EXPECT_TRUE(page->isChanged());
     // The cached record is untouched until a save.

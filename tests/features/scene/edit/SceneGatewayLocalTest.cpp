@@ -14,7 +14,11 @@
 #include "features/scene/edit/JVEditSceneViewController.h"
 #include "features/scene/action/JVSceneSelectDeviceViewController.h"
 #include "features/scene/edit/JVSceneAddItemTypeListAlert.h"
+#include "features/scene/edit/JVSceneEditEvents.h"
 #include "features/scene/edit/JVSceneEditManager.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
+#include "modulekit/JVModule.h"
+#include "uikit/core/alert/JVAlertView.h"
 #include "features/scene/local/JVDelLocalSceneService.h"
 #include "features/scene/local/JVLocalSceneHandleSevice.h"
 #include "features/scene/local/JVLocalSceneSave.h"
@@ -48,6 +52,15 @@
 namespace {
 
 constexpr const char* kHub = "zgw-1";
+
+// The analytics service, as the list of events recorded.
+class GatewayEditorEvents : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(GatewayEditorEvents, NSObject)
+public:
+    static inline std::vector<std::string> ids;
+    void event(const std::string& id, const Value&) override { ids.push_back(id); }
+};
+JV_REGISTER_CLASS(GatewayEditorEvents);
 
 class SceneGatewayLocal : public SceneTabFixture {
 protected:
@@ -744,8 +757,18 @@ TEST_F(SceneGatewayLocal, AGatewayKeptScenesAddButtonOffersOnlyThatGatewaysDevic
     settle();
     auto page = std::dynamic_pointer_cast<JVEditSceneViewController>(JV_TopViewController());
     ASSERT_TRUE(page);
+    GatewayEditorEvents::ids.clear();
+    JVModule::registService(GatewayEditorEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    // A gateway's scene counts its rename as a scene's.
+    page->editName();
+    settle();
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
     page->addAction();
     settle();
+    JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol");
+    EXPECT_EQ(GatewayEditorEvents::ids,
+        (std::vector<std::string> { JVSceneEditEvents::kRenameScene, JVSceneEditEvents::kAddGatewayDevice }));
     EXPECT_FALSE(JVSceneAddItemTypeListAlert::sharedInstance()->isShowing()) << "no kinds: the devices at once";
     auto picker = std::dynamic_pointer_cast<JVSceneSelectDeviceViewController>(JV_TopViewController());
     ASSERT_TRUE(picker) << UITestDriver::viewDump();
