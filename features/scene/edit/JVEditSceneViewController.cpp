@@ -506,6 +506,15 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
     control->setBackgroundColor(row.kind == Kind::Delete ? UIColor::clearColor() : JV_HexColor(0xFFFFFF));
     if (!row.identifier.empty())
         control->setAccessibilityIdentifier(row.identifier);
+    if (!row.elementIdentifier.empty()) {
+        // The kind's name covers the row and lets its touches through,
+        // so the row itself keeps the identifier that tells it apart.
+        auto element = std::make_shared<UIView>();
+        element->setFrame(control->bounds());
+        element->setUserInteractionEnabled(false);
+        element->setAccessibilityIdentifier(row.elementIdentifier);
+        control->addSubview(element);
+    }
     if (frame)
         return control;
     if (row.kind == Kind::LocalNote) {

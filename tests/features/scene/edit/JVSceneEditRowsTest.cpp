@@ -390,22 +390,24 @@ TEST(JVSceneEditRows, ConditionRowsShowTheirKindsPictureAndDimAPointOfADeviceTha
         std::string icon;
         double alpha;
         std::vector<std::string> texts;
+        // The kind's identifier for automation; a geofence and a tap have none.
+        std::string element;
     } cases[] = {
         { condition(1, "gone-plug", "Old plug", "Power : above 100.0W"), images + "jv_condition_device_icon", 0.4,
-            { "Old plug", "Power : above 100.0W" } },
+            { "Old plug", "Power : above 100.0W" }, "auto_conditiondevice" },
         { condition(13, "gone-plug", "Old plug", "\"On\" Lasts for 1min"), images + "jv_condition_device_icon", 1.0,
-            { "\"On\" Lasts for 1min", "Old plug" } },
+            { "\"On\" Lasts for 1min", "Old plug" }, "auto_conditiondevice" },
         { condition(7, "gone-pir", "Old sensor", "Motion : Someone moves"), images + "jv_condition_device_icon", 1.0,
-            { "Motion : Someone moves", "Old sensor" } },
+            { "Motion : Someone moves", "Old sensor" }, "auto_conditiondevice" },
         { condition(6, "", "", "", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "1111111" } }) })),
-            images + "jv_condition_timer_icon", 1.0, { jv_localized("timer") + ":07:30", jv_localized("clock_timer_everyday") } },
+            images + "jv_condition_timer_icon", 1.0, { jv_localized("timer") + ":07:30", jv_localized("clock_timer_everyday") }, "auto_conditiontimer" },
         { condition(10, "", "", "", Value::array({ Value::array({ "$action", "==", "exit" }) }), Value::dict({ { "geotitle", "Office" } })),
-            images + "jv_geofence_location", 1.0, { jv_localized("jv_geofence_leave_desc") + " Office" } },
+            images + "jv_geofence_location", 1.0, { jv_localized("jv_geofence_leave_desc") + " Office" }, "" },
         // A direction the record cannot tell reads as arriving.
         { condition(10, "", "", "", Value::array(), Value::dict({ { "geotitle", "Home" } })), images + "jv_geofence_location", 1.0,
-            { jv_localized("jv_geofence_arrive_desc") + " Home" } },
+            { jv_localized("jv_geofence_arrive_desc") + " Home" }, "" },
         { condition(JarvoSmartSceneConditionModel::kTapToRun, "", "", ""), images + "jv_scene_tap_icon", 1.0,
-            { jv_localized("scene_click_execute") } },
+            { jv_localized("scene_click_execute") }, "" },
     };
     // Weather carries its own picture.
     auto weather = condition(3, "1001", "Shanghai", "Temperature : above 30\u00B0C");
@@ -423,6 +425,8 @@ TEST(JVSceneEditRows, ConditionRowsShowTheirKindsPictureAndDimAPointOfADeviceTha
         if (!row.detail.empty())
             texts.push_back(row.detail);
         EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(row.elementIdentifier, c.element);
+        EXPECT_EQ(row.identifier, "scene_condition_0");
         // The texts start right of the picture, and were measured there.
         EXPECT_EQ(JVSceneEditRows::textLeft(row), 64);
     }
@@ -432,6 +436,7 @@ TEST(JVSceneEditRows, ConditionRowsShowTheirKindsPictureAndDimAPointOfADeviceTha
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows[1].iconUrl, "https://icons/weather.png");
     EXPECT_EQ(rows[1].alpha, 1.0);
+    EXPECT_EQ(rows[1].elementIdentifier, "auto_conditionlist");
 }
 
 // A group action's row shows the group's own picture, else its first

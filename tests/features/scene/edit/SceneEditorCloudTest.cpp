@@ -1339,6 +1339,16 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
     EXPECT_EQ(rowTexts("scene_condition_0"), (std::vector<std::string> { "lamp-1", "switch_led:On" }));
     EXPECT_EQ(rowTexts("scene_condition_1"), (std::vector<std::string> { "Timer:7:30 AM", "Weekdays" }));
     EXPECT_EQ(rowTexts("scene_condition_2"), (std::vector<std::string> { "Temperature : above 30\u00B0C", "Shanghai" }));
+    // Each row also carries its kind's name, over the whole row, letting touches through.
+    for (auto [row, element] : { std::pair { "scene_condition_0", "auto_conditiondevice" },
+             std::pair { "scene_condition_1", "auto_conditiontimer" }, std::pair { "scene_condition_2", "auto_conditionlist" } }) {
+        auto named = UITestDriver::findViewWithAccessibilityIdentifier(row);
+        ASSERT_TRUE(named);
+        auto kind = named->viewWithAccessibilityIdentifier(element);
+        ASSERT_TRUE(kind) << row;
+        EXPECT_EQ(kind->frame().size.height, named->bounds().size.height);
+        EXPECT_FALSE(kind->isUserInteractionEnabled());
+    }
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_every_row_top"));
     ASSERT_TRUE(UITestDriver::drag({ 187, 560 }, { 187, 90 }));
     settle();
