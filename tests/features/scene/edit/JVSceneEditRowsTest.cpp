@@ -90,12 +90,17 @@ TEST(JVSceneEditRows, DelaysFoldTheirHoursIntoTheMinutes)
         Value property;
         std::string text;
     } cases[] = {
-        { Value::dict({ { "minutes", "90" }, { "seconds", "30" } }), "1 " + h + " 30 " + m + " 30 " + s },
-        { Value::dict({ { "minutes", "90" } }), "1 " + h + " 30 " + m },
-        { Value::dict({ { "minutes", "60" }, { "seconds", "0" } }), "1 " + h },
-        { Value::dict({ { "minutes", 5 }, { "seconds", 0 } }), "5 " + m },
-        { Value::dict({ { "minutes", "0" }, { "seconds", "20" } }), "20 " + s },
-        { Value::dict({ { "minutes", "61" }, { "seconds", "5" } }), "1 " + h + " 1 " + m + " 5 " + s },
+        { Value::dict({ { "minutes", "90" }, { "seconds", "30" } }), "1" + h + "30" + m + "30" + s },
+        { Value::dict({ { "minutes", "90" } }), "1" + h + "30" + m },
+        { Value::dict({ { "minutes", "60" }, { "seconds", "0" } }), "1" + h },
+        { Value::dict({ { "minutes", 5 }, { "seconds", 0 } }), "5" + m },
+        { Value::dict({ { "minutes", "0" }, { "seconds", "20" } }), "20" + s },
+        { Value::dict({ { "minutes", "61" }, { "seconds", "5" } }), "1" + h + "1" + m + "5" + s },
+        // The seconds as stored, a leading zero and all.
+        { Value::dict({ { "minutes", "1" }, { "seconds", "05" } }), "1" + m + "05" + s },
+        { Value::dict({ { "minutes", "0" }, { "seconds", "00" } }), "" },
+        // A negative count keeps its sign in each part.
+        { Value::dict({ { "minutes", -90 } }), "-1" + h + "-30" + m },
         { Value::dict({ { "minutes", "0" }, { "seconds", "0" } }), "" },
         { Value::dict(), "" },
     };
@@ -111,11 +116,11 @@ TEST(JVSceneDelayText, SecondsReadAsHoursMinutesAndSeconds)
         std::int64_t seconds;
         std::string text;
     } cases[] = {
-        { 5400, "1 " + h + " 30 " + m },
-        { 3600, "1 " + h },
-        { 3661, "1 " + h + " 1 " + m + " 1 " + s },
-        { 59, "59 " + s },
-        { 120, "2 " + m },
+        { 5400, "1" + h + "30" + m },
+        { 3600, "1" + h },
+        { 3661, "1" + h + "1" + m + "1" + s },
+        { 59, "59" + s },
+        { 120, "2" + m },
         { 0, "" },
         { -5, "" },
     };
@@ -123,7 +128,7 @@ TEST(JVSceneDelayText, SecondsReadAsHoursMinutesAndSeconds)
         EXPECT_EQ(JVSceneDelayText::ofSeconds(c.seconds), c.text) << c.seconds;
     // A stored delay reads the same as its seconds; seconds past a minute stay as stored.
     EXPECT_EQ(JVSceneDelayText::ofProperty(Value::dict({ { "minutes", 90 }, { "seconds", 0 } })), JVSceneDelayText::ofSeconds(5400));
-    EXPECT_EQ(JVSceneDelayText::ofProperty(Value::dict({ { "minutes", "0" }, { "seconds", "75" } })), "75 " + s);
+    EXPECT_EQ(JVSceneDelayText::ofProperty(Value::dict({ { "minutes", "0" }, { "seconds", "75" } })), "75" + s);
 }
 
 TEST(JVSceneEditRows, DeletingOnePointsRowKeepsTheActionsOtherPoints)
