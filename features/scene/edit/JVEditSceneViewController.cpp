@@ -3,6 +3,7 @@
 #include "features/scene/edit/JVSceneEditManagerHelper.h"
 #include "features/scene/edit/JVSceneAddActionUtil.h"
 #include "features/scene/edit/JVSceneEditEvents.h"
+#include "features/scene/edit/JVSceneStyleDataSource.h"
 #include "sdk/scene/Model/JarvoSmartSceneConditionFactory.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
@@ -204,6 +205,8 @@ void JVEditSceneViewController::viewDidLoad()
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xF0F0F0));
     updateTitle();
+    // After a failed load at sign-in, the choices are asked for again here.
+    JVSceneStyleDataSource::sharedInstance()->reloadData(nullptr);
     std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
     m_backItem = JVNavigationBarItem::itemWithTitle(jv_localized("cancel"));
     m_backItem->setAccessibilityIdentifier("scene_edit_back");

@@ -47,6 +47,7 @@
 #include "tests/features/scene/SceneTabFixture.h"
 #include "platform/uikit/webimage/JVWebImageManager.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "tools/cloud/CloudFault.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
 #include "sdk/scene/Model/JarvoSmartSceneActionFactory.h"
@@ -1619,4 +1620,42 @@ TEST_F(SceneEditorCloud, DeletingOnePointOfATwoPointActionAndSavingKeepsTheOther
     ASSERT_TRUE(until([&] { return cloudDevice(kLamp).dps["2"].intValue() == 500 && cloudDevice(kPlug).dps["1"].boolValue(); }))
         << cloudDevice(kLamp).dps.toJSON();
     EXPECT_EQ(cloudDevice(kLamp).dps["1"].boolValue(), lampWasOn);
+}
+
+// The editor asks for the look's choices when it opens and none are held:
+// after a failed load at sign-in, the next editor fills them from the cloud.
+// A failed load is said and leaves them empty to be asked again; choices
+// already held are kept without a call.
+TEST_F(SceneEditorCloud, TheEditorLoadsTheLooksChoicesWhenNoneAreHeldAndSaysAFailedLoad)
+{
+    auto styles = JVSceneStyleDataSource::sharedInstance();
+    showTab();
+    styles->clear();
+    cloud->injectFault(CloudFault::serverError("jarvo.m.linkage.res.cover.list", "SYSTEM_BUSY", "Styles are resting"));
+    ASSERT_TRUE(openNewEditor());
+    ASSERT_TRUE(until([] { return JXProgressUtils::lastErrorAlert() != nullptr; })) << UITestDriver::viewDump();
+    EXPECT_TRUE(UITestDriver::findViewWithText("Styles are resting")) << UITestDriver::viewDump();
+    EXPECT_TRUE(styles->colors().empty() && styles->icons().empty() && styles->covers().empty());
+    JXProgressUtils::lastErrorAlert()->dismissAnimated(false, nullptr);
+    nav->popViewControllerAnimated(false);
+    settle();
+
+    // The next editor asks again and takes the cloud's lists.
+    ASSERT_TRUE(openNewEditor());
+    ASSERT_TRUE(until([&] { return !styles->icons().empty(); }));
+    EXPECT_EQ(styles->colors(), (std::vector<std::string> { "FF8A1F", "3D7BE0", "2EB872", "7A5CA8", "E5484D" }));
+    ASSERT_EQ(styles->icons().size(), 3u);
+    EXPECT_TRUE(styles->icons()[0].ends_with("scene_icon_moon.png")) << styles->icons()[0];
+    EXPECT_EQ(styles->covers().size(), 3u);
+    nav->popViewControllerAnimated(false);
+    settle();
+
+    // Held choices stay: even a cloud that would fail is not asked.
+    styles->setChoices({ "#123456" }, {}, {});
+    cloud->injectFault(CloudFault::serverError("jarvo.m.linkage.res.cover.list", "SYSTEM_BUSY", "Not asked"));
+    ASSERT_TRUE(openNewEditor());
+    settle(1);
+    EXPECT_FALSE(UITestDriver::findViewWithText("Not asked"));
+    EXPECT_EQ(styles->colors(), std::vector<std::string> { "123456" });
+    cloud->clearFaults();
 }
