@@ -84,7 +84,9 @@ void editAction(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::
         JVSmartSceneUtil::gotoSelectActionWithUiid(panelId, action->entityId, extraInfo);
         return;
     }
-    if (e == "dpIssue" || e == "deviceGroupDpIssue") {
+    // An infrared action without its panel is edited from its points like
+    // any device's, rather than opening nothing.
+    if (e == "dpIssue" || e == "deviceGroupDpIssue" || e == "irIssue" || e == "irIssueVii") {
         if (auto refusal = editRefusal(*action)) {
             showRefusal(*refusal);
             return;

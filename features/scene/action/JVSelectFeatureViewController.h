@@ -55,6 +55,8 @@ public:
     // multi-control group holds (dimmed, its name on the right).
     void getConditionDPListSuccess(const std::vector<JarvoSmartSceneDPModel>& points);
     const std::vector<JarvoSmartSceneDPModel>& conditionPoints() const { return m_points; }
+    // By row: the multi-control group's name, "" for a point of none.
+    const std::vector<std::string>& multiControlNames() const { return m_multiControlNames; }
     void tapRow(std::size_t row);
     void next();
 

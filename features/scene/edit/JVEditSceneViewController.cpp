@@ -2,6 +2,8 @@
 
 #include "features/scene/edit/JVSceneEditManagerHelper.h"
 #include "features/scene/edit/JVSceneAddActionUtil.h"
+#include "features/scene/edit/JVSceneEditEvents.h"
+#include "features/scene/edit/JVSceneStyleDataSource.h"
 #include "sdk/scene/Model/JarvoSmartSceneConditionFactory.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
@@ -203,6 +205,8 @@ void JVEditSceneViewController::viewDidLoad()
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xF0F0F0));
     updateTitle();
+    // After a failed load at sign-in, the choices are asked for again here.
+    JVSceneStyleDataSource::sharedInstance()->reloadData(nullptr);
     std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
     m_backItem = JVNavigationBarItem::itemWithTitle(jv_localized("cancel"));
     m_backItem->setAccessibilityIdentifier("scene_edit_back");
@@ -505,6 +509,15 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
     control->setBackgroundColor(row.kind == Kind::Delete ? UIColor::clearColor() : JV_HexColor(0xFFFFFF));
     if (!row.identifier.empty())
         control->setAccessibilityIdentifier(row.identifier);
+    if (!row.elementIdentifier.empty()) {
+        // The kind's name covers the row and lets its touches through,
+        // so the row itself keeps the identifier that tells it apart.
+        auto element = std::make_shared<UIView>();
+        element->setFrame(control->bounds());
+        element->setUserInteractionEnabled(false);
+        element->setAccessibilityIdentifier(row.elementIdentifier);
+        control->addSubview(element);
+    }
     if (frame)
         return control;
     if (row.kind == Kind::LocalNote) {
@@ -1046,12 +1059,7 @@ void JVEditSceneViewController::chooseMatchType()
     auto model = editorSession()->currentSceneModel();
     if (!model || model->isManualScene())
         return;
-    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_scene_match_type"), "",
-        jv_localized("cancel"), { jv_localized("scene_condition_type_or"), jv_localized("scene_condition_type_and") },
-        [](const JVAlertView::Ptr&, long index) {
-            if (index == 1 || index == 2)
-                editorSession()->setMatchType(std::uint64_t(index));
-        });
+    JVSceneAddActionUtil::sharedInstance()->conditionSwitch();
 }
 
 void JVEditSceneViewController::editName()
@@ -1087,6 +1095,8 @@ void JVEditSceneViewController::editName()
         });
     if (dialog)
         dialog->setDismissOnAction(false);
+    // Counted as the dialog opens, whatever the user then does.
+    jv_usageEvent(editorSession()->sceneType() != 0 ? JVSceneEditEvents::kRenameScene : JVSceneEditEvents::kRenameAutomation);
 }
 
 // The home-page row's switch writes the rule's flag as it turns.
@@ -1104,8 +1114,12 @@ void JVEditSceneViewController::addHomePageSwitch(UIView& control, const JVScene
     std::weak_ptr<UISwitch> weak = sw;
     sw->addTarget(
         [weak](UIControl&) {
-            if (auto s = weak.lock())
-                editorSession()->setStickyOnTop(s->isOn());
+            auto s = weak.lock();
+            if (!s)
+                return;
+            editorSession()->setStickyOnTop(s->isOn());
+            if (s->isOn())
+                jv_usageEvent(JVSceneEditEvents::kShowOnHomePage);
         },
         UIControlEventValueChanged);
     control.addSubview(sw);

@@ -6,6 +6,11 @@
 #include "features/scene/action/JVSmartSceneUtil.h"
 #include "features/scene/action/JVSceneActionPickers.h"
 #include "features/scene/edit/JVSceneAddItemTypeListAlert.h"
+#include "features/scene/edit/JVSceneEditEvents.h"
+#include "features/scene/edit/JVSceneEditManager.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVUsageEvent.h"
+#include "uikit/core/alert/JVAlertView.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/device/Model/JVRecordText.h"
 
@@ -56,6 +61,7 @@ void JVSceneAddActionUtil::autoConditionWithItem(const Item&)
         if (chosen)
             chosen(item);
     });
+    jv_usageEvent(JVSceneEditEvents::kAddCondition);
 }
 
 void JVSceneAddActionUtil::autoActionWithItem(const Item&)
@@ -64,6 +70,7 @@ void JVSceneAddActionUtil::autoActionWithItem(const Item&)
         // Device, scene, notice and delay are the pickers' kinds 1 to 4.
         JVSceneActionPickers::openKind(long(item.itemType - JVSceneItemTypeModel::DeviceAction + 1));
     });
+    jv_usageEvent(JVSceneEditEvents::kAddAction);
 }
 
 void JVSceneAddActionUtil::zigbeeActionWithItem(const Item& item)
@@ -73,4 +80,30 @@ void JVSceneAddActionUtil::zigbeeActionWithItem(const Item& item)
         extra.set("parentId", *gateway);
     // Kind 1: only the gateway's sub-devices; kind 0: every action device.
     JVSmartSceneUtil::gotoSelectDeviceWithDeviceType(item.allowAllDevice ? 0 : 1, extra, "");
+    jv_usageEvent(JVSceneEditEvents::kAddGatewayDevice);
+}
+
+void JVSceneAddActionUtil::conditionSwitch()
+{
+    // Written even when it is already the value: the session tells the
+    // editor, which redraws the header's text.
+    auto choose = [](std::uint64_t matchType, const char* event) {
+        return [matchType, event] {
+            JVSceneEditManager::sharedInstance()->setMatchType(matchType);
+            jv_usageEvent(event);
+        };
+    };
+    auto sheet = JVAlertView::initSimpleAlertWithTitle("", "", JVAlertViewStyle::ActionSheet);
+    auto all = JVAlertAction::actionWithTitle_alertAciton(jv_localized("scene_condition_type_and"),
+        choose(2, JVSceneEditEvents::kMatchAll));
+    all->setAccessibilityIdentifier("condition_all");
+    auto any = JVAlertAction::actionWithTitle_alertAciton(jv_localized("scene_condition_type_or"),
+        choose(1, JVSceneEditEvents::kMatchAny));
+    any->setAccessibilityIdentifier("condition_one");
+    auto cancel = JVAlertAction::actionWithTitle_titleColor_titleColorHighlighted_backgroundColor_backgroundColorHighlighted_font_alertAciton_textAligment_isCancel(
+        jv_localized("cancel"), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, NSTextAlignment::Center, true);
+    cancel->setTitleFont(UIFont::systemFontOfSize(16));
+    cancel->setAccessibilityIdentifier("condition_cancel");
+    sheet->addAlertActions({ all, any, cancel });
+    sheet->show();
 }

@@ -5,7 +5,8 @@
 // ("action_zigbee"), the device picker of that gateway's sub-devices (all
 // the home's devices when the scene allows them). It remembers the id of
 // the rule being edited until the editor goes away, which the editor says
-// with kNotificationSceneEditVCDealloc.
+// with kNotificationSceneEditVCDealloc. Each step records its usage
+// event (JVSceneEditEvents.h).
 //
 //   JVSceneAddActionUtil::sharedInstance()->addActionWithItem(
 //       JVSceneAddActionUtil::Item { "action_zigbee", gatewayId, false });
@@ -40,6 +41,8 @@ public:
     void autoConditionWithItem(const Item& item);
     void autoActionWithItem(const Item& item);
     void zigbeeActionWithItem(const Item& item);
+    // The sheet of the match type: all conditions (2), any (1), cancel.
+    void conditionSwitch();
 
     const std::optional<std::string>& ruleId() const { return m_ruleId; }
     void setRuleId(std::optional<std::string> ruleId) { m_ruleId = std::move(ruleId); }

@@ -1,10 +1,11 @@
 #pragma once
-// JVSceneDelayText: a delay as the user reads it, "1 h 30 min", "45 s",
-// with parts of zero left out and nothing for no time. The editor's delay
-// row and the run card's delayed actions share it.
+// JVSceneDelayText: a delay as the user reads it, "1h30min", "45s"
+// ("1时30分", "45秒"): each number against its unit, parts of zero left
+// out, nothing for no time. The editor's delay row and the run card's
+// delayed actions share it.
 //
 //   JVSceneDelayText::ofProperty(action.executorProperty); // {"minutes": "90", "seconds": "0"}
-//   JVSceneDelayText::ofSeconds(5400);                     // "1 h 30 min"
+//   JVSceneDelayText::ofSeconds(5400);                     // "1h30min"
 //
 // Main thread (the units are localised).
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "features/scene/edit/JVSceneCoverViewController.h"
+#include "features/scene/edit/JVSceneEditEvents.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/edit/JVSceneSaver.h"
 #include "features/scene/edit/JVSceneStyleDataSource.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVUsageEvent.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
@@ -225,6 +227,8 @@ void JVSceneDetailHeaderCell::editName()
         });
     if (alert)
         alert->setDisableButtonIfNoText(true);
+    // Counted as the dialog opens, whatever the user then does.
+    jv_usageEvent(m_flags.isAuto ? JVSceneEditEvents::kRenameAutomation : JVSceneEditEvents::kRenameScene);
 }
 
 void JVSceneDetailHeaderCell::editBackground()
@@ -238,6 +242,8 @@ void JVSceneDetailHeaderCell::editBackground()
     auto top = JV_TopViewController();
     if (auto nav = top ? top->navigationController() : nullptr)
         nav->pushViewController(chooser, true);
+    jv_usageEvent(m_flags.isAutoForCover ? JVSceneEditEvents::kCoverAutomation : JVSceneEditEvents::kCoverScene);
+    jv_usageEvent(JVSceneEditEvents::kCoverImage);
 }
 
 void JVSceneDetailHeaderCell::showSceneInfoDetail()

@@ -30,6 +30,9 @@ public:
     struct Flags {
         bool isAdd { false };
         bool isAuto { false };
+        // Chooses only the picture button's usage event; the builders set
+        // it apart from isAuto, which chooses the rename's.
+        bool isAutoForCover { false };
         bool isLocalScene { false };
         bool isLocalLinkage { false };
     };

@@ -266,6 +266,12 @@ std::vector<Row> conditionRows(const JarvoSmartSceneModel& model)
         r.index = std::int64_t(i);
         r.deletable = true;
         r.arrow = !manual;
+        if (c->entityType == 6)
+            r.elementIdentifier = "auto_conditiontimer";
+        else if (c->entityType == 3)
+            r.elementIdentifier = "auto_conditionlist";
+        else if (!manual && c->entityType != JVGeofenceCondition::kEntityType)
+            r.elementIdentifier = "auto_conditiondevice";
         auto icon = JVSceneItemIcons::ofCondition(*c);
         r.iconUrl = icon.url.empty() ? icon.bundleImage : icon.url;
         // A watched point of a device that left the home is dimmed; its texts stay readable.

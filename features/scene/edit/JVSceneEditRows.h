@@ -55,8 +55,13 @@ struct JVSceneEditRow {
     std::int64_t index { -1 };
     bool deletable { false };
     bool movable { false };
-    // Accessibility identifier.
+    // Accessibility identifier, one per row (its buttons add suffixes).
     std::string identifier;
+    // The identifier a condition row's kind carries for automation:
+    // "auto_conditionlist" (weather), "auto_conditiontimer",
+    // "auto_conditiondevice" (every other kind); "" for a geofence, a tap
+    // to run and every other row. Rows of one kind share it.
+    std::string elementIdentifier;
     // A device action's or condition's look: its picture (a URL or a
     // bundle image), 0.4 when its device or group is gone, the offline
     // note, and the colour its entry sets ("#RRGGBB").

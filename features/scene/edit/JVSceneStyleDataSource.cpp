@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "sdk/scene/Service/JarvoSmartSceneManager.h"
+#include "uikit/core/JXProgressUtils.h"
 
 std::shared_ptr<JVSceneStyleDataSource> JVSceneStyleDataSource::sharedInstance()
 {
@@ -80,6 +81,12 @@ std::vector<std::string> JVSceneStyleDataSource::texts(const Value& list)
 
 void JVSceneStyleDataSource::reloadData(std::function<void(const std::optional<NSError>&)> done)
 {
+    // A cache that holds anything is kept: new rules keep drawing from it.
+    if (!m_colors.empty() || !m_icons.empty() || !m_covers.empty()) {
+        if (done)
+            done(std::nullopt);
+        return;
+    }
     std::weak_ptr<JVSceneStyleDataSource> weak = weak_from_this();
     JarvoSmartSceneManager::sharedInstance()->getSmartSceneCustomStyleListWithSuccess(
         [weak, done](const Value& answer) {
@@ -89,6 +96,8 @@ void JVSceneStyleDataSource::reloadData(std::function<void(const std::optional<N
                 done(std::nullopt);
         },
         [done](const NSError& error) {
+            // Said, and left empty, so the next reload asks again.
+            JXProgressUtils::showError(error);
             if (done)
                 done(error);
         });

@@ -25,8 +25,8 @@ public:
 
     void setChoices(std::vector<std::string> colors, std::vector<std::string> icons, std::vector<std::string> covers);
     // Loads the choices from the cloud ("jarvo.m.linkage.res.cover.list"
-    // 2.0); `done` exactly once, with the error of a failed load (the
-    // choices held before stay).
+    // 2.0) when none is held; `done` exactly once, at once when some are.
+    // A failed load is shown and passed to `done`; the cache stays empty.
     void reloadData(std::function<void(const std::optional<NSError>&)> done);
     // The cover pictures alone (1.0), for the cover chooser.
     void reloadCovers(std::function<void(const std::optional<NSError>&)> done);

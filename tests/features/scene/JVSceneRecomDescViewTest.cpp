@@ -80,11 +80,11 @@ TEST(JVSceneRecomDetailItem, ADelayReadsAsHoursMinutesAndSecondsAndOtherActionsK
         JarvoSmartSceneActionModel action;
         std::string subtitle;
     } cases[] = {
-        { "ninety minutes", action("delay", Value::dict({ { "minutes", "90" }, { "seconds", "0" } }), ""), "1 h 30 min" },
-        { "seconds only, numbers", action("delay", Value::dict({ { "minutes", 0 }, { "seconds", 45 } }), ""), "45 s" },
+        { "ninety minutes", action("delay", Value::dict({ { "minutes", "90" }, { "seconds", "0" } }), ""), "1h30min" },
+        { "seconds only, numbers", action("delay", Value::dict({ { "minutes", 0 }, { "seconds", 45 } }), ""), "45s" },
         // The cloud's own words for a delay never replace its duration.
         { "a delay with a cloud text", action("delay", Value::dict({ { "minutes", "2" }, { "seconds", "5" } }), "125s"),
-            "2 min 5 s" },
+            "2min5s" },
         { "a device", action("dpIssue", Value::dict({ { "1", true } }), "Power: On"), "Power: On" },
     };
     JVSceneRecomDetailItemCell cell;

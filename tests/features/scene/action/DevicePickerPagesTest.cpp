@@ -9,15 +9,24 @@
 #include <string>
 #include <vector>
 
+#include "features/scene/action/JVSceneSelectDeviceDataSource.h"
 #include "features/scene/action/JVSceneSelectDeviceEmptyTableViewCell.h"
 #include "features/scene/action/JVSceneSelectDeviceSegmentViewController.h"
 #include "features/scene/action/JVSceneSelectDeviceTableViewCell.h"
 #include "features/scene/action/JVSceneSelectDeviceViewController.h"
+#include "features/scene/action/JVSelectFeatureViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/paging/JVTabPagingContainer.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Model/JarvoSmartGroupModel.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/alert/JVAlertView.h"
+#include "uikit/core/JXProgressUtils.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "tests/features/scene/action/SceneActionFixture.h"
 #include "uikit/table/JVTableView.h"
@@ -249,4 +258,149 @@ TEST_F(DevicePickerScreen, EachPageIsKeyedByItsRoomWithGroupsFirstOnlyOnTheAllDe
     } cases[] = { { "the plug offered", { lamp, plug }, 1 }, { "only the lamp offered", { lamp }, 0 }, { "none", {}, 0 } };
     for (const auto& c : cases)
         EXPECT_EQ(source.getLockDeviceListWithRoomId(*kitchen, c.offered).size(), c.kept) << c.name;
+}
+
+// The picker's two refusals: a group without a device says it has none, an
+// offline sub-device says it is offline, and neither opens anything. A
+// panel still opens for an offline device, a condition waits for one, and a
+// group whose first device is offline is not refused.
+TEST_F(DevicePickerScreen, AnEmptyGroupAndAnOfflineSubDeviceOpenNothingAndSayWhy)
+{
+    using Jump = JVSceneSelectDeviceDataSource::Jump;
+    auto sub = std::make_shared<JarvoSmartDeviceModel>();
+    sub->setDevId("sub-off");
+    sub->setName("Porch bulb");
+    sub->setDeviceType(5);
+    sub->setParentId("gw-far");
+    sub->setIsOnline(false);
+    ASSERT_FALSE(sub->isOnline());
+    auto empty = std::make_shared<JarvoSmartGroupModel>();
+    empty->setGroupId("7707");
+    empty->setName("Empty group");
+    JarvoSmartSceneManager::ActionTargets targets;
+    targets.deviceList = { sub };
+    targets.groupList = { empty };
+    JVSceneSelectDeviceDataSource source;
+    source.setDeviceType(0);
+    source.setHomeId(homeId);
+    source.buildPages(targets);
+    auto rows = source.devicesAtRoomIndex(0);
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows[0]->type, 1) << "the group first";
+    ASSERT_FALSE(rows[0]->model);
+    EXPECT_EQ(source.stepAtRoomIndex(0, 0).kind, Jump::GroupEmpty);
+    EXPECT_EQ(source.stepAtRoomIndex(0, 1).kind, Jump::Offline);
+
+    auto top = JV_TopViewController();
+    source.selectedDeviceAtRoomIndex(0, NSIndexPath::indexPathForRow_inSection(0, 0));
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("scene_group_none"))) << UITestDriver::viewDump();
+    EXPECT_EQ(JV_TopViewController(), top);
+    if (auto error = JXProgressUtils::lastErrorAlert())
+        error->dismissAnimated(false, nullptr);
+    settle();
+    source.selectedDeviceAtRoomIndex(0, NSIndexPath::indexPathForRow_inSection(1, 0));
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("scene_zigbee_offline"))) << UITestDriver::viewDump();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("cancel_tip")));
+    EXPECT_EQ(JV_TopViewController(), top);
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+
+    // Not refused: the offline device's own panel, a group led by it, and a
+    // condition on it.
+    auto panel = std::make_shared<JVJXHomeSceneMappingDataEntity>(*rows[1]);
+    panel->uiid = "panel-1";
+    EXPECT_EQ(source.stepOf(panel).kind, Jump::Panel);
+    auto group = std::make_shared<JVJXHomeSceneMappingDataEntity>(*rows[1]);
+    group->type = 1;
+    group->groupId = "7708";
+    EXPECT_EQ(source.stepOf(group).kind, Jump::Functions);
+    JVSceneSelectDeviceDataSource conditions;
+    conditions.setDeviceType(2);
+    conditions.setHomeId(homeId);
+    conditions.buildConditionDevicePages({ sub });
+    ASSERT_EQ(conditions.devicesAtRoomIndex(0).size(), 1u);
+    EXPECT_EQ(conditions.stepAtRoomIndex(0, 0).kind, Jump::ConditionPoints);
+}
+
+class FunctionListScreen : public SceneActionFixture { };
+
+// A condition's points: free ones, then those the rule uses, then those a
+// multi-control group holds, each of the last with its group's name; only
+// a real group (an id above 0 and a name) counts. Without several points at
+// once the used ones are dimmed too.
+TEST_F(FunctionListScreen, MultiControlPointsComeLastUnderTheirGroupsNames)
+{
+    auto point = [](std::int64_t dpId, std::int64_t groupId, const char* groupName) {
+        JarvoSmartSceneDPModel dp;
+        dp.dpId = dpId;
+        dp.entityName = "point " + std::to_string(dpId);
+        dp.mcGroups = Value::array({ Value::dict({ { "id", groupId }, { "groupName", groupName } }) });
+        return dp;
+    };
+    const std::vector<JarvoSmartSceneDPModel> points = { point(1, 0, ""), point(2, 0, ""), point(3, 12, "Stairs"),
+        point(4, 0, "Named only"), point(5, 9, ""), point(6, 14, "Hall") };
+    struct Case {
+        bool allowMultiDP;
+        std::vector<bool> dimmed;
+    } cases[] = {
+        { true, { false, false, false, false, true, true } },
+        { false, { false, false, false, true, true, true } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.allowMultiDP);
+        auto list = std::make_shared<JVSelectFeatureViewController>();
+        list->setIsCondition(true);
+        list->setAllowMultiDP(c.allowMultiDP);
+        list->setSelectedDpIds({ "2" });
+        list->getConditionDPListSuccess(points);
+        std::vector<std::int64_t> order;
+        for (const auto& dp : list->conditionPoints())
+            order.push_back(dp.dpId);
+        EXPECT_EQ(order, (std::vector<std::int64_t> { 1, 4, 5, 2, 3, 6 }));
+        EXPECT_EQ(list->multiControlNames(), (std::vector<std::string> { "", "", "", "", "Stairs", "Hall" }));
+        EXPECT_EQ(list->selectedRows(), c.dimmed);
+    }
+}
+
+// A chosen value makes no action for a device that left the home, nor for
+// an offline sub-device: each says why, with its own button.
+TEST_F(FunctionListScreen, AGoneDeviceAndAnOfflineSubDeviceMakeNoActionAndSayWhy)
+{
+    addCloudDevice("sub-off", "lamp.p", false, Value::dict({ { "parentId", kLamp }, { "nodeId", "9f" }, { "capability", 4096 } }));
+    sync("sub-off");
+    JVHomeCacheService::sharedInstance()->drain();
+    NSRunLoop::runUntilIdle();
+    auto function = [](const char* devId) {
+        auto f = std::make_shared<JarvoSmartSceneFeatureModel>();
+        f->devId = devId;
+        f->functionName = "Power";
+        auto dp = std::make_shared<JarvoSmartSceneActionDpModel>();
+        dp->dpId = 1;
+        dp->selectedRow = 0;
+        dp->schemaSelectedValue = 1;
+        f->dataPoints = { dp };
+        return f;
+    };
+    struct Case {
+        const char* devId;
+        std::string title, button;
+    } cases[] = {
+        { "gone-dev", jv_localized("scene_action_device_maybe_removed"), jv_localized("jv_alert_confirm") },
+        { "sub-off", jv_localized("scene_zigbee_offline"), jv_localized("cancel_tip") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.devId);
+        EXPECT_FALSE(JVSelectFeatureViewController::createActionModelWithFeatureModel(function(c.devId), ""));
+        settle();
+        EXPECT_TRUE(UITestDriver::findViewWithText(c.title)) << UITestDriver::viewDump();
+        EXPECT_TRUE(UITestDriver::findViewWithText(c.button));
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+    auto action = JVSelectFeatureViewController::createActionModelWithFeatureModel(function(kLamp), "");
+    ASSERT_TRUE(action) << "an online device's value makes its action";
+    EXPECT_EQ(action->entityId, kLamp);
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("scene_zigbee_offline")));
 }

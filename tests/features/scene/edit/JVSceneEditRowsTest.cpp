@@ -90,12 +90,17 @@ TEST(JVSceneEditRows, DelaysFoldTheirHoursIntoTheMinutes)
         Value property;
         std::string text;
     } cases[] = {
-        { Value::dict({ { "minutes", "90" }, { "seconds", "30" } }), "1 h 30 min 30 s" },
-        { Value::dict({ { "minutes", "90" } }), "1 h 30 min" },
-        { Value::dict({ { "minutes", "60" }, { "seconds", "0" } }), "1 h" },
-        { Value::dict({ { "minutes", 5 }, { "seconds", 0 } }), "5 min" },
-        { Value::dict({ { "minutes", "0" }, { "seconds", "20" } }), "20 s" },
-        { Value::dict({ { "minutes", "61" }, { "seconds", "5" } }), "1 h 1 min 5 s" },
+        { Value::dict({ { "minutes", "90" }, { "seconds", "30" } }), "1h30min30s" },
+        { Value::dict({ { "minutes", "90" } }), "1h30min" },
+        { Value::dict({ { "minutes", "60" }, { "seconds", "0" } }), "1h" },
+        { Value::dict({ { "minutes", 5 }, { "seconds", 0 } }), "5min" },
+        { Value::dict({ { "minutes", "0" }, { "seconds", "20" } }), "20s" },
+        { Value::dict({ { "minutes", "61" }, { "seconds", "5" } }), "1h1min5s" },
+        // The seconds as stored, a leading zero and all.
+        { Value::dict({ { "minutes", "1" }, { "seconds", "05" } }), "1min05s" },
+        { Value::dict({ { "minutes", "0" }, { "seconds", "00" } }), "" },
+        // A negative count keeps its sign in each part.
+        { Value::dict({ { "minutes", -90 } }), "-1h-30min" },
         { Value::dict({ { "minutes", "0" }, { "seconds", "0" } }), "" },
         { Value::dict(), "" },
     };
@@ -110,11 +115,11 @@ TEST(JVSceneDelayText, SecondsReadAsHoursMinutesAndSeconds)
         std::int64_t seconds;
         std::string text;
     } cases[] = {
-        { 5400, "1 h 30 min" },
-        { 3600, "1 h" },
-        { 3661, "1 h 1 min 1 s" },
-        { 59, "59 s" },
-        { 120, "2 min" },
+        { 5400, "1h30min" },
+        { 3600, "1h" },
+        { 3661, "1h1min1s" },
+        { 59, "59s" },
+        { 120, "2min" },
         { 0, "" },
         { -5, "" },
     };
@@ -122,7 +127,7 @@ TEST(JVSceneDelayText, SecondsReadAsHoursMinutesAndSeconds)
         EXPECT_EQ(JVSceneDelayText::ofSeconds(c.seconds), c.text) << c.seconds;
     // A stored delay reads the same as its seconds; seconds past a minute stay as stored.
     EXPECT_EQ(JVSceneDelayText::ofProperty(Value::dict({ { "minutes", 90 }, { "seconds", 0 } })), JVSceneDelayText::ofSeconds(5400));
-    EXPECT_EQ(JVSceneDelayText::ofProperty(Value::dict({ { "minutes", "0" }, { "seconds", "75" } })), "75 s");
+    EXPECT_EQ(JVSceneDelayText::ofProperty(Value::dict({ { "minutes", "0" }, { "seconds", "75" } })), "75s");
 }
 
 TEST(JVSceneEditRows, DeletingOnePointsRowKeepsTheActionsOtherPoints)
@@ -391,22 +396,24 @@ TEST(JVSceneEditRows, ConditionRowsShowTheirKindsPictureAndDimAPointOfADeviceTha
         std::string icon;
         double alpha;
         std::vector<std::string> texts;
+        // The kind's identifier for automation; a geofence and a tap have none.
+        std::string element;
     } cases[] = {
         { condition(1, "gone-plug", "Old plug", "Power : above 100.0W"), images + "jv_condition_device_icon", 0.4,
-            { "Old plug", "Power : above 100.0W" } },
+            { "Old plug", "Power : above 100.0W" }, "auto_conditiondevice" },
         { condition(13, "gone-plug", "Old plug", "\"On\" Lasts for 1min"), images + "jv_condition_device_icon", 1.0,
-            { "\"On\" Lasts for 1min", "Old plug" } },
+            { "\"On\" Lasts for 1min", "Old plug" }, "auto_conditiondevice" },
         { condition(7, "gone-pir", "Old sensor", "Motion : Someone moves"), images + "jv_condition_device_icon", 1.0,
-            { "Motion : Someone moves", "Old sensor" } },
+            { "Motion : Someone moves", "Old sensor" }, "auto_conditiondevice" },
         { condition(6, "", "", "", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "1111111" } }) })),
-            images + "jv_condition_timer_icon", 1.0, { "Timer:07:30", "Every day" } },
+            images + "jv_condition_timer_icon", 1.0, { jv_localized("timer") + ":07:30", jv_localized("clock_timer_everyday") }, "auto_conditiontimer" },
         { condition(10, "", "", "", Value::array({ Value::array({ "$action", "==", "exit" }) }), Value::dict({ { "geotitle", "Office" } })),
-            images + "jv_geofence_location", 1.0, { "Leaving Office" } },
+            images + "jv_geofence_location", 1.0, { jv_localized("jv_geofence_leave_desc") + " Office" }, "" },
         // A direction the record cannot tell reads as arriving.
         { condition(10, "", "", "", Value::array(), Value::dict({ { "geotitle", "Home" } })), images + "jv_geofence_location", 1.0,
-            { "Arriving at Home" } },
+            { jv_localized("jv_geofence_arrive_desc") + " Home" }, "" },
         { condition(JarvoSmartSceneConditionModel::kTapToRun, "", "", ""), images + "jv_scene_tap_icon", 1.0,
-            { "Tap to run" } },
+            { jv_localized("scene_click_execute") }, "" },
     };
     // Weather carries its own picture.
     auto weather = condition(3, "1001", "Shanghai", "Temperature : above 30\u00B0C");
@@ -424,6 +431,8 @@ TEST(JVSceneEditRows, ConditionRowsShowTheirKindsPictureAndDimAPointOfADeviceTha
         if (!row.detail.empty())
             texts.push_back(row.detail);
         EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(row.elementIdentifier, c.element);
+        EXPECT_EQ(row.identifier, "scene_condition_0");
         // The texts start right of the picture, and were measured there.
         EXPECT_EQ(JVSceneEditRows::textLeft(row), 64);
     }
@@ -433,6 +442,7 @@ TEST(JVSceneEditRows, ConditionRowsShowTheirKindsPictureAndDimAPointOfADeviceTha
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows[1].iconUrl, "https://icons/weather.png");
     EXPECT_EQ(rows[1].alpha, 1.0);
+    EXPECT_EQ(rows[1].elementIdentifier, "auto_conditionlist");
 }
 
 // A group action's row shows the group's own picture, else its first

@@ -28,6 +28,7 @@
 #include "features/scene/edit/JVSceneAddActionUtil.h"
 #include "features/scene/edit/JVSceneCoverViewController.h"
 #include "features/scene/edit/JVSceneDetailHeaderCell.h"
+#include "features/scene/edit/JVSceneEditEvents.h"
 #include "features/scene/edit/JVSceneAddItemTypeListAlert.h"
 #include "features/scene/edit/JVSceneCustomStyleVC.h"
 #include "features/scene/edit/JVSceneEditManager.h"
@@ -46,6 +47,7 @@
 #include "tests/features/scene/SceneTabFixture.h"
 #include "platform/uikit/webimage/JVWebImageManager.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "tools/cloud/CloudFault.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
 #include "sdk/scene/Model/JarvoSmartSceneActionFactory.h"
@@ -72,6 +74,8 @@ struct RecordEditorEvents {
         JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol");
         EditorEvents::ids.clear();
     }
+    // The events since the last call.
+    static std::vector<std::string> take() { return std::exchange(EditorEvents::ids, {}); }
 };
 
 class SceneEditorCloud : public SceneTabFixture {
@@ -294,7 +298,9 @@ TEST_F(SceneEditorCloud, ATapToRunScenesHeaderRefusesMoreConditionsAndItsSwitchP
         EXPECT_FALSE(add->titleForState(UIControlStateNormal).has_value());
         EXPECT_EQ(add->accessibilityLabel(), label);
     }
+    RecordEditorEvents events;
     ASSERT_TRUE(tap("scene_condition_add_button"));
+    EXPECT_EQ(events.take(), (std::vector<std::string> { JVSceneEditEvents::kAddCondition }));
     ASSERT_TRUE(tapText("Tap to run"));
     auto model = [] { return JVSceneEditManager::sharedInstance()->currentSceneModel(); };
     ASSERT_TRUE(model());
@@ -305,9 +311,11 @@ TEST_F(SceneEditorCloud, ATapToRunScenesHeaderRefusesMoreConditionsAndItsSwitchP
     auto add = UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_add_button");
     ASSERT_TRUE(add);
     EXPECT_NEAR(add->alpha(), 0.4, 1e-6);
+    events.take();
     ASSERT_TRUE(tap("scene_condition_add_button"));
     EXPECT_TRUE(UITestDriver::findViewWithText("A scene run by a tap takes no other condition"));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_add_item_title"));
+    EXPECT_TRUE(events.take().empty()) << "a refused add opens nothing";
     settle(3);
     ASSERT_TRUE(tap("scene_condition_add"));
     EXPECT_FALSE(UITestDriver::findViewWithText("When all hold"));
@@ -320,6 +328,7 @@ TEST_F(SceneEditorCloud, ATapToRunScenesHeaderRefusesMoreConditionsAndItsSwitchP
     ASSERT_TRUE(sw) << UITestDriver::viewDump();
     EXPECT_EQ(sw->isOn(), model()->stickyOnTop);
     bool before = model()->stickyOnTop;
+    events.take();
     ASSERT_TRUE(tap("setscene_homepage"));
     EXPECT_EQ(model()->stickyOnTop, !before);
     sw = std::dynamic_pointer_cast<UISwitch>(UITestDriver::findViewWithAccessibilityIdentifier("setscene_homepage"));
@@ -330,6 +339,8 @@ TEST_F(SceneEditorCloud, ATapToRunScenesHeaderRefusesMoreConditionsAndItsSwitchP
     EXPECT_EQ(model()->stickyOnTop, !before);
     ASSERT_TRUE(tap("setscene_homepage"));
     EXPECT_EQ(model()->stickyOnTop, before);
+    // Only a turn on is counted.
+    EXPECT_EQ(events.take(), (std::vector<std::string> { JVSceneEditEvents::kShowOnHomePage }));
 
     // Deleting the tap leaves the placeholder, and the period row takes the switch's place.
     ASSERT_TRUE(UITestDriver::drag({ 187, 90 }, { 187, 600 }));
@@ -363,7 +374,11 @@ TEST_F(SceneEditorCloud, AnAutomationSavedFromTheEditorFiresWhenTheLampTurnsOn)
     ASSERT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->conditions.size(), 1u);
     EXPECT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->conditions[0]->entityType, 1);
     settle(3);
-    ASSERT_TRUE(tap("scene_action_add_button"));
+    {
+        RecordEditorEvents events;
+        ASSERT_TRUE(tap("scene_action_add_button"));
+        EXPECT_EQ(events.take(), (std::vector<std::string> { JVSceneEditEvents::kAddAction }));
+    }
     pickAction(kPlug, true);
     name("Plug follows lamp");
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_new_automation"));
@@ -929,9 +944,12 @@ TEST_F(SceneEditorCloud, SaveChecksSpeakBeforeAnythingIsSent)
     ASSERT_TRUE(openNewEditor());
     auto page = editor();
     ASSERT_TRUE(page);
-    // No name: the name editor opens, nothing else.
+    // No name: the name editor opens, nothing else; an ordinary rule's
+    // rename counts as the automation's.
+    RecordEditorEvents events;
     ASSERT_TRUE(tap(editorSaveId()));
     EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
+    EXPECT_EQ(events.take(), (std::vector<std::string> { JVSceneEditEvents::kRenameAutomation }));
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
     name("Incomplete");
@@ -1047,7 +1065,9 @@ TEST_F(SceneEditorCloud, TheHeaderCardShowsTheRuleRenamesItAndChangesItsCover)
     auto listener = std::make_shared<int>(0);
     auto token = NSNotificationCenter::defaultCenter().addObserver(listener, kNotificationSceneCheckCanAutoSave,
         [&](const NSNotification&) { ++resumed; });
+    RecordEditorEvents events;
     ASSERT_TRUE(tap("setscene_editname"));
+    EXPECT_EQ(events.take(), (std::vector<std::string> { JVSceneEditEvents::kRenameScene }));
     auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"));
     ASSERT_TRUE(field) << UITestDriver::viewDump();
     field->setText("Evening lights");
@@ -1063,8 +1083,36 @@ TEST_F(SceneEditorCloud, TheHeaderCardShowsTheRuleRenamesItAndChangesItsCover)
     EXPECT_EQ(automation->nameLabel()->text(), "Evening lights");
     EXPECT_TRUE(automation->subNameLabel()->text().empty());
 
+    // Each button's event by its own flag: an automation's pencil, a scene's
+    // picture button, whatever the other flag says.
+    struct Counted {
+        Flags flags;
+        std::vector<std::string> rename, cover;
+    } counted[] = {
+        { Flags { .isAuto = true }, { JVSceneEditEvents::kRenameAutomation },
+            { JVSceneEditEvents::kCoverScene, JVSceneEditEvents::kCoverImage } },
+        { Flags { .isAutoForCover = true }, { JVSceneEditEvents::kRenameScene },
+            { JVSceneEditEvents::kCoverAutomation, JVSceneEditEvents::kCoverImage } },
+    };
+    for (const auto& c : counted) {
+        auto other = std::make_shared<JVSceneDetailHeaderCell>(c.flags);
+        events.take();
+        other->editName();
+        EXPECT_EQ(events.take(), c.rename) << "counted as the dialog opens";
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+        other->editBackground();
+        settle(1);
+        EXPECT_EQ(events.take(), c.cover);
+        ASSERT_TRUE(std::dynamic_pointer_cast<JVSceneCoverViewController>(JV_TopViewController()));
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
+    EXPECT_EQ(JV_TopViewController(), host);
+
     // The picture button opens the cover screen; the tapped one lands in the rule.
     ASSERT_TRUE(tap("setscene_picture"));
+    EXPECT_EQ(events.take(), (std::vector<std::string> { JVSceneEditEvents::kCoverScene, JVSceneEditEvents::kCoverImage }));
     auto chooser = std::dynamic_pointer_cast<JVSceneCoverViewController>(JV_TopViewController());
     ASSERT_TRUE(chooser);
     ASSERT_TRUE(until([&] { return chooser->covers().size() == 3 && UITestDriver::findViewWithAccessibilityIdentifier("setscene_cover_item_2"); }));
@@ -1292,6 +1340,16 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
     EXPECT_EQ(rowTexts("scene_condition_0"), (std::vector<std::string> { "lamp-1", "switch_led:On" }));
     EXPECT_EQ(rowTexts("scene_condition_1"), (std::vector<std::string> { "Timer:7:30 AM", "Weekdays" }));
     EXPECT_EQ(rowTexts("scene_condition_2"), (std::vector<std::string> { "Temperature : above 30\u00B0C", "Shanghai" }));
+    // Each row also carries its kind's name, over the whole row, letting touches through.
+    for (auto [row, element] : { std::pair { "scene_condition_0", "auto_conditiondevice" },
+             std::pair { "scene_condition_1", "auto_conditiontimer" }, std::pair { "scene_condition_2", "auto_conditionlist" } }) {
+        auto named = UITestDriver::findViewWithAccessibilityIdentifier(row);
+        ASSERT_TRUE(named);
+        auto kind = named->viewWithAccessibilityIdentifier(element);
+        ASSERT_TRUE(kind) << row;
+        EXPECT_EQ(kind->frame().size.height, named->bounds().size.height);
+        EXPECT_FALSE(kind->isUserInteractionEnabled());
+    }
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_every_row_top"));
     ASSERT_TRUE(UITestDriver::drag({ 187, 560 }, { 187, 90 }));
     settle();
@@ -1302,10 +1360,28 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
     settle();
 
     // The header's match type: a sheet, and the header follows the choice.
+    RecordEditorEvents events;
+    auto matchType = [] { return JVSceneEditManager::sharedInstance()->currentSceneModel()->matchType; };
     ASSERT_TRUE(tap("scene_condition_add"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_match_type_sheet"));
-    ASSERT_TRUE(tapText("When all hold"));
-    EXPECT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->matchType, 2u);
+    // Cancel changes nothing and counts nothing.
+    ASSERT_TRUE(tap("condition_cancel"));
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("condition_all"));
+    EXPECT_EQ(matchType(), 1u);
+    EXPECT_FALSE(page->isChanged());
+    EXPECT_TRUE(events.take().empty());
+    // The value already set is still written and counted.
+    ASSERT_TRUE(tap("scene_condition_add"));
+    ASSERT_TRUE(tap("condition_one"));
+    settle();
+    EXPECT_EQ(matchType(), 1u);
+    EXPECT_EQ(events.take(), (std::vector<std::string> { JVSceneEditEvents::kMatchAny }));
+    ASSERT_TRUE(tap("scene_condition_add"));
+    ASSERT_TRUE(tap("condition_all"));
+    settle();
+    EXPECT_EQ(matchType(), 2u);
+    EXPECT_EQ(events.take(), (std::vector<std::string> { JVSceneEditEvents::kMatchAll }));
     EXPECT_TRUE(UITestDriver::findViewWithText("When all hold"));
     EXPECT_TRUE(page->isChanged());
     // The cached record is untouched until a save.
@@ -1544,4 +1620,42 @@ TEST_F(SceneEditorCloud, DeletingOnePointOfATwoPointActionAndSavingKeepsTheOther
     ASSERT_TRUE(until([&] { return cloudDevice(kLamp).dps["2"].intValue() == 500 && cloudDevice(kPlug).dps["1"].boolValue(); }))
         << cloudDevice(kLamp).dps.toJSON();
     EXPECT_EQ(cloudDevice(kLamp).dps["1"].boolValue(), lampWasOn);
+}
+
+// The editor asks for the look's choices when it opens and none are held:
+// after a failed load at sign-in, the next editor fills them from the cloud.
+// A failed load is said and leaves them empty to be asked again; choices
+// already held are kept without a call.
+TEST_F(SceneEditorCloud, TheEditorLoadsTheLooksChoicesWhenNoneAreHeldAndSaysAFailedLoad)
+{
+    auto styles = JVSceneStyleDataSource::sharedInstance();
+    showTab();
+    styles->clear();
+    cloud->injectFault(CloudFault::serverError("jarvo.m.linkage.res.cover.list", "SYSTEM_BUSY", "Styles are resting"));
+    ASSERT_TRUE(openNewEditor());
+    ASSERT_TRUE(until([] { return JXProgressUtils::lastErrorAlert() != nullptr; })) << UITestDriver::viewDump();
+    EXPECT_TRUE(UITestDriver::findViewWithText("Styles are resting")) << UITestDriver::viewDump();
+    EXPECT_TRUE(styles->colors().empty() && styles->icons().empty() && styles->covers().empty());
+    JXProgressUtils::lastErrorAlert()->dismissAnimated(false, nullptr);
+    nav->popViewControllerAnimated(false);
+    settle();
+
+    // The next editor asks again and takes the cloud's lists.
+    ASSERT_TRUE(openNewEditor());
+    ASSERT_TRUE(until([&] { return !styles->icons().empty(); }));
+    EXPECT_EQ(styles->colors(), (std::vector<std::string> { "FF8A1F", "3D7BE0", "2EB872", "7A5CA8", "E5484D" }));
+    ASSERT_EQ(styles->icons().size(), 3u);
+    EXPECT_TRUE(styles->icons()[0].ends_with("scene_icon_moon.png")) << styles->icons()[0];
+    EXPECT_EQ(styles->covers().size(), 3u);
+    nav->popViewControllerAnimated(false);
+    settle();
+
+    // Held choices stay: even a cloud that would fail is not asked.
+    styles->setChoices({ "#123456" }, {}, {});
+    cloud->injectFault(CloudFault::serverError("jarvo.m.linkage.res.cover.list", "SYSTEM_BUSY", "Not asked"));
+    ASSERT_TRUE(openNewEditor());
+    settle(1);
+    EXPECT_FALSE(UITestDriver::findViewWithText("Not asked"));
+    EXPECT_EQ(styles->colors(), std::vector<std::string> { "123456" });
+    cloud->clearFaults();
 }

@@ -13,8 +13,13 @@
 
 #include "features/scene/edit/JVEditSceneViewController.h"
 #include "features/scene/action/JVSceneSelectDeviceViewController.h"
+#include "features/scene/action/JVSelectFeatureViewController.h"
 #include "features/scene/edit/JVSceneAddItemTypeListAlert.h"
+#include "features/scene/edit/JVSceneEditEvents.h"
 #include "features/scene/edit/JVSceneEditManager.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
+#include "modulekit/JVModule.h"
+#include "uikit/core/alert/JVAlertView.h"
 #include "features/scene/local/JVDelLocalSceneService.h"
 #include "features/scene/local/JVLocalSceneHandleSevice.h"
 #include "features/scene/local/JVLocalSceneSave.h"
@@ -48,6 +53,15 @@
 namespace {
 
 constexpr const char* kHub = "zgw-1";
+
+// The analytics service, as the list of events recorded.
+class GatewayEditorEvents : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(GatewayEditorEvents, NSObject)
+public:
+    static inline std::vector<std::string> ids;
+    void event(const std::string& id, const Value&) override { ids.push_back(id); }
+};
+JV_REGISTER_CLASS(GatewayEditorEvents);
 
 class SceneGatewayLocal : public SceneTabFixture {
 protected:
@@ -746,13 +760,83 @@ TEST_F(SceneGatewayLocal, AGatewayKeptScenesAddButtonOffersOnlyThatGatewaysDevic
     settle();
     auto page = std::dynamic_pointer_cast<JVEditSceneViewController>(JV_TopViewController());
     ASSERT_TRUE(page);
+    GatewayEditorEvents::ids.clear();
+    JVModule::registService(GatewayEditorEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    // A gateway's scene counts its rename as a scene's.
+    page->editName();
+    settle();
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
     page->addAction();
     settle();
+    JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol");
+    EXPECT_EQ(GatewayEditorEvents::ids,
+        (std::vector<std::string> { JVSceneEditEvents::kRenameScene, JVSceneEditEvents::kAddGatewayDevice }));
     EXPECT_FALSE(JVSceneAddItemTypeListAlert::sharedInstance()->isShowing()) << "no kinds: the devices at once";
     auto picker = std::dynamic_pointer_cast<JVSceneSelectDeviceViewController>(JV_TopViewController());
     ASSERT_TRUE(picker) << UITestDriver::viewDump();
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("zsub-1b") != nullptr; })) << UITestDriver::viewDump();
     EXPECT_FALSE(UITestDriver::findViewWithText(kLamp)) << "the gateway's sub-devices only";
+}
+
+// An offline sub-device's action is neither edited nor deleted: both say it
+// is offline. An online one's opens its function list, and so does an
+// infrared action that carries no panel of its own.
+TEST_F(SceneGatewayLocal, AnOfflineSubDevicesActionRefusesItsTapAndItsDelete)
+{
+    addCloudDevice("zsub-1d", "lamp.p", false, Value::dict({ { "parentId", kHub }, { "nodeId", "1d" }, { "capability", 4096 } }));
+    sync("zsub-1d");
+    JVHomeCacheService::sharedInstance()->drain();
+    NSRunLoop::runUntilIdle();
+    auto off = device("zsub-1d");
+    ASSERT_TRUE(off && off->deviceModel());
+    ASSERT_EQ(off->deviceModel()->deviceType(), 5u);
+    ASSERT_FALSE(off->deviceModel()->isOnline());
+    Value infrared = switchAction("zsub-1b", true);
+    infrared.set("actionExecutor", "irIssue");
+    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-offline" }, { "name", "Offline" },
+        { "actions", Value::array({ switchAction("zsub-1d", true), switchAction("zsub-1a", true), infrared }) } }));
+    ASSERT_TRUE(rule);
+    auto page = std::make_shared<JVEditSceneViewController>();
+    page->setSceneModel(rule);
+    nav->pushViewController(page, false);
+    settle();
+    auto actions = [] { return JVSceneEditManager::sharedInstance()->currentSceneModel()->actions.size(); };
+    ASSERT_EQ(actions(), 3u);
+    const std::string offline = jv_localized("scene_zigbee_offline");
+    for (const char* id : { "scene_action_0", "scene_action_0_delete" }) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier(id)) << UITestDriver::viewDump();
+        settle();
+        EXPECT_TRUE(UITestDriver::findViewWithText(offline)) << UITestDriver::viewDump();
+        EXPECT_EQ(JV_TopViewController(), page) << "no picker";
+        EXPECT_EQ(actions(), 3u) << "nothing deleted";
+        EXPECT_FALSE(page->isChanged());
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+    for (const char* id : { "scene_action_1", "scene_action_2" }) {
+        SCOPED_TRACE(id);
+        auto tapped = UITestDriver::tapViewWithAccessibilityIdentifier(id);
+        ASSERT_TRUE(tapped) << tapped.error().localizedDescription();
+        settle();
+        EXPECT_FALSE(UITestDriver::findViewWithText(offline));
+        auto list = std::dynamic_pointer_cast<JVSelectFeatureViewController>(JV_TopViewController());
+        ASSERT_TRUE(list) << UITestDriver::viewDump();
+        // It opens on the action's point: the user cancels, then goes back.
+        if (UITestDriver::findViewWithAccessibilityIdentifier("choose_devicedp_cancel")) {
+            ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("choose_devicedp_cancel"));
+            settle();
+        }
+        if (JV_TopViewController() == list)
+            nav->popViewControllerAnimated(false);
+        settle();
+    }
+    // The online one's delete goes through.
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_action_1_delete"));
+    settle();
+    EXPECT_EQ(actions(), 2u);
+    EXPECT_TRUE(page->isChanged());
 }
 
 TEST_F(SceneGatewayLocal, AGatewayGroupsActionGoesToEachMemberThenTheGroupOverTheLanAndAnInfraredCodeAsType7)
