@@ -97,6 +97,8 @@ private:
         std::int64_t nowMs);
     void handleHello(const CamSimEndpoint& from, const camsim::WirePacket& packet, std::int64_t nowMs);
     void handleProof(Session& session, const camsim::WirePacket& packet, std::int64_t nowMs);
+    // A proven session let up: its Accept, and the session's report.
+    void accept(Session& session, std::int64_t nowMs);
     void handleSealed(Session& session, const camsim::WirePacket& packet, std::int64_t nowMs);
     Value runRequest(Session& session, const Value& request, std::int64_t nowMs);
     // Sends to a session's client and notes when (KeepAlive fills silence).
