@@ -28,7 +28,10 @@ pid_t startSelf(const std::string& test, const std::vector<std::string>& extraEn
         envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string filter = "--gtest_filter=" + test;
-    const char* argv[] = { "child", filter.c_str(), "--gtest_also_run_disabled_tests", "--gtest_brief=1", nullptr };
+    // Once, whatever GTEST_REPEAT the parent runs under: a child that ran
+    // its test again met what its first run left in the process.
+    const char* argv[] = { "child", filter.c_str(), "--gtest_also_run_disabled_tests", "--gtest_brief=1",
+        "--gtest_repeat=1", nullptr };
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (stdoutFd >= 0)

@@ -90,6 +90,9 @@ struct HomeIndexServiceTest : alert_test::AlertTest {
     }
     void TearDown() override
     {
+        // The store outlives the test: each user's "notice seen" goes with it.
+        for (const auto& uid : signedIn)
+            JVSLKVOperator::removeValueForKey("ERRORKEY_Devices" + uid);
         JVModuleRouteManager::oneInstance()->unregistRoute("browser");
         JarvoUser::clearUserInfo();
         JVSmartHouseHomeBiz::clearCacheHome();
@@ -98,7 +101,11 @@ struct HomeIndexServiceTest : alert_test::AlertTest {
         NSLocale::setCurrentLocaleIdentifier(std::nullopt);
         AlertTest::TearDown();
     }
-    static void signIn(const std::string& uid) { JarvoUser::resetWithUserInfo(Value::dict({ { "uid", uid }, { "sid", "sid-" + uid } }), 0); }
+    void signIn(const std::string& uid)
+    {
+        signedIn.push_back(uid);
+        JarvoUser::resetWithUserInfo(Value::dict({ { "uid", uid }, { "sid", "sid-" + uid } }), 0);
+    }
     static bool noticeShown() { return UITestDriver::findViewWithText(jv_localized("firmware_upgrade_exception_tip")) != nullptr; }
     void closeAlerts()
     {
@@ -107,6 +114,7 @@ struct HomeIndexServiceTest : alert_test::AlertTest {
     }
 
     std::shared_ptr<JVSmartHouseIndexProtocol> service;
+    std::vector<std::string> signedIn;
     std::shared_ptr<BrowserRecorder> browser { std::make_shared<BrowserRecorder>() };
 };
 

@@ -143,6 +143,8 @@ TEST_F(JarvoSmartHomeWeatherTest, PerUserDefaultsKeepEachAccountsValuesApart)
     EXPECT_TRUE(JVSDKUserDefaultPreUser::getPreUserDefault("note").isNil());
     signInAs(member, "member-uid");
     EXPECT_EQ(JVSDKUserDefaultPreUser::getPreUserDefault("note"), Value(2));
+    // The defaults outlive the test.
+    JVSDKUserDefaultPreUser::removePreUserDefault("note");
 }
 
 } // namespace
