@@ -26,6 +26,7 @@
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "tests/features/camera/CameraConfigExtras.h"
 #include "tests/support/ClickWav.h"
+#include "tools/camsim/CamSimSdCard.h"
 
 namespace {
 
@@ -378,6 +379,10 @@ TEST_F(ClassicPanelWorld, PlaybackTabPlaysTheDaysFirstRecording)
     EXPECT_DOUBLE_EQ(panel->videoScaled(), 1.5);
     panel->maskView_pinchWithScale(mask, 0.1);
 
+    // Today's card as written at noon: three spans whatever the hour (a
+    // card recorded until now holds fewer in the first hours of a day).
+    const std::int64_t noon = CamSimSdCard::localDayStart(std::int64_t(Clock::current().wallNow())) + 12 * 3600;
+    control(Value::dict({ { "sdToday", noon * 1000 } }));
     // camsim's card has no recordings on earlier days that are multiples of 5.
     while (std::get<2>(panel->calendarService().getDay()) % 5 == 0)
         panel->calendarService().previous();

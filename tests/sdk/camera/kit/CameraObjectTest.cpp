@@ -979,10 +979,15 @@ TEST_F(CameraObjectTest, AFailedDayOfRecordingsFailsOnlyItsOwnCaller)
             date, [&into](const Value& s) { into.slices = s, ++into.calls; },
             [&into](const NSError& e) { into.failed = e.code(), ++into.calls; });
     };
-    Asked alone;
+    Asked alone, todayAlone;
     ask(dateOf(yesterday), alone);
     ASSERT_TRUE(until([&] { return alone.calls > 0; }));
     EXPECT_EQ(alone.failed, -7) << "the day asked for last fails with the camera's code";
+    // Today's recordings so far (fewer in a day's first hours).
+    ask(dateOf(today), todayAlone);
+    ASSERT_TRUE(until([&] { return todayAlone.calls > 0; }));
+    ASSERT_TRUE(todayAlone.slices);
+    ASSERT_FALSE(todayAlone.slices->arrayValue().empty());
 
     Asked earlier, later;
     ask(dateOf(yesterday), earlier);
@@ -992,7 +997,7 @@ TEST_F(CameraObjectTest, AFailedDayOfRecordingsFailsOnlyItsOwnCaller)
     EXPECT_EQ(earlier.failed, JarvoSmartCameraPending::kSuperseded) << "answered when the later ask replaced it";
     EXPECT_FALSE(later.failed) << "the earlier day's failure reached the later caller: " << later.failed.value_or(0);
     ASSERT_TRUE(later.slices);
-    EXPECT_EQ(later.slices->arrayValue().size(), 3u) << "today's own recordings";
+    EXPECT_EQ(*later.slices, *todayAlone.slices) << "today's own recordings";
     EXPECT_EQ(earlier.calls + later.calls, 2) << "each caller is answered once";
     camera->disConnect();
 }
