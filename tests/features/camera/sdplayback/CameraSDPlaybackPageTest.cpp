@@ -774,6 +774,19 @@ TEST_F(CameraSDPlaybackPageTest, TheSoundButtonsSpinUntilTheCameraAnswersTheSwit
         EXPECT_TRUE(landscape->indicatorView()->isAnimating()) << "the landscape sound control spins too";
         EXPECT_FALSE(landscape->imageForState(UIControlStateNormal));
         EXPECT_EQ(page->presenter()->isMuted(), before) << "nothing changes before the camera answers";
+        if (&c == &cases[0]) {
+            // Other answers meanwhile (a pause, then its resume) refresh the
+            // tools: the spinners still stand in for the pictures.
+            page->pauseAction();
+            ASSERT_TRUE(until([&] { return page->presenter()->isPlaybackPaused(); }, 30));
+            settle();
+            page->resumeAction();
+            ASSERT_TRUE(until([&] { return !page->presenter()->isPlaybackPaused(); }, 30));
+            settle();
+            EXPECT_TRUE(sound->isLoading());
+            EXPECT_FALSE(sound->imageForState(UIControlStateNormal)) << "a refresh brings no picture back";
+            EXPECT_FALSE(landscape->imageForState(UIControlStateNormal));
+        }
 
         camsim->control(kCamera, Value::dict({ { "releaseAnswers", c.release } }));
         ASSERT_TRUE(until([&] { return !sound->isLoading(); }, 30)) << "the answer stops the spinner";
