@@ -305,9 +305,15 @@ TEST_F(CameraSDPlaybackPageTest, AnAsleepCameraWaitsForTheWakeButtonAndASharedOn
         EXPECT_EQ(status->textLabel()->text(), jv_localized("ipc_errmsg_device_sleep_tip"));
         EXPECT_EQ(page->presenter()->connectState(), JVCameraConnectStateIdle) << "asleep: no link";
         ASSERT_TRUE(status->button());
-        ASSERT_TRUE(UITestDriver::tapView(*status->button()));
-        NSRunLoop::runUntilIdle();
+        // Pressed with no settle after it: the camera's answer to the wake
+        // cannot have reached the page before it is looked at.
+        auto at = UITestDriver::tapPointOfView(*status->button());
+        ASSERT_TRUE(at) << at.error().message();
+        auto finger = UITestDriver::touchDown(*at);
+        ASSERT_TRUE(finger) << finger.error().message();
+        UITestDriver::touchUp(*finger);
         if (c.shared) {
+            NSRunLoop::runUntilIdle();
             EXPECT_TRUE(shows(jv_localized("ipc_errmsg_awaken_without_permission")));
             EXPECT_TRUE(page->presenter()->isSleep()) << "nothing was written";
             EXPECT_EQ(status->status(), JVCameraStatusViewStatusClosed);
