@@ -415,9 +415,10 @@ struct JVMosquittoClientSession::Core {
         }
     };
 
-    static void run(std::shared_ptr<Core> core)
+    // The mark is made before the thread starts: a program that ends before
+    // the thread first runs still stops it first.
+    static void run(std::shared_ptr<Core> core, [[maybe_unused]] std::unique_ptr<RunningMark> mark)
     {
-        RunningMark mark(core.get());
         if (core->stopRequested) {
             core->end(Status::Closed, 2, std::nullopt);
             return;
@@ -497,7 +498,7 @@ void JVMosquittoClientSession::connect()
     }
     // After the library's set-up, so this exit handler runs before OpenSSL's.
     Core::stopAtExitOnce();
-    m_thread = std::thread(Core::run, m_core);
+    m_thread = std::thread(Core::run, m_core, std::make_unique<Core::RunningMark>(m_core.get()));
 }
 
 void JVMosquittoClientSession::close()

@@ -285,8 +285,17 @@ void CamSimCamera::handleProof(Session& session, const WirePacket& packet, std::
         refuse(session.endpoint, session.id, session.clientNonce, kWrongPassword, "the proof does not check", nowMs);
         return;
     }
-    session.up = true;
     session.lastHeardMs = nowMs;
+    if (m_heldRequests.keepConnect(session.id)) {
+        m_reporter(Value::dict({ { "report", "held" }, { "op", CamSimHeldRequests::kConnect } }));
+        return;
+    }
+    accept(session, nowMs);
+}
+
+void CamSimCamera::accept(Session& session, std::int64_t nowMs)
+{
+    session.up = true;
     Value info = Value::dict({ { "channel", session.channel }, { "width", m_profile.width },
         { "height", m_profile.height }, { "fps", m_profile.fps } });
     std::string json = info.toJSON();
@@ -330,7 +339,7 @@ void CamSimCamera::handleSealed(Session& session, const WirePacket& packet, std:
         auto request = Value::fromJSON(std::string_view(reinterpret_cast<const char*>(plain->data() + 3),
             plain->size() - 3));
         if (request && request->isDictionary() && m_heldRequests.keep(session.id, id, *request)) {
-            m_reporter(Value::dict({ { "report", "held" }, { "op", m_heldRequests.op() } }));
+            m_reporter(Value::dict({ { "report", "held" }, { "op", (*request)["op"].stringValue() } }));
             return;
         }
         Value answer = request && request->isDictionary()
@@ -706,6 +715,15 @@ void CamSimCamera::releaseHeld(const Value& how, std::int64_t nowMs)
     std::optional<std::int64_t> refusal;
     if (how.isInteger() && how.intValue() != 0)
         refusal = how.intValue();
+    for (std::uint32_t id : m_heldRequests.heldConnects()) {
+        auto it = m_sessions.find(id);
+        if (it == m_sessions.end() || it->second->up)
+            continue;
+        if (refusal)
+            refuse(it->second->endpoint, id, std::int32_t(*refusal), "refused after it was held", nowMs);
+        else
+            accept(*it->second, nowMs);
+    }
     for (auto& held : m_heldRequests.release()) {
         auto it = m_sessions.find(held.session);
         if (it == m_sessions.end() || !it->second->up)

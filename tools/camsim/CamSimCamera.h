@@ -103,6 +103,8 @@ private:
     void makeRoomForWaiting(const CamSimEndpoint& from);
     std::string believedCredential() const;
     void handleProof(Session& session, const camsim::WirePacket& packet, std::int64_t nowMs);
+    // A proven session let up: its Accept, and the session's report.
+    void accept(Session& session, std::int64_t nowMs);
     void handleSealed(Session& session, const camsim::WirePacket& packet, std::int64_t nowMs);
     Value runRequest(Session& session, const Value& request, std::int64_t nowMs);
     // Sends to a session's client and notes when (KeepAlive fills silence).

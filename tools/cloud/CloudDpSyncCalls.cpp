@@ -131,11 +131,17 @@ void CloudDpSyncCalls::registerInto(LocalCloud& cloud)
             if (s.links.linkOf(id) || !s.links.linksOfMain(id).empty())
                 return CloudReply::error("SYNC_DEVICE_TAKEN", "the device is linked already");
         }
-        if (s.links.linksOfMain(mainId).size() + ids.size() > CloudLinkageStore::kSyncLimit)
+        auto existing = s.links.linksOfMain(mainId);
+        if (existing.size() + ids.size() > CloudLinkageStore::kSyncLimit)
             return CloudReply::error("SYNC_LIMIT", "a main device links at most 3 devices");
+        // After every earlier link of the main, even within the same
+        // millisecond: the links keep the order they were made in.
+        std::int64_t at = std::int64_t(s.call.now * 1000);
+        if (!existing.empty())
+            at = std::max(at, existing.back()["at"].intValue() + 1);
         for (const std::string& id : ids)
             if (auto put = s.links.putLink(Value::dict({ { "devId", id }, { "parentId", mainId }, { "dpIdMap", Value::dict() },
-                    { "at", std::int64_t(s.call.now * 1000) + std::int64_t(&id - &ids[0]) } }));
+                    { "at", at + std::int64_t(&id - &ids[0]) } }));
                 !put)
                 return CloudReply::error("JARVO_COMMON_ERROR", put.error().message());
         return CloudReply::ok(true);

@@ -55,6 +55,26 @@ std::optional<CloudDevice> subDeviceOf(CloudStore& store, const CloudDevice& gat
     return std::nullopt;
 }
 
+// A reported point answers its command with the commanded value, or, where
+// that is JSON text of an object, with text of an object holding each of
+// its members as commanded: a device that reports what it took with what
+// it made of it (a robot's divided room, with the cuts it took so far).
+bool answersCommand(const Value& reported, const Value& commanded)
+{
+    if (reported == commanded)
+        return true;
+    if (!reported.isString() || !commanded.isString())
+        return false;
+    auto asked = Value::fromJSON(commanded.stringValue());
+    auto took = Value::fromJSON(reported.stringValue());
+    if (!asked || !took || !asked->isDictionary() || !took->isDictionary() || asked->isEmpty())
+        return false;
+    for (const auto& [key, value] : asked->dictionaryValue())
+        if (!took->contains(key) || (*took)[key] != value)
+            return false;
+    return true;
+}
+
 } // namespace
 
 struct CloudPublisher::PendingCommand {
@@ -346,9 +366,9 @@ void CloudPublisher::setReportListener(ReportListener listener)
 }
 
 // A command is answered once the device's reports (one or several) have
-// carried every commanded point with the commanded value; a report of
-// another value (a device that kept its old state) answers nothing, and
-// the command ends at its time-out.
+// carried every commanded point with the commanded value (answersCommand);
+// a report of another value (a device that kept its old state) answers
+// nothing, and the command ends at its time-out.
 void CloudPublisher::answerCommands(const std::string& devId, const Value& dps)
 {
     std::vector<std::pair<std::shared_ptr<PendingCommand>, Value>> answered;
@@ -359,7 +379,7 @@ void CloudPublisher::answerCommands(const std::string& devId, const Value& dps)
                 continue;
             bool all = true;
             for (const auto& [id, value] : command->dps.dictionaryValue()) {
-                if (dps.contains(id) && dps[id] == value)
+                if (dps.contains(id) && answersCommand(dps[id], value))
                     command->confirmed.set(id, value);
                 all = all && command->confirmed.contains(id);
             }

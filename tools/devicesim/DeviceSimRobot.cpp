@@ -40,10 +40,26 @@ DeviceSimRobot::DeviceSimRobot(DeviceSimMqttDevice& mqtt, Options options)
     , m_options(std::move(options))
     , m_floor(m_options.seed)
 {
+    // A division is reported once the floor took it, with its cuts, never
+    // as the bare order: a report of the order before the robot had taken
+    // it answered the app, and a robot that stopped in between came back
+    // without the division (or, for an order it refused, lost the earlier
+    // ones, whose cuts the bare order replaced).
+    m_mqtt.setPointAnswerer([this, alive = std::weak_ptr<bool>(m_alive)](const std::string& dp,
+                                const Value& value) -> std::optional<Value> {
+        if (dp != "24")
+            return std::nullopt;
+        DispatchQueue::main()->async([this, alive, value] {
+            if (alive.lock())
+                apply(Value::dict({ { "24", value } }));
+        });
+        return Value();
+    });
 }
 
 DeviceSimRobot::~DeviceSimRobot()
 {
+    m_mqtt.setPointAnswerer({});
     *m_alive = false;
     if (m_timer)
         m_timer->invalidate();

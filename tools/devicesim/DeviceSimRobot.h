@@ -21,7 +21,8 @@
 // [x0, y0, x1, y1]); a run reports "21", "22" and "23" as what it cleans
 // ("" for all), and one it reads but cannot take reports "25" (JSON text
 // {"order", "reason"}: why); "24" divides a room (JSON text {"room", "line": [x0, y0,
-// x1, y1]}) and uploads the map that lists its halves. Faults for tests: "stuck" (stops half
+// x1, y1]}), reported only once the floor took it (with its cuts, never as
+// the bare order), and uploads the map that lists its halves. Faults for tests: "stuck" (stops half
 // way with fault 1), "low-battery" (drains fast and docks at 20 %),
 // "upload-refused" (uploads signed wrongly, so nothing is announced),
 // "voice-fail" (a voice pack ends in state -1).

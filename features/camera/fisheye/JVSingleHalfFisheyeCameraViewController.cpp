@@ -547,9 +547,14 @@ void JVSingleHalfFisheyeCameraViewController::handleSiren()
 
 void JVSingleHalfFisheyeCameraViewController::cameraDPDidUpdate(JarvoSmartCameraDPManager&, const Value& dps)
 {
-    // The item follows the camera's report, never the tap.
-    if (m_sirenItem && dps.contains(kSirenDP))
-        jv_camera_setBarItemStatus(*this, m_sirenItem, dps[kSirenDP].boolValue() ? UIControlStateSelected : UIControlStateNormal);
+    // The item follows the camera's report, never the tap; its label says
+    // what a screen reader reads of the icon.
+    if (m_sirenItem && dps.contains(kSirenDP)) {
+        bool sounding = dps[kSirenDP].boolValue();
+        if (auto shown = jv_camera_shownRightBarItem(*this, m_sirenItem))
+            shown->setAccessibilityLabel(jv_localized(sounding ? "ipc_siren_on" : "ipc_siren_title"));
+        jv_camera_setBarItemStatus(*this, m_sirenItem, sounding ? UIControlStateSelected : UIControlStateNormal);
+    }
 }
 
 // --- Ways out

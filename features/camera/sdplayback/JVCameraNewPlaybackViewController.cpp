@@ -520,6 +520,10 @@ void JVCameraNewPlaybackViewController::labelTools()
 
 void JVCameraNewPlaybackViewController::updateSoundState()
 {
+    // While the camera has the switch the spinner stands in for the picture:
+    // another answer refreshing the tools meanwhile brings none back.
+    if (m_soundButton->isLoading())
+        return;
     bool muted = presenter()->isMuted();
     m_soundButton->setItem(toolBarButtonItemWithName_action(muted ? "tool_soundoff" : "tool_soundon",
         &JVCameraNewPlaybackViewController::soundAction, muted ? "jarvo_ipc_playback_speaker_off" : "jarvo_ipc_playback_speaker_on"));

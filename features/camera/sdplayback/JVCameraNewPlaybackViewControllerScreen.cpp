@@ -135,7 +135,8 @@ void JVCameraNewPlaybackViewController::updateLandscapeControls()
     bool muted = presenter()->isMuted(), paused = presenter()->isPlaybackPaused(), recording = presenter()->isRecording();
     unsigned state = presenter()->playbackState();
     bool live = state == JVCameraPlaybackStatePlaying || state == JVCameraPlaybackStatePaused;
-    m_fsControl->setOn_forControl(!muted, JVCameraControlTypeSound);
+    if (!m_soundButton->isLoading())
+        m_fsControl->setOn_forControl(!muted, JVCameraControlTypeSound);
     m_fsControl->setOn_forControl(paused, JVCameraControlTypePause);
     m_fsControl->setOn_forControl(recording, JVCameraControlTypeRecord);
     m_fsControl->enableControl_isEnabled(JVCameraControlTypeSnapshot, !recording && !paused && live);

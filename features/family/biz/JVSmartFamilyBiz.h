@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/ClockGuard.h"
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/NSObject.h"
 #include "platform/foundation/Value.h"
@@ -149,7 +150,7 @@ public:
     // with kAccountEmpty, a call within kLinkGuard of the last with kDebounced.
     void associateAccountWithMemberId(std::int64_t memberId, const std::string& countryCode, const std::string& userAccount,
         std::int64_t role, const std::string& panelPage, ValueSuccess success, FailureBlock failure);
-    void resetLinkGuard() { m_lastLink.reset(); }
+    void resetLinkGuard() { m_linkGuard.reset(); }
     // Sent as typed; a blank name fails with kNameEmpty. Success gets the name.
     void updateMemberNickNameWithChangeName(const std::string& name, std::int64_t memberId, std::int64_t role,
         std::function<void(const std::string&)> success, FailureBlock failure);
@@ -204,7 +205,7 @@ private:
 
     std::weak_ptr<JVSmartFamilyBizHomeManagementProtocol> m_homeManagementDelegate;
     std::weak_ptr<JVSmartFamilyBizFamilyManagementProtocol> m_familyManagementDelegate;
-    std::optional<double> m_lastLink;
+    ClockGuard m_linkGuard { kLinkGuard };
     std::weak_ptr<JVSmartFamilyBizSelectCountryProtocol> m_selectCountryDelegate;
     // The picker's delegate, passing its choice on.
     std::shared_ptr<NSObject> m_countryForwarder;

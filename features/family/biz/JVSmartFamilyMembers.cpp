@@ -102,11 +102,8 @@ void JVSmartFamilyBiz::associateAccountWithMemberId(std::int64_t memberId, const
     const std::string& userAccount, std::int64_t role, const std::string& panelPage, ValueSuccess success,
     FailureBlock failure)
 {
-    double now = Clock::current().monotonicNow();
-    // A clock that went back (another clock installed) counts as time passed.
-    if (m_lastLink && now >= *m_lastLink && now - *m_lastLink < kLinkGuard)
+    if (!m_linkGuard.pass())
         return JVOnceOnMain::fail(failure, JVFamilyErrors::make(JVFamilyErrors::kDebounced, "a link is being sent"));
-    m_lastLink = now;
     if (userAccount.empty())
         return JVOnceOnMain::fail(failure, JVFamilyErrors::make(JVFamilyErrors::kAccountEmpty, jv_localized("account_not_empty")));
     Value params = Value::dict({ { "id", memberId }, { "countryCode", countryCode }, { "userAccount", userAccount },

@@ -94,12 +94,7 @@ void JVSmartRoomBiz::removeHomeRoomWithRoomId(std::int64_t homeId, std::int64_t 
 
 bool JVSmartRoomBiz::acceptAddRoom()
 {
-    TimeInterval now = Clock::current().monotonicNow();
-    // A clock that went back (another clock installed) counts as time passed.
-    if (m_lastAddRoom && now >= *m_lastAddRoom && now - *m_lastAddRoom < kAddRoomGuard)
-        return false;
-    m_lastAddRoom = now;
-    return true;
+    return m_addRoomGuard.pass();
 }
 
 void JVSmartRoomBiz::addHomeRoomWithName(std::int64_t homeId, const std::string& name, SuccessBlock success,

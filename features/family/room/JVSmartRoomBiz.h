@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/ClockGuard.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSError.h"
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
@@ -72,9 +73,9 @@ public:
         std::int64_t homeId, SuccessBlock success, FailureBlock failure);
 
     // Forgets the last accepted room (tests start from a clock of their own).
-    void resetAddRoomGuard() { m_lastAddRoom.reset(); }
+    void resetAddRoomGuard() { m_addRoomGuard.reset(); }
 
 private:
     bool acceptAddRoom();
-    std::optional<TimeInterval> m_lastAddRoom;
+    ClockGuard m_addRoomGuard { kAddRoomGuard };
 };

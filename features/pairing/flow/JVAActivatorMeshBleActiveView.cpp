@@ -55,6 +55,9 @@ void JVAActivatorMeshBleActiveView::build()
     auto rings = CALayer::layer();
     rings->setFrame(CGRect::make(0, 0, 50, 50));
     m_scanView->layer()->addSublayer(rings);
+    // One reading for all three: a clock read per ring put them apart by
+    // however long building the rings took.
+    const double pulseStart = CACurrentMediaTime();
     for (int i = 0; i < kPulseRings; ++i) {
         // Three rings, a second apart, grow to 4.2 times the icon and fade.
         auto ring = CALayer::layer();
@@ -66,7 +69,7 @@ void JVAActivatorMeshBleActiveView::build()
             auto part = CABasicAnimation::animationWithKeyPath(keyPath);
             part->setFromValue(from);
             part->setToValue(to);
-            part->setBeginTime(CACurrentMediaTime() + i);
+            part->setBeginTime(pulseStart + i);
             part->setDuration(kPulseSeconds);
             part->setRepeatCount(HUGE_VALF);
             part->setFillMode(CAAnimation::FillMode::Backwards);

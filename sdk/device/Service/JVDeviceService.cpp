@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "foundation/helpers/NSObjectJVSDKConvert.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
@@ -447,6 +450,24 @@ void JVDeviceService::getDeviceDpsWithDevId(const std::string& devId)
     });
 }
 
+namespace {
+
+// A position on its way to the cloud, by device: the same position asked
+// for again meanwhile (a second link opening) waits for that call instead
+// of sending another. Main thread only; an entry goes when its call ends.
+struct LocationSend {
+    std::string lat, lon;
+    std::vector<std::pair<JVDeviceService::Done, JVDeviceService::Failure>> callers;
+};
+
+std::map<std::string, std::shared_ptr<LocationSend>>& locationSends()
+{
+    static auto* sends = new std::map<std::string, std::shared_ptr<LocationSend>>();
+    return *sends;
+}
+
+} // namespace
+
 void JVDeviceService::reportLocationWithDeviceId(const std::string& devId, Done success, Failure failure)
 {
     auto settings = JVSDKSettings::sharedInstance();
@@ -462,13 +483,36 @@ void JVDeviceService::reportLocationWithDeviceId(const std::string& devId, Done 
         return;
     }
     std::string latText = lat, lonText = lon;
+    auto& sends = locationSends();
+    if (auto on = sends.find(devId); on != sends.end() && on->second->lat == latText && on->second->lon == lonText) {
+        on->second->callers.emplace_back(std::move(success), std::move(failure));
+        return;
+    }
+    auto send = std::make_shared<LocationSend>();
+    send->lat = latText;
+    send->lon = lonText;
+    send->callers.emplace_back(std::move(success), std::move(failure));
+    sends[devId] = send;
+    auto ended = [devId, send] {
+        auto& all = locationSends();
+        if (auto on = all.find(devId); on != all.end() && on->second == send)
+            all.erase(on);
+        return std::exchange(send->callers, {});
+    };
     requestWithApiName("s.m.gw.location.update", Value::dict({ { "lat", latText }, { "lon", lonText }, { "gwId", devId } }),
         "1.0",
-        then([device, latText, lonText] {
+        [device, latText, lonText, ended](const Value&) {
             device->setLatitude(latText);
             device->setLongitude(lonText);
-        }, success),
-        failure);
+            for (auto& [done, failed] : ended())
+                if (done)
+                    done();
+        },
+        [ended](const NSError& error) {
+            for (auto& [done, failed] : ended())
+                if (failed)
+                    failed(error);
+        });
 }
 
 void JVDeviceService::getGroupProductInfoWithProductId(const std::string& productId, Done success, Failure failure)

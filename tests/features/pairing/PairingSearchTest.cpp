@@ -117,8 +117,16 @@ TEST_F(PairingSearchTest, PagesOfTenToTheLastAndAFailedPageAskedAgain)
 {
     openSearch();
     ASSERT_TRUE(typeInto("activator_search_field", "  lamp "));
-    // The light loading indicator covers the page while a page is asked for.
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("activator_search_go"));
+    // The light loading indicator covers the page while a page is asked
+    // for: looked at before the main queue turns again, so the cloud's
+    // answer cannot have landed yet, however long a settle would take.
+    auto go = UITestDriver::findViewWithAccessibilityIdentifier("activator_search_go");
+    ASSERT_TRUE(go);
+    auto at = UITestDriver::tapPointOfView(*go);
+    ASSERT_TRUE(at) << at.error().message();
+    auto finger = UITestDriver::touchDown(*at);
+    ASSERT_TRUE(finger) << finger.error().message();
+    UITestDriver::touchUp(*finger);
     auto& model = searchPage()->model();
     ASSERT_TRUE(model.isLoading());
     auto hud = JVProgressHUD::HUDForView(searchPage()->view());

@@ -63,7 +63,8 @@ TEST(PairingWifiField, EachIconLightsUpWhileItsFieldHoldsText)
     step->setPassword("");
     EXPECT_EQ(password->leftIcon(), "Activator.bundle/jv_password_normal");
 
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("input_wifi_password"));
+    auto tapped = UITestDriver::tapViewWithAccessibilityIdentifier("input_wifi_password");
+    ASSERT_TRUE(tapped) << tapped.error().message() << UITestDriver::viewDump();
     ASSERT_TRUE(UITestDriver::typeText("abc"));
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(password->text(), "abc");
@@ -95,7 +96,8 @@ TEST(PairingWifiField, APasswordPastTheLimitIsCutAndTheLimitNamed)
     older->setFrame(CGRect::make(0, 64, 375, 603));
     window->addSubview(older);
     NSRunLoop::runUntilIdle();
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("activator_wifi_password"));
+    auto tapped = UITestDriver::tapViewWithAccessibilityIdentifier("activator_wifi_password");
+    ASSERT_TRUE(tapped) << tapped.error().message() << UITestDriver::viewDump();
     ASSERT_TRUE(UITestDriver::typeText(std::string(59, 'k')));
     NSRunLoop::runUntilIdle();
     auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_wifi_password"));

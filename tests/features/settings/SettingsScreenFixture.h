@@ -21,6 +21,7 @@
 #include "features/settings/privacy/JVUserNoticeUtil.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
 #include "foundation/domains/JVDomainQueryProtocolImpl.h"
+#include "foundation/domains/JVDomainQueryRequest.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/log/JVLogLibraryHost.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
@@ -165,6 +166,9 @@ protected:
         nav.reset();
         root.reset();
         JVModuleManager::resetFramework();
+        // The domain list a test fetched is kept in the store, which outlives
+        // the test; the next one asks the cloud again.
+        JVSLKVOperator::removeValueForKey(JVDomainQueryRequest::domainCacheKey());
         JVLogLibraryHost::install(nullptr);
         JVAppUpgradeView::sharedInstance()->reset();
         JVSettingCache::sharedInstance()->setCachesDirectoryForTesting(std::nullopt);

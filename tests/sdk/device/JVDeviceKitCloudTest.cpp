@@ -145,14 +145,17 @@ TEST_F(JVDeviceKitCloudTest, ALanLinkThatOpensSendsThePhonesPositionForItsDevice
     auto settings = JVSDKSettings::sharedInstance();
     settings->updateLatitude(52.52, 13.40);
     hook(kLamp);
-    ASSERT_TRUE(eventually([&] { return cloud->receivedCount("s.m.gw.location.update") == 1; }));
-    NSRunLoop::runUntilIdle();
+    // A second link opening while the position is on its way sends nothing more.
+    hook(kLamp);
+    ASSERT_TRUE(eventually([&] { return cloud->receivedCount("s.m.gw.location.update") >= 1; }));
+    ASSERT_TRUE(callsAnswered());
+    EXPECT_EQ(cloud->receivedCount("s.m.gw.location.update"), 1u);
     Value extras = CloudHomeStore(cloud->store()).deviceExtras(kLamp);
     EXPECT_EQ(extras["lat"].stringValue(), "52.520000");
     EXPECT_EQ(extras["lon"].stringValue(), "13.400000");
     // The same position again is not sent twice.
     hook(kLamp);
-    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(callsAnswered());
     EXPECT_EQ(cloud->receivedCount("s.m.gw.location.update"), 1u);
     settings->updateLatitude(0, 0);
     // The kit's start left its services listening for sign-in: not for the next test.

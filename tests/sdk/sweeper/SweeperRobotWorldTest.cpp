@@ -292,6 +292,40 @@ TEST_F(SweeperRobotWorld, ARestartedRobotKeepsTheRoomsTheUserDivided)
     ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "3", true } })));
 }
 
+// A division the robot cannot take is not reported and replaces nothing:
+// the robot reports only what its floor took, so the divisions before it
+// are still there after a restart.
+TEST_F(SweeperRobotWorld, ARefusedDivisionIsNotReportedAndKeepsTheEarlierOnesAcrossARestart)
+{
+    DeviceSimRobotFloor probe(7);
+    const auto& kitchen = probe.rooms()[1];
+    int kx = (kitchen.x0 + kitchen.x1) / 2;
+    auto divide = [&](const std::string& room, int x) {
+        return Value::dict({ { "room", room }, { "line", Value::array({ x, 0, x, 40 }) } }).toJSON();
+    };
+    ASSERT_NO_FATAL_FAILURE(startRobot());
+    auto dps = [&] { return cloud.store().device(kRobot)->dps; };
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "24", divide("Kitchen", kx) } })));
+    ASSERT_TRUE(eventually([&] { return !dps()["24"].stringValue().empty(); })) << dps().toJSON();
+    const std::string taken = dps()["24"].stringValue();
+    EXPECT_NE(taken.find("\"cuts\""), std::string::npos) << "only the robot's own report, with its cuts: " << taken;
+
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "24", divide("Attic", kx) } })));
+    // The robot takes orders in turn: once it reported the next one, it
+    // has sent whatever it sent for the refused one.
+    const std::string witness = R"({"names":["witness"],"walls":[],"zones":[]})";
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "20", witness } })));
+    ASSERT_TRUE(eventually([&] { return dps()["20"].stringValue() == witness; })) << dps().toJSON();
+    EXPECT_EQ(dps()["24"].stringValue(), taken) << "the refused order replaced nothing";
+
+    robot.reset();
+    ASSERT_NO_FATAL_FAILURE(startRobot());
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "21", R"(["Kitchen 2"])" } })));
+    EXPECT_TRUE(eventually([&] { return dps()["5"].stringValue() == "cleaning"; })) << dps().toJSON();
+    EXPECT_NE(dps()["25"].stringValue(), R"({"order":21,"reason":"unknown_room"})");
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "3", true } })));
+}
+
 struct PackLog : JarvoSmartFileDownloadDelegate {
     std::vector<std::int64_t> statuses;
     std::vector<std::int64_t> progress;

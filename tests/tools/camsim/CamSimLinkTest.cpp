@@ -2,7 +2,8 @@
 // written from the camera link's page: the Accept, KeepAlive only after a
 // second of silence, a refusal reported for every Refuse, a key frame's
 // second copy sealed anew, playback sound on the recording's clock, and
-// answers of one op held until the control socket lets them go.
+// answers of one op, of every op or of the connect held until the control
+// socket lets them go.
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,7 @@ protected:
         Bytes proof = wireHeader(kProof, kSession, 0);
         Bytes mine = proofOf(keys, "client");
         proof.insert(proof.end(), mine.begin(), mine.end());
+        lastProof = proof;
         sent.clear();
         camera->receive(kClientAddress, proof, kNowMs);
         if (sent.size() == 1 && parseWire(sent[0]) && parseWire(sent[0])->type == kRefuse)
@@ -155,6 +157,7 @@ protected:
     std::string cameraId;
     Bytes clientPrivate, clientPublic, clientNonce;
     WireKeys keys;
+    Bytes lastProof;
     std::uint16_t requestId { 0 };
     std::uint32_t clientSequence { 0 };
 };
@@ -552,4 +555,71 @@ TEST_F(CamSimLinkTest, AClosedSessionsHeldRequestsAreForgotten)
     take();
     camera->control(Value::dict({ { "releaseAnswers", true } }), kNowMs);
     EXPECT_TRUE(answers().empty());
+}
+
+// Every op held: no request overtakes an earlier one, whatever its op, and
+// the release answers them in the order they came.
+TEST_F(CamSimLinkTest, EveryOpHeldIsAnsweredInTheOrderItCame)
+{
+    make();
+    ASSERT_TRUE(connect());
+    reports.clear();
+    camera->control(Value::dict({ { "holdAnswers", "*" } }), kNowMs);
+    request(Value::dict({ { "op", "audio" }, { "on", true } }), kNowMs + 100);
+    request(Value::dict({ { "op", "clarity.get" } }), kNowMs + 200);
+    request(Value::dict({ { "op", "audio" }, { "on", false } }), kNowMs + 300);
+    EXPECT_TRUE(answers().empty()) << "nothing is answered while every op is held";
+    auto held = reportsOf("held");
+    ASSERT_EQ(held.size(), 3u);
+    EXPECT_EQ(held[1]["op"], Value("clarity.get")) << "each report names the request's own op";
+    EXPECT_EQ(camera->control(Value::dict(), kNowMs + 400)["held"].intValue(), 3);
+
+    camera->control(Value::dict({ { "releaseAnswers", true } }), kNowMs + 500);
+    auto late = answersById();
+    ASSERT_EQ(late.size(), 3u);
+    for (std::uint16_t i = 0; i < 3; ++i)
+        EXPECT_EQ(late[i].first, requestId - 2 + i) << "in the order they came";
+    auto heard = reportsOf("audio");
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_TRUE(heard[0]["on"].boolValue());
+    EXPECT_FALSE(heard[1]["on"].boolValue()) << "the later switch stands";
+}
+
+// The connect held: a viewer's Proof that checks gets no Accept and its
+// session is not up, however often the Proof comes; the release lets it up
+// or refuses it with the code given.
+TEST_F(CamSimLinkTest, AHeldConnectStaysShortOfUpUntilTheRelease)
+{
+    struct Case {
+        const char* name;
+        Value release;
+        bool up;
+    };
+    const Case cases[] = { { "let go", true, true }, { "refused", -4, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        make();
+        reports.clear();
+        camera->control(Value::dict({ { "holdAnswers", "connect" } }), kNowMs);
+        EXPECT_FALSE(connect()) << "no Accept while the connect is held";
+        camera->receive(kClientAddress, lastProof, kNowMs + 500);
+        EXPECT_TRUE(take().empty());
+        EXPECT_TRUE(reportsOf("session").empty());
+        EXPECT_EQ(reportsOf("held").size(), 2u);
+        EXPECT_EQ(reportsOf("held")[0]["op"], Value("connect"));
+        EXPECT_EQ(camera->control(Value::dict(), kNowMs + 600)["held"].intValue(), 1) << "the repeat is kept once";
+        request(Value::dict({ { "op", "clarity.get" } }), kNowMs + 700);
+        EXPECT_TRUE(answers().empty()) << "a session short of up is not served";
+
+        camera->control(Value::dict({ { "releaseAnswers", c.release } }), kNowMs + 800);
+        auto after = take();
+        ASSERT_EQ(after.size(), 1u);
+        EXPECT_EQ(after[0].type, c.up ? kAccept : kRefuse);
+        EXPECT_EQ(reportsOf("session").size(), c.up ? 1u : 0u);
+        EXPECT_EQ(camera->control(Value::dict(), kNowMs + 900)["held"].intValue(), 0);
+        if (c.up) {
+            request(Value::dict({ { "op", "clarity.get" } }), kNowMs + 1000);
+            EXPECT_EQ(answers().size(), 1u) << "nothing is held after the release";
+        }
+    }
 }

@@ -256,6 +256,8 @@ TEST_F(CloudLinkageCallsTest, TheKeyListNamesTheDeviceOfEachUsedKeyAndTheAutomat
 
 TEST_F(CloudLinkageCallsTest, SyncLinksHoldThreeDevicesAPairMapAndTheirRules)
 {
+    // Every save within one instant: the links still keep the order they were made in.
+    auto clock = ManualClock::install();
     auto save = [&](const std::string& main, const std::string& ids) {
         return call("jarvo.m.linkage.dev.sync.save", "1.0", Value::dict({ { "devId", main }, { "entityIds", ids } }));
     };

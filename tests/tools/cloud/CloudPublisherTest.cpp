@@ -542,3 +542,46 @@ TEST_F(CloudPublisherTest, AnAccountWithoutAPartnerIdentityHearsItsEmptyPrefixed
     EXPECT_NE(testsupport::readFile(access().aclFile()).find("topic read /mb/" + plain.account.uid + "\n"),
         std::string::npos);
 }
+
+// A point commanded as JSON text of an object is answered by a report of
+// an object that holds each commanded member as commanded, whatever the
+// device adds (what it made of the order); a member changed or left out,
+// or text that is no object, is no answer.
+TEST_F(CloudPublisherTest, AnObjectReportedWithMoreAddedAnswersItsCommandAndOneChangedDoesNot)
+{
+    login();
+    const std::string commanded = R"({"line":[20,0,20,40],"room":"Kitchen"})";
+    struct Case {
+        const char* name;
+        std::string reported;
+        bool answers;
+    };
+    const Case cases[] = {
+        { "as commanded", commanded, true },
+        { "with what the device made of it", R"({"cuts":[[1,"x",20]],"line":[20,0,20,40],"room":"Kitchen"})", true },
+        { "a member changed", R"({"cuts":[],"line":[21,0,21,40],"room":"Kitchen"})", false },
+        { "a member left out", R"({"room":"Kitchen"})", false },
+        { "no object", R"(["Kitchen"])", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto lamp = startLamp();
+        ASSERT_TRUE(lamp);
+        lamp->setPointAnswerer([&](const std::string& dp, const Value&) -> std::optional<Value> {
+            return dp == "24" ? std::optional<Value>(Value(c.reported)) : std::nullopt;
+        });
+        auto clock = ManualClock::install();
+        auto pending = publishInBackground(Value::dict({ { "24", commanded } }));
+        if (!c.answers) {
+            ASSERT_TRUE(eventually([&] { return cloud.store().device(kPublishedLamp)->dps["24"] == Value(c.reported); }))
+                << "the report came in";
+            EXPECT_EQ(publisher().waitingCommandCount(), 1u) << "and answered nothing";
+            clock->advance(publisher().options().commandTimeout);
+        }
+        auto reply = pending.get();
+        ASSERT_TRUE(reply.signValid) << reply.body;
+        EXPECT_EQ(reply.envelope["success"].boolValue(), c.answers) << reply.envelope.toJSON();
+        EXPECT_EQ(cloud.store().device(kPublishedLamp)->dps["24"], Value(c.reported)) << "the device's value is kept";
+        clock.reset();
+    }
+}

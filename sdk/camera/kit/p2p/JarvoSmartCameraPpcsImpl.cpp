@@ -252,6 +252,7 @@ void JarvoSmartCameraPpcsImpl::disConnect()
 void JarvoSmartCameraPpcsImpl::startPreviewWithDefinition(unsigned definition)
 {
     m_isGetFirstFrame = false;
+    m_previewAsked = true;
     std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = weak_from_this();
     m_camera->startPreviewWithClarityMode(clarityOf(definition), [weak](int code) {
         auto self = weak.lock();
@@ -270,7 +271,8 @@ void JarvoSmartCameraPpcsImpl::stopPreview()
 {
     if (m_camera->isTalking())
         m_camera->stopAudioTalk();
-    if (!m_camera->isLiving()) {
+    bool asked = m_previewAsked.exchange(false);
+    if (!m_camera->isLiving() && !asked) {
         onMain([](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) { d.cameraDidStopPreview(s); });
         return;
     }

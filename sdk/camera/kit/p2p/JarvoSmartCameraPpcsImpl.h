@@ -131,6 +131,9 @@ private:
     std::atomic<bool> m_isRecvFrame { false };
     std::atomic<bool> m_autoRender { true };
     std::atomic<bool> m_isGetFirstFrame { false };
+    // A live picture asked for and not stopped since, answered or not: a
+    // stop while its answer is on its way still reaches the camera.
+    std::atomic<bool> m_previewAsked { false };
     // Which playback start is the current one.
     std::atomic<std::uint64_t> m_playbackGeneration { 0 };
     std::atomic<bool> m_muted { true };

@@ -26,6 +26,7 @@
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "tests/features/camera/CameraConfigExtras.h"
 #include "tests/support/ClickWav.h"
+#include "tools/camsim/CamSimSdCard.h"
 
 namespace {
 
@@ -378,6 +379,10 @@ TEST_F(ClassicPanelWorld, PlaybackTabPlaysTheDaysFirstRecording)
     EXPECT_DOUBLE_EQ(panel->videoScaled(), 1.5);
     panel->maskView_pinchWithScale(mask, 0.1);
 
+    // Today's card as written at noon: three spans whatever the hour (a
+    // card recorded until now holds fewer in the first hours of a day).
+    const std::int64_t noon = CamSimSdCard::localDayStart(std::int64_t(Clock::current().wallNow())) + 12 * 3600;
+    control(Value::dict({ { "sdToday", noon * 1000 } }));
     // camsim's card has no recordings on earlier days that are multiples of 5.
     while (std::get<2>(panel->calendarService().getDay()) % 5 == 0)
         panel->calendarService().previous();
@@ -1034,6 +1039,15 @@ std::size_t requestsOf(CamSimProcess& camsim, const std::string& op)
     return n;
 }
 
+// Requests (or, for "connect", Proofs) camsim held, repeats included.
+std::size_t heldOf(CamSimProcess& camsim, const std::string& op)
+{
+    std::size_t n = 0;
+    for (const auto& r : camsim.reports("held"))
+        n += r["op"].stringValue() == op ? 1 : 0;
+    return n;
+}
+
 std::size_t sessionsUp(CamSimProcess& camsim)
 {
     std::size_t n = 0;
@@ -1056,9 +1070,10 @@ protected:
 // tools; the one connection then ends in one live picture.
 TEST_F(ClassicAwakeWorld, AStartWhileTheCameraConnectsLeavesThatAttemptToEndInOnePicture)
 {
-    // camsim answers late, so the connection is still under way after the panel opened.
-    control(Value::dict({ { "delay", 1.5 } }));
+    // camsim holds the connect, so the connection is still under way after the panel opened.
+    control(Value::dict({ { "holdAnswers", "connect" } }));
     ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(camsim->pump([&] { return heldOf(*camsim, "connect") > 0; })) << "the camera has the viewer's proof";
     ASSERT_TRUE(panel->camera()->isConnecting());
     auto& mask = *panel->maskView();
     // What an ended playback leaves: the paused look, its words, the tools on.
@@ -1075,6 +1090,7 @@ TEST_F(ClassicAwakeWorld, AStartWhileTheCameraConnectsLeavesThatAttemptToEndInOn
     EXPECT_EQ(panel->statusView()->style(), JVCameraStatusViewStyleLoading);
     EXPECT_FALSE(panel->previewGridView()->isEnabled("jv_camera_rec_icon"));
 
+    control(Value::dict({ { "releaseAnswers", true } }));
     ASSERT_TRUE(until([&] { return streaming(); })) << panel->statusView()->text();
     settle();
     EXPECT_EQ(sessionsUp(*camsim), 1u) << "one connection";
@@ -1088,9 +1104,10 @@ TEST_F(ClassicAwakeWorld, AStartWhileTheCameraConnectsLeavesThatAttemptToEndInOn
 TEST_F(ClassicPanelWorld, ALivePictureThatStartsAfterTheSwitchToPlaybackIsStoppedAndNotShown)
 {
     ASSERT_NO_FATAL_FAILURE(wakeTheCamera());
-    // camsim answers late: the first live picture is asked for and its
-    // answer is still on its way when the user switches.
-    control(Value::dict({ { "delay", 2 } }));
+    // camsim holds every answer: the first live picture is asked for and
+    // its answer is still on its way when the user switches; what the
+    // switch asks comes after it, as on a slow link.
+    control(Value::dict({ { "holdAnswers", "*" } }));
     ASSERT_NO_FATAL_FAILURE(open());
     auto model = JarvoSmartDevice::deviceWithDeviceId(kCamera)->deviceModel();
     auto setCard = [&](std::int64_t status) {
@@ -1098,11 +1115,12 @@ TEST_F(ClassicPanelWorld, ALivePictureThatStartsAfterTheSwitchToPlaybackIsStoppe
         dps.set("110", status);
         model->setDps(dps);
     };
-    auto switchAndLook = [&] {
+    auto switchAndLook = [&](const std::function<void()>& afterSwitch) {
         setCard(JVClassicSDCard::None);
         panel->willChangeToIndex(2);
         NSRunLoop::runUntilIdle();
         settle();
+        afterSwitch();
         EXPECT_FALSE(panel->isPreivew());
         // The picture's answer may still be on its way: it is stopped when it comes.
         EXPECT_TRUE(camsim->pump([&] { return !panel->camera()->isPreviewing(); }, 15)) << "the live picture stops";
@@ -1114,12 +1132,17 @@ TEST_F(ClassicPanelWorld, ALivePictureThatStartsAfterTheSwitchToPlaybackIsStoppe
     };
     {
         SCOPED_TRACE("the answer on its way");
-        ASSERT_TRUE(camsim->pump([&] { return requestsOf(*camsim, "preview.start") == 1; }));
+        ASSERT_TRUE(camsim->pump([&] { return heldOf(*camsim, "preview.start") > 0; }));
         ASSERT_TRUE(panel->isStartPreview());
-        ASSERT_FALSE(panel->camera()->isPreviewing()) << "the answer is still delayed";
-        switchAndLook();
+        ASSERT_FALSE(panel->camera()->isPreviewing()) << "the answer is still held";
+        switchAndLook([&] {
+            EXPECT_EQ(requestsOf(*camsim, "preview.start"), 0u) << "held, not run";
+            control(Value::dict({ { "releaseAnswers", true } }));
+            // The start runs and is answered first, then what the switch asked.
+            EXPECT_TRUE(camsim->pump([&] { return requestsOf(*camsim, "preview.stop") > 0; }, 15)) << "stopped";
+            settle();
+        });
     }
-    control(Value::dict({ { "delay", 0 } }));
     setCard(JVClassicSDCard::Ready);
     panel->willChangeToIndex(1);
     ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
@@ -1132,7 +1155,7 @@ TEST_F(ClassicPanelWorld, ALivePictureThatStartsAfterTheSwitchToPlaybackIsStoppe
         panel->willEnterForegroundHandler();
         ASSERT_TRUE(panel->isStartPreview());
         ASSERT_TRUE(until([&] { return panel->camera()->isPreviewing(); }));
-        switchAndLook();
+        switchAndLook([] {});
     }
     {
         SCOPED_TRACE("the answer after the switch");

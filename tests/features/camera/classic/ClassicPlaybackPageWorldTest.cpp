@@ -19,6 +19,7 @@
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "tests/features/camera/classic/ClassicWorldFixture.h"
 #include "tests/support/ReferenceImage.h"
+#include "tools/camsim/CamSimSdCard.h"
 
 namespace {
 
@@ -87,6 +88,10 @@ protected:
 
 TEST_F(ClassicPlaybackPageWorld, OpensOverThePanelsCameraAndPlaysTheNewestRecording)
 {
+    // Today's card as written at noon: three spans whatever the hour (a
+    // card recorded until now holds fewer in the first hours of a day).
+    const std::int64_t noon = CamSimSdCard::localDayStart(std::int64_t(Clock::current().wallNow())) + 12 * 3600;
+    control(Value::dict({ { "sdToday", noon * 1000 } }));
     ASSERT_NO_FATAL_FAILURE(openPage());
     ASSERT_TRUE(until([&] { return playing(); })) << page->statusView()->text();
     EXPECT_FALSE(page->camera()->isPreviewing()) << "the live picture stopped";

@@ -157,12 +157,17 @@ TEST_F(FisheyeLivePageStates, TheSirenAsksBeforeSoundingStopsWithoutAskingAndFol
     ASSERT_TRUE(drawn);
     EXPECT_TRUE(drawn->currentImage());
     EXPECT_NE(drawn->currentImage(), drawn->imageForState(UIControlStateNormal)) << "the bar still shows the resting bell";
+    auto says = [](const char* key) { return UITestDriver::findViewWithAccessibilityLabel(jv_localized(key)) != nullptr; };
+    EXPECT_TRUE(says("ipc_siren_on")) << "a screen reader hears it sounding";
     // Sounding: a tap stops it at once, without a question.
     page->sirenAction();
     NSRunLoop::runUntilIdle();
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_siren_trigger_hint")));
     ASSERT_TRUE(until([&] { return siren->status() == 0u; }));
     EXPECT_FALSE(jv_bool(points->valueForDP("159")));
+    settle();
+    EXPECT_FALSE(says("ipc_siren_on"));
+    EXPECT_TRUE(says("ipc_siren_title"));
     // The item is off while the device's record says offline, and back after.
     for (bool online : { false, true }) {
         record()->setIsOnline(online);

@@ -21,6 +21,7 @@
 #include "tests/support/ReferenceImage.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "tools/camsim/CamSimSdCard.h"
 
 class FisheyeLivePageWorldTest : public FisheyeWorldFixture {
 protected:
@@ -229,6 +230,10 @@ TEST_F(FisheyeLivePageWorldTest, TheMenusRowsOpenTheirPagesAndTheCloudPageDropsT
 // of the day seeks nothing.
 TEST_F(FisheyeLivePageWorldTest, PlaybackOpensTheCardsDayThroughTheRenderer)
 {
+    // Today's card as written at noon: three spans whatever the hour (a
+    // card recorded until now holds fewer in the first hours of a day).
+    const std::int64_t noon = CamSimSdCard::localDayStart(std::int64_t(Clock::current().wallNow())) + 12 * 3600;
+    camsim->control(kCamera, Value::dict({ { "sdToday", noon * 1000 } }));
     ASSERT_NO_FATAL_FAILURE(openPage());
     ASSERT_TRUE(until([&] { return showing(); }));
     ASSERT_TRUE(UITestDriver::tapView(*page->playBackBtn()));

@@ -305,9 +305,15 @@ TEST_F(CameraSDPlaybackPageTest, AnAsleepCameraWaitsForTheWakeButtonAndASharedOn
         EXPECT_EQ(status->textLabel()->text(), "The camera is in privacy mode");
         EXPECT_EQ(page->presenter()->connectState(), JVCameraConnectStateIdle) << "asleep: no link";
         ASSERT_TRUE(status->button());
-        ASSERT_TRUE(UITestDriver::tapView(*status->button()));
-        NSRunLoop::runUntilIdle();
+        // Pressed with no settle after it: the camera's answer to the wake
+        // cannot have reached the page before it is looked at.
+        auto at = UITestDriver::tapPointOfView(*status->button());
+        ASSERT_TRUE(at) << at.error().message();
+        auto finger = UITestDriver::touchDown(*at);
+        ASSERT_TRUE(finger) << finger.error().message();
+        UITestDriver::touchUp(*finger);
         if (c.shared) {
+            NSRunLoop::runUntilIdle();
             EXPECT_TRUE(shows("Only the camera's owner can wake it"));
             EXPECT_TRUE(page->presenter()->isSleep()) << "nothing was written";
             EXPECT_EQ(status->status(), JVCameraStatusViewStatusClosed);
@@ -774,6 +780,19 @@ TEST_F(CameraSDPlaybackPageTest, TheSoundButtonsSpinUntilTheCameraAnswersTheSwit
         EXPECT_TRUE(landscape->indicatorView()->isAnimating()) << "the landscape sound control spins too";
         EXPECT_FALSE(landscape->imageForState(UIControlStateNormal));
         EXPECT_EQ(page->presenter()->isMuted(), before) << "nothing changes before the camera answers";
+        if (&c == &cases[0]) {
+            // Other answers meanwhile (a pause, then its resume) refresh the
+            // tools: the spinners still stand in for the pictures.
+            page->pauseAction();
+            ASSERT_TRUE(until([&] { return page->presenter()->isPlaybackPaused(); }, 30));
+            settle();
+            page->resumeAction();
+            ASSERT_TRUE(until([&] { return !page->presenter()->isPlaybackPaused(); }, 30));
+            settle();
+            EXPECT_TRUE(sound->isLoading());
+            EXPECT_FALSE(sound->imageForState(UIControlStateNormal)) << "a refresh brings no picture back";
+            EXPECT_FALSE(landscape->imageForState(UIControlStateNormal));
+        }
 
         camsim->control(kCamera, Value::dict({ { "releaseAnswers", c.release } }));
         ASSERT_TRUE(until([&] { return !sound->isLoading(); }, 30)) << "the answer stops the spinner";

@@ -979,10 +979,15 @@ TEST_F(CameraObjectTest, AFailedDayOfRecordingsFailsOnlyItsOwnCaller)
             date, [&into](const Value& s) { into.slices = s, ++into.calls; },
             [&into](const NSError& e) { into.failed = e.code(), ++into.calls; });
     };
-    Asked alone;
+    Asked alone, todayAlone;
     ask(dateOf(yesterday), alone);
     ASSERT_TRUE(until([&] { return alone.calls > 0; }));
     EXPECT_EQ(alone.failed, -7) << "the day asked for last fails with the camera's code";
+    // Today's recordings so far (fewer in a day's first hours).
+    ask(dateOf(today), todayAlone);
+    ASSERT_TRUE(until([&] { return todayAlone.calls > 0; }));
+    ASSERT_TRUE(todayAlone.slices);
+    ASSERT_FALSE(todayAlone.slices->arrayValue().empty());
 
     Asked earlier, later;
     ask(dateOf(yesterday), earlier);
@@ -992,7 +997,7 @@ TEST_F(CameraObjectTest, AFailedDayOfRecordingsFailsOnlyItsOwnCaller)
     EXPECT_EQ(earlier.failed, JarvoSmartCameraPending::kSuperseded) << "answered when the later ask replaced it";
     EXPECT_FALSE(later.failed) << "the earlier day's failure reached the later caller: " << later.failed.value_or(0);
     ASSERT_TRUE(later.slices);
-    EXPECT_EQ(later.slices->arrayValue().size(), 3u) << "today's own recordings";
+    EXPECT_EQ(*later.slices, *todayAlone.slices) << "today's own recordings";
     EXPECT_EQ(earlier.calls + later.calls, 2) << "each caller is answered once";
     camera->disConnect();
 }
@@ -1159,4 +1164,47 @@ TEST_F(CameraObjectTest, AStopsLateAnswerLeavesTheNextLivePictureAndAStoppedStar
     camera->stopPreview();
     camera->cameraDidBeginPreview(*impl);
     EXPECT_FALSE(camera->isPreviewing()) << "a stopped start's answer";
+}
+
+// A live picture stopped while the camera's answer to it is on its way
+// (every answer held, so nothing overtakes the start): the stop still goes
+// to the camera, after the start, so the camera does not stream on a
+// picture nobody shows.
+TEST_F(CameraObjectTest, AStopWhileTheStartsAnswerIsOnItsWayReachesTheCameraAfterIt)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    ASSERT_TRUE(connect(*camera));
+    auto ops = [](const char* kind) {
+        std::vector<std::string> out;
+        for (const auto& r : s_camsim->reports(kind))
+            out.push_back(r["op"].stringValue());
+        return out;
+    };
+    auto count = [](const std::vector<std::string>& list, const char* op) { return std::count(list.begin(), list.end(), op); };
+    const auto ran = ops("request").size();
+    const auto heldStarts = count(ops("held"), "preview.start");
+    ASSERT_FALSE(s_camsim->control("kit_std", Value::dict({ { "holdAnswers", "*" } })).isNil());
+    struct LetGo {
+        ~LetGo() { s_camsim->control("kit_std", Value::dict({ { "releaseAnswers", true } })); }
+    } letGo;
+    Outcome start;
+    camera->startPreview(start.success(), start.failure());
+    ASSERT_TRUE(s_camsim->pump([&] { return count(ops("held"), "preview.start") > heldStarts; }));
+    camera->stopPreview();
+    s_camsim->control("kit_std", Value::dict({ { "releaseAnswers", true } }));
+    std::vector<std::string> after;
+    ASSERT_TRUE(s_camsim->pump([&] {
+        auto all = ops("request");
+        after.assign(all.begin() + long(ran), all.end());
+        return count(after, "preview.stop") > 0;
+    }, 15)) << "the stop reached the camera";
+    auto startAt = std::find(after.begin(), after.end(), "preview.start");
+    EXPECT_LT(startAt - after.begin(), std::find(after.begin(), after.end(), "preview.stop") - after.begin())
+        << "after the start";
+    ASSERT_TRUE(until([&] { return start.ok.has_value(); }));
+    EXPECT_FALSE(*start.ok) << "the stopped start ends as stopped";
+    testsupport::settleWork();
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(camera->isPreviewing());
+    camera->disConnect();
 }

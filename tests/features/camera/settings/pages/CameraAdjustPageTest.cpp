@@ -63,6 +63,8 @@ TEST_F(CameraAdjustPage, TheDisplayRowOpensSlidersInTheSchemasRangesThatWriteOnR
     EXPECT_EQ(brightness->value, 128);
     auto sharp = slider(*page, "Sharpness");
     EXPECT_EQ(sharp->maxValue, 10);
+    // What went out before (the pages' own reads and writes) has its answer first.
+    ASSERT_TRUE(arrives([&] { return dp->pendingCount() == 0; }));
     page->sliderValueChangingAction(*sharp, 8.7);
     EXPECT_EQ(sharp->value, 8) << "the number follows the finger";
     EXPECT_EQ(dp->pendingCount(), 0u) << "nothing is written while dragging";

@@ -394,6 +394,8 @@ TEST_F(CameraDetectPagesBroker, TheSchedulesSaveWritesOnlyANewPeriodAndUnsavedWh
     auto save = JVNavigationBarItem::itemWithTitle("Save");
     auto schedule = openSchedule();
     ASSERT_TRUE(schedule);
+    // What went out before (the pages' own writes) has its answer first.
+    ASSERT_TRUE(arrives([&] { return dp->pendingCount() == 0; }));
     schedule->jv_naviRightItemAction(*save);
     EXPECT_EQ(dp->pendingCount(), 0u) << "all day: nothing to write";
     ASSERT_TRUE(arrives([&] { return nav->viewControllers().back() == page; }));

@@ -28,7 +28,10 @@ std::size_t carrierFiles(const std::string& directory)
 
 TEST(JarvoUserExtensionTest, ReadsTheAppGroupWritesNothingAndFollowsTheHostApp)
 {
-    auto clock = ManualClock::install();
+    // One clock for the whole program: the observation's poll, made once
+    // per process, runs on the clock it started under, and a test run again
+    // (GTEST_REPEAT) must find it still ticking.
+    static const auto& clock = *new std::shared_ptr<ManualClock>(ManualClock::install());
     SdkTestState state;
     JVEnvConfig::sharedInstance()->setAppGroupName(kAppGroup);
     auto group = NSUserDefaults::initWithSuiteName(kAppGroup);
