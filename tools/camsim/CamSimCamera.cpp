@@ -720,7 +720,7 @@ void CamSimCamera::releaseHeld(const Value& how, std::int64_t nowMs)
         if (it == m_sessions.end() || it->second->up)
             continue;
         if (refusal)
-            refuse(it->second->endpoint, id, std::int32_t(*refusal), "refused after it was held", nowMs);
+            refuse(it->second->endpoint, id, it->second->clientNonce, std::int32_t(*refusal), "refused after it was held", nowMs);
         else
             accept(*it->second, nowMs);
     }

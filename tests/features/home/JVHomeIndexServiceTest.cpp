@@ -90,9 +90,6 @@ struct HomeIndexServiceTest : alert_test::AlertTest {
     }
     void TearDown() override
     {
-        // The store outlives the test: each user's "notice seen" goes with it.
-        for (const auto& uid : signedIn)
-            JVSLKVOperator::removeValueForKey("ERRORKEY_Devices" + uid);
         JVModuleRouteManager::oneInstance()->unregistRoute("browser");
         // The notice's once-per-user marks, so a repeated run starts unseen.
         for (const auto& uid : signedIn)
@@ -120,7 +117,6 @@ struct HomeIndexServiceTest : alert_test::AlertTest {
     std::shared_ptr<JVSmartHouseIndexProtocol> service;
     std::vector<std::string> signedIn;
     std::shared_ptr<BrowserRecorder> browser { std::make_shared<BrowserRecorder>() };
-    std::vector<std::string> signedIn;
 };
 
 TEST_F(HomeIndexServiceTest, TheFirmwareNoticeShowsOncePerUser)
