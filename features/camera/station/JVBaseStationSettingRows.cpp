@@ -75,7 +75,7 @@ struct StationRowBuilder {
     {
         if (!facts.cloudDiskCapable || !JVBaseStationRules::isNVRDeviceWithdevice(facts.category))
             return nullptr;
-        return section("ipc_settings_page_value_added_services_txt", { arrow("ipc_clouddisk_entry") });
+        return section("ipc_settings_page_value_added_services_txt", { arrow("ipc_cloudstorage_entry") });
     }
     SectionPtr otherSectionMode() const
     {

@@ -175,7 +175,7 @@ void JVCloudDiskStorageTableViewCell::layoutSubviews()
 void JVIPCBaseStationCloudDiskViewController::viewDidLoad()
 {
     JarvoSmartCameraBaseSettingViewController::viewDidLoad();
-    setPageTitle(jv_localized("ipc_clouddisk_entry"));
+    setPageTitle(jv_localized("ipc_cloudstorage_entry"));
     registerCell<JVCloudDiskStorageTableViewCell>(kCapacityCell);
 }
 

@@ -135,7 +135,7 @@ Row::Action JVIPCBaseStationSettingViewController::actionFor(const std::string& 
 {
     auto self = sharedFromThis<JVIPCBaseStationSettingViewController>();
     using Page = JVIPCBaseStationSettingViewController;
-    static const std::map<std::string, void (Page::*)()> kPlain { { "ipc_clouddisk_entry", &Page::goAddedServicePanel },
+    static const std::map<std::string, void (Page::*)()> kPlain { { "ipc_cloudstorage_entry", &Page::goAddedServicePanel },
         { "jv_scene_and_automation", &Page::gotoScenePanel }, { "help_and_feedback", &Page::goFeedbackPanel },
         { "menu_title_share", &Page::shareDeviceAction }, { "speech_add_to_desktop", &Page::addToDesktopAction },
         { "firmware_info", &Page::checkOTA }, { "ipc_restart_device", &Page::restartDevice },

@@ -58,9 +58,9 @@ TEST(BaseStationSettingRows, SectionsFollowTheStationsStateAndWhatTheDelegateAns
 
     const Case cases[] = {
         { "own, offline", ownOffline,
-            { head, { "ipc_clouddisk_entry" }, { "menu_title_share", "help_and_feedback", "speech_add_to_desktop" }, { "cancel_connect" } } },
+            { head, { "ipc_cloudstorage_entry" }, { "menu_title_share", "help_and_feedback", "speech_add_to_desktop" }, { "cancel_connect" } } },
         { "shared, online", sharedOnline,
-            { head, { "ipc_basic_status_indicator" }, { "ipc_clouddisk_entry" }, { "help_and_feedback" },
+            { head, { "ipc_basic_status_indicator" }, { "ipc_cloudstorage_entry" }, { "help_and_feedback" },
                 { "ipc_restart_device", "jv_share_delete" } } },
         { "own, online, no storage kinds, no cloud disk bit, no delegate", bare, { head, { "firmware_info" }, { "cancel_connect" } } },
         { "a camera that records nothing for a cloud disk", notRecorder,

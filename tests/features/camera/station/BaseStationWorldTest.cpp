@@ -313,7 +313,7 @@ TEST_F(BaseStationWorldTest, TheCloudDiskFollowsThePlanAndItsChannelLimit)
     ASSERT_TRUE(settings && *settings);
     nav->pushViewController(*settings, false);
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText("Cloud disk"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Cloud recordings"));
     ASSERT_TRUE(until([&] { return nav->topViewController() != *settings; }, 10));
     auto page = std::dynamic_pointer_cast<JVIPCBaseStationCloudDiskViewController>(nav->topViewController());
     ASSERT_TRUE(page);
@@ -607,7 +607,7 @@ TEST_F(BaseStationWorldTest, TheSettingsListTheStationsRowsAndRemoveItAfterAskin
     auto L = [](const char* key) { return jv_localized(key); };
     EXPECT_EQ(titles, (std::vector<std::vector<std::string>> {
                           { "Yard base station", L("jv_equipment_information"), L("jv_scene_and_automation") },
-                          { L("ipc_basic_status_indicator") }, { L("ipc_sdcard_settings") }, { L("ipc_clouddisk_entry") },
+                          { L("ipc_basic_status_indicator") }, { L("ipc_sdcard_settings") }, { L("ipc_cloudstorage_entry") },
                           { L("help_and_feedback"), L("firmware_info") }, { L("ipc_restart_device"), L("cancel_connect") } }));
     ASSERT_TRUE(UITestDriver::tapViewWithText(L("jv_scene_and_automation")));
 
