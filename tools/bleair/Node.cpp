@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <random>
 
 #include "platform/foundation/Hex.h"
@@ -21,6 +22,7 @@ constexpr std::uint8_t kNodeUnbind = 0x08;
 constexpr std::uint8_t kNodeReset = 0x09;
 constexpr std::uint8_t kNodeUpgradeStart = 0x0A;
 constexpr std::uint8_t kNodeUpgradeResult = 0x0B;
+constexpr std::uint8_t kNodeTimeRequest = 0x12;
 
 std::uint32_t nodeCrc32(const Bytes& b, std::size_t n)
 {
@@ -209,6 +211,12 @@ void Node::onFrame(const std::string& central, const NodeFrame& f)
         answer(central, f.sequence, f.command, { std::uint8_t(m_bound ? 0 : 2) });
         if (m_bound)
             report(central, allPoints());
+        if (m_bound && m_record.asksTime)
+            answer(central, ++m_sequence, kNodeTimeRequest, {});
+        break;
+    case kNodeTimeRequest:
+        // The app's answer to the node's own request: nothing goes back.
+        printTimeAnswer(f.data);
         break;
     case kNodePublishDps: {
         if (!m_bound) {
@@ -343,6 +351,12 @@ void Node::answer(const std::string& central, std::uint16_t sequence, std::uint8
     for (const Bytes& sub : nodeSplit(frame, 0, std::uint8_t(sequence)))
         send({ .type = JVAirType::Notify, .peer = central, .service = m_record.family.starts_with("secure") ? "1912" : "1910",
             .characteristic = "2B10", .value = sub });
+}
+
+void Node::printTimeAnswer(const Bytes& body) const
+{
+    std::printf("blenode time %s %s\n", m_record.uuid.c_str(), hexEncode(body).c_str());
+    std::fflush(stdout);
 }
 
 void Node::report(const std::string& central, const Bytes& klv)

@@ -62,6 +62,9 @@ struct NodeFactoryRecord {
     int otaProtocol { 3 };
     // A base or plus node that shows no auth key (the 11-byte device information).
     bool noAuthKey { false };
+    // A node without a clock: it asks the app for the calendar time after
+    // each query of all its points and prints the answer it gets.
+    bool asksTime { false };
     // The services and characteristics the node offers, in the table form
     // of nodeGattTable ("" offers none); unset, its family's own table.
     std::optional<std::string> gatt;

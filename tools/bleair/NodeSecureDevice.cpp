@@ -21,6 +21,7 @@ constexpr std::uint16_t kSecUnbindKey1 = 20;
 constexpr std::uint16_t kSecWifi = 33;
 constexpr std::uint16_t kSecNetworkError = 34;
 constexpr std::uint16_t kSecReport = 0x8001;
+constexpr std::uint16_t kSecTimeCalendar = 0x8012;
 
 Bytes nodeVersion(const std::string& dotted, std::size_t count)
 {
@@ -168,6 +169,11 @@ void Node::onSecureFrame(const std::string& central, const Bytes& sealed)
     case kSecAllDps:
         secureAnswer(central, f->command, { 0x00 }, f->kind);
         secureAnswer(central, kSecReport, allPoints(), 5);
+        if (m_record.asksTime)
+            secureAnswer(central, kSecTimeCalendar, {}, 5);
+        return;
+    case kSecTimeCalendar:
+        printTimeAnswer(f->data);
         return;
     case kSecUnbind:
     case kSecReset:

@@ -1,6 +1,7 @@
 #include "sdk/ble/kit/JVBLEBaseService.h"
 
 #include "sdk/ble/kit/JVBLELogEventService.h"
+#include "sdk/ble/kit/JVBLETimeStamp.h"
 #include "sdk/ble/kit/JVSmartBLEAPMService.h"
 #include <future>
 
@@ -253,6 +254,7 @@ void JVBLEBaseService::connectPaired(const std::shared_ptr<JVBLEPeripheral>& p, 
                     event->succeed();
                     JVSmartBLEAPMService::sharedInstance()->putBLEAPMInDevId(devId, 2, "", Value(), Value());
                     wns->setReportHandler([devId](const Value& dps) { baseReport(devId, dps); });
+                    JVBLETimeStamp::answerTimeRequestsOf(wns);
                     JVBLEStatusService::sharedInstance()->addActivedDevice(wns, uuid);
                     JVBLEOnlineStatus::sharedInstance()->updateBLEOnlineStatusWithDevId(devId, true);
                     jvBLEPost(kNotificationBLEActiveDeviceUpdate,
@@ -349,6 +351,7 @@ bool JVBLEBaseService::activeBLE(const std::string& uuid, const std::string& dev
     if (auto wns = status->getUnstableDeviceWithKey(uuid)) {
         wns->setDevId(devId);
         wns->setReportHandler([devId](const Value& dps) { baseReport(devId, dps); });
+        JVBLETimeStamp::answerTimeRequestsOf(wns);
         status->removeUnstableDeviceWithKey(uuid);
         status->addActivedDevice(wns, uuid);
         if (needAllDP)

@@ -19,7 +19,10 @@
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/SandboxPaths.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "platform/foundation/NSTimeZone.h"
 #include "sdk/ble/kit/JVBLEBaseMethod.h"
+#include "sdk/ble/kit/JVBLELocalEncryption.h"
+#include "sdk/ble/kit/JVBLETimeStamp.h"
 #include "sdk/ble/kit/JVBLELogEventService.h"
 #include "sdk/ble/kit/JVBLENotifications.h"
 #include "sdk/ble/kit/JVSmartBLEAPMService.h"
@@ -87,7 +90,7 @@ protected:
     // The same factory record in the cloud and on the node; `nodeKey` lets
     // the node hold another factory key than the cloud knows.
     void addDevice(const std::string& uuid, const std::string& family, const std::string& pv = "3.2",
-        const std::string& nodeKey = kFactoryKey, bool showsAuthKey = true)
+        const std::string& nodeKey = kFactoryKey, bool showsAuthKey = true, bool asksTime = false)
     {
         Value r = Value::dict({ { "uuid", uuid }, { "productId", kActProduct }, { "family", family },
             { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:09" }, { "devId", "" }, { "pv", pv } });
@@ -97,6 +100,7 @@ protected:
         node.set("factoryKey", nodeKey);
         node.set("bound", false);
         node.set("noAuthKey", !showsAuthKey);
+        node.set("asksTime", asksTime);
         world->addNodes({ node });
     }
 
@@ -203,6 +207,51 @@ TEST_F(BLEActivationTest, EachRoadActivatesIntoTheHomeAndTheDeviceAnswersAfterwa
         settle();
         EXPECT_EQ(out.calls(), 1);
         EXPECT_TRUE(cloud->store().device(devId));
+    }
+}
+
+TEST_F(BLEActivationTest, ADeviceWithoutAClockGetsTheCloudsTimeInItsFamilysCalendar)
+{
+    // Half an hour off the hour, so a local and a UTC calendar differ in
+    // hour and minute; the zone and the stored time go back afterwards.
+    struct Restore {
+        ~Restore()
+        {
+            NSTimeZone::setDefaultTimeZone(std::nullopt);
+            JVBLELocalEncryption::saveLocalEncryptionUserDefalutDouble(0, JVBLETimeStamp::kStoreKey);
+        }
+    } restore;
+    NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneForSecondsFromGMT(5 * 3600 + 1800));
+    struct Road {
+        const char* uuid;
+        const char* family;
+        bool utc;
+    };
+    const Road roads[] = { { "klvbase0007", "base", false }, { "klvplus0007", "plus", false },
+        { "klvsec00007", "secure", true } };
+    std::size_t node = 0;
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.uuid);
+        JVBLELocalEncryption::saveLocalEncryptionUserDefalutDouble(0, JVBLETimeStamp::kStoreKey);
+        std::size_t asked = cloud->receivedCount("jarvo.p.time.get");
+        addDevice(road.uuid, road.family, "3.2", kFactoryKey, true, true);
+        auto service = std::make_shared<JVBLEActiveService>();
+        ActivationOutcome out = activate(*service, advertised(road.uuid));
+        ASSERT_EQ(out.successes, 1) << (out.error ? out.error->message() : "");
+        std::string line;
+        EXPECT_TRUE(waitMovingClock([&] {
+            if (line.empty())
+                line = world->nodeLine(node);
+            return !line.empty();
+        })) << "the device's time request is answered";
+        ++node;
+        EXPECT_GT(cloud->receivedCount("jarvo.p.time.get"), asked) << "the time is the cloud's";
+        double seconds = JVBLELocalEncryption::getLocalEncryptionUserDefalutDouble(JVBLETimeStamp::kStoreKey);
+        ASSERT_GT(seconds, 0);
+        Bytes body = JVBLETimeStamp::calendarBytes(seconds, road.utc ? 0 : 5 * 3600 + 1800);
+        body.push_back(0x02);
+        body.push_back(0x12);
+        EXPECT_EQ(line, std::string("blenode time ") + road.uuid + " " + hexEncode(body));
     }
 }
 

@@ -50,6 +50,7 @@ bool nodeRecordFrom(const Value& v, bleair::NodeFactoryRecord& r)
     r.otaEncryption = int(std::clamp<std::int64_t>(v["otaEncryption"].intValue(), 0, 3));
     r.otaEncryptId = int(std::clamp<std::int64_t>(v["otaEncryptId"].intValue(), 0, 2));
     r.noAuthKey = v["noAuthKey"].boolValue();
+    r.asksTime = v["asksTime"].boolValue();
     if (v["gatt"].isString())
         r.gatt = v["gatt"].stringValue();
     r.wifiPassword = v["wifiPassword"].stringValue();
