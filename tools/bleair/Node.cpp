@@ -288,6 +288,8 @@ void Node::onBasePacket(const std::string& central, const Bytes& p)
         m_baseUpgrade.ended = true;
         if (m_plus)
             plusOlderVerdict(central, judged());
+        else if (m_secure)
+            secureOlderVerdict(central, judged());
         return;
     }
     if (p.size() != 20)
@@ -299,6 +301,8 @@ void Node::onBasePacket(const std::string& central, const Bytes& p)
         m_baseUpgrade.open = false;
         if (m_plus)
             plusOlderVerdict(central, false);
+        else if (m_secure)
+            secureOlderVerdict(central, false);
         return;
     }
     m_baseUpgrade.image.insert(m_baseUpgrade.image.end(), p.begin() + 2, p.begin() + 18);

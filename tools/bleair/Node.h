@@ -138,6 +138,9 @@ private:
     BaseUpgrade m_baseUpgrade;
     // A secure or plus node of upgrade protocol below 3 takes base packets.
     bool m_olderOta { false };
+    std::uint8_t m_olderOtaType { 0 };
+    // A secure node on the older road tells its verdict on its own.
+    void secureOlderVerdict(const std::string& central, bool ok);
 };
 
 }

@@ -5,6 +5,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 #include "platform/foundation/Hex.h"
 #include "tools/bleair/Node.h"
 
@@ -30,10 +32,20 @@ std::uint32_t otaCrc32(const Bytes& b, std::size_t n)
 
 } // namespace
 
+void Node::secureOlderVerdict(const std::string& central, bool ok)
+{
+    // Command 16 of the node's own, under the session key: [type][00 taken].
+    secureAnswer(central, 16, { m_olderOtaType, std::uint8_t(ok ? 0x00 : 0x01) }, 5);
+    m_baseUpgrade = BaseUpgrade {};
+    m_olderOta = false;
+}
+
 void Node::onSecureOta(const std::string& central, const NodeSecureFrame& f)
 {
     const Bytes& d = f.data;
     std::uint8_t type = d.empty() ? 0xFF : d[0];
+    if (std::find(m_record.otaSilent.begin(), m_record.otaSilent.end(), int(f.command)) != m_record.otaSilent.end())
+        return;
     switch (f.command) {
     case 12: {
         if (m_record.otaProtocol < 3) {
@@ -42,6 +54,7 @@ void Node::onSecureOta(const std::string& central, const NodeSecureFrame& f)
             m_baseUpgrade = BaseUpgrade {};
             m_baseUpgrade.open = true;
             m_olderOta = true;
+            m_olderOtaType = type;
             secureAnswer(central, f.command, { 0x00 }, f.kind);
             return;
         }

@@ -221,7 +221,7 @@ void JVBLESecurityService::disconnectDevice(const std::string& uuid)
 }
 
 void JVBLESecurityService::publishCommandWithUUID(const std::string& uuid, std::uint16_t type, const Bytes& data,
-    Answer success, Failure failure)
+    Answer success, Failure failure, double timeout)
 {
     auto [ok, failed] = JVOnceOnMain::wrap<const Bytes&>(std::move(success), std::move(failure));
     auto wns = JVBLEStatusService::sharedInstance()->getWriteNotifyService(uuid);
@@ -247,7 +247,7 @@ void JVBLESecurityService::publishCommandWithUUID(const std::string& uuid, std::
             }
             ok(answer);
         },
-        failed);
+        failed, timeout);
 }
 
 void JVBLESecurityService::publishDpsWithUUID(const std::string& uuid, const Value& dps, std::function<void()> success,

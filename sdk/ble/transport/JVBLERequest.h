@@ -45,6 +45,8 @@ public:
     std::uint64_t secretType { 0 };
     std::string secretKey;
     double time { 0 };
+    // How long the writer waits for its answer; 0: the writer's own.
+    double timeout { 0 };
     // The whole frame.
     Bytes data;
     // Writes one subpackage; `done` gets the write's result.

@@ -372,7 +372,7 @@ std::shared_ptr<JVBLERequest> JVBLEWriteNotifyService::makeSecureRequest(std::ui
 }
 
 void JVBLEWriteNotifyService::publishSecureCommand(std::uint16_t command, const Bytes& data, Success success,
-    Failure failure)
+    Failure failure, double timeout)
 {
     auto refuse = [&failure](const NSError& error) {
         JVBLERequest dead;
@@ -394,6 +394,7 @@ void JVBLEWriteNotifyService::publishSecureCommand(std::uint16_t command, const 
         order.unlock();
         return refuse(jvsdk_BLEErrorWithErrorCode(1501, "the device's key for this command is not there"));
     }
+    request->timeout = timeout;
     {
         std::lock_guard guard(m_lock);
         m_open.push_back(request);
@@ -511,8 +512,14 @@ void JVBLEWriteNotifyService::settle(std::uint16_t command, const Bytes& data)
             }
         }
     }
-    if (!matched)
+    if (!matched) {
+        // An upgrade's verdict the device gives on its own (the older road
+        // after its end packet): the registry learns how it ended.
+        if (command == JVBLESecureCommand::OtaEnd)
+            NSNotificationCenter::defaultCenter().postOnMain("kNotificationBLSecretEDeviceOTAStatus", nullptr,
+                Value::dict({ { "uuid", uuid() }, { "status", data.size() == 2 && data[1] == 0x00 } }));
         return;
+    }
     if (secureAnswerAccepted(command, data))
         matched->succeed(data);
     else

@@ -100,7 +100,9 @@ public:
     // answer to a device's request); false when it cannot be sent.
     bool sendAnswerFrame(std::uint8_t command, const Bytes& data);
     // A secure command; the answer is matched by its code.
-    void publishSecureCommand(std::uint16_t command, const Bytes& data, Success success, Failure failure);
+    // `timeout`: how long the answer may take; 0 the writer's own.
+    void publishSecureCommand(std::uint16_t command, const Bytes& data, Success success, Failure failure,
+        double timeout = 0);
     // A secure frame that expects no answer (the app's answer to a device's
     // request); false when it cannot be sealed or sent.
     bool sendSecureFrame(std::uint16_t command, const Bytes& data);

@@ -103,7 +103,7 @@ void JVBLEWriteService::pump()
     }
     if (request->secType != 15 && !request->isSIGMesh) {
         std::weak_ptr<JVBLERequest> weakRequest = request;
-        m_queue->after(kTimeout, [weakRequest] {
+        m_queue->after(request->timeout > 0 ? request->timeout : kTimeout, [weakRequest] {
             if (auto r = weakRequest.lock())
                 r->fail(jvsdk_BLEErrorWithErrorCode(kTimeoutCode, "The device did not answer in time: it may be switched off or out of Bluetooth range"));
         });

@@ -915,7 +915,7 @@ TEST_F(BLEActivationTest, APlusDeviceCutOffComesBackPairedUnderItsLoginKey)
     }));
 }
 
-TEST_F(BLEActivationTest, OlderSecureUpgradeWritesBasePacketsAndAsksTheVerdictOnce)
+TEST_F(BLEActivationTest, OlderSecureUpgradeWritesBasePacketsAndTakesTheDevicesOwnVerdict)
 {
     // A secure node of upgrade protocol 2 answers the start with a bare 00.
     Value r = Value::dict({ { "uuid", "klvsecold001" }, { "productId", kActProduct }, { "family", "secure" },
@@ -958,6 +958,65 @@ TEST_F(BLEActivationTest, OlderSecureUpgradeWritesBasePacketsAndAsksTheVerdictOn
             EXPECT_EQ(progress.values.back(), 100);
             EXPECT_TRUE(std::is_sorted(progress.values.begin(), progress.values.end()));
         }
+    }
+}
+
+TEST_F(BLEActivationTest, SecureUpgradeWaitsForTheStartAndTakesTheEndFromTheRegistry)
+{
+    // Nodes that keep quiet on the start or on the end of an upgrade.
+    struct Case {
+        const char* uuid;
+        int silent;
+        // How the registry hears the end: 0 never, 1 taken, 2 not taken.
+        int verdict;
+    };
+    const Case cases[] = { { "klvsecq0012", 12, 0 }, { "klvsecq0016", 16, 1 }, { "klvsecq1016", 16, 2 },
+        { "klvsecq2016", 16, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uuid);
+        Value r = Value::dict({ { "uuid", c.uuid }, { "productId", kActProduct }, { "family", "secure" },
+            { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:0d" }, { "devId", "" } });
+        ASSERT_TRUE(CloudBleCalls::putFactoryRecord(*cloud, r));
+        Value node = r;
+        node.set("authKey", CloudBleActivationCalls::authKeyOf(r));
+        node.set("otaPacketSize", 64);
+        node.set("otaSilent", Value::array({ c.silent }));
+        world->addNodes({ node });
+        auto service = std::make_shared<JVBLEActiveService>();
+        ActivationOutcome activated = activate(*service, advertised(c.uuid));
+        ASSERT_EQ(activated.successes, 1) << (activated.error ? activated.error->message() : "");
+
+        UpgradeProgressWatch progress;
+        auto out = std::make_shared<ActivationOutcome>();
+        JarvoSmartBLEManager::sharedInstance()->sendOTAPack(c.uuid, kActProduct, upgradeImage(64 * 4 + 3), 0, "1.2.3",
+            [out] { out->successes++; }, [out](const NSError& e) {
+                out->failures++;
+                out->error = e;
+            });
+        auto status = JVBLEStatusService::sharedInstance();
+        if (c.silent == 12) {
+            testsupport::advanceInSteps(*clock, 15, 0.25);
+            EXPECT_EQ(out->calls(), 0) << "the start may take up to 20 s";
+            EXPECT_TRUE(status->isOTA(c.uuid));
+            testsupport::advanceInSteps(*clock, 6, 0.25);
+            EXPECT_EQ(out->failures, 1) << "no start within 20 s ends it";
+        } else {
+            // Every packet is taken; the end command gets no answer.
+            ASSERT_TRUE(waitMovingClock([&] { return !progress.values.empty() && progress.values.back() >= 75; }));
+            testsupport::advanceInSteps(*clock, 10, 0.25);
+            EXPECT_EQ(out->calls(), 0) << "an unanswered end changes nothing: the registry tells how it went";
+            EXPECT_TRUE(status->isOTA(c.uuid));
+            if (c.verdict)
+                NSNotificationCenter::defaultCenter().post(kNotificationBLSecretEDeviceOTAStatus, nullptr,
+                    Value::dict({ { "uuid", c.uuid }, { "status", c.verdict == 1 } }));
+            testsupport::advanceInSteps(*clock, c.verdict ? 2 : 62, 0.25);
+            EXPECT_EQ(out->successes, c.verdict == 1 ? 1 : 0) << (out->error ? out->error->message() : "");
+            if (c.verdict == 1)
+                EXPECT_EQ(progress.values.back(), 100);
+        }
+        settle();
+        EXPECT_EQ(out->calls(), 1) << "an upgrade ends once";
+        EXPECT_EQ(status->getOTAStatus(c.uuid), 0) << "the status goes with the end";
     }
 }
 
