@@ -186,6 +186,8 @@ void Node::onWrite(const std::string& central, const JVAirLinkMessage& m)
 
 void Node::onFrame(const std::string& central, const NodeFrame& f)
 {
+    if (m_record.keepsSilentOn(f.command))
+        return;
     switch (f.command) {
     case kNodeDeviceInfo: {
         Bytes info { 1, 0, 2, 0, std::uint8_t(m_bound ? 1 : 0) };

@@ -39,7 +39,7 @@ void Node::onPlusFrame(const std::string& central, const Bytes& sealed, int kind
     if (!peer.plus)
         return;
     auto f = peer.plus->open(sealed, kind);
-    if (!f)
+    if (!f || m_record.keepsSilentOn(f->command))
         return;
     std::string password = m_record.factoryKey.substr(0, std::min<std::size_t>(6, m_record.factoryKey.size()));
     if (onPlusOta(central, f->command, f->data, kind))

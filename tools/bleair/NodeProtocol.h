@@ -65,9 +65,16 @@ struct NodeFactoryRecord {
     // A node without a clock: it asks the app for the calendar time after
     // each query of all its points and prints the answer it gets.
     bool asksTime { false };
-    // Secure upgrade commands (12-16) the node takes without a word, as a
-    // device that is slow or says its verdict another way.
-    std::vector<int> otaSilent;
+    // Commands the node takes without a word, as a device that is slow,
+    // whose radio drops them or that says its verdict another way.
+    std::vector<int> silent;
+    bool keepsSilentOn(int command) const
+    {
+        for (int c : silent)
+            if (c == command)
+                return true;
+        return false;
+    }
     // The services and characteristics the node offers, in the table form
     // of nodeGattTable ("" offers none); unset, its family's own table.
     std::optional<std::string> gatt;

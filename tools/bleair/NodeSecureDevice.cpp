@@ -79,7 +79,7 @@ void Node::onSecureFrame(const std::string& central, const Bytes& sealed)
         return;
     Peer& peer = it->second;
     auto f = peer.secure->open(sealed);
-    if (!f)
+    if (!f || m_record.keepsSilentOn(f->command))
         return;
     const std::string password = m_record.factoryKey.substr(0, std::min<std::size_t>(6, m_record.factoryKey.size()));
     switch (f->command) {

@@ -5,8 +5,6 @@
 
 #include <zlib.h>
 
-#include <algorithm>
-
 #include "platform/foundation/Hex.h"
 #include "tools/bleair/Node.h"
 
@@ -44,8 +42,6 @@ void Node::onSecureOta(const std::string& central, const NodeSecureFrame& f)
 {
     const Bytes& d = f.data;
     std::uint8_t type = d.empty() ? 0xFF : d[0];
-    if (std::find(m_record.otaSilent.begin(), m_record.otaSilent.end(), int(f.command)) != m_record.otaSilent.end())
-        return;
     switch (f.command) {
     case 12: {
         if (m_record.otaProtocol < 3) {

@@ -90,7 +90,8 @@ protected:
     // The same factory record in the cloud and on the node; `nodeKey` lets
     // the node hold another factory key than the cloud knows.
     void addDevice(const std::string& uuid, const std::string& family, const std::string& pv = "3.2",
-        const std::string& nodeKey = kFactoryKey, bool showsAuthKey = true, bool asksTime = false)
+        const std::string& nodeKey = kFactoryKey, bool showsAuthKey = true, bool asksTime = false,
+        const std::vector<int>& silent = {})
     {
         Value r = Value::dict({ { "uuid", uuid }, { "productId", kActProduct }, { "family", family },
             { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:09" }, { "devId", "" }, { "pv", pv } });
@@ -101,6 +102,10 @@ protected:
         node.set("bound", false);
         node.set("noAuthKey", !showsAuthKey);
         node.set("asksTime", asksTime);
+        Value quiet = Value::array();
+        for (int command : silent)
+            quiet.append(command);
+        node.set("silent", quiet);
         world->addNodes({ node });
     }
 
@@ -255,9 +260,41 @@ TEST_F(BLEActivationTest, ADeviceWithoutAClockGetsTheCloudsTimeInItsFamilysCalen
     }
 }
 
+TEST_F(BLEActivationTest, ThePlusRoadHandsTheRecordOverAtOnceTheOthersAFifthOfASecondLater)
+{
+    struct Road {
+        const char* uuid;
+        const char* family;
+        bool atOnce;
+    };
+    const Road roads[] = { { "klvbase0008", "base", false }, { "klvplus0008", "plus", true },
+        { "klvsec00008", "secure", false } };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.uuid);
+        addDevice(road.uuid, road.family);
+        auto service = std::make_shared<JVBLEActiveService>();
+        auto out = start(*service, advertised(road.uuid));
+        // From the moment the refreshed record is in the home.
+        std::optional<double> refreshed;
+        ASSERT_TRUE(waitMovingClock([&] {
+            if (!refreshed && JVBLEBaseMethod::getDeviceModelWithUUID(road.uuid))
+                refreshed = clock->monotonicNow();
+            return out->calls() > 0;
+        }, 30));
+        ASSERT_EQ(out->successes, 1) << (out->error ? out->error->message() : "");
+        ASSERT_TRUE(refreshed);
+        double waited = clock->monotonicNow() - *refreshed;
+        if (road.atOnce)
+            EXPECT_LT(waited, JVBLEActiveService::kQueryDelaySeconds);
+        else
+            EXPECT_GE(waited, JVBLEActiveService::kQueryDelaySeconds - 1e-9);
+        settle();
+    }
+}
+
 TEST_F(BLEActivationTest, EarlyEndsRefusalsAndBindingsEndTheRunOnceWithTheirCode)
 {
-    enum class How { AlreadyBound, TimeOut, RadioOff, Refused, Cancelled };
+    enum class How { AlreadyBound, TimeOut, RadioOff, Refused, Cancelled, PasswordLost };
     struct Case {
         const char* uuid;
         const char* family;
@@ -274,6 +311,8 @@ TEST_F(BLEActivationTest, EarlyEndsRefusalsAndBindingsEndTheRunOnceWithTheirCode
         { "klvseccanc01", "secure", How::Cancelled, JVBLEActiveError::Cancel },
         { "klvsecrefus1", "secure", How::Refused, JVBLEActiveError::Pair },
         { "klvbasrefus1", "base", How::Refused, JVBLEActiveError::Pair },
+        // The password command never gets its answer: not a refusal.
+        { "klvbaspwd001", "base", How::PasswordLost, JVBLEActiveError::Password },
         { "klvplsbound1", "plus", How::AlreadyBound, 0 },
         { "klvplscanc01", "plus", How::Cancelled, JVBLEActiveError::Cancel },
         // The node answers 01 to a pair request with another login key.
@@ -282,7 +321,7 @@ TEST_F(BLEActivationTest, EarlyEndsRefusalsAndBindingsEndTheRunOnceWithTheirCode
     for (const auto& c : cases) {
         SCOPED_TRACE(c.uuid);
         addDevice(c.uuid, c.family, "3.2", c.how == How::Refused ? "ffffffffffffffff" : kFactoryKey,
-            c.how != How::TimeOut);
+            c.how != How::TimeOut, false, c.how == How::PasswordLost ? std::vector<int> { 0x05 } : std::vector<int> {});
         if (c.how == How::AlreadyBound) {
             // Another account's home holds the device.
             CloudHome other;
@@ -980,7 +1019,7 @@ TEST_F(BLEActivationTest, SecureUpgradeWaitsForTheStartAndTakesTheEndFromTheRegi
         Value node = r;
         node.set("authKey", CloudBleActivationCalls::authKeyOf(r));
         node.set("otaPacketSize", 64);
-        node.set("otaSilent", Value::array({ c.silent }));
+        node.set("silent", Value::array({ c.silent }));
         world->addNodes({ node });
         auto service = std::make_shared<JVBLEActiveService>();
         ActivationOutcome activated = activate(*service, advertised(c.uuid));

@@ -51,8 +51,8 @@ bool nodeRecordFrom(const Value& v, bleair::NodeFactoryRecord& r)
     r.otaEncryptId = int(std::clamp<std::int64_t>(v["otaEncryptId"].intValue(), 0, 2));
     r.noAuthKey = v["noAuthKey"].boolValue();
     r.asksTime = v["asksTime"].boolValue();
-    for (const auto& c : v["otaSilent"].arrayValue())
-        r.otaSilent.push_back(int(c.intValue()));
+    for (const auto& c : v["silent"].arrayValue())
+        r.silent.push_back(int(c.intValue()));
     if (v["gatt"].isString())
         r.gatt = v["gatt"].stringValue();
     r.wifiPassword = v["wifiPassword"].stringValue();
