@@ -21,6 +21,7 @@
 #include "sdk/device/Service/JVDeviceCacheService.h"
 #include "sdk/device/Service/JVDpFilterService.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/device/Service/JVNotificationObject.h"
 #include "sdk/device/Service/JVOnceOnMain.h"
 
 namespace {
@@ -84,7 +85,10 @@ std::shared_ptr<JVBLESecurityService> JVBLESecurityService::sharedInstance()
                 auto self = weak.lock();
                 if (!self)
                     return;
-                std::string gwId = n.userInfo["gwId"].stringValue();
+                // The device tools post {"gwId", "homeId"} as the object.
+                std::string gwId = JVNotificationPayload::valueOf(n)["gwId"].stringValue();
+                if (gwId.empty())
+                    gwId = n.userInfo["gwId"].stringValue();
                 self->gatewayRemoved(gwId);
             });
     }
@@ -432,6 +436,8 @@ bool JVBLESecurityService::activeBLE(const std::string& uuid, const std::string&
     wireReports(entry, devId);
     status->addActivedDevice(entry, uuid);
     JVBLEOnlineStatus::sharedInstance()->updateBLEOnlineStatusWithDevId(devId, true);
+    // The device is reachable: the same event a reconnect records.
+    JVSmartBLEAPMService::sharedInstance()->putBLEAPMInDevId(devId, 2, "", Value(), Value());
     jvBLEPost(kNotificationBLEActiveDeviceUpdate, Value::dict({ { "uuid", uuid }, { "devId", devId }, { "online", true } }));
     if (needAllDP)
         entry->publishSecureCommand(JVBLESecureCommand::QueryAllDps, {}, nullptr, nullptr);

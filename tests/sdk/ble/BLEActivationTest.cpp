@@ -33,6 +33,7 @@
 #include "sdk/ble/kit/JarvoSmartBLEDevice.h"
 #include "sdk/ble/kit/JarvoSmartBLEWifiActivator.h"
 #include "sdk/device/Service/JVBLEOnlineStatus.h"
+#include "sdk/device/Service/JVDeviceUtils.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "tests/sdk/ble/BLEAirWorld.h"
@@ -290,6 +291,47 @@ TEST_F(BLEActivationTest, ThePlusRoadHandsTheRecordOverAtOnceTheOthersAFifthOfAS
             EXPECT_GE(waited, JVBLEActiveService::kQueryDelaySeconds - 1e-9);
         settle();
     }
+}
+
+TEST_F(BLEActivationTest, AFirstSecurePairingSaysTheDeviceIsReachableAndItsGatewayLeavingTakesItsLink)
+{
+    std::vector<Value> entries;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartAPMEventNotification,
+        [&entries](const NSNotification& n) {
+            if (n.userInfo["event"].stringValue() == kBLEAPMEvent)
+                entries.push_back(n.userInfo["attributes"]);
+        });
+    addDevice("klvsecgw0001", "secure");
+    auto service = std::make_shared<JVBLEActiveService>();
+    ActivationOutcome out = activate(*service, advertised("klvsecgw0001"));
+    ASSERT_EQ(out.successes, 1) << (out.error ? out.error->message() : "");
+    std::string devId = out.record->devId();
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    auto typed = [&](int type) {
+        return std::count_if(entries.begin(), entries.end(), [&](const Value& e) {
+            return e["type"].intValue() == type && e["devId"].stringValue() == devId;
+        });
+    };
+    EXPECT_EQ(typed(2), 1) << "the paired device is reachable";
+    EXPECT_EQ(typed(1), 1) << "and activated";
+
+    auto status = JVBLEStatusService::sharedInstance();
+    ASSERT_TRUE(status->getActivedDeviceWithKey("klvsecgw0001"));
+    auto wns = status->getActivedDeviceWithKey("klvsecgw0001");
+    // Not listening, so the kit does not bring the device it lets go back at once.
+    JVBLEBaseService::sharedInstance()->stopListening(false);
+    // A gateway without an id is none: the device stays.
+    JVBLESecurityService::sharedInstance()->gatewayRemoved("");
+    settle();
+    EXPECT_TRUE(status->getActivedDeviceWithKey("klvsecgw0001"));
+    // The device itself leaves as a gateway: its link goes, as the
+    // device tools post it.
+    JVDeviceUtils::gatewayRemoved(devId, std::to_string(homeId));
+    EXPECT_TRUE(waitMovingClock([&] {
+        return !status->getActivedDeviceWithKey("klvsecgw0001") && (!wns->peripheral() || !wns->peripheral()->isConnected());
+    }));
+    EXPECT_FALSE(JVBLEOnlineStatus::sharedInstance()->isOnline(devId));
 }
 
 TEST_F(BLEActivationTest, EarlyEndsRefusalsAndBindingsEndTheRunOnceWithTheirCode)
