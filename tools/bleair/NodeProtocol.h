@@ -81,6 +81,8 @@ struct NodeFactoryRecord {
     // A BLE+Wi-Fi node's network: credentials with another password make
     // it report a network error (code 3) on its next connection.
     std::string wifiPassword;
+    // The report's byte for such a password (03: wrong password).
+    std::uint8_t wrongPasswordReport { 0x03 };
     // A plain BLE+Wi-Fi node's pairing key (32 hex digits; docs/protocols.md 54.5).
     std::string pairingKey { "6b616c766f722d626c652d7769666921" };
     // A plus node's newer upgrade: encryption mode (0-3) and key id (0-2);

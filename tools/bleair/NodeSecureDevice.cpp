@@ -130,7 +130,7 @@ void Node::onSecureFrame(const std::string& central, const Bytes& sealed)
         if (ok) {
             m_credentials = json->toJSON();
             if (!m_record.wifiPassword.empty() && (*json)["pwd"].stringValue() != m_record.wifiPassword) {
-                m_networkError = 0x03;
+                m_networkError = m_record.wrongPasswordReport;
             } else {
                 // The network would take it: a test plays the joining and the activation.
                 std::printf("blenode wifi %s %s\n", m_record.uuid.c_str(), m_credentials.c_str());

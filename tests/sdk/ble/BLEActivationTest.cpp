@@ -830,6 +830,8 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
         bool joins;
         long startError;
         long delegateError;
+        // The node's report of a wrong password.
+        int report { 0x03 };
     };
     const Case cases[] = {
         // Taken and joined: the poll finds the device in the home.
@@ -842,6 +844,10 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
         { "klvwifi00005", "Ho\"me \\ 5G/\n", "kalvor-wifi", false, 0, 1512 },
         // A wrong password: the device says so over Bluetooth.
         { "klvwifi00003", "Home", "not-the-password", false, 0, 3 },
+        // The code is read as the digits of the report's hex: 0x12 is 12,
+        // and 0x0a no code at all, so only the poll's time-out ends it.
+        { "klvwifi00009", "Home", "not-the-password", false, 0, 12, 0x12 },
+        { "klvwifi00010", "Home", "not-the-password", false, 0, 1512, 0x0A },
         { "klvwifi00004", "", "kalvor-wifi", false, JVBLEActiveError::WifiEmpty, JVBLEActiveError::WifiEmpty },
     };
     testsupport::TempDir dir;
@@ -856,6 +862,7 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
         Value node = r;
         node.set("authKey", CloudBleActivationCalls::authKeyOf(r));
         node.set("wifiPassword", std::string(c.password).empty() ? "" : "kalvor-wifi");
+        node.set("wrongPasswordReport", c.report);
         std::size_t nodes = world->addNodes({ node });
         advertised(c.uuid);
 
@@ -899,7 +906,7 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
             ASSERT_TRUE(log->lastDevice);
             EXPECT_EQ(cloudDevice(log->lastDevice->devId()).homeId, homeId) << "the device is in the home";
         }
-        if (c.delegateError == 3) {
+        if (c.delegateError == 3 || c.report != 0x03) {
             EXPECT_TRUE(heard.empty()) << "a device that cannot join does not try";
         }
         if (c.startError) {

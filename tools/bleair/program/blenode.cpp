@@ -56,6 +56,8 @@ bool nodeRecordFrom(const Value& v, bleair::NodeFactoryRecord& r)
     if (v["gatt"].isString())
         r.gatt = v["gatt"].stringValue();
     r.wifiPassword = v["wifiPassword"].stringValue();
+    if (v["wrongPasswordReport"].isNumber())
+        r.wrongPasswordReport = std::uint8_t(std::clamp<std::int64_t>(v["wrongPasswordReport"].intValue(), 1, 255));
     if (v["pairingKey"].isString())
         r.pairingKey = v["pairingKey"].stringValue();
     return !r.uuid.empty() && r.uuid.size() <= 32 && !r.productId.empty() && r.productId.size() <= 32;
