@@ -1099,8 +1099,9 @@ TEST_F(BLEActivationTest, SecureUpgradeWaitsForTheStartAndTakesTheEndFromTheRegi
                     Value::dict({ { "uuid", c.uuid }, { "status", c.verdict == 1 } }));
             testsupport::advanceInSteps(*clock, c.verdict ? 2 : 62, 0.25);
             EXPECT_EQ(out->successes, c.verdict == 1 ? 1 : 0) << (out->error ? out->error->message() : "");
-            if (c.verdict == 1)
+            if (c.verdict == 1) {
                 EXPECT_EQ(progress.values.back(), 100);
+            }
         }
         settle();
         EXPECT_EQ(out->calls(), 1) << "an upgrade ends once";
