@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <random>
 
 #include "platform/foundation/Hex.h"
@@ -21,6 +22,7 @@ constexpr std::uint8_t kNodeUnbind = 0x08;
 constexpr std::uint8_t kNodeReset = 0x09;
 constexpr std::uint8_t kNodeUpgradeStart = 0x0A;
 constexpr std::uint8_t kNodeUpgradeResult = 0x0B;
+constexpr std::uint8_t kNodeTimeRequest = 0x12;
 
 std::uint32_t nodeCrc32(const Bytes& b, std::size_t n)
 {
@@ -184,6 +186,8 @@ void Node::onWrite(const std::string& central, const JVAirLinkMessage& m)
 
 void Node::onFrame(const std::string& central, const NodeFrame& f)
 {
+    if (m_record.keepsSilentOn(f.command))
+        return;
     switch (f.command) {
     case kNodeDeviceInfo: {
         Bytes info { 1, 0, 2, 0, std::uint8_t(m_bound ? 1 : 0) };
@@ -209,6 +213,12 @@ void Node::onFrame(const std::string& central, const NodeFrame& f)
         answer(central, f.sequence, f.command, { std::uint8_t(m_bound ? 0 : 2) });
         if (m_bound)
             report(central, allPoints());
+        if (m_bound && m_record.asksTime)
+            answer(central, ++m_sequence, kNodeTimeRequest, {});
+        break;
+    case kNodeTimeRequest:
+        // The app's answer to the node's own request: nothing goes back.
+        printTimeAnswer(f.data);
         break;
     case kNodePublishDps: {
         if (!m_bound) {
@@ -280,6 +290,8 @@ void Node::onBasePacket(const std::string& central, const Bytes& p)
         m_baseUpgrade.ended = true;
         if (m_plus)
             plusOlderVerdict(central, judged());
+        else if (m_secure)
+            secureOlderVerdict(central, judged());
         return;
     }
     if (p.size() != 20)
@@ -291,6 +303,8 @@ void Node::onBasePacket(const std::string& central, const Bytes& p)
         m_baseUpgrade.open = false;
         if (m_plus)
             plusOlderVerdict(central, false);
+        else if (m_secure)
+            secureOlderVerdict(central, false);
         return;
     }
     m_baseUpgrade.image.insert(m_baseUpgrade.image.end(), p.begin() + 2, p.begin() + 18);
@@ -343,6 +357,12 @@ void Node::answer(const std::string& central, std::uint16_t sequence, std::uint8
     for (const Bytes& sub : nodeSplit(frame, 0, std::uint8_t(sequence)))
         send({ .type = JVAirType::Notify, .peer = central, .service = m_record.family.starts_with("secure") ? "1912" : "1910",
             .characteristic = "2B10", .value = sub });
+}
+
+void Node::printTimeAnswer(const Bytes& body) const
+{
+    std::printf("blenode time %s %s\n", m_record.uuid.c_str(), hexEncode(body).c_str());
+    std::fflush(stdout);
 }
 
 void Node::report(const std::string& central, const Bytes& klv)

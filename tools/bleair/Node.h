@@ -90,6 +90,9 @@ private:
     void onBasePacket(const std::string& central, const Bytes& packet);
     void answer(const std::string& central, std::uint16_t sequence, std::uint8_t command, Bytes data);
     void report(const std::string& central, const Bytes& klv);
+    // A node without a clock prints the app's answer to its time request:
+    // "blenode time <uuid> <hex of the body>".
+    void printTimeAnswer(const Bytes& body) const;
     Bytes allPoints() const;
     // Applies KLV records; false when they do not decode. `changed` gets
     // the records as applied.
@@ -135,6 +138,9 @@ private:
     BaseUpgrade m_baseUpgrade;
     // A secure or plus node of upgrade protocol below 3 takes base packets.
     bool m_olderOta { false };
+    std::uint8_t m_olderOtaType { 0 };
+    // A secure node on the older road tells its verdict on its own.
+    void secureOlderVerdict(const std::string& central, bool ok);
 };
 
 }

@@ -16,6 +16,7 @@ constexpr std::uint8_t kPlusPublishDps = 2;
 constexpr std::uint8_t kPlusQueryDps = 4;
 constexpr std::uint8_t kPlusReset = 6;
 constexpr std::uint8_t kPlusReport = 7;
+constexpr std::uint8_t kPlusTimeRequest = 0x12;
 constexpr int kPlusFrameKey = 5;
 
 } // namespace
@@ -38,7 +39,7 @@ void Node::onPlusFrame(const std::string& central, const Bytes& sealed, int kind
     if (!peer.plus)
         return;
     auto f = peer.plus->open(sealed, kind);
-    if (!f)
+    if (!f || m_record.keepsSilentOn(f->command))
         return;
     std::string password = m_record.factoryKey.substr(0, std::min<std::size_t>(6, m_record.factoryKey.size()));
     if (onPlusOta(central, f->command, f->data, kind))
@@ -75,6 +76,11 @@ void Node::onPlusFrame(const std::string& central, const Bytes& sealed, int kind
         plusAnswer(central, f->command, { std::uint8_t(peer.paired ? 0 : 2) }, kind);
         if (peer.paired)
             plusAnswer(central, kPlusReport, allPoints(), kPlusFrameKey);
+        if (peer.paired && m_record.asksTime)
+            plusAnswer(central, kPlusTimeRequest, {}, kPlusFrameKey);
+        break;
+    case kPlusTimeRequest:
+        printTimeAnswer(f->data);
         break;
     case kPlusPublishDps: {
         if (!peer.paired) {

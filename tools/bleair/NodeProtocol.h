@@ -62,12 +62,27 @@ struct NodeFactoryRecord {
     int otaProtocol { 3 };
     // A base or plus node that shows no auth key (the 11-byte device information).
     bool noAuthKey { false };
+    // A node without a clock: it asks the app for the calendar time after
+    // each query of all its points and prints the answer it gets.
+    bool asksTime { false };
+    // Commands the node takes without a word, as a device that is slow,
+    // whose radio drops them or that says its verdict another way.
+    std::vector<int> silent;
+    bool keepsSilentOn(int command) const
+    {
+        for (int c : silent)
+            if (c == command)
+                return true;
+        return false;
+    }
     // The services and characteristics the node offers, in the table form
     // of nodeGattTable ("" offers none); unset, its family's own table.
     std::optional<std::string> gatt;
     // A BLE+Wi-Fi node's network: credentials with another password make
     // it report a network error (code 3) on its next connection.
     std::string wifiPassword;
+    // The report's byte for such a password (03: wrong password).
+    std::uint8_t wrongPasswordReport { 0x03 };
     // A plain BLE+Wi-Fi node's pairing key (32 hex digits; docs/protocols.md 54.5).
     std::string pairingKey { "6b616c766f722d626c652d7769666921" };
     // A plus node's newer upgrade: encryption mode (0-3) and key id (0-2);

@@ -21,6 +21,7 @@ constexpr std::uint16_t kSecUnbindKey1 = 20;
 constexpr std::uint16_t kSecWifi = 33;
 constexpr std::uint16_t kSecNetworkError = 34;
 constexpr std::uint16_t kSecReport = 0x8001;
+constexpr std::uint16_t kSecTimeCalendar = 0x8012;
 
 Bytes nodeVersion(const std::string& dotted, std::size_t count)
 {
@@ -78,7 +79,7 @@ void Node::onSecureFrame(const std::string& central, const Bytes& sealed)
         return;
     Peer& peer = it->second;
     auto f = peer.secure->open(sealed);
-    if (!f)
+    if (!f || m_record.keepsSilentOn(f->command))
         return;
     const std::string password = m_record.factoryKey.substr(0, std::min<std::size_t>(6, m_record.factoryKey.size()));
     switch (f->command) {
@@ -129,7 +130,7 @@ void Node::onSecureFrame(const std::string& central, const Bytes& sealed)
         if (ok) {
             m_credentials = json->toJSON();
             if (!m_record.wifiPassword.empty() && (*json)["pwd"].stringValue() != m_record.wifiPassword) {
-                m_networkError = 0x03;
+                m_networkError = m_record.wrongPasswordReport;
             } else {
                 // The network would take it: a test plays the joining and the activation.
                 std::printf("blenode wifi %s %s\n", m_record.uuid.c_str(), m_credentials.c_str());
@@ -168,6 +169,11 @@ void Node::onSecureFrame(const std::string& central, const Bytes& sealed)
     case kSecAllDps:
         secureAnswer(central, f->command, { 0x00 }, f->kind);
         secureAnswer(central, kSecReport, allPoints(), 5);
+        if (m_record.asksTime)
+            secureAnswer(central, kSecTimeCalendar, {}, 5);
+        return;
+    case kSecTimeCalendar:
+        printTimeAnswer(f->data);
         return;
     case kSecUnbind:
     case kSecReset:

@@ -30,6 +30,14 @@ std::uint32_t otaCrc32(const Bytes& b, std::size_t n)
 
 } // namespace
 
+void Node::secureOlderVerdict(const std::string& central, bool ok)
+{
+    // Command 16 of the node's own, under the session key: [type][00 taken].
+    secureAnswer(central, 16, { m_olderOtaType, std::uint8_t(ok ? 0x00 : 0x01) }, 5);
+    m_baseUpgrade = BaseUpgrade {};
+    m_olderOta = false;
+}
+
 void Node::onSecureOta(const std::string& central, const NodeSecureFrame& f)
 {
     const Bytes& d = f.data;
@@ -42,6 +50,7 @@ void Node::onSecureOta(const std::string& central, const NodeSecureFrame& f)
             m_baseUpgrade = BaseUpgrade {};
             m_baseUpgrade.open = true;
             m_olderOta = true;
+            m_olderOtaType = type;
             secureAnswer(central, f.command, { 0x00 }, f.kind);
             return;
         }

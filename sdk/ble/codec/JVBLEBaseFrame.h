@@ -23,6 +23,8 @@ inline constexpr std::uint8_t Unbind = 0x08;
 inline constexpr std::uint8_t Reset = 0x09;
 inline constexpr std::uint8_t UpgradeStart = 0x0A;
 inline constexpr std::uint8_t UpgradeResult = 0x0B;
+// Sent by a device without a clock; the app answers with the same command.
+inline constexpr std::uint8_t TimeRequest = 0x12;
 }
 
 struct JVBLEBaseFrameRecord {

@@ -33,6 +33,8 @@ inline constexpr std::uint8_t QueryAllDps = 4;
 inline constexpr std::uint8_t Reset = 6;
 inline constexpr std::uint8_t ReportDps = 7;
 inline constexpr std::uint8_t OtaStart = 12;
+// Sent by a device without a clock; the app answers with the same command.
+inline constexpr std::uint8_t TimeRequest = 0x12;
 }
 
 struct JVBLEPlusFrameRecord {

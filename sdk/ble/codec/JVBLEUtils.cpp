@@ -225,11 +225,42 @@ bool JVBLEUtils::containVisiableString(const std::string& text)
 
 std::string JVBLEUtils::jvHexString(const std::string& text)
 {
+    // Each UTF-16 unit of the text, so "é" is e9 and an emoji its two
+    // surrogates; a byte that is no UTF-8 stands for U+FFFD.
     std::string out;
     char buffer[8];
-    for (unsigned char c : text) {
-        std::snprintf(buffer, sizeof buffer, "%02x", c);
+    auto unit = [&](std::uint32_t u) {
+        std::snprintf(buffer, sizeof buffer, "%02x", unsigned(u));
         out += buffer;
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto b = static_cast<unsigned char>(text[i]);
+        std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        std::uint32_t cp = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+        bool ok = n != 0 && i + n <= text.size();
+        for (std::size_t k = 1; ok && k < n; ++k) {
+            auto c = static_cast<unsigned char>(text[i + k]);
+            ok = (c & 0xC0) == 0x80;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are no text.
+        static constexpr std::uint32_t kLeast[] = { 0, 0, 0x80, 0x800, 0x10000 };
+        if (ok && (cp < kLeast[n] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF))
+            ok = false;
+        if (!ok) {
+            unit(0xFFFD);
+            ++i;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            unit(0xD800 + (cp >> 10));
+            unit(0xDC00 + (cp & 0x3FF));
+        } else {
+            unit(cp);
+        }
+        i += n;
     }
     return out;
 }

@@ -316,9 +316,10 @@ void JVBLEActiveService::activeBLE(const std::string& uuid, std::int64_t homeId,
                                 run->setOwnDevId(devId);
                             std::string pwd = localKey.size() >= 6 ? localKey.substr(0, 6) : std::string();
                             DispatchQueue::global()->async([weak, run, base, uuid, devId, pwd, homeId] {
-                                bool accepted = base->activeBLE(uuid, devId, pwd, false);
+                                auto outcome = base->pairBLE(uuid, devId, pwd, false);
                                 if (auto self = weak.lock())
-                                    self->confirmed(run, accepted, devId, homeId);
+                                    self->confirmed(run, outcome == JVBLEBaseService::PairOutcome::Accepted, devId,
+                                        homeId, outcome == JVBLEBaseService::PairOutcome::Unanswered);
                             });
                         },
                         [weak, run, base, uuid](const NSError& error, long eventCode) {
@@ -416,9 +417,9 @@ void JVBLEActiveService::activeBLESecurity(const JVBLEAdvModel& adv, std::int64_
 }
 
 void JVBLEActiveService::confirmed(const std::shared_ptr<Run>& run, bool accepted, const std::string& devId,
-    std::int64_t homeId)
+    std::int64_t homeId, bool passwordLost)
 {
-    activeOnMain([self = shared_from_this(), run, accepted, devId, homeId] {
+    activeOnMain([self = shared_from_this(), run, accepted, devId, homeId, passwordLost] {
         if (run->ended.load()) {
             // The run ended meanwhile (time-out, cancel) and its device was
             // let go in the cloud: the device lets its binding go too.
@@ -435,8 +436,10 @@ void JVBLEActiveService::confirmed(const std::shared_ptr<Run>& run, bool accepte
             return;
         }
         if (!accepted) {
+            // Either way the device is not paired: what this run put in
+            // the cloud goes.
             self->rollBack(run);
-            return self->fail(run, JVBLEActiveError::Pair);
+            return self->fail(run, passwordLost ? JVBLEActiveError::Password : JVBLEActiveError::Pair);
         }
         run->confirmed = true;
         JarvoSmartDevice::syncDeviceInfoWithDevId(devId, homeId,
@@ -461,7 +464,7 @@ void JVBLEActiveService::finish(const std::shared_ptr<Run>& run, const std::stri
     Success success = run->success;
     std::string uuid = run->uuid;
     int family = run->family;
-    DispatchQueue::main()->after(kQueryDelaySeconds, [success, record, uuid, family] {
+    auto handOver = [success, record, uuid, family] {
         // The device tells all its points once it is in the home.
         if (family == 2)
             JVBLEBaseService::sharedInstance()->publishCommand(uuid, JVBLEBaseCommand::QueryDps, {}, nullptr, nullptr);
@@ -472,5 +475,10 @@ void JVBLEActiveService::finish(const std::shared_ptr<Run>& run, const std::stri
                 nullptr, nullptr);
         if (success)
             success(record);
-    });
+    };
+    // The plus road's session is up already: no pause before the query.
+    if (family == 3)
+        DispatchQueue::main()->async(handOver);
+    else
+        DispatchQueue::main()->after(kQueryDelaySeconds, handOver);
 }

@@ -130,7 +130,9 @@ private:
     void failRecorded(const std::shared_ptr<Run>& run, long code, const std::optional<NSError>& passed, long eventCode,
         const std::string& eventMessage = {});
     void alreadyBound(const std::shared_ptr<Run>& run, const Value& answer);
-    void confirmed(const std::shared_ptr<Run>& run, bool accepted, const std::string& devId, std::int64_t homeId);
+    // `passwordLost`: the password command failed, which is no refusal.
+    void confirmed(const std::shared_ptr<Run>& run, bool accepted, const std::string& devId, std::int64_t homeId,
+        bool passwordLost = false);
     void finish(const std::shared_ptr<Run>& run, const std::string& devId);
     void rollBack(const std::shared_ptr<Run>& run);
     void dropLate(const std::shared_ptr<Run>& run, const Value& answer);

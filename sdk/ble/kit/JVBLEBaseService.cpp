@@ -1,6 +1,7 @@
 #include "sdk/ble/kit/JVBLEBaseService.h"
 
 #include "sdk/ble/kit/JVBLELogEventService.h"
+#include "sdk/ble/kit/JVBLETimeStamp.h"
 #include "sdk/ble/kit/JVSmartBLEAPMService.h"
 #include <future>
 
@@ -253,6 +254,7 @@ void JVBLEBaseService::connectPaired(const std::shared_ptr<JVBLEPeripheral>& p, 
                     event->succeed();
                     JVSmartBLEAPMService::sharedInstance()->putBLEAPMInDevId(devId, 2, "", Value(), Value());
                     wns->setReportHandler([devId](const Value& dps) { baseReport(devId, dps); });
+                    JVBLETimeStamp::answerTimeRequestsOf(wns);
                     JVBLEStatusService::sharedInstance()->addActivedDevice(wns, uuid);
                     JVBLEOnlineStatus::sharedInstance()->updateBLEOnlineStatusWithDevId(devId, true);
                     jvBLEPost(kNotificationBLEActiveDeviceUpdate,
@@ -324,38 +326,41 @@ void JVBLEBaseService::getDevInfo(const std::string& uuid, std::function<void(co
         failed);
 }
 
-bool JVBLEBaseService::activeBLE(const std::string& uuid, const std::string& devId, const std::string& pwd, bool needAllDP)
+JVBLEBaseService::PairOutcome JVBLEBaseService::pairBLE(const std::string& uuid, const std::string& devId,
+    const std::string& pwd, bool needAllDP)
 {
     if (DispatchQueue::isMainThread() || uuid.empty() || devId.empty() || pwd.empty())
-        return false;
-    auto answer = std::make_shared<std::promise<bool>>();
+        return PairOutcome::Refused;
+    auto answer = std::make_shared<std::promise<PairOutcome>>();
     auto once = std::make_shared<std::atomic<bool>>(false);
-    auto settle = [answer, once](bool value) {
+    auto settle = [answer, once](PairOutcome value) {
         if (!once->exchange(true))
             answer->set_value(value);
     };
     auto future = answer->get_future();
     publishCommand(uuid, JVBLEBaseCommand::Pair, bytesFromString(pwd),
-        [settle](const Bytes& a) { settle(a.size() == 1 && a[0] == 0); }, [settle](const NSError&) { settle(false); });
+        [settle](const Bytes& a) { settle(a.size() == 1 && a[0] == 0 ? PairOutcome::Accepted : PairOutcome::Refused); },
+        [settle](const NSError&) { settle(PairOutcome::Unanswered); });
     // The answer comes on the main queue and the writer's time-out on the
     // clock; the wait here is only a guard against a main queue that stalls.
     WorkerActivity::Waiting waiting;
     if (future.wait_for(std::chrono::duration<double>(kActiveWaitSeconds * 4)) != std::future_status::ready)
-        return false;
-    bool accepted = future.get();
-    if (!accepted)
-        return false;
+        return PairOutcome::Unanswered;
+    PairOutcome outcome = future.get();
+    if (outcome != PairOutcome::Accepted)
+        return outcome;
     auto status = JVBLEStatusService::sharedInstance();
     if (auto wns = status->getUnstableDeviceWithKey(uuid)) {
         wns->setDevId(devId);
         wns->setReportHandler([devId](const Value& dps) { baseReport(devId, dps); });
+        JVBLETimeStamp::answerTimeRequestsOf(wns);
         status->removeUnstableDeviceWithKey(uuid);
         status->addActivedDevice(wns, uuid);
         if (needAllDP)
             wns->publishCommand(JVBLEBaseCommand::QueryDps, {}, nullptr, nullptr);
     }
     JVBLEOnlineStatus::sharedInstance()->updateBLEOnlineStatusWithDevId(devId, true);
-    return true;
+    return PairOutcome::Accepted;
 }
 
 void JVBLEBaseService::disconnectDevice(const std::string& uuid)

@@ -52,7 +52,14 @@ public:
     void publishCommand(const std::string& uuid, std::uint8_t type, const Bytes& data,
         std::function<void(const Bytes&)> success, Failure failure);
     // Blocks until the device answers the password (at most 15 s).
-    bool activeBLE(const std::string& uuid, const std::string& devId, const std::string& pwd, bool needAllDP);
+    bool activeBLE(const std::string& uuid, const std::string& devId, const std::string& pwd, bool needAllDP)
+    {
+        return pairBLE(uuid, devId, pwd, needAllDP) == PairOutcome::Accepted;
+    }
+    // The same, telling a refusal from a password command that failed
+    // (not written, or no answer in time).
+    enum class PairOutcome { Accepted, Refused, Unanswered };
+    PairOutcome pairBLE(const std::string& uuid, const std::string& devId, const std::string& pwd, bool needAllDP);
     void disconnectDevice(const std::string& uuid);
     // A paired device's data points; an unreachable one starts listening
     // and fails at once.

@@ -5,6 +5,9 @@
 //   kNotificationBLEUnActiveDeviceUpdate       [advertisement records]
 //   kNotificationBLEActiveDeviceUpdate         {"uuid", "devId", "online"}
 //   kNotificationBLEPoweredOff                 nothing
+// Heard by the device registry, with user info {"uuid", "status": taken}:
+//   kNotificationBLSecretEDeviceOTAStatus      a secure device's upgrade verdict
+//   kNotificationBLEDeviceOTAStatus            a base or plus device's
 // An advertisement record: {"uuid", "productId", "mac", "isActive",
 // "bleType", "bleProtocolV", "isSupport5G", "rssi"}.
 
@@ -16,6 +19,8 @@ inline constexpr const char* kNotificationBLEDeviceConnecting = "kNotificationBL
 inline constexpr const char* kNotificationBLEUnActiveDeviceUpdate = "kNotificationBLEUnActiveDeviceUpdate";
 inline constexpr const char* kNotificationBLEActiveDeviceUpdate = "kNotificationBLEActiveDeviceUpdate";
 inline constexpr const char* kNotificationBLEPoweredOff = "kNotificationBLEPoweredOff";
+inline constexpr const char* kNotificationBLSecretEDeviceOTAStatus = "kNotificationBLSecretEDeviceOTAStatus";
+inline constexpr const char* kNotificationBLEDeviceOTAStatus = "kNotificationBLEDeviceOTAStatus";
 
 Value jvBLEAdvRecord(const JVBLEAdvModel& adv);
 // Posts on the main queue with the payload as the object.

@@ -371,6 +371,7 @@ bool JVBLEPlusService::activeBLE(const std::string& uuid, const std::string& dev
         }
         reporter->reportDps(dps, Value(), nullptr);
     });
+    JVBLETimeStamp::answerTimeRequestsOf(entry);
     status->addActivedDevice(entry, uuid);
     JVBLEOnlineStatus::sharedInstance()->updateBLEOnlineStatusWithDevId(devId, true);
     jvBLEPost(kNotificationBLEActiveDeviceUpdate, Value::dict({ { "uuid", uuid }, { "devId", devId }, { "online", true } }));

@@ -21,6 +21,7 @@
 #include "sdk/device/Service/JVDeviceCacheService.h"
 #include "sdk/device/Service/JVDpFilterService.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/device/Service/JVNotificationObject.h"
 #include "sdk/device/Service/JVOnceOnMain.h"
 
 namespace {
@@ -84,7 +85,10 @@ std::shared_ptr<JVBLESecurityService> JVBLESecurityService::sharedInstance()
                 auto self = weak.lock();
                 if (!self)
                     return;
-                std::string gwId = n.userInfo["gwId"].stringValue();
+                // The device tools post {"gwId", "homeId"} as the object.
+                std::string gwId = JVNotificationPayload::valueOf(n)["gwId"].stringValue();
+                if (gwId.empty())
+                    gwId = n.userInfo["gwId"].stringValue();
                 self->gatewayRemoved(gwId);
             });
     }
@@ -221,7 +225,7 @@ void JVBLESecurityService::disconnectDevice(const std::string& uuid)
 }
 
 void JVBLESecurityService::publishCommandWithUUID(const std::string& uuid, std::uint16_t type, const Bytes& data,
-    Answer success, Failure failure)
+    Answer success, Failure failure, double timeout)
 {
     auto [ok, failed] = JVOnceOnMain::wrap<const Bytes&>(std::move(success), std::move(failure));
     auto wns = JVBLEStatusService::sharedInstance()->getWriteNotifyService(uuid);
@@ -247,7 +251,7 @@ void JVBLESecurityService::publishCommandWithUUID(const std::string& uuid, std::
             }
             ok(answer);
         },
-        failed);
+        failed, timeout);
 }
 
 void JVBLESecurityService::publishDpsWithUUID(const std::string& uuid, const Value& dps, std::function<void()> success,
@@ -432,6 +436,8 @@ bool JVBLESecurityService::activeBLE(const std::string& uuid, const std::string&
     wireReports(entry, devId);
     status->addActivedDevice(entry, uuid);
     JVBLEOnlineStatus::sharedInstance()->updateBLEOnlineStatusWithDevId(devId, true);
+    // The device is reachable: the same event a reconnect records.
+    JVSmartBLEAPMService::sharedInstance()->putBLEAPMInDevId(devId, 2, "", Value(), Value());
     jvBLEPost(kNotificationBLEActiveDeviceUpdate, Value::dict({ { "uuid", uuid }, { "devId", devId }, { "online", true } }));
     if (needAllDP)
         entry->publishSecureCommand(JVBLESecureCommand::QueryAllDps, {}, nullptr, nullptr);

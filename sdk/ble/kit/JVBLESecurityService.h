@@ -59,8 +59,9 @@ public:
     // Disconnects and keeps the peripheral for a reconnection.
     void disconnectDevice(const std::string& uuid);
 
+    // `timeout`: how long the answer may take; 0 the writer's own (5 s).
     void publishCommandWithUUID(const std::string& uuid, std::uint16_t type, const Bytes& data, Answer success,
-        Failure failure);
+        Failure failure, double timeout = 0);
     void publishDpsWithUUID(const std::string& uuid, const Value& dps, std::function<void()> success, Failure failure);
     void getDevInfoWithUUID(const std::string& uuid, std::function<void(const JVBLESecurityDevInfo&)> success,
         Failure failure);
@@ -91,6 +92,11 @@ public:
     // refused packet ends it with one failure.
     void sendOTAPack(const std::string& uuid, const std::string& pid, const Bytes& image, unsigned otaType,
         const std::string& version, std::function<void()> success, Failure failure);
+    // A module upgrade with no product id and no version text.
+    void sendOTAPack(const std::string& uuid, const Bytes& image, std::function<void()> success, Failure failure)
+    {
+        sendOTAPack(uuid, "", image, 0, "", std::move(success), std::move(failure));
+    }
 
     // A gateway left: its device goes.
     void gatewayRemoved(const std::string& gwId);

@@ -1,10 +1,12 @@
 // JVBLESecurityService's firmware upgrade: start (12), file information
 // (13) with the part the device already holds checked against the image,
 // the agreed offset (14), one packet (15) at a time with its answer, and
-// the end (16) whose answer must be exactly [type][00]. A device of upgrade
-// protocol below 3 takes the older road: base packets on 0x2B12, paced on
-// the platform clock, then the same verdict. Every wait is bounded; the
-// screen stays awake while packets go.
+// the end (16): an answer of exactly [type][00] marks the upgrade taken,
+// another one not, no answer leaves it to the device's own word. How it
+// ended is the registry's status (2 or 3), which the driver waits for. A
+// device of upgrade protocol below 3 takes the older road: base packets on
+// 0x2B12, paced on the platform clock, the end packet, then the same wait.
+// Every wait is bounded; the screen stays awake while packets go.
 
 #include <future>
 
@@ -28,20 +30,32 @@
 namespace {
 
 constexpr double kUpgradePacketWait = 5;
+// A device may take its time to get ready for an upgrade.
+constexpr double kUpgradeStartWait = 20;
 constexpr double kUpgradeListenAgain = 5;
+// How long the driver waits for the registry to hear how the upgrade
+// ended, once the image is with the device.
+constexpr double kUpgradeEndWait = 60;
+
+bool upgradeLinkGone(const std::weak_ptr<JVBLEWriteNotifyService>& weakWns)
+{
+    auto wns = weakWns.lock();
+    auto p = wns ? wns->peripheral() : nullptr;
+    return !p || !p->isConnected();
+}
 
 // One command's answer, waited for off the main queue.
 std::optional<Bytes> upgradeAsk(const std::shared_ptr<JVBLESecurityService>& sec, const std::string& uuid,
     std::uint16_t command, const Bytes& data, double seconds)
 {
     return jvBLEAnswerWithin(seconds, [&](auto answered, auto failed) {
-        sec->publishCommandWithUUID(uuid, command, data, std::move(answered), std::move(failed));
+        sec->publishCommandWithUUID(uuid, command, data, std::move(answered), std::move(failed), seconds);
     });
 }
 
 // The older road (upgrade protocol below 3): base packets written to 0x2B12
 // without response, paced on the platform clock, the end packet, then the
-// verdict asked with command 16, which must be exactly [type][00].
+// device's own verdict through the registry.
 struct SecureOlderRun {
     std::shared_ptr<JVBLESecurityService> service;
     std::string uuid;
@@ -64,16 +78,14 @@ void secureOlderNext(const std::shared_ptr<SecureOlderRun>& run)
     if (!packet) {
         ota->writeData(run->packets.getStopOTAData(), nullptr);
         run->packets.stopOTA();
-        return DispatchQueue::main()->after(JVBLEBaseUpgrade::kAfterFifth, [run] {
-            run->service->publishCommandWithUUID(run->uuid, JVBLESecureCommand::OtaEnd, Bytes { std::uint8_t(run->otaType) },
-                [run](const Bytes& verdict) {
-                    if (!JVBLESecureUpgradeRecords::endSucceeded(verdict, run->otaType))
-                        return run->done("the device did not take the image");
-                    jvBLEUpgradeProgress(run->uuid, 100);
-                    run->done(nullptr);
-                },
-                [run](const NSError&) { run->done("the device gave no verdict"); });
-        });
+        std::weak_ptr<JVBLEWriteNotifyService> weakWns = run->wns;
+        return jvBLEUpgradeAwaitEnd(run->uuid, [weakWns] { return upgradeLinkGone(weakWns); }, kUpgradeEndWait,
+            [run](int status) {
+                if (status != 2)
+                    return run->done(status == 3 ? "the device did not take the image" : "the device gave no verdict");
+                jvBLEUpgradeProgress(run->uuid, 100);
+                run->done(nullptr);
+            });
     }
     ota->writeData(*packet, nullptr);
     std::size_t number = run->sent++;
@@ -123,7 +135,7 @@ void JVBLESecurityService::sendOTAPack(const std::string& uuid, const std::strin
             failed(jvsdk_BLEErrorWithErrorCode(1501, why));
         };
         auto start = upgradeAsk(self, uuid, JVBLESecureCommand::OtaStart, Bytes { std::uint8_t(otaType) },
-            kUpgradePacketWait);
+            kUpgradeStartWait);
         auto req = start ? JVBLESecureUpgradeRecords::parseStart(*start, otaType) : std::nullopt;
         if (!req || !req->isAllowUpdate)
             return fail("the device did not start the upgrade");
@@ -192,8 +204,13 @@ void JVBLESecurityService::sendOTAPack(const std::string& uuid, const std::strin
         wns->setIsOTA(true);
         auto verdict = upgradeAsk(self, uuid, JVBLESecureCommand::OtaEnd, Bytes { std::uint8_t(otaType) },
             kUpgradePacketWait);
-        if (!verdict || !JVBLESecureUpgradeRecords::endSucceeded(*verdict, otaType))
-            return fail("the device did not take the image");
+        // No answer changes nothing: the device may still tell the registry.
+        if (verdict && status->getOTAStatus(uuid) == 1)
+            status->addOtaStatusDevice(JVBLESecureUpgradeRecords::endSucceeded(*verdict, otaType) ? 2 : 3, uuid);
+        std::weak_ptr<JVBLEWriteNotifyService> weakWns = wns;
+        int ended = jvBLEUpgradeEndWithin(uuid, [weakWns] { return upgradeLinkGone(weakWns); }, kUpgradeEndWait);
+        if (ended != 2)
+            return fail(ended == 3 ? "the device did not take the image" : "the device gave no verdict");
         jvBLEUpgradeProgress(uuid, 100);
         if (otaType == 1) {
             auto record = JVBLEBaseMethod::getDeviceModelWithUUID(uuid);

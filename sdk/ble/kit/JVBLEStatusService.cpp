@@ -1,5 +1,7 @@
 #include "sdk/ble/kit/JVBLEStatusService.h"
 
+#include "platform/foundation/NSNotificationCenter.h"
+#include "sdk/ble/kit/JVBLENotifications.h"
 #include "sdk/ble/kit/JVSmartBLEAPMService.h"
 #include "sdk/ble/kit/JVBLEBaseService.h"
 #include "sdk/device/Service/JVBLEOnlineStatus.h"
@@ -8,6 +10,21 @@
 std::shared_ptr<JVBLEStatusService> JVBLEStatusService::sharedInstance()
 {
     static auto& shared = *new auto(std::make_shared<JVBLEStatusService>());
+    static bool observing = [] {
+        // A device's word on how its upgrade ended: 2 taken, 3 not. Only a
+        // running upgrade takes it; a stray verdict starts nothing.
+        auto verdict = [](const NSNotification& n) {
+            const Value& info = n.userInfo;
+            std::string uuid = info["uuid"].stringValue();
+            auto status = shared;
+            if (!uuid.empty() && status->getOTAStatus(uuid) == 1)
+                status->addOtaStatusDevice(info["status"].boolValue() ? 2 : 3, uuid);
+        };
+        for (const char* name : { kNotificationBLSecretEDeviceOTAStatus, kNotificationBLEDeviceOTAStatus })
+            NSNotificationCenter::defaultCenter().addObserver(shared, name, verdict);
+        return true;
+    }();
+    (void)observing;
     return shared;
 }
 

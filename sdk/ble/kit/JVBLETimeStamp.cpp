@@ -9,6 +9,7 @@
 #include "platform/foundation/NSTimeZone.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/ble/kit/JVBLELocalEncryption.h"
+#include "sdk/ble/transport/JVBLEWriteNotifyService.h"
 
 void JVBLETimeStamp::getCloudTimeStampWithSuccess(std::function<void()> success)
 {
@@ -24,6 +25,19 @@ void JVBLETimeStamp::getCloudTimeStampWithSuccess(std::function<void()> success)
                 success();
         },
         nullptr);
+}
+
+void JVBLETimeStamp::answerTimeRequestsOf(const std::shared_ptr<JVBLEWriteNotifyService>& wns)
+{
+    if (!wns)
+        return;
+    std::weak_ptr<JVBLEWriteNotifyService> weakWns = wns;
+    wns->setTimeRequestHandler([weakWns](std::uint16_t command) {
+        getCloudTimeStampWithSuccess([weakWns, command] {
+            if (auto wns = weakWns.lock())
+                wns->sendAnswerFrame(std::uint8_t(command), sendCalendarTimeCommandWhetherIsZeroZone(false));
+        });
+    });
 }
 
 Bytes JVBLETimeStamp::timeZoneBytes(const std::string& offset)

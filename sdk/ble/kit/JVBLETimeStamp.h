@@ -13,12 +13,20 @@
 // Thread-safety: any thread; the block runs on the main queue.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/foundation/Bytes.h"
 
+class JVBLEWriteNotifyService;
+
 class JVBLETimeStamp {
 public:
+    // Base and plus families: each time request of the device is answered
+    // with the calendar body in the phone's local time, once the cloud gave
+    // its time (no answer when it does not).
+    static void answerTimeRequestsOf(const std::shared_ptr<JVBLEWriteNotifyService>& wns);
+
     static constexpr const char* kStoreKey = "kJVCloudTimeStamp";
 
     // Asks "jarvo.p.time.get" 1.0; a usable answer (a time above 0) is

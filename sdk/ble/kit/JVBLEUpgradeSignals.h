@@ -22,3 +22,12 @@ void jvBLEUpgradeKeepAwake(bool on);
 using JVBLEAnswerSend = std::function<void(std::function<void(const Bytes&)> answered, std::function<void(const NSError&)> failed)>;
 // The answer `send` gets within `seconds`; nullopt on a failure or none in time.
 std::optional<Bytes> jvBLEAnswerWithin(double seconds, const JVBLEAnswerSend& send);
+
+// How an upgrade ended, as the device registry tells it: looks at the
+// status of `uuid` every second (on the main queue, the platform's clock)
+// until it is 2 (taken) or 3 (not), `gone` says the link went (3), or
+// `bound` seconds passed (0). `done` runs once, on the main queue.
+void jvBLEUpgradeAwaitEnd(const std::string& uuid, std::function<bool()> gone, double bound,
+    std::function<void(int status)> done);
+// The same, waited for off the main queue.
+int jvBLEUpgradeEndWithin(const std::string& uuid, std::function<bool()> gone, double bound);

@@ -1,6 +1,7 @@
 #include "sdk/ble/kit/JarvoSmartBLEWifiActivator.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Hex.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/activator/JVPollDeviceService.h"
 #include "sdk/activator/JarvoSmartActivator.h"
@@ -19,6 +20,21 @@ std::shared_ptr<JarvoSmartBLEWifiActivator> JarvoSmartBLEWifiActivator::sharedIn
 {
     static auto& shared = *new auto(std::make_shared<JarvoSmartBLEWifiActivator>());
     return shared;
+}
+
+long JarvoSmartBLEWifiActivator::networkErrorCode(const Bytes& report)
+{
+    std::string hex = hexEncode(report);
+    long code = 0;
+    for (char c : hex) {
+        if (c < '0' || c > '9')
+            break;
+        code = code * 10 + (c - '0');
+        // More digits than any code has: not a code the app knows.
+        if (code > 1'000'000'000L)
+            return 0;
+    }
+    return code;
 }
 
 void JarvoSmartBLEWifiActivator::report(const std::shared_ptr<JarvoSmartDeviceModel>& device,
@@ -61,9 +77,7 @@ void JarvoSmartBLEWifiActivator::startConfigBLEWifiDeviceWithUUID(const std::str
             auto self = weak.lock();
             if (!self || n.userInfo["uuid"].stringValue() != self->m_uuid)
                 return;
-            Bytes bytes = n.userInfo["error"].dataValue();
-            // The report's first byte is the device's code.
-            long code = bytes.empty() ? 0 : bytes[0];
+            long code = networkErrorCode(n.userInfo["error"].dataValue());
             if (code == 0)
                 return;
             JVBLESecurityService::sharedInstance()->disconnectDevice(self->m_uuid);

@@ -46,6 +46,10 @@ inline constexpr const char* kBLEWifiSuccessEvent = "3c99d3ab3debaf41d896296b490
 class JarvoSmartBLEWifiActivator : public std::enable_shared_from_this<JarvoSmartBLEWifiActivator> {
 public:
     static constexpr double kPollDelaySeconds = 5;
+    // A device's network-error report as its code: the leading decimal
+    // digits of the report's lower-case hex text (05 gives 5, 12 gives 12,
+    // 0a gives 0, which is no error).
+    static long networkErrorCode(const Bytes& report);
 
     static std::shared_ptr<JarvoSmartBLEWifiActivator> sharedInstance();
 

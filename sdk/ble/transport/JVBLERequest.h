@@ -26,8 +26,10 @@ public:
     using Success = std::function<void(const Bytes& answer)>;
     using Failure = std::function<void(const NSError& error)>;
 
-    // 1 base frame, 2 secure, 4 plus.
-    int requestType { 1 };
+    // How the writer sends it: 1 base frame, 2 secure, 3 BLE+Wi-Fi
+    // pairing, 4 plus. A new record has 0; the writer drops a request of
+    // any other value (failing it) and goes on with the next.
+    int requestType { 0 };
     // The command code.
     int secType { 0 };
     // The frame type nibble of the subpackages.
@@ -45,6 +47,8 @@ public:
     std::uint64_t secretType { 0 };
     std::string secretKey;
     double time { 0 };
+    // How long the writer waits for its answer; 0: the writer's own.
+    double timeout { 0 };
     // The whole frame.
     Bytes data;
     // Writes one subpackage; `done` gets the write's result.

@@ -4,6 +4,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/ble/agent/JVBLEErrors.h"
 #include "sdk/ble/codec/JVBLEBaseFrame.h"
+#include "sdk/ble/codec/JVBLEPlusFrame.h"
 #include "sdk/ble/codec/JVBLESecureFrame.h"
 
 std::string JVBLEWriteNotifyService::devId() const
@@ -204,6 +205,8 @@ void JVBLEWriteNotifyService::receive(const Bytes& subpackage)
     auto record = JVBLEBaseFrame::decode(frame);
     if (!record)
         return;
+    if (record->command == JVBLEBaseCommand::TimeRequest && takeTimeRequest(record->command))
+        return;
     if (record->command == JVBLEBaseCommand::ReportDps) {
         auto dps = JVBLEKlv::decode(record->data);
         ReportHandler handler;
@@ -261,6 +264,70 @@ void JVBLEWriteNotifyService::setDeviceRequestHandler(DeviceRequestHandler handl
     m_deviceRequest = std::move(handler);
 }
 
+void JVBLEWriteNotifyService::setTimeRequestHandler(TimeRequestHandler handler)
+{
+    std::lock_guard guard(m_lock);
+    m_timeRequest = std::move(handler);
+}
+
+bool JVBLEWriteNotifyService::takeTimeRequest(std::uint16_t command)
+{
+    TimeRequestHandler handler;
+    {
+        std::lock_guard guard(m_lock);
+        handler = m_timeRequest;
+    }
+    if (!handler)
+        return false;
+    DispatchQueue::main()->async([handler, command] { handler(command); });
+    return true;
+}
+
+bool JVBLEWriteNotifyService::sendAnswerFrame(std::uint8_t command, const Bytes& data)
+{
+    if (m_secure || isSendOTAData())
+        return false;
+    auto p = peripheral();
+    if (!p || !p->isConnected())
+        return false;
+    std::lock_guard order(m_sendOrder);
+    std::shared_ptr<JVBLERequest> request;
+    if (m_plus) {
+        if (data.size() > JVBLEPlusFrame::kMaxData)
+            return false;
+        auto sealed = m_plus->seal(command, data);
+        if (!sealed)
+            return false;
+        request = std::make_shared<JVBLERequest>();
+        {
+            std::lock_guard guard(m_lock);
+            request->uuid = m_uuid;
+        }
+        request->requestType = 4;
+        request->secType = command;
+        request->secretType = std::uint64_t(sealed->kind);
+        request->bleProtocolV = sealed->kind;
+        request->sequence = std::uint8_t(sealed->sequence);
+        request->devId = devId();
+        request->data = std::move(sealed->bytes);
+        request->time = Clock::current().wallNow();
+        std::weak_ptr<JVBLECharacteristic> weakWrite = writeCharacteristic();
+        request->write = [weakWrite](const Bytes& sub, std::function<void(const std::optional<NSError>&)> done) {
+            auto c = weakWrite.lock();
+            if (!c)
+                return done(jvBLEAgentError(JVBLEAgentError::NotConnected, "the device is gone"));
+            c->writeData(sub, std::move(done));
+        };
+    } else {
+        if (data.size() + JVBLEBaseFrame::kOverhead > JVBLESubpackage::kMaxFrame)
+            return false;
+        request = makeRequest(command, data, nullptr, nullptr);
+    }
+    request->expectsAnswer = false;
+    m_writer->addRequest(request);
+    return true;
+}
+
 std::shared_ptr<JVBLERequest> JVBLEWriteNotifyService::makeSecureRequest(std::uint16_t command, const Bytes& data,
     Success success, Failure failure, bool expectsAnswer)
 {
@@ -305,7 +372,7 @@ std::shared_ptr<JVBLERequest> JVBLEWriteNotifyService::makeSecureRequest(std::ui
 }
 
 void JVBLEWriteNotifyService::publishSecureCommand(std::uint16_t command, const Bytes& data, Success success,
-    Failure failure)
+    Failure failure, double timeout)
 {
     auto refuse = [&failure](const NSError& error) {
         JVBLERequest dead;
@@ -327,6 +394,7 @@ void JVBLEWriteNotifyService::publishSecureCommand(std::uint16_t command, const 
         order.unlock();
         return refuse(jvsdk_BLEErrorWithErrorCode(1501, "the device's key for this command is not there"));
     }
+    request->timeout = timeout;
     {
         std::lock_guard guard(m_lock);
         m_open.push_back(request);
@@ -444,8 +512,14 @@ void JVBLEWriteNotifyService::settle(std::uint16_t command, const Bytes& data)
             }
         }
     }
-    if (!matched)
+    if (!matched) {
+        // An upgrade's verdict the device gives on its own (the older road
+        // after its end packet): the registry learns how it ended.
+        if (command == JVBLESecureCommand::OtaEnd)
+            NSNotificationCenter::defaultCenter().postOnMain("kNotificationBLSecretEDeviceOTAStatus", nullptr,
+                Value::dict({ { "uuid", uuid() }, { "status", data.size() == 2 && data[1] == 0x00 } }));
         return;
+    }
     if (secureAnswerAccepted(command, data))
         matched->succeed(data);
     else

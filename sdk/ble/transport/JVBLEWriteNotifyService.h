@@ -47,6 +47,8 @@ public:
     using TimedReportHandler = std::function<void(const Value& dps, const Value& dpsTime)>;
     // A request the device makes of the app: its command and data.
     using DeviceRequestHandler = std::function<void(std::uint16_t command, const Bytes& data)>;
+    // A base or plus device asks for the time (its command code).
+    using TimeRequestHandler = std::function<void(std::uint16_t command)>;
 
     explicit JVBLEWriteNotifyService(int type, std::shared_ptr<JVBLEWriteService> writer = JVBLEWriteService::sharedInstance())
         : m_type(type), m_writer(std::move(writer))
@@ -91,8 +93,16 @@ public:
     // set, such reports go to the plain report handler.
     void setTimedReportHandler(TimedReportHandler handler);
     void setDeviceRequestHandler(DeviceRequestHandler handler);
+    // Base and plus families: apart from the device-request handler, which
+    // an upgrade takes over for its verdicts.
+    void setTimeRequestHandler(TimeRequestHandler handler);
+    // Base and plus families: a frame that expects no answer (the app's
+    // answer to a device's request); false when it cannot be sent.
+    bool sendAnswerFrame(std::uint8_t command, const Bytes& data);
     // A secure command; the answer is matched by its code.
-    void publishSecureCommand(std::uint16_t command, const Bytes& data, Success success, Failure failure);
+    // `timeout`: how long the answer may take; 0 the writer's own.
+    void publishSecureCommand(std::uint16_t command, const Bytes& data, Success success, Failure failure,
+        double timeout = 0);
     // A secure frame that expects no answer (the app's answer to a device's
     // request); false when it cannot be sealed or sent.
     bool sendSecureFrame(std::uint16_t command, const Bytes& data);
@@ -143,4 +153,7 @@ private:
     std::atomic<bool> m_isOTA { false };
     TimedReportHandler m_timedReport;
     DeviceRequestHandler m_deviceRequest;
+    TimeRequestHandler m_timeRequest;
+    // Hands a device's time request to its handler; false for another command.
+    bool takeTimeRequest(std::uint16_t command);
 };

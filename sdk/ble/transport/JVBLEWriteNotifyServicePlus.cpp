@@ -142,6 +142,8 @@ void JVBLEWriteNotifyService::receivePlus(const Bytes& frame, int kind)
     auto record = m_plus->open(frame, kind);
     if (!record)
         return;
+    if (record->command == JVBLEPlusCommand::TimeRequest && takeTimeRequest(record->command))
+        return;
     if (record->command == JVBLEPlusCommand::ReportDps) {
         auto dps = JVBLEKlv::decode(record->data);
         ReportHandler handler;

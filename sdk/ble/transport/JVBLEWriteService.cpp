@@ -93,6 +93,12 @@ void JVBLEWriteService::pump()
     });
     if (request->isFinished())
         return;
+    if (request->requestType < 1 || request->requestType > 4) {
+        // Made by no family the writer knows: it goes no further, and the
+        // requests behind it are not held up.
+        request->fail(jvsdk_BLEErrorWithErrorCode(1501, "the request names no Bluetooth family"));
+        return;
+    }
     auto subs = std::make_shared<std::vector<Bytes>>();
     JVBLESubpackageEncoder encoder(request->data, std::uint8_t(request->bleProtocolV), request->sequence);
     while (auto sub = encoder.next())
@@ -103,7 +109,7 @@ void JVBLEWriteService::pump()
     }
     if (request->secType != 15 && !request->isSIGMesh) {
         std::weak_ptr<JVBLERequest> weakRequest = request;
-        m_queue->after(kTimeout, [weakRequest] {
+        m_queue->after(request->timeout > 0 ? request->timeout : kTimeout, [weakRequest] {
             if (auto r = weakRequest.lock())
                 r->fail(jvsdk_BLEErrorWithErrorCode(kTimeoutCode, "The device did not answer in time: it may be switched off or out of Bluetooth range"));
         });

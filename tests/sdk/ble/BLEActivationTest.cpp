@@ -19,7 +19,10 @@
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/SandboxPaths.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "platform/foundation/NSTimeZone.h"
 #include "sdk/ble/kit/JVBLEBaseMethod.h"
+#include "sdk/ble/kit/JVBLELocalEncryption.h"
+#include "sdk/ble/kit/JVBLETimeStamp.h"
 #include "sdk/ble/kit/JVBLELogEventService.h"
 #include "sdk/ble/kit/JVBLENotifications.h"
 #include "sdk/ble/kit/JVSmartBLEAPMService.h"
@@ -30,6 +33,7 @@
 #include "sdk/ble/kit/JarvoSmartBLEDevice.h"
 #include "sdk/ble/kit/JarvoSmartBLEWifiActivator.h"
 #include "sdk/device/Service/JVBLEOnlineStatus.h"
+#include "sdk/device/Service/JVDeviceUtils.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "tests/sdk/ble/BLEAirWorld.h"
@@ -87,7 +91,8 @@ protected:
     // The same factory record in the cloud and on the node; `nodeKey` lets
     // the node hold another factory key than the cloud knows.
     void addDevice(const std::string& uuid, const std::string& family, const std::string& pv = "3.2",
-        const std::string& nodeKey = kFactoryKey, bool showsAuthKey = true)
+        const std::string& nodeKey = kFactoryKey, bool showsAuthKey = true, bool asksTime = false,
+        const std::vector<int>& silent = {})
     {
         Value r = Value::dict({ { "uuid", uuid }, { "productId", kActProduct }, { "family", family },
             { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:09" }, { "devId", "" }, { "pv", pv } });
@@ -97,6 +102,11 @@ protected:
         node.set("factoryKey", nodeKey);
         node.set("bound", false);
         node.set("noAuthKey", !showsAuthKey);
+        node.set("asksTime", asksTime);
+        Value quiet = Value::array();
+        for (int command : silent)
+            quiet.append(command);
+        node.set("silent", quiet);
         world->addNodes({ node });
     }
 
@@ -206,9 +216,127 @@ TEST_F(BLEActivationTest, EachRoadActivatesIntoTheHomeAndTheDeviceAnswersAfterwa
     }
 }
 
+TEST_F(BLEActivationTest, ADeviceWithoutAClockGetsTheCloudsTimeInItsFamilysCalendar)
+{
+    // Half an hour off the hour, so a local and a UTC calendar differ in
+    // hour and minute; the zone and the stored time go back afterwards.
+    struct Restore {
+        ~Restore()
+        {
+            NSTimeZone::setDefaultTimeZone(std::nullopt);
+            JVBLELocalEncryption::saveLocalEncryptionUserDefalutDouble(0, JVBLETimeStamp::kStoreKey);
+        }
+    } restore;
+    NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneForSecondsFromGMT(5 * 3600 + 1800));
+    struct Road {
+        const char* uuid;
+        const char* family;
+        bool utc;
+    };
+    const Road roads[] = { { "klvbase0007", "base", false }, { "klvplus0007", "plus", false },
+        { "klvsec00007", "secure", true } };
+    std::size_t node = 0;
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.uuid);
+        JVBLELocalEncryption::saveLocalEncryptionUserDefalutDouble(0, JVBLETimeStamp::kStoreKey);
+        std::size_t asked = cloud->receivedCount("jarvo.p.time.get");
+        addDevice(road.uuid, road.family, "3.2", kFactoryKey, true, true);
+        auto service = std::make_shared<JVBLEActiveService>();
+        ActivationOutcome out = activate(*service, advertised(road.uuid));
+        ASSERT_EQ(out.successes, 1) << (out.error ? out.error->message() : "");
+        std::string line;
+        EXPECT_TRUE(waitMovingClock([&] {
+            if (line.empty())
+                line = world->nodeLine(node);
+            return !line.empty();
+        })) << "the device's time request is answered";
+        ++node;
+        EXPECT_GT(cloud->receivedCount("jarvo.p.time.get"), asked) << "the time is the cloud's";
+        double seconds = JVBLELocalEncryption::getLocalEncryptionUserDefalutDouble(JVBLETimeStamp::kStoreKey);
+        ASSERT_GT(seconds, 0);
+        Bytes body = JVBLETimeStamp::calendarBytes(seconds, road.utc ? 0 : 5 * 3600 + 1800);
+        body.push_back(0x02);
+        body.push_back(0x12);
+        EXPECT_EQ(line, std::string("blenode time ") + road.uuid + " " + hexEncode(body));
+    }
+}
+
+TEST_F(BLEActivationTest, ThePlusRoadHandsTheRecordOverAtOnceTheOthersAFifthOfASecondLater)
+{
+    struct Road {
+        const char* uuid;
+        const char* family;
+        bool atOnce;
+    };
+    const Road roads[] = { { "klvbase0008", "base", false }, { "klvplus0008", "plus", true },
+        { "klvsec00008", "secure", false } };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.uuid);
+        addDevice(road.uuid, road.family);
+        auto service = std::make_shared<JVBLEActiveService>();
+        auto out = start(*service, advertised(road.uuid));
+        // From the moment the refreshed record is in the home.
+        std::optional<double> refreshed;
+        ASSERT_TRUE(waitMovingClock([&] {
+            if (!refreshed && JVBLEBaseMethod::getDeviceModelWithUUID(road.uuid))
+                refreshed = clock->monotonicNow();
+            return out->calls() > 0;
+        }, 30));
+        ASSERT_EQ(out->successes, 1) << (out->error ? out->error->message() : "");
+        ASSERT_TRUE(refreshed);
+        double waited = clock->monotonicNow() - *refreshed;
+        if (road.atOnce)
+            EXPECT_LT(waited, JVBLEActiveService::kQueryDelaySeconds);
+        else
+            EXPECT_GE(waited, JVBLEActiveService::kQueryDelaySeconds - 1e-9);
+        settle();
+    }
+}
+
+TEST_F(BLEActivationTest, AFirstSecurePairingSaysTheDeviceIsReachableAndItsGatewayLeavingTakesItsLink)
+{
+    std::vector<Value> entries;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartAPMEventNotification,
+        [&entries](const NSNotification& n) {
+            if (n.userInfo["event"].stringValue() == kBLEAPMEvent)
+                entries.push_back(n.userInfo["attributes"]);
+        });
+    addDevice("klvsecgw0001", "secure");
+    auto service = std::make_shared<JVBLEActiveService>();
+    ActivationOutcome out = activate(*service, advertised("klvsecgw0001"));
+    ASSERT_EQ(out.successes, 1) << (out.error ? out.error->message() : "");
+    std::string devId = out.record->devId();
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    auto typed = [&](int type) {
+        return std::count_if(entries.begin(), entries.end(), [&](const Value& e) {
+            return e["type"].intValue() == type && e["devId"].stringValue() == devId;
+        });
+    };
+    EXPECT_EQ(typed(2), 1) << "the paired device is reachable";
+    EXPECT_EQ(typed(1), 1) << "and activated";
+
+    auto status = JVBLEStatusService::sharedInstance();
+    ASSERT_TRUE(status->getActivedDeviceWithKey("klvsecgw0001"));
+    auto wns = status->getActivedDeviceWithKey("klvsecgw0001");
+    // Not listening, so the kit does not bring the device it lets go back at once.
+    JVBLEBaseService::sharedInstance()->stopListening(false);
+    // A gateway without an id is none: the device stays.
+    JVBLESecurityService::sharedInstance()->gatewayRemoved("");
+    settle();
+    EXPECT_TRUE(status->getActivedDeviceWithKey("klvsecgw0001"));
+    // The device itself leaves as a gateway: its link goes, as the
+    // device tools post it.
+    JVDeviceUtils::gatewayRemoved(devId, std::to_string(homeId));
+    EXPECT_TRUE(waitMovingClock([&] {
+        return !status->getActivedDeviceWithKey("klvsecgw0001") && (!wns->peripheral() || !wns->peripheral()->isConnected());
+    }));
+    EXPECT_FALSE(JVBLEOnlineStatus::sharedInstance()->isOnline(devId));
+}
+
 TEST_F(BLEActivationTest, EarlyEndsRefusalsAndBindingsEndTheRunOnceWithTheirCode)
 {
-    enum class How { AlreadyBound, TimeOut, RadioOff, Refused, Cancelled };
+    enum class How { AlreadyBound, TimeOut, RadioOff, Refused, Cancelled, PasswordLost };
     struct Case {
         const char* uuid;
         const char* family;
@@ -225,6 +353,8 @@ TEST_F(BLEActivationTest, EarlyEndsRefusalsAndBindingsEndTheRunOnceWithTheirCode
         { "klvseccanc01", "secure", How::Cancelled, JVBLEActiveError::Cancel },
         { "klvsecrefus1", "secure", How::Refused, JVBLEActiveError::Pair },
         { "klvbasrefus1", "base", How::Refused, JVBLEActiveError::Pair },
+        // The password command never gets its answer: not a refusal.
+        { "klvbaspwd001", "base", How::PasswordLost, JVBLEActiveError::Password },
         { "klvplsbound1", "plus", How::AlreadyBound, 0 },
         { "klvplscanc01", "plus", How::Cancelled, JVBLEActiveError::Cancel },
         // The node answers 01 to a pair request with another login key.
@@ -233,7 +363,7 @@ TEST_F(BLEActivationTest, EarlyEndsRefusalsAndBindingsEndTheRunOnceWithTheirCode
     for (const auto& c : cases) {
         SCOPED_TRACE(c.uuid);
         addDevice(c.uuid, c.family, "3.2", c.how == How::Refused ? "ffffffffffffffff" : kFactoryKey,
-            c.how != How::TimeOut);
+            c.how != How::TimeOut, false, c.how == How::PasswordLost ? std::vector<int> { 0x05 } : std::vector<int> {});
         if (c.how == How::AlreadyBound) {
             // Another account's home holds the device.
             CloudHome other;
@@ -700,6 +830,8 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
         bool joins;
         long startError;
         long delegateError;
+        // The node's report of a wrong password.
+        int report { 0x03 };
     };
     const Case cases[] = {
         // Taken and joined: the poll finds the device in the home.
@@ -712,6 +844,10 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
         { "klvwifi00005", "Ho\"me \\ 5G/\n", "kalvor-wifi", false, 0, 1512 },
         // A wrong password: the device says so over Bluetooth.
         { "klvwifi00003", "Home", "not-the-password", false, 0, 3 },
+        // The code is read as the digits of the report's hex: 0x12 is 12,
+        // and 0x0a no code at all, so only the poll's time-out ends it.
+        { "klvwifi00009", "Home", "not-the-password", false, 0, 12, 0x12 },
+        { "klvwifi00010", "Home", "not-the-password", false, 0, 1512, 0x0A },
         { "klvwifi00004", "", "kalvor-wifi", false, JVBLEActiveError::WifiEmpty, JVBLEActiveError::WifiEmpty },
     };
     testsupport::TempDir dir;
@@ -726,6 +862,7 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
         Value node = r;
         node.set("authKey", CloudBleActivationCalls::authKeyOf(r));
         node.set("wifiPassword", std::string(c.password).empty() ? "" : "kalvor-wifi");
+        node.set("wrongPasswordReport", c.report);
         std::size_t nodes = world->addNodes({ node });
         advertised(c.uuid);
 
@@ -769,7 +906,7 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
             ASSERT_TRUE(log->lastDevice);
             EXPECT_EQ(cloudDevice(log->lastDevice->devId()).homeId, homeId) << "the device is in the home";
         }
-        if (c.delegateError == 3) {
+        if (c.delegateError == 3 || c.report != 0x03) {
             EXPECT_TRUE(heard.empty()) << "a device that cannot join does not try";
         }
         if (c.startError) {
@@ -866,7 +1003,7 @@ TEST_F(BLEActivationTest, APlusDeviceCutOffComesBackPairedUnderItsLoginKey)
     }));
 }
 
-TEST_F(BLEActivationTest, OlderSecureUpgradeWritesBasePacketsAndAsksTheVerdictOnce)
+TEST_F(BLEActivationTest, OlderSecureUpgradeWritesBasePacketsAndTakesTheDevicesOwnVerdict)
 {
     // A secure node of upgrade protocol 2 answers the start with a bare 00.
     Value r = Value::dict({ { "uuid", "klvsecold001" }, { "productId", kActProduct }, { "family", "secure" },
@@ -909,6 +1046,66 @@ TEST_F(BLEActivationTest, OlderSecureUpgradeWritesBasePacketsAndAsksTheVerdictOn
             EXPECT_EQ(progress.values.back(), 100);
             EXPECT_TRUE(std::is_sorted(progress.values.begin(), progress.values.end()));
         }
+    }
+}
+
+TEST_F(BLEActivationTest, SecureUpgradeWaitsForTheStartAndTakesTheEndFromTheRegistry)
+{
+    // Nodes that keep quiet on the start or on the end of an upgrade.
+    struct Case {
+        const char* uuid;
+        int silent;
+        // How the registry hears the end: 0 never, 1 taken, 2 not taken.
+        int verdict;
+    };
+    const Case cases[] = { { "klvsecq0012", 12, 0 }, { "klvsecq0016", 16, 1 }, { "klvsecq1016", 16, 2 },
+        { "klvsecq2016", 16, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uuid);
+        Value r = Value::dict({ { "uuid", c.uuid }, { "productId", kActProduct }, { "family", "secure" },
+            { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:0d" }, { "devId", "" } });
+        ASSERT_TRUE(CloudBleCalls::putFactoryRecord(*cloud, r));
+        Value node = r;
+        node.set("authKey", CloudBleActivationCalls::authKeyOf(r));
+        node.set("otaPacketSize", 64);
+        node.set("silent", Value::array({ c.silent }));
+        world->addNodes({ node });
+        auto service = std::make_shared<JVBLEActiveService>();
+        ActivationOutcome activated = activate(*service, advertised(c.uuid));
+        ASSERT_EQ(activated.successes, 1) << (activated.error ? activated.error->message() : "");
+
+        UpgradeProgressWatch progress;
+        auto out = std::make_shared<ActivationOutcome>();
+        JarvoSmartBLEManager::sharedInstance()->sendOTAPack(c.uuid, kActProduct, upgradeImage(64 * 4 + 3), 0, "1.2.3",
+            [out] { out->successes++; }, [out](const NSError& e) {
+                out->failures++;
+                out->error = e;
+            });
+        auto status = JVBLEStatusService::sharedInstance();
+        if (c.silent == 12) {
+            testsupport::advanceInSteps(*clock, 15, 0.25);
+            EXPECT_EQ(out->calls(), 0) << "the start may take up to 20 s";
+            EXPECT_TRUE(status->isOTA(c.uuid));
+            testsupport::advanceInSteps(*clock, 6, 0.25);
+            EXPECT_EQ(out->failures, 1) << "no start within 20 s ends it";
+        } else {
+            // Every packet is taken; the end command gets no answer.
+            ASSERT_TRUE(waitMovingClock([&] { return !progress.values.empty() && progress.values.back() >= 75; }));
+            testsupport::advanceInSteps(*clock, 10, 0.25);
+            EXPECT_EQ(out->calls(), 0) << "an unanswered end changes nothing: the registry tells how it went";
+            EXPECT_TRUE(status->isOTA(c.uuid));
+            if (c.verdict)
+                NSNotificationCenter::defaultCenter().post(kNotificationBLSecretEDeviceOTAStatus, nullptr,
+                    Value::dict({ { "uuid", c.uuid }, { "status", c.verdict == 1 } }));
+            testsupport::advanceInSteps(*clock, c.verdict ? 2 : 62, 0.25);
+            EXPECT_EQ(out->successes, c.verdict == 1 ? 1 : 0) << (out->error ? out->error->message() : "");
+            if (c.verdict == 1) {
+                EXPECT_EQ(progress.values.back(), 100);
+            }
+        }
+        settle();
+        EXPECT_EQ(out->calls(), 1) << "an upgrade ends once";
+        EXPECT_EQ(status->getOTAStatus(c.uuid), 0) << "the status goes with the end";
     }
 }
 

@@ -42,3 +42,24 @@ TEST(BLEUtilsTest, ConversionsReadAsTheNotesSay)
     EXPECT_EQ(trade.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRST"), std::string::npos);
     EXPECT_EQ(JVBLEUtils::generateTradeNO(0), "");
 }
+
+TEST(BLEUtilsTest, HexOfATextGoesByItsUtf16Units)
+{
+    struct Case {
+        const char* text;
+        const char* hex;
+    };
+    const Case cases[] = {
+        { "", "" },
+        { "Ab1", "416231" },
+        // Below 0x10 still two digits; above 0xff as many as the unit needs.
+        { "\t", "09" },
+        { "\xc3\xa9", "e9" },               // é
+        { "\xe4\xb8\xad", "4e2d" },        // 中
+        { "\xf0\x9f\x98\x80", "d83dde00" }, // an emoji: its two surrogates
+        { "a\xff" "b", "61fffd62" },           // a byte that is no UTF-8
+        { "\xc0\xaf", "fffdfffd" },         // an overlong slash
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JVBLEUtils::jvHexString(c.text), c.hex) << c.hex;
+}

@@ -28,6 +28,7 @@ std::shared_ptr<JVBLERequest> writerRequest(const std::shared_ptr<WriterLog>& lo
     bool expectsAnswer, int command = 6)
 {
     auto r = std::make_shared<JVBLERequest>();
+    r->requestType = 1;
     r->data = Bytes(frameSize, std::uint8_t(tag));
     r->secType = command;
     r->expectsAnswer = expectsAnswer;
@@ -247,4 +248,28 @@ TEST(BLEWriter, ARequestAddedBeforeTheQueuesTurnEndsWithTheLinkOrTheRadio)
         EXPECT_EQ(written, (std::vector<int> { 1, 3 })) << "the ended request never goes out";
         EXPECT_EQ(writer->pendingCount(), 0u);
     }
+}
+
+TEST(BLEWriter, ARequestOfNoKnownFamilyIsDroppedAndTheNextGoes)
+{
+    auto clock = ManualClock::install();
+    EXPECT_EQ(JVBLERequest().requestType, 0) << "a new record names no family";
+    auto writer = std::make_shared<JVBLEWriteService>();
+    auto log = std::make_shared<WriterLog>();
+    auto blank = writerRequest(log, 1, 10, true);
+    blank->requestType = 0;
+    auto unknown = writerRequest(log, 2, 10, true);
+    unknown->requestType = 5;
+    auto plus = writerRequest(log, 3, 10, true);
+    plus->requestType = 4;
+    writer->addRequest(blank);
+    writer->addRequest(unknown);
+    writer->addRequest(plus);
+    writerSettle(*writer, log, 1);
+    ASSERT_EQ(log->count(), 1u) << "only the plus request is written";
+    EXPECT_EQ(log->writes[0].first, 3);
+    plus->succeed({ 0 });
+    writerSettle(*writer, log, 1);
+    EXPECT_EQ(log->ends, (std::vector<std::string> { "1 1501", "2 1501", "3 ok" })) << "each ends once, in order";
+    EXPECT_EQ(writer->pendingCount(), 0u);
 }

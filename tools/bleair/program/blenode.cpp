@@ -50,9 +50,14 @@ bool nodeRecordFrom(const Value& v, bleair::NodeFactoryRecord& r)
     r.otaEncryption = int(std::clamp<std::int64_t>(v["otaEncryption"].intValue(), 0, 3));
     r.otaEncryptId = int(std::clamp<std::int64_t>(v["otaEncryptId"].intValue(), 0, 2));
     r.noAuthKey = v["noAuthKey"].boolValue();
+    r.asksTime = v["asksTime"].boolValue();
+    for (const auto& c : v["silent"].arrayValue())
+        r.silent.push_back(int(c.intValue()));
     if (v["gatt"].isString())
         r.gatt = v["gatt"].stringValue();
     r.wifiPassword = v["wifiPassword"].stringValue();
+    if (v["wrongPasswordReport"].isNumber())
+        r.wrongPasswordReport = std::uint8_t(std::clamp<std::int64_t>(v["wrongPasswordReport"].intValue(), 1, 255));
     if (v["pairingKey"].isString())
         r.pairingKey = v["pairingKey"].stringValue();
     return !r.uuid.empty() && r.uuid.size() <= 32 && !r.productId.empty() && r.productId.size() <= 32;
