@@ -17,6 +17,7 @@
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/support/AppResources.h"
+#include "tests/support/PhoneScreen.h"
 #include "tests/support/ProgramCloudFixture.h"
 #include "uikit/core/alert/JVAlertView.h"
 
@@ -33,12 +34,8 @@ protected:
         ProgramCloudFixture::SetUp();
         if (HasFatalFailure())
             return;
-        UIScreen::mainScreen()->reset();
-        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
-        UIScreen::mainScreen()->setScale(1);
         resources.emplace();
-        window = std::make_shared<UIWindow>();
-        window->makeKeyAndVisible();
+        window = testsupport::phoneWindow();
         open(kLamp, "");
         ASSERT_TRUE(page->canEdit()) << "the demo account owns its home";
     }

@@ -14,6 +14,7 @@
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/support/AppResources.h"
+#include "tests/support/PhoneScreen.h"
 #include "tests/support/ProgramCloudFixture.h"
 #include "uikit/core/alert/JVAlertView.h"
 
@@ -28,12 +29,8 @@ protected:
         ProgramCloudFixture::SetUp();
         if (HasFatalFailure())
             return;
-        UIScreen::mainScreen()->reset();
-        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
-        UIScreen::mainScreen()->setScale(1);
         resources.emplace();
-        window = std::make_shared<UIWindow>();
-        window->makeKeyAndVisible();
+        window = testsupport::phoneWindow();
     }
 
     void TearDown() override

@@ -19,6 +19,7 @@
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/support/AppResources.h"
+#include "tests/support/PhoneScreen.h"
 #include "tests/support/ProgramCloudFixture.h"
 #include "uikit/core/alert/JVAlertView.h"
 
@@ -35,15 +36,11 @@ protected:
         ProgramCloudFixture::SetUp();
         if (HasFatalFailure())
             return;
-        UIScreen::mainScreen()->reset();
-        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
-        UIScreen::mainScreen()->setScale(1);
         resources.emplace();
         JVModuleManager::resetFramework();
         JVModule::registService(JVPanelProtocolImpl::kClassName, JVPanelProtocol::kProtocolName);
         JVModule::registService(JVGroupHandleProtocolImpl::kClassName, JVGroupHandleProtocol::kProtocolName);
-        window = std::make_shared<UIWindow>();
-        window->makeKeyAndVisible();
+        window = testsupport::phoneWindow();
         root = std::make_shared<UIViewController>();
         window->setRootViewController(root);
         settle();
