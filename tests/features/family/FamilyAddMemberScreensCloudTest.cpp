@@ -6,10 +6,16 @@
 // screen saying what was saved. Reference images of the add and link
 // screens and of the rooms and scenes pages.
 
+#include "tests/features/family/FamilyPictures.h"
 #include "tests/features/family/FamilyScreenFixture.h"
 #include "tests/foundation_config/CloudHostFixture.h"
 
 #include "features/family/ui/JVAddMemberViewController.h"
+#include "features/family/ui/JVFAvailableRoomViewCell.h"
+#include "features/family/ui/JVFamilySceneRightCard.h"
+#include "platform/uikit/layer/CAGradientLayer.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "features/family/ui/JVFamilyAvailableRightsViewControllers.h"
 #include "features/family/ui/JVFamilyJurisdictionViewController.h"
 #include "features/family/ui/JVFamilySettingViewController.h"
@@ -186,6 +192,9 @@ TEST_F(FamilyAddMemberScreensCloudTest, AHomeWithoutRoomsShowsTheRoomsPagesEmpty
     ASSERT_TRUE(rooms->listEmptyView());
     EXPECT_TRUE(rooms->listEmptyView()->superview());
     EXPECT_TRUE(shows("This home has no rooms yet"));
+    auto picture = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("authroom_empty_picture"));
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(familytest::showsPicture(picture->image(), "JVSmartFamilyDefaultUISkin.bundle/images/family_room_list_empty"));
     EXPECT_FALSE(rooms->saveEnabled());
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "member_rooms_empty"));
 }
@@ -226,8 +235,29 @@ TEST_F(FamilyAddMemberScreensCloudTest, ACustomMemberGetsTheRoomAndSceneChosenOn
     ASSERT_TRUE(arrived([&] { return rooms->loaded(); }));
     settle();
     EXPECT_FALSE(rooms->saveEnabled());
+    // The mark follows the right: a yellow tick, or the empty ring.
+    auto kitchenMark = [&] {
+        auto cells = UITestDriver::findViewsMatching([](const UIView& v) {
+            return v.accessibilityIdentifier() == "authroom_Kitchen" && dynamic_cast<const JVFAvailableRoomViewCell*>(&v);
+        });
+        auto cell = cells.empty() ? nullptr : std::dynamic_pointer_cast<JVFAvailableRoomViewCell>(cells.front());
+        return cell ? cell->markImageView() : nullptr;
+    };
+    ASSERT_TRUE(kitchenMark());
+    EXPECT_TRUE(familytest::showsPicture(kitchenMark()->image(), "DURezadIviverirArovudeVir.bundle/jv_device_selection_1"));
     ASSERT_TRUE(tapId("authroom_Kitchen"));
     EXPECT_TRUE(rooms->saveEnabled());
+    ASSERT_TRUE(kitchenMark());
+    EXPECT_TRUE(familytest::showsPicture(kitchenMark()->image(), "DURezadIviverirArovudeVir.bundle/jv_device_selection_2"));
+    EXPECT_EQ(kitchenMark()->image()->renderingMode(), UIImageRenderingMode::AlwaysTemplate);
+    EXPECT_TRUE(kitchenMark()->tintColor()->isEqual(*JV_HexColor(0xFFC400)));
+    {
+        auto cell = std::dynamic_pointer_cast<JVFAvailableRoomViewCell>(kitchenMark()->superview()->superview());
+        ASSERT_TRUE(cell);
+        CGRect title = cell->titleLabel()->frame();
+        EXPECT_NEAR(title.origin.y + title.size.height / 2, cell->contentView()->bounds().size.height / 2, 0.5)
+            << "the name sits in the middle of the row";
+    }
     ASSERT_TRUE(tapId("authroom_Kitchen"));
     EXPECT_FALSE(rooms->saveEnabled()) << "back to where it started";
     ASSERT_TRUE(tapId("authroom_Kitchen"));
@@ -244,20 +274,49 @@ TEST_F(FamilyAddMemberScreensCloudTest, ACustomMemberGetsTheRoomAndSceneChosenOn
     settle();
     EXPECT_EQ(scenes->currentPage(), 0) << "the tap-to-run scenes first";
     EXPECT_FALSE(scenes->emptyViewOfPage(0));
+    auto movie = [] {
+        return std::dynamic_pointer_cast<JVFamilySceneRightCard>(UITestDriver::findViewWithAccessibilityIdentifier("authscene_Movie"));
+    };
+    ASSERT_TRUE(movie());
+    {
+        auto card = movie();
+        EXPECT_TRUE(familytest::showsPicture(card->markImageView()->image(),
+            "JVSmartSceneModule.bundle/images/jv_scene_condition_repeat_unselected"));
+        EXPECT_EQ(card->markImageView()->image()->renderingMode(), UIImageRenderingMode::AlwaysTemplate);
+        EXPECT_TRUE(card->markImageView()->tintColor()->isEqual(*UIColor::whiteColor()));
+        EXPECT_FALSE(card->nameLabel()->font()->isBold());
+        // The rule's colour, opaque at the left and a little lighter at the right.
+        auto layer = card->colourLayer();
+        ASSERT_TRUE(layer);
+        ASSERT_EQ(layer->colors().size(), 2u);
+        EXPECT_TRUE(layer->colors()[0]->isEqual(*JV_HexAlphaColor(0xFF8800, 0.9)));
+        EXPECT_TRUE(layer->colors()[1]->isEqual(*JV_HexAlphaColor(0xFF8800, 1.0)));
+        EXPECT_EQ(layer->startPoint().x, 1);
+        EXPECT_EQ(layer->endPoint().x, 0);
+    }
     ASSERT_TRUE(tapId("authscene_Movie"));
     EXPECT_TRUE(scenes->saveEnabled());
+    ASSERT_TRUE(movie());
+    EXPECT_TRUE(familytest::showsPicture(movie()->markImageView()->image(), "DURezadIviverirArovudeVir.bundle/jv_device_selection_2"));
+    EXPECT_TRUE(movie()->markImageView()->tintColor()->isEqual(*JV_HexColor(0xFFC400)));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "member_scenes"));
     // The automations page, by its segment: this home has none.
     ASSERT_TRUE(tap("Automation"));
     settle();
     EXPECT_EQ(scenes->currentPage(), 1);
     ASSERT_TRUE(scenes->emptyViewOfPage(1));
+    {
+        auto picture = std::dynamic_pointer_cast<UIImageView>(
+            UITestDriver::findViewWithAccessibilityIdentifier("authscene_empty_automations_picture"));
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(familytest::showsPicture(picture->image(), "DURezadIviverirArovudeVir.bundle/jv_scene_auto_empty"));
+    }
     EXPECT_TRUE(shows("No automations in this home yet"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "member_automations_empty"));
     ASSERT_TRUE(tap("Tap-to-run"));
     settle();
     EXPECT_EQ(scenes->currentPage(), 0);
-    ASSERT_TRUE(tapId("authscene_save"));
+    ASSERT_TRUE(tapId("addroom_save"));
     ASSERT_TRUE(tapId("rights_confirm"));
     ASSERT_TRUE(until([&] { return top<JVAddMemberViewController>() != nullptr; }));
 

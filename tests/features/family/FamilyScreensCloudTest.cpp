@@ -4,10 +4,12 @@
 // a home, the room list in edit mode, adding a room from a suggested name
 // and filling a room. Reference images of each main screen.
 
+#include "tests/features/family/FamilyPictures.h"
 #include "tests/features/family/FamilyScreenFixture.h"
 
 #include "features/family/room/JVAddRoomViewController.h"
 #include "features/family/room/JVRoomProtocol.h"
+#include "features/family/room/JVSHRoomCells.h"
 #include "features/family/room/JVSmartRoomBiz.h"
 #include "features/family/room/JVSHRoomManagementViewController.h"
 #include "features/family/room/JVSHRoomSettingViewController.h"
@@ -565,6 +567,40 @@ TEST_F(FamilyScreensCloudTest, ARoomsSettingsWarnOfAMoveRemindOnLeavingAndRename
     ASSERT_TRUE(arrived([&] { return shows("Guest room"); }));
     jv_naviBackItemAction(*room, nullptr);
     ASSERT_TRUE(until([&] { return top<JVSHRoomSettingViewController>() == nullptr; })) << "no change of devices: no question";
+}
+
+// A device without its own icon shows the placeholder of its list.
+TEST_F(FamilyScreensCloudTest, ARoomsDevicesShowThePlaceholderOfTheirList)
+{
+    struct Case {
+        const char* what;
+        bool kitchenPage;
+        int section;
+        const char* placeholder;
+    } cases[] = {
+        { "in the kitchen", true, 1, "JVSmartRoomDefaultUISkin.bundle/images/jv_room_device_empty" },
+        { "seen from the bedroom", false, 2, "DURezadIviverirArovudeVir.bundle/jv_device_empty" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(open("jvsh_room_setting", Value::dict({ { "homeId", homeId }, { "roomId", c.kitchenPage ? kitchen : bedroom } })));
+        settle();
+        auto room = top<JVSHRoomSettingViewController>();
+        ASSERT_TRUE(room);
+        auto section = room->tableView()->manager()->sectionAtIndex(c.section);
+        ASSERT_TRUE(section);
+        std::optional<std::size_t> row;
+        for (std::size_t i = 0; i < section->items().size(); ++i)
+            if (section->items()[i]->customData()["id"].stringValue() == kPlug)
+                row = i;
+        ASSERT_TRUE(row);
+        auto cell = std::dynamic_pointer_cast<JVSHRoomDeviceTableViewCell>(
+            room->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(*row, c.section)));
+        ASSERT_TRUE(cell);
+        EXPECT_TRUE(familytest::showsPicture(cell->iconImageView()->image(), c.placeholder));
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
 }
 
 TEST_F(FamilyScreensCloudTest, AMemberSeesRoomsWithoutEditing)
