@@ -13,6 +13,8 @@
 #include "features/family/ui/JVAddMemberViewController.h"
 #include "features/family/ui/JVFAvailableRoomViewCell.h"
 #include "features/family/ui/JVFamilySceneRightCard.h"
+#include "foundation/helpers/NSStringJVUtil.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "platform/uikit/layer/CAGradientLayer.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -83,7 +85,8 @@ protected:
         FamilyScreenFixture::TearDown();
     }
 
-    std::shared_ptr<JVAddMemberViewController> openAdd()
+    // With ownRecordFails the viewer's own member record cannot be read.
+    std::shared_ptr<JVAddMemberViewController> openAdd(bool ownRecordFails = false)
     {
         EXPECT_TRUE(open("jvsh_family_setting", Value::dict({ { "homeId", homeId } })));
         auto page = top<JVFamilySettingViewController>();
@@ -95,11 +98,14 @@ protected:
         // The row sits below the hand-over, under the fold with four members.
         page->tableView()->setContentOffset(CGPoint { 0, 200 });
         settle();
+        if (ownRecordFails)
+            cloud->injectFault(CloudFault::serverError("jarvo.m.group.member.get", "SYSTEM_ERROR"));
         EXPECT_TRUE(tapId("familyset_memberadd"));
         auto add = top<JVAddMemberViewController>();
         EXPECT_TRUE(add);
         if (add) {
-            EXPECT_TRUE(arrived([&] { return add->ownRole().has_value(); }));
+            EXPECT_TRUE(arrived([&] { return add->loaded(); }));
+            EXPECT_EQ(add->ownRole().has_value(), !ownRecordFails);
         }
         settle();
         return add;
@@ -164,10 +170,14 @@ TEST_F(FamilyAddMemberScreensCloudTest, ANameAloneAddsAMemberWhoIsLinkedToAnAcco
     ASSERT_TRUE(arrived([&] { return link->ownRole().has_value(); }));
     settle();
     EXPECT_FALSE(link->saveEnabled());
+    EXPECT_TRUE(shows(jv_localized("family_relation_account")));
+    auto done = UITestDriver::findViewWithAccessibilityIdentifier("relevance_confirm");
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->visibleText(), jv_localized("done"));
     typeInto("addmember_account", "pat@example.com");
     EXPECT_TRUE(link->saveEnabled());
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "link_account"));
-    ASSERT_TRUE(tapSending("relevance_save", "jarvo.m.group.member.account.add"));
+    ASSERT_TRUE(tapSending("relevance_confirm", "jarvo.m.group.member.account.add"));
     ASSERT_TRUE(arrived([&] { return store().memberRecord(homeId, "pat-uid").has_value(); }));
     ASSERT_TRUE(until([&] { return !top<JVAddMemberViewController>(); }));
     EXPECT_EQ((*store().memberRecord(homeId, "pat-uid"))["id"].intValue(), gran["id"].intValue());
@@ -197,6 +207,26 @@ TEST_F(FamilyAddMemberScreensCloudTest, AHomeWithoutRoomsShowsTheRoomsPagesEmpty
     EXPECT_TRUE(familytest::showsPicture(picture->image(), "JVSmartFamilyDefaultUISkin.bundle/images/family_room_list_empty"));
     EXPECT_FALSE(rooms->saveEnabled());
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "member_rooms_empty"));
+}
+
+// The viewer's own record decides only whether administrators may be made:
+// without it the role can still be chosen, every role offered.
+TEST_F(FamilyAddMemberScreensCloudTest, WithoutTheViewersOwnRecordTheRoleIsStillChosen)
+{
+    auto add = openAdd(true);
+    ASSERT_TRUE(add);
+    ASSERT_TRUE(tapId("alert_0")) << "the lookup's error is said";
+    typeInto("addfamily_name", "Pat");
+    typeInto("addmember_account", "pat@example.com");
+    ASSERT_TRUE(tapId("addmember_role"));
+    auto sheet = add->jurisdictionSheet();
+    ASSERT_TRUE(sheet) << "the role row opens its sheet";
+    ASSERT_TRUE(arrived([&] { return !sheet->iotHidenCustom(); }));
+    settle();
+    auto roles = sheet->shownRoles();
+    EXPECT_NE(std::find(roles.begin(), roles.end(), 1), roles.end()) << "the administrator role is offered";
+    ASSERT_TRUE(tapId("member_role_1"));
+    EXPECT_EQ(add->addedMemberRole(), 1);
 }
 
 TEST_F(FamilyAddMemberScreensCloudTest, TheRoomsPagesSaveItemTakesItsOpenersTitle)
@@ -372,9 +402,17 @@ TEST_F(FamilyAddMemberScreensCloudTest, AnAccountOfAnotherRegionGetsItsOwnAlertA
     const std::string& url = web->urls.front();
     EXPECT_TRUE(url.starts_with("https://")) << url;
     EXPECT_NE(url.find("/pages/help"), std::string::npos) << url;
-    for (const char* secret : { "far", "example.com", "Flat", "Far" })
-        EXPECT_EQ(url.find(secret), std::string::npos) << url << " names " << secret;
-    EXPECT_EQ(url.find('?'), std::string::npos) << "no query: " << url;
+    // The support message names the home and the account typed.
+    std::string message = jv_localized("not_share_family_to_user");
+    for (const char* part : { "Flat", "far@example.com" }) {
+        auto at = message.find("%@");
+        ASSERT_NE(at, std::string::npos) << message;
+        message.replace(at, 2, part);
+    }
+    auto query = url.find("hdMsg=");
+    ASSERT_NE(query, std::string::npos) << url;
+    std::string value = url.substr(query + 6, url.find('&', query) == std::string::npos ? std::string::npos : url.find('&', query) - query - 6);
+    EXPECT_EQ(jv_urlDecode(value).value_or(""), message) << url;
     nav->popToViewController(add, false);
     settle();
 
