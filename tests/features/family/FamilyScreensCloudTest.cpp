@@ -19,6 +19,7 @@
 #include "features/family/ui/JVFamilyModuleConfigProtocol.h"
 #include "features/family/ui/JVFamilyOwnershipViewController.h"
 #include "features/family/ui/JVFamilySettingViewController.h"
+#include "features/family/ui/JVFunctionTableViewCell.h"
 #include "features/family/ui/JVHouseManagementViewController.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
@@ -129,6 +130,32 @@ TEST_F(FamilyScreensCloudTest, TheHomeListAnswersAnInvitation)
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->homeId(), homeId);
     arrived([&] { return !settings->memberList().empty(); });
+}
+
+// The action rows take the row's font and keep their title 32 points in
+// from the right edge, arrow or none.
+TEST_F(FamilyScreensCloudTest, TheActionRowsTakeTheirFontAndEndBeforeTheArrowsPlace)
+{
+    auto page = openSettings();
+    ASSERT_TRUE(page);
+    page->tableView()->setContentOffset(CGPoint { 0, 200 });
+    settle();
+    struct Case {
+        const char* row;
+        bool bold;
+    } cases[] = { { "familyset_memberadd", true }, { "familyset_transfer", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        auto found = UITestDriver::findViewsMatching([&](const UIView& v) {
+            return v.accessibilityIdentifier() == c.row && dynamic_cast<const JVFunctionTableViewCell*>(&v);
+        });
+        ASSERT_FALSE(found.empty());
+        auto cell = std::dynamic_pointer_cast<JVFunctionTableViewCell>(found.front());
+        EXPECT_EQ(cell->titleLabel()->font()->isBold(), c.bold);
+        EXPECT_EQ(cell->titleLabel()->font()->pointSize(), 16);
+        CGRect title = cell->titleLabel()->frame();
+        EXPECT_NEAR(title.origin.x + title.size.width, cell->contentView()->bounds().size.width - 32, 0.5);
+    }
 }
 
 TEST_F(FamilyScreensCloudTest, TheOwnerRenamesAndHandsTheHomeOver)
