@@ -524,7 +524,8 @@ TEST_F(FamilyAddMemberScreensCloudTest, ASaveAfterATimeOutUsesTheFirstAddAndAdds
 TEST_F(FamilyAddMemberScreensCloudTest, APanelsAddScreenPostsItsResultForThatPage)
 {
     Recorder added(JVSmartFamilyBiz::kNotificationSendAddMemberInfo);
-    EXPECT_FALSE(open("jvsh_family_add_member_rn", Value::dict({ { "homeId", homeId } }))) << "no page named";
+    EXPECT_TRUE(open("jvsh_family_add_member_rn", Value::dict({ { "homeId", homeId } })));
+    EXPECT_FALSE(top<JVAddMemberViewController>()) << "no page named: nothing opens";
     ASSERT_TRUE(open("jvsh_family_add_member_rn", Value::dict({ { "homeId", homeId }, { "panelPage", "panel-page-3" } })));
     auto add = top<JVAddMemberViewController>();
     ASSERT_TRUE(add);

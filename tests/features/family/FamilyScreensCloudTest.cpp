@@ -16,6 +16,8 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "features/family/ui/JVAddFamilyViewController.h"
+#include "features/family/ui/JVAddMemberViewController.h"
+#include "features/family/ui/JVFamilyMemberInfoViewController.h"
 #include "features/family/ui/JVFamilyModuleConfigProtocol.h"
 #include "features/family/ui/JVFamilyOwnershipViewController.h"
 #include "features/family/ui/JVFamilySettingViewController.h"
@@ -87,9 +89,21 @@ protected:
 
 } // namespace
 
-TEST_F(FamilyScreensCloudTest, RoutesThatCannotOpenAreNotHandled)
+TEST_F(FamilyScreensCloudTest, LinkingAnAccountOpensWithTheMemberAlone)
 {
-    EXPECT_FALSE(open("jvsh_family_setting"));
+    ASSERT_TRUE(open("jvsh_family_associate_member", Value::dict({ { "memberId", 9004 } })));
+    auto link = top<JVAddMemberViewController>();
+    ASSERT_TRUE(link);
+    EXPECT_TRUE(link->isLinking());
+    EXPECT_EQ(link->homeId(), 0);
+}
+
+TEST_F(FamilyScreensCloudTest, RoutesThatCannotOpenOpenNothing)
+{
+    // The home module answers for its hosts even when nothing opens.
+    EXPECT_TRUE(open("jvsh_family_setting"));
+    EXPECT_TRUE(open("member_info", Value::dict({ { "memberId", 8003 } })));
+    EXPECT_FALSE(top<JVFamilyMemberInfoViewController>()) << "the detail needs its home";
     EXPECT_FALSE(open("jvsh_room_setting", Value::dict({ { "homeId", homeId } })));
     EXPECT_FALSE(open("jvsh_room_manage", Value::dict({ { "homeId", 0 } })));
     EXPECT_EQ(nav->viewControllers().size(), 1u);
