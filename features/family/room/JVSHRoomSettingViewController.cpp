@@ -55,6 +55,8 @@ std::shared_ptr<JVTableView> JVSHRoomSettingViewController::tableView()
     return m_tableView;
 }
 
+// The cloud refuses room edits (add, rename, sort, delete, contents) to a
+// home's ordinary and custom members; the page does not offer them.
 bool JVSHRoomSettingViewController::canEdit() const
 {
     auto home = JarvoSmartHome::homeWithHomeId(m_homeId)->homeModel();

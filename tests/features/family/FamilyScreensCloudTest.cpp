@@ -96,6 +96,12 @@ TEST_F(FamilyScreensCloudTest, LinkingAnAccountOpensWithTheMemberAlone)
     ASSERT_TRUE(link);
     EXPECT_TRUE(link->isLinking());
     EXPECT_EQ(link->homeId(), 0);
+    // No home, no own record: the lookup's error is said and put away.
+    ASSERT_TRUE(arrived([&] { return link->loaded(); }));
+    settle();
+    if (UITestDriver::findViewWithAccessibilityIdentifier("alert_0"))
+        EXPECT_TRUE(tapId("alert_0"));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("alert_0"));
 }
 
 TEST_F(FamilyScreensCloudTest, RoutesThatCannotOpenOpenNothing)
@@ -659,6 +665,11 @@ TEST_F(FamilyScreensCloudTest, AMemberSeesRoomsWithoutEditing)
     ASSERT_TRUE(tap("Kitchen"));
     auto room = top<JVSHRoomSettingViewController>();
     ASSERT_TRUE(room);
+    // A room's settings come up as a screen of their own.
+    auto stack = room->navigationController();
+    ASSERT_TRUE(stack);
+    EXPECT_EQ(stack->viewControllers().size(), 1u);
+    EXPECT_TRUE(stack->presentingViewController());
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("roomset_save"));
 }
 
