@@ -212,6 +212,8 @@ void JVFamilyAvailableSceneViewController::viewDidLoad()
     m_saveItem = saveItemFor(*this, "addroom_save", m_rightTitle);
     auto self = sharedFromThis<JVFamilyAvailableSceneViewController>();
     auto theme = JVTheme::theme();
+    // The bar runs into the segments below it without a line.
+    setJv_topBarSeparatorColor(*this, theme ? theme->status_bg_color() : UIColor::whiteColor());
     for (int i = 0; i < 2; ++i) {
         auto page = std::make_shared<UIScrollView>(CGRect {});
         page->setAccessibilityIdentifier(i == 0 ? "authscene_scenes" : "authscene_automations");

@@ -13,6 +13,8 @@
 #include "features/family/ui/JVAddMemberViewController.h"
 #include "features/family/ui/JVFAvailableRoomViewCell.h"
 #include "features/family/ui/JVFamilySceneRightCard.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/theme/JVTheme.h"
 #include "foundation/helpers/NSStringJVUtil.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "platform/uikit/layer/CAGradientLayer.h"
@@ -303,6 +305,12 @@ TEST_F(FamilyAddMemberScreensCloudTest, ACustomMemberGetsTheRoomAndSceneChosenOn
     ASSERT_TRUE(arrived([&] { return scenes->loaded(); }));
     settle();
     EXPECT_EQ(scenes->currentPage(), 0) << "the tap-to-run scenes first";
+    {
+        auto theme = JVTheme::theme();
+        auto separator = jv_topBarSeparatorColor(*scenes);
+        ASSERT_TRUE(separator);
+        EXPECT_TRUE(separator->isEqual(*(theme ? theme->status_bg_color() : UIColor::whiteColor())));
+    }
     EXPECT_FALSE(scenes->emptyViewOfPage(0));
     auto movie = [] {
         return std::dynamic_pointer_cast<JVFamilySceneRightCard>(UITestDriver::findViewWithAccessibilityIdentifier("authscene_Movie"));
