@@ -105,7 +105,8 @@ void JVSHRoomDeviceTableViewCell::cellWillAppear()
         return;
     const Value& data = row->customData();
     jv_setImageWithURL(m_iconImageView, data["iconUrl"].stringValue(),
-        UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_device_empty"));
+        UIImage::imageNamed(data["placeholder"].stringValue().empty() ? "DURezadIviverirArovudeVir.bundle/jv_device_empty"
+                                                                      : data["placeholder"].stringValue()));
     m_titleLabel->setText(data["name"].stringValue());
     std::string sub = data["subTitle"].stringValue();
     m_subTitleLabel->setText(sub);

@@ -49,6 +49,7 @@ public:
     void cellWillAppear() override;
     std::shared_ptr<UILabel> titleLabel() const { return m_titleLabel; }
     std::shared_ptr<UILabel> subTitleLabel() const { return m_subTitleLabel; }
+    std::shared_ptr<UIImageView> iconImageView() const { return m_iconImageView; }
 
 private:
     std::shared_ptr<UIImageView> m_iconImageView;

@@ -71,6 +71,8 @@ void JVSHRoomManagementViewController::viewWillAppear(bool animated)
         loadData();
 }
 
+// The cloud refuses room edits (add, rename, sort, delete, contents) to a
+// home's ordinary and custom members; the page does not offer them.
 bool JVSHRoomManagementViewController::canEdit() const
 {
     auto home = JarvoSmartHome::homeWithHomeId(m_homeId)->homeModel();
@@ -166,7 +168,7 @@ void JVSHRoomManagementViewController::openRoom(std::int64_t roomId)
     auto page = std::make_shared<JVSHRoomSettingViewController>();
     page->setHomeId(m_homeId);
     page->setRoomId(roomId);
-    JVFamilyScreens::push(page);
+    JVFamilyScreens::present(page);
 }
 
 void JVSHRoomManagementViewController::enterEdit()

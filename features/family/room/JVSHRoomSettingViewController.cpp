@@ -55,6 +55,8 @@ std::shared_ptr<JVTableView> JVSHRoomSettingViewController::tableView()
     return m_tableView;
 }
 
+// The cloud refuses room edits (add, rename, sort, delete, contents) to a
+// home's ordinary and custom members; the page does not offer them.
 bool JVSHRoomSettingViewController::canEdit() const
 {
     auto home = JarvoSmartHome::homeWithHomeId(m_homeId)->homeModel();
@@ -128,8 +130,11 @@ std::shared_ptr<JVTableViewCellItem> JVSHRoomSettingViewController::makeRow(cons
     item->setHeight(72);
     item->setRawModel(id);
     item->setCanDeteleNotEdit(false);
+    // A row keeps the placeholder of the list it was built in when it moves.
     item->setCustomData(Value::dict({ { "id", id }, { "isDevice", isDevice }, { "name", name }, { "iconUrl", iconUrl },
-        { "roomId", roomId } }));
+        { "roomId", roomId },
+        { "placeholder", inRoom ? "JVSmartRoomDefaultUISkin.bundle/images/jv_room_device_empty"
+                                : "DURezadIviverirArovudeVir.bundle/jv_device_empty" } }));
     std::weak_ptr<JVSHRoomSettingViewController> weak = weakFromThis<JVSHRoomSettingViewController>();
     auto move = [weak](const std::shared_ptr<JVTableViewCellItem>& row) {
         if (auto self = weak.lock())

@@ -3,9 +3,11 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/constraints/ConstraintMaker.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "modulekit/theme/JVTheme.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVAddFamilyNameTableViewCell);
+JV_REGISTER_CLASS(JVAddFamilyLocationTableViewCell);
 JV_REGISTER_CLASS(JVAddFamilyDefaultRoomTableViewCell);
 
 void JVAddFamilyNameTableViewCell::initView()
@@ -59,6 +61,49 @@ void JVAddFamilyNameTableViewCell::cellWillAppear()
             m_textField->setText(row->customData()["text"].stringValue());
 }
 
+void JVAddFamilyLocationTableViewCell::initView()
+{
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    auto content = contentView();
+    m_nameLabel = std::make_shared<UILabel>();
+    m_nameLabel->setFont(UIFont::systemFontOfSize(16));
+    m_nameLabel->setTextColor(JV_HexColor(0x22242C));
+    m_nameLabel->setText(jv_localized("family_location"));
+    m_textField = std::make_shared<UITextField>();
+    m_textField->setFont(UIFont::systemFontOfSize(16));
+    m_textField->setTextColor(JV_HexColor(0x22242C));
+    m_textField->setPlaceholder(jv_localized("set_location"));
+    m_textField->setAccessibilityIdentifier("familyset_location");
+    // Only shows the place: a tap goes through to the row, which opens the map.
+    m_textField->setUserInteractionEnabled(false);
+    m_arrowImageView = std::make_shared<UIImageView>(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/cell_view_arrow"));
+    m_arrowImageView->setContentMode(UIViewContentMode::ScaleAspectFit);
+    content->addSubview(m_nameLabel);
+    content->addSubview(m_textField);
+    content->addSubview(m_arrowImageView);
+    m_nameLabel->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(16);
+        make.centerY().equalTo(content);
+    });
+    m_arrowImageView->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.right().equalTo(content).offset(-16);
+        make.centerY().equalTo(content);
+        make.size().equalTo(CGSizeMake(8, 13));
+    });
+    m_textField->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(m_nameLabel->mas_right()).offset(30);
+        make.right().lessThanOrEqualTo(m_arrowImageView->mas_left()).offset(-8);
+        make.top().equalTo(content);
+        make.bottom().equalTo(content);
+    });
+}
+
+void JVAddFamilyLocationTableViewCell::cellWillAppear()
+{
+    if (auto row = item())
+        m_textField->setText(row->customData()["address"].stringValue());
+}
+
 void JVAddFamilyDefaultRoomTableViewCell::initView()
 {
     setSelectionStyle(UITableViewCellSelectionStyle::None);
@@ -90,6 +135,14 @@ void JVAddFamilyDefaultRoomTableViewCell::cellWillAppear()
     const Value& data = row->customData();
     m_nameLabel->setText(data["name"].stringValue());
     m_ticked = data["sel"].boolValue();
-    m_iconView->setImage(UIImage::imageNamed(m_ticked ? "jv_group_selected" : "jv_group_select"));
+    if (m_ticked) {
+        auto tick = UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_device_selection_2");
+        auto theme = JVTheme::theme();
+        m_iconView->setTintColor(theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF));
+        m_iconView->setImage(tick ? tick->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate) : nullptr);
+    } else {
+        m_iconView->setTintColor(nullptr);
+        m_iconView->setImage(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_device_selection_1"));
+    }
     contentView()->setAccessibilityIdentifier(row->accessibilityIdentifier());
 }

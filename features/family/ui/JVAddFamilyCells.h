@@ -3,6 +3,8 @@
 //   JVAddFamilyNameTableViewCell         the required name field; every edit
 //                                        sends the cell action "ChangeFamilyName"
 //                                        {"text"}; custom data {"text"} fills it
+//   JVAddFamilyLocationTableViewCell     the chosen place, read-only, with an
+//                                        arrow; custom data {"address"}
 //   JVAddFamilyDefaultRoomTableViewCell  a room with its tick, {"name", "sel"}
 //
 // Thread-safety: main thread only.
@@ -25,6 +27,21 @@ private:
     std::shared_ptr<UILabel> m_nameLabel;
     std::shared_ptr<UILabel> m_starLabel;
     std::shared_ptr<UITextField> m_textField;
+};
+
+class JVAddFamilyLocationTableViewCell : public JVTableViewCell {
+    JV_CLASS(JVAddFamilyLocationTableViewCell, JVTableViewCell)
+public:
+    void initView() override;
+    void cellWillAppear() override;
+    std::shared_ptr<UILabel> nameLabel() const { return m_nameLabel; }
+    std::shared_ptr<UITextField> textField() const { return m_textField; }
+    std::shared_ptr<UIImageView> arrowImageView() const { return m_arrowImageView; }
+
+private:
+    std::shared_ptr<UILabel> m_nameLabel;
+    std::shared_ptr<UITextField> m_textField;
+    std::shared_ptr<UIImageView> m_arrowImageView;
 };
 
 class JVAddFamilyDefaultRoomTableViewCell : public JVTableViewCell {

@@ -36,7 +36,7 @@ std::shared_ptr<JVTableView> JVAddFamilyViewController::tableView()
         m_tableView->jv_config_bundle([](JVTableViewMaker& m) {
             m.cls("name", "JVAddFamilyNameTableViewCell")
                 .cls("room", "JVAddFamilyDefaultRoomTableViewCell")
-                .cls("location", "JVFamilySettingCustomTableViewCell")
+                .cls("location", "JVAddFamilyLocationTableViewCell")
                 .cls("add", "JVFunctionTableViewCell");
         },
             "JVSmartFamilyDefaultUISkin");
@@ -98,8 +98,7 @@ void JVAddFamilyViewController::loadData()
         m.cell("name").height(56).accessibilityIdentifier("familyadd_name")
             .customData(Value::dict({ { "text", m_familyName } }));
         m.cell("location").height(56).accessibilityIdentifier("familyset_location")
-            .customData(Value::dict({ { "title", jv_localized("family_location") },
-                { "subTitle", m_location ? m_location->address : jv_localized("set_location") } }))
+            .customData(Value::dict({ { "address", m_location ? m_location->address : std::string() } }))
             .selectBlock([weak](const auto&) {
                 if (auto self = weak.lock())
                     self->chooseLocation();
@@ -141,8 +140,10 @@ void JVAddFamilyViewController::setLocation(std::optional<JVMapItem> location)
 void JVAddFamilyViewController::getDefaultRoom()
 {
     std::weak_ptr<JVAddFamilyViewController> weak = weakFromThis<JVAddFamilyViewController>();
+    JXProgressUtils::showMessag(jv_localized("loading"), nullptr);
     JVSmartFamilyBiz::sharedInstance()->getDefaultRoomInfoWithSuccess(
         [weak](const Value& list) {
+            JVProgressHUD::hideHUDForKeyWindow();
             auto self = weak.lock();
             if (!self)
                 return;
@@ -157,6 +158,7 @@ void JVAddFamilyViewController::getDefaultRoom()
             self->loadData();
         },
         [weak](const NSError& error) {
+            JVProgressHUD::hideHUDForKeyWindow();
             if (weak.lock())
                 JXProgressUtils::showError(error);
         });

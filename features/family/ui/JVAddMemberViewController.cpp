@@ -28,6 +28,7 @@
 #include "uikit/table/JVTableView.h"
 #include "uikit/table/JVTableViewMaker.h"
 #include "uikit/table/JVTableViewManager.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
 
 JV_REGISTER_CLASS(JVAddMemberViewController);
 JV_INSTANCE_VARIABLES(JVAddMemberViewController, m_tableView)
@@ -140,9 +141,9 @@ void JVAddMemberViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     setJv_topBarCenterItem(*this,
-        JVNavigationBarItem::centerItem(jv_localized(isLinking() ? "family_relevance_account" : "add_member")));
-    m_saveItem = JVNavigationBarItem_saveItem(jv_localized("save"));
-    m_saveItem->setAccessibilityIdentifier(isLinking() ? "relevance_save" : "addmember_next");
+        JVNavigationBarItem::centerItem(jv_localized(isLinking() ? "family_relation_account" : "add_member")));
+    m_saveItem = JVNavigationBarItem_saveItem(jv_localized(isLinking() ? "done" : "save"));
+    m_saveItem->setAccessibilityIdentifier(isLinking() ? "relevance_confirm" : "addmember_next");
     m_saveItem->setStatus(jvfamily::kItemDisabled);
     m_saveItem->setTarget(shared_from_this());
     m_saveItem->setAction([](NSObject& self, JVNavigationBarItem&) {
@@ -166,7 +167,6 @@ void JVAddMemberViewController::viewDidLoad()
         },
         [weak](const NSError& error) {
             if (auto self = weak.lock()) {
-                // No role is offered without the viewer's own record.
                 JXProgressUtils::showError(error);
                 self->m_loaded = true;
                 self->loadData();
@@ -253,8 +253,8 @@ void JVAddMemberViewController::reloadAuthSection()
 
 void JVAddMemberViewController::loadData()
 {
-    // The role is chosen only with an account and a known own role.
-    bool roleOpen = !m_userAccount.empty() && m_me.has_value();
+    // The role is chosen only with an account.
+    bool roleOpen = !m_userAccount.empty();
     bool rights = !m_userAccount.empty() && m_addedMemberRole == JVSmartFamilyBiz::kCustom;
     std::weak_ptr<JVAddMemberViewController> weak = weakFromThis<JVAddMemberViewController>();
     auto on = [weak](void (JVAddMemberViewController::*action)()) {
@@ -292,12 +292,11 @@ void JVAddMemberViewController::loadData()
 
 void JVAddMemberViewController::showJurisdictionView()
 {
-    if (!m_me)
-        return;
     auto sheet = std::make_shared<JVFamilyJurisdictionViewController>();
     sheet->setSelectedRole(m_addedMemberRole);
-    // Only the owner makes admins.
-    sheet->setHideAdmin(m_me->role != JVSmartFamilyBiz::kOwner);
+    // An administrator makes no administrators; without the viewer's own
+    // record the cloud decides.
+    sheet->setHideAdmin(m_me && m_me->role == JVSmartFamilyBiz::kAdmin);
     sheet->setHideCustom(m_userAccount.empty());
     std::weak_ptr<JVAddMemberViewController> weak = weakFromThis<JVAddMemberViewController>();
     sheet->setSelectBlock([weak](std::int64_t role) {
@@ -491,12 +490,19 @@ void JVAddMemberViewController::openSupportPage()
     auto domains = JVModule::serviceOfProtocol<JVDomainQueryProtocol>();
     if (!domains)
         return;
-    // The page learns nothing of the account or the home from its address.
+    // The support message names the home and the account the user typed;
+    // it goes only to a page over https.
+    std::string message = jv_localized("not_share_family_to_user");
+    auto home = JarvoSmartHome::homeWithHomeId(m_homeId);
+    auto model = home ? home->homeModel() : nullptr;
+    for (const std::string& part : { model ? model->name() : std::string(), m_userAccount })
+        if (auto at = message.find("%@"); at != std::string::npos)
+            message.replace(at, 2, part);
     domains->getDomainWithBizCode("help_center", std::string("categorie"),
-        [](const std::shared_ptr<JVDomainQueryModel>& entry) {
+        [message](const std::shared_ptr<JVDomainQueryModel>& entry) {
             if (!entry)
                 return;
-            std::string url = entry->urlStringWithParams(Value::dict());
+            std::string url = entry->urlStringWithParams(Value::dict({ { "hdMsg", message } }));
             auto routes = JVModule::routeService();
             if (routes && url.rfind("https://", 0) == 0)
                 routes->openRoute(url, Value::dict());

@@ -66,6 +66,8 @@ public:
 
     std::int64_t addedMemberRole() const { return m_addedMemberRole; }
     std::optional<std::int64_t> ownRole() const { return m_me ? std::optional(m_me->role) : std::nullopt; }
+    // True once the viewer's own record answered, either way.
+    bool loaded() const { return m_loaded; }
     bool saveEnabled() const;
     bool saving() const { return m_saving; }
     std::shared_ptr<JVFamilyJurisdictionViewController> jurisdictionSheet() const { return m_sheet.lock(); }

@@ -31,7 +31,7 @@ std::shared_ptr<JVTableView> rightsTable(const char* identifier)
 {
     auto table = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Plain);
     table->setAccessibilityIdentifier(identifier);
-    table->jv_config_bundle([](JVTableViewMaker& m) { m.cls("right", "JVFamilyJurisdictionInfoTableCell"); },
+    table->jv_config_bundle([](JVTableViewMaker& m) { m.cls("room", "JVFAvailableRoomViewCell"); },
         "JVSmartFamilyDefaultUISkin");
     return table;
 }
@@ -76,16 +76,18 @@ struct EmptyLook {
     double gap;           // from the picture's bottom to the text
 };
 
-std::shared_ptr<UIView> emptyView(CGRect frame, const char* identifier, const char* tipKey, EmptyLook look)
+std::shared_ptr<UIView> emptyView(CGRect frame, const char* identifier, const char* picture, const char* tipKey,
+    EmptyLook look)
 {
     auto view = std::make_shared<UIView>(frame);
     view->setBackgroundColor(JV_HexColor(look.background));
     view->setAccessibilityIdentifier(identifier);
-    auto picture = std::make_shared<UIImageView>(
+    auto pictureView = std::make_shared<UIImageView>(
         CGRect { (frame.size.width - 180) / 2, frame.size.height * look.pictureCentre - 90, 180, 180 });
-    picture->setImage(UIImage::imageNamed("jv_list_empty"));
-    picture->setContentMode(UIViewContentMode::ScaleAspectFit);
-    view->addSubview(picture);
+    pictureView->setImage(UIImage::imageNamed(picture));
+    pictureView->setContentMode(UIViewContentMode::ScaleAspectFit);
+    pictureView->setAccessibilityIdentifier(std::string(identifier) + "_picture");
+    view->addSubview(pictureView);
     auto label = std::make_shared<UILabel>();
     label->setNumberOfLines(0);
     label->setFont(UIFont::systemFontOfSize(look.fontSize));
@@ -93,14 +95,15 @@ std::shared_ptr<UIView> emptyView(CGRect frame, const char* identifier, const ch
     label->setTextAlignment(NSTextAlignment::Center);
     label->setText(jv_localized(tipKey));
     CGSize size = label->sizeThatFits({ frame.size.width - 20, 1000 });
-    label->setFrame({ (frame.size.width - size.width) / 2, picture->frame().origin.y + 180 + look.gap, size.width, size.height });
+    label->setFrame({ (frame.size.width - size.width) / 2, pictureView->frame().origin.y + 180 + look.gap, size.width, size.height });
     view->addSubview(label);
     return view;
 }
 
 std::shared_ptr<UIView> emptyRoomsView(CGRect frame)
 {
-    return emptyView(frame, "authroom_empty", "family_room_empty_tip", { 0xF8F8F8, 0.38, 12, 10 });
+    return emptyView(frame, "authroom_empty", "JVSmartFamilyDefaultUISkin.bundle/images/family_room_list_empty",
+        "family_room_empty_tip", { 0xF8F8F8, 0.38, 12, 10 });
 }
 
 } // namespace
@@ -184,7 +187,7 @@ void JVFamilyAvailableRoomViewController::reload()
     m_tableView->jv_setup([&](JVTableViewMaker& m) {
         m.section("roomtips").headerHeight(40).headerTitle(jv_localized("family_device_assigned"));
         for (std::size_t i = 0; i < m_rooms.size(); ++i)
-            m.cell("right").height(56).accessibilityIdentifier("authroom_" + m_rooms[i].name)
+            m.cell("room").height(56).accessibilityIdentifier("authroom_" + m_rooms[i].name)
                 .customData(Value::dict({ { "title", m_rooms[i].name }, { "checked", m_rooms[i].auth } }))
                 .selectBlock([weak, i](const auto&) {
                     if (auto self = weak.lock())
@@ -206,9 +209,11 @@ void JVFamilyAvailableSceneViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("family_available_scenes")));
-    m_saveItem = saveItemFor(*this, "authscene_save", m_rightTitle);
+    m_saveItem = saveItemFor(*this, "addroom_save", m_rightTitle);
     auto self = sharedFromThis<JVFamilyAvailableSceneViewController>();
     auto theme = JVTheme::theme();
+    // The bar runs into the segments below it without a line.
+    setJv_topBarSeparatorColor(*this, theme ? theme->status_bg_color() : UIColor::whiteColor());
     for (int i = 0; i < 2; ++i) {
         auto page = std::make_shared<UIScrollView>(CGRect {});
         page->setAccessibilityIdentifier(i == 0 ? "authscene_scenes" : "authscene_automations");
@@ -363,6 +368,7 @@ void JVFamilyAvailableSceneViewController::fillPage(std::size_t index, std::int6
     // No rule of the kind: a picture over a grey text.
     bool scenes = genre == JVSmartMemberAuthSceneModel::kScene;
     auto empty = emptyView({ 0, 0, width, frame.size.height }, scenes ? "authscene_empty_scenes" : "authscene_empty_automations",
+        scenes ? "DURezadIviverirArovudeVir.bundle/jv_scene_empty" : "DURezadIviverirArovudeVir.bundle/jv_scene_auto_empty",
         scenes ? "family_scene_empty_tip" : "family_auto_empty_tip", { 0xFFFFFF, 0.35, 14, 8 });
     page->addSubview(empty);
     m_emptyViews[index] = empty;

@@ -30,7 +30,9 @@ std::optional<JVFamilyMemberRouteTarget> parseMember(const std::string& host, co
     }
     std::int64_t homeId = idParam(params, { "homeId" });
     std::int64_t memberId = idParam(params, { "memberId" });
-    if (homeId == 0 || memberId == 0)
+    // Linking an account needs only the member; the detail needs its home.
+    bool linking = host == kLinkMember || host == kLinkMemberPanel;
+    if (memberId == 0 || (homeId == 0 && !linking))
         return std::nullopt;
     if (host == kMemberInfo)
         return JVFamilyMemberRouteTarget { Screen::MemberInfo, homeId, memberId, 0, "" };

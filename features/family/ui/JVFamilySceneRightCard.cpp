@@ -1,9 +1,9 @@
 #include "features/family/ui/JVFamilySceneRightCard.h"
 
-#include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/layer/CAGradientLayer.h"
 #include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -24,20 +24,26 @@ JVFamilySceneRightCard::JVFamilySceneRightCard(CGRect frame, const JVSmartMember
     if (!rule.background.empty())
         jv_setImageWithURL(m_picture, rule.background);
     addSubview(m_picture);
-    // A colour of six digits covers the picture; a shorter one lets it show.
+    // A colour of six digits covers the picture, a little lighter towards
+    // the right; a shorter one lets it show.
     m_colour = std::make_shared<UIView>(inner);
+    m_gradient = std::make_shared<CAGradientLayer>();
+    m_gradient->setFrame(inner);
+    m_gradient->setCornerRadius(16);
+    m_gradient->setMasksToBounds(true);
+    m_gradient->setStartPoint({ 1, 0.5 });
+    m_gradient->setEndPoint({ 0, 0.5 });
+    m_gradient->setLocations({ 0, 1 });
     std::string hex = rule.displayColor;
-    if (!hex.empty() && hex[0] == '#')
-        hex.erase(0, 1);
-    if (hex.size() >= 6) {
-        m_colour->setBackgroundColor(jv_colorWithHexString_alpha(Value(hex), 0.95));
-    } else if (rule.background.empty()) {
-        auto theme = JVTheme::theme();
-        m_colour->setBackgroundColor(theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF));
-    }
+    if (hex.size() >= 6)
+        m_gradient->setColors({ jv_colorWithHexString_alpha(Value(hex), 0.9), jv_colorWithHexString_alpha(Value(hex), 1.0) });
+    else
+        m_gradient->setColors({ UIColor::clearColor(), UIColor::clearColor() });
+    m_colour->layer()->addSublayer(m_gradient);
     addSubview(m_colour);
     m_name = std::make_shared<UILabel>(CGRect { 16, 0, frame.size.width - 72, frame.size.height });
-    m_name->setFont(UIFont::boldSystemFontOfSize(16));
+    m_name->setFont(UIFont::systemFontOfSize(16));
+    m_name->setNumberOfLines(2);
     m_name->setTextColor(UIColor::whiteColor());
     m_name->setText(rule.name);
     addSubview(m_name);
@@ -50,12 +56,13 @@ JVFamilySceneRightCard::JVFamilySceneRightCard(CGRect frame, const JVSmartMember
     m_mark = std::make_shared<UIImageView>(mark);
     m_mark->setContentMode(UIViewContentMode::Center);
     if (m_checked) {
-        // The chosen card's dot in the brand's colour on its white disc.
-        m_mark->setFrame({ mark.origin.x + 6, mark.origin.y + 6, 12, 12 });
-        m_mark->setBackgroundColor(JV_HexColor(0xFFC400));
-        m_mark->layer()->setCornerRadius(6);
+        auto tick = UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_device_selection_2");
+        m_mark->setTintColor(JV_HexColor(0xFFC400));
+        m_mark->setImage(tick ? tick->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate) : nullptr);
     } else {
-        m_mark->setImage(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_device_selection_1"));
+        auto ring = UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_condition_repeat_unselected");
+        m_mark->setTintColor(UIColor::whiteColor());
+        m_mark->setImage(ring ? ring->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate) : nullptr);
     }
     addSubview(m_mark);
     for (const auto& child : subviews())

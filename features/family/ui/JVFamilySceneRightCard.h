@@ -13,6 +13,7 @@
 #include "features/family/biz/JVSmartMemberRecords.h"
 #include "platform/uikit/controls/UIControl.h"
 
+class CAGradientLayer;
 class UIImageView;
 class UILabel;
 
@@ -24,11 +25,14 @@ public:
 
     bool checked() const { return m_checked; }
     std::shared_ptr<UILabel> nameLabel() const { return m_name; }
+    std::shared_ptr<UIImageView> markImageView() const { return m_mark; }
+    std::shared_ptr<CAGradientLayer> colourLayer() const { return m_gradient; }
 
 private:
     bool m_checked { false };
     std::shared_ptr<UIImageView> m_picture;
     std::shared_ptr<UIView> m_colour;
+    std::shared_ptr<CAGradientLayer> m_gradient;
     std::shared_ptr<UILabel> m_name;
     std::shared_ptr<UIView> m_markBackground;
     std::shared_ptr<UIImageView> m_mark;

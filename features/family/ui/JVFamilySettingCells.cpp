@@ -16,15 +16,21 @@ void JVFamilySettingCustomTableViewCell::initView()
     setSelectionStyle(UITableViewCellSelectionStyle::None);
     auto content = contentView();
     m_titleLabel = jvfamily::cellLabel(16, 0x22242C);
+    m_titleLabel->setNumberOfLines(0);
     m_subTitleLabel = jvfamily::cellLabel(14, 0x81828B);
     m_subTitleLabel->setTextAlignment(NSTextAlignment::Right);
+    // The value takes the room the title leaves; a long title wraps before
+    // the value is cut.
+    m_titleLabel->setContentHuggingPriority(251, UILayoutConstraintAxis::Horizontal);
+    m_subTitleLabel->setContentHuggingPriority(UILayoutPriorityDefaultLow, UILayoutConstraintAxis::Horizontal);
+    m_subTitleLabel->setContentCompressionResistancePriority(751, UILayoutConstraintAxis::Horizontal);
     content->addSubview(m_titleLabel);
     content->addSubview(m_subTitleLabel);
     m_arrowImageView = jvfamily::cellArrowIn(content);
     m_titleLabel->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(content).offset(16);
         make.centerY().equalTo(content);
-        make.width().equalTo(170);
+        make.right().lessThanOrEqualTo(m_arrowImageView->mas_left()).offset(-10).priorityHigh();
     });
 }
 
@@ -43,9 +49,12 @@ void JVFamilySettingCustomTableViewCell::cellWillAppear()
     m_subTitleLabel->setAlpha(disabled ? 0.4 : 1);
     auto content = contentView();
     m_subTitleLabel->mas_remakeConstraints([&](ConstraintMaker& make) {
-        make.left().equalTo(content).offset(196);
+        make.left().equalTo(m_titleLabel->mas_right()).offset(10);
         make.centerY().equalTo(content);
-        make.right().equalTo(content).offset(hideArrow ? -16 : -34);
+        if (hideArrow)
+            make.right().equalTo(content).offset(-16);
+        else
+            make.right().equalTo(m_arrowImageView->mas_left()).offset(-10);
     });
     content->setAccessibilityIdentifier(row->accessibilityIdentifier());
 }
@@ -60,6 +69,10 @@ void JVFamilySettingMemberTableViewCell::initView()
     m_subTitleLabel = row.subtitle;
     m_authorityLabel = row.trailing;
     m_arrowImageView = row.arrow;
+    // The role keeps its width; name and account give way.
+    m_authorityLabel->setContentCompressionResistancePriority(UILayoutPriorityRequired, UILayoutConstraintAxis::Horizontal);
+    m_titleLabel->setContentCompressionResistancePriority(UILayoutPriorityDefaultLow, UILayoutConstraintAxis::Horizontal);
+    m_subTitleLabel->setContentCompressionResistancePriority(UILayoutPriorityDefaultLow, UILayoutConstraintAxis::Horizontal);
 }
 
 void JVFamilySettingMemberTableViewCell::cellWillAppear()
@@ -77,18 +90,25 @@ void JVFamilySettingMemberTableViewCell::cellWillAppear()
     bool hideArrow = data["hideArrow"].boolValue();
     m_arrowImageView->setHidden(hideArrow);
     auto content = contentView();
-    // The role keeps its width; name and account give way.
-    double roleWidth = role.empty() ? 0 : 110;
-    double rightInset = (hideArrow ? 16 : 32) + (role.empty() ? 0 : roleWidth + 8);
+    auto endOfText = [&](ConstraintMaker& make) {
+        if (!role.empty())
+            make.right().equalTo(m_authorityLabel->mas_left()).offset(-8);
+        else if (!hideArrow)
+            make.right().equalTo(m_arrowImageView->mas_left()).offset(-8);
+        else
+            make.right().equalTo(content).offset(-16);
+    };
     m_authorityLabel->mas_remakeConstraints([&](ConstraintMaker& make) {
-        make.right().equalTo(content).offset(hideArrow ? -16 : -32);
+        if (hideArrow)
+            make.right().equalTo(content).offset(-16);
+        else
+            make.right().equalTo(m_arrowImageView->mas_left()).offset(-8).priorityHigh();
         make.centerY().equalTo(content);
-        make.width().equalTo(roleWidth);
     });
     bool centred = account.empty();
     m_titleLabel->mas_remakeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(content).offset(79);
-        make.right().equalTo(content).offset(-rightInset);
+        endOfText(make);
         make.height().equalTo(28);
         if (centred)
             make.centerY().equalTo(content);
@@ -98,7 +118,7 @@ void JVFamilySettingMemberTableViewCell::cellWillAppear()
     m_subTitleLabel->setHidden(centred);
     m_subTitleLabel->mas_remakeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(content).offset(80);
-        make.right().equalTo(content).offset(-rightInset);
+        endOfText(make);
         make.height().equalTo(20);
         make.top().equalTo(content).offset(40);
     });

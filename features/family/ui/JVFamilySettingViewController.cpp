@@ -228,7 +228,8 @@ void JVFamilySettingViewController::loadData()
         if (ownRole() == JVSmartFamilyBiz::kOwner && !memberAndAdminList().empty()) {
             m.section("tranfer").headerHeight(24);
             m.cell("add").height(56).accessibilityIdentifier("familyset_transfer")
-                .customData(Value::dict({ { "title", jv_localized("family_transfer_family_owner") }, { "titleColor", 0x495054 },
+                .customData(Value::dict({ { "title", jv_localized("family_transfer_family_owner") },
+                    { "titleFont", Value::dict({ { "size", 16 }, { "bold", false } }) }, { "titleColor", 0x495054 },
                     { "showArrow", true }, { "showLine", false } }))
                 .selectBlock(on(&JVFamilySettingViewController::showOwnershipView));
         }

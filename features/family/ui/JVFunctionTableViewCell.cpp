@@ -54,7 +54,11 @@ void JVFunctionTableViewCell::cellWillAppear()
         return;
     const Value& data = row->customData();
     m_titleLabel->setText(data["title"].stringValue());
-    m_titleLabel->setFont(UIFont::boldSystemFontOfSize(16));
+    // "titleFont" is {"size", "bold"}; bold 16 when absent.
+    const Value& font = data["titleFont"];
+    double size = font["size"].doubleValue() > 0 ? font["size"].doubleValue() : 16;
+    m_titleLabel->setFont(font.isDictionary() && !font["bold"].boolValue() ? UIFont::systemFontOfSize(size)
+                                                                            : UIFont::boldSystemFontOfSize(size));
     auto theme = JVTheme::theme();
     UIColorPtr secondary = theme ? theme->secondary_button_font_color() : nullptr;
     m_titleLabel->setTextColor(data.contains("titleColor") || !secondary ? JV_HexColor(std::uint32_t(data["titleColor"].intValue()))
@@ -66,7 +70,8 @@ void JVFunctionTableViewCell::cellWillAppear()
     m_titleLabel->mas_remakeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(content).offset(16);
         make.centerY().equalTo(content);
-        make.right().equalTo(content).offset(showArrow ? -32 : -16);
+        // 8 before the arrow when it shows; as far in when it does not.
+        make.right().equalTo(content).offset(-32);
     });
     if (!row->accessibilityIdentifier().empty())
         content->setAccessibilityIdentifier(row->accessibilityIdentifier());

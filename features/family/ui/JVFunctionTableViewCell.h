@@ -1,8 +1,9 @@
 #pragma once
 // JVFunctionTableViewCell: the one-line action row of the home screens
-// ("add home", "add member", the hand-over row): a bold title, an optional
+// ("add home", "add member", the hand-over row): a title, an optional
 // arrow and an optional top separator, from the row's custom data:
-// {"title", "titleColor" (0xRRGGBB), "showLine", "showArrow"}.
+// {"title", "titleFont" ({"size", "bold"}; bold 16 when absent),
+// "titleColor" (0xRRGGBB), "showLine", "showArrow"}.
 //
 // JVHouseManagementTableViewCell: a home of the home list: its name and,
 // for an invitation not yet answered, a grey note; custom data {"title",

@@ -54,8 +54,7 @@ std::optional<std::vector<std::string>> JVSmartFamilyDefaultUISkinImpl::registMo
     return hosts;
 }
 
-std::optional<bool> JVSmartFamilyDefaultUISkinImpl::handleRouteWithScheme(const std::optional<std::string>&,
-    const std::string& host, const std::string&, const Value& params)
+bool JVSmartFamilyDefaultUISkinImpl::openRoute(const std::string& host, const Value& params)
 {
     using Screen = JVFamilyRouteTarget::Screen;
     if (auto member = JVFamilyRoutes::parseMember(host, params))
@@ -79,4 +78,13 @@ std::optional<bool> JVSmartFamilyDefaultUISkinImpl::handleRouteWithScheme(const 
     default:
         return false;
     }
+}
+
+// The module answers for every host it registered, whether or not the
+// route could open its screen.
+std::optional<bool> JVSmartFamilyDefaultUISkinImpl::handleRouteWithScheme(const std::optional<std::string>&,
+    const std::string& host, const std::string&, const Value& params)
+{
+    openRoute(host, params);
+    return true;
 }

@@ -23,4 +23,7 @@ public:
     std::optional<std::vector<std::string>> registModuleRoutes() override;
     std::optional<bool> handleRouteWithScheme(const std::optional<std::string>& scheme, const std::string& host,
         const std::string& path, const Value& params) override;
+
+private:
+    static bool openRoute(const std::string& host, const Value& params);
 };

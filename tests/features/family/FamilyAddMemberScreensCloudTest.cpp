@@ -6,10 +6,20 @@
 // screen saying what was saved. Reference images of the add and link
 // screens and of the rooms and scenes pages.
 
+#include "tests/features/family/FamilyPictures.h"
 #include "tests/features/family/FamilyScreenFixture.h"
 #include "tests/foundation_config/CloudHostFixture.h"
 
 #include "features/family/ui/JVAddMemberViewController.h"
+#include "features/family/ui/JVFAvailableRoomViewCell.h"
+#include "features/family/ui/JVFamilySceneRightCard.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/theme/JVTheme.h"
+#include "foundation/helpers/NSStringJVUtil.h"
+#include "uikit/core/JVProgressHUD.h"
+#include "platform/uikit/layer/CAGradientLayer.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "features/family/ui/JVFamilyAvailableRightsViewControllers.h"
 #include "features/family/ui/JVFamilyJurisdictionViewController.h"
 #include "features/family/ui/JVFamilySettingViewController.h"
@@ -77,7 +87,8 @@ protected:
         FamilyScreenFixture::TearDown();
     }
 
-    std::shared_ptr<JVAddMemberViewController> openAdd()
+    // With ownRecordFails the viewer's own member record cannot be read.
+    std::shared_ptr<JVAddMemberViewController> openAdd(bool ownRecordFails = false)
     {
         EXPECT_TRUE(open("jvsh_family_setting", Value::dict({ { "homeId", homeId } })));
         auto page = top<JVFamilySettingViewController>();
@@ -89,11 +100,14 @@ protected:
         // The row sits below the hand-over, under the fold with four members.
         page->tableView()->setContentOffset(CGPoint { 0, 200 });
         settle();
+        if (ownRecordFails)
+            cloud->injectFault(CloudFault::serverError("jarvo.m.group.member.get", "SYSTEM_ERROR"));
         EXPECT_TRUE(tapId("familyset_memberadd"));
         auto add = top<JVAddMemberViewController>();
         EXPECT_TRUE(add);
         if (add) {
-            EXPECT_TRUE(arrived([&] { return add->ownRole().has_value(); }));
+            EXPECT_TRUE(arrived([&] { return add->loaded(); }));
+            EXPECT_EQ(add->ownRole().has_value(), !ownRecordFails);
         }
         settle();
         return add;
@@ -158,10 +172,14 @@ TEST_F(FamilyAddMemberScreensCloudTest, ANameAloneAddsAMemberWhoIsLinkedToAnAcco
     ASSERT_TRUE(arrived([&] { return link->ownRole().has_value(); }));
     settle();
     EXPECT_FALSE(link->saveEnabled());
+    EXPECT_TRUE(shows(jv_localized("family_relation_account")));
+    auto done = UITestDriver::findViewWithAccessibilityIdentifier("relevance_confirm");
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->visibleText(), jv_localized("done"));
     typeInto("addmember_account", "pat@example.com");
     EXPECT_TRUE(link->saveEnabled());
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "link_account"));
-    ASSERT_TRUE(tapSending("relevance_save", "jarvo.m.group.member.account.add"));
+    ASSERT_TRUE(tapSending("relevance_confirm", "jarvo.m.group.member.account.add"));
     ASSERT_TRUE(arrived([&] { return store().memberRecord(homeId, "pat-uid").has_value(); }));
     ASSERT_TRUE(until([&] { return !top<JVAddMemberViewController>(); }));
     EXPECT_EQ((*store().memberRecord(homeId, "pat-uid"))["id"].intValue(), gran["id"].intValue());
@@ -186,8 +204,31 @@ TEST_F(FamilyAddMemberScreensCloudTest, AHomeWithoutRoomsShowsTheRoomsPagesEmpty
     ASSERT_TRUE(rooms->listEmptyView());
     EXPECT_TRUE(rooms->listEmptyView()->superview());
     EXPECT_TRUE(shows("This home has no rooms yet"));
+    auto picture = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("authroom_empty_picture"));
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(familytest::showsPicture(picture->image(), "JVSmartFamilyDefaultUISkin.bundle/images/family_room_list_empty"));
     EXPECT_FALSE(rooms->saveEnabled());
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "member_rooms_empty"));
+}
+
+// The viewer's own record decides only whether administrators may be made:
+// without it the role can still be chosen, every role offered.
+TEST_F(FamilyAddMemberScreensCloudTest, WithoutTheViewersOwnRecordTheRoleIsStillChosen)
+{
+    auto add = openAdd(true);
+    ASSERT_TRUE(add);
+    ASSERT_TRUE(tapId("alert_0")) << "the lookup's error is said";
+    typeInto("addfamily_name", "Pat");
+    typeInto("addmember_account", "pat@example.com");
+    ASSERT_TRUE(tapId("addmember_role"));
+    auto sheet = add->jurisdictionSheet();
+    ASSERT_TRUE(sheet) << "the role row opens its sheet";
+    ASSERT_TRUE(arrived([&] { return !sheet->iotHidenCustom(); }));
+    settle();
+    auto roles = sheet->shownRoles();
+    EXPECT_NE(std::find(roles.begin(), roles.end(), 1), roles.end()) << "the administrator role is offered";
+    ASSERT_TRUE(tapId("member_role_1"));
+    EXPECT_EQ(add->addedMemberRole(), 1);
 }
 
 TEST_F(FamilyAddMemberScreensCloudTest, TheRoomsPagesSaveItemTakesItsOpenersTitle)
@@ -226,8 +267,29 @@ TEST_F(FamilyAddMemberScreensCloudTest, ACustomMemberGetsTheRoomAndSceneChosenOn
     ASSERT_TRUE(arrived([&] { return rooms->loaded(); }));
     settle();
     EXPECT_FALSE(rooms->saveEnabled());
+    // The mark follows the right: a yellow tick, or the empty ring.
+    auto kitchenMark = [&] {
+        auto cells = UITestDriver::findViewsMatching([](const UIView& v) {
+            return v.accessibilityIdentifier() == "authroom_Kitchen" && dynamic_cast<const JVFAvailableRoomViewCell*>(&v);
+        });
+        auto cell = cells.empty() ? nullptr : std::dynamic_pointer_cast<JVFAvailableRoomViewCell>(cells.front());
+        return cell ? cell->markImageView() : nullptr;
+    };
+    ASSERT_TRUE(kitchenMark());
+    EXPECT_TRUE(familytest::showsPicture(kitchenMark()->image(), "DURezadIviverirArovudeVir.bundle/jv_device_selection_1"));
     ASSERT_TRUE(tapId("authroom_Kitchen"));
     EXPECT_TRUE(rooms->saveEnabled());
+    ASSERT_TRUE(kitchenMark());
+    EXPECT_TRUE(familytest::showsPicture(kitchenMark()->image(), "DURezadIviverirArovudeVir.bundle/jv_device_selection_2"));
+    EXPECT_EQ(kitchenMark()->image()->renderingMode(), UIImageRenderingMode::AlwaysTemplate);
+    EXPECT_TRUE(kitchenMark()->tintColor()->isEqual(*JV_HexColor(0xFFC400)));
+    {
+        auto cell = std::dynamic_pointer_cast<JVFAvailableRoomViewCell>(kitchenMark()->superview()->superview());
+        ASSERT_TRUE(cell);
+        CGRect title = cell->titleLabel()->frame();
+        EXPECT_NEAR(title.origin.y + title.size.height / 2, cell->contentView()->bounds().size.height / 2, 0.5)
+            << "the name sits in the middle of the row";
+    }
     ASSERT_TRUE(tapId("authroom_Kitchen"));
     EXPECT_FALSE(rooms->saveEnabled()) << "back to where it started";
     ASSERT_TRUE(tapId("authroom_Kitchen"));
@@ -243,21 +305,56 @@ TEST_F(FamilyAddMemberScreensCloudTest, ACustomMemberGetsTheRoomAndSceneChosenOn
     ASSERT_TRUE(arrived([&] { return scenes->loaded(); }));
     settle();
     EXPECT_EQ(scenes->currentPage(), 0) << "the tap-to-run scenes first";
+    {
+        auto theme = JVTheme::theme();
+        auto separator = jv_topBarSeparatorColor(*scenes);
+        ASSERT_TRUE(separator);
+        EXPECT_TRUE(separator->isEqual(*(theme ? theme->status_bg_color() : UIColor::whiteColor())));
+    }
     EXPECT_FALSE(scenes->emptyViewOfPage(0));
+    auto movie = [] {
+        return std::dynamic_pointer_cast<JVFamilySceneRightCard>(UITestDriver::findViewWithAccessibilityIdentifier("authscene_Movie"));
+    };
+    ASSERT_TRUE(movie());
+    {
+        auto card = movie();
+        EXPECT_TRUE(familytest::showsPicture(card->markImageView()->image(),
+            "JVSmartSceneModule.bundle/images/jv_scene_condition_repeat_unselected"));
+        EXPECT_EQ(card->markImageView()->image()->renderingMode(), UIImageRenderingMode::AlwaysTemplate);
+        EXPECT_TRUE(card->markImageView()->tintColor()->isEqual(*UIColor::whiteColor()));
+        EXPECT_FALSE(card->nameLabel()->font()->isBold());
+        // The rule's colour, opaque at the left and a little lighter at the right.
+        auto layer = card->colourLayer();
+        ASSERT_TRUE(layer);
+        ASSERT_EQ(layer->colors().size(), 2u);
+        EXPECT_TRUE(layer->colors()[0]->isEqual(*JV_HexAlphaColor(0xFF8800, 0.9)));
+        EXPECT_TRUE(layer->colors()[1]->isEqual(*JV_HexAlphaColor(0xFF8800, 1.0)));
+        EXPECT_EQ(layer->startPoint().x, 1);
+        EXPECT_EQ(layer->endPoint().x, 0);
+    }
     ASSERT_TRUE(tapId("authscene_Movie"));
     EXPECT_TRUE(scenes->saveEnabled());
+    ASSERT_TRUE(movie());
+    EXPECT_TRUE(familytest::showsPicture(movie()->markImageView()->image(), "DURezadIviverirArovudeVir.bundle/jv_device_selection_2"));
+    EXPECT_TRUE(movie()->markImageView()->tintColor()->isEqual(*JV_HexColor(0xFFC400)));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "member_scenes"));
     // The automations page, by its segment: this home has none.
     ASSERT_TRUE(tap("Automation"));
     settle();
     EXPECT_EQ(scenes->currentPage(), 1);
     ASSERT_TRUE(scenes->emptyViewOfPage(1));
+    {
+        auto picture = std::dynamic_pointer_cast<UIImageView>(
+            UITestDriver::findViewWithAccessibilityIdentifier("authscene_empty_automations_picture"));
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(familytest::showsPicture(picture->image(), "DURezadIviverirArovudeVir.bundle/jv_scene_auto_empty"));
+    }
     EXPECT_TRUE(shows("No automations in this home yet"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "member_automations_empty"));
     ASSERT_TRUE(tap("Tap-to-run"));
     settle();
     EXPECT_EQ(scenes->currentPage(), 0);
-    ASSERT_TRUE(tapId("authscene_save"));
+    ASSERT_TRUE(tapId("addroom_save"));
     ASSERT_TRUE(tapId("rights_confirm"));
     ASSERT_TRUE(until([&] { return top<JVAddMemberViewController>() != nullptr; }));
 
@@ -313,9 +410,17 @@ TEST_F(FamilyAddMemberScreensCloudTest, AnAccountOfAnotherRegionGetsItsOwnAlertA
     const std::string& url = web->urls.front();
     EXPECT_TRUE(url.starts_with("https://")) << url;
     EXPECT_NE(url.find("/pages/help"), std::string::npos) << url;
-    for (const char* secret : { "far", "example.com", "Flat", "Far" })
-        EXPECT_EQ(url.find(secret), std::string::npos) << url << " names " << secret;
-    EXPECT_EQ(url.find('?'), std::string::npos) << "no query: " << url;
+    // The support message names the home and the account typed.
+    std::string message = jv_localized("not_share_family_to_user");
+    for (const char* part : { "Flat", "far@example.com" }) {
+        auto at = message.find("%@");
+        ASSERT_NE(at, std::string::npos) << message;
+        message.replace(at, 2, part);
+    }
+    auto query = url.find("hdMsg=");
+    ASSERT_NE(query, std::string::npos) << url;
+    std::string value = url.substr(query + 6, url.find('&', query) == std::string::npos ? std::string::npos : url.find('&', query) - query - 6);
+    EXPECT_EQ(jv_urlDecode(value).value_or(""), message) << url;
     nav->popToViewController(add, false);
     settle();
 
@@ -427,7 +532,8 @@ TEST_F(FamilyAddMemberScreensCloudTest, ASaveAfterATimeOutUsesTheFirstAddAndAdds
 TEST_F(FamilyAddMemberScreensCloudTest, APanelsAddScreenPostsItsResultForThatPage)
 {
     Recorder added(JVSmartFamilyBiz::kNotificationSendAddMemberInfo);
-    EXPECT_FALSE(open("jvsh_family_add_member_rn", Value::dict({ { "homeId", homeId } }))) << "no page named";
+    EXPECT_TRUE(open("jvsh_family_add_member_rn", Value::dict({ { "homeId", homeId } })));
+    EXPECT_FALSE(top<JVAddMemberViewController>()) << "no page named: nothing opens";
     ASSERT_TRUE(open("jvsh_family_add_member_rn", Value::dict({ { "homeId", homeId }, { "panelPage", "panel-page-3" } })));
     auto add = top<JVAddMemberViewController>();
     ASSERT_TRUE(add);

@@ -35,6 +35,11 @@ TEST(FamilyMemberRoutesTest, EachRouteOpensOnlyWithWhatItNeeds)
         { "jvsh_family_associate_member", Value::dict({ { "homeId", 5 }, { "memberId", 9004 }, { "associatedRole", 2 } }),
             MemberScreen::LinkAccount, 5, 9004, 0 },
         { "jvsh_family_associate_member", Value::dict({ { "homeId", 5 } }), std::nullopt },
+        // The link needs no home: without one the screen opens for home 0.
+        { "jvsh_family_associate_member", Value::dict({ { "memberId", 9004 } }), MemberScreen::LinkAccount, 0, 9004, 0 },
+        { "jvsh_family_associate_member_rn", Value::dict({ { "memberId", "9004" }, { "panelPage", "p-3" } }),
+            MemberScreen::LinkAccount, 0, 9004, 0, "p-3" },
+        { "member_info", Value::dict({ { "memberId", 8003 } }), std::nullopt },
         { "jvsh_family_associate_member_rn", Value::dict({ { "homeId", 5 }, { "memberId", 9004 }, { "panelPage", "p-2" } }),
             MemberScreen::LinkAccount, 5, 9004, 0, "p-2" },
         // The viewer's role is the cloud's: a "role" given changes nothing.

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "features/family/biz/JVSmartFamilyBiz.h"
 #include "features/family/room/JVSmartRoomDefaultUISkinImpl.h"
 #include "features/family/ui/JVFamilySettingViewController.h"
 #include "features/family/ui/JVSmartFamilyDefaultUISkinImpl.h"
@@ -40,6 +41,8 @@ protected:
         FamilyCloudFixture::SetUp();
         if (HasFatalFailure())
             return;
+        // The link guard outlives a test on a clock that starts again.
+        JVSmartFamilyBiz::sharedInstance()->resetLinkGuard();
         UIScreen::mainScreen()->reset();
         UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
         UIScreen::mainScreen()->setSafeAreaInsets({});

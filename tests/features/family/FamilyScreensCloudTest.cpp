@@ -4,19 +4,24 @@
 // a home, the room list in edit mode, adding a room from a suggested name
 // and filling a room. Reference images of each main screen.
 
+#include "tests/features/family/FamilyPictures.h"
 #include "tests/features/family/FamilyScreenFixture.h"
 
 #include "features/family/room/JVAddRoomViewController.h"
 #include "features/family/room/JVRoomProtocol.h"
+#include "features/family/room/JVSHRoomCells.h"
 #include "features/family/room/JVSmartRoomBiz.h"
 #include "features/family/room/JVSHRoomManagementViewController.h"
 #include "features/family/room/JVSHRoomSettingViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "features/family/ui/JVAddFamilyViewController.h"
+#include "features/family/ui/JVAddMemberViewController.h"
+#include "features/family/ui/JVFamilyMemberInfoViewController.h"
 #include "features/family/ui/JVFamilyModuleConfigProtocol.h"
 #include "features/family/ui/JVFamilyOwnershipViewController.h"
 #include "features/family/ui/JVFamilySettingViewController.h"
+#include "features/family/ui/JVFunctionTableViewCell.h"
 #include "features/family/ui/JVHouseManagementViewController.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
@@ -84,9 +89,27 @@ protected:
 
 } // namespace
 
-TEST_F(FamilyScreensCloudTest, RoutesThatCannotOpenAreNotHandled)
+TEST_F(FamilyScreensCloudTest, LinkingAnAccountOpensWithTheMemberAlone)
 {
-    EXPECT_FALSE(open("jvsh_family_setting"));
+    ASSERT_TRUE(open("jvsh_family_associate_member", Value::dict({ { "memberId", 9004 } })));
+    auto link = top<JVAddMemberViewController>();
+    ASSERT_TRUE(link);
+    EXPECT_TRUE(link->isLinking());
+    EXPECT_EQ(link->homeId(), 0);
+    // No home, no own record: the lookup's error is said and put away.
+    ASSERT_TRUE(arrived([&] { return link->loaded(); }));
+    settle();
+    if (UITestDriver::findViewWithAccessibilityIdentifier("alert_0"))
+        EXPECT_TRUE(tapId("alert_0"));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("alert_0"));
+}
+
+TEST_F(FamilyScreensCloudTest, RoutesThatCannotOpenOpenNothing)
+{
+    // The home module answers for its hosts even when nothing opens.
+    EXPECT_TRUE(open("jvsh_family_setting"));
+    EXPECT_TRUE(open("member_info", Value::dict({ { "memberId", 8003 } })));
+    EXPECT_FALSE(top<JVFamilyMemberInfoViewController>()) << "the detail needs its home";
     EXPECT_FALSE(open("jvsh_room_setting", Value::dict({ { "homeId", homeId } })));
     EXPECT_FALSE(open("jvsh_room_manage", Value::dict({ { "homeId", 0 } })));
     EXPECT_EQ(nav->viewControllers().size(), 1u);
@@ -127,6 +150,32 @@ TEST_F(FamilyScreensCloudTest, TheHomeListAnswersAnInvitation)
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->homeId(), homeId);
     arrived([&] { return !settings->memberList().empty(); });
+}
+
+// The action rows take the row's font and keep their title 32 points in
+// from the right edge, arrow or none.
+TEST_F(FamilyScreensCloudTest, TheActionRowsTakeTheirFontAndEndBeforeTheArrowsPlace)
+{
+    auto page = openSettings();
+    ASSERT_TRUE(page);
+    page->tableView()->setContentOffset(CGPoint { 0, 200 });
+    settle();
+    struct Case {
+        const char* row;
+        bool bold;
+    } cases[] = { { "familyset_memberadd", true }, { "familyset_transfer", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        auto found = UITestDriver::findViewsMatching([&](const UIView& v) {
+            return v.accessibilityIdentifier() == c.row && dynamic_cast<const JVFunctionTableViewCell*>(&v);
+        });
+        ASSERT_FALSE(found.empty());
+        auto cell = std::dynamic_pointer_cast<JVFunctionTableViewCell>(found.front());
+        EXPECT_EQ(cell->titleLabel()->font()->isBold(), c.bold);
+        EXPECT_EQ(cell->titleLabel()->font()->pointSize(), 16);
+        CGRect title = cell->titleLabel()->frame();
+        EXPECT_NEAR(title.origin.x + title.size.width, cell->contentView()->bounds().size.width - 32, 0.5);
+    }
 }
 
 TEST_F(FamilyScreensCloudTest, TheOwnerRenamesAndHandsTheHomeOver)
@@ -567,6 +616,40 @@ TEST_F(FamilyScreensCloudTest, ARoomsSettingsWarnOfAMoveRemindOnLeavingAndRename
     ASSERT_TRUE(until([&] { return top<JVSHRoomSettingViewController>() == nullptr; })) << "no change of devices: no question";
 }
 
+// A device without its own icon shows the placeholder of its list.
+TEST_F(FamilyScreensCloudTest, ARoomsDevicesShowThePlaceholderOfTheirList)
+{
+    struct Case {
+        const char* what;
+        bool kitchenPage;
+        int section;
+        const char* placeholder;
+    } cases[] = {
+        { "in the kitchen", true, 1, "JVSmartRoomDefaultUISkin.bundle/images/jv_room_device_empty" },
+        { "seen from the bedroom", false, 2, "DURezadIviverirArovudeVir.bundle/jv_device_empty" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(open("jvsh_room_setting", Value::dict({ { "homeId", homeId }, { "roomId", c.kitchenPage ? kitchen : bedroom } })));
+        settle();
+        auto room = top<JVSHRoomSettingViewController>();
+        ASSERT_TRUE(room);
+        auto section = room->tableView()->manager()->sectionAtIndex(c.section);
+        ASSERT_TRUE(section);
+        std::optional<std::size_t> row;
+        for (std::size_t i = 0; i < section->items().size(); ++i)
+            if (section->items()[i]->customData()["id"].stringValue() == kPlug)
+                row = i;
+        ASSERT_TRUE(row);
+        auto cell = std::dynamic_pointer_cast<JVSHRoomDeviceTableViewCell>(
+            room->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(*row, c.section)));
+        ASSERT_TRUE(cell);
+        EXPECT_TRUE(familytest::showsPicture(cell->iconImageView()->image(), c.placeholder));
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
 TEST_F(FamilyScreensCloudTest, AMemberSeesRoomsWithoutEditing)
 {
     signInAs(member, "member-uid");
@@ -582,6 +665,11 @@ TEST_F(FamilyScreensCloudTest, AMemberSeesRoomsWithoutEditing)
     ASSERT_TRUE(tap("Kitchen"));
     auto room = top<JVSHRoomSettingViewController>();
     ASSERT_TRUE(room);
+    // A room's settings come up as a screen of their own.
+    auto stack = room->navigationController();
+    ASSERT_TRUE(stack);
+    EXPECT_EQ(stack->viewControllers().size(), 1u);
+    EXPECT_TRUE(stack->presentingViewController());
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("roomset_save"));
 }
 
