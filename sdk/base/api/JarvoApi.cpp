@@ -273,8 +273,7 @@ void JarvoApi::URLSession_task_didCompleteWithError(const std::shared_ptr<NSURLS
     }
     if (!request)
         return;
-    if (error && isIp && !didFallBack && error->code() != 53 && error->code() != NSURLErrorCancelled
-        && error->code() != NSURLErrorNetworkConnectionLost && error->code() != NSURLErrorNotConnectedToInternet) {
+    if (error && isIp && !didFallBack && retriesByNameAfter(error->code())) {
         API_LOG(3, "ip request error %s, re request", error->description().c_str());
         if (!JVApiEnvironment::current()->isDegraded(host)) {
             JVSDKLogUtils::jvsdk_eventWithType_attribute(kDegradeEvent,
@@ -489,6 +488,13 @@ void JarvoApi::logAPIEvent(const std::optional<NSError>& error)
 bool JarvoApi::whiteListCheck(std::string_view apiName)
 {
     return apiName == "m.dravo.app.real.time.log";
+}
+
+bool JarvoApi::retriesByNameAfter(long code)
+{
+    // 53 is the socket layer's "connection aborted".
+    return code != 53 && code != NSURLErrorCancelled && code != NSURLErrorNetworkConnectionLost
+        && code != NSURLErrorNotConnectedToInternet;
 }
 
 bool JarvoApi::isValidIP(std::string_view host)

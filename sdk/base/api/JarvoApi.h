@@ -75,6 +75,9 @@ public:
 
     static bool whiteListCheck(std::string_view apiName);
     static bool isValidIP(std::string_view host);
+    // Whether an address attempt that failed with this transport code is
+    // sent again by name: a cancel or a lost network would fail there too.
+    static bool retriesByNameAfter(long code);
     // What a log line may say of a key or secret: its length, none of its
     // characters.
     static std::string maskedForLog(std::string_view text);

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "foundation/sdk/JVSDKLogUtils.h"
+#include "sdk/base/api/JVAPMDataHandler.h"
 #include "foundation/sdk/NSBundleJVSDK.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "sdk/base/log/JVSDKLog.h"
@@ -175,6 +176,147 @@ TEST_F(JarvoApiCloudTest, AnAddressThatFailsFallsBackOnceToTheName)
     EXPECT_EQ(request->URL(), cloud->apiUrl());
 }
 
+// The API events of the notifications recorded.
+std::vector<Value> apiEventsIn(const std::vector<Value>& all)
+{
+    std::vector<Value> found;
+    for (const auto& e : all)
+        if (e["event"].stringValue() == JarvoApi::kAPIEvent)
+            found.push_back(e);
+    return found;
+}
+
+TEST_F(JarvoApiCloudTest, TheApiEventCarriesTheCallAndItsTimings)
+{
+    Recorder events(JarvoSmartAPMEventNotification);
+    ASSERT_TRUE(call(kEcho, Value(), Value(), "2.1").result);
+    cloud->injectFault(CloudFault::make(kEcho, CloudFault::Kind::DropConnection));
+    ASSERT_TRUE(call(kEcho, Value(), Value(), "2.1").error);
+    // A reply the check refuses still counts as a success: only the
+    // transport failed the second call.
+    cloud->injectFault(CloudFault::make(kEcho, CloudFault::Kind::ArrayReply));
+    ASSERT_TRUE(call(kEcho, Value(), Value(), "2.1").error);
+
+    auto api = apiEventsIn(events.all());
+    ASSERT_EQ(api.size(), 3u);
+    for (std::size_t i = 0; i < api.size(); ++i) {
+        const Value& e = api[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(e["eventId"].stringValue(), "API_TAG_2");
+        EXPECT_EQ(e["limit"].intValue(), 30);
+        auto handler = e["handler"].objectAs<JVAPMDataHandler>();
+        ASSERT_TRUE(handler);
+        Value collected = Value::array({ Value::dict({ { "a", kEcho } }) });
+        EXPECT_EQ(handler->handle(collected), Value::dict({ { "datas", collected } }));
+        const Value& att = e["attributes"];
+        EXPECT_EQ(att["a"].stringValue(), kEcho);
+        EXPECT_EQ(att["v"].stringValue(), "2.1");
+        EXPECT_FALSE(att["isIP"].boolValue());
+        EXPECT_EQ(att["rc"].intValue(), 0);
+        EXPECT_GE(att["mc"].intValue(), 1);
+        for (const char* key : { "at", "dt", "ct", "tt" }) {
+            ASSERT_TRUE(att[key].isString()) << key;
+            const std::string text = att[key].stringValue();
+            EXPECT_FALSE(text.empty()) << key;
+            EXPECT_EQ(text.find_first_not_of("0123456789"), std::string::npos) << key << " " << text;
+        }
+    }
+    for (std::size_t i : { 0u, 2u }) {
+        EXPECT_TRUE(api[i]["attributes"]["success"].boolValue()) << i;
+        EXPECT_TRUE(api[i]["attributes"]["t"].isNumber()) << i;
+        EXPECT_GE(api[i]["attributes"]["t"].intValue(), 0) << i;
+        EXPECT_TRUE(api[i]["attributes"]["code"].isNil()) << i;
+    }
+    const Value& failed = api[1]["attributes"];
+    EXPECT_TRUE(failed["success"].isBool());
+    EXPECT_FALSE(failed["success"].boolValue());
+    EXPECT_EQ(failed["code"].intValue(), NSURLErrorNetworkConnectionLost);
+    EXPECT_TRUE(failed["t"].isNil());
+}
+
+TEST_F(JarvoApiCloudTest, AddressFailuresThatWouldFailByNameTooAreNotRetried)
+{
+    struct Case {
+        const char* what;
+        long code;
+    };
+    const Case cases[] = {
+        { "connection lost", NSURLErrorNetworkConnectionLost },
+        { "cancelled", NSURLErrorCancelled },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(resolveApiHostTo("127.0.0.1"));
+        auto dns = JarvoSmartHTTPDNS::sharedInstance();
+        cloud->clearFaults();
+        cloud->clearReceived();
+        Recorder events(JarvoSmartAPMEventNotification);
+        Outcome outcome;
+        if (c.code == NSURLErrorCancelled) {
+            cloud->injectFault(CloudFault::make(kEcho, CloudFault::Kind::Hold));
+            auto seen = std::make_shared<Outcome>();
+            service->requestWithApiName(kEcho, Value(), "1.0", [seen](const Value&) { seen->calls++; },
+                [seen](const NSError& e) {
+                    seen->calls++;
+                    seen->error = e;
+                });
+            ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 20.0));
+            service->cancel();
+            ASSERT_TRUE(NSRunLoop::runUntil([&] { return seen->calls > 0; }, 20.0));
+            cloud->releaseHeld();
+            ASSERT_TRUE(callsAnswered());
+            outcome = *seen;
+        } else {
+            cloud->injectFault(CloudFault::make(kEcho, CloudFault::Kind::DropConnection));
+            outcome = call(kEcho);
+        }
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.calls, 1);
+        EXPECT_EQ(outcome.error->code(), 1500);
+        ASSERT_NE(outcome.error->underlyingError(), nullptr);
+        EXPECT_EQ(outcome.error->underlyingError()->code(), c.code);
+        // One attempt, by address; the host keeps its address. A
+        // cancelled call is cut before the cloud logs it.
+        EXPECT_EQ(cloud->receivedCalls(kEcho).size(), c.code == NSURLErrorCancelled ? 0u : 1u);
+        EXPECT_FALSE(dns->isDegradated(cloud->apiHost()));
+        auto all = events.all();
+        std::size_t degradeEvents = 0;
+        for (const auto& e : all)
+            degradeEvents += e["event"].stringValue() == JarvoApi::kDegradeEvent;
+        EXPECT_EQ(degradeEvents, 0u);
+        auto api = apiEventsIn(all);
+        ASSERT_EQ(api.size(), 1u);
+        EXPECT_EQ(api[0]["attributes"]["code"].intValue(), c.code);
+        // A cancelled task collects no timings.
+        if (c.code != NSURLErrorCancelled)
+            EXPECT_TRUE(api[0]["attributes"]["isIP"].boolValue());
+    }
+}
+
+TEST_F(JarvoApiCloudTest, TheRealTimeLogCallWritesNoRequestLine)
+{
+    const char* realTimeLog = "m.dravo.app.real.time.log";
+    signIn();
+    Recorder lines(JarvoSmartLogNotification);
+    Recorder events(JarvoSmartAPMEventNotification);
+    Outcome logged = call(realTimeLog, Value::dict({ { "logs", Value::array() } }));
+    EXPECT_EQ(logged.calls, 1);
+    EXPECT_EQ(cloud->receivedCalls(realTimeLog).size(), 1u);
+    ASSERT_TRUE(call(kEcho).result);
+    std::size_t echoLines = 0;
+    for (const auto& line : lines.all()) {
+        const std::string message = line["message"].stringValue();
+        if (message.find("[JVRequest] request:") == std::string::npos)
+            continue;
+        EXPECT_EQ(message.find(realTimeLog), std::string::npos) << message;
+        echoLines += message.find(kEcho) != std::string::npos;
+    }
+    EXPECT_EQ(echoLines, 1u);
+    auto api = apiEventsIn(events.all());
+    ASSERT_EQ(api.size(), 2u);
+    EXPECT_EQ(api[0]["attributes"]["a"].stringValue(), realTimeLog);
+}
+
 TEST_F(JarvoApiCloudTest, ARequestWhoseDataCannotBeSealedIsNeverSent)
 {
     signIn();
@@ -329,6 +471,15 @@ TEST(JarvoApiTables, IsValidIP)
         EXPECT_TRUE(JarvoApi::isValidIP(ok)) << ok;
     for (const char* bad : { "0.1.2.3", "01.2.3.4", "256.1.1.1", "1.2.3", "a.b.c.d", "", "1.2.3.4.5", "api.kalvor.test" })
         EXPECT_FALSE(JarvoApi::isValidIP(bad)) << bad;
+}
+
+TEST(JarvoApiTables, AddressFailuresRetriedByName)
+{
+    // Aborted, cancelled, connection lost, offline: the name would fail too.
+    for (long code : { 53L, -999L, -1005L, -1009L })
+        EXPECT_FALSE(JarvoApi::retriesByNameAfter(code)) << code;
+    for (long code : { -1L, -1001L, -1003L, -1004L, -1200L, -1202L, 54L })
+        EXPECT_TRUE(JarvoApi::retriesByNameAfter(code)) << code;
 }
 
 TEST(JarvoApiTables, MaskingAndRedaction)

@@ -11,6 +11,7 @@
 
 #include "foundation/sdk/JVSDKLogUtils.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "sdk/base/lan/JarvoSocketLogService.h"
 #include "tests/sdk/base/lan/LanRecordingDelegate.h"
 #include "tools/devicesim/DeviceSimGateway.h"
 #include "tests/tools/devicesim/Eventually.h"
@@ -506,4 +507,156 @@ TEST(LanChannelTest, AUdpPortTakenByAnotherProgramCanBeRetried)
     EXPECT_EQ(rig.delegate->udpRecords.size(), 1u) << "a second open of the port keeps the first socket";
     rig.channel->closeUdpServerWithPort(port);
     ASSERT_TRUE(eventually([&] { return !rig.delegate->udpCloses.empty(); }));
+}
+
+namespace {
+
+constexpr const char* kConnectedEvent = "71cc4def3e0d6cb2acb1a4d8358c2e38";
+constexpr const char* kDisconnectedEvent = "62fd12abceb6f2b27838edc3494cf4ac";
+
+// The channel's analytics: its events whole, and the socket-log records
+// of each batch the log service posts.
+struct AnalyticsRecorder {
+    AnalyticsRecorder()
+    {
+        // Records earlier tests left in the shared service are theirs.
+        JarvoSocketLogService::sharedInstance()->sendApms();
+        NSRunLoop::runUntilIdle();
+        NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartAPMEventNotification,
+            [this](const NSNotification& note) {
+                if (note.userInfo["event"].stringValue() == JarvoSocketLogService::kBatchEvent)
+                    for (const auto& record : note.userInfo["attributes"]["data"].arrayValue())
+                        records.push_back(record);
+                else
+                    events.push_back(note.userInfo);
+            });
+    }
+    // Events reach the centre through the main queue.
+    std::vector<Value> eventsNamed(const std::string& name) const
+    {
+        NSRunLoop::runUntilIdle();
+        std::vector<Value> found;
+        for (const auto& e : events)
+            if (e["event"].stringValue() == name)
+                found.push_back(e["attributes"]);
+        return found;
+    }
+    // Flushes the service and gives the records of one type.
+    std::vector<Value> recordsOfType(std::uint32_t type)
+    {
+        JarvoSocketLogService::sharedInstance()->sendApms();
+        NSRunLoop::runUntilIdle();
+        std::vector<Value> found;
+        for (const auto& r : records)
+            if (r["type"].intValue() == type)
+                found.push_back(r);
+        return found;
+    }
+
+    std::shared_ptr<int> owner = std::make_shared<int>(0);
+    std::vector<Value> events;
+    std::vector<Value> records;
+};
+
+} // namespace
+
+TEST(LanChannelTest, ReadyLinksAreReportedWithTheirVersion)
+{
+    for (const char* lpv : { "3.3", "3.4" }) {
+        SCOPED_TRACE(lpv);
+        AnalyticsRecorder analytics;
+        LanRig rig(profile(lpv));
+        ASSERT_TRUE(rig.connect());
+        auto connected = analytics.eventsNamed(kConnectedEvent);
+        ASSERT_EQ(connected.size(), 1u);
+        EXPECT_EQ(connected[0]["devId"].stringValue(), kGwId);
+        EXPECT_EQ(connected[0]["v"].stringValue(), lpv);
+        const std::string t = connected[0]["t"].stringValue();
+        ASSERT_GE(t.size(), 4u) << t;
+        EXPECT_EQ(t.substr(t.size() - 3, 1), ".") << t;
+        EXPECT_GE(std::strtod(t.c_str(), nullptr), 0.0) << t;
+        auto started = analytics.recordsOfType(1);
+        ASSERT_EQ(started.size(), 1u);
+        EXPECT_EQ(started[0]["devId"].stringValue(), kGwId);
+    }
+}
+
+TEST(LanChannelTest, EveryStepOfALinkLeavesItsSocketRecord)
+{
+    AnalyticsRecorder analytics;
+    LanRig rig(profile("3.3"));
+    ASSERT_TRUE(rig.connect());
+
+    // Written and answered: a type-3 record, then a type-4 one.
+    std::shared_ptr<JarvoSmartSocketWriteModel> sent;
+    auto heartbeat = rig.send(9, Value::dict({ { "n", 7 } }), &sent);
+    ASSERT_TRUE(rig.wait(heartbeat));
+    EXPECT_EQ(heartbeat->successes, 1);
+    auto written = analytics.recordsOfType(3);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0]["devId"].stringValue(), kGwId);
+    EXPECT_EQ(written[0]["msg"]["type"].intValue(), 9);
+    EXPECT_EQ(written[0]["msg"]["index"].intValue(), sent->index());
+    EXPECT_EQ(written[0]["msg"]["body"]["n"].intValue(), 7);
+    auto matched = analytics.recordsOfType(4);
+    ASSERT_EQ(matched.size(), 1u);
+    ASSERT_EQ(matched[0]["msg"].arrayValue().size(), 1u);
+    EXPECT_EQ(matched[0]["msg"][0]["type"].intValue(), 9);
+    EXPECT_EQ(matched[0]["msg"][0]["index"].intValue(), sent->index());
+    EXPECT_EQ(matched[0]["msg"][0]["code"].intValue(), 0);
+
+    // A gateway the channel has no link to.
+    auto stray = std::make_shared<JarvoSmartSocketWriteModel>();
+    stray->setGwId("gw_unknown");
+    stray->setType(7);
+    stray->setBody(Value::dict({ { "dps", Value::dict({ { "1", true } }) } }));
+    int strayFailures = 0;
+    rig.channel->sendTcpRequest(stray, [](const Value&) {}, [&] { ++strayFailures; });
+    EXPECT_EQ(strayFailures, 1);
+    auto notConnected = analytics.recordsOfType(8);
+    ASSERT_EQ(notConnected.size(), 1u);
+    EXPECT_EQ(notConnected[0]["devId"].stringValue(), "gw_unknown");
+    EXPECT_EQ(notConnected[0]["dps"].stringValue(), "tcp is not connect");
+    EXPECT_EQ(notConnected[0]["msg"]["type"].intValue(), 7);
+
+    // The connection ends under a waiting request: type 7 for it, and
+    // the disconnect event with the error.
+    DeviceSimGateway::Faults faults;
+    faults.ignoredTypes = { 9 };
+    rig.gateway.setFaults(faults);
+    auto waiting = rig.send(9, Value::dict({ { "n", 8 } }));
+    ASSERT_TRUE(eventually([&] { return rig.gateway.requests().size() == 2; }));
+    rig.gateway.dropConnections();
+    ASSERT_TRUE(rig.wait(waiting));
+    EXPECT_EQ(waiting->failures, 1);
+    ASSERT_EQ(rig.delegate->disconnected.size(), 1u);
+    ASSERT_TRUE(rig.delegate->disconnected[0].error.has_value());
+    auto failed = analytics.recordsOfType(7);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0]["dps"].stringValue(), rig.delegate->disconnected[0].error->description());
+    EXPECT_EQ(failed[0]["msg"]["body"]["n"].intValue(), 8);
+    auto lost = analytics.eventsNamed(kDisconnectedEvent);
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0]["devId"].stringValue(), kGwId);
+    EXPECT_EQ(lost[0]["error"].stringValue(), rig.delegate->disconnected[0].error->description());
+    EXPECT_EQ(lost[0]["errorCode"].intValue(), rig.delegate->disconnected[0].error->code());
+    EXPECT_TRUE(analytics.recordsOfType(6).empty()) << "an ended-with-error link is no clean end";
+
+    // The app closes the next link: a type-5 record, then the clean end.
+    rig.gateway.setFaults({});
+    ASSERT_TRUE(rig.connect());
+    rig.channel->closeTcpClientWithDevId(kGwId);
+    ASSERT_TRUE(eventually([&] { return rig.delegate->disconnected.size() == 2; }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(rig.delegate->disconnected[1].error.has_value());
+    auto closed = analytics.recordsOfType(5);
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0]["devId"].stringValue(), kGwId);
+    auto clean = analytics.recordsOfType(6);
+    ASSERT_EQ(clean.size(), 1u);
+    EXPECT_EQ(clean[0]["devId"].stringValue(), kGwId);
+    lost = analytics.eventsNamed(kDisconnectedEvent);
+    ASSERT_EQ(lost.size(), 2u);
+    EXPECT_EQ(lost[1], Value::dict({ { "devId", kGwId } }));
+    EXPECT_EQ(analytics.recordsOfType(1).size(), 2u);
 }
