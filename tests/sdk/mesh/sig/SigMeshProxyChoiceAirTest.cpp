@@ -144,7 +144,7 @@ TEST_F(SigMeshProxyChoiceAirTest, AScanForTheMeshAlreadyLoggedInKeepsTheLink)
     manager->startScanWithScanType(1, airMeshRecord());
     world->until([&] { return !manager->isLogin() || manager->proxyNode() != proxy; }, 3.0);
     EXPECT_TRUE(manager->isLogin());
-    EXPECT_EQ(manager->proxyNode(), proxy);
+    EXPECT_EQ(manager->proxyNode().get(), proxy.get());
     EXPECT_TRUE(proxy->isConnected()) << "the link of the same mesh stays";
     EXPECT_FALSE(manager->sigSearch()->isSearching());
     EXPECT_TRUE(logHoldsText(logs, "Already Login"));
@@ -168,12 +168,12 @@ TEST_F(SigMeshProxyChoiceAirTest, OneCandidateAtATimeBecomesTheProxy)
 
     // The other node's advertisement while the first one is being connected, then while logged in.
     manager->didDiscoverSIGMeshDevice(heard[other]);
-    EXPECT_EQ(manager->proxyNode(), first) << "a second candidate while connecting";
+    EXPECT_EQ(manager->proxyNode().get(), first.get()) << "a second candidate while connecting";
     ASSERT_TRUE(world->until([&] { return manager->isLogin(); }));
-    EXPECT_EQ(manager->proxyNode(), first);
+    EXPECT_EQ(manager->proxyNode().get(), first.get());
     manager->didDiscoverSIGMeshDevice(heard[other]);
     world->settle(0.1);
-    EXPECT_EQ(manager->proxyNode(), first) << "a candidate while logged in";
+    EXPECT_EQ(manager->proxyNode().get(), first.get()) << "a candidate while logged in";
     EXPECT_TRUE(manager->isLogin());
     EXPECT_FALSE(manager->isConnecting());
     EXPECT_EQ(scanned->reports, 0) << "candidates are the manager's own";
