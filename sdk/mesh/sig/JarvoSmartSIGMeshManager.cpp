@@ -293,8 +293,13 @@ void JarvoSmartSIGMeshManager::startScanWithScanType(std::uint64_t scanType, std
         m_search->startSearch();
         return;
     }
-    if (scanType != 1)
+    if (scanType != 1) {
+        // The caller runs the search itself and hears every record it finds.
+        if (!m_search)
+            m_search = JarvoSmartSIGMeshSearch::create(m_agent, m_stateManager, m_scheduler);
+        m_search->setDelegate(weak_from_this());
         return;
+    }
     if (!meshHasNodes(*mesh)) {
         MANAGER_LOG(1, "- Home has no sig mesh, not search and connect.");
         return;
@@ -427,7 +432,12 @@ void JarvoSmartSIGMeshManager::didDiscoverSIGMeshDevice(const JarvoSmartSIGMeshD
                 delegate->sigMeshManager_didScanedDevice(*this, info);
         return;
     }
-    if (m_scanType != 1 || (info.provisionType != 2 && info.provisionType != 3))
+    if (m_scanType != 1) {
+        if (auto delegate = m_delegate.lock())
+            delegate->sigMeshManager_didScanedDevice(*this, info);
+        return;
+    }
+    if (info.provisionType != 2 && info.provisionType != 3)
         return;
     if (!m_otaTargetNodeId.empty() && info.nodeId != m_otaTargetNodeId) {
         MANAGER_LOG(1, "proxy connect for ota target node %s, but received node is %s", m_otaTargetNodeId.c_str(),

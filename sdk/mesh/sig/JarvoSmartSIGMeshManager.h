@@ -134,7 +134,9 @@ public:
 
     // A proxy scan (type 1) for a home without SIG nodes connects nothing:
     // such a home never holds a proxy link. A scan for new devices (type 0)
-    // while an activation runs starts nothing.
+    // while an activation runs starts nothing. Any other type only makes the
+    // manager the search's listener: every record the caller's own search
+    // finds goes to the delegate, and nothing is connected.
     void startScanWithScanType(std::uint64_t scanType, std::shared_ptr<JarvoSmartBleMeshModel> mesh);
     // The home cache holds a SIG mesh device (kind 12) in the home.
     static bool homeHasMeshDeviceWithHomeId(std::int64_t homeId);

@@ -1,0 +1,232 @@
+// Which proxy the SIG mesh manager takes, and what it leaves alone, against
+// the simulated mesh on the air: a home without SIG nodes gets no link, a
+// scan for the mesh already logged in changes nothing, one candidate at a
+// time is connected, a firmware run waits for its target node, and a scan
+// type of the caller's own hands every record to the delegate.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Hex.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshSearch.h"
+#include "tests/sdk/device/DeviceKitTestSupport.h"
+#include "tests/sdk/mesh/sig/SigMeshAirWorld.h"
+
+using namespace sigmeshtest;
+
+namespace {
+
+class ScannedRecords : public JarvoSmartSIGMeshManagerDelegate {
+public:
+    void sigMeshManager_didScanedDevice(JarvoSmartSIGMeshManager&, const JarvoSmartSIGMeshDiscoverDeviceInfo& info) override
+    {
+        byName[info.peripheral->cbPeripheral()->identifier()] = info;
+        ++reports;
+    }
+    std::map<std::string, JarvoSmartSIGMeshDiscoverDeviceInfo> byName;
+    int reports { 0 };
+};
+
+class HeardNodes : public JarvoSmartSIGMeshSearchDelegate {
+public:
+    void didDiscoverSIGMeshDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& info) override
+    {
+        byName[info.peripheral->cbPeripheral()->identifier()] = info;
+    }
+    std::map<std::string, JarvoSmartSIGMeshDiscoverDeviceInfo> byName;
+};
+
+std::string sigCentral() { return JVBLEAgentHub::centralForKey(JV_BLE_AGENT_SIG_MESH)->central()->address(); }
+
+std::string proxyIdentifier(const std::shared_ptr<ProvisionedMeshNode>& node)
+{
+    return node ? node->peripheral()->cbPeripheral()->identifier() : "";
+}
+
+bool logHoldsText(const meshtest::MeshLogCapture& logs, const std::string& text)
+{
+    for (const auto& line : logs.lines())
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+class SigMeshProxyChoiceAirTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        devicekit::resetKit();
+        world = std::make_unique<MeshWorld>();
+    }
+    void TearDown() override
+    {
+        if (manager)
+            manager->logoutAction();
+        if (world)
+            world->settle(0.1);
+        JarvoSmartSIGMeshManager::resetShared();
+        manager.reset();
+        world.reset();
+        devicekit::resetKit();
+    }
+    // The shared manager of a home whose first `lights` air nodes are its SIG lights.
+    void startManager(int lights)
+    {
+        manager = freshAirManager();
+        scanned = std::make_shared<ScannedRecords>();
+        manager->setDelegate(scanned);
+        for (int i = 0; i < lights; ++i)
+            cacheAirLight("light" + std::to_string(i), i, hexEncode(devKeyOf(i)));
+    }
+    void logIn()
+    {
+        manager->startScanWithScanType(1, airMeshRecord());
+        ASSERT_TRUE(world->until([&] { return manager->isLogin(); }));
+    }
+    void inRange(const std::string& node, bool in)
+    {
+        ASSERT_TRUE(world->control("link " + sigCentral() + " " + node + " range=" + (in ? "1" : "0")));
+    }
+    // The air's provisioned nodes as a search of the mesh's keys hears them.
+    std::map<std::string, JarvoSmartSIGMeshDiscoverDeviceInfo> hearNodes(std::size_t count, int knownNodes)
+    {
+        JarvoSmartSIGMeshManager::NodeKeys keys;
+        for (int i = 0; i < knownNodes; ++i)
+            keys.emplace_back(addressBytes(i), devKeyOf(i));
+        auto found = std::make_shared<HeardNodes>();
+        auto search = JarvoSmartSIGMeshSearch::create();
+        search->configSIGMesh(hexEncode(kNetKey), hexEncode(kAppKey), keys);
+        search->setDelegate(found);
+        search->setIsActive(false);
+        search->startSearch();
+        EXPECT_TRUE(world->until([&] { return found->byName.size() == count; }));
+        search->stopSearch();
+        return found->byName;
+    }
+
+    std::unique_ptr<MeshWorld> world;
+    std::shared_ptr<JarvoSmartSIGMeshManager> manager;
+    std::shared_ptr<ScannedRecords> scanned;
+};
+
+} // namespace
+
+TEST_F(SigMeshProxyChoiceAirTest, AHomeWithoutSigNodesGetsNoProxyLink)
+{
+    world->addMesh({ provisioned(0) });
+    meshtest::MeshLogCapture logs;
+    startManager(0);
+    manager->startScanWithScanType(1, airMeshRecord());
+    world->until([&] { return manager->isConnecting() || manager->isLogin(); }, 3.0);
+    EXPECT_FALSE(manager->isConnecting());
+    EXPECT_FALSE(manager->isLogin());
+    EXPECT_FALSE(manager->proxyNode()) << "a proxy on the air, but the home has no SIG device";
+    EXPECT_FALSE(manager->sigSearch() && manager->sigSearch()->isSearching());
+    EXPECT_EQ(scanned->reports, 0);
+    EXPECT_TRUE(logHoldsText(logs, "Home has no sig mesh"));
+
+    // The same home with its light logs in.
+    cacheAirLight("light0", 0, hexEncode(devKeyOf(0)));
+    logIn();
+}
+
+TEST_F(SigMeshProxyChoiceAirTest, AScanForTheMeshAlreadyLoggedInKeepsTheLink)
+{
+    world->addMesh({ provisioned(0), provisioned(1) }, "all");
+    startManager(2);
+    logIn();
+    auto proxy = manager->proxyNode();
+    meshtest::MeshLogCapture logs;
+    manager->startScanWithScanType(1, airMeshRecord());
+    world->until([&] { return !manager->isLogin() || manager->proxyNode() != proxy; }, 3.0);
+    EXPECT_TRUE(manager->isLogin());
+    EXPECT_EQ(manager->proxyNode().get(), proxy.get());
+    EXPECT_TRUE(proxy->isConnected()) << "the link of the same mesh stays";
+    EXPECT_FALSE(manager->sigSearch()->isSearching());
+    EXPECT_TRUE(logHoldsText(logs, "Already Login"));
+    auto light = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId("light1");
+    ASSERT_TRUE(light);
+    EXPECT_TRUE(light->isMeshBleOnline()) << "the mesh's nodes stay reachable";
+}
+
+TEST_F(SigMeshProxyChoiceAirTest, OneCandidateAtATimeBecomesTheProxy)
+{
+    world->addMesh({ provisioned(0), provisioned(1) }, "all");
+    auto heard = hearNodes(2, 2);
+    ASSERT_EQ(heard.size(), 2u);
+    startManager(2);
+    manager->startScanWithScanType(1, airMeshRecord());
+    ASSERT_TRUE(world->until([&] { return manager->isConnecting(); }));
+    auto first = manager->proxyNode();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(manager->isConnecting()) << "looked at before the proxy link came up";
+    std::string other = proxyIdentifier(first) == "sigmesh0" ? "sigmesh1" : "sigmesh0";
+
+    // The other node's advertisement while the first one is being connected, then while logged in.
+    manager->didDiscoverSIGMeshDevice(heard[other]);
+    EXPECT_EQ(manager->proxyNode().get(), first.get()) << "a second candidate while connecting";
+    ASSERT_TRUE(world->until([&] { return manager->isLogin(); }));
+    EXPECT_EQ(manager->proxyNode().get(), first.get());
+    manager->didDiscoverSIGMeshDevice(heard[other]);
+    world->settle(0.1);
+    EXPECT_EQ(manager->proxyNode().get(), first.get()) << "a candidate while logged in";
+    EXPECT_TRUE(manager->isLogin());
+    EXPECT_FALSE(manager->isConnecting());
+    EXPECT_EQ(scanned->reports, 0) << "candidates are the manager's own";
+}
+
+TEST_F(SigMeshProxyChoiceAirTest, AFirmwareRunTakesOnlyItsTargetAsProxy)
+{
+    // Node 0 shows the network's identity, node 2 its own; node 1 is the target, away at first.
+    world->addMesh({ provisioned(0), provisioned(1, "node"), provisioned(2, "node") }, "all");
+    startManager(3);
+    inRange("sigmesh1", false);
+    std::string target = hexEncode(addressBytes(1));
+    manager->setOtaTargetNodeId(target);
+    meshtest::MeshLogCapture logs;
+    manager->startScanWithScanType(1, airMeshRecord());
+    world->until([&] { return manager->isConnecting() || manager->isLogin(); }, 3.0);
+    EXPECT_FALSE(manager->proxyNode()) << proxyIdentifier(manager->proxyNode()) << " is not the target";
+    EXPECT_TRUE(manager->sigSearch()->isSearching()) << "the scan goes on for the target";
+    EXPECT_TRUE(logHoldsText(logs, "proxy connect for ota target node " + target + ", but received node is "));
+
+    inRange("sigmesh1", true);
+    ASSERT_TRUE(world->until([&] { return manager->isLogin(); }));
+    EXPECT_EQ(proxyIdentifier(manager->proxyNode()), "sigmesh1");
+    EXPECT_EQ(manager->proxyNodeId(), target);
+    manager->setOtaTargetNodeId("");
+}
+
+TEST_F(SigMeshProxyChoiceAirTest, AScanOfAnotherTypeHandsEveryRecordToTheDelegate)
+{
+    world->addMesh({ unprovisioned("siglamp01"), provisioned(0) }, "all");
+    startManager(1);
+    // Keys for the search, as a scan for new devices leaves them.
+    manager->startScanWithScanType(0, airMeshRecord());
+    ASSERT_TRUE(world->until([&] { return scanned->byName.count("siglamp01") > 0; }));
+    manager->sigSearch()->stopSearch();
+    scanned->byName.clear();
+
+    manager->startScanWithScanType(2, airMeshRecord());
+    EXPECT_EQ(manager->scanType(), 2u);
+    EXPECT_FALSE(manager->sigSearch()->isSearching()) << "the caller starts the search";
+    struct Case {
+        bool active;
+        const char* name;
+        unsigned provisionType;
+    } cases[] = { { false, "sigmesh0", 3 }, { true, "siglamp01", 1 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager->sigSearch()->setIsActive(c.active);
+        manager->sigSearch()->startSearch();
+        ASSERT_TRUE(world->until([&] { return scanned->byName.count(c.name) > 0; }));
+        EXPECT_EQ(scanned->byName[c.name].provisionType, c.provisionType);
+        manager->sigSearch()->stopSearch();
+    }
+    EXPECT_FALSE(manager->isConnecting());
+    EXPECT_FALSE(manager->proxyNode()) << "a proxy node is the delegate's to choose";
+}
