@@ -40,6 +40,11 @@ void JVAvatarPickingController::imagePickerController_didFinishPickingImage_edit
     const UIImagePtr& image, const Value& info)
 {
     (void)picker, (void)info;
+    cropPicture(image);
+}
+
+void JVAvatarPickingController::cropPicture(const UIImagePtr& image)
+{
     m_cropper = JVSquareCropViewController::initWithCroppingStyle_image(JVCropViewCroppingStyle::Default, image);
     m_cropper->setDelegate(std::static_pointer_cast<JVCropViewControllerDelegate>(sharedFromThis<JVAvatarPickingController>()));
     m_cropper->setAspectRatioPreset(JVCropViewControllerAspectRatioPreset::Square);

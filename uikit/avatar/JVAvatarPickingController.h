@@ -45,6 +45,8 @@ protected:
     // Embeds a system picker of the source; false when it is not available.
     bool embedPicker(UIImagePickerControllerSourceType source);
     void detachPicker();
+    // Hands a picture to the square cropper, as a picked one is.
+    void cropPicture(const UIImagePtr& image);
     virtual std::string errorDomain() const = 0;
     // The code for a picked file that does not decode.
     static constexpr long kUnreadablePictureCode = 22;

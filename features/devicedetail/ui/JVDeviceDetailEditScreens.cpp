@@ -30,6 +30,8 @@
 #include "modulekit/JVUsageEvent.h"
 #include "uikit/avatar/JVAvatarAlbumFlow.h"
 #include "uikit/avatar/JVAvatarAlbumViewController.h"
+#include "uikit/avatar/JVAvatarCameraFlow.h"
+#include "uikit/avatar/JVAvatarCameraViewController.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -47,6 +49,7 @@ namespace {
 
 constexpr const char* kIconSheetEvent = "a3bb341d27dd08fe0230ba29bf6e05d9";
 constexpr const char* kIconSourceEvent = "59854d971407f10ebe5b80fc945cc33f";
+constexpr const char* kLogModule = "JVDeviceDetailModule";
 
 } // namespace
 JV_REGISTER_CLASS(JXDeviceRoomSelectionViewController);
@@ -210,8 +213,9 @@ void JVDeviceDetailEditViewController::bindData()
 
 void JVDeviceDetailEditViewController::imageButtonPressed()
 {
-    // This platform has no camera: the album is the one source.
-    if (!m_canEdit || !JVAvatarAlbumViewController::isAvailableAlbum())
+    const bool camera = JVAvatarCameraViewController::isAvailableCamera();
+    const bool album = JVAvatarAlbumViewController::isAvailableAlbum();
+    if (!m_canEdit || (!camera && !album))
         return;
     auto sheet = JVAlertView::initSimpleAlertWithTitle("", "", JVAlertViewStyle::ActionSheet);
     auto button = [](const char* key, const char* identifier, std::function<void()> run) {
@@ -228,10 +232,16 @@ void JVDeviceDetailEditViewController::imageButtonPressed()
         if (auto self = weak.lock())
             self->upLoadImage(image);
     };
-    sheet->addAlertAction(button("headportrait_change_select", "select_from_album", [picked] {
-        jv_usageEvent(kIconSourceEvent, Value::dict({ { "sourceType", 0 } }));
-        JVAvatarAlbumFlow::pick(picked);
-    }));
+    if (camera)
+        sheet->addAlertAction(button("ipc_panel_button_screenshot", "select_from_camera", [picked] {
+            jv_usageEvent(kIconSourceEvent, Value::dict({ { "sourceType", 1 } }));
+            JVAvatarCameraFlow::pick(kLogModule, picked);
+        }));
+    if (album)
+        sheet->addAlertAction(button("headportrait_change_select", "select_from_album", [picked] {
+            jv_usageEvent(kIconSourceEvent, Value::dict({ { "sourceType", 0 } }));
+            JVAvatarAlbumFlow::pick(picked);
+        }));
     jv_usageEvent(kIconSheetEvent);
     sheet->show();
 }
@@ -270,10 +280,6 @@ void JVDeviceDetailEditViewController::showNameDialog(const std::string& name, c
         std::string name = JVNameRule::withoutBidiControls(textField->text());
         if (blankText(name)) {
             JXProgressUtils::showError(jv_localized("device_name_is_null"));
-            return;
-        }
-        if (!JVNameRule::fits(name)) {
-            JXProgressUtils::showError(jv_localized("jv_modify_device_name_length_limit"));
             return;
         }
         if (auto alert = shown.lock())

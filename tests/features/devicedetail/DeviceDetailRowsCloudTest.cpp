@@ -23,6 +23,9 @@
 #include "features/devicedetail/ui/JVDeviceInfoViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/PHPhotoLibrary.h"
+#include "platform/foundation/AVCaptureDevice.h"
+#include "foundation/log/JVLogger.h"
+#include "platform/media/AVCaptureSession.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "platform/uikit/controls/UISwitch.h"
@@ -259,25 +262,25 @@ TEST_F(DeviceDetailRowsCloudTest, TheEditPageRenamesAndMovesTheDevice)
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
 
-    // Longer than the one rule for names: refused before anything is sent.
+    // The page sets no length rule; the cloud decides. One it refuses comes
+    // back in the dialog over what was typed; one it keeps is shown.
+    const std::string tooLong(51, 'x'), longer(26, 'x');
     ASSERT_TRUE(tapId("edit_name"));
     field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("edit_name_field"));
     ASSERT_TRUE(field);
-    field->setText(std::string(26, 'x'));
-    std::size_t renames = cloud->receivedCount("s.m.gw.name.update");
-    ASSERT_TRUE(tapId("edit_name_confirm"));
-    EXPECT_EQ(JXProgressUtils::shownErrorText(), "A name can have at most 25 characters");
-    EXPECT_EQ(cloud->receivedCount("s.m.gw.name.update"), renames);
-    // Once the limit is read, the dialog is still there with what was typed.
-    ASSERT_TRUE(JXProgressUtils::lastErrorAlert());
-    JXProgressUtils::lastErrorAlert()->dismiss();
+    field->setText(tooLong);
+    ASSERT_TRUE(tapSending("edit_name_confirm", "s.m.gw.name.update"));
+    ASSERT_TRUE(arrived([&] { return !edit->busy(); }));
     settle();
+    EXPECT_NE(cloudDevice(kLamp).name, tooLong);
+    EXPECT_NE(edit->shownName(), tooLong);
     field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("edit_name_field"));
     ASSERT_TRUE(field) << "the rename dialog closed";
-    EXPECT_EQ(field->text(), std::string(26, 'x'));
-    field->setText(std::string(25, 'x'));
+    EXPECT_EQ(field->text(), tooLong);
+    field->setText(longer);
     ASSERT_TRUE(tapSending("edit_name_confirm", "s.m.gw.name.update"));
-    ASSERT_TRUE(arrived([&] { return edit->shownName() == std::string(25, 'x'); }));
+    ASSERT_TRUE(arrived([&] { return edit->shownName() == longer; }));
+    EXPECT_EQ(cloudDevice(kLamp).name, longer);
     settle();
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("edit_name_field")) << "a name taken closes it";
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
@@ -475,6 +478,7 @@ TEST_F(DeviceDetailRowsCloudTest, TheIconRowPicksAPictureFromTheAlbumAndTheCloud
         [told](const NSNotification& n) { told->push_back(JVNotificationPayload::valueOf(n)["gwId"].stringValue()); });
     ASSERT_TRUE(tapId("edit_icon_row"));
     ASSERT_TRUE(showsId("select_album_cancel"));
+    EXPECT_FALSE(showsId("select_from_camera")) << "no camera here: the album alone";
     ASSERT_TRUE(tapId("select_from_album"));
     ASSERT_TRUE(until([&] { return showsId("portrait.png"); })) << UITestDriver::viewDump();
     ASSERT_TRUE(tapId("portrait.png"));
@@ -492,6 +496,94 @@ TEST_F(DeviceDetailRowsCloudTest, TheIconRowPicksAPictureFromTheAlbumAndTheCloud
     NSNotificationCenter::defaultCenter().removeObserver(observer.get());
     PHPhotoLibrary::setPicturesDirectory({});
     PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+}
+
+// The camera road from the icon row: a granted camera takes the picture in
+// front of it to the cloud; a refused one shows the alert leading to the
+// settings; a shutter that finds no picture closes the camera and shows
+// nothing.
+TEST_F(DeviceDetailRowsCloudTest, TheIconRowTakesAPhotoWithTheCamera)
+{
+    struct CameraReset {
+        ~CameraReset()
+        {
+            AVCaptureDeviceInput::setDefaultSource(nullptr);
+            AVCaptureDevice::setAuthorizationStatus(AVAuthorizationStatus::NotDetermined);
+        }
+    } reset;
+    RowEventsRecorder::Listening events;
+    auto logged = std::make_shared<std::vector<std::string>>();
+    auto logObserver = std::make_shared<NSObject>();
+    NSNotificationCenter::defaultCenter().addObserver(logObserver, JarvoSmartLogNotification, [logged](const NSNotification& n) {
+        const Value& info = n.userInfo;
+        if (info["module"].stringValue() == "JVDeviceDetailModule")
+            logged->push_back(std::to_string(info["level"].intValue()) + " " + info["message"].stringValue());
+    });
+    struct ObserverReset {
+        std::shared_ptr<NSObject> observer;
+        ~ObserverReset() { NSNotificationCenter::defaultCenter().removeObserver(observer.get()); }
+    } observerReset { logObserver };
+    openLamp();
+    ASSERT_TRUE(tapId("details_list_0_0"));
+    auto edit = std::dynamic_pointer_cast<JVDeviceDetailEditViewController>(nav->topViewController());
+    ASSERT_TRUE(edit);
+    const std::string alertTitle = jv_localized("jv_set_photo");
+    struct Case {
+        const char* name;
+        AVAuthorizationStatus access;
+        UIImagePtr seen;
+        bool uploads;
+        bool alert;
+        std::vector<std::string> logs;
+    };
+    for (const auto& c : std::vector<Case> {
+             { "refused", AVAuthorizationStatus::Denied, picture(400, 300), false, true, {} },
+             { "no picture", AVAuthorizationStatus::Authorized, nullptr, false, false, { "3 JVAvatarCameraErrorDomain:12" } },
+             { "granted", AVAuthorizationStatus::Authorized, picture(400, 300), true, false, {} },
+         }) {
+        SCOPED_TRACE(c.name);
+        AVCaptureDevice::setAuthorizationStatus(c.access);
+        AVCaptureDeviceInput::setDefaultSource(AVCapturePictureSource::sourceWithPicture(c.seen));
+        RowEventsRecorder::recorded().clear();
+        logged->clear();
+        const std::string before = device(kLamp)->deviceModel()->iconUrl();
+        const std::size_t updates = cloud->receivedCount("jarvo.m.device.update");
+        ASSERT_TRUE(tapId("edit_icon_row"));
+        ASSERT_TRUE(tapId("select_from_camera")) << UITestDriver::viewDump();
+        settle();
+        EXPECT_TRUE(std::ranges::any_of(RowEventsRecorder::recorded(),
+            [](const auto& e) { return e.first == "59854d971407f10ebe5b80fc945cc33f" && e.second["sourceType"].intValue() == 1; }));
+        if (c.access == AVAuthorizationStatus::Denied) {
+            EXPECT_FALSE(showsId("camera_shutter")) << "no camera without access";
+        } else {
+            ASSERT_TRUE(until([&] { return showsId("camera_shutter"); })) << UITestDriver::viewDump();
+            ASSERT_TRUE(tapId("camera_shutter"));
+            settle();
+            if (c.uploads) {
+                ASSERT_TRUE(tapId("crop_done"));
+                ASSERT_TRUE(until([&] { return device(kLamp)->deviceModel()->iconUrl() != before && !edit->busy(); }));
+                std::string url = device(kLamp)->deviceModel()->iconUrl();
+                ASSERT_NE(url.find("/storage/DEVICE_ICON/"), std::string::npos) << url;
+                auto stored = cloud->storedObject(url.substr(url.find("/storage/") + 9));
+                ASSERT_TRUE(stored);
+                auto square = UIImage::imageWithData(*stored);
+                ASSERT_TRUE(square);
+                EXPECT_EQ(square->pixelWidth(), square->pixelHeight());
+            }
+            ASSERT_TRUE(until([&] { return !showsId("camera_shutter"); })) << "the camera closes";
+        }
+        EXPECT_EQ(*logged, c.logs);
+        EXPECT_EQ(bool(UITestDriver::findViewWithText(alertTitle)), c.alert);
+        EXPECT_EQ(showsId("sure"), c.alert);
+        if (c.alert)
+            ASSERT_TRUE(tapId("cancel"));
+        settle();
+        EXPECT_EQ(nav->topViewController(), edit);
+        if (!c.uploads) {
+            EXPECT_EQ(device(kLamp)->deviceModel()->iconUrl(), before);
+            EXPECT_EQ(cloud->receivedCount("jarvo.m.device.update"), updates);
+        }
+    }
 }
 
 TEST_F(DeviceDetailRowsCloudTest, AMemberSeesTheEditPageReadOnly)

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/AVCaptureDevice.h"
 #include "platform/foundation/PHPhotoLibrary.h"
+#include "platform/media/AVCaptureSession.h"
 #include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/uikit/core/alert/AlertFixture.h"
@@ -186,4 +187,41 @@ TEST_F(AvatarTest, RefusedAccessAndTheMissingCameraAreReported)
     settle();
     EXPECT_EQ(codes, (std::vector<long> { 11, 10 })) << "no camera when it loads, then access refused";
     EXPECT_EQ(camera->imagePicker(), nullptr);
+}
+
+// With a camera the picker shows a shutter: it crops the picture in front
+// of the camera, and the camera's cancel closes it with nothing taken.
+TEST_F(AvatarTest, TheShutterTakesThePictureInFrontOfTheCameraAndCancelTakesNothing)
+{
+    auto ctx = CGContext::bitmap({ 200, 100 }, 1, true);
+    ctx->setFillColor(UIColor::redColor());
+    ctx->fillRect(CGRect::make(0, 0, 200, 100));
+    AVCaptureDeviceInput::setDefaultSource(AVCapturePictureSource::sourceWithPicture(ctx->makeImage()));
+    struct SourceReset {
+        ~SourceReset() { AVCaptureDeviceInput::setDefaultSource(nullptr); }
+    } reset;
+    EXPECT_TRUE(JVAvatarCameraViewController::isAvailableCamera());
+    for (bool shoot : { true, false }) {
+        SCOPED_TRACE(shoot ? "shutter" : "cancel");
+        captured.clear();
+        auto camera = std::make_shared<JVAvatarCameraViewController>();
+        camera->finishCapture = [this](const UIImagePtr& image) { captured.push_back(image); };
+        camera->onError = [this](const std::shared_ptr<JVAvatarPickingController>&, const NSError& e) { errors.push_back(e); };
+        root->presentViewController(camera, false);
+        settle();
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier(shoot ? "camera_shutter" : "camera_cancel"));
+        settle();
+        if (shoot) {
+            ASSERT_TRUE(camera->cropper());
+            ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("crop_done"));
+            settle();
+            ASSERT_EQ(captured.size(), 1u);
+            EXPECT_EQ(captured[0]->size().width, captured[0]->size().height);
+            EXPECT_TRUE(near(captured[0]->pixelAt(10, 10), 0xFF0000));
+        } else {
+            EXPECT_TRUE(captured.empty());
+        }
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(root->presentedViewController(), nullptr);
+    }
 }
