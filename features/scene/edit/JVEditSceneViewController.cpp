@@ -218,7 +218,8 @@ void JVEditSceneViewController::viewDidLoad()
     double width = JV_ScreenWidth();
     double height = JV_ScreenHeight();
     m_scroll = std::make_shared<UIScrollView>();
-    m_scroll->setFrame(CGRect::make(16, top, width - 32, height - top));
+    // The bottom stays free for the Save bar a new rule shows, a saved one too.
+    m_scroll->setFrame(CGRect::make(16, top, width - 32, height - top - (JV_ScreenSafeBottom() + kSaveBarHeight)));
     view()->addSubview(m_scroll);
     m_animator = std::make_shared<JVSceneTransitionAnimation>();
     if (auto navigation = navigationController())
@@ -240,6 +241,8 @@ void JVEditSceneViewController::viewDidLoad()
     updateRightButtonWithReorder(false);
     updateTitle();
     rebuild();
+    // The condition chooser then offers what the cloud's catalogue holds now.
+    JVSceneEditManagerHelper::sharedInstance()->getConditionDefaultArr(nullptr, nullptr, true);
 }
 
 void JVEditSceneViewController::updateTitle()

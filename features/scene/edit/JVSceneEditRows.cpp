@@ -436,7 +436,8 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
 {
     std::vector<JVSceneEditSection> sections;
     bool localScene = sceneType == 1 && !allowAllDevices;
-    if (localScene || (!model.isManualScene() && model.localLinkage)) {
+    bool localLinkage = !model.isManualScene() && model.localLinkage;
+    if (localScene || localLinkage) {
         Row note = planRow(Kind::LocalNote, "local_scene_desc", 20, "scene_local_desc");
         // A local tap-to-run scene's texts win when both hold.
         note.localScene = localScene;
@@ -445,11 +446,12 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
         sections.push_back({ "local_note", 10, { note } });
     }
     if (sceneType == 0)
-        sections.push_back({ "conditions", 20, conditionRows(model) });
+        // Closer under the local note.
+        sections.push_back({ "conditions", localLinkage ? 8.0 : 20.0, conditionRows(model) });
     Row head = planRow(Kind::ActionHead, "action_head", 70, "scene_action_add");
     // A panel-bound local scene only runs at a tap: its header says so.
     head.title = jv_localized(sceneType == 1 ? "scene_one_click_execute_actions" : "scene_task");
-    sections.push_back({ "action_head", 16, { head } });
+    sections.push_back({ "action_head", localScene ? 8.0 : 16.0, { head } });
     sections.push_back({ "actions", 0, actionRows(model, sceneType) });
     sections.push_back({ "action_end", 0, { planRow(Kind::ActionEnd, "action_foot", 12, "") } });
     Row name = planRow(Kind::Name, "scene_name", 72, "scene_name");
@@ -476,7 +478,9 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
         valid.detail = validTimeText(model);
         sections.push_back({ "switch_or_valid", 10, { valid } });
     }
-    // A rule never saved shows the row without its button.
+    // Only a saved rule can be deleted.
+    if (adding)
+        return sections;
     Row del = planRow(Kind::Delete, "scene_delete", 46, "scene_delete");
     del.title = jv_localized("jv_delete_smart");
     del.buttonHidden = adding;

@@ -78,7 +78,7 @@ struct JVSceneEditRow {
     bool addRefused { false };
     // The trailing arrow of a condition or action row.
     bool arrow { false };
-    // The delete row of a rule never saved keeps its place without its button.
+    // The delete row's button stays hidden (only a saved rule has the row).
     bool buttonHidden { false };
     // The local note of a gateway-kept tap-to-run scene (else a local automation's).
     bool localScene { false };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "foundation/date/NSDateJVHelpers.h"
 
@@ -380,15 +381,19 @@ TEST(SceneEditRows, ARuleMakesItsSectionsAndOneRowPerDataPoint)
     };
     JarvoSmartSceneModel empty;
     auto plan = JVSceneEditRows::plan(empty, 0, true);
+    // A new rule has nothing to delete: no delete section.
     EXPECT_EQ(names(plan), (std::vector<std::string> { "conditions", "action_head", "actions", "action_end", "name", "style",
-                               "switch_or_valid", "delete" }));
+                               "switch_or_valid" }));
     EXPECT_EQ(plan[0].rows[1].kind, Kind::ConditionEmpty);
     EXPECT_EQ(plan[2].rows[0].kind, Kind::ActionEmpty);
-    EXPECT_EQ(plan[plan.size() - 2].rows[0].kind, Kind::ValidTime);
-    // A new rule keeps the delete row's place without its button.
-    EXPECT_TRUE(plan.back().rows[0].buttonHidden);
-    EXPECT_EQ(plan.back().rows[0].height, 46);
+    EXPECT_EQ(plan.back().rows[0].kind, Kind::ValidTime);
+    auto saved = JVSceneEditRows::plan(empty, 0, false);
+    ASSERT_EQ(saved.back().name, "delete");
+    EXPECT_EQ(saved.back().headerHeight, 4);
+    EXPECT_EQ(saved.back().rows[0].height, 46);
+    EXPECT_FALSE(saved.back().rows[0].buttonHidden);
     EXPECT_FALSE(JVSceneEditRows::plan(empty, 1, false).back().rows[0].buttonHidden);
+    EXPECT_EQ(JVSceneEditRows::plan(empty, 1, true).back().name, "switch_or_valid") << "a new panel scene";
     // A panel's gateway scene: the local note, no conditions, the home-page
     // switch; a saved rule: the delete row.
     auto panel = JVSceneEditRows::plan(empty, 1, false);
@@ -410,6 +415,35 @@ TEST(SceneEditRows, ARuleMakesItsSectionsAndOneRowPerDataPoint)
     auto local = JVSceneEditRows::plan(linkage, 0, false);
     ASSERT_EQ(local.front().name, "local_note") << "a gateway's own automation";
     EXPECT_EQ(local.front().rows[0].detail, "The gateway keeps this automation and runs it by itself, also without the internet");
+
+    // Under the local note the first section sits closer: the conditions of
+    // a gateway's automation, the task header of a gateway's scene.
+    auto headers = [](const std::vector<JVSceneEditSection>& plan) {
+        std::map<std::string, double> out;
+        for (const auto& s : plan)
+            out[s.name] = s.headerHeight;
+        return out;
+    };
+    JarvoSmartSceneModel cloudAuto = linkage;
+    cloudAuto.localLinkage = false;
+    struct HeaderCase {
+        const char* what;
+        const JarvoSmartSceneModel* model;
+        std::uint64_t sceneType;
+        bool allowAll;
+        double note, conditions, actionHead;
+    };
+    for (const HeaderCase& c : { HeaderCase { "cloud automation", &cloudAuto, 0, false, -1, 20, 16 },
+             HeaderCase { "gateway automation", &linkage, 0, false, 10, 8, 16 },
+             HeaderCase { "gateway scene", &empty, 1, false, 10, -1, 8 },
+             HeaderCase { "panel scene of any device", &empty, 1, true, -1, -1, 16 } }) {
+        SCOPED_TRACE(c.what);
+        auto h = headers(JVSceneEditRows::plan(*c.model, c.sceneType, false, c.allowAll));
+        EXPECT_EQ(h.contains("local_note") ? h["local_note"] : -1, c.note);
+        EXPECT_EQ(h.contains("conditions") ? h["conditions"] : -1, c.conditions);
+        EXPECT_EQ(h["action_head"], c.actionHead);
+        EXPECT_EQ(h["name"], 20);
+    }
 
     JarvoSmartSceneModel rule;
     auto manual = std::make_shared<Condition>();
@@ -444,7 +478,7 @@ TEST(SceneEditRows, ARuleMakesItsSectionsAndOneRowPerDataPoint)
         EXPECT_TRUE(ids.insert(r.identifier).second) << r.identifier;
     // A tap-to-run rule shows the home-page switch instead of the period.
     auto tapToRun = JVSceneEditRows::plan(rule, 0, true);
-    EXPECT_EQ(tapToRun[tapToRun.size() - 2].rows[0].kind, Kind::HomePageSwitch);
+    EXPECT_EQ(tapToRun.back().rows[0].kind, Kind::HomePageSwitch);
 
     // A drag moves the action of the dragged row, whichever of its rows it was.
     struct Move {

@@ -618,7 +618,8 @@ TEST_F(SceneEditorCloud, DeletingACollectedTemplateTakesItOutOfTheCollectionAndT
 
 // A new rule saves from the bar at the bottom and has no right item; a
 // saved one saves from its right item, with no bar; a template's save
-// adds it to the user's own. Only a saved rule's delete row has its button.
+// adds it to the user's own. Only a saved rule has the delete row. The
+// rows keep the bar's height free, with or without the bar.
 TEST_F(SceneEditorCloud, ANewRuleSavesFromItsBarASavedOneFromItsRightItem)
 {
     ASSERT_TRUE(openNewEditor());
@@ -629,7 +630,7 @@ TEST_F(SceneEditorCloud, ANewRuleSavesFromItsBarASavedOneFromItsRightItem)
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->frame(), CGRect::make(63, 10, JV_ScreenWidth() - 126, 48));
     EXPECT_EQ(bar->titleForState(UIControlStateNormal).value_or(""), "Save");
-    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_delete")) << "the row keeps its place";
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_delete")) << "nothing to delete yet";
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("auto_delete"));
     nav->popViewControllerAnimated(false);
     settle();
@@ -661,7 +662,36 @@ TEST_F(SceneEditorCloud, ANewRuleSavesFromItsBarASavedOneFromItsRightItem)
         EXPECT_EQ(bool(UITestDriver::findViewWithAccessibilityIdentifier("auto_delete")), own);
         auto scroll = UITestDriver::findViewWithAccessibilityIdentifier("scene_name")->superview();
         ASSERT_TRUE(scroll);
-        EXPECT_EQ(scroll->frame().origin.y + scroll->frame().size.height == JV_ScreenHeight(), own) << "the rows reach the bottom";
+        EXPECT_EQ(scroll->frame().origin.y + scroll->frame().size.height, JV_ScreenHeight() - JV_ScreenSafeBottom() - 69);
+        EXPECT_EQ(bool(UITestDriver::findViewWithAccessibilityIdentifier("scene_delete")), own);
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
+}
+
+// Opening the editor asks the cloud for the style choices it lacks and
+// for the condition catalogue, even with one at hand, so the chooser
+// offers what the cloud holds now.
+TEST_F(SceneEditorCloud, OpeningTheEditorAsksForTheStylesAndTheConditionCatalogueAgain)
+{
+    showTab();
+    auto calls = [&](const char* api) { return cloud->receivedCalls(api).size(); };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "nothing loaded" : "both at hand");
+        if (round == 0)
+            JVSceneStyleDataSource::sharedInstance()->clear();
+        else
+            ASSERT_TRUE(JVSceneConditionCatalogue::shared()->last().has_value());
+        auto styles = calls("jarvo.m.linkage.res.cover.list");
+        auto catalogue = calls(JVSceneConditionCatalogue::kApi);
+        ASSERT_TRUE(openNewEditor());
+        ASSERT_TRUE(editor());
+        ASSERT_TRUE(until([&] { return calls(JVSceneConditionCatalogue::kApi) == catalogue + 1; }));
+        ASSERT_TRUE(until([&] { return calls("jarvo.m.linkage.res.cover.list") == styles + (round == 0 ? 1 : 0); }));
+        ASSERT_TRUE(until([] { return JVSceneConditionCatalogue::shared()->last().has_value(); }));
+        settle();
+        EXPECT_EQ(calls(JVSceneConditionCatalogue::kApi), catalogue + 1) << "asked once";
+        EXPECT_FALSE(JVSceneStyleDataSource::sharedInstance()->covers().empty());
         nav->popViewControllerAnimated(false);
         settle();
     }
