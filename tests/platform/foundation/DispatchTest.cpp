@@ -397,7 +397,8 @@ TEST(DispatchAfterTest, NoDelayPostsAtOnce)
     std::vector<double> delays;
     for (double delay : { 0.0, -5.0, std::nan("") })
         DispatchQueue::main()->after(delay, [&delays, delay] { delays.push_back(delay); });
-    EXPECT_EQ(NSRunLoop::runUntilIdle(), 3u);
+    // Without moving the clock; an earlier test's late post may run too.
+    EXPECT_GE(NSRunLoop::runUntilIdle(), 3u);
     EXPECT_EQ(delays.size(), 3u);
 }
 
