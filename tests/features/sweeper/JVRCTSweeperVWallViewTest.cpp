@@ -52,6 +52,8 @@ TEST_F(WallFixture, EachHandleShowsThePictureOfWhatItDoes)
 {
     auto folders = UIImage::resourcePaths();
     UIImage::addResourcePath(testsupport::sourceDir() / "app/bundle");
+    // Made once the kit's pictures can be found, whatever ran before.
+    auto wall = std::make_shared<JVRCTSweeperVWallView>(CGPoint { 50, 80 });
     auto zone = std::make_shared<JVRCTSweeperCropView>(CGRect { 0, 0, 100, 60 }, 3);
     struct Case {
         const char* handle;
