@@ -1091,13 +1091,15 @@ TEST_F(BLEActivationTest, SecureUpgradeWaitsForTheStartAndTakesTheEndFromTheRegi
         } else {
             // Every packet is taken; the end command gets no answer.
             ASSERT_TRUE(waitMovingClock([&] { return !progress.values.empty() && progress.values.back() >= 75; }));
-            testsupport::advanceInSteps(*clock, 10, 0.25);
+            // Each step once the link's work is done: the registry's look
+            // every second runs on the clock, not ahead of it.
+            testsupport::advanceSettled(*clock, 10, 0.25);
             EXPECT_EQ(out->calls(), 0) << "an unanswered end changes nothing: the registry tells how it went";
             EXPECT_TRUE(status->isOTA(c.uuid));
             if (c.verdict)
                 NSNotificationCenter::defaultCenter().post(kNotificationBLSecretEDeviceOTAStatus, nullptr,
                     Value::dict({ { "uuid", c.uuid }, { "status", c.verdict == 1 } }));
-            testsupport::advanceInSteps(*clock, c.verdict ? 2 : 62, 0.25);
+            testsupport::advanceSettled(*clock, c.verdict ? 2 : 62, 0.25);
             EXPECT_EQ(out->successes, c.verdict == 1 ? 1 : 0) << (out->error ? out->error->message() : "");
             if (c.verdict == 1) {
                 EXPECT_EQ(progress.values.back(), 100);
