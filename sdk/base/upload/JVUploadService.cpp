@@ -60,7 +60,7 @@ void JVUploadService::uploadToServe(const std::string& fileName, const std::stri
 }
 
 void JVUploadService::uploadHeadIcon(const Bytes& data, const std::string& url, const Value& headers, Done success,
-    Failure failure)
+    Failure failure, bool onlyOK)
 {
     auto request = std::make_shared<NSMutableURLRequest>(url);
     request->setHTTPMethod("PUT");
@@ -70,7 +70,7 @@ void JVUploadService::uploadHeadIcon(const Bytes& data, const std::string& url, 
     // settings as the API (the local cloud's authority in tests).
     auto session = NSURLSession::sessionWithConfiguration(JVApiEnvironment::current()->sessionConfiguration());
     auto task = session->uploadTaskWithRequest_fromData_completionHandler(request, data,
-        [success = std::move(success), failure = std::move(failure)](const Bytes&,
+        [success = std::move(success), failure = std::move(failure), onlyOK](const Bytes&,
             const std::shared_ptr<NSURLResponse>& response, const std::optional<NSError>& error) {
             int status = 0;
             if (auto http = std::dynamic_pointer_cast<NSHTTPURLResponse>(response))
@@ -79,7 +79,7 @@ void JVUploadService::uploadHeadIcon(const Bytes& data, const std::string& url, 
                 if (error) {
                     if (failure)
                         failure(*error);
-                } else if (status < 200 || status > 299) {
+                } else if (onlyOK ? status != 200 : (status < 200 || status > 299)) {
                     if (failure)
                         failure(jvsdk_errorWithErrorCode(JVSDKErrorNetwork,
                             "the storage refused the upload (HTTP " + std::to_string(status) + ")"));

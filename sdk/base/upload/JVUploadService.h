@@ -32,8 +32,10 @@ public:
     void uploadSign(const std::string& fileName, const std::string& biz, const std::string& type, Success success,
         Failure failure);
     // The PUT alone: exactly `headers` (replacing defaults), the bytes as
-    // the body.
-    void uploadHeadIcon(const Bytes& data, const std::string& url, const Value& headers, Done success, Failure failure);
+    // the body. Any 2xx is taken, or with `onlyOK` only a 200 (a 201 or
+    // 204 may come from a proxy that kept nothing).
+    void uploadHeadIcon(const Bytes& data, const std::string& url, const Value& headers, Done success, Failure failure,
+        bool onlyOK = false);
 
     // The stored path of a signed address: its path, percent escapes
     // decoded, no scheme, host or query.

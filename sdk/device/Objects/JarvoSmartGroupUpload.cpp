@@ -5,39 +5,16 @@
 
 #include "foundation/helpers/JVDispatch.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
-#include "platform/foundation/NSURLResponse.h"
-#include "platform/foundation/NSURLSession.h"
-#include "sdk/base/api/JVApiEnvironment.h"
+#include "sdk/base/upload/JVUploadService.h"
 #include "sdk/device/Service/JVOnceOnMain.h"
 
 namespace {
 
+// The group's storage takes an upload only with a 200.
 void putToStorage(const Bytes& data, const std::string& url, const Value& headers, std::function<void()> success,
     std::function<void(const NSError&)> failure)
 {
-    auto request = std::make_shared<NSMutableURLRequest>(url);
-    request->setHTTPMethod("PUT");
-    for (const auto& [field, value] : headers.dictionaryValue())
-        request->setValue(value.stringValue(), field);
-    auto session = NSURLSession::sessionWithConfiguration(JVApiEnvironment::current()->sessionConfiguration());
-    auto task = session->uploadTaskWithRequest_fromData_completionHandler(request, data,
-        [success = std::move(success), failure = std::move(failure)](const Bytes&,
-            const std::shared_ptr<NSURLResponse>& response, const std::optional<NSError>& error) {
-            int status = 0;
-            if (auto http = std::dynamic_pointer_cast<NSHTTPURLResponse>(response))
-                status = http->statusCode();
-            jvsdk_dispatch_async_on_main_thread([=] {
-                if (error)
-                    failure(*error);
-                // A 201 or 204 may come from a proxy that kept nothing.
-                else if (status != 200)
-                    failure(jvsdk_errorWithErrorCode(JVSDKErrorNetwork,
-                        "the storage did not take the upload (HTTP " + std::to_string(status) + ")"));
-                else
-                    success();
-            });
-        });
-    task->resume();
+    std::make_shared<JVUploadService>()->uploadHeadIcon(data, url, headers, std::move(success), std::move(failure), true);
 }
 
 } // namespace
