@@ -59,17 +59,19 @@ void MainDispatchQueue::sync(Task task)
         std::mutex lock;
         std::condition_variable signal;
         bool done { false };
+        WorkerActivity::Wakeup wakeup;
     };
     auto done = std::make_shared<Done>();
     async([&task, done] {
         task();
+        done->wakeup.wake();
         std::lock_guard lock(done->lock);
         done->done = true;
         done->signal.notify_all();
     });
     std::unique_lock lock(done->lock);
     // The main queue's turn is what is waited for, not work of this thread.
-    WorkerActivity::Waiting waiting;
+    WorkerActivity::Waiting waiting(done->wakeup);
     done->signal.wait(lock, [&] { return done->done; });
 }
 

@@ -8,6 +8,7 @@
 #include "platform/foundation/NSURLError.h"
 #include "platform/foundation/NSURLSession.h"
 #include "platform/foundation/URLLoadActivity.h"
+#include "platform/foundation/WorkerActivity.h"
 
 JV_REGISTER_ABSTRACT_CLASS(NSURLSessionTask);
 JV_REGISTER_ABSTRACT_CLASS(NSURLSessionDataTask);
@@ -27,6 +28,26 @@ void noteRunning(const NSURLSessionTask* task, bool running)
         g_runningTasks.insert(task);
     else
         g_runningTasks.erase(task);
+}
+
+// Tasks whose end (a cancel, a time-out) went to the transfer thread and
+// has not yet been posted to their queue: counted as work in hand, since
+// no peer is waited for any more.
+std::mutex g_endingLock;
+std::unordered_set<const NSURLSessionTask*> g_endingTasks;
+
+void noteEndHandedOver(const NSURLSessionTask* task)
+{
+    std::lock_guard guard(g_endingLock);
+    if (g_endingTasks.insert(task).second)
+        WorkerActivity::handOver();
+}
+
+void noteEndHandedOn(const NSURLSessionTask* task)
+{
+    std::lock_guard guard(g_endingLock);
+    if (g_endingTasks.erase(task) > 0)
+        WorkerActivity::handedOn();
 }
 
 void removeFile(const std::string& path)
@@ -53,6 +74,7 @@ NSURLSessionTask::~NSURLSessionTask()
 {
     // Never answered (its queue went away first): no longer under way either.
     noteRunning(this, false);
+    noteEndHandedOn(this);
 }
 
 std::shared_ptr<NSURLResponse> NSURLSessionTask::response() const
@@ -137,6 +159,9 @@ void NSURLSessionTask::cancel()
             return;
         running = m_state == NSURLSessionTaskState::Running;
         m_state = NSURLSessionTaskState::Canceling;
+        // Under the lock: the end finish() posts comes after, and hands it on.
+        if (running)
+            noteEndHandedOver(this);
     }
     NSError cancelled = makeURLError(NSURLErrorCancelled);
     if (running)
@@ -151,6 +176,7 @@ void NSURLSessionTask::finish(URLLoadOutcome outcome)
         std::lock_guard guard(m_lock);
         if (m_state == NSURLSessionTaskState::Completed) {
             removeFile(outcome.downloadPath);
+            noteEndHandedOn(this);
             return;
         }
         m_state = NSURLSessionTaskState::Completed;
@@ -161,6 +187,7 @@ void NSURLSessionTask::finish(URLLoadOutcome outcome)
     m_session->delegateQueue()->async([self = sharedFromThis<NSURLSessionTask>(), outcome = std::move(outcome)] {
         self->deliver(outcome);
     });
+    noteEndHandedOn(this);
 }
 
 void NSURLSessionTask::deliver(const URLLoadOutcome& outcome)
@@ -234,8 +261,15 @@ void NSURLSessionTask::checkTimeout()
     TimeInterval idle = Clock::current().monotonicNow() - m_lastActivity;
     TimeInterval timeout = m_plan->timeout;
     // Float noise must not re-arm a timer for a few nanoseconds.
-    if (idle + 1e-6 >= timeout)
+    if (idle + 1e-6 >= timeout) {
+        {
+            std::lock_guard guard(m_lock);
+            if (m_state == NSURLSessionTaskState::Completed)
+                return;
+            noteEndHandedOver(this);
+        }
         CurlDriver::shared().stop(sharedFromThis<NSURLSessionTask>(), makeURLError(NSURLErrorTimedOut));
+    }
     else
         armTimeout(timeout - idle);
 }

@@ -11,6 +11,7 @@ constexpr int kDrainBatch = 64;
 
 void SerialDispatchQueue::Waiter::wake()
 {
+    wakeup.wake();
     std::lock_guard guard(lock);
     go = true;
     signal.notify_all();
@@ -76,7 +77,7 @@ void SerialDispatchQueue::sync(Task task)
         owner = true;
     if (!owner) {
         // The queue's own turn counts as work; the caller only waits for it.
-        WorkerActivity::Waiting waiting;
+        WorkerActivity::Waiting waiting(waiter->wakeup);
         waiter->wait();
     }
 

@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/WorkerActivity.h"
 
 class SerialDispatchQueue final : public DispatchQueue {
 public:
@@ -30,6 +31,7 @@ private:
         std::mutex lock;
         std::condition_variable signal;
         bool go { false };
+        WorkerActivity::Wakeup wakeup;
         void wake();
         void wait();
     };

@@ -16,6 +16,10 @@ std::atomic<std::size_t> g_inHand { 0 };
 
 std::size_t WorkerActivity::tasksInHand() { return g_inHand.load(); }
 
+void WorkerActivity::handOver() { g_inHand.fetch_add(1); }
+
+void WorkerActivity::handedOn() { g_inHand.fetch_sub(1); }
+
 WorkerActivity::Waiting::Waiting()
     : m_counted(t_isWorker)
 {
@@ -23,10 +27,43 @@ WorkerActivity::Waiting::Waiting()
         g_inHand.fetch_sub(1);
 }
 
+WorkerActivity::Waiting::Waiting(Wakeup& wakeup)
+    : m_counted(false)
+    , m_wakeup(t_isWorker ? &wakeup : nullptr)
+{
+    if (m_wakeup)
+        m_wakeup->begin();
+}
+
 WorkerActivity::Waiting::~Waiting()
 {
+    if (m_wakeup)
+        m_wakeup->end();
     if (m_counted)
         g_inHand.fetch_add(1);
+}
+
+void WorkerActivity::Wakeup::begin()
+{
+    std::lock_guard guard(m_lock);
+    if (!m_uncounted) {
+        m_uncounted = true;
+        g_inHand.fetch_sub(1);
+    }
+}
+
+void WorkerActivity::Wakeup::end()
+{
+    wake();
+}
+
+void WorkerActivity::Wakeup::wake()
+{
+    std::lock_guard guard(m_lock);
+    if (m_uncounted) {
+        m_uncounted = false;
+        g_inHand.fetch_add(1);
+    }
 }
 
 WorkerPool& WorkerPool::shared()

@@ -51,6 +51,7 @@ std::optional<JVDeviceConfigInfo> JVAddDeviceService::getConfig(const std::strin
         std::condition_variable changed;
         bool done { false };
         std::optional<JVDeviceConfigInfo> info;
+        WorkerActivity::Wakeup wakeup;
     };
     // Shared with the blocks, which may answer after this call gave up.
     auto wait = std::make_shared<Wait>();
@@ -59,6 +60,7 @@ std::optional<JVDeviceConfigInfo> JVAddDeviceService::getConfig(const std::strin
         if (!wait->done) {
             wait->done = true;
             wait->info = std::move(info);
+            wait->wakeup.wake();
         }
         wait->changed.notify_all();
     };
@@ -71,7 +73,7 @@ std::optional<JVDeviceConfigInfo> JVAddDeviceService::getConfig(const std::strin
         lookup.getProductInfoWithProductId(productKey, uuid, mac, finish,
             [finish](const NSError&) { finish(std::nullopt); });
     });
-    WorkerActivity::Waiting waiting;
+    WorkerActivity::Waiting waiting(wait->wakeup);
     std::unique_lock guard(wait->lock);
     // The limit runs on the platform clock; the real waits are only slices.
     while (!wait->done && Clock::current().monotonicNow() < deadline)

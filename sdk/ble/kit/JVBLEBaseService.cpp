@@ -3,12 +3,11 @@
 #include "sdk/ble/kit/JVBLELogEventService.h"
 #include "sdk/ble/kit/JVBLETimeStamp.h"
 #include "sdk/ble/kit/JVSmartBLEAPMService.h"
-#include <future>
 
+#include "platform/foundation/AwaitedAnswer.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/NSNotificationCenter.h"
-#include "platform/foundation/WorkerActivity.h"
 #include "sdk/ble/agent/JVBLEErrors.h"
 #include "sdk/ble/codec/JVBLEBaseFrame.h"
 #include "sdk/ble/kit/JVBLEBaseMethod.h"
@@ -331,22 +330,13 @@ JVBLEBaseService::PairOutcome JVBLEBaseService::pairBLE(const std::string& uuid,
 {
     if (DispatchQueue::isMainThread() || uuid.empty() || devId.empty() || pwd.empty())
         return PairOutcome::Refused;
-    auto answer = std::make_shared<std::promise<PairOutcome>>();
-    auto once = std::make_shared<std::atomic<bool>>(false);
-    auto settle = [answer, once](PairOutcome value) {
-        if (!once->exchange(true))
-            answer->set_value(value);
-    };
-    auto future = answer->get_future();
+    auto answer = std::make_shared<AwaitedAnswer<PairOutcome>>();
     publishCommand(uuid, JVBLEBaseCommand::Pair, bytesFromString(pwd),
-        [settle](const Bytes& a) { settle(a.size() == 1 && a[0] == 0 ? PairOutcome::Accepted : PairOutcome::Refused); },
-        [settle](const NSError&) { settle(PairOutcome::Unanswered); });
+        [answer](const Bytes& a) { answer->give(a.size() == 1 && a[0] == 0 ? PairOutcome::Accepted : PairOutcome::Refused); },
+        [answer](const NSError&) { answer->give(PairOutcome::Unanswered); });
     // The answer comes on the main queue and the writer's time-out on the
     // clock; the wait here is only a guard against a main queue that stalls.
-    WorkerActivity::Waiting waiting;
-    if (future.wait_for(std::chrono::duration<double>(kActiveWaitSeconds * 4)) != std::future_status::ready)
-        return PairOutcome::Unanswered;
-    PairOutcome outcome = future.get();
+    PairOutcome outcome = answer->waitFor(kActiveWaitSeconds * 4).value_or(PairOutcome::Unanswered);
     if (outcome != PairOutcome::Accepted)
         return outcome;
     auto status = JVBLEStatusService::sharedInstance();

@@ -2,11 +2,10 @@
 
 #include "sdk/ble/kit/JVBLELogEventService.h"
 #include "sdk/ble/kit/JVSmartBLEAPMService.h"
-#include <future>
 
+#include "platform/foundation/AwaitedAnswer.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
-#include "platform/foundation/WorkerActivity.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "sdk/ble/agent/JVBLEErrors.h"
 #include "sdk/ble/codec/JVBLEDevInfoInterpreter.h"
@@ -32,23 +31,11 @@ std::shared_ptr<JVBLEPlusService>& plusShared()
 
 class PlusWait {
 public:
-    void settle(bool value)
-    {
-        if (!m_once.exchange(true))
-            m_answer.set_value(value);
-    }
-    bool wait(double seconds)
-    {
-        auto future = m_answer.get_future();
-        WorkerActivity::Waiting waiting;
-        if (future.wait_for(std::chrono::duration<double>(seconds)) != std::future_status::ready)
-            return false;
-        return future.get();
-    }
+    void settle(bool value) { m_answer.give(value); }
+    bool wait(double seconds) { return m_answer.waitFor(seconds).value_or(false); }
 
 private:
-    std::promise<bool> m_answer;
-    std::atomic<bool> m_once { false };
+    AwaitedAnswer<bool> m_answer;
 };
 
 NSError plusNoService() { return jvsdk_BLEErrorWithErrorCode(1501, "the device is not connected"); }

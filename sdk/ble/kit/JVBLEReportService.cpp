@@ -2,9 +2,8 @@
 
 #include "sdk/ble/kit/JVSmartBLEAPMService.h"
 
-#include <future>
 
-#include "platform/foundation/WorkerActivity.h"
+#include "platform/foundation/AwaitedAnswer.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVDeviceCacheService.h"
 #include "sdk/device/Service/JVDpFilterService.h"
@@ -100,24 +99,15 @@ bool JVBLEReportService::reportToServer(const Value& dps, const Value& dpsTime)
     Value post = Value::dict({ { "devId", m_devId }, { "dps", dps } });
     if (!dpsTime.isNil() && !dpsTime.isNull())
         post.set("dpsTime", dpsTime);
-    auto answer = std::make_shared<std::promise<bool>>();
-    auto once = std::make_shared<std::atomic<bool>>(false);
+    auto answer = std::make_shared<AwaitedAnswer<bool>>();
     std::string devId = m_devId;
     m_request->requestWithApiName("jarvo.m.device.dp.report", post, "1.0",
-        [answer, once](const Value&) {
-            if (!once->exchange(true))
-                answer->set_value(true);
-        },
-        [answer, once, devId, dps, dpsTime](const NSError&) {
+        [answer](const Value&) { answer->give(true); },
+        [answer, devId, dps, dpsTime](const NSError&) {
             JVBLEDPDataCache::sharedInstance()->restoreDataWithDevId(devId, dps, dpsTime);
-            if (!once->exchange(true))
-                answer->set_value(false);
+            answer->give(false);
         });
-    auto future = answer->get_future();
-    WorkerActivity::Waiting waiting;
-    if (future.wait_for(std::chrono::duration<double>(kReportWaitSeconds)) != std::future_status::ready)
-        return false;
-    return future.get();
+    return answer->waitFor(kReportWaitSeconds).value_or(false);
 }
 
 void JVBLEReportService::reportVirtualDeviceDps(const Value& dps)

@@ -1,13 +1,10 @@
 #include "sdk/ble/kit/JVBLEUpgradeSignals.h"
 
-#include <atomic>
-#include <chrono>
-#include <future>
 #include <memory>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
-#include "platform/foundation/WorkerActivity.h"
+#include "platform/foundation/AwaitedAnswer.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "sdk/ble/kit/JVBLESecurityService.h"
 #include "sdk/ble/kit/JVBLEStatusService.h"
@@ -58,28 +55,15 @@ void jvBLEUpgradeAwaitEnd(const std::string& uuid, std::function<bool()> gone, d
 
 int jvBLEUpgradeEndWithin(const std::string& uuid, std::function<bool()> gone, double bound)
 {
-    auto answer = std::make_shared<std::promise<int>>();
-    auto future = answer->get_future();
-    jvBLEUpgradeAwaitEnd(uuid, std::move(gone), bound, [answer](int status) { answer->set_value(status); });
-    WorkerActivity::Waiting waiting;
+    auto answer = std::make_shared<AwaitedAnswer<int>>();
+    jvBLEUpgradeAwaitEnd(uuid, std::move(gone), bound, [answer](int status) { answer->give(status); });
     // The bound runs on the platform's clock; this only guards a main queue that stalls.
-    if (future.wait_for(std::chrono::duration<double>(bound * 4 + 5)) != std::future_status::ready)
-        return 0;
-    return future.get();
+    return answer->waitFor(bound * 4 + 5).value_or(0);
 }
 
 std::optional<Bytes> jvBLEAnswerWithin(double seconds, const JVBLEAnswerSend& send)
 {
-    auto answer = std::make_shared<std::promise<std::optional<Bytes>>>();
-    auto once = std::make_shared<std::atomic<bool>>(false);
-    auto settle = [answer, once](std::optional<Bytes> value) {
-        if (!once->exchange(true))
-            answer->set_value(std::move(value));
-    };
-    auto future = answer->get_future();
-    send([settle](const Bytes& a) { settle(a); }, [settle](const NSError&) { settle(std::nullopt); });
-    WorkerActivity::Waiting waiting;
-    if (future.wait_for(std::chrono::duration<double>(seconds)) != std::future_status::ready)
-        return std::nullopt;
-    return future.get();
+    auto answer = std::make_shared<AwaitedAnswer<std::optional<Bytes>>>();
+    send([answer](const Bytes& a) { answer->give(a); }, [answer](const NSError&) { answer->give(std::nullopt); });
+    return answer->waitFor(seconds).value_or(std::nullopt);
 }

@@ -133,12 +133,14 @@ int JVCamera::connect(const std::string& token, const std::string& serverString,
         std::mutex lock;
         std::condition_variable done;
         std::optional<int> code;
+        WorkerActivity::Wakeup wakeup;
     };
     auto wait = std::make_shared<Wait>();
     auto finish = [wait](int code) {
         std::lock_guard lock(wait->lock);
         if (!wait->code) {
             wait->code = code;
+            wait->wakeup.wake();
             wait->done.notify_all();
         }
     };
@@ -251,7 +253,7 @@ int JVCamera::connect(const std::string& token, const std::string& serverString,
         client->connect(std::move(target), done);
     });
     std::unique_lock lock(wait->lock);
-    WorkerActivity::Waiting waiting;
+    WorkerActivity::Waiting waiting(wait->wakeup);
     wait->done.wait(lock, [&] { return wait->code.has_value(); });
     return *wait->code;
 }
@@ -553,6 +555,7 @@ int JVCamera::startRecordWithFolderPath(const std::string& folder, const std::st
         std::mutex lock;
         std::condition_variable done;
         std::optional<int> code;
+        WorkerActivity::Wakeup wakeup;
     };
     if (m_queue->isCurrent())
         return JVLinkCode::kFailed;
@@ -578,10 +581,11 @@ int JVCamera::startRecordWithFolderPath(const std::string& folder, const std::st
         }
         std::lock_guard lock(wait->lock);
         wait->code = code;
+        wait->wakeup.wake();
         wait->done.notify_all();
     });
     std::unique_lock lock(wait->lock);
-    WorkerActivity::Waiting waiting;
+    WorkerActivity::Waiting waiting(wait->wakeup);
     wait->done.wait(lock, [&] { return wait->code.has_value(); });
     return *wait->code;
 }
@@ -594,6 +598,7 @@ int JVCamera::stopRecord()
         std::mutex lock;
         std::condition_variable done;
         std::optional<int> code;
+        WorkerActivity::Wakeup wakeup;
     };
     auto wait = std::make_shared<Wait>();
     std::weak_ptr<JVCamera> weak = weak_from_this();
@@ -610,10 +615,11 @@ int JVCamera::stopRecord()
         }
         std::lock_guard lock(wait->lock);
         wait->code = code;
+        wait->wakeup.wake();
         wait->done.notify_all();
     });
     std::unique_lock lock(wait->lock);
-    WorkerActivity::Waiting waiting;
+    WorkerActivity::Waiting waiting(wait->wakeup);
     wait->done.wait(lock, [&] { return wait->code.has_value(); });
     return *wait->code;
 }

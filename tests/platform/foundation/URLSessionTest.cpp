@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/foundation/WorkerActivity.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/HostLookups.h"
 #include "platform/foundation/NSURLSession.h"
@@ -448,8 +449,13 @@ TEST_F(URLSessionTest, IdleTimeoutRunsOnTheManualClock)
         auto late = start(s, r);
         ASSERT_TRUE(NSRunLoop::runUntil([&] { return m_server->heldCount() == 1; }, kWaitSeconds));
         clock->advance(tc.expected);
-        waitFor(*late);
-        EXPECT_EQ(late->calls, 1);
+        // From the time-out on, the load's end is work in hand until its
+        // completion is posted: the queues are never quiet before it lands.
+        ASSERT_TRUE(NSRunLoop::runUntil([] {
+            return WorkerActivity::tasksInHand() == 0 && NSRunLoop::runUntilIdle() == 0
+                && WorkerActivity::tasksInHand() == 0;
+        }, kWaitSeconds));
+        EXPECT_EQ(late->calls, 1) << "the queues went quiet before the time-out reached the caller";
         ASSERT_TRUE(late->error);
         EXPECT_EQ(late->error->domain(), "NSURLErrorDomain");
         EXPECT_EQ(late->error->code(), NSURLErrorTimedOut);

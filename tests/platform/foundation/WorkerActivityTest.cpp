@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <memory>
 #include <thread>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/AwaitedAnswer.h"
 #include "platform/foundation/WorkerActivity.h"
 
 // A queue's task counts while it works and not while it blocks for what
@@ -90,4 +92,47 @@ TEST(WorkerActivityTest, ASyncOntoABusyQueueCountsOnlyTheQueuesOwnWork)
     EXPECT_FALSE(synced->load());
     *go = true;
     EXPECT_TRUE(NSRunLoop::runUntil([&] { return synced->load() && WorkerActivity::tasksInHand() == 0; }, 10));
+}
+
+// What wakes a blocked task counts it again at once: between the wake and
+// its thread running on, the work is in hand, never a quiet moment.
+TEST(WorkerActivityTest, AWokenTaskCountsFromItsWakeNotFromItsThreadRunningOn)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    ASSERT_TRUE(NSRunLoop::runUntil([] { return WorkerActivity::tasksInHand() == 0; }, 10)) << "a quiet start";
+    struct Case {
+        const char* what;
+        // Blocks the task on the main queue or on an answer; `wake` is what
+        // the main thread does to let it on.
+        std::function<void(std::shared_ptr<std::atomic<int>>)> task;
+        std::function<void()> wake;
+    };
+    auto answer = std::make_shared<AwaitedAnswer<int>>();
+    const Case cases[] = {
+        { "an answer given", [answer](auto) { (void)answer->waitFor(10); }, [answer] { answer->give(7); } },
+        { "a sync onto the main queue", [](auto) { DispatchQueue::main()->sync([] { }); },
+            [] { (void)NSRunLoop::runUntilIdle(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto stage = std::make_shared<std::atomic<int>>(0);
+        DispatchQueue::global()->async([stage, task = c.task] {
+            *stage = 1;
+            task(stage);
+            *stage = 2;
+            while (*stage != 3)
+                std::this_thread::yield();
+        });
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return *stage == 1 && WorkerActivity::tasksInHand() == 0; }, 10))
+            << "blocked, it holds nothing";
+        c.wake();
+        EXPECT_EQ(WorkerActivity::tasksInHand(), 1u) << "woken, it counts before it runs on";
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return *stage == 2; }, 10));
+        EXPECT_EQ(WorkerActivity::tasksInHand(), 1u);
+        *stage = 3;
+        EXPECT_TRUE(NSRunLoop::runUntil([] { return WorkerActivity::tasksInHand() == 0; }, 10));
+    }
+    EXPECT_EQ(answer->waitFor(0), 7) << "the first answer stays";
+    answer->give(8);
+    EXPECT_EQ(answer->waitFor(0), 7) << "a later one is dropped";
 }

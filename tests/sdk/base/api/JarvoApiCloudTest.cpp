@@ -265,6 +265,9 @@ TEST_F(JarvoApiCloudTest, AddressFailuresThatWouldFailByNameTooAreNotRetried)
             ASSERT_TRUE(NSRunLoop::runUntil([&] { return seen->calls > 0; }, 20.0));
             cloud->releaseHeld();
             ASSERT_TRUE(callsAnswered());
+            // The cloud logs the call it held once it lets it go, whether or
+            // not its caller is still there.
+            ASSERT_TRUE(NSRunLoop::runUntil([&] { return !cloud->receivedCalls(kEcho).empty(); }, 20.0));
             outcome = *seen;
         } else {
             cloud->injectFault(CloudFault::make(kEcho, CloudFault::Kind::DropConnection));
@@ -275,9 +278,8 @@ TEST_F(JarvoApiCloudTest, AddressFailuresThatWouldFailByNameTooAreNotRetried)
         EXPECT_EQ(outcome.error->code(), 1500);
         ASSERT_NE(outcome.error->underlyingError(), nullptr);
         EXPECT_EQ(outcome.error->underlyingError()->code(), c.code);
-        // One attempt, by address; the host keeps its address. A
-        // cancelled call is cut before the cloud logs it.
-        EXPECT_EQ(cloud->receivedCalls(kEcho).size(), c.code == NSURLErrorCancelled ? 0u : 1u);
+        // One attempt, by address; the host keeps its address.
+        EXPECT_EQ(cloud->receivedCalls(kEcho).size(), 1u);
         EXPECT_FALSE(dns->isDegradated(cloud->apiHost()));
         auto all = events.all();
         std::size_t degradeEvents = 0;
