@@ -93,6 +93,9 @@ public:
     std::size_t waitingCommandCount() const;
     // Commands to one device still waiting for its answer.
     std::size_t waitingCommandCount(const std::string& devId) const;
+    // Of those, the ones the broker took: only the device's silence can
+    // end them now.
+    std::size_t waitingTakenCommandCount(const std::string& devId) const;
 
     // QoS 1, not retained; queued while the broker is away.
     void publish(const std::string& topic, Bytes payload);

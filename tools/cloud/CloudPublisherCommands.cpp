@@ -151,6 +151,13 @@ std::size_t CloudPublisher::waitingCommandCount(const std::string& devId) const
         [&](const auto& command) { return command->devId == devId; }));
 }
 
+std::size_t CloudPublisher::waitingTakenCommandCount(const std::string& devId) const
+{
+    std::lock_guard guard(m_lock);
+    return std::size_t(std::count_if(m_waiting.begin(), m_waiting.end(),
+        [&](const auto& command) { return command->devId == devId && command->brokerTook; }));
+}
+
 std::expected<Value, CloudCommandError> CloudPublisher::sendCommand(const CloudDevice& device, const Value& dps,
     const std::string& pv)
 {

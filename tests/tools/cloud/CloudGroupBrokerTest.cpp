@@ -139,9 +139,11 @@ TEST_F(CloudGroupBrokerTest, AGroupIsKeptSwitchedOnlyWhenItsMembersTookThePoints
     auto pending = callInBackground("s.m.dev.group.dp.publish", "1.0",
         Value::dict({ { "groupId", groupId }, { "dps", Value::dict({ { "1", true } }).toJSON() } }));
     ASSERT_TRUE(eventually([&] { return lamp->dps()["1"].boolValue(); })) << "the live member switched";
-    // Its report answered its command; the silent one's still waits.
+    // Its report answered its command; the silent one's, which the broker
+    // took, still waits.
     ASSERT_TRUE(eventually([&] {
-        return cloud.publisher()->waitingCommandCount(kLamp) == 0 && cloud.publisher()->waitingCommandCount("silent-lamp") == 1;
+        return cloud.publisher()->waitingCommandCount(kLamp) == 0
+            && cloud.publisher()->waitingTakenCommandCount("silent-lamp") == 1;
     }));
     clock->advance(cloud.publisher()->options().commandTimeout);
     Value published = pending.get();
