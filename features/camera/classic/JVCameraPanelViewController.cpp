@@ -186,11 +186,14 @@ void JVCameraPanelViewController::initView()
         m_pages->addSubview(m_previewGrid);
         m_playbackGrid = std::make_shared<JVCameraPreviewGridView>(CGRect {}, 2);
         m_playbackGrid->setDelegate(self);
-        m_playbackGrid->setItems(JVClassicFunctions::playbackItems());
+        m_playbackGrid->setItems(JVClassicFunctions::playbackItems(hasCloudStorage()));
+        m_playbackGrid->setAllButtonEnable(false);
+        keepCloudOpen();
         m_pages->addSubview(m_playbackGrid);
         view()->addSubview(m_pages);
     }
     m_bellView = std::make_shared<JVSelectBellTypeView>(CGRect { 0, 0, JV_ScreenWidth(), JV_ScreenHeight() });
+    m_bellView->setDevId(devId());
     m_bellView->setDpManager(dpManager());
     m_bellView->setDevice(smartDevice());
     layoutViews();
@@ -549,7 +552,17 @@ void JVCameraPanelViewController::disableAllOperation()
     m_previewGrid->setAllButtonEnable(false);
     if (m_playbackGrid)
         m_playbackGrid->setAllButtonEnable(false);
+    keepCloudOpen();
     m_mask->setAllButtonEnable(false);
+}
+
+bool JVCameraPanelViewController::hasCloudStorage() { return dpManager() && dpManager()->isSupportDP("144"); }
+
+void JVCameraPanelViewController::keepCloudOpen()
+{
+    // The cloud's recordings need no link to the camera.
+    if (m_playbackGrid && hasCloudStorage())
+        m_playbackGrid->enableButton("jv_camera_cloud_icon", true);
 }
 
 void JVCameraPanelViewController::stop()

@@ -165,6 +165,8 @@ public:
     void playbackAction();
     // The list-style panel's own SD playback page, over this camera.
     void goPlayback();
+    // The camera's cloud recordings, on the cloud page.
+    void cloudAction();
     void startPtz(unsigned swipe);
     void stopPtz();
     void startPtzFromPad(unsigned pad);
@@ -299,6 +301,8 @@ private:
     void removeNotification();
     void enableAllOperation();
     void disableAllOperation();
+    bool hasCloudStorage();
+    void keepCloudOpen();
     void loadingHDState();
     void showKavriAlert();
     void gotoKavriGuidePanel();

@@ -4,6 +4,7 @@
 
 #include "features/camera/classic/JVCameraPlaybackViewController.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
+#include "features/panel/screens/JVPanelScreenSetters.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "sdk/camera/framework/JarvoSmartEAGLView.h"
@@ -100,7 +101,21 @@ void JVCameraPanelViewController::doGridAction(const std::string& action, bool i
         calendarAction();
     } else if (action == "playback") {
         goPlayback();
+    } else if (action == "cloud") {
+        cloudAction();
     }
+}
+
+void JVCameraPanelViewController::cloudAction()
+{
+    // By name: the cloud page is a module of its own.
+    auto page = ClassRegistry::shared().createAs<UIViewController>("JVCameraCloudViewController");
+    auto setters = std::dynamic_pointer_cast<JVPanelScreenSetters>(page);
+    auto nav = navigationController();
+    if (!page || !setters || !nav)
+        return;
+    setters->setDevId(devId());
+    nav->pushViewController(page, true);
 }
 
 void JVCameraPanelViewController::moveAction()

@@ -20,13 +20,16 @@ std::vector<JVCameraButtonModel> previewItems(const JVClassicCameraAbilities& a)
     return items;
 }
 
-std::vector<JVCameraButtonModel> playbackItems()
+std::vector<JVCameraButtonModel> playbackItems(bool cloudStorage)
 {
-    return {
+    std::vector<JVCameraButtonModel> items {
         { "date", "ipc_panel_button_calendar", "jv_camera_date_icon", "jarvo_ipc_playback_date", false },
-        { "rec", "ipc_panel_button_record", "jv_camera_rec_icon", "jarvo_ipc_record", true },
-        { "photo", "ipc_panel_button_screenshot", "jv_camera_photo_icon", "jarvo_ipc_snap", false },
     };
+    if (cloudStorage)
+        items.push_back({ "cloud", "ipc_panel_button_cstorage", "jv_camera_cloud_icon", "jarvo_ipc_cloud", false });
+    items.push_back({ "rec", "ipc_panel_button_record", "jv_camera_rec_icon", "jarvo_ipc_record", true });
+    items.push_back({ "photo", "ipc_panel_button_screenshot", "jv_camera_photo_icon", "jarvo_ipc_snap", false });
+    return items;
 }
 
 std::string ptzValueForSwipe(unsigned swipe)

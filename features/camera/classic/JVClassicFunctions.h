@@ -34,7 +34,8 @@ struct JVClassicCameraAbilities {
 namespace JVClassicFunctions {
 
 std::vector<JVCameraButtonModel> previewItems(const JVClassicCameraAbilities& abilities);
-std::vector<JVCameraButtonModel> playbackItems();
+// The cloud button only for a camera with cloud storage (its point 144).
+std::vector<JVCameraButtonModel> playbackItems(bool cloudStorage);
 
 // The value DP 119 takes for a swipe direction.
 std::string ptzValueForSwipe(unsigned swipe);

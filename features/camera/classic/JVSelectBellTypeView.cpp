@@ -68,7 +68,29 @@ void JVSelectBellTypeView::buildHeader()
 
 void JVSelectBellTypeView::setDpManager(std::shared_ptr<JarvoSmartCameraDPManager> dp)
 {
-    m_writer = JVCameraDPWriterOf(std::move(dp));
+    m_dpManager = std::move(dp);
+    m_writer = JVCameraDPWriterOf(m_dpManager);
+}
+
+const std::shared_ptr<JarvoSmartDevice>& JVSelectBellTypeView::device()
+{
+    if (!m_device && !m_devId.empty())
+        m_device = JarvoSmartDevice::deviceWithDeviceId(m_devId);
+    return m_device;
+}
+
+const std::shared_ptr<JarvoSmartCameraDPManager>& JVSelectBellTypeView::dpManager()
+{
+    if (!m_dpManager && device())
+        m_dpManager = JarvoSmartCameraDPManager::initWithDevice(device());
+    return m_dpManager;
+}
+
+const std::shared_ptr<JVCameraDPWriting>& JVSelectBellTypeView::writer()
+{
+    if (!m_writer && dpManager())
+        m_writer = JVCameraDPWriterOf(dpManager());
+    return m_writer;
 }
 
 double JVSelectBellTypeView::rowHeight(std::size_t row) const
@@ -152,7 +174,7 @@ void JVSelectBellTypeView::tableView_didSelectRowAtIndexPath(UITableView& table,
         if (auto cell = std::dynamic_pointer_cast<JVSelectBellTypeCellBase>(visible))
             cell->reset();
     m_currentRow = std::int64_t(row + 1);
-    m_isExpand = row == 1 && m_writer && m_writer->supportsDP(JarvoSmartCameraBellTimeDPName);
+    m_isExpand = row == 1 && writer() && writer()->supportsDP(JarvoSmartCameraBellTimeDPName);
     table.reloadRowsAtIndexPaths_withRowAnimation({ indexPath }, UITableViewRowAnimation::None);
 }
 
@@ -170,7 +192,7 @@ const std::shared_ptr<JVCameraBellService>& JVSelectBellTypeView::bellService()
 
 void JVSelectBellTypeView::doAction()
 {
-    auto model = m_device ? m_device->deviceModel() : nullptr;
+    auto model = device() ? device()->deviceModel() : nullptr;
     std::weak_ptr<JVSelectBellTypeView> weak = std::static_pointer_cast<JVSelectBellTypeView>(shared_from_this());
     auto closeAfter = [weak](const std::string& text) {
         JXProgressUtils::show(text, "", nullptr, 0.5f, [weak] {
@@ -182,7 +204,7 @@ void JVSelectBellTypeView::doAction()
     if (!model || !model->isOnline())
         return closeAfter(jv_localized("title_device_offline"));
     JXProgressUtils::showMessag(jv_localized("loading"), nullptr);
-    bellService()->setBellTime(m_second, m_currentRow, m_writer,
+    bellService()->setBellTime(m_second, m_currentRow, writer(),
         [weak] {
             JXProgressUtils::hideHUDForView(nullptr, true);
             if (auto self = weak.lock())

@@ -9,6 +9,9 @@
 //   bell->setDpManager(dp); bell->setDevice(device);
 //   panel->view()->addSubview(bell); bell->show();
 //
+// A host that knows only the device id sets that alone: the device and its
+// DP manager are then looked up on first use and kept.
+//
 // Thread-safety: main thread only.
 
 #include <memory>
@@ -36,8 +39,14 @@ public:
     static constexpr double kSlideSeconds = 0.3;
 
     explicit JVSelectBellTypeView(const CGRect& frame);
+    void setDevId(std::string devId) { m_devId = std::move(devId); }
+    const std::string& devId() const { return m_devId; }
     void setDpManager(std::shared_ptr<JarvoSmartCameraDPManager> dp);
+    // The host's, else the one the device id names.
+    const std::shared_ptr<JarvoSmartCameraDPManager>& dpManager();
     void setDevice(std::shared_ptr<JarvoSmartDevice> device) { m_device = std::move(device); }
+    // The host's, else the one the device id names, looked up once found.
+    const std::shared_ptr<JarvoSmartDevice>& device();
     // Stands in for the DP manager (tests of the writes).
     void setWriter(std::shared_ptr<JVCameraDPWriting> writer) { m_writer = std::move(writer); }
     // The service the choice is written through, made on first use.
@@ -76,7 +85,11 @@ public:
 private:
     void buildHeader();
     void moveTop(double top);
+    // What the choice is written through: the stand-in, else the DP manager.
+    const std::shared_ptr<JVCameraDPWriting>& writer();
 
+    std::string m_devId;
+    std::shared_ptr<JarvoSmartCameraDPManager> m_dpManager;
     std::shared_ptr<JVCameraDPWriting> m_writer;
     std::shared_ptr<JVCameraBellService> m_bellService;
     std::shared_ptr<JarvoSmartDevice> m_device;

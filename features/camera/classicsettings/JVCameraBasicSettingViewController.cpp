@@ -111,27 +111,7 @@ void BasicPage::refreshShareData()
         setSections({});
 }
 
-void BasicPage::toggle(const char* dp)
-{
-    std::string id = dp;
-    // An unlocked battery can fall out or be taken: the user says so first.
-    if (id == JVClassicBatteryLockDP && !flag(id)) {
-        std::weak_ptr<BasicPage> weak = weakFromThis<BasicPage>();
-        JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler(
-            jv_localized("ipc_basic_batterylock_confirm"), {}, nullptr, JVAlertViewStyle::Alert, { jv_localized("jv_confirm") },
-            jv_localized("jv_cancel"), [weak](const std::shared_ptr<JVAlertView>&, long index) {
-                auto self = weak.lock();
-                if (!self)
-                    return;
-                if (index == 1)
-                    self->writeSwitch(JVClassicBatteryLockDP);
-                else
-                    self->refreshData();
-            });
-        return;
-    }
-    writeSwitch(dp);
-}
+void BasicPage::toggle(const char* dp) { writeSwitch(dp); }
 
 void BasicPage::writeSwitch(const char* dp)
 {

@@ -11,7 +11,6 @@
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
-#include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVCameraRingViewController);
 JV_INSTANCE_VARIABLES(JVCameraRingViewController, m_empty, m_setting)
@@ -78,7 +77,32 @@ void RingPage::reloadVolumeRow()
 
 void RingPage::writeRing(const char* dp, const Value& value)
 {
-    JVClassicWritePoint(dpManager(), value, dp, false, weak_from_this(), [this](const Value&) { reloadData(); }, nullptr);
+    // The wait is the page's own: on the top screen's view, not the window's.
+    auto topView = [] {
+        auto top = JV_TopViewController();
+        return top ? top->view() : nullptr;
+    };
+    JXProgressUtils::showMessag(jv_localized("loading"), topView());
+    std::weak_ptr<RingPage> weak = weakFromThis<RingPage>();
+    bool unbinding = std::string(dp) == JVClassicRingBoundDP && value == Value("0");
+    dpManager()->setValue_forDP(value, dp,
+        [weak, topView, unbinding](const Value&) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            // An unbound page changes to the empty view: the wait goes first.
+            if (unbinding)
+                JXProgressUtils::hideHUDForView(topView(), true);
+            self->reloadData();
+            if (!unbinding)
+                JXProgressUtils::hideHUDForView(topView(), true);
+        },
+        [weak, topView](const NSError& error) {
+            if (!weak.lock())
+                return;
+            JXProgressUtils::hideHUDForView(topView(), true);
+            JXProgressUtils::showError(error);
+        });
 }
 
 void RingPage::didClickedPair(JVCameraRingEmptyView&) { writeRing(JVClassicRingBoundDP, Value("1")); }
@@ -91,14 +115,8 @@ void RingPage::didSelectCameraRing(long row)
 
 void RingPage::didSelectCameraUnbind()
 {
-    // Unbinding silences the indoor unit: it is asked first.
-    std::weak_ptr<RingPage> weak = weakFromThis<RingPage>();
-    JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler(
-        jv_localized("ipc_setting_ring_remove"), {}, nullptr, JVAlertViewStyle::Alert, { jv_localized("Confirm") },
-        jv_localized("cancel"), [weak](const std::shared_ptr<JVAlertView>&, long index) {
-            if (auto self = weak.lock(); self && index == 1)
-                self->writeRing(JVClassicRingBoundDP, Value("0"));
-        });
+    // Undone as easily by the empty page's add button: no question first.
+    writeRing(JVClassicRingBoundDP, Value("0"));
 }
 
 void RingPage::didChangeCameraRingVolume(int volume)

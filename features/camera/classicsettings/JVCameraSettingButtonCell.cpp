@@ -29,8 +29,10 @@ void JVCameraSettingButtonCell::layoutSubviews()
     auto label = textLabel();
     label->sizeToFit();
     label->setCenter(CGPoint { bounds().size.width / 2, bounds().size.height / 2 });
-    // Separator lines are hairline subviews: a button row shows none.
-    for (const auto& sub : subviews())
+    // Separator lines are hairline subviews: a button row shows none. A copy
+    // of the list: each removal changes the cell's own.
+    auto subs = subviews();
+    for (const auto& sub : subs)
         if (sub->frame().size.height <= 1 && sub != contentView())
             sub->removeFromSuperview();
 }

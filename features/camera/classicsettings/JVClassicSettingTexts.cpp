@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "foundation/helpers/NSObjectJVConvert.h"
@@ -113,10 +114,12 @@ std::array<std::string, 3> capacityTexts(const Value& info)
     auto toGigabytes = [](const Value& kb) { return float(jv_int(kb)) * (1.0f / 1024) * (1.0f / 1024); };
     float total = toGigabytes(info["totalSpace"]);
     float used = toGigabytes(info["usedSpace"]);
-    // From the card's own figures: the difference of two rounded texts can
-    // be a hundredth off, or more than the card holds.
-    float remaining = std::max(0.0f, float(jv_int(info["totalSpace"]) - jv_int(info["usedSpace"])) * (1.0f / 1024) * (1.0f / 1024));
-    return { gigabytes(total), gigabytes(used), gigabytes(remaining) };
+    std::string totalText = gigabytes(total), usedText = gigabytes(used);
+    // What the two rows above say, taken one from the other, so the three
+    // rows always add up as read; a card claiming more used than it holds
+    // has nothing left rather than less than nothing.
+    float remaining = std::max(0.0f, std::strtof(totalText.c_str(), nullptr) - std::strtof(usedText.c_str(), nullptr));
+    return { totalText, usedText, gigabytes(remaining) };
 }
 
 std::optional<std::pair<int, int>> hourMinute(const std::string& time)

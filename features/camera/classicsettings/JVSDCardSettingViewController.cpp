@@ -131,14 +131,14 @@ void SDPage::checkSDCardStatus(unsigned status)
     };
     switch (status) {
     case 2:
-        // Formatting erases the card: the abnormal card's offer is asked once more.
+        // The abnormal card's alert is itself the offer to format: confirmed, it goes.
         alert("ipc_sdcard_state_abnormal_tip", { jv_localized("jv_alert_confirm") }, jv_localized("jv_cancel"),
             [weak](long index) {
                 auto self = weak.lock();
                 if (!self)
                     return;
                 if (index == 1)
-                    self->askToFormat();
+                    self->doFormatAction();
                 else
                     self->leave();
             });

@@ -8,12 +8,22 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "sdk/camera/kit/camera/JarvoSmartCameraPending.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/overlay/JVPermissionUtil.h"
 #include "uikit/camera/toolbar/JVCameraOneWayTalkAnimatingView.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIImageJVHelpers.h"
+
+namespace {
+// The answer to a start the page itself stopped (let go, left, went to the
+// background): the stop is the user's, not a fault to tell.
+bool stoppedByThePage(const std::optional<NSError>& error)
+{
+    return error && error->code() == JarvoSmartCameraPending::kStopped;
+}
+} // namespace
 
 void JVSingleHalfFisheyeCameraViewController::updateMicState()
 {
@@ -49,7 +59,8 @@ void JVSingleHalfFisheyeCameraViewController::updateMicState()
     m_micBtn->setTitle(jv_localized("ipc_basic_hold_to_talk"), UIControlStateNormal);
     m_micTargets.push_back(m_micBtn->addTarget(
         self, [](JVSingleHalfFisheyeCameraViewController& p, UIControl&) { p.micLongPressActionOver(); },
-        UIControlEventTouchUpInside | UIControlEventTouchUpOutside));
+        // A press taken away (the microphone prompt over it) ends as a release.
+        UIControlEventTouchUpInside | UIControlEventTouchUpOutside | UIControlEventTouchCancel));
     m_micTargets.push_back(m_micBtn->addTarget(
         self, [](JVSingleHalfFisheyeCameraViewController& p, UIControl&) { p.micLongPressActionStart(); },
         UIControlEventTouchDown));
@@ -89,6 +100,9 @@ void JVSingleHalfFisheyeCameraViewController::startTwoWayTalkAction()
     loading(m_micBtn, JVCameraControlMic, true);
     presenter()->startTalk(
         weakly([](JVSingleHalfFisheyeCameraViewController& self, const std::optional<NSError>& error) {
+            // Already ended by the stop: the button is idle again, nothing to show.
+            if (stoppedByThePage(error))
+                return;
             if (error) {
                 self.toastError(error);
             } else if (self.presenter()->isMuted()) {
@@ -124,6 +138,9 @@ void JVSingleHalfFisheyeCameraViewController::micLongPressActionStart()
         if (self.presenter()->isTalking()) {
             self.presenter()->stopTalk();
             self.updateTalkState(self.presenter()->isTalking());
+            // No talk runs any more: nothing may still say one does.
+            self.dismissMicLoadingView();
+            self.dismissMicAnimateView();
             return;
         }
         self.showMicLoadingView();
@@ -143,7 +160,9 @@ void JVSingleHalfFisheyeCameraViewController::startOneWayTalkAction()
     presenter()->startTalk(
         weakly([](JVSingleHalfFisheyeCameraViewController& self, const std::optional<NSError>& error) {
             self.dismissMicLoadingView();
-            if (error) {
+            if (stoppedByThePage(error)) {
+                // Let go before the camera answered: the release has ended it.
+            } else if (error) {
                 self.toastError(error);
             } else {
                 self.showMicAnimateView();

@@ -126,6 +126,8 @@ public:
         JVCameraEventRecordView&, JVCameraMoveDetectCell& cell, const NSIndexPath& indexPath) override;
     void eventRecordView_didSelectedEventRecordAtIndexPath(
         JVCameraEventRecordView&, const NSIndexPath& indexPath) override;
+    // Draws the list again from the presenter's events, the one playing chosen.
+    void updateEventRecordView();
 
 private:
     void setUpNav();
@@ -151,7 +153,6 @@ private:
     void changeDay(long index);
     void updateDateView();
     void requestEventList();
-    void updateEventRecordView();
     void enableAllControl(bool enabled);
     void updateSoundState();
     void updatePauseState();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "foundation/helpers/NSObjectJVConvert.h"
 
@@ -68,8 +69,14 @@ std::array<std::string, 3> capacityTexts(const Value& info)
 {
     std::uint64_t total = kilobytes(info["totalSpace"]);
     std::uint64_t used = std::min(kilobytes(info["usedSpace"]), total);
-    std::uint64_t free = std::min(kilobytes(info["freeSpace"]), total - used);
-    return { gigabytes(total), gigabytes(used), gigabytes(free) };
+    std::string totalText = gigabytes(total), usedText = gigabytes(used);
+    // The rest is what the two rows above say, one taken from the other, so
+    // the rows add up as read; used never exceeds the total, so it is never
+    // below nothing.
+    float rest = std::max(0.0f, std::strtof(totalText.c_str(), nullptr) - std::strtof(usedText.c_str(), nullptr));
+    char text[48];
+    std::snprintf(text, sizeof text, "%.2fG", double(rest));
+    return { totalText, usedText, text };
 }
 
 } // namespace JVBaseStationStorageRules

@@ -82,10 +82,10 @@ void DetailPage::checkStorageStatus(unsigned status)
     };
     switch (status) {
     case 2:
-        // A format erases every recording: the offer leads to the format's own question.
+        // The abnormal storage's alert is itself the offer to format: confirmed, it goes.
         showAlertWithTitle("ipc_sdcard_state_abnormal_tip", true, then([](DetailPage& self, bool confirmed) {
             if (confirmed)
-                self.formatAction();
+                self.formatStorage();
             else
                 self.leave();
         }));

@@ -17,8 +17,7 @@ JV_REGISTER_CLASS(JVIPCBaseStationSubDeviceTableViewCell);
 
 namespace {
 constexpr double kTopBand = 30, kButtonHeight = 61, kSeparator = 16, kSide = 8;
-// Left of it the connection state, right of it the battery.
-constexpr double kNameInset = 100;
+constexpr double kNameWidth = 100;
 double screenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
 std::shared_ptr<UILabel> label(double size, bool bold)
 {
@@ -56,9 +55,7 @@ void JVIPCBaseStationSubDeviceTableViewCell::build()
     m_connectLabel->setFrame({ 32, 7, 60, 16 });
     m_nameLabel = label(14, true);
     m_nameLabel->setTextAlignment(NSTextAlignment::Center);
-    // All the band between the connection state and the battery: two
-    // channels' names differ at their ends ("Yard camera 1", "... 2").
-    m_nameLabel->setFrame({ kNameInset, 5, std::max(0.0, w - 2 * kNameInset), 20 });
+    m_nameLabel->setFrame({ (w - kNameWidth) / 2, 5, kNameWidth, 20 });
     m_batteryImage = std::make_shared<UIImageView>(CGRect { w - 16 - 17, 12, 17, 6 });
     m_batteryImage->setHidden(true);
     m_batteryLabel = label(10, false);
@@ -152,6 +149,10 @@ void JVIPCBaseStationSubDeviceTableViewCell::setModel(const std::shared_ptr<Jarv
         return;
     showOnline(model->isOnline());
     m_nameLabel->setText(model->name());
+    // As wide as the name, at most 100, about the row's centre line: clear of
+    // the connection state and the battery on the smallest screen.
+    double nameWidth = std::min(kNameWidth, m_nameLabel->sizeThatFits({ 1000, 20 }).width);
+    m_nameLabel->setFrame({ (screenWidth() - nameWidth) / 2, 5, nameWidth, 20 });
     if (auto cover = JVCameraPanelUtil::snapShootForDeivice(model->devId())) {
         m_preview->setImage(cover);
         m_preview->setAccessibilityLabel(jv_localized("ipc_bases_last_picture"));
@@ -159,12 +160,11 @@ void JVIPCBaseStationSubDeviceTableViewCell::setModel(const std::shared_ptr<Jarv
     } else {
         m_preview->setImage(nullptr);
         m_preview->setAccessibilityLabel("");
-        // No picture kept yet: the preview names what it will show rather
-        // than staying black.
+        // No picture kept yet: a recorder's channel is named by its number
+        // on the black; any other channel's name is already over the preview.
         bool recorder = model->category() == "nvr";
-        m_channelLabel->setHidden(false);
-        m_channelLabel->setText(recorder ? jv_localized("ipc_nvr_channel") + " " + std::to_string(jv_uInt(Value(model->nodeId())))
-                                         : model->name());
+        m_channelLabel->setHidden(!recorder);
+        m_channelLabel->setText(recorder ? jv_localized("ipc_nvr_channel") + " " + std::to_string(jv_uInt(Value(model->nodeId()))) : "");
     }
     auto self = sharedFromThis<JVIPCBaseStationSubDeviceTableViewCell>();
     m_dpManager = JarvoSmartCameraDPManager::initWithDeviceId(model->devId());

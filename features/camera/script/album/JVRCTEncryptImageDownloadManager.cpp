@@ -124,16 +124,22 @@ void JVRCTEncryptImageDownloadManager::saveToAlbumWithImageURL_encryptKey(std::s
 void JVRCTEncryptImageDownloadManager::devicePermissionCheckPhotoLibraryAuthorized(std::function<void()> authorized,
     std::function<void()> refused)
 {
-    auto go = [authorized, refused](PHAuthorizationStatus status) {
-        if (status == PHAuthorizationStatus::Authorized)
-            return authorized();
-        DispatchQueue::main()->async([] { showPhotoLibraryClosedAlert(); });
-        refused();
-    };
-    if (PHPhotoLibrary::authorizationStatus() == PHAuthorizationStatus::NotDetermined)
-        PHPhotoLibrary::requestAuthorization(go);
-    else
-        go(PHPhotoLibrary::authorizationStatus());
+    auto status = PHPhotoLibrary::authorizationStatus();
+    if (status == PHAuthorizationStatus::NotDetermined) {
+        // The user has just said no at the system's own question: asking
+        // again to open the settings would argue with that answer.
+        PHPhotoLibrary::requestAuthorization([authorized, refused](PHAuthorizationStatus answer) {
+            if (answer == PHAuthorizationStatus::Authorized)
+                authorized();
+            else
+                refused();
+        });
+        return;
+    }
+    if (status == PHAuthorizationStatus::Authorized)
+        return authorized();
+    DispatchQueue::main()->async([] { showPhotoLibraryClosedAlert(); });
+    refused();
 }
 
 void JVRCTEncryptImageDownloadManager::impl_saveToAlbum_encryptKey_successCb_failureCb(const std::string& url,

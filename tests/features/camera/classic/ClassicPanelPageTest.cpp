@@ -15,6 +15,7 @@
 #include "uikit/camera/status/JVCameraLoadingView.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
+#include "features/camera/panel/JVBaseCameraViewController.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
@@ -65,6 +66,17 @@ Value cardCameraJSON(const std::string& devId, std::int64_t status)
     return camera;
 }
 
+// A camera with cloud storage: its point 144 in the schema.
+Value cloudCameraJSON(const std::string& devId)
+{
+    Value camera = cameraJSON(devId, "Porch camera", "commonCamera");
+    Value schema = Value::array({ Value::dict({ { "id", 144 }, { "code", "cloud_storage" }, { "mode", "ro" }, { "type", "obj" },
+        { "property", Value::dict({ { "type", "bool" } }) } }) });
+    camera.set("schemaInfo", Value::dict({ { "schema", schema.toJSON() } }));
+    camera.set("dps", Value::dict({ { "144", true } }));
+    return camera;
+}
+
 // The one product streamed whatever its online flag says, reported offline.
 Value alwaysStreamedJSON()
 {
@@ -102,7 +114,8 @@ struct ClassicPanelPage : alert_test::AlertTest {
                                     JarvoSmartDeviceModel::fromJSON(cardCameraJSON("cam-card-1", 1)),
                                     JarvoSmartDeviceModel::fromJSON(cardCameraJSON("cam-card-2", 2)),
                                     JarvoSmartDeviceModel::fromJSON(cardCameraJSON("cam-card-4", 4)),
-                                    JarvoSmartDeviceModel::fromJSON(cardCameraJSON("cam-card-5", 5)) },
+                                    JarvoSmartDeviceModel::fromJSON(cardCameraJSON("cam-card-5", 5)),
+                                    JarvoSmartDeviceModel::fromJSON(cloudCameraJSON("cam-cloud")) },
             9);
         cache->drain();
         JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(9);
@@ -256,6 +269,36 @@ TEST_F(ClassicPanelPage, ListStylePanelHasOneGridWithItsPlaybackButton)
     ASSERT_FALSE(panel->previewGridView()->items().empty());
     EXPECT_EQ(panel->previewGridView()->items().back().action, "playback");
     EXPECT_TRUE(UITestDriver::findViewWithText("Playback"));
+}
+
+// The cloud's recordings need no camera: the playback page's cloud button
+// works while the camera is offline and opens the camera's cloud page.
+TEST_F(ClassicPanelPage, ACameraWithCloudStorageOpensItsCloudPageFromThePlaybackGrid)
+{
+    auto plain = open("cam-classic", "commonCamera");
+    ASSERT_TRUE(plain && plain->playbackGridView());
+    for (const auto& item : plain->playbackGridView()->items())
+        EXPECT_NE(item.action, "cloud");
+
+    auto panel = open("cam-cloud", "commonCamera");
+    ASSERT_TRUE(panel && panel->playbackGridView());
+    auto grid = panel->playbackGridView();
+    std::vector<std::string> actions;
+    for (const auto& item : grid->items())
+        actions.push_back(item.action);
+    EXPECT_EQ(actions, (std::vector<std::string> { "date", "cloud", "rec", "photo" }));
+    EXPECT_TRUE(grid->isEnabled("jv_camera_cloud_icon")) << "offline, the cloud still opens";
+    EXPECT_FALSE(grid->isEnabled("jv_camera_rec_icon"));
+    panel->gridView_didTapAction(*grid, "cloud", "jv_camera_cloud_icon", false);
+    settle();
+    auto top = nav->topViewController();
+    ASSERT_NE(top, panel) << "a page opened";
+    EXPECT_EQ(std::string(top->className()), "JVCameraCloudViewController");
+    auto page = std::dynamic_pointer_cast<JVBaseCameraViewController>(top);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->devId(), "cam-cloud");
+    nav->popViewControllerAnimated(false);
+    settle();
 }
 
 TEST_F(ClassicPanelPage, SettingsAskOnlyAResponderThatIsThere)
@@ -491,9 +534,9 @@ TEST_F(ClassicPanelPage, GridWordsOpenTheAlarmSettingsThePadAndTheCalendar)
     EXPECT_FALSE(panel->calendarView()->isHidden());
     EXPECT_EQ(panel->view()->subviews().back(), panel->calendarView()) << "the calendar is on top";
     std::size_t calls = responder->calls.size();
-    panel->doGridAction("cloud", false);
+    panel->doGridAction("weather", false);
     settle();
-    EXPECT_EQ(responder->calls.size(), calls);
+    EXPECT_EQ(responder->calls.size(), calls) << "a word without an action does nothing";
     EXPECT_EQ(nav->topViewController(), panel);
 }
 
@@ -598,6 +641,45 @@ TEST_F(ClassicPanelPage, ChimeDoneWritesTheChoiceThroughThePopUpsBellService)
     EXPECT_EQ(writer->writes, 0) << "the service decides what is written";
     settle(1);
     EXPECT_FALSE(bell->isShown()) << "a written choice closes the pop-up";
+}
+
+// A host that knows only the device id: the pop-up finds the device and
+// makes its DP manager itself, keeps both, and writes through them; an
+// offline device still says so.
+TEST_F(ClassicPanelPage, ChimePopUpGivenOnlyADeviceIdFindsItsDeviceAndPoints)
+{
+    struct Case {
+        const char* devId;
+        bool online;
+    } cases[] = { { "cam-own-online", true }, { "cam-classic", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.devId);
+        auto bell = std::make_shared<JVSelectBellTypeView>(CGRect { 0, 0, 375, 667 });
+        auto service = std::make_shared<RecordingBellService>();
+        bell->setBellService(service);
+        bell->setDevId(c.devId);
+        auto device = bell->device();
+        ASSERT_TRUE(device && device->deviceModel());
+        EXPECT_EQ(device->deviceModel()->devId(), c.devId);
+        EXPECT_EQ(bell->device(), device) << "kept";
+        auto dp = bell->dpManager();
+        ASSERT_TRUE(dp);
+        EXPECT_EQ(bell->dpManager(), dp) << "kept";
+        window->addSubview(bell);
+        bell->show();
+        bell->selectRow(0);
+        bell->doAction();
+        if (c.online) {
+            ASSERT_EQ(service->writes.size(), 1u);
+            EXPECT_EQ(service->writes[0].mode, 1);
+            EXPECT_TRUE(service->writes[0].dps) << "written through the device's own points";
+        } else {
+            EXPECT_TRUE(service->writes.empty());
+            EXPECT_TRUE(UITestDriver::findViewWithText("The device is offline"));
+        }
+        settle(1.5);
+        EXPECT_FALSE(bell->isShown());
+    }
 }
 
 } // namespace

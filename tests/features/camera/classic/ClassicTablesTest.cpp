@@ -49,9 +49,15 @@ TEST(ClassicGrid, PreviewItemsFollowWhatTheCameraOffers)
     }
 }
 
-TEST(ClassicGrid, PlaybackGridHasNoButtonWithoutAnAction)
+TEST(ClassicGrid, PlaybackGridOffersTheCloudOnlyWithCloudStorage)
 {
-    EXPECT_EQ(actions(JVClassicFunctions::playbackItems()), (std::vector<std::string> { "date", "rec", "photo" }));
+    EXPECT_EQ(actions(JVClassicFunctions::playbackItems(false)), (std::vector<std::string> { "date", "rec", "photo" }));
+    auto items = JVClassicFunctions::playbackItems(true);
+    EXPECT_EQ(actions(items), (std::vector<std::string> { "date", "cloud", "rec", "photo" }));
+    EXPECT_EQ(items[1].title, "ipc_panel_button_cstorage");
+    EXPECT_EQ(items[1].imageName, "jv_camera_cloud_icon");
+    EXPECT_EQ(items[1].accessibilityIdentifier, "jarvo_ipc_cloud");
+    EXPECT_FALSE(items[1].needSelect);
 }
 
 TEST(ClassicGrid, CellsFillRowsAcrossTheScreenWithAOnePointInset)

@@ -3,7 +3,7 @@
 // land once camsim reports them, values camsim refuses leaving the
 // camera's value on the page, the talk mode kept across a relaunch, the
 // battery threshold bounded by the schema, the card's capacity and an
-// abnormal card asking twice before it formats, the chime saved on the way
+// abnormal card formatting once confirmed, the chime saved on the way
 // back (an offline camera or a failed save says so and keeps the page), a
 // camera that does not report its card told so at once, a threshold or a
 // volume the camera does not take shown again as the camera's, and the
@@ -88,25 +88,18 @@ TEST_F(ClassicDevicePages, TheBasicRowsFollowThePointsAndASwitchLandsOnTheCamera
     EXPECT_EQ(page->sections()[0][6]["subTitle"], Value(L("ipc_basic_night_vision_off")));
 }
 
-TEST_F(ClassicDevicePages, LockingTheBatteryGoesAtOnceUnlockingAsksFirst)
+TEST_F(ClassicDevicePages, TheBatteryLockGoesAtOnceBothWays)
 {
     auto page = open<JVCameraBasicSettingViewController>();
     ASSERT_TRUE(page->flag("153")) << "camsim's battery starts unlocked";
-    // Locking goes at once.
-    tap(*page, 0, 0);
-    ASSERT_TRUE(arrives([&] { return !page->flag("153"); }));
-    Value before = kept("classic", "153");
-    ASSERT_EQ(before, Value(false));
-    tap(*page, 0, 0);
-    ASSERT_TRUE(tapAlertButton(L("jv_cancel")));
-    NSRunLoop::runUntilIdle();
-    EXPECT_FALSE(page->flag("153"));
-    EXPECT_FALSE(page->sections()[0][0]["switch"].boolValue()) << "the switch goes back";
-    EXPECT_EQ(kept("classic", "153"), before) << "nothing was sent";
-    tap(*page, 0, 0);
-    ASSERT_TRUE(tapAlertButton(L("jv_confirm")));
-    ASSERT_TRUE(arrives([&] { return page->flag("153"); }));
-    EXPECT_EQ(kept("classic", "153"), Value(true));
+    for (bool unlocked : { false, true }) {
+        SCOPED_TRACE(unlocked);
+        tap(*page, 0, 0);
+        ASSERT_TRUE(arrives([&] { return page->flag("153") == unlocked; }));
+        EXPECT_EQ(kept("classic", "153"), Value(unlocked));
+        EXPECT_EQ(page->sections()[0][0]["switch"].boolValue(), unlocked);
+        EXPECT_FALSE(UITestDriver::findViewWithText(L("ipc_basic_batterylock_confirm"))) << "no question first";
+    }
 }
 
 TEST_F(ClassicDevicePages, ASwitchTheCameraIgnoresTimesOutAndSpringsBack)
@@ -229,18 +222,15 @@ TEST_F(ClassicDevicePages, TheSDCardShowsItsCapacityAndSwitchesRecording)
     ASSERT_NO_FATAL_FAILURE(looksRight({ L("ipc_sdcard_capacity"), "", "" }));
 }
 
-TEST_F(ClassicDevicePages, AnAbnormalCardAsksTwiceBeforeItFormats)
+TEST_F(ClassicDevicePages, AnAbnormalCardFormatsOnceConfirmed)
 {
     // The card fails half-way, so the format ends quickly.
     camsim->control(kCamera, Value::dict({ { "sdStatus", 2 }, { "sdFormatFails", true } }));
     auto page = open<JVSDCardSettingViewController>(false);
     ASSERT_TRUE(tapAlertButton(L("jv_alert_confirm")));
-    // The second question; nothing is formatted before it is answered.
-    ASSERT_TRUE(arrives([&] { return bool(UITestDriver::findViewWithText(L("pps_formate_sd"))); }));
-    EXPECT_EQ(kept("sd", "111"), Value(false));
-    EXPECT_FALSE(page->formatProgressView());
-    ASSERT_TRUE(tapAlertButton(L("jv_alert_confirm")));
+    // No second question: the abnormal card's alert was the offer.
     ASSERT_TRUE(page->formatProgressView());
+    EXPECT_FALSE(UITestDriver::findViewWithText(L("pps_formate_sd")));
     ASSERT_TRUE(arrives([&] { return kept("sd", "111") == Value(true) || kept("sd", "110") == Value(4); })) << "camsim formats";
     // State 255: the ring goes and the failure is said; the list stays as it was.
     ASSERT_TRUE(arrives([&] { return !page->formatProgressView(); }));
@@ -271,7 +261,7 @@ TEST_F(ClassicDevicePages, TheChimeIsSavedOnTheWayBackAndAnOfflineCameraKeepsThe
     EXPECT_EQ(kept("classic", "166"), Value(7));
 }
 
-TEST_F(ClassicDevicePages, TheRingUnitsTuneAndVolumeLandAndUnbindingAsksFirst)
+TEST_F(ClassicDevicePages, TheRingUnitsTuneAndVolumeLandAndUnbindingGoesAtOnce)
 {
     auto page = open<JVCameraRingViewController>();
     EXPECT_TRUE(page->isPair());
@@ -279,6 +269,7 @@ TEST_F(ClassicDevicePages, TheRingUnitsTuneAndVolumeLandAndUnbindingAsksFirst)
     EXPECT_EQ(page->slider()->value(), 40);
     tap(*page, 0, 2);
     ASSERT_TRUE(arrives([&] { return page->tune() == "3"; }));
+    EXPECT_TRUE(JVProgressHUD::allHUDForView(page->view()).empty()) << "the wait goes with the answer";
     EXPECT_EQ(kept("classic", "156"), Value("3"));
     // Released on the volume row's own slider: the whole value, once.
     ASSERT_TRUE(page->slider());
@@ -287,13 +278,12 @@ TEST_F(ClassicDevicePages, TheRingUnitsTuneAndVolumeLandAndUnbindingAsksFirst)
     ASSERT_TRUE(arrives([&] { return page->volume() == 73; }));
     EXPECT_EQ(page->slider()->value(), 73);
     EXPECT_EQ(kept("classic", "157"), Value(73));
-    // Unbinding asks; cancel sends nothing.
+    // Unbinding goes without a question.
     tap(*page, 2, 0);
-    ASSERT_TRUE(tapAlertButton(L("cancel")));
-    EXPECT_EQ(dp->pendingCount(), 0u);
-    tap(*page, 2, 0);
-    ASSERT_TRUE(tapAlertButton(L("Confirm")));
+    EXPECT_FALSE(UITestDriver::findViewWithText(L("ipc_setting_ring_remove") + "?"));
+    EXPECT_FALSE(UITestDriver::findViewWithText(L("Confirm")));
     ASSERT_TRUE(arrives([&] { return !page->isPair(); }));
+    EXPECT_TRUE(JVProgressHUD::allHUDForView(page->view()).empty());
     EXPECT_FALSE(page->ringEmptyView()->isHidden());
     EXPECT_EQ(kept("classic", "155"), Value("0"));
 }
@@ -352,9 +342,8 @@ TEST_F(ClassicDevicePages, TheChimeAndRingPagesLookAsDrawn)
     window->layoutIfNeeded();
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kReferences, "ring_bound"));
     tap(*ring, 2, 0);
-    ASSERT_TRUE(tapAlertButton(L("Confirm")));
     ASSERT_TRUE(arrives([&] { return !ring->isPair(); }));
-    EXPECT_TRUE(indicatorsGone());
+    EXPECT_TRUE(arrives([&] { return JVProgressHUD::allHUDForView(ring->view()).empty(); }));
     window->layoutIfNeeded();
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kReferences, "ring_empty"));
 }
@@ -371,6 +360,25 @@ TEST_F(ClassicDevicePages, TheEmptyRingPagesAddButtonShowsItsWholeTitle)
     EXPECT_LE(needed, button->frame().size.width - 16) << title << " is cut";
     EXPECT_GE(button->frame().size.width, 80);
     EXPECT_NEAR(button->frame().midX(), page->ringEmptyView()->bounds().size.width / 2, 0.5) << "centred";
+}
+
+TEST_F(ClassicDevicePages, ATuneWriteTheCameraIgnoresTimesOutAndThePageStays)
+{
+    auto page = open<JVCameraRingViewController>();
+    std::string before = page->tune();
+    ignore({ "156" });
+    auto clock = ManualClock::install();
+    tap(*page, 0, 3);
+    ASSERT_TRUE(publishesAnswered());
+    EXPECT_FALSE(JVProgressHUD::allHUDForView(page->view()).empty());
+    clock->advance(JarvoSmartCameraDPManager::timeOutFor("156") + 1);
+    NSRunLoop::runUntilIdle();
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(errorShown(L("ipc_dp_save_fail")));
+    EXPECT_TRUE(JVProgressHUD::allHUDForView(page->view()).empty()) << "the wait goes";
+    EXPECT_EQ(page->tune(), before);
+    EXPECT_TRUE(page->isPair());
 }
 
 TEST_F(ClassicDevicePages, AFailedVolumeWriteIsShownAndTheSliderReturns)

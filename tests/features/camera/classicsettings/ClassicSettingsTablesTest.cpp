@@ -10,6 +10,7 @@
 
 #include "features/camera/classicsettings/JVClassicSettingListRows.h"
 #include "features/camera/classicsettings/JVClassicSettingTexts.h"
+#include "features/camera/classicsettings/JVCameraSettingButtonCell.h"
 #include "features/camera/classicsettings/PPSSettingCell.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controls/UIButton.h"
@@ -194,7 +195,7 @@ TEST_F(ClassicSettingsTables, TimesShowOnTheUsersClock)
     EXPECT_EQ(T::scheduleText("08:00|09:00|10:00", true), "");
 }
 
-TEST_F(ClassicSettingsTables, CapacityIsShownInGigabytesAndTheRestIsWhatTheCardHasLeft)
+TEST_F(ClassicSettingsTables, CapacityIsShownInGigabytesAndTheRestIsTheDifferenceOfTheRowsAbove)
 {
     auto info = [](std::int64_t total, std::int64_t used) {
         return Value::dict({ { "totalSpace", total }, { "usedSpace", used }, { "freeSpace", 1 } });
@@ -203,11 +204,11 @@ TEST_F(ClassicSettingsTables, CapacityIsShownInGigabytesAndTheRestIsWhatTheCardH
     EXPECT_EQ(T::capacityTexts(info(3 * 1024 * 1024, 1024 * 1024)), (A { "3.00G", "1.00G", "2.00G" }));
     // camsim's card: 31115346 KB total, 1048576 used.
     EXPECT_EQ(T::capacityTexts(info(31115346, 1048576)), (A { "29.67G", "1.00G", "28.67G" }));
-    // 0.006 G and 0.004 G print as 0.01 and 0.00, yet only 0.002 G is left.
-    EXPECT_EQ(T::capacityTexts(info(6291, 4194)), (A { "0.01G", "0.00G", "0.00G" }));
-    // 1.004 G of 2.006 G used: 1.002 G left, not 2.01 - 1.00.
-    EXPECT_EQ(T::capacityTexts(info(2103443, 1052770)), (A { "2.01G", "1.00G", "1.00G" }));
-    EXPECT_EQ(T::capacityTexts(info(1024, 4096)), (A { "0.00G", "0.00G", "0.00G" })) << "a card reporting more used than it holds";
+    // 0.006 G and 0.004 G print as 0.01 and 0.00: the rest is read from the rows, 0.01.
+    EXPECT_EQ(T::capacityTexts(info(6291, 4194)), (A { "0.01G", "0.00G", "0.01G" }));
+    // 1.004 G of 2.006 G used: 2.01 - 1.00 as printed, not the 1.002 G of the raw figures.
+    EXPECT_EQ(T::capacityTexts(info(2103443, 1052770)), (A { "2.01G", "1.00G", "1.01G" }));
+    EXPECT_EQ(T::capacityTexts(info(1048576, 2097152)), (A { "1.00G", "2.00G", "0.00G" })) << "a card reporting more used than it holds";
     EXPECT_EQ(T::capacityTexts(Value::dict()), (A { "0.00G", "0.00G", "0.00G" }));
 }
 
@@ -269,4 +270,41 @@ TEST_F(ClassicSettingsTables, TheCheckBoxRowKeepsOneTapAreaAndTellsItsCurrentRow
     EXPECT_EQ(delegate->taps[0].section(), 1);
     cell->setSwitchChanged(nullptr, true);
     EXPECT_TRUE(cell->switchButton()->isHidden());
+}
+
+// The button row at the foot of the list: its title centred whatever the
+// width, and no hairline (the table's separator or any other) left on it.
+TEST_F(ClassicSettingsTables, TheButtonRowShowsNoLinesAndKeepsItsTitleCentred)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    auto hairlines = [](const UIView& view) {
+        long n = 0;
+        for (const auto& sub : view.subviews())
+            n += sub->frame().size.height <= 1 && !sub->isHidden() ? 1 : 0;
+        return n;
+    };
+    auto plain = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, "plain");
+    auto cell = std::make_shared<JVCameraSettingButtonCell>(UITableViewCellStyle::Default, "button");
+    cell->setItem(Value::dict({ { "title", "Remove device" } }));
+    for (const auto& c : { std::static_pointer_cast<UITableViewCell>(plain), std::static_pointer_cast<UITableViewCell>(cell) }) {
+        c->setSeparatorShown(true, nullptr);
+        auto line = std::make_shared<UIView>(CGRect { 0, 20, 375, 1 });
+        auto bar = std::make_shared<UIView>(CGRect { 0, 30, 375, 2 });
+        c->addSubview(line);
+        c->addSubview(bar);
+        c->setFrame({ 0, 0, 375, 50 });
+        c->layoutIfNeeded();
+    }
+    EXPECT_EQ(hairlines(*plain), 2) << "a plain row keeps its separator and the line";
+    EXPECT_EQ(hairlines(*cell), 0);
+    EXPECT_EQ(cell->subviews().size(), plain->subviews().size() - 2) << "only the hairlines went, the 2-point bar stays";
+    for (double width : { 375.0, 414.0, 320.0 }) {
+        SCOPED_TRACE(width);
+        cell->setFrame({ 0, 0, width, 56 });
+        cell->layoutIfNeeded();
+        CGPoint centre = cell->textLabel()->center();
+        EXPECT_DOUBLE_EQ(centre.x, width / 2);
+        EXPECT_DOUBLE_EQ(centre.y, 28);
+        EXPECT_EQ(hairlines(*cell), 0);
+    }
 }

@@ -21,6 +21,7 @@
 #include "platform/foundation/NSTimeZone.h"
 #include "platform/foundation/Reachability.h"
 #include "tools/cloud/CloudCameraStorage.h"
+#include "tools/cloud/CloudFault.h"
 
 class FisheyeCloudPageWorldTest : public FisheyeWorldFixture {
 protected:
@@ -335,4 +336,43 @@ TEST_F(FisheyeCloudPageWorldTest, AnExpiredPlanPlaysWhatItKeepsUnderTheBanner)
     EXPECT_TRUE(UITestDriver::findViewWithText("Your cloud storage has expired. Renew it to keep recording."));
     EXPECT_FALSE(cloudPage->cloudStateView());
     EXPECT_EQ(cloudPage->presenter()->dateStrs().back(), "11.04") << "the week ended ten days before";
+}
+
+// An event of the day's list plays from its start and stays chosen when
+// the list is drawn again; a day without events says so instead of rows.
+TEST_F(FisheyeCloudPageWorldTest, AnEventOfTheListPlaysAndStaysChosenAndAnEmptyDaySaysSo)
+{
+    ASSERT_NO_FATAL_FAILURE(putPlan());
+    ASSERT_NO_FATAL_FAILURE(openCloudPage());
+    ASSERT_TRUE(playing());
+    auto presenter = cloudPage->presenter();
+    ASSERT_TRUE(until([&] { return presenter->eventCount() > 1; }, 10));
+    settle();
+    auto list = cloudPage->eventRecordView();
+    EXPECT_FALSE(list->tableView()->isHidden());
+    EXPECT_TRUE(list->emptyTextLabel()->isHidden());
+    EXPECT_EQ(presenter->currentEventIndex(), -1);
+    long row = long(presenter->eventCount()) - 2;
+    auto event = presenter->eventModels()[std::size_t(row)];
+    list->tableView_didSelectRowAtIndexPath(*list->tableView(), NSIndexPath::indexPathForRow_inSection(row, 0));
+    ASSERT_TRUE(playing());
+    EXPECT_EQ(presenter->currentEventIndex(), row);
+    EXPECT_NEAR(double(presenter->timeLineTimeInterval()), double(event.startTime - presenter->selectedDay()->startTime), 3)
+        << "played from the event's start";
+    cloudPage->updateEventRecordView();
+    settle();
+    auto selected = list->tableView()->indexPathForSelectedRow();
+    ASSERT_TRUE(selected) << "still chosen after the list is drawn again";
+    EXPECT_EQ(selected->row(), row);
+
+    // The cloud knows no event on the day chosen next.
+    cloud.injectFault(CloudFault::overrideResult("jarvo.m.ipc.storage.event.timerange.query",
+        Value::dict({ { "datas", Value::array() }, { "totalCount", 0 } })));
+    std::string oldest = presenter->dateStrs().front();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(oldest));
+    ASSERT_TRUE(until([&] { return presenter->eventCount() == 0 && !list->emptyTextLabel()->isHidden(); }, 20));
+    EXPECT_EQ(list->emptyTextLabel()->text(), jv_localized("ipc_motion_detected_no_data"));
+    EXPECT_TRUE(list->tableView()->isHidden());
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_motion_detected_no_data")));
+    cloud.clearFaults();
 }

@@ -24,6 +24,7 @@
 #include "tests/support/ClickWav.h"
 #include "uikit/camera/status/JVCameraNewStatusView.h"
 #include "uikit/camera/status/JVCameraStatusLoadingView.h"
+#include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/core/alert/JVAlertView.h"
 
 namespace {
@@ -363,4 +364,53 @@ TEST_F(FisheyeLivePageStates, ATwoWayCameraTalksFromTapToTapWithItsSoundOn)
     ASSERT_TRUE(camsim->pump([&] { return !camsim->reports("talk").back()["on"].boolValue(); }));
     EXPECT_EQ(page->micBtn()->titleForState(UIControlStateNormal), "Tap to talk");
     EXPECT_FALSE(page->presenter()->isMuted()) << "the sound stays on";
+}
+
+// Leaving for the background while a two-way start waits for the camera:
+// the talk ends at once, the button is idle again, and the start the page
+// stopped is not answered as a failure.
+TEST_F(FisheyeLivePageStates, GoingAwayWhileATwoWayStartWaitsEndsItQuietly)
+{
+    auto& service = JarvoSmartCameraService::sharedService();
+    service.setAudioMode_forCamera(0, kCamera);
+    struct Reset {
+        ~Reset()
+        {
+            JarvoSmartCameraService::sharedService().setAudioMode_forCamera(0, FisheyeWorldFixture::kCamera);
+            JVAudioSources::setMicrophoneFactory(nullptr);
+            JVMicrophonePermission::setState(JVMicrophonePermission::State::Undetermined);
+        }
+    } reset;
+    auto config = camera_test::installConfigExtras(camera_test::talkAndChannels(2, 2));
+    std::string clicks = (dir / "clicks.wav").string();
+    ASSERT_TRUE(click_wav::write(clicks));
+    JVMicrophonePermission::setState(JVMicrophonePermission::State::Granted);
+    JVAudioSources::setMicrophoneFactory([clicks](double, int) { return JVFileAudioSource::fromFile(clicks, 320); });
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    ASSERT_TRUE(until([&] { return plays() && page->micBtn()->isEnabled(); })) << statusText();
+    ASSERT_TRUE(page->presenter()->isTwoWayTalk());
+    auto toast = JVCameraToastView::sharedToastView();
+    toast->removeFromSuperview();
+
+    camsim->control(kCamera, Value::dict({ { "holdAnswers", "talk.start" } }));
+    ASSERT_TRUE(UITestDriver::tapView(*page->micBtn()));
+    ASSERT_TRUE(camsim->pump([&] { return camsim->control(kCamera, Value::dict())["held"].intValue() > 0; }));
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(page->presenter()->isTalking());
+    EXPECT_FALSE(page->micBtn()->isEnabled()) << "disabled until the answer";
+    {
+        // The page's own answer to its stop comes on the main queue, drained by the post.
+        auto clock = ManualClock::install(1798376809.0);
+        post(UIApplicationDidEnterBackgroundNotification);
+        EXPECT_FALSE(page->presenter()->isTalking());
+        EXPECT_TRUE(page->micBtn()->isEnabled());
+        EXPECT_EQ(page->micBtn()->titleForState(UIControlStateNormal), "Tap to talk");
+        EXPECT_FALSE(page->twoWayMicTipView()) << "no tip for a talk that never began";
+        EXPECT_EQ(toast->superview(), nullptr) << "the stop is the page's own, no failure to tell";
+        post(UIApplicationWillEnterForegroundNotification);
+    }
+    camsim->control(kCamera, Value::dict({ { "releaseAnswers", -7 } }));
+    settle();
+    EXPECT_FALSE(page->twoWayMicTipView());
+    EXPECT_EQ(toast->superview(), nullptr);
 }

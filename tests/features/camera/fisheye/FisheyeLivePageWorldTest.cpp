@@ -171,6 +171,34 @@ TEST_F(FisheyeLivePageWorldTest, ASnapshotLandsInTheAlbumWithItsThumbnailAndFlas
     settle();
 }
 
+// A recording stopped without error flashes the entrance as a video, with
+// the album's newest thumbnail: the recording's own.
+TEST_F(FisheyeLivePageWorldTest, AStoppedRecordingFlashesTheEntranceAsAVideo)
+{
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    ASSERT_TRUE(until([&] { return showing() && page->recordBtn()->isEnabled(); }));
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    auto tapped = UITestDriver::tapView(*page->recordBtn());
+    ASSERT_TRUE(tapped) << tapped.error().message();
+    ASSERT_TRUE(until([&] { return page->presenter()->isRecording(); }));
+    settle();
+    EXPECT_TRUE(page->albumFlash()->flashViewQueue().empty()) << "nothing saved yet";
+    auto frames = renderer()->framesShown();
+    ASSERT_TRUE(until([&] { return renderer()->framesShown() >= frames + 3; })) << "a few pictures into the file";
+    tapped = UITestDriver::tapView(*page->recordBtn());
+    ASSERT_TRUE(tapped) << tapped.error().message();
+    ASSERT_TRUE(until([&] { return !page->albumFlash()->flashViewQueue().empty(); }, 20)) << UITestDriver::viewDump();
+    EXPECT_FALSE(page->presenter()->isRecording());
+    EXPECT_EQ(page->albumFlash()->flashTitleLabel()->text(), "Recording saved to the album");
+    auto newest = album.fetchLatestResourceThumbnail();
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(page->albumFlash()->flashImageView()->image(), newest);
+    auto days = album.fetchAllResources(std::string(kCamera));
+    ASSERT_EQ(days.size(), 1u);
+    ASSERT_EQ(days[0].dataItems.size(), 1u);
+    EXPECT_TRUE(days[0].dataItems[0].isVideo) << "the recording is in the album";
+}
+
 TEST_F(FisheyeLivePageWorldTest, TheMenuListsTheCamerasEntries)
 {
     ASSERT_NO_FATAL_FAILURE(openPage());

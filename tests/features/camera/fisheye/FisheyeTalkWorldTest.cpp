@@ -12,6 +12,7 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/camera/fisheye/FisheyeWorldFixture.h"
 #include "tests/support/ClickWav.h"
+#include "uikit/camera/overlay/JVCameraToastView.h"
 
 class FisheyeTalkWorldTest : public FisheyeWorldFixture {
 protected:
@@ -93,4 +94,101 @@ TEST_F(FisheyeTalkWorldTest, AQuickTapAsksNothingAndAHeldPressTalks)
         return !talk.empty() && !talk.back()["on"].boolValue();
     }));
     EXPECT_EQ(talksOn(), before + 1);
+}
+
+// The user's own ends of a one-way talk, each at once and without a word:
+// a release after the request but before the camera's answer, a press the
+// system takes away, a new press while the talk runs.
+TEST_F(FisheyeTalkWorldTest, EveryEndTheUserMakesStopsTheTalkAtOnceAndSilently)
+{
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    ASSERT_TRUE(until([&] { return page->micBtn()->isEnabled() && page->statusView()->isHidden(); }));
+    auto point = UITestDriver::tapPointOfView(*page->micBtn());
+    ASSERT_TRUE(point);
+    auto toast = JVCameraToastView::sharedToastView();
+    auto toastShown = [&] { return toast->superview() != nullptr; };
+    auto idle = [&] {
+        EXPECT_FALSE(page->presenter()->isTalking());
+        EXPECT_TRUE(page->micBtn()->isEnabled());
+        EXPECT_FALSE(page->micLoadingView());
+        for (const auto& b : { page->recordBtn(), page->definitionBtn(), page->soundBtn(), page->snapBtn(), page->fullScreenBtn() })
+            EXPECT_TRUE(b->isEnabled()) << "connected: the tools come back " << b->accessibilityIdentifier();
+    };
+    auto talkOff = [&] {
+        return camsim->pump([&] {
+            auto talk = camsim->reports("talk");
+            return !talk.empty() && !talk.back()["on"].boolValue();
+        });
+    };
+
+    {
+        SCOPED_TRACE("let go before the answer");
+        toast->removeFromSuperview();
+        camsim->control(kCamera, Value::dict({ { "holdAnswers", "talk.start" } }));
+        auto press = UITestDriver::touchDown(*point);
+        ASSERT_TRUE(press);
+        ASSERT_TRUE(camsim->pump([&] { return camsim->control(kCamera, Value::dict())["held"].intValue() > 0; }));
+        settle();
+        ASSERT_TRUE(page->presenter()->isTalking()) << "asked for: it counts as talking";
+        ASSERT_TRUE(page->micLoadingView());
+        UITestDriver::touchUp(*press);
+        idle();
+        EXPECT_FALSE(page->micAnimateView());
+        settle();
+        EXPECT_FALSE(toastShown()) << "the stop is the user's own, no failure to tell";
+        EXPECT_FALSE(page->micAnimateView());
+        camsim->control(kCamera, Value::dict({ { "releaseAnswers", -7 } }));
+        settle();
+    }
+    {
+        SCOPED_TRACE("the press taken away");
+        auto press = UITestDriver::touchDown(*point);
+        ASSERT_TRUE(press);
+        ASSERT_TRUE(until([&] { return page->presenter()->isTalking() && page->micAnimateView(); }));
+        page->micBtn()->sendActionsForControlEvents(UIControlEventTouchCancel);
+        idle();
+        EXPECT_FALSE(page->micAnimateView());
+        ASSERT_TRUE(talkOff());
+        UITestDriver::touchUp(*press);
+    }
+    {
+        SCOPED_TRACE("a new press while talking");
+        auto press = UITestDriver::touchDown(*point);
+        ASSERT_TRUE(press);
+        ASSERT_TRUE(until([&] { return page->presenter()->isTalking() && page->micAnimateView(); }));
+        std::size_t starts = talksOn();
+        page->micLongPressActionStart();
+        EXPECT_FALSE(page->presenter()->isTalking()) << "the press stops the talk, it starts none";
+        ASSERT_TRUE(talkOff());
+        EXPECT_EQ(talksOn(), starts);
+        UITestDriver::touchUp(*press);
+        idle();
+        EXPECT_FALSE(page->micAnimateView());
+    }
+    EXPECT_FALSE(toastShown());
+}
+
+// A one-way talk whose camera goes silent: the link's end stops the talk,
+// and the release after it gives no tool back to a camera not connected.
+TEST_F(FisheyeTalkWorldTest, AfterATalkOnALostLinkTheToolsStayOff)
+{
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    ASSERT_TRUE(until([&] { return page->micBtn()->isEnabled() && page->statusView()->isHidden(); }));
+    auto point = UITestDriver::tapPointOfView(*page->micBtn());
+    ASSERT_TRUE(point);
+    auto press = UITestDriver::touchDown(*point);
+    ASSERT_TRUE(press);
+    ASSERT_TRUE(until([&] { return page->presenter()->isTalking() && page->micAnimateView(); }));
+    camsim->control(kCamera, Value::dict({ { "disconnect", true } }));
+    ASSERT_TRUE(until([&] {
+        settle();
+        return page->presenter()->connectState() != JVCameraConnectStateConnected;
+    }, 30)) << "the camera's silence ends its link";
+    EXPECT_FALSE(page->presenter()->isTalking());
+    EXPECT_FALSE(page->micAnimateView());
+    UITestDriver::touchUp(*press);
+    settle();
+    for (const auto& b : { page->recordBtn(), page->definitionBtn(), page->soundBtn(), page->snapBtn(), page->fullScreenBtn() })
+        EXPECT_FALSE(b->isEnabled()) << b->accessibilityIdentifier();
+    camsim->control(kCamera, Value::dict({ { "reconnect", true } }));
 }

@@ -182,3 +182,32 @@ TEST_F(ImageDownloadModuleTest, AClosedLibraryAsksToOpenTheAppsSettings)
         EXPECT_TRUE(PHPhotoLibrary::pictureFiles().empty());
     }
 }
+
+// The settings alert is for a library already closed; a "no" at the
+// system's own question ends the save with its failure alone.
+TEST_F(ImageDownloadModuleTest, OnlyALibraryClosedBeforeTheCallAsksToOpenTheSettings)
+{
+    struct Case {
+        const char* what;
+        PHAuthorizationStatus status;
+        bool alert;
+    } cases[] = {
+        { "the prompt refused", PHAuthorizationStatus::NotDetermined, false },
+        { "restricted", PHAuthorizationStatus::Restricted, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PHPhotoLibrary::setAuthorizationStatus(c.status);
+        PHPhotoLibrary::setPromptAnswer(PHAuthorizationStatus::Denied);
+        Value answers = save(address, "PanelKeyPanelKeyPanelKey12345678");
+        ASSERT_EQ(answers.count(), 1u) << answers.toJSON();
+        EXPECT_EQ(answers[0][1].intValue(), JVRCTEncryptImageDownloadManager::kNoPermission);
+        // The alert is posted to the main queue before the failure answers.
+        settle();
+        EXPECT_EQ(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_photos_noauthority")) != nullptr, c.alert);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        clock->advance(1);
+        settle();
+        EXPECT_TRUE(PHPhotoLibrary::pictureFiles().empty());
+    }
+}

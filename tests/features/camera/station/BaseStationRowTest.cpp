@@ -3,11 +3,14 @@
 // selects the row), the battery of its own points, and a recorder
 // channel's number on a preview without a stored picture.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "features/camera/station/JVIPCBaseStationSubDeviceTableViewCell.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/uikit/view/UIScreen.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tools/cloud/CloudCameraPoints.h"
@@ -137,14 +140,32 @@ TEST_F(BaseStationRow, TheBatteryAndTheRecordersChannelNumberFollowTheChannel)
         EXPECT_FALSE(cell->electricityLabel()->isHidden());
         EXPECT_EQ(cell->electricityLabel()->text(), c.text) << "a level of 0 is charging";
         EXPECT_EQ(cell->electricityImageView()->accessibilityIdentifier(), c.image);
-        // No picture kept yet: the preview names the channel, by number on a recorder.
-        EXPECT_FALSE(cell->channelLabel()->isHidden());
-        EXPECT_EQ(cell->channelLabel()->text(),
-            c.number ? std::string("Channel 3") : cell->deviceNameLabel()->text());
-        // The name shows whole between the connection state and the battery.
-        auto name = cell->deviceNameLabel();
-        EXPECT_GE(name->frame().size.width, name->sizeThatFits({ 1000, 20 }).width) << name->text();
-        EXPECT_LE(cell->connectStateLabel()->frame().maxX(), name->frame().minX());
-        EXPECT_LE(name->frame().maxX(), cell->electricityLabel()->frame().minX());
+        // No picture kept yet: a black preview, named by number on a recorder only.
+        EXPECT_FALSE(cell->preViewImageView()->image());
+        EXPECT_EQ(cell->channelLabel()->isHidden(), !c.number);
+        if (c.number)
+            EXPECT_EQ(cell->channelLabel()->text(), "Channel 3");
+    }
+}
+
+// The name sits about the centre line, as wide as it is up to 100 points,
+// so it never reaches the connection state or the battery.
+TEST_F(BaseStationRow, TheNameIsCentredAndAtMostAHundredWide)
+{
+    testsupport::ScopedAppTexts texts;
+    double w = UIScreen::mainScreen()->bounds().size.width;
+    for (const char* name : { "Yard", "Garden camera by the greenhouse door" }) {
+        SCOPED_TRACE(name);
+        auto cell = std::make_shared<JVIPCBaseStationSubDeviceTableViewCell>();
+        auto model = channel(true, "sp", 50, "0");
+        model->setName(name);
+        cell->setModel(model);
+        auto label = cell->deviceNameLabel();
+        CGRect f = label->frame();
+        EXPECT_LE(f.size.width, 100);
+        EXPECT_DOUBLE_EQ(f.midX(), w / 2);
+        EXPECT_GE(f.size.width, std::min(100.0, label->sizeThatFits({ 1000, 20 }).width));
+        EXPECT_LE(cell->connectStateLabel()->frame().maxX(), f.minX());
+        EXPECT_LE(f.maxX(), cell->electricityLabel()->frame().minX());
     }
 }

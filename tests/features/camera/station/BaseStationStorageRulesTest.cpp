@@ -58,7 +58,7 @@ TEST(BaseStationStorageRules, TheSelectorOffersTheSupportedKindsAndWritesThePick
     }
 }
 
-TEST(BaseStationStorageRules, TheCapacityShowsGigabytesAndTheStationsFreeSpace)
+TEST(BaseStationStorageRules, TheCapacityShowsGigabytesAndTheRestIsTheDifferenceOfTheRowsAbove)
 {
     auto info = [](Value total, Value used, Value free) {
         return Value::dict({ { "totalSpace", total }, { "usedSpace", used }, { "freeSpace", free } });
@@ -68,15 +68,16 @@ TEST(BaseStationStorageRules, TheCapacityShowsGigabytesAndTheStationsFreeSpace)
         std::array<std::string, 3> texts;
     } cases[] = {
         { info(62914560, 10485760, 52428800), { "60.00G", "10.00G", "50.00G" } },
-        // The station keeps a reserve: its own free figure, not total - used.
-        { info(62914560, 10485760, 51380224), { "60.00G", "10.00G", "49.00G" } },
-        { info(31115346, 1048576, 29000000), { "29.67G", "1.00G", "27.66G" } },
+        // The station's own free figure is not shown: the rows add up.
+        { info(62914560, 10485760, 51380224), { "60.00G", "10.00G", "50.00G" } },
+        // 29.674 G less 1.000 G: the printed 29.67 - 1.00, not the 28.674 of the raw figures.
+        { info(31115346, 1048576, 29000000), { "29.67G", "1.00G", "28.67G" } },
+        { info(2103443, 1052770, 0), { "2.01G", "1.00G", "1.01G" } },
         { Value::dict({}), { "0.00G", "0.00G", "0.00G" } }, // a capacity text that did not split
         { info(0, 0, 0), { "0.00G", "0.00G", "0.00G" } },
         // Figures that cannot hold: nothing above the total, nothing negative.
         { info(0, 512, 1024), { "0.00G", "0.00G", "0.00G" } },
         { info(1048576, 2097152, 1048576), { "1.00G", "1.00G", "0.00G" } },
-        { info(1048576, 0, 4194304), { "1.00G", "0.00G", "1.00G" } },
         { info(-5, -1, -1), { "0.00G", "0.00G", "0.00G" } },
     };
     for (const auto& c : cases)

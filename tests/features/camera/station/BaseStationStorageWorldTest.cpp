@@ -155,9 +155,9 @@ TEST_F(BaseStationStorageWorldTest, TheDetailShowsTheStationsFiguresAndFormatsWi
     settle();
     const std::vector<std::vector<std::string>> full = { { L("ipc_sdcard_capacity_total") + "=60.00G",
                                                              L("ipc_sdcard_capacity_used") + "=10.00G",
-                                                             L("ipc_sdcard_capacity_residue") + "=49.00G" },
+                                                             L("ipc_sdcard_capacity_residue") + "=50.00G" },
         { L("ipc_sdcard_remove") + "=" } };
-    EXPECT_EQ(texts(*page), full) << "free space is the station's own figure";
+    EXPECT_EQ(texts(*page), full) << "the rest is total less used as shown, not the station's own figure";
     ASSERT_TRUE(page->formatButton());
     EXPECT_EQ(page->formatButton()->currentTitle(), L("ipc_sdcard_format"));
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/station/reference",
@@ -173,12 +173,12 @@ TEST_F(BaseStationStorageWorldTest, TheDetailShowsTheStationsFiguresAndFormatsWi
     ASSERT_TRUE(until([&] { return !page->firmwareLoadingView(); }, 40));
     EXPECT_EQ(kept("232"), Value(1));
     EXPECT_EQ(kept("235"), Value(100));
-    // The figures are the station's own of its empty disk, asked again after the format.
-    const std::string freed = L("ipc_sdcard_capacity_residue") + "=59.00G";
+    // The figures of the empty disk, asked again after the format.
+    const std::string freed = L("ipc_sdcard_capacity_residue") + "=60.00G";
     EXPECT_TRUE(until([&] { return texts(*page)[0][2] == freed; }, 30));
     EXPECT_EQ(texts(*page), (std::vector<std::vector<std::string>> { { L("ipc_sdcard_capacity_total") + "=60.00G",
                                                                          L("ipc_sdcard_capacity_used") + "=0.00G",
-                                                                         L("ipc_sdcard_capacity_residue") + "=59.00G" },
+                                                                         L("ipc_sdcard_capacity_residue") + "=60.00G" },
                                 { L("ipc_sdcard_remove") + "=" } }));
 }
 
@@ -215,19 +215,16 @@ TEST_F(BaseStationStorageWorldTest, EachStorageStateLeadsWhereItShould)
     EXPECT_EQ(kept("234"), Value(false)) << "no state formatted by itself";
 }
 
-TEST_F(BaseStationStorageWorldTest, AnAbnormalStorageAsksTwiceAndAFailedFormatSaysSo)
+TEST_F(BaseStationStorageWorldTest, AnAbnormalStorageFormatsOnceConfirmedAndAFailedFormatSaysSo)
 {
     // The disk fails half-way, so the format ends quickly.
     camsim->control(kStation, Value::dict({ { "storageStatus", 2 }, { "storageFormatFails", true } }));
     auto page = openDetail();
     ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(L("ipc_sdcard_state_abnormal_tip"))); }, 30));
     ASSERT_TRUE(tapAlertButton(L("jv_alert_confirm")));
-    // The second question; nothing is erased before it is answered.
-    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(L("pps_formate_sd"))); }, 10));
-    EXPECT_FALSE(page->firmwareLoadingView());
-    EXPECT_EQ(kept("234"), Value(false));
-    ASSERT_TRUE(tapAlertButton(L("jv_alert_confirm")));
+    // No second question: the abnormal storage's alert was the offer.
     ASSERT_TRUE(page->firmwareLoadingView());
+    EXPECT_FALSE(UITestDriver::findViewWithText(L("pps_formate_sd")));
     ASSERT_TRUE(until([&] { return !page->firmwareLoadingView(); }, 40));
     EXPECT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == L("fail"); }, 5));
     EXPECT_EQ(kept("232"), Value(2)) << "the station failed the format";
