@@ -18,6 +18,7 @@
 #include "features/pairing/discovery/JVNearbyDeviceRadarViewController.h"
 #include "features/pairing/discovery/JVNearbySearchDeviceListVC.h"
 #include "features/pairing/discovery/JVNearbySearchEnvironment.h"
+#include "features/pairing/discovery/JVNearbySearchLayout.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIKeyboard.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -166,6 +167,8 @@ protected:
 
 TEST_F(NearbyScreens, AnEZBulbFromTheRadarToItsPanel)
 {
+    // The badge's spot is drawn at random: the picture below wants the first.
+    JVNearbySearchLayout::PinnedSpotPick firstSpot { [](std::size_t) { return std::size_t { 0 }; } };
     startDevice(deviceOptions("nearez01"));
     ASSERT_TRUE(JVSavedWifiPasswords::saveAfterRun(kHomeSsid, kHomePassword));
     phone(true, false);
