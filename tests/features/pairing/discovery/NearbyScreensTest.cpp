@@ -813,6 +813,25 @@ TEST_F(NearbyScreens, TheAddPagesNotAddedDevicesJoinTheAddedOnesByATap)
     EXPECT_TRUE(below(heading, "Plug"));
     EXPECT_TRUE(below("Plug", "Sensor"));
     EXPECT_TRUE(showsId("nearby_add_rename_jvaddbulb1"));
+    {
+        // The rename control is the pencil picture, beside the name, and a
+        // touch 15 points off it still asks for the name.
+        auto rename = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("nearby_add_rename_jvaddbulb1"));
+        ASSERT_TRUE(rename);
+        EXPECT_EQ(rename->imageForState(UIControlStateNormal),
+            UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_adddevice_rename"));
+        EXPECT_FALSE(rename->titleForState(UIControlStateNormal).has_value()) << "a picture, not a word";
+        auto name = UITestDriver::findViewWithAccessibilityIdentifier("nearby_add_name_jvaddbulb1");
+        ASSERT_TRUE(name);
+        CGRect box = rename->convertRect_toView(rename->bounds(), nullptr);
+        EXPECT_LT(box.minX() - name->convertRect_toView(name->bounds(), nullptr).maxX(), 10) << "right after the name";
+        ASSERT_TRUE(UITestDriver::tapAtPoint(CGPoint { box.maxX() + 15, box.minY() + box.size.height / 2 }));
+        settle();
+        EXPECT_TRUE(showsId("nearby_add_name_field")) << "the widened touch asks for the name";
+        ASSERT_TRUE(tap(jv_localized("cancel")));
+        settle();
+        EXPECT_FALSE(showsId("nearby_add_name_field"));
+    }
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "add_page_not_added"));
     for (const char* devId : { "jvaddplug1", "jvaddsens1" }) {
         SCOPED_TRACE(devId);
