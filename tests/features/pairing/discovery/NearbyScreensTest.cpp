@@ -92,6 +92,8 @@ public:
 class NearbyScreens : public PairingScreenFixture {
 protected:
     static constexpr const char* kNearbyReferences = "tests/features/pairing/discovery/reference";
+    // A badge's spot is drawn at random: the pictures want the first free one.
+    JVNearbySearchLayout::PinnedSpotPick firstSpot { [](std::size_t) { return std::size_t { 0 }; } };
 
     void SetUp() override
     {
@@ -169,8 +171,6 @@ protected:
 
 TEST_F(NearbyScreens, AnEZBulbFromTheRadarToItsPanel)
 {
-    // The badge's spot is drawn at random: the picture below wants the first.
-    JVNearbySearchLayout::PinnedSpotPick firstSpot { [](std::size_t) { return std::size_t { 0 }; } };
     startDevice(deviceOptions("nearez01"));
     ASSERT_TRUE(JVSavedWifiPasswords::saveAfterRun(kHomeSsid, kHomePassword));
     phone(true, false);
