@@ -19,6 +19,7 @@
 #include "features/pairing/discovery/JVNearbySearchDeviceListVC.h"
 #include "features/pairing/discovery/JVNearbySearchEnvironment.h"
 #include "features/pairing/discovery/JVNearbySearchLayout.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/graphics/FontRegistry.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -1385,7 +1386,10 @@ TEST_F(NearbyScreens, BackFromTheFoundListStopsItsSearchesAndTheRadarSearchesAga
     auto list = std::dynamic_pointer_cast<JVNearbySearchDeviceListVC>(nav->topViewController());
     ASSERT_TRUE(list);
     EXPECT_FALSE(ez->discovery()->isRunning()) << "moving on stopped the radar's search";
-    list->jv_naviBackItemAction(nullptr);
+    EXPECT_EQ(jv_topBarPopGestureType(*list), 0u) << "no swipe back past the stop";
+    // The user leaves by the bar's word, not an arrow.
+    EXPECT_TRUE(shows(jv_localized("jv_cancel")));
+    ASSERT_TRUE(tapId("nearby_list_cancel"));
     settle(1);
     ASSERT_EQ(nav->topViewController(), radar);
     EXPECT_TRUE(radar->isShow()) << "the shown page again";
