@@ -561,6 +561,12 @@ TEST_F(NearbyScreens, TheGatewayChoiceStartsSubDevicesUnderTheChosenOnlineGatewa
     settle(1.2);
     ASSERT_TRUE(shows("Hall hub") && shows("Attic hub") && shows("Cellar hub"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "gateway_choice"));
+    auto badge = UITestDriver::findViewWithAccessibilityIdentifier("gateway_offline_gwdown1");
+    ASSERT_TRUE(badge && badge->backgroundColor());
+    EXPECT_NEAR(badge->backgroundColor()->alpha(), 0.2, 1e-6) << "a faint plate under the word";
+    auto hallName = UITestDriver::findViewWithText("Hall hub");
+    ASSERT_TRUE(hallName);
+    EXPECT_NEAR(hallName->frame().size.width, JV_ScreenWidth() * 120 / 375, 0.01);
     // The list scrolls: a drag up shows the third row whole.
     ASSERT_TRUE(UITestDriver::drag(CGPoint { 180, 560 }, CGPoint { 180, 440 }));
     settle(1);
