@@ -29,8 +29,7 @@ void JVLinkModeSubDeviceFactory::start()
         return;
     m_failed = false;
     auto prepare = JVAActivatorPrepareView::make();
-    prepare->setTexts(jv_localized("jv_subdevice_prepare_title"), jv_localized("jv_subdevice_prepare_hint"),
-        "activator_prepare_next");
+    prepare->setHint(jv_localized("jv_subdevice_prepare_hint"));
     fillPrepare(*prepare);
     std::weak_ptr<JVLinkModeSubDeviceFactory> weak = weakFromThis<JVLinkModeSubDeviceFactory>();
     prepare->setOnNext([weak] {

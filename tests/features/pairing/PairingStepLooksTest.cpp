@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "features/pairing/flow/JVAActivatorSimplePrepareView.h"
+#include "features/pairing/flow/JVPairingBTStepViews.h"
 #include "features/pairing/flow/JVPairingNewStepViews.h"
 #include "features/pairing/flow/JVPairingQRStepViews.h"
 #include "features/pairing/flow/JVPairingStepViews.h"
@@ -222,6 +224,18 @@ TEST_F(PairingStepLooks, TheResultCardKeepsDoneInReachAndScrollsToItsLastDevice)
     EXPECT_EQ(renamed, std::vector<std::string> { "dev7" });
 }
 
+// The simple prepare step sets the product's instruction as the pairing
+// pages do: lines trimmed, empty ones dropped.
+TEST_F(PairingStepLooks, TheSimplePrepareStepTidiesTheProductsInstruction)
+{
+    auto view = JVAActivatorSimplePrepareView::make();
+    JVActivatorPrepareModel model;
+    model.detailText = "  Plug the lamp in  \n\n   Wait for the blink \n";
+    view->setPrepareModel(model);
+    EXPECT_EQ(view->introduceLabel()->visibleText(), "Plug the lamp in\nWait for the blink");
+    EXPECT_EQ(view->introduceLabel()->attributedText().string(), "Plug the lamp in\nWait for the blink");
+}
+
 // Each step says when it goes, for the pairing logs.
 TEST_F(PairingStepLooks, TheStepsSayWhenTheyGo)
 {
@@ -237,6 +251,7 @@ TEST_F(PairingStepLooks, TheStepsSayWhenTheyGo)
         { "JVActivatorAddDeviceResultView dealloc",
             [] { return std::static_pointer_cast<UIView>(JVAActivatorAddDeviceResultView::make()); } },
         { "JVQRCodePrepareView dealloc", [] { return std::static_pointer_cast<UIView>(JVAActivatorQRCodePrepareView::make()); } },
+        { "JVActivatorScanDeviceView dealloc", [] { return std::static_pointer_cast<UIView>(JVAActivatorScanDeviceView::make()); } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

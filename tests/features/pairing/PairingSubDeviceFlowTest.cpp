@@ -119,7 +119,7 @@ TEST_F(PairingSubDeviceFlowTest, NodesJoiningTheHomesGatewayShowOnceAndTheGatewa
 
     // The home's only gateway is taken without asking.
     openFlow();
-    ASSERT_TRUE(tapId("activator_prepare_next"));
+    ASSERT_TRUE(tapId("light_confirm"));
     EXPECT_EQ(flow()->currentStep(), JVAViewTypeSearchDevice);
     ASSERT_TRUE(until([&] { return listed().size() == 2; }, 60));
     settle(3);
@@ -147,7 +147,7 @@ TEST_F(PairingSubDeviceFlowTest, OneOfSeveralGatewaysIsChosenByTheUserAndOneClea
     ASSERT_TRUE(eventually([&] { return gateway->isReady(); }));
 
     openFlow();
-    ASSERT_TRUE(tapId("activator_prepare_next"));
+    ASSERT_TRUE(tapId("light_confirm"));
     // The gateway alert, centred on the screen, each gateway a row.
     ASSERT_TRUE(showsId("gateway_row_zgwflow02"));
     auto alert = std::dynamic_pointer_cast<JVSelectedGatewayAlertView>(
@@ -173,14 +173,14 @@ TEST_F(PairingSubDeviceFlowTest, ACancelledOrOfflineGatewayChoiceStartsNoSearch)
 {
     ASSERT_NO_FATAL_FAILURE(putGateway("zgwflow03", "Cellar hub", false));
     openFlow();
-    ASSERT_TRUE(tapId("activator_prepare_next"));
+    ASSERT_TRUE(tapId("light_confirm"));
     ASSERT_TRUE(showsId("gateway_offline_zgwflow03"));
     ASSERT_TRUE(tapId("gateway_cancel"));
     settle();
     EXPECT_FALSE(showsId("gateway_done"));
     EXPECT_EQ(flow()->currentStep(), JVAViewTypePrepare);
     EXPECT_TRUE(flow()->config().gwId.empty());
-    ASSERT_TRUE(tapId("activator_prepare_next"));
+    ASSERT_TRUE(tapId("light_confirm"));
     ASSERT_TRUE(showsId("gateway_row_zgwflow03")) << "a new alert";
     ASSERT_TRUE(tapId("gateway_row_zgwflow03"));
     ASSERT_TRUE(tapId("gateway_done"));
@@ -191,7 +191,7 @@ TEST_F(PairingSubDeviceFlowTest, ACancelledOrOfflineGatewayChoiceStartsNoSearch)
 TEST_F(PairingSubDeviceFlowTest, AGatewayTheCloudDoesNotKnowEndsOnTheFailurePageWithItsError)
 {
     openFlow("no-such-gateway");
-    ASSERT_TRUE(tapId("activator_prepare_next"));
+    ASSERT_TRUE(tapId("light_confirm"));
     ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVActivatorFeedbackVC>(nav->topViewController()) != nullptr; }));
     settle();
     std::size_t pages = 0;
@@ -219,7 +219,7 @@ TEST_F(PairingSubDeviceFlowTest, ASearchNothingJoinsEndsInTheFailureAlertWhoseHe
     nav->pushViewController(addDevice, false);
     settle();
     openFlow();
-    ASSERT_TRUE(tapId("activator_prepare_next"));
+    ASSERT_TRUE(tapId("light_confirm"));
     ASSERT_TRUE(eventually([&] { return gateway->isAccepting(); })) << "the kit opened the gateway";
     clock->advance(JVAActivatorSearchDeviceView::kCountdown + 1);
     settle(1);
