@@ -11,9 +11,11 @@
 
 #include "features/pairing/flow/JVAActivatorSimplePrepareView.h"
 #include "features/pairing/flow/JVPairingBTStepViews.h"
+#include "features/pairing/flow/JVPairingCodeStepView.h"
 #include "features/pairing/flow/JVPairingNewStepViews.h"
 #include "features/pairing/flow/JVPairingQRStepViews.h"
 #include "features/pairing/flow/JVPairingStepViews.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/log/JVLogger.h"
 #include "modulekit/theme/JVTheme.h"
 #include "platform/foundation/CLLocationManager.h"
@@ -234,6 +236,41 @@ TEST_F(PairingStepLooks, TheSimplePrepareStepTidiesTheProductsInstruction)
     view->setPrepareModel(model);
     EXPECT_EQ(view->introduceLabel()->visibleText(), "Plug the lamp in\nWait for the blink");
     EXPECT_EQ(view->introduceLabel()->attributedText().string(), "Plug the lamp in\nWait for the blink");
+}
+
+// The device-code step is a card: the title and the scan picture at its
+// top, the field, its line and the add button at its foot.
+TEST_F(PairingStepLooks, TheCodeStepSitsOnACardWithItsFieldAboveTheAddButton)
+{
+    auto view = JVAActivatorQRScanView::make();
+    view->setFrame(CGRect::make(0, 64, 375, 603));
+    window->addSubview(view);
+    view->layoutIfNeeded();
+    auto inWindow = [](const std::shared_ptr<UIView>& v) { return v->convertRect_toView(v->bounds(), nullptr); };
+    auto card = view->contentView();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(view->backgroundColor()->alpha(), 0) << "clear around the card";
+    EXPECT_EQ(card->frame().origin.x, 15);
+    EXPECT_EQ(card->frame().origin.y, 4);
+    ASSERT_TRUE(card->layer()->shadowColor());
+    auto title = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithText(jv_localized("jv_gprs_scanning")));
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->font()->isBold());
+    EXPECT_EQ(title->font()->pointSize(), 24);
+    EXPECT_EQ(title->frame().origin.y, 32);
+    auto scan = findIn(view, "activator_code_scan");
+    ASSERT_TRUE(scan);
+    EXPECT_EQ(scan->frame().size, (CGSize { 120, 120 }));
+    EXPECT_EQ(scan->frame().origin.y, title->frame().maxY() + 110);
+    CGRect add = inWindow(findIn(view, "activator_code_add"));
+    CGRect cardBox = inWindow(card);
+    EXPECT_EQ(add.maxY(), cardBox.maxY() - 30) << "the add button at the card's foot";
+    EXPECT_EQ(add.size.height, 48);
+    EXPECT_EQ(add.origin.x, 26);
+    CGRect field = inWindow(findIn(view, "activator_code_field"));
+    EXPECT_EQ(field.size.height, 20);
+    EXPECT_EQ(field.maxY(), add.minY() - 26 - 5) << "the field 5 above its line, the line 26 above the button";
+    EXPECT_EQ(field.origin.x, cardBox.minX() + 26);
 }
 
 // Each step says when it goes, for the pairing logs.
