@@ -6,15 +6,12 @@
 std::string JVQRConfigPayload::text(const std::string& ssid, const std::string& password,
     const std::string& registerString)
 {
-    return std::string(kPrefix)
-        + Value::dict({ { "s", ssid }, { "p", password }, { "t", registerString } }).toJSON();
+    return Value::dict({ { "s", ssid }, { "p", password }, { "t", registerString } }).toJSON();
 }
 
 std::optional<JVQRConfigPayload> JVQRConfigPayload::parse(std::string_view text)
 {
-    if (!text.starts_with(kPrefix))
-        return std::nullopt;
-    auto json = Value::fromJSON(text.substr(kPrefix.size()));
+    auto json = Value::fromJSON(text);
     if (!json || !json->isDictionary() || !(*json)["s"].isString() || !(*json)["p"].isString()
         || !(*json)["t"].isString())
         return std::nullopt;

@@ -13,14 +13,12 @@
 #include <string_view>
 
 struct JVQRConfigPayload {
-    static constexpr std::string_view kPrefix = "KVQR1:";
-
     std::string ssid;
     std::string password;
     std::string registerString;
 
     static std::string text(const std::string& ssid, const std::string& password, const std::string& registerString);
-    // Refuses texts without the prefix, with other JSON, with an SSID of 0
+    // Refuses texts that are not that JSON object alone, with other JSON, with an SSID of 0
     // or more than 32 bytes, a password past 64 or a register string that
     // is not 14 letters and digits.
     static std::optional<JVQRConfigPayload> parse(std::string_view text);

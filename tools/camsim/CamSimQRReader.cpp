@@ -11,7 +11,6 @@
 
 namespace {
 constexpr const char* kReaderDomain = "CamSimQRReader";
-constexpr std::string_view kCodePrefix = "KVQR1:";
 } // namespace
 
 Result<std::string> CamSimQRReader::readFile(const std::string& path)
@@ -40,9 +39,7 @@ Result<std::string> CamSimQRReader::readFile(const std::string& path)
 
 std::optional<CamSimQRReader::Configuration> CamSimQRReader::configuration(std::string_view text)
 {
-    if (!text.starts_with(kCodePrefix))
-        return std::nullopt;
-    auto json = Value::fromJSON(text.substr(kCodePrefix.size()));
+    auto json = Value::fromJSON(text);
     if (!json || !json->isDictionary())
         return std::nullopt;
     const Value& s = (*json)["s"];

@@ -280,10 +280,7 @@ void DeviceSimPairingDevice::apLoop(int listenFd)
 
 bool DeviceSimPairingDevice::seeQRCode(const std::string& text)
 {
-    static constexpr std::string_view prefix = "KVQR1:";
-    if (text.compare(0, prefix.size(), prefix) != 0)
-        return false;
-    auto json = Value::fromJSON(std::string_view(text).substr(prefix.size()));
+    auto json = Value::fromJSON(text);
     if (!json || !json->isDictionary() || !(*json)["s"].isString() || !(*json)["t"].isString())
         return false;
     hear((*json)["s"].stringValue(), (*json)["p"].stringValue(), (*json)["t"].stringValue());

@@ -105,7 +105,7 @@ public:
     void hear(const std::string& ssid, const std::string& password, const std::string& registerString);
 
     // A camera device reading the QR code the phone shows: the decoded
-    // text ("KVQR1:" and JSON {"s", "p", "t"}); false when it is no
+    // text (the JSON object {"s", "p", "t"}); false when it is no
     // configuration. Then as hear().
     bool seeQRCode(const std::string& text);
     // Seconds added to the device's own time when it signs: a device in

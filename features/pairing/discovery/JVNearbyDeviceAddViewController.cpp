@@ -23,6 +23,7 @@
 #include "sdk/device/Objects/JarvoSmartRoom.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIViewJVFrame.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/core/alert/JVAlertViewTextField.h"
@@ -120,12 +121,18 @@ void JVNearbyDeviceAddViewController::rebuild()
         status->setText(jv_localized("config_device_success"));
         status->setTextColor(JV_HexColor(0xA2A3AA));
         m_list->addSubview(status);
+        // The pencil follows the name, but never closer than 25/375 to the edge.
         auto rename = UIButton::buttonWithType(UIButtonType::Custom);
-        rename->setTitle(jv_localized("jv_nearby_rename"), UIControlStateNormal);
-        rename->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
-        rename->titleLabel()->setFont(UIFont::systemFontOfSize(13));
+        rename->setImage(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_adddevice_rename"), UIControlStateNormal);
+        rename->imageView()->setContentMode(UIViewContentMode::ScaleAspectFit);
+        rename->setAccessibilityLabel(jv_localized("jv_nearby_rename"));
         rename->setAccessibilityIdentifier("nearby_add_rename_" + devId);
-        rename->setFrame(CGRect::make(width - 96, y, 80, 24));
+        const double renameSide = 16, gap = screen * 6 / 375;
+        const double renameMaxX = width - screen * 25 / 375 - renameSide;
+        double nameWidth = std::min(name->sizeThatFits(CGSize { 10000, 22 }).width, renameMaxX - gap - textLeft);
+        name->setFrame(CGRect::make(textLeft, y + 2, std::max(0.0, nameWidth), 22));
+        rename->setFrame(CGRect::make(textLeft + nameWidth + gap, y + 2 + (22 - renameSide) / 2, renameSide, renameSide));
+        setJv_hitExtend(*rename, { 20, 20, 20, 20 });
         rename->addTarget([weak, entry](UIControl&) {
             if (auto self = weak.lock())
                 self->askName(entry);

@@ -416,9 +416,7 @@ void JVNearbyDeviceRadarViewController::displayDevice(const JVActivatorDeviceMod
                 m_freeSpots = JVNearbySearchLayout::caculateAllCircleViews(JVNearbySearchLayout::kBadgeCapacity, centre,
                     JVActivatorSearchDeviceDisplayView::side(), frame.size.width);
             }
-            // The first free spot: placement stays the same from run to run.
-            CGPoint spot = m_freeSpots.front();
-            m_freeSpots.erase(m_freeSpots.begin());
+            CGPoint spot = JVNearbySearchLayout::takeFreeSpot(m_freeSpots);
             badge->setCenter(CGPoint { spot.x, spot.y + 2 });
             m_radar->addSubview(badge);
             m_badges.push_back(badge);

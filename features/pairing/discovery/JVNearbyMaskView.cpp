@@ -101,6 +101,10 @@ void JVNearbyWifiPasswordView::build()
     m_card = std::make_shared<UIView>();
     m_card->setBackgroundColor(UIColor::whiteColor());
     m_card->layer()->setCornerRadius(16);
+    m_card->layer()->setShadowColor(JV_HexAlphaColor(0x000000, 0.1));
+    m_card->layer()->setShadowOffset(CGSize { 0, 10 });
+    m_card->layer()->setShadowOpacity(1);
+    m_card->layer()->setShadowRadius(20);
     m_title = maskLabel(jv_localized("jv_ez_wifi_title"), maskScale(21), JV_HexColor(0x22242C), true);
     m_warning = maskLabel(jv_localized("ez_notSupport_5G"), maskScale(17), JV_HexColor(0x495054));
     m_warning->setAccessibilityIdentifier("nearby_wifi_5g_warning");
@@ -120,6 +124,9 @@ void JVNearbyWifiPasswordView::build()
     m_password->setTextColor(JV_HexColor(0x22242C));
     m_password->setLabelAttributedPlaceholder(jv_localized("wifi_ssid_hint_password"));
     m_password->setAccessibilityIdentifier("nearby_wifi_password");
+    m_password->setKeyboardType(UIKeyboardType::ASCIICapable);
+    for (const auto& field : { m_ssid, m_password })
+        field->setReturnKeyType(UIReturnKeyType::Done);
     maskLimitField(m_ssid);
     maskLimitField(m_password);
     auto weak = weakFromThis<JVNearbyWifiPasswordView>();
@@ -141,6 +148,18 @@ void JVNearbyWifiPasswordView::build()
             top->presentViewController(std::make_shared<WifiSettingsSheet>(), true);
     }, UIControlEventTouchUpInside);
     m_eye = jv_wifiPasswordEye(m_password, "nearby_wifi_eye");
+    // A password turned visible draws in the plain font again, and its
+    // placeholder with it.
+    m_eye->addTarget([weak](UIControl&) {
+        auto self = weak.lock();
+        if (!self || self->m_password->isSecureTextEntry())
+            return;
+        self->m_password->setFont(UIFont::systemFontOfSize(17));
+        self->m_password->setLabelAttributedPlaceholder(jv_localized("wifi_ssid_hint_password"));
+        std::string text = self->m_password->text();
+        self->m_password->setText(" ");
+        self->m_password->setText(text);
+    }, UIControlEventTouchUpInside);
     m_tip = maskLabel(jv_localized("config_no_wifi_tips"), maskScale(13), JV_HexColor(0xF86E21));
     m_tip->setTextAlignment(NSTextAlignment::Left);
     m_tip->setBackgroundColor(JV_HexColor(0xFDFCEC));
@@ -340,6 +359,8 @@ void JVASSearchDeviceView::build(std::weak_ptr<JVNearbyMaskView> mask)
     double ringTop = maskScale(32) + maskScale(30) + maskScale(24);
     m_ring = CGRect::make(24 + (width - ring) / 2, 0, ring, ring);
     m_percent = maskLabel("0%", 24, JV_HexColor(0x3B3B3B));
+    if (auto iconFont = UIFont::fontWithName("iconfont", 24))
+        m_percent->setFont(iconFont);
     m_percent->setAccessibilityIdentifier("nearby_progress_percent");
     m_percent->setFrame(CGRect::make((width - ring) / 2, ringTop, ring, ring));
     // The ring in the card, under the percentage the card's label shows.
@@ -352,7 +373,9 @@ void JVASSearchDeviceView::build(std::weak_ptr<JVNearbyMaskView> mask)
     m_tips->setFrame(CGRect::make(maskScale(26), y, width - 2 * maskScale(26), maskScale(36)));
     y += maskScale(36) + maskScale(15);
     for (const char* key : { "jv_add_device_find_dev", "jv_add_device_reg_cloud", "jv_add_device_initialize" }) {
-        auto step = maskLabel(jv_localized(key), maskScale(12), JV_HexColor(0xA2A3AA));
+        auto theme = JVTheme::theme();
+        auto step = maskLabel(jv_localized(key), maskScale(12),
+            theme && theme->list_secondary_color() ? theme->list_secondary_color() : JV_HexColor(0xA2A3AA));
         step->setTextAlignment(NSTextAlignment::Left);
         auto icon = std::make_shared<UIImageView>(UIImage::imageNamed("Activator.bundle/jv_adddevice_icon_none"));
         icon->setFrame(CGRect::make(maskScale(100), y + (maskScale(18) - 10) / 2, 10, 10));
@@ -447,14 +470,19 @@ std::string JVASSearchDeviceView::progressText() const
     return text;
 }
 
+void JVASSearchDeviceView::activeSuccess()
+{
+    showSuccess();
+    std::shared_ptr<JVASSearchDeviceView> self = sharedFromThis<JVASSearchDeviceView>();
+    DispatchQueue::main()->after(2.0, [self] {
+        if (auto mask = self->m_mask.lock())
+            mask->hide();
+    });
+}
+
 void JVASSearchDeviceView::activeSuccess(std::function<void()> completion)
 {
-    stopTimer();
-    setProgress(1.0);
-    for (const auto& step : m_steps)
-        step->setTextColor(JV_HexColor(0x61BA00));
-    for (const auto& icon : m_stepIcons)
-        icon->setImage(UIImage::imageNamed("Activator.bundle/jv_adddevice_icon_ok"));
+    showSuccess();
     auto entry = m_entry;
     std::shared_ptr<JVASSearchDeviceView> self = sharedFromThis<JVASSearchDeviceView>();
     DispatchQueue::main()->after(2.0, [self, entry, completion] {
@@ -465,6 +493,16 @@ void JVASSearchDeviceView::activeSuccess(std::function<void()> completion)
         if (completion)
             completion();
     });
+}
+
+void JVASSearchDeviceView::showSuccess()
+{
+    stopTimer();
+    setProgress(1.0);
+    for (const auto& step : m_steps)
+        step->setTextColor(JV_HexColor(0x61BA00));
+    for (const auto& icon : m_stepIcons)
+        icon->setImage(UIImage::imageNamed("Activator.bundle/jv_adddevice_icon_ok"));
 }
 
 void JVASSearchDeviceView::activeFailure()

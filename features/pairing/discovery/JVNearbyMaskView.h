@@ -99,6 +99,9 @@ public:
     void build(std::weak_ptr<JVNearbyMaskView> mask);
     void setDeviceModel(const JVActivatorDeviceModelPtr& entry) { m_entry = entry; }
     void start();
+    // Full ring, the mask gone 2 s later. Only the form with a completion
+    // (which may be empty) keeps the typed Wi-Fi password for the network.
+    void activeSuccess();
     void activeSuccess(std::function<void()> completion);
     void activeFailure();
     void setProgress(double progress);
@@ -109,6 +112,7 @@ public:
 private:
     void tick();
     void stopTimer();
+    void showSuccess();
     void gotoAddDeviceFailure();
     std::weak_ptr<JVNearbyMaskView> m_mask;
     JVActivatorDeviceModelPtr m_entry;

@@ -55,6 +55,10 @@ void JVNearbySearchDeviceListVC::viewDidLoad()
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("config_nearby_device_all")));
+    // Leaving drops the search: the back is a word, and jv_naviBackItemAction handles it.
+    auto cancel = JVNavigationBarItem::itemWithTitle(jv_localized("jv_cancel"));
+    cancel->setAccessibilityIdentifier("nearby_list_cancel");
+    setJv_topBarBackItem(*this, cancel);
     m_list = std::make_shared<UIScrollView>();
     double top = JV_NaviBarHeight();
     CGRect area = view()->bounds();
@@ -63,6 +67,13 @@ void JVNearbySearchDeviceListVC::viewDidLoad()
     if (m_context)
         m_context->setDelegate(std::dynamic_pointer_cast<JVNearbyDeviceAddContextDelegate>(shared_from_this()));
     rebuild();
+}
+
+void JVNearbySearchDeviceListVC::viewWillAppear(bool animated)
+{
+    JXBaseViewController::viewWillAppear(animated);
+    // A swipe back would skip the stop and the hand-back of what was left.
+    setJv_topBarPopGestureType(*this, 0);
 }
 
 void JVNearbySearchDeviceListVC::rebuild()

@@ -29,6 +29,7 @@ public:
     void setUp(std::vector<JVSearchActivatorDeviceListModel> groups, JVSearchActivatorConfig config,
         std::shared_ptr<JVNearbyDeviceAddContext> context);
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
     const std::vector<JVSearchActivatorDeviceListModel>& deviceArray() const { return m_groups; }
     void addGroup(std::size_t index);

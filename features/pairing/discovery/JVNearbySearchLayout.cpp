@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 std::int64_t JVNearbySearchLayout::maskForPhone(bool onWifi, bool bluetoothOn)
 {
@@ -116,4 +117,38 @@ std::vector<CGPoint> JVNearbySearchLayout::caculateAllCircleViews(int capacity, 
         points.push_back(CGPoint { x, y });
     }
     return points;
+}
+
+namespace {
+
+std::function<std::size_t(std::size_t)>& pinnedSpotPick()
+{
+    static std::function<std::size_t(std::size_t)> pick;
+    return pick;
+}
+
+} // namespace
+
+CGPoint JVNearbySearchLayout::takeFreeSpot(std::vector<CGPoint>& freeSpots)
+{
+    std::size_t at = 0;
+    if (auto& pinned = pinnedSpotPick())
+        at = std::min(pinned(freeSpots.size()), freeSpots.size() - 1);
+    else {
+        thread_local std::mt19937 engine { std::random_device {}() };
+        at = std::uniform_int_distribution<std::size_t>(0, freeSpots.size() - 1)(engine);
+    }
+    CGPoint spot = freeSpots[at];
+    freeSpots.erase(freeSpots.begin() + static_cast<std::ptrdiff_t>(at));
+    return spot;
+}
+
+JVNearbySearchLayout::PinnedSpotPick::PinnedSpotPick(std::function<std::size_t(std::size_t)> pick)
+{
+    pinnedSpotPick() = std::move(pick);
+}
+
+JVNearbySearchLayout::PinnedSpotPick::~PinnedSpotPick()
+{
+    pinnedSpotPick() = nullptr;
 }

@@ -9,7 +9,9 @@
 //
 // Thread-safety: pure functions.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/uikit/geometry/CGPoint.h"
@@ -47,4 +49,18 @@ public:
     // n free badge centres on three rings above the emitter (cx, cy).
     static std::vector<CGPoint> caculateAllCircleViews(int capacity, CGPoint emitterCenter, double badgeWidth,
         double screenWidth);
+    // Takes a new badge's spot out of the free list, chosen uniformly at
+    // random so found devices do not always crowd the same ring. The list
+    // must not be empty.
+    static CGPoint takeFreeSpot(std::vector<CGPoint>& freeSpots);
+
+    // Pins the choice (an index below the count it is given) while it
+    // lives, for pictures that must match from run to run.
+    class PinnedSpotPick {
+    public:
+        explicit PinnedSpotPick(std::function<std::size_t(std::size_t)> pick);
+        ~PinnedSpotPick();
+        PinnedSpotPick(const PinnedSpotPick&) = delete;
+        PinnedSpotPick& operator=(const PinnedSpotPick&) = delete;
+    };
 };

@@ -37,7 +37,8 @@ void JVSelectedGatewayAlertItemView::build(double width, double height)
     m_offline->setFont(UIFont::systemFontOfSize_weight(11, UIFontWeight::Semibold));
     m_offline->setTextColor(JV_HexColor(0x81828B));
     m_offline->setTextAlignment(NSTextAlignment::Center);
-    m_offline->setBackgroundColor(JV_HexColor(0xD7DCE0));
+    // A faint grey plate: the word on it stays readable.
+    m_offline->setBackgroundColor(JV_HexAlphaColor(0xD7DCE0, 0.2));
     m_offline->layer()->setCornerRadius(scaled(4));
     m_offline->layer()->setBorderWidth(0.5);
     m_offline->layer()->setBorderColor(JV_HexColor(0x979797));
@@ -60,7 +61,7 @@ void JVSelectedGatewayAlertItemView::setDeviceModel(const std::shared_ptr<JarvoS
     m_room->setText(roomName);
     m_room->setHidden(roomName.empty());
     double x = scaled(22) + scaled(48) + scaled(10);
-    double width = bounds().size.width - x - scaled(25) - scaled(90);
+    double width = scaled(120);
     // With a room the name sits above the middle line, the room below it.
     if (roomName.empty()) {
         m_name->setFrame(CGRect::make(x, (m_height - 22) / 2, width, 22));

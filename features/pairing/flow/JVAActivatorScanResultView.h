@@ -22,9 +22,12 @@
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "features/pairing/flow/JVScanResultCell.h"
+#include "platform/uikit/lists/UITableView.h"
 
 
-class JVAActivatorScanResultView : public UIView {
+// The rows are a table's, so however many gateways answer, every one can
+// be scrolled to and started.
+class JVAActivatorScanResultView : public UIView, public UITableViewDataSource, public UITableViewDelegate {
     JV_CLASS(JVAActivatorScanResultView, UIView)
 public:
     static constexpr double kRowHeight = JVScanResultCell::kRowHeight;
@@ -39,14 +42,22 @@ public:
     // What row `index` shows as its title.
     static std::string rowTitle(const JVScanResultModel& model);
     void layoutSubviews() override;
+    std::shared_ptr<UIView> contentView() const { return m_card; }
+    std::shared_ptr<UITableView> tableView() const { return m_table; }
+
+    long tableView_numberOfRowsInSection(UITableView& tableView, long section) override;
+    std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    std::optional<double> tableView_heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
 
 private:
     void build();
     void activeAction(std::size_t index);
     std::shared_ptr<UIView> m_card;
     std::shared_ptr<UILabel> m_title;
+    std::shared_ptr<UITableView> m_table;
     std::vector<JVScanResultModel> m_data;
-    std::vector<std::shared_ptr<UIView>> m_rows;
-    std::vector<std::shared_ptr<UIButton>> m_buttons;
+    // Rows whose gateway is being started: their button stays off, even
+    // when the row is scrolled away and comes back in another cell.
+    std::vector<bool> m_starting;
     Activate m_onActivate;
 };

@@ -4,6 +4,7 @@
 
 #include "features/pairing/flow/JVActivityIndicatorButton.h"
 #include "features/pairing/flow/JVNewAddDeviceView.h"
+#include "features/pairing/model/JVPairingText.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVUsageEvent.h"
 #include "modulekit/theme/JVTheme.h"
@@ -148,7 +149,7 @@ void JVAActivatorSimplePrepareView::setPrepareModel(const JVActivatorPrepareMode
 {
     m_model = model;
     m_sureLabel->setText(model.btnTitle);
-    m_intro->setText(model.detailText);
+    m_intro->setAttributedText(jv_pairingText(model.detailText, UIFont::systemFontOfSize(16), 1));
     m_image->setHidden(true);
     m_imageHeight = 0;
     if (!model.iconUrl.empty()) {

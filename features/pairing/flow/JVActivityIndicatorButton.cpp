@@ -4,7 +4,9 @@
 
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "modulekit/theme/JVTheme.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIImageJVHelpers.h"
 
 JV_REGISTER_CLASS(JVActivityIndicatorButton);
 
@@ -19,6 +21,23 @@ std::shared_ptr<JVActivityIndicatorButton> JVActivityIndicatorButton::make(const
     button->layer()->setCornerRadius(corner);
     button->setAccessibilityIdentifier(identifier);
     return button;
+}
+
+void JVActivityIndicatorButton::applyThemeColours()
+{
+    setBackgroundColor(JVTheme::themedColor(&JVTheme::primary_button_bg_color, 0x1E6FFF));
+    setTitleColor(JVTheme::themedColor(&JVTheme::primary_button_font_color, 0xFFFFFF), UIControlStateNormal);
+}
+
+void JVActivityIndicatorButton::applyThemeBackgroundImages()
+{
+    setBackgroundColor(UIColor::clearColor());
+    setBackgroundImage(jv_imageWithColor(JVTheme::themedColor(&JVTheme::primary_button_bg_color, 0x1E6FFF)),
+        UIControlStateNormal);
+    setBackgroundImage(jv_imageWithColor(JV_HexColor(0xDDDDDD)), UIControlStateDisabled);
+    setTitleColor(JVTheme::themedColor(&JVTheme::primary_button_font_color, 0xFFFFFF), UIControlStateNormal);
+    // The picture fills the button; the corners stay round.
+    setClipsToBounds(true);
 }
 
 void JVActivityIndicatorButton::startActivityIndicating()

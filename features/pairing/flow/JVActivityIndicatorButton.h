@@ -3,7 +3,7 @@
 // step works, is disabled and shows a small white spinner 5 points left of
 // its centred title.
 //
-//   auto next = JVActivityIndicatorButton::make("Next", "activator_wifi_next");
+//   auto next = JVActivityIndicatorButton::make("Next", "add_device_confirm");
 //   next->startActivityIndicating();   // ... endActivityIndicating()
 //
 // Thread rule: main queue.
@@ -20,6 +20,13 @@ public:
     // Styled as the steps' buttons are (jv_pairingStepButton).
     static std::shared_ptr<JVActivityIndicatorButton> make(const std::string& title, const std::string& identifier,
         double corner = 22);
+
+    // The brand's colours (the theme's primary_button_bg_color and
+    // primary_button_font_color; the kit's blue and white without them).
+    void applyThemeColours();
+    // The same background as pictures, with a #DDDDDD one while disabled,
+    // so a disabled button reads as off.
+    void applyThemeBackgroundImages();
 
     void startActivityIndicating();
     void endActivityIndicating();

@@ -33,7 +33,7 @@ void JVLinkModeGPRSFactory::start()
     if (!page)
         return;
     auto prepare = JVAActivatorPrepareView::make();
-    prepare->setTexts(jv_localized("jv_gprs_prepare_title"), jv_localized("jv_gprs_prepare_hint"), "activator_prepare_next");
+    prepare->setHint(jv_localized("jv_gprs_prepare_hint"));
     fillPrepare(*prepare);
     std::weak_ptr<JVLinkModeGPRSFactory> weak = weakFromThis<JVLinkModeGPRSFactory>();
     prepare->setOnNext([weak] {

@@ -2,6 +2,7 @@
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/pairing/discovery/JVNearbySearchLayout.h"
+#include "features/pairing/discovery/JVSelectedGatewayAlertView.h"
 #include "features/pairing/flow/JVPairingBTStepViews.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -28,8 +29,7 @@ void JVLinkModeSubDeviceFactory::start()
         return;
     m_failed = false;
     auto prepare = JVAActivatorPrepareView::make();
-    prepare->setTexts(jv_localized("jv_subdevice_prepare_title"), jv_localized("jv_subdevice_prepare_hint"),
-        "activator_prepare_next");
+    prepare->setHint(jv_localized("jv_subdevice_prepare_hint"));
     fillPrepare(*prepare);
     std::weak_ptr<JVLinkModeSubDeviceFactory> weak = weakFromThis<JVLinkModeSubDeviceFactory>();
     prepare->setOnNext([weak] {
@@ -50,25 +50,31 @@ void JVLinkModeSubDeviceFactory::chooseGateway()
         return JXProgressUtils::showError(jv_localized("jv_subdevice_no_gateway"));
     if (gateways.size() == 1)
         return gotoSearch(gateways.front().devId);
-    // Chosen by device id: the list may change under the sheet.
-    auto sheet = JVAlertView::initSimpleAlertWithTitle(jv_localized("jv_subdevice_choose_gateway"), "", JVAlertViewStyle::ActionSheet);
-    sheet->setCancelOnTouch(true);
-    std::vector<std::shared_ptr<JVAlertAction>> actions;
-    std::weak_ptr<JVLinkModeSubDeviceFactory> weak = weakFromThis<JVLinkModeSubDeviceFactory>();
-    for (const auto& gateway : gateways) {
-        auto action = JVAlertAction::actionWithTitle_alertAciton(gateway.name, [weak, devId = gateway.devId] {
-            if (auto self = weak.lock())
-                self->gotoSearch(devId);
-        });
-        action->setAccessibilityIdentifier("activator_gateway_" + gateway.devId);
-        actions.push_back(action);
-    }
-    auto cancel = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("action_cancel"), nullptr,
-        UIFont::systemFontOfSize(16), nullptr);
-    cancel->setIsCancel(true);
-    actions.push_back(cancel);
-    sheet->addAlertActions(actions);
-    sheet->show();
+    // A new alert each time, centred, with the gateways' own models
+    // (online first), so it shows their pictures, rooms and states.
+    auto devices = JVHomeCacheService::sharedInstance()->getDeviceListWithHomeId(homeId);
+    std::vector<std::shared_ptr<JarvoSmartDeviceModel>> models;
+    for (const auto& gateway : gateways)
+        for (const auto& device : devices)
+            if (device && device->devId() == gateway.devId) {
+                models.push_back(device);
+                break;
+            }
+    auto alert = std::make_shared<JVSelectedGatewayAlertView>();
+    alert->build();
+    alert->setIsManuNeed(true);
+    alert->setGwArr(models);
+    alert->setDelegate(weakFromThis<JVLinkModeSubDeviceFactory>());
+    alert->showSelectedGatewayAlertView();
+}
+
+void JVLinkModeSubDeviceFactory::selectedGateway_frontModel_fromCancle(const std::shared_ptr<JarvoSmartDeviceModel>& chosen,
+    const std::shared_ptr<JarvoSmartDeviceModel>&, bool cancelled)
+{
+    // An offline pick cannot open for joining.
+    if (cancelled || !chosen || !chosen->isOnline() || chosen->devId().empty())
+        return;
+    gotoSearch(chosen->devId());
 }
 
 void JVLinkModeSubDeviceFactory::gotoSearch(const std::string& gwId)

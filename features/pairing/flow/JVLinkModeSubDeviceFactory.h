@@ -5,7 +5,7 @@
 // sub-device the gateway takes shows once on the result step (3), more
 // joining while it shows. The gateway is the one the flow page was given
 // (a gateway's own pages); else the home's only Zigbee gateway, or the one
-// the user picks from them. The run ends at Done, when the flow goes away,
+// the user picks from them in the centred gateway alert. The run ends at Done, when the flow goes away,
 // and at the search step's countdown, which opens the failure page; a run
 // the kit refuses outright (an unknown gateway) opens it with its error.
 //
@@ -13,10 +13,13 @@
 
 #include <memory>
 
+#include "features/pairing/discovery/JVSelectedGatewayAlertView.h"
 #include "features/pairing/flow/JVActivatorVC.h"
 #include "sdk/activator/JarvoSmartActivator.h"
 
-class JVLinkModeSubDeviceFactory : public JVLinkModeFactory, public JarvoSmartActivatorDelegate {
+class JVLinkModeSubDeviceFactory : public JVLinkModeFactory,
+                                   public JarvoSmartActivatorDelegate,
+                                   public JVSelectedGatewayAlertViewDelegate {
     JV_CLASS(JVLinkModeSubDeviceFactory, JVLinkModeFactory)
 public:
     static constexpr double kJoinTime = 100;
@@ -30,6 +33,8 @@ public:
 
     std::shared_ptr<JVAActivatorSearchDeviceView> searchView() const { return m_searchView; }
     std::shared_ptr<JVAActivatorAddDeviceResultView> successView() const { return resultStep(); }
+    void selectedGateway_frontModel_fromCancle(const std::shared_ptr<JarvoSmartDeviceModel>& chosen,
+        const std::shared_ptr<JarvoSmartDeviceModel>& previous, bool cancelled) override;
 
 private:
     void chooseGateway();

@@ -25,21 +25,31 @@ void JVLinkModeWCFactory::start()
         return;
     m_failed = false;
     auto prepare = JVAActivatorPrepareView::make();
-    prepare->setTexts(jv_localized("jv_wired_prepare_title"), jv_localized("jv_wired_prepare_hint"), "activator_prepare_next");
+    prepare->setHint(jv_localized("jv_wired_prepare_hint"));
     fillPrepare(*prepare);
     std::weak_ptr<JVLinkModeWCFactory> weak = weakFromThis<JVLinkModeWCFactory>();
-    prepare->setOnNext([weak] {
+    std::weak_ptr<JVAActivatorPrepareView> weakPrepare = prepare;
+    prepare->setOnNext([weak, weakPrepare] {
         auto self = weak.lock();
-        if (!self)
+        auto step = weakPrepare.lock();
+        if (!self || !step)
             return;
+        // The spinner holds the button off: a second tap fetches no second token.
+        step->startActivityIndicator();
         // This token only says pairing can go ahead; the chosen gateway gets a fresh one.
         std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
         JarvoSmartActivator::sharedInstance()->getTokenWithHomeId(homeId,
-            [weak](const std::string&) {
+            [weak, weakPrepare](const std::string&) {
+                if (auto view = weakPrepare.lock())
+                    view->endActivityIndicator();
                 if (auto inner = weak.lock())
                     inner->listen();
             },
-            [](const NSError& error) { JXProgressUtils::showError(error); });
+            [weakPrepare](const NSError& error) {
+                if (auto view = weakPrepare.lock())
+                    view->endActivityIndicator();
+                JXProgressUtils::showError(error);
+            });
     });
     setStep(JVAViewTypePrepare);
     page->showStep(prepare);
@@ -51,13 +61,10 @@ void JVLinkModeWCFactory::listen()
     if (!page)
         return;
     m_scanView = JVAActivatorScanDeviceView::make();
-    // A product that is a wired gateway first of all: its gateway is being connected.
-    if (config().gwOfWC)
-        m_scanView->setTitle_scanText_iconName(jv_localized("jv_zigbee_gateway_connect"), jv_localized("jv_zigbee_gateway_connecting"),
-            "Activator.bundle/jv_search_icon");
-    else
-        m_scanView->setTitle_scanText_iconName(jv_localized("jv_wired_scan_title"), jv_localized("jv_wired_scan_text"),
-            "Activator.bundle/jv_search_icon");
+    // The gateway is being connected either way; only a product that is not
+    // a gateway of its own says what the phone listens for.
+    m_scanView->setTitle_scanText_iconName(jv_localized("jv_zigbee_gateway_connect"),
+        jv_localized(config().gwOfWC ? "jv_zigbee_gateway_connecting" : "jv_wired_scan_text"), "Activator.bundle/jv_search_icon");
     m_scanView->setIsShow(true);
     std::weak_ptr<JVLinkModeWCFactory> weak = weakFromThis<JVLinkModeWCFactory>();
     m_scanView->setOnTimeout([weak] {

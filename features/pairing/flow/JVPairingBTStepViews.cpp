@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/log/JVLogger.h"
 #include "uikit/core/UIImageJVHelpers.h"
 #include "modulekit/theme/JVTheme.h"
 #include "features/pairing/model/JVPairingText.h"
@@ -180,11 +181,9 @@ void JVAActivatorPrepareView::setPrepareModel(const JVActivatorPrepareModel& mod
     }
 }
 
-void JVAActivatorPrepareView::setTexts(const std::string& title, const std::string& hint, const std::string& nextIdentifier)
+void JVAActivatorPrepareView::setHint(const std::string& hint)
 {
-    m_title->setText(title);
     m_hint->setAttributedText(jv_pairingText(hint, UIFont::systemFontOfSize(16), 1));
-    m_next->setAccessibilityIdentifier(nextIdentifier);
 }
 
 void JVAActivatorPrepareView::layoutSubviews()
@@ -279,6 +278,7 @@ void JVAActivatorScanDeviceView::setTitle_scanText_iconName(const std::string& t
 
 JVAActivatorScanDeviceView::~JVAActivatorScanDeviceView()
 {
+    JVLOG(0, "JVActivatorModule", "JVActivatorScanDeviceView dealloc");
     if (m_timer)
         m_timer->invalidate();
 }

@@ -31,7 +31,9 @@ public:
     // Made whole: its controls' actions hold it weakly.
     static std::shared_ptr<JVAActivatorPrepareView> make();
     // Another flow's texts and Next identifier in place of the Bluetooth ones.
-    void setTexts(const std::string& title, const std::string& hint, const std::string& nextIdentifier);
+    // The instruction under the fixed title; a product's own text
+    // (setPrepareModel) replaces it.
+    void setHint(const std::string& hint);
     void setOnNext(std::function<void()> next) { m_onNext = std::move(next); }
     // The help link under the picture is always there; a tap hands the
     // answering flow the model's help address ("" when it has none).

@@ -30,12 +30,14 @@ public:
     void updateInputContentandNextBtnEnable(const std::string& code);
     std::string content() const { return m_field->text(); }
     bool isNextEnabled() const { return m_next->isEnabled(); }
+    std::shared_ptr<UIView> contentView() const { return m_card; }
     void setOnScan(std::function<void()> scan) { m_onScan = std::move(scan); }
     void setOnNext(std::function<void(const std::string& code)> next) { m_onNext = std::move(next); }
     void layoutSubviews() override;
 
 private:
     void build();
+    std::shared_ptr<UIView> m_card;
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UIButton> m_scan;
     std::shared_ptr<UILabel> m_hint;

@@ -26,6 +26,8 @@
 #include "sdk/activator/search/JVSearchActivatorProtocols.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
+#include "uikit/core/UIImageJVHelpers.h"
+#include "uikit/core/UIViewJVFrame.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/video/JVVideoPlayerView.h"
@@ -156,6 +158,8 @@ void JVAActivatorNewWiFiPdView::build()
     m_pwWrongTip->setAccessibilityIdentifier("activator_wifi_pwd_error");
     m_pwWrongTip->setHidden(true);
     m_next = JVActivityIndicatorButton::make(jv_localized("go_next"), "add_device_confirm", u(24));
+    m_next->applyThemeBackgroundImages();
+    m_next->titleLabel()->setFont(UIFont::systemFontOfSize_weight(16, UIFontWeight::Semibold));
     m_next->addTarget([weak](UIControl&) {
         if (auto self = weak.lock(); self && !self->m_busy)
             self->nextButtonAction();
@@ -702,6 +706,8 @@ void JVAActivatorDetailPrepareView::build()
     m_sureBox->setImage(UIImage::imageNamed("Activator.bundle/jv_activator_sureTips_littleIcon_nor"), UIControlStateNormal);
     m_sureBox->setImage(UIImage::imageNamed("Activator.bundle/jv_activator_sureTips_littleIcon_sel"), UIControlStateSelected);
     m_sureBox->setAccessibilityIdentifier("activator_detail_sure");
+    // A small box: the thumb may land around it.
+    setJv_hitExtend(*m_sureBox, { 20, 40, 10, 40 });
     m_sureBox->addTarget(action(&JVAActivatorDetailPrepareView::toggleSure), UIControlEventTouchUpInside);
     m_sureText = jv_pairingStepLabel("", 15, 0x81828B);
     m_sureText->setAccessibilityIdentifier("activator_detail_sure_text");
@@ -716,9 +722,19 @@ void JVAActivatorDetailPrepareView::build()
     m_back->setTitleColor(JV_HexColor(0x495054), UIControlStateNormal);
     m_back->setTitleColor(JV_HexAlphaColor(0x495054, 0.2), UIControlStateDisabled);
     m_back->layer()->setBorderWidth(1);
+    m_back->layer()->setBorderColor(JV_HexAlphaColor(0x000000, 0.1));
+    m_back->titleLabel()->setFont(UIFont::systemFontOfSize_weight(16, UIFontWeight::Semibold));
     m_back->addTarget(action(&JVAActivatorDetailPrepareView::frontBtnClick), UIControlEventTouchUpInside);
     m_next = jv_pairingStepButton(jv_localized("config_reset_go_next"), "activator_detail_next", u(24));
-    m_next->setBackgroundColor(JV_HexColor(0xFF5A28));
+    // Pictures, not a colour: a disabled Next must look off.
+    m_next->setBackgroundColor(UIColor::clearColor());
+    m_next->setBackgroundImage(jv_imageWithColor(JV_HexColor(0xFF5A28)), UIControlStateNormal);
+    m_next->setBackgroundImage(jv_imageWithColor(JV_HexColor(0xDDDDDD)), UIControlStateDisabled);
+    m_next->setTitleColor(UIColor::whiteColor(), UIControlStateDisabled);
+    m_next->layer()->setBorderWidth(1);
+    m_next->layer()->setBorderColor(UIColor::whiteColor());
+    m_next->setClipsToBounds(true);
+    m_next->titleLabel()->setFont(UIFont::systemFontOfSize_weight(16, UIFontWeight::Semibold));
     m_next->addTarget(action(&JVAActivatorDetailPrepareView::nextBtnClick), UIControlEventTouchUpInside);
     for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_play, m_scroll, m_badges, m_sure, m_back, m_next })
         m_card->addSubview(v);
@@ -761,6 +777,8 @@ void JVAActivatorDetailPrepareView::setPrepareModel(const JVActivatorPrepareMode
         number->setTextAlignment(NSTextAlignment::Center);
         number->layer()->setCornerRadius(u(7));
         number->setClipsToBounds(true);
+        number->layer()->setBorderWidth(0.5);
+        number->layer()->setBorderColor(JV_HexAlphaColor(0x000000, 0.4));
         number->setAccessibilityIdentifier("activator_detail_badge" + std::to_string(i));
         m_badges->addSubview(number);
         m_numbers.push_back(number);

@@ -7,6 +7,7 @@
 
 #include "features/pairing/flow/JVPairingStepWidgets.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/log/JVLogger.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -125,6 +126,7 @@ std::shared_ptr<JVAActivatorQRCodePrepareView> JVAActivatorQRCodePrepareView::ma
 
 JVAActivatorQRCodePrepareView::~JVAActivatorQRCodePrepareView()
 {
+    JVLOG(0, "JVActivatorModule", "JVQRCodePrepareView dealloc");
     keepAwake(false);
     NSNotificationCenter::defaultCenter().removeObserver(this);
 }

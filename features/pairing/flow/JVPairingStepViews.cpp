@@ -82,7 +82,8 @@ void JVAActivatorWiFiPasswordView::build()
     };
     m_ssid = field("wifi_ssid_hint_name", "activator_wifi_ssid", 1);
     // Shown in clear at first: the user checks what they type.
-    m_field = field("wifi_ssid_hint_password", "activator_wifi_password", 2);
+    m_field = field("wifi_ssid_hint_password", "input_wifi_password", 2);
+    m_field->setKeyboardType(UIKeyboardType::ASCIICapable);
     m_ssid->addTarget([weak](UIControl&) {
         if (auto self = weak.lock())
             jv_wifiFieldIcons(*self->m_ssid, *self->m_field);
@@ -105,7 +106,8 @@ void JVAActivatorWiFiPasswordView::build()
     m_nameTipLabel = jv_pairingStepLabel(jv_localized("config_no_wifi_tips"), scaled(13), 0xF86E21);
     m_nameTipLabel->setNumberOfLines(0);
     m_nameTip->addSubview(m_nameTipLabel);
-    m_next = JVActivityIndicatorButton::make(jv_localized("jv_confirm"), "activator_wifi_next", scaled(23));
+    m_next = JVActivityIndicatorButton::make(jv_localized("jv_confirm"), "add_device_confirm", scaled(23));
+    m_next->applyThemeColours();
     m_next->titleLabel()->setFont(UIFont::boldSystemFontOfSize(scaled(16)));
     m_next->addTarget([weak](UIControl&) {
         if (auto self = weak.lock(); self && !self->m_busy)
@@ -141,6 +143,7 @@ void JVAActivatorWiFiPasswordView::build()
 
 JVAActivatorWiFiPasswordView::~JVAActivatorWiFiPasswordView()
 {
+    JVLOG(0, "JVActivatorModule", "JVAActivatorWiFiPasswordView dealloc");
     NSNotificationCenter::defaultCenter().removeObserver(static_cast<NSObject*>(this));
 }
 
@@ -511,11 +514,42 @@ std::shared_ptr<JVAActivatorAddDeviceResultView> JVAActivatorAddDeviceResultView
     return view;
 }
 
+JVAActivatorAddDeviceResultView::~JVAActivatorAddDeviceResultView()
+{
+    JVLOG(0, "JVActivatorModule", "JVActivatorAddDeviceResultView dealloc");
+}
+
 void JVAActivatorAddDeviceResultView::build()
 {
-    setBackgroundColor(UIColor::whiteColor());
-    m_title = jv_pairingStepLabel(jv_localized("jv_activator_result_title"), 20, 0x22242C, true);
-    m_done = JVActivityIndicatorButton::make(jv_localized("done"), "succeed_confirm");
+    setBackgroundColor(UIColor::clearColor());
+    m_card = std::make_shared<UIView>();
+    m_card->setBackgroundColor(UIColor::whiteColor());
+    m_card->layer()->setCornerRadius(8);
+    m_card->layer()->setShadowColor(JV_HexAlphaColor(0x000000, 0.1));
+    m_card->layer()->setShadowOffset(CGSize { 0, 10 });
+    m_card->layer()->setShadowOpacity(1);
+    m_card->layer()->setShadowRadius(20);
+    m_card->setClipsToBounds(true);
+    addSubview(m_card);
+    m_table = std::make_shared<UITableView>(CGRect::make(0, 0, 0, 0), UITableViewStyle::Grouped);
+    m_table->setBackgroundColor(UIColor::whiteColor());
+    m_table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_table->layer()->setCornerRadius(16);
+    m_table->setShowsVerticalScrollIndicator(false);
+    m_table->registerClass<UITableViewCell>("JVAddDeviceResultCell");
+    m_table->setAccessibilityIdentifier("activator_result_list");
+    m_table->setDataSource(weakFromThis<JVAActivatorAddDeviceResultView>());
+    m_table->setDelegate(weakFromThis<JVAActivatorAddDeviceResultView>());
+    m_card->addSubview(m_table);
+    // The done button rests on the brand's band at the card's foot.
+    m_band = std::make_shared<UIImageView>(UIImage::imageNamed("Activator.bundle/jv_add_bottom_bg"));
+    m_band->setUserInteractionEnabled(true);
+    m_band->layer()->setCornerRadius(16);
+    m_band->setClipsToBounds(true);
+    m_card->addSubview(m_band);
+    m_done = JVActivityIndicatorButton::make(jv_localized("done"), "succeed_confirm", 23);
+    m_done->applyThemeBackgroundImages();
+    m_done->titleLabel()->setFont(UIFont::boldSystemFontOfSize(20));
     std::weak_ptr<JVAActivatorAddDeviceResultView> weak = weakFromThis<JVAActivatorAddDeviceResultView>();
     m_done->addTarget([weak](UIControl&) {
         auto self = weak.lock();
@@ -523,14 +557,7 @@ void JVAActivatorAddDeviceResultView::build()
             return;
         self->m_onDone();
     }, UIControlEventTouchUpInside);
-    addSubview(m_title);
-    // The done button rests on the brand's band at the foot of the list.
-    m_band = std::make_shared<UIImageView>(UIImage::imageNamed("Activator.bundle/jv_add_bottom_bg"));
-    m_band->setUserInteractionEnabled(true);
-    m_band->layer()->setCornerRadius(16);
-    m_band->setClipsToBounds(true);
-    addSubview(m_band);
-    addSubview(m_done);
+    m_band->addSubview(m_done);
 }
 
 void JVAActivatorAddDeviceResultView::addResult(const JVAddDeviceResultModel& result)
@@ -630,7 +657,6 @@ void JVAActivatorAddDeviceResultView::refresh()
     m_sections.clear();
     std::weak_ptr<JVAActivatorAddDeviceResultView> weak = weakFromThis<JVAActivatorAddDeviceResultView>();
     std::size_t successes = std::count_if(m_results.begin(), m_results.end(), [](const auto& r) { return !r.error; });
-    m_title->setText(jv_localized(successes > 0 ? "jv_activator_result_title" : "jv_activator_failed_title"));
     for (std::size_t index = 0; index < m_results.size(); ++index) {
         const auto& result = m_results[index];
         Section section { JVAddDeviceResultHeaderSectionView::make(), JVAddDeviceResultCell::make() };
@@ -659,30 +685,76 @@ void JVAActivatorAddDeviceResultView::refresh()
             if (auto self = weak.lock())
                 self->selectRoom(devId, chosen);
         });
-        addSubview(section.header);
-        addSubview(section.cell);
         m_sections.push_back(std::move(section));
     }
+    m_table->reloadData();
     // Rows are tapped as soon as they show: place them now.
     setNeedsLayout();
     layoutIfNeeded();
+    m_table->layoutIfNeeded();
 }
 
 void JVAActivatorAddDeviceResultView::layoutSubviews()
 {
     UIView::layoutSubviews();
-    double w = bounds().size.width;
-    m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
-    double y = 54;
-    for (auto& section : m_sections) {
-        double headerHeight = section.header->heightForWidth(w);
-        section.header->setFrame(CGRect::make(0, y, w, headerHeight));
-        y += headerHeight;
-        double cellHeight = section.cell->isHidden() ? 0 : section.cell->contentHeight();
-        section.cell->setFrame(CGRect::make(0, y, w, cellHeight));
-        y += cellHeight;
+    CGSize size = bounds().size;
+    double cardWidth = std::max(0.0, size.width - 30), cardHeight = std::max(0.0, size.height - 40);
+    m_card->setFrame(CGRect::make(15, 4, cardWidth, cardHeight));
+    double listHeight = std::max(0.0, size.height - 134);
+    bool widthChanged = m_table->bounds().size.width != cardWidth;
+    m_table->setFrame(CGRect::make(0, 0, cardWidth, listHeight));
+    if (widthChanged) {
+        // The footer keeps the last row clear of the band's shade.
+        m_table->setTableFooterView(std::make_shared<UIView>(CGRect::make(0, 0, cardWidth, 64)));
+        m_table->setTableHeaderView(std::make_shared<UIView>(CGRect::make(0, 0, cardWidth, 0.01)));
+        m_table->reloadData();
     }
-    double doneTop = std::max(y + 24, bounds().size.height - 100);
-    m_band->setFrame(CGRect::make(0, doneTop - 12, w, 94));
-    m_done->setFrame(CGRect::make(24, doneTop, w - 48, 44));
+    m_band->setFrame(CGRect::make(0, listHeight, cardWidth, 94));
+    m_done->setFrame(CGRect::make(26, 0, std::max(0.0, cardWidth - 52), 46));
+}
+
+long JVAActivatorAddDeviceResultView::numberOfSectionsInTableView(UITableView&) { return long(m_sections.size()); }
+
+long JVAActivatorAddDeviceResultView::tableView_numberOfRowsInSection(UITableView&, long) { return 1; }
+
+std::shared_ptr<UITableViewCell> JVAActivatorAddDeviceResultView::tableView_cellForRowAtIndexPath(UITableView& tableView,
+    const NSIndexPath& indexPath)
+{
+    auto row = tableView.dequeueReusableCellWithIdentifier_forIndexPath("JVAddDeviceResultCell", indexPath);
+    row->setSelectionStyle(UITableViewCellSelectionStyle::None);
+    auto content = row->contentView();
+    for (const auto& old : std::vector(content->subviews()))
+        old->removeFromSuperview();
+    std::size_t s = std::size_t(indexPath.section());
+    if (s < m_sections.size()) {
+        auto& cell = m_sections[s].cell;
+        cell->setFrame(CGRect::make(0, 0, tableView.bounds().size.width, cell->isHidden() ? 0 : cell->contentHeight()));
+        content->addSubview(cell);
+    }
+    return row;
+}
+
+std::optional<double> JVAActivatorAddDeviceResultView::tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
+{
+    std::size_t s = std::size_t(indexPath.section());
+    // A device that was not added has no room row.
+    if (s >= m_sections.size() || m_sections[s].cell->isHidden())
+        return 0.01;
+    return m_sections[s].cell->contentHeight();
+}
+
+std::optional<double> JVAActivatorAddDeviceResultView::tableView_heightForHeaderInSection(UITableView& tableView, long section)
+{
+    if (section < 0 || std::size_t(section) >= m_sections.size())
+        return 0.01;
+    return m_sections[std::size_t(section)].header->heightForWidth(tableView.bounds().size.width);
+}
+
+std::optional<double> JVAActivatorAddDeviceResultView::tableView_heightForFooterInSection(UITableView&, long) { return 0.01; }
+
+std::shared_ptr<UIView> JVAActivatorAddDeviceResultView::tableView_viewForHeaderInSection(UITableView&, long section)
+{
+    if (section < 0 || std::size_t(section) >= m_sections.size())
+        return nullptr;
+    return m_sections[std::size_t(section)].header;
 }

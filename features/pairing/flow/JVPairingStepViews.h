@@ -26,6 +26,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/lists/UITableView.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UIProgressView.h"
@@ -173,13 +174,16 @@ private:
     std::function<void(const std::optional<std::string>&)> m_onClickNext;
 };
 
-// The result step: one section per device, added ones first (its header
-// and its room chips), then the ones that were not added; Done at the end.
-class JVAActivatorAddDeviceResultView : public UIView {
+// The result step: a white card holding a list with one section per
+// device, added ones first (its header and its room chips), then the ones
+// that were not added; Done rests on the band at the card's foot, so it
+// stays in reach however long the list grows (the list scrolls).
+class JVAActivatorAddDeviceResultView : public UIView, public UITableViewDataSource, public UITableViewDelegate {
     JV_CLASS(JVAActivatorAddDeviceResultView, UIView)
 public:
     // Made whole: its controls' actions hold it weakly.
     static std::shared_ptr<JVAActivatorAddDeviceResultView> make();
+    ~JVAActivatorAddDeviceResultView() override;
     // Each device once, by device id.
     void addResult(const JVAddDeviceResultModel& result);
     const std::vector<JVAddDeviceResultModel>& dataArr() const { return m_results; }
@@ -200,6 +204,16 @@ public:
     void endActivityIndicating();
     void refresh();
     void layoutSubviews() override;
+    std::shared_ptr<UIView> contentView() const { return m_card; }
+    std::shared_ptr<UITableView> tableView() const { return m_table; }
+
+    long numberOfSectionsInTableView(UITableView& tableView) override;
+    long tableView_numberOfRowsInSection(UITableView& tableView, long section) override;
+    std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    std::optional<double> tableView_heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    std::optional<double> tableView_heightForHeaderInSection(UITableView& tableView, long section) override;
+    std::optional<double> tableView_heightForFooterInSection(UITableView& tableView, long section) override;
+    std::shared_ptr<UIView> tableView_viewForHeaderInSection(UITableView& tableView, long section) override;
 
 private:
     struct Section {
@@ -209,7 +223,8 @@ private:
     void build();
     std::vector<JVAddDeviceResultModel> m_results;
     std::vector<Section> m_sections;
-    std::shared_ptr<UILabel> m_title;
+    std::shared_ptr<UIView> m_card;
+    std::shared_ptr<UITableView> m_table;
     std::shared_ptr<JVActivityIndicatorButton> m_done;
     std::shared_ptr<UIImageView> m_band;
     bool m_busy { false };

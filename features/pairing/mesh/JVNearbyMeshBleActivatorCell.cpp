@@ -10,6 +10,7 @@
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIViewJVFrame.h"
 
 JV_REGISTER_CLASS(JVNearbyMeshBleActivatorCell);
 
@@ -65,6 +66,8 @@ void JVNearbyMeshBleActivatorCell::build()
     content->addSubview(m_spinner);
     m_button = UIButton::buttonWithType(UIButtonType::Custom);
     m_button->setEnabled(false);
+    // A 44-point mark on a row is hard to hit with a thumb.
+    setJv_hitExtend(*m_button, { 20, 20, 20, 20 });
     // The cell owns the button, which holds this target: the cell outlives it.
     m_button->addTarget([this](UIControl&) { tapButton(); }, UIControlEventTouchUpInside);
     content->addSubview(m_button);

@@ -225,7 +225,12 @@ void JVBLEMeshManager::stopScan()
 {
     m_pairingPending = false;
     m_search->stopSearch();
+    // The 10 s rescan goes with the scan (the 120 s window stays): once a
+    // node is found the login it starts must not be torn down by a rescan.
+    ++m_generation;
 }
+
+bool JVBLEMeshManager::isScanning() const { return m_search->isSearching(); }
 
 bool JVBLEMeshManager::pairingHoldsTheRadio() const
 {
@@ -308,6 +313,10 @@ void JVBLEMeshManager::activatorDidFailToActiveDevice(const std::shared_ptr<JVBl
         JV_BLEMESH_LOG_ERROR("Logign mesh failed, the error is " + std::to_string(error.code()));
         m_selected.reset();
         m_found.clear();
+        // The scan stopped for this login; the next try comes with the
+        // window's 10 s rescan, as before a node was found.
+        if (!m_isActive && m_windowOpen)
+            startBackgroundScan();
         return;
     }
     JV_BLEMESH_LOG_ERROR("Active mesh failed, the error is " + std::to_string(error.code()));

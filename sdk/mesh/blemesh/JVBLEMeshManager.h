@@ -97,6 +97,8 @@ public:
     }
     bool isConnected() const;
     bool isActive() const { return m_isActive; }
+    // The search for nodes runs (a pairing or a login scan).
+    bool isScanning() const;
     // A pairing run has the radio: its scan runs or waits for the radio,
     // or a node is being paired. A plain scan (a home shown) waits for it.
     bool pairingHoldsTheRadio() const;

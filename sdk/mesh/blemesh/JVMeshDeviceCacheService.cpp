@@ -2,9 +2,12 @@
 
 #include <cstdlib>
 
+#include "foundation/log/JVLogger.h"
 #include "foundation/sdk/JVSDKNotification.h"
 #include "foundation/sdk/NSBundleJVSDK.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
+#include "sdk/ble/agent/JVBLEAgent.h"
+#include "sdk/ble/kit/JVSmartBLEAPMService.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
@@ -65,6 +68,9 @@ void JVMeshDeviceCacheService::updateMeshSubDevice(const std::shared_ptr<JarvoSm
         return;
     if (device->isMeshBleOnline() == isMeshOnline)
         return;
+    auto agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_SIG_MESH);
+    JVSmartBLEAPMService::sharedInstance()->putBLEAPMInDevId(device->devId(), isMeshOnline ? 2 : 3,
+        jvLogFormat("bluetooth status:%d", agent && agent->isPoweredOn() ? 1 : 0), Value(), Value());
     device->setIsMeshBleOnline(isMeshOnline);
     gatewayInfoUpdate(device->devId());
 }

@@ -13,7 +13,11 @@
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/base/mqtt/JarvoSmartPublishMessageModel.h"
+#include "platform/foundation/Dispatch.h"
+#include "foundation/sdk/JVSDKNotification.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVNotificationObject.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVOnceOnMain.h"
 #include "sdk/mesh/blemesh/JVBLEMeshLog.h"
@@ -97,8 +101,33 @@ void publish(const Value& dps, const std::string& nodeId, const std::string& mes
     auto request = std::make_shared<JarvoSmartRequest>();
     request->requestWithApiName("jarvo.m.device.dp.publish",
         Value::dict({ { "gwId", meshId }, { "devId", target->devId() }, { "dps", dps.toJSON() }, { "pcc", pcc } }), "1.0",
-        [request, done](const Value&) { done(); },
+        [request, done, devId = target->devId(), dps](const Value&) {
+            done();
+            JV_BLEMESH_LOG_INFO("mesh publish went through the cloud: " + devId);
+            showCloudPublished(devId, dps);
+        },
         [request, failed](const NSError& error) { failed(error); });
+}
+
+void showCloudPublished(const std::string& devId, const Value& dps)
+{
+    DispatchQueue::main()->after(kCloudPublishedDelay, [devId, dps] {
+        auto device = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId);
+        if (!device || !dps.isDictionary())
+            return;
+        Value merged = device->dps().isDictionary() ? device->dps() : Value::dict();
+        Value changed = Value::dict();
+        for (const auto& [key, value] : dps.dictionaryValue())
+            if (merged.contains(key)) {
+                merged.set(key, value);
+                changed.set(key, value);
+            }
+        if (changed.count() == 0)
+            return;
+        device->setDps(merged);
+        JVSDKNotification::jvsdk_postNotificationName_object(kNotificationDeviceDpsUpdate,
+            JVNotificationPayload::make(Value::dict({ { "gwId", devId }, { "devId", devId }, { "dps", changed } })));
+    });
 }
 
 void subscribeAllMeshTopic()

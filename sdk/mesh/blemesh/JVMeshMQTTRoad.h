@@ -32,6 +32,11 @@ void publish(const Value& dps, const std::string& nodeId, const std::string& mes
 // The body a publish carries.
 Value bodyFor(const Value& dps, const std::string& nodeId, const std::string& pcc, bool multi, std::int64_t protocol);
 // Subscribes "smart/mb/in/<mesh id>" of every cached mesh, when signed in.
+// After the cloud carried a publish no report comes back (there is no
+// MQTT): a second later the values of the keys the device already has go
+// into its record, and kNotificationDeviceDpsUpdate says so.
+inline constexpr double kCloudPublishedDelay = 1.0;
+void showCloudPublished(const std::string& devId, const Value& dps);
 void subscribeAllMeshTopic();
 
 } // namespace JVMeshMQTTRoad

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "foundation/sdk/NSBundleJVSDK.h"
 #include "platform/foundation/Dispatch.h"
 #include "sdk/base/log/JVSDKLog.h"
 #include "sdk/device/Service/JVDpFilterService.h"
@@ -15,7 +16,8 @@ namespace {
 
 NSError meshGroupError(long code, const char* text) { return NSError(JarvoSmartBleMeshGroup::kErrorDomain, code, text); }
 
-NSError meshGroupSystemError() { return NSError("JarvoSmartErrorDomain", 1501, "system_error"); }
+// The user reads this one (a tile's tap shows it): the text, not its key.
+NSError meshGroupSystemError() { return NSError("JarvoSmartErrorDomain", 1501, jvsdk_localizedStringForKey("system_error")); }
 
 // Counts the roads of one publish and answers once, after the last.
 class JVMeshGroupOneOutcome {

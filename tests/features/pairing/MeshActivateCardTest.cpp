@@ -189,6 +189,24 @@ TEST_F(MeshActivateCard, RowsByStatusAndARetryDimsTheOthers)
     EXPECT_EQ(service->finishes, 0);
 }
 
+// The retry mark is small: a touch 20 points around it still lands, one
+// further out does not.
+TEST_F(MeshActivateCard, TheRowButtonTakesTouchesTwentyPointsAround)
+{
+    card->reloadView({ meshCardEntry(JVActivatorStatusRetry, "Lamp") });
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(card->cells().size(), 1u);
+    auto button = card->cells()[0]->button();
+    CGRect frame = button->convertRect_toView(button->bounds(), nullptr);
+    double midY = frame.origin.y + frame.size.height / 2;
+    ASSERT_TRUE(UITestDriver::tapAtPoint(CGPoint { frame.origin.x - 30, midY }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(service->retried.empty()) << "30 points off is the row, not the mark";
+    ASSERT_TRUE(UITestDriver::tapAtPoint(CGPoint { frame.origin.x - 15, midY }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(service->retried.size(), 1u) << "15 points off still retries";
+}
+
 // The rows are the list's table cells, reused under "cell"; a second retry
 // moves the spinner to its row and gives the first row its mark back.
 TEST_F(MeshActivateCard, RowsAreTableCellsAndASecondRetryMovesTheSpinner)

@@ -38,7 +38,7 @@ TEST_F(PairingScreenFixture, AStepsBusyButtonSpinsBesideItsTitleAndComesBack)
     auto result = JVAActivatorAddDeviceResultView::make();
     Case cases[] = {
         { "Wi-Fi step", wifi, [&](bool on) { on ? wifi->startActivityIndicating() : wifi->endActivityIndicating(); },
-            "activator_wifi_next" },
+            "add_device_confirm" },
         { "result step", result, [&](bool on) { on ? result->startActivityIndicating() : result->endActivityIndicating(); },
             "succeed_confirm" },
     };
@@ -94,7 +94,7 @@ TEST_F(PairingScreenFixture, TheWiFiStepRefusesAPasswordEditPastFiftyEightCharac
     wifi->setFrame(CGRect::make(0, 64, 375, 603));
     window->addSubview(wifi);
     settle(0.1);
-    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_wifi_password"));
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("input_wifi_password"));
     ASSERT_TRUE(field);
     struct Case {
         const char* what;

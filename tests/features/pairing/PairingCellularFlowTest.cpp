@@ -156,7 +156,7 @@ TEST_F(PairingCellularFlowTest, ScannedLabelsFillTheCodeTheWayEachModeReadsThem)
         openFlow(product(c.mode == 5 ? "nb.tracker" : "gprs.tracker", c.mode == 5 ? "NB tracker" : "GPRS tracker", { c.mode }));
         if (c.mode == JVLinkModeGPRS) {
             EXPECT_EQ(flow()->currentStep(), JVAViewTypePrepare);
-            ASSERT_TRUE(tapId("activator_prepare_next"));
+            ASSERT_TRUE(tapId("light_confirm"));
         }
         ASSERT_EQ(flow()->currentStep(), JVAViewTypeQRScan);
         flow()->codeView()->updateInputContentandNextBtnEnable("typed");
@@ -179,7 +179,7 @@ TEST_F(PairingCellularFlowTest, AGPRSCodeBindsAsTokenAndARefusedCodeStaysForAnot
 {
     ASSERT_TRUE(CloudPairingCalls::manufactureCellular(*cloud, "gprs0009", kProduct, "GP9009"));
     openProduct(product("gprs.tracker", "GPRS tracker", { 6 }));
-    ASSERT_TRUE(tapId("activator_prepare_next"));
+    ASSERT_TRUE(tapId("light_confirm"));
 
     flow()->codeView()->updateInputContentandNextBtnEnable("GP0000");
     ASSERT_TRUE(tapId("activator_code_add"));

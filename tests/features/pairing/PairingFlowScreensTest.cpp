@@ -50,12 +50,12 @@ protected:
     // Types the password and taps Next; waits for the token.
     void enterPassword(const std::string& password)
     {
-        ASSERT_TRUE(showsId("activator_wifi_password"));
+        ASSERT_TRUE(showsId("input_wifi_password"));
         // Typed over whatever the field offers (a saved password).
-        std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_wifi_password"))->setText("");
-        ASSERT_TRUE(typeInto("activator_wifi_password", password));
+        std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("input_wifi_password"))->setText("");
+        ASSERT_TRUE(typeInto("input_wifi_password", password));
         std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
-        ASSERT_TRUE(tapId("activator_wifi_next"));
+        ASSERT_TRUE(tapId("add_device_confirm"));
         ASSERT_TRUE(until([&] { return cloud->receivedCount(JarvoSmartActivator::kTokenApi) > asked; }));
         // The answer is in once the button works again.
         ASSERT_TRUE(NSRunLoop::runUntil([&] { return wifiFlow() && !wifiFlow()->wifiView()->isIndicating(); }, 20.0));
@@ -136,7 +136,7 @@ TEST_F(PairingFlowScreensTest, EzLampFromTheRootPageToANamedDeviceInTheHome)
     openProduct("lighting", "Wi-Fi bulb");
     ASSERT_TRUE(wifiFlow());
     EXPECT_EQ(wifiFlow()->wifiView()->password(), kHomePassword);
-    ASSERT_TRUE(typeInto("activator_wifi_password", "-typed"));
+    ASSERT_TRUE(typeInto("input_wifi_password", "-typed"));
     network->setState(NetworkState::viaWiFi(homeWifi()));
     settle();
     EXPECT_EQ(wifiFlow()->wifiView()->password(), std::string(kHomePassword) + "-typed");
@@ -244,9 +244,9 @@ TEST_F(PairingFlowScreensTest, RunsThatCannotStartOrGetNoTokenTellTheirError)
             JarvoUser::resetWithUserInfo(cloud->loginResult(*cloud->store().account("member-uid"), member), 6);
         }
         openProduct("lighting", "Wi-Fi bulb");
-        ASSERT_TRUE(typeInto("activator_wifi_password", kHomePassword));
+        ASSERT_TRUE(typeInto("input_wifi_password", kHomePassword));
         std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
-        ASSERT_TRUE(tapId("activator_wifi_next"));
+        ASSERT_TRUE(tapId("add_device_confirm"));
         if (c.member) {
             ASSERT_TRUE(until([&] { return cloud->receivedCount(JarvoSmartActivator::kTokenApi) > asked; }));
         }
@@ -583,10 +583,10 @@ TEST_F(PairingFlowScreensTest, PasswordFieldHoldsAtMost58Characters)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.size());
-        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_wifi_password"));
+        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("input_wifi_password"));
         ASSERT_TRUE(field);
         field->setText("");
-        ASSERT_TRUE(typeInto("activator_wifi_password", c.typed));
+        ASSERT_TRUE(typeInto("input_wifi_password", c.typed));
         EXPECT_EQ(wifiFlow()->wifiView()->password(), c.kept);
         // The refusal says what the limit counts.
         if (c.typed != c.kept) {

@@ -503,7 +503,7 @@ TEST_F(PairingNewInteractionTest, BothWiFiStepsCheckWhatTheyHandOn)
                 return std::static_pointer_cast<UIView>(view);
             },
             [](const auto& v) { return std::static_pointer_cast<JVAActivatorNewWiFiPdView>(v)->isIndicating(); } },
-        { "classic", "activator_wifi_next",
+        { "classic", "add_device_confirm",
             [](const Case& c, auto next) {
                 auto view = JVAActivatorWiFiPasswordView::make();
                 view->setSsid(c.ssid, false);
@@ -566,7 +566,7 @@ TEST_F(PairingNewInteractionTest, OffTheNetworkBothWiFiStepsSayWhyAndHandNothing
                 view->setOnNext([next](const std::string&, const std::string&) { next(); });
                 return std::static_pointer_cast<UIView>(view);
             } },
-        { "classic", "activator_wifi_next",
+        { "classic", "add_device_confirm",
             [](std::function<void()> next) {
                 auto view = JVAActivatorWiFiPasswordView::make();
                 view->setSsid("Home", false);
@@ -674,8 +674,8 @@ TEST_F(PairingNewInteractionTest, TheClassicWiFiStepsEyeShowsThePasswordAndItsSw
         return v ? v->convertRect_toView(v->bounds(), view.get()) : CGRect {};
     };
     CGRect name = frameOf("activator_wifi_ssid"), sw = frameOf("activator_wifi_switch");
-    CGRect password = frameOf("activator_wifi_password"), eye = frameOf("activator_wifi_eye");
-    CGRect next = frameOf("activator_wifi_next");
+    CGRect password = frameOf("input_wifi_password"), eye = frameOf("activator_wifi_eye");
+    CGRect next = frameOf("add_device_confirm");
     EXPECT_EQ(sw.size.width, 24);
     EXPECT_NEAR(sw.midY(), name.midY(), 0.5);
     EXPECT_NEAR(eye.minY(), password.minY(), 0.5);
@@ -727,7 +727,7 @@ TEST_F(PairingNewInteractionTest, TheClassicWiFiStepAsksForANameThePhoneCannotRe
         EXPECT_EQ(showsId("activator_wifi_switch"), !c.tipShown);
         if (c.tipShown) {
             auto box = UITestDriver::findViewWithText(tip);
-            auto password = UITestDriver::findViewWithAccessibilityIdentifier("activator_wifi_password");
+            auto password = UITestDriver::findViewWithAccessibilityIdentifier("input_wifi_password");
             if (!box || !password) {
                 ADD_FAILURE() << "no tip box or no password field";
                 continue;

@@ -89,8 +89,8 @@ protected:
         settle();
         ASSERT_TRUE(flow());
         std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
-        ASSERT_TRUE(typeInto("activator_wifi_password", kHomePassword));
-        ASSERT_TRUE(tapId("activator_wifi_next"));
+        ASSERT_TRUE(typeInto("input_wifi_password", kHomePassword));
+        ASSERT_TRUE(tapId("add_device_confirm"));
         ASSERT_TRUE(until([&] { return cloud->receivedCount(JarvoSmartActivator::kTokenApi) > asked; }));
         ASSERT_TRUE(until([&] { return flow()->currentStep() == JVAViewTypeQrcodeIntroduce; }));
         ASSERT_TRUE(tapId("activator_qr_intro_next"));
@@ -151,7 +151,7 @@ TEST_F(PairingQRCameraWorldTest, AScreenWithoutACodeOrACodeTheCloudNeverGavePair
         { "a token the cloud never gave", "AYnotmine1qwer", "read" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string text = "KVQR1:" + Value::dict({ { "s", kHomeSsid }, { "p", kHomePassword }, { "t", c.token } }).toJSON();
+        std::string text = Value::dict({ { "s", kHomeSsid }, { "p", kHomePassword }, { "t", c.token } }).toJSON();
         cv::Mat modules;
         cv::QRCodeEncoder::create()->encode(text, modules);
         cv::Mat code;

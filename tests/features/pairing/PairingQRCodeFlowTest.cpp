@@ -31,7 +31,7 @@ protected:
         ASSERT_FALSE(JVActivatorRouter::gotoActivator(JVDeviceCategoryModel::fromJSON(category), false));
         settle();
         ASSERT_TRUE(flow());
-        ASSERT_TRUE(showsId("activator_wifi_password"));
+        ASSERT_TRUE(showsId("input_wifi_password"));
     }
 
     std::shared_ptr<JVLinkModeQRCodeFactory> flow()
@@ -42,8 +42,8 @@ protected:
 
     bool next(const std::string& password)
     {
-        std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_wifi_password"))->setText("");
-        return typeInto("activator_wifi_password", password) && tapId("activator_wifi_next");
+        std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("input_wifi_password"))->setText("");
+        return typeInto("input_wifi_password", password) && tapId("add_device_confirm");
     }
 
     bool tokenAsked(std::size_t before)
@@ -115,6 +115,11 @@ TEST_F(PairingQRCodeFlowTest, ACameraReadsTheCodeOffTheScreenAndEndsInTheHome)
 
     auto text = codeOnScreen();
     ASSERT_TRUE(text) << "zbar reads the code on the screen";
+    // The code holds the JSON object and nothing else.
+    auto whole = Value::fromJSON(*text);
+    ASSERT_TRUE(whole && whole->isDictionary()) << *text;
+    EXPECT_EQ(whole->dictionaryValue().size(), 3u);
+    EXPECT_EQ(text->find(' '), std::string::npos) << "compact";
     auto payload = JVQRConfigPayload::parse(*text);
     ASSERT_TRUE(payload);
     EXPECT_EQ(payload->ssid, kHomeSsid);

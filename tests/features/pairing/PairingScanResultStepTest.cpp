@@ -106,3 +106,40 @@ TEST_F(PairingScanResultStep, AnActivateButtonWaitsForTheListenersCompletion)
     ASSERT_TRUE(tap("gw-c"));
     EXPECT_FALSE(button("gw-c")->isEnabled()) << "without a listener it stays disabled";
 }
+
+// Past five gateways the rows run below the card: the list scrolls, and a
+// row scrolled away and back keeps its button off while its gateway starts.
+TEST_F(PairingScanResultStep, EveryGatewayOfALongListCanBeReachedAndStarted)
+{
+    for (int i = 0; i < 9; ++i)
+        list->dataArr().push_back({ "Hub " + std::to_string(i), "", "wired.hub", "gw-" + std::to_string(i) });
+    list->refresh();
+    std::vector<std::string> started;
+    std::vector<std::function<void()>> pending;
+    list->setOnActivate([&](const JVScanResultModel& gw, std::function<void()> done) {
+        started.push_back(gw.gwId);
+        pending.push_back(std::move(done));
+    });
+    ASSERT_TRUE(tap("gw-0"));
+    auto reachable = [&](const std::string& gwId) {
+        auto b = button(gwId);
+        return b && UITestDriver::tapPointOfView(*b).has_value();
+    };
+    EXPECT_FALSE(reachable("gw-8")) << "nine rows do not fit on the card";
+    for (int i = 0; i < 10 && !reachable("gw-8"); ++i) {
+        ASSERT_TRUE(UITestDriver::drag(CGPoint { 187, 500 }, CGPoint { 187, 250 }));
+        clock->advance(2);
+        NSRunLoop::runUntilIdle();
+    }
+    ASSERT_TRUE(tap("gw-8"));
+    EXPECT_EQ(started, (std::vector<std::string> { "gw-0", "gw-8" }));
+    for (int i = 0; i < 10 && !reachable("gw-0"); ++i) {
+        ASSERT_TRUE(UITestDriver::drag(CGPoint { 187, 250 }, CGPoint { 187, 500 }));
+        clock->advance(2);
+        NSRunLoop::runUntilIdle();
+    }
+    ASSERT_TRUE(button("gw-0"));
+    EXPECT_FALSE(button("gw-0")->isEnabled()) << "still starting";
+    pending[0]();
+    EXPECT_TRUE(button("gw-0")->isEnabled());
+}

@@ -88,7 +88,7 @@ protected:
         view->setFrame(window->bounds());
         window->addSubview(view);
         settle(0.1);
-        EXPECT_TRUE(tapId(std::string(which) == "classic" ? "activator_wifi_next" : "add_device_confirm"));
+        EXPECT_TRUE(tapId(std::string(which) == "classic" ? "add_device_confirm" : "add_device_confirm"));
         settle(0.1);
         view->removeFromSuperview();
         settle();

@@ -7,6 +7,8 @@
 #include "tests/features/pairing/PairingScreenFixture.h"
 
 #include "features/pairing/discovery/JVActivatorSubDeviceRadarVC.h"
+#include "features/pairing/discovery/JVSelectedGatewayAlertView.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "features/pairing/flow/JVActivatorRouter.h"
 #include "features/pairing/model/JVPairingFormat.h"
 #include "features/pairing/flow/JVLinkModeSubDeviceFactory.h"
@@ -60,9 +62,9 @@ protected:
     }
 
     // A Zigbee gateway (capability 4097) of the home, in the cloud and the cache.
-    void putGateway(const std::string& devId, const std::string& name)
+    void putGateway(const std::string& devId, const std::string& name, bool online = true)
     {
-        CloudDevice record { devId, homeId, name, kProduct, kGatewayKey, true, Value::dict() };
+        CloudDevice record { devId, homeId, name, kProduct, kGatewayKey, online, Value::dict() };
         ASSERT_TRUE(cloud->store().putDevice(record));
         ASSERT_TRUE(CloudHomeStore(cloud->store()).putDeviceExtras(devId, Value::dict({ { "capability", 4097 } })));
         int answers = 0;
@@ -117,7 +119,7 @@ TEST_F(PairingSubDeviceFlowTest, NodesJoiningTheHomesGatewayShowOnceAndTheGatewa
 
     // The home's only gateway is taken without asking.
     openFlow();
-    ASSERT_TRUE(tapId("activator_prepare_next"));
+    ASSERT_TRUE(tapId("light_confirm"));
     EXPECT_EQ(flow()->currentStep(), JVAViewTypeSearchDevice);
     ASSERT_TRUE(until([&] { return listed().size() == 2; }, 60));
     settle(3);
@@ -145,9 +147,18 @@ TEST_F(PairingSubDeviceFlowTest, OneOfSeveralGatewaysIsChosenByTheUserAndOneClea
     ASSERT_TRUE(eventually([&] { return gateway->isReady(); }));
 
     openFlow();
-    ASSERT_TRUE(tapId("activator_prepare_next"));
-    ASSERT_TRUE(showsId("activator_gateway_zgwflow02"));
-    ASSERT_TRUE(tapId(std::string("activator_gateway_") + kGateway));
+    ASSERT_TRUE(tapId("light_confirm"));
+    // The gateway alert, centred on the screen, each gateway a row.
+    ASSERT_TRUE(showsId("gateway_row_zgwflow02"));
+    auto alert = std::dynamic_pointer_cast<JVSelectedGatewayAlertView>(
+        UITestDriver::findViewWithAccessibilityIdentifier("gateway_done")->superview());
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->isShow());
+    CGRect box = alert->frame();
+    EXPECT_NEAR(box.origin.y + box.size.height / 2, JV_ScreenHeight() / 2, 1) << "centred, not a sheet";
+    ASSERT_TRUE(tapId(std::string("gateway_row_") + kGateway));
+    ASSERT_TRUE(tapId("gateway_done"));
+    EXPECT_FALSE(alert->superview()) << "gone at once";
     ASSERT_TRUE(until([&] { return listed().size() == 1; }, 60));
     EXPECT_EQ(flow()->config().gwId, kGateway);
     ASSERT_TRUE(tapId("succeed_confirm"));
@@ -156,10 +167,31 @@ TEST_F(PairingSubDeviceFlowTest, OneOfSeveralGatewaysIsChosenByTheUserAndOneClea
     EXPECT_EQ(PairingRecordingPanels::opened(), std::vector<std::string> { devId });
 }
 
+// A cancel starts nothing and the next Next asks again; an offline
+// gateway cannot be picked.
+TEST_F(PairingSubDeviceFlowTest, ACancelledOrOfflineGatewayChoiceStartsNoSearch)
+{
+    ASSERT_NO_FATAL_FAILURE(putGateway("zgwflow03", "Cellar hub", false));
+    openFlow();
+    ASSERT_TRUE(tapId("light_confirm"));
+    ASSERT_TRUE(showsId("gateway_offline_zgwflow03"));
+    ASSERT_TRUE(tapId("gateway_cancel"));
+    settle();
+    EXPECT_FALSE(showsId("gateway_done"));
+    EXPECT_EQ(flow()->currentStep(), JVAViewTypePrepare);
+    EXPECT_TRUE(flow()->config().gwId.empty());
+    ASSERT_TRUE(tapId("light_confirm"));
+    ASSERT_TRUE(showsId("gateway_row_zgwflow03")) << "a new alert";
+    ASSERT_TRUE(tapId("gateway_row_zgwflow03"));
+    ASSERT_TRUE(tapId("gateway_done"));
+    settle();
+    EXPECT_EQ(flow()->config().gwId, kGateway) << "a tap on an offline gateway leaves the online pick";
+}
+
 TEST_F(PairingSubDeviceFlowTest, AGatewayTheCloudDoesNotKnowEndsOnTheFailurePageWithItsError)
 {
     openFlow("no-such-gateway");
-    ASSERT_TRUE(tapId("activator_prepare_next"));
+    ASSERT_TRUE(tapId("light_confirm"));
     ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVActivatorFeedbackVC>(nav->topViewController()) != nullptr; }));
     settle();
     std::size_t pages = 0;
@@ -187,7 +219,7 @@ TEST_F(PairingSubDeviceFlowTest, ASearchNothingJoinsEndsInTheFailureAlertWhoseHe
     nav->pushViewController(addDevice, false);
     settle();
     openFlow();
-    ASSERT_TRUE(tapId("activator_prepare_next"));
+    ASSERT_TRUE(tapId("light_confirm"));
     ASSERT_TRUE(eventually([&] { return gateway->isAccepting(); })) << "the kit opened the gateway";
     clock->advance(JVAActivatorSearchDeviceView::kCountdown + 1);
     settle(1);

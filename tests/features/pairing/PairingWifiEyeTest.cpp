@@ -56,7 +56,7 @@ protected:
     static std::vector<Step> steps()
     {
         return {
-            { "classic", "activator_wifi_password", "activator_wifi_next",
+            { "classic", "input_wifi_password", "add_device_confirm",
                 [](const std::string& ssid, const std::string& password) {
                     auto view = JVAActivatorWiFiPasswordView::make();
                     view->setSsid(ssid, false);
@@ -174,9 +174,9 @@ TEST_F(PairingWifiEyeTest, GoingOnByTheHotspotHintRecordsTheTokenAndTheNetwork)
     settle();
     auto flow = std::dynamic_pointer_cast<JVLinkModeWiFiFactory>(flowPage()->flow());
     ASSERT_TRUE(flow);
-    std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_wifi_password"))->setText("");
-    ASSERT_TRUE(typeInto("activator_wifi_password", kHomePassword));
-    ASSERT_TRUE(tapId("activator_wifi_next"));
+    std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("input_wifi_password"))->setText("");
+    ASSERT_TRUE(typeInto("input_wifi_password", kHomePassword));
+    ASSERT_TRUE(tapId("add_device_confirm"));
     ASSERT_TRUE(until([&] { return flow->currentStep() == JVAViewTypeDeviceWiFi; }));
     auto app = UIApplication::sharedApplication();
     struct Resign {

@@ -96,11 +96,11 @@ TEST(PairingWifiField, APasswordPastTheLimitIsCutAndTheLimitNamed)
     older->setFrame(CGRect::make(0, 64, 375, 603));
     window->addSubview(older);
     NSRunLoop::runUntilIdle();
-    auto tapped = UITestDriver::tapViewWithAccessibilityIdentifier("activator_wifi_password");
+    auto tapped = UITestDriver::tapViewWithAccessibilityIdentifier("input_wifi_password");
     ASSERT_TRUE(tapped) << tapped.error().message() << UITestDriver::viewDump();
     ASSERT_TRUE(UITestDriver::typeText(std::string(59, 'k')));
     NSRunLoop::runUntilIdle();
-    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_wifi_password"));
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("input_wifi_password"));
     ASSERT_TRUE(field);
     EXPECT_EQ(field->text(), std::string(58, 'k'));
     EXPECT_TRUE(UITestDriver::findViewWithText(told)) << UITestDriver::viewDump();

@@ -55,7 +55,7 @@ protected:
     static std::vector<StepKind> steps()
     {
         return {
-            { "classic", "activator_wifi_ssid", "activator_wifi_password", "activator_wifi_next",
+            { "classic", "activator_wifi_ssid", "input_wifi_password", "add_device_confirm",
                 [](const std::string& ssid, auto next) {
                     auto view = JVAActivatorWiFiPasswordView::make();
                     view->setSsid(ssid, false);

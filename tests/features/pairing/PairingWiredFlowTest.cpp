@@ -72,7 +72,7 @@ protected:
     bool listening()
     {
         std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
-        if (!tapId("activator_prepare_next"))
+        if (!tapId("light_confirm"))
             return false;
         return until([&] {
             return cloud->receivedCount(JarvoSmartActivator::kTokenApi) > asked && flow()->currentStep() == JVAViewTypeScanDevice;
@@ -170,6 +170,25 @@ TEST_F(PairingWiredFlowTest, AProductThatIsAWiredGatewayFirstSaysItsGatewayIsBei
     ASSERT_TRUE(listening());
     EXPECT_TRUE(shows("Listening for gateways on your network"));
     EXPECT_FALSE(shows(jv_localized("jv_zigbee_gateway_connecting")));
+    EXPECT_TRUE(shows(jv_localized("jv_zigbee_gateway_connect"))) << "the title stays the gateway's";
+}
+
+// Next spins while the token comes, so a second quick tap neither asks for
+// another token nor pushes a second listening step.
+TEST_F(PairingWiredFlowTest, ASecondQuickTapOnNextStartsNoSecondRun)
+{
+    EXPECT_TRUE(shows(jv_localized("jv_activator_reset_device"))) << "the prepare step's own title";
+    std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("light_confirm"));
+    auto next = std::dynamic_pointer_cast<JVActivityIndicatorButton>(UITestDriver::findViewWithAccessibilityIdentifier("light_confirm"));
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(next->isIndicating()) << "spinning during the token request";
+    (void)UITestDriver::tapViewWithAccessibilityIdentifier("light_confirm");
+    ASSERT_TRUE(until([&] { return flow()->currentStep() == JVAViewTypeScanDevice; }));
+    auto listeningStep = flowPage()->currentStepView();
+    settle(1);
+    EXPECT_EQ(cloud->receivedCount(JarvoSmartActivator::kTokenApi), asked + 1);
+    EXPECT_EQ(flowPage()->currentStepView(), listeningStep) << "one listening step";
 }
 
 TEST_F(PairingWiredFlowTest, ThePrepareStepSaysWhatTheProductSaysForItsMode)

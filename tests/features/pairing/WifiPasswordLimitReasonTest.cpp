@@ -73,7 +73,7 @@ TEST_F(WifiPasswordLimitReason, EitherStepsLimitAlertSaysWhyInEachLanguage)
         older->setFrame(CGRect::make(0, 64, 375, 603));
         window->addSubview(older);
         NSRunLoop::runUntilIdle();
-        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("activator_wifi_password"));
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("input_wifi_password"));
         ASSERT_TRUE(UITestDriver::typeText(std::string(59, 'k')));
         NSRunLoop::runUntilIdle();
         EXPECT_EQ(older->password(), std::string(58, 'k'));

@@ -338,13 +338,17 @@ TEST(JVQRConfigPayload, OnlyWellFormedConfigurationsParse)
     } cases[] = {
         { "made by the kit", JVQRConfigPayload::text("Home", "pw", "AYabcd1234wxyz"), true },
         { "an open network", JVQRConfigPayload::text("Cafe", "", "AYabcd1234wxyz"), true },
-        { "no prefix", R"({"s":"Home","p":"pw","t":"AYabcd1234wxyz"})", false },
+        { "written by hand, members in another order", R"({"s":"Home","p":"pw","t":"AYabcd1234wxyz"})", true },
+        { "text before the object", R"(KVQR1:{"s":"Home","p":"pw","t":"AYabcd1234wxyz"})", false },
         { "a short token", JVQRConfigPayload::text("Home", "pw", "AYabcd"), false },
         { "no network name", JVQRConfigPayload::text("", "pw", "AYabcd1234wxyz"), false },
         { "a long password", JVQRConfigPayload::text("Home", std::string(65, 'p'), "AYabcd1234wxyz"), false },
-        { "numbers for texts", R"(KVQR1:{"s":1,"p":"pw","t":"AYabcd1234wxyz"})", false },
-        { "broken JSON", "KVQR1:{\"s\":", false },
+        { "numbers for texts", R"({"s":1,"p":"pw","t":"AYabcd1234wxyz"})", false },
+        { "broken JSON", "{\"s\":", false },
     };
     for (const auto& c : cases)
         EXPECT_EQ(JVQRConfigPayload::parse(c.text).has_value(), c.parses) << c.name;
+    auto made = Value::fromJSON(JVQRConfigPayload::text("Home", "pw", "AYabcd1234wxyz"));
+    ASSERT_TRUE(made) << "the code's text is the JSON object alone";
+    EXPECT_EQ((*made)["s"].stringValue(), "Home");
 }

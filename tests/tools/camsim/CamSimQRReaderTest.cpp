@@ -32,7 +32,7 @@ void drawCode(const std::filesystem::path& file, const std::string& text, int do
 TEST(CamSimQRReaderTest, ReadsTheCodeOnAScreenAndNothingElse)
 {
     testsupport::TempDir dir;
-    const std::string text = R"(KVQR1:{"p":"kalvor-wifi","s":"Home","t":"AYabcd1234wxyz"})";
+    const std::string text = R"({"p":"kalvor-wifi","s":"Home","t":"AYabcd1234wxyz"})";
     struct Case {
         const char* name;
         int dot;
@@ -69,18 +69,18 @@ TEST(CamSimQRReaderTest, OnlyAWellFormedTextIsAConfiguration)
         std::string text;
         bool taken;
     } cases[] = {
-        { "well formed", R"(KVQR1:{"p":"pw","s":"Home","t":"AYabcd1234wxyz"})", true },
-        { "no password", R"(KVQR1:{"p":"","s":"Home","t":"AYabcd1234wxyz"})", true },
-        { "no prefix", R"({"p":"pw","s":"Home","t":"AYabcd1234wxyz"})", false },
-        { "another prefix", R"(KVQR2:{"p":"pw","s":"Home","t":"AYabcd1234wxyz"})", false },
-        { "not JSON", "KVQR1:Home pw", false },
-        { "short token", R"(KVQR1:{"p":"pw","s":"Home","t":"AYabcd1234wxy"})", false },
-        { "token with a sign", R"(KVQR1:{"p":"pw","s":"Home","t":"AYabcd1234wx-z"})", false },
-        { "token a number", R"(KVQR1:{"p":"pw","s":"Home","t":12345678901234})", false },
-        { "empty network name", R"(KVQR1:{"p":"pw","s":"","t":"AYabcd1234wxyz"})", false },
-        { "network name of 33 bytes", R"(KVQR1:{"p":"pw","s":")" + std::string(33, 'n') + R"(","t":"AYabcd1234wxyz"})", false },
-        { "password of 65 bytes", R"(KVQR1:{"p":")" + std::string(65, 'p') + R"(","s":"Home","t":"AYabcd1234wxyz"})", false },
-        { "a fourth key", R"(KVQR1:{"p":"pw","s":"Home","t":"AYabcd1234wxyz","x":"1"})", false },
+        { "well formed", R"({"p":"pw","s":"Home","t":"AYabcd1234wxyz"})", true },
+        { "no password", R"({"p":"","s":"Home","t":"AYabcd1234wxyz"})", true },
+        { "text before the object", R"(KVQR1:{"p":"pw","s":"Home","t":"AYabcd1234wxyz"})", false },
+        { "text after the object", R"({"p":"pw","s":"Home","t":"AYabcd1234wxyz"} )" "x", false },
+        { "not JSON", "Home pw", false },
+        { "short token", R"({"p":"pw","s":"Home","t":"AYabcd1234wxy"})", false },
+        { "token with a sign", R"({"p":"pw","s":"Home","t":"AYabcd1234wx-z"})", false },
+        { "token a number", R"({"p":"pw","s":"Home","t":12345678901234})", false },
+        { "empty network name", R"({"p":"pw","s":"","t":"AYabcd1234wxyz"})", false },
+        { "network name of 33 bytes", R"({"p":"pw","s":")" + std::string(33, 'n') + R"(","t":"AYabcd1234wxyz"})", false },
+        { "password of 65 bytes", R"({"p":")" + std::string(65, 'p') + R"(","s":"Home","t":"AYabcd1234wxyz"})", false },
+        { "a fourth key", R"({"p":"pw","s":"Home","t":"AYabcd1234wxyz","x":"1"})", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,7 +91,7 @@ TEST(CamSimQRReaderTest, OnlyAWellFormedTextIsAConfiguration)
             EXPECT_EQ(config->registerString, "AYabcd1234wxyz");
         }
     }
-    auto config = CamSimQRReader::configuration(R"(KVQR1:{"p":"pw","s":"Home","t":"AYabcd1234wxyz"})");
+    auto config = CamSimQRReader::configuration(R"({"p":"pw","s":"Home","t":"AYabcd1234wxyz"})");
     ASSERT_TRUE(config);
     EXPECT_EQ(config->password, "pw");
 }

@@ -174,11 +174,11 @@ TEST_F(BleFlowTest, ABleWifiDeviceAsksForTheWifiFirstAndEndsOnceOnItsErrorOrTheC
         ASSERT_EQ(flow->currentStep(), JVAViewTypeWiFiPassword) << "the Wi-Fi comes first";
         EXPECT_TRUE(flow->config().isSupport5G) << "the device's advertisement decides the band";
         ASSERT_TRUE(flow->chosenDevice());
-        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_wifi_password"));
+        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("input_wifi_password"));
         ASSERT_TRUE(field);
         field->setText(c.typed);
         double started = Clock::current().monotonicNow();
-        ASSERT_TRUE(tapId("activator_wifi_next"));
+        ASSERT_TRUE(tapId("add_device_confirm"));
         ASSERT_EQ(flow->currentStep(), JVAViewTypeSearchDevice);
         EXPECT_EQ(flow->chosenDevice()->password, c.typed);
         // The clock moves only while the node and the cloud have nothing in

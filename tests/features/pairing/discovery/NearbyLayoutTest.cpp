@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "features/pairing/discovery/JVNearbyDeviceAddContext.h"
@@ -137,6 +138,32 @@ TEST(NearbyLayout, BadgesSitOnThreeArcsAboveTheEmitter)
         EXPECT_LE(d, r + 0.5) << "on or inside its ring: " << i;
     }
     EXPECT_LT(spots[0].x, spots[3].x);
+}
+
+// A new badge takes any free spot with the same chance, and the spot
+// leaves the free list; a pinned pick is followed.
+TEST(NearbyLayout, ABadgeTakesAFreeSpotAtRandom)
+{
+    auto spots = JVNearbySearchLayout::caculateAllCircleViews(11, CGPoint { 187.5, 300 }, 64, 375);
+    std::vector<int> taken(spots.size(), 0);
+    // Missing one of 11 spots in 400 fair draws has a chance below 1e-15.
+    for (int draw = 0; draw < 400; ++draw) {
+        auto free = spots;
+        CGPoint spot = JVNearbySearchLayout::takeFreeSpot(free);
+        ASSERT_EQ(free.size(), spots.size() - 1);
+        auto at = std::find_if(spots.begin(), spots.end(), [&](CGPoint p) { return p.x == spot.x && p.y == spot.y; });
+        ASSERT_NE(at, spots.end());
+        EXPECT_EQ(std::count_if(free.begin(), free.end(), [&](CGPoint p) { return p.x == spot.x && p.y == spot.y; }), 0);
+        ++taken[at - spots.begin()];
+    }
+    for (std::size_t i = 0; i < taken.size(); ++i)
+        EXPECT_GT(taken[i], 0) << "spot " << i << " never drawn";
+
+    JVNearbySearchLayout::PinnedSpotPick last { [](std::size_t count) { return count - 1; } };
+    auto free = spots;
+    CGPoint spot = JVNearbySearchLayout::takeFreeSpot(free);
+    EXPECT_EQ(spot.x, spots.back().x);
+    EXPECT_EQ(spot.y, spots.back().y);
 }
 
 TEST(NearbyLayout, AResetHandsBackOnlyWhatNobodyAdded)

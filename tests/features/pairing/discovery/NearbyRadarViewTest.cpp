@@ -13,6 +13,7 @@
 #include "features/pairing/discovery/JVZeroConfigRippleLayer.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "tests/support/AppResources.h"
 
@@ -98,7 +99,8 @@ TEST_F(NearbyRadarView, ARippleGrowsFromTheDotToTheTopAndFadesInItsSecondHalf)
     advance(0.5);
     EXPECT_NEAR(dot->presentationState().transform.a, 1, 1e-6) << "and springs back in 0.5 s";
     advance(0.5);
-    auto alpha = [&] { return first->presentationState().backgroundColor->alpha(); };
+    auto ripple0 = std::dynamic_pointer_cast<JVZeroConfigRippleLayer>(first);
+    auto alpha = [&] { return ripple0->presentedFade(); };
     EXPECT_NEAR(alpha(), 0.8, 1e-6) << "full in the first half";
     advance(1.25);
     EXPECT_NEAR(alpha(), 0.4, 0.02) << "half way through its fade";
@@ -108,6 +110,28 @@ TEST_F(NearbyRadarView, ARippleGrowsFromTheDotToTheTopAndFadesInItsSecondHalf)
     EXPECT_LT(alpha(), 0.01) << "gone by the end of its 3 s";
     EXPECT_DOUBLE_EQ(first->presentationState().opacity, 1) << "the disc fades by its colour, never through an offscreen layer";
     ripple->stop();
+}
+
+// A ripple is a ring: clear at its centre, white toward its edge, and the
+// whole of it fades with the fade's value.
+TEST_F(NearbyRadarView, ARippleIsARadialGradientClearAtItsCentre)
+{
+    auto ripple = JVZeroConfigRippleLayer::layer();
+    EXPECT_EQ(ripple->type(), CAGradientLayer::Type::Radial);
+    EXPECT_TRUE(ripple->masksToBounds());
+    auto host = std::make_shared<UIView>();
+    host->setFrame(CGRect::make(0, 0, 50, 50));
+    host->setBackgroundColor(UIColor::blackColor());
+    ripple->setPosition(CGPoint { 25, 25 });
+    host->layer()->addSublayer(ripple);
+    // The red channel of a pixel over the black host.
+    auto grey = [&](int x, int y) { return int((ViewRenderer::snapshot(*host, 1)->pixelAt(x, y) >> 16) & 0xFF); };
+    int centre = grey(25, 25), nearEdge = grey(25, 3), outside = grey(1, 1);
+    EXPECT_LT(centre, 20) << "the centre is clear";
+    EXPECT_GT(nearEdge, 100) << "toward the edge it turns white";
+    EXPECT_LT(outside, 10) << "a disc: the corners stay clear";
+    ripple->setValueForKeyPath(JVZeroConfigRippleLayer::kFadeKeyPath, 0.0);
+    EXPECT_LT(grey(25, 3), 10) << "faded out, nothing shows";
 }
 
 TEST_F(NearbyRadarView, TheButtonsFollowTheSearchsStates)

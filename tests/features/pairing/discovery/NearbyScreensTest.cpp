@@ -18,6 +18,10 @@
 #include "features/pairing/discovery/JVNearbyDeviceRadarViewController.h"
 #include "features/pairing/discovery/JVNearbySearchDeviceListVC.h"
 #include "features/pairing/discovery/JVNearbySearchEnvironment.h"
+#include "features/pairing/discovery/JVNearbySearchLayout.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/theme/JVTheme.h"
+#include "platform/uikit/graphics/FontRegistry.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIKeyboard.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -89,6 +93,8 @@ public:
 class NearbyScreens : public PairingScreenFixture {
 protected:
     static constexpr const char* kNearbyReferences = "tests/features/pairing/discovery/reference";
+    // A badge's spot is drawn at random: the pictures want the first free one.
+    JVNearbySearchLayout::PinnedSpotPick firstSpot { [](std::size_t) { return std::size_t { 0 }; } };
 
     void SetUp() override
     {
@@ -373,6 +379,18 @@ TEST_F(NearbyScreens, TheWifiCardKeepsWhatTheUserTypedOverAStoredPassword)
     std::shared_ptr<JVActivatorDeviceModel> confirmed;
     card->setOnConfirm([&](const JVActivatorDeviceModelPtr& e) { confirmed = e; });
 
+    // A shadowed card whose fields end on Done, the password on the plain
+    // letters keyboard.
+    auto shadow = card->contentView()->layer();
+    ASSERT_TRUE(shadow->shadowColor());
+    EXPECT_NEAR(shadow->shadowColor()->alpha(), 0.1, 1e-6);
+    EXPECT_EQ(shadow->shadowOpacity(), 1.0f);
+    EXPECT_EQ(shadow->shadowOffset().height, 10);
+    EXPECT_EQ(shadow->shadowRadius(), 20);
+    EXPECT_EQ(card->ssidField()->returnKeyType(), UIReturnKeyType::Done);
+    EXPECT_EQ(card->passwordField()->returnKeyType(), UIReturnKeyType::Done);
+    EXPECT_EQ(card->passwordField()->keyboardType(), UIKeyboardType::ASCIICapable);
+    EXPECT_EQ(card->ssidField()->keyboardType(), UIKeyboardType::Default);
     card->updateUIWithSsid(std::string(kHomeSsid));
     EXPECT_EQ(card->passwordField()->text(), kHomePassword) << "a stored password fills an empty card";
     card->passwordField()->setText("typed-over");
@@ -543,6 +561,12 @@ TEST_F(NearbyScreens, TheGatewayChoiceStartsSubDevicesUnderTheChosenOnlineGatewa
     settle(1.2);
     ASSERT_TRUE(shows("Hall hub") && shows("Attic hub") && shows("Cellar hub"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "gateway_choice"));
+    auto badge = UITestDriver::findViewWithAccessibilityIdentifier("gateway_offline_gwdown1");
+    ASSERT_TRUE(badge && badge->backgroundColor());
+    EXPECT_NEAR(badge->backgroundColor()->alpha(), 0.2, 1e-6) << "a faint plate under the word";
+    auto hallName = UITestDriver::findViewWithText("Hall hub");
+    ASSERT_TRUE(hallName);
+    EXPECT_NEAR(hallName->frame().size.width, JV_ScreenWidth() * 120 / 375, 0.01);
     // The list scrolls: a drag up shows the third row whole.
     ASSERT_TRUE(UITestDriver::drag(CGPoint { 180, 560 }, CGPoint { 180, 440 }));
     settle(1);
@@ -577,6 +601,23 @@ TEST_F(NearbyScreens, TheGatewayChoiceStartsSubDevicesUnderTheChosenOnlineGatewa
 
 TEST_F(NearbyScreens, TheProgressCardFillsOver100Seconds)
 {
+    // The bundle's icon font, as the app registers it at launch, and a
+    // brand whose secondary text is its own.
+    auto iconFont = testsupport::sourceDir() / "app" / "bundle" / "DURezadIviverirArovudeVir.bundle" / "iconfont.ttf";
+    ASSERT_TRUE(FontRegistry::shared().registerAppFont(iconFont.string()));
+    testsupport::writeFile(brandDir.path() / "customColor.plist",
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>list_secondary_color</key><string>#123456</string></dict></plist>");
+    JVTheme::resetSharedTheme();
+    struct Restore {
+        std::filesystem::path plist;
+        ~Restore()
+        {
+            FontRegistry::shared().unregisterAppFamily("iconfont");
+            std::error_code ec;
+            std::filesystem::remove(plist, ec);
+            JVTheme::resetSharedTheme();
+        }
+    } restore { brandDir.path() / "customColor.plist" };
     auto entry = bleEntry(JVActivatorKindBle, "slow01", "Slow lamp");
     auto mask = JVNearbyMaskView::make(entry, JVNearbyMaskView::kProgress, {});
     window->addSubview(mask);
@@ -587,6 +628,12 @@ TEST_F(NearbyScreens, TheProgressCardFillsOver100Seconds)
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(showsId("nearby_progress_step_icon_" + std::to_string(i))) << "each stage has its mark";
     EXPECT_TRUE(UITestDriver::findViewWithAccessibilityLabel("Cancel")) << "the cancel picture is named";
+    auto percent = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("nearby_progress_percent"));
+    ASSERT_TRUE(percent);
+    EXPECT_EQ(percent->font()->familyName(), "iconfont") << "the percentage in the bundle's own font";
+    auto stage = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithText(jv_localized("jv_add_device_find_dev")));
+    ASSERT_TRUE(stage);
+    EXPECT_TRUE(stage->textColor()->isEqual(*JV_HexColor(0x123456))) << "the brand's secondary text";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "progress_card"));
     clock->advance(51);
     settle(0.1);
@@ -594,6 +641,37 @@ TEST_F(NearbyScreens, TheProgressCardFillsOver100Seconds)
     EXPECT_FALSE(mask->searchDeviceView()->isRunning());
     EXPECT_TRUE(showsId("nearby_progress_failure"));
     mask->hide();
+}
+
+// Both successes fill the ring and take the mask away 2 s later; only the
+// one with a completion keeps the Wi-Fi password the run used.
+TEST_F(NearbyScreens, OnlyASuccessWithACompletionKeepsTheWifiPassword)
+{
+    struct Case {
+        bool withCompletion;
+        const char* ssid;
+    } cases[] = { { false, "Cellar" }, { true, "Loft" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ssid);
+        auto entry = bleEntry(JVActivatorKindBleWifi6, std::string("save") + c.ssid, "Colour bulb");
+        entry->ssid = c.ssid;
+        entry->password = "pass-" + std::string(c.ssid);
+        auto mask = JVNearbyMaskView::make(entry, JVNearbyMaskView::kProgress, {});
+        window->addSubview(mask);
+        settle(0);
+        int completions = 0;
+        if (c.withCompletion)
+            mask->searchDeviceView()->activeSuccess([&] { ++completions; });
+        else
+            mask->searchDeviceView()->activeSuccess();
+        EXPECT_EQ(mask->searchDeviceView()->progressText(), "100%");
+        settle(1.9);
+        EXPECT_TRUE(mask->superview()) << "still there before 2 s";
+        settle(0.2);
+        EXPECT_FALSE(mask->superview());
+        EXPECT_EQ(completions, c.withCompletion ? 1 : 0);
+        EXPECT_EQ(JVSavedWifiPasswords::passwordFor(c.ssid).has_value(), c.withCompletion);
+    }
 }
 
 TEST_F(NearbyScreens, SeveralFoundDevicesOpenTheFoundList)
@@ -810,6 +888,25 @@ TEST_F(NearbyScreens, TheAddPagesNotAddedDevicesJoinTheAddedOnesByATap)
     EXPECT_TRUE(below(heading, "Plug"));
     EXPECT_TRUE(below("Plug", "Sensor"));
     EXPECT_TRUE(showsId("nearby_add_rename_jvaddbulb1"));
+    {
+        // The rename control is the pencil picture, beside the name, and a
+        // touch 15 points off it still asks for the name.
+        auto rename = std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("nearby_add_rename_jvaddbulb1"));
+        ASSERT_TRUE(rename);
+        EXPECT_EQ(rename->imageForState(UIControlStateNormal),
+            UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_adddevice_rename"));
+        EXPECT_FALSE(rename->titleForState(UIControlStateNormal).has_value()) << "a picture, not a word";
+        auto name = UITestDriver::findViewWithAccessibilityIdentifier("nearby_add_name_jvaddbulb1");
+        ASSERT_TRUE(name);
+        CGRect box = rename->convertRect_toView(rename->bounds(), nullptr);
+        EXPECT_LT(box.minX() - name->convertRect_toView(name->bounds(), nullptr).maxX(), 10) << "right after the name";
+        ASSERT_TRUE(UITestDriver::tapAtPoint(CGPoint { box.maxX() + 15, box.minY() + box.size.height / 2 }));
+        settle();
+        EXPECT_TRUE(showsId("nearby_add_name_field")) << "the widened touch asks for the name";
+        ASSERT_TRUE(tap(jv_localized("cancel")));
+        settle();
+        EXPECT_FALSE(showsId("nearby_add_name_field"));
+    }
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "add_page_not_added"));
     for (const char* devId : { "jvaddplug1", "jvaddsens1" }) {
         SCOPED_TRACE(devId);
@@ -1295,7 +1392,10 @@ TEST_F(NearbyScreens, BackFromTheFoundListStopsItsSearchesAndTheRadarSearchesAga
     auto list = std::dynamic_pointer_cast<JVNearbySearchDeviceListVC>(nav->topViewController());
     ASSERT_TRUE(list);
     EXPECT_FALSE(ez->discovery()->isRunning()) << "moving on stopped the radar's search";
-    list->jv_naviBackItemAction(nullptr);
+    EXPECT_EQ(jv_topBarPopGestureType(*list), 0u) << "no swipe back past the stop";
+    // The user leaves by the bar's word, not an arrow.
+    EXPECT_TRUE(shows(jv_localized("jv_cancel")));
+    ASSERT_TRUE(tapId("nearby_list_cancel"));
     settle(1);
     ASSERT_EQ(nav->topViewController(), radar);
     EXPECT_TRUE(radar->isShow()) << "the shown page again";

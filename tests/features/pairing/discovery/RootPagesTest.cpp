@@ -266,10 +266,10 @@ TEST_F(RootPages, TheRadarsWifiButtonAsksOnItsOwnScreenAndSearchesAgainWithTheAn
         if (c.cancel) {
             screen->jv_naviBackItemAction(nullptr);
         } else {
-            ASSERT_TRUE(tapId("activator_wifi_password"));
+            ASSERT_TRUE(tapId("input_wifi_password"));
             screen->wifiView()->setPassword("");
             ASSERT_TRUE(UITestDriver::typeText(c.password));
-            ASSERT_TRUE(tapId("activator_wifi_next"));
+            ASSERT_TRUE(tapId("add_device_confirm"));
         }
         settle(1.5);
         EXPECT_FALSE(nav->presentedViewController()) << "the screen closed";

@@ -480,6 +480,27 @@ TEST_F(BLEMeshAir, TheShownHomesMeshBecomesCurrentAndItsNodesAreLoggedInTo)
     EXPECT_FALSE(JVCurrentMesh::rawRoad());
 }
 
+// A stopped scan takes its 10 s rescan with it: a node found stops the
+// scan to log in, and a rescan firing during that login would tear it down.
+TEST_F(BLEMeshAir, AStoppedScanIsNotRestartedByItsRescan)
+{
+    world->addNodes({ meshairtest::node("lamp-a", 0xAA000001) });
+    pairAll(1);
+    ASSERT_EQ(events->registered.size(), 1u);
+    manager->reset();
+    manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0, 0);
+    ASSERT_TRUE(manager->isScanning()) << "a login scan of the home's mesh";
+    manager->stopScan();
+    testsupport::advanceInSteps(*clock, 10.5, 0.5);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(manager->isScanning()) << "no rescan after the stop";
+    EXPECT_FALSE(manager->isLogin());
+
+    // Left alone, the scan finds the node and logs in; no rescan meanwhile.
+    manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0, 0);
+    EXPECT_TRUE(testsupport::waitMovingClock(*clock, [&] { return manager->isLogin(); }, 0.25, 20));
+}
+
 // A home shown while the phone's Bluetooth is still off gets its scan once
 // the radio is on, and logs in to its mesh.
 TEST_F(BLEMeshAir, AHomeShownBeforeBluetoothIsOnLogsInOnceItIs)

@@ -3,6 +3,9 @@
 
 #include "tests/sdk/mesh/blemesh/MeshCloudFixture.h"
 
+#include "foundation/sdk/JVSDKLogUtils.h"
+#include "platform/foundation/Dispatch.h"
+#include "sdk/ble/kit/JVSmartBLEAPMService.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
@@ -11,6 +14,7 @@
 #include "sdk/mesh/blemesh/JVBLEMeshManager.h"
 #include "sdk/mesh/blemesh/JVBleMeshParseService.h"
 #include "sdk/mesh/blemesh/JVMeshDeviceCacheService.h"
+#include "sdk/mesh/blemesh/JVMeshMQTTRoad.h"
 
 namespace {
 
@@ -127,6 +131,34 @@ TEST_F(BLEMeshRoad, WithoutTheLinkAndWithoutMQTTTheCloudCarriesOneNodesPoints)
     EXPECT_EQ(cloud->receivedCount("jarvo.m.device.dp.publish"), 1u);
 }
 
+// Through the cloud no report comes back: a second after the cloud took
+// the points, the device's record holds them and their update is posted.
+TEST_F(BLEMeshRoad, APublishTheCloudCarriedShowsOnTheRecordASecondLater)
+{
+    auto clock = ManualClock::install();
+    std::vector<Value> updates;
+    auto watcher = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(watcher, kNotificationDeviceDpsUpdate,
+        [&](const NSNotification& n) { updates.push_back(JVNotificationPayload::valueOf(n)); });
+    ASSERT_EQ(record()->dps()["1"], Value(false));
+    JVMeshMQTTRoad::showCloudPublished(light, Value::dict({ { "1", true }, { "999", 4 } }));
+    clock->advance(JVMeshMQTTRoad::kCloudPublishedDelay - 0.05);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(record()->dps()["1"], Value(false)) << "not before a second has gone";
+    EXPECT_TRUE(updates.empty());
+    clock->advance(0.1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(record()->dps()["1"], Value(true));
+    EXPECT_FALSE(record()->dps().contains("999")) << "only points the device has";
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0], Value::dict({ { "gwId", light }, { "devId", light }, { "dps", Value::dict({ { "1", true } }) } }));
+    JVMeshMQTTRoad::showCloudPublished(light, Value::dict({ { "999", 4 } }));
+    clock->advance(1.1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(updates.size(), 1u) << "nothing the device has: nothing posted";
+    NSNotificationCenter::defaultCenter().removeObserver(watcher.get());
+}
+
 TEST_F(BLEMeshRoad, GatewayPointsCarryAChangeMask)
 {
     struct Case { Value in; Value out; };
@@ -198,6 +230,17 @@ TEST_F(BLEMeshRoad, TheCacheAppliesOnlyKnownPointsAndReachabilityChangesOnce)
     cache->updateMeshDeviceDpsByDeviceAddress(0x0600, Value::dict({ { "1", false } }), homeId, 6);
     EXPECT_EQ(changes().size(), 1u) << "unknown points and unknown nodes change nothing";
 
+    // Each change of a node's reach is counted, with the phone's Bluetooth.
+    std::vector<Value> reach;
+    auto reachWatcher = std::make_shared<int>(0);
+    struct Unwatch {
+        std::shared_ptr<int> owner;
+        ~Unwatch() { NSNotificationCenter::defaultCenter().removeObserver(owner.get()); }
+    } unwatch { reachWatcher };
+    NSNotificationCenter::defaultCenter().addObserver(reachWatcher, JarvoSmartAPMEventNotification, [&](const NSNotification& n) {
+        if (n.userInfo["event"].stringValue() == kBLEAPMEvent && n.userInfo["attributes"]["devId"].stringValue() == light)
+            reach.push_back(n.userInfo["attributes"]);
+    });
     int infoPosts = 0;
     NSNotificationCenter::defaultCenter().addObserver(owner, kNotificationGatewayInfoUpdate, [&](const NSNotification&) { infoPosts++; });
     record()->setIsMeshBleOnline(true);
@@ -213,6 +256,12 @@ TEST_F(BLEMeshRoad, TheCacheAppliesOnlyKnownPointsAndReachabilityChangesOnce)
     JVBleMeshParseService::parseReceivedOnlineStateDataWithBytes(frame);
     EXPECT_TRUE(record()->isMeshBleOnline());
     EXPECT_EQ(record()->dps()["3"], Value(64));
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(reach.size(), 2u) << "one event per change, none for the repeat";
+    EXPECT_EQ(reach[0]["type"], Value(3)) << "offline";
+    EXPECT_EQ(reach[1]["type"], Value(2)) << "online";
+    for (const auto& event : reach)
+        EXPECT_TRUE(event["des"].stringValue().starts_with("bluetooth status:")) << event.toJSON();
 
     // SIG nodes keep a report only when the schema knows every point.
     std::vector<JarvoSmartSchemaModel> schema(1);

@@ -7,10 +7,13 @@
 #include <set>
 
 #include "platform/foundation/Dispatch.h"
+#include "foundation/sdk/NSBundleJVSDK.h"
+#include "platform/foundation/NSBundle.h"
 #include "sdk/device/Model/JarvoSmartSchemaModel.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/mesh/group/JVMeshGroupRoads.h"
 #include "sdk/mesh/group/JarvoSmartBleMeshGroup.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -423,6 +426,11 @@ TEST_F(MeshGroupObject, AProprietaryGroupGoesOverTheLinkOrOnceThroughItsMesh)
 
 TEST_F(MeshGroupObject, RefusedBeforeAnyRoad)
 {
+    // The app's bundle, whose SDK texts the error carries.
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string()));
+    struct Restore {
+        ~Restore() { NSBundle::setMainBundle(nullptr); }
+    } restore;
     world(2);
     auto zigbee = JarvoSmartBleMeshGroup::meshGroupWithGroupId(kGroup, transport);
     GroupAnswers wrongKind;
@@ -430,6 +438,8 @@ TEST_F(MeshGroupObject, RefusedBeforeAnyRoad)
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(wrongKind.failures, 1);
     EXPECT_EQ(wrongKind.error->code(), 1501);
+    EXPECT_NE(wrongKind.error->localizedDescription(), "system_error") << "the user reads a text, not its key";
+    EXPECT_EQ(wrongKind.error->localizedDescription(), jvsdk_localizedStringForKey("system_error"));
 
     auto missing = JarvoSmartBleMeshGroup::meshGroupWithGroupId(999, transport);
     GroupAnswers noGroup;
